@@ -1,0 +1,5 @@
+#include "foundation/RegisterFoundationTypes.h"
+
+void RegisterFoundationTypes()
+{
+}

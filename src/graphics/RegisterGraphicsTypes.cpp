@@ -1,0 +1,5 @@
+#include "graphics/RegisterGraphicsTypes.h"
+
+void RegisterGraphicsTypes()
+{
+}

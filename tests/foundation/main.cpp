@@ -1,0 +1,14 @@
+#include "foundation/RegisterFoundationTypes.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication app(argc, argv);
+    RegisterFoundationTypes();
+    return RUN_ALL_TESTS();
+}
