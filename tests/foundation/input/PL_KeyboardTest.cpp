@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -155,6 +156,11 @@ struct OverrideCase
     // R rotate, V move, L select.
     const char* overrides;
 };
+
+void PrintTo(const OverrideCase& c, std::ostream* os)
+{
+    *os << "keys '" << c.keys << "'" << (c.space ? " with space" : "");
+}
 
 class PL_KeyboardOverride : public ::testing::TestWithParam<OverrideCase>
 {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <stdexcept>
 
 namespace {
@@ -83,6 +84,11 @@ struct CoordinateCase
     double expected;
     double tolerance;
 };
+
+void PrintTo(const CoordinateCase& c, std::ostream* os)
+{
+    *os << c.value << " in unit " << c.from << " read in unit " << c.to;
+}
 
 class UT_CoordinateConversion : public ::testing::TestWithParam<CoordinateCase>
 {
