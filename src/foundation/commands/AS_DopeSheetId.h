@@ -3,6 +3,8 @@
 #include <compare>
 #include <cstdint>
 
+class UT_String;
+
 // The id of a scene. Project scenes count up from 1; the nested scenes of
 // library templates count down from the top of the range, in the same id
 // space. Ids are never reused.
@@ -17,6 +19,9 @@ public:
 
     constexpr int32_t GetId() const noexcept { return m_id; }
     constexpr bool IsNone() const noexcept { return m_id == kNone; }
+
+    // The id as text, right-aligned in three places ("  7").
+    UT_String ToString() const;
 
     friend constexpr bool operator==(AS_DopeSheetId, AS_DopeSheetId) noexcept = default;
     friend constexpr std::strong_ordering operator<=>(AS_DopeSheetId, AS_DopeSheetId) noexcept = default;
