@@ -2,6 +2,7 @@
 
 // Containers and shared pointers in the data file format. Included by CPersistentStore.h.
 
+#include "foundation/files/PL_FileSpec.h"
 #include "foundation/ids/UT_Id.h"
 #include "foundation/persist/CPersistentObjBase.h"
 #include "foundation/persist/CPersistentStore.h"
@@ -83,6 +84,15 @@ inline CPersistentStore& operator>>(CPersistentStore& store, UT_Id& id)
     id = UT_Id::FromValue(value);
     return store;
 }
+
+// A file reference's alias record: its length as an unsigned 32-bit word in big-endian order (the one big-endian
+// number of the format), then the bytes.
+CPersistentStore& operator<<(CPersistentStore& store, PL_FileSpec::SavableID const& record);
+CPersistentStore& operator>>(CPersistentStore& store, PL_FileSpec::SavableID& record);
+// A file as the alias record of its absolute path; a file that does not exist is stored as an empty record and
+// reads back as an empty specification.
+CPersistentStore& operator<<(CPersistentStore& store, PL_FileSpec const& spec);
+CPersistentStore& operator>>(CPersistentStore& store, PL_FileSpec& spec);
 
 // A vector: a 32-bit count, then each element. Reading resizes the vector to the count (cutting it or adding default
 // elements) and reads each element in place.
