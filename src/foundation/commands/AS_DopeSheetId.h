@@ -3,6 +3,7 @@
 #include <compare>
 #include <cstdint>
 
+class CPersistentStore;
 class UT_String;
 
 // The id of a scene. Project scenes count up from 1; the nested scenes of
@@ -29,3 +30,7 @@ public:
 private:
     int32_t m_id = kNone;
 };
+
+// Stored as one signed 32-bit integer.
+CPersistentStore& operator<<(CPersistentStore& store, AS_DopeSheetId id);
+CPersistentStore& operator>>(CPersistentStore& store, AS_DopeSheetId& id);
