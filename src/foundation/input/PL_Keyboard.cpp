@@ -1,0 +1,122 @@
+#include "foundation/input/PL_Keyboard.h"
+
+#include "foundation/input/PL_KeyboardStateProvider.h"
+
+namespace {
+
+class NothingHeldProvider final : public PL_KeyboardStateProvider
+{
+public:
+    Qt::KeyboardModifiers GetHeldModifiers() const override { return Qt::NoModifier; }
+    bool IsKeyHeld(uint16_t /*virtualKeyCode*/) const override { return false; }
+};
+
+NothingHeldProvider& DefaultProvider()
+{
+    static NothingHeldProvider s_provider;
+    return s_provider;
+}
+
+PL_KeyboardStateProvider*& InstalledProvider()
+{
+    static PL_KeyboardStateProvider* s_provider = nullptr;
+    return s_provider;
+}
+
+uint32_t ModifierBits(Qt::KeyboardModifiers modifiers)
+{
+    uint32_t bits = 0;
+    if (modifiers & Qt::ShiftModifier)
+        bits |= PL_Keyboard::kShift;
+    if (modifiers & Qt::ControlModifier)
+        bits |= PL_Keyboard::kCommand;
+    if (modifiers & Qt::AltModifier)
+        bits |= PL_Keyboard::kOption;
+    if (modifiers & Qt::MetaModifier)
+        bits |= PL_Keyboard::kControl;
+    return bits;
+}
+
+uint32_t ButtonBits(Qt::MouseButtons buttons)
+{
+    uint32_t bits = 0;
+    if (buttons & Qt::RightButton)
+        bits |= PL_Keyboard::kRightButton;
+    if (buttons & Qt::MiddleButton)
+        bits |= PL_Keyboard::kMiddleButton;
+    if (buttons & Qt::LeftButton)
+        bits |= PL_Keyboard::kLeftButton;
+    return bits;
+}
+
+} // namespace
+
+PL_Keyboard::Flags::Flags(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+    : m_bits(ModifierBits(modifiers) | ButtonBits(buttons))
+{
+}
+
+uint32_t PL_Keyboard::Flags::ReadHeldModifierBits()
+{
+    return ModifierBits(GetStateProvider().GetHeldModifiers());
+}
+
+PL_Keyboard::Flags PL_Keyboard::Flags::FromBits(uint32_t bits)
+{
+    Flags flags;
+    flags.m_bits = bits & (kShift | kControl | kOption | kCommand | kRightButton | kMiddleButton | kLeftButton);
+    return flags;
+}
+
+bool PL_Keyboard::Flags::IsPaintOverrideKeyPressed(bool spacePressed) const
+{
+    return !IsControlPressed() && !IsAlternatePressed() && IsShiftPressed() && !IsCommandPressed() && !spacePressed;
+}
+
+bool PL_Keyboard::Flags::IsPickerOverrideKeyPressed(bool spacePressed) const
+{
+    return !IsControlPressed() && IsAlternatePressed() && !IsShiftPressed() && !IsCommandPressed() && !spacePressed;
+}
+
+bool PL_Keyboard::Flags::IsZoomOverrideKeyPressed(bool spacePressed) const
+{
+    return IsControlPressed() && !IsShiftPressed() && !IsCommandPressed() && spacePressed;
+}
+
+bool PL_Keyboard::Flags::IsRotateOverrideKeyPressed(bool spacePressed) const
+{
+    return IsControlPressed() && !IsAlternatePressed() && !IsShiftPressed() && IsCommandPressed() && !spacePressed;
+}
+
+bool PL_Keyboard::Flags::IsMoveOverrideKeyPressed(bool spacePressed) const
+{
+    return !IsControlPressed() && !IsAlternatePressed() && !IsShiftPressed() && !IsCommandPressed() && spacePressed;
+}
+
+bool PL_Keyboard::Flags::IsSelectOverrideKeyPressed(bool spacePressed) const
+{
+    return !IsControlPressed() && IsCommandPressed() && !spacePressed;
+}
+
+bool PL_Keyboard::Key::modifierKey() const
+{
+    return m_code == Qt::Key_Shift || m_code == Qt::Key_Control || m_code == Qt::Key_Meta || m_code == Qt::Key_Alt;
+}
+
+bool PL_Keyboard::IsKeyPressed(uint16_t virtualKeyCode)
+{
+    return GetStateProvider().IsKeyHeld(virtualKeyCode);
+}
+
+PL_KeyboardStateProvider* PL_Keyboard::SetStateProvider(PL_KeyboardStateProvider* provider)
+{
+    PL_KeyboardStateProvider* previous = InstalledProvider();
+    InstalledProvider() = provider;
+    return previous;
+}
+
+PL_KeyboardStateProvider& PL_Keyboard::GetStateProvider()
+{
+    PL_KeyboardStateProvider* installed = InstalledProvider();
+    return installed ? *installed : DefaultProvider();
+}

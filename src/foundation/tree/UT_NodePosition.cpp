@@ -1,0 +1,59 @@
+#include "foundation/tree/UT_NodePosition.h"
+
+#include "foundation/tree/UT_Node.h"
+
+#include <algorithm>
+
+UT_NodePosition::UT_NodePosition(const UT_Node* n)
+{
+    if (n)
+        Set(*n);
+}
+
+void UT_NodePosition::Set(const UT_Node& n)
+{
+    m_indexes.clear();
+    for (const UT_Node* node = &n; node; node = node->GetParent())
+        m_indexes.push_back(static_cast<uint32_t>(node->GetPosition()));
+    std::reverse(m_indexes.begin(), m_indexes.end());
+}
+
+UT_Node* UT_NodePosition::GetNode(UT_Node& root) const
+{
+    return const_cast<UT_Node*>(GetNode(static_cast<const UT_Node&>(root)));
+}
+
+const UT_Node* UT_NodePosition::GetNode(const UT_Node& root) const
+{
+    if (m_indexes.empty())
+        return nullptr;
+    const UT_Node* node = &root;
+    for (std::size_t level = 0; level < m_indexes.size(); ++level) {
+        if (level > 0)
+            node = node->GetFirstChild();
+        for (uint32_t k = 0; node && k < m_indexes[level]; ++k)
+            node = node->GetNext();
+        if (!node)
+            return nullptr;
+    }
+    return node;
+}
+
+int32_t UT_NodePosition::EqualityLevel(const UT_NodePosition& other) const
+{
+    const auto mismatch =
+        std::mismatch(m_indexes.begin(), m_indexes.end(), other.m_indexes.begin(), other.m_indexes.end());
+    return static_cast<int32_t>(mismatch.first - m_indexes.begin());
+}
+
+void UT_NodePosition::Append(unsigned int index)
+{
+    m_indexes.push_back(index);
+}
+
+void UT_NodePosition::Append(const UT_NodePosition& other)
+{
+    // Copied first: the other path may be this one.
+    const std::vector<uint32_t> tail = other.m_indexes;
+    m_indexes.insert(m_indexes.end(), tail.begin(), tail.end());
+}

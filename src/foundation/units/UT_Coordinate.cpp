@@ -1,0 +1,56 @@
+#include "foundation/units/UT_Coordinate.h"
+
+#include "foundation/units/UT_UnitConversionTable.h"
+
+#include <cmath>
+
+namespace {
+
+// Half the camera's field of view, in radians. Twelve front-back fields are the
+// distance at which a half-width of 2500 world units is seen under it.
+constexpr double kHalfFieldOfView = 0.261903;
+
+const UT_UnitConversionTable<6>& CoordinateTable()
+{
+    static const UT_UnitConversionTable<6> s_table = [] {
+        const double e = UT_Coordinate::kInchesPerEastWestField;
+        const double n = UT_Coordinate::kInchesPerNorthSouthField;
+        const double f = UT_Coordinate::InchesPerFrontBackField();
+        const double a = UT_Coordinate::kWorldUnitsPerEastWestField;
+        const double b = UT_Coordinate::kWorldUnitsPerNorthSouthField;
+        const double c = UT_Coordinate::WorldUnitsPerFrontBackField();
+        const double none = UT_UnitConversionTable<6>::kNoFactor;
+        return UT_UnitConversionTable<6>({{
+            {1.0, 0.39370078740157477, a / (e * 2.54), 1.0 / (e * 2.54), 1.0 / (n * 2.54), 1.0 / (f * 2.54)},
+            {2.54, 1.0, a / e, 1.0 / e, 1.0 / n, 1.0 / f},
+            {0.006096000148828129, 0.0024000000585937516, 1.0, 1.0 / a, 1.0 / b, 1.0 / c},
+            {e * 2.54, e, a, 1.0, none, none},
+            {n * 2.54, n, b, none, 1.0, none},
+            {f * 2.54, f, c, none, none, 1.0},
+        }});
+    }();
+    return s_table;
+}
+
+} // namespace
+
+double UT_Coordinate::InchesPerFrontBackField()
+{
+    return 2500.0 / std::tan(kHalfFieldOfView) / 12.0 / kWorldUnitsPerInch;
+}
+
+double UT_Coordinate::WorldUnitsPerFrontBackField()
+{
+    return 2.0 * (2500.0 / std::tan(kHalfFieldOfView)) * kWorldUnitsPerEastWestField / 12.0 / kWorldUnitsPerInch;
+}
+
+void UT_Coordinate::SetValue(double value, Units unit)
+{
+    m_value = value;
+    m_storedUnit = unit;
+}
+
+double UT_Coordinate::GetValue(Units unit) const
+{
+    return CoordinateTable().Convert(m_value, m_storedUnit, unit);
+}

@@ -1,0 +1,282 @@
+#include "foundation/tree/UT_Node.h"
+#include "foundation/tree/UT_NodePosition.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+class NamedNode : public UT_Node
+{
+public:
+    explicit NamedNode(std::string name, std::vector<std::string>* deleted = nullptr)
+        : m_name(std::move(name)), m_deleted(deleted)
+    {
+    }
+    ~NamedNode() override
+    {
+        if (m_deleted)
+            m_deleted->push_back(m_name);
+    }
+    std::string m_name;
+
+private:
+    std::vector<std::string>* m_deleted;
+};
+
+std::string Name(const UT_Node* node)
+{
+    return node ? static_cast<const NamedNode*>(node)->m_name : std::string("null");
+}
+
+// "name:position" of each child in chain order, checked against the
+// previous links and the parent links as it goes.
+std::string Children(const UT_Node& parent)
+{
+    std::string text;
+    const UT_Node* previous = nullptr;
+    for (const UT_Node* child = parent.GetFirstChild(); child; child = child->GetNext()) {
+        EXPECT_EQ(child->GetPrevious(), previous);
+        EXPECT_EQ(child->GetParent(), &parent);
+        text += (text.empty() ? "" : " ") + Name(child) + ":" + std::to_string(child->GetPosition());
+        previous = child;
+    }
+    return text;
+}
+
+NamedNode* AddChild(UT_Node& parent, const std::string& name)
+{
+    auto* child = new NamedNode(name);
+    parent.AppendChild(*child);
+    return child;
+}
+
+UT_NodePosition Path(std::initializer_list<unsigned int> indexes)
+{
+    UT_NodePosition path;
+    for (unsigned int index : indexes)
+        path.Append(index);
+    return path;
+}
+
+// root
+// +- a
+// |  +- a0
+// |  +- a1
+// |     +- a10
+// +- b
+// +- c
+//    +- c0
+class UT_NodeTree : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        a = AddChild(root, "a");
+        b = AddChild(root, "b");
+        c = AddChild(root, "c");
+        a0 = AddChild(*a, "a0");
+        a1 = AddChild(*a, "a1");
+        a10 = AddChild(*a1, "a10");
+        c0 = AddChild(*c, "c0");
+    }
+
+    NamedNode root{"root"};
+    NamedNode *a, *b, *c, *a0, *a1, *a10, *c0;
+};
+
+TEST_F(UT_NodeTree, DetachingFirstChildRenumbersTheRestFromZero)
+{
+    a->DetachFromGraph();
+    EXPECT_EQ(Children(root), "b:0 c:1");
+    EXPECT_EQ(a->GetParent(), nullptr);
+    EXPECT_EQ(a->GetNext(), nullptr);
+    EXPECT_EQ(a->GetPrevious(), nullptr);
+    EXPECT_EQ(a->GetPosition(), 0);
+    EXPECT_EQ(Children(*a), "a0:0 a1:1"); // keeps its children
+    delete a;
+}
+
+TEST_F(UT_NodeTree, DetachingMiddleChildRelinksItsNeighbours)
+{
+    b->DetachFromGraph();
+    EXPECT_EQ(Children(root), "a:0 c:1");
+    delete b;
+}
+
+TEST_F(UT_NodeTree, LinkingOperationsKeepPositionsInChainOrder)
+{
+    auto* x = new NamedNode("x");
+    a->AddBefore(*x);
+    EXPECT_EQ(Children(root), "x:0 a:1 b:2 c:3");
+    auto* y = new NamedNode("y");
+    b->AddAfter(*y);
+    EXPECT_EQ(Children(root), "x:0 a:1 b:2 y:3 c:4");
+    auto* z = new NamedNode("z");
+    root.PreAppendChild(*z);
+    EXPECT_EQ(Children(root), "z:0 x:1 a:2 b:3 y:4 c:5");
+    auto* w = new NamedNode("w");
+    b->AppendChild(*w);
+    EXPECT_EQ(Children(*b), "w:0");
+}
+
+TEST_F(UT_NodeTree, LinkingAnAttachedNodeMovesIt)
+{
+    c->AppendChild(*a0);
+    EXPECT_EQ(Children(*a), "a1:0");
+    EXPECT_EQ(Children(*c), "c0:0 a0:1");
+    root.AppendChild(*a);
+    EXPECT_EQ(Children(root), "b:0 c:1 a:2");
+    root.AppendChild(*a); // already last: stays
+    EXPECT_EQ(Children(root), "b:0 c:1 a:2");
+}
+
+TEST_F(UT_NodeTree, LinkingIntoOwnSubtreeIsRefused)
+{
+    EXPECT_THROW(a10->AppendChild(*a), std::invalid_argument);
+    EXPECT_THROW(a->AppendChild(*a), std::invalid_argument);
+    EXPECT_THROW(a10->AddAfter(*a1), std::invalid_argument);
+    EXPECT_EQ(Children(root), "a:0 b:1 c:2");
+    EXPECT_EQ(Children(*a), "a0:0 a1:1");
+}
+
+TEST(UT_Node, AddBeforeWithoutParentLinksSiblingsOnly)
+{
+    NamedNode first("first");
+    NamedNode second("second");
+    first.AddBefore(second);
+    EXPECT_EQ(second.GetNext(), &first);
+    EXPECT_EQ(first.GetPrevious(), &second);
+    EXPECT_EQ(second.GetPosition(), 0);
+    EXPECT_EQ(first.GetPosition(), 1);
+    EXPECT_EQ(first.GetParent(), nullptr);
+    second.DetachFromGraph();
+    EXPECT_EQ(first.GetPosition(), 0);
+}
+
+TEST_F(UT_NodeTree, ChildAtReturnsNullPastTheLastChild)
+{
+    EXPECT_EQ(root.GetChildAt(0), a);
+    EXPECT_EQ(root.GetChildAt(2), c);
+    EXPECT_EQ(root.GetChildAt(3), nullptr);
+    EXPECT_EQ(b->GetChildAt(0), nullptr);
+    EXPECT_EQ(root.CountImmediateChildren(), 3);
+    EXPECT_EQ(a10->GetLevel(), 3);
+    EXPECT_EQ(root.GetLevel(), 0);
+    EXPECT_EQ(a10->GetRootnode(), &root);
+    EXPECT_EQ(a->GetLastNext(), c);
+    EXPECT_EQ(c->GetLastNext(), c);
+}
+
+TEST_F(UT_NodeTree, LeavesAreVisitedInTreeOrder)
+{
+    const std::vector<std::string> forward = {"a0", "a10", "b", "c0"};
+    std::vector<std::string> seen;
+    for (const UT_Node* leaf = root.GetNextLeaf(); leaf; leaf = leaf->GetNextLeaf())
+        seen.push_back(Name(leaf));
+    EXPECT_EQ(seen, forward);
+
+    seen.clear();
+    for (const UT_Node* leaf = root.GetPreviousLeaf(); leaf; leaf = leaf->GetPreviousLeaf())
+        seen.push_back(Name(leaf));
+    EXPECT_EQ(seen, (std::vector<std::string>{"c0", "b", "a10", "a0"}));
+}
+
+TEST_F(UT_NodeTree, NeighbouringLeavesOfInnerNodesAndEnds)
+{
+    EXPECT_EQ(Name(a->GetNextLeaf()), "a0");
+    EXPECT_EQ(Name(a->GetPreviousLeaf()), "a10");
+    EXPECT_EQ(Name(a1->GetPreviousLeaf()), "a10");
+    EXPECT_EQ(c0->GetNextLeaf(), nullptr);
+    EXPECT_EQ(a0->GetPreviousLeaf(), nullptr);
+}
+
+TEST(UT_Node, DeletingNodeDeletesItsSubtreeAndDetachesIt)
+{
+    std::vector<std::string> deleted;
+    NamedNode root("root");
+    auto* a = new NamedNode("a", &deleted);
+    auto* b = new NamedNode("b", &deleted);
+    root.AppendChild(*a);
+    root.AppendChild(*b);
+    a->AppendChild(*new NamedNode("a0", &deleted));
+    a->AppendChild(*new NamedNode("a1", &deleted));
+    delete a;
+    EXPECT_EQ(deleted, (std::vector<std::string>{"a", "a0", "a1"}));
+    EXPECT_EQ(Children(root), "b:0");
+}
+
+TEST_F(UT_NodeTree, PathsOfRootAndDescendants)
+{
+    EXPECT_EQ(UT_NodePosition(&root), Path({0}));
+    EXPECT_EQ(UT_NodePosition(a10), Path({0, 0, 1, 0}));
+    EXPECT_EQ(UT_NodePosition(c0), Path({0, 2, 0}));
+    EXPECT_EQ(UT_NodePosition(static_cast<const UT_Node*>(nullptr)), UT_NodePosition());
+}
+
+TEST_F(UT_NodeTree, PathLeadsBackToItsNode)
+{
+    for (UT_Node* node : {static_cast<UT_Node*>(&root), static_cast<UT_Node*>(a10), static_cast<UT_Node*>(b),
+                          static_cast<UT_Node*>(c0)})
+        EXPECT_EQ(UT_NodePosition(node).GetNode(root), node);
+}
+
+TEST_F(UT_NodeTree, PathRunningPastChildrenLeadsNowhere)
+{
+    const std::vector<std::vector<unsigned int>> deadEnds = {
+        {}, {1}, {0, 3}, {0, 3, 0, 0}, {0, 1, 0}, {0, 0, 2}, {0, 0, 1, 1}, {0, 0, 1, 0, 0}, {0, 4294967295u}};
+    for (const auto& entries : deadEnds) {
+        UT_NodePosition path;
+        for (unsigned int e : entries)
+            path.Append(e);
+        EXPECT_EQ(path.GetNode(root), nullptr) << ::testing::PrintToString(entries);
+    }
+}
+
+TEST(UT_NodePosition, OrdersPathsInTreeOrder)
+{
+    // Each path sorts before the next one.
+    const std::vector<UT_NodePosition> ordered = {Path({0}), Path({0, 0}), Path({0, 0, 5}), Path({0, 1}),
+                                                  Path({1}), Path({2, 0}), Path({10, 0}),   Path({4294967295u})};
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        for (std::size_t j = 0; j < ordered.size(); ++j) {
+            EXPECT_EQ(ordered[i] < ordered[j], i < j) << i << " < " << j;
+            EXPECT_EQ(ordered[i] > ordered[j], i > j) << i << " > " << j;
+            EXPECT_EQ(ordered[i] == ordered[j], i == j) << i << " == " << j;
+            EXPECT_EQ(ordered[i] != ordered[j], i != j) << i << " != " << j;
+        }
+    }
+}
+
+TEST(UT_NodePosition, EqualityLevelCountsSharedLeadingEntries)
+{
+    EXPECT_EQ(Path({0, 2, 5}).EqualityLevel(Path({0, 2, 7})), 2);
+    EXPECT_EQ(Path({0, 2}).EqualityLevel(Path({0, 2, 7})), 2);
+    EXPECT_EQ(Path({1}).EqualityLevel(Path({0, 2, 7})), 0);
+    EXPECT_EQ(UT_NodePosition().EqualityLevel(Path({0})), 0);
+}
+
+TEST(UT_NodePosition, AppendingAPathToItselfDoublesIt)
+{
+    UT_NodePosition path = Path({1, 2});
+    path.Append(path);
+    EXPECT_EQ(path, Path({1, 2, 1, 2}));
+}
+
+TEST(UT_NodePosition, PathOfSecondRootCountsFromFirstRoot)
+{
+    NamedNode first("first");
+    NamedNode second("second");
+    first.AddAfter(second);
+    auto* child = new NamedNode("child");
+    second.AppendChild(*child);
+    EXPECT_EQ(UT_NodePosition(child), Path({1, 0}));
+    EXPECT_EQ(Path({1, 0}).GetNode(first), child);
+    second.DetachFromGraph();
+}
+
+} // namespace
