@@ -7,10 +7,10 @@
 
 namespace {
 
-// The finest initial step is 1 / s_maxSteps and the finest refined step s_minStep: far below anything a drawing can
-// show, they only keep absurd or non-finite coordinates from making the walk endless.
-constexpr long long s_maxSteps = 1LL << 24;
-constexpr double s_minStep = 1.0 / (1LL << 40);
+// The finest initial step is 1 / s_maxSteps and the finest refined step s_minStep. Far below anything a drawing
+// shows, they bound the work for absurd coordinates: a curve never yields much more than a million points.
+constexpr long long s_maxSteps = 1LL << 20;
+constexpr double s_minStep = 1.0 / (1LL << 20);
 
 // Forward differences of a cubic at one point: D0 the point, D1..D3 the first to third differences for the current
 // step. All parameters visited are multiples of a power of two, so the walk needs additions only.

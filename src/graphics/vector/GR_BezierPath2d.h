@@ -8,6 +8,7 @@
 #include "graphics/vector/GR_Segment2d.h"
 #include "graphics/vector/GR_Vector2d.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -158,8 +159,8 @@ public:
 private:
     friend CPersistentStore& operator>>(CPersistentStore& store, GR_BezierPath2d& path);
 
-    void CheckRoomFor(size_t addedPoints) const;
-    void AddBoundary(size_t index);
+    void CheckRoomFor(std::size_t addedPoints) const;
+    void AddBoundary(std::size_t index);
     bool EndsOnBoundary() const;
     bool StartsOnBoundary() const;
     void RemovePointsAfterBoundary(unsigned boundary);

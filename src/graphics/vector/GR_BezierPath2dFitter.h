@@ -85,8 +85,8 @@ public:
     static bool SolveTridiagonal(const std::vector<double>& lower, const std::vector<double>& diagonal,
                                  const std::vector<double>& upper, const std::vector<GR_Vector2d>& right,
                                  std::vector<GR_Vector2d>& solution);
-    // The cyclic variant: `cornerLower` couples the first row to the last unknown, `cornerUpper` the last row to
-    // the first. Needs more than two rows; false when the system is singular.
+    // The cyclic variant: `cornerLower` is the coefficient in the last row and first column, `cornerUpper` the one in
+    // the first row and last column. Needs more than two rows; false when the system is singular.
     static bool SolveCyclicTridiagonal(const std::vector<double>& lower, const std::vector<double>& diagonal,
                                        const std::vector<double>& upper, const std::vector<GR_Vector2d>& right,
                                        std::vector<GR_Vector2d>& solution, double cornerLower, double cornerUpper);

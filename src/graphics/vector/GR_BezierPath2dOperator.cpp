@@ -32,8 +32,8 @@ int Divisions(double step, const GR_Point2d& p, const GR_Point2d& q)
 
 // The subdivision rule shared by the four Interpolate members: the points of each edge of the polyline from its
 // start (included) towards its end (excluded), then the final point once.
-template <class PointAt, class Emit>
-void Subdivide(double step, size_t count, PointAt pointAt, const GR_Point2d& final, Emit emit)
+template <class PointAt, class Sink>
+void Subdivide(double step, size_t count, PointAt pointAt, const GR_Point2d& finalPoint, Sink sink)
 {
     for (size_t i = 0; i + 1 < count; ++i) {
         const GR_Point2d p = pointAt(i);
@@ -41,9 +41,9 @@ void Subdivide(double step, size_t count, PointAt pointAt, const GR_Point2d& fin
         const int n = Divisions(step, p, q);
         const GR_Vector2d edge = q - p;
         for (int k = 0; k < n; ++k)
-            emit(p + edge * (static_cast<double>(k) / n));
+            sink(p + edge * (static_cast<double>(k) / n));
     }
-    emit(final);
+    sink(finalPoint);
 }
 
 GR_Point2d LastBoundaryPoint(const GR_BezierPath2d& path)
