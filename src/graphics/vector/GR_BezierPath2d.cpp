@@ -76,10 +76,12 @@ unsigned GR_BezierPath2d::GetNumBezier() const
 
 void GR_BezierPath2d::GetBezier(unsigned curve, GR_Bezier2d& bezier) const
 {
+    if (curve + 1 >= GetNumBoundaries())
+        throw std::out_of_range("GR_BezierPath2d: no such curve");
     const unsigned first = GetBoundaryIndex(curve);
     const unsigned last = GetBoundaryIndex(curve + 1);
     // A curve holds at most four control points; a longer run can only come from misuse of Append(point, false).
-    if (last <= first || last - first > 3)
+    if (last <= first || last - first > 3 || last >= m_points.size())
         throw std::logic_error("GR_BezierPath2d: curve of unsupported degree");
     bezier = GR_Bezier2d(last - first, GR_Constants::Closed, GR_Constants::Closed);
     for (unsigned i = first; i <= last; ++i)
@@ -205,7 +207,7 @@ void GR_BezierPath2d::Append(const GR_Point2d& point, bool boundary)
 
 void GR_BezierPath2d::Append(const GR_Segment2d& segment)
 {
-    CheckRoomFor(2);
+    CheckRoomFor(EndsOnBoundary() ? 1 : 2);
     RecomputeIndices();
     if (!EndsOnBoundary())
         Append(segment.m_start, true);
@@ -215,7 +217,7 @@ void GR_BezierPath2d::Append(const GR_Segment2d& segment)
 void GR_BezierPath2d::Append(const GR_Bezier2d& bezier)
 {
     const unsigned degree = bezier.GetDegree();
-    CheckRoomFor(degree + 1);
+    CheckRoomFor(EndsOnBoundary() ? degree : degree + 1);
     RecomputeIndices();
     if (!EndsOnBoundary())
         Append(bezier.GetPoint(0), true);
@@ -230,10 +232,10 @@ void GR_BezierPath2d::Append(const GR_BezierPath2d& other)
         Append(copy);
         return;
     }
-    CheckRoomFor(other.m_points.size());
+    const size_t dropped = EndsOnBoundary() && other.StartsOnBoundary() ? 1 : 0;
+    CheckRoomFor(other.m_points.size() - dropped);
     RecomputeIndices();
     const size_t oldCount = m_points.size();
-    const size_t dropped = EndsOnBoundary() && other.StartsOnBoundary() ? 1 : 0;
     const unsigned boundaries = other.GetNumBoundaries();
     for (unsigned k = 0; k < boundaries; ++k) {
         const unsigned b = other.GetBoundaryIndex(k);

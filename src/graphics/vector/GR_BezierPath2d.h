@@ -143,11 +143,11 @@ public:
     bool GetMaxGap(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from, const double& distance,
                    const GR_Bezier2d::GapTest& test, GR_Segment2d::Intersection& result) const;
 
-    // Containment.
+    // Containment. The fill rule is 0 for even-odd; any other value is the non-zero winding rule.
     int CountDirectedIntersections(const GR_Segment2d& segment, bool& touched, double& minT) const;
-    bool IsContaining(const GR_Point2d& point, GR_Constants::FillType fill) const;
-    bool IsInside(const GR_BezierPath2d& other, GR_Constants::FillType fill) const;
-    bool IsOutside(const GR_BezierPath2d& other, GR_Constants::FillType fill) const;
+    bool IsContaining(const GR_Point2d& point, int fill) const;
+    bool IsInside(const GR_BezierPath2d& other, int fill) const;
+    bool IsOutside(const GR_BezierPath2d& other, int fill) const;
 
     // Closest point, boxes and measures.
     bool GetClosestPoint(const GR_Point2d& point, double& distanceSq, double& t) const;

@@ -70,10 +70,10 @@ GR_BezierPath2dFitter::GR_BezierPath2dFitter(double tolerance, int, Method metho
                                              CornerDetection cornerDetection, LinearInterpolation linearInterpolation,
                                              TangentOptimization tangentOptimization, int maxIterations,
                                              double cornerAngle)
-    : m_tolerance(tolerance), m_method(method), m_parametrization(parametrization),
-      m_cornerDetection(cornerDetection), m_linearInterpolation(linearInterpolation),
-      m_tangentOptimization(tangentOptimization), m_maxIterations(maxIterations), m_cornerAngle(cornerAngle),
-      m_toleranceSq(tolerance * tolerance), m_curvatureSpan(3.0 * tolerance)
+    : m_tolerance(tolerance), m_method(method), m_parametrization(parametrization), m_cornerDetection(cornerDetection),
+      m_linearInterpolation(linearInterpolation), m_tangentOptimization(tangentOptimization),
+      m_maxIterations(maxIterations), m_cornerAngle(cornerAngle), m_toleranceSq(tolerance * tolerance),
+      m_curvatureSpan(3.0 * tolerance)
 {
 }
 
@@ -316,8 +316,8 @@ double GR_BezierPath2dFitter::ComputeQuadratic(int first, int last, int index, G
     case Inside:
     default: {
         // The middle control point that makes the curve pass through the held sample at tau.
-        const GR_Vector2d w = Divide(held, 2.0 * tau * (1.0 - tau)) - u * ((1.0 - tau) / (2.0 * tau)) -
-                              v * (tau / (2.0 * (1.0 - tau)));
+        const GR_Vector2d w =
+            Divide(held, 2.0 * tau * (1.0 - tau)) - u * ((1.0 - tau) / (2.0 * tau)) - v * (tau / (2.0 * (1.0 - tau)));
         quadratic = Quadratic(u, w, v);
         return tau;
     }
@@ -664,12 +664,9 @@ bool GR_BezierPath2dFitter::SolveTridiagonal(const std::vector<double>& lower, c
     return true;
 }
 
-bool GR_BezierPath2dFitter::SolveCyclicTridiagonal(const std::vector<double>& lower,
-                                                   const std::vector<double>& diagonal,
-                                                   const std::vector<double>& upper,
-                                                   const std::vector<GR_Vector2d>& right,
-                                                   std::vector<GR_Vector2d>& solution, double cornerLower,
-                                                   double cornerUpper)
+bool GR_BezierPath2dFitter::SolveCyclicTridiagonal(
+    const std::vector<double>& lower, const std::vector<double>& diagonal, const std::vector<double>& upper,
+    const std::vector<GR_Vector2d>& right, std::vector<GR_Vector2d>& solution, double cornerLower, double cornerUpper)
 {
     // Sherman-Morrison: solve the tridiagonal part with a corrected diagonal, then remove the rank-one coupling of
     // the two corners. cornerLower sits in the last row, first column; cornerUpper in the first row, last column.

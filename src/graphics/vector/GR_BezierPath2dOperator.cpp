@@ -77,8 +77,8 @@ void GR_BezierPath2dOperator::Interpolate(double step, const GR_BezierPath2d& in
         return;
     }
     Subdivide(
-        step, in.GetNumPoints(), [&](size_t i) { return in.GetPoint(static_cast<unsigned>(i)); },
-        LastBoundaryPoint(in), [&](const GR_Point2d& p) { out.Append(p, true); });
+        step, in.GetNumPoints(), [&](size_t i) { return in.GetPoint(static_cast<unsigned>(i)); }, LastBoundaryPoint(in),
+        [&](const GR_Point2d& p) { out.Append(p, true); });
 }
 
 void GR_BezierPath2dOperator::Interpolate(double step, const GR_BezierPath2d& in, std::vector<GR_Point2d>& out)
@@ -92,12 +92,11 @@ void GR_BezierPath2dOperator::Interpolate(double step, const GR_BezierPath2d& in
         return;
     }
     Subdivide(
-        step, in.GetNumPoints(), [&](size_t i) { return in.GetPoint(static_cast<unsigned>(i)); },
-        LastBoundaryPoint(in), [&](const GR_Point2d& p) { out.push_back(p); });
+        step, in.GetNumPoints(), [&](size_t i) { return in.GetPoint(static_cast<unsigned>(i)); }, LastBoundaryPoint(in),
+        [&](const GR_Point2d& p) { out.push_back(p); });
 }
 
-void GR_BezierPath2dOperator::Interpolate(double step, const std::vector<GR_Point2d>& in,
-                                          std::vector<GR_Point2d>& out)
+void GR_BezierPath2dOperator::Interpolate(double step, const std::vector<GR_Point2d>& in, std::vector<GR_Point2d>& out)
 {
     if (&in == &out) {
         const std::vector<GR_Point2d> copy(in);
@@ -188,11 +187,10 @@ void GR_BezierPath2dOperator::SmoothAndFit(GR_BezierPath2d& out, const GR_Bezier
         Interpolate(3.0 * tolerance, flattened, work);
     }
     Smooth(work, static_cast<int>(std::min<unsigned>(count, INT_MAX)));
-    GR_BezierPath2dFitter fitter(tolerance, 3, GR_BezierPath2dFitter::RecursiveMethod,
-                                 GR_BezierPath2dFitter::ChordLengthParametrization,
-                                 GR_BezierPath2dFitter::CurvatureCornerDetection,
-                                 GR_BezierPath2dFitter::SubdivideLinearInterpolation,
-                                 GR_BezierPath2dFitter::NoTangentOptimization, 3, 100.0);
+    GR_BezierPath2dFitter fitter(
+        tolerance, 3, GR_BezierPath2dFitter::RecursiveMethod, GR_BezierPath2dFitter::ChordLengthParametrization,
+        GR_BezierPath2dFitter::CurvatureCornerDetection, GR_BezierPath2dFitter::SubdivideLinearInterpolation,
+        GR_BezierPath2dFitter::NoTangentOptimization, 3, 100.0);
     fitter.Fit(work, out, false);
 }
 
@@ -204,8 +202,7 @@ GR_BezierPath2dOperator::DegreeReducer::DegreeReducer(int maxDegree, double tole
 {
 }
 
-void GR_BezierPath2dOperator::DegreeReducer::ComputeApproximation(const GR_BezierPath2d& in,
-                                                                  GR_BezierPath2d& out) const
+void GR_BezierPath2dOperator::DegreeReducer::ComputeApproximation(const GR_BezierPath2d& in, GR_BezierPath2d& out) const
 {
     if (&in == &out) {
         const GR_BezierPath2d copy(in);

@@ -46,8 +46,7 @@ void Halve(const GR_BezierPath2d::Interval& range, GR_Constants::Boundary rightS
 
 // Runs `visit` over the pairs of a range search in their binding order: both ranges halved when both hold more than
 // one curve, otherwise the one that does; left halves first. Every pair is visited; the results are or-ed.
-template <class Visit>
-bool VisitHalves(GR_BezierPath2d::Interval& a, GR_BezierPath2d::Interval& b, Visit visit)
+template <class Visit> bool VisitHalves(GR_BezierPath2d::Interval& a, GR_BezierPath2d::Interval& b, Visit visit)
 {
     GR_BezierPath2d::Interval a1, a2, b1, b2;
     const bool splitA = CurveCount(a) > 1;
@@ -95,7 +94,7 @@ bool SamePoint(const GR_BezierPath2d::Point& p, const GR_BezierPath2d::Point& q)
 
 // Curve k of the path as the curve level sees it: range [k, k + 1] and the given end kinds.
 GR_Bezier2d RangeCurve(const GR_BezierPath2d& path, unsigned k, GR_Constants::Boundary startKind,
-                              GR_Constants::Boundary endKind)
+                       GR_Constants::Boundary endKind)
 {
     GR_Bezier2d bezier(3, GR_Constants::Closed, GR_Constants::Closed);
     path.GetBezier(k, bezier);
@@ -384,8 +383,7 @@ bool GR_BezierPath2d::GetMaxGap(Interval& range, Interval& otherRange, Intersect
     return true;
 }
 
-double GR_BezierPath2d::GetIntervalDistance(const Interval& range, const Interval& otherRange,
-                                            IntersectionInfo& info)
+double GR_BezierPath2d::GetIntervalDistance(const Interval& range, const Interval& otherRange, IntersectionInfo& info)
 {
     std::vector<double>& lengths = info.m_cumulativeLength;
     if (lengths.empty()) {
@@ -421,7 +419,7 @@ int GR_BezierPath2d::CountDirectedIntersections(const GR_Segment2d& segment, boo
     return sum;
 }
 
-bool GR_BezierPath2d::IsContaining(const GR_Point2d& point, GR_Constants::FillType fill) const
+bool GR_BezierPath2d::IsContaining(const GR_Point2d& point, int fill) const
 {
     if (IsEmpty())
         return false;
@@ -436,14 +434,14 @@ bool GR_BezierPath2d::IsContaining(const GR_Point2d& point, GR_Constants::FillTy
     bool touched = false;
     double minT = std::numeric_limits<double>::max();
     const int sum = CountDirectedIntersections(ray, touched, minT);
-    if (static_cast<int>(fill) == 0) {
+    if (fill == 0) {
         const int remainder = sum % 8;
         return remainder == 4 || remainder == -4;
     }
     return sum != 0 && sum % 4 == 0;
 }
 
-bool GR_BezierPath2d::IsInside(const GR_BezierPath2d& other, GR_Constants::FillType fill) const
+bool GR_BezierPath2d::IsInside(const GR_BezierPath2d& other, int fill) const
 {
     if (IsEmpty() || other.IsEmpty())
         return false;
@@ -455,7 +453,7 @@ bool GR_BezierPath2d::IsInside(const GR_BezierPath2d& other, GR_Constants::FillT
     return GetIntersections(other, true, intersections) == 0;
 }
 
-bool GR_BezierPath2d::IsOutside(const GR_BezierPath2d& other, GR_Constants::FillType fill) const
+bool GR_BezierPath2d::IsOutside(const GR_BezierPath2d& other, int fill) const
 {
     if (IsEmpty() || other.IsEmpty())
         return false;

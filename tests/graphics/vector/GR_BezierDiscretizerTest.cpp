@@ -13,7 +13,7 @@ namespace {
 
 GR_Bezier2d Arch()
 {
-    return MakeBezier({{0, 0}, {0, 100}, {100, 100}, {100, 0}});
+    return Curve({{0, 0}, {0, 100}, {100, 100}, {100, 0}});
 }
 
 GR_Bezier2d WithKinds(GR_Bezier2d curve, GR_Constants::Boundary start, GR_Constants::Boundary end)
@@ -75,9 +75,9 @@ struct GoldenCase
 
 TEST(BezierDiscretizer, GoldenPolylines)
 {
-    const GR_Bezier2d hump = MakeBezier({{0, 0}, {50, 100}, {100, 0}});
-    const GR_Bezier2d hook = MakeBezier({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-    const GR_Bezier2d straight = MakeBezier({{0, 0}, {30, 0}, {70, 0}, {100, 0}});
+    const GR_Bezier2d hump = Curve({{0, 0}, {50, 100}, {100, 0}});
+    const GR_Bezier2d hook = Curve({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    const GR_Bezier2d straight = Curve({{0, 0}, {30, 0}, {70, 0}, {100, 0}});
     std::vector<double> humpParameters{0.0, 1 / 16.0, 1 / 8.0};
     for (double t : Sixteenths(4, 12))
         humpParameters.push_back(t);
@@ -91,7 +91,7 @@ TEST(BezierDiscretizer, GoldenPolylines)
         {"small hook at scale 0.1", hook, 0.1, {0.0, 1.0}},
         {"straight cubic at scale 1", straight, 1.0, {0.0, 1.0}},
         {"straight cubic at scale 100", straight, 100.0, {0.0, 1.0}},
-        {"line", MakeBezier({{0, 0}, {7, 3}}), 50.0, {0.0, 1.0}},
+        {"line", Curve({{0, 0}, {7, 3}}), 50.0, {0.0, 1.0}},
     };
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,13 +101,13 @@ TEST(BezierDiscretizer, GoldenPolylines)
 
 TEST(BezierDiscretizer, OpenEndsAreLeftOut)
 {
-    const GR_Bezier2d hook = MakeBezier({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    const GR_Bezier2d hook = Curve({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     ExpectPolyline(Flatten(WithKinds(hook, GR_Constants::Closed, GR_Constants::Open), 1.0), At(hook, {0.0, 0.5}));
     ExpectPolyline(Flatten(WithKinds(Arch(), GR_Constants::Open, GR_Constants::Open), 1.0),
                    At(Arch(), Sixteenths(1, 15)));
     ExpectPolyline(Flatten(WithKinds(Arch(), GR_Constants::Closed, GR_Constants::Open), 1.0),
                    At(Arch(), Sixteenths(0, 15)));
-    ExpectPolyline(Flatten(WithKinds(MakeBezier({{0, 0}, {5, 5}}), GR_Constants::Open, GR_Constants::Closed), 1.0),
+    ExpectPolyline(Flatten(WithKinds(Curve({{0, 0}, {5, 5}}), GR_Constants::Open, GR_Constants::Closed), 1.0),
                    {{5, 5}});
 }
 
@@ -129,7 +129,7 @@ TEST(BezierDiscretizer, StreamingGivesTheSamePointsAsDiscretize)
     while (discretizer.GetNextPoint(p))
         streamed.push_back(p);
     EXPECT_EQ(streamed, Flatten(Arch(), 1.0));
-    discretizer.Init(MakeBezier({{0, 0}, {1, 1}}));
+    discretizer.Init(Curve({{0, 0}, {1, 1}}));
     ASSERT_TRUE(discretizer.GetNextPoint(p));
     EXPECT_EQ(p, GR_Point2d(0, 0));
 }
@@ -148,7 +148,7 @@ TEST(BezierDiscretizer, TolerancesAreCopiedFromTheCaller)
 TEST(BezierDiscretizer, FlatteningStaysWithinTheRefineTolerance)
 {
     // A large curve at a fine scale: every chord of the polyline lies close to the curve between its ends.
-    const GR_Bezier2d curve = MakeBezier({{0, 0}, {4000, 9000}, {-3000, 9000}, {1000, 0}});
+    const GR_Bezier2d curve = Curve({{0, 0}, {4000, 9000}, {-3000, 9000}, {1000, 0}});
     const double scale = 2.0;
     const std::vector<GR_Point2d> points = Flatten(curve, scale);
     ASSERT_GT(points.size(), 10u);
@@ -168,7 +168,7 @@ TEST(BezierDiscretizer, ZeroLengthChordIsMeasuredFromItsPoint)
 {
     // B(0.5) = B(0) and the walk starts with four steps: its first pair has a chord of zero length, while its
     // middle point B(0.25) lies more than the tolerance t1 away. Taking that pair as flat would cut off the lobe.
-    const GR_Bezier2d lobe = MakeBezier({{0, 0}, {0.015625, 1.9375}, {0.015625, -1.9375}, {-0.09375, 0}});
+    const GR_Bezier2d lobe = Curve({{0, 0}, {0.015625, 1.9375}, {0.015625, -1.9375}, {-0.09375, 0}});
     ASSERT_EQ(lobe.Evaluate(0.5), GR_Point2d(0, 0));
     const std::vector<GR_Point2d> points = Flatten(lobe, 1.0);
     ASSERT_EQ(points.size(), 5u);
@@ -190,12 +190,12 @@ TEST(BezierDiscretizer, DegenerateCurvesFinishWithFinitePoints)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const DegenerateCase cases[] = {
         // The curve comes back to its start: the first chord has zero length.
-        {"closed loop", MakeBezier({{0, 0}, {300, 300}, {-300, 300}, {0, 0}})},
-        {"cusp", MakeBezier({{0, 0}, {200, 0}, {0, 0}, {200, 0}})},
-        {"all points equal", MakeBezier({{7, 7}, {7, 7}, {7, 7}, {7, 7}})},
-        {"huge", MakeBezier({{0, 0}, {1e150, 1e150}, {-1e150, 1e150}, {0, 1}})},
-        {"infinite", MakeBezier({{0, 0}, {inf, 0}, {0, 5}, {1, 1}})},
-        {"not a number", MakeBezier({{0, 0}, {nan, 0}, {0, 5}, {1, 1}})},
+        {"closed loop", Curve({{0, 0}, {300, 300}, {-300, 300}, {0, 0}})},
+        {"cusp", Curve({{0, 0}, {200, 0}, {0, 0}, {200, 0}})},
+        {"all points equal", Curve({{7, 7}, {7, 7}, {7, 7}, {7, 7}})},
+        {"huge", Curve({{0, 0}, {1e150, 1e150}, {-1e150, 1e150}, {0, 1}})},
+        {"infinite", Curve({{0, 0}, {inf, 0}, {0, 5}, {1, 1}})},
+        {"not a number", Curve({{0, 0}, {nan, 0}, {0, 5}, {1, 1}})},
     };
     for (const DegenerateCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,8 +212,7 @@ TEST(BezierDiscretizer, DegenerateCurvesFinishWithFinitePoints)
 
 TEST(BezierPathDiscretizer, DiscretizeGivesASharedPointOnceAndStreamingTwice)
 {
-    const GR_BezierPath2d path =
-        MakeUniformPath(3, {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {2, -1}, {2, 0}});
+    const GR_BezierPath2d path = MakeUniformPath(3, {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {2, -1}, {2, 0}});
     GR_BezierPathDiscretizer discretizer(1.0, nullptr);
     std::vector<GR_Point2d> all;
     EXPECT_EQ(discretizer.Discretize(path, all), 5);

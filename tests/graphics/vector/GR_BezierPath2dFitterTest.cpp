@@ -197,7 +197,7 @@ TEST(BezierPathFitter, FitStaysWithinTheToleranceOfSampledCurves)
     const auto arc = [](double a) { return GR_Point2d(200 * std::cos(a), 200 * std::sin(a)); };
     const auto wave = [](double x) { return GR_Point2d(x, 30 * std::sin(x / 20)); };
     const auto spiral = [](double a) { return GR_Point2d(a * 8 * std::cos(a), a * 8 * std::sin(a)); };
-    const GR_Bezier2d loop = MakeBezier({{0, 0}, {400, 300}, {-200, 300}, {200, 0}});
+    const GR_Bezier2d loop = Curve({{0, 0}, {400, 300}, {-200, 300}, {200, 0}});
     const auto cubic = [&](double t) { return loop.Evaluate(t); };
     const double turn = 1.5 * std::numbers::pi;
     const AccuracyCase cases[] = {

@@ -159,7 +159,7 @@ TEST(PathOperatorDegreeReducer, CurvesWithinTheDegreeStayUnchanged)
 TEST(PathOperatorDegreeReducer, ACubicWithoutThirdDifferenceIsOneQuadratic)
 {
     // The elevation of the quadratic (0,0) (30,60) (90,0).
-    const GR_Bezier2d cubic = MakeBezier({{0, 0}, {20, 40}, {50, 40}, {90, 0}});
+    const GR_Bezier2d cubic = Curve({{0, 0}, {20, 40}, {50, 40}, {90, 0}});
     GR_BezierPath2d out;
     const GR_BezierPath2dOperator::DegreeReducer reducer(2, 0.1);
     EXPECT_EQ(reducer.GetNumDivisions(cubic), 0);
@@ -172,7 +172,8 @@ TEST(PathOperatorDegreeReducer, ACubicWithoutThirdDifferenceIsOneQuadratic)
 
 TEST(PathOperatorDegreeReducer, ReducedPiecesJoinAndStayNearTheCurve)
 {
-    const GR_BezierPath2d path = MakeUniformPath(3, {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {100, -60}, {300, 40}, {300, -80}});
+    const GR_BezierPath2d path =
+        MakeUniformPath(3, {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {100, -60}, {300, 40}, {300, -80}});
     const double tolerance = 0.5;
     GR_BezierPath2d out;
     Operator::DegreeReducer(2, tolerance).ComputeApproximation(path, out);
@@ -183,8 +184,9 @@ TEST(PathOperatorDegreeReducer, ReducedPiecesJoinAndStayNearTheCurve)
     // Every piece is a quadratic whose middle is close to the original curve at the same parameter.
     GR_Bezier2d original(3, GR_Constants::Closed, GR_Constants::Closed);
     GR_Bezier2d piece(2, GR_Constants::Closed, GR_Constants::Closed);
-    const unsigned firstPieces = GR_BezierPath2dOperator::DegreeReducer(2, tolerance).GetNumDivisions(
-                                     MakeBezier({{0, 0}, {0, 100}, {100, 100}, {100, 0}})) + 1;
+    const unsigned firstPieces = GR_BezierPath2dOperator::DegreeReducer(2, tolerance)
+                                     .GetNumDivisions(Curve({{0, 0}, {0, 100}, {100, 100}, {100, 0}})) +
+                                 1;
     path.GetBezier(0, original);
     for (unsigned k = 0; k < firstPieces; ++k) {
         out.GetBezier(k, piece);

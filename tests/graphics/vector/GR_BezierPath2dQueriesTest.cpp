@@ -9,8 +9,8 @@
 
 namespace {
 
-const GR_Constants::FillType EvenOdd = static_cast<GR_Constants::FillType>(0);
-const GR_Constants::FillType NonZero = static_cast<GR_Constants::FillType>(1);
+const int EvenOdd = 0;
+const int NonZero = 1;
 
 GR_BezierPath2d Square(double x0, double y0, double x1, double y1)
 {
@@ -166,12 +166,7 @@ TEST(BezierPathIntersections, SegmentQueries)
     EXPECT_FALSE(square.IsIntersecting(away));
 }
 
-GR_Segment2d::Intersection At(double t)
-{
-    GR_Segment2d::Intersection record;
-    record.m_first.m_t = t;
-    return record;
-}
+using GeometryFixtures::At;
 
 TEST(BezierPathSearches, FirstAndLastIntersectionAlongThePath)
 {

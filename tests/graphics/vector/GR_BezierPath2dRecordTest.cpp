@@ -31,8 +31,8 @@ GR_BezierPath2d Read(const Bytes& bytes)
 GR_BezierPath2d MixedDegrees()
 {
     GR_BezierPath2d path = MakePolyline({{0, 0}, {1.5f, -2.25f}});
-    path.Append(MakeBezier({{1.5, -2.25}, {3, 4}, {5, 0}}));
-    path.Append(MakeBezier({{5, 0}, {6, 1}, {7, 1}, {8, 0.125}}));
+    path.Append(Curve({{1.5, -2.25}, {3, 4}, {5, 0}}));
+    path.Append(Curve({{5, 0}, {6, 1}, {7, 1}, {8, 0.125}}));
     return path;
 }
 
@@ -91,8 +91,7 @@ TEST(BezierPathRecord, LoadRejectsEveryTruncation)
     const Bytes bytes = Write(MixedDegrees());
     for (size_t length = 0; length < bytes.size(); ++length) {
         SCOPED_TRACE(length);
-        EXPECT_THROW(Read(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length))),
-                     DB_Exception);
+        EXPECT_THROW(Read(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length))), DB_Exception);
     }
 }
 

@@ -204,7 +204,7 @@ TEST(BezierPath, EraseKeepsTheBoundaryMarksOfTheRemainingPoints)
 TEST(BezierPath, ReverseMirrorsPointsAndBoundaries)
 {
     GR_BezierPath2d path = MakePolyline({{0, 0}, {1, 0}});
-    path.Append(MakeBezier({{1, 0}, {2, 1}, {3, 0}}));
+    path.Append(Curve({{1, 0}, {2, 1}, {3, 0}}));
     ASSERT_EQ(BoundariesOf(path), (std::vector<unsigned>{0, 1, 3}));
     GR_BezierPath2d reversed;
     path.GetReverse(reversed);
@@ -217,11 +217,11 @@ TEST(BezierPath, ReverseMirrorsPointsAndBoundaries)
 TEST(BezierPath, SetBezierOfAnotherDegreeShiftsTheLaterCurves)
 {
     GR_BezierPath2d path = MakePolyline({{0, 0}, {3, 0}});
-    path.Append(MakeBezier({{3, 0}, {4, 1}, {5, 0}}));
-    path.SetBezier(0, MakeBezier({{0, 0}, {1, 1}, {2, 1}, {3, 0}}));
+    path.Append(Curve({{3, 0}, {4, 1}, {5, 0}}));
+    path.SetBezier(0, Curve({{0, 0}, {1, 1}, {2, 1}, {3, 0}}));
     EXPECT_EQ(PointsOf(path), (std::vector<GR_Point2d>{{0, 0}, {1, 1}, {2, 1}, {3, 0}, {4, 1}, {5, 0}}));
     EXPECT_EQ(BoundariesOf(path), (std::vector<unsigned>{0, 3, 5}));
-    path.SetBezier(1, MakeBezier({{3, 0}, {5, 0}}));
+    path.SetBezier(1, Curve({{3, 0}, {5, 0}}));
     EXPECT_EQ(PointsOf(path), (std::vector<GR_Point2d>{{0, 0}, {1, 1}, {2, 1}, {3, 0}, {5, 0}}));
     EXPECT_EQ(BoundariesOf(path), (std::vector<unsigned>{0, 3, 4}));
 }

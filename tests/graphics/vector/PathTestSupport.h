@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GeometryFixtures.h"
 #include "graphics/vector/GR_Bezier2d.h"
 #include "graphics/vector/GR_BezierPath2d.h"
 #include "graphics/vector/GR_Point2d.h"
@@ -27,14 +28,7 @@ inline GR_BezierPath2d MakeUniformPath(unsigned degree, std::initializer_list<GR
     return path;
 }
 
-inline GR_Bezier2d MakeBezier(std::initializer_list<GR_Point2d> points)
-{
-    GR_Bezier2d bezier(static_cast<unsigned>(points.size() - 1), GR_Constants::Closed, GR_Constants::Closed);
-    unsigned i = 0;
-    for (const GR_Point2d& p : points)
-        bezier.SetPoint(i++, p);
-    return bezier;
-}
+using GeometryFixtures::Curve;
 
 inline std::vector<unsigned> BoundariesOf(const GR_BezierPath2d& path)
 {
