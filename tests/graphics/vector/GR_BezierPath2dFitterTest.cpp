@@ -131,6 +131,19 @@ TEST(BezierPathFitter, FewSamplesGiveALineOrNothing)
     }
 }
 
+TEST(BezierPathFitter, FindCornersOfTooFewSamples)
+{
+    Fitter fitter = StandardFitter(1.0);
+    std::vector<int> corners{5};
+    GR_BezierPath2d samples = Polyline({{7, 7}});
+    fitter.FindCorners(GR_BezierPath2d(), samples, corners);
+    EXPECT_TRUE(corners.empty());
+    EXPECT_TRUE(samples.IsEmpty());
+    fitter.FindCorners(Polyline({{1, 2}}), samples, corners);
+    EXPECT_EQ(corners, (std::vector<int>{0}));
+    EXPECT_EQ(samples, Polyline({{1, 2}}));
+}
+
 TEST(BezierPathFitter, ShortRunIsOneCubicWhateverItsError)
 {
     const GR_BezierPath2d zigzag = Polyline({{0, 0}, {1, 5}, {2, -5}, {3, 5}, {4, 0}});
