@@ -173,4 +173,4 @@ private:
     int m_objectDepth = 0;
 };
 
-#include "foundation/persist/DB_StoreTemplates.h"
+#include "foundation/persist/DB_StoreOperators.h"

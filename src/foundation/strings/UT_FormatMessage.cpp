@@ -71,24 +71,24 @@ std::optional<Conversion> ParseConversion(UT_String const& format, std::size_t s
 // The printf conversion for one number, built from parts that were all checked, with a matching C type.
 std::string CFormat(Conversion const& conversion, char const* length, char type)
 {
-    std::string spec = "%" + conversion.flags;
+    std::string cFormat = "%" + conversion.flags;
     if (conversion.width >= 0)
-        spec += std::to_string(conversion.width);
+        cFormat += std::to_string(conversion.width);
     if (conversion.precision >= 0)
-        spec += "." + std::to_string(conversion.precision);
-    return spec + length + type;
+        cFormat += "." + std::to_string(conversion.precision);
+    return cFormat + length + type;
 }
 
-template <typename T> UT_String PrintNumber(std::string const& spec, T value)
+template <typename T> UT_String PrintNumber(std::string const& cFormat, T value)
 {
     char buffer[64];
-    int const length = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+    int const length = std::snprintf(buffer, sizeof buffer, cFormat.c_str(), value);
     if (length < 0)
         return UT_String();
     if (static_cast<std::size_t>(length) < sizeof buffer)
         return UT_String(buffer);
     std::string large(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(large.data(), large.size(), spec.c_str(), value);
+    std::snprintf(large.data(), large.size(), cFormat.c_str(), value);
     large.resize(static_cast<std::size_t>(length));
     return UT_String(large.c_str());
 }

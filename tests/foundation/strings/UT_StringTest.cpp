@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -26,6 +27,11 @@ struct DecodeCase
     std::string utf8;
     std::u16string units;
 };
+
+void PrintTo(DecodeCase const& c, std::ostream* stream)
+{
+    *stream << c.what;
+}
 
 class UT_StringDecodeTest : public ::testing::TestWithParam<DecodeCase>
 {
@@ -58,6 +64,11 @@ struct EncodeCase
     std::u16string units;
     std::string utf8;
 };
+
+void PrintTo(EncodeCase const& c, std::ostream* stream)
+{
+    *stream << c.what;
+}
 
 class UT_StringEncodeTest : public ::testing::TestWithParam<EncodeCase>
 {
