@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 Bytes Write(const GR_BezierPath2d& path)
@@ -82,7 +84,14 @@ TEST(BezierPathRecord, StoreRefusesACountThatDoesNotFitSixteenBits)
         path.Append(GR_Point2d(i, 0), true);
     DB_MemFile stream;
     CPersistentStore store(stream, true);
-    EXPECT_THROW(store << path, DB_Exception);
+    try {
+        store << path;
+        ADD_FAILURE() << "a path of 65536 points was stored";
+    } catch (const DB_Exception& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("65536"), std::string::npos) << message;
+        EXPECT_NE(message.find("65535"), std::string::npos) << message;
+    }
     EXPECT_EQ(stream.GetLength(), 0u); // nothing half-written
 }
 
