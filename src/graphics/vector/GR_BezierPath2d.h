@@ -145,9 +145,9 @@ public:
 
     // Containment. The fill rule is 0 for even-odd; any other value is the non-zero winding rule.
     int CountDirectedIntersections(const GR_Segment2d& segment, bool& touched, double& minT) const;
-    bool IsContaining(const GR_Point2d& point, int fill) const;
-    bool IsInside(const GR_BezierPath2d& other, int fill) const;
-    bool IsOutside(const GR_BezierPath2d& other, int fill) const;
+    bool IsContaining(const GR_Point2d& point, GR_Constants::FillType fill) const;
+    bool IsInside(const GR_BezierPath2d& other, GR_Constants::FillType fill) const;
+    bool IsOutside(const GR_BezierPath2d& other, GR_Constants::FillType fill) const;
 
     // Closest point, boxes and measures.
     bool GetClosestPoint(const GR_Point2d& point, double& distanceSq, double& t) const;

@@ -419,7 +419,7 @@ int GR_BezierPath2d::CountDirectedIntersections(const GR_Segment2d& segment, boo
     return sum;
 }
 
-bool GR_BezierPath2d::IsContaining(const GR_Point2d& point, int fill) const
+bool GR_BezierPath2d::IsContaining(const GR_Point2d& point, GR_Constants::FillType fill) const
 {
     if (IsEmpty())
         return false;
@@ -434,14 +434,14 @@ bool GR_BezierPath2d::IsContaining(const GR_Point2d& point, int fill) const
     bool touched = false;
     double minT = std::numeric_limits<double>::max();
     const int sum = CountDirectedIntersections(ray, touched, minT);
-    if (fill == 0) {
+    if (fill == GR_Constants::EvenOdd) {
         const int remainder = sum % 8;
         return remainder == 4 || remainder == -4;
     }
     return sum != 0 && sum % 4 == 0;
 }
 
-bool GR_BezierPath2d::IsInside(const GR_BezierPath2d& other, int fill) const
+bool GR_BezierPath2d::IsInside(const GR_BezierPath2d& other, GR_Constants::FillType fill) const
 {
     if (IsEmpty() || other.IsEmpty())
         return false;
@@ -453,7 +453,7 @@ bool GR_BezierPath2d::IsInside(const GR_BezierPath2d& other, int fill) const
     return GetIntersections(other, true, intersections) == 0;
 }
 
-bool GR_BezierPath2d::IsOutside(const GR_BezierPath2d& other, int fill) const
+bool GR_BezierPath2d::IsOutside(const GR_BezierPath2d& other, GR_Constants::FillType fill) const
 {
     if (IsEmpty() || other.IsEmpty())
         return false;

@@ -9,8 +9,8 @@
 
 namespace {
 
-const int EvenOdd = 0;
-const int NonZero = 1;
+const GR_Constants::FillType EvenOdd = GR_Constants::EvenOdd;
+const GR_Constants::FillType NonZero = GR_Constants::NonZeroWinding;
 
 GR_BezierPath2d Square(double x0, double y0, double x1, double y1)
 {
