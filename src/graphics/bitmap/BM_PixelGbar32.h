@@ -1,0 +1,24 @@
+#pragma once
+
+#include "graphics/bitmap/BM_PixelBgra32.h"
+
+#include <cstdint>
+
+// A 32-bit pixel with its channels in memory order green, blue, alpha, red.
+struct BM_PixelGbar32
+{
+    static constexpr uint16_t s_formatCode = 0x2520;
+
+    uint8_t m_green = 0;
+    uint8_t m_blue = 0;
+    uint8_t m_alpha = 0;
+    uint8_t m_red = 0;
+
+    void SetPixel(const BM_PixelBgra32& colour)
+    {
+        m_green = colour.m_green;
+        m_blue = colour.m_blue;
+        m_alpha = colour.m_alpha;
+        m_red = colour.m_red;
+    }
+};
