@@ -165,6 +165,8 @@ TEST_F(ImageFiles, TgaHeaderDeclaresSizeDepthAndAlphaThenRowsBottomUp)
     ASSERT_EQ(bytes.size(), 18 + 8);
     EXPECT_EQ(bytes.left(18), QByteArray::fromHex("000002000000000000000000020001002008"));
     EXPECT_EQ(bytes.mid(18), QByteArray::fromHex("0102030405060708"));
+    ASSERT_TRUE(BM_System::Save(Spec("saved.tga"), picture, "TGA", 0));
+    EXPECT_EQ(ReadAll(Path("saved.tga")), bytes);
 
     BM_PixelMap<BM_PixelBgra32> tall(1, 2);
     *tall.GetPixelAt(0, 0) = {1, 1, 1, 1};
