@@ -1,0 +1,138 @@
+#pragma once
+
+#include "foundation/ids/UT_Id.h"
+#include "graphics/fill/GR_ConstrainedDelaunay.h"
+#include "graphics/vector/GR_BezierPath2d.h"
+#include "graphics/vector/GR_Point2d.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+class GR_CMUTriangulateIOWrapper;
+
+// Finds the lines that run along the middle of filled shapes.
+//
+// A shape is triangulated; every triangle adds short segments between the midpoints of its edges (or its centroid,
+// or a corner), each with the local width of the shape, to a graph whose vertices are snapped to the model grid.
+// Short branches from the ends of limbs (hairs) are removed, the mean width is measured, and the graph is walked
+// chain by chain into paths, which may be split where the colour under them changes and smoothed by curve fitting.
+class GR_CenterLineExtractor
+{
+public:
+    struct VertexInfo
+    {
+        GR_Point2d m_point;
+        // The local width of the shape here.
+        double m_width = 0.0;
+        // -1 until a colour is assigned.
+        UT_Id m_color = UT_Id(-1);
+    };
+
+    // One piece of centre line: the path of a stroke, the colour it is drawn in and the thickness of its line (half
+    // the mean width of the shape).
+    struct CenterLinePath
+    {
+        GR_BezierPath2d m_path;
+        UT_Id m_color = UT_Id(-1);
+        double m_thickness = 0.0;
+    };
+
+    // The colour under a point: false when no filled region contains the point; otherwise true, with `color` set to
+    // the region's fill colour when it has one and left empty when it has none.
+    using ColorLookup = std::function<bool(const GR_Point2d& point, std::optional<UT_Id>& color)>;
+
+    using Edge = std::pair<int32_t, int32_t>;
+
+    GR_CenterLineExtractor() = default;
+
+    // The whole extraction of one shape, without a drawing: builds the graph of the triangulation input, removes
+    // hairs and collects the paths with `smoothing` (3 fits curves to the paths and lets chains run through
+    // junctions; any other level keeps polylines that stop at junctions). With a colour lookup the paths are split
+    // where the colour under them changes, and a path with no colour under it takes `defaultColor`; without one
+    // every path is one piece of colour -1.
+    void ExtractCenterLinePaths(const GR_CMUTriangulateIOWrapper& input, double tolerance, int smoothing,
+                                const ColorLookup* colors, UT_Id defaultColor, std::vector<CenterLinePath>& paths);
+
+    // Graph building. InitMaps empties the graph of the previous shape; BuildGraph triangulates an input of more
+    // than two points and classifies the triangles; ClassifyTriangles does the second half on given triangles.
+    void InitMaps();
+    void BuildGraph(const GR_CMUTriangulateIOWrapper& input);
+    void ClassifyTriangles(const std::vector<GR_Point2d>& points,
+                           const std::vector<GR_ConstrainedDelaunay::Triangle>& triangles);
+    // Adds a segment from p to q of width w, snapping both points to the grid in place.
+    void AddCenterLineStroke(GR_Point2d& p, GR_Point2d& q, double w);
+    // A limb's end: t is the corner opposite the shared edge a-b.
+    void Process1NeighbourTriangle(int t, int a, int b);
+    // Inside a limb: a-b lies on the outline, p is the corner opposite it.
+    void Process2NeighbourTriangle(int p, int a, int b);
+    // Where limbs meet: not isolated when the neighbour across b-c has three neighbours itself.
+    void Process3NeighbourTriangle(int a, int b, int c, bool isolated);
+    // Longest side over shortest side above 2.
+    static bool IsSkinnyTriangle(const GR_Point2d& a, const GR_Point2d& b, const GR_Point2d& c);
+    // The edge continuing e through its end vertex: true with the only other edge there (or e itself at a dead
+    // end), false with e itself when the end vertex branches.
+    bool GetNextEdge(const Edge& e, Edge& next) const;
+    // Removes hairs and measures the mean width.
+    void HairRemoval();
+
+    // Path building: consumes the graph chain by chain into paths (see ExtractCenterLinePaths for the arguments).
+    void CollectPaths(const ColorLookup* colors, UT_Id defaultColor, std::vector<CenterLinePath>& paths);
+    // The colour pieces of a path of vertex indices: (first position, colour) per piece, then (length, last colour).
+    void SplitPathAtColorBreaks(const std::deque<int32_t>& path, std::vector<std::pair<int32_t, UT_Id>>& pieces) const;
+    // Keeps the diagnostic outline of the junction at vertex v when v still branches.
+    void Tag3NeighbourTriangleIfNecessary(int32_t v);
+
+    // Settings and results.
+    void SetTolerance(double tolerance) { m_tolerance = tolerance; }
+    double GetTolerance() const { return m_tolerance; }
+    void SetSmoothing(int smoothing) { m_smoothing = smoothing; }
+    int GetSmoothing() const { return m_smoothing; }
+    void SetDiagnostics(bool on) { m_diagnostics = on ? 1 : 0; }
+    double GetMeanWidth() const { return m_meanWidth; }
+    const std::vector<GR_Point2d>& GetTriangulationPoints() const { return m_triangulationPoints; }
+    const std::vector<VertexInfo>& GetVertices() const { return m_vertices; }
+    const std::set<Edge>& GetEdges() const { return m_edges; }
+    const std::vector<int32_t>& GetTips() const { return m_tips; }
+    const std::set<int32_t>& GetJunctions() const { return m_junctions; }
+    // Vertex index of a snapped point, -1 when it is no vertex.
+    int32_t FindVertex(const GR_Point2d& point) const;
+
+    struct PointLess
+    {
+        bool operator()(const GR_Point2d& a, const GR_Point2d& b) const { return a.x != b.x ? a.x < b.x : a.y < b.y; }
+    };
+    using OutlineMap = std::map<GR_Point2d, GR_BezierPath2d, PointLess>;
+    const OutlineMap& GetJunctionOutlines() const { return m_junctionOutlines; }
+    const OutlineMap& GetKeptJunctionOutlines() const { return m_keptJunctionOutlines; }
+
+private:
+    int32_t VertexOf(const GR_Point2d& snapped, double width);
+    void AssignVertexColors(const ColorLookup& colors);
+    void WalkChain(const Edge& start, bool forward, std::deque<int32_t>& path, std::vector<Edge>& walked,
+                   bool& closed) const;
+    void PropagateColors(const std::deque<int32_t>& path, UT_Id defaultColor);
+    void AddPieces(const std::deque<int32_t>& path, const std::vector<std::pair<int32_t, UT_Id>>& pieces,
+                   std::vector<CenterLinePath>& paths) const;
+    double MeasureMeanWidth() const;
+
+    std::vector<GR_Point2d> m_triangulationPoints;
+    std::map<GR_Point2d, int32_t, PointLess> m_vertexIndexMap;
+    std::vector<VertexInfo> m_vertices;
+    std::set<Edge> m_edges;
+    std::vector<int32_t> m_tips;
+    std::set<int32_t> m_junctions;
+    int32_t m_measuredThickness = 1;
+    double m_meanWidth = 5.0;
+    double m_tolerance = 10.0;
+    int32_t m_smoothing = 3;
+    OutlineMap m_junctionOutlines;
+    OutlineMap m_keptJunctionOutlines;
+    int32_t m_diagnostics = 0;
+    int32_t m_singleColor = 0;
+};
