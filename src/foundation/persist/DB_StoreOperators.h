@@ -6,6 +6,7 @@
 #include "foundation/ids/UT_Id.h"
 #include "foundation/persist/CPersistentObjBase.h"
 #include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_RegisterObjList.h"
 #include "foundation/shared/UT_SharedPtr.h"
 #include "foundation/streams/DB_Exception.h"
 
@@ -172,7 +173,7 @@ template <class T> CPersistentStore& operator<<(CPersistentStore& store, UT_Shar
 
 template <class T> CPersistentStore& operator>>(CPersistentStore& store, UT_SharedPtr<T>& pointer)
 {
-    pointer = dynamic_cast<T*>(store.LoadRegisteredObj());
+    pointer = store.GetRegisterObjList().LoadRegisteredObjAs<T>(store);
     return store;
 }
 
@@ -220,18 +221,24 @@ void DB_StoreDynamicMap(CPersistentStore& store, std::map<K, T*, C, A> const& ob
     }
 }
 
-// Sets the map's entry for each key read; an object of another class than T is deleted and its entry skipped.
+// Sets the map's entry for each key read; an object of another class than T is deleted and its entry skipped. When
+// the stream gives a key twice, the object read first for it is deleted: nothing else holds it.
 template <class K, class T, class C, class A>
 void DB_LoadDynamicMap(CPersistentStore& store, std::map<K, T*, C, A>& objects)
 {
     std::uint32_t const count = DB_StoreDetail::LoadCount(store, DB_MinStoredSize<K>::value + sizeof(std::uint16_t));
+    std::map<K, bool, C> readHere;
     for (std::uint32_t i = 0; i < count; ++i) {
         K key{};
         store >> key;
         std::unique_ptr<CPersistentObjBase> object(store.LoadDynamic());
         if (T* const typed = dynamic_cast<T*>(object.get())) {
             object.release();
-            objects[key] = typed;
+            T*& entry = objects[key];
+            if (readHere[key])
+                delete entry;
+            entry = typed;
+            readHere[key] = true;
         }
     }
 }
