@@ -1,5 +1,6 @@
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/files/PL_AliasRecord.h"
+#include "foundation/support/RunAsOtherUser.h"
 #include "foundation/support/ScratchHome.h"
 
 #include <QUrl>
@@ -218,6 +219,31 @@ TEST(PL_FileSpecTest, DeleteNeverFollowsSymbolicLinks)
     EXPECT_FALSE(Exists(home.At("toplink")));
 
     EXPECT_EQ(ScratchHome::ReadFile(precious), "data");
+}
+
+TEST(PL_FileSpecTest, DeleteRemovesItemsTheUserCannotRead)
+{
+    if (!CanSwitchToNobody()) {
+        GTEST_SKIP() << "the superuser reads everything; needs it to run the check as \"nobody\"";
+    }
+    ScratchHome home;
+    PL_FileSpec const folder = home.MakeFolder("own");
+    PL_FileSpec const unreadable = home.MakeFile("own/secret");
+    PL_FileSpec const renamed = home.MakeFile("own/closed");
+    for (PL_FileSpec const& item : {folder, unreadable, renamed}) {
+        ASSERT_EQ(lchown(item.GetUTF8Path().c_str(), NobodyUid(), NobodyGid()), 0);
+    }
+    ASSERT_EQ(chmod(unreadable.GetUTF8Path().c_str(), 0), 0);
+    ASSERT_EQ(chmod(renamed.GetUTF8Path().c_str(), 0), 0);
+    int const result = RunAsNobody([&] {
+        int code = 0;
+        code |= unreadable.Delete() == 0 ? 0 : 1;
+        code |= Exists(unreadable) ? 2 : 0; // a success that left the file would be a lie
+        code |= renamed.Rename(UT_String("moved")) == 0 ? 0 : 4;
+        code |= Exists(renamed) ? 8 : 0;
+        return code;
+    });
+    EXPECT_EQ(result, 0);
 }
 
 TEST(PL_FileSpecTest, DeleteRefusesDotComponents)

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "foundation/files/PL_FileSpec.h"
+
+#include <cstdio>
+#include <sys/types.h>
+
+// A lock held by making a file that must not exist yet, and deleting it on
+// release. It keeps two running copies, or two users of a shared template
+// folder, from working on the same catalogue at once.
+//
+// The file is made atomically (it exists or it is ours) and holds the owner's
+// process id and host name; a lock left by a process of this host that is
+// gone is taken over. One object holds at most one lock.
+class PL_LockFile
+{
+public:
+    PL_LockFile() = default;
+    explicit PL_LockFile(PL_FileSpec const& spec);
+    ~PL_LockFile();
+
+    PL_LockFile(PL_LockFile const&) = delete;
+    PL_LockFile& operator=(PL_LockFile const&) = delete;
+
+    // Takes the lock at that path; whether it is held afterwards. Another
+    // holder's lock file gives false and nothing is made. While this object
+    // holds a lock on another path, that one is kept and the answer is false.
+    bool Lock(PL_FileSpec const& spec);
+    // Whether our lock file is still in place (one removed or replaced by
+    // someone else counts as not held).
+    bool IsLocked() const;
+    // Releases a held lock and deletes its file (Delete's result); 0 when none
+    // is held. The object is free afterwards in any case.
+    int Unlock();
+
+    PL_FileSpec const& GetSpec() const { return m_spec; }
+
+private:
+    void Forget();
+
+    std::FILE* m_file = nullptr;
+    PL_FileSpec m_spec;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+};

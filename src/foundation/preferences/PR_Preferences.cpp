@@ -1,0 +1,34 @@
+#include "foundation/preferences/PR_Preferences.h"
+
+#include "foundation/settings/UserSettings.h"
+
+PR_Preferences* PR_Preferences::GetInstance()
+{
+    static PR_Preferences preferences;
+    return &preferences;
+}
+
+UT_String const& PR_Preferences::GetSettingsHeader()
+{
+    static UT_String const header("Software\\Quendala\\QuendalaStudio");
+    return header;
+}
+
+int PR_Preferences::LoadUserPref(UT_String const& section, UT_String const& entry, int defaultValue) const
+{
+    return UserSettings::PL_ReadUserSetting(UserSettings::kCurrentUser, GetSettingsHeader(), section, entry,
+                                            defaultValue);
+}
+
+void PR_Preferences::StoreUserPref(UT_String const& section, UT_String const& entry, int const& value)
+{
+    UserSettings::PL_WriteUserSetting(UserSettings::kCurrentUser, GetSettingsHeader(), section, entry, value);
+}
+
+void PR_Preferences::DeleteUserPref(UT_String const& section)
+{
+    if (section.empty()) {
+        return; // an empty section would mean every setting of the user
+    }
+    UserSettings::PL_DeleteUserSetting(UserSettings::kCurrentUser, GetSettingsHeader(), section, UT_String());
+}

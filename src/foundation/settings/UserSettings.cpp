@@ -1,0 +1,260 @@
+#include "foundation/settings/UserSettings.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include <optional>
+
+namespace {
+
+QString& AppPrefsKey()
+{
+    static QString key = QStringLiteral("Quendala/QuendalaStudio");
+    return key;
+}
+
+QString const kIntKind = QStringLiteral("int:");
+QString const kTextKind = QStringLiteral("text:");
+QString const kDataKind = QStringLiteral("data:");
+
+// Section and entry names are kept whole: "/" would otherwise open a nested
+// group and "\" stands for "/" in QSettings keys.
+QString EscapeName(UT_String const& name)
+{
+    QString escaped;
+    for (QChar unit : name.ToQString()) {
+        if (unit == u'%') {
+            escaped += QStringLiteral("%25");
+        } else if (unit == u'/') {
+            escaped += QStringLiteral("%2F");
+        } else if (unit == u'\\') {
+            escaped += QStringLiteral("%5C");
+        } else {
+            escaped += unit;
+        }
+    }
+    return escaped;
+}
+
+QString MachineConfigFolder()
+{
+    QString const dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    for (QString const& dir : dirs.split(u':', Qt::SkipEmptyParts)) {
+        if (dir.startsWith(u'/')) {
+            return dir;
+        }
+    }
+    return QStringLiteral("/etc/xdg");
+}
+
+class SettingsFile
+{
+public:
+    explicit SettingsFile(UserSettings::hKey scope)
+        : m_settings(UserSettings::GetSettingsFile(scope), QSettings::IniFormat)
+    {
+    }
+
+    // The stored text of (section, entry), or nothing. An entry is looked up
+    // only when the section holds entries, not a value of its own.
+    std::optional<QString> Read(UT_String const& section, UT_String const& entry)
+    {
+        QString const sectionKey = EscapeName(section);
+        if (sectionKey.isEmpty()) {
+            return std::nullopt;
+        }
+        QString key = sectionKey;
+        if (!entry.empty()) {
+            if (m_settings.contains(sectionKey)) {
+                return std::nullopt;
+            }
+            key += QLatin1Char('/') + EscapeName(entry);
+        }
+        QVariant const value = m_settings.value(key);
+        if (!value.isValid() || value.typeId() != QMetaType::QString) {
+            return std::nullopt;
+        }
+        return value.toString();
+    }
+
+    void Write(UT_String const& section, UT_String const& entry, QString const& stored)
+    {
+        QString const sectionKey = EscapeName(section);
+        if (sectionKey.isEmpty()) {
+            return;
+        }
+        if (entry.empty()) {
+            // The value takes the section's place, entries and all.
+            m_settings.remove(sectionKey);
+            m_settings.setValue(sectionKey, stored);
+        } else {
+            // A value of the section's own is replaced by the entries.
+            if (m_settings.contains(sectionKey)) {
+                m_settings.remove(sectionKey);
+            }
+            m_settings.setValue(sectionKey + QLatin1Char('/') + EscapeName(entry), stored);
+        }
+        m_settings.sync();
+    }
+
+    bool Delete(UT_String const& section, UT_String const& entry)
+    {
+        QString const sectionKey = EscapeName(section);
+        if (sectionKey.isEmpty()) {
+            m_settings.clear();
+        } else if (entry.empty()) {
+            m_settings.remove(sectionKey);
+        } else if (!m_settings.contains(sectionKey)) {
+            m_settings.remove(sectionKey + QLatin1Char('/') + EscapeName(entry));
+        }
+        m_settings.sync();
+        return m_settings.status() == QSettings::NoError;
+    }
+
+private:
+    QSettings m_settings;
+};
+
+std::optional<QString> ReadKind(UserSettings::hKey scope, UT_String const& section, UT_String const& entry,
+                                QString const& kind)
+{
+    std::optional<QString> const stored = SettingsFile(scope).Read(section, entry);
+    if (!stored || !stored->startsWith(kind)) {
+        return std::nullopt;
+    }
+    return stored->mid(kind.size());
+}
+
+void WriteKind(UserSettings::hKey scope, UT_String const& section, UT_String const& entry, QString const& kind,
+               QString const& value)
+{
+    SettingsFile(scope).Write(section, entry, kind + value);
+}
+
+} // namespace
+
+void UserSettings::SetAppPrefsKey(QString const& key)
+{
+    AppPrefsKey() = key;
+}
+
+QString UserSettings::GetAppPrefsKey()
+{
+    return AppPrefsKey();
+}
+
+QString UserSettings::GetSettingsFile(hKey scope)
+{
+    QString const folder = scope == kCurrentUser
+                               ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                               : MachineConfigFolder();
+    return folder + QLatin1Char('/') + AppPrefsKey() + QStringLiteral(".ini");
+}
+
+bool UserSettings::PL_WriteUserSetting(hKey scope, UT_String const&, UT_String const& section, UT_String const& entry,
+                                       int value)
+{
+    WriteKind(scope, section, entry, kIntKind, QString::number(value));
+    return true;
+}
+
+bool UserSettings::PL_WriteUserSetting(hKey scope, UT_String const&, UT_String const& section, UT_String const& entry,
+                                       UT_String const& value)
+{
+    WriteKind(scope, section, entry, kTextKind, value.ToQString());
+    return true;
+}
+
+bool UserSettings::PL_WriteUserPathSetting(hKey scope, UT_String const&, UT_String const& section,
+                                           UT_String const& entry, PL_FileSpec const& value)
+{
+    PL_FileSpec::SavableID block;
+    if (value.GetSavableID(block) == 0) {
+        std::string const bytes(reinterpret_cast<char const*>(block.data()), block.length());
+        WriteKind(scope, section, entry, kDataKind, ToHex(bytes).ToQString());
+    }
+    return true;
+}
+
+bool UserSettings::PL_WriteUserBinarySetting(hKey scope, UT_String const&, UT_String const& section,
+                                             UT_String const& entry, std::string const& value)
+{
+    WriteKind(scope, section, entry, kTextKind, ToHex(value).ToQString());
+    return true;
+}
+
+int UserSettings::PL_ReadUserSetting(hKey scope, UT_String const&, UT_String const& section, UT_String const& entry,
+                                     int defaultValue)
+{
+    std::optional<QString> const text = ReadKind(scope, section, entry, kIntKind);
+    if (!text) {
+        return defaultValue;
+    }
+    bool exact = false;
+    int const value = text->toInt(&exact);
+    return exact ? value : defaultValue;
+}
+
+UT_String UserSettings::PL_ReadUserSetting(hKey scope, UT_String const&, UT_String const& section,
+                                           UT_String const& entry, UT_String const& defaultValue)
+{
+    std::optional<QString> const text = ReadKind(scope, section, entry, kTextKind);
+    return text ? UT_String(*text) : defaultValue;
+}
+
+PL_FileSpec UserSettings::PL_ReadUserPathSetting(hKey scope, UT_String const&, UT_String const& section,
+                                                 UT_String const& entry, PL_FileSpec const& defaultValue)
+{
+    std::optional<QString> const hex = ReadKind(scope, section, entry, kDataKind);
+    if (!hex) {
+        return defaultValue;
+    }
+    std::string const bytes = FromHex(UT_String(*hex));
+    PL_FileSpec::SavableID block;
+    block.assign(reinterpret_cast<unsigned char const*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()));
+    PL_FileSpec file;
+    file.IFileSpec(block);
+    return file;
+}
+
+std::string UserSettings::PL_ReadUserBinarySetting(hKey scope, UT_String const&, UT_String const& section,
+                                                   UT_String const& entry, std::string const& defaultValue)
+{
+    std::optional<QString> const text = ReadKind(scope, section, entry, kTextKind);
+    return text ? FromHex(UT_String(*text)) : defaultValue;
+}
+
+bool UserSettings::PL_DeleteUserSetting(hKey, UT_String const&, UT_String const& section, UT_String const& entry)
+{
+    return SettingsFile(kCurrentUser).Delete(section, entry);
+}
+
+UT_String UserSettings::ToHex(std::string const& bytes)
+{
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    UT_String text;
+    text.reserve(bytes.size() * 2);
+    for (unsigned char byte : bytes) {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0x0F];
+    }
+    return text;
+}
+
+std::string UserSettings::FromHex(UT_String const& text)
+{
+    auto nibble = [](char16_t unit) -> int {
+        if (unit < u':') {
+            return int(unit) - int(u'0');
+        }
+        char16_t const upper = (unit >= u'a' && unit <= u'z') ? char16_t(unit - (u'a' - u'A')) : unit;
+        return int(upper) - 55;
+    };
+    std::string bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        bytes += static_cast<char>(static_cast<unsigned char>((nibble(text[i]) << 4) + nibble(text[i + 1])));
+    }
+    return bytes;
+}

@@ -1,0 +1,177 @@
+#include "foundation/settings/UserSettings.h"
+#include "foundation/support/ScratchHome.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+UT_String const kHeader("Software\\Quendala\\QuendalaStudio");
+constexpr UserSettings::hKey kUser = UserSettings::kCurrentUser;
+constexpr UserSettings::hKey kMachine = UserSettings::kLocalMachine;
+
+UT_String S(char const* text)
+{
+    return UT_String(text);
+}
+
+int ReadInt(char const* section, char const* entry, int fallback, UserSettings::hKey scope = kUser)
+{
+    return UserSettings::PL_ReadUserSetting(scope, kHeader, S(section), S(entry), fallback);
+}
+
+UT_String ReadText(char const* section, char const* entry, char const* fallback)
+{
+    return UserSettings::PL_ReadUserSetting(kUser, kHeader, S(section), S(entry), S(fallback));
+}
+
+} // namespace
+
+TEST(UserSettingsTest, IntegerRoundTripAndDefaultForMissing)
+{
+    ScratchHome home;
+    EXPECT_TRUE(UserSettings::PL_WriteUserSetting(kUser, kHeader, S("View"), S("Zoom"), 5));
+    EXPECT_EQ(ReadInt("View", "Zoom", 0), 5);
+    EXPECT_EQ(ReadInt("View", "Missing", 7), 7);
+    EXPECT_EQ(ReadInt("NoSection", "Zoom", 7), 7);
+    UserSettings::PL_WriteUserSetting(kUser, kHeader, S("View"), S("Zoom"), -2147483647 - 1);
+    EXPECT_EQ(ReadInt("View", "Zoom", 0), -2147483647 - 1);
+}
+
+TEST(UserSettingsTest, AWriteIsOnDiskWhenTheCallReturns)
+{
+    ScratchHome home;
+    UserSettings::PL_WriteUserSetting(kUser, kHeader, S("View"), S("Zoom"), 5);
+    QFile file(UserSettings::GetSettingsFile(kUser));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    EXPECT_TRUE(file.readAll().contains("Zoom=int:5"));
+    EXPECT_TRUE(file.fileName().startsWith(home.Root().GetFilePath().ToQString()));
+}
+
+TEST(UserSettingsTest, KindsAreKeptApart)
+{
+    ScratchHome home;
+    UserSettings::PL_WriteUserSetting(kUser, kHeader, S("S"), S("number"), 12);
+    UserSettings::PL_WriteUserSetting(kUser, kHeader, S("S"), S("digits"), S("12"));
+    EXPECT_EQ(ReadText("S", "number", "default"), S("default")) << "an integer is not a text";
+    EXPECT_EQ(ReadInt("S", "digits", -1), -1) << "a text is not an integer";
+    EXPECT_EQ(ReadText("S", "digits", ""), S("12"));
+    EXPECT_EQ(UserSettings::PL_ReadUserPathSetting(kUser, kHeader, S("S"), S("number"), PL_FileSpec("/default")),
+              PL_FileSpec("/default"));
+}
+
+TEST(UserSettingsTest, TextsSurviveAsWritten)
+{
+    ScratchHome home;
+    char const* const texts[] = {"",          "plain",       "a, b, c",        "@ByteArray(x)",
+                                 "int:3",     "line\nbreak", "quote \" and ;", "\xE2\x82\xAC uro",
+                                 "  padded  "};
+    for (char const* text : texts) {
+        UserSettings::PL_WriteUserSetting(kUser, kHeader, S("Texts"), S("t"), S(text));
+        EXPECT_EQ(ReadText("Texts", "t", "default"), S(text)) << text;
+    }
+}
+
+TEST(UserSettingsTest, SectionAndEntryNamesAreKeptWhole)
+{
+    ScratchHome home;
+    UserSettings::PL_WriteUserSetting(kUser, kHeader, S("a/b"), S("c\\d"), 1);
+    UserSettings::PL_WriteUserSetting(kUser, kHeader, S("a"), S("b/c"), 2);
+    UserSettings::PL_WriteUserSetting(kUser, kHeader, S("General"), S("%2F"), 3);
+    EXPECT_EQ(ReadInt("a/b", "c\\d", 0), 1);
+    EXPECT_EQ(ReadInt("a", "b/c", 0), 2);
+    EXPECT_EQ(ReadInt("General", "%2F", 0), 3);
+    EXPECT_EQ(ReadInt("a", "b", 0), 0);
+}
+
+TEST(UserSettingsTest, WritingAnEntryKeepsTheOtherEntries)
+{
+    ScratchHome home;
+    UserSettings::PL_WriteUserSetting(kUser, kHeader, S("Export"), S("Width"), 640);
+    UserSettings::PL_WriteUserSetting(kUser, kHeader, S("Export"), S("Name"), S("clip"));
+    EXPECT_EQ(ReadInt("Export", "Width", 0), 640);
+    EXPECT_EQ(ReadText("Export", "Name", ""), S("clip"));
+}
+
+TEST(UserSettingsTest, EmptyEntrySitsUnderTheSectionNameUntilAnEntryReplacesIt)
+{
+    ScratchHome home;
+    UserSettings::PL_WriteUserSetting(kUser, kHeader, S("Layout"), S("Old"), 1);
+    UserSettings::PL_WriteUserSetting(kUser, kHeader, S("Layout"), S(""), 9);
+    EXPECT_EQ(ReadInt("Layout", "", 0), 9);
+    EXPECT_EQ(ReadInt("Layout", "Old", -1), -1) << "the section's own value replaced its entries";
+
+    UserSettings::PL_WriteUserSetting(kUser, kHeader, S("Layout"), S("New"), 2);
+    EXPECT_EQ(ReadInt("Layout", "", -1), -1);
+    EXPECT_EQ(ReadInt("Layout", "New", 0), 2);
+    EXPECT_EQ(ReadInt("Layout", "Old", -1), -1);
+}
+
+TEST(UserSettingsTest, BinaryValuesAreUpperCaseHexText)
+{
+    ScratchHome home;
+    std::string const bytes("\x00\xAB\xFF", 3);
+    EXPECT_EQ(UserSettings::ToHex(bytes), S("00ABFF"));
+    EXPECT_EQ(UserSettings::FromHex(S("00abff")), bytes);
+    EXPECT_EQ(UserSettings::FromHex(S("00ABFF1")), bytes) << "a single last digit is ignored";
+
+    UserSettings::PL_WriteUserBinarySetting(kUser, kHeader, S("Bin"), S("b"), bytes);
+    EXPECT_EQ(ReadText("Bin", "b", ""), S("00ABFF"));
+    EXPECT_EQ(UserSettings::PL_ReadUserBinarySetting(kUser, kHeader, S("Bin"), S("b"), "x"), bytes);
+    EXPECT_EQ(UserSettings::PL_ReadUserBinarySetting(kUser, kHeader, S("Bin"), S("none"), "x"), "x");
+
+    UserSettings::PL_WriteUserSetting(kUser, kHeader, S("Bin"), S("odd"), S("ABC"));
+    EXPECT_EQ(UserSettings::PL_ReadUserBinarySetting(kUser, kHeader, S("Bin"), S("odd"), ""), "\xAB");
+}
+
+TEST(UserSettingsTest, PathSettings)
+{
+    ScratchHome home;
+    PL_FileSpec const file = home.MakeFile("docs/recent.qdp");
+    PL_FileSpec const fallback("/fallback");
+    UserSettings::PL_WriteUserPathSetting(kUser, kHeader, S("Recent"), S("1"), file);
+    EXPECT_EQ(UserSettings::PL_ReadUserPathSetting(kUser, kHeader, S("Recent"), S("1"), fallback), file);
+
+    EXPECT_TRUE(UserSettings::PL_WriteUserPathSetting(kUser, kHeader, S("Recent"), S("2"), home.At("missing")));
+    EXPECT_EQ(UserSettings::PL_ReadUserPathSetting(kUser, kHeader, S("Recent"), S("2"), fallback), fallback)
+        << "a missing file stores nothing";
+
+    ASSERT_EQ(file.Delete(), 0);
+    PL_FileSpec const gone = UserSettings::PL_ReadUserPathSetting(kUser, kHeader, S("Recent"), S("1"), fallback);
+    EXPECT_FALSE(gone.IsValid()) << "a file deleted after writing reads as empty, not as the default";
+}
+
+TEST(UserSettingsTest, DeleteEntrySectionOrEverything)
+{
+    ScratchHome home;
+    UserSettings::PL_WriteUserSetting(kUser, kHeader, S("A"), S("x"), 1);
+    UserSettings::PL_WriteUserSetting(kUser, kHeader, S("A"), S("y"), 2);
+    UserSettings::PL_WriteUserSetting(kUser, kHeader, S("B"), S("x"), 3);
+    UserSettings::PL_WriteUserSetting(kUser, kHeader, S("C"), S(""), 4);
+
+    EXPECT_TRUE(UserSettings::PL_DeleteUserSetting(kUser, kHeader, S("A"), S("x")));
+    EXPECT_EQ(ReadInt("A", "x", 0), 0);
+    EXPECT_EQ(ReadInt("A", "y", 0), 2);
+    EXPECT_TRUE(UserSettings::PL_DeleteUserSetting(kUser, kHeader, S("C"), S("x")));
+    EXPECT_EQ(ReadInt("C", "", 0), 4) << "a section value of its own has no entries to delete";
+
+    EXPECT_TRUE(UserSettings::PL_DeleteUserSetting(kUser, kHeader, S("A"), S("")));
+    EXPECT_EQ(ReadInt("A", "y", 0), 0);
+    EXPECT_EQ(ReadInt("B", "x", 0), 3);
+    EXPECT_TRUE(UserSettings::PL_DeleteUserSetting(kUser, kHeader, S("Absent"), S("")));
+
+    EXPECT_TRUE(UserSettings::PL_DeleteUserSetting(kMachine, kHeader, S(""), S("")));
+    EXPECT_EQ(ReadInt("B", "x", 0), 0);
+    EXPECT_EQ(ReadInt("C", "", 0), 0);
+}
+
+TEST(UserSettingsTest, MachineScopeIsAFileOfItsOwn)
+{
+    ScratchHome home;
+    UserSettings::PL_WriteUserSetting(kMachine, kHeader, S("Site"), S("Licence"), 3);
+    UserSettings::PL_WriteUserSetting(kUser, kHeader, S("Site"), S("Licence"), 4);
+    EXPECT_EQ(ReadInt("Site", "Licence", 0, kMachine), 3);
+    EXPECT_EQ(ReadInt("Site", "Licence", 0, kUser), 4);
+    EXPECT_TRUE(UserSettings::GetSettingsFile(kMachine).startsWith(home.At("etc-xdg").GetFilePath().ToQString()));
+}
