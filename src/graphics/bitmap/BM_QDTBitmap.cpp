@@ -47,10 +47,10 @@ template <class P>
 std::unique_ptr<BM_Bitmap> AdoptRows(std::unique_ptr<unsigned char[]>& buffer, std::uint32_t width,
                                      std::uint32_t height)
 {
-    // The map's buffer size is that of its rows; bytes stored behind them stay allocated but are not records.
-    auto map = std::make_unique<BM_PixelMap<P>>(buffer.get(), width, height, true);
-    buffer.release();
-    return map;
+    // The map's buffer size is that of its rows; bytes stored behind them stay allocated but are not records. A
+    // buffer handed over with ownership is the bitmap's from the call on, even when the call throws; the object's
+    // memory is allocated before the buffer is let go, so nothing leaks either way.
+    return std::unique_ptr<BM_Bitmap>(new BM_PixelMap<P>(buffer.release(), width, height, true));
 }
 
 // Bits per pixel of the sixteen pixel types.
@@ -87,9 +87,8 @@ std::unique_ptr<BM_Bitmap> BuildStoredBitmap(CPersistentStore const& store, std:
             ThrowDamaged(store);
         try {
             // Indexing the rows checks every run against its row and the buffer.
-            auto bitmap = std::make_unique<BM_RLECompressedGray8Bitmap>(buffer.get(), size, width, height, true);
-            buffer.release();
-            return bitmap;
+            return std::unique_ptr<BM_Bitmap>(
+                new BM_RLECompressedGray8Bitmap(buffer.release(), size, width, height, true));
         } catch (std::runtime_error const&) {
             ThrowDamaged(store);
         } catch (std::logic_error const&) {
