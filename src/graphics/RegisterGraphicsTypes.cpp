@@ -7,6 +7,7 @@
 #include "graphics/color/CM_Texture.h"
 #include "graphics/vector/CPenStyle.h"
 #include "graphics/vector/CPenStyleList.h"
+#include "graphics/vector/GR_Color.h"
 
 void RegisterGraphicsTypes()
 {
@@ -16,4 +17,5 @@ void RegisterGraphicsTypes()
     static CPersistentType<BM_QDTBitmap> const s_qdtBitmapType("BM_QDTBitmap");
     static CPersistentType<CPenStyle> const s_penStyleType("CPenStyle");
     static CPersistentType<CPenStyleList> const s_penStyleListType("CPenStyleList");
+    static CPersistentType<GR_Color> const s_colorReferenceType("GR_Color");
 }

@@ -1,5 +1,7 @@
 #include "graphics/canvas/GR_GraphicOpsColorTransform.h"
 
+#include "graphics/color/CM_Color.h"
+
 #include <cstdint>
 
 namespace {
@@ -25,7 +27,8 @@ const CM_BaseColorObj* GR_GraphicOpsColorTransform::GetColorObj(const CM_ColorId
 
 VS_RGBA GR_GraphicOpsColorTransform::GetColor(const CM_BaseColorObj* color)
 {
-    (void)color; // PENDING colour model
+    if (const auto* plain = dynamic_cast<const CM_Color*>(color))
+        return ApplyColorTransform(static_cast<VS_RGBA>(plain->GetColor()));
     return VS_RGBA(0, 0, 0, 255);
 }
 

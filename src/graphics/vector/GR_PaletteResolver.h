@@ -1,15 +1,12 @@
 #pragma once
 
-#include "foundation/ids/UT_Id.h"
+#include "graphics/color/CM_ColorId_t.h"
 
 class CM_BaseColorObj;
 
-// The identifier of a palette colour. The id -1 (all 64 bits set) names the built-in colour that every set of
-// palettes holds.
-using CM_ColorId_t = UT_Id;
-
 // The palettes a drawing is drawn with, as the drawing model sees them: a lookup from colour id to palette colour
-// object. Strokes and fills name colours only by id; the value behind an id is looked up at drawing time.
+// object. Strokes and fills name colours only by id; the value behind an id is looked up at drawing time. The id -1
+// names the built-in colour that every set of palettes holds.
 class GR_PaletteResolver
 {
 public:

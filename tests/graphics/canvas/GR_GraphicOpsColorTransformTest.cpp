@@ -1,6 +1,10 @@
 #include "graphics/canvas/GR_GraphicOpsColorTransform.h"
 
+#include "graphics/bitmap/BM_PixelMap.h"
+#include "graphics/bitmap/BM_PixelRgba32.h"
 #include "graphics/canvas/GR_GraphicNormalColorTransform.h"
+#include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +50,17 @@ TEST(GR_GraphicOpsColorTransformTest, PackedValuesAreRedInTheLowByte)
     EXPECT_EQ(transform.GetColor(0x00332211), VS_RGBA(0x11, 0x22, 0x33, 255));
     EXPECT_EQ(transform.GetColorObj(CM_ColorId_t(5)), nullptr);
     EXPECT_EQ(transform.GetColor(static_cast<const CM_BaseColorObj*>(nullptr)), VS_RGBA(0, 0, 0, 255));
+}
+
+TEST(GR_GraphicOpsColorTransformTest, PaletteColoursPassThroughTexturesStayBlack)
+{
+    GR_GraphicNormalColorTransform transform;
+    transform.m_offsets[0] = 50.0f;
+    CM_Color color(UT_String("c"), CM_Color::kSolid, 3, true);
+    color.AddColorMarker(CM_GradientData(0.0, CM_Rgba(10, 20, 30, 255)));
+    EXPECT_EQ(transform.GetColor(&color), VS_RGBA(60, 20, 30, 255));
+    const CM_Texture texture(UT_String("t"), new BM_PixelMap<BM_PixelRgba32>(1, 1), false, 4);
+    EXPECT_EQ(transform.GetColor(&texture), VS_RGBA(0, 0, 0, 255));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "graphics/vector/CGraphicOps.h"
 
+#include "PaletteTestSupport.h"
+#include "graphics/bitmap/BM_PixelMap.h"
+#include "graphics/bitmap/BM_PixelRgba32.h"
 #include "graphics/canvas/GR_GraphicNormalColorTransform.h"
 #include "graphics/canvas/GR_GraphicOpsCanvas.h"
 #include "graphics/canvas/ImageTestCanvas.h"
@@ -17,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -419,6 +423,35 @@ TEST(CGraphicOpsTest, PickingPassAnswersTheObjectsColourWhateverIsAsked)
     EXPECT_EQ(context.SetColorTransform(nullptr), &picking);
     EXPECT_EQ(context.GetColorTransform(), &GR_GraphicNormalColorTransform::GetIdentity());
     EXPECT_EQ(context.GetPickingTransform(), nullptr);
+}
+
+TEST(CGraphicOpsTest, ColourIdsResolveInTheAttachedPalettes)
+{
+    TestPalettes palettes;
+    const CM_Color* blue = palettes.AddSolid(5, CM_Rgba(0, 0, 255, 255));
+    palettes.AddTexture(6,
+                        std::make_unique<CM_Texture>(UT_String("t"), new BM_PixelMap<BM_PixelRgba32>(1, 1), false, 6));
+    CGraphicOps context(nullptr);
+    EXPECT_EQ(context.GetColor(CM_ColorId_t(5)), nullptr); // nothing attached yet
+    EXPECT_EQ(context.AttachPalettes(&palettes), nullptr);
+
+    EXPECT_EQ(context.GetColor(CM_ColorId_t(5)), blue);
+    EXPECT_EQ(context.ApplyColor(CM_ColorId_t(5)), VS_RGBA(0, 0, 255, 255));
+    // An id no palette holds is drawn as the built-in colour of id -1.
+    EXPECT_EQ(context.GetColor(CM_ColorId_t(404)), context.GetColor(CM_ColorId_t(-1)));
+    EXPECT_EQ(context.ApplyColor(CM_ColorId_t(404)), VS_RGBA(255, 0, 0, 255));
+    // Textures have no single colour.
+    EXPECT_EQ(context.ApplyColor(CM_ColorId_t(6)), VS_RGBA(0, 0, 0, 255));
+
+    // The colour transform applies to palette colours too.
+    GR_GraphicNormalColorTransform darker;
+    darker.m_multipliers[2] = 0.5f;
+    context.SetColorTransform(&darker);
+    EXPECT_EQ(context.ApplyColor(CM_ColorId_t(5)), VS_RGBA(0, 0, 127, 255));
+
+    TestPalettes withoutBuiltIn(false);
+    context.AttachPalettes(&withoutBuiltIn);
+    EXPECT_EQ(context.GetColor(CM_ColorId_t(404)), nullptr);
 }
 
 TEST(CGraphicOpsTest, DefaultRendererIsTheInstalledOneOrDrawsNothing)
