@@ -6,8 +6,8 @@
 class GR_TextLayerInterface;
 
 // Makes the empty text layers into which drawings load their text nodes. The text subsystem registers its maker at
-// start-up; until then there is none, and Create answers null: a drawing that holds text cannot be read without the
-// text subsystem, and its reader reports that as unreadable data.
+// start-up; until then there is none and Create answers null, so that a program without the text subsystem can tell
+// that the text of a drawing is beyond it instead of misreading it.
 class GR_TextLayerFactory
 {
 public:
