@@ -266,6 +266,9 @@ TEST_F(DataFiles, FileStreamReadsBackWhatItWrote)
     EXPECT_EQ(ReadAll(spec).size(), back.size());
     EXPECT_FALSE(file.OpenForInput(File("missing")));
     EXPECT_EQ(file.GetStreamSpec(), spec); // a failed open keeps the last spec
+    // Only regular files are read: a folder or a device has no length to check stored counts against.
+    EXPECT_FALSE(file.OpenForInput(PL_FileSpec(UT_String(m_folder.path()))));
+    EXPECT_FALSE(file.OpenForInput(PL_FileSpec(UT_String("/dev/zero"))));
 }
 
 TEST_F(DataFiles, WriteThatCannotReachTheDiskFailsTheSave)
