@@ -3,6 +3,7 @@
 // Containers and shared pointers in the data file format. Included by CPersistentStore.h.
 
 #include "foundation/files/PL_FileSpec.h"
+#include "foundation/files/UT_RelPath.h"
 #include "foundation/ids/UT_Id.h"
 #include "foundation/persist/CPersistentObjBase.h"
 #include "foundation/persist/CPersistentStore.h"
@@ -70,9 +71,9 @@ inline std::uint32_t LoadCount(CPersistentStore& store, std::uint64_t minElement
 // Numbers whose stored form is their memory form on this machine go to and from the stream as one block. bool is not
 // one of them: any non-zero byte must read as true.
 template <class T>
-inline constexpr bool IsRawBlock =
-    std::endian::native == std::endian::little&& std::is_arithmetic_v<T> && !std::is_same_v<T, bool> &&
-    !std::is_same_v<T, long> && !std::is_same_v<T, unsigned long>;
+inline constexpr bool IsRawBlock = (std::endian::native == std::endian::little) && std::is_arithmetic_v<T> &&
+                                   !std::is_same_v<T, bool> && !std::is_same_v<T, long> &&
+                                   !std::is_same_v<T, unsigned long>;
 
 // Room for the elements is made as they are read, never for a whole stored count at once: an element's memory can
 // be much larger than its stored form.
@@ -102,6 +103,9 @@ CPersistentStore& operator>>(CPersistentStore& store, PL_FileSpec::SavableID& re
 // reads back as an empty specification.
 CPersistentStore& operator<<(CPersistentStore& store, PL_FileSpec const& spec);
 CPersistentStore& operator>>(CPersistentStore& store, PL_FileSpec& spec);
+// A path inside a project folder as its text; reading cleans the text as any assignment does.
+CPersistentStore& operator<<(CPersistentStore& store, UT_RelPath const& path);
+CPersistentStore& operator>>(CPersistentStore& store, UT_RelPath& path);
 
 // A vector: a 32-bit count, then each element. Reading resizes the vector to the count (cutting it or adding default
 // elements) and reads each element in place.
@@ -124,16 +128,16 @@ template <class T, class A> CPersistentStore& operator>>(CPersistentStore& store
         // The count was checked against the stream, and the elements take in memory what they take stored.
         values.resize(count);
         store.LoadBuffer(reinterpret_cast<unsigned char*>(values.data()), values.size() * sizeof(T));
-        return store;
-    }
-    if (count < values.size())
-        values.resize(count);
-    std::size_t const kept = values.size();
-    values.reserve(std::min<std::size_t>(count, kept + DB_StoreDetail::kReserveLimit));
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i >= kept)
-            values.emplace_back();
-        store >> values[i];
+    } else {
+        if (count < values.size())
+            values.resize(count);
+        std::size_t const kept = values.size();
+        values.reserve(std::min<std::size_t>(count, kept + DB_StoreDetail::kReserveLimit));
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i >= kept)
+                values.emplace_back();
+            store >> values[i];
+        }
     }
     return store;
 }

@@ -308,6 +308,19 @@ TEST(FileReference, AliasRecordLengthIsBigEndian)
     EXPECT_THROW(reader >> back, DB_Exception);
 }
 
+TEST(FileReference, RelativePathIsItsCleanedText)
+{
+    DB_MemFile stream;
+    CPersistentStore store(stream, false);
+    store << UT_RelPath(UT_String("a/b")) << UT_String("a\\b:c");
+    EXPECT_EQ(Prefix(ContentOf(stream), 10), (Bytes{0x03, 0x00, 0x00, 0x00, 'a', 0x00, '/', 0x00, 'b', 0x00}));
+    stream.Reset();
+    UT_RelPath first, second;
+    store >> first >> second;
+    EXPECT_EQ(first.ToString(), UT_String("a/b"));
+    EXPECT_EQ(second.ToString(), UT_String("a/b/c"));
+}
+
 TEST_F(DataFiles, FileSpecTravelsAsItsAliasRecord)
 {
     PL_FileSpec const target = File("target.txt");
