@@ -1,5 +1,7 @@
 #include "graphics/fill/GR_Bitmap2Vector.h"
 
+#include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/fill/CColorList.h"
 #include "graphics/vector/GR_Grid.h"
 
 #include <algorithm>
@@ -164,6 +166,24 @@ template <class Pixel> int GR_Bitmap2Vector<Pixel>::Vectorize(std::vector<GR_Tra
     GetIterationRect(m_bounds);
     PrepareFlagMap();
     return SearchEdge(edges);
+}
+
+template <class Pixel>
+int GR_Bitmap2Vector<Pixel>::Vectorize(std::vector<GR_StrokeData>& strokes, const CColorList& colors)
+{
+    std::vector<GR_TracedEdge> edges;
+    const int count = Vectorize(edges);
+    strokes.reserve(strokes.size() + edges.size());
+    for (GR_TracedEdge& edge : edges) {
+        GR_StrokeData& stroke = strokes.emplace_back();
+        stroke.m_path = std::move(edge.m_path);
+        for (int side = 0; side < 2; ++side) {
+            if (edge.m_sideValues[side] != 0)
+                stroke.m_color[side] = colors.GetColorObj(edge.m_sideValues[side]);
+        }
+        stroke.m_lineStyle = GR_LineStyle(GR_LineStyle::BoundaryLine, CM_ColorId_t(0), 1.0f);
+    }
+    return count;
 }
 
 template <class Pixel> int GR_Bitmap2Vector<Pixel>::SearchEdge(std::vector<GR_TracedEdge>& edges)

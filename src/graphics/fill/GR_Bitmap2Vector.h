@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+class CColorList;
+class GR_StrokeData;
+
 // Traces the boundaries between pixels of different values in a bitmap. Every boundary becomes one polyline through
 // the midpoints of the pixel edges it runs along, with the values of the pixels on either side (GR_TracedEdge).
 // GR_Bitmap2Vector<BM_Pixel1> traces one-bit pictures (ink 1, empty 0): ink pixels connect through corners, empty
@@ -49,6 +52,10 @@ public:
     // Prepares the flag map and traces every boundary of the iteration rectangle, appending one record per
     // boundary (or per piece of an over-long one). Returns the number of records appended.
     int Vectorize(std::vector<GR_TracedEdge>& edges);
+    // The same as stroke data: the pixel values of the two sides become the list's colours (none for 0 or a value
+    // the list does not hold), the line a boundary line of colour id 0 and thickness 1, both cut flags clear. In
+    // model terms (y up) the side 1 colour lies right of the path.
+    int Vectorize(std::vector<GR_StrokeData>& strokes, const CColorList& colors);
 
     // The value of pixel (x, y): the bit of a one-bit picture, the colour index of a 24-bit one. 0 outside the
     // iteration rectangle.
