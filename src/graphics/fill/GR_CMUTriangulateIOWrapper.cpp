@@ -1,6 +1,80 @@
 #include "graphics/fill/GR_CMUTriangulateIOWrapper.h"
 
+#include "graphics/drawing/GR_Component.h"
+#include "graphics/drawing/GR_Contour.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/vector/GR_Vector2d.h"
+
+bool GR_CMUTriangulateIOWrapper::ContourLess::operator()(const GR_Contour* a, const GR_Contour* b) const
+{
+    return a->GetSerial() < b->GetSerial();
+}
+
+GR_CMUTriangulateIOWrapper::GR_CMUTriangulateIOWrapper(const GR_Contour* contour)
+{
+    if (!contour || contour->IsOutlineContour() || !contour->GetInsideColor())
+        return;
+    FeedContourPointsToCollection(contour);
+    for (const GR_Component* child : contour->GetChildren()) {
+        if (child->GetOutlineContour())
+            FeedContourPointsToCollection(child->GetOutlineContour());
+    }
+    Finish();
+    if (IsEmpty())
+        return;
+    for (const GR_Contour* hole : m_holeContours) {
+        if (const auto point = FindPointInsideContour(hole))
+            AddHole(*point);
+    }
+    m_holeContours.clear();
+}
+
+void GR_CMUTriangulateIOWrapper::FeedContourPointsToCollection(const GR_Contour* contour)
+{
+    unsigned total = 0;
+    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) { total += end.GetStroke()->GetPath().GetNumPoints(); });
+    if (total <= 2)
+        return;
+    std::vector<GR_Point2d> walk;
+    walk.reserve(total);
+    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+        const GR_VectorStroke* stroke = end.GetStroke();
+        const GR_BezierPath2d& path = stroke->GetPath();
+        const unsigned m = path.GetNumPoints();
+        // Each stroke gives its points in walking order, without the point it shares with the next one.
+        if (end.GetExtremity() == GR_StrokeAccess::LastEnd) {
+            for (unsigned i = 0; i + 1 < m; ++i)
+                walk.push_back(path.GetPoint(i));
+        } else {
+            for (unsigned i = m - 1; i >= 1; --i)
+                walk.push_back(path.GetPoint(i));
+        }
+        const GR_Layer* layer = stroke->GetCurrentLayer();
+        const GR_Contour* across = layer ? layer->FindContour(end.GetOtherEnd()) : nullptr;
+        if (across && !across->GetInsideColor() && !across->IsOutlineContour())
+            m_holeContours.insert(across);
+    });
+    FeedPolygon(std::move(walk));
+}
+
+std::optional<GR_Point2d> GR_CMUTriangulateIOWrapper::FindPointInsideContour(const GR_Contour* contour)
+{
+    // The points of the walk's paths joined end to start, each joint once; gathered in a plain list, since a whole
+    // contour may hold more points than one path.
+    std::vector<GR_Point2d> polygon;
+    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+        const GR_BezierPath2d& path = end.GetStroke()->GetPath();
+        const unsigned m = path.GetNumPoints();
+        const unsigned skip = polygon.empty() ? 0 : 1;
+        for (unsigned k = skip; k < m; ++k)
+            polygon.push_back(path.GetPoint(end.GetExtremity() == GR_StrokeAccess::LastEnd ? k : m - 1 - k));
+    });
+    // The walk comes back to its start: the closing repetition would only add a flat corner.
+    if (polygon.size() > 1 && polygon.back() == polygon.front())
+        polygon.pop_back();
+    return FindPointInsidePolygon(polygon, contour->IsOutlineContour());
+}
 
 void GR_CMUTriangulateIOWrapper::FeedPolygon(std::vector<GR_Point2d> walkPoints)
 {

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
+
+class GR_Contour;
 
 // The triangulation input of one filled shape: its outline and the outlines of the shapes inside it as closed
 // polygons of points and segments, one point inside every unfilled region that borders them, repeated points merged
@@ -16,6 +19,11 @@ class GR_CMUTriangulateIOWrapper
 {
 public:
     GR_CMUTriangulateIOWrapper() = default;
+    // The input of a filled contour of a layer: the contour and the outline of each component inside it as
+    // polygons of all their path points, and a hole point in every unfilled contour (other than a component's
+    // outline) that borders one of them. A null contour, an outline contour or one without inside colour gives an
+    // empty input.
+    explicit GR_CMUTriangulateIOWrapper(const GR_Contour* contour);
 
     // Adds one closed polygon from the points met walking around it, in walking order; a last point equal to the
     // first closes the walk and is dropped. The polygon is stored against the walking direction. Two points or
@@ -47,7 +55,18 @@ public:
     // Triangulates the input (nothing when it holds two points or fewer).
     void Triangulate(std::vector<GR_ConstrainedDelaunay::Triangle>& triangles) const;
 
+    // A point inside a contour for use as a hole point; none when its path has fewer than three points.
+    static std::optional<GR_Point2d> FindPointInsideContour(const GR_Contour* contour);
+
 private:
+    struct ContourLess
+    {
+        bool operator()(const GR_Contour* a, const GR_Contour* b) const;
+    };
+
+    // Adds the contour's walk as one polygon and notes the unfilled contours across its strokes.
+    void FeedContourPointsToCollection(const GR_Contour* contour);
+
     struct PointLess
     {
         bool operator()(const GR_Point2d& a, const GR_Point2d& b) const { return a.x != b.x ? a.x < b.x : a.y < b.y; }
@@ -57,4 +76,6 @@ private:
     std::vector<std::pair<int32_t, int32_t>> m_segments;
     std::vector<GR_Point2d> m_holes;
     std::map<GR_Point2d, int32_t, PointLess> m_pointIndexMap;
+    // By creation serial, so that hole points come in the same order in every run.
+    std::set<const GR_Contour*, ContourLess> m_holeContours;
 };

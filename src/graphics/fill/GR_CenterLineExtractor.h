@@ -15,6 +15,10 @@
 #include <vector>
 
 class GR_CMUTriangulateIOWrapper;
+class GR_Layer;
+class GR_LineStyle;
+class GR_StrokeData;
+class GR_VectorStroke;
 
 // Finds the lines that run along the middle of filled shapes.
 //
@@ -49,6 +53,22 @@ public:
 
     using Edge = std::pair<int32_t, int32_t>;
 
+    // Strokes by creation serial, so that the order of placing never depends on where strokes lie in memory.
+    struct StrokeLess
+    {
+        bool operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const;
+    };
+    using StrokeSet = std::set<GR_VectorStroke*, StrokeLess>;
+    // Drawing-order constraints of one stroke.
+    struct ConstraintGraphNode
+    {
+        // Strokes to be placed after this one.
+        StrokeSet m_successors;
+        // Strokes to be placed before it.
+        StrokeSet m_predecessors;
+    };
+    using StrokeOrderGraph = std::map<GR_VectorStroke*, ConstraintGraphNode, StrokeLess>;
+
     GR_CenterLineExtractor() = default;
 
     // The whole extraction of one shape, without a drawing: builds the graph of the triangulation input, removes
@@ -58,6 +78,28 @@ public:
     // every path is one piece of colour -1.
     void ExtractCenterLinePaths(const GR_CMUTriangulateIOWrapper& input, double tolerance, int smoothing,
                                 const ColorLookup* colors, UT_Id defaultColor, std::vector<CenterLinePath>& paths);
+
+    // The strokes the centre lines of a layer's filled shapes are made of: for each filled contour of the shape
+    // layer (an inner contour with an inside colour), in contour order, the polylines of its centre-line graph in the
+    // line style, with no side colours. When the measured-thickness switch is on, the line style's thickness becomes
+    // half the contour's mean width first. A contour whose input has two points or fewer is passed over. The
+    // tolerance and smoothing level are kept for the later smoothing of the strokes.
+    void ExtractCenterLineStrokeData(const GR_Layer* shapeLayer, GR_LineStyle& lineStyle, double tolerance,
+                                     int smoothing, std::vector<std::vector<GR_StrokeData>>& contours);
+    // Consumes the graph into stroke data in the line style, setting the style's colour id to each piece's colour
+    // as it goes (see CollectPaths); with a colour layer, the colour under each vertex is that of the innermost
+    // inner contour of the layer containing it.
+    void CollectCenterLineStrokes(const GR_Layer* colorLayer, GR_LineStyle& lineStyle,
+                                  std::vector<GR_StrokeData>& strokes);
+    // The colour lookup of a layer: the inside colour of its innermost inner contour containing the point.
+    static ColorLookup LayerColors(const GR_Layer* layer);
+
+    // Drawing order. ConnectNodes records that a goes before b. FindSinkingNode gives the next stroke to place: the
+    // first without predecessors, or, when every stroke waits for another (a cycle), the first with the fewest,
+    // freed of its predecessors; the end when the graph is empty.
+    void ConnectNodes(GR_VectorStroke* a, GR_VectorStroke* b);
+    StrokeOrderGraph::iterator FindSinkingNode();
+    StrokeOrderGraph& GetStrokeOrderGraph() { return m_strokeOrderGraph; }
 
     // Graph building. InitMaps empties the graph of the previous shape; BuildGraph triangulates an input of more
     // than two points and classifies the triangles; ClassifyTriangles does the second half on given triangles.
@@ -121,6 +163,7 @@ private:
                    std::vector<CenterLinePath>& paths) const;
     double MeasureMeanWidth() const;
 
+    StrokeOrderGraph m_strokeOrderGraph;
     std::vector<GR_Point2d> m_triangulationPoints;
     std::map<GR_Point2d, int32_t, PointLess> m_vertexIndexMap;
     std::vector<VertexInfo> m_vertices;
