@@ -67,15 +67,10 @@ private:
     // Adds the contour's walk as one polygon and notes the unfilled contours across its strokes.
     void FeedContourPointsToCollection(const GR_Contour* contour);
 
-    struct PointLess
-    {
-        bool operator()(const GR_Point2d& a, const GR_Point2d& b) const { return a.x != b.x ? a.x < b.x : a.y < b.y; }
-    };
-
     std::vector<GR_Point2d> m_points;
     std::vector<std::pair<int32_t, int32_t>> m_segments;
     std::vector<GR_Point2d> m_holes;
-    std::map<GR_Point2d, int32_t, PointLess> m_pointIndexMap;
+    std::map<GR_Point2d, int32_t, GR_Point2d::PointLessXY> m_pointIndexMap;
     // By creation serial, so that hole points come in the same order in every run.
     std::set<const GR_Contour*, ContourLess> m_holeContours;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ids/UT_Id.h"
+#include "graphics/color/CM_ColorId_t.h"
 #include "graphics/fill/GR_ConstrainedDelaunay.h"
 #include "graphics/vector/GR_BezierPath2d.h"
 #include "graphics/vector/GR_Point2d.h"
@@ -35,7 +35,7 @@ public:
         // The local width of the shape here.
         double m_width = 0.0;
         // -1 until a colour is assigned.
-        UT_Id m_color = UT_Id(-1);
+        CM_ColorId_t m_color = CM_ColorId_t(-1);
     };
 
     // One piece of centre line: the path of a stroke, the colour it is drawn in and the thickness of its line (half
@@ -43,13 +43,13 @@ public:
     struct CenterLinePath
     {
         GR_BezierPath2d m_path;
-        UT_Id m_color = UT_Id(-1);
+        CM_ColorId_t m_color = CM_ColorId_t(-1);
         double m_thickness = 0.0;
     };
 
     // The colour under a point: false when no filled region contains the point; otherwise true, with `color` set to
     // the region's fill colour when it has one and left empty when it has none.
-    using ColorLookup = std::function<bool(const GR_Point2d& point, std::optional<UT_Id>& color)>;
+    using ColorLookup = std::function<bool(const GR_Point2d& point, std::optional<CM_ColorId_t>& color)>;
 
     using Edge = std::pair<int32_t, int32_t>;
 
@@ -77,7 +77,8 @@ public:
     // where the colour under them changes, and a path with no colour under it takes `defaultColor`; without one
     // every path is one piece of colour -1.
     void ExtractCenterLinePaths(const GR_CMUTriangulateIOWrapper& input, double tolerance, int smoothing,
-                                const ColorLookup* colors, UT_Id defaultColor, std::vector<CenterLinePath>& paths);
+                                const ColorLookup* colors, CM_ColorId_t defaultColor,
+                                std::vector<CenterLinePath>& paths);
 
     // The strokes the centre lines of a layer's filled shapes are made of: for each filled contour of the shape
     // layer (an inner contour with an inside colour), in contour order, the polylines of its centre-line graph in the
@@ -124,9 +125,10 @@ public:
     void HairRemoval();
 
     // Path building: consumes the graph chain by chain into paths (see ExtractCenterLinePaths for the arguments).
-    void CollectPaths(const ColorLookup* colors, UT_Id defaultColor, std::vector<CenterLinePath>& paths);
+    void CollectPaths(const ColorLookup* colors, CM_ColorId_t defaultColor, std::vector<CenterLinePath>& paths);
     // The colour pieces of a path of vertex indices: (first position, colour) per piece, then (length, last colour).
-    void SplitPathAtColorBreaks(const std::deque<int32_t>& path, std::vector<std::pair<int32_t, UT_Id>>& pieces) const;
+    void SplitPathAtColorBreaks(const std::deque<int32_t>& path,
+                                std::vector<std::pair<int32_t, CM_ColorId_t>>& pieces) const;
     // Keeps the diagnostic outline of the junction at vertex v when v still branches.
     void Tag3NeighbourTriangleIfNecessary(int32_t v);
 
@@ -145,11 +147,7 @@ public:
     // Vertex index of a snapped point, -1 when it is no vertex.
     int32_t FindVertex(const GR_Point2d& point) const;
 
-    struct PointLess
-    {
-        bool operator()(const GR_Point2d& a, const GR_Point2d& b) const { return a.x != b.x ? a.x < b.x : a.y < b.y; }
-    };
-    using OutlineMap = std::map<GR_Point2d, GR_BezierPath2d, PointLess>;
+    using OutlineMap = std::map<GR_Point2d, GR_BezierPath2d, GR_Point2d::PointLessXY>;
     const OutlineMap& GetJunctionOutlines() const { return m_junctionOutlines; }
     const OutlineMap& GetKeptJunctionOutlines() const { return m_keptJunctionOutlines; }
 
@@ -158,14 +156,14 @@ private:
     void AssignVertexColors(const ColorLookup& colors);
     void WalkChain(const Edge& start, bool forward, std::deque<int32_t>& path, std::vector<Edge>& walked,
                    bool& closed) const;
-    void PropagateColors(const std::deque<int32_t>& path, UT_Id defaultColor);
-    void AddPieces(const std::deque<int32_t>& path, const std::vector<std::pair<int32_t, UT_Id>>& pieces,
+    void PropagateColors(const std::deque<int32_t>& path, CM_ColorId_t defaultColor);
+    void AddPieces(const std::deque<int32_t>& path, const std::vector<std::pair<int32_t, CM_ColorId_t>>& pieces,
                    std::vector<CenterLinePath>& paths) const;
     double MeasureMeanWidth() const;
 
     StrokeOrderGraph m_strokeOrderGraph;
     std::vector<GR_Point2d> m_triangulationPoints;
-    std::map<GR_Point2d, int32_t, PointLess> m_vertexIndexMap;
+    std::map<GR_Point2d, int32_t, GR_Point2d::PointLessXY> m_vertexIndexMap;
     std::vector<VertexInfo> m_vertices;
     std::set<Edge> m_edges;
     std::vector<int32_t> m_tips;

@@ -123,7 +123,7 @@ int32_t GR_CenterLineExtractor::VertexOf(const GR_Point2d& snapped, double width
 {
     const auto [entry, added] = m_vertexIndexMap.emplace(snapped, static_cast<int32_t>(m_vertexIndexMap.size()));
     if (added) {
-        m_vertices.push_back(VertexInfo{snapped, width, UT_Id(-1)});
+        m_vertices.push_back(VertexInfo{snapped, width, CM_ColorId_t(-1)});
     } else {
         VertexInfo& vertex = m_vertices[size_t(entry->second)];
         vertex.m_width = (vertex.m_width + width) * 0.5;

@@ -11,7 +11,7 @@
 
 GR_CenterLineExtractor::ColorLookup GR_CenterLineExtractor::LayerColors(const GR_Layer* layer)
 {
-    return [layer](const GR_Point2d& point, std::optional<UT_Id>& color) {
+    return [layer](const GR_Point2d& point, std::optional<CM_ColorId_t>& color) {
         const GR_Contour* contour = layer->FindContainingContour(point);
         if (!contour)
             return false;

@@ -22,7 +22,7 @@ GR_BezierPath2dFitter MakeFitter(double tolerance)
 } // namespace
 
 void GR_CenterLineExtractor::ExtractCenterLinePaths(const GR_CMUTriangulateIOWrapper& input, double tolerance,
-                                                    int smoothing, const ColorLookup* colors, UT_Id defaultColor,
+                                                    int smoothing, const ColorLookup* colors, CM_ColorId_t defaultColor,
                                                     std::vector<CenterLinePath>& paths)
 {
     m_tolerance = tolerance;
@@ -36,9 +36,9 @@ void GR_CenterLineExtractor::AssignVertexColors(const ColorLookup& colors)
 {
     for (const Edge& edge : m_edges) {
         VertexInfo& vertex = m_vertices[size_t(edge.first)];
-        if (vertex.m_color != UT_Id(-1))
+        if (vertex.m_color != CM_ColorId_t(-1))
             continue;
-        std::optional<UT_Id> color;
+        std::optional<CM_ColorId_t> color;
         if (!colors(vertex.m_point, color)) {
             const GR_Point2d nudged(vertex.m_point.x + s_nudge, vertex.m_point.y + s_nudge);
             if (!colors(nudged, color))
@@ -79,11 +79,11 @@ void GR_CenterLineExtractor::WalkChain(const Edge& start, bool forward, std::deq
     }
 }
 
-void GR_CenterLineExtractor::PropagateColors(const std::deque<int32_t>& path, UT_Id defaultColor)
+void GR_CenterLineExtractor::PropagateColors(const std::deque<int32_t>& path, CM_ColorId_t defaultColor)
 {
     for (size_t j = 0; j < path.size(); ++j) {
         VertexInfo& vertex = m_vertices[size_t(path[j])];
-        if (vertex.m_color != UT_Id(-1))
+        if (vertex.m_color != CM_ColorId_t(-1))
             continue;
         if (j > 0) {
             vertex.m_color = m_vertices[size_t(path[j - 1])].m_color;
@@ -91,8 +91,8 @@ void GR_CenterLineExtractor::PropagateColors(const std::deque<int32_t>& path, UT
         }
         vertex.m_color = defaultColor;
         for (size_t k = 1; k < path.size(); ++k) {
-            const UT_Id later = m_vertices[size_t(path[k])].m_color;
-            if (later != UT_Id(-1)) {
+            const CM_ColorId_t later = m_vertices[size_t(path[k])].m_color;
+            if (later != CM_ColorId_t(-1)) {
                 vertex.m_color = later;
                 break;
             }
@@ -101,7 +101,7 @@ void GR_CenterLineExtractor::PropagateColors(const std::deque<int32_t>& path, UT
 }
 
 void GR_CenterLineExtractor::SplitPathAtColorBreaks(const std::deque<int32_t>& path,
-                                                    std::vector<std::pair<int32_t, UT_Id>>& pieces) const
+                                                    std::vector<std::pair<int32_t, CM_ColorId_t>>& pieces) const
 {
     pieces.clear();
     const int32_t n = static_cast<int32_t>(path.size());
@@ -109,7 +109,7 @@ void GR_CenterLineExtractor::SplitPathAtColorBreaks(const std::deque<int32_t>& p
         return;
     auto color = [&](int32_t position) { return m_vertices[size_t(path[size_t(position)])].m_color; };
     const bool startsAtJunction = m_junctions.count(path.front()) != 0;
-    UT_Id current(-1);
+    CM_ColorId_t current(-1);
     if (m_singleColor || n <= 2) {
         current = startsAtJunction && n > 1 ? color(1) : color(0);
         pieces.emplace_back(0, current);
@@ -129,7 +129,7 @@ void GR_CenterLineExtractor::SplitPathAtColorBreaks(const std::deque<int32_t>& p
 }
 
 void GR_CenterLineExtractor::AddPieces(const std::deque<int32_t>& path,
-                                       const std::vector<std::pair<int32_t, UT_Id>>& pieces,
+                                       const std::vector<std::pair<int32_t, CM_ColorId_t>>& pieces,
                                        std::vector<CenterLinePath>& paths) const
 {
     for (size_t k = 0; k + 1 < pieces.size(); ++k) {
@@ -150,7 +150,7 @@ void GR_CenterLineExtractor::AddPieces(const std::deque<int32_t>& path,
     }
 }
 
-void GR_CenterLineExtractor::CollectPaths(const ColorLookup* colors, UT_Id defaultColor,
+void GR_CenterLineExtractor::CollectPaths(const ColorLookup* colors, CM_ColorId_t defaultColor,
                                           std::vector<CenterLinePath>& paths)
 {
     if (colors)
@@ -158,7 +158,7 @@ void GR_CenterLineExtractor::CollectPaths(const ColorLookup* colors, UT_Id defau
     const bool stopAtJunctions = m_smoothing != 3;
     std::deque<int32_t> path;
     std::vector<Edge> walked;
-    std::vector<std::pair<int32_t, UT_Id>> pieces;
+    std::vector<std::pair<int32_t, CM_ColorId_t>> pieces;
     while (!m_edges.empty()) {
         const Edge start = *m_edges.begin();
         path.assign({start.first, start.second});

@@ -17,14 +17,14 @@ using Extractor = GR_CenterLineExtractor;
 using Paths = std::vector<Extractor::CenterLinePath>;
 using Triangle = GR_ConstrainedDelaunay::Triangle;
 
-const UT_Id s_red = UT_Id::FromValue(0x1001);
-const UT_Id s_blue = UT_Id::FromValue(0x1002);
+const CM_ColorId_t s_red = CM_ColorId_t::FromValue(0x1001);
+const CM_ColorId_t s_blue = CM_ColorId_t::FromValue(0x1002);
 
 Paths Extract(Extractor& extractor, const GR_CMUTriangulateIOWrapper& input, int smoothing,
               const Extractor::ColorLookup* colors = nullptr)
 {
     Paths paths;
-    extractor.ExtractCenterLinePaths(input, 1.0, smoothing, colors, UT_Id(-1), paths);
+    extractor.ExtractCenterLinePaths(input, 1.0, smoothing, colors, CM_ColorId_t(-1), paths);
     return paths;
 }
 
@@ -55,7 +55,7 @@ TEST_P(FilledBar, GivesOneCentreLineOfHalfItsWidth)
     ASSERT_EQ(paths.size(), 1u);
     const GR_BezierPath2d& path = paths[0].m_path;
     EXPECT_NEAR(paths[0].m_thickness, 10.0, 0.5);
-    EXPECT_EQ(paths[0].m_color, UT_Id(-1));
+    EXPECT_EQ(paths[0].m_color, CM_ColorId_t(-1));
     for (unsigned i = 0; i < path.GetNumPoints(); ++i)
         EXPECT_NEAR(path.GetPoint(i).y, 10.0, 0.5);
     // Hairs at both ends are trimmed back by about one width; the rest runs the length of the bar.
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Smoothing, FilledBar, ::testing::Values(1, 3));
 TEST(GR_CenterLineExtractor, PathSplitsWhereTheColourUnderItChanges)
 {
     Extractor extractor;
-    const Extractor::ColorLookup halves = [](const GR_Point2d& p, std::optional<UT_Id>& color) {
+    const Extractor::ColorLookup halves = [](const GR_Point2d& p, std::optional<CM_ColorId_t>& color) {
         color = p.x < 100.0 ? s_red : s_blue;
         return true;
     };
@@ -93,7 +93,7 @@ TEST(GR_CenterLineExtractor, VertexOnARegionBorderIsLookedUpAgainUpAndRight)
     Extractor extractor;
     std::vector<GR_Point2d> asked;
     // Only points off the model grid lie in the region.
-    const Extractor::ColorLookup offGrid = [&](const GR_Point2d& p, std::optional<UT_Id>& color) {
+    const Extractor::ColorLookup offGrid = [&](const GR_Point2d& p, std::optional<CM_ColorId_t>& color) {
         asked.push_back(p);
         if (std::floor(p.x * 1024) == p.x * 1024)
             return false;
@@ -297,7 +297,7 @@ TEST(GR_CenterLineExtractor, ChainWhoseFirstEdgeEndsInADeadEndIsWalkedWhole)
     extractor.AddCenterLineStroke(p[0], p[2], 1);
     extractor.AddCenterLineStroke(p[2], p[3], 1);
     Paths paths;
-    extractor.CollectPaths(nullptr, UT_Id(-1), paths);
+    extractor.CollectPaths(nullptr, CM_ColorId_t(-1), paths);
     ASSERT_EQ(paths.size(), 1u);
     EXPECT_EQ(paths[0].m_path.GetNumPoints(), 4u);
     EXPECT_EQ(Front(paths[0].m_path), GR_Point2d(30, 0));
@@ -312,17 +312,17 @@ TEST(GR_CenterLineExtractor, ColourPiecesStartOnlyAwayFromThePathEnds)
         GR_Point2d a(i, 0), b(i + 1, 0);
         extractor.AddCenterLineStroke(a, b, 1.0);
     }
-    const Extractor::ColorLookup bands = [](const GR_Point2d& p, std::optional<UT_Id>& color) {
-        static const UT_Id colors[10] = {1, 2, 1, 3, 3, 3, 4, 4, 5, 5};
+    const Extractor::ColorLookup bands = [](const GR_Point2d& p, std::optional<CM_ColorId_t>& color) {
+        static const CM_ColorId_t colors[10] = {1, 2, 1, 3, 3, 3, 4, 4, 5, 5};
         color = colors[int(p.x)];
         return true;
     };
     Paths paths;
     extractor.SetSmoothing(1);
-    extractor.CollectPaths(&bands, UT_Id(-1), paths);
+    extractor.CollectPaths(&bands, CM_ColorId_t(-1), paths);
     ASSERT_EQ(paths.size(), 3u);
     const unsigned counts[3] = {3, 3, 4};
-    const UT_Id colors[3] = {1, 3, 4};
+    const CM_ColorId_t colors[3] = {1, 3, 4};
     for (size_t k = 0; k < 3; ++k) {
         EXPECT_EQ(paths[k].m_path.GetNumPoints(), counts[k]) << k;
         EXPECT_EQ(paths[k].m_color, colors[k]) << k;
