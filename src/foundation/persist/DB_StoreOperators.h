@@ -3,6 +3,7 @@
 // Containers and shared pointers in the data file format. Included by CPersistentStore.h.
 
 #include "foundation/files/PL_FileSpec.h"
+#include "foundation/files/UT_RelPath.h"
 #include "foundation/ids/UT_Id.h"
 #include "foundation/persist/CPersistentObjBase.h"
 #include "foundation/persist/CPersistentStore.h"
@@ -10,6 +11,7 @@
 #include "foundation/shared/UT_SharedPtr.h"
 #include "foundation/streams/DB_Exception.h"
 
+#include <bit>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -66,6 +68,13 @@ inline std::uint32_t LoadCount(CPersistentStore& store, std::uint64_t minElement
     return count;
 }
 
+// Numbers whose stored form is their memory form on this machine go to and from the stream as one block. bool is not
+// one of them: any non-zero byte must read as true.
+template <class T>
+inline constexpr bool IsRawBlock = (std::endian::native == std::endian::little) && std::is_arithmetic_v<T> &&
+                                   !std::is_same_v<T, bool> && !std::is_same_v<T, long> &&
+                                   !std::is_same_v<T, unsigned long>;
+
 // Room for the elements is made as they are read, never for a whole stored count at once: an element's memory can
 // be much larger than its stored form.
 constexpr std::uint32_t kReserveLimit = 4096;
@@ -94,28 +103,41 @@ CPersistentStore& operator>>(CPersistentStore& store, PL_FileSpec::SavableID& re
 // reads back as an empty specification.
 CPersistentStore& operator<<(CPersistentStore& store, PL_FileSpec const& spec);
 CPersistentStore& operator>>(CPersistentStore& store, PL_FileSpec& spec);
+// A path inside a project folder as its text; reading cleans the text as any assignment does.
+CPersistentStore& operator<<(CPersistentStore& store, UT_RelPath const& path);
+CPersistentStore& operator>>(CPersistentStore& store, UT_RelPath& path);
 
 // A vector: a 32-bit count, then each element. Reading resizes the vector to the count (cutting it or adding default
 // elements) and reads each element in place.
 template <class T, class A> CPersistentStore& operator<<(CPersistentStore& store, std::vector<T, A> const& values)
 {
     DB_StoreDetail::StoreCount(store, values.size());
-    for (auto const& value : values)
-        store << value;
+    if constexpr (DB_StoreDetail::IsRawBlock<T>) {
+        store.StoreBuffer(reinterpret_cast<unsigned char const*>(values.data()), values.size() * sizeof(T));
+    } else {
+        for (auto const& value : values)
+            store << value;
+    }
     return store;
 }
 
 template <class T, class A> CPersistentStore& operator>>(CPersistentStore& store, std::vector<T, A>& values)
 {
     std::uint32_t const count = DB_StoreDetail::LoadCount(store, DB_MinStoredSize<T>::value);
-    if (count < values.size())
+    if constexpr (DB_StoreDetail::IsRawBlock<T>) {
+        // The count was checked against the stream, and the elements take in memory what they take stored.
         values.resize(count);
-    std::size_t const kept = values.size();
-    values.reserve(std::min<std::size_t>(count, kept + DB_StoreDetail::kReserveLimit));
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i >= kept)
-            values.emplace_back();
-        store >> values[i];
+        store.LoadBuffer(reinterpret_cast<unsigned char*>(values.data()), values.size() * sizeof(T));
+    } else {
+        if (count < values.size())
+            values.resize(count);
+        std::size_t const kept = values.size();
+        values.reserve(std::min<std::size_t>(count, kept + DB_StoreDetail::kReserveLimit));
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i >= kept)
+                values.emplace_back();
+            store >> values[i];
+        }
     }
     return store;
 }
