@@ -5,6 +5,9 @@
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_ShareTextureData.h"
 #include "graphics/color/CM_Texture.h"
+#include "graphics/vector/CPenStyle.h"
+#include "graphics/vector/CPenStyleList.h"
+#include "graphics/vector/GR_Color.h"
 
 void RegisterGraphicsTypes()
 {
@@ -12,4 +15,7 @@ void RegisterGraphicsTypes()
     static CPersistentType<CM_Texture> const s_textureType("CM_Texture");
     static CPersistentType<CM_ShareTextureData> const s_shareTextureDataType("CM_ShareTextureData");
     static CPersistentType<BM_QDTBitmap> const s_qdtBitmapType("BM_QDTBitmap");
+    static CPersistentType<CPenStyle> const s_penStyleType("CPenStyle");
+    static CPersistentType<CPenStyleList> const s_penStyleListType("CPenStyleList");
+    static CPersistentType<GR_Color> const s_colorReferenceType("GR_Color");
 }

@@ -41,32 +41,45 @@ template <class S> unsigned AlphaOf(const S& pixel)
         return 255;
 }
 
+// Adds the channels of pixels [first, end) to sum.
+template <bool WithAlpha, class Accumulator, class S>
+void AddSpan(const S* pixels, uint32_t first, uint32_t end, uint64_t* sum)
+{
+    Accumulator red = 0, green = 0, blue = 0, alpha = 0;
+    for (uint32_t k = first; k < end; ++k) {
+        red += pixels[k].m_red;
+        green += pixels[k].m_green;
+        blue += pixels[k].m_blue;
+        if constexpr (WithAlpha)
+            alpha += AlphaOf(pixels[k]);
+    }
+    sum[0] += red;
+    sum[1] += green;
+    sum[2] += blue;
+    if constexpr (WithAlpha)
+        sum[3] += alpha;
+}
+
 template <bool WithAlpha, class S>
 void GatherRow(const S* pixels, const std::vector<uint32_t>& columnEnds, uint64_t* sums, int* counts)
 {
     constexpr unsigned channels = WithAlpha ? 4 : 3;
+    // Spans this short cannot carry a 32-bit sum past its range, and 32-bit
+    // sums are the faster ones.
+    constexpr uint32_t kShortSpan = 0xFFFFFFFFu / 255;
     uint32_t k = 0;
     const auto width = static_cast<uint32_t>(columnEnds.size());
     for (uint32_t m = 0; m < width; ++m) {
         const uint32_t end = columnEnds[m];
         if (k >= end)
             continue;
-        uint64_t red = 0, green = 0, blue = 0, alpha = 0;
-        const uint32_t first = k;
-        for (; k < end; ++k) {
-            red += pixels[k].m_red;
-            green += pixels[k].m_green;
-            blue += pixels[k].m_blue;
-            if constexpr (WithAlpha)
-                alpha += AlphaOf(pixels[k]);
-        }
         uint64_t* sum = sums + size_t(m) * channels;
-        sum[0] += red;
-        sum[1] += green;
-        sum[2] += blue;
-        if constexpr (WithAlpha)
-            sum[3] += alpha;
-        counts[m] += static_cast<int>(k - first);
+        if (end - k <= kShortSpan)
+            AddSpan<WithAlpha, uint32_t>(pixels, k, end, sum);
+        else
+            AddSpan<WithAlpha, uint64_t>(pixels, k, end, sum);
+        counts[m] += static_cast<int>(end - k);
+        k = end;
     }
 }
 

@@ -54,21 +54,22 @@ void CopyPlaneToAlpha(BM_PixelMap<P>& map, uint32_t mapX, uint32_t mapY, uint32_
     }
 }
 
-template <class D> bool ConvertIfDestinationIs(BM_Bitmap& destination, const BM_Bitmap& source, bool& matched)
+// True when the destination is a map of D; converted then says whether the
+// source could be read.
+template <class D> bool ConvertIfDestinationIs(BM_Bitmap& destination, const BM_Bitmap& source, bool& converted)
 {
     auto* map = dynamic_cast<BM_PixelMap<D>*>(&destination);
     if (map == nullptr)
         return false;
-    matched = true;
-    return Sg_Convert<D>(*map, source);
+    converted = Sg_Convert<D>(*map, source);
+    return true;
 }
 
 template <class... D> bool ConvertIntoAnyOf(BM_Bitmap& destination, const BM_Bitmap& source)
 {
-    bool matched = false;
     bool converted = false;
-    ((converted = ConvertIfDestinationIs<D>(destination, source, matched), matched) || ...);
-    return converted;
+    const bool matched = (ConvertIfDestinationIs<D>(destination, source, converted) || ...);
+    return matched && converted;
 }
 
 // The rows of a map, whatever its pixel type: pixel rows fill the pixel data

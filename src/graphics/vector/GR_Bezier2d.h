@@ -56,7 +56,7 @@ public:
         GR_Segment2d::Intersection m_best;
     };
 
-    // Range [0, 1], every point at the origin.
+    // Range [0, 1], every point at the origin. The degree is at most 3 (four points); a larger one is taken as 3.
     GR_Bezier2d(unsigned degree, GR_Constants::Boundary startKind, GR_Constants::Boundary endKind);
     // Copies the control points; the unused points of a new curve are zero.
     GR_Bezier2d(const GR_Bezier2d& other);

@@ -13,4 +13,12 @@ struct GR_Constants
         Open = 0,
         Closed = 1,
     };
+
+    // The rule that decides which points a closed outline contains. Callers may pass any stored value: 0 is even-odd,
+    // every other value non-zero winding.
+    enum FillType : int32_t
+    {
+        EvenOdd = 0,
+        NonZeroWinding = 1,
+    };
 };

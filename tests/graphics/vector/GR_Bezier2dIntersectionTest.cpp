@@ -282,6 +282,29 @@ TEST(GR_Bezier2dIntersectionTest, RejectingGapTestStopsGapSearchesOnly)
     EXPECT_TRUE(Arch().GetMinIntersection(FlatArch(), At(0.0), best));
 }
 
+// Refuses meetings before a parameter, as a fill refuses gaps it has already closed.
+class RejectBefore : public GR_Bezier2d::GapTest
+{
+public:
+    explicit RejectBefore(double t) : m_t(t) {}
+    bool IsValid(Intersection& candidate) const override { return candidate.m_first.m_t >= m_t; }
+
+private:
+    double m_t;
+};
+
+TEST(GR_Bezier2dIntersectionTest, GapTestRejectionLetsTheSearchFallBackToTheNextMeeting)
+{
+    Intersection best = At(1.0);
+    ASSERT_TRUE(Arch().GetMinGap(FlatArch(), At(0.0), 0.0, RejectBefore(0.5), best));
+    EXPECT_EQ(best.m_first.m_t, SecondCrossing);
+    best = At(0.0);
+    ASSERT_TRUE(Arch().GetMaxGap(FlatArch(), At(1.0), 0.0, RejectBefore(0.0), best));
+    EXPECT_EQ(best.m_first.m_t, SecondCrossing);
+    best = At(0.0);
+    EXPECT_FALSE(Arch().GetMaxGap(FlatArch(), At(1.0), 0.0, RejectBefore(0.9), best));
+}
+
 TEST(GR_Bezier2dIntersectionTest, GapSearchSeesNoFartherThanItsDistance)
 {
     // Passes 5 above the arch's top (50, 75), on the left of its direction of travel.

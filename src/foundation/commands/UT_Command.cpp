@@ -1,0 +1,12 @@
+#include "foundation/commands/UT_Command.h"
+
+UT_Command::~UT_Command() = default;
+
+unsigned UT_Command::GetSize() const
+{
+    return kDefaultSize;
+}
+
+void UT_Command::RestoreContext() {}
+
+void UT_Command::Dump() const {}

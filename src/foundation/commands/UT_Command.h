@@ -1,0 +1,30 @@
+#pragma once
+
+// An undoable edit. Executing a command performs its change and hands back a
+// new command that undoes it; executing that inverse hands back a command
+// that redoes the change, and so on. The undo/redo manager keeps only the
+// inverses, so a command must carry every piece of data its inverse needs.
+class UT_Command
+{
+public:
+    UT_Command() = default;
+    UT_Command(const UT_Command&) = delete;
+    UT_Command& operator=(const UT_Command&) = delete;
+    virtual ~UT_Command();
+
+    // Performs the change. Returns its inverse, owned by the caller, or null
+    // when the change cannot be undone.
+    virtual UT_Command* Execute() = 0;
+
+    // Estimated memory held by the command, in bytes; bounds the undo history.
+    virtual unsigned GetSize() const;
+
+    // Brings back the context the command was recorded in (such as the scene
+    // that was current) before an undo or redo executes it.
+    virtual void RestoreContext();
+
+    // Debugging hook.
+    virtual void Dump() const;
+
+    static constexpr unsigned kDefaultSize = 500;
+};

@@ -1,0 +1,236 @@
+#include "foundation/commands/UT_UndoRedoManager.h"
+
+#include "foundation/commands/UT_Command.h"
+#include "foundation/commands/UT_ComplexCommand.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// When the history is full, a fifth of it goes at once, so that clipping
+// happens rarely rather than at every new command.
+constexpr std::size_t kCommandsClippedAtOnce = UT_UndoRedoManager::kMaxCommands / 5;
+constexpr uint64_t kSizeClippedAtOnce = UT_UndoRedoManager::kMaxSize / 5;
+
+} // namespace
+
+UT_UndoRedoManager::UT_UndoRedoManager() = default;
+
+// The open mark goes first, then the redo and undo lists with their commands.
+UT_UndoRedoManager::~UT_UndoRedoManager() = default;
+
+bool UT_UndoRedoManager::ExecuteCommand(UT_Command* command, const UT_String& label)
+{
+    if (command == nullptr)
+        throw std::invalid_argument("UT_UndoRedoManager::ExecuteCommand: no command");
+    std::unique_ptr<UT_Command> inverse(command->Execute());
+    if (inverse) {
+        AddUndo(std::move(inverse), label);
+        return true;
+    }
+    ClearUndoList();
+    ClearRedoList();
+    return false;
+}
+
+void UT_UndoRedoManager::AddUndo(UT_Command* inverse, const UT_String& label)
+{
+    AddUndo(std::unique_ptr<UT_Command>(inverse), label);
+}
+
+void UT_UndoRedoManager::AddUndo(std::unique_ptr<UT_Command> inverse, const UT_String& label)
+{
+    if (!inverse)
+        return;
+    if (m_openMark)
+        m_openMark->AddCommand(std::move(inverse));
+    else
+        AddUndoToList(std::move(inverse), label);
+}
+
+void UT_UndoRedoManager::OpenUndoMark()
+{
+    DiscardOpenMark();
+    m_openMark = std::make_unique<UT_ComplexCommand>();
+}
+
+void UT_UndoRedoManager::CloseUndoMark(const UT_String& label)
+{
+    if (!m_openMark)
+        return;
+    std::unique_ptr<UT_ComplexCommand> mark = std::move(m_openMark);
+    if (!mark->IsEmpty())
+        AddUndoToList(std::move(mark), label);
+}
+
+void UT_UndoRedoManager::CancelUndoMark()
+{
+    DiscardOpenMark();
+}
+
+// The changes undone by a discarded mark's commands stay done and can no
+// longer be taken back, so no list position shows a saved state any more.
+void UT_UndoRedoManager::DiscardOpenMark()
+{
+    if (m_openMark && !m_openMark->IsEmpty())
+        ForgetMarkers();
+    m_openMark.reset();
+}
+
+bool UT_UndoRedoManager::Undo()
+{
+    return Step(Direction::Undo);
+}
+
+bool UT_UndoRedoManager::Redo()
+{
+    return Step(Direction::Redo);
+}
+
+bool UT_UndoRedoManager::Step(Direction direction)
+{
+    EntryList& source = direction == Direction::Undo ? m_undoList : m_redoList;
+    EntryList& target = direction == Direction::Undo ? m_redoList : m_undoList;
+    if (source.empty())
+        return false;
+
+    Entry entry = std::move(source.back());
+    source.pop_back();
+
+    std::unique_ptr<UT_Command> inverse;
+    try {
+        entry.command->RestoreContext();
+        inverse.reset(entry.command->Execute());
+    } catch (...) {
+        // The step is gone from its list and the model may be half changed:
+        // list positions no longer match the states that were saved.
+        ForgetMarkers();
+        throw;
+    }
+
+    if (inverse) {
+        target.push_back({std::move(inverse), std::move(entry.label)});
+    } else if (direction == Direction::Redo) {
+        // Nothing before an irreversible change can be undone, and the state
+        // of the last save cannot come back.
+        ClearUndoList();
+    } else {
+        ClearRedoList();
+        ForgetMarkersBeyond(m_undoList.size());
+        ClipUndo(0);
+    }
+    return true;
+}
+
+UT_String UT_UndoRedoManager::GetUndoLabel() const
+{
+    return m_undoList.empty() ? UT_String() : m_undoList.back().label;
+}
+
+UT_String UT_UndoRedoManager::GetRedoLabel() const
+{
+    return m_redoList.empty() ? UT_String() : m_redoList.back().label;
+}
+
+void UT_UndoRedoManager::ClearUndoList()
+{
+    ClipUndo(m_undoList.size());
+    ForgetMarkers();
+}
+
+void UT_UndoRedoManager::ClearRedoList()
+{
+    m_redoList.clear();
+}
+
+void UT_UndoRedoManager::ClearAll()
+{
+    ClearUndoList();
+    ClearRedoList();
+}
+
+void UT_UndoRedoManager::SetAnimationSetUnmodifiedMarker()
+{
+    m_animationSetMarker = static_cast<int32_t>(m_undoList.size());
+}
+
+void UT_UndoRedoManager::SetGlobalTemplatesUnmodifiedMarker()
+{
+    m_globalTemplatesMarker = static_cast<int32_t>(m_undoList.size());
+}
+
+bool UT_UndoRedoManager::IsModified(bool templatesOnly) const
+{
+    const auto length = static_cast<int32_t>(m_undoList.size());
+    if (m_globalTemplatesMarker != length)
+        return true;
+    return !templatesOnly && m_animationSetMarker != length;
+}
+
+void UT_UndoRedoManager::AddUndoToList(std::unique_ptr<UT_Command> command, const UT_String& label)
+{
+    const unsigned size = command->GetSize();
+
+    // Counted before the new entry goes in, so the list peaks at one more
+    // than the maximum.
+    if (m_undoList.size() > kMaxCommands)
+        ClipUndo(kCommandsClippedAtOnce);
+    if (m_totalSize + size > kMaxSize)
+        ClipUndo(CountOldestToClipForSize());
+
+    // A saved state that lay in the redo list is lost with it.
+    ForgetMarkersBeyond(m_undoList.size());
+
+    m_undoList.push_back({std::move(command), label});
+    m_totalSize += size;
+    ClearRedoList();
+}
+
+// The oldest entries whose sizes, summed, first pass a fifth of the maximum
+// size; all of them when the whole list does not.
+std::size_t UT_UndoRedoManager::CountOldestToClipForSize() const
+{
+    uint64_t sum = 0;
+    std::size_t count = 0;
+    for (const Entry& entry : m_undoList) {
+        sum += entry.command->GetSize();
+        ++count;
+        if (sum > kSizeClippedAtOnce)
+            break;
+    }
+    return count;
+}
+
+void UT_UndoRedoManager::ClipUndo(std::size_t count)
+{
+    count = std::min(count, m_undoList.size());
+    m_undoList.erase(m_undoList.begin(), m_undoList.begin() + static_cast<std::ptrdiff_t>(count));
+
+    m_totalSize = 0;
+    for (const Entry& entry : m_undoList)
+        m_totalSize += entry.command->GetSize();
+
+    // A saved state among the removed entries cannot be reached any more.
+    for (int32_t* marker : {&m_animationSetMarker, &m_globalTemplatesMarker}) {
+        if (*marker < 0)
+            continue;
+        const int64_t moved = static_cast<int64_t>(*marker) - static_cast<int64_t>(count);
+        *marker = moved < 0 ? -1 : static_cast<int32_t>(moved);
+    }
+}
+
+void UT_UndoRedoManager::ForgetMarkersBeyond(std::size_t length)
+{
+    for (int32_t* marker : {&m_animationSetMarker, &m_globalTemplatesMarker}) {
+        if (*marker >= 0 && static_cast<std::size_t>(*marker) > length)
+            *marker = -1;
+    }
+}
+
+void UT_UndoRedoManager::ForgetMarkers()
+{
+    m_animationSetMarker = -1;
+    m_globalTemplatesMarker = -1;
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "foundation/strings/UT_String.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class UT_Command;
+class UT_ComplexCommand;
+
+// The undo and redo history of one project: two lists of inverse commands
+// with the labels shown in the Edit menu, undo marks that gather the commands
+// of one user action into one step, a bound on the memory the history holds,
+// and the list positions at which the project and the global templates were
+// last saved.
+//
+// A saved marker is the length the undo list had at the save, or -1 once
+// that state can no longer be reached by undoing and redoing.
+class UT_UndoRedoManager
+{
+public:
+    UT_UndoRedoManager();
+    ~UT_UndoRedoManager();
+    UT_UndoRedoManager(const UT_UndoRedoManager&) = delete;
+    UT_UndoRedoManager& operator=(const UT_UndoRedoManager&) = delete;
+
+    // Executes the command, which stays the caller's, and records its
+    // inverse under the label. A command without an inverse cannot be undone
+    // and nothing before it can be either: both lists are emptied and the
+    // result is false.
+    bool ExecuteCommand(UT_Command* command, const UT_String& label);
+
+    // Records the inverse of a change the caller has already made and takes
+    // ownership of it. While a mark is open the inverse joins the mark and
+    // the label is not used. Null is ignored.
+    void AddUndo(UT_Command* inverse, const UT_String& label);
+    void AddUndo(std::unique_ptr<UT_Command> inverse, const UT_String& label);
+
+    // Starts gathering the commands of one user action. Marks do not nest:
+    // a mark that is still open is discarded with its commands.
+    void OpenUndoMark();
+    // Enters the gathered commands as one step under the label; an empty
+    // mark adds nothing. Does nothing when no mark is open.
+    void CloseUndoMark(const UT_String& label);
+    // Discards the open mark with its commands; their changes stay done.
+    void CancelUndoMark();
+    bool IsUndoMarkOpen() const { return m_openMark != nullptr; }
+
+    // One step back or forward; false when there is nothing to undo or redo.
+    // The step leaves its list before it executes, so when its command
+    // throws the step is lost and the exception passes on.
+    bool Undo();
+    bool Redo();
+
+    UT_String GetUndoLabel() const;
+    UT_String GetRedoLabel() const;
+    bool IsUndoListEmpty() const { return m_undoList.empty(); }
+    bool IsRedoListEmpty() const { return m_redoList.empty(); }
+    std::size_t GetUndoCount() const { return m_undoList.size(); }
+    std::size_t GetRedoCount() const { return m_redoList.size(); }
+    // The summed sizes of the commands the undo list holds, as last counted.
+    uint64_t GetTotalSize() const { return m_totalSize; }
+
+    void ClearUndoList();
+    void ClearRedoList();
+    void ClearAll();
+
+    void SetAnimationSetUnmodifiedMarker();
+    void SetGlobalTemplatesUnmodifiedMarker();
+    // With templatesOnly, whether the global templates changed since their
+    // last save; otherwise whether the project or the templates did.
+    bool IsModified(bool templatesOnly) const;
+
+    static constexpr uint32_t kMaxCommands = 1000;
+    static constexpr uint32_t kMaxSize = 20000000;
+
+private:
+    struct Entry
+    {
+        std::unique_ptr<UT_Command> command;
+        UT_String label;
+    };
+    using EntryList = std::vector<Entry>;
+
+    enum class Direction
+    {
+        Undo,
+        Redo
+    };
+
+    void AddUndoToList(std::unique_ptr<UT_Command> command, const UT_String& label);
+    std::size_t CountOldestToClipForSize() const;
+    void ClipUndo(std::size_t count);
+    bool Step(Direction direction);
+    void DiscardOpenMark();
+    void ForgetMarkersBeyond(std::size_t length);
+    void ForgetMarkers();
+
+    int32_t m_animationSetMarker = 0;
+    int32_t m_globalTemplatesMarker = 0;
+    uint64_t m_totalSize = 0;
+    EntryList m_undoList;
+    EntryList m_redoList;
+    std::unique_ptr<UT_ComplexCommand> m_openMark;
+};

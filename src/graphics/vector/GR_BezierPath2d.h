@@ -1,0 +1,181 @@
+#pragma once
+
+#include "graphics/vector/GR_Bezier2d.h"
+#include "graphics/vector/GR_Box2d.h"
+#include "graphics/vector/GR_Constants.h"
+#include "graphics/vector/GR_Matrix2x3.h"
+#include "graphics/vector/GR_Point2d.h"
+#include "graphics/vector/GR_Segment2d.h"
+#include "graphics/vector/GR_Vector2d.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CPersistentStore;
+
+// A chain of Bezier curves joined end to end: the geometry of every stroke,
+// contour and traced edge. Control points are kept in single precision; the
+// boundary points mark where one curve ends and the next begins. A path
+// parameter t in [0, N] selects curve floor(t) and its local parameter
+// t - floor(t); an integer t is boundary point t.
+//
+// Point and boundary indices are 16 bits wide, so a path in memory holds at
+// most 65536 points; growing it further throws std::length_error rather than
+// letting an index wrap. The stored record counts points in 16 bits as well:
+// storing a path of more than s_maxPoints points throws DB_Exception.
+class GR_BezierPath2d
+{
+public:
+    struct Point
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+
+    // A contiguous range of curves [m_first, m_last) with the kind of its two
+    // end points.
+    struct Interval
+    {
+        uint16_t m_first = 0;
+        uint16_t m_last = 0;
+        GR_Constants::Boundary m_startKind = GR_Constants::Closed;
+        GR_Constants::Boundary m_endKind = GR_Constants::Closed;
+    };
+
+    // State of one first/last intersection or gap search over two paths.
+    struct IntersectionInfo
+    {
+        const GR_BezierPath2d* m_path1 = nullptr;
+        const GR_BezierPath2d* m_path2 = nullptr;
+        GR_Segment2d::Intersection m_from;
+        GR_Segment2d::Intersection m_best;
+        const GR_Bezier2d::GapTest* m_gapTest = nullptr;
+        double m_gapDistance[2] = {0.0, 0.0};
+        std::vector<double> m_cumulativeLength;
+        bool m_samePath = false;
+    };
+
+    // Strict weak order of paths for sets and maps: sizes first, then the
+    // coordinates, then the curve degrees.
+    struct BezierPath2dLessXY
+    {
+        bool operator()(const GR_BezierPath2d& a, const GR_BezierPath2d& b) const;
+    };
+
+    static constexpr unsigned s_maxPoints = 65535;
+
+    GR_BezierPath2d() = default;
+    GR_BezierPath2d(const GR_BezierPath2d&) = default;
+    GR_BezierPath2d(GR_BezierPath2d&&) = default;
+    GR_BezierPath2d& operator=(const GR_BezierPath2d&) = default;
+    GR_BezierPath2d& operator=(GR_BezierPath2d&&) = default;
+    virtual ~GR_BezierPath2d() = default;
+
+    bool operator==(const GR_BezierPath2d& other) const;
+    bool operator!=(const GR_BezierPath2d& other) const { return !(*this == other); }
+
+    // Points, boundaries and curves.
+    bool IsEmpty() const { return m_points.empty(); }
+    void Clear();
+    unsigned GetNumPoints() const { return static_cast<unsigned>(m_points.size()); }
+    const Point& GetStoredPoint(unsigned index) const { return m_points[index]; }
+    GR_Point2d GetPoint(unsigned index) const;
+    void SetPoint(unsigned index, const GR_Point2d& point);
+    unsigned GetNumBoundaries() const;
+    unsigned GetBoundaryIndex(unsigned boundary) const;
+    GR_Point2d GetBoundaryPoint(unsigned boundary) const { return GetPoint(GetBoundaryIndex(boundary)); }
+    bool IsBoundary(unsigned index) const;
+    unsigned GetNumBezier() const;
+    void GetBezier(unsigned curve, GR_Bezier2d& bezier) const;
+    int GetUniformDegree() const { return m_uniformDegree; }
+    void RecomputeIndices();
+    int OptimizeMemory();
+
+    // Building.
+    void Append(const GR_Point2d& point, bool boundary);
+    void Append(const GR_Segment2d& segment);
+    void Append(const GR_Bezier2d& bezier);
+    void Append(const GR_BezierPath2d& other);
+    void AppendReverse(const GR_BezierPath2d& other);
+    void AppendFrom(const GR_BezierPath2d& other, int curve);
+    void AppendTo(const GR_BezierPath2d& other, int curve);
+
+    // Editing.
+    void SetBezier(unsigned curve, const GR_Bezier2d& bezier);
+    void Erase(unsigned first, unsigned last);
+    void Reverse();
+    void GetReverse(GR_BezierPath2d& reversed) const;
+    void Straighten();
+    bool InsertPoint(double t);
+    bool InsertPoints(std::vector<double>& parameters);
+
+    // Evaluation.
+    GR_Point2d Evaluate(double t) const;
+    void EvaluateAndRound(double t, GR_Segment2d::PointInfo& info) const;
+    GR_Vector2d GetFromTangent() const;
+
+    // Splitting and truncation.
+    void Split(double t, GR_BezierPath2d& first, GR_BezierPath2d& second) const;
+    void TruncateFrom(double t);
+    void TruncateTo(double t);
+    void Truncate(double a, double b);
+
+    // Transformation.
+    GR_BezierPath2d operator*(const GR_Matrix2x3& matrix) const;
+    GR_BezierPath2d& operator*=(const GR_Matrix2x3& matrix);
+
+    // Intersections.
+    int GetIntersections(const GR_Segment2d& segment, std::vector<GR_Segment2d::Intersection>& result) const;
+    bool IsIntersecting(const GR_Segment2d& segment) const;
+    int GetIntersections(const GR_BezierPath2d& other, bool includeEnds,
+                         std::vector<GR_Segment2d::Intersection>& result) const;
+    int GetIntersections(const GR_BezierPath2d& other, Interval& range, Interval& otherRange,
+                         std::vector<GR_Segment2d::Intersection>& result) const;
+    int GetIntersections(Interval& range, std::vector<GR_Segment2d::Intersection>& result) const;
+
+    bool GetMinIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
+                            GR_Segment2d::Intersection& result) const;
+    bool GetMaxIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
+                            GR_Segment2d::Intersection& result) const;
+    bool GetMinGap(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from, const double& distance,
+                   const GR_Bezier2d::GapTest& test, GR_Segment2d::Intersection& result) const;
+    bool GetMaxGap(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from, const double& distance,
+                   const GR_Bezier2d::GapTest& test, GR_Segment2d::Intersection& result) const;
+
+    // Containment. The fill rule is 0 for even-odd; any other value is the non-zero winding rule.
+    int CountDirectedIntersections(const GR_Segment2d& segment, bool& touched, double& minT) const;
+    bool IsContaining(const GR_Point2d& point, GR_Constants::FillType fill) const;
+    bool IsInside(const GR_BezierPath2d& other, GR_Constants::FillType fill) const;
+    bool IsOutside(const GR_BezierPath2d& other, GR_Constants::FillType fill) const;
+
+    // Closest point, boxes and measures.
+    bool GetClosestPoint(const GR_Point2d& point, double& distanceSq, double& t) const;
+    GR_Box2d GetBox(Interval& range) const;
+    double GetPolygonLength() const;
+    double GetPolygonArea() const;
+    bool IsClockwisePolygon() const { return GetPolygonArea() < 0.0; }
+
+private:
+    friend CPersistentStore& operator>>(CPersistentStore& store, GR_BezierPath2d& path);
+
+    void CheckRoomFor(std::size_t addedPoints) const;
+    void AddBoundary(std::size_t index);
+    bool EndsOnBoundary() const;
+    bool StartsOnBoundary() const;
+    void RemovePointsAfterBoundary(unsigned boundary);
+    void RemovePointsBeforeBoundary(unsigned boundary);
+
+    static bool GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info);
+    static bool GetMaxIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info);
+    static bool GetMinGap(Interval& range, Interval& otherRange, IntersectionInfo& info);
+    static bool GetMaxGap(Interval& range, Interval& otherRange, IntersectionInfo& info);
+    static double GetIntervalDistance(const Interval& range, const Interval& otherRange, IntersectionInfo& info);
+
+    std::vector<Point> m_points;
+    std::vector<uint16_t> m_boundaries;
+    int32_t m_uniformDegree = 0;
+};
+
+CPersistentStore& operator<<(CPersistentStore& store, const GR_BezierPath2d& path);
+CPersistentStore& operator>>(CPersistentStore& store, GR_BezierPath2d& path);

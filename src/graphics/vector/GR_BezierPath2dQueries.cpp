@@ -1,0 +1,533 @@
+// Intersections, containment, closest point, boxes and polygon measures of GR_BezierPath2d.
+//
+// Every curve-level computation is done by GR_Bezier2d on curve k with its range set to [k, k + 1], so the
+// parameters that come back are path parameters. The path level only decides which curves meet, in which order and
+// with which end kinds: ranges of curves are halved at their middle boundary and pruned by their control boxes.
+
+#include "graphics/vector/GR_BezierPath2d.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool IsInteger(double t)
+{
+    return std::floor(t) == t;
+}
+
+unsigned CurveCount(const GR_BezierPath2d::Interval& range)
+{
+    return static_cast<unsigned>(range.m_last - range.m_first);
+}
+
+GR_BezierPath2d::Interval WholePath(const GR_BezierPath2d& path)
+{
+    GR_BezierPath2d::Interval range;
+    range.m_first = 0;
+    range.m_last = static_cast<uint16_t>(path.GetNumBezier());
+    range.m_startKind = GR_Constants::Closed;
+    range.m_endKind = GR_Constants::Closed;
+    return range;
+}
+
+// The left half keeps the range's start kind and gets a closed end; the right half starts with `rightStart`.
+void Halve(const GR_BezierPath2d::Interval& range, GR_Constants::Boundary rightStart, GR_BezierPath2d::Interval& left,
+           GR_BezierPath2d::Interval& right)
+{
+    const uint16_t mid = static_cast<uint16_t>((range.m_first + range.m_last) / 2);
+    left = range;
+    left.m_last = mid;
+    left.m_endKind = GR_Constants::Closed;
+    right = range;
+    right.m_first = mid;
+    right.m_startKind = rightStart;
+}
+
+// Runs `visit` over the pairs of a range search in their binding order: both ranges halved when both hold more than
+// one curve, otherwise the one that does; left halves first. Every pair is visited; the results are or-ed.
+template <class Visit> bool VisitHalves(GR_BezierPath2d::Interval& a, GR_BezierPath2d::Interval& b, Visit visit)
+{
+    GR_BezierPath2d::Interval a1, a2, b1, b2;
+    const bool splitA = CurveCount(a) > 1;
+    const bool splitB = CurveCount(b) > 1;
+    bool found = false;
+    if (splitA && splitB) {
+        Halve(a, GR_Constants::Closed, a1, a2);
+        Halve(b, GR_Constants::Closed, b1, b2);
+        found = visit(a1, b1);
+        found = visit(a1, b2) || found;
+        found = visit(a2, b1) || found;
+        found = visit(a2, b2) || found;
+    } else if (splitA) {
+        Halve(a, GR_Constants::Closed, a1, a2);
+        found = visit(a1, b);
+        found = visit(a2, b) || found;
+    } else {
+        Halve(b, GR_Constants::Closed, b1, b2);
+        found = visit(a, b1);
+        found = visit(a, b2) || found;
+    }
+    return found;
+}
+
+GR_Box2d ControlBox(const GR_BezierPath2d& path)
+{
+    GR_Box2d box;
+    for (unsigned i = 0, count = path.GetNumPoints(); i < count; ++i)
+        box.AddClosed(path.GetPoint(i));
+    return box;
+}
+
+GR_Box2d BoundaryBox(const GR_BezierPath2d& path)
+{
+    GR_Box2d box;
+    for (unsigned k = 0, count = path.GetNumBoundaries(); k < count; ++k)
+        box.AddClosed(path.GetBoundaryPoint(k));
+    return box;
+}
+
+bool SamePoint(const GR_BezierPath2d::Point& p, const GR_BezierPath2d::Point& q)
+{
+    return p.x == q.x && p.y == q.y;
+}
+
+// Curve k of the path as the curve level sees it: range [k, k + 1] and the given end kinds.
+GR_Bezier2d RangeCurve(const GR_BezierPath2d& path, unsigned k, GR_Constants::Boundary startKind,
+                       GR_Constants::Boundary endKind)
+{
+    GR_Bezier2d bezier(3, GR_Constants::Closed, GR_Constants::Closed);
+    path.GetBezier(k, bezier);
+    bezier.SetRange(k, k + 1.0);
+    bezier.SetStartKind(startKind);
+    bezier.SetEndKind(endKind);
+    return bezier;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Intersections
+
+int GR_BezierPath2d::GetIntersections(const GR_Segment2d& segment,
+                                      std::vector<GR_Segment2d::Intersection>& result) const
+{
+    int count = 0;
+    for (unsigned k = 0, curves = GetNumBezier(); k < curves; ++k) {
+        const GR_Bezier2d bezier = RangeCurve(*this, k, GR_Constants::Closed, GR_Constants::Closed);
+        count += bezier.GetIntersections(segment, result);
+    }
+    return count;
+}
+
+bool GR_BezierPath2d::IsIntersecting(const GR_Segment2d& segment) const
+{
+    for (unsigned k = 0, curves = GetNumBezier(); k < curves; ++k) {
+        if (RangeCurve(*this, k, GR_Constants::Closed, GR_Constants::Closed).IsIntersecting(segment))
+            return true;
+    }
+    return false;
+}
+
+int GR_BezierPath2d::GetIntersections(const GR_BezierPath2d& other, bool includeEnds,
+                                      std::vector<GR_Segment2d::Intersection>& result) const
+{
+    if (GetNumBezier() == 0 || other.GetNumBezier() == 0)
+        return 0;
+    Interval range = WholePath(*this);
+    Interval otherRange = WholePath(other);
+    if (!includeEnds) {
+        // Ends shared with the other path are where strokes are joined, not where they cross.
+        const Point& first = m_points.front();
+        const Point& last = m_points.back();
+        const Point& otherFirst = other.m_points.front();
+        const Point& otherLast = other.m_points.back();
+        if (SamePoint(first, otherFirst) || SamePoint(first, otherLast))
+            range.m_startKind = GR_Constants::Open;
+        if (SamePoint(last, otherFirst) || SamePoint(last, otherLast))
+            range.m_endKind = GR_Constants::Open;
+    }
+    return GetIntersections(other, range, otherRange, result);
+}
+
+int GR_BezierPath2d::GetIntersections(const GR_BezierPath2d& other, Interval& range, Interval& otherRange,
+                                      std::vector<GR_Segment2d::Intersection>& result) const
+{
+    if (!GetBox(range).IsIntersecting(other.GetBox(otherRange)))
+        return 0;
+    if (CurveCount(range) > 1 || CurveCount(otherRange) > 1) {
+        int count = 0;
+        VisitHalves(range, otherRange, [&](Interval& a, Interval& b) {
+            count += GetIntersections(other, a, b, result);
+            return false;
+        });
+        return count;
+    }
+    const GR_Bezier2d a = RangeCurve(*this, range.m_first, range.m_startKind, range.m_endKind);
+    const GR_Bezier2d b = RangeCurve(other, otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
+    return a.GetIntersections(b, result);
+}
+
+int GR_BezierPath2d::GetIntersections(Interval& range, std::vector<GR_Segment2d::Intersection>& result) const
+{
+    if (CurveCount(range) == 0)
+        return 0;
+    if (CurveCount(range) == 1) {
+        const GR_Bezier2d bezier = RangeCurve(*this, range.m_first, range.m_startKind, range.m_endKind);
+        return bezier.GetIntersections(result);
+    }
+    // The right half starts open so that the point the halves share is not taken for a crossing.
+    Interval left, right;
+    Halve(range, GR_Constants::Open, left, right);
+    int count = GetIntersections(left, result);
+    count += GetIntersections(right, result);
+    count += GetIntersections(*this, left, right, result);
+    return count;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// First and last intersections and gaps
+
+bool GR_BezierPath2d::GetMinIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
+                                         GR_Segment2d::Intersection& result) const
+{
+    if (GetNumBezier() == 0 || other.GetNumBezier() == 0)
+        return false;
+    IntersectionInfo info;
+    info.m_path1 = this;
+    info.m_path2 = &other;
+    info.m_from = from;
+    info.m_best = result;
+    Interval range = WholePath(*this);
+    Interval otherRange = WholePath(other);
+    if (!GetMinIntersection(range, otherRange, info))
+        return false;
+    result = info.m_best;
+    return true;
+}
+
+bool GR_BezierPath2d::GetMaxIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
+                                         GR_Segment2d::Intersection& result) const
+{
+    if (GetNumBezier() == 0 || other.GetNumBezier() == 0)
+        return false;
+    IntersectionInfo info;
+    info.m_path1 = this;
+    info.m_path2 = &other;
+    info.m_from = from;
+    info.m_best = result;
+    Interval range = WholePath(*this);
+    Interval otherRange = WholePath(other);
+    if (!GetMaxIntersection(range, otherRange, info))
+        return false;
+    result = info.m_best;
+    return true;
+}
+
+bool GR_BezierPath2d::GetMinGap(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
+                                const double& distance, const GR_Bezier2d::GapTest& test,
+                                GR_Segment2d::Intersection& result) const
+{
+    if (GetNumBezier() == 0 || other.GetNumBezier() == 0)
+        return false;
+    IntersectionInfo info;
+    info.m_path1 = this;
+    info.m_path2 = &other;
+    info.m_from = from;
+    info.m_best = result;
+    info.m_gapTest = &test;
+    info.m_gapDistance[0] = distance;
+    info.m_gapDistance[1] = 2.0 * distance;
+    info.m_samePath = *this == other;
+    Interval range = WholePath(*this);
+    Interval otherRange = WholePath(other);
+    if (!GetMinGap(range, otherRange, info))
+        return false;
+    result = info.m_best;
+    return true;
+}
+
+bool GR_BezierPath2d::GetMaxGap(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
+                                const double& distance, const GR_Bezier2d::GapTest& test,
+                                GR_Segment2d::Intersection& result) const
+{
+    if (GetNumBezier() == 0 || other.GetNumBezier() == 0)
+        return false;
+    IntersectionInfo info;
+    info.m_path1 = this;
+    info.m_path2 = &other;
+    info.m_from = from;
+    info.m_best = result;
+    info.m_gapTest = &test;
+    info.m_gapDistance[0] = distance;
+    info.m_gapDistance[1] = 2.0 * distance;
+    info.m_samePath = *this == other;
+    Interval range = WholePath(*this);
+    Interval otherRange = WholePath(other);
+    if (!GetMaxGap(range, otherRange, info))
+        return false;
+    result = info.m_best;
+    return true;
+}
+
+namespace {
+
+// At a boundary the curve-level record only knows the piece it came from; the path knows both curves that meet.
+void RecomputeBoundaryRecords(const GR_BezierPath2d::IntersectionInfo& info, GR_Segment2d::Intersection& candidate,
+                              bool secondToo)
+{
+    if (IsInteger(candidate.m_first.m_t))
+        info.m_path1->EvaluateAndRound(candidate.m_first.m_t, candidate.m_first);
+    if (secondToo && IsInteger(candidate.m_second.m_t))
+        info.m_path2->EvaluateAndRound(candidate.m_second.m_t, candidate.m_second);
+}
+
+} // namespace
+
+bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info)
+{
+    if (info.m_from.m_first.m_t >= range.m_last || range.m_first > info.m_best.m_first.m_t)
+        return false;
+    if (!info.m_path1->GetBox(range).IsIntersecting(info.m_path2->GetBox(otherRange)))
+        return false;
+    if (CurveCount(range) > 1 || CurveCount(otherRange) > 1)
+        return VisitHalves(range, otherRange, [&](Interval& a, Interval& b) { return GetMinIntersection(a, b, info); });
+    const GR_Bezier2d a = RangeCurve(*info.m_path1, range.m_first, range.m_startKind, range.m_endKind);
+    const GR_Bezier2d b = RangeCurve(*info.m_path2, otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
+    GR_Segment2d::Intersection candidate = info.m_best;
+    if (!a.GetMinIntersection(b, info.m_from, candidate))
+        return false;
+    RecomputeBoundaryRecords(info, candidate, true);
+    if (!candidate.IsLess(info.m_best))
+        return false;
+    info.m_best = candidate;
+    return true;
+}
+
+bool GR_BezierPath2d::GetMaxIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info)
+{
+    if (info.m_from.m_first.m_t <= range.m_first || range.m_last < info.m_best.m_first.m_t)
+        return false;
+    if (!info.m_path1->GetBox(range).IsIntersecting(info.m_path2->GetBox(otherRange)))
+        return false;
+    if (CurveCount(range) > 1 || CurveCount(otherRange) > 1)
+        return VisitHalves(range, otherRange, [&](Interval& a, Interval& b) { return GetMaxIntersection(a, b, info); });
+    const GR_Bezier2d a = RangeCurve(*info.m_path1, range.m_first, range.m_startKind, range.m_endKind);
+    const GR_Bezier2d b = RangeCurve(*info.m_path2, otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
+    GR_Segment2d::Intersection candidate = info.m_best;
+    if (!a.GetMaxIntersection(b, info.m_from, candidate))
+        return false;
+    RecomputeBoundaryRecords(info, candidate, true);
+    if (!candidate.IsGreater(info.m_best))
+        return false;
+    info.m_best = candidate;
+    return true;
+}
+
+namespace {
+
+bool GapBoxesMeet(const GR_BezierPath2d::IntersectionInfo& info, GR_BezierPath2d::Interval& range,
+                  GR_BezierPath2d::Interval& otherRange)
+{
+    GR_Box2d box = info.m_path1->GetBox(range);
+    const double distance = info.m_gapDistance[0];
+    if (!box.IsEmpty() && distance > 0.0)
+        box.Inflate(distance);
+    return box.IsIntersecting(info.m_path2->GetBox(otherRange));
+}
+
+} // namespace
+
+bool GR_BezierPath2d::GetMinGap(Interval& range, Interval& otherRange, IntersectionInfo& info)
+{
+    if (info.m_from.m_first.m_t >= range.m_last || range.m_first > info.m_best.m_first.m_t)
+        return false;
+    if (!GapBoxesMeet(info, range, otherRange))
+        return false;
+    if (CurveCount(range) > 1 || CurveCount(otherRange) > 1)
+        return VisitHalves(range, otherRange, [&](Interval& a, Interval& b) { return GetMinGap(a, b, info); });
+    // A path finds no gap between parts of itself that lie close together along it.
+    if (info.m_samePath && GetIntervalDistance(range, otherRange, info) <= info.m_gapDistance[1])
+        return false;
+    const GR_Bezier2d a = RangeCurve(*info.m_path1, range.m_first, range.m_startKind, range.m_endKind);
+    const GR_Bezier2d b = RangeCurve(*info.m_path2, otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
+    GR_Segment2d::Intersection candidate = info.m_best;
+    if (!a.GetMinGap(b, info.m_from, info.m_gapDistance[0], *info.m_gapTest, candidate))
+        return false;
+    RecomputeBoundaryRecords(info, candidate, !(candidate.m_gapSq > 0.0));
+    if (!candidate.IsLess(info.m_best))
+        return false;
+    info.m_best = candidate;
+    return true;
+}
+
+bool GR_BezierPath2d::GetMaxGap(Interval& range, Interval& otherRange, IntersectionInfo& info)
+{
+    if (info.m_from.m_first.m_t <= range.m_first || range.m_last < info.m_best.m_first.m_t)
+        return false;
+    if (!GapBoxesMeet(info, range, otherRange))
+        return false;
+    if (CurveCount(range) > 1 || CurveCount(otherRange) > 1)
+        return VisitHalves(range, otherRange, [&](Interval& a, Interval& b) { return GetMaxGap(a, b, info); });
+    if (info.m_samePath && GetIntervalDistance(range, otherRange, info) <= info.m_gapDistance[1])
+        return false;
+    const GR_Bezier2d a = RangeCurve(*info.m_path1, range.m_first, range.m_startKind, range.m_endKind);
+    const GR_Bezier2d b = RangeCurve(*info.m_path2, otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
+    GR_Segment2d::Intersection candidate = info.m_best;
+    if (!a.GetMaxGap(b, info.m_from, info.m_gapDistance[0], *info.m_gapTest, candidate))
+        return false;
+    RecomputeBoundaryRecords(info, candidate, !(candidate.m_gapSq > 0.0));
+    if (!candidate.IsGreater(info.m_best))
+        return false;
+    info.m_best = candidate;
+    return true;
+}
+
+double GR_BezierPath2d::GetIntervalDistance(const Interval& range, const Interval& otherRange, IntersectionInfo& info)
+{
+    std::vector<double>& lengths = info.m_cumulativeLength;
+    if (lengths.empty()) {
+        const GR_BezierPath2d& path = *info.m_path1;
+        double length = 0.0;
+        for (unsigned i = 0, count = path.GetNumPoints(); i < count; ++i) {
+            if (i > 0) {
+                const GR_Vector2d edge = path.GetPoint(i) - path.GetPoint(i - 1);
+                length += std::sqrt(Dot(edge, edge));
+            }
+            if (path.IsBoundary(i))
+                lengths.push_back(length);
+        }
+    }
+    if (range.m_last < otherRange.m_first)
+        return lengths[otherRange.m_first] - lengths[range.m_last];
+    if (otherRange.m_last < range.m_first)
+        return lengths[range.m_first] - lengths[otherRange.m_last];
+    return 0.0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Containment
+
+int GR_BezierPath2d::CountDirectedIntersections(const GR_Segment2d& segment, bool& touched, double& minT) const
+{
+    touched = false;
+    int sum = 0;
+    for (unsigned k = 0, curves = GetNumBezier(); k < curves; ++k) {
+        const GR_Bezier2d bezier = RangeCurve(*this, k, GR_Constants::Closed, GR_Constants::Closed);
+        sum += bezier.RecursiveCountDirectedIntersections(segment, touched, minT);
+    }
+    return sum;
+}
+
+bool GR_BezierPath2d::IsContaining(const GR_Point2d& point, GR_Constants::FillType fill) const
+{
+    if (IsEmpty())
+        return false;
+    const GR_Box2d box = ControlBox(*this);
+    if (!box.IsContaining(point))
+        return false;
+    // A ray to the right that certainly leaves the box. Each full crossing counts +-4 (a crossing through a point
+    // where two curves meet counts +-2 on each), so the sum is four times the winding number.
+    const double width = box.GetMax().x - box.GetMin().x;
+    const GR_Segment2d ray(point, GR_Point2d(point.x + width + 1.0, point.y), GR_Constants::Closed,
+                           GR_Constants::Closed);
+    bool touched = false;
+    double minT = std::numeric_limits<double>::max();
+    const int sum = CountDirectedIntersections(ray, touched, minT);
+    if (fill == GR_Constants::EvenOdd) {
+        const int remainder = sum % 8;
+        return remainder == 4 || remainder == -4;
+    }
+    return sum != 0 && sum % 4 == 0;
+}
+
+bool GR_BezierPath2d::IsInside(const GR_BezierPath2d& other, GR_Constants::FillType fill) const
+{
+    if (IsEmpty() || other.IsEmpty())
+        return false;
+    if (!ControlBox(other).IsContaining(BoundaryBox(*this)))
+        return false;
+    if (!other.IsContaining(GetPoint(0), fill))
+        return false;
+    std::vector<GR_Segment2d::Intersection> intersections;
+    return GetIntersections(other, true, intersections) == 0;
+}
+
+bool GR_BezierPath2d::IsOutside(const GR_BezierPath2d& other, GR_Constants::FillType fill) const
+{
+    if (IsEmpty() || other.IsEmpty())
+        return false;
+    if (!ControlBox(*this).IsIntersecting(ControlBox(other)))
+        return true;
+    if (other.IsContaining(GetPoint(0), fill))
+        return false;
+    std::vector<GR_Segment2d::Intersection> intersections;
+    return GetIntersections(other, true, intersections) == 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Closest point, boxes and measures
+
+bool GR_BezierPath2d::GetClosestPoint(const GR_Point2d& point, double& distanceSq, double& t) const
+{
+    const unsigned curves = GetNumBezier();
+    if (curves == 0)
+        return false;
+    if (distanceSq <= ControlBox(*this).GetDistanceSq(point))
+        return false;
+    bool found = false;
+    GR_Bezier2d bezier(3, GR_Constants::Closed, GR_Constants::Closed);
+    for (unsigned k = 0; k < curves; ++k) {
+        GetBezier(k, bezier);
+        double localT = 0.0;
+        if (bezier.GetClosestPoint(point, distanceSq, localT)) {
+            t = localT + k;
+            found = true;
+        }
+    }
+    return found;
+}
+
+GR_Box2d GR_BezierPath2d::GetBox(Interval& range) const
+{
+    GR_Box2d box;
+    if (range.m_first >= GetNumBoundaries() || range.m_last >= GetNumBoundaries())
+        return box;
+    const unsigned first = GetBoundaryIndex(range.m_first);
+    const unsigned last = GetBoundaryIndex(range.m_last);
+    if (first >= last)
+        return box;
+    if (range.m_startKind == GR_Constants::Open)
+        box.AddOpen(GetPoint(first));
+    else
+        box.AddClosed(GetPoint(first));
+    for (unsigned i = first + 1; i < last; ++i)
+        box.AddClosed(GetPoint(i));
+    if (range.m_endKind == GR_Constants::Open)
+        box.AddOpen(GetPoint(last));
+    else
+        box.AddClosed(GetPoint(last));
+    return box;
+}
+
+double GR_BezierPath2d::GetPolygonLength() const
+{
+    double length = 0.0;
+    for (unsigned i = 1, count = GetNumPoints(); i < count; ++i) {
+        const GR_Vector2d edge = GetPoint(i) - GetPoint(i - 1);
+        length += std::sqrt(Dot(edge, edge));
+    }
+    return length;
+}
+
+double GR_BezierPath2d::GetPolygonArea() const
+{
+    const unsigned count = GetNumPoints();
+    if (count < 3)
+        return 0.0;
+    const GR_Point2d origin = GetPoint(0);
+    double sum = 0.0;
+    for (unsigned i = 1; i + 1 < count; ++i)
+        sum += Cross(GetPoint(i) - origin, GetPoint(i + 1) - origin);
+    return sum * 0.5;
+}

@@ -1,0 +1,5 @@
+#include "uikit/RegisterUikitTypes.h"
+
+void RegisterUikitTypes()
+{
+}

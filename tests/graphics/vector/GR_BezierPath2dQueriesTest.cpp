@@ -1,0 +1,270 @@
+#include "graphics/vector/GR_BezierPath2d.h"
+
+#include "PathTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace {
+
+const GR_Constants::FillType EvenOdd = GR_Constants::EvenOdd;
+const GR_Constants::FillType NonZero = GR_Constants::NonZeroWinding;
+
+GR_BezierPath2d Square(double x0, double y0, double x1, double y1)
+{
+    return MakePolyline({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+}
+
+GR_BezierPath2d Reversed(const GR_BezierPath2d& path)
+{
+    GR_BezierPath2d reversed;
+    path.GetReverse(reversed);
+    return reversed;
+}
+
+// Four cubics close to a circle of radius 100 around the origin, counter-clockwise.
+GR_BezierPath2d Circle()
+{
+    const double k = 55.228;
+    return MakeUniformPath(3, {{100, 0},
+                               {100, k},
+                               {k, 100},
+                               {0, 100},
+                               {-k, 100},
+                               {-100, k},
+                               {-100, 0},
+                               {-100, -k},
+                               {-k, -100},
+                               {0, -100},
+                               {k, -100},
+                               {100, -k},
+                               {100, 0}});
+}
+
+struct ContainmentCase
+{
+    std::string name;
+    GR_BezierPath2d path;
+    GR_Point2d point;
+    bool evenOdd;
+    bool nonZero;
+};
+
+TEST(BezierPathContainment, TableForBothFillRules)
+{
+    const GR_BezierPath2d square = Square(0, 0, 10, 10);
+    GR_BezierPath2d twice = square;
+    twice.Append(square);
+    const GR_BezierPath2d diamond = MakePolyline({{-10, 0}, {0, -10}, {10, 0}, {0, 10}, {-10, 0}});
+    const ContainmentCase cases[] = {
+        {"square, centre", square, {5, 5}, true, true},
+        {"clockwise square, centre", Reversed(square), {5, 5}, true, true},
+        {"square wound twice, centre", twice, {5, 5}, false, true},
+        {"square, outside its box", square, {15, 5}, false, false},
+        {"square, just inside a side", square, {9.999, 0.001}, true, true},
+        {"diamond, ray through a joint", diamond, {0, 0}, true, true},
+        {"diamond, ray through a joint from the left", diamond, {-5, 0}, true, true},
+        {"diamond, inside its box only", diamond, {9, 9}, false, false},
+        {"diamond, ray through the top corner only", diamond, {-9, 10}, false, false},
+        {"circle, centre", Circle(), {0, 0}, true, true},
+        {"circle, near the rim", Circle(), {70, 70}, true, true},
+        {"circle, box corner", Circle(), {72, 72}, false, false},
+        {"circle, on the ray through its seam", Circle(), {99, 0}, true, true},
+        {"empty path", GR_BezierPath2d(), {0, 0}, false, false},
+    };
+    for (const ContainmentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.path.IsContaining(c.point, EvenOdd), c.evenOdd);
+        EXPECT_EQ(c.path.IsContaining(c.point, NonZero), c.nonZero);
+    }
+}
+
+TEST(BezierPathContainment, ARayThroughAJointCountsOneCrossing)
+{
+    const GR_BezierPath2d diamond = MakePolyline({{-10, 0}, {0, -10}, {10, 0}, {0, 10}, {-10, 0}});
+    const GR_Segment2d ray({0, 0}, {21, 0}, GR_Constants::Closed, GR_Constants::Closed);
+    bool touched = true;
+    double minT = 2.0;
+    EXPECT_EQ(diamond.CountDirectedIntersections(ray, touched, minT), 4);
+    EXPECT_FALSE(touched);
+    EXPECT_DOUBLE_EQ(minT, 10.0 / 21.0);
+}
+
+TEST(BezierPathContainment, InsideAndOutsideOfAnotherPath)
+{
+    const GR_BezierPath2d big = Square(0, 0, 100, 100);
+    const GR_BezierPath2d small = Square(10, 10, 20, 20);
+    const GR_BezierPath2d far = Square(200, 200, 210, 210);
+    const GR_BezierPath2d crossing = Square(90, 90, 110, 110);
+    const GR_BezierPath2d hole = Square(30, 30, 60, 60);
+    EXPECT_TRUE(small.IsInside(big, NonZero));
+    EXPECT_FALSE(small.IsOutside(big, NonZero));
+    EXPECT_TRUE(far.IsOutside(big, NonZero));
+    EXPECT_FALSE(far.IsInside(big, NonZero));
+    EXPECT_FALSE(crossing.IsInside(big, NonZero));
+    EXPECT_FALSE(crossing.IsOutside(big, NonZero));
+    EXPECT_TRUE(small.IsOutside(hole, EvenOdd));
+    EXPECT_FALSE(GR_BezierPath2d().IsInside(big, NonZero));
+    EXPECT_FALSE(GR_BezierPath2d().IsOutside(big, NonZero));
+}
+
+TEST(BezierPathIntersections, SharedEndsCountOnlyWhenAsked)
+{
+    const GR_BezierPath2d a = MakePolyline({{0, 0}, {10, 0}});
+    const GR_BezierPath2d b = MakePolyline({{10, 0}, {10, 10}});
+    std::vector<GR_Segment2d::Intersection> found;
+    EXPECT_EQ(a.GetIntersections(b, false, found), 0);
+    EXPECT_TRUE(found.empty());
+    EXPECT_GT(a.GetIntersections(b, true, found), 0);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front().m_first.m_point, GR_Point2d(10, 0));
+    EXPECT_EQ(found.front().m_first.m_t, 1.0);
+    EXPECT_EQ(found.front().m_second.m_t, 0.0);
+}
+
+TEST(BezierPathIntersections, CrossingsCarryPathParameters)
+{
+    const GR_BezierPath2d line = MakePolyline({{0, 0}, {50, 0}, {100, 0}});
+    const GR_BezierPath2d u = MakePolyline({{25, 10}, {25, -10}, {75, -10}, {75, 10}});
+    std::vector<GR_Segment2d::Intersection> found;
+    EXPECT_EQ(line.GetIntersections(u, true, found), 2);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_DOUBLE_EQ(found[0].m_first.m_t, 0.5);
+    EXPECT_DOUBLE_EQ(found[0].m_second.m_t, 0.5);
+    EXPECT_DOUBLE_EQ(found[1].m_first.m_t, 1.5);
+    EXPECT_DOUBLE_EQ(found[1].m_second.m_t, 2.5);
+    EXPECT_EQ(GR_BezierPath2d().GetIntersections(u, true, found), 0);
+}
+
+TEST(BezierPathIntersections, SelfCrossingIsFoundOnceAndJointsAreNot)
+{
+    const GR_BezierPath2d bow = MakePolyline({{0, 0}, {10, 10}, {10, 0}, {0, 10}});
+    GR_BezierPath2d::Interval all;
+    all.m_first = 0;
+    all.m_last = 3;
+    std::vector<GR_Segment2d::Intersection> found;
+    EXPECT_EQ(bow.GetIntersections(all, found), 1);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].m_first.m_point, GR_Point2d(5, 5));
+    EXPECT_DOUBLE_EQ(found[0].m_first.m_t, 0.5);
+    EXPECT_DOUBLE_EQ(found[0].m_second.m_t, 2.5);
+}
+
+TEST(BezierPathIntersections, SegmentQueries)
+{
+    const GR_BezierPath2d square = Square(0, 0, 10, 10);
+    const GR_Segment2d across({-5, 5}, {15, 5}, GR_Constants::Closed, GR_Constants::Closed);
+    const GR_Segment2d away({-5, 20}, {15, 20}, GR_Constants::Closed, GR_Constants::Closed);
+    std::vector<GR_Segment2d::Intersection> found;
+    EXPECT_EQ(square.GetIntersections(across, found), 2);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_DOUBLE_EQ(found[0].m_first.m_t, 1.5);
+    EXPECT_DOUBLE_EQ(found[1].m_first.m_t, 3.5);
+    EXPECT_TRUE(square.IsIntersecting(across));
+    EXPECT_FALSE(square.IsIntersecting(away));
+}
+
+using GeometryFixtures::At;
+
+TEST(BezierPathSearches, FirstAndLastIntersectionAlongThePath)
+{
+    const GR_BezierPath2d line = MakePolyline({{0, 0}, {50, 0}, {100, 0}});
+    const GR_BezierPath2d u = MakePolyline({{25, 10}, {25, -10}, {75, -10}, {75, 10}});
+    GR_Segment2d::Intersection best = At(2.0);
+    ASSERT_TRUE(line.GetMinIntersection(u, At(-1.0), best));
+    EXPECT_DOUBLE_EQ(best.m_first.m_t, 0.5);
+    best = At(2.0);
+    ASSERT_TRUE(line.GetMinIntersection(u, At(0.5), best));
+    EXPECT_DOUBLE_EQ(best.m_first.m_t, 1.5);
+    best = At(0.2);
+    EXPECT_FALSE(line.GetMinIntersection(u, At(-1.0), best));
+    EXPECT_EQ(best.m_first.m_t, 0.2);
+
+    best = At(0.0);
+    ASSERT_TRUE(line.GetMaxIntersection(u, At(3.0), best));
+    EXPECT_DOUBLE_EQ(best.m_first.m_t, 1.5);
+    best = At(0.0);
+    ASSERT_TRUE(line.GetMaxIntersection(u, At(1.5), best));
+    EXPECT_DOUBLE_EQ(best.m_first.m_t, 0.5);
+}
+
+TEST(BezierPathSearches, ACrossingAtAJointSeesBothCurves)
+{
+    const GR_BezierPath2d line = MakePolyline({{0, 0}, {50, 0}, {100, 0}});
+    const GR_BezierPath2d cut = MakePolyline({{50, 10}, {50, -10}});
+    GR_Segment2d::Intersection best = At(2.0);
+    ASSERT_TRUE(line.GetMinIntersection(cut, At(-1.0), best));
+    EXPECT_EQ(best.m_first.m_t, 1.0);
+    EXPECT_EQ(best.m_first.m_point, GR_Point2d(50, 0));
+    EXPECT_LT(best.m_first.m_backward.x, 0.0);
+    EXPECT_GT(best.m_first.m_forward.x, 0.0);
+}
+
+TEST(BezierPathSearches, APathFindsNoGapToItselfNearbyAlongIt)
+{
+    const GR_Bezier2d::GapTest anyGap;
+    // A hairpin: the return leg runs 1.5 below the first leg, but only 1.5 further along the path.
+    const GR_BezierPath2d hairpin = MakePolyline({{0, 0}, {20, 0}, {20, -1.5}, {-5, -1.5}});
+    GR_Segment2d::Intersection best = At(3.0);
+    EXPECT_FALSE(hairpin.GetMinGap(hairpin, At(-1.0), 2.0, anyGap, best));
+
+    // A spiral: the same gap, reached only after a long way round.
+    const GR_BezierPath2d spiral = MakePolyline({{0, 0}, {20, 0}, {20, -20}, {-5, -20}, {-5, -1.5}, {10, -1.5}});
+    best = At(5.0);
+    ASSERT_TRUE(spiral.GetMinGap(spiral, At(-1.0), 2.0, anyGap, best));
+    EXPECT_GT(best.m_first.m_t, 0.0);
+    EXPECT_LT(best.m_first.m_t, 1.0);
+    EXPECT_DOUBLE_EQ(best.m_gapSq, 2.25);
+    EXPECT_GT(best.m_second.m_t, 4.0);
+}
+
+TEST(BezierPathMeasures, ClosestPointHonoursTheLimit)
+{
+    const GR_BezierPath2d square = Square(0, 0, 10, 10);
+    double distanceSq = 9.0;
+    double t = -1.0;
+    EXPECT_FALSE(square.GetClosestPoint({5, -3}, distanceSq, t));
+    EXPECT_EQ(distanceSq, 9.0);
+    EXPECT_EQ(t, -1.0);
+
+    distanceSq = 100.0;
+    ASSERT_TRUE(square.GetClosestPoint({5, -3}, distanceSq, t));
+    EXPECT_DOUBLE_EQ(distanceSq, 9.0);
+    EXPECT_DOUBLE_EQ(t, 0.5);
+    distanceSq = 100.0;
+    ASSERT_TRUE(square.GetClosestPoint({13, 6}, distanceSq, t));
+    EXPECT_DOUBLE_EQ(distanceSq, 9.0);
+    EXPECT_DOUBLE_EQ(t, 1.6);
+}
+
+TEST(BezierPathMeasures, PolygonAreaIsSignedByOrientation)
+{
+    const GR_BezierPath2d unit = Square(0, 0, 1, 1);
+    EXPECT_DOUBLE_EQ(unit.GetPolygonArea(), 1.0);
+    EXPECT_FALSE(unit.IsClockwisePolygon());
+    EXPECT_DOUBLE_EQ(Reversed(unit).GetPolygonArea(), -1.0);
+    EXPECT_TRUE(Reversed(unit).IsClockwisePolygon());
+    EXPECT_DOUBLE_EQ(unit.GetPolygonLength(), 4.0);
+    EXPECT_EQ(MakePolyline({{0, 0}, {1, 1}}).GetPolygonArea(), 0.0);
+    EXPECT_EQ(GR_BezierPath2d().GetPolygonLength(), 0.0);
+}
+
+TEST(BezierPathMeasures, BoxOfARangeHonoursItsEndKinds)
+{
+    const GR_BezierPath2d path = MakeUniformPath(2, {{0, 0}, {5, 9}, {10, 0}, {15, -9}, {20, 0}});
+    GR_BezierPath2d::Interval first;
+    first.m_first = 0;
+    first.m_last = 1;
+    first.m_startKind = GR_Constants::Open;
+    const GR_Box2d box = path.GetBox(first);
+    EXPECT_EQ(box.GetMin(), GR_Point2d(0, 0));
+    EXPECT_EQ(box.GetMax(), GR_Point2d(10, 9));
+    EXPECT_FALSE(box.IsContaining(GR_Point2d(0, 0)));
+    EXPECT_TRUE(box.IsContaining(GR_Point2d(10, 0)));
+    GR_BezierPath2d::Interval none;
+    EXPECT_TRUE(path.GetBox(none).IsEmpty());
+}
+
+} // namespace

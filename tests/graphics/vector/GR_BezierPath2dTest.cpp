@@ -1,0 +1,329 @@
+#include "graphics/vector/GR_BezierPath2d.h"
+
+#include "PathTestSupport.h"
+#include "graphics/vector/GR_Grid.h"
+#include "graphics/vector/GR_Matrix2x3.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+// Two cubic curves: an arch over [0, 10] and a dip over [10, 20].
+GR_BezierPath2d TwoCubics()
+{
+    return MakeUniformPath(3, {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {10, -10}, {20, -10}, {20, 0}});
+}
+
+void ExpectNear(const GR_Point2d& actual, const GR_Point2d& expected, double tolerance)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+TEST(BezierPath, EmptyPathHasNoCurveAndASegmentMakesOneLine)
+{
+    GR_BezierPath2d path;
+    EXPECT_EQ(path.GetNumBoundaries(), 0u);
+    EXPECT_EQ(path.GetNumBezier(), 0u);
+    path.Append(GR_Segment2d({1, 2}, {3, 4}, GR_Constants::Closed, GR_Constants::Closed));
+    EXPECT_EQ(BoundariesOf(path), (std::vector<unsigned>{0, 1}));
+    ASSERT_EQ(path.GetNumBezier(), 1u);
+    GR_Bezier2d curve(3, GR_Constants::Closed, GR_Constants::Closed);
+    path.GetBezier(0, curve);
+    EXPECT_EQ(curve.GetDegree(), 1u);
+    EXPECT_EQ(curve.GetPoint(1), GR_Point2d(3, 4));
+}
+
+TEST(BezierPath, AppendedPathStartsAtTheLastBoundaryWhateverItsFirstPoint)
+{
+    GR_BezierPath2d path = MakePolyline({{0, 0}, {1, 1}});
+    path.Append(MakePolyline({{2, 2}, {3, 3}}));
+    EXPECT_EQ(PointsOf(path), (std::vector<GR_Point2d>{{0, 0}, {1, 1}, {3, 3}}));
+    EXPECT_EQ(BoundariesOf(path), (std::vector<unsigned>{0, 1, 2}));
+}
+
+TEST(BezierPath, AppendedPathKeepsItsFirstPointAfterAnOpenEnd)
+{
+    GR_BezierPath2d path;
+    path.Append({0, 0}, true);
+    path.Append({1, 1}, false);
+    path.Append(MakePolyline({{2, 2}, {3, 3}}));
+    EXPECT_EQ(path.GetNumPoints(), 4u);
+    EXPECT_EQ(BoundariesOf(path), (std::vector<unsigned>{0, 2, 3}));
+}
+
+TEST(BezierPath, AppendReverseDropsTheSharedEnd)
+{
+    GR_BezierPath2d path = MakePolyline({{0, 0}, {1, 1}});
+    path.AppendReverse(MakeUniformPath(2, {{5, 5}, {4, 0}, {2, 2}}));
+    EXPECT_EQ(PointsOf(path), (std::vector<GR_Point2d>{{0, 0}, {1, 1}, {4, 0}, {5, 5}}));
+    EXPECT_EQ(BoundariesOf(path), (std::vector<unsigned>{0, 1, 3}));
+}
+
+TEST(BezierPath, AppendFromAndAppendToTakeCurveRanges)
+{
+    const GR_BezierPath2d source = MakePolyline({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    GR_BezierPath2d from;
+    from.Append({9, 9}, true);
+    from.AppendFrom(source, 2);
+    EXPECT_EQ(PointsOf(from), (std::vector<GR_Point2d>{{9, 9}, {3, 0}}));
+    EXPECT_EQ(BoundariesOf(from), (std::vector<unsigned>{0, 1}));
+
+    GR_BezierPath2d to;
+    to.AppendTo(source, 2);
+    EXPECT_EQ(PointsOf(to), (std::vector<GR_Point2d>{{0, 0}, {1, 0}, {2, 0}}));
+    EXPECT_EQ(BoundariesOf(to), (std::vector<unsigned>{0, 1, 2}));
+}
+
+TEST(BezierPath, InsertPointAtAnIntegerParameterChangesNothing)
+{
+    GR_BezierPath2d path = TwoCubics();
+    EXPECT_FALSE(path.InsertPoint(2.0));
+    EXPECT_FALSE(path.InsertPoint(1.0));
+    EXPECT_EQ(path, TwoCubics());
+}
+
+TEST(BezierPath, InsertPointSplitsACurveAtAGridPoint)
+{
+    GR_BezierPath2d path = TwoCubics();
+    const GR_Point2d expected = GR_Grid::Snap(path.Evaluate(1.5));
+    ASSERT_TRUE(path.InsertPoint(1.5));
+    EXPECT_EQ(path.GetNumPoints(), 10u);
+    EXPECT_EQ(BoundariesOf(path), (std::vector<unsigned>{0, 3, 6, 9}));
+    const GR_Point2d inserted = path.GetBoundaryPoint(2);
+    EXPECT_TRUE(IsOnGrid(inserted.x) && IsOnGrid(inserted.y));
+    ExpectNear(inserted, expected, 1e-6);
+    ExpectNear(path.Evaluate(3.0), GR_Point2d(20, 0), 0.0);
+}
+
+TEST(BezierPath, InsertPointsRenumbersTheRemainingParameters)
+{
+    GR_BezierPath2d path = TwoCubics();
+    std::vector<double> parameters{0.25, 0.5, 1.5};
+    EXPECT_TRUE(path.InsertPoints(parameters));
+    EXPECT_EQ(parameters, (std::vector<double>{1.0, 2.0, 4.0}));
+    EXPECT_EQ(path.GetNumBezier(), 5u);
+}
+
+TEST(BezierPath, SplitAtABoundaryGivesBothPartsThePoint)
+{
+    GR_BezierPath2d first, second;
+    TwoCubics().Split(1.0, first, second);
+    EXPECT_EQ(first.GetNumBezier(), 1u);
+    EXPECT_EQ(second.GetNumBezier(), 1u);
+    EXPECT_EQ(first.GetPoint(3), GR_Point2d(10, 0));
+    EXPECT_EQ(second.GetPoint(0), GR_Point2d(10, 0));
+}
+
+TEST(BezierPath, SplitInsideACurveCutsIt)
+{
+    const GR_BezierPath2d path = TwoCubics();
+    GR_BezierPath2d first, second;
+    path.Split(0.5, first, second);
+    EXPECT_EQ(BoundariesOf(first), (std::vector<unsigned>{0, 3}));
+    EXPECT_EQ(BoundariesOf(second), (std::vector<unsigned>{0, 3, 6}));
+    ExpectNear(first.GetPoint(3), path.Evaluate(0.5), 1e-5);
+    EXPECT_EQ(second.GetPoint(0), first.GetPoint(3));
+}
+
+TEST(BezierPath, TruncateKeepsTheRangeBetweenTwoParameters)
+{
+    const GR_BezierPath2d path = TwoCubics();
+    GR_BezierPath2d across = path;
+    across.Truncate(1.7, 0.2);
+    EXPECT_EQ(across.GetNumBezier(), 2u);
+    ExpectNear(across.GetPoint(0), path.Evaluate(0.2), 1e-5);
+    ExpectNear(across.GetPoint(across.GetNumPoints() - 1), path.Evaluate(1.7), 1e-5);
+
+    GR_BezierPath2d inside = path;
+    inside.Truncate(0.2, 0.7);
+    EXPECT_EQ(inside.GetNumBezier(), 1u);
+    ExpectNear(inside.GetPoint(0), path.Evaluate(0.2), 1e-5);
+    ExpectNear(inside.GetPoint(3), path.Evaluate(0.7), 1e-5);
+}
+
+TEST(BezierPath, TruncateAtBoundariesDropsWholeCurves)
+{
+    GR_BezierPath2d path = TwoCubics();
+    path.TruncateTo(1.0);
+    EXPECT_EQ(PointsOf(path), (std::vector<GR_Point2d>{{10, 0}, {10, -10}, {20, -10}, {20, 0}}));
+    EXPECT_EQ(BoundariesOf(path), (std::vector<unsigned>{0, 3}));
+    path = TwoCubics();
+    path.TruncateFrom(1.0);
+    EXPECT_EQ(BoundariesOf(path), (std::vector<unsigned>{0, 3}));
+    EXPECT_EQ(path.GetPoint(3), GR_Point2d(10, 0));
+}
+
+struct OptimizeCase
+{
+    std::vector<unsigned> boundaries;
+    int expected;
+};
+
+TEST(BezierPath, OptimizeMemoryTakesTheUniformFormOnlyForEqualDegrees)
+{
+    const OptimizeCase cases[] = {{{0, 3, 6}, 3}, {{0, 3, 5}, 0}, {{0}, 0}};
+    for (const OptimizeCase& c : cases) {
+        GR_BezierPath2d path;
+        const unsigned last = c.boundaries.back();
+        for (unsigned i = 0; i <= last; ++i) {
+            const bool boundary = std::find(c.boundaries.begin(), c.boundaries.end(), i) != c.boundaries.end();
+            path.Append(GR_Point2d(i, i * i), boundary);
+        }
+        const GR_BezierPath2d explicitForm = path;
+        EXPECT_EQ(path.OptimizeMemory(), c.expected);
+        EXPECT_EQ(path.GetUniformDegree(), c.expected);
+        EXPECT_EQ(BoundariesOf(path), c.boundaries);
+        EXPECT_EQ(path, explicitForm);
+        path.RecomputeIndices();
+        EXPECT_EQ(path.GetUniformDegree(), 0);
+        EXPECT_EQ(BoundariesOf(path), c.boundaries);
+    }
+}
+
+TEST(BezierPath, EditingAUniformPathMakesItExplicit)
+{
+    GR_BezierPath2d path = TwoCubics();
+    ASSERT_EQ(path.OptimizeMemory(), 3);
+    path.Append(GR_Point2d(30, 0), true);
+    EXPECT_EQ(path.GetUniformDegree(), 0);
+    EXPECT_EQ(BoundariesOf(path), (std::vector<unsigned>{0, 3, 6, 7}));
+}
+
+TEST(BezierPath, EraseKeepsTheBoundaryMarksOfTheRemainingPoints)
+{
+    GR_BezierPath2d path = TwoCubics();
+    path.Erase(1, 3);
+    EXPECT_EQ(PointsOf(path), (std::vector<GR_Point2d>{{0, 0}, {10, 0}, {10, -10}, {20, -10}, {20, 0}}));
+    EXPECT_EQ(BoundariesOf(path), (std::vector<unsigned>{0, 1, 4}));
+}
+
+TEST(BezierPath, ReverseMirrorsPointsAndBoundaries)
+{
+    GR_BezierPath2d path = MakePolyline({{0, 0}, {1, 0}});
+    path.Append(Curve({{1, 0}, {2, 1}, {3, 0}}));
+    ASSERT_EQ(BoundariesOf(path), (std::vector<unsigned>{0, 1, 3}));
+    GR_BezierPath2d reversed;
+    path.GetReverse(reversed);
+    EXPECT_EQ(PointsOf(reversed), (std::vector<GR_Point2d>{{3, 0}, {2, 1}, {1, 0}, {0, 0}}));
+    EXPECT_EQ(BoundariesOf(reversed), (std::vector<unsigned>{0, 2, 3}));
+    reversed.Reverse();
+    EXPECT_EQ(reversed, path);
+}
+
+TEST(BezierPath, SetBezierOfAnotherDegreeShiftsTheLaterCurves)
+{
+    GR_BezierPath2d path = MakePolyline({{0, 0}, {3, 0}});
+    path.Append(Curve({{3, 0}, {4, 1}, {5, 0}}));
+    path.SetBezier(0, Curve({{0, 0}, {1, 1}, {2, 1}, {3, 0}}));
+    EXPECT_EQ(PointsOf(path), (std::vector<GR_Point2d>{{0, 0}, {1, 1}, {2, 1}, {3, 0}, {4, 1}, {5, 0}}));
+    EXPECT_EQ(BoundariesOf(path), (std::vector<unsigned>{0, 3, 5}));
+    path.SetBezier(1, Curve({{3, 0}, {5, 0}}));
+    EXPECT_EQ(PointsOf(path), (std::vector<GR_Point2d>{{0, 0}, {1, 1}, {2, 1}, {3, 0}, {5, 0}}));
+    EXPECT_EQ(BoundariesOf(path), (std::vector<unsigned>{0, 3, 4}));
+}
+
+TEST(BezierPath, StraightenTurnsFlatCurvesIntoLines)
+{
+    GR_BezierPath2d path = MakeUniformPath(3, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 1}, {6, 0}});
+    path.Straighten();
+    EXPECT_EQ(PointsOf(path), (std::vector<GR_Point2d>{{0, 0}, {3, 0}, {4, 1}, {5, 1}, {6, 0}}));
+    EXPECT_EQ(BoundariesOf(path), (std::vector<unsigned>{0, 1, 4}));
+}
+
+TEST(BezierPath, EvaluateGivesBoundaryPointsExactly)
+{
+    const GR_BezierPath2d path = TwoCubics();
+    EXPECT_EQ(path.Evaluate(1.0), GR_Point2d(10, 0));
+    EXPECT_EQ(path.Evaluate(2.0), GR_Point2d(20, 0));
+    ExpectNear(path.Evaluate(0.5), GR_Point2d(5, 7.5), 1e-12);
+    ExpectNear(path.Evaluate(1.5), GR_Point2d(15, -7.5), 1e-12);
+}
+
+TEST(BezierPath, EvaluateAndRoundAtBoundariesHasNoDirectionBeyondTheEnds)
+{
+    const GR_BezierPath2d path = TwoCubics();
+    GR_Segment2d::PointInfo info;
+    path.EvaluateAndRound(0.0, info);
+    EXPECT_EQ(info.m_backward, GR_Vector2d());
+    EXPECT_GT(info.m_forward.y, 0.0);
+    path.EvaluateAndRound(2.0, info);
+    EXPECT_EQ(info.m_forward, GR_Vector2d());
+    EXPECT_LT(info.m_backward.y, 0.0);
+    EXPECT_EQ(info.m_t, 2.0);
+    path.EvaluateAndRound(1.0, info);
+    EXPECT_EQ(info.m_point, GR_Point2d(10, 0));
+    EXPECT_GT(info.m_backward.y, 0.0); // back up the arch
+    EXPECT_LT(info.m_forward.y, 0.0);  // on down into the dip
+    path.EvaluateAndRound(0.5, info);
+    EXPECT_EQ(info.m_t, 0.5);
+    EXPECT_EQ(info.m_point, GR_Point2d(5, 7.5));
+}
+
+TEST(BezierPath, FromTangentSkipsCurvesWithoutDirection)
+{
+    GR_BezierPath2d path = MakeUniformPath(3, {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 2}, {3, 2}, {3, 1}});
+    // The second curve is small, so its chord stands for it.
+    EXPECT_EQ(path.GetFromTangent(), GR_Vector2d(2, 0));
+    EXPECT_EQ(GR_BezierPath2d().GetFromTangent(), GR_Vector2d());
+}
+
+TEST(BezierPath, EqualityComparesPointsAndBoundaries)
+{
+    GR_BezierPath2d uniform = TwoCubics();
+    uniform.OptimizeMemory();
+    EXPECT_EQ(uniform, TwoCubics());
+    GR_BezierPath2d moved = TwoCubics();
+    moved.SetPoint(4, {10, -9});
+    EXPECT_NE(moved, TwoCubics());
+    const GR_BezierPath2d quadratics = MakeUniformPath(2, {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {10, -10}});
+    const GR_BezierPath2d polyline = MakePolyline({{0, 0}, {0, 10}, {10, 10}, {10, 0}, {10, -10}});
+    EXPECT_NE(quadratics, polyline);
+}
+
+TEST(BezierPath, LessXYOrdersBySizeThenCoordinatesThenDegrees)
+{
+    const GR_BezierPath2d::BezierPath2dLessXY less;
+    const GR_BezierPath2d shortPath = MakePolyline({{5, 5}, {6, 6}});
+    const GR_BezierPath2d longPath = MakePolyline({{0, 0}, {1, 1}, {2, 2}});
+    const GR_BezierPath2d quadratic = MakeUniformPath(2, {{0, 0}, {1, 1}, {2, 2}});
+    const GR_BezierPath2d higherY = MakePolyline({{0, 0}, {1, 2}, {2, 2}});
+    EXPECT_TRUE(less(shortPath, longPath));
+    EXPECT_FALSE(less(longPath, shortPath));
+    EXPECT_TRUE(less(quadratic, longPath)); // one curve before two
+    EXPECT_TRUE(less(longPath, higherY));
+    EXPECT_FALSE(less(longPath, longPath));
+
+    std::set<GR_BezierPath2d, GR_BezierPath2d::BezierPath2dLessXY> paths{longPath, shortPath, quadratic, higherY,
+                                                                         longPath};
+    EXPECT_EQ(paths.size(), 4u);
+}
+
+TEST(BezierPath, MatrixProductMapsEveryPoint)
+{
+    GR_BezierPath2d path = TwoCubics();
+    path.OptimizeMemory();
+    const GR_BezierPath2d moved = path * GR_Matrix2x3::CreateTranslate({1, 2});
+    EXPECT_EQ(moved.GetUniformDegree(), 0);
+    EXPECT_EQ(BoundariesOf(moved), (std::vector<unsigned>{0, 3, 6}));
+    EXPECT_EQ(moved.GetPoint(5), GR_Point2d(21, -8));
+    path *= GR_Matrix2x3::CreateTranslate({1, 2});
+    EXPECT_EQ(path, moved);
+}
+
+TEST(BezierPath, GrowingPastSixteenBitIndicesIsRefusedWithoutChange)
+{
+    GR_BezierPath2d path;
+    for (unsigned i = 0; i < 65536; ++i)
+        path.Append(GR_Point2d(i, 0), true);
+    EXPECT_EQ(path.GetBoundaryIndex(65535), 65535u);
+    EXPECT_THROW(path.Append(GR_Point2d(0, 1), true), std::length_error);
+    EXPECT_THROW(path.Append(MakePolyline({{0, 0}, {1, 1}, {2, 2}})), std::length_error);
+    EXPECT_EQ(path.GetNumPoints(), 65536u);
+    EXPECT_EQ(path.GetNumBoundaries(), 65536u);
+}
+
+} // namespace
