@@ -107,9 +107,6 @@ private:
 
     std::vector<UT_ScanDevice> ListDevices(SANE_Status& status);
     UT_ScanDevice FindDefaultSource(SANE_Status& status);
-    UT_ScanOptions ReadOptions();
-    void ApplyOptions(UT_ScanOptions const& options);
-    bool IsFeeder();
 
     void StartImage();
     bool StartFrame(SANE_Status& status);
