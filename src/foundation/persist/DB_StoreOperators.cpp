@@ -1,0 +1,36 @@
+#include "foundation/persist/DB_StoreOperators.h"
+
+CPersistentStore& operator<<(CPersistentStore& store, PL_FileSpec::SavableID const& record)
+{
+    unsigned char lengthWord[PL_SavableID::kLengthWordSize];
+    PL_SavableID::EncodeLengthWord(record.length(), lengthWord);
+    store.StoreBuffer(lengthWord, sizeof lengthWord);
+    store.StoreBuffer(record.data(), record.length());
+    return store;
+}
+
+CPersistentStore& operator>>(CPersistentStore& store, PL_FileSpec::SavableID& record)
+{
+    unsigned char lengthWord[PL_SavableID::kLengthWordSize];
+    store.LoadBuffer(lengthWord, sizeof lengthWord);
+    std::uint32_t const length = PL_SavableID::DecodeLengthWord(lengthWord);
+    store.CheckBytesLeft(length);
+    record.resize(length);
+    store.LoadBuffer(record.data(), length);
+    return store;
+}
+
+CPersistentStore& operator<<(CPersistentStore& store, PL_FileSpec const& spec)
+{
+    PL_FileSpec::SavableID record;
+    spec.GetSavableID(record, nullptr);
+    return store << record;
+}
+
+CPersistentStore& operator>>(CPersistentStore& store, PL_FileSpec& spec)
+{
+    PL_FileSpec::SavableID record;
+    store >> record;
+    spec.IFileSpec(record, nullptr);
+    return store;
+}
