@@ -185,13 +185,11 @@ void DB_SaveJournal::Write(PL_FileSpec const& commitFile, std::list<Entry> const
         for (Entry const& step : covered)
             store << static_cast<std::int32_t>(step.operation) << step.name1.GetFilePath() << step.name2.GetFilePath();
         file.Commit();
+        if (fileSystem.Rename(temporary.GetUTF8Path(), journal.GetUTF8Path()) != 0)
+            throw DB_Exception(RenameMessage(temporary, journal));
     } catch (...) {
         fileSystem.Remove(temporary.GetUTF8Path());
         throw;
-    }
-    if (fileSystem.Rename(temporary.GetUTF8Path(), journal.GetUTF8Path()) != 0) {
-        fileSystem.Remove(temporary.GetUTF8Path());
-        throw DB_Exception(RenameMessage(temporary, journal));
     }
     PL_FileSpec const folder = GetParent(journal);
     if (int const error = fileSystem.SyncFolder(folder.GetUTF8Path()); error != 0)

@@ -249,6 +249,9 @@ bool DB_SaveLog::Commit(Run& run)
         return false;
     }
     if (run.commitFile.IsValid()) {
+        // Counted as written from the start: whatever way its writing ends, a journal that made it to its name
+        // goes with the rest of a failed save.
+        run.isJournalWritten = true;
         try {
             DB_SaveJournal::Write(run.commitFile, run.steps);
         } catch (DB_Exception const& exception) {
@@ -257,7 +260,6 @@ bool DB_SaveLog::Commit(Run& run)
             RemoveTemporaries(run.steps);
             return false;
         }
-        run.isJournalWritten = true;
     }
 
     // Everything but the commit file goes first and is on the disk before the commit file's rename makes the save

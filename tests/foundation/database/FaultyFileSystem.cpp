@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <new>
 #include <unistd.h>
 
 void FaultyFileSystem::FailCall(Kind kind, std::size_t n, int error, bool persistent)
@@ -17,6 +18,8 @@ int FaultyFileSystem::Enter(Kind kind)
     std::size_t const number = ++m_counts[kind];
     if (kind != kOpen && ++m_changingCalls == m_killAt)
         kill(getpid(), SIGKILL);
+    if (kind == m_throwKind && number == m_throwAt)
+        throw std::bad_alloc();
     if (kind == m_failKind && (number == m_failAt || (m_isPersistent && number > m_failAt)))
         return m_failError;
     return 0;

@@ -26,6 +26,12 @@ public:
 
     // The n-th call (from 1) of the kind fails with the error; with `persistent` every later one of it too.
     void FailCall(Kind kind, std::size_t n, int error, bool persistent = false);
+    // The n-th call (from 1) of the kind throws std::bad_alloc before it does anything.
+    void ThrowAtCall(Kind kind, std::size_t n)
+    {
+        m_throwKind = kind;
+        m_throwAt = n;
+    }
     // Renames of the item (its path ends so) fail.
     void FailRenameOf(std::string const& pathEnd) { m_failedRenameSource = pathEnd; }
     // SIGKILL just before the n-th call of any kind that changes something.
@@ -63,6 +69,8 @@ private:
     std::size_t m_changingCalls = 0;
     bool m_skipSyncs = false;
     std::string m_failedRename;
+    Kind m_throwKind = kKindCount;
+    std::size_t m_throwAt = 0;
 };
 
 // Installs a file system for its lifetime.

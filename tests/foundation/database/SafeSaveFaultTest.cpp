@@ -1,5 +1,6 @@
 // Every write, sync, close and rename of a save of many files is made to fail in turn: the project on disk must come
-// out of each failed save byte for byte as it was, with the cause among the collected messages.
+// out of each failed save byte for byte as it was, with the cause among the collected messages. Syncs are counted and
+// failed but not made: what they would keep is not what these tests look at.
 
 #include "DatabaseTestTypes.h"
 #include "FaultyFileSystem.h"
@@ -42,6 +43,7 @@ protected:
     std::size_t CallsOfCleanSave(FaultyFileSystem::Kind kind)
     {
         FaultyFileSystem counting;
+        counting.SkipSyncs();
         {
             FileSystemGuard const guard(&counting);
             TestProject second = SecondVersionOfShow();
@@ -79,6 +81,7 @@ TEST_P(SafeSaveFault, EveryFailingCallLeavesTheOldProjectByteIdentical)
     for (std::size_t n = 1; n <= calls; ++n) {
         SCOPED_TRACE("failing call " + std::to_string(n) + " of " + std::to_string(calls));
         FaultyFileSystem faulty;
+        faulty.SkipSyncs();
         faulty.FailCall(fault.kind, n, fault.error);
         SaveOutcome outcome;
         {
@@ -111,6 +114,7 @@ TEST_P(SafeSaveFault, CallsThatKeepFailingLeaveWhatOpeningTurnsBackIntoTheOldPro
     for (std::size_t n = 1; n <= calls; ++n) {
         SCOPED_TRACE("failing from call " + std::to_string(n) + " of " + std::to_string(calls));
         FaultyFileSystem faulty;
+        faulty.SkipSyncs();
         faulty.FailCall(fault.kind, n, fault.error, true);
         {
             FileSystemGuard const guard(&faulty);
@@ -122,6 +126,32 @@ TEST_P(SafeSaveFault, CallsThatKeepFailingLeaveWhatOpeningTurnsBackIntoTheOldPro
         EXPECT_EQ(opened.m_version, 1);
         EXPECT_EQ(WithoutLeftovers(ReadFolder(m_folder)), m_firstContent);
         WriteFolder(m_folder, m_firstContent);
+    }
+}
+
+// Out of memory at any point of the save (the file-system calls stand in for every allocation around them).
+TEST_F(SafeSaveFault, OutOfMemoryAtAnyCallLeavesTheOldProjectByteIdentical)
+{
+    for (FaultyFileSystem::Kind kind :
+         {FaultyFileSystem::kCreate, FaultyFileSystem::kWrite, FaultyFileSystem::kSync, FaultyFileSystem::kRename}) {
+        std::size_t const calls = CallsOfCleanSave(kind);
+        for (std::size_t n = 1; n <= calls; ++n) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + ", throwing call " + std::to_string(n));
+            FaultyFileSystem faulty;
+        faulty.SkipSyncs();
+            faulty.SkipSyncs();
+            faulty.ThrowAtCall(kind, n);
+            SaveOutcome outcome;
+            {
+                FileSystemGuard const guard(&faulty);
+                TestProject second = SecondVersionOfShow();
+                outcome = SaveLikeTheDocument(m_folder, second);
+            }
+            EXPECT_FALSE(outcome.succeeded);
+            EXPECT_FALSE(outcome.messages.empty());
+            EXPECT_EQ(ReadFolder(m_folder), m_firstContent);
+            WriteFolder(m_folder, m_firstContent);
+        }
     }
 }
 
