@@ -138,7 +138,7 @@ TEST_F(SafeSaveFault, OutOfMemoryAtAnyCallLeavesTheOldProjectByteIdentical)
         for (std::size_t n = 1; n <= calls; ++n) {
             SCOPED_TRACE("kind " + std::to_string(kind) + ", throwing call " + std::to_string(n));
             FaultyFileSystem faulty;
-        faulty.SkipSyncs();
+            faulty.SkipSyncs();
             faulty.SkipSyncs();
             faulty.ThrowAtCall(kind, n);
             SaveOutcome outcome;
