@@ -8,6 +8,10 @@ if(QD_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+if(QD_BUILD_FUZZ)
+    # Coverage for libFuzzer in the libraries too, where the readers live, not only in the fuzz targets.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # Adds a static library for one layer from every source under its folder.
 # Subsystems live in subfolders; includes are written from src/ ("foundation/...").

@@ -40,7 +40,8 @@ public:
 
     // Each value takes the bytes of its type, little-endian; bool is one byte and reads any non-zero byte as true.
     // The stored "long" of the format is 32 bits: write such values as int32_t; 64-bit values as long long. The
-    // platform's long (and so size_t) is refused, so that a count cannot slip into the stream at the wrong width.
+    // platform's long is refused (and with it size_t, and int64_t, which is long here), so that a count cannot slip
+    // into the stream at the wrong width.
     CPersistentStore& operator<<(bool value);
     CPersistentStore& operator<<(char value) { return WriteValue(value); }
     CPersistentStore& operator<<(signed char value) { return WriteValue(value); }

@@ -116,3 +116,14 @@ CPersistentObjBase* DB_RegisterObjList::LoadRegisteredObj(CPersistentStore& stor
         m_keptAlive.emplace_back(shared);
     return object;
 }
+
+void DB_RegisterObjList::DiscardUnclaimed(CPersistentObjBase* object)
+{
+    if (dynamic_cast<UT_ShareBase*>(object))
+        return; // the table holds it; it goes when the table does
+    for (LoadEntry& entry : m_loadList) {
+        if (entry.isPersistent && entry.object == object)
+            entry.object = nullptr;
+    }
+    delete object;
+}

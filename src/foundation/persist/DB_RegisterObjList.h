@@ -77,6 +77,18 @@ public:
     // The object a shared reference names: new from the stream, or one read before. The table does not own it.
     CPersistentObjBase* LoadRegisteredObj(CPersistentStore& store);
 
+    // Reads a shared reference for a holder of class T. A new object of another class is one nobody will own:
+    // unless the table keeps it alive, it is deleted and its entry becomes null. Null for another class.
+    template <class T> T* LoadRegisteredObjAs(CPersistentStore& store)
+    {
+        std::size_t const loadedBefore = m_loadList.size();
+        CPersistentObjBase* object = LoadRegisteredObj(store);
+        T* typed = dynamic_cast<T*>(object);
+        if (!typed && object && m_loadList.size() > loadedBefore)
+            DiscardUnclaimed(object);
+        return typed;
+    }
+
     // Empties both sides and registers the null pointer again on both.
     void Clear();
 
@@ -110,6 +122,7 @@ private:
     bool FindLoadIndex(void const* key, unsigned& index) const;
     bool ReplaceEntry(unsigned index, LoadEntry const& entry);
     CPersistentObjBase* PersistentEntry(unsigned index, CPersistentStore& store) const;
+    void DiscardUnclaimed(CPersistentObjBase* object);
 
     std::vector<LoadEntry> m_loadList;
     std::unordered_map<void const*, unsigned> m_storeMap;

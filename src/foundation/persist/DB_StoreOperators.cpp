@@ -34,3 +34,16 @@ CPersistentStore& operator>>(CPersistentStore& store, PL_FileSpec& spec)
     spec.IFileSpec(record, nullptr);
     return store;
 }
+
+CPersistentStore& operator<<(CPersistentStore& store, UT_RelPath const& path)
+{
+    return store << path.ToString();
+}
+
+CPersistentStore& operator>>(CPersistentStore& store, UT_RelPath& path)
+{
+    UT_String text;
+    store >> text;
+    path = text;
+    return store;
+}

@@ -3,12 +3,15 @@
 // Containers and shared pointers in the data file format. Included by CPersistentStore.h.
 
 #include "foundation/files/PL_FileSpec.h"
+#include "foundation/files/UT_RelPath.h"
 #include "foundation/ids/UT_Id.h"
 #include "foundation/persist/CPersistentObjBase.h"
 #include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_RegisterObjList.h"
 #include "foundation/shared/UT_SharedPtr.h"
 #include "foundation/streams/DB_Exception.h"
 
+#include <bit>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -65,6 +68,13 @@ inline std::uint32_t LoadCount(CPersistentStore& store, std::uint64_t minElement
     return count;
 }
 
+// Numbers whose stored form is their memory form on this machine go to and from the stream as one block. bool is not
+// one of them: any non-zero byte must read as true.
+template <class T>
+inline constexpr bool IsRawBlock = (std::endian::native == std::endian::little) && std::is_arithmetic_v<T> &&
+                                   !std::is_same_v<T, bool> && !std::is_same_v<T, long> &&
+                                   !std::is_same_v<T, unsigned long>;
+
 // Room for the elements is made as they are read, never for a whole stored count at once: an element's memory can
 // be much larger than its stored form.
 constexpr std::uint32_t kReserveLimit = 4096;
@@ -93,28 +103,41 @@ CPersistentStore& operator>>(CPersistentStore& store, PL_FileSpec::SavableID& re
 // reads back as an empty specification.
 CPersistentStore& operator<<(CPersistentStore& store, PL_FileSpec const& spec);
 CPersistentStore& operator>>(CPersistentStore& store, PL_FileSpec& spec);
+// A path inside a project folder as its text; reading cleans the text as any assignment does.
+CPersistentStore& operator<<(CPersistentStore& store, UT_RelPath const& path);
+CPersistentStore& operator>>(CPersistentStore& store, UT_RelPath& path);
 
 // A vector: a 32-bit count, then each element. Reading resizes the vector to the count (cutting it or adding default
 // elements) and reads each element in place.
 template <class T, class A> CPersistentStore& operator<<(CPersistentStore& store, std::vector<T, A> const& values)
 {
     DB_StoreDetail::StoreCount(store, values.size());
-    for (auto const& value : values)
-        store << value;
+    if constexpr (DB_StoreDetail::IsRawBlock<T>) {
+        store.StoreBuffer(reinterpret_cast<unsigned char const*>(values.data()), values.size() * sizeof(T));
+    } else {
+        for (auto const& value : values)
+            store << value;
+    }
     return store;
 }
 
 template <class T, class A> CPersistentStore& operator>>(CPersistentStore& store, std::vector<T, A>& values)
 {
     std::uint32_t const count = DB_StoreDetail::LoadCount(store, DB_MinStoredSize<T>::value);
-    if (count < values.size())
+    if constexpr (DB_StoreDetail::IsRawBlock<T>) {
+        // The count was checked against the stream, and the elements take in memory what they take stored.
         values.resize(count);
-    std::size_t const kept = values.size();
-    values.reserve(std::min<std::size_t>(count, kept + DB_StoreDetail::kReserveLimit));
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i >= kept)
-            values.emplace_back();
-        store >> values[i];
+        store.LoadBuffer(reinterpret_cast<unsigned char*>(values.data()), values.size() * sizeof(T));
+    } else {
+        if (count < values.size())
+            values.resize(count);
+        std::size_t const kept = values.size();
+        values.reserve(std::min<std::size_t>(count, kept + DB_StoreDetail::kReserveLimit));
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i >= kept)
+                values.emplace_back();
+            store >> values[i];
+        }
     }
     return store;
 }
@@ -172,7 +195,7 @@ template <class T> CPersistentStore& operator<<(CPersistentStore& store, UT_Shar
 
 template <class T> CPersistentStore& operator>>(CPersistentStore& store, UT_SharedPtr<T>& pointer)
 {
-    pointer = dynamic_cast<T*>(store.LoadRegisteredObj());
+    pointer = store.GetRegisterObjList().LoadRegisteredObjAs<T>(store);
     return store;
 }
 
@@ -220,18 +243,24 @@ void DB_StoreDynamicMap(CPersistentStore& store, std::map<K, T*, C, A> const& ob
     }
 }
 
-// Sets the map's entry for each key read; an object of another class than T is deleted and its entry skipped.
+// Sets the map's entry for each key read; an object of another class than T is deleted and its entry skipped. When
+// the stream gives a key twice, the object read first for it is deleted: nothing else holds it.
 template <class K, class T, class C, class A>
 void DB_LoadDynamicMap(CPersistentStore& store, std::map<K, T*, C, A>& objects)
 {
     std::uint32_t const count = DB_StoreDetail::LoadCount(store, DB_MinStoredSize<K>::value + sizeof(std::uint16_t));
+    std::map<K, bool, C> readHere;
     for (std::uint32_t i = 0; i < count; ++i) {
         K key{};
         store >> key;
         std::unique_ptr<CPersistentObjBase> object(store.LoadDynamic());
         if (T* const typed = dynamic_cast<T*>(object.get())) {
             object.release();
-            objects[key] = typed;
+            T*& entry = objects[key];
+            if (readHere[key])
+                delete entry;
+            entry = typed;
+            readHere[key] = true;
         }
     }
 }

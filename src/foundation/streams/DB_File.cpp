@@ -31,19 +31,27 @@ DB_File::~DB_File()
 
 bool DB_File::OpenForInput(PL_FileSpec const& spec)
 {
-    return Open(spec, "rb");
+    return Open(spec, "rb", true);
 }
 
 bool DB_File::CreateForOutput(PL_FileSpec const& spec)
 {
-    return Open(spec, "w+b");
+    return Open(spec, "w+b", false);
 }
 
-bool DB_File::Open(PL_FileSpec const& spec, char const* mode)
+bool DB_File::Open(PL_FileSpec const& spec, char const* mode, bool regularFileOnly)
 {
     std::FILE* file = spec.get_fs(mode);
     if (!file)
         return false;
+    struct stat status = {};
+    bool const isRegular = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+    // Data files are regular files. A device or a pipe has no length to check stored counts against, and one like
+    // /dev/zero would feed a reader for ever.
+    if (regularFileOnly && !isRegular) {
+        std::fclose(file);
+        return false;
+    }
     ReleaseFile();
     m_file = file;
     // The stream buffers on its own; a second buffer in the C library would only copy everything once more.
@@ -51,9 +59,8 @@ bool DB_File::Open(PL_FileSpec const& spec, char const* mode)
     m_spec = spec;
     if (!m_buffer)
         m_buffer = std::make_unique<unsigned char[]>(kBufferSize);
-    struct stat status = {};
-    m_isSizeKnown = fstat(fileno(m_file), &status) == 0 && S_ISREG(status.st_mode);
-    m_size = m_isSizeKnown ? static_cast<std::uint64_t>(status.st_size) : 0;
+    m_isSizeKnown = isRegular;
+    m_size = isRegular ? static_cast<std::uint64_t>(status.st_size) : 0;
     return true;
 }
 

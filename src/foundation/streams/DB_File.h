@@ -22,7 +22,7 @@ public:
     DB_File& operator=(DB_File const&) = delete;
 
     // Opens the file for reading ("rb"). On success the spec is remembered and a file opened before is closed; on
-    // failure nothing changes and the result is false.
+    // failure nothing changes and the result is false. Only regular files are opened for reading.
     bool OpenForInput(PL_FileSpec const& spec);
     // The same for writing ("w+b"): the file is created, or emptied when it exists.
     bool CreateForOutput(PL_FileSpec const& spec);
@@ -52,7 +52,7 @@ private:
         Writing, // the buffer holds bytes not yet written
     };
 
-    bool Open(PL_FileSpec const& spec, char const* mode);
+    bool Open(PL_FileSpec const& spec, char const* mode, bool regularFileOnly);
     // Writes the pending bytes; false when the file refused them (they are dropped).
     bool WritePending();
     // Leaves the current mode so that the other kind of access starts at the logical position.

@@ -266,6 +266,9 @@ TEST_F(DataFiles, FileStreamReadsBackWhatItWrote)
     EXPECT_EQ(ReadAll(spec).size(), back.size());
     EXPECT_FALSE(file.OpenForInput(File("missing")));
     EXPECT_EQ(file.GetStreamSpec(), spec); // a failed open keeps the last spec
+    // Only regular files are read: a folder or a device has no length to check stored counts against.
+    EXPECT_FALSE(file.OpenForInput(PL_FileSpec(UT_String(m_folder.path()))));
+    EXPECT_FALSE(file.OpenForInput(PL_FileSpec(UT_String("/dev/zero"))));
 }
 
 TEST_F(DataFiles, WriteThatCannotReachTheDiskFailsTheSave)
@@ -303,6 +306,19 @@ TEST(FileReference, AliasRecordLengthIsBigEndian)
     Fill(lying, {0x7F, 0xFF, 0xFF, 0xFF, 1, 2, 3});
     CPersistentStore reader(lying, false);
     EXPECT_THROW(reader >> back, DB_Exception);
+}
+
+TEST(FileReference, RelativePathIsItsCleanedText)
+{
+    DB_MemFile stream;
+    CPersistentStore store(stream, false);
+    store << UT_RelPath(UT_String("a/b")) << UT_String("a\\b:c");
+    EXPECT_EQ(Prefix(ContentOf(stream), 10), (Bytes{0x03, 0x00, 0x00, 0x00, 'a', 0x00, '/', 0x00, 'b', 0x00}));
+    stream.Reset();
+    UT_RelPath first, second;
+    store >> first >> second;
+    EXPECT_EQ(first.ToString(), UT_String("a/b"));
+    EXPECT_EQ(second.ToString(), UT_String("a/b/c"));
 }
 
 TEST_F(DataFiles, FileSpecTravelsAsItsAliasRecord)
