@@ -155,6 +155,12 @@ PL_FileSpec DB_SaveLog::GetStepTarget(Entry const& step)
 
 PL_FileSpec const& DB_SaveLog::AddNewFileEntry(PL_FileSpec const& finalFile)
 {
+    // A file written twice in one save has one temporary file, and the later content wins: a second entry would
+    // find that temporary already moved into place and fail the save.
+    for (Entry const& existing : m_entries.items) {
+        if (existing.operation == Entry::NewFile && existing.name2 == finalFile)
+            return existing.name1;
+    }
     if (finalFile.TestAccess(false) == 0)
         AddDeleteFileEntry(finalFile);
     m_entries.items.push_back({Entry::NewFile, GetTemporaryName(finalFile), finalFile});

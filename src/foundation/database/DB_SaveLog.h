@@ -55,7 +55,7 @@ public:
     DB_SaveLog& operator=(DB_SaveLog const&) = delete;
 
     // Registers a file that the caller is about to write and returns the temporary name to write it to. An existing
-    // file of the final name is registered for deletion first.
+    // file of the final name is registered for deletion first. A file registered already keeps its one entry.
     PL_FileSpec const& AddNewFileEntry(PL_FileSpec const& finalFile);
     void AddRenameFileEntry(PL_FileSpec const& from, PL_FileSpec const& to);
     // A second registration of the same item is dropped.

@@ -101,7 +101,7 @@ TEST_F(SaveJournal, ReadsBackTheStepsOfTheProjectFolderAndTheCommitStep)
     expected.erase(expected.begin() + 2);
     EXPECT_EQ(contents.steps, expected);
     EXPECT_EQ(contents.commitIndex, 4u);
-    EXPECT_FALSE(DB_SaveJournal::GetJournalName(m_commitFile).GetFilePath().empty());
+    EXPECT_TRUE(DB_SaveJournal::GetJournalName(m_commitFile).IsFile());
     EXPECT_FALSE(PL_FileSpec(DB_SaveJournal::GetJournalName(m_commitFile).GetFilePath() + UT_String(u".new")).IsFile());
 }
 

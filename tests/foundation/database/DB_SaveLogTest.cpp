@@ -93,6 +93,17 @@ TEST_F(SaveLog, FailedMoveIntoPlaceBringsTheOldFileBack)
     EXPECT_EQ(Content(), (FolderContent{{"a.qdd", "old"}}));
 }
 
+TEST_F(SaveLog, FileWrittenTwiceInOneSaveKeepsOneEntryAndTheLaterContent)
+{
+    Make("a.qdd", "old");
+    DB_SaveLog log;
+    AddNewFile(log, "a.qdd", "first");
+    AddNewFile(log, "a.qdd", "second");
+    EXPECT_EQ(log.GetEntries().items.size(), 2u);
+    EXPECT_TRUE(log.Execute());
+    EXPECT_EQ(Content(), (FolderContent{{"a.qdd", "second"}}));
+}
+
 TEST_F(SaveLog, RegisteringTheSameDeletionTwiceKeepsOneEntry)
 {
     Make("a.qdd", "old");
