@@ -1,0 +1,193 @@
+#pragma once
+
+#include "graphics/vector/GR_Box2d.h"
+#include "graphics/vector/GR_Constants.h"
+#include "graphics/vector/GR_Point2d.h"
+#include "graphics/vector/GR_Segment2d.h"
+#include "graphics/vector/GR_Vector2d.h"
+
+#include <cstdint>
+#include <vector>
+
+class GR_Matrix2x3;
+
+// One Bezier curve of degree 0 to 3 in double precision, with the kind of each end, the parameter range it occupies
+// in the curve it was cut from, and a lazily computed control box.
+//
+// Two rules shape every curve computation:
+// - Size. The size of a curve is the perimeter of its control box. A curve of degree 2 or more whose size is at
+//   least 32 model units is large and is subdivided further; a smaller one, or any curve of degree 0 or 1, stands
+//   for its chord from the first to the last control point. (A curve whose size is not finite also stands for its
+//   chord, so that garbage coordinates cannot make a subdivision endless.)
+// - Grid. Every point created by subdivision is put on the 1/1024 grid (GR_Grid), so that the halves of a curve meet
+//   exactly and repeated computations are reproducible.
+//
+// Range parameters are those of [m_tFrom, m_tTo]; a path sets [k, k + 1] on its curve k so that every result comes
+// out as a path parameter. Local parameters run over [0, 1].
+//
+// Curves are small value objects (four points, no heap); the control box is a cache that every change of points,
+// degree or end kinds marks for recomputation, so it is mutable state of an otherwise const object. A curve must not
+// be searched from two threads at once.
+class GR_Bezier2d
+{
+public:
+    // The largest size of a curve that stands for its chord.
+    static constexpr double LargeSize = 32.0;
+
+    // A predicate on candidate gaps. The base accepts every record; fills derive stricter tests. A gap search asks
+    // it only for a candidate that would become the new best.
+    class GapTest
+    {
+    public:
+        virtual ~GapTest() = default;
+        virtual bool IsValid(GR_Segment2d::Intersection& /*candidate*/) const { return true; }
+    };
+
+    // The state of one first/last meeting search, shared by every level of its recursion. Only the first-curve
+    // parameter of m_from is read; m_best is both the bound of the window and the answer.
+    struct IntersectionInfo
+    {
+        const GR_Bezier2d* m_bezier1 = nullptr; // the whole curve along which the search runs
+        const GR_Bezier2d* m_bezier2 = nullptr; // the whole other curve
+        const GapTest* m_gapTest = nullptr;
+        double m_gapDistance = 0.0; // 0 for intersection searches
+        double m_gapDistanceSq = 0.0;
+        GR_Segment2d::Intersection m_from;
+        GR_Segment2d::Intersection m_best;
+    };
+
+    // Range [0, 1], every point at the origin. The degree is at most 3 (four points); a larger one is taken as 3.
+    GR_Bezier2d(unsigned degree, GR_Constants::Boundary startKind, GR_Constants::Boundary endKind);
+    // Copies the control points; the unused points of a new curve are zero.
+    GR_Bezier2d(const GR_Bezier2d& other);
+    // Copies degree, range, kinds, box and control points; the unused points of this curve stay as they were.
+    GR_Bezier2d& operator=(const GR_Bezier2d& other);
+
+    // Same degree, same end kinds and exactly equal control points; range and box do not count.
+    bool operator==(const GR_Bezier2d& other) const;
+    bool operator!=(const GR_Bezier2d& other) const { return !(*this == other); }
+
+    unsigned GetDegree() const { return m_degree; }
+    const GR_Point2d& GetPoint(unsigned index) const { return m_points[index]; }
+    void SetPoint(unsigned index, const GR_Point2d& p);
+    const GR_Point2d& GetFirstPoint() const { return m_points[0]; }
+    const GR_Point2d& GetLastPoint() const { return m_points[m_degree]; }
+    GR_Constants::Boundary GetStartKind() const { return m_startKind; }
+    GR_Constants::Boundary GetEndKind() const { return m_endKind; }
+    void SetStartKind(GR_Constants::Boundary kind);
+    void SetEndKind(GR_Constants::Boundary kind);
+    double GetTFrom() const { return m_tFrom; }
+    double GetTTo() const { return m_tTo; }
+    void SetRange(double tFrom, double tTo);
+
+    // The control box: the first and last points added closed or open by the end kinds, the inner points closed.
+    const GR_Box2d& GetBox() const;
+    // The perimeter of the control box.
+    double GetSize() const;
+    // Degree 2 or more and a finite size of at least LargeSize: such a curve is subdivided rather than taken as its
+    // chord.
+    bool IsLarge() const;
+    // The segment from the first to the last control point, with the curve's end kinds.
+    GR_Segment2d GetChord() const;
+    // Split(0.5) with the split point put on the grid in both halves: the subdivision step of every search.
+    void SplitInHalf(GR_Bezier2d& left, GR_Bezier2d& right) const;
+    // The range parameter of a local parameter s: (1 - s) * m_tFrom + s * m_tTo.
+    double MapParameter(double s) const { return (1.0 - s) * m_tFrom + s * m_tTo; }
+
+    // A new curve with every control point mapped; range [0, 1], both ends closed.
+    GR_Bezier2d operator*(const GR_Matrix2x3& m) const;
+    // Maps the control points in place; degree, range and kinds stay.
+    GR_Bezier2d& operator*=(const GR_Matrix2x3& m);
+    // Every coordinate v becomes floor(v / step + 0.5) * step.
+    void Round(double step);
+
+    // The point at a local parameter (de Casteljau; neither mapped through the range nor clamped).
+    GR_Point2d Evaluate(double t) const;
+    // The record of the point at range parameter t: on the grid, with the backward and forward directions of the
+    // curve there, each the chord of a small piece (zero at the curve's own ends). Requires m_tFrom != m_tTo.
+    void EvaluateAndRound(double t, GR_Segment2d::PointInfo& info) const;
+    // The chord of the first small piece: the direction in which the curve leaves its first point.
+    GR_Vector2d GetFromTangent() const;
+    // The chord of the last small piece, pointing in the direction of travel.
+    GR_Vector2d GetToTangent() const;
+    // The hodograph; its kinds and range are not touched.
+    void GetDerivative(GR_Bezier2d& out) const;
+
+    // Keep the part [x, 1]; the start becomes closed and the range follows.
+    void TruncateTo(double x);
+    // Keep the part [0, x]; the end becomes closed and the range follows.
+    void TruncateFrom(double x);
+    // Keep the part between min(a, b) and max(a, b).
+    void Truncate(double a, double b);
+    // The parts [0, x] and [x, 1]: left keeps the start kind and gets a closed end, right gets a closed start and
+    // keeps the end kind.
+    void Split(double x, GR_Bezier2d& left, GR_Bezier2d& right) const;
+    // The curve run backwards: points reversed, kinds exchanged, range [1 - m_tTo, 1 - m_tFrom].
+    void GetReverse(GR_Bezier2d& out) const;
+    void Reverse();
+    // Raise the degree k times; the degree stops at 3, the most four points hold.
+    void IncrementDegree(unsigned k);
+    // Lower the degree k times by the mean of a forward and a backward reduction; it stops at 0.
+    void DecrementDegree(int k);
+    // Turns a curve whose control points all lie on its chord into a degree-1 curve; false when it does not.
+    bool Straighten();
+    // Degree <= 1, or every inner control point exactly on the chord between its ends (no tolerance).
+    bool IsSegment() const;
+
+    // One step of a nearest-point search shared by many curves: lowers bestSq and sets bestT (a range parameter)
+    // when some point of this curve is nearer to p than sqrt(bestSq). Exact up to the chords of small pieces.
+    bool GetClosestPoint(const GR_Point2d& p, double& bestSq, double& bestT) const;
+    // The shape class of a cubic: 0 no inflection and no loop, 1 one inflection, 2 two inflections, 3 a cusp, 4 a
+    // loop. 0 for degree below 3 and for degenerate control legs.
+    int GetCurveCharacteristic() const;
+
+    // --- Intersections and gap searches -----------------------------------------------------------------------
+    // Results are records whose parameters are range parameters of the curves given; this curve is the first side.
+    // Collecting functions append to the caller's vector and return how many records they appended. A meeting that
+    // falls exactly on a subdivision point may be reported by both halves; callers that need distinct points sort
+    // and merge.
+
+    int GetIntersections(const GR_Bezier2d& other, std::vector<GR_Segment2d::Intersection>& result) const;
+    // The second side's parameter is the segment's own parameter.
+    int GetIntersections(const GR_Segment2d& segment, std::vector<GR_Segment2d::Intersection>& result) const;
+    // The self-crossing of a cubic with a loop.
+    int GetIntersections(std::vector<GR_Segment2d::Intersection>& result) const;
+
+    bool IsIntersecting(const GR_Bezier2d& other) const;
+    bool IsIntersecting(const GR_Segment2d& segment) const;
+    // The sum of the signed crossing kinds (+-1, +-2, +-4) of the segment with this curve; sets touched when an end
+    // of the segment lies on the curve and lowers minT to the smallest segment parameter of a crossing. The caller
+    // initialises touched and minT.
+    int RecursiveCountDirectedIntersections(const GR_Segment2d& segment, bool& touched, double& minT) const;
+
+    // The meeting with `other` that comes first along this curve after `from` and not after `best` (the window is
+    // open at from, closed at best). `best` is written only on success.
+    bool GetMinIntersection(const GR_Bezier2d& other, const GR_Segment2d::Intersection& from,
+                            GR_Segment2d::Intersection& best) const;
+    // The meeting that comes last before `from` and not before `best`.
+    bool GetMaxIntersection(const GR_Bezier2d& other, const GR_Segment2d::Intersection& from,
+                            GR_Segment2d::Intersection& best) const;
+    // The first crossing or gap of at most `distance` after `from`, accepted by the test.
+    bool GetMinGap(const GR_Bezier2d& other, const GR_Segment2d::Intersection& from, const double& distance,
+                   const GapTest& test, GR_Segment2d::Intersection& best) const;
+    // The last one before `from`.
+    bool GetMaxGap(const GR_Bezier2d& other, const GR_Segment2d::Intersection& from, const double& distance,
+                   const GapTest& test, GR_Segment2d::Intersection& best) const;
+
+    // The recursive workers of the four searches, on a piece a of info.m_bezier1 and a piece b of info.m_bezier2.
+    static bool GetMinIntersection(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info);
+    static bool GetMaxIntersection(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info);
+    static bool GetMinGap(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info);
+    static bool GetMaxGap(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info);
+
+private:
+    void MarkBox() const { m_box.Clear(); }
+
+    uint32_t m_degree;
+    double m_tFrom = 0.0;
+    double m_tTo = 1.0;
+    GR_Point2d m_points[4];
+    GR_Constants::Boundary m_startKind;
+    GR_Constants::Boundary m_endKind;
+    mutable GR_Box2d m_box; // empty = not computed
+};

@@ -1,0 +1,365 @@
+// Intersections of curves with curves and segments, and the first/last meeting and gap searches.
+//
+// Every computation here follows one scheme: compare control boxes, split large curves in half (split point on the
+// grid), and let the chords of small curves meet through GR_Segment2d. Parameters of the leaf records are mapped
+// through the ranges of the pieces, so results are range parameters of the curves given.
+
+#include "graphics/vector/GR_Bezier2d.h"
+
+#include <utility>
+
+using Intersection = GR_Segment2d::Intersection;
+
+namespace {
+
+GR_Bezier2d MakeHalf(const GR_Bezier2d& curve)
+{
+    return GR_Bezier2d(curve.GetDegree(), GR_Constants::Closed, GR_Constants::Closed);
+}
+
+// The box of a segment, each end added closed or open by its kind.
+GR_Box2d SegmentBox(const GR_Segment2d& segment)
+{
+    GR_Box2d box;
+    const auto add = [&box](const GR_Point2d& p, GR_Constants::Boundary kind) {
+        if (kind == GR_Constants::Open)
+            box.AddOpen(p);
+        else
+            box.AddClosed(p);
+    };
+    add(segment.m_start, segment.m_startKind);
+    add(segment.m_end, segment.m_endKind);
+    return box;
+}
+
+// Runs `visit` over the pairs of halves of a and b when either is large: (a1, b1), (a1, b2), (a2, b1), (a2, b2) when
+// both are, the two halves of the large one (left first) otherwise. Every pair is visited, in that order. Returns
+// false when both are small (the caller then works on the chords).
+template <typename Visit> bool VisitHalves(const GR_Bezier2d& a, const GR_Bezier2d& b, Visit&& visit)
+{
+    const bool aLarge = a.IsLarge();
+    const bool bLarge = b.IsLarge();
+    if (!aLarge && !bLarge)
+        return false;
+    if (aLarge && bLarge) {
+        GR_Bezier2d a1 = MakeHalf(a), a2 = MakeHalf(a), b1 = MakeHalf(b), b2 = MakeHalf(b);
+        a.SplitInHalf(a1, a2);
+        b.SplitInHalf(b1, b2);
+        visit(a1, b1);
+        visit(a1, b2);
+        visit(a2, b1);
+        visit(a2, b2);
+    } else if (aLarge) {
+        GR_Bezier2d a1 = MakeHalf(a), a2 = MakeHalf(a);
+        a.SplitInHalf(a1, a2);
+        visit(a1, b);
+        visit(a2, b);
+    } else {
+        GR_Bezier2d b1 = MakeHalf(b), b2 = MakeHalf(b);
+        b.SplitInHalf(b1, b2);
+        visit(a, b1);
+        visit(a, b2);
+    }
+    return true;
+}
+
+// Which way a search runs along the first curve.
+enum class SearchDirection
+{
+    First, // after m_from, up to m_best
+    Last,  // before m_from, down to m_best
+};
+
+// Whether a piece of the first curve can hold a candidate of the search window.
+bool IsPieceInWindow(const GR_Bezier2d& piece, const GR_Bezier2d::IntersectionInfo& info, SearchDirection direction)
+{
+    const double from = info.m_from.m_first.m_t;
+    const double bound = info.m_best.m_first.m_t;
+    if (direction == SearchDirection::First)
+        return !(piece.GetTTo() <= from || piece.GetTFrom() > bound);
+    return !(piece.GetTFrom() >= from || piece.GetTTo() < bound);
+}
+
+// Offers one leaf record (chord parameters) of pieces a and b to the search. It is mapped to range parameters,
+// windowed, given the directions of the whole curves where it lies on a piece boundary (so that a meeting at a
+// subdivision point sees the curves, not the chords of two pieces), and must then sort before the best so far; a
+// gap search finally asks its test. Returns whether the candidate became the new best.
+bool OfferCandidate(const GR_Bezier2d& a, const GR_Bezier2d& b, Intersection candidate,
+                    GR_Bezier2d::IntersectionInfo& info, SearchDirection direction, bool askGapTest)
+{
+    const double chordT1 = candidate.m_first.m_t;
+    const double chordT2 = candidate.m_second.m_t;
+    const double t1 = a.MapParameter(chordT1);
+    const double t2 = b.MapParameter(chordT2);
+    const double from = info.m_from.m_first.m_t;
+    const double bound = info.m_best.m_first.m_t;
+    const bool inWindow = direction == SearchDirection::First ? (from < t1 && t1 <= bound) : (bound <= t1 && t1 < from);
+    if (!inWindow)
+        return false;
+    candidate.m_first.m_t = t1;
+    candidate.m_second.m_t = t2;
+    if (chordT1 == 0.0 || chordT1 == 1.0)
+        info.m_bezier1->EvaluateAndRound(t1, candidate.m_first);
+    if (chordT2 == 0.0 || chordT2 == 1.0)
+        info.m_bezier2->EvaluateAndRound(t2, candidate.m_second);
+    const bool sortsFirst =
+        direction == SearchDirection::First ? candidate.IsLess(info.m_best) : candidate.IsGreater(info.m_best);
+    if (!sortsFirst)
+        return false;
+    if (askGapTest && !info.m_gapTest->IsValid(candidate))
+        return false;
+    info.m_best = candidate;
+    return true;
+}
+
+using Worker = bool (*)(const GR_Bezier2d&, const GR_Bezier2d&, GR_Bezier2d::IntersectionInfo&);
+
+// The body shared by the four recursive workers.
+bool SearchPieces(const GR_Bezier2d& a, const GR_Bezier2d& b, GR_Bezier2d::IntersectionInfo& info,
+                  SearchDirection direction, bool gapSearch, Worker recurse)
+{
+    if (!IsPieceInWindow(a, info, direction))
+        return false;
+    GR_Box2d box = a.GetBox();
+    if (gapSearch)
+        box.Inflate(info.m_gapDistance);
+    if (!box.IsIntersecting(b.GetBox()))
+        return false;
+    bool found = false;
+    // Earlier halves first, so that a good best found early narrows the window for the rest; later halves are still
+    // visited because they can hold a candidate that sorts first at an equal parameter.
+    const bool split = VisitHalves(a, b, [&](const GR_Bezier2d& pa, const GR_Bezier2d& pb) {
+        if (recurse(pa, pb, info))
+            found = true;
+    });
+    if (split)
+        return found;
+    Intersection candidates[2];
+    const GR_Segment2d chordA = a.GetChord();
+    const GR_Segment2d chordB = b.GetChord();
+    const int count = gapSearch ? chordA.GetGap(chordB, info.m_gapDistanceSq, candidates[0], candidates[1])
+                                : chordA.GetIntersection(chordB, candidates[0], candidates[1]);
+    for (int i = 0; i < count; ++i) {
+        if (OfferCandidate(a, b, candidates[i], info, direction, gapSearch))
+            found = true;
+    }
+    return found;
+}
+
+// The state of a member search: the from parameter is moved into the curve's range.
+GR_Bezier2d::IntersectionInfo MakeInfo(const GR_Bezier2d& curve, const GR_Bezier2d& other, const Intersection& from,
+                                       const Intersection& best, const GR_Bezier2d::GapTest& test, double distance,
+                                       SearchDirection direction)
+{
+    GR_Bezier2d::IntersectionInfo info;
+    info.m_bezier1 = &curve;
+    info.m_bezier2 = &other;
+    info.m_gapTest = &test;
+    info.m_gapDistance = distance;
+    info.m_gapDistanceSq = distance * distance;
+    info.m_from = from;
+    if (direction == SearchDirection::First && info.m_from.m_first.m_t < curve.GetTFrom())
+        info.m_from.m_first.m_t = curve.GetTFrom();
+    if (direction == SearchDirection::Last && info.m_from.m_first.m_t > curve.GetTTo())
+        info.m_from.m_first.m_t = curve.GetTTo();
+    info.m_best = best;
+    return info;
+}
+
+// Whether the window of a member search overlaps the curve's range at all.
+bool IsWindowOnCurve(const GR_Bezier2d& curve, const Intersection& from, const Intersection& best,
+                     SearchDirection direction)
+{
+    if (direction == SearchDirection::First)
+        return !(from.m_first.m_t >= curve.GetTTo() || best.m_first.m_t < curve.GetTFrom());
+    return !(from.m_first.m_t <= curve.GetTFrom() || best.m_first.m_t > curve.GetTTo());
+}
+
+bool RunSearch(const GR_Bezier2d& curve, const GR_Bezier2d& other, const Intersection& from, const double distance,
+               const GR_Bezier2d::GapTest& test, Intersection& best, SearchDirection direction, bool gapSearch,
+               Worker worker)
+{
+    if (!IsWindowOnCurve(curve, from, best, direction))
+        return false;
+    GR_Box2d box = curve.GetBox();
+    if (gapSearch)
+        box.Inflate(distance);
+    if (!box.IsIntersecting(other.GetBox()))
+        return false;
+    GR_Bezier2d::IntersectionInfo info = MakeInfo(curve, other, from, best, test, distance, direction);
+    if (!worker(curve, other, info))
+        return false;
+    best = info.m_best;
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Collecting and testing
+
+int GR_Bezier2d::GetIntersections(const GR_Bezier2d& other, std::vector<Intersection>& result) const
+{
+    if (!GetBox().IsIntersecting(other.GetBox()))
+        return 0;
+    int count = 0;
+    const bool split = VisitHalves(
+        *this, other, [&](const GR_Bezier2d& a, const GR_Bezier2d& b) { count += a.GetIntersections(b, result); });
+    if (split)
+        return count;
+    Intersection records[2];
+    count = GetChord().GetIntersection(other.GetChord(), records[0], records[1]);
+    for (int i = 0; i < count; ++i) {
+        records[i].m_first.m_t = MapParameter(records[i].m_first.m_t);
+        records[i].m_second.m_t = other.MapParameter(records[i].m_second.m_t);
+        result.push_back(records[i]);
+    }
+    return count;
+}
+
+int GR_Bezier2d::GetIntersections(const GR_Segment2d& segment, std::vector<Intersection>& result) const
+{
+    if (!SegmentBox(segment).IsIntersecting(GetBox()))
+        return 0;
+    if (IsLarge()) {
+        GR_Bezier2d left = MakeHalf(*this), right = MakeHalf(*this);
+        SplitInHalf(left, right);
+        const int fromLeft = left.GetIntersections(segment, result);
+        return fromLeft + right.GetIntersections(segment, result);
+    }
+    Intersection records[2];
+    const int count = GetChord().GetIntersection(segment, records[0], records[1]);
+    for (int i = 0; i < count; ++i) {
+        records[i].m_first.m_t = MapParameter(records[i].m_first.m_t);
+        result.push_back(records[i]);
+    }
+    return count;
+}
+
+int GR_Bezier2d::GetIntersections(std::vector<Intersection>& result) const
+{
+    if (m_degree < 2 || GetCurveCharacteristic() != 4 || !IsLarge())
+        return 0;
+    GR_Bezier2d left = MakeHalf(*this), right = MakeHalf(*this);
+    SplitInHalf(left, right);
+    // The halves share the split point; opening the right one there keeps that point from counting as a crossing.
+    right.SetStartKind(GR_Constants::Open);
+    if (const int count = left.GetIntersections(result); count > 0)
+        return count;
+    if (const int count = right.GetIntersections(result); count > 0)
+        return count;
+    return left.GetIntersections(right, result);
+}
+
+bool GR_Bezier2d::IsIntersecting(const GR_Bezier2d& other) const
+{
+    if (!GetBox().IsIntersecting(other.GetBox()))
+        return false;
+    bool found = false;
+    const bool split = VisitHalves(*this, other, [&](const GR_Bezier2d& a, const GR_Bezier2d& b) {
+        if (!found)
+            found = a.IsIntersecting(b);
+    });
+    if (split)
+        return found;
+    return GetChord().IsIntersecting(other.GetChord());
+}
+
+bool GR_Bezier2d::IsIntersecting(const GR_Segment2d& segment) const
+{
+    if (!SegmentBox(segment).IsIntersecting(GetBox()))
+        return false;
+    if (IsLarge()) {
+        GR_Bezier2d left = MakeHalf(*this), right = MakeHalf(*this);
+        SplitInHalf(left, right);
+        return left.IsIntersecting(segment) || right.IsIntersecting(segment);
+    }
+    return GetChord().IsIntersecting(segment);
+}
+
+int GR_Bezier2d::RecursiveCountDirectedIntersections(const GR_Segment2d& segment, bool& touched, double& minT) const
+{
+    if (!SegmentBox(segment).IsIntersecting(GetBox()))
+        return 0;
+    if (IsLarge()) {
+        GR_Bezier2d left = MakeHalf(*this), right = MakeHalf(*this);
+        SplitInHalf(left, right);
+        const int fromLeft = left.RecursiveCountDirectedIntersections(segment, touched, minT);
+        return fromLeft + right.RecursiveCountDirectedIntersections(segment, touched, minT);
+    }
+    GR_Segment2d::IntersectionType crossing;
+    if (!segment.GetNonColinearIntersection(GetChord(), crossing))
+        return 0;
+    if (crossing.m_thisAtEnd)
+        touched = true;
+    if (crossing.m_t1 < minT)
+        minT = crossing.m_t1;
+    return crossing.m_kind;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// First and last meetings
+
+bool GR_Bezier2d::GetMinIntersection(const GR_Bezier2d& other, const Intersection& from, Intersection& best) const
+{
+    const GapTest acceptAll;
+    return RunSearch(*this, other, from, 0.0, acceptAll, best, SearchDirection::First, false,
+                     [](const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info) {
+                         return GetMinIntersection(a, b, info);
+                     });
+}
+
+bool GR_Bezier2d::GetMaxIntersection(const GR_Bezier2d& other, const Intersection& from, Intersection& best) const
+{
+    const GapTest acceptAll;
+    return RunSearch(*this, other, from, 0.0, acceptAll, best, SearchDirection::Last, false,
+                     [](const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info) {
+                         return GetMaxIntersection(a, b, info);
+                     });
+}
+
+bool GR_Bezier2d::GetMinGap(const GR_Bezier2d& other, const Intersection& from, const double& distance,
+                            const GapTest& test, Intersection& best) const
+{
+    return RunSearch(
+        *this, other, from, distance, test, best, SearchDirection::First, true,
+        [](const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info) { return GetMinGap(a, b, info); });
+}
+
+bool GR_Bezier2d::GetMaxGap(const GR_Bezier2d& other, const Intersection& from, const double& distance,
+                            const GapTest& test, Intersection& best) const
+{
+    return RunSearch(
+        *this, other, from, distance, test, best, SearchDirection::Last, true,
+        [](const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info) { return GetMaxGap(a, b, info); });
+}
+
+bool GR_Bezier2d::GetMinIntersection(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info)
+{
+    return SearchPieces(a, b, info, SearchDirection::First, false,
+                        [](const GR_Bezier2d& pa, const GR_Bezier2d& pb, IntersectionInfo& i) {
+                            return GetMinIntersection(pa, pb, i);
+                        });
+}
+
+bool GR_Bezier2d::GetMaxIntersection(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info)
+{
+    return SearchPieces(a, b, info, SearchDirection::Last, false,
+                        [](const GR_Bezier2d& pa, const GR_Bezier2d& pb, IntersectionInfo& i) {
+                            return GetMaxIntersection(pa, pb, i);
+                        });
+}
+
+bool GR_Bezier2d::GetMinGap(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info)
+{
+    return SearchPieces(
+        a, b, info, SearchDirection::First, true,
+        [](const GR_Bezier2d& pa, const GR_Bezier2d& pb, IntersectionInfo& i) { return GetMinGap(pa, pb, i); });
+}
+
+bool GR_Bezier2d::GetMaxGap(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info)
+{
+    return SearchPieces(
+        a, b, info, SearchDirection::Last, true,
+        [](const GR_Bezier2d& pa, const GR_Bezier2d& pb, IntersectionInfo& i) { return GetMaxGap(pa, pb, i); });
+}

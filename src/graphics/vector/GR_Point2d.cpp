@@ -1,0 +1,98 @@
+#include "graphics/vector/GR_Point2d.h"
+
+#include "graphics/vector/GR_Segment2d.h"
+#include "graphics/vector/GR_Vector2d.h"
+
+namespace {
+
+// Crossing numerators of p1-p2 against q1-q2, normalised to D > 0 (D == 0 for parallel segments).
+struct PointCrossing
+{
+    GR_Vector2d d1;
+    double D;
+    double tn;
+    double sn;
+
+    PointCrossing(const GR_Point2d& p1, const GR_Point2d& p2, const GR_Point2d& q1, const GR_Point2d& q2) : d1(p2 - p1)
+    {
+        const GR_Vector2d d2 = q2 - q1;
+        const GR_Vector2d w = p1 - q1;
+        D = Cross(d1, d2);
+        tn = Cross(d2, w);
+        sn = Cross(d1, w);
+        if (D < 0.0) {
+            D = -D;
+            tn = -tn;
+            sn = -sn;
+        }
+    }
+
+    GR_Point2d PointOn(const GR_Point2d& p1) const { return p1 + (tn == D ? 1.0 : tn / D) * d1; }
+};
+
+} // namespace
+
+bool GR_Point2d::GetNonColinearClosedIntersection(const GR_Point2d& p1, const GR_Point2d& p2, const GR_Point2d& q1,
+                                                  const GR_Point2d& q2, GR_Point2d& out)
+{
+    const PointCrossing c(p1, p2, q1, q2);
+    if (c.D == 0.0)
+        return false;
+    if (c.tn < 0.0 || c.tn > c.D || c.sn < 0.0 || c.sn > c.D)
+        return false;
+    out = c.PointOn(p1);
+    return true;
+}
+
+bool GR_Point2d::GetNonColinearOpenIntersection(const GR_Point2d& p1, const GR_Point2d& p2, const GR_Point2d& q1,
+                                                const GR_Point2d& q2, GR_Point2d& out)
+{
+    const PointCrossing c(p1, p2, q1, q2);
+    if (c.D == 0.0)
+        return false;
+    if (c.tn <= 0.0 || c.tn >= c.D || c.sn <= 0.0 || c.sn >= c.D)
+        return false;
+    out = c.PointOn(p1);
+    return true;
+}
+
+bool GR_Point2d::GetClosedIntersection(const GR_Point2d& p1, const GR_Point2d& p2, const GR_Point2d& q1,
+                                       const GR_Point2d& q2, GR_Segment2d& out)
+{
+    const PointCrossing c(p1, p2, q1, q2);
+    if (c.D != 0.0) {
+        GR_Point2d point;
+        if (!GetNonColinearClosedIntersection(p1, p2, q1, q2, point))
+            return false;
+        out.m_start = out.m_end = point;
+        return true;
+    }
+    const GR_Vector2d d2 = q2 - q1;
+    const bool degenerate = (c.d1.x == 0.0 && c.d1.y == 0.0) || (d2.x == 0.0 && d2.y == 0.0);
+    if (degenerate || c.tn != 0.0 || c.sn != 0.0)
+        return false;
+    // Collinear: a and b are the positions of q1 and q2 along p1 -> p2, scaled by L.
+    const double a = Dot(c.d1, q1 - p1);
+    const double b = Dot(c.d1, q2 - p1);
+    const double L = Dot(c.d1, c.d1);
+    const auto set = [&out](const GR_Point2d& start, const GR_Point2d& end) {
+        out.m_start = start;
+        out.m_end = end;
+    };
+    if (a < 0.0) {
+        if (b < 0.0)
+            return false;
+        b > L ? set(p1, p2) : set(p1, q2);
+    } else if (a > L) {
+        if (b > L)
+            return false;
+        b < 0.0 ? set(p1, p2) : set(q2, p2);
+    } else if (b < 0.0) {
+        set(p1, q1);
+    } else if (b > L) {
+        set(q1, p2);
+    } else {
+        a < b ? set(q1, q2) : set(q2, q1);
+    }
+    return true;
+}

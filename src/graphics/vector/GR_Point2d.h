@@ -1,0 +1,28 @@
+#pragma once
+
+class GR_Segment2d;
+
+// A position in the plane, in model units. Arithmetic with vectors lives in GR_Vector2d.h.
+class GR_Point2d
+{
+public:
+    double x = 0.0;
+    double y = 0.0;
+
+    constexpr GR_Point2d() = default;
+    constexpr GR_Point2d(double px, double py) : x(px), y(py) {}
+
+    // Exact comparison: the model compares coordinates without tolerance.
+    friend constexpr bool operator==(const GR_Point2d&, const GR_Point2d&) = default;
+
+    // Intersections of two segments p1-p2 and q1-q2, both taken closed at both ends (or open at both ends). Parallel
+    // segments have no non-collinear intersection.
+    static bool GetNonColinearClosedIntersection(const GR_Point2d& p1, const GR_Point2d& p2, const GR_Point2d& q1,
+                                                 const GR_Point2d& q2, GR_Point2d& out);
+    static bool GetNonColinearOpenIntersection(const GR_Point2d& p1, const GR_Point2d& p2, const GR_Point2d& q1,
+                                               const GR_Point2d& q2, GR_Point2d& out);
+    // The common part of two closed segments, oriented like p1 -> p2; a single common point gives equal ends. Only
+    // the two points of `out` are written.
+    static bool GetClosedIntersection(const GR_Point2d& p1, const GR_Point2d& p2, const GR_Point2d& q1,
+                                      const GR_Point2d& q2, GR_Segment2d& out);
+};

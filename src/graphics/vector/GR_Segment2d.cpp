@@ -1,0 +1,478 @@
+#include "graphics/vector/GR_Segment2d.h"
+
+#include "graphics/vector/GR_Grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+bool IsClosed(GR_Constants::Boundary kind)
+{
+    return kind != GR_Constants::Open;
+}
+
+bool IsZero(const GR_Vector2d& v)
+{
+    return v.x == 0.0 && v.y == 0.0;
+}
+
+// The crossing quantities of two segments, normalised so that D > 0 (D == 0 for parallel segments).
+struct CrossingTerms
+{
+    double D = 0.0;
+    double tn = 0.0;
+    double sn = 0.0;
+    bool flipped = false; // D was negative: the second segment crosses from the left of the first to its right
+
+    CrossingTerms(const GR_Segment2d& s1, const GR_Segment2d& s2)
+    {
+        const GR_Vector2d d1 = s1.GetDirection();
+        const GR_Vector2d d2 = s2.GetDirection();
+        const GR_Vector2d w = s1.m_start - s2.m_start;
+        D = Cross(d1, d2);
+        tn = Cross(d2, w);
+        sn = Cross(d1, w);
+        if (D < 0.0) {
+            D = -D;
+            tn = -tn;
+            sn = -sn;
+            flipped = true;
+        }
+    }
+};
+
+// numerator / D, with a numerator equal to D giving exactly 1.
+double Ratio(double numerator, double D)
+{
+    return numerator == D ? 1.0 : numerator / D;
+}
+
+// Whether a crossing numerator lies within [0, D], each bound included only at a closed end.
+bool PassesEnds(double numerator, double D, GR_Constants::Boundary startKind, GR_Constants::Boundary endKind)
+{
+    if (IsClosed(startKind) ? numerator < 0.0 : numerator <= 0.0)
+        return false;
+    if (IsClosed(endKind) ? numerator > D : numerator >= D)
+        return false;
+    return true;
+}
+
+// Position a along S1 (scaled by |d1|^2) lies before S1's start; touching counts only between two closed ends.
+bool IsBeforeStart(double a, bool bothClosed)
+{
+    return bothClosed ? a < 0.0 : a <= 0.0;
+}
+
+bool IsAfterEnd(double a, double L, bool bothClosed)
+{
+    return bothClosed ? a > L : a >= L;
+}
+
+// A position along a segment scaled by its squared length, turned into a parameter clamped to [0, 1].
+double ClampedRatio(double position, double L)
+{
+    if (position <= 0.0)
+        return 0.0;
+    if (position >= L)
+        return 1.0;
+    return position / L;
+}
+
+// Whether two parallel, non-degenerate, collinear segments overlap, honouring the kinds of the ends that could
+// touch. Both positions are those of S2's ends along S1.
+bool CollinearOverlap(const GR_Segment2d& s1, const GR_Segment2d& s2, double a, double b, double L)
+{
+    const bool s1Start = IsClosed(s1.m_startKind);
+    const bool s1End = IsClosed(s1.m_endKind);
+    const bool s2Start = IsClosed(s2.m_startKind);
+    const bool s2End = IsClosed(s2.m_endKind);
+    if (IsBeforeStart(a, s1Start && s2Start) && IsBeforeStart(b, s1Start && s2End))
+        return false;
+    if (IsAfterEnd(a, L, s1End && s2Start) && IsAfterEnd(b, L, s1End && s2End))
+        return false;
+    return true;
+}
+
+// Parallel segments: true when they are collinear and neither has zero length, with S2's end positions along S1.
+bool IsCollinearPair(const GR_Segment2d& s1, const GR_Segment2d& s2, const CrossingTerms& terms, double& a, double& b,
+                     double& L)
+{
+    const GR_Vector2d d1 = s1.GetDirection();
+    if (IsZero(d1) || IsZero(s2.GetDirection()))
+        return false;
+    if (terms.tn != 0.0 || terms.sn != 0.0)
+        return false;
+    a = Dot(d1, s2.m_start - s1.m_start);
+    b = Dot(d1, s2.m_end - s1.m_start);
+    L = Dot(d1, d1);
+    return true;
+}
+
+void FillPointInfo(GR_Segment2d::PointInfo& info, const GR_Segment2d& s, double t)
+{
+    const GR_Vector2d d = s.GetDirection();
+    info.m_point = s.m_start + t * d;
+    info.m_backward = t == 0.0 ? GR_Vector2d() : -d;
+    info.m_forward = t == 1.0 ? GR_Vector2d() : d;
+    info.m_t = t;
+}
+
+// Points and directions of a record; the direction table is left as it was.
+void FillRecord(GR_Segment2d::Intersection& record, const GR_Segment2d& s1, const GR_Segment2d& s2, double t1,
+                double t2)
+{
+    FillPointInfo(record.m_first, s1, t1);
+    FillPointInfo(record.m_second, s2, t2);
+    record.m_gapSq = 0.0;
+    record.m_gapVector = GR_Vector2d();
+}
+
+// Moves a point onto the 1/1024 grid, each coordinate rounded away from the side of the line where the other gap
+// end lies (`side` is the cross product of the line's direction with the other end).
+GR_Point2d PushOntoGrid(const GR_Point2d& p, const GR_Vector2d& d, double side)
+{
+    const GR_Vector2d away = side < 0.0 ? GR_Vector2d(-d.y, d.x) : GR_Vector2d(d.y, -d.x);
+    const auto round = [](double v, double direction) {
+        const double scaled = v / GR_Grid::Step;
+        return (direction <= 0.0 ? std::floor(scaled) : std::ceil(scaled)) * GR_Grid::Step;
+    };
+    return GR_Point2d(round(p.x, away.x), round(p.y, away.y));
+}
+
+void FillGapRecord(GR_Segment2d::Intersection& record, const GR_Segment2d& s1, const GR_Segment2d& s2, double t1,
+                   double t2, double gapSq)
+{
+    FillRecord(record, s1, s2, t1, t2);
+    record.m_gapSq = gapSq;
+    if (!(gapSq > 0.0))
+        return;
+    if (t1 != 0.0 && t1 != 1.0) {
+        const GR_Vector2d d1 = s1.GetDirection();
+        record.m_first.m_point =
+            PushOntoGrid(record.m_first.m_point, d1, Cross(d1, record.m_second.m_point - s1.m_start));
+    }
+    if (t2 != 0.0 && t2 != 1.0) {
+        const GR_Vector2d d2 = s2.GetDirection();
+        record.m_second.m_point =
+            PushOntoGrid(record.m_second.m_point, d2, Cross(d2, record.m_first.m_point - s2.m_start));
+    }
+    record.m_gapVector = record.m_second.m_point - record.m_first.m_point;
+}
+
+// The candidate of a gap search: parameters on both segments and the squared distance.
+struct Approach
+{
+    double t1 = 0.0;
+    double t2 = 0.0;
+    double gapSq = 0.0;
+};
+
+// The nearest point of S2 to one end of S1; when it is an end of S2, that end is projected back onto S1, so the
+// pair is a true nearest pair.
+Approach ApproachFromEnd(const GR_Segment2d& s1, const GR_Segment2d& s2, double t1)
+{
+    Approach result;
+    result.t1 = t1;
+    result.gapSq = s2.GetDistanceSq(t1 == 0.0 ? s1.m_start : s1.m_end, result.t2);
+    if (result.t2 == 0.0)
+        result.gapSq = s1.GetDistanceSq(s2.m_start, result.t1);
+    else if (result.t2 == 1.0)
+        result.gapSq = s1.GetDistanceSq(s2.m_end, result.t1);
+    return result;
+}
+
+} // namespace
+
+bool GR_Segment2d::IsIntersecting(const GR_Segment2d& other) const
+{
+    const CrossingTerms terms(*this, other);
+    if (terms.D != 0.0) {
+        return PassesEnds(terms.tn, terms.D, m_startKind, m_endKind) &&
+               PassesEnds(terms.sn, terms.D, other.m_startKind, other.m_endKind);
+    }
+    double a = 0.0;
+    double b = 0.0;
+    double L = 0.0;
+    if (!IsCollinearPair(*this, other, terms, a, b, L))
+        return false;
+    return CollinearOverlap(*this, other, a, b, L);
+}
+
+int GR_Segment2d::GetIntersection(const GR_Segment2d& other, Intersection& a, Intersection& b) const
+{
+    const CrossingTerms terms(*this, other);
+    if (terms.D != 0.0) {
+        if (!PassesEnds(terms.tn, terms.D, m_startKind, m_endKind) ||
+            !PassesEnds(terms.sn, terms.D, other.m_startKind, other.m_endKind))
+            return 0;
+        FillRecord(a, *this, other, Ratio(terms.tn, terms.D), Ratio(terms.sn, terms.D));
+        return 1;
+    }
+    double posA = 0.0;
+    double posB = 0.0;
+    double L = 0.0;
+    if (!IsCollinearPair(*this, other, terms, posA, posB, L) || !CollinearOverlap(*this, other, posA, posB, L))
+        return 0;
+    // The overlap runs from lo to hi along this segment. Projecting this segment's ends onto the other and clamping
+    // gives the matching parameters there: where the overlap begins or ends at an end of the other segment, the
+    // clamp yields that end.
+    const GR_Vector2d d2 = other.GetDirection();
+    const double M = Dot(d2, d2);
+    const double lo = std::min(posA, posB);
+    const double hi = std::max(posA, posB);
+    const double startOnOther = ClampedRatio(Dot(d2, m_start - other.m_start), M);
+    const double endOnOther = ClampedRatio(Dot(d2, m_end - other.m_start), M);
+    FillRecord(a, *this, other, ClampedRatio(lo, L), startOnOther);
+    FillRecord(b, *this, other, ClampedRatio(hi, L), endOnOther);
+    return 2;
+}
+
+bool GR_Segment2d::GetNonColinearIntersection(const GR_Segment2d& other, IntersectionType& result) const
+{
+    result.m_otherAtEnd = false;
+    result.m_thisAtEnd = false;
+    const CrossingTerms terms(*this, other);
+    if (terms.D == 0.0)
+        return false;
+    // Count the strict passes; a numerator on a bound is accepted at a closed end and marks the crossing as lying
+    // on that end.
+    int passes = 0;
+    const auto test = [&passes](bool strict, bool onBound, GR_Constants::Boundary kind, bool& atEnd) {
+        if (strict) {
+            ++passes;
+            return true;
+        }
+        if (!IsClosed(kind) || !onBound)
+            return false;
+        atEnd = true;
+        return true;
+    };
+    if (!test(terms.tn > 0.0, terms.tn == 0.0, m_startKind, result.m_thisAtEnd) ||
+        !test(terms.tn < terms.D, terms.tn == terms.D, m_endKind, result.m_thisAtEnd) ||
+        !test(terms.sn > 0.0, terms.sn == 0.0, other.m_startKind, result.m_otherAtEnd) ||
+        !test(terms.sn < terms.D, terms.sn == terms.D, other.m_endKind, result.m_otherAtEnd))
+        return false;
+    result.m_kind = passes == 2 ? 1 : (passes == 3 ? 2 : 4);
+    if (terms.flipped)
+        result.m_kind = -result.m_kind;
+    result.m_t1 = Ratio(terms.tn, terms.D);
+    result.m_t2 = Ratio(terms.sn, terms.D);
+    result.m_point = m_start + result.m_t1 * GetDirection();
+    return true;
+}
+
+double GR_Segment2d::GetDistanceSq(const GR_Point2d& p, double& t) const
+{
+    const GR_Vector2d d = GetDirection();
+    const GR_Vector2d fromStart = p - m_start;
+    const double projection = Dot(fromStart, d);
+    if (projection <= 0.0) {
+        t = 0.0;
+        return Dot(fromStart, fromStart);
+    }
+    const double L = Dot(d, d);
+    if (projection >= L) {
+        t = 1.0;
+        const GR_Vector2d fromEnd = p - m_end;
+        return Dot(fromEnd, fromEnd);
+    }
+    t = projection / L;
+    const double c = Cross(fromStart, d);
+    return c * c / L;
+}
+
+int GR_Segment2d::GetGap(const GR_Segment2d& other, const double& maxGapSq, Intersection& a, Intersection& b) const
+{
+    const CrossingTerms terms(*this, other);
+    if (terms.D != 0.0) {
+        const bool tLow = terms.tn < 0.0;
+        const bool tOut = tLow || terms.tn > terms.D;
+        const bool sLow = terms.sn < 0.0;
+        const bool sOut = sLow || terms.sn > terms.D;
+        Approach near;
+        if (!tOut && !sOut) {
+            near.t1 = Ratio(terms.tn, terms.D);
+            near.t2 = Ratio(terms.sn, terms.D);
+        } else if (!sOut) {
+            near.t1 = tLow ? 0.0 : 1.0;
+            near.gapSq = other.GetDistanceSq(tLow ? m_start : m_end, near.t2);
+        } else if (!tOut) {
+            near.t2 = sLow ? 0.0 : 1.0;
+            near.gapSq = GetDistanceSq(sLow ? other.m_start : other.m_end, near.t1);
+        } else {
+            near = ApproachFromEnd(*this, other, tLow ? 0.0 : 1.0);
+        }
+        if (near.gapSq > maxGapSq)
+            return 0;
+        FillGapRecord(a, *this, other, near.t1, near.t2, near.gapSq);
+        return 1;
+    }
+    if (IsZero(GetDirection()) || IsZero(other.GetDirection()))
+        return 0;
+    const Approach fromStart = ApproachFromEnd(*this, other, 0.0);
+    if (fromStart.gapSq > maxGapSq)
+        return 0;
+    // Parallel segments come equally close along their common stretch; its far end is reported too.
+    const Approach fromEnd = ApproachFromEnd(*this, other, 1.0);
+    if (fromStart.t1 == fromEnd.t1) {
+        FillGapRecord(a, *this, other, fromStart.t1, fromStart.t2, fromStart.gapSq);
+        return 1;
+    }
+    FillGapRecord(b, *this, other, fromEnd.t1, fromEnd.t2, fromEnd.gapSq);
+    FillGapRecord(a, *this, other, fromStart.t1, fromStart.t2, fromStart.gapSq);
+    return 2;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Intersection records
+
+GR_Vector2d GR_Segment2d::Intersection::GetVector(Direction direction) const
+{
+    switch (direction) {
+    case FirstForward:
+        return m_first.m_forward;
+    case SecondBackward:
+        return m_second.m_backward;
+    case SecondForward:
+        return m_second.m_forward;
+    case GapVector:
+        return m_gapVector;
+    case NoDirection:
+        return GR_Vector2d();
+    case FirstBackward:
+    default:
+        return m_first.m_backward;
+    }
+}
+
+void GR_Segment2d::Intersection::ComputeDirections() const
+{
+    m_directionCount = 0;
+    if (m_gapSq > 0.0) {
+        AddDirection(GapVector);
+    } else {
+        AddDirection(SecondForward);
+        AddDirection(SecondBackward);
+    }
+    AddDirection(FirstForward);
+    AddDirection(FirstBackward);
+}
+
+void GR_Segment2d::Intersection::AddDirection(Direction direction) const
+{
+    const GR_Vector2d v = GetVector(direction);
+    if (IsZero(v) || m_directionCount < 0 || m_directionCount >= 4)
+        return;
+    const GR_Vector2d::VectorLessSignedAngle less;
+    int index = m_directionCount;
+    while (index > 0 && !less(GetVector(m_directions[index - 1].m_direction), v)) {
+        m_directions[index] = m_directions[index - 1];
+        --index;
+    }
+    DirectionEntry& entry = m_directions[index];
+    entry.m_direction = direction;
+    entry.m_alignedWithNext = false;
+    if (index < m_directionCount) {
+        const GR_Vector2d next = GetVector(m_directions[index + 1].m_direction);
+        entry.m_alignedWithNext = Cross(next, v) == 0.0 && Dot(next, v) >= 0.0;
+    }
+    ++m_directionCount;
+}
+
+GR_Segment2d::Intersection::Direction GR_Segment2d::Intersection::GetNextDirection(Direction direction) const
+{
+    ComputeDirections();
+    for (int i = 0; i < m_directionCount; ++i) {
+        if (m_directions[i].m_direction == direction)
+            return m_directions[(i + 1) % m_directionCount].m_direction;
+    }
+    return NoDirection;
+}
+
+GR_Segment2d::Intersection::Direction GR_Segment2d::Intersection::GetNextNonAlignedDirection(Direction direction) const
+{
+    ComputeDirections();
+    const int last = m_directionCount - 1;
+    bool unalignedBefore = false;
+    for (int i = 0; i < m_directionCount; ++i) {
+        if (m_directions[i].m_direction == direction) {
+            int stop = i;
+            while (stop < last && m_directions[stop].m_alignedWithNext)
+                ++stop;
+            if (stop == last && !unalignedBefore)
+                return NoDirection; // every direction points the same way
+            return m_directions[(stop + 1) % m_directionCount].m_direction;
+        }
+        if (!m_directions[i].m_alignedWithNext)
+            unalignedBefore = true;
+    }
+    return NoDirection;
+}
+
+namespace {
+
+bool IsSecondCurveDirection(GR_Segment2d::Intersection::Direction d)
+{
+    return d == GR_Segment2d::Intersection::SecondBackward || d == GR_Segment2d::Intersection::SecondForward ||
+           d == GR_Segment2d::Intersection::GapVector;
+}
+
+} // namespace
+
+bool GR_Segment2d::Intersection::IsLess(const Intersection& other) const
+{
+    if (m_first.m_t > other.m_first.m_t)
+        return false;
+    const Direction mine = GetNextNonAlignedDirection(FirstBackward);
+    if (!IsSecondCurveDirection(mine))
+        return false;
+    if (m_first.m_t < other.m_first.m_t)
+        return true;
+    const Direction theirs = other.GetNextNonAlignedDirection(FirstBackward);
+    if (!IsSecondCurveDirection(theirs))
+        return true;
+    return GR_Vector2d::VectorInBetweenAngle()(GetVector(FirstBackward), GetVector(mine), other.GetVector(theirs));
+}
+
+bool GR_Segment2d::Intersection::IsGreater(const Intersection& other) const
+{
+    if (m_first.m_t < other.m_first.m_t)
+        return false;
+    const Direction mine = GetNextNonAlignedDirection(FirstForward);
+    if (!IsSecondCurveDirection(mine))
+        return false;
+    if (m_first.m_t > other.m_first.m_t)
+        return true;
+    const Direction theirs = other.GetNextNonAlignedDirection(FirstForward);
+    if (!IsSecondCurveDirection(theirs))
+        return true;
+    return GR_Vector2d::VectorInBetweenAngle()(GetVector(FirstForward), GetVector(mine), other.GetVector(theirs));
+}
+
+bool GR_Segment2d::Intersection::IsLessFrom() const
+{
+    if (m_gapSq > 0.0) {
+        Intersection swapped = *this;
+        swapped.Swap();
+        return swapped.GetNextNonAlignedDirection(GapVector) == FirstBackward;
+    }
+    return GetNextNonAlignedDirection(FirstBackward) == SecondBackward;
+}
+
+bool GR_Segment2d::Intersection::IsGreaterFrom() const
+{
+    if (m_gapSq > 0.0) {
+        Intersection swapped = *this;
+        swapped.Swap();
+        return swapped.GetNextNonAlignedDirection(GapVector) == FirstBackward;
+    }
+    return GetNextNonAlignedDirection(FirstForward) == SecondBackward;
+}
+
+void GR_Segment2d::Intersection::Swap()
+{
+    std::swap(m_first, m_second);
+    m_gapVector = -m_gapVector;
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "graphics/vector/GR_Constants.h"
+#include "graphics/vector/GR_Point2d.h"
+#include "graphics/vector/GR_Vector2d.h"
+
+// The straight piece between two points, each end open or closed, and the leaf of every curve computation: curves
+// are cut until each piece can stand for its chord, and the chords meet here.
+//
+// Parameters run from 0 at m_start to 1 at m_end along d = m_end - m_start. For two segments S1 (this, start P1,
+// direction d1) and S2 (start Q1, direction d2) every test uses the same quantities:
+//   w = P1 - Q1,  D = Cross(d1, d2),  tn = Cross(d2, w),  sn = Cross(d1, w),
+// with all three negated when D < 0 so that D > 0. The crossing lies at t = tn / D on S1 and s = sn / D on S2, and
+// a numerator equal to D gives exactly 1. End tests compare the numerators with 0 and D, so no parameter is divided
+// out before it is accepted. No test has a tolerance: parallel means D == 0, collinear tn == sn == 0.
+class GR_Segment2d
+{
+public:
+    // A point on a curve with the directions that leave it there. Directions are not normalised: on a segment they
+    // are +-d, on a curve the chords of small pieces.
+    struct PointInfo
+    {
+        GR_Point2d m_point;
+        GR_Vector2d m_backward; // back along the curve; zero at its start
+        GR_Vector2d m_forward;  // on towards the curve's end; zero at its end
+        double m_t = 0.0;       // curve parameter of m_point
+    };
+
+    // The meeting of a first curve (the one along which a search runs) with a second curve: a crossing, or for gap
+    // searches a near miss. Besides the two points it carries a small fan of directions, sorted by angle, from which
+    // the two orders of records along the first curve are decided.
+    struct Intersection
+    {
+        // Names of the five vectors of a record, and "none".
+        enum Direction : int32_t
+        {
+            FirstBackward = 0,
+            FirstForward = 1,
+            SecondBackward = 2,
+            SecondForward = 3,
+            GapVector = 4,
+            NoDirection = 5,
+        };
+
+        struct DirectionEntry
+        {
+            Direction m_direction = FirstBackward;
+            bool m_alignedWithNext = false; // the next entry points exactly the same way
+        };
+
+        PointInfo m_first;
+        PointInfo m_second;
+        double m_gapSq = 0.0;    // squared distance of the two points for a gap, 0 for a crossing
+        GR_Vector2d m_gapVector; // m_second.m_point - m_first.m_point for a gap, zero otherwise
+        // The direction table: a cache rebuilt before every use, hence mutable.
+        mutable int32_t m_directionCount = 0;
+        mutable DirectionEntry m_directions[4];
+
+        // The vector a direction names; NoDirection names the zero vector and other out-of-range values the first
+        // curve's backward direction.
+        GR_Vector2d GetVector(Direction direction) const;
+
+        // Rebuilds the table: the non-zero directions of the record in signed-angle order.
+        void ComputeDirections() const;
+        // Inserts one direction in angle order, before directions of the same angle. Zero vectors are skipped.
+        void AddDirection(Direction direction) const;
+        // The direction after `direction` in the rebuilt table, cyclically; NoDirection when it is not there.
+        Direction GetNextDirection(Direction direction) const;
+        // The first direction counter-clockwise from `direction` that does not point the same way; NoDirection when
+        // `direction` is absent or every direction points the same way.
+        Direction GetNextNonAlignedDirection(Direction direction) const;
+
+        // Orders of records along the first curve. At equal parameters the record whose second curve turns first
+        // counter-clockwise from the first curve's backward (IsLess) or forward (IsGreater) direction comes first.
+        // A record whose second curve stays on the other side is never less (greater): first-meeting searches see
+        // crossings and meetings on the right of the direction of travel, last-meeting searches those on the left.
+        bool IsLess(const Intersection& other) const;
+        bool IsGreater(const Intersection& other) const;
+        // On which side of the first curve the second one lies.
+        bool IsLessFrom() const;
+        bool IsGreaterFrom() const;
+
+        // Exchanges the roles of the two curves; applying it twice restores the record exactly.
+        void Swap();
+    };
+
+    struct IntersectionLess
+    {
+        bool operator()(const Intersection& a, const Intersection& b) const { return a.IsLess(b); }
+    };
+    struct IntersectionGreater
+    {
+        bool operator()(const Intersection& a, const Intersection& b) const { return a.IsGreater(b); }
+    };
+
+    // The classification of a non-collinear crossing, used for point-in-region counting. m_kind is 4 for a proper
+    // crossing, 2 when an end of one segment lies inside the other, 1 when two ends meet; negative when the other
+    // segment crosses this one from its left to its right (y up). Summed over the crossings of a ray with a closed
+    // outline this gives +-4 per crossing, so a ray through a vertex where two pieces meet counts once.
+    struct IntersectionType
+    {
+        int32_t m_kind = 0;
+        GR_Point2d m_point;
+        double m_t1 = 0.0; // on this segment
+        double m_t2 = 0.0; // on the other segment
+        bool m_otherAtEnd = false;
+        bool m_thisAtEnd = false;
+    };
+
+    GR_Point2d m_start;
+    GR_Point2d m_end;
+    GR_Constants::Boundary m_startKind = GR_Constants::Closed;
+    GR_Constants::Boundary m_endKind = GR_Constants::Closed;
+
+    GR_Segment2d() = default;
+    GR_Segment2d(const GR_Point2d& start, const GR_Point2d& end, GR_Constants::Boundary startKind,
+                 GR_Constants::Boundary endKind)
+        : m_start(start), m_end(end), m_startKind(startKind), m_endKind(endKind)
+    {
+    }
+
+    GR_Vector2d GetDirection() const { return m_end - m_start; }
+
+    // Whether the segments share a point, honouring end kinds.
+    bool IsIntersecting(const GR_Segment2d& other) const;
+    // 0: none; 1: one point, in a; 2: a collinear overlap, its start along this segment in a and its end in b (a
+    // collinear touch in one point gives two equal records). This segment is the first curve of the records; their
+    // direction tables are left as they were.
+    int GetIntersection(const GR_Segment2d& other, Intersection& a, Intersection& b) const;
+    // The crossing of non-parallel segments with its kind; false for parallel segments or no crossing. End kinds
+    // count as closed when they are not 0.
+    bool GetNonColinearIntersection(const GR_Segment2d& other, IntersectionType& result) const;
+    // Squared distance from p to the segment; t receives the parameter of the nearest point (0 for a zero-length
+    // segment).
+    double GetDistanceSq(const GR_Point2d& p, double& t) const;
+    // The nearest approach of the two segments when it is at most sqrt(maxGapSq): 1 or 2 records (two only for
+    // parallel segments that approach along a stretch), 0 otherwise. End kinds play no part. Gap ends that lie
+    // inside a segment are pushed onto the 1/1024 grid away from the other segment, so that a line drawn between
+    // them really crosses both.
+    int GetGap(const GR_Segment2d& other, const double& maxGapSq, Intersection& a, Intersection& b) const;
+};
