@@ -190,6 +190,13 @@ protected:
     MonotonePolygon* FindPolygonWithRightSide(const GR_Segment2d& edge);
     MonotonePolygon* FindCompletePolygonWithLeftSide(const GR_Segment2d& edge);
 
+    // A polygon from the free pool, or a new one.
+    MonotonePolygon* ObtainPolygon();
+    // Ends a run: every polygon still open goes back to the pool and is counted as a region left open.
+    void ReleaseOpenPolygons();
+    // Logs what the last run lost, if anything.
+    void ReportOutcome() const;
+
 private:
     friend class MonotonePolygon;
 
@@ -198,7 +205,6 @@ private:
     // Whether a comes later than b in sweep order.
     bool IsBelow(int a, int b) const;
     int Representative(int index) const;
-    MonotonePolygon* ObtainPolygon();
     MonotonePolygon* FindParked(int vertex);
     void Park(MonotonePolygon* polygon, int vertex);
     void ClassifyAndHandle(int vertex);
@@ -206,8 +212,6 @@ private:
     void BreakRecordedIntersections();
     void CloseRegionsAtGroup(int group, const DegeneratedSegment& previous, const DegeneratedSegment& current,
                              bool firstPair);
-    void ReleaseOpenPolygons();
-    void ReportOutcome() const;
 
     std::set<GR_QDTriangulationSegment, GR_QDTriangulationSegmentComp> m_segments;
     std::vector<Intersection> m_intersections;

@@ -61,13 +61,25 @@ class TriangulationCoverage : public testing::TestWithParam<Shape>
 TEST_P(TriangulationCoverage, TrianglesCoverExactlyTheNonZeroArea)
 {
     const Outline& outline = GetParam().outline;
-    GR_QDTriangulation triangulation;
+    CollectingCallback exporter;
+    GR_QDTriangulation triangulation(&exporter);
     const int filled = Fill(triangulation, outline);
     EXPECT_TRUE(triangulation.Triangulate());
     const Coverage coverage = CheckCoverage(triangulation, outline);
     EXPECT_GT(coverage.samples, 100);
     EXPECT_EQ(coverage.wrong, 0) << coverage.firstWrong;
-    EXPECT_NEAR(CoveredArea(triangulation), GluArea(outline), SnappingTolerance(triangulation, outline, filled));
+    const double tolerance = SnappingTolerance(triangulation, outline, filled);
+    const double covered = CoveredArea(triangulation);
+    EXPECT_NEAR(covered, GluArea(outline), tolerance);
+    EXPECT_NEAR(covered, ExactArea(outline), tolerance);
+
+    // An exporter writing the reported polygons fills the same area as the triangles, each outline counter-clockwise.
+    double reported = 0.0;
+    for (const Path& polygon : exporter.m_polygons) {
+        EXPECT_GE(SignedArea(polygon), 0.0);
+        reported += SignedArea(polygon);
+    }
+    EXPECT_NEAR(reported, covered, 1e-9 * (1.0 + covered));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TriangulationCoverage, testing::ValuesIn(Shapes()),
@@ -98,7 +110,7 @@ Outline RandomOutline(Random& random, int index)
     const int paths = 1 + (random.Below(4) == 0 ? random.Below(3) : 0);
     for (int k = 0; k < paths; ++k) {
         Path path;
-        const int count = 3 + random.Below(lattice ? 10 : 20);
+        const int count = (lattice ? 4 : 5) + random.Below(lattice ? 10 : 20);
         for (int i = 0; i < count; ++i) {
             if (lattice)
                 path.emplace_back(64.0 * random.Below(9), 64.0 * random.Below(9));
@@ -134,12 +146,14 @@ TEST(TriangulationRandomOutlines, ThousandSelfCrossingOutlinesMatchTheReference)
         const Coverage coverage = CheckCoverage(triangulation, outline, 24);
         const double ours = CoveredArea(triangulation);
         const double reference = GluArea(outline);
+        const double exact = ExactArea(outline);
         const double tolerance = SnappingTolerance(triangulation, outline, filled);
-        if (!complete || coverage.wrong != 0 || std::abs(ours - reference) > tolerance) {
-            if (++failures <= 50)
+        if (!complete || coverage.wrong != 0 || std::abs(ours - reference) > tolerance ||
+            std::abs(ours - exact) > tolerance) {
+            if (++failures <= 5)
                 ADD_FAILURE() << "case " << index << ": complete " << complete << ", wrong samples " << coverage.wrong
-                              << " " << coverage.firstWrong << ", area " << ours << " vs " << reference << " ("
-                              << tolerance << ")\n"
+                              << " " << coverage.firstWrong << ", area " << ours << " vs " << reference << " (exact "
+                              << exact << ", tolerance " << tolerance << ")\n"
                               << Describe(outline);
         }
     }

@@ -33,6 +33,30 @@ inline int Fill(GR_QDTriangulation& triangulation, const Outline& outline)
     return points.Size();
 }
 
+// Keeps every reported polygon, as an exporter would write them.
+class CollectingCallback : public GR_QDTriangulation::TriangulationCallback
+{
+public:
+    std::vector<GR_Point2d>& Container() override { return m_container; }
+    void PolygonReady() override { m_polygons.push_back(m_container); }
+
+    std::vector<Path> m_polygons;
+
+private:
+    std::vector<GR_Point2d> m_container;
+};
+
+inline double SignedArea(const Path& polygon)
+{
+    double area = 0.0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const GR_Point2d& a = polygon[i];
+        const GR_Point2d& b = polygon[(i + 1) % polygon.size()];
+        area += a.x * b.y - a.y * b.x;
+    }
+    return area * 0.5;
+}
+
 inline GR_Point2d PointOf(const GR_QDTriangulation& triangulation, int index)
 {
     const GR_TriangulationPoint& p = triangulation.PointCollection()[index];
