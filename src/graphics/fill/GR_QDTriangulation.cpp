@@ -3,6 +3,7 @@
 #include "graphics/fill/GR_TriangulationLog.h"
 
 #include <algorithm>
+#include <cmath>
 
 Q_LOGGING_CATEGORY(lcTriangulation, "qd.graphics.fill.triangulation")
 
@@ -112,6 +113,13 @@ bool GR_QDTriangulation::Triangulate()
     m_triangles.clear();
     const int count = m_points.Size();
     m_triangles.reserve(2 * static_cast<std::size_t>(count));
+    for (const GR_TriangulationPoint& point : m_points.Points())
+        if (!std::isfinite(point.m_x) || !std::isfinite(point.m_y))
+            ++m_outcome.m_invalidPoints;
+    if (m_outcome.m_invalidPoints > 0) {
+        ReportOutcome();
+        return false;
+    }
     if (count <= 2)
         return true;
     if (count == 3) {

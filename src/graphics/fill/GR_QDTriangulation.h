@@ -54,11 +54,13 @@ public:
         int m_openRegions = 0;
         // Steps of the sweep that found the state inconsistent (a polygon waiting for a partner that is not there).
         int m_inconsistencies = 0;
+        // Points whose coordinates are not finite; such input is refused as a whole and gives no triangles.
+        int m_invalidPoints = 0;
 
         bool IsComplete() const
         {
             return !m_crossingsUnresolved && m_lostBreakPoints == 0 && m_failedPolygons == 0 && m_openRegions == 0 &&
-                   m_inconsistencies == 0;
+                   m_inconsistencies == 0 && m_invalidPoints == 0;
         }
     };
 
@@ -209,11 +211,19 @@ private:
     void Park(MonotonePolygon* polygon, int vertex);
     void ClassifyAndHandle(int vertex);
     void AppendTriangle(int a, int b, int c);
+    void ClearSegments();
+    void RemoveSegmentsEndingAt(int vertex);
     void BreakRecordedIntersections();
     void CloseRegionsAtGroup(int group, const DegeneratedSegment& previous, const DegeneratedSegment& current,
                              bool firstPair);
 
-    std::set<GR_QDTriangulationSegment, GR_QDTriangulationSegmentComp> m_segments;
+    using SegmentSet = std::set<GR_QDTriangulationSegment, GR_QDTriangulationSegmentComp>;
+    SegmentSet m_segments;
+    // Indexes of the segment set for the crossing search: by smallest x (with the widest x extent seen in the pass),
+    // and by the position (y, x) of the lower end, where a segment leaves the sweep line.
+    std::multimap<double, SegmentSet::const_iterator> m_segmentsByLeft;
+    std::multimap<std::pair<double, double>, SegmentSet::const_iterator> m_segmentsByLowerEnd;
+    double m_widestSegment = 0.0;
     std::vector<Intersection> m_intersections;
     std::list<MonotonePolygon*> m_activePolygons;
     std::map<int, MonotonePolygon*> m_parkedPolygons;

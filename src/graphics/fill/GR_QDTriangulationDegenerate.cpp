@@ -64,18 +64,12 @@ bool GR_QDTriangulation::DegeneratedSegmentComp::operator()(const DegeneratedSeg
 void GR_QDTriangulation::ResolveIntersections()
 {
     for (int pass = 1;; ++pass) {
-        m_segments.clear();
+        ClearSegments();
         m_intersections.clear();
         int v = m_points.Tail();
         const int steps = m_points.Size();
         for (int step = 0; step < steps && v >= 0; ++step) {
-            // Segments that end here leave the sweep line.
-            for (auto it = m_segments.begin(); it != m_segments.end();) {
-                if (IsAtSamePosition(it->m_lower, v))
-                    it = m_segments.erase(it);
-                else
-                    ++it;
-            }
+            RemoveSegmentsEndingAt(v);
             for (int neighbour : {m_points[v].m_previousOnPath, m_points[v].m_nextOnPath}) {
                 if (IsBelow(neighbour, v) || IsAtSamePosition(neighbour, v))
                     InsertInSetAndTestIntersections(v, neighbour);
@@ -95,13 +89,44 @@ void GR_QDTriangulation::ResolveIntersections()
         if (!found)
             break;
     }
-    m_segments.clear();
+    ClearSegments();
     m_intersections.clear();
+}
+
+void GR_QDTriangulation::ClearSegments()
+{
+    m_segments.clear();
+    m_segmentsByLeft.clear();
+    m_segmentsByLowerEnd.clear();
+    m_widestSegment = 0.0;
+}
+
+// Segments whose lower end has the vertex's position leave the sweep line there.
+void GR_QDTriangulation::RemoveSegmentsEndingAt(int vertex)
+{
+    const GR_Point2d position = Position(vertex);
+    const auto [first, last] = m_segmentsByLowerEnd.equal_range({position.y, position.x});
+    for (auto it = first; it != last; ++it) {
+        const SegmentSet::const_iterator segment = it->second;
+        const GR_Point2d& a = segment->m_segment.m_start;
+        const GR_Point2d& b = segment->m_segment.m_end;
+        const auto [from, to] = m_segmentsByLeft.equal_range(std::min(a.x, b.x));
+        for (auto entry = from; entry != to; ++entry) {
+            if (entry->second == segment) {
+                m_segmentsByLeft.erase(entry);
+                break;
+            }
+        }
+        m_segments.erase(segment);
+    }
+    m_segmentsByLowerEnd.erase(first, last);
 }
 
 void GR_QDTriangulation::BreakRecordedIntersections()
 {
+    // A record found twice (from both segments of a crossing, or at a shared crossing of several) breaks once.
     std::sort(m_intersections.begin(), m_intersections.end(), IntersectionComp());
+    m_intersections.erase(std::unique(m_intersections.begin(), m_intersections.end()), m_intersections.end());
     // Records come grouped by segment and ordered along it: each break cuts the part left below the previous one.
     int upper = -1;
     int lower = -1;
@@ -131,11 +156,22 @@ void GR_QDTriangulation::InsertInSetAndTestIntersections(int upper, int lower)
         intersection.m_lower = recordLower;
         intersection.m_parameter = parameter;
         intersection.m_point = point;
-        if (std::find(m_intersections.begin(), m_intersections.end(), intersection) == m_intersections.end())
-            m_intersections.push_back(intersection);
+        m_intersections.push_back(intersection);
     };
 
-    for (const GR_QDTriangulationSegment& other : m_segments) {
+    // Every segment of the set spans the sweep line, so only x separates them: closed segments whose x ranges do not
+    // meet cannot meet, and only the others are tested. The reach covers the widest segment with room for rounding.
+    const GR_Point2d& a = added.m_segment.m_start;
+    const GR_Point2d& b = added.m_segment.m_end;
+    const double minX = std::min(a.x, b.x);
+    const double maxX = std::max(a.x, b.x);
+    const auto end = m_segmentsByLeft.upper_bound(maxX);
+    for (auto it = m_segmentsByLeft.lower_bound(minX - 2.0 * m_widestSegment); it != end; ++it) {
+        const GR_QDTriangulationSegment& other = *it->second;
+        const GR_Point2d& c = other.m_segment.m_start;
+        const GR_Point2d& d = other.m_segment.m_end;
+        if (std::max(c.x, d.x) < minX)
+            continue;
         GR_Segment2d::Intersection records[2];
         const int count = other.m_segment.GetIntersection(added.m_segment, records[0], records[1]);
         for (int i = 0; i < count && i < 2; ++i) {
@@ -149,7 +185,13 @@ void GR_QDTriangulation::InsertInSetAndTestIntersections(int upper, int lower)
                 record(upper, lower, r.m_second.m_t, r.m_second.m_point);
         }
     }
-    m_segments.insert(added);
+
+    const auto [inserted, isNew] = m_segments.insert(added);
+    if (!isNew)
+        return;
+    m_segmentsByLeft.emplace(minX, inserted);
+    m_segmentsByLowerEnd.emplace(std::pair{b.y, b.x}, inserted);
+    m_widestSegment = std::max(m_widestSegment, maxX - minX);
 }
 
 int GR_QDTriangulation::BreakSegment(int a, int b, const GR_Point2d& point)

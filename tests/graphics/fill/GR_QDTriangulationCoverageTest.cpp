@@ -1,3 +1,4 @@
+#include "graphics/fill/TracedBlobs.h"
 #include "graphics/fill/TriangulationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,23 @@ TEST(TriangulationRandomOutlines, ThousandSelfCrossingOutlinesMatchTheReference)
         }
     }
     EXPECT_EQ(failures, 0);
+}
+
+TEST(TriangulationTracedOutline, BlobsWithHolesAndDiagonalContactsMatchTheReference)
+{
+    const Outline outline = traced_blobs::Trace(traced_blobs::Blobs(90), 90);
+    GR_QDTriangulation triangulation;
+    const int filled = Fill(triangulation, outline);
+    const std::vector<GR_TriangulationPoint>& points = triangulation.PointCollection().Points();
+    ASSERT_GT(std::count_if(points.begin(), points.end(), [](const auto& p) { return p.m_coincident != 0; }), 0)
+        << "the fixture should have outlines that touch at a corner";
+    EXPECT_TRUE(triangulation.Triangulate());
+    const Coverage coverage = CheckCoverage(triangulation, outline, 150);
+    EXPECT_EQ(coverage.wrong, 0) << coverage.firstWrong;
+    // Pixel outlines have no crossings: the area is an exact pixel count.
+    EXPECT_EQ(triangulation.PointCollection().Size(), filled);
+    EXPECT_DOUBLE_EQ(CoveredArea(triangulation), GluArea(outline));
+    EXPECT_DOUBLE_EQ(CoveredArea(triangulation), ExactArea(outline));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <limits>
 #include <set>
 
 using namespace triangulation_test;
@@ -285,6 +286,22 @@ TEST(GR_QDTriangulationTest, RegionLeftOpenIsCountedAndLogged)
     EXPECT_TRUE(triangulation.Triangulate());
     EXPECT_TRUE(triangulation.GetOutcome().IsComplete());
     EXPECT_EQ(TriangulationLog::Messages().size(), 1);
+}
+
+TEST(GR_QDTriangulationTest, OutlineWithNonFiniteCoordinatesIsRefusedAsAWhole)
+{
+    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+    for (double value : bad) {
+        TriangulationLog log;
+        CollectingCallback exporter;
+        GR_QDTriangulation triangulation(&exporter);
+        Fill(triangulation, {Square(0, 0, 4), {{1, 1}, {value, 2}, {2, 3}}});
+        EXPECT_FALSE(triangulation.Triangulate());
+        EXPECT_EQ(triangulation.GetOutcome().m_invalidPoints, 1);
+        EXPECT_TRUE(triangulation.Triangles().empty());
+        EXPECT_TRUE(exporter.m_polygons.empty());
+        EXPECT_EQ(TriangulationLog::Messages().size(), 1);
+    }
 }
 
 } // namespace
