@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <vector>
 
 using namespace DrawingTestSupport;
@@ -175,6 +176,11 @@ struct SnapCase
     double x2;
     bool oneJoint;
 };
+
+void PrintTo(const SnapCase& c, std::ostream* out)
+{
+    *out << c.x1 * 1024 << "/1024 and " << c.x2 * 1024 << "/1024";
+}
 
 class JointSnapTest : public ::testing::TestWithParam<SnapCase>
 {
