@@ -211,6 +211,10 @@ TEST_F(LayerTest, ClosedStrokeMakesOneJointHoldingBothEnds)
     EXPECT_EQ(End(loop, 0).GetJointDegree(), 2);
     EXPECT_TRUE(m_layer->FindJoint({0, 0})->Holds(End(loop, 1)));
     EXPECT_TRUE(LayerInvariantsHold(*m_layer));
+
+    ASSERT_TRUE(m_layer->Erase(loop));
+    EXPECT_TRUE(m_layer->GetJoints().empty());
+    delete loop;
 }
 
 TEST_F(LayerTest, ErasingAStrokeOfAnotherLayerIsRefused)
