@@ -1,5 +1,15 @@
 #include "graphics/RegisterGraphicsTypes.h"
 
+#include "foundation/persist/CPersistentType.h"
+#include "graphics/bitmap/BM_QDTBitmap.h"
+#include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_ShareTextureData.h"
+#include "graphics/color/CM_Texture.h"
+
 void RegisterGraphicsTypes()
 {
+    static CPersistentType<CM_Color> const s_colorType("CM_Color");
+    static CPersistentType<CM_Texture> const s_textureType("CM_Texture");
+    static CPersistentType<CM_ShareTextureData> const s_shareTextureDataType("CM_ShareTextureData");
+    static CPersistentType<BM_QDTBitmap> const s_qdtBitmapType("BM_QDTBitmap");
 }

@@ -1,0 +1,3 @@
+#include "graphics/canvas/VS_Shader.h"
+
+VS_Shader::~VS_Shader() = default;
