@@ -3,6 +3,9 @@
 #include "foundation/persist/CPersistentType.h"
 #include "graphics/bitmap/BM_QDTBitmap.h"
 #include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
+#include "graphics/color/CM_RecoverColors.h"
 #include "graphics/color/CM_ShareTextureData.h"
 #include "graphics/color/CM_Texture.h"
 
@@ -12,4 +15,7 @@ void RegisterGraphicsTypes()
     static CPersistentType<CM_Texture> const s_textureType("CM_Texture");
     static CPersistentType<CM_ShareTextureData> const s_shareTextureDataType("CM_ShareTextureData");
     static CPersistentType<BM_QDTBitmap> const s_qdtBitmapType("BM_QDTBitmap");
+    static CPersistentType<CM_PaletteList> const s_paletteListType("CM_PaletteList");
+    static CPersistentType<CM_Palette> const s_paletteType("CM_Palette");
+    static CPersistentType<CM_RecoverColors> const s_recoverColorsType("CM_RecoverColors");
 }
