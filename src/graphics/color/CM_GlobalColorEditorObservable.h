@@ -4,9 +4,8 @@
 #include "graphics/color/CM_ColorEditorObserverInterface.h"
 #include "graphics/color/CM_ColorUpdateData.h"
 
-using CM_ColorEditorObservable =
-    OB_Observable<CM_ColorEditorObserverInterface, CM_ColorUpdateData const,
-                  &CM_ColorEditorObserverInterface::OnUpdateColorEditor>;
+using CM_ColorEditorObservable = OB_Observable<CM_ColorEditorObserverInterface, CM_ColorUpdateData const,
+                                               &CM_ColorEditorObserverInterface::OnUpdateColorEditor>;
 
 // The one observable through which the colour editor announces the colour it edits; the views that show colours
 // (the drawing canvas, the dope sheet and its level list) observe it. Constant-initialised, so it stands before any

@@ -16,7 +16,8 @@
 
 namespace {
 
-// The colours of a new document's default palette, as 0xRRGGBB, in the order the user sees them.
+// The colours of a new document's default palette, as 0xRRGGBB, in the order the user sees them, ten to a row.
+// clang-format off
 constexpr std::array<std::uint32_t, 120> kDefaultColors = {
     0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xF3D4B5, 0xF3C291, 0xFFFFFF, 0xFFFF00, 0x00FFFF, 0xFF00FF,
     0xE6C8AA, 0xD9AE82, 0x212121, 0xF69679, 0xF26C4F, 0xED1C24, 0x9E0B0E, 0x790000, 0x2D2D2D, 0xF9AD81,
@@ -31,6 +32,7 @@ constexpr std::array<std::uint32_t, 120> kDefaultColors = {
     0x9E005D, 0x7B0046, 0xD8D8D8, 0xF5989D, 0xF26D7D, 0xED145B, 0x9E0039, 0x7A0026, 0xE4E4E4, 0xC7B29A,
     0x998675, 0x736357, 0x534741, 0x362F2D, 0xF0F0F0, 0xC69C6D, 0xA67C52, 0x8C6239, 0x754C24, 0x603913,
 };
+// clang-format on
 
 // Calls f with the colour or the texture behind the base object; objects of any other kind are left alone.
 template <class F> void WithVersions(CM_BaseColorObj& object, F&& f)
@@ -183,8 +185,8 @@ void CM_Palette::RemoveColor(CM_ColorId_t const& id)
 
 std::size_t CM_Palette::Find(CM_ColorId_t const& id) const
 {
-    auto const found = std::find_if(m_colors.begin(), m_colors.end(),
-                                    [&id](auto const& color) { return color->GetColorID() == id; });
+    auto const found =
+        std::find_if(m_colors.begin(), m_colors.end(), [&id](auto const& color) { return color->GetColorID() == id; });
     return static_cast<std::size_t>(found - m_colors.begin());
 }
 
@@ -283,9 +285,9 @@ void CM_Palette::InsertDefaultColor()
         std::uint32_t const rgb = kDefaultColors[n - 1];
         auto color = std::make_unique<CM_Color>(UT_FormatMessage(format, static_cast<int>(n)), CM_Color::kSolid,
                                                 CM_kNoColorId, false);
-        color->AddColorMarker(CM_GradientData(
-            0.0, CM_Rgba(static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
-                         static_cast<unsigned char>(rgb), 255)));
+        color->AddColorMarker(
+            CM_GradientData(0.0, CM_Rgba(static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
+                                         static_cast<unsigned char>(rgb), 255)));
         AddColor(std::move(color));
     }
 }

@@ -246,8 +246,8 @@ void CM_PaletteList::RecoverPalette(RecoveryTable& table)
             if (saved->GetColorID() == CM_ColorId_t(CM_kNoColorId)) {
                 saved->SetColorID(id);
                 bool const isColor = saved->GetKindOfColor() == CM_BaseColorObj::kColor;
-                saved->SetName(UT_LoadString(isColor ? "IDS_CM_DELETED_COLOR\0CM_Strings"
-                                                     : "IDS_CM_DELETE_TEXTURE\0CM_Strings"));
+                saved->SetName(
+                    UT_LoadString(isColor ? "IDS_CM_DELETED_COLOR\0CM_Strings" : "IDS_CM_DELETE_TEXTURE\0CM_Strings"));
             }
             CM_BaseColorObj* const taken = target->AddColor(std::move(saved));
             added.emplace_back(target, taken);

@@ -27,10 +27,9 @@ class CM_PaletteDocumentContext;
 // that finds every colour of the document by id. Observers hear of every change of the palettes.
 //
 // Stored as the palette count, then each palette's body.
-class CM_PaletteList
-    : public CPersistentObjBase,
-      public OB_Observable<CM_PaletteListObserverInterface, CM_PaletteListData const,
-                           &CM_PaletteListObserverInterface::OnUpdatePaletteList>
+class CM_PaletteList : public CPersistentObjBase,
+                       public OB_Observable<CM_PaletteListObserverInterface, CM_PaletteListData const,
+                                            &CM_PaletteListObserverInterface::OnUpdatePaletteList>
 {
 public:
     // The colours of a loaded or pasted drawing, by the id the drawing uses.

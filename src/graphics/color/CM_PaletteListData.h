@@ -9,20 +9,20 @@ struct CM_PaletteListData
 {
     enum PaletteListNotif_t : std::int32_t
     {
-        kColorMoved = 0,         // index: the colour's new position; palette id
-        kColorRenamed = 1,       // colour id, palette id
-        kColorModified = 2,      // colour id, palette id
-        kColorRemoved = 3,       // colour id, palette id
-        kPaletteRenamed = 4,     // palette id
-        kPaletteReverted = 5,    // the palette was replaced by a saved copy of itself; palette id
-        kColorsAdded = 6,        // palette id
-        kPaletteAdded = 7,       // palette id
-        kPaletteRemoving = 8,    // the palette is about to go; palette id
-        kPaletteRemoved = 9,     // palette id
-        kStyleRenamed = 10,      // palette id
-        kStyleRemoved = 11,      // palette id
+        kColorMoved = 0,           // index: the colour's new position; palette id
+        kColorRenamed = 1,         // colour id, palette id
+        kColorModified = 2,        // colour id, palette id
+        kColorRemoved = 3,         // colour id, palette id
+        kPaletteRenamed = 4,       // palette id
+        kPaletteReverted = 5,      // the palette was replaced by a saved copy of itself; palette id
+        kColorsAdded = 6,          // palette id
+        kPaletteAdded = 7,         // palette id
+        kPaletteRemoving = 8,      // the palette is about to go; palette id
+        kPaletteRemoved = 9,       // palette id
+        kStyleRenamed = 10,        // palette id
+        kStyleRemoved = 11,        // palette id
         kCurrentStyleChanged = 12, // palette id
-        kPaletteTinted = 13,     // palette id
+        kPaletteTinted = 13,       // palette id
     };
 
     // Both ids new, so that they name nothing.

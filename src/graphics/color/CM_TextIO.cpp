@@ -47,8 +47,7 @@ bool CM_TextIO::WritePaletteFile(CM_Palette const& palette, PL_FileSpec const& f
     return true;
 }
 
-bool CM_TextIO::WritePaletteListFile(std::set<UT_String> const& names, UT_RelPath const& folder,
-                                     std::ostream& stream)
+bool CM_TextIO::WritePaletteListFile(std::set<UT_String> const& names, UT_RelPath const& folder, std::ostream& stream)
 {
     UT_String text = FormatPaletteListHeader();
     for (UT_String const& name : names)
@@ -112,9 +111,9 @@ bool CM_TextIO::FormatColor(CM_Color const& color, UT_String& text)
 
 bool CM_TextIO::FormatTexture(CM_Texture const& texture, UT_String& text)
 {
-    text = UT_FormatMessage("Texture %S %S %S\n", FormatString(texture.GetName()),
-                            FormatColorID(texture.GetColorID(), true),
-                            UT_String(texture.IsTile() ? "Tile" : "Stretch"));
+    text =
+        UT_FormatMessage("Texture %S %S %S\n", FormatString(texture.GetName()),
+                         FormatColorID(texture.GetColorID(), true), UT_String(texture.IsTile() ? "Tile" : "Stretch"));
     return true;
 }
 

@@ -41,8 +41,7 @@ public:
     // nothing is written and the file stays empty.
     static bool WritePaletteFile(CM_Palette const& palette, PL_FileSpec const& file);
     // The palette-list text of the names (each taken as folder/name) and a NUL byte.
-    static bool WritePaletteListFile(std::set<UT_String> const& names, UT_RelPath const& folder,
-                                     std::ostream& stream);
+    static bool WritePaletteListFile(std::set<UT_String> const& names, UT_RelPath const& folder, std::ostream& stream);
     // The file "PALETTE_LIST" of the folder, taken relative to the current directory; empty when the folder does not
     // exist.
     static PL_FileSpec GetPaletteListFileSpec(UT_RelPath const& folder);

@@ -17,13 +17,17 @@ struct CM_TintOffsetParam
     static CM_TintOffsetParam RgbOffsets(std::int32_t red, std::int32_t green, std::int32_t blue, std::int32_t alpha,
                                          float strength)
     {
-        return {alpha, strength, 0,
+        return {alpha,
+                strength,
+                0,
                 {std::bit_cast<std::uint32_t>(red), std::bit_cast<std::uint32_t>(green),
                  std::bit_cast<std::uint32_t>(blue)}};
     }
     static CM_TintOffsetParam HsvOffsets(float hue, float saturation, float value, std::int32_t alpha, float strength)
     {
-        return {alpha, strength, 1,
+        return {alpha,
+                strength,
+                1,
                 {std::bit_cast<std::uint32_t>(hue), std::bit_cast<std::uint32_t>(saturation),
                  std::bit_cast<std::uint32_t>(value)}};
     }
