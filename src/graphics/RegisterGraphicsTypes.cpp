@@ -8,6 +8,9 @@
 #include "graphics/color/CM_RecoverColors.h"
 #include "graphics/color/CM_ShareTextureData.h"
 #include "graphics/color/CM_Texture.h"
+#include "graphics/vector/CPenStyle.h"
+#include "graphics/vector/CPenStyleList.h"
+#include "graphics/vector/GR_Color.h"
 
 void RegisterGraphicsTypes()
 {
@@ -15,6 +18,9 @@ void RegisterGraphicsTypes()
     static CPersistentType<CM_Texture> const s_textureType("CM_Texture");
     static CPersistentType<CM_ShareTextureData> const s_shareTextureDataType("CM_ShareTextureData");
     static CPersistentType<BM_QDTBitmap> const s_qdtBitmapType("BM_QDTBitmap");
+    static CPersistentType<CPenStyle> const s_penStyleType("CPenStyle");
+    static CPersistentType<CPenStyleList> const s_penStyleListType("CPenStyleList");
+    static CPersistentType<GR_Color> const s_colorReferenceType("GR_Color");
     static CPersistentType<CM_PaletteList> const s_paletteListType("CM_PaletteList");
     static CPersistentType<CM_Palette> const s_paletteType("CM_Palette");
     static CPersistentType<CM_RecoverColors> const s_recoverColorsType("CM_RecoverColors");

@@ -1,7 +1,5 @@
 #include "foundation/units/UT_Coordinate.h"
 
-#include "foundation/units/UT_UnitConversionTable.h"
-
 #include <cmath>
 
 namespace {
@@ -10,7 +8,9 @@ namespace {
 // distance at which a half-width of 2500 world units is seen under it.
 constexpr double kHalfFieldOfView = 0.261903;
 
-const UT_UnitConversionTable<6>& CoordinateTable()
+} // namespace
+
+const UT_UnitConversionTable<6>& UT_CoordinateConversionTable()
 {
     static const UT_UnitConversionTable<6> s_table = [] {
         const double e = UT_Coordinate::kInchesPerEastWestField;
@@ -32,8 +32,6 @@ const UT_UnitConversionTable<6>& CoordinateTable()
     return s_table;
 }
 
-} // namespace
-
 double UT_Coordinate::InchesPerFrontBackField()
 {
     return 2500.0 / std::tan(kHalfFieldOfView) / 12.0 / kWorldUnitsPerInch;
@@ -42,15 +40,4 @@ double UT_Coordinate::InchesPerFrontBackField()
 double UT_Coordinate::WorldUnitsPerFrontBackField()
 {
     return 2.0 * (2500.0 / std::tan(kHalfFieldOfView)) * kWorldUnitsPerEastWestField / 12.0 / kWorldUnitsPerInch;
-}
-
-void UT_Coordinate::SetValue(double value, Units unit)
-{
-    m_value = value;
-    m_storedUnit = unit;
-}
-
-double UT_Coordinate::GetValue(Units unit) const
-{
-    return CoordinateTable().Convert(m_value, m_storedUnit, unit);
 }

@@ -1,13 +1,9 @@
 #pragma once
 
-// A position along one axis of the scene, held in the unit it was given in.
-// Besides centimetres, inches and the model's world units, positions are given
-// in animation fields, one size per direction: twelve east-west fields span
-// 2500 world units (6 inches). The three field directions do not convert into
-// one another.
-class UT_Coordinate
+#include "foundation/units/UT_ValueWithUnits.h"
+
+struct UT_CoordinateUnits
 {
-public:
     enum Units : int
     {
         eCentimeters = 0,
@@ -17,7 +13,21 @@ public:
         eFieldsNorthSouth = 4,
         eFieldsFrontBack = 5,
     };
+};
 
+// The factors between the units of this kind.
+const UT_UnitConversionTable<6>& UT_CoordinateConversionTable();
+
+// A position along one axis of the scene, held in the unit it was given in.
+// Besides centimetres, inches and the model's world units, positions are given
+// in animation fields, one size per direction: twelve east-west fields span
+// 2500 world units (6 inches). The three field directions do not convert into
+// one another.
+class UT_Coordinate : public UT_CoordinateUnits,
+                      public UT_ValueWithUnits<UT_CoordinateUnits::Units, UT_CoordinateUnits::eCentimeters, 6,
+                                               &UT_CoordinateConversionTable>
+{
+public:
     // Single-precision values (5000 / 12, 2500 / 12 and three quarters of it)
     // kept exactly, as stored drawings were made with them.
     static constexpr double kWorldUnitsPerInch = 416.6666564941406;
@@ -29,22 +39,4 @@ public:
     // first use so that static initialisers elsewhere may already rely on it.
     static double InchesPerFrontBackField();
     static double WorldUnitsPerFrontBackField();
-
-    UT_Coordinate() = default;
-    virtual ~UT_Coordinate() = default;
-
-    // The unit the value is to be shown in.
-    void SetUnit(Units unit) { m_unit = unit; }
-    Units GetUnit() const { return m_unit; }
-
-    void SetValue(double value, Units unit);
-    // Throws std::out_of_range for a unit code the class does not have and
-    // std::invalid_argument between two different field directions.
-    double GetValue(Units unit) const;
-    Units GetStoredUnit() const { return m_storedUnit; }
-
-private:
-    double m_value = 0.0;
-    Units m_unit = eCentimeters;
-    Units m_storedUnit = eCentimeters;
 };

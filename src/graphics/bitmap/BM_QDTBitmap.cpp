@@ -97,7 +97,7 @@ std::unique_ptr<BM_Bitmap> BuildStoredBitmap(CPersistentStore const& store, std:
     }
     // The rows a map of this size addresses must all lie in the bytes that were read.
     std::uint64_t const rowByteSize = StoredRowByteSize(width, static_cast<std::uint64_t>(depth));
-    if (height != 0 && (rowByteSize > size || rowByteSize * height > size))
+    if (rowByteSize > size || rowByteSize * height > size)
         ThrowDamaged(store);
     bool const rgbOrder = store.GetFileVersion() >= kFirstVersionWithRgbPixels;
     switch (depth) {
@@ -252,7 +252,8 @@ void BM_QDTBitmap::Load(CPersistentStore& store)
     std::int32_t runLength = 0;
     if (depth == 8)
         store >> runLength;
-    if (width < 0 || height < 0 || !IsPixelDepth(depth) || runLength < 0 || runLength > 1)
+    // A picture without pixels is stored as size 0 alone, so stored bytes come with a width and a height.
+    if (width <= 0 || height <= 0 || !IsPixelDepth(depth) || runLength < 0 || runLength > 1)
         ThrowDamaged(store);
     store.CheckBytesLeft(size);
 

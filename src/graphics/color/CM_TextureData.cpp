@@ -1,6 +1,7 @@
 #include "graphics/color/CM_TextureData.h"
 
 #include "foundation/files/PL_FileSpec.h"
+#include "foundation/persist/DB_RegisterObjList.h"
 #include "foundation/streams/DB_Exception.h"
 
 CM_TextureData::CM_TextureData(BM_Bitmap* bitmap, bool tile)
@@ -82,7 +83,7 @@ CPersistentStore& operator>>(CPersistentStore& store, CM_TextureData& value)
     bool tile = false;
     store >> tile;
     // Every operation on a texture goes through its picture: a value without one cannot be used.
-    auto* const sharedData = dynamic_cast<CM_ShareTextureData*>(store.LoadRegisteredObj());
+    auto* const sharedData = store.GetRegisterObjList().LoadRegisteredObjAs<CM_ShareTextureData>(store);
     if (!sharedData)
         throw DB_Exception(store.UnexpectedDataMessage());
     value.m_tile = tile;

@@ -282,6 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedPicture{"HugeWidthAndHeight", Concat({Header(16, 0x7FFFFFFF, 0x7FFFFFFF, 64), Bytes(16, 7), {0}})},
         DamagedPicture{"NegativeWidth", Concat({Header(16, -2, 2, 24), Bytes(16, 7), {0}})},
         DamagedPicture{"NegativeHeight", Concat({Header(16, 2, -2, 24), Bytes(16, 7), {0}})},
+        DamagedPicture{"BytesWithoutHeight", Concat({Header(16, 0x40000000, 0, 32), Bytes(16, 7), {0}})},
+        DamagedPicture{"BytesWithoutWidth", Concat({Header(16, 0, 4, 32), Bytes(16, 7), {0}})},
         DamagedPicture{"UnknownDepth", Concat({Header(16, 2, 2, 12), Bytes(16, 7), {0}})},
         DamagedPicture{"UnknownRunLengthFlag", Concat({Header(16, 2, 2, 8), Le32(2), Bytes(16, 7), {0}})},
         DamagedPicture{"RunLengthRowsPastBuffer", Concat({Header(2, 4, 2, 8), Le32(1), Bytes{0, 2}, {0}})},

@@ -262,6 +262,28 @@ TEST(CM_Color, RoundTripKeepsTypeVersionsNameAndId)
     EXPECT_EQ(StoredBody(loaded).size(), StoredBody(*source).size());
 }
 
+// Colour bodies have no version branches of their own; in data older than version 41 the name is 8-bit text, UTF-8
+// in version 31 and Mac Roman before.
+TEST(CM_Color, OlderDataCarriesTheNameAsEightBitText)
+{
+    struct OldCase
+    {
+        int version;
+        Bytes name;
+    };
+    OldCase const cases[] = {{31, Concat({Le32(5), {'C', 'a', 'f', 0xC3, 0xA9}})},
+                             {30, Concat({Le32(4), {'C', 'a', 'f', 0x8E}})}};
+    for (OldCase const& c : cases) {
+        Bytes const body =
+            Concat({Le32(0), Le32(0), Le32(1), Le32(1), LeDouble(0.0), {10, 20, 30, 255}, Le32(1), c.name, Le64(42)});
+        CM_Color color;
+        EXPECT_EQ(LoadBody(color, body, c.version), 0u) << "version " << c.version;
+        EXPECT_EQ(color.GetName(), UT_String(u"Caf\u00e9")) << "version " << c.version;
+        EXPECT_EQ(color.GetColorID().Value(), 42);
+        EXPECT_EQ(color.GetColor(), CM_Rgba(10, 20, 30, 255));
+    }
+}
+
 TEST(CM_Color, LoadingRaisesTheMarkerCounterPastEveryLoadedId)
 {
     Bytes const body = Concat({Le32(1),

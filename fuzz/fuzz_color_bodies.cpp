@@ -1,0 +1,88 @@
+// Colour, texture and stored-picture bodies as they come from data files. The first byte picks the kind of body
+// and whether it is read as current or as old (version 31) data; the rest is the body. Reading must either refuse
+// the bytes with DB_Exception or give an object that every reader can use: colour look-ups in every style, and the
+// picture converted to colour.
+#include "foundation/RegisterFoundationTypes.h"
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/streams/DB_Exception.h"
+#include "foundation/streams/DB_MemFile.h"
+#include "graphics/RegisterGraphicsTypes.h"
+#include "graphics/bitmap/BM_PixelMap.h"
+#include "graphics/bitmap/BM_QDTBitmap.h"
+#include "graphics/bitmap/BM_Util.h"
+#include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_Texture.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+
+namespace {
+
+void UsePicture(BM_Bitmap const* picture)
+{
+    if (!picture)
+        return;
+    BM_PixelMap<BM_PixelBgra32> colours;
+    try {
+        BM_Util::Convert(colours, *picture);
+    } catch (std::length_error const&) {
+        // A picture of few bits per pixel may be too large to have a 32-bit copy; the converter refuses it.
+    }
+}
+
+void ReadBody(CPersistentStore& store, std::uint8_t kind)
+{
+    switch (kind % 3) {
+    case 0: {
+        CM_Color color;
+        color.Load(store);
+        for (std::uint32_t style = 0; style < color.Size(); ++style) {
+            color.ChangeCurrentVersion(style);
+            for (double t : {-1.0, 0.0, 0.3, 0.5, 1.0, 2.0})
+                (void)color.GetColor(t);
+            color.AddColorMarker(CM_GradientData(0.5, CM_Rgba()));
+            color.Sort();
+        }
+        break;
+    }
+    case 1: {
+        CM_Texture texture;
+        texture.Load(store);
+        for (std::uint32_t style = 0; style < texture.Size(); ++style) {
+            texture.SetCurrent(style);
+            UsePicture(texture.GetBitmap());
+        }
+        break;
+    }
+    default: {
+        BM_QDTBitmap holder;
+        holder.Load(store);
+        UsePicture(holder.GetBitmap());
+        break;
+    }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+{
+    static bool const registered = [] {
+        RegisterFoundationTypes();
+        RegisterGraphicsTypes();
+        return true;
+    }();
+    (void)registered;
+    if (size < 1)
+        return 0;
+    DB_MemFile stream;
+    stream.Write(data + 1, size - 1);
+    CPersistentStore store(stream, false);
+    store.SetFileVersion(data[0] & 0x80 ? 31 : 53);
+    try {
+        ReadBody(store, data[0]);
+    } catch (DB_Exception const&) {
+    }
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "foundation/database/DB_FileBackedObject.h"
+
+DB_FileBackedObject::~DB_FileBackedObject() = default;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The file-system calls a safe save makes, in one place, so that a test can make any of them fail or stop the process
+// at any of them. Paths are UTF-8 file-system paths; every call returns 0 or an errno value and never throws.
+//
+// The installed instance serves every save; the default is the POSIX implementation.
+class DB_FileSystem
+{
+public:
+    virtual ~DB_FileSystem();
+
+    // Creates the file, or empties an existing one, for writing; `handle` receives its descriptor.
+    virtual int CreateFile(std::string const& path, int& handle) = 0;
+    // Opens an existing file read-only, so that a file written by someone else can be synced.
+    virtual int OpenFile(std::string const& path, int& handle) = 0;
+    // Writes all the bytes (a short write goes on where it stopped); a write that makes no progress is ENOSPC.
+    virtual int Write(int handle, void const* bytes, std::size_t count) = 0;
+    // Puts the file's content on the disk.
+    virtual int Sync(int handle) = 0;
+    // Closes the descriptor in every case; the result reports a write that failed late.
+    virtual int Close(int handle) = 0;
+    // Replaces whatever is at the target, in one step.
+    virtual int Rename(std::string const& from, std::string const& to) = 0;
+    // Removes a file, or a folder with everything in it; a missing item gives 0.
+    virtual int Remove(std::string const& path) = 0;
+    // Puts the folder's entries (names made, renamed and removed) on the disk.
+    virtual int SyncFolder(std::string const& path) = 0;
+    // Whether anything (a dangling symbolic link included) is at the path.
+    virtual bool Exists(std::string const& path) = 0;
+
+    // The instance in use.
+    static DB_FileSystem& Get();
+    // Installs the instance (null: the POSIX one) and returns the one before, null for the POSIX one. The instance is
+    // not owned and must outlive its use.
+    static DB_FileSystem* Install(DB_FileSystem* fileSystem);
+};

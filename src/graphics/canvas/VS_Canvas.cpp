@@ -1,0 +1,3 @@
+#include "graphics/canvas/VS_Canvas.h"
+
+VS_Canvas::~VS_Canvas() = default;

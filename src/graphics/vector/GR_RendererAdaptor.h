@@ -1,0 +1,39 @@
+#pragma once
+
+class BM_QDTBitmap;
+class CGraphicOps;
+class GR_Layer;
+class GR_TextLayerInterface;
+class VS_Canvas;
+
+// The renderer behind a drawing context. A drawing hands each of its layers, text layers and bitmaps to the adaptor
+// of the context it is drawn with, and the adaptor decides how they reach the canvas: the interactive renderer
+// records canvas objects, the software renderer paints a bitmap.
+class GR_RendererAdaptor
+{
+public:
+    GR_RendererAdaptor() = default;
+    GR_RendererAdaptor(const GR_RendererAdaptor&) = delete;
+    GR_RendererAdaptor& operator=(const GR_RendererAdaptor&) = delete;
+    virtual ~GR_RendererAdaptor();
+
+    // Called by the context whenever its canvas changes; not owned.
+    void Attach(VS_Canvas* canvas) { m_canvas = canvas; }
+    VS_Canvas* GetCanvas() const { return m_canvas; }
+
+    // Called around each rendered frame; nothing to do in the base.
+    virtual void StartNewImage() {}
+    virtual void FinishImage() {}
+
+    virtual void DrawVector(CGraphicOps& context, const GR_Layer* layer) = 0;
+    virtual void DrawImage(CGraphicOps& context, BM_QDTBitmap* bitmap) = 0;
+    virtual void DrawText(CGraphicOps& context, const GR_TextLayerInterface* textLayer) = 0;
+
+    // The canvas's stencil over its whole extent (no region shader); nothing without a canvas.
+    virtual void BeginStencil(bool inverted);
+    virtual void EndStencil();
+    virtual void ClearStencil();
+
+private:
+    VS_Canvas* m_canvas = nullptr;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class GR_TextLayerInterface;
+
+// Makes the empty text layers into which drawings load their text nodes. The text subsystem registers its maker at
+// start-up; until then there is none and Create answers null, so that a program without the text subsystem can tell
+// that the text of a drawing is beyond it instead of misreading it.
+class GR_TextLayerFactory
+{
+public:
+    using Creator = std::function<std::unique_ptr<GR_TextLayerInterface>()>;
+
+    // Replaces the maker; an empty function removes it.
+    static void SetCreator(Creator creator);
+    static bool HasCreator();
+    // A new empty text layer, or null when no maker is registered.
+    static std::unique_ptr<GR_TextLayerInterface> Create();
+
+private:
+    static Creator& TheCreator();
+};

@@ -1,0 +1,300 @@
+#include "foundation/database/DB_SaveLog.h"
+
+#include "DatabaseTestTypes.h"
+#include "FaultyFileSystem.h"
+#include "foundation/database/CDatabaseManager.h"
+#include "foundation/database/DB_SaveJournal.h"
+#include "foundation/strings/UT_FormatMessage.h"
+#include "foundation/strings/UT_LoadString.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Entry = DB_SaveLog::Entry;
+
+class SaveLog : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    PL_FileSpec Spec(std::string const& relative) const
+    {
+        return PL_FileSpec(m_dir.filePath(QString::fromStdString(relative)).toUtf8().constData());
+    }
+    PL_FileSpec Make(std::string const& relative, std::string const& bytes)
+    {
+        PL_FileSpec const file = Spec(relative);
+        PL_FileSpec folder = file;
+        folder.Up();
+        folder.CreateFolder();
+        WriteBytes(file, bytes);
+        return file;
+    }
+    std::string Read(std::string const& relative) const { return ReadBytes(Spec(relative)); }
+    bool Exists(std::string const& relative) const { return DB_FileSystem::Get().Exists(Spec(relative).GetUTF8Path()); }
+    // Registers a new file and writes its content to the temporary name, as a writer does.
+    void AddNewFile(DB_SaveLog& log, std::string const& relative, std::string const& bytes)
+    {
+        WriteBytes(log.AddNewFileEntry(Spec(relative)), bytes);
+    }
+    FolderContent Content() const { return ReadFolder(Spec("")); }
+
+    static UT_String RenameText(char const* from, char const* to)
+    {
+        return UT_FormatMessage(UT_LoadString("IDS_DB_CANT_RENAME\0DB_Strings"), UT_String(from), UT_String(to));
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SaveLog, NewFileWithoutOldOneIsOnlyMovedIntoPlace)
+{
+    DB_SaveLog log;
+    PL_FileSpec const& temporary = log.AddNewFileEntry(Spec("a.qdd"));
+    EXPECT_EQ(temporary, Spec("a.qdd.new"));
+    ASSERT_EQ(log.GetEntries().items.size(), 1u);
+    EXPECT_EQ(log.GetEntries().items.front(), (Entry{Entry::NewFile, Spec("a.qdd.new"), Spec("a.qdd")}));
+    WriteBytes(temporary, "new");
+
+    EXPECT_TRUE(log.Execute());
+    EXPECT_TRUE(log.GetEntries().items.empty());
+    EXPECT_TRUE(log.GetErrorText().empty());
+    EXPECT_EQ(Content(), (FolderContent{{"a.qdd", "new"}}));
+}
+
+TEST_F(SaveLog, SavingOverAFileSetsTheOldOneAsideUntilTheCommitIsDone)
+{
+    Make("a.qdd", "old");
+    Make("a.qdd.deleted", "left over by an earlier run");
+    DB_SaveLog log;
+    AddNewFile(log, "a.qdd", "new");
+    EXPECT_EQ(log.GetEntries().items, (std::list<Entry>{{Entry::DeleteFile, Spec("a.qdd"), PL_FileSpec()},
+                                                        {Entry::NewFile, Spec("a.qdd.new"), Spec("a.qdd")}}));
+
+    EXPECT_TRUE(log.Execute());
+    EXPECT_EQ(Content(), (FolderContent{{"a.qdd", "new"}}));
+}
+
+TEST_F(SaveLog, FailedMoveIntoPlaceBringsTheOldFileBack)
+{
+    Make("a.qdd", "old");
+    DB_SaveLog log;
+    AddNewFile(log, "a.qdd", "new");
+    FaultyFileSystem faulty;
+    faulty.FailRenameOf("/a.qdd.new");
+    FileSystemGuard const guard(&faulty);
+
+    EXPECT_FALSE(log.Execute());
+    EXPECT_EQ(log.GetErrorText(), RenameText("a.qdd.new", "a.qdd"));
+    EXPECT_EQ(Content(), (FolderContent{{"a.qdd", "old"}}));
+}
+
+TEST_F(SaveLog, FileWrittenTwiceInOneSaveKeepsOneEntryAndTheLaterContent)
+{
+    Make("a.qdd", "old");
+    DB_SaveLog log;
+    AddNewFile(log, "a.qdd", "first");
+    AddNewFile(log, "a.qdd", "second");
+    EXPECT_EQ(log.GetEntries().items.size(), 2u);
+    EXPECT_TRUE(log.Execute());
+    EXPECT_EQ(Content(), (FolderContent{{"a.qdd", "second"}}));
+}
+
+TEST_F(SaveLog, RegisteringTheSameDeletionTwiceKeepsOneEntry)
+{
+    Make("a.qdd", "old");
+    Make("Scene/b.qdd", "old");
+    DB_SaveLog log;
+    log.AddDeleteFileEntry(Spec("a.qdd"));
+    log.AddDeleteDirectoryEntry(Spec("Scene"));
+    log.AddDeleteFileEntry(Spec("a.qdd"));
+    log.AddDeleteDirectoryEntry(Spec("Scene"));
+    AddNewFile(log, "a.qdd", "new");
+    EXPECT_EQ(log.GetEntries().items.size(), 3u);
+
+    EXPECT_TRUE(log.Execute());
+    EXPECT_EQ(Content(), (FolderContent{{"a.qdd", "new"}}));
+    EXPECT_FALSE(Exists("Scene"));
+    EXPECT_FALSE(Exists("Scene.deleted"));
+}
+
+TEST_F(SaveLog, WhenTheSecondOfThreeStepsFailsTheFirstIsUndoneAndTheThirdNeverTried)
+{
+    for (char const* name : {"x1", "x2", "x3"})
+        Make(name, name);
+    DB_SaveLog log;
+    log.AddRenameFileEntry(Spec("x1"), Spec("y1"));
+    log.AddRenameFileEntry(Spec("x2"), Spec("y2"));
+    log.AddRenameFileEntry(Spec("x3"), Spec("y3"));
+    FaultyFileSystem faulty;
+    faulty.FailRenameOf("/x2");
+    FileSystemGuard const guard(&faulty);
+
+    EXPECT_FALSE(log.Execute());
+    EXPECT_EQ(log.GetErrorText(), RenameText("x2", "y2"));
+    EXPECT_EQ(faulty.Count(FaultyFileSystem::kRename), 3u); // x1, x2 refused, x1 back
+    EXPECT_EQ(Content(), (FolderContent{{"x1", "x1"}, {"x2", "x2"}, {"x3", "x3"}}));
+}
+
+TEST_F(SaveLog, FailedStepRemovesEveryNewContentAndRestoresEveryOldFile)
+{
+    Make("Show.qdp", "old project");
+    Make("Scene/a.qdd", "old a");
+    FolderContent const before = Content();
+    DB_SaveLog log;
+    AddNewFile(log, "Show.qdp", "new project");
+    AddNewFile(log, "Scene/a.qdd", "new a");
+    AddNewFile(log, "Scene/b.qdd", "new b");
+    AddNewFile(log, "Scene/c.qdd", "new c");
+    FaultyFileSystem faulty;
+    faulty.FailRenameOf("/b.qdd.new");
+    FileSystemGuard const guard(&faulty);
+
+    EXPECT_FALSE(log.Execute());
+    EXPECT_EQ(log.GetErrorText(), RenameText("b.qdd.new", "b.qdd"));
+    EXPECT_EQ(Content(), before);
+}
+
+TEST_F(SaveLog, ProjectFileIsMovedIntoPlaceLast)
+{
+    Make("Show.qdp", "old project");
+    Spec("Scene").CreateFolder();
+    DB_SaveLog log;
+    AddNewFile(log, "Show.qdp", "new project");
+    AddNewFile(log, "Scene/a.qdd", "new a");
+    FaultyFileSystem faulty;
+    faulty.FailRenameOf("/a.qdd.new");
+    FileSystemGuard const guard(&faulty);
+
+    EXPECT_FALSE(log.Execute());
+    // Only the journal was renamed before the drawing: the project file was never touched.
+    EXPECT_EQ(faulty.Count(FaultyFileSystem::kRename), 2u);
+    EXPECT_EQ(Read("Show.qdp"), "old project");
+}
+
+struct DiscardCase
+{
+    char const* name;
+    bool aborted;
+    char const* vanishedFile; // registered for deletion, then gone before the commit
+};
+
+class SaveLogDiscard : public SaveLog, public ::testing::WithParamInterface<DiscardCase>
+{
+};
+
+TEST_P(SaveLogDiscard, RemovesTheTemporaryFilesAndRenamesNothing)
+{
+    Make("a.qdd", "old a");
+    Make("c.qdd", "old c");
+    Make("gone.qdd", "gone");
+    FolderContent before = Content();
+    DB_SaveLog log;
+    AddNewFile(log, "a.qdd", "new a");
+    AddNewFile(log, "b.qdd", "new b");
+    log.AddDeleteFileEntry(Spec("c.qdd"));
+    log.AddDeleteFileEntry(Spec("gone.qdd"));
+    if (GetParam().aborted)
+        log.SetAborted();
+    else
+        Spec(GetParam().vanishedFile).Delete();
+    before.erase(GetParam().vanishedFile);
+    FaultyFileSystem counting;
+    FileSystemGuard const guard(&counting);
+
+    EXPECT_FALSE(log.Execute());
+    EXPECT_TRUE(log.GetEntries().items.empty());
+    EXPECT_EQ(counting.Count(FaultyFileSystem::kRename), 0u);
+    EXPECT_EQ(Content(), before);
+    if (!GetParam().aborted) {
+        EXPECT_EQ(log.GetErrorText(), UT_FormatMessage(UT_LoadString("IDS_DB_CANT_ACCESS_FILE\0DB_Strings"),
+                                                       UT_String(GetParam().vanishedFile)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveLogDiscard,
+                         ::testing::Values(DiscardCase{"Aborted", true, ""},
+                                           DiscardCase{"FileToDeleteVanished", false, "gone.qdd"}),
+                         [](::testing::TestParamInfo<DiscardCase> const& info) { return info.param.name; });
+
+TEST_F(SaveLog, AbortedFlagOutlivesExecute)
+{
+    DB_SaveLog log;
+    log.SetAborted();
+    EXPECT_FALSE(log.Execute());
+    AddNewFile(log, "a.qdd", "new");
+    EXPECT_FALSE(log.Execute());
+    EXPECT_TRUE(log.IsAborted());
+    EXPECT_TRUE(Content().empty());
+}
+
+TEST_F(SaveLog, FolderThatCannotBeMovedAsideStaysAndTheSaveGoesThrough)
+{
+    Make("Scene/a.qdd", "old a");
+    DB_SaveLog log;
+    log.AddDeleteDirectoryEntry(Spec("Scene"));
+    AddNewFile(log, "Show.qdp", "project");
+    FaultyFileSystem faulty;
+    faulty.FailRenameOf("/Scene");
+    FileSystemGuard const guard(&faulty);
+
+    EXPECT_TRUE(log.Execute());
+    EXPECT_EQ(Content(), (FolderContent{{"Scene/a.qdd", "old a"}, {"Show.qdp", "project"}}));
+}
+
+TEST_F(SaveLog, RollbackNeverRemovesAFolderItCouldNotMoveAside)
+{
+    Make("Scene/a.qdd", "old a");
+    Make("Show.qdp", "old project");
+    FolderContent const before = Content();
+    DB_SaveLog log;
+    AddNewFile(log, "Show.qdp", "project");
+    log.AddDeleteDirectoryEntry(Spec("Scene"));
+    FaultyFileSystem faulty;
+    faulty.FailRenameOf("/Scene");
+    faulty.FailCall(FaultyFileSystem::kRename, 4, EIO); // journal, Scene (refused), old project aside, new project
+    FileSystemGuard const guard(&faulty);
+
+    EXPECT_FALSE(log.Execute());
+    EXPECT_EQ(Content(), before);
+}
+
+TEST_F(SaveLog, ThrowingCallAtAnyRenameLeavesTheOldFiles)
+{
+    Make("Show.qdp", "old project");
+    Make("Scene/a.qdd", "old a");
+    Make("Scene/b.qdd", "old b");
+    FolderContent const before = Content();
+    for (std::size_t n = 1; n <= 6; ++n) {
+        SCOPED_TRACE("throwing rename " + std::to_string(n));
+        DB_SaveLog log;
+        AddNewFile(log, "Show.qdp", "new project");
+        AddNewFile(log, "Scene/a.qdd", "new a");
+        log.AddRenameFileEntry(Spec("Scene/b.qdd"), Spec("Scene/c.qdd"));
+        FaultyFileSystem faulty;
+        faulty.ThrowAtCall(FaultyFileSystem::kRename, n);
+        FileSystemGuard const guard(&faulty);
+        EXPECT_FALSE(log.Execute());
+        EXPECT_FALSE(log.GetErrorText().empty());
+        EXPECT_EQ(Content(), before);
+    }
+}
+
+TEST_F(SaveLog, ReleasingTheLastSharedReferenceCommitsWhatIsPending)
+{
+    {
+        SmPtr<DB_SaveLog> const first = CDatabaseManager::GetSaveLog();
+        SmPtr<DB_SaveLog> const second = CDatabaseManager::GetSaveLog();
+        EXPECT_EQ(first.Get(), second.Get());
+        AddNewFile(*first, "a.qdd", "new");
+        EXPECT_FALSE(Exists("a.qdd"));
+    }
+    EXPECT_EQ(Content(), (FolderContent{{"a.qdd", "new"}}));
+    EXPECT_TRUE(CDatabaseManager::GetSaveLog()->GetEntries().items.empty());
+}
+
+} // namespace
