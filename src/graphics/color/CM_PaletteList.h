@@ -9,6 +9,7 @@
 #include "graphics/color/CM_ColorRecoveryInfo.h"
 #include "graphics/color/CM_PaletteListData.h"
 #include "graphics/color/CM_PaletteListObserverInterface.h"
+#include "graphics/vector/GR_PaletteResolver.h"
 
 #include <array>
 #include <cstddef>
@@ -24,12 +25,14 @@ class CM_PaletteDocumentContext;
 
 // The palettes of a document, in display order, with the three built-in colours that belong to no palette ("NoColor"
 // -1, also what an id that cannot be found falls back to; "EraserColor" 1; "DefaultColor" 2) and the colour map
-// that finds every colour of the document by id. Observers hear of every change of the palettes.
+// that finds every colour of the document by id. Observers hear of every change of the palettes. Drawings resolve
+// their colour ids through it (GR_PaletteResolver).
 //
 // Stored as the palette count, then each palette's body.
 class CM_PaletteList : public CPersistentObjBase,
                        public OB_Observable<CM_PaletteListObserverInterface, CM_PaletteListData const,
-                                            &CM_PaletteListObserverInterface::OnUpdatePaletteList>
+                                            &CM_PaletteListObserverInterface::OnUpdatePaletteList>,
+                       public GR_PaletteResolver
 {
 public:
     // The colours of a loaded or pasted drawing, by the id the drawing uses.
@@ -67,7 +70,7 @@ public:
 
     // The colour of the document with the id (a built-in colour or one of a palette), or null. Drawings draw with
     // the colour this gives, and with the one of id -1 when it gives none.
-    CM_BaseColorObj const* FindColor(CM_ColorId_t const& id) const { return m_colorMap->Find(id); }
+    CM_BaseColorObj const* FindColor(CM_ColorId_t const& id) const override { return m_colorMap->Find(id); }
     CM_BaseColorObj* FindColor(CM_ColorId_t const& id) { return m_colorMap->Find(id); }
     CM_ColorMap& GetColorMap() { return *m_colorMap; }
     CM_ColorMap const& GetColorMap() const { return *m_colorMap; }

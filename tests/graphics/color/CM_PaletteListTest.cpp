@@ -4,6 +4,7 @@
 #include "PaletteDocumentDouble.h"
 #include "foundation/streams/DB_Exception.h"
 #include "graphics/color/CM_Palette.h"
+#include "graphics/vector/CGraphicOps.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,19 @@ TEST(CM_PaletteList, CopyIsAppendedUnderAFreeName)
     ASSERT_EQ(copy->GetColorCount(), 1u);
     EXPECT_EQ(list.FindColor(copy->GetColor(0)->GetColorID()), copy->GetColor(0));
     EXPECT_EQ(list.FindColor(80), source->GetColor(0));
+}
+
+TEST(CM_PaletteList, DrawingContextResolvesColourIdsThroughTheList)
+{
+    CM_PaletteList list;
+    CM_Palette* palette = list.CreateNewPalette(UT_String("A"), UT_String("s"));
+    CM_BaseColorObj* color = palette->AddColor(MakeSolid("x", kBlue, 85));
+    CGraphicOps context(nullptr);
+    context.AttachPalettes(&list);
+    ASSERT_EQ(context.GetPalettes(), &list);
+    EXPECT_EQ(context.GetPalettes()->FindColor(85), color);
+    EXPECT_EQ(context.GetPalettes()->FindColor(CM_kNoColorId), list.FindColor(CM_kNoColorId));
+    EXPECT_EQ(context.GetPalettes()->FindColor(86), nullptr);
 }
 
 TEST(CM_PaletteList, SettingAutomaticUpdateReturnsThePreviousValue)
