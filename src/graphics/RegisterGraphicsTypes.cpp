@@ -3,6 +3,9 @@
 #include "foundation/persist/CPersistentType.h"
 #include "graphics/bitmap/BM_QDTBitmap.h"
 #include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
+#include "graphics/color/CM_RecoverColors.h"
 #include "graphics/color/CM_ShareTextureData.h"
 #include "graphics/color/CM_Texture.h"
 #include "graphics/vector/CPenStyle.h"
@@ -18,4 +21,7 @@ void RegisterGraphicsTypes()
     static CPersistentType<CPenStyle> const s_penStyleType("CPenStyle");
     static CPersistentType<CPenStyleList> const s_penStyleListType("CPenStyleList");
     static CPersistentType<GR_Color> const s_colorReferenceType("GR_Color");
+    static CPersistentType<CM_PaletteList> const s_paletteListType("CM_PaletteList");
+    static CPersistentType<CM_Palette> const s_paletteType("CM_Palette");
+    static CPersistentType<CM_RecoverColors> const s_recoverColorsType("CM_RecoverColors");
 }

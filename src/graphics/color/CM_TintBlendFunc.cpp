@@ -1,0 +1,44 @@
+#include "graphics/color/CM_TintBlendFunc.h"
+
+#include "graphics/color/CM_Color.h"
+
+#include <algorithm>
+
+namespace {
+
+std::uint8_t BlendChannel(std::uint8_t tint, std::uint8_t color, std::int32_t percent)
+{
+    auto const tintShare = static_cast<int>(static_cast<float>(tint) * static_cast<float>(percent) / 100.0f);
+    auto const colorShare = static_cast<int>(static_cast<float>(color) * static_cast<float>(100 - percent) / 100.0f);
+    return static_cast<std::uint8_t>(std::min(255, tintShare + colorShare));
+}
+
+} // namespace
+
+CM_TintBlendFunc::CM_TintBlendFunc(CM_Rgba const& tint, std::int32_t percent, bool keep)
+    : m_tint(tint), m_percent(std::clamp(percent, 0, 100)), m_keep(keep)
+{
+}
+
+CM_Rgba CM_TintBlendFunc::Blend(CM_Rgba const& color) const
+{
+    int const alpha = (m_tint.a * m_percent + color.a * (100 - m_percent)) / 100;
+    return CM_Rgba(BlendChannel(m_tint.r, color.r, m_percent), BlendChannel(m_tint.g, color.g, m_percent),
+                   BlendChannel(m_tint.b, color.b, m_percent), static_cast<std::uint8_t>(std::min(255, alpha)));
+}
+
+void CM_TintBlendFunc::operator()(CM_BaseColorObj* source, CM_BaseColorObj* destination) const
+{
+    auto const* const from = dynamic_cast<CM_Color const*>(source);
+    auto* const to = dynamic_cast<CM_Color*>(destination);
+    if (!from || !to)
+        return;
+    // A copy: when both are one colour, the markers change under the walk.
+    std::vector<CM_GradientData> const sourceMarkers = from->GetCurrentVersion();
+    std::size_t const count = std::min(sourceMarkers.size(), to->GetCurrentVersion().size());
+    for (std::size_t i = 0; i < count; ++i) {
+        CM_GradientData marker = to->GetCurrentVersion()[i];
+        marker.m_color = Blend(sourceMarkers[i].m_color);
+        to->ModifyColorMarker(marker, m_keep);
+    }
+}
