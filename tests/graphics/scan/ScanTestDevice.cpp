@@ -47,14 +47,14 @@ void ScanTestDevice::Configure(std::map<std::string, std::string> const& setting
     ASSERT_EQ(copy.write(text), text.size());
 }
 
-void RecordingListener::Start()
+void ScanRecordingListener::Start()
 {
     if (m_starts != 0 || m_ends != 0)
         m_orderBroken = true;
     ++m_starts;
 }
 
-void RecordingListener::AddImage(BM_UncompressedBitmap* image)
+void ScanRecordingListener::AddImage(BM_UncompressedBitmap* image)
 {
     if (m_starts != 1 || m_ends != 0)
         m_orderBroken = true;
@@ -63,7 +63,7 @@ void RecordingListener::AddImage(BM_UncompressedBitmap* image)
         m_onImage();
 }
 
-void RecordingListener::End()
+void ScanRecordingListener::End()
 {
     if (m_starts != 1 || m_ends != 0)
         m_orderBroken = true;

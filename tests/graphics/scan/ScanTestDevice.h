@@ -33,10 +33,10 @@ private:
 };
 
 // A listener that keeps what it gets and checks the order of the calls.
-class RecordingListener : public UT_TWAINListener
+class ScanRecordingListener : public UT_TWAINListener
 {
 public:
-    explicit RecordingListener(bool wantsGray = false) : m_wantsGray(wantsGray) {}
+    explicit ScanRecordingListener(bool wantsGray = false) : m_wantsGray(wantsGray) {}
 
     void Start() override;
     void AddImage(BM_UncompressedBitmap* image) override;

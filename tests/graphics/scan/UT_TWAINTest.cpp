@@ -98,7 +98,7 @@ protected:
     }
 
     // One acquisition on the default scanner, from creation to deletion.
-    void Acquire(RecordingListener& listener)
+    void Acquire(ScanRecordingListener& listener)
     {
         std::unique_ptr<UT_TWAIN> twain(UT_TWAIN::CreateInstance());
         ASSERT_TRUE(twain);
@@ -126,7 +126,7 @@ TEST_P(UT_TWAINPictureTest, PageArrivesWithItsSizeAndPattern)
     std::map<std::string, std::string> settings = c.settings;
     settings["test-picture"] = "\"Grid\"";
     ScanTestDevice::Configure(settings);
-    RecordingListener listener(c.wantsGray);
+    ScanRecordingListener listener(c.wantsGray);
     Acquire(listener);
 
     EXPECT_TRUE(m_messages.GetMessages().empty());
@@ -185,7 +185,7 @@ TEST_F(UT_TWAINTest, ThreePassColourEqualsSinglePassColour)
                                    {"test-picture", "\"Color pattern\""},
                                    {"three-pass", threePass ? "true" : "false"},
                                    {"three-pass-order", "BGR"}});
-        RecordingListener listener;
+        ScanRecordingListener listener;
         Acquire(listener);
         ASSERT_EQ(listener.m_images.size(), 1u);
         pictures.push_back(std::move(listener.m_images.front()));
@@ -206,7 +206,7 @@ TEST_F(UT_TWAINTest, SettingsWindowShowsWhatTheScannerOffersAndItsChoicesApply)
         options.m_right.m_value = 50;
         options.m_bottom.m_value = 40;
     };
-    RecordingListener listener;
+    ScanRecordingListener listener;
     Acquire(listener);
 
     ASSERT_FALSE(m_ui->m_optionsShown.empty());
@@ -236,7 +236,7 @@ TEST_F(UT_TWAINTest, FeederDeliversEveryPageUntilItIsEmpty)
 {
     ScanTestDevice::Configure({});
     m_ui->m_edit = [](UT_ScanOptions& options) { options.m_source = u"Automatic Document Feeder"; };
-    RecordingListener listener;
+    ScanRecordingListener listener;
     Acquire(listener);
     // The test device's feeder holds ten sheets.
     EXPECT_EQ(listener.m_images.size(), 10u);
@@ -249,7 +249,7 @@ TEST_F(UT_TWAINTest, FlatbedScansOncePerRequestUntilTheUserCloses)
 {
     ScanTestDevice::Configure({});
     m_ui->m_scans = 3;
-    RecordingListener listener;
+    ScanRecordingListener listener;
     Acquire(listener);
     EXPECT_EQ(listener.m_images.size(), 3u);
     EXPECT_EQ(m_ui->m_scansDoneSeen, (std::vector<int>{0, 1, 2, 3}));
@@ -259,7 +259,7 @@ TEST_F(UT_TWAINTest, ClosingTheSettingsWindowEndsWithoutPictures)
 {
     ScanTestDevice::Configure({});
     m_ui->m_scans = 0;
-    RecordingListener listener;
+    ScanRecordingListener listener;
     Acquire(listener);
     EXPECT_TRUE(listener.m_images.empty());
     EXPECT_EQ(m_ui->m_transfersBegun, 0);
@@ -278,7 +278,7 @@ TEST_P(UT_TWAINCancelTest, CancelInTheMiddleOfAPageLeavesNoPicture)
                                {"select-fd", selectDescriptor ? "true" : "false"}});
     m_ui->m_scans = 5;
     m_ui->m_cancelAtRow = 20;
-    RecordingListener listener;
+    ScanRecordingListener listener;
     Acquire(listener);
     EXPECT_EQ(m_ui->m_cancels, 1);
     EXPECT_TRUE(listener.m_images.empty());
@@ -291,7 +291,7 @@ TEST_P(UT_TWAINCancelTest, CancelInTheMiddleOfAPageLeavesNoPicture)
     m_ui->m_cancelAtRow = 0;
     m_ui->m_scans = 1;
     m_ui->m_scansDoneSeen.clear();
-    RecordingListener next;
+    ScanRecordingListener next;
     Acquire(next);
     EXPECT_EQ(next.m_images.size(), 1u);
 }
@@ -305,7 +305,7 @@ TEST_F(UT_TWAINTest, CancelWhileTheListenerTakesAPageStopsTheFeeder)
 {
     ScanTestDevice::Configure({});
     m_ui->m_edit = [](UT_ScanOptions& options) { options.m_source = u"Automatic Document Feeder"; };
-    RecordingListener listener;
+    ScanRecordingListener listener;
     listener.m_onImage = [&] {
         if (listener.m_images.size() == 2)
             UT_TWAIN::GetInstance()->Cancel();
@@ -364,7 +364,7 @@ TEST_F(UT_TWAINTest, TransferReadyAfterTheAcquisitionEndedDoesNothing)
 {
     ScanTestDevice::Configure({});
     std::unique_ptr<UT_TWAIN> twain(UT_TWAIN::CreateInstance());
-    RecordingListener listener;
+    ScanRecordingListener listener;
     ASSERT_EQ(twain->enableDS(&listener), 0);
     ASSERT_EQ(listener.m_images.size(), 1u);
     QMetaObject::invokeMethod(twain.get(), "xferReady");
@@ -434,7 +434,7 @@ TEST_F(UT_TWAINTest, EmptyFeederIsReportedAndTheScannerStaysOpenForAnotherTry)
     EmptyFeederService service;
     PL_Sane::SetInstance(&service);
     m_ui->m_scans = 2;
-    RecordingListener listener;
+    ScanRecordingListener listener;
     Acquire(listener);
     EXPECT_TRUE(listener.m_images.empty());
     ASSERT_EQ(m_messages.GetMessages().size(), 2u);
@@ -449,7 +449,7 @@ TEST_F(UT_TWAINTest, ServiceThatCannotStartMakesScanningUnavailable)
     std::unique_ptr<UT_TWAIN> twain(UT_TWAIN::CreateInstance());
     ASSERT_TRUE(twain);
     EXPECT_EQ(twain->GetState(), UT_TWAIN::kManagerLoaded);
-    RecordingListener listener;
+    ScanRecordingListener listener;
     EXPECT_EQ(twain->enableDS(&listener), -1);
     EXPECT_EQ(listener.m_starts, 0);
     ASSERT_EQ(m_messages.GetMessages().size(), 1u);
@@ -485,7 +485,7 @@ TEST_F(UT_TWAINTest, ScannerThatNeverCancelsStillEndsTheAcquisition)
     UT_TWAIN::SetResponseTimeout(50ms);
     m_ui->m_cancelAtRow = 20;
     m_ui->m_edit = [&](UT_ScanOptions&) { service.m_blockCancel = true; };
-    RecordingListener listener;
+    ScanRecordingListener listener;
     Acquire(listener);
     EXPECT_TRUE(listener.m_images.empty());
     EXPECT_FALSE(m_messages.GetMessages().empty());
