@@ -1,6 +1,7 @@
 #include "graphics/fill/GR_Paint.h"
 
 #include "foundation/tree/UT_NodePosition.h"
+#include "graphics/drawing/GR_GeometricHashTable.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
@@ -223,6 +224,7 @@ GR_Contour* GR_Paint::Paint(GR_Point2d point, GR_Layer* paintLayer)
     m_eligibleLayers.clear();
     m_maxLineThickness = GetMaxLineThickness();
     GR_Contour* contour = Paint();
+    m_grid.reset();
     DeleteAllGapLayers();
     return contour;
 }
@@ -233,6 +235,7 @@ GR_Contour* GR_Paint::Paint()
     if (!drawing)
         return nullptr;
     UnmarkAllStrokes();
+    BuildGrid();
 
     const GR_Box2d drawingBox = drawing->GetBox();
     const double width = drawingBox.IsEmpty() ? 0.0 : drawingBox.GetMax().x - drawingBox.GetMin().x;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -18,7 +19,9 @@
 class CGraphicOps;
 class GR_Contour;
 class GR_DrawingAccess;
+class GR_GeometricHashTable;
 class GR_Layer;
+class GR_StrokeData;
 class GR_VectorDrawingObj;
 class GR_VectorStroke;
 
@@ -207,9 +210,14 @@ private:
     double GetGroupThickness(const GR_VectorStroke* stroke) const;
     // Removes the stroke's whole group from the candidates.
     void RemoveGroup(const GR_VectorStroke* stroke, GR_StrokeSet& candidates) const;
-    // The strokes of the grid index within the distance of the path, or meeting the box.
+    // Indexes every stroke of the drawing for the queries of one search.
+    void BuildGrid();
+    // The strokes of the search index within the distance of the path, or meeting the box.
     void QueryStrokes(const GR_BezierPath2d& path, double distance, GR_StrokeSet& strokes) const;
     void QueryStrokes(const GR_Box2d& box, GR_StrokeSet& strokes) const;
+    // The description of a bounding stroke's copy for the paint layer: no colours; the stroke's own line style only
+    // when it is a visible or kept line of the paint layer, else a kept line.
+    GR_StrokeData MakeBoundingCopy(const GR_VectorStroke* stroke) const;
     // Puts a straight stroke from the record's first point to its second into a new layer of its own, marked as a
     // gap stroke when asked; false when no layer came back.
     bool CreateGapStroke(const GR_Segment2d::Intersection& gap, bool markAsGap);
@@ -221,6 +229,9 @@ private:
     // The strokes of a layer, in list order, as the objects the fill marks and edits.
     static std::vector<GR_VectorStroke*> GetLayerStrokes(const GR_Layer* layer);
     static bool IsVisited(const GR_VectorStroke* stroke);
+    // The grid of the search index: the size the editing interface gives its own.
+    static constexpr int s_gridCells = 128;
+    static constexpr double s_gridCellSize = 64.0;
     static bool IsGapStroke(const GR_VectorStroke* stroke);
     static bool IsMarked(const GR_VectorStroke* stroke);
 
@@ -235,6 +246,8 @@ private:
     std::vector<GR_Layer*> m_gapLayers;
     WalkedRanges m_walkedRanges;
     int m_maxGapStrokeCrossings = 1;
+    // The spatial index of the strokes, built for one search and kept current with the gap strokes it adds.
+    std::unique_ptr<GR_GeometricHashTable> m_grid;
     // Eligibility of the layers asked about during this fill; a lookup cache only.
     mutable std::map<const GR_Layer*, bool> m_eligibleLayers;
 };
