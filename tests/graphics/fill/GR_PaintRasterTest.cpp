@@ -131,9 +131,11 @@ TEST_P(PaintRasterTest, ContourAreaMatchesTheFloodFilledImage)
     const GR_Contour* contour = paint.Paint(c.click, nullptr);
     ASSERT_NE(contour, nullptr);
     const double area = RegionArea(*contour);
-    // The reference loses about one pixel along every boundary to the lines themselves.
-    const double tolerance = 1.5 * RegionPerimeter(*contour) / scale + 4.0 / (scale * scale);
-    EXPECT_NEAR(area, expected, tolerance);
+    // The one-pixel lines of the reference take half a pixel from the region along every boundary; what is left
+    // over must stay within a quarter of a pixel along the boundary.
+    const double perimeter = RegionPerimeter(*contour);
+    const double tolerance = 0.25 * perimeter / scale + 4.0 / (scale * scale);
+    EXPECT_NEAR(area - 0.5 * perimeter / scale, expected, tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, PaintRasterTest, ::testing::ValuesIn(RasterCases()),
