@@ -44,10 +44,11 @@ GR_StrokeData* Stroke(std::initializer_list<GR_Point2d> points, bool curved = fa
 }
 
 // Rooms in a square grid, each of five strokes: three walls (the right one bowed) and a top wall in two halves with a
-// gap between them. Returns the centre of the middle room.
-GR_Point2d BuildRooms(GR_DrawingAccess& access, int strokeCount)
+// gap between them; with a hall, one more stroke: a frame around all rooms. Returns the centre of the middle room, or
+// with a hall a point of the hall between rooms.
+GR_Point2d BuildRooms(GR_DrawingAccess& access, int strokeCount, bool hall)
 {
-    const int rooms = strokeCount / s_strokesPerRoom;
+    const int rooms = (strokeCount - (hall ? 1 : 0)) / s_strokesPerRoom;
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(rooms))));
     std::vector<GR_StrokeData*> data;
     for (int i = 0; i < rooms; ++i) {
@@ -62,21 +63,27 @@ GR_Point2d BuildRooms(GR_DrawingAccess& access, int strokeCount)
         data.push_back(Stroke({{middle - s_gap / 2.0, y1}, {x0, y1}}));
         data.push_back(Stroke({{x0, y1}, {x0, y0}}));
     }
+    const double extent = columns * s_roomPitch;
+    if (hall)
+        data.push_back(
+            Stroke({{-20, -20}, {extent + 10, -20}, {extent + 10, extent + 10}, {-20, extent + 10}, {-20, -20}}));
     if (!access.CreateLayerAbove(data, GR_Layer::PencilLayer, nullptr))
         throw std::runtime_error("the rooms were not drawn");
     for (GR_StrokeData* left : data)
         delete left;
     const int middleRoom = rooms / 2;
-    return GR_Point2d((middleRoom % columns) * s_roomPitch + s_roomSize / 2.0,
-                      (middleRoom / columns) * s_roomPitch + s_roomSize / 2.0);
+    const GR_Point2d corner((middleRoom % columns) * s_roomPitch, (middleRoom / columns) * s_roomPitch);
+    if (hall)
+        return GR_Point2d(corner.x - (s_roomPitch - s_roomSize) / 2.0, corner.y + s_roomSize / 3.0);
+    return GR_Point2d(corner.x + s_roomSize / 2.0, corner.y + s_roomSize / 2.0);
 }
 
-void BM_PaintClickWithGapClosing(benchmark::State& state)
+void PaintClicks(benchmark::State& state, bool hall)
 {
     GR_VectorDrawingObj drawing;
     GR_DrawingAccess access(nullptr);
     access.SetCurrentDrawing(&drawing);
-    const GR_Point2d click = BuildRooms(access, static_cast<int>(state.range(0)));
+    const GR_Point2d click = BuildRooms(access, static_cast<int>(state.range(0)), hall);
     access.LoadMatrix();
     for (auto _ : state) {
         GR_Paint paint(access, true, 4.0, 100.0);
@@ -94,7 +101,20 @@ void BM_PaintClickWithGapClosing(benchmark::State& state)
     state.counters["strokes"] = static_cast<double>(state.range(0));
 }
 
-BENCHMARK(BM_PaintClickWithGapClosing)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+// A click inside one room: the ray crosses the rooms to its right, one walk bridges the room's gap.
+void BM_PaintClickInARoom(benchmark::State& state)
+{
+    PaintClicks(state, false);
+}
+
+// A click in the hall around the rooms: every room is an island to be walked around, across its gap too.
+void BM_PaintClickInTheHall(benchmark::State& state)
+{
+    PaintClicks(state, true);
+}
+
+BENCHMARK(BM_PaintClickInARoom)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintClickInTheHall)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -121,12 +121,20 @@ bool GR_Paint::IsMarked(const GR_VectorStroke* stroke)
 
 const GR_StrokeSet* GR_Paint::GetGeometryGroup(const GR_VectorStroke* stroke) const
 {
-    const GR_VectorDrawingObj* owner = stroke->GetPathOwner();
-    if (!owner)
-        return nullptr;
-    const GR_VectorDrawingObj::PathStore& store = owner->GetPathStore();
-    const auto entry = store.find(&stroke->GetPath());
-    return entry == store.end() ? nullptr : &entry->second;
+    // Finding a group compares paths by shape; the search asks for the same few groups again and again. A group's
+    // set lives as long as one of its strokes, and no stroke leaves the drawing while the search runs.
+    const auto known = m_groups.find(stroke);
+    if (known != m_groups.end())
+        return known->second;
+    const GR_StrokeSet* group = nullptr;
+    if (const GR_VectorDrawingObj* owner = stroke->GetPathOwner()) {
+        const GR_VectorDrawingObj::PathStore& store = owner->GetPathStore();
+        const auto entry = store.find(&stroke->GetPath());
+        if (entry != store.end())
+            group = &entry->second;
+    }
+    m_groups.emplace(stroke, group);
+    return group;
 }
 
 bool GR_Paint::IsEligibleLayer(const GR_Layer* layer) const
@@ -179,17 +187,6 @@ double GR_Paint::GetGroupThickness(const GR_VectorStroke* stroke) const
     return thickness;
 }
 
-void GR_Paint::RemoveGroup(const GR_VectorStroke* stroke, GR_StrokeSet& candidates) const
-{
-    const GR_StrokeSet* group = GetGeometryGroup(stroke);
-    if (!group) {
-        candidates.erase(const_cast<GR_VectorStroke*>(stroke));
-        return;
-    }
-    for (GR_VectorStroke* member : *group)
-        candidates.erase(member);
-}
-
 void GR_Paint::SetVisitedComponent(GR_VectorStroke* stroke) const
 {
     if (IsVisited(stroke))
@@ -222,9 +219,11 @@ GR_Contour* GR_Paint::Paint(GR_Point2d point, GR_Layer* paintLayer)
     m_point = GR_Grid::Snap(point, GR_Grid::FineStep);
     m_paintLayer = paintLayer;
     m_eligibleLayers.clear();
+    m_groups.clear();
     m_maxLineThickness = GetMaxLineThickness();
     GR_Contour* contour = Paint();
     m_grid.reset();
+    m_groups.clear();
     DeleteAllGapLayers();
     return contour;
 }
@@ -319,13 +318,11 @@ int GR_Paint::ShootRay(const GR_BezierPath2d& path, std::vector<PaintOutline>& o
 void GR_Paint::FindIntersections(const GR_BezierPath2d& path, HitSet& hits, bool withGaps) const
 {
     const double reach = withGaps ? m_epsilon + (m_useLineThickness ? 2.0 * m_maxLineThickness : 0.0) : 0.0;
-    GR_StrokeSet candidates;
-    QueryStrokes(path, reach, candidates);
+    std::vector<GR_VectorStroke*> candidates;
+    QueryGroups(path, reach, candidates);
 
     const GR_Bezier2d::GapTest plainTest;
-    while (!candidates.empty()) {
-        GR_VectorStroke* first = *candidates.begin();
-        RemoveGroup(first, candidates);
+    for (GR_VectorStroke* first : candidates) {
         double groupThickness = 0.0;
         GR_VectorStroke* representative = GetRepresentative(first, groupThickness);
         if (!representative || IsVisited(representative))

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -208,12 +209,12 @@ private:
     // eligible thick lines.
     GR_VectorStroke* GetRepresentative(const GR_VectorStroke* stroke, double& groupThickness) const;
     double GetGroupThickness(const GR_VectorStroke* stroke) const;
-    // Removes the stroke's whole group from the candidates.
-    void RemoveGroup(const GR_VectorStroke* stroke, GR_StrokeSet& candidates) const;
     // Indexes every stroke of the drawing for the queries of one search.
     void BuildGrid();
-    // The strokes of the search index within the distance of the path, or meeting the box.
-    void QueryStrokes(const GR_BezierPath2d& path, double distance, GR_StrokeSet& strokes) const;
+    // One stroke of every geometry group with a member in the cells of the search index within the distance of the
+    // path: the member first in creation order, the groups in the creation order of those members.
+    void QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts) const;
+    // The strokes of the search index meeting the box.
     void QueryStrokes(const GR_Box2d& box, GR_StrokeSet& strokes) const;
     // The description of a bounding stroke's copy for the paint layer: no colours; the stroke's own line style only
     // when it is a visible or kept line of the paint layer, else a kept line.
@@ -248,6 +249,8 @@ private:
     int m_maxGapStrokeCrossings = 1;
     // The spatial index of the strokes, built for one search and kept current with the gap strokes it adds.
     std::unique_ptr<GR_GeometricHashTable> m_grid;
+    // The geometry group of each stroke asked about during this search; a lookup cache only.
+    mutable std::unordered_map<const GR_VectorStroke*, const GR_StrokeSet*> m_groups;
     // Eligibility of the layers asked about during this fill; a lookup cache only.
     mutable std::map<const GR_Layer*, bool> m_eligibleLayers;
 };

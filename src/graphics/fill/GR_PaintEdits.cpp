@@ -14,7 +14,9 @@
 #include "graphics/vector/GR_Color.h"
 #include "graphics/vector/GR_LineStyle.h"
 
+#include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
@@ -92,10 +94,21 @@ void GR_Paint::BuildGrid()
     }
 }
 
-void GR_Paint::QueryStrokes(const GR_BezierPath2d& path, double distance, GR_StrokeSet& strokes) const
+void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts) const
 {
-    if (m_grid)
-        m_grid->RangeQuery(path, distance, strokes);
+    firsts.clear();
+    if (!m_grid)
+        return;
+    std::vector<GR_VectorStroke*> strokes;
+    m_grid->RangeQuery(path, distance, strokes);
+    std::sort(strokes.begin(), strokes.end(), GR_StrokeSerialLess());
+    strokes.erase(std::unique(strokes.begin(), strokes.end()), strokes.end());
+    std::unordered_set<const GR_StrokeSet*> groups;
+    for (GR_VectorStroke* stroke : strokes) {
+        const GR_StrokeSet* group = GetGeometryGroup(stroke);
+        if (!group || groups.insert(group).second)
+            firsts.push_back(stroke);
+    }
 }
 
 void GR_Paint::QueryStrokes(const GR_Box2d& box, GR_StrokeSet& strokes) const
@@ -148,8 +161,9 @@ void GR_Paint::DeleteAllGapLayers()
 
 GR_Contour* GR_Paint::CreatePaintContour(std::vector<PaintOutline>& outlines)
 {
-    // The search is over; the edits below replace strokes that the search index still names.
+    // The search is over; the edits below replace strokes that the search index and the group cache still name.
     m_grid.reset();
+    m_groups.clear();
     if (outlines.empty())
         return nullptr;
     GR_Layer* layer = nullptr;

@@ -165,8 +165,12 @@ bool GR_Paint::PaintGapTest::IsValid(GR_Segment2d::Intersection& gap) const
 
     // The first boundary walked so far that the segment meets becomes its far end.
     const GR_BezierPath2d* accessPath = m_outline ? &m_outline->m_accessPath : nullptr;
-    for (const auto& [path, ranges] : *m_walkedRanges) {
-        if (path == m_pathA || path == m_pathB || path == accessPath)
+    // Only walked paths that share a cell of the search index with the segment can meet it.
+    std::vector<GR_VectorStroke*> nearSegment;
+    m_paint->QueryGroups(segment, 0.0, nearSegment);
+    for (const GR_VectorStroke* near : nearSegment) {
+        const GR_BezierPath2d* path = &near->GetPath();
+        if (path == m_pathA || path == m_pathB || path == accessPath || m_walkedRanges->count(path) == 0)
             continue;
         GR_Segment2d::Intersection meeting;
         meeting.m_first.m_t = static_cast<double>(segment.GetNumBoundaries());

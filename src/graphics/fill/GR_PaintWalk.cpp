@@ -69,6 +69,7 @@ bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
     bool gapStrokeSeen = false;
     VisitedEvents visited;
     bool closed = false;
+    std::vector<GR_VectorStroke*> candidates;
 
     for (int step = 0; step < s_maxWalkSteps && !closed; ++step) {
         GR_VectorStroke* stroke = current.second.GetStroke();
@@ -78,8 +79,7 @@ bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
         const bool gapsFromHere = gapClosingNow && !IsGapStroke(stroke);
         const double reach =
             gapsFromHere ? m_epsilon + (m_useLineThickness ? thickness + m_maxLineThickness : 0.0) : 0.0;
-        GR_StrokeSet candidates;
-        QueryStrokes(path, reach, candidates);
+        QueryGroups(path, reach, candidates);
 
         // The default event is the joint ahead, where the walk takes the right turn.
         StrokeHit best;
@@ -109,8 +109,7 @@ bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
         best.second = GR_StrokeAccess(eligibleTurn ? eligibleTurn : next.GetStroke(), next.GetExtremity());
 
         // Crossings with strokes of other layers, and gaps, before the joint.
-        while (!candidates.empty()) {
-            GR_VectorStroke* first = *candidates.begin();
+        for (GR_VectorStroke* first : candidates) {
             const GR_StrokeSet* group = GetGeometryGroup(first);
             bool sameLayer = false;
             if (group) {
@@ -119,7 +118,6 @@ bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
             } else {
                 sameLayer = first->GetCurrentLayer() == stroke->GetCurrentLayer();
             }
-            RemoveGroup(first, candidates);
             double candidateThickness = 0.0;
             GR_VectorStroke* representative = GetRepresentative(first, candidateThickness);
             if (!representative || IsVisited(representative))
