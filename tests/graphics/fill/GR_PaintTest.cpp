@@ -1,3 +1,4 @@
+#include "../support/DrawingInvariants.h"
 #include "PaintTestSupport.h"
 
 #include "graphics/canvas/VS_Matrix.h"
@@ -40,6 +41,9 @@ protected:
         GR_Paint paint(m_access, settings.m_useLineThickness, settings.m_epsilon, settings.m_minGapArea);
         GR_Contour* contour = paint.Paint(click, paintLayer);
         m_lastCrossingLimit = paint.GetMaxGapStrokeCrossings();
+        // Whatever the outcome, the fill leaves a drawing at rest, without gap strokes.
+        EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+        EXPECT_EQ(CountLayers(m_drawing, GR_Layer::GapClosingLayer), 0);
         return contour;
     }
 
@@ -140,6 +144,24 @@ TEST_F(PaintTest, OnlyLayersFromThePaintLayerUpBoundTheRegion)
         GR_Layer* filled = contour->GetStartAccess().GetStroke()->GetCurrentLayer();
         if (filled != lower && filled != upper)
             m_access.Erase(filled);
+    }
+}
+
+// The same outline drawn in two layers is one boundary: it is followed once, through its first eligible stroke.
+TEST_F(PaintTest, OutlineSharedByTwoLayersIsFollowedOnce)
+{
+    GR_Layer* lower = AddLayer(m_access, {MakeRectanglePath(0, 0, 100, 100)});
+    GR_Layer* upper = AddLayer(m_access, {MakeRectanglePath(0, 0, 100, 100)});
+    ASSERT_NE(lower, nullptr);
+    ASSERT_NE(upper, nullptr);
+    for (GR_Layer* paintLayer : {static_cast<GR_Layer*>(nullptr), upper}) {
+        GR_Contour* contour = Fill({50, 50}, paintLayer);
+        ASSERT_NE(contour, nullptr);
+        EXPECT_NEAR(RegionArea(*contour), 10000.0, 1.0);
+        const GR_Layer* filled = contour->GetStartAccess().GetStroke()->GetCurrentLayer();
+        EXPECT_EQ(filled->GetStrokeCount(), 1);
+        if (!paintLayer)
+            m_access.Erase(const_cast<GR_Layer*>(filled));
     }
 }
 
