@@ -220,6 +220,8 @@ GR_Contour* GR_Paint::Paint(GR_Point2d point, GR_Layer* paintLayer)
     m_paintLayer = paintLayer;
     m_eligibleLayers.clear();
     m_groups.clear();
+    // Walked intervals name stroke paths of the drawing as it was; a later request on the same object starts afresh.
+    m_walkedRanges.clear();
     m_maxLineThickness = GetMaxLineThickness();
     GR_Contour* contour = Paint();
     m_grid.reset();

@@ -40,8 +40,10 @@ class GR_VectorStroke;
 // when the walk has closed, a small or thin region beyond a gap stroke joins the fill instead of being cut off. Gap
 // layers are emptied when the fill ends, whatever its outcome.
 //
-// One object serves one click. Every query and edit goes through the drawing's editing interface; the fill keeps two
-// bits of each stroke's flag word as work marks (visited, gap stroke), which stay set until the next fill clears them.
+// One object serves one click; a second request on the same object starts from a clean search state. Every edit goes
+// through the drawing's editing interface. Spatial queries go to an index of the drawing's strokes that the search
+// builds for itself and keeps current with the gap strokes it adds. The fill keeps two bits of each stroke's flag
+// word as work marks (visited, gap stroke), which stay set until the next fill clears them.
 class GR_Paint
 {
 public:
