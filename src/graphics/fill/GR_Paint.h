@@ -22,7 +22,7 @@ class GR_Contour;
 class GR_DrawingAccess;
 class GR_GeometricHashTable;
 class GR_Layer;
-class GR_StrokeData;
+class GR_LineStyle;
 class GR_VectorDrawingObj;
 class GR_VectorStroke;
 
@@ -218,9 +218,9 @@ private:
     void QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts) const;
     // The strokes of the search index meeting the box.
     void QueryStrokes(const GR_Box2d& box, GR_StrokeSet& strokes) const;
-    // The description of a bounding stroke's copy for the paint layer: no colours; the stroke's own line style only
-    // when it is a visible or kept line of the paint layer, else a kept line.
-    GR_StrokeData MakeBoundingCopy(const GR_VectorStroke* stroke) const;
+    // The line style of a bounding stroke's copy: the stroke's own only when it is a visible or kept line of the paint
+    // layer, else a kept line.
+    GR_LineStyle GetBoundingLineStyle(const GR_VectorStroke* stroke) const;
     // Puts a straight stroke from the record's first point to its second into a new layer of its own, marked as a
     // gap stroke when asked; false when no layer came back.
     bool CreateGapStroke(const GR_Segment2d::Intersection& gap, bool markAsGap);

@@ -60,20 +60,12 @@ GR_LineStyle BoundaryLineStyle()
 
 } // namespace
 
-GR_StrokeData GR_Paint::MakeBoundingCopy(const GR_VectorStroke* stroke) const
+GR_LineStyle GR_Paint::GetBoundingLineStyle(const GR_VectorStroke* stroke) const
 {
-    // The copy is made from the stroke's description rather than as a stroke copy: a stroke copy keeps naming its
-    // source's layer until its bracket closes, and the editing interface then loses track of copies that are cut
-    // within that bracket. The path is already on the grid, so the copy shares the source's stored path.
-    GR_StrokeData data;
-    data.m_path = stroke->GetPath();
-    data.m_startFlag = stroke->GetEndFlag(GR_StrokeAccess::FirstEnd);
-    data.m_endFlag = stroke->GetEndFlag(GR_StrokeAccess::LastEnd);
     const GR_LineStyle::LineType type = stroke->GetLineStyle().GetLineType();
     const bool keepsStyle = stroke->GetCurrentLayer() == m_paintLayer && type != GR_LineStyle::BoundaryLine &&
                             type != GR_LineStyle::CuttingLine;
-    data.m_lineStyle = keepsStyle ? stroke->GetLineStyle() : KeptLineStyle();
-    return data;
+    return keepsStyle ? stroke->GetLineStyle() : KeptLineStyle();
 }
 
 GR_VectorDrawingObj* GR_Paint::GetDrawing() const
@@ -174,10 +166,15 @@ GR_Contour* GR_Paint::CreatePaintContour(std::vector<PaintOutline>& outlines)
         if (!layer)
             return nullptr;
         GR_StrokeSet copied;
+        const UT_SharedPtr<GR_Color> noColor;
         for (const PaintOutline& outline : outlines) {
             for (GR_VectorStroke* stroke : outline.m_strokes) {
-                if (copied.insert(stroke).second)
-                    m_access.Insert(MakeBoundingCopy(stroke), layer);
+                if (!copied.insert(stroke).second)
+                    continue;
+                GR_VectorStroke* copy = m_access.Copy(stroke, layer);
+                m_access.SetColor(copy, noColor, GR_VectorStroke::Side0);
+                m_access.SetColor(copy, noColor, GR_VectorStroke::Side1);
+                m_access.SetLineStyle(copy, GetBoundingLineStyle(stroke));
             }
         }
     }
