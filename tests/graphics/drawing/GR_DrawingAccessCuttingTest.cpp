@@ -46,8 +46,8 @@ TEST_F(DrawingAccessCuttingTest, CrossingStrokesSplitIntoPiecesThatKeepTheirColo
     EXPECT_TRUE(HasStroke(layer, {5, 0}, {5, 5}));
     EXPECT_EQ(JointDegreeAt(layer, {5, 0}), 4);
     for (const GR_VectorStroke* stroke : layer->GetStrokes()) {
-        const bool horizontal = stroke->GetPath().GetBoundaryPoint(0).y == 0.0 &&
-                                stroke->GetPath().GetBoundaryPoint(1).y == 0.0;
+        const bool horizontal =
+            stroke->GetPath().GetBoundaryPoint(0).y == 0.0 && stroke->GetPath().GetBoundaryPoint(1).y == 0.0;
         EXPECT_EQ(stroke->GetColor(GR_VectorStroke::Side0)->GetColorID().Value(), horizontal ? 10 : 12);
         EXPECT_EQ(stroke->GetColor(GR_VectorStroke::Side1)->GetColorID().Value(), horizontal ? 11 : 13);
         EXPECT_EQ(stroke->GetLineStyle().GetLineType(), horizontal ? GR_LineStyle::HairLine : GR_LineStyle::ThickLine);
@@ -122,6 +122,24 @@ TEST_F(DrawingAccessCuttingTest, APathSharedByTwoLayersIsCutInBothWhenCrossedInO
     EXPECT_EQ(b->GetStrokeCount(), 2);
     EXPECT_TRUE(HasStroke(b, {0, 0}, {5, 0}));
     EXPECT_TRUE(HasStroke(b, {5, 0}, {10, 0}));
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+}
+
+TEST_F(DrawingAccessCuttingTest, ANewStrokeCutsAStrokeCopiedElsewhereInTheSameBracket)
+{
+    GR_Layer* a = NewLayer();
+    GR_Layer* b = NewLayer();
+    InsertInBracket(a, Styled(Line({0, 0}, {10, 0}), GR_LineStyle::HairLine));
+    GR_VectorStroke* existing = Strokes(a).front();
+
+    // The new stroke leaves the shared path to the path's own turn, which must still search layer a.
+    m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
+    m_access.Insert(Styled(Line({5, -5}, {5, 5}), GR_LineStyle::HairLine), a);
+    m_access.Copy(existing, b);
+    m_access.EndOperations(true);
+
+    EXPECT_EQ(a->GetStrokeCount(), 4);
+    EXPECT_EQ(b->GetStrokeCount(), 2) << "the copy shares the path and is cut alike";
     EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
 }
 
