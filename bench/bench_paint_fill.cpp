@@ -1,0 +1,121 @@
+// A paint-bucket click must answer at interactive speed: the time from the click to the filled contour, on drawings
+// of rooms whose walls leave small gaps for the gap closing to bridge.
+
+#include "graphics/drawing/GR_Contour.h"
+#include "graphics/drawing/GR_DrawingAccess.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/fill/GR_Paint.h"
+#include "graphics/vector/GR_LineStyle.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr double s_roomSize = 40.0;
+constexpr double s_roomPitch = 50.0;
+constexpr double s_gap = 3.0;
+constexpr int s_strokesPerRoom = 5;
+
+GR_StrokeData* Stroke(std::initializer_list<GR_Point2d> points, bool curved = false)
+{
+    auto* data = new GR_StrokeData();
+    data->m_lineStyle = GR_LineStyle(GR_LineStyle::HairLine, CM_ColorId_t(1), 1.0f);
+    const std::vector<GR_Point2d> p(points);
+    data->m_path.Append(p.front(), true);
+    if (curved) {
+        // A wall bowed outwards: one cubic.
+        const GR_Vector2d d = p.back() - p.front();
+        const GR_Vector2d bulge(d.y * 0.15, -d.x * 0.15);
+        data->m_path.Append(p.front() + d * (1.0 / 3.0) + bulge, false);
+        data->m_path.Append(p.front() + d * (2.0 / 3.0) + bulge, false);
+        data->m_path.Append(p.back(), true);
+    } else {
+        for (std::size_t i = 1; i < p.size(); ++i)
+            data->m_path.Append(p[i], true);
+    }
+    return data;
+}
+
+// Rooms in a square grid, each of five strokes: three walls (the right one bowed) and a top wall in two halves with a
+// gap between them; with a hall, one more stroke: a frame around all rooms. Returns the centre of the middle room, or
+// with a hall a point of the hall between rooms.
+GR_Point2d BuildRooms(GR_DrawingAccess& access, int strokeCount, bool hall)
+{
+    const int rooms = (strokeCount - (hall ? 1 : 0)) / s_strokesPerRoom;
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(rooms))));
+    std::vector<GR_StrokeData*> data;
+    for (int i = 0; i < rooms; ++i) {
+        const double x0 = (i % columns) * s_roomPitch;
+        const double y0 = (i / columns) * s_roomPitch;
+        const double x1 = x0 + s_roomSize;
+        const double y1 = y0 + s_roomSize;
+        const double middle = (x0 + x1) / 2.0;
+        data.push_back(Stroke({{x0, y0}, {x1, y0}}));
+        data.push_back(Stroke({{x1, y0}, {x1, y1}}, true));
+        data.push_back(Stroke({{x1, y1}, {middle + s_gap / 2.0, y1}}));
+        data.push_back(Stroke({{middle - s_gap / 2.0, y1}, {x0, y1}}));
+        data.push_back(Stroke({{x0, y1}, {x0, y0}}));
+    }
+    const double extent = columns * s_roomPitch;
+    if (hall)
+        data.push_back(
+            Stroke({{-20, -20}, {extent + 10, -20}, {extent + 10, extent + 10}, {-20, extent + 10}, {-20, -20}}));
+    if (!access.CreateLayerAbove(data, GR_Layer::PencilLayer, nullptr))
+        throw std::runtime_error("the rooms were not drawn");
+    for (GR_StrokeData* left : data)
+        delete left;
+    const int middleRoom = rooms / 2;
+    const GR_Point2d corner((middleRoom % columns) * s_roomPitch, (middleRoom / columns) * s_roomPitch);
+    if (hall)
+        return GR_Point2d(corner.x - (s_roomPitch - s_roomSize) / 2.0, corner.y + s_roomSize / 3.0);
+    return GR_Point2d(corner.x + s_roomSize / 2.0, corner.y + s_roomSize / 2.0);
+}
+
+void PaintClicks(benchmark::State& state, bool hall)
+{
+    GR_VectorDrawingObj drawing;
+    GR_DrawingAccess access(nullptr);
+    access.SetCurrentDrawing(&drawing);
+    const GR_Point2d click = BuildRooms(access, static_cast<int>(state.range(0)), hall);
+    access.LoadMatrix();
+    for (auto _ : state) {
+        GR_Paint paint(access, true, 4.0, 100.0);
+        GR_Contour* contour = paint.Paint(click, nullptr);
+        if (!contour) {
+            state.SkipWithError("the click found no region");
+            break;
+        }
+        state.PauseTiming();
+        // Take the fill out again so that every click meets the same drawing.
+        access.Erase(contour->GetStartAccess().GetStroke()->GetCurrentLayer());
+        access.LoadMatrix();
+        state.ResumeTiming();
+    }
+    state.counters["strokes"] = static_cast<double>(state.range(0));
+}
+
+// A click inside one room: the ray crosses the rooms to its right, one walk bridges the room's gap.
+void BM_PaintClickInARoom(benchmark::State& state)
+{
+    PaintClicks(state, false);
+}
+
+// A click in the hall around the rooms: every room is an island to be walked around, across its gap too.
+void BM_PaintClickInTheHall(benchmark::State& state)
+{
+    PaintClicks(state, true);
+}
+
+BENCHMARK(BM_PaintClickInARoom)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintClickInTheHall)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

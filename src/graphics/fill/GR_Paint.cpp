@@ -1,0 +1,438 @@
+#include "graphics/fill/GR_Paint.h"
+
+#include "foundation/tree/UT_NodePosition.h"
+#include "graphics/drawing/GR_GeometricHashTable.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_LayerNode.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/vector/CGraphicOps.h"
+#include "graphics/vector/GR_Grid.h"
+#include "graphics/vector/GR_LineStyle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Shot paths are cut on the coarse grid just past a hit, so that the hit itself stays on the cut piece.
+double CeilToGrid(double t)
+{
+    return std::ceil(t / GR_Grid::Step) * GR_Grid::Step;
+}
+
+uint64_t SerialOf(const GR_StrokeAccess& end)
+{
+    return end.GetStroke() ? end.GetStroke()->GetSerial() : 0;
+}
+
+GR_BezierPath2d MakeTwoPointPath(const GR_Point2d& a, const GR_Point2d& b)
+{
+    GR_BezierPath2d path;
+    path.Append(a, true);
+    path.Append(b, true);
+    return path;
+}
+
+// The bound of a search over a whole path: a first parameter past its last boundary point.
+GR_Segment2d::Intersection WholePathBound(const GR_BezierPath2d& path)
+{
+    GR_Segment2d::Intersection bound;
+    const unsigned boundaries = path.GetNumBoundaries();
+    bound.m_first.m_t = boundaries == 0 ? 1.0 : static_cast<double>(boundaries);
+    return bound;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Orders
+
+bool GR_Paint::StrokeIntersectionLess::operator()(const StrokeHit& a, const StrokeHit& b) const
+{
+    if (a.first.IsLess(b.first))
+        return true;
+    if (b.first.IsLess(a.first))
+        return false;
+    return SerialOf(a.second) < SerialOf(b.second);
+}
+
+bool GR_Paint::StrokeIntersectionGreater::operator()(const StrokeHit& a, const StrokeHit& b) const
+{
+    if (a.first.IsGreater(b.first))
+        return true;
+    if (b.first.IsGreater(a.first))
+        return false;
+    return SerialOf(a.second) < SerialOf(b.second);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Construction and settings
+
+GR_Paint::GapSettings GR_Paint::GetGapSettings(int mode, const CGraphicOps& context)
+{
+    GapSettings settings;
+    if (mode < 1 || mode > 3)
+        return settings;
+    const double pixels[] = {2.0, 4.0, 8.0};
+    GR_Vector2d gap;
+    context.DeviceToModel(GR_Vector2d(0.0, pixels[mode - 1]), gap);
+    settings.m_useLineThickness = true;
+    settings.m_epsilon = std::min(std::sqrt(Dot(gap, gap)), 100.0);
+    return settings;
+}
+
+GR_Paint::GR_Paint(GR_DrawingAccess& access, bool useLineThickness, double epsilon, double minGapArea)
+    : m_access(access), m_useLineThickness(useLineThickness), m_epsilon(epsilon), m_minGapArea(minGapArea)
+{
+}
+
+GR_Paint::~GR_Paint() = default;
+
+// ---------------------------------------------------------------------------------------------------------------
+// Marks, groups and eligibility
+
+std::vector<GR_VectorStroke*> GR_Paint::GetLayerStrokes(const GR_Layer* layer)
+{
+    std::vector<GR_VectorStroke*> strokes;
+    if (!layer)
+        return strokes;
+    strokes.reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
+    // The layer owns its strokes and hands them out read-only; the fill edits them as the drawing's editor.
+    for (const GR_VectorStroke* stroke : layer->GetStrokes())
+        strokes.push_back(const_cast<GR_VectorStroke*>(stroke));
+    return strokes;
+}
+
+bool GR_Paint::IsVisited(const GR_VectorStroke* stroke)
+{
+    return stroke->HasFlag(s_visitedMark);
+}
+
+bool GR_Paint::IsGapStroke(const GR_VectorStroke* stroke)
+{
+    return stroke->HasFlag(s_gapStrokeMark);
+}
+
+bool GR_Paint::IsMarked(const GR_VectorStroke* stroke)
+{
+    return stroke->HasFlag(s_visitedMark | s_gapStrokeMark);
+}
+
+const GR_StrokeSet* GR_Paint::GetGeometryGroup(const GR_VectorStroke* stroke) const
+{
+    // Finding a group compares paths by shape; the search asks for the same few groups again and again. A group's
+    // set lives as long as one of its strokes, and no stroke leaves the drawing while the search runs.
+    const auto known = m_groups.find(stroke);
+    if (known != m_groups.end())
+        return known->second;
+    const GR_StrokeSet* group = nullptr;
+    if (const GR_VectorDrawingObj* owner = stroke->GetPathOwner()) {
+        const GR_VectorDrawingObj::PathStore& store = owner->GetPathStore();
+        const auto entry = store.find(&stroke->GetPath());
+        if (entry != store.end())
+            group = &entry->second;
+    }
+    m_groups.emplace(stroke, group);
+    return group;
+}
+
+bool GR_Paint::IsEligibleLayer(const GR_Layer* layer) const
+{
+    if (!m_paintLayer)
+        return true;
+    if (!layer)
+        return false;
+    const auto known = m_eligibleLayers.find(layer);
+    if (known != m_eligibleLayers.end())
+        return known->second;
+    bool eligible = true;
+    if (m_paintLayer->GetLayerNode() && layer->GetLayerNode())
+        eligible = !(UT_NodePosition(m_paintLayer->GetLayerNode()) > UT_NodePosition(layer->GetLayerNode()));
+    m_eligibleLayers.emplace(layer, eligible);
+    return eligible;
+}
+
+bool GR_Paint::IsEligible(const GR_VectorStroke* stroke) const
+{
+    return IsEligibleLayer(stroke->GetCurrentLayer());
+}
+
+GR_VectorStroke* GR_Paint::GetRepresentative(const GR_VectorStroke* stroke, double& groupThickness) const
+{
+    groupThickness = 0.0;
+    GR_VectorStroke* representative = nullptr;
+    const GR_StrokeSet* group = GetGeometryGroup(stroke);
+    const auto consider = [&](GR_VectorStroke* member) {
+        if (!IsEligible(member))
+            return;
+        if (!representative)
+            representative = member;
+        if (member->GetLineStyle().GetLineType() == GR_LineStyle::ThickLine)
+            groupThickness = std::max(groupThickness, static_cast<double>(member->GetLineStyle().GetThickness()));
+    };
+    if (group) {
+        for (GR_VectorStroke* member : *group)
+            consider(member);
+    } else {
+        consider(const_cast<GR_VectorStroke*>(stroke));
+    }
+    return representative;
+}
+
+double GR_Paint::GetGroupThickness(const GR_VectorStroke* stroke) const
+{
+    double thickness = 0.0;
+    GetRepresentative(stroke, thickness);
+    return thickness;
+}
+
+void GR_Paint::SetVisitedComponent(GR_VectorStroke* stroke) const
+{
+    if (IsVisited(stroke))
+        return;
+    GR_StrokeSet work;
+    work.insert(stroke);
+    for (int extremity = 0; extremity < 2; ++extremity) {
+        const GR_StrokeAccess start(stroke, extremity);
+        for (GR_StrokeAccess turn = start.GetRightTurn(); !turn.IsNull() && turn != start; turn = turn.GetRightTurn()) {
+            if (!IsVisited(turn.GetStroke()))
+                work.insert(turn.GetStroke());
+        }
+    }
+    for (GR_VectorStroke* member : work) {
+        const GR_StrokeSet* group = GetGeometryGroup(member);
+        if (!group) {
+            member->SetFlag(s_visitedMark);
+            continue;
+        }
+        for (GR_VectorStroke* shared : *group)
+            shared->SetFlag(s_visitedMark);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Paint request and region search
+
+GR_Contour* GR_Paint::Paint(GR_Point2d point, GR_Layer* paintLayer)
+{
+    m_point = GR_Grid::Snap(point, GR_Grid::FineStep);
+    m_paintLayer = paintLayer;
+    m_eligibleLayers.clear();
+    m_groups.clear();
+    // Walked intervals name stroke paths of the drawing as it was; a later request on the same object starts afresh.
+    m_walkedRanges.clear();
+    m_maxLineThickness = GetMaxLineThickness();
+    GR_Contour* contour = Paint();
+    m_grid.reset();
+    m_groups.clear();
+    DeleteAllGapLayers();
+    return contour;
+}
+
+GR_Contour* GR_Paint::Paint()
+{
+    const GR_VectorDrawingObj* drawing = GetDrawing();
+    if (!drawing)
+        return nullptr;
+    UnmarkAllStrokes();
+    BuildGrid();
+
+    const GR_Box2d drawingBox = drawing->GetBox();
+    const double width = drawingBox.IsEmpty() ? 0.0 : drawingBox.GetMax().x - drawingBox.GetMin().x;
+    const GR_BezierPath2d ray = MakeTwoPointPath(m_point, GR_Point2d(m_point.x + width + 1.0, m_point.y));
+
+    std::vector<PaintOutline> outlines;
+    const int outer = ShootRay(ray, outlines);
+    if (outer < 0)
+        return nullptr;
+
+    // Islands: strokes inside the outer boundary that no walk has touched yet.
+    GR_Box2d queryBox;
+    const GR_BezierPath2d& boundary = outlines[static_cast<std::size_t>(outer)].m_bezierOutline;
+    for (unsigned i = 0, count = boundary.GetNumPoints(); i < count; ++i)
+        queryBox.AddClosed(boundary.GetPoint(i));
+    if (!queryBox.IsEmpty())
+        queryBox.Inflate(2.0);
+    GR_StrokeSet strokes;
+    QueryStrokes(queryBox, strokes);
+
+    for (GR_VectorStroke* stroke : strokes) {
+        if (!IsMarked(stroke) && !queryBox.IsContaining(stroke->GetBoundaryBox()))
+            SetVisitedComponent(stroke);
+    }
+    GR_BezierPath2d islandPath;
+    for (GR_VectorStroke* stroke : strokes) {
+        if (IsMarked(stroke))
+            continue;
+        if (IsInsidePaintRegion(stroke, outlines)) {
+            GetManhatanBezierPath(m_point, stroke, queryBox, islandPath);
+            if (ShootRay(islandPath, outlines) == -2)
+                return nullptr;
+        } else {
+            SetVisitedComponent(stroke);
+        }
+    }
+    return CreatePaintContour(outlines);
+}
+
+int GR_Paint::ShootRay(const GR_BezierPath2d& path, std::vector<PaintOutline>& outlines)
+{
+    HitSet hits;
+    FindIntersections(path, hits, true);
+    int result = -1;
+    for (const StrokeHit& hit : hits) {
+        GR_VectorStroke* stroke = hit.second.GetStroke();
+        if (IsVisited(stroke))
+            continue;
+        if (!IsInsidePaintRegion(stroke, outlines)) {
+            SetVisitedComponent(stroke);
+            continue;
+        }
+        PaintOutline outline;
+        outline.m_startHit = hit;
+        const double cut = CeilToGrid(hit.first.m_first.m_t);
+        outline.m_accessPath = path;
+        std::pair<double, double> walked(0.0, cut);
+        if (hit.first.m_gapSq > 0.0) {
+            outline.m_accessPath.TruncateFrom(cut);
+            const unsigned last = outline.m_accessPath.GetNumPoints() - 1;
+            outline.m_accessPath.SetPoint(last, hit.first.m_first.m_point);
+            outline.m_accessPath.Append(hit.first.m_second.m_point, true);
+            walked.second = static_cast<double>(outline.m_accessPath.GetNumBoundaries() - 1);
+        }
+        m_walkedRanges[&outline.m_accessPath].push_back(walked);
+
+        const bool closed = FollowContour(outline, true);
+        // The access path's interval counts only while its own outline is walked.
+        m_walkedRanges.erase(&outline.m_accessPath);
+        if (!closed)
+            return -2;
+        for (GR_VectorStroke* bounding : outline.m_strokes)
+            SetVisitedComponent(bounding);
+        if (!outline.m_isHole)
+            result = static_cast<int>(outlines.size());
+        outlines.push_back(std::move(outline));
+    }
+    return result;
+}
+
+void GR_Paint::FindIntersections(const GR_BezierPath2d& path, HitSet& hits, bool withGaps) const
+{
+    const double reach = withGaps ? m_epsilon + (m_useLineThickness ? 2.0 * m_maxLineThickness : 0.0) : 0.0;
+    std::vector<GR_VectorStroke*> candidates;
+    QueryGroups(path, reach, candidates);
+
+    const GR_Bezier2d::GapTest plainTest;
+    for (GR_VectorStroke* first : candidates) {
+        double groupThickness = 0.0;
+        GR_VectorStroke* representative = GetRepresentative(first, groupThickness);
+        if (!representative || IsVisited(representative))
+            continue;
+
+        double gapDistance = 0.0;
+        if (withGaps && !IsGapStroke(representative))
+            gapDistance = m_epsilon + (m_useLineThickness ? m_maxLineThickness + groupThickness : 0.0);
+        GR_Segment2d::Intersection result = WholePathBound(path);
+        const GR_Segment2d::Intersection lowerBound;
+        const GR_BezierPath2d& other = representative->GetPath();
+        const bool found = gapDistance != 0.0 ? path.GetMinGap(other, lowerBound, gapDistance, plainTest, result)
+                                              : path.GetMinIntersection(other, lowerBound, result);
+        if (!found)
+            continue;
+
+        if (result.m_gapSq > 0.0) {
+            // Across a gap the hit is the first stroke that the bridge meets, which need not be this one.
+            const GR_BezierPath2d bridge = MakeTwoPointPath(result.m_first.m_point, result.m_second.m_point);
+            HitSet across;
+            FindIntersections(bridge, across, false);
+            if (across.empty())
+                continue;
+            const StrokeHit& met = *across.begin();
+            result.m_second = met.first.m_second;
+            hits.insert(StrokeHit(result, met.second));
+        } else {
+            const GR_StrokeAccess end(representative,
+                                      result.IsLessFrom() ? GR_StrokeAccess::FirstEnd : GR_StrokeAccess::LastEnd);
+            hits.insert(StrokeHit(result, end));
+        }
+    }
+}
+
+bool GR_Paint::IsInsidePaintRegion(const GR_VectorStroke* stroke, const std::vector<PaintOutline>& outlines) const
+{
+    const GR_BezierPath2d& path = stroke->GetPath();
+    if (path.GetNumBoundaries() == 0)
+        return false;
+    const GR_Point2d point = path.GetBoundaryPoint(0);
+    for (const PaintOutline& outline : outlines) {
+        if (outline.m_bezierOutline.IsContaining(point, GR_Constants::NonZeroWinding) == outline.m_isHole)
+            return false;
+    }
+    return true;
+}
+
+void GR_Paint::UnmarkAllStrokes() const
+{
+    const GR_VectorDrawingObj* drawing = GetDrawing();
+    if (!drawing)
+        return;
+    for (const GR_LayerNode* node = drawing->GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
+        for (GR_VectorStroke* stroke : GetLayerStrokes(node->GetLayer()))
+            stroke->ClearFlag(s_visitedMark | s_gapStrokeMark);
+    }
+}
+
+float GR_Paint::GetMaxLineThickness() const
+{
+    float thickness = 0.0f;
+    const GR_VectorDrawingObj* drawing = GetDrawing();
+    if (!drawing)
+        return thickness;
+    for (const GR_LayerNode* node = drawing->GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
+        const GR_Layer* layer = node->GetLayer();
+        if (!layer)
+            continue;
+        for (const GR_VectorStroke* stroke : layer->GetStrokes()) {
+            if (stroke->GetLineStyle().GetLineType() == GR_LineStyle::ThickLine)
+                thickness = std::max(thickness, stroke->GetLineStyle().GetThickness());
+        }
+    }
+    return thickness;
+}
+
+void GR_Paint::GetManhatanBezierPath(GR_Point2d point, const GR_VectorStroke* stroke, GR_Box2d box,
+                                     GR_BezierPath2d& path) const
+{
+    path.Clear();
+    path.Append(point, true);
+    const auto append = [&path](const GR_Point2d& p) {
+        // A repeated point would make a curve of zero length.
+        if (path.GetPoint(path.GetNumPoints() - 1) != p)
+            path.Append(p, true);
+    };
+
+    const GR_Point2d start = stroke->GetPath().GetBoundaryPoint(0);
+    const GR_Vector2d tangent = stroke->GetStartTangent();
+    GR_Point2d q0 = start;
+    GR_Point2d q1 = start + tangent;
+    // A click on the line of the tangent would run the path along it; step off it first.
+    if (Cross(tangent, point - start) == 0.0) {
+        point = point + GR_Vector2d(-tangent.y, tangent.x);
+        append(point);
+    }
+    if (Cross(q1 - q0, point - q0) > 0.0)
+        std::swap(q0, q1);
+    const GR_Vector2d d = q1 - q0;
+    GR_Point2d corner1;
+    GR_Point2d corner2;
+    if (Cross(d, GR_Vector2d(point.x - q0.x, 0.0)) < 0.0) {
+        corner1 = GR_Point2d(point.x, q0.y);
+        corner2 = GR_Point2d(q0.x <= point.x ? box.GetMin().x : box.GetMax().x, q0.y);
+    } else {
+        corner1 = GR_Point2d(q0.x, point.y);
+        corner2 = GR_Point2d(q0.x, q0.y <= point.y ? box.GetMin().y : box.GetMax().y);
+    }
+    append(corner1);
+    append(corner2);
+}

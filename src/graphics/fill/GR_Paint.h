@@ -1,0 +1,258 @@
+#pragma once
+
+#include "graphics/drawing/GR_StrokeAccess.h"
+#include "graphics/drawing/GR_StrokeSet.h"
+#include "graphics/vector/GR_Bezier2d.h"
+#include "graphics/vector/GR_BezierPath2d.h"
+#include "graphics/vector/GR_Box2d.h"
+#include "graphics/vector/GR_Point2d.h"
+#include "graphics/vector/GR_Segment2d.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class CGraphicOps;
+class GR_Contour;
+class GR_DrawingAccess;
+class GR_GeometricHashTable;
+class GR_Layer;
+class GR_LineStyle;
+class GR_VectorDrawingObj;
+class GR_VectorStroke;
+
+// The paint-bucket fill: finds the closed region of the current drawing around a clicked point and returns it as a
+// contour for the caller to colour.
+//
+// The boundaries of a region are the strokes of every eligible layer, also where strokes of different layers cross
+// without a joint. A ray is shot from the click to the right; from each stroke it hits, the boundary through the hit
+// is walked by always turning right (at joints, at crossings with strokes of other layers and, with gap closing on,
+// across short gaps). Walks that do not enclose the click become holes; the one that does is the outer boundary.
+// Islands inside it that no walk touched are reached by a second, axis-parallel shot. The bounding strokes are copied
+// into a fresh layer, the region around the click is picked out there, and the result joins the paint layer.
+//
+// Gap closing bridges a near miss within the gap distance with a temporary straight gap stroke in a layer of its own;
+// when the walk has closed, a small or thin region beyond a gap stroke joins the fill instead of being cut off. Gap
+// layers are emptied when the fill ends, whatever its outcome.
+//
+// One object serves one click; a second request on the same object starts from a clean search state. Every edit goes
+// through the drawing's editing interface. Spatial queries go to an index of the drawing's strokes that the search
+// builds for itself and keeps current with the gap strokes it adds. The fill keeps two bits of each stroke's flag
+// word as work marks (visited, gap stroke), which stay set until the next fill clears them.
+class GR_Paint
+{
+public:
+    // A stroke hit: the meeting of the searched path (first side) with a stroke (second side), and the end of that
+    // stroke toward which a walk sets off from the hit. As a walk record the first side is the stroke walked up to
+    // the event and the stroke end names the stroke taken after it.
+    using StrokeHit = std::pair<GR_Segment2d::Intersection, GR_StrokeAccess>;
+
+    // Hits in order along the searched path; hits at the same place by the creation serial of their strokes.
+    struct StrokeIntersectionLess
+    {
+        bool operator()(const StrokeHit& a, const StrokeHit& b) const;
+    };
+    // The same order taken from the far end of the path.
+    struct StrokeIntersectionGreater
+    {
+        bool operator()(const StrokeHit& a, const StrokeHit& b) const;
+    };
+    using HitSet = std::set<StrokeHit, StrokeIntersectionLess>;
+
+    // Per stroke path, the parameter intervals that walks have covered, as (from, to) in walk order: ascending for
+    // walks toward the last end, descending otherwise. Paths are keys only; nothing iterates the map in key order
+    // where the order could change a result.
+    using WalkedRanges = std::map<const GR_BezierPath2d*, std::vector<std::pair<double, double>>>;
+
+    // One followed contour.
+    struct PaintOutline
+    {
+        // The shot path from its start to the hit; for a hit across a gap it ends with a step onto the stroke.
+        GR_BezierPath2d m_accessPath;
+        // The hit that starts the walk.
+        StrokeHit m_startHit;
+        // The events of the walk, trimmed to one lap once it has closed.
+        std::deque<StrokeHit> m_walk;
+        // The strokes that bound the region of this outline.
+        GR_StrokeSet m_strokes;
+        // The closed outline assembled from the walked stroke pieces, clockwise around its region (y up).
+        GR_BezierPath2d m_bezierOutline;
+        // Control-polygon length of each walked piece, parallel to m_walk.
+        std::vector<double> m_pieceLengths;
+        // The outline does not contain the click.
+        bool m_isHole = false;
+    };
+
+    // Accepts or rejects the gaps a walk step finds: a gap is bridged only when its segment crosses the walked stroke
+    // once (twice for a gap from a stroke to itself) and reaches the far stroke before any part of the boundary
+    // walked so far, seen from the side the walk keeps.
+    class PaintGapTest : public GR_Bezier2d::GapTest
+    {
+    public:
+        PaintGapTest(const GR_Paint* paint, const WalkedRanges* walkedRanges, PaintOutline* outline,
+                     const GR_BezierPath2d* pathA, const GR_BezierPath2d* pathB);
+        ~PaintGapTest() override;
+
+        // May move the record's far end onto the first boundary the gap segment meets.
+        bool IsValid(GR_Segment2d::Intersection& gap) const override;
+
+        // Every meeting of p with q, one per parameter on q in ascending order of it, into the scratch vectors.
+        // Returns the number of distinct parameters.
+        int GetIntersections(const GR_BezierPath2d& p, const GR_BezierPath2d& q) const;
+        // Whether the meeting's parameter on the path lies in an interval walked on the side that the meeting's
+        // segment turns to (RangeTest), or to the other side (InverseRangeTest).
+        bool RangeTest(const GR_BezierPath2d* path, const GR_Segment2d::Intersection& meeting) const;
+        bool InverseRangeTest(const GR_BezierPath2d* path, const GR_Segment2d::Intersection& meeting) const;
+
+    private:
+        bool TestRanges(const GR_BezierPath2d* path, const GR_Segment2d::Intersection& meeting, bool inverse) const;
+
+        const GR_Paint* m_paint;
+        const WalkedRanges* m_walkedRanges;
+        PaintOutline* m_outline;
+        const GR_BezierPath2d* m_pathA;
+        const GR_BezierPath2d* m_pathB;
+        mutable std::vector<GR_Segment2d::Intersection> m_intersections;
+        mutable std::vector<GR_Segment2d::Intersection> m_sortedIntersections;
+        mutable std::map<const GR_BezierPath2d*, GR_Segment2d::Intersection> m_firstHits;
+    };
+
+    // The gap settings of a gap-closing mode: 0 closes no gap; 1, 2 and 3 close gaps of 2, 4 and 8 device pixels (in
+    // the model units of the context, at most 100) and count line thicknesses in.
+    struct GapSettings
+    {
+        bool m_useLineThickness = false;
+        double m_epsilon = 0.0;
+        double m_minGapArea = 100.0;
+    };
+    static GapSettings GetGapSettings(int mode, const CGraphicOps& context);
+
+    // The fill flags of a stroke's flag word.
+    static constexpr uint16_t s_visitedMark = 0x10;
+    static constexpr uint16_t s_gapStrokeMark = 0x20;
+
+    GR_Paint(GR_DrawingAccess& access, bool useLineThickness, double epsilon, double minGapArea);
+    GR_Paint(const GR_Paint&) = delete;
+    GR_Paint& operator=(const GR_Paint&) = delete;
+    // Leaves the drawing alone.
+    ~GR_Paint();
+
+    // Fills around the point with the boundaries of the layers at or above the paint layer (every layer when it is
+    // null). Returns the contour of the paint layer (of a new bottom layer when there is none) that contains the point
+    // after the fill, or null when no closed region surrounds it; the drawing is then left as it was.
+    GR_Contour* Paint(GR_Point2d point, GR_Layer* paintLayer);
+    // The region search on the stored point and layer.
+    GR_Contour* Paint();
+
+    // Shoots along the path and appends the outlines of the contours it hits. Returns the index of the last appended
+    // outline that encloses the click, -1 when none was appended, -2 when a walk failed.
+    int ShootRay(const GR_BezierPath2d& path, std::vector<PaintOutline>& outlines);
+    // Adds the hits of eligible, unvisited strokes along the path to the set, near misses within the gap distance
+    // too when asked (the hit then names the stroke met across the gap).
+    void FindIntersections(const GR_BezierPath2d& path, HitSet& hits, bool withGaps) const;
+    // Whether the stroke's first point lies inside every outline that encloses the click and outside every hole.
+    bool IsInsidePaintRegion(const GR_VectorStroke* stroke, const std::vector<PaintOutline>& outlines) const;
+    // Marks the stroke, the unvisited strokes around the joints at its two ends and their geometry groups visited.
+    void SetVisitedComponent(GR_VectorStroke* stroke) const;
+    // Clears both fill marks on every stroke of the drawing.
+    void UnmarkAllStrokes() const;
+    // The largest thickness of a thick line in the drawing, whatever its layer.
+    float GetMaxLineThickness() const;
+    // The axis-parallel path from the point toward the stroke's first point and on to the side of the box beyond it.
+    void GetManhatanBezierPath(GR_Point2d point, const GR_VectorStroke* stroke, GR_Box2d box,
+                               GR_BezierPath2d& path) const;
+    // Copies the strokes bounding the outlines into a new layer, picks out the region around the click and merges it
+    // into the paint layer. Null, with the drawing as it was, when no region of the copies contains the click.
+    GR_Contour* CreatePaintContour(std::vector<PaintOutline>& outlines);
+
+    // Walks the boundary through the outline's start hit by right turns until it closes; with gaps asked, near misses
+    // are bridged by gap strokes. Fills the outline's walk, strokes, outline path and hole flag; false when the walk
+    // does not close.
+    bool FollowContour(PaintOutline& outline, bool gaps);
+    // Offers one candidate stroke to the current step of a walk; true when it gave a nearer event than `best`.
+    bool GetMinIntersection(PaintOutline& outline, const StrokeHit& current, GR_VectorStroke* candidate,
+                            double gapDistance, StrokeHit& best) const;
+    // Cuts a closed walk down to one lap.
+    void TrimStrokeIntersections(PaintOutline& outline) const;
+    // Builds the outline path, the stroke set, the piece lengths and the hole flag from the walk.
+    void ComputeBezierOutline(PaintOutline& outline) const;
+
+    // Puts a straight gap stroke across the gap into a new layer of its own.
+    void CreateGapLayer(GR_Segment2d::Intersection& gap);
+    // Erases every gap and cut stroke; the emptied layers go with them.
+    void DeleteAllGapLayers();
+    // Rebuilds the outline's strokes after a walk with gaps: a small or thin region beyond a gap stroke joins it.
+    void FilterGaps(PaintOutline& outline);
+    // Walks the far side of a gap stroke, tries to cut the region there shorter near the gap, and walks it again.
+    // True when the part up to the cut is small enough to join the fill.
+    bool FollowContourAfterInsertingStroke(PaintOutline& outline);
+    // Whether the region of a walked outline is large and compact enough, beyond its ink, to stay a region of its own
+    // behind a gap of the given length; its area goes to `area`.
+    bool IsOutlineUseful(PaintOutline& outline, double gapLength, double& area) const;
+
+    bool IsGapClosingOn() const { return m_useLineThickness || m_epsilon > 0.0; }
+    const GR_Point2d& GetPoint() const { return m_point; }
+    int GetMaxGapStrokeCrossings() const { return m_maxGapStrokeCrossings; }
+    const WalkedRanges& GetWalkedRanges() const { return m_walkedRanges; }
+
+private:
+    GR_VectorDrawingObj* GetDrawing() const;
+    // The strokes sharing one stored path, in creation order.
+    const GR_StrokeSet* GetGeometryGroup(const GR_VectorStroke* stroke) const;
+    // Whether strokes of the layer bound regions: layers below the paint layer do not.
+    bool IsEligibleLayer(const GR_Layer* layer) const;
+    bool IsEligible(const GR_VectorStroke* stroke) const;
+    // The first eligible member of the stroke's group (null when there is none), and the largest thickness of its
+    // eligible thick lines.
+    GR_VectorStroke* GetRepresentative(const GR_VectorStroke* stroke, double& groupThickness) const;
+    double GetGroupThickness(const GR_VectorStroke* stroke) const;
+    // Indexes every stroke of the drawing for the queries of one search.
+    void BuildGrid();
+    // One stroke of every geometry group with a member in the cells of the search index within the distance of the
+    // path: the member first in creation order, the groups in the creation order of those members.
+    void QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts) const;
+    // The strokes of the search index meeting the box.
+    void QueryStrokes(const GR_Box2d& box, GR_StrokeSet& strokes) const;
+    // The line style of a bounding stroke's copy: the stroke's own only when it is a visible or kept line of the paint
+    // layer, else a kept line.
+    GR_LineStyle GetBoundingLineStyle(const GR_VectorStroke* stroke) const;
+    // Puts a straight stroke from the record's first point to its second into a new layer of its own, marked as a
+    // gap stroke when asked; false when no layer came back.
+    bool CreateGapStroke(const GR_Segment2d::Intersection& gap, bool markAsGap);
+    // Walks with a raised limit on the gap strokes they may meet; the limit is restored afterwards.
+    bool FollowContourWithCrossingLimit(PaintOutline& outline, int limit);
+    // The far-side outline of the gap stroke that record i of the walk turned onto.
+    PaintOutline MakeFarSideOutline(const PaintOutline& outline, std::size_t i) const;
+
+    // The strokes of a layer, in list order, as the objects the fill marks and edits.
+    static std::vector<GR_VectorStroke*> GetLayerStrokes(const GR_Layer* layer);
+    static bool IsVisited(const GR_VectorStroke* stroke);
+    // The grid of the search index: the size the editing interface gives its own.
+    static constexpr int s_gridCells = 128;
+    static constexpr double s_gridCellSize = 64.0;
+    static bool IsGapStroke(const GR_VectorStroke* stroke);
+    static bool IsMarked(const GR_VectorStroke* stroke);
+
+    GR_DrawingAccess& m_access;
+    bool m_useLineThickness;
+    double m_epsilon;
+    double m_minGapArea;
+    double m_maxLineThickness = 0.0;
+    GR_Point2d m_point;
+    GR_Layer* m_paintLayer = nullptr;
+    // In creation order, so that the clean-up erases in the same order in every run.
+    std::vector<GR_Layer*> m_gapLayers;
+    WalkedRanges m_walkedRanges;
+    int m_maxGapStrokeCrossings = 1;
+    // The spatial index of the strokes, built for one search and kept current with the gap strokes it adds.
+    std::unique_ptr<GR_GeometricHashTable> m_grid;
+    // The geometry group of each stroke asked about during this search; a lookup cache only.
+    mutable std::unordered_map<const GR_VectorStroke*, const GR_StrokeSet*> m_groups;
+    // Eligibility of the layers asked about during this fill; a lookup cache only.
+    mutable std::map<const GR_Layer*, bool> m_eligibleLayers;
+};

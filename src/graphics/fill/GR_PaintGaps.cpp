@@ -1,0 +1,454 @@
+// Gap closing of the paint fill: which near misses are bridged, and which regions beyond a bridge join the fill.
+
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/fill/GR_Paint.h"
+#include "graphics/vector/GR_BezierPathDiscretizer.h"
+#include "graphics/vector/GR_Grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Outlines are measured on polylines that stay within this distance of the curves.
+constexpr double s_measureTolerance = 0.2;
+// How far along the gap axis, in gap lengths, the second cut looks for a narrower place.
+constexpr double s_cutAxisReach = 1.5;
+constexpr int s_maxCutPointsPerSide = 20;
+// The walks around the far side of a gap may cross this many other gap strokes.
+constexpr int s_farSideCrossingLimit = 20;
+
+GR_BezierPath2d MakeTwoPointPath(const GR_Point2d& a, const GR_Point2d& b)
+{
+    GR_BezierPath2d path;
+    path.Append(a, true);
+    path.Append(b, true);
+    return path;
+}
+
+double Length(const GR_Vector2d& v)
+{
+    return std::sqrt(Dot(v, v));
+}
+
+// A point away from a curve's joints has its two directions pointing exactly opposite ways.
+bool IsSmoothPoint(const GR_Segment2d::PointInfo& info)
+{
+    return Cross(info.m_backward, info.m_forward) == 0.0 && Dot(info.m_backward, info.m_forward) < 0.0;
+}
+
+std::vector<GR_Point2d> Flatten(const GR_BezierPath2d& path)
+{
+    const double tolerances[3] = {s_measureTolerance, s_measureTolerance, s_measureTolerance};
+    const GR_BezierPathDiscretizer discretizer(1.0, tolerances);
+    std::vector<GR_Point2d> points;
+    discretizer.Discretize(path, points);
+    // A closed outline comes back with its first point repeated at the end.
+    if (points.size() > 1 && points.front() == points.back())
+        points.pop_back();
+    return points;
+}
+
+GR_Segment2d ClosedSegment(const GR_Point2d& a, const GR_Point2d& b)
+{
+    return GR_Segment2d(a, b, GR_Constants::Closed, GR_Constants::Closed);
+}
+
+bool SameSegment(const GR_Segment2d& a, const GR_Segment2d& b)
+{
+    return a.m_start == b.m_start && a.m_end == b.m_end;
+}
+
+// An end of a gap found between two polyline edges, kept off the edge's own corners so that the cut crosses the
+// outline instead of running through one of its points.
+GR_Point2d InsideEdge(const GR_Point2d& point, double t, const GR_Point2d& a, const GR_Point2d& b)
+{
+    if (t == 0.0)
+        return a + 0.001 * (b - a);
+    if (t == 1.0)
+        return a + 0.999 * (b - a);
+    return point;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Gap test
+
+GR_Paint::PaintGapTest::PaintGapTest(const GR_Paint* paint, const WalkedRanges* walkedRanges, PaintOutline* outline,
+                                     const GR_BezierPath2d* pathA, const GR_BezierPath2d* pathB)
+    : m_paint(paint), m_walkedRanges(walkedRanges), m_outline(outline), m_pathA(pathA), m_pathB(pathB)
+{
+}
+
+GR_Paint::PaintGapTest::~PaintGapTest() = default;
+
+int GR_Paint::PaintGapTest::GetIntersections(const GR_BezierPath2d& p, const GR_BezierPath2d& q) const
+{
+    m_intersections.clear();
+    m_sortedIntersections.clear();
+    p.GetIntersections(q, true, m_intersections);
+    std::map<double, const GR_Segment2d::Intersection*> byParameter;
+    for (const GR_Segment2d::Intersection& meeting : m_intersections)
+        byParameter[meeting.m_second.m_t] = &meeting;
+    for (const auto& [parameter, meeting] : byParameter) {
+        m_sortedIntersections.push_back(*meeting);
+        GR_Segment2d::Intersection& copy = m_sortedIntersections.back();
+        if (!IsSmoothPoint(copy.m_second))
+            q.EvaluateAndRound(parameter, copy.m_second);
+    }
+    return static_cast<int>(m_sortedIntersections.size());
+}
+
+bool GR_Paint::PaintGapTest::TestRanges(const GR_BezierPath2d* path, const GR_Segment2d::Intersection& meeting,
+                                        bool inverse) const
+{
+    const auto entry = m_walkedRanges->find(path);
+    if (entry == m_walkedRanges->end())
+        return false;
+    const GR_Segment2d::Intersection::Direction turn =
+        meeting.GetNextNonAlignedDirection(GR_Segment2d::Intersection::FirstBackward);
+    const GR_Segment2d::Intersection::Direction ascending =
+        inverse ? GR_Segment2d::Intersection::SecondBackward : GR_Segment2d::Intersection::SecondForward;
+    const GR_Segment2d::Intersection::Direction descending =
+        inverse ? GR_Segment2d::Intersection::SecondForward : GR_Segment2d::Intersection::SecondBackward;
+    const double t = meeting.m_second.m_t;
+    for (const auto& [from, to] : entry->second) {
+        if (from <= t && t <= to && turn == ascending)
+            return true;
+        if (to <= t && t <= from && turn == descending)
+            return true;
+    }
+    return false;
+}
+
+bool GR_Paint::PaintGapTest::RangeTest(const GR_BezierPath2d* path, const GR_Segment2d::Intersection& meeting) const
+{
+    return TestRanges(path, meeting, false);
+}
+
+bool GR_Paint::PaintGapTest::InverseRangeTest(const GR_BezierPath2d* path,
+                                              const GR_Segment2d::Intersection& meeting) const
+{
+    return TestRanges(path, meeting, true);
+}
+
+bool GR_Paint::PaintGapTest::IsValid(GR_Segment2d::Intersection& gap) const
+{
+    if (!(gap.m_gapSq > 0.0))
+        return true;
+    const GR_Point2d nearPoint = gap.m_first.m_point;
+    const GR_Point2d farPoint = gap.m_second.m_point;
+    const GR_BezierPath2d segment = MakeTwoPointPath(nearPoint, farPoint);
+    const bool samePath = m_pathA == m_pathB;
+
+    // The gap segment must leave the walked stroke once (a stroke curled back to itself: once at each end).
+    if (GetIntersections(segment, *m_pathA) != (samePath ? 2 : 1))
+        return false;
+    GR_Segment2d::Intersection nearMeeting;
+    GR_Segment2d::Intersection farMeeting;
+    if (samePath) {
+        const GR_Segment2d::Intersection& a = m_sortedIntersections[0];
+        const GR_Segment2d::Intersection& b = m_sortedIntersections[1];
+        nearMeeting = a.m_first.m_t <= b.m_first.m_t ? a : b;
+        farMeeting = a.m_first.m_t <= b.m_first.m_t ? b : a;
+    } else {
+        nearMeeting = m_sortedIntersections[0];
+        if (GetIntersections(segment, *m_pathB) != 1)
+            return false;
+        farMeeting = m_sortedIntersections[0];
+    }
+    m_firstHits.clear();
+    m_firstHits[m_pathB] = farMeeting;
+
+    // The first boundary walked so far that the segment meets becomes its far end.
+    const GR_BezierPath2d* accessPath = m_outline ? &m_outline->m_accessPath : nullptr;
+    // Only walked paths that share a cell of the search index with the segment can meet it.
+    std::vector<GR_VectorStroke*> nearSegment;
+    m_paint->QueryGroups(segment, 0.0, nearSegment);
+    for (const GR_VectorStroke* near : nearSegment) {
+        const GR_BezierPath2d* path = &near->GetPath();
+        if (path == m_pathA || path == m_pathB || path == accessPath || m_walkedRanges->count(path) == 0)
+            continue;
+        GR_Segment2d::Intersection meeting;
+        meeting.m_first.m_t = static_cast<double>(segment.GetNumBoundaries());
+        if (!segment.GetMinIntersection(*path, nearMeeting, meeting))
+            continue;
+        if (farMeeting.IsLess(meeting))
+            continue;
+        if (meeting.IsLess(farMeeting)) {
+            m_firstHits.clear();
+            farMeeting = meeting;
+        }
+        m_firstHits[path] = meeting;
+    }
+
+    // The shot path: crossing it toward the click and back again is neutral; leaving through a walked stretch is not.
+    int balance = 0;
+    if (accessPath) {
+        if (GetIntersections(segment, *accessPath) > 2)
+            return false;
+        const std::vector<GR_Segment2d::Intersection> meetings = m_sortedIntersections;
+        for (const GR_Segment2d::Intersection& meeting : meetings) {
+            if (meeting.m_first.m_t < farMeeting.m_first.m_t) {
+                if (RangeTest(accessPath, meeting))
+                    ++balance;
+                if (InverseRangeTest(accessPath, meeting))
+                    --balance;
+            } else if (meeting.m_first.m_t == farMeeting.m_first.m_t && meeting.IsLess(farMeeting)) {
+                m_firstHits.clear();
+                farMeeting = meeting;
+                m_firstHits[accessPath] = meeting;
+            }
+        }
+    }
+    if (balance != -1 && balance != 0)
+        return false;
+    for (const auto& [path, meeting] : m_firstHits) {
+        if (RangeTest(path, meeting) && ++balance > 0)
+            return false;
+    }
+
+    gap.m_second = farMeeting.m_second;
+    GR_Point2d& end = gap.m_second.m_point;
+    if (IsSmoothPoint(gap.m_second)) {
+        // Push a far end inside a curve onto the grid away from the near end, so that the gap stroke crosses it.
+        const GR_Vector2d d = gap.m_second.m_forward;
+        const GR_Vector2d normal = Cross(d, nearPoint - end) < 0.0 ? GR_Vector2d(-d.y, d.x) : GR_Vector2d(d.y, -d.x);
+        end.x = normal.x <= 0.0 ? std::floor(end.x / GR_Grid::Step) * GR_Grid::Step
+                                : std::ceil(end.x / GR_Grid::Step) * GR_Grid::Step;
+        end.y = normal.y <= 0.0 ? std::floor(end.y / GR_Grid::Step) * GR_Grid::Step
+                                : std::ceil(end.y / GR_Grid::Step) * GR_Grid::Step;
+    }
+    gap.m_gapVector = end - nearPoint;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Regions beyond gap strokes
+
+GR_Paint::PaintOutline GR_Paint::MakeFarSideOutline(const PaintOutline& outline, std::size_t i) const
+{
+    const std::size_t count = outline.m_walk.size();
+    const StrokeHit& onto = outline.m_walk[i];
+    PaintOutline far;
+    far.m_startHit.first = outline.m_walk[(i + 1) % count].first;
+    far.m_startHit.first.Swap();
+    far.m_startHit.second = onto.second.GetOtherEnd();
+    return far;
+}
+
+bool GR_Paint::FollowContourWithCrossingLimit(PaintOutline& outline, int limit)
+{
+    const int saved = m_maxGapStrokeCrossings;
+    m_maxGapStrokeCrossings = limit;
+    const bool closed = FollowContour(outline, false);
+    m_maxGapStrokeCrossings = saved;
+    return closed;
+}
+
+void GR_Paint::FilterGaps(PaintOutline& outline)
+{
+    if (!IsGapClosingOn())
+        return;
+    outline.m_strokes.clear();
+    for (std::size_t i = 0, count = outline.m_walk.size(); i < count; ++i) {
+        GR_VectorStroke* stroke = outline.m_walk[i].second.GetStroke();
+        if (!IsGapStroke(stroke)) {
+            outline.m_strokes.insert(stroke);
+            continue;
+        }
+        PaintOutline far = MakeFarSideOutline(outline, i);
+        if (!FollowContour(far, false)) {
+            far = MakeFarSideOutline(outline, i);
+            if (!FollowContourAfterInsertingStroke(far)) {
+                outline.m_strokes.insert(stroke);
+                continue;
+            }
+        } else {
+            const GR_Vector2d gap = far.m_startHit.first.m_first.m_point - outline.m_walk[i].first.m_first.m_point;
+            double area = 0.0;
+            if (IsOutlineUseful(far, Length(gap), area)) {
+                // A region of its own: at most the part up to a shorter cut near the gap joins the fill.
+                far = MakeFarSideOutline(outline, i);
+                if (!FollowContourAfterInsertingStroke(far)) {
+                    outline.m_strokes.insert(stroke);
+                    continue;
+                }
+            }
+        }
+        for (GR_VectorStroke* bounding : far.m_strokes) {
+            if (bounding != stroke && !IsGapStroke(bounding))
+                outline.m_strokes.insert(bounding);
+        }
+    }
+}
+
+bool GR_Paint::FollowContourAfterInsertingStroke(PaintOutline& outline)
+{
+    const PaintOutline start = outline;
+    const GR_BezierPath2d& gapPath = outline.m_startHit.second.GetStroke()->GetPath();
+    if (gapPath.GetNumBoundaries() < 2)
+        return false;
+    const GR_Point2d g0 = gapPath.GetBoundaryPoint(0);
+    const GR_Point2d g1 = gapPath.GetBoundaryPoint(gapPath.GetNumBoundaries() - 1);
+    const GR_Segment2d gapSegment = ClosedSegment(g0, g1);
+
+    if (!FollowContourWithCrossingLimit(outline, s_farSideCrossingLimit))
+        return false;
+
+    const std::vector<GR_Point2d> points = Flatten(outline.m_bezierOutline);
+    const std::size_t n = points.size();
+    if (n == 0)
+        return false;
+    const auto at = [&](std::ptrdiff_t i) {
+        const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(n);
+        return points[static_cast<std::size_t>(((i % size) + size) % size)];
+    };
+    std::ptrdiff_t k = -1;
+    for (std::size_t i = 0; i < n && k < 0; ++i) {
+        const GR_Point2d a = points[i];
+        const GR_Point2d b = points[(i + 1) % n];
+        if ((a == g0 && b == g1) || (a == g1 && b == g0))
+            k = static_cast<std::ptrdiff_t>(i);
+    }
+    for (std::size_t i = 0; i < n && k < 0; ++i) {
+        if (points[i] == g0 || points[i] == g1)
+            k = static_cast<std::ptrdiff_t>(i);
+    }
+    if (k < 0)
+        return false;
+
+    // The outline near the gap on both sides, as far as a point lies within reach along the gap axis.
+    const GR_Vector2d axis = g1 - g0;
+    const double axisLengthSq = Dot(axis, axis);
+    const auto axisPosition = [&](const GR_Point2d& p) {
+        return axisLengthSq == 0.0 ? 0.0 : Dot(p - g0, axis) / axisLengthSq;
+    };
+    const auto withinReach = [&](const GR_Point2d& p) {
+        const double s = axisPosition(p);
+        return s <= s_cutAxisReach && s >= -s_cutAxisReach;
+    };
+    std::vector<GR_Point2d> forward;
+    std::vector<GR_Point2d> backward;
+    const std::ptrdiff_t perSide = std::min<std::ptrdiff_t>(s_maxCutPointsPerSide, static_cast<std::ptrdiff_t>(n / 2));
+    for (std::ptrdiff_t j = 0; j < perSide; ++j) {
+        const GR_Point2d f = at(k + 1 + j);
+        if (!withinReach(f))
+            break;
+        forward.push_back(f);
+        const GR_Point2d b = at(k - 1 - j);
+        if (!withinReach(b))
+            break;
+        backward.push_back(b);
+    }
+    if (forward.empty() || backward.empty())
+        return false;
+
+    GR_Segment2d cut = gapSegment;
+    const auto offer = [&](const GR_Point2d& a, const GR_Point2d& b) {
+        const GR_Segment2d candidate = ClosedSegment(a, b);
+        if (Length(b - a) < Length(cut.GetDirection()) && !SameSegment(candidate, gapSegment) &&
+            !candidate.IsIntersecting(gapSegment))
+            cut = candidate;
+    };
+    if (forward.size() == 1 || backward.size() == 1) {
+        for (const GR_Point2d& f : forward) {
+            for (const GR_Point2d& b : backward)
+                offer(f, b);
+        }
+    } else {
+        for (std::size_t u = 0; u + 1 < forward.size(); ++u) {
+            for (std::size_t v = 0; v + 1 < backward.size(); ++v) {
+                const GR_Segment2d edgeF = ClosedSegment(forward[u], forward[u + 1]);
+                const GR_Segment2d edgeB = ClosedSegment(backward[v], backward[v + 1]);
+                const double limitSq = Dot(cut.GetDirection(), cut.GetDirection());
+                GR_Segment2d::Intersection gaps[2];
+                const int found = edgeF.GetGap(edgeB, limitSq, gaps[0], gaps[1]);
+                for (int g = 0; g < found; ++g) {
+                    const GR_Point2d a =
+                        InsideEdge(gaps[g].m_first.m_point, gaps[g].m_first.m_t, forward[u], forward[u + 1]);
+                    const GR_Point2d b =
+                        InsideEdge(gaps[g].m_second.m_point, gaps[g].m_second.m_t, backward[v], backward[v + 1]);
+                    offer(a, b);
+                }
+            }
+        }
+    }
+    if (!SameSegment(cut, gapSegment) && cut.m_start != cut.m_end) {
+        // Reach a little past the outline on both sides, so that the cut stroke crosses it.
+        const GR_Vector2d d = cut.m_end - cut.m_start;
+        cut = ClosedSegment(cut.m_start - 0.125 * d, cut.m_start + 1.125 * d);
+    }
+    if (SameSegment(cut, gapSegment) || cut.IsIntersecting(gapSegment) || cut.m_start == cut.m_end)
+        return false;
+    GR_Segment2d::Intersection cutRecord;
+    cutRecord.m_first.m_point = cut.m_start;
+    cutRecord.m_second.m_point = cut.m_end;
+    if (!CreateGapStroke(cutRecord, false))
+        return false;
+
+    outline = start;
+    if (!FollowContourWithCrossingLimit(outline, s_farSideCrossingLimit))
+        return false;
+    double area = 0.0;
+    return !IsOutlineUseful(outline, Length(g1 - g0), area);
+}
+
+bool GR_Paint::IsOutlineUseful(PaintOutline& outline, double gapLength, double& area) const
+{
+    const double threshold = gapLength * gapLength + 2.0 * m_epsilon * m_epsilon + m_minGapArea;
+    const std::vector<GR_Point2d> points = Flatten(outline.m_bezierOutline);
+    GR_BezierPath2d polygon;
+    for (const GR_Point2d& p : points)
+        polygon.Append(p, true);
+    area = -polygon.GetPolygonArea();
+    // A counter-clockwise outline is the outside of what it walked around.
+    if (area < 0.0)
+        return true;
+    if (area < threshold)
+        return false;
+
+    // Thin regions are ink between two lines rather than places to fill.
+    const double count = static_cast<double>(points.size());
+    double meanX = 0.0;
+    double meanY = 0.0;
+    for (const GR_Point2d& p : points) {
+        meanX += p.x;
+        meanY += p.y;
+    }
+    meanX /= count;
+    meanY /= count;
+    double varX = 0.0;
+    double varY = 0.0;
+    double cov = 0.0;
+    for (const GR_Point2d& p : points) {
+        varX += (p.x - meanX) * (p.x - meanX);
+        varY += (p.y - meanY) * (p.y - meanY);
+        cov += (p.x - meanX) * (p.y - meanY);
+    }
+    varX /= count;
+    varY /= count;
+    cov /= count;
+    const double trace = varX + varY;
+    const double discriminant = std::max(0.0, trace * trace - 4.0 * (varX * varY - cov * cov));
+    const double sigma1 = std::sqrt(std::abs((trace + std::sqrt(discriminant)) / 2.0));
+    const double sigma2 = std::sqrt(std::abs((trace - std::sqrt(discriminant)) / 2.0));
+    if (sigma1 < 2.0 * m_epsilon || sigma2 < 2.0 * m_epsilon)
+        return false;
+
+    // The lines themselves cover part of the area.
+    double ink = 0.0;
+    double perimeter = 0.0;
+    for (std::size_t i = 0, walkCount = outline.m_walk.size(); i < walkCount && i < outline.m_pieceLengths.size();
+         ++i) {
+        ink += GetGroupThickness(outline.m_walk[i].second.GetStroke()) * outline.m_pieceLengths[i];
+        perimeter += outline.m_pieceLengths[i];
+    }
+    const double circlePerimeter = 2.0 * std::sqrt(area * std::numbers::pi);
+    if (perimeter > 0.0 && circlePerimeter < perimeter)
+        ink *= circlePerimeter / perimeter;
+    return threshold <= area - ink;
+}

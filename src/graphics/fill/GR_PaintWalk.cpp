@@ -1,0 +1,247 @@
+// Contour following of the paint fill: the walk by right turns around one region boundary.
+
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/fill/GR_Paint.h"
+#include "graphics/vector/GR_Grid.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int s_maxWalkSteps = 50000;
+
+unsigned LastBoundaryIndex(const GR_BezierPath2d& path)
+{
+    const unsigned boundaries = path.GetNumBoundaries();
+    return boundaries == 0 ? 0 : boundaries - 1;
+}
+
+double FloorToGrid(double t)
+{
+    return std::floor(t / GR_Grid::Step) * GR_Grid::Step;
+}
+
+double CeilToGrid(double t)
+{
+    return std::ceil(t / GR_Grid::Step) * GR_Grid::Step;
+}
+
+bool IsTowardLastEnd(const GR_StrokeAccess& end)
+{
+    return end.GetExtremity() == GR_StrokeAccess::LastEnd;
+}
+
+// Two events of a walk that no order along the stroke tells apart.
+bool AreEquivalent(const GR_Segment2d::Intersection& a, const GR_Segment2d::Intersection& b, bool towardLastEnd)
+{
+    if (towardLastEnd)
+        return !a.IsLess(b) && !b.IsLess(a);
+    return !a.IsGreater(b) && !b.IsGreater(a);
+}
+
+// Events already met on each stroke, per direction of travel. Strokes are keys only, never walked in key order.
+struct VisitedEvents
+{
+    std::map<const GR_VectorStroke*, std::set<GR_Segment2d::Intersection, GR_Segment2d::IntersectionLess>> m_forward;
+    std::map<const GR_VectorStroke*, std::set<GR_Segment2d::Intersection, GR_Segment2d::IntersectionGreater>>
+        m_backward;
+
+    // False when the event was met before in the same direction: the walk has closed.
+    bool Insert(const GR_VectorStroke* stroke, bool towardLastEnd, const GR_Segment2d::Intersection& event)
+    {
+        if (towardLastEnd)
+            return m_forward[stroke].insert(event).second;
+        return m_backward[stroke].insert(event).second;
+    }
+};
+
+} // namespace
+
+bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
+{
+    outline.m_walk.clear();
+    StrokeHit current = outline.m_startHit;
+    current.first.Swap();
+    const GR_VectorStroke* startStroke = outline.m_startHit.second.GetStroke();
+    bool gapClosingNow = gaps;
+    int gapStrokesMet = 0;
+    bool gapStrokeSeen = false;
+    VisitedEvents visited;
+    bool closed = false;
+    std::vector<GR_VectorStroke*> candidates;
+
+    for (int step = 0; step < s_maxWalkSteps && !closed; ++step) {
+        GR_VectorStroke* stroke = current.second.GetStroke();
+        const bool towardLastEnd = IsTowardLastEnd(current.second);
+        const GR_BezierPath2d& path = stroke->GetPath();
+        const double thickness = GetGroupThickness(stroke);
+        const bool gapsFromHere = gapClosingNow && !IsGapStroke(stroke);
+        const double reach =
+            gapsFromHere ? m_epsilon + (m_useLineThickness ? thickness + m_maxLineThickness : 0.0) : 0.0;
+        QueryGroups(path, reach, candidates);
+
+        // The default event is the joint ahead, where the walk takes the right turn.
+        StrokeHit best;
+        GR_Segment2d::Intersection& event = best.first;
+        const GR_Point2d joint = current.second.GetJointPosition();
+        const GR_StrokeAccess turn = current.second.GetRightTurn();
+        const GR_StrokeAccess next = turn.GetOtherEnd();
+        event.m_first.m_point = joint;
+        event.m_second.m_point = joint;
+        if (towardLastEnd) {
+            event.m_first.m_t = LastBoundaryIndex(path);
+            event.m_first.m_backward = stroke->GetEndTangent();
+        } else {
+            event.m_first.m_t = 0.0;
+            event.m_first.m_forward = stroke->GetStartTangent();
+        }
+        const GR_VectorStroke* turnStroke = next.GetStroke();
+        if (next.GetExtremity() == GR_StrokeAccess::LastEnd) {
+            event.m_second.m_t = 0.0;
+            event.m_second.m_forward = turnStroke->GetStartTangent();
+        } else {
+            event.m_second.m_t = LastBoundaryIndex(turnStroke->GetPath());
+            event.m_second.m_backward = turnStroke->GetEndTangent();
+        }
+        double unusedThickness = 0.0;
+        GR_VectorStroke* eligibleTurn = GetRepresentative(turnStroke, unusedThickness);
+        best.second = GR_StrokeAccess(eligibleTurn ? eligibleTurn : next.GetStroke(), next.GetExtremity());
+
+        // Crossings with strokes of other layers, and gaps, before the joint.
+        for (GR_VectorStroke* first : candidates) {
+            const GR_StrokeSet* group = GetGeometryGroup(first);
+            bool sameLayer = false;
+            if (group) {
+                for (const GR_VectorStroke* member : *group)
+                    sameLayer = sameLayer || member->GetCurrentLayer() == stroke->GetCurrentLayer();
+            } else {
+                sameLayer = first->GetCurrentLayer() == stroke->GetCurrentLayer();
+            }
+            double candidateThickness = 0.0;
+            GR_VectorStroke* representative = GetRepresentative(first, candidateThickness);
+            if (!representative || IsVisited(representative))
+                continue;
+            double gapDistance = 0.0;
+            if (gapsFromHere && !IsGapStroke(representative))
+                gapDistance = m_epsilon + (m_useLineThickness ? thickness + candidateThickness : 0.0);
+            // Strokes of one layer meet only at joints, which the ring already gives.
+            if (!sameLayer || gapDistance != 0.0)
+                GetMinIntersection(outline, current, representative, gapDistance, best);
+        }
+
+        if (best.first.m_gapSq > 0.0) {
+            // The next step meets the new gap stroke as an ordinary crossing.
+            CreateGapLayer(best.first);
+            gapClosingNow = false;
+            continue;
+        }
+
+        const GR_VectorStroke* nextStroke = best.second.GetStroke();
+        if (!gaps && nextStroke != startStroke && IsGapStroke(nextStroke)) {
+            if (gapStrokeSeen && ++gapStrokesMet > m_maxGapStrokeCrossings)
+                return false;
+            gapStrokeSeen = true;
+        }
+
+        outline.m_walk.push_back(best);
+        if (!visited.Insert(stroke, towardLastEnd, best.first)) {
+            closed = true;
+            break;
+        }
+        const double from = current.first.m_first.m_t;
+        const double to = best.first.m_first.m_t;
+        m_walkedRanges[&path].push_back(towardLastEnd ? std::make_pair(FloorToGrid(from), CeilToGrid(to))
+                                                      : std::make_pair(CeilToGrid(from), FloorToGrid(to)));
+        current = best;
+        current.first.Swap();
+        gapClosingNow = gaps;
+    }
+    if (!closed)
+        return false;
+
+    TrimStrokeIntersections(outline);
+    ComputeBezierOutline(outline);
+    if (gaps)
+        FilterGaps(outline);
+    return true;
+}
+
+bool GR_Paint::GetMinIntersection(PaintOutline& outline, const StrokeHit& current, GR_VectorStroke* candidate,
+                                  double gapDistance, StrokeHit& best) const
+{
+    const GR_BezierPath2d& pathA = current.second.GetStroke()->GetPath();
+    const GR_BezierPath2d& pathB = candidate->GetPath();
+    const bool towardLastEnd = IsTowardLastEnd(current.second);
+    GR_Segment2d::Intersection result = best.first;
+    bool found = false;
+    if (gapDistance == 0.0) {
+        found = towardLastEnd ? pathA.GetMinIntersection(pathB, current.first, result)
+                              : pathA.GetMaxIntersection(pathB, current.first, result);
+    } else {
+        const PaintGapTest test(this, &m_walkedRanges, &outline, &pathA, &pathB);
+        found = towardLastEnd ? pathA.GetMinGap(pathB, current.first, gapDistance, test, result)
+                              : pathA.GetMaxGap(pathB, current.first, gapDistance, test, result);
+    }
+    if (!found)
+        return false;
+    const bool fromSide = towardLastEnd ? result.IsLessFrom() : result.IsGreaterFrom();
+    best.first = result;
+    best.second = GR_StrokeAccess(candidate, fromSide ? GR_StrokeAccess::FirstEnd : GR_StrokeAccess::LastEnd);
+    return true;
+}
+
+void GR_Paint::TrimStrokeIntersections(PaintOutline& outline) const
+{
+    std::deque<StrokeHit>& walk = outline.m_walk;
+    const std::size_t count = walk.size();
+    if (count == 0)
+        return;
+    const StrokeHit last = walk.back();
+    const GR_StrokeAccess arrival = count >= 2 ? walk[count - 2].second : outline.m_startHit.second;
+    GR_StrokeAccess along = outline.m_startHit.second;
+    for (std::size_t removed = 0; removed < count && !walk.empty(); ++removed) {
+        const StrokeHit front = walk.front();
+        walk.pop_front();
+        if (along == arrival && AreEquivalent(front.first, last.first, IsTowardLastEnd(along)))
+            break;
+        along = front.second;
+    }
+}
+
+void GR_Paint::ComputeBezierOutline(PaintOutline& outline) const
+{
+    outline.m_bezierOutline.Clear();
+    outline.m_strokes.clear();
+    outline.m_pieceLengths.clear();
+    const std::size_t count = outline.m_walk.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        StrokeHit leave = outline.m_walk[i];
+        leave.first.Swap();
+        const StrokeHit& arrive = outline.m_walk[(i + 1) % count];
+        GR_VectorStroke* stroke = leave.second.GetStroke();
+        const bool towardLastEnd = IsTowardLastEnd(leave.second);
+
+        GR_BezierPath2d piece = stroke->GetPath();
+        if (towardLastEnd)
+            piece.Truncate(leave.first.m_first.m_t, arrive.first.m_first.m_t);
+        else
+            piece.Truncate(arrive.first.m_first.m_t, leave.first.m_first.m_t);
+        if (piece.GetNumBoundaries() >= 1) {
+            const GR_Point2d startPoint = towardLastEnd ? leave.first.m_first.m_point : arrive.first.m_second.m_point;
+            const GR_Point2d endPoint = towardLastEnd ? arrive.first.m_second.m_point : leave.first.m_first.m_point;
+            piece.SetPoint(piece.GetBoundaryIndex(0), startPoint);
+            piece.SetPoint(piece.GetBoundaryIndex(piece.GetNumBoundaries() - 1), endPoint);
+        }
+        for (unsigned k = 0, points = piece.GetNumPoints(); k < points; ++k)
+            piece.SetPoint(k, GR_Grid::Snap(piece.GetPoint(k)));
+
+        if (towardLastEnd)
+            outline.m_bezierOutline.Append(piece);
+        else
+            outline.m_bezierOutline.AppendReverse(piece);
+        outline.m_pieceLengths.push_back(piece.GetPolygonLength());
+        outline.m_strokes.insert(stroke);
+    }
+    outline.m_isHole = !outline.m_bezierOutline.IsContaining(m_point, GR_Constants::NonZeroWinding);
+}

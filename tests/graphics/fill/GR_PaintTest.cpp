@@ -1,0 +1,290 @@
+#include "../support/DrawingInvariants.h"
+#include "PaintTestSupport.h"
+
+#include "graphics/canvas/VS_Matrix.h"
+#include "graphics/drawing/GR_Contour.h"
+#include "graphics/drawing/GR_DrawingAccess.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/fill/GR_Paint.h"
+#include "graphics/vector/CGraphicOps.h"
+#include "graphics/vector/GR_Color.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace PaintTestSupport;
+
+namespace {
+
+// Gap settings of the three gap-closing modes at a zoom of one device pixel per model unit.
+GR_Paint::GapSettings ModeSettings(int mode)
+{
+    GR_Paint::GapSettings settings;
+    if (mode > 0) {
+        settings.m_useLineThickness = true;
+        settings.m_epsilon = mode == 1 ? 2.0 : mode == 2 ? 4.0 : 8.0;
+    }
+    return settings;
+}
+
+class PaintTest : public ::testing::Test
+{
+protected:
+    PaintTest() { m_access.SetCurrentDrawing(&m_drawing); }
+
+    GR_Contour* Fill(const GR_Point2d& click, GR_Layer* paintLayer = nullptr, int mode = 0)
+    {
+        const GR_Paint::GapSettings settings = ModeSettings(mode);
+        GR_Paint paint(m_access, settings.m_useLineThickness, settings.m_epsilon, settings.m_minGapArea);
+        GR_Contour* contour = paint.Paint(click, paintLayer);
+        m_lastCrossingLimit = paint.GetMaxGapStrokeCrossings();
+        // Whatever the outcome, the fill leaves a drawing at rest, without gap strokes.
+        EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+        EXPECT_EQ(CountLayers(m_drawing, GR_Layer::GapClosingLayer), 0);
+        return contour;
+    }
+
+    GR_VectorDrawingObj m_drawing;
+    GR_DrawingAccess m_access{nullptr};
+    int m_lastCrossingLimit = 0;
+};
+
+TEST_F(PaintTest, FillsTheInsideOfAClosedShape)
+{
+    AddLayer(m_access, {MakeRectanglePath(0, 0, 100, 100)});
+    GR_Contour* contour = Fill({50, 50});
+    ASSERT_NE(contour, nullptr);
+    EXPECT_NEAR(RegionArea(*contour), 10000.0, 1.0);
+    // Without a paint layer the region goes into a new bottom layer, coloured for the caller to recolour.
+    const GR_Layer* layer = contour->GetStartAccess().GetStroke()->GetCurrentLayer();
+    EXPECT_EQ(layer->GetLayerType(), GR_Layer::PaintFillLayer);
+    EXPECT_EQ(m_drawing.GetBottomLayer(), layer);
+    ASSERT_NE(contour->GetInsideColor().Get(), nullptr);
+    EXPECT_EQ(contour->GetInsideColor()->GetColorID(), CM_ColorId_t(CM_kNoColorId));
+}
+
+TEST_F(PaintTest, ClickOutsideEveryShapeLeavesTheDrawingUnchanged)
+{
+    AddLayer(m_access, {MakeRectanglePath(0, 0, 100, 100), MakeCirclePath({300, 50}, 40)});
+    const int layers = CountLayers(m_drawing);
+    const int strokes = CountStrokes(m_drawing);
+    for (const GR_Point2d click : {GR_Point2d(-50, 50), GR_Point2d(200, 50), GR_Point2d(50, 500)}) {
+        EXPECT_EQ(Fill(click), nullptr);
+        EXPECT_EQ(CountLayers(m_drawing), layers);
+        EXPECT_EQ(CountLayers(m_drawing, GR_Layer::PaintFillLayer), 0);
+        EXPECT_EQ(CountStrokes(m_drawing), strokes);
+    }
+}
+
+TEST_F(PaintTest, AnEmptyDrawingHasNothingToFill)
+{
+    EXPECT_EQ(Fill({0, 0}), nullptr);
+    EXPECT_EQ(CountLayers(m_drawing), 0);
+}
+
+// An island inside the region becomes a hole of it, whether the ray meets it or only the island search does.
+TEST_F(PaintTest, IslandsBecomeHoles)
+{
+    struct Case
+    {
+        const char* name;
+        GR_Point2d click;
+    };
+    const Case cases[] = {{"island on the ray", {30, 100}}, {"island off the ray", {30, 30}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_access.Clear();
+        AddLayer(m_access, {MakeRectanglePath(0, 0, 200, 200), MakeCirclePath({100, 100}, 20)});
+        GR_Contour* contour = Fill(c.click);
+        ASSERT_NE(contour, nullptr);
+        ASSERT_EQ(contour->GetChildren().size(), 1u);
+        EXPECT_NEAR(RegionArea(*contour), 40000.0 - 3.14159265 * 400.0, 40.0);
+    }
+}
+
+TEST_F(PaintTest, ClickInsideAnIslandFillsTheIsland)
+{
+    AddLayer(m_access, {MakeRectanglePath(0, 0, 200, 200), MakeCirclePath({100, 100}, 20)});
+    GR_Contour* contour = Fill({100, 100});
+    ASSERT_NE(contour, nullptr);
+    EXPECT_TRUE(contour->GetChildren().empty());
+    EXPECT_NEAR(RegionArea(*contour), 3.14159265 * 400.0, 10.0);
+}
+
+// Strokes of layers below the paint layer bound nothing; strokes of different layers crossing without a joint do.
+TEST_F(PaintTest, OnlyLayersFromThePaintLayerUpBoundTheRegion)
+{
+    GR_Layer* lower = AddLayer(m_access, {MakeRectanglePath(0, 0, 100, 100)});
+    GR_Layer* upper = AddLayer(m_access, {MakeRectanglePath(50, 50, 150, 150)});
+    ASSERT_NE(lower, nullptr);
+    ASSERT_NE(upper, nullptr);
+    struct Case
+    {
+        const char* name;
+        GR_Layer* paintLayer;
+        double area;
+    };
+    const Case cases[] = {
+        {"no paint layer: every layer bounds", nullptr, 2500.0},
+        {"paint layer at the bottom: both bound", lower, 2500.0},
+        {"paint layer on top: the lower square is ignored", upper, 10000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GR_Contour* contour = Fill({75, 75}, c.paintLayer);
+        ASSERT_NE(contour, nullptr);
+        EXPECT_NEAR(RegionArea(*contour), c.area, 1.0);
+        if (c.paintLayer) {
+            EXPECT_EQ(contour->GetStartAccess().GetStroke()->GetCurrentLayer(), c.paintLayer);
+        }
+        // Take the fill out again so that the next case starts from the two squares.
+        GR_Layer* filled = contour->GetStartAccess().GetStroke()->GetCurrentLayer();
+        if (filled != lower && filled != upper)
+            m_access.Erase(filled);
+    }
+}
+
+// The same outline drawn in two layers is one boundary: it is followed once, through its first eligible stroke.
+TEST_F(PaintTest, OutlineSharedByTwoLayersIsFollowedOnce)
+{
+    GR_Layer* lower = AddLayer(m_access, {MakeRectanglePath(0, 0, 100, 100)});
+    GR_Layer* upper = AddLayer(m_access, {MakeRectanglePath(0, 0, 100, 100)});
+    ASSERT_NE(lower, nullptr);
+    ASSERT_NE(upper, nullptr);
+    for (GR_Layer* paintLayer : {static_cast<GR_Layer*>(nullptr), upper}) {
+        GR_Contour* contour = Fill({50, 50}, paintLayer);
+        ASSERT_NE(contour, nullptr);
+        EXPECT_NEAR(RegionArea(*contour), 10000.0, 1.0);
+        const GR_Layer* filled = contour->GetStartAccess().GetStroke()->GetCurrentLayer();
+        EXPECT_EQ(filled->GetStrokeCount(), 1);
+        if (!paintLayer)
+            m_access.Erase(const_cast<GR_Layer*>(filled));
+    }
+}
+
+// Each mode bridges gaps up to its own size and no larger.
+TEST_F(PaintTest, GapsAreBridgedUpToTheModeSize)
+{
+    struct Case
+    {
+        int mode;
+        double gap;
+        bool filled;
+    };
+    const Case cases[] = {
+        {0, 1.0, false}, {1, 1.5, true}, {1, 3.0, false},  {2, 3.0, true},
+        {2, 6.0, false}, {3, 6.0, true}, {3, 12.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", gap " << c.gap);
+        m_access.Clear();
+        AddLayer(m_access, {MakeRectangleWithTopGap(0, 0, 100, 100, c.gap)});
+        const int layers = CountLayers(m_drawing);
+        GR_Contour* contour = Fill({50, 50}, nullptr, c.mode);
+        if (!c.filled) {
+            EXPECT_EQ(contour, nullptr);
+            EXPECT_EQ(CountLayers(m_drawing), layers);
+            continue;
+        }
+        ASSERT_NE(contour, nullptr);
+        EXPECT_NEAR(RegionArea(*contour), 10000.0, 10.0);
+        // The gap strokes are gone again; only the bridge copied into the filled region remains.
+        EXPECT_EQ(CountLayers(m_drawing, GR_Layer::GapClosingLayer), 0);
+    }
+}
+
+// A large room behind a gap in a wall stays a room of its own: the fill stops at the gap, and the limit on the gap
+// strokes a far-side walk may cross is back where it was.
+TEST_F(PaintTest, LargeRegionBeyondAGapDoesNotJoinAndTheCrossingLimitIsRestored)
+{
+    // Two 100 x 100 rooms side by side; the wall between them has a gap of 4 at mid height.
+    AddLayer(m_access, {MakePolylinePath({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+                        MakePolylinePath({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+                        MakePolylinePath({{100, 0}, {100, 48}}), MakePolylinePath({{100, 52}, {100, 100}})});
+    GR_Contour* contour = Fill({50, 50}, nullptr, 2);
+    ASSERT_NE(contour, nullptr);
+    EXPECT_NEAR(RegionArea(*contour), 10000.0, 50.0);
+    EXPECT_EQ(m_lastCrossingLimit, 1);
+}
+
+// A small pocket behind a gap joins the fill.
+TEST_F(PaintTest, SmallPocketBeyondAGapJoinsTheFill)
+{
+    // A 100 x 100 room; a wall at x = 94 leaves a 6 x 100 strip, entered through a gap of 3 at mid height.
+    AddLayer(m_access, {MakePolylinePath({{94, 0}, {0, 0}, {0, 100}, {94, 100}}),
+                        MakePolylinePath({{94, 0}, {100, 0}, {100, 100}, {94, 100}}),
+                        MakePolylinePath({{94, 0}, {94, 48.5}}), MakePolylinePath({{94, 51.5}, {94, 100}})});
+    GR_Contour* contour = Fill({50, 50}, nullptr, 2);
+    ASSERT_NE(contour, nullptr);
+    EXPECT_NEAR(RegionArea(*contour), 10000.0, 50.0);
+}
+
+TEST(PaintGapSettingsTest, ModesCloseTwoFourAndEightPixelsAtMostOneHundredUnits)
+{
+    struct Case
+    {
+        float zoom; // device pixels per model unit
+        double epsilon[4];
+    };
+    const Case cases[] = {{2.0f, {0.0, 1.0, 2.0, 4.0}}, {0.04f, {0.0, 50.0, 100.0, 100.0}}};
+    for (const Case& c : cases) {
+        CGraphicOps context(nullptr);
+        VS_Matrix projection;
+        // The default window maps normalised device space onto 100 pixels per unit.
+        projection.Scale(c.zoom / 100.0f, c.zoom / 100.0f, 1.0f);
+        context.SetProjectionMatrix(projection);
+        for (int mode = 0; mode <= 3; ++mode) {
+            SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << ", mode " << mode);
+            const GR_Paint::GapSettings settings = GR_Paint::GetGapSettings(mode, context);
+            EXPECT_EQ(settings.m_useLineThickness, mode != 0);
+            EXPECT_NEAR(settings.m_epsilon, c.epsilon[mode], 1e-4 * c.epsilon[mode]);
+            EXPECT_EQ(settings.m_minGapArea, 100.0);
+        }
+    }
+}
+
+TEST_F(PaintTest, RegionWithoutAContainingContourLeavesNoLayerBehind)
+{
+    GR_Layer* layer = AddLayer(m_access, {MakeRectanglePath(0, 0, 100, 100)});
+    ASSERT_NE(layer, nullptr);
+    // An outline whose strokes enclose nothing around the click point (the origin, never set by a paint request).
+    std::vector<GR_Paint::PaintOutline> outlines(1);
+    outlines[0].m_strokes.insert(const_cast<GR_VectorStroke*>(*layer->GetStrokes().begin()));
+    GR_Paint paint(m_access, false, 0.0, 100.0);
+    const int layers = CountLayers(m_drawing);
+    const int strokes = CountStrokes(m_drawing);
+    EXPECT_EQ(paint.CreatePaintContour(outlines), nullptr);
+    EXPECT_EQ(CountLayers(m_drawing), layers);
+    EXPECT_EQ(CountStrokes(m_drawing), strokes);
+}
+
+TEST_F(PaintTest, HitsAtTheSamePlaceAreOrderedByCreation)
+{
+    GR_Layer* layer = AddLayer(m_access, {MakePolylinePath({{0, 0}, {10, 0}}), MakePolylinePath({{0, 5}, {10, 5}})});
+    ASSERT_NE(layer, nullptr);
+    std::vector<GR_VectorStroke*> strokes;
+    for (const GR_VectorStroke* stroke : layer->GetStrokes())
+        strokes.push_back(const_cast<GR_VectorStroke*>(stroke));
+    ASSERT_EQ(strokes.size(), 2u);
+    GR_VectorStroke* older = strokes[0]->GetSerial() < strokes[1]->GetSerial() ? strokes[0] : strokes[1];
+    GR_VectorStroke* newer = older == strokes[0] ? strokes[1] : strokes[0];
+    const GR_Segment2d::Intersection place;
+    const GR_Paint::StrokeHit first(place, GR_StrokeAccess(older, 0));
+    const GR_Paint::StrokeHit second(place, GR_StrokeAccess(newer, 0));
+    const GR_Paint::StrokeIntersectionLess less;
+    EXPECT_TRUE(less(first, second));
+    EXPECT_FALSE(less(second, first));
+}
+
+TEST_F(PaintTest, ClickPointIsSnappedToTheFineGrid)
+{
+    AddLayer(m_access, {MakeRectanglePath(0, 0, 100, 100)});
+    GR_Paint paint(m_access, false, 0.0, 100.0);
+    paint.Paint({10.0 + 1.0 / 4096.0, 10.0 + 0.99 / 4096.0}, nullptr);
+    EXPECT_EQ(paint.GetPoint(), GR_Point2d(10.0 + 1.0 / 2048.0, 10.0));
+}
+
+} // namespace
