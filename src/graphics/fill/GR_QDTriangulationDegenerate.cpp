@@ -304,7 +304,9 @@ int GR_QDTriangulation::HandleDegeneratedVextex(int g)
             m_points[p].m_nextOnPath = q;
             continue;
         }
-        for (const auto& [far, contribution] : {std::pair{q, -1}, std::pair{p, +1}}) {
+        for (const auto& farAndContribution : {std::pair{q, -1}, std::pair{p, +1}}) {
+            const int far = farAndContribution.first;
+            const int contribution = farAndContribution.second;
             auto same = std::find_if(directions.begin(), directions.end(), [&](const DegeneratedSegment& entry) {
                 return IsAtSamePosition(entry.m_far, far);
             });
