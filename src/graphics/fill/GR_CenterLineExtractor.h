@@ -15,8 +15,10 @@
 #include <vector>
 
 class GR_CMUTriangulateIOWrapper;
+class GR_DrawingAccess;
 class GR_Layer;
 class GR_LineStyle;
+class GR_StrokeAccess;
 class GR_StrokeData;
 class GR_VectorStroke;
 
@@ -70,6 +72,32 @@ public:
     using StrokeOrderGraph = std::map<GR_VectorStroke*, ConstraintGraphNode, StrokeLess>;
 
     GR_CenterLineExtractor() = default;
+
+    // Writes the centre lines of the shape layer's filled shapes into the drawing. Must be called with an operation
+    // bracket of the editing interface open (std::logic_error otherwise); it closes and reopens brackets itself and
+    // returns with one open.
+    //
+    // Each filled contour of the shape layer (read only) becomes polyline strokes in the line style in the target
+    // layer, created on top of the drawing as a centre-line layer when null or gone; the line style's thickness
+    // becomes half the contour's mean width. With a colour layer the strokes are then cut by copies of the colour
+    // layer's strokes, coloured by the colour layer's region under their middle, ordered so that short pieces at
+    // junctions go in with the stroke they continue, smoothed when `smoothing` is 2 or more, and moved into an
+    // output layer of their own on top of the drawing; the emptied target layer goes away. A debug layer receives
+    // copies of the colour layer's strokes and the outlines of the junction triangles where centre lines branch.
+    void ExtractCenterLine(const GR_Layer* colorLayer, const GR_Layer* shapeLayer, GR_Layer* targetLayer,
+                           GR_LineStyle& lineStyle, GR_DrawingAccess& access, double tolerance, int smoothing,
+                           GR_Layer* debugLayer);
+    // Consumes the graph into strokes of the target layer (see CollectCenterLineStrokes), inside an open bracket
+    // (std::logic_error otherwise). The second layer is not consulted.
+    void FillLayerWithStrokes(const GR_Layer* colorLayer, const GR_Layer* shapeLayer, GR_Layer* targetLayer,
+                              GR_LineStyle& lineStyle, GR_DrawingAccess& access);
+    // The second half of one contour's extraction, inside an open bracket: cuts the target layer's strokes with
+    // copies of the colour layer's strokes (closing the bracket), colours them by the region under their middle,
+    // ties short strokes at junctions to the strokes they continue and places every stroke, refitted when
+    // `smoothing` is 2 or more, in a new output layer on top (closing the bracket again). Returns with a bracket
+    // open; the result is the target layer, or null when closing a bracket removed it.
+    GR_Layer* ColorOrderAndSmooth(const GR_Layer* colorLayer, GR_Layer* targetLayer, GR_DrawingAccess& access,
+                                  int smoothing);
 
     // The whole extraction of one shape, without a drawing: builds the graph of the triangulation input, removes
     // hairs and collects the paths with `smoothing` (3 fits curves to the paths and lets chains run through
@@ -152,6 +180,23 @@ public:
     const OutlineMap& GetKeptJunctionOutlines() const { return m_keptJunctionOutlines; }
 
 private:
+    // The triangulation inputs of the layer's filled contours (inner contours with an inside colour), in contour
+    // order. Taken before the drawing is edited, so that no contour of the layer is held while brackets close.
+    static std::vector<GR_CMUTriangulateIOWrapper> FilledContourInputs(const GR_Layer* shapeLayer);
+    // Builds the graph of one input and removes its hairs; with the measured-thickness switch on, the line style's
+    // thickness becomes half the mean width. False, with nothing built, for an input of two points or fewer.
+    bool BuildContourGraph(const GR_CMUTriangulateIOWrapper& input, GR_LineStyle& lineStyle);
+    // Fits curves to a polyline with the fitting tolerance.
+    void FitPath(const GR_BezierPath2d& polyline, GR_BezierPath2d& fitted) const;
+    void ColorStrokes(const GR_Layer* colorLayer, const std::vector<GR_VectorStroke*>& strokes,
+                      GR_DrawingAccess& access);
+    void OrderShortStrokes(const std::vector<GR_VectorStroke*>& strokes, GR_DrawingAccess& access);
+    // A short stroke whose free end continues another stroke and whose other end lies at a junction.
+    void TieShortStroke(GR_VectorStroke* stroke, const GR_StrokeAccess& continued, const GR_StrokeAccess& junction,
+                        GR_DrawingAccess& access);
+    void PlaceStrokes(GR_Layer* outputLayer, GR_DrawingAccess& access, int smoothing);
+    void InsertJunctionOutlines(GR_Layer* debugLayer, const GR_LineStyle& lineStyle, GR_DrawingAccess& access) const;
+
     int32_t VertexOf(const GR_Point2d& snapped, double width);
     void AssignVertexColors(const ColorLookup& colors);
     void WalkChain(const Edge& start, bool forward, std::deque<int32_t>& path, std::vector<Edge>& walked,

@@ -39,24 +39,40 @@ void GR_CenterLineExtractor::CollectCenterLineStrokes(const GR_Layer* colorLayer
     }
 }
 
+std::vector<GR_CMUTriangulateIOWrapper> GR_CenterLineExtractor::FilledContourInputs(const GR_Layer* shapeLayer)
+{
+    std::vector<GR_CMUTriangulateIOWrapper> inputs;
+    if (!shapeLayer)
+        return inputs;
+    shapeLayer->UpdateTopology();
+    for (const GR_Contour* contour : shapeLayer->GetContours()) {
+        if (!contour->IsOutlineContour() && contour->GetInsideColor())
+            inputs.emplace_back(contour);
+    }
+    return inputs;
+}
+
+bool GR_CenterLineExtractor::BuildContourGraph(const GR_CMUTriangulateIOWrapper& input, GR_LineStyle& lineStyle)
+{
+    InitMaps();
+    if (input.GetPoints().size() <= 2)
+        return false;
+    BuildGraph(input);
+    HairRemoval();
+    if (m_measuredThickness)
+        lineStyle.SetThickness(static_cast<float>(m_meanWidth * 0.5));
+    return true;
+}
+
 void GR_CenterLineExtractor::ExtractCenterLineStrokeData(const GR_Layer* shapeLayer, GR_LineStyle& lineStyle,
                                                          double tolerance, int smoothing,
                                                          std::vector<std::vector<GR_StrokeData>>& contours)
 {
     m_tolerance = tolerance;
     m_smoothing = smoothing;
-    shapeLayer->UpdateTopology();
-    for (const GR_Contour* contour : shapeLayer->GetContours()) {
-        if (contour->IsOutlineContour() || !contour->GetInsideColor())
+    for (const GR_CMUTriangulateIOWrapper& input : FilledContourInputs(shapeLayer)) {
+        if (!BuildContourGraph(input, lineStyle))
             continue;
-        const GR_CMUTriangulateIOWrapper input(contour);
-        InitMaps();
-        if (input.GetPoints().size() <= 2)
-            continue;
-        BuildGraph(input);
-        HairRemoval();
-        if (m_measuredThickness)
-            lineStyle.SetThickness(static_cast<float>(m_meanWidth * 0.5));
         // The centre lines first become polylines; smoothing them comes after they are cut and coloured.
         const int32_t remembered = m_smoothing;
         m_smoothing = 1;

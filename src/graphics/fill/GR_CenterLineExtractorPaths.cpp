@@ -11,15 +11,16 @@ namespace {
 // A point a little up and to the right, off the grid of the model, for a vertex that lies on a region's border.
 constexpr double s_nudge = 1.0 / 2048.0;
 
-GR_BezierPath2dFitter MakeFitter(double tolerance)
+} // namespace
+
+void GR_CenterLineExtractor::FitPath(const GR_BezierPath2d& polyline, GR_BezierPath2d& fitted) const
 {
-    return GR_BezierPath2dFitter(
-        tolerance, 3, GR_BezierPath2dFitter::RecursiveMethod, GR_BezierPath2dFitter::ChordLengthParametrization,
+    GR_BezierPath2dFitter fitter(
+        m_tolerance, 3, GR_BezierPath2dFitter::RecursiveMethod, GR_BezierPath2dFitter::ChordLengthParametrization,
         GR_BezierPath2dFitter::CurvatureCornerDetection, GR_BezierPath2dFitter::SubdivideLinearInterpolation,
         GR_BezierPath2dFitter::NoTangentOptimization, 3, 100.0);
+    fitter.Fit(polyline, fitted, false);
 }
-
-} // namespace
 
 void GR_CenterLineExtractor::ExtractCenterLinePaths(const GR_CMUTriangulateIOWrapper& input, double tolerance,
                                                     int smoothing, const ColorLookup* colors, CM_ColorId_t defaultColor,
@@ -144,7 +145,7 @@ void GR_CenterLineExtractor::AddPieces(const std::deque<int32_t>& path,
         piece.m_color = pieces[k].second;
         piece.m_thickness = m_measuredThickness ? m_meanWidth * 0.5 : 0.0;
         if (m_smoothing == 3)
-            MakeFitter(m_tolerance).Fit(polyline, piece.m_path, false);
+            FitPath(polyline, piece.m_path);
         else
             piece.m_path = std::move(polyline);
     }
