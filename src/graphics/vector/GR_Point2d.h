@@ -15,6 +15,15 @@ public:
     // Exact comparison: the model compares coordinates without tolerance.
     friend constexpr bool operator==(const GR_Point2d&, const GR_Point2d&) = default;
 
+    // Lexicographic order, x first, then y, compared exactly: the order of joints and of sweep events.
+    struct PointLessXY
+    {
+        constexpr bool operator()(const GR_Point2d& a, const GR_Point2d& b) const
+        {
+            return a.x != b.x ? a.x < b.x : a.y < b.y;
+        }
+    };
+
     // Intersections of two segments p1-p2 and q1-q2, both taken closed at both ends (or open at both ends). Parallel
     // segments have no non-collinear intersection.
     static bool GetNonColinearClosedIntersection(const GR_Point2d& p1, const GR_Point2d& p2, const GR_Point2d& q1,

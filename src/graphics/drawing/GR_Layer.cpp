@@ -1,0 +1,178 @@
+#include "graphics/drawing/GR_Layer.h"
+
+#include "graphics/canvas/VS_CanvasObjManager.h"
+#include "graphics/drawing/GR_Component.h"
+#include "graphics/drawing/GR_Contour.h"
+#include "graphics/drawing/GR_CreationSerial.h"
+#include "graphics/drawing/GR_LayerNode.h"
+#include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+
+GR_Layer::GR_Layer(GR_VectorDrawingObj* drawing, LayerType type)
+    : m_serial(GR_CreationSerial::Next()), m_drawing(drawing), m_type(type)
+{
+}
+
+GR_Layer::~GR_Layer()
+{
+    FreeComponents();
+    FreeContours();
+    FreeStrokes();
+    if (m_canvasObjId != 0)
+        VS_CanvasObjManager::Instance()->DestroyAllCanvasObj(m_canvasObjId);
+    if (m_layerNode && m_layerNode->GetLayer() == this)
+        m_layerNode->ForgetLayer();
+    m_layerNode = nullptr;
+}
+
+VS_CanvasObjId GR_Layer::GetCanvasObjId() const
+{
+    if (m_canvasObjId == 0)
+        m_canvasObjId = VS_CanvasObjManager::Instance()->GetUniqueId();
+    return m_canvasObjId;
+}
+
+const GR_Joint* GR_Layer::FindJoint(const GR_Point2d& position) const
+{
+    const auto found = m_joints.find(position);
+    return found == m_joints.end() ? nullptr : &found->second;
+}
+
+GR_Layer::JointSet::iterator GR_Layer::FindJointHolding(const GR_StrokeAccess& end)
+{
+    if (end.IsNull())
+        return m_joints.end();
+    const auto found = m_joints.find(end.GetJointPosition());
+    if (found == m_joints.end() || !found->second.Holds(end))
+        return m_joints.end();
+    return found;
+}
+
+bool GR_Layer::Insert(GR_VectorStroke* stroke)
+{
+    if (!stroke || stroke->IsLinked() || stroke->IsDegenerate())
+        return false;
+    m_strokes.insert(m_strokes.end(), stroke);
+    FixJoint(stroke);
+    ResetTopology();
+    return true;
+}
+
+bool GR_Layer::Insert(GR_StrokeData& data)
+{
+    auto stroke = std::make_unique<GR_VectorStroke>(data, this);
+    if (!Insert(stroke.get()))
+        return false;
+    stroke.release();
+    return true;
+}
+
+bool GR_Layer::Erase(GR_VectorStroke* stroke)
+{
+    if (!stroke || !stroke->IsLinked())
+        return false;
+    const GR_StrokeAccess first(stroke, GR_StrokeAccess::FirstEnd);
+    const GR_StrokeAccess last(stroke, GR_StrokeAccess::LastEnd);
+    // Both ends must be in rings of this layer's joints; a stroke of another layer never is.
+    if (FindJointHolding(first) == m_joints.end() || FindJointHolding(last) == m_joints.end())
+        return false;
+    m_strokes.erase(StrokeList::iterator(stroke));
+    for (const GR_StrokeAccess& end : {first, last}) {
+        const auto joint = FindJointHolding(end);
+        joint->second.RemoveStroke(stroke, end.GetExtremity());
+        if (joint->second.IsEmpty())
+            m_joints.erase(joint);
+    }
+    ResetTopology();
+    return true;
+}
+
+void GR_Layer::FixJoint(GR_VectorStroke* stroke)
+{
+    for (const auto extremity : {GR_StrokeAccess::FirstEnd, GR_StrokeAccess::LastEnd}) {
+        const GR_StrokeAccess end(stroke, extremity);
+        // An existing joint at the position is kept as it is; a new one starts empty and takes the end below.
+        auto joint = m_joints.try_emplace(end.GetJointPosition()).first;
+        joint->second.InsertStroke(stroke, extremity);
+    }
+}
+
+void GR_Layer::FreeStrokes()
+{
+    while (!m_strokes.empty()) {
+        GR_VectorStroke* stroke = *m_strokes.begin();
+        m_strokes.erase(m_strokes.begin());
+        delete stroke;
+    }
+    FreeJoints();
+    ResetTopology();
+}
+
+void GR_Layer::FreeJoints()
+{
+    m_joints.clear();
+}
+
+GR_VectorStroke* GR_Layer::FindStroke(const GR_VectorStroke* stroke) const
+{
+    if (!stroke)
+        return nullptr;
+    const GR_Joint* joint = FindJoint(GR_StrokeAccess(const_cast<GR_VectorStroke*>(stroke), 0).GetJointPosition());
+    if (!joint || joint->IsEmpty())
+        return nullptr;
+    const GR_StrokeAccess start = joint->GetRepresentative();
+    GR_StrokeAccess a = start;
+    do {
+        if (a.GetStroke()->GetPath() == stroke->GetPath())
+            return a.GetStroke();
+        a = a.GetRightTurn();
+    } while (a != start && !a.IsNull());
+    return nullptr;
+}
+
+GR_Box2d GR_Layer::GetLineStyleBox() const
+{
+    GR_Box2d box;
+    for (const GR_VectorStroke* stroke : m_strokes) {
+        const GR_LineStyle& style = stroke->GetLineStyle();
+        if (style.GetLineType() == GR_LineStyle::ThickLine) {
+            GR_Box2d lineBox = stroke->GetControlBox();
+            const double thickness = style.GetThickness();
+            if (!lineBox.IsEmpty() && thickness > 0.0)
+                lineBox.Inflate(thickness);
+            box.Add(lineBox);
+        } else if (style.GetLineType() == GR_LineStyle::HairLine) {
+            box.Add(stroke->GetControlBox());
+        }
+    }
+    return box;
+}
+
+CM_ColorId_t GR_Layer::GetLineStyleColor() const
+{
+    bool found = false;
+    CM_ColorId_t color(-1);
+    for (const GR_VectorStroke* stroke : m_strokes) {
+        const GR_LineStyle& style = stroke->GetLineStyle();
+        if (style.GetLineType() != GR_LineStyle::HairLine && style.GetLineType() != GR_LineStyle::ThickLine)
+            continue;
+        if (!found) {
+            color = style.GetColorID();
+            found = true;
+        } else if (style.GetColorID() != color) {
+            return CM_ColorId_t(-1);
+        }
+    }
+    return color;
+}
+
+bool GR_Layer::TopologyEventLess::operator()(const TopologyEvent& a, const TopologyEvent& b) const
+{
+    const uint64_t contourA = a.m_contour ? a.m_contour->GetSerial() : 0;
+    const uint64_t contourB = b.m_contour ? b.m_contour->GetSerial() : 0;
+    if (contourA != contourB)
+        return contourA < contourB;
+    const uint64_t componentA = a.m_component ? a.m_component->GetSerial() : 0;
+    const uint64_t componentB = b.m_component ? b.m_component->GetSerial() : 0;
+    return componentA < componentB;
+}

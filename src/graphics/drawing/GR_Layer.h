@@ -1,0 +1,169 @@
+#pragma once
+
+#include "foundation/shared/UT_List.h"
+#include "graphics/canvas/VS_CanvasObjId.h"
+#include "graphics/drawing/GR_Joint.h"
+#include "graphics/vector/GR_Box2d.h"
+#include "graphics/vector/GR_PaletteResolver.h"
+#include "graphics/vector/GR_Point2d.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CGraphicOps;
+class GR_Component;
+class GR_Contour;
+class GR_LayerNode;
+class GR_StrokeData;
+class GR_VectorDrawingObj;
+class GR_VectorStroke;
+
+// One leaf of a drawing's layer tree: a list of strokes that are planar among themselves (two strokes meet only at
+// their ends), the joints where their ends meet, and the topology derived from both: the contours (faces) and
+// components (connected pieces) of the planar graph.
+//
+// At rest every stroke of the list has the layer as current and destination layer and is not degenerate; each end of
+// each stroke is in the ring of exactly one joint, the one at its position; distinct joints have distinct positions.
+//
+// The topology is built lazily: inserting or erasing a stroke drops it, and the first query afterwards rebuilds it
+// from scratch. Pointers to contours and components are valid only until the strokes change.
+class GR_Layer
+{
+public:
+    // Which tool or import made the layer. A tag only: nothing here behaves differently by type; it is stored and
+    // passed on to layers made from the layer. Values not listed are kept as given.
+    enum LayerType : int32_t
+    {
+        GeneralLayer = 0,
+        PaintFillLayer = 1,
+        PencilLayer = 2,
+        PenLayer = 3,
+        RectangleLayer = 4,
+        EllipseLayer = 5,
+        LineLayer = 6,
+        StrokeToolLayer = 7,
+        GapClosingLayer = 8,
+        CenterLineLayer = 9,
+        IllustratorLayer = 101,
+        VectorizedLayer = 102,
+    };
+
+    // A sweep event of the nesting step: a contour passing the sweep line, or (null contour) a component whose
+    // inner box has been passed.
+    struct TopologyEvent
+    {
+        GR_Contour* m_contour = nullptr;
+        GR_Component* m_component = nullptr;
+    };
+    // By contour creation serial, then component creation serial (null first).
+    struct TopologyEventLess
+    {
+        bool operator()(const TopologyEvent& a, const TopologyEvent& b) const;
+    };
+
+    using StrokeList = UT_List<GR_VectorStroke*>;
+    // One joint per distinct end position, in x-then-y order of the position.
+    using JointSet = std::map<GR_Point2d, GR_Joint, GR_Point2d::PointLessXY>;
+
+    GR_Layer(GR_VectorDrawingObj* drawing, LayerType type);
+    GR_Layer(const GR_Layer&) = delete;
+    GR_Layer& operator=(const GR_Layer&) = delete;
+    // Deletes the topology and every stroke, drops its cached rendering and unlinks the layer from its node.
+    ~GR_Layer();
+
+    uint64_t GetSerial() const { return m_serial; }
+    GR_VectorDrawingObj* GetDrawing() const { return m_drawing; }
+    GR_LayerNode* GetLayerNode() const { return m_layerNode; }
+    void SetLayerNode(GR_LayerNode* node) { m_layerNode = node; }
+    LayerType GetLayerType() const { return m_type; }
+    void SetLayerType(LayerType type) { m_type = type; }
+
+    // The key of the layer's cached rendering in the canvas-object cache, taken on first use.
+    VS_CanvasObjId GetCanvasObjId() const;
+
+    // --- Strokes and joints ---------------------------------------------------------------------------------------
+    const StrokeList& GetStrokes() const { return m_strokes; }
+    int32_t GetStrokeCount() const { return m_strokes.size(); }
+    const JointSet& GetJoints() const { return m_joints; }
+    // The joint at exactly this position, or null.
+    const GR_Joint* FindJoint(const GR_Point2d& position) const;
+
+    // Appends the stroke to the list and links its ends into the joints. The stroke's layers are the caller's to set.
+    // False, with nothing changed, for a degenerate stroke or one that is already in a list.
+    bool Insert(GR_VectorStroke* stroke);
+    // Builds a stroke of the data for this layer and inserts it; deletes it again and answers false when refused.
+    bool Insert(GR_StrokeData& data);
+    // Takes a stroke of this layer out of the list and the joints, without deleting it. A stroke that is not in this
+    // layer (null, in no list, in another layer) is refused: false, nothing changed.
+    bool Erase(GR_VectorStroke* stroke);
+    // Links both ends of the stroke into the joints at their positions, making joints where there are none.
+    void FixJoint(GR_VectorStroke* stroke);
+    // Deletes every stroke. The joints would only point at deleted strokes, so they go too.
+    void FreeStrokes();
+    void FreeJoints();
+    // The stroke of this layer with the same path (by content) that leaves the given stroke's first point; null for
+    // null or when there is none.
+    GR_VectorStroke* FindStroke(const GR_VectorStroke* stroke) const;
+
+    // The box of the visible lines: hair lines add their control box, thick lines their control box grown by the
+    // thickness on every side.
+    GR_Box2d GetLineStyleBox() const;
+    // The colour shared by every visible line; id -1 when two differ or there is none.
+    CM_ColorId_t GetLineStyleColor() const;
+
+    // --- Topology ---------------------------------------------------------------------------------------------
+    bool IsTopologyBuilt() const { return m_topologyBuilt; }
+    // Drops contours, components and the layer box.
+    void ResetTopology() const;
+    // Rebuilds them when dropped.
+    void UpdateTopology() const;
+    void FreeContours() const;
+    void FreeComponents() const;
+
+    // The box of all control points of all strokes; empty while the topology is not built.
+    const GR_Box2d& GetBox() const { return m_box; }
+    // The topology lists, brought up to date first. Contours and components come in depth-first order of the
+    // nesting: a component's outline before its inner contours, a contour before what lies inside it.
+    const std::vector<GR_Contour*>& GetContours() const;
+    const std::vector<GR_Component*>& GetComponents() const;
+    const std::vector<GR_Component*>& GetTopLevelComponents() const;
+
+    // The contour whose walk passes the end; null for a stroke of another layer or none.
+    GR_Contour* FindContour(const GR_StrokeAccess& end) const;
+    // The component that holds the stroke; null for null, for a stroke of another layer or none.
+    GR_Component* FindComponent(const GR_VectorStroke* stroke) const;
+    // The innermost inner contour that contains the point (non-zero winding); null when none.
+    GR_Contour* FindContainingContour(const GR_Point2d& point) const;
+    // The union of the boxes of the coloured inner contours.
+    GR_Box2d GetColoredContourBox() const;
+    // The union of the boxes of the inner contours whose colour is not opaque in the context's palettes.
+    GR_Box2d GetSemiTransparentContourBox(const CGraphicOps& context) const;
+
+private:
+    // The joint whose ring holds the end, or the end of the set.
+    JointSet::iterator FindJointHolding(const GR_StrokeAccess& end);
+
+    void BuildContoursAndComponents() const;
+    void BuildTopology() const;
+    void TraverseTopology() const;
+    void TraverseComponent(GR_Component* component) const;
+
+    uint64_t m_serial;
+    GR_VectorDrawingObj* m_drawing;
+    GR_LayerNode* m_layerNode = nullptr;
+    LayerType m_type;
+    StrokeList m_strokes;
+    JointSet m_joints;
+    mutable VS_CanvasObjId m_canvasObjId = 0;
+
+    mutable bool m_topologyBuilt = false;
+    mutable std::vector<GR_Component*> m_topLevelComponents;
+    mutable std::vector<GR_Component*> m_components;
+    mutable std::vector<GR_Contour*> m_contours;
+    // Own the objects of the two lists above, whose order the build changes.
+    mutable std::vector<std::unique_ptr<GR_Component>> m_ownedComponents;
+    mutable std::vector<std::unique_ptr<GR_Contour>> m_ownedContours;
+    mutable GR_Box2d m_box;
+};

@@ -1,0 +1,51 @@
+#include "graphics/drawing/GR_LayerNode.h"
+
+#include "graphics/drawing/GR_Layer.h"
+
+GR_LayerNode::GR_LayerNode(GR_Layer* layer)
+{
+    SetLayer(layer);
+}
+
+GR_LayerNode::~GR_LayerNode()
+{
+    SetLayer(nullptr);
+}
+
+void GR_LayerNode::SetLayer(GR_Layer* layer)
+{
+    if (m_layer && m_layer->GetLayerNode() == this)
+        m_layer->SetLayerNode(nullptr);
+    if (layer != m_layer.get())
+        m_layer.reset(layer);
+    if (m_layer && m_layer->GetLayerNode() != this)
+        m_layer->SetLayerNode(this);
+}
+
+const GR_LayerNode* GR_LayerNode::GetNextLayerNode() const
+{
+    for (const UT_Node* leaf = GetNextLeaf(); leaf; leaf = leaf->GetNextLeaf()) {
+        if (const auto* node = dynamic_cast<const GR_LayerNode*>(leaf))
+            return node;
+    }
+    return nullptr;
+}
+
+GR_LayerNode* GR_LayerNode::GetNextLayerNode()
+{
+    return const_cast<GR_LayerNode*>(static_cast<const GR_LayerNode*>(this)->GetNextLayerNode());
+}
+
+const GR_LayerNode* GR_LayerNode::GetPreviousLayerNode() const
+{
+    for (const UT_Node* leaf = GetPreviousLeaf(); leaf; leaf = leaf->GetPreviousLeaf()) {
+        if (const auto* node = dynamic_cast<const GR_LayerNode*>(leaf))
+            return node;
+    }
+    return nullptr;
+}
+
+GR_LayerNode* GR_LayerNode::GetPreviousLayerNode()
+{
+    return const_cast<GR_LayerNode*>(static_cast<const GR_LayerNode*>(this)->GetPreviousLayerNode());
+}

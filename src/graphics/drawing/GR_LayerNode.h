@@ -1,0 +1,35 @@
+#pragma once
+
+#include "foundation/tree/UT_Node.h"
+
+#include <memory>
+
+class GR_Layer;
+
+// A leaf of a drawing's layer tree that owns one stroke layer. Node and layer point to each other.
+class GR_LayerNode : public UT_Node
+{
+public:
+    // Takes the layer (may be null) and makes itself the layer's node.
+    explicit GR_LayerNode(GR_Layer* layer);
+    // Deletes the layer, then the children.
+    ~GR_LayerNode() override;
+
+    GR_Layer* GetLayer() const { return m_layer.get(); }
+    // Takes the new layer and deletes the one held before, unless it is the same; the old layer forgets this node
+    // and the new one learns it.
+    void SetLayer(GR_Layer* layer);
+
+    // The next (previous) leaf in depth-first order that is a layer node; null at the end.
+    GR_LayerNode* GetNextLayerNode();
+    const GR_LayerNode* GetNextLayerNode() const;
+    GR_LayerNode* GetPreviousLayerNode();
+    const GR_LayerNode* GetPreviousLayerNode() const;
+
+private:
+    friend class GR_Layer;
+    // Called by a layer deleted from elsewhere, so that the node does not delete it a second time.
+    void ForgetLayer() { static_cast<void>(m_layer.release()); }
+
+    std::unique_ptr<GR_Layer> m_layer;
+};

@@ -1,0 +1,232 @@
+// The lazily built topology of a layer: contours, components, their nesting and order.
+
+#include "graphics/color/CM_BaseColorObj.h"
+#include "graphics/drawing/GR_Component.h"
+#include "graphics/drawing/GR_Contour.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/vector/CGraphicOps.h"
+#include "graphics/vector/GR_Color.h"
+
+#include <map>
+#include <set>
+
+void GR_Layer::ResetTopology() const
+{
+    if (!m_topologyBuilt)
+        return;
+    m_topologyBuilt = false;
+    FreeComponents();
+    FreeContours();
+    m_box.Clear();
+}
+
+void GR_Layer::UpdateTopology() const
+{
+    if (m_topologyBuilt)
+        return;
+    m_topologyBuilt = true;
+    BuildContoursAndComponents();
+    BuildTopology();
+    TraverseTopology();
+}
+
+void GR_Layer::FreeContours() const
+{
+    m_contours.clear();
+    m_ownedContours.clear();
+}
+
+void GR_Layer::FreeComponents() const
+{
+    m_topLevelComponents.clear();
+    m_components.clear();
+    m_ownedComponents.clear();
+}
+
+const std::vector<GR_Contour*>& GR_Layer::GetContours() const
+{
+    UpdateTopology();
+    return m_contours;
+}
+
+const std::vector<GR_Component*>& GR_Layer::GetComponents() const
+{
+    UpdateTopology();
+    return m_components;
+}
+
+const std::vector<GR_Component*>& GR_Layer::GetTopLevelComponents() const
+{
+    UpdateTopology();
+    return m_topLevelComponents;
+}
+
+void GR_Layer::BuildContoursAndComponents() const
+{
+    GR_StrokeSet unvisited;
+    for (const GR_VectorStroke* stroke : m_strokes) {
+        // The topology reaches strokes through their ends, which hand out modifiable strokes.
+        unvisited.insert(const_cast<GR_VectorStroke*>(stroke));
+        m_box.Add(stroke->GetControlBox());
+    }
+    while (!unvisited.empty()) {
+        m_ownedComponents.push_back(std::make_unique<GR_Component>());
+        GR_Component* component = m_ownedComponents.back().get();
+        m_components.push_back(component);
+
+        // Every end reached from the first stroke is walked exactly once; each walk is one contour.
+        std::set<GR_StrokeAccess, GR_StrokeAccess::StrokeAccessLess> pending;
+        pending.insert(GR_StrokeAccess(*unvisited.begin(), GR_StrokeAccess::FirstEnd));
+        while (!pending.empty()) {
+            const GR_StrokeAccess start = *pending.begin();
+            GR_StrokeAccess end = start;
+            do {
+                if (unvisited.erase(end.GetStroke()) > 0)
+                    pending.insert(end.GetOtherEnd());
+                pending.erase(end);
+                end = end.GetNextOnContour();
+            } while (end != start && !end.IsNull());
+            m_ownedContours.push_back(std::make_unique<GR_Contour>(start));
+            GR_Contour* contour = m_ownedContours.back().get();
+            m_contours.push_back(contour);
+            component->InsertContour(contour);
+            contour->SetComponent(component);
+        }
+        component->FindOutlineContour();
+    }
+}
+
+void GR_Layer::BuildTopology() const
+{
+    // A sweep in x-then-y order over the component boxes. A component is placed once its whole inner box has been
+    // passed; the contours whose boxes are open at that moment are the candidate parents, and the one whose
+    // boundary the ray from the component's point meets first is the innermost.
+    std::multimap<GR_Point2d, TopologyEvent, GR_Point2d::PointLessXY> events;
+    for (GR_Component* component : m_components) {
+        events.emplace(component->GetInnerBox().GetMax(), TopologyEvent{nullptr, component});
+        for (GR_Contour* contour : component->GetInnerContours()) {
+            events.emplace(contour->GetBox().GetMin(), TopologyEvent{contour, component});
+            events.emplace(contour->GetBox().GetMax(), TopologyEvent{contour, component});
+        }
+    }
+    std::set<TopologyEvent, TopologyEventLess> active;
+    for (const auto& [key, event] : events) {
+        if (event.m_contour) {
+            if (active.erase(event) == 0)
+                active.insert(event);
+            continue;
+        }
+        GR_Component* component = event.m_component;
+        GR_Point2d point;
+        if (!component->GetPointOnComponent(point))
+            continue;
+        GR_Contour* parent = nullptr;
+        double nearest = 0.0;
+        for (const TopologyEvent& open : active) {
+            if (open.m_component == component)
+                continue;
+            double abscissa = 0.0;
+            if (!open.m_contour->GetBox().IsContaining(component->GetInnerBox()) ||
+                !open.m_contour->IsContaining(point, GR_Constants::NonZeroWinding, &abscissa))
+                continue;
+            if (!parent || abscissa < nearest) {
+                parent = open.m_contour;
+                nearest = abscissa;
+            }
+        }
+        if (parent) {
+            parent->AddChild(component);
+            component->SetParentContour(parent);
+        } else {
+            m_topLevelComponents.push_back(component);
+        }
+    }
+}
+
+void GR_Layer::TraverseTopology() const
+{
+    m_components.clear();
+    m_contours.clear();
+    for (GR_Component* component : m_topLevelComponents)
+        TraverseComponent(component);
+}
+
+void GR_Layer::TraverseComponent(GR_Component* component) const
+{
+    m_components.push_back(component);
+    if (component->GetOutlineContour())
+        m_contours.push_back(component->GetOutlineContour());
+    for (GR_Contour* contour : component->GetInnerContours()) {
+        m_contours.push_back(contour);
+        for (GR_Component* child : contour->GetChildren())
+            TraverseComponent(child);
+    }
+}
+
+GR_Contour* GR_Layer::FindContour(const GR_StrokeAccess& end) const
+{
+    if (end.IsNull() || end.GetStroke()->GetCurrentLayer() != this)
+        return nullptr;
+    for (GR_Contour* contour : GetContours()) {
+        bool passes = false;
+        contour->ForEachStrokeEnd([&](const GR_StrokeAccess& walked) { passes = passes || walked == end; });
+        if (passes)
+            return contour;
+    }
+    return nullptr;
+}
+
+GR_Component* GR_Layer::FindComponent(const GR_VectorStroke* stroke) const
+{
+    if (!stroke || stroke->GetCurrentLayer() != this)
+        return nullptr;
+    for (GR_Component* component : GetComponents()) {
+        GR_StrokeSet strokes;
+        component->GetComponentStrokes(strokes);
+        if (strokes.count(const_cast<GR_VectorStroke*>(stroke)) > 0)
+            return component;
+    }
+    return nullptr;
+}
+
+GR_Contour* GR_Layer::FindContainingContour(const GR_Point2d& point) const
+{
+    UpdateTopology();
+    if (!m_box.IsContaining(point))
+        return nullptr;
+    // Deeper contours come later in the list, so the first hit from the end is the innermost.
+    for (auto it = m_contours.rbegin(); it != m_contours.rend(); ++it) {
+        GR_Contour* contour = *it;
+        if (!contour->IsOutlineContour() && contour->IsContaining(point, GR_Constants::NonZeroWinding, nullptr))
+            return contour;
+    }
+    return nullptr;
+}
+
+GR_Box2d GR_Layer::GetColoredContourBox() const
+{
+    GR_Box2d box;
+    for (const GR_Contour* contour : GetContours()) {
+        if (!contour->IsOutlineContour() && contour->GetInsideColor())
+            box.Add(contour->GetBox());
+    }
+    return box;
+}
+
+GR_Box2d GR_Layer::GetSemiTransparentContourBox(const CGraphicOps& context) const
+{
+    GR_Box2d box;
+    for (const GR_Contour* contour : GetContours()) {
+        if (contour->IsOutlineContour())
+            continue;
+        const UT_SharedPtr<GR_Color> color = contour->GetInsideColor();
+        if (!color)
+            continue;
+        // A colour that no palette can show is not known to cover what lies below.
+        const CM_BaseColorObj* object = context.GetColor(color->GetColorID());
+        if (!object || !object->IsOpaque())
+            box.Add(contour->GetBox());
+    }
+    return box;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "foundation/shared/UT_SharedPtr.h"
+#include "graphics/vector/GR_BezierPath2d.h"
+#include "graphics/vector/GR_Color.h"
+#include "graphics/vector/GR_LineStyle.h"
+
+// The description of a stroke that callers build and hand to a layer or to the editing interface: the geometry, a
+// colour for each side (null for none), the line style and the two cut flags. A plain value; copies share the
+// colour references.
+class GR_StrokeData
+{
+public:
+    // An empty path, no colours, a boundary line of colour id 0 and thickness 1, no cut flags.
+    GR_StrokeData();
+
+    GR_BezierPath2d m_path;
+    // Side 0 lies left of the path's direction (y up), side 1 right of it.
+    UT_SharedPtr<GR_Color> m_color[2];
+    GR_LineStyle m_lineStyle;
+    // Set on an end that a cut with a cutting line made.
+    bool m_startFlag = false;
+    bool m_endFlag = false;
+};

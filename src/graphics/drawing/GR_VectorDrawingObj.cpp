@@ -1,0 +1,327 @@
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+
+#include "foundation/tree/UT_Node.h"
+#include "foundation/tree/UT_NodePosition.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_LayerNode.h"
+#include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_TextNode.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/vector/GR_Grid.h"
+
+#include <cmath>
+
+GR_VectorDrawingObj::GR_VectorDrawingObj() = default;
+
+GR_VectorDrawingObj::~GR_VectorDrawingObj()
+{
+    ClearContent();
+}
+
+void GR_VectorDrawingObj::SetPivot(const GR_Point2d& pivot)
+{
+    m_hasPivot = true;
+    m_pivot = pivot;
+}
+
+void GR_VectorDrawingObj::ClearPivot()
+{
+    m_hasPivot = false;
+    m_pivot = GR_Point2d();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Trees
+
+bool GR_VectorDrawingObj::InsertNodeInto(std::unique_ptr<UT_Node>& root, const UT_NodePosition& position, UT_Node& node)
+{
+    // The first index is the root's own and is not looked at.
+    const std::vector<uint32_t>& indexes = position.GetIndexes();
+    if (indexes.size() < 2)
+        return false;
+    if (indexes.size() == 2 && indexes[1] == 0) {
+        if (!root)
+            root = std::make_unique<UT_Node>();
+        root->PreAppendChild(node);
+        return true;
+    }
+    if (!root)
+        return false;
+    UT_Node* parent = root.get();
+    for (std::size_t level = 1; level + 1 < indexes.size(); ++level) {
+        parent = parent->GetChildAt(indexes[level]);
+        if (!parent)
+            return false;
+    }
+    const uint32_t last = indexes.back();
+    if (last == 0) {
+        parent->PreAppendChild(node);
+        return true;
+    }
+    UT_Node* before = parent->GetChildAt(last - 1);
+    if (!before)
+        return false;
+    before->AddAfter(node);
+    return true;
+}
+
+bool GR_VectorDrawingObj::InsertNodeAt(const UT_NodePosition& position, UT_Node& node)
+{
+    if (!InsertNodeInto(m_layerRoot, position, node))
+        return false;
+    UpdateModificationFlags();
+    return true;
+}
+
+bool GR_VectorDrawingObj::InsertTextNodeAt(const UT_NodePosition& position, UT_Node& node)
+{
+    if (!InsertNodeInto(m_textRoot, position, node))
+        return false;
+    UpdateModificationFlags();
+    return true;
+}
+
+bool GR_VectorDrawingObj::EraseFrom(std::unique_ptr<UT_Node>& root, UT_Node& node)
+{
+    if (!root || node.GetRootnode() != root.get())
+        return false;
+    if (&node == root.get()) {
+        root.reset();
+        return true;
+    }
+    delete &node;
+    if (!root->GetFirstChild())
+        root.reset();
+    return true;
+}
+
+bool GR_VectorDrawingObj::Erase(UT_Node* node)
+{
+    if (!node)
+        return false;
+    // Marked before the node goes: its layers' strokes leave the path store while it is deleted.
+    const bool inLayerTree = m_layerRoot && node->GetRootnode() == m_layerRoot.get();
+    const bool inTextTree = m_textRoot && node->GetRootnode() == m_textRoot.get();
+    if (!inLayerTree && !inTextTree)
+        return false;
+    UpdateModificationFlags();
+    return EraseFrom(inLayerTree ? m_layerRoot : m_textRoot, *node);
+}
+
+namespace {
+
+template <class Node> Node* FirstLeafOf(UT_Node* root, bool fromBottom)
+{
+    if (!root)
+        return nullptr;
+    for (UT_Node* leaf = fromBottom ? root->GetNextLeaf() : root->GetPreviousLeaf(); leaf;
+         leaf = fromBottom ? leaf->GetNextLeaf() : leaf->GetPreviousLeaf()) {
+        if (auto* node = dynamic_cast<Node*>(leaf))
+            return node;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+GR_LayerNode* GR_VectorDrawingObj::GetBottomLayerNode()
+{
+    return FirstLeafOf<GR_LayerNode>(m_layerRoot.get(), true);
+}
+
+const GR_LayerNode* GR_VectorDrawingObj::GetBottomLayerNode() const
+{
+    return FirstLeafOf<GR_LayerNode>(m_layerRoot.get(), true);
+}
+
+GR_LayerNode* GR_VectorDrawingObj::GetTopLayerNode()
+{
+    return FirstLeafOf<GR_LayerNode>(m_layerRoot.get(), false);
+}
+
+const GR_LayerNode* GR_VectorDrawingObj::GetTopLayerNode() const
+{
+    return FirstLeafOf<GR_LayerNode>(m_layerRoot.get(), false);
+}
+
+GR_Layer* GR_VectorDrawingObj::GetBottomLayer() const
+{
+    const GR_LayerNode* node = GetBottomLayerNode();
+    return node ? node->GetLayer() : nullptr;
+}
+
+GR_Layer* GR_VectorDrawingObj::GetTopLayer() const
+{
+    const GR_LayerNode* node = GetTopLayerNode();
+    return node ? node->GetLayer() : nullptr;
+}
+
+GR_TextNode* GR_VectorDrawingObj::GetBottomTextNode() const
+{
+    return FirstLeafOf<GR_TextNode>(m_textRoot.get(), true);
+}
+
+GR_TextNode* GR_VectorDrawingObj::GetTopTextNode() const
+{
+    return FirstLeafOf<GR_TextNode>(m_textRoot.get(), false);
+}
+
+int GR_VectorDrawingObj::GetLayerCount() const
+{
+    int count = 0;
+    for (const GR_LayerNode* node = GetBottomLayerNode(); node; node = node->GetNextLayerNode())
+        ++count;
+    return count;
+}
+
+GR_Layer* GR_VectorDrawingObj::GetLayerAt(unsigned int n) const
+{
+    unsigned int index = 0;
+    for (const GR_LayerNode* node = GetBottomLayerNode(); node; node = node->GetNextLayerNode(), ++index) {
+        if (index == n)
+            return node->GetLayer();
+    }
+    return nullptr;
+}
+
+UT_Node* GR_VectorDrawingObj::GetNodeAt(const UT_NodePosition& position)
+{
+    return m_layerRoot ? position.GetNode(*m_layerRoot) : nullptr;
+}
+
+const UT_Node* GR_VectorDrawingObj::GetNodeAt(const UT_NodePosition& position) const
+{
+    return m_layerRoot ? position.GetNode(static_cast<const UT_Node&>(*m_layerRoot)) : nullptr;
+}
+
+UT_Node* GR_VectorDrawingObj::GetTextNodeAt(const UT_NodePosition& position)
+{
+    return m_textRoot ? position.GetNode(*m_textRoot) : nullptr;
+}
+
+const UT_Node* GR_VectorDrawingObj::GetTextNodeAt(const UT_NodePosition& position) const
+{
+    return m_textRoot ? position.GetNode(static_cast<const UT_Node&>(*m_textRoot)) : nullptr;
+}
+
+GR_Layer* GR_VectorDrawingObj::GetLayerAt(const UT_NodePosition& position) const
+{
+    const auto* node = dynamic_cast<const GR_LayerNode*>(GetNodeAt(position));
+    return node ? node->GetLayer() : nullptr;
+}
+
+void GR_VectorDrawingObj::DeleteGraph()
+{
+    m_layerRoot.reset();
+    m_textRoot.reset();
+}
+
+void GR_VectorDrawingObj::ClearContent()
+{
+    UpdateModificationFlags();
+    // The trees go first, so that every stroke has left the path store before the store is emptied.
+    DeleteGraph();
+    DeleteSharedBezierPaths();
+    m_selfMergeMark = 0;
+}
+
+void GR_VectorDrawingObj::DeleteSharedBezierPaths()
+{
+    // Strokes still pointing into the store (held outside any layer) lose it.
+    for (auto& [path, strokes] : m_pathStore) {
+        for (GR_VectorStroke* stroke : strokes)
+            stroke->m_pathOwner = nullptr;
+    }
+    PathStore doomed;
+    doomed.swap(m_pathStore);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Path store
+
+GR_VectorDrawingObj::PathStore::iterator GR_VectorDrawingObj::FindOrAddPath(const GR_BezierPath2d& path)
+{
+    auto entry = m_pathStore.find(&path);
+    if (entry == m_pathStore.end()) {
+        // A plain copy: the path comes from another store, where it was put on the grid already.
+        entry = m_pathStore.emplace(std::make_unique<GR_BezierPath2d>(path), GR_StrokeSet()).first;
+    }
+    return entry;
+}
+
+void GR_VectorDrawingObj::LeaveEntry(GR_VectorStroke* stroke)
+{
+    const PathStore::iterator entry = stroke->m_pathEntry;
+    entry->second.erase(stroke);
+    if (entry->second.empty())
+        m_pathStore.erase(entry);
+    stroke->m_pathOwner = nullptr;
+}
+
+namespace {
+
+bool IsFinite(const GR_BezierPath2d& path)
+{
+    for (unsigned i = 0, count = path.GetNumPoints(); i < count; ++i) {
+        const GR_BezierPath2d::Point& point = path.GetStoredPoint(i);
+        if (!std::isfinite(point.x) || !std::isfinite(point.y))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void GR_VectorDrawingObj::Insert(GR_VectorStroke* stroke, const GR_StrokeData& data)
+{
+    GR_BezierPath2d snapped(data.m_path);
+    for (unsigned i = 0, count = snapped.GetNumPoints(); i < count; ++i)
+        snapped.SetPoint(i, GR_Grid::Snap(snapped.GetPoint(i)));
+    if (IsFinite(snapped)) {
+        snapped.Straighten();
+        snapped.OptimizeMemory();
+    } else {
+        snapped.Clear();
+    }
+    auto entry = m_pathStore.find(&snapped);
+    if (entry == m_pathStore.end())
+        entry = m_pathStore.emplace(std::make_unique<GR_BezierPath2d>(std::move(snapped)), GR_StrokeSet()).first;
+    if (stroke->m_pathOwner)
+        stroke->m_pathOwner->LeaveEntry(stroke);
+    stroke->m_pathEntry = entry;
+    stroke->m_pathOwner = this;
+    entry->second.insert(stroke);
+}
+
+void GR_VectorDrawingObj::Copy(GR_VectorStroke* stroke, const GR_VectorStroke* source)
+{
+    PathStore::iterator entry;
+    if (source->m_pathOwner == this) {
+        entry = source->m_pathEntry;
+    } else {
+        entry = FindOrAddPath(source->GetPath());
+    }
+    if (stroke->m_pathOwner)
+        stroke->m_pathOwner->LeaveEntry(stroke);
+    stroke->m_pathEntry = entry;
+    stroke->m_pathOwner = this;
+    entry->second.insert(stroke);
+}
+
+void GR_VectorDrawingObj::Move(GR_VectorStroke* stroke)
+{
+    if (stroke->m_pathOwner == this)
+        return;
+    const PathStore::iterator entry = FindOrAddPath(stroke->GetPath());
+    entry->second.insert(stroke);
+    if (stroke->m_pathOwner)
+        stroke->m_pathOwner->LeaveEntry(stroke);
+    stroke->m_pathEntry = entry;
+    stroke->m_pathOwner = this;
+}
+
+void GR_VectorDrawingObj::Erase(GR_VectorStroke* stroke)
+{
+    if (stroke->m_pathOwner == this)
+        LeaveEntry(stroke);
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "graphics/drawing/GR_DrawingObj.h"
+#include "graphics/drawing/GR_StrokeSet.h"
+#include "graphics/vector/GR_BezierPath2d.h"
+#include "graphics/vector/GR_PaletteResolver.h"
+#include "graphics/vector/GR_Point2d.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class GR_Contour;
+class GR_Layer;
+class GR_LayerNode;
+class GR_StrokeData;
+class GR_TextNode;
+class GR_VectorStroke;
+class UT_Node;
+class UT_NodePosition;
+
+// A vector drawing: a tree of stroke layers and a tree of text layers, and the path store that holds every stroke
+// path of the drawing once.
+//
+// Both trees have a plain UT_Node as root (null while the tree is empty) and plain UT_Nodes as groups; their leaves
+// are GR_LayerNodes (each owning one GR_Layer) and GR_TextNodes (each owning one text layer). Layers are painted in
+// depth-first leaf order, first child first: the first layer leaf is the bottom layer. All text is painted above all
+// layers.
+//
+// Stroke paths never change. A stroke points at its entry of the path store; strokes whose paths have the same shape
+// (the same points and curve degrees) share one stored path, their geometry group. An entry is removed, and its path
+// deleted, as soon as its last stroke leaves it, so the store never holds a path that no stroke uses.
+//
+// Everything that edits strokes goes through the editing interface of the drawing, which calls the operations here.
+class GR_VectorDrawingObj : public GR_DrawingObj
+{
+public:
+    // The order of stored paths by shape (GR_BezierPath2d::BezierPath2dLessXY). Lookups may use a plain pointer.
+    struct BezierPath2dLessXY
+    {
+        using is_transparent = void;
+
+        template <class A, class B> bool operator()(const A& a, const B& b) const
+        {
+            return GR_BezierPath2d::BezierPath2dLessXY()(*a, *b);
+        }
+    };
+
+    using PathStore = std::map<std::unique_ptr<const GR_BezierPath2d>, GR_StrokeSet, BezierPath2dLessXY>;
+
+    // No pivot, no trees, an empty path store, no self-merge mark.
+    GR_VectorDrawingObj();
+    ~GR_VectorDrawingObj() override;
+
+    // --- Pivot and self-merge mark ------------------------------------------------------------------------------
+    // The pivot belongs to the level and the selection tools; nothing in the drawing model uses it.
+    bool HasPivot() const { return m_hasPivot; }
+    const GR_Point2d& GetPivot() const { return m_pivot; }
+    void SetPivot(const GR_Point2d& pivot);
+    // Back to no pivot at (0, 0).
+    void ClearPivot();
+    // 0 none; 1 or 2: merge the drawing with itself the next time an editing interface takes it, resolving colours
+    // topologically (1) or heuristically (2).
+    uint8_t GetSelfMergeMark() const { return m_selfMergeMark; }
+    void SetSelfMergeMark(uint8_t mark) { m_selfMergeMark = mark; }
+
+    // --- Trees ------------------------------------------------------------------------------------------------
+    const UT_Node* GetRootnode() const { return m_layerRoot.get(); }
+    const UT_Node* GetConstRootnode() const { return m_layerRoot.get(); }
+    UT_Node* GetNonConstRootnode() { return m_layerRoot.get(); }
+    const UT_Node* GetTextRootnode() const { return m_textRoot.get(); }
+    UT_Node* GetNonConstTextRootnode() { return m_textRoot.get(); }
+
+    // Links a detached node into the layer tree so that it sits at the position: [0, 0] makes it the first child of
+    // the root (the root is made when there is none); [..., k] with k > 0 puts it right after child k - 1, which must
+    // exist. The drawing owns the node from then on. False, with nothing changed, when the position names no place
+    // (it is shorter than two indices, leads through a missing node or asks for a child past the last).
+    bool InsertNodeAt(const UT_NodePosition& position, UT_Node& node);
+    bool InsertTextNodeAt(const UT_NodePosition& position, UT_Node& node);
+    // Deletes a node of either tree with its subtree, and the root with it when the root is left without children.
+    // False, with nothing changed, for null or for a node of neither tree.
+    bool Erase(UT_Node* node);
+
+    GR_LayerNode* GetBottomLayerNode();
+    const GR_LayerNode* GetBottomLayerNode() const;
+    GR_LayerNode* GetTopLayerNode();
+    const GR_LayerNode* GetTopLayerNode() const;
+    GR_Layer* GetBottomLayer() const;
+    GR_Layer* GetTopLayer() const;
+    GR_TextNode* GetBottomTextNode() const;
+    GR_TextNode* GetTopTextNode() const;
+
+    int GetLayerCount() const;
+    // The n-th layer from the bottom; null past the last.
+    GR_Layer* GetLayerAt(unsigned int n) const;
+    // Null without a tree or for an empty position.
+    UT_Node* GetNodeAt(const UT_NodePosition& position);
+    const UT_Node* GetNodeAt(const UT_NodePosition& position) const;
+    UT_Node* GetTextNodeAt(const UT_NodePosition& position);
+    const UT_Node* GetTextNodeAt(const UT_NodePosition& position) const;
+    // The layer of the layer node at the position; null when the node there is no layer node.
+    GR_Layer* GetLayerAt(const UT_NodePosition& position) const;
+
+    // Deletes both trees with every layer and text layer.
+    void DeleteGraph();
+    // Empties the drawing (trees, path store, self-merge mark) and marks it modified.
+    void ClearContent();
+    // Empties the path store and deletes its paths.
+    void DeleteSharedBezierPaths();
+
+    // --- Path store (strokes manage their own entries through these) ------------------------------------------
+    // Gives a new stroke the stored path equal to the data's path put on the 1/1024 grid, straightened and in its
+    // most compact form. A path with a coordinate that is not finite is stored empty, which makes the stroke
+    // degenerate: layers refuse it, and no NaN ever reaches the ordered store.
+    void Insert(GR_VectorStroke* stroke, const GR_StrokeData& data);
+    // Gives a new stroke the path of another stroke: its very entry within one drawing, else the entry of the same
+    // shape in this drawing's store (added unchanged when missing).
+    void Copy(GR_VectorStroke* stroke, const GR_VectorStroke* source);
+    // Moves a stroke's path entry into this store when it is held by another drawing's store.
+    void Move(GR_VectorStroke* stroke);
+    // Removes a stroke from its entry; the entry and its path go when no stroke is left.
+    void Erase(GR_VectorStroke* stroke);
+    const PathStore& GetPathStore() const { return m_pathStore; }
+
+    // --- Queries -------------------------------------------------------------------------------------------------
+    // Union of the layer boxes (topology brought up to date) and of the corners of the text boxes.
+    GR_Box2d GetBox() const;
+    GR_Box2d GetWorldBBox() const override;
+    // Always empty for a vector drawing.
+    GR_Box2d GetDeviceBBox(CGraphicOps& context) const override;
+    // Whether the path touches a stroke, lies in a coloured region or touches a text box.
+    bool IsIntersecting(const GR_BezierPath2d& path) const override;
+    // Each layer bottom to top, then each text layer, through the renderer adaptor of the context.
+    void Draw(CGraphicOps& context) override;
+
+    // Whether some region is filled with the colour or some visible line (hair or thick) is drawn in it.
+    bool IsColorUsed(const CM_ColorId_t& id) const;
+    // The layers, bottom to top, that fill a region with the colour or draw a visible line in it.
+    void GetLayersUsingColor(const CM_ColorId_t& id, std::vector<GR_Layer*>& layers) const;
+    // Whether every contour's colours agree with each other and with the nesting (colours compared as objects).
+    bool IsColorCoherent() const;
+    // The innermost coloured region around the point, searching layers from the top down; null when none.
+    GR_Contour* FindContainingContour(const GR_Point2d& point) const;
+    // Appends, for each layer bottom to top and each stroke in list order, a new stroke description (owned by the
+    // caller) of the stroke.
+    void GetAllDataStrokes(std::vector<GR_StrokeData*>& strokes) const;
+
+    // --- Stored form --------------------------------------------------------------------------------------------
+    void Load(CPersistentStore& store) override;
+    void Store(CPersistentStore& store) const override;
+
+private:
+    static bool InsertNodeInto(std::unique_ptr<UT_Node>& root, const UT_NodePosition& position, UT_Node& node);
+    static bool EraseFrom(std::unique_ptr<UT_Node>& root, UT_Node& node);
+    // The store entry of the path's shape, added with a copy of the path when missing.
+    PathStore::iterator FindOrAddPath(const GR_BezierPath2d& path);
+    // Removes the stroke from the entry it holds in this store; drops the entry when it empties.
+    void LeaveEntry(GR_VectorStroke* stroke);
+
+    bool m_hasPivot = false;
+    GR_Point2d m_pivot;
+    std::unique_ptr<UT_Node> m_layerRoot;
+    std::unique_ptr<UT_Node> m_textRoot;
+    PathStore m_pathStore;
+    uint8_t m_selfMergeMark = 0;
+};

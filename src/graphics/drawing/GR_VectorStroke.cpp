@@ -1,0 +1,142 @@
+#include "graphics/drawing/GR_VectorStroke.h"
+
+#include "graphics/drawing/GR_CreationSerial.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/vector/GR_Bezier2d.h"
+
+#include <stdexcept>
+
+namespace {
+
+GR_VectorDrawingObj& DrawingOf(const GR_Layer* layer)
+{
+    if (!layer || !layer->GetDrawing())
+        throw std::invalid_argument("GR_VectorStroke: a stroke is made for a layer of a drawing");
+    return *layer->GetDrawing();
+}
+
+// An empty path for the moment a stroke is not yet in any store.
+const GR_BezierPath2d& EmptyPath()
+{
+    static const GR_BezierPath2d s_empty;
+    return s_empty;
+}
+
+} // namespace
+
+GR_VectorStroke::GR_VectorStroke(const GR_StrokeData& data, GR_Layer* layer)
+    : m_serial(GR_CreationSerial::Next()), m_currentLayer(layer), m_destinationLayer(layer),
+      m_flags(NewMark), m_endFlag{data.m_startFlag, data.m_endFlag}, m_color{data.m_color[0], data.m_color[1]},
+      m_lineStyle(data.m_lineStyle)
+{
+    DrawingOf(layer).Insert(this, data);
+    ComputeTangents();
+}
+
+GR_VectorStroke::GR_VectorStroke(const GR_VectorStroke& other)
+    : UT_List<GR_VectorStroke*>::Node(other), m_serial(GR_CreationSerial::Next()), m_currentLayer(other.m_currentLayer),
+      m_destinationLayer(other.m_destinationLayer),
+      m_flags(other.m_flags), m_endFlag{other.m_endFlag[0], other.m_endFlag[1]}, m_color{other.m_color[0],
+                                                                                         other.m_color[1]},
+      m_lineStyle(other.m_lineStyle)
+{
+    DrawingOf(m_destinationLayer).Copy(this, &other);
+    ComputeTangents();
+}
+
+GR_VectorStroke::~GR_VectorStroke()
+{
+    if (m_pathOwner)
+        m_pathOwner->Erase(this);
+}
+
+const GR_BezierPath2d& GR_VectorStroke::GetPath() const
+{
+    return m_pathOwner ? *m_pathEntry->first : EmptyPath();
+}
+
+GR_Box2d GR_VectorStroke::GetControlBox() const
+{
+    GR_Box2d box;
+    const GR_BezierPath2d& path = GetPath();
+    for (unsigned i = 0, count = path.GetNumPoints(); i < count; ++i)
+        box.AddClosed(path.GetPoint(i));
+    return box;
+}
+
+GR_Box2d GR_VectorStroke::GetBoundaryBox() const
+{
+    GR_Box2d box;
+    const GR_BezierPath2d& path = GetPath();
+    for (unsigned k = 0, count = path.GetNumBoundaries(); k < count; ++k)
+        box.AddClosed(path.GetBoundaryPoint(k));
+    return box;
+}
+
+void GR_VectorStroke::ComputeTangents()
+{
+    const GR_BezierPath2d& path = GetPath();
+    const GR_Vector2d start = path.GetFromTangent();
+    m_startTangent[0] = static_cast<float>(start.x);
+    m_startTangent[1] = static_cast<float>(start.y);
+    // The end tangent points back along the stroke, away from its last point. Curves whose last piece has no
+    // length give way to the curve before them.
+    m_endTangent[0] = -0.0f;
+    m_endTangent[1] = -0.0f;
+    GR_Bezier2d bezier(3, GR_Constants::Closed, GR_Constants::Closed);
+    for (unsigned k = path.GetNumBezier(); k > 0; --k) {
+        path.GetBezier(k - 1, bezier);
+        const GR_Vector2d tangent = bezier.GetToTangent();
+        if (tangent != GR_Vector2d()) {
+            m_endTangent[0] = static_cast<float>(-tangent.x);
+            m_endTangent[1] = static_cast<float>(-tangent.y);
+            break;
+        }
+    }
+}
+
+GR_Vector2d GR_VectorStroke::GetTangent(GR_StrokeAccess::StrokeExtremity extremity) const
+{
+    return extremity == GR_StrokeAccess::FirstEnd ? GetStartTangent() : GetEndTangent();
+}
+
+bool GR_VectorStroke::IsDegenerate() const
+{
+    if (GetPath().GetNumBoundaries() < 2)
+        return true;
+    // A tangent that narrowed to zero in single precision counts as zero too.
+    const bool zeroStart = m_startTangent[0] == 0.0f && m_startTangent[1] == 0.0f;
+    const bool zeroEnd = m_endTangent[0] == 0.0f && m_endTangent[1] == 0.0f;
+    return zeroStart || zeroEnd;
+}
+
+bool GR_VectorStroke::GetClosestPoint(const GR_Point2d& point, double& distanceSq, double& t) const
+{
+    return GetPath().GetClosestPoint(point, distanceSq, t);
+}
+
+GR_StrokeAccess GR_VectorStroke::GetRightTurn(GR_StrokeAccess::StrokeExtremity extremity) const
+{
+    return m_rightTurn[extremity == GR_StrokeAccess::FirstEnd ? 0 : 1];
+}
+
+void GR_VectorStroke::SetRightTurn(GR_StrokeAccess::StrokeExtremity extremity, const GR_StrokeAccess& next)
+{
+    m_rightTurn[extremity == GR_StrokeAccess::FirstEnd ? 0 : 1] = next;
+}
+
+bool GR_VectorStroke::GetEndFlag(GR_StrokeAccess::StrokeExtremity extremity) const
+{
+    return m_endFlag[extremity == GR_StrokeAccess::FirstEnd ? 0 : 1];
+}
+
+void GR_VectorStroke::SetEndFlag(GR_StrokeAccess::StrokeExtremity extremity, bool flag)
+{
+    m_endFlag[extremity == GR_StrokeAccess::FirstEnd ? 0 : 1] = flag;
+}
+
+bool GR_VectorStroke::VectorStrokeLessXY::operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const
+{
+    return GR_BezierPath2d::BezierPath2dLessXY()(a->GetPath(), b->GetPath());
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "foundation/shared/UT_List.h"
+#include "foundation/shared/UT_SharedPtr.h"
+#include "graphics/drawing/GR_StrokeAccess.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/vector/GR_Box2d.h"
+#include "graphics/vector/GR_Color.h"
+#include "graphics/vector/GR_LineStyle.h"
+
+#include <cstdint>
+
+class GR_BezierPath2d;
+class GR_Layer;
+class GR_StrokeData;
+
+// A stroke of a layer: an immutable Bezier path held in the path store of its drawing, a colour reference on each
+// side, a line style and two cut flags. The ends of the stroke take part in the rings of the joints of its layer; the
+// two right turns of those rings are kept here, so that walking around a joint or along a contour allocates nothing.
+//
+// Two layers are recorded: the current layer, whose stroke list holds the stroke, and the destination layer, the one
+// it belongs to. They differ only while an editing bracket is open. The path belongs to the store of the destination
+// layer's drawing.
+class GR_VectorStroke : public UT_List<GR_VectorStroke*>::Node
+{
+public:
+    // Side 0 lies left of the direction from the first point to the last (y up); any other value names side 1.
+    enum StrokeSide : int32_t
+    {
+        Side0 = 0,
+        Side1 = 1,
+    };
+
+    // Bits of the flag word.
+    enum Flag : uint16_t
+    {
+        NewMark = 0x1,       // built from stroke data or copied from a stroke that had it; cleared by cutting
+        VisitedMark = 0x2,   // work mark of cutting
+        FirstEndMark = 0x4,  // contour mark of the first end
+        LastEndMark = 0x8,   // contour mark of the last end
+        PaintVisited = 0x10, // work marks of the paint fill
+        PaintGapStroke = 0x20,
+    };
+
+    // A new stroke for the layer: not in any list or ring, both layers set to the layer, the new mark set, colours,
+    // line style and cut flags from the data. The layer's drawing takes the path into its store (snapped to the
+    // 1/1024 grid, straightened, shared). Throws std::invalid_argument for a layer that belongs to no drawing.
+    GR_VectorStroke(const GR_StrokeData& data, GR_Layer* layer);
+    // A copy sharing the other stroke's path, bound for the same layers, with the same flags, colours and style; in
+    // no list or ring.
+    GR_VectorStroke(const GR_VectorStroke& other);
+    GR_VectorStroke& operator=(const GR_VectorStroke&) = delete;
+    // Leaves the path store. The stroke must already be out of every list and ring.
+    ~GR_VectorStroke() override;
+
+    uint64_t GetSerial() const { return m_serial; }
+
+    // The stored path: on the 1/1024 grid, shared by the stroke's geometry group, never changed.
+    const GR_BezierPath2d& GetPath() const;
+    // The box of all control points, closed on every side; empty for an empty path.
+    GR_Box2d GetControlBox() const;
+    // The box of the curve end points only.
+    GR_Box2d GetBoundaryBox() const;
+
+    // The start tangent is the direction in which the path leaves its first point; the end tangent the direction in
+    // which it leaves its last point, back along the path. Both are kept in single precision, not normalised.
+    void ComputeTangents();
+    GR_Vector2d GetStartTangent() const { return GR_Vector2d(m_startTangent[0], m_startTangent[1]); }
+    GR_Vector2d GetEndTangent() const { return GR_Vector2d(m_endTangent[0], m_endTangent[1]); }
+    GR_Vector2d GetTangent(GR_StrokeAccess::StrokeExtremity extremity) const;
+    // Fewer than two curve end points, or a zero tangent at either end.
+    bool IsDegenerate() const;
+    bool GetClosestPoint(const GR_Point2d& point, double& distanceSq, double& t) const;
+
+    GR_StrokeAccess GetRightTurn(GR_StrokeAccess::StrokeExtremity extremity) const;
+    void SetRightTurn(GR_StrokeAccess::StrokeExtremity extremity, const GR_StrokeAccess& next);
+
+    GR_Layer* GetCurrentLayer() const { return m_currentLayer; }
+    void SetCurrentLayer(GR_Layer* layer) { m_currentLayer = layer; }
+    GR_Layer* GetDestinationLayer() const { return m_destinationLayer; }
+    void SetDestinationLayer(GR_Layer* layer) { m_destinationLayer = layer; }
+
+    uint16_t GetFlags() const { return m_flags; }
+    void SetFlags(uint16_t flags) { m_flags = flags; }
+    bool HasFlag(uint16_t flag) const { return (m_flags & flag) != 0; }
+    void SetFlag(uint16_t flag) { m_flags = static_cast<uint16_t>(m_flags | flag); }
+    void ClearFlag(uint16_t flag) { m_flags = static_cast<uint16_t>(m_flags & ~flag); }
+
+    // The cut flag of an end.
+    bool GetEndFlag(GR_StrokeAccess::StrokeExtremity extremity) const;
+    void SetEndFlag(GR_StrokeAccess::StrokeExtremity extremity, bool flag);
+
+    UT_SharedPtr<GR_Color>& GetColor(StrokeSide side) { return m_color[side == Side0 ? 0 : 1]; }
+    const UT_SharedPtr<GR_Color>& GetColor(StrokeSide side) const { return m_color[side == Side0 ? 0 : 1]; }
+    void SetColor(StrokeSide side, const UT_SharedPtr<GR_Color>& color) { GetColor(side) = color; }
+    const GR_LineStyle& GetLineStyle() const { return m_lineStyle; }
+    void SetLineStyle(const GR_LineStyle& style) { m_lineStyle = style; }
+
+    // The drawing whose path store holds the stroke's path.
+    GR_VectorDrawingObj* GetPathOwner() const { return m_pathOwner; }
+
+    // Strokes by the shape of their paths.
+    struct VectorStrokeLessXY
+    {
+        bool operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const;
+    };
+
+private:
+    friend class GR_VectorDrawingObj;
+
+    uint64_t m_serial;
+    GR_StrokeAccess m_rightTurn[2];
+    GR_Layer* m_currentLayer = nullptr;
+    GR_Layer* m_destinationLayer = nullptr;
+    float m_startTangent[2] = {0.0f, 0.0f};
+    float m_endTangent[2] = {0.0f, 0.0f};
+    uint16_t m_flags = 0;
+    bool m_endFlag[2] = {false, false};
+    // The entry of the path store of m_pathOwner; meaningful only while m_pathOwner is set.
+    GR_VectorDrawingObj::PathStore::iterator m_pathEntry;
+    GR_VectorDrawingObj* m_pathOwner = nullptr;
+    UT_SharedPtr<GR_Color> m_color[2];
+    GR_LineStyle m_lineStyle;
+};
