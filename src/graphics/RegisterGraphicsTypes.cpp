@@ -5,6 +5,8 @@
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_ShareTextureData.h"
 #include "graphics/color/CM_Texture.h"
+#include "graphics/drawing/GR_BitmapDrawingObj.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/vector/CPenStyle.h"
 #include "graphics/vector/CPenStyleList.h"
 #include "graphics/vector/GR_Color.h"
@@ -18,4 +20,6 @@ void RegisterGraphicsTypes()
     static CPersistentType<CPenStyle> const s_penStyleType("CPenStyle");
     static CPersistentType<CPenStyleList> const s_penStyleListType("CPenStyleList");
     static CPersistentType<GR_Color> const s_colorReferenceType("GR_Color");
+    static CPersistentType<GR_VectorDrawingObj> const s_vectorDrawingType("VectorDrawingObj");
+    static CPersistentType<GR_BitmapDrawingObj> const s_bitmapDrawingType("BitmapDrawingObj");
 }
