@@ -1,0 +1,3 @@
+#include "graphics/drawing/GR_Listener.h"
+
+GR_DrawingAccess::GR_Listener::~GR_Listener() = default;

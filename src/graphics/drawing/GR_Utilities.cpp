@@ -1,0 +1,144 @@
+#include "graphics/drawing/GR_Utilities.h"
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+using Indexes = std::vector<uint32_t>;
+
+UT_NodePosition MakePosition(const Indexes& indexes)
+{
+    UT_NodePosition position;
+    for (const uint32_t index : indexes)
+        position.Append(index);
+    return position;
+}
+
+const Indexes& CheckedEventPosition(const UT_NodePosition& position)
+{
+    if (position.GetIndexes().empty())
+        throw std::out_of_range("GR_Utilities: an event position names no node");
+    return position.GetIndexes();
+}
+
+// The number of leading indexes the two paths share.
+std::size_t Shared(const Indexes& p, const Indexes& x)
+{
+    std::size_t level = 0;
+    while (level < p.size() && level < x.size() && p[level] == x[level])
+        ++level;
+    return level;
+}
+
+bool Equals(const Indexes& p, const Indexes& x)
+{
+    return p == x;
+}
+
+bool Inside(const Indexes& p, const Indexes& x)
+{
+    return p.size() > x.size() && Shared(p, x) == x.size();
+}
+
+void Increment(uint32_t& index)
+{
+    if (index == std::numeric_limits<uint32_t>::max())
+        throw std::out_of_range("GR_Utilities: a position index leaves the 32-bit range");
+    ++index;
+}
+
+// A node inserted at x pushes the node at its place and every later sibling, with their subtrees, one place up.
+void ShiftForInsertion(Indexes& p, const Indexes& x)
+{
+    const std::size_t a = x.size();
+    const std::size_t shared = Shared(p, x);
+    if (p.size() >= a && (shared == a - 1 || shared == a) && p[a - 1] >= x[a - 1])
+        Increment(p[a - 1]);
+}
+
+// A node removed from x pulls every later sibling, with their subtrees, one place down.
+void ShiftForRemoval(Indexes& p, const Indexes& x)
+{
+    const std::size_t a = x.size();
+    if (p.size() >= a && Shared(p, x) == a - 1 && p[a - 1] > x[a - 1])
+        --p[a - 1];
+}
+
+// The node at `from` (or inside it) follows its subtree to `to`.
+Indexes Relocated(const Indexes& p, const Indexes& from, const Indexes& to)
+{
+    Indexes result = to;
+    result.insert(result.end(), p.begin() + static_cast<std::ptrdiff_t>(from.size()), p.end());
+    return result;
+}
+
+} // namespace
+
+UT_NodePosition GR_Utilities::TransformForwardWithEvent(const Event& event, const UT_NodePosition& position)
+{
+    if (event.m_type == Event::LayerChanged)
+        return position;
+    const Indexes& a = CheckedEventPosition(event.m_position);
+    Indexes p = position.GetIndexes();
+    switch (event.m_type) {
+    case Event::NodeCreated:
+        ShiftForInsertion(p, a);
+        break;
+    case Event::NodeErased:
+        if (Equals(p, a) || Inside(p, a))
+            return UT_NodePosition();
+        ShiftForRemoval(p, a);
+        break;
+    case Event::NodeMoved: {
+        const Indexes& b = CheckedEventPosition(event.m_secondPosition);
+        if (Equals(p, a) || Inside(p, a))
+            return MakePosition(Relocated(p, a, b));
+        ShiftForRemoval(p, a);
+        ShiftForInsertion(p, b);
+        break;
+    }
+    default:
+        return position;
+    }
+    return MakePosition(p);
+}
+
+UT_NodePosition GR_Utilities::TransformBackwardWithEvent(const Event& event, const UT_NodePosition& position)
+{
+    if (event.m_type == Event::LayerChanged)
+        return position;
+    const Indexes& a = CheckedEventPosition(event.m_position);
+    Indexes p = position.GetIndexes();
+    switch (event.m_type) {
+    case Event::NodeCreated:
+        if (Inside(p, a))
+            return UT_NodePosition();
+        if (!Equals(p, a))
+            ShiftForRemoval(p, a);
+        break;
+    case Event::NodeErased:
+        ShiftForInsertion(p, a);
+        break;
+    case Event::NodeMoved: {
+        const Indexes& b = CheckedEventPosition(event.m_secondPosition);
+        if (Equals(p, b) || Inside(p, b))
+            return MakePosition(Relocated(p, b, a));
+        ShiftForRemoval(p, b);
+        ShiftForInsertion(p, a);
+        break;
+    }
+    default:
+        return position;
+    }
+    return MakePosition(p);
+}
+
+UT_NodePosition GR_Utilities::WalkForward(EventIterator first, EventIterator last, const UT_NodePosition& position)
+{
+    UT_NodePosition result = position;
+    for (EventIterator event = first; event != last && !result.GetIndexes().empty(); ++event)
+        result = TransformForwardWithEvent(*event, result);
+    return result;
+}
