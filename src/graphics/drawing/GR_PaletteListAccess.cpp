@@ -21,5 +21,5 @@ GR_PaletteListAccess* GR_PaletteListAccess::Of(const CPersistentStore& store)
     const Binder& binder = TheBinder();
     if (!palettes || !binder)
         return nullptr;
-    return binder(*palettes);
+    return binder(palettes);
 }

@@ -28,7 +28,8 @@ public:
     };
     // The colours of one drawing by the id the drawing uses.
     using RecoveryTable = std::map<CM_ColorId_t, RecoveryRecord>;
-    using Binder = std::function<GR_PaletteListAccess*(CM_PaletteList&)>;
+    // Given the palette list attached to a store (never null); may answer null.
+    using Binder = std::function<GR_PaletteListAccess*(CM_PaletteList*)>;
 
     // Makes the colours of the table available in the palette list, so that every id of the table is valid there.
     // Takes the colours it keeps out of the table; the table deletes the others.
