@@ -1,0 +1,297 @@
+#include "../support/DrawingInvariants.h"
+#include "../support/DrawingTestSupport.h"
+
+#include "graphics/drawing/GR_Joint.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <new>
+#include <vector>
+
+using namespace DrawingTestSupport;
+
+namespace {
+
+class LayerTest : public ::testing::Test
+{
+protected:
+    GR_VectorStroke* Add(std::initializer_list<GR_Point2d> points)
+    {
+        return AddStroke(*m_layer, MakeStrokeData(MakePolylinePath(points)));
+    }
+
+    // The ends of the ring of the joint at the point, from its representative by right turns.
+    std::vector<GR_StrokeAccess> Ring(const GR_Point2d& point) const
+    {
+        std::vector<GR_StrokeAccess> ring;
+        const GR_Joint* joint = m_layer->FindJoint(point);
+        if (!joint || joint->IsEmpty())
+            return ring;
+        GR_StrokeAccess end = joint->GetRepresentative();
+        do {
+            ring.push_back(end);
+            end = end.GetRightTurn();
+        } while (end != joint->GetRepresentative() && ring.size() < 64);
+        return ring;
+    }
+
+    GR_VectorDrawingObj m_drawing;
+    GR_Layer* m_layer = AddLayerOnTop(m_drawing);
+};
+
+using End = GR_StrokeAccess;
+
+TEST_F(LayerTest, RingRunsCounterClockwiseFromTheSmallestAngle)
+{
+    GR_VectorStroke* east = Add({{0, 0}, {10, 0}});
+    GR_VectorStroke* west = Add({{0, 0}, {-10, 0}});
+    GR_VectorStroke* north = Add({{0, 0}, {0, 10}});
+
+    const std::vector<End> expected{End(east, 0), End(north, 0), End(west, 0)};
+    EXPECT_EQ(Ring({0, 0}), expected);
+    EXPECT_EQ(End(east, 0).GetLeftTurn(), End(west, 0));
+    EXPECT_EQ(End(north, 0).GetJointDegree(), 3);
+    EXPECT_TRUE(LayerInvariantsHold(*m_layer));
+}
+
+TEST_F(LayerTest, RingOrderDoesNotDependOnInsertionOrder)
+{
+    // Every insertion order of four ends around one joint gives the same ring and representative.
+    const std::vector<GR_Point2d> tips{{10, 0}, {0, 10}, {-10, 0}, {0, -10}};
+    std::vector<int> order{0, 1, 2, 3};
+    do {
+        GR_VectorDrawingObj drawing;
+        GR_Layer* layer = AddLayerOnTop(drawing);
+        std::vector<GR_VectorStroke*> strokes(4);
+        for (int i : order)
+            strokes[static_cast<std::size_t>(i)] =
+                AddStroke(*layer, MakeStrokeData(MakePolylinePath({{0, 0}, tips[static_cast<std::size_t>(i)]})));
+        const GR_Joint* joint = layer->FindJoint({0, 0});
+        ASSERT_NE(joint, nullptr);
+        // South (-pi/2) is the smallest signed angle, then east, north, west.
+        EXPECT_EQ(joint->GetRepresentative(), End(strokes[3], 0));
+        EXPECT_EQ(End(strokes[3], 0).GetRightTurn(), End(strokes[0], 0));
+        EXPECT_EQ(End(strokes[0], 0).GetRightTurn(), End(strokes[1], 0));
+        EXPECT_EQ(End(strokes[1], 0).GetRightTurn(), End(strokes[2], 0));
+        EXPECT_EQ(End(strokes[2], 0).GetRightTurn(), End(strokes[3], 0));
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST_F(LayerTest, EndsLeavingInOneDirectionAreOrderedByKindThenCreation)
+{
+    // Two first ends and two last ends, all leaving (0, 0) eastwards.
+    GR_VectorStroke* firstA = Add({{0, 0}, {10, 0}});
+    GR_VectorStroke* firstB = Add({{0, 0}, {5, 0}, {5, 5}});
+    GR_VectorStroke* lastA = Add({{20, 0}, {0, 0}});
+    GR_VectorStroke* lastB = Add({{5, -5}, {5, 0}, {0, 0}});
+
+    // First ends before last ends; first ends by ascending creation, last ends by descending creation.
+    const std::vector<End> expected{End(firstA, 0), End(firstB, 0), End(lastB, 1), End(lastA, 1)};
+    EXPECT_EQ(Ring({0, 0}), expected);
+}
+
+TEST_F(LayerTest, TieBreakFollowsCreationNotHeapAddress)
+{
+    // The first stroke is built at the higher address of a buffer, the second at the lower one, so an order by
+    // address would reverse the ring.
+    struct Slot
+    {
+        alignas(GR_VectorStroke) unsigned char bytes[sizeof(GR_VectorStroke)];
+    };
+    Slot storage[2];
+    const GR_StrokeData data = MakeStrokeData(MakePolylinePath({{0, 0}, {10, 0}}));
+    const GR_StrokeData longer = MakeStrokeData(MakePolylinePath({{0, 0}, {10, 0}, {10, 10}}));
+    auto* made1 = new (storage[1].bytes) GR_VectorStroke(data, m_layer);
+    auto* made2 = new (storage[0].bytes) GR_VectorStroke(longer, m_layer);
+    ASSERT_LT(static_cast<void*>(made2), static_cast<void*>(made1));
+    ASSERT_TRUE(m_layer->Insert(made2));
+    ASSERT_TRUE(m_layer->Insert(made1));
+
+    EXPECT_EQ(m_layer->FindJoint({0, 0})->GetRepresentative(), End(made1, 0));
+    EXPECT_EQ(End(made1, 0).GetRightTurn(), End(made2, 0));
+
+    EXPECT_TRUE(m_layer->Erase(made1));
+    EXPECT_TRUE(m_layer->Erase(made2));
+    made1->~GR_VectorStroke();
+    made2->~GR_VectorStroke();
+}
+
+TEST_F(LayerTest, RemovingTheRepresentativeHandsItToTheSmallerNeighbour)
+{
+    GR_VectorStroke* east = Add({{0, 0}, {10, 0}});
+    GR_VectorStroke* north = Add({{0, 0}, {0, 10}});
+    GR_VectorStroke* west = Add({{0, 0}, {-10, 0}});
+
+    ASSERT_TRUE(m_layer->Erase(east));
+    EXPECT_EQ(m_layer->FindJoint({0, 0})->GetRepresentative(), End(north, 0));
+    EXPECT_EQ(Ring({0, 0}), (std::vector<End>{End(north, 0), End(west, 0)}));
+    EXPECT_TRUE(End(east, 0).GetRightTurn().IsNull());
+    delete east;
+
+    ASSERT_TRUE(m_layer->Erase(north));
+    ASSERT_TRUE(m_layer->Erase(west));
+    EXPECT_EQ(m_layer->FindJoint({0, 0}), nullptr);
+    EXPECT_TRUE(m_layer->GetJoints().empty());
+    delete north;
+    delete west;
+}
+
+TEST_F(LayerTest, DegenerateStrokesAreRefused)
+{
+    const std::vector<GR_BezierPath2d> paths{
+        MakePolylinePath({{3, 3}}),
+        MakePolylinePath({{3, 3}, {3, 3}}),
+        MakePolylinePath({{3, 3}, {3.0001, 3}}), // one point once on the grid
+        GR_BezierPath2d(),
+    };
+    for (const GR_BezierPath2d& path : paths) {
+        GR_StrokeData data = MakeStrokeData(path);
+        EXPECT_FALSE(m_layer->Insert(data));
+    }
+    EXPECT_EQ(m_layer->GetStrokeCount(), 0);
+    EXPECT_TRUE(m_drawing.GetPathStore().empty());
+}
+
+TEST_F(LayerTest, PathsWithCoordinatesThatAreNotFiniteAreRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const GR_Point2d bad : {GR_Point2d(nan, 0), GR_Point2d(0, inf), GR_Point2d(-inf, nan)}) {
+        GR_StrokeData data = MakeStrokeData(MakePolylinePath({{0, 0}, bad, {5, 5}}));
+        EXPECT_FALSE(m_layer->Insert(data));
+    }
+    EXPECT_TRUE(m_drawing.GetPathStore().empty());
+    EXPECT_TRUE(LayerInvariantsHold(*m_layer));
+}
+
+struct SnapCase
+{
+    double x1;
+    double x2;
+    bool oneJoint;
+};
+
+class JointSnapTest : public ::testing::TestWithParam<SnapCase>
+{
+};
+
+TEST_P(JointSnapTest, EndsMeetWhenTheyLandOnOneGridPoint)
+{
+    const SnapCase c = GetParam();
+    GR_VectorDrawingObj drawing;
+    GR_Layer* layer = AddLayerOnTop(drawing);
+    ASSERT_NE(AddStroke(*layer, MakeStrokeData(MakePolylinePath({{c.x1, 0}, {c.x1, 10}}))), nullptr);
+    ASSERT_NE(AddStroke(*layer, MakeStrokeData(MakePolylinePath({{c.x2, 0}, {c.x2 + 10, -10}}))), nullptr);
+    EXPECT_EQ(layer->GetJoints().size(), c.oneJoint ? 3u : 4u);
+    EXPECT_TRUE(LayerInvariantsHold(*layer));
+}
+
+// Each pair lies 1/2048 apart before snapping.
+INSTANTIATE_TEST_SUITE_P(HalfStepApart, JointSnapTest,
+                         ::testing::Values(SnapCase{0.6 / 1024, 1.1 / 1024, true},
+                                           SnapCase{0.25 / 1024, 0.75 / 1024, false},
+                                           SnapCase{1.0, 1.0 + 1.0 / 2048, false}));
+
+TEST_F(LayerTest, ClosedStrokeMakesOneJointHoldingBothEnds)
+{
+    GR_VectorStroke* loop = Add({{0, 0}, {10, 0}, {10, 10}, {0, 0}});
+    ASSERT_NE(loop, nullptr);
+    ASSERT_EQ(m_layer->GetJoints().size(), 1u);
+    EXPECT_EQ(End(loop, 0).GetJointDegree(), 2);
+    EXPECT_TRUE(m_layer->FindJoint({0, 0})->Holds(End(loop, 1)));
+    EXPECT_TRUE(LayerInvariantsHold(*m_layer));
+}
+
+TEST_F(LayerTest, ErasingAStrokeOfAnotherLayerIsRefused)
+{
+    GR_VectorStroke* mine = Add({{0, 0}, {10, 0}});
+    GR_Layer* other = AddLayerOnTop(m_drawing);
+    // Same end points as a stroke of this layer, so only ring membership tells them apart.
+    GR_VectorStroke* theirs = AddStroke(*other, MakeStrokeData(MakePolylinePath({{0, 0}, {10, 0}})));
+    GR_VectorStroke loose(MakeStrokeData(MakePolylinePath({{0, 0}, {10, 0}})), m_layer);
+
+    EXPECT_FALSE(m_layer->Erase(theirs));
+    EXPECT_FALSE(m_layer->Erase(&loose));
+    EXPECT_FALSE(m_layer->Erase(nullptr));
+
+    EXPECT_EQ(m_layer->GetStrokeCount(), 1);
+    EXPECT_EQ(other->GetStrokeCount(), 1);
+    EXPECT_EQ(Ring({0, 0}), std::vector<End>{End(mine, 0)});
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+}
+
+TEST_F(LayerTest, InsertingAStrokeTwiceIsRefused)
+{
+    GR_VectorStroke* stroke = Add({{0, 0}, {10, 0}});
+    EXPECT_FALSE(m_layer->Insert(stroke));
+    EXPECT_EQ(m_layer->GetStrokeCount(), 1);
+    EXPECT_TRUE(LayerInvariantsHold(*m_layer));
+}
+
+TEST_F(LayerTest, FindStrokeMatchesByPathContent)
+{
+    GR_VectorStroke* stroke = Add({{0, 0}, {10, 0}, {10, 10}});
+    Add({{0, 0}, {0, 10}});
+    GR_VectorDrawingObj elsewhere;
+    GR_Layer* otherLayer = AddLayerOnTop(elsewhere);
+    GR_VectorStroke probe(MakeStrokeData(MakePolylinePath({{0, 0}, {10, 0}, {10, 10}})), otherLayer);
+    GR_VectorStroke miss(MakeStrokeData(MakePolylinePath({{0, 0}, {10, 0}, {10, 11}})), otherLayer);
+
+    EXPECT_EQ(m_layer->FindStroke(&probe), stroke);
+    EXPECT_EQ(m_layer->FindStroke(&miss), nullptr);
+    EXPECT_EQ(m_layer->FindStroke(nullptr), nullptr);
+}
+
+TEST_F(LayerTest, FreeStrokesLeavesNoJointBehind)
+{
+    Add({{0, 0}, {10, 0}});
+    Add({{0, 0}, {0, 10}});
+    m_layer->FreeStrokes();
+    EXPECT_EQ(m_layer->GetStrokeCount(), 0);
+    EXPECT_TRUE(m_layer->GetJoints().empty());
+    EXPECT_TRUE(m_drawing.GetPathStore().empty());
+}
+
+GR_StrokeData LineData(std::initializer_list<GR_Point2d> points, GR_LineStyle::LineType type, int colour,
+                       float thickness)
+{
+    GR_StrokeData data = MakeStrokeData(MakePolylinePath(points));
+    data.m_lineStyle = GR_LineStyle(type, CM_ColorId_t(colour), thickness);
+    return data;
+}
+
+TEST_F(LayerTest, LineStyleBoxGrowsThickLinesByTheirWholeThickness)
+{
+    AddStroke(*m_layer, LineData({{0, 0}, {10, 0}}, GR_LineStyle::ThickLine, 3, 2.0f));
+    AddStroke(*m_layer, LineData({{50, 50}, {60, 60}}, GR_LineStyle::BoundaryLine, 3, 1.0f));
+    const GR_Box2d box = m_layer->GetLineStyleBox();
+    EXPECT_EQ(box.GetMin(), GR_Point2d(-2, -2));
+    EXPECT_EQ(box.GetMax(), GR_Point2d(12, 2));
+}
+
+TEST_F(LayerTest, LineStyleColorIsTheOneColourOfAllVisibleLines)
+{
+    EXPECT_EQ(m_layer->GetLineStyleColor(), CM_ColorId_t(-1));
+    AddStroke(*m_layer, LineData({{0, 0}, {10, 0}}, GR_LineStyle::BoundaryLine, 9, 1.0f));
+    EXPECT_EQ(m_layer->GetLineStyleColor(), CM_ColorId_t(-1));
+    AddStroke(*m_layer, LineData({{0, 0}, {0, 10}}, GR_LineStyle::HairLine, 5, 0.0f));
+    AddStroke(*m_layer, LineData({{0, 0}, {-10, 0}}, GR_LineStyle::ThickLine, 5, 3.0f));
+    EXPECT_EQ(m_layer->GetLineStyleColor(), CM_ColorId_t(5));
+    AddStroke(*m_layer, LineData({{0, 0}, {0, -10}}, GR_LineStyle::ThickLine, 6, 3.0f));
+    EXPECT_EQ(m_layer->GetLineStyleColor(), CM_ColorId_t(-1));
+}
+
+TEST_F(LayerTest, StrokeTangentsPointAwayFromTheirJoints)
+{
+    GR_VectorStroke* stroke = Add({{0, 0}, {10, 0}, {10, 20}});
+    EXPECT_EQ(stroke->GetStartTangent(), GR_Vector2d(10, 0));
+    EXPECT_EQ(stroke->GetEndTangent(), GR_Vector2d(0, -20));
+    EXPECT_TRUE(stroke->HasFlag(GR_VectorStroke::NewMark));
+}
+
+} // namespace
