@@ -20,6 +20,7 @@
 #include "graphics/vector/GR_TextLayerFactory.h"
 #include "graphics/vector/GR_TextLayerInterface.h"
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <utility>
@@ -44,6 +45,24 @@ constexpr std::uint64_t kMinNodeBytes = 8;
 constexpr std::uint64_t kMinStrokeBytes = 27;
 // Colour id, palette name and a type id.
 constexpr std::uint64_t kMinRecoveryEntryBytes = 14;
+
+// The largest coordinate a stored path may have. Far beyond any drawing (a picture spans 5000 units), and far below
+// the magnitudes at which halving a curve no longer makes it smaller in double precision, where the subdivision of
+// the curve algorithms would never end.
+constexpr double kMaxCoordinate = 1.0e9;
+
+// A path read from a record, emptied when a coordinate lies outside the model space: the stroke built from it is
+// degenerate and is dropped like any other.
+void KeepWithinModelSpace(GR_BezierPath2d& path)
+{
+    for (unsigned i = 0, count = path.GetNumPoints(); i < count; ++i) {
+        const GR_BezierPath2d::Point& point = path.GetStoredPoint(i);
+        if (!(std::fabs(point.x) <= kMaxCoordinate && std::fabs(point.y) <= kMaxCoordinate)) {
+            path.Clear();
+            return;
+        }
+    }
+}
 
 std::uint32_t VersionOf(const CPersistentStore& store)
 {
@@ -298,6 +317,7 @@ std::unique_ptr<GR_VectorStroke> Reader::ReadStroke(GR_Layer& layer)
     DB_RegisterObjList& table = m_store.GetRegisterObjList();
     if (VersionOf(m_store) < kFirstGraphVersion) {
         m_store >> data.m_path;
+        KeepWithinModelSpace(data.m_path);
         return std::make_unique<GR_VectorStroke>(data, &layer);
     }
     bool shared = false;
@@ -312,6 +332,7 @@ std::unique_ptr<GR_VectorStroke> Reader::ReadStroke(GR_Layer& layer)
         return std::make_unique<GR_VectorStroke>(data, &layer);
     }
     m_store >> data.m_path;
+    KeepWithinModelSpace(data.m_path);
     auto stroke = std::make_unique<GR_VectorStroke>(data, &layer);
     const GR_BezierPath2d* stored = &stroke->GetPath();
     m_registeredPaths.emplace_back(table.RegisterLoad(stored), stored);

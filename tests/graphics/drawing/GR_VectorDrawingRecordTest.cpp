@@ -1,5 +1,6 @@
 #include "graphics/drawing/GR_VectorDrawingRecord.h"
 
+#include "../support/DrawingInvariants.h"
 #include "../vector/FakeTextLayer.h"
 #include "DrawingRecordTestSupport.h"
 #include "foundation/files/PL_FileSpec.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -128,6 +130,7 @@ TEST(GR_VectorDrawingRecord, DrawingReadBackHasTheSameTreesStrokesAndSharing)
     GR_VectorDrawingObj copy;
     ReadInto(copy, Written(*drawing, 52), 52);
 
+    EXPECT_TRUE(DrawingInvariantsHold(copy));
     EXPECT_EQ(copy.GetSelfMergeMark(), 2);
     ASSERT_NE(copy.GetRootnode(), nullptr);
     ASSERT_EQ(copy.GetRootnode()->CountImmediateChildren(), 2);
@@ -244,7 +247,7 @@ TEST(GR_VectorDrawingRecord, DegenerateStoredPathGivesNoStroke)
 {
     const Bytes record = Record(
         [](ByteWriter& out) {
-            out.I32(2).U8(1).I16(3).I32(3);
+            out.I32(2).U8(1).I16(3).I32(5);
             PlainStrokeData(out);
             out.U8(0).Path({{1, 1}, {1, 1}, {1, 1}});
             PlainStrokeData(out);
@@ -252,6 +255,11 @@ TEST(GR_VectorDrawingRecord, DegenerateStoredPathGivesNoStroke)
             // A later stroke naming the degenerate path is dropped too.
             PlainStrokeData(out);
             out.U8(1).U32(1);
+            // Coordinates that are not finite or lie far outside any drawing make no stroke either.
+            PlainStrokeData(out);
+            out.U8(0).Path({{0, 0}, {4.5e30, 1}});
+            PlainStrokeData(out);
+            out.U8(0).Path({{0, 0}, {std::nan(""), 1}});
             out.U32(0);
         },
         1);
