@@ -60,6 +60,16 @@ GR_Box2d Grown(GR_Box2d box, double distance)
     return box;
 }
 
+// Boxes skip coordinates that are not numbers, so curves are checked point by point.
+bool IsFinite(const GR_Bezier2d& bezier)
+{
+    for (unsigned i = 0; i <= bezier.GetDegree(); ++i) {
+        if (!IsFinite(bezier.GetPoint(i)))
+            return false;
+    }
+    return true;
+}
+
 GR_Box2d ControlBox(const GR_Bezier2d& bezier)
 {
     GR_Box2d box;
@@ -349,6 +359,8 @@ bool GR_GeometricHashTable::IsNearGrid(const GR_Box2d& box) const
 
 void GR_GeometricHashTable::CurveCells(const GR_Bezier2d& bezier, RunVector& runs, int segment) const
 {
+    if (!IsFinite(bezier))
+        return;
     // Halves are processed first half first; an explicit stack keeps deep subdivisions off the call stack.
     std::vector<GR_Bezier2d> pending{bezier};
     while (!pending.empty()) {
@@ -378,6 +390,8 @@ void GR_GeometricHashTable::CurveCells(const GR_Bezier2d& bezier, RunVector& run
 void GR_GeometricHashTable::GrownCurveCells(const GR_Bezier2d& bezier, double distance, RunVector& runs,
                                             int segment) const
 {
+    if (!IsFinite(bezier))
+        return;
     std::vector<GR_Bezier2d> pending{bezier};
     while (!pending.empty()) {
         const GR_Bezier2d piece = pending.back();

@@ -2,9 +2,9 @@
 
 #include "foundation/shared/UT_List.h"
 #include "graphics/canvas/VS_CanvasObjId.h"
+#include "graphics/color/CM_ColorId_t.h"
 #include "graphics/drawing/GR_Joint.h"
 #include "graphics/vector/GR_Box2d.h"
-#include "graphics/vector/GR_PaletteResolver.h"
 #include "graphics/vector/GR_Point2d.h"
 
 #include <cstdint>

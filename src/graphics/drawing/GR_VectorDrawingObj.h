@@ -1,9 +1,9 @@
 #pragma once
 
+#include "graphics/color/CM_ColorId_t.h"
 #include "graphics/drawing/GR_DrawingObj.h"
 #include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/vector/GR_BezierPath2d.h"
-#include "graphics/vector/GR_PaletteResolver.h"
 #include "graphics/vector/GR_Point2d.h"
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <vector>
 
 using namespace DrawingTestSupport;
@@ -176,6 +177,11 @@ struct SnapCase
     bool oneJoint;
 };
 
+void PrintTo(const SnapCase& c, std::ostream* out)
+{
+    *out << c.x1 * 1024 << "/1024 and " << c.x2 * 1024 << "/1024";
+}
+
 class JointSnapTest : public ::testing::TestWithParam<SnapCase>
 {
 };
@@ -205,6 +211,10 @@ TEST_F(LayerTest, ClosedStrokeMakesOneJointHoldingBothEnds)
     EXPECT_EQ(End(loop, 0).GetJointDegree(), 2);
     EXPECT_TRUE(m_layer->FindJoint({0, 0})->Holds(End(loop, 1)));
     EXPECT_TRUE(LayerInvariantsHold(*m_layer));
+
+    ASSERT_TRUE(m_layer->Erase(loop));
+    EXPECT_TRUE(m_layer->GetJoints().empty());
+    delete loop;
 }
 
 TEST_F(LayerTest, ErasingAStrokeOfAnotherLayerIsRefused)

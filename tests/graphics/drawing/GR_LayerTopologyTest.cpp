@@ -1,11 +1,13 @@
 #include "../support/DrawingInvariants.h"
 #include "../support/DrawingTestSupport.h"
+#include "../vector/PaletteTestSupport.h"
 
 #include "graphics/drawing/GR_BezierAccess.h"
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/vector/CGraphicOps.h"
 #include "graphics/vector/GR_Grid.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +245,36 @@ TEST_F(LayerTopologyTest, ContourColoursFollowTheWalk)
     const GR_Component* child = ring->GetChildren().at(0);
     EXPECT_EQ(child->GetOutlineContour()->GetInsideColor(), m_red);
     EXPECT_EQ(child->GetInnerContours().at(0)->GetInsideColor(), UT_SharedPtr<GR_Color>());
+}
+
+TEST_F(LayerTopologyTest, OpacityComesFromThePalettesOfTheContext)
+{
+    TestPalettes palettes;
+    palettes.AddSolid(11, CM_Rgba(10, 20, 30, 255));
+    palettes.AddSolid(12, CM_Rgba(10, 20, 30, 128));
+    CGraphicOps context(nullptr);
+    context.AttachPalettes(&palettes);
+
+    AddCircle({0, 0}, 20, m_red);
+    AddCircle({0, 0}, 5, m_blue, m_red);
+    AddCircle({100, 0}, 5);
+    const GR_Contour* ring = m_layer->FindContainingContour({12, 0});
+    const GR_Contour* hole = m_layer->FindContainingContour({0, 0});
+    // The ring is opaque itself, but the semi-transparent hole inside it is not.
+    EXPECT_FALSE(hole->IsOpaque(context));
+    EXPECT_FALSE(ring->IsOpaque(context));
+    hole->SetContourColor(m_red);
+    EXPECT_TRUE(ring->IsOpaque(context));
+    EXPECT_TRUE(m_layer->GetComponents()[0]->IsOpaque(context));
+    hole->SetContourColor(m_blue);
+
+    const GR_Box2d semi = m_layer->GetSemiTransparentContourBox(context);
+    EXPECT_EQ(semi.GetMin(), GR_Point2d(-5, -5));
+    EXPECT_EQ(semi.GetMax(), GR_Point2d(5, 5));
+    // The uncoloured circle at (100, 0) adds nothing to either box.
+    const GR_Box2d coloured = m_layer->GetColoredContourBox();
+    EXPECT_EQ(coloured.GetMin(), GR_Point2d(-20, -20));
+    EXPECT_EQ(coloured.GetMax(), GR_Point2d(20, 20));
 }
 
 TEST(BezierAccessTest, TurnsAcrossInnerEndPointsGoToTheNeighbouringCurve)

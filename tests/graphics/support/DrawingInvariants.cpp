@@ -178,6 +178,67 @@ Failure CheckTopology(const GR_Layer& layer, long endCount)
     return ::testing::AssertionSuccess();
 }
 
+// The connected pieces of the layer's graph, counted apart from the topology: strokes joined through their joints.
+std::size_t CountConnectedPieces(const GR_Layer& layer)
+{
+    std::map<GR_Point2d, GR_Point2d, GR_Point2d::PointLessXY> parent;
+    auto find = [&parent](GR_Point2d p) {
+        while (!(parent.at(p) == p))
+            p = parent.at(p);
+        return p;
+    };
+    for (const auto& [position, joint] : layer.GetJoints())
+        parent.emplace(position, position);
+    for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
+        const GR_Point2d a = find(GR_StrokeAccess(const_cast<GR_VectorStroke*>(stroke), 0).GetJointPosition());
+        const GR_Point2d b = find(GR_StrokeAccess(const_cast<GR_VectorStroke*>(stroke), 1).GetJointPosition());
+        if (!(a == b))
+            parent[a] = b;
+    }
+    std::size_t pieces = 0;
+    for (const auto& [position, up] : parent)
+        pieces += position == up ? 1 : 0;
+    return pieces;
+}
+
+Failure CheckCounts(const GR_Layer& layer)
+{
+    // Euler's formula for a planar graph: a connected piece of v joints and e strokes has e - v + 1 inner faces,
+    // and one contour more for its outline.
+    const std::size_t pieces = CountConnectedPieces(layer);
+    if (layer.GetComponents().size() != pieces)
+        return ::testing::AssertionFailure() << "the layer has " << pieces << " connected pieces but "
+                                             << layer.GetComponents().size() << " components";
+    const long expected = static_cast<long>(layer.GetStrokeCount()) - static_cast<long>(layer.GetJoints().size()) +
+                          2 * static_cast<long>(pieces);
+    if (static_cast<long>(layer.GetContours().size()) != expected)
+        return ::testing::AssertionFailure() << "the layer has " << layer.GetContours().size()
+                                             << " contours where Euler's formula asks for " << expected;
+    return ::testing::AssertionSuccess();
+}
+
+Failure CheckNesting(const GR_Layer& layer)
+{
+    // A component lies in its parent contour, and a top-level one in no face of any other component.
+    for (const GR_Component* component : layer.GetComponents()) {
+        GR_Point2d point;
+        if (!component->GetPointOnComponent(point))
+            return ::testing::AssertionFailure() << "a component has no point";
+        const GR_Contour* parent = component->GetParentContour();
+        if (parent) {
+            if (!parent->IsContaining(point, GR_Constants::NonZeroWinding))
+                return ::testing::AssertionFailure() << "a component lies outside its parent contour";
+            continue;
+        }
+        for (const GR_Contour* contour : layer.GetContours()) {
+            if (contour->GetComponent() != component && !contour->IsOutlineContour() &&
+                contour->IsContaining(point, GR_Constants::NonZeroWinding))
+                return ::testing::AssertionFailure() << "a top-level component lies inside another component's face";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 Failure CheckPathStore(const GR_VectorDrawingObj& drawing)
 {
     for (const auto& [path, strokes] : drawing.GetPathStore()) {
@@ -208,7 +269,11 @@ Failure CheckPathStore(const GR_VectorDrawingObj& drawing)
         return result;
     if (Failure result = CheckPlanarity(layer); !result)
         return result;
-    return CheckTopology(layer, endCount);
+    if (Failure result = CheckTopology(layer, endCount); !result)
+        return result;
+    if (Failure result = CheckCounts(layer); !result)
+        return result;
+    return CheckNesting(layer);
 }
 
 ::testing::AssertionResult DrawingInvariantsHold(const GR_VectorDrawingObj& drawing)

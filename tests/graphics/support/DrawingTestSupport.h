@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <memory>
 #include <numbers>
+#include <ostream>
 
 // Builders of small vector drawings for tests: shapes as paths, stroke data with side colours, layers on top of a
 // drawing and strokes inserted into them.
@@ -127,3 +128,15 @@ inline UT_NodePosition Position(std::initializer_list<unsigned> indexes)
 }
 
 } // namespace DrawingTestSupport
+
+// Lets test failures show positions as index paths.
+inline void PrintTo(const UT_NodePosition& position, std::ostream* out)
+{
+    *out << "[";
+    const char* separator = "";
+    for (const uint32_t index : position.GetIndexes()) {
+        *out << separator << index;
+        separator = ",";
+    }
+    *out << "]";
+}

@@ -1,0 +1,352 @@
+#include "../support/DrawingTestSupport.h"
+#include "../vector/GeometryFixtures.h"
+
+#include "graphics/drawing/GR_GeometricHashTable.h"
+#include "graphics/vector/GR_Bezier2d.h"
+#include "graphics/vector/GR_Segment2d.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+using namespace DrawingTestSupport;
+using Table = GR_GeometricHashTable;
+
+namespace {
+
+GR_Box2d Box(const GR_Point2d& min, const GR_Point2d& max)
+{
+    GR_Box2d box;
+    box.AddClosed(min);
+    box.AddClosed(max);
+    return box;
+}
+
+// A 128 x 128 grid of 64-unit cells whose minimum corner is the origin.
+Table GridFromOrigin()
+{
+    return Table(Box({4096, 4096}, {4096, 4096}), 128, 64.0);
+}
+
+using Cell = std::pair<int, int>; // column, row
+
+std::vector<Cell> CellsOf(const Table& table, const Table::RunVector& runs)
+{
+    std::vector<Cell> cells;
+    for (const Table::IndexStrokeSegment& run : runs)
+        cells.emplace_back(run.m_cell % table.GetColumns(), run.m_cell / table.GetColumns());
+    return cells;
+}
+
+class GridTest : public ::testing::Test
+{
+protected:
+    GR_VectorStroke* MakeStroke(const GR_BezierPath2d& path)
+    {
+        GR_VectorStroke* stroke = AddStroke(*m_layer, MakeStrokeData(path));
+        EXPECT_NE(stroke, nullptr);
+        return stroke;
+    }
+
+    GR_VectorDrawingObj m_drawing;
+    GR_Layer* m_layer = AddLayerOnTop(m_drawing);
+};
+
+TEST(GridShapeTest, GridIsCentredOnTheBoxWithSixtyFourUnitCells)
+{
+    const Table table(Box({0, 0}, {100, 100}), 128, 64.0);
+    EXPECT_EQ(table.GetGridBox().GetMin(), GR_Point2d(-4046, -4046));
+    EXPECT_EQ(table.GetGridBox().GetMax(), GR_Point2d(4146, 4146));
+    EXPECT_FALSE(table.GetGridBox().IsMaxXClosed());
+    EXPECT_TRUE(table.GetGridBox().IsMinXClosed());
+    EXPECT_EQ(table.GetCellWidth(), 64.0);
+    EXPECT_EQ(table.GetCellHeight(), 64.0);
+    EXPECT_EQ(table.GetCurveThreshold(), 1024.0);
+}
+
+TEST(GridShapeTest, GridWithoutExtentIsRefused)
+{
+    const GR_Box2d box = Box({0, 0}, {1, 1});
+    EXPECT_THROW(Table(box, 1, 64.0), std::invalid_argument);
+    EXPECT_THROW(Table(box, 128, 0.0), std::invalid_argument);
+    EXPECT_THROW(Table(box, 128, -1.0), std::invalid_argument);
+    EXPECT_THROW(Table(box, 128, std::numeric_limits<double>::quiet_NaN()), std::invalid_argument);
+    EXPECT_THROW(Table(box, 100000, 64.0), std::invalid_argument);
+}
+
+TEST_F(GridTest, StrokeBeyondTheGridTriplesItAndReindexesEverything)
+{
+    Table table(Box({0, 0}, {100, 100}), 128, 64.0);
+    GR_VectorStroke* near = MakeStroke(MakePolylinePath({{0, 0}, {100, 0}}));
+    table.Insert(near);
+    GR_VectorStroke* far = MakeStroke(MakePolylinePath({{0, 1}, {10000, 1}}));
+    table.Insert(far);
+
+    const GR_Box2d& grid = table.GetGridBox();
+    EXPECT_EQ(grid.GetMax().x - grid.GetMin().x, 24576.0);
+    EXPECT_EQ(table.GetCellWidth(), 192.0);
+    EXPECT_EQ(table.GetColumns(), 128);
+
+    GR_StrokeSet found;
+    table.RangeQuery(GR_Point2d(50, 0), found);
+    EXPECT_EQ(found, (GR_StrokeSet{near, far}));
+    found.clear();
+    table.RangeQuery(GR_Point2d(9000, 1), found);
+    EXPECT_EQ(found, GR_StrokeSet{far});
+}
+
+TEST(GridRunTest, HorizontalSegmentWalksEveryCellItCrosses)
+{
+    const Table table = GridFromOrigin();
+    Table::RunVector runs;
+    table.RangeQuery(GR_Segment2d({10, 10}, {200, 10}, GR_Constants::Closed, GR_Constants::Closed), runs, 0);
+    EXPECT_EQ(CellsOf(table, runs), (std::vector<Cell>{{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
+    for (const Table::IndexStrokeSegment& run : runs) {
+        EXPECT_EQ(run.m_first, 0);
+        EXPECT_EQ(run.m_end, 1);
+        EXPECT_EQ(run.m_stroke, nullptr);
+    }
+}
+
+struct WalkCase
+{
+    const char* name;
+    GR_Point2d from;
+    GR_Point2d to;
+    std::vector<Cell> cells;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class GridWalkTest : public ::testing::TestWithParam<WalkCase>
+{
+};
+
+TEST_P(GridWalkTest, SegmentThroughACellCorner)
+{
+    const WalkCase& c = GetParam();
+    const Table table = GridFromOrigin();
+    Table::RunVector runs;
+    table.RangeQuery(GR_Segment2d(c.from, c.to, GR_Constants::Closed, GR_Constants::Closed), runs, 0);
+    EXPECT_EQ(CellsOf(table, runs), c.cells) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corners, GridWalkTest,
+    ::testing::Values(WalkCase{"both steps positive go diagonally", {10, 10}, {100, 100}, {{0, 0}, {1, 1}}},
+                      WalkCase{
+                          "right and down record the side cell in x", {10, 118}, {118, 10}, {{0, 1}, {1, 1}, {1, 0}}},
+                      WalkCase{"left and up record the side cell in y", {118, 10}, {10, 118}, {{1, 0}, {1, 1}, {0, 1}}},
+                      WalkCase{"outside cells are skipped", {-100, 10}, {100, 10}, {{0, 0}, {1, 0}}}),
+    [](const ::testing::TestParamInfo<WalkCase>& info) { return std::to_string(info.index); });
+
+TEST(GridRunTest, ConsecutiveSegmentsInOneCellShareOneRun)
+{
+    const Table table = GridFromOrigin();
+    Table::RunVector runs;
+    table.RangeQuery(MakePolylinePath({{10, 10}, {20, 10}, {20, 20}, {30, 20}}), runs);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].m_first, 0);
+    EXPECT_EQ(runs[0].m_end, 3);
+}
+
+TEST(GridRunTest, PointHalfACellOutsideTheMinimumEdgeCountsAsTheFirstColumn)
+{
+    const Table table = GridFromOrigin();
+    int column = -1;
+    int row = -1;
+    EXPECT_TRUE(table.RangeQuery(GR_Point2d(-32, 10), column, row));
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(row, 0);
+    EXPECT_FALSE(table.RangeQuery(GR_Point2d(8192, 10), column, row));
+    EXPECT_FALSE(table.RangeQuery(GR_Point2d(std::numeric_limits<double>::quiet_NaN(), 10), column, row));
+}
+
+TEST(GridRunTest, CurveJustBelowTheThresholdIsIndexedByItsControlBox)
+{
+    const Table table = GridFromOrigin();
+    // Control box 300 x 211.9: perimeter 1023.8, below 8 * (64 + 64).
+    const GR_Bezier2d curve = GeometryFixtures::Curve({{10, 10}, {100, 221.9}, {210, 221.9}, {310, 10}});
+    ASSERT_LT(curve.GetSize(), table.GetCurveThreshold());
+    Table::RunVector runs;
+    table.RangeQuery(curve, runs, 0);
+    EXPECT_EQ(runs.size(), 5u * 4u);
+
+    // A curve as large as the threshold is halved instead, and meets fewer cells than its box.
+    const GR_Bezier2d large = GeometryFixtures::Curve({{10, 10}, {100, 300}, {300, 300}, {400, 10}});
+    Table::RunVector halves;
+    table.RangeQuery(large, halves, 0);
+    EXPECT_LT(halves.size(), 7u * 5u);
+}
+
+TEST(GridRunTest, GrownPathCellsWidenStraightSegmentsByTheDistance)
+{
+    const Table table = GridFromOrigin();
+    Table::RunVector runs;
+    table.RangeQuery(MakePolylinePath({{100, 100}, {120, 100}}), 40.0, runs);
+    EXPECT_EQ(CellsOf(table, runs),
+              (std::vector<Cell>{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}));
+}
+
+TEST_F(GridTest, BoxQueryVectorFormRepeatsAStrokeOncePerRecord)
+{
+    Table table = GridFromOrigin();
+    GR_VectorStroke* stroke = MakeStroke(MakePolylinePath({{10, 10}, {100, 10}}));
+    table.Insert(stroke);
+    const GR_Box2d box = Box({0, 0}, {127, 63});
+    std::vector<GR_VectorStroke*> each;
+    table.RangeQuery(box, each);
+    EXPECT_EQ(each, (std::vector<GR_VectorStroke*>{stroke, stroke}));
+    GR_StrokeSet once;
+    table.RangeQuery(box, once);
+    EXPECT_EQ(once, GR_StrokeSet{stroke});
+}
+
+TEST_F(GridTest, ShapeQueriesFindTheStrokesSharingTheirCells)
+{
+    Table table = GridFromOrigin();
+    GR_VectorStroke* low = MakeStroke(MakePolylinePath({{10, 10}, {300, 10}}));
+    GR_VectorStroke* high = MakeStroke(MakeCirclePath({1000, 1000}, 30));
+    table.Insert(low);
+    table.Insert(high);
+
+    GR_StrokeSet found;
+    table.RangeQuery(GR_Segment2d({200, -50}, {200, 50}, GR_Constants::Closed, GR_Constants::Closed), found);
+    EXPECT_EQ(found, GR_StrokeSet{low});
+    found.clear();
+    table.RangeQuery(MakePolylinePath({{970, 1000}, {1030, 1000}}), found);
+    EXPECT_EQ(found, GR_StrokeSet{high});
+    found.clear();
+    table.RangeQuery(MakePolylinePath({{500, 500}, {600, 600}}), 500.0, found);
+    EXPECT_EQ(found, (GR_StrokeSet{low, high}));
+    found.clear();
+    table.RangeQuery(GeometryFixtures::Curve({{0, 0}, {20, 40}, {40, 0}}), found);
+    EXPECT_EQ(found, GR_StrokeSet{low});
+}
+
+TEST_F(GridTest, InsertingTwiceAndErasingStrangersChangeNothing)
+{
+    Table table = GridFromOrigin();
+    GR_VectorStroke* stroke = MakeStroke(MakePolylinePath({{10, 10}, {100, 10}}));
+    GR_VectorStroke* stranger = MakeStroke(MakePolylinePath({{10, 20}, {100, 20}}));
+    table.Insert(stroke);
+    const Table::RunVector before = *table.GetRuns(stroke);
+    table.Insert(stroke);
+    table.Erase(stranger);
+    EXPECT_EQ(table.GetRuns(stroke)->size(), before.size());
+    std::vector<GR_VectorStroke*> found;
+    table.RangeQuery(GR_Point2d(50, 50), found);
+    EXPECT_EQ(found, std::vector<GR_VectorStroke*>{stroke});
+
+    table.Erase(stroke);
+    EXPECT_FALSE(table.IsIndexed(stroke));
+    found.clear();
+    table.RangeQuery(GR_Point2d(50, 50), found);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(table.GetCell(0), nullptr);
+}
+
+TEST(GridEnlargeTest, BoxesThatCannotBeHeldLeaveTheGridAlone)
+{
+    Table table = GridFromOrigin();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double huge = std::numeric_limits<double>::max();
+    for (const GR_Box2d& box :
+         {Box({0, 0}, {inf, 10}), Box({-inf, 0}, {10, 10}), Box({nan, 0}, {10, 10}), Box({0, 0}, {huge, 10})}) {
+        table.Enlarge(box);
+        EXPECT_EQ(table.GetGridBox().GetMin(), GR_Point2d(0, 0));
+        EXPECT_EQ(table.GetGridBox().GetMax(), GR_Point2d(8192, 8192));
+    }
+    // A box the grid already holds, and an empty one, change nothing either.
+    table.Enlarge(Box({10, 10}, {20, 20}));
+    table.Enlarge(GR_Box2d());
+    EXPECT_EQ(table.GetCellWidth(), 64.0);
+}
+
+TEST(GridRunTest, ShapesThatAreNotFiniteMeetNoCells)
+{
+    const Table table = GridFromOrigin();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Table::RunVector runs;
+    table.RangeQuery(GR_Segment2d({nan, 0}, {10, 10}, GR_Constants::Closed, GR_Constants::Closed), runs, 0);
+    table.RangeQuery(GeometryFixtures::Curve({{0, 0}, {nan, 4000}, {5000, 0}}), runs, 0);
+    EXPECT_TRUE(runs.empty());
+}
+
+TEST_F(GridTest, RunsGivenByTheCallerMustNameCellsOfTheGrid)
+{
+    Table table = GridFromOrigin();
+    GR_VectorStroke* stroke = MakeStroke(MakePolylinePath({{10, 10}, {100, 10}}));
+    Table::RunVector bad(1);
+    bad[0].m_cell = 128 * 128;
+    EXPECT_THROW(table.Insert(stroke, bad), std::invalid_argument);
+    EXPECT_EQ(table.GetCell(0), nullptr);
+    Table::RunVector good(1);
+    good[0].m_cell = 5;
+    table.Insert(stroke, good);
+    ASSERT_NE(table.GetCell(5), nullptr);
+    EXPECT_EQ(table.GetCell(5)->m_stroke, stroke);
+}
+
+TEST_F(GridTest, CandidatesComeFromTheGivenLayersOnly)
+{
+    Table table = GridFromOrigin();
+    GR_Layer* other = AddLayerOnTop(m_drawing);
+    GR_VectorStroke* left = MakeStroke(MakePolylinePath({{20, 0}, {20, 60}}));    // cell (0, 0)
+    GR_VectorStroke* right = MakeStroke(MakePolylinePath({{140, 0}, {140, 60}})); // cell (2, 0)
+    GR_VectorStroke* theirs = AddStroke(*other, MakeStrokeData(MakePolylinePath({{40, 0}, {40, 60}})));
+    for (GR_VectorStroke* stroke : {left, right, theirs})
+        table.Insert(stroke);
+
+    // The query crosses cells 0 and 1 with its first segment, 1 and 2 with its second; cell 1 is empty, so the run
+    // of cell 2 follows on from that of cell 0 and both form one output run.
+    Table::RunVector query;
+    table.RangeQuery(MakePolylinePath({{10, 30}, {100, 30}, {150, 30}}), query);
+    Table::RunVector output{Table::IndexStrokeSegment()};
+    Table::CandidateSet candidates;
+    table.RangeQuery(query, output, candidates, {m_layer});
+
+    ASSERT_EQ(output.size(), 1u);
+    EXPECT_EQ(output[0].m_first, 0);
+    EXPECT_EQ(output[0].m_end, 2);
+    ASSERT_EQ(candidates.size(), 2u);
+    EXPECT_EQ(candidates.begin()->m_stroke, left);
+    EXPECT_EQ(std::next(candidates.begin())->m_stroke, right);
+    for (const Table::StrokeIntersection& candidate : candidates) {
+        EXPECT_EQ(candidate.m_queryRun, 0);
+        EXPECT_EQ(candidate.m_first, 0);
+        EXPECT_EQ(candidate.m_end, 1);
+    }
+}
+
+TEST_F(GridTest, TouchingRecordsOfOneStrokeBecomeOneCandidate)
+{
+    Table table = GridFromOrigin();
+    // A small cubic whose box spans cells 0 and 1, then a line back inside cell 0: cell 0 holds the records [0, 1)
+    // and [1, 2) of the stroke.
+    GR_BezierPath2d path;
+    for (const GR_Point2d& p : {GR_Point2d(60, 10), GR_Point2d(70, 20), GR_Point2d(70, 30), GR_Point2d(60, 40)})
+        path.Append(p, p == GR_Point2d(60, 10) || p == GR_Point2d(60, 40));
+    path.Append(GR_Point2d(20, 40), true);
+    GR_VectorStroke* stroke = MakeStroke(path);
+    table.Insert(stroke);
+    ASSERT_EQ(table.GetRuns(stroke)->size(), 3u);
+
+    Table::RunVector query;
+    table.RangeQuery(MakePolylinePath({{30, 5}, {30, 60}}), query);
+    Table::RunVector output;
+    Table::CandidateSet candidates;
+    table.RangeQuery(query, output, candidates, {m_layer});
+    ASSERT_EQ(candidates.size(), 1u);
+    EXPECT_EQ(candidates.begin()->m_first, 0);
+    EXPECT_EQ(candidates.begin()->m_end, 2);
+}
+
+} // namespace
