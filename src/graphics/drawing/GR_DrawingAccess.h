@@ -1,12 +1,330 @@
 #pragma once
 
-// The one editing interface of a vector drawing. Every change it makes is reported to its listeners as an event
-// naming one node of the layer tree by its position; the listener interface and the two listeners the drawing model
-// provides are declared here and defined in their own headers.
+#include "foundation/shared/UT_SharedPtr.h"
+#include "foundation/tree/UT_NodePosition.h"
+#include "graphics/drawing/GR_DrawingObjModif.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_StrokeAccess.h"
+#include "graphics/drawing/GR_StrokeSet.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/vector/GR_Color.h"
+#include "graphics/vector/GR_LineStyle.h"
+#include "graphics/vector/GR_Point2d.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+class CGraphicOps;
+class GR_BezierPath2d;
+class GR_Component;
+class GR_Contour;
+class GR_DrawingObj;
+class GR_GeometricHashTable;
+class GR_LayerNode;
+class GR_StrokeData;
+class GR_TextLayerInterface;
+class GR_TextNode;
+class GR_VectorDrawingObj;
+class UT_Node;
+
+// The one editing interface of a vector drawing. Tools, importers, the paint fill and the merges change drawings
+// only through it.
+//
+// Stroke edits are journaled inside an operation bracket (BeginOperations ... EndOperations) and applied when it
+// closes: the strokes go into their layers, every stroke is cut where it crosses another of its layer, the regions
+// of the changed layers get their colours by the bracket's fill type, strokes and colours are cleaned up and layers
+// left empty are removed. Node-tree edits and colour and line-style changes apply at once.
+//
+// Every change is reported to the listeners before it happens (creations and moves after), once per layer per
+// bracket, so that an undo bracket can keep a copy of what is about to change. Brackets do not nest: opening one
+// while one is open throws std::logic_error, and so do journal operations outside a bracket; compound operations
+// (clear, layer copy, move and erase, merges, paste, cutting, layer creation from stroke data) open their own
+// bracket and must be called outside one.
+//
+// Every order the interface walks in (journal, changed layers, crossings, colour counts) is by creation serial or
+// tree position, never by heap address, so one edit of one drawing always gives the same drawing.
 class GR_DrawingAccess
 {
 public:
     class GR_Listener;
     class GR_ChangeListener;
     class GR_LayerListener;
+
+    // How EndOperations gives colours to the regions of the changed layers.
+    enum FillType : int32_t
+    {
+        NoResolution = 0,
+        // The colour of the topmost layer wins; within it the newest colour reference.
+        TopologicalResolution = 1,
+        // Among the topmost layer's colours the one crossed into most often wins.
+        TopologicalMajorityResolution = 3,
+        // Each region takes the inside colour claimed by the greatest stroke length around it.
+        HeuristicResolution = 4,
+    };
+
+    // The journal state of a stroke within a bracket.
+    enum Operation : int32_t
+    {
+        OpNone = 0,
+        OpInserted = 1,       // new; goes into its destination layer
+        OpMoved = 2,          // leaves its current layer for its destination layer
+        OpErased = 3,         // leaves its layer and is deleted
+        OpInsertedErased = 4, // new and erased again; deleted without entering a layer
+    };
+
+    // A place where a path is to be cut: the representative stroke of the path's geometry group (its first stroke in
+    // creation order), the path parameter, and whether the stroke crossing there is a cutting line.
+    struct Intersection
+    {
+        GR_Point2d m_point;
+        GR_VectorStroke* m_stroke = nullptr;
+        double m_parameter = 0.0;
+        int32_t m_cutFlag = 0;
+    };
+    // By stroke creation serial, then parameter: the crossings of one path form a run sorted along it.
+    struct IntersectionLess
+    {
+        bool operator()(const Intersection& a, const Intersection& b) const;
+    };
+
+    // One colour counted while walking the regions of a layer. Elements of one layer are ordered by the creation
+    // serial of the colour (null first); elements of different layers by the tree positions of the layers' nodes, so
+    // the last element belongs to the topmost layer.
+    struct ColorElement
+    {
+        GR_Layer* m_layer = nullptr;
+        UT_SharedPtr<GR_Color> m_color;
+        mutable int32_t m_count = 0;
+        UT_NodePosition m_layerPosition;
+
+        bool operator<(const ColorElement& other) const;
+    };
+
+    // Orders of stroke ends for the work maps of the colour resolution: stroke serial, then extremity.
+    using StrokeAccessLess = GR_StrokeAccess::StrokeAccessLess;
+    using ScanLineStrokeAccessLess = GR_StrokeAccess::StrokeAccessLess;
+
+    // Layers in creation order.
+    struct LayerSerialLess
+    {
+        bool operator()(const GR_Layer* a, const GR_Layer* b) const;
+    };
+    using LayerSet = std::set<GR_Layer*, LayerSerialLess>;
+
+    // --- Binding ---------------------------------------------------------------------------------------------
+    // The context is used to compare colours as they look; it may be null, and then only the very same colour
+    // reference looks the same.
+    explicit GR_DrawingAccess(CGraphicOps* context);
+    GR_DrawingAccess(const GR_DrawingAccess&) = delete;
+    GR_DrawingAccess& operator=(const GR_DrawingAccess&) = delete;
+    // Deletes the grid index. A bracket still open is dropped: strokes that never reached a layer are deleted and
+    // moved or erased strokes stay where they are. Listeners are neither notified nor deleted.
+    virtual ~GR_DrawingAccess();
+
+    GR_VectorDrawingObj* GetCurrentDrawing() const { return m_drawing; }
+    // Binds a drawing (anything but a vector drawing counts as none) and merges it with itself when it carries a
+    // self-merge mark. Throws std::logic_error while a bracket is open.
+    void SetCurrentDrawing(GR_DrawingObj* drawing);
+    CGraphicOps* GetGrOps() const { return m_context; }
+    void SetGrOps(CGraphicOps* context) { m_context = context; }
+
+    // --- Bracket ---------------------------------------------------------------------------------------------
+    // Opens a bracket. Throws std::logic_error, changing nothing, when one is open already or no drawing is bound.
+    void BeginOperations(FillType fillType);
+    // Applies the journal, cuts, resolves colours, cleans up (cleanUp false keeps strokes that separate nothing),
+    // removes emptied layers and renews the drawing's stamp. Without an open bracket it does nothing.
+    void EndOperations(bool cleanUp);
+    bool IsBracketOpen() const { return m_bracketOpen; }
+    FillType GetFillType() const { return m_fillType; }
+    // The layers reported created or changed in the open bracket (empty between brackets).
+    const LayerSet& GetChangedLayers() const { return m_changedLayers; }
+
+    // Registers a listener (once, however often added); listeners hear events in the order they were added.
+    void AddListener(GR_Listener* listener);
+    void RemoveListener(GR_Listener* listener);
+
+    // --- Stroke operations inside a bracket (std::logic_error outside one) -------------------------------------
+    // A new stroke of the data bound for the layer; valid until the bracket closes. Null for a null layer.
+    GR_VectorStroke* Insert(const GR_StrokeData& data, GR_Layer* layer);
+    // Inserts each element in order, deleting it right after; the vector is emptied.
+    void Insert(std::vector<GR_StrokeData*>& data, GR_Layer* layer);
+    // A copy of the stroke sharing its path, bound for the layer.
+    GR_VectorStroke* Copy(const GR_VectorStroke* stroke, GR_Layer* layer);
+    void Move(GR_VectorStroke* stroke, GR_Layer* layer);
+    void Erase(GR_VectorStroke* stroke);
+
+    // --- Compound stroke operations, each in its own bracket ------------------------------------------------
+    void Copy(const GR_Layer* from, GR_Layer* to);
+    // The emptied source layer is removed.
+    void Move(const GR_Layer* from, GR_Layer* to);
+    // The emptied layer is removed.
+    void Erase(GR_Layer* layer);
+    // Erases every stroke of every layer; the text tree stays.
+    void Clear();
+    // Cuts the drawing along the given paths (cutting lines cut, boundary lines divide); the data stays the caller's.
+    void EraseStrokes(const std::vector<GR_StrokeData*>& data);
+    // EraseStrokes, then deletes each element and empties the vector.
+    void Erase(std::vector<GR_StrokeData*>& data);
+
+    // --- Colours and line styles, with or without a bracket --------------------------------------------------
+    // Each announces the change of the stroke's destination layer, then makes it. Within a bracket the layer is
+    // announced once and resolved when the bracket closes; outside one every call announces its layer.
+    void SetLineStyle(GR_VectorStroke* stroke, const GR_LineStyle& style);
+    void SetColor(GR_VectorStroke* stroke, const UT_SharedPtr<GR_Color>& color, GR_VectorStroke::StrokeSide side);
+    void SetInsideColor(const GR_StrokeAccess& end, const UT_SharedPtr<GR_Color>& color);
+    void SetOutsideColor(const GR_StrokeAccess& end, const UT_SharedPtr<GR_Color>& color);
+    void SetContourColor(const GR_Contour* contour, const UT_SharedPtr<GR_Color>& color);
+    // The contour and the outline of each component directly inside it.
+    void SetContourAndChildrenColor(const GR_Contour* contour, const UT_SharedPtr<GR_Color>& color);
+
+    // --- Node tree (the layer tree unless named text) --------------------------------------------------------
+    // Each returns null when the position cannot take a node.
+    UT_Node* CreateGroupNodeAt(const UT_NodePosition& position);
+    GR_LayerNode* CreateLayerNodeAt(GR_Layer::LayerType type, const UT_NodePosition& position);
+    // Null as well when no text layer can be made (the text subsystem is not installed).
+    GR_TextNode* CreateTextNodeAt(const UT_NodePosition& position);
+    // A new layer right after the node among its siblings; with no node, on top of the drawing.
+    GR_Layer* CreateLayerAbove(GR_Layer::LayerType type, const UT_Node* node);
+    // A new layer at the node's own place, just below it; with no node, at the bottom.
+    GR_Layer* CreateLayerUnder(GR_Layer::LayerType type, const UT_Node* node);
+    GR_TextLayerInterface* CreateTextLayerAbove(const UT_Node* node);
+    // In its own bracket: a new empty text layer on top of the text tree.
+    GR_TextLayerInterface* CreateTextLayerAbove(const GR_TextLayerInterface* textLayer);
+    // In their own bracket: a new layer above (under) the layer (on top, at the bottom without one) holding the
+    // strokes of the data, which is consumed. Null when no stroke survived and the layer was removed again.
+    GR_Layer* CreateLayerAbove(std::vector<GR_StrokeData*>& data, GR_Layer::LayerType type, const GR_Layer* layer);
+    GR_Layer* CreateLayerUnder(std::vector<GR_StrokeData*>& data, GR_Layer::LayerType type, const GR_Layer* layer);
+    // Inside a bracket: copies a subtree of another drawing to the position through the journal.
+    void PasteNodeAt(const UT_NodePosition& position, const UT_Node& node);
+    // Copies a subtree straight into the layers, without journal, cutting or colour resolution.
+    void PasteNodeAtPriv(const UT_NodePosition& position, const UT_Node& node);
+    // True when the node was moved (or to equals from); false, with nothing changed, when there is no node at
+    // from, the destination lies inside the moved subtree or cannot take it.
+    bool MoveNode(const UT_NodePosition& to, const UT_NodePosition& from);
+    bool MoveTextNode(const UT_NodePosition& to, const UT_NodePosition& from, UT_NodePosition& result);
+    // A layer node: its strokes are erased (in a bracket) and the emptied layer removed; true when it had strokes,
+    // false for a layer without strokes, which stays. A group: erased with everything in it, true. No node: false.
+    // Throws std::logic_error inside a bracket.
+    bool EraseNodeAt(const UT_NodePosition& position);
+    // True when a text node was there and was erased.
+    bool EraseTextNodeAt(const UT_NodePosition& position);
+    void SetLayerType(GR_Layer* layer, GR_Layer::LayerType type);
+    // Sends an event to every listener; layer creations and changes only once per layer within a bracket. (The
+    // listener class is completed after this one, hence the deferred parameter type.)
+    template <class Listener = GR_Listener> void Notify(const UT_Node& node, const typename Listener::Event& event)
+    {
+        NotifyEvent(node, event.m_type, event.m_position, event.m_secondPosition);
+    }
+    // An event of the type about the layer's node.
+    void Notify(GR_Layer* layer, int32_t type);
+    // Announce and remove a node with its subtree, then every group left empty above it (not the root).
+    void LowLevelEraseNode(UT_Node* node);
+    void LowLevelEraseTextNode(UT_Node* node);
+
+    // --- Queries, paste and merges ---------------------------------------------------------------------------
+    // Makes the grid index match the current drawing.
+    void LoadMatrix() const;
+    // The stroke nearest to the point within the squared distance limit (strictly), with the path parameter of its
+    // nearest point; the stroke is the first of its geometry group. False when none.
+    bool GetClosestPoint(const GR_Point2d& point, double limitSq, std::pair<GR_VectorStroke*, double>& result) const;
+    // Adds the strokes the closed path encloses at an end or crosses (shared ends count), and with containment those
+    // whose own path encloses the path's first point. Without a drawing the set is emptied.
+    void GetIntersectingVectorStroke(const GR_BezierPath2d& path, GR_StrokeSet& result, bool containment) const;
+    // Adds the stroke and every stroke connected to it end to end with an equal line style; ends cut by a cutting
+    // line stop the chain.
+    static void FindConnectedLineStyles(GR_VectorStroke* stroke, GR_StrokeSet& result);
+    // The type all layers of the set share; general (0) for an empty set or mixed types.
+    GR_Layer::LayerType GetLayerType(const LayerSet& layers) const;
+    // Pastes the layer tree of another drawing on top of the current one (cut and resolved like any edit; into an
+    // empty drawing as it is), then renews every colour reference of the current drawing.
+    void Paste(const GR_VectorDrawingObj* source);
+    void PasteOnEmptyDrawing(const GR_VectorDrawingObj* source);
+    // Re-inserts every stroke of the current drawing through one bracket and clears the self-merge mark.
+    void SelfMergeCurrentDrawing();
+    // Merges all layers (the given layers) into one new top layer that looks the same.
+    void Merge();
+    void Merge(const LayerSet& layers);
+
+private:
+    using Journal = std::map<GR_VectorStroke*, Operation, GR_StrokeSerialLess>;
+    using CrossingSet = std::set<Intersection, IntersectionLess>;
+    using ContourMap = std::map<GR_StrokeAccess, GR_Contour*, StrokeAccessLess>;
+
+    // --- Bracket internals ---
+    void RequireBracket(const char* operation) const;
+    // Runs the body inside a bracket of its own; a failure drops the bracket and passes the exception on.
+    void RunInBracket(FillType fillType, const std::function<void()>& body);
+    // Closes an open bracket without applying it (see the destructor).
+    void DiscardOperations();
+    Operation& JournalEntry(GR_VectorStroke* stroke);
+    // Sets the stroke's destination, moving its path into the destination's drawing first.
+    static void SetDestination(GR_VectorStroke* stroke, GR_Layer* layer);
+    // Forgets the layers and strokes of a subtree about to be deleted (journal, changed layers, grid index).
+    void ForgetSubtree(UT_Node& node);
+    void EraseNode(UT_Node* node, GR_VectorDrawingObj* drawing);
+    void NotifyEvent(const UT_Node& node, int32_t type, const UT_NodePosition& position,
+                     const UT_NodePosition& secondPosition);
+    GR_Layer* CreateLayerFromData(std::vector<GR_StrokeData*>& data, GR_Layer::LayerType type, const GR_Layer* layer,
+                                  bool above);
+    bool IndexesDrawingOf(const GR_VectorStroke* stroke) const;
+    // The strokes of a layer in list order, as the strokes the editing interface changes.
+    static std::vector<GR_VectorStroke*> StrokesOf(const GR_Layer& layer);
+
+    // --- Intersections and splitting ---
+    void ExecuteOperations();
+    void FindIntersections(CrossingSet& crossings, bool search);
+    void SplitStrokes(const CrossingSet& crossings);
+    void DeleteStroke(GR_VectorStroke* stroke);
+    static GR_VectorStroke* Representative(const GR_VectorStroke* stroke);
+    static const GR_StrokeSet& GeometryGroup(const GR_VectorStroke* stroke);
+
+    // --- Colour resolution and clean-up ---
+    void ResolveColors(GR_Layer* layer);
+    void TopologicalResolveColors(GR_Layer* layer);
+    void TopologicalResolveColors(GR_Contour* contour);
+    void SetContourColorAndLineStyle(const GR_Contour* contour);
+    void InsertColor(GR_Layer* layer, const UT_SharedPtr<GR_Color>& color, int delta);
+    bool GetTopColorElement(ColorElement& result) const;
+    void HeuristicResolveColors(GR_Layer* layer);
+    void CleanUpStrokes(GR_Layer* layer, bool cleanUp);
+    void CleanUpColors(GR_Layer* layer);
+    void CleanUpColors(const GR_Component* component);
+    void CleanUpColors(const GR_Contour* contour);
+    const UT_NodePosition& LayerPosition(GR_Layer* layer);
+
+    // --- Paste ---
+    void RenewColorReferences();
+
+    GR_VectorDrawingObj* m_drawing = nullptr;
+    CGraphicOps* m_context;
+    mutable std::unique_ptr<GR_GeometricHashTable> m_grid;
+    mutable GR_DrawingObjModif m_gridStamp;
+    std::vector<GR_Listener*> m_listeners;
+    FillType m_fillType = TopologicalResolution;
+    bool m_bracketOpen = false;
+    Journal m_journal;
+    LayerSet m_changedLayers;
+    std::set<ColorElement> m_colorElements;
+    ContourMap m_contourMap;
+    // Tree positions of the layers met by one colour resolution; only looked up, never walked.
+    std::map<const GR_Layer*, UT_NodePosition> m_layerPositions;
 };
+
+// The inside colour claimed by the greatest stroke length around the contour (null counts as a colour); on equal
+// lengths the newer colour reference wins.
+UT_SharedPtr<GR_Color> GetBestContourColor(const GR_Contour* contour);
+// Whether the two sides of the stroke look alike: the same reference (both null included), or two references drawn
+// alike under the context's palettes. Without a context only the same reference looks alike.
+bool StrokeColorLookTheSame(const CGraphicOps* context, const GR_VectorStroke* stroke);
+// Whether every end along the contour holds exactly this colour reference as inside colour.
+bool IsContourColorEqual(const GR_Contour* contour, const UT_SharedPtr<GR_Color>& color);
+// The same for the contour and for the outline of each component directly inside it.
+bool IsContourAndChildrenColorEqual(const GR_Contour* contour, const UT_SharedPtr<GR_Color>& color);
+
+// The listener classes complete the nested declarations above.
+#include "graphics/drawing/GR_Listener.h" // IWYU pragma: export

@@ -1,0 +1,878 @@
+// Binding, the operation bracket, the journal, change events and the node-tree operations of GR_DrawingAccess.
+
+#include "graphics/drawing/GR_DrawingAccess.h"
+
+#include "foundation/tree/UT_Node.h"
+#include "graphics/drawing/GR_Component.h"
+#include "graphics/drawing/GR_Contour.h"
+#include "graphics/drawing/GR_GeometricHashTable.h"
+#include "graphics/drawing/GR_LayerListener.h"
+#include "graphics/drawing/GR_LayerNode.h"
+#include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_TextNode.h"
+#include "graphics/drawing/GR_Utilities.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/vector/GR_TextLayerFactory.h"
+#include "graphics/vector/GR_TextLayerInterface.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+using Event = GR_DrawingAccess::GR_Listener::Event;
+
+namespace {
+
+UT_NodePosition ChildPosition(const UT_NodePosition& parent, unsigned index)
+{
+    UT_NodePosition position = parent;
+    position.Append(index);
+    return position;
+}
+
+// [0, n]: the place after the last of n top-level nodes.
+UT_NodePosition TopLevelPosition(unsigned index)
+{
+    UT_NodePosition position;
+    position.Append(0u);
+    position.Append(index);
+    return position;
+}
+
+unsigned TopLevelCount(const UT_Node* root)
+{
+    return root ? static_cast<unsigned>(root->CountImmediateChildren()) : 0u;
+}
+
+// The position right after the node among its siblings.
+UT_NodePosition PositionAfter(const UT_Node& node)
+{
+    UT_NodePosition position(&node);
+    std::vector<uint32_t> indexes = position.GetIndexes();
+    UT_NodePosition after;
+    for (std::size_t i = 0; i + 1 < indexes.size(); ++i)
+        after.Append(indexes[i]);
+    after.Append(indexes.back() + 1u);
+    return after;
+}
+
+} // namespace
+
+bool GR_DrawingAccess::LayerSerialLess::operator()(const GR_Layer* a, const GR_Layer* b) const
+{
+    return a->GetSerial() < b->GetSerial();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Binding
+
+GR_DrawingAccess::GR_DrawingAccess(CGraphicOps* context) : m_context(context), m_gridStamp(GR_DrawingObjModif::Fresh())
+{
+}
+
+GR_DrawingAccess::~GR_DrawingAccess()
+{
+    DiscardOperations();
+}
+
+void GR_DrawingAccess::SetCurrentDrawing(GR_DrawingObj* drawing)
+{
+    if (m_bracketOpen)
+        throw std::logic_error("GR_DrawingAccess: the drawing cannot change while a bracket is open");
+    auto* vectorDrawing = dynamic_cast<GR_VectorDrawingObj*>(drawing);
+    if (vectorDrawing == m_drawing)
+        return;
+    // The grid index follows stamps: two drawings must never show it the same one.
+    if (m_drawing && vectorDrawing && m_drawing->GetModificationStamp() == vectorDrawing->GetModificationStamp())
+        vectorDrawing->UpdateModificationFlags();
+    m_drawing = vectorDrawing;
+    if (m_drawing && m_drawing->GetSelfMergeMark() != 0)
+        SelfMergeCurrentDrawing();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Bracket
+
+void GR_DrawingAccess::BeginOperations(FillType fillType)
+{
+    if (m_bracketOpen)
+        throw std::logic_error("GR_DrawingAccess: an operation bracket is already open");
+    if (!m_drawing)
+        throw std::logic_error("GR_DrawingAccess: no drawing to edit");
+    m_fillType = fillType;
+    m_journal.clear();
+    m_changedLayers.clear();
+    LoadMatrix();
+    m_bracketOpen = true;
+}
+
+void GR_DrawingAccess::RequireBracket(const char* operation) const
+{
+    if (!m_bracketOpen)
+        throw std::logic_error(std::string("GR_DrawingAccess: ") + operation + " needs an open operation bracket");
+}
+
+void GR_DrawingAccess::RunInBracket(FillType fillType, const std::function<void()>& body)
+{
+    BeginOperations(fillType);
+    try {
+        body();
+    } catch (...) {
+        DiscardOperations();
+        throw;
+    }
+    EndOperations(true);
+}
+
+void GR_DrawingAccess::DiscardOperations()
+{
+    if (!m_bracketOpen)
+        return;
+    const bool touchedStrokes = !m_journal.empty();
+    for (auto& [stroke, operation] : m_journal) {
+        if (operation == OpInserted || operation == OpInsertedErased) {
+            if (!stroke->IsLinked()) {
+                if (m_grid)
+                    m_grid->Erase(stroke);
+                delete stroke;
+            }
+        } else if (stroke->GetCurrentLayer()) {
+            SetDestination(stroke, stroke->GetCurrentLayer());
+        }
+    }
+    m_journal.clear();
+    m_changedLayers.clear();
+    m_bracketOpen = false;
+    // The grid may have seen strokes come and go: have it rebuilt at the next use.
+    if (touchedStrokes)
+        m_gridStamp = GR_DrawingObjModif::Fresh();
+}
+
+void GR_DrawingAccess::EndOperations(bool cleanUp)
+{
+    if (!m_bracketOpen)
+        return;
+    struct Closer
+    {
+        GR_DrawingAccess& access;
+        ~Closer()
+        {
+            // Empty unless a failure cut the passes short.
+            access.DiscardOperations();
+            access.m_changedLayers.clear();
+            access.m_colorElements.clear();
+            access.m_contourMap.clear();
+            access.m_layerPositions.clear();
+            access.m_bracketOpen = false;
+        }
+    } closer{*this};
+
+    // Each pass applies the journal and cuts what crosses; the pieces come back in the next pass. Cuts are exact
+    // in theory, but a piece whose end was moved onto the grid can meet its neighbour once more: after a bounded
+    // number of passes the remaining pieces are put into their layers uncut rather than cut for ever.
+    static constexpr int s_maxCuttingPasses = 16;
+    CrossingSet crossings;
+    for (int pass = 0; !m_journal.empty(); ++pass) {
+        ExecuteOperations();
+        const bool search = pass < s_maxCuttingPasses;
+        FindIntersections(crossings, search);
+        if (!crossings.empty())
+            SplitStrokes(crossings);
+        crossings.clear();
+    }
+
+    // Layers may go below, so the drawings to mark are taken first.
+    std::vector<GR_VectorDrawingObj*> drawings;
+    if (!m_changedLayers.empty())
+        drawings.push_back(m_drawing);
+    for (GR_Layer* layer : m_changedLayers) {
+        if (std::find(drawings.begin(), drawings.end(), layer->GetDrawing()) == drawings.end())
+            drawings.push_back(layer->GetDrawing());
+    }
+
+    for (GR_Layer* layer : m_changedLayers) {
+        ResolveColors(layer);
+        CleanUpStrokes(layer, cleanUp);
+        CleanUpColors(layer);
+    }
+    const std::vector<GR_Layer*> changed(m_changedLayers.begin(), m_changedLayers.end());
+    for (GR_Layer* layer : changed) {
+        // Erasing a node forgets the layers of its subtree; a layer already gone is no longer in the set.
+        if (m_changedLayers.count(layer) == 0 || layer->GetStrokeCount() > 0 || !layer->GetLayerNode())
+            continue;
+        EraseNode(layer->GetLayerNode(), layer->GetDrawing());
+    }
+    for (GR_VectorDrawingObj* drawing : drawings) {
+        if (drawing)
+            drawing->UpdateModificationFlags();
+    }
+    if (m_drawing)
+        m_gridStamp = m_drawing->GetModificationStamp();
+}
+
+void GR_DrawingAccess::AddListener(GR_Listener* listener)
+{
+    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void GR_DrawingAccess::RemoveListener(GR_Listener* listener)
+{
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Journal
+
+GR_DrawingAccess::Operation& GR_DrawingAccess::JournalEntry(GR_VectorStroke* stroke)
+{
+    return m_journal.try_emplace(stroke, OpNone).first->second;
+}
+
+void GR_DrawingAccess::SetDestination(GR_VectorStroke* stroke, GR_Layer* layer)
+{
+    if (layer->GetDrawing() != stroke->GetPathOwner())
+        layer->GetDrawing()->Move(stroke);
+    stroke->SetDestinationLayer(layer);
+}
+
+std::vector<GR_VectorStroke*> GR_DrawingAccess::StrokesOf(const GR_Layer& layer)
+{
+    std::vector<GR_VectorStroke*> strokes;
+    strokes.reserve(static_cast<std::size_t>(layer.GetStrokeCount()));
+    for (const GR_VectorStroke* stroke : layer.GetStrokes())
+        strokes.push_back(const_cast<GR_VectorStroke*>(stroke));
+    return strokes;
+}
+
+bool GR_DrawingAccess::IndexesDrawingOf(const GR_VectorStroke* stroke) const
+{
+    return m_grid && stroke->GetDestinationLayer() && stroke->GetDestinationLayer()->GetDrawing() == m_drawing;
+}
+
+GR_VectorStroke* GR_DrawingAccess::Insert(const GR_StrokeData& data, GR_Layer* layer)
+{
+    RequireBracket("Insert");
+    if (!layer)
+        return nullptr;
+    auto stroke = std::make_unique<GR_VectorStroke>(data, layer);
+    JournalEntry(stroke.get()) = OpInserted;
+    return stroke.release();
+}
+
+void GR_DrawingAccess::Insert(std::vector<GR_StrokeData*>& data, GR_Layer* layer)
+{
+    RequireBracket("Insert");
+    std::vector<GR_StrokeData*> taken;
+    taken.swap(data);
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        std::unique_ptr<GR_StrokeData> element(taken[i]);
+        taken[i] = nullptr;
+        try {
+            if (element)
+                Insert(*element, layer);
+        } catch (...) {
+            for (std::size_t k = i + 1; k < taken.size(); ++k)
+                delete taken[k];
+            throw;
+        }
+    }
+}
+
+GR_VectorStroke* GR_DrawingAccess::Copy(const GR_VectorStroke* stroke, GR_Layer* layer)
+{
+    RequireBracket("Copy");
+    if (!stroke || !layer)
+        return nullptr;
+    auto copy = std::make_unique<GR_VectorStroke>(*stroke);
+    SetDestination(copy.get(), layer);
+    JournalEntry(copy.get()) = OpInserted;
+    return copy.release();
+}
+
+void GR_DrawingAccess::Move(GR_VectorStroke* stroke, GR_Layer* layer)
+{
+    RequireBracket("Move");
+    if (!stroke || !layer)
+        return;
+    Operation& operation = JournalEntry(stroke);
+    switch (operation) {
+    case OpNone:
+        operation = OpMoved;
+        SetDestination(stroke, layer);
+        break;
+    case OpInserted:
+    case OpMoved:
+        SetDestination(stroke, layer);
+        break;
+    case OpErased:
+    case OpInsertedErased:
+        break;
+    }
+}
+
+void GR_DrawingAccess::Erase(GR_VectorStroke* stroke)
+{
+    RequireBracket("Erase");
+    if (!stroke)
+        return;
+    Operation& operation = JournalEntry(stroke);
+    switch (operation) {
+    case OpNone:
+        operation = OpErased;
+        break;
+    case OpInserted:
+        operation = OpInsertedErased;
+        break;
+    case OpMoved:
+        // Erased from the layer that still holds it.
+        operation = OpErased;
+        SetDestination(stroke, stroke->GetCurrentLayer());
+        break;
+    case OpErased:
+    case OpInsertedErased:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Compound stroke operations
+
+void GR_DrawingAccess::Copy(const GR_Layer* from, GR_Layer* to)
+{
+    if (!from || !to)
+        return;
+    RunInBracket(TopologicalResolution, [&] {
+        for (const GR_VectorStroke* stroke : from->GetStrokes())
+            Copy(stroke, to);
+    });
+}
+
+void GR_DrawingAccess::Move(const GR_Layer* from, GR_Layer* to)
+{
+    if (!from || !to)
+        return;
+    RunInBracket(TopologicalResolution, [&] {
+        const std::vector<GR_VectorStroke*> strokes = StrokesOf(*from);
+        for (GR_VectorStroke* stroke : strokes)
+            Move(stroke, to);
+    });
+}
+
+void GR_DrawingAccess::Erase(GR_Layer* layer)
+{
+    if (!layer)
+        return;
+    RunInBracket(TopologicalResolution, [&] {
+        const std::vector<GR_VectorStroke*> strokes = StrokesOf(*layer);
+        for (GR_VectorStroke* stroke : strokes)
+            Erase(stroke);
+    });
+}
+
+void GR_DrawingAccess::Clear()
+{
+    if (!m_drawing)
+        return;
+    RunInBracket(TopologicalResolution, [&] {
+        for (GR_LayerNode* node = m_drawing->GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
+            if (!node->GetLayer())
+                continue;
+            for (GR_VectorStroke* stroke : StrokesOf(*node->GetLayer()))
+                Erase(stroke);
+        }
+    });
+}
+
+void GR_DrawingAccess::EraseStrokes(const std::vector<GR_StrokeData*>& data)
+{
+    if (!m_drawing)
+        return;
+    RunInBracket(TopologicalResolution, [&] {
+        GR_Layer* top = CreateLayerAbove(GR_Layer::GeneralLayer, nullptr);
+        if (!top)
+            return;
+        GR_StrokeSet cutters;
+        GR_Box2d box;
+        for (const GR_StrokeData* element : data) {
+            if (!element)
+                continue;
+            GR_VectorStroke* stroke = Insert(*element, top);
+            cutters.insert(stroke);
+            const GR_BezierPath2d& path = stroke->GetPath();
+            for (unsigned i = 0, count = path.GetNumPoints(); i < count; ++i)
+                box.AddClosed(path.GetPoint(i));
+        }
+        for (GR_LayerNode* node = m_drawing->GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
+            GR_Layer* layer = node->GetLayer();
+            if (!layer || layer == top)
+                continue;
+            layer->UpdateTopology();
+            if (!layer->GetBox().IsIntersecting(box))
+                continue;
+            for (const GR_VectorStroke* cutter : cutters)
+                Copy(cutter, layer);
+        }
+    });
+}
+
+void GR_DrawingAccess::Erase(std::vector<GR_StrokeData*>& data)
+{
+    struct Freer
+    {
+        std::vector<GR_StrokeData*>& data;
+        ~Freer()
+        {
+            for (GR_StrokeData* element : data)
+                delete element;
+            data.clear();
+        }
+    } freer{data};
+    EraseStrokes(data);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Colours and line styles
+
+void GR_DrawingAccess::SetLineStyle(GR_VectorStroke* stroke, const GR_LineStyle& style)
+{
+    if (!stroke)
+        return;
+    Notify(stroke->GetDestinationLayer(), Event::LayerChanged);
+    stroke->SetLineStyle(style);
+}
+
+void GR_DrawingAccess::SetColor(GR_VectorStroke* stroke, const UT_SharedPtr<GR_Color>& color,
+                                GR_VectorStroke::StrokeSide side)
+{
+    if (!stroke)
+        return;
+    Notify(stroke->GetDestinationLayer(), Event::LayerChanged);
+    stroke->SetColor(side, color);
+}
+
+void GR_DrawingAccess::SetInsideColor(const GR_StrokeAccess& end, const UT_SharedPtr<GR_Color>& color)
+{
+    if (end.IsNull())
+        return;
+    Notify(end.GetStroke()->GetDestinationLayer(), Event::LayerChanged);
+    end.SetInsideColor(color);
+}
+
+void GR_DrawingAccess::SetOutsideColor(const GR_StrokeAccess& end, const UT_SharedPtr<GR_Color>& color)
+{
+    if (end.IsNull())
+        return;
+    Notify(end.GetStroke()->GetDestinationLayer(), Event::LayerChanged);
+    end.SetOutsideColor(color);
+}
+
+void GR_DrawingAccess::SetContourColor(const GR_Contour* contour, const UT_SharedPtr<GR_Color>& color)
+{
+    if (!contour || contour->GetStartAccess().IsNull())
+        return;
+    Notify(contour->GetStartAccess().GetStroke()->GetDestinationLayer(), Event::LayerChanged);
+    contour->SetContourColor(color);
+}
+
+void GR_DrawingAccess::SetContourAndChildrenColor(const GR_Contour* contour, const UT_SharedPtr<GR_Color>& color)
+{
+    if (!contour)
+        return;
+    SetContourColor(contour, color);
+    for (const GR_Component* child : contour->GetChildren())
+        SetContourColor(child->GetOutlineContour(), color);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Events
+
+void GR_DrawingAccess::NotifyEvent(const UT_Node& node, int32_t type, const UT_NodePosition& position,
+                                   const UT_NodePosition& secondPosition)
+{
+    const auto* layerNode = dynamic_cast<const GR_LayerNode*>(&node);
+    const GR_VectorDrawingObj* drawing = m_drawing;
+    if (layerNode && layerNode->GetLayer()) {
+        drawing = layerNode->GetLayer()->GetDrawing();
+        // Within a bracket each layer is announced once, by its creation or its first change. Outside one nothing
+        // gathers the changes into one, so every change is announced.
+        if (m_bracketOpen && type != Event::NodeErased && type != Event::NodeMoved &&
+            !m_changedLayers.insert(layerNode->GetLayer()).second)
+            return;
+    }
+    if (!drawing)
+        return;
+    const Event event(static_cast<Event::Type>(type), position, secondPosition);
+    // A listener may remove itself (or another) while it hears the event.
+    const std::vector<GR_Listener*> listeners = m_listeners;
+    for (GR_Listener* listener : listeners) {
+        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
+            listener->Notify(*drawing, node, event);
+    }
+}
+
+void GR_DrawingAccess::Notify(GR_Layer* layer, int32_t type)
+{
+    if (!layer)
+        return;
+    if (!layer->GetLayerNode()) {
+        // Nothing to announce, but the layer still needs its resolution when the bracket closes.
+        if (m_bracketOpen && type != Event::NodeErased)
+            m_changedLayers.insert(layer);
+        return;
+    }
+    NotifyEvent(*layer->GetLayerNode(), type, UT_NodePosition(layer->GetLayerNode()), UT_NodePosition());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Node tree
+
+UT_Node* GR_DrawingAccess::CreateGroupNodeAt(const UT_NodePosition& position)
+{
+    if (!m_drawing)
+        return nullptr;
+    auto node = std::make_unique<UT_Node>();
+    if (!m_drawing->InsertNodeAt(position, *node))
+        return nullptr;
+    UT_Node* inserted = node.release();
+    NotifyEvent(*inserted, Event::NodeCreated, position, UT_NodePosition());
+    return inserted;
+}
+
+GR_LayerNode* GR_DrawingAccess::CreateLayerNodeAt(GR_Layer::LayerType type, const UT_NodePosition& position)
+{
+    if (!m_drawing)
+        return nullptr;
+    auto node = std::make_unique<GR_LayerNode>(new GR_Layer(m_drawing, type));
+    if (!m_drawing->InsertNodeAt(position, *node))
+        return nullptr;
+    GR_LayerNode* inserted = node.release();
+    NotifyEvent(*inserted, Event::NodeCreated, position, UT_NodePosition());
+    return inserted;
+}
+
+GR_TextNode* GR_DrawingAccess::CreateTextNodeAt(const UT_NodePosition& position)
+{
+    if (!m_drawing)
+        return nullptr;
+    std::unique_ptr<GR_TextLayerInterface> textLayer = GR_TextLayerFactory::Create();
+    if (!textLayer)
+        return nullptr;
+    auto node = std::make_unique<GR_TextNode>(textLayer.release());
+    if (!m_drawing->InsertTextNodeAt(position, *node))
+        return nullptr;
+    return node.release();
+}
+
+GR_Layer* GR_DrawingAccess::CreateLayerAbove(GR_Layer::LayerType type, const UT_Node* node)
+{
+    if (!m_drawing)
+        return nullptr;
+    const UT_NodePosition position =
+        node ? PositionAfter(*node) : TopLevelPosition(TopLevelCount(m_drawing->GetRootnode()));
+    GR_LayerNode* created = CreateLayerNodeAt(type, position);
+    return created ? created->GetLayer() : nullptr;
+}
+
+GR_Layer* GR_DrawingAccess::CreateLayerUnder(GR_Layer::LayerType type, const UT_Node* node)
+{
+    if (!m_drawing)
+        return nullptr;
+    const UT_NodePosition position = node ? UT_NodePosition(node) : TopLevelPosition(0u);
+    GR_LayerNode* created = CreateLayerNodeAt(type, position);
+    return created ? created->GetLayer() : nullptr;
+}
+
+GR_TextLayerInterface* GR_DrawingAccess::CreateTextLayerAbove(const UT_Node* node)
+{
+    if (!m_drawing)
+        return nullptr;
+    const UT_NodePosition position =
+        node ? PositionAfter(*node) : TopLevelPosition(TopLevelCount(m_drawing->GetTextRootnode()));
+    GR_TextNode* created = CreateTextNodeAt(position);
+    return created ? created->GetTextLayer() : nullptr;
+}
+
+GR_TextLayerInterface* GR_DrawingAccess::CreateTextLayerAbove(const GR_TextLayerInterface* /*textLayer*/)
+{
+    GR_TextLayerInterface* created = nullptr;
+    if (!m_drawing)
+        return nullptr;
+    RunInBracket(TopologicalResolution, [&] { created = CreateTextLayerAbove(static_cast<const UT_Node*>(nullptr)); });
+    return created;
+}
+
+GR_Layer* GR_DrawingAccess::CreateLayerFromData(std::vector<GR_StrokeData*>& data, GR_Layer::LayerType type,
+                                                const GR_Layer* layer, bool above)
+{
+    if (!m_drawing) {
+        for (GR_StrokeData* element : data)
+            delete element;
+        data.clear();
+        return nullptr;
+    }
+    GR_Layer* created = nullptr;
+    std::unique_ptr<GR_LayerListener> watcher;
+    struct Unregister
+    {
+        GR_DrawingAccess& access;
+        std::unique_ptr<GR_LayerListener>& watcher;
+        ~Unregister()
+        {
+            if (watcher)
+                access.RemoveListener(watcher.get());
+        }
+    } unregister{*this, watcher};
+    RunInBracket(TopologicalResolution, [&] {
+        const UT_Node* node = layer ? layer->GetLayerNode() : nullptr;
+        created = above ? CreateLayerAbove(type, node) : CreateLayerUnder(type, node);
+        if (!created) {
+            for (GR_StrokeData* element : data)
+                delete element;
+            data.clear();
+            return;
+        }
+        watcher = std::make_unique<GR_LayerListener>(created);
+        AddListener(watcher.get());
+        Insert(data, created);
+    });
+    if (!created || !watcher)
+        return nullptr;
+    return watcher->GetLastEvent().m_type == Event::NodeErased ? nullptr : created;
+}
+
+GR_Layer* GR_DrawingAccess::CreateLayerAbove(std::vector<GR_StrokeData*>& data, GR_Layer::LayerType type,
+                                             const GR_Layer* layer)
+{
+    return CreateLayerFromData(data, type, layer, true);
+}
+
+GR_Layer* GR_DrawingAccess::CreateLayerUnder(std::vector<GR_StrokeData*>& data, GR_Layer::LayerType type,
+                                             const GR_Layer* layer)
+{
+    return CreateLayerFromData(data, type, layer, false);
+}
+
+void GR_DrawingAccess::PasteNodeAt(const UT_NodePosition& position, const UT_Node& node)
+{
+    RequireBracket("PasteNodeAt");
+    if (const auto* layerNode = dynamic_cast<const GR_LayerNode*>(&node)) {
+        const GR_Layer* source = layerNode->GetLayer();
+        GR_LayerNode* created = CreateLayerNodeAt(source ? source->GetLayerType() : GR_Layer::GeneralLayer, position);
+        if (!created || !source)
+            return;
+        for (const GR_VectorStroke* stroke : source->GetStrokes())
+            Copy(stroke, created->GetLayer());
+        return;
+    }
+    if (const auto* textNode = dynamic_cast<const GR_TextNode*>(&node)) {
+        if (!m_drawing || !textNode->GetTextLayer())
+            return;
+        auto created = std::make_unique<GR_TextNode>(textNode->GetTextLayer()->Clone().release());
+        if (m_drawing->InsertTextNodeAt(position, *created))
+            created.release();
+        return;
+    }
+    if (!CreateGroupNodeAt(position))
+        return;
+    unsigned index = 0;
+    for (const UT_Node* child = node.GetFirstChild(); child; child = child->GetNext(), ++index)
+        PasteNodeAt(ChildPosition(position, index), *child);
+}
+
+void GR_DrawingAccess::PasteNodeAtPriv(const UT_NodePosition& position, const UT_Node& node)
+{
+    if (!m_drawing)
+        return;
+    if (const auto* layerNode = dynamic_cast<const GR_LayerNode*>(&node)) {
+        const GR_Layer* source = layerNode->GetLayer();
+        auto created = std::make_unique<GR_LayerNode>(
+            new GR_Layer(m_drawing, source ? source->GetLayerType() : GR_Layer::GeneralLayer));
+        if (!m_drawing->InsertNodeAt(position, *created))
+            return;
+        GR_LayerNode* inserted = created.release();
+        GR_Layer* layer = inserted->GetLayer();
+        if (source) {
+            for (const GR_VectorStroke* stroke : source->GetStrokes()) {
+                auto copy = std::make_unique<GR_VectorStroke>(*stroke);
+                SetDestination(copy.get(), layer);
+                copy->SetCurrentLayer(layer);
+                if (layer->Insert(copy.get()))
+                    copy.release();
+            }
+        }
+        NotifyEvent(*inserted, Event::NodeCreated, UT_NodePosition(inserted), UT_NodePosition());
+        return;
+    }
+    auto created = std::make_unique<UT_Node>();
+    if (!m_drawing->InsertNodeAt(position, *created))
+        return;
+    UT_Node* inserted = created.release();
+    unsigned index = 0;
+    for (const UT_Node* child = node.GetFirstChild(); child; child = child->GetNext(), ++index)
+        PasteNodeAtPriv(ChildPosition(position, index), *child);
+    NotifyEvent(*inserted, Event::NodeCreated, position, UT_NodePosition());
+}
+
+bool GR_DrawingAccess::MoveNode(const UT_NodePosition& to, const UT_NodePosition& from)
+{
+    if (to == from)
+        return true;
+    if (!m_drawing)
+        return false;
+    UT_Node* node = m_drawing->GetNodeAt(from);
+    if (!node || node == m_drawing->GetNonConstRootnode())
+        return false;
+    const UT_NodePosition destination = GR_Utilities::TransformForwardWithEvent(Event(Event::NodeErased, from), to);
+    if (destination.GetIndexes().empty())
+        return false;
+    node->DetachFromGraph();
+    if (!m_drawing->InsertNodeAt(destination, *node)) {
+        m_drawing->InsertNodeAt(from, *node);
+        return false;
+    }
+    NotifyEvent(*node, Event::NodeMoved, from, destination);
+    return true;
+}
+
+bool GR_DrawingAccess::MoveTextNode(const UT_NodePosition& to, const UT_NodePosition& from, UT_NodePosition& result)
+{
+    if (!m_drawing)
+        return false;
+    if (to == from) {
+        result = to;
+        return true;
+    }
+    UT_Node* node = m_drawing->GetTextNodeAt(from);
+    if (!node || node == m_drawing->GetNonConstTextRootnode())
+        return false;
+    const UT_NodePosition destination = GR_Utilities::TransformForwardWithEvent(Event(Event::NodeErased, from), to);
+    if (destination.GetIndexes().empty())
+        return false;
+    node->DetachFromGraph();
+    if (!m_drawing->InsertTextNodeAt(destination, *node)) {
+        m_drawing->InsertTextNodeAt(from, *node);
+        return false;
+    }
+    result = destination;
+    return true;
+}
+
+bool GR_DrawingAccess::EraseNodeAt(const UT_NodePosition& position)
+{
+    if (!m_drawing)
+        return false;
+    UT_Node* node = m_drawing->GetNodeAt(position);
+    if (!node)
+        return false;
+    if (auto* layerNode = dynamic_cast<GR_LayerNode*>(node)) {
+        GR_Layer* layer = layerNode->GetLayer();
+        if (!layer || layer->GetStrokeCount() == 0) {
+            if (m_bracketOpen)
+                throw std::logic_error("GR_DrawingAccess: an operation bracket is already open");
+            return false;
+        }
+        Erase(layer);
+        return true;
+    }
+    RunInBracket(TopologicalResolution, [&] { LowLevelEraseNode(node); });
+    return true;
+}
+
+bool GR_DrawingAccess::EraseTextNodeAt(const UT_NodePosition& position)
+{
+    if (!m_drawing)
+        return false;
+    UT_Node* node = m_drawing->GetTextNodeAt(position);
+    if (!node)
+        return false;
+    LowLevelEraseTextNode(node);
+    return true;
+}
+
+void GR_DrawingAccess::SetLayerType(GR_Layer* layer, GR_Layer::LayerType type)
+{
+    if (layer)
+        layer->SetLayerType(type);
+}
+
+void GR_DrawingAccess::ForgetSubtree(UT_Node& node)
+{
+    std::vector<UT_Node*> pending{&node};
+    LayerSet doomed;
+    while (!pending.empty()) {
+        UT_Node* current = pending.back();
+        pending.pop_back();
+        if (auto* layerNode = dynamic_cast<GR_LayerNode*>(current); layerNode && layerNode->GetLayer())
+            doomed.insert(layerNode->GetLayer());
+        for (UT_Node* child = current->GetFirstChild(); child; child = child->GetNext())
+            pending.push_back(child);
+    }
+    if (doomed.empty())
+        return;
+    for (GR_Layer* layer : doomed) {
+        m_changedLayers.erase(layer);
+        if (m_grid) {
+            for (GR_VectorStroke* stroke : StrokesOf(*layer))
+                m_grid->Erase(stroke);
+        }
+    }
+    // Journaled strokes bound for or held by a doomed layer: those in its list go with it; those still pending
+    // go now; those bound for it from elsewhere stay where they are.
+    for (auto entry = m_journal.begin(); entry != m_journal.end();) {
+        GR_VectorStroke* stroke = entry->first;
+        const bool heldByDoomed = stroke->IsLinked() && doomed.count(stroke->GetCurrentLayer()) > 0;
+        const bool boundForDoomed = doomed.count(stroke->GetDestinationLayer()) > 0;
+        if (!heldByDoomed && !boundForDoomed) {
+            ++entry;
+            continue;
+        }
+        if (!heldByDoomed) {
+            if (stroke->IsLinked()) {
+                SetDestination(stroke, stroke->GetCurrentLayer());
+            } else {
+                if (m_grid)
+                    m_grid->Erase(stroke);
+                delete stroke;
+            }
+        }
+        entry = m_journal.erase(entry);
+    }
+}
+
+void GR_DrawingAccess::EraseNode(UT_Node* node, GR_VectorDrawingObj* drawing)
+{
+    if (!node || !drawing || node->GetRootnode() != drawing->GetRootnode())
+        return;
+    while (node) {
+        NotifyEvent(*node, Event::NodeErased, UT_NodePosition(node), UT_NodePosition());
+        UT_Node* parent = node->GetParent();
+        if (parent && !parent->GetParent())
+            parent = nullptr; // the root is the drawing's to remove
+        ForgetSubtree(*node);
+        drawing->Erase(node);
+        node = parent && !parent->GetFirstChild() ? parent : nullptr;
+    }
+}
+
+void GR_DrawingAccess::LowLevelEraseNode(UT_Node* node)
+{
+    if (!node)
+        return;
+    GR_VectorDrawingObj* drawing = m_drawing;
+    if (auto* layerNode = dynamic_cast<GR_LayerNode*>(node); layerNode && layerNode->GetLayer())
+        drawing = layerNode->GetLayer()->GetDrawing();
+    EraseNode(node, drawing);
+}
+
+void GR_DrawingAccess::LowLevelEraseTextNode(UT_Node* node)
+{
+    if (!node || !m_drawing)
+        return;
+    while (node) {
+        UT_Node* parent = node->GetParent();
+        if (parent && !parent->GetParent())
+            parent = nullptr;
+        m_drawing->Erase(node);
+        node = parent && !parent->GetFirstChild() ? parent : nullptr;
+    }
+}

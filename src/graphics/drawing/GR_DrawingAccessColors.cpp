@@ -1,0 +1,438 @@
+// Colour resolution and clean-up: the steps of GR_DrawingAccess::EndOperations that give every region of a changed
+// layer one colour, merge duplicated strokes, drop strokes that separate nothing and share one colour reference per
+// region.
+
+#include "graphics/drawing/GR_DrawingAccess.h"
+
+#include "graphics/color/CM_BaseColorObj.h"
+#include "graphics/color/CM_Color.h"
+#include "graphics/drawing/GR_Component.h"
+#include "graphics/drawing/GR_Contour.h"
+#include "graphics/drawing/GR_GeometricHashTable.h"
+#include "graphics/drawing/GR_LayerNode.h"
+#include "graphics/vector/CGraphicOps.h"
+
+#include <map>
+
+namespace {
+
+const GR_LineStyle& NoLine()
+{
+    static const GR_LineStyle s_noLine(GR_LineStyle::BoundaryLine, CM_ColorId_t::FromValue(0), 1.0f);
+    return s_noLine;
+}
+
+bool IsNoColor(const UT_SharedPtr<GR_Color>& color)
+{
+    return !color || color->GetColorID() == CM_ColorId_t::FromValue(1);
+}
+
+// Whether two strokes lie on the same curve: the same stored path, equal paths, or one the reverse of the other.
+bool HaveSameGeometry(const GR_VectorStroke* a, const GR_VectorStroke* b)
+{
+    const GR_BezierPath2d& pa = a->GetPath();
+    const GR_BezierPath2d& pb = b->GetPath();
+    if (&pa == &pb || pa == pb)
+        return true;
+    if (pa.GetNumPoints() != pb.GetNumPoints())
+        return false;
+    GR_BezierPath2d reversed;
+    pb.GetReverse(reversed);
+    return pa == reversed;
+}
+
+} // namespace
+
+bool GR_DrawingAccess::ColorElement::operator<(const ColorElement& other) const
+{
+    if (m_layer != other.m_layer) {
+        if (m_layerPosition != other.m_layerPosition)
+            return m_layerPosition < other.m_layerPosition;
+        return m_layer->GetSerial() < other.m_layer->GetSerial();
+    }
+    return m_color < other.m_color;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Free helpers
+
+UT_SharedPtr<GR_Color> GetBestContourColor(const GR_Contour* contour)
+{
+    std::map<UT_SharedPtr<GR_Color>, double> tally;
+    if (!contour)
+        return {};
+    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+        const GR_Vector2d tangent = end.GetTangent();
+        GR_StrokeAccess around = end;
+        do {
+            const GR_Vector2d other = around.GetTangent();
+            if (other.x == tangent.x && other.y == tangent.y)
+                tally[around.GetInsideColor()] += around.GetStroke()->GetPath().GetPolygonLength();
+            around = around.GetRightTurn();
+        } while (around != end && !around.IsNull());
+    });
+    UT_SharedPtr<GR_Color> best;
+    double bestLength = -1.0;
+    for (const auto& [color, length] : tally) {
+        if (length >= bestLength) {
+            best = color;
+            bestLength = length;
+        }
+    }
+    return best;
+}
+
+bool StrokeColorLookTheSame(const CGraphicOps* context, const GR_VectorStroke* stroke)
+{
+    const UT_SharedPtr<GR_Color>& a = stroke->GetColor(GR_VectorStroke::Side0);
+    const UT_SharedPtr<GR_Color>& b = stroke->GetColor(GR_VectorStroke::Side1);
+    if (a == b)
+        return true;
+    if (!a || !b || !context)
+        return false;
+    return a->LookTheSame(*b, *context);
+}
+
+bool IsContourColorEqual(const GR_Contour* contour, const UT_SharedPtr<GR_Color>& color)
+{
+    bool equal = true;
+    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) { equal = equal && end.GetInsideColor() == color; });
+    return equal;
+}
+
+bool IsContourAndChildrenColorEqual(const GR_Contour* contour, const UT_SharedPtr<GR_Color>& color)
+{
+    if (!IsContourColorEqual(contour, color))
+        return false;
+    for (const GR_Component* child : contour->GetChildren()) {
+        if (child->GetOutlineContour() && !IsContourColorEqual(child->GetOutlineContour(), color))
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Resolution
+
+void GR_DrawingAccess::ResolveColors(GR_Layer* layer)
+{
+    // 2 resolves nothing and 5 heuristically, like the named values beside them.
+    switch (static_cast<int32_t>(m_fillType)) {
+    case TopologicalResolution:
+    case TopologicalMajorityResolution:
+        TopologicalResolveColors(layer);
+        break;
+    case HeuristicResolution:
+    case HeuristicResolution + 1:
+        HeuristicResolveColors(layer);
+        break;
+    default:
+        break;
+    }
+}
+
+const UT_NodePosition& GR_DrawingAccess::LayerPosition(GR_Layer* layer)
+{
+    auto found = m_layerPositions.find(layer);
+    if (found == m_layerPositions.end())
+        found = m_layerPositions.emplace(layer, UT_NodePosition(layer ? layer->GetLayerNode() : nullptr)).first;
+    return found->second;
+}
+
+void GR_DrawingAccess::InsertColor(GR_Layer* layer, const UT_SharedPtr<GR_Color>& color, int delta)
+{
+    if (delta == 0 || !color || !layer)
+        return;
+    ColorElement key;
+    key.m_layer = layer;
+    key.m_color = color;
+    key.m_layerPosition = LayerPosition(layer);
+    const auto found = m_colorElements.find(key);
+    if (found == m_colorElements.end()) {
+        key.m_count = delta;
+        m_colorElements.insert(key);
+        return;
+    }
+    found->m_count += delta;
+    if (found->m_count == 0)
+        m_colorElements.erase(found);
+}
+
+bool GR_DrawingAccess::GetTopColorElement(ColorElement& result) const
+{
+    if (m_colorElements.empty())
+        return false;
+    switch (m_fillType) {
+    case TopologicalResolution:
+        result = *m_colorElements.rbegin();
+        return true;
+    case TopologicalMajorityResolution: {
+        auto element = m_colorElements.rbegin();
+        result = *element;
+        for (++element; element != m_colorElements.rend(); ++element) {
+            if (element->m_layer != result.m_layer)
+                return true;
+            if (element->m_count > result.m_count)
+                result = *element;
+        }
+        return result.m_count > 0;
+    }
+    default:
+        return false;
+    }
+}
+
+void GR_DrawingAccess::TopologicalResolveColors(GR_Layer* layer)
+{
+    m_colorElements.clear();
+    m_contourMap.clear();
+    layer->UpdateTopology();
+    for (GR_Contour* contour : layer->GetContours()) {
+        contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+            end.Unmark();
+            m_contourMap[end] = contour;
+        });
+    }
+    // Copied: the list is not changed by the resolution, but it is a reference into the layer.
+    const std::vector<GR_Component*> topLevel = layer->GetTopLevelComponents();
+    for (GR_Component* component : topLevel) {
+        if (component->GetOutlineContour())
+            TopologicalResolveColors(component->GetOutlineContour());
+    }
+}
+
+void GR_DrawingAccess::TopologicalResolveColors(GR_Contour* contour)
+{
+    // A region is entered across one stroke and left again across the same one. What entering added to the counts
+    // is remembered with the entry, and leaving takes off exactly that, so the counts always describe the sides
+    // crossed from the outermost region down to the current one, whatever the regions on the way were coloured.
+    struct Entry
+    {
+        GR_StrokeAccess m_access;
+        GR_Layer* m_layer;
+        UT_SharedPtr<GR_Color> m_left;
+        UT_SharedPtr<GR_Color> m_entered;
+    };
+    std::vector<GR_StrokeAccess> pending;
+    std::vector<Entry> entries;
+    auto walk = [&](const GR_Contour* walked) {
+        walked->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+            pending.push_back(end);
+            end.Mark();
+        });
+    };
+    walk(contour);
+    while (!pending.empty()) {
+        const GR_StrokeAccess access = pending.back();
+        pending.pop_back();
+        const GR_StrokeAccess reverse = access.GetOtherEnd();
+        if (!reverse.IsMarked()) {
+            GR_Layer* layer = access.GetStroke()->GetCurrentLayer();
+            const UT_SharedPtr<GR_Color> left = access.GetInsideColor();
+            const UT_SharedPtr<GR_Color> entered = access.GetOutsideColor();
+            InsertColor(layer, left, -1);
+            InsertColor(layer, entered, +1);
+            entries.push_back(Entry{reverse, layer, left, entered});
+            const auto found = m_contourMap.find(reverse);
+            if (found != m_contourMap.end())
+                walk(found->second);
+            continue;
+        }
+        if (entries.empty() || entries.back().m_access != access)
+            continue;
+        const Entry entry = entries.back();
+        const auto found = m_contourMap.find(access);
+        if (found != m_contourMap.end()) {
+            GR_Contour* region = found->second;
+            const std::vector<GR_Component*> children = region->GetChildren();
+            for (GR_Component* child : children) {
+                if (child->GetOutlineContour())
+                    TopologicalResolveColors(child->GetOutlineContour());
+            }
+            SetContourColorAndLineStyle(region);
+        }
+        InsertColor(entry.m_layer, entry.m_entered, -1);
+        InsertColor(entry.m_layer, entry.m_left, +1);
+        entries.pop_back();
+    }
+    SetContourColorAndLineStyle(contour);
+}
+
+void GR_DrawingAccess::SetContourColorAndLineStyle(const GR_Contour* contour)
+{
+    ColorElement top;
+    const bool found = GetTopColorElement(top);
+    UT_SharedPtr<GR_Color> color = found ? top.m_color : UT_SharedPtr<GR_Color>();
+    if (IsNoColor(color))
+        color = UT_SharedPtr<GR_Color>();
+    contour->SetContourColor(color);
+    if (!found)
+        return;
+    // A line of a lower layer under the fill of a higher one is hidden.
+    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+        GR_Layer* strokeLayer = end.GetStroke()->GetCurrentLayer();
+        if (strokeLayer && strokeLayer != top.m_layer && LayerPosition(strokeLayer) < top.m_layerPosition)
+            end.GetStroke()->SetLineStyle(NoLine());
+    });
+}
+
+void GR_DrawingAccess::HeuristicResolveColors(GR_Layer* layer)
+{
+    layer->UpdateTopology();
+    bool everyOutlineColored = !layer->GetTopLevelComponents().empty();
+    for (const GR_Component* component : layer->GetTopLevelComponents()) {
+        if (!component->GetOutlineContour() || !GetBestContourColor(component->GetOutlineContour())) {
+            everyOutlineColored = false;
+            break;
+        }
+    }
+    // The region around the drawing would be coloured: the sides were given the wrong way round.
+    if (everyOutlineColored) {
+        for (GR_VectorStroke* stroke : StrokesOf(*layer)) {
+            const UT_SharedPtr<GR_Color> side0 = stroke->GetColor(GR_VectorStroke::Side0);
+            stroke->SetColor(GR_VectorStroke::Side0, stroke->GetColor(GR_VectorStroke::Side1));
+            stroke->SetColor(GR_VectorStroke::Side1, side0);
+        }
+    }
+    layer->UpdateTopology();
+    for (const GR_Contour* contour : layer->GetContours()) {
+        if (!contour->IsOutlineContour()) {
+            contour->SetContourAndChildrenColor(GetBestContourColor(contour));
+            continue;
+        }
+        if (contour->GetComponent() && contour->GetComponent()->GetParentContour())
+            continue;
+        contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+            if (end.GetInsideColor() && !end.GetOutsideColor() && !everyOutlineColored)
+                end.SetOutsideColor(end.GetInsideColor());
+            end.SetInsideColor(UT_SharedPtr<GR_Color>());
+        });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Clean-up
+
+void GR_DrawingAccess::CleanUpStrokes(GR_Layer* layer, bool cleanUp)
+{
+    GR_StrokeSet removal;
+    std::vector<GR_VectorStroke*> copies;
+    for (const auto& [position, joint] : layer->GetJoints()) {
+        const GR_StrokeAccess representative = joint.GetRepresentative();
+        if (representative.IsNull())
+            continue;
+        std::vector<GR_StrokeAccess> ring;
+        GR_StrokeAccess end = representative;
+        do {
+            ring.push_back(end);
+            end = end.GetRightTurn();
+        } while (end != representative && !end.IsNull());
+
+        std::size_t runFirst = 0;
+        for (std::size_t i = 1; i <= ring.size(); ++i) {
+            const bool continues = i < ring.size() && ring[i].GetStroke() != ring[i - 1].GetStroke() &&
+                                   ring[i].GetTangent() == ring[i - 1].GetTangent() &&
+                                   HaveSameGeometry(ring[i].GetStroke(), ring[i - 1].GetStroke());
+            if (continues)
+                continue;
+            const std::size_t runLast = i - 1;
+            if (runLast > runFirst) {
+                GR_VectorStroke* last = ring[runLast].GetStroke();
+                const bool seen = removal.count(last) > 0;
+                for (std::size_t k = runFirst; k <= runLast; ++k)
+                    removal.insert(ring[k].GetStroke());
+                if (!seen) {
+                    auto copy = std::make_unique<GR_VectorStroke>(*last);
+                    GR_StrokeAccess(copy.get(), ring[runLast].GetExtremity())
+                        .SetOutsideColor(ring[runFirst].GetOutsideColor());
+                    for (std::size_t k = runLast + 1; k-- > runFirst;) {
+                        const GR_LineStyle& style = ring[k].GetStroke()->GetLineStyle();
+                        if (style.GetLineType() != GR_LineStyle::BoundaryLine) {
+                            copy->SetLineStyle(style);
+                            break;
+                        }
+                    }
+                    copies.push_back(copy.release());
+                }
+            }
+            runFirst = i;
+        }
+    }
+    for (GR_VectorStroke* copy : copies) {
+        copy->SetCurrentLayer(layer);
+        copy->SetDestinationLayer(layer);
+        if (!layer->Insert(copy)) {
+            delete copy;
+            continue;
+        }
+        if (IndexesDrawingOf(copy))
+            m_grid->Insert(copy);
+    }
+
+    for (GR_VectorStroke* stroke : StrokesOf(*layer))
+        stroke->SetCurrentLayer(layer);
+
+    if (cleanUp) {
+        for (GR_VectorStroke* stroke : StrokesOf(*layer)) {
+            if (removal.count(stroke) > 0)
+                continue;
+            switch (stroke->GetLineStyle().GetLineType()) {
+            case GR_LineStyle::BoundaryLine:
+                if (StrokeColorLookTheSame(m_context, stroke))
+                    removal.insert(stroke);
+                break;
+            case GR_LineStyle::CuttingLine:
+                if (!stroke->GetColor(GR_VectorStroke::Side0) && !stroke->GetColor(GR_VectorStroke::Side1))
+                    removal.insert(stroke);
+                else if (!StrokeColorLookTheSame(m_context, stroke))
+                    stroke->SetLineStyle(NoLine());
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    for (GR_VectorStroke* stroke : removal) {
+        layer->Erase(stroke);
+        DeleteStroke(stroke);
+    }
+}
+
+void GR_DrawingAccess::CleanUpColors(GR_Layer* layer)
+{
+    layer->UpdateTopology();
+    const std::vector<GR_Component*> topLevel = layer->GetTopLevelComponents();
+    for (const GR_Component* component : topLevel)
+        CleanUpColors(component);
+}
+
+void GR_DrawingAccess::CleanUpColors(const GR_Component* component)
+{
+    for (const GR_Contour* contour : component->GetInnerContours())
+        CleanUpColors(contour);
+}
+
+void GR_DrawingAccess::CleanUpColors(const GR_Contour* contour)
+{
+    const UT_SharedPtr<GR_Color> color = contour->GetInsideColor();
+    if (!color) {
+        contour->SetContourAndChildrenColor(color);
+    } else if (const CM_BaseColorObj* paletteColor = m_context ? m_context->GetColor(color->GetColorID()) : nullptr) {
+        if (paletteColor->GetKindOfColor() != CM_BaseColorObj::kColor) {
+            contour->SetContourAndChildrenColor(color);
+        } else if (!color->IsMatrixInitialized() || !IsContourAndChildrenColorEqual(contour, color)) {
+            GR_Matrix2x3 matrix;
+            if (color->IsMatrixInitialized()) {
+                matrix = *color->GetMatrix();
+            } else {
+                const auto* solid = dynamic_cast<const CM_Color*>(paletteColor);
+                matrix =
+                    GR_Color::GetDefaultMatrix(contour->GetBox(), solid ? solid->GetColorType() : CM_Color::kSolid);
+            }
+            contour->SetContourAndChildrenColor(UT_SharedPtr<GR_Color>(new GR_Color(color->GetColorID(), matrix)));
+        }
+    }
+    for (const GR_Component* child : contour->GetChildren())
+        CleanUpColors(child);
+}

@@ -1,0 +1,269 @@
+// Applying the journal, finding where strokes cross and cutting them there: the passes of
+// GR_DrawingAccess::EndOperations that keep every layer planar.
+
+#include "graphics/drawing/GR_DrawingAccess.h"
+
+#include "graphics/drawing/GR_GeometricHashTable.h"
+#include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/vector/GR_Grid.h"
+
+#include <cmath>
+
+using Event = GR_DrawingAccess::GR_Listener::Event;
+
+namespace {
+
+bool IsCuttingLine(const GR_VectorStroke* stroke)
+{
+    return stroke->GetLineStyle().GetLineType() == GR_LineStyle::CuttingLine;
+}
+
+bool IsWholeParameter(double t)
+{
+    return std::fmod(t, 1.0) == 0.0;
+}
+
+} // namespace
+
+bool GR_DrawingAccess::IntersectionLess::operator()(const Intersection& a, const Intersection& b) const
+{
+    if (a.m_stroke != b.m_stroke)
+        return a.m_stroke->GetSerial() < b.m_stroke->GetSerial();
+    return a.m_parameter < b.m_parameter;
+}
+
+const GR_StrokeSet& GR_DrawingAccess::GeometryGroup(const GR_VectorStroke* stroke)
+{
+    static const GR_StrokeSet s_none;
+    const GR_VectorDrawingObj* owner = stroke->GetPathOwner();
+    if (!owner)
+        return s_none;
+    const auto entry = owner->GetPathStore().find(&stroke->GetPath());
+    return entry == owner->GetPathStore().end() ? s_none : entry->second;
+}
+
+GR_VectorStroke* GR_DrawingAccess::Representative(const GR_VectorStroke* stroke)
+{
+    const GR_StrokeSet& group = GeometryGroup(stroke);
+    return group.empty() ? const_cast<GR_VectorStroke*>(stroke) : *group.begin();
+}
+
+void GR_DrawingAccess::DeleteStroke(GR_VectorStroke* stroke)
+{
+    if (m_grid)
+        m_grid->Erase(stroke);
+    delete stroke;
+}
+
+void GR_DrawingAccess::ExecuteOperations()
+{
+    for (auto entry = m_journal.begin(); entry != m_journal.end();) {
+        GR_VectorStroke* stroke = entry->first;
+        bool leaves = false;
+        switch (entry->second) {
+        case OpNone:
+            break;
+        case OpInserted:
+            Notify(stroke->GetDestinationLayer(), Event::LayerChanged);
+            if (!stroke->GetDestinationLayer()->Insert(stroke)) {
+                DeleteStroke(stroke);
+                leaves = true;
+            }
+            break;
+        case OpMoved:
+            Notify(stroke->GetCurrentLayer(), Event::LayerChanged);
+            Notify(stroke->GetDestinationLayer(), Event::LayerChanged);
+            if (stroke->GetCurrentLayer())
+                stroke->GetCurrentLayer()->Erase(stroke);
+            if (m_grid)
+                m_grid->Erase(stroke);
+            if (!stroke->GetDestinationLayer()->Insert(stroke)) {
+                DeleteStroke(stroke);
+                leaves = true;
+            }
+            break;
+        case OpErased:
+            Notify(stroke->GetDestinationLayer(), Event::LayerChanged);
+            // At rest the layer that holds the stroke is its destination; erasing after a move sent it back there.
+            if (stroke->GetCurrentLayer())
+                stroke->GetCurrentLayer()->Erase(stroke);
+            DeleteStroke(stroke);
+            leaves = true;
+            break;
+        case OpInsertedErased:
+            DeleteStroke(stroke);
+            leaves = true;
+            break;
+        }
+        entry = leaves ? m_journal.erase(entry) : std::next(entry);
+    }
+}
+
+void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
+{
+    std::vector<GR_Segment2d::Intersection> found;
+    GR_GeometricHashTable::RunVector queryRuns;
+    GR_GeometricHashTable::RunVector outputRuns;
+    GR_GeometricHashTable::CandidateSet candidates;
+    while (!m_journal.empty()) {
+        GR_VectorStroke* stroke = m_journal.begin()->first;
+        const Operation state = m_journal.begin()->second;
+        const GR_BezierPath2d& path = stroke->GetPath();
+        // Copied: indexing below does not change the group, but the strokes of a group are walked while the journal
+        // changes.
+        const GR_StrokeSet group = GeometryGroup(stroke).empty() ? GR_StrokeSet{stroke} : GeometryGroup(stroke);
+        GR_VectorStroke* representative = *group.begin();
+
+        std::set<GR_Layer*> searchLayers;
+        for (GR_VectorStroke* member : group)
+            searchLayers.insert(member->GetDestinationLayer());
+        for (GR_VectorStroke* member : group) {
+            // A stroke leaving its layer (or copied from one that was cut before) is not searched against the layer
+            // it leaves.
+            if (!member->HasFlag(GR_VectorStroke::NewMark) &&
+                member->GetCurrentLayer() != member->GetDestinationLayer())
+                searchLayers.erase(member->GetCurrentLayer());
+        }
+        for (GR_VectorStroke* member : group)
+            member->ClearFlag(GR_VectorStroke::NewMark);
+
+        const unsigned curves = path.GetNumBezier();
+        if (search && state == OpInserted && curves > 0) {
+            GR_BezierPath2d::Interval range;
+            range.m_first = 0;
+            range.m_last = static_cast<uint16_t>(curves);
+            range.m_startKind = GR_Constants::Closed;
+            const bool closed = path.GetStoredPoint(0).x == path.GetStoredPoint(path.GetNumPoints() - 1).x &&
+                                path.GetStoredPoint(0).y == path.GetStoredPoint(path.GetNumPoints() - 1).y;
+            range.m_endKind = closed ? GR_Constants::Open : GR_Constants::Closed;
+            found.clear();
+            path.GetIntersections(range, found);
+            const int32_t cut = IsCuttingLine(stroke) ? 1 : 0;
+            for (const GR_Segment2d::Intersection& crossing : found) {
+                const GR_Point2d point = GR_Grid::Snap(crossing.m_first.m_point);
+                for (const double t : {crossing.m_first.m_t, crossing.m_second.m_t}) {
+                    if (t != 0.0 && t != curves)
+                        crossings.insert(Intersection{point, representative, t, cut});
+                }
+            }
+        }
+
+        if (search && m_grid && curves > 0 && IndexesDrawingOf(stroke)) {
+            queryRuns.clear();
+            outputRuns.clear();
+            candidates.clear();
+            m_grid->RangeQuery(path, queryRuns);
+            m_grid->RangeQuery(queryRuns, outputRuns, candidates, searchLayers);
+            for (const GR_GeometricHashTable::StrokeIntersection& candidate : candidates)
+                candidate.m_stroke->ClearFlag(GR_VectorStroke::VisitedMark);
+            for (const GR_GeometricHashTable::StrokeIntersection& candidate : candidates) {
+                GR_VectorStroke* other = candidate.m_stroke;
+                if (other->HasFlag(GR_VectorStroke::VisitedMark))
+                    continue;
+                const GR_StrokeSet& otherGroup = GeometryGroup(other);
+                bool pending = false;
+                for (GR_VectorStroke* member : otherGroup) {
+                    member->SetFlag(GR_VectorStroke::VisitedMark);
+                    pending = pending || m_journal.count(member) > 0;
+                }
+                other->SetFlag(GR_VectorStroke::VisitedMark);
+                // A path still in the journal meets this one in its own turn.
+                if (pending)
+                    continue;
+                const GR_BezierPath2d& otherPath = other->GetPath();
+                if (&otherPath == &path)
+                    continue;
+                const unsigned otherCurves = otherPath.GetNumBezier();
+                GR_VectorStroke* otherRepresentative = otherGroup.empty() ? other : *otherGroup.begin();
+                found.clear();
+                path.GetIntersections(otherPath, false, found);
+                for (const GR_Segment2d::Intersection& crossing : found) {
+                    const GR_Point2d point = GR_Grid::Snap(crossing.m_first.m_point);
+                    const double t = crossing.m_first.m_t;
+                    const double s = crossing.m_second.m_t;
+                    if (t != 0.0 && t != curves)
+                        crossings.insert(Intersection{point, representative, t, IsCuttingLine(other) ? 1 : 0});
+                    if (s != 0.0 && s != otherCurves)
+                        crossings.insert(Intersection{point, otherRepresentative, s, IsCuttingLine(stroke) ? 1 : 0});
+                }
+            }
+        }
+
+        for (GR_VectorStroke* member : group) {
+            const auto entry = m_journal.find(member);
+            if (entry == m_journal.end())
+                continue;
+            if (member->IsLinked() && IndexesDrawingOf(member))
+                m_grid->Insert(member);
+            m_journal.erase(entry);
+        }
+        // A stroke whose path left the store (it cannot, but a journal entry must never stay behind).
+        m_journal.erase(stroke);
+    }
+}
+
+void GR_DrawingAccess::SplitStrokes(const CrossingSet& crossings)
+{
+    auto runStart = crossings.begin();
+    while (runStart != crossings.end()) {
+        GR_VectorStroke* representative = runStart->m_stroke;
+        auto runEnd = runStart;
+        while (runEnd != crossings.end() && runEnd->m_stroke == representative)
+            ++runEnd;
+
+        const GR_BezierPath2d path = representative->GetPath();
+        const double curves = path.GetNumBezier();
+        // Copied before any piece joins the store.
+        const GR_StrokeSet group =
+            GeometryGroup(representative).empty() ? GR_StrokeSet{representative} : GeometryGroup(representative);
+        for (GR_VectorStroke* member : group) {
+            const auto entry = m_journal.find(member);
+            if (entry == m_journal.end() || entry->second == OpNone) {
+                m_journal[member] = OpErased;
+            } else if (entry->second == OpInserted) {
+                if (m_grid)
+                    m_grid->Erase(member);
+                entry->second = OpInsertedErased;
+            }
+        }
+
+        // Pieces between consecutive cuts; the ends of the path keep its own points.
+        const Intersection* previous = nullptr;
+        for (auto cut = runStart;; ++cut) {
+            const Intersection* next = cut == runEnd ? nullptr : &*cut;
+            const double from = previous ? previous->m_parameter : 0.0;
+            const double to = next ? next->m_parameter : curves;
+            GR_BezierPath2d piece = path;
+            piece.Truncate(from, to);
+            if (piece.GetNumPoints() > 0) {
+                if (previous)
+                    piece.SetPoint(0, previous->m_point);
+                if (next)
+                    piece.SetPoint(piece.GetNumPoints() - 1, next->m_point);
+            }
+            const bool wholeCurves = (!previous || IsWholeParameter(from)) && (!next || IsWholeParameter(to));
+            for (GR_VectorStroke* member : group) {
+                GR_StrokeData data;
+                data.m_path = piece;
+                data.m_color[0] = member->GetColor(GR_VectorStroke::Side0);
+                data.m_color[1] = member->GetColor(GR_VectorStroke::Side1);
+                data.m_lineStyle = member->GetLineStyle();
+                data.m_startFlag = previous ? previous->m_cutFlag != 0 : member->GetEndFlag(GR_StrokeAccess::FirstEnd);
+                data.m_endFlag = next ? next->m_cutFlag != 0 : member->GetEndFlag(GR_StrokeAccess::LastEnd);
+                GR_Layer* builtFor =
+                    member->GetCurrentLayer() ? member->GetCurrentLayer() : member->GetDestinationLayer();
+                auto stroke = std::make_unique<GR_VectorStroke>(data, builtFor);
+                SetDestination(stroke.get(), member->GetDestinationLayer());
+                if (wholeCurves)
+                    stroke->ClearFlag(GR_VectorStroke::NewMark);
+                m_journal[stroke.get()] = OpInserted;
+                stroke.release();
+            }
+            if (!next)
+                break;
+            previous = next;
+        }
+        runStart = runEnd;
+    }
+}

@@ -1,0 +1,270 @@
+// The grid index, spatial queries, paste, self-merge and layer merge of GR_DrawingAccess.
+
+#include "graphics/drawing/GR_DrawingAccess.h"
+
+#include "foundation/tree/UT_Node.h"
+#include "graphics/drawing/GR_GeometricHashTable.h"
+#include "graphics/drawing/GR_LayerNode.h"
+#include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+// Layers, bottom to top.
+std::vector<GR_Layer*> LayersOf(const GR_VectorDrawingObj& drawing)
+{
+    std::vector<GR_Layer*> layers;
+    for (const GR_LayerNode* node = drawing.GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
+        if (node->GetLayer())
+            layers.push_back(node->GetLayer());
+    }
+    return layers;
+}
+
+std::vector<const UT_Node*> TopLevelNodes(const UT_Node* root)
+{
+    std::vector<const UT_Node*> nodes;
+    for (const UT_Node* node = root ? root->GetFirstChild() : nullptr; node; node = node->GetNext())
+        nodes.push_back(node);
+    return nodes;
+}
+
+UT_NodePosition TopLevelPosition(unsigned index)
+{
+    UT_NodePosition position;
+    position.Append(0u);
+    position.Append(index);
+    return position;
+}
+
+} // namespace
+
+void GR_DrawingAccess::LoadMatrix() const
+{
+    if (!m_drawing)
+        return;
+    if (m_grid && m_gridStamp == m_drawing->GetModificationStamp())
+        return;
+    m_grid.reset();
+    m_grid = std::make_unique<GR_GeometricHashTable>(m_drawing->GetBox(), 128, 64.0);
+    for (GR_Layer* layer : LayersOf(*m_drawing)) {
+        for (GR_VectorStroke* stroke : StrokesOf(*layer))
+            m_grid->Insert(stroke);
+    }
+    m_gridStamp = m_drawing->GetModificationStamp();
+}
+
+bool GR_DrawingAccess::GetClosestPoint(const GR_Point2d& point, double limitSq,
+                                       std::pair<GR_VectorStroke*, double>& result) const
+{
+    if (!m_drawing || !(limitSq > 0.0))
+        return false;
+    LoadMatrix();
+    const double r = std::sqrt(limitSq);
+    GR_Box2d box;
+    box.AddClosed(GR_Point2d(point.x - r, point.y - r));
+    box.AddClosed(GR_Point2d(point.x + r, point.y + r));
+    GR_StrokeSet candidates;
+    m_grid->RangeQuery(box, candidates);
+    double best = limitSq;
+    bool found = false;
+    for (GR_VectorStroke* candidate : candidates) {
+        if (best < candidate->GetControlBox().GetDistanceSq(point))
+            continue;
+        double distance = best;
+        double t = 0.0;
+        if (candidate->GetClosestPoint(point, distance, t) && best >= distance) {
+            result = std::make_pair(Representative(candidate), t);
+            best = distance;
+            found = true;
+        }
+    }
+    return found;
+}
+
+void GR_DrawingAccess::GetIntersectingVectorStroke(const GR_BezierPath2d& path, GR_StrokeSet& result,
+                                                   bool containment) const
+{
+    if (!m_drawing) {
+        result.clear();
+        return;
+    }
+    if (path.GetNumPoints() == 0)
+        return;
+    LoadMatrix();
+    GR_Box2d box;
+    for (unsigned i = 0, count = path.GetNumPoints(); i < count; ++i)
+        box.AddClosed(path.GetPoint(i));
+    GR_StrokeSet inBox;
+    GR_StrokeSet alongPath;
+    m_grid->RangeQuery(box, inBox);
+    m_grid->RangeQuery(path, alongPath);
+    const GR_Point2d pathStart = path.GetBoundaryPoint(0);
+    for (GR_VectorStroke* stroke : inBox) {
+        if (result.count(stroke) > 0)
+            continue;
+        const GR_BezierPath2d& strokePath = stroke->GetPath();
+        if (strokePath.GetNumBoundaries() == 0)
+            continue;
+        if (path.IsContaining(strokePath.GetBoundaryPoint(0), GR_Constants::NonZeroWinding) ||
+            path.IsContaining(strokePath.GetBoundaryPoint(strokePath.GetNumBoundaries() - 1),
+                              GR_Constants::NonZeroWinding)) {
+            result.insert(stroke);
+            continue;
+        }
+        if (containment && strokePath.IsContaining(pathStart, GR_Constants::NonZeroWinding))
+            result.insert(stroke);
+    }
+    std::vector<GR_Segment2d::Intersection> found;
+    for (GR_VectorStroke* stroke : alongPath) {
+        if (result.count(stroke) > 0)
+            continue;
+        found.clear();
+        if (path.GetIntersections(stroke->GetPath(), true, found) > 0)
+            result.insert(stroke);
+    }
+}
+
+void GR_DrawingAccess::FindConnectedLineStyles(GR_VectorStroke* stroke, GR_StrokeSet& result)
+{
+    // Walked with a work list: a chain can be as long as the drawing.
+    std::vector<GR_VectorStroke*> pending;
+    if (stroke)
+        pending.push_back(stroke);
+    while (!pending.empty()) {
+        GR_VectorStroke* current = pending.back();
+        pending.pop_back();
+        if (!result.insert(current).second)
+            continue;
+        for (const auto extremity : {GR_StrokeAccess::FirstEnd, GR_StrokeAccess::LastEnd}) {
+            if (current->GetEndFlag(extremity))
+                continue;
+            const GR_StrokeAccess start(current, extremity);
+            for (GR_StrokeAccess end = start.GetRightTurn(); !end.IsNull() && end != start; end = end.GetRightTurn()) {
+                if (end.GetStroke()->GetLineStyle() == current->GetLineStyle())
+                    pending.push_back(end.GetStroke());
+            }
+        }
+    }
+}
+
+GR_Layer::LayerType GR_DrawingAccess::GetLayerType(const LayerSet& layers) const
+{
+    if (layers.empty())
+        return GR_Layer::GeneralLayer;
+    const GR_Layer::LayerType type = (*layers.begin())->GetLayerType();
+    for (const GR_Layer* layer : layers) {
+        if (layer->GetLayerType() != type)
+            return GR_Layer::GeneralLayer;
+    }
+    return type;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Paste
+
+void GR_DrawingAccess::RenewColorReferences()
+{
+    // One new reference per old one, so that sharing survives; keyed by creation serial.
+    std::map<uint64_t, UT_SharedPtr<GR_Color>> renewed;
+    for (GR_Layer* layer : LayersOf(*m_drawing)) {
+        for (GR_VectorStroke* stroke : StrokesOf(*layer)) {
+            for (const auto side : {GR_VectorStroke::Side0, GR_VectorStroke::Side1}) {
+                const UT_SharedPtr<GR_Color>& old = stroke->GetColor(side);
+                if (!old)
+                    continue;
+                auto found = renewed.find(old->GetCreationSerial());
+                if (found == renewed.end()) {
+                    UT_SharedPtr<GR_Color> fresh(new GR_Color(old->GetColorID(), *old->GetMatrix()));
+                    found = renewed.emplace(old->GetCreationSerial(), fresh).first;
+                }
+                stroke->SetColor(side, found->second);
+            }
+        }
+    }
+}
+
+void GR_DrawingAccess::Paste(const GR_VectorDrawingObj* source)
+{
+    if (!source || !m_drawing)
+        return;
+    // Taken first: pasting a drawing into itself must not paste what it pastes.
+    const std::vector<const UT_Node*> nodes = TopLevelNodes(source->GetRootnode());
+    const UT_Node* root = m_drawing->GetRootnode();
+    if ((root && root->GetFirstChild()) || m_drawing->GetTextRootnode()) {
+        RunInBracket(TopologicalResolution, [&] {
+            const unsigned first = static_cast<unsigned>(root ? root->CountImmediateChildren() : 0);
+            for (std::size_t i = 0; i < nodes.size(); ++i)
+                PasteNodeAt(TopLevelPosition(first + static_cast<unsigned>(i)), *nodes[i]);
+        });
+    } else {
+        PasteOnEmptyDrawing(source);
+    }
+    RenewColorReferences();
+}
+
+void GR_DrawingAccess::PasteOnEmptyDrawing(const GR_VectorDrawingObj* source)
+{
+    if (!source || !m_drawing)
+        return;
+    const std::vector<const UT_Node*> nodes = TopLevelNodes(source->GetRootnode());
+    const UT_Node* root = m_drawing->GetRootnode();
+    const unsigned first = static_cast<unsigned>(root ? root->CountImmediateChildren() : 0);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        PasteNodeAtPriv(TopLevelPosition(first + static_cast<unsigned>(i)), *nodes[i]);
+    m_drawing->UpdateModificationFlags();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Merges
+
+void GR_DrawingAccess::SelfMergeCurrentDrawing()
+{
+    if (!m_drawing)
+        return;
+    const FillType fillType = m_drawing->GetSelfMergeMark() == 2 ? HeuristicResolution : TopologicalResolution;
+    RunInBracket(fillType, [&] {
+        for (GR_Layer* layer : LayersOf(*m_drawing)) {
+            const std::vector<GR_VectorStroke*> strokes = StrokesOf(*layer);
+            for (GR_VectorStroke* stroke : strokes) {
+                GR_StrokeData data;
+                data.m_path = stroke->GetPath();
+                data.m_color[0] = stroke->GetColor(GR_VectorStroke::Side0);
+                data.m_color[1] = stroke->GetColor(GR_VectorStroke::Side1);
+                data.m_lineStyle = stroke->GetLineStyle();
+                data.m_startFlag = stroke->GetEndFlag(GR_StrokeAccess::FirstEnd);
+                data.m_endFlag = stroke->GetEndFlag(GR_StrokeAccess::LastEnd);
+                Insert(data, layer);
+                Erase(stroke);
+            }
+        }
+    });
+    m_drawing->SetSelfMergeMark(0);
+}
+
+void GR_DrawingAccess::Merge()
+{
+    if (!m_drawing)
+        return;
+    const std::vector<GR_Layer*> layers = LayersOf(*m_drawing);
+    Merge(LayerSet(layers.begin(), layers.end()));
+}
+
+void GR_DrawingAccess::Merge(const LayerSet& layers)
+{
+    if (layers.empty() || !m_drawing)
+        return;
+    RunInBracket(TopologicalResolution, [&] {
+        GR_Layer* merged = CreateLayerAbove(GetLayerType(layers), nullptr);
+        if (!merged)
+            return;
+        for (GR_Layer* layer : layers) {
+            const std::vector<GR_VectorStroke*> strokes = StrokesOf(*layer);
+            for (GR_VectorStroke* stroke : strokes)
+                Move(stroke, merged);
+        }
+    });
+}
