@@ -10,6 +10,7 @@
 #include "foundation/tree/UT_NodePosition.h"
 #include "graphics/color/CM_BaseColorObj.h"
 #include "graphics/drawing/GR_Contour.h"
+#include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_PaletteListAccess.h"
@@ -17,6 +18,7 @@
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/vector/CGraphicOps.h"
 #include "graphics/vector/GR_TextLayerFactory.h"
 #include "graphics/vector/GR_TextLayerInterface.h"
 
@@ -471,6 +473,21 @@ void AddLayerColors(const GR_Layer& layer, const GR_PaletteResolver& palettes,
     }
 }
 
+// A drawing that asks to be merged with itself is merged at once when its colours do not agree yet and the palettes
+// they need are known; otherwise the mark waits for the first editing interface that takes the drawing.
+void MergeIncoherentDrawing(GR_VectorDrawingObj& drawing, const CPersistentStore& store)
+{
+    if (drawing.GetSelfMergeMark() == 0)
+        return;
+    GR_PaletteListAccess* palettes = GR_PaletteListAccess::Of(store);
+    if (!palettes || drawing.IsColorCoherent())
+        return;
+    CGraphicOps context(CGraphicOps::DefaultRenderer());
+    context.AttachPalettes(palettes);
+    GR_DrawingAccess access(&context);
+    access.SetCurrentDrawing(&drawing);
+}
+
 } // namespace
 
 void GR_VectorDrawingRecord::Load(GR_VectorDrawingObj& drawing, CPersistentStore& store)
@@ -479,6 +496,7 @@ void GR_VectorDrawingRecord::Load(GR_VectorDrawingObj& drawing, CPersistentStore
     Reader reader(drawing, store);
     try {
         reader.Read();
+        MergeIncoherentDrawing(drawing, store);
     } catch (...) {
         reader.Finish(true);
         drawing.ClearContent();
