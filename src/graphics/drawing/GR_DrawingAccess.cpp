@@ -476,11 +476,11 @@ void GR_DrawingAccess::SetContourColor(const GR_Contour* contour, const UT_Share
 
 void GR_DrawingAccess::SetContourAndChildrenColor(const GR_Contour* contour, const UT_SharedPtr<GR_Color>& color)
 {
-    if (!contour)
+    if (!contour || contour->GetStartAccess().IsNull())
         return;
-    SetContourColor(contour, color);
-    for (const GR_Component* child : contour->GetChildren())
-        SetContourColor(child->GetOutlineContour(), color);
+    // The children lie in the same layer: one announcement covers them.
+    Notify(contour->GetStartAccess().GetStroke()->GetDestinationLayer(), Event::LayerChanged);
+    contour->SetContourAndChildrenColor(color);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

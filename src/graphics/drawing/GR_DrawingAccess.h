@@ -280,6 +280,9 @@ private:
     void FindIntersections(CrossingSet& crossings, bool search);
     void SplitStrokes(const CrossingSet& crossings);
     void DeleteStroke(GR_VectorStroke* stroke);
+    // Takes the stroke out of the layer whose list holds it, trying the given layer first; false when no layer it
+    // names holds it.
+    static bool TakeOutOfLayer(GR_VectorStroke* stroke, GR_Layer* holder);
     static GR_VectorStroke* Representative(const GR_VectorStroke* stroke);
     static const GR_StrokeSet& GeometryGroup(const GR_VectorStroke* stroke);
 

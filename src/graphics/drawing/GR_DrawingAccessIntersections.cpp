@@ -56,6 +56,18 @@ void GR_DrawingAccess::DeleteStroke(GR_VectorStroke* stroke)
     delete stroke;
 }
 
+bool GR_DrawingAccess::TakeOutOfLayer(GR_VectorStroke* stroke, GR_Layer* holder)
+{
+    if (!stroke->IsLinked())
+        return true;
+    for (GR_Layer* layer : {holder, stroke->GetDestinationLayer(), stroke->GetCurrentLayer()}) {
+        if (layer && layer->Erase(stroke))
+            return true;
+    }
+    // Not in any layer it names: deleting it would leave the list that holds it pointing at freed memory.
+    return false;
+}
+
 void GR_DrawingAccess::ExecuteOperations()
 {
     for (auto entry = m_journal.begin(); entry != m_journal.end();) {
@@ -74,8 +86,7 @@ void GR_DrawingAccess::ExecuteOperations()
         case OpMoved:
             Notify(stroke->GetCurrentLayer(), Event::LayerChanged);
             Notify(stroke->GetDestinationLayer(), Event::LayerChanged);
-            if (stroke->GetCurrentLayer())
-                stroke->GetCurrentLayer()->Erase(stroke);
+            TakeOutOfLayer(stroke, stroke->GetCurrentLayer());
             if (m_grid)
                 m_grid->Erase(stroke);
             if (!stroke->GetDestinationLayer()->Insert(stroke)) {
@@ -85,10 +96,10 @@ void GR_DrawingAccess::ExecuteOperations()
             break;
         case OpErased:
             Notify(stroke->GetDestinationLayer(), Event::LayerChanged);
-            // At rest the layer that holds the stroke is its destination; erasing after a move sent it back there.
-            if (stroke->GetCurrentLayer())
-                stroke->GetCurrentLayer()->Erase(stroke);
-            DeleteStroke(stroke);
+            // Once in a layer a stroke is held by its destination (erasing after a move sent it back there); its
+            // current layer may still name where it, or the stroke it was cut or copied from, came from.
+            if (TakeOutOfLayer(stroke, stroke->GetDestinationLayer()))
+                DeleteStroke(stroke);
             leaves = true;
             break;
         case OpInsertedErased:
@@ -115,16 +126,12 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
         const GR_StrokeSet group = GeometryGroup(stroke).empty() ? GR_StrokeSet{stroke} : GeometryGroup(stroke);
         GR_VectorStroke* representative = *group.begin();
 
+        // Every layer that holds or receives a stroke of the path. The layer a moved or copied stroke comes from is
+        // searched as well when another stroke of the path stays there: new strokes of that layer may have left
+        // this path to its own turn, and this turn is their only meeting.
         std::set<GR_Layer*> searchLayers;
         for (GR_VectorStroke* member : group)
             searchLayers.insert(member->GetDestinationLayer());
-        for (GR_VectorStroke* member : group) {
-            // A stroke leaving its layer (or copied from one that was cut before) is not searched against the layer
-            // it leaves.
-            if (!member->HasFlag(GR_VectorStroke::NewMark) &&
-                member->GetCurrentLayer() != member->GetDestinationLayer())
-                searchLayers.erase(member->GetCurrentLayer());
-        }
         for (GR_VectorStroke* member : group)
             member->ClearFlag(GR_VectorStroke::NewMark);
 

@@ -1,0 +1,173 @@
+#include "DrawingAccessFixture.h"
+
+#include "graphics/drawing/GR_StrokeData.h"
+
+#include <algorithm>
+#include <numbers>
+
+using namespace DrawingTestSupport;
+
+namespace {
+
+class DrawingAccessCuttingTest : public DrawingAccessTest
+{
+protected:
+    // Whether some stroke of the layer runs from a to b (either way).
+    static bool HasStroke(const GR_Layer* layer, const GR_Point2d& a, const GR_Point2d& b)
+    {
+        for (const GR_VectorStroke* stroke : layer->GetStrokes()) {
+            const GR_BezierPath2d& path = stroke->GetPath();
+            const GR_Point2d first = path.GetBoundaryPoint(0);
+            const GR_Point2d last = path.GetBoundaryPoint(path.GetNumBoundaries() - 1);
+            if ((first == a && last == b) || (first == b && last == a))
+                return true;
+        }
+        return false;
+    }
+    static int JointDegreeAt(const GR_Layer* layer, const GR_Point2d& point)
+    {
+        const GR_Joint* joint = layer->FindJoint(point);
+        return joint ? joint->GetRepresentative().GetJointDegree() : 0;
+    }
+};
+
+TEST_F(DrawingAccessCuttingTest, CrossingStrokesSplitIntoPiecesThatKeepTheirColoursAndStyles)
+{
+    GR_Layer* layer = NewLayer();
+    InsertInBracket(layer, Styled(Line({0, 0}, {10, 0}, Color(10), Color(11)), GR_LineStyle::HairLine, 12),
+                    GR_DrawingAccess::NoResolution);
+    InsertInBracket(layer, Styled(Line({5, -5}, {5, 5}, Color(12), Color(13)), GR_LineStyle::ThickLine, 13),
+                    GR_DrawingAccess::NoResolution);
+
+    ASSERT_EQ(layer->GetStrokeCount(), 4);
+    EXPECT_TRUE(HasStroke(layer, {0, 0}, {5, 0}));
+    EXPECT_TRUE(HasStroke(layer, {5, 0}, {10, 0}));
+    EXPECT_TRUE(HasStroke(layer, {5, -5}, {5, 0}));
+    EXPECT_TRUE(HasStroke(layer, {5, 0}, {5, 5}));
+    EXPECT_EQ(JointDegreeAt(layer, {5, 0}), 4);
+    for (const GR_VectorStroke* stroke : layer->GetStrokes()) {
+        const bool horizontal = stroke->GetPath().GetBoundaryPoint(0).y == 0.0 &&
+                                stroke->GetPath().GetBoundaryPoint(1).y == 0.0;
+        EXPECT_EQ(stroke->GetColor(GR_VectorStroke::Side0)->GetColorID().Value(), horizontal ? 10 : 12);
+        EXPECT_EQ(stroke->GetColor(GR_VectorStroke::Side1)->GetColorID().Value(), horizontal ? 11 : 13);
+        EXPECT_EQ(stroke->GetLineStyle().GetLineType(), horizontal ? GR_LineStyle::HairLine : GR_LineStyle::ThickLine);
+    }
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+}
+
+// Each case inserts a second line next to the line (0,0)-(10,0) and names the strokes the layer ends with.
+struct MeetingCase
+{
+    const char* name;
+    GR_Point2d from;
+    GR_Point2d to;
+    bool otherLayer;
+    int strokes;
+    int degreeAtMeeting;
+    GR_Point2d meeting;
+};
+
+class DrawingAccessMeetingTest : public DrawingAccessCuttingTest, public ::testing::WithParamInterface<MeetingCase>
+{
+};
+
+TEST_P(DrawingAccessMeetingTest, CutsOnlyWhereAStrokeIsCrossedInsideItsOwnLayer)
+{
+    const MeetingCase& c = GetParam();
+    GR_Layer* layer = NewLayer();
+    GR_Layer* other = c.otherLayer ? NewLayer() : layer;
+    InsertInBracket(layer, Styled(Line({0, 0}, {10, 0}), GR_LineStyle::HairLine));
+    InsertInBracket(other, Styled(Line(c.from, c.to), GR_LineStyle::HairLine));
+    const int total = layer->GetStrokeCount() + (other == layer ? 0 : other->GetStrokeCount());
+    EXPECT_EQ(total, c.strokes);
+    EXPECT_EQ(JointDegreeAt(layer, c.meeting), c.degreeAtMeeting);
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+}
+
+INSTANTIATE_TEST_SUITE_P(Meetings, DrawingAccessMeetingTest,
+                         ::testing::Values(MeetingCase{"AcrossInAnotherLayer", {5, -5}, {5, 5}, true, 2, 0, {5, 0}},
+                                           MeetingCase{"EndOnEnd", {10, 0}, {15, 5}, false, 2, 2, {10, 0}},
+                                           MeetingCase{"EndOnMiddle", {4, 0}, {4, 5}, false, 3, 3, {4, 0}},
+                                           MeetingCase{"Across", {3, -5}, {3, 5}, false, 4, 4, {3, 0}}),
+                         [](const ::testing::TestParamInfo<MeetingCase>& info) { return info.param.name; });
+
+TEST_F(DrawingAccessCuttingTest, FigureEightIsCutAtItsSelfCrossingButAClosedPathNotAtItsClosingPoint)
+{
+    GR_Layer* layer = NewLayer();
+    // A bow tie: (0,0) (10,10) (10,0) (0,10) back to (0,0) crosses itself at (5,5).
+    InsertInBracket(layer, Styled(MakeStrokeData(MakePolylinePath({{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}})),
+                                  GR_LineStyle::HairLine));
+    EXPECT_EQ(layer->GetStrokeCount(), 3);
+    EXPECT_EQ(JointDegreeAt(layer, {5, 5}), 4);
+    EXPECT_EQ(JointDegreeAt(layer, {0, 0}), 2);
+
+    GR_Layer* circles = NewLayer();
+    InsertInBracket(circles, Styled(MakeStrokeData(MakeCirclePath({50, 50}, 10)), GR_LineStyle::HairLine));
+    EXPECT_EQ(circles->GetStrokeCount(), 1);
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+}
+
+TEST_F(DrawingAccessCuttingTest, APathSharedByTwoLayersIsCutInBothWhenCrossedInOne)
+{
+    GR_Layer* a = NewLayer();
+    GR_Layer* b = NewLayer();
+    InsertInBracket(a, Styled(Line({0, 0}, {10, 0}), GR_LineStyle::HairLine));
+    m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
+    m_access.Copy(Strokes(a).front(), b);
+    m_access.EndOperations(true);
+    ASSERT_EQ(&Strokes(a).front()->GetPath(), &Strokes(b).front()->GetPath());
+
+    InsertInBracket(a, Styled(Line({5, -5}, {5, 5}), GR_LineStyle::HairLine));
+    EXPECT_EQ(a->GetStrokeCount(), 4);
+    EXPECT_EQ(b->GetStrokeCount(), 2);
+    EXPECT_TRUE(HasStroke(b, {0, 0}, {5, 0}));
+    EXPECT_TRUE(HasStroke(b, {5, 0}, {10, 0}));
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+}
+
+TEST_F(DrawingAccessCuttingTest, EndsCutByACuttingLineCarryTheCutFlag)
+{
+    GR_Layer* layer = NewLayer();
+    InsertInBracket(layer, Styled(Line({0, 0}, {10, 0}, Color(10), Color(10)), GR_LineStyle::HairLine));
+    InsertInBracket(layer, Styled(Line({5, -5}, {5, 5}, Color(10), Color(10)), GR_LineStyle::CuttingLine),
+                    GR_DrawingAccess::NoResolution);
+    InsertInBracket(layer, Styled(Line({2, -5}, {2, 5}, Color(10), Color(10)), GR_LineStyle::HairLine),
+                    GR_DrawingAccess::NoResolution);
+    for (const GR_VectorStroke* stroke : layer->GetStrokes()) {
+        const GR_BezierPath2d& path = stroke->GetPath();
+        if (path.GetBoundaryPoint(0).y != 0.0 || path.GetBoundaryPoint(1).y != 0.0)
+            continue;
+        for (const auto extremity : {GR_StrokeAccess::FirstEnd, GR_StrokeAccess::LastEnd}) {
+            const double x = path.GetBoundaryPoint(extremity == GR_StrokeAccess::FirstEnd ? 0 : 1).x;
+            EXPECT_EQ(stroke->GetEndFlag(extremity), x == 5.0) << "end at x = " << x;
+        }
+    }
+}
+
+TEST_F(DrawingAccessCuttingTest, ManyStrokesThroughOnePointMeetAtOneJoint)
+{
+    GR_Layer* layer = NewLayer();
+    const int count = 7;
+    for (int i = 0; i < count; ++i) {
+        const double angle = std::numbers::pi * i / count;
+        InsertInBracket(layer, Styled(Line({-20 * std::cos(angle), -20 * std::sin(angle)},
+                                           {20 * std::cos(angle), 20 * std::sin(angle)}),
+                                      GR_LineStyle::HairLine));
+    }
+    EXPECT_EQ(layer->GetStrokeCount(), 2 * count);
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+}
+
+TEST_F(DrawingAccessCuttingTest, OverlappingCollinearStrokesLeaveOneStrokePerStretch)
+{
+    GR_Layer* layer = NewLayer();
+    InsertInBracket(layer, Styled(Line({0, 0}, {10, 0}), GR_LineStyle::HairLine));
+    InsertInBracket(layer, Styled(Line({15, 0}, {5, 0}), GR_LineStyle::HairLine));
+    EXPECT_EQ(layer->GetStrokeCount(), 3);
+    EXPECT_TRUE(HasStroke(layer, {0, 0}, {5, 0}));
+    EXPECT_TRUE(HasStroke(layer, {5, 0}, {10, 0}));
+    EXPECT_TRUE(HasStroke(layer, {10, 0}, {15, 0}));
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+}
+
+} // namespace
