@@ -2,15 +2,18 @@
 // DB_Exception and leave the drawing empty. What loads must satisfy the layer rules the reader relies on and must
 // write again.
 //
-// The first byte picks the file version; the rest is the record. A small text model stands in for the text layers,
-// so that the text tree is read too.
+// The first byte picks the file version and whether palettes are attached (which makes a drawing marked for
+// self-merge merge while loading); the rest is the record. A small text model stands in for the text layers, so that
+// the text tree is read too.
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/streams/DB_Exception.h"
 #include "foundation/streams/DB_MemFile.h"
 #include "graphics/RegisterGraphicsTypes.h"
+#include "graphics/color/CM_Color.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
+#include "graphics/drawing/GR_PaletteListAccess.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/vector/GR_TextLayerFactory.h"
@@ -40,13 +43,39 @@ private:
     GR_TextNode* m_node = nullptr;
 };
 
+// Palettes that know only the built-in colour; the recovery drops what it is given.
+class FuzzPalettes : public GR_PaletteListAccess
+{
+public:
+    FuzzPalettes() : m_noColor(UT_String("NoColor"), CM_Color::kSolid, -1, true) {}
+    const CM_BaseColorObj* FindColor(const CM_ColorId_t& id) const override
+    {
+        return id == CM_ColorId_t(-1) ? &m_noColor : nullptr;
+    }
+    void RecoverPalette(RecoveryTable& table) override { table.clear(); }
+    CM_PaletteList* Token() { return reinterpret_cast<CM_PaletteList*>(this); }
+
+private:
+    CM_Color m_noColor;
+};
+
+FuzzPalettes& Palettes()
+{
+    static FuzzPalettes s_palettes;
+    return s_palettes;
+}
+
 constexpr int kVersions[] = {30, 31, 51, 52, 53, 10003, 10005};
+constexpr std::size_t kVersionCount = sizeof(kVersions) / sizeof(kVersions[0]);
 
 bool Initialise()
 {
     RegisterFoundationTypes();
     RegisterGraphicsTypes();
     GR_TextLayerFactory::SetCreator([] { return std::make_unique<NumberTextLayer>(); });
+    GR_PaletteListAccess::SetBinder([](CM_PaletteList* list) -> GR_PaletteListAccess* {
+        return list == Palettes().Token() ? &Palettes() : nullptr;
+    });
     return true;
 }
 
@@ -64,12 +93,15 @@ extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t siz
     static_cast<void>(s_ready);
     if (size == 0)
         return 0;
-    const int version = kVersions[data[0] % (sizeof(kVersions) / sizeof(kVersions[0]))];
+    const int version = kVersions[data[0] % kVersionCount];
+    const bool withPalettes = (data[0] / kVersionCount) % 2 == 1;
     DB_MemFile input;
     if (size > 1)
         input.Write(data + 1, size - 1);
     CPersistentStore reader(input, true);
     reader.SetFileVersion(version);
+    if (withPalettes)
+        reader.SetPalettes(Palettes().Token());
     GR_VectorDrawingObj drawing;
     try {
         drawing.Load(reader);
@@ -91,6 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t siz
     DB_MemFile output;
     CPersistentStore writer(output, true);
     writer.SetFileVersion(52);
+    if (withPalettes)
+        writer.SetPalettes(Palettes().Token());
     try {
         drawing.Store(writer);
     } catch (const DB_Exception&) {

@@ -42,7 +42,8 @@ public:
 
     // Replaces the whole content of the drawing by the record read. Strokes that are degenerate once on the grid
     // are dropped. With a palette list attached to the store, the colours kept with the drawing are recovered into
-    // it.
+    // it, and a drawing marked for self-merge (the old format, imports) whose colours do not agree is merged with
+    // itself at once; otherwise the mark waits for the first editing interface that takes the drawing.
     static void Load(GR_VectorDrawingObj& drawing, CPersistentStore& store);
     // Writes the record. The colour map holds the colours the drawing uses when a palette list is attached to the
     // store, and is empty otherwise.

@@ -102,7 +102,7 @@ void GR_Merge::Graph::Clear()
 
 void GR_Merge::Graph::Insert(GR_Layer* layer)
 {
-    if (!m_nodes.count(layer))
+    if (layer && !m_nodes.count(layer))
         m_nodes.emplace(layer, std::make_unique<Node>(layer));
 }
 
@@ -126,6 +126,8 @@ bool GR_Merge::Graph::IsVisited() const
 
 GR_Merge::Node* GR_Merge::Graph::GetNode(GR_Layer* layer) const
 {
+    if (!layer)
+        return nullptr;
     const auto found = m_nodes.find(layer);
     return found == m_nodes.end() ? nullptr : found->second.get();
 }

@@ -84,7 +84,7 @@ public:
         virtual ~Graph();
 
         void Clear();
-        // A node for the layer; a layer that has one keeps it.
+        // A node for the layer; a layer that has one keeps it. Null is ignored.
         void Insert(GR_Layer* layer);
         // The edge from the first layer's node to the second's. Throws std::invalid_argument for a layer without a
         // node.

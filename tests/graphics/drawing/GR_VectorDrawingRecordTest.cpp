@@ -5,6 +5,7 @@
 #include "DrawingRecordTestSupport.h"
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/streams/DB_Exception.h"
+#include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/vector/GR_TextLayerFactory.h"
 
@@ -364,6 +365,18 @@ Bytes Version31File(const Bytes& colorMap)
     return out.Get();
 }
 
+// The same header with one layer holding one filled square: its colours agree.
+Bytes CoherentVersion31File()
+{
+    ByteWriter out;
+    out.Text("QuenDalaTechnologiesInc ").Text("31").I32(1);
+    out.U16(202).I32(1);
+    out.U32(0).I32(1);
+    OldStroke(out, true, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    out.U32(0);
+    return out.Get();
+}
+
 Bytes ColorObject(const CM_BaseColorObj& color)
 {
     DB_MemFile stream;
@@ -410,6 +423,38 @@ TEST(GR_VectorDrawingRecord, Version31DrawingLoadsAsLayersUnderOneRootMarkedForS
     EXPECT_FALSE(color->IsMatrixInitialized());
     EXPECT_EQ(StrokesOf(*layers[2])[1]->GetColor(GR_VectorStroke::Side0).Get(), color);
     EXPECT_EQ(StrokesOf(*layers[2])[1]->GetLineStyle(), HairLine(9));
+}
+
+TEST(GR_VectorDrawingRecord, Version31DrawingWithDisagreeingColoursIsMergedWithItselfWhileLoading)
+{
+    FakePalettes palettes;
+    palettes.Add(5, "Red");
+    ScopedPalettes binding(palettes);
+    GR_VectorDrawingObj drawing;
+    LoadFileBytes(Version31File(ByteWriter().U32(0).Get()), drawing, palettes.Token());
+    EXPECT_EQ(drawing.GetSelfMergeMark(), 0);
+    EXPECT_TRUE(DrawingInvariantsHold(drawing));
+    EXPECT_TRUE(drawing.IsColorCoherent());
+    const std::vector<GR_Layer*> layers = LayersOf(drawing);
+    ASSERT_EQ(layers.size(), 3u);
+    // The two crossing strokes of the top layer are cut where they cross.
+    EXPECT_EQ(layers[2]->GetStrokeCount(), 4);
+}
+
+TEST(GR_VectorDrawingRecord, Version31DrawingWithAgreeingColoursWaitsForItsEditingInterface)
+{
+    FakePalettes palettes;
+    palettes.Add(5, "Red");
+    ScopedPalettes binding(palettes);
+    GR_VectorDrawingObj drawing;
+    LoadFileBytes(CoherentVersion31File(), drawing, palettes.Token());
+    EXPECT_EQ(drawing.GetSelfMergeMark(), 1);
+    GR_DrawingAccess access(nullptr);
+    access.SetCurrentDrawing(&drawing);
+    EXPECT_EQ(drawing.GetSelfMergeMark(), 0);
+    EXPECT_TRUE(DrawingInvariantsHold(drawing));
+    ASSERT_EQ(drawing.GetLayerCount(), 1);
+    EXPECT_EQ(StrokesOf(*drawing.GetLayerAt(0u))[0]->GetPath(), Square(0, 0, 10));
 }
 
 TEST(GR_VectorDrawingRecord, KeptColoursOfAnOldDrawingAreRecoveredIntoThePalettes)
