@@ -86,8 +86,9 @@ enum class Tree
 //
 // Paths read in full are registered in the store's table so that later strokes can name them by index; the pointer
 // registered is the drawing's stored path. Strokes refused by their layers are kept until the end of the read, so
-// that their paths stay alive for such references; at the end, entries whose path went away with them are cleared,
-// so that a later record in the same store cannot reach a deleted path.
+// that their paths stay alive for such references. At the end (after a merge while loading, which replaces paths
+// too), the entries of paths that are gone are cleared, so that a later record in the same store cannot reach a
+// deleted path.
 class Reader
 {
 public:
