@@ -215,13 +215,17 @@ void GR_DrawingAccess::TopologicalResolveColors(GR_Contour* contour)
     };
     std::vector<GR_StrokeAccess> pending;
     std::vector<Entry> entries;
-    auto walk = [&](const GR_Contour* walked) {
-        walked->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+    // The walk starts at the end it enters by, which thus lies below the rest of its region on the stack and comes
+    // back up only when everything reached from the region is done.
+    auto walk = [&](const GR_StrokeAccess& from) {
+        GR_StrokeAccess end = from;
+        do {
             pending.push_back(end);
             end.Mark();
-        });
+            end = end.GetNextOnContour();
+        } while (end != from && !end.IsNull());
     };
-    walk(contour);
+    walk(contour->GetStartAccess());
     while (!pending.empty()) {
         const GR_StrokeAccess access = pending.back();
         pending.pop_back();
@@ -233,9 +237,7 @@ void GR_DrawingAccess::TopologicalResolveColors(GR_Contour* contour)
             InsertColor(layer, left, -1);
             InsertColor(layer, entered, +1);
             entries.push_back(Entry{reverse, layer, left, entered});
-            const auto found = m_contourMap.find(reverse);
-            if (found != m_contourMap.end())
-                walk(found->second);
+            walk(reverse);
             continue;
         }
         if (entries.empty() || entries.back().m_access != access)

@@ -46,8 +46,8 @@ TEST_F(DrawingAccessCuttingTest, CrossingStrokesSplitIntoPiecesThatKeepTheirColo
     EXPECT_TRUE(HasStroke(layer, {5, 0}, {5, 5}));
     EXPECT_EQ(JointDegreeAt(layer, {5, 0}), 4);
     for (const GR_VectorStroke* stroke : layer->GetStrokes()) {
-        const bool horizontal = stroke->GetPath().GetBoundaryPoint(0).y == 0.0 &&
-                                stroke->GetPath().GetBoundaryPoint(1).y == 0.0;
+        const bool horizontal =
+            stroke->GetPath().GetBoundaryPoint(0).y == 0.0 && stroke->GetPath().GetBoundaryPoint(1).y == 0.0;
         EXPECT_EQ(stroke->GetColor(GR_VectorStroke::Side0)->GetColorID().Value(), horizontal ? 10 : 12);
         EXPECT_EQ(stroke->GetColor(GR_VectorStroke::Side1)->GetColorID().Value(), horizontal ? 11 : 13);
         EXPECT_EQ(stroke->GetLineStyle().GetLineType(), horizontal ? GR_LineStyle::HairLine : GR_LineStyle::ThickLine);

@@ -232,13 +232,13 @@ private:
         if (bracket)
             m_access.BeginOperations(AnyFill());
         if (m_random.Chance(50)) {
-            m_access.SetColor(stroke, AnyColour(), m_random.Chance(50) ? GR_VectorStroke::Side0 : GR_VectorStroke::Side1);
+            m_access.SetColor(stroke, AnyColour(),
+                              m_random.Chance(50) ? GR_VectorStroke::Side0 : GR_VectorStroke::Side1);
         } else {
             const std::vector<GR_Contour*>& contours = layer->GetContours();
             if (!contours.empty())
-                m_access.SetContourAndChildrenColor(contours[static_cast<std::size_t>(m_random.Below(
-                                                        static_cast<int>(contours.size())))],
-                                                    AnyColour());
+                m_access.SetContourAndChildrenColor(
+                    contours[static_cast<std::size_t>(m_random.Below(static_cast<int>(contours.size())))], AnyColour());
         }
         if (bracket)
             m_access.EndOperations(true);
@@ -314,8 +314,9 @@ std::string Describe(const GR_VectorDrawingObj& drawing)
                 const UT_SharedPtr<GR_Color>& color = stroke->GetColor(side);
                 text << " c" << (color ? color->GetColorID().Value() : -2);
             }
-            text << " t" << int(stroke->GetLineStyle().GetLineType()) << " f" << stroke->GetEndFlag(GR_StrokeAccess::FirstEnd)
-                 << stroke->GetEndFlag(GR_StrokeAccess::LastEnd) << "\n";
+            text << " t" << int(stroke->GetLineStyle().GetLineType()) << " f"
+                 << stroke->GetEndFlag(GR_StrokeAccess::FirstEnd) << stroke->GetEndFlag(GR_StrokeAccess::LastEnd)
+                 << "\n";
         }
     }
     return text.str();
