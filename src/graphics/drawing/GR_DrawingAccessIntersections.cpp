@@ -8,7 +8,9 @@
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/vector/GR_Grid.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 using Event = GR_DrawingAccess::GR_Listener::Event;
 
@@ -114,16 +116,26 @@ void GR_DrawingAccess::ExecuteOperations()
 void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
 {
     std::vector<GR_Segment2d::Intersection> found;
-    GR_GeometricHashTable::RunVector queryRuns;
-    GR_GeometricHashTable::RunVector outputRuns;
-    GR_GeometricHashTable::CandidateSet candidates;
+    std::vector<GR_VectorStroke*> candidates;
+    // Looking a group up in the path store compares paths point by point; within this call no stroke is made or
+    // deleted, so each path's group is looked up once.
+    std::unordered_map<const GR_BezierPath2d*, const GR_StrokeSet*> groups;
+    auto groupOf = [&](const GR_VectorStroke* stroke) -> const GR_StrokeSet& {
+        const auto found = groups.find(&stroke->GetPath());
+        if (found != groups.end())
+            return *found->second;
+        const GR_StrokeSet& group = GeometryGroup(stroke);
+        groups.emplace(&stroke->GetPath(), &group);
+        return group;
+    };
     while (!m_journal.empty()) {
         GR_VectorStroke* stroke = m_journal.begin()->first;
         const Operation state = m_journal.begin()->second;
         const GR_BezierPath2d& path = stroke->GetPath();
         // Copied: indexing below does not change the group, but the strokes of a group are walked while the journal
         // changes.
-        const GR_StrokeSet group = GeometryGroup(stroke).empty() ? GR_StrokeSet{stroke} : GeometryGroup(stroke);
+        const GR_StrokeSet& stored = groupOf(stroke);
+        const GR_StrokeSet group = stored.empty() ? GR_StrokeSet{stroke} : stored;
         GR_VectorStroke* representative = *group.begin();
 
         // Every layer that holds or receives a stroke of the path. The layer a moved or copied stroke comes from is
@@ -157,18 +169,19 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
         }
 
         if (search && m_grid && curves > 0 && IndexesDrawingOf(stroke)) {
-            queryRuns.clear();
-            outputRuns.clear();
+            // The strokes met in the cells of the path, each once, in creation order.
             candidates.clear();
-            m_grid->RangeQuery(path, queryRuns);
-            m_grid->RangeQuery(queryRuns, outputRuns, candidates, searchLayers);
-            for (const GR_GeometricHashTable::StrokeIntersection& candidate : candidates)
-                candidate.m_stroke->ClearFlag(GR_VectorStroke::VisitedMark);
-            for (const GR_GeometricHashTable::StrokeIntersection& candidate : candidates) {
-                GR_VectorStroke* other = candidate.m_stroke;
-                if (other->HasFlag(GR_VectorStroke::VisitedMark))
+            m_grid->RangeQuery(path, candidates);
+            std::sort(candidates.begin(), candidates.end(), GR_StrokeSerialLess());
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+            const GR_Box2d box = stroke->GetControlBox();
+            for (GR_VectorStroke* candidate : candidates)
+                candidate->ClearFlag(GR_VectorStroke::VisitedMark);
+            for (GR_VectorStroke* other : candidates) {
+                if (other->HasFlag(GR_VectorStroke::VisitedMark) ||
+                    searchLayers.count(other->GetDestinationLayer()) == 0)
                     continue;
-                const GR_StrokeSet& otherGroup = GeometryGroup(other);
+                const GR_StrokeSet& otherGroup = groupOf(other);
                 bool pending = false;
                 for (GR_VectorStroke* member : otherGroup) {
                     member->SetFlag(GR_VectorStroke::VisitedMark);
@@ -179,7 +192,7 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
                 if (pending)
                     continue;
                 const GR_BezierPath2d& otherPath = other->GetPath();
-                if (&otherPath == &path)
+                if (&otherPath == &path || !box.IsIntersecting(other->GetControlBox()))
                     continue;
                 const unsigned otherCurves = otherPath.GetNumBezier();
                 GR_VectorStroke* otherRepresentative = otherGroup.empty() ? other : *otherGroup.begin();

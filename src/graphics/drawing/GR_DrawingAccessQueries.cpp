@@ -74,7 +74,8 @@ bool GR_DrawingAccess::GetClosestPoint(const GR_Point2d& point, double limitSq,
     for (GR_VectorStroke* candidate : candidates) {
         if (best < candidate->GetControlBox().GetDistanceSq(point))
             continue;
-        double distance = best;
+        // The limit is strict, but of two strokes at the same distance the later one is taken.
+        double distance = found ? std::nextafter(best, HUGE_VAL) : best;
         double t = 0.0;
         if (candidate->GetClosestPoint(point, distance, t) && best >= distance) {
             result = std::make_pair(Representative(candidate), t);

@@ -125,6 +125,24 @@ TEST_F(DrawingAccessCuttingTest, APathSharedByTwoLayersIsCutInBothWhenCrossedInO
     EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
 }
 
+TEST_F(DrawingAccessCuttingTest, ANewStrokeCutsAStrokeCopiedElsewhereInTheSameBracket)
+{
+    GR_Layer* a = NewLayer();
+    GR_Layer* b = NewLayer();
+    InsertInBracket(a, Styled(Line({0, 0}, {10, 0}), GR_LineStyle::HairLine));
+    GR_VectorStroke* existing = Strokes(a).front();
+
+    // The new stroke leaves the shared path to the path's own turn, which must still search layer a.
+    m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
+    m_access.Insert(Styled(Line({5, -5}, {5, 5}), GR_LineStyle::HairLine), a);
+    m_access.Copy(existing, b);
+    m_access.EndOperations(true);
+
+    EXPECT_EQ(a->GetStrokeCount(), 4);
+    EXPECT_EQ(b->GetStrokeCount(), 2) << "the copy shares the path and is cut alike";
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+}
+
 TEST_F(DrawingAccessCuttingTest, EndsCutByACuttingLineCarryTheCutFlag)
 {
     GR_Layer* layer = NewLayer();
