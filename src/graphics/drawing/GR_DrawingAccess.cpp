@@ -433,12 +433,26 @@ void GR_DrawingAccess::Erase(std::vector<GR_StrokeData*>& data)
 // ---------------------------------------------------------------------------------------------------------------
 // Colours and line styles
 
+void GR_DrawingAccess::MarkModifiedOutsideBracket(GR_Layer* layer)
+{
+    // A closing bracket marks its drawing modified; a change made outside one must too, or its owner would not know
+    // to save it. Colours, styles and types are not in the grid index, which stays valid.
+    if (m_bracketOpen || !layer || !layer->GetDrawing())
+        return;
+    GR_VectorDrawingObj* drawing = layer->GetDrawing();
+    const bool gridMatches = drawing == m_drawing && m_grid && m_gridStamp == drawing->GetModificationStamp();
+    drawing->UpdateModificationFlags();
+    if (gridMatches)
+        m_gridStamp = drawing->GetModificationStamp();
+}
+
 void GR_DrawingAccess::SetLineStyle(GR_VectorStroke* stroke, const GR_LineStyle& style)
 {
     if (!stroke)
         return;
     Notify(stroke->GetDestinationLayer(), Event::LayerChanged);
     stroke->SetLineStyle(style);
+    MarkModifiedOutsideBracket(stroke->GetDestinationLayer());
 }
 
 void GR_DrawingAccess::SetColor(GR_VectorStroke* stroke, const UT_SharedPtr<GR_Color>& color,
@@ -448,6 +462,7 @@ void GR_DrawingAccess::SetColor(GR_VectorStroke* stroke, const UT_SharedPtr<GR_C
         return;
     Notify(stroke->GetDestinationLayer(), Event::LayerChanged);
     stroke->SetColor(side, color);
+    MarkModifiedOutsideBracket(stroke->GetDestinationLayer());
 }
 
 void GR_DrawingAccess::SetInsideColor(const GR_StrokeAccess& end, const UT_SharedPtr<GR_Color>& color)
@@ -456,6 +471,7 @@ void GR_DrawingAccess::SetInsideColor(const GR_StrokeAccess& end, const UT_Share
         return;
     Notify(end.GetStroke()->GetDestinationLayer(), Event::LayerChanged);
     end.SetInsideColor(color);
+    MarkModifiedOutsideBracket(end.GetStroke()->GetDestinationLayer());
 }
 
 void GR_DrawingAccess::SetOutsideColor(const GR_StrokeAccess& end, const UT_SharedPtr<GR_Color>& color)
@@ -464,6 +480,7 @@ void GR_DrawingAccess::SetOutsideColor(const GR_StrokeAccess& end, const UT_Shar
         return;
     Notify(end.GetStroke()->GetDestinationLayer(), Event::LayerChanged);
     end.SetOutsideColor(color);
+    MarkModifiedOutsideBracket(end.GetStroke()->GetDestinationLayer());
 }
 
 void GR_DrawingAccess::SetContourColor(const GR_Contour* contour, const UT_SharedPtr<GR_Color>& color)
@@ -472,6 +489,7 @@ void GR_DrawingAccess::SetContourColor(const GR_Contour* contour, const UT_Share
         return;
     Notify(contour->GetStartAccess().GetStroke()->GetDestinationLayer(), Event::LayerChanged);
     contour->SetContourColor(color);
+    MarkModifiedOutsideBracket(contour->GetStartAccess().GetStroke()->GetDestinationLayer());
 }
 
 void GR_DrawingAccess::SetContourAndChildrenColor(const GR_Contour* contour, const UT_SharedPtr<GR_Color>& color)
@@ -481,6 +499,7 @@ void GR_DrawingAccess::SetContourAndChildrenColor(const GR_Contour* contour, con
     // The children lie in the same layer: one announcement covers them.
     Notify(contour->GetStartAccess().GetStroke()->GetDestinationLayer(), Event::LayerChanged);
     contour->SetContourAndChildrenColor(color);
+    MarkModifiedOutsideBracket(contour->GetStartAccess().GetStroke()->GetDestinationLayer());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -791,8 +810,10 @@ bool GR_DrawingAccess::EraseTextNodeAt(const UT_NodePosition& position)
 
 void GR_DrawingAccess::SetLayerType(GR_Layer* layer, GR_Layer::LayerType type)
 {
-    if (layer)
-        layer->SetLayerType(type);
+    if (!layer)
+        return;
+    layer->SetLayerType(type);
+    MarkModifiedOutsideBracket(layer);
 }
 
 void GR_DrawingAccess::ForgetSubtree(UT_Node& node)

@@ -262,6 +262,7 @@ private:
     // Closes an open bracket without applying it (see the destructor).
     void DiscardOperations();
     Operation& JournalEntry(GR_VectorStroke* stroke);
+    void MarkModifiedOutsideBracket(GR_Layer* layer);
     // Sets the stroke's destination, moving its path into the destination's drawing first.
     static void SetDestination(GR_VectorStroke* stroke, GR_Layer* layer);
     // Forgets the layers and strokes of a subtree about to be deleted (journal, changed layers, grid index).

@@ -119,6 +119,16 @@ TEST_F(DrawingAccessBracketTest, ColourAndStyleChangesAfterABracketStillReachThe
     EXPECT_EQ(m_listener.Count(Event::LayerChanged), 2);
 }
 
+TEST_F(DrawingAccessBracketTest, AChangeOutsideABracketMarksTheDrawingModified)
+{
+    GR_Layer* layer = LayerWithLine();
+    m_drawing.SetDrawingModified(false);
+    const GR_DrawingObjModif before = m_drawing.GetModificationStamp();
+    m_access.SetColor(Strokes(layer).front(), Color(10), GR_VectorStroke::Side0);
+    EXPECT_TRUE(m_drawing.IsDrawingModified());
+    EXPECT_NE(m_drawing.GetModificationStamp(), before);
+}
+
 TEST_F(DrawingAccessBracketTest, ALayerCreatedInTheBracketGetsNoLayerChanged)
 {
     m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
