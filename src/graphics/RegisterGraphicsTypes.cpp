@@ -8,6 +8,8 @@
 #include "graphics/color/CM_RecoverColors.h"
 #include "graphics/color/CM_ShareTextureData.h"
 #include "graphics/color/CM_Texture.h"
+#include "graphics/drawing/GR_BitmapDrawingObj.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/vector/CPenStyle.h"
 #include "graphics/vector/CPenStyleList.h"
 #include "graphics/vector/GR_Color.h"
@@ -24,4 +26,6 @@ void RegisterGraphicsTypes()
     static CPersistentType<CM_PaletteList> const s_paletteListType("CM_PaletteList");
     static CPersistentType<CM_Palette> const s_paletteType("CM_Palette");
     static CPersistentType<CM_RecoverColors> const s_recoverColorsType("CM_RecoverColors");
+    static CPersistentType<GR_VectorDrawingObj> const s_vectorDrawingType("VectorDrawingObj");
+    static CPersistentType<GR_BitmapDrawingObj> const s_bitmapDrawingType("BitmapDrawingObj");
 }

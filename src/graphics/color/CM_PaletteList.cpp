@@ -222,6 +222,15 @@ void CM_PaletteList::Notify(CM_PaletteListData const& data)
     UpdateAllObserver(nullptr, data);
 }
 
+void CM_PaletteList::RecoverPalette(GR_PaletteListAccess::RecoveryTable& drawingColors)
+{
+    RecoveryTable table;
+    for (auto& [id, record] : drawingColors)
+        table.emplace(id, CM_ColorRecoveryInfo(record.m_paletteName, record.m_color.release()));
+    drawingColors.clear();
+    RecoverPalette(table);
+}
+
 void CM_PaletteList::RecoverPalette(RecoveryTable& table)
 {
     UT_String const recoveredName = UT_LoadString("IDS_CM_RECOVERED\0CM_Strings");

@@ -9,7 +9,7 @@
 #include "graphics/color/CM_ColorRecoveryInfo.h"
 #include "graphics/color/CM_PaletteListData.h"
 #include "graphics/color/CM_PaletteListObserverInterface.h"
-#include "graphics/vector/GR_PaletteResolver.h"
+#include "graphics/drawing/GR_PaletteListAccess.h"
 
 #include <array>
 #include <cstddef>
@@ -26,13 +26,13 @@ class CM_PaletteDocumentContext;
 // The palettes of a document, in display order, with the three built-in colours that belong to no palette ("NoColor"
 // -1, also what an id that cannot be found falls back to; "EraserColor" 1; "DefaultColor" 2) and the colour map
 // that finds every colour of the document by id. Observers hear of every change of the palettes. Drawings resolve
-// their colour ids through it (GR_PaletteResolver).
+// their colour ids through it, and stored drawings recover their colours into it (GR_PaletteListAccess).
 //
 // Stored as the palette count, then each palette's body.
 class CM_PaletteList : public CPersistentObjBase,
                        public OB_Observable<CM_PaletteListObserverInterface, CM_PaletteListData const,
                                             &CM_PaletteListObserverInterface::OnUpdatePaletteList>,
-                       public GR_PaletteResolver
+                       public GR_PaletteListAccess
 {
 public:
     // The colours of a loaded or pasted drawing, by the id the drawing uses.
@@ -111,6 +111,8 @@ public:
     // a palette or is deleted, and every record forgets its colour. Records the undo when undo recording is on, and
     // tells the observers of every palette that changed.
     void RecoverPalette(RecoveryTable& table);
+    // The same for the colours a stored drawing kept: takes each colour out of its record.
+    void RecoverPalette(GR_PaletteListAccess::RecoveryTable& table) override;
 
     // Tells every observer.
     void Notify(CM_PaletteListData const& data);

@@ -1,16 +1,14 @@
-// The stored form of a vector drawing.
+// The stored form of a vector drawing; the record itself is GR_VectorDrawingRecord's.
 
-#include "foundation/streams/DB_Exception.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorDrawingRecord.h"
 
-// Drawings are not yet written to or read from data files and memory stores. Refusing loudly keeps a caller from
-// taking an empty record for a saved drawing.
-void GR_VectorDrawingObj::Load(CPersistentStore& /*store*/)
+void GR_VectorDrawingObj::Load(CPersistentStore& store)
 {
-    throw DB_Exception("vector drawings cannot be read yet");
+    GR_VectorDrawingRecord::Load(*this, store);
 }
 
-void GR_VectorDrawingObj::Store(CPersistentStore& /*store*/) const
+void GR_VectorDrawingObj::Store(CPersistentStore& store) const
 {
-    throw DB_Exception("vector drawings cannot be written yet");
+    GR_VectorDrawingRecord::Store(*this, store);
 }

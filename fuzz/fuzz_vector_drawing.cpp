@@ -1,0 +1,135 @@
+// Feeds arbitrary bytes to the vector drawing reader at the versions it knows: a record must load, or be refused with
+// DB_Exception and leave the drawing empty. What loads must satisfy the layer rules the reader relies on and must
+// write again.
+//
+// The first byte picks the file version and whether palettes are attached (which makes a drawing marked for
+// self-merge merge while loading); the rest is the record. A small text model stands in for the text layers, so that
+// the text tree is read too.
+#include "foundation/RegisterFoundationTypes.h"
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/streams/DB_Exception.h"
+#include "foundation/streams/DB_MemFile.h"
+#include "graphics/RegisterGraphicsTypes.h"
+#include "graphics/color/CM_Color.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_LayerNode.h"
+#include "graphics/drawing/GR_PaletteListAccess.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/vector/GR_TextLayerFactory.h"
+#include "graphics/vector/GR_TextLayerInterface.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class NumberTextLayer : public GR_TextLayerInterface
+{
+public:
+    std::unique_ptr<GR_TextLayerInterface> Clone() const override { return std::make_unique<NumberTextLayer>(); }
+    void Load(CPersistentStore& store) override { store >> m_number; }
+    void Store(CPersistentStore& store) const override { store << m_number; }
+    void cleanUp() override {}
+    void SetTextNode(GR_TextNode* node) override { m_node = node; }
+    GR_TextNode* GetTextNode() const override { return m_node; }
+    void getTransfoBox(GR_Point2d*) const override {}
+    GR_VectorDrawingObj* getDrawing(CGraphicOps*) override { return nullptr; }
+    void Draw(CGraphicOps&) const override {}
+
+private:
+    std::int32_t m_number = 0;
+    GR_TextNode* m_node = nullptr;
+};
+
+// Palettes that know only the built-in colour; the recovery drops what it is given.
+class FuzzPalettes : public GR_PaletteListAccess
+{
+public:
+    FuzzPalettes() : m_noColor(UT_String("NoColor"), CM_Color::kSolid, -1, true) {}
+    const CM_BaseColorObj* FindColor(const CM_ColorId_t& id) const override
+    {
+        return id == CM_ColorId_t(-1) ? &m_noColor : nullptr;
+    }
+    void RecoverPalette(RecoveryTable& table) override { table.clear(); }
+    CM_PaletteList* Token() { return reinterpret_cast<CM_PaletteList*>(this); }
+
+private:
+    CM_Color m_noColor;
+};
+
+FuzzPalettes& Palettes()
+{
+    static FuzzPalettes s_palettes;
+    return s_palettes;
+}
+
+constexpr int kVersions[] = {30, 31, 51, 52, 53, 10003, 10005};
+constexpr std::size_t kVersionCount = sizeof(kVersions) / sizeof(kVersions[0]);
+
+bool Initialise()
+{
+    RegisterFoundationTypes();
+    RegisterGraphicsTypes();
+    GR_TextLayerFactory::SetCreator([] { return std::make_unique<NumberTextLayer>(); });
+    GR_PaletteListAccess::SetBinder([](CM_PaletteList* list) -> GR_PaletteListAccess* {
+        return list == Palettes().Token() ? &Palettes() : nullptr;
+    });
+    return true;
+}
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t size)
+{
+    static const bool s_ready = Initialise();
+    static_cast<void>(s_ready);
+    if (size == 0)
+        return 0;
+    const int version = kVersions[data[0] % kVersionCount];
+    const bool withPalettes = (data[0] / kVersionCount) % 2 == 1;
+    DB_MemFile input;
+    if (size > 1)
+        input.Write(data + 1, size - 1);
+    CPersistentStore reader(input, true);
+    reader.SetFileVersion(version);
+    if (withPalettes)
+        reader.SetPalettes(Palettes().Token());
+    GR_VectorDrawingObj drawing;
+    try {
+        drawing.Load(reader);
+    } catch (const DB_Exception&) {
+        Check(!drawing.GetRootnode() && !drawing.GetTextRootnode() && drawing.GetPathStore().empty());
+        return 0;
+    }
+    for (const GR_LayerNode* node = drawing.GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
+        const GR_Layer* layer = node->GetLayer();
+        if (!layer)
+            continue;
+        Check(layer->GetDrawing() == &drawing && layer->GetLayerNode() == node);
+        for (const GR_VectorStroke* stroke : layer->GetStrokes()) {
+            Check(!stroke->IsDegenerate() && stroke->GetCurrentLayer() == layer);
+            Check(stroke->GetPathOwner() == &drawing);
+        }
+        layer->UpdateTopology();
+    }
+    DB_MemFile output;
+    CPersistentStore writer(output, true);
+    writer.SetFileVersion(52);
+    if (withPalettes)
+        writer.SetPalettes(Palettes().Token());
+    try {
+        drawing.Store(writer);
+    } catch (const DB_Exception&) {
+        // A path longer than a record can hold cannot come from a record; nothing else may refuse.
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,562 @@
+#include "graphics/drawing/GR_VectorDrawingRecord.h"
+
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_FileIO.h"
+#include "foundation/persist/DB_RegisterObjList.h"
+#include "foundation/streams/DB_Exception.h"
+#include "foundation/strings/UT_FormatMessage.h"
+#include "foundation/strings/UT_LoadString.h"
+#include "foundation/tree/UT_Node.h"
+#include "foundation/tree/UT_NodePosition.h"
+#include "graphics/color/CM_BaseColorObj.h"
+#include "graphics/drawing/GR_Contour.h"
+#include "graphics/drawing/GR_DrawingAccess.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_LayerNode.h"
+#include "graphics/drawing/GR_PaletteListAccess.h"
+#include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_TextNode.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/vector/CGraphicOps.h"
+#include "graphics/vector/GR_TextLayerFactory.h"
+#include "graphics/vector/GR_TextLayerInterface.h"
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Versions at which the layout changed. Versions compare unsigned.
+constexpr std::uint32_t kFirstGraphVersion = 32;          // graph and shared paths instead of a list of layers
+constexpr std::uint32_t kFirstTextTreeVersion = 52;       // the text tree
+constexpr std::uint32_t kFirstRecoveryMapVersion = 10003; // colours with the names of their palettes
+constexpr std::uint32_t kFirstPivotVersion = 10005;       // the pivot in front
+
+// Node kinds.
+constexpr std::uint32_t kGroupNode = 1;
+constexpr std::uint32_t kLayerNode = 2;
+constexpr std::uint32_t kTextNode = 3;
+
+// The fewest bytes of a node record (kind and child count) and of a stroke record (line style, two null colour
+// references, flags, shared-path flag and an empty path). Counts are checked against what the stream holds.
+constexpr std::uint64_t kMinNodeBytes = 8;
+constexpr std::uint64_t kMinStrokeBytes = 27;
+// Colour id, palette name and a type id.
+constexpr std::uint64_t kMinRecoveryEntryBytes = 14;
+
+// The largest coordinate a stored path may have. Far beyond any drawing (a picture spans 5000 units), and far below
+// the magnitudes at which halving a curve no longer makes it smaller in double precision, where the subdivision of
+// the curve algorithms would never end.
+constexpr double kMaxCoordinate = 1.0e9;
+
+// A path read from a record, emptied when a coordinate lies outside the model space: the stroke built from it is
+// degenerate and is dropped like any other.
+void KeepWithinModelSpace(GR_BezierPath2d& path)
+{
+    for (unsigned i = 0, count = path.GetNumPoints(); i < count; ++i) {
+        const GR_BezierPath2d::Point& point = path.GetStoredPoint(i);
+        if (!(std::fabs(point.x) <= kMaxCoordinate && std::fabs(point.y) <= kMaxCoordinate)) {
+            path.Clear();
+            return;
+        }
+    }
+}
+
+std::uint32_t VersionOf(const CPersistentStore& store)
+{
+    return static_cast<std::uint32_t>(store.GetFileVersion());
+}
+
+[[noreturn]] void ThrowDamaged(const CPersistentStore& store)
+{
+    throw DB_Exception(store.UnexpectedDataMessage());
+}
+
+enum class Tree
+{
+    Layers,
+    Text,
+};
+
+// One read of a drawing record.
+//
+// Paths read in full are registered in the store's table so that later strokes can name them by index; the pointer
+// registered is the drawing's stored path. Strokes refused by their layers are kept until the end of the read, so
+// that their paths stay alive for such references. At the end (after a merge while loading, which replaces paths
+// too), the entries of paths that are gone are cleared, so that a later record in the same store cannot reach a
+// deleted path.
+class Reader
+{
+public:
+    Reader(GR_VectorDrawingObj& drawing, CPersistentStore& store) : m_drawing(drawing), m_store(store) {}
+
+    void Read();
+    // Drops the refused strokes and clears the table entries of paths that are gone; everything, when the read
+    // failed and the drawing was emptied.
+    void Finish(bool failed);
+
+private:
+    void ReadGraph();
+    void ReadOldLayerList();
+    void ReadTree(Tree tree);
+    // Links a node read as a top-level node of a tree after the previous one (the first one makes the root).
+    void AppendTopLevel(Tree tree, std::unique_ptr<UT_Node> node, UT_Node*& last);
+    std::unique_ptr<UT_Node> ReadNode(Tree tree, int depth);
+    std::unique_ptr<UT_Node> MakeNode(std::uint32_t kind, Tree tree);
+    void ReadChildren(UT_Node& parent, Tree tree, int depth);
+    void ReadLayer(GR_Layer& layer);
+    std::unique_ptr<GR_VectorStroke> ReadStroke(GR_Layer& layer);
+    void ReadColors();
+
+    std::int32_t ReadCount(std::uint64_t minElementBytes);
+
+    GR_VectorDrawingObj& m_drawing;
+    CPersistentStore& m_store;
+    std::vector<std::unique_ptr<GR_VectorStroke>> m_refused;
+    std::vector<std::pair<unsigned, const GR_BezierPath2d*>> m_registeredPaths;
+};
+
+void Reader::Read()
+{
+    const std::uint32_t version = VersionOf(m_store);
+    if (version >= kFirstPivotVersion) {
+        bool hasPivot = false;
+        double x = 0.0;
+        double y = 0.0;
+        m_store >> hasPivot >> x >> y;
+        if (hasPivot)
+            m_drawing.SetPivot(GR_Point2d(x, y));
+        else
+            m_drawing.ClearPivot();
+    } else {
+        m_drawing.ClearPivot();
+    }
+    if (version >= kFirstGraphVersion) {
+        unsigned char mark = 0;
+        m_store >> mark;
+        ReadGraph();
+        m_drawing.SetSelfMergeMark(mark);
+    } else {
+        ReadOldLayerList();
+        // The old format was never planar: the drawing asks to be merged with itself.
+        m_drawing.SetSelfMergeMark(1);
+    }
+    ReadColors();
+}
+
+void Reader::Finish(bool failed)
+{
+    m_refused.clear();
+    std::set<const GR_BezierPath2d*> alive;
+    if (!failed) {
+        for (const auto& entry : m_drawing.GetPathStore())
+            alive.insert(entry.first.get());
+    }
+    DB_RegisterObjList& table = m_store.GetRegisterObjList();
+    for (const auto& [index, path] : m_registeredPaths) {
+        if (!alive.count(path))
+            table.ReplaceRegisteredObject(index, static_cast<GR_BezierPath2d*>(nullptr));
+    }
+    m_registeredPaths.clear();
+}
+
+std::int32_t Reader::ReadCount(std::uint64_t minElementBytes)
+{
+    std::int32_t count = 0;
+    m_store >> count;
+    if (count < 0)
+        ThrowDamaged(m_store);
+    m_store.CheckBytesLeft(static_cast<std::uint64_t>(count) * minElementBytes);
+    return count;
+}
+
+void Reader::ReadGraph()
+{
+    m_drawing.DeleteGraph();
+    bool hasLayerTree = false;
+    m_store >> hasLayerTree;
+    if (hasLayerTree)
+        ReadTree(Tree::Layers);
+    if (VersionOf(m_store) >= kFirstTextTreeVersion) {
+        bool hasTextTree = false;
+        m_store >> hasTextTree;
+        if (hasTextTree)
+            ReadTree(Tree::Text);
+    }
+}
+
+void Reader::ReadOldLayerList()
+{
+    const std::int32_t count = ReadCount(8);
+    UT_Node* last = nullptr;
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto layer = std::make_unique<GR_Layer>(&m_drawing, GR_Layer::GeneralLayer);
+        ReadLayer(*layer);
+        AppendTopLevel(Tree::Layers, std::make_unique<GR_LayerNode>(layer.release()), last);
+    }
+}
+
+void Reader::AppendTopLevel(Tree tree, std::unique_ptr<UT_Node> node, UT_Node*& last)
+{
+    // After the first node, appending after the last one keeps each step constant, however many siblings there are.
+    if (last) {
+        last->AddAfter(*node);
+    } else {
+        UT_NodePosition bottom;
+        bottom.Append(0);
+        bottom.Append(0);
+        const bool inserted =
+            tree == Tree::Layers ? m_drawing.InsertNodeAt(bottom, *node) : m_drawing.InsertTextNodeAt(bottom, *node);
+        if (!inserted)
+            ThrowDamaged(m_store);
+    }
+    last = node.release();
+}
+
+void Reader::ReadTree(Tree tree)
+{
+    std::uint32_t kind = 0;
+    m_store >> kind;
+    UT_Node* last = nullptr;
+    if (kind == kGroupNode) {
+        // The drawing makes its own plain root; the stored root's children become its children.
+        std::uint32_t count = 0;
+        m_store >> count;
+        m_store.CheckBytesLeft(static_cast<std::uint64_t>(count) * kMinNodeBytes);
+        for (std::uint32_t i = 0; i < count; ++i)
+            AppendTopLevel(tree, ReadNode(tree, 1), last);
+        return;
+    }
+    std::unique_ptr<UT_Node> node = MakeNode(kind, tree);
+    ReadChildren(*node, tree, 0);
+    AppendTopLevel(tree, std::move(node), last);
+}
+
+std::unique_ptr<UT_Node> Reader::ReadNode(Tree tree, int depth)
+{
+    if (depth > GR_VectorDrawingRecord::s_maxNodeDepth)
+        ThrowDamaged(m_store);
+    std::uint32_t kind = 0;
+    m_store >> kind;
+    std::unique_ptr<UT_Node> node = MakeNode(kind, tree);
+    ReadChildren(*node, tree, depth);
+    return node;
+}
+
+std::unique_ptr<UT_Node> Reader::MakeNode(std::uint32_t kind, Tree tree)
+{
+    if (kind == kGroupNode)
+        return std::make_unique<UT_Node>();
+    // Layers belong in the layer tree and text layers in the text tree; anything else is damaged data.
+    if (kind == kLayerNode && tree == Tree::Layers) {
+        bool present = false;
+        m_store >> present;
+        if (!present)
+            return std::make_unique<GR_LayerNode>(nullptr);
+        auto layer = std::make_unique<GR_Layer>(&m_drawing, GR_Layer::GeneralLayer);
+        ReadLayer(*layer);
+        return std::make_unique<GR_LayerNode>(layer.release());
+    }
+    if (kind == kTextNode && tree == Tree::Text) {
+        bool present = false;
+        m_store >> present;
+        if (!present)
+            return std::make_unique<GR_TextNode>(nullptr);
+        std::unique_ptr<GR_TextLayerInterface> textLayer = GR_TextLayerFactory::Create();
+        // Without the text model the record's length is unknown: nothing after it could be read.
+        if (!textLayer)
+            throw DB_Exception(UT_LoadString("IDS_GR_TEXT_NOT_READABLE", "GR_Strings"));
+        textLayer->Load(m_store);
+        return std::make_unique<GR_TextNode>(textLayer.release());
+    }
+    ThrowDamaged(m_store);
+}
+
+void Reader::ReadChildren(UT_Node& parent, Tree tree, int depth)
+{
+    std::uint32_t count = 0;
+    m_store >> count;
+    m_store.CheckBytesLeft(static_cast<std::uint64_t>(count) * kMinNodeBytes);
+    UT_Node* last = nullptr;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::unique_ptr<UT_Node> child = ReadNode(tree, depth + 1);
+        if (last)
+            last->AddAfter(*child);
+        else
+            parent.AppendChild(*child);
+        last = child.release();
+    }
+}
+
+void Reader::ReadLayer(GR_Layer& layer)
+{
+    if (VersionOf(m_store) >= kFirstGraphVersion) {
+        std::int16_t type = 0;
+        m_store >> type;
+        layer.SetLayerType(static_cast<GR_Layer::LayerType>(type));
+    } else {
+        std::uint32_t unused = 0;
+        m_store >> unused;
+        layer.SetLayerType(GR_Layer::GeneralLayer);
+    }
+    const std::int32_t count = ReadCount(kMinStrokeBytes);
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::unique_ptr<GR_VectorStroke> stroke = ReadStroke(layer);
+        if (layer.Insert(stroke.get()))
+            stroke.release();
+        else
+            m_refused.push_back(std::move(stroke));
+    }
+}
+
+std::unique_ptr<GR_VectorStroke> Reader::ReadStroke(GR_Layer& layer)
+{
+    GR_StrokeData data;
+    GR_VectorDrawingRecord::LoadStrokeData(data, m_store, false);
+    DB_RegisterObjList& table = m_store.GetRegisterObjList();
+    if (VersionOf(m_store) < kFirstGraphVersion) {
+        m_store >> data.m_path;
+        KeepWithinModelSpace(data.m_path);
+        return std::make_unique<GR_VectorStroke>(data, &layer);
+    }
+    bool shared = false;
+    m_store >> shared;
+    if (shared) {
+        std::uint32_t index = 0;
+        m_store >> index;
+        const GR_BezierPath2d* path = table.GetRegisteredObj<GR_BezierPath2d>(index);
+        if (!path)
+            ThrowDamaged(m_store);
+        data.m_path = *path;
+        return std::make_unique<GR_VectorStroke>(data, &layer);
+    }
+    m_store >> data.m_path;
+    KeepWithinModelSpace(data.m_path);
+    auto stroke = std::make_unique<GR_VectorStroke>(data, &layer);
+    const GR_BezierPath2d* stored = &stroke->GetPath();
+    m_registeredPaths.emplace_back(table.RegisterLoad(stored), stored);
+    return stroke;
+}
+
+void Reader::ReadColors()
+{
+    GR_PaletteListAccess::RecoveryTable table;
+    if (VersionOf(m_store) >= kFirstRecoveryMapVersion) {
+        const std::int32_t count = ReadCount(kMinRecoveryEntryBytes);
+        for (std::int32_t i = 0; i < count; ++i) {
+            CM_ColorId_t id(-1);
+            UT_String paletteName;
+            m_store >> id >> paletteName;
+            std::unique_ptr<CPersistentObjBase> object(m_store.LoadDynamic());
+            if (auto* color = dynamic_cast<CM_BaseColorObj*>(object.get())) {
+                object.release();
+                table[id] = GR_PaletteListAccess::RecoveryRecord{paletteName, std::unique_ptr<CM_BaseColorObj>(color)};
+            }
+        }
+    } else {
+        std::map<CM_ColorId_t, CM_BaseColorObj*> colors;
+        try {
+            DB_LoadDynamicMap(m_store, colors);
+        } catch (...) {
+            for (auto& [id, color] : colors)
+                delete color;
+            throw;
+        }
+        for (auto& [id, color] : colors)
+            table[id] = GR_PaletteListAccess::RecoveryRecord{UT_String(), std::unique_ptr<CM_BaseColorObj>(color)};
+    }
+    if (GR_PaletteListAccess* palettes = GR_PaletteListAccess::Of(m_store))
+        palettes->RecoverPalette(table);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Writing
+
+void StoreNode(const UT_Node& node, CPersistentStore& store, int depth);
+
+void StoreLayer(const GR_Layer& layer, CPersistentStore& store)
+{
+    store << static_cast<std::int16_t>(layer.GetLayerType()) << layer.GetStrokeCount();
+    DB_RegisterObjList& table = store.GetRegisterObjList();
+    for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
+        GR_StrokeData data;
+        data.m_color[0] = stroke->GetColor(GR_VectorStroke::Side0);
+        data.m_color[1] = stroke->GetColor(GR_VectorStroke::Side1);
+        data.m_lineStyle = stroke->GetLineStyle();
+        data.m_startFlag = stroke->GetEndFlag(GR_StrokeAccess::FirstEnd);
+        data.m_endFlag = stroke->GetEndFlag(GR_StrokeAccess::LastEnd);
+        GR_VectorDrawingRecord::StoreStrokeData(data, store, false);
+        const GR_BezierPath2d& path = stroke->GetPath();
+        unsigned index = 0;
+        if (table.GetRegisteredIdStore(&path, index)) {
+            store << true << static_cast<std::uint32_t>(index);
+        } else {
+            store << false << path;
+            table.RegisterStore(&path);
+        }
+    }
+}
+
+void StoreChildren(const UT_Node& node, CPersistentStore& store, int depth)
+{
+    std::uint32_t count = 0;
+    for (const UT_Node* child = node.GetFirstChild(); child; child = child->GetNext())
+        ++count;
+    store << count;
+    for (const UT_Node* child = node.GetFirstChild(); child; child = child->GetNext())
+        StoreNode(*child, store, depth + 1);
+}
+
+void StoreNode(const UT_Node& node, CPersistentStore& store, int depth)
+{
+    // Deeper nesting would write a file that cannot be read back.
+    if (depth > GR_VectorDrawingRecord::s_maxNodeDepth) {
+        throw DB_Exception(UT_FormatMessage(UT_LoadString("IDS_GR_LAYERS_TOO_DEEP", "GR_Strings"),
+                                            GR_VectorDrawingRecord::s_maxNodeDepth));
+    }
+    if (const auto* textNode = dynamic_cast<const GR_TextNode*>(&node)) {
+        GR_TextLayerInterface* textLayer = textNode->GetTextLayer();
+        store << static_cast<std::int32_t>(kTextNode) << (textLayer != nullptr);
+        if (textLayer) {
+            textLayer->cleanUp();
+            textLayer->Store(store);
+        }
+    } else if (const auto* layerNode = dynamic_cast<const GR_LayerNode*>(&node)) {
+        const GR_Layer* layer = layerNode->GetLayer();
+        store << static_cast<std::int32_t>(kLayerNode) << (layer != nullptr);
+        if (layer)
+            StoreLayer(*layer, store);
+    } else {
+        store << static_cast<std::int32_t>(kGroupNode);
+    }
+    StoreChildren(node, store, depth);
+}
+
+void StoreGraph(const GR_VectorDrawingObj& drawing, CPersistentStore& store)
+{
+    const UT_Node* layerRoot = drawing.GetRootnode();
+    store << (layerRoot != nullptr);
+    if (layerRoot)
+        StoreNode(*layerRoot, store, 0);
+    if (VersionOf(store) < kFirstTextTreeVersion)
+        return;
+    const UT_Node* textRoot = drawing.GetTextRootnode();
+    store << (textRoot != nullptr);
+    if (textRoot)
+        StoreNode(*textRoot, store, 0);
+}
+
+void AddLayerColors(const GR_Layer& layer, const GR_PaletteResolver& palettes,
+                    std::map<CM_ColorId_t, const CM_BaseColorObj*>& colors)
+{
+    const auto add = [&](const CM_ColorId_t& id) {
+        if (colors.count(id))
+            return;
+        const CM_BaseColorObj* color = palettes.FindColor(id);
+        if (!color)
+            color = palettes.FindColor(CM_ColorId_t(CM_kNoColorId));
+        if (color)
+            colors.emplace(id, color);
+    };
+    for (const GR_Contour* contour : layer.GetContours()) {
+        const UT_SharedPtr<GR_Color> inside = contour->GetInsideColor();
+        if (inside)
+            add(inside->GetColorID());
+    }
+    for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
+        const GR_LineStyle& style = stroke->GetLineStyle();
+        if (style.GetLineType() == GR_LineStyle::HairLine || style.GetLineType() == GR_LineStyle::ThickLine)
+            add(style.GetColorID());
+    }
+}
+
+// A drawing that asks to be merged with itself is merged at once when its colours do not agree yet and the palettes
+// they need are known; otherwise the mark waits for the first editing interface that takes the drawing.
+void MergeIncoherentDrawing(GR_VectorDrawingObj& drawing, const CPersistentStore& store)
+{
+    if (drawing.GetSelfMergeMark() == 0)
+        return;
+    GR_PaletteListAccess* palettes = GR_PaletteListAccess::Of(store);
+    if (!palettes || drawing.IsColorCoherent())
+        return;
+    CGraphicOps context(CGraphicOps::DefaultRenderer());
+    context.AttachPalettes(palettes);
+    GR_DrawingAccess access(&context);
+    access.SetCurrentDrawing(&drawing);
+}
+
+} // namespace
+
+void GR_VectorDrawingRecord::Load(GR_VectorDrawingObj& drawing, CPersistentStore& store)
+{
+    drawing.ClearContent();
+    Reader reader(drawing, store);
+    try {
+        reader.Read();
+        MergeIncoherentDrawing(drawing, store);
+    } catch (...) {
+        reader.Finish(true);
+        drawing.ClearContent();
+        throw;
+    }
+    reader.Finish(false);
+}
+
+void GR_VectorDrawingRecord::Store(const GR_VectorDrawingObj& drawing, CPersistentStore& store)
+{
+    std::map<CM_ColorId_t, const CM_BaseColorObj*> colors;
+    if (const GR_PaletteListAccess* palettes = GR_PaletteListAccess::Of(store))
+        BuildColorMap(drawing, *palettes, colors);
+    store << static_cast<unsigned char>(drawing.GetSelfMergeMark());
+    StoreGraph(drawing, store);
+    DB_StoreDynamicMap(store, colors);
+}
+
+void GR_VectorDrawingRecord::LoadStrokeData(GR_StrokeData& data, CPersistentStore& store, bool withPath)
+{
+    store >> data.m_lineStyle >> data.m_color[0] >> data.m_color[1] >> data.m_startFlag >> data.m_endFlag;
+    if (withPath)
+        store >> data.m_path;
+}
+
+void GR_VectorDrawingRecord::StoreStrokeData(const GR_StrokeData& data, CPersistentStore& store, bool withPath)
+{
+    store << data.m_lineStyle << data.m_color[0] << data.m_color[1] << data.m_startFlag << data.m_endFlag;
+    if (withPath)
+        store << data.m_path;
+}
+
+void GR_VectorDrawingRecord::BuildColorMap(const GR_VectorDrawingObj& drawing, const GR_PaletteResolver& palettes,
+                                           std::map<CM_ColorId_t, const CM_BaseColorObj*>& colors)
+{
+    for (const GR_LayerNode* node = drawing.GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
+        if (const GR_Layer* layer = node->GetLayer())
+            AddLayerColors(*layer, palettes, colors);
+    }
+    for (const GR_TextNode* node = drawing.GetBottomTextNode(); node; node = node->GetNextTextNode()) {
+        GR_TextLayerInterface* textLayer = node->GetTextLayer();
+        const GR_VectorDrawingObj* glyphs = textLayer ? textLayer->getDrawing(nullptr) : nullptr;
+        if (!glyphs)
+            continue;
+        for (const GR_LayerNode* glyphNode = glyphs->GetBottomLayerNode(); glyphNode;
+             glyphNode = glyphNode->GetNextLayerNode()) {
+            if (const GR_Layer* layer = glyphNode->GetLayer())
+                AddLayerColors(*layer, palettes, colors);
+        }
+    }
+}
+
+void GR_VectorDrawingRecord::StoreFile(const PL_FileSpec& file, const GR_VectorDrawingObj& drawing,
+                                       CM_PaletteList* palettes)
+{
+    DB_FileIO::StoreTaggedFile(file, &drawing, DB_FileIO::eVectorDrawingFile, palettes, s_drawingFileVersion);
+}
+
+void GR_VectorDrawingRecord::LoadFile(const PL_FileSpec& file, GR_VectorDrawingObj& drawing, CM_PaletteList* palettes)
+{
+    DB_FileIO::LoadTaggedFile(file, &drawing, DB_FileIO::eVectorDrawingFile, palettes);
+}
