@@ -5,6 +5,8 @@
 #include "DrawingRecordTestSupport.h"
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/streams/DB_Exception.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/vector/GR_TextLayerFactory.h"
@@ -659,4 +661,25 @@ TEST(GR_VectorDrawingRecord, CorruptedRecordsLoadOrThrow)
             EXPECT_NO_THROW(Written(drawing, 52)) << at;
         }
     }
+}
+
+TEST(GR_VectorDrawingRecord, ColoursOfADrawingFromAnotherProjectAreRecoveredIntoTheDocumentPalettes)
+{
+    CM_PaletteList source(false);
+    CM_Palette* skin = source.CreateNewPalette(UT_String("Skin"), UT_String("Day"));
+    auto tone = std::make_unique<CM_Color>(UT_String("Tone"), CM_Color::kSolid, 4242, true);
+    tone->AddColorMarker(CM_GradientData(0.0, CM_Rgba(200, 150, 120, 255)));
+    skin->AddColor(std::move(tone));
+
+    GR_VectorDrawingObj drawing;
+    AddStroke(*AddLayer(drawing), Data(Square(0, 0, 10), ColorRef(4242)));
+    const Bytes written = Written(drawing, 52, &source);
+
+    CM_PaletteList target(false);
+    ASSERT_EQ(target.FindColor(CM_ColorId_t(4242)), nullptr);
+    GR_VectorDrawingObj copy;
+    ReadInto(copy, written, 52, &target);
+    const auto* recovered = dynamic_cast<const CM_Color*>(target.FindColor(CM_ColorId_t(4242)));
+    ASSERT_NE(recovered, nullptr);
+    EXPECT_EQ(recovered->GetColor(), CM_Rgba(200, 150, 120, 255));
 }
