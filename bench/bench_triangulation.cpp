@@ -8,6 +8,7 @@
 #include "graphics/fill/GR_QDTriangulation.h"
 #include "graphics/fill/GluTessellation.h"
 #include "graphics/fill/TracedBlobs.h"
+#include "graphics/fill/TriangulationTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,8 @@ namespace {
 
 using traced_blobs::Outline;
 using traced_blobs::Path;
+using triangulation_test::Fill;
+using triangulation_test::ToGlu;
 
 std::size_t PointCount(const Outline& outline)
 {
@@ -55,31 +58,6 @@ Outline Ribbon(int points)
     for (int i = half - 1; i >= 0; --i)
         path.emplace_back(i * 4.0 + 2.0, (i % 2 ? 10.0 : -10.0) + 0.25 * std::cos(i * 0.3));
     return {path};
-}
-
-void Fill(GR_QDTriangulation& triangulation, const Outline& outline)
-{
-    GR_TriangulationPointCollection& points = triangulation.PointCollection();
-    points.Clear();
-    for (const Path& path : outline) {
-        points.BeginPath();
-        for (const GR_Point2d& p : path) {
-            GR_TriangulationPoint point(p.x, p.y);
-            points.AddPoint(point);
-        }
-        points.EndPath();
-    }
-}
-
-glu_reference::Outline ToGlu(const Outline& outline)
-{
-    glu_reference::Outline result;
-    for (const Path& path : outline) {
-        result.emplace_back();
-        for (const GR_Point2d& p : path)
-            result.back().push_back({p.x, p.y});
-    }
-    return result;
 }
 
 // Exposes the crossing resolution on its own.

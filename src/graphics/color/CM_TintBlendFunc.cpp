@@ -1,6 +1,6 @@
 #include "graphics/color/CM_TintBlendFunc.h"
 
-#include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_MapMarkerColors.h"
 
 #include <algorithm>
 
@@ -29,16 +29,5 @@ CM_Rgba CM_TintBlendFunc::Blend(CM_Rgba const& color) const
 
 void CM_TintBlendFunc::operator()(CM_BaseColorObj* source, CM_BaseColorObj* destination) const
 {
-    auto const* const from = dynamic_cast<CM_Color const*>(source);
-    auto* const to = dynamic_cast<CM_Color*>(destination);
-    if (!from || !to)
-        return;
-    // A copy: when both are one colour, the markers change under the walk.
-    std::vector<CM_GradientData> const sourceMarkers = from->GetCurrentVersion();
-    std::size_t const count = std::min(sourceMarkers.size(), to->GetCurrentVersion().size());
-    for (std::size_t i = 0; i < count; ++i) {
-        CM_GradientData marker = to->GetCurrentVersion()[i];
-        marker.m_color = Blend(sourceMarkers[i].m_color);
-        to->ModifyColorMarker(marker, m_keep);
-    }
+    CM_MapMarkerColors(source, destination, m_keep, [this](CM_Rgba const& color) { return Blend(color); });
 }

@@ -1,7 +1,7 @@
 #include "graphics/color/CM_TintOffsetFunc.h"
 
 #include "foundation/colorspace/UT_ColorSpace.h"
-#include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_MapMarkerColors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,16 +61,8 @@ void CM_TintOffsetFunc::GetRgbaColor(CM_Rgba& color) const
 
 void CM_TintOffsetFunc::operator()(CM_BaseColorObj* source, CM_BaseColorObj* destination) const
 {
-    auto const* const from = dynamic_cast<CM_Color const*>(source);
-    auto* const to = dynamic_cast<CM_Color*>(destination);
-    if (!from || !to)
-        return;
-    std::vector<CM_GradientData> const sourceMarkers = from->GetCurrentVersion();
-    std::size_t const count = std::min(sourceMarkers.size(), to->GetCurrentVersion().size());
-    for (std::size_t i = 0; i < count; ++i) {
-        CM_GradientData marker = to->GetCurrentVersion()[i];
-        marker.m_color = sourceMarkers[i].m_color;
-        GetRgbaColor(marker.m_color);
-        to->ModifyColorMarker(marker, m_keep);
-    }
+    CM_MapMarkerColors(source, destination, m_keep, [this](CM_Rgba color) {
+        GetRgbaColor(color);
+        return color;
+    });
 }

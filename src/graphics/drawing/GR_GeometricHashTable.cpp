@@ -512,7 +512,8 @@ template <class Strokes> void GR_GeometricHashTable::CollectStrokes(const RunVec
     }
 }
 
-void GR_GeometricHashTable::RangeQuery(const GR_Point2d& point, GR_StrokeSet& strokes) const
+template <class Strokes>
+void GR_GeometricHashTable::CollectStrokesInCellOf(const GR_Point2d& point, Strokes& strokes) const
 {
     int column = 0;
     int row = 0;
@@ -522,73 +523,16 @@ void GR_GeometricHashTable::RangeQuery(const GR_Point2d& point, GR_StrokeSet& st
         AddStroke(strokes, record->m_stroke);
 }
 
-void GR_GeometricHashTable::RangeQuery(const GR_Point2d& point, std::vector<GR_VectorStroke*>& strokes) const
-{
-    int column = 0;
-    int row = 0;
-    if (!RangeQuery(point, column, row))
-        return;
-    for (const IndexStrokeSegment* record = GetCell(column + row * m_columns); record; record = record->m_next)
-        AddStroke(strokes, record->m_stroke);
-}
-
-void GR_GeometricHashTable::RangeQuery(const GR_Box2d& box, GR_StrokeSet& strokes) const
+template <class Shape, class Strokes>
+void GR_GeometricHashTable::CollectStrokesMeeting(const Shape& shape, Strokes& strokes) const
 {
     RunVector runs;
-    BoxCells(box, runs, 0);
+    RangeQuery(shape, runs, 0);
     CollectStrokes(runs, strokes);
 }
 
-void GR_GeometricHashTable::RangeQuery(const GR_Box2d& box, std::vector<GR_VectorStroke*>& strokes) const
-{
-    RunVector runs;
-    BoxCells(box, runs, 0);
-    CollectStrokes(runs, strokes);
-}
-
-void GR_GeometricHashTable::RangeQuery(const GR_Segment2d& segment, GR_StrokeSet& strokes) const
-{
-    RunVector runs;
-    WalkSegment(segment.m_start, segment.m_end, runs, 0);
-    CollectStrokes(runs, strokes);
-}
-
-void GR_GeometricHashTable::RangeQuery(const GR_Segment2d& segment, std::vector<GR_VectorStroke*>& strokes) const
-{
-    RunVector runs;
-    WalkSegment(segment.m_start, segment.m_end, runs, 0);
-    CollectStrokes(runs, strokes);
-}
-
-void GR_GeometricHashTable::RangeQuery(const GR_Bezier2d& bezier, GR_StrokeSet& strokes) const
-{
-    RunVector runs;
-    CurveCells(bezier, runs, 0);
-    CollectStrokes(runs, strokes);
-}
-
-void GR_GeometricHashTable::RangeQuery(const GR_Bezier2d& bezier, std::vector<GR_VectorStroke*>& strokes) const
-{
-    RunVector runs;
-    CurveCells(bezier, runs, 0);
-    CollectStrokes(runs, strokes);
-}
-
-void GR_GeometricHashTable::RangeQuery(const GR_BezierPath2d& path, GR_StrokeSet& strokes) const
-{
-    RunVector runs;
-    RangeQuery(path, runs);
-    CollectStrokes(runs, strokes);
-}
-
-void GR_GeometricHashTable::RangeQuery(const GR_BezierPath2d& path, std::vector<GR_VectorStroke*>& strokes) const
-{
-    RunVector runs;
-    RangeQuery(path, runs);
-    CollectStrokes(runs, strokes);
-}
-
-void GR_GeometricHashTable::RangeQuery(const GR_BezierPath2d& path, double distance, GR_StrokeSet& strokes) const
+template <class Strokes>
+void GR_GeometricHashTable::CollectStrokesNear(const GR_BezierPath2d& path, double distance, Strokes& strokes) const
 {
     RunVector runs;
     if (distance > 0.0)
@@ -596,15 +540,65 @@ void GR_GeometricHashTable::RangeQuery(const GR_BezierPath2d& path, double dista
     else
         RangeQuery(path, runs);
     CollectStrokes(runs, strokes);
+}
+
+void GR_GeometricHashTable::RangeQuery(const GR_Point2d& point, GR_StrokeSet& strokes) const
+{
+    CollectStrokesInCellOf(point, strokes);
+}
+
+void GR_GeometricHashTable::RangeQuery(const GR_Point2d& point, std::vector<GR_VectorStroke*>& strokes) const
+{
+    CollectStrokesInCellOf(point, strokes);
+}
+
+void GR_GeometricHashTable::RangeQuery(const GR_Box2d& box, GR_StrokeSet& strokes) const
+{
+    CollectStrokesMeeting(box, strokes);
+}
+
+void GR_GeometricHashTable::RangeQuery(const GR_Box2d& box, std::vector<GR_VectorStroke*>& strokes) const
+{
+    CollectStrokesMeeting(box, strokes);
+}
+
+void GR_GeometricHashTable::RangeQuery(const GR_Segment2d& segment, GR_StrokeSet& strokes) const
+{
+    CollectStrokesMeeting(segment, strokes);
+}
+
+void GR_GeometricHashTable::RangeQuery(const GR_Segment2d& segment, std::vector<GR_VectorStroke*>& strokes) const
+{
+    CollectStrokesMeeting(segment, strokes);
+}
+
+void GR_GeometricHashTable::RangeQuery(const GR_Bezier2d& bezier, GR_StrokeSet& strokes) const
+{
+    CollectStrokesMeeting(bezier, strokes);
+}
+
+void GR_GeometricHashTable::RangeQuery(const GR_Bezier2d& bezier, std::vector<GR_VectorStroke*>& strokes) const
+{
+    CollectStrokesMeeting(bezier, strokes);
+}
+
+void GR_GeometricHashTable::RangeQuery(const GR_BezierPath2d& path, GR_StrokeSet& strokes) const
+{
+    CollectStrokesNear(path, 0.0, strokes);
+}
+
+void GR_GeometricHashTable::RangeQuery(const GR_BezierPath2d& path, std::vector<GR_VectorStroke*>& strokes) const
+{
+    CollectStrokesNear(path, 0.0, strokes);
+}
+
+void GR_GeometricHashTable::RangeQuery(const GR_BezierPath2d& path, double distance, GR_StrokeSet& strokes) const
+{
+    CollectStrokesNear(path, distance, strokes);
 }
 
 void GR_GeometricHashTable::RangeQuery(const GR_BezierPath2d& path, double distance,
                                        std::vector<GR_VectorStroke*>& strokes) const
 {
-    RunVector runs;
-    if (distance > 0.0)
-        RangeQuery(path, distance, runs);
-    else
-        RangeQuery(path, runs);
-    CollectStrokes(runs, strokes);
+    CollectStrokesNear(path, distance, strokes);
 }

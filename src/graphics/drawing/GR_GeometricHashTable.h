@@ -143,6 +143,12 @@ private:
     // Whether a piece could still reach a cell: pieces farther than one cell outside the grid meet none.
     bool IsNearGrid(const GR_Box2d& box) const;
     template <class Strokes> void CollectStrokes(const RunVector& runs, Strokes& strokes) const;
+    // The stroke queries, written once for both containers.
+    template <class Strokes> void CollectStrokesInCellOf(const GR_Point2d& point, Strokes& strokes) const;
+    // Box, segment or curve, as segment 0.
+    template <class Shape, class Strokes> void CollectStrokesMeeting(const Shape& shape, Strokes& strokes) const;
+    template <class Strokes>
+    void CollectStrokesNear(const GR_BezierPath2d& path, double distance, Strokes& strokes) const;
     void Unlink(IndexStrokeSegment& record);
 
     std::vector<IndexStrokeSegment*> m_cells;

@@ -74,6 +74,17 @@ Indexes Relocated(const Indexes& p, const Indexes& from, const Indexes& to)
     return result;
 }
 
+// A move from `from` to `to`: the moved node and its subtree follow it; every other node shifts for the removal,
+// then for the insertion. Mapping backward is the same move with the ends swapped.
+Indexes AcrossMove(Indexes p, const Indexes& from, const Indexes& to)
+{
+    if (Equals(p, from) || Inside(p, from))
+        return Relocated(p, from, to);
+    ShiftForRemoval(p, from);
+    ShiftForInsertion(p, to);
+    return p;
+}
+
 } // namespace
 
 UT_NodePosition GR_Utilities::TransformForwardWithEvent(const Event& event, const UT_NodePosition& position)
@@ -91,14 +102,9 @@ UT_NodePosition GR_Utilities::TransformForwardWithEvent(const Event& event, cons
             return UT_NodePosition();
         ShiftForRemoval(p, a);
         break;
-    case Event::NodeMoved: {
-        const Indexes& b = CheckedEventPosition(event.m_secondPosition);
-        if (Equals(p, a) || Inside(p, a))
-            return MakePosition(Relocated(p, a, b));
-        ShiftForRemoval(p, a);
-        ShiftForInsertion(p, b);
+    case Event::NodeMoved:
+        p = AcrossMove(p, a, CheckedEventPosition(event.m_secondPosition));
         break;
-    }
     default:
         return position;
     }
@@ -121,14 +127,9 @@ UT_NodePosition GR_Utilities::TransformBackwardWithEvent(const Event& event, con
     case Event::NodeErased:
         ShiftForInsertion(p, a);
         break;
-    case Event::NodeMoved: {
-        const Indexes& b = CheckedEventPosition(event.m_secondPosition);
-        if (Equals(p, b) || Inside(p, b))
-            return MakePosition(Relocated(p, b, a));
-        ShiftForRemoval(p, b);
-        ShiftForInsertion(p, a);
+    case Event::NodeMoved:
+        p = AcrossMove(p, CheckedEventPosition(event.m_secondPosition), a);
         break;
-    }
     default:
         return position;
     }

@@ -433,6 +433,11 @@ void GR_QDTriangulation::HandleMergeOrEndVertex(int v, int /*first*/, int /*seco
             Park(polygon, v);
         }
     }
+    AnchorPendingMergeLeftOf(v);
+}
+
+void GR_QDTriangulation::AnchorPendingMergeLeftOf(int v)
+{
     int key = -1;
     MonotonePolygon* left = FindEdgeDirectlyLeftOf(v, key);
     if (!left)

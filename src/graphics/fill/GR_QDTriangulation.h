@@ -209,6 +209,9 @@ private:
     int Representative(int index) const;
     MonotonePolygon* FindParked(int vertex);
     void Park(MonotonePolygon* polygon, int vertex);
+    // An end vertex becomes the merge anchor of the polygon directly left of it; a merge already pending there
+    // closes at the vertex first, so the parked partner is triangulated before it is lost.
+    void AnchorPendingMergeLeftOf(int vertex);
     void ClassifyAndHandle(int vertex);
     void AppendTriangle(int a, int b, int c);
     void ClearSegments();

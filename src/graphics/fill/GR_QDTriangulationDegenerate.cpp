@@ -504,18 +504,5 @@ void GR_QDTriangulation::HandleDegeneratedEndVertex(int v, int /*a*/, int /*b*/)
     }
     if (Position(polygon->m_chain.front()) == Position(polygon->m_chain.back()))
         TriangulateAndReleasePolygon(polygon);
-
-    int key = -1;
-    MonotonePolygon* left = FindEdgeDirectlyLeftOf(v, key);
-    if (!left)
-        return;
-    if (left->m_pendingMerge) {
-        left->AppendOnRightSide(v);
-        if (MonotonePolygon* partner = FindParked(left->m_anchor)) {
-            partner->AppendOnLeftSide(v);
-            TriangulateAndReleasePolygon(partner);
-        }
-    }
-    left->m_pendingMerge = 1;
-    left->m_anchor = v;
+    AnchorPendingMergeLeftOf(v);
 }

@@ -188,86 +188,79 @@ int GR_BezierPath2d::GetIntersections(Interval& range, std::vector<GR_Segment2d:
 // ---------------------------------------------------------------------------------------------------------------
 // First and last intersections and gaps
 
-bool GR_BezierPath2d::GetMinIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
-                                         GR_Segment2d::Intersection& result) const
+namespace {
+
+using RangeSearch = bool (*)(GR_BezierPath2d::Interval&, GR_BezierPath2d::Interval&,
+                             GR_BezierPath2d::IntersectionInfo&);
+
+GR_BezierPath2d::IntersectionInfo StartSearch(const GR_BezierPath2d& path, const GR_BezierPath2d& other,
+                                              const GR_Segment2d::Intersection& from,
+                                              const GR_Segment2d::Intersection& best)
 {
-    if (GetNumBezier() == 0 || other.GetNumBezier() == 0)
-        return false;
-    IntersectionInfo info;
-    info.m_path1 = this;
+    GR_BezierPath2d::IntersectionInfo info;
+    info.m_path1 = &path;
     info.m_path2 = &other;
     info.m_from = from;
-    info.m_best = result;
-    Interval range = WholePath(*this);
-    Interval otherRange = WholePath(other);
-    if (!GetMinIntersection(range, otherRange, info))
+    info.m_best = best;
+    return info;
+}
+
+GR_BezierPath2d::IntersectionInfo StartGapSearch(const GR_BezierPath2d& path, const GR_BezierPath2d& other,
+                                                 const GR_Segment2d::Intersection& from, double distance,
+                                                 const GR_Bezier2d::GapTest& test,
+                                                 const GR_Segment2d::Intersection& best)
+{
+    GR_BezierPath2d::IntersectionInfo info = StartSearch(path, other, from, best);
+    info.m_gapTest = &test;
+    info.m_gapDistance[0] = distance;
+    info.m_gapDistance[1] = 2.0 * distance;
+    info.m_samePath = path == other;
+    return info;
+}
+
+// Searches the whole of both paths; result changes only when the search finds something better than it.
+bool SearchWholePaths(GR_BezierPath2d::IntersectionInfo& info, RangeSearch search, GR_Segment2d::Intersection& result)
+{
+    if (info.m_path1->GetNumBezier() == 0 || info.m_path2->GetNumBezier() == 0)
+        return false;
+    GR_BezierPath2d::Interval range = WholePath(*info.m_path1);
+    GR_BezierPath2d::Interval otherRange = WholePath(*info.m_path2);
+    if (!search(range, otherRange, info))
         return false;
     result = info.m_best;
     return true;
 }
 
+} // namespace
+
+bool GR_BezierPath2d::GetMinIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
+                                         GR_Segment2d::Intersection& result) const
+{
+    IntersectionInfo info = StartSearch(*this, other, from, result);
+    return SearchWholePaths(info, &GR_BezierPath2d::GetMinIntersection, result);
+}
+
 bool GR_BezierPath2d::GetMaxIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
                                          GR_Segment2d::Intersection& result) const
 {
-    if (GetNumBezier() == 0 || other.GetNumBezier() == 0)
-        return false;
-    IntersectionInfo info;
-    info.m_path1 = this;
-    info.m_path2 = &other;
-    info.m_from = from;
-    info.m_best = result;
-    Interval range = WholePath(*this);
-    Interval otherRange = WholePath(other);
-    if (!GetMaxIntersection(range, otherRange, info))
-        return false;
-    result = info.m_best;
-    return true;
+    IntersectionInfo info = StartSearch(*this, other, from, result);
+    return SearchWholePaths(info, &GR_BezierPath2d::GetMaxIntersection, result);
 }
 
 bool GR_BezierPath2d::GetMinGap(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
                                 const double& distance, const GR_Bezier2d::GapTest& test,
                                 GR_Segment2d::Intersection& result) const
 {
-    if (GetNumBezier() == 0 || other.GetNumBezier() == 0)
-        return false;
-    IntersectionInfo info;
-    info.m_path1 = this;
-    info.m_path2 = &other;
-    info.m_from = from;
-    info.m_best = result;
-    info.m_gapTest = &test;
-    info.m_gapDistance[0] = distance;
-    info.m_gapDistance[1] = 2.0 * distance;
-    info.m_samePath = *this == other;
-    Interval range = WholePath(*this);
-    Interval otherRange = WholePath(other);
-    if (!GetMinGap(range, otherRange, info))
-        return false;
-    result = info.m_best;
-    return true;
+    IntersectionInfo info = StartGapSearch(*this, other, from, distance, test, result);
+    return SearchWholePaths(info, &GR_BezierPath2d::GetMinGap, result);
 }
 
 bool GR_BezierPath2d::GetMaxGap(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
                                 const double& distance, const GR_Bezier2d::GapTest& test,
                                 GR_Segment2d::Intersection& result) const
 {
-    if (GetNumBezier() == 0 || other.GetNumBezier() == 0)
-        return false;
-    IntersectionInfo info;
-    info.m_path1 = this;
-    info.m_path2 = &other;
-    info.m_from = from;
-    info.m_best = result;
-    info.m_gapTest = &test;
-    info.m_gapDistance[0] = distance;
-    info.m_gapDistance[1] = 2.0 * distance;
-    info.m_samePath = *this == other;
-    Interval range = WholePath(*this);
-    Interval otherRange = WholePath(other);
-    if (!GetMaxGap(range, otherRange, info))
-        return false;
-    result = info.m_best;
-    return true;
+    IntersectionInfo info = StartGapSearch(*this, other, from, distance, test, result);
+    return SearchWholePaths(info, &GR_BezierPath2d::GetMaxGap, result);
 }
 
 namespace {
