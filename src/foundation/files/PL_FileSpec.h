@@ -44,7 +44,7 @@ public:
     explicit PL_FileSpec(char const* utf8Path);
     explicit PL_FileSpec(QUrl const& url);
 
-    // Initialisers. Each first empties the specification; a failure leaves it empty.
+    // Initialisers. Each first empties this file spec; a failure leaves it empty.
     int IFileSpec();
     int IFileSpec(PL_FileSpec const& other);
     // An absolute path text; every trailing "/" is dropped, nothing else is
@@ -114,7 +114,7 @@ public:
     bool operator!=(PL_FileSpec const& other) const { return !(*this == other); }
     bool operator<(PL_FileSpec const& other) const { return m_path < other.m_path; }
 
-    // File operations; the specification itself stays as it is.
+    // File operations; this file spec itself stays as it is.
     // Makes the folder and any missing parents.
     int CreateFolder() const;
     // Removes the item; a folder with everything in it. Symbolic links are

@@ -21,7 +21,7 @@ public:
     DB_File(DB_File const&) = delete;
     DB_File& operator=(DB_File const&) = delete;
 
-    // Opens the file for reading ("rb"). On success the spec is remembered and a file opened before is closed; on
+    // Opens the file for reading ("rb"). On success the file spec is remembered and a file opened before is closed; on
     // failure nothing changes and the result is false. Only regular files are opened for reading.
     bool OpenForInput(PL_FileSpec const& spec);
     // The same for writing ("w+b"): the file is created, or emptied when it exists.
