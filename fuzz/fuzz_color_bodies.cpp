@@ -2,11 +2,8 @@
 // and whether it is read as current or as old (version 31) data; the rest is the body. Reading must either refuse
 // the bytes with DB_Exception or give an object that every reader can use: colour look-ups in every style, and the
 // picture converted to colour.
-#include "foundation/RegisterFoundationTypes.h"
+#include "FuzzStoreBodies.h"
 #include "foundation/persist/CPersistentStore.h"
-#include "foundation/streams/DB_Exception.h"
-#include "foundation/streams/DB_MemFile.h"
-#include "graphics/RegisterGraphicsTypes.h"
 #include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/bitmap/BM_QDTBitmap.h"
 #include "graphics/bitmap/BM_Util.h"
@@ -68,21 +65,5 @@ void ReadBody(CPersistentStore& store, std::uint8_t kind)
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    static bool const registered = [] {
-        RegisterFoundationTypes();
-        RegisterGraphicsTypes();
-        return true;
-    }();
-    (void)registered;
-    if (size < 1)
-        return 0;
-    DB_MemFile stream;
-    stream.Write(data + 1, size - 1);
-    CPersistentStore store(stream, false);
-    store.SetFileVersion(data[0] & 0x80 ? 31 : 53);
-    try {
-        ReadBody(store, data[0]);
-    } catch (DB_Exception const&) {
-    }
-    return 0;
+    return FuzzStoreBody(data, size, 31, ReadBody);
 }

@@ -2,11 +2,10 @@
 // first byte picks the body and whether it is read as current or as old (version 51) data; the rest is the body.
 // Reading must either refuse the bytes with DB_Exception or give palettes that every user can work with: switching,
 // copying, adding and removing styles, finding colours by id, storing again and deleting.
-#include "foundation/RegisterFoundationTypes.h"
+#include "FuzzStoreBodies.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/streams/DB_Exception.h"
 #include "foundation/streams/DB_MemFile.h"
-#include "graphics/RegisterGraphicsTypes.h"
 #include "graphics/color/CM_BaseColorObj.h"
 #include "graphics/color/CM_Palette.h"
 #include "graphics/color/CM_PaletteList.h"
@@ -60,21 +59,5 @@ void ReadBody(CPersistentStore& store, std::uint8_t kind)
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    static bool const registered = [] {
-        RegisterFoundationTypes();
-        RegisterGraphicsTypes();
-        return true;
-    }();
-    (void)registered;
-    if (size < 1)
-        return 0;
-    DB_MemFile stream;
-    stream.Write(data + 1, size - 1);
-    CPersistentStore store(stream, false);
-    store.SetFileVersion(data[0] & 0x80 ? 51 : 53);
-    try {
-        ReadBody(store, data[0]);
-    } catch (DB_Exception const&) {
-    }
-    return 0;
+    return FuzzStoreBody(data, size, 51, ReadBody);
 }

@@ -11,22 +11,6 @@
 
 namespace {
 
-GR_Box2d PointBox(const GR_BezierPath2d& path)
-{
-    GR_Box2d box;
-    for (unsigned i = 0, count = path.GetNumPoints(); i < count; ++i)
-        box.AddClosed(path.GetPoint(i));
-    return box;
-}
-
-GR_Box2d BoundaryBox(const GR_BezierPath2d& path)
-{
-    GR_Box2d box;
-    for (unsigned k = 0, count = path.GetNumBoundaries(); k < count; ++k)
-        box.AddClosed(path.GetBoundaryPoint(k));
-    return box;
-}
-
 double Width(const GR_Box2d& box)
 {
     return box.IsEmpty() ? 0.0 : box.GetMax().x - box.GetMin().x;
@@ -138,7 +122,7 @@ bool GR_Contour::IsInside(const GR_BezierPath2d& path, GR_Constants::FillType fi
 {
     if (path.IsEmpty())
         return false;
-    if (!PointBox(path).IsContaining(GetInnerBox()))
+    if (!path.GetControlBox().IsContaining(GetInnerBox()))
         return false;
     bool inside = true;
     ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
@@ -152,7 +136,7 @@ bool GR_Contour::IsOutside(const GR_BezierPath2d& path, GR_Constants::FillType f
 {
     if (path.IsEmpty())
         return false;
-    if (!PointBox(path).IsIntersecting(m_box))
+    if (!path.GetControlBox().IsIntersecting(m_box))
         return true;
     bool outside = true;
     ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
@@ -166,7 +150,7 @@ bool GR_Contour::IsContaining(const GR_BezierPath2d& path, GR_Constants::FillTyp
 {
     if (path.IsEmpty())
         return false;
-    if (!m_box.IsContaining(BoundaryBox(path)))
+    if (!m_box.IsContaining(path.GetBoundaryBox()))
         return false;
     if (!IsContaining(path.GetBoundaryPoint(0), fill, nullptr))
         return false;

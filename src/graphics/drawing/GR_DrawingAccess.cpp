@@ -29,15 +29,6 @@ UT_NodePosition ChildPosition(const UT_NodePosition& parent, unsigned index)
     return position;
 }
 
-// [0, n]: the place after the last of n top-level nodes.
-UT_NodePosition TopLevelPosition(unsigned index)
-{
-    UT_NodePosition position;
-    position.Append(0u);
-    position.Append(index);
-    return position;
-}
-
 unsigned TopLevelCount(const UT_Node* root)
 {
     return root ? static_cast<unsigned>(root->CountImmediateChildren()) : 0u;
@@ -233,6 +224,14 @@ void GR_DrawingAccess::SetDestination(GR_VectorStroke* stroke, GR_Layer* layer)
     if (layer->GetDrawing() != stroke->GetPathOwner())
         layer->GetDrawing()->Move(stroke);
     stroke->SetDestinationLayer(layer);
+}
+
+UT_NodePosition GR_DrawingAccess::TopLevelPosition(unsigned index)
+{
+    UT_NodePosition position;
+    position.Append(0u);
+    position.Append(index);
+    return position;
 }
 
 std::vector<GR_VectorStroke*> GR_DrawingAccess::StrokesOf(const GR_Layer& layer)

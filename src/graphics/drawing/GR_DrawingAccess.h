@@ -275,6 +275,8 @@ private:
     bool IndexesDrawingOf(const GR_VectorStroke* stroke) const;
     // The strokes of a layer in list order, as the strokes the editing interface changes.
     static std::vector<GR_VectorStroke*> StrokesOf(const GR_Layer& layer);
+    // [0, index]: a place among the top-level nodes of a tree.
+    static UT_NodePosition TopLevelPosition(unsigned index);
 
     // --- Intersections and splitting ---
     void ExecuteOperations();

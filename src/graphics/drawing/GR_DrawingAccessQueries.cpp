@@ -32,14 +32,6 @@ std::vector<const UT_Node*> TopLevelNodes(const UT_Node* root)
     return nodes;
 }
 
-UT_NodePosition TopLevelPosition(unsigned index)
-{
-    UT_NodePosition position;
-    position.Append(0u);
-    position.Append(index);
-    return position;
-}
-
 } // namespace
 
 void GR_DrawingAccess::LoadMatrix() const

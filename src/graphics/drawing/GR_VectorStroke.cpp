@@ -58,20 +58,12 @@ const GR_BezierPath2d& GR_VectorStroke::GetPath() const
 
 GR_Box2d GR_VectorStroke::GetControlBox() const
 {
-    GR_Box2d box;
-    const GR_BezierPath2d& path = GetPath();
-    for (unsigned i = 0, count = path.GetNumPoints(); i < count; ++i)
-        box.AddClosed(path.GetPoint(i));
-    return box;
+    return GetPath().GetControlBox();
 }
 
 GR_Box2d GR_VectorStroke::GetBoundaryBox() const
 {
-    GR_Box2d box;
-    const GR_BezierPath2d& path = GetPath();
-    for (unsigned k = 0, count = path.GetNumBoundaries(); k < count; ++k)
-        box.AddClosed(path.GetBoundaryPoint(k));
-    return box;
+    return GetPath().GetBoundaryBox();
 }
 
 void GR_VectorStroke::ComputeTangents()

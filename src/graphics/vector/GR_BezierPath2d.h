@@ -152,6 +152,10 @@ public:
     // Closest point, boxes and measures.
     bool GetClosestPoint(const GR_Point2d& point, double& distanceSq, double& t) const;
     GR_Box2d GetBox(Interval& range) const;
+    // Closed box of every point, control points included; it holds the whole path.
+    GR_Box2d GetControlBox() const;
+    // Closed box of the points where curves meet.
+    GR_Box2d GetBoundaryBox() const;
     double GetPolygonLength() const;
     double GetPolygonArea() const;
     bool IsClockwisePolygon() const { return GetPolygonArea() < 0.0; }

@@ -71,22 +71,6 @@ template <class Visit> bool VisitHalves(GR_BezierPath2d::Interval& a, GR_BezierP
     return found;
 }
 
-GR_Box2d ControlBox(const GR_BezierPath2d& path)
-{
-    GR_Box2d box;
-    for (unsigned i = 0, count = path.GetNumPoints(); i < count; ++i)
-        box.AddClosed(path.GetPoint(i));
-    return box;
-}
-
-GR_Box2d BoundaryBox(const GR_BezierPath2d& path)
-{
-    GR_Box2d box;
-    for (unsigned k = 0, count = path.GetNumBoundaries(); k < count; ++k)
-        box.AddClosed(path.GetBoundaryPoint(k));
-    return box;
-}
-
 bool SamePoint(const GR_BezierPath2d::Point& p, const GR_BezierPath2d::Point& q)
 {
     return p.x == q.x && p.y == q.y;
@@ -416,7 +400,7 @@ bool GR_BezierPath2d::IsContaining(const GR_Point2d& point, GR_Constants::FillTy
 {
     if (IsEmpty())
         return false;
-    const GR_Box2d box = ControlBox(*this);
+    const GR_Box2d box = GetControlBox();
     if (!box.IsContaining(point))
         return false;
     // A ray to the right that certainly leaves the box. Each full crossing counts +-4 (a crossing through a point
@@ -438,7 +422,7 @@ bool GR_BezierPath2d::IsInside(const GR_BezierPath2d& other, GR_Constants::FillT
 {
     if (IsEmpty() || other.IsEmpty())
         return false;
-    if (!ControlBox(other).IsContaining(BoundaryBox(*this)))
+    if (!other.GetControlBox().IsContaining(GetBoundaryBox()))
         return false;
     if (!other.IsContaining(GetPoint(0), fill))
         return false;
@@ -450,7 +434,7 @@ bool GR_BezierPath2d::IsOutside(const GR_BezierPath2d& other, GR_Constants::Fill
 {
     if (IsEmpty() || other.IsEmpty())
         return false;
-    if (!ControlBox(*this).IsIntersecting(ControlBox(other)))
+    if (!GetControlBox().IsIntersecting(other.GetControlBox()))
         return true;
     if (other.IsContaining(GetPoint(0), fill))
         return false;
@@ -466,7 +450,7 @@ bool GR_BezierPath2d::GetClosestPoint(const GR_Point2d& point, double& distanceS
     const unsigned curves = GetNumBezier();
     if (curves == 0)
         return false;
-    if (distanceSq <= ControlBox(*this).GetDistanceSq(point))
+    if (distanceSq <= GetControlBox().GetDistanceSq(point))
         return false;
     bool found = false;
     GR_Bezier2d bezier(3, GR_Constants::Closed, GR_Constants::Closed);
@@ -500,6 +484,22 @@ GR_Box2d GR_BezierPath2d::GetBox(Interval& range) const
         box.AddOpen(GetPoint(last));
     else
         box.AddClosed(GetPoint(last));
+    return box;
+}
+
+GR_Box2d GR_BezierPath2d::GetControlBox() const
+{
+    GR_Box2d box;
+    for (unsigned i = 0, count = GetNumPoints(); i < count; ++i)
+        box.AddClosed(GetPoint(i));
+    return box;
+}
+
+GR_Box2d GR_BezierPath2d::GetBoundaryBox() const
+{
+    GR_Box2d box;
+    for (unsigned k = 0, count = GetNumBoundaries(); k < count; ++k)
+        box.AddClosed(GetBoundaryPoint(k));
     return box;
 }
 
