@@ -137,8 +137,11 @@ CPersistentObjBase* CDatabaseManager::LoadTemplateRoot(PL_FileSpec const& file)
     try {
         DB_SaveJournal::Recover(file);
         std::unique_ptr<CPersistentObjBase> root(DB_FileIO::LoadDynamicFile(file, DB_FileIO::eTemplateCatalogFile));
+        if (!root)
+            return nullptr;
+        CPersistentObjBase const& loaded = *root;
         std::uint16_t id = 0;
-        if (!root || !CTypeInfoRepository::GetTypeId(typeid(*root), id) || id != DB_TypeId<TB_CatalogRootNode>)
+        if (!CTypeInfoRepository::GetTypeId(typeid(loaded), id) || id != DB_TypeId<TB_CatalogRootNode>)
             return nullptr;
         return root.release();
     } catch (DB_Exception const& exception) {
