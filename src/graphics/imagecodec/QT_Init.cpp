@@ -1,5 +1,8 @@
 #include "graphics/imagecodec/QT_Init.h"
 
+#include "foundation/messages/UT_MessageBox.h"
+#include "foundation/strings/UT_FormatMessage.h"
+#include "foundation/strings/UT_LoadString.h"
 #include "graphics/imagecodec/QT_Exception.h"
 
 #include <QImageReader>
@@ -45,4 +48,10 @@ uint32_t QT_Init::GetQuickTimeVersion()
 bool QT_Init::CheckForImageCompresionMgr()
 {
     return CanReadAndWrite("jpeg") && CanReadAndWrite("tiff");
+}
+
+void QT_Init::QuickTimeMissingMessage(char16_t const* what)
+{
+    const UT_String text = UT_FormatMessage(UT_LoadString("IDS_QT_INIT_ERROR", "UT_Strings"), what);
+    UT_MessageBox(UT_MessageHandler::kWarning, UT_String(), text);
 }

@@ -19,4 +19,7 @@ public:
     // True when the image plug-ins load: JPEG and TIFF can be both read and
     // written, so more than the built-in formats are at hand.
     static bool CheckForImageCompresionMgr();
+    // Warns the user that image and media support is missing or too old;
+    // `what` (zero-terminated, null taken as empty) says what will not work.
+    static void QuickTimeMissingMessage(char16_t const* what);
 };

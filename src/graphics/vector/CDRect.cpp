@@ -1,5 +1,7 @@
 #include "graphics/vector/CDRect.h"
 
+#include "foundation/units/UT_Rect.h"
+#include "graphics/vector/GR_IntegerCoord.h"
 #include "graphics/vector/GR_Vector2d.h"
 
 #include <algorithm>
@@ -91,4 +93,10 @@ void CDRect::OffsetRect(double dx, double dy)
     right += dx;
     top += dy;
     bottom += dy;
+}
+
+UT_Rect CDRect::GetCRect() const
+{
+    return UT_Rect(GR_IntegerCoord::Floor(left), GR_IntegerCoord::Floor(top), GR_IntegerCoord::Ceil(right),
+                   GR_IntegerCoord::Ceil(bottom));
 }

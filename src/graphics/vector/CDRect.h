@@ -3,6 +3,7 @@
 #include <utility>
 
 class GR_Vector2d;
+class UT_Rect;
 
 // A rectangle of four doubles used by the scene-planning canvas tools. The first corner is (left, top), the second
 // (right, bottom); nothing requires left <= right or top <= bottom until NormalizeRect establishes it.
@@ -47,4 +48,7 @@ public:
     void InflateRect(double dx, double dy);
     void OffsetRect(double dx, double dy);
     std::pair<double, double> CenterPoint() const { return {(left + right) * 0.5, (top + bottom) * 0.5}; }
+    // The pixel rectangle from (floor left, floor top) to (ceiling right, ceiling bottom); the corners keep their
+    // order, so a rectangle that is not normalised stays so.
+    UT_Rect GetCRect() const;
 };

@@ -5,6 +5,7 @@
 #include "graphics/canvas/VS_Matrix.h"
 #include "graphics/canvas/VS_RGBA.h"
 #include "graphics/canvas/VS_Vector.h"
+#include "graphics/drawing/GR_Layer.h"
 #include "graphics/vector/GR_PaletteResolver.h"
 
 #include <cstdint>
@@ -90,6 +91,9 @@ public:
     VL_View* GetView() const { return m_attachedView; }
     // The attached view's type (VL_View::ViewType), 0 without a view.
     int CurrentViewType() const;
+    // Whether layers of this type are drawn washed out. No context washes any layer; the question stays so that
+    // renderers ask it in one place.
+    bool WashThisLayer(GR_Layer::LayerType) const { return false; }
 
     // Returns the previous palettes.
     const GR_PaletteResolver* AttachPalettes(const GR_PaletteResolver* palettes);

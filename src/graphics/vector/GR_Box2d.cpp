@@ -1,5 +1,7 @@
 #include "graphics/vector/GR_Box2d.h"
 
+#include "foundation/units/UT_Rect.h"
+#include "graphics/vector/GR_IntegerCoord.h"
 #include "graphics/vector/GR_Rect2d.h"
 #include "graphics/vector/GR_Vector2d.h"
 
@@ -206,4 +208,10 @@ GR_Rect2d GR_Box2d::GetRect() const
 {
     const auto narrow = [](double v) { return static_cast<double>(static_cast<float>(v)); };
     return GR_Rect2d(GR_Point2d(narrow(m_min.x), narrow(m_min.y)), GR_Point2d(narrow(m_max.x), narrow(m_max.y)));
+}
+
+UT_Rect GR_Box2d::GetIntegerRect() const
+{
+    return UT_Rect(GR_IntegerCoord::Floor(m_min.x), GR_IntegerCoord::Floor(m_min.y), GR_IntegerCoord::Ceil(m_max.x),
+                   GR_IntegerCoord::Ceil(m_max.y));
 }

@@ -3,6 +3,7 @@
 #include "graphics/vector/GR_Point2d.h"
 
 class GR_Rect2d;
+class UT_Rect;
 class GR_Vector2d;
 
 // An axis-aligned box that remembers, for each of its four sides, whether the points that fix the side belong to
@@ -53,6 +54,8 @@ public:
     GR_Point2d GetClip(const GR_Point2d& p) const;
     // The corners with each coordinate rounded through single precision, as canvases receive them.
     GR_Rect2d GetRect() const;
+    // The smallest pixel rectangle around the corners: floor of the minimum, ceiling of the maximum.
+    UT_Rect GetIntegerRect() const;
 
 private:
     // The non-negative horizontal and vertical distances from the box to p (0 along an axis where p is between).

@@ -1,5 +1,6 @@
 #include "graphics/vector/GR_Point2d.h"
 
+#include "foundation/persist/CPersistentStore.h"
 #include "graphics/vector/GR_Segment2d.h"
 #include "graphics/vector/GR_Vector2d.h"
 
@@ -95,4 +96,17 @@ bool GR_Point2d::GetClosedIntersection(const GR_Point2d& p1, const GR_Point2d& p
         a < b ? set(q1, q2) : set(q2, q1);
     }
     return true;
+}
+
+CPersistentStore& operator<<(CPersistentStore& store, const GR_Point2d& p)
+{
+    return store << p.x << p.y;
+}
+
+CPersistentStore& operator>>(CPersistentStore& store, GR_Point2d& p)
+{
+    GR_Point2d read;
+    store >> read.x >> read.y;
+    p = read;
+    return store;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class CPersistentStore;
 class GR_Segment2d;
 
 // A position in the plane, in model units. Arithmetic with vectors lives in GR_Vector2d.h.
@@ -35,3 +36,7 @@ public:
     static bool GetClosedIntersection(const GR_Point2d& p1, const GR_Point2d& p2, const GR_Point2d& q1,
                                       const GR_Point2d& q2, GR_Segment2d& out);
 };
+
+// The stored record: x then y as 64-bit doubles, no tag. Reading changes the point only once both are read.
+CPersistentStore& operator<<(CPersistentStore& store, const GR_Point2d& p);
+CPersistentStore& operator>>(CPersistentStore& store, GR_Point2d& p);

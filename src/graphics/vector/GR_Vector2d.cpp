@@ -1,6 +1,9 @@
 #include "graphics/vector/GR_Vector2d.h"
 
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/units/UT_Point.h"
 #include "graphics/canvas/VS_Matrix.h"
+#include "graphics/vector/GR_IntegerCoord.h"
 
 bool GR_Vector2d::VectorLessSignedAngle::operator()(const GR_Vector2d& u, const GR_Vector2d& v) const
 {
@@ -78,4 +81,28 @@ GR_Vector2d operator*(const VS_Matrix& m, const GR_Vector2d& v)
 {
     const VS_Vector image = m.TransformVector(VS_Vector(static_cast<float>(v.x), static_cast<float>(v.y), 0.0f));
     return GR_Vector2d(image.x, image.y);
+}
+
+GR_Vector2d operator*(const VS_Matrix& m, const UT_Point& p)
+{
+    const VS_Vector image = m.TransformVector(VS_Vector(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f));
+    return GR_Vector2d(image.x, image.y);
+}
+
+void GR_Vector2d::RoundToUTPoint(UT_Point& out) const
+{
+    out = UT_Point(GR_IntegerCoord::Round(x), GR_IntegerCoord::Round(y));
+}
+
+CPersistentStore& operator<<(CPersistentStore& store, const GR_Vector2d& v)
+{
+    return store << v.x << v.y;
+}
+
+CPersistentStore& operator>>(CPersistentStore& store, GR_Vector2d& v)
+{
+    GR_Vector2d read;
+    store >> read.x >> read.y;
+    v = read;
+    return store;
 }

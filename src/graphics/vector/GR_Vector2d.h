@@ -2,6 +2,8 @@
 
 #include "graphics/vector/GR_Point2d.h"
 
+class CPersistentStore;
+class UT_Point;
 class VS_Matrix;
 
 // A displacement in the plane, in model units. This header also holds the arithmetic between points and vectors:
@@ -18,6 +20,8 @@ public:
     constexpr GR_Vector2d(double vx, double vy) : x(vx), y(vy) {}
 
     constexpr GR_Point2d GetPoint() const { return GR_Point2d(x, y); }
+    // The nearest pixel point, halves rounded up (floor of v + 0.5 per axis), held inside the 32-bit range.
+    void RoundToUTPoint(UT_Point& out) const;
 
     friend constexpr bool operator==(const GR_Vector2d&, const GR_Vector2d&) = default;
 
@@ -108,3 +112,9 @@ constexpr double Cross(const GR_Vector2d& u, const GR_Vector2d& v)
 // The projective image of the point (x, y, 0) under a rendering matrix. The point is narrowed to single precision
 // before the map and the result widened back, as every canvas computes.
 GR_Vector2d operator*(const VS_Matrix& m, const GR_Vector2d& v);
+// The same for a pixel point, each coordinate converted to float.
+GR_Vector2d operator*(const VS_Matrix& m, const UT_Point& p);
+
+// The stored record: x then y as 64-bit doubles, no tag. Reading changes the vector only once both are read.
+CPersistentStore& operator<<(CPersistentStore& store, const GR_Vector2d& v);
+CPersistentStore& operator>>(CPersistentStore& store, GR_Vector2d& v);

@@ -1,7 +1,10 @@
 #include "graphics/vector/CDRect.h"
+#include "foundation/units/UT_Rect.h"
 #include "graphics/vector/GR_Vector2d.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -60,6 +63,24 @@ TEST(CDRectTest, UnionNormalisesAndShapeOperationsMoveEachSide)
     EXPECT_EQ(n, CDRect(1, 2, 3, 4));
     n.SetRectEmpty();
     EXPECT_EQ(n, CDRect());
+}
+
+TEST(CDRectTest, PixelRectFloorsTheFirstCornerAndCeilsTheSecond)
+{
+    struct Case
+    {
+        CDRect r;
+        UT_Rect expected;
+    };
+    const Case cases[] = {
+        {{0.5, 1.5, 2.5, 3.5}, {0, 1, 3, 4}},
+        {{-0.5, -1.5, -0.2, 0.0}, {-1, -2, 0, 0}},
+        // Reversed corners keep their order.
+        {{5.5, 5.5, 1.5, 1.5}, {5, 5, 2, 2}},
+        {{1e20, 0, 0, 0}, {std::numeric_limits<int32_t>::max(), 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.r.GetCRect(), c.expected) << c.r.left << "," << c.r.top << "," << c.r.right << "," << c.r.bottom;
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "graphics/vector/GR_Box2d.h"
+#include "foundation/units/UT_Rect.h"
 #include "graphics/vector/GR_Rect2d.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -149,6 +151,14 @@ TEST(GR_Box2dTest, ClipCenterAndRect)
     const GR_Box2d back = GR_Rect2d({0, 0}, {2, 1}).GetBox();
     EXPECT_TRUE(back.IsContaining(GR_Point2d(2, 1)));
     EXPECT_TRUE(back.IsMinXClosed());
+}
+
+TEST(GR_Box2dTest, IntegerRectEnclosesTheBoxOutwards)
+{
+    EXPECT_EQ(ClosedBox({0.1, -0.1}, {2.0, 1.5}).GetIntegerRect(), UT_Rect(0, -1, 2, 2));
+    EXPECT_EQ(ClosedBox({-2.5, 3.0}, {-1.2, 3.0}).GetIntegerRect(), UT_Rect(-3, 3, -1, 3));
+    EXPECT_EQ(ClosedBox({-1e20, 0}, {1e20, 0}).GetIntegerRect(),
+              UT_Rect(std::numeric_limits<int32_t>::min(), 0, std::numeric_limits<int32_t>::max(), 0));
 }
 
 } // namespace

@@ -1,10 +1,17 @@
 #include "graphics/vector/GR_Vector2d.h"
+#include "StoreTestSupport.h"
+#include "foundation/streams/DB_Exception.h"
+#include "foundation/units/UT_Point.h"
 #include "graphics/canvas/VS_Matrix.h"
 #include "graphics/vector/GR_Grid.h"
+#include "graphics/vector/GR_Point2d.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -108,6 +115,71 @@ TEST(GR_Vector2dTest, RenderingMatrixMapsAPointThroughSinglePrecision)
     VS_Matrix projective;
     projective[15] = 2.0f;
     EXPECT_EQ(projective * GR_Vector2d(4.0, 6.0), GR_Vector2d(2.0, 3.0));
+}
+
+TEST(GR_Vector2dTest, RenderingMatrixMapsAPixelPointLikeAVector)
+{
+    VS_Matrix m;
+    m.Scale(2.0f, 3.0f, 1.0f);
+    m.Translate(VS_Vector(1.0f, -1.0f, 0.0f));
+    EXPECT_EQ(m * UT_Point(3, -2), GR_Vector2d(7.0, -7.0));
+    VS_Matrix projective;
+    projective[15] = 4.0f;
+    EXPECT_EQ(projective * UT_Point(2, 6), GR_Vector2d(0.5, 1.5));
+}
+
+TEST(GR_Vector2dTest, RoundToPixelPointRoundsHalvesUp)
+{
+    struct Case
+    {
+        GR_Vector2d v;
+        UT_Point expected;
+    };
+    const double huge = 1e12;
+    const Case cases[] = {
+        {{2.5, -2.5}, {3, -2}},
+        {{2.49, -2.51}, {2, -3}},
+        {{0.0, -0.0}, {0, 0}},
+        {{-0.5, 0.5}, {0, 1}},
+        {{huge, -huge}, {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}},
+        {{std::nan(""), 7.0}, {0, 7}},
+    };
+    for (const Case& c : cases) {
+        UT_Point out(99, 99);
+        c.v.RoundToUTPoint(out);
+        EXPECT_EQ(out, c.expected) << c.v.x << "," << c.v.y;
+    }
+}
+
+TEST(GR_Vector2dTest, PointAndVectorRecordsAreTwoLittleEndianDoubles)
+{
+    const Bytes bytes =
+        WrittenBytes(53, [](CPersistentStore& s) { s << GR_Point2d(1.5, -2.0) << GR_Vector2d(0.1, 3.0); });
+    Bytes expected = Int64(std::bit_cast<int64_t>(1.5));
+    Append(expected, Int64(std::bit_cast<int64_t>(-2.0)));
+    Append(expected, Int64(std::bit_cast<int64_t>(0.1)));
+    Append(expected, Int64(std::bit_cast<int64_t>(3.0)));
+    EXPECT_EQ(bytes, expected);
+
+    GR_Point2d p;
+    GR_Vector2d v;
+    ReadBytes(53, bytes, [&](CPersistentStore& s) { s >> p >> v; });
+    EXPECT_EQ(p, GR_Point2d(1.5, -2.0));
+    EXPECT_EQ(v, GR_Vector2d(0.1, 3.0));
+}
+
+TEST(GR_Vector2dTest, TruncatedPointOrVectorRecordThrowsAndLeavesTheTargetUnchanged)
+{
+    const Bytes whole = WrittenBytes(53, [](CPersistentStore& s) { s << GR_Vector2d(4.0, 5.0); });
+    for (std::size_t length : {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{15}}) {
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+        GR_Point2d p(-1.0, -1.0);
+        EXPECT_THROW(ReadBytes(53, cut, [&](CPersistentStore& s) { s >> p; }), DB_Exception) << length;
+        EXPECT_EQ(p, GR_Point2d(-1.0, -1.0)) << length;
+        GR_Vector2d v(-1.0, -1.0);
+        EXPECT_THROW(ReadBytes(53, cut, [&](CPersistentStore& s) { s >> v; }), DB_Exception) << length;
+        EXPECT_EQ(v, GR_Vector2d(-1.0, -1.0)) << length;
+    }
 }
 
 } // namespace
