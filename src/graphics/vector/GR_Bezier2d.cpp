@@ -115,10 +115,11 @@ void GR_Bezier2d::SplitInHalf(GR_Bezier2d& left, GR_Bezier2d& right) const
     left.SetPoint(left.m_degree, middle);
 }
 
-bool GR_Bezier2d::SplitForSearch(unsigned depth, GR_Bezier2d& left, GR_Bezier2d& right) const
+bool GR_Bezier2d::SplitForSearch(unsigned depth, unsigned& splitsLeft, GR_Bezier2d& left, GR_Bezier2d& right) const
 {
-    if (depth >= MaxSplitDepth || !IsLarge())
+    if (depth >= MaxSplitDepth || splitsLeft == 0 || !IsLarge())
         return false;
+    --splitsLeft;
     SplitInHalf(left, right);
     // Exactly, each half's box is at most 7/8 of the curve's; only rounding at huge coordinates can stop that.
     const double size = GetSize();
@@ -377,15 +378,16 @@ bool GR_Bezier2d::Straighten()
 namespace {
 
 // GetClosestPoint on a piece that subdivision has already halved `depth` times.
-bool ClosestPointOfPiece(const GR_Bezier2d& piece, unsigned depth, const GR_Point2d& p, double& bestSq, double& bestT)
+bool ClosestPointOfPiece(const GR_Bezier2d& piece, unsigned depth, unsigned& splitsLeft, const GR_Point2d& p,
+                         double& bestSq, double& bestT)
 {
     if (piece.GetBox().GetDistanceSq(p) >= bestSq)
         return false;
     GR_Bezier2d left(piece.GetDegree(), GR_Constants::Closed, GR_Constants::Closed);
     GR_Bezier2d right(piece.GetDegree(), GR_Constants::Closed, GR_Constants::Closed);
-    if (piece.SplitForSearch(depth, left, right)) {
-        const bool improvedLeft = ClosestPointOfPiece(left, depth + 1, p, bestSq, bestT);
-        const bool improvedRight = ClosestPointOfPiece(right, depth + 1, p, bestSq, bestT);
+    if (piece.SplitForSearch(depth, splitsLeft, left, right)) {
+        const bool improvedLeft = ClosestPointOfPiece(left, depth + 1, splitsLeft, p, bestSq, bestT);
+        const bool improvedRight = ClosestPointOfPiece(right, depth + 1, splitsLeft, p, bestSq, bestT);
         return improvedLeft || improvedRight;
     }
     double s = 0.0;
@@ -401,7 +403,8 @@ bool ClosestPointOfPiece(const GR_Bezier2d& piece, unsigned depth, const GR_Poin
 
 bool GR_Bezier2d::GetClosestPoint(const GR_Point2d& p, double& bestSq, double& bestT) const
 {
-    return ClosestPointOfPiece(*this, 0, p, bestSq, bestT);
+    unsigned splitsLeft = MaxSplits;
+    return ClosestPointOfPiece(*this, 0, splitsLeft, p, bestSq, bestT);
 }
 
 int GR_Bezier2d::GetCurveCharacteristic() const

@@ -40,6 +40,10 @@ public:
     // resolve (below 2^43) is small by depth 45; the bound only cuts the subdivision of curves where rounding has taken
     // over.
     static constexpr unsigned MaxSplitDepth = 64;
+    // The most halvings one search does in all. Without it a search on a curve far larger than any drawing could
+    // visit up to 2^MaxSplitDepth pieces. A search on curves of drawing size needs a small fraction: one on a curve
+    // 100000 units wide lying on top of itself, the costliest case, halves about 150000 times.
+    static constexpr unsigned MaxSplits = 1u << 20;
 
     // A predicate on candidate gaps. The base accepts every record; fills derive stricter tests. A gap search asks
     // it only for a candidate that would become the new best.
@@ -98,10 +102,10 @@ public:
     GR_Segment2d GetChord() const;
     // Split(0.5) with the split point put on the grid in both halves: the subdivision step of every search.
     void SplitInHalf(GR_Bezier2d& left, GR_Bezier2d& right) const;
-    // One subdivision step of a search that has already halved this curve `depth` times: SplitInHalf when the curve
-    // is large, depth is below MaxSplitDepth and both halves come out smaller than the curve. False otherwise; the
-    // curve then stands for its chord.
-    bool SplitForSearch(unsigned depth, GR_Bezier2d& left, GR_Bezier2d& right) const;
+    // One subdivision step of a search that has already halved this curve `depth` times and may halve splitsLeft
+    // more times: SplitInHalf (counted) when the curve is large, depth is below MaxSplitDepth, splitsLeft is not
+    // zero and both halves come out smaller than the curve. False otherwise; the curve then stands for its chord.
+    bool SplitForSearch(unsigned depth, unsigned& splitsLeft, GR_Bezier2d& left, GR_Bezier2d& right) const;
     // The range parameter of a local parameter s: (1 - s) * m_tFrom + s * m_tTo.
     double MapParameter(double s) const { return (1.0 - s) * m_tFrom + s * m_tTo; }
 

@@ -32,12 +32,13 @@ GR_Box2d SegmentBox(const GR_Segment2d& segment)
     return box;
 }
 
-// A curve as a subdivision sees it: the piece and how many halvings made it. The depth bounds the recursion for
-// curves that rounding keeps large.
+// A curve as a subdivision sees it: the piece, how many halvings made it and the halvings its search may still do.
+// Both bound the recursion on curves far larger than any drawing.
 struct Piece
 {
     const GR_Bezier2d& m_curve;
     unsigned m_depth;
+    unsigned& m_splitsLeft;
 };
 
 // Runs `visit` over the pairs of halves of a and b when either splits: (a1, b1), (a1, b2), (a2, b1), (a2, b2) when
@@ -46,10 +47,10 @@ struct Piece
 template <typename Visit> bool VisitHalves(const Piece& a, const Piece& b, Visit&& visit)
 {
     GR_Bezier2d a1 = MakeHalf(a.m_curve), a2 = MakeHalf(a.m_curve), b1 = MakeHalf(b.m_curve), b2 = MakeHalf(b.m_curve);
-    const bool aSplit = a.m_curve.SplitForSearch(a.m_depth, a1, a2);
-    const bool bSplit = b.m_curve.SplitForSearch(b.m_depth, b1, b2);
-    const Piece pa1{a1, a.m_depth + 1}, pa2{a2, a.m_depth + 1};
-    const Piece pb1{b1, b.m_depth + 1}, pb2{b2, b.m_depth + 1};
+    const bool aSplit = a.m_curve.SplitForSearch(a.m_depth, a.m_splitsLeft, a1, a2);
+    const bool bSplit = b.m_curve.SplitForSearch(b.m_depth, b.m_splitsLeft, b1, b2);
+    const Piece pa1{a1, a.m_depth + 1, a.m_splitsLeft}, pa2{a2, a.m_depth + 1, a.m_splitsLeft};
+    const Piece pb1{b1, b.m_depth + 1, b.m_splitsLeft}, pb2{b2, b.m_depth + 1, b.m_splitsLeft};
     if (aSplit && bSplit) {
         visit(pa1, pb1);
         visit(pa1, pb2);
@@ -214,15 +215,15 @@ int CollectIntersections(const Piece& a, const Piece& b, std::vector<Intersectio
     return count;
 }
 
-int CollectSegmentIntersections(const GR_Bezier2d& curve, unsigned depth, const GR_Segment2d& segment,
-                                std::vector<Intersection>& result)
+int CollectSegmentIntersections(const GR_Bezier2d& curve, unsigned depth, unsigned& splitsLeft,
+                                const GR_Segment2d& segment, std::vector<Intersection>& result)
 {
     if (!SegmentBox(segment).IsIntersecting(curve.GetBox()))
         return 0;
     GR_Bezier2d left = MakeHalf(curve), right = MakeHalf(curve);
-    if (curve.SplitForSearch(depth, left, right)) {
-        const int fromLeft = CollectSegmentIntersections(left, depth + 1, segment, result);
-        return fromLeft + CollectSegmentIntersections(right, depth + 1, segment, result);
+    if (curve.SplitForSearch(depth, splitsLeft, left, right)) {
+        const int fromLeft = CollectSegmentIntersections(left, depth + 1, splitsLeft, segment, result);
+        return fromLeft + CollectSegmentIntersections(right, depth + 1, splitsLeft, segment, result);
     }
     Intersection records[2];
     const int count = curve.GetChord().GetIntersection(segment, records[0], records[1]);
@@ -233,20 +234,21 @@ int CollectSegmentIntersections(const GR_Bezier2d& curve, unsigned depth, const 
     return count;
 }
 
-int CollectSelfIntersections(const GR_Bezier2d& curve, unsigned depth, std::vector<Intersection>& result)
+int CollectSelfIntersections(const GR_Bezier2d& curve, unsigned depth, unsigned& splitsLeft,
+                             std::vector<Intersection>& result)
 {
     if (curve.GetDegree() < 2 || curve.GetCurveCharacteristic() != 4)
         return 0;
     GR_Bezier2d left = MakeHalf(curve), right = MakeHalf(curve);
-    if (!curve.SplitForSearch(depth, left, right))
+    if (!curve.SplitForSearch(depth, splitsLeft, left, right))
         return 0;
     // The halves share the split point; opening the right one there keeps that point from counting as a crossing.
     right.SetStartKind(GR_Constants::Open);
-    if (const int count = CollectSelfIntersections(left, depth + 1, result); count > 0)
+    if (const int count = CollectSelfIntersections(left, depth + 1, splitsLeft, result); count > 0)
         return count;
-    if (const int count = CollectSelfIntersections(right, depth + 1, result); count > 0)
+    if (const int count = CollectSelfIntersections(right, depth + 1, splitsLeft, result); count > 0)
         return count;
-    return CollectIntersections(Piece{left, depth + 1}, Piece{right, depth + 1}, result);
+    return CollectIntersections(Piece{left, depth + 1, splitsLeft}, Piece{right, depth + 1, splitsLeft}, result);
 }
 
 bool AnyIntersection(const Piece& a, const Piece& b)
@@ -263,24 +265,26 @@ bool AnyIntersection(const Piece& a, const Piece& b)
     return a.m_curve.GetChord().IsIntersecting(b.m_curve.GetChord());
 }
 
-bool AnySegmentIntersection(const GR_Bezier2d& curve, unsigned depth, const GR_Segment2d& segment)
+bool AnySegmentIntersection(const GR_Bezier2d& curve, unsigned depth, unsigned& splitsLeft, const GR_Segment2d& segment)
 {
     if (!SegmentBox(segment).IsIntersecting(curve.GetBox()))
         return false;
     GR_Bezier2d left = MakeHalf(curve), right = MakeHalf(curve);
-    if (curve.SplitForSearch(depth, left, right))
-        return AnySegmentIntersection(left, depth + 1, segment) || AnySegmentIntersection(right, depth + 1, segment);
+    if (curve.SplitForSearch(depth, splitsLeft, left, right))
+        return AnySegmentIntersection(left, depth + 1, splitsLeft, segment) ||
+               AnySegmentIntersection(right, depth + 1, splitsLeft, segment);
     return curve.GetChord().IsIntersecting(segment);
 }
 
-int CountDirected(const GR_Bezier2d& curve, unsigned depth, const GR_Segment2d& segment, bool& touched, double& minT)
+int CountDirected(const GR_Bezier2d& curve, unsigned depth, unsigned& splitsLeft, const GR_Segment2d& segment,
+                  bool& touched, double& minT)
 {
     if (!SegmentBox(segment).IsIntersecting(curve.GetBox()))
         return 0;
     GR_Bezier2d left = MakeHalf(curve), right = MakeHalf(curve);
-    if (curve.SplitForSearch(depth, left, right)) {
-        const int fromLeft = CountDirected(left, depth + 1, segment, touched, minT);
-        return fromLeft + CountDirected(right, depth + 1, segment, touched, minT);
+    if (curve.SplitForSearch(depth, splitsLeft, left, right)) {
+        const int fromLeft = CountDirected(left, depth + 1, splitsLeft, segment, touched, minT);
+        return fromLeft + CountDirected(right, depth + 1, splitsLeft, segment, touched, minT);
     }
     GR_Segment2d::IntersectionType crossing;
     if (!segment.GetNonColinearIntersection(curve.GetChord(), crossing))
@@ -299,32 +303,38 @@ int CountDirected(const GR_Bezier2d& curve, unsigned depth, const GR_Segment2d& 
 
 int GR_Bezier2d::GetIntersections(const GR_Bezier2d& other, std::vector<Intersection>& result) const
 {
-    return CollectIntersections(Piece{*this, 0}, Piece{other, 0}, result);
+    unsigned splitsLeft = MaxSplits;
+    return CollectIntersections(Piece{*this, 0, splitsLeft}, Piece{other, 0, splitsLeft}, result);
 }
 
 int GR_Bezier2d::GetIntersections(const GR_Segment2d& segment, std::vector<Intersection>& result) const
 {
-    return CollectSegmentIntersections(*this, 0, segment, result);
+    unsigned splitsLeft = MaxSplits;
+    return CollectSegmentIntersections(*this, 0, splitsLeft, segment, result);
 }
 
 int GR_Bezier2d::GetIntersections(std::vector<Intersection>& result) const
 {
-    return CollectSelfIntersections(*this, 0, result);
+    unsigned splitsLeft = MaxSplits;
+    return CollectSelfIntersections(*this, 0, splitsLeft, result);
 }
 
 bool GR_Bezier2d::IsIntersecting(const GR_Bezier2d& other) const
 {
-    return AnyIntersection(Piece{*this, 0}, Piece{other, 0});
+    unsigned splitsLeft = MaxSplits;
+    return AnyIntersection(Piece{*this, 0, splitsLeft}, Piece{other, 0, splitsLeft});
 }
 
 bool GR_Bezier2d::IsIntersecting(const GR_Segment2d& segment) const
 {
-    return AnySegmentIntersection(*this, 0, segment);
+    unsigned splitsLeft = MaxSplits;
+    return AnySegmentIntersection(*this, 0, splitsLeft, segment);
 }
 
 int GR_Bezier2d::RecursiveCountDirectedIntersections(const GR_Segment2d& segment, bool& touched, double& minT) const
 {
-    return CountDirected(*this, 0, segment, touched, minT);
+    unsigned splitsLeft = MaxSplits;
+    return CountDirected(*this, 0, splitsLeft, segment, touched, minT);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -368,20 +378,24 @@ bool GR_Bezier2d::GetMaxGap(const GR_Bezier2d& other, const Intersection& from, 
 
 bool GR_Bezier2d::GetMinIntersection(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info)
 {
-    return SearchPieces(Piece{a, 0}, Piece{b, 0}, info, SearchDirection::First, false);
+    unsigned splitsLeft = MaxSplits;
+    return SearchPieces(Piece{a, 0, splitsLeft}, Piece{b, 0, splitsLeft}, info, SearchDirection::First, false);
 }
 
 bool GR_Bezier2d::GetMaxIntersection(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info)
 {
-    return SearchPieces(Piece{a, 0}, Piece{b, 0}, info, SearchDirection::Last, false);
+    unsigned splitsLeft = MaxSplits;
+    return SearchPieces(Piece{a, 0, splitsLeft}, Piece{b, 0, splitsLeft}, info, SearchDirection::Last, false);
 }
 
 bool GR_Bezier2d::GetMinGap(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info)
 {
-    return SearchPieces(Piece{a, 0}, Piece{b, 0}, info, SearchDirection::First, true);
+    unsigned splitsLeft = MaxSplits;
+    return SearchPieces(Piece{a, 0, splitsLeft}, Piece{b, 0, splitsLeft}, info, SearchDirection::First, true);
 }
 
 bool GR_Bezier2d::GetMaxGap(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info)
 {
-    return SearchPieces(Piece{a, 0}, Piece{b, 0}, info, SearchDirection::Last, true);
+    unsigned splitsLeft = MaxSplits;
+    return SearchPieces(Piece{a, 0, splitsLeft}, Piece{b, 0, splitsLeft}, info, SearchDirection::Last, true);
 }
