@@ -115,6 +115,17 @@ void GR_Bezier2d::SplitInHalf(GR_Bezier2d& left, GR_Bezier2d& right) const
     left.SetPoint(left.m_degree, middle);
 }
 
+bool GR_Bezier2d::SplitForSearch(unsigned depth, unsigned& splitsLeft, GR_Bezier2d& left, GR_Bezier2d& right) const
+{
+    if (depth >= MaxSplitDepth || splitsLeft == 0 || !IsLarge())
+        return false;
+    --splitsLeft;
+    SplitInHalf(left, right);
+    // Exactly, each half's box is at most 7/8 of the curve's; only rounding at huge coordinates can stop that.
+    const double size = GetSize();
+    return left.GetSize() < size && right.GetSize() < size;
+}
+
 GR_Bezier2d GR_Bezier2d::operator*(const GR_Matrix2x3& m) const
 {
     GR_Bezier2d image(m_degree, GR_Constants::Closed, GR_Constants::Closed);
@@ -155,7 +166,7 @@ void GR_Bezier2d::EvaluateAndRound(double t, GR_Segment2d::PointInfo& info) cons
     // halving point, the directions are those of the pieces on either side of it.
     GR_Bezier2d piece(*this);
     if (m_degree > 1) {
-        while (piece.IsLarge()) {
+        for (unsigned depth = 0; depth < MaxSplitDepth && piece.IsLarge(); ++depth) {
             const double middle = (piece.m_tFrom + piece.m_tTo) * 0.5;
             if (t < middle) {
                 piece.TruncateFrom(0.5);
@@ -189,7 +200,7 @@ GR_Vector2d GR_Bezier2d::GetFromTangent() const
     if (m_degree <= 1)
         return m_points[m_degree] - m_points[0];
     GR_Bezier2d piece(*this);
-    while (piece.IsLarge()) {
+    for (unsigned depth = 0; depth < MaxSplitDepth && piece.IsLarge(); ++depth) {
         piece.TruncateFrom(0.5);
         piece.SetPoint(m_degree, GR_Grid::Snap(piece.m_points[m_degree]));
     }
@@ -201,7 +212,7 @@ GR_Vector2d GR_Bezier2d::GetToTangent() const
     if (m_degree <= 1)
         return m_points[m_degree] - m_points[0];
     GR_Bezier2d piece(*this);
-    while (piece.IsLarge()) {
+    for (unsigned depth = 0; depth < MaxSplitDepth && piece.IsLarge(); ++depth) {
         piece.TruncateTo(0.5);
         piece.SetPoint(0, GR_Grid::Snap(piece.m_points[0]));
     }
@@ -364,25 +375,36 @@ bool GR_Bezier2d::Straighten()
     return true;
 }
 
-bool GR_Bezier2d::GetClosestPoint(const GR_Point2d& p, double& bestSq, double& bestT) const
+namespace {
+
+// GetClosestPoint on a piece that subdivision has already halved `depth` times.
+bool ClosestPointOfPiece(const GR_Bezier2d& piece, unsigned depth, unsigned& splitsLeft, const GR_Point2d& p,
+                         double& bestSq, double& bestT)
 {
-    if (GetBox().GetDistanceSq(p) >= bestSq)
+    if (piece.GetBox().GetDistanceSq(p) >= bestSq)
         return false;
-    if (IsLarge()) {
-        GR_Bezier2d left(m_degree, GR_Constants::Closed, GR_Constants::Closed);
-        GR_Bezier2d right(m_degree, GR_Constants::Closed, GR_Constants::Closed);
-        SplitInHalf(left, right);
-        const bool improvedLeft = left.GetClosestPoint(p, bestSq, bestT);
-        const bool improvedRight = right.GetClosestPoint(p, bestSq, bestT);
+    GR_Bezier2d left(piece.GetDegree(), GR_Constants::Closed, GR_Constants::Closed);
+    GR_Bezier2d right(piece.GetDegree(), GR_Constants::Closed, GR_Constants::Closed);
+    if (piece.SplitForSearch(depth, splitsLeft, left, right)) {
+        const bool improvedLeft = ClosestPointOfPiece(left, depth + 1, splitsLeft, p, bestSq, bestT);
+        const bool improvedRight = ClosestPointOfPiece(right, depth + 1, splitsLeft, p, bestSq, bestT);
         return improvedLeft || improvedRight;
     }
     double s = 0.0;
-    const double distanceSq = GetChord().GetDistanceSq(p, s);
+    const double distanceSq = piece.GetChord().GetDistanceSq(p, s);
     if (bestSq <= distanceSq)
         return false;
     bestSq = distanceSq;
-    bestT = s <= 0.0 ? m_tFrom : (s >= 1.0 ? m_tTo : MapParameter(s));
+    bestT = s <= 0.0 ? piece.GetTFrom() : (s >= 1.0 ? piece.GetTTo() : piece.MapParameter(s));
     return true;
+}
+
+} // namespace
+
+bool GR_Bezier2d::GetClosestPoint(const GR_Point2d& p, double& bestSq, double& bestT) const
+{
+    unsigned splitsLeft = MaxSplits;
+    return ClosestPointOfPiece(*this, 0, splitsLeft, p, bestSq, bestT);
 }
 
 int GR_Bezier2d::GetCurveCharacteristic() const

@@ -18,7 +18,9 @@ class GR_Matrix2x3;
 // - Size. The size of a curve is the perimeter of its control box. A curve of degree 2 or more whose size is at
 //   least 32 model units is large and is subdivided further; a smaller one, or any curve of degree 0 or 1, stands
 //   for its chord from the first to the last control point. (A curve whose size is not finite also stands for its
-//   chord, so that garbage coordinates cannot make a subdivision endless.)
+//   chord, so that garbage coordinates cannot make a subdivision endless.) A search also stops halving a curve after
+//   MaxSplitDepth halvings, or when halving no longer makes the pieces smaller: at coordinates far beyond any
+//   drawing, rounding keeps pieces large for ever, and the recursion must stay bounded.
 // - Grid. Every point created by subdivision is put on the 1/1024 grid (GR_Grid), so that the halves of a curve meet
 //   exactly and repeated computations are reproducible.
 //
@@ -33,6 +35,15 @@ class GR_Bezier2d
 public:
     // The largest size of a curve that stands for its chord.
     static constexpr double LargeSize = 32.0;
+    // The most times a subdivision halves one curve. A piece at depth d spans 2^-d of the curve and its size is at
+    // most 3 * 2^-d times the curve's (up to grid rounding), so any curve whose coordinates the 1/1024 grid can still
+    // resolve (below 2^43) is small by depth 45; the bound only cuts the subdivision of curves where rounding has taken
+    // over.
+    static constexpr unsigned MaxSplitDepth = 64;
+    // The most halvings one search does in all. Without it a search on a curve far larger than any drawing could
+    // visit up to 2^MaxSplitDepth pieces. A search on curves of drawing size needs a small fraction: one on a curve
+    // 100000 units wide lying on top of itself, the costliest case, halves about 150000 times.
+    static constexpr unsigned MaxSplits = 1u << 20;
 
     // A predicate on candidate gaps. The base accepts every record; fills derive stricter tests. A gap search asks
     // it only for a candidate that would become the new best.
@@ -91,6 +102,10 @@ public:
     GR_Segment2d GetChord() const;
     // Split(0.5) with the split point put on the grid in both halves: the subdivision step of every search.
     void SplitInHalf(GR_Bezier2d& left, GR_Bezier2d& right) const;
+    // One subdivision step of a search that has already halved this curve `depth` times and may halve splitsLeft
+    // more times: SplitInHalf (counted) when the curve is large, depth is below MaxSplitDepth, splitsLeft is not
+    // zero and both halves come out smaller than the curve. False otherwise; the curve then stands for its chord.
+    bool SplitForSearch(unsigned depth, unsigned& splitsLeft, GR_Bezier2d& left, GR_Bezier2d& right) const;
     // The range parameter of a local parameter s: (1 - s) * m_tFrom + s * m_tTo.
     double MapParameter(double s) const { return (1.0 - s) * m_tFrom + s * m_tTo; }
 

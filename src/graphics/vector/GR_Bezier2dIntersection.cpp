@@ -32,35 +32,38 @@ GR_Box2d SegmentBox(const GR_Segment2d& segment)
     return box;
 }
 
-// Runs `visit` over the pairs of halves of a and b when either is large: (a1, b1), (a1, b2), (a2, b1), (a2, b2) when
-// both are, the two halves of the large one (left first) otherwise. Every pair is visited, in that order. Returns
-// false when both are small (the caller then works on the chords).
-template <typename Visit> bool VisitHalves(const GR_Bezier2d& a, const GR_Bezier2d& b, Visit&& visit)
+// A curve as a subdivision sees it: the piece, how many halvings made it and the halvings its search may still do.
+// Both bound the recursion on curves far larger than any drawing.
+struct Piece
 {
-    const bool aLarge = a.IsLarge();
-    const bool bLarge = b.IsLarge();
-    if (!aLarge && !bLarge)
-        return false;
-    if (aLarge && bLarge) {
-        GR_Bezier2d a1 = MakeHalf(a), a2 = MakeHalf(a), b1 = MakeHalf(b), b2 = MakeHalf(b);
-        a.SplitInHalf(a1, a2);
-        b.SplitInHalf(b1, b2);
-        visit(a1, b1);
-        visit(a1, b2);
-        visit(a2, b1);
-        visit(a2, b2);
-    } else if (aLarge) {
-        GR_Bezier2d a1 = MakeHalf(a), a2 = MakeHalf(a);
-        a.SplitInHalf(a1, a2);
-        visit(a1, b);
-        visit(a2, b);
-    } else {
-        GR_Bezier2d b1 = MakeHalf(b), b2 = MakeHalf(b);
-        b.SplitInHalf(b1, b2);
-        visit(a, b1);
-        visit(a, b2);
+    const GR_Bezier2d& m_curve;
+    unsigned m_depth;
+    unsigned& m_splitsLeft;
+};
+
+// Runs `visit` over the pairs of halves of a and b when either splits: (a1, b1), (a1, b2), (a2, b1), (a2, b2) when
+// both do, the two halves of the one that does (left first) otherwise. Every pair is visited, in that order. Returns
+// false when neither splits (the caller then works on the chords).
+template <typename Visit> bool VisitHalves(const Piece& a, const Piece& b, Visit&& visit)
+{
+    GR_Bezier2d a1 = MakeHalf(a.m_curve), a2 = MakeHalf(a.m_curve), b1 = MakeHalf(b.m_curve), b2 = MakeHalf(b.m_curve);
+    const bool aSplit = a.m_curve.SplitForSearch(a.m_depth, a.m_splitsLeft, a1, a2);
+    const bool bSplit = b.m_curve.SplitForSearch(b.m_depth, b.m_splitsLeft, b1, b2);
+    const Piece pa1{a1, a.m_depth + 1, a.m_splitsLeft}, pa2{a2, a.m_depth + 1, a.m_splitsLeft};
+    const Piece pb1{b1, b.m_depth + 1, b.m_splitsLeft}, pb2{b2, b.m_depth + 1, b.m_splitsLeft};
+    if (aSplit && bSplit) {
+        visit(pa1, pb1);
+        visit(pa1, pb2);
+        visit(pa2, pb1);
+        visit(pa2, pb2);
+    } else if (aSplit) {
+        visit(pa1, b);
+        visit(pa2, b);
+    } else if (bSplit) {
+        visit(a, pb1);
+        visit(a, pb2);
     }
-    return true;
+    return aSplit || bSplit;
 }
 
 // Which way a search runs along the first curve.
@@ -114,33 +117,33 @@ bool OfferCandidate(const GR_Bezier2d& a, const GR_Bezier2d& b, Intersection can
 
 using Worker = bool (*)(const GR_Bezier2d&, const GR_Bezier2d&, GR_Bezier2d::IntersectionInfo&);
 
-// The body shared by the four recursive workers.
-bool SearchPieces(const GR_Bezier2d& a, const GR_Bezier2d& b, GR_Bezier2d::IntersectionInfo& info,
-                  SearchDirection direction, bool gapSearch, Worker recurse)
+// The recursion shared by the four workers.
+bool SearchPieces(const Piece& a, const Piece& b, GR_Bezier2d::IntersectionInfo& info, SearchDirection direction,
+                  bool gapSearch)
 {
-    if (!IsPieceInWindow(a, info, direction))
+    if (!IsPieceInWindow(a.m_curve, info, direction))
         return false;
-    GR_Box2d box = a.GetBox();
+    GR_Box2d box = a.m_curve.GetBox();
     if (gapSearch)
         box.Inflate(info.m_gapDistance);
-    if (!box.IsIntersecting(b.GetBox()))
+    if (!box.IsIntersecting(b.m_curve.GetBox()))
         return false;
     bool found = false;
     // Earlier halves first, so that a good best found early narrows the window for the rest; later halves are still
     // visited because they can hold a candidate that sorts first at an equal parameter.
-    const bool split = VisitHalves(a, b, [&](const GR_Bezier2d& pa, const GR_Bezier2d& pb) {
-        if (recurse(pa, pb, info))
+    const bool split = VisitHalves(a, b, [&](const Piece& pa, const Piece& pb) {
+        if (SearchPieces(pa, pb, info, direction, gapSearch))
             found = true;
     });
     if (split)
         return found;
     Intersection candidates[2];
-    const GR_Segment2d chordA = a.GetChord();
-    const GR_Segment2d chordB = b.GetChord();
+    const GR_Segment2d chordA = a.m_curve.GetChord();
+    const GR_Segment2d chordB = b.m_curve.GetChord();
     const int count = gapSearch ? chordA.GetGap(chordB, info.m_gapDistanceSq, candidates[0], candidates[1])
                                 : chordA.GetIntersection(chordB, candidates[0], candidates[1]);
     for (int i = 0; i < count; ++i) {
-        if (OfferCandidate(a, b, candidates[i], info, direction, gapSearch))
+        if (OfferCandidate(a.m_curve, b.m_curve, candidates[i], info, direction, gapSearch))
             found = true;
     }
     return found;
@@ -193,6 +196,106 @@ bool RunSearch(const GR_Bezier2d& curve, const GR_Bezier2d& other, const Interse
     return true;
 }
 
+int CollectIntersections(const Piece& a, const Piece& b, std::vector<Intersection>& result)
+{
+    if (!a.m_curve.GetBox().IsIntersecting(b.m_curve.GetBox()))
+        return 0;
+    int count = 0;
+    const bool split =
+        VisitHalves(a, b, [&](const Piece& pa, const Piece& pb) { count += CollectIntersections(pa, pb, result); });
+    if (split)
+        return count;
+    Intersection records[2];
+    count = a.m_curve.GetChord().GetIntersection(b.m_curve.GetChord(), records[0], records[1]);
+    for (int i = 0; i < count; ++i) {
+        records[i].m_first.m_t = a.m_curve.MapParameter(records[i].m_first.m_t);
+        records[i].m_second.m_t = b.m_curve.MapParameter(records[i].m_second.m_t);
+        result.push_back(records[i]);
+    }
+    return count;
+}
+
+int CollectSegmentIntersections(const GR_Bezier2d& curve, unsigned depth, unsigned& splitsLeft,
+                                const GR_Segment2d& segment, std::vector<Intersection>& result)
+{
+    if (!SegmentBox(segment).IsIntersecting(curve.GetBox()))
+        return 0;
+    GR_Bezier2d left = MakeHalf(curve), right = MakeHalf(curve);
+    if (curve.SplitForSearch(depth, splitsLeft, left, right)) {
+        const int fromLeft = CollectSegmentIntersections(left, depth + 1, splitsLeft, segment, result);
+        return fromLeft + CollectSegmentIntersections(right, depth + 1, splitsLeft, segment, result);
+    }
+    Intersection records[2];
+    const int count = curve.GetChord().GetIntersection(segment, records[0], records[1]);
+    for (int i = 0; i < count; ++i) {
+        records[i].m_first.m_t = curve.MapParameter(records[i].m_first.m_t);
+        result.push_back(records[i]);
+    }
+    return count;
+}
+
+int CollectSelfIntersections(const GR_Bezier2d& curve, unsigned depth, unsigned& splitsLeft,
+                             std::vector<Intersection>& result)
+{
+    if (curve.GetDegree() < 2 || curve.GetCurveCharacteristic() != 4)
+        return 0;
+    GR_Bezier2d left = MakeHalf(curve), right = MakeHalf(curve);
+    if (!curve.SplitForSearch(depth, splitsLeft, left, right))
+        return 0;
+    // The halves share the split point; opening the right one there keeps that point from counting as a crossing.
+    right.SetStartKind(GR_Constants::Open);
+    if (const int count = CollectSelfIntersections(left, depth + 1, splitsLeft, result); count > 0)
+        return count;
+    if (const int count = CollectSelfIntersections(right, depth + 1, splitsLeft, result); count > 0)
+        return count;
+    return CollectIntersections(Piece{left, depth + 1, splitsLeft}, Piece{right, depth + 1, splitsLeft}, result);
+}
+
+bool AnyIntersection(const Piece& a, const Piece& b)
+{
+    if (!a.m_curve.GetBox().IsIntersecting(b.m_curve.GetBox()))
+        return false;
+    bool found = false;
+    const bool split = VisitHalves(a, b, [&](const Piece& pa, const Piece& pb) {
+        if (!found)
+            found = AnyIntersection(pa, pb);
+    });
+    if (split)
+        return found;
+    return a.m_curve.GetChord().IsIntersecting(b.m_curve.GetChord());
+}
+
+bool AnySegmentIntersection(const GR_Bezier2d& curve, unsigned depth, unsigned& splitsLeft, const GR_Segment2d& segment)
+{
+    if (!SegmentBox(segment).IsIntersecting(curve.GetBox()))
+        return false;
+    GR_Bezier2d left = MakeHalf(curve), right = MakeHalf(curve);
+    if (curve.SplitForSearch(depth, splitsLeft, left, right))
+        return AnySegmentIntersection(left, depth + 1, splitsLeft, segment) ||
+               AnySegmentIntersection(right, depth + 1, splitsLeft, segment);
+    return curve.GetChord().IsIntersecting(segment);
+}
+
+int CountDirected(const GR_Bezier2d& curve, unsigned depth, unsigned& splitsLeft, const GR_Segment2d& segment,
+                  bool& touched, double& minT)
+{
+    if (!SegmentBox(segment).IsIntersecting(curve.GetBox()))
+        return 0;
+    GR_Bezier2d left = MakeHalf(curve), right = MakeHalf(curve);
+    if (curve.SplitForSearch(depth, splitsLeft, left, right)) {
+        const int fromLeft = CountDirected(left, depth + 1, splitsLeft, segment, touched, minT);
+        return fromLeft + CountDirected(right, depth + 1, splitsLeft, segment, touched, minT);
+    }
+    GR_Segment2d::IntersectionType crossing;
+    if (!segment.GetNonColinearIntersection(curve.GetChord(), crossing))
+        return 0;
+    if (crossing.m_thisAtEnd)
+        touched = true;
+    if (crossing.m_t1 < minT)
+        minT = crossing.m_t1;
+    return crossing.m_kind;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -200,101 +303,38 @@ bool RunSearch(const GR_Bezier2d& curve, const GR_Bezier2d& other, const Interse
 
 int GR_Bezier2d::GetIntersections(const GR_Bezier2d& other, std::vector<Intersection>& result) const
 {
-    if (!GetBox().IsIntersecting(other.GetBox()))
-        return 0;
-    int count = 0;
-    const bool split = VisitHalves(
-        *this, other, [&](const GR_Bezier2d& a, const GR_Bezier2d& b) { count += a.GetIntersections(b, result); });
-    if (split)
-        return count;
-    Intersection records[2];
-    count = GetChord().GetIntersection(other.GetChord(), records[0], records[1]);
-    for (int i = 0; i < count; ++i) {
-        records[i].m_first.m_t = MapParameter(records[i].m_first.m_t);
-        records[i].m_second.m_t = other.MapParameter(records[i].m_second.m_t);
-        result.push_back(records[i]);
-    }
-    return count;
+    unsigned splitsLeft = MaxSplits;
+    return CollectIntersections(Piece{*this, 0, splitsLeft}, Piece{other, 0, splitsLeft}, result);
 }
 
 int GR_Bezier2d::GetIntersections(const GR_Segment2d& segment, std::vector<Intersection>& result) const
 {
-    if (!SegmentBox(segment).IsIntersecting(GetBox()))
-        return 0;
-    if (IsLarge()) {
-        GR_Bezier2d left = MakeHalf(*this), right = MakeHalf(*this);
-        SplitInHalf(left, right);
-        const int fromLeft = left.GetIntersections(segment, result);
-        return fromLeft + right.GetIntersections(segment, result);
-    }
-    Intersection records[2];
-    const int count = GetChord().GetIntersection(segment, records[0], records[1]);
-    for (int i = 0; i < count; ++i) {
-        records[i].m_first.m_t = MapParameter(records[i].m_first.m_t);
-        result.push_back(records[i]);
-    }
-    return count;
+    unsigned splitsLeft = MaxSplits;
+    return CollectSegmentIntersections(*this, 0, splitsLeft, segment, result);
 }
 
 int GR_Bezier2d::GetIntersections(std::vector<Intersection>& result) const
 {
-    if (m_degree < 2 || GetCurveCharacteristic() != 4 || !IsLarge())
-        return 0;
-    GR_Bezier2d left = MakeHalf(*this), right = MakeHalf(*this);
-    SplitInHalf(left, right);
-    // The halves share the split point; opening the right one there keeps that point from counting as a crossing.
-    right.SetStartKind(GR_Constants::Open);
-    if (const int count = left.GetIntersections(result); count > 0)
-        return count;
-    if (const int count = right.GetIntersections(result); count > 0)
-        return count;
-    return left.GetIntersections(right, result);
+    unsigned splitsLeft = MaxSplits;
+    return CollectSelfIntersections(*this, 0, splitsLeft, result);
 }
 
 bool GR_Bezier2d::IsIntersecting(const GR_Bezier2d& other) const
 {
-    if (!GetBox().IsIntersecting(other.GetBox()))
-        return false;
-    bool found = false;
-    const bool split = VisitHalves(*this, other, [&](const GR_Bezier2d& a, const GR_Bezier2d& b) {
-        if (!found)
-            found = a.IsIntersecting(b);
-    });
-    if (split)
-        return found;
-    return GetChord().IsIntersecting(other.GetChord());
+    unsigned splitsLeft = MaxSplits;
+    return AnyIntersection(Piece{*this, 0, splitsLeft}, Piece{other, 0, splitsLeft});
 }
 
 bool GR_Bezier2d::IsIntersecting(const GR_Segment2d& segment) const
 {
-    if (!SegmentBox(segment).IsIntersecting(GetBox()))
-        return false;
-    if (IsLarge()) {
-        GR_Bezier2d left = MakeHalf(*this), right = MakeHalf(*this);
-        SplitInHalf(left, right);
-        return left.IsIntersecting(segment) || right.IsIntersecting(segment);
-    }
-    return GetChord().IsIntersecting(segment);
+    unsigned splitsLeft = MaxSplits;
+    return AnySegmentIntersection(*this, 0, splitsLeft, segment);
 }
 
 int GR_Bezier2d::RecursiveCountDirectedIntersections(const GR_Segment2d& segment, bool& touched, double& minT) const
 {
-    if (!SegmentBox(segment).IsIntersecting(GetBox()))
-        return 0;
-    if (IsLarge()) {
-        GR_Bezier2d left = MakeHalf(*this), right = MakeHalf(*this);
-        SplitInHalf(left, right);
-        const int fromLeft = left.RecursiveCountDirectedIntersections(segment, touched, minT);
-        return fromLeft + right.RecursiveCountDirectedIntersections(segment, touched, minT);
-    }
-    GR_Segment2d::IntersectionType crossing;
-    if (!segment.GetNonColinearIntersection(GetChord(), crossing))
-        return 0;
-    if (crossing.m_thisAtEnd)
-        touched = true;
-    if (crossing.m_t1 < minT)
-        minT = crossing.m_t1;
-    return crossing.m_kind;
+    unsigned splitsLeft = MaxSplits;
+    return CountDirected(*this, 0, splitsLeft, segment, touched, minT);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -334,32 +374,28 @@ bool GR_Bezier2d::GetMaxGap(const GR_Bezier2d& other, const Intersection& from, 
         [](const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info) { return GetMaxGap(a, b, info); });
 }
 
+// The workers start a subdivision of their own: the pieces they are given count as unsplit curves.
+
 bool GR_Bezier2d::GetMinIntersection(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info)
 {
-    return SearchPieces(a, b, info, SearchDirection::First, false,
-                        [](const GR_Bezier2d& pa, const GR_Bezier2d& pb, IntersectionInfo& i) {
-                            return GetMinIntersection(pa, pb, i);
-                        });
+    unsigned splitsLeft = MaxSplits;
+    return SearchPieces(Piece{a, 0, splitsLeft}, Piece{b, 0, splitsLeft}, info, SearchDirection::First, false);
 }
 
 bool GR_Bezier2d::GetMaxIntersection(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info)
 {
-    return SearchPieces(a, b, info, SearchDirection::Last, false,
-                        [](const GR_Bezier2d& pa, const GR_Bezier2d& pb, IntersectionInfo& i) {
-                            return GetMaxIntersection(pa, pb, i);
-                        });
+    unsigned splitsLeft = MaxSplits;
+    return SearchPieces(Piece{a, 0, splitsLeft}, Piece{b, 0, splitsLeft}, info, SearchDirection::Last, false);
 }
 
 bool GR_Bezier2d::GetMinGap(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info)
 {
-    return SearchPieces(
-        a, b, info, SearchDirection::First, true,
-        [](const GR_Bezier2d& pa, const GR_Bezier2d& pb, IntersectionInfo& i) { return GetMinGap(pa, pb, i); });
+    unsigned splitsLeft = MaxSplits;
+    return SearchPieces(Piece{a, 0, splitsLeft}, Piece{b, 0, splitsLeft}, info, SearchDirection::First, true);
 }
 
 bool GR_Bezier2d::GetMaxGap(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info)
 {
-    return SearchPieces(
-        a, b, info, SearchDirection::Last, true,
-        [](const GR_Bezier2d& pa, const GR_Bezier2d& pb, IntersectionInfo& i) { return GetMaxGap(pa, pb, i); });
+    unsigned splitsLeft = MaxSplits;
+    return SearchPieces(Piece{a, 0, splitsLeft}, Piece{b, 0, splitsLeft}, info, SearchDirection::Last, true);
 }
