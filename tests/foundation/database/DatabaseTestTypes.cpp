@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -169,4 +170,19 @@ SaveOutcome SaveLikeTheDocument(PL_FileSpec const& folder, TestProject& project)
     outcome.succeeded = stored && committed && errorLog->IsEmpty();
     outcome.messages = errorLog->GetMessages();
     return outcome;
+}
+
+ShowVersions SaveBothVersionsOfShow(PL_FileSpec const& folder)
+{
+    ShowVersions versions;
+    TestProject first = FirstVersionOfShow();
+    if (!SaveLikeTheDocument(folder, first).succeeded)
+        throw std::runtime_error("the first version of the show could not be saved");
+    versions.first = ReadFolder(folder);
+    TestProject second = SecondVersionOfShow();
+    if (!SaveLikeTheDocument(folder, second).succeeded)
+        throw std::runtime_error("the second version of the show could not be saved");
+    versions.second = ReadFolder(folder);
+    WriteFolder(folder, versions.first);
+    return versions;
 }

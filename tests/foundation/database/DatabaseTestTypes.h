@@ -121,3 +121,12 @@ struct SaveOutcome
     std::vector<UT_String> messages;
 };
 SaveOutcome SaveLikeTheDocument(PL_FileSpec const& folder, TestProject& project);
+
+// Saves both versions of the show into the folder, keeps the bytes of each, and leaves the folder holding the
+// first: where every safe-save test starts. Throws std::runtime_error when a save fails.
+struct ShowVersions
+{
+    FolderContent first;
+    FolderContent second;
+};
+ShowVersions SaveBothVersionsOfShow(PL_FileSpec const& folder);

@@ -16,6 +16,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -28,14 +29,10 @@ protected:
         RegisterDatabaseTestTypes();
         ASSERT_TRUE(m_dir.isValid());
         m_folder = PL_FileSpec(m_dir.filePath("Show").toUtf8().constData());
-        TestProject first = FirstVersionOfShow();
-        ASSERT_TRUE(SaveLikeTheDocument(m_folder, first).succeeded);
-        m_firstContent = ReadFolder(m_folder);
-        TestProject second = SecondVersionOfShow();
-        ASSERT_TRUE(SaveLikeTheDocument(m_folder, second).succeeded);
-        m_secondContent = ReadFolder(m_folder);
+        ShowVersions versions = SaveBothVersionsOfShow(m_folder);
+        m_firstContent = std::move(versions.first);
+        m_secondContent = std::move(versions.second);
         ASSERT_NE(m_firstContent, m_secondContent);
-        WriteFolder(m_folder, m_firstContent);
     }
 
     PL_FileSpec ProjectFile() const { return PL_FileSpec(m_folder.GetFilePath() + UT_String(u"/Show")); }

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -30,13 +31,9 @@ protected:
         RegisterDatabaseTestTypes();
         ASSERT_TRUE(m_dir.isValid());
         m_folder = PL_FileSpec(m_dir.filePath("Show").toUtf8().constData());
-        TestProject first = FirstVersionOfShow();
-        ASSERT_TRUE(SaveLikeTheDocument(m_folder, first).succeeded);
-        m_firstContent = ReadFolder(m_folder);
-        TestProject second = SecondVersionOfShow();
-        ASSERT_TRUE(SaveLikeTheDocument(m_folder, second).succeeded);
-        m_secondContent = ReadFolder(m_folder);
-        WriteFolder(m_folder, m_firstContent);
+        ShowVersions versions = SaveBothVersionsOfShow(m_folder);
+        m_firstContent = std::move(versions.first);
+        m_secondContent = std::move(versions.second);
     }
 
     // How many calls of the kind a save of the second version makes when nothing fails.
