@@ -1,3 +1,4 @@
+#include "document/RegisterDocumentTypes.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "graphics/RegisterGraphicsTypes.h"
 #include "uikit/RegisterUikitTypes.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     RegisterFoundationTypes();
     RegisterGraphicsTypes();
+    RegisterDocumentTypes();
     RegisterUikitTypes();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,7 @@
+#include "document/RegisterDocumentTypes.h"
+
+#include "foundation/persist/CPersistentType.h"
+
+void RegisterDocumentTypes()
+{
+}
