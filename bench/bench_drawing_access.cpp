@@ -9,6 +9,7 @@
 // A second pair of runs inserts a short stroke that crosses one upright only, to show what the size of the layer
 // costs a bracket by itself.
 
+#include "graphics/context/CGraphicOps.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_Layer.h"
@@ -16,7 +17,6 @@
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
-#include "graphics/vector/CGraphicOps.h"
 
 #include <CGAL/Arr_segment_traits_2.h>
 #include <CGAL/Arrangement_2.h>

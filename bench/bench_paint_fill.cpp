@@ -1,6 +1,7 @@
 // A paint-bucket click must answer at interactive speed: the time from the click to the filled contour, on drawings
 // of rooms whose walls leave small gaps for the gap closing to bridge.
 
+#include "graphics/context/GR_LineStyle.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_Layer.h"
@@ -8,7 +9,6 @@
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/fill/GR_Paint.h"
-#include "graphics/vector/GR_LineStyle.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,10 +6,10 @@
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/CPersistentType.h"
 #include "foundation/persist/DB_FileIO.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/persist/DB_TypeIds.h"
 #include "foundation/shared/UT_ShareBase.h"
 #include "foundation/shared/UT_SharedPtr.h"
-#include "foundation/streams/DB_MemFile.h"
 
 #include <QDir>
 #include <benchmark/benchmark.h>

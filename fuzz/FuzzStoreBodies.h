@@ -5,8 +5,8 @@
 // DB_Exception is a clean refusal of the bytes; anything else escapes to the fuzzer.
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_Exception.h"
-#include "foundation/streams/DB_MemFile.h"
 #include "graphics/RegisterGraphicsTypes.h"
 
 #include <cstddef>

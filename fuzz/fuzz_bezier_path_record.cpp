@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the path record reader: it must refuse them with DB_Exception or read a path whose
 // curves all have degree 1 to 3, and what it reads must write back to the bytes it consumed.
 #include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_Exception.h"
-#include "foundation/streams/DB_MemFile.h"
 #include "graphics/vector/GR_BezierPath2d.h"
 
 #include <algorithm>

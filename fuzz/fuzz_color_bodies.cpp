@@ -5,10 +5,10 @@
 #include "FuzzStoreBodies.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "graphics/bitmap/BM_PixelMap.h"
-#include "graphics/bitmap/BM_QDTBitmap.h"
 #include "graphics/bitmap/BM_Util.h"
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_Texture.h"
+#include "graphics/imagefile/BM_QDTBitmap.h"
 
 #include <cstddef>
 #include <cstdint>

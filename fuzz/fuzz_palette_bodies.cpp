@@ -4,8 +4,8 @@
 // copying, adding and removing styles, finding colours by id, storing again and deleting.
 #include "FuzzStoreBodies.h"
 #include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_Exception.h"
-#include "foundation/streams/DB_MemFile.h"
 #include "graphics/color/CM_BaseColorObj.h"
 #include "graphics/color/CM_Palette.h"
 #include "graphics/color/CM_PaletteList.h"

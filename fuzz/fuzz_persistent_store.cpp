@@ -7,12 +7,12 @@
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/CPersistentType.h"
 #include "foundation/persist/DB_FileIO.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/persist/DB_TypeIds.h"
 #include "foundation/shared/UT_ShareBase.h"
 #include "foundation/shared/UT_SharedPtr.h"
 #include "foundation/streams/DB_BufferFile.h"
 #include "foundation/streams/DB_Exception.h"
-#include "foundation/streams/DB_MemFile.h"
 
 #include <cstddef>
 #include <cstdint>

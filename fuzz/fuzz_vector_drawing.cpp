@@ -7,17 +7,17 @@
 // the text tree is read too.
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_Exception.h"
-#include "foundation/streams/DB_MemFile.h"
 #include "graphics/RegisterGraphicsTypes.h"
 #include "graphics/color/CM_Color.h"
+#include "graphics/color/GR_PaletteListAccess.h"
+#include "graphics/context/GR_TextLayerFactory.h"
+#include "graphics/context/GR_TextLayerInterface.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
-#include "graphics/drawing/GR_PaletteListAccess.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
-#include "graphics/vector/GR_TextLayerFactory.h"
-#include "graphics/vector/GR_TextLayerInterface.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "foundation/RegisterFoundationTypes.h"
 
 #include "foundation/persist/CPersistentType.h"
-#include "foundation/streams/DB_MemFile.h"
+#include "foundation/persist/DB_MemFile.h"
 
 void RegisterFoundationTypes()
 {

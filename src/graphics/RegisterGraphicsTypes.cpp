@@ -1,18 +1,18 @@
 #include "graphics/RegisterGraphicsTypes.h"
 
 #include "foundation/persist/CPersistentType.h"
-#include "graphics/bitmap/BM_QDTBitmap.h"
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_Palette.h"
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/color/CM_RecoverColors.h"
 #include "graphics/color/CM_ShareTextureData.h"
 #include "graphics/color/CM_Texture.h"
+#include "graphics/context/CPenStyle.h"
+#include "graphics/context/CPenStyleList.h"
+#include "graphics/context/GR_Color.h"
 #include "graphics/drawing/GR_BitmapDrawingObj.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
-#include "graphics/vector/CPenStyle.h"
-#include "graphics/vector/CPenStyleList.h"
-#include "graphics/vector/GR_Color.h"
+#include "graphics/imagefile/BM_QDTBitmap.h"
 
 void RegisterGraphicsTypes()
 {

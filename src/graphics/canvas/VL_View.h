@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/canvas/VS_Matrix.h"
+#include "graphics/vector/VS_Matrix.h"
 
 class CGraphicOps;
 

@@ -2,7 +2,7 @@
 
 #include "graphics/canvas/VS_CanvasObjBuilder.h"
 #include "graphics/canvas/VS_RGBA.h"
-#include "graphics/canvas/VS_Vector.h"
+#include "graphics/vector/VS_Vector.h"
 
 #include <cstdint>
 

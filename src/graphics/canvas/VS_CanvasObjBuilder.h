@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/canvas/VS_Matrix.h"
+#include "graphics/vector/VS_Matrix.h"
 
 // The half of the canvas interface through which drawing code emits state and geometry. Each public operation
 // reaches the matching implementation slot of the back end; a recorder of canvas objects may stand in between and

@@ -9,7 +9,7 @@
 #include "graphics/color/CM_ColorRecoveryInfo.h"
 #include "graphics/color/CM_PaletteListData.h"
 #include "graphics/color/CM_PaletteListObserverInterface.h"
-#include "graphics/drawing/GR_PaletteListAccess.h"
+#include "graphics/color/GR_PaletteListAccess.h"
 
 #include <array>
 #include <cstddef>

@@ -4,8 +4,8 @@
 #include "foundation/shared/UT_ShareBase.h"
 #include "graphics/bitmap/BM_PixelBgra32.h"
 #include "graphics/bitmap/BM_PixelMap.h"
-#include "graphics/bitmap/BM_QDTBitmap.h"
 #include "graphics/canvas/VS_CanvasObjId.h"
+#include "graphics/imagefile/BM_QDTBitmap.h"
 #include "graphics/platform/PL_Bitmap.h"
 
 #include <optional>

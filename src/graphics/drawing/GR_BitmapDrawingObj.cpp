@@ -1,10 +1,10 @@
 #include "graphics/drawing/GR_BitmapDrawingObj.h"
 
 #include "foundation/persist/CPersistentStore.h"
-#include "graphics/bitmap/BM_QDTBitmap.h"
-#include "graphics/vector/CGraphicOps.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_RendererAdaptor.h"
+#include "graphics/imagefile/BM_QDTBitmap.h"
 #include "graphics/vector/GR_BezierPath2d.h"
-#include "graphics/vector/GR_RendererAdaptor.h"
 #include "graphics/vector/GR_Segment2d.h"
 
 #include <cstdint>

@@ -1,12 +1,12 @@
 #include "graphics/drawing/GR_Contour.h"
 
 #include "graphics/color/CM_BaseColorObj.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_Color.h"
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_CreationSerial.h"
 #include "graphics/drawing/GR_VectorStroke.h"
-#include "graphics/vector/CGraphicOps.h"
 #include "graphics/vector/GR_BezierPath2d.h"
-#include "graphics/vector/GR_Color.h"
 #include "graphics/vector/GR_Grid.h"
 
 namespace {

@@ -3,6 +3,8 @@
 #include "graphics/drawing/GR_DrawingAccess.h"
 
 #include "foundation/tree/UT_Node.h"
+#include "graphics/context/GR_TextLayerFactory.h"
+#include "graphics/context/GR_TextLayerInterface.h"
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_GeometricHashTable.h"
@@ -12,8 +14,6 @@
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_Utilities.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
-#include "graphics/vector/GR_TextLayerFactory.h"
-#include "graphics/vector/GR_TextLayerInterface.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -2,13 +2,13 @@
 
 #include "foundation/shared/UT_SharedPtr.h"
 #include "foundation/tree/UT_NodePosition.h"
+#include "graphics/context/GR_Color.h"
+#include "graphics/context/GR_LineStyle.h"
 #include "graphics/drawing/GR_DrawingObjModif.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_StrokeAccess.h"
 #include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/drawing/GR_VectorStroke.h"
-#include "graphics/vector/GR_Color.h"
-#include "graphics/vector/GR_LineStyle.h"
 #include "graphics/vector/GR_Point2d.h"
 
 #include <cstdint>

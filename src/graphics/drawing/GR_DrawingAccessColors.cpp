@@ -6,11 +6,11 @@
 
 #include "graphics/color/CM_BaseColorObj.h"
 #include "graphics/color/CM_Color.h"
+#include "graphics/context/CGraphicOps.h"
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_GeometricHashTable.h"
 #include "graphics/drawing/GR_LayerNode.h"
-#include "graphics/vector/CGraphicOps.h"
 
 #include <map>
 

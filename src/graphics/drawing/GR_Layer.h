@@ -3,6 +3,7 @@
 #include "foundation/shared/UT_List.h"
 #include "graphics/canvas/VS_CanvasObjId.h"
 #include "graphics/color/CM_ColorId_t.h"
+#include "graphics/context/GR_LayerType.h"
 #include "graphics/drawing/GR_Joint.h"
 #include "graphics/vector/GR_Box2d.h"
 #include "graphics/vector/GR_Point2d.h"
@@ -32,23 +33,8 @@ class GR_VectorStroke;
 class GR_Layer
 {
 public:
-    // Which tool or import made the layer. A tag only: nothing here behaves differently by type; it is stored and
-    // passed on to layers made from the layer. Values not listed are kept as given.
-    enum LayerType : int32_t
-    {
-        GeneralLayer = 0,
-        PaintFillLayer = 1,
-        PencilLayer = 2,
-        PenLayer = 3,
-        RectangleLayer = 4,
-        EllipseLayer = 5,
-        LineLayer = 6,
-        StrokeToolLayer = 7,
-        GapClosingLayer = 8,
-        CenterLineLayer = 9,
-        IllustratorLayer = 101,
-        VectorizedLayer = 102,
-    };
+    using LayerType = GR_LayerType;
+    using enum GR_LayerType;
 
     // A sweep event of the nesting step: a contour passing the sweep line, or (null contour) a component whose
     // inner box has been passed.

@@ -1,12 +1,12 @@
 // The lazily built topology of a layer: contours, components, their nesting and order.
 
 #include "graphics/color/CM_BaseColorObj.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_Color.h"
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorStroke.h"
-#include "graphics/vector/CGraphicOps.h"
-#include "graphics/vector/GR_Color.h"
 
 #include <map>
 #include <set>

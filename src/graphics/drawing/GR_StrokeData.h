@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/shared/UT_SharedPtr.h"
+#include "graphics/context/GR_Color.h"
+#include "graphics/context/GR_LineStyle.h"
 #include "graphics/vector/GR_BezierPath2d.h"
-#include "graphics/vector/GR_Color.h"
-#include "graphics/vector/GR_LineStyle.h"
 
 // The description of a stroke that callers build and hand to a layer or to the editing interface: the geometry, a
 // colour for each side (null for none), the line style and the two cut flags. A plain value; copies share the

@@ -1,6 +1,6 @@
 #include "graphics/drawing/GR_TextNode.h"
 
-#include "graphics/vector/GR_TextLayerInterface.h"
+#include "graphics/context/GR_TextLayerInterface.h"
 
 GR_TextNode::GR_TextNode(GR_TextLayerInterface* textLayer)
 {

@@ -1,5 +1,9 @@
 // Drawing-wide queries of a vector drawing: box, hit test, colour use and coherence, drawing.
 
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_Color.h"
+#include "graphics/context/GR_RendererAdaptor.h"
+#include "graphics/context/GR_TextLayerInterface.h"
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_Layer.h"
@@ -8,10 +12,6 @@
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
-#include "graphics/vector/CGraphicOps.h"
-#include "graphics/vector/GR_Color.h"
-#include "graphics/vector/GR_RendererAdaptor.h"
-#include "graphics/vector/GR_TextLayerInterface.h"
 
 namespace {
 

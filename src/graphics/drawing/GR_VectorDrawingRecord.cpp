@@ -9,18 +9,18 @@
 #include "foundation/tree/UT_Node.h"
 #include "foundation/tree/UT_NodePosition.h"
 #include "graphics/color/CM_BaseColorObj.h"
+#include "graphics/color/GR_PaletteListAccess.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_TextLayerFactory.h"
+#include "graphics/context/GR_TextLayerInterface.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
-#include "graphics/drawing/GR_PaletteListAccess.h"
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
-#include "graphics/vector/CGraphicOps.h"
-#include "graphics/vector/GR_TextLayerFactory.h"
-#include "graphics/vector/GR_TextLayerInterface.h"
 
 #include <cmath>
 #include <memory>

@@ -2,11 +2,11 @@
 
 #include "foundation/shared/UT_List.h"
 #include "foundation/shared/UT_SharedPtr.h"
+#include "graphics/context/GR_Color.h"
+#include "graphics/context/GR_LineStyle.h"
 #include "graphics/drawing/GR_StrokeAccess.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/vector/GR_Box2d.h"
-#include "graphics/vector/GR_Color.h"
-#include "graphics/vector/GR_LineStyle.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/shared/UT_SharedPtr.h"
-#include "graphics/canvas/GR_GraphicOpsColorTransform.h"
 #include "graphics/color/CM_ColorId_t.h"
-#include "graphics/vector/GR_Color.h"
+#include "graphics/context/GR_Color.h"
+#include "graphics/context/GR_GraphicOpsColorTransform.h"
 
 #include <map>
 #include <vector>

@@ -2,6 +2,8 @@
 // smoothing them, all through the editing interface.
 #include "graphics/fill/GR_CenterLineExtractor.h"
 
+#include "graphics/context/GR_Color.h"
+#include "graphics/context/GR_LineStyle.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_Layer.h"
@@ -10,8 +12,6 @@
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/fill/GR_CMUTriangulateIOWrapper.h"
-#include "graphics/vector/GR_Color.h"
-#include "graphics/vector/GR_LineStyle.h"
 
 #include <memory>
 #include <stdexcept>

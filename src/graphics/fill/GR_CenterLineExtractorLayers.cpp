@@ -1,13 +1,13 @@
 // Centre lines of the filled shapes of a layer, as the stroke data they are made of.
 #include "graphics/fill/GR_CenterLineExtractor.h"
 
+#include "graphics/context/GR_Color.h"
+#include "graphics/context/GR_LineStyle.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/fill/GR_CMUTriangulateIOWrapper.h"
-#include "graphics/vector/GR_Color.h"
-#include "graphics/vector/GR_LineStyle.h"
 
 GR_CenterLineExtractor::ColorLookup GR_CenterLineExtractor::LayerColors(const GR_Layer* layer)
 {

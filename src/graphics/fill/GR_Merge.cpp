@@ -1,10 +1,10 @@
 #include "graphics/fill/GR_Merge.h"
 
+#include "graphics/context/CGraphicOps.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
-#include "graphics/vector/CGraphicOps.h"
 #include "graphics/vector/GR_Box2d.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
 #include "graphics/fill/GR_Paint.h"
 
 #include "foundation/tree/UT_NodePosition.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_LineStyle.h"
 #include "graphics/drawing/GR_GeometricHashTable.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
-#include "graphics/vector/CGraphicOps.h"
 #include "graphics/vector/GR_Grid.h"
-#include "graphics/vector/GR_LineStyle.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,8 @@
 // and the paint contour.
 
 #include "foundation/shared/UT_SharedPtr.h"
+#include "graphics/context/GR_Color.h"
+#include "graphics/context/GR_LineStyle.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_GeometricHashTable.h"
@@ -11,8 +13,6 @@
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/fill/GR_Paint.h"
-#include "graphics/vector/GR_Color.h"
-#include "graphics/vector/GR_LineStyle.h"
 
 #include <algorithm>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/units/UT_Point.h"
-#include "graphics/canvas/VS_Matrix.h"
 #include "graphics/vector/GR_IntegerCoord.h"
+#include "graphics/vector/VS_Matrix.h"
 
 bool GR_Vector2d::VectorLessSignedAngle::operator()(const GR_Vector2d& u, const GR_Vector2d& v) const
 {

@@ -1,8 +1,8 @@
 #include "foundation/commands/AS_DopeSheetId.h"
 
 #include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_Exception.h"
-#include "foundation/streams/DB_MemFile.h"
 #include "foundation/strings/UT_String.h"
 
 #include <gtest/gtest.h>

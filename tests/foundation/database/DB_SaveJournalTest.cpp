@@ -5,8 +5,8 @@
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_Exception.h"
-#include "foundation/streams/DB_MemFile.h"
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
 

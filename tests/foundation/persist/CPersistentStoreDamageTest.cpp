@@ -4,9 +4,9 @@
 
 #include "PersistTestBytes.h"
 #include "PersistTestTypes.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/persist/DB_RegisterObjList.h"
 #include "foundation/streams/DB_Exception.h"
-#include "foundation/streams/DB_MemFile.h"
 
 #include <gtest/gtest.h>
 

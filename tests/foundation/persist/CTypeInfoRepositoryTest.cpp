@@ -4,8 +4,8 @@
 #include "PersistTestTypes.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/CPersistentType.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_Exception.h"
-#include "foundation/streams/DB_MemFile.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "PersistTestTypes.h"
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_Exception.h"
 #include "foundation/streams/DB_File.h"
-#include "foundation/streams/DB_MemFile.h"
 #include "foundation/strings/UT_LoadString.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/streams/DB_MemFile.h"
+#include "foundation/persist/DB_MemFile.h"
 
 #include <cstdint>
 #include <initializer_list>

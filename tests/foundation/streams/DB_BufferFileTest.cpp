@@ -1,7 +1,7 @@
 #include "foundation/streams/DB_BufferFile.h"
 
+#include "foundation/persist/DB_SharedFile.h"
 #include "foundation/streams/DB_Exception.h"
-#include "foundation/streams/DB_SharedFile.h"
 
 #include <gtest/gtest.h>
 

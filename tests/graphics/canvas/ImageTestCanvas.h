@@ -1,8 +1,8 @@
 #pragma once
 
 #include "graphics/canvas/VS_Canvas.h"
-#include "graphics/canvas/VS_Matrix.h"
 #include "graphics/canvas/VS_RGBA.h"
+#include "graphics/vector/VS_Matrix.h"
 
 #include <QImage>
 

@@ -4,7 +4,7 @@
 #include "PaletteDocumentDouble.h"
 #include "foundation/streams/DB_Exception.h"
 #include "graphics/color/CM_Palette.h"
-#include "graphics/vector/CGraphicOps.h"
+#include "graphics/context/CGraphicOps.h"
 
 #include <gtest/gtest.h>
 

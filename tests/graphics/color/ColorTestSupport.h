@@ -5,7 +5,7 @@
 
 #include "foundation/persist/CPersistentObjBase.h"
 #include "foundation/persist/CPersistentStore.h"
-#include "foundation/streams/DB_MemFile.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "graphics/bitmap/BM_Bitmap.h"
 #include "graphics/canvas/VS_CanvasObjManager.h"
 #include "graphics/canvas/VS_Framework.h"

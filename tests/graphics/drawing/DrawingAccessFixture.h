@@ -5,13 +5,13 @@
 #include "../vector/PaletteTestSupport.h"
 
 #include "foundation/tree/UT_Node.h"
+#include "graphics/context/CGraphicOps.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
-#include "graphics/vector/CGraphicOps.h"
 
 #include <gtest/gtest.h>
 

@@ -4,18 +4,18 @@
 // palette list stand-in reached through the store's palette pointer.
 
 #include "foundation/persist/CPersistentStore.h"
-#include "foundation/streams/DB_MemFile.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/tree/UT_Node.h"
 #include "foundation/tree/UT_NodePosition.h"
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_GradientData.h"
+#include "graphics/color/GR_PaletteListAccess.h"
+#include "graphics/context/GR_Color.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
-#include "graphics/drawing/GR_PaletteListAccess.h"
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
-#include "graphics/vector/GR_Color.h"
 
 #include <algorithm>
 #include <cstdint>

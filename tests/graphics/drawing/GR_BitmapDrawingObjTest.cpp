@@ -2,14 +2,14 @@
 
 #include "../color/ColorTestSupport.h"
 #include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_Exception.h"
-#include "foundation/streams/DB_MemFile.h"
 #include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/bitmap/BM_PixelTypes.h"
-#include "graphics/bitmap/BM_QDTBitmap.h"
-#include "graphics/vector/CGraphicOps.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_RendererAdaptor.h"
+#include "graphics/imagefile/BM_QDTBitmap.h"
 #include "graphics/vector/GR_BezierPath2d.h"
-#include "graphics/vector/GR_RendererAdaptor.h"
 
 #include <gtest/gtest.h>
 

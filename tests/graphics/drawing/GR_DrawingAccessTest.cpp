@@ -1,10 +1,10 @@
 #include "DrawingAccessFixture.h"
 
+#include "graphics/context/GR_TextLayerFactory.h"
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_TextNode.h"
-#include "graphics/vector/GR_TextLayerFactory.h"
 
-#include "../vector/FakeTextLayer.h"
+#include "../context/FakeTextLayer.h"
 
 #include <stdexcept>
 

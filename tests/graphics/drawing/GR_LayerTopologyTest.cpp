@@ -2,12 +2,12 @@
 #include "../support/DrawingTestSupport.h"
 #include "../vector/PaletteTestSupport.h"
 
+#include "graphics/context/CGraphicOps.h"
 #include "graphics/drawing/GR_BezierAccess.h"
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorStroke.h"
-#include "graphics/vector/CGraphicOps.h"
 #include "graphics/vector/GR_Grid.h"
 
 #include <gtest/gtest.h>

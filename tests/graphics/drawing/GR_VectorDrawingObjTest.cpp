@@ -2,15 +2,15 @@
 #include "../support/DrawingTestSupport.h"
 
 #include "foundation/tree/UT_Node.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_RendererAdaptor.h"
+#include "graphics/context/GR_TextLayerInterface.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
-#include "graphics/vector/CGraphicOps.h"
-#include "graphics/vector/GR_RendererAdaptor.h"
-#include "graphics/vector/GR_TextLayerInterface.h"
 
 #include <gtest/gtest.h>
 

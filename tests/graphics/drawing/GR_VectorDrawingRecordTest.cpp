@@ -1,15 +1,15 @@
 #include "graphics/drawing/GR_VectorDrawingRecord.h"
 
+#include "../context/FakeTextLayer.h"
 #include "../support/DrawingInvariants.h"
-#include "../vector/FakeTextLayer.h"
 #include "DrawingRecordTestSupport.h"
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/streams/DB_Exception.h"
 #include "graphics/color/CM_Palette.h"
 #include "graphics/color/CM_PaletteList.h"
+#include "graphics/context/GR_TextLayerFactory.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_TextNode.h"
-#include "graphics/vector/GR_TextLayerFactory.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,6 +3,7 @@
 #include "../support/DrawingTestSupport.h"
 #include "CenterLineTestSupport.h"
 
+#include "graphics/context/GR_LineStyle.h"
 #include "graphics/drawing/GR_ChangeListener.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_Layer.h"
@@ -12,7 +13,6 @@
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/fill/GR_CenterLineExtractor.h"
 #include "graphics/vector/GR_Grid.h"
-#include "graphics/vector/GR_LineStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "../support/DrawingTestSupport.h"
 #include "CenterLineTestSupport.h"
 
+#include "graphics/context/GR_LineStyle.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_StrokeData.h"
@@ -9,7 +10,6 @@
 #include "graphics/fill/GR_CMUTriangulateIOWrapper.h"
 #include "graphics/fill/GR_CenterLineExtractor.h"
 #include "graphics/vector/GR_Grid.h"
-#include "graphics/vector/GR_LineStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "../drawing/DrawingRecordTestSupport.h"
 #include "../support/DrawingInvariants.h"
-#include "graphics/vector/CGraphicOps.h"
+#include "graphics/context/CGraphicOps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "../support/DrawingInvariants.h"
 #include "PaintTestSupport.h"
 
-#include "graphics/canvas/VS_Matrix.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_Color.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/fill/GR_Paint.h"
-#include "graphics/vector/CGraphicOps.h"
-#include "graphics/vector/GR_Color.h"
+#include "graphics/vector/VS_Matrix.h"
 
 #include <gtest/gtest.h>
 

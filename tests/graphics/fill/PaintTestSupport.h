@@ -2,6 +2,7 @@
 
 #include "../support/DrawingTestSupport.h"
 
+#include "graphics/context/GR_LineStyle.h"
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
@@ -12,7 +13,6 @@
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/vector/GR_BezierPath2d.h"
 #include "graphics/vector/GR_BezierPathDiscretizer.h"
-#include "graphics/vector/GR_LineStyle.h"
 
 #include <QColor>
 #include <QImage>

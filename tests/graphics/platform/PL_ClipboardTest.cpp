@@ -1,6 +1,6 @@
 #include "graphics/platform/PL_Clipboard.h"
 
-#include "foundation/streams/DB_MemFile.h"
+#include "foundation/persist/DB_MemFile.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

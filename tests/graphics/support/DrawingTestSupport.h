@@ -2,13 +2,13 @@
 
 #include "foundation/shared/UT_SharedPtr.h"
 #include "foundation/tree/UT_NodePosition.h"
+#include "graphics/context/GR_Color.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/vector/GR_BezierPath2d.h"
-#include "graphics/vector/GR_Color.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 #include "PathTestSupport.h"
 #include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/persist/PersistTestBytes.h"
 #include "foundation/streams/DB_Exception.h"
-#include "foundation/streams/DB_MemFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "StoreTestSupport.h"
 #include "foundation/streams/DB_Exception.h"
 #include "foundation/units/UT_Point.h"
-#include "graphics/canvas/VS_Matrix.h"
 #include "graphics/vector/GR_Grid.h"
 #include "graphics/vector/GR_Point2d.h"
+#include "graphics/vector/VS_Matrix.h"
 
 #include <gtest/gtest.h>
 

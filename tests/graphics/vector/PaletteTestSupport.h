@@ -2,7 +2,7 @@
 
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_Texture.h"
-#include "graphics/vector/GR_PaletteResolver.h"
+#include "graphics/color/GR_PaletteResolver.h"
 
 #include <map>
 #include <memory>

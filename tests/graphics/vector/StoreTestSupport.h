@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/persist/CPersistentStore.h"
-#include "foundation/streams/DB_MemFile.h"
+#include "foundation/persist/DB_MemFile.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,0 @@
-#include "graphics/bitmap/BM_QDTBitmapHook.h"
-
-BM_QDTBitmapHook::~BM_QDTBitmapHook() = default;
-
-void BM_QDTBitmapHook::NotifyChange() {}

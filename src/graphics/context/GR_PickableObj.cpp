@@ -1,0 +1,3 @@
+#include "graphics/context/GR_PickableObj.h"
+
+GR_PickableObj::~GR_PickableObj() = default;

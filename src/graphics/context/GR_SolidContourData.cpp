@@ -1,0 +1,3 @@
+#include "graphics/context/GR_SolidContourData.h"
+
+GR_SolidContourData::~GR_SolidContourData() = default;

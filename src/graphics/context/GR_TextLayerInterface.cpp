@@ -1,0 +1,3 @@
+#include "graphics/context/GR_TextLayerInterface.h"
+
+GR_TextLayerInterface::~GR_TextLayerInterface() = default;

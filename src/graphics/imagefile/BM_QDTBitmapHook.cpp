@@ -1,0 +1,5 @@
+#include "graphics/imagefile/BM_QDTBitmapHook.h"
+
+BM_QDTBitmapHook::~BM_QDTBitmapHook() = default;
+
+void BM_QDTBitmapHook::NotifyChange() {}

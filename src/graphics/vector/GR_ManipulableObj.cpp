@@ -1,3 +1,0 @@
-#include "graphics/vector/GR_ManipulableObj.h"
-
-GR_ManipulableObj::~GR_ManipulableObj() = default;

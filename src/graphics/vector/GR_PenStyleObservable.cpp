@@ -1,7 +1,0 @@
-#include "graphics/vector/GR_PenStyleObservable.h"
-
-GR_PenStyleObservable& GR_GlobalPenStyleObservable()
-{
-    static GR_PenStyleObservable s_observable;
-    return s_observable;
-}

@@ -1,3 +1,0 @@
-#include "graphics/vector/GR_SolidContourData.h"
-
-GR_SolidContourData::~GR_SolidContourData() = default;

@@ -1,3 +1,0 @@
-#include "graphics/vector/GR_StyledStrokeData.h"
-
-GR_StyledStrokeData::~GR_StyledStrokeData() = default;

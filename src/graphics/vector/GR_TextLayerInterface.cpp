@@ -1,3 +1,0 @@
-#include "graphics/vector/GR_TextLayerInterface.h"
-
-GR_TextLayerInterface::~GR_TextLayerInterface() = default;
