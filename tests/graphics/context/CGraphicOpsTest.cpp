@@ -1,4 +1,5 @@
 #include "graphics/context/CGraphicOps.h"
+#include "graphics/drawing/GR_Layer.h"
 
 #include "../vector/PaletteTestSupport.h"
 #include "graphics/bitmap/BM_PixelMap.h"
