@@ -5,6 +5,7 @@
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "foundation/persist/DB_TypeIds.h"
 #include "foundation/streams/DB_Exception.h"
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/vector/CPenStyleList.h"
@@ -104,8 +105,9 @@ TEST(ProjectLoad, DamagedScenesOrderOrFrameRateAreLoadErrors)
         std::unique_ptr<DB_MemFile> stream = WriteProject(c.parts);
         std::optional<UT_String> const error = LoadError(*stream);
         ASSERT_TRUE(error.has_value()) << c.name;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(*error, UT_String(c.message)) << c.name;
+        }
     }
     std::unique_ptr<DB_MemFile> good = WriteProject(ProjectParts());
     EXPECT_FALSE(LoadError(*good).has_value());
