@@ -1,7 +1,7 @@
 #include "document/scene/AS_DrawingLevelObj.h"
 
 AS_DrawingLevelObj::AS_DrawingLevelObj(AS_DopeSheetLevelType type, DopeSheetLevelId id, AS_CommonLevel* common)
-    : AS_ClonableLevel(type, id, common)
+    : AS_BaseLevelElement(type, id, common)
 {
 }
 
@@ -29,3 +29,13 @@ int AS_DrawingLevelObj::LastFrame() const
 }
 
 void AS_DrawingLevelObj::Draw(CGraphicOps&, int) {}
+
+GR_Box2d AS_DrawingLevelObj::GetBBox(int) const
+{
+    return GR_Box2d();
+}
+
+bool AS_DrawingLevelObj::IsIntersecting(int, const GR_BezierPath2d&) const
+{
+    return false;
+}

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "document/scene/AS_ClonableLevel.h"
+#include "document/scene/AS_BaseLevelElement.h"
 
 class CM_PaletteList;
 
 // A level of drawings exposed in cells (vector or bitmap). So far only what the scene needs of it: the palette
-// list its drawings resolve colours against. Cells, drawings and the element placement come with the drawing
-// levels proper, which replace this class.
-class AS_DrawingLevelObj : public AS_ClonableLevel
+// list its drawings resolve colours against. Cells and drawings, and the element properties in the stored form, come
+// with the drawing levels proper, which replace this class.
+class AS_DrawingLevelObj : public AS_BaseLevelElement
 {
 public:
     ~AS_DrawingLevelObj() override;
@@ -22,6 +22,8 @@ public:
     int FirstFrame() const override;
     int LastFrame() const override;
     void Draw(CGraphicOps& ops, int frame) override;
+    GR_Box2d GetBBox(int frame) const override;
+    bool IsIntersecting(int frame, const GR_BezierPath2d& path) const override;
 
 protected:
     AS_DrawingLevelObj(AS_DopeSheetLevelType type, DopeSheetLevelId id, AS_CommonLevel* common);
