@@ -1,7 +1,29 @@
 #include "document/RegisterDocumentTypes.h"
 
+#include "document/motion/AS_CameraLevelObj.h"
+#include "document/motion/AS_CommonCameraLevel.h"
+#include "document/motion/AS_CommonPegLevel.h"
+#include "document/motion/AS_PegLevelObj.h"
+#include "document/preferences/PR_UserColorSettings.h"
+#include "document/scene/AS_CommonVectorDrawingLevel.h"
+#include "document/scene/AS_DSCompositionOrder.h"
+#include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/AS_VectorGraphicLevelObj.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "document/scene/CDopeSheetObj.h"
 #include "foundation/persist/CPersistentType.h"
 
 void RegisterDocumentTypes()
 {
+    static CPersistentType<CAnimationSetObj> const s_animationSetType("AnimationSet");
+    static CPersistentType<CDopeSheetObj> const s_dopeSheetType("DopeSheet");
+    static CPersistentType<AS_VectorGraphicLevelObj> const s_vectorLevelType("AS_VectorGraphicLevelObj");
+    static CPersistentType<AS_SPCompositionOrder> const s_spOrderType("AS_SPCompositionOrder");
+    static CPersistentType<AS_DSCompositionOrder> const s_dsOrderType("AS_DSCompositionOrder");
+    static CPersistentType<AS_CommonVectorDrawingLevel> const s_commonVectorType("AS_CommonVectorDrawingLevel");
+    static CPersistentType<AS_CameraLevelObj> const s_cameraType("AS_CameraLevelObj");
+    static CPersistentType<AS_PegLevelObj> const s_pegType("AS_PegLevelObj");
+    static CPersistentType<AS_CommonCameraLevel> const s_commonCameraType("AS_CommonCameraLevel");
+    static CPersistentType<AS_CommonPegLevel> const s_commonPegType("AS_CommonPegLevel");
+    static CPersistentType<PR_UserColorSettings> const s_columnSettingsType("TL_UISettings");
 }

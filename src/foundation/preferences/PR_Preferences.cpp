@@ -32,3 +32,18 @@ void PR_Preferences::DeleteUserPref(UT_String const& section)
     }
     UserSettings::PL_DeleteUserSetting(UserSettings::kCurrentUser, GetSettingsHeader(), section, UT_String());
 }
+
+int PR_Preferences::GetAnimFrameRate() const
+{
+    return LoadUserPref(UT_String("Animation"), UT_String("frameRate"), 12);
+}
+
+int PR_Preferences::GetAnimCameraWidth() const
+{
+    return LoadUserPref(UT_String("Animation"), UT_String("cameraWidth"), 500);
+}
+
+int PR_Preferences::GetAnimCameraHeight() const
+{
+    return LoadUserPref(UT_String("Animation"), UT_String("cameraHeight"), 375);
+}

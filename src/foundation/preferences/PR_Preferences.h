@@ -20,6 +20,12 @@ public:
     // Removes the whole section with all its entries; nothing happens when it is absent.
     void DeleteUserPref(UT_String const& section);
 
+    // The frame rate and camera size given to new projects ("Animation": "frameRate", "cameraWidth",
+    // "cameraHeight"; 12 frames per second and 500 by 375 pixels when none is stored).
+    int GetAnimFrameRate() const;
+    int GetAnimCameraWidth() const;
+    int GetAnimCameraHeight() const;
+
 private:
     PR_Preferences() = default;
 };

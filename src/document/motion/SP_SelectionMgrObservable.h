@@ -1,0 +1,12 @@
+#pragma once
+
+#include "document/motion/SP_SelectionManager.h"
+
+// The observable selection manager. Nothing observes it; its observer list comes with the selection manager proper.
+class SP_SelectionMgrObservable : public SP_SelectionManager
+{
+};
+
+// The application's scene-planning selection: the project reconnects it to each scene it makes current, and every
+// project's notification proxy tells it of changes right after the global cell iterator.
+extern SP_SelectionMgrObservable SP_GlobalSelectionMgrObservable;

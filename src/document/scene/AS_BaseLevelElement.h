@@ -1,0 +1,76 @@
+#pragma once
+
+#include "document/scene/AS_ClonableLevel.h"
+#include "document/scene/AS_ElementPoint.h"
+#include "graphics/vector/GR_Box2d.h"
+
+#include <cstdint>
+
+class GR_BezierPath2d;
+
+// A level placed in the scene as an element (drawing and media-link levels): its position, pivots, rotation and
+// scales, which do not change over time. The element properties are stored by the kinds that have them, from their
+// own Load and Store (PropertyStore, PropertyLoad), in this order: offset, rotation pivot, scale pivot, fourth point
+// (three f32 each), an i32 written as 0 and ignored, rotation, scale north-south, scale east-west (doubles), element
+// type (i32) and proportional scaling (one byte).
+class AS_BaseLevelElement : public AS_ClonableLevel
+{
+public:
+    // Kept, stored and copied; its meaning belongs to the element panel and the views that draw elements.
+    enum enElementType_t : std::int32_t
+    {
+        kElementType0 = 0,
+        kElementType1 = 1,
+        kElementType2 = 2,
+    };
+
+    ~AS_BaseLevelElement() override;
+
+    // The box of the element's content at a frame; empty for frames without content.
+    virtual GR_Box2d GetBBox(int frame) const = 0;
+    // The box of GetBBox taken through the matrix: the axis-aligned box of its four corners.
+    virtual GR_Box2d GetTransformedBBox(int frame, const VS_Matrix& matrix);
+    virtual bool IsIntersecting(int frame, const GR_BezierPath2d& path) const = 0;
+    virtual bool CanBuildDisplayList() const;
+    void ClearModifiedFlag(bool flag) override;
+
+    void PropertyStore(CPersistentStore& store) const;
+    void PropertyLoad(CPersistentStore& store);
+    // Copies every element property into the target.
+    void CloneData(AS_BaseLevelElement* target) const;
+
+    const AS_ElementPoint& GetOffset() const { return m_offset; }
+    void SetOffset(const AS_ElementPoint& offset) { m_offset = offset; }
+    const AS_ElementPoint& GetRotationPivot() const { return m_rotationPivot; }
+    void SetRotationPivot(const AS_ElementPoint& pivot) { m_rotationPivot = pivot; }
+    const AS_ElementPoint& GetScalePivot() const { return m_scalePivot; }
+    void SetScalePivot(const AS_ElementPoint& pivot) { m_scalePivot = pivot; }
+    const AS_ElementPoint& GetFourthPoint() const { return m_fourthPoint; }
+    void SetFourthPoint(const AS_ElementPoint& point) { m_fourthPoint = point; }
+    double GetRotation() const { return m_rotation; }
+    void SetRotation(double degrees) { m_rotation = degrees; }
+    double GetScaleNS() const { return m_scaleNS; }
+    void SetScaleNS(double scale) { m_scaleNS = scale; }
+    double GetScaleEW() const { return m_scaleEW; }
+    void SetScaleEW(double scale) { m_scaleEW = scale; }
+    enElementType_t GetElementType() const { return m_elementType; }
+    void SetElementType(enElementType_t type) { m_elementType = type; }
+    bool IsProportionalScaling() const { return m_proportionalScaling; }
+    void SetProportionalScaling(bool proportional) { m_proportionalScaling = proportional; }
+
+protected:
+    // A level built without id (for the type registry) starts with every property zero, scales included; one built
+    // with an id starts at unit scale.
+    AS_BaseLevelElement(AS_DopeSheetLevelType type, DopeSheetLevelId id, AS_CommonLevel* common);
+
+private:
+    AS_ElementPoint m_offset;
+    AS_ElementPoint m_rotationPivot;
+    AS_ElementPoint m_scalePivot;
+    AS_ElementPoint m_fourthPoint;
+    double m_rotation = 0.0;
+    double m_scaleNS;
+    double m_scaleEW;
+    enElementType_t m_elementType = kElementType0;
+    bool m_proportionalScaling = false;
+};

@@ -1,0 +1,25 @@
+#include "SceneTestSupport.h"
+
+#include "document/scene/CDopeSheetObj.h"
+
+CDopeSheetObj* OpenProject::AddScene(const char* name)
+{
+    auto* scene = new CDopeSheetObj();
+    scene->Initialize(m_project->GetNextDopeSheetId(), UT_String(name), m_project->GetMainPaletteList());
+    scene->AddDefaultLevelsForNewScene(m_project->GetCameraWidth(), m_project->GetCameraHeight());
+    m_project->AddDopeSheet(scene, -1);
+    return scene;
+}
+
+std::vector<unsigned char> BytesOf(const DB_MemFile& stream)
+{
+    return std::vector<unsigned char>(stream.GetBuffer(), stream.GetBuffer() + stream.GetLength());
+}
+
+std::unique_ptr<DB_MemFile> StreamOf(const std::vector<unsigned char>& bytes)
+{
+    auto stream = std::make_unique<DB_MemFile>();
+    if (!bytes.empty())
+        stream->Write(bytes.data(), bytes.size());
+    return stream;
+}

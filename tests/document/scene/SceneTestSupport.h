@@ -1,0 +1,34 @@
+#pragma once
+
+#include "document/scene/CAnimationSetObj.h"
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/streams/DB_MemFile.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// A new project, published as the open one, that withdraws itself at the end of the test.
+class OpenProject : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_project = std::make_unique<CAnimationSetObj>();
+        m_project->InitializeEmptyAnim(UT_String());
+        CAnimationSetObj::s_pAS = m_project.get();
+        m_project->SetCurrentDopeSheet(m_project->GetDopeSheetAt(0), CAnimationSetObj::kProjectScene);
+    }
+    void TearDown() override { m_project.reset(); }
+
+    // A further scene with the default levels of a new scene, appended to the order.
+    CDopeSheetObj* AddScene(const char* name);
+
+    std::unique_ptr<CAnimationSetObj> m_project;
+};
+
+// The bytes of a memory stream.
+std::vector<unsigned char> BytesOf(const DB_MemFile& stream);
+// A memory stream holding the bytes.
+std::unique_ptr<DB_MemFile> StreamOf(const std::vector<unsigned char>& bytes);
