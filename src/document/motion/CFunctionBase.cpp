@@ -109,7 +109,9 @@ std::size_t CFunctionBase::LowerBound(double frame) const
 
 bool CFunctionBase::IsKeyPoint(double frame) const
 {
-    return GetKeyPointNumber(frame) >= 0;
+    // This function's own list, not GetKeyPointNumber: an adapter holds no keys of its own and answers false.
+    std::size_t const index = LowerBound(frame);
+    return index < m_points.size() && m_points[index]->GetEW() == frame;
 }
 
 short CFunctionBase::GetKeyPointNumber(double frame) const

@@ -140,10 +140,11 @@ TEST(CFunctionBase, FrameFromValueInvertsARisingCurve)
 {
     auto velocity = MakeSpline({{0, 0, 0, 0, 4, 0}, {12, 30, -3, -10, 3, 10}, {30, 100, -6, 0, 0, 0}});
     CDiscretizedCurve curve;
-    for (double value : {0.5, 10.0, 30.0, 55.5, 99.0}) {
+    for (double value : {0.5, 10.0, 30.0, 55.5, 99.0})
         EXPECT_NEAR(velocity->FrameFromValue(curve, value, 0), FrameOfValue(*velocity, value), 0.02) << value;
-        EXPECT_NEAR(velocity->FrameFromValue(curve, value, 5), FrameOfValue(*velocity, value), 0.02) << value;
-    }
+    for (double value : {30.0, 55.5, 99.0})
+        EXPECT_NEAR(velocity->FrameFromValue(curve, value, 10), FrameOfValue(*velocity, value), 0.02) << value;
+    EXPECT_EQ(velocity->FrameFromValue(curve, 0.5, 10), -1) << "reached before the start frame";
     EXPECT_EQ(curve.GetCurveLength(), 1 + 2 * CFunctionBase::kFrameLookupSamples);
     EXPECT_EQ(velocity->FrameFromValue(curve, -1, 0), -1);
     EXPECT_EQ(velocity->FrameFromValue(curve, 101, 0), -1);

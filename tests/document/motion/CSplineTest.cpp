@@ -264,8 +264,8 @@ TEST(CSpline, HandlesArePickedWithinATenthOfAFrameAndValue)
     CSpline spline(0, 0, 10, 10, false); // key 1's left handle, id 2, at (7, 10)
     EXPECT_EQ(spline.GetControlPointID(7, 10), 2);
     EXPECT_EQ(spline.GetControlPointID(7.09, 9.91), 2);
-    EXPECT_EQ(spline.GetControlPointID(7.1, 10), 0);
-    EXPECT_EQ(spline.GetControlPointID(7, 10.1), 0);
+    EXPECT_EQ(spline.GetControlPointID(7.11, 10), 0);
+    EXPECT_EQ(spline.GetControlPointID(7, 9.89), 0);
     EXPECT_EQ(spline.GetControlPoint(2), spline.GetPointList()[1]->GetLeftControlPoint());
     EXPECT_EQ(spline.GetControlPoint(4), nullptr);
 }

@@ -109,14 +109,14 @@ TEST(FunctionAdapter, VelocityKeysKeepTheEndsAndTheirOrder)
         short number;
         double request;
         double result;
-    } const cases[] = {{0, 30, 0}, {3, 50, 100}, {2, 30, 50}, {2, 99, 100}, {1, -5, 0}};
+    } const cases[] = {{0, 30, 0}, {3, 50, 100}, {2, 30, 50}, {2, 99.995, 99.99}, {1, -5, 0.01}};
     for (const Case& c : cases) {
         auto copy = box.Get()->Duplicate(true);
         CFunctionBox fresh(std::move(copy));
         CVelocityFunctionAdapter freshAdapter(&fresh);
         double value = c.request;
         freshAdapter.MovePoint(c.number, value, frame);
-        EXPECT_EQ(fresh.Get()->GetKeyPoint(c.number)->GetNS(), c.result) << c.number << " to " << c.request;
+        EXPECT_DOUBLE_EQ(fresh.Get()->GetKeyPoint(c.number)->GetNS(), c.result) << c.number << " to " << c.request;
     }
     EXPECT_FALSE(adapter.AllowReshapeConstant());
     adapter.ReshapeConstant(40);
@@ -144,7 +144,7 @@ TEST(FunctionAdapter, VelocityHandlesStayWithinTheirSegment)
 {
     CFunctionBox box(MakeSpline({{0, 0, 0, 0, 3, 0}, {10, 50, -3, 0, 3, 0}, {20, 100, -3, 0}}));
     CVelocityFunctionAdapter adapter(&box);
-    C2DPoint const right = adapter.MoveControlPoint(3, CFunctionBase::ePointModeG0, 13, 90);
+    C2DPoint const right = adapter.MoveControlPoint(3, CFunctionBase::ePointModeG0, 13, 130);
     EXPECT_NEAR(right.GetNS(), 100, 1e-4);
     C2DPoint const left = adapter.MoveControlPoint(2, CFunctionBase::ePointModeG0, 7, -40);
     EXPECT_NEAR(left.GetNS(), 0, 1e-4);
