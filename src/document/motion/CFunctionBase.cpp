@@ -15,6 +15,9 @@ namespace {
 // The refinements of FrameFromValue inside one pair of samples before it interpolates.
 constexpr int kFrameLookupHalvings = 3;
 
+// The largest stored key frame taken as such; frames are whole frames of a scene.
+constexpr double kMaxStoredFrame = 2147483520.0;
+
 // The index of the segment (0 .. count - 2) whose frames hold frame. The list may be another function's: adapters
 // hand on the list of the function they hold.
 int SegmentOf(const CFunctionBase::PointList& keys, double frame)
@@ -58,6 +61,10 @@ void CFunctionBase::LoadPointList(CPersistentStore& store)
         if (!point)
             throw DB_Exception(store.UnexpectedDataMessage());
         point->Load(store);
+        // Frames become whole frames by conversion to int (GetDuration, the range edits): a frame that is not a
+        // number or lies outside that range is damaged data, not a key.
+        if (!(std::fabs(point->GetEW()) < kMaxStoredFrame))
+            throw DB_Exception(store.UnexpectedDataMessage());
         m_points.push_back(std::move(point));
     }
 }

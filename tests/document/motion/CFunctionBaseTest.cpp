@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -257,6 +258,16 @@ TEST(CFunctionBase, KeyCountBeyondTheStreamThrowsBeforeAllocating)
     for (std::int32_t count : {0x7fffffff, 3, 100000}) {
         std::memcpy(bytes.data() + 2, &count, sizeof count);
         EXPECT_THROW(LoadObject(bytes), DB_Exception) << count;
+    }
+}
+
+TEST(CFunctionBase, KeyFramesThatAreNotFramesAreRejected)
+{
+    auto linear = Linear({{0, 1}, {5, 2}});
+    std::vector<unsigned char> bytes = StoredObject(*linear);
+    for (float frame : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f}) {
+        std::memcpy(bytes.data() + 6 + 13, &frame, sizeof frame);
+        EXPECT_THROW(LoadObject(bytes), DB_Exception) << frame;
     }
 }
 
