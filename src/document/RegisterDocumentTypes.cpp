@@ -1,12 +1,15 @@
 #include "document/RegisterDocumentTypes.h"
 
-#include "document/motion/AS_CameraLevelObj.h"
-#include "document/motion/AS_CommonCameraLevel.h"
-#include "document/motion/AS_CommonPegLevel.h"
-#include "document/motion/AS_PegLevelObj.h"
+#include "document/motion/CInterpolation.h"
+#include "document/motion/CSpline.h"
+#include "document/motion/CVelocityBased.h"
 #include "document/preferences/PR_UserColorSettings.h"
+#include "document/scene/AS_CameraLevelObj.h"
+#include "document/scene/AS_CommonCameraLevel.h"
+#include "document/scene/AS_CommonPegLevel.h"
 #include "document/scene/AS_CommonVectorDrawingLevel.h"
 #include "document/scene/AS_DSCompositionOrder.h"
+#include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
@@ -26,4 +29,7 @@ void RegisterDocumentTypes()
     static CPersistentType<AS_CommonCameraLevel> const s_commonCameraType("AS_CommonCameraLevel");
     static CPersistentType<AS_CommonPegLevel> const s_commonPegType("AS_CommonPegLevel");
     static CPersistentType<PR_UserColorSettings> const s_columnSettingsType("TL_UISettings");
+    static CPersistentType<CSpline> const s_splineType("SplineFunction");
+    static CPersistentType<CVelocityBased> const s_velocityBasedType("VelocityBasedFunction");
+    static CPersistentType<CInterpolation> const s_interpolationType("InterpolationFunction");
 }

@@ -1,7 +1,7 @@
 #include "document/scene/AS_BaseLevelElement.h"
 
 #include "foundation/persist/CPersistentStore.h"
-#include "graphics/canvas/VS_Matrix.h"
+#include "graphics/vector/VS_Matrix.h"
 #include "graphics/vector/GR_Point2d.h"
 
 CPersistentStore& operator<<(CPersistentStore& store, const AS_ElementPoint& point)

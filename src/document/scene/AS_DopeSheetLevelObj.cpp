@@ -1,7 +1,7 @@
 #include "document/scene/AS_DopeSheetLevelObj.h"
 
 #include "foundation/persist/CPersistentStore.h"
-#include "graphics/canvas/VS_Matrix.h"
+#include "graphics/vector/VS_Matrix.h"
 
 AS_DopeSheetLevelObj::AS_DopeSheetLevelObj(AS_DopeSheetLevelType type, DopeSheetLevelId id) : m_id(id), m_type(type) {}
 

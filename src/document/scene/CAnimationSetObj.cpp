@@ -1,8 +1,8 @@
 #include "document/scene/CAnimationSetObj.h"
 
-#include "document/media/AS_MediaManager.h"
-#include "document/media/AS_SoundFileManager.h"
-#include "document/motion/SP_SelectionMgrObservable.h"
+#include "document/scene/AS_MediaManager.h"
+#include "document/scene/AS_SoundFileManager.h"
+#include "document/scene/SP_SelectionMgrObservable.h"
 #include "document/preferences/PR_UserColorSettings.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
@@ -17,7 +17,7 @@
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/color/CM_PaletteDocumentContext.h"
 #include "graphics/color/CM_PaletteList.h"
-#include "graphics/vector/CPenStyleList.h"
+#include "graphics/context/CPenStyleList.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "document/scene/CDopeSheetObj.h"
 
-#include "document/motion/AS_CameraLevelObj.h"
-#include "document/motion/AS_PegLevelObj.h"
+#include "document/scene/AS_CameraLevelObj.h"
+#include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_DSCompositionOrder.h"
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"

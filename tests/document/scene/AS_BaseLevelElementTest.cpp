@@ -1,7 +1,7 @@
 #include "SceneTestSupport.h"
 
 #include "document/scene/AS_VectorGraphicLevelObj.h"
-#include "graphics/canvas/VS_Matrix.h"
+#include "graphics/vector/VS_Matrix.h"
 
 #include <cstring>
 

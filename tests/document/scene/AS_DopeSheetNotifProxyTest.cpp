@@ -1,6 +1,6 @@
 #include "SceneTestSupport.h"
 
-#include "document/motion/SP_SelectionMgrObservable.h"
+#include "document/scene/SP_SelectionMgrObservable.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
 #include "document/scene/AS_SPCompositionOrder.h"

@@ -1,8 +1,8 @@
 #include "SceneTestSupport.h"
 
-#include "document/motion/AS_CameraLevelObj.h"
-#include "document/motion/AS_PegLevelObj.h"
-#include "document/motion/SP_SelectionMgrObservable.h"
+#include "document/scene/AS_CameraLevelObj.h"
+#include "document/scene/AS_PegLevelObj.h"
+#include "document/scene/SP_SelectionMgrObservable.h"
 #include "document/preferences/PR_UserColorSettings.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
@@ -17,7 +17,7 @@
 #include "foundation/streams/DB_Exception.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/color/CM_PaletteList.h"
-#include "graphics/vector/CPenStyleList.h"
+#include "graphics/context/CPenStyleList.h"
 
 #include <QTemporaryDir>
 

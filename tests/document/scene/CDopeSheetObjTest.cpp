@@ -1,7 +1,7 @@
 #include "SceneTestSupport.h"
 
-#include "document/motion/AS_CameraLevelObj.h"
-#include "document/motion/AS_PegLevelObj.h"
+#include "document/scene/AS_CameraLevelObj.h"
+#include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_CommonVectorDrawingLevel.h"
 #include "document/scene/AS_DSCompositionOrder.h"
 #include "document/scene/AS_SPCompositionOrder.h"

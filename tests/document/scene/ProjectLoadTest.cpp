@@ -8,7 +8,7 @@
 #include "foundation/persist/DB_TypeIds.h"
 #include "foundation/streams/DB_Exception.h"
 #include "graphics/color/CM_PaletteList.h"
-#include "graphics/vector/CPenStyleList.h"
+#include "graphics/context/CPenStyleList.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/persist/CPersistentStore.h"
-#include "foundation/streams/DB_MemFile.h"
+#include "foundation/persist/DB_MemFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "document/media/AS_SoundFileManager.h"
+#include "document/scene/AS_SoundFileManager.h"
 
 #include "document/scene/CAnimationSetObj.h"
 

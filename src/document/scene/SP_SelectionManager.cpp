@@ -1,4 +1,4 @@
-#include "document/motion/SP_SelectionManager.h"
+#include "document/scene/SP_SelectionManager.h"
 
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_SPCompositionOrder.h"

@@ -1,4 +1,4 @@
-#include "document/motion/SP_SelectionMgrObservable.h"
+#include "document/scene/SP_SelectionMgrObservable.h"
 
 // Built before the entry point with null pointers only, so its construction depends on no other static object.
 SP_SelectionMgrObservable SP_GlobalSelectionMgrObservable;

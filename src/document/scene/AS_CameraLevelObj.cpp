@@ -1,6 +1,6 @@
-#include "document/motion/AS_CameraLevelObj.h"
+#include "document/scene/AS_CameraLevelObj.h"
 
-#include "document/motion/AS_CommonCameraLevel.h"
+#include "document/scene/AS_CommonCameraLevel.h"
 #include "foundation/persist/CPersistentStore.h"
 
 AS_CameraLevelObj::AS_CameraLevelObj() : AS_CameraLevelObj(kNoLevelId, nullptr, 0) {}

@@ -1,6 +1,6 @@
-#include "document/motion/AS_PegLevelObj.h"
+#include "document/scene/AS_PegLevelObj.h"
 
-#include "document/motion/AS_CommonPegLevel.h"
+#include "document/scene/AS_CommonPegLevel.h"
 #include "foundation/persist/CPersistentStore.h"
 
 AS_PegLevelObj::AS_PegLevelObj() : AS_PegLevelObj(kNoLevelId, nullptr, 0) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/motion/SP_SelectionManager.h"
+#include "document/scene/SP_SelectionManager.h"
 
 // The observable selection manager. Nothing observes it; its observer list comes with the selection manager proper.
 class SP_SelectionMgrObservable : public SP_SelectionManager

@@ -1,4 +1,4 @@
-#include "document/media/AS_MediaManager.h"
+#include "document/scene/AS_MediaManager.h"
 
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/persist/CPersistentStore.h"

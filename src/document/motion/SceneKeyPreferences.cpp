@@ -1,0 +1,22 @@
+#include "document/motion/SceneKeyPreferences.h"
+
+#include "foundation/preferences/PR_Preferences.h"
+
+namespace {
+
+bool ScenePreference(const char* entry, bool defaultValue)
+{
+    return PR_Preferences::GetInstance()->LoadUserPref(UT_String("Scene"), UT_String(entry), defaultValue ? 1 : 0) != 0;
+}
+
+} // namespace
+
+bool SceneKeyPreferences::UseLinearSpline()
+{
+    return ScenePreference("useLinearSpline", true);
+}
+
+bool SceneKeyPreferences::CreateConstantKeyFrame()
+{
+    return ScenePreference("CreateConstantKeyFrame", false);
+}

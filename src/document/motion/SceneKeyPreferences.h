@@ -1,0 +1,11 @@
+#pragma once
+
+// The user's choices for new keys of motion functions, from the preferences section "Scene".
+namespace SceneKeyPreferences {
+
+// "useLinearSpline": new Bezier keys get their handles on the key; true when the user stored nothing.
+bool UseLinearSpline();
+// "CreateConstantKeyFrame": new keys hold their value up to the next key; false when the user stored nothing.
+bool CreateConstantKeyFrame();
+
+} // namespace SceneKeyPreferences
