@@ -173,18 +173,7 @@ void MMX_QTSoundDataIterator::Open()
     if (m_streamIndex < 0)
         throw QT_Exception(QT_Exception::kNilPointer);
     AVStream* const stream = m_format->streams[m_streamIndex];
-    AVCodec const* const decoder = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!decoder)
-        throw QT_Exception(QT_Exception::kNoCodec);
-    m_codec = avcodec_alloc_context3(decoder);
-    if (!m_codec)
-        throw QT_Exception(QT_Exception::kMemoryFull);
-    if (avcodec_parameters_to_context(m_codec, stream->codecpar) < 0)
-        throw QT_Exception(QT_Exception::kNoCodec);
-    m_codec->pkt_timebase = stream->time_base;
-    m_codec->thread_count = 1;
-    if (avcodec_open2(m_codec, decoder, nullptr) < 0)
-        throw QT_Exception(QT_Exception::kNoCodec);
+    OpenDecoder();
     if (m_codec->sample_rate <= 0 || static_cast<std::uint32_t>(m_codec->sample_rate) > kMaxRate ||
         m_codec->ch_layout.nb_channels <= 0 || m_codec->ch_layout.nb_channels > kMaxChannels ||
         stream->time_base.num <= 0 || stream->time_base.den <= 0)
@@ -205,6 +194,35 @@ void MMX_QTSoundDataIterator::Open()
     MMX_SoundData::SoundFormat format;
     m_nativeFrameCount = m_sound->GetSoundFormat(format) ? format.sampleCount : CountNativeFrames();
     Reset(m_sampleRate, m_bitsPerSample, m_channels);
+}
+
+void MMX_QTSoundDataIterator::OpenDecoder()
+{
+    avcodec_free_context(&m_codec);
+    AVStream const* const stream = m_format->streams[m_streamIndex];
+    AVCodec const* const decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!decoder)
+        throw QT_Exception(QT_Exception::kNoCodec);
+    m_codec = avcodec_alloc_context3(decoder);
+    if (!m_codec)
+        throw QT_Exception(QT_Exception::kMemoryFull);
+    if (avcodec_parameters_to_context(m_codec, stream->codecpar) < 0)
+        throw QT_Exception(QT_Exception::kNoCodec);
+    m_codec->pkt_timebase = stream->time_base;
+    m_codec->thread_count = 1;
+    if (avcodec_open2(m_codec, decoder, nullptr) < 0)
+        throw QT_Exception(QT_Exception::kNoCodec);
+}
+
+void MMX_QTSoundDataIterator::RestartDecoder()
+{
+    // A fresh decoder, not a flushed one: some decoders keep state across a flush (window shapes, predictors), and
+    // the same position must always give the same samples.
+    try {
+        OpenDecoder();
+    } catch (QT_Exception const&) {
+        m_decoderEnded = true;
+    }
 }
 
 void MMX_QTSoundDataIterator::ReadAllPackets()
@@ -274,9 +292,9 @@ std::int64_t MMX_QTSoundDataIterator::NativeIndexOf(std::int64_t pts) const
 
 void MMX_QTSoundDataIterator::RewindSource()
 {
-    avcodec_flush_buffers(m_codec);
     m_sentEnd = false;
     m_decoderEnded = false;
+    RestartDecoder();
     m_synchronised = true;
     m_nativeNext = 0;
     if (m_frameBased) {
@@ -315,7 +333,6 @@ void MMX_QTSoundDataIterator::PositionSource(std::int64_t nativeStart)
     AVRational const native{1, static_cast<int>(m_nativeSampleRate)};
     std::int64_t const target = m_startPts + av_rescale_q(nativeStart, native, stream->time_base);
     if (av_seek_frame(m_format, m_streamIndex, target, AVSEEK_FLAG_BACKWARD) >= 0) {
-        avcodec_flush_buffers(m_codec);
         m_synchronised = false;
     } else {
         RewindSource();
@@ -324,7 +341,7 @@ void MMX_QTSoundDataIterator::PositionSource(std::int64_t nativeStart)
 
 MMX_QTSoundDataIterator::Decoded MMX_QTSoundDataIterator::DecodeNextFrame()
 {
-    while (!m_decoderEnded) {
+    while (!m_decoderEnded && m_codec) {
         int const received = avcodec_receive_frame(m_codec, m_frame);
         if (received == 0) {
             if (m_frame->nb_samples > 0)

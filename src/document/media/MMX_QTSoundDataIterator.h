@@ -57,6 +57,8 @@ private:
     static std::int64_t SeekInput(void* opaque, std::int64_t offset, int whence);
 
     void Open();
+    void OpenDecoder();
+    void RestartDecoder();
     void ReadAllPackets();
     void FindStartTime();
     std::uint32_t CountNativeFrames();

@@ -78,7 +78,8 @@ void MMX_SoundWriter::ToExtended80(double value, unsigned char out[10])
 void MMX_SoundWriter::BuildHeader(SoundFileHeader* header, unsigned long dataSize) const
 {
     unsigned char* const h = header->bytes;
-    std::memset(h, 0, sizeof header->bytes);
+    // A WAV header fills only the first 44 bytes; an image in memory may have no more.
+    std::memset(h, 0, HeaderSize());
     auto const n = static_cast<std::uint32_t>(dataSize);
     std::uint32_t const frameBytes = static_cast<std::uint32_t>(std::max(m_channels, 0)) *
                                      static_cast<std::uint32_t>(std::max(m_bitsPerSample, 0) / 8);

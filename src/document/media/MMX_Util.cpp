@@ -46,6 +46,26 @@ std::string AsciiLower(std::string text)
 
 bool s_reportFileNotFound = true;
 
+// When the comma-separated extensions hold the extension, the first of the comma-separated MIME types.
+bool MimeTypeForExtension(char const* extensions, char const* mimeTypes, std::string const& extension,
+                          std::string& type)
+{
+    if (!extensions || !mimeTypes || !*mimeTypes)
+        return false;
+    std::string_view list(extensions);
+    while (true) {
+        std::size_t const comma = list.find(',');
+        if (list.substr(0, comma) == extension) {
+            std::string_view const types(mimeTypes);
+            type = std::string(types.substr(0, types.find(',')));
+            return true;
+        }
+        if (comma == std::string_view::npos)
+            return false;
+        list.remove_prefix(comma + 1);
+    }
+}
+
 } // namespace
 
 UT_String GetMMXErrorStr(MMX_RESULT result)
@@ -118,23 +138,16 @@ bool MMX_Util::GetMimeTypeFromName(UT_String const& name, std::string& type)
     std::string const extension = AsciiLower(UT_W2S(GetNameExtension(name)));
     if (extension.empty() || MMX_AVLibrary::Enter() != 0)
         return false;
+    // The demuxers' declarations first, then the muxers': between them they name a type for every sound format.
     void* iteration = nullptr;
     while (AVInputFormat const* format = av_demuxer_iterate(&iteration)) {
-        if (!format->mime_type || !format->extensions)
-            continue;
-        std::string_view extensions(format->extensions);
-        while (!extensions.empty()) {
-            std::size_t const comma = extensions.find(',');
-            std::string_view const piece = extensions.substr(0, comma);
-            if (piece == extension) {
-                std::string_view const mimeTypes(format->mime_type);
-                type = std::string(mimeTypes.substr(0, mimeTypes.find(',')));
-                return true;
-            }
-            if (comma == std::string_view::npos)
-                break;
-            extensions.remove_prefix(comma + 1);
-        }
+        if (MimeTypeForExtension(format->extensions, format->mime_type, extension, type))
+            return true;
+    }
+    iteration = nullptr;
+    while (AVOutputFormat const* format = av_muxer_iterate(&iteration)) {
+        if (MimeTypeForExtension(format->extensions, format->mime_type, extension, type))
+            return true;
     }
     return false;
 }

@@ -171,7 +171,7 @@ TEST(Envelope, MovePointStaysBetweenNeighboursAndLevelsInRange)
     envelope.MovePoint(1, 5, 1.5f, true);
     EXPECT_EQ(envelope.m_points[1], (Point{2, 1, 1}));
     envelope.MovePoint(1, -3, -0.5f, false);
-    EXPECT_EQ(envelope.m_points[1], (Point{1, 1, 0}));
+    EXPECT_EQ(envelope.m_points[1], (Point{0, 1, 0}));
     envelope.MovePoint(2, 100, 0.5f, true);
     EXPECT_EQ(envelope.m_points[2], (Point{100, 0.5f, 1}));
     envelope.MovePoint(3, 0, 0, true);

@@ -2,6 +2,7 @@
 
 #include "foundation/database/CDatabaseManager.h"
 #include "foundation/database/DB_SaveLog.h"
+#include "foundation/shared/UT_SharedPtr.h"
 #include "foundation/streams/DB_Exception.h"
 
 #include <QDir>
@@ -139,8 +140,9 @@ TEST(SoundData, CacheFileForms)
     for (Case const& c : cases) {
         auto const waveForm = ReadCache(c.bytes);
         ASSERT_EQ(waveForm != nullptr, c.loads) << c.bytes;
-        if (waveForm)
+        if (waveForm) {
             EXPECT_EQ(*waveForm, c.pairs) << c.bytes;
+        }
     }
 }
 
