@@ -188,7 +188,8 @@ bool MMX_SoundBuffer::ComputeWaveForm(UT_Progress* progress)
 
         auto waveForm = std::make_unique<MMX_SoundData::WaveForm>();
         decoder->Begin(kWaveFormRate, 16, 2);
-        waveForm->reserve(decoder->GetSampleCount());
+        // Room for a few hours at once; a longer sound grows the vector as it comes.
+        waveForm->reserve(std::min<unsigned long>(decoder->GetSampleCount(), 1ul << 24));
         if (progress) {
             progress->SetMsg(UT_LoadString("IDS_MMX_WAVE_FORM_SAMPLING", "MMX_Strings"));
             progress->SetRange(0, static_cast<unsigned int>(decoder->GetSampleCount() / kWaveFormChunk), 1);
