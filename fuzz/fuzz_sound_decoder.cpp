@@ -5,8 +5,8 @@
 #include "document/media/MMX_SoundData.h"
 #include "document/media/MMX_SoundDataIterator.h"
 #include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_Exception.h"
-#include "foundation/streams/DB_MemFile.h"
 #include "graphics/imagecodec/QT_Exception.h"
 
 #include <cstdio>

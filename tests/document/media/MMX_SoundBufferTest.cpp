@@ -8,8 +8,8 @@
 #include "foundation/messages/UT_Progress.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_Exception.h"
-#include "foundation/streams/DB_MemFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
