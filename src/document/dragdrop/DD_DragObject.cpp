@@ -1,8 +1,12 @@
 #include "document/dragdrop/DD_DragObject.h"
 
+#include "document/dragdrop/DD_DragFrame.h"
 #include "document/dragdrop/DD_DragObjectDescriptor.h"
 #include "document/dragdrop/DD_NativeDragObject.h"
 #include "foundation/persist/CPersistentObjBase.h"
+
+// Payloads made at the default version keep the ids of their frames.
+static_assert(DD_DragObject::kCurrentDataVersion >= DD_DragFrame::kFirstIdsVersion);
 
 DD_DragObject::DD_DragObject() = default;
 
