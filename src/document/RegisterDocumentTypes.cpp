@@ -1,5 +1,6 @@
 #include "document/RegisterDocumentTypes.h"
 
+#include "document/dragdrop/DD_RegisterTypes.h"
 #include "document/motion/CInterpolation.h"
 #include "document/motion/CSpline.h"
 #include "document/motion/CVelocityBased.h"
@@ -32,4 +33,5 @@ void RegisterDocumentTypes()
     static CPersistentType<CSpline> const s_splineType("SplineFunction");
     static CPersistentType<CVelocityBased> const s_velocityBasedType("VelocityBasedFunction");
     static CPersistentType<CInterpolation> const s_interpolationType("InterpolationFunction");
+    DD_RegisterTypes();
 }
