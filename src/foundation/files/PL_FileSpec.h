@@ -17,9 +17,9 @@ class QUrl;
 // The path begins with "/" and has no trailing "/"; an empty path names
 // nothing (IsValid is false). Operations that can fail return 0 on success, -1
 // when the path or an argument breaks this class's own rules, kNotRegularFile
-// when a file to be read is a FIFO, device or socket, and otherwise the errno
-// of the system call that failed (ENOENT for a reference whose file can't be
-// found).
+// when a file to be opened is of a kind refused (a FIFO, device or socket to be
+// read, a FIFO or socket to be written), and otherwise the errno of the system
+// call that failed (ENOENT for a reference whose file can't be found).
 class PL_FileSpec
 {
 public:
@@ -38,7 +38,8 @@ public:
     };
 
     static constexpr std::size_t kMaxNameLength = 255;
-    // A FIFO, device or socket where a file was to be read.
+    // A FIFO, device or socket where a file was to be read (a FIFO or socket
+    // where one was to be written).
     static constexpr int kNotRegularFile = -2;
 
     PL_FileSpec() = default;
