@@ -1,5 +1,6 @@
 // A picture file by path that is no picture file: each loads as null at once, without blocking and without being read
 // into memory without end.
+#include "foundation/files/PL_FileSpec.h"
 #include "foundation/support/HostilePaths.h"
 #include "graphics/bitmap/BM_Bitmap.h"
 #include "graphics/bitmap/BM_PixelMap.h"
