@@ -4,10 +4,19 @@
 #include "foundation/strings/UT_String.h"
 #include "foundation/strings/UT_StringTable.h"
 
+#include <QtGlobal>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // A faulty format is reported as a warning holding the whole format, here the whole input: the runs stay quiet.
+    qInstallMessageHandler([](QtMsgType, QMessageLogContext const&, QString const&) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {

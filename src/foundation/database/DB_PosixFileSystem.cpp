@@ -8,28 +8,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The file spec's opens never wait: a FIFO found under the name (one can come with a project) fails at once instead
+// of blocking until someone reads or writes it. Its own refusals are given as EINVAL, as the callers take errno values.
 int DB_PosixFileSystem::CreateFile(std::string const& path, int& handle)
 {
-    int descriptor = -1;
-    do {
-        descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0)
-        return errno;
-    handle = descriptor;
-    return 0;
+    int const error = PL_FileSpec(path.c_str()).OpenForWriting(handle, O_WRONLY | O_CREAT | O_TRUNC);
+    return error < 0 ? EINVAL : error;
 }
 
 int DB_PosixFileSystem::OpenFile(std::string const& path, int& handle)
 {
-    int descriptor = -1;
-    do {
-        descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0)
-        return errno;
-    handle = descriptor;
-    return 0;
+    int const error = PL_FileSpec(path.c_str()).OpenRegularFile(handle);
+    return error < 0 ? EINVAL : error;
 }
 
 int DB_PosixFileSystem::Write(int handle, void const* bytes, std::size_t count)

@@ -8,8 +8,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -158,6 +160,66 @@ int DeleteEntryAt(int folderFd, char const* name)
         return result;
     }
     return unlinkat(folderFd, name, AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+// Opens without ever waiting: O_NONBLOCK makes the open of a FIFO return at
+// once (for reading) or fail with ENXIO (for writing with no reader), and of a
+// device that waits for its hardware return at once too. Readers then refuse
+// anything but a regular file, writers a FIFO or socket; for a regular file
+// O_NONBLOCK means nothing, and it is cleared so that the descriptor behaves
+// as any other.
+int OpenWithoutWaiting(std::string const& path, int flags, bool regularOnly, int& descriptor)
+{
+    int fd = -1;
+    do {
+        fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = 0;
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        error = errno;
+    } else if (regularOnly && S_ISDIR(info.st_mode)) {
+        error = EISDIR;
+    } else if (regularOnly ? !S_ISREG(info.st_mode) : (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) {
+        // A writer may write into a device such as /dev/null, but a FIFO would wait for its reader.
+        error = PL_FileSpec::kNotRegularFile;
+    } else if (int const status = fcntl(fd, F_GETFL); status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        close(fd);
+        return error;
+    }
+    descriptor = fd;
+    return 0;
+}
+
+// A C++ stream on a descriptor opened as above: the stream opens the very file
+// of the descriptor again through /proc, so no other item can take its place
+// between the check and the stream's open.
+template <class Stream> void OpenStream(Stream& stream, PL_FileSpec const& spec, std::ios::openmode mode)
+{
+    bool const reads = (mode & std::ios::in) != 0 && (mode & std::ios::trunc) == 0;
+    int flags = (mode & std::ios::in) != 0 ? ((mode & std::ios::out) != 0 ? O_RDWR : O_RDONLY) : O_WRONLY;
+    if (!reads) {
+        flags |= O_CREAT;
+        if ((mode & std::ios::trunc) != 0 || (mode & (std::ios::in | std::ios::app)) == 0) {
+            flags |= O_TRUNC;
+        }
+    }
+    int descriptor = -1;
+    if (!spec.IsValid() || OpenWithoutWaiting(spec.GetUTF8Path(), flags, reads, descriptor) != 0) {
+        stream.setstate(std::ios::failbit);
+        return;
+    }
+    stream.open("/proc/self/fd/" + std::to_string(descriptor), mode);
+    close(descriptor);
+    if (!stream.is_open()) {
+        stream.setstate(std::ios::failbit);
+    }
 }
 
 } // namespace
@@ -676,28 +738,36 @@ int PL_FileSpec::Exchange(PL_FileSpec const& other) const
     return 0;
 }
 
+int PL_FileSpec::OpenRegularFile(int& descriptor, int flags) const
+{
+    if (m_path.empty() || (flags & ~O_ACCMODE) != 0 || (flags & O_ACCMODE) == O_WRONLY) {
+        return -1;
+    }
+    return OpenWithoutWaiting(GetUTF8Path(), flags, true, descriptor);
+}
+
+int PL_FileSpec::OpenForWriting(int& descriptor, int flags) const
+{
+    if (m_path.empty() || (flags & ~(O_ACCMODE | O_CREAT | O_TRUNC | O_APPEND | O_EXCL)) != 0 ||
+        (flags & O_ACCMODE) == O_RDONLY) {
+        return -1;
+    }
+    return OpenWithoutWaiting(GetUTF8Path(), flags, false, descriptor);
+}
+
 void PL_FileSpec::get_fstream(std::ifstream& stream, std::ios::openmode mode) const
 {
-    stream.open(GetUTF8Path(), mode | std::ios::in);
-    if (!stream.is_open()) {
-        stream.setstate(std::ios::failbit);
-    }
+    OpenStream(stream, *this, mode | std::ios::in);
 }
 
 void PL_FileSpec::get_fstream(std::ofstream& stream, std::ios::openmode mode) const
 {
-    stream.open(GetUTF8Path(), mode | std::ios::out);
-    if (!stream.is_open()) {
-        stream.setstate(std::ios::failbit);
-    }
+    OpenStream(stream, *this, mode | std::ios::out);
 }
 
 void PL_FileSpec::get_fstream(std::fstream& stream, std::ios::openmode mode) const
 {
-    stream.open(GetUTF8Path(), mode);
-    if (!stream.is_open()) {
-        stream.setstate(std::ios::failbit);
-    }
+    OpenStream(stream, *this, mode);
 }
 
 std::FILE* PL_FileSpec::get_fs(char const* mode) const
@@ -705,7 +775,36 @@ std::FILE* PL_FileSpec::get_fs(char const* mode) const
     if (m_path.empty() || mode == nullptr) {
         return nullptr;
     }
-    return std::fopen(GetUTF8Path().c_str(), mode);
+    bool const update = std::strchr(mode, '+') != nullptr;
+    int flags = update ? O_RDWR : O_WRONLY;
+    switch (mode[0]) {
+    case 'r':
+        flags = update ? O_RDWR : O_RDONLY;
+        break;
+    case 'w':
+        flags |= O_CREAT | O_TRUNC;
+        break;
+    case 'a':
+        flags |= O_CREAT | O_APPEND;
+        break;
+    default:
+        return nullptr;
+    }
+    if (std::strchr(mode, 'x') != nullptr) {
+        flags |= O_EXCL;
+    }
+    int descriptor = -1;
+    if (int const error = OpenWithoutWaiting(GetUTF8Path(), flags, mode[0] == 'r', descriptor); error != 0) {
+        errno = error > 0 ? error : EINVAL;
+        return nullptr;
+    }
+    std::FILE* file = fdopen(descriptor, mode);
+    if (file == nullptr) {
+        int const error = errno;
+        close(descriptor);
+        errno = error;
+    }
+    return file;
 }
 
 int PL_FileSpec::GetSavableID(SavableID& block, PL_FileSpec const* base) const

@@ -16,9 +16,10 @@ class QUrl;
 //
 // The path begins with "/" and has no trailing "/"; an empty path names
 // nothing (IsValid is false). Operations that can fail return 0 on success, -1
-// when the path or an argument breaks this class's own rules, and otherwise
-// the errno of the system call that failed (ENOENT for a reference whose file
-// can't be found).
+// when the path or an argument breaks this class's own rules, kNotRegularFile
+// when a file to be opened is of a kind refused (a FIFO, device or socket to be
+// read, a FIFO or socket to be written), and otherwise the errno of the system
+// call that failed (ENOENT for a reference whose file can't be found).
 class PL_FileSpec
 {
 public:
@@ -37,6 +38,9 @@ public:
     };
 
     static constexpr std::size_t kMaxNameLength = 255;
+    // A FIFO, device or socket where a file was to be read (a FIFO or socket
+    // where one was to be written).
+    static constexpr int kNotRegularFile = -2;
 
     PL_FileSpec() = default;
     // The constructors run the matching IFileSpec and drop its result.
@@ -126,11 +130,28 @@ public:
     // Swaps the two items.
     int Exchange(PL_FileSpec const& other) const;
 
-    // Streams. A stream that can't be opened has its fail bit set.
+    // Every reader of a file by its path opens it here. Only a regular file
+    // (links followed) is opened for reading, and the open never waits: a
+    // FIFO, device, socket or folder is refused at once, so that a FIFO planted
+    // in a project cannot freeze the reader and a link to /dev/zero cannot feed
+    // it for ever. `descriptor` receives a blocking, close-on-exec descriptor
+    // opened with `flags` (O_RDONLY or O_RDWR), which the caller closes.
+    // Returns 0, EISDIR for a folder, kNotRegularFile for any other kind of
+    // item, or the errno of the open (ENOENT, ELOOP, EACCES, ...).
+    int OpenRegularFile(int& descriptor, int flags = 0) const;
+    // The same for writing, with open flags (O_WRONLY or O_RDWR, and any of
+    // O_CREAT, O_TRUNC, O_APPEND, O_EXCL). The item may be a device such as
+    // /dev/null, but not a FIFO or socket (kNotRegularFile; ENXIO for a FIFO
+    // opened write-only that no one reads).
+    int OpenForWriting(int& descriptor, int flags) const;
+
+    // Streams, opened as above (a stream that reads as a reader, any other
+    // as a writer). A stream that can't be opened has its fail bit set.
     void get_fstream(std::ifstream& stream, std::ios::openmode mode = std::ios::binary) const;
     void get_fstream(std::ofstream& stream, std::ios::openmode mode = std::ios::binary) const;
     void get_fstream(std::fstream& stream, std::ios::openmode mode) const;
-    // fopen with a C mode; the handle belongs to the caller; null on failure.
+    // fopen with a C mode, opened as above ("r" modes as a reader); the
+    // handle belongs to the caller; null on failure.
     std::FILE* get_fs(char const* mode) const;
 
     // Savable references. The item must exist. With an existing base (the

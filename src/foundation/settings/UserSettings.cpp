@@ -4,7 +4,10 @@
 #include <QStandardPaths>
 #include <QVariant>
 
+#include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +40,11 @@ QString EscapeName(UT_String const& name)
     return escaped;
 }
 
+bool IsHexDigit(QChar unit)
+{
+    return (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'f') || (unit >= u'A' && unit <= u'F');
+}
+
 QString MachineConfigFolder()
 {
     QString const dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
@@ -48,12 +56,29 @@ QString MachineConfigFolder()
     return QStringLiteral("/etc/xdg");
 }
 
+// Whether the settings file is a regular file or not there yet. The settings library opens its file by path and
+// would wait for ever on a FIFO in its place, or read a device without end: the file is first opened the way every
+// reader of a file opens one, which never waits.
+bool IsUsableSettingsFile(QString const& path)
+{
+    int descriptor = -1;
+    int const error = PL_FileSpec(UT_String(path)).OpenRegularFile(descriptor);
+    if (error == 0) {
+        close(descriptor);
+    }
+    return error == 0 || error == ENOENT;
+}
+
+// An unusable settings file reads as empty and takes no writes.
 class SettingsFile
 {
 public:
     explicit SettingsFile(UserSettings::hKey scope)
-        : m_settings(UserSettings::GetSettingsFile(scope), QSettings::IniFormat)
     {
+        QString const path = UserSettings::GetSettingsFile(scope);
+        if (IsUsableSettingsFile(path)) {
+            m_settings.emplace(path, QSettings::IniFormat);
+        }
     }
 
     // The stored text of (section, entry), or nothing. An entry is looked up
@@ -61,17 +86,17 @@ public:
     std::optional<QString> Read(UT_String const& section, UT_String const& entry)
     {
         QString const sectionKey = EscapeName(section);
-        if (sectionKey.isEmpty()) {
+        if (sectionKey.isEmpty() || !m_settings) {
             return std::nullopt;
         }
         QString key = sectionKey;
         if (!entry.empty()) {
-            if (m_settings.contains(sectionKey)) {
+            if (m_settings->contains(sectionKey)) {
                 return std::nullopt;
             }
             key += QLatin1Char('/') + EscapeName(entry);
         }
-        QVariant const value = m_settings.value(key);
+        QVariant const value = m_settings->value(key);
         if (!value.isValid() || value.typeId() != QMetaType::QString) {
             return std::nullopt;
         }
@@ -81,39 +106,42 @@ public:
     void Write(UT_String const& section, UT_String const& entry, QString const& stored)
     {
         QString const sectionKey = EscapeName(section);
-        if (sectionKey.isEmpty()) {
+        if (sectionKey.isEmpty() || !m_settings) {
             return;
         }
         if (entry.empty()) {
             // The value takes the section's place, entries and all.
-            m_settings.remove(sectionKey);
-            m_settings.setValue(sectionKey, stored);
+            m_settings->remove(sectionKey);
+            m_settings->setValue(sectionKey, stored);
         } else {
             // A value of the section's own is replaced by the entries.
-            if (m_settings.contains(sectionKey)) {
-                m_settings.remove(sectionKey);
+            if (m_settings->contains(sectionKey)) {
+                m_settings->remove(sectionKey);
             }
-            m_settings.setValue(sectionKey + QLatin1Char('/') + EscapeName(entry), stored);
+            m_settings->setValue(sectionKey + QLatin1Char('/') + EscapeName(entry), stored);
         }
-        m_settings.sync();
+        m_settings->sync();
     }
 
     bool Delete(UT_String const& section, UT_String const& entry)
     {
+        if (!m_settings) {
+            return false;
+        }
         QString const sectionKey = EscapeName(section);
         if (sectionKey.isEmpty()) {
-            m_settings.clear();
+            m_settings->clear();
         } else if (entry.empty()) {
-            m_settings.remove(sectionKey);
-        } else if (!m_settings.contains(sectionKey)) {
-            m_settings.remove(sectionKey + QLatin1Char('/') + EscapeName(entry));
+            m_settings->remove(sectionKey);
+        } else if (!m_settings->contains(sectionKey)) {
+            m_settings->remove(sectionKey + QLatin1Char('/') + EscapeName(entry));
         }
-        m_settings.sync();
-        return m_settings.status() == QSettings::NoError;
+        m_settings->sync();
+        return m_settings->status() == QSettings::NoError;
     }
 
 private:
-    QSettings m_settings;
+    std::optional<QSettings> m_settings;
 };
 
 std::optional<QString> ReadKind(UserSettings::hKey scope, UT_String const& section, UT_String const& entry,
@@ -222,7 +250,9 @@ std::string UserSettings::PL_ReadUserBinarySetting(hKey scope, UT_String const&,
                                                    UT_String const& entry, std::string const& defaultValue)
 {
     std::optional<QString> const text = ReadKind(scope, section, entry, kTextKind);
-    return text ? FromHex(UT_String(*text)) : defaultValue;
+    // Any text can be stored under this kind; only hexadecimal digits are bytes.
+    bool const isHex = text && std::all_of(text->begin(), text->end(), [](QChar unit) { return IsHexDigit(unit); });
+    return isHex ? FromHex(UT_String(*text)) : defaultValue;
 }
 
 bool UserSettings::PL_DeleteUserSetting(hKey, UT_String const&, UT_String const& section, UT_String const& entry)

@@ -31,27 +31,23 @@ DB_File::~DB_File()
 
 bool DB_File::OpenForInput(PL_FileSpec const& spec)
 {
-    return Open(spec, "rb", true);
+    // Data files are regular files; the file spec refuses anything else. A device or a pipe has no length to check
+    // stored counts against, and one like /dev/zero would feed a reader for ever.
+    return Open(spec, "rb");
 }
 
 bool DB_File::CreateForOutput(PL_FileSpec const& spec)
 {
-    return Open(spec, "w+b", false);
+    return Open(spec, "w+b");
 }
 
-bool DB_File::Open(PL_FileSpec const& spec, char const* mode, bool regularFileOnly)
+bool DB_File::Open(PL_FileSpec const& spec, char const* mode)
 {
     std::FILE* file = spec.get_fs(mode);
     if (!file)
         return false;
     struct stat status = {};
     bool const isRegular = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
-    // Data files are regular files. A device or a pipe has no length to check stored counts against, and one like
-    // /dev/zero would feed a reader for ever.
-    if (regularFileOnly && !isRegular) {
-        std::fclose(file);
-        return false;
-    }
     ReleaseFile();
     m_file = file;
     // The stream buffers on its own; a second buffer in the C library would only copy everything once more.

@@ -52,7 +52,7 @@ private:
         Writing, // the buffer holds bytes not yet written
     };
 
-    bool Open(PL_FileSpec const& spec, char const* mode, bool regularFileOnly);
+    bool Open(PL_FileSpec const& spec, char const* mode);
     // Writes the pending bytes; false when the file refused them (they are dropped).
     bool WritePending();
     // Leaves the current mode so that the other kind of access starts at the logical position.

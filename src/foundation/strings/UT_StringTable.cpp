@@ -1,8 +1,11 @@
 #include "foundation/strings/UT_StringTable.h"
 
+#include "foundation/files/PL_FileSpec.h"
+
 #include <QFile>
 
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -138,8 +141,19 @@ UT_StringTable UT_StringTable::Parse(QByteArrayView utf8, std::vector<ParseError
 std::optional<UT_StringTable> UT_StringTable::Load(QString const& path, std::vector<ParseError>* errors)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (path.startsWith(u'/')) {
+        // A file on disk is opened as every file read by path, so that a FIFO or a device in its place is refused
+        // rather than waited on. Built-in tables (":/...") are no files.
+        int descriptor = -1;
+        if (PL_FileSpec(UT_String(path)).OpenRegularFile(descriptor) != 0)
+            return std::nullopt;
+        if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            close(descriptor);
+            return std::nullopt;
+        }
+    } else if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
+    }
     return Parse(file.readAll(), errors);
 }
 

@@ -154,10 +154,24 @@ UT_String CM_TextIO::FormatString(UT_String const& text)
 
 UT_String CM_TextIO::EscapeQuotes(UT_String const& text)
 {
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
     UT_String escaped;
     escaped.reserve(text.size());
-    for (char16_t const unit : text) {
-        if (unit == u'"')
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char16_t const unit = text[i];
+        bool const isHigh = unit >= 0xD800 && unit <= 0xDBFF;
+        bool const isLow = unit >= 0xDC00 && unit <= 0xDFFF;
+        bool const pairsWithNext = isHigh && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        bool const pairsWithPrevious = isLow && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
+        // A line feed would split the entry, and a lone surrogate has no UTF-8 form.
+        if (unit == u'\n' || ((isHigh || isLow) && !pairsWithNext && !pairsWithPrevious)) {
+            escaped += u"\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                escaped += kDigits[(unit >> shift) & 0xF];
+            continue;
+        }
+        // A backslash of the text is doubled, so that one before the closing quote cannot escape it.
+        if (unit == u'"' || unit == u'\\')
             escaped += u'\\';
         escaped += unit;
     }
@@ -166,11 +180,38 @@ UT_String CM_TextIO::EscapeQuotes(UT_String const& text)
 
 std::string CM_TextIO::UnEscapeQuotes(std::string const& text)
 {
+    auto hexValue = [](char digit) -> int {
+        if (digit >= '0' && digit <= '9')
+            return digit - '0';
+        if (digit >= 'A' && digit <= 'F')
+            return digit - 'A' + 10;
+        if (digit >= 'a' && digit <= 'f')
+            return digit - 'a' + 10;
+        return -1;
+    };
     std::string plain;
     plain.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '"')
+        char const next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '\\' && (next == '"' || next == '\\')) {
+            plain += next;
+            ++i;
             continue;
+        }
+        if (text[i] == '\\' && next == 'u' && i + 6 <= text.size()) {
+            int value = 0;
+            for (std::size_t k = i + 2; k < i + 6 && value >= 0; ++k) {
+                int const digit = hexValue(text[k]);
+                value = digit < 0 ? -1 : value * 16 + digit;
+            }
+            if (value >= 0) {
+                // One unit on its own, a surrogate as well (ED A0 80 for U+D800), as the string type reads it back.
+                plain += UT_String(1, static_cast<char16_t>(value)).utf8();
+                i += 5;
+                continue;
+            }
+        }
+        // Any other backslash stands for itself, as older files wrote it.
         plain += text[i];
     }
     return plain;

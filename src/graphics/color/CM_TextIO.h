@@ -27,7 +27,8 @@ struct CM_Rgba;
 //       ppp.p 0xRR 0xGG 0xBB 0xAA }
 //     Texture "name" 0x<id> Tile|Stretch
 // where <id> is the 16 hexadecimal digits of the colour id, ppp.p a marker's position in percent (width 5, one
-// decimal) and a name's double quotes are preceded by a backslash. Lines end in a line feed.
+// decimal) and a name's double quotes and backslashes are preceded by a backslash; a line feed or a lone surrogate
+// of a name is written \uXXXX (four upper-case hexadecimal digits). Lines end in a line feed.
 //
 // Palette-list file: the header line "QuenDalaAnimationInc PaletteList 1", then the path of each palette file in
 // quotes, one to a line, and a NUL byte.
@@ -62,8 +63,10 @@ public:
     // The text with its double quotes escaped, in double quotes.
     static UT_String FormatString(UT_String const& text);
 
+    // The escaping of names described above.
     static UT_String EscapeQuotes(UT_String const& text);
-    // Drops a backslash that stands right before a double quote.
+    // Undoes it: a backslash before a double quote or a backslash is dropped, and \uXXXX gives the UTF-8 of that unit
+    // (a surrogate encoded on its own, which UT_String::FromUTF8 reads back). Any other backslash stands for itself.
     static std::string UnEscapeQuotes(std::string const& text);
     static std::string UTF16ToUTF8(UT_String const& text);
 };

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -210,19 +211,30 @@ bool WriteFile(const PL_FileSpec& file, const char* data, size_t size)
     return written && closed;
 }
 
+// The largest image file read. The image library decodes no picture of more than 256 MiB (its allocation limit), and
+// an image file is never much larger than its picture, so no readable picture is refused; anything larger is taken
+// for what it is not, and not read into memory.
+constexpr qsizetype kMaxImageFileBytes = qsizetype(256) * 1024 * 1024;
+
 bool ReadFile(const PL_FileSpec& file, QByteArray& bytes)
 {
+    // Only a regular file opens: a FIFO would block, and a device such as /dev/zero would never end.
     std::FILE* stream = file.get_fs("rb");
     if (stream == nullptr)
         return false;
-    bytes.reserve(file.GetFileLength());
-    char chunk[65536];
-    size_t count = 0;
-    while ((count = std::fread(chunk, 1, sizeof chunk, stream)) > 0)
-        bytes.append(chunk, static_cast<qsizetype>(count));
-    const bool failed = std::ferror(stream) != 0;
+    struct stat status = {};
+    bool fits = fstat(fileno(stream), &status) == 0 && status.st_size <= kMaxImageFileBytes;
+    if (fits) {
+        bytes.reserve(static_cast<qsizetype>(status.st_size));
+        char chunk[65536];
+        size_t count = 0;
+        // A file that grows while it is read is still read no further than the limit.
+        while (bytes.size() <= kMaxImageFileBytes && (count = std::fread(chunk, 1, sizeof chunk, stream)) > 0)
+            bytes.append(chunk, static_cast<qsizetype>(count));
+        fits = std::ferror(stream) == 0 && bytes.size() <= kMaxImageFileBytes;
+    }
     std::fclose(stream);
-    return !failed;
+    return fits;
 }
 
 } // namespace

@@ -27,8 +27,12 @@ struct CallState
 bool UT_ScanBoundedCall::Run(std::function<void()> call, std::chrono::milliseconds timeout)
 {
     auto state = std::make_shared<CallState>();
-    auto body = [state, call] {
-        call();
+    // Shared, so that the call is still at hand when no thread can be made.
+    auto shared = std::make_shared<std::function<void()>>(std::move(call));
+    auto body = [state, shared] {
+        (*shared)();
+        // What the call holds (a device it keeps open) is let go while the call still counts as running.
+        *shared = nullptr;
         std::lock_guard lock(state->m_mutex);
         state->m_done = true;
         if (state->m_abandoned)
@@ -41,7 +45,8 @@ bool UT_ScanBoundedCall::Run(std::function<void()> call, std::chrono::millisecon
     } catch (std::system_error const&) {
         // No thread to be had: the call is still better made than skipped,
         // which would leave the device held.
-        call();
+        (*shared)();
+        *shared = nullptr;
         return true;
     }
 

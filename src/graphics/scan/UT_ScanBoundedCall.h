@@ -14,7 +14,8 @@ class UT_ScanBoundedCall
 public:
     // Runs call on its own thread; true when it returned within timeout.
     // Anything call captures must stay valid until it returns, which after a
-    // false result may be much later.
+    // false result may be much later. What it captures is destroyed on that
+    // thread once it returns, before it stops counting as running.
     static bool Run(std::function<void()> call, std::chrono::milliseconds timeout);
 
     // Given-up calls that are still running.

@@ -3,9 +3,11 @@
 #include "graphics/scan/UT_ScanSelectReader.h"
 #include "graphics/scan/UT_ScanThreadReader.h"
 
-std::unique_ptr<UT_ScanFrameReader> UT_ScanFrameReader::Create(PL_Sane& sane, SANE_Handle handle, DataHandler onData,
-                                                               EndHandler onEnd)
+std::unique_ptr<UT_ScanFrameReader> UT_ScanFrameReader::Create(std::shared_ptr<UT_ScanOpenDevice> const& device,
+                                                               DataHandler onData, EndHandler onEnd)
 {
+    PL_Sane& sane = device->GetSane();
+    SANE_Handle const handle = device->GetHandle();
     if (sane.SetIoMode(handle, SANE_TRUE) == SANE_STATUS_GOOD) {
         SANE_Int fd = -1;
         if (sane.GetSelectFd(handle, &fd) == SANE_STATUS_GOOD && fd >= 0)
@@ -14,7 +16,7 @@ std::unique_ptr<UT_ScanFrameReader> UT_ScanFrameReader::Create(PL_Sane& sane, SA
         // blocking reads on a thread instead.
         sane.SetIoMode(handle, SANE_FALSE);
     }
-    return std::make_unique<UT_ScanThreadReader>(sane, handle, std::move(onData), std::move(onEnd));
+    return std::make_unique<UT_ScanThreadReader>(device, std::move(onData), std::move(onEnd));
 }
 
 UT_ScanFrameReader::UT_ScanFrameReader(DataHandler onData, EndHandler onEnd)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/scan/PL_Sane.h"
+#include "graphics/scan/UT_ScanOpenDevice.h"
 
 #include <QObject>
 
@@ -26,10 +27,11 @@ public:
     // SANE_STATUS_CANCELLED included.
     using EndHandler = std::function<void(SANE_Status status)>;
 
-    // Reads the frame that sane_start has just begun on handle. Throws
-    // std::system_error when no reader can be made.
-    static std::unique_ptr<UT_ScanFrameReader> Create(PL_Sane& sane, SANE_Handle handle, DataHandler onData,
-                                                      EndHandler onEnd);
+    // Reads the frame that sane_start has just begun on the device, which a
+    // reader that reads on a thread of its own keeps open until that thread
+    // ends. Throws std::system_error when no reader can be made.
+    static std::unique_ptr<UT_ScanFrameReader> Create(std::shared_ptr<UT_ScanOpenDevice> const& device,
+                                                      DataHandler onData, EndHandler onEnd);
 
     ~UT_ScanFrameReader() override;
 

@@ -57,12 +57,13 @@ struct UT_ScanThreadReader::Channel
     }
 };
 
-UT_ScanThreadReader::UT_ScanThreadReader(PL_Sane& sane, SANE_Handle handle, DataHandler onData, EndHandler onEnd)
+UT_ScanThreadReader::UT_ScanThreadReader(std::shared_ptr<UT_ScanOpenDevice> device, DataHandler onData,
+                                         EndHandler onEnd)
     : UT_ScanFrameReader(std::move(onData), std::move(onEnd)), m_channel(std::make_shared<Channel>())
 {
     m_notifier = std::make_unique<QSocketNotifier>(m_channel->m_wakeFd, QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &UT_ScanThreadReader::Deliver);
-    m_thread = std::thread(&UT_ScanThreadReader::Read, m_channel, &sane, handle);
+    m_thread = std::thread(&UT_ScanThreadReader::Read, m_channel, std::move(device));
 }
 
 UT_ScanThreadReader::~UT_ScanThreadReader()
@@ -83,8 +84,10 @@ UT_ScanThreadReader::~UT_ScanThreadReader()
         m_thread.detach();
 }
 
-void UT_ScanThreadReader::Read(std::shared_ptr<Channel> channel, PL_Sane* sane, SANE_Handle handle)
+void UT_ScanThreadReader::Read(std::shared_ptr<Channel> channel, std::shared_ptr<UT_ScanOpenDevice> device)
 {
+    PL_Sane* const sane = &device->GetSane();
+    SANE_Handle const handle = device->GetHandle();
     std::vector<SANE_Byte> buffer(s_readSize);
     SANE_Status status = SANE_STATUS_GOOD;
     for (;;) {
@@ -113,6 +116,9 @@ void UT_ScanThreadReader::Read(std::shared_ptr<Channel> channel, PL_Sane* sane, 
         }
         channel->Wake();
     }
+    // Closes the device when the owner has let go of it (it gave up waiting for this thread), while the thread
+    // still counts as running.
+    device.reset();
     std::lock_guard lock(channel->m_mutex);
     channel->m_done = true;
     channel->m_status = status;

@@ -13,7 +13,7 @@ class UT_ScanThreadReader : public UT_ScanFrameReader
 {
     Q_OBJECT
 public:
-    UT_ScanThreadReader(PL_Sane& sane, SANE_Handle handle, DataHandler onData, EndHandler onEnd);
+    UT_ScanThreadReader(std::shared_ptr<UT_ScanOpenDevice> device, DataHandler onData, EndHandler onEnd);
     ~UT_ScanThreadReader() override;
 
     bool Stop(std::chrono::milliseconds timeout) override;
@@ -21,7 +21,7 @@ public:
     struct Channel;
 
 private:
-    static void Read(std::shared_ptr<Channel> channel, PL_Sane* sane, SANE_Handle handle);
+    static void Read(std::shared_ptr<Channel> channel, std::shared_ptr<UT_ScanOpenDevice> device);
     void Deliver();
 
     std::shared_ptr<Channel> m_channel;

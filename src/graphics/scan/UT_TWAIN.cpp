@@ -251,6 +251,7 @@ int UT_TWAIN::openDS()
                                      FromSane(m_sane.StatusText(status))));
         return status != SANE_STATUS_GOOD ? status : SANE_STATUS_INVAL;
     }
+    m_device = std::make_shared<UT_ScanOpenDevice>(m_sane, handle);
     m_handle = handle;
     m_deviceAbandoned = false;
     m_sourceIdentity = device;
@@ -263,16 +264,15 @@ int UT_TWAIN::closeDS()
     if (m_state != kSourceOpen)
         return -1;
     int result = SANE_STATUS_GOOD;
-    if (!m_deviceAbandoned) {
-        PL_Sane* sane = &m_sane;
-        SANE_Handle handle = m_handle;
-        if (!UT_ScanBoundedCall::Run([sane, handle] { sane->Close(handle); }, s_responseTimeout)) {
-            AbandonDevice();
-            result = SANE_STATUS_IO_ERROR;
-        }
+    // The device closes when its last user lets go: here, or, while a call
+    // given up on still runs in it, when that call returns. Given up or not,
+    // the device is forgotten: a driver that does not close must not keep the
+    // application waiting.
+    auto release = [device = std::move(m_device)]() mutable { device.reset(); };
+    if (!UT_ScanBoundedCall::Run(std::move(release), s_responseTimeout)) {
+        AbandonDevice();
+        result = SANE_STATUS_IO_ERROR;
     }
-    // Given up or not, the device is forgotten: a driver that does not close
-    // must not keep the application waiting.
     m_handle = nullptr;
     m_deviceAbandoned = false;
     m_state = kManagerOpen;
@@ -443,7 +443,7 @@ bool UT_TWAIN::StartFrame(SANE_Status& status)
     }
     try {
         m_reader = UT_ScanFrameReader::Create(
-            m_sane, m_handle, [this](unsigned char const* data, size_t size) { OnFrameData(data, size); },
+            m_device, [this](unsigned char const* data, size_t size) { OnFrameData(data, size); },
             [this](SANE_Status end) { OnFrameEnd(end); });
     } catch (std::exception const& error) {
         ReportError(FromSane(error.what()));
@@ -619,11 +619,10 @@ void UT_TWAIN::closeRequest()
 
 void UT_TWAIN::CancelDevice()
 {
-    if (!m_handle || m_deviceAbandoned)
+    if (!m_device || m_deviceAbandoned)
         return;
-    PL_Sane* sane = &m_sane;
-    SANE_Handle handle = m_handle;
-    if (!UT_ScanBoundedCall::Run([sane, handle] { sane->Cancel(handle); }, s_responseTimeout))
+    auto cancel = [device = m_device] { device->GetSane().Cancel(device->GetHandle()); };
+    if (!UT_ScanBoundedCall::Run(cancel, s_responseTimeout))
         AbandonDevice();
 }
 

@@ -2,6 +2,7 @@
 
 #include "graphics/scan/PL_Sane.h"
 #include "graphics/scan/UT_ScanDevice.h"
+#include "graphics/scan/UT_ScanOpenDevice.h"
 #include "graphics/scan/UT_ScanOptions.h"
 #include "graphics/scan/UT_TWAINIdentity.h"
 
@@ -133,9 +134,11 @@ private:
     UT_TWAINListener* m_listener = nullptr;
 
     PL_Sane& m_sane;
+    // The open device, and its handle for the calls made on this thread.
+    std::shared_ptr<UT_ScanOpenDevice> m_device;
     SANE_Handle m_handle = nullptr;
     // A call on the device overran and was given up on: the device is left
-    // alone from then on.
+    // alone from then on, and closes when that call returns.
     bool m_deviceAbandoned = false;
     QEventLoop* m_loop = nullptr;
     int m_scansDone = 0;

@@ -123,6 +123,16 @@ TEST(UserSettingsTest, BinaryValuesAreUpperCaseHexText)
 
     UserSettings::PL_WriteUserSetting(kUser, kHeader, S("Bin"), S("odd"), S("ABC"));
     EXPECT_EQ(UserSettings::PL_ReadUserBinarySetting(kUser, kHeader, S("Bin"), S("odd"), ""), "\xAB");
+
+    // A text that is not hexadecimal is no bytes: the default, not digits made of other characters.
+    for (char const* text : {"plain words", "0G", "12 4",
+                             "\xC3\x84"
+                             "B",
+                             "-1", "0x1F"}) {
+        UserSettings::PL_WriteUserSetting(kUser, kHeader, S("Bin"), S("text"), S(text));
+        EXPECT_EQ(UserSettings::PL_ReadUserBinarySetting(kUser, kHeader, S("Bin"), S("text"), "default"), "default")
+            << text;
+    }
 }
 
 TEST(UserSettingsTest, PathSettings)

@@ -115,6 +115,49 @@ TEST(CM_TextIO, QuotesAreEscapedAndUnescaped)
     EXPECT_EQ(CM_TextIO::UnEscapeQuotes(CM_TextIO::UTF16ToUTF8(CM_TextIO::EscapeQuotes(UT_String("x\"y")))), "x\"y");
 }
 
+// Names that the plain quote escaping wrote so that they could not be read back: a backslash before the closing
+// quote, a line feed splitting the entry, lone surrogates making the UTF-8 invalid.
+TEST_F(CM_TextIOTest, EveryNameReadsBackFromItsEntry)
+{
+    std::u16string const names[] = {u"ends in \\",
+                                    u"two\nlines",
+                                    u"\\\"",
+                                    u"lone \xD800 high",
+                                    u"lone low \xDC00",
+                                    u"ends high \xD83D",
+                                    u"reversed \xDE00\xD83D pair",
+                                    u"pair \U0001F600 kept",
+                                    u"looks escaped \\u0041 \\n",
+                                    u"a \"q\" \\ and \\\\"};
+    CM_Palette palette(UT_String("Hostile"), UT_String("s"), nullptr);
+    long long id = 1;
+    for (std::u16string const& name : names)
+        palette.AddColor(MakeSolid("x", CM_Rgba(1, 2, 3, 255), id++))->SetName(UT_String(name));
+    ASSERT_TRUE(CM_TextIO::WritePaletteFile(palette, File("hostile.txt")));
+    std::string const written = Written("hostile.txt");
+    EXPECT_TRUE(QString::fromUtf8(written.data(), static_cast<qsizetype>(written.size())).toUtf8().toStdString() ==
+                written)
+        << "the file is valid UTF-8";
+
+    std::istringstream lines(written);
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    for (std::u16string const& name : names) {
+        ASSERT_TRUE(std::getline(lines, line)) << "an entry per line";
+        ASSERT_EQ(line.rfind("Solid \"", 0), 0u) << line;
+        // The closing quote is the first one that no backslash escapes.
+        std::size_t end = 7;
+        while (end < line.size() && line[end] != '"')
+            end += line[end] == '\\' ? 2 : 1;
+        ASSERT_LT(end, line.size()) << line;
+        EXPECT_EQ(line.substr(end, 4), "\" 0x") << line;
+        std::string const inner = line.substr(7, end - 7);
+        EXPECT_EQ(UT_String::FromUTF8(CM_TextIO::UnEscapeQuotes(inner)), UT_String(name)) << line;
+    }
+    EXPECT_FALSE(std::getline(lines, line));
+}
+
 TEST(CM_TextIO, PiecesFollowTheFileForm)
 {
     EXPECT_EQ(CM_TextIO::FormatColorID(CM_ColorId_t(1), true), UT_String("0x0100000000000000"));

@@ -13,6 +13,7 @@
 
 #include <QMetaObject>
 
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -382,18 +383,27 @@ public:
     SANE_Status Init(SANE_Int*) override { return SANE_STATUS_IO_ERROR; }
 };
 
-// Calls of one kind block, once armed, until the test lets them go.
+// Calls of one kind block, once armed, until the test lets them go. Opens and closes are counted, so that a test can
+// tell that no device is left open.
 class BlockingService : public ForwardingSane
 {
 public:
     bool m_blockClose = false;
     bool m_blockCancel = false;
 
+    SANE_Status Open(SANE_String_Const name, SANE_Handle* handle) override
+    {
+        SANE_Status const status = ForwardingSane::Open(name, handle);
+        if (status == SANE_STATUS_GOOD)
+            ++m_opens;
+        return status;
+    }
     void Close(SANE_Handle handle) override
     {
         if (m_blockClose)
             WaitForRelease();
         ForwardingSane::Close(handle);
+        ++m_closes;
     }
     void Cancel(SANE_Handle handle) override
     {
@@ -407,6 +417,9 @@ public:
         m_released = true;
         m_changed.notify_all();
     }
+
+    std::atomic<int> m_opens{0};
+    std::atomic<int> m_closes{0};
 
 private:
     void WaitForRelease()
@@ -475,6 +488,8 @@ TEST_F(UT_TWAINTest, ScannerThatNeverClosesIsLetGoAfterABoundedWait)
     }
     service.Release();
     UT_ScanBoundedCall::WaitForAbandonedCalls();
+    EXPECT_EQ(service.m_opens, 1);
+    EXPECT_EQ(service.m_closes, 1);
 }
 
 TEST_F(UT_TWAINTest, ScannerThatNeverCancelsStillEndsTheAcquisition)
@@ -489,6 +504,10 @@ TEST_F(UT_TWAINTest, ScannerThatNeverCancelsStillEndsTheAcquisition)
     Acquire(listener);
     EXPECT_TRUE(listener.m_images.empty());
     EXPECT_FALSE(m_messages.GetMessages().empty());
+    EXPECT_EQ(service.m_closes, 0) << "no close under a cancel that still runs";
     service.Release();
     UT_ScanBoundedCall::WaitForAbandonedCalls();
+    // The device given up on is closed once the cancel returns: the scanner service leaks nothing.
+    EXPECT_EQ(service.m_opens, 1);
+    EXPECT_EQ(service.m_closes, 1);
 }

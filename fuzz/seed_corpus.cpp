@@ -1,0 +1,327 @@
+// Writes the seed corpus of every fuzz target with the system's own writers, in the layout each target reads:
+//   seed_corpus <folder>   makes <folder>/<target>/<seed> for every target.
+// Seeds made by the writers reach deep into the readers at once, where random bytes would take the fuzzer long to
+// find a valid header. The corpus is made on demand (scripts/fuzz) and not kept with the sources.
+#include "../tests/graphics/drawing/DrawingRecordTestSupport.h"
+#include "foundation/RegisterFoundationTypes.h"
+#include "foundation/commands/AS_DopeSheetId.h"
+#include "foundation/database/DB_SaveJournal.h"
+#include "foundation/files/PL_AliasRecord.h"
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_FileIO.h"
+#include "foundation/persist/DB_MemFile.h"
+#include "foundation/strings/UT_String.h"
+#include "graphics/RegisterGraphicsTypes.h"
+#include "graphics/bitmap/BM_PixelGray8.h"
+#include "graphics/bitmap/BM_PixelMap.h"
+#include "graphics/bitmap/BM_PixelRgba32.h"
+#include "graphics/bitmap/BM_RLECompressedGray8Bitmap.h"
+#include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
+#include "graphics/color/CM_RecoverColors.h"
+#include "graphics/color/CM_Texture.h"
+#include "graphics/imagefile/BM_QDTBitmap.h"
+#include "graphics/imagefile/BM_StoredBitmap.h"
+#include "graphics/imagefile/BM_System.h"
+#include "graphics/vector/GR_BezierPath2d.h"
+
+#include <QGuiApplication>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::filesystem::path s_output;
+int s_written = 0;
+
+void Put(char const* target, std::string const& name, std::uint8_t const* data, std::size_t size)
+{
+    std::filesystem::path const folder = s_output / target;
+    std::filesystem::create_directories(folder);
+    std::ofstream file(folder / name, std::ios::binary);
+    file.write(reinterpret_cast<char const*>(data), static_cast<std::streamsize>(size));
+    if (!file) {
+        std::fprintf(stderr, "seed_corpus: cannot write %s/%s\n", target, name.c_str());
+        std::exit(EXIT_FAILURE);
+    }
+    ++s_written;
+}
+
+void Put(char const* target, std::string const& name, Bytes const& data)
+{
+    Put(target, name, data.data(), data.size());
+}
+
+// A selector byte, then the bytes.
+void Put(char const* target, std::string const& name, std::uint8_t selector, Bytes const& data)
+{
+    Bytes seed{selector};
+    seed.insert(seed.end(), data.begin(), data.end());
+    Put(target, name, seed);
+}
+
+template <class Write> Bytes Stored(int version, bool isMemoryStream, Write write)
+{
+    DB_MemFile stream;
+    CPersistentStore store(stream, isMemoryStream);
+    store.SetFileVersion(version);
+    write(store);
+    return Bytes(stream.GetBuffer(), stream.GetBuffer() + stream.GetLength());
+}
+
+BM_PixelMap<BM_PixelRgba32>* Picture(unsigned width, unsigned height)
+{
+    auto* picture = new BM_PixelMap<BM_PixelRgba32>(width, height);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x) {
+            BM_PixelRgba32& pixel = *picture->GetPixelAt(x, y);
+            pixel.m_red = static_cast<std::uint8_t>(x * 40);
+            pixel.m_green = static_cast<std::uint8_t>(y * 60);
+            pixel.m_blue = static_cast<std::uint8_t>((x + y) * 20);
+            pixel.m_alpha = static_cast<std::uint8_t>(x % 2 ? 255 : 128);
+        }
+    return picture;
+}
+
+std::unique_ptr<CM_Color> Colour(char const* name, CM_Color::enColorType type, long long id)
+{
+    auto color = std::make_unique<CM_Color>(UT_String(name), type, id, true);
+    color->AddColorMarker(CM_GradientData(0.0, CM_Rgba(200, 10, 10, 255)));
+    if (type != CM_Color::kSolid)
+        color->AddColorMarker(CM_GradientData(1.0, CM_Rgba(0, 0, 250, 128)));
+    return color;
+}
+
+// Colours, textures and stored pictures: the first byte picks the body (0 colour, 1 texture, 2 picture) and with
+// its top bit the old reading.
+void ColourBodies()
+{
+    int const kOld = 0x80;
+    for (int old : {0, kOld}) {
+        std::string const suffix = old ? "_read_old" : "";
+        for (auto type : {CM_Color::kSolid, CM_Color::kLinearGradient, CM_Color::kRadialGradient}) {
+            std::unique_ptr<CM_Color> const color = Colour("Colour", type, 10 + type);
+            Put("fuzz_color_bodies", "colour" + std::to_string(type) + suffix, static_cast<std::uint8_t>(0 | old),
+                Stored(53, false, [&](CPersistentStore& store) { color->Store(store); }));
+        }
+        CM_Texture const texture(UT_String("Cloth"), Picture(3, 2), true, 20);
+        Put("fuzz_color_bodies", "texture" + suffix, static_cast<std::uint8_t>(1 | old),
+            Stored(53, true, [&](CPersistentStore& store) { texture.Store(store); }));
+        BM_QDTBitmap const picture(*std::unique_ptr<BM_Bitmap>(Picture(5, 3)));
+        Put("fuzz_color_bodies", "picture" + suffix, static_cast<std::uint8_t>(2 | old),
+            Stored(53, true, [&](CPersistentStore& store) { picture.Store(store); }));
+    }
+}
+
+// Palette lists and recovery commands: even first byte a list, odd a command; the top bit reads as version 51.
+void PaletteBodies()
+{
+    CM_PaletteList list(false);
+    CM_Palette* first = list.CreateNewPalette(UT_String("Characters"), UT_String("Day"));
+    first->AddColor(Colour("Skin", CM_Color::kSolid, 31));
+    first->AddColor(Colour("Sky", CM_Color::kLinearGradient, 32));
+    first->AddColor(std::make_unique<CM_Texture>(UT_String("Cloth"), Picture(2, 2), false, 33));
+    first->Clone(UT_String("Night"));
+    CM_Palette* second = list.CreateNewPalette(UT_String("Props"), UT_String("Day"));
+    second->AddColor(Colour("Sun", CM_Color::kRadialGradient, 34));
+    std::vector<CM_Palette*> const palettes{first, second};
+    CM_RecoverColors const command(nullptr, &palettes, false, nullptr, AS_DopeSheetId());
+    for (int old : {0, 0x80}) {
+        std::string const suffix = old ? "_read_old" : "";
+        Put("fuzz_palette_bodies", "list" + suffix, static_cast<std::uint8_t>(0 | old),
+            Stored(53, true, [&](CPersistentStore& store) { list.Store(store); }));
+        Put("fuzz_palette_bodies", "recovery" + suffix, static_cast<std::uint8_t>(1 | old),
+            Stored(53, true, [&](CPersistentStore& store) { command.Store(store); }));
+    }
+}
+
+// The seeds of the data-file reader: a saved project (its header and a stored object) and bare memory stores.
+void PersistentStore()
+{
+    DB_MemFile content;
+    content.Write("project contents", 16);
+    Put("fuzz_persistent_store", "saved_project", 0x40, Stored(53, false, [&](CPersistentStore& store) {
+            DB_FileIO::WriteHeader(store, DB_FileIO::eProjectFile);
+            store.StoreRegisteredObj(&content);
+        }));
+    Put("fuzz_persistent_store", "saved_drawing_header", 0x41, Stored(53, false, [&](CPersistentStore& store) {
+            DB_FileIO::WriteHeader(store, DB_FileIO::eVectorDrawingFile);
+            store.StoreRegisteredObj(&content);
+        }));
+    Put("fuzz_persistent_store", "memory_store", 0x80,
+        Stored(53, true, [&](CPersistentStore& store) { store.StoreRegisteredObj(&content); }));
+}
+
+void BezierPaths()
+{
+    GR_BezierPath2d const line = drawing_test::Polyline({{0, 0}, {10, 0}, {10, 5}});
+    GR_BezierPath2d const square = drawing_test::Square(-3, 2, 7);
+    // Boundary points end the curves; the points between are control points.
+    GR_BezierPath2d curved;
+    curved.Append(GR_Point2d(0, 0), true);
+    curved.Append(GR_Point2d(1, 4), false);
+    curved.Append(GR_Point2d(5, 4), false);
+    curved.Append(GR_Point2d(6, 0), true);
+    curved.Append(GR_Point2d(8, -2), false);
+    curved.Append(GR_Point2d(9, 1), true);
+    int n = 0;
+    for (GR_BezierPath2d const* path : {&line, &square, static_cast<GR_BezierPath2d const*>(&curved)})
+        Put("fuzz_bezier_path_record", "path" + std::to_string(n++),
+            Stored(53, true, [&](CPersistentStore& store) { store << *path; }));
+}
+
+// Vector drawings at the versions the writer knows: the first byte picks the version (its index) and, past the
+// seventh, attached palettes.
+void VectorDrawings()
+{
+    drawing_test::FakePalettes palettes;
+    drawing_test::ScopedPalettes const binder(palettes);
+    GR_VectorDrawingObj drawing;
+    GR_Layer* lines = drawing_test::AddLayer(drawing);
+    drawing_test::AddStroke(*lines, drawing_test::Data(drawing_test::Square(0, 0, 10), drawing_test::ColorRef(-1),
+                                                       drawing_test::ColorRef(-1), drawing_test::HairLine(-1)));
+    drawing_test::AddStroke(*lines, drawing_test::Data(drawing_test::Polyline({{-5, 5}, {15, 5}}), {}, {},
+                                                       drawing_test::ThickLine(-1, 2.0f)));
+    drawing_test::AddLayer(drawing, GR_Layer::GeneralLayer);
+    constexpr int kVersions[] = {30, 31, 51, 52, 53, 10003, 10005};
+    for (std::size_t index = 0; index < std::size(kVersions); ++index) {
+        try {
+            Bytes const record = drawing_test::Written(drawing, kVersions[index], palettes.Token());
+            Put("fuzz_vector_drawing", "drawing_v" + std::to_string(kVersions[index]),
+                static_cast<std::uint8_t>(index + std::size(kVersions)), record);
+        } catch (std::exception const&) {
+            // A version the writer does not write.
+        }
+    }
+}
+
+// Pictures in every format the image writers make; the first byte picks the extension in the target's order.
+void ImageFiles()
+{
+    constexpr char const* kExtensions[] = {"png", "jpg", "bmp", "gif", "tif", "tga", "ppm", "webp", "ico"};
+    std::unique_ptr<BM_Bitmap> const picture(Picture(6, 4));
+    for (std::size_t index = 0; index < std::size(kExtensions); ++index) {
+        BM_StoredBitmap stored(kExtensions[index]);
+        if (!BM_System::Store(*picture, 80, stored))
+            continue;
+        auto const* bytes = reinterpret_cast<std::uint8_t const*>(stored.GetBuffer());
+        Put("fuzz_image_file", std::string("picture.") + kExtensions[index], static_cast<std::uint8_t>(index),
+            Bytes(bytes, bytes + stored.GetBufferSize()));
+    }
+}
+
+void Strings()
+{
+    for (char const* text :
+         {"Level 1", "Gr\xc3\xbcn \xe2\x82\xac \xf0\x9f\x98\x80", "%S has %d of %s (%.2f)", "12.5e3", "  -42abc"})
+        Put("fuzz_strings", "text" + std::to_string(s_written), reinterpret_cast<std::uint8_t const*>(text),
+            std::strlen(text));
+    // A lone surrogate as the string type writes it.
+    std::string const lone = UT_String(u"a\xD800z").utf8();
+    Put("fuzz_strings", "lone_surrogate", reinterpret_cast<std::uint8_t const*>(lone.data()), lone.size());
+    std::string const table = "// a table\n\"IDS_A\" = \"Text of \\\"A\\\"\";\n\"IDS_B\" = \"%S and %d\";\n";
+    Put("fuzz_strings", "string_table", reinterpret_cast<std::uint8_t const*>(table.data()), table.size());
+}
+
+void AliasRecords()
+{
+    int n = 0;
+    for (auto const& [absolute, relative] : std::initializer_list<std::pair<char const*, char const*>>{
+             {"/home/user/Show/Show.qdp", ""},
+             {"/home/user/Show/Drawings/a.qdd", "./Drawings/a.qdd"},
+             {"/tmp/\xc3\xa9t\xc3\xa9.png", "../../tmp/x.png"}}) {
+        Bytes const bytes = PL_AliasRecord(absolute, relative).ToBytes();
+        Put("fuzz_alias_record", "record" + std::to_string(n++), bytes);
+    }
+}
+
+// Grey rows compressed by the bitmap's own writer: width and height (little-endian), then the rows.
+void RunLengthGrey()
+{
+    int n = 0;
+    for (auto const& [width, height] : {std::pair{13u, 5u}, std::pair{64u, 3u}}) {
+        BM_PixelMap<BM_PixelGray8> map(width, height);
+        for (unsigned y = 0; y < height; ++y)
+            for (unsigned x = 0; x < width; ++x)
+                map.GetPixelAt(x, y)->m_level = static_cast<std::uint8_t>((x / 3 + y) % 3 == 0 ? 0 : x * 7 + y);
+        std::unique_ptr<BM_RLECompressedGray8Bitmap> const rows = BM_RLECompressedGray8Bitmap::Create(map);
+        Bytes seed(8);
+        std::memcpy(seed.data(), &width, 4);
+        std::memcpy(seed.data() + 4, &height, 4);
+        seed.insert(seed.end(), rows->GetPixelBuffer(), rows->GetPixelBuffer() + rows->GetBufferSize());
+        Put("fuzz_rle_gray_bitmap", "rows" + std::to_string(n++), seed);
+    }
+}
+
+// A journal of a save with a step of every kind, written for a project in a folder of the placeholder's form; the
+// folder's name is then written as the placeholder, which the target replaces with its own folder.
+void SaveJournal()
+{
+    std::string folder = "/tmp/fuzz_save_journal.XXXXXX";
+    if (!mkdtemp(folder.data())) {
+        std::perror("seed_corpus: mkdtemp");
+        std::exit(EXIT_FAILURE);
+    }
+    PL_FileSpec const commitFile((folder + "/Show.qdp").c_str());
+    auto at = [&](char const* name) { return PL_FileSpec((folder + "/" + name).c_str()); };
+    using Entry = DB_SaveJournal::Entry;
+    std::list<Entry> const steps{
+        {Entry::SetAsideFile, at("Show.qdp"), PL_FileSpec()},
+        {Entry::DeleteFile, at("Scene/old.qdd"), PL_FileSpec()},
+        {Entry::DeleteDirectory, at("Gone"), PL_FileSpec()},
+        {Entry::RenameFile, at("Scene/a.qdd"), at("Scene/b.qdd")},
+        {Entry::NewFile, at("Scene/c.qdd.new"), at("Scene/c.qdd")},
+        {Entry::NewFile, at("Show.qdp.new"), commitFile},
+    };
+    DB_SaveJournal::Write(commitFile, steps);
+    PL_FileSpec const journal = DB_SaveJournal::GetJournalName(commitFile);
+    std::ifstream file(journal.GetUTF8Path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    PL_FileSpec(folder.c_str()).Delete();
+    // The paths are UTF-16: the folder's name is replaced unit by unit.
+    std::u16string const from = UT_String::FromUTF8(folder);
+    std::u16string const to = UT_String(u"/tmp/fuzz_save_journal.XXXXXX");
+    std::string const fromBytes(reinterpret_cast<char const*>(from.data()), from.size() * 2);
+    std::string const toBytes(reinterpret_cast<char const*>(to.data()), to.size() * 2);
+    for (std::size_t pos = bytes.find(fromBytes); pos != std::string::npos; pos = bytes.find(fromBytes, pos))
+        bytes.replace(pos, fromBytes.size(), toBytes);
+    Put("fuzz_save_journal", "every_step.journal", reinterpret_cast<std::uint8_t const*>(bytes.data()), bytes.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: seed_corpus <folder>\n");
+        return EXIT_FAILURE;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    RegisterFoundationTypes();
+    RegisterGraphicsTypes();
+    s_output = argv[1];
+    ColourBodies();
+    PaletteBodies();
+    PersistentStore();
+    BezierPaths();
+    VectorDrawings();
+    ImageFiles();
+    Strings();
+    AliasRecords();
+    RunLengthGrey();
+    SaveJournal();
+    std::printf("seed_corpus: %d seeds in %s\n", s_written, argv[1]);
+    return EXIT_SUCCESS;
+}
