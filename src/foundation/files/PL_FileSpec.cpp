@@ -1,5 +1,7 @@
 #include "foundation/files/PL_FileSpec.h"
 
+#include "foundation/system/PL_OpenWithoutWaiting.h"
+
 #include "foundation/files/PL_AliasRecord.h"
 #include "foundation/files/PL_TempFolder.h"
 
@@ -162,42 +164,7 @@ int DeleteEntryAt(int folderFd, char const* name)
     return unlinkat(folderFd, name, AT_REMOVEDIR) == 0 ? 0 : errno;
 }
 
-// Opens without ever waiting: O_NONBLOCK makes the open of a FIFO return at
-// once (for reading) or fail with ENXIO (for writing with no reader), and of a
-// device that waits for its hardware return at once too. Readers then refuse
-// anything but a regular file, writers a FIFO or socket; for a regular file
-// O_NONBLOCK means nothing, and it is cleared so that the descriptor behaves
-// as any other.
-int OpenWithoutWaiting(std::string const& path, int flags, bool regularOnly, int& descriptor)
-{
-    int fd = -1;
-    do {
-        fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        return errno;
-    }
-    int error = 0;
-    struct stat info;
-    if (fstat(fd, &info) != 0) {
-        error = errno;
-    } else if (regularOnly && S_ISDIR(info.st_mode)) {
-        error = EISDIR;
-    } else if (regularOnly ? !S_ISREG(info.st_mode) : (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) {
-        // A writer may write into a device such as /dev/null, but a FIFO would wait for its reader.
-        error = PL_FileSpec::kNotRegularFile;
-    } else if (int const status = fcntl(fd, F_GETFL); status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        close(fd);
-        return error;
-    }
-    descriptor = fd;
-    return 0;
-}
-
-// A C++ stream on a descriptor opened as above: the stream opens the very file
+// A C++ stream on a descriptor opened without waiting: the stream opens the very file
 // of the descriptor again through /proc, so no other item can take its place
 // between the check and the stream's open.
 template <class Stream> void OpenStream(Stream& stream, PL_FileSpec const& spec, std::ios::openmode mode)
@@ -211,7 +178,7 @@ template <class Stream> void OpenStream(Stream& stream, PL_FileSpec const& spec,
         }
     }
     int descriptor = -1;
-    if (!spec.IsValid() || OpenWithoutWaiting(spec.GetUTF8Path(), flags, reads, descriptor) != 0) {
+    if (!spec.IsValid() || PL_OpenWithoutWaiting(spec.GetUTF8Path(), flags, reads, descriptor) != 0) {
         stream.setstate(std::ios::failbit);
         return;
     }
@@ -743,7 +710,7 @@ int PL_FileSpec::OpenRegularFile(int& descriptor, int flags) const
     if (m_path.empty() || (flags & ~O_ACCMODE) != 0 || (flags & O_ACCMODE) == O_WRONLY) {
         return -1;
     }
-    return OpenWithoutWaiting(GetUTF8Path(), flags, true, descriptor);
+    return PL_OpenWithoutWaiting(GetUTF8Path(), flags, true, descriptor);
 }
 
 int PL_FileSpec::OpenForWriting(int& descriptor, int flags) const
@@ -752,7 +719,7 @@ int PL_FileSpec::OpenForWriting(int& descriptor, int flags) const
         (flags & O_ACCMODE) == O_RDONLY) {
         return -1;
     }
-    return OpenWithoutWaiting(GetUTF8Path(), flags, false, descriptor);
+    return PL_OpenWithoutWaiting(GetUTF8Path(), flags, false, descriptor);
 }
 
 void PL_FileSpec::get_fstream(std::ifstream& stream, std::ios::openmode mode) const
@@ -794,7 +761,7 @@ std::FILE* PL_FileSpec::get_fs(char const* mode) const
         flags |= O_EXCL;
     }
     int descriptor = -1;
-    if (int const error = OpenWithoutWaiting(GetUTF8Path(), flags, mode[0] == 'r', descriptor); error != 0) {
+    if (int const error = PL_OpenWithoutWaiting(GetUTF8Path(), flags, mode[0] == 'r', descriptor); error != 0) {
         errno = error > 0 ? error : EINVAL;
         return nullptr;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/system/PL_OpenWithoutWaiting.h"
+
 #include "foundation/files/PL_SavableID.h"
 #include "foundation/strings/UT_String.h"
 
@@ -40,7 +42,7 @@ public:
     static constexpr std::size_t kMaxNameLength = 255;
     // A FIFO, device or socket where a file was to be read (a FIFO or socket
     // where one was to be written).
-    static constexpr int kNotRegularFile = -2;
+    static constexpr int kNotRegularFile = kPL_NotRegularFile;
 
     PL_FileSpec() = default;
     // The constructors run the matching IFileSpec and drop its result.

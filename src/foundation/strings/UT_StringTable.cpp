@@ -1,9 +1,10 @@
 #include "foundation/strings/UT_StringTable.h"
 
-#include "foundation/files/PL_FileSpec.h"
+#include "foundation/system/PL_OpenWithoutWaiting.h"
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <string_view>
 #include <unistd.h>
 
@@ -145,7 +146,7 @@ std::optional<UT_StringTable> UT_StringTable::Load(QString const& path, std::vec
         // A file on disk is opened as every file read by path, so that a FIFO or a device in its place is refused
         // rather than waited on. Built-in tables (":/...") are no files.
         int descriptor = -1;
-        if (PL_FileSpec(UT_String(path)).OpenRegularFile(descriptor) != 0)
+        if (PL_OpenWithoutWaiting(QFile::encodeName(path).toStdString(), O_RDONLY, true, descriptor) != 0)
             return std::nullopt;
         if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
             close(descriptor);
