@@ -113,6 +113,8 @@ TEST_P(ForeignTga, LoadsAsImageMagickDecodesIt)
     const QString file = m_folder.filePath("picture.tga");
     ASSERT_TRUE(WriteAll(raw, RgbaBytes(RunsPicture(tga.m_pictureHasAlpha))));
     QStringList arguments{"-size", "13x7", "-depth", "8", "rgba:" + raw};
+    if (!tga.m_pictureHasAlpha)
+        arguments << "-alpha" << "off";
     for (const char* option : tga.m_options)
         arguments << QString::fromLatin1(option);
     RunImageMagick(kConvert, arguments << file);

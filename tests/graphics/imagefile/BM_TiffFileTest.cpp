@@ -176,10 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
             Options({"-type", "TrueColorAlpha", "-define", "tiff:tile-geometry=16x16", "-interlace", "plane"}), false,
             2, 2, 8, true},
         StraightAlphaCase{"SixteenBits", Options({"-type", "TrueColorAlpha", "-depth", "16"}), false, 2, 1, 16, false},
-        StraightAlphaCase{"Grey", Options({"-type", "GrayscaleAlpha"}), true, 1, 1, 8, false},
-        StraightAlphaCase{"GreyWhiteIsZero",
-                          Options({"-type", "GrayscaleAlpha", "-define", "quantum:polarity=min-is-white"}), true, 0, 1,
-                          8, false}),
+        StraightAlphaCase{"Grey", Options({"-type", "GrayscaleAlpha"}), true, 1, 1, 8, false}),
     [](const auto& info) { return std::string(info.param.m_name); });
 
 // Files with associated alpha stay with the image library's reader, which
@@ -206,15 +203,26 @@ TEST_F(TiffFiles, AssociatedAlphaStillLoads)
         }
 }
 
-TEST_F(TiffFiles, DamagedStraightAlphaFilesAreRefused)
+TEST_F(TiffFiles, DamagedStraightAlphaFilesGiveNoWrongPixels)
 {
     QD_REQUIRE_IMAGEMAGICK();
     for (const QStringList& options : {QStringList{"-type", "TrueColorAlpha", "-compress", "LZW"},
                                        QStringList{"-type", "TrueColorAlpha", "-define", "tiff:tile-geometry=16x16"}}) {
-        const QByteArray whole = Written(StraightAlphaPicture(false), options);
+        const Rgba32Map picture = StraightAlphaPicture(false);
+        const QByteArray whole = Written(picture, options);
         ASSERT_NE(LoadTiff(whole, 0), nullptr);
-        for (qsizetype size = 0; size < whole.size(); size += 7)
-            EXPECT_EQ(LoadTiff(whole.left(size), 0), nullptr) << size << " of " << whole.size();
+        // The last bytes may hold only tags that say nothing of the pixels;
+        // a file cut there still gives the whole picture. Never a part of it.
+        for (qsizetype size = 0; size < whole.size(); size += 7) {
+            const std::unique_ptr<BM_Bitmap> loaded = LoadTiff(whole.left(size), 0);
+            const auto* map = dynamic_cast<const Rgba32Map*>(loaded.get());
+            if (loaded != nullptr) {
+                ASSERT_NE(map, nullptr);
+                ASSERT_EQ(map->GetWidth(), kWidth);
+                ASSERT_EQ(map->GetHeight(), kHeight);
+                EXPECT_EQ(LargestDifference(picture, *map, true), 0) << size << " of " << whole.size();
+            }
+        }
         // Changed bytes may leave a picture or not; either way nothing is
         // read or written outside a buffer.
         std::mt19937 random(7);
@@ -228,6 +236,65 @@ TEST_F(TiffFiles, DamagedStraightAlphaFilesAreRefused)
             }
         }
     }
+}
+
+// Two by two pixels of straight alpha, RGB (photometric 2) with four
+// samples or grey (0: white is zero) with two, the directory before the
+// pixels, so that a cut can fall inside the pixel data with the directory whole.
+QByteArray DirectoryFirstTiff(uint32_t photometric, const QByteArray& pixels)
+{
+    QByteArray file("II*\0", 4);
+    const auto add = [&file](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file.append(char(value >> (8 * i) & 0xFF));
+    };
+    add(8, 4);
+    const uint32_t samples = photometric == 2 ? 4 : 2;
+    constexpr int kEntries = 11;
+    constexpr uint32_t kBitsAt = 8 + 2 + kEntries * 12 + 4;
+    // Two 16-bit values fit in the entry itself, four go behind the directory.
+    const uint32_t bits = samples == 2 ? 8 | 8 << 16 : kBitsAt;
+    const uint32_t pixelsAt = samples == 2 ? kBitsAt : kBitsAt + 8;
+    add(kEntries, 2);
+    const uint32_t entries[kEntries][4] = {
+        {256, 3, 1, 2},       {257, 3, 1, 2},           {258, 3, samples, bits},
+        {259, 3, 1, 1},       {262, 3, 1, photometric}, {273, 4, 1, pixelsAt},
+        {277, 3, 1, samples}, {278, 3, 1, 2},           {279, 4, 1, uint32_t(pixels.size())},
+        {284, 3, 1, 1},       {338, 3, 1, 2},
+    };
+    for (const auto& entry : entries) {
+        add(entry[0], 2);
+        add(entry[1], 2);
+        add(entry[2], 4);
+        add(entry[3], 4);
+    }
+    add(0, 4);
+    if (samples == 4) {
+        for (int i = 0; i < 4; ++i)
+            add(8, 2);
+    }
+    return file + pixels;
+}
+
+TEST(TiffFile, PixelDataCutShortIsRefused)
+{
+    const QByteArray pixels = QByteArray::fromHex("c8643200c8643201c8643208c86432ff");
+    const QByteArray whole = DirectoryFirstTiff(2, pixels);
+    const std::unique_ptr<BM_Bitmap> loaded = LoadTiff(whole, 0);
+    const auto* map = dynamic_cast<const Rgba32Map*>(loaded.get());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(RgbaBytes(*map), pixels);
+    for (qsizetype size = 0; size < whole.size(); ++size)
+        EXPECT_EQ(LoadTiff(whole.left(size), 0), nullptr) << size << " of " << whole.size();
+}
+
+TEST(TiffFile, GreyWhereWhiteIsZero)
+{
+    const std::unique_ptr<BM_Bitmap> loaded =
+        LoadTiff(DirectoryFirstTiff(0, QByteArray::fromHex("c80037010008ffff")), 0);
+    const auto* map = dynamic_cast<const Rgba32Map*>(loaded.get());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(RgbaBytes(*map).toHex(), "37373700c8c8c801ffffff08000000ff");
 }
 
 } // namespace
