@@ -1,5 +1,7 @@
 #include "graphics/imagefile/BM_ImageDataCheck.h"
 
+#include <QImageReader>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +42,12 @@ bool BM_ImageDataCheck::IsComplete(const QByteArray& bytes)
     if (size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0))
         return IsCompleteGif(data, size);
     return true;
+}
+
+bool BM_ImageDataCheck::IsWithinAllocationLimit(uint64_t bytes)
+{
+    const int megabytes = QImageReader::allocationLimit();
+    return megabytes <= 0 || bytes <= uint64_t(megabytes) << 20;
 }
 
 // Walks the marker segments, and the entropy-coded data after each start of

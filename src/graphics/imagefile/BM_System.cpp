@@ -8,6 +8,7 @@
 #include "graphics/imagefile/BM_ImporterTable.h"
 #include "graphics/imagefile/BM_StoredBitmap.h"
 #include "graphics/imagefile/BM_TgaFile.h"
+#include "graphics/imagefile/BM_TiffFile.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -116,14 +117,41 @@ std::unique_ptr<BM_Bitmap> MapFromImage(const QImage& picture, bool rgb24)
     return CopiedFrom<BM_PixelRgba32>(pixels);
 }
 
+// A map of the depth asked for from the straight RGBA pixels of our own readers.
+std::unique_ptr<BM_Bitmap> MapAtDepth(std::unique_ptr<BM_PixelMap<BM_PixelRgba32>> pixels, bool hasAlpha,
+                                      unsigned int depth)
+{
+    if ((depth != 0 ? depth : hasAlpha ? 32 : 24) == 24)
+        return CopiedFrom<BM_PixelRgb24>(*pixels);
+    return pixels;
+}
+
 std::unique_ptr<BM_Bitmap> Decode(QByteArray bytes, const std::string& extension, unsigned int depth)
 {
     const auto& byExtension = Readers().m_byExtension;
     const auto found = byExtension.find(LowerCase(extension));
     const QByteArray format = found != byExtension.end() ? found->second.m_format : QByteArray();
     // TGA has no signature at its start: only its extension tells it apart.
-    if (format == "tga" && !BM_TgaFile::PrepareForReading(bytes))
-        return nullptr;
+    // The image library's reader takes uncompressed true colour only.
+    if (format == "tga") {
+        auto pixels = std::make_unique<BM_PixelMap<BM_PixelRgba32>>();
+        bool hasAlpha = false;
+        if (!BM_TgaFile::Decode(bytes, *pixels, hasAlpha))
+            return nullptr;
+        return MapAtDepth(std::move(pixels), hasAlpha, depth);
+    }
+    // The image library would premultiply straight alpha, losing colour.
+    if (format == "tiff") {
+        auto pixels = std::make_unique<BM_PixelMap<BM_PixelRgba32>>();
+        switch (BM_TiffFile::DecodeStraightAlpha(bytes, *pixels)) {
+        case BM_TiffFile::Outcome::kDecoded:
+            return MapAtDepth(std::move(pixels), true, depth);
+        case BM_TiffFile::Outcome::kDamaged:
+            return nullptr;
+        case BM_TiffFile::Outcome::kNotStraightAlpha:
+            break;
+        }
+    }
     if (!BM_ImageDataCheck::IsComplete(bytes))
         return nullptr;
     QBuffer buffer(&bytes);

@@ -13,6 +13,8 @@ class QImage;
 // The gateway to image files: reads every format the image library's readers
 // understand, writes the formats of its writers and uncompressed 32-bit TGA,
 // chosen by file extension (any case), and builds the image-import filter text.
+// TGA files (see BM_TgaFile) and TIFF files with straight alpha (BM_TiffFile)
+// are read by decoders of our own.
 //
 // Requested depths of the loaders: 0 lets the file decide (RGBA32 when it has
 // alpha, else RGB24), 24 asks for an RGB24 map and any other value for RGBA32.

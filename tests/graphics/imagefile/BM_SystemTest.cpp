@@ -39,11 +39,6 @@ struct RoundTripCase
     bool m_keepsAlpha; // the format stores alpha
 };
 
-// The TIFF reader hands over colours premultiplied by alpha, which costs up to
-// about 255 / (2 * alpha) levels when they are divided out again; the test
-// pictures keep alpha at 55 or more.
-constexpr int kPremultipliedTolerance = 3;
-
 class RoundTrip : public ImageFiles, public testing::WithParamInterface<RoundTripCase>
 {
 };
@@ -68,7 +63,7 @@ TEST_P(RoundTrip, SavedPictureLoadsBackWithItsPixels)
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
                          testing::Values(RoundTripCase{"png", 0, true}, RoundTripCase{"jpg", 12, false},
                                          RoundTripCase{"bmp", 0, false},
-                                         RoundTripCase{"tif", kPremultipliedTolerance, true},
+                                         RoundTripCase{"tif", 0, true},
                                          RoundTripCase{"tga", 0, true}, RoundTripCase{"ppm", 0, false}),
                          [](const auto& info) { return std::string(info.param.m_extension); });
 
@@ -212,7 +207,7 @@ TEST_F(ImageFiles, MissingFileLoadsAsNull)
     EXPECT_EQ(BM_System::Load(Spec("missing.png"), 0), nullptr);
 }
 
-// ---- files the image library's TGA reader would not take as they are ----
+// ---- TGA files as other programs write them ----
 
 TEST_F(ImageFiles, TgaWithoutClosingSignatureLoads)
 {
@@ -378,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(ImageMagick, ForeignPicture,
                          testing::Values(ForeignCase{"Png", "png", "png", 0, true},
                                          ForeignCase{"Jpeg", "jpg", "jpg", 12, false},
                                          ForeignCase{"Bmp24", "bmp3", "bmp", 0, false},
-                                         ForeignCase{"Tiff", "tif", "tif", kPremultipliedTolerance, true},
+                                         ForeignCase{"Tiff", "tif", "tif", 0, true},
                                          ForeignCase{"Gif", "gif", "gif", 0, false},
                                          ForeignCase{"Ppm", "ppm", "ppm", 0, false}),
                          [](const auto& info) { return std::string(info.param.m_name); });
