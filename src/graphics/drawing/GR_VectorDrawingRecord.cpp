@@ -553,7 +553,8 @@ void GR_VectorDrawingRecord::BuildColorMap(const GR_VectorDrawingObj& drawing, c
 void GR_VectorDrawingRecord::StoreFile(const PL_FileSpec& file, const GR_VectorDrawingObj& drawing,
                                        CM_PaletteList* palettes)
 {
-    DB_FileIO::StoreTaggedFile(file, &drawing, DB_FileIO::eVectorDrawingFile, palettes, s_drawingFileVersion);
+    DB_FileIO::StoreTaggedFile(file, &drawing, DB_FileIO::eVectorDrawingFile, palettes,
+                               DB_FileIO::s_vectorDrawingFileVersion);
 }
 
 void GR_VectorDrawingRecord::LoadFile(const PL_FileSpec& file, GR_VectorDrawingObj& drawing, CM_PaletteList* palettes)
