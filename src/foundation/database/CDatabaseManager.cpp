@@ -26,19 +26,13 @@ SmPtr<DB_ErrorLog> CDatabaseManager::s_errorLog;
 
 namespace {
 
-constexpr int kVectorDrawingVersion = 52;
-
 // A data file written through DB_SaveFile: header, body, then synced and closed, so that the file is complete on
 // the disk before the save log may move it into place.
 void WriteDataFile(PL_FileSpec const& file, DB_FileIO::FileType type, int version, CM_PaletteList* palettes,
                    std::function<void(CPersistentStore&)> const& body)
 {
     DB_SaveFile stream(file);
-    CPersistentStore store(stream, false);
-    store.SetFileVersion(version);
-    store.SetPalettes(palettes);
-    DB_FileIO::WriteHeader(store, type);
-    body(store);
+    DB_FileIO::WriteData(stream, type, version, palettes, body);
     stream.Commit();
 }
 
@@ -195,7 +189,7 @@ void CDatabaseManager::StoreVectorObj(PL_FileSpec const& file, CPersistentObjBas
     SmPtr<DB_SaveLog> const saveLog = GetSaveLog();
     WriteInSaveLog(*saveLog, [&] {
         PL_FileSpec const temporary = saveLog->AddNewFileEntry(file);
-        WriteDataFile(temporary, DB_FileIO::eVectorDrawingFile, kVectorDrawingVersion, palettes,
+        WriteDataFile(temporary, DB_FileIO::eVectorDrawingFile, DB_FileIO::s_vectorDrawingFileVersion, palettes,
                       [drawing](CPersistentStore& store) { StoreTypedObject(store, drawing); });
     });
 }

@@ -5,6 +5,7 @@
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/streams/DB_Exception.h"
 #include "foundation/streams/DB_File.h"
+#include "foundation/streams/DB_Stream.h"
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
 
@@ -57,20 +58,26 @@ bool HasSystemByte(int version)
     return version >= 51 && version <= 53;
 }
 
-// Opens the file, runs the body over a file store with the palettes, and closes the file, so that a write that
-// fails on its way to the disk still fails the operation.
-void WithFile(PL_FileSpec const& spec, bool forOutput, char const* openFailureId, int version, CM_PaletteList* palettes,
-              std::function<void(CPersistentStore&)> const& body)
+// Opens the file, writes or reads the data, and closes the file, so that a write that fails on its way to the disk
+// still fails the operation.
+void WithFile(PL_FileSpec const& spec, bool forOutput, char const* openFailureId,
+              std::function<void(DB_Stream&)> const& data)
 {
     DB_File file;
     bool const opened = forOutput ? file.CreateForOutput(spec) : file.OpenForInput(spec);
     if (!opened)
         throw DB_Exception(Message(openFailureId, spec.GetName(true)));
-    CPersistentStore store(file, false);
+    data(file);
+    file.Close();
+}
+
+void WithStore(DB_Stream& stream, int version, CM_PaletteList* palettes,
+               std::function<void(CPersistentStore&)> const& body)
+{
+    CPersistentStore store(stream, false);
     store.SetFileVersion(version);
     store.SetPalettes(palettes);
     body(store);
-    file.Close();
 }
 
 } // namespace
@@ -113,61 +120,71 @@ void DB_FileIO::ParseHeader(CPersistentStore& store, FileType expectedType)
     }
 }
 
+void DB_FileIO::WriteData(DB_Stream& stream, FileType type, int version, CM_PaletteList* palettes,
+                          std::function<void(CPersistentStore&)> const& body)
+{
+    WithStore(stream, version, palettes, [&](CPersistentStore& store) {
+        WriteHeader(store, type);
+        body(store);
+    });
+}
+
+void DB_FileIO::ReadData(DB_Stream& stream, FileType type, CM_PaletteList* palettes,
+                         std::function<void(CPersistentStore&)> const& body)
+{
+    // The header sets the version the body is read at.
+    WithStore(stream, CPersistentStore::kCurrentFileVersion, palettes, [&](CPersistentStore& store) {
+        ParseHeader(store, type);
+        body(store);
+    });
+}
+
 void DB_FileIO::StoreFile(PL_FileSpec const& spec, CPersistentObjBase const* object, FileType type,
                           CM_PaletteList* palettes)
 {
-    WithFile(spec, true, "IDS_DB_IS_NOT_QDS_FILE\0DB_Strings", CPersistentStore::kCurrentFileVersion, palettes,
-             [&](CPersistentStore& store) {
-                 WriteHeader(store, type);
-                 Required(object)->Store(store);
-             });
+    WithFile(spec, true, "IDS_DB_IS_NOT_QDS_FILE\0DB_Strings", [&](DB_Stream& file) {
+        WriteData(file, type, CPersistentStore::kCurrentFileVersion, palettes,
+                  [&](CPersistentStore& store) { Required(object)->Store(store); });
+    });
 }
 
 void DB_FileIO::LoadFile(PL_FileSpec const& spec, CPersistentObjBase* object, FileType type, CM_PaletteList* palettes)
 {
-    WithFile(spec, false, "IDS_DB_IS_READ_ONLY\0DB_Strings", CPersistentStore::kCurrentFileVersion, palettes,
-             [&](CPersistentStore& store) {
-                 ParseHeader(store, type);
-                 Required(object)->Load(store);
-             });
+    WithFile(spec, false, "IDS_DB_IS_READ_ONLY\0DB_Strings", [&](DB_Stream& file) {
+        ReadData(file, type, palettes, [&](CPersistentStore& store) { Required(object)->Load(store); });
+    });
 }
 
 void DB_FileIO::StoreTaggedFile(PL_FileSpec const& spec, CPersistentObjBase const* object, FileType type,
                                 CM_PaletteList* palettes, int version)
 {
-    WithFile(spec, true, "IDS_DB_IS_NOT_QDS_FILE\0DB_Strings",
-             version != 0 ? version : CPersistentStore::kCurrentFileVersion, palettes, [&](CPersistentStore& store) {
-                 WriteHeader(store, type);
-                 store.StoreObject(object);
-             });
+    WithFile(spec, true, "IDS_DB_IS_NOT_QDS_FILE\0DB_Strings", [&](DB_Stream& file) {
+        WriteData(file, type, version != 0 ? version : CPersistentStore::kCurrentFileVersion, palettes,
+                  [&](CPersistentStore& store) { store.StoreObject(object); });
+    });
 }
 
 void DB_FileIO::LoadTaggedFile(PL_FileSpec const& spec, CPersistentObjBase* object, FileType type,
                                CM_PaletteList* palettes)
 {
-    WithFile(spec, false, "IDS_DB_IS_NOT_QDS_FILE\0DB_Strings", CPersistentStore::kCurrentFileVersion, palettes,
-             [&](CPersistentStore& store) {
-                 ParseHeader(store, type);
-                 store.LoadObject(object);
-             });
+    WithFile(spec, false, "IDS_DB_IS_NOT_QDS_FILE\0DB_Strings", [&](DB_Stream& file) {
+        ReadData(file, type, palettes, [&](CPersistentStore& store) { store.LoadObject(object); });
+    });
 }
 
 void DB_FileIO::StoreDynamicFile(PL_FileSpec const& spec, CPersistentObjBase const* object, FileType type)
 {
-    WithFile(spec, true, "IDS_DB_IS_NOT_QDS_FILE\0DB_Strings", CPersistentStore::kCurrentFileVersion, nullptr,
-             [&](CPersistentStore& store) {
-                 WriteHeader(store, type);
-                 store.StoreObject(object);
-             });
+    WithFile(spec, true, "IDS_DB_IS_NOT_QDS_FILE\0DB_Strings", [&](DB_Stream& file) {
+        WriteData(file, type, CPersistentStore::kCurrentFileVersion, nullptr,
+                  [&](CPersistentStore& store) { store.StoreObject(object); });
+    });
 }
 
 CPersistentObjBase* DB_FileIO::LoadDynamicFile(PL_FileSpec const& spec, FileType type)
 {
     std::unique_ptr<CPersistentObjBase> loaded;
-    WithFile(spec, false, "IDS_DB_IS_NOT_QDS_FILE\0DB_Strings", CPersistentStore::kCurrentFileVersion, nullptr,
-             [&](CPersistentStore& store) {
-                 ParseHeader(store, type);
-                 loaded.reset(store.LoadDynamic());
-             });
+    WithFile(spec, false, "IDS_DB_IS_NOT_QDS_FILE\0DB_Strings", [&](DB_Stream& file) {
+        ReadData(file, type, nullptr, [&](CPersistentStore& store) { loaded.reset(store.LoadDynamic()); });
+    });
     return loaded.release();
 }

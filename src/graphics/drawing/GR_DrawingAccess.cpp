@@ -102,16 +102,11 @@ void GR_DrawingAccess::RequireBracket(const char* operation) const
         throw std::logic_error(std::string("GR_DrawingAccess: ") + operation + " needs an open operation bracket");
 }
 
-void GR_DrawingAccess::RunInBracket(FillType fillType, const std::function<void()>& body)
+void GR_DrawingAccess::ApplyAndReopen(bool cleanUp, FillType fillType)
 {
+    RequireBracket("ApplyAndReopen");
+    EndOperations(cleanUp);
     BeginOperations(fillType);
-    try {
-        body();
-    } catch (...) {
-        DiscardOperations();
-        throw;
-    }
-    EndOperations(true);
 }
 
 void GR_DrawingAccess::DiscardOperations()
@@ -142,21 +137,31 @@ void GR_DrawingAccess::EndOperations(bool cleanUp)
 {
     if (!m_bracketOpen)
         return;
-    struct Closer
-    {
-        GR_DrawingAccess& access;
-        ~Closer()
-        {
-            // Empty unless a failure cut the passes short.
-            access.DiscardOperations();
-            access.m_changedLayers.clear();
-            access.m_colorElements.clear();
-            access.m_contourMap.clear();
-            access.m_layerPositions.clear();
-            access.m_bracketOpen = false;
-        }
-    } closer{*this};
+    try {
+        ApplyOperations(cleanUp);
+    } catch (...) {
+        // The journal still holds what a failure cut short. The grid may have seen part of the passes: it is
+        // rebuilt at its next use.
+        DiscardOperations();
+        FinishBracket();
+        m_gridStamp = GR_DrawingObjModif::Fresh();
+        throw;
+    }
+    FinishBracket();
+}
 
+void GR_DrawingAccess::FinishBracket()
+{
+    m_journal.clear();
+    m_changedLayers.clear();
+    m_colorElements.clear();
+    m_contourMap.clear();
+    m_layerPositions.clear();
+    m_bracketOpen = false;
+}
+
+void GR_DrawingAccess::ApplyOperations(bool cleanUp)
+{
     // Each pass applies the journal and cuts what crosses; the pieces come back in the next pass. Cuts are exact
     // in theory, but a piece whose end was moved onto the grid can meet its neighbour once more: after a bounded
     // number of passes the remaining pieces are put into their layers uncut rather than cut for ever.
@@ -200,6 +205,56 @@ void GR_DrawingAccess::EndOperations(bool cleanUp)
         m_gridStamp = m_drawing->GetModificationStamp();
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// Edit guard
+
+GR_DrawingAccess::EditGuard::EditGuard(GR_DrawingAccess& access, FillType fillType) : m_access(&access)
+{
+    access.BeginOperations(fillType);
+}
+
+GR_DrawingAccess::EditGuard::EditGuard(EditGuard&& other) noexcept : m_access(std::exchange(other.m_access, nullptr)) {}
+
+GR_DrawingAccess::EditGuard& GR_DrawingAccess::EditGuard::operator=(EditGuard&& other) noexcept
+{
+    if (this != &other) {
+        Discard();
+        m_access = std::exchange(other.m_access, nullptr);
+    }
+    return *this;
+}
+
+GR_DrawingAccess::EditGuard::~EditGuard()
+{
+    Discard();
+}
+
+void GR_DrawingAccess::EditGuard::Commit(bool cleanUp)
+{
+    // Let go first: a failure inside EndOperations has closed the bracket already.
+    if (GR_DrawingAccess* access = std::exchange(m_access, nullptr))
+        access->EndOperations(cleanUp);
+}
+
+bool GR_DrawingAccess::EditGuard::IsOpen() const
+{
+    return m_access && m_access->IsBracketOpen();
+}
+
+void GR_DrawingAccess::EditGuard::Discard() noexcept
+{
+    GR_DrawingAccess* access = std::exchange(m_access, nullptr);
+    if (!access || !access->IsBracketOpen())
+        return;
+    try {
+        access->DiscardOperations();
+    } catch (...) {
+        // Discarding fails only when memory runs out. The bracket is closed in any case, so that the interface
+        // stays usable; a destructor has no one to pass the failure to.
+        access->FinishBracket();
+    }
+}
+
 void GR_DrawingAccess::AddListener(GR_Listener* listener)
 {
     if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
@@ -232,15 +287,6 @@ UT_NodePosition GR_DrawingAccess::TopLevelPosition(unsigned index)
     position.Append(0u);
     position.Append(index);
     return position;
-}
-
-std::vector<GR_VectorStroke*> GR_DrawingAccess::StrokesOf(const GR_Layer& layer)
-{
-    std::vector<GR_VectorStroke*> strokes;
-    strokes.reserve(static_cast<std::size_t>(layer.GetStrokeCount()));
-    for (const GR_VectorStroke* stroke : layer.GetStrokes())
-        strokes.push_back(const_cast<GR_VectorStroke*>(stroke));
-    return strokes;
 }
 
 bool GR_DrawingAccess::IndexesDrawingOf(const GR_VectorStroke* stroke) const
@@ -340,78 +386,78 @@ void GR_DrawingAccess::Copy(const GR_Layer* from, GR_Layer* to)
 {
     if (!from || !to)
         return;
-    RunInBracket(TopologicalResolution, [&] {
-        for (const GR_VectorStroke* stroke : from->GetStrokes())
-            Copy(stroke, to);
-    });
+    EditGuard edit(*this, TopologicalResolution);
+    for (const GR_VectorStroke* stroke : from->GetStrokes())
+        Copy(stroke, to);
+    edit.Commit();
 }
 
 void GR_DrawingAccess::Move(const GR_Layer* from, GR_Layer* to)
 {
     if (!from || !to)
         return;
-    RunInBracket(TopologicalResolution, [&] {
-        const std::vector<GR_VectorStroke*> strokes = StrokesOf(*from);
-        for (GR_VectorStroke* stroke : strokes)
-            Move(stroke, to);
-    });
+    EditGuard edit(*this, TopologicalResolution);
+    for (GR_VectorStroke* stroke : from->GetStrokeSnapshot())
+        Move(stroke, to);
+    edit.Commit();
 }
 
 void GR_DrawingAccess::Erase(GR_Layer* layer)
 {
     if (!layer)
         return;
-    RunInBracket(TopologicalResolution, [&] {
-        const std::vector<GR_VectorStroke*> strokes = StrokesOf(*layer);
-        for (GR_VectorStroke* stroke : strokes)
-            Erase(stroke);
-    });
+    EditGuard edit(*this, TopologicalResolution);
+    for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
+        Erase(stroke);
+    edit.Commit();
 }
 
 void GR_DrawingAccess::Clear()
 {
     if (!m_drawing)
         return;
-    RunInBracket(TopologicalResolution, [&] {
-        for (GR_LayerNode* node = m_drawing->GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
-            if (!node->GetLayer())
-                continue;
-            for (GR_VectorStroke* stroke : StrokesOf(*node->GetLayer()))
-                Erase(stroke);
-        }
-    });
+    EditGuard edit(*this, TopologicalResolution);
+    for (GR_LayerNode* node = m_drawing->GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
+        if (!node->GetLayer())
+            continue;
+        for (GR_VectorStroke* stroke : node->GetLayer()->GetStrokeSnapshot())
+            Erase(stroke);
+    }
+    edit.Commit();
 }
 
 void GR_DrawingAccess::EraseStrokes(const std::vector<GR_StrokeData*>& data)
 {
     if (!m_drawing)
         return;
-    RunInBracket(TopologicalResolution, [&] {
-        GR_Layer* top = CreateLayerAbove(GR_Layer::GeneralLayer, nullptr);
-        if (!top)
-            return;
-        GR_StrokeSet cutters;
-        GR_Box2d box;
-        for (const GR_StrokeData* element : data) {
-            if (!element)
-                continue;
-            GR_VectorStroke* stroke = Insert(*element, top);
-            cutters.insert(stroke);
-            const GR_BezierPath2d& path = stroke->GetPath();
-            for (unsigned i = 0, count = path.GetNumPoints(); i < count; ++i)
-                box.AddClosed(path.GetPoint(i));
-        }
-        for (GR_LayerNode* node = m_drawing->GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
-            GR_Layer* layer = node->GetLayer();
-            if (!layer || layer == top)
-                continue;
-            layer->UpdateTopology();
-            if (!layer->GetBox().IsIntersecting(box))
-                continue;
-            for (const GR_VectorStroke* cutter : cutters)
-                Copy(cutter, layer);
-        }
-    });
+    EditGuard edit(*this, TopologicalResolution);
+    GR_Layer* top = CreateLayerAbove(GR_Layer::GeneralLayer, nullptr);
+    if (!top) {
+        edit.Commit();
+        return;
+    }
+    GR_StrokeSet cutters;
+    GR_Box2d box;
+    for (const GR_StrokeData* element : data) {
+        if (!element)
+            continue;
+        GR_VectorStroke* stroke = Insert(*element, top);
+        cutters.insert(stroke);
+        const GR_BezierPath2d& path = stroke->GetPath();
+        for (unsigned i = 0, count = path.GetNumPoints(); i < count; ++i)
+            box.AddClosed(path.GetPoint(i));
+    }
+    for (GR_LayerNode* node = m_drawing->GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
+        GR_Layer* layer = node->GetLayer();
+        if (!layer || layer == top)
+            continue;
+        layer->UpdateTopology();
+        if (!layer->GetBox().IsIntersecting(box))
+            continue;
+        for (const GR_VectorStroke* cutter : cutters)
+            Copy(cutter, layer);
+    }
+    edit.Commit();
 }
 
 void GR_DrawingAccess::Erase(std::vector<GR_StrokeData*>& data)
@@ -615,7 +661,9 @@ GR_TextLayerInterface* GR_DrawingAccess::CreateTextLayerAbove(const GR_TextLayer
     GR_TextLayerInterface* created = nullptr;
     if (!m_drawing)
         return nullptr;
-    RunInBracket(TopologicalResolution, [&] { created = CreateTextLayerAbove(static_cast<const UT_Node*>(nullptr)); });
+    EditGuard edit(*this, TopologicalResolution);
+    created = CreateTextLayerAbove(static_cast<const UT_Node*>(nullptr));
+    edit.Commit();
     return created;
 }
 
@@ -640,21 +688,20 @@ GR_Layer* GR_DrawingAccess::CreateLayerFromData(std::vector<GR_StrokeData*>& dat
                 access.RemoveListener(watcher.get());
         }
     } unregister{*this, watcher};
-    RunInBracket(TopologicalResolution, [&] {
-        const UT_Node* node = layer ? layer->GetLayerNode() : nullptr;
-        created = above ? CreateLayerAbove(type, node) : CreateLayerUnder(type, node);
-        if (!created) {
-            for (GR_StrokeData* element : data)
-                delete element;
-            data.clear();
-            return;
-        }
-        watcher = std::make_unique<GR_LayerListener>(created);
-        AddListener(watcher.get());
-        Insert(data, created);
-    });
-    if (!created || !watcher)
+    EditGuard edit(*this, TopologicalResolution);
+    const UT_Node* node = layer ? layer->GetLayerNode() : nullptr;
+    created = above ? CreateLayerAbove(type, node) : CreateLayerUnder(type, node);
+    if (!created) {
+        for (GR_StrokeData* element : data)
+            delete element;
+        data.clear();
+        edit.Commit();
         return nullptr;
+    }
+    watcher = std::make_unique<GR_LayerListener>(created);
+    AddListener(watcher.get());
+    Insert(data, created);
+    edit.Commit();
     return watcher->GetLastEvent().m_type == Event::NodeErased ? nullptr : created;
 }
 
@@ -792,7 +839,9 @@ bool GR_DrawingAccess::EraseNodeAt(const UT_NodePosition& position)
         Erase(layer);
         return true;
     }
-    RunInBracket(TopologicalResolution, [&] { LowLevelEraseNode(node); });
+    EditGuard edit(*this, TopologicalResolution);
+    LowLevelEraseNode(node);
+    edit.Commit();
     return true;
 }
 
@@ -832,7 +881,7 @@ void GR_DrawingAccess::ForgetSubtree(UT_Node& node)
     for (GR_Layer* layer : doomed) {
         m_changedLayers.erase(layer);
         if (m_grid) {
-            for (GR_VectorStroke* stroke : StrokesOf(*layer))
+            for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
                 m_grid->Erase(stroke);
         }
     }

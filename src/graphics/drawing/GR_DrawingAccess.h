@@ -12,7 +12,6 @@
 #include "graphics/vector/GR_Point2d.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -134,11 +133,20 @@ public:
     void SetGrOps(CGraphicOps* context) { m_context = context; }
 
     // --- Bracket ---------------------------------------------------------------------------------------------
+    class EditGuard;
+
     // Opens a bracket. Throws std::logic_error, changing nothing, when one is open already or no drawing is bound.
+    // Callers hold a bracket through an EditGuard, so that no exception or early return leaves it open.
     void BeginOperations(FillType fillType);
     // Applies the journal, cuts, resolves colours, cleans up (cleanUp false keeps strokes that separate nothing),
-    // removes emptied layers and renews the drawing's stamp. Without an open bracket it does nothing.
+    // removes emptied layers and renews the drawing's stamp. Without an open bracket it does nothing. When applying
+    // fails, what was not applied yet is discarded and the bracket is closed before the exception passes on.
     void EndOperations(bool cleanUp);
+    // Applies the open bracket and opens the next one with the fill type, for work that runs inside a caller's
+    // bracket and needs its edits applied part way (the centre lines are cut before they are ordered). Whoever held
+    // the bracket, a caller's guard, holds the new one. Throws std::logic_error without an open bracket; when
+    // applying fails, no bracket is left open.
+    void ApplyAndReopen(bool cleanUp, FillType fillType);
     bool IsBracketOpen() const { return m_bracketOpen; }
     FillType GetFillType() const { return m_fillType; }
     // The layers reported created or changed in the open bracket (empty between brackets).
@@ -229,6 +237,10 @@ public:
     // --- Queries, paste and merges ---------------------------------------------------------------------------
     // Makes the grid index match the current drawing.
     void LoadMatrix() const;
+    // The grid index of the current drawing's strokes, made to match it first; null without a drawing. Edits keep
+    // it current, so searches between edits share it instead of indexing the drawing again. Its queries name
+    // candidates, the exact tests are the caller's. The pointer is good until the next edit or binding.
+    const GR_GeometricHashTable* GetGridIndex() const;
     // The stroke nearest to the point within the squared distance limit (strictly), with the path parameter of its
     // nearest point; the stroke is the first of its geometry group. False when none.
     bool GetClosestPoint(const GR_Point2d& point, double limitSq, std::pair<GR_VectorStroke*, double>& result) const;
@@ -257,10 +269,13 @@ private:
 
     // --- Bracket internals ---
     void RequireBracket(const char* operation) const;
-    // Runs the body inside a bracket of its own; a failure drops the bracket and passes the exception on.
-    void RunInBracket(FillType fillType, const std::function<void()>& body);
-    // Closes an open bracket without applying it (see the destructor).
+    // Closes an open bracket without applying it: strokes that never reached a layer are deleted, moved or erased
+    // strokes stay where they are. Node-tree, colour and line-style changes were made at once and stay.
     void DiscardOperations();
+    // Drops the work state of a bracket that EndOperations has applied or given up on.
+    void FinishBracket();
+    // The passes of EndOperations.
+    void ApplyOperations(bool cleanUp);
     Operation& JournalEntry(GR_VectorStroke* stroke);
     void MarkModifiedOutsideBracket(GR_Layer* layer);
     // Sets the stroke's destination, moving its path into the destination's drawing first.
@@ -273,8 +288,6 @@ private:
     GR_Layer* CreateLayerFromData(std::vector<GR_StrokeData*>& data, GR_Layer::LayerType type, const GR_Layer* layer,
                                   bool above);
     bool IndexesDrawingOf(const GR_VectorStroke* stroke) const;
-    // The strokes of a layer in list order, as the strokes the editing interface changes.
-    static std::vector<GR_VectorStroke*> StrokesOf(const GR_Layer& layer);
     // [0, index]: a place among the top-level nodes of a tree.
     static UT_NodePosition TopLevelPosition(unsigned index);
 
@@ -319,6 +332,39 @@ private:
     ContourMap m_contourMap;
     // Tree positions of the layers met by one colour resolution; only looked up, never walked.
     std::map<const GR_Layer*, UT_NodePosition> m_layerPositions;
+};
+
+// Holds one operation bracket of an editing interface for one scope, the way every edit opens and closes one.
+//
+// The constructor opens the bracket (BeginOperations, throwing as it does). Commit applies it (EndOperations) and
+// lets go of it; later calls do nothing. A guard destroyed while it still holds an open bracket discards it instead:
+// the journaled stroke operations are dropped, so an exception or an early return in the middle of an edit leaves
+// the strokes of the drawing as they were and the interface ready for the next bracket. Node-tree, colour and
+// line-style changes apply at once and are not taken back. The destructor never throws.
+//
+// A bracket re-opened by ApplyAndReopen is still the guard's. Guards move (the moved-from guard holds nothing) and
+// do not copy. An undo step of a tool holds its undo mark guard around the edit guard, so that the listeners have
+// heard every change before the mark closes.
+class GR_DrawingAccess::EditGuard
+{
+public:
+    EditGuard(GR_DrawingAccess& access, FillType fillType);
+    EditGuard(EditGuard&& other) noexcept;
+    // Discards the bracket this guard holds, then takes over the other's.
+    EditGuard& operator=(EditGuard&& other) noexcept;
+    EditGuard(const EditGuard&) = delete;
+    EditGuard& operator=(const EditGuard&) = delete;
+    ~EditGuard();
+
+    // Applies the bracket (cleanUp as for EndOperations). A failure while applying closes the bracket and passes on.
+    void Commit(bool cleanUp = true);
+    // Whether the guard still holds an open bracket.
+    bool IsOpen() const;
+
+private:
+    void Discard() noexcept;
+
+    GR_DrawingAccess* m_access;
 };
 
 // The inside colour claimed by the greatest stroke length around the contour (null counts as a colour); on equal

@@ -290,7 +290,7 @@ void GR_DrawingAccess::HeuristicResolveColors(GR_Layer* layer)
     }
     // The region around the drawing would be coloured: the sides were given the wrong way round.
     if (everyOutlineColored) {
-        for (GR_VectorStroke* stroke : StrokesOf(*layer)) {
+        for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
             const UT_SharedPtr<GR_Color> side0 = stroke->GetColor(GR_VectorStroke::Side0);
             stroke->SetColor(GR_VectorStroke::Side0, stroke->GetColor(GR_VectorStroke::Side1));
             stroke->SetColor(GR_VectorStroke::Side1, side0);
@@ -371,11 +371,11 @@ void GR_DrawingAccess::CleanUpStrokes(GR_Layer* layer, bool cleanUp)
             m_grid->Insert(copy);
     }
 
-    for (GR_VectorStroke* stroke : StrokesOf(*layer))
+    for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
         stroke->SetCurrentLayer(layer);
 
     if (cleanUp) {
-        for (GR_VectorStroke* stroke : StrokesOf(*layer)) {
+        for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
             if (removal.count(stroke) > 0)
                 continue;
             switch (stroke->GetLineStyle().GetLineType()) {

@@ -264,13 +264,12 @@ void GR_DrawingAccess::SplitStrokes(const CrossingSet& crossings)
             }
             const bool wholeCurves = (!previous || IsWholeParameter(from)) && (!next || IsWholeParameter(to));
             for (GR_VectorStroke* member : group) {
-                GR_StrokeData data;
-                data.m_path = piece;
-                data.m_color[0] = member->GetColor(GR_VectorStroke::Side0);
-                data.m_color[1] = member->GetColor(GR_VectorStroke::Side1);
-                data.m_lineStyle = member->GetLineStyle();
-                data.m_startFlag = previous ? previous->m_cutFlag != 0 : member->GetEndFlag(GR_StrokeAccess::FirstEnd);
-                data.m_endFlag = next ? next->m_cutFlag != 0 : member->GetEndFlag(GR_StrokeAccess::LastEnd);
+                // A cut end is flagged by what cut it; the path's own ends keep their flags.
+                GR_StrokeData data(*member, piece);
+                if (previous)
+                    data.m_startFlag = previous->m_cutFlag != 0;
+                if (next)
+                    data.m_endFlag = next->m_cutFlag != 0;
                 GR_Layer* builtFor =
                     member->GetCurrentLayer() ? member->GetCurrentLayer() : member->GetDestinationLayer();
                 auto stroke = std::make_unique<GR_VectorStroke>(data, builtFor);

@@ -43,10 +43,18 @@ void GR_DrawingAccess::LoadMatrix() const
     m_grid.reset();
     m_grid = std::make_unique<GR_GeometricHashTable>(m_drawing->GetBox(), 128, 64.0);
     for (GR_Layer* layer : LayersOf(*m_drawing)) {
-        for (GR_VectorStroke* stroke : StrokesOf(*layer))
+        for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
             m_grid->Insert(stroke);
     }
     m_gridStamp = m_drawing->GetModificationStamp();
+}
+
+const GR_GeometricHashTable* GR_DrawingAccess::GetGridIndex() const
+{
+    if (!m_drawing)
+        return nullptr;
+    LoadMatrix();
+    return m_grid.get();
 }
 
 bool GR_DrawingAccess::GetClosestPoint(const GR_Point2d& point, double limitSq,
@@ -164,7 +172,7 @@ void GR_DrawingAccess::RenewColorReferences()
     // One new reference per old one, so that sharing survives; keyed by creation serial.
     std::map<uint64_t, UT_SharedPtr<GR_Color>> renewed;
     for (GR_Layer* layer : LayersOf(*m_drawing)) {
-        for (GR_VectorStroke* stroke : StrokesOf(*layer)) {
+        for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
             for (const auto side : {GR_VectorStroke::Side0, GR_VectorStroke::Side1}) {
                 const UT_SharedPtr<GR_Color>& old = stroke->GetColor(side);
                 if (!old)
@@ -188,11 +196,11 @@ void GR_DrawingAccess::Paste(const GR_VectorDrawingObj* source)
     const std::vector<const UT_Node*> nodes = TopLevelNodes(source->GetRootnode());
     const UT_Node* root = m_drawing->GetRootnode();
     if ((root && root->GetFirstChild()) || m_drawing->GetTextRootnode()) {
-        RunInBracket(TopologicalResolution, [&] {
-            const unsigned first = static_cast<unsigned>(root ? root->CountImmediateChildren() : 0);
-            for (std::size_t i = 0; i < nodes.size(); ++i)
-                PasteNodeAt(TopLevelPosition(first + static_cast<unsigned>(i)), *nodes[i]);
-        });
+        EditGuard edit(*this, TopologicalResolution);
+        const unsigned first = static_cast<unsigned>(root ? root->CountImmediateChildren() : 0);
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            PasteNodeAt(TopLevelPosition(first + static_cast<unsigned>(i)), *nodes[i]);
+        edit.Commit();
     } else {
         PasteOnEmptyDrawing(source);
     }
@@ -219,22 +227,14 @@ void GR_DrawingAccess::SelfMergeCurrentDrawing()
     if (!m_drawing)
         return;
     const FillType fillType = m_drawing->GetSelfMergeMark() == 2 ? HeuristicResolution : TopologicalResolution;
-    RunInBracket(fillType, [&] {
-        for (GR_Layer* layer : LayersOf(*m_drawing)) {
-            const std::vector<GR_VectorStroke*> strokes = StrokesOf(*layer);
-            for (GR_VectorStroke* stroke : strokes) {
-                GR_StrokeData data;
-                data.m_path = stroke->GetPath();
-                data.m_color[0] = stroke->GetColor(GR_VectorStroke::Side0);
-                data.m_color[1] = stroke->GetColor(GR_VectorStroke::Side1);
-                data.m_lineStyle = stroke->GetLineStyle();
-                data.m_startFlag = stroke->GetEndFlag(GR_StrokeAccess::FirstEnd);
-                data.m_endFlag = stroke->GetEndFlag(GR_StrokeAccess::LastEnd);
-                Insert(data, layer);
-                Erase(stroke);
-            }
+    EditGuard edit(*this, fillType);
+    for (GR_Layer* layer : LayersOf(*m_drawing)) {
+        for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
+            Insert(GR_StrokeData(*stroke), layer);
+            Erase(stroke);
         }
-    });
+    }
+    edit.Commit();
     m_drawing->SetSelfMergeMark(0);
 }
 
@@ -250,14 +250,12 @@ void GR_DrawingAccess::Merge(const LayerSet& layers)
 {
     if (layers.empty() || !m_drawing)
         return;
-    RunInBracket(TopologicalResolution, [&] {
-        GR_Layer* merged = CreateLayerAbove(GetLayerType(layers), nullptr);
-        if (!merged)
-            return;
+    EditGuard edit(*this, TopologicalResolution);
+    if (GR_Layer* merged = CreateLayerAbove(GetLayerType(layers), nullptr)) {
         for (GR_Layer* layer : layers) {
-            const std::vector<GR_VectorStroke*> strokes = StrokesOf(*layer);
-            for (GR_VectorStroke* stroke : strokes)
+            for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
                 Move(stroke, merged);
         }
-    });
+    }
+    edit.Commit();
 }

@@ -32,6 +32,16 @@ VS_CanvasObjId GR_Layer::GetCanvasObjId() const
     return m_canvasObjId;
 }
 
+std::vector<GR_VectorStroke*> GR_Layer::GetStrokeSnapshot() const
+{
+    std::vector<GR_VectorStroke*> strokes;
+    strokes.reserve(static_cast<std::size_t>(m_strokes.size()));
+    // A const list hands out const elements; the strokes are the layer's own and not const themselves.
+    for (const GR_VectorStroke* stroke : m_strokes)
+        strokes.push_back(const_cast<GR_VectorStroke*>(stroke));
+    return strokes;
+}
+
 const GR_Joint* GR_Layer::FindJoint(const GR_Point2d& position) const
 {
     const auto found = m_joints.find(position);

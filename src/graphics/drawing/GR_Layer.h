@@ -72,6 +72,10 @@ public:
     // --- Strokes and joints ---------------------------------------------------------------------------------------
     const StrokeList& GetStrokes() const { return m_strokes; }
     int32_t GetStrokeCount() const { return m_strokes.size(); }
+    // The strokes in list order, copied out so that the copy stays valid while strokes are moved, erased or cut:
+    // what the editing interface and the editors working through it walk. Changing a stroke is the editing
+    // interface's business, never the layer's owner's.
+    std::vector<GR_VectorStroke*> GetStrokeSnapshot() const;
     const JointSet& GetJoints() const { return m_joints; }
     // The joint at exactly this position, or null.
     const GR_Joint* FindJoint(const GR_Point2d& position) const;

@@ -193,15 +193,7 @@ void GR_VectorDrawingObj::GetAllDataStrokes(std::vector<GR_StrokeData*>& strokes
     for (const GR_LayerNode* node = GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
         if (!node->GetLayer())
             continue;
-        for (const GR_VectorStroke* stroke : node->GetLayer()->GetStrokes()) {
-            auto data = std::make_unique<GR_StrokeData>();
-            data->m_path = stroke->GetPath();
-            data->m_color[0] = stroke->GetColor(GR_VectorStroke::Side0);
-            data->m_color[1] = stroke->GetColor(GR_VectorStroke::Side1);
-            data->m_lineStyle = stroke->GetLineStyle();
-            data->m_startFlag = stroke->GetEndFlag(GR_StrokeAccess::FirstEnd);
-            data->m_endFlag = stroke->GetEndFlag(GR_StrokeAccess::LastEnd);
-            strokes.push_back(data.release());
-        }
+        for (const GR_VectorStroke* stroke : node->GetLayer()->GetStrokes())
+            strokes.push_back(std::make_unique<GR_StrokeData>(*stroke).release());
     }
 }

@@ -383,13 +383,8 @@ void StoreLayer(const GR_Layer& layer, CPersistentStore& store)
     store << static_cast<std::int16_t>(layer.GetLayerType()) << layer.GetStrokeCount();
     DB_RegisterObjList& table = store.GetRegisterObjList();
     for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
-        GR_StrokeData data;
-        data.m_color[0] = stroke->GetColor(GR_VectorStroke::Side0);
-        data.m_color[1] = stroke->GetColor(GR_VectorStroke::Side1);
-        data.m_lineStyle = stroke->GetLineStyle();
-        data.m_startFlag = stroke->GetEndFlag(GR_StrokeAccess::FirstEnd);
-        data.m_endFlag = stroke->GetEndFlag(GR_StrokeAccess::LastEnd);
-        GR_VectorDrawingRecord::StoreStrokeData(data, store, false);
+        // The path follows as a shared path record.
+        GR_VectorDrawingRecord::StoreStrokeData(GR_StrokeData(*stroke, GR_BezierPath2d()), store, false);
         const GR_BezierPath2d& path = stroke->GetPath();
         unsigned index = 0;
         if (table.GetRegisteredIdStore(&path, index)) {
@@ -553,7 +548,8 @@ void GR_VectorDrawingRecord::BuildColorMap(const GR_VectorDrawingObj& drawing, c
 void GR_VectorDrawingRecord::StoreFile(const PL_FileSpec& file, const GR_VectorDrawingObj& drawing,
                                        CM_PaletteList* palettes)
 {
-    DB_FileIO::StoreTaggedFile(file, &drawing, DB_FileIO::eVectorDrawingFile, palettes, s_drawingFileVersion);
+    DB_FileIO::StoreTaggedFile(file, &drawing, DB_FileIO::eVectorDrawingFile, palettes,
+                               DB_FileIO::s_vectorDrawingFileVersion);
 }
 
 void GR_VectorDrawingRecord::LoadFile(const PL_FileSpec& file, GR_VectorDrawingObj& drawing, CM_PaletteList* palettes)

@@ -35,8 +35,6 @@ class PL_FileSpec;
 class GR_VectorDrawingRecord
 {
 public:
-    // The version drawing files are written at. Memory stores keep their own (the current version).
-    static constexpr int s_drawingFileVersion = 52;
     // The deepest level of a node below the root of its tree that is written or read.
     static constexpr int s_maxNodeDepth = 256;
 
@@ -60,7 +58,7 @@ public:
                               std::map<CM_ColorId_t, const CM_BaseColorObj*>& colors);
 
     // A drawing file: the data file header of a vector drawing, then the drawing as a typed object, at
-    // s_drawingFileVersion. Failures are DB_Exceptions.
+    // DB_FileIO::s_vectorDrawingFileVersion; memory stores keep their own version. Failures are DB_Exceptions.
     static void StoreFile(const PL_FileSpec& file, const GR_VectorDrawingObj& drawing, CM_PaletteList* palettes);
     static void LoadFile(const PL_FileSpec& file, GR_VectorDrawingObj& drawing, CM_PaletteList* palettes);
 };

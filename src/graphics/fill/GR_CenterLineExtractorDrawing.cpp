@@ -27,15 +27,6 @@ void RequireBracket(const GR_DrawingAccess& access, const char* operation)
                                " needs an open operation bracket");
 }
 
-std::vector<GR_VectorStroke*> StrokesOf(const GR_Layer& layer)
-{
-    std::vector<GR_VectorStroke*> strokes;
-    strokes.reserve(static_cast<size_t>(layer.GetStrokeCount()));
-    for (const GR_VectorStroke* stroke : layer.GetStrokes())
-        strokes.push_back(const_cast<GR_VectorStroke*>(stroke));
-    return strokes;
-}
-
 // Keeps track of a layer across bracket closes, which remove it once it is empty.
 class LayerWatch
 {
@@ -55,16 +46,15 @@ public:
             m_access.RemoveListener(m_listener.get());
     }
 
-    // Closes the open bracket and opens the next one; the layer, or null once it has been removed.
+    // Applies the caller's bracket and opens the next one in its place; the layer, or null once it has been removed.
     GR_Layer* CloseAndReopen()
     {
-        m_access.EndOperations(true);
+        m_access.ApplyAndReopen(true, GR_DrawingAccess::TopologicalResolution);
         if (m_listener && m_listener->GetLastEvent().m_type == GR_DrawingAccess::GR_Listener::Event::NodeErased) {
             m_access.RemoveListener(m_listener.get());
             m_listener.reset();
             m_layer = nullptr;
         }
-        m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
         return m_layer;
     }
 
@@ -85,7 +75,7 @@ void GR_CenterLineExtractor::ExtractCenterLine(const GR_Layer* colorLayer, const
     m_smoothing = smoothing;
     if (debugLayer) {
         if (colorLayer) {
-            for (const GR_VectorStroke* stroke : StrokesOf(*colorLayer))
+            for (const GR_VectorStroke* stroke : colorLayer->GetStrokes())
                 access.Copy(stroke, debugLayer);
         }
         m_diagnostics = 1;
@@ -130,7 +120,7 @@ GR_Layer* GR_CenterLineExtractor::ColorOrderAndSmooth(const GR_Layer* colorLayer
     GR_StrokeData cutter;
     cutter.m_lineStyle = GR_LineStyle(GR_LineStyle::CuttingLine, CM_ColorId_t(0), 1.0f);
     if (colorLayer && targetLayer) {
-        for (const GR_VectorStroke* stroke : StrokesOf(*colorLayer)) {
+        for (const GR_VectorStroke* stroke : colorLayer->GetStrokes()) {
             cutter.m_path = stroke->GetPath();
             access.Insert(cutter, targetLayer);
         }
@@ -141,7 +131,7 @@ GR_Layer* GR_CenterLineExtractor::ColorOrderAndSmooth(const GR_Layer* colorLayer
     if (!targetLayer)
         return nullptr;
 
-    const std::vector<GR_VectorStroke*> strokes = StrokesOf(*targetLayer);
+    const std::vector<GR_VectorStroke*> strokes = targetLayer->GetStrokeSnapshot();
     ColorStrokes(colorLayer, strokes, access);
     OrderShortStrokes(strokes, access);
     GR_Layer* outputLayer = access.CreateLayerAbove(GR_Layer::GeneralLayer, nullptr);
@@ -203,7 +193,6 @@ void GR_CenterLineExtractor::TieShortStroke(GR_VectorStroke* stroke, const GR_St
 void GR_CenterLineExtractor::PlaceStrokes(GR_Layer* outputLayer, GR_DrawingAccess& access, int smoothing)
 {
     StrokeSet placed;
-    GR_StrokeData data;
     while (!m_strokeOrderGraph.empty()) {
         const auto entry = FindSinkingNode();
         GR_VectorStroke* stroke = entry->first;
@@ -211,16 +200,12 @@ void GR_CenterLineExtractor::PlaceStrokes(GR_Layer* outputLayer, GR_DrawingAcces
             for (GR_VectorStroke* successor : entry->second.m_successors)
                 m_strokeOrderGraph[successor].m_predecessors.erase(stroke);
             entry->second.m_successors.clear();
+            GR_BezierPath2d path;
             if (smoothing >= 2)
-                FitPath(stroke->GetPath(), data.m_path);
+                FitPath(stroke->GetPath(), path);
             else
-                data.m_path = stroke->GetPath();
-            data.m_color[0] = stroke->GetColor(GR_VectorStroke::Side0);
-            data.m_color[1] = stroke->GetColor(GR_VectorStroke::Side1);
-            data.m_lineStyle = stroke->GetLineStyle();
-            data.m_startFlag = stroke->GetEndFlag(GR_StrokeAccess::FirstEnd);
-            data.m_endFlag = stroke->GetEndFlag(GR_StrokeAccess::LastEnd);
-            access.Insert(data, outputLayer);
+                path = stroke->GetPath();
+            access.Insert(GR_StrokeData(*stroke, std::move(path)), outputLayer);
             access.Erase(stroke);
         }
         m_strokeOrderGraph.erase(entry);

@@ -24,42 +24,6 @@ struct LayerMeasures
     GR_Box2d m_wholeBox;
 };
 
-// The layer's strokes in list order. The layer hands them out read-only; the editing interface is what changes them.
-std::vector<GR_VectorStroke*> StrokesOf(const GR_Layer& layer)
-{
-    std::vector<GR_VectorStroke*> strokes;
-    for (const GR_VectorStroke* stroke : layer.GetStrokes())
-        strokes.push_back(const_cast<GR_VectorStroke*>(stroke));
-    return strokes;
-}
-
-// Closes the merge's bracket also when a stroke map fails, so that the interface stays usable: what was journaled
-// until then is carried out like any edit.
-class BracketGuard
-{
-public:
-    explicit BracketGuard(GR_DrawingAccess& access) : m_access(access)
-    {
-        m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
-    }
-    ~BracketGuard()
-    {
-        if (!m_access.IsBracketOpen())
-            return;
-        // Only reached while another exception is on its way; that one is the one to report.
-        try {
-            m_access.EndOperations(true);
-        } catch (...) {
-        }
-    }
-    BracketGuard(const BracketGuard&) = delete;
-    BracketGuard& operator=(const BracketGuard&) = delete;
-    void Close() { m_access.EndOperations(true); }
-
-private:
-    GR_DrawingAccess& m_access;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -244,13 +208,13 @@ void GR_Merge::FindMinimalGeometry()
 
 void GR_Merge::MoveGroups(StrokeMap* strokeMap)
 {
-    BracketGuard bracket(m_access);
+    GR_DrawingAccess::EditGuard edit(m_access, GR_DrawingAccess::TopologicalResolution);
     for (const GR_DrawingAccess::LayerSet& group : m_groups) {
         GR_Layer* merged = m_access.CreateLayerAbove(m_access.GetLayerType(group), nullptr);
         if (!merged)
             continue;
         for (GR_Layer* layer : group) {
-            for (GR_VectorStroke* stroke : StrokesOf(*layer)) {
+            for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
                 if (!strokeMap) {
                     m_access.Move(stroke, merged);
                     continue;
@@ -261,5 +225,5 @@ void GR_Merge::MoveGroups(StrokeMap* strokeMap)
             }
         }
     }
-    bracket.Close();
+    edit.Commit();
 }

@@ -3,7 +3,6 @@
 #include "foundation/tree/UT_NodePosition.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_LineStyle.h"
-#include "graphics/drawing/GR_GeometricHashTable.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
@@ -91,18 +90,6 @@ GR_Paint::~GR_Paint() = default;
 
 // ---------------------------------------------------------------------------------------------------------------
 // Marks, groups and eligibility
-
-std::vector<GR_VectorStroke*> GR_Paint::GetLayerStrokes(const GR_Layer* layer)
-{
-    std::vector<GR_VectorStroke*> strokes;
-    if (!layer)
-        return strokes;
-    strokes.reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
-    // The layer owns its strokes and hands them out read-only; the fill edits them as the drawing's editor.
-    for (const GR_VectorStroke* stroke : layer->GetStrokes())
-        strokes.push_back(const_cast<GR_VectorStroke*>(stroke));
-    return strokes;
-}
 
 bool GR_Paint::IsVisited(const GR_VectorStroke* stroke)
 {
@@ -224,7 +211,6 @@ GR_Contour* GR_Paint::Paint(GR_Point2d point, GR_Layer* paintLayer)
     m_walkedRanges.clear();
     m_maxLineThickness = GetMaxLineThickness();
     GR_Contour* contour = Paint();
-    m_grid.reset();
     m_groups.clear();
     DeleteAllGapLayers();
     return contour;
@@ -236,7 +222,6 @@ GR_Contour* GR_Paint::Paint()
     if (!drawing)
         return nullptr;
     UnmarkAllStrokes();
-    BuildGrid();
 
     const GR_Box2d drawingBox = drawing->GetBox();
     const double width = drawingBox.IsEmpty() ? 0.0 : drawingBox.GetMax().x - drawingBox.GetMin().x;
@@ -378,8 +363,10 @@ void GR_Paint::UnmarkAllStrokes() const
     if (!drawing)
         return;
     for (const GR_LayerNode* node = drawing->GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
-        for (GR_VectorStroke* stroke : GetLayerStrokes(node->GetLayer()))
-            stroke->ClearFlag(s_visitedMark | s_gapStrokeMark);
+        if (const GR_Layer* layer = node->GetLayer()) {
+            for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
+                stroke->ClearFlag(s_visitedMark | s_gapStrokeMark);
+        }
     }
 }
 

@@ -20,7 +20,6 @@
 class CGraphicOps;
 class GR_Contour;
 class GR_DrawingAccess;
-class GR_GeometricHashTable;
 class GR_Layer;
 class GR_LineStyle;
 class GR_VectorDrawingObj;
@@ -211,12 +210,10 @@ private:
     // eligible thick lines.
     GR_VectorStroke* GetRepresentative(const GR_VectorStroke* stroke, double& groupThickness) const;
     double GetGroupThickness(const GR_VectorStroke* stroke) const;
-    // Indexes every stroke of the drawing for the queries of one search.
-    void BuildGrid();
-    // One stroke of every geometry group with a member in the cells of the search index within the distance of the
-    // path: the member first in creation order, the groups in the creation order of those members.
+    // One stroke of every geometry group with a member in the cells of the editing interface's grid index within
+    // the distance of the path: the member first in creation order, the groups in the creation order of those members.
     void QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts) const;
-    // The strokes of the search index meeting the box.
+    // The strokes of the grid index meeting the box.
     void QueryStrokes(const GR_Box2d& box, GR_StrokeSet& strokes) const;
     // The line style of a bounding stroke's copy: the stroke's own only when it is a visible or kept line of the paint
     // layer, else a kept line.
@@ -229,12 +226,7 @@ private:
     // The far-side outline of the gap stroke that record i of the walk turned onto.
     PaintOutline MakeFarSideOutline(const PaintOutline& outline, std::size_t i) const;
 
-    // The strokes of a layer, in list order, as the objects the fill marks and edits.
-    static std::vector<GR_VectorStroke*> GetLayerStrokes(const GR_Layer* layer);
     static bool IsVisited(const GR_VectorStroke* stroke);
-    // The grid of the search index: the size the editing interface gives its own.
-    static constexpr int s_gridCells = 128;
-    static constexpr double s_gridCellSize = 64.0;
     static bool IsGapStroke(const GR_VectorStroke* stroke);
     static bool IsMarked(const GR_VectorStroke* stroke);
 
@@ -249,8 +241,6 @@ private:
     std::vector<GR_Layer*> m_gapLayers;
     WalkedRanges m_walkedRanges;
     int m_maxGapStrokeCrossings = 1;
-    // The spatial index of the strokes, built for one search and kept current with the gap strokes it adds.
-    std::unique_ptr<GR_GeometricHashTable> m_grid;
     // The geometry group of each stroke asked about during this search; a lookup cache only.
     mutable std::unordered_map<const GR_VectorStroke*, const GR_StrokeSet*> m_groups;
     // Eligibility of the layers asked about during this fill; a lookup cache only.

@@ -20,32 +20,6 @@
 
 namespace {
 
-// Keeps an operation bracket open for one scope, so that no early return or
-// exception leaves it open.
-class OperationBracket
-{
-public:
-    explicit OperationBracket(GR_DrawingAccess& access) : m_access(access)
-    {
-        m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
-    }
-    ~OperationBracket() { Close(); }
-    OperationBracket(const OperationBracket&) = delete;
-    OperationBracket& operator=(const OperationBracket&) = delete;
-
-    void Close()
-    {
-        if (m_open) {
-            m_open = false;
-            m_access.EndOperations(true);
-        }
-    }
-
-private:
-    GR_DrawingAccess& m_access;
-    bool m_open = true;
-};
-
 // Bounding lines of the fill are kept by the clean-up until the region is
 // picked out.
 GR_LineStyle KeptLineStyle()
@@ -73,26 +47,14 @@ GR_VectorDrawingObj* GR_Paint::GetDrawing() const
     return m_access.GetCurrentDrawing();
 }
 
-void GR_Paint::BuildGrid()
-{
-    m_grid.reset();
-    const GR_VectorDrawingObj* drawing = GetDrawing();
-    if (!drawing)
-        return;
-    m_grid = std::make_unique<GR_GeometricHashTable>(drawing->GetBox(), s_gridCells, s_gridCellSize);
-    for (const GR_LayerNode* node = drawing->GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
-        for (GR_VectorStroke* stroke : GetLayerStrokes(node->GetLayer()))
-            m_grid->Insert(stroke);
-    }
-}
-
 void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts) const
 {
     firsts.clear();
-    if (!m_grid)
+    const GR_GeometricHashTable* grid = m_access.GetGridIndex();
+    if (!grid)
         return;
     std::vector<GR_VectorStroke*> strokes;
-    m_grid->RangeQuery(path, distance, strokes);
+    grid->RangeQuery(path, distance, strokes);
     std::sort(strokes.begin(), strokes.end(), GR_StrokeSerialLess());
     strokes.erase(std::unique(strokes.begin(), strokes.end()), strokes.end());
     std::unordered_set<const GR_StrokeSet*> groups;
@@ -105,8 +67,9 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
 
 void GR_Paint::QueryStrokes(const GR_Box2d& box, GR_StrokeSet& strokes) const
 {
-    if (m_grid && !box.IsEmpty())
-        m_grid->RangeQuery(box, strokes);
+    const GR_GeometricHashTable* grid = m_access.GetGridIndex();
+    if (grid && !box.IsEmpty())
+        grid->RangeQuery(box, strokes);
 }
 
 bool GR_Paint::CreateGapStroke(const GR_Segment2d::Intersection& gap, bool markAsGap)
@@ -122,11 +85,10 @@ bool GR_Paint::CreateGapStroke(const GR_Segment2d::Intersection& gap, bool markA
         delete left;
     if (!layer)
         return false;
-    for (GR_VectorStroke* stroke : GetLayerStrokes(layer)) {
-        if (markAsGap)
+    // The bracket that made the layer has put its strokes into the grid index already.
+    if (markAsGap) {
+        for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
             stroke->SetFlag(s_gapStrokeMark);
-        if (m_grid)
-            m_grid->Insert(stroke);
     }
     m_gapLayers.push_back(layer);
     return true;
@@ -141,43 +103,41 @@ void GR_Paint::DeleteAllGapLayers()
 {
     if (m_gapLayers.empty())
         return;
-    {
-        OperationBracket bracket(m_access);
-        for (GR_Layer* layer : m_gapLayers) {
-            for (GR_VectorStroke* stroke : GetLayerStrokes(layer))
-                m_access.Erase(stroke);
-        }
+    GR_DrawingAccess::EditGuard edit(m_access, GR_DrawingAccess::TopologicalResolution);
+    for (GR_Layer* layer : m_gapLayers) {
+        for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
+            m_access.Erase(stroke);
     }
+    edit.Commit();
     m_gapLayers.clear();
 }
 
 GR_Contour* GR_Paint::CreatePaintContour(std::vector<PaintOutline>& outlines)
 {
-    // The search is over; the edits below replace strokes that the search index and the group cache still name.
-    m_grid.reset();
+    // The search is over; the edits below replace strokes that the group cache still names.
     m_groups.clear();
     if (outlines.empty())
         return nullptr;
-    GR_Layer* layer = nullptr;
-    {
-        OperationBracket bracket(m_access);
-        layer = m_paintLayer ? m_access.CreateLayerAbove(GR_Layer::PaintFillLayer, nullptr)
-                             : m_access.CreateLayerUnder(GR_Layer::PaintFillLayer, nullptr);
-        if (!layer)
-            return nullptr;
-        GR_StrokeSet copied;
-        const UT_SharedPtr<GR_Color> noColor;
-        for (const PaintOutline& outline : outlines) {
-            for (GR_VectorStroke* stroke : outline.m_strokes) {
-                if (!copied.insert(stroke).second)
-                    continue;
-                GR_VectorStroke* copy = m_access.Copy(stroke, layer);
-                m_access.SetColor(copy, noColor, GR_VectorStroke::Side0);
-                m_access.SetColor(copy, noColor, GR_VectorStroke::Side1);
-                m_access.SetLineStyle(copy, GetBoundingLineStyle(stroke));
-            }
+    GR_DrawingAccess::EditGuard copying(m_access, GR_DrawingAccess::TopologicalResolution);
+    GR_Layer* layer = m_paintLayer ? m_access.CreateLayerAbove(GR_Layer::PaintFillLayer, nullptr)
+                                   : m_access.CreateLayerUnder(GR_Layer::PaintFillLayer, nullptr);
+    if (!layer) {
+        copying.Commit();
+        return nullptr;
+    }
+    GR_StrokeSet copied;
+    const UT_SharedPtr<GR_Color> noColor;
+    for (const PaintOutline& outline : outlines) {
+        for (GR_VectorStroke* stroke : outline.m_strokes) {
+            if (!copied.insert(stroke).second)
+                continue;
+            GR_VectorStroke* copy = m_access.Copy(stroke, layer);
+            m_access.SetColor(copy, noColor, GR_VectorStroke::Side0);
+            m_access.SetColor(copy, noColor, GR_VectorStroke::Side1);
+            m_access.SetLineStyle(copy, GetBoundingLineStyle(stroke));
         }
     }
+    copying.Commit();
 
     GR_Contour* contour = layer->FindContainingContour(m_point);
     if (!contour) {
@@ -187,17 +147,16 @@ GR_Contour* GR_Paint::CreatePaintContour(std::vector<PaintOutline>& outlines)
     }
     GR_StrokeSet bounding;
     contour->GetContourAndChildrenStrokes(bounding);
-    {
-        OperationBracket bracket(m_access);
-        UT_SharedPtr<GR_Color> fill(new GR_Color(CM_ColorId_t(CM_kNoColorId)));
-        m_access.SetContourAndChildrenColor(contour, fill);
-        for (GR_VectorStroke* stroke : GetLayerStrokes(layer)) {
-            if (bounding.count(stroke) == 0)
-                m_access.Erase(stroke);
-            else if (stroke->GetLineStyle().GetLineType() == GR_LineStyle::KeptLine)
-                m_access.SetLineStyle(stroke, BoundaryLineStyle());
-        }
+    GR_DrawingAccess::EditGuard trimming(m_access, GR_DrawingAccess::TopologicalResolution);
+    UT_SharedPtr<GR_Color> fill(new GR_Color(CM_ColorId_t(CM_kNoColorId)));
+    m_access.SetContourAndChildrenColor(contour, fill);
+    for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
+        if (bounding.count(stroke) == 0)
+            m_access.Erase(stroke);
+        else if (stroke->GetLineStyle().GetLineType() == GR_LineStyle::KeptLine)
+            m_access.SetLineStyle(stroke, BoundaryLineStyle());
     }
+    trimming.Commit();
     if (!m_paintLayer)
         return layer->FindContainingContour(m_point);
     m_access.Move(layer, m_paintLayer);

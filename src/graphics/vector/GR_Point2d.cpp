@@ -6,76 +6,59 @@
 
 namespace {
 
-// Crossing numerators of p1-p2 against q1-q2, normalised to D > 0 (D == 0 for parallel segments).
-struct PointCrossing
+GR_Segment2d::CrossingTerms TermsOf(const GR_Point2d& p1, const GR_Point2d& p2, const GR_Point2d& q1,
+                                    const GR_Point2d& q2)
 {
-    GR_Vector2d d1;
-    double D;
-    double tn;
-    double sn;
-
-    PointCrossing(const GR_Point2d& p1, const GR_Point2d& p2, const GR_Point2d& q1, const GR_Point2d& q2) : d1(p2 - p1)
-    {
-        const GR_Vector2d d2 = q2 - q1;
-        const GR_Vector2d w = p1 - q1;
-        D = Cross(d1, d2);
-        tn = Cross(d2, w);
-        sn = Cross(d1, w);
-        if (D < 0.0) {
-            D = -D;
-            tn = -tn;
-            sn = -sn;
-        }
-    }
-
-    GR_Point2d PointOn(const GR_Point2d& p1) const { return p1 + (tn == D ? 1.0 : tn / D) * d1; }
-};
+    return GR_Segment2d::CrossingTerms(GR_Segment2d(p1, p2, GR_Constants::Closed, GR_Constants::Closed),
+                                       GR_Segment2d(q1, q2, GR_Constants::Closed, GR_Constants::Closed));
+}
 
 } // namespace
 
 bool GR_Point2d::GetNonColinearClosedIntersection(const GR_Point2d& p1, const GR_Point2d& p2, const GR_Point2d& q1,
                                                   const GR_Point2d& q2, GR_Point2d& out)
 {
-    const PointCrossing c(p1, p2, q1, q2);
-    if (c.D == 0.0)
+    const GR_Segment2d::CrossingTerms c = TermsOf(p1, p2, q1, q2);
+    if (c.m_D == 0.0)
         return false;
-    if (c.tn < 0.0 || c.tn > c.D || c.sn < 0.0 || c.sn > c.D)
+    if (c.m_tn < 0.0 || c.m_tn > c.m_D || c.m_sn < 0.0 || c.m_sn > c.m_D)
         return false;
-    out = c.PointOn(p1);
+    out = p1 + c.GetT() * (p2 - p1);
     return true;
 }
 
 bool GR_Point2d::GetNonColinearOpenIntersection(const GR_Point2d& p1, const GR_Point2d& p2, const GR_Point2d& q1,
                                                 const GR_Point2d& q2, GR_Point2d& out)
 {
-    const PointCrossing c(p1, p2, q1, q2);
-    if (c.D == 0.0)
+    const GR_Segment2d::CrossingTerms c = TermsOf(p1, p2, q1, q2);
+    if (c.m_D == 0.0)
         return false;
-    if (c.tn <= 0.0 || c.tn >= c.D || c.sn <= 0.0 || c.sn >= c.D)
+    if (c.m_tn <= 0.0 || c.m_tn >= c.m_D || c.m_sn <= 0.0 || c.m_sn >= c.m_D)
         return false;
-    out = c.PointOn(p1);
+    out = p1 + c.GetT() * (p2 - p1);
     return true;
 }
 
 bool GR_Point2d::GetClosedIntersection(const GR_Point2d& p1, const GR_Point2d& p2, const GR_Point2d& q1,
                                        const GR_Point2d& q2, GR_Segment2d& out)
 {
-    const PointCrossing c(p1, p2, q1, q2);
-    if (c.D != 0.0) {
+    const GR_Segment2d::CrossingTerms c = TermsOf(p1, p2, q1, q2);
+    if (c.m_D != 0.0) {
         GR_Point2d point;
         if (!GetNonColinearClosedIntersection(p1, p2, q1, q2, point))
             return false;
         out.m_start = out.m_end = point;
         return true;
     }
+    const GR_Vector2d d1 = p2 - p1;
     const GR_Vector2d d2 = q2 - q1;
-    const bool degenerate = (c.d1.x == 0.0 && c.d1.y == 0.0) || (d2.x == 0.0 && d2.y == 0.0);
-    if (degenerate || c.tn != 0.0 || c.sn != 0.0)
+    const bool degenerate = (d1.x == 0.0 && d1.y == 0.0) || (d2.x == 0.0 && d2.y == 0.0);
+    if (degenerate || c.m_tn != 0.0 || c.m_sn != 0.0)
         return false;
     // Collinear: a and b are the positions of q1 and q2 along p1 -> p2, scaled by L.
-    const double a = Dot(c.d1, q1 - p1);
-    const double b = Dot(c.d1, q2 - p1);
-    const double L = Dot(c.d1, c.d1);
+    const double a = Dot(d1, q1 - p1);
+    const double b = Dot(d1, q2 - p1);
+    const double L = Dot(d1, d1);
     const auto set = [&out](const GR_Point2d& start, const GR_Point2d& end) {
         out.m_start = start;
         out.m_end = end;

@@ -18,31 +18,6 @@ bool IsZero(const GR_Vector2d& v)
     return v.x == 0.0 && v.y == 0.0;
 }
 
-// The crossing quantities of two segments, normalised so that D > 0 (D == 0 for parallel segments).
-struct CrossingTerms
-{
-    double D = 0.0;
-    double tn = 0.0;
-    double sn = 0.0;
-    bool flipped = false; // D was negative: the second segment crosses from the left of the first to its right
-
-    CrossingTerms(const GR_Segment2d& s1, const GR_Segment2d& s2)
-    {
-        const GR_Vector2d d1 = s1.GetDirection();
-        const GR_Vector2d d2 = s2.GetDirection();
-        const GR_Vector2d w = s1.m_start - s2.m_start;
-        D = Cross(d1, d2);
-        tn = Cross(d2, w);
-        sn = Cross(d1, w);
-        if (D < 0.0) {
-            D = -D;
-            tn = -tn;
-            sn = -sn;
-            flipped = true;
-        }
-    }
-};
-
 // numerator / D, with a numerator equal to D giving exactly 1.
 double Ratio(double numerator, double D)
 {
@@ -96,13 +71,13 @@ bool CollinearOverlap(const GR_Segment2d& s1, const GR_Segment2d& s2, double a, 
 }
 
 // Parallel segments: true when they are collinear and neither has zero length, with S2's end positions along S1.
-bool IsCollinearPair(const GR_Segment2d& s1, const GR_Segment2d& s2, const CrossingTerms& terms, double& a, double& b,
-                     double& L)
+bool IsCollinearPair(const GR_Segment2d& s1, const GR_Segment2d& s2, const GR_Segment2d::CrossingTerms& terms,
+                     double& a, double& b, double& L)
 {
     const GR_Vector2d d1 = s1.GetDirection();
     if (IsZero(d1) || IsZero(s2.GetDirection()))
         return false;
-    if (terms.tn != 0.0 || terms.sn != 0.0)
+    if (terms.m_tn != 0.0 || terms.m_sn != 0.0)
         return false;
     a = Dot(d1, s2.m_start - s1.m_start);
     b = Dot(d1, s2.m_end - s1.m_start);
@@ -185,12 +160,38 @@ Approach ApproachFromEnd(const GR_Segment2d& s1, const GR_Segment2d& s2, double 
 
 } // namespace
 
+GR_Segment2d::CrossingTerms::CrossingTerms(const GR_Segment2d& first, const GR_Segment2d& second)
+{
+    const GR_Vector2d d1 = first.GetDirection();
+    const GR_Vector2d d2 = second.GetDirection();
+    const GR_Vector2d w = first.m_start - second.m_start;
+    m_D = Cross(d1, d2);
+    m_tn = Cross(d2, w);
+    m_sn = Cross(d1, w);
+    if (m_D < 0.0) {
+        m_D = -m_D;
+        m_tn = -m_tn;
+        m_sn = -m_sn;
+        m_flipped = true;
+    }
+}
+
+double GR_Segment2d::CrossingTerms::GetT() const
+{
+    return Ratio(m_tn, m_D);
+}
+
+double GR_Segment2d::CrossingTerms::GetS() const
+{
+    return Ratio(m_sn, m_D);
+}
+
 bool GR_Segment2d::IsIntersecting(const GR_Segment2d& other) const
 {
     const CrossingTerms terms(*this, other);
-    if (terms.D != 0.0) {
-        return PassesEnds(terms.tn, terms.D, m_startKind, m_endKind) &&
-               PassesEnds(terms.sn, terms.D, other.m_startKind, other.m_endKind);
+    if (terms.m_D != 0.0) {
+        return PassesEnds(terms.m_tn, terms.m_D, m_startKind, m_endKind) &&
+               PassesEnds(terms.m_sn, terms.m_D, other.m_startKind, other.m_endKind);
     }
     double a = 0.0;
     double b = 0.0;
@@ -203,11 +204,11 @@ bool GR_Segment2d::IsIntersecting(const GR_Segment2d& other) const
 int GR_Segment2d::GetIntersection(const GR_Segment2d& other, Intersection& a, Intersection& b) const
 {
     const CrossingTerms terms(*this, other);
-    if (terms.D != 0.0) {
-        if (!PassesEnds(terms.tn, terms.D, m_startKind, m_endKind) ||
-            !PassesEnds(terms.sn, terms.D, other.m_startKind, other.m_endKind))
+    if (terms.m_D != 0.0) {
+        if (!PassesEnds(terms.m_tn, terms.m_D, m_startKind, m_endKind) ||
+            !PassesEnds(terms.m_sn, terms.m_D, other.m_startKind, other.m_endKind))
             return 0;
-        FillRecord(a, *this, other, Ratio(terms.tn, terms.D), Ratio(terms.sn, terms.D));
+        FillRecord(a, *this, other, terms.GetT(), terms.GetS());
         return 1;
     }
     double posA = 0.0;
@@ -234,7 +235,7 @@ bool GR_Segment2d::GetNonColinearIntersection(const GR_Segment2d& other, Interse
     result.m_otherAtEnd = false;
     result.m_thisAtEnd = false;
     const CrossingTerms terms(*this, other);
-    if (terms.D == 0.0)
+    if (terms.m_D == 0.0)
         return false;
     // Count the strict passes; a numerator on a bound is accepted at a closed end and marks the crossing as lying
     // on that end.
@@ -249,16 +250,16 @@ bool GR_Segment2d::GetNonColinearIntersection(const GR_Segment2d& other, Interse
         atEnd = true;
         return true;
     };
-    if (!test(terms.tn > 0.0, terms.tn == 0.0, m_startKind, result.m_thisAtEnd) ||
-        !test(terms.tn < terms.D, terms.tn == terms.D, m_endKind, result.m_thisAtEnd) ||
-        !test(terms.sn > 0.0, terms.sn == 0.0, other.m_startKind, result.m_otherAtEnd) ||
-        !test(terms.sn < terms.D, terms.sn == terms.D, other.m_endKind, result.m_otherAtEnd))
+    if (!test(terms.m_tn > 0.0, terms.m_tn == 0.0, m_startKind, result.m_thisAtEnd) ||
+        !test(terms.m_tn < terms.m_D, terms.m_tn == terms.m_D, m_endKind, result.m_thisAtEnd) ||
+        !test(terms.m_sn > 0.0, terms.m_sn == 0.0, other.m_startKind, result.m_otherAtEnd) ||
+        !test(terms.m_sn < terms.m_D, terms.m_sn == terms.m_D, other.m_endKind, result.m_otherAtEnd))
         return false;
     result.m_kind = passes == 2 ? 1 : (passes == 3 ? 2 : 4);
-    if (terms.flipped)
+    if (terms.m_flipped)
         result.m_kind = -result.m_kind;
-    result.m_t1 = Ratio(terms.tn, terms.D);
-    result.m_t2 = Ratio(terms.sn, terms.D);
+    result.m_t1 = terms.GetT();
+    result.m_t2 = terms.GetS();
     result.m_point = m_start + result.m_t1 * GetDirection();
     return true;
 }
@@ -286,15 +287,15 @@ double GR_Segment2d::GetDistanceSq(const GR_Point2d& p, double& t) const
 int GR_Segment2d::GetGap(const GR_Segment2d& other, const double& maxGapSq, Intersection& a, Intersection& b) const
 {
     const CrossingTerms terms(*this, other);
-    if (terms.D != 0.0) {
-        const bool tLow = terms.tn < 0.0;
-        const bool tOut = tLow || terms.tn > terms.D;
-        const bool sLow = terms.sn < 0.0;
-        const bool sOut = sLow || terms.sn > terms.D;
+    if (terms.m_D != 0.0) {
+        const bool tLow = terms.m_tn < 0.0;
+        const bool tOut = tLow || terms.m_tn > terms.m_D;
+        const bool sLow = terms.m_sn < 0.0;
+        const bool sOut = sLow || terms.m_sn > terms.m_D;
         Approach near;
         if (!tOut && !sOut) {
-            near.t1 = Ratio(terms.tn, terms.D);
-            near.t2 = Ratio(terms.sn, terms.D);
+            near.t1 = terms.GetT();
+            near.t2 = terms.GetS();
         } else if (!sOut) {
             near.t1 = tLow ? 0.0 : 1.0;
             near.gapSq = other.GetDistanceSq(tLow ? m_start : m_end, near.t2);

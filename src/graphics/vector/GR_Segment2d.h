@@ -107,6 +107,24 @@ public:
         bool m_thisAtEnd = false;
     };
 
+    // The quantities of the class comment for a first segment S1 against a second S2, normalised so that D > 0
+    // (D == 0 for parallel segments). Every crossing test of segments starts from them.
+    struct CrossingTerms
+    {
+        CrossingTerms(const GR_Segment2d& first, const GR_Segment2d& second);
+
+        // The crossing's parameter on the first segment and on the second: numerator / D, exactly 1 for a numerator
+        // equal to D.
+        double GetT() const;
+        double GetS() const;
+
+        double m_D = 0.0;
+        double m_tn = 0.0;
+        double m_sn = 0.0;
+        // D was negative: the second segment crosses from the left of the first to its right.
+        bool m_flipped = false;
+    };
+
     GR_Point2d m_start;
     GR_Point2d m_end;
     GR_Constants::Boundary m_startKind = GR_Constants::Closed;

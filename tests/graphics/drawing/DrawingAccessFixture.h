@@ -84,13 +84,7 @@ protected:
     }
 
     // The strokes of a layer in list order.
-    static std::vector<GR_VectorStroke*> Strokes(const GR_Layer* layer)
-    {
-        std::vector<GR_VectorStroke*> strokes;
-        for (const GR_VectorStroke* stroke : layer->GetStrokes())
-            strokes.push_back(const_cast<GR_VectorStroke*>(stroke));
-        return strokes;
-    }
+    static std::vector<GR_VectorStroke*> Strokes(const GR_Layer* layer) { return layer->GetStrokeSnapshot(); }
 
     // The colour id of the innermost coloured region of the layer around the point; -1 for none.
     static int64_t RegionColorAt(const GR_Layer* layer, const GR_Point2d& point)

@@ -112,12 +112,7 @@ private:
     {
         if (!layer || layer->GetStrokeCount() == 0)
             return nullptr;
-        int index = m_random.Below(layer->GetStrokeCount());
-        for (const GR_VectorStroke* stroke : layer->GetStrokes()) {
-            if (index-- == 0)
-                return const_cast<GR_VectorStroke*>(stroke);
-        }
-        return nullptr;
+        return layer->GetStrokeSnapshot()[static_cast<std::size_t>(m_random.Below(layer->GetStrokeCount()))];
     }
 
     // Coordinates on a coarse lattice half of the time, so that ends meet, lines overlap and crossings fall on

@@ -51,10 +51,7 @@ Ring Rectangle(double x0, double y0, double x1, double y1)
 
 std::vector<GR_VectorStroke*> StrokesOf(const GR_Layer* layer)
 {
-    std::vector<GR_VectorStroke*> strokes;
-    for (const GR_VectorStroke* stroke : layer->GetStrokes())
-        strokes.push_back(const_cast<GR_VectorStroke*>(stroke));
-    return strokes;
+    return layer->GetStrokeSnapshot();
 }
 
 GR_Point2d Front(const GR_VectorStroke* stroke)

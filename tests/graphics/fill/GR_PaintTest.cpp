@@ -265,9 +265,7 @@ TEST_F(PaintTest, HitsAtTheSamePlaceAreOrderedByCreation)
 {
     GR_Layer* layer = AddLayer(m_access, {MakePolylinePath({{0, 0}, {10, 0}}), MakePolylinePath({{0, 5}, {10, 5}})});
     ASSERT_NE(layer, nullptr);
-    std::vector<GR_VectorStroke*> strokes;
-    for (const GR_VectorStroke* stroke : layer->GetStrokes())
-        strokes.push_back(const_cast<GR_VectorStroke*>(stroke));
+    const std::vector<GR_VectorStroke*> strokes = layer->GetStrokeSnapshot();
     ASSERT_EQ(strokes.size(), 2u);
     GR_VectorStroke* older = strokes[0]->GetSerial() < strokes[1]->GetSerial() ? strokes[0] : strokes[1];
     GR_VectorStroke* newer = older == strokes[0] ? strokes[1] : strokes[0];
