@@ -11,18 +11,6 @@ public:
     bool IsKeyHeld(uint16_t /*virtualKeyCode*/) const override { return false; }
 };
 
-NothingHeldProvider& DefaultProvider()
-{
-    static NothingHeldProvider s_provider;
-    return s_provider;
-}
-
-PL_KeyboardStateProvider*& InstalledProvider()
-{
-    static PL_KeyboardStateProvider* s_provider = nullptr;
-    return s_provider;
-}
-
 uint32_t ModifierBits(Qt::KeyboardModifiers modifiers)
 {
     uint32_t bits = 0;
@@ -108,15 +96,9 @@ bool PL_Keyboard::IsKeyPressed(uint16_t virtualKeyCode)
     return GetStateProvider().IsKeyHeld(virtualKeyCode);
 }
 
-PL_KeyboardStateProvider* PL_Keyboard::SetStateProvider(PL_KeyboardStateProvider* provider)
+UT_Hook<PL_KeyboardStateProvider*>& PL_Keyboard::StateProviderHook()
 {
-    PL_KeyboardStateProvider* previous = InstalledProvider();
-    InstalledProvider() = provider;
-    return previous;
-}
-
-PL_KeyboardStateProvider& PL_Keyboard::GetStateProvider()
-{
-    PL_KeyboardStateProvider* installed = InstalledProvider();
-    return installed ? *installed : DefaultProvider();
+    static NothingHeldProvider s_nothingHeld;
+    static UT_Hook<PL_KeyboardStateProvider*> s_hook(&s_nothingHeld);
+    return s_hook;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/shared/UT_Hook.h"
+
 #include <QtCore/qnamespace.h>
 
 #include <concepts>
@@ -109,9 +111,8 @@ public:
     static bool IsKeyPressed(uint16_t virtualKeyCode);
     static bool IsSpacePressed() { return IsKeyPressed(kSpaceBarKeyCode); }
 
-    // Installs the source of the keys held now (not owned; it must outlive its
-    // use) and returns the one it replaces. Null restores the default, which
-    // reports no key held.
-    static PL_KeyboardStateProvider* SetStateProvider(PL_KeyboardStateProvider* provider);
-    static PL_KeyboardStateProvider& GetStateProvider();
+    // The source of the keys held now (not owned; it must outlive its use).
+    // The default reports no key held.
+    static UT_Hook<PL_KeyboardStateProvider*>& StateProviderHook();
+    static PL_KeyboardStateProvider& GetStateProvider() { return *StateProviderHook().Get(); }
 };

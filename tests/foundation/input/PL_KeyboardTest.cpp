@@ -16,8 +16,7 @@ using Flags = PL_Keyboard::Flags;
 class FakeKeyboard : public PL_KeyboardStateProvider
 {
 public:
-    FakeKeyboard() : m_previous(PL_Keyboard::SetStateProvider(this)) {}
-    ~FakeKeyboard() override { PL_Keyboard::SetStateProvider(m_previous); }
+    FakeKeyboard() : m_installed(PL_Keyboard::StateProviderHook(), this) {}
 
     Qt::KeyboardModifiers GetHeldModifiers() const override { return m_modifiers; }
     bool IsKeyHeld(uint16_t code) const override { return m_keys.count(code) > 0; }
@@ -26,7 +25,7 @@ public:
     std::set<uint16_t> m_keys;
 
 private:
-    PL_KeyboardStateProvider* m_previous;
+    UT_Hook<PL_KeyboardStateProvider*>::ScopedOverride m_installed;
 };
 
 struct QtStateCase
