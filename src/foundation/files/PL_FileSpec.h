@@ -36,7 +36,7 @@ public:
         kUserMoviesFolder = 6,    // the user's Movies (videos) folder
     };
 
-    static constexpr std::size_t kMaxNameLength = 255;
+    static constexpr std::size_t s_maxNameLength = 255;
 
     PL_FileSpec() = default;
     // The constructors run the matching IFileSpec and drop its result.

@@ -26,7 +26,7 @@ class CPersistentStore::DepthGuard
 public:
     explicit DepthGuard(CPersistentStore& store, bool isReading) : m_store(store)
     {
-        if (m_store.m_objectDepth >= kMaxObjectDepth) {
+        if (m_store.m_objectDepth >= s_maxObjectDepth) {
             if (isReading)
                 throw DB_Exception(m_store.UnexpectedDataMessage());
             throw DB_Exception("Objects nested too deeply to be stored");
