@@ -121,7 +121,7 @@ CPersistentStore& CPersistentStore::operator>>(UT_String& value)
     CheckBytesLeft(std::uint64_t{count} * sizeof(char16_t));
     std::size_t done = 0;
     while (done < count) {
-        std::size_t const step = Stream().GetBytesLeft() == DB_Stream::kUnknownLength
+        std::size_t const step = Stream().GetBytesLeft() == DB_Stream::s_unknownLength
                                      ? std::min<std::size_t>(count - done, kUnknownLengthStep)
                                      : count - done;
         value.resize(done + step);

@@ -19,7 +19,7 @@ const UT_UnitConversionTable<6>& UT_CoordinateConversionTable()
         const double a = UT_Coordinate::s_worldUnitsPerEastWestField;
         const double b = UT_Coordinate::s_worldUnitsPerNorthSouthField;
         const double c = UT_Coordinate::WorldUnitsPerFrontBackField();
-        const double none = UT_UnitConversionTable<6>::kNoFactor;
+        const double none = UT_UnitConversionTable<6>::s_noFactor;
         return UT_UnitConversionTable<6>({{
             {1.0, 0.39370078740157477, a / (e * 2.54), 1.0 / (e * 2.54), 1.0 / (n * 2.54), 1.0 / (f * 2.54)},
             {2.54, 1.0, a / e, 1.0 / e, 1.0 / n, 1.0 / f},

@@ -144,7 +144,7 @@ void QT_AtomContainerSetParameter(QT_AtomContainer& container, QT_OSType outer, 
 {
     const QT_Atom atom = FindParameter(container, outer, inner);
     if (atom == 0)
-        throw QT_Exception(QT_Exception::kNilPointer);
+        throw QT_Exception(QT_Exception::s_nilPointer);
     container.SetData(atom, data, size);
 }
 

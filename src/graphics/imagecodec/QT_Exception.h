@@ -19,7 +19,7 @@ public:
     static constexpr int32_t s_memoryFull = -108;
     static constexpr int32_t s_invalidPixelDepth = -157;
     static constexpr int32_t s_noCodec = -8961;
-    static constexpr int32_t kNilPointer = static_cast<int32_t>(QT_FourCharCode("nilp"));
+    static constexpr int32_t s_nilPointer = static_cast<int32_t>(QT_FourCharCode("nilp"));
 
     explicit QT_Exception(long code) : m_error(static_cast<int32_t>(code)) {}
     ~QT_Exception() override;

@@ -69,7 +69,7 @@ void QT_GWorld::CopyImage(QPaintDevice* destination, const QT_Rect& destinationR
     if (mode != 0 && mode != 64)
         throw QT_Exception(QT_Exception::s_parameter);
     if (destination == nullptr)
-        throw QT_Exception(QT_Exception::kNilPointer);
+        throw QT_Exception(QT_Exception::s_nilPointer);
     QPainter painter(destination);
     if (mask != nullptr)
         painter.setClipRegion(*mask);
