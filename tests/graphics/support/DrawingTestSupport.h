@@ -187,9 +187,9 @@ inline UT_NodePosition Position(std::initializer_list<unsigned> indexes)
 }
 
 // The strokes of the layer, in list order.
-inline std::vector<GR_VectorStroke*> StrokesOf(const GR_Layer& layer)
+inline std::vector<const GR_VectorStroke*> StrokesOf(const GR_Layer& layer)
 {
-    return std::vector<GR_VectorStroke*>(layer.GetStrokes().begin(), layer.GetStrokes().end());
+    return std::vector<const GR_VectorStroke*>(layer.GetStrokes().begin(), layer.GetStrokes().end());
 }
 
 // The layers of the drawing, bottom to top.
