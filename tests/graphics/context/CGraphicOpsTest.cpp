@@ -470,17 +470,16 @@ TEST(CGraphicOpsTest, DefaultRendererIsTheInstalledOneOrDrawsNothing)
 
 TEST(CGraphicOpsTest, NoLayerTypeIsWashedInAnyMode)
 {
-    const GR_Layer::LayerType types[] = {
-        GR_Layer::GeneralLayer,    GR_Layer::PaintFillLayer,  GR_Layer::PencilLayer,      GR_Layer::PenLayer,
-        GR_Layer::RectangleLayer,  GR_Layer::EllipseLayer,    GR_Layer::LineLayer,        GR_Layer::StrokeToolLayer,
-        GR_Layer::GapClosingLayer, GR_Layer::CenterLineLayer, GR_Layer::IllustratorLayer, GR_Layer::VectorizedLayer,
+    const GR_LayerType types[] = {
+        GeneralLayer, PaintFillLayer,  PencilLayer,     PenLayer,        RectangleLayer,   EllipseLayer,
+        LineLayer,    StrokeToolLayer, GapClosingLayer, CenterLineLayer, IllustratorLayer, VectorizedLayer,
     };
     CGraphicOps context(nullptr);
     FakeView view;
     for (bool drawingMode : {true, false}) {
         context.SetRenderMode(drawingMode);
         context.SetView(drawingMode ? &view : nullptr);
-        for (GR_Layer::LayerType type : types)
+        for (GR_LayerType type : types)
             EXPECT_FALSE(context.WashThisLayer(type)) << type << " drawing mode " << drawingMode;
     }
 }
