@@ -10,8 +10,7 @@
 #include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_Exception.h"
 #include "graphics/RegisterGraphicsTypes.h"
-#include "graphics/color/CM_Color.h"
-#include "graphics/color/GR_PaletteListAccess.h"
+#include "graphics/color/CM_PaletteList.h"
 #include "graphics/context/GR_TextLayerFactory.h"
 #include "graphics/context/GR_TextLayerInterface.h"
 #include "graphics/drawing/GR_Layer.h"
@@ -43,28 +42,6 @@ private:
     GR_TextNode* m_node = nullptr;
 };
 
-// Palettes that know only the built-in colour; the recovery drops what it is given.
-class FuzzPalettes : public GR_PaletteListAccess
-{
-public:
-    FuzzPalettes() : m_noColor(UT_String("NoColor"), CM_Color::kSolid, -1, true) {}
-    const CM_BaseColorObj* FindColor(const CM_ColorId_t& id) const override
-    {
-        return id == CM_ColorId_t(-1) ? &m_noColor : nullptr;
-    }
-    void RecoverPalette(RecoveryTable& table) override { table.clear(); }
-    CM_PaletteList* Token() { return reinterpret_cast<CM_PaletteList*>(this); }
-
-private:
-    CM_Color m_noColor;
-};
-
-FuzzPalettes& Palettes()
-{
-    static FuzzPalettes s_palettes;
-    return s_palettes;
-}
-
 constexpr int kVersions[] = {30, 31, 51, 52, 53, 10003, 10005};
 constexpr std::size_t kVersionCount = sizeof(kVersions) / sizeof(kVersions[0]);
 
@@ -72,10 +49,7 @@ bool Initialise()
 {
     RegisterFoundationTypes();
     RegisterGraphicsTypes();
-    GR_TextLayerFactory::SetCreator([] { return std::make_unique<NumberTextLayer>(); });
-    GR_PaletteListAccess::SetBinder([](CM_PaletteList* list) -> GR_PaletteListAccess* {
-        return list == Palettes().Token() ? &Palettes() : nullptr;
-    });
+    GR_TextLayerFactory::CreatorHook().Install([] { return std::make_unique<NumberTextLayer>(); });
     return true;
 }
 
@@ -98,10 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t siz
     DB_MemFile input;
     if (size > 1)
         input.Write(data + 1, size - 1);
+    // A fresh palette list per input, so that colours recovered from one input cannot change how the next loads.
+    CM_PaletteList palettes(false);
     CPersistentStore reader(input, true);
     reader.SetFileVersion(version);
     if (withPalettes)
-        reader.SetPalettes(Palettes().Token());
+        reader.SetPalettes(&palettes);
     GR_VectorDrawingObj drawing;
     try {
         drawing.Load(reader);
@@ -124,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t siz
     CPersistentStore writer(output, true);
     writer.SetFileVersion(52);
     if (withPalettes)
-        writer.SetPalettes(Palettes().Token());
+        writer.SetPalettes(&palettes);
     try {
         drawing.Store(writer);
     } catch (const DB_Exception&) {

@@ -4,5 +4,7 @@
 
 void RegisterUikitTypes()
 {
-    UT_ScanUserInterface::SetInstance(std::make_unique<GUT_ScanUserInterface>());
+    // Lives to the end of the program, like the hook that points at it.
+    static GUT_ScanUserInterface s_scanDialogs;
+    UT_ScanUserInterface::Hook().Install(&s_scanDialogs);
 }

@@ -79,7 +79,7 @@ MMX_SoundData::~MMX_SoundData()
 
 bool MMX_SoundData::IsValidSoundName(UT_String const& name)
 {
-    if (name.empty() || name.size() > PL_FileSpec::kMaxNameLength || name == u"." || name == u"..")
+    if (name.empty() || name.size() > PL_FileSpec::s_maxNameLength || name == u"." || name == u"..")
         return false;
     return name.find_first_of(u"/\\:?*", 0, 5) == UT_String::npos && name.find(u'\0') == UT_String::npos;
 }

@@ -12,14 +12,14 @@ class UT_String;
 class AS_DopeSheetId
 {
 public:
-    static constexpr int32_t kNone = -1;
+    static constexpr int32_t s_none = -1;
 
     constexpr AS_DopeSheetId() noexcept = default;
     // Implicit: scene ids are handed out by plain counters.
     constexpr AS_DopeSheetId(int32_t id) noexcept : m_id(id) {}
 
     constexpr int32_t GetId() const noexcept { return m_id; }
-    constexpr bool IsNone() const noexcept { return m_id == kNone; }
+    constexpr bool IsNone() const noexcept { return m_id == s_none; }
 
     // The id as text, right-aligned in three places ("  7").
     UT_String ToString() const;
@@ -28,7 +28,7 @@ public:
     friend constexpr std::strong_ordering operator<=>(AS_DopeSheetId, AS_DopeSheetId) noexcept = default;
 
 private:
-    int32_t m_id = kNone;
+    int32_t m_id = s_none;
 };
 
 // Stored as one signed 32-bit integer.

@@ -1,19 +1,17 @@
 #include "foundation/commands/GUT_CommandContext.h"
 
-#include <utility>
-
-GUT_CommandContext::RestoreHook GUT_CommandContext::s_restoreHook;
-
 GUT_CommandContext::GUT_CommandContext(const AS_DopeSheetId& sceneId) noexcept : m_sceneId(sceneId) {}
 
 void GUT_CommandContext::Restore() const
 {
-    if (m_sceneId.IsNone() || !s_restoreHook)
+    if (m_sceneId.IsNone())
         return;
-    s_restoreHook(m_sceneId);
+    if (const RestoreHook& hook = RestoreSceneHook().Get())
+        hook(m_sceneId);
 }
 
-void GUT_CommandContext::SetRestoreHook(RestoreHook hook)
+UT_Hook<GUT_CommandContext::RestoreHook>& GUT_CommandContext::RestoreSceneHook()
 {
-    s_restoreHook = std::move(hook);
+    static UT_Hook<RestoreHook> s_hook;
+    return s_hook;
 }

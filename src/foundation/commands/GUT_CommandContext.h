@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/commands/AS_DopeSheetId.h"
+#include "foundation/shared/UT_Hook.h"
 
 #include <functional>
 
@@ -25,11 +26,9 @@ public:
     // nothing to bring back.
     void Restore() const;
 
-    // Installs the hook; an empty function restores the no-op default.
-    static void SetRestoreHook(RestoreHook hook);
+    // Where the project installs its hook; the default does nothing.
+    static UT_Hook<RestoreHook>& RestoreSceneHook();
 
 private:
     AS_DopeSheetId m_sceneId;
-
-    static RestoreHook s_restoreHook;
 };

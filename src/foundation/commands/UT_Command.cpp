@@ -4,7 +4,7 @@ UT_Command::~UT_Command() = default;
 
 unsigned UT_Command::GetSize() const
 {
-    return kDefaultSize;
+    return s_defaultSize;
 }
 
 void UT_Command::RestoreContext() {}

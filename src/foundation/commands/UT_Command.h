@@ -26,5 +26,5 @@ public:
     // Debugging hook.
     virtual void Dump() const;
 
-    static constexpr unsigned kDefaultSize = 500;
+    static constexpr unsigned s_defaultSize = 500;
 };

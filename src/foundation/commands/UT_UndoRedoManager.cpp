@@ -11,8 +11,8 @@ namespace {
 
 // When the history is full, a fifth of it goes at once, so that clipping
 // happens rarely rather than at every new command.
-constexpr std::size_t kCommandsClippedAtOnce = UT_UndoRedoManager::kMaxCommands / 5;
-constexpr uint64_t kSizeClippedAtOnce = UT_UndoRedoManager::kMaxSize / 5;
+constexpr std::size_t kCommandsClippedAtOnce = UT_UndoRedoManager::s_maxCommands / 5;
+constexpr uint64_t kSizeClippedAtOnce = UT_UndoRedoManager::s_maxSize / 5;
 
 } // namespace
 
@@ -175,9 +175,9 @@ void UT_UndoRedoManager::AddUndoToList(std::unique_ptr<UT_Command> command, cons
 
     // Counted before the new entry goes in, so the list peaks at one more
     // than the maximum.
-    if (m_undoList.size() > kMaxCommands)
+    if (m_undoList.size() > s_maxCommands)
         ClipUndo(kCommandsClippedAtOnce);
-    if (m_totalSize + size > kMaxSize)
+    if (m_totalSize + size > s_maxSize)
         ClipUndo(CountOldestToClipForSize());
 
     // A saved state that lay in the redo list is lost with it.

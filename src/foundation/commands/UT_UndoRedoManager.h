@@ -73,8 +73,8 @@ public:
     // last save; otherwise whether the project or the templates did.
     bool IsModified(bool templatesOnly) const;
 
-    static constexpr uint32_t kMaxCommands = 1000;
-    static constexpr uint32_t kMaxSize = 20000000;
+    static constexpr uint32_t s_maxCommands = 1000;
+    static constexpr uint32_t s_maxSize = 20000000;
 
 private:
     struct Entry

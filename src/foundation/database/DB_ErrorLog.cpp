@@ -38,7 +38,7 @@ UT_String DB_ErrorLog::ComposeErrorText(UT_String const& heading) const
     for (UT_String const& message : m_messages) {
         text += message;
         text += u'\n';
-        if (++shown == kMaxShownMessages) {
+        if (++shown == s_maxShownMessages) {
             text += UT_LoadString("IDS_DB_MORE_ERRORS\0DB_Strings");
             text += u'\n';
             break;

@@ -11,7 +11,7 @@ class DB_Exception;
 class DB_ErrorLog
 {
 public:
-    static constexpr std::size_t kMaxShownMessages = 11;
+    static constexpr std::size_t s_maxShownMessages = 11;
 
     DB_ErrorLog();
     // Shows the messages under the heading when the show-on-destruction flag is set.

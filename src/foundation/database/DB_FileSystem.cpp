@@ -2,23 +2,11 @@
 
 #include "foundation/database/DB_PosixFileSystem.h"
 
-namespace {
-
-DB_FileSystem* s_installed = nullptr;
-
-} // namespace
-
 DB_FileSystem::~DB_FileSystem() = default;
 
-DB_FileSystem& DB_FileSystem::Get()
+UT_Hook<DB_FileSystem*>& DB_FileSystem::Hook()
 {
     static DB_PosixFileSystem s_posix;
-    return s_installed ? *s_installed : s_posix;
-}
-
-DB_FileSystem* DB_FileSystem::Install(DB_FileSystem* fileSystem)
-{
-    DB_FileSystem* const previous = s_installed;
-    s_installed = fileSystem;
-    return previous;
+    static UT_Hook<DB_FileSystem*> s_hook(&s_posix);
+    return s_hook;
 }

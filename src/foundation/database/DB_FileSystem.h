@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/shared/UT_Hook.h"
+
 #include <cstddef>
 #include <string>
 
@@ -32,8 +34,7 @@ public:
     virtual bool Exists(std::string const& path) = 0;
 
     // The instance in use.
-    static DB_FileSystem& Get();
-    // Installs the instance (null: the POSIX one) and returns the one before, null for the POSIX one. The instance is
-    // not owned and must outlive its use.
-    static DB_FileSystem* Install(DB_FileSystem* fileSystem);
+    static DB_FileSystem& Get() { return *Hook().Get(); }
+    // Where a test installs another instance (not owned; it must outlive its use); the POSIX one until then.
+    static UT_Hook<DB_FileSystem*>& Hook();
 };

@@ -46,8 +46,8 @@ PL_AliasRecord::PL_AliasRecord(std::string absolutePath, std::string relativePat
 std::vector<unsigned char> PL_AliasRecord::ToBytes() const
 {
     std::vector<unsigned char> out(std::begin(kSignature), std::end(kSignature));
-    out.push_back(static_cast<unsigned char>(kVersion >> 8));
-    out.push_back(static_cast<unsigned char>(kVersion & 0xFF));
+    out.push_back(static_cast<unsigned char>(s_version >> 8));
+    out.push_back(static_cast<unsigned char>(s_version & 0xFF));
     AppendText(out, m_absolutePath);
     AppendText(out, m_relativePath);
     return out;
@@ -65,7 +65,7 @@ int PL_AliasRecord::FromBytes(unsigned char const* bytes, std::size_t size)
         return -1;
     }
     std::uint16_t const version = static_cast<std::uint16_t>((bytes[4] << 8) | bytes[5]);
-    if (version != kVersion) {
+    if (version != s_version) {
         return -1;
     }
     std::size_t offset = 6;

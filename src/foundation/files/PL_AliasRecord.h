@@ -18,7 +18,7 @@
 class PL_AliasRecord
 {
 public:
-    static constexpr std::uint16_t kVersion = 1;
+    static constexpr std::uint16_t s_version = 1;
 
     PL_AliasRecord() = default;
     PL_AliasRecord(std::string absolutePath, std::string relativePath);

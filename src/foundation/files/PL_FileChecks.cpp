@@ -15,7 +15,7 @@ namespace {
 
 bool ValidateName(UT_String const& name)
 {
-    return name.size() <= PL_FileSpec::kMaxNameLength && name.find_first_of(u"\\/:*?\"<>|") == UT_String::npos &&
+    return name.size() <= PL_FileSpec::s_maxNameLength && name.find_first_of(u"\\/:*?\"<>|") == UT_String::npos &&
            name != u"." && name != u"..";
 }
 

@@ -522,7 +522,7 @@ int PL_FileSpec::Up()
 
 int PL_FileSpec::Add(UT_String const& name)
 {
-    if (name.empty() || name.size() > kMaxNameLength || HoldsAnyOf(name, kForbiddenNameUnits) || name == u"." ||
+    if (name.empty() || name.size() > s_maxNameLength || HoldsAnyOf(name, kForbiddenNameUnits) || name == u"." ||
         name == u"..") {
         return -1;
     }

@@ -18,7 +18,7 @@ class QUrl;
 //
 // The path begins with "/" and has no trailing "/"; an empty path names
 // nothing (IsValid is false). Operations that can fail return 0 on success, -1
-// when the path or an argument breaks this class's own rules, kNotRegularFile
+// when the path or an argument breaks this class's own rules, s_notRegularFile
 // when a file to be opened is of a kind refused (a FIFO, device or socket to be
 // read, a FIFO or socket to be written), and otherwise the errno of the system
 // call that failed (ENOENT for a reference whose file can't be found).
@@ -39,10 +39,10 @@ public:
         kUserMoviesFolder = 6,    // the user's Movies (videos) folder
     };
 
-    static constexpr std::size_t kMaxNameLength = 255;
+    static constexpr std::size_t s_maxNameLength = 255;
     // A FIFO, device or socket where a file was to be read (a FIFO or socket
     // where one was to be written).
-    static constexpr int kNotRegularFile = kPL_NotRegularFile;
+    static constexpr int s_notRegularFile = kPL_NotRegularFile;
 
     PL_FileSpec() = default;
     // The constructors run the matching IFileSpec and drop its result.
@@ -138,12 +138,12 @@ public:
     // in a project cannot freeze the reader and a link to /dev/zero cannot feed
     // it for ever. `descriptor` receives a blocking, close-on-exec descriptor
     // opened with `flags` (O_RDONLY or O_RDWR), which the caller closes.
-    // Returns 0, EISDIR for a folder, kNotRegularFile for any other kind of
+    // Returns 0, EISDIR for a folder, s_notRegularFile for any other kind of
     // item, or the errno of the open (ENOENT, ELOOP, EACCES, ...).
     int OpenRegularFile(int& descriptor, int flags = 0) const;
     // The same for writing, with open flags (O_WRONLY or O_RDWR, and any of
     // O_CREAT, O_TRUNC, O_APPEND, O_EXCL). The item may be a device such as
-    // /dev/null, but not a FIFO or socket (kNotRegularFile; ENXIO for a FIFO
+    // /dev/null, but not a FIFO or socket (s_notRegularFile; ENXIO for a FIFO
     // opened write-only that no one reads).
     int OpenForWriting(int& descriptor, int flags) const;
 

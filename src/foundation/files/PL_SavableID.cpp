@@ -67,7 +67,7 @@ bool PL_SavableID::operator==(PL_SavableID const& other) const
     return m_length == other.m_length && std::memcmp(m_data.get(), other.m_data.get(), m_length) == 0;
 }
 
-void PL_SavableID::EncodeLengthWord(std::uint32_t length, unsigned char out[kLengthWordSize])
+void PL_SavableID::EncodeLengthWord(std::uint32_t length, unsigned char out[s_lengthWordSize])
 {
     out[0] = static_cast<unsigned char>(length >> 24);
     out[1] = static_cast<unsigned char>(length >> 16);
@@ -75,7 +75,7 @@ void PL_SavableID::EncodeLengthWord(std::uint32_t length, unsigned char out[kLen
     out[3] = static_cast<unsigned char>(length);
 }
 
-std::uint32_t PL_SavableID::DecodeLengthWord(unsigned char const in[kLengthWordSize])
+std::uint32_t PL_SavableID::DecodeLengthWord(unsigned char const in[s_lengthWordSize])
 {
     return (std::uint32_t(in[0]) << 24) | (std::uint32_t(in[1]) << 16) | (std::uint32_t(in[2]) << 8) |
            std::uint32_t(in[3]);
@@ -83,21 +83,21 @@ std::uint32_t PL_SavableID::DecodeLengthWord(unsigned char const in[kLengthWordS
 
 std::vector<unsigned char> PL_SavableID::ToStoredBytes() const
 {
-    std::vector<unsigned char> stored(kLengthWordSize + m_length);
+    std::vector<unsigned char> stored(s_lengthWordSize + m_length);
     EncodeLengthWord(m_length, stored.data());
-    std::memcpy(stored.data() + kLengthWordSize, m_data.get(), m_length);
+    std::memcpy(stored.data() + s_lengthWordSize, m_data.get(), m_length);
     return stored;
 }
 
 std::size_t PL_SavableID::FromStoredBytes(unsigned char const* bytes, std::size_t available)
 {
-    if (available < kLengthWordSize) {
+    if (available < s_lengthWordSize) {
         return 0;
     }
     std::uint32_t const length = DecodeLengthWord(bytes);
-    if (available - kLengthWordSize < length) {
+    if (available - s_lengthWordSize < length) {
         return 0;
     }
-    assign(bytes + kLengthWordSize, length);
-    return kLengthWordSize + length;
+    assign(bytes + s_lengthWordSize, length);
+    return s_lengthWordSize + length;
 }

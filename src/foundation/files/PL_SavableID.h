@@ -15,7 +15,7 @@
 class PL_SavableID
 {
 public:
-    static constexpr std::size_t kLengthWordSize = 4;
+    static constexpr std::size_t s_lengthWordSize = 4;
 
     PL_SavableID();
     PL_SavableID(PL_SavableID const& other);
@@ -39,8 +39,8 @@ public:
     bool operator!=(PL_SavableID const& other) const { return !(*this == other); }
 
     // The framing of the data file.
-    static void EncodeLengthWord(std::uint32_t length, unsigned char out[kLengthWordSize]);
-    static std::uint32_t DecodeLengthWord(unsigned char const in[kLengthWordSize]);
+    static void EncodeLengthWord(std::uint32_t length, unsigned char out[s_lengthWordSize]);
+    static std::uint32_t DecodeLengthWord(unsigned char const in[s_lengthWordSize]);
 
     // The length word followed by the bytes, as stored in a data file.
     std::vector<unsigned char> ToStoredBytes() const;

@@ -90,7 +90,7 @@ int PL_TempFolder::SetUp()
     if (int const error = root.CreateFolder(); error != 0) {
         return error;
     }
-    if (int const error = root.Add(UT_String(kFolderName)); error != 0) {
+    if (int const error = root.Add(UT_String(s_folderName)); error != 0) {
         return error;
     }
     if (int const error = root.CreateFolder(); error != 0) {

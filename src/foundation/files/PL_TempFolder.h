@@ -15,7 +15,7 @@
 class PL_TempFolder
 {
 public:
-    static constexpr char const* kFolderName = "QuenDalaStudioTempDir";
+    static constexpr char const* s_folderName = "QuenDalaStudioTempDir";
 
     // `owner` names the folder; an empty `parent` means the user's
     // application-support folder, found when first needed.

@@ -11,29 +11,17 @@ public:
     bool IsKeyHeld(uint16_t /*virtualKeyCode*/) const override { return false; }
 };
 
-NothingHeldProvider& DefaultProvider()
-{
-    static NothingHeldProvider s_provider;
-    return s_provider;
-}
-
-PL_KeyboardStateProvider*& InstalledProvider()
-{
-    static PL_KeyboardStateProvider* s_provider = nullptr;
-    return s_provider;
-}
-
 uint32_t ModifierBits(Qt::KeyboardModifiers modifiers)
 {
     uint32_t bits = 0;
     if (modifiers & Qt::ShiftModifier)
-        bits |= PL_Keyboard::kShift;
+        bits |= PL_Keyboard::s_shift;
     if (modifiers & Qt::ControlModifier)
-        bits |= PL_Keyboard::kCommand;
+        bits |= PL_Keyboard::s_command;
     if (modifiers & Qt::AltModifier)
-        bits |= PL_Keyboard::kOption;
+        bits |= PL_Keyboard::s_option;
     if (modifiers & Qt::MetaModifier)
-        bits |= PL_Keyboard::kControl;
+        bits |= PL_Keyboard::s_control;
     return bits;
 }
 
@@ -41,11 +29,11 @@ uint32_t ButtonBits(Qt::MouseButtons buttons)
 {
     uint32_t bits = 0;
     if (buttons & Qt::RightButton)
-        bits |= PL_Keyboard::kRightButton;
+        bits |= PL_Keyboard::s_rightButton;
     if (buttons & Qt::MiddleButton)
-        bits |= PL_Keyboard::kMiddleButton;
+        bits |= PL_Keyboard::s_middleButton;
     if (buttons & Qt::LeftButton)
-        bits |= PL_Keyboard::kLeftButton;
+        bits |= PL_Keyboard::s_leftButton;
     return bits;
 }
 
@@ -64,7 +52,7 @@ uint32_t PL_Keyboard::Flags::ReadHeldModifierBits()
 PL_Keyboard::Flags PL_Keyboard::Flags::FromBits(uint32_t bits)
 {
     Flags flags;
-    flags.m_bits = bits & (kShift | kControl | kOption | kCommand | kRightButton | kMiddleButton | kLeftButton);
+    flags.m_bits = bits & (s_shift | s_control | s_option | s_command | s_rightButton | s_middleButton | s_leftButton);
     return flags;
 }
 
@@ -108,15 +96,9 @@ bool PL_Keyboard::IsKeyPressed(uint16_t virtualKeyCode)
     return GetStateProvider().IsKeyHeld(virtualKeyCode);
 }
 
-PL_KeyboardStateProvider* PL_Keyboard::SetStateProvider(PL_KeyboardStateProvider* provider)
+UT_Hook<PL_KeyboardStateProvider*>& PL_Keyboard::StateProviderHook()
 {
-    PL_KeyboardStateProvider* previous = InstalledProvider();
-    InstalledProvider() = provider;
-    return previous;
-}
-
-PL_KeyboardStateProvider& PL_Keyboard::GetStateProvider()
-{
-    PL_KeyboardStateProvider* installed = InstalledProvider();
-    return installed ? *installed : DefaultProvider();
+    static NothingHeldProvider s_nothingHeld;
+    static UT_Hook<PL_KeyboardStateProvider*> s_hook(&s_nothingHeld);
+    return s_hook;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/shared/UT_Hook.h"
+
 #include <QtCore/qnamespace.h>
 
 #include <concepts>
@@ -15,15 +17,15 @@ class PL_KeyboardStateProvider;
 class PL_Keyboard
 {
 public:
-    static constexpr uint32_t kShift = 0x01;
-    static constexpr uint32_t kControl = 0x02;
-    static constexpr uint32_t kOption = 0x04;
-    static constexpr uint32_t kCommand = 0x08;
-    static constexpr uint32_t kRightButton = 0x10;
-    static constexpr uint32_t kMiddleButton = 0x20;
-    static constexpr uint32_t kLeftButton = 0x40;
+    static constexpr uint32_t s_shift = 0x01;
+    static constexpr uint32_t s_control = 0x02;
+    static constexpr uint32_t s_option = 0x04;
+    static constexpr uint32_t s_command = 0x08;
+    static constexpr uint32_t s_rightButton = 0x10;
+    static constexpr uint32_t s_middleButton = 0x20;
+    static constexpr uint32_t s_leftButton = 0x40;
 
-    static constexpr uint16_t kSpaceBarKeyCode = 49;
+    static constexpr uint16_t s_spaceBarKeyCode = 49;
 
     class Flags
     {
@@ -44,13 +46,13 @@ public:
         static Flags FromBits(uint32_t bits);
         uint32_t GetBits() const { return m_bits; }
 
-        bool IsShiftPressed() const { return Has(kShift); }
-        bool IsControlPressed() const { return Has(kControl); }
-        bool IsAlternatePressed() const { return Has(kOption); }
-        bool IsCommandPressed() const { return Has(kCommand); }
-        bool IsLeftMouseButtonPressed() const { return Has(kLeftButton); }
-        bool IsMiddleMouseButtonPressed() const { return Has(kMiddleButton); }
-        bool IsRightMouseButtonPressed() const { return Has(kRightButton); }
+        bool IsShiftPressed() const { return Has(s_shift); }
+        bool IsControlPressed() const { return Has(s_control); }
+        bool IsAlternatePressed() const { return Has(s_option); }
+        bool IsCommandPressed() const { return Has(s_command); }
+        bool IsLeftMouseButtonPressed() const { return Has(s_leftButton); }
+        bool IsMiddleMouseButtonPressed() const { return Has(s_middleButton); }
+        bool IsRightMouseButtonPressed() const { return Has(s_rightButton); }
 
         bool operator==(const Flags& other) const { return m_bits == other.m_bits; }
         bool operator!=(const Flags& other) const { return m_bits != other.m_bits; }
@@ -107,11 +109,10 @@ public:
 
     // Whether the key with this virtual key code is held now.
     static bool IsKeyPressed(uint16_t virtualKeyCode);
-    static bool IsSpacePressed() { return IsKeyPressed(kSpaceBarKeyCode); }
+    static bool IsSpacePressed() { return IsKeyPressed(s_spaceBarKeyCode); }
 
-    // Installs the source of the keys held now (not owned; it must outlive its
-    // use) and returns the one it replaces. Null restores the default, which
-    // reports no key held.
-    static PL_KeyboardStateProvider* SetStateProvider(PL_KeyboardStateProvider* provider);
-    static PL_KeyboardStateProvider& GetStateProvider();
+    // The source of the keys held now (not owned; it must outlive its use).
+    // The default reports no key held.
+    static UT_Hook<PL_KeyboardStateProvider*>& StateProviderHook();
+    static PL_KeyboardStateProvider& GetStateProvider() { return *StateProviderHook().Get(); }
 };

@@ -26,7 +26,7 @@ class CPersistentStore::DepthGuard
 public:
     explicit DepthGuard(CPersistentStore& store, bool isReading) : m_store(store)
     {
-        if (m_store.m_objectDepth >= kMaxObjectDepth) {
+        if (m_store.m_objectDepth >= s_maxObjectDepth) {
             if (isReading)
                 throw DB_Exception(m_store.UnexpectedDataMessage());
             throw DB_Exception("Objects nested too deeply to be stored");
@@ -121,7 +121,7 @@ CPersistentStore& CPersistentStore::operator>>(UT_String& value)
     CheckBytesLeft(std::uint64_t{count} * sizeof(char16_t));
     std::size_t done = 0;
     while (done < count) {
-        std::size_t const step = Stream().GetBytesLeft() == DB_Stream::kUnknownLength
+        std::size_t const step = Stream().GetBytesLeft() == DB_Stream::s_unknownLength
                                      ? std::min<std::size_t>(count - done, kUnknownLengthStep)
                                      : count - done;
         value.resize(done + step);

@@ -20,13 +20,13 @@ class DB_RegisterObjList;
 // back-references for objects shared within the stream, and the count prefixes of strings and containers.
 //
 // Reading never trusts the stream: every count and length is checked against the bytes the stream still holds
-// before anything is allocated, and typed objects nest at most kMaxObjectDepth deep (writing refuses deeper nesting
+// before anything is allocated, and typed objects nest at most s_maxObjectDepth deep (writing refuses deeper nesting
 // too, so that nothing is written that cannot be read back). Every failure is a DB_Exception.
 class CPersistentStore
 {
 public:
     static constexpr int kCurrentFileVersion = 53;
-    static constexpr int kMaxObjectDepth = 256;
+    static constexpr int s_maxObjectDepth = 256;
 
     // isMemoryStream marks stores over memory streams (snapshots, clipboard, drag data, copies): objects whose data
     // normally lives in files of their own then write that data into the stream (IsStream1File).

@@ -2,7 +2,7 @@
 
 CPersistentStore& operator<<(CPersistentStore& store, PL_FileSpec::SavableID const& record)
 {
-    unsigned char lengthWord[PL_SavableID::kLengthWordSize];
+    unsigned char lengthWord[PL_SavableID::s_lengthWordSize];
     PL_SavableID::EncodeLengthWord(record.length(), lengthWord);
     store.StoreBuffer(lengthWord, sizeof lengthWord);
     store.StoreBuffer(record.data(), record.length());
@@ -11,7 +11,7 @@ CPersistentStore& operator<<(CPersistentStore& store, PL_FileSpec::SavableID con
 
 CPersistentStore& operator>>(CPersistentStore& store, PL_FileSpec::SavableID& record)
 {
-    unsigned char lengthWord[PL_SavableID::kLengthWordSize];
+    unsigned char lengthWord[PL_SavableID::s_lengthWordSize];
     store.LoadBuffer(lengthWord, sizeof lengthWord);
     std::uint32_t const length = PL_SavableID::DecodeLengthWord(lengthWord);
     store.CheckBytesLeft(length);

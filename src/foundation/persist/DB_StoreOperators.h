@@ -71,9 +71,9 @@ inline std::uint32_t LoadCount(CPersistentStore& store, std::uint64_t minElement
 // Numbers whose stored form is their memory form on this machine go to and from the stream as one block. bool is not
 // one of them: any non-zero byte must read as true.
 template <class T>
-inline constexpr bool IsRawBlock = (std::endian::native == std::endian::little) && std::is_arithmetic_v<T> &&
-                                   !std::is_same_v<T, bool> && !std::is_same_v<T, long> &&
-                                   !std::is_same_v<T, unsigned long>;
+inline constexpr bool kIsRawBlock = (std::endian::native == std::endian::little) && std::is_arithmetic_v<T> &&
+                                    !std::is_same_v<T, bool> && !std::is_same_v<T, long> &&
+                                    !std::is_same_v<T, unsigned long>;
 
 // Room for the elements is made as they are read, never for a whole stored count at once: an element's memory can
 // be much larger than its stored form.
@@ -112,7 +112,7 @@ CPersistentStore& operator>>(CPersistentStore& store, UT_RelPath& path);
 template <class T, class A> CPersistentStore& operator<<(CPersistentStore& store, std::vector<T, A> const& values)
 {
     DB_StoreDetail::StoreCount(store, values.size());
-    if constexpr (DB_StoreDetail::IsRawBlock<T>) {
+    if constexpr (DB_StoreDetail::kIsRawBlock<T>) {
         store.StoreBuffer(reinterpret_cast<unsigned char const*>(values.data()), values.size() * sizeof(T));
     } else {
         for (auto const& value : values)
@@ -124,7 +124,7 @@ template <class T, class A> CPersistentStore& operator<<(CPersistentStore& store
 template <class T, class A> CPersistentStore& operator>>(CPersistentStore& store, std::vector<T, A>& values)
 {
     std::uint32_t const count = DB_StoreDetail::LoadCount(store, DB_MinStoredSize<T>::value);
-    if constexpr (DB_StoreDetail::IsRawBlock<T>) {
+    if constexpr (DB_StoreDetail::kIsRawBlock<T>) {
         // The count was checked against the stream, and the elements take in memory what they take stored.
         values.resize(count);
         store.LoadBuffer(reinterpret_cast<unsigned char*>(values.data()), values.size() * sizeof(T));

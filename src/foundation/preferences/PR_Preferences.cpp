@@ -16,13 +16,13 @@ UT_String const& PR_Preferences::GetSettingsHeader()
 
 int PR_Preferences::LoadUserPref(UT_String const& section, UT_String const& entry, int defaultValue) const
 {
-    return UserSettings::PL_ReadUserSetting(UserSettings::kCurrentUser, GetSettingsHeader(), section, entry,
+    return UserSettings::PL_ReadUserSetting(UserSettings::s_currentUser, GetSettingsHeader(), section, entry,
                                             defaultValue);
 }
 
 void PR_Preferences::StoreUserPref(UT_String const& section, UT_String const& entry, int const& value)
 {
-    UserSettings::PL_WriteUserSetting(UserSettings::kCurrentUser, GetSettingsHeader(), section, entry, value);
+    UserSettings::PL_WriteUserSetting(UserSettings::s_currentUser, GetSettingsHeader(), section, entry, value);
 }
 
 void PR_Preferences::DeleteUserPref(UT_String const& section)
@@ -30,7 +30,7 @@ void PR_Preferences::DeleteUserPref(UT_String const& section)
     if (section.empty()) {
         return; // an empty section would mean every setting of the user
     }
-    UserSettings::PL_DeleteUserSetting(UserSettings::kCurrentUser, GetSettingsHeader(), section, UT_String());
+    UserSettings::PL_DeleteUserSetting(UserSettings::s_currentUser, GetSettingsHeader(), section, UT_String());
 }
 
 int PR_Preferences::GetAnimFrameRate() const

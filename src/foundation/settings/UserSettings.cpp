@@ -174,7 +174,7 @@ QString UserSettings::GetAppPrefsKey()
 
 QString UserSettings::GetSettingsFile(hKey scope)
 {
-    QString const folder = scope == kCurrentUser
+    QString const folder = scope == s_currentUser
                                ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                                : MachineConfigFolder();
     return folder + QLatin1Char('/') + AppPrefsKey() + QStringLiteral(".ini");
@@ -257,7 +257,7 @@ std::string UserSettings::PL_ReadUserBinarySetting(hKey scope, UT_String const&,
 
 bool UserSettings::PL_DeleteUserSetting(hKey, UT_String const&, UT_String const& section, UT_String const& entry)
 {
-    return SettingsFile(kCurrentUser).Delete(section, entry);
+    return SettingsFile(s_currentUser).Delete(section, entry);
 }
 
 UT_String UserSettings::ToHex(std::string const& bytes)

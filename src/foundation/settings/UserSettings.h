@@ -25,9 +25,9 @@ class UserSettings
 {
 public:
     using hKey = int;
-    static constexpr hKey kCurrentUser = 1;
+    static constexpr hKey s_currentUser = 1;
     // Any other scope value means the machine.
-    static constexpr hKey kLocalMachine = 0;
+    static constexpr hKey s_localMachine = 0;
 
     // The application's settings file name below the config folder; set once
     // at start-up. Default "Quendala/QuendalaStudio".

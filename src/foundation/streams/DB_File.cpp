@@ -206,6 +206,6 @@ std::uint64_t DB_File::GetBytesLeft() const
     if (!m_file)
         return 0;
     if (!m_isSizeKnown)
-        return kUnknownLength;
+        return s_unknownLength;
     return m_size > m_position ? m_size - m_position : 0;
 }

@@ -4,5 +4,5 @@ DB_Stream::~DB_Stream() = default;
 
 std::uint64_t DB_Stream::GetBytesLeft() const
 {
-    return kUnknownLength;
+    return s_unknownLength;
 }

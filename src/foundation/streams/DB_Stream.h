@@ -12,7 +12,7 @@ class DB_Stream
 {
 public:
     // What GetBytesLeft answers when the stream cannot tell.
-    static constexpr std::uint64_t kUnknownLength = std::numeric_limits<std::uint64_t>::max();
+    static constexpr std::uint64_t s_unknownLength = std::numeric_limits<std::uint64_t>::max();
 
     virtual ~DB_Stream();
 

@@ -13,13 +13,13 @@ constexpr double kHalfFieldOfView = 0.261903;
 const UT_UnitConversionTable<6>& UT_CoordinateConversionTable()
 {
     static const UT_UnitConversionTable<6> s_table = [] {
-        const double e = UT_Coordinate::kInchesPerEastWestField;
-        const double n = UT_Coordinate::kInchesPerNorthSouthField;
+        const double e = UT_Coordinate::s_inchesPerEastWestField;
+        const double n = UT_Coordinate::s_inchesPerNorthSouthField;
         const double f = UT_Coordinate::InchesPerFrontBackField();
-        const double a = UT_Coordinate::kWorldUnitsPerEastWestField;
-        const double b = UT_Coordinate::kWorldUnitsPerNorthSouthField;
+        const double a = UT_Coordinate::s_worldUnitsPerEastWestField;
+        const double b = UT_Coordinate::s_worldUnitsPerNorthSouthField;
         const double c = UT_Coordinate::WorldUnitsPerFrontBackField();
-        const double none = UT_UnitConversionTable<6>::kNoFactor;
+        const double none = UT_UnitConversionTable<6>::s_noFactor;
         return UT_UnitConversionTable<6>({{
             {1.0, 0.39370078740157477, a / (e * 2.54), 1.0 / (e * 2.54), 1.0 / (n * 2.54), 1.0 / (f * 2.54)},
             {2.54, 1.0, a / e, 1.0 / e, 1.0 / n, 1.0 / f},
@@ -34,10 +34,10 @@ const UT_UnitConversionTable<6>& UT_CoordinateConversionTable()
 
 double UT_Coordinate::InchesPerFrontBackField()
 {
-    return 2500.0 / std::tan(kHalfFieldOfView) / 12.0 / kWorldUnitsPerInch;
+    return 2500.0 / std::tan(kHalfFieldOfView) / 12.0 / s_worldUnitsPerInch;
 }
 
 double UT_Coordinate::WorldUnitsPerFrontBackField()
 {
-    return 2.0 * (2500.0 / std::tan(kHalfFieldOfView)) * kWorldUnitsPerEastWestField / 12.0 / kWorldUnitsPerInch;
+    return 2.0 * (2500.0 / std::tan(kHalfFieldOfView)) * s_worldUnitsPerEastWestField / 12.0 / s_worldUnitsPerInch;
 }

@@ -30,11 +30,11 @@ class UT_Coordinate : public UT_CoordinateUnits,
 public:
     // Single-precision values (5000 / 12, 2500 / 12 and three quarters of it)
     // kept exactly, as stored drawings were made with them.
-    static constexpr double kWorldUnitsPerInch = 416.6666564941406;
-    static constexpr double kWorldUnitsPerEastWestField = 208.3333282470703;
-    static constexpr double kWorldUnitsPerNorthSouthField = 156.24999618530273;
-    static constexpr double kInchesPerEastWestField = 0.5;
-    static constexpr double kInchesPerNorthSouthField = 0.375;
+    static constexpr double s_worldUnitsPerInch = 416.6666564941406;
+    static constexpr double s_worldUnitsPerEastWestField = 208.3333282470703;
+    static constexpr double s_worldUnitsPerNorthSouthField = 156.24999618530273;
+    static constexpr double s_inchesPerEastWestField = 0.5;
+    static constexpr double s_inchesPerNorthSouthField = 0.375;
     // The front-back field derives from the camera's view angle; computed on
     // first use so that static initialisers elsewhere may already rely on it.
     static double InchesPerFrontBackField();

@@ -22,5 +22,5 @@ class UT_Dimension
       public UT_ValueWithUnits<UT_DimensionUnits::Units, UT_DimensionUnits::ePixels, 3, &UT_DimensionConversionTable>
 {
 public:
-    static constexpr double kPixelsPerCentimeter = 100.0;
+    static constexpr double s_pixelsPerCentimeter = 100.0;
 };

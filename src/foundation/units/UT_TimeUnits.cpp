@@ -6,7 +6,7 @@ namespace {
 
 constexpr int kFramesPerLabel = 10;
 // Feet and frames shade alternate half feet.
-constexpr int kFramesPerShade = UT_TimeUnits::kFramesPerFoot / 2;
+constexpr int kFramesPerShade = UT_TimeUnits::s_framesPerFoot / 2;
 
 } // namespace
 
@@ -18,7 +18,7 @@ UT_TimeUnits* UT_TimeUnits::GetInstance()
 
 int UT_TimeUnits::GetLabelDelta() const
 {
-    return m_system == eFeetAndFrames ? kFramesPerFoot : kFramesPerLabel;
+    return m_system == eFeetAndFrames ? s_framesPerFoot : kFramesPerLabel;
 }
 
 int UT_TimeUnits::GetColorDelta() const
@@ -38,7 +38,7 @@ bool UT_TimeUnits::ShouldLabelCell(int cell) const
     case eFrames:
         return frame % kFramesPerLabel == 0;
     case eFeetAndFrames:
-        return frame % kFramesPerFoot == 0;
+        return frame % s_framesPerFoot == 0;
     }
     return false;
 }
@@ -58,6 +58,6 @@ std::string UT_TimeUnits::GetFrameLabel(int cell) const
 {
     const int64_t frame = int64_t{cell} + 1;
     if (m_system == eFeetAndFrames)
-        return std::to_string(frame / kFramesPerFoot) + ":" + std::to_string(frame % kFramesPerFoot);
+        return std::to_string(frame / s_framesPerFoot) + ":" + std::to_string(frame % s_framesPerFoot);
     return std::to_string(frame);
 }

@@ -15,7 +15,7 @@ public:
         eFeetAndFrames = 2,
     };
 
-    static constexpr int kFramesPerFoot = 16;
+    static constexpr int s_framesPerFoot = 16;
 
     // Created on first use, numbering plain frames, and kept to the end of the
     // program.

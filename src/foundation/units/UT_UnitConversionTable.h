@@ -15,7 +15,7 @@ template <std::size_t N> class UT_UnitConversionTable
 public:
     using Rows = std::array<std::array<double, N>, N>;
 
-    static constexpr double kNoFactor = std::numeric_limits<double>::quiet_NaN();
+    static constexpr double s_noFactor = std::numeric_limits<double>::quiet_NaN();
 
     explicit UT_UnitConversionTable(const Rows& factors) : m_factors(factors) {}
 

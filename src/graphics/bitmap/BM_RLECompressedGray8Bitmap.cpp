@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr unsigned s_firstMarkerByte = 0xF0; // bytes from here on scale and continue a number
+constexpr unsigned kFirstMarkerByte = 0xF0; // bytes from here on scale and continue a number
 
 uint64_t MarkerContribution(unsigned k, BM_RLECompressedGray8Bitmap::Method method)
 {
@@ -59,7 +59,7 @@ void Sg_EncodeLength(unsigned int value, std::vector<unsigned char>& output, BM_
         unsigned k = 15;
         while (MarkerContribution(k, method) > value)
             --k;
-        output.push_back(static_cast<unsigned char>(s_firstMarkerByte + k));
+        output.push_back(static_cast<unsigned char>(kFirstMarkerByte + k));
         value -= static_cast<unsigned int>(MarkerContribution(k, method));
     }
     output.push_back(static_cast<unsigned char>(value));
@@ -73,11 +73,11 @@ unsigned int Sg_DecodeLength(const unsigned char*& position, const unsigned char
         if (position == end)
             throw std::runtime_error("compressed grey length is cut off");
         const unsigned byte = *position++;
-        if (byte < s_firstMarkerByte) {
+        if (byte < kFirstMarkerByte) {
             value += byte;
             break;
         }
-        value += MarkerContribution(byte - s_firstMarkerByte, method);
+        value += MarkerContribution(byte - kFirstMarkerByte, method);
         if (value > std::numeric_limits<unsigned int>::max())
             throw std::runtime_error("compressed grey length is too large");
     }

@@ -92,8 +92,8 @@ void CM_ShareTextureData::InitDisplayBmp()
 {
     if (m_smallDisplayBmp.IsValid() || m_largeDisplayBmp.IsValid() || m_bitmap.GetSize() == 0)
         return;
-    m_smallDisplayBmp = GetThumbnail(kSmallSwatchSize, kSmallSwatchSize);
-    m_largeDisplayBmp = GetThumbnail(kLargeSwatchSize, kLargeSwatchSize);
+    m_smallDisplayBmp = GetThumbnail(s_smallSwatchSize, s_smallSwatchSize);
+    m_largeDisplayBmp = GetThumbnail(s_largeSwatchSize, s_largeSwatchSize);
 }
 
 void CM_ShareTextureData::FlushDisplayBmp()

@@ -22,8 +22,8 @@ class PL_FileSpec;
 class CM_ShareTextureData : public CPersistentObjBase, public UT_ShareBase
 {
 public:
-    static constexpr unsigned int kSmallSwatchSize = 32;
-    static constexpr unsigned int kLargeSwatchSize = 64;
+    static constexpr unsigned int s_smallSwatchSize = 32;
+    static constexpr unsigned int s_largeSwatchSize = 64;
 
     // No picture and no shader: the state before Load.
     CM_ShareTextureData();

@@ -4,7 +4,6 @@
 #include "graphics/color/CM_BaseColorObj.h"
 #include "graphics/color/GR_PaletteResolver.h"
 
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -15,9 +14,8 @@ class CPersistentStore;
 // write a copy of every colour the drawing uses beside it, and the recovery that makes the ids of a drawing read
 // from another project valid in this project's palettes.
 //
-// The document's palette list (CM_PaletteList) is such an access. Tests may install a binder that maps the store's
-// palette pointer to another access; a store without a palette list writes drawings with an empty colour map and
-// reads them without recovering colours.
+// The document's palette list (CM_PaletteList) is such an access. A store without a palette list writes drawings
+// with an empty colour map and reads them without recovering colours.
 class GR_PaletteListAccess : public GR_PaletteResolver
 {
 public:
@@ -29,19 +27,11 @@ public:
     };
     // The colours of one drawing by the id the drawing uses.
     using RecoveryTable = std::map<CM_ColorId_t, RecoveryRecord>;
-    // Given the palette list attached to a store (never null); may answer null.
-    using Binder = std::function<GR_PaletteListAccess*(CM_PaletteList*)>;
 
     // Makes the colours of the table available in the palette list, so that every id of the table is valid there.
     // Takes the colours it keeps out of the table; the table deletes the others.
     virtual void RecoverPalette(RecoveryTable& table) = 0;
 
-    // Replaces the binder; an empty function removes it.
-    static void SetBinder(Binder binder);
-    // The access to the store's palette list (through the binder when one is installed); null when the store has
-    // none.
+    // The access to the store's palette list; null when the store has none.
     static GR_PaletteListAccess* Of(const CPersistentStore& store);
-
-private:
-    static Binder& TheBinder();
 };

@@ -26,12 +26,6 @@ GR_NullRendererAdaptor& NullRenderer()
     return s_renderer;
 }
 
-GR_RendererAdaptor*& InstalledDefaultRenderer()
-{
-    static GR_RendererAdaptor* s_renderer = nullptr;
-    return s_renderer;
-}
-
 // The inverse of m, or the identity when m has none: conversions back from the device then stay finite instead of
 // reading whatever an earlier matrix left behind.
 VS_Matrix InverseOrIdentity(const VS_Matrix& m)
@@ -206,17 +200,10 @@ GR_PickingColorTransform* CGraphicOps::GetPickingTransform() const
     return dynamic_cast<GR_PickingColorTransform*>(m_colorTransform);
 }
 
-GR_RendererAdaptor* CGraphicOps::DefaultRenderer()
+UT_Hook<GR_RendererAdaptor*>& CGraphicOps::DefaultRendererHook()
 {
-    GR_RendererAdaptor* const installed = InstalledDefaultRenderer();
-    return installed ? installed : &NullRenderer();
-}
-
-GR_RendererAdaptor* CGraphicOps::SetDefaultRenderer(GR_RendererAdaptor* renderer)
-{
-    GR_RendererAdaptor* const previous = DefaultRenderer();
-    InstalledDefaultRenderer() = renderer;
-    return previous;
+    static UT_Hook<GR_RendererAdaptor*> s_hook(&NullRenderer());
+    return s_hook;
 }
 
 double CGraphicOps::GetDiscretizationScale() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/shared/UT_Hook.h"
 #include "foundation/units/UT_Point.h"
 #include "foundation/units/UT_Rect.h"
 #include "graphics/canvas/VS_RGBA.h"
@@ -107,9 +108,8 @@ public:
     GR_RendererAdaptor* GetRenderer() const { return m_renderer; }
     // The adaptor contexts are built on when nothing else is asked for. The rendering layer installs the real one
     // at start-up (not owned; it must live until it is replaced); until then drawings draw nothing.
-    static GR_RendererAdaptor* DefaultRenderer();
-    // Returns the previous one; null goes back to the adaptor that draws nothing.
-    static GR_RendererAdaptor* SetDefaultRenderer(GR_RendererAdaptor* renderer);
+    static GR_RendererAdaptor* DefaultRenderer() { return DefaultRendererHook().Get(); }
+    static UT_Hook<GR_RendererAdaptor*>& DefaultRendererHook();
 
     // 1.25 times the device length of the model direction (sqrt(1/2), sqrt(1/2)), at most 4: how finely curve code
     // samples. It grows with the zoom until the cap.

@@ -33,7 +33,7 @@ float CPressureMap::GetPressureAt(float position, int& hint) const
 {
     const int n = static_cast<int>(m_elements.size());
     if (n == 0)
-        return kNeutralPressure;
+        return s_neutralPressure;
     const auto at = [this](int i) { return m_elements[static_cast<std::size_t>(i)].m_position; };
 
     if (hint >= 0 && hint < n - 1) {

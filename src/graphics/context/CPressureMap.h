@@ -17,7 +17,7 @@ public:
     };
 
     // The pressure of a map that holds no sample: that of a mouse, which presses fully.
-    static constexpr float kNeutralPressure = 1.0f;
+    static constexpr float s_neutralPressure = 1.0f;
 
     CPressureMap() = default;
 
@@ -34,7 +34,7 @@ public:
 
     float GetPressureAt(float position) const;
     // hint carries the segment found by the previous call, so that a walk along a stroke costs a comparison or two
-    // per lookup; it is updated. An empty map answers kNeutralPressure and leaves the hint alone.
+    // per lookup; it is updated. An empty map answers s_neutralPressure and leaves the hint alone.
     float GetPressureAt(float position, int& hint) const;
 
     // Each pass replaces every pressure by the mean of the 2 * halfWidth + 1 pressures around it, the end values

@@ -35,7 +35,7 @@ GR_PickingColorTransform::Context GR_PickingColorTransform::BeginPickableObj(GR_
     const Context previous{m_currentColor};
     m_objects.emplace_back(object);
     const auto index = static_cast<uint32_t>(m_objects.size());
-    m_currentColor = index <= kMaxIndex ? IndexColor(index) : IndexColor(0);
+    m_currentColor = index <= s_maxIndex ? IndexColor(index) : IndexColor(0);
     return previous;
 }
 

@@ -24,7 +24,7 @@ public:
         VS_RGBA m_color;
     };
 
-    static constexpr uint32_t kMaxIndex = 0xFFFFFF;
+    static constexpr uint32_t s_maxIndex = 0xFFFFFF;
 
     GR_PickingColorTransform() = default;
     GR_PickingColorTransform(const GR_PickingColorTransform&) = delete;

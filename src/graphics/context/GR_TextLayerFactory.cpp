@@ -2,26 +2,14 @@
 
 #include "graphics/context/GR_TextLayerInterface.h"
 
-#include <utility>
-
-GR_TextLayerFactory::Creator& GR_TextLayerFactory::TheCreator()
+UT_Hook<GR_TextLayerFactory::Creator>& GR_TextLayerFactory::CreatorHook()
 {
-    static Creator s_creator;
-    return s_creator;
-}
-
-void GR_TextLayerFactory::SetCreator(Creator creator)
-{
-    TheCreator() = std::move(creator);
-}
-
-bool GR_TextLayerFactory::HasCreator()
-{
-    return static_cast<bool>(TheCreator());
+    static UT_Hook<Creator> s_hook;
+    return s_hook;
 }
 
 std::unique_ptr<GR_TextLayerInterface> GR_TextLayerFactory::Create()
 {
-    const Creator& creator = TheCreator();
+    const Creator& creator = CreatorHook().Get();
     return creator ? creator() : nullptr;
 }

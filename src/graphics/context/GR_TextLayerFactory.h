@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/shared/UT_Hook.h"
+
 #include <functional>
 #include <memory>
 
@@ -13,12 +15,9 @@ class GR_TextLayerFactory
 public:
     using Creator = std::function<std::unique_ptr<GR_TextLayerInterface>()>;
 
-    // Replaces the maker; an empty function removes it.
-    static void SetCreator(Creator creator);
-    static bool HasCreator();
+    // Where the text subsystem registers its maker; none until then.
+    static UT_Hook<Creator>& CreatorHook();
+    static bool HasCreator() { return CreatorHook().IsInstalled(); }
     // A new empty text layer, or null when no maker is registered.
     static std::unique_ptr<GR_TextLayerInterface> Create();
-
-private:
-    static Creator& TheCreator();
 };

@@ -1,7 +1,6 @@
 #include "graphics/drawing/GR_VectorDrawingRecord.h"
 
 #include "foundation/persist/CPersistentStore.h"
-#include "foundation/persist/DB_FileIO.h"
 #include "foundation/persist/DB_RegisterObjList.h"
 #include "foundation/streams/DB_Exception.h"
 #include "foundation/strings/UT_FormatMessage.h"
@@ -543,16 +542,4 @@ void GR_VectorDrawingRecord::BuildColorMap(const GR_VectorDrawingObj& drawing, c
                 AddLayerColors(*layer, palettes, colors);
         }
     }
-}
-
-void GR_VectorDrawingRecord::StoreFile(const PL_FileSpec& file, const GR_VectorDrawingObj& drawing,
-                                       CM_PaletteList* palettes)
-{
-    DB_FileIO::StoreTaggedFile(file, &drawing, DB_FileIO::eVectorDrawingFile, palettes,
-                               DB_FileIO::s_vectorDrawingFileVersion);
-}
-
-void GR_VectorDrawingRecord::LoadFile(const PL_FileSpec& file, GR_VectorDrawingObj& drawing, CM_PaletteList* palettes)
-{
-    DB_FileIO::LoadTaggedFile(file, &drawing, DB_FileIO::eVectorDrawingFile, palettes);
 }

@@ -6,12 +6,10 @@
 #include <map>
 
 class CM_BaseColorObj;
-class CM_PaletteList;
 class CPersistentStore;
 class GR_PaletteResolver;
 class GR_StrokeData;
 class GR_VectorDrawingObj;
-class PL_FileSpec;
 
 // The stored form of a vector drawing, in data files and in memory stores (undo, clipboard, drag and drop, copies).
 //
@@ -56,9 +54,4 @@ public:
     // drawings of its text too) with its palette colour, the colour of id -1 standing in for an id the palettes lack.
     static void BuildColorMap(const GR_VectorDrawingObj& drawing, const GR_PaletteResolver& palettes,
                               std::map<CM_ColorId_t, const CM_BaseColorObj*>& colors);
-
-    // A drawing file: the data file header of a vector drawing, then the drawing as a typed object, at
-    // DB_FileIO::s_vectorDrawingFileVersion; memory stores keep their own version. Failures are DB_Exceptions.
-    static void StoreFile(const PL_FileSpec& file, const GR_VectorDrawingObj& drawing, CM_PaletteList* palettes);
-    static void LoadFile(const PL_FileSpec& file, GR_VectorDrawingObj& drawing, CM_PaletteList* palettes);
 };

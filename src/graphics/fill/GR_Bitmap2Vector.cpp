@@ -16,11 +16,11 @@ constexpr bool IsOneBit(uint16_t formatCode)
 }
 
 // Traced points are half-pixel positions kept in single precision, which holds them exactly below 2^23.
-constexpr uint32_t s_maxSide = 1u << 23;
+constexpr uint32_t kMaxSide = 1u << 23;
 
 template <class Pixel> BM_PixelMap<Pixel>* CheckedImage(BM_PixelMap<Pixel>& image)
 {
-    if (image.GetWidth() > s_maxSide || image.GetHeight() > s_maxSide)
+    if (image.GetWidth() > kMaxSide || image.GetHeight() > kMaxSide)
         throw std::invalid_argument("GR_Bitmap2Vector: picture too large to trace");
     return &image;
 }

@@ -10,7 +10,7 @@ Q_LOGGING_CATEGORY(lcTriangulation, "qd.graphics.fill.triangulation")
 namespace {
 
 // Room reserved in the point collection of a new triangulator.
-constexpr std::size_t InitialPointCapacity = 4096;
+constexpr std::size_t kInitialPointCapacity = 4096;
 
 double Cross(const GR_Point2d& origin, const GR_Point2d& a, const GR_Point2d& b)
 {
@@ -65,7 +65,7 @@ void GR_QDTriangulation::MonotonePolygon::AppendOnRightSide(int index)
 
 GR_QDTriangulation::GR_QDTriangulation(TriangulationCallback* callback) : m_callback(callback)
 {
-    m_points.Reserve(InitialPointCapacity);
+    m_points.Reserve(kInitialPointCapacity);
 }
 
 GR_QDTriangulation::~GR_QDTriangulation() = default;

@@ -11,7 +11,7 @@ namespace {
 
 // Breaking crossings can create new ones when a crossing point snaps off its segment; this many passes are made at
 // most.
-constexpr int MaximumResolutionPasses = 21;
+constexpr int kMaximumResolutionPasses = 21;
 
 double SnapToGrid(double value)
 {
@@ -79,7 +79,7 @@ void GR_QDTriangulation::ResolveIntersections()
         const bool found = !m_intersections.empty();
         if (found)
             BreakRecordedIntersections();
-        if (pass >= MaximumResolutionPasses) {
+        if (pass >= kMaximumResolutionPasses) {
             if (found) {
                 qCWarning(lcTriangulation) << "Warning.... infinite loop detected in triangulation.";
                 m_outcome.m_crossingsUnresolved = true;

@@ -6,7 +6,7 @@
 namespace {
 
 // Room reserved for an empty collection; a full collection doubles.
-constexpr std::size_t InitialCapacity = 4096;
+constexpr std::size_t kInitialCapacity = 4096;
 
 } // namespace
 
@@ -42,7 +42,7 @@ int GR_TriangulationPointCollection::AddPoint(GR_TriangulationPoint& point)
         return 0;
 
     if (m_points.empty())
-        m_points.reserve(InitialCapacity);
+        m_points.reserve(kInitialCapacity);
     else if (m_points.size() == m_points.capacity())
         m_points.reserve(2 * m_points.size());
 

@@ -13,7 +13,7 @@ namespace {
 QByteArray BytesOf(const void* data, unsigned long size)
 {
     if (size > static_cast<unsigned long>(std::numeric_limits<int32_t>::max()))
-        throw QT_Exception(QT_Exception::kMemoryFull);
+        throw QT_Exception(QT_Exception::s_memoryFull);
     if (size == 0)
         return {};
     if (data == nullptr)
@@ -54,7 +54,7 @@ QT_AtomContainer::Entry* QT_AtomContainer::Find(QT_Atom atom)
 QT_Atom QT_AtomContainer::InsertChild(QT_Atom parent, QT_OSType type, int32_t id, const void* data, unsigned long size)
 {
     if (Find(parent) == nullptr || FindChildByID(parent, type, id) != 0)
-        throw QT_Exception(QT_Exception::kParameter);
+        throw QT_Exception(QT_Exception::s_parameter);
     Entry entry;
     entry.m_type = type;
     entry.m_id = id;
@@ -144,7 +144,7 @@ void QT_AtomContainerSetParameter(QT_AtomContainer& container, QT_OSType outer, 
 {
     const QT_Atom atom = FindParameter(container, outer, inner);
     if (atom == 0)
-        throw QT_Exception(QT_Exception::kNilPointer);
+        throw QT_Exception(QT_Exception::s_nilPointer);
     container.SetData(atom, data, size);
 }
 

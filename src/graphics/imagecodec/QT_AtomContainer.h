@@ -20,7 +20,7 @@ public:
     QT_AtomContainer() = default;
 
     // A new child of parent at the end of its children, holding size bytes of
-    // data. Throws QT_Exception(kParameter) for an unknown parent or when parent
+    // data. Throws QT_Exception(s_parameter) for an unknown parent or when parent
     // already has a child of that type and id.
     QT_Atom InsertChild(QT_Atom parent, QT_OSType type, int32_t id, const void* data = nullptr, unsigned long size = 0);
 

@@ -47,7 +47,7 @@ QT_Exception::~QT_Exception() = default;
 const char* QT_Exception::what() const noexcept
 {
     try {
-        if (m_error == kNilPointer)
+        if (m_error == s_nilPointer)
             m_message = "NULL pointer exception";
         else
             m_message = std::string(TextOfCode(m_error)) + "(" + std::to_string(m_error) + ")";

@@ -13,13 +13,13 @@ class QT_Exception : public std::exception
 {
 public:
     // Result codes the layer uses.
-    static constexpr int32_t kEndOfFile = -39;
-    static constexpr int32_t kFileNotFound = -43;
-    static constexpr int32_t kParameter = -50;
-    static constexpr int32_t kMemoryFull = -108;
-    static constexpr int32_t kInvalidPixelDepth = -157;
-    static constexpr int32_t kNoCodec = -8961;
-    static constexpr int32_t kNilPointer = static_cast<int32_t>(QT_FourCharCode("nilp"));
+    static constexpr int32_t s_endOfFile = -39;
+    static constexpr int32_t s_fileNotFound = -43;
+    static constexpr int32_t s_parameter = -50;
+    static constexpr int32_t s_memoryFull = -108;
+    static constexpr int32_t s_invalidPixelDepth = -157;
+    static constexpr int32_t s_noCodec = -8961;
+    static constexpr int32_t s_nilPointer = static_cast<int32_t>(QT_FourCharCode("nilp"));
 
     explicit QT_Exception(long code) : m_error(static_cast<int32_t>(code)) {}
     ~QT_Exception() override;

@@ -18,7 +18,7 @@ QImage::Format ImageFormatOf(QT_GWorld::GWorldPixelFormat format)
     case 16:
         return QImage::Format_RGB555;
     default:
-        throw QT_Exception(QT_Exception::kInvalidPixelDepth);
+        throw QT_Exception(QT_Exception::s_invalidPixelDepth);
     }
 }
 
@@ -28,10 +28,10 @@ QImage QT_GWorld::MakeImage(const QT_Rect& bounds, GWorldPixelFormat format)
 {
     const QImage::Format imageFormat = ImageFormatOf(format);
     if (bounds.Width() < 0 || bounds.Height() < 0)
-        throw QT_Exception(QT_Exception::kParameter);
+        throw QT_Exception(QT_Exception::s_parameter);
     QImage image(bounds.Width(), bounds.Height(), imageFormat);
     if (image.isNull() && bounds.Width() != 0 && bounds.Height() != 0)
-        throw QT_Exception(QT_Exception::kMemoryFull);
+        throw QT_Exception(QT_Exception::s_memoryFull);
     image.fill(Qt::black);
     return image;
 }
@@ -67,9 +67,9 @@ void QT_GWorld::CopyImage(QPaintDevice* destination, const QT_Rect& destinationR
                           const QRegion* mask) const
 {
     if (mode != 0 && mode != 64)
-        throw QT_Exception(QT_Exception::kParameter);
+        throw QT_Exception(QT_Exception::s_parameter);
     if (destination == nullptr)
-        throw QT_Exception(QT_Exception::kNilPointer);
+        throw QT_Exception(QT_Exception::s_nilPointer);
     QPainter painter(destination);
     if (mask != nullptr)
         painter.setClipRegion(*mask);
@@ -86,7 +86,7 @@ long QT_GWorld::Update(const QT_Rect& bounds, GWorldPixelFormat format, unsigned
         return 0;
     }
     QImage image = MakeImage(bounds, format);
-    if ((flags & kClipPixels) != 0) {
+    if ((flags & s_clipPixels) != 0) {
         QPainter painter(&image);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(0, 0, m_image);

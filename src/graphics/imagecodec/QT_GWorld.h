@@ -17,13 +17,13 @@ class QRegion;
 //
 // Pixel formats: 32 (32-bit with alpha), 24 (24-bit RGB, memory order red,
 // green, blue), 16 (5-5-5 RGB) and 0 (the deepest: 32). Any other value throws
-// QT_Exception(kInvalidPixelDepth).
+// QT_Exception(s_invalidPixelDepth).
 class QT_GWorld
 {
 public:
     using GWorldPixelFormat = int16_t;
 
-    static constexpr uint32_t kClipPixels = 0x10000000; // Update keeps the old pixels where the bounds overlap
+    static constexpr uint32_t s_clipPixels = 0x10000000; // Update keeps the old pixels where the bounds overlap
 
     // Erased to the background colour (black when none is given); throws
     // QT_Exception for an unknown format, negative bounds or exhausted memory.
@@ -43,11 +43,11 @@ public:
 
     // Draws the whole picture into destinationRect of the destination, scaled,
     // replacing what is there, within mask when one is given. Modes: 0 (copy) and
-    // 64 (dithered copy, the same here); any other throws QT_Exception(kParameter).
+    // 64 (dithered copy, the same here); any other throws QT_Exception(s_parameter).
     void CopyImage(QPaintDevice* destination, const QT_Rect& destinationRect, short mode,
                    const QRegion* mask = nullptr) const;
 
-    // Remakes the picture for new bounds or a new format. With kClipPixels in
+    // Remakes the picture for new bounds or a new format. With s_clipPixels in
     // flags the old pixels are kept where old and new bounds overlap, else the
     // picture is erased to black. Returns 1 when the pixels were remade, 0 when
     // bounds and format are unchanged.

@@ -30,7 +30,7 @@ int QT_Init::InitQTML()
     if (s_entered)
         return 0;
     if (QImageReader::supportedImageFormats().isEmpty() || QImageWriter::supportedImageFormats().isEmpty())
-        return QT_Exception::kNoCodec;
+        return QT_Exception::s_noCodec;
     s_entered = true;
     return 0;
 }

@@ -10,7 +10,7 @@ public:
     QT_Init() = delete;
 
     // 0 once image reading and writing work at all; otherwise QT_Exception's
-    // kNoCodec. A success is kept: later calls only answer 0 again.
+    // s_noCodec. A success is kept: later calls only answer 0 again.
     static int InitQTML();
     // The image library's version, major version in the top byte, then the minor
     // version and the patch level one hexadecimal digit each (6.4.2 gives

@@ -11,7 +11,7 @@ namespace {
 qsizetype CheckedSize(unsigned long size)
 {
     if (size > static_cast<unsigned long>(std::numeric_limits<qsizetype>::max() / 2))
-        throw QT_Exception(QT_Exception::kMemoryFull);
+        throw QT_Exception(QT_Exception::s_memoryFull);
     return static_cast<qsizetype>(size);
 }
 
@@ -23,7 +23,7 @@ auto_handle::auto_handle(unsigned long size)
     try {
         m_handle = std::make_unique<QByteArray>(bytes, '\0');
     } catch (const std::bad_alloc&) {
-        throw QT_Exception(QT_Exception::kMemoryFull);
+        throw QT_Exception(QT_Exception::s_memoryFull);
     }
 }
 
@@ -33,7 +33,7 @@ auto_handle::auto_handle(const void* data, unsigned long size)
     try {
         m_handle = std::make_unique<QByteArray>(static_cast<const char*>(data), bytes);
     } catch (const std::bad_alloc&) {
-        throw QT_Exception(QT_Exception::kMemoryFull);
+        throw QT_Exception(QT_Exception::s_memoryFull);
     }
 }
 
@@ -62,7 +62,7 @@ void auto_handle::resize(unsigned long size)
         if (bytes > old)
             std::fill(m_handle->begin() + old, m_handle->end(), '\0');
     } catch (const std::bad_alloc&) {
-        throw QT_Exception(QT_Exception::kMemoryFull);
+        throw QT_Exception(QT_Exception::s_memoryFull);
     }
 }
 

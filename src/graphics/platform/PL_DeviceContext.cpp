@@ -25,12 +25,13 @@ QColor ToQColor(std::uint32_t color)
 
 bool IsOutside(std::int64_t value)
 {
-    return value < PL_DeviceContext::kMinCoord || value > PL_DeviceContext::kMaxCoord;
+    return value < PL_DeviceContext::s_minCoord || value > PL_DeviceContext::s_maxCoord;
 }
 
 int Limit(std::int64_t value)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(value, PL_DeviceContext::kMinCoord, PL_DeviceContext::kMaxCoord));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, PL_DeviceContext::s_minCoord, PL_DeviceContext::s_maxCoord));
 }
 
 struct LinePoint
@@ -44,8 +45,8 @@ struct LinePoint
 // A and B select the axes: first x (adjusting y), then y (adjusting x). False when nothing is left to draw.
 template <std::int64_t LinePoint::*A, std::int64_t LinePoint::*B> bool ClipAxis(LinePoint& p0, LinePoint& p1)
 {
-    constexpr std::int64_t low = PL_DeviceContext::kMinCoord;
-    constexpr std::int64_t high = PL_DeviceContext::kMaxCoord;
+    constexpr std::int64_t low = PL_DeviceContext::s_minCoord;
+    constexpr std::int64_t high = PL_DeviceContext::s_maxCoord;
     if (p1.*A < p0.*A)
         std::swap(p0, p1);
     if (p0.*A < low) {
@@ -109,7 +110,7 @@ void PL_DeviceContext::SetPainter(QPainter* painter)
 
 int PL_DeviceContext::ClipCoord(int value)
 {
-    return std::clamp(value, kMinCoord, kMaxCoord);
+    return std::clamp(value, s_minCoord, s_maxCoord);
 }
 
 bool PL_DeviceContext::ShouldClipCoord(int value)

@@ -21,8 +21,8 @@ class QPainter;
 class PL_DeviceContext
 {
 public:
-    static constexpr int kMinCoord = -16384;
-    static constexpr int kMaxCoord = 16383;
+    static constexpr int s_minCoord = -16384;
+    static constexpr int s_maxCoord = 16383;
 
     enum DrawMode
     {

@@ -1,21 +1,9 @@
 #include "graphics/platform/PL_WidgetAccess.h"
 
-namespace {
-
-PL_WidgetAccess* s_instance = nullptr;
-
-} // namespace
-
 PL_WidgetAccess::~PL_WidgetAccess() = default;
 
-PL_WidgetAccess* PL_WidgetAccess::GetInstance()
+UT_Hook<PL_WidgetAccess*>& PL_WidgetAccess::Hook()
 {
-    return s_instance;
-}
-
-PL_WidgetAccess* PL_WidgetAccess::SetInstance(PL_WidgetAccess* access)
-{
-    PL_WidgetAccess* const previous = s_instance;
-    s_instance = access;
-    return previous;
+    static UT_Hook<PL_WidgetAccess*> s_hook;
+    return s_hook;
 }

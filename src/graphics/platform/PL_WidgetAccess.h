@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/shared/UT_Hook.h"
+
 class QPaintDevice;
 class QPoint;
 class QSize;
@@ -22,7 +24,7 @@ public:
     virtual QPaintDevice* GetPaintDevice(QWidget* widget) = 0;
 
     // The installed access, or null. Not owned; the installer keeps it alive while installed.
-    static PL_WidgetAccess* GetInstance();
-    // Installs an access (or none, with null); returns the one it replaces.
-    static PL_WidgetAccess* SetInstance(PL_WidgetAccess* access);
+    static PL_WidgetAccess* GetInstance() { return Hook().Get(); }
+    // Where the user interface installs its access; none until then.
+    static UT_Hook<PL_WidgetAccess*>& Hook();
 };

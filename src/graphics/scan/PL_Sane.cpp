@@ -2,12 +2,6 @@
 
 #include "graphics/scan/PL_SaneLibrary.h"
 
-#include <atomic>
-
-namespace {
-std::atomic<PL_Sane*> s_installed{nullptr};
-}
-
 PL_Sane::~PL_Sane() = default;
 
 PL_Sane& PL_Sane::GetLibrary()
@@ -16,13 +10,8 @@ PL_Sane& PL_Sane::GetLibrary()
     return s_library;
 }
 
-PL_Sane& PL_Sane::GetInstance()
+UT_Hook<PL_Sane*>& PL_Sane::Hook()
 {
-    PL_Sane* installed = s_installed.load();
-    return installed ? *installed : GetLibrary();
-}
-
-void PL_Sane::SetInstance(PL_Sane* service)
-{
-    s_installed.store(service);
+    static UT_Hook<PL_Sane*> s_hook(&GetLibrary());
+    return s_hook;
 }

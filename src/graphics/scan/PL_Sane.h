@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/shared/UT_Hook.h"
+
 #include <sane/sane.h>
 
 // The scanner service as the acquisition code calls it: one virtual operation
@@ -32,10 +34,10 @@ public:
     virtual SANE_String_Const StatusText(SANE_Status status) = 0;
 
     // The installed service; the library when none was set.
-    static PL_Sane& GetInstance();
-    // Installs a service (not owned; it must outlive every call made through
-    // it, reader threads included). Null puts the library back.
-    static void SetInstance(PL_Sane* service);
+    static PL_Sane& GetInstance() { return *Hook().Get(); }
+    // Where a test installs a service (not owned; it must outlive every call
+    // made through it, reader threads included).
+    static UT_Hook<PL_Sane*>& Hook();
     // The service that calls the library.
     static PL_Sane& GetLibrary();
 };

@@ -13,9 +13,9 @@
 namespace {
 
 // Option lists longer than these are taken for faults.
-constexpr SANE_Int s_maxOptions = 10000;
-constexpr SANE_Int s_maxListLength = 4096;
-constexpr SANE_Int s_maxStringSize = 64 * 1024;
+constexpr SANE_Int kMaxOptions = 10000;
+constexpr SANE_Int kMaxListLength = 4096;
+constexpr SANE_Int kMaxStringSize = 64 * 1024;
 
 UT_String FromSane(SANE_String_Const text)
 {
@@ -36,7 +36,7 @@ bool IsNumber(SANE_Option_Descriptor const* descriptor)
 
 bool IsString(SANE_Option_Descriptor const* descriptor)
 {
-    return descriptor->type == SANE_TYPE_STRING && descriptor->size > 0 && descriptor->size <= s_maxStringSize;
+    return descriptor->type == SANE_TYPE_STRING && descriptor->size > 0 && descriptor->size <= kMaxStringSize;
 }
 
 double FromWord(SANE_Option_Descriptor const* descriptor, SANE_Word word)
@@ -62,7 +62,7 @@ struct DeviceOptions
     DeviceOptions(PL_Sane& sane, SANE_Handle handle)
     {
         m_descriptors.push_back(nullptr); // option 0 is the option count
-        for (SANE_Int option = 1; option < s_maxOptions; ++option) {
+        for (SANE_Int option = 1; option < kMaxOptions; ++option) {
             SANE_Option_Descriptor const* descriptor = sane.GetOptionDescriptor(handle, option);
             if (!descriptor)
                 break;
@@ -102,7 +102,7 @@ void ReadChoice(PL_Sane& sane, SANE_Handle handle, SANE_Int option, SANE_Option_
     if (!ReadString(sane, handle, option, descriptor, value))
         return;
     choices.clear();
-    for (SANE_Int i = 0; i < s_maxListLength && descriptor->constraint.string_list[i]; ++i)
+    for (SANE_Int i = 0; i < kMaxListLength && descriptor->constraint.string_list[i]; ++i)
         choices.push_back(FromSane(descriptor->constraint.string_list[i]));
     present = true;
 }
@@ -123,7 +123,7 @@ void ReadRange(PL_Sane& sane, SANE_Handle handle, SANE_Int option, SANE_Option_D
         range.m_minimum = FromWord(descriptor, descriptor->constraint.range->min);
         range.m_maximum = FromWord(descriptor, descriptor->constraint.range->max);
     } else if (descriptor->constraint_type == SANE_CONSTRAINT_WORD_LIST && descriptor->constraint.word_list) {
-        const SANE_Int count = std::clamp<SANE_Int>(descriptor->constraint.word_list[0], 0, s_maxListLength);
+        const SANE_Int count = std::clamp<SANE_Int>(descriptor->constraint.word_list[0], 0, kMaxListLength);
         for (SANE_Int i = 1; i <= count; ++i)
             range.m_choices.push_back(FromWord(descriptor, descriptor->constraint.word_list[i]));
         if (!range.m_choices.empty()) {

@@ -13,9 +13,9 @@
 namespace {
 
 // A scanner row longer than this is taken for a fault, not for a picture.
-constexpr uint32_t s_maxSourceRowBytes = 64u << 20;
+constexpr uint32_t kMaxSourceRowBytes = 64u << 20;
 // Rows a page of unknown height starts with.
-constexpr uint32_t s_firstRowsOfUnknownPage = 64;
+constexpr uint32_t kFirstRowsOfUnknownPage = 64;
 
 uint16_t Sample16(unsigned char const* row, size_t index)
 {
@@ -66,7 +66,7 @@ bool UT_ScanPageAssembler::BeginFrame(SANE_Parameters const& parameters)
 {
     m_inFrame = false;
     if (parameters.pixels_per_line <= 0 || parameters.bytes_per_line <= 0 || parameters.lines == 0 ||
-        parameters.lines < -1 || static_cast<uint32_t>(parameters.bytes_per_line) > s_maxSourceRowBytes)
+        parameters.lines < -1 || static_cast<uint32_t>(parameters.bytes_per_line) > kMaxSourceRowBytes)
         return false;
     const bool first = m_target == Target::kNone;
     if (first ? !AcceptsFirstFrame(parameters) : !AcceptsLaterFrame(parameters))
@@ -166,7 +166,7 @@ unsigned char* UT_ScanPageAssembler::RowForWriting(uint32_t row)
     if (row >= m_capacity) {
         // Doubling keeps the copies few; near the 4 GB limit only what is
         // needed is asked for.
-        uint64_t rows = std::max<uint64_t>({uint64_t(row) + 1, uint64_t(m_capacity) * 2, s_firstRowsOfUnknownPage});
+        uint64_t rows = std::max<uint64_t>({uint64_t(row) + 1, uint64_t(m_capacity) * 2, kFirstRowsOfUnknownPage});
         if (uint64_t(m_rowBytes) * rows > std::numeric_limits<uint32_t>::max())
             rows = uint64_t(row) + 1;
         const uint32_t size = BM_CheckedSize(uint64_t(m_rowBytes) * rows);

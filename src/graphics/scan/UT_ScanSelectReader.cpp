@@ -1,15 +1,15 @@
 #include "graphics/scan/UT_ScanSelectReader.h"
 
 namespace {
-constexpr SANE_Int s_readSize = 64 * 1024;
+constexpr SANE_Int kReadSize = 64 * 1024;
 // Bytes read per wake-up before other events get their turn.
-constexpr size_t s_bytesPerWake = 1024 * 1024;
+constexpr size_t kBytesPerWake = 1024 * 1024;
 } // namespace
 
 UT_ScanSelectReader::UT_ScanSelectReader(PL_Sane& sane, SANE_Handle handle, int fd, DataHandler onData,
                                          EndHandler onEnd)
     : UT_ScanFrameReader(std::move(onData), std::move(onEnd)), m_sane(sane), m_handle(handle),
-      m_notifier(fd, QSocketNotifier::Read), m_buffer(s_readSize)
+      m_notifier(fd, QSocketNotifier::Read), m_buffer(kReadSize)
 {
     connect(&m_notifier, &QSocketNotifier::activated, this, &UT_ScanSelectReader::ReadAvailable);
 }
@@ -22,8 +22,8 @@ void UT_ScanSelectReader::ReadAvailable()
     size_t delivered = 0;
     while (!m_stopped) {
         SANE_Int length = 0;
-        SANE_Status status = m_sane.Read(m_handle, m_buffer.data(), s_readSize, &length);
-        if (status == SANE_STATUS_GOOD && (length < 0 || length > s_readSize))
+        SANE_Status status = m_sane.Read(m_handle, m_buffer.data(), kReadSize, &length);
+        if (status == SANE_STATUS_GOOD && (length < 0 || length > kReadSize))
             status = SANE_STATUS_IO_ERROR;
         if (status != SANE_STATUS_GOOD) {
             m_stopped = true;
@@ -34,7 +34,7 @@ void UT_ScanSelectReader::ReadAvailable()
             break; // nothing more until the descriptor is ready again
         m_onData(m_buffer.data(), static_cast<size_t>(length));
         delivered += static_cast<size_t>(length);
-        if (delivered >= s_bytesPerWake)
+        if (delivered >= kBytesPerWake)
             break; // the descriptor is still ready: the next turn reads on
     }
     if (!m_stopped)

@@ -12,12 +12,12 @@
 #include <vector>
 
 namespace {
-constexpr SANE_Int s_readSize = 64 * 1024;
+constexpr SANE_Int kReadSize = 64 * 1024;
 // Bytes the thread may read ahead of the main thread before it waits.
-constexpr size_t s_maxQueued = 8 * 1024 * 1024;
+constexpr size_t kMaxQueued = 8 * 1024 * 1024;
 // A device that answers a blocking read with no bytes is asked again after
 // this pause rather than at once.
-constexpr std::chrono::milliseconds s_emptyReadPause(10);
+constexpr std::chrono::milliseconds kEmptyReadPause(10);
 } // namespace
 
 // What the reading thread and the main thread share; it outlives whichever
@@ -88,25 +88,25 @@ void UT_ScanThreadReader::Read(std::shared_ptr<Channel> channel, std::shared_ptr
 {
     PL_Sane* const sane = &device->GetSane();
     SANE_Handle const handle = device->GetHandle();
-    std::vector<SANE_Byte> buffer(s_readSize);
+    std::vector<SANE_Byte> buffer(kReadSize);
     SANE_Status status = SANE_STATUS_GOOD;
     for (;;) {
         {
             std::unique_lock lock(channel->m_mutex);
-            channel->m_roomOrStop.wait(lock, [&] { return channel->m_stop || channel->m_queued < s_maxQueued; });
+            channel->m_roomOrStop.wait(lock, [&] { return channel->m_stop || channel->m_queued < kMaxQueued; });
             if (channel->m_stop) {
                 status = SANE_STATUS_CANCELLED;
                 break;
             }
         }
         SANE_Int length = 0;
-        status = sane->Read(handle, buffer.data(), s_readSize, &length);
-        if (status == SANE_STATUS_GOOD && (length < 0 || length > s_readSize))
+        status = sane->Read(handle, buffer.data(), kReadSize, &length);
+        if (status == SANE_STATUS_GOOD && (length < 0 || length > kReadSize))
             status = SANE_STATUS_IO_ERROR;
         if (status != SANE_STATUS_GOOD)
             break;
         if (length == 0) {
-            std::this_thread::sleep_for(s_emptyReadPause);
+            std::this_thread::sleep_for(kEmptyReadPause);
             continue;
         }
         {

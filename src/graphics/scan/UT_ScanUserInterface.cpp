@@ -1,13 +1,5 @@
 #include "graphics/scan/UT_ScanUserInterface.h"
 
-namespace {
-std::unique_ptr<UT_ScanUserInterface>& Installed()
-{
-    static std::unique_ptr<UT_ScanUserInterface> s_installed;
-    return s_installed;
-}
-} // namespace
-
 UT_ScanUserInterface::~UT_ScanUserInterface() = default;
 
 int UT_ScanUserInterface::ChooseDevice(std::vector<UT_ScanDevice> const& devices, int current)
@@ -30,14 +22,9 @@ void UT_ScanUserInterface::TransferProgress(int, int, int) {}
 
 void UT_ScanUserInterface::EndTransfer() {}
 
-UT_ScanUserInterface& UT_ScanUserInterface::GetInstance()
+UT_Hook<UT_ScanUserInterface*>& UT_ScanUserInterface::Hook()
 {
     static UT_ScanUserInterface s_defaults;
-    UT_ScanUserInterface* installed = Installed().get();
-    return installed ? *installed : s_defaults;
-}
-
-void UT_ScanUserInterface::SetInstance(std::unique_ptr<UT_ScanUserInterface> userInterface)
-{
-    Installed() = std::move(userInterface);
+    static UT_Hook<UT_ScanUserInterface*> s_hook(&s_defaults);
+    return s_hook;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "foundation/shared/UT_Hook.h"
 #include "graphics/scan/UT_ScanDevice.h"
 #include "graphics/scan/UT_ScanOptions.h"
 
-#include <memory>
 #include <vector>
 
 class UT_TWAIN;
@@ -36,7 +36,8 @@ public:
     virtual void EndTransfer();
 
     // The installed interface; the defaults when none is.
-    static UT_ScanUserInterface& GetInstance();
-    // Replaces the installed interface; null puts the defaults back.
-    static void SetInstance(std::unique_ptr<UT_ScanUserInterface> userInterface);
+    static UT_ScanUserInterface& GetInstance() { return *Hook().Get(); }
+    // Where the user interface installs its dialogs (not owned; they must
+    // outlive their use).
+    static UT_Hook<UT_ScanUserInterface*>& Hook();
 };

@@ -30,7 +30,7 @@ int s_serviceUsers = 0;
 bool s_serviceUp = false;
 
 // A device list longer than this is taken for a fault.
-constexpr int s_maxDevices = 4096;
+constexpr int kMaxDevices = 4096;
 
 UT_String FromSane(SANE_String_Const text)
 {
@@ -42,18 +42,18 @@ void ReportError(UT_String const& text)
     UT_MessageBox(UT_MessageHandler::kError, UT_String(), text);
 }
 
-UT_String const s_settingsSection = u"Scanner";
-UT_String const s_defaultSourceEntry = u"DefaultSource";
+UT_String const kSettingsSection = u"Scanner";
+UT_String const kDefaultSourceEntry = u"DefaultSource";
 
 UT_String StoredDefaultSource()
 {
-    return UserSettings::PL_ReadUserSetting(UserSettings::kCurrentUser, UT_String(), s_settingsSection,
-                                            s_defaultSourceEntry, UT_String());
+    return UserSettings::PL_ReadUserSetting(UserSettings::s_currentUser, UT_String(), kSettingsSection,
+                                            kDefaultSourceEntry, UT_String());
 }
 
 void StoreDefaultSource(UT_String const& name)
 {
-    UserSettings::PL_WriteUserSetting(UserSettings::kCurrentUser, UT_String(), s_settingsSection, s_defaultSourceEntry,
+    UserSettings::PL_WriteUserSetting(UserSettings::s_currentUser, UT_String(), kSettingsSection, kDefaultSourceEntry,
                                       name);
 }
 
@@ -176,7 +176,7 @@ std::vector<UT_ScanDevice> UT_TWAIN::ListDevices(SANE_Status& status)
     status = m_sane.GetDevices(&list, SANE_FALSE);
     if (status != SANE_STATUS_GOOD || !list)
         return devices;
-    for (int i = 0; i < s_maxDevices && list[i]; ++i) {
+    for (int i = 0; i < kMaxDevices && list[i]; ++i) {
         if (!list[i]->name)
             continue;
         devices.push_back(

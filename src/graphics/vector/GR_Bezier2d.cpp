@@ -99,7 +99,7 @@ bool GR_Bezier2d::IsLarge() const
     if (m_degree < 2)
         return false;
     const double size = GetSize();
-    return size >= LargeSize && std::isfinite(size);
+    return size >= s_largeSize && std::isfinite(size);
 }
 
 GR_Segment2d GR_Bezier2d::GetChord() const
@@ -117,7 +117,7 @@ void GR_Bezier2d::SplitInHalf(GR_Bezier2d& left, GR_Bezier2d& right) const
 
 bool GR_Bezier2d::SplitForSearch(unsigned depth, unsigned& splitsLeft, GR_Bezier2d& left, GR_Bezier2d& right) const
 {
-    if (depth >= MaxSplitDepth || splitsLeft == 0 || !IsLarge())
+    if (depth >= s_maxSplitDepth || splitsLeft == 0 || !IsLarge())
         return false;
     --splitsLeft;
     SplitInHalf(left, right);
@@ -166,7 +166,7 @@ void GR_Bezier2d::EvaluateAndRound(double t, GR_Segment2d::PointInfo& info) cons
     // halving point, the directions are those of the pieces on either side of it.
     GR_Bezier2d piece(*this);
     if (m_degree > 1) {
-        for (unsigned depth = 0; depth < MaxSplitDepth && piece.IsLarge(); ++depth) {
+        for (unsigned depth = 0; depth < s_maxSplitDepth && piece.IsLarge(); ++depth) {
             const double middle = (piece.m_tFrom + piece.m_tTo) * 0.5;
             if (t < middle) {
                 piece.TruncateFrom(0.5);
@@ -200,7 +200,7 @@ GR_Vector2d GR_Bezier2d::GetFromTangent() const
     if (m_degree <= 1)
         return m_points[m_degree] - m_points[0];
     GR_Bezier2d piece(*this);
-    for (unsigned depth = 0; depth < MaxSplitDepth && piece.IsLarge(); ++depth) {
+    for (unsigned depth = 0; depth < s_maxSplitDepth && piece.IsLarge(); ++depth) {
         piece.TruncateFrom(0.5);
         piece.SetPoint(m_degree, GR_Grid::Snap(piece.m_points[m_degree]));
     }
@@ -212,7 +212,7 @@ GR_Vector2d GR_Bezier2d::GetToTangent() const
     if (m_degree <= 1)
         return m_points[m_degree] - m_points[0];
     GR_Bezier2d piece(*this);
-    for (unsigned depth = 0; depth < MaxSplitDepth && piece.IsLarge(); ++depth) {
+    for (unsigned depth = 0; depth < s_maxSplitDepth && piece.IsLarge(); ++depth) {
         piece.TruncateTo(0.5);
         piece.SetPoint(0, GR_Grid::Snap(piece.m_points[0]));
     }
@@ -403,7 +403,7 @@ bool ClosestPointOfPiece(const GR_Bezier2d& piece, unsigned depth, unsigned& spl
 
 bool GR_Bezier2d::GetClosestPoint(const GR_Point2d& p, double& bestSq, double& bestT) const
 {
-    unsigned splitsLeft = MaxSplits;
+    unsigned splitsLeft = s_maxSplits;
     return ClosestPointOfPiece(*this, 0, splitsLeft, p, bestSq, bestT);
 }
 

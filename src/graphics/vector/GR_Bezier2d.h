@@ -19,7 +19,7 @@ class GR_Matrix2x3;
 //   least 32 model units is large and is subdivided further; a smaller one, or any curve of degree 0 or 1, stands
 //   for its chord from the first to the last control point. (A curve whose size is not finite also stands for its
 //   chord, so that garbage coordinates cannot make a subdivision endless.) A search also stops halving a curve after
-//   MaxSplitDepth halvings, or when halving no longer makes the pieces smaller: at coordinates far beyond any
+//   s_maxSplitDepth halvings, or when halving no longer makes the pieces smaller: at coordinates far beyond any
 //   drawing, rounding keeps pieces large for ever, and the recursion must stay bounded.
 // - Grid. Every point created by subdivision is put on the 1/1024 grid (GR_Grid), so that the halves of a curve meet
 //   exactly and repeated computations are reproducible.
@@ -34,16 +34,16 @@ class GR_Bezier2d
 {
 public:
     // The largest size of a curve that stands for its chord.
-    static constexpr double LargeSize = 32.0;
+    static constexpr double s_largeSize = 32.0;
     // The most times a subdivision halves one curve. A piece at depth d spans 2^-d of the curve and its size is at
     // most 3 * 2^-d times the curve's (up to grid rounding), so any curve whose coordinates the 1/1024 grid can still
     // resolve (below 2^43) is small by depth 45; the bound only cuts the subdivision of curves where rounding has taken
     // over.
-    static constexpr unsigned MaxSplitDepth = 64;
+    static constexpr unsigned s_maxSplitDepth = 64;
     // The most halvings one search does in all. Without it a search on a curve far larger than any drawing could
-    // visit up to 2^MaxSplitDepth pieces. A search on curves of drawing size needs a small fraction: one on a curve
+    // visit up to 2^s_maxSplitDepth pieces. A search on curves of drawing size needs a small fraction: one on a curve
     // 100000 units wide lying on top of itself, the costliest case, halves about 150000 times.
-    static constexpr unsigned MaxSplits = 1u << 20;
+    static constexpr unsigned s_maxSplits = 1u << 20;
 
     // A predicate on candidate gaps. The base accepts every record; fills derive stricter tests. A gap search asks
     // it only for a candidate that would become the new best.
@@ -95,7 +95,7 @@ public:
     const GR_Box2d& GetBox() const;
     // The perimeter of the control box.
     double GetSize() const;
-    // Degree 2 or more and a finite size of at least LargeSize: such a curve is subdivided rather than taken as its
+    // Degree 2 or more and a finite size of at least s_largeSize: such a curve is subdivided rather than taken as its
     // chord.
     bool IsLarge() const;
     // The segment from the first to the last control point, with the curve's end kinds.
@@ -103,7 +103,7 @@ public:
     // Split(0.5) with the split point put on the grid in both halves: the subdivision step of every search.
     void SplitInHalf(GR_Bezier2d& left, GR_Bezier2d& right) const;
     // One subdivision step of a search that has already halved this curve `depth` times and may halve splitsLeft
-    // more times: SplitInHalf (counted) when the curve is large, depth is below MaxSplitDepth, splitsLeft is not
+    // more times: SplitInHalf (counted) when the curve is large, depth is below s_maxSplitDepth, splitsLeft is not
     // zero and both halves come out smaller than the curve. False otherwise; the curve then stands for its chord.
     bool SplitForSearch(unsigned depth, unsigned& splitsLeft, GR_Bezier2d& left, GR_Bezier2d& right) const;
     // The range parameter of a local parameter s: (1 - s) * m_tFrom + s * m_tTo.

@@ -303,37 +303,37 @@ int CountDirected(const GR_Bezier2d& curve, unsigned depth, unsigned& splitsLeft
 
 int GR_Bezier2d::GetIntersections(const GR_Bezier2d& other, std::vector<Intersection>& result) const
 {
-    unsigned splitsLeft = MaxSplits;
+    unsigned splitsLeft = s_maxSplits;
     return CollectIntersections(Piece{*this, 0, splitsLeft}, Piece{other, 0, splitsLeft}, result);
 }
 
 int GR_Bezier2d::GetIntersections(const GR_Segment2d& segment, std::vector<Intersection>& result) const
 {
-    unsigned splitsLeft = MaxSplits;
+    unsigned splitsLeft = s_maxSplits;
     return CollectSegmentIntersections(*this, 0, splitsLeft, segment, result);
 }
 
 int GR_Bezier2d::GetIntersections(std::vector<Intersection>& result) const
 {
-    unsigned splitsLeft = MaxSplits;
+    unsigned splitsLeft = s_maxSplits;
     return CollectSelfIntersections(*this, 0, splitsLeft, result);
 }
 
 bool GR_Bezier2d::IsIntersecting(const GR_Bezier2d& other) const
 {
-    unsigned splitsLeft = MaxSplits;
+    unsigned splitsLeft = s_maxSplits;
     return AnyIntersection(Piece{*this, 0, splitsLeft}, Piece{other, 0, splitsLeft});
 }
 
 bool GR_Bezier2d::IsIntersecting(const GR_Segment2d& segment) const
 {
-    unsigned splitsLeft = MaxSplits;
+    unsigned splitsLeft = s_maxSplits;
     return AnySegmentIntersection(*this, 0, splitsLeft, segment);
 }
 
 int GR_Bezier2d::RecursiveCountDirectedIntersections(const GR_Segment2d& segment, bool& touched, double& minT) const
 {
-    unsigned splitsLeft = MaxSplits;
+    unsigned splitsLeft = s_maxSplits;
     return CountDirected(*this, 0, splitsLeft, segment, touched, minT);
 }
 
@@ -378,24 +378,24 @@ bool GR_Bezier2d::GetMaxGap(const GR_Bezier2d& other, const Intersection& from, 
 
 bool GR_Bezier2d::GetMinIntersection(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info)
 {
-    unsigned splitsLeft = MaxSplits;
+    unsigned splitsLeft = s_maxSplits;
     return SearchPieces(Piece{a, 0, splitsLeft}, Piece{b, 0, splitsLeft}, info, SearchDirection::First, false);
 }
 
 bool GR_Bezier2d::GetMaxIntersection(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info)
 {
-    unsigned splitsLeft = MaxSplits;
+    unsigned splitsLeft = s_maxSplits;
     return SearchPieces(Piece{a, 0, splitsLeft}, Piece{b, 0, splitsLeft}, info, SearchDirection::Last, false);
 }
 
 bool GR_Bezier2d::GetMinGap(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info)
 {
-    unsigned splitsLeft = MaxSplits;
+    unsigned splitsLeft = s_maxSplits;
     return SearchPieces(Piece{a, 0, splitsLeft}, Piece{b, 0, splitsLeft}, info, SearchDirection::First, true);
 }
 
 bool GR_Bezier2d::GetMaxGap(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info)
 {
-    unsigned splitsLeft = MaxSplits;
+    unsigned splitsLeft = s_maxSplits;
     return SearchPieces(Piece{a, 0, splitsLeft}, Piece{b, 0, splitsLeft}, info, SearchDirection::Last, true);
 }

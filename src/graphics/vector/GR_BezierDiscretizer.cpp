@@ -7,10 +7,10 @@
 
 namespace {
 
-// The finest initial step is 1 / s_maxSteps and the finest refined step s_minStep. Far below anything a drawing
+// The finest initial step is 1 / kMaxSteps and the finest refined step kMinStep. Far below anything a drawing
 // shows, they bound the work for absurd coordinates: a curve never yields much more than a million points.
-constexpr long long s_maxSteps = 1LL << 20;
-constexpr double s_minStep = 1.0 / (1LL << 20);
+constexpr long long kMaxSteps = 1LL << 20;
+constexpr double kMinStep = 1.0 / (1LL << 20);
 
 // Forward differences of a cubic at one point: D0 the point, D1..D3 the first to third differences for the current
 // step. All parameters visited are multiples of a power of two, so the walk needs additions only.
@@ -177,7 +177,7 @@ int GR_BezierDiscretizer::Discretize(const GR_Bezier2d& curve, std::vector<GR_Po
     // The initial step covers at most 2 scaled units of control polygon.
     ForwardDifferences start = UnitStepDifferences(control);
     long long steps = 1;
-    while (h > 2.0 && steps < s_maxSteps) {
+    while (h > 2.0 && steps < kMaxSteps) {
         start.HalveStep();
         h *= 0.5;
         steps *= 2;
@@ -227,7 +227,7 @@ int GR_BezierDiscretizer::Discretize(const GR_Bezier2d& curve, std::vector<GR_Po
             w = v;
             pair.Next();
             g += 2.0 * step;
-        } else if (f < m_tolerance[2] || step <= s_minStep) {
+        } else if (f < m_tolerance[2] || step <= kMinStep) {
             out.push_back(m);
             out.push_back(v);
             w = v;

@@ -24,7 +24,7 @@ bool IsInteger(double t)
 }
 
 // Boundary and point indices are 16 bits wide: a path in memory holds at most 65536 points (indices 0 to 65535).
-constexpr size_t s_maxIndex = 65535;
+constexpr size_t kMaxIndex = 65535;
 
 } // namespace
 
@@ -172,7 +172,7 @@ bool GR_BezierPath2d::BezierPath2dLessXY::operator()(const GR_BezierPath2d& a, c
 void GR_BezierPath2d::CheckRoomFor(size_t addedPoints) const
 {
     // Checked before anything changes, so that a refused append leaves the path as it was.
-    if (m_points.size() + addedPoints > s_maxIndex + 1)
+    if (m_points.size() + addedPoints > kMaxIndex + 1)
         throw std::length_error("GR_BezierPath2d: too many points for 16-bit point indices");
 }
 

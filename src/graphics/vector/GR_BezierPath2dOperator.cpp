@@ -13,11 +13,11 @@
 namespace {
 
 // One segment is never cut into more pieces than a path can hold points.
-constexpr double s_maxSegmentDivisions = 65536.0;
+constexpr double kMaxSegmentDivisions = 65536.0;
 // A curve is never cut into more pieces than this, whatever its tolerance.
-constexpr int s_maxCurveDivisions = 4096;
+constexpr int kMaxCurveDivisions = 4096;
 // Every entry of the first 34 rows of Pascal's triangle fits in an int.
-constexpr int s_maxBinomialRow = 33;
+constexpr int kMaxBinomialRow = 33;
 
 // How many equal pieces keep each piece of p-q under `step` in x and in y.
 int Divisions(double step, const GR_Point2d& p, const GR_Point2d& q)
@@ -27,7 +27,7 @@ int Divisions(double step, const GR_Point2d& p, const GR_Point2d& q)
     const double n = std::max(nx, ny);
     if (std::isnan(n))
         return 1;
-    return static_cast<int>(std::min(n, s_maxSegmentDivisions));
+    return static_cast<int>(std::min(n, kMaxSegmentDivisions));
 }
 
 // The subdivision rule shared by the four Interpolate members: the points of each edge of the polyline from its
@@ -252,12 +252,12 @@ int GR_BezierPath2dOperator::DegreeReducer::GetNumDivisions(const GR_Bezier2d& c
     const double divisions = std::floor(std::pow(size * (degree - m_maxDegree) / m_tolerance, 1.0 / degree));
     if (std::isnan(divisions))
         return 0;
-    return static_cast<int>(std::min(divisions, static_cast<double>(s_maxCurveDivisions)));
+    return static_cast<int>(std::min(divisions, static_cast<double>(kMaxCurveDivisions)));
 }
 
 int GR_BezierPath2dOperator::GetBinomialCoefficient(int n, int k)
 {
-    if (n < 0 || k < 0 || k > n || n > s_maxBinomialRow)
+    if (n < 0 || k < 0 || k > n || n > kMaxBinomialRow)
         return 0;
     static std::vector<std::vector<int>> pascalTriangle;
     while (pascalTriangle.size() < static_cast<size_t>(n) + 1) {

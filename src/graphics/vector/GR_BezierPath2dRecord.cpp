@@ -14,7 +14,7 @@
 namespace {
 
 // The largest gap between boundary points: a curve has at most four control points.
-constexpr unsigned s_maxDegree = 3;
+constexpr unsigned kMaxDegree = 3;
 
 // A record whose points are not all covered by curves of degree 1 to 3 would make curve access run past the four
 // control points of a curve; it can only come from damaged data.
@@ -29,7 +29,7 @@ bool IsWellFormed(const std::vector<unsigned char>& bits, unsigned count)
     for (unsigned i = 1; i < count; ++i) {
         if (!isBoundary(i))
             continue;
-        if (i - previous > s_maxDegree)
+        if (i - previous > kMaxDegree)
             return false;
         previous = i;
     }

@@ -23,7 +23,7 @@ QString Text(char const* id)
 }
 
 // Spin boxes need finite bounds; a setting without any gets these.
-constexpr double s_widestRange = 1.0e6;
+constexpr double kWidestRange = 1.0e6;
 
 } // namespace
 
@@ -102,7 +102,7 @@ QDoubleSpinBox* GUT_ScanOptionsDialog::AddNumber(QGridLayout* layout, char const
     auto* box = new QDoubleSpinBox(this);
     box->setObjectName(QString::fromLatin1(name));
     box->setDecimals(decimals);
-    box->setRange(std::max(range.m_minimum, -s_widestRange), std::min(range.m_maximum, s_widestRange));
+    box->setRange(std::max(range.m_minimum, -kWidestRange), std::min(range.m_maximum, kWidestRange));
     box->setSuffix(suffix);
     box->setValue(range.m_value);
     const int row = layout->rowCount();

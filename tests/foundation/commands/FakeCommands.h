@@ -21,7 +21,7 @@ class SetValueCommand : public UT_Command
 public:
     static constexpr int kAlwaysReversible = -1;
 
-    SetValueCommand(FakeModel& model, int value, unsigned size = UT_Command::kDefaultSize,
+    SetValueCommand(FakeModel& model, int value, unsigned size = UT_Command::s_defaultSize,
                     int reversibleSteps = kAlwaysReversible)
         : m_model(model), m_value(value), m_size(size), m_reversibleSteps(reversibleSteps)
     {
@@ -53,7 +53,7 @@ private:
 class IrreversibleCommand : public SetValueCommand
 {
 public:
-    IrreversibleCommand(FakeModel& model, int value) : SetValueCommand(model, value, UT_Command::kDefaultSize, 0) {}
+    IrreversibleCommand(FakeModel& model, int value) : SetValueCommand(model, value, UT_Command::s_defaultSize, 0) {}
 };
 
 class ThrowingCommand : public UT_Command

@@ -6,33 +6,30 @@
 
 namespace {
 
-class GUT_CommandContextTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { GUT_CommandContext::SetRestoreHook({}); }
-};
+using RestoreHookOverride = UT_Hook<GUT_CommandContext::RestoreHook>::ScopedOverride;
 
-TEST_F(GUT_CommandContextTest, RestoreWithoutHookDoesNothing)
+TEST(GUT_CommandContextTest, RestoreWithoutHookDoesNothing)
 {
     GUT_CommandContext context(AS_DopeSheetId(3));
     EXPECT_NO_THROW(context.Restore());
     EXPECT_EQ(context.GetSceneId(), AS_DopeSheetId(3));
 }
 
-TEST_F(GUT_CommandContextTest, RestoreHandsTheRememberedSceneToTheHook)
+TEST(GUT_CommandContextTest, RestoreHandsTheRememberedSceneToTheHook)
 {
     std::vector<int32_t> restored;
-    GUT_CommandContext::SetRestoreHook([&](const AS_DopeSheetId& id) { restored.push_back(id.GetId()); });
+    const RestoreHookOverride hook(GUT_CommandContext::RestoreSceneHook(),
+                                   [&](const AS_DopeSheetId& id) { restored.push_back(id.GetId()); });
 
     GUT_CommandContext(AS_DopeSheetId(7)).Restore();
     GUT_CommandContext(AS_DopeSheetId(2147483647)).Restore();
     EXPECT_EQ(restored, (std::vector<int32_t>{7, 2147483647}));
 }
 
-TEST_F(GUT_CommandContextTest, ContextWithoutSceneRestoresNothing)
+TEST(GUT_CommandContextTest, ContextWithoutSceneRestoresNothing)
 {
     int calls = 0;
-    GUT_CommandContext::SetRestoreHook([&](const AS_DopeSheetId&) { ++calls; });
+    const RestoreHookOverride hook(GUT_CommandContext::RestoreSceneHook(), [&](const AS_DopeSheetId&) { ++calls; });
 
     GUT_CommandContext context;
     EXPECT_TRUE(context.GetSceneId().IsNone());

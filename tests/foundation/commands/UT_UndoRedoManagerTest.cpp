@@ -16,7 +16,7 @@ class UT_UndoRedoManagerTest : public ::testing::Test
 {
 protected:
     // Runs a reversible edit through the manager, as an action handler would.
-    void Edit(int value, const char* label = "Edit", unsigned size = UT_Command::kDefaultSize)
+    void Edit(int value, const char* label = "Edit", unsigned size = UT_Command::s_defaultSize)
     {
         SetValueCommand command(m_model, value, size);
         ASSERT_TRUE(m_manager.ExecuteCommand(&command, UT_String(label)));
@@ -111,14 +111,14 @@ TEST_F(UT_UndoRedoManagerTest, ExecuteCommandRefusesNoCommand)
 TEST_F(UT_UndoRedoManagerTest, HistoryPeaksAt1001StepsThenDropsTheOldest200)
 {
     for (int i = 0; i < 1001; ++i)
-        Record(UT_Command::kDefaultSize, std::to_string(i));
+        Record(UT_Command::s_defaultSize, std::to_string(i));
     EXPECT_EQ(m_manager.GetUndoCount(), 1001u);
     SaveProject();
     SaveTemplates();
 
-    Record(UT_Command::kDefaultSize, "new");
+    Record(UT_Command::s_defaultSize, "new");
     EXPECT_EQ(m_manager.GetUndoCount(), 802u);
-    EXPECT_EQ(m_manager.GetTotalSize(), 802u * UT_Command::kDefaultSize);
+    EXPECT_EQ(m_manager.GetTotalSize(), 802u * UT_Command::s_defaultSize);
     EXPECT_TRUE(m_manager.IsModified(false));
 
     // The saved position moved down with the clip: one undo reaches it.
@@ -132,11 +132,11 @@ TEST_F(UT_UndoRedoManagerTest, HistoryPeaksAt1001StepsThenDropsTheOldest200)
 TEST_F(UT_UndoRedoManagerTest, SavedStateClippedFromTheHistoryStaysModified)
 {
     for (int i = 0; i < 100; ++i)
-        Record(UT_Command::kDefaultSize);
+        Record(UT_Command::s_defaultSize);
     SaveProject();
     SaveTemplates();
     for (int i = 0; i < 902; ++i)
-        Record(UT_Command::kDefaultSize);
+        Record(UT_Command::s_defaultSize);
 
     EXPECT_EQ(m_manager.GetUndoCount(), 802u);
     while (m_manager.Undo())
@@ -417,14 +417,14 @@ TEST_F(UT_UndoRedoManagerTest, UndoWithoutInverseEmptiesRedoAndKeepsOlderSteps)
     EXPECT_TRUE(m_manager.Undo());
     EXPECT_TRUE(m_manager.IsRedoListEmpty());
     EXPECT_EQ(m_manager.GetUndoLabel(), UT_String("First"));
-    EXPECT_EQ(m_manager.GetTotalSize(), UT_Command::kDefaultSize);
+    EXPECT_EQ(m_manager.GetTotalSize(), UT_Command::s_defaultSize);
 }
 
 TEST_F(UT_UndoRedoManagerTest, RedoWithoutInverseEmptiesUndoAndLeavesASavedProjectModified)
 {
     // The edit's undo can be taken back once; redoing it again cannot be.
     {
-        SetValueCommand command(m_model, 1, UT_Command::kDefaultSize, 2);
+        SetValueCommand command(m_model, 1, UT_Command::s_defaultSize, 2);
         ASSERT_TRUE(m_manager.ExecuteCommand(&command, UT_String("Edit")));
     }
     Edit(2);

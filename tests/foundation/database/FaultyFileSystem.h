@@ -74,14 +74,8 @@ private:
 };
 
 // Installs a file system for its lifetime.
-class FileSystemGuard
+class FileSystemGuard : public UT_Hook<DB_FileSystem*>::ScopedOverride
 {
 public:
-    explicit FileSystemGuard(DB_FileSystem* fileSystem) : m_previous(DB_FileSystem::Install(fileSystem)) {}
-    ~FileSystemGuard() { DB_FileSystem::Install(m_previous); }
-    FileSystemGuard(FileSystemGuard const&) = delete;
-    FileSystemGuard& operator=(FileSystemGuard const&) = delete;
-
-private:
-    DB_FileSystem* m_previous;
+    explicit FileSystemGuard(DB_FileSystem* fileSystem) : ScopedOverride(DB_FileSystem::Hook(), fileSystem) {}
 };

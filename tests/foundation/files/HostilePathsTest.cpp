@@ -26,7 +26,7 @@ int ExpectedOpenError(HostileKind kind)
     switch (kind) {
     case HostileKind::Fifo:
     case HostileKind::ZeroLink:
-        return PL_FileSpec::kNotRegularFile;
+        return PL_FileSpec::s_notRegularFile;
     case HostileKind::Folder:
         return EISDIR;
     case HostileKind::LinkLoop:
@@ -139,7 +139,7 @@ TEST(HostileWriters, FifoWithoutReaderFailsAtOnce)
         EXPECT_TRUE(stream.fail());
         int handle = -1;
         EXPECT_EQ(DB_FileSystem::Get().CreateFile(path, handle), ENXIO);
-        EXPECT_EQ(fifo.OpenForWriting(handle, O_RDWR), PL_FileSpec::kNotRegularFile);
+        EXPECT_EQ(fifo.OpenForWriting(handle, O_RDWR), PL_FileSpec::s_notRegularFile);
         DB_File file;
         EXPECT_FALSE(file.CreateForOutput(fifo));
     });

@@ -16,8 +16,7 @@ using Flags = PL_Keyboard::Flags;
 class FakeKeyboard : public PL_KeyboardStateProvider
 {
 public:
-    FakeKeyboard() : m_previous(PL_Keyboard::SetStateProvider(this)) {}
-    ~FakeKeyboard() override { PL_Keyboard::SetStateProvider(m_previous); }
+    FakeKeyboard() : m_installed(PL_Keyboard::StateProviderHook(), this) {}
 
     Qt::KeyboardModifiers GetHeldModifiers() const override { return m_modifiers; }
     bool IsKeyHeld(uint16_t code) const override { return m_keys.count(code) > 0; }
@@ -26,7 +25,7 @@ public:
     std::set<uint16_t> m_keys;
 
 private:
-    PL_KeyboardStateProvider* m_previous;
+    UT_Hook<PL_KeyboardStateProvider*>::ScopedOverride m_installed;
 };
 
 struct QtStateCase
@@ -59,7 +58,7 @@ TEST(PL_KeyboardFlags, LoneQtModifierIsNotTakenForABool)
 {
     FakeKeyboard keyboard;
     keyboard.m_modifiers = Qt::AltModifier;
-    EXPECT_EQ(Flags(Qt::ShiftModifier).GetBits(), PL_Keyboard::kShift);
+    EXPECT_EQ(Flags(Qt::ShiftModifier).GetBits(), PL_Keyboard::s_shift);
 }
 
 TEST(PL_KeyboardFlags, PlainTestsReportOneBitEach)
@@ -73,7 +72,7 @@ TEST(PL_KeyboardFlags, PlainTestsReportOneBitEach)
     EXPECT_TRUE(all.IsMiddleMouseButtonPressed());
     EXPECT_TRUE(all.IsRightMouseButtonPressed());
     EXPECT_EQ(Flags::FromBits(0xFFFFFFFF), all); // no other bit is ever set
-    EXPECT_NE(Flags::FromBits(PL_Keyboard::kShift), Flags::FromBits(PL_Keyboard::kControl));
+    EXPECT_NE(Flags::FromBits(PL_Keyboard::s_shift), Flags::FromBits(PL_Keyboard::s_control));
 
     const Flags none;
     EXPECT_FALSE(none.IsShiftPressed() || none.IsControlPressed() || none.IsAlternatePressed() ||
@@ -85,7 +84,7 @@ TEST(PL_KeyboardFlags, HeldModifiersComeFromTheProviderWithoutMouseBits)
 {
     FakeKeyboard keyboard;
     keyboard.m_modifiers = Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier;
-    EXPECT_EQ(Flags(true).GetBits(), PL_Keyboard::kShift | PL_Keyboard::kCommand | PL_Keyboard::kControl);
+    EXPECT_EQ(Flags(true).GetBits(), PL_Keyboard::s_shift | PL_Keyboard::s_command | PL_Keyboard::s_control);
     EXPECT_EQ(Flags(false).GetBits(), 0u);
 }
 
@@ -111,10 +110,10 @@ uint32_t Bits(const std::string& keys)
 {
     uint32_t bits = 0;
     for (char k : keys) {
-        bits |= k == 'S'   ? PL_Keyboard::kShift
-                : k == 'C' ? PL_Keyboard::kControl
-                : k == 'O' ? PL_Keyboard::kOption
-                : k == 'M' ? PL_Keyboard::kCommand
+        bits |= k == 'S'   ? PL_Keyboard::s_shift
+                : k == 'C' ? PL_Keyboard::s_control
+                : k == 'O' ? PL_Keyboard::s_option
+                : k == 'M' ? PL_Keyboard::s_command
                            : 0u;
     }
     return bits;

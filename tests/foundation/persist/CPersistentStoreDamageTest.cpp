@@ -120,11 +120,11 @@ Bytes NestedNodes(int depth)
 
 TEST_F(DamagedStream, NestingIsBoundedOnReading)
 {
-    for (int depth : {CPersistentStore::kMaxObjectDepth, CPersistentStore::kMaxObjectDepth + 1, 100000}) {
+    for (int depth : {CPersistentStore::s_maxObjectDepth, CPersistentStore::s_maxObjectDepth + 1, 100000}) {
         DB_MemFile stream;
         Fill(stream, NestedNodes(depth));
         CPersistentStore store(stream, true);
-        if (depth <= CPersistentStore::kMaxObjectDepth)
+        if (depth <= CPersistentStore::s_maxObjectDepth)
             EXPECT_NO_THROW(std::unique_ptr<CPersistentObjBase>(store.LoadDynamic())) << depth;
         else
             EXPECT_THROW(std::unique_ptr<CPersistentObjBase>(store.LoadDynamic()), DB_Exception) << depth;

@@ -8,8 +8,8 @@
 namespace {
 
 UT_String const kHeader("Software\\Quendala\\QuendalaStudio");
-constexpr UserSettings::hKey kUser = UserSettings::kCurrentUser;
-constexpr UserSettings::hKey kMachine = UserSettings::kLocalMachine;
+constexpr UserSettings::hKey kUser = UserSettings::s_currentUser;
+constexpr UserSettings::hKey kMachine = UserSettings::s_localMachine;
 
 UT_String S(char const* text)
 {

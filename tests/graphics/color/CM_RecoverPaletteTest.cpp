@@ -21,12 +21,7 @@ CM_Rgba const kBlue(0, 0, 255, 255);
 class CM_RecoverPaletteTest : public ::testing::Test
 {
 protected:
-    CM_RecoverPaletteTest()
-    {
-        m_list.SetDocumentContext(&m_document);
-        GUT_CommandContext::SetRestoreHook([this](AS_DopeSheetId const& scene) { m_restored.push_back(scene); });
-    }
-    ~CM_RecoverPaletteTest() override { GUT_CommandContext::SetRestoreHook(nullptr); }
+    CM_RecoverPaletteTest() { m_list.SetDocumentContext(&m_document); }
 
     // The table takes a colour that the drawing saved, with the palette name it gave.
     void Put(long long id, char const* paletteName, std::unique_ptr<CM_BaseColorObj> color)
@@ -39,6 +34,8 @@ protected:
     PaletteListRecorder m_recorder{m_list};
     CM_PaletteList::RecoveryTable m_table;
     std::vector<AS_DopeSheetId> m_restored;
+    UT_Hook<GUT_CommandContext::RestoreHook>::ScopedOverride m_restoreHook{
+        GUT_CommandContext::RestoreSceneHook(), [this](AS_DopeSheetId const& scene) { m_restored.push_back(scene); }};
 };
 
 TEST_F(CM_RecoverPaletteTest, MissingColoursGoIntoANewPaletteThatUndoTakesAwayAndRedoBringsBack)

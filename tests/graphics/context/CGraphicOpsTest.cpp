@@ -462,9 +462,10 @@ TEST(CGraphicOpsTest, DefaultRendererIsTheInstalledOneOrDrawsNothing)
     EXPECT_NE(dynamic_cast<GR_NullRendererAdaptor*>(builtIn), nullptr);
 
     RecordingAdaptor installed;
-    EXPECT_EQ(CGraphicOps::SetDefaultRenderer(&installed), builtIn);
-    EXPECT_EQ(CGraphicOps::DefaultRenderer(), &installed);
-    EXPECT_EQ(CGraphicOps::SetDefaultRenderer(nullptr), &installed);
+    {
+        const UT_Hook<GR_RendererAdaptor*>::ScopedOverride renderer(CGraphicOps::DefaultRendererHook(), &installed);
+        EXPECT_EQ(CGraphicOps::DefaultRenderer(), &installed);
+    }
     EXPECT_EQ(CGraphicOps::DefaultRenderer(), builtIn);
 }
 

@@ -55,7 +55,7 @@ TEST(CPressureMapTest, PressureIsInterpolatedAlongTheStroke)
         {ramp, 0.0f, 0.2f},
         {samePlace, 0.0f, 0.6f},
         {MapOf({{0.3f, 4.0f}}), 9.0f, 0.3f},
-        {CPressureMap(), 3.0f, CPressureMap::kNeutralPressure},
+        {CPressureMap(), 3.0f, CPressureMap::s_neutralPressure},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.position);

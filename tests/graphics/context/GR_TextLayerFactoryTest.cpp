@@ -12,12 +12,13 @@ TEST(GR_TextLayerFactoryTest, MakesNothingUntilTheTextSubsystemRegisters)
     ASSERT_FALSE(GR_TextLayerFactory::HasCreator());
     EXPECT_EQ(GR_TextLayerFactory::Create(), nullptr);
 
-    GR_TextLayerFactory::SetCreator([] { return std::make_unique<FakeTextLayer>(); });
-    const std::unique_ptr<GR_TextLayerInterface> layer = GR_TextLayerFactory::Create();
-    EXPECT_NE(dynamic_cast<FakeTextLayer*>(layer.get()), nullptr);
-    EXPECT_NE(dynamic_cast<FakeTextLayer*>(layer->Clone().get()), nullptr);
-
-    GR_TextLayerFactory::SetCreator({});
+    {
+        const UT_Hook<GR_TextLayerFactory::Creator>::ScopedOverride text(
+            GR_TextLayerFactory::CreatorHook(), [] { return std::make_unique<FakeTextLayer>(); });
+        const std::unique_ptr<GR_TextLayerInterface> layer = GR_TextLayerFactory::Create();
+        EXPECT_NE(dynamic_cast<FakeTextLayer*>(layer.get()), nullptr);
+        EXPECT_NE(dynamic_cast<FakeTextLayer*>(layer->Clone().get()), nullptr);
+    }
     EXPECT_FALSE(GR_TextLayerFactory::HasCreator());
     EXPECT_EQ(GR_TextLayerFactory::Create(), nullptr);
 }

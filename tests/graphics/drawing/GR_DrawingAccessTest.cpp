@@ -234,13 +234,13 @@ INSTANTIATE_TEST_SUITE_P(Nodes, DrawingAccessEraseNodeTest,
 
 TEST_F(DrawingAccessBracketTest, EraseTextNodeAtReportsWhetherANodeWasThere)
 {
-    GR_TextLayerFactory::SetCreator([] { return std::unique_ptr<GR_TextLayerInterface>(new FakeTextLayer); });
+    const UT_Hook<GR_TextLayerFactory::Creator>::ScopedOverride text(
+        GR_TextLayerFactory::CreatorHook(), [] { return std::unique_ptr<GR_TextLayerInterface>(new FakeTextLayer); });
     ASSERT_NE(m_access.CreateTextNodeAt(Position({0, 0})), nullptr);
     EXPECT_FALSE(m_access.EraseTextNodeAt(Position({0, 1})));
     EXPECT_TRUE(m_access.EraseTextNodeAt(Position({0, 0})));
     EXPECT_EQ(m_drawing.GetTextRootnode(), nullptr);
     EXPECT_FALSE(m_access.EraseTextNodeAt(Position({0, 0})));
-    GR_TextLayerFactory::SetCreator(nullptr);
 }
 
 TEST_F(DrawingAccessBracketTest, ErasingTheLastLayerOfAGroupRemovesTheGroupChildFirst)

@@ -2,9 +2,13 @@
 
 #include "../context/FakeTextLayer.h"
 #include "../support/DrawingInvariants.h"
-#include "DrawingRecordTestSupport.h"
+#include "../support/DrawingRecords.h"
+#include "../support/DrawingTestSupport.h"
+#include "../support/PaletteListSupport.h"
+#include "foundation/database/CDatabaseManager.h"
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/streams/DB_Exception.h"
+#include "foundation/strings/UT_LoadString.h"
 #include "graphics/color/CM_Palette.h"
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/context/GR_TextLayerFactory.h"
@@ -19,7 +23,7 @@
 #include <functional>
 #include <string>
 
-using namespace drawing_test;
+using namespace DrawingTestSupport;
 
 namespace {
 
@@ -38,14 +42,13 @@ public:
     std::unique_ptr<GR_VectorDrawingObj> m_glyphs;
 };
 
-class ScopedTextLayers
+class ScopedTextLayers : public UT_Hook<GR_TextLayerFactory::Creator>::ScopedOverride
 {
 public:
     ScopedTextLayers()
+        : ScopedOverride(GR_TextLayerFactory::CreatorHook(), [] { return std::make_unique<NumberTextLayer>(); })
     {
-        GR_TextLayerFactory::SetCreator([] { return std::make_unique<NumberTextLayer>(); });
     }
-    ~ScopedTextLayers() { GR_TextLayerFactory::SetCreator({}); }
 };
 
 NumberTextLayer* AddText(GR_VectorDrawingObj& drawing, std::int32_t number)
@@ -63,18 +66,18 @@ std::unique_ptr<GR_VectorDrawingObj> RichDrawing()
     auto drawing = std::make_unique<GR_VectorDrawingObj>();
     auto* group = new UT_Node;
     drawing->InsertNodeAt(TopPosition(nullptr), *group);
-    GR_Layer* pencil = AddLayer(*drawing, GR_Layer::PencilLayer, group);
-    GR_Layer* pen = AddLayer(*drawing, GR_Layer::PenLayer, group);
-    GR_Layer* fill = AddLayer(*drawing, GR_Layer::PaintFillLayer);
-    const UT_SharedPtr<GR_Color> red = ColorRef(5);
-    const UT_SharedPtr<GR_Color> blue = ColorRef(6);
-    AddStroke(*pencil, Data(Square(0, 0, 10), red));
-    AddStroke(*pencil, Data(Polyline({{20, 0}, {30, 5}}), blue, red, HairLine(7)));
-    GR_StrokeData cut = Data(Polyline({{-5, -5}, {-1, -2}}), {}, {}, ThickLine(8, 2.0f));
+    GR_Layer* pencil = AddLayerOnTop(*drawing, GR_Layer::PencilLayer, group);
+    GR_Layer* pen = AddLayerOnTop(*drawing, GR_Layer::PenLayer, group);
+    GR_Layer* fill = AddLayerOnTop(*drawing, GR_Layer::PaintFillLayer);
+    const UT_SharedPtr<GR_Color> red = MakeColor(5);
+    const UT_SharedPtr<GR_Color> blue = MakeColor(6);
+    AddStroke(*pencil, MakeStrokeData(MakeRectanglePath(0, 0, 10, 10), red));
+    AddStroke(*pencil, MakeStrokeData(MakePolylinePath({{20, 0}, {30, 5}}), blue, red, MakeHairLine(7)));
+    GR_StrokeData cut = MakeStrokeData(MakePolylinePath({{-5, -5}, {-1, -2}}), {}, {}, MakeThickLine(8, 2.0f));
     cut.m_startFlag = true;
     AddStroke(*pen, cut);
-    AddStroke(*pen, Data(Square(0, 0, 10), red, blue));
-    AddStroke(*fill, Data(Square(0, 0, 10), {}, red));
+    AddStroke(*pen, MakeStrokeData(MakeRectanglePath(0, 0, 10, 10), red, blue));
+    AddStroke(*fill, MakeStrokeData(MakeRectanglePath(0, 0, 10, 10), {}, red));
     drawing->SetSelfMergeMark(2);
     AddText(*drawing, 41);
     AddText(*drawing, 42);
@@ -157,7 +160,7 @@ TEST(GR_VectorDrawingRecord, DrawingReadBackHasTheSameTreesStrokesAndSharing)
     EXPECT_EQ(copy.GetPathStore().size(), 3u);
     EXPECT_EQ(&pencil[0]->GetPath(), &pen[1]->GetPath());
     EXPECT_EQ(&pencil[0]->GetPath(), &fill[0]->GetPath());
-    EXPECT_EQ(pencil[0]->GetPath(), Square(0, 0, 10));
+    EXPECT_EQ(pencil[0]->GetPath(), MakeRectanglePath(0, 0, 10, 10));
     // The red reference is one object wherever it was one object.
     const GR_Color* red = pencil[0]->GetColor(GR_VectorStroke::Side0).Get();
     ASSERT_NE(red, nullptr);
@@ -167,8 +170,8 @@ TEST(GR_VectorDrawingRecord, DrawingReadBackHasTheSameTreesStrokesAndSharing)
     EXPECT_EQ(fill[0]->GetColor(GR_VectorStroke::Side1).Get(), red);
     EXPECT_EQ(pen[1]->GetColor(GR_VectorStroke::Side1).Get(), pencil[1]->GetColor(GR_VectorStroke::Side0).Get());
     EXPECT_EQ(fill[0]->GetColor(GR_VectorStroke::Side0).Get(), nullptr);
-    EXPECT_EQ(pencil[1]->GetLineStyle(), HairLine(7));
-    EXPECT_EQ(pen[0]->GetLineStyle(), ThickLine(8, 2.0f));
+    EXPECT_EQ(pencil[1]->GetLineStyle(), MakeHairLine(7));
+    EXPECT_EQ(pen[0]->GetLineStyle(), MakeThickLine(8, 2.0f));
     EXPECT_TRUE(pen[0]->GetEndFlag(GR_StrokeAccess::FirstEnd));
     EXPECT_FALSE(pen[0]->GetEndFlag(GR_StrokeAccess::LastEnd));
 
@@ -190,9 +193,9 @@ TEST(GR_VectorDrawingRecord, TextLayersAreCleanedUpBeforeTheyAreWritten)
 TEST(GR_VectorDrawingRecord, PivotIsNeverWritten)
 {
     GR_VectorDrawingObj withPivot;
-    AddStroke(*AddLayer(withPivot), Data(Square(0, 0, 4)));
+    AddStroke(*AddLayerOnTop(withPivot), MakeStrokeData(MakeRectanglePath(0, 0, 4, 4)));
     GR_VectorDrawingObj without;
-    AddStroke(*AddLayer(without), Data(Square(0, 0, 4)));
+    AddStroke(*AddLayerOnTop(without), MakeStrokeData(MakeRectanglePath(0, 0, 4, 4)));
     withPivot.SetPivot(GR_Point2d(3, 4));
     EXPECT_EQ(Written(withPivot, 52), Written(without, 52));
     GR_VectorDrawingObj copy;
@@ -216,8 +219,8 @@ TEST(GR_VectorDrawingRecord, EmptyDrawingWritesNoTreesAndNoColours)
 TEST(GR_VectorDrawingRecord, PathSharedBetweenLayersIsWrittenOnceAndNamedByItsIndex)
 {
     GR_VectorDrawingObj drawing;
-    AddStroke(*AddLayer(drawing), Data(Polyline({{0, 0}, {8, 2}}), ColorRef(5)));
-    AddStroke(*AddLayer(drawing), Data(Polyline({{0, 0}, {8, 2}})));
+    AddStroke(*AddLayerOnTop(drawing), MakeStrokeData(MakePolylinePath({{0, 0}, {8, 2}}), MakeColor(5)));
+    AddStroke(*AddLayerOnTop(drawing), MakeStrokeData(MakePolylinePath({{0, 0}, {8, 2}})));
     const Bytes colorRecord = Written(GR_Color(CM_ColorId_t(5)), 52);
 
     ByteWriter expected;
@@ -272,14 +275,14 @@ TEST(GR_VectorDrawingRecord, DegenerateStoredPathGivesNoStroke)
     ASSERT_EQ(layers.size(), 1u);
     EXPECT_EQ(layers[0]->GetLayerType(), GR_Layer::PenLayer);
     ASSERT_EQ(layers[0]->GetStrokeCount(), 1);
-    EXPECT_EQ(StrokesOf(*layers[0])[0]->GetPath(), Polyline({{0, 0}, {4, 4}}));
+    EXPECT_EQ(StrokesOf(*layers[0])[0]->GetPath(), MakePolylinePath({{0, 0}, {4, 4}}));
     EXPECT_EQ(drawing.GetPathStore().size(), 1u);
 }
 
 TEST(GR_VectorDrawingRecord, OneDrawingWrittenTwiceInAStoreReadsBackTwice)
 {
     GR_VectorDrawingObj drawing;
-    AddStroke(*AddLayer(drawing), Data(Square(0, 0, 3), ColorRef(4)));
+    AddStroke(*AddLayerOnTop(drawing), MakeStrokeData(MakeRectanglePath(0, 0, 3, 3), MakeColor(4)));
     DB_MemFile stream;
     CPersistentStore writer(stream, true);
     drawing.Store(writer);
@@ -291,7 +294,7 @@ TEST(GR_VectorDrawingRecord, OneDrawingWrittenTwiceInAStoreReadsBackTwice)
     second.Load(reader);
     EXPECT_EQ(stream.GetBytesLeft(), 0u);
     ASSERT_EQ(second.GetLayerCount(), 1);
-    EXPECT_EQ(StrokesOf(*second.GetLayerAt(0u))[0]->GetPath(), Square(0, 0, 3));
+    EXPECT_EQ(StrokesOf(*second.GetLayerAt(0u))[0]->GetPath(), MakeRectanglePath(0, 0, 3, 3));
 }
 
 TEST(GR_VectorDrawingRecord, PathIndexOfAStrokeDroppedByAnEarlierDrawingIsRefused)
@@ -322,7 +325,7 @@ TEST(GR_VectorDrawingRecord, DrawingFilesAreWrittenAtVersion52)
     const PL_FileSpec file(path.toUtf8().constData());
     ScopedTextLayers text;
     const std::unique_ptr<GR_VectorDrawingObj> drawing = RichDrawing();
-    GR_VectorDrawingRecord::StoreFile(file, *drawing, nullptr);
+    CDatabaseManager::StoreVectorObj(file, drawing.get(), nullptr);
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
@@ -330,7 +333,7 @@ TEST(GR_VectorDrawingRecord, DrawingFilesAreWrittenAtVersion52)
                                             "52\0",
                                             28)));
     GR_VectorDrawingObj copy;
-    GR_VectorDrawingRecord::LoadFile(file, copy, nullptr);
+    CDatabaseManager::LoadVectorObj(file, &copy, nullptr);
     EXPECT_EQ(Written(copy, 52), Written(*drawing, 52));
 }
 
@@ -396,7 +399,7 @@ void LoadFileBytes(const Bytes& bytes, GR_VectorDrawingObj& drawing, CM_PaletteL
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     file.close();
-    GR_VectorDrawingRecord::LoadFile(PL_FileSpec(path.toUtf8().constData()), drawing, palettes);
+    CDatabaseManager::LoadVectorObj(PL_FileSpec(path.toUtf8().constData()), &drawing, palettes);
 }
 
 } // namespace
@@ -414,7 +417,7 @@ TEST(GR_VectorDrawingRecord, Version31DrawingLoadsAsLayersUnderOneRootMarkedForS
         EXPECT_EQ(layer->GetLayerType(), GR_Layer::GeneralLayer);
     // Bottom to top in stored order; the degenerate stroke of the bottom layer is gone.
     ASSERT_EQ(layers[0]->GetStrokeCount(), 1);
-    EXPECT_EQ(StrokesOf(*layers[0])[0]->GetPath(), Square(0, 0, 10));
+    EXPECT_EQ(StrokesOf(*layers[0])[0]->GetPath(), MakeRectanglePath(0, 0, 10, 10));
     EXPECT_EQ(layers[1]->GetStrokeCount(), 1);
     EXPECT_EQ(layers[2]->GetStrokeCount(), 2);
     EXPECT_EQ(drawing.GetSelfMergeMark(), 1);
@@ -424,16 +427,15 @@ TEST(GR_VectorDrawingRecord, Version31DrawingLoadsAsLayersUnderOneRootMarkedForS
     EXPECT_EQ(color->GetColorID(), CM_ColorId_t(5));
     EXPECT_FALSE(color->IsMatrixInitialized());
     EXPECT_EQ(StrokesOf(*layers[2])[1]->GetColor(GR_VectorStroke::Side0).Get(), color);
-    EXPECT_EQ(StrokesOf(*layers[2])[1]->GetLineStyle(), HairLine(9));
+    EXPECT_EQ(StrokesOf(*layers[2])[1]->GetLineStyle(), MakeHairLine(9));
 }
 
 TEST(GR_VectorDrawingRecord, Version31DrawingWithDisagreeingColoursIsMergedWithItselfWhileLoading)
 {
-    FakePalettes palettes;
-    palettes.Add(5, "Red");
-    ScopedPalettes binding(palettes);
+    CM_PaletteList palettes(false);
+    AddSolidColor(palettes, 5, "Red");
     GR_VectorDrawingObj drawing;
-    LoadFileBytes(Version31File(ByteWriter().U32(0).Get()), drawing, palettes.Token());
+    LoadFileBytes(Version31File(ByteWriter().U32(0).Get()), drawing, &palettes);
     EXPECT_EQ(drawing.GetSelfMergeMark(), 0);
     EXPECT_TRUE(DrawingInvariantsHold(drawing));
     EXPECT_TRUE(drawing.IsColorCoherent());
@@ -445,43 +447,38 @@ TEST(GR_VectorDrawingRecord, Version31DrawingWithDisagreeingColoursIsMergedWithI
 
 TEST(GR_VectorDrawingRecord, Version31DrawingWithAgreeingColoursWaitsForItsEditingInterface)
 {
-    FakePalettes palettes;
-    palettes.Add(5, "Red");
-    ScopedPalettes binding(palettes);
+    CM_PaletteList palettes(false);
+    AddSolidColor(palettes, 5, "Red");
     GR_VectorDrawingObj drawing;
-    LoadFileBytes(CoherentVersion31File(), drawing, palettes.Token());
+    LoadFileBytes(CoherentVersion31File(), drawing, &palettes);
     EXPECT_EQ(drawing.GetSelfMergeMark(), 1);
     GR_DrawingAccess access(nullptr);
     access.SetCurrentDrawing(&drawing);
     EXPECT_EQ(drawing.GetSelfMergeMark(), 0);
     EXPECT_TRUE(DrawingInvariantsHold(drawing));
     ASSERT_EQ(drawing.GetLayerCount(), 1);
-    EXPECT_EQ(StrokesOf(*drawing.GetLayerAt(0u))[0]->GetPath(), Square(0, 0, 10));
+    EXPECT_EQ(StrokesOf(*drawing.GetLayerAt(0u))[0]->GetPath(), MakeRectanglePath(0, 0, 10, 10));
 }
 
 TEST(GR_VectorDrawingRecord, KeptColoursOfAnOldDrawingAreRecoveredIntoThePalettes)
 {
-    FakePalettes palettes;
-    ScopedPalettes binding(palettes);
+    CM_PaletteList palettes(false);
     // Without a name: names had another stored form in version 31.
     CM_Color kept(UT_String(), CM_Color::kSolid, 5, true);
     kept.AddColorMarker(CM_GradientData(0.0, CM_Rgba(200, 100, 50, 255)));
     GR_VectorDrawingObj drawing;
-    LoadFileBytes(Version31File(ByteWriter().U32(1).I64(5).Append(ColorObject(kept)).Get()), drawing, palettes.Token());
-    ASSERT_EQ(palettes.m_recoveries, 1);
-    ASSERT_EQ(palettes.m_recovered.size(), 1u);
-    const GR_PaletteListAccess::RecoveryRecord& record = palettes.m_recovered.begin()->second;
-    EXPECT_EQ(palettes.m_recovered.begin()->first, CM_ColorId_t(5));
-    EXPECT_TRUE(record.m_paletteName.empty());
-    ASSERT_NE(record.m_color, nullptr);
-    EXPECT_EQ(record.m_color->GetColorID(), CM_ColorId_t(5));
-    EXPECT_EQ(static_cast<const CM_Color&>(*record.m_color).GetColor(), CM_Rgba(200, 100, 50, 255));
+    LoadFileBytes(Version31File(ByteWriter().U32(1).I64(5).Append(ColorObject(kept)).Get()), drawing, &palettes);
+    // A colour without a palette name goes to the palette of recovered colours, made for it.
+    ASSERT_EQ(palettes.GetPaletteCount(), 1u);
+    EXPECT_EQ(palettes.GetPalette(std::size_t{0})->GetName(), UT_LoadString("IDS_CM_RECOVERED\0CM_Strings"));
+    const auto* recovered = dynamic_cast<const CM_Color*>(palettes.FindColor(CM_ColorId_t(5)));
+    ASSERT_NE(recovered, nullptr);
+    EXPECT_EQ(palettes.GetPaletteForColor(CM_ColorId_t(5)), palettes.GetPalette(std::size_t{0}));
+    EXPECT_EQ(recovered->GetColor(), CM_Rgba(200, 100, 50, 255));
 }
 
 TEST(GR_VectorDrawingRecord, LaterLayoutsStartWithThePivotAndKeepPaletteNames)
 {
-    FakePalettes palettes;
-    ScopedPalettes binding(palettes);
     const CM_Color kept(UT_String("Lips"), CM_Color::kSolid, 12, true);
     const Bytes colorMap = ByteWriter().I32(1).I64(12).U32(4).U16('M').U16('o').U16('u').U16('t').Get();
     struct Case
@@ -494,34 +491,36 @@ TEST(GR_VectorDrawingRecord, LaterLayoutsStartWithThePivotAndKeepPaletteNames)
         if (c.pivot)
             out.U8(1).F64(1.5).F64(-2.0);
         out.U8(0).U8(0).U8(0).Append(colorMap).Append(ColorObject(kept));
+        CM_PaletteList palettes(false);
         GR_VectorDrawingObj drawing;
-        ReadInto(drawing, out.Get(), c.version, palettes.Token());
+        ReadInto(drawing, out.Get(), c.version, &palettes);
         EXPECT_EQ(drawing.HasPivot(), c.pivot) << c.version;
         if (c.pivot) {
             EXPECT_EQ(drawing.GetPivot(), GR_Point2d(1.5, -2.0));
         }
-        ASSERT_EQ(palettes.m_recovered.count(CM_ColorId_t(12)), 1u);
-        EXPECT_EQ(palettes.m_recovered[CM_ColorId_t(12)].m_paletteName, UT_String("Mout"));
+        const CM_Palette* palette = palettes.GetPaletteForColor(CM_ColorId_t(12));
+        ASSERT_NE(palette, nullptr) << c.version;
+        EXPECT_EQ(palette->GetName(), UT_String("Mout")) << c.version;
     }
 }
 
 TEST(GR_VectorDrawingRecord, ColourMapKeepsEveryShownColourWithTheNoColourStandingInForMissingIds)
 {
-    FakePalettes palettes;
-    palettes.Add(5, "Red");
-    palettes.Add(6, "Glyph");
-    ScopedPalettes binding(palettes);
+    CM_PaletteList palettes(false);
+    AddSolidColor(palettes, 5, "Red");
+    AddSolidColor(palettes, 6, "Glyph");
     GR_VectorDrawingObj drawing;
-    GR_Layer* layer = AddLayer(drawing);
+    GR_Layer* layer = AddLayerOnTop(drawing);
     // Counter-clockwise: side 0 is the inside.
-    AddStroke(*layer, Data(Square(0, 0, 10), ColorRef(5)));
-    AddStroke(*layer, Data(Polyline({{20, 0}, {30, 0}}), {}, {}, HairLine(77)));
-    AddStroke(*layer, Data(Polyline({{20, 5}, {30, 5}}), {}, {}, ThickLine(5, 3.0f)));
+    AddStroke(*layer, MakeStrokeData(MakeRectanglePath(0, 0, 10, 10), MakeColor(5)));
+    AddStroke(*layer, MakeStrokeData(MakePolylinePath({{20, 0}, {30, 0}}), {}, {}, MakeHairLine(77)));
+    AddStroke(*layer, MakeStrokeData(MakePolylinePath({{20, 5}, {30, 5}}), {}, {}, MakeThickLine(5, 3.0f)));
     // Lines that are not drawn do not count.
-    AddStroke(*layer, Data(Polyline({{20, 9}, {30, 9}}), {}, {}, GR_LineStyle(GR_LineStyle::BoundaryLine, 88, 1)));
+    AddStroke(*layer, MakeStrokeData(MakePolylinePath({{20, 9}, {30, 9}}), {}, {},
+                                     GR_LineStyle(GR_LineStyle::BoundaryLine, 88, 1)));
     NumberTextLayer* text = AddText(drawing, 1);
     text->m_glyphs = std::make_unique<GR_VectorDrawingObj>();
-    AddStroke(*AddLayer(*text->m_glyphs), Data(Square(0, 0, 1), ColorRef(6)));
+    AddStroke(*AddLayerOnTop(*text->m_glyphs), MakeStrokeData(MakeRectanglePath(0, 0, 1, 1), MakeColor(6)));
 
     std::map<CM_ColorId_t, const CM_BaseColorObj*> colors;
     GR_VectorDrawingRecord::BuildColorMap(drawing, palettes, colors);
@@ -531,12 +530,16 @@ TEST(GR_VectorDrawingRecord, ColourMapKeepsEveryShownColourWithTheNoColourStandi
     EXPECT_EQ(colors[CM_ColorId_t(77)]->GetName(), UT_String("NoColor"));
 
     ScopedTextLayers textLayers;
-    const Bytes written = Written(drawing, 52, palettes.Token());
+    const Bytes written = Written(drawing, 52, &palettes);
     GR_VectorDrawingObj copy;
-    ReadInto(copy, written, 52, palettes.Token());
-    ASSERT_EQ(palettes.m_recovered.size(), 3u);
-    EXPECT_EQ(palettes.m_recovered[CM_ColorId_t(77)].m_color->GetName(), UT_String("NoColor"));
-    EXPECT_EQ(palettes.m_recovered[CM_ColorId_t(77)].m_color->GetColorID(), CM_ColorId_t(-1));
+    ReadInto(copy, written, 52, &palettes);
+    // The stand-in comes back as a colour of the missing id, named as a deleted one; the known ones stay as they were.
+    const CM_BaseColorObj* missing = palettes.FindColor(CM_ColorId_t(77));
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->GetColorID(), CM_ColorId_t(77));
+    EXPECT_EQ(missing->GetName(), UT_LoadString("IDS_CM_DELETED_COLOR\0CM_Strings"));
+    EXPECT_EQ(palettes.FindColor(CM_ColorId_t(5))->GetName(), UT_String("Red"));
+    EXPECT_EQ(palettes.FindColor(CM_ColorId_t(6))->GetName(), UT_String("Glyph"));
 
     // Without palettes the map is empty: the record ends in a count of 0.
     const Bytes plain = Written(drawing, 52);
@@ -557,7 +560,8 @@ TEST(GR_VectorDrawingRecord, NestingUpToTheBoundIsWrittenAndReadDeeperIsRefused)
                 drawing.InsertNodeAt(TopPosition(nullptr), *group);
             parent = group;
         }
-        AddStroke(*AddLayer(drawing, GR_Layer::GeneralLayer, parent), Data(Square(0, 0, 1)));
+        AddStroke(*AddLayerOnTop(drawing, GR_Layer::GeneralLayer, parent),
+                  MakeStrokeData(MakeRectanglePath(0, 0, 1, 1)));
         if (depth > GR_VectorDrawingRecord::s_maxNodeDepth) {
             EXPECT_THROW(Written(drawing, 52), DB_Exception);
             continue;
@@ -672,7 +676,7 @@ TEST(GR_VectorDrawingRecord, ColoursOfADrawingFromAnotherProjectAreRecoveredInto
     skin->AddColor(std::move(tone));
 
     GR_VectorDrawingObj drawing;
-    AddStroke(*AddLayer(drawing), Data(Square(0, 0, 10), ColorRef(4242)));
+    AddStroke(*AddLayerOnTop(drawing), MakeStrokeData(MakeRectanglePath(0, 0, 10, 10), MakeColor(4242)));
     const Bytes written = Written(drawing, 52, &source);
 
     CM_PaletteList target(false);

@@ -1,14 +1,15 @@
 #include "graphics/fill/GR_Merge.h"
 
-#include "../drawing/DrawingRecordTestSupport.h"
 #include "../support/DrawingInvariants.h"
+#include "../support/DrawingTestSupport.h"
+#include "../support/PaletteListSupport.h"
 #include "graphics/context/CGraphicOps.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-using namespace drawing_test;
+using namespace DrawingTestSupport;
 
 namespace {
 
@@ -18,9 +19,9 @@ class MergeTest : public ::testing::Test
 protected:
     MergeTest() : m_context(nullptr), m_access(&m_context)
     {
-        m_palettes.Add(5, "Red");
-        m_palettes.Add(6, "Blue");
-        m_palettes.Add(7, "Glass", 128);
+        AddSolidColor(m_palettes, 5, "Red");
+        AddSolidColor(m_palettes, 6, "Blue");
+        AddSolidColor(m_palettes, 7, "Glass", 128);
         m_context.AttachPalettes(&m_palettes);
     }
 
@@ -52,14 +53,14 @@ protected:
     // A filled square: counter-clockwise, so side 0 is its inside.
     static void Fill(GR_Layer& layer, double x, double y, double size, int color)
     {
-        AddStroke(layer, Data(Square(x, y, size), ColorRef(color)));
+        AddStroke(layer, MakeStrokeData(MakeRectanglePath(x, y, x + size, y + size), MakeColor(color)));
     }
     static void Line(GR_Layer& layer, GR_Point2d from, GR_Point2d to, int color)
     {
-        AddStroke(layer, Data(Polyline({from, to}), {}, {}, HairLine(color)));
+        AddStroke(layer, MakeStrokeData(MakePolylinePath({from, to}), {}, {}, MakeHairLine(color)));
     }
 
-    FakePalettes m_palettes;
+    CM_PaletteList m_palettes{false};
     CGraphicOps m_context;
     GR_DrawingAccess m_access;
     GR_VectorDrawingObj m_drawing;
@@ -67,7 +68,7 @@ protected:
 
 TEST_F(MergeTest, OneLayerMovesIntoANewLayerOfItsType)
 {
-    GR_Layer* layer = AddLayer(m_drawing, GR_Layer::PencilLayer);
+    GR_Layer* layer = AddLayerOnTop(m_drawing, GR_Layer::PencilLayer);
     Line(*layer, {0, 0}, {10, 0}, 5);
     Line(*layer, {0, 5}, {10, 5}, 5);
     Bind();
@@ -82,8 +83,8 @@ TEST_F(MergeTest, OneLayerMovesIntoANewLayerOfItsType)
 
 TEST_F(MergeTest, LayersThatDoNotMeetShareTheBottomGroup)
 {
-    GR_Layer* a = AddLayer(m_drawing);
-    GR_Layer* b = AddLayer(m_drawing);
+    GR_Layer* a = AddLayerOnTop(m_drawing);
+    GR_Layer* b = AddLayerOnTop(m_drawing);
     Fill(*a, 0, 0, 10, 5);
     Fill(*b, 100, 0, 10, 6);
     EXPECT_EQ(GroupsOf({a, b}), (std::vector<int>{0, 0}));
@@ -94,8 +95,8 @@ TEST_F(MergeTest, LayersThatDoNotMeetShareTheBottomGroup)
 
 TEST_F(MergeTest, FillOverTheLinesBelowStaysAboveThem)
 {
-    GR_Layer* lines = AddLayer(m_drawing, GR_Layer::PenLayer);
-    GR_Layer* fill = AddLayer(m_drawing, GR_Layer::PaintFillLayer);
+    GR_Layer* lines = AddLayerOnTop(m_drawing, GR_Layer::PenLayer);
+    GR_Layer* fill = AddLayerOnTop(m_drawing, GR_Layer::PaintFillLayer);
     Line(*lines, {-5, 5}, {15, 5}, 6);
     Fill(*fill, 0, 0, 10, 5);
     EXPECT_EQ(GroupsOf({lines, fill}), (std::vector<int>{0, 1}));
@@ -116,8 +117,8 @@ TEST_F(MergeTest, TranslucentFillKeepsTheFillBelowApartButAnOpaqueOneDoesNot)
     };
     for (const Case& c : {Case{7, {0, 1}}, Case{6, {0, 0}}}) {
         m_drawing.ClearContent();
-        GR_Layer* lower = AddLayer(m_drawing);
-        GR_Layer* upper = AddLayer(m_drawing);
+        GR_Layer* lower = AddLayerOnTop(m_drawing);
+        GR_Layer* upper = AddLayerOnTop(m_drawing);
         Fill(*lower, 0, 0, 10, 5);
         Fill(*upper, 5, 5, 10, c.upperColor);
         EXPECT_EQ(GroupsOf({lower, upper}), c.groups) << c.upperColor;
@@ -141,8 +142,8 @@ TEST_F(MergeTest, OverlappingLinesShareAGroupOnlyWhenAllAreOfOneColour)
     };
     for (const Case& c : cases) {
         m_drawing.ClearContent();
-        GR_Layer* lower = AddLayer(m_drawing);
-        GR_Layer* upper = AddLayer(m_drawing);
+        GR_Layer* lower = AddLayerOnTop(m_drawing);
+        GR_Layer* upper = AddLayerOnTop(m_drawing);
         for (std::size_t i = 0; i < c.lowerColors.size(); ++i)
             Line(*lower, {0, 2.0 + i}, {10, 2.0 + i}, c.lowerColors[i]);
         for (std::size_t i = 0; i < c.upperColors.size(); ++i)
@@ -153,17 +154,17 @@ TEST_F(MergeTest, OverlappingLinesShareAGroupOnlyWhenAllAreOfOneColour)
 
 TEST_F(MergeTest, LayerOfInvisibleLinesLandsInTheBottomGroup)
 {
-    GR_Layer* fill = AddLayer(m_drawing);
-    GR_Layer* boundaries = AddLayer(m_drawing);
+    GR_Layer* fill = AddLayerOnTop(m_drawing);
+    GR_Layer* boundaries = AddLayerOnTop(m_drawing);
     Fill(*fill, 0, 0, 10, 5);
-    AddStroke(*boundaries, Data(Polyline({{-5, 5}, {15, 5}})));
+    AddStroke(*boundaries, MakeStrokeData(MakePolylinePath({{-5, 5}, {15, 5}})));
     EXPECT_EQ(GroupsOf({fill, boundaries}), (std::vector<int>{0, 0}));
 }
 
 TEST_F(MergeTest, LayersOfDifferentTypesMergeIntoAGeneralLayer)
 {
-    GR_Layer* a = AddLayer(m_drawing, GR_Layer::PencilLayer);
-    GR_Layer* b = AddLayer(m_drawing, GR_Layer::PenLayer);
+    GR_Layer* a = AddLayerOnTop(m_drawing, GR_Layer::PencilLayer);
+    GR_Layer* b = AddLayerOnTop(m_drawing, GR_Layer::PenLayer);
     Line(*a, {0, 0}, {10, 0}, 5);
     Line(*b, {0, 20}, {10, 20}, 5);
     Bind();
@@ -175,11 +176,11 @@ TEST_F(MergeTest, LayersOfDifferentTypesMergeIntoAGeneralLayer)
 TEST_F(MergeTest, GroupIsTheLongestChainOfStrongEdgesBelow)
 {
     // Three lines of different colours crossing one another's boxes: each strongly over the one below.
-    GR_Layer* first = AddLayer(m_drawing);
-    GR_Layer* second = AddLayer(m_drawing);
-    GR_Layer* third = AddLayer(m_drawing);
+    GR_Layer* first = AddLayerOnTop(m_drawing);
+    GR_Layer* second = AddLayerOnTop(m_drawing);
+    GR_Layer* third = AddLayerOnTop(m_drawing);
     // A line of the third's colour across the third's line and clear of the others: only weakly over it.
-    GR_Layer* fourth = AddLayer(m_drawing);
+    GR_Layer* fourth = AddLayerOnTop(m_drawing);
     Line(*first, {0, 0}, {10, 10}, 5);
     Line(*second, {0, 10}, {10, 0}, 6);
     Line(*third, {5, -5}, {5, 15}, 7);
@@ -200,13 +201,13 @@ TEST_F(MergeTest, StrokeMapReplacesEveryStroke)
             ++m_calls;
             GR_StrokeData data;
             data.m_path = stroke->GetPath();
-            data.m_lineStyle = ThickLine(6, 3.0f);
+            data.m_lineStyle = MakeThickLine(6, 3.0f);
             return data;
         }
         int m_calls = 0;
     };
-    GR_Layer* a = AddLayer(m_drawing);
-    GR_Layer* b = AddLayer(m_drawing);
+    GR_Layer* a = AddLayerOnTop(m_drawing);
+    GR_Layer* b = AddLayerOnTop(m_drawing);
     Line(*a, {0, 0}, {10, 0}, 5);
     Line(*b, {0, 20}, {10, 20}, 5);
     Line(*b, {0, 30}, {10, 30}, 5);
@@ -218,19 +219,19 @@ TEST_F(MergeTest, StrokeMapReplacesEveryStroke)
     const auto strokes = StrokesOf(*m_drawing.GetLayerAt(0u));
     ASSERT_EQ(strokes.size(), 3u);
     for (const GR_VectorStroke* stroke : strokes)
-        EXPECT_EQ(stroke->GetLineStyle(), ThickLine(6, 3.0f));
+        EXPECT_EQ(stroke->GetLineStyle(), MakeThickLine(6, 3.0f));
 }
 
 TEST_F(MergeTest, MergerCanMergeAgainAndLeavesNoBracketOpen)
 {
-    GR_Layer* a = AddLayer(m_drawing);
+    GR_Layer* a = AddLayerOnTop(m_drawing);
     Line(*a, {0, 0}, {10, 0}, 5);
     Bind();
     GR_Merge merge(m_access);
     merge.Merge(nullptr);
     EXPECT_TRUE(merge.GetGraph().GetNodes().empty());
     EXPECT_TRUE(merge.GetGroups().empty());
-    AddLayer(m_drawing);
+    AddLayerOnTop(m_drawing);
     Line(*m_drawing.GetTopLayer(), {0, 5}, {10, 5}, 5);
     merge.Merge(nullptr);
     EXPECT_EQ(m_drawing.GetLayerCount(), 1);
@@ -240,8 +241,8 @@ TEST_F(MergeTest, MergerCanMergeAgainAndLeavesNoBracketOpen)
 TEST(GR_MergeGraph, StrongEdgeStaysStrongWhenConnectedAgainWeakly)
 {
     GR_VectorDrawingObj drawing;
-    GR_Layer* lower = AddLayer(drawing);
-    GR_Layer* upper = AddLayer(drawing);
+    GR_Layer* lower = AddLayerOnTop(drawing);
+    GR_Layer* upper = AddLayerOnTop(drawing);
     GR_Merge::Graph graph;
     graph.Insert(lower);
     graph.Insert(upper);

@@ -2,7 +2,9 @@
 // expects) painted into an image, the clicked pixel flood-filled, and the filled area compared with the area of the
 // contour the fill returns.
 
-#include "PaintTestSupport.h"
+#include "../support/DrawingTestSupport.h"
+#include "../support/RasterReference.h"
+#include "../support/RegionMeasures.h"
 
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
@@ -19,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-using namespace PaintTestSupport;
+using namespace DrawingTestSupport;
 
 namespace {
 
@@ -79,7 +81,7 @@ std::vector<RasterCase> RasterCases()
          3,
          {MakePolylinePath({{47, 100}, {53, 100}})}},
         {"circle with a gap, mode 2",
-         {{DrawingTestSupport::MakeArcPath({100, 100}, 60, arcGap, 2.0 * kPi - arcGap)}},
+         {{MakeArcPath({100, 100}, 60, arcGap, 2.0 * kPi - arcGap)}},
          {100, 100},
          2,
          {MakePolylinePath({{100 + 60 * std::cos(arcGap), 100 + 60 * std::sin(arcGap)},
@@ -113,7 +115,7 @@ TEST_P(PaintRasterTest, ContourAreaMatchesTheFloodFilledImage)
     constexpr double scale = 2.0;
     RasterReference reference({-20, -20}, 240, scale);
     for (const std::vector<GR_BezierPath2d>& layer : c.layers) {
-        ASSERT_NE(AddLayer(access, layer), nullptr);
+        ASSERT_NE(AddLayerOfPaths(access, layer), nullptr);
         for (const GR_BezierPath2d& path : layer)
             reference.Draw(path);
     }

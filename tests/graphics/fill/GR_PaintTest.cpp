@@ -1,5 +1,6 @@
 #include "../support/DrawingInvariants.h"
-#include "PaintTestSupport.h"
+#include "../support/DrawingTestSupport.h"
+#include "../support/RegionMeasures.h"
 
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_Color.h"
@@ -15,7 +16,7 @@
 
 #include <vector>
 
-using namespace PaintTestSupport;
+using namespace DrawingTestSupport;
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
 
 TEST_F(PaintTest, FillsTheInsideOfAClosedShape)
 {
-    AddLayer(m_access, {MakeRectanglePath(0, 0, 100, 100)});
+    AddLayerOfPaths(m_access, {MakeRectanglePath(0, 0, 100, 100)});
     GR_Contour* contour = Fill({50, 50});
     ASSERT_NE(contour, nullptr);
     EXPECT_NEAR(RegionArea(*contour), 10000.0, 1.0);
@@ -68,7 +69,7 @@ TEST_F(PaintTest, FillsTheInsideOfAClosedShape)
 
 TEST_F(PaintTest, ClickOutsideEveryShapeLeavesTheDrawingUnchanged)
 {
-    AddLayer(m_access, {MakeRectanglePath(0, 0, 100, 100), MakeCirclePath({300, 50}, 40)});
+    AddLayerOfPaths(m_access, {MakeRectanglePath(0, 0, 100, 100), MakeCirclePath({300, 50}, 40)});
     const int layers = CountLayers(m_drawing);
     const int strokes = CountStrokes(m_drawing);
     for (const GR_Point2d click : {GR_Point2d(-50, 50), GR_Point2d(200, 50), GR_Point2d(50, 500)}) {
@@ -97,7 +98,7 @@ TEST_F(PaintTest, IslandsBecomeHoles)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_access.Clear();
-        AddLayer(m_access, {MakeRectanglePath(0, 0, 200, 200), MakeCirclePath({100, 100}, 20)});
+        AddLayerOfPaths(m_access, {MakeRectanglePath(0, 0, 200, 200), MakeCirclePath({100, 100}, 20)});
         GR_Contour* contour = Fill(c.click);
         ASSERT_NE(contour, nullptr);
         ASSERT_EQ(contour->GetChildren().size(), 1u);
@@ -107,7 +108,7 @@ TEST_F(PaintTest, IslandsBecomeHoles)
 
 TEST_F(PaintTest, ClickInsideAnIslandFillsTheIsland)
 {
-    AddLayer(m_access, {MakeRectanglePath(0, 0, 200, 200), MakeCirclePath({100, 100}, 20)});
+    AddLayerOfPaths(m_access, {MakeRectanglePath(0, 0, 200, 200), MakeCirclePath({100, 100}, 20)});
     GR_Contour* contour = Fill({100, 100});
     ASSERT_NE(contour, nullptr);
     EXPECT_TRUE(contour->GetChildren().empty());
@@ -117,8 +118,8 @@ TEST_F(PaintTest, ClickInsideAnIslandFillsTheIsland)
 // Strokes of layers below the paint layer bound nothing; strokes of different layers crossing without a joint do.
 TEST_F(PaintTest, OnlyLayersFromThePaintLayerUpBoundTheRegion)
 {
-    GR_Layer* lower = AddLayer(m_access, {MakeRectanglePath(0, 0, 100, 100)});
-    GR_Layer* upper = AddLayer(m_access, {MakeRectanglePath(50, 50, 150, 150)});
+    GR_Layer* lower = AddLayerOfPaths(m_access, {MakeRectanglePath(0, 0, 100, 100)});
+    GR_Layer* upper = AddLayerOfPaths(m_access, {MakeRectanglePath(50, 50, 150, 150)});
     ASSERT_NE(lower, nullptr);
     ASSERT_NE(upper, nullptr);
     struct Case
@@ -150,8 +151,8 @@ TEST_F(PaintTest, OnlyLayersFromThePaintLayerUpBoundTheRegion)
 // The same outline drawn in two layers is one boundary: it is followed once, through its first eligible stroke.
 TEST_F(PaintTest, OutlineSharedByTwoLayersIsFollowedOnce)
 {
-    GR_Layer* lower = AddLayer(m_access, {MakeRectanglePath(0, 0, 100, 100)});
-    GR_Layer* upper = AddLayer(m_access, {MakeRectanglePath(0, 0, 100, 100)});
+    GR_Layer* lower = AddLayerOfPaths(m_access, {MakeRectanglePath(0, 0, 100, 100)});
+    GR_Layer* upper = AddLayerOfPaths(m_access, {MakeRectanglePath(0, 0, 100, 100)});
     ASSERT_NE(lower, nullptr);
     ASSERT_NE(upper, nullptr);
     for (GR_Layer* paintLayer : {static_cast<GR_Layer*>(nullptr), upper}) {
@@ -181,7 +182,7 @@ TEST_F(PaintTest, GapsAreBridgedUpToTheModeSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", gap " << c.gap);
         m_access.Clear();
-        AddLayer(m_access, {MakeRectangleWithTopGap(0, 0, 100, 100, c.gap)});
+        AddLayerOfPaths(m_access, {MakeRectangleWithTopGap(0, 0, 100, 100, c.gap)});
         const int layers = CountLayers(m_drawing);
         GR_Contour* contour = Fill({50, 50}, nullptr, c.mode);
         if (!c.filled) {
@@ -201,9 +202,9 @@ TEST_F(PaintTest, GapsAreBridgedUpToTheModeSize)
 TEST_F(PaintTest, LargeRegionBeyondAGapDoesNotJoinAndTheCrossingLimitIsRestored)
 {
     // Two 100 x 100 rooms side by side; the wall between them has a gap of 4 at mid height.
-    AddLayer(m_access, {MakePolylinePath({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
-                        MakePolylinePath({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
-                        MakePolylinePath({{100, 0}, {100, 48}}), MakePolylinePath({{100, 52}, {100, 100}})});
+    AddLayerOfPaths(m_access, {MakePolylinePath({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+                               MakePolylinePath({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+                               MakePolylinePath({{100, 0}, {100, 48}}), MakePolylinePath({{100, 52}, {100, 100}})});
     GR_Contour* contour = Fill({50, 50}, nullptr, 2);
     ASSERT_NE(contour, nullptr);
     EXPECT_NEAR(RegionArea(*contour), 10000.0, 50.0);
@@ -214,9 +215,9 @@ TEST_F(PaintTest, LargeRegionBeyondAGapDoesNotJoinAndTheCrossingLimitIsRestored)
 TEST_F(PaintTest, SmallPocketBeyondAGapJoinsTheFill)
 {
     // A 100 x 100 room; a wall at x = 94 leaves a 6 x 100 strip, entered through a gap of 3 at mid height.
-    AddLayer(m_access, {MakePolylinePath({{94, 0}, {0, 0}, {0, 100}, {94, 100}}),
-                        MakePolylinePath({{94, 0}, {100, 0}, {100, 100}, {94, 100}}),
-                        MakePolylinePath({{94, 0}, {94, 48.5}}), MakePolylinePath({{94, 51.5}, {94, 100}})});
+    AddLayerOfPaths(m_access, {MakePolylinePath({{94, 0}, {0, 0}, {0, 100}, {94, 100}}),
+                               MakePolylinePath({{94, 0}, {100, 0}, {100, 100}, {94, 100}}),
+                               MakePolylinePath({{94, 0}, {94, 48.5}}), MakePolylinePath({{94, 51.5}, {94, 100}})});
     GR_Contour* contour = Fill({50, 50}, nullptr, 2);
     ASSERT_NE(contour, nullptr);
     EXPECT_NEAR(RegionArea(*contour), 10000.0, 50.0);
@@ -248,7 +249,7 @@ TEST(PaintGapSettingsTest, ModesCloseTwoFourAndEightPixelsAtMostOneHundredUnits)
 
 TEST_F(PaintTest, RegionWithoutAContainingContourLeavesNoLayerBehind)
 {
-    GR_Layer* layer = AddLayer(m_access, {MakeRectanglePath(0, 0, 100, 100)});
+    GR_Layer* layer = AddLayerOfPaths(m_access, {MakeRectanglePath(0, 0, 100, 100)});
     ASSERT_NE(layer, nullptr);
     // An outline whose strokes enclose nothing around the click point (the origin, never set by a paint request).
     std::vector<GR_Paint::PaintOutline> outlines(1);
@@ -263,7 +264,8 @@ TEST_F(PaintTest, RegionWithoutAContainingContourLeavesNoLayerBehind)
 
 TEST_F(PaintTest, HitsAtTheSamePlaceAreOrderedByCreation)
 {
-    GR_Layer* layer = AddLayer(m_access, {MakePolylinePath({{0, 0}, {10, 0}}), MakePolylinePath({{0, 5}, {10, 5}})});
+    GR_Layer* layer =
+        AddLayerOfPaths(m_access, {MakePolylinePath({{0, 0}, {10, 0}}), MakePolylinePath({{0, 5}, {10, 5}})});
     ASSERT_NE(layer, nullptr);
     const std::vector<GR_VectorStroke*> strokes = layer->GetStrokeSnapshot();
     ASSERT_EQ(strokes.size(), 2u);
@@ -279,7 +281,7 @@ TEST_F(PaintTest, HitsAtTheSamePlaceAreOrderedByCreation)
 
 TEST_F(PaintTest, ClickPointIsSnappedToTheFineGrid)
 {
-    AddLayer(m_access, {MakeRectanglePath(0, 0, 100, 100)});
+    AddLayerOfPaths(m_access, {MakeRectanglePath(0, 0, 100, 100)});
     GR_Paint paint(m_access, false, 0.0, 100.0);
     paint.Paint({10.0 + 1.0 / 4096.0, 10.0 + 0.99 / 4096.0}, nullptr);
     EXPECT_EQ(paint.GetPoint(), GR_Point2d(10.0 + 1.0 / 2048.0, 10.0));

@@ -60,7 +60,7 @@ TEST(AtomParameter, SetOfAMissingAtomThrowsAndCreatesNothing)
         QT_AtomContainerSetParameter(container, kVideo, kRate, sizeof rate, &rate);
         FAIL() << "no exception";
     } catch (const QT_Exception& error) {
-        EXPECT_EQ(error.m_error, QT_Exception::kNilPointer);
+        EXPECT_EQ(error.m_error, QT_Exception::s_nilPointer);
     }
     EXPECT_EQ(container.FindChildByID(container.FindChildByID(0, kVideo, 1), kRate, 1), 0);
 }

@@ -28,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(QTException, CatchersReadTheCodeAndTheStandardText)
 {
     try {
-        throw QT_Exception(QT_Exception::kFileNotFound);
+        throw QT_Exception(QT_Exception::s_fileNotFound);
     } catch (const std::exception& error) {
         EXPECT_STREQ(error.what(), "File not found error(-43)");
         EXPECT_EQ(dynamic_cast<const QT_Exception&>(error).m_error, -43);

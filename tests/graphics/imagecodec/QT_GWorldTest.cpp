@@ -75,7 +75,7 @@ TEST(GWorld, UpdateWithClipPixelsKeepsTheOverlap)
 {
     QT_GWorld world(kBounds, 24, 0);
     world.ClearImage(1, 2, 3);
-    EXPECT_EQ(world.Update(QT_Rect{0, 0, 5, 6}, 32, QT_GWorld::kClipPixels), 1);
+    EXPECT_EQ(world.Update(QT_Rect{0, 0, 5, 6}, 32, QT_GWorld::s_clipPixels), 1);
     EXPECT_EQ(world.GetImage().size(), QSize(6, 5));
     EXPECT_EQ(PixelAt(world, 3, 2), (std::vector<int>{1, 2, 3, 255}));
     EXPECT_EQ(PixelAt(world, 5, 4), (std::vector<int>{0, 0, 0, 255}));
@@ -100,7 +100,7 @@ TEST(GWorld, UnknownPixelFormatOrInvertedBoundsThrow)
         QT_GWorld world(kBounds, 7, 0);
         FAIL() << "no exception";
     } catch (const QT_Exception& error) {
-        EXPECT_EQ(error.m_error, QT_Exception::kInvalidPixelDepth);
+        EXPECT_EQ(error.m_error, QT_Exception::s_invalidPixelDepth);
     }
     EXPECT_THROW(QT_GWorld(QT_Rect{5, 0, 0, 5}, 32, 0), QT_Exception);
 }

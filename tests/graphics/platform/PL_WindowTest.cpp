@@ -16,8 +16,7 @@ namespace {
 class ImageWidgetAccess : public PL_WidgetAccess
 {
 public:
-    ImageWidgetAccess() : m_image(20, 10, QImage::Format_RGB32), m_previous(SetInstance(this)) {}
-    ~ImageWidgetAccess() override { SetInstance(m_previous); }
+    ImageWidgetAccess() : m_image(20, 10, QImage::Format_RGB32), m_installed(Hook(), this) {}
 
     QSize GetSize(QWidget const*) const override { return m_image.size(); }
     void Update(QWidget*) override { ++m_updates; }
@@ -28,7 +27,7 @@ public:
     int m_updates = 0;
 
 private:
-    PL_WidgetAccess* m_previous;
+    UT_Hook<PL_WidgetAccess*>::ScopedOverride m_installed;
 };
 
 // The window code only passes the widget on to the access, so any distinct address serves as a widget here.

@@ -86,15 +86,13 @@ protected:
     {
         if (!ScanTestDevice::IsAvailable())
             GTEST_SKIP() << "the scanner service's test device is not installed";
-        auto userInterface = std::make_unique<ScriptedUserInterface>();
-        m_ui = userInterface.get();
-        UT_ScanUserInterface::SetInstance(std::move(userInterface));
+        m_ui = std::make_unique<ScriptedUserInterface>();
+        UT_ScanUserInterface::Hook().Install(m_ui.get());
     }
 
     void TearDown() override
     {
-        UT_ScanUserInterface::SetInstance(nullptr);
-        PL_Sane::SetInstance(nullptr);
+        UT_ScanUserInterface::Hook().Install(nullptr);
         UT_TWAIN::SetResponseTimeout(10s);
     }
 
@@ -114,7 +112,7 @@ protected:
 
     UT_RecordingMessageHandler m_messages;
     UT_MsgHandlerSetter m_setter{&m_messages};
-    ScriptedUserInterface* m_ui = nullptr;
+    std::unique_ptr<ScriptedUserInterface> m_ui;
 };
 
 class UT_TWAINPictureTest : public UT_TWAINTest, public ::testing::WithParamInterface<PictureCase>
@@ -445,7 +443,7 @@ TEST_F(UT_TWAINTest, EmptyFeederIsReportedAndTheScannerStaysOpenForAnotherTry)
 {
     ScanTestDevice::Configure({});
     EmptyFeederService service;
-    PL_Sane::SetInstance(&service);
+    const UT_Hook<PL_Sane*>::ScopedOverride sane(PL_Sane::Hook(), &service);
     m_ui->m_scans = 2;
     ScanRecordingListener listener;
     Acquire(listener);
@@ -458,7 +456,7 @@ TEST_F(UT_TWAINTest, EmptyFeederIsReportedAndTheScannerStaysOpenForAnotherTry)
 TEST_F(UT_TWAINTest, ServiceThatCannotStartMakesScanningUnavailable)
 {
     FailingStartService service;
-    PL_Sane::SetInstance(&service);
+    const UT_Hook<PL_Sane*>::ScopedOverride sane(PL_Sane::Hook(), &service);
     std::unique_ptr<UT_TWAIN> twain(UT_TWAIN::CreateInstance());
     ASSERT_TRUE(twain);
     EXPECT_EQ(twain->GetState(), UT_TWAIN::kManagerLoaded);
@@ -474,7 +472,7 @@ TEST_F(UT_TWAINTest, ScannerThatNeverClosesIsLetGoAfterABoundedWait)
 {
     ScanTestDevice::Configure({});
     BlockingService service;
-    PL_Sane::SetInstance(&service);
+    const UT_Hook<PL_Sane*>::ScopedOverride sane(PL_Sane::Hook(), &service);
     UT_TWAIN::SetResponseTimeout(50ms);
     {
         std::unique_ptr<UT_TWAIN> twain(UT_TWAIN::CreateInstance());
@@ -496,7 +494,7 @@ TEST_F(UT_TWAINTest, ScannerThatNeverCancelsStillEndsTheAcquisition)
 {
     ScanTestDevice::Configure({{"read-limit", "true"}, {"read-limit-size", "157"}});
     BlockingService service;
-    PL_Sane::SetInstance(&service);
+    const UT_Hook<PL_Sane*>::ScopedOverride sane(PL_Sane::Hook(), &service);
     UT_TWAIN::SetResponseTimeout(50ms);
     m_ui->m_cancelAtRow = 20;
     m_ui->m_edit = [&](UT_ScanOptions&) { service.m_blockCancel = true; };
