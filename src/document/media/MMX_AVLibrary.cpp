@@ -36,7 +36,7 @@ int MMX_AVLibrary::Enter()
         return 0;
     av_log_set_level(AV_LOG_QUIET);
     if (!HasEverything())
-        return QT_Exception::kNoCodec;
+        return QT_Exception::s_noCodec;
     s_entered = true;
     return 0;
 }

@@ -10,7 +10,7 @@ class MMX_AVLibrary
 public:
     MMX_AVLibrary() = delete;
 
-    // 0 when sounds can be decoded; otherwise QT_Exception::kNoCodec. A success is kept.
+    // 0 when sounds can be decoded; otherwise QT_Exception::s_noCodec. A success is kept.
     static int Enter();
     // The demuxing library's version (major in the top byte, then minor and micro one byte each); 0 when Enter fails.
     static std::uint32_t GetVersion();

@@ -137,21 +137,21 @@ void MMX_QTSoundDataIterator::Open()
 {
     unsigned long length = 0;
     if (!m_sound || !m_sound->GetSoundDataHandle(length) || length == 0)
-        throw QT_Exception(QT_Exception::kFileNotFound);
+        throw QT_Exception(QT_Exception::s_fileNotFound);
     m_name = m_sound->GetName();
     m_input.sound = m_sound.Get();
 
     auto* const inputBuffer = static_cast<unsigned char*>(av_malloc(kInputBufferSize));
     if (!inputBuffer)
-        throw QT_Exception(QT_Exception::kMemoryFull);
+        throw QT_Exception(QT_Exception::s_memoryFull);
     m_io = avio_alloc_context(inputBuffer, kInputBufferSize, 0, &m_input, ReadPacket, nullptr, SeekInput);
     if (!m_io) {
         av_free(inputBuffer);
-        throw QT_Exception(QT_Exception::kMemoryFull);
+        throw QT_Exception(QT_Exception::s_memoryFull);
     }
     m_format = avformat_alloc_context();
     if (!m_format)
-        throw QT_Exception(QT_Exception::kMemoryFull);
+        throw QT_Exception(QT_Exception::s_memoryFull);
     m_format->pb = m_io;
     m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
     m_format->format_whitelist = av_strdup(kDemuxers);
@@ -160,10 +160,10 @@ void MMX_QTSoundDataIterator::Open()
     std::string const url = m_name.utf8();
     if (avformat_open_input(&m_format, url.c_str(), nullptr, nullptr) < 0) {
         m_format = nullptr; // freed by the failed open
-        throw QT_Exception(QT_Exception::kNoCodec);
+        throw QT_Exception(QT_Exception::s_noCodec);
     }
     if (avformat_find_stream_info(m_format, nullptr) < 0)
-        throw QT_Exception(QT_Exception::kNoCodec);
+        throw QT_Exception(QT_Exception::s_noCodec);
     for (unsigned i = 0; i < m_format->nb_streams; ++i) {
         if (m_format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
             m_streamIndex = static_cast<int>(i);
@@ -171,17 +171,17 @@ void MMX_QTSoundDataIterator::Open()
         }
     }
     if (m_streamIndex < 0)
-        throw QT_Exception(QT_Exception::kNilPointer);
+        throw QT_Exception(QT_Exception::s_nilPointer);
     AVStream* const stream = m_format->streams[m_streamIndex];
     OpenDecoder();
     if (m_codec->sample_rate <= 0 || static_cast<std::uint32_t>(m_codec->sample_rate) > kMaxRate ||
         m_codec->ch_layout.nb_channels <= 0 || m_codec->ch_layout.nb_channels > kMaxChannels ||
         stream->time_base.num <= 0 || stream->time_base.den <= 0)
-        throw QT_Exception(QT_Exception::kParameter);
+        throw QT_Exception(QT_Exception::s_parameter);
     m_packet = av_packet_alloc();
     m_frame = av_frame_alloc();
     if (!m_packet || !m_frame)
-        throw QT_Exception(QT_Exception::kMemoryFull);
+        throw QT_Exception(QT_Exception::s_memoryFull);
 
     m_frameBased = !IsSampleBased(m_codec->codec_id);
     m_nativeSampleRate = m_sampleRate = static_cast<std::uint32_t>(m_codec->sample_rate);
@@ -202,16 +202,16 @@ void MMX_QTSoundDataIterator::OpenDecoder()
     AVStream const* const stream = m_format->streams[m_streamIndex];
     AVCodec const* const decoder = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!decoder)
-        throw QT_Exception(QT_Exception::kNoCodec);
+        throw QT_Exception(QT_Exception::s_noCodec);
     m_codec = avcodec_alloc_context3(decoder);
     if (!m_codec)
-        throw QT_Exception(QT_Exception::kMemoryFull);
+        throw QT_Exception(QT_Exception::s_memoryFull);
     if (avcodec_parameters_to_context(m_codec, stream->codecpar) < 0)
-        throw QT_Exception(QT_Exception::kNoCodec);
+        throw QT_Exception(QT_Exception::s_noCodec);
     m_codec->pkt_timebase = stream->time_base;
     m_codec->thread_count = 1;
     if (avcodec_open2(m_codec, decoder, nullptr) < 0)
-        throw QT_Exception(QT_Exception::kNoCodec);
+        throw QT_Exception(QT_Exception::s_noCodec);
 }
 
 void MMX_QTSoundDataIterator::RestartDecoder()
@@ -232,7 +232,7 @@ void MMX_QTSoundDataIterator::ReadAllPackets()
             AVPacket* const kept = av_packet_alloc();
             if (!kept) {
                 av_packet_unref(m_packet);
-                throw QT_Exception(QT_Exception::kMemoryFull);
+                throw QT_Exception(QT_Exception::s_memoryFull);
             }
             av_packet_move_ref(kept, m_packet);
             m_packets.push_back(kept);

@@ -22,7 +22,7 @@ MMX_ScratchSoundDataIterator::MMX_ScratchSoundDataIterator(UT_SharedPtr<MMX_Soun
     PL_FileSpec const& spec = sound->GetScratchFile();
     m_file = spec.get_fs("rb");
     if (!m_file)
-        throw QT_Exception(QT_Exception::kNilPointer);
+        throw QT_Exception(QT_Exception::s_nilPointer);
     m_name = sound->GetName();
     m_nativeSampleRate = m_sampleRate = kRate;
     m_nativeBitsPerSample = m_bitsPerSample = kBits;

@@ -164,7 +164,7 @@ bool MMX_Util::Initialize()
 void MMX_Util::InvalidFormatError(UT_String const& name, int code)
 {
     UT_String message;
-    if (code == QT_Exception::kFileNotFound) {
+    if (code == QT_Exception::s_fileNotFound) {
         if (s_reportFileNotFound)
             message = UT_FormatMessage(UT_LoadString("IDS_MMX_FILE_NOT_FOUND_NO_MORE_ERROR", kTable), name);
         s_reportFileNotFound = false;

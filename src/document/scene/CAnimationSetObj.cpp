@@ -72,7 +72,7 @@ CAnimationSetObj::CAnimationSetObj()
     m_columnSettings->SetAnimationSet(this);
     m_mainPaletteList->SetDocumentContext(m_paletteContext.get());
     // The hook finds the open project when it runs, so every project installs the same one.
-    GUT_CommandContext::SetRestoreHook(&CAnimationSetObj::RestoreScene);
+    GUT_CommandContext::RestoreSceneHook().Install(&CAnimationSetObj::RestoreScene);
 }
 
 CAnimationSetObj::~CAnimationSetObj()

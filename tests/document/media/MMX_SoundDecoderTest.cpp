@@ -212,7 +212,7 @@ TEST(SoundDecoding, SoundWithoutBytesIsFileNotFound)
         MMX_SoundDataIterator::CreateSoundIterator(sound);
         FAIL() << "no exception";
     } catch (QT_Exception const& exception) {
-        EXPECT_EQ(exception.m_error, QT_Exception::kFileNotFound);
+        EXPECT_EQ(exception.m_error, QT_Exception::s_fileNotFound);
     }
     EXPECT_TRUE(sound->IsUnreadable());
 }

@@ -49,9 +49,9 @@ TEST(SoundFormats, MissingSoundsAreReportedOncePerRun)
     UT_RecordingMessageHandler handler;
     UT_MsgHandlerSetter const setter(&handler);
     MMX_Util::ResetFileNotFoundReport();
-    MMX_Util::InvalidFormatError(UT_String("one.wav"), QT_Exception::kFileNotFound);
-    MMX_Util::InvalidFormatError(UT_String("two.wav"), QT_Exception::kFileNotFound);
-    MMX_Util::InvalidFormatError(UT_String("bad.wav"), QT_Exception::kNoCodec);
+    MMX_Util::InvalidFormatError(UT_String("one.wav"), QT_Exception::s_fileNotFound);
+    MMX_Util::InvalidFormatError(UT_String("two.wav"), QT_Exception::s_fileNotFound);
+    MMX_Util::InvalidFormatError(UT_String("bad.wav"), QT_Exception::s_noCodec);
     ASSERT_EQ(handler.GetMessages().size(), 2u);
     EXPECT_EQ(handler.GetMessages()[0].type, UT_MessageHandler::kError);
     EXPECT_NE(handler.GetMessages()[0].text.find(u"one.wav"), UT_String::npos);

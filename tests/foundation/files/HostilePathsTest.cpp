@@ -103,16 +103,16 @@ TEST_P(HostilePaths, SaveJournalRecoveryRefusesAtOnce)
 TEST_P(HostilePaths, UserSettingsFileGivesDefaultsAtOnce)
 {
     ScratchHome home;
-    QString const path = UserSettings::GetSettingsFile(UserSettings::kCurrentUser);
+    QString const path = UserSettings::GetSettingsFile(UserSettings::s_currentUser);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     ASSERT_TRUE(MakeHostileItem(GetParam().kind, QFile::encodeName(path).toStdString()));
     UT_String const header;
     RunPromptly("reading the user settings", [&] {
-        EXPECT_EQ(UserSettings::PL_ReadUserSetting(UserSettings::kCurrentUser, header, UT_String("View"),
+        EXPECT_EQ(UserSettings::PL_ReadUserSetting(UserSettings::s_currentUser, header, UT_String("View"),
                                                    UT_String("Zoom"), 7),
                   7);
-        UserSettings::PL_WriteUserSetting(UserSettings::kCurrentUser, header, UT_String("View"), UT_String("Zoom"), 5);
-        UserSettings::PL_DeleteUserSetting(UserSettings::kCurrentUser, header, UT_String("View"), UT_String());
+        UserSettings::PL_WriteUserSetting(UserSettings::s_currentUser, header, UT_String("View"), UT_String("Zoom"), 5);
+        UserSettings::PL_DeleteUserSetting(UserSettings::s_currentUser, header, UT_String("View"), UT_String());
     });
 }
 

@@ -1,5 +1,5 @@
 #include "DrawingAccessFixture.h"
-#include "DrawingRecordTestSupport.h"
+#include "../support/DrawingRecords.h"
 
 #include "foundation/persist/CPersistentStore.h"
 #include "graphics/drawing/GR_StrokeData.h"
@@ -43,9 +43,9 @@ protected:
         ASSERT_EQ(m_upper->GetStrokeCount(), 1);
     }
 
-    drawing_test::Bytes Stored() const
+    Bytes Stored() const
     {
-        return drawing_test::Written(m_drawing, CPersistentStore::kCurrentFileVersion);
+        return Written(m_drawing, CPersistentStore::kCurrentFileVersion);
     }
 
     // The bracket is closed and a new one opens, applies and keeps the drawing sound.
@@ -105,7 +105,7 @@ class DrawingEditGuardInterruptedTest : public DrawingEditGuardTest,
 
 TEST_P(DrawingEditGuardInterruptedTest, FailureInsideTheGuardLeavesTheDrawingAsItWas)
 {
-    const drawing_test::Bytes before = Stored();
+    const Bytes before = Stored();
     EXPECT_THROW(
         {
             EditGuard edit(m_access, GR_DrawingAccess::TopologicalResolution);
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, DrawingEditGuardInterruptedTest, ::testing::Valu
 
 TEST_F(DrawingEditGuardTest, GuardLeftWithoutCommitDiscardsItsEdits)
 {
-    const drawing_test::Bytes before = Stored();
+    const Bytes before = Stored();
     {
         EditGuard edit(m_access, GR_DrawingAccess::TopologicalResolution);
         m_access.Insert(Line({20, -5}, {20, 45}), m_lower);
@@ -169,7 +169,7 @@ TEST_F(DrawingEditGuardTest, MovedGuardHoldsTheBracketAndTheMovedFromOneNothing)
 
 TEST_F(DrawingEditGuardTest, MoveAssignmentDiscardsTheBracketItReplaces)
 {
-    const drawing_test::Bytes before = Stored();
+    const Bytes before = Stored();
     EditGuard target(m_access, GR_DrawingAccess::TopologicalResolution);
     m_access.Insert(Line({20, -5}, {20, 45}), m_lower);
     EditGuard empty = std::move(target);
