@@ -1,59 +1,157 @@
 #pragma once
 
 #include "graphics/canvas/VS_CanvasObjBuilder.h"
+#include "graphics/canvas/VS_CanvasObjId.h"
 #include "graphics/canvas/VS_RGBA.h"
+#include "graphics/platform/PL_Window.h"
+#include "graphics/vector/VS_Matrix.h"
 #include "graphics/vector/VS_Vector.h"
 
 #include <cstdint>
+#include <deque>
+#include <utility>
 
 class VS_Shader;
 
-// A drawing target: a window, an off-screen bitmap or a picking image. Drawing happens in frames, from a successful
-// BeginDraw to its EndDraw. The base draws nothing and refuses every frame; back ends fill the slots they support.
+// The one drawing interface of the system: windows, off-screen bitmaps, picking and vectorisation images. Drawing
+// happens in frames, from a successful BeginDraw to its EndDraw. The base draws nothing and refuses every frame;
+// back ends fill the slots they support. Back ends store every state value they are given and send it to the
+// graphics system only inside a frame.
 class VS_Canvas : public VS_CanvasObjBuilder
 {
 public:
+    enum LogicOp : int32_t
+    {
+        LogicClear = 0,
+        LogicCopy = 1, // logic operations off
+        LogicNoOp = 2,
+        LogicSet = 3,
+        LogicCopyInverted = 4,
+        LogicInvert = 5,
+        LogicAndReverse = 6,
+        LogicOrReverse = 7,
+        LogicAnd = 8,
+        LogicOr = 9,
+        LogicNand = 10,
+        LogicNor = 11,
+        LogicXor = 12,
+        LogicEquivalence = 13,
+        LogicAndInverted = 14,
+        LogicOrInverted = 15,
+    };
+
+    // What the back ends' nested stencils are doing.
+    enum tStencilMode : int32_t
+    {
+        NoStencil = 0,
+        WritingMask = 1,
+        ClippingToMask = 2,
+    };
+
     VS_Canvas() = default;
     ~VS_Canvas() override;
 
-    // The viewport in the window, in pixels. The base leaves the outputs untouched.
-    virtual void GetWindowPos(int& /*x*/, int& /*y*/, unsigned& /*width*/, unsigned& /*height*/) const {}
+    bool SupportHighLevelContour() const override { return false; }
+    void SetDepthMode(bool /*depth*/, bool /*depthClipping*/) override {}
+    // Records a reference to another cached object, drawn through the box min..max, into the open recording.
+    void CanvasObjRef(const VS_CanvasObjId& id, const VS_Vector& min, const VS_Vector& max) override;
+    // Each point a square of the point size in the outer colour with a square two pixels smaller in the inner one;
+    // points behind the near or far plane are skipped (their two colours still count).
+    void Points2Colors(unsigned count, const VS_Vector* points, const VS_RGBA* colors) override;
+    void SetProjectionMatrixImpl(const VS_Matrix& matrix) override = 0;
+    void SetModelMatrixImpl(const VS_Matrix& matrix) override = 0;
+    bool GetSmoothing() const override { return m_smoothing != 0; }
+    bool GetTransparency() const override { return m_transparency != 0; }
+    void BeginClippingMaskImpl(bool inverted) override;
+    void EndClippingMaskImpl() override;
+    void ClearClippingMaskImpl() override;
+    // With mask bit 0x10 and a shader id, what follows shapes a stencil that the shader fills at EndColorRefImpl;
+    // otherwise what follows draws in its own colours.
+    void BeginColorRefImpl(VS_ColorTransform* transform, unsigned mask, const VS_CanvasObjId& id, const VS_RGBA* color,
+                           const VS_Vector& min, const VS_Vector& max, const VS_Matrix& matrix) override;
+    void EndColorRefImpl(VS_ColorTransform* transform, unsigned mask) override;
 
+    virtual bool Create(const PL_Window& /*window*/) { return true; }
+    // The viewport in the window, in pixels.
+    virtual void SetWindowPos(int /*x*/, int /*y*/, unsigned /*width*/, unsigned /*height*/) {}
+    // The base leaves the outputs untouched.
+    virtual void GetWindowPos(int& /*x*/, int& /*y*/, unsigned& /*width*/, unsigned& /*height*/) const {}
+    // An off-screen surface.
+    virtual bool Create(unsigned /*width*/, unsigned /*height*/, unsigned /*depth*/) { return false; }
     // Starts a frame on the back buffer (else the front buffer), cleared to the background when clear is set. False
     // when the canvas cannot draw: nothing may then be drawn and EndDraw is not called.
     virtual bool BeginDraw(bool /*backBuffer*/, bool /*clear*/) { return false; }
+    // A back-buffer frame is presented.
     virtual void EndDraw(bool /*backBuffer*/) {}
-
     virtual void SetBackground(const VS_RGBA& /*background*/) {}
     virtual VS_RGBA GetBackground() { return VS_RGBA(0, 0, 0, 255); }
-
-    bool GetSmoothing() const override { return m_smoothing; }
-    bool GetTransparency() const override { return m_transparency; }
-
+    // Gouraud (true) or flat shading.
+    virtual void SetSmoothShading(bool /*smooth*/) {}
+    // The depth, after model and projection, of the model-space origin.
+    virtual double GetZProjected() = 0;
+    virtual void SetSmoothing(bool smoothing) { VS_CanvasObjBuilder::SetSmoothing(smoothing); }
     // One pixel of the last frame, row 0 at the top.
     virtual VS_RGBA GetPixel(unsigned /*x*/, unsigned /*y*/) { return VS_RGBA(0, 0, 0, 0); }
-
-    // Nested stencils: BeginStencil opens one and what follows draws its mask, EndStencil clips what follows to it,
-    // ClearStencil closes the innermost one.
+    virtual void ClearDepthBuffer() {}
+    // Whether the back buffer still holds the last presented frame.
+    virtual bool IsBackEqFront() { return false; }
+    // Nested stencils: BeginStencil opens one and what follows draws its mask (limited to the region shader's
+    // stencil region when one is given), EndStencil clips what follows to it, ClearStencil closes the innermost one.
     virtual void BeginStencil(bool /*inverted*/, VS_Shader* /*region*/, const VS_Vector& /*min*/,
                               const VS_Vector& /*max*/)
     {
     }
     virtual void EndStencil() {}
     virtual void ClearStencil() {}
+    // Save the window content under an overlay, and put it back.
+    virtual void CopyOverlay() {}
+    virtual bool RestoreOverlay() { return false; }
+    virtual void SetLogicOp(LogicOp /*op*/) {}
+
+    // Width and height of the viewport; (0, 0) when the back end does not know it.
+    std::pair<unsigned, unsigned> GetDimension() const;
 
     // Grows by one with every frame begun, so that an image derived from one frame (a picking image) can tell that
     // the canvas has drawn since.
     int32_t GetDrawCounter() const { return m_drawCounter; }
+    float GetPointSize() const { return m_pointSize; }
+    bool IsWindowBound() const { return m_windowBound != 0; }
+    const PL_Window& GetWindow() const { return m_window; }
+    VS_RGBA GetFlatColor() const { return m_flatColor; }
+    VS_CanvasObjId GetColorRefId() const { return m_colorRefId; }
 
 protected:
     void CountDraw() { ++m_drawCounter; }
     // Back ends store what they are given here, so that the getters answer for every back end alike.
     void StoreSmoothing(bool smoothing) { m_smoothing = smoothing; }
     void StoreTransparency(bool transparency) { m_transparency = transparency; }
+    void StorePointSize(float size) { m_pointSize = size; }
+    void StoreFlatColor(VS_RGBA color) { m_flatColor = color; }
+    void BindWindow(const PL_Window& window)
+    {
+        m_window = window;
+        m_windowBound = 1;
+    }
+    // The bookkeeping of nested stencils for back ends that realise them.
+    void PushStencil();
+    void CompleteStencil() { m_stencilMode = ClippingToMask; }
+    void PopStencil();
+    int32_t GetStencilDepth() const { return m_stencilDepth; }
+    tStencilMode GetStencilMode() const { return m_stencilMode; }
 
 private:
+    PL_Window m_window;
+    float m_pointSize = 1.0f;
     int32_t m_drawCounter = 0;
-    bool m_smoothing = false;
-    bool m_transparency = true;
+    int32_t m_smoothing = 0;
+    int32_t m_transparency = 1;
+    int32_t m_windowBound = 0;
+    int32_t m_stencilDepth = 0;
+    tStencilMode m_stencilMode = NoStencil;
+    std::deque<tStencilMode> m_savedStencilModes;
+    VS_CanvasObjId m_colorRefId = 0;
+    VS_RGBA m_flatColor{0, 0, 0, 255};
+    VS_Vector m_colorRefMin;
+    VS_Vector m_colorRefMax;
+    VS_Matrix m_colorRefMatrix;
 };

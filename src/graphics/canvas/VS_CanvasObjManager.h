@@ -4,12 +4,17 @@
 #include "graphics/canvas/VS_CanvasObjId.h"
 #include "graphics/canvas/VS_Shader.h"
 
+#include <cstdint>
 #include <map>
+
+class VS_Canvas;
 
 // The one process-wide store of built drawables, keyed by the id of what they were built from and the scale they were
 // built for. Building is costly and playing cheap, so producers look here first and add what they build. Entries of
-// scale 0 do not depend on the scale (colour and texture shaders). The cache never evicts by itself: an entry stays
-// until its producer removes it. User interface thread only.
+// scale 0 do not depend on the scale (colour and texture shaders, bitmaps) and stay until their producer removes
+// them. Entries built for a scale are a cache proper: once they use more than s_scaledMemoryBudget bytes together,
+// the least recently used of them go, so that zooming through many scales does not grow memory without end (a
+// producer that misses its entry builds it again). User interface thread only.
 class VS_CanvasObjManager
 {
 public:
@@ -26,6 +31,21 @@ public:
         }
     };
 
+    struct Entry
+    {
+        SmPtr<VS_Shader> m_shader;
+        // When the entry was last added or found; the smallest goes first.
+        uint64_t m_lastUse = 0;
+        // The drawable's UsedMemory when it was last added or found.
+        int64_t m_memory = 0;
+    };
+
+    using Entries = std::map<Key, Entry>;
+    using iterator = Entries::iterator;
+
+    // The bytes (as the drawables count them in UsedMemory) that entries built for a scale may hold together.
+    static constexpr int64_t s_scaledMemoryBudget = int64_t{64} << 20;
+
     VS_CanvasObjManager() = default;
     VS_CanvasObjManager(VS_CanvasObjManager const&) = delete;
     VS_CanvasObjManager& operator=(VS_CanvasObjManager const&) = delete;
@@ -41,15 +61,43 @@ public:
     bool AddCanvasObj(VS_CanvasObjId id, SmPtr<VS_Shader> const& shader, float scale);
     // The entry built for exactly this scale, else the one of the id whose scale is nearest within
     // scale / tolerance .. scale * tolerance (the lower scale on a tie), else an empty pointer.
-    SmPtr<VS_Shader> GetCanvasObj(VS_CanvasObjId id, float scale, float tolerance) const;
+    SmPtr<VS_Shader> GetCanvasObj(VS_CanvasObjId id, float scale, float tolerance);
     // Drops every entry of the id, whatever its scale; a drawable is deleted once nothing else refers to it.
     void RemoveCanvasObj(VS_CanvasObjId id);
     void DestroyAllCanvasObj(VS_CanvasObjId id);
+    // Drops one entry; returns the next.
+    iterator RemoveCanvasObj(iterator entry);
+    // A new reference to the entry's drawable.
+    SmPtr<VS_Shader> AccessCanvasObj(iterator entry) const { return entry->second.m_shader; }
+    iterator Begin() { return m_entries.begin(); }
+    iterator End() { return m_entries.end(); }
+
+    // SetDirty(true) or SetColorDirty(true) on every drawable of the id, or on every drawable.
+    void MarkAllCanvasObjAsDirty(VS_CanvasObjId const& id);
+    void MarkAllCanvasObjColorsDirty(VS_CanvasObjId const& id);
+    void MarkAllCanvasObjAsDirty();
+    void MarkAllCanvasObjColorsDirty();
+    // Textures let go of and uploaded again, when display settings that affect them change.
+    void FlushAllTextures();
+    void LoadAllTextures(VS_Canvas* canvas);
 
     // How many entries the cache holds, over all ids and scales.
     std::size_t GetSize() const { return m_entries.size(); }
+    // The bytes the entries built for a scale hold, as last measured.
+    int64_t GetScaledMemory() const { return m_scaledMemory; }
+    // Evicts down to this budget instead of s_scaledMemoryBudget (tests use small budgets).
+    void SetScaledMemoryBudget(int64_t budget);
 
 private:
-    std::map<Key, SmPtr<VS_Shader>> m_entries;
+    void Touch(Entry& entry, float scale);
+    void Remeasure(Entry& entry, float scale);
+    void EvictOverBudget(Key const& keep);
+    template <class Action> void ForEachOfId(VS_CanvasObjId id, Action action);
+    template <class Action> void ForEachShader(Action action);
+
+    Entries m_entries;
     VS_CanvasObjId m_lastId = 0;
+    uint64_t m_useClock = 0;
+    int64_t m_scaledMemory = 0;
+    int64_t m_scaledMemoryBudget = s_scaledMemoryBudget;
 };

@@ -1,14 +1,40 @@
 #include "graphics/canvas/VS_Framework.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
-constinit VS_Framework s_nullFramework;
+class NullFramework final : public VS_Framework
+{
+public:
+    constexpr NullFramework() = default;
+
+    VS_Canvas* CreateCanvas() override { return nullptr; }
+    VS_Canvas* CreateBitmapCanvas() override { return nullptr; }
+    void DestroyCanvas(VS_Canvas*) override {}
+};
+
+constinit NullFramework s_nullFramework;
+
+bool MakeCurrent(VS_Framework* framework)
+{
+    if (!framework)
+        return false;
+    VS_Framework::m_pInst = framework;
+    return true;
+}
 
 } // namespace
 
 constinit VS_Framework* VS_Framework::m_pInst = &s_nullFramework;
 
 VS_Framework::~VS_Framework() = default;
+
+VS_Canvas* VS_Framework::CreatePickingCanvas(long /*width*/, long /*height*/)
+{
+    return nullptr;
+}
 
 VS_Shader* VS_Framework::CreateGradientShader(CM_Color*)
 {
@@ -23,4 +49,37 @@ VS_Shader* VS_Framework::CreateTextureShader(BM_Bitmap const*)
 VS_Framework* VS_Framework::GetNullFramework()
 {
     return &s_nullFramework;
+}
+
+bool VS_Framework::CreateOpenGLFramework()
+{
+    return MakeCurrent(OpenGLFrameworkHook().Get());
+}
+
+bool VS_Framework::CreateCoreGraphicsFramework()
+{
+    return MakeCurrent(CoreGraphicsFrameworkHook().Get());
+}
+
+bool VS_Framework::CreateAGGFramework()
+{
+    return false;
+}
+
+void VS_Framework::CreateDirectXFramework(bool, bool)
+{
+    std::fputs("no DirectX renderer on this platform\n", stderr);
+    std::abort();
+}
+
+UT_Hook<VS_Framework*>& VS_Framework::OpenGLFrameworkHook()
+{
+    static UT_Hook<VS_Framework*> s_hook;
+    return s_hook;
+}
+
+UT_Hook<VS_Framework*>& VS_Framework::CoreGraphicsFrameworkHook()
+{
+    static UT_Hook<VS_Framework*> s_hook;
+    return s_hook;
 }

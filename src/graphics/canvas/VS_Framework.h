@@ -1,12 +1,16 @@
 #pragma once
 
+#include "foundation/shared/UT_Hook.h"
+
 class BM_Bitmap;
 class CM_Color;
+class VS_Canvas;
 class VS_Shader;
 
-// The factory through which the colour model obtains shaders from the rendering back end in use. The back end
-// installs its own factory in m_pInst at start-up; until then (and in programs without a renderer) m_pInst is a
-// factory that makes no shaders, so colours and textures register empty entries in the canvas-object cache.
+// The factory of canvases and shaders of the rendering back end in use. The application chooses the back end once at
+// start-up (CreateOpenGLFramework or CreateCoreGraphicsFramework); until then, and in programs without a renderer,
+// m_pInst is a factory that makes nothing, so colours and textures register empty entries in the canvas-object
+// cache. The back ends live in a higher layer: each installs its framework in its hook at start-up.
 class VS_Framework
 {
 public:
@@ -15,6 +19,12 @@ public:
     VS_Framework& operator=(VS_Framework const&) = delete;
     virtual ~VS_Framework();
 
+    // A window canvas and an off-screen canvas; every canvas made here goes back through DestroyCanvas.
+    virtual VS_Canvas* CreateCanvas() = 0;
+    virtual VS_Canvas* CreateBitmapCanvas() = 0;
+    // A picking canvas of the given size; null in the base until a picking canvas exists for it to make.
+    virtual VS_Canvas* CreatePickingCanvas(long width, long height);
+    virtual void DestroyCanvas(VS_Canvas* canvas) = 0;
     // A new shader bound to the colour: it reads the colour's type and values whenever it draws, so it must not
     // outlive the colour. The caller owns the result; null when the back end has none.
     virtual VS_Shader* CreateGradientShader(CM_Color* color);
@@ -24,6 +34,19 @@ public:
 
     // The factory in use; never null. Set it back to GetNullFramework() before an installed factory goes away.
     static VS_Framework* m_pInst;
-    // The factory that makes no shaders.
+    // The factory that makes nothing.
     static VS_Framework* GetNullFramework();
+
+    // Make the back end's framework the one in use. False, with m_pInst unchanged, when the back end has not
+    // installed its framework (or could not start).
+    static bool CreateOpenGLFramework();
+    static bool CreateCoreGraphicsFramework();
+    // There is no such back end: always false.
+    static bool CreateAGGFramework();
+    // Not available on this platform: calling it is a programming error and ends the process.
+    [[noreturn]] static void CreateDirectXFramework(bool, bool);
+
+    // Where the back ends install their frameworks (not owned; they live until exit).
+    static UT_Hook<VS_Framework*>& OpenGLFrameworkHook();
+    static UT_Hook<VS_Framework*>& CoreGraphicsFrameworkHook();
 };

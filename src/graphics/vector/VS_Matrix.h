@@ -27,11 +27,65 @@ public:
     bool operator!=(const VS_Matrix& m) const { return !(*this == m); }
 
     static VS_Matrix CreateIdentity() { return VS_Matrix(); }
+    static VS_Matrix CreateTranslate(const VS_Vector& t)
+    {
+        VS_Matrix m;
+        m.TranslateMatrix(t);
+        return m;
+    }
+    static VS_Matrix CreateScale(const VS_Vector& s)
+    {
+        VS_Matrix m;
+        m.ScaleMatrix(s);
+        return m;
+    }
+    void SetPredefinedWorld() { IdentityMatrix(); }
+    // A view and a projection come from the views; these leave the matrix as it is.
+    void SetPredefinedView() {}
+    void SetPredefinedProjection() {}
+
+    // Builders: each overwrites the whole matrix. Angles are in radians.
+    void ZeroMatrix() { std::memset(m_elements, 0, sizeof m_elements); }
     void IdentityMatrix()
     {
-        std::memset(m_elements, 0, sizeof m_elements);
+        ZeroMatrix();
         m_elements[0] = m_elements[5] = m_elements[10] = m_elements[15] = 1.0f;
     }
+    void TranslateMatrix(float x, float y, float z)
+    {
+        IdentityMatrix();
+        m_elements[12] = x;
+        m_elements[13] = y;
+        m_elements[14] = z;
+    }
+    void TranslateMatrix(const VS_Vector& t) { TranslateMatrix(t.x, t.y, t.z); }
+    void ScaleMatrix(float s) { ScaleMatrix(s, s, s); }
+    void ScaleMatrix(float sx, float sy, float sz)
+    {
+        IdentityMatrix();
+        m_elements[0] = sx;
+        m_elements[5] = sy;
+        m_elements[10] = sz;
+    }
+    void ScaleMatrix(const VS_Vector& s) { ScaleMatrix(s.x, s.y, s.z); }
+    void RotateXMatrix(float angle);
+    void RotateYMatrix(float angle);
+    // A positive angle turns (1, 0, 0) towards (0, -1, 0): clockwise in a y-up frame.
+    void RotateZMatrix(float angle);
+    void SkewingXMatrix(float angle);
+    void SkewingYMatrix(float angle);
+    void OrthoMatrix(float left, float right, float top, float bottom, float nearPlane, float farPlane);
+    void FrustumMatrix(float left, float right, float top, float bottom, float nearPlane, float farPlane);
+    // Looks from eye at target with up as the upward direction, then rolls by roll around the line of sight.
+    void ViewMatrix(const VS_Vector& eye, const VS_Vector& target, const VS_Vector& up, float roll);
+    void MatrixTranspose(const VS_Matrix& m);
+
+    // In-place compositions: this = this * T, so T acts after the current map.
+    void Scale(float s) { Scale(s, s, s); }
+    void RotateZ(float angle);
+    void SkewX(float angle);
+    void SkewY(float angle);
+    void Translate(float x, float y, float z) { Translate(VS_Vector(x, y, z)); }
 
     // this = this * scale(sx, sy, sz): the scaling acts after the current map.
     void Scale(float sx, float sy, float sz)
@@ -87,6 +141,26 @@ public:
                          (v.x * e[1] + v.y * e[5] + v.z * e[9] + e[13]) / w,
                          (v.x * e[2] + v.y * e[6] + v.z * e[10] + e[14]) / w);
     }
+    // Whether TransformVector would divide by zero for v.
+    bool TransformVectorWouldFail(const VS_Vector& v) const
+    {
+        const float* e = m_elements;
+        return v.x * e[3] + v.y * e[7] + v.z * e[11] + e[15] == 0.0f;
+    }
+    // TransformVector of (x, y, 0), for callers that keep double precision.
+    void TransformVector2D(double x, double y, double* x2, double* y2) const
+    {
+        const VS_Vector image = TransformVector(VS_Vector(static_cast<float>(x), static_cast<float>(y), 0.0f));
+        *x2 = image.x;
+        *y2 = image.y;
+    }
+    VS_Vector GetTranslation() const { return VS_Vector(m_elements[12], m_elements[13], m_elements[14]); }
+    VS_Vector GetScaling() const { return VS_Vector(m_elements[0], m_elements[5], m_elements[10]); }
+    // The angle of the y axis (atan2(m4, m5)) and the lengths of the x and y axes; the x scale is negative when the
+    // map mirrors. scale.z is 1.
+    void GetScalingAndRotation(VS_Vector& scale, float& angle) const;
+    bool IsSingular() const;
+
     // The image of a direction: the image of v minus the image of the origin, each divided by its own w.
     VS_Vector TransformFloatingVector(const VS_Vector& v) const
     {

@@ -65,6 +65,8 @@ public:
         }
     }
 
+    double GetZProjected() override { return 0.0; }
+
     void RefuseFrames(bool refuse) { m_refuseFrames = refuse; }
     bool IsInFrame() const { return m_inFrame; }
 

@@ -1,6 +1,10 @@
 #include "graphics/canvas/VS_CanvasObjManager.h"
 
+#include "graphics/imagefile/VS_QDTBitmapHook.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -9,6 +13,8 @@ class CountedShader : public VS_Shader
 public:
     explicit CountedShader(int* live) : m_live(live) { ++*m_live; }
     ~CountedShader() override { --*m_live; }
+    void Draw(VS_Canvas*, VS_ColorTransform*, bool, VS_Vector const&, VS_Vector const&, unsigned char) override {}
+    int UsedMemory() const override { return 0; }
 
 private:
     int* m_live;
@@ -92,6 +98,92 @@ TEST(VS_CanvasObjManager, IdsCountUpFromOne)
     VS_CanvasObjId const a = VS_CanvasObjManager::Instance()->GetUniqueId();
     EXPECT_GT(VS_CanvasObjManager::Instance()->GetUniqueId(), a);
     EXPECT_EQ(VS_CanvasObjManager::Instance(), VS_CanvasObjManager::Instance());
+}
+
+// A drawable of a given size that can be marked dirty, as recorded layers are.
+class SizedShader : public VS_Shader
+{
+public:
+    SizedShader(int bytes, int* live) : m_bytes(bytes), m_live(live) { ++*m_live; }
+    ~SizedShader() override { --*m_live; }
+    void Draw(VS_Canvas*, VS_ColorTransform*, bool, VS_Vector const&, VS_Vector const&, unsigned char) override {}
+    int UsedMemory() const override { return IsDirty() ? 0 : m_bytes; }
+
+private:
+    int m_bytes;
+    int* m_live;
+};
+
+TEST(VS_CanvasObjManager, ScaledEntriesBeyondTheBudgetGoLeastRecentlyUsedFirst)
+{
+    int live = 0;
+    {
+        VS_CanvasObjManager cache;
+        cache.SetScaledMemoryBudget(300);
+        // Shaders of scale 0 are not rebuilt by their producers: they never count and never go.
+        cache.AddCanvasObj(1, SmPtr<VS_Shader>(new SizedShader(1000, &live)), 0.0f);
+        cache.AddCanvasObj(2, SmPtr<VS_Shader>(new SizedShader(100, &live)), 1.0f);
+        cache.AddCanvasObj(2, SmPtr<VS_Shader>(new SizedShader(100, &live)), 2.0f);
+        cache.AddCanvasObj(3, SmPtr<VS_Shader>(new SizedShader(100, &live)), 1.0f);
+        EXPECT_EQ(cache.GetScaledMemory(), 300);
+        // Using (2, 1.0) makes (2, 2.0) the least recently used.
+        EXPECT_TRUE(cache.GetCanvasObj(2, 1.0f, 1.0f).IsValid());
+        cache.AddCanvasObj(3, SmPtr<VS_Shader>(new SizedShader(100, &live)), 4.0f);
+        EXPECT_FALSE(cache.GetCanvasObj(2, 2.0f, 1.0f).IsValid());
+        EXPECT_TRUE(cache.GetCanvasObj(2, 1.0f, 1.0f).IsValid());
+        EXPECT_TRUE(cache.GetCanvasObj(3, 4.0f, 1.0f).IsValid());
+        EXPECT_TRUE(cache.GetCanvasObj(1, 0.0f, 2.0f).IsValid());
+        EXPECT_EQ(cache.GetScaledMemory(), 300);
+        EXPECT_EQ(live, 4);
+
+        // Zooming through many scales keeps the memory within the budget.
+        for (int step = 0; step < 50; ++step)
+            cache.AddCanvasObj(4, SmPtr<VS_Shader>(new SizedShader(100, &live)), 1.0f + step);
+        EXPECT_LE(cache.GetScaledMemory(), 300);
+        EXPECT_EQ(live, 4);
+
+        // A drawable that grows past the budget on its own stays: its producer is drawing it.
+        cache.AddCanvasObj(5, SmPtr<VS_Shader>(new SizedShader(5000, &live)), 1.0f);
+        EXPECT_TRUE(cache.GetCanvasObj(5, 1.0f, 1.0f).IsValid());
+        EXPECT_EQ(cache.GetScaledMemory(), 5000);
+        EXPECT_EQ(live, 2);
+    }
+    EXPECT_EQ(live, 0);
+}
+
+TEST(VS_CanvasObjManager, DirtyEntriesStayFindableAndEmpty)
+{
+    VS_CanvasObjManager cache;
+    int live = 0;
+    cache.AddCanvasObj(7, SmPtr<VS_Shader>(new SizedShader(100, &live)), 1.0f);
+    cache.AddCanvasObj(7, SmPtr<VS_Shader>(new SizedShader(100, &live)), 2.0f);
+    cache.AddCanvasObj(8, SmPtr<VS_Shader>(new SizedShader(100, &live)), 1.0f);
+    cache.MarkAllCanvasObjAsDirty(7);
+    SmPtr<VS_Shader> const found = cache.GetCanvasObj(7, 1.0f, 1.0f);
+    ASSERT_TRUE(found.IsValid());
+    EXPECT_TRUE(found->IsDirty());
+    EXPECT_FALSE(cache.GetCanvasObj(8, 1.0f, 1.0f)->IsDirty());
+    // A lookup measures the emptied drawable again.
+    EXPECT_EQ(cache.GetScaledMemory(), 200);
+    cache.MarkAllCanvasObjColorsDirty();
+    EXPECT_TRUE(cache.GetCanvasObj(8, 1.0f, 1.0f)->IsColorDirty());
+}
+
+TEST(VS_CanvasObjManager, ABitmapHookDirtiesItsEntriesWhenThePictureChangesOrGoes)
+{
+    VS_CanvasObjManager* const cache = VS_CanvasObjManager::Instance();
+    int live = 0;
+    auto hook = std::make_unique<VS_QDTBitmapHook>();
+    VS_CanvasObjId const id = hook->GetCanvasObjId();
+    cache->AddCanvasObj(id, SmPtr<VS_Shader>(new SizedShader(10, &live)), 0.0f);
+    EXPECT_FALSE(cache->GetCanvasObj(id, 0.0f, 2.0f)->IsDirty());
+    hook->NotifyChange();
+    EXPECT_TRUE(cache->GetCanvasObj(id, 0.0f, 2.0f)->IsDirty());
+    cache->GetCanvasObj(id, 0.0f, 2.0f)->SetDirty(false);
+    hook.reset();
+    EXPECT_TRUE(cache->GetCanvasObj(id, 0.0f, 2.0f)->IsDirty()) << "the entry is marked, not removed";
+    cache->RemoveCanvasObj(id);
+    EXPECT_EQ(live, 0);
 }
 
 } // namespace

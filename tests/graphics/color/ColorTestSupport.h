@@ -84,6 +84,9 @@ public:
     RecordingShader(int* liveCount, void const* target) : m_target(target), m_liveCount(liveCount) { ++*m_liveCount; }
     ~RecordingShader() override { --*m_liveCount; }
 
+    void Draw(VS_Canvas*, VS_ColorTransform*, bool, VS_Vector const&, VS_Vector const&, unsigned char) override {}
+    int UsedMemory() const override { return 0; }
+
     void SetTile(bool tile) override
     {
         m_tile = tile;
@@ -115,6 +118,9 @@ public:
         ++m_textureRequests;
         return new RecordingShader(&m_liveShaders, bitmap);
     }
+    VS_Canvas* CreateCanvas() override { return nullptr; }
+    VS_Canvas* CreateBitmapCanvas() override { return nullptr; }
+    void DestroyCanvas(VS_Canvas*) override {}
 
     // The shader the cache holds for an id, or null.
     static RecordingShader* CachedShader(VS_CanvasObjId id)

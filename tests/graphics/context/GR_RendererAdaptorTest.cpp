@@ -32,6 +32,7 @@ public:
     }
     void EndStencil() override { m_calls += "E"; }
     void ClearStencil() override { m_calls += "C"; }
+    double GetZProjected() override { return 0.0; }
 
     std::string m_calls;
     bool m_wholeCanvas = false;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 void ExpectNear(const VS_Vector& actual, const VS_Vector& expected)
@@ -100,6 +102,93 @@ TEST(VS_MatrixTest, CanvasColoursArePackedBytes)
     VS_ArrayType<VS_RGBA> colours = {red, VS_RGBA(0, 0, 255, 128)};
     EXPECT_EQ(reinterpret_cast<const uint8_t*>(colours.data())[6], 255);
     EXPECT_EQ(reinterpret_cast<const uint8_t*>(colours.data())[7], 128);
+}
+
+TEST(VS_MatrixTest, BuildersFillTheDocumentedElements)
+{
+    const float pi = 3.14159265f;
+    VS_Matrix m;
+    m.RotateZMatrix(pi / 6);
+    // A clockwise turn for positive angles in a y-up frame.
+    ExpectNear(m.TransformVector(VS_Vector(1, 0, 0)), VS_Vector(std::cos(pi / 6), -std::sin(pi / 6), 0));
+    m.RotateXMatrix(pi / 2);
+    ExpectNear(m.TransformVector(VS_Vector(0, 1, 0)), VS_Vector(0, 0, -1));
+    m.RotateYMatrix(pi / 2);
+    ExpectNear(m.TransformVector(VS_Vector(1, 0, 0)), VS_Vector(0, 0, 1));
+    m.SkewingXMatrix(pi / 2);
+    ExpectNear(m.TransformVector(VS_Vector(0, 1, 0)), VS_Vector(1, 0, 0));
+
+    m.OrthoMatrix(0, 200, 100, 0, 1, 3);
+    ExpectNear(m.TransformVector(VS_Vector(200, 100, -3)), VS_Vector(1, 1, 1));
+    ExpectNear(m.TransformVector(VS_Vector(0, 0, -1)), VS_Vector(-1, -1, -1));
+    m.FrustumMatrix(-1, 1, 1, -1, 1, 10);
+    EXPECT_EQ(m[11], -1.0f);
+    ExpectNear(m.TransformVector(VS_Vector(1, 1, -1)), VS_Vector(1, 1, -1));
+    ExpectNear(m.TransformVector(VS_Vector(0, 0, -10)), VS_Vector(0, 0, 1));
+
+    m.TranslateMatrix(1, 2, 3);
+    EXPECT_EQ(m.GetTranslation(), VS_Vector(1, 2, 3));
+    m.ScaleMatrix(2, 3, 4);
+    EXPECT_EQ(m.GetScaling(), VS_Vector(2, 3, 4));
+    VS_Matrix t;
+    t.MatrixTranspose(VS_Matrix::CreateTranslate(VS_Vector(5, 6, 7)));
+    EXPECT_EQ(t[3], 5.0f);
+    EXPECT_EQ(t[11], 7.0f);
+    m.ZeroMatrix();
+    EXPECT_TRUE(m.IsSingular());
+    EXPECT_TRUE(m.TransformVectorWouldFail(VS_Vector(1, 2, 3)));
+    EXPECT_FALSE(VS_Matrix().IsSingular());
+}
+
+TEST(VS_MatrixTest, ALookAtAlongMinusZIsATranslation)
+{
+    VS_Matrix view;
+    view.ViewMatrix(VS_Vector(0, 0, 10), VS_Vector(0, 0, 9), VS_Vector(0, 1, 0), 0);
+    VS_Matrix expected = VS_Matrix::CreateTranslate(VS_Vector(0, 0, -10));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(view[i], expected[i], 1e-6f) << i;
+    // A roll turns the picture around the line of sight.
+    view.ViewMatrix(VS_Vector(0, 0, 10), VS_Vector(0, 0, 9), VS_Vector(0, 1, 0), 3.14159265f / 2);
+    ExpectNear(view.TransformVector(VS_Vector(1, 0, 10)), VS_Vector(0, 1, 0));
+}
+
+TEST(VS_MatrixTest, ScalingAndRotationComeBackFromAComposedMatrix)
+{
+    VS_Matrix m;
+    m.ScaleMatrix(2, 3, 1);
+    m.RotateZ(0.5f);
+    VS_Vector scale;
+    float angle = 0;
+    m.GetScalingAndRotation(scale, angle);
+    EXPECT_NEAR(angle, 0.5f, 1e-6f);
+    ExpectNear(scale, VS_Vector(2, 3, 1));
+    // A mirrored x axis comes back as a negative x scale.
+    m.ScaleMatrix(-2, 3, 1);
+    m.GetScalingAndRotation(scale, angle);
+    ExpectNear(scale, VS_Vector(-2, 3, 1));
+    EXPECT_EQ(angle, 0.0f);
+}
+
+TEST(VS_MatrixTest, VectorArithmetic)
+{
+    const VS_Vector a(1, 2, 3);
+    const VS_Vector b(4, 5, 6);
+    EXPECT_EQ(a + b, VS_Vector(5, 7, 9));
+    EXPECT_EQ(b - a, VS_Vector(3, 3, 3));
+    EXPECT_EQ(-a, VS_Vector(-1, -2, -3));
+    EXPECT_EQ(a * 2, VS_Vector(2, 4, 6));
+    EXPECT_EQ(a / 0, VS_Vector());
+    EXPECT_EQ(a * 0, VS_Vector());
+    EXPECT_EQ(DotProduct(a, b), 32.0f);
+    EXPECT_EQ(CrossProduct(VS_Vector(1, 0, 0), VS_Vector(0, 1, 0)), VS_Vector(0, 0, 1));
+    EXPECT_EQ(VS_Vector(3, 4, 0).Magnitude(), 5.0f);
+    EXPECT_EQ(VS_Vector().Normalize(), VS_Vector());
+    EXPECT_TRUE(VS_Vector::LessX()(VS_Vector(1, 9, 9), VS_Vector(2, 0, 0)));
+    double x = 0;
+    double y = 0;
+    VS_Matrix::CreateTranslate(VS_Vector(1, 1, 0)).TransformVector2D(2, 3, &x, &y);
+    EXPECT_EQ(x, 3.0);
+    EXPECT_EQ(y, 4.0);
 }
 
 } // namespace
