@@ -269,6 +269,13 @@ void VS_CanvasObjBuilder::AddTextureCoord(const VS_TextureCoord& coord)
 
 void VS_CanvasObjBuilder::AddTexture(const VS_CanvasTextureObj* texture)
 {
+    // A texture added again shares the count it already has: two counts of one object would delete it twice.
+    for (const SmPtr<VS_CanvasTextureObj const>& held : m_textures) {
+        if (texture && held.Get() == texture) {
+            m_textures.push_back(held);
+            return;
+        }
+    }
     m_textures.emplace_back(texture);
 }
 

@@ -102,7 +102,8 @@ public:
     // The index counts from the primitive's first vertex (or from the group's first vertex inside a group).
     void AddIndex(int index);
     void AddTextureCoord(const VS_TextureCoord& coord);
-    // The recording shares ownership of the texture from now on.
+    // The recording owns the texture from now on and deletes it with its last reference; adding it again within
+    // the recording shares that ownership.
     void AddTexture(const VS_CanvasTextureObj* texture);
     void EndObject();
     // Indexed primitives between these share one run of vertices.

@@ -2,6 +2,7 @@
 
 #include "LoggingCanvas.h"
 #include "graphics/canvas/VS_CanvasObjManager.h"
+#include "graphics/canvas/VS_CanvasTextureObj.h"
 #include "graphics/canvas/VS_ColorRef.h"
 
 #include <gtest/gtest.h>
@@ -400,6 +401,44 @@ TEST(VS_CanvasObjTest, ANestedBeginAbandonsTheUnfinishedObject)
     EXPECT_TRUE(object->GetCommands().empty());
     EXPECT_TRUE(Play(*object).empty());
     EXPECT_EQ(recorder.End(), nullptr);
+}
+
+class CountedTexture : public VS_CanvasTextureObj
+{
+public:
+    explicit CountedTexture(int* live) : m_live(live) { ++*m_live; }
+    ~CountedTexture() override { --*m_live; }
+    void MakeCurrent() const override {}
+
+private:
+    int* m_live;
+};
+
+TEST(VS_CanvasObjTest, TexturedPrimitivesPlayWithTheirTextureWhichTheRecordingOwns)
+{
+    int live = 0;
+    LoggingCanvas recorder;
+    auto* texture = new CountedTexture(&live);
+    const auto draw = [texture](VS_CanvasObjBuilder& b) {
+        AddSquareFan(b, 0, &kRed);
+        for (float x : {10.0f, 20.0f}) {
+            b.BeginTriangleFan();
+            b.AddTexture(texture);
+            for (float y : {0.0f, 1.0f, 2.0f}) {
+                b.AddVertice(VS_Vector(x, y, 0));
+                b.AddTextureCoord(VS_TextureCoord{y, y});
+            }
+            b.EndObject();
+        }
+    };
+    auto object = Record(recorder, false, draw);
+    EXPECT_EQ(Play(*object),
+              (Lines{"render 29 n4 at 0,0 (200,0,0,255)", "render 29 n3 at 10,0 (200,0,0,255) textured coords",
+                     "render 29 n3 at 20,0 (200,0,0,255) textured coords"}));
+    EXPECT_EQ(live, 1);
+    // Added twice, deleted once, with the recording.
+    object.reset();
+    EXPECT_EQ(live, 0);
 }
 
 } // namespace
