@@ -261,9 +261,46 @@ DopeSheetLevelId AS_CompositionOrder::GetVisibleLevelId(AS_COVisIdx::eVisGroup g
     return GetVisibleLevelId(AS_COVisIdx(group, index));
 }
 
+int AS_CompositionOrder::GetVisibleLevelDepth(AS_COVisIdx index) const
+{
+    int const entry = ToEntryIdx(index);
+    return entry < 0 ? ROOT : GetLevelDepth(entry);
+}
+
+bool AS_CompositionOrder::IsCollapsedVisible(AS_COVisIdx index) const
+{
+    int const entry = ToEntryIdx(index);
+    return entry >= 0 && IsCollapsed(entry);
+}
+
+void AS_CompositionOrder::SetCollapsedVisible(AS_COVisIdx index, bool collapsed)
+{
+    if (int const entry = ToEntryIdx(index); entry >= 0)
+        SetCollapsed(entry, collapsed);
+}
+
+bool AS_CompositionOrder::IsVisibleSceneVisible(AS_COVisIdx index) const
+{
+    int const entry = ToEntryIdx(index);
+    return entry >= 0 && IsSceneVisible(entry);
+}
+
+void AS_CompositionOrder::SetVisibleSceneVisible(AS_COVisIdx index, bool visible)
+{
+    if (int const entry = ToEntryIdx(index); entry >= 0)
+        SetSceneVisible(entry, visible);
+}
+
+bool AS_CompositionOrder::IncludeChildGroupsVisible(AS_COVisIdx index) const
+{
+    int const entry = ToEntryIdx(index);
+    return entry >= 0 && IncludeChildGroups(entry);
+}
+
 void AS_CompositionOrder::SetIncludeChildGroupsVisible(AS_COVisIdx index, bool include)
 {
-    SetIncludeChildGroups(ToEntryIdx(index), include);
+    if (int const entry = ToEntryIdx(index); entry >= 0)
+        SetIncludeChildGroups(entry, include);
 }
 
 int AS_CompositionOrder::DeleteVisibleLevel(AS_COVisIdx index, bool withDescendants)

@@ -158,12 +158,13 @@ public:
     AS_DopeSheetLevelObj* GetLevelVisiblePtr(AS_COVisIdx::eVisGroup group, int index) const;
     DopeSheetLevelId GetVisibleLevelId(AS_COVisIdx index) const;
     DopeSheetLevelId GetVisibleLevelId(AS_COVisIdx::eVisGroup group, int index) const;
-    int GetVisibleLevelDepth(AS_COVisIdx index) const { return GetLevelDepth(ToEntryIdx(index)); }
-    bool IsCollapsedVisible(AS_COVisIdx index) const { return IsCollapsed(ToEntryIdx(index)); }
-    void SetCollapsedVisible(AS_COVisIdx index, bool collapsed) { SetCollapsed(ToEntryIdx(index), collapsed); }
-    bool IsVisibleSceneVisible(AS_COVisIdx index) const { return IsSceneVisible(ToEntryIdx(index)); }
-    void SetVisibleSceneVisible(AS_COVisIdx index, bool visible) { SetSceneVisible(ToEntryIdx(index), visible); }
-    bool IncludeChildGroupsVisible(AS_COVisIdx index) const { return IncludeChildGroups(ToEntryIdx(index)); }
+    // An invalid visible index reads as the root (depth 0, flags clear) and is not written to.
+    int GetVisibleLevelDepth(AS_COVisIdx index) const;
+    bool IsCollapsedVisible(AS_COVisIdx index) const;
+    void SetCollapsedVisible(AS_COVisIdx index, bool collapsed);
+    bool IsVisibleSceneVisible(AS_COVisIdx index) const;
+    void SetVisibleSceneVisible(AS_COVisIdx index, bool visible);
+    bool IncludeChildGroupsVisible(AS_COVisIdx index) const;
     void SetIncludeChildGroupsVisible(AS_COVisIdx index, bool include);
     int DeleteVisibleLevel(AS_COVisIdx index, bool withDescendants);
     bool ReorderVisibleLevel(AS_COVisIdx source, int destination, bool before);

@@ -224,6 +224,36 @@ TEST_F(CompositionOrder, ExposureSheetShowsOnlyLevelsWithCells)
     EXPECT_TRUE(Order().IsVisible(Group::kExposureGroup, 2));
 }
 
+TEST_F(CompositionOrder, VisibleIndicesReachTheirEntriesAndNothingElse)
+{
+    AS_COVisIdx const columnD(Group::kExposureGroup, 1);
+    Order().SetCollapsedVisible(columnD, true);
+    EXPECT_TRUE(Order().IsCollapsed(3));
+    EXPECT_TRUE(Order().IsCollapsedVisible(columnD));
+    EXPECT_EQ(Order().GetVisibleLevelDepth(AS_COVisIdx(Group::kExposureGroup, 0)), 3);
+    EXPECT_TRUE(Order().IsAncestorOfVisible(AS_COVisIdx(Group::kAllLevelsGroup, 0), columnD));
+    EXPECT_TRUE(
+        Order().IsParentOfVisible(AS_COVisIdx(Group::kAllLevelsGroup, 1), AS_COVisIdx(Group::kExposureGroup, 0)));
+
+    // A column that does not exist is neither read nor written.
+    for (int column : {-1, 3}) {
+        AS_COVisIdx const missing(Group::kExposureGroup, column);
+        Order().SetVisibleSceneVisible(missing, false);
+        Order().SetIncludeChildGroupsVisible(missing, false);
+        EXPECT_FALSE(Order().IsCollapsedVisible(missing));
+        EXPECT_EQ(Order().GetVisibleLevelDepth(missing), AS_CompositionOrder::ROOT);
+    }
+    for (int i = 0; i < Order().GetSize(); ++i) {
+        EXPECT_TRUE(Order().IsSceneVisible(i)) << i;
+        EXPECT_TRUE(Order().IncludeChildGroups(i)) << i;
+    }
+
+    // Column E moves before column C.
+    EXPECT_TRUE(Order().ReorderVisibleLevel(AS_COVisIdx(Group::kExposureGroup, 2), 0, true));
+    EXPECT_EQ(TreeOf(), (Tree{{A, 1}, {B, 2}, {E, 1}, {C, 3}, {D, 2}}));
+    EXPECT_EQ(Order().GetVisibleLevelId(Group::kExposureGroup, 0), E);
+}
+
 TEST_F(CompositionOrder, FrameRangeCountsSceneVisibleLevelsOnceRecomputed)
 {
     Expose(C, 1, 3, 7);
