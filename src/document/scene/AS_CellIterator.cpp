@@ -736,32 +736,35 @@ bool AS_CellIterator::IsCurrentPosSelected() const
     return m_selection.GetFrameRanges()[slot].IsFrameIncluded(GetCurrentFrame());
 }
 
+std::vector<AS_DopeSheetLevelObj*> AS_CellIterator::SelectedLevelsWithFrames() const
+{
+    std::vector<AS_DopeSheetLevelObj*> levels;
+    for (int level : m_selection.GetLevels()) {
+        AS_DopeSheetLevelObj* object = LevelAt(AS_COVisIdx(m_selectionGroup, level));
+        if (object && object->Range() != 0)
+            levels.push_back(object);
+    }
+    return levels;
+}
+
 int AS_CellIterator::GetTopFrame() const
 {
-    if (m_wholeLevels) {
-        int top = INT_MAX;
-        for (int level : m_selection.GetLevels()) {
-            AS_DopeSheetLevelObj const* object = LevelAt(AS_COVisIdx(m_selectionGroup, level));
-            if (object && object->Range() != 0)
-                top = std::min(top, object->FirstFrame());
-        }
-        return top == INT_MAX ? 0 : top;
-    }
-    return std::max(m_selection.GetMinFrame(), 0);
+    if (!m_wholeLevels)
+        return std::max(m_selection.GetMinFrame(), 0);
+    std::vector<AS_DopeSheetLevelObj*> const levels = SelectedLevelsWithFrames();
+    auto const first = std::min_element(levels.begin(), levels.end(),
+                                        [](auto* a, auto* b) { return a->FirstFrame() < b->FirstFrame(); });
+    return first == levels.end() ? 0 : (*first)->FirstFrame();
 }
 
 int AS_CellIterator::GetBottomFrame() const
 {
-    if (m_wholeLevels) {
-        int bottom = INT_MIN;
-        for (int level : m_selection.GetLevels()) {
-            AS_DopeSheetLevelObj const* object = LevelAt(AS_COVisIdx(m_selectionGroup, level));
-            if (object && object->Range() != 0)
-                bottom = std::max(bottom, object->LastFrame());
-        }
-        return bottom == INT_MIN ? 0 : bottom;
-    }
-    return std::max(m_selection.GetMaxFrame(), 0);
+    if (!m_wholeLevels)
+        return std::max(m_selection.GetMaxFrame(), 0);
+    std::vector<AS_DopeSheetLevelObj*> const levels = SelectedLevelsWithFrames();
+    auto const last = std::max_element(levels.begin(), levels.end(),
+                                       [](auto* a, auto* b) { return a->LastFrame() < b->LastFrame(); });
+    return last == levels.end() ? 0 : (*last)->LastFrame();
 }
 
 std::vector<AS_DopeSheetLevelObj*> AS_CellIterator::VisibleLevels() const

@@ -186,6 +186,8 @@ protected:
     bool MoveToFrame(int frame);
     // The levels of the selection group's visible indices, in index order.
     std::vector<AS_DopeSheetLevelObj*> VisibleLevels() const;
+    // The selected levels that span frames, in list order.
+    std::vector<AS_DopeSheetLevelObj*> SelectedLevelsWithFrames() const;
     // The frame with another drawing after / before the current one, within [first, last]; -1 when none.
     int FindNextDrawingFrame(int last) const;
     int FindPreviousDrawingFrame(int first) const;

@@ -267,40 +267,16 @@ int AS_CompositionOrder::GetVisibleLevelDepth(AS_COVisIdx index) const
     return entry < 0 ? ROOT : GetLevelDepth(entry);
 }
 
-bool AS_CompositionOrder::IsCollapsedVisible(AS_COVisIdx index) const
+bool AS_CompositionOrder::FlagOfVisible(AS_COVisIdx index, bool Node::*flag) const
 {
     int const entry = ToEntryIdx(index);
-    return entry >= 0 && IsCollapsed(entry);
+    return entry >= 0 && m_entries[Slot(entry)].*flag;
 }
 
-void AS_CompositionOrder::SetCollapsedVisible(AS_COVisIdx index, bool collapsed)
+void AS_CompositionOrder::SetFlagOfVisible(AS_COVisIdx index, bool Node::*flag, bool value)
 {
     if (int const entry = ToEntryIdx(index); entry >= 0)
-        SetCollapsed(entry, collapsed);
-}
-
-bool AS_CompositionOrder::IsVisibleSceneVisible(AS_COVisIdx index) const
-{
-    int const entry = ToEntryIdx(index);
-    return entry >= 0 && IsSceneVisible(entry);
-}
-
-void AS_CompositionOrder::SetVisibleSceneVisible(AS_COVisIdx index, bool visible)
-{
-    if (int const entry = ToEntryIdx(index); entry >= 0)
-        SetSceneVisible(entry, visible);
-}
-
-bool AS_CompositionOrder::IncludeChildGroupsVisible(AS_COVisIdx index) const
-{
-    int const entry = ToEntryIdx(index);
-    return entry >= 0 && IncludeChildGroups(entry);
-}
-
-void AS_CompositionOrder::SetIncludeChildGroupsVisible(AS_COVisIdx index, bool include)
-{
-    if (int const entry = ToEntryIdx(index); entry >= 0)
-        SetIncludeChildGroups(entry, include);
+        m_entries[Slot(entry)].*flag = value;
 }
 
 int AS_CompositionOrder::DeleteVisibleLevel(AS_COVisIdx index, bool withDescendants)

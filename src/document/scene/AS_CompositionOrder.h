@@ -160,12 +160,24 @@ public:
     DopeSheetLevelId GetVisibleLevelId(AS_COVisIdx::eVisGroup group, int index) const;
     // An invalid visible index reads as the root (depth 0, flags clear) and is not written to.
     int GetVisibleLevelDepth(AS_COVisIdx index) const;
-    bool IsCollapsedVisible(AS_COVisIdx index) const;
-    void SetCollapsedVisible(AS_COVisIdx index, bool collapsed);
-    bool IsVisibleSceneVisible(AS_COVisIdx index) const;
-    void SetVisibleSceneVisible(AS_COVisIdx index, bool visible);
-    bool IncludeChildGroupsVisible(AS_COVisIdx index) const;
-    void SetIncludeChildGroupsVisible(AS_COVisIdx index, bool include);
+    bool IsCollapsedVisible(AS_COVisIdx index) const { return FlagOfVisible(index, &Node::m_collapsed); }
+    void SetCollapsedVisible(AS_COVisIdx index, bool collapsed)
+    {
+        SetFlagOfVisible(index, &Node::m_collapsed, collapsed);
+    }
+    bool IsVisibleSceneVisible(AS_COVisIdx index) const { return FlagOfVisible(index, &Node::m_sceneVisible); }
+    void SetVisibleSceneVisible(AS_COVisIdx index, bool visible)
+    {
+        SetFlagOfVisible(index, &Node::m_sceneVisible, visible);
+    }
+    bool IncludeChildGroupsVisible(AS_COVisIdx index) const
+    {
+        return FlagOfVisible(index, &Node::m_includeChildGroups);
+    }
+    void SetIncludeChildGroupsVisible(AS_COVisIdx index, bool include)
+    {
+        SetFlagOfVisible(index, &Node::m_includeChildGroups, include);
+    }
     int DeleteVisibleLevel(AS_COVisIdx index, bool withDescendants);
     bool ReorderVisibleLevel(AS_COVisIdx source, int destination, bool before);
     bool IsAncestorOfVisible(AS_COVisIdx ancestor, AS_COVisIdx index) const;
@@ -230,6 +242,8 @@ private:
     static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
     bool IsEntry(int index) const { return index >= 0 && index < GetSize(); }
     int KindBit(const DopeSheetLevelId& id) const;
+    bool FlagOfVisible(AS_COVisIdx index, bool Node::*flag) const;
+    void SetFlagOfVisible(AS_COVisIdx index, bool Node::*flag, bool value);
     // Takes the subtree at the index out of the entries.
     std::vector<Node> TakeSubtree(int index);
 
