@@ -2,9 +2,12 @@
 
 #include "document/scene/AS_CompositionOrder.h"
 
-// The dope-sheet order that files before version 53 keep beside the scene-planning one; read and dropped.
+// The dope-sheet order that files before version 53 keep beside the scene-planning one; read and dropped. It has
+// no parent chain of its own to edit.
 class AS_DSCompositionOrder : public AS_CompositionOrder
 {
 public:
-    AS_DSCompositionOrder() = default;
+    explicit AS_DSCompositionOrder(CDopeSheetObj* scene = nullptr) : AS_CompositionOrder(scene) {}
+
+    bool ChangeParent(int, int) { return false; }
 };

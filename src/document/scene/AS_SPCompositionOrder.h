@@ -6,5 +6,7 @@
 class AS_SPCompositionOrder : public AS_CompositionOrder
 {
 public:
-    AS_SPCompositionOrder() = default;
+    explicit AS_SPCompositionOrder(CDopeSheetObj* scene = nullptr) : AS_CompositionOrder(scene) {}
+
+    virtual bool ChangeParent(int child, int parent) { return AS_CompositionOrder::ChangeParent(child, parent); }
 };

@@ -66,8 +66,7 @@ void CDopeSheetObj::Initialize(AS_DopeSheetId id, const UT_String& name, CM_Pale
     m_id = id;
     m_name = name;
     m_palettes = palettes;
-    m_compositionOrder = std::make_unique<AS_SPCompositionOrder>();
-    m_compositionOrder->SetDopeSheet(this);
+    m_compositionOrder = std::make_unique<AS_SPCompositionOrder>(this);
 }
 
 void CDopeSheetObj::Load(CPersistentStore& store)
@@ -210,8 +209,12 @@ bool CDopeSheetObj::AddLevel(AS_DopeSheetLevelObj* level)
         m_levelList.emplace_back(std::move(owned));
     }
     m_levelMap[id] = level;
-    if (m_compositionOrder)
+    // A level that takes the place of one still in the order keeps that entry, so the order never names a level twice.
+    if (m_compositionOrder && m_compositionOrder->GetIdxFromLevelId(id) < 0) {
         m_compositionOrder->AddLevel(id, true);
+        if (level->GetType() == kParamGroupLevelType)
+            m_compositionOrder->SetSceneVisible(0, false);
+    }
     return true;
 }
 
@@ -224,7 +227,7 @@ bool CDopeSheetObj::DeleteLevel(DopeSheetLevelId id, bool deleteFiles)
         entry.m_deleted = true;
         entry.GetLevel()->PurgeForDelete();
     }
-    return m_compositionOrder && m_compositionOrder->DeleteLevel(id);
+    return m_compositionOrder && m_compositionOrder->DeleteLevel(id) >= 0;
 }
 
 void CDopeSheetObj::RenameLevel(DopeSheetLevelId id, const UT_String& name)
@@ -389,8 +392,8 @@ void CDopeSheetObj::AddDefaultLevels(int width, int height)
     AddDefaultCamera(width, height);
     if (!m_compositionOrder)
         return;
-    for (std::size_t i = 0; i < m_compositionOrder->GetNumberOfEntries(); ++i) {
-        if (dynamic_cast<AS_DrawingLevelObj*>(m_compositionOrder->GetLevelPtr(i)))
+    for (int i = 0; i < m_compositionOrder->GetSize(); ++i) {
+        if (dynamic_cast<AS_DrawingLevelObj*>(m_compositionOrder->GetLevelPtr(static_cast<unsigned>(i))))
             return;
     }
     AddLevel(

@@ -2,7 +2,7 @@
 
 #include "document/scene/SP_SelectionManager.h"
 
-// The observable selection manager. Nothing observes it; its observer list comes with the selection manager proper.
+// The application's scene-planning selection manager. Nothing observes it, so it sends nothing of its own.
 class SP_SelectionMgrObservable : public SP_SelectionManager
 {
 };

@@ -65,7 +65,7 @@ TEST_F(Scene, NewSceneHoldsCameraPegAndDrawingLevelBesideTheDefaultCamera)
     auto* peg = dynamic_cast<AS_PegLevelObj*>(m_scene.GetLevelPtr(2003));
     ASSERT_NE(peg, nullptr);
     EXPECT_EQ(peg->GetCompositionOrder(), m_scene.GetSPCompositionOrder());
-    EXPECT_EQ(m_scene.GetSPCompositionOrder()->GetNumberOfEntries(), 3u);
+    EXPECT_EQ(m_scene.GetSPCompositionOrder()->GetSize(), 3);
 }
 
 TEST_F(Scene, StoredSceneComesBackWithItsLevelsSettingsAndANewDefaultCamera)
@@ -90,7 +90,7 @@ TEST_F(Scene, StoredSceneComesBackWithItsLevelsSettingsAndANewDefaultCamera)
     EXPECT_EQ(loaded->GetLevelPtr(2004)->GetAnnotation(), UT_String("note"));
     EXPECT_EQ(loaded->GetLastLevelId(), 2004);
     EXPECT_EQ(loaded->GetCurrentCamera(), loaded->GetLevelPtr(2002));
-    EXPECT_EQ(loaded->GetSPCompositionOrder()->GetNumberOfEntries(), 3u);
+    EXPECT_EQ(loaded->GetSPCompositionOrder()->GetSize(), 3);
     EXPECT_EQ(loaded->GetSPCompositionOrder()->GetDopeSheet(), loaded.get());
     loaded->AddDefaultCamera(500, 375);
     EXPECT_EQ(loaded->GetDefaultCamera()->GetLevelId(), 2005);
@@ -120,6 +120,7 @@ TEST_F(Scene, OlderSceneKeepsTheSecondOfItsTwoOrders)
 {
     DB_MemFile stream;
     CPersistentStore writer(stream, true);
+    writer.SetFileVersion(52);
     writer << static_cast<std::int32_t>(1);
     writer.StoreObject(m_scene.GetLevelPtr(2004));
     writer << AS_DopeSheetId(4) << UT_String("Old");
@@ -129,7 +130,8 @@ TEST_F(Scene, OlderSceneKeepsTheSecondOfItsTwoOrders)
     first.AddLevel(2004, true);
     first.AddLevel(7777, true);
     AS_SPCompositionOrder second;
-    second.AddLevel(2004, false);
+    second.AddLevel(2004, true);
+    second.SetSceneVisible(0, false);
     writer << static_cast<std::int32_t>(2);
     writer.StoreObject(&first);
     writer.StoreObject(&second);
@@ -139,8 +141,8 @@ TEST_F(Scene, OlderSceneKeepsTheSecondOfItsTwoOrders)
     reader.SetFileVersion(52);
     CDopeSheetObj loaded;
     loaded.Load(reader);
-    ASSERT_EQ(loaded.GetSPCompositionOrder()->GetNumberOfEntries(), 1u);
-    EXPECT_FALSE(loaded.GetSPCompositionOrder()->IsSceneVisible(2004));
+    ASSERT_EQ(loaded.GetSPCompositionOrder()->GetSize(), 1);
+    EXPECT_FALSE(loaded.GetSPCompositionOrder()->IsSceneVisible(0));
     EXPECT_EQ(loaded.GetBackgroundColor(), VS_RGBA(9, 7, 8, 255));
     EXPECT_EQ(loaded.GetCurrentCamera(), nullptr);
 }
@@ -150,13 +152,13 @@ TEST_F(Scene, DeletedLevelIsReplacedInPlaceByALevelOfTheSameId)
     m_scene.DeleteLevel(2003, false);
     EXPECT_TRUE(m_scene.GetLevelListElem(1).IsDeleted());
     EXPECT_NE(m_scene.GetLevelPtr(2003), nullptr);
-    EXPECT_FALSE(m_scene.GetSPCompositionOrder()->IsInOrder(2003));
+    EXPECT_EQ(m_scene.GetSPCompositionOrder()->GetIdxFromLevelId(2003), -1);
 
     m_scene.AddLevel(AS_PegLevelObj::BuildPeg(UT_String("Back"), 2003, 5));
     ASSERT_EQ(m_scene.GetNumberOfLevel(), 3u);
     EXPECT_FALSE(m_scene.GetLevelListElem(1).IsDeleted());
     EXPECT_EQ(m_scene.GetLevelPtr(2003)->GetLevelName(), UT_String("Back"));
-    EXPECT_TRUE(m_scene.GetSPCompositionOrder()->IsInOrder(2003));
+    EXPECT_GE(m_scene.GetSPCompositionOrder()->GetIdxFromLevelId(2003), 0);
 }
 
 TEST_F(Scene, FileStoreDropsDeletedLevelsWhileMemoryStoreKeepsThem)
@@ -268,6 +270,7 @@ TEST_F(Scene, LevelWithoutSharedDataIsALoadError)
 {
     DB_MemFile stream;
     CPersistentStore writer(stream, true);
+    writer.SetFileVersion(52);
     writer << static_cast<std::int32_t>(1);
     AS_VectorGraphicLevelObj orphan(2001, nullptr);
     writer.StoreObject(&orphan);

@@ -44,8 +44,11 @@ void WriteScene(CPersistentStore& store, AS_DopeSheetId id, int version)
     AS_SPCompositionOrder scenePlanningOrder;
     scenePlanningOrder.AddLevel(2004, true);
     store << static_cast<std::int32_t>(2);
+    // Orders of older files store no show-child-elements flag.
+    store.SetFileVersion(version);
     store.StoreObject(&dopeSheetOrder);
     store.StoreObject(&scenePlanningOrder);
+    store.SetFileVersion(CPersistentStore::kCurrentFileVersion);
     store << static_cast<std::int32_t>(2004) << static_cast<std::int32_t>(-1);
 }
 
@@ -148,7 +151,7 @@ TEST(ProjectLoad, OlderProjectIsMarkedModifiedAndRewritesEveryDrawingWhenStored)
     EXPECT_TRUE(project.IsSomethingModified());
     EXPECT_EQ(project.GetFileVersion(), 51);
     ASSERT_EQ(project.GetNumberOfDopeSheets(), 2u);
-    EXPECT_EQ(project.GetDopeSheetAt(1)->GetSPCompositionOrder()->GetNumberOfEntries(), 1u);
+    EXPECT_EQ(project.GetDopeSheetAt(1)->GetSPCompositionOrder()->GetSize(), 1);
 
     DB_MemFile target;
     CPersistentStore writer(target, false);
