@@ -54,7 +54,7 @@ def crosshair(x, y, arm=3.5, gap=1.0):
     return line_work(d)
 
 
-def arrow_head(tx, ty, angle, size=2.6):
+def arrow_head(tx, ty, angle, size=3.2):
     """A filled arrow head with its point at (tx, ty), pointing along angle (radians, screen axes)."""
     back = angle + math.pi
     left = (tx + size * math.cos(back + 0.6), ty + size * math.sin(back + 0.6))
@@ -139,20 +139,30 @@ def lens(cx, cy, sign):
             hollow(ring) + line_work(mark))
 
 
+def arc_with_heads(cx, cy, r, start_deg, end_deg, both=False):
+    """An arc around (cx, cy) from one angle to another (degrees, clockwise on screen), with a head at the end."""
+    a0, a1 = math.radians(start_deg), math.radians(end_deg)
+    x0, y0 = cx + r * math.cos(a0), cy + r * math.sin(a0)
+    x1, y1 = cx + r * math.cos(a1), cy + r * math.sin(a1)
+    large = 1 if (end_deg - start_deg) % 360 > 180 else 0
+    arc = f"M{p(x0, y0)} A{r} {r} 0 {large} 1 {p(x1, y1)}"
+    heads = arrow_head(x1, y1, a1 + math.pi / 2)
+    if both:
+        heads += " " + arrow_head(x0, y0, a0 - math.pi / 2)
+    return line_work(arc) + solid(heads)
+
+
+def pivot(cx, cy):
+    return solid(f"M{p(cx - 1.2, cy)} L{p(cx, cy - 1.2)} L{p(cx + 1.2, cy)} L{p(cx, cy + 1.2)} Z")
+
+
 def circular_arrow(cx, cy, r=5.0):
-    start, end = math.radians(-60), math.radians(210)
-    x1, y1 = cx + r * math.cos(start), cy + r * math.sin(start)
-    x2, y2 = cx + r * math.cos(end), cy + r * math.sin(end)
-    arc = f"M{p(x1, y1)} A{r} {r} 0 1 1 {p(x2, y2)}"
-    head = arrow_head(x1 + 0.3, y1 - 0.8, start - math.pi / 2 + 0.25)
-    return line_work(arc) + solid(head) + solid(f"M{p(cx - 0.8, cy)} L{p(cx, cy - 0.8)} L{p(cx + 0.8, cy)} L{p(cx, cy + 0.8)} Z")
+    return arc_with_heads(cx, cy, r, 150, 60) + pivot(cx, cy)
 
 
 def corner_rotation(x, y):
     cx, cy = x + 0.5, y + 0.5
-    arc = f"M{p(cx + 2, cy - 5)} A7 7 0 0 1 {p(cx + 7, cy)}"
-    heads = arrow_head(cx + 1.2, cy - 5.2, math.pi) + " " + arrow_head(cx + 7.2, cy + 1, math.pi / 2)
-    return line_work(arc) + solid(heads) + solid(f"M{p(cx - 1, cy)} L{p(cx, cy - 1)} L{p(cx + 1, cy)} L{p(cx, cy + 1)} Z")
+    return arc_with_heads(cx, cy, 6.0, -55, 25, both=True) + pivot(cx, cy)
 
 
 def hand(open_):
