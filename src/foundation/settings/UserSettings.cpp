@@ -86,7 +86,8 @@ using OpenBatch = UserSettings::Batch::OpenFiles;
 
 OpenBatch*& CurrentBatch()
 {
-    static OpenBatch* s_batch = nullptr;
+    // Per thread: a batch gathers the writes of the thread that started it.
+    thread_local OpenBatch* s_batch = nullptr;
     return s_batch;
 }
 

@@ -69,7 +69,8 @@ public:
 
     // Gathers many writes into one: while a batch is alive, the writes and deletions of both scopes go to settings
     // files held open by the batch, and each file is written once, when the batch finishes. Reads within the batch
-    // see its writes. A batch started inside another one joins the outer batch. User interface thread only.
+    // see its writes. A batch started inside another one joins the outer batch. A batch gathers only the calls of
+    // the thread that made it.
     class Batch
     {
     public:
