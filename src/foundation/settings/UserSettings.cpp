@@ -69,20 +69,59 @@ bool IsUsableSettingsFile(QString const& path)
     return error == 0 || error == ENOENT;
 }
 
-// An unusable settings file reads as empty and takes no writes.
+} // namespace
+
+// The open settings files of the batch in progress, one per scope, opened on first use.
+struct UserSettings::Batch::OpenFiles
+{
+    std::optional<QSettings> user;
+    std::optional<QSettings> machine;
+    bool userUnusable = false;
+    bool machineUnusable = false;
+};
+
+namespace {
+
+using OpenBatch = UserSettings::Batch::OpenFiles;
+
+OpenBatch*& CurrentBatch()
+{
+    // Per thread: a batch gathers the writes of the thread that started it.
+    thread_local OpenBatch* s_batch = nullptr;
+    return s_batch;
+}
+
+// One scope's settings, opened for one operation, or borrowed from the batch in progress; an unusable settings
+// file reads as empty and takes no writes. Outside a batch every change is on disk when the operation ends.
 class SettingsFile
 {
 public:
     explicit SettingsFile(UserSettings::hKey scope)
     {
-        QString const path = UserSettings::GetSettingsFile(scope);
-        if (IsUsableSettingsFile(path)) {
-            m_settings.emplace(path, QSettings::IniFormat);
+        OpenBatch* const batch = CurrentBatch();
+        if (!batch) {
+            QString const path = UserSettings::GetSettingsFile(scope);
+            if (IsUsableSettingsFile(path)) {
+                m_own.emplace(path, QSettings::IniFormat);
+                m_settings = &*m_own;
+            }
+            return;
         }
+        bool const user = scope == UserSettings::s_currentUser;
+        std::optional<QSettings>& open = user ? batch->user : batch->machine;
+        bool& unusable = user ? batch->userUnusable : batch->machineUnusable;
+        if (!open && !unusable) {
+            QString const path = UserSettings::GetSettingsFile(scope);
+            if (IsUsableSettingsFile(path)) {
+                open.emplace(path, QSettings::IniFormat);
+            } else {
+                unusable = true;
+            }
+        }
+        m_settings = open ? &*open : nullptr;
+        m_batched = true;
     }
 
-    // The stored text of (section, entry), or nothing. An entry is looked up
-    // only when the section holds entries, not a value of its own.
     std::optional<QString> Read(UT_String const& section, UT_String const& entry)
     {
         QString const sectionKey = EscapeName(section);
@@ -120,7 +159,7 @@ public:
             }
             m_settings->setValue(sectionKey + QLatin1Char('/') + EscapeName(entry), stored);
         }
-        m_settings->sync();
+        Flush();
     }
 
     bool Delete(UT_String const& section, UT_String const& entry)
@@ -136,12 +175,21 @@ public:
         } else if (!m_settings->contains(sectionKey)) {
             m_settings->remove(sectionKey + QLatin1Char('/') + EscapeName(entry));
         }
-        m_settings->sync();
+        Flush();
         return m_settings->status() == QSettings::NoError;
     }
 
 private:
-    std::optional<QSettings> m_settings;
+    void Flush()
+    {
+        if (!m_batched) {
+            m_settings->sync();
+        }
+    }
+
+    std::optional<QSettings> m_own;
+    QSettings* m_settings = nullptr;
+    bool m_batched = false;
 };
 
 std::optional<QString> ReadKind(UserSettings::hKey scope, UT_String const& section, UT_String const& entry,
@@ -161,6 +209,36 @@ void WriteKind(UserSettings::hKey scope, UT_String const& section, UT_String con
 }
 
 } // namespace
+
+UserSettings::Batch::Batch() : m_open(new OpenBatch), m_outer(CurrentBatch())
+{
+    // A batch inside another one joins it: the outer batch writes everything.
+    if (!m_outer) {
+        CurrentBatch() = m_open.get();
+    }
+}
+
+UserSettings::Batch::~Batch()
+{
+    Finish();
+}
+
+bool UserSettings::Batch::Finish()
+{
+    if (m_outer || CurrentBatch() != m_open.get()) {
+        return true;
+    }
+    CurrentBatch() = nullptr;
+    bool written = true;
+    for (std::optional<QSettings>* open : {&m_open->user, &m_open->machine}) {
+        if (*open) {
+            (*open)->sync();
+            written = written && (*open)->status() == QSettings::NoError;
+            open->reset();
+        }
+    }
+    return written;
+}
 
 void UserSettings::SetAppPrefsKey(QString const& key)
 {

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <string>
 
 // Small named values kept between runs: integers, texts, file references and
@@ -65,6 +66,29 @@ public:
     // everything in it; else the one entry. True when the file was written.
     static bool PL_DeleteUserSetting(hKey scope, UT_String const& header, UT_String const& section,
                                      UT_String const& entry);
+
+    // Gathers many writes into one: while a batch is alive, the writes and deletions of both scopes go to settings
+    // files held open by the batch, and each file is written once, when the batch finishes. Reads within the batch
+    // see its writes. A batch started inside another one joins the outer batch. A batch gathers only the calls of
+    // the thread that made it.
+    class Batch
+    {
+    public:
+        Batch();
+        ~Batch();
+        Batch(Batch const&) = delete;
+        Batch& operator=(Batch const&) = delete;
+
+        // Writes the files now (later calls and the destructor do nothing); false when one could not be written.
+        bool Finish();
+
+        // The files held open, one per scope.
+        struct OpenFiles;
+
+    private:
+        std::unique_ptr<OpenFiles> m_open;
+        OpenFiles* m_outer;
+    };
 
     // Two digits per byte, high nibble first, "0"-"9" and "A"-"F".
     static UT_String ToHex(std::string const& bytes);

@@ -185,3 +185,27 @@ TEST(UserSettingsTest, MachineScopeIsAFileOfItsOwn)
     EXPECT_EQ(ReadInt("Site", "Licence", 0, kUser), 4);
     EXPECT_TRUE(UserSettings::GetSettingsFile(kMachine).startsWith(home.At("etc-xdg").GetFilePath().ToQString()));
 }
+
+TEST(UserSettingsTest, ABatchWritesOnceWhenItFinishesAndReadsItsOwnWrites)
+{
+    ScratchHome home;
+    QString const file = UserSettings::GetSettingsFile(kUser);
+    {
+        UserSettings::Batch batch;
+        UserSettings::PL_WriteUserSetting(kUser, kHeader, S("View"), S("Zoom"), 4);
+        {
+            UserSettings::Batch inner; // joins the outer batch
+            UserSettings::PL_WriteUserSetting(kUser, kHeader, S("View"), S("Grid"), 1);
+        }
+        EXPECT_FALSE(QFile::exists(file)) << "nothing written before the batch finishes";
+        EXPECT_EQ(ReadInt("View", "Zoom", 0), 4);
+        EXPECT_TRUE(batch.Finish());
+        EXPECT_TRUE(QFile::exists(file));
+        UserSettings::PL_WriteUserSetting(kUser, kHeader, S("View"), S("Zoom"), 5); // after Finish: at once
+    }
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    QByteArray const text = stored.readAll();
+    EXPECT_TRUE(text.contains("Zoom=int:5"));
+    EXPECT_TRUE(text.contains("Grid=int:1"));
+}
