@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+constexpr int kMostReservedFrames = 1 << 20;
+
+} // namespace
+
 C3DInterpolation::C3DInterpolation(short firstFrame, const C3DPoint& first, short lastFrame, const C3DPoint& last,
                                    bool depthLocked)
     : C3DFunction(depthLocked)
@@ -58,6 +64,9 @@ C3DPoint C3DInterpolation::ValueAt(double frame, bool /*flag*/, C3DPoint* /*befo
     if (frame <= m_points.front()->GetFrame())
         return *m_points.front();
     std::size_t const index = LowerBound(frame);
+    // A frame that is not a number, or keys out of order in damaged data, find no pair of keys around the frame.
+    if (index == 0 || index >= m_points.size())
+        return *m_points.front();
     const C3DFunctionPoint& next = *m_points[index];
     if (next.GetFrame() == frame)
         return next;
@@ -79,7 +88,8 @@ void C3DInterpolation::DiscretizeCurve(bool /*force*/)
     if (m_points.empty())
         return;
     int const lastFrame = static_cast<int>(m_points.back()->GetFrame());
-    m_cache.Prepare(KeyCount(), lastFrame + 1);
+    // The reservation only spares reallocations; far-apart keys must not make it huge.
+    m_cache.Prepare(KeyCount(), std::min(lastFrame, kMostReservedFrames));
     for (const auto& key : m_points)
         AddNewCurvePoint(key->GetX(), key->GetY(), key->GetZ(), key->GetFrame());
 

@@ -16,6 +16,8 @@ constexpr int kFirstVersionWithoutDroppedValue = 32;
 constexpr int kConstantZVersion = 52;
 // Below this rise of the velocity between two locked keys, the peg travels the run by arc length alone.
 constexpr double kFlatVelocity = 0.000001;
+// The most samples or frame points reserved ahead of a sampling.
+constexpr long long kMostReserved = 1 << 20;
 
 C3DPoint Difference(const C3DPoint& a, const C3DPoint& b)
 {
@@ -292,8 +294,10 @@ void CCatmullCurve::DiscretizeCurve(bool force)
     m_cache.ClearAll();
     if (m_points.size() < 2)
         return;
-    int const duration = GetDuration();
-    m_cache.Prepare((duration + KeyCount()) * 3, duration);
+    // The reservation only spares reallocations; a path of far-apart keys must not overflow it.
+    long long const duration = GetDuration();
+    m_cache.Prepare(static_cast<int>(std::min((duration + KeyCount()) * 3, kMostReserved)),
+                    static_cast<int>(std::min(duration, kMostReserved)));
 
     const C3DFunctionPoint& first = *m_points.front();
     AddNewCurvePoint(first.GetX(), first.GetY(), first.GetZ(), first.GetConstantKeyFrame());
@@ -419,7 +423,8 @@ C3DPoint CCatmullCurve::ValueAt(double frame, bool /*flag*/, C3DPoint* before, C
             *after = only;
         return only;
     }
-    if (frame <= m_points.front()->GetFrame())
+    // A frame that is not a number stands at the start.
+    if (frame <= m_points.front()->GetFrame() || std::isnan(frame))
         return *m_points.front();
     if (frame >= m_points.back()->GetFrame())
         return *m_points.back();

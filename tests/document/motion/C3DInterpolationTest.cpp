@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using PathTest::ExpectNear;
 using PathTest::KeyFrames;
 
@@ -23,6 +25,7 @@ TEST(C3DInterpolationTest, RunsStraightBetweenKeysAndHoldsTheEnds)
     EXPECT_EQ(path.ValueAt(12), C3DPoint(10, 20, 0));
     EXPECT_EQ(path.ValueAt(-3), C3DPoint(0, 0, 0));
     EXPECT_EQ(path.GetFunctionResolution(), 1);
+    EXPECT_EQ(path.ValueAt(std::nan("")), C3DPoint(0, 0, 0));
 }
 
 // The base class reads frame point f for frame f; the linear path's cache must hold one per whole frame, not one

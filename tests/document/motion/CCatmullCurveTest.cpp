@@ -192,6 +192,7 @@ TEST(CCatmullCurveTest, ValueAtAKeyNeedsNoSampling)
     path.SetVelocityFunction(&fixture.velocity);
     SetKeys(path, {{0, C3DPoint(0, 0, 0)}, {7, C3DPoint(3, 4, 5)}, {20, C3DPoint(9, 9, 9)}});
     EXPECT_EQ(path.ValueAt(7), C3DPoint(3, 4, 5));
+    EXPECT_EQ(path.ValueAt(std::nan("")), C3DPoint(0, 0, 0));
     EXPECT_TRUE(path.IsDirty());
     EXPECT_EQ(path.GetDiscretizedCurve().GetCurveLength(), 0);
     C3DPoint const between = path.ValueAt(7.5);
