@@ -1,4 +1,6 @@
 #include "document/motion/SP_Utils.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_NullRendererAdaptor.h"
 
 #include <gtest/gtest.h>
 
@@ -157,4 +159,25 @@ TEST(SP_UtilsTest, KindsPassedOnToTheParentsAbove)
     EXPECT_EQ(SP_Utils::KindPassedOn(4), 4);
     EXPECT_EQ(SP_Utils::KindPassedOn(5), 0);
     EXPECT_EQ(SP_Utils::KindPassedOn(6), 6);
+}
+
+// A drag that leaves the world matrix at the standard matrix of some components gives back those components,
+// relative to the incoming ones, with the translation less the offset.
+TEST(SP_UtilsTest, EquivalentTransformOfADrag)
+{
+    GR_NullRendererAdaptor renderer;
+    CGraphicOps ops(&renderer);
+    VS_Matrix const world =
+        Standard({VS_Vector(7, -3, 2), 40, 10, VS_Vector(2, 3, 1), VS_Vector(1, 1, 0), VS_Vector(-2, 5, 0)});
+    VS_Vector translation;
+    double rotation = 30.0;
+    double skew = 370.0;
+    VS_Vector scale(2, 1.5f, 1);
+    SP_Utils::GetEquivalentTransform(ops, VS_Matrix(), VS_Matrix(), VS_Vector(1, 1, 1), VS_Vector(1, 1, 0),
+                                     VS_Vector(-2, 5, 0), false, false, world, translation, rotation, skew, scale);
+    ExpectPointNear(translation, VS_Vector(6, -4, 1), 1e-4);
+    EXPECT_NEAR(rotation, 10.0, 1e-3);
+    EXPECT_NEAR(skew, 0.0, 1e-3);
+    ExpectPointNear(scale, VS_Vector(1, 2, 1), 1e-5);
+    EXPECT_EQ(ops.GetModelMatrix(), VS_Matrix());
 }
