@@ -1,6 +1,8 @@
 #include "document/RegisterDocumentTypes.h"
 
 #include "document/dragdrop/DD_RegisterTypes.h"
+#include "document/motion/C3DInterpolation.h"
+#include "document/motion/CCatmullCurve.h"
 #include "document/motion/CInterpolation.h"
 #include "document/motion/CSpline.h"
 #include "document/motion/CVelocityBased.h"
@@ -33,5 +35,7 @@ void RegisterDocumentTypes()
     static CPersistentType<CSpline> const s_splineType("SplineFunction");
     static CPersistentType<CVelocityBased> const s_velocityBasedType("VelocityBasedFunction");
     static CPersistentType<CInterpolation> const s_interpolationType("InterpolationFunction");
+    static CPersistentType<CCatmullCurve> const s_catmullCurveType("CatmullCurve");
+    static CPersistentType<C3DInterpolation> const s_3DInterpolationType("3DInterpolation");
     DD_RegisterTypes();
 }

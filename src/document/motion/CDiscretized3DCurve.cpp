@@ -48,20 +48,20 @@ void CDiscretized3DCurve::AppendFramePoint(const C3DPoint& position, unsigned be
     m_framePoints.push_back(t_FramePoint{position, before, after});
 }
 
-const t_FramePoint* CDiscretized3DCurve::FramePointAt(short index) const
+const t_FramePoint* CDiscretized3DCurve::FramePointAt(int index) const
 {
     if (index < 0 || index >= GetNumberOfFramePoints())
         return nullptr;
     return &m_framePoints[static_cast<std::size_t>(index)];
 }
 
-void CDiscretized3DCurve::GetFramePoint(short index, C3DPoint& position) const
+void CDiscretized3DCurve::GetFramePoint(int index, C3DPoint& position) const
 {
     if (const t_FramePoint* const framePoint = FramePointAt(index))
         position = framePoint->m_position;
 }
 
-void CDiscretized3DCurve::GetFramePointBrackets(short index, C3DPoint& before, C3DPoint& after) const
+void CDiscretized3DCurve::GetFramePointBrackets(int index, C3DPoint& before, C3DPoint& after) const
 {
     const t_FramePoint* const framePoint = FramePointAt(index);
     if (!framePoint)
@@ -72,13 +72,13 @@ void CDiscretized3DCurve::GetFramePointBrackets(short index, C3DPoint& before, C
         after = m_samples[framePoint->m_after];
 }
 
-unsigned CDiscretized3DCurve::GetFramePointBefore(short index) const
+unsigned CDiscretized3DCurve::GetFramePointBefore(int index) const
 {
     const t_FramePoint* const framePoint = FramePointAt(index);
     return framePoint ? framePoint->m_before : 0;
 }
 
-unsigned CDiscretized3DCurve::GetFramePointAfter(short index) const
+unsigned CDiscretized3DCurve::GetFramePointAfter(int index) const
 {
     const t_FramePoint* const framePoint = FramePointAt(index);
     return framePoint ? framePoint->m_after : 0;

@@ -30,11 +30,11 @@ public:
     int GetCurveLength() const { return static_cast<int>(m_samples.size()); }
 
     void AppendFramePoint(const C3DPoint& position, unsigned before, unsigned after);
-    void GetFramePoint(short index, C3DPoint& position) const;
+    void GetFramePoint(int index, C3DPoint& position) const;
     // The positions of the two samples around frame point index.
-    void GetFramePointBrackets(short index, C3DPoint& before, C3DPoint& after) const;
-    unsigned GetFramePointBefore(short index) const;
-    unsigned GetFramePointAfter(short index) const;
+    void GetFramePointBrackets(int index, C3DPoint& before, C3DPoint& after) const;
+    unsigned GetFramePointBefore(int index) const;
+    unsigned GetFramePointAfter(int index) const;
     int GetNumberOfFramePoints() const { return static_cast<int>(m_framePoints.size()); }
     void ClearFramePointList() { m_framePoints.clear(); }
 
@@ -47,7 +47,7 @@ public:
     void MakeConstantSegments(std::vector<int>& keyFrames, bool flattenZ);
 
 private:
-    const t_FramePoint* FramePointAt(short index) const;
+    const t_FramePoint* FramePointAt(int index) const;
 
     std::vector<C3DCurvePoint> m_samples;
     std::vector<t_FramePoint> m_framePoints;

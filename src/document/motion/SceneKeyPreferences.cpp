@@ -9,6 +9,11 @@ bool ScenePreference(const char* entry, bool defaultValue)
     return PR_Preferences::GetInstance()->LoadUserPref(UT_String("Scene"), UT_String(entry), defaultValue ? 1 : 0) != 0;
 }
 
+float ScenePreferenceValue(const char* entry)
+{
+    return static_cast<float>(PR_Preferences::GetInstance()->LoadUserPref(UT_String("Scene"), UT_String(entry), 0));
+}
+
 } // namespace
 
 bool SceneKeyPreferences::UseLinearSpline()
@@ -19,4 +24,19 @@ bool SceneKeyPreferences::UseLinearSpline()
 bool SceneKeyPreferences::CreateConstantKeyFrame()
 {
     return ScenePreference("CreateConstantKeyFrame", false);
+}
+
+float SceneKeyPreferences::Tension()
+{
+    return ScenePreferenceValue("Tension");
+}
+
+float SceneKeyPreferences::Continuity()
+{
+    return ScenePreferenceValue("Continuity");
+}
+
+float SceneKeyPreferences::Bias()
+{
+    return ScenePreferenceValue("Bias");
 }

@@ -7,5 +7,10 @@ namespace SceneKeyPreferences {
 bool UseLinearSpline();
 // "CreateConstantKeyFrame": new keys hold their value up to the next key; false when the user stored nothing.
 bool CreateConstantKeyFrame();
+// "Tension", "Continuity", "Bias": the shape of new motion-path keys, stored as integers; 0 when the user stored
+// nothing.
+float Tension();
+float Continuity();
+float Bias();
 
 } // namespace SceneKeyPreferences

@@ -1,17 +1,19 @@
 #include "document/scene/AS_BaseLevelElement.h"
 
 #include "foundation/persist/CPersistentStore.h"
-#include "graphics/vector/VS_Matrix.h"
 #include "graphics/vector/GR_Point2d.h"
+#include "graphics/vector/VS_Matrix.h"
 
 CPersistentStore& operator<<(CPersistentStore& store, const AS_ElementPoint& point)
 {
-    return store << point.x << point.y << point.z;
+    point.Store(store);
+    return store;
 }
 
 CPersistentStore& operator>>(CPersistentStore& store, AS_ElementPoint& point)
 {
-    return store >> point.x >> point.y >> point.z;
+    point.Load(store);
+    return store;
 }
 
 AS_BaseLevelElement::AS_BaseLevelElement(AS_DopeSheetLevelType type, DopeSheetLevelId id, AS_CommonLevel* common)

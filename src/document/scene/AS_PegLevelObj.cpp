@@ -2,6 +2,7 @@
 
 #include "document/scene/AS_CommonPegLevel.h"
 #include "foundation/persist/CPersistentStore.h"
+#include "graphics/vector/VS_Matrix.h"
 
 AS_PegLevelObj::AS_PegLevelObj() : AS_PegLevelObj(kNoLevelId, nullptr, 0) {}
 
@@ -49,3 +50,18 @@ int AS_PegLevelObj::LastFrame() const
 }
 
 void AS_PegLevelObj::Draw(CGraphicOps&, int) {}
+
+void AS_PegLevelObj::GetTranslationRotationMatrix(VS_Matrix& matrix, double /*frame*/)
+{
+    matrix.IdentityMatrix();
+}
+
+void AS_PegLevelObj::GetTranslationMatrix(VS_Matrix& matrix, double /*frame*/)
+{
+    matrix.IdentityMatrix();
+}
+
+void AS_PegLevelObj::GetInvTranslationRotationMatrix(VS_Matrix& matrix, double /*frame*/)
+{
+    matrix.IdentityMatrix();
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class AS_CompositionOrder;
+class VS_Matrix;
 
 // A peg that moves the levels ranked under it. So far a clonable level with a duration and the composition order it
 // ranks in; the motion functions come with the peg level proper, which replaces this class and its stored form.
@@ -33,6 +34,12 @@ public:
     int FirstFrame() const override;
     int LastFrame() const override;
     void Draw(CGraphicOps& ops, int frame) override;
+
+    // The parts of the peg's placement that parent chains ask for: translation, pivot and rotation; translation
+    // alone; and the inverse of the first. A peg without motion functions stays where it is: all are the identity.
+    virtual void GetTranslationRotationMatrix(VS_Matrix& matrix, double frame);
+    virtual void GetTranslationMatrix(VS_Matrix& matrix, double frame);
+    virtual void GetInvTranslationRotationMatrix(VS_Matrix& matrix, double frame);
 
 private:
     std::int32_t m_duration = 0;
