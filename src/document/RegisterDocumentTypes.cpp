@@ -6,6 +6,7 @@
 #include "document/motion/CInterpolation.h"
 #include "document/motion/CSpline.h"
 #include "document/motion/CVelocityBased.h"
+#include "document/motion/SP_Utils.h"
 #include "document/preferences/PR_UserColorSettings.h"
 #include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_CommonCameraLevel.h"
@@ -17,6 +18,7 @@
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "foundation/shared/UT_Hook.h"
 #include "foundation/persist/CPersistentType.h"
 
 void RegisterDocumentTypes()
@@ -38,4 +40,5 @@ void RegisterDocumentTypes()
     static CPersistentType<CCatmullCurve> const s_catmullCurveType("CatmullCurve");
     static CPersistentType<C3DInterpolation> const s_3DInterpolationType("3DInterpolation");
     DD_RegisterTypes();
+    SP_Utils::ParentFinderHook().Install(&SP_Utils::FindParentInOrder);
 }

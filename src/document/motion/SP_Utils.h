@@ -47,9 +47,11 @@ public:
     // Finds the parent of a level in an order: the nearest earlier entry of smaller depth.
     using ParentFinder = std::function<ParentEntry(const AS_SPCompositionOrder& order, LevelId level)>;
 
-    // The parent navigation of composition orders; installed by whoever ranks levels under their pegs. Until then
+    // The parent navigation of composition orders; the document's start-up installs FindParentInOrder. Until then
     // no level has a parent.
     static UT_Hook<ParentFinder>& ParentFinderHook();
+    // The parent the order ranks the level under (lives with the scene, which owns the orders).
+    static ParentEntry FindParentInOrder(const AS_SPCompositionOrder& order, LevelId level);
 
     // The product, applied left to right, of: translation by -scalingPivot, scale (x, y; an exact zero counts as
     // 0.001), translation by scalingPivot - rotationPivot, skew along x, rotation about z, and translation by

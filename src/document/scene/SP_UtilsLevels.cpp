@@ -47,7 +47,7 @@ void ParentChain(const AS_SPCompositionOrder& order, int frame, SP_Utils::LevelI
                                  " that the scene does not hold");
     }
     // Every parent stands earlier in the order than its child, so a chain longer than the order is damaged.
-    if (depth > order.GetNumberOfEntries())
+    if (depth > static_cast<std::size_t>(order.GetSize()))
         throw std::runtime_error("the composition order ranks a level under itself");
 
     VS_Matrix own;
@@ -72,6 +72,14 @@ void ParentChain(const AS_SPCompositionOrder& order, int frame, SP_Utils::LevelI
 }
 
 } // namespace
+
+SP_Utils::ParentEntry SP_Utils::FindParentInOrder(const AS_SPCompositionOrder& order, LevelId level)
+{
+    int const entry = order.GetParentIdxOfLevel(level);
+    if (entry < 0)
+        return {};
+    return {order.GetLevelId(entry), order.GetLevelPtr(static_cast<unsigned>(entry))};
+}
 
 void SP_Utils::GetParentMatrix(const AS_SPCompositionOrder* order, int frame, LevelId level, int kind, VS_Matrix& out,
                                LevelId stopLevel)
@@ -106,10 +114,10 @@ AS_VectorGraphicLevelObj* SP_Utils::GetFirstVectorDrawingChild(AS_SPCompositionO
     if (!order)
         return nullptr;
     const ParentFinder& findParent = ParentFinderHook().Get();
-    for (std::size_t i = 0; i < order->GetNumberOfEntries(); ++i) {
+    for (int i = 0; i < order->GetSize(); ++i) {
         if (findParent(*order, order->GetLevelId(i)).id != parent)
             continue;
-        if (auto* const drawing = dynamic_cast<AS_VectorGraphicLevelObj*>(order->GetLevelPtr(i)))
+        if (auto* const drawing = dynamic_cast<AS_VectorGraphicLevelObj*>(order->GetLevelPtr(static_cast<unsigned>(i))))
             return drawing;
     }
     return nullptr;

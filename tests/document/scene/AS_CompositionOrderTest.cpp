@@ -1,10 +1,12 @@
 #include "SceneTestSupport.h"
 #include "SceneTreeSupport.h"
 
+#include "document/motion/SP_Utils.h"
 #include "document/scene/AS_DSCompositionOrder.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
+#include "foundation/shared/UT_Hook.h"
 #include "foundation/streams/DB_Exception.h"
 
 #include <cstdint>
@@ -92,6 +94,20 @@ TEST_F(CompositionOrder, ParentChainWalksFromALevelToTheTop)
     std::vector<AS_DopeSheetLevelObj*> const chain{m_scene.GetLevelPtr(B), m_scene.GetLevelPtr(A)};
     EXPECT_EQ(Order().GetAncestors(m_scene.GetLevelPtr(C)), chain);
     EXPECT_TRUE(Order().GetAncestors(m_scene.GetLevelPtr(A)).empty());
+}
+
+// The scene-planning matrices walk parents through the finder the document's start-up installs.
+TEST_F(CompositionOrder, TheInstalledParentFinderReadsTheOrder)
+{
+    const SP_Utils::ParentFinder& find = SP_Utils::ParentFinderHook().Get();
+    SP_Utils::ParentEntry const ofC = find(Order(), C);
+    EXPECT_EQ(ofC.id, B);
+    EXPECT_EQ(ofC.level, m_scene.GetLevelPtr(B));
+    EXPECT_EQ(find(Order(), B).id, A);
+    EXPECT_EQ(find(Order(), E).id, -1);
+    EXPECT_EQ(find(Order(), E).level, nullptr);
+    EXPECT_EQ(SP_Utils::GetFirstVectorDrawingChild(&Order(), B), m_scene.GetLevelPtr(C));
+    EXPECT_EQ(SP_Utils::GetFirstVectorDrawingChild(&Order(), A), m_scene.GetLevelPtr(D));
 }
 
 TEST_F(CompositionOrder, ScannersReturnTheChildrenTheirPolicyAdmits)
