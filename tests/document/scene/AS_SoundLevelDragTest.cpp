@@ -235,3 +235,27 @@ TEST_F(SoundDrag, DroppedSoundBytesInsertedInsideACellMakeRoomForTheirLength)
     EXPECT_FALSE(m_level->DropSound(reinterpret_cast<const unsigned char*>(junk), sizeof junk, UT_String("j.wav"), 50,
                                     insert, placed));
 }
+
+TEST_F(SoundDrag, LevelPropertiesCarryTheAnnotationAndTheStreamedFlag)
+{
+    m_level->SetAnnotation(UT_String("music bed"));
+    m_level->SetStreamed(true);
+    const std::unique_ptr<DD_DragDataStore> properties(m_level->CreateLevelProperties());
+    ASSERT_TRUE(properties);
+    CPersistentStore& store = properties->GetStore();
+    properties->RestartStore();
+    DopeSheetLevelId id = 0;
+    UT_String name;
+    AS_CommonLevelId common;
+    store >> id >> name >> common;
+    EXPECT_EQ(id, 3001);
+    EXPECT_EQ(name, UT_String("Voice"));
+    EXPECT_EQ(common, AS_CommonLevelId(3001));
+
+    std::unique_ptr<AS_SoundLevel> target(AS_SoundLevel::BuildLevel(UT_String("Target"), 3005));
+    target->DropProperties(properties.get(), false);
+    EXPECT_TRUE(target->GetAnnotation().empty()) << "nothing without apply";
+    target->DropProperties(properties.get(), true);
+    EXPECT_EQ(target->GetAnnotation(), UT_String("music bed"));
+    EXPECT_TRUE(target->IsStreamed());
+}
