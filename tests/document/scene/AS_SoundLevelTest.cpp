@@ -94,6 +94,19 @@ TEST_F(SoundLevel, SplitThenMergeGivesBackTheCell)
     EXPECT_EQ(after.m_stopTime, before.m_stopTime);
 }
 
+// Every piece of a cell cut many times plays on from the one before: one call joins them all.
+TEST_F(SoundLevel, MergeJoinsAWholeChainOfPiecesAtOnce)
+{
+    ASSERT_EQ(Place("a.wav", 2, 0), 49);
+    ASSERT_EQ(Place("b.wav", 1, 60, 5), 25);
+    for (long frame = 1; frame < 49; frame += 2)
+        m_level->SplitSoundCell(m_level->GetSoundCellAt(static_cast<int>(frame)), frame);
+    ASSERT_EQ(m_level->GetCells().size(), 26u);
+    m_level->MergeSoundCells();
+    EXPECT_EQ(SpansOf(*m_level), (Spans{{0, 49}, {60, 85}}));
+    EXPECT_FLOAT_EQ(Desc(m_level->GetCells()[0]).m_stopTime, 2.0f);
+}
+
 TEST_F(SoundLevel, TrimmingMovesTheSoundTimesWithTheFrames)
 {
     ASSERT_EQ(Place("a.wav", 1, 0), 25);
