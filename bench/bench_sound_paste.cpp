@@ -11,8 +11,11 @@
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/persist/DB_RegisterObjList.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -129,39 +132,17 @@ void BM_PlainPaste(benchmark::State& state)
 }
 BENCHMARK(BM_PlainPaste)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// Keeps the mean time of each run to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(std::vector<Run> const& runs) override
-    {
-        for (Run const& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Ratios() const
-    {
-        for (const char* arg : {"10", "100", "1000"}) {
-            const auto ours = m_times.find(std::string("BM_PasteSoundCells/") + arg);
-            const auto plain = m_times.find(std::string("BM_PlainPaste/") + arg);
-            if (ours != m_times.end() && plain != m_times.end() && plain->second > 0)
-                std::printf("paste of %s sound cells: %.1f us, plain records: %.1f us, ratio %.1f\n", arg, ours->second,
-                            plain->second, ours->second / plain->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Ratios();
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, [](RatioReporter const& reporter) {
+        for (const char* arg : {"10", "100", "1000"}) {
+            const double ours = reporter.TimeOf(std::string("BM_PasteSoundCells/") + arg);
+            const double plain = reporter.TimeOf(std::string("BM_PlainPaste/") + arg);
+            if (ours > 0 && plain > 0)
+                std::printf("paste of %s sound cells: %.1f us, plain records: %.1f us, ratio %.1f\n", arg, ours, plain,
+                            ours / plain);
+        }
+    });
 }
