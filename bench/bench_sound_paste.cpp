@@ -56,7 +56,8 @@ Fixture& TheFixture(long cells)
     unsigned long size = 0;
     const unsigned char* image = writer.GetData(size);
     f.source.reset(AS_SoundLevel::BuildLevel(UT_String("Source"), 2001));
-    if (f.source->Import(image, static_cast<unsigned int>(size), UT_String("run.wav"), 0) <= 0)
+    if (f.source->Import(reinterpret_cast<const char*>(image), static_cast<unsigned int>(size), UT_String("run.wav"),
+                         0) <= 0)
         throw std::runtime_error("the sound cannot be placed");
     for (long frame = kFramesPerCell; frame < f.frames; frame += kFramesPerCell)
         f.source->SplitSoundCell(f.source->GetSoundCellAt(static_cast<int>(frame)), frame);
