@@ -38,10 +38,16 @@ struct Fixture
     long frames = 0;
 };
 
-Fixture& TheFixture(long cells)
+// Emptied before the program ends: the sound buffers must go while the registry of buffers still exists.
+std::map<long, Fixture>& Fixtures()
 {
     static std::map<long, Fixture> fixtures;
-    Fixture& f = fixtures[cells];
+    return fixtures;
+}
+
+Fixture& TheFixture(long cells)
+{
+    Fixture& f = Fixtures()[cells];
     if (f.project)
         return f;
     f.project = std::make_unique<CAnimationSetObj>();
@@ -137,7 +143,7 @@ BENCHMARK(BM_PlainPaste)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrose
 
 int main(int argc, char** argv)
 {
-    return RunWithRatios(argc, argv, [](RatioReporter const& reporter) {
+    const int result = RunWithRatios(argc, argv, [](RatioReporter const& reporter) {
         for (const char* arg : {"10", "100", "1000"}) {
             const double ours = reporter.TimeOf(std::string("BM_PasteSoundCells/") + arg);
             const double plain = reporter.TimeOf(std::string("BM_PlainPaste/") + arg);
@@ -146,4 +152,6 @@ int main(int argc, char** argv)
                             ours / plain);
         }
     });
+    Fixtures().clear();
+    return result;
 }

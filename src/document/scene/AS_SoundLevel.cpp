@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -196,12 +197,15 @@ const AS_DopeSheetSoundCell* AS_SoundLevel::GetSoundCellAt(int frame) const
 {
     if (frame < 0)
         return nullptr;
+    // The cells are sorted and apart: only the last one starting at or before the frame can cover it.
     const auto at = static_cast<std::uint32_t>(frame);
-    for (const AS_DopeSheetSoundCell& cell : m_cells) {
-        if (cell.GetStartFrame() <= at && at < cell.GetStopFrame())
-            return &cell;
-    }
-    return nullptr;
+    const auto after =
+        std::upper_bound(m_cells.begin(), m_cells.end(), at,
+                         [](std::uint32_t f, const AS_DopeSheetSoundCell& cell) { return f < cell.GetStartFrame(); });
+    if (after == m_cells.begin())
+        return nullptr;
+    const AS_DopeSheetSoundCell& cell = *std::prev(after);
+    return at < cell.GetStopFrame() ? &cell : nullptr;
 }
 
 int AS_SoundLevel::FindSoundStartFrame(int frame) const
@@ -285,14 +289,17 @@ void AS_SoundLevel::SetSoundCellList(const std::vector<AS_DopeSheetSoundCell>& c
 {
     DeleteBuffers();
     m_cells = cells;
+    // Searches rely on the order; a list already in order stays as it is.
+    SortCells();
 }
 
 // --- Import ---
 
 AS_SoundLevel::CellIterator AS_SoundLevel::FirstCellAfter(std::uint32_t frame)
 {
-    return std::find_if(m_cells.begin(), m_cells.end(),
-                        [frame](const AS_DopeSheetSoundCell& cell) { return cell.GetStartFrame() > frame; });
+    return std::upper_bound(
+        m_cells.begin(), m_cells.end(), frame,
+        [](std::uint32_t f, const AS_DopeSheetSoundCell& cell) { return f < cell.GetStartFrame(); });
 }
 
 long AS_SoundLevel::Place(std::unique_ptr<MMX_SoundBuffer> buffer)
