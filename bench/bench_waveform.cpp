@@ -4,6 +4,8 @@
 #include "document/media/MMX_SoundData.h"
 #include "document/media/MMX_SoundWriter.h"
 
+#include "RatioReporter.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -108,39 +110,17 @@ void BM_FfmpegTo1500Hz(benchmark::State& state)
 }
 BENCHMARK(BM_FfmpegTo1500Hz)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Keeps the mean time of each run to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(std::vector<Run> const& runs) override
-    {
-        for (Run const& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Ratios() const
-    {
-        for (char const* arg : {"0", "1"}) {
-            auto const ours = m_times.find(std::string("BM_WaveForm/") + arg);
-            auto const theirs = m_times.find(std::string("BM_FfmpegTo1500Hz/") + arg);
-            if (ours != m_times.end() && theirs != m_times.end() && theirs->second > 0)
-                std::printf("waveform per minute of %s: %.2f ms, ffmpeg -ar 1500: %.2f ms, ratio %.2f\n",
-                            arg[0] == '0' ? "WAV" : "MP3", ours->second, theirs->second, ours->second / theirs->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Ratios();
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, [](RatioReporter const& reporter) {
+        for (char const* arg : {"0", "1"}) {
+            double const ours = reporter.TimeOf(std::string("BM_WaveForm/") + arg);
+            double const theirs = reporter.TimeOf(std::string("BM_FfmpegTo1500Hz/") + arg);
+            if (ours > 0 && theirs > 0)
+                std::printf("waveform per minute of %s: %.2f ms, ffmpeg -ar 1500: %.2f ms, ratio %.2f\n",
+                            arg[0] == '0' ? "WAV" : "MP3", ours, theirs, ours / theirs);
+        }
+    });
 }

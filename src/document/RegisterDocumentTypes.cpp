@@ -11,10 +11,12 @@
 #include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_CommonCameraLevel.h"
 #include "document/scene/AS_CommonPegLevel.h"
+#include "document/scene/AS_CommonSoundLevel.h"
 #include "document/scene/AS_CommonVectorDrawingLevel.h"
 #include "document/scene/AS_DSCompositionOrder.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/AS_SoundLevel.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
@@ -39,6 +41,8 @@ void RegisterDocumentTypes()
     static CPersistentType<CInterpolation> const s_interpolationType("InterpolationFunction");
     static CPersistentType<CCatmullCurve> const s_catmullCurveType("CatmullCurve");
     static CPersistentType<C3DInterpolation> const s_3DInterpolationType("3DInterpolation");
+    static CPersistentType<AS_SoundLevel> const s_soundLevelType("AS_SoundLevel");
+    static CPersistentType<AS_CommonSoundLevel> const s_commonSoundType("AS_CommonSoundLevel");
     DD_RegisterTypes();
     SP_Utils::ParentFinderHook().Install(&SP_Utils::FindParentInOrder);
 }

@@ -306,7 +306,7 @@ void MMX_SoundData::WriteSaveFile(PL_FileSpec const& target, unsigned char const
     CDatabaseManager::GetSaveLog()->AddNewFileEntry(target);
 }
 
-bool MMX_SoundData::DoSave(PL_FileSpec const& folder)
+bool MMX_SoundData::DoSave(PL_FileSpec const& folder, bool replaceExisting)
 {
     PL_FileSpec soundFile;
     PL_FileSpec cacheFile;
@@ -317,7 +317,8 @@ bool MMX_SoundData::DoSave(PL_FileSpec const& folder)
     }
     // Saving into another folder (a project saved under a new name) must carry the bytes along: they may still
     // wait unread in the old folder, which the sound forgets below.
-    if (!IsReadable(soundFile) && !m_data) {
+    bool const writeSound = replaceExisting || !IsReadable(soundFile);
+    if (writeSound && !m_data) {
         unsigned long length = 0;
         GetSoundDataHandle(length);
     }
@@ -327,12 +328,16 @@ bool MMX_SoundData::DoSave(PL_FileSpec const& folder)
     m_fileBacked = true;
     try {
         // A saved sound file never changes: its bytes are the sound's for good.
-        if (!IsReadable(soundFile) && m_data)
+        if (writeSound && m_data)
             WriteSaveFile(soundFile, reinterpret_cast<unsigned char const*>(m_data->constData()),
                           static_cast<std::size_t>(m_data->size()));
-        if (m_waveForm && !IsReadable(cacheFile)) {
+        bool const staleCache = replaceExisting && IsReadable(cacheFile);
+        if (m_waveForm && (staleCache || !IsReadable(cacheFile))) {
             std::vector<unsigned char> const image = WaveFormImage(*m_waveForm);
             WriteSaveFile(cacheFile, image.data(), image.size());
+        } else if (staleCache) {
+            // The waveform of the replaced sound would be drawn for this one.
+            CDatabaseManager::AddDeleteFileEntry(cacheFile);
         }
     } catch (...) {
         m_folder = oldFolder;

@@ -88,9 +88,10 @@ public:
     UT_String GetWffFileName() const;
 
     // Writes what the folder lacks (the sound file once, the waveform cache) through the save log: each to its
-    // temporary name first, registered only when written completely. Throws DB_Exception (and marks the save
-    // failed) when a file cannot be written or the name is refused.
-    bool DoSave(PL_FileSpec const& folder);
+    // temporary name first, registered only when written completely. With replaceExisting, a file of the name that
+    // holds another sound is replaced, and a cache beside it that this sound cannot rewrite is removed. Throws
+    // DB_Exception (and marks the save failed) when a file cannot be written or the name is refused.
+    bool DoSave(PL_FileSpec const& folder, bool replaceExisting = false);
     // Registers the deletion of the sound file and its cache file in the folder; false when the sound file is not
     // there or the name is refused.
     bool RemoveFile(PL_FileSpec const& folder);

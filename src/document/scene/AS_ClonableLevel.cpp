@@ -16,7 +16,8 @@ AS_ClonableLevel::~AS_ClonableLevel() = default;
 
 void AS_ClonableLevel::Load(CPersistentStore& store)
 {
-    LoadWithoutCommon(store);
+    // Not the kind's override: kinds store their own data after the shared data, and read it after this.
+    AS_ClonableLevel::LoadWithoutCommon(store);
     m_common = store.GetRegisterObjList().LoadRegisteredObjAs<AS_CommonLevel>(store);
     // Name and common id live in the shared data: a level read without it would fail later, far from the file.
     if (!m_common)

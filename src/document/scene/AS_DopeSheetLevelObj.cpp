@@ -1,5 +1,6 @@
 #include "document/scene/AS_DopeSheetLevelObj.h"
 
+#include "document/dragdrop/DD_DragDataStore.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "graphics/vector/VS_Matrix.h"
 
@@ -55,6 +56,37 @@ UT_String AS_DopeSheetLevelObj::GetSubDir() const
 void AS_DopeSheetLevelObj::GetMatrix(VS_Matrix& matrix, double)
 {
     matrix.IdentityMatrix();
+}
+
+void AS_DopeSheetLevelObj::DropProperties(DD_DragDataStore* store, bool apply)
+{
+    if (!store)
+        return;
+    UT_String annotation;
+    store->GetStore() >> annotation;
+    if (apply)
+        m_annotation = annotation;
+}
+
+DD_DragDataStore* AS_DopeSheetLevelObj::CreateLevelProperties()
+{
+    return nullptr;
+}
+
+bool AS_DopeSheetLevelObj::DropSequence(long, long, CPersistentObjBase&, const DD_DropMode&, DD_SharedCellsBankList&,
+                                        DB_RegisterObjList&, bool)
+{
+    return false;
+}
+
+CPersistentObjBase* AS_DopeSheetLevelObj::CreateSequence(long, long, DB_RegisterObjList&, const DD_DragMode&)
+{
+    return nullptr;
+}
+
+void AS_DopeSheetLevelObj::CreateDragProperties(DD_DragDataStore* store) const
+{
+    store->GetStore() << m_id << GetLevelName() << GetCommonLevelId() << m_annotation;
 }
 
 int AS_DopeSheetLevelObj::ComputeDropSequenceRange(int, int lastFrame, const DD_DropMode&)

@@ -7,7 +7,11 @@
 #include "foundation/strings/UT_String.h"
 
 class CGraphicOps;
+class DB_RegisterObjList;
+class DD_DragDataStore;
+class DD_DragMode;
 class DD_DropMode;
+class DD_SharedCellsBankList;
 class VS_Matrix;
 
 // The base of every level of a scene. A level is owned by its scene's level list; its kind is fixed by its class.
@@ -45,8 +49,20 @@ public:
     virtual UT_String GetSubDir() const;
     // The placement of the level at a frame; the identity for levels that are not placed.
     virtual void GetMatrix(VS_Matrix& matrix, double frame);
+    // Reads the level properties a drag carries (after the id, name and common id the drag descriptor reads);
+    // applies them only when asked. The base reads the annotation.
+    virtual void DropProperties(DD_DragDataStore* store, bool apply);
+    // A new store (the caller's) with the level properties of a drag; null for kinds that carry none.
+    virtual DD_DragDataStore* CreateLevelProperties();
+    // Reads the frames of a drag sequence into the level at the frame; count is the number of frames the sequence
+    // spans. True when the level changed. Kinds without sequences change nothing.
+    virtual bool DropSequence(long frame, long count, CPersistentObjBase& payload, const DD_DropMode& mode,
+                              DD_SharedCellsBankList& banks, DB_RegisterObjList& objects, bool flag);
     // The last frame a drop of [firstFrame, lastFrame] reaches.
     virtual int ComputeDropSequenceRange(int firstFrame, int lastFrame, const DD_DropMode& mode);
+    // A new drag sequence (the caller's) of the frames first to first + count - 1; null for kinds without one.
+    virtual CPersistentObjBase* CreateSequence(long first, long count, DB_RegisterObjList& objects,
+                                               const DD_DragMode& mode);
     virtual void Draw(CGraphicOps& ops, int frame) = 0;
     // Lets go of what a deleted level holds; the level itself stays until the next file store.
     virtual void PurgeForDelete();
@@ -63,6 +79,8 @@ public:
     // Copies the annotation and the root directory into the target.
     void CloneCore(AS_DopeSheetLevelObj* target) const;
     void CloneData(AS_DopeSheetLevelObj* target) const;
+    // The level properties every drag carries: id, name, common id and annotation.
+    void CreateDragProperties(DD_DragDataStore* store) const;
 
 protected:
     AS_DopeSheetLevelObj(AS_DopeSheetLevelType type, DopeSheetLevelId id);

@@ -1,0 +1,85 @@
+#include "SoundLevelTestSupport.h"
+
+#include "document/scene/AS_CellIterator.h"
+#include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/AS_SoundCol.h"
+#include "document/scene/CDopeSheetObj.h"
+
+namespace {
+
+using SoundMix = SoundProject;
+
+} // namespace
+
+TEST_F(SoundMix, ElementPlacedFromInsideItsSoundSkipsAndIsCutAtTheLimit)
+{
+    ASSERT_EQ(Place("a.wav", 1, 10), 25); // frames 10 to 34
+    MMX_SoundBuffer* buffer = m_level->GetBufferAt(10);
+    struct Case
+    {
+        int from, at, limit;
+        int skip, start, stop;
+    };
+    const Case cases[] = {
+        {4, 100, 1000, 0, 106, 131},  // the sound starts after `from`
+        {14, 100, 1000, 4, 100, 121}, // `from` inside the sound: start at `at`, skip the difference
+        {14, 100, 110, 4, 100, 110},  // cut at the limit
+    };
+    for (const Case& c : cases) {
+        const AS_SoundColElem element(buffer, c.from, c.at, c.limit);
+        EXPECT_EQ(element.m_skip, c.skip) << c.from << " " << c.limit;
+        EXPECT_EQ(element.m_startFrame, c.start) << c.from << " " << c.limit;
+        EXPECT_EQ(element.m_stopFrame, c.stop) << c.from << " " << c.limit;
+        EXPECT_EQ(element.m_offset, 0);
+    }
+    const AS_SoundColElem whole(buffer);
+    EXPECT_TRUE(whole.IsOverlap(AS_SoundColElem(buffer, 14, 30, 40)));
+    EXPECT_FALSE(whole.IsOverlap(AS_SoundColElem(buffer, 14, 35, 40)));
+}
+
+TEST_F(SoundMix, ListMergesOffsetsAndGroupsByBuffer)
+{
+    AS_SoundCol list;
+    EXPECT_EQ(list.GetLastFrame(), 0);
+    ASSERT_EQ(Place("a.wav", 1, 0), 25);
+    ASSERT_EQ(Place("b.wav", 1, 30, 1), 25);
+    MMX_SoundBuffer* a = m_level->GetBufferAt(0);
+    MMX_SoundBuffer* b = m_level->GetBufferAt(30);
+    list.emplace_back(a);
+    list.emplace_back(b);
+    AS_SoundCol more;
+    more.emplace_back(a, 5, 60, 1000);
+    list.Merge(more);
+    list.AddOffset(7);
+    EXPECT_EQ(list.GetLastFrame(), 7 + 80);
+    list.ResolveOverlap();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].m_buffer == list[1].m_buffer || list[1].m_buffer == list[2].m_buffer, true);
+}
+
+TEST_F(SoundMix, CollectingTakesTheVisibleSoundLevelsOfTheScene)
+{
+    CDopeSheetObj* scene = m_project->GetDopeSheetAt(0);
+    AS_SoundLevel* streamed = AS_SoundLevel::BuildLevel(UT_String("Music"), scene->GetNextLevelId());
+    AS_SoundLevel* plain = AS_SoundLevel::BuildLevel(UT_String("Voice"), scene->GetNextLevelId());
+    scene->AddLevel(streamed);
+    scene->AddLevel(plain);
+    streamed->SetStreamed(true);
+    ASSERT_GT(streamed->Import(Sound("m.wav", 1, 1), 0), 0);
+    ASSERT_GT(plain->Import(Sound("v.wav", 1, 2), 3), 0);
+    AS_CellIterator it(scene, scene->GetSPCompositionOrder());
+
+    AS_SoundCol all;
+    AS_CollectSound(it, false, true, all, 0);
+    EXPECT_EQ(all.size(), 2u);
+    AS_SoundCol onlyStreamed;
+    AS_CollectSound(it, true, false, onlyStreamed, 12);
+    ASSERT_EQ(onlyStreamed.size(), 1u);
+    EXPECT_EQ(onlyStreamed[0].m_buffer, streamed->GetBufferAt(0));
+    EXPECT_EQ(onlyStreamed[0].m_offset, 12);
+
+    scene->GetSPCompositionOrder()->SetSceneVisible(plain->GetLevelId(), false);
+    AS_SoundCol visible;
+    AS_CollectSound(it, false, true, visible, 0);
+    EXPECT_EQ(visible.size(), 1u);
+}
