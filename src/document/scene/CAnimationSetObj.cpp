@@ -14,6 +14,7 @@
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/preferences/PR_Preferences.h"
 #include "foundation/streams/DB_Exception.h"
+#include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/color/CM_PaletteDocumentContext.h"
 #include "graphics/color/CM_PaletteList.h"
@@ -424,7 +425,10 @@ void CAnimationSetObj::Store(CPersistentStore& store) const
     if (toFile) {
         // The deleted scenes leave the project with its file store, as the user was told when deleting them.
         const_cast<CAnimationSetObj*>(this)->PurgeDeletedDopeSheets();
-        CreateDirectories();
+        // Without its folders no drawing file can be written: the save fails rather than look complete.
+        if (!CreateDirectories())
+            throw DB_Exception(
+                UT_FormatMessage(UT_LoadString("IDS_AS_CANT_MAKE_FOLDERS\0AS_Strings"), Get_AnimationSet_Name()));
     }
 
     store << m_nextDopeSheetId;

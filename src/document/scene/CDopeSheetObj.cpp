@@ -3,6 +3,7 @@
 #include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_DSCompositionOrder.h"
+#include "document/scene/AS_CommonDrawingLevel.h"
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
@@ -194,8 +195,13 @@ bool CDopeSheetObj::AddLevel(AS_DopeSheetLevelObj* level)
     if (!level)
         return true;
     std::unique_ptr<AS_DopeSheetLevelObj> owned(level);
-    if (auto* drawingLevel = dynamic_cast<AS_DrawingLevelObj*>(level))
+    if (auto* drawingLevel = dynamic_cast<AS_DrawingLevelObj*>(level)) {
         drawingLevel->SetPalList(m_palettes);
+        // Two levels of one name would write the same files. The level replaced under this id is going anyway.
+        if (LevelListElem* replaced = FindEntry(level->GetLevelId()))
+            replaced->m_deleted = true;
+        GiveOwnFileName(drawingLevel);
+    }
     if (auto* peg = dynamic_cast<AS_PegLevelObj*>(level))
         peg->SetCompositionOrder(m_compositionOrder.get());
 
@@ -227,10 +233,35 @@ bool CDopeSheetObj::DeleteLevel(DopeSheetLevelId id, bool deleteFiles)
     return m_compositionOrder && m_compositionOrder->DeleteLevel(id);
 }
 
-void CDopeSheetObj::RenameLevel(DopeSheetLevelId id, const UT_String& name)
+bool CDopeSheetObj::RenameLevel(DopeSheetLevelId id, const UT_String& name)
 {
-    if (AS_DopeSheetLevelObj* level = GetLevelPtr(id))
-        level->SetLevelName(name);
+    AS_DopeSheetLevelObj* level = GetLevelPtr(id);
+    if (!level)
+        return false;
+    if (dynamic_cast<AS_DrawingLevelObj*>(level) && !IsFreeFileName(level, name))
+        return false;
+    level->SetLevelName(name);
+    return true;
+}
+
+bool CDopeSheetObj::IsFreeFileName(const AS_DopeSheetLevelObj* level, const UT_String& name) const
+{
+    if (!AS_CommonDrawingLevel::IsUsableName(name))
+        return false;
+    AS_DopeSheetLevelObj const* holder = FindLevelWithName(name);
+    return !holder || holder->GetCommonLevelId() == level->GetCommonLevelId();
+}
+
+void CDopeSheetObj::GiveOwnFileName(AS_DrawingLevelObj* level)
+{
+    UT_String name = level->GetLevelName();
+    if (IsFreeFileName(level, name))
+        return;
+    std::replace(name.begin(), name.end(), u'/', u'_');
+    std::replace(name.begin(), name.end(), u'\\', u'_');
+    if (!AS_CommonDrawingLevel::IsUsableName(name))
+        name = UT_LoadString("IDS_AS_DRAWING_BASE_NAME\0AS_Strings");
+    level->SetLevelName(UniqLevelName(name));
 }
 
 DopeSheetLevelId CDopeSheetObj::CloneLevel(DopeSheetLevelId sourceId, DopeSheetLevelId newId, bool copyData)

@@ -290,6 +290,7 @@ TEST_F(Scene, SharedDataIdComesFromTheLevelOnlyInOldFilesOrWhenItHasNone)
         AS_VectorGraphicLevelObj level(2005, common);
         DB_MemFile stream;
         CPersistentStore writer(stream, true);
+        writer.SetFileVersion(c.version);
         level.Store(writer);
         CPersistentStore reader(stream, true);
         reader.SetFileVersion(c.version);
