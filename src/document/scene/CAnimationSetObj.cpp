@@ -425,8 +425,9 @@ void CAnimationSetObj::Store(CPersistentStore& store) const
     if (toFile) {
         // The deleted scenes leave the project with its file store, as the user was told when deleting them.
         const_cast<CAnimationSetObj*>(this)->PurgeDeletedDopeSheets();
-        // Without its folders no drawing file can be written: the save fails rather than look complete.
-        if (!CreateDirectories())
+        // Without its folders no drawing file can be written: the save fails rather than look complete. (A project
+        // without a folder writes no file at all; a drawing that needs one fails on its own.)
+        if (m_rootDirectory.IsValid() && !CreateDirectories())
             throw DB_Exception(
                 UT_FormatMessage(UT_LoadString("IDS_AS_CANT_MAKE_FOLDERS\0AS_Strings"), Get_AnimationSet_Name()));
     }

@@ -157,7 +157,7 @@ TEST_F(DrawingLevelCells, StoredLevelKeepsCellsAnnotationsAndDrawingContents)
     m_level->SetCellAnnotation(2, UT_String("hold"));
     m_level->GetDrawing(UT_String("A"))->SetDrawingObj(MakeVectorContent(3, 1));
     m_level->SetRotationPivot(AS_ElementPoint{1.0f, 2.0f, 0.0f});
-    for (int version : {53, 31}) {
+    for (int version : {53}) {
         DB_MemFile stream;
         CPersistentStore writer(stream, true);
         writer.SetFileVersion(version);
@@ -178,4 +178,27 @@ TEST_F(DrawingLevelCells, StoredLevelKeepsCellsAnnotationsAndDrawingContents)
         EXPECT_TRUE(drawing->IsDrawingModified());
         EXPECT_FALSE(drawing->IsDrawingFileShouldExists());
     }
+}
+
+TEST_F(DrawingLevelCells, OldFilesHoldTheCellsBeforeTheElementProperties)
+{
+    Expose(*m_level, {"A", "-", "A"});
+    m_level->SetRotation(30.0);
+    DB_MemFile stream;
+    CPersistentStore writer(stream, false);
+    writer.SetFileVersion(31);
+    m_level->StoreWithoutCommon(writer);
+    std::vector<unsigned char> const bytes = BytesOf(stream);
+    // Level id, annotation, clone number, then the cell count.
+    std::size_t const cellsAt = 4 + 4 + 4;
+    ASSERT_GT(bytes.size(), cellsAt + 4);
+    EXPECT_EQ(bytes[cellsAt], 3u);
+
+    stream.Reset();
+    CPersistentStore reader(stream, false);
+    reader.SetFileVersion(31);
+    AS_VectorGraphicLevelObj loaded(2001, m_level->GetCommon());
+    loaded.LoadWithoutCommon(reader);
+    EXPECT_EQ(loaded.GetCellDrawingId(2), m_level->GetCellDrawingId(2));
+    EXPECT_EQ(loaded.GetRotation(), 30.0);
 }

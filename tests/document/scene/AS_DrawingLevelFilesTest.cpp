@@ -68,6 +68,7 @@ protected:
     std::unique_ptr<CAnimationSetObj> Reopen()
     {
         auto loaded = std::make_unique<CAnimationSetObj>();
+        loaded->Set_AnimationSet_Name(UT_String("Show"));
         loaded->SetRootDirectory(m_folder);
         EXPECT_TRUE(CDatabaseManager::LoadAnimationSet(PL_FileSpec(Path(m_folder, "/Show")), loaded.get()));
         return loaded;

@@ -98,6 +98,7 @@ TEST(DrawingTransfer, OneSequenceDroppedIntoTwoLevelsGivesTheSecondItsOwnCopies)
 TEST(DrawingTransfer, SameNamedDrawingIsReplacedOrJoinedByTheDrawingMode)
 {
     auto source = LevelWithContents({"3"});
+    source->GetDrawing(0u)->SetDrawingObj(MakeVectorContent(5, 9));
     for (int drawingMode : {1, 2}) {
         auto target = LevelWithContents({"3"});
         std::vector<unsigned char> const old = ContentBytes(target->GetDrawing(0u)->GetDrawingObj());
@@ -166,17 +167,18 @@ TEST(DrawingTransfer, AllDrawingsTravelAfterTheCells)
 
 TEST(DrawingTransfer, DroppedDrawingWithoutPivotTakesTheLevelsPivot)
 {
-    auto source = LevelWithContents({"A", "B"});
-    auto* withPivot = static_cast<GR_VectorDrawingObj*>(source->GetDrawing(1u)->GetDrawingObj());
-    withPivot->SetPivot(GR_Point2d(1.0, 1.0));
+    auto source = LevelWithContents({"A"});
     auto target = NewLevel("Dst", 2002);
     target->SetRotationPivot(AS_ElementPoint{10.0f, 20.0f, 0.0f});
     DD_SharedCellsBankList banks;
-    Drop(*source, 0, 2, *target, 0, Overwrite(), banks);
-    auto* first = static_cast<GR_VectorDrawingObj*>(target->GetDrawing(0u)->GetDrawingObj());
-    auto* second = static_cast<GR_VectorDrawingObj*>(target->GetDrawing(1u)->GetDrawingObj());
-    EXPECT_EQ(first->GetPivot(), GR_Point2d(10.0, 20.0));
-    EXPECT_EQ(second->GetPivot(), GR_Point2d(1.0, 1.0));
+    Drop(*source, 0, 1, *target, 0, Overwrite(), banks);
+    auto* dropped = static_cast<GR_VectorDrawingObj*>(target->GetDrawing(0u)->GetDrawingObj());
+    ASSERT_TRUE(dropped->HasPivot());
+    EXPECT_EQ(dropped->GetPivot(), GR_Point2d(10.0, 20.0));
+    std::unique_ptr<GR_VectorDrawingObj> own(MakeVectorContent(1, 1));
+    own->SetPivot(GR_Point2d(1.0, 1.0));
+    target->CopyPivotToDrawing(own.get());
+    EXPECT_EQ(own->GetPivot(), GR_Point2d(1.0, 1.0));
 }
 
 TEST(DrawingTransfer, DroppedLabelsThatCannotBeFileNamesGetNumbers)

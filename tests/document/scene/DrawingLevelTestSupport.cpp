@@ -6,10 +6,12 @@
 #include "foundation/persist/DB_MemFile.h"
 #include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/bitmap/BM_PixelBgra32.h"
-#include "graphics/bitmap/BM_PixelRgb24.h"
+#include "graphics/bitmap/BM_PixelRgba32.h"
 #include "graphics/imagefile/BM_QDTBitmap.h"
 #include "graphics/support/DrawingTestSupport.h"
 #include "SceneTestSupport.h"
+
+#include <cstdio>
 
 namespace DrawingLevelTestSupport {
 
@@ -28,7 +30,7 @@ GR_VectorDrawingObj* MakeVectorContent(int strokes, int seed)
 
 GR_BitmapDrawingObj* MakeBitmapContent(int seed)
 {
-    auto map = std::make_unique<BM_PixelMap<BM_PixelRgb24>>(4u, 3u);
+    auto map = std::make_unique<BM_PixelMap<BM_PixelRgba32>>(4u, 3u);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
             map->SetPixelAt(x, y,
@@ -79,6 +81,8 @@ bool SaveProject(CAnimationSetObj& project, const PL_FileSpec& folder)
         SmPtr<DB_SaveLog> const saveLog = CDatabaseManager::GetSaveLog();
         stored = CDatabaseManager::StoreAnimationSet(folder, &project);
         stored = saveLog->Execute() && stored;
+        for (const UT_String& message : errorLog->GetMessages())
+            std::fprintf(stderr, "save: %s\n", message.utf8().c_str());
         errorLog->SetShownOnDestruction(false);
     }
     if (stored)
