@@ -2,8 +2,7 @@
 
 #include "document/dragdrop/DD_DragDataStore.h"
 
-DD_SharedCellsBank::DD_SharedCellsBank(std::int32_t levelId, const UT_String& name,
-                                       std::int32_t commonId)
+DD_SharedCellsBank::DD_SharedCellsBank(std::int32_t levelId, const UT_String& name, std::int32_t commonId)
     : m_levelId(levelId), m_name(name), m_commonId(commonId)
 {
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include "foundation/strings/UT_String.h"
+#include <cstdint>
 
 #include <map>
 #include <memory>

@@ -7,9 +7,7 @@ class AS_CommonBitmapDrawingLevel : public AS_CommonDrawingLevel
 {
 public:
     AS_CommonBitmapDrawingLevel() = default;
-    AS_CommonBitmapDrawingLevel(const UT_String& name, const AS_CommonLevelId& id) : AS_CommonDrawingLevel(name, id)
-    {
-    }
+    AS_CommonBitmapDrawingLevel(const UT_String& name, const AS_CommonLevelId& id) : AS_CommonDrawingLevel(name, id) {}
 
     UT_String GetExtension() const override;
     UT_String GetSubDir() const override;

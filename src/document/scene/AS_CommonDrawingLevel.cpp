@@ -56,8 +56,8 @@ void AS_CommonDrawingLevel::CheckDrawingNamesDistinct() const
     std::set<UT_String> seen;
     for (auto const& [id, drawing] : m_drawings) {
         if (!seen.insert(drawing.GetNameSuffix().lower()).second) {
-            throw DB_Exception(UT_FormatMessage(UT_LoadString("IDS_AS_DRAWING_NAME_TAKEN\0AS_Strings"),
-                                                GetLevelName(), drawing.GetNameSuffix()));
+            throw DB_Exception(UT_FormatMessage(UT_LoadString("IDS_AS_DRAWING_NAME_TAKEN\0AS_Strings"), GetLevelName(),
+                                                drawing.GetNameSuffix()));
         }
     }
 }
@@ -235,8 +235,7 @@ void AS_CommonDrawingLevel::CloneDrawings(AS_CommonDrawingLevel* source)
     for (auto& [id, original] : source->m_drawings) {
         AS_DopeSheetDrawingObj* copy = InsertDrawing(id);
         copy->SetNameSuffix(original.GetNameSuffix());
-        copy->SetTemplateId(original.GetTemplateDrawingId(), original.GetTemplateId(),
-                            original.GetTemplateVersionId());
+        copy->SetTemplateId(original.GetTemplateDrawingId(), original.GetTemplateId(), original.GetTemplateVersionId());
         if (GR_DrawingObj* content = original.GetDrawingObj()) {
             GR_DrawingObj* contentCopy = nullptr;
             DB_CopyObject<GR_DrawingObj>(content, contentCopy, m_palettes);

@@ -8,9 +8,7 @@ class AS_CommonVectorDrawingLevel : public AS_CommonDrawingLevel
 {
 public:
     AS_CommonVectorDrawingLevel() = default;
-    AS_CommonVectorDrawingLevel(const UT_String& name, const AS_CommonLevelId& id) : AS_CommonDrawingLevel(name, id)
-    {
-    }
+    AS_CommonVectorDrawingLevel(const UT_String& name, const AS_CommonLevelId& id) : AS_CommonDrawingLevel(name, id) {}
 
     UT_String GetExtension() const override;
     UT_String GetSubDir() const override;

@@ -221,8 +221,7 @@ int AS_DrawingLevelObj::FirstFrame() const
 
 int AS_DrawingLevelObj::LastFrame() const
 {
-    auto const found =
-        std::find_if(m_cells.rbegin(), m_cells.rend(), [](const auto& cell) { return !cell.IsEmpty(); });
+    auto const found = std::find_if(m_cells.rbegin(), m_cells.rend(), [](const auto& cell) { return !cell.IsEmpty(); });
     return found == m_cells.rend() ? 0 : int(m_cells.rend() - found) - 1;
 }
 
@@ -493,8 +492,7 @@ bool AS_DrawingLevelObj::RenameDrawing(const DopeSheetDrawingId& id, const UT_St
     return true;
 }
 
-void AS_DrawingLevelObj::InsertDrawing(int frame, DopeSheetDrawingId id, const UT_String& name,
-                                       GR_DrawingObj* content)
+void AS_DrawingLevelObj::InsertDrawing(int frame, DopeSheetDrawingId id, const UT_String& name, GR_DrawingObj* content)
 {
     CreateCells(frame, false, 1);
     SetCellDrawingId(id, unsigned(frame));

@@ -98,8 +98,7 @@ GR_DrawingObj* AS_DrawingLevelObj::LoadDrawingFromDataStore(DD_DragFrame* frame,
 }
 
 void AS_DrawingLevelObj::StoreDrawingIntoSequence(AS_DopeSheetDrawingObj* drawing, const UT_String& annotation,
-                                                  bool withData, DD_DragSequence* sequence,
-                                                  DB_RegisterObjList& objects)
+                                                  bool withData, DD_DragSequence* sequence, DB_RegisterObjList& objects)
 {
     if (!drawing) {
         sequence->AddFrame(nullptr, true);
@@ -127,8 +126,8 @@ DD_DragSequence* AS_DrawingLevelObj::CreateSequence(long frame, long count, DB_R
     return sequence.release();
 }
 
-DD_DragSequence* AS_DrawingLevelObj::CreateDrawingSequence(AS_DopeSheetDrawingObj* drawing,
-                                                           DB_RegisterObjList& objects, unsigned& count)
+DD_DragSequence* AS_DrawingLevelObj::CreateDrawingSequence(AS_DopeSheetDrawingObj* drawing, DB_RegisterObjList& objects,
+                                                           unsigned& count)
 {
     auto sequence = std::make_unique<DD_DragSequence>();
     if (drawing) {
@@ -155,11 +154,9 @@ int AS_DrawingLevelObj::ComputeDropSequenceRange(int frame, int count, const DD_
 
 AS_DopeSheetDrawingObj* AS_DrawingLevelObj::PlaceDroppedDrawing(DD_DragFrame& frame, GR_DrawingObj* content,
                                                                 bool contentIsNew, const DD_DropMode& mode,
-                                                                DD_SharedCellsBankList& banks,
-                                                                DB_RegisterObjList&)
+                                                                DD_SharedCellsBankList& banks, DB_RegisterObjList&)
 {
-    DD_SharedCellsBank& levelBank =
-        FindOrAddBank(banks, GetLevelName(), GetLevelId(), GetCommonLevelId().GetId());
+    DD_SharedCellsBank& levelBank = FindOrAddBank(banks, GetLevelName(), GetLevelId(), GetCommonLevelId().GetId());
     UT_String const label = frame.GetLabel();
     GR_DrawingObj* const newContent = contentIsNew ? content : nullptr;
     AS_DopeSheetDrawingObj* existing = GetDrawing(label);

@@ -1,10 +1,10 @@
 #include "document/scene/CDopeSheetObj.h"
 
 #include "document/scene/AS_CameraLevelObj.h"
-#include "document/scene/AS_PegLevelObj.h"
-#include "document/scene/AS_DSCompositionOrder.h"
 #include "document/scene/AS_CommonDrawingLevel.h"
+#include "document/scene/AS_DSCompositionOrder.h"
 #include "document/scene/AS_DrawingLevelObj.h"
+#include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "foundation/database/CDatabaseManager.h"

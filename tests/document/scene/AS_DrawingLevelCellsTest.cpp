@@ -49,8 +49,8 @@ TEST_F(DrawingLevelCells, CreateAndDeleteCellsGrowAndShrinkAsAsked)
         bool insert;
         int count;
         std::size_t expected;
-    } const cases[] = {{3, 5, false, 1, 6}, {3, 5, true, 2, 8}, {3, 1, true, 2, 5}, {3, 1, false, 1, 3},
-                       {3, 2, false, 4, 6}};
+    } const cases[] = {
+        {3, 5, false, 1, 6}, {3, 5, true, 2, 8}, {3, 1, true, 2, 5}, {3, 1, false, 1, 3}, {3, 2, false, 4, 6}};
     for (const Case& c : cases) {
         m_level = std::unique_ptr<AS_VectorGraphicLevelObj>(AS_VectorGraphicLevelObj::BuildLevel(UT_String("B"), 1));
         m_level->SetCellDrawingId(m_level->CreateDrawing(), 0, unsigned(c.cells));

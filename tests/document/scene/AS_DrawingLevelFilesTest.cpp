@@ -55,8 +55,7 @@ protected:
     }
 
     // A drawing of the level with content, exposed at the frame.
-    AS_DopeSheetDrawingObj* Draw(AS_DrawingLevelObj& level, const char* name, GR_DrawingObj* content,
-                                 unsigned frame)
+    AS_DopeSheetDrawingObj* Draw(AS_DrawingLevelObj& level, const char* name, GR_DrawingObj* content, unsigned frame)
     {
         DopeSheetDrawingId const id = level.CreateDrawing(UT_String(name));
         EXPECT_NE(id, -1) << name;
@@ -191,7 +190,10 @@ TEST_F(DrawingFiles, DrawingWhoseFolderIsMissingFailsTheSaveAndStaysInMemory)
     AS_DopeSheetDrawingObj* drawing = Draw(*bob, "1", MakeVectorContent(2, 1), 0);
     ASSERT_TRUE(PL_FileSpec(Path(m_folder, "/Scene-001")).CreateFolder() == 0);
     // A file where the drawing folder belongs: neither the folder nor the drawing's path can be made.
-    { std::FILE* blocker = std::fopen(Path(m_folder, "/Scene-001/Drawing").utf8().c_str(), "w"); std::fclose(blocker); }
+    {
+        std::FILE* blocker = std::fopen(Path(m_folder, "/Scene-001/Drawing").utf8().c_str(), "w");
+        std::fclose(blocker);
+    }
     EXPECT_FALSE(SaveProject(*m_project, m_folder));
     EXPECT_FALSE(drawing->IsDrawingFileShouldExists());
     ASSERT_NE(drawing->GetLoadedDrawingObj(), nullptr);
@@ -299,10 +301,18 @@ TEST(DrawingSaveLog, DeletionRegisteredAfterANewFileOfTheSameNameIsDropped)
 {
     QTemporaryDir dir;
     PL_FileSpec const file(dir.filePath("Bob-1.qdd").toUtf8().constData());
-    { std::FILE* old = std::fopen(file.GetFilePath().utf8().c_str(), "w"); std::fputs("old", old); std::fclose(old); }
+    {
+        std::FILE* old = std::fopen(file.GetFilePath().utf8().c_str(), "w");
+        std::fputs("old", old);
+        std::fclose(old);
+    }
     DB_SaveLog log;
     PL_FileSpec const temporary = log.AddNewFileEntry(file);
-    { std::FILE* fresh = std::fopen(temporary.GetFilePath().utf8().c_str(), "w"); std::fputs("new", fresh); std::fclose(fresh); }
+    {
+        std::FILE* fresh = std::fopen(temporary.GetFilePath().utf8().c_str(), "w");
+        std::fputs("new", fresh);
+        std::fclose(fresh);
+    }
     log.AddDeleteFileEntry(file);
     ASSERT_TRUE(log.Execute());
     ASSERT_TRUE(file.IsFile());

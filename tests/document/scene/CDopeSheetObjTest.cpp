@@ -1,9 +1,9 @@
 #include "SceneTestSupport.h"
 
 #include "document/scene/AS_CameraLevelObj.h"
-#include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_CommonVectorDrawingLevel.h"
 #include "document/scene/AS_DSCompositionOrder.h"
+#include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CDopeSheetObj.h"

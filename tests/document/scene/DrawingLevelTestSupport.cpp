@@ -1,15 +1,15 @@
 #include "DrawingLevelTestSupport.h"
 
+#include "SceneTestSupport.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/database/CDatabaseManager.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
-#include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/bitmap/BM_PixelBgra32.h"
+#include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/bitmap/BM_PixelRgba32.h"
 #include "graphics/imagefile/BM_QDTBitmap.h"
 #include "graphics/support/DrawingTestSupport.h"
-#include "SceneTestSupport.h"
 
 #include <cstdio>
 
