@@ -14,6 +14,7 @@ class DD_DragDataStore;
 class DD_DragFrame;
 class DD_DragMode;
 class DD_DragSequence;
+class DD_DrawingUpdateInfoCol;
 class DD_SharedCellsBankList;
 class GR_DrawingObj;
 
@@ -122,6 +123,13 @@ public:
                       DD_SharedCellsBankList& banks, DB_RegisterObjList& objects, bool unused = false);
     void DropDrawing(GR_DrawingObj* content, unsigned frame, const DD_DropMode& mode, DD_SharedCellsBankList& banks);
     void SetDrawingFromDataStore(DopeSheetDrawingId id, DD_DragDataStore* data);
+    // Records, for a template update, which drawings the template's frames would change or add.
+    void QueryUpdateDrawings(CPersistentObjBase& sequence, const DD_DropMode& mode, DD_DrawingUpdateInfoCol& infos);
+    // Applies the authorised records. Contents read go into loaded, those drawings took into used; the caller
+    // deletes the others. True when a frame updated an authorised drawing or matched none.
+    bool UpdateDrawings(CPersistentObjBase& sequence, DD_SharedCellsBankList& banks, DB_RegisterObjList& objects,
+                        const DD_DropMode& mode, const DD_DrawingUpdateInfoCol& infos,
+                        std::set<CPersistentObjBase*>& loaded, std::set<CPersistentObjBase*>& used);
 
     void CloneData(AS_DrawingLevelObj* target) const;
 
@@ -144,6 +152,12 @@ private:
     void LoadCells(CPersistentStore& store);
     void StoreProperties(CPersistentStore& store) const;
     void LoadProperties(CPersistentStore& store);
+    bool MatchesTemplateFrame(const AS_DopeSheetDrawingObj& drawing, const DD_DragFrame& frame, const DD_DropMode& mode,
+                              const DD_DrawingUpdateInfoCol& infos) const;
+    // The content the update gives a drawing: the frame's own, or a copy when another drawing took it already.
+    GR_DrawingObj* TakeTemplateContent(GR_DrawingObj* content, std::set<CPersistentObjBase*>& used);
+    // Keeps the drawing's content in the level bank under the label, so that the label is served once.
+    void KeepOldContent(class DD_SharedCellsBank& bank, const UT_String& label, AS_DopeSheetDrawingObj& drawing);
     // The drawing a dropped frame lands on, found or made (see DropSequence).
     AS_DopeSheetDrawingObj* PlaceDroppedDrawing(DD_DragFrame& frame, GR_DrawingObj* content, bool contentIsNew,
                                                 const DD_DropMode& mode, DD_SharedCellsBankList& banks,

@@ -3,6 +3,7 @@
 #include "document/dragdrop/DD_DragFrame.h"
 #include "document/dragdrop/DD_DragMode.h"
 #include "document/dragdrop/DD_DragSequence.h"
+#include "document/dragdrop/DD_DrawingUpdateInfo.h"
 #include "document/dragdrop/DD_DropMode.h"
 #include "document/dragdrop/DD_SharedCellsBank.h"
 #include "document/scene/AS_DrawingLevelObj.h"
@@ -162,12 +163,8 @@ AS_DopeSheetDrawingObj* AS_DrawingLevelObj::PlaceDroppedDrawing(DD_DragFrame& fr
     AS_DopeSheetDrawingObj* existing = GetDrawing(label);
     if (existing && mode.m_drawingMode == 1) {
         GR_DrawingObj* old = existing->GetDrawingObj();
-        if (old && old != content) {
-            // Kept whole, with a list of its own, so that an undo can read it back alone.
-            DB_RegisterObjList ownObjects;
-            levelBank.AddCell(label, existing->GetNameSuffix(), existing->GetDrawingId(),
-                              StoreDrawingToDataStore(old, ownObjects, m_palettes));
-        }
+        if (old && old != content)
+            KeepOldContent(levelBank, label, *existing);
         if (newContent) {
             existing->SetDrawingObj(newContent);
             CopyPivotToDrawing(newContent);
@@ -299,4 +296,145 @@ void AS_DrawingLevelObj::SetDrawingFromDataStore(DopeSheetDrawingId id, DD_DragD
         drawing->SetDrawingObj(taken);
         CopyPivotToDrawing(taken);
     }
+}
+
+void AS_DrawingLevelObj::KeepOldContent(DD_SharedCellsBank& bank, const UT_String& label,
+                                        AS_DopeSheetDrawingObj& drawing)
+{
+    GR_DrawingObj* old = drawing.GetDrawingObj();
+    // Kept whole, with a list of its own, so that an undo can read it back alone.
+    DB_RegisterObjList ownObjects;
+    bank.AddCell(label, drawing.GetNameSuffix(), drawing.GetDrawingId(),
+                 old ? StoreDrawingToDataStore(old, ownObjects, m_palettes) : nullptr);
+}
+
+bool AS_DrawingLevelObj::MatchesTemplateFrame(const AS_DopeSheetDrawingObj& drawing, const DD_DragFrame& frame,
+                                              const DD_DropMode& mode, const DD_DrawingUpdateInfoCol& infos) const
+{
+    bool const byId = !infos.IsDrawingId() || (drawing.GetTemplateDrawingId() == frame.GetDrawingId() &&
+                                               drawing.GetTemplateId() == mode.m_templateId);
+    bool const byName = !infos.IsDrawingName() || UT_CompareNoCase(drawing.GetNameSuffix(), frame.GetLabel()) == 0;
+    return byId && byName;
+}
+
+void AS_DrawingLevelObj::QueryUpdateDrawings(CPersistentObjBase& object, const DD_DropMode& mode,
+                                             DD_DrawingUpdateInfoCol& infos)
+{
+    auto* sequence = dynamic_cast<DD_DragSequence*>(&object);
+    if (!sequence || !GetCommonDrawing() || (!infos.IsDrawingId() && !infos.IsDrawingName()))
+        return;
+    std::int32_t const commonId = GetCommonLevelId().GetId();
+    UT_String const templateLevel = infos.GetTemplateLevelName();
+    bool sameName = false;
+    if (GetLevelName() == templateLevel) {
+        infos.DeleteAllReference(commonId, mode.m_templateId);
+        sameName = true;
+    } else if (infos.IsElementReference(commonId, mode.m_templateId)) {
+        return;
+    }
+    bool anyMatched = false;
+    std::vector<DD_DragFrame*> unmatched;
+    for (unsigned i = 0; i < sequence->CountFrames(); ++i) {
+        auto* frame = dynamic_cast<DD_DragFrame*>(sequence->GetFrame(i));
+        if (!frame)
+            continue;
+        UT_String const templateName = AS_DopeSheetDrawingObj::BuildDisplayName(templateLevel, frame->GetLabel());
+        bool matched = false;
+        for (auto it = BeginDrawing(); it != EndDrawing(); ++it) {
+            AS_DopeSheetDrawingObj& drawing = it->second;
+            if (!MatchesTemplateFrame(drawing, *frame, mode, infos))
+                continue;
+            matched = true;
+            infos.AddInfo(DD_DrawingUpdateInfo(
+                commonId, drawing.GetDrawingId(), mode.m_templateId, drawing.GetTemplateVersionId(), drawing.GetName(),
+                templateName, frame->GetDrawingId(), drawing.IsDrawingModifiedSinceCreated(), false, sameName));
+        }
+        anyMatched = anyMatched || matched;
+        if (!matched)
+            unmatched.push_back(frame);
+    }
+    if (!anyMatched)
+        return;
+    for (DD_DragFrame* frame : unmatched) {
+        UT_String const label = frame->GetLabel();
+        UT_String const name =
+            AS_DopeSheetDrawingObj::BuildDisplayName(GetLevelName(), GetDrawing(label) ? UT_String("?") : label);
+        infos.AddInfo(DD_DrawingUpdateInfo(commonId, -1, mode.m_templateId, mode.m_templateVersionId, name,
+                                           AS_DopeSheetDrawingObj::BuildDisplayName(templateLevel, label),
+                                           frame->GetDrawingId(), false, true, sameName));
+    }
+}
+
+GR_DrawingObj* AS_DrawingLevelObj::TakeTemplateContent(GR_DrawingObj* content, std::set<CPersistentObjBase*>& used)
+{
+    if (!content)
+        return nullptr;
+    // One content object may serve several frames of a template: each drawing owns a content of its own.
+    if (!used.insert(content).second) {
+        GR_DrawingObj* copy = nullptr;
+        DB_CopyObject<GR_DrawingObj>(content, copy, m_palettes);
+        return copy;
+    }
+    return content;
+}
+
+bool AS_DrawingLevelObj::UpdateDrawings(CPersistentObjBase& object, DD_SharedCellsBankList& banks,
+                                        DB_RegisterObjList& objects, const DD_DropMode& mode,
+                                        const DD_DrawingUpdateInfoCol& infos, std::set<CPersistentObjBase*>& loaded,
+                                        std::set<CPersistentObjBase*>& used)
+{
+    auto* sequence = dynamic_cast<DD_DragSequence*>(&object);
+    if (!sequence || !GetCommonDrawing() || (!infos.IsDrawingId() && !infos.IsDrawingName()))
+        return false;
+    std::int32_t const commonId = GetCommonLevelId().GetId();
+    DD_SharedCellsBank& levelBank = FindOrAddBank(banks, GetLevelName(), GetLevelId(), commonId);
+    bool const namesDiffer = UT_CompareNoCase(GetLevelName(), infos.GetTemplateLevelName()) != 0;
+    // A record that asks for the same level name does not serve a level of another name.
+    auto const recorded = [&](const UT_Id& templateId) {
+        bool sameName = false;
+        return infos.IsElementName(commonId, templateId, sameName) && !(sameName && namesDiffer);
+    };
+    auto const setTemplateIds = [&](AS_DopeSheetDrawingObj& drawing, const DD_DragFrame& frame) {
+        drawing.SetTemplateId(frame.GetDrawingId(), mode.m_templateId, mode.m_templateVersionId);
+    };
+    bool updated = false;
+    for (unsigned i = 0; i < sequence->CountFrames(); ++i) {
+        auto* frame = dynamic_cast<DD_DragFrame*>(sequence->GetFrame(i));
+        if (!frame)
+            continue;
+        GR_DrawingObj* content = LoadDrawingFromDataStore(frame, objects, m_palettes, mode.m_updateColors);
+        if (content)
+            loaded.insert(content);
+        UT_String const label = frame->GetLabel();
+        bool matched = false;
+        for (auto it = BeginDrawing(); it != EndDrawing(); ++it) {
+            AS_DopeSheetDrawingObj& drawing = it->second;
+            if (!MatchesTemplateFrame(drawing, *frame, mode, infos))
+                continue;
+            if (infos.IsDrawingName() && !recorded(drawing.GetTemplateId()))
+                continue;
+            matched = true;
+            if (!infos.GetAuthorisation(commonId, drawing.GetDrawingId(), drawing.GetName()))
+                continue;
+            updated = true;
+            if (levelBank.FindCell(label).empty()) {
+                KeepOldContent(levelBank, label, drawing);
+                if (GR_DrawingObj* taken = TakeTemplateContent(content, used))
+                    drawing.SetDrawingObj(taken);
+            }
+            setTemplateIds(drawing, *frame);
+        }
+        if (matched)
+            continue;
+        updated = true;
+        bool const allowed =
+            recorded(mode.m_templateId) && infos.GetAuthorisation(commonId, mode.m_templateId, frame->GetDrawingId());
+        if (!allowed || !content || !levelBank.FindCell(label).empty())
+            continue;
+        AS_DopeSheetDrawingObj* drawing = CreateDopeSheetDrawingObj(GetCommonDrawing()->GetFreeDrawingName(label));
+        drawing->SetDrawingObj(TakeTemplateContent(content, used));
+        levelBank.AddCell(label, drawing->GetNameSuffix(), drawing->GetDrawingId());
+        setTemplateIds(*drawing, *frame);
+    }
+    return updated;
 }

@@ -1,8 +1,10 @@
 #include "DrawingLevelTestSupport.h"
 
+#include "document/dragdrop/DD_DragDataStore.h"
 #include "document/dragdrop/DD_DragFrame.h"
 #include "document/dragdrop/DD_DragMode.h"
 #include "document/dragdrop/DD_DragSequence.h"
+#include "document/dragdrop/DD_DrawingUpdateInfo.h"
 #include "document/dragdrop/DD_DropMode.h"
 #include "document/dragdrop/DD_SharedCellsBank.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 using namespace DrawingLevelTestSupport;
 
@@ -192,4 +195,50 @@ TEST(DrawingTransfer, DroppedLabelsThatCannotBeFileNamesGetNumbers)
     DB_RegisterObjList read;
     target->DropSequence(0, 3, sequence, Overwrite(), banks, read);
     EXPECT_EQ(ExposedNames(*target), Names({"1", "2", "3"}));
+}
+
+TEST(DrawingTransfer, TemplateUpdateByIdChangesOnlyDrawingsOfThatTemplate)
+{
+    auto target = LevelWithContents({"1", "2"});
+    UT_Id const template1 = UT_Id();
+    UT_Id const template2 = UT_Id();
+    UT_Id const fromTemplate = UT_Id();
+    target->GetDrawing(0u)->SetTemplateId(fromTemplate, template1, UT_Id(0));
+    target->GetDrawing(1u)->SetTemplateId(fromTemplate, template2, UT_Id(0));
+    std::vector<unsigned char> const untouched = ContentBytes(target->GetDrawing(1u)->GetDrawingObj());
+
+    DB_RegisterObjList written;
+    std::unique_ptr<GR_VectorDrawingObj> update(MakeVectorContent(7, 5));
+    std::unique_ptr<GR_VectorDrawingObj> added(MakeVectorContent(1, 6));
+    DD_DragSequence sequence;
+    sequence.AddFrame(new DD_DragFrame(AS_DrawingLevelObj::StoreDrawingToDataStore(update.get(), written, nullptr),
+                                       true, UT_String("1"), fromTemplate, template1, UT_Id(0), UT_String()),
+                      true);
+    sequence.AddFrame(new DD_DragFrame(AS_DrawingLevelObj::StoreDrawingToDataStore(added.get(), written, nullptr), true,
+                                       UT_String("new"), UT_Id(), template1, UT_Id(0), UT_String()),
+                      true);
+    DD_DropMode mode(DD_DropMode::eNoCell);
+    mode.SetTemplateSource(template1, UT_Id(0));
+    DD_DrawingUpdateInfoCol infos(true, false, UT_String("Tmpl"));
+    target->QueryUpdateDrawings(sequence, mode, infos);
+    ASSERT_EQ(infos.GetInfos().size(), 2u);
+    EXPECT_EQ(infos.GetInfos()[0].m_drawingId, target->GetCellDrawingId(0));
+    EXPECT_TRUE(infos.GetInfos()[1].m_isNew);
+    EXPECT_EQ(infos.GetInfos()[1].m_name, UT_String("Src-new"));
+
+    DD_SharedCellsBankList banks;
+    DB_RegisterObjList read;
+    std::set<CPersistentObjBase*> loaded;
+    std::set<CPersistentObjBase*> used;
+    EXPECT_TRUE(target->UpdateDrawings(sequence, banks, read, mode, infos, loaded, used));
+    EXPECT_EQ(ContentBytes(target->GetDrawing(0u)->GetDrawingObj()), ContentBytes(update.get()));
+    EXPECT_EQ(ContentBytes(target->GetDrawing(1u)->GetDrawingObj()), untouched);
+    AS_DopeSheetDrawingObj* made = target->GetDrawing(UT_String("new"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(ContentBytes(made->GetDrawingObj()), ContentBytes(added.get()));
+    EXPECT_EQ(used.size(), 2u);
+    for (CPersistentObjBase* content : loaded) {
+        if (!used.count(content))
+            delete content;
+    }
 }
