@@ -136,8 +136,10 @@ void CDopeSheetObj::Store(CPersistentStore& store) const
 {
     // Purging belongs to the file store (the deleted levels leave the project with it): the scene changes while it
     // is written, as a const store of the project allows for.
-    if (!store.IsStream1File())
+    if (!store.IsStream1File()) {
         const_cast<CDopeSheetObj*>(this)->PurgeDeletedLevels();
+        CheckLevelFileNames();
+    }
 
     store << static_cast<std::int32_t>(m_levelList.size());
     for (const LevelListElem& entry : m_levelList)
@@ -150,6 +152,22 @@ void CDopeSheetObj::Store(CPersistentStore& store) const
     store.StoreObject(m_compositionOrder.get());
     store << m_lastLevelId;
     store << (m_currentCamera ? m_currentCamera->GetLevelId() : kNoLevelId);
+}
+
+void CDopeSheetObj::CheckLevelFileNames() const
+{
+    // Levels named alike (a damaged or hand-made file) would write each other's drawing files: refused before any
+    // file is written.
+    std::map<UT_String, AS_CommonLevelId> owners;
+    for (const LevelListElem& entry : m_levelList) {
+        auto* level = dynamic_cast<AS_DrawingLevelObj*>(entry.GetLevel());
+        if (entry.IsDeleted() || !level)
+            continue;
+        auto const [owner, added] = owners.emplace(level->GetLevelName().lower(), level->GetCommonLevelId());
+        if (!added && owner->second != level->GetCommonLevelId())
+            throw DB_Exception(
+                UT_FormatMessage(UT_LoadString("IDS_AS_LEVEL_NAME_TAKEN\0AS_Strings"), m_name, level->GetLevelName()));
+    }
 }
 
 void CDopeSheetObj::PurgeDeletedLevels()

@@ -150,6 +150,8 @@ private:
     // Removes the deleted entries for good before a file store; their files go when asked and no clone is left.
     void PurgeDeletedLevels();
     void RebuildLevelMap();
+    // Throws DB_Exception when two live drawing levels (clones aside) have one name.
+    void CheckLevelFileNames() const;
     // Renames a drawing level whose name is taken or cannot be a file name to a free one.
     void GiveOwnFileName(AS_DrawingLevelObj* level);
     LevelListElem* FindEntry(DopeSheetLevelId id);

@@ -232,6 +232,11 @@ TEST_F(DrawingFiles, DrawingAndLevelNamesThatWouldShareOrEscapeAFileAreRefused)
     DopeSheetLevelId const clone = Scene().CloneLevel(bob->GetLevelId(), kNoLevelId, true);
     EXPECT_TRUE(Scene().RenameLevel(clone, UT_String("bob")));
 
+    // Two levels named alike behind the scene's back (a damaged file, say) refuse to be saved.
+    other->SetLevelName(UT_String("BOB"));
+    EXPECT_FALSE(SaveProject(*m_project, m_folder));
+    other->SetLevelName(UT_String("Ann"));
+
     // Two drawings named alike (a damaged file, say) refuse to be saved rather than overwrite each other.
     bob->GetCommonDrawing()->InsertDrawing(5000)->SetNameSuffix(UT_String("A"));
     EXPECT_FALSE(SaveProject(*m_project, m_folder));
