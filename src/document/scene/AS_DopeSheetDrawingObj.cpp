@@ -1,5 +1,6 @@
 #include "document/scene/AS_DopeSheetDrawingObj.h"
 
+#include "document/scene/AS_DrawingKey.h"
 #include "document/scene/AS_DrawingObjCreator.h"
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/persist/CPersistentStore.h"
@@ -272,4 +273,14 @@ CPersistentStore& operator>>(CPersistentStore& store, AS_DopeSheetDrawingObj& dr
 {
     drawing.Load(store);
     return store;
+}
+
+CPersistentStore& operator<<(CPersistentStore& store, const AS_DrawingKey& key)
+{
+    return store << key.m_scene << key.m_commonLevel << key.m_drawing;
+}
+
+CPersistentStore& operator>>(CPersistentStore& store, AS_DrawingKey& key)
+{
+    return store >> key.m_scene >> key.m_commonLevel >> key.m_drawing;
 }

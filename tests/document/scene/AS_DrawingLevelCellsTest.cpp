@@ -2,6 +2,7 @@
 #include "SceneTestSupport.h"
 
 #include "document/dragdrop/DD_DropMode.h"
+#include "document/scene/AS_DrawingKey.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
@@ -201,4 +202,18 @@ TEST_F(DrawingLevelCells, OldFilesHoldTheCellsBeforeTheElementProperties)
     loaded.LoadWithoutCommon(reader);
     EXPECT_EQ(loaded.GetCellDrawingId(2), m_level->GetCellDrawingId(2));
     EXPECT_EQ(loaded.GetRotation(), 30.0);
+}
+
+TEST(DrawingKey, StoresSceneSharedLevelAndDrawingInThatOrder)
+{
+    AS_DrawingKey const key(AS_DopeSheetId(3), AS_CommonLevelId(2005), 1002);
+    DB_MemFile stream;
+    CPersistentStore writer(stream, true);
+    writer << key;
+    EXPECT_EQ(BytesOf(stream), (std::vector<unsigned char>{3, 0, 0, 0, 0xD5, 7, 0, 0, 0xEA, 3, 0, 0}));
+    stream.Reset();
+    CPersistentStore reader(stream, true);
+    AS_DrawingKey loaded;
+    reader >> loaded;
+    EXPECT_EQ(loaded, key);
 }
