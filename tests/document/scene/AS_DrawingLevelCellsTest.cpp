@@ -2,6 +2,7 @@
 #include "SceneTestSupport.h"
 
 #include "document/dragdrop/DD_DropMode.h"
+#include "document/scene/AS_DopeSheetDrawingObj.h"
 #include "document/scene/AS_DrawingKey.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "foundation/persist/CPersistentStore.h"
@@ -216,4 +217,23 @@ TEST(DrawingKey, StoresSceneSharedLevelAndDrawingInThatOrder)
     AS_DrawingKey loaded;
     reader >> loaded;
     EXPECT_EQ(loaded, key);
+}
+
+TEST(DopeSheetDrawing, CopyTakesTheContentAndTemplateIdsCountAsUnchangedUntilEdited)
+{
+    AS_DopeSheetDrawingObj source;
+    source.SetDrawingObj(MakeVectorContent(1, 1));
+    GR_DrawingObj* content = source.GetDrawingObj();
+    {
+        AS_DopeSheetDrawingObj copy(source);
+        EXPECT_EQ(source.GetDrawingObj(), nullptr);
+        EXPECT_EQ(copy.GetDrawingObj(), content);
+        EXPECT_TRUE(copy.IsDrawingModifiedSinceCreated());
+        copy.SetTemplateId(UT_Id(), UT_Id(0), UT_Id(0));
+        EXPECT_TRUE(copy.IsDrawingModifiedSinceCreated());
+        copy.SetTemplateId(UT_Id(), UT_Id(), UT_Id(0));
+        EXPECT_FALSE(copy.IsDrawingModifiedSinceCreated());
+        content->UpdateModificationFlags();
+        EXPECT_TRUE(copy.IsDrawingModifiedSinceCreated());
+    }
 }
