@@ -34,7 +34,16 @@ AS_CommonDrawingLevel* AS_DrawingLevelObj::GetCommonDrawing() const
 void AS_DrawingLevelObj::Load(CPersistentStore& store)
 {
     m_palettes = store.GetPalettes();
-    AS_BaseLevelElement::Load(store);
+    // The clonable level's Load reads the level part through LoadWithoutCommon, then the shared data; the
+    // properties follow the shared data here.
+    m_loadingWithCommon = true;
+    try {
+        AS_BaseLevelElement::Load(store);
+    } catch (...) {
+        m_loadingWithCommon = false;
+        throw;
+    }
+    m_loadingWithCommon = false;
     // The factory makes the level before it knows the shared data's class.
     if (!dynamic_cast<AS_CommonDrawingLevel*>(GetCommon()))
         throw DB_Exception(store.UnexpectedDataMessage());
@@ -57,8 +66,7 @@ void AS_DrawingLevelObj::StoreWithoutCommon(CPersistentStore& store)
 void AS_DrawingLevelObj::LoadWithoutCommon(CPersistentStore& store)
 {
     AS_BaseLevelElement::LoadWithoutCommon(store);
-    // Load reads the properties after the shared data.
-    if (GetCommon())
+    if (!m_loadingWithCommon)
         LoadProperties(store);
 }
 

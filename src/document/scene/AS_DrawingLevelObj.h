@@ -165,4 +165,6 @@ private:
 
     CM_PaletteList* m_palettes = nullptr;
     std::vector<CDopeSheetCellObj> m_cells;
+    // Set while Load reads the level part, whose properties come only after the shared data.
+    bool m_loadingWithCommon = false;
 };

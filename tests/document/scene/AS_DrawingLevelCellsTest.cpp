@@ -199,10 +199,27 @@ TEST_F(DrawingLevelCells, OldFilesHoldTheCellsBeforeTheElementProperties)
     stream.Reset();
     CPersistentStore reader(stream, false);
     reader.SetFileVersion(31);
-    AS_VectorGraphicLevelObj loaded(2001, m_level->GetCommon());
+    AS_VectorGraphicLevelObj loaded;
     loaded.LoadWithoutCommon(reader);
     EXPECT_EQ(loaded.GetCellDrawingId(2), m_level->GetCellDrawingId(2));
     EXPECT_EQ(loaded.GetRotation(), 30.0);
+    EXPECT_EQ(stream.GetBytesLeft(), 0u);
+}
+
+TEST_F(DrawingLevelCells, LoadingIntoALevelThatHasSharedDataReadsThePartsInOrder)
+{
+    Expose(*m_level, {"A", "B"});
+    m_level->SetRotation(45.0);
+    DB_MemFile stream;
+    CPersistentStore writer(stream, true);
+    m_level->Store(writer);
+    stream.Reset();
+    CPersistentStore reader(stream, true);
+    std::unique_ptr<AS_VectorGraphicLevelObj> target(AS_VectorGraphicLevelObj::BuildLevel(UT_String("Old"), 2001));
+    target->Load(reader);
+    EXPECT_EQ(ExposedNames(*target), Names({"A", "B"}));
+    EXPECT_EQ(target->GetRotation(), 45.0);
+    EXPECT_EQ(stream.GetBytesLeft(), 0u);
 }
 
 TEST(DrawingKey, StoresSceneSharedLevelAndDrawingInThatOrder)
