@@ -8,7 +8,9 @@
 #include "document/motion/CVelocityBased.h"
 #include "document/motion/SP_Utils.h"
 #include "document/preferences/PR_UserColorSettings.h"
+#include "document/scene/AS_BitmapLevelObj.h"
 #include "document/scene/AS_CameraLevelObj.h"
+#include "document/scene/AS_CommonBitmapDrawingLevel.h"
 #include "document/scene/AS_CommonCameraLevel.h"
 #include "document/scene/AS_CommonPegLevel.h"
 #include "document/scene/AS_CommonSoundLevel.h"
@@ -35,6 +37,8 @@ void RegisterDocumentTypes()
     static CPersistentType<AS_PegLevelObj> const s_pegType("AS_PegLevelObj");
     static CPersistentType<AS_CommonCameraLevel> const s_commonCameraType("AS_CommonCameraLevel");
     static CPersistentType<AS_CommonPegLevel> const s_commonPegType("AS_CommonPegLevel");
+    static CPersistentType<AS_BitmapLevelObj> const s_bitmapLevelType("AS_BitmapLevelObj");
+    static CPersistentType<AS_CommonBitmapDrawingLevel> const s_commonBitmapType("AS_CommonBitmapDrawingLevel");
     static CPersistentType<PR_UserColorSettings> const s_columnSettingsType("TL_UISettings");
     static CPersistentType<CSpline> const s_splineType("SplineFunction");
     static CPersistentType<CVelocityBased> const s_velocityBasedType("VelocityBasedFunction");

@@ -1,21 +1,49 @@
 #include "document/dragdrop/DD_SharedCellsBank.h"
 
-DD_SharedCellsBank::DD_SharedCellsBank(std::int32_t levelId, const UT_String& name, std::int32_t commonLevelId)
-    : m_name(name), m_levelId(levelId), m_commonLevelId(commonLevelId)
+#include "document/dragdrop/DD_DragDataStore.h"
+
+DD_SharedCellsBank::DD_SharedCellsBank(std::int32_t levelId, const UT_String& name, std::int32_t commonId)
+    : m_levelId(levelId), m_name(name), m_commonId(commonId)
 {
 }
 
 DD_SharedCellsBank::DD_SharedCellsBank(const UT_String& name) : m_name(name) {}
 
-void DD_SharedCellsBank::AddCell(const UT_String& label, const UT_String& newName)
+DD_SharedCellsBank::~DD_SharedCellsBank() = default;
+
+void DD_SharedCellsBank::AddCell(const UT_String& label, const UT_String& newName, std::int32_t id,
+                                 DD_DragDataStore* data)
 {
-    m_cells[label] = newName;
+    m_cells[label] = Cell{newName, id, std::shared_ptr<DD_DragDataStore>(data)};
 }
 
 UT_String DD_SharedCellsBank::FindCell(const UT_String& label) const
 {
-    const auto found = m_cells.find(label);
-    return found == m_cells.end() ? UT_String() : found->second;
+    const Cell* cell = GetCell(label);
+    return cell ? cell->m_newName : UT_String();
+}
+
+const DD_SharedCellsBank::Cell* DD_SharedCellsBank::GetCell(const UT_String& label) const
+{
+    auto const found = m_cells.find(label);
+    return found == m_cells.end() ? nullptr : &found->second;
+}
+
+void DD_SharedCellsBank::AddDrawing(long content, std::int32_t commonId)
+{
+    m_drawings.emplace(content, commonId);
+}
+
+int DD_SharedCellsBank::FindDrawingInOtherCommonLevel(long content, std::int32_t commonId) const
+{
+    auto const [first, last] = m_drawings.equal_range(content);
+    if (first == last)
+        return 0;
+    for (auto it = first; it != last; ++it) {
+        if (it->second == commonId)
+            return 2;
+    }
+    return 1;
 }
 
 DD_SharedCellsBankList::DD_SharedCellsBankList() = default;

@@ -1,37 +1,55 @@
 #pragma once
 
 #include "foundation/strings/UT_String.h"
-
 #include <cstdint>
+
 #include <map>
 #include <memory>
 #include <vector>
 
-// What one drop learns about the cells it places, kept under a name so that every level of the drop finds it: for
-// each label of the source (a drawing or sound name), the name that the content received in the target. Later cells
-// that carry only the label find the content again through it.
+class DD_DragDataStore;
+
+// What one drop has done so far, known by a name: for a level that receives cells, which drawing each dragged label
+// became (its name and id, and the content a drop replaced, kept for undo); for the global bank, which shared level
+// data each dropped content object went into, so that one content dropped into two levels is copied for the second.
 class DD_SharedCellsBank
 {
 public:
-    // A bank of one level: its level id and the id of its shared data (the raw ids of the scene model).
-    DD_SharedCellsBank(std::int32_t levelId, const UT_String& name, std::int32_t commonLevelId);
-    // A bank known by its name only.
+    // The name of the bank that follows contents across the levels of one drop.
+    static constexpr char s_globalBankName[] = "<*GlobalBank*>";
+
+    struct Cell
+    {
+        UT_String m_newName;
+        std::int32_t m_drawingId = -1;
+        std::shared_ptr<DD_DragDataStore> m_oldContent;
+    };
+
+    DD_SharedCellsBank(std::int32_t levelId, const UT_String& name, std::int32_t commonId);
     explicit DD_SharedCellsBank(const UT_String& name);
+    ~DD_SharedCellsBank();
+
+    // Records or replaces what the label became; the bank owns the data store (which may be null).
+    void AddCell(const UT_String& label, const UT_String& newName, std::int32_t id = -1,
+                 DD_DragDataStore* data = nullptr);
+    // The name recorded for the label; empty when none.
+    UT_String FindCell(const UT_String& label) const;
+    const Cell* GetCell(const UT_String& label) const;
+
+    void AddDrawing(long content, std::int32_t commonId);
+    // 0 not recorded, 2 recorded for this shared level, 1 for another.
+    int FindDrawingInOtherCommonLevel(long content, std::int32_t commonId) const;
 
     const UT_String& GetName() const { return m_name; }
     std::int32_t GetLevelId() const { return m_levelId; }
-    std::int32_t GetCommonLevelId() const { return m_commonLevelId; }
-
-    // Records, or replaces, the name the label's content received.
-    void AddCell(const UT_String& label, const UT_String& newName);
-    // The name recorded for the label; empty when none.
-    UT_String FindCell(const UT_String& label) const;
+    std::int32_t GetCommonLevelId() const { return m_commonId; }
 
 private:
-    UT_String m_name;
     std::int32_t m_levelId = -1;
-    std::int32_t m_commonLevelId = -1;
-    std::map<UT_String, UT_String> m_cells;
+    UT_String m_name;
+    std::int32_t m_commonId = -1;
+    std::map<UT_String, Cell> m_cells;
+    std::multimap<long, std::int32_t> m_drawings;
 };
 
 // The banks of one drop, found by name.
@@ -39,13 +57,11 @@ class DD_SharedCellsBankList
 {
 public:
     DD_SharedCellsBankList();
+    ~DD_SharedCellsBankList();
     DD_SharedCellsBankList(const DD_SharedCellsBankList&) = delete;
     DD_SharedCellsBankList& operator=(const DD_SharedCellsBankList&) = delete;
-    ~DD_SharedCellsBankList();
 
-    // The first bank of that name, or null.
     DD_SharedCellsBank* FindBank(const UT_String& name) const;
-    // Adds the bank; the list deletes it at the end when owned.
     void AddBank(DD_SharedCellsBank* bank, bool owned);
 
 private:

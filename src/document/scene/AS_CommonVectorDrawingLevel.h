@@ -1,12 +1,19 @@
 #pragma once
 
-#include "document/scene/AS_CommonLevel.h"
+#include "document/scene/AS_CommonDrawingLevel.h"
 
-// The shared data of vector drawing levels. So far the name and id of its base; the drawings come with the drawing
-// levels proper.
-class AS_CommonVectorDrawingLevel : public AS_CommonLevel
+// The shared data of vector drawing levels: drawing files in the scene's "Drawing" folder with the application's
+// drawing file extension.
+class AS_CommonVectorDrawingLevel : public AS_CommonDrawingLevel
 {
 public:
     AS_CommonVectorDrawingLevel() = default;
-    explicit AS_CommonVectorDrawingLevel(const UT_String& name) : AS_CommonLevel(name) {}
+    AS_CommonVectorDrawingLevel(const UT_String& name, const AS_CommonLevelId& id) : AS_CommonDrawingLevel(name, id) {}
+
+    UT_String GetExtension() const override;
+    UT_String GetSubDir() const override;
+    GR_DrawingObj* Create() override;
+    void Load(GR_DrawingObj* content, const UT_String& name) override;
+    void Save(GR_DrawingObj* content, const UT_String& name) override;
+    using AS_CommonDrawingLevel::Load;
 };

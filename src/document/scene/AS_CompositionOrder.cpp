@@ -183,6 +183,8 @@ int AS_CompositionOrder::GetIdxFromLevelId(const DopeSheetLevelId& id) const
 
 void AS_CompositionOrder::SetVisible(AS_COVisIdx::eVisGroup group, int index, bool visible)
 {
+    if (!IsEntry(index))
+        return;
     if (group == AS_COVisIdx::kSceneGroup) {
         m_entries[Slot(index)].m_sceneVisible = visible;
     } else if (group == AS_COVisIdx::kExposureGroup) {

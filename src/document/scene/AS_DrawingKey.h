@@ -4,8 +4,11 @@
 #include "document/scene/AS_LevelIds.h"
 #include "foundation/commands/AS_DopeSheetId.h"
 
+class CPersistentStore;
+
 // Names one drawing anywhere in the project: its scene, the shared data of its level and its id there. Commands and
-// tools keep it to find a drawing again; every part is none (-1) in a key built empty.
+// tools keep it to find a drawing again; every part is none (-1) in a key built empty. Stored as the three ids in
+// that order (i32 each).
 class AS_DrawingKey
 {
 public:
@@ -20,6 +23,8 @@ public:
     DopeSheetDrawingId GetDrawingId() const { return m_drawing; }
 
     friend bool operator==(const AS_DrawingKey&, const AS_DrawingKey&) = default;
+    friend CPersistentStore& operator<<(CPersistentStore& store, const AS_DrawingKey& key);
+    friend CPersistentStore& operator>>(CPersistentStore& store, AS_DrawingKey& key);
 
 private:
     AS_DopeSheetId m_scene;

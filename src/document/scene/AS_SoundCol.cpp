@@ -65,10 +65,10 @@ void AS_CollectSound(AS_CellIterator& it, bool streamedOnly, bool, AS_SoundCol& 
     const AS_SPCompositionOrder* order = it.GetCompositionOrder();
     if (!order)
         return;
-    for (std::size_t i = 0; i < order->GetNumberOfEntries(); ++i) {
-        if (!order->IsSceneVisible(order->GetLevelId(i)))
+    for (int i = 0; i < order->GetSize(); ++i) {
+        if (!order->IsSceneVisible(i))
             continue;
-        const auto* level = dynamic_cast<const AS_SoundLevel*>(order->GetLevelPtr(i));
+        const auto* level = dynamic_cast<const AS_SoundLevel*>(order->GetLevelPtr(static_cast<unsigned>(i)));
         if (!level || (streamedOnly && !level->IsStreamed()))
             continue;
         std::vector<MMX_SoundBuffer*> buffers;

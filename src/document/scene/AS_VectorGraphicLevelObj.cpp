@@ -1,6 +1,7 @@
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 
 #include "document/scene/AS_CommonVectorDrawingLevel.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
 
 AS_VectorGraphicLevelObj::AS_VectorGraphicLevelObj() : AS_VectorGraphicLevelObj(kNoLevelId, nullptr) {}
 
@@ -13,22 +14,12 @@ AS_VectorGraphicLevelObj::~AS_VectorGraphicLevelObj() = default;
 
 AS_VectorGraphicLevelObj* AS_VectorGraphicLevelObj::BuildLevel(const UT_String& name, DopeSheetLevelId id)
 {
-    auto* common = new AS_CommonVectorDrawingLevel(name);
-    common->SetId(AS_CommonLevelId(id));
-    return new AS_VectorGraphicLevelObj(id, common);
+    return new AS_VectorGraphicLevelObj(id, new AS_CommonVectorDrawingLevel(name, AS_CommonLevelId(id)));
 }
 
-UT_String AS_VectorGraphicLevelObj::GetSubDir() const
+AS_ClonableLevel* AS_VectorGraphicLevelObj::Duplicate(const UT_String& name, DopeSheetLevelId id, bool withCells)
 {
-    return UT_String("Drawing");
-}
-
-AS_ClonableLevel* AS_VectorGraphicLevelObj::Duplicate(const UT_String& name, DopeSheetLevelId id, bool)
-{
-    AS_VectorGraphicLevelObj* duplicate = BuildLevel(name, id);
-    CloneCore(duplicate);
-    duplicate->SetPalList(GetPalList());
-    return duplicate;
+    return FinishCopy(BuildLevel(name, id), withCells, true);
 }
 
 bool AS_VectorGraphicLevelObj::IsDuplicatable() const
@@ -36,15 +27,25 @@ bool AS_VectorGraphicLevelObj::IsDuplicatable() const
     return true;
 }
 
-AS_ClonableLevel* AS_VectorGraphicLevelObj::Clone(const DopeSheetLevelId& id, bool)
+AS_ClonableLevel* AS_VectorGraphicLevelObj::Clone(const DopeSheetLevelId& id, bool withCells)
 {
-    auto* clone = new AS_VectorGraphicLevelObj(id, GetCommon());
-    CloneCore(clone);
-    clone->SetPalList(GetPalList());
-    return clone;
+    return FinishCopy(new AS_VectorGraphicLevelObj(id, GetCommon()), withCells, false);
 }
 
 bool AS_VectorGraphicLevelObj::IsClonable() const
 {
     return true;
+}
+
+bool AS_VectorGraphicLevelObj::CanBuildDisplayList() const
+{
+    return true;
+}
+
+void AS_VectorGraphicLevelObj::CopyPivotToDrawing(GR_DrawingObj* content)
+{
+    auto* drawing = dynamic_cast<GR_VectorDrawingObj*>(content);
+    if (!drawing || drawing->HasPivot())
+        return;
+    drawing->SetPivot(GR_Point2d(double(GetRotationPivot().GetX()), double(GetRotationPivot().GetY())));
 }

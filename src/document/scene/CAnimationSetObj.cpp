@@ -1,12 +1,12 @@
 #include "document/scene/CAnimationSetObj.h"
 
-#include "document/scene/AS_MediaManager.h"
-#include "document/scene/AS_SoundFileManager.h"
-#include "document/scene/SP_SelectionMgrObservable.h"
 #include "document/preferences/PR_UserColorSettings.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
+#include "document/scene/AS_MediaManager.h"
+#include "document/scene/AS_SoundFileManager.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "document/scene/SP_SelectionMgrObservable.h"
 #include "foundation/commands/GUT_CommandContext.h"
 #include "foundation/commands/UT_Command.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
@@ -14,6 +14,7 @@
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/preferences/PR_Preferences.h"
 #include "foundation/streams/DB_Exception.h"
+#include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/color/CM_PaletteDocumentContext.h"
 #include "graphics/color/CM_PaletteList.h"
@@ -424,7 +425,11 @@ void CAnimationSetObj::Store(CPersistentStore& store) const
     if (toFile) {
         // The deleted scenes leave the project with its file store, as the user was told when deleting them.
         const_cast<CAnimationSetObj*>(this)->PurgeDeletedDopeSheets();
-        CreateDirectories();
+        // Without its folders no drawing file can be written: the save fails rather than look complete. (A project
+        // without a folder writes no file at all; a drawing that needs one fails on its own.)
+        if (m_rootDirectory.IsValid() && !CreateDirectories())
+            throw DB_Exception(
+                UT_FormatMessage(UT_LoadString("IDS_AS_CANT_MAKE_FOLDERS\0AS_Strings"), Get_AnimationSet_Name()));
     }
 
     store << m_nextDopeSheetId;

@@ -1,9 +1,10 @@
 #include "document/scene/CDopeSheetObj.h"
 
 #include "document/scene/AS_CameraLevelObj.h"
-#include "document/scene/AS_PegLevelObj.h"
+#include "document/scene/AS_CommonDrawingLevel.h"
 #include "document/scene/AS_DSCompositionOrder.h"
 #include "document/scene/AS_DrawingLevelObj.h"
+#include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "foundation/database/CDatabaseManager.h"
@@ -134,8 +135,10 @@ void CDopeSheetObj::Store(CPersistentStore& store) const
 {
     // Purging belongs to the file store (the deleted levels leave the project with it): the scene changes while it
     // is written, as a const store of the project allows for.
-    if (!store.IsStream1File())
+    if (!store.IsStream1File()) {
         const_cast<CDopeSheetObj*>(this)->PurgeDeletedLevels();
+        CheckLevelFileNames();
+    }
 
     store << static_cast<std::int32_t>(m_levelList.size());
     for (const LevelListElem& entry : m_levelList)
@@ -148,6 +151,22 @@ void CDopeSheetObj::Store(CPersistentStore& store) const
     store.StoreObject(m_compositionOrder.get());
     store << m_lastLevelId;
     store << (m_currentCamera ? m_currentCamera->GetLevelId() : kNoLevelId);
+}
+
+void CDopeSheetObj::CheckLevelFileNames() const
+{
+    // Levels named alike (a damaged or hand-made file) would write each other's drawing files: refused before any
+    // file is written.
+    std::map<UT_String, AS_CommonLevelId> owners;
+    for (const LevelListElem& entry : m_levelList) {
+        auto* level = dynamic_cast<AS_DrawingLevelObj*>(entry.GetLevel());
+        if (entry.IsDeleted() || !level)
+            continue;
+        auto const [owner, added] = owners.emplace(level->GetLevelName().lower(), level->GetCommonLevelId());
+        if (!added && owner->second != level->GetCommonLevelId())
+            throw DB_Exception(
+                UT_FormatMessage(UT_LoadString("IDS_AS_LEVEL_NAME_TAKEN\0AS_Strings"), m_name, level->GetLevelName()));
+    }
 }
 
 void CDopeSheetObj::PurgeDeletedLevels()
@@ -193,8 +212,13 @@ bool CDopeSheetObj::AddLevel(AS_DopeSheetLevelObj* level)
     if (!level)
         return true;
     std::unique_ptr<AS_DopeSheetLevelObj> owned(level);
-    if (auto* drawingLevel = dynamic_cast<AS_DrawingLevelObj*>(level))
+    if (auto* drawingLevel = dynamic_cast<AS_DrawingLevelObj*>(level)) {
         drawingLevel->SetPalList(m_palettes);
+        // Two levels of one name would write the same files. The level replaced under this id is going anyway.
+        if (LevelListElem* replaced = FindEntry(level->GetLevelId()))
+            replaced->m_deleted = true;
+        GiveOwnFileName(drawingLevel);
+    }
     if (auto* peg = dynamic_cast<AS_PegLevelObj*>(level))
         peg->SetCompositionOrder(m_compositionOrder.get());
 
@@ -230,10 +254,35 @@ bool CDopeSheetObj::DeleteLevel(DopeSheetLevelId id, bool deleteFiles)
     return m_compositionOrder && m_compositionOrder->DeleteLevel(id) >= 0;
 }
 
-void CDopeSheetObj::RenameLevel(DopeSheetLevelId id, const UT_String& name)
+bool CDopeSheetObj::RenameLevel(DopeSheetLevelId id, const UT_String& name)
 {
-    if (AS_DopeSheetLevelObj* level = GetLevelPtr(id))
-        level->SetLevelName(name);
+    AS_DopeSheetLevelObj* level = GetLevelPtr(id);
+    if (!level)
+        return false;
+    if (dynamic_cast<AS_DrawingLevelObj*>(level) && !IsFreeFileName(level, name))
+        return false;
+    level->SetLevelName(name);
+    return true;
+}
+
+bool CDopeSheetObj::IsFreeFileName(const AS_DopeSheetLevelObj* level, const UT_String& name) const
+{
+    if (!AS_CommonDrawingLevel::IsUsableName(name))
+        return false;
+    AS_DopeSheetLevelObj const* holder = FindLevelWithName(name);
+    return !holder || holder->GetCommonLevelId() == level->GetCommonLevelId();
+}
+
+void CDopeSheetObj::GiveOwnFileName(AS_DrawingLevelObj* level)
+{
+    UT_String name = level->GetLevelName();
+    if (IsFreeFileName(level, name))
+        return;
+    std::replace(name.begin(), name.end(), u'/', u'_');
+    std::replace(name.begin(), name.end(), u'\\', u'_');
+    if (!AS_CommonDrawingLevel::IsUsableName(name))
+        name = UT_LoadString("IDS_AS_DRAWING_BASE_NAME\0AS_Strings");
+    level->SetLevelName(UniqLevelName(name));
 }
 
 DopeSheetLevelId CDopeSheetObj::CloneLevel(DopeSheetLevelId sourceId, DopeSheetLevelId newId, bool copyData)

@@ -14,6 +14,7 @@
 
 class AS_CameraLevelObj;
 class AS_DopeSheetLevelObj;
+class AS_DrawingLevelObj;
 class AS_MediaManager;
 class AS_SPCompositionOrder;
 class CM_PaletteList;
@@ -87,7 +88,9 @@ public:
     bool AddLevel(AS_DopeSheetLevelObj* level);
     // Marks the level deleted; it stays in the list and the map. The composition order's result.
     bool DeleteLevel(DopeSheetLevelId id, bool deleteFiles);
-    void RenameLevel(DopeSheetLevelId id, const UT_String& name);
+    // A drawing level's name names its files: a name another level of the scene has (ignoring case, clones aside),
+    // or one that cannot be a file name, is refused (false) and the level keeps its name.
+    bool RenameLevel(DopeSheetLevelId id, const UT_String& name);
     // A new level sharing the source's data, under the new id (-1: the next one, spent even when cloning fails).
     // The new id, or -1 when the source is missing or cannot be cloned.
     DopeSheetLevelId CloneLevel(DopeSheetLevelId sourceId, DopeSheetLevelId newId, bool copyData);
@@ -104,6 +107,9 @@ public:
     // Whether a live level has the name, ignoring case.
     bool CheckLevelName(const UT_String& name) const;
     AS_DopeSheetLevelObj* FindLevelWithName(const UT_String& name) const;
+    // Whether the name can name the level's files: usable as a file name and held by no other live level (its
+    // clones aside).
+    bool IsFreeFileName(const AS_DopeSheetLevelObj* level, const UT_String& name) const;
     // The name when no live level has it; else the name numbered on ("Peg 2" gives "Peg 3", "Peg" gives "Peg 2").
     UT_String UniqLevelName(const UT_String& name) const;
     // False when deleting the levels would leave the scene without a vector, bitmap, sound or media-link level.
@@ -144,6 +150,10 @@ private:
     // Removes the deleted entries for good before a file store; their files go when asked and no clone is left.
     void PurgeDeletedLevels();
     void RebuildLevelMap();
+    // Throws DB_Exception when two live drawing levels (clones aside) have one name.
+    void CheckLevelFileNames() const;
+    // Renames a drawing level whose name is taken or cannot be a file name to a free one.
+    void GiveOwnFileName(AS_DrawingLevelObj* level);
     LevelListElem* FindEntry(DopeSheetLevelId id);
 
     std::vector<LevelListElem> m_levelList;

@@ -178,7 +178,9 @@ void DB_SaveLog::AddDeleteFileEntry(PL_FileSpec const& file)
 {
     Entry const entry{Entry::DeleteFile, file, PL_FileSpec()};
     for (Entry const& existing : m_entries.items) {
-        if (existing == entry)
+        // A file this save writes anew is the new owner's (a level deleted and another of its name made): deleting
+        // it after its rename would lose the new content. Its old version was set aside when the new one came.
+        if (existing == entry || (existing.operation == Entry::NewFile && existing.name2 == file))
             return;
     }
     m_entries.items.push_back(entry);

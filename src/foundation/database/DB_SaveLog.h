@@ -58,7 +58,7 @@ public:
     // file of the final name is registered for deletion first. A file registered already keeps its one entry.
     PL_FileSpec const& AddNewFileEntry(PL_FileSpec const& finalFile);
     void AddRenameFileEntry(PL_FileSpec const& from, PL_FileSpec const& to);
-    // A second registration of the same item is dropped.
+    // A second registration of the same item is dropped, and so is the deletion of a file this save writes anew.
     void AddDeleteFileEntry(PL_FileSpec const& file);
     void AddDeleteDirectoryEntry(PL_FileSpec const& folder);
 

@@ -97,3 +97,8 @@ void GR_BitmapDrawingObj::Draw(CGraphicOps& context)
     if (GR_RendererAdaptor* renderer = context.GetRenderer())
         renderer->DrawImage(context, m_bitmap.get());
 }
+
+void GR_BitmapDrawingObj::SetBitmap(BM_QDTBitmap* bitmap)
+{
+    m_bitmap.reset(bitmap);
+}

@@ -28,6 +28,8 @@ public:
     ~GR_BitmapDrawingObj() override;
 
     BM_QDTBitmap* GetBitmap() const { return m_bitmap.get(); }
+    // Takes ownership of the picture (which may be null) in place of the held one.
+    void SetBitmap(BM_QDTBitmap* bitmap);
 
     // Replaces the picture by the one read. The stamp is renewed without marking the drawing modified, so that
     // caches rebuild after a reload while the drawing does not count as changed. A damaged record throws

@@ -325,7 +325,10 @@ TEST_F(CellIterator, ExposureSheetIteratorDropsLevelsWithoutAColumn)
 
 TEST_F(CellIterator, ExposureSheetIteratorAnswersAboutCells)
 {
-    Expose(D, 6, 1, 2);
+    auto* level = dynamic_cast<AS_DrawingLevelObj*>(m_scene.GetLevelPtr(D));
+    ASSERT_NE(level, nullptr);
+    DopeSheetDrawingId const six = level->CreateDrawing(UT_String("6"));
+    Expose(D, six, 1, 2);
     AS_CellIterator it = Iterator();
     it.SetSelection(0, Column(1), 3, Column(1));
     it.SetCurrentPos(1, Column(1));
@@ -333,12 +336,12 @@ TEST_F(CellIterator, ExposureSheetIteratorAnswersAboutCells)
     EXPECT_TRUE(sheet.SelectionWithCells());
     AS_DrawingKey key;
     ASSERT_TRUE(sheet.GetDrawingKey(key));
-    EXPECT_EQ(key, AS_DrawingKey(m_scene.GetId(), m_scene.GetLevelPtr(D)->GetCommonLevelId(), 6));
+    EXPECT_EQ(key, AS_DrawingKey(m_scene.GetId(), m_scene.GetLevelPtr(D)->GetCommonLevelId(), six));
     EXPECT_EQ(sheet.GetCellName(), UT_String("D-6"));
 
     sheet.SetCurrentPos(0, Column(1));
     EXPECT_FALSE(sheet.GetDrawingKey(key));
-    EXPECT_EQ(key.GetDrawingId(), 6);
+    EXPECT_EQ(key.GetDrawingId(), six);
 
     it.SetSelection(0, Column(2), 3, Column(2));
     EXPECT_FALSE(AS_DopeSheetCellIterator(it).SelectionWithCells());

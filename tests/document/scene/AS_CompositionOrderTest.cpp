@@ -287,7 +287,7 @@ TEST_F(CompositionOrder, FrameRangeCountsSceneVisibleLevelsOnceRecomputed)
     EXPECT_EQ(last, 9);
     m_scene.InvalidateFrameRange();
     Order().GetFrameRange(first, last);
-    EXPECT_EQ(first, 0);
+    EXPECT_EQ(first, 3);
     EXPECT_EQ(last, 14);
     EXPECT_EQ(m_scene.GetDSMaxRange(), 14);
 }

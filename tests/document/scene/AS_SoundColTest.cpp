@@ -78,7 +78,8 @@ TEST_F(SoundMix, CollectingTakesTheVisibleSoundLevelsOfTheScene)
     EXPECT_EQ(onlyStreamed[0].m_buffer, streamed->GetBufferAt(0));
     EXPECT_EQ(onlyStreamed[0].m_offset, 12);
 
-    scene->GetSPCompositionOrder()->SetSceneVisible(plain->GetLevelId(), false);
+    AS_SPCompositionOrder& order = *scene->GetSPCompositionOrder();
+    order.SetSceneVisible(order.GetIdxFromLevelId(plain->GetLevelId()), false);
     AS_SoundCol visible;
     AS_CollectSound(it, false, true, visible, 0);
     EXPECT_EQ(visible.size(), 1u);

@@ -1,9 +1,9 @@
 #include "SceneTestSupport.h"
 
 #include "document/scene/AS_CameraLevelObj.h"
-#include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_CommonVectorDrawingLevel.h"
 #include "document/scene/AS_DSCompositionOrder.h"
+#include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CDopeSheetObj.h"
@@ -293,6 +293,7 @@ TEST_F(Scene, SharedDataIdComesFromTheLevelOnlyInOldFilesOrWhenItHasNone)
         AS_VectorGraphicLevelObj level(2005, common);
         DB_MemFile stream;
         CPersistentStore writer(stream, true);
+        writer.SetFileVersion(c.version);
         level.Store(writer);
         CPersistentStore reader(stream, true);
         reader.SetFileVersion(c.version);
