@@ -1,5 +1,6 @@
 #include "graphics/renderer/SR_Shader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -8,6 +9,38 @@ SR_ColourNonPreMul Interpolate(const SR_ColourNonPreMul& from, const SR_ColourNo
 {
     return SR_ColourNonPreMul{from.blue + (to.blue - from.blue) * f, from.green + (to.green - from.green) * f,
                               from.red + (to.red - from.red) * f, from.alpha + (to.alpha - from.alpha) * f};
+}
+
+// How far one pixel step moves in texture space.
+SR_Footprint MeasureFootprint(const SR_TextureSpaceDependentShader& shader)
+{
+    const GR_Point2d p0 = shader.ScreenSpaceToTextureSpace(GR_Point2d(0, 0));
+    const GR_Point2d px = shader.ScreenSpaceToTextureSpace(GR_Point2d(1, 0));
+    const GR_Point2d py = shader.ScreenSpaceToTextureSpace(GR_Point2d(0, 1));
+    return SR_Footprint{float(std::max(std::fabs(px.x - p0.x), std::fabs(py.x - p0.x))),
+                        float(std::max(std::fabs(px.y - p0.y), std::fabs(py.y - p0.y)))};
+}
+
+SR_Texture* MakeTexture(const SR_TextureKey& key, const BM_Bitmap* bitmap, const SR_Footprint& footprint, bool tile,
+                        bool filter, SR_TextureManager* manager)
+{
+    return filter ? SR_Texture::CreateFiltered(key, bitmap, footprint.u, footprint.v, tile, manager)
+                  : SR_Texture::CreateUnfiltered(key, bitmap, tile, manager);
+}
+
+// The texture coordinates of a pixel, wrapped when tiled; false outside an untiled texture.
+bool TextureCoordinates(const SR_TextureSpaceDependentShader& shader, const GR_Point2d& pixel, bool tile, float& u,
+                        float& v)
+{
+    const GR_Point2d uv = shader.ScreenSpaceToTextureSpace(pixel);
+    u = float(uv.x);
+    v = float(uv.y);
+    if (tile) {
+        u -= std::floor(u);
+        v -= std::floor(v);
+        return true;
+    }
+    return u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f;
 }
 
 } // namespace
@@ -206,4 +239,80 @@ void SR_GradientShaderMultiple::Shade(const GR_Point2d& pixel, SR_Colour& out) c
     if (!IsTransparent())
         c.alpha = 1.0f;
     out = c.Premultiplied();
+}
+
+SR_BitMapShader::SR_BitMapShader(const GR_Matrix2x3& modelToTexture, const SR_Matrix& pixelToModel,
+                                 const SR_TextureKey& key, const BM_Bitmap* bitmap, bool tile, bool filter,
+                                 SR_TextureManager* manager)
+    : SR_TextureSpaceDependentShader(modelToTexture, pixelToModel), m_footprint(MeasureFootprint(*this)),
+      m_texture(MakeTexture(key, bitmap, m_footprint, tile, filter, manager)), m_filter(filter), m_tile(tile)
+{
+    SetTransparent(m_texture->MayContainsAlpha());
+}
+
+SR_BitMapShader::~SR_BitMapShader()
+{
+    m_texture->Release();
+}
+
+void SR_BitMapShader::Shade(const GR_Point2d& pixel, SR_Colour& out) const
+{
+    float u = 0.0f;
+    float v = 0.0f;
+    SR_ColourNonPreMul c{0, 0, 0, 0};
+    if (TextureCoordinates(*this, pixel, m_tile != 0, u, v))
+        m_texture->Sample(u, 1.0f - v, c);
+    Transform(c, out);
+}
+
+SR_AlphaTextureShader::SR_AlphaTextureShader(SR_Shader* inner, const GR_Matrix2x3& modelToTexture,
+                                             const SR_Matrix& pixelToModel, const SR_TextureKey& key,
+                                             const BM_Bitmap* bitmap, bool filter, bool tile,
+                                             SR_TextureManager* manager)
+    : SR_TextureSpaceDependentShader(modelToTexture, pixelToModel), m_inner(inner),
+      m_footprint(MeasureFootprint(*this)), m_texture(MakeTexture(key, bitmap, m_footprint, false, filter, manager)),
+      m_tile(tile)
+{
+    SetTransparent(true);
+}
+
+SR_AlphaTextureShader::~SR_AlphaTextureShader()
+{
+    m_texture->Release();
+}
+
+void SR_AlphaTextureShader::Shade(const GR_Point2d& pixel, SR_Colour& out) const
+{
+    m_inner->Shade(pixel, out);
+    float u = 0.0f;
+    float v = 0.0f;
+    if (!TextureCoordinates(*this, pixel, m_tile != 0, u, v)) {
+        out = SR_Colour{};
+        return;
+    }
+    SR_ColourNonPreMul s;
+    m_texture->Sample(u, 1.0f - v, s);
+    out = out * (s.red / 255.0f);
+}
+
+void SR_AlphaTextureShader::Lock()
+{
+    m_inner->Lock();
+    m_texture->Lock();
+}
+
+void SR_AlphaTextureShader::Unlock()
+{
+    m_inner->Unlock();
+    m_texture->Unlock();
+}
+
+void SR_AlphaTextureShader::SetAdditiveColourTransform(float r, float g, float b, float a)
+{
+    m_inner->SetAdditiveColourTransform(r, g, b, a);
+}
+
+void SR_AlphaTextureShader::SetMultiplicativeColourTransform(float r, float g, float b, float a)
+{
+    m_inner->SetMultiplicativeColourTransform(r, g, b, a);
 }

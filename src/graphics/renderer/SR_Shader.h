@@ -2,6 +2,7 @@
 
 #include "graphics/renderer/SR_Colour.h"
 #include "graphics/renderer/SR_Matrix.h"
+#include "graphics/renderer/SR_Texture.h"
 #include "graphics/vector/GR_Matrix2x3.h"
 #include "graphics/vector/GR_Point2d.h"
 
@@ -136,4 +137,54 @@ public:
 
 private:
     std::unique_ptr<ColourTree> m_tree;
+};
+
+// Texture space footprint of one pixel step, in u and in v.
+struct SR_Footprint
+{
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+// A bitmap texture placed in the shape's model space. Texture row 0 is at v = 1.
+class SR_BitMapShader : public SR_TextureSpaceDependentShader
+{
+public:
+    SR_BitMapShader(const GR_Matrix2x3& modelToTexture, const SR_Matrix& pixelToModel, const SR_TextureKey& key,
+                    const BM_Bitmap* bitmap, bool tile, bool filter, SR_TextureManager* manager);
+    ~SR_BitMapShader() override;
+
+    void Shade(const GR_Point2d& pixel, SR_Colour& out) const override;
+    void Lock() override { m_texture->Lock(); }
+    void Unlock() override { m_texture->Unlock(); }
+    SR_Footprint GetFootprint() const { return m_footprint; }
+    const SR_Texture* GetTexture() const { return m_texture; }
+
+private:
+    SR_Footprint m_footprint;
+    SR_Texture* m_texture;
+    int32_t m_filter;
+    int32_t m_tile;
+};
+
+// An inner shader's colour thinned by the red channel of a texture.
+class SR_AlphaTextureShader : public SR_TextureSpaceDependentShader
+{
+public:
+    SR_AlphaTextureShader(SR_Shader* inner, const GR_Matrix2x3& modelToTexture, const SR_Matrix& pixelToModel,
+                          const SR_TextureKey& key, const BM_Bitmap* bitmap, bool filter, bool tile,
+                          SR_TextureManager* manager);
+    ~SR_AlphaTextureShader() override;
+
+    void Shade(const GR_Point2d& pixel, SR_Colour& out) const override;
+    void Lock() override;
+    void Unlock() override;
+    void SetAdditiveColourTransform(float r, float g, float b, float a) override;
+    void SetMultiplicativeColourTransform(float r, float g, float b, float a) override;
+
+private:
+    std::unique_ptr<SR_Shader> m_inner;
+    SR_Footprint m_footprint;
+    SR_Texture* m_texture;
+    int32_t m_tile;
 };
