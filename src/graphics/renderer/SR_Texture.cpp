@@ -10,10 +10,13 @@
 #include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/bitmap/BM_PixelRgb24.h"
 #include "graphics/bitmap/BM_PixelRgba32.h"
+#include "graphics/bitmap/BM_PixelValueAnnotation.h"
+#include "graphics/bitmap/BM_RLECompressedGray8Bitmap.h"
 #include "graphics/bitmap/BM_Util.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -216,32 +219,93 @@ SR_TextureUnfiltered::SR_TextureUnfiltered(const SR_TextureKey& key, const BM_Bi
 {
 }
 
-// Sources are read as they are; pictures in another class (run-length grey) have no sampler and read black.
+namespace {
+
+struct Levels
+{
+    uint8_t low = 0;
+    uint8_t high = 255;
+};
+
+// A damaged annotation record reads as the full range: the pixels themselves are still good.
+Levels ReadLevels(const BM_Bitmap& bitmap)
+{
+    try {
+        return Levels{BM_PixelValueAnnotation<uint8_t, BM_Bitmap::AnnotationLowLevel>(bitmap, 0).GetValue(),
+                      BM_PixelValueAnnotation<uint8_t, BM_Bitmap::AnnotationHighLevel>(bitmap, 255).GetValue()};
+    } catch (const std::runtime_error&) {
+        return Levels{};
+    }
+}
+
+std::unique_ptr<BM_PixelMap<BM_PixelGray8>> GreyCopy(const BM_Bitmap& source, const Levels& levels)
+{
+    auto grey = std::make_unique<BM_PixelMap<BM_PixelGray8>>(source.GetWidth(), source.GetHeight());
+    if (auto rle = dynamic_cast<const BM_RLECompressedGray8Bitmap*>(&source))
+        BM_Util::Convert(*grey, *rle);
+    else if (!BM_Util::Convert(*grey, source))
+        return nullptr;
+    if (levels.low != 0 || levels.high != 255)
+        BM_Util::AdjustMinMaxScale(grey.get(), levels.low, levels.high, 0, 255);
+    return grey;
+}
+
+} // namespace
+
 const BM_UncompressedBitmap* SR_TextureUnfiltered::GetUncompressedBitmap() const
 {
-    return dynamic_cast<const BM_UncompressedBitmap*>(GetBitmap());
+    if (m_greyCopy)
+        return m_greyCopy.get();
+    const BM_Bitmap* source = GetBitmap();
+    if (!source)
+        return nullptr;
+    const Levels levels = ReadLevels(*source);
+    auto uncompressed = dynamic_cast<const BM_UncompressedBitmap*>(source);
+    if (uncompressed && levels.low == 0 && levels.high == 255)
+        return uncompressed;
+    m_greyCopy = GreyCopy(*source, levels);
+    return m_greyCopy.get();
+}
+
+SR_TextureUnfiltered::Sampler SR_TextureUnfiltered::GetSampler() const
+{
+    return m_greyCopy ? &SamplePixel<BM_PixelGray8> : m_sampler;
+}
+
+unsigned long SR_TextureUnfiltered::UsedMemory() const
+{
+    return m_greyCopy ? m_greyCopy->GetBufferSize() : 0;
+}
+
+unsigned long SR_TextureUnfiltered::FreeMemory()
+{
+    const unsigned long freed = UsedMemory();
+    m_greyCopy.reset();
+    return freed;
 }
 
 void SR_TextureUnfiltered::Sample(float u, float v, SR_ColourNonPreMul& out) const
 {
     const BM_UncompressedBitmap* bitmap = GetUncompressedBitmap();
-    if (!bitmap || !m_sampler || bitmap->GetWidth() == 0 || bitmap->GetHeight() == 0) {
+    const Sampler sampler = GetSampler();
+    if (!bitmap || !sampler || bitmap->GetWidth() == 0 || bitmap->GetHeight() == 0) {
         out = kOpaqueBlack;
         return;
     }
     const int x = u >= 1.0f ? int(bitmap->GetWidth()) - 1 : int(u * float(bitmap->GetWidth()));
     const int y = v >= 1.0f ? int(bitmap->GetHeight()) - 1 : int(v * float(bitmap->GetHeight()));
-    m_sampler(*bitmap, std::max(x, 0), std::max(y, 0), out);
+    sampler(*bitmap, std::max(x, 0), std::max(y, 0), out);
 }
 
 void SR_TextureInterpolated::Sample(float u, float v, SR_ColourNonPreMul& out) const
 {
     const BM_UncompressedBitmap* bitmap = GetUncompressedBitmap();
-    if (!bitmap || !GetSampler() || bitmap->GetWidth() == 0 || bitmap->GetHeight() == 0) {
+    const Sampler sampler = GetSampler();
+    if (!bitmap || !sampler || bitmap->GetWidth() == 0 || bitmap->GetHeight() == 0) {
         out = kOpaqueBlack;
         return;
     }
-    SampleBilinear(GetSampler(), *bitmap, u, v, IsTiled(), out);
+    SampleBilinear(sampler, *bitmap, u, v, IsTiled(), out);
 }
 
 SR_TextureFiltered::SR_TextureFiltered(const SR_TextureKey& key, const BM_Bitmap* bitmap, unsigned width,

@@ -138,13 +138,19 @@ public:
     SR_TextureUnfiltered(const SR_TextureKey& key, const BM_Bitmap* bitmap, bool tile, SR_TextureManager* manager);
 
     void Sample(float u, float v, SR_ColourNonPreMul& out) const override;
+    unsigned long UsedMemory() const override;
+    unsigned long FreeMemory() override;
+    // The source itself when it is uncompressed with the full level range; otherwise a grey copy with its levels
+    // stretched to the full range, made on first use. Null when the source cannot be read.
     const BM_UncompressedBitmap* GetUncompressedBitmap() const;
 
 protected:
-    Sampler GetSampler() const { return m_sampler; }
+    // The sampler of the bitmap actually read: a grey copy is read as grey whatever the source's type.
+    Sampler GetSampler() const;
 
 private:
     Sampler m_sampler = nullptr;
+    mutable std::unique_ptr<BM_UncompressedBitmap> m_greyCopy;
 };
 
 // Reads the source bilinearly: for textures seen at or above their own size.

@@ -3,9 +3,12 @@
 #include "graphics/bitmap/BM_PixelArgb32.h"
 #include "graphics/bitmap/BM_PixelBgra16.h"
 #include "graphics/bitmap/BM_PixelBgra32.h"
+#include "graphics/bitmap/BM_PixelGray8.h"
 #include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/bitmap/BM_PixelRgb24.h"
 #include "graphics/bitmap/BM_PixelRgba32.h"
+#include "graphics/bitmap/BM_PixelValueAnnotation.h"
+#include "graphics/bitmap/BM_RLECompressedGray8Bitmap.h"
 #include "graphics/imagefile/BM_QDTBitmap.h"
 #include "graphics/renderer/SR_Shader.h"
 
@@ -202,4 +205,33 @@ TEST(SR_BitMapShader, UntiledIsTransparentOutsideAndTiledRepeats)
     tiled.Lock();
     EXPECT_EQ(tiled.GetTexture()->GetLockCount(), 1);
     tiled.Unlock();
+}
+
+// Scanned drawings keep their black and white levels as annotations: the texture reads them stretched to 0..255.
+TEST(SR_Texture, GreyLevelsAreStretchedAndRunLengthPicturesRead)
+{
+    BM_PixelMap<BM_PixelGray8> grey(3, 1);
+    grey.GetPixelBuffer()[0] = 50;
+    grey.GetPixelBuffer()[1] = 100;
+    grey.GetPixelBuffer()[2] = 150;
+    const auto rle = BM_RLECompressedGray8Bitmap::Create(grey);
+    BM_PixelValueAnnotation<uint8_t, BM_Bitmap::AnnotationLowLevel> low(grey, 50);
+    BM_PixelValueAnnotation<uint8_t, BM_Bitmap::AnnotationHighLevel> high(grey, 150);
+    grey.AppendAnnotation(&low);
+    grey.AppendAnnotation(&high);
+
+    SR_TextureManager manager;
+    SR_Texture* levelled = SR_Texture::CreateUnfiltered({1, 0, UT_Id(0)}, &grey, false, &manager);
+    EXPECT_NEAR(SampleAt(*levelled, 0.0f, 0.0f).red, 0, 1.0f);
+    EXPECT_NEAR(SampleAt(*levelled, 0.5f, 0.0f).green, 127.5f, 1.0f);
+    EXPECT_NEAR(SampleAt(*levelled, 1.0f, 0.0f).blue, 255, 1.0f);
+    EXPECT_GT(levelled->UsedMemory(), 0u);
+
+    SR_Texture* compressed = SR_Texture::CreateUnfiltered({2, 0, UT_Id(0)}, rle.get(), false, &manager);
+    EXPECT_FLOAT_EQ(SampleAt(*compressed, 0.5f, 0.0f).red, 100);
+    EXPECT_FLOAT_EQ(SampleAt(*compressed, 0.5f, 0.0f).alpha, 1);
+    // The copies were never counted in: freeing them leaves the count at zero instead of wrapping.
+    manager.AdjustMemory(0);
+    EXPECT_EQ(manager.GetUsed(), 0u);
+    manager.Purge();
 }
