@@ -308,3 +308,32 @@ TEST(SR_BitMapCanvasQImage, ADiscMatchesTheQPainterRendering)
     const double normalisedError = report.mid(open + 1, close - open - 1).toDouble();
     EXPECT_LT(normalisedError, 0.03) << report.toStdString();
 }
+
+// Exact mode: a half-transparent red under which nothing opaque arrived is composed over the background.
+TEST(SR_BitMapCanvasBitmap, ALoneTransparentFragmentIsComposedOverTheBackground)
+{
+    std::unique_ptr<SR_TSP_MemoryPool, void (*)(SR_TSP_MemoryPool*)> pool(SR_Sampling::CreatePool(2),
+                                                                          &SR_Sampling::DeletePool);
+    SR_Sampling sampling(2, 0, true, true, pool.get());
+    SR_SamplingMask mask;
+    mask.state = SR_SamplingMask::Full;
+    sampling.AddWithAlpha(0, mask, SR_Colour{0, 0, 127.5f, 0.5f});
+
+    BM_PixelMap<BM_PixelRgba32> bytes(2, 1);
+    BM_PixelMap<BM_PixelRgba64> words(2, 1);
+    for (BM_UncompressedBitmap* target :
+         {static_cast<BM_UncompressedBitmap*>(&bytes), static_cast<BM_UncompressedBitmap*>(&words)}) {
+        SR_BitMapCanvasBitmap canvas;
+        ASSERT_TRUE(canvas.SetRenderTarget(*target));
+        canvas.SetBackground(VS_RGBA(255, 255, 255, 255));
+        canvas.BeginDraw(false, true);
+        canvas.Compose(SR_Options{}, 0, sampling);
+    }
+    const uint8_t* p = bytes.GetPixelBuffer();
+    EXPECT_EQ(p[0], 255);
+    EXPECT_EQ(p[1], 127);
+    EXPECT_EQ(p[2], 127);
+    EXPECT_EQ(p[5], 255); // uncovered: background
+    EXPECT_EQ(words.GetPixelAt(0, 0)->GetRed(), 32767);
+    EXPECT_EQ(words.GetPixelAt(0, 0)->GetGreen(), 16383); // half of 32767, truncated
+}
