@@ -10,6 +10,7 @@
 #include "graphics/imagefile/BM_System.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -267,8 +268,15 @@ void BM_QDTBitmap::Load(CPersistentStore& store)
     NotifyChange();
 }
 
+uint64_t BM_QDTBitmap::NextIdentity()
+{
+    static std::atomic<uint64_t> s_lastIdentity{0};
+    return ++s_lastIdentity;
+}
+
 void BM_QDTBitmap::NotifyChange()
 {
+    ++m_changeCount;
     if (m_hook)
         m_hook->NotifyChange();
 }

@@ -65,6 +65,10 @@ public:
     void Store(CPersistentStore& store) const override;
 
     virtual void NotifyChange();
+    // Caches of what was made from the picture key it by these two: the identity is unique in the process for the
+    // picture's whole life (an address may be reused by a later picture), the change count grows with every change.
+    uint64_t GetIdentity() const { return m_identity; }
+    uint32_t GetChangeCount() const { return m_changeCount; }
 
     BM_QDTBitmapHook* GetHook() const { return m_hook.get(); }
     // Installs the hook (or none), deleting the one it replaces.
@@ -73,4 +77,8 @@ public:
 private:
     std::unique_ptr<BM_Bitmap> m_bitmap;
     std::unique_ptr<BM_QDTBitmapHook> m_hook;
+    uint64_t m_identity = NextIdentity();
+    uint32_t m_changeCount = 0;
+
+    static uint64_t NextIdentity();
 };
