@@ -230,7 +230,10 @@ void GUT_Action::FollowKeyPresses(QKeySequence const& accel)
 
 GUT_IdleTimeValidator::GUT_IdleTimeValidator()
 {
-    QCoreApplication::instance()->installEventFilter(this);
+    // Without an application there are no events to follow; connected actions are then validated only when asked.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        application->installEventFilter(this);
+    }
 }
 
 GUT_IdleTimeValidator* GUT_IdleTimeValidator::GetInstance()

@@ -291,7 +291,9 @@ QWidget* FocusSniffer::s_focusWidget = nullptr;
 
 FocusSniffer::FocusSniffer(QObject* parent) : QObject(parent)
 {
-    QCoreApplication::instance()->installEventFilter(this);
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        application->installEventFilter(this);
+    }
 }
 
 FocusSniffer::~FocusSniffer()

@@ -306,6 +306,20 @@ TEST(RM_LoadDefinitionsBundleTest, TheBundleFilesLoadTogether)
     for (char const* key : {"File", "Edit", "View", "Play", "Element", "Tools", "Window", "Help"}) {
         EXPECT_NE(menus[UT_String(key)].menu, nullptr) << key;
     }
+    struct Keys
+    {
+        char const* id;
+        QKeySequence keys;
+    };
+    for (Keys const& k : {Keys{"rotateCounterClockwise", QKeySequence(Qt::Key_Comma)},
+                          Keys{"preferences", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
+                          Keys{"prevFrame", QKeySequence(Qt::SHIFT | Qt::Key_Comma)},
+                          Keys{"copy", QKeySequence(Qt::CTRL | Qt::Key_C)}}) {
+        GUT_Action* action = table.GetAction(QString::fromLatin1(k.id));
+        ASSERT_NE(action, nullptr) << k.id;
+        EXPECT_EQ(action->accel(), k.keys) << k.id;
+    }
+    EXPECT_FALSE(table.GetAction(QStringLiteral("play"))->iconSet().isNull()) << "the drawn icons are in the bundle";
     QAction* recent = nullptr;
     for (QAction* item : menus[UT_String("File")].menu->actions()) {
         if (item->menu() && GUT_FindItem(*item->menu(), 1)) {
