@@ -1,0 +1,368 @@
+#include "uikit/actions/GUT_ActionTarget.h"
+
+#include "foundation/messages/UT_MessageHandler.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
+#include "uikit/actions/GUT_CmdUI.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QMetaMethod>
+#include <QWidget>
+
+#include <cctype>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+constexpr char kSlotCode = '1';
+constexpr char kDelegateSlot[] = "1GetDelegate(QObject**)";
+constexpr char kApplicationName[] = "qApp";
+
+QObject* s_activeDocument = nullptr;
+
+// Slots are looked up by name at every command and every validation; the answer of one meta-object for one
+// signature never changes, so it is kept.
+int SlotIndex(QMetaObject const* meta, char const* signature)
+{
+    static std::map<std::pair<QMetaObject const*, std::string>, int> s_indexes;
+    auto key = std::make_pair(meta, std::string(signature));
+    auto const found = s_indexes.find(key);
+    if (found != s_indexes.end()) {
+        return found->second;
+    }
+    QByteArray const normalized = QMetaObject::normalizedSignature(signature);
+    int const index = meta->indexOfSlot(normalized.constData());
+    s_indexes.emplace(std::move(key), index);
+    return index;
+}
+
+// The slot's index, or -1 when the object cannot take it.
+int CallableSlot(QObject const* object, char const* signature)
+{
+    if (!object || !signature || signature[0] != kSlotCode) {
+        return -1;
+    }
+    return SlotIndex(object->metaObject(), signature + 1);
+}
+
+void Invoke(QObject* object, char const* signature, void* argument)
+{
+    if (!object || !signature) {
+        return;
+    }
+    int const index = CallableSlot(object, signature);
+    if (index < 0) {
+        throw std::invalid_argument(std::string(object->metaObject()->className()) + "::" +
+                                    std::string(signature[0] ? signature + 1 : signature) + " slot not reconized");
+    }
+    void* arguments[] = {nullptr, argument};
+    QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, index, arguments);
+}
+
+} // namespace
+
+// --- GUT_ActionTarget ---
+
+GUT_ActionTarget::GUT_ActionTarget(QObject* object)
+    : m_object(object), m_name(object ? object->objectName().toStdString() : std::string())
+{
+    GUT_ActionTargetList::GetInstance()->m_liveTargets.insert(this);
+}
+
+GUT_ActionTarget::GUT_ActionTarget(std::string const& name) : m_name(name)
+{
+    GUT_ActionTargetList::GetInstance()->m_liveTargets.insert(this);
+}
+
+GUT_ActionTarget::GUT_ActionTarget(GUT_ActionTarget const& other) : m_object(other.m_object), m_name(other.m_name)
+{
+    GUT_ActionTargetList::GetInstance()->m_liveTargets.insert(this);
+}
+
+GUT_ActionTarget& GUT_ActionTarget::operator=(GUT_ActionTarget const& other)
+{
+    m_object = other.m_object;
+    m_name = other.m_name;
+    return *this;
+}
+
+GUT_ActionTarget::~GUT_ActionTarget()
+{
+    GUT_ActionTargetList::GetInstance()->m_liveTargets.erase(this);
+}
+
+// --- GUT_ActionTargetList ---
+
+GUT_ActionTargetList* GUT_ActionTargetList::GetInstance()
+{
+    // Targets live in static objects too, so the registry must outlast them all: it is never destroyed.
+    static GUT_ActionTargetList* s_instance = new GUT_ActionTargetList;
+    return s_instance;
+}
+
+void GUT_ActionTargetList::RegisterTarget(QObject* object)
+{
+    if (!object) {
+        return;
+    }
+    GUT_ActionTargetList* list = GetInstance();
+    list->m_namedTargets[object->objectName().toStdString()] = object;
+    connect(object, &QObject::destroyed, list, &GUT_ActionTargetList::TargetDestroyed, Qt::UniqueConnection);
+}
+
+void GUT_ActionTargetList::UnregisterTarget(QObject* object)
+{
+    GUT_ActionTargetList* list = GetInstance();
+    // A name taken over by a later object stays with that object: only entries that still point here go.
+    std::erase_if(list->m_namedTargets, [object](auto const& entry) { return entry.second == object; });
+    for (GUT_ActionTarget* target : list->m_liveTargets) {
+        if (target->m_object == object) {
+            target->m_object = nullptr;
+        }
+    }
+}
+
+bool GUT_ActionTargetList::ResolveTarget(GUT_ActionTarget& target)
+{
+    if (target.m_object || target.m_name.empty()) {
+        return true;
+    }
+    if (target.m_name == kApplicationName) {
+        target.m_object = QCoreApplication::instance();
+        return target.m_object != nullptr;
+    }
+    target.m_object = GetInstance()->FindTarget(target.m_name);
+    return target.m_object != nullptr;
+}
+
+QObject* GUT_ActionTargetList::FindTarget(std::string const& name) const
+{
+    auto const found = m_namedTargets.find(name);
+    return found == m_namedTargets.end() ? nullptr : found->second;
+}
+
+void GUT_ActionTargetList::TargetDestroyed(QObject* target)
+{
+    UnregisterTarget(target);
+}
+
+// --- GUT_NullTarget ---
+
+void GUT_NullTarget::Init()
+{
+    new FocusSniffer(QCoreApplication::instance());
+}
+
+void GUT_NullTarget::SetActiveDocument(QObject* document)
+{
+    s_activeDocument = document;
+}
+
+QObject* GUT_NullTarget::GetActiveDocument()
+{
+    return s_activeDocument;
+}
+
+bool GUT_NullTarget::RespondsToSlot(QObject const* object, char const* signature)
+{
+    return CallableSlot(object, signature) >= 0;
+}
+
+void GUT_NullTarget::PerformSlot(QObject* object, char const* signature)
+{
+    Invoke(object, signature, nullptr);
+}
+
+void GUT_NullTarget::PerformSlotWithArg(QObject* object, char const* signature, void* argument)
+{
+    Invoke(object, signature, &argument);
+}
+
+void GUT_NullTarget::PerformSlotWithArg(QObject* object, char const* signature, bool argument)
+{
+    Invoke(object, signature, &argument);
+}
+
+std::string GUT_NullTarget::GenerateUpdateSlotName(std::string const& slot)
+{
+    if (slot.empty()) {
+        return {};
+    }
+    std::string update = slot;
+    update.insert(update.size() - 1, "GUT_CmdUI*");
+    auto const lower = [&slot](std::size_t i) { return std::tolower(static_cast<unsigned char>(slot[i])); };
+    bool const prefixed = slot.size() > 4 &&
+                          ((lower(1) == 'o' && lower(2) == 'n') || (lower(1) == 'd' && lower(2) == 'o')) &&
+                          !std::islower(static_cast<unsigned char>(slot[3]));
+    if (prefixed) {
+        update.insert(3, "Update");
+    } else if (!std::isupper(static_cast<unsigned char>(slot[1]))) {
+        update[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(update[1])));
+        update.insert(1, "update");
+    } else {
+        update.insert(1, "Update");
+    }
+    return update;
+}
+
+void GUT_NullTarget::PerformAction(QObject* target, std::string const& slot)
+{
+    for (ChainOfCommandIterator it(target); it.Current(); ++it) {
+        if (RespondsToSlot(it.Current(), slot.c_str())) {
+            PerformSlot(it.Current(), slot.c_str());
+            return;
+        }
+    }
+}
+
+void GUT_NullTarget::ValidateAction(QObject* target, std::string const& slot, GUT_CmdUI& cmdUI)
+{
+    ValidateAction(target, slot, GenerateUpdateSlotName(slot), cmdUI);
+}
+
+void GUT_NullTarget::ValidateAction(QObject* target, std::string const& slot, std::string const& updateSlot,
+                                    GUT_CmdUI& cmdUI)
+{
+    for (ChainOfCommandIterator it(target); it.Current(); ++it) {
+        QObject* object = it.Current();
+        if (RespondsToSlot(object, slot.c_str())) {
+            cmdUI.SetEnabled(true);
+            if (RespondsToSlot(object, updateSlot.c_str())) {
+                PerformSlotWithArg(object, updateSlot.c_str(), static_cast<void*>(&cmdUI));
+            }
+            return;
+        }
+    }
+}
+
+// --- ChainOfCommandIterator ---
+
+ChainOfCommandIterator::ChainOfCommandIterator(QObject* start)
+{
+    if (start) {
+        m_current = start;
+        m_fixed = true;
+        return;
+    }
+    m_current = FocusSniffer::focusWidget();
+    if (!m_current) {
+        m_current = s_activeDocument;
+    }
+    if (!m_current) {
+        m_current = QCoreApplication::instance();
+    }
+}
+
+ChainOfCommandIterator& ChainOfCommandIterator::operator++()
+{
+    if (!m_current) {
+        return *this;
+    }
+    if (m_fixed) {
+        m_current = nullptr;
+        return *this;
+    }
+    if (!m_delegate && GUT_NullTarget::RespondsToSlot(m_current, kDelegateSlot)) {
+        QObject* delegate = nullptr;
+        GUT_NullTarget::PerformSlotWithArg(m_current, kDelegateSlot, static_cast<void*>(&delegate));
+        if (delegate) {
+            m_delegate = delegate;
+            return *this;
+        }
+    }
+    m_delegate = nullptr;
+    QObject* application = QCoreApplication::instance();
+    if (m_current == application) {
+        m_current = nullptr;
+    } else if (m_current == s_activeDocument) {
+        m_current = application;
+    } else if (QObject* parent = m_current->parent()) {
+        m_current = parent;
+    } else {
+        m_current = s_activeDocument ? s_activeDocument : application;
+    }
+    return *this;
+}
+
+// --- FocusSniffer ---
+
+QWidget* FocusSniffer::s_focusWidget = nullptr;
+
+FocusSniffer::FocusSniffer(QObject* parent) : QObject(parent)
+{
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        application->installEventFilter(this);
+    }
+}
+
+FocusSniffer::~FocusSniffer()
+{
+    SetFocusWidget(nullptr);
+}
+
+QWidget* FocusSniffer::focusWidget()
+{
+    return s_focusWidget;
+}
+
+bool FocusSniffer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!watched->isWidgetType()) {
+        return false;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        bool const byPopup = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
+        if (byPopup || widget->inherits("QMenuBar") || widget->inherits("QMenu") || widget == s_focusWidget) {
+            break;
+        }
+        bool const explicitlyHidden =
+            widget->testAttribute(Qt::WA_WState_Hidden) && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        SetFocusWidget(explicitlyHidden ? nullptr : widget);
+        break;
+    }
+    case QEvent::FocusOut:
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && widget == s_focusWidget) {
+            SetFocusWidget(nullptr);
+        }
+        break;
+    case QEvent::Hide:
+        if (widget == s_focusWidget) {
+            SetFocusWidget(nullptr);
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void FocusSniffer::focusWidgetDestroyed(QObject* widget)
+{
+    if (widget == s_focusWidget) {
+        s_focusWidget = nullptr;
+    }
+}
+
+void FocusSniffer::SetFocusWidget(QWidget* widget)
+{
+    if (s_focusWidget) {
+        disconnect(s_focusWidget, &QObject::destroyed, this, &FocusSniffer::focusWidgetDestroyed);
+    }
+    s_focusWidget = widget;
+    if (widget) {
+        connect(widget, &QObject::destroyed, this, &FocusSniffer::focusWidgetDestroyed);
+    }
+}
+
+void GUT_ReportCommandFailure(char const* what)
+{
+    if (UT_MessageHandler* handler = UT_GetMessageHandler()) {
+        handler->HandleMessage(UT_MessageHandler::kError, UT_String(), UT_String(what), UT_String(), UT_String(),
+                               UT_String());
+    } else {
+        qWarning("%s", what);
+    }
+}

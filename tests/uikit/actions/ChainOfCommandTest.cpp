@@ -1,0 +1,216 @@
+#include "uikit/actions/GUT_ActionTarget.h"
+#include "uikit/actions/GUT_CmdUI.h"
+
+#include "uikit/actions/CommandReceiver.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+void StartSniffing()
+{
+    static bool s_started = false;
+    if (!s_started) {
+        GUT_NullTarget::Init();
+        s_started = true;
+    }
+}
+
+void SendFocus(QWidget* widget, QEvent::Type type, Qt::FocusReason reason = Qt::OtherFocusReason)
+{
+    QFocusEvent event(type, reason);
+    QApplication::sendEvent(widget, &event);
+}
+
+std::vector<QObject*> Walk(QObject* start)
+{
+    std::vector<QObject*> visited;
+    for (ChainOfCommandIterator it(start); it.Current() && visited.size() < 20; ++it) {
+        visited.push_back(it.Current());
+    }
+    return visited;
+}
+
+// Leaves no focus widget and no document behind.
+class ChainOfCommandTest : public ::testing::Test
+{
+protected:
+    ChainOfCommandTest()
+    {
+        StartSniffing();
+        CommandReceiver::Log().clear();
+    }
+    ~ChainOfCommandTest() override
+    {
+        GUT_NullTarget::SetActiveDocument(nullptr);
+        CommandReceiver scratch("scratch");
+        SendFocus(&scratch, QEvent::FocusIn);
+    }
+};
+
+} // namespace
+
+TEST(GUT_NullTargetTest, UpdateSlotNames)
+{
+    struct Case
+    {
+        char const* slot;
+        char const* update;
+    };
+    Case const cases[] = {
+        {"", ""},
+        {"1OnCopy()", "1OnUpdateCopy(GUT_CmdUI*)"},
+        {"1DoPrint()", "1DoUpdatePrint(GUT_CmdUI*)"},
+        {"1refresh()", "1updateRefresh(GUT_CmdUI*)"},
+        {"1Refresh()", "1UpdateRefresh(GUT_CmdUI*)"},
+        {"1On()", "1OnUpdate(GUT_CmdUI*)"},
+        {"1onion()", "1updateOnion(GUT_CmdUI*)"},
+        {"1On12FieldGrid()", "1OnUpdate12FieldGrid(GUT_CmdUI*)"},
+        {"1oN_x()", "1oNUpdate_x(GUT_CmdUI*)"},
+        {"1Dot()", "1UpdateDot(GUT_CmdUI*)"},
+        {"1cut()", "1updateCut(GUT_CmdUI*)"},
+        {"1OnSet(int)", "1OnUpdateSet(intGUT_CmdUI*)"},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(GUT_NullTarget::GenerateUpdateSlotName(c.slot), c.update) << c.slot;
+    }
+}
+
+TEST_F(ChainOfCommandTest, TheChainRunsFocusDelegateParentsDocumentApplication)
+{
+    CommandReceiver window("window");
+    CommandReceiver panel("panel", &window);
+    CommandReceiver canvas("canvas", &panel);
+    PlainReceiver view("view");
+    PlainReceiver document("document");
+    canvas.m_delegate = &view;
+    canvas.m_answersDelegate = true;
+    panel.m_answersDelegate = true; // answers null: its parent follows directly
+    GUT_NullTarget::SetActiveDocument(&document);
+    SendFocus(&canvas, QEvent::FocusIn);
+    ASSERT_EQ(FocusSniffer::focusWidget(), &canvas);
+
+    std::vector<QObject*> const expected = {&canvas, &view, &panel, &window, &document, qApp};
+    EXPECT_EQ(Walk(nullptr), expected);
+    EXPECT_EQ(Walk(&panel), std::vector<QObject*>{&panel}) << "an explicit start is visited alone";
+
+    GUT_NullTarget::PerformAction(nullptr, "1OnCopy()");
+    EXPECT_EQ(CommandReceiver::Log(), std::vector<std::string>{"canvas.OnCopy"});
+}
+
+TEST_F(ChainOfCommandTest, WithoutFocusTheDocumentThenTheApplication)
+{
+    EXPECT_EQ(Walk(nullptr), std::vector<QObject*>{qApp});
+    PlainReceiver document("document");
+    GUT_NullTarget::SetActiveDocument(&document);
+    EXPECT_EQ(Walk(nullptr), (std::vector<QObject*>{&document, qApp}));
+}
+
+TEST_F(ChainOfCommandTest, MenusPopupsAndHidingMoveTheFocusWidgetAsTheyShould)
+{
+    CommandReceiver window("window");
+    CommandReceiver field("field", &window);
+    QMenu menu;
+    SendFocus(&field, QEvent::FocusIn);
+    SendFocus(&menu, QEvent::FocusIn);
+    EXPECT_EQ(FocusSniffer::focusWidget(), &field) << "a menu taking the focus is invisible";
+    SendFocus(&window, QEvent::FocusIn, Qt::PopupFocusReason);
+    EXPECT_EQ(FocusSniffer::focusWidget(), &field) << "a focus move caused by a pop-up is invisible";
+    SendFocus(&field, QEvent::FocusOut, Qt::PopupFocusReason);
+    EXPECT_EQ(FocusSniffer::focusWidget(), &field);
+    QHideEvent hide;
+    QApplication::sendEvent(&field, &hide);
+    EXPECT_EQ(FocusSniffer::focusWidget(), nullptr);
+
+    {
+        CommandReceiver gone("gone");
+        SendFocus(&gone, QEvent::FocusIn);
+        EXPECT_EQ(FocusSniffer::focusWidget(), &gone);
+    }
+    EXPECT_EQ(FocusSniffer::focusWidget(), nullptr) << "a destroyed focus widget leaves the chain";
+}
+
+TEST_F(ChainOfCommandTest, ValidationAsksTheFirstObjectWithTheCommandOnly)
+{
+    CommandReceiver window("window");
+    CommandReceiver field("field", &window);
+    SendFocus(&field, QEvent::FocusIn);
+
+    GUT_CmdUI state;
+    field.m_enabled = false;
+    GUT_NullTarget::ValidateAction(nullptr, "1OnCopy()", state);
+    EXPECT_FALSE(state.IsEnabled()) << "the update slot refines the command's state";
+
+    GUT_CmdUI missing;
+    GUT_NullTarget::ValidateAction(nullptr, "1OnNowhere()", missing);
+    EXPECT_FALSE(missing.IsEnabled());
+
+    GUT_CmdUI noUpdate;
+    GUT_NullTarget::ValidateAction(nullptr, "1OnPaste()", noUpdate);
+    EXPECT_TRUE(noUpdate.IsEnabled()) << "a command without an update slot is enabled";
+
+    CommandReceiver::Log().clear();
+    PlainReceiver explicitTarget("explicit");
+    GUT_CmdUI fixed;
+    GUT_NullTarget::ValidateAction(&explicitTarget, "1OnPaste()", fixed);
+    EXPECT_FALSE(fixed.IsEnabled()) << "an explicit target without the slot does not pass the command on";
+    GUT_NullTarget::PerformAction(&explicitTarget, "1OnPaste()");
+    EXPECT_TRUE(CommandReceiver::Log().empty()) << "nothing along the chain ran";
+}
+
+TEST(GUT_NullTargetTest, CallingAMissingSlotNamesClassAndSlot)
+{
+    CommandReceiver receiver("receiver");
+    try {
+        GUT_NullTarget::PerformSlot(&receiver, "1OnNowhere()");
+        FAIL() << "no exception";
+    } catch (std::invalid_argument const& error) {
+        EXPECT_STREQ(error.what(), "CommandReceiver::OnNowhere() slot not reconized");
+    }
+    EXPECT_THROW(GUT_NullTarget::PerformSlot(&receiver, "OnCopy()"), std::invalid_argument) << "no slot code";
+    EXPECT_NO_THROW(GUT_NullTarget::PerformSlot(nullptr, "1OnCopy()"));
+    EXPECT_NO_THROW(GUT_NullTarget::PerformSlot(&receiver, nullptr));
+    EXPECT_TRUE(GUT_NullTarget::RespondsToSlot(&receiver, "1OnCopy()"));
+    EXPECT_TRUE(GUT_NullTarget::RespondsToSlot(&receiver, "1OnUpdateCopy(GUT_CmdUI *)")) << "normalised";
+    EXPECT_FALSE(GUT_NullTarget::RespondsToSlot(&receiver, "2OnCopy()"));
+    EXPECT_TRUE(GUT_NullTarget::RespondsToSlot(&receiver, "1deleteLater()")) << "base class slots count";
+}
+
+TEST(GUT_ActionTargetListTest, NamesResolveToTheirLatestLiveObject)
+{
+    GUT_ActionTarget application(std::string("qApp"));
+    ASSERT_TRUE(GUT_ActionTargetList::ResolveTarget(application));
+    EXPECT_EQ(application.GetObject(), qApp);
+
+    GUT_ActionTarget chain(std::string{});
+    EXPECT_TRUE(GUT_ActionTargetList::ResolveTarget(chain));
+    EXPECT_EQ(chain.GetObject(), nullptr);
+
+    GUT_ActionTarget named(std::string("Shared"));
+    EXPECT_FALSE(GUT_ActionTargetList::ResolveTarget(named));
+
+    auto first = std::make_unique<PlainReceiver>("Shared");
+    auto second = std::make_unique<PlainReceiver>("Shared");
+    GUT_ActionTargetList::RegisterTarget(first.get());
+    ASSERT_TRUE(GUT_ActionTargetList::ResolveTarget(named));
+    EXPECT_EQ(named.GetObject(), first.get());
+    GUT_ActionTarget copy(named);
+    GUT_ActionTargetList::RegisterTarget(second.get());
+
+    first.reset();
+    EXPECT_EQ(named.GetObject(), nullptr) << "targets forget a destroyed object";
+    EXPECT_EQ(copy.GetObject(), nullptr);
+    ASSERT_TRUE(GUT_ActionTargetList::ResolveTarget(named)) << "the later object keeps the name";
+    EXPECT_EQ(named.GetObject(), second.get());
+
+    second.reset();
+    EXPECT_FALSE(GUT_ActionTargetList::ResolveTarget(named));
+    EXPECT_EQ(GUT_ActionTargetList::GetInstance()->FindTarget("Shared"), nullptr);
+}
