@@ -12,6 +12,7 @@
 #include "graphics/renderer/VS_PickingCanvas.h"
 #include "graphics/renderer/VS_VectorizationCanvas.h"
 
+#include "../canvas/LoggingCanvas.h"
 #include "../support/DrawingTestSupport.h"
 #include "../vector/PaletteTestSupport.h"
 
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
 
 using namespace DrawingTestSupport;
 
@@ -256,6 +258,61 @@ TEST_F(LayerRendererTest, VectorisationCanvasGivesTheOneBitPictureOfAThickStroke
     EXPECT_EQ(bits.GetPixel(8, 32).r, 1); // the round cap
     EXPECT_EQ(bits.GetPixel(30, 40).r, 0);
     EXPECT_EQ(bits.GetPixel(60, 32).r, 0);
+}
+
+// The device width decides between a polyline (up to 1.2) and round-capped triangle fans whose polygon gains a
+// corner every 4 device units up to 27: a two-point stroke is one capsule of the polygon's corners and four more.
+TEST_F(LayerRendererTest, DeviceWidthChoosesPolylineOrCapsuleOfGrowingPolygon)
+{
+    struct Case
+    {
+        float deviceWidth;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {1.2f, "render 32 n2 "},   {1.3f, "render 29 n7 "},    {9.0f, "render 29 n9 "},
+        {96.0f, "render 29 n31 "}, {400.0f, "render 29 n31 "},
+    };
+    for (const Case& c : cases) {
+        LoggingCanvas log;
+        m_ops.SetVisualCanvas(&log);
+        GR_LayerRenderer renderer;
+        const float scale = renderer.GetDiscretizationScale(m_ops);
+        const float width = c.deviceWidth * 0.5f / scale;
+        renderer.DrawBezierPath(m_ops, MakePolylinePath({{10, 50}, {40, 50}}), VS_RGBA(1, 2, 3, 255), false, width,
+                                1.0f);
+        m_ops.SetVisualCanvas(&m_canvas);
+        std::vector<std::string> renders;
+        for (const std::string& line : log.m_log) {
+            if (line.rfind("render ", 0) == 0)
+                renders.push_back(line);
+        }
+        ASSERT_EQ(renders.size(), 1u) << c.deviceWidth;
+        EXPECT_EQ(renders[0].rfind(c.expected, 0), 0u) << c.deviceWidth << ": " << renders[0];
+    }
+}
+
+// The context's scale is 1.25 device units per model unit at zoom 1; the renderer lowers it (× 0.8 outside the
+// drawing view) to a power of two, so that nearby zooms share one recording.
+TEST_F(LayerRendererTest, DiscretisationScaleIsLoweredToAPowerOfTwo)
+{
+    struct Case
+    {
+        double zoom;
+        bool drawingMode;
+        float expected;
+    };
+    const Case cases[] = {
+        {3.7 / 1.25, true, 2.0f}, {3.0 / 1.25, false, 2.0f}, {0.3 / 1.25, true, 0.25f},
+        {1.0, true, 1.0f},        {1.0, false, 1.0f},        {0.7 / 1.25, false, 0.5f},
+    };
+    GR_LayerRenderer renderer;
+    for (const Case& c : cases) {
+        const float zoom = static_cast<float>(c.zoom);
+        m_ops.SetProjectionMatrix(VS_Matrix::CreateScale(VS_Vector(zoom, zoom, 1.0f)) * ModelToNormalisedDevice());
+        m_ops.SetRenderMode(c.drawingMode);
+        EXPECT_EQ(renderer.GetDiscretizationScale(m_ops), c.expected) << c.zoom << " " << c.drawingMode;
+    }
 }
 
 } // namespace
