@@ -118,6 +118,11 @@ VS_RGBA FillColorOf(const CM_BaseColorObj* color)
     return VS_RGBA(0, 0, 0, 0);
 }
 
+unsigned char ContourFlags(const GR_Contour* contour)
+{
+    return InsideColorId(contour) == CM_ColorId_t(static_cast<int>(kNoColor)) ? kInvisibleContourFlags : kContourFlags;
+}
+
 VS_CanvasObj* AsCanvasObj(VS_Shader* shader)
 {
     return dynamic_cast<VS_CanvasObj*>(shader);
@@ -311,6 +316,11 @@ void GR_LayerRenderer::RecordFills(CGraphicOps& ops, const ContourCol& contours,
 {
     VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
     builder->SetBlendMode(VS_CanvasObjBuilder::BlendOver);
+    if (builder->SupportHighLevelContour()) {
+        for (const ContourElem& elem : contours)
+            DrawHighLevelContour(ops, elem.m_contour, elem.m_number, threshold);
+        return;
+    }
     builder->BeginGroupOfIndexedPrimitives();
     for (const ContourElem& elem : contours)
         DrawContour(ops, elem.m_contour, elem.m_number, threshold);
@@ -321,6 +331,10 @@ void GR_LayerRenderer::RecordFills(CGraphicOps& ops, const ContourCol& contours,
 void GR_LayerRenderer::RecordStrokes(CGraphicOps& ops, const StrokeGroups& groups, uint32_t& counter)
 {
     VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
+    if (builder->SupportHighLevelContour()) {
+        RecordStrokePaths(ops, groups, counter);
+        return;
+    }
     bool maskOpen = false;
     for (const std::vector<GR_VectorStroke*>& group : groups) {
         ++counter;
@@ -459,22 +473,28 @@ void GR_LayerRenderer::FeedContourPointsToCollection(const GR_Contour* contour)
     collection.EndPath();
 }
 
-void GR_LayerRenderer::DrawContour(CGraphicOps& ops, const GR_Contour* contour, uint32_t value, double threshold)
+bool GR_LayerRenderer::FeedContourAndHoles(CGraphicOps& ops, const GR_Contour* contour, double threshold)
 {
-    if (!ContourIsInteresting(ops, contour, threshold))
-        return;
-    const unsigned char flags =
-        InsideColorId(contour) == CM_ColorId_t(static_cast<int>(kNoColor)) ? kInvisibleContourFlags : kContourFlags;
-    m_indexMap.clear();
     GR_TriangulationPointCollection& collection = m_triangulator.PointCollection();
     collection.Clear();
     FeedContourPointsToCollection(contour);
     if (collection.Size() <= 2)
-        return;
+        return false;
     for (const GR_Component* child : contour->GetChildren()) {
         if (child->GetOutlineContour() && ContourIsInteresting(ops, child->GetOutlineContour(), threshold))
             FeedContourPointsToCollection(child->GetOutlineContour());
     }
+    return true;
+}
+
+void GR_LayerRenderer::DrawContour(CGraphicOps& ops, const GR_Contour* contour, uint32_t value, double threshold)
+{
+    if (!ContourIsInteresting(ops, contour, threshold))
+        return;
+    m_indexMap.clear();
+    if (!FeedContourAndHoles(ops, contour, threshold))
+        return;
+    GR_TriangulationPointCollection& collection = m_triangulator.PointCollection();
     const int fed = collection.Size();
     m_triangulator.Triangulate();
     for (int i = fed; i < collection.Size(); ++i) {
@@ -483,16 +503,53 @@ void GR_LayerRenderer::DrawContour(CGraphicOps& ops, const GR_Contour* contour, 
     }
     VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
     const GR_Box2d& box = contour->GetBox();
-    if (builder->BeginFlatObject(At0(box.GetMin()), At0(box.GetMax()), value, flags)) {
-        DrawTrianglesOfTheContour(ops, contour);
-        builder->EndFlatObject();
+    if (!builder->BeginFlatObject(At0(box.GetMin()), At0(box.GetMax()), value, ContourFlags(contour)))
+        return;
+    const VS_RGBA fill = BeginContourColorRef(ops, contour);
+    builder->BeginIndexedTriangleSet();
+    builder->ReserveVerticeSpace(collection.Size());
+    builder->AddColor(fill);
+    for (const GR_QDTriangulation::Triangle& triangle : m_triangulator.Triangles()) {
+        for (int index : triangle.m_index)
+            builder->AddIndex(m_indexMap[static_cast<size_t>(index)]);
     }
+    builder->EndObject();
+    builder->EndColorRef();
+    builder->EndFlatObject();
 }
 
-void GR_LayerRenderer::DrawTrianglesOfTheContour(CGraphicOps& ops, const GR_Contour* contour)
+void GR_LayerRenderer::DrawHighLevelContour(CGraphicOps& ops, const GR_Contour* contour, uint32_t value,
+                                            double threshold)
 {
-    if (m_triangulator.PointCollection().IsEmpty())
+    if (!ContourIsInteresting(ops, contour, threshold))
         return;
+    m_indexMap.clear();
+    if (!FeedContourAndHoles(ops, contour, threshold))
+        return;
+    VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
+    const GR_Box2d& box = contour->GetBox();
+    if (!builder->BeginFlatObject(At0(box.GetMin()), At0(box.GetMax()), value, ContourFlags(contour)))
+        return;
+    const VS_RGBA fill = BeginContourColorRef(ops, contour);
+    const GR_TriangulationPointCollection& collection = m_triangulator.PointCollection();
+    builder->BeginPath();
+    // Every closed ring of the collection (the contour, then each hole) is one sub-path.
+    for (int i = 0; i < collection.Size(); ++i) {
+        builder->AddVertice(VS_Vector(static_cast<float>(collection[i].m_x), static_cast<float>(collection[i].m_y), 0));
+        if (collection[i].m_nextOnPath < i && i + 1 < collection.Size()) {
+            builder->EndObject();
+            builder->BeginSubPath();
+        }
+    }
+    builder->EndObject();
+    builder->SetFillColor(fill);
+    builder->FillPath();
+    builder->EndColorRef();
+    builder->EndFlatObject();
+}
+
+VS_RGBA GR_LayerRenderer::BeginContourColorRef(CGraphicOps& ops, const GR_Contour* contour)
+{
     VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
     const UT_SharedPtr<GR_Color> insideColor = contour->GetInsideColor();
     const CM_BaseColorObj* color = ops.GetColor(insideColor->GetColorID());
@@ -514,21 +571,62 @@ void GR_LayerRenderer::DrawTrianglesOfTheContour(CGraphicOps& ops, const GR_Cont
                                          GR_Point2d(box.GetMax().x, box.GetMin().y)})
             shaderBox.AddClosed(inverse.Transform(corner));
     }
-    const VS_Matrix shaderMatrix = ToCanvasMatrix(m);
     const VS_RGBA fill = FillColorOf(color);
     builder->AddColor(fill);
     const VS_Vector shaderMin = shaderBox.IsEmpty() ? VS_Vector() : At0(shaderBox.GetMin());
     const VS_Vector shaderMax = shaderBox.IsEmpty() ? VS_Vector() : At0(shaderBox.GetMax());
-    builder->BeginColorRef(shaderMin, shaderMax, ShaderIdOf(color), fill, shaderMatrix);
-    builder->BeginIndexedTriangleSet();
-    builder->ReserveVerticeSpace(m_triangulator.PointCollection().Size());
-    builder->AddColor(fill);
-    for (const GR_QDTriangulation::Triangle& triangle : m_triangulator.Triangles()) {
-        for (int index : triangle.m_index)
-            builder->AddIndex(m_indexMap[static_cast<size_t>(index)]);
+    builder->BeginColorRef(shaderMin, shaderMax, ShaderIdOf(color), fill, ToCanvasMatrix(m));
+    return fill;
+}
+
+void GR_LayerRenderer::RecordStrokePaths(CGraphicOps& ops, const StrokeGroups& groups, uint32_t& counter)
+{
+    VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
+    const float scale = GetDiscretizationScale(ops);
+    for (const std::vector<GR_VectorStroke*>& group : groups) {
+        VS_RGBA color;
+        bool zeroWidth = false;
+        float width = 0.0f;
+        const GR_LineStyle& style = group.front()->GetLineStyle();
+        GetStrokeRenderingParameter(ops, style, color, zeroWidth, width);
+        const unsigned char flags =
+            style.GetLineType() == GR_LineStyle::KeptLine ? kPickOnlyStrokeFlags : kSeenStrokeFlags;
+        float lineWidth = 1.0f;
+        if (zeroWidth)
+            width = 1.0f;
+        else
+            lineWidth = std::fabs(2.0f * scale * width);
+        GR_Box2d box;
+        std::vector<DiscretizedVectorStrokeInfo> runs;
+        for (GR_VectorStroke* stroke : group) {
+            const DiscretizedVectorStrokeInfo run = GetDiscretizedStrokeInfo(stroke);
+            if (run.m_count <= 0)
+                continue;
+            for (int i = 0; i < run.m_count; ++i)
+                box.AddClosed(m_points[static_cast<size_t>(run.m_first + i)]);
+            if (!box.IsEmpty() && 2.0f * width > 0.0f)
+                box.Inflate(2.0 * width);
+            runs.push_back(run);
+        }
+        ++counter;
+        builder->BeginFlatObject(box.IsEmpty() ? VS_Vector() : At0(box.GetMin()),
+                                 box.IsEmpty() ? VS_Vector() : At0(box.GetMax()), counter, flags);
+        builder->AddColor(color);
+        builder->SetLineWidth(lineWidth);
+        for (size_t r = 0; r < runs.size(); ++r) {
+            if (r == 0)
+                builder->BeginPath();
+            else
+                builder->BeginSubPath();
+            for (int i = 0; i < runs[r].m_count; ++i)
+                builder->AddVertice(At0(m_points[static_cast<size_t>(runs[r].m_first + i)]));
+            builder->EndObject();
+        }
+        builder->SetStrokeColor(color);
+        builder->StrokePath();
+        builder->EndFlatObject();
+        builder->SetLineWidth(1.0f);
     }
-    builder->EndObject();
-    builder->EndColorRef();
 }
 
 bool GR_LayerRenderer::GetStrokeRenderingParameter(CGraphicOps& ops, const GR_LineStyle& style, VS_RGBA& color,

@@ -87,6 +87,8 @@ public:
     bool ContourIsInteresting(CGraphicOps& ops, const GR_Contour* contour, double threshold) const;
     void FeedContourPointsToCollection(const GR_Contour* contour);
     void DrawContour(CGraphicOps& ops, const GR_Contour* contour, uint32_t value, double threshold);
+    // The same contour as a path of rings that the back end fills itself.
+    void DrawHighLevelContour(CGraphicOps& ops, const GR_Contour* contour, uint32_t value, double threshold);
 
     // Strokes.
     bool GetStrokeRenderingParameter(CGraphicOps& ops, const GR_LineStyle& style, VS_RGBA& color, bool& zeroWidth,
@@ -116,7 +118,11 @@ public:
 private:
     void RecordFills(CGraphicOps& ops, const ContourCol& contours, double threshold);
     void RecordStrokes(CGraphicOps& ops, const StrokeGroups& groups, uint32_t& counter);
-    void DrawTrianglesOfTheContour(CGraphicOps& ops, const GR_Contour* contour);
+    void RecordStrokePaths(CGraphicOps& ops, const StrokeGroups& groups, uint32_t& counter);
+    // Feeds the contour and its interesting holes; false when the contour itself gave too few points to fill.
+    bool FeedContourAndHoles(CGraphicOps& ops, const GR_Contour* contour, double threshold);
+    // The colour reference of a contour fill: AddColor and BeginColorRef; answers the fill colour.
+    VS_RGBA BeginContourColorRef(CGraphicOps& ops, const GR_Contour* contour);
     template <class OnContour, class OnStroke>
     void WalkNumbered(const GR_Layer* layer, OnContour&& onContour, OnStroke&& onStroke) const;
     void PolylineOfPointArray(VS_CanvasObjBuilder* builder);

@@ -315,4 +315,27 @@ TEST_F(LayerRendererTest, DiscretisationScaleIsLoweredToAPowerOfTwo)
     }
 }
 
+// A back end that fills and strokes paths itself.
+class PathCanvas : public LoggingCanvas
+{
+public:
+    bool SupportHighLevelContour() const override { return true; }
+    void StrokePathImpl() override { Log("stroke path"); }
+};
+
+TEST_F(LayerRendererTest, PathBackEndsGetOnePathPerContourAndPerStrokeGroup)
+{
+    PathCanvas paths;
+    m_ops.SetVisualCanvas(&paths);
+    GR_LayerRenderer renderer;
+    const std::unique_ptr<VS_CanvasObj> object(renderer.BuildCanvasObj(m_ops, m_layer, true, true, 2.0));
+    ASSERT_NE(object, nullptr);
+    object->Draw(&paths, nullptr, false, VS_Vector(), VS_Vector(), GR_LayerRenderer::s_drawMask);
+    m_ops.SetVisualCanvas(&m_canvas);
+    const auto count = [&paths](const char* text) { return std::count(paths.m_log.begin(), paths.m_log.end(), text); };
+    EXPECT_EQ(count("fill path"), 2);
+    // The two squares' outlines and the line share one hair-line style but are not connected: three groups.
+    EXPECT_EQ(count("stroke path"), 3);
+}
+
 } // namespace
