@@ -338,4 +338,27 @@ TEST_F(LayerRendererTest, PathBackEndsGetOnePathPerContourAndPerStrokeGroup)
     EXPECT_EQ(count("stroke path"), 3);
 }
 
+TEST_F(LayerRendererTest, ThickStrokesDrawInsideTheirClippingMaskAndArePickable)
+{
+    GR_VectorStroke* thick = AddStroke(
+        *m_layer, MakeStrokeData(MakePolylinePath({{10, 85}, {90, 85}}), {}, {}, MakeThickLine(kGreen, 3.0f)));
+    ASSERT_NE(thick, nullptr);
+    DrawNormally();
+    EXPECT_EQ(At(50, 85), VS_RGBA(0, 200, 0, 255));
+    EXPECT_EQ(At(50, 87), VS_RGBA(0, 200, 0, 255));
+    EXPECT_EQ(At(50, 92), VS_RGBA(0, 0, 0, 0));
+    EXPECT_EQ(At(50, 70), VS_RGBA(0, 0, 200, 255)); // a hair line drawn after the thick one, inside the mask
+
+    GR_PickingCanvas picker;
+    ASSERT_TRUE(picker.BeginDrawForPicking(&m_canvas, m_ops));
+    m_ops.SetPickingMode(CGraphicOps::DrawingPicking);
+    m_layer->Draw(m_ops);
+    m_ops.SetPickingMode(CGraphicOps::NoPicking);
+    picker.EndDraw();
+    const auto* picked = dynamic_cast<GR_StyledStrokeData*>(picker.PickAt(50, kSize - 86, 0));
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->GetStroke(), thick);
+    picker.EndPicking();
+}
+
 } // namespace
