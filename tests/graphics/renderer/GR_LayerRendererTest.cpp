@@ -8,6 +8,7 @@
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/fill/GR_Bitmap2Vector.h"
 #include "graphics/renderer/GR_CanvasRendererAdaptor.h"
 #include "graphics/renderer/VS_PickingCanvas.h"
 #include "graphics/renderer/VS_VectorizationCanvas.h"
@@ -258,6 +259,10 @@ TEST_F(LayerRendererTest, VectorisationCanvasGivesTheOneBitPictureOfAThickStroke
     EXPECT_EQ(bits.GetPixel(8, 32).r, 1); // the round cap
     EXPECT_EQ(bits.GetPixel(30, 40).r, 0);
     EXPECT_EQ(bits.GetPixel(60, 32).r, 0);
+    // The tracer turns the picture into one closed boundary: the outline of the stroke.
+    std::vector<GR_TracedEdge> edges;
+    GR_Bitmap2Vector<BM_Pixel1> tracer(*bits.GetBitmap());
+    EXPECT_GE(tracer.Vectorize(edges), 1);
 }
 
 // The device width decides between a polyline (up to 1.2) and round-capped triangle fans whose polygon gains a
