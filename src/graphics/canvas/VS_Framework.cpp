@@ -1,5 +1,7 @@
 #include "graphics/canvas/VS_Framework.h"
 
+#include "graphics/canvas/VS_Canvas.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,7 +14,8 @@ public:
 
     VS_Canvas* CreateCanvas() override { return nullptr; }
     VS_Canvas* CreateBitmapCanvas() override { return nullptr; }
-    void DestroyCanvas(VS_Canvas*) override {}
+    // It makes only picking canvases, which are plain objects.
+    void DestroyCanvas(VS_Canvas* canvas) override { delete canvas; }
 };
 
 constinit NullFramework s_nullFramework;
@@ -31,9 +34,16 @@ constinit VS_Framework* VS_Framework::m_pInst = &s_nullFramework;
 
 VS_Framework::~VS_Framework() = default;
 
-VS_Canvas* VS_Framework::CreatePickingCanvas(long /*width*/, long /*height*/)
+VS_Canvas* VS_Framework::CreatePickingCanvas(long width, long height)
 {
-    return nullptr;
+    const PickingCanvasMaker& maker = PickingCanvasHook().Get();
+    return maker ? maker(width, height) : nullptr;
+}
+
+UT_Hook<VS_Framework::PickingCanvasMaker>& VS_Framework::PickingCanvasHook()
+{
+    static UT_Hook<PickingCanvasMaker> s_hook;
+    return s_hook;
 }
 
 VS_Shader* VS_Framework::CreateGradientShader(CM_Color*)

@@ -2,6 +2,8 @@
 
 #include "foundation/shared/UT_Hook.h"
 
+#include <functional>
+
 class BM_Bitmap;
 class CM_Color;
 class VS_Canvas;
@@ -22,7 +24,9 @@ public:
     // A window canvas and an off-screen canvas; every canvas made here goes back through DestroyCanvas.
     virtual VS_Canvas* CreateCanvas() = 0;
     virtual VS_Canvas* CreateBitmapCanvas() = 0;
-    // A picking canvas of the given size; null in the base until a picking canvas exists for it to make.
+    // A picking canvas of the given size, made by the picking-canvas maker installed in PickingCanvasHook (the
+    // software picking canvas lives above this folder); null while none is installed. Goes back through
+    // DestroyCanvas.
     virtual VS_Canvas* CreatePickingCanvas(long width, long height);
     virtual void DestroyCanvas(VS_Canvas* canvas) = 0;
     // A new shader bound to the colour: it reads the colour's type and values whenever it draws, so it must not
@@ -49,4 +53,7 @@ public:
     // Where the back ends install their frameworks (not owned; they live until exit).
     static UT_Hook<VS_Framework*>& OpenGLFrameworkHook();
     static UT_Hook<VS_Framework*>& CoreGraphicsFrameworkHook();
+    // The maker behind CreatePickingCanvas.
+    using PickingCanvasMaker = std::function<VS_Canvas*(long width, long height)>;
+    static UT_Hook<PickingCanvasMaker>& PickingCanvasHook();
 };

@@ -36,18 +36,6 @@ VS_Matrix InverseOrIdentity(const VS_Matrix& m)
     return inverse;
 }
 
-VS_Matrix Widen(const GR_Matrix2x3& m)
-{
-    VS_Matrix wide;
-    wide[0] = static_cast<float>(m.m00);
-    wide[1] = static_cast<float>(m.m01);
-    wide[4] = static_cast<float>(m.m10);
-    wide[5] = static_cast<float>(m.m11);
-    wide[12] = static_cast<float>(m.m20);
-    wide[13] = static_cast<float>(m.m21);
-    return wide;
-}
-
 GR_Point2d MapPoint(const VS_Matrix& m, const GR_Point2d& p, float z = 0.0f)
 {
     const VS_Vector image = m.TransformVector(VS_Vector(static_cast<float>(p.x), static_cast<float>(p.y), z));
@@ -143,7 +131,7 @@ void CGraphicOps::SetModelMatrix(const VS_Matrix& model)
 
 void CGraphicOps::TransformModel(const GR_Matrix2x3& transform)
 {
-    SetModelMatrix(Widen(transform) * m_model);
+    SetModelMatrix(ToCanvasMatrix(transform) * m_model);
 }
 
 const VS_Matrix& CGraphicOps::GetMatrix() const
@@ -437,7 +425,7 @@ void CGraphicOps::DeviceToModel(const GR_Matrix2x3& in, GR_Matrix2x3& out) const
 {
     // Refreshed first, so that the answer never depends on which conversion ran before.
     UpdateDeviceToModel();
-    const VS_Matrix product = m_modelToDevice * Widen(in) * m_deviceToModel;
+    const VS_Matrix product = m_modelToDevice * ToCanvasMatrix(in) * m_deviceToModel;
     out = GR_Matrix2x3(GR_Vector2d(product[0], product[1]), GR_Vector2d(product[4], product[5]),
                        GR_Point2d(product[12], product[13]));
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "graphics/canvas/VS_RGBA.h"
+
 class BM_QDTBitmap;
 class CGraphicOps;
 class GR_Layer;
 class GR_TextLayerInterface;
+class GR_VectorStroke;
 class VS_Canvas;
 
 // The renderer behind a drawing context. A drawing hands each of its layers, text layers and bitmaps to the adaptor
@@ -28,6 +31,9 @@ public:
     virtual void DrawVector(CGraphicOps& context, const GR_Layer* layer) = 0;
     virtual void DrawImage(CGraphicOps& context, BM_QDTBitmap* bitmap) = 0;
     virtual void DrawText(CGraphicOps& context, const GR_TextLayerInterface* textLayer) = 0;
+    // The centre line of a stroke in one colour, straight onto the canvas (outlines of selections); nothing in the
+    // base.
+    virtual void DrawStrokeCenterLine(CGraphicOps& /*context*/, const GR_VectorStroke* /*stroke*/, VS_RGBA /*color*/) {}
 
     // The canvas's stencil over its whole extent (no region shader); nothing without a canvas.
     virtual void BeginStencil(bool inverted);

@@ -1,6 +1,8 @@
 #include "graphics/drawing/GR_Layer.h"
 
 #include "graphics/canvas/VS_CanvasObjManager.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_RendererAdaptor.h"
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_CreationSerial.h"
@@ -185,4 +187,9 @@ bool GR_Layer::TopologyEventLess::operator()(const TopologyEvent& a, const Topol
     const uint64_t componentA = a.m_component ? a.m_component->GetSerial() : 0;
     const uint64_t componentB = b.m_component ? b.m_component->GetSerial() : 0;
     return componentA < componentB;
+}
+
+void GR_Layer::Draw(CGraphicOps& context) const
+{
+    CGraphicOps::DefaultRenderer()->DrawVector(context, this);
 }

@@ -68,6 +68,9 @@ public:
 
     // The key of the layer's cached rendering in the canvas-object cache, taken on first use.
     VS_CanvasObjId GetCanvasObjId() const;
+    // Draws the layer onto the context's canvas through the default renderer of drawing contexts (the layer
+    // renderer once it is installed; nothing before).
+    void Draw(CGraphicOps& context) const;
 
     // --- Strokes and joints ---------------------------------------------------------------------------------------
     const StrokeList& GetStrokes() const { return m_strokes; }

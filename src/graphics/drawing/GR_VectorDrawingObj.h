@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/canvas/VS_RGBA.h"
 #include "graphics/color/CM_ColorId_t.h"
 #include "graphics/drawing/GR_DrawingObj.h"
 #include "graphics/drawing/GR_StrokeSet.h"
@@ -133,6 +134,9 @@ public:
     bool IsIntersecting(const GR_BezierPath2d& path) const override;
     // Each layer bottom to top, then each text layer, through the renderer adaptor of the context.
     void Draw(CGraphicOps& context) override;
+    // The centre lines of the strokes of every layer in one colour, through the default renderer of drawing
+    // contexts.
+    void DrawOutline(CGraphicOps& context, VS_RGBA color) const;
 
     // Whether some region is filled with the colour or some visible line (hair or thick) is drawn in it.
     bool IsColorUsed(const CM_ColorId_t& id) const;

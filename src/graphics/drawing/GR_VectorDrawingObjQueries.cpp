@@ -129,6 +129,17 @@ void GR_VectorDrawingObj::Draw(CGraphicOps& context)
     }
 }
 
+void GR_VectorDrawingObj::DrawOutline(CGraphicOps& context, VS_RGBA color) const
+{
+    GR_RendererAdaptor* renderer = CGraphicOps::DefaultRenderer();
+    for (const GR_LayerNode* node = GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
+        if (!node->GetLayer())
+            continue;
+        for (const GR_VectorStroke* stroke : node->GetLayer()->GetStrokes())
+            renderer->DrawStrokeCenterLine(context, stroke, color);
+    }
+}
+
 bool GR_VectorDrawingObj::IsColorUsed(const CM_ColorId_t& id) const
 {
     for (const GR_LayerNode* node = GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {

@@ -120,3 +120,15 @@ bool GR_Matrix2x3::MatrixInverse(const GR_Matrix2x3& m)
     m21 = (source.m01 * source.m20 - source.m00 * source.m21) / d;
     return true;
 }
+
+VS_Matrix ToCanvasMatrix(const GR_Matrix2x3& m)
+{
+    VS_Matrix wide;
+    wide[0] = static_cast<float>(m.m00);
+    wide[1] = static_cast<float>(m.m01);
+    wide[4] = static_cast<float>(m.m10);
+    wide[5] = static_cast<float>(m.m11);
+    wide[12] = static_cast<float>(m.m20);
+    wide[13] = static_cast<float>(m.m21);
+    return wide;
+}

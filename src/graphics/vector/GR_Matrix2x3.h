@@ -2,6 +2,7 @@
 
 #include "graphics/vector/GR_Point2d.h"
 #include "graphics/vector/GR_Vector2d.h"
+#include "graphics/vector/VS_Matrix.h"
 
 // An affine map of the plane applied to row vectors [x y 1]:
 //   x' = x * m00 + y * m10 + m20
@@ -62,3 +63,6 @@ public:
     // left as it was.
     bool MatrixInverse(const GR_Matrix2x3& m);
 };
+
+// The same map as a 4 × 4 canvas matrix acting in the plane (z and w untouched).
+VS_Matrix ToCanvasMatrix(const GR_Matrix2x3& m);

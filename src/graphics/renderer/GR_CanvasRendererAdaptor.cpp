@@ -1,0 +1,34 @@
+#include "graphics/renderer/GR_CanvasRendererAdaptor.h"
+
+#include "graphics/canvas/VS_Framework.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/renderer/VS_PickingCanvas.h"
+
+void GR_CanvasRendererAdaptor::DrawVector(CGraphicOps& context, const GR_Layer* layer)
+{
+    m_layerRenderer.Draw(context, layer);
+}
+
+void GR_CanvasRendererAdaptor::DrawImage(CGraphicOps& /*context*/, BM_QDTBitmap* /*bitmap*/) {}
+
+void GR_CanvasRendererAdaptor::DrawText(CGraphicOps& /*context*/, const GR_TextLayerInterface* /*textLayer*/) {}
+
+void GR_CanvasRendererAdaptor::DrawStrokeCenterLine(CGraphicOps& context, const GR_VectorStroke* stroke, VS_RGBA color)
+{
+    // A renderer of its own: direct drawing empties the working arrays, which must not happen in the middle of a
+    // build of the shared one.
+    GR_LayerRenderer renderer;
+    renderer.DrawVectorStrokeCenterLine(context, stroke, color);
+}
+
+VS_Canvas* GR_MakePickingCanvas(long width, long height)
+{
+    return new VS_PickingCanvas(width, height, false);
+}
+
+void GR_InstallCanvasRenderers()
+{
+    static GR_CanvasRendererAdaptor s_adaptor;
+    CGraphicOps::DefaultRendererHook().Install(&s_adaptor);
+    VS_Framework::PickingCanvasHook().Install(&GR_MakePickingCanvas);
+}

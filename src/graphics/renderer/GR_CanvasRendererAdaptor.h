@@ -1,0 +1,27 @@
+#pragma once
+
+#include "graphics/context/GR_RendererAdaptor.h"
+#include "graphics/renderer/GR_LayerRenderer.h"
+
+// The renderer adaptor of drawing contexts that draw on a canvas back end: vector layers go through the cached
+// recordings of its own layer renderer. Bitmaps and text layers have their own renderers, which are not part of
+// this adaptor yet: it draws nothing for them.
+class GR_CanvasRendererAdaptor final : public GR_RendererAdaptor
+{
+public:
+    void DrawVector(CGraphicOps& context, const GR_Layer* layer) override;
+    void DrawImage(CGraphicOps& context, BM_QDTBitmap* bitmap) override;
+    void DrawText(CGraphicOps& context, const GR_TextLayerInterface* textLayer) override;
+    void DrawStrokeCenterLine(CGraphicOps& context, const GR_VectorStroke* stroke, VS_RGBA color) override;
+
+    GR_LayerRenderer& GetLayerRenderer() { return m_layerRenderer; }
+
+private:
+    GR_LayerRenderer m_layerRenderer;
+};
+
+// Makes the canvas renderer the default renderer of drawing contexts and the software picking canvas what
+// VS_Framework::CreatePickingCanvas makes. Called once at start-up by programs that draw on a canvas back end.
+void GR_InstallCanvasRenderers();
+// What GR_InstallCanvasRenderers installs as the picking-canvas maker: a picking canvas of that size.
+VS_Canvas* GR_MakePickingCanvas(long width, long height);

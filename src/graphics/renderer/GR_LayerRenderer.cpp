@@ -1,0 +1,968 @@
+#include "graphics/renderer/GR_LayerRenderer.h"
+
+#include "graphics/canvas/VS_Canvas.h"
+#include "graphics/canvas/VS_CanvasObj.h"
+#include "graphics/canvas/VS_CanvasObjManager.h"
+#include "graphics/canvas/VS_ColorRef.h"
+#include "graphics/canvas/VS_ColorTransform.h"
+#include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_Texture.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_Color.h"
+#include "graphics/context/GR_ColorTransformAutoSetter.h"
+#include "graphics/context/GR_GraphicNormalColorTransform.h"
+#include "graphics/context/GR_GraphicOpsColorTransform.h"
+#include "graphics/context/GR_LineStyle.h"
+#include "graphics/context/GR_PickingColorTransform.h"
+#include "graphics/context/GR_SolidContourData.h"
+#include "graphics/context/GR_StyledStrokeData.h"
+#include "graphics/drawing/GR_Component.h"
+#include "graphics/drawing/GR_Contour.h"
+#include "graphics/drawing/GR_DrawingAccess.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_StrokeSet.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/vector/GR_Matrix2x3.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <unordered_map>
+
+namespace {
+
+constexpr double kNoColor = -1;
+constexpr unsigned char kInvisibleContourFlags = 2;
+constexpr unsigned char kContourFlags = 7;
+constexpr unsigned char kSeenStrokeFlags = 3;
+constexpr unsigned char kPickOnlyStrokeFlags = 2;
+constexpr unsigned char kDirectStrokeFlags = 1;
+constexpr float kPolylineWidthLimit = 1.2f;
+constexpr int kCircleCount = 25;
+
+bool IsDrawnLineType(int type)
+{
+    return type == GR_LineStyle::KeptLine || type == GR_LineStyle::HairLine || type == GR_LineStyle::ThickLine;
+}
+
+VS_RGBA ToCanvas(const CM_Rgba& c)
+{
+    return VS_RGBA(c.r, c.g, c.b, c.a);
+}
+
+VS_Vector At0(const GR_Point2d& p)
+{
+    return VS_Vector(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f);
+}
+
+const std::vector<GR_Vector2d>& CirclePolygon(int index)
+{
+    static const std::vector<std::vector<GR_Vector2d>> s_circles = [] {
+        std::vector<std::vector<GR_Vector2d>> circles(kCircleCount);
+        for (int i = 0; i < kCircleCount; ++i) {
+            const int corners = i + 3;
+            for (int j = 0; j < corners; ++j) {
+                const double angle = 2.0 * std::numbers::pi * j / corners;
+                circles[i].emplace_back(std::cos(angle), std::sin(angle));
+            }
+        }
+        return circles;
+    }();
+    return s_circles[static_cast<size_t>(index)];
+}
+
+// Whether c lies in the counter-clockwise sweep from `from` (included) to `to` (excluded).
+bool InTurn(const GR_Vector2d& from, const GR_Vector2d& to, const GR_Vector2d& c)
+{
+    auto angle = [&from](const GR_Vector2d& v) {
+        double a = std::atan2(Cross(from, v), Dot(from, v));
+        return a < 0.0 ? a + 2.0 * std::numbers::pi : a;
+    };
+    return angle(c) < angle(to);
+}
+
+GR_Vector2d Unit(const GR_Vector2d& v)
+{
+    const double length = std::hypot(v.x, v.y);
+    return length > 0.0 ? v * (1.0 / length) : v;
+}
+
+GR_Vector2d Rotate(const GR_Vector2d& v, const GR_Vector2d& step)
+{
+    return GR_Vector2d(v.x * step.x - v.y * step.y, v.x * step.y + v.y * step.x);
+}
+
+// The colour id a contour is filled with; the no-colour id for a contour without colour.
+CM_ColorId_t InsideColorId(const GR_Contour* contour)
+{
+    const UT_SharedPtr<GR_Color> color = contour->GetInsideColor();
+    return color ? color->GetColorID() : CM_ColorId_t(static_cast<int>(kNoColor));
+}
+
+// The gradient or texture shader that fills with the colour; 0 for a solid colour or none.
+VS_CanvasObjId ShaderIdOf(const CM_BaseColorObj* color)
+{
+    if (const auto* texture = dynamic_cast<const CM_Texture*>(color))
+        return texture->GetCanvasObjId();
+    if (const auto* solid = dynamic_cast<const CM_Color*>(color))
+        return solid->GetColorType() != CM_Color::kSolid ? solid->GetCanvasObjId() : 0;
+    return 0;
+}
+
+// The recorded colour of a fill: a texture records transparent black, its shader does the drawing.
+VS_RGBA FillColorOf(const CM_BaseColorObj* color)
+{
+    if (const auto* solid = dynamic_cast<const CM_Color*>(color))
+        return ToCanvas(solid->GetColor());
+    return VS_RGBA(0, 0, 0, 0);
+}
+
+unsigned char ContourFlags(const GR_Contour* contour)
+{
+    return InsideColorId(contour) == CM_ColorId_t(static_cast<int>(kNoColor)) ? kInvisibleContourFlags : kContourFlags;
+}
+
+VS_CanvasObj* AsCanvasObj(VS_Shader* shader)
+{
+    return dynamic_cast<VS_CanvasObj*>(shader);
+}
+
+// Plays a recording through a context's colour transform, all colours at once.
+class ColorTransform : public VS_ColorTransform
+{
+public:
+    explicit ColorTransform(GR_GraphicOpsColorTransform* transform) : m_transform(transform) {}
+    bool ShadeTexture() const override { return m_transform->ShadeTextures(); }
+    void ApplyColorTransform(const VS_RGBA* in, const VS_RGBA* end, VS_RGBA* out) override
+    {
+        m_transform->ApplyColorTransform(in, end, out);
+    }
+    VS_RGBA ApplyColorTransform(const VS_RGBA& color) override { return m_transform->ApplyColorTransform(color); }
+    bool NeedReference() override { return false; }
+    void SetReference(unsigned) override {}
+    VS_CanvasObjId GetColorId() override { return 0; }
+
+private:
+    GR_GraphicOpsColorTransform* m_transform;
+};
+
+// Plays a recording through a transform that needs the palette colour of every flat object. References are looked
+// up through an index built once per playback, not searched for at every flat object.
+class ColorTransformWithColorId : public VS_ColorTransform
+{
+public:
+    ColorTransformWithColorId(const GR_LayerRendererColorRefData& data, GR_GraphicOpsColorTransform* transform)
+        : m_data(data), m_transform(transform)
+    {
+        m_positions.reserve(data.m_numbers.size());
+        for (size_t i = 0; i < data.m_numbers.size(); ++i)
+            m_positions.emplace(data.m_numbers[i], i); // the first position of a number wins
+    }
+    bool ShadeTexture() const override { return m_transform->ShadeTextures(); }
+    void ApplyColorTransform(const VS_RGBA* in, const VS_RGBA* end, VS_RGBA* out) override
+    {
+        for (; in != end; ++in, ++out)
+            *out = m_transform->ApplyColorTransform(m_colorId, *in);
+    }
+    VS_RGBA ApplyColorTransform(const VS_RGBA& color) override
+    {
+        return m_transform->ApplyColorTransform(m_colorId, color);
+    }
+    bool NeedReference() override { return true; }
+    void SetReference(unsigned reference) override
+    {
+        const auto found = m_positions.find(reference);
+        if (found == m_positions.end()) {
+            m_colorId = UT_Id();
+            m_shaderId = 0;
+            return;
+        }
+        m_colorId = m_data.m_colorIds[found->second];
+        m_shaderId = m_data.m_shaderIds[found->second];
+    }
+    VS_CanvasObjId GetColorId() override { return m_shaderId; }
+
+private:
+    const GR_LayerRendererColorRefData& m_data;
+    std::unordered_map<uint32_t, size_t> m_positions;
+    CM_ColorId_t m_colorId = UT_Id();
+    VS_CanvasObjId m_shaderId = 0;
+    GR_GraphicOpsColorTransform* m_transform;
+};
+
+// Sets the context's picking mode for a scope.
+class PickingModeScope
+{
+public:
+    PickingModeScope(CGraphicOps& ops, int32_t mode) : m_ops(ops), m_saved(ops.GetPickingMode())
+    {
+        ops.SetPickingMode(mode);
+    }
+    ~PickingModeScope() { m_ops.SetPickingMode(m_saved); }
+    PickingModeScope(const PickingModeScope&) = delete;
+    PickingModeScope& operator=(const PickingModeScope&) = delete;
+
+private:
+    CGraphicOps& m_ops;
+    int32_t m_saved;
+};
+
+} // namespace
+
+GR_LayerRenderer::GR_LayerRenderer() = default;
+
+GR_LayerRenderer::~GR_LayerRenderer() = default;
+
+float GR_LayerRenderer::GetDiscretizationScale(CGraphicOps& ops) const
+{
+    float scale = static_cast<float>(ops.GetDiscretizationScale());
+    if (!ops.IsInDrawingMode())
+        scale *= 0.8f;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &scale, sizeof bits);
+    bits &= 0xFF800000u;
+    std::memcpy(&scale, &bits, sizeof bits);
+    return scale;
+}
+
+void GR_LayerRenderer::Init(CGraphicOps& ops)
+{
+    m_triangulator.PointCollection().Clear();
+    m_points.clear();
+    m_strokeRuns.clear();
+    m_indexMap.clear();
+    m_scale = GetDiscretizationScale(ops);
+}
+
+void GR_LayerRenderer::Draw(CGraphicOps& ops, const GR_Layer* layer)
+{
+    VS_Canvas* canvas = ops.GetVisualBuilder();
+    if (!canvas || !layer)
+        return;
+    const double z = canvas->GetZProjected();
+    if (z < -1.0 || z > 1.0)
+        return;
+    const VS_CanvasObjId id = layer->GetCanvasObjId();
+    const float scale = GetDiscretizationScale(ops);
+    const float tolerance = ops.IsInDrawingMode() ? 1.0f : 3.0f;
+    VS_CanvasObjManager* cache = VS_CanvasObjManager::Instance();
+    SmPtr<VS_Shader> entry = cache->GetCanvasObj(id, scale, tolerance);
+    if (entry.IsValid() && entry->IsDirty()) {
+        cache->DestroyAllCanvasObj(id);
+        entry = SmPtr<VS_Shader>();
+    }
+    if (!entry.IsValid()) {
+        VS_CanvasObj* built = BuildCanvasObj(ops, layer, true, true, 2.0);
+        if (!built)
+            return;
+        entry = SmPtr<VS_Shader>(built);
+        cache->AddCanvasObj(id, entry, scale);
+    }
+    if (entry->IsColorDirty()) {
+        GR_ColorTransformAutoSetter identity(ops, &GR_GraphicNormalColorTransform::GetIdentity());
+        const PickingModeScope normal(ops, CGraphicOps::NoPicking);
+        UpdateColors(ops, layer, entry.Get());
+    }
+    const VS_Vector none(0.0f, 0.0f, 0.0f);
+    if (ops.GetPickingMode() == CGraphicOps::DrawingPicking || ops.GetPickingMode() == CGraphicOps::ScenePicking) {
+        if (ops.GetPickingMode() == CGraphicOps::DrawingPicking)
+            ApplyDrawingPicking(ops, layer, entry.Get());
+        else
+            ApplySPPicking(ops, layer, entry.Get());
+        entry->SetColorDirty(true);
+        entry->Draw(canvas, nullptr, false, none, none, s_pickingMask);
+        return;
+    }
+    GR_GraphicOpsColorTransform* transform = ops.GetColorTransform();
+    if (!transform || transform->IsIdentityColorTransform()) {
+        entry->Draw(canvas, nullptr, false, none, none, s_drawMask);
+    } else if (transform->NeedColorId()) {
+        GR_LayerRendererColorRefData data;
+        InitColorRefDataForLayer(ops, data, layer);
+        ColorTransformWithColorId adapter(data, transform);
+        entry->Draw(canvas, &adapter, false, none, none, s_transformedDrawMask);
+    } else {
+        ColorTransform adapter(transform);
+        entry->Draw(canvas, &adapter, false, none, none, s_transformedDrawMask);
+    }
+}
+
+VS_CanvasObj* GR_LayerRenderer::BuildCanvasObj(CGraphicOps& ops, const GR_Layer* layer, bool fills, bool strokes,
+                                               double threshold)
+{
+    VS_Canvas* builder = ops.GetVisualBuilder();
+    if (!builder || !layer)
+        return nullptr;
+    GR_ColorTransformAutoSetter identity(ops, &GR_GraphicNormalColorTransform::GetIdentity());
+    const PickingModeScope normal(ops, CGraphicOps::NoPicking);
+    builder->Begin(false);
+    Init(ops);
+    uint32_t counter = 0;
+    ContourCol contours;
+    GetSortedDrawableContours(layer, contours, counter);
+    if (fills)
+        RecordFills(ops, contours, threshold);
+    if (strokes) {
+        m_strokeBox = GR_Box2d();
+        StrokeGroups groups;
+        FillAndSortStrokeCol(groups, layer);
+        RecordStrokes(ops, groups, counter);
+    }
+    return builder->End();
+}
+
+void GR_LayerRenderer::RecordFills(CGraphicOps& ops, const ContourCol& contours, double threshold)
+{
+    VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
+    builder->SetBlendMode(VS_CanvasObjBuilder::BlendOver);
+    if (builder->SupportHighLevelContour()) {
+        for (const ContourElem& elem : contours)
+            DrawHighLevelContour(ops, elem.m_contour, elem.m_number, threshold);
+        return;
+    }
+    builder->BeginGroupOfIndexedPrimitives();
+    for (const ContourElem& elem : contours)
+        DrawContour(ops, elem.m_contour, elem.m_number, threshold);
+    builder->AddVertices(m_points.data(), static_cast<int>(m_points.size()));
+    builder->EndGroupOfIndexedPrimitives();
+}
+
+void GR_LayerRenderer::RecordStrokes(CGraphicOps& ops, const StrokeGroups& groups, uint32_t& counter)
+{
+    VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
+    if (builder->SupportHighLevelContour()) {
+        RecordStrokePaths(ops, groups, counter);
+        return;
+    }
+    bool maskOpen = false;
+    for (const std::vector<GR_VectorStroke*>& group : groups) {
+        ++counter;
+        for (GR_VectorStroke* stroke : group) {
+            const GR_LineStyle& style = stroke->GetLineStyle();
+            VS_RGBA color;
+            bool zeroWidth = false;
+            float width = 0.0f;
+            const bool visible = GetStrokeRenderingParameter(ops, style, color, zeroWidth, width);
+            if (visible) {
+                if (!maskOpen && style.GetLineType() == GR_LineStyle::ThickLine) {
+                    builder->BeginClippingMask(false);
+                    maskOpen = true;
+                }
+                DrawStroke(ops, GetDiscretizedStrokeInfo(stroke), color, zeroWidth, width, counter, kSeenStrokeFlags);
+            } else if (style.GetLineType() == GR_LineStyle::KeptLine) {
+                DrawStroke(ops, GetDiscretizedStrokeInfo(stroke), color, zeroWidth, width, counter,
+                           kPickOnlyStrokeFlags);
+            }
+        }
+    }
+    if (maskOpen) {
+        builder->EndClippingMask();
+        const GR_Box2d& box = m_strokeBox;
+        builder->ClearClippingMask(At0(box.GetMin()), At0(box.GetMax()));
+    }
+}
+
+void GR_LayerRenderer::GetSortedDrawableContours(const GR_Layer* layer, ContourCol& col, uint32_t& counter) const
+{
+    layer->UpdateTopology();
+    const std::vector<GR_Contour*>& contours = layer->GetContours();
+    const size_t start = col.size();
+    col.reserve(start + contours.size());
+    for (const GR_Contour* contour : contours) {
+        if (contour->IsOutlineContour() || !contour->GetInsideColor())
+            continue;
+        col.push_back(ContourElem{contour, ++counter});
+    }
+    // Stable: contours of one colour keep their layer order, so every build records the same stream.
+    std::stable_sort(col.begin() + static_cast<std::ptrdiff_t>(start), col.end(),
+                     [](const ContourElem& a, const ContourElem& b) {
+                         return InsideColorId(a.m_contour).Value() < InsideColorId(b.m_contour).Value();
+                     });
+}
+
+void GR_LayerRenderer::FillAndSortStrokeCol(StrokeGroups& groups, const GR_Layer* layer)
+{
+    groups.clear();
+    std::vector<GR_VectorStroke*> pending;
+    for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
+        if (IsDrawnLineType(stroke->GetLineStyle().GetLineType()))
+            pending.push_back(stroke);
+    }
+    while (!pending.empty()) {
+        GR_StrokeSet connected;
+        GR_DrawingAccess::FindConnectedLineStyles(pending.front(), connected);
+        connected.insert(pending.front());
+        std::vector<GR_VectorStroke*> group;
+        // The set is in creation order of the strokes, never in address order.
+        for (GR_VectorStroke* stroke : connected) {
+            if (std::find(pending.begin(), pending.end(), stroke) != pending.end())
+                group.push_back(stroke);
+        }
+        std::erase_if(pending, [&connected](GR_VectorStroke* s) { return connected.count(s) != 0; });
+        groups.push_back(std::move(group));
+    }
+}
+
+GR_LayerRenderer::DiscretizedVectorStrokeInfo GR_LayerRenderer::GetDiscretizedStrokeInfo(GR_VectorStroke* stroke)
+{
+    const auto found = m_strokeRuns.find(stroke);
+    if (found != m_strokeRuns.end())
+        return found->second;
+    const auto start = static_cast<int32_t>(m_points.size());
+    DiscretizeBezierPath(m_scale, m_points, stroke->GetPath());
+    const DiscretizedVectorStrokeInfo run{start, static_cast<int32_t>(m_points.size()) - start};
+    m_strokeRuns.emplace(stroke, run);
+    return run;
+}
+
+void GR_LayerRenderer::DiscretizeBezierPath(double scale, std::vector<GR_Point2d>& out, const GR_BezierPath2d& path)
+{
+    const GR_BezierPathDiscretizer discretizer(scale, nullptr);
+    discretizer.Discretize(path, out);
+}
+
+bool GR_LayerRenderer::ContourIsInteresting(CGraphicOps& ops, const GR_Contour* contour, double threshold) const
+{
+    if (!contour)
+        return false;
+    const GR_Component* component = contour->GetComponent();
+    if (!contour->IsOutlineContour() && (!component || !component->GetParentContour()))
+        return true;
+    const GR_Box2d& box = contour->GetBox();
+    if (box.IsEmpty())
+        return 0.0 > threshold;
+    const double k = ops.ModelToDevice(1.0);
+    const double area = (box.GetMax().x - box.GetMin().x) * (box.GetMax().y - box.GetMin().y) * k * k;
+    return area > threshold;
+}
+
+void GR_LayerRenderer::FeedContourPointsToCollection(const GR_Contour* contour)
+{
+    int total = 0;
+    bool enough = false;
+    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+        if (enough)
+            return;
+        total += GetDiscretizedStrokeInfo(end.GetStroke()).m_count - 1;
+        enough = total > 2;
+    });
+    if (!enough)
+        return;
+    GR_TriangulationPointCollection& collection = m_triangulator.PointCollection();
+    collection.BeginPath();
+    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+        const DiscretizedVectorStrokeInfo run = GetDiscretizedStrokeInfo(end.GetStroke());
+        auto add = [&](int position) {
+            const GR_Point2d& p = m_points[static_cast<size_t>(run.m_first + position)];
+            GR_TriangulationPoint point(p.x, p.y);
+            const int before = collection.Size();
+            collection.AddPoint(point);
+            if (collection.Size() > before)
+                m_indexMap.push_back(run.m_first + position);
+        };
+        // Arriving at the first end runs the stroke backwards; the last point of each run is the next one's first.
+        if (end.GetExtremity() == GR_StrokeAccess::FirstEnd) {
+            for (int position = run.m_count - 1; position >= 1; --position)
+                add(position);
+        } else {
+            for (int position = 0; position <= run.m_count - 2; ++position)
+                add(position);
+        }
+    });
+    collection.EndPath();
+}
+
+bool GR_LayerRenderer::FeedContourAndHoles(CGraphicOps& ops, const GR_Contour* contour, double threshold)
+{
+    GR_TriangulationPointCollection& collection = m_triangulator.PointCollection();
+    collection.Clear();
+    FeedContourPointsToCollection(contour);
+    if (collection.Size() <= 2)
+        return false;
+    for (const GR_Component* child : contour->GetChildren()) {
+        if (child->GetOutlineContour() && ContourIsInteresting(ops, child->GetOutlineContour(), threshold))
+            FeedContourPointsToCollection(child->GetOutlineContour());
+    }
+    return true;
+}
+
+void GR_LayerRenderer::DrawContour(CGraphicOps& ops, const GR_Contour* contour, uint32_t value, double threshold)
+{
+    if (!ContourIsInteresting(ops, contour, threshold))
+        return;
+    m_indexMap.clear();
+    if (!FeedContourAndHoles(ops, contour, threshold))
+        return;
+    GR_TriangulationPointCollection& collection = m_triangulator.PointCollection();
+    const int fed = collection.Size();
+    m_triangulator.Triangulate();
+    for (int i = fed; i < collection.Size(); ++i) {
+        m_indexMap.push_back(static_cast<int32_t>(m_points.size()));
+        m_points.emplace_back(collection[i].m_x, collection[i].m_y);
+    }
+    VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
+    const GR_Box2d& box = contour->GetBox();
+    if (!builder->BeginFlatObject(At0(box.GetMin()), At0(box.GetMax()), value, ContourFlags(contour)))
+        return;
+    const VS_RGBA fill = BeginContourColorRef(ops, contour);
+    builder->BeginIndexedTriangleSet();
+    builder->ReserveVerticeSpace(collection.Size());
+    builder->AddColor(fill);
+    for (const GR_QDTriangulation::Triangle& triangle : m_triangulator.Triangles()) {
+        for (int index : triangle.m_index)
+            builder->AddIndex(m_indexMap[static_cast<size_t>(index)]);
+    }
+    builder->EndObject();
+    builder->EndColorRef();
+    builder->EndFlatObject();
+}
+
+void GR_LayerRenderer::DrawHighLevelContour(CGraphicOps& ops, const GR_Contour* contour, uint32_t value,
+                                            double threshold)
+{
+    if (!ContourIsInteresting(ops, contour, threshold))
+        return;
+    m_indexMap.clear();
+    if (!FeedContourAndHoles(ops, contour, threshold))
+        return;
+    VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
+    const GR_Box2d& box = contour->GetBox();
+    if (!builder->BeginFlatObject(At0(box.GetMin()), At0(box.GetMax()), value, ContourFlags(contour)))
+        return;
+    const VS_RGBA fill = BeginContourColorRef(ops, contour);
+    const GR_TriangulationPointCollection& collection = m_triangulator.PointCollection();
+    builder->BeginPath();
+    // Every closed ring of the collection (the contour, then each hole) is one sub-path.
+    for (int i = 0; i < collection.Size(); ++i) {
+        builder->AddVertice(VS_Vector(static_cast<float>(collection[i].m_x), static_cast<float>(collection[i].m_y), 0));
+        if (collection[i].m_nextOnPath < i && i + 1 < collection.Size()) {
+            builder->EndObject();
+            builder->BeginSubPath();
+        }
+    }
+    builder->EndObject();
+    builder->SetFillColor(fill);
+    builder->FillPath();
+    builder->EndColorRef();
+    builder->EndFlatObject();
+}
+
+VS_RGBA GR_LayerRenderer::BeginContourColorRef(CGraphicOps& ops, const GR_Contour* contour)
+{
+    VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
+    const UT_SharedPtr<GR_Color> insideColor = contour->GetInsideColor();
+    const CM_BaseColorObj* color = ops.GetColor(insideColor->GetColorID());
+    GR_Box2d box = contour->GetBox();
+    GR_Matrix2x3 m;
+    if (insideColor->IsMatrixInitialized()) {
+        m = *insideColor->GetMatrix();
+    } else {
+        m.Scale(GR_Vector2d(5000.0, 3500.0));
+        if (!box.IsEmpty())
+            m.Translate(GR_Vector2d(box.GetMin().x, box.GetMin().y));
+    }
+    if (!box.IsEmpty())
+        box.Inflate(0.1);
+    GR_Matrix2x3 inverse;
+    GR_Box2d shaderBox;
+    if (!box.IsEmpty() && inverse.MatrixInverse(m)) {
+        for (const GR_Point2d& corner : {box.GetMin(), box.GetMax(), GR_Point2d(box.GetMin().x, box.GetMax().y),
+                                         GR_Point2d(box.GetMax().x, box.GetMin().y)})
+            shaderBox.AddClosed(inverse.Transform(corner));
+    }
+    const VS_RGBA fill = FillColorOf(color);
+    builder->AddColor(fill);
+    const VS_Vector shaderMin = shaderBox.IsEmpty() ? VS_Vector() : At0(shaderBox.GetMin());
+    const VS_Vector shaderMax = shaderBox.IsEmpty() ? VS_Vector() : At0(shaderBox.GetMax());
+    builder->BeginColorRef(shaderMin, shaderMax, ShaderIdOf(color), fill, ToCanvasMatrix(m));
+    return fill;
+}
+
+void GR_LayerRenderer::RecordStrokePaths(CGraphicOps& ops, const StrokeGroups& groups, uint32_t& counter)
+{
+    VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
+    const float scale = GetDiscretizationScale(ops);
+    for (const std::vector<GR_VectorStroke*>& group : groups) {
+        VS_RGBA color;
+        bool zeroWidth = false;
+        float width = 0.0f;
+        const GR_LineStyle& style = group.front()->GetLineStyle();
+        GetStrokeRenderingParameter(ops, style, color, zeroWidth, width);
+        const unsigned char flags =
+            style.GetLineType() == GR_LineStyle::KeptLine ? kPickOnlyStrokeFlags : kSeenStrokeFlags;
+        float lineWidth = 1.0f;
+        if (zeroWidth)
+            width = 1.0f;
+        else
+            lineWidth = std::fabs(2.0f * scale * width);
+        GR_Box2d box;
+        std::vector<DiscretizedVectorStrokeInfo> runs;
+        for (GR_VectorStroke* stroke : group) {
+            const DiscretizedVectorStrokeInfo run = GetDiscretizedStrokeInfo(stroke);
+            if (run.m_count <= 0)
+                continue;
+            for (int i = 0; i < run.m_count; ++i)
+                box.AddClosed(m_points[static_cast<size_t>(run.m_first + i)]);
+            if (!box.IsEmpty() && 2.0f * width > 0.0f)
+                box.Inflate(2.0 * width);
+            runs.push_back(run);
+        }
+        ++counter;
+        builder->BeginFlatObject(box.IsEmpty() ? VS_Vector() : At0(box.GetMin()),
+                                 box.IsEmpty() ? VS_Vector() : At0(box.GetMax()), counter, flags);
+        builder->AddColor(color);
+        builder->SetLineWidth(lineWidth);
+        for (size_t r = 0; r < runs.size(); ++r) {
+            if (r == 0)
+                builder->BeginPath();
+            else
+                builder->BeginSubPath();
+            for (int i = 0; i < runs[r].m_count; ++i)
+                builder->AddVertice(At0(m_points[static_cast<size_t>(runs[r].m_first + i)]));
+            builder->EndObject();
+        }
+        builder->SetStrokeColor(color);
+        builder->StrokePath();
+        builder->EndFlatObject();
+        builder->SetLineWidth(1.0f);
+    }
+}
+
+bool GR_LayerRenderer::GetStrokeRenderingParameter(CGraphicOps& ops, const GR_LineStyle& style, VS_RGBA& color,
+                                                   bool& zeroWidth, float& width) const
+{
+    zeroWidth = false;
+    width = static_cast<float>(ops.DeviceToModel(1.0));
+    bool visible = false;
+    if (style.GetLineType() == GR_LineStyle::HairLine) {
+        zeroWidth = true;
+        visible = true;
+    } else if (style.GetLineType() == GR_LineStyle::ThickLine) {
+        width = style.GetThickness();
+        visible = true;
+    }
+    color = s_defaultStrokeColor;
+    if (ops.GetPickingMode() == CGraphicOps::DrawingPicking) {
+        color = ops.ApplyColor(0u);
+        return visible;
+    }
+    if (!visible)
+        return false;
+    const CM_BaseColorObj* paletteColor = ops.GetColor(style.GetColorID());
+    if (paletteColor && paletteColor->GetKindOfColor() != CM_BaseColorObj::kColor) {
+        color = ops.ApplyColor(0u);
+        color.a = 255;
+    } else if (const auto* gradient = dynamic_cast<const CM_Color*>(paletteColor);
+               gradient && gradient->GetColorType() != CM_Color::kSolid) {
+        const CM_Rgba c = gradient->GetColor(0.0);
+        color = ops.ApplyColor(uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16);
+        color.a = c.a;
+    } else {
+        color = ops.ApplyColor(style.GetColorID());
+    }
+    return true;
+}
+
+void GR_LayerRenderer::DrawStroke(CGraphicOps& ops, const DiscretizedVectorStrokeInfo& run, VS_RGBA color,
+                                  bool zeroWidth, float width, uint32_t value, unsigned flags)
+{
+    if (run.m_count <= 0)
+        return;
+    float deviceWidth = 1.0f;
+    if (zeroWidth)
+        width = 1.0f;
+    else
+        deviceWidth = std::fabs(2.0f * (GetDiscretizationScale(ops) * width));
+    const GR_Point2d* points = m_points.data() + run.m_first;
+    GR_Box2d box;
+    for (int i = 0; i < run.m_count; ++i)
+        box.AddClosed(points[i]);
+    if (!box.IsEmpty() && 2.0f * width > 0.0f)
+        box.Inflate(2.0 * width);
+    m_strokeBox.Add(box);
+    VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
+    builder->BeginFlatObject(At0(box.GetMin()), At0(box.GetMax()), value, static_cast<unsigned char>(flags));
+    builder->AddColor(color);
+    if (deviceWidth <= kPolylineWidthLimit) {
+        builder->BeginPolyline();
+        for (int i = 0; i < run.m_count; ++i)
+            builder->AddVertice(At0(points[i]));
+        builder->EndObject();
+    } else {
+        const int h = std::clamp(static_cast<int>(deviceWidth * 0.25f), 0, kCircleCount - 1);
+        const std::vector<GR_Vector2d>& polygon = CirclePolygon(h);
+        const int n = run.m_count;
+        if (n >= 2)
+            DrawStrokeSegment(builder, polygon, points[0], points[1], width, false);
+        for (int k = 2; k <= n - 2; ++k)
+            DrawInnerStrokeSegment(builder, polygon, points[k - 1], points[k], points[k + 1], width);
+        if (n >= 3)
+            DrawStrokeSegment(builder, polygon, points[n - 2], points[n - 1], width, true);
+    }
+    builder->EndFlatObject();
+}
+
+void GR_LayerRenderer::DrawStrokeSegment(VS_CanvasObjBuilder* builder, const std::vector<GR_Vector2d>& polygon,
+                                         const GR_Point2d& a, const GR_Point2d& b, float width, bool continues) const
+{
+    const double w = width;
+    builder->BeginTriangleFan();
+    const size_t m = polygon.size();
+    if (a == b) {
+        for (const GR_Vector2d& c : polygon)
+            builder->AddVertice(At0(b + c * w));
+        builder->EndObject();
+        return;
+    }
+    const GR_Vector2d u = Unit(b - a);
+    const GR_Vector2d left(-u.y, u.x);
+    const GR_Vector2d right(u.y, -u.x);
+    size_t j = 0;
+    auto emitWhile = [&](const GR_Point2d& centre, const GR_Vector2d& from, const GR_Vector2d& to, bool skip) {
+        for (; j < m && InTurn(from, to, polygon[j]); ++j) {
+            if (!skip)
+                builder->AddVertice(At0(centre + polygon[j] * w));
+        }
+    };
+    auto emitRest = [&](const GR_Point2d& centre) {
+        for (; j < m; ++j)
+            builder->AddVertice(At0(centre + polygon[j] * w));
+    };
+    auto side = [&](const GR_Point2d& from, const GR_Point2d& to, const GR_Vector2d& normal) {
+        builder->AddVertice(At0(from + normal * w));
+        builder->AddVertice(At0(to + normal * w));
+    };
+    if (!InTurn(right, left, polygon[0])) {
+        emitWhile(a, left, right, false);
+        side(a, b, right);
+        emitWhile(b, right, left, false);
+        side(b, a, left);
+        emitRest(a);
+    } else {
+        emitWhile(b, right, left, false);
+        side(b, a, left);
+        emitWhile(a, left, right, continues);
+        side(a, b, right);
+        emitRest(b);
+    }
+    builder->EndObject();
+}
+
+void GR_LayerRenderer::DrawInnerStrokeSegment(VS_CanvasObjBuilder* builder, const std::vector<GR_Vector2d>& polygon,
+                                              const GR_Point2d& p, const GR_Point2d& c, const GR_Point2d& n,
+                                              float width) const
+{
+    if (p == c) {
+        DrawStrokeSegment(builder, polygon, p, c, width, false);
+        return;
+    }
+    const double w = width;
+    const GR_Vector2d v = Unit(p - c);
+    const GR_Vector2d normal(-v.y, v.x);
+    const double x = Cross(p - c, n - c);
+    if (x == 0.0) {
+        if (Dot(p - c, n - c) < 0.0) {
+            DrawStrokeSegment(builder, polygon, p, c, width, true);
+        } else {
+            builder->BeginTriangleFan();
+            builder->ReserveVerticeSpace(4);
+            builder->AddVertice(At0(c + normal * w));
+            builder->AddVertice(At0(p + normal * w));
+            builder->AddVertice(At0(p - normal * w));
+            builder->AddVertice(At0(c - normal * w));
+            builder->EndObject();
+        }
+        return;
+    }
+    const GR_Vector2d f = Unit(n - c);
+    const GR_Vector2d mNormal(-f.y, f.x);
+    builder->BeginTriangleFan();
+    GR_Vector2d arcStart;
+    GR_Vector2d arcEnd;
+    if (x > 0.0) {
+        for (const GR_Point2d& q : {c - normal * w, p - normal * w, p + normal * w, c + normal * w, c + mNormal * w})
+            builder->AddVertice(At0(q));
+        arcStart = mNormal;
+        arcEnd = -normal;
+    } else {
+        for (const GR_Point2d& q : {c - mNormal * w, c - normal * w, p - normal * w, p + normal * w, c + normal * w})
+            builder->AddVertice(At0(q));
+        arcStart = normal;
+        arcEnd = -mNormal;
+    }
+    const GR_Vector2d step = polygon.size() > 1 ? polygon[1] : GR_Vector2d(1.0, 0.0);
+    GR_Vector2d t = Rotate(arcStart, step);
+    for (size_t emitted = 0; emitted < polygon.size() && InTurn(arcStart, arcEnd, t); ++emitted) {
+        builder->AddVertice(At0(c + t * w));
+        t = Rotate(t, step);
+    }
+    builder->EndObject();
+}
+
+void GR_LayerRenderer::DrawBezierPath(CGraphicOps& ops, const GR_BezierPath2d& path, const GR_LineStyle& style,
+                                      float factor)
+{
+    VS_RGBA color;
+    bool zeroWidth = false;
+    float width = 0.0f;
+    GetStrokeRenderingParameter(ops, style, color, zeroWidth, width);
+    color.a = 255;
+    DrawBezierPath(ops, path, color, zeroWidth, width, factor);
+}
+
+void GR_LayerRenderer::DrawBezierPath(CGraphicOps& ops, const GR_BezierPath2d& path, VS_RGBA color, bool zeroWidth,
+                                      float width, float factor)
+{
+    if (!ops.GetVisualBuilder())
+        return;
+    m_points.clear();
+    m_strokeRuns.clear();
+    DiscretizeBezierPath(GetDiscretizationScale(ops) * factor, m_points, path);
+    DrawStroke(ops, DiscretizedVectorStrokeInfo{0, static_cast<int32_t>(m_points.size())}, color, zeroWidth, width, 0,
+               kDirectStrokeFlags);
+}
+
+void GR_LayerRenderer::PolylineOfPointArray(VS_CanvasObjBuilder* builder)
+{
+    builder->BeginPolyline();
+    builder->ReserveVerticeSpace(static_cast<int>(m_points.size()));
+    for (const GR_Point2d& p : m_points)
+        builder->AddVertice(At0(p));
+    builder->EndObject();
+}
+
+void GR_LayerRenderer::DrawSingleContourOutline(CGraphicOps& ops, const GR_Contour* contour, VS_RGBA color)
+{
+    VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
+    if (!builder || !contour)
+        return;
+    builder->SetLineWidth(1.0f);
+    builder->AddColor(ops.ApplyColor(uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16));
+    const double scale = GetDiscretizationScale(ops);
+    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+        m_points.clear();
+        DiscretizeBezierPath(scale, m_points, end.GetStroke()->GetPath());
+        PolylineOfPointArray(builder);
+    });
+}
+
+void GR_LayerRenderer::DrawContourOutline(CGraphicOps& ops, const GR_Contour* contour, VS_RGBA color)
+{
+    if (!contour)
+        return;
+    DrawSingleContourOutline(ops, contour, color);
+    for (const GR_Component* child : contour->GetChildren())
+        DrawSingleContourOutline(ops, child->GetOutlineContour(), color);
+}
+
+void GR_LayerRenderer::DrawVectorStrokeCenterLine(CGraphicOps& ops, const GR_VectorStroke* stroke, VS_RGBA color)
+{
+    VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
+    if (!builder || !stroke)
+        return;
+    builder->SetLineWidth(1.0f);
+    builder->AddColor(color);
+    m_points.clear();
+    DiscretizeBezierPath(GetDiscretizationScale(ops), m_points, stroke->GetPath());
+    PolylineOfPointArray(builder);
+}
+
+template <class OnContour, class OnStroke>
+void GR_LayerRenderer::WalkNumbered(const GR_Layer* layer, OnContour&& onContour, OnStroke&& onStroke) const
+{
+    uint32_t counter = 0;
+    ContourCol contours;
+    GetSortedDrawableContours(layer, contours, counter);
+    for (const ContourElem& elem : contours)
+        onContour(elem);
+    StrokeGroups groups;
+    FillAndSortStrokeCol(groups, layer);
+    for (const std::vector<GR_VectorStroke*>& group : groups) {
+        ++counter;
+        for (GR_VectorStroke* stroke : group)
+            onStroke(counter, stroke);
+    }
+}
+
+void GR_LayerRenderer::UpdateColors(CGraphicOps& ops, const GR_Layer* layer, VS_Shader* shader)
+{
+    VS_CanvasObj* object = AsCanvasObj(shader);
+    if (!object || !layer || !ops.GetVisualBuilder())
+        return;
+    VS_ArrayType<VS_ColorRef> refs;
+    WalkNumbered(
+        layer,
+        [&](const ContourElem& elem) {
+            const CM_BaseColorObj* color = ops.GetColor(InsideColorId(elem.m_contour));
+            refs.push_back(VS_ColorRef{elem.m_number, FillColorOf(color), ShaderIdOf(color)});
+        },
+        [&](uint32_t number, GR_VectorStroke* stroke) {
+            VS_RGBA color;
+            bool zeroWidth = false;
+            float width = 0.0f;
+            GetStrokeRenderingParameter(ops, stroke->GetLineStyle(), color, zeroWidth, width);
+            refs.push_back(VS_ColorRef{number, color, 0});
+        });
+    ops.GetVisualBuilder()->ChangeColors(object, refs);
+    object->SetColorDirty(false);
+}
+
+void GR_LayerRenderer::ApplyDrawingPicking(CGraphicOps& ops, const GR_Layer* layer, VS_Shader* shader)
+{
+    VS_CanvasObj* object = AsCanvasObj(shader);
+    GR_PickingColorTransform* picking = ops.GetPickingTransform();
+    if (!object || !layer || !picking || !ops.GetVisualBuilder())
+        return;
+    GR_Layer* pickedLayer = const_cast<GR_Layer*>(layer);
+    VS_ArrayType<VS_ColorRef> refs;
+    auto pick = [&](uint32_t number, GR_PickableObj* handle) {
+        const GR_PickingColorTransform::Context context = picking->BeginPickableObj(handle);
+        refs.push_back(VS_ColorRef{number, ops.ApplyColor(0u), 0});
+        picking->EndPickableObj(context);
+    };
+    WalkNumbered(
+        layer,
+        [&](const ContourElem& elem) {
+            pick(elem.m_number, new GR_SolidContourData(const_cast<GR_Contour*>(elem.m_contour), pickedLayer));
+        },
+        [&](uint32_t number, GR_VectorStroke* stroke) { pick(number, new GR_StyledStrokeData(stroke, pickedLayer)); });
+    ops.GetVisualBuilder()->ChangeColors(object, refs);
+}
+
+void GR_LayerRenderer::ApplySPPicking(CGraphicOps& ops, const GR_Layer* layer, VS_Shader* shader)
+{
+    VS_CanvasObj* object = AsCanvasObj(shader);
+    if (!object || !layer || !ops.GetVisualBuilder())
+        return;
+    const VS_RGBA color = ops.ApplyColor(0u);
+    VS_ArrayType<VS_ColorRef> refs;
+    WalkNumbered(
+        layer,
+        [&](const ContourElem& elem) {
+            refs.push_back(VS_ColorRef{elem.m_number, color, 0});
+        },
+        [&](uint32_t number, GR_VectorStroke*) {
+            refs.push_back(VS_ColorRef{number, color, 0});
+        });
+    ops.GetVisualBuilder()->ChangeColors(object, refs);
+}
+
+void GR_LayerRenderer::InitColorRefDataForLayer(CGraphicOps& ops, GR_LayerRendererColorRefData& data,
+                                                const GR_Layer* layer)
+{
+    if (!layer)
+        return;
+    auto append = [&data](uint32_t number, const CM_ColorId_t& id, VS_CanvasObjId shaderId) {
+        data.m_numbers.push_back(number);
+        data.m_colorIds.push_back(id);
+        data.m_shaderIds.push_back(shaderId);
+    };
+    WalkNumbered(
+        layer,
+        [&](const ContourElem& elem) {
+            const CM_ColorId_t id = InsideColorId(elem.m_contour);
+            append(elem.m_number, id, ShaderIdOf(ops.GetColor(id)));
+        },
+        [&](uint32_t number, GR_VectorStroke* stroke) { append(number, stroke->GetLineStyle().GetColorID(), 0); });
+}

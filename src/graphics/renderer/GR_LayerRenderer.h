@@ -1,0 +1,136 @@
+#pragma once
+
+#include "graphics/canvas/VS_CanvasObjId.h"
+#include "graphics/canvas/VS_RGBA.h"
+#include "graphics/color/CM_ColorId_t.h"
+#include "graphics/fill/GR_QDTriangulation.h"
+#include "graphics/vector/GR_BezierPathDiscretizer.h"
+#include "graphics/vector/GR_Box2d.h"
+#include "graphics/vector/GR_Point2d.h"
+#include "graphics/vector/GR_Vector2d.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class CGraphicOps;
+class GR_BezierPath2d;
+class GR_Contour;
+class GR_Layer;
+class GR_LineStyle;
+class GR_VectorStroke;
+class VS_CanvasObj;
+class VS_CanvasObjBuilder;
+class VS_Shader;
+
+// Per listed contour or stroke of a layer, in building order: its flat-object number, the palette colour it was
+// drawn with and that colour's gradient or texture shader (0 for none).
+struct GR_LayerRendererColorRefData
+{
+    std::vector<uint32_t> m_numbers;
+    std::vector<CM_ColorId_t> m_colorIds;
+    std::vector<VS_CanvasObjId> m_shaderIds;
+};
+
+// Turns a vector layer into a recorded canvas object kept in the canvas-object cache under the layer's id and the
+// power-of-two scale it was flattened at, and plays it. A recording holds the filled contours (triangulated into one
+// shared vertex pool) and then the stroke groups; each contour and each group is one numbered flat object, so that
+// palette changes, colour transforms and picking passes recolour it in place instead of rebuilding it.
+//
+// Numbering is the contract between building and recolouring: drawable contours get 1 to N in the layer's contour
+// order, stroke groups N + 1 onwards in group order. Contours are then drawn sorted by colour id, contours of one
+// colour keeping their layer order, and groups follow the creation order of their strokes, so two builds of one
+// layer record the same stream.
+//
+// Not reentrant: one build must finish before the same renderer builds another layer.
+class GR_LayerRenderer
+{
+public:
+    struct DiscretizedVectorStrokeInfo
+    {
+        int32_t m_first = 0;
+        int32_t m_count = 0;
+    };
+    struct ContourElem
+    {
+        const GR_Contour* m_contour = nullptr;
+        uint32_t m_number = 0;
+    };
+    using ContourCol = std::vector<ContourElem>;
+    using StrokeGroups = std::vector<std::vector<GR_VectorStroke*>>;
+
+    static constexpr VS_RGBA s_defaultStrokeColor{64, 128, 255, 255};
+    static constexpr unsigned char s_drawMask = 0x11;
+    static constexpr unsigned char s_transformedDrawMask = 0x15;
+    static constexpr unsigned char s_pickingMask = 0x02;
+
+    GR_LayerRenderer();
+    GR_LayerRenderer(const GR_LayerRenderer&) = delete;
+    GR_LayerRenderer& operator=(const GR_LayerRenderer&) = delete;
+    virtual ~GR_LayerRenderer();
+
+    // Draws the layer onto the context's canvas through the cache.
+    void Draw(CGraphicOps& ops, const GR_Layer* layer);
+    // Records the layer; the caller owns the result, null when the builder gives none.
+    VS_CanvasObj* BuildCanvasObj(CGraphicOps& ops, const GR_Layer* layer, bool fills, bool strokes, double threshold);
+    // The context's scale (× 0.8 outside drawing mode) lowered to a power of two.
+    float GetDiscretizationScale(CGraphicOps& ops) const;
+    void Init(CGraphicOps& ops);
+
+    // Appends the drawable contours numbered from counter + 1 (advancing it) and sorts them by colour id, equal
+    // colours in layer order.
+    void GetSortedDrawableContours(const GR_Layer* layer, ContourCol& col, uint32_t& counter) const;
+    // The drawn strokes (line types 2 to 4) in groups of connected strokes of one style.
+    static void FillAndSortStrokeCol(StrokeGroups& groups, const GR_Layer* layer);
+    DiscretizedVectorStrokeInfo GetDiscretizedStrokeInfo(GR_VectorStroke* stroke);
+    void DiscretizeBezierPath(double scale, std::vector<GR_Point2d>& out, const GR_BezierPath2d& path);
+    bool ContourIsInteresting(CGraphicOps& ops, const GR_Contour* contour, double threshold) const;
+    void FeedContourPointsToCollection(const GR_Contour* contour);
+    void DrawContour(CGraphicOps& ops, const GR_Contour* contour, uint32_t value, double threshold);
+    // The same contour as a path of rings that the back end fills itself.
+    void DrawHighLevelContour(CGraphicOps& ops, const GR_Contour* contour, uint32_t value, double threshold);
+
+    // Strokes.
+    bool GetStrokeRenderingParameter(CGraphicOps& ops, const GR_LineStyle& style, VS_RGBA& color, bool& zeroWidth,
+                                     float& width) const;
+    void DrawStroke(CGraphicOps& ops, const DiscretizedVectorStrokeInfo& run, VS_RGBA color, bool zeroWidth,
+                    float width, uint32_t value, unsigned flags);
+    void DrawStrokeSegment(VS_CanvasObjBuilder* builder, const std::vector<GR_Vector2d>& polygon, const GR_Point2d& a,
+                           const GR_Point2d& b, float width, bool continues) const;
+    void DrawInnerStrokeSegment(VS_CanvasObjBuilder* builder, const std::vector<GR_Vector2d>& polygon,
+                                const GR_Point2d& p, const GR_Point2d& c, const GR_Point2d& n, float width) const;
+    // Direct drawing onto the context's canvas, no cache.
+    void DrawBezierPath(CGraphicOps& ops, const GR_BezierPath2d& path, const GR_LineStyle& style, float factor);
+    void DrawBezierPath(CGraphicOps& ops, const GR_BezierPath2d& path, VS_RGBA color, bool zeroWidth, float width,
+                        float factor);
+    void DrawContourOutline(CGraphicOps& ops, const GR_Contour* contour, VS_RGBA color);
+    void DrawSingleContourOutline(CGraphicOps& ops, const GR_Contour* contour, VS_RGBA color);
+    void DrawVectorStrokeCenterLine(CGraphicOps& ops, const GR_VectorStroke* stroke, VS_RGBA color);
+
+    // Recolouring in place.
+    void UpdateColors(CGraphicOps& ops, const GR_Layer* layer, VS_Shader* shader);
+    void ApplyDrawingPicking(CGraphicOps& ops, const GR_Layer* layer, VS_Shader* shader);
+    void ApplySPPicking(CGraphicOps& ops, const GR_Layer* layer, VS_Shader* shader);
+    void InitColorRefDataForLayer(CGraphicOps& ops, GR_LayerRendererColorRefData& data, const GR_Layer* layer);
+
+    const std::vector<GR_Point2d>& GetPointArray() const { return m_points; }
+
+private:
+    void RecordFills(CGraphicOps& ops, const ContourCol& contours, double threshold);
+    void RecordStrokes(CGraphicOps& ops, const StrokeGroups& groups, uint32_t& counter);
+    void RecordStrokePaths(CGraphicOps& ops, const StrokeGroups& groups, uint32_t& counter);
+    // Feeds the contour and its interesting holes; false when the contour itself gave too few points to fill.
+    bool FeedContourAndHoles(CGraphicOps& ops, const GR_Contour* contour, double threshold);
+    // The colour reference of a contour fill: AddColor and BeginColorRef; answers the fill colour.
+    VS_RGBA BeginContourColorRef(CGraphicOps& ops, const GR_Contour* contour);
+    template <class OnContour, class OnStroke>
+    void WalkNumbered(const GR_Layer* layer, OnContour&& onContour, OnStroke&& onStroke) const;
+    void PolylineOfPointArray(VS_CanvasObjBuilder* builder);
+
+    std::vector<int32_t> m_indexMap;
+    GR_QDTriangulation m_triangulator;
+    double m_scale = 0.1;
+    std::vector<GR_Point2d> m_points;
+    std::map<const GR_VectorStroke*, DiscretizedVectorStrokeInfo> m_strokeRuns;
+    GR_Box2d m_strokeBox;
+};

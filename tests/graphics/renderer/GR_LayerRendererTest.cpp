@@ -1,0 +1,369 @@
+#include "graphics/canvas/VS_CanvasObj.h"
+#include "graphics/canvas/VS_CanvasObjManager.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_GraphicOpsColorTransform.h"
+#include "graphics/context/GR_PickingCanvas.h"
+#include "graphics/context/GR_SolidContourData.h"
+#include "graphics/context/GR_StyledStrokeData.h"
+#include "graphics/drawing/GR_Contour.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/fill/GR_Bitmap2Vector.h"
+#include "graphics/renderer/GR_CanvasRendererAdaptor.h"
+#include "graphics/renderer/VS_PickingCanvas.h"
+#include "graphics/renderer/VS_VectorizationCanvas.h"
+
+#include "../canvas/LoggingCanvas.h"
+#include "../support/DrawingTestSupport.h"
+#include "../vector/PaletteTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+
+using namespace DrawingTestSupport;
+
+namespace {
+
+constexpr int kSize = 100;
+constexpr int64_t kRed = 11;
+constexpr int64_t kGreen = 12;
+constexpr int64_t kBlue = 13;
+
+// Model units map one to one onto the pixels of a 100 × 100 picking canvas, y up: model (x, y) is pixel
+// (x, 100 - y).
+VS_Matrix ModelToNormalisedDevice()
+{
+    return VS_Matrix::CreateScale(VS_Vector(2.0f / kSize, 2.0f / kSize, 1.0f)) *
+           VS_Matrix::CreateTranslate(VS_Vector(-1.0f, -1.0f, 0.0f));
+}
+
+// Two filled squares, red on the left and green on the right, and a blue hair line across the top.
+void BuildScene(GR_Layer& layer)
+{
+    AddStroke(layer, MakeStrokeData(MakeRectanglePath(10, 10, 40, 40), MakeColor(kRed), {}, MakeHairLine(kBlue)));
+    AddStroke(layer, MakeStrokeData(MakeRectanglePath(60, 10, 90, 40), MakeColor(kGreen), {}, MakeHairLine(kBlue)));
+    AddStroke(layer, MakeStrokeData(MakePolylinePath({{10, 70}, {90, 70}}), {}, {}, MakeHairLine(kBlue)));
+}
+
+class LayerRendererTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_palettes.AddSolid(kRed, CM_Rgba(200, 0, 0, 255));
+        m_palettes.AddSolid(kGreen, CM_Rgba(0, 200, 0, 255));
+        m_palettes.AddSolid(kBlue, CM_Rgba(0, 0, 200, 255));
+        m_ops.AttachPalettes(&m_palettes);
+        m_ops.SetRenderMode(true);
+        m_ops.SetWindowCoord(UT_Rect(0, 0, kSize, kSize));
+        m_ops.SetProjectionMatrix(ModelToNormalisedDevice());
+        m_ops.SetVisualCanvas(&m_canvas);
+        m_layer = AddLayerOnTop(m_drawing);
+        BuildScene(*m_layer);
+    }
+    void TearDown() override { m_ops.SetVisualCanvas(nullptr); }
+
+    VS_RGBA At(int x, int y) { return m_canvas.GetPixel(static_cast<unsigned>(x), static_cast<unsigned>(kSize - y)); }
+    void DrawNormally()
+    {
+        m_canvas.BeginDraw(true, true);
+        m_layer->Draw(m_ops);
+        m_canvas.EndDraw(true);
+    }
+    SmPtr<VS_Shader> Cached()
+    {
+        return VS_CanvasObjManager::Instance()->GetCanvasObj(
+            m_layer->GetCanvasObjId(), m_adaptor.GetLayerRenderer().GetDiscretizationScale(m_ops), 1.0f);
+    }
+
+    TestPalettes m_palettes;
+    GR_CanvasRendererAdaptor m_adaptor;
+    UT_Hook<GR_RendererAdaptor*>::ScopedOverride m_installed{CGraphicOps::DefaultRendererHook(), &m_adaptor};
+    CGraphicOps m_ops{&m_adaptor};
+    VS_PickingCanvas m_canvas{kSize, kSize, false};
+    GR_VectorDrawingObj m_drawing;
+    GR_Layer* m_layer = nullptr;
+};
+
+TEST_F(LayerRendererTest, LayerReplaysIntoThePickingCanvasInPaletteColours)
+{
+    DrawNormally();
+    EXPECT_EQ(At(25, 25), VS_RGBA(200, 0, 0, 255));
+    EXPECT_EQ(At(75, 25), VS_RGBA(0, 200, 0, 255));
+    EXPECT_EQ(At(50, 70), VS_RGBA(0, 0, 200, 255));
+    EXPECT_EQ(At(50, 55), VS_RGBA(0, 0, 0, 0));
+}
+
+TEST_F(LayerRendererTest, DrawingPickNamesTheContourOrStrokeUnderThePixel)
+{
+    GR_PickingCanvas picker;
+    ASSERT_TRUE(picker.BeginDrawForPicking(&m_canvas, m_ops));
+    m_ops.SetPickingMode(CGraphicOps::DrawingPicking);
+    m_layer->Draw(m_ops);
+    m_ops.SetPickingMode(CGraphicOps::NoPicking);
+    picker.EndDraw();
+
+    const auto* red = dynamic_cast<GR_SolidContourData*>(picker.PickAt(25, kSize - 25, 0));
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->GetContour(), m_layer->FindContainingContour({25, 25}));
+    const auto* green = dynamic_cast<GR_SolidContourData*>(picker.PickAt(75, kSize - 25, 0));
+    ASSERT_NE(green, nullptr);
+    EXPECT_EQ(green->GetContour(), m_layer->FindContainingContour({75, 25}));
+    const auto* line = dynamic_cast<GR_StyledStrokeData*>(picker.PickAt(50, kSize - 70, 1));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetStroke()->GetPath().GetBoundaryPoint(0), GR_Point2d(10, 70));
+    EXPECT_EQ(picker.PickAt(50, kSize - 55, 0), nullptr);
+    picker.EndPicking();
+
+    // The pass left pick colours in the recording; the next normal draw puts the palette back.
+    DrawNormally();
+    EXPECT_EQ(At(25, 25), VS_RGBA(200, 0, 0, 255));
+}
+
+TEST_F(LayerRendererTest, PaletteChangeRecoloursTheCachedObjectWithoutRebuilding)
+{
+    DrawNormally();
+    const SmPtr<VS_Shader> before = Cached();
+    ASSERT_TRUE(before.IsValid());
+    m_palettes.AddSolid(kRed, CM_Rgba(10, 20, 30, 255));
+    before->SetColorDirty(true);
+    DrawNormally();
+    EXPECT_EQ(Cached().Get(), before.Get());
+    EXPECT_FALSE(before->IsColorDirty());
+    EXPECT_EQ(At(25, 25), VS_RGBA(10, 20, 30, 255));
+    EXPECT_EQ(At(75, 25), VS_RGBA(0, 200, 0, 255));
+}
+
+TEST_F(LayerRendererTest, DirtyObjectIsRebuilt)
+{
+    DrawNormally();
+    const SmPtr<VS_Shader> before = Cached();
+    ASSERT_TRUE(before.IsValid());
+    before->SetDirty(true);
+    DrawNormally();
+    EXPECT_NE(Cached().Get(), before.Get());
+    EXPECT_EQ(At(25, 25), VS_RGBA(200, 0, 0, 255));
+}
+
+// Stroke groups used to follow stroke addresses and contours an unstable sort: two builds of one drawing could
+// record different streams. Two separately allocated copies of one drawing must record the same one.
+TEST_F(LayerRendererTest, TwoBuildsOfOneDrawingRecordTheSameStream)
+{
+    GR_VectorDrawingObj copy;
+    GR_Layer* other = AddLayerOnTop(copy);
+    // Same colour for several contours, so their relative order is up to the sort.
+    AddStroke(*m_layer, MakeStrokeData(MakeRectanglePath(10, 50, 20, 60), MakeColor(kRed), {}, MakeHairLine(kBlue)));
+    AddStroke(*m_layer, MakeStrokeData(MakeRectanglePath(30, 50, 40, 60), MakeColor(kRed), {}, MakeHairLine(kRed)));
+    BuildScene(*other);
+    AddStroke(*other, MakeStrokeData(MakeRectanglePath(10, 50, 20, 60), MakeColor(kRed), {}, MakeHairLine(kBlue)));
+    AddStroke(*other, MakeStrokeData(MakeRectanglePath(30, 50, 40, 60), MakeColor(kRed), {}, MakeHairLine(kRed)));
+
+    GR_LayerRenderer renderer;
+    const std::unique_ptr<VS_CanvasObj> first(renderer.BuildCanvasObj(m_ops, m_layer, true, true, 2.0));
+    const std::unique_ptr<VS_CanvasObj> second(renderer.BuildCanvasObj(m_ops, other, true, true, 2.0));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->GetCommands(), second->GetCommands());
+    EXPECT_EQ(first->GetColors(), second->GetColors());
+    EXPECT_EQ(first->GetVertices().size(), second->GetVertices().size());
+}
+
+TEST_F(LayerRendererTest, ContoursOfOneColourKeepTheirNumbersAndLayerOrder)
+{
+    AddStroke(*m_layer, MakeStrokeData(MakeRectanglePath(10, 50, 20, 60), MakeColor(kRed)));
+    GR_LayerRenderer renderer;
+    GR_LayerRenderer::ContourCol contours;
+    uint32_t counter = 0;
+    renderer.GetSortedDrawableContours(m_layer, contours, counter);
+    ASSERT_EQ(contours.size(), 3u);
+    EXPECT_EQ(counter, 3u);
+    // Numbers follow the layer's contour list; the sort puts red (11) before green (12) and keeps the two red ones
+    // in that list's order.
+    std::vector<const GR_Contour*> listed;
+    for (const GR_Contour* contour : m_layer->GetContours()) {
+        if (!contour->IsOutlineContour() && contour->GetInsideColor())
+            listed.push_back(contour);
+    }
+    ASSERT_EQ(listed.size(), 3u);
+    const GR_Contour* green = m_layer->FindContainingContour({75, 25});
+    std::vector<const GR_Contour*> expected;
+    for (const GR_Contour* contour : listed) {
+        if (contour != green)
+            expected.push_back(contour);
+    }
+    expected.push_back(green);
+    for (size_t i = 0; i < contours.size(); ++i) {
+        EXPECT_EQ(contours[i].m_contour, expected[i]) << i;
+        const auto position = std::find(listed.begin(), listed.end(), contours[i].m_contour) - listed.begin();
+        EXPECT_EQ(contours[i].m_number, static_cast<uint32_t>(position + 1)) << i;
+    }
+}
+
+// A transform that needs to know the palette colour of what it transforms, recording the ids it is given.
+class IdRecordingTransform : public GR_GraphicOpsColorTransform
+{
+public:
+    bool NeedColorId() const override { return true; }
+    bool IsNormalColorTransform() const override { return false; }
+    VS_RGBA ApplyColorTransform(const CM_ColorId_t& id, VS_RGBA color) const override
+    {
+        m_seen.insert(id.Value());
+        return color;
+    }
+    mutable std::set<int64_t> m_seen;
+};
+
+TEST_F(LayerRendererTest, ColourIdTransformSeesThePaletteColourOfEveryFlatObject)
+{
+    IdRecordingTransform transform;
+    m_ops.SetColorTransform(&transform);
+    DrawNormally();
+    m_ops.SetColorTransform(nullptr);
+    EXPECT_TRUE(transform.m_seen.count(kRed));
+    EXPECT_TRUE(transform.m_seen.count(kGreen));
+    EXPECT_TRUE(transform.m_seen.count(kBlue));
+    EXPECT_EQ(At(25, 25), VS_RGBA(200, 0, 0, 255));
+}
+
+TEST_F(LayerRendererTest, LayerWithNothingDrawsNothing)
+{
+    GR_VectorDrawingObj empty;
+    GR_Layer* layer = AddLayerOnTop(empty);
+    GR_LayerRenderer renderer;
+    const std::unique_ptr<VS_CanvasObj> object(renderer.BuildCanvasObj(m_ops, layer, true, true, 2.0));
+    ASSERT_NE(object, nullptr);
+    m_canvas.BeginDraw(true, true);
+    layer->Draw(m_ops);
+    for (int y = 1; y <= kSize; y += 5)
+        for (int x = 0; x < kSize; x += 5)
+            ASSERT_EQ(At(x, y), VS_RGBA(0, 0, 0, 0));
+}
+
+TEST_F(LayerRendererTest, VectorisationCanvasGivesTheOneBitPictureOfAThickStroke)
+{
+    VS_VectorizationCanvas bits(64, 64);
+    CGraphicOps ops(&m_adaptor);
+    ops.SetWindowCoord(UT_Rect(0, 0, 64, 64));
+    ops.SetRenderMode(true);
+    ops.SetVisualCanvas(&bits);
+    ASSERT_TRUE(bits.BeginDraw(false, true));
+    GR_LayerRenderer renderer;
+    renderer.DrawBezierPath(ops, MakePolylinePath({{10, 32}, {50, 32}}), VS_RGBA(0, 0, 0, 0), false, 4.0f, 1.0f);
+    bits.EndDraw(false);
+    ops.SetVisualCanvas(nullptr);
+    EXPECT_EQ(bits.GetPixel(30, 32).r, 1);
+    EXPECT_EQ(bits.GetPixel(30, 29).r, 1);
+    EXPECT_EQ(bits.GetPixel(8, 32).r, 1); // the round cap
+    EXPECT_EQ(bits.GetPixel(30, 40).r, 0);
+    EXPECT_EQ(bits.GetPixel(60, 32).r, 0);
+    // The tracer turns the picture into one closed boundary: the outline of the stroke.
+    std::vector<GR_TracedEdge> edges;
+    GR_Bitmap2Vector<BM_Pixel1> tracer(*bits.GetBitmap());
+    EXPECT_GE(tracer.Vectorize(edges), 1);
+}
+
+// The device width decides between a polyline (up to 1.2) and round-capped triangle fans whose polygon gains a
+// corner every 4 device units up to 27: a two-point stroke is one capsule of the polygon's corners and four more.
+TEST_F(LayerRendererTest, DeviceWidthChoosesPolylineOrCapsuleOfGrowingPolygon)
+{
+    struct Case
+    {
+        float deviceWidth;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {1.2f, "render 32 n2 "},   {1.3f, "render 29 n7 "},    {9.0f, "render 29 n9 "},
+        {96.0f, "render 29 n31 "}, {400.0f, "render 29 n31 "},
+    };
+    for (const Case& c : cases) {
+        LoggingCanvas log;
+        m_ops.SetVisualCanvas(&log);
+        GR_LayerRenderer renderer;
+        const float scale = renderer.GetDiscretizationScale(m_ops);
+        const float width = c.deviceWidth * 0.5f / scale;
+        renderer.DrawBezierPath(m_ops, MakePolylinePath({{10, 50}, {40, 50}}), VS_RGBA(1, 2, 3, 255), false, width,
+                                1.0f);
+        m_ops.SetVisualCanvas(&m_canvas);
+        std::vector<std::string> renders;
+        for (const std::string& line : log.m_log) {
+            if (line.rfind("render ", 0) == 0)
+                renders.push_back(line);
+        }
+        ASSERT_EQ(renders.size(), 1u) << c.deviceWidth;
+        EXPECT_EQ(renders[0].rfind(c.expected, 0), 0u) << c.deviceWidth << ": " << renders[0];
+    }
+}
+
+// The context's scale is 1.25 device units per model unit at zoom 1; the renderer lowers it (× 0.8 outside the
+// drawing view) to a power of two, so that nearby zooms share one recording.
+TEST_F(LayerRendererTest, DiscretisationScaleIsLoweredToAPowerOfTwo)
+{
+    struct Case
+    {
+        double zoom;
+        bool drawingMode;
+        float expected;
+    };
+    const Case cases[] = {
+        {3.7 / 1.25, true, 2.0f}, {3.0 / 1.25, false, 2.0f}, {0.3 / 1.25, true, 0.25f},
+        {1.0, true, 1.0f},        {1.0, false, 1.0f},        {0.7 / 1.25, false, 0.5f},
+    };
+    GR_LayerRenderer renderer;
+    for (const Case& c : cases) {
+        const float zoom = static_cast<float>(c.zoom);
+        m_ops.SetProjectionMatrix(VS_Matrix::CreateScale(VS_Vector(zoom, zoom, 1.0f)) * ModelToNormalisedDevice());
+        m_ops.SetRenderMode(c.drawingMode);
+        EXPECT_EQ(renderer.GetDiscretizationScale(m_ops), c.expected) << c.zoom << " " << c.drawingMode;
+    }
+}
+
+// A back end that fills and strokes paths itself.
+class PathCanvas : public LoggingCanvas
+{
+public:
+    bool SupportHighLevelContour() const override { return true; }
+    void StrokePathImpl() override { Log("stroke path"); }
+};
+
+TEST_F(LayerRendererTest, PathBackEndsGetOnePathPerContourAndPerStrokeGroup)
+{
+    PathCanvas paths;
+    m_ops.SetVisualCanvas(&paths);
+    GR_LayerRenderer renderer;
+    const std::unique_ptr<VS_CanvasObj> object(renderer.BuildCanvasObj(m_ops, m_layer, true, true, 2.0));
+    ASSERT_NE(object, nullptr);
+    object->Draw(&paths, nullptr, false, VS_Vector(), VS_Vector(), GR_LayerRenderer::s_drawMask);
+    m_ops.SetVisualCanvas(&m_canvas);
+    const auto count = [&paths](const char* text) { return std::count(paths.m_log.begin(), paths.m_log.end(), text); };
+    EXPECT_EQ(count("fill path"), 2);
+    // The two squares' outlines and the line share one hair-line style but are not connected: three groups.
+    EXPECT_EQ(count("stroke path"), 3);
+}
+
+TEST_F(LayerRendererTest, ThickStrokesDrawInsideTheirClippingMaskAndArePickable)
+{
+    GR_VectorStroke* thick = AddStroke(
+        *m_layer, MakeStrokeData(MakePolylinePath({{10, 85}, {90, 85}}), {}, {}, MakeThickLine(kGreen, 3.0f)));
+    ASSERT_NE(thick, nullptr);
+    DrawNormally();
+    EXPECT_EQ(At(50, 85), VS_RGBA(0, 200, 0, 255));
+    EXPECT_EQ(At(50, 87), VS_RGBA(0, 200, 0, 255));
+    EXPECT_EQ(At(50, 92), VS_RGBA(0, 0, 0, 0));
+    EXPECT_EQ(At(50, 70), VS_RGBA(0, 0, 200, 255)); // a hair line drawn after the thick one, inside the mask
+
+    GR_PickingCanvas picker;
+    ASSERT_TRUE(picker.BeginDrawForPicking(&m_canvas, m_ops));
+    m_ops.SetPickingMode(CGraphicOps::DrawingPicking);
+    m_layer->Draw(m_ops);
+    m_ops.SetPickingMode(CGraphicOps::NoPicking);
+    picker.EndDraw();
+    const auto* picked = dynamic_cast<GR_StyledStrokeData*>(picker.PickAt(50, kSize - 86, 0));
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->GetStroke(), thick);
+    picker.EndPicking();
+}
+
+} // namespace
