@@ -13,7 +13,7 @@ void UT_ComplexCommand::AddCommand(UT_Command* command)
 
 void UT_ComplexCommand::AddCommand(std::unique_ptr<UT_Command> command)
 {
-    if (command)
+    if (command && !command->IsRefusal())
         m_commands.push_back(std::move(command));
 }
 

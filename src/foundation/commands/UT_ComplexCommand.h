@@ -12,7 +12,8 @@ public:
     UT_ComplexCommand();
     ~UT_ComplexCommand() override;
 
-    // Appends the command and takes ownership of it; null is ignored.
+    // Appends the command and takes ownership of it; null and refusals are
+    // dropped.
     void AddCommand(UT_Command* command);
     void AddCommand(std::unique_ptr<UT_Command> command);
 

@@ -26,6 +26,8 @@ bool UT_UndoRedoManager::ExecuteCommand(UT_Command* command, const UT_String& la
     if (command == nullptr)
         throw std::invalid_argument("UT_UndoRedoManager::ExecuteCommand: no command");
     std::unique_ptr<UT_Command> inverse(command->Execute());
+    if (UT_Command::IsRefusal(inverse.get()))
+        return false;
     if (inverse) {
         AddUndo(std::move(inverse), label);
         return true;
@@ -42,7 +44,7 @@ void UT_UndoRedoManager::AddUndo(UT_Command* inverse, const UT_String& label)
 
 void UT_UndoRedoManager::AddUndo(std::unique_ptr<UT_Command> inverse, const UT_String& label)
 {
-    if (!inverse)
+    if (!inverse || inverse->IsRefusal())
         return;
     if (m_openMark)
         m_openMark->AddCommand(std::move(inverse));
@@ -110,6 +112,11 @@ bool UT_UndoRedoManager::Step(Direction direction)
         throw;
     }
 
+    if (UT_Command::IsRefusal(inverse.get())) {
+        // Nothing changed, so the step still describes the way back.
+        source.push_back(std::move(entry));
+        return false;
+    }
     if (inverse) {
         target.push_back({std::move(inverse), std::move(entry.label)});
     } else if (direction == Direction::Redo) {

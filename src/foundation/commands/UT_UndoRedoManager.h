@@ -29,12 +29,13 @@ public:
     // Executes the command, which stays the caller's, and records its
     // inverse under the label. A command without an inverse cannot be undone
     // and nothing before it can be either: both lists are emptied and the
-    // result is false.
+    // result is false. A command that refused changed nothing: the lists
+    // stay as they were and the result is false.
     bool ExecuteCommand(UT_Command* command, const UT_String& label);
 
     // Records the inverse of a change the caller has already made and takes
     // ownership of it. While a mark is open the inverse joins the mark and
-    // the label is not used. Null is ignored.
+    // the label is not used. Null and refusals are ignored.
     void AddUndo(UT_Command* inverse, const UT_String& label);
     void AddUndo(std::unique_ptr<UT_Command> inverse, const UT_String& label);
 
@@ -50,7 +51,9 @@ public:
 
     // One step back or forward; false when there is nothing to undo or redo.
     // The step leaves its list before it executes, so when its command
-    // throws the step is lost and the exception passes on.
+    // throws the step is lost and the exception passes on. A step that
+    // refuses changed nothing and goes back onto its list; the result is
+    // then false.
     bool Undo();
     bool Redo();
 

@@ -56,6 +56,22 @@ public:
     IrreversibleCommand(FakeModel& model, int value) : SetValueCommand(model, value, UT_Command::s_defaultSize, 0) {}
 };
 
+// Declines its edit: changes nothing and answers with a refusal.
+class RefusingCommand : public UT_Command
+{
+public:
+    explicit RefusingCommand(FakeModel& model) : m_model(model) {}
+
+    UT_Command* Execute() override
+    {
+        m_model.log.push_back("refused");
+        return UT_Command::Refused();
+    }
+
+private:
+    FakeModel& m_model;
+};
+
 class ThrowingCommand : public UT_Command
 {
 public:

@@ -103,6 +103,50 @@ TEST_F(UT_UndoRedoManagerTest, EditWithoutInverseEmptiesBothListsAndLeavesProjec
     EXPECT_TRUE(m_manager.IsModified(true));
 }
 
+TEST_F(UT_UndoRedoManagerTest, RefusedEditKeepsBothListsAndTheSavedState)
+{
+    Edit(1, "First");
+    Edit(2, "Second");
+    m_manager.Undo();
+    SaveProject();
+    SaveTemplates();
+
+    RefusingCommand command(m_model);
+    EXPECT_FALSE(m_manager.ExecuteCommand(&command, UT_String("Refused")));
+    EXPECT_EQ(m_model.value, 1);
+    EXPECT_EQ(m_manager.GetUndoLabel(), UT_String("First"));
+    EXPECT_EQ(m_manager.GetRedoLabel(), UT_String("Second"));
+    EXPECT_FALSE(m_manager.IsModified(false));
+
+    EXPECT_TRUE(m_manager.Redo());
+    EXPECT_EQ(m_model.value, 2);
+}
+
+TEST_F(UT_UndoRedoManagerTest, RefusalsAreNeitherFiledNorGathered)
+{
+    Edit(1, "First");
+    m_manager.AddUndo(UT_Command::Refused(), UT_String("Refused"));
+    EXPECT_EQ(m_manager.GetUndoCount(), 1u);
+
+    m_manager.OpenUndoMark();
+    m_manager.AddUndo(UT_Command::Refused(), UT_String("Refused"));
+    m_manager.CloseUndoMark(UT_String("Empty"));
+    EXPECT_EQ(m_manager.GetUndoLabel(), UT_String("First"));
+}
+
+TEST_F(UT_UndoRedoManagerTest, RefusedUndoStaysOnItsListAndKeepsRedo)
+{
+    Edit(1, "First");
+    m_manager.AddUndo(new RefusingCommand(m_model), UT_String("Gone"));
+    Edit(2, "Last");
+    m_manager.Undo();
+
+    EXPECT_FALSE(m_manager.Undo());
+    EXPECT_EQ(m_manager.GetUndoLabel(), UT_String("Gone"));
+    EXPECT_EQ(m_manager.GetRedoLabel(), UT_String("Last"));
+    EXPECT_EQ(m_model.value, 1);
+}
+
 TEST_F(UT_UndoRedoManagerTest, ExecuteCommandRefusesNoCommand)
 {
     EXPECT_THROW(m_manager.ExecuteCommand(nullptr, UT_String("x")), std::invalid_argument);
