@@ -3,6 +3,8 @@
 // job in plain code: per command, a walk over five handler tables keyed by name, and a call of the update function
 // found.
 
+#include "RatioReporter.h"
+
 #include "uikit/actions/GUT_Action.h"
 #include "uikit/actions/GUT_CmdUI.h"
 
@@ -111,40 +113,21 @@ void BM_PlainTables(benchmark::State& state)
 }
 BENCHMARK(BM_PlainTables)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(std::vector<Run> const& runs) override
-    {
-        for (Run const& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Ratio() const
-    {
-        auto const ours = m_times.find("BM_IdleValidation");
-        auto const plain = m_times.find("BM_PlainTables");
-        if (ours != m_times.end() && plain != m_times.end() && plain->second > 0)
-            std::printf("idle validation of %d actions: %.1f us, plain tables: %.1f us, ratio %.1f\n", kActions,
-                        ours->second, plain->second, ours->second / plain->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Ratio();
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, [](RatioReporter const& times) {
+        double const ours = times.TimeOf("BM_IdleValidation");
+        double const plain = times.TimeOf("BM_PlainTables");
+        if (ours > 0 && plain > 0)
+            std::printf("idle validation of %d actions: %.1f us, plain tables: %.1f us, ratio %.1f
+                        ", kActions, ours,
+                        plain,
+                        ours / plain);
+    });
 }
 
 #include "bench_action_validation.moc"

@@ -5,6 +5,8 @@
 //
 // The sizes default to 20 scenes, 50 levels, 100 drawings and 50 strokes; QD_BENCH_SCENES, QD_BENCH_LEVELS,
 // QD_BENCH_DRAWINGS and QD_BENCH_STROKES make a smaller project for a quick run.
+#include "RatioReporter.h"
+
 #include "document/RegisterDocumentTypes.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
@@ -197,32 +199,6 @@ void BM_PlainCopy(benchmark::State& state)
 }
 BENCHMARK(BM_PlainCopy)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps the time of each run to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(std::vector<Run> const& runs) override
-    {
-        for (Run const& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Ratio(const Sizes& sizes) const
-    {
-        auto const ours = m_times.find("BM_SaveReopenTouch/iterations:1/real_time");
-        auto const copy = m_times.find("BM_PlainCopy/iterations:1/real_time");
-        if (ours == m_times.end() || copy == m_times.end() || copy->second <= 0)
-            return;
-        std::printf("%d scenes x %d levels x %d drawings x %d strokes: save, reopen and touch %.1f ms, plain copy "
-                    "%.1f ms, ratio %.2f\n",
-                    sizes.scenes, sizes.levels, sizes.drawings, sizes.strokes, ours->second, copy->second,
-                    ours->second / copy->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -231,10 +207,14 @@ int main(int argc, char** argv)
     RegisterFoundationTypes();
     RegisterGraphicsTypes();
     RegisterDocumentTypes();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Ratio(TheFixture().sizes);
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, [](RatioReporter const& times) {
+        double const ours = times.TimeOf("BM_SaveReopenTouch/iterations:1/real_time");
+        double const copy = times.TimeOf("BM_PlainCopy/iterations:1/real_time");
+        if (ours <= 0 || copy <= 0)
+            return;
+        const Sizes& sizes = TheFixture().sizes;
+        std::printf("%d scenes x %d levels x %d drawings x %d strokes: save, reopen and touch %.1f ms, plain copy "
+                    "%.1f ms, ratio %.2f\n",
+                    sizes.scenes, sizes.levels, sizes.drawings, sizes.strokes, ours, copy, ours / copy);
+    });
 }

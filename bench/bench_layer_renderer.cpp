@@ -3,6 +3,8 @@
 // flattens, triangulates and records it, replaying plays the recording onto the software picking canvas. The
 // yardstick tessellates the very outlines the build fills, one contour at a time. The ratios (ours / GLU) are
 // printed after the runs.
+#include "RatioReporter.h"
+
 #include "graphics/canvas/VS_CanvasObj.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/drawing/GR_Layer.h"
@@ -124,42 +126,18 @@ void BM_GluTessellateLayerOutlines(benchmark::State& state)
 }
 BENCHMARK(BM_GluTessellateLayerOutlines)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of every run, to print ours against the yardstick.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.iterations > 0)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatios() const
-    {
-        for (const char* size : {"1000", "10000", "50000"}) {
-            const std::string suffix = std::string("/") + size;
-            const auto glu = m_times.find("BM_GluTessellateLayerOutlines" + suffix);
-            const auto build = m_times.find("BM_BuildLayer" + suffix);
-            if (glu == m_times.end() || build == m_times.end() || glu->second <= 0.0)
-                continue;
-            std::printf("%s strokes: build / GLU tessellation = %.2f\n", size, build->second / glu->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, [](RatioReporter const& times) {
+        for (const char* size : {"1000", "10000", "50000"}) {
+            const std::string suffix = std::string("/") + size;
+            double const glu = times.TimeOf("BM_GluTessellateLayerOutlines" + suffix);
+            double const build = times.TimeOf("BM_BuildLayer" + suffix);
+            if (glu > 0.0 && build > 0.0)
+                std::printf("%s strokes: build / GLU tessellation = %.2f
+", size, build / glu);
+        }
+    });
 }

@@ -1,5 +1,7 @@
 // Resampling a 2000-frame motion path: the Kochanek-Bartels path with its velocity timing, beside plain code that
 // does the same job the textbook way (uniform Catmull-Rom segments, then one arc-length lookup per frame).
+#include "RatioReporter.h"
+
 #include "document/motion/C3DPoint.h"
 #include "document/motion/CCatmullCurve.h"
 #include "document/motion/CCatmullPoint.h"
@@ -129,37 +131,17 @@ void BM_PlainCatmullRomResample(benchmark::State& state)
 }
 BENCHMARK(BM_PlainCatmullRomResample)->Unit(benchmark::kMicrosecond);
 
-// Keeps the mean time of each run to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(std::vector<Run> const& runs) override
-    {
-        for (Run const& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Ratio() const
-    {
-        auto const ours = m_times.find("BM_CatmullCurveResample");
-        auto const plain = m_times.find("BM_PlainCatmullRomResample");
-        if (ours != m_times.end() && plain != m_times.end() && plain->second > 0)
-            std::printf("%d-frame path resample: %.1f us, plain Catmull-Rom: %.1f us, ratio %.2f\n", kFrames,
-                        ours->second, plain->second, ours->second / plain->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Ratio();
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, [](RatioReporter const& times) {
+        double const ours = times.TimeOf("BM_CatmullCurveResample");
+        double const plain = times.TimeOf("BM_PlainCatmullRomResample");
+        if (ours > 0 && plain > 0)
+            std::printf("%d-frame path resample: %.1f us, plain Catmull-Rom: %.1f us, ratio %.2f
+                        ", kFrames, ours,
+                        plain,
+                        ours / plain);
+    });
 }
