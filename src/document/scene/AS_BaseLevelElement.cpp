@@ -1,5 +1,6 @@
 #include "document/scene/AS_BaseLevelElement.h"
 
+#include "document/dragdrop/DD_DragDataStore.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "graphics/vector/GR_Point2d.h"
 #include "graphics/vector/VS_Matrix.h"
@@ -53,6 +54,17 @@ void AS_BaseLevelElement::PropertyStore(CPersistentStore& store) const
     store << static_cast<std::int32_t>(0);
     store << m_rotation << m_scaleNS << m_scaleEW;
     store << static_cast<std::int32_t>(m_elementType) << m_proportionalScaling;
+}
+
+void AS_BaseLevelElement::CreateDragProperties(DD_DragDataStore* store) const
+{
+    PropertyStore(store->GetStore());
+}
+
+void AS_BaseLevelElement::DropProperties(DD_DragDataStore* store, bool apply)
+{
+    if (apply && store)
+        PropertyLoad(store->GetStore());
 }
 
 void AS_BaseLevelElement::PropertyLoad(CPersistentStore& store)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class DD_DragDataStore;
 class GR_BezierPath2d;
 
 // A level placed in the scene as an element (drawing and media-link levels): its position, pivots, rotation and
@@ -36,6 +37,9 @@ public:
 
     void PropertyStore(CPersistentStore& store) const;
     void PropertyLoad(CPersistentStore& store);
+    // A drag carries the element properties after the level's own; they are read, and applied, only when asked.
+    void CreateDragProperties(DD_DragDataStore* store) const;
+    void DropProperties(DD_DragDataStore* store, bool apply) override;
     // Copies every element property into the target.
     void CloneData(AS_BaseLevelElement* target) const;
 

@@ -1,5 +1,6 @@
 #include "document/scene/AS_DrawingLevelObj.h"
 
+#include "document/dragdrop/DD_DragDataStore.h"
 #include "document/dragdrop/DD_DropMode.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/streams/DB_Exception.h"
@@ -606,4 +607,20 @@ bool AS_DrawingLevelObj::DrawingNameSortPred(const UT_String& a, const UT_String
             return a[i] < b[i];
     }
     return a.size() < b.size();
+}
+
+DD_DragDataStore* AS_DrawingLevelObj::CreateLevelProperties()
+{
+    auto* store = new DD_DragDataStore();
+    AS_DopeSheetLevelObj::CreateDragProperties(store);
+    AS_BaseLevelElement::CreateDragProperties(store);
+    return store;
+}
+
+void AS_DrawingLevelObj::DropProperties(DD_DragDataStore* store, bool apply)
+{
+    if (!apply || !store)
+        return;
+    AS_DopeSheetLevelObj::DropProperties(store, true);
+    AS_BaseLevelElement::DropProperties(store, true);
 }

@@ -45,6 +45,11 @@ public:
     UT_String GetSubDir() const override;
     // How many frames from frame a drop of count frames changes.
     int ComputeDropSequenceRange(int frame, int count, const DD_DropMode& mode) override;
+    // The properties a drag of the level carries: the level's, then the element's. Cells and drawings travel as
+    // sequences.
+    DD_DragDataStore* CreateLevelProperties() override;
+    // Without apply, reads nothing and changes nothing.
+    void DropProperties(DD_DragDataStore* store, bool apply) override;
     void Draw(CGraphicOps& ops, int frame) override;
     void PurgeForDelete() override;
     void DeleteAllFiles() override;

@@ -242,3 +242,35 @@ TEST(DrawingTransfer, TemplateUpdateByIdChangesOnlyDrawingsOfThatTemplate)
             delete content;
     }
 }
+
+TEST(DrawingTransfer, LevelPropertiesTravelAfterTheLevelsOwnAndApplyOnlyWhenAsked)
+{
+    auto source = NewLevel("Src", 2001);
+    source->SetAnnotation(UT_String("background"));
+    source->SetOffset(AS_ElementPoint{1.0f, 2.0f, 3.0f});
+    source->SetRotationPivot(AS_ElementPoint{4.0f, 5.0f, 0.0f});
+    const std::unique_ptr<DD_DragDataStore> properties(source->CreateLevelProperties());
+    ASSERT_TRUE(properties);
+    // The drag descriptor reads the id, name and shared-data id before it hands the store to the level.
+    auto skipDescriptor = [&properties] {
+        properties->RestartStore();
+        DopeSheetLevelId id = 0;
+        UT_String name;
+        AS_CommonLevelId common;
+        properties->GetStore() >> id >> name >> common;
+        EXPECT_EQ(id, 2001);
+        EXPECT_EQ(name, UT_String("Src"));
+    };
+
+    auto target = NewLevel("Dst", 2002);
+    skipDescriptor();
+    target->DropProperties(properties.get(), false);
+    EXPECT_TRUE(target->GetAnnotation().empty());
+    EXPECT_EQ(target->GetOffset().GetX(), 0.0f);
+
+    skipDescriptor();
+    target->DropProperties(properties.get(), true);
+    EXPECT_EQ(target->GetAnnotation(), UT_String("background"));
+    EXPECT_EQ(target->GetOffset().GetZ(), 3.0f);
+    EXPECT_EQ(target->GetRotationPivot().GetY(), 5.0f);
+}
