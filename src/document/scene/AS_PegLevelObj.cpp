@@ -5,6 +5,7 @@
 #include "document/motion/C3DPoint.h"
 #include "document/motion/CFunctionBase.h"
 #include "document/motion/SP_Utils.h"
+#include "document/motion/SceneKeyPreferences.h"
 #include "document/scene/AS_CommonPegLevel.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/streams/DB_Exception.h"
@@ -459,4 +460,135 @@ void AS_PegLevelObj::DeleteCells(int frame, int count, const DD_DropMode& mode, 
     }
     if (local < common->GetPegDuration())
         common->ResequenceFunctions(common->DeleteFrames(local, count, mode));
+}
+
+bool AS_PegLevelObj::GetPegMotionPathBracketedFramePoint(int frame, C3DPoint& position, C3DPoint& before,
+                                                         C3DPoint& after)
+{
+    AS_CommonPegLevel* common = GetPegCommon();
+    C3DFunction* path = common ? common->GetAttributes().motionPath.Get() : nullptr;
+    if (!path)
+        return false;
+    auto const local = static_cast<int>(GetClippedFrameNumber(frame, m_attributes.loop, m_attributes.loopType));
+    if (!m_attributes.loop)
+        return path->GetBracketedFramePoint(local, position, before, after);
+    bool const found = path->GetBracketedFramePoint(local % CycleLength(), position, before, after);
+    position = AdjustPointForLoops(path, position, local);
+    before = AdjustPointForLoops(path, before, local);
+    after = AdjustPointForLoops(path, after, local);
+    return found;
+}
+
+CFunctionBase* AS_PegLevelObj::OneDimensionalFunction(enSPFunctionType type) const
+{
+    AS_CommonPegLevel* common = GetPegCommon();
+    if (!common)
+        return nullptr;
+    AS_CommonPegLevel::Attributes& a = common->GetAttributes();
+    switch (type) {
+    case eSPScaleNS:
+        return a.scaleNS.Get();
+    case eSPScaleEW:
+        return a.scaleEW.Get();
+    case eSPRotationAngle:
+        return a.rotationAngle.Get();
+    case eSPSkewingAngle:
+        return a.skewingAngle.Get();
+    case eSPVelocity:
+        return a.velocity.Get();
+    default:
+        return nullptr;
+    }
+}
+
+C3DFunction* AS_PegLevelObj::PathFunction(enSPFunctionType type) const
+{
+    AS_CommonPegLevel* common = GetPegCommon();
+    if (!common)
+        return nullptr;
+    if (type == eSPMotionPath)
+        return common->GetAttributes().motionPath.Get();
+    if (type == eSPPivotPath)
+        return common->GetAttributes().pivotPath.Get();
+    return nullptr;
+}
+
+bool AS_PegLevelObj::ShouldSnapLastFrame(enSPFunctionType type) const
+{
+    constexpr double kTolerance = 0.0001;
+    if (!SceneKeyPreferences::ShouldSnapLastFrame())
+        return false;
+    if (CFunctionBase* function = OneDimensionalFunction(type)) {
+        const auto& keys = function->GetConstPointList();
+        return keys.size() >= 2 && std::abs(keys.back()->GetNS() - keys[keys.size() - 2]->GetNS()) < kTolerance;
+    }
+    if (C3DFunction* path = PathFunction(type)) {
+        const auto& keys = path->GetPointList();
+        if (keys.size() < 2)
+            return false;
+        const C3DPoint& last = *keys.back();
+        const C3DPoint& previous = *keys[keys.size() - 2];
+        return std::abs(last.GetX() - previous.GetX()) < kTolerance &&
+               std::abs(last.GetY() - previous.GetY()) < kTolerance &&
+               std::abs(last.GetZ() - previous.GetZ()) < kTolerance;
+    }
+    return false;
+}
+
+void AS_PegLevelObj::SnapLastFrame(enSPFunctionType type)
+{
+    if (CFunctionBase* function = OneDimensionalFunction(type)) {
+        auto& keys = function->GetPointList();
+        if (keys.size() < 2)
+            return;
+        double value = keys[keys.size() - 2]->GetNS();
+        double frame = 0;
+        function->MovePoint(keys.back()->GetPointNumber(), value, frame);
+        return;
+    }
+    if (C3DFunction* path = PathFunction(type)) {
+        auto& keys = path->GetPointList();
+        if (keys.size() < 2)
+            return;
+        C3DPoint const previous = *keys[keys.size() - 2];
+        double frame = 0;
+        path->MovePoint(keys.back()->GetPointNumber(), previous, frame);
+    }
+}
+
+void AS_PegLevelObj::RecalcBoundingCube(const VS_Matrix& matrix)
+{
+    if (AS_CommonPegLevel* common = GetPegCommon())
+        common->RecalcBoundingCube(matrix);
+}
+
+void AS_PegLevelObj::GetBoundingCube(SP_Cube& cube, const VS_Matrix& matrix)
+{
+    AS_CommonPegLevel* common = GetPegCommon();
+    if (!common)
+        return;
+    common->GetBoundingCube(cube, matrix);
+    C3DFunction* path = common->GetAttributes().motionPath.Get();
+    if (!m_attributes.loop || !path || path->GetPointList().empty() || cube.IsEmpty())
+        return;
+    int const duration = common->GetPegDuration();
+    int copies = m_attributes.loopValue;
+    if (m_attributes.loopType == eLoopUntilFrame)
+        copies = (m_attributes.loopValue - m_attributes.startFrame) / duration;
+    else if (m_attributes.loopType == eFixedLength)
+        copies = m_attributes.loopValue / duration;
+    if (copies <= 0)
+        return;
+    // The corners moved 1 … copies times lie on straight lines, so the last copies bound the others.
+    C3DPoint const first = *path->GetPointList().front();
+    C3DPoint const last = *path->GetPointList().back();
+    auto const n = static_cast<float>(copies);
+    VS_Vector const shift(n * (last.GetX() - first.GetX()), n * (last.GetY() - first.GetY()),
+                          n * (last.GetZ() - first.GetZ()));
+    VS_Vector low;
+    VS_Vector high;
+    cube.GetMinCorner(low);
+    cube.GetMaxCorner(high);
+    cube.ExtendToInclude(low + shift);
+    cube.ExtendToInclude(high + shift);
 }

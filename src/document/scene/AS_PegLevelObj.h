@@ -30,6 +30,18 @@ public:
         eFixedLength = 2,    // the loop value is the number of frames
     };
 
+    // The functions a peg edit names.
+    enum enSPFunctionType : int
+    {
+        eSPScaleNS = 1,
+        eSPScaleEW = 2,
+        eSPRotationAngle = 3,
+        eSPSkewingAngle = 4,
+        eSPVelocity = 5,
+        eSPMotionPath = 7,
+        eSPPivotPath = 8,
+    };
+
     struct Attributes
     {
         std::int32_t startFrame = 0;
@@ -128,6 +140,17 @@ public:
     virtual void GetInvTranslationRotationMatrix(VS_Matrix& matrix, double frame);
     void GetStaticTranslationMatrix(VS_Matrix& matrix, double frame) const;
 
+    // The motion path's position at a whole scene frame with the positions of the frames around it (loops applied);
+    // false when the path has no point there.
+    bool GetPegMotionPathBracketedFramePoint(int frame, C3DPoint& position, C3DPoint& before, C3DPoint& after);
+    // True when the user asks for it and the function's last two keys are equal (within 0.0001).
+    bool ShouldSnapLastFrame(enSPFunctionType type) const;
+    // Moves the function's last key onto the key before it.
+    void SnapLastFrame(enSPFunctionType type);
+    // The box of the motion path under the matrix, stretched over the loop cycles.
+    void GetBoundingCube(SP_Cube& cube, const VS_Matrix& matrix);
+    void RecalcBoundingCube(const VS_Matrix& matrix);
+
     // Cell edits of the scene, applied to the functions.
     void CreateCells(int frame, bool insert, int count) override;
     void DeleteCells(int frame, int count, bool shift) override;
@@ -157,6 +180,8 @@ private:
     // The translation, the pivot as scale and rotation pivots, the scale, skew and angle at a scene frame.
     struct Placement;
     bool PlacementAt(double frame, Placement& placement) const;
+    CFunctionBase* OneDimensionalFunction(enSPFunctionType type) const;
+    C3DFunction* PathFunction(enSPFunctionType type) const;
     C3DPoint AdjustPointForLoops(C3DFunction* function, const C3DPoint& position, double local) const;
 
     Attributes m_attributes;

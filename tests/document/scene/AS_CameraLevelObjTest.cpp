@@ -166,3 +166,9 @@ TEST(NewScene, DefaultCameraPegAndVectorLevelAreComplete)
     EXPECT_NE(motion.pivotPath.Get(), nullptr);
     EXPECT_NE(peg->GetCompositionOrder(), nullptr);
 }
+
+TEST(CameraLevel, TruncatedStoredCameraThrows)
+{
+    auto camera = NewCamera();
+    ExpectTruncationsThrow(*camera, 5);
+}

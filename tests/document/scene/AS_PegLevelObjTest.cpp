@@ -11,6 +11,7 @@
 #include "document/scene/AS_PegLevelObj.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
+#include "foundation/preferences/PR_Preferences.h"
 #include "graphics/vector/VS_Matrix.h"
 
 #include <gtest/gtest.h>
@@ -346,4 +347,59 @@ TEST_F(PegChain, TranslationRotationMatrixAndItsInverseCancel)
     VS_Vector const moved = translation.TransformVector(VS_Vector(1, 1, 0));
     EXPECT_NEAR(moved.x, 1, 1e-5);
     EXPECT_NEAR(moved.y, 6, 1e-5);
+}
+
+TEST(PegLevel, LastKeySnapsOnlyWhenAskedAndEqual)
+{
+    auto peg = Peg(10);
+    CFunctionBase* rotation = peg->GetPegCommon()->GetAttributes().rotationAngle.Get();
+    rotation->MakeKeyPoint(4, 30, false, 0, false);
+    EXPECT_FALSE(peg->ShouldSnapLastFrame(AS_PegLevelObj::eSPRotationAngle)) << "preference off";
+    PR_Preferences::GetInstance()->StoreUserPref(UT_String("Scene"), UT_String("ShouldSnapLastFrame"), 1);
+    EXPECT_FALSE(peg->ShouldSnapLastFrame(AS_PegLevelObj::eSPRotationAngle)) << "30 then 0";
+    EXPECT_TRUE(peg->ShouldSnapLastFrame(AS_PegLevelObj::eSPMotionPath));
+    rotation->MakeKeyPoint(9, 30.00001, false, 0, false);
+    EXPECT_TRUE(peg->ShouldSnapLastFrame(AS_PegLevelObj::eSPRotationAngle));
+    peg->SnapLastFrame(AS_PegLevelObj::eSPRotationAngle);
+    EXPECT_DOUBLE_EQ(rotation->ValueAt(9), rotation->GetConstPointList()[1]->GetNS());
+    PR_Preferences::GetInstance()->DeleteUserPref(UT_String("Scene"));
+}
+
+TEST(PegLevel, BoundingBoxStretchesOverTheLoopCycles)
+{
+    auto peg = Peg(11);
+    SetLinearPath(*peg->GetPegCommon(), C3DPoint(0, 0, 0), C3DPoint(10, 2, 0));
+    peg->GetPegCommon()->GetAttributes().motionPath.Get()->DiscretizeCurve(true);
+    SP_Cube cube;
+    peg->GetBoundingCube(cube, VS_Matrix());
+    VS_Vector low;
+    VS_Vector high;
+    cube.GetMaxCorner(high);
+    EXPECT_NEAR(high.x, 10, 1e-4);
+    peg->SetLoopFlag(true);
+    peg->SetLoopType(AS_PegLevelObj::eLoopCount);
+    peg->SetLoopValue(3);
+    peg->GetBoundingCube(cube, VS_Matrix());
+    cube.GetMinCorner(low);
+    cube.GetMaxCorner(high);
+    EXPECT_NEAR(low.x, 0, 1e-4);
+    EXPECT_NEAR(high.x, 40, 1e-4);
+    EXPECT_NEAR(high.y, 8, 1e-4);
+}
+
+TEST(PegLevel, StaticOffsetIsTheObjectOffset)
+{
+    auto peg = Peg(5);
+    peg->SetOffsetEW(1);
+    peg->SetOffsetNS(2);
+    peg->SetOffsetFB(3);
+    C3DPoint offset;
+    ASSERT_TRUE(SP_Utils::GetObjectOffset(peg.get(), offset));
+    ExpectPoint(offset, 1, 2, 3);
+}
+
+TEST(PegLevel, TruncatedStoredPegThrows)
+{
+    auto peg = Peg(6);
+    ExpectTruncationsThrow(*peg, 7);
 }

@@ -46,3 +46,6 @@ template <class T> std::unique_ptr<T> RoundTripObject(const T& object)
     CPersistentStore in(file, false);
     return std::unique_ptr<T>(dynamic_cast<T*>(in.LoadDynamic()));
 }
+
+// Stores the object as a typed object and checks that reading every step-th truncation of those bytes throws.
+void ExpectTruncationsThrow(const CPersistentObjBase& object, std::size_t step);
