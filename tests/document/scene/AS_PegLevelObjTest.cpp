@@ -403,3 +403,18 @@ TEST(PegLevel, TruncatedStoredPegThrows)
     auto peg = Peg(6);
     ExpectTruncationsThrow(*peg, 7);
 }
+
+TEST(PegLevel, FrameValuesCopyOntoAnotherFrameAndPivotsCanBeMadeConstant)
+{
+    auto peg = Peg(10);
+    peg->SetStartFrame(5);
+    SetLinear(peg->GetPegCommon()->GetAttributes().rotationAngle, 10, 0, 90);
+    peg->DuplicateFrameProperties(7, 11, false, false);
+    EXPECT_NEAR(peg->GetPegRotationAngleValueAt(11), 20, 1e-4);
+    peg->DuplicateFrameProperties(2, 11, false, false); // before the peg: nothing
+    EXPECT_NEAR(peg->GetPegRotationAngleValueAt(11), 20, 1e-4);
+
+    peg->SetConstantPivot(C3DPoint(3, 4, 0));
+    ExpectPoint(peg->GetPegPivotPointValueAt(5, true), 3, 4, 0);
+    ExpectPoint(peg->GetPegPivotPointValueAt(14, true), 3, 4, 0);
+}
