@@ -290,7 +290,8 @@ DopeSheetLevelId CDopeSheetObj::CloneLevel(DopeSheetLevelId sourceId, DopeSheetL
     if (newId == kNoLevelId)
         newId = GetNextLevelId();
     auto* source = dynamic_cast<AS_ClonableLevel*>(GetLevelPtr(sourceId));
-    if (!source)
+    // Kinds that can build a clone but do not offer cloning (cameras) are refused here.
+    if (!source || !source->IsClonable())
         return kNoLevelId;
     AS_ClonableLevel* clone = source->Clone(newId, copyData);
     if (!clone)
