@@ -79,8 +79,8 @@ public:
                                 LevelId stopLevel);
     // The full parent chain of level (the current level when null) in the current scene.
     static void GetParentMatrix(VS_Matrix& out, int frame, AS_DopeSheetLevelObj* level);
-    // The static position of an element; false, and the point unchanged, for a null level or one without a static
-    // position (pegs and cameras answer once they carry their offsets).
+    // The static position of an element, peg or camera (east-west, north-south, front-back); false, and the point
+    // unchanged, for a null level or one without a static position.
     static bool GetObjectOffset(AS_DopeSheetLevelObj* level, C3DPoint& offset);
     // The first immediate child of parent in the order that is a vector drawing level; null when none.
     static AS_VectorGraphicLevelObj* GetFirstVectorDrawingChild(AS_SPCompositionOrder* order, LevelId parent);

@@ -26,6 +26,11 @@ bool SceneKeyPreferences::CreateConstantKeyFrame()
     return ScenePreference("CreateConstantKeyFrame", false);
 }
 
+bool SceneKeyPreferences::ShouldSnapLastFrame()
+{
+    return ScenePreference("ShouldSnapLastFrame", false);
+}
+
 float SceneKeyPreferences::Tension()
 {
     return ScenePreferenceValue("Tension");

@@ -2,8 +2,7 @@
 
 #include "document/scene/AS_CommonLevel.h"
 
-// The shared data of camera levels. So far the name and id of its base; the camera's functions come with the camera
-// level proper.
+// The shared data of camera levels: the name, last clone number and common id of its base, stored as the base.
 class AS_CommonCameraLevel : public AS_CommonLevel
 {
 public:

@@ -290,7 +290,8 @@ DopeSheetLevelId CDopeSheetObj::CloneLevel(DopeSheetLevelId sourceId, DopeSheetL
     if (newId == kNoLevelId)
         newId = GetNextLevelId();
     auto* source = dynamic_cast<AS_ClonableLevel*>(GetLevelPtr(sourceId));
-    if (!source)
+    // Kinds that can build a clone but do not offer cloning (cameras) are refused here.
+    if (!source || !source->IsClonable())
         return kNoLevelId;
     AS_ClonableLevel* clone = source->Clone(newId, copyData);
     if (!clone)
@@ -420,8 +421,7 @@ void CDopeSheetObj::AddDefaultCamera(int width, int height)
     if (m_defaultCamera)
         return;
     m_defaultCamera.reset(AS_CameraLevelObj::BuildCamera(UT_LoadString("IDS_AS_CAMERA_DEF_NAME\0AS_Strings"),
-                                                         GetNextLevelId(), kDefaultCameraDuration,
-                                                         static_cast<unsigned>(width), static_cast<unsigned>(height)));
+                                                         GetNextLevelId(), kDefaultCameraDuration, width, height));
     if (!m_currentCamera)
         m_currentCamera = m_defaultCamera.get();
 }
@@ -455,8 +455,8 @@ void CDopeSheetObj::AddDefaultLevelsForNewScene(int width, int height)
 
     DopeSheetLevelId const cameraId = GetNextLevelId();
     AS_CameraLevelObj* camera = AS_CameraLevelObj::BuildCamera(
-        UniqLevelName(UT_LoadString("IDS_AS_CAMERA_BASE_NAME\0AS_Strings")), cameraId, kDefaultCameraDuration,
-        static_cast<unsigned>(width), static_cast<unsigned>(height));
+        UniqLevelName(UT_LoadString("IDS_AS_CAMERA_BASE_NAME\0AS_Strings")), cameraId, kDefaultCameraDuration, width,
+        height);
     AddLevel(camera);
     SetCurrentCamera(camera);
 

@@ -3,6 +3,7 @@
 #include "document/motion/C3DPoint.h"
 #include "document/motion/SP_Utils.h"
 #include "document/scene/AS_BaseLevelElement.h"
+#include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
@@ -101,9 +102,18 @@ void SP_Utils::GetParentMatrix(VS_Matrix& out, int frame, AS_DopeSheetLevelObj* 
 
 bool SP_Utils::GetObjectOffset(AS_DopeSheetLevelObj* level, C3DPoint& offset)
 {
-    // Pegs and cameras answer once they carry their static offsets.
     if (auto* const element = dynamic_cast<AS_BaseLevelElement*>(level)) {
         offset.SetPoint(element->GetOffset());
+        return true;
+    }
+    if (auto* const peg = dynamic_cast<AS_PegLevelObj*>(level)) {
+        const AS_PegLevelObj::Attributes& a = peg->GetAttributes();
+        offset.SetPoint(static_cast<float>(a.offsetEW), static_cast<float>(a.offsetNS), static_cast<float>(a.offsetFB));
+        return true;
+    }
+    if (auto* const camera = dynamic_cast<AS_CameraLevelObj*>(level)) {
+        offset.SetPoint(static_cast<float>(camera->GetOffsetEW()), static_cast<float>(camera->GetOffsetNS()),
+                        static_cast<float>(camera->GetOffsetFB()));
         return true;
     }
     return false;

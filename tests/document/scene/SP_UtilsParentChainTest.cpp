@@ -30,7 +30,7 @@ VS_Matrix Scaled(float s)
 class TestPeg : public AS_PegLevelObj
 {
 public:
-    TestPeg(DopeSheetLevelId id, float step) : AS_PegLevelObj(id, nullptr, 10), m_step(step) {}
+    TestPeg(DopeSheetLevelId id, float step) : AS_PegLevelObj(id, nullptr), m_step(step) {}
 
     void GetMatrix(VS_Matrix& matrix, double /*frame*/) override { matrix = Scaled(2) * Moved(m_step, 0); }
     void GetTranslationRotationMatrix(VS_Matrix& matrix, double /*frame*/) override

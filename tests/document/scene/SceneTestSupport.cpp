@@ -23,3 +23,19 @@ std::unique_ptr<DB_MemFile> StreamOf(const std::vector<unsigned char>& bytes)
         stream->Write(bytes.data(), bytes.size());
     return stream;
 }
+
+void ExpectTruncationsThrow(const CPersistentObjBase& object, std::size_t step)
+{
+    DB_MemFile file;
+    {
+        CPersistentStore out(file, false);
+        out.StoreObject(&object);
+    }
+    const std::vector<unsigned char> bytes = BytesOf(file);
+    for (std::size_t cut = 0; cut < bytes.size(); cut += step) {
+        const std::unique_ptr<DB_MemFile> part =
+            StreamOf(std::vector<unsigned char>(bytes.begin(), bytes.begin() + cut));
+        CPersistentStore in(*part, false);
+        EXPECT_ANY_THROW(std::unique_ptr<CPersistentObjBase>(in.LoadDynamic())) << cut;
+    }
+}

@@ -32,3 +32,20 @@ protected:
 std::vector<unsigned char> BytesOf(const DB_MemFile& stream);
 // A memory stream holding the bytes.
 std::unique_ptr<DB_MemFile> StreamOf(const std::vector<unsigned char>& bytes);
+
+// Writes the object as a typed object of a project store and reads it back as a new object of its class; null when
+// what comes back is of another class.
+template <class T> std::unique_ptr<T> RoundTripObject(const T& object)
+{
+    DB_MemFile file;
+    {
+        CPersistentStore out(file, false);
+        out.StoreObject(&object);
+    }
+    file.Reset();
+    CPersistentStore in(file, false);
+    return std::unique_ptr<T>(dynamic_cast<T*>(in.LoadDynamic()));
+}
+
+// Stores the object as a typed object and checks that reading every step-th truncation of those bytes throws.
+void ExpectTruncationsThrow(const CPersistentObjBase& object, std::size_t step);
