@@ -123,10 +123,8 @@ int main(int argc, char** argv)
         double const ours = times.TimeOf("BM_IdleValidation");
         double const plain = times.TimeOf("BM_PlainTables");
         if (ours > 0 && plain > 0)
-            std::printf("idle validation of %d actions: %.1f us, plain tables: %.1f us, ratio %.1f
-                        ", kActions, ours,
-                        plain,
-                        ours / plain);
+            std::printf("idle validation of %d actions: %.1f us, plain tables: %.1f us, ratio %.1f\n", kActions, ours,
+                        plain, ours / plain);
     });
 }
 

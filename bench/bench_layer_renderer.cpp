@@ -136,8 +136,7 @@ int main(int argc, char** argv)
             double const glu = times.TimeOf("BM_GluTessellateLayerOutlines" + suffix);
             double const build = times.TimeOf("BM_BuildLayer" + suffix);
             if (glu > 0.0 && build > 0.0)
-                std::printf("%s strokes: build / GLU tessellation = %.2f
-", size, build / glu);
+                std::printf("%s strokes: build / GLU tessellation = %.2f\n", size, build / glu);
         }
     });
 }

@@ -139,9 +139,7 @@ int main(int argc, char** argv)
         double const ours = times.TimeOf("BM_CatmullCurveResample");
         double const plain = times.TimeOf("BM_PlainCatmullRomResample");
         if (ours > 0 && plain > 0)
-            std::printf("%d-frame path resample: %.1f us, plain Catmull-Rom: %.1f us, ratio %.2f
-                        ", kFrames, ours,
-                        plain,
-                        ours / plain);
+            std::printf("%d-frame path resample: %.1f us, plain Catmull-Rom: %.1f us, ratio %.2f\n", kFrames, ours,
+                        plain, ours / plain);
     });
 }
