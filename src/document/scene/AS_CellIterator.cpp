@@ -6,6 +6,7 @@
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/AS_SoundLevel.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "foundation/strings/UT_LoadString.h"
 
@@ -157,6 +158,11 @@ AS_PegLevelObj* AS_CellIterator::GetCurrentPegLevelPtr() const
 AS_CameraLevelObj* AS_CellIterator::GetCurrentCameraLevelPtr() const
 {
     return dynamic_cast<AS_CameraLevelObj*>(GetCurrentLevelPtr());
+}
+
+AS_SoundLevel* AS_CellIterator::GetCurrentSoundLevelPtr() const
+{
+    return dynamic_cast<AS_SoundLevel*>(GetCurrentLevelPtr());
 }
 
 AS_DrawingLevelObj* AS_CellIterator::GetCurrentDrawingLevelPtr() const

@@ -17,6 +17,7 @@ class AS_DopeSheetLevelObj;
 class AS_DopeSheetObserverInterface;
 class AS_DrawingLevelObj;
 class AS_PegLevelObj;
+class AS_SoundLevel;
 class AS_SPCompositionOrder;
 class CDopeSheetObj;
 
@@ -80,6 +81,7 @@ public:
     AS_PegLevelObj* GetCurrentPegLevelPtr() const;
     AS_CameraLevelObj* GetCurrentCameraLevelPtr() const;
     AS_DrawingLevelObj* GetCurrentDrawingLevelPtr() const;
+    AS_SoundLevel* GetCurrentSoundLevelPtr() const;
     DopeSheetLevelId GetCurrentLevelId() const;
     AS_CommonLevelId GetCommonLevelId() const;
     UT_String GetCurrentLevelName() const;
