@@ -96,3 +96,17 @@ TEST_F(SP_UtilsMarkersTest, PivotPointIsADiscOrARingAroundASmallerDisc)
     EXPECT_EQ(m_canvas.m_primitives[1].kind, static_cast<unsigned>(VS_CanvasCode::TriangleFan));
     expectRim(m_canvas.m_primitives[1].points, 1, radius / 3.0f, radius / 3.0f);
 }
+
+TEST_F(SP_UtilsMarkersTest, FixedSizeSquareIsFilledAndOutlinedInTheOneColour)
+{
+    const VS_RGBA colour(30, 40, 50, 255);
+    SP_Utils::DrawFixedSizeFilledSquare(m_ops, kPoint, 0.0, colour, 8.0);
+    ASSERT_EQ(m_canvas.m_primitives.size(), 2u);
+    EXPECT_EQ(m_canvas.m_primitives[0].kind, static_cast<unsigned>(VS_CanvasCode::TriangleFan));
+    EXPECT_EQ(m_canvas.m_primitives[1].kind, static_cast<unsigned>(VS_CanvasCode::Polyline));
+    for (const std::string& line : m_canvas.m_log) {
+        if (line.rfind("render ", 0) == 0) {
+            EXPECT_NE(line.find(LoggingCanvas::Text(colour)), std::string::npos) << line;
+        }
+    }
+}
