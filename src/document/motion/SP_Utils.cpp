@@ -1,7 +1,11 @@
 #include "document/motion/SP_Utils.h"
 
 #include "foundation/shared/UT_Hook.h"
+#include "graphics/canvas/VS_Canvas.h"
 #include "graphics/context/CGraphicOps.h"
+#include "graphics/renderer/VU_Circle.h"
+#include "graphics/renderer/VU_Utils.h"
+#include "graphics/vector/CDRect.h"
 
 #include <cmath>
 
@@ -64,6 +68,11 @@ VS_Matrix InverseSkewX(float angle)
     matrix[5] = 1.0f / std::cos(angle);
     return matrix;
 }
+
+// Circles of the markers: 2^4 segments per quarter turn.
+constexpr int kMarkerCircleDetail = 4;
+constexpr int kAnchorSidePixels = 8;
+constexpr int kPivotRadiusPixels = 5;
 
 // Multiplies every factor onto the running product from the right, starting from the identity.
 void Chain(VS_Matrix& out, std::initializer_list<VS_Matrix> factors)
@@ -181,6 +190,76 @@ void SP_Utils::GetEquivalentTransform(CGraphicOps& ops, const VS_Matrix& model, 
     ComposeStandardMatrix(standard, VS_Vector(), r, k, s, scalingPivot, rotationPivot);
     translation = VS_Vector(dragged[12] - standard[12] - offset.x, dragged[13] - standard[13] - offset.y,
                             dragged[14] - standard[14] - offset.z);
+}
+
+void SP_Utils::ScreenSizeToWorld(CGraphicOps& ops, const VS_Vector& point, int dx, int dy, VS_Vector& out)
+{
+    VU_Utils::ScreenSizeToWorld(ops, point, static_cast<float>(dx), static_cast<float>(dy), out);
+}
+
+void SP_Utils::OrthoScreenSizeToWorld(CGraphicOps& ops, int dx, int dy, VS_Vector& out)
+{
+    // Measured from the origin, the vector is the point.
+    ScreenSizeToWorld(ops, VS_Vector(0.0f, 0.0f, 0.0f), dx, dy, out);
+}
+
+void SP_Utils::DrawFixedSizeFilledSquare(CGraphicOps& ops, const VS_Vector& centre, double angle, VS_RGBA color,
+                                         double size)
+{
+    VU_Utils::DrawFixedSizeFilledSquare(ops, centre, static_cast<float>(angle), color, color, static_cast<float>(size));
+}
+
+void SP_Utils::DrawRectangle(CGraphicOps& ops, VS_Canvas* builder, const CDRect& rect, bool fill,
+                             const VS_RGBA& fillColor, bool outline, const VS_RGBA& outlineColor)
+{
+    VU_Utils::DrawRectangle(ops, builder, rect, fill, fillColor, outline, outlineColor, 1.0f);
+}
+
+void SP_Utils::SetBBoxFromPoint(const VS_Matrix& toWorld, const VS_Matrix& fromWorld, CGraphicOps& ops,
+                                const VS_Vector& point, CDRect& rect, double halfSize)
+{
+    VU_Utils::SetBBoxFromPoint(toWorld, fromWorld, ops, point, rect, static_cast<float>(halfSize));
+}
+
+void SP_Utils::DrawAnchor(CGraphicOps& ops, const VS_Vector& point)
+{
+    VS_Canvas* builder = ops.GetVisualBuilder();
+    if (!builder)
+        return;
+    VS_Vector span;
+    ScreenSizeToWorld(ops, point, kAnchorSidePixels, 0, span);
+    const float side = span.x;
+    const float h = side * std::sqrt(3.0f) / 6.0f;
+    builder->AddColor(ops.ApplyColor(uint32_t{0}));
+    builder->BeginTriangleStrip();
+    builder->AddVertice(VS_Vector(point.x, point.y + 2.0f * h, point.z));
+    builder->AddVertice(VS_Vector(point.x + side / 2.0f, point.y - h, point.z));
+    builder->AddVertice(VS_Vector(point.x - side / 2.0f, point.y - h, point.z));
+    builder->EndObject();
+}
+
+void SP_Utils::DrawPivotPoint(CGraphicOps& ops, const VS_Vector& point, VS_RGBA color, double /*unused*/,
+                              bool filledOnly)
+{
+    VS_Canvas* builder = ops.GetVisualBuilder();
+    if (!builder)
+        return;
+    builder->AddColor(color);
+    VS_Matrix model;
+    builder->GetModelMatrix(model);
+    VS_Vector span;
+    ScreenSizeToWorld(ops, model.TransformVector(point), kPivotRadiusPixels, kPivotRadiusPixels, span);
+    const float radius = std::hypot(span.x, span.y);
+    // The disc faces the viewer: its axis is the view's depth direction.
+    const VS_Matrix& view = ops.GetViewMatrix();
+    const VS_Vector axis(view[8], view[9], view[10]);
+    const VU_Circle circle;
+    if (filledOnly) {
+        circle.BuildFilled(builder, point, axis, radius, kMarkerCircleDetail);
+        return;
+    }
+    circle.BuildThick(builder, point, axis, radius, kMarkerCircleDetail, radius / 3.0f);
+    circle.BuildFilled(builder, point, axis, radius / 3.0f, kMarkerCircleDetail);
 }
 
 int SP_Utils::KindPassedOn(int kind)

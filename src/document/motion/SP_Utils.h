@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/canvas/VS_RGBA.h"
 #include "graphics/vector/VS_Matrix.h"
 #include "graphics/vector/VS_Vector.h"
 
@@ -10,7 +11,9 @@ class AS_DopeSheetLevelObj;
 class AS_SPCompositionOrder;
 class AS_VectorGraphicLevelObj;
 class C3DPoint;
+class CDRect;
 class CGraphicOps;
+class VS_Canvas;
 template <class T> class UT_Hook;
 
 // The placement arithmetic of scene planning. Every level is placed by a standard matrix built from a translation, a
@@ -20,7 +23,8 @@ template <class T> class UT_Hook;
 // Matrices are used with row vectors (a point v maps to v·M; A·B applies A first). Angles are degrees in every
 // argument and result, and become radians only inside the matrix builders.
 //
-// The functions that walk levels and composition orders are built with the scene model (they need its levels).
+// The functions that walk levels and composition orders are built with the scene model (they need its levels). The
+// markers of the camera, top and side views keep a fixed size on screen whatever the zoom.
 class SP_Utils
 {
 public:
@@ -84,6 +88,24 @@ public:
     static bool GetObjectOffset(AS_DopeSheetLevelObj* level, C3DPoint& offset);
     // The first immediate child of parent in the order that is a vector drawing level; null when none.
     static AS_VectorGraphicLevelObj* GetFirstVectorDrawingChild(AS_SPCompositionOrder* order, LevelId parent);
+
+    // The world vector that spans dx, dy device pixels at the point.
+    static void ScreenSizeToWorld(CGraphicOps& ops, const VS_Vector& point, int dx, int dy, VS_Vector& out);
+    // The world point dx, dy device pixels away from the world origin on screen.
+    static void OrthoScreenSizeToWorld(CGraphicOps& ops, int dx, int dy, VS_Vector& out);
+    // A square of size pixels centred on the point, turned by the angle (degrees), filled and outlined in the colour.
+    static void DrawFixedSizeFilledSquare(CGraphicOps& ops, const VS_Vector& centre, double angle, VS_RGBA color,
+                                          double size);
+    static void DrawRectangle(CGraphicOps& ops, VS_Canvas* builder, const CDRect& rect, bool fill,
+                              const VS_RGBA& fillColor, bool outline, const VS_RGBA& outlineColor);
+    // A box of halfSize pixels around the point, in the point's own space.
+    static void SetBBoxFromPoint(const VS_Matrix& toWorld, const VS_Matrix& fromWorld, CGraphicOps& ops,
+                                 const VS_Vector& point, CDRect& rect, double halfSize);
+    // An equilateral triangle, apex up, eight pixels a side, centred on the point.
+    static void DrawAnchor(CGraphicOps& ops, const VS_Vector& point);
+    // A disc of five pixels' diagonal around the point; unless filledOnly, a ring of that radius around a smaller
+    // disc. The double is not used.
+    static void DrawPivotPoint(CGraphicOps& ops, const VS_Vector& point, VS_RGBA color, double unused, bool filledOnly);
 
     // The kind the parents above a peg are asked for, given the kind the peg was asked for.
     static int KindPassedOn(int kind);

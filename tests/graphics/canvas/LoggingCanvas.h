@@ -124,6 +124,37 @@ private:
     VS_RGBA m_color;
 };
 
+// A logging canvas that also keeps the vertices of every immediate primitive: m_points holds the last one.
+class VertexCanvas : public LoggingCanvas
+{
+public:
+    void SetArrays(VS_Vector* vertices, VS_RGBA* colors) override
+    {
+        LoggingCanvas::SetArrays(vertices, colors);
+        m_array = vertices;
+    }
+    void SetArray(VS_Vector* vertices, uint32_t count, VS_RGBA color) override
+    {
+        LoggingCanvas::SetArray(vertices, count, color);
+        m_array = vertices;
+    }
+    void RenderVertices(unsigned kind, unsigned count, unsigned first, const VS_TextureCoord* coords,
+                        const VS_CanvasTextureObj* texture) override
+    {
+        LoggingCanvas::RenderVertices(kind, count, first, coords, texture);
+        m_points.assign(m_array + first, m_array + first + count);
+        m_primitives.push_back({kind, m_points});
+    }
+    VS_Vector* m_array = nullptr;
+    std::vector<VS_Vector> m_points;
+    struct Primitive
+    {
+        unsigned kind;
+        std::vector<VS_Vector> points;
+    };
+    std::vector<Primitive> m_primitives;
+};
+
 // A transform that inverts red and, when it needs references, writes the current reference into green, so that
 // tests see which reference each colour was transformed under. It counts the references it is given.
 class MarkingTransform : public VS_ColorTransform

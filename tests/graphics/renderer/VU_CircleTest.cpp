@@ -77,30 +77,6 @@ TEST(MarkerGeometryTest, CircleBuildersEmitTheirVertexCounts)
     }
 }
 
-// The vertices of one immediate primitive, kept by a canvas.
-class VertexCanvas : public LoggingCanvas
-{
-public:
-    void SetArrays(VS_Vector* vertices, VS_RGBA* colors) override
-    {
-        LoggingCanvas::SetArrays(vertices, colors);
-        m_array = vertices;
-    }
-    void SetArray(VS_Vector* vertices, uint32_t count, VS_RGBA color) override
-    {
-        LoggingCanvas::SetArray(vertices, count, color);
-        m_array = vertices;
-    }
-    void RenderVertices(unsigned kind, unsigned count, unsigned first, const VS_TextureCoord* coords,
-                        const VS_CanvasTextureObj* texture) override
-    {
-        LoggingCanvas::RenderVertices(kind, count, first, coords, texture);
-        m_points.assign(m_array + first, m_array + first + count);
-    }
-    VS_Vector* m_array = nullptr;
-    std::vector<VS_Vector> m_points;
-};
-
 TEST(MarkerGeometryTest, CirclePlaneFollowsTheAxisAndOutlinesClose)
 {
     VertexCanvas canvas;
