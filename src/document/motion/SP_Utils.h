@@ -88,6 +88,14 @@ public:
     static bool GetObjectOffset(AS_DopeSheetLevelObj* level, C3DPoint& offset);
     // The first immediate child of parent in the order that is a vector drawing level; null when none.
     static AS_VectorGraphicLevelObj* GetFirstVectorDrawingChild(AS_SPCompositionOrder* order, LevelId parent);
+    // The pivot of the peg's first vector drawing child at the frame, taken through the child's matrix: its
+    // drawing's own pivot when it has one, else the child level's pivot. False without such a child.
+    static bool GetChildPivot(AS_SPCompositionOrder* order, LevelId peg, int frame, C3DPoint& pivot);
+    // Whether the level is a vector drawing level under a peg whose pivot follows its child; isLinkedChild tells
+    // whether the level is that child (the peg's first vector drawing child).
+    static bool HasPivotLinkedParent(AS_SPCompositionOrder* order, AS_DopeSheetLevelObj* level, bool& isLinkedChild);
+    // The same in the order of the global cell iterator.
+    static bool HasPivotLinkedParent(AS_DopeSheetLevelObj* level, bool& isLinkedChild);
 
     // The world vector that spans dx, dy device pixels at the point.
     static void ScreenSizeToWorld(CGraphicOps& ops, const VS_Vector& point, int dx, int dy, VS_Vector& out);

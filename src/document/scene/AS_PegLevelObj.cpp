@@ -7,6 +7,7 @@
 #include "document/motion/SP_Utils.h"
 #include "document/motion/SceneKeyPreferences.h"
 #include "document/scene/AS_CommonPegLevel.h"
+#include "document/scene/AS_SPCompositionOrder.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/streams/DB_Exception.h"
 #include "graphics/vector/VS_Matrix.h"
@@ -341,11 +342,19 @@ C3DPoint AS_PegLevelObj::GetPegMotionPathValueAt(double frame) const
                   : C3DPoint();
 }
 
-C3DPoint AS_PegLevelObj::GetPegPivotPointValueAt(double frame, bool /*noChild*/) const
+C3DPoint AS_PegLevelObj::GetPegPivotPointValueAt(double frame, bool noChild) const
 {
     AS_CommonPegLevel* common = GetPegCommon();
-    return common ? GetPegFunctionPoint(common->GetAttributes().pivotPath.Get(), frame, false, nullptr, nullptr)
-                  : C3DPoint();
+    if (!common)
+        return C3DPoint();
+    C3DPoint pivot = GetPegFunctionPoint(common->GetAttributes().pivotPath.Get(), frame, false, nullptr, nullptr);
+    C3DPoint child;
+    if (!noChild && m_attributes.pivotFollowsChild &&
+        SP_Utils::GetChildPivot(dynamic_cast<AS_SPCompositionOrder*>(m_compositionOrder), GetLevelId(),
+                                static_cast<int>(std::trunc(frame)), child)) {
+        pivot.SetPoint(pivot.GetX() + child.GetX(), pivot.GetY() + child.GetY(), pivot.GetZ() + child.GetZ());
+    }
+    return pivot;
 }
 
 bool AS_PegLevelObj::PlacementAt(double frame, Placement& placement) const

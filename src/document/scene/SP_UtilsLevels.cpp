@@ -9,6 +9,8 @@
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "foundation/shared/UT_Hook.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/vector/VS_Matrix.h"
 
 #include <stdexcept>
 #include <string>
@@ -131,4 +133,40 @@ AS_VectorGraphicLevelObj* SP_Utils::GetFirstVectorDrawingChild(AS_SPCompositionO
             return drawing;
     }
     return nullptr;
+}
+
+bool SP_Utils::GetChildPivot(AS_SPCompositionOrder* order, LevelId peg, int frame, C3DPoint& pivot)
+{
+    AS_VectorGraphicLevelObj* const child = GetFirstVectorDrawingChild(order, peg);
+    if (!child)
+        return false;
+    C3DPoint own = child->GetRotationPivot();
+    AS_DopeSheetDrawingObj* const drawing = frame >= 0 ? child->GetDrawing(static_cast<unsigned>(frame)) : nullptr;
+    auto* const vector = drawing ? dynamic_cast<GR_VectorDrawingObj*>(drawing->GetDrawingObj()) : nullptr;
+    if (vector && vector->HasPivot())
+        own = C3DPoint(static_cast<float>(vector->GetPivot().x), static_cast<float>(vector->GetPivot().y), 0.0f);
+    VS_Matrix matrix;
+    child->GetMatrix(matrix, frame);
+    VS_Vector const placed = matrix.TransformVector(VS_Vector(own.GetX(), own.GetY(), own.GetZ()));
+    pivot.SetPoint(placed.x, placed.y, placed.z);
+    return true;
+}
+
+bool SP_Utils::HasPivotLinkedParent(AS_SPCompositionOrder* order, AS_DopeSheetLevelObj* level, bool& isLinkedChild)
+{
+    isLinkedChild = false;
+    auto* const drawingLevel = dynamic_cast<AS_VectorGraphicLevelObj*>(level);
+    if (!order || !drawingLevel)
+        return false;
+    ParentEntry const parent = ParentFinderHook().Get()(*order, level->GetLevelId());
+    auto* const peg = dynamic_cast<AS_PegLevelObj*>(parent.level);
+    if (!peg || !peg->GetAttributes().pivotFollowsChild)
+        return false;
+    isLinkedChild = GetFirstVectorDrawingChild(order, parent.id) == drawingLevel;
+    return true;
+}
+
+bool SP_Utils::HasPivotLinkedParent(AS_DopeSheetLevelObj* level, bool& isLinkedChild)
+{
+    return HasPivotLinkedParent(AS_GlobalCellIteratorObservable.GetCompositionOrder(), level, isLinkedChild);
 }
