@@ -7,6 +7,13 @@
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
+#include "foundation/streams/DB_Exception.h"
+#include "graphics/drawing/GR_DrawingObj.h"
+
+#include <algorithm>
+#include <cstdint>
 
 #include <utility>
 
@@ -33,7 +40,342 @@ FoundDrawing FindDrawing(const CAnimationSetObj& project, const AS_DrawingKey& k
     return found;
 }
 
+// What an undo of a removal found of each drawing when it was built.
+enum RemovedState : std::uint16_t
+{
+    kSceneOrLevelMissing = 0,
+    kDrawingExisted = 1,
+    kDrawingMissing = 2,
+};
+
+// Lends the scene's palettes to the store while drawing content is written or read, so that colours are stored as
+// references into them.
+class PaletteScope
+{
+public:
+    PaletteScope(CPersistentStore& store, const CDopeSheetObj* scene)
+        : m_store(store), m_previous(store.SetPalettes(scene ? scene->GetPalList() : nullptr))
+    {
+    }
+    PaletteScope(const PaletteScope&) = delete;
+    PaletteScope& operator=(const PaletteScope&) = delete;
+    ~PaletteScope() { m_store.SetPalettes(m_previous); }
+
+private:
+    CPersistentStore& m_store;
+    CM_PaletteList* m_previous;
+};
+
+// The drawing of the key in the iterator's scene: clearing acts on the scene the selection was made in.
+FoundDrawing FindInScene(CDopeSheetObj* scene, const AS_DrawingKey& key)
+{
+    FoundDrawing found;
+    found.scene = scene;
+    if (scene)
+        found.level = dynamic_cast<AS_DrawingLevelObj*>(scene->GetLevelPtr(key.GetCommonLevelId()));
+    if (found.level)
+        found.drawing = found.level->GetDrawing(key.GetDrawingId());
+    return found;
+}
+
+DC_DrawingSelection ReadSelection(DB_MemFile& snapshot, CPersistentStore& store)
+{
+    snapshot.Reset();
+    DC_DrawingSelection selection;
+    store >> selection;
+    return selection;
+}
+
+// Empties the listed cells, each in its own level, keeping their frames.
+void EmptyListedCells(const CDopeSheetObj& scene, const DC_DrawingSelection::DrawingInfo& entry)
+{
+    for (const DC_DrawingSelection::CellInfo& cell : entry.cells) {
+        if (auto* level = dynamic_cast<AS_DrawingLevelObj*>(scene.GetLevelPtr(cell.level)))
+            level->EmptyCells(cell.frame, 1);
+    }
+}
+
+// Deletes the entry's drawing, or replaces its content when the entry carries some, and empties its listed cells.
+// Notifies through proxy when one is given.
+void RemoveDrawing(const DC_DrawingSelection::DrawingInfo& entry, const FoundDrawing& found,
+                   AS_DopeSheetNotifProxy* proxy)
+{
+    if (proxy) {
+        proxy->NotifyDrawingLevel(nullptr, Kind::kDrawingRemovedOrRestored, entry.key, *found.scene, found.level,
+                                  found.drawing);
+        proxy->NotifyDrawingLevel(nullptr, Kind::kDrawingAboutToBeCleared, entry.key, *found.scene, found.level,
+                                  found.drawing);
+    }
+    if (entry.GetDrawingData())
+        found.level->SetDrawingFromDataStore(entry.key.GetDrawingId(), entry.GetDrawingData());
+    else
+        found.level->DeleteDrawing(entry.key.GetDrawingId());
+    EmptyListedCells(*found.scene, entry);
+    if (proxy)
+        proxy->NotifyDrawingLevel(nullptr, Kind::kDrawingsCleared, entry.key, *found.scene, found.level, nullptr);
+}
+
+// Reads back a drawing and its listed cells where they were; what has no level to go back to any more is read and
+// dropped, so that the entries after it still read.
+DopeSheetDrawingId LoadDrawingAndCells(CPersistentStore& store, const DC_DrawingSelection::DrawingInfo& entry,
+                                       const FoundDrawing& found)
+{
+    DopeSheetDrawingId id = entry.key.GetDrawingId();
+    if (found.level) {
+        id = found.level->LoadDrawing(store);
+    } else {
+        AS_DopeSheetDrawingObj dropped;
+        dropped.Load(store);
+    }
+    for (const DC_DrawingSelection::CellInfo& cell : entry.cells) {
+        auto* level = found.scene ? dynamic_cast<AS_DrawingLevelObj*>(found.scene->GetLevelPtr(cell.level)) : nullptr;
+        if (level) {
+            level->LoadCell(store, cell.frame);
+            continue;
+        }
+        DopeSheetDrawingId droppedId = -1;
+        UT_String droppedAnnotation;
+        store >> droppedId >> droppedAnnotation;
+    }
+    return id;
+}
+
 } // namespace
+
+DC_DrawingSnapshotCommand::DC_DrawingSnapshotCommand(CAnimationSetObj* animationSet, bool notify,
+                                                     const AS_CellIterator& iterator, const AS_DopeSheetId& scene)
+    : DC_Command(animationSet, notify, scene), m_iterator(iterator), m_snapshot(std::make_unique<DB_MemFile>())
+{
+}
+
+DC_DrawingSnapshotCommand::~DC_DrawingSnapshotCommand() = default;
+
+unsigned DC_DrawingSnapshotCommand::GetSize() const
+{
+    return m_snapshot->GetLength() + static_cast<unsigned>(sizeof(*this));
+}
+
+void DC_DrawingSnapshotCommand::RestoreContext()
+{
+    DC_Command::RestoreContext();
+    InitCellIterator(m_iterator);
+}
+
+void DC_DrawingSnapshotCommand::Reselect() const
+{
+    AS_GlobalCellIteratorObservable.CopySelection(m_iterator);
+}
+
+DC_ClearDrawingCommand::DC_ClearDrawingCommand(CAnimationSetObj* animationSet, bool notify,
+                                               const AS_CellIterator& iterator, AS_DopeSheetId scene)
+    : DC_DrawingSnapshotCommand(animationSet, notify, iterator, scene)
+{
+    DC_DrawingSelection selection;
+    selection.BuildSelectionFromIterator(iterator, false);
+    CPersistentStore store(*m_snapshot, true);
+    store << selection;
+}
+
+DC_ClearDrawingCommand::DC_ClearDrawingCommand(CAnimationSetObj* animationSet, const DC_DrawingSelection& selection,
+                                               bool notify, const AS_CellIterator& iterator, AS_DopeSheetId scene)
+    : DC_DrawingSnapshotCommand(animationSet, notify, iterator, scene)
+{
+    CPersistentStore store(*m_snapshot, true);
+    store << selection;
+}
+
+UT_Command* DC_ClearDrawingCommand::Execute()
+{
+    CPersistentStore store(*m_snapshot, true);
+    const DC_DrawingSelection selection = ReadSelection(*m_snapshot, store);
+    CDopeSheetObj* scene = m_iterator.GetDopeSheet();
+    std::vector<FoundDrawing> toClear;
+    for (auto entry = selection.BeginDrawing(); entry != selection.EndDrawing(); ++entry) {
+        const FoundDrawing found = FindInScene(scene, entry->key);
+        if (found.drawing && found.drawing->GetDrawingObj())
+            toClear.push_back(found);
+    }
+    if (toClear.empty())
+        return UT_Command::Refused();
+
+    auto inverse =
+        std::make_unique<DC_UnClearDrawingCommand>(GetAnimationSet(), selection, IsNotify(), m_iterator, GetSceneId());
+    for (auto entry = selection.BeginDrawing(); entry != selection.EndDrawing(); ++entry) {
+        const FoundDrawing found = FindInScene(scene, entry->key);
+        if (!found.drawing)
+            continue;
+        if (IsNotify())
+            GetNotifProxy()->NotifyDrawingLevel(nullptr, Kind::kDrawingAboutToBeCleared, entry->key, *scene,
+                                                found.level, found.drawing);
+        found.drawing->DeleteDrawing();
+    }
+    if (IsNotify()) {
+        Reselect();
+        GetNotifProxy()->NotifyDrawingLevel(nullptr, Kind::kDrawingsCleared, AS_DrawingKey(), *scene, nullptr, nullptr);
+    }
+    return inverse.release();
+}
+
+DC_UnClearDrawingCommand::DC_UnClearDrawingCommand(CAnimationSetObj* animationSet, const DC_DrawingSelection& selection,
+                                                   bool notify, const AS_CellIterator& iterator,
+                                                   const AS_DopeSheetId& scene)
+    : DC_DrawingSnapshotCommand(animationSet, notify, iterator, scene)
+{
+    CPersistentStore store(*m_snapshot, true);
+    store << selection;
+    CDopeSheetObj* drawingScene = m_iterator.GetDopeSheet();
+    const PaletteScope palettes(store, drawingScene);
+    for (auto entry = selection.BeginDrawing(); entry != selection.EndDrawing(); ++entry) {
+        const FoundDrawing found = FindInScene(drawingScene, entry->key);
+        GR_DrawingObj* content = found.drawing ? found.drawing->GetDrawingObj() : nullptr;
+        store << static_cast<std::int32_t>(content ? 1 : 0);
+        if (content)
+            store.StoreObject(content);
+    }
+}
+
+UT_Command* DC_UnClearDrawingCommand::Execute()
+{
+    CPersistentStore store(*m_snapshot, true);
+    CDopeSheetObj* scene = m_iterator.GetDopeSheet();
+    const PaletteScope palettes(store, scene);
+    const DC_DrawingSelection selection = ReadSelection(*m_snapshot, store);
+    if (!scene || selection.IsEmpty())
+        return UT_Command::Refused();
+    for (auto entry = selection.BeginDrawing(); entry != selection.EndDrawing(); ++entry) {
+        std::int32_t hasContent = 0;
+        store >> hasContent;
+        if (hasContent == 0)
+            continue;
+        std::unique_ptr<CPersistentObjBase> object(store.LoadDynamic());
+        auto* content = dynamic_cast<GR_DrawingObj*>(object.get());
+        if (!content)
+            throw DB_Exception(store.UnexpectedDataMessage());
+        const FoundDrawing found = FindInScene(scene, entry->key);
+        if (!found.drawing)
+            continue;
+        found.drawing->SetDrawingObj(content);
+        object.release();
+        if (IsNotify())
+            GetNotifProxy()->NotifyDrawingLevel(nullptr, Kind::kDrawingContentRestored, entry->key, *scene, found.level,
+                                                nullptr);
+    }
+    if (IsNotify())
+        GetNotifProxy()->NotifyDrawingLevel(nullptr, Kind::kClearingUndone, AS_DrawingKey(), *scene, nullptr, nullptr);
+    return new DC_ClearDrawingCommand(GetAnimationSet(), selection, IsNotify(), m_iterator, GetSceneId());
+}
+
+DC_RemoveDrawingCommand::DC_RemoveDrawingCommand(CAnimationSetObj* animationSet, bool notify,
+                                                 const AS_CellIterator& iterator, const AS_DopeSheetId& scene)
+    : DC_DrawingSnapshotCommand(animationSet, notify, iterator, scene)
+{
+    DC_DrawingSelection keys;
+    keys.BuildSelectionFromIterator(iterator, false);
+    DC_DrawingSelection selection;
+    for (auto entry = keys.BeginDrawing(); entry != keys.EndDrawing(); ++entry)
+        selection.BuildSelectionFromDrawing(animationSet, entry->key);
+    CPersistentStore store(*m_snapshot, true);
+    store << selection;
+    selection.StoreDrawings(store);
+}
+
+DC_RemoveDrawingCommand::DC_RemoveDrawingCommand(CAnimationSetObj* animationSet, const DC_DrawingSelection& selection,
+                                                 bool notify, const AS_CellIterator& iterator,
+                                                 const AS_DopeSheetId& scene)
+    : DC_DrawingSnapshotCommand(animationSet, notify, iterator, scene)
+{
+    CPersistentStore store(*m_snapshot, true);
+    store << selection;
+    selection.StoreDrawings(store);
+}
+
+UT_Command* DC_RemoveDrawingCommand::Execute()
+{
+    CPersistentStore store(*m_snapshot, true);
+    DC_DrawingSelection selection = ReadSelection(*m_snapshot, store);
+    selection.LoadDrawings(store);
+    const bool anyLeft = std::any_of(selection.BeginDrawing(), selection.EndDrawing(), [this](const auto& entry) {
+        return FindDrawing(*GetAnimationSet(), entry.key).drawing != nullptr;
+    });
+    if (!anyLeft)
+        return UT_Command::Refused();
+
+    auto inverse =
+        std::make_unique<DC_UnRemoveDrawingCommand>(GetAnimationSet(), selection, IsNotify(), m_iterator, GetSceneId());
+    if (IsNotify())
+        Reselect();
+    for (auto entry = selection.BeginDrawing(); entry != selection.EndDrawing(); ++entry) {
+        const FoundDrawing found = FindDrawing(*GetAnimationSet(), entry->key);
+        if (!found.level)
+            continue;
+        RemoveDrawing(*entry, found, IsNotify() ? GetNotifProxy() : nullptr);
+    }
+    if (IsNotify())
+        GetNotifProxy()->NotifyTiming(nullptr, Kind::kTimingChanged, m_iterator);
+    return inverse.release();
+}
+
+DC_UnRemoveDrawingCommand::DC_UnRemoveDrawingCommand(CAnimationSetObj* animationSet,
+                                                     const DC_DrawingSelection& selection, bool notify,
+                                                     const AS_CellIterator& iterator, const AS_DopeSheetId& scene)
+    : DC_DrawingSnapshotCommand(animationSet, notify, iterator, scene)
+{
+    CPersistentStore store(*m_snapshot, true);
+    store << selection;
+    for (auto entry = selection.BeginDrawing(); entry != selection.EndDrawing(); ++entry) {
+        const FoundDrawing found = FindDrawing(*animationSet, entry->key);
+        if (!found.level) {
+            store << static_cast<std::uint16_t>(kSceneOrLevelMissing);
+            continue;
+        }
+        if (!found.drawing) {
+            store << static_cast<std::uint16_t>(kDrawingMissing);
+            continue;
+        }
+        store << static_cast<std::uint16_t>(kDrawingExisted);
+        found.level->StoreDrawing(store, entry->key.GetDrawingId());
+        for (const DC_DrawingSelection::CellInfo& cell : entry->cells) {
+            auto* level = dynamic_cast<AS_DrawingLevelObj*>(found.scene->GetLevelPtr(cell.level));
+            // A cell whose level has gone is kept as an empty cell (what a frame past the cells reads as).
+            (level ? level : found.level)->StoreCell(store, level ? cell.frame : ~0u);
+        }
+    }
+    m_snapshot->Reset();
+}
+
+UT_Command* DC_UnRemoveDrawingCommand::Execute()
+{
+    CPersistentStore store(*m_snapshot, true);
+    const DC_DrawingSelection selection = ReadSelection(*m_snapshot, store);
+    if (selection.IsEmpty())
+        return UT_Command::Refused();
+    if (IsNotify())
+        Reselect();
+    auto inverse =
+        std::make_unique<DC_UnRemoveDrawingCommand>(GetAnimationSet(), selection, IsNotify(), m_iterator, GetSceneId());
+    for (auto entry = selection.BeginDrawing(); entry != selection.EndDrawing(); ++entry) {
+        std::uint16_t state = kSceneOrLevelMissing;
+        store >> state;
+        const FoundDrawing found = FindDrawing(*GetAnimationSet(), entry->key);
+        if (state == kDrawingExisted) {
+            const DopeSheetDrawingId id = LoadDrawingAndCells(store, *entry, found);
+            if (!found.level)
+                continue;
+            if (IsNotify())
+                GetNotifProxy()->NotifyDrawingLevel(nullptr, Kind::kDrawingContentRestored, entry->key, *found.scene,
+                                                    found.level, found.level->GetDrawing(id));
+        } else if (state == kDrawingMissing && found.level) {
+            RemoveDrawing(*entry, found, IsNotify() ? GetNotifProxy() : nullptr);
+        } else if (state > kDrawingMissing) {
+            throw DB_Exception(store.UnexpectedDataMessage());
+        }
+    }
+    if (IsNotify()) {
+        Reselect();
+        GetNotifProxy()->NotifyTiming(nullptr, Kind::kTimingChanged, m_iterator);
+    }
+    return inverse.release();
+}
 
 DC_LockDrawingCommand::DC_LockDrawingCommand(CAnimationSetObj* animationSet, bool notify, bool lock,
                                              AS_CellIterator iterator, const AS_DopeSheetId& scene)

@@ -2,15 +2,22 @@
 
 #include "document/commands/CommandTestSupport.h"
 #include "document/commands/DC_DrawingSelection.h"
+#include "document/dragdrop/DD_DragDataStore.h"
+#include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/DrawingLevelTestSupport.h"
+#include "foundation/persist/CPersistentStore.h"
+
+#include <memory>
 
 namespace {
 
+using namespace DrawingLevelTestSupport;
 using Kind = AS_DopeSheetUpdateData;
+using Bytes = std::vector<unsigned char>;
 constexpr auto kAll = AS_COVisIdx::kAllLevelsGroup;
 
 class DC_DrawingCommands : public CommandTest
@@ -35,6 +42,30 @@ protected:
     AS_DopeSheetDrawingObj* Drawing(const char* name) { return m_level->GetDrawing(UT_String(name)); }
     std::vector<bool> Locks() { return {Lock("1"), Lock("2"), Lock("3")}; }
     bool Lock(const char* name) { return Drawing(name)->IsDrawingLocked(); }
+
+    AS_DrawingKey Key(const char* name)
+    {
+        return {m_scene->GetId(), m_level->GetCommonLevelId(), Drawing(name)->GetDrawingId()};
+    }
+    Bytes Content(const char* name)
+    {
+        const GR_DrawingObj* content = Drawing(name)->GetLoadedDrawingObj();
+        return content ? ContentBytes(content) : Bytes();
+    }
+    // A clone of the level that exposes "3", "2", "-".
+    AS_DrawingLevelObj* AddClone()
+    {
+        const DopeSheetLevelId id = m_scene->CloneLevel(m_level->GetLevelId(), kNoLevelId, false);
+        auto* clone = dynamic_cast<AS_DrawingLevelObj*>(m_scene->GetLevelPtr(id));
+        clone->SetCellDrawingId(Drawing("3")->GetDrawingId(), 0);
+        clone->SetCellDrawingId(Drawing("2")->GetDrawingId(), 1);
+        return clone;
+    }
+    void SelectFrames(int top, int bottom)
+    {
+        const AS_COVisIdx column(kAll, m_scene->GetSPCompositionOrder()->GetIdxFromLevelId(m_level->GetLevelId()));
+        m_iterator.SetSelection(top, column, bottom, column);
+    }
 
     CDopeSheetObj* m_scene = nullptr;
     AS_DrawingLevelObj* m_level = nullptr;
@@ -97,6 +128,136 @@ TEST_F(DC_DrawingCommands, RefusedDrawingEditsKeepTheHistory)
     }
     EXPECT_EQ(Drawing("1")->GetNameSuffix(), UT_String("1"));
     EXPECT_TRUE(m_recorder.kinds.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DC_DrawingCommands, ClearingEmptiesEachDrawingOnceAndUndoPutsTheContentBack)
+{
+    Drawing("1")->SetDrawingObj(MakeVectorContent(3, 1));
+    Drawing("2")->SetDrawingObj(MakeBitmapContent(2));
+    const Bytes one = Content("1");
+    const Bytes two = Content("2");
+    Drawing("1")->ClearDrawingModifiedFlag();
+    const std::vector<UT_String> exposed = ExposedNames(*m_level);
+
+    DC_ClearDrawingCommand command(m_project.get(), true, m_iterator, m_scene->GetId());
+    ASSERT_TRUE(Run(command));
+    EXPECT_EQ(Drawing("1")->GetLoadedDrawingObj(), nullptr);
+    EXPECT_EQ(Drawing("2")->GetLoadedDrawingObj(), nullptr);
+    EXPECT_EQ(ExposedNames(*m_level), exposed);
+    EXPECT_EQ(m_recorder.kinds, (std::vector<int>{Kind::kDrawingAboutToBeCleared, Kind::kDrawingAboutToBeCleared,
+                                                  Kind::kDrawingAboutToBeCleared, Kind::kDrawingsCleared}));
+
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Content("1"), one);
+    EXPECT_EQ(Content("2"), two);
+    EXPECT_TRUE(Drawing("1")->IsDrawingModified());
+    EXPECT_EQ(Drawing("3")->GetLoadedDrawingObj(), nullptr); // had nothing, gets nothing
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(Drawing("1")->GetLoadedDrawingObj(), nullptr);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Content("2"), two);
+}
+
+TEST_F(DC_DrawingCommands, NothingToClearIsRefusedAndKeepsTheHistory)
+{
+    FileEarlierSteps();
+    m_recorder.kinds.clear();
+    DC_ClearDrawingCommand command(m_project.get(), true, m_iterator, m_scene->GetId());
+    EXPECT_FALSE(Run(command));
+    ExpectEarlierStepsKept();
+    EXPECT_TRUE(m_recorder.kinds.empty());
+}
+
+TEST_F(DC_DrawingCommands, RemovalEmptiesEveryCellOfTheDrawingsAndUndoRestoresThemExactly)
+{
+    AS_DrawingLevelObj* clone = AddClone();
+    Drawing("2")->SetDrawingObj(MakeVectorContent(4, 7));
+    m_level->SetCellAnnotation(1, UT_String("note"));
+    const Bytes two = Content("2");
+    const DopeSheetDrawingId twoId = Drawing("2")->GetDrawingId();
+    const std::vector<UT_String> exposed = ExposedNames(*m_level);
+    const std::vector<UT_String> clonedExposed = ExposedNames(*clone);
+    SelectFrames(1, 2); // "2" and "1"
+
+    DC_RemoveDrawingCommand command(m_project.get(), true, m_iterator, m_scene->GetId());
+    ASSERT_TRUE(Run(command));
+    EXPECT_EQ(Drawing("1"), nullptr);
+    EXPECT_EQ(Drawing("2"), nullptr);
+    EXPECT_EQ(ExposedNames(*m_level),
+              (std::vector<UT_String>{UT_String("-"), UT_String("-"), UT_String("-"), UT_String("3")}));
+    EXPECT_EQ(ExposedNames(*clone), (std::vector<UT_String>{UT_String("3"), UT_String("-")}));
+    EXPECT_EQ(m_level->GetCellAnnotation(1), UT_String());
+    EXPECT_EQ(m_recorder.kinds.back(), Kind::kTimingChanged);
+
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(ExposedNames(*m_level), exposed);
+    EXPECT_EQ(ExposedNames(*clone), clonedExposed);
+    EXPECT_EQ(m_level->GetCellAnnotation(1), UT_String("note"));
+    ASSERT_NE(Drawing("2"), nullptr);
+    EXPECT_EQ(Drawing("2")->GetDrawingId(), twoId);
+    EXPECT_EQ(Content("2"), two);
+
+    ASSERT_TRUE(History().Redo()); // the drawings the undo brought back go again
+    EXPECT_EQ(Drawing("2"), nullptr);
+    EXPECT_EQ(ExposedNames(*clone), (std::vector<UT_String>{UT_String("3"), UT_String("-")}));
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(ExposedNames(*m_level), exposed);
+}
+
+TEST_F(DC_DrawingCommands, RemovalWithContentReplacesTheDrawingAndStillEmptiesItsCells)
+{
+    Drawing("1")->SetDrawingObj(MakeVectorContent(2, 3));
+    const Bytes before = Content("1");
+    std::unique_ptr<GR_VectorDrawingObj> replacement(MakeVectorContent(6, 5));
+    const Bytes after = ContentBytes(replacement.get());
+    auto* data = new DD_DragDataStore();
+    data->GetStore().StoreRegisteredObj(replacement.get());
+    DC_DrawingSelection selection;
+    selection.AddDrawing(Key("1"), data);
+    DC_DrawingSelection::BuildSelectionFromDrawing(m_scene, *selection.BeginDrawing());
+    const std::vector<UT_String> exposed = ExposedNames(*m_level);
+
+    DC_RemoveDrawingCommand command(m_project.get(), selection, true, m_iterator, m_scene->GetId());
+    ASSERT_TRUE(Run(command));
+    ASSERT_NE(Drawing("1"), nullptr);
+    EXPECT_EQ(Content("1"), after);
+    EXPECT_EQ(ExposedNames(*m_level),
+              (std::vector<UT_String>{UT_String("-"), UT_String("2"), UT_String("-"), UT_String("3")}));
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Content("1"), before);
+    EXPECT_EQ(ExposedNames(*m_level), exposed);
+}
+
+TEST_F(DC_DrawingCommands, RemovingADrawingThatHasGoneIsRefusedAndChangesNothing)
+{
+    DC_DrawingSelection selection;
+    selection.BuildSelectionFromDrawing(m_project.get(), Key("2"));
+    m_level->DeleteDrawing(Drawing("2")->GetDrawingId());
+    const std::vector<UT_String> exposed = ExposedNames(*m_level);
+    FileEarlierSteps();
+    m_recorder.kinds.clear();
+
+    DC_RemoveDrawingCommand command(m_project.get(), selection, true, m_iterator, m_scene->GetId());
+    EXPECT_FALSE(Run(command));
+    ExpectEarlierStepsKept();
+    EXPECT_EQ(ExposedNames(*m_level), exposed);
+    EXPECT_TRUE(m_recorder.kinds.empty());
+}
+
+TEST_F(DC_DrawingCommands, WithoutNotifyNothingIsSentAndTheGlobalSelectionStays)
+{
+    AS_GlobalCellIteratorObservable.SetSelection(0, AS_COVisIdx(kAll, 0), 0, AS_COVisIdx(kAll, 0));
+    const int top = AS_GlobalCellIteratorObservable.GetTopFrame();
+    SelectFrames(1, 3);
+    DC_RemoveDrawingCommand command(m_project.get(), false, m_iterator, m_scene->GetId());
+    ASSERT_TRUE(Run(command));
+    ASSERT_TRUE(History().Undo());
+    EXPECT_TRUE(m_recorder.kinds.empty());
+    EXPECT_EQ(AS_GlobalCellIteratorObservable.GetTopFrame(), top);
 }
 
 } // namespace
