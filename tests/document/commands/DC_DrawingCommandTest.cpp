@@ -134,6 +134,21 @@ TEST_F(DC_DrawingCommands, RefusedDrawingEditsKeepTheHistory)
 
 namespace {
 
+TEST_F(DC_DrawingCommands, SelectionOfOneDrawingListsItsCellsInEveryClone)
+{
+    AS_DrawingLevelObj* clone = AddClone();
+    DC_DrawingSelection selection;
+    selection.BuildSelectionFromDrawing(m_project.get(), Key("2"));
+    selection.BuildSelectionFromDrawing(
+        m_project.get(), AS_DrawingKey(AS_DopeSheetId(9999), Key("2").GetCommonLevelId(), Key("2").GetDrawingId()));
+    ASSERT_EQ(selection.GetCount(), 1u);
+    std::vector<std::pair<DopeSheetLevelId, unsigned>> cells;
+    for (auto cell = selection.BeginCell(); cell != selection.EndCell(); ++cell)
+        cells.emplace_back(cell->level, cell->frame);
+    EXPECT_EQ(cells, (std::vector<std::pair<DopeSheetLevelId, unsigned>>{{m_level->GetLevelId(), 1},
+                                                                         {clone->GetLevelId(), 1}}));
+}
+
 TEST_F(DC_DrawingCommands, ClearingEmptiesEachDrawingOnceAndUndoPutsTheContentBack)
 {
     Drawing("1")->SetDrawingObj(MakeVectorContent(3, 1));
