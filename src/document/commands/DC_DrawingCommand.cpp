@@ -269,11 +269,8 @@ DC_RemoveDrawingCommand::DC_RemoveDrawingCommand(CAnimationSetObj* animationSet,
                                                  const AS_CellIterator& iterator, const AS_DopeSheetId& scene)
     : DC_DrawingSnapshotCommand(animationSet, notify, iterator, scene)
 {
-    DC_DrawingSelection keys;
-    keys.BuildSelectionFromIterator(iterator, false);
     DC_DrawingSelection selection;
-    for (auto entry = keys.BeginDrawing(); entry != keys.EndDrawing(); ++entry)
-        selection.BuildSelectionFromDrawing(animationSet, entry->key);
+    selection.BuildSelectionFromIterator(iterator, true);
     CPersistentStore store(*m_snapshot, true);
     store << selection;
     selection.StoreDrawings(store);

@@ -81,15 +81,11 @@ void DC_DrawingSelection::BuildSelectionFromIterator(const AS_CellIterator& iter
             if (!drawing)
                 continue;
             const AS_DrawingKey key(scene->GetId(), level->GetCommonLevelId(), drawing->GetDrawingId());
-            DrawingInfo* entry = Find(key);
-            if (!entry) {
-                AddDrawing(key);
-                entry = &m_drawings.back();
-            } else if (!withCells) {
+            if (Find(key))
                 continue;
-            }
+            AddDrawing(key);
             if (withCells)
-                entry->cells.push_back({level->GetLevelId(), static_cast<unsigned>(frame)});
+                BuildSelectionFromDrawing(scene, m_drawings.back());
         }
     }
 }

@@ -51,8 +51,8 @@ public:
     using DrawingCol = std::vector<DrawingInfo>;
 
     // Appends the drawings exposed in the iterator's selection, in the order of their first exposure, level by
-    // level; a drawing already listed is not added again. With withCells, each new entry lists the selected cells
-    // that expose it. The iterator does not move.
+    // level; a drawing already listed is not added again. With withCells, each new entry lists every cell of the
+    // scene that exposes it, selected or not, in the level and its clones. The iterator does not move.
     void BuildSelectionFromIterator(const AS_CellIterator& iterator, bool withCells);
     // Appends the key with every cell of its scene that exposes the drawing; nothing when the scene is gone.
     void BuildSelectionFromDrawing(CAnimationSetObj* project, const AS_DrawingKey& key);

@@ -149,6 +149,23 @@ TEST_F(DC_DrawingCommands, SelectionOfOneDrawingListsItsCellsInEveryClone)
                                                                          {clone->GetLevelId(), 1}}));
 }
 
+TEST_F(DC_DrawingCommands, CellsOfASelectedDrawingIncludeUnselectedOnesAndTheClones)
+{
+    AS_DrawingLevelObj* clone = AddClone();
+    SelectFrames(2, 2); // "1", also shown at frame 0
+    DC_DrawingSelection selection;
+    selection.BuildSelectionFromIterator(m_iterator, true);
+    std::vector<std::pair<DopeSheetLevelId, unsigned>> cells;
+    for (auto cell = selection.BeginCell(); cell != selection.EndCell(); ++cell)
+        cells.emplace_back(cell->level, cell->frame);
+    EXPECT_EQ(cells, (std::vector<std::pair<DopeSheetLevelId, unsigned>>{{m_level->GetLevelId(), 0},
+                                                                         {m_level->GetLevelId(), 2}}));
+    SelectFrames(1, 1); // "2", also shown in the clone
+    selection.BuildSelectionFromIterator(m_iterator, true);
+    ASSERT_EQ(selection.GetCount(), 2u);
+    EXPECT_EQ((selection.BeginDrawing() + 1)->cells.back().level, clone->GetLevelId());
+}
+
 TEST_F(DC_DrawingCommands, ClearingEmptiesEachDrawingOnceAndUndoPutsTheContentBack)
 {
     Drawing("1")->SetDrawingObj(MakeVectorContent(3, 1));
