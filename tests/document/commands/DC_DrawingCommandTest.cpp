@@ -194,6 +194,29 @@ TEST_F(DC_DrawingCommands, ClearingEmptiesEachDrawingOnceAndUndoPutsTheContentBa
     EXPECT_EQ(Content("2"), two);
 }
 
+TEST_F(DC_DrawingCommands, UndoingAClearSkipsADrawingDeletedMeanwhile)
+{
+    Drawing("1")->SetDrawingObj(MakeVectorContent(3, 1));
+    Drawing("2")->SetDrawingObj(MakeVectorContent(2, 2));
+    const Bytes two = Content("2");
+    DC_ClearDrawingCommand command(m_project.get(), true, m_iterator, m_scene->GetId());
+    ASSERT_TRUE(Run(command));
+    m_level->DeleteDrawing(Drawing("1")->GetDrawingId());
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Drawing("1"), nullptr);
+    EXPECT_EQ(Content("2"), two);
+}
+
+TEST_F(DC_DrawingCommands, AddingADrawingOfTheCurrentLevel)
+{
+    const AS_COVisIdx column(kAll, m_scene->GetSPCompositionOrder()->GetIdxFromLevelId(m_level->GetLevelId()));
+    m_iterator.SetCurrentPos(1, column);
+    DC_DrawingSelection selection;
+    selection.AddDrawing(m_iterator, Drawing("3")->GetDrawingId());
+    ASSERT_EQ(selection.GetCount(), 1u);
+    EXPECT_EQ(selection.BeginDrawing()->key, Key("3"));
+}
+
 TEST_F(DC_DrawingCommands, NothingToClearIsRefusedAndKeepsTheHistory)
 {
     FileEarlierSteps();
