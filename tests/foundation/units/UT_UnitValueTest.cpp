@@ -54,7 +54,7 @@ TEST(UT_Angle, UnknownUnitCodeIsRefused)
     EXPECT_THROW(angle.GetValue(UT_Angle::eDegrees), std::out_of_range);
 }
 
-TEST(UT_Dimension, InchIsTwoHundredFiftyPixelsAndTwoAndAHalfCentimetres)
+TEST(UT_Dimension, InchIsTwoHundredFiftyPixelsAndTwoPointFiftyFourCentimetres)
 {
     struct Case
     {
@@ -63,8 +63,9 @@ TEST(UT_Dimension, InchIsTwoHundredFiftyPixelsAndTwoAndAHalfCentimetres)
         double pixels, centimetres, inches;
     };
     const Case cases[] = {
-        {1.0, UT_Dimension::eInches, 250.0, 2.5, 1.0},
-        {1.0, UT_Dimension::eCentimeters, 100.0, 1.0, 0.4},
+        {1.0, UT_Dimension::eInches, 250.0, 2.54, 1.0},
+        {2.54, UT_Dimension::eCentimeters, 254.0, 2.54, 1.0},
+        {1.0, UT_Dimension::eCentimeters, 100.0, 1.0, 0.39370078740157477},
         {50.0, UT_Dimension::ePixels, 50.0, 0.5, 0.2},
     };
     for (const Case& c : cases) {

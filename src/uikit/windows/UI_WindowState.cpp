@@ -1,0 +1,297 @@
+#include "uikit/windows/UI_WindowState.h"
+
+#include "foundation/preferences/PR_Preferences.h"
+#include "uikit/actions/GUT_ActionTarget.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSplitter>
+#include <QWidget>
+
+#include <functional>
+
+namespace {
+
+constexpr char kAreaLeft[] = "AreaLeft";
+constexpr char kAreaTop[] = "AreaTop";
+constexpr char kAreaWidth[] = "AreaWidth";
+constexpr char kAreaHeight[] = "AreaHeight";
+constexpr char kState[] = "State";
+constexpr char kSplitter[] = "Splitter";
+
+class QtScreenLayout : public UI_ScreenLayout
+{
+public:
+    QRect PrimaryAvailableGeometry() const override
+    {
+        QScreen const* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect();
+    }
+
+    bool IsOnScreen(QPoint const& point) const override { return QGuiApplication::screenAt(point) != nullptr; }
+};
+
+UI_ScreenLayout* DefaultScreenLayout()
+{
+    static QtScreenLayout s_layout;
+    return &s_layout;
+}
+
+int ReadInt(UT_String const& section, char const* entry, int defaultValue)
+{
+    return PR_Preferences::GetInstance()->LoadUserPref(section, UT_String(entry), defaultValue);
+}
+
+void WriteInt(UT_String const& section, UT_String const& entry, int value)
+{
+    PR_Preferences::GetInstance()->StoreUserPref(section, entry, value);
+}
+
+// The widget whose geometry and visibility stand for the window: the sub-window around an MDI window.
+QWidget* Frame(QWidget* widget)
+{
+    return UI_WindowState::IsMDIWindow(widget) ? widget->parentWidget() : widget;
+}
+
+void CollectSplitters(QObject* object, std::vector<QSplitter*>& splitters)
+{
+    for (QObject* child : object->children()) {
+        if (child->inherits("QSplitter"))
+            splitters.push_back(static_cast<QSplitter*>(child));
+        CollectSplitters(child, splitters);
+    }
+}
+
+} // namespace
+
+UI_WindowState* UI_WindowState::Get()
+{
+    static UI_WindowState s_instance;
+    return &s_instance;
+}
+
+UT_Hook<UI_ScreenLayout*>& UI_WindowState::ScreenLayoutHook()
+{
+    static UT_Hook<UI_ScreenLayout*> s_hook(DefaultScreenLayout());
+    return s_hook;
+}
+
+void UI_WindowState::LoadState(UT_String const& section, QWidget* widget, int leftPercent, int topPercent,
+                               int widthPercent, int heightPercent, Visibility_t visibility, bool useDefaults)
+{
+    LoadGeometry(section, widget, leftPercent, topPercent, widthPercent, heightPercent, useDefaults);
+    LoadVisibility(section, widget, visibility, useDefaults);
+    if (GUT_NullTarget::RespondsToSlot(widget, SLOT(RestoreState(bool))))
+        GUT_NullTarget::PerformSlotWithArg(widget, SLOT(RestoreState(bool)), useDefaults);
+}
+
+void UI_WindowState::LoadGeometry(UT_String const& section, QWidget* widget, int leftPercent, int topPercent,
+                                  int widthPercent, int heightPercent, bool useDefaults)
+{
+    if (section.empty() || !widget)
+        return;
+    QWidget* frame = Frame(widget);
+    bool const topLevel = frame->isWindow();
+
+    QRect area;
+    if (topLevel) {
+        area = ScreenLayoutHook().Get()->PrimaryAvailableGeometry();
+    } else if (QWidget const* parent = frame->parentWidget()) {
+        area = QRect(QPoint(0, 0), parent->size());
+    }
+    int const defaultX = area.left() + leftPercent * area.width() / 100;
+    int const defaultY = area.top() + topPercent * area.height() / 100;
+    int const defaultWidth = widthPercent * area.width() / 100;
+    int const defaultHeight = heightPercent * area.height() / 100;
+
+    int x = defaultX;
+    int y = defaultY;
+    int width = defaultWidth;
+    int height = defaultHeight;
+    if (!useDefaults) {
+        x = ReadInt(section, kAreaLeft, defaultX);
+        y = ReadInt(section, kAreaTop, defaultY);
+        width = ReadInt(section, kAreaWidth, defaultWidth);
+        height = ReadInt(section, kAreaHeight, defaultHeight);
+        EnsureWidgetIsVisible(frame, x, y, width, height, defaultX, defaultY, defaultWidth, defaultHeight);
+    }
+
+    if (topLevel) {
+        // The stored size is the frame's, but resize() sets the inside: show the window once, out of sight, so
+        // that the window system tells how much its frame adds.
+        widget->hide();
+        widget->resize(1, 1);
+        widget->move(-1000, -1000);
+        widget->show();
+        widget->hide();
+        width -= widget->frameGeometry().width() - widget->geometry().width();
+        height -= widget->frameGeometry().height() - widget->geometry().height();
+    }
+    frame->resize(width, height);
+    frame->move(x, y);
+}
+
+void UI_WindowState::LoadVisibility(UT_String const& section, QWidget* widget, Visibility_t visibility,
+                                    bool useDefaults)
+{
+    if (section.empty() || !widget)
+        return;
+    int const state = useDefaults ? visibility : ReadInt(section, kState, visibility);
+    QWidget* frame = Frame(widget);
+    switch (state) {
+    case eHidden:
+        frame->hide();
+        break;
+    case eMinimized:
+        frame->showMinimized();
+        break;
+    case eNormal:
+        frame->showNormal();
+        break;
+    case eMaximized:
+        frame->showMaximized();
+        break;
+    default:
+        break;
+    }
+}
+
+void UI_WindowState::SaveState(UT_String const& section, QWidget* widget)
+{
+    if (section.empty() || !widget)
+        return;
+    if (GUT_NullTarget::RespondsToSlot(widget, SLOT(SaveState())))
+        GUT_NullTarget::PerformSlot(widget, SLOT(SaveState()));
+    QWidget* frame = Frame(widget);
+
+    bool const wasMaximized = frame->isMaximized();
+    QRect area = frame->frameGeometry();
+    if (wasMaximized) {
+        // A top-level window may take its normal size only once the window system has answered; its normal
+        // geometry is known at once, and the frame around it is the same.
+        QRect const inside = frame->geometry();
+        QRect const normal = frame->normalGeometry();
+        frame->showNormal();
+        if (frame->isWindow() && normal.isValid()) {
+            area = normal.adjusted(area.left() - inside.left(), area.top() - inside.top(),
+                                   area.right() - inside.right(), area.bottom() - inside.bottom());
+        } else {
+            area = frame->frameGeometry();
+        }
+    }
+    WriteInt(section, UT_String(kAreaLeft), area.left());
+    WriteInt(section, UT_String(kAreaTop), area.top());
+    WriteInt(section, UT_String(kAreaWidth), area.width());
+    WriteInt(section, UT_String(kAreaHeight), area.height());
+
+    int state = eNormal;
+    if (widget->isHidden() || frame->isHidden())
+        state = eHidden;
+    else if (frame->isMinimized())
+        state = eMinimized;
+    else if (wasMaximized)
+        state = eMaximized;
+    WriteInt(section, UT_String(kState), state);
+}
+
+void UI_WindowState::EnsureWidgetIsVisible(QWidget const* frame, int& x, int& y, int& width, int& height, int defaultX,
+                                           int defaultY, int defaultWidth, int defaultHeight) const
+{
+    if (!frame)
+        return;
+    std::function<bool()> fits;
+    std::function<bool()> placeIsValid;
+    if (frame->isWindow()) {
+        UI_ScreenLayout const* screens = ScreenLayoutHook().Get();
+        placeIsValid = [&] { return screens->IsOnScreen(QPoint(x, y)); };
+        fits = [&] { return screens->IsOnScreen(QPoint(x + width, y + height)); };
+    } else {
+        QWidget const* parent = frame->parentWidget();
+        if (!parent)
+            return;
+        int const parentWidth = parent->width();
+        int const parentHeight = parent->height();
+        placeIsValid = [&] { return x >= 0 && y >= 0 && x <= parentWidth && y <= parentHeight; };
+        fits = [&] { return x + width <= parentWidth && y + height <= parentHeight; };
+    }
+    if (!placeIsValid()) {
+        x = defaultX;
+        y = defaultY;
+    }
+    if (fits())
+        return;
+    width = defaultWidth;
+    height = defaultHeight;
+    if (fits())
+        return;
+    x = defaultX;
+    y = defaultY;
+}
+
+bool UI_WindowState::IsMDIWindow(QWidget const* widget)
+{
+    return widget && widget->parentWidget() && widget->parentWidget()->inherits("QMdiSubWindow");
+}
+
+std::vector<QSplitter*> UI_WindowState::FindSplitters(QWidget* widget)
+{
+    std::vector<QSplitter*> splitters;
+    if (widget)
+        CollectSplitters(widget, splitters);
+    return splitters;
+}
+
+std::vector<QList<int>> UI_WindowState::SplitterSizesToLoad(UT_String const& section, QWidget* widget,
+                                                            int const* defaults, int count, bool useDefaults) const
+{
+    std::vector<QList<int>> plans;
+    UT_String key(kSplitter);
+    int index = 0;
+    for (QSplitter const* splitter : FindSplitters(widget)) {
+        key += u'i';
+        QList<int> const current = splitter->sizes();
+        QList<int> values;
+        UT_String sizeKey = key;
+        for (int pane = 0; pane < current.size(); ++pane, ++index) {
+            sizeKey += u'j';
+            // Callers that know fewer panes than the splitter has leave the others as they are.
+            int const fallback = defaults && index < count ? defaults[index] : current[pane];
+            values.append(useDefaults ? fallback
+                                      : PR_Preferences::GetInstance()->LoadUserPref(section, sizeKey, fallback));
+        }
+        if (!values.isEmpty() && values.last() == -1) {
+            int const length = splitter->orientation() == Qt::Horizontal ? splitter->width() : splitter->height();
+            values[values.indexOf(-1)] = length;
+        }
+        plans.push_back(values);
+    }
+    return plans;
+}
+
+void UI_WindowState::LoadSplitterSizes(UT_String const& section, QWidget* widget, int const* defaults, int count,
+                                       bool useDefaults)
+{
+    if (section.empty() || !widget)
+        return;
+    std::vector<QList<int>> const plans = SplitterSizesToLoad(section, widget, defaults, count, useDefaults);
+    std::vector<QSplitter*> const splitters = FindSplitters(widget);
+    for (std::size_t k = 0; k < splitters.size() && k < plans.size(); ++k)
+        splitters[k]->setSizes(plans[k]);
+}
+
+void UI_WindowState::SaveSplitterSizes(UT_String const& section, QWidget* widget)
+{
+    if (section.empty() || !widget)
+        return;
+    UT_String key(kSplitter);
+    for (QSplitter* splitter : FindSplitters(widget)) {
+        key += u'i';
+        QList<int> const sizes = splitter->sizes();
+        UT_String sizeKey = key;
+        for (int size : sizes) {
+            sizeKey += u'j';
+            WriteInt(section, sizeKey, size);
+        }
+        splitter->setSizes(sizes);
+    }
+}
