@@ -1,6 +1,7 @@
 #include "uikit/fields/GUT_Coordinate.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 

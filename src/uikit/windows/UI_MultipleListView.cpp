@@ -1,5 +1,6 @@
 #include "uikit/windows/UI_MultipleListView.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -15,10 +16,10 @@ namespace {
 constexpr int kTextColumns = 8;
 
 // The inner items know their owner; both views sort by the owner's rules.
-class IconItem : public QListWidgetItem
+class InnerIconItem : public QListWidgetItem
 {
 public:
-    explicit IconItem(UI_MultipleListViewItem* owner) : m_owner(owner) {}
+    explicit InnerIconItem(UI_MultipleListViewItem* owner) : m_owner(owner) {}
 
     UI_MultipleListViewItem* Owner() const { return m_owner; }
 
@@ -33,10 +34,10 @@ private:
     UI_MultipleListViewItem* m_owner;
 };
 
-class ListItem : public QTreeWidgetItem
+class InnerListItem : public QTreeWidgetItem
 {
 public:
-    explicit ListItem(UI_MultipleListViewItem* owner) : m_owner(owner) {}
+    explicit InnerListItem(UI_MultipleListViewItem* owner) : m_owner(owner) {}
 
     UI_MultipleListViewItem* Owner() const { return m_owner; }
 
@@ -184,7 +185,8 @@ UI_MultipleListView::UI_MultipleListView(QWidget* parent, char const* name, Qt::
     : QStackedWidget(parent), m_iconView(new UI_MultipleListIconView(this)),
       m_listView(new UI_MultipleListListView(this))
 {
-    setWindowFlags(flags);
+    if (flags)
+        setWindowFlags(flags);
     if (name)
         setObjectName(QString::fromUtf8(name));
     m_iconView->setObjectName(QStringLiteral("icon view"));
@@ -683,7 +685,7 @@ void UI_MultipleListView::removeColumn(int column)
         for (int c = column; c + 1 < std::max(m_columnCount, kTextColumns); ++c) {
             item->setText(c, item->text(c + 1));
             item->setIcon(c, item->icon(c + 1));
-            item->setTextAlignment(c, item->textAlignment(c + 1));
+            item->setTextAlignment(c, Qt::Alignment(item->textAlignment(c + 1)));
         }
     };
     shiftLeft(m_listView->headerItem());
@@ -780,13 +782,13 @@ bool UI_MultipleListView::wordWrapIconText() const
 // --- items ---
 
 UI_MultipleListViewItem::UI_MultipleListViewItem(UI_MultipleListView* view)
-    : m_iconItem(new IconItem(this)), m_listItem(new ListItem(this)), m_view(view)
+    : m_iconItem(new InnerIconItem(this)), m_listItem(new InnerListItem(this)), m_view(view)
 {
     Insert(nullptr);
 }
 
 UI_MultipleListViewItem::UI_MultipleListViewItem(UI_MultipleListView* view, UI_MultipleListViewItem* after)
-    : m_iconItem(new IconItem(this)), m_listItem(new ListItem(this)), m_view(view)
+    : m_iconItem(new InnerIconItem(this)), m_listItem(new InnerListItem(this)), m_view(view)
 {
     Insert(after);
 }
@@ -1001,12 +1003,12 @@ void UI_MultipleListViewItem::repaint()
 
 UI_MultipleListViewItem* UI_MultipleListViewItem::OwnerOf(QListWidgetItem const* item)
 {
-    auto const* inner = dynamic_cast<IconItem const*>(item);
+    auto const* inner = dynamic_cast<InnerIconItem const*>(item);
     return inner ? inner->Owner() : nullptr;
 }
 
 UI_MultipleListViewItem* UI_MultipleListViewItem::OwnerOf(QTreeWidgetItem const* item)
 {
-    auto const* inner = dynamic_cast<ListItem const*>(item);
+    auto const* inner = dynamic_cast<InnerListItem const*>(item);
     return inner ? inner->Owner() : nullptr;
 }

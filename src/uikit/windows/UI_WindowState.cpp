@@ -8,8 +8,6 @@
 #include <QSplitter>
 #include <QWidget>
 
-#include <functional>
-
 namespace {
 
 constexpr char kAreaLeft[] = "AreaLeft";
@@ -123,9 +121,10 @@ void UI_WindowState::LoadGeometry(UT_String const& section, QWidget* widget, int
         widget->resize(1, 1);
         widget->move(-1000, -1000);
         widget->show();
+        QSize const frameExtra = widget->frameGeometry().size() - widget->geometry().size();
         widget->hide();
-        width -= widget->frameGeometry().width() - widget->geometry().width();
-        height -= widget->frameGeometry().height() - widget->geometry().height();
+        width -= frameExtra.width();
+        height -= frameExtra.height();
     }
     frame->resize(width, height);
     frame->move(x, y);
@@ -199,21 +198,23 @@ void UI_WindowState::EnsureWidgetIsVisible(QWidget const* frame, int& x, int& y,
 {
     if (!frame)
         return;
-    std::function<bool()> fits;
-    std::function<bool()> placeIsValid;
-    if (frame->isWindow()) {
-        UI_ScreenLayout const* screens = ScreenLayoutHook().Get();
-        placeIsValid = [&] { return screens->IsOnScreen(QPoint(x, y)); };
-        fits = [&] { return screens->IsOnScreen(QPoint(x + width, y + height)); };
-    } else {
-        QWidget const* parent = frame->parentWidget();
-        if (!parent)
-            return;
-        int const parentWidth = parent->width();
-        int const parentHeight = parent->height();
-        placeIsValid = [&] { return x >= 0 && y >= 0 && x <= parentWidth && y <= parentHeight; };
-        fits = [&] { return x + width <= parentWidth && y + height <= parentHeight; };
-    }
+    bool const topLevel = frame->isWindow();
+    QWidget const* parent = frame->parentWidget();
+    if (!topLevel && !parent)
+        return;
+    UI_ScreenLayout const* screens = ScreenLayoutHook().Get();
+    int const parentWidth = parent ? parent->width() : 0;
+    int const parentHeight = parent ? parent->height() : 0;
+    auto const placeIsValid = [&] {
+        if (topLevel)
+            return screens->IsOnScreen(QPoint(x, y));
+        return x >= 0 && y >= 0 && x <= parentWidth && y <= parentHeight;
+    };
+    auto const fits = [&] {
+        if (topLevel)
+            return screens->IsOnScreen(QPoint(x + width, y + height));
+        return x + width <= parentWidth && y + height <= parentHeight;
+    };
     if (!placeIsValid()) {
         x = defaultX;
         y = defaultY;

@@ -157,6 +157,7 @@ TEST_F(UI_MultipleListViewTest, DoubleClickOnAnIconReportsTheCursorAndColumnZero
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
     QSignalSpy doubleClicks(&m_view, &UI_MultipleListView::doubleClicked);
     QRect const rect = Icons()->visualItemRect(m_items[0]->IconItem());
+    QTest::mouseClick(Icons()->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(Icons()->viewport(), Qt::LeftButton, {}, rect.center());
     ASSERT_EQ(doubleClicks.count(), 1);
     EXPECT_EQ(doubleClicks.at(0).at(0).value<UI_MultipleListViewItem*>(), m_items[0]);

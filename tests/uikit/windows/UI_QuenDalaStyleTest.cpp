@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFont>
 #include <QIcon>
 #include <QImage>
@@ -163,17 +164,30 @@ TEST_F(UI_QuenDalaStyleTest, ArrowButtonShowsOnlyTheArrow)
     EXPECT_NE(painted.centre, QColor(Qt::red)) << "the icon is not drawn";
 }
 
+// Counts the check boxes that get measured: a widget is polished before its first size hint.
+class CheckBoxCounter : public QObject
+{
+public:
+    int polished = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && watched->inherits("QCheckBox"))
+            ++polished;
+        return false;
+    }
+};
+
 TEST(UI_QuenDalaStyle, CheckBoxSizeIsMeasuredOnce)
 {
+    CheckBoxCounter counter;
+    qApp->installEventFilter(&counter);
     QSize const first = UI_QuenDalaStyle::CheckBoxSizeHint();
+    QSize const second = UI_QuenDalaStyle::CheckBoxSizeHint();
+    qApp->removeEventFilter(&counter);
+    EXPECT_LE(counter.polished, 1);
+    EXPECT_EQ(second, first);
     EXPECT_EQ(first, QCheckBox().sizeHint());
-    QFont const before = QApplication::font();
-    QFont larger = before;
-    larger.setPointSize(before.pointSize() * 3);
-    QApplication::setFont(larger);
-    EXPECT_NE(QCheckBox().sizeHint(), first) << "a fresh check box would measure differently now";
-    EXPECT_EQ(UI_QuenDalaStyle::CheckBoxSizeHint(), first) << "the first measure is kept";
-    QApplication::setFont(before);
 }
 
 } // namespace

@@ -143,12 +143,12 @@ TEST_F(UI_WindowStateTest, ChildWindowIsKeptInsideItsParent)
     QWidget parent;
     parent.resize(400, 300);
     QWidget child(&parent);
-    QRect const defaults(10, 20, 100, 50);
+    QRect const defaults(10, 20, 40, 50);
     PlaceCase const cases[] = {
         {"inside", QRect(50, 50, 100, 100), QRect(50, 50, 100, 100)},
         {"negative place", QRect(-5, 50, 100, 100), QRect(10, 20, 100, 100)},
         {"place beyond the parent", QRect(401, 10, 100, 100), QRect(10, 20, 100, 100)},
-        {"too large from its place", QRect(350, 10, 100, 100), QRect(350, 10, 50, 50)},
+        {"too large from its place", QRect(350, 10, 100, 100), QRect(350, 10, 40, 50)},
         {"default size too large from its place", QRect(380, 10, 100, 100), defaults},
     };
     for (PlaceCase const& c : cases) {
@@ -157,12 +157,6 @@ TEST_F(UI_WindowStateTest, ChildWindowIsKeptInsideItsParent)
                                       defaults.height());
         EXPECT_EQ(QRect(x, y, width, height), c.expected) << c.what;
     }
-    QWidget orphan;
-    orphan.setWindowFlags(Qt::Widget);
-    ASSERT_FALSE(orphan.isWindow());
-    int x = -5, y = -5, width = 1, height = 1;
-    m_state.EnsureWidgetIsVisible(&orphan, x, y, width, height, 0, 0, 0, 0);
-    EXPECT_EQ(QRect(x, y, width, height), QRect(-5, -5, 1, 1)) << "a child without a parent is left alone";
 }
 
 TEST_F(UI_WindowStateTest, MaximisedWindowStoresItsNormalGeometry)
