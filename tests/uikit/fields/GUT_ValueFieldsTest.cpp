@@ -5,6 +5,8 @@
 
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
+#include "foundation/strings/UT_LoadString.h"
+#include "foundation/strings/UT_StringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -215,6 +218,26 @@ TEST(GUT_ValueFields, ShownTextsReadBackAsTheSameValue)
         read.InputValue(shown.OutputValue());
         EXPECT_NEAR(read.GetValue(c.unit), c.value, 1e-9) << shown.OutputValue();
     }
+}
+
+TEST(GUT_ValueFields, UnitWordsAreReadyForMatching)
+{
+    std::vector<UT_StringTable::ParseError> errors;
+    ASSERT_TRUE(UT_StringTable::Load(QStringLiteral(":/strings/GUT_Strings.strings"), &errors));
+    EXPECT_TRUE(errors.empty());
+    for (char const* key :
+         {"IDS_GUT_INPUT_CM", "IDS_GUT_INPUT_INCH", "IDS_GUT_INPUT_WU", "IDS_GUT_INPUT_PIXEL", "IDS_GUT_INPUT_DEG",
+          "IDS_GUT_INPUT_RAD", "IDS_GUT_INPUT_EW", "IDS_GUT_INPUT_NS", "IDS_GUT_INPUT_FB"}) {
+        UT_String const word = UT_LoadString(UT_String(key), "GUT_Strings");
+        EXPECT_NE(word, UT_String(key));
+        EXPECT_EQ(word, word.upper()) << key << ": typed units are upper-cased before they are compared";
+    }
+    for (char const* key : {"IDS_GUT_INPUT_EW", "IDS_GUT_INPUT_NS", "IDS_GUT_INPUT_FB"})
+        EXPECT_EQ(UT_LoadString(UT_String(key), "GUT_Strings").size(), 2u) << key;
+    // The letters shown for a direction read back as that direction.
+    EXPECT_EQ(UT_LoadString(UT_String("IDS_GUT_INPUT_EW"), "GUT_Strings"),
+              UT_LoadString(UT_String("IDS_GUT_OUTPUT_E"), "GUT_Strings") +
+                  UT_LoadString(UT_String("IDS_GUT_OUTPUT_W"), "GUT_Strings"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "uikit/windows/UI_MultipleListView.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QSignalSpy>
 #include <QTest>
@@ -163,6 +165,38 @@ TEST_F(UI_MultipleListViewTest, DoubleClickOnAnIconReportsTheCursorAndColumnZero
     EXPECT_EQ(doubleClicks.at(0).at(0).value<UI_MultipleListViewItem*>(), m_items[0]);
     EXPECT_EQ(doubleClicks.at(0).at(1).toPoint(), QCursor::pos());
     EXPECT_EQ(doubleClicks.at(0).at(2).toInt(), 0);
+}
+
+TEST_F(UI_MultipleListViewTest, ButtonsMenusAndReturnCarryTheItemAndColumn)
+{
+    m_view.setMode(UI_MultipleListView::eList);
+    m_view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+    QSignalSpy rightPressed(&m_view, &UI_MultipleListView::rightButtonPressed);
+    QSignalSpy rightClicked(&m_view, &UI_MultipleListView::rightButtonClicked);
+    QSignalSpy menus(&m_view, &UI_MultipleListView::contextMenuRequested);
+    QSignalSpy returns(&m_view, &UI_MultipleListView::returnPressed);
+
+    QRect const cell = List()->visualItemRect(m_items[1]->ListItem());
+    QPoint const inKindColumn(List()->columnViewportPosition(1) + 5, cell.center().y());
+    QTest::mouseClick(List()->viewport(), Qt::RightButton, {}, inKindColumn);
+    ASSERT_EQ(rightPressed.count(), 1);
+    EXPECT_EQ(rightPressed.at(0).at(0).value<UI_MultipleListViewItem*>(), m_items[1]);
+    EXPECT_EQ(rightPressed.at(0).at(1).toPoint(), List()->viewport()->mapToGlobal(inKindColumn));
+    EXPECT_EQ(rightPressed.at(0).at(2).toInt(), 1);
+    ASSERT_EQ(rightClicked.count(), 1);
+    EXPECT_EQ(rightClicked.at(0).at(0).value<UI_MultipleListViewItem*>(), m_items[1]);
+
+    QPoint const below(5, List()->viewport()->height() - 2);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, below, List()->viewport()->mapToGlobal(below));
+    QApplication::sendEvent(List()->viewport(), &menuEvent);
+    ASSERT_EQ(menus.count(), 1);
+    EXPECT_EQ(menus.at(0).at(0).value<UI_MultipleListViewItem*>(), nullptr) << "a menu asked for below the items";
+
+    m_view.setCurrentItem(m_items[2]);
+    QTest::keyClick(List(), Qt::Key_Return);
+    ASSERT_EQ(returns.count(), 1);
+    EXPECT_EQ(returns.at(0).at(0).value<UI_MultipleListViewItem*>(), m_items[2]);
 }
 
 TEST_F(UI_MultipleListViewTest, RemovedItemsLeaveBothViews)
