@@ -202,9 +202,11 @@ UT_Command* DC_SetCurrentCameraCommand::GetReverseCommand() const
 
 UT_Command* DC_SetCurrentCameraCommand::Execute()
 {
-    UT_Command* inverse = GetReverseCommand();
     CDopeSheetObj* scene = GetAnimationSet()->GetDopeSheet(m_scene);
     AS_CameraLevelObj* camera = scene ? scene->FindCamera(m_newCamera) : nullptr;
+    if (!camera && scene && scene->GetLevelPtr(m_newCamera))
+        return UT_Command::Refused();
+    UT_Command* inverse = GetReverseCommand();
     if (!camera)
         return inverse;
     scene->SetCurrentCamera(camera);

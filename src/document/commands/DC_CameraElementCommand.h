@@ -74,7 +74,7 @@ class DC_SetCurrentCameraCommand : public DC_ScenePlanningCommand
 public:
     DC_SetCurrentCameraCommand(CAnimationSetObj* animationSet, const AS_DopeSheetId& scene,
                                DopeSheetLevelId previousCamera, DopeSheetLevelId newCamera);
-    // Always the inverse; a scene or camera that has gone changes nothing.
+    // The inverse; a scene or camera that has gone changes nothing. Refuses a level that is not a camera.
     UT_Command* Execute() override;
     unsigned GetSize() const override;
     UT_String GetLabel() const;

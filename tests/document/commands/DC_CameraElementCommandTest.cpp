@@ -210,6 +210,8 @@ TEST_F(DC_CameraElementCommands, LevelsOfTheWrongKindAreRefused)
     auto elementOnCamera =
         std::make_unique<Element>(m_project.get(), m_cameraId, Element::eMove, Element::stElementData_t{}, SceneId());
     EXPECT_FALSE(Run(*elementOnCamera));
+    DC_SetCurrentCameraCommand currentOnDrawing(m_project.get(), SceneId(), m_cameraId, m_drawingId);
+    EXPECT_FALSE(Run(currentOnDrawing));
     DC_UpdateElementProportionalScaling scaleOnPeg(m_project.get(), m_pegId, 2, 2, SceneId());
     EXPECT_FALSE(Run(scaleOnPeg));
     auto missing =
@@ -217,6 +219,7 @@ TEST_F(DC_CameraElementCommands, LevelsOfTheWrongKindAreRefused)
     EXPECT_FALSE(Run(*missing));
     EXPECT_EQ(StateOfPeg(), pegBefore);
     ExpectEarlierStepsKept();
+    EXPECT_TRUE(m_recorder.kinds.empty());
 }
 
 TEST_F(DC_CameraElementCommands, CameraCommandsDroppedUnexecutedDeleteTheirFunction)
