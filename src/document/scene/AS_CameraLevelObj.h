@@ -41,6 +41,8 @@ public:
     void SetResolution(unsigned width, unsigned height);
     double GetWidth() const { return m_width; }
     double GetHeight() const { return m_height; }
+    void SetWidth(double width) { m_width = width; }
+    void SetHeight(double height) { m_height = height; }
     void SetOffset(double northSouth, double eastWest, double frontBack);
     double GetOffsetNS() const { return m_offsetNS; }
     double GetOffsetEW() const { return m_offsetEW; }

@@ -115,9 +115,11 @@ public:
     static void LoadFunction(CPersistentStore& store, CFunctionBox& box);
     static void Load3DFunction(CPersistentStore& store, C3DFunctionBox& box);
 
-private:
+    // Sets the duration (at least the shortest) and the static values a new peg has; with createFunctions, also
+    // fresh default functions in place of the ones held (which are deleted).
     void InitializePegCommon(int duration, bool createFunctions);
 
+private:
     Attributes m_attributes;
     Attributes m_dropped;
     bool m_cubeValid = false;

@@ -49,6 +49,7 @@ public:
         kKeyFramesChanged = 28,           // 5
         kCameraUpdated = 29,              // 5
         kPegUpdated = 31,                 // 5
+        kPivotChanged = 32,               // 5
         kMotionPathPointDeleted = 33,     // 5
         kCurrentCameraSet = 34,           // 5
         kColorTransformUpdated = 35,      // 8
