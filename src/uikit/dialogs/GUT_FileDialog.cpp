@@ -120,7 +120,12 @@ PL_FileSpec GUT_FileDialog::GetSaveAsFileName(PL_FileSpec const& defaultFolder, 
         dialog.setFileMode(QFileDialog::AnyFile);
         // We ask ourselves, once the extension is forced, about the file that would really be replaced.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        dialog.selectFile(start.GetFilePath().ToQString());
+        // Without a proposed name the start is the folder itself, which must open, not be proposed as the name.
+        if (start.IsFolder()) {
+            dialog.setDirectory(start.GetFilePath().ToQString());
+        } else {
+            dialog.selectFile(start.GetFilePath().ToQString());
+        }
         QStringList const answer = RunDialog(dialog, name);
         if (answer.isEmpty() || answer.front().isEmpty()) {
             return PL_FileSpec();

@@ -42,6 +42,7 @@ bool UI_HotKeyButton::IsShiftKey(int key)
 void UI_HotKeyButton::Toggled(bool on)
 {
     if (on) {
+        m_capturedKey = 0;
         grabKeyboard();
     } else {
         releaseKeyboard();
@@ -56,7 +57,23 @@ bool UI_HotKeyButton::event(QEvent* event)
     if (keyEvent && isChecked() && Capture(static_cast<QKeyEvent*>(event))) {
         return true;
     }
+    if (SwallowCapturedKey(event)) {
+        return true;
+    }
     return QPushButton::event(event);
+}
+
+bool UI_HotKeyButton::SwallowCapturedKey(QEvent* event)
+{
+    bool const pressOrRelease = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (!pressOrRelease || m_capturedKey == 0 || static_cast<QKeyEvent*>(event)->key() != m_capturedKey) {
+        return false;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        m_capturedKey = 0;
+    }
+    event->accept();
+    return true;
 }
 
 void UI_HotKeyButton::focusOutEvent(QFocusEvent* event)
@@ -78,6 +95,7 @@ bool UI_HotKeyButton::Capture(QKeyEvent* event)
     }
     modifiers |= held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     m_keySequence = QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
+    m_capturedKey = key;
     setText(SequenceText(m_keySequence));
     emit valueChanged(&m_keySequence);
     setChecked(false);

@@ -32,6 +32,10 @@ protected:
 
 private:
     bool Capture(QKeyEvent* event);
+    bool SwallowCapturedKey(QEvent* event);
 
     QKeySequence m_keySequence;
+    // The key just captured: its own press and release, which follow a captured shortcut override, must not reach
+    // the button (a captured space would press it down again).
+    int m_capturedKey = 0;
 };

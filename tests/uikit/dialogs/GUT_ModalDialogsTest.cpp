@@ -42,13 +42,17 @@ TEST(GUT_ModalDialogs, IntegersAreKeptWithinTheValidatorsBounds)
     QIntValidator validator(1, 100);
     for (auto const& c : cases) {
         int value = 50;
-        ModalScript script({Enter(QString::fromLatin1(c.typed))});
-        EXPECT_TRUE(GUT_ModalDialogs::AskForOneNumber(nullptr, u"Frames", u"Number:", value, &validator));
+        {
+            ModalScript script({Enter(QString::fromLatin1(c.typed))});
+            EXPECT_TRUE(GUT_ModalDialogs::AskForOneNumber(nullptr, u"Frames", u"Number:", value, &validator));
+        }
         EXPECT_EQ(value, c.expected) << c.typed;
 
         long longValue = 50;
-        ModalScript longScript({Enter(QString::fromLatin1(c.typed))});
-        EXPECT_TRUE(GUT_ModalDialogs::AskForOneNumber(nullptr, u"Frames", u"Number:", longValue, &validator));
+        {
+            ModalScript script({Enter(QString::fromLatin1(c.typed))});
+            EXPECT_TRUE(GUT_ModalDialogs::AskForOneNumber(nullptr, u"Frames", u"Number:", longValue, &validator));
+        }
         EXPECT_EQ(longValue, c.expected) << c.typed;
     }
 }

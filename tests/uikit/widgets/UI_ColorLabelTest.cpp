@@ -29,7 +29,6 @@ public:
     bool m_shown = false;
 };
 
-
 } // namespace
 
 TEST(UI_ColorLabel, OpensThePickerAndShowsPicksOpaque)
