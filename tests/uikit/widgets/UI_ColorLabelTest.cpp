@@ -34,7 +34,7 @@ public:
 TEST(UI_ColorLabel, OpensThePickerAndShowsPicksOpaque)
 {
     FakePicker picker;
-    UI_ColorPickerService::Hook().Install(&picker);
+    UT_Hook<UI_ColorPickerService*>::ScopedOverride const installed(UI_ColorPickerService::Hook(), &picker);
     {
         UI_ColorLabel swatch(nullptr, "background");
         swatch.SetColor(QColor(10, 20, 30));
@@ -54,7 +54,6 @@ TEST(UI_ColorLabel, OpensThePickerAndShowsPicksOpaque)
     }
     EXPECT_EQ(picker.m_listener, nullptr) << "a swatch that goes detaches the picker";
     EXPECT_FALSE(picker.m_shown);
-    UI_ColorPickerService::Hook().Install(nullptr);
 }
 
 TEST(UI_ColorLabel, QtColourDialogServesUntilAPickerIsInstalled)

@@ -1,6 +1,9 @@
 #include "uikit/widgets/UI_DragListBox.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -94,4 +97,26 @@ TEST(UI_DragListBox, RowsAndColumnsOfOneColumn)
     EXPECT_EQ(list.Col(-1), -1);
     EXPECT_EQ(list.Row(2), 2);
     EXPECT_EQ(list.Col(2), 0);
+}
+
+TEST(UI_DragListBox, ShortMoveAfterAPressIsKeptFromTheList)
+{
+    UI_DragListBox list(nullptr, "scenes");
+    list.addItems({"a", "b", "c"});
+    list.resize(200, 200);
+    list.show();
+    QWidget* viewport = list.viewport();
+    QRect const first = list.visualItemRect(list.item(0));
+    QPoint const press(first.center().x(), first.bottom() - 1);
+    QPoint const move = press + QPoint(0, 4);
+    ASSERT_LT((move - press).manhattanLength(), QApplication::startDragDistance());
+    ASSERT_EQ(list.itemAt(move), list.item(1)) << "the move ends over the next item";
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, press);
+    ASSERT_EQ(list.currentRow(), 0);
+    QMouseEvent moved(QEvent::MouseMove, QPointF(move), viewport->mapToGlobal(QPointF(move)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &moved);
+    EXPECT_EQ(list.currentRow(), 0) << "the list's own handling would have selected the item under the pointer";
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, move);
 }
