@@ -87,7 +87,10 @@ QDialog* UI_DialogController::Build(QString const& path, QWidget* parent, std::v
         Connection const wanted{ChildText(connection, "sender"), ChildText(connection, "signal"),
                                 ChildText(connection, "slot")};
         QByteArray const slot = QMetaObject::normalizedSignature(wanted.slot.toLatin1().constData());
-        if (ChildText(connection, "receiver") == topName && metaObject()->indexOfSlot(slot.constData()) >= 0) {
+        // A slot the dialog has itself (accept(), close() ...) stays the loader's to wire.
+        bool const controllerSlot = metaObject()->indexOfSlot(slot.constData()) >= 0 &&
+                                    QDialog::staticMetaObject.indexOfSlot(slot.constData()) < 0;
+        if (ChildText(connection, "receiver") == topName && controllerSlot) {
             ownConnections.push_back(wanted);
             connections.removeChild(connection);
         }
