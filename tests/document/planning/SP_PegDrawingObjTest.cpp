@@ -280,6 +280,31 @@ TEST_F(PegDrawing, GhostsFollowTheSceneVisibleElementsOfTheCurrentPegOnly)
     EXPECT_EQ(ghosts(), 0u);
 }
 
+TEST_F(PegDrawing, PivotPathAndSelectedKeyShowOnlyOnTheIteratorsCurrentPeg)
+{
+    const auto draw = [this] {
+        m_canvas.Clear();
+        SP_PegDrawingObj(m_peg).DrawCatmullCurve(m_ops, true, false, false, 0, true, true);
+    };
+    const auto countColor = [this](unsigned kind, VS_RGBA color) {
+        size_t count = 0;
+        for (const RecordingCanvas::Drawn& d : m_canvas.OfKind(kind))
+            count += d.color == color ? 1 : 0;
+        return count;
+    };
+    AS_GlobalCellIteratorObservable.SetSelection(Scene().GetLevelPtr(2004));
+    draw();
+    EXPECT_EQ(countColor(VS_CanvasCode::Polyline, Rgb(0xFF0000)), 0u);
+    EXPECT_EQ(countColor(VS_CanvasCode::TriangleStrip, Rgb(0x0000FF)), 1u); // the ring only
+
+    AS_GlobalCellIteratorObservable.SelectSplinePoint(m_peg, 1);
+    ASSERT_EQ(AS_GlobalCellIteratorObservable.GetCurrentPegLevelPtr(), m_peg);
+    draw();
+    EXPECT_EQ(countColor(VS_CanvasCode::Polyline, Rgb(0xFF0000)), 1u);
+    EXPECT_EQ(countColor(VS_CanvasCode::TriangleStrip, Rgb(0x0000FF)), 2u); // the last key and the ring
+    EXPECT_EQ(m_canvas.m_lineWidth, 1.0f);
+}
+
 // A picking pass through the software picking canvas names the part of the peg under each pixel.
 TEST_F(PegDrawing, PickingPassNamesThePathItsKeysTicksAndRing)
 {
