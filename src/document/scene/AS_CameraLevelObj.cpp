@@ -4,6 +4,9 @@
 #include "document/dragdrop/DD_DragMode.h"
 #include "document/dragdrop/DD_DragOffset.h"
 #include "document/motion/CSpline.h"
+#include "document/motion/SP_Cube.h"
+#include "document/motion/SP_FunctionAccessor.h"
+#include "document/motion/SP_Utils.h"
 #include "document/motion/SceneKeyPreferences.h"
 #include "document/scene/AS_CommonCameraLevel.h"
 #include "document/scene/AS_CommonPegLevel.h"
@@ -11,6 +14,7 @@
 #include "foundation/units/UT_Coordinate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -20,6 +24,9 @@ constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
 constexpr double kDefaultFOV = 30.0;
 constexpr double kDefaultDistanceInFields = 12.0;
+// Half the width of the near rectangle of every camera's frustum, in world units.
+constexpr double kNearHalfWidth = 400.0;
+constexpr double kPi = 3.141592653589793;
 
 // Twelve front-back fields away, in world units.
 double DefaultDistance()
@@ -96,6 +103,52 @@ double AS_CameraLevelObj::GetFOVValueAt(double frame) const
     if (m_constantFOV || !m_fovFunction.Get())
         return ClipFOV(m_fovValue);
     return ClipFOV(m_fovFunction.Get()->ValueAt(frame - FirstFrame()));
+}
+
+double AS_CameraLevelObj::GetFrustumDepth(double frame) const
+{
+    return kNearHalfWidth / std::tan(GetFOVValueAt(frame) * 0.5 * kPi / 180.0);
+}
+
+void AS_CameraLevelObj::GetBoundingCube(SP_Cube& cube, double frame, VL_View::ViewType viewType)
+{
+    if (viewType == VL_View::SideView || viewType == VL_View::TopView) {
+        cube.Reset();
+        return;
+    }
+    if (viewType != VL_View::CameraView)
+        return;
+    const auto x = static_cast<float>(m_offsetEW);
+    const auto y = static_cast<float>(m_offsetNS);
+    const auto z = static_cast<float>(m_offsetFB);
+    const auto halfHeight = static_cast<float>(kNearHalfWidth / (m_width / m_height));
+    const auto nearHalfWidth = static_cast<float>(kNearHalfWidth);
+    cube.SetFromCorners(VS_Vector(x + nearHalfWidth, y + halfHeight, z),
+                        VS_Vector(x - nearHalfWidth, y - halfHeight, z - static_cast<float>(GetFrustumDepth(frame))));
+    VS_Matrix parents;
+    SP_Utils::GetParentMatrix(nullptr, static_cast<int>(frame), GetLevelId(), SP_Utils::eTranslationRotation, parents,
+                              -1);
+    cube.TransformCube(parents);
+}
+
+int AS_CameraLevelObj::ReadNextFunctionPoint(DD_DragDataStore* store, SP_FunctionAccessor* accessor, int offset,
+                                             int length, bool clearEnd)
+{
+    CPersistentStore& in = store->GetStore();
+    std::uint8_t marker = 0;
+    in >> marker;
+    CFunctionBase* function = accessor->GetFunction();
+    if (marker == 1) {
+        std::unique_ptr<CFunctionPoint> point = function->MakeNewPointObject();
+        point->Load(in);
+        // Handles travel with their key.
+        point->Offset(offset, 0.0, 1.0);
+        accessor->InsertPoint(std::move(point));
+        return 0;
+    }
+    if (clearEnd && function->IsKeyPoint(offset + length))
+        function->ClearKeyPoint(offset + length);
+    return -1;
 }
 
 void AS_CameraLevelObj::ClearModifiedFlag(bool) {}

@@ -2,8 +2,12 @@
 
 #include "document/motion/CFunctionBox.h"
 #include "document/scene/AS_ClonableLevel.h"
+#include "graphics/canvas/VL_View.h"
 
 #include <cstdint>
+
+class SP_Cube;
+class SP_FunctionAccessor;
 
 // A camera a scene is seen through: a resolution, an offset from the peg it hangs on, a field of view that may change
 // over time and a span of frames in the scene. Its shared data (AS_CommonCameraLevel) holds the name alone.
@@ -58,6 +62,17 @@ public:
     // The field of view at a scene frame, in degrees, kept within 10 … 150.
     double GetFOVValueAt(double frame) const;
     double ClipFOV(double value) const;
+    // The distance at which the field of view at the frame spans the camera's 800-unit near rectangle.
+    double GetFrustumDepth(double frame) const;
+    // Grows the cube by the camera as the view draws it at the frame: in the camera view the box from the camera to
+    // its near rectangle, taken through the parent pegs' translation and rotation. The side and top views empty the
+    // cube (a camera adds nothing to their bounds); other views leave it alone.
+    void GetBoundingCube(SP_Cube& cube, double frame, VL_View::ViewType viewType);
+    // Reads the next dropped key of the accessor's function: a marker byte, then, when it is 1, the key, which moves
+    // by offset frames and goes into the function (result 0). At the end of the keys (any other marker), with
+    // clearEnd, the key at offset + length is removed; the result is then -1.
+    int ReadNextFunctionPoint(DD_DragDataStore* store, SP_FunctionAccessor* accessor, int offset, int length,
+                              bool clearEnd);
 
     void ClearModifiedFlag(bool flag) override;
     int Range() const override;

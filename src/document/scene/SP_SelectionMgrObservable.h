@@ -1,9 +1,30 @@
 #pragma once
 
 #include "document/scene/SP_SelectionManager.h"
+#include "foundation/shared/OB_Observable.h"
 
-// The application's scene-planning selection manager. Nothing observes it, so it sends nothing of its own.
-class SP_SelectionMgrObservable : public SP_SelectionManager
+#include <cstdint>
+
+// What a change of the scene-planning selection would tell its observers.
+struct SP_SelectionMgrObserverData
+{
+    std::int32_t m_code = 0;
+};
+
+class SP_SelectionMgrObserverInterface
+{
+public:
+    virtual ~SP_SelectionMgrObserverInterface() = default;
+    virtual void OnUpdateSPSelection(const SP_SelectionMgrObserverData& data) = 0;
+};
+
+// The application's scene-planning selection manager, with a list of observers of its own. Nothing registers with
+// it or sends through it so far: the selection it keeps lives in the global cell iterator, whose observers hear of
+// every change.
+class SP_SelectionMgrObservable
+    : public SP_SelectionManager,
+      public OB_Observable<SP_SelectionMgrObserverInterface, const SP_SelectionMgrObserverData,
+                           &SP_SelectionMgrObserverInterface::OnUpdateSPSelection>
 {
 };
 
