@@ -4,6 +4,8 @@
 #include "document/commands/DD_DragUtil.h"
 #include "document/dragdrop/DD_DragMode.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
+#include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/AS_SoundLevel.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/DrawingLevelTestSupport.h"
 
@@ -114,10 +116,10 @@ TEST_F(DC_CellCommands, WholeExposureRelabelsFromTheCurrentFrameToTheExposureEnd
 TEST_F(DC_CellCommands, RelabelOutsideADrawingLevelIsRefused)
 {
     FileEarlierSteps();
-    AS_CellIterator elsewhere(m_scene, m_scene->GetSPCompositionOrder());
-    const AS_COVisIdx beyond(AS_COVisIdx::kAllLevelsGroup, m_scene->GetSPCompositionOrder()->GetSize() + 3);
-    elsewhere.SetSelection(0, beyond, 0, beyond);
-    DC_ReLabelCellCommand relabel(m_project.get(), true, elsewhere, UT_String("9"), m_scene->GetId(), false);
+    const DopeSheetLevelId id = m_scene->GetNextLevelId();
+    m_scene->AddLevel(AS_SoundLevel::BuildLevel(UT_String("Voice"), id));
+    DC_ReLabelCellCommand relabel(m_project.get(), true, Select(*m_scene->GetLevelPtr(id), 0, 0), UT_String("9"),
+                                  m_scene->GetId(), false);
     EXPECT_FALSE(Run(relabel));
     ExpectEarlierStepsKept();
 }

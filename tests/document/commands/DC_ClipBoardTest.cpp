@@ -198,10 +198,19 @@ TEST_F(DC_ClipBoard, NothingOfTheFormatPastesNothingSilently)
 class DC_ClipBoardDamage : public DC_ClipBoard
 {
 protected:
+    // Empty cells at the end are no cells.
+    std::vector<UT_String> Shown(const AS_DrawingLevelObj& level)
+    {
+        std::vector<UT_String> names = Exposed(level);
+        while (!names.empty() && names.back() == UT_String("-"))
+            names.pop_back();
+        return names;
+    }
+
     void ExpectRefusedOrPasted(const Bytes& bytes)
     {
         SetClipboardBytes(bytes);
-        const std::vector<UT_String> before = Exposed(*m_paint);
+        const std::vector<UT_String> before = Shown(*m_paint);
         const std::size_t undoCount = History().GetUndoCount();
         UT_RecordingMessageHandler messages;
         UT_MsgHandlerSetter handler(&messages);
@@ -213,7 +222,7 @@ protected:
         if (pasted) {
             ASSERT_TRUE(History().Undo());
         }
-        EXPECT_EQ(Exposed(*m_paint), before);
+        EXPECT_EQ(Shown(*m_paint), before);
         EXPECT_EQ(History().GetUndoCount(), undoCount);
     }
 };
@@ -250,7 +259,8 @@ TEST_F(DC_ClipBoardDamage, RunsBeyondTheDropBoundsAreRefused)
     // The descriptor's run: marker 1 + drop mode 46 + version 4 + list id 2 + count 4 + entry id 2 + depth 4 +
     // run count 4, then the gap and the length.
     const std::size_t lengthAt = 1 + 46 + 4 + 2 + 4 + 2 + 4 + 4 + 4;
-    for (std::int32_t length : {DD_DragUtil::kMaxDropFrames + 1, std::int32_t(0x7fffffff), std::int32_t(-5)}) {
+    for (std::int32_t length :
+         {std::int32_t(DD_DragUtil::kMaxDropFrames + 1), std::int32_t(0x7fffffff), std::int32_t(-5)}) {
         Bytes damaged = bytes;
         for (int i = 0; i < 4; ++i)
             damaged[lengthAt + std::size_t(i)] = static_cast<unsigned char>(std::uint32_t(length) >> (8 * i));

@@ -63,7 +63,8 @@ TEST_F(DC_TimingCommands, SettingTwoExposuresToOneFrameIsUndone)
 {
     DrawingLevelTestSupport::Expose(*m_paint, {"A", "A", "A", "B", "B", "B"});
     std::vector<int> none;
-    DC_RestoreTimingCommand set(m_project.get(), true, false, 1, none, 2, Select(*m_paint, 0, 5), m_scene->GetId());
+    // The scene's levels count the exposures to change by the frames they start in.
+    DC_RestoreTimingCommand set(m_project.get(), true, false, 1, none, 6, Select(*m_paint, 0, 5), m_scene->GetId());
     ASSERT_TRUE(Run(set));
     EXPECT_EQ(Exposed(*m_paint), Names({"A", "B"}));
     ExpectUndoRedo(*m_paint, {"A", "A", "A", "B", "B", "B"}, {"A", "B"});
