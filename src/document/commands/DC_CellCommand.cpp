@@ -337,6 +337,65 @@ unsigned DC_ReLabelCellCommand::GetSize() const
     return 108 + 10 * unsigned(m_name.m_items.size());
 }
 
+// --- DC_ApplyLipsync ----------------------------------------------------------------------------------------------
+
+DC_ApplyLipsync::DC_ApplyLipsync(CAnimationSetObj* animationSet, bool notify, const AS_CellIterator& iterator,
+                                 const std::vector<std::pair<bool, UT_String>>& sequence, const AS_DopeSheetId& scene)
+    : DC_Command(animationSet, notify, scene), m_iterator(iterator), m_sequence(sequence)
+{
+}
+
+UT_Command* DC_ApplyLipsync::Execute()
+{
+    AS_DrawingLevelObj* level = m_iterator.GetCurrentDrawingLevelPtr();
+    CDopeSheetObj* scene = m_iterator.GetDopeSheet();
+    if (!level || !scene || m_sequence.size() > std::size_t(DD_DragUtil::kMaxDropFrames))
+        return UT_Command::Refused();
+    const int count = std::max<int>(1, int(m_sequence.size()));
+    const AS_CellIterator range = CurrentColumnFrames(m_iterator, 0, count);
+    auto inverse = std::make_unique<DC_ReplaceCellsCommand>(GetAnimationSet(), IsNotify(), range,
+                                                            ClipboardMode(DD_DropMode::eOverwrite), GetSceneId());
+    DC_DrawingSelection created;
+    for (std::size_t frame = 0; frame < m_sequence.size(); ++frame) {
+        const auto& [set, label] = m_sequence[frame];
+        if (!set)
+            continue;
+        if (label.empty()) {
+            level->DeleteCells(int(frame), 1, false);
+            continue;
+        }
+        DopeSheetDrawingId id = level->FindDrawing(label);
+        if (id == -1 && level->CanCreateDrawing()) {
+            id = level->CreateDrawing(label);
+            if (id != -1)
+                created.AddDrawing(AS_DrawingKey{scene->GetId(), level->GetCommonLevelId(), id});
+        }
+        level->SetCellDrawingId(id, unsigned(frame), 1);
+    }
+    if (!created.IsEmpty())
+        inverse->SetEmbeddedCommand(
+            new DC_RemoveDrawingCommand(GetAnimationSet(), created, IsNotify(), m_iterator, GetSceneId()));
+    if (IsNotify()) {
+        AS_GlobalCellIteratorObservable.CopySelection(m_iterator);
+        GetNotifProxy()->NotifyTiming(nullptr, Kind::kTimingChanged, m_iterator);
+    }
+    return inverse.release();
+}
+
+void DC_ApplyLipsync::RestoreContext()
+{
+    DC_Command::RestoreContext();
+    InitCellIterator(m_iterator);
+}
+
+unsigned DC_ApplyLipsync::GetSize() const
+{
+    unsigned size = 96;
+    for (const auto& entry : m_sequence)
+        size += unsigned(entry.second.size()) + 8;
+    return size;
+}
+
 // --- DC_ReplaceCellsCommand --------------------------------------------------------------------------------------
 
 DC_ReplaceCellsCommand::DC_ReplaceCellsCommand(CAnimationSetObj* animationSet, bool notify,

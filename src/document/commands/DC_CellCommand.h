@@ -8,6 +8,8 @@
 #include "document/scene/AS_MediaName.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class DB_MemFile;
 class DC_DrawingSelection;
@@ -121,6 +123,22 @@ private:
     bool m_wholeExposure;
     AS_CellIterator m_iterator;
     AS_MediaName m_name;
+};
+
+// Sets the cells of the current column from frame 0 after a lip-sync sequence: per frame whether to set the cell
+// and the drawing label (empty: the cell is emptied). Drawings it had to make go again on undo.
+class DC_ApplyLipsync : public DC_Command
+{
+public:
+    DC_ApplyLipsync(CAnimationSetObj* animationSet, bool notify, const AS_CellIterator& iterator,
+                    const std::vector<std::pair<bool, UT_String>>& sequence, const AS_DopeSheetId& scene);
+    UT_Command* Execute() override;
+    void RestoreContext() override;
+    unsigned GetSize() const override;
+
+private:
+    AS_CellIterator m_iterator;
+    std::vector<std::pair<bool, UT_String>> m_sequence;
 };
 
 // Removes or empties the selected cells as its delete mode says, then drops the cells it kept when built; an

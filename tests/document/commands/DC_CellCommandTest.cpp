@@ -135,3 +135,21 @@ TEST_F(DC_CellCommands, ReplaceCommandsUndoOneAnother)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DC_CellCommands, LipSyncSetsSkipsAndClearsCellsAndUndoRemovesMadeDrawings)
+{
+    const std::vector<std::pair<bool, UT_String>> sequence{
+        {true, UT_String("A")}, {false, UT_String("B")}, {true, UT_String()}, {true, UT_String("2")}};
+    DC_ApplyLipsync apply(m_project.get(), true, Select(*m_ink, 0, 0), sequence, m_scene->GetId());
+    ASSERT_TRUE(Run(apply));
+    EXPECT_EQ(Exposed(*m_ink), Names({"A", "1", "-", "2", "3"}));
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Exposed(*m_ink), Names({"1", "1", "2", "-", "3"}));
+    EXPECT_EQ(m_ink->FindDrawing(UT_String("A")), -1);
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(Exposed(*m_ink), Names({"A", "1", "-", "2", "3"}));
+}
+
+} // namespace
