@@ -72,6 +72,38 @@ UT_Command* DropSnapshot(CAnimationSetObj* animationSet, DB_MemFile& snapshot, A
                                       makeUndo);
 }
 
+// The drawing the label names, made when the level has none and listed in made; -1 for an empty label or a name the
+// level refuses.
+DopeSheetDrawingId FindOrMakeDrawing(AS_DrawingLevelObj& level, const UT_String& label, const AS_DopeSheetId& scene,
+                                     DC_DrawingSelection& made)
+{
+    if (label.empty())
+        return -1;
+    DopeSheetDrawingId id = level.FindDrawing(label);
+    if (id == -1 && level.CanCreateDrawing()) {
+        id = level.CreateDrawing(label);
+        if (id != -1)
+            made.AddDrawing(AS_DrawingKey{scene, level.GetCommonLevelId(), id});
+    }
+    return id;
+}
+
+// Undoing the relabelling also takes away the drawings it made.
+void RemoveMadeDrawingsOnUndo(DC_ReplaceCellsCommand& inverse, const DC_DrawingSelection& made,
+                              CAnimationSetObj* animationSet, bool notify, const AS_CellIterator& cells,
+                              const AS_DopeSheetId& scene)
+{
+    if (!made.IsEmpty())
+        inverse.SetEmbeddedCommand(new DC_RemoveDrawingCommand(animationSet, made, notify, cells, scene));
+}
+
+// Makes the selection the application's and tells the views the cells changed.
+void NotifyCellsChanged(AS_DopeSheetNotifProxy* proxy, const AS_CellIterator& selection, const AS_CellIterator& cells)
+{
+    AS_GlobalCellIteratorObservable.CopySelection(selection);
+    proxy->NotifyTiming(nullptr, Kind::kTimingChanged, cells);
+}
+
 } // namespace
 
 // --- DC_CreateCellsCommand ---------------------------------------------------------------------------------------
@@ -218,10 +250,8 @@ UT_Command* DC_AddFramesCommand::Execute()
         if (auto* cells = dynamic_cast<AS_CellLevelInterface*>(walker.GetCurrentLevelPtr()))
             cells->CreateCells(int(m_frame), true, int(m_count));
     } while (walker.NextLevel());
-    if (IsNotify()) {
-        AS_GlobalCellIteratorObservable.CopySelection(m_iterator);
-        GetNotifProxy()->NotifyTiming(nullptr, Kind::kTimingChanged, m_iterator);
-    }
+    if (IsNotify())
+        NotifyCellsChanged(GetNotifProxy(), m_iterator, m_iterator);
     return inverse.release();
 }
 
@@ -253,10 +283,8 @@ UT_Command* DC_RemoveFramesCommand::Execute()
         if (auto* cells = dynamic_cast<AS_CellLevelInterface*>(walker.GetCurrentLevelPtr()))
             cells->DeleteCells(top, count, true);
     } while (walker.NextLevel());
-    if (IsNotify()) {
-        AS_GlobalCellIteratorObservable.CopySelection(m_iterator);
-        GetNotifProxy()->NotifyTiming(nullptr, Kind::kTimingChanged, m_iterator);
-    }
+    if (IsNotify())
+        NotifyCellsChanged(GetNotifProxy(), m_iterator, m_iterator);
     return inverse.release();
 }
 
@@ -302,27 +330,19 @@ UT_Command* DC_ReLabelCellCommand::Execute()
     auto inverse = std::make_unique<DC_ReplaceCellsCommand>(GetAnimationSet(), IsNotify(), range,
                                                             ClipboardMode(DD_DropMode::eOverwrite), GetSceneId());
     const UT_String label = m_name.m_items.empty() ? UT_String() : m_name.m_items.front();
-    DC_DrawingSelection created;
-    DopeSheetDrawingId id = label.empty() ? -1 : level->FindDrawing(label);
-    if (!label.empty() && id == -1) {
-        id = level->CreateDrawing(label);
-        if (id == -1)
-            return UT_Command::Refused();
-        created.AddDrawing(AS_DrawingKey{scene->GetId(), level->GetCommonLevelId(), id});
-    }
+    DC_DrawingSelection made;
+    const DopeSheetDrawingId id = FindOrMakeDrawing(*level, label, scene->GetId(), made);
+    if (!label.empty() && id == -1)
+        return UT_Command::Refused();
     for (int frame = first; frame < first + count; ++frame) {
         if (id == -1)
             level->DeleteCells(frame, 1, false);
         else
             level->SetCellDrawingId(id, unsigned(frame), 1);
     }
-    if (!created.IsEmpty())
-        inverse->SetEmbeddedCommand(
-            new DC_RemoveDrawingCommand(GetAnimationSet(), created, IsNotify(), range, GetSceneId()));
-    if (IsNotify()) {
-        AS_GlobalCellIteratorObservable.CopySelection(m_iterator);
-        GetNotifProxy()->NotifyTiming(nullptr, Kind::kTimingChanged, range);
-    }
+    RemoveMadeDrawingsOnUndo(*inverse, made, GetAnimationSet(), IsNotify(), range, GetSceneId());
+    if (IsNotify())
+        NotifyCellsChanged(GetNotifProxy(), m_iterator, range);
     return inverse.release();
 }
 
@@ -355,30 +375,19 @@ UT_Command* DC_ApplyLipsync::Execute()
     const AS_CellIterator range = CurrentColumnFrames(m_iterator, 0, count);
     auto inverse = std::make_unique<DC_ReplaceCellsCommand>(GetAnimationSet(), IsNotify(), range,
                                                             ClipboardMode(DD_DropMode::eOverwrite), GetSceneId());
-    DC_DrawingSelection created;
+    DC_DrawingSelection made;
     for (std::size_t frame = 0; frame < m_sequence.size(); ++frame) {
         const auto& [set, label] = m_sequence[frame];
         if (!set)
             continue;
-        if (label.empty()) {
+        if (label.empty())
             level->DeleteCells(int(frame), 1, false);
-            continue;
-        }
-        DopeSheetDrawingId id = level->FindDrawing(label);
-        if (id == -1 && level->CanCreateDrawing()) {
-            id = level->CreateDrawing(label);
-            if (id != -1)
-                created.AddDrawing(AS_DrawingKey{scene->GetId(), level->GetCommonLevelId(), id});
-        }
-        level->SetCellDrawingId(id, unsigned(frame), 1);
+        else
+            level->SetCellDrawingId(FindOrMakeDrawing(*level, label, scene->GetId(), made), unsigned(frame), 1);
     }
-    if (!created.IsEmpty())
-        inverse->SetEmbeddedCommand(
-            new DC_RemoveDrawingCommand(GetAnimationSet(), created, IsNotify(), m_iterator, GetSceneId()));
-    if (IsNotify()) {
-        AS_GlobalCellIteratorObservable.CopySelection(m_iterator);
-        GetNotifProxy()->NotifyTiming(nullptr, Kind::kTimingChanged, m_iterator);
-    }
+    RemoveMadeDrawingsOnUndo(*inverse, made, GetAnimationSet(), IsNotify(), m_iterator, GetSceneId());
+    if (IsNotify())
+        NotifyCellsChanged(GetNotifProxy(), m_iterator, m_iterator);
     return inverse.release();
 }
 
@@ -447,10 +456,8 @@ UT_Command* DC_ReplaceCellsCommand::Execute()
         std::unique_ptr<UT_Command> dropUndo(
             DropSnapshot(GetAnimationSet(), *m_snapshot, m_iterator, m_mode, false, false));
     }
-    if (IsNotify()) {
-        AS_GlobalCellIteratorObservable.CopySelection(m_iterator);
-        GetNotifProxy()->NotifyTiming(nullptr, Kind::kTimingChanged, m_iterator);
-    }
+    if (IsNotify())
+        NotifyCellsChanged(GetNotifProxy(), m_iterator, m_iterator);
     return inverse.release();
 }
 
