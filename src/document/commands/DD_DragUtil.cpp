@@ -1,6 +1,8 @@
 #include "document/commands/DD_DragUtil.h"
 
 #include "document/commands/DC_CellCommand.h"
+#include "document/commands/DC_DrawingCommand.h"
+#include "document/commands/DC_DrawingSelection.h"
 #include "document/dragdrop/DD_DragBitmapLevelDescriptor.h"
 #include "document/dragdrop/DD_DragCameraLevelDescriptor.h"
 #include "document/dragdrop/DD_DragDataStore.h"
@@ -208,7 +210,8 @@ struct DropTarget
 };
 
 // The command that puts back the cells the drop is about to change, over every frame any target level loses.
-std::unique_ptr<UT_Command> MakeDropUndo(const DropTarget& target, const CheckedBlock& block, const DD_DropMode& mode)
+std::unique_ptr<DC_ReplaceCellsCommand> MakeDropUndo(const DropTarget& target, const CheckedBlock& block,
+                                                     const DD_DropMode& mode)
 {
     const auto [low, high] =
         std::minmax_element(target.columns.begin(), target.columns.begin() + block.count,
@@ -228,11 +231,23 @@ std::unique_ptr<UT_Command> MakeDropUndo(const DropTarget& target, const Checked
     return std::make_unique<DC_ReplaceCellsCommand>(target.animationSet, true, cells, inverse, target.scene.GetId());
 }
 
+// The drawings the drop made, which its undo deletes again. Drawings that only took dropped content keep it.
+DC_DrawingSelection MadeDrawings(const DD_SharedCellsBankList& banks, const AS_DopeSheetId& scene)
+{
+    DC_DrawingSelection made;
+    for (const DD_SharedCellsBank* bank : banks.GetBanks()) {
+        for (const auto& [label, cell] : bank->GetCells()) {
+            if (cell.m_drawingId != -1 && !cell.m_oldContent)
+                made.AddDrawing(AS_DrawingKey{scene, AS_CommonLevelId(bank->GetCommonLevelId()), cell.m_drawingId});
+        }
+    }
+    return made;
+}
+
 // Writes the dragged runs into the target levels and returns the rectangle they cover.
 void DropSequences(const DropTarget& target, const CheckedBlock& block, const DD_DropMode& mode, bool passOn,
-                   CSelection& first, CSelection& last)
+                   DD_SharedCellsBankList& banks, CSelection& first, CSelection& last)
 {
-    DD_SharedCellsBankList banks;
     DB_RegisterObjList objects;
     for (unsigned i = 0; i < block.count; ++i) {
         AS_DopeSheetLevelObj* level = target.order.GetLevelVisiblePtr(target.columns[i]);
@@ -274,21 +289,27 @@ UT_Command* DropBlock(const DropTarget& target, const DD_DragObject& payload, co
     }
 
     // The cells as they are now also serve to take back a drop that a damaged drawing stops half-way.
-    std::unique_ptr<UT_Command> undo = MakeDropUndo(target, block, mode);
+    std::unique_ptr<DC_ReplaceCellsCommand> undo = MakeDropUndo(target, block, mode);
     CSelection first(-1, target.columns.front());
     CSelection last(-1, target.columns.front());
+    DD_SharedCellsBankList banks;
     try {
-        DropSequences(target, block, mode, passOn, first, last);
+        DropSequences(target, block, mode, passOn, banks, first, last);
     } catch (const DB_Exception&) {
         std::unique_ptr<UT_Command> redo(undo->Execute());
         throw;
     }
     columns = block.count;
     frames = unsigned(block.end - block.top);
-    if (notify && first.GetFrame() != -1) {
-        AS_CellIterator dropped(&target.scene, &target.order);
+    AS_CellIterator dropped(&target.scene, &target.order);
+    if (first.GetFrame() != -1) {
         dropped.SetSelection(first.GetFrame(), first.GetLevel(), last.GetFrame(), last.GetLevel());
         dropped.SetCurrentPos(first.GetFrame(), first.GetLevel());
+    }
+    if (const DC_DrawingSelection made = MadeDrawings(banks, target.scene.GetId()); makeUndo && !made.IsEmpty())
+        undo->SetEmbeddedCommand(
+            new DC_RemoveDrawingCommand(target.animationSet, made, true, dropped, target.scene.GetId()));
+    if (notify && first.GetFrame() != -1) {
         if (AS_GlobalCellIteratorObservable.GetDopeSheet() == &target.scene)
             AS_GlobalCellIteratorObservable.CopySelection(dropped);
         target.animationSet->GetDopeSheetNotifProxy()->NotifyTiming(nullptr, Kind::kTimingChanged, dropped);

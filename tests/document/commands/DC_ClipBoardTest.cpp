@@ -155,8 +155,12 @@ TEST_F(DC_ClipBoard, CopyLeavesTheHistoryAndPasteInAnotherSceneIsUndoneThere)
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(m_project->GetCurrentDopeSheet(), other);
     EXPECT_EQ(Exposed(*target), Names({"x", "x", "x", "x"}));
+    // The drawings the paste made go with it.
+    EXPECT_EQ(target->FindDrawing(UT_String("1")), -1);
+    EXPECT_EQ(target->GetCommonDrawing()->GetDrawingCount(), 1u);
     ASSERT_TRUE(History().Redo());
     EXPECT_EQ(Exposed(*target), Names({"x", "1", "1", "2"}));
+    EXPECT_EQ(target->GetCommonDrawing()->GetDrawingCount(), 3u);
 }
 
 TEST_F(DC_ClipBoard, CutClearsTheCellsAndUndoPutsThemBack)
