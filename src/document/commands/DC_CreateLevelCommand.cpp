@@ -186,7 +186,7 @@ UT_Command* DC_CreateLevelCommand::Create(bool reparent)
         order->ChangeVisibleParent(child, newParent);
     }
     if (IsNotify()) {
-        SelectFirstCell(*scene, levels.front(), AS_GlobalCellIteratorObservable.GetSelectionGroup());
+        SelectFirstCell(*scene, levels.front(), m_position.GetGroup());
         GetNotifProxy()->NotifyLevelList(nullptr, Kind::kLevelsCreated, *scene, levels, commonIds);
     }
     return inverse.release();

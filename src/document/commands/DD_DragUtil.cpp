@@ -161,26 +161,23 @@ bool CheckBlock(const DD_DragObject& payload, CheckedBlock& block)
     return block.end > block.top;
 }
 
-// The common level id the dragged level came from; -1 when its properties do not tell.
-DopeSheetLevelId SourceCommonId(const DD_DragLevel* level)
+// Reads the head of a dragged level's properties (level id, name, common id) and returns the common level id it
+// came from; the store is left where the level's own properties begin.
+DopeSheetLevelId ReadPropertiesHead(DD_DragDataStore& properties)
 {
-    auto* properties = level ? dynamic_cast<DD_DragDataStore*>(level->GetProperties()) : nullptr;
-    if (!properties)
-        return kNoLevelId;
-    try {
-        properties->RestartStore();
-        CPersistentStore& store = properties->GetStore();
-        DopeSheetLevelId id = kNoLevelId;
-        UT_String name;
-        store >> id >> name;
-        if (store.GetFileVersion() <= 40)
-            return id;
-        AS_CommonLevelId common;
-        store >> common;
-        return common.GetId();
-    } catch (const DB_Exception&) {
-        return kNoLevelId;
+    properties.RestartStore();
+    CPersistentStore& store = properties.GetStore();
+    DopeSheetLevelId id = kNoLevelId;
+    UT_String name;
+    store >> id >> name;
+    if (store.GetFileVersion() <= 40) {
+        UT_String dropped;
+        store >> dropped;
+        return id;
     }
+    AS_CommonLevelId common;
+    store >> common;
+    return common.GetId();
 }
 
 // Widens the rectangle [first, last] to hold the run.
@@ -252,11 +249,17 @@ void DropSequences(const DropTarget& target, const CheckedBlock& block, const DD
     for (unsigned i = 0; i < block.count; ++i) {
         AS_DopeSheetLevelObj* level = target.order.GetLevelVisiblePtr(target.columns[i]);
         const DD_DragLevel* dragged = block.levels->GetLevel(i);
+        // Existing columns read the dragged properties without taking them; a peg keeps them for its frames.
+        DopeSheetLevelId sourceCommon = kNoLevelId;
+        if (auto* properties = dragged ? dynamic_cast<DD_DragDataStore*>(dragged->GetProperties()) : nullptr) {
+            sourceCommon = ReadPropertiesHead(*properties);
+            level->DropProperties(properties, false);
+        }
         auto* descriptor = static_cast<DD_DragLevelDescriptor*>(block.descriptors->GetObjectDescriptor(i));
         DD_DropMode levelMode = mode;
         if (levelMode.m_drawingMode == 2) {
-            const bool sameCells = block.levels->GetSceneId() == target.scene.GetId() &&
-                                   level->GetCommonLevelId().GetId() == SourceCommonId(dragged);
+            const bool sameCells =
+                block.levels->GetSceneId() == target.scene.GetId() && level->GetCommonLevelId().GetId() == sourceCommon;
             levelMode.m_drawingMode = sameCells ? 1 : 0;
         }
         for (unsigned j = 0; j < descriptor->CountSequences(); ++j) {

@@ -4,6 +4,7 @@
 #include "document/commands/DD_DragUtil.h"
 #include "document/dragdrop/DD_DragMode.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
+#include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_SoundLevel.h"
 #include "document/scene/CDopeSheetObj.h"
@@ -150,6 +151,26 @@ TEST_F(DC_CellCommands, LipSyncSetsSkipsAndClearsCellsAndUndoRemovesMadeDrawings
     EXPECT_EQ(m_ink->FindDrawing(UT_String("A")), -1);
     ASSERT_TRUE(History().Redo());
     EXPECT_EQ(Exposed(*m_ink), Names({"A", "1", "-", "2", "3"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DC_CellCommands, ClonedPegsInTwoColumnsLoseTheirFramesOnce)
+{
+    const DopeSheetLevelId pegId = m_scene->GetNextLevelId();
+    m_scene->AddLevel(AS_PegLevelObj::BuildLevel(UT_String("Peg"), pegId));
+    auto* peg = dynamic_cast<AS_PegLevelObj*>(m_scene->GetLevelPtr(pegId));
+    ASSERT_TRUE(peg->SetPegDuration(20));
+    const DopeSheetLevelId cloneId = m_scene->CloneLevel(pegId, kNoLevelId, true);
+    ASSERT_NE(cloneId, kNoLevelId);
+    DC_RemoveCellsCommand remove(m_project.get(), true, Select(*m_scene->GetLevelPtr(cloneId), *peg, 2, 4), Mode(1, 0),
+                                 m_scene->GetId(), -1);
+    ASSERT_TRUE(Run(remove));
+    EXPECT_EQ(peg->GetPegDuration(), 17);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(peg->GetPegDuration(), 20);
 }
 
 } // namespace
