@@ -97,6 +97,14 @@ TEST_F(DC_LevelCreation, RefusedCreationsChangeNothingAndKeepTheHistory)
     }
     ASSERT_EQ(messages.GetMessages().size(), 1u);
     EXPECT_EQ(messages.GetMessages().front().type, UT_MessageHandler::kError);
+
+    // The lists a failed creation is given come back as they were.
+    std::vector<DopeSheetLevelId> ids{7};
+    std::vector<AS_CommonLevelId> commonIds{AS_CommonLevelId(7)};
+    EXPECT_EQ(DC_CreateLevel(m_scene, 3, UT_String("Clip"), kMediaLinkLevelType, 0, ids, commonIds), nullptr);
+    EXPECT_EQ(ids, std::vector<DopeSheetLevelId>{7});
+    EXPECT_EQ(commonIds, std::vector<AS_CommonLevelId>{AS_CommonLevelId(7)});
+    EXPECT_EQ(LiveLevels(), before);
 }
 
 TEST_F(DC_LevelCreation, APegCreatedWithReparentingTakesTheLevelUnderItAndUndoRestoresTheOrder)
@@ -145,7 +153,9 @@ TEST_F(DC_LevelCreation, RemovingTwoClonesTogetherBringsThemBackSharingOneSetOfD
     const std::vector<unsigned char> order = OrderBytes();
     const DopeSheetLevelId inkId = m_ink->GetLevelId();
     DC_RemoveLevelCommand remove(m_project.get(), true, m_scene->GetId(), {inkId, cloneId});
+    m_recorder.kinds.clear();
     ASSERT_TRUE(Run(remove));
+    EXPECT_EQ(m_recorder.kinds, (std::vector<int>{Kind::kLevelsAboutToBeRemoved, Kind::kLevelsRemoved}));
     EXPECT_FALSE(IsLive(inkId));
     EXPECT_FALSE(IsLive(cloneId));
 
