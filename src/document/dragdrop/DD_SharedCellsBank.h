@@ -35,6 +35,8 @@ public:
     // The name recorded for the label; empty when none.
     UT_String FindCell(const UT_String& label) const;
     const Cell* GetCell(const UT_String& label) const;
+    // Every entry, by label in name order.
+    const std::map<UT_String, Cell>& GetCells() const { return m_cells; }
 
     void AddDrawing(long content, std::int32_t commonId);
     // 0 not recorded, 2 recorded for this shared level, 1 for another.
@@ -63,6 +65,7 @@ public:
 
     DD_SharedCellsBank* FindBank(const UT_String& name) const;
     void AddBank(DD_SharedCellsBank* bank, bool owned);
+    const std::vector<DD_SharedCellsBank*>& GetBanks() const { return m_banks; }
 
 private:
     std::vector<DD_SharedCellsBank*> m_banks;

@@ -2,6 +2,7 @@
 
 #include "document/dragdrop/DD_DragSequence.h"
 #include "document/scene/AS_BaseLevelElement.h"
+#include "document/scene/AS_CellLevelInterface.h"
 #include "document/scene/AS_CommonDrawingLevel.h"
 #include "document/scene/AS_MediaName.h"
 #include "document/scene/CDopeSheetCellObj.h"
@@ -25,7 +26,7 @@ class GR_DrawingObj;
 // Stored as the clonable level, the element properties and the cells: u32 count, then per cell its drawing id (i32)
 // and annotation (string). Files of version 31 and older hold the cells first, then an i32 that is dropped, then the
 // element properties.
-class AS_DrawingLevelObj : public AS_BaseLevelElement
+class AS_DrawingLevelObj : public AS_BaseLevelElement, public AS_CellLevelInterface
 {
 public:
     using DrawingIterator = AS_CommonDrawingLevel::DrawingMap::iterator;
@@ -58,10 +59,10 @@ public:
     bool IsIntersecting(int frame, const GR_BezierPath2d& path) const override;
 
     // --- Cells ---------------------------------------------------------------------------------------------------
-    void CreateCells(int frame, bool insert, int count);
-    void DeleteCells(int frame, int count, bool remove);
-    void DeleteCells(int frame, int count, const DD_DropMode& mode, int moveTarget);
-    int ComputeDeleteCellsRange(int frame, int count, const DD_DropMode& mode, int moveTarget);
+    void CreateCells(int frame, bool insert, int count) override;
+    void DeleteCells(int frame, int count, bool remove) override;
+    void DeleteCells(int frame, int count, const DD_DropMode& mode, int moveTarget) override;
+    int ComputeDeleteCellsRange(int frame, int count, const DD_DropMode& mode, int moveTarget) override;
     void EmptyCells(unsigned frame, unsigned count) { DeleteCells(int(frame), int(count), false); }
     void SetTiming(unsigned frame, int count, int timing, int& first, int& end);
     int GetCurrentExposure(int& frame);

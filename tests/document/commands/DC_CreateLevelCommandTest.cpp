@@ -1,0 +1,205 @@
+#include "document/commands/DC_CreateLevelCommand.h"
+
+#include "CellTestSupport.h"
+#include "document/scene/AS_DopeSheetDrawingObj.h"
+#include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/CDopeSheetObj.h"
+#include "document/scene/DrawingLevelTestSupport.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
+#include "foundation/messages/UT_RecordingMessageHandler.h"
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
+
+#include <algorithm>
+
+namespace {
+
+using Kind = AS_DopeSheetUpdateData;
+constexpr auto kAll = AS_COVisIdx::kAllLevelsGroup;
+
+class DC_LevelCreation : public CellCommandTest
+{
+protected:
+    bool IsLive(DopeSheetLevelId id)
+    {
+        for (std::size_t i = 0; i < m_scene->GetNumberOfLevel(); ++i) {
+            const auto& entry = m_scene->GetLevelListElem(i);
+            if (entry.GetLevel()->GetLevelId() == id)
+                return !entry.IsDeleted();
+        }
+        return false;
+    }
+    std::vector<unsigned char> OrderBytes()
+    {
+        DB_MemFile stream;
+        CPersistentStore store(stream, true);
+        m_scene->GetSPCompositionOrder()->Store(store);
+        return BytesOf(stream);
+    }
+    // The ids of the live levels of the scene that the list did not hold.
+    std::vector<DopeSheetLevelId> NewLevels(const std::vector<DopeSheetLevelId>& before)
+    {
+        std::vector<DopeSheetLevelId> added;
+        for (std::size_t i = 0; i < m_scene->GetNumberOfLevel(); ++i) {
+            const DopeSheetLevelId id = m_scene->GetLevelListElem(i).GetLevel()->GetLevelId();
+            if (IsLive(id) && std::find(before.begin(), before.end(), id) == before.end())
+                added.push_back(id);
+        }
+        return added;
+    }
+    std::vector<DopeSheetLevelId> LiveLevels() { return NewLevels({}); }
+    AS_DrawingLevelObj* DrawingLevel(DopeSheetLevelId id)
+    {
+        return dynamic_cast<AS_DrawingLevelObj*>(m_scene->GetLevelPtr(id));
+    }
+};
+
+TEST_F(DC_LevelCreation, ThreeLevelsUnderATakenNameGetUniqueNamesAndUndoRemovesThem)
+{
+    const std::vector<DopeSheetLevelId> before = LiveLevels();
+    const std::vector<unsigned char> order = OrderBytes();
+    DC_CreateLevelCommand create(m_project.get(), true, 3, UT_String("Ink"), kVectorLevelType, Column(*m_ink), 0,
+                                 m_scene->GetId());
+    ASSERT_TRUE(Run(create));
+    const std::vector<DopeSheetLevelId> added = NewLevels(before);
+    ASSERT_EQ(added.size(), 3u);
+    std::vector<UT_String> names;
+    for (DopeSheetLevelId id : added)
+        names.push_back(m_scene->GetLevelPtr(id)->GetLevelName());
+    EXPECT_EQ(names, Names({"Ink 2", "Ink 3", "Ink 4"}));
+    EXPECT_EQ(m_recorder.kinds.back(), Kind::kLevelsCreated);
+
+    ASSERT_TRUE(History().Undo());
+    EXPECT_TRUE(NewLevels(before).empty());
+    EXPECT_EQ(OrderBytes(), order);
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(NewLevels(before).size(), 3u);
+}
+
+TEST_F(DC_LevelCreation, RefusedCreationsChangeNothingAndKeepTheHistory)
+{
+    FileEarlierSteps();
+    const std::vector<DopeSheetLevelId> before = LiveLevels();
+    UT_RecordingMessageHandler messages;
+    UT_MsgHandlerSetter handler(&messages);
+    struct Case
+    {
+        const char* name;
+        AS_DopeSheetLevelType kind;
+    };
+    for (const Case c : {Case{"", kVectorLevelType}, Case{"Clip", kMediaLinkLevelType},
+                         Case{"Odd", static_cast<AS_DopeSheetLevelType>(42)}}) {
+        DC_CreateLevelCommand create(m_project.get(), true, 2, UT_String(c.name), c.kind, Column(*m_ink), 0,
+                                     m_scene->GetId());
+        EXPECT_FALSE(Run(create));
+        EXPECT_EQ(LiveLevels(), before);
+        ExpectEarlierStepsKept();
+    }
+    ASSERT_EQ(messages.GetMessages().size(), 1u);
+    EXPECT_EQ(messages.GetMessages().front().type, UT_MessageHandler::kError);
+
+    // The lists a failed creation is given come back as they were.
+    std::vector<DopeSheetLevelId> ids{7};
+    std::vector<AS_CommonLevelId> commonIds{AS_CommonLevelId(7)};
+    EXPECT_EQ(DC_CreateLevel(m_scene, 3, UT_String("Clip"), kMediaLinkLevelType, 0, ids, commonIds), nullptr);
+    EXPECT_EQ(ids, std::vector<DopeSheetLevelId>{7});
+    EXPECT_EQ(commonIds, std::vector<AS_CommonLevelId>{AS_CommonLevelId(7)});
+    EXPECT_EQ(LiveLevels(), before);
+}
+
+TEST_F(DC_LevelCreation, APegCreatedWithReparentingTakesTheLevelUnderItAndUndoRestoresTheOrder)
+{
+    const std::vector<unsigned char> order = OrderBytes();
+    const std::vector<DopeSheetLevelId> before = LiveLevels();
+    DC_CreateLevelReparentCommand create(m_project.get(), true, UT_String("Peg"), kPegLevelType, Column(*m_ink), 10,
+                                         Select(*m_ink, 0, 0), m_scene->GetId());
+    ASSERT_TRUE(Run(create));
+    const std::vector<DopeSheetLevelId> added = NewLevels(before);
+    ASSERT_EQ(added.size(), 1u);
+    AS_SPCompositionOrder& co = *m_scene->GetSPCompositionOrder();
+    EXPECT_EQ(co.GetParentIdxOfLevel(m_ink->GetLevelId()), co.GetIdxFromLevelId(added.front()));
+    ASSERT_TRUE(History().Undo());
+    EXPECT_TRUE(NewLevels(before).empty());
+    EXPECT_EQ(OrderBytes(), order);
+}
+
+TEST_F(DC_LevelCreation, ACloneSharesDrawingsAndADuplicateDoesNot)
+{
+    DC_CloneLevelCommand clone(m_project.get(), true, Select(*m_ink, 0, 0), m_scene->GetId(), m_ink->GetLevelId());
+    DC_DuplicateLevelCommand duplicate(m_project.get(), true, Select(*m_ink, 0, 0), m_scene->GetId(),
+                                       m_ink->GetLevelId());
+    const std::vector<DopeSheetLevelId> before = LiveLevels();
+    ASSERT_TRUE(Run(clone));
+    const DopeSheetLevelId cloneId = NewLevels(before).front();
+    ASSERT_TRUE(Run(duplicate));
+    std::vector<DopeSheetLevelId> added = NewLevels(before);
+    added.erase(std::find(added.begin(), added.end(), cloneId));
+    const DopeSheetLevelId duplicateId = added.front();
+
+    m_ink->GetDrawing(UT_String("1"))->Rename(UT_String("one"));
+    EXPECT_EQ(Exposed(*DrawingLevel(cloneId)), Names({"one", "one", "2", "-", "3"}));
+    EXPECT_EQ(Exposed(*DrawingLevel(duplicateId)), Names({"1", "1", "2", "-", "3"}));
+    EXPECT_EQ(m_scene->GetLevelPtr(cloneId)->GetCommonLevelId(), m_ink->GetCommonLevelId());
+
+    ASSERT_TRUE(History().Undo());
+    ASSERT_TRUE(History().Undo());
+    EXPECT_TRUE(NewLevels(before).empty());
+}
+
+TEST_F(DC_LevelCreation, RemovingTwoClonesTogetherBringsThemBackSharingOneSetOfDrawings)
+{
+    DopeSheetLevelId cloneId = kNoLevelId;
+    ASSERT_TRUE(DC_CloneLevel(m_scene, m_ink->GetLevelId(), cloneId, true));
+    const std::vector<unsigned char> order = OrderBytes();
+    const DopeSheetLevelId inkId = m_ink->GetLevelId();
+    DC_RemoveLevelCommand remove(m_project.get(), true, m_scene->GetId(), {inkId, cloneId});
+    m_recorder.kinds.clear();
+    ASSERT_TRUE(Run(remove));
+    EXPECT_EQ(m_recorder.kinds, (std::vector<int>{Kind::kLevelsAboutToBeRemoved, Kind::kLevelsRemoved}));
+    EXPECT_FALSE(IsLive(inkId));
+    EXPECT_FALSE(IsLive(cloneId));
+
+    ASSERT_TRUE(History().Undo());
+    ASSERT_TRUE(IsLive(inkId));
+    ASSERT_TRUE(IsLive(cloneId));
+    EXPECT_EQ(OrderBytes(), order);
+    AS_DrawingLevelObj* ink = DrawingLevel(inkId);
+    AS_DrawingLevelObj* clone = DrawingLevel(cloneId);
+    EXPECT_EQ(Exposed(*ink), Names({"1", "1", "2", "-", "3"}));
+    EXPECT_EQ(ink->GetCommonDrawing(), clone->GetCommonDrawing());
+    ASSERT_TRUE(History().Redo());
+    EXPECT_FALSE(IsLive(inkId));
+}
+
+TEST_F(DC_LevelCreation, RemovingOneOfTwoClonesListsNoCommonIdAndUndoSharesTheSurvivor)
+{
+    DopeSheetLevelId cloneId = kNoLevelId;
+    ASSERT_TRUE(DC_CloneLevel(m_scene, m_ink->GetLevelId(), cloneId, true));
+    struct Lister : AS_DopeSheetObserverInterface
+    {
+        void OnUpdateDopeSheetObj(const AS_DopeSheetUpdateData& data) override
+        {
+            if (data.m_kind == Kind::kLevelsAboutToBeRemoved)
+                commonIds = data.m_commonLevelIds;
+        }
+        std::vector<AS_CommonLevelId> commonIds{AS_CommonLevelId(1)};
+    } lister;
+    Proxy().AttachObserver(&lister);
+    DC_RemoveLevelCommand remove(m_project.get(), true, m_scene->GetId(), {cloneId});
+    ASSERT_TRUE(Run(remove));
+    Proxy().DetachObserver(&lister);
+    EXPECT_TRUE(lister.commonIds.empty());
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(DrawingLevel(cloneId)->GetCommonDrawing(), m_ink->GetCommonDrawing());
+}
+
+TEST_F(DC_LevelCreation, CommonIdsOfTwoClonesAndAThirdLevelAreTwo)
+{
+    DopeSheetLevelId cloneId = kNoLevelId;
+    ASSERT_TRUE(DC_CloneLevel(m_scene, m_ink->GetLevelId(), cloneId, false));
+    std::vector<AS_CommonLevelId> ids;
+    DC_BuildCommonLevelIds(*m_scene, {m_ink->GetLevelId(), cloneId, m_paint->GetLevelId(), 999999}, ids);
+    EXPECT_EQ(ids, (std::vector<AS_CommonLevelId>{m_ink->GetCommonLevelId(), m_paint->GetCommonLevelId()}));
+}
+
+} // namespace
