@@ -71,6 +71,16 @@ TEST(FX_ColorTransformTest, FramesOutsideTheFunctionsReadTheirEnds)
     }
 }
 
+// The end of the functions is read from the red offset; a longer function of another channel is held at that end
+// from the frame just past it on, not read one frame further and then stepped back.
+TEST(FX_ColorTransformTest, TheFrameJustPastTheEndReadsTheLastFrameLikeEveryLaterOne)
+{
+    FX_ColorTransform effect;
+    effect.UpdateGreenMultiplicative(new CInterpolation(0, 0.0, 29, 29.0));
+    for (int frame : {19, 20, 21, 40})
+        EXPECT_FLOAT_EQ(At(effect, frame).mult[1], 19.0f) << frame;
+}
+
 TEST(FX_ColorTransformTest, LengtheningKeepsTheOldLastFrameAKeyOfEveryFunction)
 {
     FX_ColorTransform effect;
@@ -79,8 +89,9 @@ TEST(FX_ColorTransformTest, LengtheningKeepsTheOldLastFrameAKeyOfEveryFunction)
         CInterpolation const& function = *effect.GetFunction(static_cast<Row>(row));
         EXPECT_EQ(function.GetDuration(), 40) << row;
         EXPECT_TRUE(function.IsConstantKeyExempt()) << row;
-        if (effect.GetFunction(FX_ColorTransform::kRedMult)->GetConstPointList().size() > 2)
+        if (effect.GetFunction(FX_ColorTransform::kRedMult)->GetConstPointList().size() > 2) {
             EXPECT_GE(function.GetKeyPointNumber(19), 0) << row;
+        }
     }
     EXPECT_EQ(effect.Range(), 40);
 }
