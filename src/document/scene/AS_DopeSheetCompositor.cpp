@@ -89,9 +89,14 @@ void AS_DopeSheetCompositor::RenderState::Init(const RenderState* from)
 
 AS_DopeSheetCompositor::~AS_DopeSheetCompositor() = default;
 
-AS_DopeSheetCompositor::AS_DopeSheetCompositor(const AS_DopeSheetCompositor& parent, const AS_CompositionOrder* order)
-    : m_includeSoundLevels(parent.m_includeSoundLevels), m_composing(parent.m_composing)
+AS_DopeSheetCompositor::AS_DopeSheetCompositor(const AS_DopeSheetCompositor& parent)
+    : m_includeSoundLevels(parent.m_includeSoundLevels), m_outerOrders(parent.m_composing)
 {
+}
+
+void AS_DopeSheetCompositor::BeginComposing(const AS_CompositionOrder* order)
+{
+    m_composing = m_outerOrders;
     m_composing.push_back(order);
 }
 
@@ -105,8 +110,7 @@ void AS_DopeSheetCompositor::Compose(AS_DopeSheetRenderData* renderData, AS_Comp
         return;
     renderData->Clear();
     renderData->SetFrame(frame);
-    if (m_composing.empty() || m_composing.back() != order)
-        m_composing.push_back(order);
+    BeginComposing(order);
     RenderState root;
     root.Init(nullptr);
     root.m_target = renderData;
@@ -235,7 +239,7 @@ bool AS_DopeSheetCompositor::ComposeNestedMedia(AS_DopeSheetRenderData& renderDa
         return false;
     nested = renderData.CreateNestedRenderData();
     nested->SetPaletteList(scene.m_palettes);
-    AS_DopeSheetCompositor inner(*this, scene.m_order);
+    AS_DopeSheetCompositor inner(*this);
     inner.Compose(nested, scene.m_order, scene.m_frame, currentLevel, nullptr, false, false, false, true, viewType);
     inner.FlattenAndClipMediaList(nested);
     return true;
@@ -353,6 +357,7 @@ void AS_DopeSheetCompositor::ComposeDM(AS_DopeSheetRenderData* renderData, AS_Ce
         return;
     renderData->Clear();
     renderData->SetFrame(frame);
+    BeginComposing(iterator->GetCompositionOrder());
     if (!iterator->FirstLevel())
         return;
     int count = 0;

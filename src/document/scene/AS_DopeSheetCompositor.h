@@ -55,7 +55,8 @@ private:
     struct Walk;
 
     // A compositor for a nested scene, which knows the scenes being composed around it.
-    AS_DopeSheetCompositor(const AS_DopeSheetCompositor& parent, const AS_CompositionOrder* order);
+    explicit AS_DopeSheetCompositor(const AS_DopeSheetCompositor& parent);
+    void BeginComposing(const AS_CompositionOrder* order);
 
     void ComposeEntry(Walk& walk, int index);
     void ComposeElement(Walk& walk, int index, RenderState& state);
@@ -75,6 +76,8 @@ private:
     std::vector<RenderState> m_stateStack;
     bool m_includeSoundLevels = false;
     bool m_hideClipMasks = true;
-    // The orders of the scenes being composed, outermost first: a media link to one of them would never end.
+    // The orders of the scenes composed around this compositor's, outermost first.
+    std::vector<const AS_CompositionOrder*> m_outerOrders;
+    // Those and the order being composed: a media link to one of them would never end.
     std::vector<const AS_CompositionOrder*> m_composing;
 };

@@ -297,3 +297,25 @@ TEST_F(CompositorTest, ATemplateShowingItselfIsComposedOnce)
     EXPECT_EQ(Describe(*media->m_renderData), (std::vector<std::string>{"InB x0"}));
     EXPECT_LE(links.m_lookups, 4);
 }
+
+// The guard looks at the scenes composed around the one being composed, not at what the compositor composed before.
+TEST_F(CompositorTest, AReusedCompositorStillComposesALinkToAnEarlierScene)
+{
+    CDopeSheetObj other;
+    other.Initialize(AS_DopeSheetId(2), UT_String("Other"), nullptr);
+    BuildScene(m_scene, {{new FakeMediaLevel(2101), 1}});
+    BuildScene(other, {{new PlacedLevel("InB", 2202), 1}});
+    FakeMediaLinks links;
+    UT_Hook<AS_MediaLinkComposition*>::ScopedOverride installed(AS_MediaLinkComposition::Hook(), &links);
+    links.m_shows[2101] = other.GetSPCompositionOrder();
+
+    AS_DopeSheetCompositor compositor;
+    AS_DopeSheetRenderData first;
+    compositor.Compose(&first, other.GetSPCompositionOrder(), 0, kNoLevelId, nullptr, false, false, false, true,
+                       VL_View::CameraView);
+    compositor.Compose(&m_data, m_scene.GetSPCompositionOrder(), 0, kNoLevelId, nullptr, false, false, false, true,
+                       VL_View::CameraView);
+    ASSERT_EQ(m_data.GetRenderingList().size(), 1u);
+    ASSERT_NE(m_data.GetRenderingList().begin()->m_renderData, nullptr);
+    EXPECT_EQ(Describe(*m_data.GetRenderingList().begin()->m_renderData), (std::vector<std::string>{"InB x0"}));
+}
