@@ -10,6 +10,7 @@
 #include "document/scene/AS_CommonParamGroupLevel.h"
 #include "document/scene/AS_EffectLevel.h"
 #include "document/scene/AS_ParamGroupLevel.h"
+#include "document/scene/CDopeSheetObj.h"
 #include "document/scene/FX_ClipEffect.h"
 #include "document/scene/FX_ColorTransform.h"
 #include "foundation/persist/DB_RegisterObjList.h"
@@ -260,4 +261,30 @@ TEST(AS_ParamGroupLevelTest, DroppedPropertiesLeaveTheAnnotation)
     EXPECT_EQ(target->GetAnnotation(), UT_String());
     EXPECT_EQ(target->GetLevelName(), UT_String("Mine"));
     EXPECT_EQ(target->GetCommon()->GetId(), AS_CommonLevelId(2004));
+}
+
+namespace {
+class EffectSceneTest : public OpenProject
+{
+};
+} // namespace
+
+// A scene with a clip effect holds a parameter group under it: the scene loads only when both kinds are known.
+TEST_F(EffectSceneTest, ASceneWithAClipEffectStoresAndLoads)
+{
+    CDopeSheetObj* scene = m_project->GetDopeSheetAt(0);
+    scene->AddLevel(AS_EffectLevel::BuildLevel(UT_String("Clip"), 2901, new FX_ClipEffect()));
+    scene->AddLevel(AS_ParamGroupLevel::BuildLevel(UT_String("Shape"), 2902));
+    scene->AddLevel(AS_EffectLevel::BuildLevel(UT_String("Tint"), 2903, new FX_ColorTransform()));
+    std::unique_ptr<CDopeSheetObj> const copy = RoundTripObject(*scene);
+    ASSERT_NE(copy, nullptr);
+    auto* clip = dynamic_cast<AS_EffectLevel*>(copy->GetLevelPtr(DopeSheetLevelId(2901)));
+    auto* group = dynamic_cast<AS_ParamGroupLevel*>(copy->GetLevelPtr(DopeSheetLevelId(2902)));
+    auto* tint = dynamic_cast<AS_EffectLevel*>(copy->GetLevelPtr(DopeSheetLevelId(2903)));
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(tint, nullptr);
+    EXPECT_TRUE(clip->IsComposite());
+    EXPECT_EQ(group->GetLevelName(), UT_String("Shape"));
+    EXPECT_NE(dynamic_cast<FX_ColorTransform*>(tint->GetEffect()), nullptr);
 }
