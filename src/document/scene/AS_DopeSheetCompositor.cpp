@@ -215,14 +215,11 @@ void AS_DopeSheetCompositor::ComposeMediaLink(Walk& walk, int index, RenderState
     entry.m_matrix = LevelMatrix(*entry.m_level, walk.frame) * state.m_matrix;
     entry.m_renderData = nested;
     state.m_target->GetRenderingList().insert(entry);
-    SP_Cube cube;
-    nested->GetBoundingCube(cube);
-    if (cube.IsEmpty())
+    if (nested->IsBoundingCubeEmpty())
         return;
     VS_Vector min;
     VS_Vector max;
-    cube.GetMinCorner(min);
-    cube.GetMaxCorner(max);
+    nested->GetBoundingCube(min, max);
     walk.renderData->UpdateBoundingCube(PlacedCorner(entry.m_matrix, min), PlacedCorner(entry.m_matrix, max));
 }
 

@@ -60,6 +60,7 @@ public:
     void UpdateBoundingCube(const VS_Vector& first, const VS_Vector& second);
     void GetBoundingCube(VS_Vector& min, VS_Vector& max) const;
     void GetBoundingCube(SP_Cube& cube) const { cube = m_boundingCube; }
+    bool IsBoundingCubeEmpty() const { return m_boundingCube.IsEmpty(); }
 
     // New render data owned by this one, with its palettes and frame.
     AS_DopeSheetRenderData* CreateNestedRenderData();
