@@ -358,7 +358,7 @@ void AS_DopeSheetRenderer::DrawClipEffectLevel(const LevelInfo& entry, VS_Matrix
     }
     bool stencilOpen = false;
     if (mask) {
-        if (!DrawClipMask(*mask, matrix, stencilOpen))
+        if (!DrawClipMask(*mask, entry.m_maskVisible, matrix, stencilOpen))
             return;
         if (!mask->m_clipApplied)
             clipped = list.begin();
@@ -387,7 +387,7 @@ void AS_DopeSheetRenderer::DrawClipEffectLevel(const LevelInfo& entry, VS_Matrix
     }
 }
 
-bool AS_DopeSheetRenderer::DrawClipMask(const LevelInfo& mask, VS_Matrix* matrix, bool& stencilOpen)
+bool AS_DopeSheetRenderer::DrawClipMask(const LevelInfo& mask, bool maskVisible, VS_Matrix* matrix, bool& stencilOpen)
 {
     CGraphicOps& ops = *m_graphicOps;
     VS_Canvas* canvas = ops.GetVisualBuilder();
@@ -431,13 +431,13 @@ bool AS_DopeSheetRenderer::DrawClipMask(const LevelInfo& mask, VS_Matrix* matrix
     };
     if (ops.IsInDrawingMode()) {
         shape.m_offsets[3] = 0.0f;
-    } else if (scenePicking && !mask.m_maskVisible) {
+    } else if (scenePicking && !maskVisible) {
         hideMask();
-    } else if (!m_inLinkLevel && scenePicking && mask.m_maskVisible) {
+    } else if (!m_inLinkLevel && scenePicking && maskVisible) {
         picked = GetSPRenderingImplementation()->CreatePickingObject(ops, mask.m_level);
         pickable = true;
         useShape = false;
-    } else if (!m_inLinkLevel && !scenePicking && mask.m_maskVisible) {
+    } else if (!m_inLinkLevel && !scenePicking && maskVisible) {
         // The shape shows as black at a quarter of full opacity.
         if (canvas)
             canvas->SetTransparency(true);

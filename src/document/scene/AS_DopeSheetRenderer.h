@@ -91,8 +91,10 @@ private:
     void DrawEntry(ListWalk& walk, const AS_DopeSheetRenderData::LevelInfo& entry, VS_Matrix* matrix);
     void DrawCurrentDrawing(const AS_DopeSheetRenderData::LevelInfo& entry, VS_Matrix* matrix);
     void DrawOnionSkinEntry(ListWalk& walk, const AS_DopeSheetRenderData::LevelInfo& entry, VS_Matrix* matrix);
-    // Draws the mask into a stencil; false when the effect must not be drawn at all.
-    bool DrawClipMask(const AS_DopeSheetRenderData::LevelInfo& mask, VS_Matrix* matrix, bool& stencilOpen);
+    // Draws the mask into a stencil, visibly when the clip entry asks for it; false when the effect must not be
+    // drawn at all.
+    bool DrawClipMask(const AS_DopeSheetRenderData::LevelInfo& mask, bool maskVisible, VS_Matrix* matrix,
+                      bool& stencilOpen);
     void ReportMatrix(const AS_DopeSheetRenderData::LevelInfo& entry, VS_Matrix* matrix) const;
     bool IsPicking() const;
 

@@ -206,3 +206,51 @@ TEST_F(RendererTest, TheViewCameraIsCapturedNotDrawn)
     EXPECT_EQ(renderer.m_viewCameraInfo.m_level, camera);
     EXPECT_EQ(Drawn(), (std::vector<std::string>{"draw D"}));
 }
+
+// In the editing views the shape of the current level shows as black at a quarter of full opacity.
+TEST_F(RendererTest, TheShapeOfTheCurrentLevelShowsInEditingViews)
+{
+    BuildClipScene(VS_Matrix());
+    AS_DopeSheetCompositor compositor;
+    compositor.SetHideClipMasks(false);
+    compositor.Compose(&m_data, m_scene.GetSPCompositionOrder(), 0, 2103, nullptr, false, false, false, true,
+                       VL_View::CameraView);
+    AS_DopeSheetRenderer renderer;
+    renderer.Draw(m_ops, m_data, nullptr);
+    EXPECT_NE(LineOf("Shape").find("mult 0,0,0,0 add 0,0,0,64"), std::string::npos) << LineOf("Shape");
+}
+
+namespace {
+
+// Counts the picking objects it is asked for.
+class CountingRendering : public AS_DopeSheetRenderer::SPRendering
+{
+public:
+    GR_PickingColorTransform::Context CreatePickingObject(CGraphicOps& ops, AS_DopeSheetLevelObj* level) override
+    {
+        ++m_pickables;
+        return SPRendering::CreatePickingObject(ops, level);
+    }
+    int m_pickables = 0;
+};
+
+} // namespace
+
+TEST_F(RendererTest, ALevelLockedInScenePlanningIsNotPicked)
+{
+    auto* locked = new PlacedLevel("Locked", 2101);
+    locked->SetScenePlanningLock(true);
+    BuildScene(m_scene, {{locked, 1}, {new PlacedLevel("Free", 2102), 1}});
+    Compose();
+    CountingRendering rendering;
+    AS_DopeSheetRenderer::m_spRendering = &rendering;
+    GR_PickingColorTransform picking;
+    m_ops.SetColorTransform(&picking);
+    m_ops.SetPickingMode(CGraphicOps::ScenePicking);
+    AS_DopeSheetRenderer renderer;
+    renderer.Draw(m_ops, m_data, nullptr);
+    AS_DopeSheetRenderer::m_spRendering = nullptr;
+    m_ops.SetColorTransform(nullptr);
+    EXPECT_EQ(rendering.m_pickables, 1);
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"draw Free"}));
+}
