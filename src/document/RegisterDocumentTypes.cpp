@@ -12,18 +12,24 @@
 #include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_CommonBitmapDrawingLevel.h"
 #include "document/scene/AS_CommonCameraLevel.h"
+#include "document/scene/AS_CommonEffect.h"
+#include "document/scene/AS_CommonParamGroupLevel.h"
 #include "document/scene/AS_CommonPegLevel.h"
 #include "document/scene/AS_CommonSoundLevel.h"
 #include "document/scene/AS_CommonVectorDrawingLevel.h"
 #include "document/scene/AS_DSCompositionOrder.h"
+#include "document/scene/AS_EffectLevel.h"
+#include "document/scene/AS_ParamGroupLevel.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_SoundLevel.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
-#include "foundation/shared/UT_Hook.h"
+#include "document/scene/FX_ClipEffect.h"
+#include "document/scene/FX_ColorTransform.h"
 #include "foundation/persist/CPersistentType.h"
+#include "foundation/shared/UT_Hook.h"
 
 void RegisterDocumentTypes()
 {
@@ -47,6 +53,12 @@ void RegisterDocumentTypes()
     static CPersistentType<C3DInterpolation> const s_3DInterpolationType("3DInterpolation");
     static CPersistentType<AS_SoundLevel> const s_soundLevelType("AS_SoundLevel");
     static CPersistentType<AS_CommonSoundLevel> const s_commonSoundType("AS_CommonSoundLevel");
+    static CPersistentType<AS_EffectLevel> const s_effectLevelType("AS_EffectLevel");
+    static CPersistentType<AS_CommonEffect> const s_commonEffectType("AS_CommonEffect");
+    static CPersistentType<AS_ParamGroupLevel> const s_paramGroupLevelType("AS_ParamGroupLevel");
+    static CPersistentType<AS_CommonParamGroupLevel> const s_commonParamGroupType("AS_CommonParamGroupLevel");
+    static CPersistentType<FX_ColorTransform> const s_colorTransformType("FX_ColorTransform");
+    static CPersistentType<FX_ClipEffect> const s_clipEffectType("FX_ClipEffect");
     DD_RegisterTypes();
     SP_Utils::ParentFinderHook().Install(&SP_Utils::FindParentInOrder);
 }

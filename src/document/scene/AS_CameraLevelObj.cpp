@@ -2,7 +2,6 @@
 
 #include "document/dragdrop/DD_DragDataStore.h"
 #include "document/dragdrop/DD_DragMode.h"
-#include "document/dragdrop/DD_DragOffset.h"
 #include "document/motion/CSpline.h"
 #include "document/motion/SP_Cube.h"
 #include "document/motion/SP_FunctionAccessor.h"
@@ -10,6 +9,7 @@
 #include "document/motion/SceneKeyPreferences.h"
 #include "document/scene/AS_CommonCameraLevel.h"
 #include "document/scene/AS_CommonPegLevel.h"
+#include "document/scene/AS_StartOffsetDrag.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/units/UT_Coordinate.h"
 
@@ -262,19 +262,12 @@ void AS_CameraLevelObj::DropProperties(DD_DragDataStore* store, bool)
 
 CPersistentObjBase* AS_CameraLevelObj::CreateSequence(long first, long, DB_RegisterObjList&, const DD_DragMode& mode)
 {
-    if (mode.IsNamesOnly())
-        return nullptr;
-    auto* offset = new DD_DragOffset();
-    offset->SetStartOffset(static_cast<int>(m_startFrame - first));
-    return offset;
+    return AS_StartOffsetDrag::CreateSequence(m_startFrame, first, mode);
 }
 
 bool AS_CameraLevelObj::DropSequence(long frame, long, CPersistentObjBase& payload, const DD_DropMode&,
                                      DD_SharedCellsBankList&, DB_RegisterObjList&, bool)
 {
-    if (auto* offset = dynamic_cast<DD_DragOffset*>(&payload))
-        m_startFrame = static_cast<std::int32_t>(frame + offset->GetStartOffset());
-    else
-        m_startFrame += static_cast<std::int32_t>(frame);
+    m_startFrame = AS_StartOffsetDrag::DroppedStart(m_startFrame, frame, payload);
     return true;
 }

@@ -35,3 +35,14 @@ UT_String AS_CommonLevel::GetLevelName() const
 }
 
 void AS_CommonLevel::ClearModifiedFlag(bool) {}
+
+void AS_CommonLevel::StoreLevelProperties(CPersistentStore& store) const
+{
+    AS_CommonLevel::Store(store);
+}
+
+void AS_CommonLevel::LoadLevelProperties(CPersistentStore& store)
+{
+    AS_CommonLevel discarded;
+    discarded.AS_CommonLevel::Load(store);
+}

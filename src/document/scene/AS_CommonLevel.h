@@ -24,6 +24,10 @@ public:
     virtual void SetLevelName(const UT_String& name);
     virtual UT_String GetLevelName() const;
     virtual void ClearModifiedFlag(bool flag);
+    // The shared part of a drag's level properties: the stored form above. A level that receives dropped properties
+    // keeps its own name and id, so the block is read and dropped.
+    void StoreLevelProperties(CPersistentStore& store) const;
+    static void LoadLevelProperties(CPersistentStore& store);
 
     AS_CommonLevelId GetId() const { return m_id; }
     void SetId(const AS_CommonLevelId& id) { m_id = id; }

@@ -612,3 +612,14 @@ int AS_CompositionOrder::CalculateCellRange() const
     }
     return range;
 }
+
+void AS_CompositionOrder::CopyFrom(const AS_CompositionOrder& other)
+{
+    m_dopeSheet = other.m_dopeSheet;
+    m_entries = other.m_entries;
+    m_visibleLevels = other.m_visibleLevels;
+    m_kindMasks = other.m_kindMasks;
+    m_frameRangeInvalid = other.m_frameRangeInvalid;
+    m_firstFrame = other.m_firstFrame;
+    m_lastFrame = other.m_lastFrame;
+}

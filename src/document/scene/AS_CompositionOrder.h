@@ -111,6 +111,8 @@ public:
     // A new top-level entry at the front of the order, visible in the scene.
     virtual void AddLevel(const DopeSheetLevelId& id, bool levelVisible);
 
+    // Takes the other order's scene, entries, visible list and cached frame range.
+    void CopyFrom(const AS_CompositionOrder& other);
     // Removes every entry, then loads: puts an order back from a snapshot.
     void Update(CPersistentStore& store);
 
