@@ -68,9 +68,8 @@ struct Scene
         for (int i = 0; i < kSolidColours; ++i)
             palettes.AddSolid(kFirstSolid + i, SolidColour(i));
         for (int64_t id : {kLinear, kRadial}) {
-            CM_Color* gradient = palettes.AddColor(id, id == kLinear ? CM_Color::kLinearGradient
-                                                                    : CM_Color::kRadialGradient,
-                                                   CM_Rgba(250, 220, 40, 255));
+            CM_Color* gradient = palettes.AddColor(
+                id, id == kLinear ? CM_Color::kLinearGradient : CM_Color::kRadialGradient, CM_Rgba(250, 220, 40, 255));
             gradient->AddColorMarker(CM_GradientData(1.0, CM_Rgba(30, 60, 200, 255)));
         }
         GR_Layer* fills = AddLayerOnTop(drawing);
@@ -163,8 +162,8 @@ void PaintWithQt(const Scene& scene, QImage& image)
         path.moveTo(curve.points[0].x, curve.points[0].y);
         for (size_t k = 1; k < curve.points.size(); ++k)
             path.lineTo(curve.points[k].x, curve.points[k].y);
-        painter.strokePath(path, QPen(ToQt(SolidColour(curve.colour)), 2 * kCurveHalfWidth, Qt::SolidLine,
-                                      Qt::RoundCap, Qt::RoundJoin));
+        painter.strokePath(path, QPen(ToQt(SolidColour(curve.colour)), 2 * kCurveHalfWidth, Qt::SolidLine, Qt::RoundCap,
+                                      Qt::RoundJoin));
     }
 }
 

@@ -129,6 +129,7 @@ std::unique_ptr<SR_Polygon> SR_PolyLine::SegmentPolygon(size_t i, const SR_Hemic
     const SR_Point& q = m_points[i + 1];
     const SR_Vector n = Normal(p, q, m_halfWidth);
     auto polygon = std::make_unique<SR_Polygon>(false, nullptr);
+    polygon->Reserve(size_t(2 * generator.GetSteps() + 6));
     if (i == 0)
         generator.FillCircleSection(p, n, Negated(n), *polygon);
     AddOffset(*polygon, p, n, -1.0f);

@@ -120,7 +120,7 @@ void SR_PartialSegment::Draw(SR_WideMaskLine& edgeLine) const
 
 void SR_ScanLine::AddTopIntersection(float x)
 {
-    m_top.insert(std::lower_bound(m_top.begin(), m_top.end(), x), x);
+    m_top.insert(size_t(std::lower_bound(m_top.begin(), m_top.end(), x) - m_top.begin()), x);
 }
 
 void SR_ScanLine::AddPartialSegment(float x0, float x1, const SR_PartialSegmentInfo& info)
@@ -237,8 +237,18 @@ void SR_ScanLine::Shade(SR_Sampling& sampling, SR_Shader& shader) const
     shader.Unlock();
 }
 
+namespace {
+
+std::pmr::memory_resource* ScanLinePool()
+{
+    thread_local std::pmr::unsynchronized_pool_resource s_pool;
+    return &s_pool;
+}
+
+} // namespace
+
 SR_ScanLineContainer::SR_ScanLineContainer(int count, int first)
-    : m_first(first), m_count(count > 0 ? count : 0), m_lines(std::make_unique<SR_ScanLine[]>(size_t(m_count)))
+    : m_first(first), m_count(count > 0 ? count : 0), m_lines(size_t(m_count), ScanLinePool())
 {
 }
 
@@ -278,6 +288,13 @@ void SR_Polygon::OpenOutline()
     m_outlines.emplace_back();
 }
 
+void SR_Polygon::Reserve(size_t n)
+{
+    if (m_outlines.empty())
+        OpenOutline();
+    m_outlines.back().reserve(m_outlines.back().size() + n);
+}
+
 void SR_Polygon::CloseOutline()
 {
     if (m_outlines.empty())
@@ -302,6 +319,10 @@ bool SR_Polygon::Prepare(int height, int width, const SR_Options& options)
         return false;
     m_scanLines = std::make_unique<SR_ScanLineContainer>(int(end) - start, start);
     m_infos.clear();
+    size_t edges = 0;
+    for (const Outline& outline : m_outlines)
+        edges += outline.size();
+    m_infos.reserve(edges);
     FillScanLines(float(width), options.subPixelEdges != 0);
     return true;
 }

@@ -4,9 +4,9 @@
 #include "graphics/renderer/SR_SamplingMask.h"
 
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 class SR_Sampling;
@@ -60,13 +60,54 @@ struct SR_PartialSegmentInfo
 // The part of an edge that lies within one pixel row, x0 < x1.
 struct SR_PartialSegment
 {
-    float x0 = 0.0f;
-    float x1 = 0.0f;
-    const SR_PartialSegmentInfo* info = nullptr;
+    // No default values: rows keep unused room for these, which is never read and need not be cleared.
+    float x0;
+    float x1;
+    const SR_PartialSegmentInfo* info;
 
     // Counts the edge into the sub-rows below its crossing, in every sub-column it spans: +1 for an edge running
     // right (the inside lies below it), -1 for one running left.
     void Draw(SR_WideMaskLine& edgeLine) const;
+};
+
+// A short list kept inside its owner until it outgrows N entries: most rows of a polygon meet two or four edges,
+// and a picture has many thousands of rows of polygons, which should not each cost heap blocks.
+template <class T, size_t N> class SR_ShortList
+{
+public:
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const T* begin() const { return Data(); }
+    const T* end() const { return Data() + m_size; }
+    const T& operator[](size_t i) const { return Data()[i]; }
+
+    void push_back(const T& value)
+    {
+        if (m_heap.empty() && m_size < N) {
+            m_inline[m_size++] = value;
+            return;
+        }
+        if (m_heap.empty())
+            m_heap.assign(m_inline, m_inline + m_size);
+        m_heap.push_back(value);
+        ++m_size;
+    }
+    void insert(size_t at, const T& value)
+    {
+        push_back(value);
+        T* data = m_heap.empty() ? m_inline : m_heap.data();
+        for (size_t i = m_size - 1; i > at; --i)
+            data[i] = data[i - 1];
+        data[at] = value;
+    }
+
+private:
+    const T* Data() const { return m_heap.empty() ? m_inline : m_heap.data(); }
+
+    // Only the first m_size entries are ever read.
+    T m_inline[N];
+    std::vector<T> m_heap;
+    uint32_t m_size = 0;
 };
 
 // One pixel row of a prepared polygon: where outlines cross the row's top line, and the edges passing through it.
@@ -86,15 +127,15 @@ public:
     // Adds the row's coverage with the shader's colours.
     void Shade(SR_Sampling& sampling, SR_Shader& shader) const;
 
-    const std::vector<float>& GetTopIntersections() const { return m_top; }
-    const std::vector<SR_PartialSegment>& GetPartialSegments() const { return m_segments; }
+    std::vector<float> GetTopIntersections() const { return std::vector<float>(m_top.begin(), m_top.end()); }
+    const SR_ShortList<SR_PartialSegment, 4>& GetPartialSegments() const { return m_segments; }
 
 private:
     // The row's own coverage in the sampling's shape line, clipped by open stencils.
     SR_MaskLine& Cover(SR_Sampling& sampling) const;
 
-    std::vector<float> m_top;
-    std::vector<SR_PartialSegment> m_segments;
+    SR_ShortList<float, 4> m_top;
+    SR_ShortList<SR_PartialSegment, 4> m_segments;
 };
 
 class SR_ScanLineContainer
@@ -110,7 +151,9 @@ public:
 private:
     int32_t m_first;
     int32_t m_count;
-    std::unique_ptr<SR_ScanLine[]> m_lines;
+    // Drawn from a pool of this thread: a picture prepares tens of thousands of small polygons and drops them all
+    // at its end, which the general heap handles badly (fragmented bins, memory handed back and faulted in again).
+    std::pmr::vector<SR_ScanLine> m_lines;
 };
 
 // The base of every shape: the pixel rows it may reach.
@@ -161,6 +204,8 @@ public:
 
     void Add(float x, float y);
     void OpenOutline();
+    // Room for n more points in the last outline.
+    void Reserve(size_t n);
     // Drops a closing point that repeats the first, and the outline when fewer than three points remain.
     void CloseOutline();
     const SR_Point& GetLastPoint() const { return m_outlines.back().back(); }
@@ -181,8 +226,8 @@ private:
     const SR_ScanLine* LineOf(int row) const;
 
     std::unique_ptr<SR_ScanLineContainer> m_scanLines;
-    // A deque, so that the scan lines' pointers into it stay valid as it grows.
-    std::deque<SR_PartialSegmentInfo> m_infos;
+    // Reserved for every edge before tracing, so that the scan lines' pointers into it stay valid.
+    std::vector<SR_PartialSegmentInfo> m_infos;
     bool m_reversed;
     std::vector<Outline> m_outlines;
 };
