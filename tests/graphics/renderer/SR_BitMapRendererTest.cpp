@@ -3,6 +3,8 @@
 #include "graphics/bitmap/BM_PixelBgra32.h"
 #include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_Color.h"
+#include "graphics/context/GR_GraphicOpsColorTransform.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/imagefile/BM_QDTBitmap.h"
@@ -201,6 +203,48 @@ TEST_F(SoftwareRendererTest, HairlineStaysOnePixelWideAtAnyZoom)
             ink += (255 - At(column, y).red()) / 255.0;
         EXPECT_NEAR(ink, 1.0, 0.1) << "zoom " << zoom;
     }
+}
+
+TEST_F(SoftwareRendererTest, ThickLineScalesWithTheLayerWhileAHairlineDoesNot)
+{
+    GR_Layer* layer = AddLayerOnTop(m_drawing);
+    AddStroke(*layer, MakeStrokeData(MakePolylinePath({{5, 20}, {45, 20}}), {}, {}, MakeThickLine(kBlue, 2.0f)));
+    for (double zoom : {1.0, 2.0}) {
+        m_ops.SetViewMatrix(ModelToNormalisedDevice(zoom));
+        Render();
+        const int column = int(25 * zoom);
+        double ink = 0;
+        for (int y = 0; y < kSize; ++y)
+            ink += (255 - At(column, y).red()) / 255.0;
+        EXPECT_NEAR(ink, 4.0 * zoom, 0.1) << "zoom " << zoom;
+    }
+}
+
+// A gradient laid from the left edge of the square (first stop) to its right edge (last stop), seen through a
+// colour transform that takes the red away.
+TEST_F(SoftwareRendererTest, GradientFillRunsAlongItsPlacementThroughTheColourTransform)
+{
+    constexpr int64_t kGradient = 20;
+    m_palettes.AddColor(kGradient, CM_Color::kLinearGradient, CM_Rgba(255, 200, 0, 255))
+        ->AddColorMarker(CM_GradientData(1.0, CM_Rgba(0, 200, 255, 255)));
+    GR_Matrix2x3 placement = GR_Matrix2x3::CreateScale(GR_Vector2d(80, 80));
+    placement.Translate(GR_Vector2d(10, 10));
+    UT_SharedPtr<GR_Color> fill(new GR_Color(CM_ColorId_t::FromValue(kGradient), placement));
+    AddStroke(*AddLayerOnTop(m_drawing), MakeStrokeData(MakeRectanglePath(10, 10, 90, 90), fill));
+    Render();
+    EXPECT_GT(At(12, 50).red(), 240);
+    EXPECT_LT(At(12, 50).blue(), 15);
+    EXPECT_LT(At(88, 50).red(), 15);
+    EXPECT_GT(At(88, 50).blue(), 240);
+    EXPECT_NEAR(At(50, 50).red(), 127, 8);
+
+    GR_GraphicOpsColorTransform noRed;
+    noRed.m_multipliers[0] = 0.0f;
+    m_ops.SetColorTransform(&noRed);
+    Render();
+    m_ops.SetColorTransform(nullptr);
+    EXPECT_LT(At(12, 50).red(), 2);
+    EXPECT_NEAR(At(12, 50).green(), 200, 2);
 }
 
 TEST_F(SoftwareRendererTest, StencilClipsToTheMaskFillsAndIgnoresItsStrokes)
