@@ -239,17 +239,40 @@ void SR_ScanLine::Shade(SR_Sampling& sampling, SR_Shader& shader) const
 
 namespace {
 
-std::pmr::memory_resource* ScanLinePool()
+// The pool of this thread's scan lines and how many containers draw on it. When the last container goes (the end
+// of a picture), the pool gives its memory back, so that a large export frame does not keep it for good.
+struct ScanLinePool
 {
-    thread_local std::pmr::unsynchronized_pool_resource s_pool;
-    return &s_pool;
+    std::pmr::unsynchronized_pool_resource resource;
+    int32_t users = 0;
+};
+
+ScanLinePool& ThreadScanLinePool()
+{
+    thread_local ScanLinePool s_pool;
+    return s_pool;
+}
+
+std::pmr::memory_resource* UseScanLinePool()
+{
+    ScanLinePool& pool = ThreadScanLinePool();
+    ++pool.users;
+    return &pool.resource;
 }
 
 } // namespace
 
 SR_ScanLineContainer::SR_ScanLineContainer(int count, int first)
-    : m_first(first), m_count(count > 0 ? count : 0), m_lines(size_t(m_count), ScanLinePool())
+    : m_first(first), m_count(count > 0 ? count : 0), m_lines(size_t(m_count), UseScanLinePool())
 {
+}
+
+SR_ScanLineContainer::~SR_ScanLineContainer()
+{
+    m_lines = std::pmr::vector<SR_ScanLine>(m_lines.get_allocator());
+    ScanLinePool& pool = ThreadScanLinePool();
+    if (--pool.users == 0)
+        pool.resource.release();
 }
 
 SR_DrawingObject::~SR_DrawingObject() = default;

@@ -142,6 +142,9 @@ class SR_ScanLineContainer
 {
 public:
     SR_ScanLineContainer(int count, int first);
+    ~SR_ScanLineContainer();
+    SR_ScanLineContainer(const SR_ScanLineContainer&) = delete;
+    SR_ScanLineContainer& operator=(const SR_ScanLineContainer&) = delete;
 
     SR_ScanLine& operator[](int row) { return m_lines[size_t(row - m_first)]; }
     const SR_ScanLine& operator[](int row) const { return m_lines[size_t(row - m_first)]; }
