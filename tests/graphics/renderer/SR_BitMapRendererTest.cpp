@@ -1,5 +1,7 @@
 #include "graphics/renderer/SR_BitMapRenderer.h"
 
+#include "foundation/preferences/PR_Preferences.h"
+
 #include "graphics/bitmap/BM_PixelBgra32.h"
 #include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/context/CGraphicOps.h"
@@ -325,6 +327,31 @@ TEST(SoftwareRenderer, DrawingOnAnotherCanvasDrawsNothingAndStillDiscardsThePict
     renderer.FinishImage();
     renderer.ClearStencil();
     renderer.FinishImage();
+}
+
+} // namespace
+
+namespace {
+
+TEST(SoftwareRenderer, TextureBudgetFollowsThePreferenceOnlyWhenAskedAndTextureAntialiasingIsOn)
+{
+    PR_Preferences::GetInstance()->SetTextureMemoryBufferSize(123456);
+    SR_BitMapRenderer budgeted(true, true, false, false, true, true, false);
+    SR_BitMapRenderer thumbnails(false, false, false, false, true, true, false);
+    budgeted.StartNewImage();
+    budgeted.FinishImage();
+    EXPECT_EQ(budgeted.GetTextureManager().GetBudget(), 0u);
+    {
+        UT_Hook<std::function<bool()>>::ScopedOverride on(SR_BitMapRenderer::TextureAntialiasingHook(),
+                                                          [] { return true; });
+        for (SR_BitMapRenderer* renderer : {&budgeted, &thumbnails}) {
+            renderer->StartNewImage();
+            renderer->FinishImage();
+        }
+    }
+    EXPECT_EQ(budgeted.GetTextureManager().GetBudget(), 123456u);
+    EXPECT_EQ(thumbnails.GetTextureManager().GetBudget(), 0u);
+    PR_Preferences::ClearInstance();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -60,6 +61,39 @@ public:
 private:
     int& m_calls;
 };
+
+TEST(SR_Geometry, PointsSegmentsAndIntervals)
+{
+    SR_Point p{3, 1};
+    p.Rotate(float(M_PI / 2), SR_Point{1, 1});
+    EXPECT_NEAR(p.x, 1, 1e-5);
+    EXPECT_NEAR(p.y, 3, 1e-5);
+
+    SR_Vector v{3, 4};
+    EXPECT_FLOAT_EQ(v.Length(), 5);
+    v.Normalize();
+    EXPECT_FLOAT_EQ(v.x, 0.6f);
+    SR_Vector zero;
+    zero.Normalize();
+    EXPECT_EQ(zero.x, 0);
+
+    const SR_Point a{0, 0};
+    const SR_Point b{4, 2};
+    const SR_Segment segment{&a, &b};
+    EXPECT_FLOAT_EQ(segment.Length2(), 20);
+    EXPECT_FLOAT_EQ(segment.M(), 0.5f);
+    EXPECT_FLOAT_EQ(segment.B(0.5f), 0); // taken at (4, 2), the end with the greater y
+    EXPECT_NEAR(segment.Distance(SR_Point{0, 5}), 20 / std::sqrt(20.0f), 1e-5);
+
+    SR_Interval interval;
+    EXPECT_FALSE(interval.CheckValidity(10));
+    EXPECT_TRUE(interval.Add(SR_Interval{2, 5}));
+    EXPECT_FALSE(interval.Add(SR_Interval{3, 4}));
+    EXPECT_TRUE(interval.CheckValidity(10));
+    EXPECT_TRUE(interval.CheckIncluded(4));
+    EXPECT_FALSE(interval.CheckIncluded(5));
+    EXPECT_EQ(interval.Size(), 3);
+}
 
 TEST(SR_Polygon, QuarterToThreeQuarterSquareCoversTheMiddleSubColumnsOfEveryRow)
 {
