@@ -376,7 +376,8 @@ void SR_Polygon::TraceEdge(const SR_Point& p, const SR_Point& q, float width, bo
     const float yBot = std::max(p.y, q.y);
     const float xl = std::min(p.x, q.x);
     const float xr = std::max(p.x, q.x);
-    if (yTop >= float(end) || yBot < 0.0f || p == q)
+    // A point that is not finite (a layer squeezed to nothing by its matrix) gives no edge.
+    if (yTop >= float(end) || yBot < 0.0f || p == q || !std::isfinite(p.x + p.y + q.x + q.y))
         return;
     const int last = TruncatedBelow(yBot, end - 1);
     const int first = yTop < 0.0f ? 0 : int(yTop);

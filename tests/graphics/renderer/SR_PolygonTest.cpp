@@ -168,6 +168,20 @@ TEST(SR_Polygon, PolygonOutsideThePictureIsNotPrepared)
     EXPECT_EQ(below->GetScanLines(), nullptr);
 }
 
+TEST(SR_Polygon, PointsThatAreNotFiniteTraceNoEdge)
+{
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    std::unique_ptr<SR_Polygon> broken(MakePolygon({{1, 1}, {nan, 2}, {3, inf}, {1, 3}}));
+    ASSERT_TRUE(broken->Prepare(4, 4, kSubPixel));
+    for (int y = broken->GetScanLines()->GetFirst(); y < 4; ++y) {
+        RowSampler row(4, y);
+        broken->Shade(row.sampling);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_LE(row.sampling.GetPixel(x).coverage.Coverage(), 1.0f);
+    }
+}
+
 TEST(SR_Polygon, NarrowEdgePiecesAndOddCrossingsAddNothing)
 {
     // A nearly vertical edge moves less than 0.01 pixel across a row: no piece for it.
