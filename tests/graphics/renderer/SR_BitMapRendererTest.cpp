@@ -4,6 +4,7 @@
 
 #include "graphics/bitmap/BM_PixelBgra32.h"
 #include "graphics/bitmap/BM_PixelMap.h"
+#include "graphics/color/CM_Texture.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_Color.h"
 #include "graphics/context/GR_GraphicOpsColorTransform.h"
@@ -22,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 using namespace DrawingTestSupport;
@@ -247,6 +250,26 @@ TEST_F(SoftwareRendererTest, GradientFillRunsAlongItsPlacementThroughTheColourTr
     m_ops.SetColorTransform(nullptr);
     EXPECT_LT(At(12, 50).red(), 2);
     EXPECT_NEAR(At(12, 50).green(), 200, 2);
+}
+
+// A 2 x 2 palette texture laid over the square: its first row at the top, as the picture is seen.
+TEST_F(SoftwareRendererTest, TextureFillShowsItsPictureOverItsPlacement)
+{
+    constexpr int64_t kTexture = 30;
+    auto* picture = new BM_PixelMap<BM_PixelBgra32>(2, 2);
+    const unsigned char bytes[] = {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255};
+    std::copy(std::begin(bytes), std::end(bytes), picture->GetPixelBuffer());
+    m_palettes.AddTexture(kTexture, std::make_unique<CM_Texture>(UT_String("checks"), picture, false, kTexture));
+    GR_Matrix2x3 placement = GR_Matrix2x3::CreateScale(GR_Vector2d(80, 80));
+    placement.Translate(GR_Vector2d(10, 10));
+    UT_SharedPtr<GR_Color> fill(new GR_Color(CM_ColorId_t::FromValue(kTexture), placement));
+    AddStroke(*AddLayerOnTop(m_drawing), MakeStrokeData(MakeRectanglePath(10, 10, 90, 90), fill));
+    Render();
+    EXPECT_EQ(At(30, 30), QColor(255, 0, 0));     // top left: the picture's first pixel
+    EXPECT_EQ(At(70, 30), QColor(0, 255, 0));     // top right
+    EXPECT_EQ(At(30, 70), QColor(0, 0, 255));     // bottom left
+    EXPECT_EQ(At(70, 70), QColor(255, 255, 255)); // bottom right
+    EXPECT_EQ(At(5, 5), QColor(255, 255, 255));   // the background
 }
 
 TEST_F(SoftwareRendererTest, StencilClipsToTheMaskFillsAndIgnoresItsStrokes)
