@@ -210,6 +210,44 @@ private:
 
 } // namespace
 
+float GR_ClearMantissa(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    bits &= 0xFF800000u;
+    std::memcpy(&value, &bits, sizeof bits);
+    return value;
+}
+
+VS_RGBA GR_StrokeDisplayColor(CGraphicOps& ops, const CM_ColorId_t& id)
+{
+    const CM_BaseColorObj* paletteColor = ops.GetColor(id);
+    if (paletteColor && paletteColor->GetKindOfColor() != CM_BaseColorObj::kColor) {
+        VS_RGBA color = ops.ApplyColor(0u);
+        color.a = 255;
+        return color;
+    }
+    if (const auto* gradient = dynamic_cast<const CM_Color*>(paletteColor);
+        gradient && gradient->GetColorType() != CM_Color::kSolid) {
+        const CM_Rgba c = gradient->GetColor(0.0);
+        VS_RGBA color = ops.ApplyColor(uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16);
+        color.a = c.a;
+        return color;
+    }
+    return ops.ApplyColor(id);
+}
+
+GR_Matrix2x3 GR_FillPlacement(const GR_Color& color, const GR_Box2d& box)
+{
+    if (color.IsMatrixInitialized())
+        return *color.GetMatrix();
+    GR_Matrix2x3 m;
+    m.Scale(GR_Vector2d(5000.0, 3500.0));
+    if (!box.IsEmpty())
+        m.Translate(GR_Vector2d(box.GetMin().x, box.GetMin().y));
+    return m;
+}
+
 GR_LayerRenderer::GR_LayerRenderer() = default;
 
 GR_LayerRenderer::~GR_LayerRenderer() = default;
@@ -219,11 +257,7 @@ float GR_LayerRenderer::GetDiscretizationScale(CGraphicOps& ops) const
     float scale = static_cast<float>(ops.GetDiscretizationScale());
     if (!ops.IsInDrawingMode())
         scale *= 0.8f;
-    uint32_t bits = 0;
-    std::memcpy(&bits, &scale, sizeof bits);
-    bits &= 0xFF800000u;
-    std::memcpy(&scale, &bits, sizeof bits);
-    return scale;
+    return GR_ClearMantissa(scale);
 }
 
 void GR_LayerRenderer::Init(CGraphicOps& ops)
@@ -439,38 +473,23 @@ bool GR_LayerRenderer::ContourIsInteresting(CGraphicOps& ops, const GR_Contour* 
 
 void GR_LayerRenderer::FeedContourPointsToCollection(const GR_Contour* contour)
 {
-    int total = 0;
-    bool enough = false;
-    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
-        if (enough)
-            return;
-        total += GetDiscretizedStrokeInfo(end.GetStroke()).m_count - 1;
-        enough = total > 2;
-    });
-    if (!enough)
-        return;
     GR_TriangulationPointCollection& collection = m_triangulator.PointCollection();
-    collection.BeginPath();
-    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
-        const DiscretizedVectorStrokeInfo run = GetDiscretizedStrokeInfo(end.GetStroke());
-        auto add = [&](int position) {
-            const GR_Point2d& p = m_points[static_cast<size_t>(run.m_first + position)];
-            GR_TriangulationPoint point(p.x, p.y);
-            const int before = collection.Size();
-            collection.AddPoint(point);
-            if (collection.Size() > before)
-                m_indexMap.push_back(run.m_first + position);
-        };
-        // Arriving at the first end runs the stroke backwards; the last point of each run is the next one's first.
-        if (end.GetExtremity() == GR_StrokeAccess::FirstEnd) {
-            for (int position = run.m_count - 1; position >= 1; --position)
-                add(position);
-        } else {
-            for (int position = 0; position <= run.m_count - 2; ++position)
-                add(position);
+    bool open = false;
+    auto runOf = [this](GR_VectorStroke* stroke) { return GetDiscretizedStrokeInfo(stroke); };
+    const bool fed = GR_ForEachContourPoint(contour, runOf, [&](int index) {
+        if (!open) {
+            collection.BeginPath();
+            open = true;
         }
+        const GR_Point2d& p = m_points[static_cast<size_t>(index)];
+        GR_TriangulationPoint point(p.x, p.y);
+        const int before = collection.Size();
+        collection.AddPoint(point);
+        if (collection.Size() > before)
+            m_indexMap.push_back(index);
     });
-    collection.EndPath();
+    if (fed && open)
+        collection.EndPath();
 }
 
 bool GR_LayerRenderer::FeedContourAndHoles(CGraphicOps& ops, const GR_Contour* contour, double threshold)
@@ -554,14 +573,7 @@ VS_RGBA GR_LayerRenderer::BeginContourColorRef(CGraphicOps& ops, const GR_Contou
     const UT_SharedPtr<GR_Color> insideColor = contour->GetInsideColor();
     const CM_BaseColorObj* color = ops.GetColor(insideColor->GetColorID());
     GR_Box2d box = contour->GetBox();
-    GR_Matrix2x3 m;
-    if (insideColor->IsMatrixInitialized()) {
-        m = *insideColor->GetMatrix();
-    } else {
-        m.Scale(GR_Vector2d(5000.0, 3500.0));
-        if (!box.IsEmpty())
-            m.Translate(GR_Vector2d(box.GetMin().x, box.GetMin().y));
-    }
+    const GR_Matrix2x3 m = GR_FillPlacement(*insideColor, box);
     if (!box.IsEmpty())
         box.Inflate(0.1);
     GR_Matrix2x3 inverse;
@@ -649,18 +661,7 @@ bool GR_LayerRenderer::GetStrokeRenderingParameter(CGraphicOps& ops, const GR_Li
     }
     if (!visible)
         return false;
-    const CM_BaseColorObj* paletteColor = ops.GetColor(style.GetColorID());
-    if (paletteColor && paletteColor->GetKindOfColor() != CM_BaseColorObj::kColor) {
-        color = ops.ApplyColor(0u);
-        color.a = 255;
-    } else if (const auto* gradient = dynamic_cast<const CM_Color*>(paletteColor);
-               gradient && gradient->GetColorType() != CM_Color::kSolid) {
-        const CM_Rgba c = gradient->GetColor(0.0);
-        color = ops.ApplyColor(uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16);
-        color.a = c.a;
-    } else {
-        color = ops.ApplyColor(style.GetColorID());
-    }
+    color = GR_StrokeDisplayColor(ops, style.GetColorID());
     return true;
 }
 

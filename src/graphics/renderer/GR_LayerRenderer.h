@@ -3,9 +3,12 @@
 #include "graphics/canvas/VS_CanvasObjId.h"
 #include "graphics/canvas/VS_RGBA.h"
 #include "graphics/color/CM_ColorId_t.h"
+#include "graphics/drawing/GR_Contour.h"
+#include "graphics/drawing/GR_StrokeAccess.h"
 #include "graphics/fill/GR_QDTriangulation.h"
 #include "graphics/vector/GR_BezierPathDiscretizer.h"
 #include "graphics/vector/GR_Box2d.h"
+#include "graphics/vector/GR_Matrix2x3.h"
 #include "graphics/vector/GR_Point2d.h"
 #include "graphics/vector/GR_Vector2d.h"
 
@@ -13,8 +16,48 @@
 #include <map>
 #include <vector>
 
+// Shared by the layer renderer and the software renderer, so that both draw a layer alike.
+
+// The value with its mantissa cleared: the power of two at or below it, sign kept.
+float GR_ClearMantissa(float value);
+// The colour a stroke of that palette colour is drawn in, through the context's colour transform: a texture strokes
+// opaque black, a gradient in its first stop with that stop's alpha.
+VS_RGBA GR_StrokeDisplayColor(CGraphicOps& ops, const CM_ColorId_t& id);
+// Where a gradient or texture fill lies in the drawing: the colour's own placement, or, before one was chosen, a
+// default one at the corner of the contour's box.
+GR_Matrix2x3 GR_FillPlacement(const GR_Color& color, const GR_Box2d& box);
+
+// A contour's walk as points of its strokes' flattened runs: each stroke run backwards when the walk arrives at its
+// first end, forwards otherwise, without its last point (the next run's first). runOf(stroke) gives {first, count}.
+// False, with nothing added, when the runs together give too few points to enclose an area.
+template <class RunOf, class Add> bool GR_ForEachContourPoint(const GR_Contour* contour, RunOf&& runOf, Add&& add)
+{
+    int total = 0;
+    bool enough = false;
+    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+        if (!enough) {
+            total += runOf(end.GetStroke()).m_count - 1;
+            enough = total > 2;
+        }
+    });
+    if (!enough)
+        return false;
+    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+        const auto run = runOf(end.GetStroke());
+        if (end.GetExtremity() == GR_StrokeAccess::FirstEnd) {
+            for (int position = run.m_count - 1; position >= 1; --position)
+                add(run.m_first + position);
+        } else {
+            for (int position = 0; position <= run.m_count - 2; ++position)
+                add(run.m_first + position);
+        }
+    });
+    return true;
+}
+
 class CGraphicOps;
 class GR_BezierPath2d;
+class GR_Color;
 class GR_Contour;
 class GR_Layer;
 class GR_LineStyle;

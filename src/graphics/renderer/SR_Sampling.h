@@ -118,6 +118,7 @@ public:
     // The clipping lines of the open stencils, innermost last.
     void PushMask(const SR_MaskLine& line) { m_maskStack.push_back(&line); }
     void PopMask() { m_maskStack.pop_back(); }
+    bool HasMasks() const { return !m_maskStack.empty(); }
     void ClipWithClippingPlane(int x, SR_SamplingMask& mask) const;
     const SR_SamplingMask& GetFilteringMask(int x) const;
     void SetFinalColour(int x, const SR_Colour& colour);

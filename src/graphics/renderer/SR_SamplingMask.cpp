@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -158,10 +161,17 @@ void SR_SamplingMask::SetTransparancy(float alpha)
 
 int SR_SamplingMask::Area() const
 {
-    int area = 0;
-    for (uint32_t word : bits)
-        area += std::popcount(word);
-    return area;
+    // Bits counted in parallel within 64-bit words: without a population-count instruction in the target's base
+    // set, std::popcount is a library call per word, and this runs for every partly covered pixel.
+    uint64_t total = 0;
+    for (int i = 0; i < s_words; i += 2) {
+        uint64_t x = uint64_t(bits[i]) << 32 | bits[i + 1];
+        x = x - ((x >> 1) & 0x5555555555555555ull);
+        x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+        total += (x * 0x0101010101010101ull) >> 56;
+    }
+    return int(total);
 }
 
 float SR_SamplingMask::Coverage() const
@@ -305,43 +315,74 @@ void SR_SamplingMask::ClearLastColumnRight(int n)
         word &= SR_LastColumnMask(n);
 }
 
-uint16_t SR_SamplingMask::Row(int r) const
-{
-    const uint32_t word = bits[r / 2];
-    return uint16_t(r % 2 == 0 ? word >> 16 : word & 0xffffu);
-}
+namespace {
 
-void SR_SamplingMask::SetRow(int r, uint16_t value)
+// The sub-pixels whose counter is above zero and those below zero, one 16-bit row of columns per sub-row. The
+// counters lie column by column, so this turns them around; it runs for every pixel an edge passes.
+#if defined(__SSE2__)
+void SignedRows(const int8_t* counters, uint16_t (&positive)[16], uint16_t (&negative)[16])
 {
-    uint32_t& word = bits[r / 2];
-    word = r % 2 == 0 ? (word & 0x0000ffffu) | (uint32_t(value) << 16) : (word & 0xffff0000u) | value;
+    const __m128i zero = _mm_setzero_si128();
+    __m128i positiveLow = zero;
+    __m128i positiveHigh = zero;
+    __m128i negativeLow = zero;
+    __m128i negativeHigh = zero;
+    for (int column = 0; column < 16; ++column) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counters + column * 16));
+        const __m128i bit = _mm_set1_epi16(static_cast<short>(1u << column));
+        const __m128i above = _mm_cmpgt_epi8(c, zero);
+        const __m128i below = _mm_cmplt_epi8(c, zero);
+        // Each row's byte widened to a 16-bit lane, rows 0 to 7 low, 8 to 15 high.
+        positiveLow = _mm_or_si128(positiveLow, _mm_and_si128(_mm_unpacklo_epi8(above, above), bit));
+        positiveHigh = _mm_or_si128(positiveHigh, _mm_and_si128(_mm_unpackhi_epi8(above, above), bit));
+        negativeLow = _mm_or_si128(negativeLow, _mm_and_si128(_mm_unpacklo_epi8(below, below), bit));
+        negativeHigh = _mm_or_si128(negativeHigh, _mm_and_si128(_mm_unpackhi_epi8(below, below), bit));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(positive), positiveLow);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(positive + 8), positiveHigh);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(negative), negativeLow);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(negative + 8), negativeHigh);
 }
+#else
+void SignedRows(const int8_t* counters, uint16_t (&positive)[16], uint16_t (&negative)[16])
+{
+    for (int row = 0; row < 16; ++row) {
+        positive[row] = 0;
+        negative[row] = 0;
+    }
+    for (int column = 0; column < 16; ++column) {
+        const int8_t* c = counters + column * 16;
+        const auto bit = uint16_t(1u << column);
+        for (int row = 0; row < 16; ++row) {
+            positive[row] = uint16_t(positive[row] | (c[row] > 0 ? bit : 0));
+            negative[row] = uint16_t(negative[row] | (c[row] < 0 ? bit : 0));
+        }
+    }
+}
+#endif
+
+} // namespace
 
 SR_SamplingMask SR_WideSamplingMask::ToMask() const
 {
+    uint16_t positive[16];
+    uint16_t negative[16];
+    SignedRows(counters, positive, negative);
     SR_SamplingMask mask;
     mask.state = SR_SamplingMask::Partial;
-    for (int column = 0; column < 16; ++column) {
-        for (int row = 0; row < 16; ++row) {
-            if (counters[column * 16 + row] > 0)
-                mask.SetRow(row, uint16_t(mask.Row(row) | (1u << column)));
-        }
-    }
+    for (int row = 0; row < 16; ++row)
+        mask.SetRow(row, positive[row]);
     return mask;
 }
 
 void SR_WideSamplingMask::CombineWithMask(SR_SamplingMask& mask) const
 {
+    uint16_t positive[16];
+    uint16_t negative[16];
+    SignedRows(counters, positive, negative);
     mask.ResetBits();
-    for (int column = 0; column < 16; ++column) {
-        for (int row = 0; row < 16; ++row) {
-            const int8_t counter = counters[column * 16 + row];
-            if (counter > 0)
-                mask.SetRow(row, uint16_t(mask.Row(row) | (1u << column)));
-            else if (counter < 0)
-                mask.SetRow(row, uint16_t(mask.Row(row) & ~(1u << column)));
-        }
-    }
+    for (int row = 0; row < 16; ++row)
+        mask.SetRow(row, uint16_t((mask.Row(row) | positive[row]) & ~negative[row]));
 }
 
 void SR_MaskLine::Add(const SR_MaskLine& other)

@@ -53,8 +53,16 @@ struct SR_SamplingMask
     void ClearLastColumnRight(int n);
 
     // The bits of sub-row r, 0 to 15.
-    uint16_t Row(int r) const;
-    void SetRow(int r, uint16_t value);
+    uint16_t Row(int r) const
+    {
+        const uint32_t word = bits[r / 2];
+        return uint16_t(r % 2 == 0 ? word >> 16 : word & 0xffffu);
+    }
+    void SetRow(int r, uint16_t value)
+    {
+        uint32_t& word = bits[r / 2];
+        word = r % 2 == 0 ? (word & 0x0000ffffu) | (uint32_t(value) << 16) : (word & 0xffff0000u) | value;
+    }
 
 private:
     void SetScreenDoorBits(float alpha, bool intersect);

@@ -85,7 +85,8 @@ public:
     // Frees unlocked textures' memory, least recently used first, until n more bytes fit. Always true: a
     // reservation that cannot be met still goes ahead.
     bool ReserveMemory(unsigned long n);
-    void AllocateMemory(unsigned long n) { m_used += n; }
+    // Saturates: the count may only ever err toward freeing more, never wrap to a small number.
+    void AllocateMemory(unsigned long n) { m_used = n > ~0ul - m_used ? ~0ul : m_used + n; }
     void AdjustMemory(int budget);
     // Deletes the unreferenced textures that hold no memory.
     void ClearUnused();

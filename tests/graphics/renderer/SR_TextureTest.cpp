@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -234,4 +236,47 @@ TEST(SR_Texture, GreyLevelsAreStretchedAndRunLengthPicturesRead)
     manager.AdjustMemory(0);
     EXPECT_EQ(manager.GetUsed(), 0u);
     manager.Purge();
+}
+
+// A colour picture carrying level annotations is read through a stretched grey copy: each of the three texture
+// kinds reads the copy with the grey reader (never the colour reader chosen for the source), and freeing the copies,
+// which were never counted in, leaves the used count at zero instead of wrapping.
+TEST(SR_Texture, ColourPictureWithLevelsIsReadAsItsGreyCopyByEveryTextureKind)
+{
+    BM_PixelMap<BM_PixelBgra32> colour(4, 1);
+    const unsigned char bytes[] = {50, 50, 50, 255, 50, 50, 50, 255, 150, 150, 150, 255, 150, 150, 150, 255};
+    std::copy(std::begin(bytes), std::end(bytes), colour.GetPixelBuffer());
+    BM_PixelValueAnnotation<uint8_t, BM_Bitmap::AnnotationLowLevel> low(colour, 50);
+    BM_PixelValueAnnotation<uint8_t, BM_Bitmap::AnnotationHighLevel> high(colour, 150);
+    colour.AppendAnnotation(&low);
+    colour.AppendAnnotation(&high);
+
+    SR_TextureManager manager;
+    manager.AdjustMemory(1 << 20);
+    SR_Texture* nearest = SR_Texture::CreateUnfiltered({1, 0, UT_Id(0)}, &colour, false, &manager);
+    SR_Texture* bilinear = SR_Texture::CreateFiltered({2, 0, UT_Id(0)}, &colour, 1.0f / 4, 1.0f, false, &manager);
+    SR_Texture* resampled = SR_Texture::CreateFiltered({3, 0, UT_Id(0)}, &colour, 1.0f / 2, 1.0f, false, &manager);
+    for (SR_Texture* texture : {nearest, bilinear, resampled}) {
+        const SR_ColourNonPreMul left = SampleAt(*texture, 0.0f, 0.5f);
+        const SR_ColourNonPreMul right = SampleAt(*texture, 1.0f, 0.5f);
+        EXPECT_NEAR(left.red, 0, 1.0f);
+        EXPECT_NEAR(right.green, 255, 1.0f);
+        EXPECT_FLOAT_EQ(left.red, left.blue);
+        EXPECT_FLOAT_EQ(right.alpha, 1);
+    }
+    EXPECT_GT(manager.GetUsed(), 0u);
+    for (SR_Texture* texture : {nearest, bilinear, resampled})
+        texture->Release();
+    manager.AdjustMemory(0);
+    EXPECT_EQ(manager.GetUsed(), 0u);
+    manager.Purge();
+    EXPECT_EQ(manager.GetUsed(), 0u);
+}
+
+TEST(SR_TextureManager, UsedCountSaturatesInsteadOfWrapping)
+{
+    SR_TextureManager manager;
+    manager.AllocateMemory(~0ul - 10);
+    manager.AllocateMemory(100);
+    EXPECT_EQ(manager.GetUsed(), ~0ul);
 }
