@@ -2,6 +2,7 @@
 
 #include "document/motion/SP_Utils.h"
 #include "document/scene/AS_BaseLevelElement.h"
+#include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_CellIterator.h"
 #include "document/scene/AS_CompositionOrder.h"
 #include "document/scene/AS_EffectLevel.h"
@@ -266,6 +267,15 @@ void AS_DopeSheetCompositor::ComposeCamera(Walk& walk, int index, RenderState& s
     entry.m_matrix =
         ParentMatrix(walk.order, walk.frame, walk.order->GetLevelId(index), SP_Utils::eTranslationRotation);
     state.m_target->GetRenderingList().insert(entry);
+    auto* camera = dynamic_cast<AS_CameraLevelObj*>(walk.Level(index));
+    if (!camera || camera == walk.camera)
+        return;
+    // The camera fills a cube of its own: in the side and top views it empties the cube it is given, which must not
+    // drop the bounds of the levels composed before it.
+    SP_Cube cube;
+    camera->GetBoundingCube(cube, walk.frame, walk.viewType);
+    if (!cube.IsEmpty())
+        walk.renderData->UpdateBoundingCube(cube);
 }
 
 void AS_DopeSheetCompositor::ComposeEffect(Walk& walk, int index, RenderState& state)

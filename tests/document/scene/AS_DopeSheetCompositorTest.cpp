@@ -1,6 +1,7 @@
 #include "CompositionTestSupport.h"
 
 #include "document/motion/CInterpolation.h"
+#include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_DopeSheetCompositor.h"
 #include "document/scene/AS_EffectLevel.h"
 #include "document/scene/AS_ParamGroupLevel.h"
@@ -318,4 +319,31 @@ TEST_F(CompositorTest, AReusedCompositorStillComposesALinkToAnEarlierScene)
     ASSERT_EQ(m_data.GetRenderingList().size(), 1u);
     ASSERT_NE(m_data.GetRenderingList().begin()->m_renderData, nullptr);
     EXPECT_EQ(Describe(*m_data.GetRenderingList().begin()->m_renderData), (std::vector<std::string>{"InB x0"}));
+}
+
+// Cameras of the scene widen the frame's bounds by their frustums in the camera view; the camera the frame is seen
+// through adds nothing, and in the top view cameras add nothing.
+TEST_F(CompositorTest, CamerasOtherThanTheViewingOneWidenTheBoundsInTheCameraView)
+{
+    AS_CameraLevelObj* east = AS_CameraLevelObj::BuildCamera(UT_String("East"), 2101, 10, 800, 600);
+    east->SetOffset(0.0, 1000.0, 0.0);
+    AS_CameraLevelObj* west = AS_CameraLevelObj::BuildCamera(UT_String("West"), 2102, 10, 800, 600);
+    west->SetOffset(0.0, -1000.0, 0.0);
+    BuildScene(m_scene, {{east, 1}, {west, 1}});
+    auto xSpan = [&](AS_CameraLevelObj* viewing, VL_View::ViewType view) {
+        AS_DopeSheetRenderData data;
+        AS_DopeSheetCompositor().Compose(&data, m_scene.GetSPCompositionOrder(), 0, kNoLevelId, viewing, true, true,
+                                         false, true, view);
+        SP_Cube cube;
+        data.GetBoundingCube(cube);
+        if (cube.IsEmpty())
+            return std::pair<float, float>(0.0f, 0.0f);
+        VS_Vector min, max;
+        cube.GetMinCorner(min);
+        cube.GetMaxCorner(max);
+        return std::pair<float, float>(min.x, max.x);
+    };
+    EXPECT_EQ(xSpan(nullptr, VL_View::CameraView), std::make_pair(-1400.0f, 1400.0f));
+    EXPECT_EQ(xSpan(west, VL_View::CameraView), std::make_pair(600.0f, 1400.0f));
+    EXPECT_EQ(xSpan(nullptr, VL_View::TopView), std::make_pair(0.0f, 0.0f));
 }
