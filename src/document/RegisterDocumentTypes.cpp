@@ -7,7 +7,6 @@
 #include "document/motion/CSpline.h"
 #include "document/motion/CVelocityBased.h"
 #include "document/motion/SP_Utils.h"
-#include "document/preferences/PR_UserColorSettings.h"
 #include "document/scene/AS_BitmapLevelObj.h"
 #include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_CommonBitmapDrawingLevel.h"
@@ -22,8 +21,9 @@
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
-#include "foundation/shared/UT_Hook.h"
+#include "document/scene/PR_UserColorSettings.h"
 #include "foundation/persist/CPersistentType.h"
+#include "foundation/shared/UT_Hook.h"
 
 void RegisterDocumentTypes()
 {
