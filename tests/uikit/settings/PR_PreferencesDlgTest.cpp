@@ -1,5 +1,6 @@
 #include "uikit/settings/PR_PreferencesDlg.h"
 
+#include "foundation/messages/UT_MessageBox.h"
 #include "foundation/messages/UT_MessageHandler.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/preferences/PR_Preferences.h"
@@ -7,6 +8,7 @@
 #include "foundation/support/ScratchHome.h"
 #include "uikit/actions/GUT_Action.h"
 #include "uikit/actions/UI_Accelerators.h"
+#include "uikit/support/ModalScript.h"
 #include "uikit/widgets/UI_ColorLabel.h"
 #include "uikit/widgets/UI_HotKeyButton.h"
 #include "uikit/widgets/UI_OKCancelButtons.h"
@@ -14,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,6 +45,24 @@ public:
     }
     std::vector<QString> m_texts;
 };
+
+// Types the folder into Qt's own folder chooser and presses Return.
+ModalScript::Step ChooseFolder(QString const& folder)
+{
+    return [folder](QWidget* window) {
+        auto* chooser = qobject_cast<QFileDialog*>(window);
+        ASSERT_TRUE(chooser) << window->metaObject()->className();
+        auto* edit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(edit);
+        edit->setText(folder);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+void CancelChooser(QWidget* window)
+{
+    qobject_cast<QDialog*>(window)->reject();
+}
 
 QString PRText(char const* key)
 {
@@ -337,4 +358,45 @@ TEST_F(PR_PreferencesDlgTest, OnlyAFolderChosenWithBrowseReachesTheLibraryPath)
     Widget<QLineEdit>("m_globalLibraryEdit")->setText(QStringLiteral("/somewhere/else"));
     Click(true);
     EXPECT_EQ(m_preferences->m_globalTemplatePath.GetUTF8Path(), std::string("/tmp/library"));
+}
+
+TEST_F(PR_PreferencesDlgTest, EveryFolderChosenAsksForARestartAndOnlyOkKeepsIt)
+{
+    m_preferences->m_globalTemplatePath = m_home.MakeFolder("library");
+    PL_FileSpec const first = m_home.MakeFolder("first");
+    PL_FileSpec const second = m_home.MakeFolder("second");
+    Open();
+    auto* browse = Widget<QPushButton>("m_globalLibraryBrowseButton");
+    {
+        ModalScript script({ChooseFolder(first.GetFilePath().ToQString()),
+                            ChooseFolder(second.GetFilePath().ToQString()), CancelChooser});
+        browse->click();
+        browse->click();
+        browse->click();
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_EQ(m_messages.m_texts, std::vector<QString>(2, PRText("IDS_NEED_RESTART_APPLICATION")));
+    EXPECT_EQ(Widget<QLineEdit>("m_globalLibraryEdit")->text(), second.GetDisplayFilePath().ToQString());
+    Click(false);
+    EXPECT_EQ(m_preferences->m_globalTemplatePath, m_home.At("library"));
+
+    Open();
+    {
+        ModalScript script({ChooseFolder(first.GetFilePath().ToQString())});
+        browse = Widget<QPushButton>("m_globalLibraryBrowseButton");
+        browse->click();
+    }
+    Click(true);
+    EXPECT_EQ(m_preferences->m_globalTemplatePath, first);
+}
+
+TEST_F(PR_PreferencesDlgTest, ShowAllTipsAgainActsEvenWhenTheDialogIsCancelled)
+{
+    char const* const tip = "IDS_SOME_TIP\0UT_Strings";
+    UT_DontShowThisAnnoyingMessageAgain(tip);
+    ASSERT_FALSE(UT_ShouldShowThisAnnoyingMessage(tip));
+    Open();
+    Widget<QPushButton>("m_showAllTipsAgainButton")->click();
+    Click(false);
+    EXPECT_TRUE(UT_ShouldShowThisAnnoyingMessage(tip));
 }
