@@ -400,3 +400,13 @@ TEST_F(PR_PreferencesDlgTest, ShowAllTipsAgainActsEvenWhenTheDialogIsCancelled)
     Click(false);
     EXPECT_TRUE(UT_ShouldShowThisAnnoyingMessage(tip));
 }
+
+TEST_F(PR_PreferencesDlgTest, TheFullSceneAntiAliasingNoticeShowsOnceAProcess)
+{
+    Open();
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_dialog.get(), "OnFSAAClicked"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_dialog.get(), "OnFSAAClicked"));
+    Open();
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_dialog.get(), "OnFSAAClicked"));
+    EXPECT_EQ(m_messages.m_texts, std::vector<QString>{PRText("IDS_PR_RESTART_NEEDED")});
+}
