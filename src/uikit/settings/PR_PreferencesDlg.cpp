@@ -49,7 +49,7 @@ QString PRString(char const* key)
 
 void ShowInformation(char const* caption, char const* text)
 {
-    UT_MessageBox(UT_MessageHandler::MessageType(2), caption ? UT_String(PRString(caption)) : UT_String(),
+    UT_MessageBox(UT_MessageHandler::kInformation, caption ? UT_String(PRString(caption)) : UT_String(),
                   UT_String(PRString(text)));
 }
 
@@ -103,7 +103,7 @@ PR_PreferencesDlg::PR_PreferencesDlg(PR_Preferences* preferences, UI_Accelerator
              m_d3dDisableHardwareAcceleration, m_d3dDisableOverlay, m_useFSAACheckBox})
         hidden->hide();
 
-    // The canvas draws through QPainter where the stored type names the 2D renderer.
+    // Stored types stay as they always were: 13 is the 2D renderer, which here is the QPainter canvas.
     m_rendererType->addItem(QStringLiteral("QPainter"));
     m_rendererType->addItem(QStringLiteral("OpenGL"));
     m_rendererIndexToType = {{0, kQPainterRenderer}, {1, kOpenGLRenderer}};
