@@ -146,6 +146,30 @@ void PaletteBodies()
     }
 }
 
+// Column settings: two column entries and a background entry, as a current body (with widths and flags) and as a
+// version-31 body (without). The body is written field by field: its class lives above what this writer links.
+void ColumnSettings()
+{
+    for (bool old : {false, true}) {
+        Bytes const body = Stored(old ? 31 : 53, false, [&](CPersistentStore& store) {
+            auto entry = [&](std::int32_t scene, std::int32_t level, std::uint8_t shade, std::uint32_t width) {
+                store << scene << level << shade << shade << shade;
+                if (!old)
+                    store << width;
+            };
+            store << std::uint32_t(2);
+            entry(1, 3, 40, 120);
+            entry(2, 3, 80, 60);
+            store << std::uint32_t(1);
+            entry(1, 4, 200, 100);
+            if (!old)
+                store << std::uint8_t(1) << std::uint8_t(0) << std::uint8_t(1) << std::uint8_t(1);
+        });
+        Put("fuzz_column_settings", old ? "entries_read_old" : "entries", static_cast<std::uint8_t>(old ? 0x80 : 0),
+            body);
+    }
+}
+
 // The seeds of the data-file reader: a saved project (its header and a stored object) and bare memory stores.
 void PersistentStore()
 {
@@ -314,6 +338,7 @@ int main(int argc, char** argv)
     s_output = argv[1];
     ColourBodies();
     PaletteBodies();
+    ColumnSettings();
     PersistentStore();
     BezierPaths();
     VectorDrawings();

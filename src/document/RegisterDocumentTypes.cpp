@@ -7,7 +7,6 @@
 #include "document/motion/CSpline.h"
 #include "document/motion/CVelocityBased.h"
 #include "document/motion/SP_Utils.h"
-#include "document/preferences/PR_UserColorSettings.h"
 #include "document/scene/AS_BitmapLevelObj.h"
 #include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_CommonBitmapDrawingLevel.h"
@@ -28,6 +27,7 @@
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/FX_ClipEffect.h"
 #include "document/scene/FX_ColorTransform.h"
+#include "document/scene/PR_UserColorSettings.h"
 #include "foundation/persist/CPersistentType.h"
 #include "foundation/shared/UT_Hook.h"
 

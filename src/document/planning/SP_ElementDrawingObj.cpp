@@ -1,9 +1,9 @@
 #include "document/planning/SP_ElementDrawingObj.h"
 
-#include "document/preferences/PR_UserColorSettings.h"
 #include "document/scene/AS_BaseLevelElement.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "document/scene/PR_UserColorSettings.h"
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/context/CGraphicOps.h"
 

@@ -1,11 +1,11 @@
 #include "document/scene/CAnimationSetObj.h"
 
-#include "document/preferences/PR_UserColorSettings.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
 #include "document/scene/AS_MediaManager.h"
 #include "document/scene/AS_SoundFileManager.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "document/scene/PR_UserColorSettings.h"
 #include "document/scene/SP_SelectionMgrObservable.h"
 #include "foundation/commands/GUT_CommandContext.h"
 #include "foundation/commands/UT_Command.h"

@@ -1,10 +1,10 @@
 #include "SceneTestSupport.h"
 
-#include "document/preferences/PR_UserColorSettings.h"
 #include "document/scene/AS_DSCompositionOrder.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "document/scene/PR_UserColorSettings.h"
 #include "foundation/persist/DB_TypeIds.h"
 #include "foundation/streams/DB_Exception.h"
 #include "graphics/color/CM_PaletteList.h"
@@ -189,6 +189,7 @@ TEST(ColumnSettings, EntriesSurviveAStoreAndTruncationIsALoadError)
         writer << static_cast<std::uint32_t>(1);
         writer << std::int32_t(1) << std::int32_t(2003) << std::uint8_t(5) << std::uint8_t(6) << std::uint8_t(7)
                << std::uint32_t(100);
+        writer << std::uint8_t(0) << std::uint8_t(1) << std::uint8_t(0) << std::uint8_t(1);
     }
     std::vector<unsigned char> const bytes = BytesOf(stream);
     PR_UserColorSettings settings;
