@@ -2,7 +2,8 @@
 //   seed_corpus <folder>   makes <folder>/<target>/<seed> for every target.
 // Seeds made by the writers reach deep into the readers at once, where random bytes would take the fuzzer long to
 // find a valid header. The corpus is made on demand (scripts/fuzz) and not kept with the sources.
-#include "../tests/graphics/drawing/DrawingRecordTestSupport.h"
+#include "../tests/graphics/support/DrawingRecords.h"
+#include "../tests/graphics/support/DrawingTestSupport.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/commands/AS_DopeSheetId.h"
 #include "foundation/database/DB_SaveJournal.h"
@@ -189,8 +190,8 @@ void PersistentStore()
 
 void BezierPaths()
 {
-    GR_BezierPath2d const line = drawing_test::Polyline({{0, 0}, {10, 0}, {10, 5}});
-    GR_BezierPath2d const square = drawing_test::Square(-3, 2, 7);
+    GR_BezierPath2d const line = DrawingTestSupport::MakePolylinePath({{0, 0}, {10, 0}, {10, 5}});
+    GR_BezierPath2d const square = DrawingTestSupport::MakeRectanglePath(-3, 2, 4, 9);
     // Boundary points end the curves; the points between are control points.
     GR_BezierPath2d curved;
     curved.Append(GR_Point2d(0, 0), true);
@@ -209,19 +210,19 @@ void BezierPaths()
 // seventh, attached palettes.
 void VectorDrawings()
 {
-    drawing_test::FakePalettes palettes;
-    drawing_test::ScopedPalettes const binder(palettes);
+    namespace support = DrawingTestSupport;
+    CM_PaletteList palettes(false);
     GR_VectorDrawingObj drawing;
-    GR_Layer* lines = drawing_test::AddLayer(drawing);
-    drawing_test::AddStroke(*lines, drawing_test::Data(drawing_test::Square(0, 0, 10), drawing_test::ColorRef(-1),
-                                                       drawing_test::ColorRef(-1), drawing_test::HairLine(-1)));
-    drawing_test::AddStroke(*lines, drawing_test::Data(drawing_test::Polyline({{-5, 5}, {15, 5}}), {}, {},
-                                                       drawing_test::ThickLine(-1, 2.0f)));
-    drawing_test::AddLayer(drawing, GR_Layer::GeneralLayer);
+    GR_Layer* lines = support::AddLayerOnTop(drawing);
+    support::AddStroke(*lines, support::MakeStrokeData(support::MakeRectanglePath(0, 0, 10, 10), support::MakeColor(-1),
+                                                       support::MakeColor(-1), support::MakeHairLine(-1)));
+    support::AddStroke(*lines, support::MakeStrokeData(support::MakePolylinePath({{-5, 5}, {15, 5}}), {}, {},
+                                                       support::MakeThickLine(-1, 2.0f)));
+    support::AddLayerOnTop(drawing, GR_Layer::GeneralLayer);
     constexpr int kVersions[] = {30, 31, 51, 52, 53, 10003, 10005};
     for (std::size_t index = 0; index < std::size(kVersions); ++index) {
         try {
-            Bytes const record = drawing_test::Written(drawing, kVersions[index], palettes.Token());
+            Bytes const record = DrawingTestSupport::Written(drawing, kVersions[index], &palettes);
             Put("fuzz_vector_drawing", "drawing_v" + std::to_string(kVersions[index]),
                 static_cast<std::uint8_t>(index + std::size(kVersions)), record);
         } catch (std::exception const&) {
