@@ -31,6 +31,7 @@ constexpr int kIconSide = 32;
 constexpr int kSpaceWidth = 8;
 constexpr int kNoValue = -1;
 constexpr char kItemsEntry[] = "Items";
+constexpr char kVisibleEntry[] = "Visible";
 
 std::list<UI_CarbonToolBar*>& ToolBars()
 {
@@ -507,7 +508,7 @@ void UI_CarbonToolBar::AddToWindow(QWidget* topLevel)
 void UI_CarbonToolBar::ApplyStoredVisibility()
 {
     // Anything but a stored 0 (missing, or not a flag) shows the tool bar.
-    int const stored = Preferences().LoadUserPref(m_identifier, UT_String(), kNoValue);
+    int const stored = Preferences().LoadUserPref(m_identifier, UT_String(kVisibleEntry), kNoValue);
     m_toolBar->setHidden(stored == 0);
 }
 
@@ -537,7 +538,7 @@ void UI_CarbonToolBar::SaveState()
     if (!m_toolBar) {
         return;
     }
-    Preferences().StoreUserPref(m_identifier, UT_String(), IsShown() ? 1 : 0);
+    Preferences().StoreUserPref(m_identifier, UT_String(kVisibleEntry), IsShown() ? 1 : 0);
     Preferences().StoreUserPref(m_identifier, UT_String(kItemsEntry), UT_String(JoinNames(m_itemNames).c_str()));
 }
 

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QToolBar>
+#include <QWidget>
 
 #include <list>
 #include <memory>
@@ -16,9 +18,7 @@
 class GUT_Action;
 class GUT_CmdUI;
 class QComboBox;
-class QToolBar;
 class QToolButton;
-class QWidget;
 class UI_CarbonToolBar;
 
 // One item shown in a window tool bar, made for one allowed element: a push or two-state button for one action, a
@@ -68,7 +68,7 @@ private:
 // Identifiers: the tool bar's is kIdentifierPrefix + "." + its id; an item's is the tool bar's + "." + the element's
 // short name, and only the text after its last "." is looked up. The standard items "separator", "space",
 // "flexible_space" and "customize" stand for themselves. The preferences keep, in the section named by the tool
-// bar's identifier, whether it is shown (the section's own value, 1 or 0) and the names of the items it shows
+// bar's identifier, whether it is shown ("Visible", 1 or 0) and the names of the items it shows
 // ("Items", comma-separated; absent until the user customises it).
 class UI_CarbonToolBar : public QObject
 {

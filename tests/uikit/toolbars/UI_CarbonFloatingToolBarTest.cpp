@@ -122,16 +122,16 @@ TEST_F(UI_CarbonFloatingToolBarTest, GroupMenuPickRunsTheToolAndMakesItCurrentWi
     UI_BevelToolButton* button = toolBar.Buttons().front();
     ASSERT_TRUE(button->GetMenuHandle());
     EXPECT_EQ(button->CurrentAction(), Action("pencil"));
-    Receiver("brushTarget").m_on = true; // the tool manager turns the chosen tool on
+    Receiver("brush").m_on = true; // the tool manager turns the chosen tool on
     button->GetMenuHandle()->actions().at(1)->trigger();
-    EXPECT_EQ(Receiver("brushTarget").m_runs, 1);
+    EXPECT_EQ(Receiver("brush").m_runs, 1);
     EXPECT_EQ(button->CurrentAction(), Action("brush"));
     EXPECT_TRUE(button->IsGroupOn());
     EXPECT_TRUE(button->property("isOn").toBool());
     EXPECT_EQ(button->icon().cacheKey(), UI_CarbonToolBar::LoadIconRef(UT_String("icons/brush.png"), true).cacheKey());
     EXPECT_TRUE(button->GetMenuHandle()->actions().at(1)->isChecked());
     button->click();
-    EXPECT_EQ(Receiver("brushTarget").m_runs, 2) << "the button runs the current tool";
+    EXPECT_EQ(Receiver("brush").m_runs, 2) << "the button runs the current tool";
 }
 
 TEST_F(UI_CarbonFloatingToolBarTest, SingleButtonShowsTheToggledPictureAndModalDialogsDisableAll)
@@ -140,15 +140,15 @@ TEST_F(UI_CarbonFloatingToolBarTest, SingleButtonShowsTheToggledPictureAndModalD
     toolBar.AddAction(Action("select"));
     toolBar.AddActions({Action("pencil"), Action("brush")});
     UI_BevelToolButton* select = toolBar.Buttons()[0];
-    Receiver("selectTarget").m_on = true;
+    Receiver("select").m_on = true;
     Validate(toolBar);
     EXPECT_TRUE(select->isChecked());
     EXPECT_EQ(select->icon().cacheKey(), UI_CarbonToolBar::LoadIconRef(UT_String("icons/select.png"), true).cacheKey());
-    Receiver("pencilTarget").m_enabled = false;
-    Receiver("brushTarget").m_enabled = false;
+    Receiver("pencil").m_enabled = false;
+    Receiver("brush").m_enabled = false;
     Validate(toolBar);
     EXPECT_FALSE(toolBar.Buttons()[1]->isEnabled()) << "a group with no enabled tool is disabled";
-    Receiver("brushTarget").m_enabled = true;
+    Receiver("brush").m_enabled = true;
 
     bool sawDisabled = false;
     QDialog dialog;

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -119,26 +120,26 @@ TEST_F(UI_CarbonToolBarTest, IdleValidationFollowsTheActions)
     QIcon const gridOn = UI_CarbonToolBar::LoadIconRef(UT_String("icons/grid.png"), true);
     EXPECT_EQ(grid->ShownIcon().cacheKey(), gridOff.cacheKey());
 
-    Receiver("gridTarget").m_on = true;
-    Receiver("undoTarget").m_enabled = false;
+    Receiver("grid").m_on = true;
+    Receiver("undo").m_enabled = false;
     Validate(*toolBar);
     EXPECT_EQ(grid->ShownIcon().cacheKey(), gridOn.cacheKey()) << "a toggle without its own on icon shows the shadow";
     EXPECT_FALSE(undo->Widget()->isEnabled());
     EXPECT_EQ(draw->CurrentChoice(), -1) << "no tool on: no choice yet";
 
-    Receiver("pencilTarget").m_on = true;
-    Receiver("brushTarget").m_on = true;
+    Receiver("pencil").m_on = true;
+    Receiver("brush").m_on = true;
     Validate(*toolBar);
     EXPECT_EQ(draw->CurrentChoice(), 1) << "the last action on wins";
     EXPECT_EQ(draw->ShownIcon().cacheKey(),
               UI_CarbonToolBar::LoadIconRef(UT_String("icons/brush.png"), false).cacheKey());
 
-    Receiver("pencilTarget").m_on = false;
-    Receiver("brushTarget").m_on = false;
+    Receiver("pencil").m_on = false;
+    Receiver("brush").m_on = false;
     Validate(*toolBar);
     EXPECT_EQ(draw->CurrentChoice(), 1) << "all off keeps the choice";
 
-    Receiver("undoTarget").m_enabled = true;
+    Receiver("undo").m_enabled = true;
     bool sawDisabled = false;
     QDialog dialog;
     QTimer::singleShot(0, &dialog, [&] {
@@ -161,12 +162,12 @@ TEST_F(UI_CarbonToolBarTest, ClicksAndMenuPicksRunTheirActionsAfterTheEvent)
     auto* draw = qobject_cast<QToolButton*>(toolBar->FindShownItem("draw")->Widget());
     ASSERT_TRUE(undo && draw && draw->menu());
     undo->click();
-    EXPECT_EQ(Receiver("undoTarget").m_runs, 0) << "posted, not run at once";
+    EXPECT_EQ(Receiver("undo").m_runs, 0) << "posted, not run at once";
     draw->menu()->actions().at(1)->trigger();
     QCoreApplication::processEvents();
-    EXPECT_EQ(Receiver("undoTarget").m_runs, 1);
-    EXPECT_EQ(Receiver("brushTarget").m_runs, 1);
-    EXPECT_EQ(Receiver("pencilTarget").m_runs, 0);
+    EXPECT_EQ(Receiver("undo").m_runs, 1);
+    EXPECT_EQ(Receiver("brush").m_runs, 1);
+    EXPECT_EQ(Receiver("pencil").m_runs, 0);
 }
 
 TEST_F(UI_CarbonToolBarTest, CameraPickedInOneChooserIsSelectedInAll)
