@@ -150,7 +150,10 @@ void TToolbarItem::MakeCameraList(QString const& label)
         }
     });
     m_widget = combo;
-    m_toolBar->AddCameraControl(combo);
+    // The window may delete its tool bar, and with it this chooser, before the tool bar object goes.
+    UI_CarbonToolBar* toolBar = m_toolBar;
+    QObject::connect(combo, &QObject::destroyed, toolBar, [toolBar, combo] { toolBar->RemoveCameraControl(combo); });
+    toolBar->AddCameraControl(combo);
 }
 
 void TToolbarItem::Activate(GUT_Action* action)

@@ -199,6 +199,10 @@ TEST_F(UI_CarbonToolBarTest, CameraPickedInOneChooserIsSelectedInAll)
     cameras.insertItem(UT_String("Only"));
     cameras.setCurrentItem(static_cast<unsigned long>(-1));
     EXPECT_EQ(b->currentIndex(), -1) << "no current camera: nothing selected";
+
+    delete second->GetToolBar(); // as its window does when it goes first
+    cameras.insertItem(UT_String("After"));
+    EXPECT_EQ(a->count(), 2) << "the other tool bar's chooser still follows";
 }
 
 TEST_F(UI_CarbonToolBarTest, VisibilityAndItemsAreSavedWhenTheWindowCloses)
