@@ -32,11 +32,6 @@ constexpr double kTriangleLeg = 6.0;
 constexpr double kTriangleInset = 1.5;
 constexpr double kDisabledGrey = 0.4;
 
-bool ModalOrPopupOpen()
-{
-    return QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
-}
-
 QIcon IconOf(GUT_Action const& action, bool on)
 {
     return UI_CarbonToolBar::LoadIconRef(action.GetIconName(), on);
@@ -128,7 +123,7 @@ void UI_BevelToolButton::SetEnabledState(bool enabled)
 
 void UI_BevelToolButton::validate()
 {
-    if (ModalOrPopupOpen()) {
+    if (UI_CarbonToolBar::ModalOrPopupOpen()) {
         SetEnabledState(false);
         return;
     }

@@ -45,11 +45,6 @@ bool IsStandardName(std::string const& name)
            name == UI_CarbonToolBar::kFlexibleSpace || name == UI_CarbonToolBar::kCustomize;
 }
 
-bool ModalOrPopupOpen()
-{
-    return QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
-}
-
 UT_String LocalizedText(char16_t const* key)
 {
     return UT_LoadString(UT_String(key), nullptr);
@@ -183,7 +178,7 @@ void TToolbarItem::ShowIcon(QIcon const& icon)
 
 void TToolbarItem::validate()
 {
-    if (ModalOrPopupOpen()) {
+    if (UI_CarbonToolBar::ModalOrPopupOpen()) {
         SetEnabled(false);
         return;
     }
@@ -618,6 +613,11 @@ void UI_CarbonToolBar::SyncCameraControlSelection()
         QSignalBlocker const blocker(control);
         control->setCurrentIndex(current >= 0 && current < control->count() ? current : -1);
     }
+}
+
+bool UI_CarbonToolBar::ModalOrPopupOpen()
+{
+    return QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
 }
 
 void UI_CarbonToolBar::HidePopupWidgets()

@@ -147,6 +147,8 @@ public:
     QToolBar* GetToolBar() const { return m_toolBar; }
     bool IsShown() const;
 
+    // While a modal dialog or a pop-up is up, tool bar items and buttons stay disabled.
+    static bool ModalOrPopupOpen();
     static void HidePopupWidgets();
     static QIcon LoadIconRef(UT_String const& name, bool toggled);
 
