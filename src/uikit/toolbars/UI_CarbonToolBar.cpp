@@ -512,6 +512,7 @@ void UI_CarbonToolBar::ApplyStoredVisibility()
 
 bool UI_CarbonToolBar::eventFilter(QObject* watched, QEvent* event)
 {
+    // In full-screen mode the tool bar's visibility is the mode's, not the user's choice: it is not stored then.
     if (watched == m_window && event->type() == QEvent::Close && !m_fullScreen) {
         SaveState();
     }
