@@ -22,14 +22,7 @@ constexpr char kThisProduct[] = "full";
 constexpr char kHelpTable[] = "UI_HelpStrings";
 constexpr char kCategoryTable[] = "UI_Strings";
 
-// What tells one kind of definition file from another.
-struct FileKind
-{
-    char const* documentName;
-    char const* rootName;
-    char const* cannotOpen;
-    char const* cannotParse;
-};
+using FileKind = RM_DefinitionFileKind;
 
 constexpr FileKind kActionsKind{"actions", "action-def", "cannot open action definition file",
                                 "error while parsing action definition file"};
@@ -41,7 +34,9 @@ constexpr FileKind kMenusKind{"menus", "menu-def", "cannot open menu definition 
     throw std::runtime_error(text);
 }
 
-QDomElement OpenDefinitionFile(UT_String const& fileName, FileKind const& kind, QDomDocument& document)
+} // namespace
+
+QDomElement RM_OpenDefinitionFile(UT_String const& fileName, RM_DefinitionFileKind const& kind, QDomDocument& document)
 {
     document = QDomDocument(QString::fromLatin1(kind.documentName));
     QFile file(RM_GetResourcePath(fileName).ToQString());
@@ -57,6 +52,8 @@ QDomElement OpenDefinitionFile(UT_String const& fileName, FileKind const& kind, 
     }
     return root;
 }
+
+namespace {
 
 QString Attribute(QDomElement const& element, char const* name)
 {
@@ -313,7 +310,7 @@ bool RM_IsValidProduct(QDomElement const& element)
 void RM_LoadActions(UT_String const& fileName, UI_Accelerators& accelerators, QObject* owner)
 {
     QDomDocument document;
-    QDomElement const root = OpenDefinitionFile(fileName, kActionsKind, document);
+    QDomElement const root = RM_OpenDefinitionFile(fileName, kActionsKind, document);
     ForEachUsedElement(root, [&](QDomElement const& element) {
         RequireName(element, "mode", kActionsKind);
         LoadActions(accelerators, owner, ModeOf(Attribute(element, "id")), element);
@@ -327,7 +324,7 @@ void RM_LoadMenus(UT_String const& fileName, UI_Accelerators const& accelerators
         menus->clear();
     }
     QDomDocument document;
-    QDomElement const root = OpenDefinitionFile(fileName, kMenusKind, document);
+    QDomElement const root = RM_OpenDefinitionFile(fileName, kMenusKind, document);
     ForEachUsedElement(root, [&](QDomElement const& element) {
         RequireName(element, "menu", kMenusKind);
         if (!widget && !menus) {

@@ -4,6 +4,7 @@
 
 #include <map>
 
+class QDomDocument;
 class QDomElement;
 class QMenu;
 class QObject;
@@ -20,6 +21,19 @@ void RM_LoadActions(UT_String const& fileName, UI_Accelerators& accelerators, QO
 // this platform ("linux"), and its "product" is empty or "full".
 bool RM_IsOnValidPlatform(QDomElement const& element);
 bool RM_IsValidProduct(QDomElement const& element);
+
+// What tells one kind of definition file from another: its document and root names, and the texts a load stops
+// with when the file cannot be opened or parsed.
+struct RM_DefinitionFileKind
+{
+    char const* documentName;
+    char const* rootName;
+    char const* cannotOpen;
+    char const* cannotParse;
+};
+
+// Opens the bundle file and answers its root element, which must be the kind's root; `document` keeps the content.
+QDomElement RM_OpenDefinitionFile(UT_String const& fileName, RM_DefinitionFileKind const& kind, QDomDocument& document);
 
 // A top-level menu as built: the id it got in the menu bar or menu it was inserted into (meaningless otherwise),
 // and the menu itself.

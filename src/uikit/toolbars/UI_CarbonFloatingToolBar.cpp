@@ -1,0 +1,331 @@
+#include "uikit/toolbars/UI_CarbonFloatingToolBar.h"
+
+#include "foundation/preferences/PR_Preferences.h"
+#include "foundation/strings/UT_FormatMessage.h"
+#include "foundation/strings/UT_LoadString.h"
+#include "uikit/actions/GUT_Action.h"
+#include "uikit/actions/GUT_ActionTarget.h"
+#include "uikit/actions/GUT_CmdUI.h"
+#include "uikit/toolbars/UI_CarbonToolBar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWhatsThis>
+
+#include <algorithm>
+#include <climits>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kIconSide = 32;
+constexpr int kInitialHeight = 20;
+constexpr int kMissing = INT_MIN;
+constexpr QPoint kDrawingDefaultPlace(5, 124);
+constexpr QPoint kOtherDefaultPlace(5, 384);
+constexpr double kTriangleLeg = 6.0;
+constexpr double kTriangleInset = 1.5;
+constexpr double kDisabledGrey = 0.4;
+
+QIcon IconOf(GUT_Action const& action, bool on)
+{
+    return UI_CarbonToolBar::LoadIconRef(action.GetIconName(), on);
+}
+
+bool Fits16Bits(int value)
+{
+    return value >= std::numeric_limits<short>::min() && value <= std::numeric_limits<short>::max();
+}
+
+} // namespace
+
+// --- UI_BevelToolButton ---
+
+UI_BevelToolButton::UI_BevelToolButton(GUT_Action* action, QWidget* window, QRect const& bounds) : QToolButton(window)
+{
+    if (!action) {
+        throw std::runtime_error("cannot make a tool button without an action");
+    }
+    m_currentAction = action;
+    setGeometry(bounds);
+    setIconSize(QSize(kIconSide, kIconSide));
+    setAutoRaise(true);
+    setIcon(IconOf(*action, false));
+    SetHelp(*action);
+    connect(this, &QToolButton::clicked, this, [this] { Command(0); });
+}
+
+UI_BevelToolButton::UI_BevelToolButton(std::vector<GUT_Action*> group, QWidget* window, QRect const& bounds)
+    : QToolButton(window), m_group(std::move(group))
+{
+    if (m_group.empty() || std::find(m_group.begin(), m_group.end(), nullptr) != m_group.end()) {
+        throw std::runtime_error("cannot make a tool button for an empty group of actions");
+    }
+    m_currentAction = m_group.front();
+    setGeometry(bounds);
+    setIconSize(QSize(kIconSide, kIconSide));
+    setAutoRaise(true);
+    setIcon(IconOf(*m_currentAction, false));
+    SetHelp(*m_currentAction);
+    auto* groupMenu = new QMenu(this);
+    for (std::size_t i = 0; i < m_group.size(); ++i) {
+        QAction* item = groupMenu->addAction(IconOf(*m_group[i], false), m_group[i]->text());
+        item->setCheckable(true);
+        int const commandId = static_cast<int>(i) + 1;
+        connect(item, &QAction::triggered, this, [this, commandId] { Command(commandId); });
+    }
+    groupMenu->actions().front()->setChecked(true);
+    setMenu(groupMenu);
+    setPopupMode(QToolButton::DelayedPopup);
+    setProperty("isOn", false);
+    connect(this, &QToolButton::clicked, this, [this] { Command(0); });
+}
+
+void UI_BevelToolButton::SetHelp(GUT_Action const& action)
+{
+    setToolTip(action.toolTip());
+}
+
+void UI_BevelToolButton::Command(int commandId)
+{
+    if (commandId == 0) {
+        Perform(m_currentAction);
+    } else if (menu() && commandId >= 1 && commandId <= static_cast<int>(m_group.size())) {
+        Perform(m_group[static_cast<std::size_t>(commandId - 1)]);
+    }
+}
+
+void UI_BevelToolButton::Perform(GUT_Action* action)
+{
+    if (!action) {
+        return;
+    }
+    if (QWhatsThis::inWhatsThisMode()) {
+        QWhatsThis::showText(QCursor::pos(), action->whatsThis());
+        return;
+    }
+    UI_CarbonToolBar::HidePopupWidgets();
+    action->activateAction();
+    validate();
+}
+
+void UI_BevelToolButton::SetEnabledState(bool enabled)
+{
+    if (isEnabled() != enabled) {
+        setEnabled(enabled);
+    }
+}
+
+void UI_BevelToolButton::validate()
+{
+    if (UI_CarbonToolBar::ModalOrPopupOpen()) {
+        SetEnabledState(false);
+        return;
+    }
+    if (m_group.empty()) {
+        ValidateSingle();
+    } else {
+        ValidateGroup();
+    }
+}
+
+void UI_BevelToolButton::ValidateSingle()
+{
+    m_currentAction->validateAction();
+    if (!m_currentAction->isEnabled()) {
+        SetEnabledState(false);
+        return;
+    }
+    SetEnabledState(true);
+    bool const on = m_currentAction->isOn();
+    if (on != isChecked()) {
+        setCheckable(true);
+        setChecked(on);
+        setIcon(IconOf(*m_currentAction, on));
+    }
+}
+
+void UI_BevelToolButton::ValidateGroup()
+{
+    for (GUT_Action* action : m_group) {
+        action->validateAction();
+    }
+    bool groupOn = false;
+    bool changed = false;
+    QList<QAction*> const items = menu()->actions();
+    for (std::size_t i = 0; i < m_group.size(); ++i) {
+        GUT_Action* action = m_group[i];
+        if (!action->isOn()) {
+            continue;
+        }
+        groupOn = true;
+        if (action != m_currentAction) {
+            m_currentAction = action;
+            changed = true;
+            for (qsizetype k = 0; k < items.size(); ++k) {
+                items[k]->setChecked(k == static_cast<qsizetype>(i));
+            }
+            SetHelp(*action);
+        }
+    }
+    if (groupOn != m_groupOn || changed) {
+        m_groupOn = groupOn;
+        setProperty("isOn", groupOn);
+        setIcon(IconOf(*m_currentAction, groupOn));
+    }
+    bool const anyEnabled =
+        std::any_of(m_group.begin(), m_group.end(), [](GUT_Action const* action) { return action->isEnabled(); });
+    SetEnabledState(anyEnabled);
+}
+
+void UI_BevelToolButton::paintEvent(QPaintEvent* event)
+{
+    QToolButton::paintEvent(event);
+    if (m_group.empty()) {
+        return;
+    }
+    // The menu mark: a right-angled triangle in the icon's bottom-right corner.
+    double const iconRight = (width() + kIconSide) / 2.0 - kTriangleInset;
+    double const iconBottom = (height() + kIconSide) / 2.0 - kTriangleInset;
+    QPainterPath triangle;
+    triangle.moveTo(iconRight, iconBottom);
+    triangle.lineTo(iconRight - kTriangleLeg, iconBottom);
+    triangle.lineTo(iconRight, iconBottom - kTriangleLeg);
+    triangle.closeSubpath();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(triangle,
+                     isEnabled() ? QColor(Qt::black) : QColor::fromRgbF(kDisabledGrey, kDisabledGrey, kDisabledGrey));
+}
+
+// --- UI_CarbonFloatingToolBar ---
+
+UI_CarbonFloatingToolBar::UI_CarbonFloatingToolBar(char const* name) : m_window(new QWidget(nullptr, Qt::Tool))
+{
+    setObjectName(QString::fromUtf8(name ? name : ""));
+    m_window->setObjectName(objectName());
+    m_window->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_window->setFixedSize(kButtonSide, kInitialHeight);
+    m_window->move(0, 0);
+    m_window->installEventFilter(this);
+    GUT_IdleTimeValidator::GetInstance()->ConnectItem(this, SLOT(validate()));
+    GUT_ActionTargetList::RegisterTarget(this);
+}
+
+UI_CarbonFloatingToolBar::~UI_CarbonFloatingToolBar()
+{
+    GUT_ActionTargetList::UnregisterTarget(this);
+    GUT_IdleTimeValidator::GetInstance()->DisconnectItem(this, SLOT(validate()));
+    delete m_window.data();
+}
+
+bool UI_CarbonFloatingToolBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Close) {
+        // The close box only hides: the show command brings the window back where it was.
+        m_window->hide();
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QRect UI_CarbonFloatingToolBar::UpdateForNextControlBounds()
+{
+    int const height = m_window->height();
+    if (height < kButtonSide) {
+        m_window->setFixedSize(kButtonSide, kButtonSide);
+        return QRect(0, 0, kButtonSide, kButtonSide);
+    }
+    m_window->setFixedSize(kButtonSide, height + kButtonSide);
+    return QRect(0, height, kButtonSide, kButtonSide);
+}
+
+template <typename Group> void UI_CarbonFloatingToolBar::AddButton(Group&& actions)
+{
+    QSize const before = m_window->size();
+    QRect const bounds = UpdateForNextControlBounds();
+    try {
+        m_buttons.push_back(new UI_BevelToolButton(std::forward<Group>(actions), m_window, bounds));
+    } catch (...) {
+        m_window->setFixedSize(before);
+        throw;
+    }
+}
+
+void UI_CarbonFloatingToolBar::AddAction(GUT_Action* action)
+{
+    AddButton(action);
+}
+
+void UI_CarbonFloatingToolBar::AddActions(std::vector<GUT_Action*> actions)
+{
+    if (actions.empty()) {
+        return;
+    }
+    if (actions.size() == 1) {
+        AddAction(actions.front());
+        return;
+    }
+    AddButton(std::move(actions));
+}
+
+void UI_CarbonFloatingToolBar::validate()
+{
+    for (UI_BevelToolButton* button : m_buttons) {
+        button->validate();
+    }
+}
+
+void UI_CarbonFloatingToolBar::RestoreState(bool useDefaults)
+{
+    if (!m_window) {
+        return;
+    }
+    UT_String const section(objectName());
+    PR_Preferences const& preferences = *PR_Preferences::GetInstance();
+    int const x = useDefaults ? kMissing : preferences.LoadUserPref(section, UT_String("x"), kMissing);
+    int const y = useDefaults ? kMissing : preferences.LoadUserPref(section, UT_String("y"), kMissing);
+    int const visible = useDefaults ? kMissing : preferences.LoadUserPref(section, UT_String("visible"), kMissing);
+    if (Fits16Bits(x) && Fits16Bits(y) && (visible == 0 || visible == 1)) {
+        m_window->move(x, y);
+        m_window->setVisible(visible == 1);
+        return;
+    }
+    m_window->move(objectName() == QLatin1String(kDrawingToolBarName) ? kDrawingDefaultPlace : kOtherDefaultPlace);
+    m_window->show();
+}
+
+void UI_CarbonFloatingToolBar::SaveState()
+{
+    if (!m_window) {
+        return;
+    }
+    UT_String const section(objectName());
+    PR_Preferences& preferences = *PR_Preferences::GetInstance();
+    preferences.StoreUserPref(section, UT_String("x"), m_window->x());
+    preferences.StoreUserPref(section, UT_String("y"), m_window->y());
+    preferences.StoreUserPref(section, UT_String("visible"), m_window->isVisible() ? 1 : 0);
+}
+
+void UI_CarbonFloatingToolBar::OnShowToolBar()
+{
+    if (m_window) {
+        m_window->setVisible(!m_window->isVisible());
+    }
+}
+
+void UI_CarbonFloatingToolBar::OnUpdateShowToolBar(GUT_CmdUI* io_cmdUI)
+{
+    bool const shown = m_window && m_window->isVisible();
+    io_cmdUI->SetEnabled(m_window != nullptr);
+    io_cmdUI->SetCheck(shown, true);
+    UT_String const format =
+        UT_LoadString(UT_String(shown ? u"IDS_COMMON_SHOWHIDE_HIDE" : u"IDS_COMMON_SHOWHIDE_SHOW"), nullptr);
+    io_cmdUI->SetText(UT_FormatMessage(format, UT_LoadString(UT_String(objectName()), nullptr)));
+}
