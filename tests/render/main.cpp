@@ -1,0 +1,25 @@
+#include "foundation/RegisterFoundationTypes.h"
+#include "graphics/RegisterGraphicsTypes.h"
+#include "render/opengl/VS_CanvasGL.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QSurfaceFormat>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Run through tests/run-under-xvfb the platform is xcb on a virtual server; run by hand without a display, the
+    // OpenGL tests skip themselves.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    QStandardPaths::setTestModeEnabled(true);
+    // As the application does: every OpenGL widget shares one kind of context.
+    QSurfaceFormat::setDefaultFormat(VS_CanvasGL::SurfaceFormat());
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    RegisterFoundationTypes();
+    RegisterGraphicsTypes();
+    return RUN_ALL_TESTS();
+}
