@@ -7,6 +7,10 @@
 #include <QSurfaceFormat>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -21,5 +25,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     RegisterFoundationTypes();
     RegisterGraphicsTypes();
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak check runs here, once, while the application lives: every test has freed what it made by now. As
+    // the application goes, the X platform and the OpenGL driver unload their libraries, and one of them leaves two
+    // blocks behind whose stack then names no module that a suppression could match.
+    __lsan_do_leak_check();
+#endif
+    return result;
 }

@@ -12,6 +12,8 @@
 #include <QPolygonF>
 #include <QWidget>
 
+#include <GL/gl.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -171,8 +173,8 @@ TEST_F(VS_CanvasGLTest, AScannedBitmapMatchesThePainterDrawingItsListedTiles)
     recorded.reset();
 
     const int worst = GLTestSupport::WorstDifference(picture, reference);
-    // The grey layout is uploaded as a 4-bit alpha texture where the driver keeps 4 bits: half a step of 17 levels.
-    EXPECT_LE(worst, 9);
+    // Mesa's software rasteriser keeps the 4-bit alpha format in 8 bits: only rounding differs.
+    EXPECT_LE(worst, 2);
     // Unlisted tiles keep the background; the darkest level vanishes, the brightest is white.
     EXPECT_EQ(At(picture, kLeft + 7, kTop + 1), ToQColor(kBackground));
     EXPECT_EQ(At(picture, kLeft + 0, kTop + 0), ToQColor(kBackground));
@@ -330,6 +332,88 @@ TEST_F(VS_CanvasGLTest, ASecondBeginDrawIsRefusedAndTheFrameGoesOn)
     EXPECT_EQ(At(window.Read(), 8, 8), QColor(0, 0, 255));
     canvas.EndDraw(true);
     EXPECT_TRUE(canvas.IsBackEqFront());
+}
+
+// What the canvas sends while drawing, read back from OpenGL's own state.
+TEST_F(VS_CanvasGLTest, StateSentWhileDrawingFollowsTheTables)
+{
+    GLWindow window(16, 16);
+    ASSERT_TRUE(window.IsReady());
+    VS_CanvasGL& canvas = window.Canvas();
+    const auto integer = [](GLenum name) {
+        GLint value = 0;
+        glGetIntegerv(name, &value);
+        return value;
+    };
+    canvas.SetDepthTestImpl(VS_CanvasObjBuilder::DepthGreater);
+    ASSERT_TRUE(canvas.BeginDraw(true, true));
+    EXPECT_EQ(integer(GL_DEPTH_FUNC), GL_GREATER);
+    EXPECT_EQ(canvas.GetDepthTest(), VS_CanvasObjBuilder::DepthGreater);
+
+    canvas.SetDepthMode(true, false);
+    EXPECT_EQ(integer(GL_DEPTH_FUNC), GL_ALWAYS);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    // An explicit depth test is sent even while depth clipping is off.
+    canvas.SetDepthTestImpl(VS_CanvasObjBuilder::DepthEqual);
+    EXPECT_EQ(integer(GL_DEPTH_FUNC), GL_EQUAL);
+    canvas.SetDepthMode(false, true);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+
+    canvas.SetLogicOp(VS_Canvas::LogicCopy);
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_LOGIC_OP));
+    EXPECT_EQ(integer(GL_LOGIC_OP_MODE), GL_COPY);
+    canvas.SetLogicOp(VS_Canvas::LogicXor);
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_LOGIC_OP));
+    EXPECT_EQ(integer(GL_LOGIC_OP_MODE), GL_XOR);
+    canvas.SetLogicOp(VS_Canvas::LogicCopy);
+
+    struct Blend
+    {
+        VS_CanvasObjBuilder::BlendMode mode;
+        GLint source, destination;
+        bool colour, alpha;
+    };
+    const Blend blends[] = {
+        {VS_CanvasObjBuilder::BlendReplaceAlpha, GL_ONE, GL_ZERO, false, true},
+        {VS_CanvasObjBuilder::BlendUnder, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, true, false},
+        {VS_CanvasObjBuilder::BlendMultiplyAlpha, GL_DST_ALPHA, GL_ZERO, false, true},
+        {VS_CanvasObjBuilder::BlendOver, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, true, false},
+    };
+    for (const Blend& b : blends) {
+        canvas.SetBlendModeImpl(b.mode);
+        GLboolean mask[4];
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        EXPECT_EQ(integer(GL_BLEND_SRC), b.source) << b.mode;
+        EXPECT_EQ(integer(GL_BLEND_DST), b.destination) << b.mode;
+        EXPECT_EQ(mask[0] == GL_TRUE, b.colour) << b.mode;
+        EXPECT_EQ(mask[3] == GL_TRUE, b.alpha) << b.mode;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    canvas.EndDraw(true);
+    // Outside a frame the mode is stored and nothing is sent.
+    canvas.SetDepthTestImpl(VS_CanvasObjBuilder::DepthLess);
+    EXPECT_EQ(canvas.GetDepthTest(), VS_CanvasObjBuilder::DepthLess);
+}
+
+// Points past the given colours take the first one; with no colour at all, the current colour.
+TEST_F(VS_CanvasGLTest, PointsTakeTheFirstColourOrTheCurrentOne)
+{
+    GLWindow window(16, 8);
+    ASSERT_TRUE(window.IsReady());
+    VS_CanvasGL& canvas = window.Canvas();
+    ASSERT_TRUE(canvas.BeginDraw(true, true));
+    glDisable(GL_POINT_SMOOTH);
+    const VS_Vector points[] = {{2.5f, 2.5f, 0.0f}, {6.5f, 2.5f, 0.0f}, {10.5f, 2.5f, 0.0f}};
+    const VS_RGBA colors[] = {VS_RGBA(255, 0, 0), VS_RGBA(0, 255, 0)};
+    canvas.Points(3, 2, points, colors);
+    const VS_Vector lone[] = {{2.5f, 6.5f, 0.0f}};
+    canvas.Points(1, 0, lone, nullptr);
+    const QImage picture = window.Read();
+    canvas.EndDraw(true);
+    EXPECT_EQ(At(picture, 2, 2), QColor(255, 0, 0));
+    EXPECT_EQ(At(picture, 6, 2), QColor(0, 255, 0));
+    EXPECT_EQ(At(picture, 10, 2), QColor(255, 0, 0));
+    EXPECT_EQ(At(picture, 2, 6), QColor(0, 0, 0)) << "the builder's current colour is opaque black";
 }
 
 TEST(VS_CanvasGL, GetZProjectedFollowsTheMatrices)
