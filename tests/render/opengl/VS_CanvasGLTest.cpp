@@ -4,6 +4,7 @@
 #include "graphics/bitmap/BM_PixelTypes.h"
 #include "graphics/bitmap/BM_PixelValueAnnotation.h"
 #include "graphics/canvas/VS_CanvasObj.h"
+#include "graphics/canvas/VS_Shader.h"
 #include "render/opengl/GLTestSupport.h"
 #include "render/opengl/TileListSupport.h"
 #include "render/opengl/VS_CanvasGLQt.h"
@@ -39,6 +40,12 @@ void Triangles(VS_Canvas& canvas, const std::vector<QPointF>& points, VS_RGBA co
         canvas.AddVertice(VS_Vector(static_cast<float>(p.x()), static_cast<float>(p.y()), 0.0f));
     }
     canvas.EndObject();
+}
+
+// A band from left to right across a window 16 pixels tall.
+void Band(VS_Canvas& canvas, float left, float right, VS_RGBA color)
+{
+    Triangles(canvas, {{left, 0}, {right, 0}, {right, 16}, {left, 0}, {right, 16}, {left, 16}}, color);
 }
 
 QImage Reference(int width, int height)
@@ -266,25 +273,22 @@ TEST_F(VS_CanvasGLTest, NestedStencilsClipToEveryOpenMask)
     VS_CanvasGL& canvas = window.Canvas();
     canvas.SetBackground(VS_RGBA(0, 0, 0));
     ASSERT_TRUE(canvas.BeginDraw(true, true));
-    const auto band = [&](float left, float right, VS_RGBA color) {
-        Triangles(canvas, {{left, 0}, {right, 0}, {right, 16}, {left, 0}, {right, 16}, {left, 16}}, color);
-    };
 
     canvas.BeginStencil(true, nullptr, VS_Vector(), VS_Vector());
-    band(0, 32, VS_RGBA(255, 255, 255)); // hidden: only the mask
+    Band(canvas, 0, 32, VS_RGBA(255, 255, 255)); // hidden: only the mask
     canvas.EndStencil();
     canvas.BeginStencil(false, nullptr, VS_Vector(), VS_Vector());
-    band(16, 48, VS_RGBA(0, 0, 255)); // shown where the outer mask lets it
+    Band(canvas, 16, 48, VS_RGBA(0, 0, 255)); // shown where the outer mask lets it
     canvas.EndStencil();
-    band(0, 64, VS_RGBA(255, 0, 0));
+    Band(canvas, 0, 64, VS_RGBA(255, 0, 0));
     const QImage inner = window.Read();
 
     canvas.ClearStencil();
-    band(0, 64, VS_RGBA(0, 255, 0));
+    Band(canvas, 0, 64, VS_RGBA(0, 255, 0));
     const QImage outer = window.Read();
 
     canvas.ClearStencil();
-    band(56, 64, VS_RGBA(255, 255, 0));
+    Band(canvas, 56, 64, VS_RGBA(255, 255, 0));
     const QImage none = window.Read();
     canvas.EndDraw(true);
 
@@ -298,6 +302,57 @@ TEST_F(VS_CanvasGLTest, NestedStencilsClipToEveryOpenMask)
     EXPECT_EQ(At(outer, 40, y), QColor(0, 0, 0));
     EXPECT_EQ(At(none, 60, y), QColor(255, 255, 0));
     EXPECT_EQ(At(none, 40, y), QColor(0, 0, 0));
+}
+
+// A fill whose stencil is limited to a region, or not limited when it answers false.
+class RegionShader : public VS_Shader
+{
+public:
+    explicit RegionShader(bool limited) : m_limited(limited) {}
+    void Draw(VS_Canvas*, VS_ColorTransform*, bool, VS_Vector const&, VS_Vector const&, unsigned char) override {}
+    bool GetStencilRegion(VS_Vector const&, VS_Vector const&, VS_Vector& regionMin, VS_Vector& regionMax) const override
+    {
+        regionMin = VS_Vector(16.0f, 0.0f, 0.0f);
+        regionMax = VS_Vector(32.0f, 16.0f, 0.0f);
+        return m_limited;
+    }
+    int UsedMemory() const override { return 0; }
+
+private:
+    bool m_limited;
+};
+
+// A mask for a region shader starts afresh only inside the region: outside it, what an earlier mask left in the
+// stencil still counts. Without a region the whole stencil starts afresh.
+TEST_F(VS_CanvasGLTest, AStencilStartsAfreshInsideTheShadersRegionOnly)
+{
+    for (const bool limited : {true, false}) {
+        GLWindow window(64, 16);
+        ASSERT_TRUE(window.IsReady());
+        VS_CanvasGL& canvas = window.Canvas();
+        canvas.SetBackground(VS_RGBA(0, 0, 0));
+        ASSERT_TRUE(canvas.BeginDraw(true, true));
+        canvas.BeginStencil(true, nullptr, VS_Vector(), VS_Vector());
+        Band(canvas, 0, 48, VS_RGBA(255, 255, 255));
+        canvas.EndStencil();
+        canvas.ClearStencil();
+
+        RegionShader shader(limited);
+        canvas.BeginStencil(true, &shader, VS_Vector(), VS_Vector());
+        Band(canvas, 8, 40, VS_RGBA(255, 255, 255));
+        canvas.EndStencil();
+        Band(canvas, 0, 64, VS_RGBA(255, 0, 0));
+        canvas.ClearStencil();
+        const QImage picture = window.Read();
+        canvas.EndDraw(true);
+
+        const QColor red(255, 0, 0);
+        const QColor black(0, 0, 0);
+        EXPECT_EQ(At(picture, 4, 8), limited ? red : black) << "left by the first mask, outside the region";
+        EXPECT_EQ(At(picture, 24, 8), red) << "in the region and the shape";
+        EXPECT_EQ(At(picture, 44, 8), limited ? red : black) << "left by the first mask, outside the shape";
+        EXPECT_EQ(At(picture, 56, 8), black) << "in neither mask";
+    }
 }
 
 TEST_F(VS_CanvasGLTest, TheOverlayCopyPutsBackThePictureUntilTheViewportChanges)
