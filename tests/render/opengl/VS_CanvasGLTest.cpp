@@ -128,7 +128,7 @@ TEST_F(VS_CanvasGLTest, ADrawingMatchesThePainterDrawingTheSameShapes)
 
 // A scanned drawing: grey levels stretched between its darkest and brightest annotations become the alpha of white,
 // and only the squares its tile list names are drawn. It is recorded once and played back, as the cache does.
-TEST_F(VS_CanvasGLTest, AScannedBitmapMatchesThePainterDrawingItsListedTiles)
+TEST_F(VS_CanvasGLTest, AGreyDrawingWithLevelsAndATileListMatchesThePainter)
 {
     constexpr int kWidth = 48;
     constexpr int kHeight = 30;
