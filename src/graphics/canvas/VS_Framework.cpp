@@ -22,7 +22,7 @@ constinit NullFramework s_nullFramework;
 
 bool MakeCurrent(VS_Framework* framework)
 {
-    if (!framework)
+    if (!framework || !framework->Start())
         return false;
     VS_Framework::m_pInst = framework;
     return true;

@@ -36,13 +36,17 @@ public:
     // result; null when the back end has none.
     virtual VS_Shader* CreateTextureShader(BM_Bitmap const* bitmap);
 
+    // Checks that the back end can draw, when it is chosen. False when it cannot (the back end says why): choosing
+    // it then fails and the factory in use stays as it was.
+    virtual bool Start() { return true; }
+
     // The factory in use; never null. Set it back to GetNullFramework() before an installed factory goes away.
     static VS_Framework* m_pInst;
     // The factory that makes nothing.
     static VS_Framework* GetNullFramework();
 
     // Make the back end's framework the one in use. False, with m_pInst unchanged, when the back end has not
-    // installed its framework (or could not start).
+    // installed its framework or its Start fails.
     static bool CreateOpenGLFramework();
     static bool CreateCoreGraphicsFramework();
     // There is no such back end: always false.

@@ -1,0 +1,130 @@
+#include "render/editor/CCanvas.h"
+
+#include "graphics/canvas/VS_Canvas.h"
+#include "graphics/context/CGraphicOps.h"
+#include "render/editor/CCanvasObj.h"
+
+#include <algorithm>
+
+namespace {
+
+// Makes the canvas the context's visual canvas for the life of the scope.
+class VisualCanvasScope
+{
+public:
+    VisualCanvasScope(CGraphicOps& context, VS_Canvas* canvas)
+        : m_context(context), m_previous(context.SetVisualCanvas(canvas))
+    {
+    }
+    ~VisualCanvasScope() { m_context.SetVisualCanvas(m_previous); }
+    VisualCanvasScope(const VisualCanvasScope&) = delete;
+    VisualCanvasScope& operator=(const VisualCanvasScope&) = delete;
+
+private:
+    CGraphicOps& m_context;
+    VS_Canvas* m_previous;
+};
+
+} // namespace
+
+CCanvas::~CCanvas()
+{
+    for (CCanvasObj* object : m_objects)
+        delete object;
+}
+
+void CCanvas::SetWindow(const PL_Window& window, VS_Canvas* canvas)
+{
+    m_window = window;
+    m_canvas = canvas;
+}
+
+void CCanvas::SetViewport(unsigned x, unsigned y, unsigned width, unsigned height)
+{
+    if (m_canvas)
+        m_canvas->SetWindowPos(static_cast<int>(x), static_cast<int>(y), width, height);
+}
+
+void CCanvas::AddCanvasObj(CCanvasObj* object)
+{
+    m_objects.push_back(object);
+}
+
+void CCanvas::InsertBeforeCanvasObj(CCanvasObj* object, CCanvasObj* before)
+{
+    m_objects.insert(std::find(m_objects.begin(), m_objects.end(), before), object);
+}
+
+void CCanvas::RemoveObj(CCanvasObj* object)
+{
+    const auto found = std::find(m_objects.begin(), m_objects.end(), object);
+    if (found != m_objects.end())
+        m_objects.erase(found);
+}
+
+void CCanvas::DrawAllCanvasObj(CGraphicOps& context, unsigned first)
+{
+    for (size_t i = first; i < m_objects.size(); ++i) {
+        if (m_objects[i])
+            m_objects[i]->Draw(context);
+    }
+}
+
+void CCanvas::DrawFrom(CGraphicOps& context, unsigned first)
+{
+    if (!m_canvas)
+        return;
+    // The canvas stays the context's visual canvas after the frame.
+    context.SetVisualCanvas(m_canvas);
+    if (!m_canvas->BeginDraw(true, first == 0))
+        return;
+    DrawAllCanvasObj(context, first);
+    m_canvas->EndDraw(true);
+}
+
+void CCanvas::Draw(CGraphicOps& context, CCanvasObj& extra)
+{
+    if (!m_canvas)
+        return;
+    context.SetVisualCanvas(m_canvas);
+    if (!m_canvas->BeginDraw(true, true))
+        return;
+    DrawAllCanvasObj(context, 0);
+    extra.Draw(context);
+    m_canvas->EndDraw(true);
+}
+
+void CCanvas::DrawObject(CGraphicOps& context, CCanvasObj& object, bool inList)
+{
+    if (!m_canvas)
+        return;
+    const bool reuseFrame = m_canvas->IsWindowBound() && m_canvas->IsBackEqFront();
+    if (!m_canvas->BeginDraw(true, !reuseFrame))
+        return;
+    {
+        const VisualCanvasScope scope(context, m_canvas);
+        if (!reuseFrame) {
+            DrawAllCanvasObj(context, 0);
+            if (!inList)
+                object.Draw(context);
+        } else {
+            object.Draw(context);
+        }
+    }
+    m_canvas->EndDraw(true);
+}
+
+void CCanvas::DrawOverlay(CGraphicOps& context, CGraphicOps& overlayContext, CCanvasObj& extra, bool inList)
+{
+    if (!m_canvas || !m_canvas->BeginDraw(true, true))
+        return;
+    {
+        const VisualCanvasScope scope(context, m_canvas);
+        DrawAllCanvasObj(context, 0);
+    }
+    if (!inList) {
+        const VisualCanvasScope scope(overlayContext, m_canvas);
+        extra.Draw(overlayContext);
+    }
+    m_canvas->EndDraw(true);
+}
