@@ -112,6 +112,7 @@ void DC_InteractiveSelectPegCommand::Initialize(CAnimationSetObj* animationSet, 
     m_peg = dynamic_cast<AS_PegLevelObj*>(level);
     if (m_peg && !m_ghostElement) {
         const AS_PegLevelObj::Attributes& a = m_peg->GetAttributes();
+        m_startOffsets = {a.offsetEW, a.offsetNS, a.offsetFB};
         m_startPosition = C3DPoint(a.offsetEW, a.offsetNS, a.offsetFB);
     } else if (m_peg) {
         m_savedGhost = m_ghostElement->GetFourthPoint();
@@ -162,9 +163,9 @@ void DC_InteractiveSelectPegCommand::Finalize(SP_ToolContext& context)
         data.offsetEW = a.offsetEW;
         data.offsetNS = a.offsetNS;
         data.offsetFB = a.offsetFB;
-        m_peg->SetOffsetEW(m_startPosition.GetX());
-        m_peg->SetOffsetNS(m_startPosition.GetY());
-        m_peg->SetOffsetFB(m_startPosition.GetZ());
+        m_peg->SetOffsetEW(m_startOffsets.eastWest);
+        m_peg->SetOffsetNS(m_startOffsets.northSouth);
+        m_peg->SetOffsetFB(m_startOffsets.frontBack);
         DC_UpdatePegCommand command(GetAnimationSet(), m_peg->GetLevelId(), DC_UpdatePegCommand::eMovePeg, data,
                                     CurrentSceneId(GetAnimationSet()));
         ExecuteLabelled(context.GetUndoRedoManager(), command);
@@ -208,6 +209,7 @@ void DC_InteractiveSelectCameraCommand::Initialize(CAnimationSetObj* animationSe
     SetAnimationSet(animationSet);
     m_camera = dynamic_cast<AS_CameraLevelObj*>(level);
     if (m_camera) {
+        m_startOffsets = {m_camera->GetOffsetEW(), m_camera->GetOffsetNS(), m_camera->GetOffsetFB()};
         m_startPosition = C3DPoint(m_camera->GetOffsetEW(), m_camera->GetOffsetNS(), m_camera->GetOffsetFB());
         m_savedFOVFunction = CopyOf(m_camera->GetFOVFunctionBox().Get());
         m_startStaticFOV = m_camera->GetFOVValue();
@@ -263,7 +265,7 @@ void DC_InteractiveSelectCameraCommand::Finalize(SP_ToolContext& context)
             data.offsetEW = m_camera->GetOffsetEW();
             data.offsetNS = m_camera->GetOffsetNS();
             data.offsetFB = m_camera->GetOffsetFB();
-            m_camera->SetOffset(m_startPosition.GetY(), m_startPosition.GetX(), m_startPosition.GetZ());
+            m_camera->SetOffset(m_startOffsets.northSouth, m_startOffsets.eastWest, m_startOffsets.frontBack);
         }
         DC_UpdateCameraCommand command(GetAnimationSet(), m_camera->GetLevelId(), kind, data, scene);
         ExecuteLabelled(context.GetUndoRedoManager(), command);

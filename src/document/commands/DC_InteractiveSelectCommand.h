@@ -26,6 +26,15 @@ public:
     bool HasMoved() const { return m_moved != 0; }
 
 protected:
+    // Static offsets (east-west, north-south, front-back) kept at full precision, so that putting them back before
+    // the step is filed restores them exactly.
+    struct Offsets
+    {
+        double eastWest = 0.0;
+        double northSouth = 0.0;
+        double frontBack = 0.0;
+    };
+
     C3DPoint m_startPosition;
     C3DPoint m_startGhost;
     int m_moveFrontBack = 0;
@@ -64,6 +73,7 @@ private:
     void FinalizeGhost(SP_ToolContext& context);
 
     AS_PegLevelObj* m_peg = nullptr;
+    Offsets m_startOffsets;
     AS_BaseLevelElement* m_ghostElement;
     int m_moveElement;
     C3DPoint m_ghostToPosition;
@@ -89,6 +99,7 @@ public:
 
 private:
     AS_CameraLevelObj* m_camera = nullptr;
+    Offsets m_startOffsets;
     int m_fovMode = 0;
     std::unique_ptr<CFunctionBase> m_savedFOVFunction;
     double m_startStaticFOV = 30.0;

@@ -70,9 +70,10 @@ protected:
         ScenePlanningCommandTest::TearDown();
     }
 
-    // Makes the level current at the frame, as the tools find it.
+    // Makes the level current at the frame, as the tools find it. The drawing is exposed on frames 0 to 9.
     void Select(AS_DopeSheetLevelObj* level, int frame)
     {
+        m_drawing->SetCellDrawingId(1, 0, 10);
         AS_GlobalCellIteratorObservable.SetSelection(level);
         AS_GlobalCellIteratorObservable.SetCurrentFrame(frame);
         ASSERT_EQ(AS_GlobalCellIteratorObservable.GetCurrentLevelPtr(), level);
@@ -260,8 +261,8 @@ TEST_F(DC_InteractiveTest, MovingAPathPointAddsAKeyWhereThereIsNoneAndMovesAKeyW
         std::size_t keysAfter;
     };
     const std::size_t keys = Functions().motionPath.Get()->GetPointList().size();
-    // Peg frames start at 3: scene frame 7 is key frame 4, scene frame 5 has no key.
-    for (const Case& c : {Case{7, "IDS_SC_MOVE_POINT", keys}, Case{5, "IDS_SC_ADD_POINT", keys + 1}}) {
+    // Peg frames start at 3: scene frame 3 holds the path's first key, scene frame 5 has none.
+    for (const Case& c : {Case{3, "IDS_SC_MOVE_POINT", keys}, Case{5, "IDS_SC_ADD_POINT", keys + 1}}) {
         SCOPED_TRACE(c.frame);
         History().ClearAll();
         Select(m_peg, c.frame);
@@ -283,12 +284,13 @@ TEST_F(DC_InteractiveTest, MovingAPathPointAddsAKeyWhereThereIsNoneAndMovesAKeyW
 
 TEST_F(DC_InteractiveTest, APathPointDragThatEndsWhereItStartedMakesNoStep)
 {
-    Select(m_peg, 7);
+    Select(m_peg, 3);
     const auto before = StateOfPeg();
+    const C3DPoint start = *Functions().motionPath.Get()->GetPointList().front();
     DC_InteractiveSelectSplinePointCommand select(nullptr, -1);
     select.Initialize(m_project.get(), m_peg);
     select.ChangePosition(C3DPoint(30, 40, 0));
-    select.ChangePosition(C3DPoint(4, 5, 0));
+    select.ChangePosition(start);
     select.Finalize(*m_context);
     EXPECT_TRUE(History().IsUndoListEmpty());
     EXPECT_EQ(StateOfPeg(), before);
