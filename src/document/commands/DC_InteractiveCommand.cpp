@@ -8,6 +8,9 @@
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "graphics/canvas/VS_CanvasObjBuilder.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_PickingColorTransform.h"
 
 DC_InteractiveCommand::DC_InteractiveCommand(SPO_SettingsMgr* settings) : m_settings(settings)
 {
@@ -34,6 +37,20 @@ void DC_InteractiveCommand::InitializeMatrix()
     SP_Utils::GetParentMatrix(m_parentMatrix, DC_Interactive::CurrentFrame(), nullptr);
     if (!m_inverseParentMatrix.MatrixInverse(m_parentMatrix))
         m_inverseParentMatrix.IdentityMatrix();
+}
+
+void DC_InteractiveCommand::SetDefaultColor(VS_CanvasObjBuilder* builder, CGraphicOps& ops)
+{
+    if (ops.GetPickingMode() == 0) {
+        builder->AddColor(VS_RGBA(0, 0, 0, 255));
+    } else if (GR_PickingColorTransform* picking = ops.GetPickingTransform()) {
+        builder->AddColor(picking->GetColor(static_cast<const CM_BaseColorObj*>(nullptr)));
+    }
+}
+
+void DC_InteractiveCommand::SetColor(VS_CanvasObjBuilder* builder, const VS_RGBA& color)
+{
+    builder->AddColor(color);
 }
 
 void DC_InteractiveCommand::NotifyChange(AS_DopeSheetLevelObj* level, int kind) const

@@ -10,6 +10,9 @@
 #include <memory>
 
 class AS_DopeSheetLevelObj;
+class CGraphicOps;
+class VS_CanvasObjBuilder;
+struct VS_RGBA;
 class AS_PegLevelObj;
 class C3DFunction;
 class CAnimationSetObj;
@@ -39,6 +42,11 @@ public:
     bool IsMatrixValid() const { return m_matrixValid != 0; }
     const VS_Matrix& GetParentMatrix() const { return m_parentMatrix; }
     const VS_Matrix& GetInverseParentMatrix() const { return m_inverseParentMatrix; }
+
+    // The colour handles are drawn in: the pick colour of the object being drawn in a picking pass (nothing without a
+    // picking transform), opaque black otherwise.
+    static void SetDefaultColor(VS_CanvasObjBuilder* builder, CGraphicOps& ops);
+    static void SetColor(VS_CanvasObjBuilder* builder, const VS_RGBA& color);
 
     bool IsActive() const { return m_active != 0; }
     void SetPickingPass(bool picking) { m_pickingPass = picking ? 1 : 0; }

@@ -7,6 +7,8 @@
 #include "document/motion/CFunctionBase.h"
 #include "document/motion/SP_Utils.h"
 #include "document/motion/SceneKeyPreferences.h"
+#include "document/planning/SPO_SettingsMgr.h"
+#include "document/planning/SP_PickableObjects.h"
 #include "document/scene/AS_BaseLevelElement.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_PegLevelObj.h"
@@ -15,8 +17,10 @@
 #include "graphics/canvas/VL_View.h"
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_PickingColorTransform.h"
 #include "graphics/renderer/VU_Circle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -32,6 +36,11 @@ constexpr uint32_t kSilver = 0xC0C0C0;
 constexpr uint32_t kPivotGreen = 0x009600;
 constexpr uint32_t kDarkGreen = 0x004000;
 constexpr uint32_t kGreen = 0x008000;
+constexpr uint32_t kTeal = 0x969600;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr float kDepthDotsPerPixel = 0.25f;
+constexpr int kDepthDotPixels = 8;
+constexpr int kDepthDotDetail = 3;
 constexpr double kHandlePixels = 10.0;
 constexpr int kCircleDetail = 5;
 constexpr double kSnapStep = 15.0;
@@ -62,6 +71,31 @@ void Line(VS_CanvasObjBuilder* builder, VS_RGBA color, const VS_Vector& from, co
     builder->AddVertice(to);
     builder->EndObject();
 }
+
+// Wraps the drawing of one handle in its own pickable object during a picking pass, so that picking it names the
+// handle.
+class PickableHandleScope
+{
+public:
+    PickableHandleScope(CGraphicOps& ops, bool picking, int handle)
+    {
+        if (!picking || !(m_picking = ops.GetPickingTransform()))
+            return;
+        m_context = m_picking->BeginPickableObj(new SP_PickableHandle(handle));
+        DC_InteractiveCommand::SetDefaultColor(ops.GetVisualBuilder(), ops);
+    }
+    ~PickableHandleScope()
+    {
+        if (m_picking)
+            m_picking->EndPickableObj(m_context);
+    }
+    PickableHandleScope(const PickableHandleScope&) = delete;
+    PickableHandleScope& operator=(const PickableHandleScope&) = delete;
+
+private:
+    GR_PickingColorTransform* m_picking = nullptr;
+    GR_PickingColorTransform::Context m_context{};
+};
 
 VS_Matrix ParentMatrixOf(AS_DopeSheetLevelObj* level, int frame)
 {
@@ -97,6 +131,12 @@ double DC_InteractiveRotateCommand::AngleTowards(const VS_Vector& pointer, const
         angle += rest > kSnapStep / 2 ? kSnapStep - rest : -rest;
     }
     return angle;
+}
+
+void DC_InteractiveRotateCommand::DrawHandleSquare(CGraphicOps& ops, const VS_Vector& centre, double angle, int handle)
+{
+    PickableHandleScope pickable(ops, IsPickingPass(), handle);
+    SP_Utils::DrawFixedSizeFilledSquare(ops, centre, angle, ops.ApplyColor(kBlack), kHandlePixels);
 }
 
 void DC_InteractiveRotateCommand::BeginWorldDrawing(CGraphicOps& ops)
@@ -249,9 +289,12 @@ void DC_InteractiveRotateElementCommand::Draw(CGraphicOps& ops, bool canRotate)
     m_handlePosition = origin;
     if (canRotate) {
         m_handlePosition = DrawRotationArmsAndCircle(ops, builder, pivotWorld, origin, angle);
-        SP_Utils::DrawFixedSizeFilledSquare(ops, m_handlePosition, -angle, ops.ApplyColor(kBlack), kHandlePixels);
+        DrawHandleSquare(ops, m_handlePosition, -angle, s_rotationHandle);
     }
-    SP_Utils::DrawPivotPoint(ops, pivotWorld, ops.ApplyColor(kPivotGreen), kHandlePixels, IsPickingPass());
+    {
+        PickableHandleScope pickable(ops, IsPickingPass(), s_pivotHandle);
+        SP_Utils::DrawPivotPoint(ops, pivotWorld, ops.ApplyColor(kPivotGreen), kHandlePixels, IsPickingPass());
+    }
     m_pivotPosition = pivotWorld;
     EndWorldDrawing(ops);
 }
@@ -372,8 +415,8 @@ void DC_InteractiveRotatePegCommand::Initialize(CAnimationSetObj* animationSet, 
     }
 }
 
-bool DC_InteractiveRotatePegCommand::PivotAndOrigin(CGraphicOps& ops, int frame, VS_Matrix& matrix, VS_Vector& pivot,
-                                                    VS_Vector& origin)
+bool DC_InteractiveRotatePegCommand::PivotAndOrigin(CGraphicOps& ops, int frame, VS_Matrix& matrix, VS_Vector& local,
+                                                    VS_Vector& pivot, VS_Vector& origin)
 {
     AS_PegLevelObj* peg = AS_GlobalCellIteratorObservable.GetCurrentPegLevelPtr();
     if (ops.CurrentViewType() != VL_View::CameraView || !ops.GetVisualBuilder() || !IsVisibleAt(peg, frame))
@@ -382,7 +425,7 @@ bool DC_InteractiveRotatePegCommand::PivotAndOrigin(CGraphicOps& ops, int frame,
     VS_Matrix own;
     m_peg->GetTranslationRotationMatrix(own, frame);
     matrix = own * ParentMatrixOf(m_peg, frame);
-    VS_Vector local;
+    local = VS_Vector();
     if (!PegFunctions(*m_peg).pivotAppliesToScaling) {
         const C3DPoint value = m_peg->GetPegPivotPointValueAt(frame, false);
         local = VS_Vector(value.GetX(), value.GetY(), 0.0f);
@@ -392,21 +435,103 @@ bool DC_InteractiveRotatePegCommand::PivotAndOrigin(CGraphicOps& ops, int frame,
     return true;
 }
 
+std::vector<DC_InteractiveRotatePegCommand::Child>
+DC_InteractiveRotatePegCommand::CollectChildren(CGraphicOps& ops, const VS_Matrix& matrix, const VS_Vector& local,
+                                                int frame, bool drawArms)
+{
+    m_childPositions.clear();
+    std::vector<Child> children;
+    AS_SPCompositionOrder* order = AS_GlobalCellIteratorObservable.GetCompositionOrder();
+    const int pegEntry = order ? order->GetIdxFromLevelId(m_peg->GetLevelId()) : -1;
+    if (!GetSettings() || !GetSettings()->ShowElementArms() || pegEntry < 0)
+        return children;
+    float zMin = 0.0f, zMax = 0.0f;
+    AS_CompositionOrder::NoPegRecursionChildScanner scanner(order, pegEntry);
+    for (int entry = order->GetNextChild(scanner); entry >= 0; entry = order->GetNextChild(scanner)) {
+        AS_DopeSheetLevelObj* level = order->GetLevelPtr(static_cast<unsigned>(entry));
+        C3DPoint offset;
+        if (!SP_Utils::GetObjectOffset(level, offset))
+            continue;
+        Child child;
+        child.position = matrix.TransformVector(VS_Vector(offset.GetX(), offset.GetY(), offset.GetZ()));
+        child.pivot = matrix.TransformVector(VS_Vector(local.x, local.y, offset.GetZ()));
+        child.shown = order->IsSceneVisible(entry) && IsVisibleAt(level, frame);
+        m_childPositions.push_back(child.position);
+        children.push_back(child);
+        if (!child.shown || !drawArms)
+            continue;
+        zMin = std::min(zMin, offset.GetZ());
+        zMax = std::max(zMax, offset.GetZ());
+        Line(ops.GetVisualBuilder(), ops.ApplyColor(kSilver), child.pivot, child.position);
+    }
+    if (drawArms && zMin != zMax)
+        DrawDepthAxis(ops, matrix, local, zMin, zMax);
+    return children;
+}
+
+void DC_InteractiveRotatePegCommand::DrawDepthAxis(CGraphicOps& ops, const VS_Matrix& matrix, const VS_Vector& local,
+                                                   float zMin, float zMax)
+{
+    VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
+    const VS_Vector a = matrix.TransformVector(VS_Vector(local.x, local.y, zMin));
+    const VS_Vector b = matrix.TransformVector(VS_Vector(local.x, local.y, zMax));
+    VS_Vector deviceA, deviceB;
+    ops.WorldToDevice(a, deviceA);
+    ops.WorldToDevice(b, deviceB);
+    const int dots = static_cast<int>(std::hypot(deviceB.x - deviceA.x, deviceB.y - deviceA.y) * kDepthDotsPerPixel);
+    if (dots == 0) {
+        Line(builder, ops.ApplyColor(kTeal), a, b);
+        return;
+    }
+    VS_Vector span;
+    SP_Utils::ScreenSizeToWorld(ops, VS_Vector(local.x, local.y, zMax), kDepthDotPixels, 0, span);
+    for (int i = 0; i < dots; ++i) {
+        const float z = zMin + static_cast<float>(i) * (zMax - zMin) / static_cast<float>(dots);
+        VU_Circle().BuildFilledOutline(builder, matrix.TransformVector(VS_Vector(local.x, local.y, z)), kZAxis,
+                                       span.Magnitude(), kDepthDotDetail, ops.ApplyColor(kWhite),
+                                       ops.ApplyColor(kTeal));
+    }
+}
+
+void DC_InteractiveRotatePegCommand::DrawPegPivot(CGraphicOps& ops, const VS_Vector& pivot, int handle)
+{
+    // A pivot that applies to scaling belongs to the scale tool: it shows here but cannot be picked.
+    const bool scaling = PegFunctions(*m_peg).pivotAppliesToScaling;
+    PickableHandleScope pickable(ops, IsPickingPass() && !scaling, handle);
+    SP_Utils::DrawPivotPoint(ops, pivot, ops.ApplyColor(scaling ? kSilver : kPivotGreen), kHandlePixels,
+                             IsPickingPass());
+}
+
+void DC_InteractiveRotatePegCommand::DrawChildren(CGraphicOps& ops, const std::vector<Child>& children, bool squares)
+{
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const Child& child = children[i];
+        if (!child.shown)
+            continue;
+        const int handle = 2 * static_cast<int>(i) + 2;
+        DrawPegPivot(ops, child.pivot, handle);
+        if (!squares)
+            continue;
+        const VS_Vector d = child.position - child.pivot;
+        DrawHandleSquare(ops, child.position, -std::atan2(d.x, d.y) * 180.0 / std::numbers::pi, handle + 1);
+    }
+}
+
 void DC_InteractiveRotatePegCommand::Draw(CGraphicOps& ops, bool /*canRotate*/)
 {
     const int frame = CurrentFrame();
     VS_Matrix matrix;
-    VS_Vector pivot, origin;
-    if (!PivotAndOrigin(ops, frame, matrix, pivot, origin))
+    VS_Vector local, pivot, origin;
+    if (!PivotAndOrigin(ops, frame, matrix, local, pivot, origin))
         return;
     BeginWorldDrawing(ops);
+    SetDefaultColor(ops.GetVisualBuilder(), ops);
     double angle = m_peg->GetPegRotationAngleValueAt(frame);
     AdjustForScaling(frame, m_peg, angle);
     const VS_Vector handle = DrawRotationArmsAndCircle(ops, ops.GetVisualBuilder(), pivot, origin, angle);
-    m_childPositions.clear();
-    const uint32_t pivotColor = PegFunctions(*m_peg).pivotAppliesToScaling ? kSilver : kPivotGreen;
-    SP_Utils::DrawPivotPoint(ops, pivot, ops.ApplyColor(pivotColor), kHandlePixels, IsPickingPass());
-    SP_Utils::DrawFixedSizeFilledSquare(ops, handle, -angle, ops.ApplyColor(kBlack), kHandlePixels);
+    DrawChildren(ops, CollectChildren(ops, matrix, local, frame, true), true);
+    DrawPegPivot(ops, pivot, s_pivotHandle);
+    DrawHandleSquare(ops, handle, -angle, s_rotationHandle);
     m_handlePosition = handle;
     m_pivotPosition = pivot;
     EndWorldDrawing(ops);
@@ -416,13 +541,12 @@ void DC_InteractiveRotatePegCommand::DrawOnlyPivot(CGraphicOps& ops)
 {
     const int frame = CurrentFrame();
     VS_Matrix matrix;
-    VS_Vector pivot, origin;
-    if (!PivotAndOrigin(ops, frame, matrix, pivot, origin))
+    VS_Vector local, pivot, origin;
+    if (!PivotAndOrigin(ops, frame, matrix, local, pivot, origin))
         return;
     BeginWorldDrawing(ops);
-    m_childPositions.clear();
-    const uint32_t pivotColor = PegFunctions(*m_peg).pivotAppliesToScaling ? kSilver : kPivotGreen;
-    SP_Utils::DrawPivotPoint(ops, pivot, ops.ApplyColor(pivotColor), kHandlePixels, IsPickingPass());
+    DrawChildren(ops, CollectChildren(ops, matrix, local, frame, false), false);
+    DrawPegPivot(ops, pivot, s_pivotHandle);
     m_handlePosition = origin;
     m_pivotPosition = pivot;
     EndWorldDrawing(ops);
@@ -449,12 +573,12 @@ VS_Vector DC_InteractiveRotatePegCommand::MoveHandle(CGraphicOps& /*ops*/, const
     double angle = AngleTowards(worldPoint, centre, handle, snap);
     AdjustForScaling(CurrentFrame(), m_peg, angle);
     m_accumulatedAngle += angle;
-    Rotate(worldPoint, snap);
+    KeyRotation();
     NotifyChange(m_peg, kPegKind);
     return worldPoint;
 }
 
-void DC_InteractiveRotatePegCommand::Rotate(const VS_Vector& /*worldPoint*/, bool /*snap*/)
+void DC_InteractiveRotatePegCommand::KeyRotation()
 {
     AS_CommonPegLevel::Attributes& f = PegFunctions(*m_peg);
     ResetFrom(f.rotationAngle, m_savedRotation.get());

@@ -54,6 +54,8 @@ protected:
     // Draws the arm to the handle, the reference arm, the cue, the anchor and the circle; returns the handle.
     VS_Vector DrawRotationArmsAndCircle(CGraphicOps& ops, VS_CanvasObjBuilder* builder, const VS_Vector& pivot,
                                         const VS_Vector& armEnd, double angle);
+    // A handle square of fixed size, pickable as its handle number in a picking pass.
+    void DrawHandleSquare(CGraphicOps& ops, const VS_Vector& centre, double angle, int handle);
     static void DrawRotationCue(CGraphicOps& ops, VS_CanvasObjBuilder* builder, const VS_Vector& pivot,
                                 const VS_Vector& referenceEnd, const VS_Vector& handle, double angle);
     // Draws in world coordinates for the length of the scope.
@@ -109,9 +111,27 @@ public:
     bool SetDraggedElement(AS_BaseLevelElement* element) override;
 
 private:
+    // A level below the peg as last drawn.
+    struct Child
+    {
+        VS_Vector position;
+        VS_Vector pivot;
+        bool shown = false; // visible in the scene and at the frame
+    };
+
     // The peg's placement at the frame and its pivot in world space; false when nothing is to be drawn.
-    bool PivotAndOrigin(CGraphicOps& ops, int frame, VS_Matrix& matrix, VS_Vector& pivot, VS_Vector& origin);
-    void Rotate(const VS_Vector& worldPoint, bool snap);
+    bool PivotAndOrigin(CGraphicOps& ops, int frame, VS_Matrix& matrix, VS_Vector& local, VS_Vector& pivot,
+                        VS_Vector& origin);
+    // Records the children's positions (when element arms are shown) and, with drawArms, draws their arms and the
+    // depth axis through the pivot.
+    std::vector<Child> CollectChildren(CGraphicOps& ops, const VS_Matrix& matrix, const VS_Vector& local, int frame,
+                                       bool drawArms);
+    void DrawDepthAxis(CGraphicOps& ops, const VS_Matrix& matrix, const VS_Vector& local, float zMin, float zMax);
+    // The pivot marker, pickable as the handle unless the pivot applies to scaling.
+    void DrawPegPivot(CGraphicOps& ops, const VS_Vector& pivot, int handle);
+    void DrawChildren(CGraphicOps& ops, const std::vector<Child>& children, bool squares);
+    // Keys the current frame with the rotation at button down plus the accumulated turn.
+    void KeyRotation();
     void MovePivot(const VS_Vector& worldPoint);
 
     AS_BaseLevelElement* m_draggedElement = nullptr;

@@ -8,10 +8,15 @@
 #include "document/motion/C3DFunction.h"
 #include "document/motion/CFunctionBase.h"
 #include "document/planning/PlanningTestSupport.h"
+#include "document/planning/SPO_SettingsMgr.h"
+#include "document/planning/SP_PickableObjects.h"
 #include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_SPCompositionOrder.h"
 #include "foundation/input/PL_Keyboard.h"
 #include "foundation/input/PL_KeyboardStateProvider.h"
 #include "foundation/strings/UT_LoadString.h"
+#include "graphics/canvas/VS_CanvasObjBuilder.h"
+#include "graphics/context/GR_PickingColorTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +113,33 @@ TEST_F(DC_InteractiveTest, WithoutACurrentLevelTheMatricesAreIdentityAndExecuteH
     EXPECT_EQ(select.Execute(), nullptr);
     DC_InteractiveTransformCommand transform;
     EXPECT_EQ(transform.Execute(), nullptr);
+}
+
+TEST_F(DC_InteractiveTest, TheDefaultColourIsBlackOrThePickColourAndNothingWithoutAPickingTransform)
+{
+    // The colour a line drawn right after SetDefaultColor comes out in.
+    auto lineColour = [&] {
+        DC_InteractiveCommand::SetDefaultColor(&m_canvas, m_ops);
+        m_canvas.BeginPolyline();
+        m_canvas.AddVertice(VS_Vector(0, 0, 0));
+        m_canvas.AddVertice(VS_Vector(1, 0, 0));
+        m_canvas.EndObject();
+        return m_canvas.m_drawn.back().color;
+    };
+    const VS_RGBA earlier(1, 2, 3, 4);
+    DC_InteractiveCommand::SetColor(&m_canvas, earlier);
+    m_ops.SetPickingMode(CGraphicOps::ScenePicking);
+    EXPECT_EQ(lineColour(), earlier);
+
+    GR_PickingColorTransform picking;
+    m_ops.SetColorTransform(&picking);
+    const GR_PickingColorTransform::Context outer = picking.BeginPickableObj(new SP_PickableObject());
+    EXPECT_EQ(lineColour(), GR_PickingColorTransform::IndexColor(1));
+    picking.EndPickableObj(outer);
+    m_ops.SetColorTransform(nullptr);
+
+    m_ops.SetPickingMode(0);
+    EXPECT_EQ(lineColour(), VS_RGBA(0, 0, 0, 255));
 }
 
 // Selection and moving -----------------------------------------------------------------------------------------------
@@ -458,6 +490,63 @@ TEST_F(DC_InteractiveTest, AShortElementArmIsDrawnFiftyPixelsLongWithItsHandleTh
     for (const auto& line : lines)
         darkCircle = darkCircle || (line.color == Rgb(0x004000) && line.points.size() > 8);
     EXPECT_TRUE(darkCircle);
+}
+
+TEST_F(DC_InteractiveTest, InAPickingPassEachHandleIsAnObjectNamingItsNumber)
+{
+    Select(m_drawing, 4);
+    GR_PickingColorTransform picking;
+    m_ops.SetColorTransform(&picking);
+    m_ops.SetPickingMode(CGraphicOps::ScenePicking);
+    DC_InteractiveRotateElementCommand rotate(nullptr);
+    rotate.SetPickingPass(true);
+    rotate.Draw(m_ops, true);
+    m_ops.SetColorTransform(nullptr);
+
+    // The rotation handle's square is drawn first, then the pivot marker.
+    ASSERT_EQ(picking.GetObjectCount(), 2u);
+    auto* handle = dynamic_cast<SP_PickableHandle*>(picking.At(GR_PickingColorTransform::IndexColor(1)));
+    auto* pivot = dynamic_cast<SP_PickableHandle*>(picking.At(GR_PickingColorTransform::IndexColor(2)));
+    ASSERT_NE(handle, nullptr);
+    ASSERT_NE(pivot, nullptr);
+    EXPECT_EQ(handle->GetHandle(), DC_InteractiveRotateCommand::s_rotationHandle);
+    EXPECT_EQ(pivot->GetHandle(), DC_InteractiveRotateCommand::s_pivotHandle);
+}
+
+TEST_F(DC_InteractiveTest, APegsChildrenGetArmsAndNumberedHandlesWhenArmsAreShown)
+{
+    // The drawing hangs from the peg, 20 units east of it.
+    AS_SPCompositionOrder* order = m_scene->GetSPCompositionOrder();
+    const int pegEntry = order->GetIdxFromLevelId(m_pegId);
+    ASSERT_GE(pegEntry, 0);
+    ASSERT_TRUE(order->ChangeParent(order->GetIdxFromLevelId(m_drawingId), pegEntry));
+    ASSERT_EQ(order->GetParentIdx(order->GetIdxFromLevelId(m_drawingId)), order->GetIdxFromLevelId(m_pegId));
+    m_drawing->SetOffset(C3DPoint(20, 0, 0));
+    Select(m_peg, 7);
+    SPO_SettingsMgr settings(m_project.get());
+    settings.SetShowElementArms(true);
+
+    GR_PickingColorTransform picking;
+    m_ops.SetColorTransform(&picking);
+    m_ops.SetPickingMode(CGraphicOps::ScenePicking);
+    DC_InteractiveRotatePegCommand rotate(&settings);
+    rotate.SetPickingPass(true);
+    rotate.Draw(m_ops, true);
+    m_ops.SetColorTransform(nullptr);
+
+    std::vector<int> handles;
+    for (unsigned i = 1; i <= picking.GetObjectCount(); ++i)
+        if (auto* h = dynamic_cast<SP_PickableHandle*>(picking.At(GR_PickingColorTransform::IndexColor(i))))
+            handles.push_back(h->GetHandle());
+    EXPECT_EQ(handles, (std::vector<int>{2, 3, 0, 1}));
+
+    // Grabbing the child's square measures depth at the child.
+    rotate.SetSelectedHandle(3);
+    EXPECT_EQ(rotate.GetPivotWorldCoordinates(m_ops).z, rotate.GetPivotPosition().z);
+    settings.SetShowElementArms(false);
+    rotate.Draw(m_ops, true);
+    rotate.SetSelectedHandle(3);
+    EXPECT_EQ(rotate.GetPivotWorldCoordinates(m_ops).x, rotate.GetPivotPosition().x);
 }
 
 TEST_F(DC_InteractiveTest, NothingIsDrawnOutsideTheCameraView)
