@@ -6,10 +6,13 @@
 #include "document/commands/SP_ToolContext.h"
 #include "document/motion/C3DFunction.h"
 #include "document/motion/CFunctionBase.h"
+#include "document/motion/SP_Utils.h"
 #include "document/motion/SceneKeyPreferences.h"
 #include "document/scene/AS_BaseLevelElement.h"
 #include "document/scene/AS_CameraLevelObj.h"
+#include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_PegLevelObj.h"
+#include "document/scene/AS_SPCompositionOrder.h"
 #include "foundation/commands/UT_ComplexCommand.h"
 #include "foundation/input/PL_Keyboard.h"
 #include "graphics/vector/GR_Box2d.h"
@@ -275,6 +278,40 @@ void DC_InteractiveSelectCameraCommand::Finalize(SP_ToolContext& context)
     SetActive(false);
 }
 
+namespace {
+
+// Puts a fresh copy of the path saved at button down in the peg, so that every step starts from it.
+void ResetMotionPath(AS_PegLevelObj* peg, const std::unique_ptr<C3DFunction>& saved)
+{
+    if (peg && saved) {
+        PegFunctions(*peg).motionPath.Set(saved->Duplicate(true));
+        PegFunctions(*peg).InitFunctionConnections();
+    }
+}
+
+// Files the new path point: a new key where the drag had to make one, else the moved key.
+void FileMovedPoint(SP_ToolContext& context, AS_PegLevelObj& peg, bool addKey, int pointIndex, const C3DPoint& position,
+                    int frame)
+{
+    CAnimationSetObj* animationSet = context.GetAnimationSet();
+    const AS_DopeSheetId scene = CurrentSceneId(animationSet);
+    if (addKey) {
+        DC_AddSplinePointCommand command(animationSet, peg.GetLevelId(), position, frame, true, scene,
+                                         SceneKeyPreferences::CreateConstantKeyFrame(),
+                                         SceneKeyPreferences::UseLinearSpline(), false);
+        ExecuteLabelled(context.GetUndoRedoManager(), command);
+    } else if (pointIndex != -1) {
+        DC_UpdateSplinePointCommand::splinePointData_t data;
+        data.keyNumber = static_cast<short>(pointIndex);
+        data.position = position;
+        DC_UpdateSplinePointCommand command(animationSet, peg.GetLevelId(), DC_UpdateSplinePointCommand::eMove, false,
+                                            data, scene);
+        ExecuteLabelled(context.GetUndoRedoManager(), command);
+    }
+}
+
+} // namespace
+
 // Motion-path point --------------------------------------------------------------------------------------------------
 
 DC_InteractiveSelectSplinePointCommand::DC_InteractiveSelectSplinePointCommand(SPO_SettingsMgr* settings,
@@ -309,10 +346,7 @@ void DC_InteractiveSelectSplinePointCommand::Initialize(CAnimationSetObj* animat
 
 void DC_InteractiveSelectSplinePointCommand::ResetPath()
 {
-    if (m_peg && m_savedMotionPath) {
-        PegFunctions(*m_peg).motionPath.Set(m_savedMotionPath->Duplicate(true));
-        PegFunctions(*m_peg).InitFunctionConnections();
-    }
+    ResetMotionPath(m_peg, m_savedMotionPath);
 }
 
 int DC_InteractiveSelectSplinePointCommand::GetKeyFrame()
@@ -354,26 +388,102 @@ void DC_InteractiveSelectSplinePointCommand::Finalize(SP_ToolContext& context)
 {
     if (m_peg) {
         ResetPath();
-        if (m_moved && !(m_position == m_startPosition)) {
-            const AS_DopeSheetId scene = CurrentSceneId(GetAnimationSet());
-            if (m_addKey) {
-                DC_AddSplinePointCommand command(GetAnimationSet(), m_peg->GetLevelId(), m_position, CurrentFrame(),
-                                                 true, scene, SceneKeyPreferences::CreateConstantKeyFrame(),
-                                                 SceneKeyPreferences::UseLinearSpline(), false);
-                ExecuteLabelled(context.GetUndoRedoManager(), command);
-            } else {
-                DC_UpdateSplinePointCommand::splinePointData_t data;
-                data.keyNumber = static_cast<short>(m_pointIndex);
-                data.position = m_position;
-                DC_UpdateSplinePointCommand command(GetAnimationSet(), m_peg->GetLevelId(),
-                                                    DC_UpdateSplinePointCommand::eMove, false, data, scene);
-                ExecuteLabelled(context.GetUndoRedoManager(), command);
-            }
-        }
+        if (m_moved && !(m_position == m_startPosition))
+            FileMovedPoint(context, *m_peg, m_addKey != 0, m_pointIndex, m_position, CurrentFrame());
     }
     m_moved = 0;
     m_addKey = 0;
     m_savedMotionPath.reset();
+    m_peg = nullptr;
+    SetActive(false);
+}
+
+// Motion-path point through a child ---------------------------------------------------------------------------------
+
+DC_InteractiveSelectSplinePointByChildCommand::DC_InteractiveSelectSplinePointByChildCommand(SPO_SettingsMgr* settings)
+    : DC_InteractiveSelectCommand(settings), m_frame(CurrentFrame())
+{
+}
+
+DC_InteractiveSelectSplinePointByChildCommand::~DC_InteractiveSelectSplinePointByChildCommand() = default;
+
+void DC_InteractiveSelectSplinePointByChildCommand::Initialize(CAnimationSetObj* animationSet,
+                                                               AS_DopeSheetLevelObj* level)
+{
+    SetAnimationSet(animationSet);
+    SetActive(true);
+    m_moved = 0;
+    m_level = level;
+    m_peg = nullptr;
+    const AS_SPCompositionOrder* order = AS_GlobalCellIteratorObservable.GetCompositionOrder();
+    AS_DopeSheetLevelObj* current = AS_GlobalCellIteratorObservable.GetCurrentLevelPtr();
+    if (!level || !current || !order)
+        return;
+    const int currentEntry = order->GetIdxFromLevelId(current->GetLevelId());
+    const int levelEntry = order->GetIdxFromLevelId(level->GetLevelId());
+    if (currentEntry < 0 || levelEntry < 0 || !order->IsAncestorOf(currentEntry, levelEntry))
+        return;
+    m_peg = dynamic_cast<AS_PegLevelObj*>(current);
+    C3DFunction* path = m_peg ? PegFunctions(*m_peg).motionPath.Get() : nullptr;
+    if (!path) {
+        m_peg = nullptr;
+        return;
+    }
+    m_savedMotionPath = CopyOf(path);
+    const int d = m_frame - m_peg->FirstFrame();
+    if (d >= 0 && d < m_peg->Range()) {
+        m_pathPosition = m_peg->GetPegMotionPathValueAt(m_frame);
+        if (path->IsKeyPoint(d))
+            m_pointIndex = path->GetKeyPointNumber(d);
+        else
+            m_addKey = 1;
+    }
+    if (auto* camera = dynamic_cast<AS_CameraLevelObj*>(level))
+        m_startPosition = C3DPoint(camera->GetOffsetEW(), camera->GetOffsetNS(), camera->GetOffsetFB());
+    else if (auto* element = dynamic_cast<AS_BaseLevelElement*>(level))
+        m_startPosition = element->GetOffset();
+    m_position = m_startPosition;
+}
+
+void DC_InteractiveSelectSplinePointByChildCommand::ResetPath()
+{
+    ResetMotionPath(m_peg, m_savedMotionPath);
+}
+
+void DC_InteractiveSelectSplinePointByChildCommand::ChangePosition(const C3DPoint& point)
+{
+    if (!m_peg)
+        return;
+    ResetPath();
+    C3DFunction* path = PegFunctions(*m_peg).motionPath.Get();
+    VS_Matrix toPeg;
+    SP_Utils::GetParentMatrix(nullptr, m_frame, m_level->GetLevelId(), SP_Utils::eFullMatrix, toPeg,
+                              m_peg->GetLevelId());
+    const VS_Vector moved = toPeg.TransformFloatingVector(VS_Vector(point.GetX() - m_startPosition.GetX(),
+                                                                    point.GetY() - m_startPosition.GetY(),
+                                                                    point.GetZ() - m_startPosition.GetZ()));
+    const C3DPoint position(m_pathPosition.GetX() + moved.x, m_pathPosition.GetY() + moved.y,
+                            m_pathPosition.GetZ() + moved.z);
+    const bool last = m_pointIndex == static_cast<int>(path->GetPointList().size()) - 1;
+    const bool snap = !last && m_peg->ShouldSnapLastFrame(AS_PegLevelObj::eSPMotionPath);
+    short number = m_pointIndex;
+    path->MakeKeyPoint(position, m_frame - m_peg->FirstFrame(), number, true, false, 0.0);
+    if (snap)
+        m_peg->SnapLastFrame(AS_PegLevelObj::eSPMotionPath);
+    m_position = position;
+    NotifyChange(m_peg, kPathKind);
+    m_moved = 1;
+}
+
+void DC_InteractiveSelectSplinePointByChildCommand::Finalize(SP_ToolContext& context)
+{
+    if (m_peg) {
+        ResetPath();
+        if (m_moved && !(m_position == m_startPosition))
+            FileMovedPoint(context, *m_peg, m_addKey != 0, m_pointIndex, m_position, m_frame);
+    }
+    m_savedMotionPath.reset();
+    m_moved = 0;
     m_peg = nullptr;
     SetActive(false);
 }

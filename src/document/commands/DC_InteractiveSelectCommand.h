@@ -128,3 +128,30 @@ private:
     int m_pointIndex;
     std::unique_ptr<C3DFunction> m_savedMotionPath;
 };
+
+// Moves a point of a peg's motion path by dragging a child (element or camera) of the peg: the child's displacement,
+// taken into the peg's space, moves the path point of the frame at construction.
+class DC_InteractiveSelectSplinePointByChildCommand : public DC_InteractiveSelectCommand
+{
+public:
+    explicit DC_InteractiveSelectSplinePointByChildCommand(SPO_SettingsMgr* settings);
+    ~DC_InteractiveSelectSplinePointByChildCommand() override;
+
+    // The peg is the global cell iterator's current level when it is a peg above the grabbed level; without one the
+    // manipulator does nothing.
+    void Initialize(CAnimationSetObj* animationSet, AS_DopeSheetLevelObj* level) override;
+    void Finalize(SP_ToolContext& context) override;
+    void ChangePosition(const C3DPoint& point) override;
+
+private:
+    void ResetPath();
+
+    AS_DopeSheetLevelObj* m_level = nullptr;
+    AS_PegLevelObj* m_peg = nullptr;
+    C3DPoint m_pathPosition;
+    C3DPoint m_position;
+    short m_pointIndex = -1;
+    int m_frame;
+    int m_addKey = 0;
+    std::unique_ptr<C3DFunction> m_savedMotionPath;
+};

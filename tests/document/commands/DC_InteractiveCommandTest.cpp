@@ -328,6 +328,40 @@ TEST_F(DC_InteractiveTest, APathPointDragThatEndsWhereItStartedMakesNoStep)
     EXPECT_EQ(StateOfPeg(), before);
 }
 
+TEST_F(DC_InteractiveTest, DraggingAChildMovesThePegsPathPointAsOneStep)
+{
+    AS_SPCompositionOrder* order = m_scene->GetSPCompositionOrder();
+    ASSERT_TRUE(order->ChangeParent(order->GetIdxFromLevelId(m_drawingId), order->GetIdxFromLevelId(m_pegId)));
+    m_drawing->SetOffset(C3DPoint(1, 1, 0));
+    Select(m_peg, 3);
+    const auto before = StateOfPeg();
+    const auto element = StateOfElement();
+    const C3DPoint start = Functions().motionPath.Get()->ValueAt(0, false);
+
+    DC_InteractiveSelectSplinePointByChildCommand select(nullptr);
+    select.Initialize(m_project.get(), m_drawing);
+    select.ChangePosition(C3DPoint(3, 1, 0));
+    select.Finalize(*m_context);
+
+    ExpectOneStep("IDS_SC_MOVE_POINT");
+    EXPECT_EQ(StateOfElement(), element);
+    EXPECT_FALSE(Near(Functions().motionPath.Get()->ValueAt(0, false), start));
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(StateOfPeg(), before);
+}
+
+TEST_F(DC_InteractiveTest, DraggingALevelThatIsNotBelowTheCurrentPegDoesNothing)
+{
+    Select(m_peg, 3);
+    const auto before = StateOfPeg();
+    DC_InteractiveSelectSplinePointByChildCommand select(nullptr);
+    select.Initialize(m_project.get(), m_camera);
+    select.ChangePosition(C3DPoint(3, 1, 0));
+    select.Finalize(*m_context);
+    EXPECT_TRUE(History().IsUndoListEmpty());
+    EXPECT_EQ(StateOfPeg(), before);
+}
+
 // Scaling ------------------------------------------------------------------------------------------------------------
 
 TEST_F(DC_InteractiveTest, ScalingAnElementAndBackMakesNoStep)
