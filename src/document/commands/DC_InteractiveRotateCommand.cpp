@@ -139,6 +139,40 @@ void DC_InteractiveRotateCommand::DrawHandleSquare(CGraphicOps& ops, const VS_Ve
     SP_Utils::DrawFixedSizeFilledSquare(ops, centre, angle, ops.ApplyColor(kBlack), kHandlePixels);
 }
 
+bool DC_InteractiveRotateCommand::PivotFollowingDrag(CGraphicOps& ops, const DraggedObject& object,
+                                                     const VS_Vector& pointer, C3DPoint& pivot) const
+{
+    constexpr double kMinimumTurn = 10.0;
+    const double turn = std::fmod(object.rotation, 360.0);
+    VS_Matrix inverseParent;
+    if (std::fabs(turn) < kMinimumTurn || !inverseParent.MatrixInverse(object.parent))
+        return false;
+    const VS_Matrix toObject =
+        inverseParent * VS_Matrix::CreateTranslate(
+                            VS_Vector(-object.position.GetX(), -object.position.GetY(), -object.position.GetZ()));
+    VS_Vector deviceOrigin;
+    ops.WorldToDevice((object.matrix * object.parent).TransformVector(VS_Vector()), deviceOrigin);
+    VS_Vector down;
+    ops.DeviceToWorld(VS_Vector(m_mouseDownPoint.x, m_mouseDownPoint.y, deviceOrigin.z), down);
+    const VS_Vector a = toObject.TransformVector(down);
+    const VS_Vector b = toObject.TransformVector(VS_Vector(pointer.x, pointer.y, down.z));
+
+    VS_Matrix r;
+    r.Scale(static_cast<float>(object.scaleX), static_cast<float>(object.scaleY), 1.0f);
+    r.RotateZ(static_cast<float>(Radians(turn)));
+    const VS_Vector p0(object.startPivot.GetX(), object.startPivot.GetY(), object.startPivot.GetZ());
+    const VS_Vector g = (a - b) - p0 + r.TransformVector(p0);
+    VS_Matrix k = r;
+    k[0] -= 1.0f;
+    k[5] -= 1.0f;
+    VS_Matrix inverseK;
+    if (!inverseK.MatrixInverse(k))
+        return false;
+    const VS_Vector p = inverseK.TransformVector(g);
+    pivot = C3DPoint(p.x, p.y, 0.0f);
+    return true;
+}
+
 void DC_InteractiveRotateCommand::BeginWorldDrawing(CGraphicOps& ops)
 {
     m_savedModelMatrix = ops.GetModelMatrix();
@@ -299,11 +333,30 @@ void DC_InteractiveRotateElementCommand::Draw(CGraphicOps& ops, bool canRotate)
     EndWorldDrawing(ops);
 }
 
-VS_Vector DC_InteractiveRotateElementCommand::MoveHandle(CGraphicOps& /*ops*/, const VS_Vector& worldPoint, bool snap)
+VS_Vector DC_InteractiveRotateElementCommand::MoveHandle(CGraphicOps& ops, const VS_Vector& worldPoint, bool snap)
 {
-    if (!m_element || m_draggedElement)
+    if (!m_element)
         return worldPoint;
     const int frame = CurrentFrame();
+    if (m_draggedElement) {
+        DraggedObject object;
+        object.scaleX = m_element->GetScaleEW();
+        object.scaleY = m_element->GetScaleNS();
+        object.rotation = m_element->GetRotation();
+        object.startPivot = m_startPivot;
+        object.position = m_element->GetOffset();
+        m_element->GetMatrix(object.matrix, frame);
+        object.parent = ParentMatrixOf(m_element, frame);
+        C3DPoint pivot;
+        if (PivotFollowingDrag(ops, object, worldPoint, pivot)) {
+            C3DPoint rotationPivot = m_element->GetRotationPivot();
+            rotationPivot.SetX(pivot.GetX());
+            rotationPivot.SetY(pivot.GetY());
+            m_element->SetRotationPivot(rotationPivot);
+            NotifyChange(m_element, kElementKind);
+        }
+        return worldPoint;
+    }
     m_pivotMode = m_selectedHandle == s_pivotHandle ? 1 : 0;
     if (m_pivotMode) {
         const C3DPoint& position = m_element->GetOffset();
@@ -552,9 +605,15 @@ void DC_InteractiveRotatePegCommand::DrawOnlyPivot(CGraphicOps& ops)
     EndWorldDrawing(ops);
 }
 
-VS_Vector DC_InteractiveRotatePegCommand::MoveHandle(CGraphicOps& /*ops*/, const VS_Vector& worldPoint, bool snap)
+VS_Vector DC_InteractiveRotatePegCommand::MoveHandle(CGraphicOps& ops, const VS_Vector& worldPoint, bool snap)
 {
-    if (!m_peg || m_draggedElement || m_selectedHandle < 0)
+    if (!m_peg)
+        return worldPoint;
+    if (m_draggedElement) {
+        MovePivotWithElement(ops, worldPoint);
+        return worldPoint;
+    }
+    if (m_selectedHandle < 0)
         return worldPoint;
     m_pivotMode = m_selectedHandle % 2 == 0 ? 1 : 0;
     if (m_pivotMode) {
@@ -593,6 +652,30 @@ void DC_InteractiveRotatePegCommand::KeyRotation()
     rotation->MakeKeyPoint(k, value + m_accumulatedAngle, false, 0.0, true);
     if (snapLast && !m_lastFrameReached)
         m_peg->SnapLastFrame(Peg::eSPRotationAngle);
+}
+
+void DC_InteractiveRotatePegCommand::MovePivotWithElement(CGraphicOps& ops, const VS_Vector& worldPoint)
+{
+    AS_CommonPegLevel::Attributes& f = PegFunctions(*m_peg);
+    if (f.pivotAppliesToScaling || !f.pivotPath.Get() || !m_savedPivotPath)
+        return;
+    const int frame = CurrentFrame();
+    const int k = frame - m_peg->FirstFrame();
+    DraggedObject object;
+    object.scaleX = m_peg->GetPegScaleEWValueAt(frame) * f.staticScale.GetEW();
+    object.scaleY = m_peg->GetPegScaleNSValueAt(frame) * f.staticScale.GetNS();
+    object.rotation = m_peg->GetPegRotationAngleValueAt(frame) + f.staticRotation;
+    object.startPivot = m_savedPivotPath->ValueAt(k, false);
+    object.position = m_peg->GetPegMotionPathValueAt(frame);
+    m_peg->GetMatrix(object.matrix, frame);
+    object.parent = ParentMatrixOf(m_peg, frame);
+    C3DPoint pivot;
+    if (!PivotFollowingDrag(ops, object, worldPoint, pivot))
+        return;
+    const C3DPoint current = m_peg->GetPegPivotPointValueAt(frame, false);
+    f.pivotPath.Get()->OffsetFunction(
+        C3DPoint(pivot.GetX() - current.GetX(), pivot.GetY() - current.GetY(), -current.GetZ()));
+    NotifyChange(m_peg, kPegKind);
 }
 
 void DC_InteractiveRotatePegCommand::MovePivot(const VS_Vector& worldPoint)

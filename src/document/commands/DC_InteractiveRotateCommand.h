@@ -51,6 +51,23 @@ public:
     static double AngleTowards(const VS_Vector& pointer, const VS_Vector& pivot, const VS_Vector& handle, bool snap);
 
 protected:
+    // What moving the pivot by dragging the object itself needs: the object's scales, rotation (degrees) and pivot
+    // at button down, its position and matrix at the frame, and its parent matrix.
+    struct DraggedObject
+    {
+        double scaleX = 1.0;
+        double scaleY = 1.0;
+        double rotation = 0.0;
+        C3DPoint startPivot;
+        C3DPoint position;
+        VS_Matrix matrix;
+        VS_Matrix parent;
+    };
+    // The pivot that keeps the object under the pointer as it turns about it: the object shifts by the drag from
+    // the button-down point. False, for no change, for a nearly unturned object or a singular matrix.
+    bool PivotFollowingDrag(CGraphicOps& ops, const DraggedObject& object, const VS_Vector& pointer,
+                            C3DPoint& pivot) const;
+
     // Draws the arm to the handle, the reference arm, the cue, the anchor and the circle; returns the handle.
     VS_Vector DrawRotationArmsAndCircle(CGraphicOps& ops, VS_CanvasObjBuilder* builder, const VS_Vector& pivot,
                                         const VS_Vector& armEnd, double angle);
@@ -133,6 +150,7 @@ private:
     // Keys the current frame with the rotation at button down plus the accumulated turn.
     void KeyRotation();
     void MovePivot(const VS_Vector& worldPoint);
+    void MovePivotWithElement(CGraphicOps& ops, const VS_Vector& worldPoint);
 
     AS_BaseLevelElement* m_draggedElement = nullptr;
     AS_PegLevelObj* m_peg = nullptr;

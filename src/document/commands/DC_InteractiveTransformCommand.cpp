@@ -111,6 +111,11 @@ DC_InteractiveTransformCommand::pegProperties DC_InteractiveTransformCommand::Pr
     return p;
 }
 
+void DC_InteractiveTransformCommand::SetDefaultColor(VS_CanvasObjBuilder* builder, CGraphicOps& ops)
+{
+    DC_InteractiveCommand::SetDefaultColor(builder, ops);
+}
+
 void DC_InteractiveTransformCommand::Initialize()
 {
     m_active = 1;

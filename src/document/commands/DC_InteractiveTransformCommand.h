@@ -9,6 +9,8 @@
 #include <vector>
 
 class AS_DopeSheetLevelObj;
+class CGraphicOps;
+class VS_CanvasObjBuilder;
 class AS_PegLevelObj;
 class C3DFunction;
 class CFunctionBase;
@@ -66,6 +68,9 @@ public:
     void ApplyTransform(SP_ToolContext& context, const VS_Matrix& drag, bool flipX, bool flipY, bool moveDepth,
                         UT_ComplexCommand* group, bool skewOnly);
     void Finalize(SP_ToolContext& context, const VS_Matrix& drag, bool flipX, bool flipY, bool moveDepth);
+
+    // The colour the tools draw their widgets in, by the manipulators' rule.
+    static void SetDefaultColor(VS_CanvasObjBuilder* builder, CGraphicOps& ops);
 
     bool IsActive() const { return m_active != 0; }
     const std::vector<pegProperties>& GetPegs() const { return m_pegs; }

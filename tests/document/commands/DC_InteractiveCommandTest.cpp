@@ -7,6 +7,7 @@
 #include "document/commands/SP_ToolContext.h"
 #include "document/motion/C3DFunction.h"
 #include "document/motion/CFunctionBase.h"
+#include "document/motion/SP_Utils.h"
 #include "document/planning/PlanningTestSupport.h"
 #include "document/planning/SPO_SettingsMgr.h"
 #include "document/planning/SP_PickableObjects.h"
@@ -628,6 +629,52 @@ TEST_F(DC_InteractiveTest, DraggingAnElementsPivotIsOneStep)
     EXPECT_NEAR(m_drawing->GetRotationPivot().GetY(), 8, 1e-4);
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(StateOfElement(), before);
+}
+
+// Dragging a turned element in rotate mode moves its pivot so that the element follows the pointer; an element
+// turned less than 10 degrees keeps its pivot.
+TEST_F(DC_InteractiveTest, DraggingAnElementMovesItsPivotSoThatItFollowsThePointer)
+{
+    struct Case
+    {
+        double rotation;
+        bool follows;
+    };
+    for (const Case& c : {Case{90, true}, Case{365, false}}) {
+        SCOPED_TRACE(c.rotation);
+        History().ClearAll();
+        Select(m_drawing, 4);
+        m_drawing->SetRotation(c.rotation);
+        m_drawing->SetRotationPivot(C3DPoint(0, 0, 0));
+        // Where the element's standard placement puts its origin.
+        auto originAt = [&] {
+            const C3DPoint& pivot = m_drawing->GetRotationPivot();
+            VS_Matrix matrix;
+            SP_Utils::ComposeStandardMatrix(matrix, VS_Vector(), m_drawing->GetRotation(), 0.0, VS_Vector(1, 1, 1),
+                                            VS_Vector(), VS_Vector(pivot.GetX(), pivot.GetY(), 0));
+            return matrix.TransformVector(VS_Vector());
+        };
+        const VS_Vector before = originAt();
+        VS_Vector down;
+        m_ops.WorldToDevice(VS_Vector(), down);
+
+        DC_InteractiveRotateElementCommand rotate(nullptr);
+        ASSERT_TRUE(rotate.SetLevelObj(m_drawing));
+        ASSERT_TRUE(rotate.SetDraggedElement(m_drawing));
+        rotate.SetMouseDownPoint(down);
+        rotate.Initialize(m_project.get(), m_drawing);
+        rotate.MoveHandle(m_ops, VS_Vector(5, 3, 0), false);
+        const VS_Vector after = originAt();
+        rotate.Finalize(*m_context);
+
+        if (c.follows) {
+            EXPECT_NEAR(after.x - before.x, 5, 1e-3);
+            EXPECT_NEAR(after.y - before.y, 3, 1e-3);
+        } else {
+            EXPECT_EQ(m_drawing->GetRotationPivot(), C3DPoint(0, 0, 0));
+        }
+        ExpectOneStep("IDS_SC_MOVE_ROTATION_PIVOT");
+    }
 }
 
 TEST_F(DC_InteractiveTest, RotatingAPegKeysTheCurrentFrameAsOneStep)
