@@ -759,6 +759,33 @@ TEST_F(DC_InteractiveTest, ATransformSkippingAPegOutsideItsFramesFilesNothingAnd
     EXPECT_EQ(StateOfPeg(), before);
 }
 
+TEST_F(DC_InteractiveTest, APegOutsideItsFramesIsSkippedAndTheNextPegMovesFromItsOwnStart)
+{
+    const DopeSheetLevelId secondId = m_scene->GetNextLevelId();
+    AS_PegLevelObj* second = AS_PegLevelObj::BuildPeg(UT_String("Peg 2"), secondId, 30);
+    m_scene->AddLevel(second);
+    Select(m_peg, 20); // the first peg's frames are 3 to 12
+    const AS_COVisIdx::eVisGroup group = AS_GlobalCellIteratorObservable.GetSelectionGroup();
+    AS_GlobalCellIteratorObservable.AddToSelection(
+        m_scene->GetSPCompositionOrder()->GetVisIdxFromLevelId(group, secondId));
+    const auto first = StateOfPeg();
+    AS_CommonPegLevel::Attributes& f = second->GetPegCommon()->GetAttributes();
+    const C3DPoint start = f.motionPath.Get()->ValueAt(20, false);
+
+    DC_InteractiveTransformCommand transform;
+    transform.Initialize();
+    ASSERT_EQ(transform.GetPegs().size(), 2u);
+    const VS_Matrix drag = VS_Matrix::CreateTranslate(VS_Vector(5, 0, 0));
+    transform.ApplyTransform(*m_context, drag, false, false, false, false);
+    transform.Finalize(*m_context, drag, false, false, false);
+
+    ExpectOneStep("IDS_SC_TRANSFORM");
+    EXPECT_EQ(StateOfPeg(), first);
+    EXPECT_NEAR(f.motionPath.Get()->ValueAt(20, false).GetX() - start.GetX(), 5, 1e-3);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_TRUE(Near(f.motionPath.Get()->ValueAt(20, false), start));
+}
+
 TEST_F(DC_InteractiveTest, AFlipIsOneTransformStep)
 {
     Select(m_peg, 7);
