@@ -504,6 +504,37 @@ TEST_F(DC_InteractiveTest, SnappedIncrementsGoToTheNearestFifteenDegrees)
     }
 }
 
+// Opens the cue drawing to the test.
+struct CueDrawer : DC_InteractiveRotateCommand
+{
+    using DC_InteractiveRotateCommand::DrawRotationCue;
+};
+
+TEST_F(DC_InteractiveTest, TheRotationCueGrowsWithTheAngle)
+{
+    struct Case
+    {
+        double angle;
+        std::size_t arcVertices; // 0: no arc
+        bool arrow;
+    };
+    // One arc segment per two degrees; a full circle from 360 degrees on.
+    const Case cases[] = {{2.9, 0, false}, {3, 2, false},   {12, 7, false},
+                          {13, 7, true},   {-40, 21, true}, {360, 129, true}};
+    const VS_Vector pivot(0, 0, 0), reference(40, 0, 0), handle(0, 40, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        m_canvas.Clear();
+        CueDrawer::DrawRotationCue(m_ops, &m_canvas, pivot, reference, handle, c.angle);
+        const auto arcs = m_canvas.OfKind(VS_CanvasCode::Polyline);
+        EXPECT_EQ(arcs.empty() ? 0u : arcs.front().points.size(), c.arcVertices);
+        EXPECT_EQ(m_canvas.OfKind(VS_CanvasCode::TriangleStrip).size(), c.arrow ? 1u : 0u);
+        for (const auto& arc : arcs)
+            for (const VS_Vector& v : arc.points)
+                EXPECT_NEAR(v.Magnitude(), 20, 1e-3); // half the reference arm
+    }
+}
+
 TEST_F(DC_InteractiveTest, AShortElementArmIsDrawnFiftyPixelsLongWithItsHandleThere)
 {
     Select(m_drawing, 4);
