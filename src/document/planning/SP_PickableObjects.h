@@ -13,9 +13,16 @@ public:
     virtual int GetPriority() const { return 0; }
 };
 
-// The FOV handle of the camera the view looks through.
+// The FOV handle of the camera the view looks through, or a numbered handle of a manipulator.
 class SP_PickableHandle : public SP_PickableObject
 {
+public:
+    SP_PickableHandle() = default;
+    explicit SP_PickableHandle(int handle) : m_handle(handle) {}
+    int GetHandle() const { return m_handle; }
+
+private:
+    int m_handle = 0;
 };
 
 // A peg's motion path or pivot path.
