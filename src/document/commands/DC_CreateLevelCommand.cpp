@@ -82,6 +82,52 @@ void SelectFirstCell(CDopeSheetObj& scene, DopeSheetLevelId level, AS_COVisIdx::
 
 } // namespace
 
+UT_Hook<DC_LevelBuilder>& DC_LevelBuilderHook()
+{
+    static UT_Hook<DC_LevelBuilder> hook{DC_LevelBuilder(BuildLevel)};
+    return hook;
+}
+
+namespace {
+
+// Takes the levels appended to the lists from index first out of the scene again and off the lists.
+void TakeBackLevels(CDopeSheetObj& scene, std::size_t first, std::vector<DopeSheetLevelId>& levelIds,
+                    std::vector<AS_CommonLevelId>& commonIds)
+{
+    for (std::size_t made = first; made < levelIds.size(); ++made) {
+        if (scene.GetLevelPtr(levelIds[made]))
+            scene.DeleteLevel(levelIds[made], false);
+    }
+    levelIds.resize(first);
+    commonIds.resize(first);
+}
+
+// Builds, names and adds one level; null when it cannot be built.
+AS_DopeSheetLevelObj* AddNewLevel(CDopeSheetObj& scene, const UT_String& name, const AS_DopeSheetLevelType& kind,
+                                  int duration, std::vector<DopeSheetLevelId>& levelIds,
+                                  std::vector<AS_CommonLevelId>& commonIds)
+{
+    const UT_String unique = scene.UniqLevelName(name);
+    if (unique.empty()) {
+        UT_MessageBox(UT_MessageHandler::kError, UT_String(),
+                      UT_LoadString(UT_String("IDS_DC_CANT_CREATE_LEVEL_WITH_NAME"), "DC_Strings"));
+        return nullptr;
+    }
+    AS_DopeSheetLevelObj* level = DC_LevelBuilderHook().Get()(scene, kind, unique, scene.GetNextLevelId(), duration);
+    if (!level)
+        return nullptr;
+    levelIds.push_back(level->GetLevelId());
+    commonIds.push_back(level->GetCommonLevelId());
+    scene.AddLevel(level);
+    if (kind == kPegLevelType) {
+        if (AS_SPCompositionOrder* order = scene.GetSPCompositionOrder())
+            order->SetSceneVisible(order->GetIdxFromLevelId(level->GetLevelId()), false);
+    }
+    return level;
+}
+
+} // namespace
+
 AS_DopeSheetLevelObj* DC_CreateLevel(CDopeSheetObj* scene, unsigned count, const UT_String& name,
                                      const AS_DopeSheetLevelType& kind, int duration,
                                      std::vector<DopeSheetLevelId>& levelIds, std::vector<AS_CommonLevelId>& commonIds)
@@ -92,31 +138,20 @@ AS_DopeSheetLevelObj* DC_CreateLevel(CDopeSheetObj* scene, unsigned count, const
     commonIds.reserve(commonIds.size() + count);
     const std::size_t firstNew = levelIds.size();
     AS_DopeSheetLevelObj* first = nullptr;
-    for (unsigned i = 0; i < count; ++i) {
-        const UT_String unique = scene->UniqLevelName(name);
-        if (unique.empty())
-            UT_MessageBox(UT_MessageHandler::kError, UT_String(),
-                          UT_LoadString(UT_String("IDS_DC_CANT_CREATE_LEVEL_WITH_NAME"), "DC_Strings"));
-        AS_DopeSheetLevelObj* level =
-            unique.empty() ? nullptr : BuildLevel(*scene, kind, unique, scene->GetNextLevelId(), duration);
-        if (!level) {
-            // Nothing half-made stays behind: the levels of this call go again.
-            for (std::size_t made = firstNew; made < levelIds.size(); ++made)
-                scene->DeleteLevel(levelIds[made], false);
-            levelIds.resize(firstNew);
-            commonIds.resize(firstNew);
-            return nullptr;
+    // Nothing half-made stays behind: on a failure the levels of this call go again.
+    try {
+        for (unsigned i = 0; i < count; ++i) {
+            AS_DopeSheetLevelObj* level = AddNewLevel(*scene, name, kind, duration, levelIds, commonIds);
+            if (!level) {
+                TakeBackLevels(*scene, firstNew, levelIds, commonIds);
+                return nullptr;
+            }
+            if (!first)
+                first = level;
         }
-        levelIds.push_back(level->GetLevelId());
-        commonIds.push_back(level->GetCommonLevelId());
-        scene->AddLevel(level);
-        if (kind == kPegLevelType) {
-            AS_SPCompositionOrder* order = scene->GetSPCompositionOrder();
-            if (order)
-                order->SetSceneVisible(order->GetIdxFromLevelId(level->GetLevelId()), false);
-        }
-        if (!first)
-            first = level;
+    } catch (...) {
+        TakeBackLevels(*scene, firstNew, levelIds, commonIds);
+        throw;
     }
     return first;
 }

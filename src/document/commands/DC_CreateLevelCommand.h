@@ -5,8 +5,10 @@
 #include "document/scene/AS_CellIterator.h"
 #include "document/scene/AS_CommonLevelId.h"
 #include "document/scene/AS_LevelIds.h"
+#include "foundation/shared/UT_Hook.h"
 #include "foundation/strings/UT_String.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,9 +18,17 @@ class DB_MemFile;
 // Levels added to a scene and taken away again. Deleted levels stay in the scene marked deleted; undo writes what
 // it needs into a snapshot before a removal, so that a level and the drawings it shares with its clones come back.
 
+// Builds one new level of the kind, not yet in the scene (the scene is read for defaults, such as a camera's size);
+// null for a kind it cannot build. DC_CreateLevel builds through the hook, so that a failure part-way through a
+// creation can be brought about.
+using DC_LevelBuilder = std::function<AS_DopeSheetLevelObj*(CDopeSheetObj& scene, AS_DopeSheetLevelType kind,
+                                                            const UT_String& name, DopeSheetLevelId id, int duration)>;
+UT_Hook<DC_LevelBuilder>& DC_LevelBuilderHook();
+
 // Makes count new levels of the kind under unique names from the requested one and adds them to the scene. Returns
 // the first, or null when none could be made; on a failure part-way the levels already added are taken out again
-// (their ids are not reused), so that a failed creation leaves the scene as it was.
+// (their ids are not reused), so that a failed creation leaves the scene as it was; an exception from building a
+// level is passed on after the same clean-up.
 AS_DopeSheetLevelObj* DC_CreateLevel(CDopeSheetObj* scene, unsigned count, const UT_String& name,
                                      const AS_DopeSheetLevelType& kind, int duration,
                                      std::vector<DopeSheetLevelId>& levelIds, std::vector<AS_CommonLevelId>& commonIds);

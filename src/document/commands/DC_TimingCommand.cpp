@@ -1,6 +1,7 @@
 #include "document/commands/DC_TimingCommand.h"
 
 #include "document/commands/DC_CellCommand.h"
+#include "document/commands/DC_UpdatePegCommand.h"
 #include "document/commands/DD_DragUtil.h"
 #include "document/dragdrop/DD_DragMode.h"
 #include "document/scene/AS_CellIteratorObservable.h"
@@ -162,8 +163,18 @@ UT_Command* DC_AddRemoveExposure(CAnimationSetObj* animationSet, bool notify, in
         DC_RestoreTimingCommand longer(animationSet, true, false, lengths.front() + delta, saved, 1, narrowed, scene);
         return InverseOrNull(longer.Execute());
     }
-    if (!dynamic_cast<AS_CellLevelInterface*>(iterator.GetCurrentLevelPtr()))
+    AS_DopeSheetLevelObj* level = iterator.GetCurrentLevelPtr();
+    if (!dynamic_cast<AS_CellLevelInterface*>(level))
         return nullptr;
+    // A peg's frames carry its functions' keys, which must move with the frames rather than be cut through.
+    if (auto* peg = dynamic_cast<AS_PegLevelObj*>(level)) {
+        DC_UpdatePegCommand::stPegData_t data;
+        data.frame = frame;
+        data.firstNumber = delta;
+        DC_UpdatePegCommand change(animationSet, peg->GetLevelId(), DC_UpdatePegCommand::eAddRemoveExposure, data,
+                                   scene);
+        return InverseOrNull(change.Execute());
+    }
     DD_DropMode mode(DD_DropMode::eInsert);
     mode.m_removeMode = DD_DropMode::eRemoveAndShift;
     mode.m_drawingMode = 2;

@@ -3,6 +3,7 @@
 #include "document/commands/DC_CellCommand.h"
 #include "document/commands/DC_DrawingCommand.h"
 #include "document/commands/DC_DrawingSelection.h"
+#include "document/commands/DC_TimingCommand.h"
 #include "document/dragdrop/DD_DragBitmapLevelDescriptor.h"
 #include "document/dragdrop/DD_DragCameraLevelDescriptor.h"
 #include "document/dragdrop/DD_DragDataStore.h"
@@ -25,12 +26,14 @@
 #include "document/scene/AS_CellIterator.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
+#include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_SoundLevel.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "foundation/commands/UT_ComplexCommand.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
 #include "foundation/persist/DB_RegisterObjList.h"
@@ -228,17 +231,64 @@ std::unique_ptr<DC_ReplaceCellsCommand> MakeDropUndo(const DropTarget& target, c
     return std::make_unique<DC_ReplaceCellsCommand>(target.animationSet, true, cells, inverse, target.scene.GetId());
 }
 
-// The drawings the drop made, which its undo deletes again. Drawings that only took dropped content keep it.
-DC_DrawingSelection MadeDrawings(const DD_SharedCellsBankList& banks, const AS_DopeSheetId& scene)
+// With drawing timing and auto-extend exposure, the levels that end before the drop frame have their last exposure
+// lengthened up to it, and in keyframe mode an overwrite keeps the cells from the frame before the drop on for undo.
+// Runs before any cell is written; returns the commands that undo it, or null when nothing had to change.
+std::unique_ptr<UT_ComplexCommand> ExtendExposure(const DropTarget& target, const CheckedBlock& block,
+                                                  const DD_DropMode& mode)
 {
-    DC_DrawingSelection made;
-    for (const DD_SharedCellsBank* bank : banks.GetBanks()) {
-        for (const auto& [label, cell] : bank->GetCells()) {
-            if (cell.m_drawingId != -1 && !cell.m_oldContent)
-                made.AddDrawing(AS_DrawingKey{scene, AS_CommonLevelId(bank->GetCommonLevelId()), cell.m_drawingId});
+    if (!mode.m_drawingTiming || !mode.m_autoExtendExposure || mode.m_writeMode == DD_DropMode::eNoCell ||
+        target.frame <= 0)
+        return nullptr;
+    auto undo = std::make_unique<UT_ComplexCommand>();
+    const int before = target.frame - 1;
+    for (unsigned i = 0; i < block.count; ++i) {
+        auto* level = dynamic_cast<AS_DrawingLevelObj*>(target.order.GetLevelVisiblePtr(target.columns[i]));
+        if (!level)
+            continue;
+        const AS_COVisIdx column(AS_COVisIdx::kAllLevelsGroup, target.order.GetIdxFromLevelId(level->GetLevelId()));
+        const int last = level->LastFrame();
+        AS_CellIterator cells(&target.scene, &target.order);
+        // A level without cells has no exposure to lengthen.
+        if (last >= 0 && last < before) {
+            cells.SetSelection(last, column, last, column);
+            cells.SetCurrentPos(last, column);
+            if (UT_Command* inverse =
+                    DC_AddRemoveExposure(target.animationSet, false, before - last, cells, target.scene.GetId()))
+                undo->AddCommand(inverse);
+        } else if (last > before && mode.m_keyframeMode && mode.m_writeMode == DD_DropMode::eOverwrite) {
+            cells.SetSelection(before, column, last, column);
+            cells.SetCurrentPos(before, column);
+            undo->AddCommand(
+                new DC_AddCellsCommand(target.animationSet, true, cells, mode, DD_DragMode(), target.scene.GetId()));
         }
     }
-    return made;
+    if (undo->GetCount() == 0)
+        return nullptr;
+    return undo;
+}
+
+// What undoing the drop does to drawings: the drawings it made are deleted, and those whose content it replaced
+// take their earlier content back.
+DC_DrawingSelection DrawingsToPutBack(const DD_SharedCellsBankList& banks, const AS_DopeSheetId& scene)
+{
+    DC_DrawingSelection drawings;
+    for (const DD_SharedCellsBank* bank : banks.GetBanks()) {
+        for (const auto& [label, cell] : bank->GetCells()) {
+            if (cell.m_drawingId == -1)
+                continue;
+            const AS_DrawingKey key{scene, AS_CommonLevelId(bank->GetCommonLevelId()), cell.m_drawingId};
+            if (!cell.m_oldContent) {
+                drawings.AddDrawing(key);
+                continue;
+            }
+            // The bank shares its store with whoever else reads it; the selection takes a copy of its own.
+            const std::uint32_t length = cell.m_oldContent->GetStoreSize();
+            std::unique_ptr<unsigned char[]> bytes = cell.m_oldContent->CloneStoreBuffer();
+            drawings.AddDrawing(key, new DD_DragDataStore(bytes.release(), length));
+        }
+    }
+    return drawings;
 }
 
 // Writes the dragged runs into the target levels and returns the rectangle they cover.
@@ -292,13 +342,27 @@ UT_Command* DropBlock(const DropTarget& target, const DD_DragObject& payload, co
     }
 
     // The cells as they are now also serve to take back a drop that a damaged drawing stops half-way.
-    std::unique_ptr<DC_ReplaceCellsCommand> undo = MakeDropUndo(target, block, mode);
+    std::unique_ptr<DC_ReplaceCellsCommand> cellsUndo = MakeDropUndo(target, block, mode);
+    DC_ReplaceCellsCommand* const replace = cellsUndo.get();
+    std::unique_ptr<UT_Command> undo;
+    if (std::unique_ptr<UT_ComplexCommand> extended = ExtendExposure(target, block, mode)) {
+        // Undone last-first: the dropped cells go before the exposures get their old lengths back.
+        extended->AddCommand(std::move(cellsUndo));
+        undo = std::move(extended);
+    } else {
+        undo = std::move(cellsUndo);
+    }
     CSelection first(-1, target.columns.front());
     CSelection last(-1, target.columns.front());
     DD_SharedCellsBankList banks;
     try {
         DropSequences(target, block, mode, passOn, banks, first, last);
     } catch (const DB_Exception&) {
+        // Nothing half-made stays: the drawings written so far go, or get their content back, with the cells.
+        AS_CellIterator touched(&target.scene, &target.order);
+        if (const DC_DrawingSelection drawings = DrawingsToPutBack(banks, target.scene.GetId()); !drawings.IsEmpty())
+            replace->SetEmbeddedCommand(
+                new DC_RemoveDrawingCommand(target.animationSet, drawings, false, touched, target.scene.GetId()));
         std::unique_ptr<UT_Command> redo(undo->Execute());
         throw;
     }
@@ -309,9 +373,10 @@ UT_Command* DropBlock(const DropTarget& target, const DD_DragObject& payload, co
         dropped.SetSelection(first.GetFrame(), first.GetLevel(), last.GetFrame(), last.GetLevel());
         dropped.SetCurrentPos(first.GetFrame(), first.GetLevel());
     }
-    if (const DC_DrawingSelection made = MadeDrawings(banks, target.scene.GetId()); makeUndo && !made.IsEmpty())
-        undo->SetEmbeddedCommand(
-            new DC_RemoveDrawingCommand(target.animationSet, made, true, dropped, target.scene.GetId()));
+    if (const DC_DrawingSelection drawings = DrawingsToPutBack(banks, target.scene.GetId());
+        makeUndo && !drawings.IsEmpty())
+        replace->SetEmbeddedCommand(
+            new DC_RemoveDrawingCommand(target.animationSet, drawings, true, dropped, target.scene.GetId()));
     if (notify && first.GetFrame() != -1) {
         if (AS_GlobalCellIteratorObservable.GetDopeSheet() == &target.scene)
             AS_GlobalCellIteratorObservable.CopySelection(dropped);

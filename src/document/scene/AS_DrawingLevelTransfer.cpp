@@ -162,8 +162,9 @@ AS_DopeSheetDrawingObj* AS_DrawingLevelObj::PlaceDroppedDrawing(DD_DragFrame& fr
     GR_DrawingObj* const newContent = contentIsNew ? content : nullptr;
     AS_DopeSheetDrawingObj* existing = GetDrawing(label);
     if (existing && mode.m_drawingMode == 1) {
+        // Only content that is really replaced is kept for undo: a names-only drop leaves the drawing as it is.
         GR_DrawingObj* old = existing->GetDrawingObj();
-        if (old && old != content)
+        if (newContent && old && old != newContent)
             KeepOldContent(levelBank, label, *existing);
         if (newContent) {
             existing->SetDrawingObj(newContent);

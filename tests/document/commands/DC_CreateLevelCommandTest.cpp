@@ -11,6 +11,7 @@
 #include "foundation/persist/DB_MemFile.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -105,6 +106,52 @@ TEST_F(DC_LevelCreation, RefusedCreationsChangeNothingAndKeepTheHistory)
     EXPECT_EQ(ids, std::vector<DopeSheetLevelId>{7});
     EXPECT_EQ(commonIds, std::vector<AS_CommonLevelId>{AS_CommonLevelId(7)});
     EXPECT_EQ(LiveLevels(), before);
+}
+
+TEST_F(DC_LevelCreation, ACreationThatFailsPartWayLeavesNothingHalfMade)
+{
+    FileEarlierSteps();
+    const std::vector<DopeSheetLevelId> before = LiveLevels();
+    const std::vector<unsigned char> order = OrderBytes();
+    const DC_LevelBuilder standard = DC_LevelBuilderHook().Get();
+    struct Case
+    {
+        AS_DopeSheetLevelType kind;
+        int failingBuild; // 1-based
+        bool throws;
+    };
+    for (const Case c : {Case{kVectorLevelType, 2, false}, Case{kPegLevelType, 3, false},
+                         Case{kVectorLevelType, 3, true}, Case{kPegLevelType, 2, true}}) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.failingBuild << " " << c.throws);
+        int builds = 0;
+        const UT_Hook<DC_LevelBuilder>::ScopedOverride failing(
+            DC_LevelBuilderHook(),
+            [&](CDopeSheetObj& scene, AS_DopeSheetLevelType kind, const UT_String& name, DopeSheetLevelId id,
+                int duration) -> AS_DopeSheetLevelObj* {
+                if (++builds < c.failingBuild)
+                    return standard(scene, kind, name, id, duration);
+                if (c.throws)
+                    throw std::runtime_error("no room for another level");
+                return nullptr;
+            });
+        DC_CreateLevelCommand create(m_project.get(), true, 4, UT_String("Ink"), c.kind, Column(*m_ink), 10,
+                                     m_scene->GetId());
+        if (c.throws)
+            EXPECT_THROW(Run(create), std::runtime_error);
+        else
+            EXPECT_FALSE(Run(create));
+        EXPECT_EQ(builds, c.failingBuild);
+        EXPECT_EQ(LiveLevels(), before);
+        EXPECT_EQ(OrderBytes(), order);
+        ExpectEarlierStepsKept();
+    }
+    // The names the failed attempts took are free again.
+    DC_CreateLevelCommand create(m_project.get(), true, 1, UT_String("Ink"), kVectorLevelType, Column(*m_ink), 0,
+                                 m_scene->GetId());
+    ASSERT_TRUE(Run(create));
+    const std::vector<DopeSheetLevelId> added = NewLevels(before);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(m_scene->GetLevelPtr(added.front())->GetLevelName(), UT_String("Ink 2"));
 }
 
 TEST_F(DC_LevelCreation, APegCreatedWithReparentingTakesTheLevelUnderItAndUndoRestoresTheOrder)

@@ -1,6 +1,9 @@
 #include "document/commands/DC_TimingCommand.h"
 
 #include "CellTestSupport.h"
+#include "document/motion/CFunctionBase.h"
+#include "document/scene/AS_CommonPegLevel.h"
+#include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/DrawingLevelTestSupport.h"
 #include "foundation/commands/GUT_CommandContext.h"
@@ -12,7 +15,7 @@ namespace {
 class DC_TimingCommands : public CellCommandTest
 {
 protected:
-    AS_CellIterator At(AS_DrawingLevelObj& level, int frame)
+    AS_CellIterator At(const AS_DopeSheetLevelObj& level, int frame)
     {
         AS_CellIterator cell = Select(level, frame, frame);
         cell.SetCurrentPos(frame, Column(level));
@@ -57,6 +60,40 @@ TEST_F(DC_TimingCommands, RemovingExposureRemovesCellsFromTheCurrentFrame)
     File(DC_AddRemoveExposure(m_project.get(), true, -2, At(*m_ink, 1), m_scene->GetId()));
     EXPECT_EQ(Exposed(*m_ink), Names({"1", "-", "3"}));
     ExpectUndoRedo(*m_ink, {"1", "1", "2", "-", "3"}, {"1", "-", "3"});
+}
+
+TEST_F(DC_TimingCommands, ExposureOnAPegMovesItsKeysByTheWholeDelta)
+{
+    const DopeSheetLevelId pegId = m_scene->GetNextLevelId();
+    AS_PegLevelObj* peg = AS_PegLevelObj::BuildPeg(UT_String("Peg"), pegId, 10);
+    m_scene->AddLevel(peg);
+    CFunctionBase* rotation = peg->GetPegCommon()->GetAttributes().rotationAngle.Get();
+    rotation->MakeKeyPoint(6, 30, false, 0, false);
+    struct Case
+    {
+        int delta;
+        int duration;
+        int key;
+    };
+    for (const Case c : {Case{2, 12, 8}, Case{-2, 8, 4}}) {
+        SCOPED_TRACE(c.delta);
+        File(DC_AddRemoveExposure(m_project.get(), true, c.delta, At(*peg, 3), m_scene->GetId()));
+        EXPECT_EQ(peg->GetPegDuration(), c.duration);
+        EXPECT_TRUE(rotation->IsKeyPoint(c.key));
+        EXPECT_FALSE(rotation->IsKeyPoint(6));
+        // The inverse and redo replace the peg's functions: look them up again.
+        ASSERT_TRUE(History().Undo());
+        rotation = peg->GetPegCommon()->GetAttributes().rotationAngle.Get();
+        EXPECT_EQ(peg->GetPegDuration(), 10);
+        EXPECT_TRUE(rotation->IsKeyPoint(6));
+        ASSERT_TRUE(History().Redo());
+        rotation = peg->GetPegCommon()->GetAttributes().rotationAngle.Get();
+        EXPECT_EQ(peg->GetPegDuration(), c.duration);
+        EXPECT_TRUE(rotation->IsKeyPoint(c.key));
+        ASSERT_TRUE(History().Undo());
+        rotation = peg->GetPegCommon()->GetAttributes().rotationAngle.Get();
+    }
+    EXPECT_EQ(Exposed(*m_ink), Names({"1", "1", "2", "-", "3"}));
 }
 
 TEST_F(DC_TimingCommands, SettingTwoExposuresToOneFrameIsUndone)

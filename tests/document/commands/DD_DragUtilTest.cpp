@@ -18,6 +18,8 @@
 #include "foundation/streams/DB_Exception.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -132,6 +134,44 @@ TEST(DD_DragUtilStream, SplittingFindsTheLevelAndFilePairs)
 
 class DD_DragUtilCells : public CellCommandTest
 {
+protected:
+    using Bytes = std::vector<unsigned char>;
+    using Drawings = std::vector<std::pair<UT_String, Bytes>>;
+
+    // Each drawing of the level, by name, with its content.
+    static Drawings DrawingsOf(const AS_DrawingLevelObj& level)
+    {
+        Drawings drawings;
+        for (auto it = level.BeginDrawing(); it != level.EndDrawing(); ++it) {
+            const GR_DrawingObj* content = it->second.GetLoadedDrawingObj();
+            drawings.emplace_back(it->second.GetNameSuffix(),
+                                  content ? DrawingLevelTestSupport::ContentBytes(content) : Bytes());
+        }
+        return drawings;
+    }
+    // Gives the drawings of the level content of their own, different for each seed.
+    static void Fill(AS_DrawingLevelObj& level, int seed)
+    {
+        for (auto it = level.BeginDrawing(); it != level.EndDrawing(); ++it)
+            it->second.SetDrawingObj(DrawingLevelTestSupport::MakeVectorContent(3, ++seed));
+    }
+    // The cells of the Ink level with their drawings' content, as copying them stores them.
+    static Bytes CopiedInk(const AS_CellIterator& cells)
+    {
+        const std::unique_ptr<DB_MemFile> stream(
+            DD_DragUtil::StoreSelection(cells, DD_DragMode(), DD_DropMode::GetClipBoardDefault()));
+        return BytesOf(*stream);
+    }
+    // Drops the bytes at the top left of the cells and returns the drop's undo.
+    UT_Command* Drop(const Bytes& bytes, AS_CellIterator cells)
+    {
+        const std::unique_ptr<DB_MemFile> stream = StreamOf(bytes);
+        CPersistentStore store(*stream, true);
+        unsigned columns = 0;
+        unsigned frames = 0;
+        return DD_DragUtil::LoadSelection(false, m_project.get(), cells, store, DD_DropMode::GetClipBoardDefault(),
+                                          false, true, false, columns, frames);
+    }
 };
 
 TEST_F(DD_DragUtilCells, StoredSelectionsAlwaysCarryDrawingModeTwo)
@@ -178,6 +218,110 @@ TEST_F(DD_DragUtilCells, ADropStoppedByDamagedContentLeavesTheCellsAsTheyWere)
         EXPECT_EQ(shown, Names({"A", "B", "B"})) << "byte " << at;
     }
     EXPECT_GT(thrown, 0);
+}
+
+// Dropping cells back into the level they came from gives the drawings the dropped content: undo must give back the
+// content they had, which the user may have changed since the copy.
+TEST_F(DD_DragUtilCells, UndoingADropGivesReplacedDrawingsTheirContentBack)
+{
+    Fill(*m_ink, 0);
+    const Bytes copied = CopiedInk(Select(*m_ink, 0, 2));
+    const Drawings atCopy = DrawingsOf(*m_ink);
+    Fill(*m_ink, 100);
+    const Drawings edited = DrawingsOf(*m_ink);
+    ASSERT_NE(edited, atCopy);
+
+    UT_Command* undo = Drop(copied, Select(*m_ink, 0, 0));
+    ASSERT_NE(undo, nullptr);
+    History().AddUndo(undo, UT_String("Paste"));
+    const Drawings dropped = DrawingsOf(*m_ink);
+    EXPECT_EQ(dropped[0], atCopy[0]); // "1", exposed in the copied frames, took the copied content
+    EXPECT_EQ(dropped[2], edited[2]); // "3" was not copied
+    EXPECT_EQ(Exposed(*m_ink), Names({"1", "1", "2", "-", "3"}));
+
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(DrawingsOf(*m_ink), edited);
+    EXPECT_EQ(Exposed(*m_ink), Names({"1", "1", "2", "-", "3"}));
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(DrawingsOf(*m_ink), dropped);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(DrawingsOf(*m_ink), edited);
+}
+
+// A drop that damaged content stops half-way takes back the drawings it made in another level, and gives the
+// drawings whose content it had replaced in the level the cells came from their own content back.
+TEST_F(DD_DragUtilCells, ADropStoppedByDamagedContentLeavesTheDrawingsAsTheyWere)
+{
+    Fill(*m_ink, 0);
+    const Bytes whole = CopiedInk(Select(*m_ink, 0, 4));
+    Fill(*m_ink, 100);
+    for (AS_DrawingLevelObj* target : {m_paint, m_ink}) {
+        SCOPED_TRACE(target->GetLevelName().utf8());
+        const Drawings before = DrawingsOf(*target);
+        int thrown = 0;
+        for (std::size_t at = whole.size() / 3; at < whole.size(); at += 5) {
+            Bytes damaged = whole;
+            damaged[at] ^= 0xff;
+            try {
+                std::unique_ptr<UT_Command> undo(Drop(damaged, Select(*target, 0, 0)));
+                if (undo)
+                    std::unique_ptr<UT_Command>(undo->Execute());
+            } catch (const DB_Exception&) {
+                ++thrown;
+            }
+            EXPECT_EQ(DrawingsOf(*target), before) << "byte " << at;
+        }
+        EXPECT_GT(thrown, 0);
+    }
+}
+
+// What the level shows, without the empty cells after its last drawing.
+std::vector<UT_String> Shown(const AS_DrawingLevelObj& level)
+{
+    std::vector<UT_String> shown = DrawingLevelTestSupport::ExposedNames(level);
+    while (!shown.empty() && shown.back() == UT_String("-"))
+        shown.pop_back();
+    return shown;
+}
+
+// With drawing timing and auto-extend exposure on, a level that ends before the drop frame has its last exposure
+// lengthened up to the dropped cells; undo takes both back.
+TEST_F(DD_DragUtilCells, ADropPastTheEndExtendsTheLastExposureWhenTheModeAsks)
+{
+    const Bytes copied = CopiedInk(Select(*m_ink, 0, 1));
+    const std::vector<UT_String> before = Shown(*m_paint);
+    struct Case
+    {
+        int frame;
+        bool extend;
+        std::vector<UT_String> dropped;
+    };
+    const Case cases[] = {{6, true, Names({"A", "B", "B", "B", "B", "B", "1", "1"})},
+                          {6, false, Names({"A", "B", "B", "-", "-", "-", "1", "1"})},
+                          {3, true, Names({"A", "B", "B", "1", "1"})}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame << " " << c.extend);
+        DD_DropMode mode = DD_DropMode::GetClipBoardDefault();
+        mode.m_autoExtendExposure = c.extend;
+        const std::unique_ptr<DB_MemFile> stream = StreamOf(copied);
+        CPersistentStore store(*stream, true);
+        AS_CellIterator cells = Select(*m_paint, c.frame, c.frame);
+        unsigned columns = 0;
+        unsigned frames = 0;
+        UT_Command* undo =
+            DD_DragUtil::LoadSelection(false, m_project.get(), cells, store, mode, false, true, true, columns, frames);
+        ASSERT_NE(undo, nullptr);
+        History().AddUndo(undo, UT_String("Paste"));
+        EXPECT_EQ(Shown(*m_paint), c.dropped);
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(Shown(*m_paint), before);
+        // The drawings the drop made went with it.
+        EXPECT_EQ(m_paint->FindDrawing(UT_String("1")), -1);
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(Shown(*m_paint), c.dropped);
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(Shown(*m_paint), before);
+    }
 }
 
 } // namespace
