@@ -6,10 +6,10 @@
 #include "document/scene/AS_MediaLinkComposition.h"
 #include "document/scene/AS_MediaManager.h"
 #include "document/scene/CDopeSheetObj.h"
-#include "foundation/streams/DB_Exception.h"
-#include "graphics/color/CM_PaletteList.h"
 #include "foundation/persist/CPersistentStore.h"
+#include "foundation/streams/DB_Exception.h"
 #include "foundation/strings/UT_FormatMessage.h"
+#include "graphics/color/CM_PaletteList.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -46,9 +46,7 @@ AS_MediaLinkComposition* AS_MediaLinkLevelObj::Composition()
     return &s_composition;
 }
 
-AS_MediaLinkLevelObj::AS_MediaLinkLevelObj() : AS_BaseLevelElement(kMediaLinkLevelType, DopeSheetLevelId(), nullptr)
-{
-}
+AS_MediaLinkLevelObj::AS_MediaLinkLevelObj() : AS_BaseLevelElement(kMediaLinkLevelType, DopeSheetLevelId(), nullptr) {}
 
 AS_MediaLinkLevelObj::AS_MediaLinkLevelObj(const DopeSheetLevelId& id, AS_CommonSoundLevel* common)
     : AS_BaseLevelElement(kMediaLinkLevelType, id, common)
@@ -188,7 +186,8 @@ const AS_MediaSequence* AS_MediaLinkLevelObj::GetMediaSequenceUnderSeq(int frame
 {
     if (frame < 0 || static_cast<std::size_t>(frame) >= m_cellCol.size())
         return nullptr;
-    const AS_MediaSequence& sequence = m_sequences[static_cast<std::size_t>(m_cellCol[static_cast<std::size_t>(frame)])];
+    const AS_MediaSequence& sequence =
+        m_sequences[static_cast<std::size_t>(m_cellCol[static_cast<std::size_t>(frame)])];
     return static_cast<long long>(sequence.GetStartFrame()) < static_cast<long long>(frame) + count ? &sequence
                                                                                                     : nullptr;
 }
@@ -224,8 +223,9 @@ bool AS_MediaLinkLevelObj::GetCellName(int frame, UT_String& text) const
 
 std::size_t AS_MediaLinkLevelObj::InsertionIndex(unsigned frame) const
 {
-    auto const found = std::find_if(m_sequences.begin(), m_sequences.end(),
-                                    [&](const AS_MediaSequence& sequence) { return sequence.GetStartFrame() >= frame; });
+    auto const found = std::find_if(m_sequences.begin(), m_sequences.end(), [&](const AS_MediaSequence& sequence) {
+        return sequence.GetStartFrame() >= frame;
+    });
     return static_cast<std::size_t>(found - m_sequences.begin());
 }
 

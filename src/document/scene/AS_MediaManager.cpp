@@ -127,8 +127,8 @@ AS_MediaObj* AS_MediaManager::Find(const UT_Id& id) const
 
 AS_MediaObj* AS_MediaManager::Find(const AS_DopeSheetId& id) const
 {
-    auto const found = std::find_if(m_media.begin(), m_media.end(),
-                                    [&](auto const& media) { return media->GetDopeSheetId() == id; });
+    auto const found =
+        std::find_if(m_media.begin(), m_media.end(), [&](auto const& media) { return media->GetDopeSheetId() == id; });
     return found == m_media.end() ? nullptr : found->Get();
 }
 

@@ -62,9 +62,8 @@ private:
 //
 // Stored as the media count (u32) and each media object as a registered object; the scenes, written after it,
 // refer to them by back-reference.
-class AS_MediaManager
-    : public OB_Observable<AS_MediaManagerObserverInterface, AS_MediaManagerUpdateData const,
-                           &AS_MediaManagerObserverInterface::OnUpdateMediaManager>
+class AS_MediaManager : public OB_Observable<AS_MediaManagerObserverInterface, AS_MediaManagerUpdateData const,
+                                             &AS_MediaManagerObserverInterface::OnUpdateMediaManager>
 {
 public:
     using MediaList = std::vector<UT_SharedPtr<AS_MediaObj>>;

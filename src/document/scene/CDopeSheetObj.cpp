@@ -466,9 +466,9 @@ void CDopeSheetObj::AddDefaultLevelsForNewScene(int width, int height)
     AddDefaultCamera(width, height);
 
     DopeSheetLevelId const cameraId = GetNextLevelId();
-    AS_CameraLevelObj* camera = AS_CameraLevelObj::BuildCamera(
-        UniqLevelName(UT_LoadString("IDS_AS_CAMERA_BASE_NAME\0AS_Strings")), cameraId, kDefaultCameraDuration, width,
-        height);
+    AS_CameraLevelObj* camera =
+        AS_CameraLevelObj::BuildCamera(UniqLevelName(UT_LoadString("IDS_AS_CAMERA_BASE_NAME\0AS_Strings")), cameraId,
+                                       kDefaultCameraDuration, width, height);
     AddLevel(camera);
     SetCurrentCamera(camera);
 
