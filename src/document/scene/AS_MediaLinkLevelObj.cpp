@@ -1,5 +1,6 @@
 #include "document/scene/AS_MediaLinkLevelObj.h"
 
+#include "document/dragdrop/DD_DragDataStore.h"
 #include "document/dragdrop/DD_DropMode.h"
 #include "document/scene/AS_CommonSoundLevel.h"
 #include "document/scene/AS_LevelIds.h"
@@ -9,10 +10,12 @@
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/streams/DB_Exception.h"
 #include "foundation/strings/UT_FormatMessage.h"
+#include "foundation/strings/UT_LoadString.h"
 #include "graphics/color/CM_PaletteList.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -361,4 +364,247 @@ void AS_MediaLinkLevelObj::BuildCellCol()
         std::fill(m_cellCol.begin() + from, m_cellCol.begin() + to, static_cast<int>(k));
         from = to;
     }
+}
+
+void AS_MediaLinkLevelObj::InsertHeldFrames(AS_MediaObj* media, unsigned mediaFrame, unsigned frame, int count)
+{
+    auto at = m_sequences.begin() + static_cast<std::ptrdiff_t>(InsertionIndex(frame));
+    for (int i = 0; i < count; ++i) {
+        unsigned const start = frame + static_cast<unsigned>(i);
+        at = m_sequences.insert(at, AS_MediaSequence(media, start, static_cast<int>(start + 1), mediaFrame)) + 1;
+    }
+}
+
+void AS_MediaLinkLevelObj::SetTiming(unsigned frame, int count, int timing, int& first, int& end)
+{
+    if (frame >= m_cellCol.size()) {
+        first = -1;
+        end = -1;
+        return;
+    }
+    int f = static_cast<int>(frame);
+    bool firstFound = false;
+    while (count > 0) {
+        int s = f;
+        int const n = GetCurrentExposure(s);
+        int const remaining = n - (f - s);
+        if (!firstFound) {
+            first = s;
+            firstFound = true;
+        }
+        if (s < 0 || static_cast<std::size_t>(s) >= m_cellCol.size())
+            break;
+        const AS_MediaSequence& sequence =
+            m_sequences[static_cast<std::size_t>(m_cellCol[static_cast<std::size_t>(s)])];
+        if (static_cast<int>(sequence.GetStartFrame()) > f) {
+            f += remaining;
+            count -= remaining;
+            continue;
+        }
+        AS_MediaObj* media = sequence.GetMediaObj();
+        auto const mediaFrame = static_cast<unsigned>(sequence.GetFrameInMediaObj(s));
+        // Kept alive while the sequences that show it are rebuilt.
+        UT_SharedPtr<AS_MediaObj> const keep(media);
+        DeleteCells(s, n, true);
+        CreateCells(s, true, timing);
+        InsertHeldFrames(media, mediaFrame, static_cast<unsigned>(s), timing);
+        MergeAdjacentSequences();
+        count -= remaining;
+        f = s + timing;
+    }
+    end = f;
+}
+
+int AS_MediaLinkLevelObj::GetCurrentExposure(int& frame) const
+{
+    if (frame < 0 || static_cast<std::size_t>(frame) >= m_cellCol.size())
+        return 1;
+    auto current = static_cast<std::size_t>(m_cellCol[static_cast<std::size_t>(frame)]);
+    const AS_MediaSequence& under = m_sequences[current];
+    if (static_cast<int>(under.GetStartFrame()) > frame)
+        return static_cast<int>(under.GetStartFrame()) - frame;
+    int const mediaFrame = under.GetFrameInMediaObj(frame);
+    int f = frame;
+    while (current > 0) {
+        const AS_MediaSequence& before = m_sequences[current - 1];
+        if (static_cast<int>(before.GetStopFrame()) != f || before.GetMediaObj() != under.GetMediaObj() ||
+            before.GetFrameInMediaObj(f - 1) != mediaFrame)
+            break;
+        --f;
+        --current;
+    }
+    int end = f + 1;
+    for (std::size_t k = current; k + 1 < m_sequences.size(); ++k) {
+        const AS_MediaSequence& next = m_sequences[k + 1];
+        if (static_cast<int>(m_sequences[k].GetStopFrame()) != end || static_cast<int>(next.GetStartFrame()) != end ||
+            next.GetMediaObj() != under.GetMediaObj() || static_cast<int>(next.GetLinkOffset()) != mediaFrame ||
+            next.Length() != 1)
+            break;
+        ++end;
+    }
+    frame = f;
+    return end - f;
+}
+
+void AS_MediaLinkLevelObj::GetRangeTiming(int from, int to, std::vector<int>& lengths) const
+{
+    int f = std::max(from, 0);
+    while (static_cast<std::size_t>(f) < m_cellCol.size() && f <= to) {
+        int start = f;
+        int const length = GetCurrentExposure(start);
+        lengths.push_back(length);
+        f = std::max(start + length, f + 1);
+    }
+}
+
+void AS_MediaLinkLevelObj::GetNameCol(std::vector<AS_MediaName>& col) const
+{
+    for (const AS_MediaSequence& sequence : m_sequences) {
+        AS_MediaObj* media = sequence.GetMediaObj();
+        bool const known =
+            std::any_of(col.begin(), col.end(), [&](const AS_MediaName& name) { return name.m_media == media; });
+        if (!media || known || media->GetLength() < 1)
+            continue;
+        AS_MediaName name;
+        name.m_name = media->GetName();
+        name.m_media = media;
+        for (int i = 1; i <= media->GetLength(); ++i)
+            name.m_items.push_back(UT_FormatMessage("%i", i));
+        col.push_back(std::move(name));
+    }
+}
+
+void AS_MediaLinkLevelObj::SetCellName(AS_MediaObj* media, int mediaFrame, int frame, int count)
+{
+    if (!media || frame < 0 || count <= 0 || mediaFrame < 0)
+        return;
+    UT_SharedPtr<AS_MediaObj> const keep(media);
+    DeleteCells(frame, count, false);
+    InsertHeldFrames(media, static_cast<unsigned>(mediaFrame), static_cast<unsigned>(frame), count);
+    MergeAdjacentSequences();
+}
+
+void AS_MediaLinkLevelObj::SetCellName(const AS_MediaName& name, int item, unsigned frame, unsigned count)
+{
+    SetCellName(name.m_media, item, static_cast<int>(frame), static_cast<int>(count));
+}
+
+void AS_MediaLinkLevelObj::GetCellName(unsigned frame, AS_MediaName& name) const
+{
+    name = AS_MediaName();
+    const AS_MediaSequence* sequence =
+        frame <= static_cast<unsigned>(INT32_MAX) ? CoveringSequence(static_cast<int>(frame)) : nullptr;
+    if (!sequence)
+        return;
+    name.m_name = sequence->GetName();
+    name.m_media = sequence->GetMediaObj();
+    name.m_items.push_back(UT_FormatMessage("%i", sequence->GetFrameInMediaObj(static_cast<int>(frame)) + 1));
+}
+
+UT_String AS_MediaLinkLevelObj::GetMediaAnnotation(int frame) const
+{
+    const AS_MediaSequence* sequence = CoveringSequence(frame);
+    if (!sequence)
+        return UT_String();
+    AS_MediaObj* media = sequence->GetMediaObj();
+    UT_String path("unknown");
+    if (media)
+        media->GetFullPath(path);
+    UT_String const length = media && media->IsLoaded()
+                                 ? UT_FormatMessage("%d", media->GetLength())
+                                 : UT_LoadString(UT_String("IDS_AS_MEDIA_NOT_LOADED"), "AS_Strings");
+    return UT_FormatMessage(UT_LoadString(UT_String("IDS_AS_MEDIA_ANNOT"), "AS_Strings"), sequence->GetName(), path,
+                            static_cast<int>(sequence->GetStartFrame()) + 1, static_cast<int>(sequence->GetStopFrame()),
+                            static_cast<int>(sequence->Length()), static_cast<int>(sequence->GetLinkOffset()) + 1,
+                            length);
+}
+
+bool AS_MediaLinkLevelObj::ExtendSequenceUnderSeq(int frame, int count)
+{
+    auto const from = static_cast<unsigned>(frame);
+    unsigned const to = from + static_cast<unsigned>(count);
+    bool changed = false;
+    for (std::size_t k = 0; k < m_sequences.size(); ++k) {
+        AS_MediaSequence& sequence = m_sequences[k];
+        if (sequence.GetStopFrame() <= from || sequence.GetStartFrame() > to)
+            continue;
+        AS_MediaObj* media = sequence.GetMediaObj();
+        unsigned stop = sequence.GetStartFrame() + static_cast<unsigned>(media ? media->GetLength() : 0);
+        if (k + 1 < m_sequences.size())
+            stop = std::min(stop, m_sequences[k + 1].GetStartFrame());
+        changed = changed || sequence.GetLinkOffset() != 0 || sequence.GetStopFrame() != stop;
+        sequence.SetLinkOffset(0);
+        sequence.SetStopFrame(stop);
+    }
+    BuildCellCol();
+    return changed;
+}
+
+DD_DragDataStore* AS_MediaLinkLevelObj::CreateLevelProperties()
+{
+    auto* store = new DD_DragDataStore();
+    AS_DopeSheetLevelObj::CreateDragProperties(store);
+    AS_BaseLevelElement::CreateDragProperties(store);
+    return store;
+}
+
+void AS_MediaLinkLevelObj::DropProperties(DD_DragDataStore* store, bool apply)
+{
+    if (!apply || !store)
+        return;
+    AS_DopeSheetLevelObj::DropProperties(store, true);
+    AS_BaseLevelElement::DropProperties(store, true);
+}
+
+CPersistentObjBase* AS_MediaLinkLevelObj::CreateSequence(long from, long count, DB_RegisterObjList&, const DD_DragMode&)
+{
+    auto data = std::make_unique<DD_DragDataStore>();
+    CPersistentStore& store = data->GetStore();
+    auto const first = static_cast<unsigned>(from);
+    auto const span = static_cast<unsigned>(count);
+    auto const overlapping = [&](const AS_MediaSequence& sequence) { return sequence.Overlapping(first, span); };
+    store << static_cast<std::int32_t>(std::count_if(m_sequences.begin(), m_sequences.end(), overlapping));
+    for (const AS_MediaSequence& sequence : m_sequences) {
+        if (!overlapping(sequence))
+            continue;
+        sequence.GetMediaObj()->Store(store);
+        sequence.CreateSequence(store, first, span);
+    }
+    return data.release();
+}
+
+bool AS_MediaLinkLevelObj::DropSequence(long from, long count, CPersistentObjBase& data, const DD_DropMode& mode,
+                                        DD_SharedCellsBankList&, DB_RegisterObjList&, bool)
+{
+    if (mode.m_writeMode == DD_DropMode::eNoCell || from < 0 || count < 0)
+        return false;
+    if (mode.m_writeMode == DD_DropMode::eOverwrite)
+        DeleteCells(static_cast<int>(from), static_cast<int>(count), false);
+    else
+        MoveAllMediaSequenceAfterFrame(static_cast<int>(from), static_cast<int>(count));
+    auto* payload = dynamic_cast<DD_DragDataStore*>(&data);
+    if (!payload)
+        return false;
+    CPersistentStore& store = payload->GetStore();
+    std::int32_t entries = 0;
+    store >> entries;
+    if (entries < 0)
+        throw DB_Exception(store.UnexpectedDataMessage());
+    for (std::int32_t i = 0; i < entries; ++i) {
+        AS_MediaObj dropped;
+        dropped.Load(store);
+        if (!m_mediaManager)
+            return false;
+        AS_MediaSequence sequence;
+        sequence.DropSequence(m_mediaManager->FindOrAddMedia(dropped), static_cast<unsigned>(from), store);
+        std::size_t const at = InsertionIndex(sequence.GetStartFrame());
+        // Damaged data must not break the order the frame column relies on.
+        bool const fits = (at == 0 || m_sequences[at - 1].GetStopFrame() <= sequence.GetStartFrame()) &&
+                          (at == m_sequences.size() || sequence.GetStopFrame() <= m_sequences[at].GetStartFrame()) &&
+                          sequence.GetStopFrame() <= kMaxStoredFrame;
+        if (fits)
+            m_sequences.insert(m_sequences.begin() + static_cast<std::ptrdiff_t>(at), sequence);
+    }
+    MergeAdjacentSequences();
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "document/scene/AS_BaseLevelElement.h"
 #include "document/scene/AS_CellLevelInterface.h"
+#include "document/scene/AS_MediaName.h"
 #include "document/scene/AS_MediaSequence.h"
 
 #include <vector>
@@ -49,12 +50,40 @@ public:
     bool IsDuplicatable() const override { return true; }
     AS_ClonableLevel* Clone(const DopeSheetLevelId& id, bool withData) override;
     bool IsClonable() const override { return true; }
+    void DropProperties(DD_DragDataStore* store, bool apply) override;
+    DD_DragDataStore* CreateLevelProperties() override;
+    // The media objects and drag records of the sequences that overlap [from, from + count).
+    CPersistentObjBase* CreateSequence(long from, long count, DB_RegisterObjList& objects,
+                                       const DD_DragMode& mode) override;
+    bool DropSequence(long from, long count, CPersistentObjBase& data, const DD_DropMode& mode,
+                      DD_SharedCellsBankList& banks, DB_RegisterObjList& objects, bool flag) override;
     GR_Box2d GetBBox(int) const override { return GR_Box2d(); }
     bool IsIntersecting(int, const GR_BezierPath2d&) const override { return false; }
 
     void CreateCells(int frame, bool insert, int count) override;
     void DeleteCells(int frame, int count, bool shift) override;
     using AS_CellLevelInterface::DeleteCells;
+
+    virtual void SetElementStartFrame(int frame) { SetFirstFrame(frame); }
+    // Gives the exposures from the frame on, count frames' worth, timing frames each; first and end get the first
+    // frame retimed and the frame after the last one (-1 both when the frame is past the level).
+    void SetTiming(unsigned frame, int count, int timing, int& first, int& end);
+    // The run of frames around the frame that shows one frame of one media: moves the frame to its start and
+    // returns its length. In a gap, the frames up to the next sequence.
+    int GetCurrentExposure(int& frame) const;
+    void GetRangeTiming(int from, int to, std::vector<int>& lengths) const;
+    // One name per media object the level shows, with its frames "1" up to its length.
+    void GetNameCol(std::vector<AS_MediaName>& col) const;
+    void SetCellName(AS_MediaObj* media, int mediaFrame, int frame, int count);
+    // item is the 0-based media frame for the names of GetNameCol.
+    void SetCellName(const AS_MediaName& name, int item, unsigned frame, unsigned count);
+    void GetCellName(unsigned frame, AS_MediaName& name) const;
+    bool CanCreateDrawing() const { return false; }
+    // The tooltip of the cell; empty where no sequence covers the frame.
+    UT_String GetMediaAnnotation(int frame) const;
+    // Lets every sequence around [frame, frame + count] show its media from the first frame to the last, as far as
+    // the next sequence allows; true when one changed.
+    bool ExtendSequenceUnderSeq(int frame, int count);
 
     void SetMediaManager(AS_MediaManager* manager) { m_mediaManager = manager; }
     AS_MediaManager* GetMediaManager() const { return m_mediaManager; }
@@ -85,6 +114,8 @@ private:
     void StoreSequences(CPersistentStore& store) const;
     void CopyDataTo(AS_MediaLinkLevelObj* target) const;
     void CleanupMedia();
+    // count one-frame sequences from the frame on, all showing the media frame.
+    void InsertHeldFrames(AS_MediaObj* media, unsigned mediaFrame, unsigned frame, int count);
 
     SequenceList m_sequences;
     std::vector<int> m_cellCol;

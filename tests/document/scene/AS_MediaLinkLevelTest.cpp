@@ -1,7 +1,10 @@
 #include "CompositionTestSupport.h"
 #include "SceneTestSupport.h"
 
+#include "document/dragdrop/DD_DragDataStore.h"
+#include "document/dragdrop/DD_DragMode.h"
 #include "document/dragdrop/DD_DragTemplateFileDescriptor.h"
+#include "document/dragdrop/DD_SharedCellsBank.h"
 #include "document/dragdrop/DD_DropMode.h"
 #include "document/scene/AS_DopeSheetCompositor.h"
 #include "document/scene/AS_DopeSheetRenderData.h"
@@ -458,6 +461,90 @@ TEST_F(MediaTest, TheManagerRoundTripsItsMediaAndRefusesDamage)
         CPersistentStore in(*stream, true);
         AS_MediaManager copy;
         EXPECT_THROW(copy.Load(in), DB_Exception) << size;
+    }
+}
+
+TEST_F(MediaTest, RetimingHoldsAMediaFrameAndExposuresFindTheHold)
+{
+    AS_MediaLinkLevelObj* level = AddMediaLevel();
+    unsigned length = 0;
+    level->DropMedia(m_walk, 0, DD_DropMode(DD_DropMode::eInsert), length);
+    int first = 0;
+    int end = 0;
+    level->SetTiming(4, 1, 3, first, end);
+    EXPECT_EQ(Spans(*level), (std::vector<std::string>{"Walk [0,5) 0", "Walk [5,6) 4", "Walk [6,12) 4"}));
+    EXPECT_EQ(std::make_pair(first, end), std::make_pair(4, 7));
+    int frame = 5;
+    EXPECT_EQ(level->GetCurrentExposure(frame), 2);
+    EXPECT_EQ(frame, 4);
+    std::vector<int> lengths;
+    level->GetRangeTiming(0, 3, lengths);
+    EXPECT_EQ(lengths, (std::vector<int>{1, 1, 1, 1}));
+
+    level->SetTiming(40, 1, 3, first, end);
+    EXPECT_EQ(std::make_pair(first, end), std::make_pair(-1, -1));
+}
+
+TEST_F(MediaTest, CellsAreNamedByMediaAndFrame)
+{
+    AS_MediaLinkLevelObj* level = AddMediaLevel();
+    unsigned length = 0;
+    level->DropMedia(m_walk, 0, DD_DropMode(DD_DropMode::eInsert), length);
+    level->DropMedia(m_run, 10, DD_DropMode(DD_DropMode::eInsert), length);
+    std::vector<AS_MediaName> names;
+    level->GetNameCol(names);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1].m_name, UT_String("Run"));
+    EXPECT_EQ(names[1].m_items.size(), 12u);
+    EXPECT_EQ(names[1].m_items.back(), UT_String("12"));
+
+    // Frames 2 and 3 hold the third frame of Run.
+    level->SetCellName(names[1], 2, 2, 2);
+    EXPECT_EQ(Spans(*level),
+              (std::vector<std::string>{"Walk [0,2) 0", "Run [2,3) 2", "Run [3,4) 2", "Walk [4,10) 4", "Run [10,22) 0"}));
+    AS_MediaName name;
+    level->GetCellName(3u, name);
+    EXPECT_EQ(name.m_name, UT_String("Run"));
+    EXPECT_EQ(name.m_items, (std::vector<UT_String>{UT_String("3")}));
+    level->GetCellName(40u, name);
+    EXPECT_TRUE(name.m_name.empty());
+    EXPECT_EQ(name.m_media, nullptr);
+
+    EXPECT_TRUE(level->ExtendSequenceUnderSeq(2, 0));
+    EXPECT_EQ(Spans(*level).at(1), "Run [2,3) 0");
+}
+
+TEST_F(MediaTest, DraggedSequencesDropIntoAnotherLevel)
+{
+    AS_MediaLinkLevelObj* source = AddMediaLevel();
+    unsigned length = 0;
+    source->DropMedia(m_walk, 0, DD_DropMode(DD_DropMode::eInsert), length);
+    source->DropMedia(m_run, 10, DD_DropMode(DD_DropMode::eInsert), length);
+    DB_RegisterObjList objects;
+    std::unique_ptr<CPersistentObjBase> data(source->CreateSequence(6, 8, objects, DD_DragMode()));
+    ASSERT_NE(data, nullptr);
+
+    auto* target = AS_MediaLinkLevelObj::BuildLevel(UT_String("Target"), 2502);
+    m_project->GetCurrentDopeSheet()->AddLevel(target);
+    DD_SharedCellsBankList banks;
+    auto& store = dynamic_cast<DD_DragDataStore&>(*data);
+    store.GetStore().Rewind();
+    ASSERT_TRUE(target->DropSequence(100, 8, *data, DD_DropMode(DD_DropMode::eInsert), banks, objects, false));
+    EXPECT_EQ(Spans(*target), (std::vector<std::string>{"Walk [100,104) 6", "Run [104,108) 0"}));
+    EXPECT_EQ(target->GetSequences()[0].GetMediaObj(), source->GetSequences()[0].GetMediaObj());
+    EXPECT_FALSE(target->DropSequence(0, 8, *data, DD_DropMode(DD_DropMode::eNoCell), banks, objects, false));
+
+    // Every truncation of the data is refused with the data file's error.
+    std::vector<unsigned char> bytes(store.GetStoreSize());
+    store.GetStore().Rewind();
+    store.GetStore().LoadBuffer(bytes.data(), bytes.size());
+    for (std::size_t size = 4; size < bytes.size(); ++size) {
+        DD_DragDataStore cut;
+        cut.GetStore().StoreBuffer(bytes.data(), size);
+        cut.GetStore().Rewind();
+        EXPECT_THROW(target->DropSequence(0, 8, cut, DD_DropMode(DD_DropMode::eInsert), banks, objects, false),
+                     DB_Exception)
+            << size;
     }
 }
 
