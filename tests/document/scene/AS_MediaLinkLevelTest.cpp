@@ -4,8 +4,8 @@
 #include "document/dragdrop/DD_DragDataStore.h"
 #include "document/dragdrop/DD_DragMode.h"
 #include "document/dragdrop/DD_DragTemplateFileDescriptor.h"
-#include "document/dragdrop/DD_SharedCellsBank.h"
 #include "document/dragdrop/DD_DropMode.h"
+#include "document/dragdrop/DD_SharedCellsBank.h"
 #include "document/scene/AS_DopeSheetCompositor.h"
 #include "document/scene/AS_DopeSheetRenderData.h"
 #include "document/scene/AS_MediaLinkLevelObj.h"
@@ -500,8 +500,8 @@ TEST_F(MediaTest, CellsAreNamedByMediaAndFrame)
 
     // Frames 2 and 3 hold the third frame of Run.
     level->SetCellName(names[1], 2, 2, 2);
-    EXPECT_EQ(Spans(*level),
-              (std::vector<std::string>{"Walk [0,2) 0", "Run [2,3) 2", "Run [3,4) 2", "Walk [4,10) 4", "Run [10,22) 0"}));
+    EXPECT_EQ(Spans(*level), (std::vector<std::string>{"Walk [0,2) 0", "Run [2,3) 2", "Run [3,4) 2", "Walk [4,10) 4",
+                                                       "Run [10,22) 0"}));
     AS_MediaName name;
     level->GetCellName(3u, name);
     EXPECT_EQ(name.m_name, UT_String("Run"));
@@ -528,20 +528,18 @@ TEST_F(MediaTest, DraggedSequencesDropIntoAnotherLevel)
     m_project->GetCurrentDopeSheet()->AddLevel(target);
     DD_SharedCellsBankList banks;
     auto& store = dynamic_cast<DD_DragDataStore&>(*data);
-    store.GetStore().Rewind();
+    store.RestartStore();
     ASSERT_TRUE(target->DropSequence(100, 8, *data, DD_DropMode(DD_DropMode::eInsert), banks, objects, false));
     EXPECT_EQ(Spans(*target), (std::vector<std::string>{"Walk [100,104) 6", "Run [104,108) 0"}));
     EXPECT_EQ(target->GetSequences()[0].GetMediaObj(), source->GetSequences()[0].GetMediaObj());
     EXPECT_FALSE(target->DropSequence(0, 8, *data, DD_DropMode(DD_DropMode::eNoCell), banks, objects, false));
 
     // Every truncation of the data is refused with the data file's error.
-    std::vector<unsigned char> bytes(store.GetStoreSize());
-    store.GetStore().Rewind();
-    store.GetStore().LoadBuffer(bytes.data(), bytes.size());
-    for (std::size_t size = 4; size < bytes.size(); ++size) {
-        DD_DragDataStore cut;
-        cut.GetStore().StoreBuffer(bytes.data(), size);
-        cut.GetStore().Rewind();
+    std::uint32_t const total = store.GetStoreSize();
+    for (std::uint32_t size = 0; size < total; ++size) {
+        auto* bytes = new unsigned char[size + 1];
+        std::copy(store.GetBuffer(), store.GetBuffer() + size, bytes);
+        DD_DragDataStore cut(bytes, size);
         EXPECT_THROW(target->DropSequence(0, 8, cut, DD_DropMode(DD_DropMode::eInsert), banks, objects, false),
                      DB_Exception)
             << size;
