@@ -519,6 +519,12 @@ UT_String AS_MediaLinkLevelObj::GetMediaAnnotation(int frame) const
                             length);
 }
 
+void AS_MediaLinkLevelObj::GetSoundBufferIds(AS_SoundCol& list, bool streamedOnly) const
+{
+    for (const AS_MediaSequence& sequence : m_sequences)
+        sequence.GetSoundBufferIds(list, streamedOnly);
+}
+
 bool AS_MediaLinkLevelObj::ExtendSequenceUnderSeq(int frame, int count)
 {
     auto const from = static_cast<unsigned>(frame);

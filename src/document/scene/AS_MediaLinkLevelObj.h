@@ -10,6 +10,7 @@
 class AS_CommonSoundLevel;
 class AS_MediaLinkComposition;
 class AS_MediaManager;
+class AS_SoundCol;
 class DD_DropMode;
 class TB_TemplateNode;
 
@@ -79,6 +80,8 @@ public:
     void SetCellName(const AS_MediaName& name, int item, unsigned frame, unsigned count);
     void GetCellName(unsigned frame, AS_MediaName& name) const;
     bool CanCreateDrawing() const { return false; }
+    // The sounds of every sequence's media, in sequence order.
+    void GetSoundBufferIds(AS_SoundCol& list, bool streamedOnly) const;
     // The tooltip of the cell; empty where no sequence covers the frame.
     UT_String GetMediaAnnotation(int frame) const;
     // Lets every sequence around [frame, frame + count] show its media from the first frame to the last, as far as

@@ -2,6 +2,8 @@
 
 #include "document/scene/AS_CellIterator.h"
 #include "document/scene/AS_DopeSheetLevelObj.h"
+#include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/AS_SoundCol.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/TB_Node.h"
 #include "foundation/messages/UT_MessageBox.h"
@@ -134,6 +136,12 @@ int AS_MediaObj::ComputeLength() const
             length = std::max(length, level->LastFrame() + 1);
     } while (iterator.NextTopLevel());
     return length;
+}
+
+void AS_MediaObj::GetSoundBuffers(std::vector<MMX_SoundBuffer*>& buffers, bool streamedOnly) const
+{
+    if (CDopeSheetObj* scene = GetDopeSheet())
+        AS_SoundBuffersOfOrder(*scene->GetSPCompositionOrder(), streamedOnly, buffers);
 }
 
 void AS_MediaObj::Edit()

@@ -7,10 +7,12 @@
 #include "foundation/strings/UT_String.h"
 
 #include <memory>
+#include <vector>
 
 class AS_CellIterator;
 class CDopeSheetObj;
 class CM_PaletteList;
+class MMX_SoundBuffer;
 class TB_TemplateNode;
 
 // One library template used in the project as a nested scene. The scene is built from the template on first use and
@@ -56,6 +58,9 @@ public:
     bool GetCellIterator(AS_CellIterator& iterator) const;
     // The number of frames the nested scene shows; 0 for a media that cannot be loaded or shows nothing.
     int GetLength() const;
+
+    // Appends the buffers of the nested scene's visible sound levels (only the streamed ones when asked).
+    void GetSoundBuffers(std::vector<MMX_SoundBuffer*>& buffers, bool streamedOnly) const;
 
     void Edit();
     bool IsEdited() const { return m_edited; }

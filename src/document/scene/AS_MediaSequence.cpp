@@ -1,6 +1,7 @@
 #include "document/scene/AS_MediaSequence.h"
 
 #include "document/scene/AS_MediaManager.h"
+#include "document/scene/AS_SoundCol.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_RegisterObjList.h"
 #include "foundation/streams/DB_Exception.h"
@@ -45,6 +46,19 @@ bool AS_MediaSequence::operator==(const AS_MediaSequence& other) const
 {
     return m_start == other.m_start && m_stop == other.m_stop && m_linkOffset == other.m_linkOffset &&
            m_media == other.m_media;
+}
+
+void AS_MediaSequence::GetSoundBufferIds(AS_SoundCol& list, bool streamedOnly) const
+{
+    if (!m_media)
+        return;
+    std::vector<MMX_SoundBuffer*> buffers;
+    m_media->GetSoundBuffers(buffers, streamedOnly);
+    for (MMX_SoundBuffer* buffer : buffers) {
+        if (buffer)
+            list.emplace_back(buffer, static_cast<int>(m_linkOffset), static_cast<int>(m_start),
+                              static_cast<int>(m_stop));
+    }
 }
 
 void AS_MediaSequence::CreateSequence(CPersistentStore& store, unsigned from, unsigned count) const

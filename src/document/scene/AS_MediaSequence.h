@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class AS_SoundCol;
 class CPersistentStore;
 
 // A span of a media-link level's frames, [start, stop), that shows consecutive frames of one media object; the
@@ -36,6 +37,9 @@ public:
     bool IsAdjacentCompatible(const AS_MediaSequence& next) const;
     void MergeAdjacent(const AS_MediaSequence& next) { m_stop = next.m_stop; }
     bool operator==(const AS_MediaSequence& other) const;
+
+    // One mix element per sound of the media, played from the link offset over the sequence's frames.
+    void GetSoundBufferIds(AS_SoundCol& list, bool streamedOnly) const;
 
     // The drag record of the part of the sequence inside [from, from + count).
     void CreateSequence(CPersistentStore& store, unsigned from, unsigned count) const;

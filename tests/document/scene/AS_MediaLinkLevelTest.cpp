@@ -1,5 +1,6 @@
 #include "CompositionTestSupport.h"
 #include "SceneTestSupport.h"
+#include "SoundLevelTestSupport.h"
 
 #include "document/dragdrop/DD_DragDataStore.h"
 #include "document/dragdrop/DD_DragMode.h"
@@ -11,6 +12,7 @@
 #include "document/scene/AS_MediaLinkLevelObj.h"
 #include "document/scene/AS_MediaManager.h"
 #include "document/scene/AS_MediaSequence.h"
+#include "document/scene/AS_SoundCol.h"
 #include "document/scene/TB_Node.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
@@ -544,6 +546,48 @@ TEST_F(MediaTest, DraggedSequencesDropIntoAnotherLevel)
                      DB_Exception)
             << size;
     }
+}
+
+// A library whose one template is a scene holding the given sound level.
+class SoundLibrary : public TB_TemplateMgr
+{
+public:
+    explicit SoundLibrary(std::unique_ptr<AS_SoundLevel>& level) : m_level(level) {}
+    TB_Node* TryRecover(const UT_String&, bool) const override { return nullptr; }
+    bool DropTemplateToDopeSheet(const TB_TemplateNode&, CDopeSheetObj& scene, CM_PaletteList&) const override
+    {
+        scene.AddLevel(m_level.release());
+        return true;
+    }
+    std::unique_ptr<AS_SoundLevel>& m_level;
+};
+
+using MediaSoundTest = SoundProject;
+
+TEST_F(MediaSoundTest, ALevelPlaysTheSoundsOfItsTemplatesWhereItShowsThem)
+{
+    ASSERT_EQ(Place("beat.wav", 1.0f, 0), 25);
+    SoundLibrary library(m_level);
+    UT_Hook<TB_TemplateMgr*>::ScopedOverride const installed(TB_TemplateMgr::Hook(), &library);
+    FakeTemplate node(60, "Beat", 0);
+    AS_MediaManager::GetInstance()->InsertTemplateNode(&node);
+    auto* level = AS_MediaLinkLevelObj::BuildLevel(UT_String("Media"), 2501);
+    m_project->GetCurrentDopeSheet()->AddLevel(level);
+    unsigned length = 0;
+    ASSERT_TRUE(level->DropMedia(node, 5, DD_DropMode(DD_DropMode::eInsert), length));
+    EXPECT_EQ(length, 25u);
+    level->DeleteCells(5, 3, false);
+
+    AS_SoundCol list;
+    level->GetSoundBufferIds(list, false);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].m_startFrame, 8);
+    EXPECT_EQ(list[0].m_skip, 3);
+    EXPECT_EQ(list[0].m_stopFrame, 30);
+    AS_SoundCol streamed;
+    level->GetSoundBufferIds(streamed, true);
+    EXPECT_TRUE(streamed.empty());
+    AS_MediaManager::GetInstance()->RemoveTemplateNode(node.GetId());
 }
 
 TEST(MediaLinkComposition, IsInstalledAtStartUp)
