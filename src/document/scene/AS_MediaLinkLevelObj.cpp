@@ -146,6 +146,12 @@ int AS_MediaLinkLevelObj::ComputeMaxRange() const
     return m_cellCol.empty() ? 0 : static_cast<int>(m_cellCol.size()) - 1;
 }
 
+void AS_MediaLinkLevelObj::Draw(CGraphicOps& ops, int frame)
+{
+    if (const AS_MediaSequence* sequence = CoveringSequence(frame))
+        sequence->Draw(ops, frame);
+}
+
 void AS_MediaLinkLevelObj::PurgeForDelete()
 {
     m_sequences.clear();

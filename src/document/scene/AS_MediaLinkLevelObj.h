@@ -43,7 +43,7 @@ public:
     int LastDrawableFrame() const override { return ComputeMaxRange(); }
     UT_String GetExtension() const override { return UT_String("med"); }
     UT_String GetSubDir() const override { return UT_String("Sound"); }
-    void Draw(CGraphicOps&, int) override {}
+    void Draw(CGraphicOps& ops, int frame) override;
     void PurgeForDelete() override;
     void StoreWithoutCommon(CPersistentStore& store) override;
     void LoadWithoutCommon(CPersistentStore& store) override;

@@ -1,7 +1,11 @@
 #include "document/scene/AS_MediaObj.h"
 
 #include "document/scene/AS_CellIterator.h"
+#include "document/scene/AS_DopeSheetCompositor.h"
 #include "document/scene/AS_DopeSheetLevelObj.h"
+#include "document/scene/AS_DopeSheetRenderData.h"
+#include "document/scene/AS_DopeSheetRenderer.h"
+#include "document/scene/AS_LevelIds.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_SoundCol.h"
 #include "document/scene/CDopeSheetObj.h"
@@ -11,6 +15,7 @@
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/color/CM_PaletteList.h"
+#include "graphics/context/CGraphicOps.h"
 
 #include <algorithm>
 #include <memory>
@@ -136,6 +141,27 @@ int AS_MediaObj::ComputeLength() const
             length = std::max(length, level->LastFrame() + 1);
     } while (iterator.NextTopLevel());
     return length;
+}
+
+void AS_MediaObj::Draw(CGraphicOps& ops, unsigned int mediaFrame) const
+{
+    CDopeSheetObj* scene = GetDopeSheet();
+    if (!scene)
+        return;
+    AS_DopeSheetCompositor compositor;
+    AS_DopeSheetRenderData data;
+    compositor.Compose(&data, scene->GetSPCompositionOrder(), static_cast<int>(mediaFrame), kNoLevelId, nullptr, false,
+                       false, false, true, VL_View::CameraView);
+    compositor.FlattenAndClipMediaList(&data);
+    const GR_PaletteResolver* previous = ops.AttachPalettes(m_palettes.get());
+    AS_DopeSheetRenderer renderer;
+    try {
+        renderer.Draw(ops, data, nullptr);
+    } catch (...) {
+        ops.AttachPalettes(previous);
+        throw;
+    }
+    ops.AttachPalettes(previous);
 }
 
 void AS_MediaObj::GetSoundBuffers(std::vector<MMX_SoundBuffer*>& buffers, bool streamedOnly) const

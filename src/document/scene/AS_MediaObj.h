@@ -11,6 +11,7 @@
 
 class AS_CellIterator;
 class CDopeSheetObj;
+class CGraphicOps;
 class CM_PaletteList;
 class MMX_SoundBuffer;
 class TB_TemplateNode;
@@ -59,6 +60,8 @@ public:
     // The number of frames the nested scene shows; 0 for a media that cannot be loaded or shows nothing.
     int GetLength() const;
 
+    // Draws the nested scene at the media frame, in the plane of the level that shows it.
+    void Draw(CGraphicOps& ops, unsigned int mediaFrame) const;
     // Appends the buffers of the nested scene's visible sound levels (only the streamed ones when asked).
     void GetSoundBuffers(std::vector<MMX_SoundBuffer*>& buffers, bool streamedOnly) const;
 

@@ -32,6 +32,13 @@ int AS_MediaSequence::ConvertLinkIndexToLevelIndex(int mediaFrame) const
     return mediaFrame + static_cast<int>(m_start) - static_cast<int>(m_linkOffset);
 }
 
+void AS_MediaSequence::Draw(CGraphicOps& ops, int frame) const
+{
+    int const mediaFrame = GetFrameInMediaObj(frame);
+    if (m_media && mediaFrame >= 0)
+        m_media->Draw(ops, static_cast<unsigned>(mediaFrame));
+}
+
 bool AS_MediaSequence::Overlapping(unsigned from, unsigned count) const
 {
     return m_start < from + count && from < m_stop;

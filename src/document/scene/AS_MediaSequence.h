@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class AS_SoundCol;
+class CGraphicOps;
 class CPersistentStore;
 
 // A span of a media-link level's frames, [start, stop), that shows consecutive frames of one media object; the
@@ -32,6 +33,9 @@ public:
 
     int GetFrameInMediaObj(int frame) const;
     int ConvertLinkIndexToLevelIndex(int mediaFrame) const;
+
+    // The media's frame of the level frame.
+    void Draw(CGraphicOps& ops, int frame) const;
 
     bool Overlapping(unsigned from, unsigned count) const;
     bool IsAdjacentCompatible(const AS_MediaSequence& next) const;

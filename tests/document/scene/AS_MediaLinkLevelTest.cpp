@@ -16,6 +16,8 @@
 #include "document/scene/TB_Node.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
+#include "graphics/canvas/LoggingCanvas.h"
+#include "graphics/context/CGraphicOps.h"
 
 #include <map>
 #include <memory>
@@ -415,6 +417,29 @@ TEST_F(MediaTest, ANestedTemplateSceneIsComposedInsideItsLevel)
         EXPECT_EQ(inner.m_frame, 3);
     }
     EXPECT_EQ(m_library.m_drops, 1);
+}
+
+TEST_F(MediaTest, ALevelDrawsTheNestedSceneAtTheMediaFrameWithItsPalettes)
+{
+    AS_MediaLinkLevelObj* level = AddMediaLevel();
+    unsigned length = 0;
+    ASSERT_TRUE(level->DropMedia(m_walk, 2, DD_DropMode(DD_DropMode::eInsert), length));
+    LoggingCanvas canvas;
+    CGraphicOps ops(nullptr);
+    ops.SetRenderMode(false);
+    ops.SetVisualCanvas(&canvas);
+    auto const drawn = [&] {
+        std::vector<std::string> lines;
+        for (const std::string& line : canvas.m_log)
+            if (line.rfind("draw ", 0) == 0)
+                lines.push_back(line.substr(0, line.find(' ', line.find(' ', 5) + 1)));
+        return lines;
+    };
+    level->Draw(ops, 1);
+    EXPECT_TRUE(drawn().empty());
+    level->Draw(ops, 5);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"draw InWalk f3"}));
+    EXPECT_EQ(ops.GetPalettes(), nullptr);
 }
 
 TEST_F(MediaTest, ALevelRoundTripsAndSharesTheManagersMedia)
