@@ -456,6 +456,26 @@ TEST_F(MediaTest, ALevelRoundTripsAndSharesTheManagersMedia)
     EXPECT_EQ(back->GetRotation(), 30.0);
     EXPECT_EQ(back->LastFrame(), level->LastFrame());
     ExpectTruncationsThrow(*level, 1);
+
+    // Every damaged byte is either read or refused with the data file's error.
+    DB_MemFile file;
+    {
+        CPersistentStore out(file, false);
+        out.StoreObject(level);
+    }
+    std::vector<unsigned char> const bytes = BytesOf(file);
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        for (unsigned char value : {0x00, 0x7F, 0xFF}) {
+            std::vector<unsigned char> damaged = bytes;
+            damaged[at] = value;
+            auto stream = StreamOf(damaged);
+            CPersistentStore in(*stream, false);
+            try {
+                std::unique_ptr<CPersistentObjBase> read(in.LoadDynamic());
+            } catch (const DB_Exception&) {
+            }
+        }
+    }
 }
 
 TEST_F(MediaTest, TheManagerRoundTripsItsMediaAndRefusesDamage)
