@@ -18,6 +18,9 @@
 #include "document/scene/AS_CommonVectorDrawingLevel.h"
 #include "document/scene/AS_DSCompositionOrder.h"
 #include "document/scene/AS_EffectLevel.h"
+#include "document/scene/AS_MediaLinkComposition.h"
+#include "document/scene/AS_MediaLinkLevelObj.h"
+#include "document/scene/AS_MediaObj.h"
 #include "document/scene/AS_ParamGroupLevel.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
@@ -59,6 +62,9 @@ void RegisterDocumentTypes()
     static CPersistentType<AS_CommonParamGroupLevel> const s_commonParamGroupType("AS_CommonParamGroupLevel");
     static CPersistentType<FX_ColorTransform> const s_colorTransformType("FX_ColorTransform");
     static CPersistentType<FX_ClipEffect> const s_clipEffectType("FX_ClipEffect");
+    static CPersistentType<AS_MediaLinkLevelObj> const s_mediaLinkLevelType(nullptr);
+    static CPersistentType<AS_MediaObj> const s_mediaType("AS_MediaObj");
     DD_RegisterTypes();
     SP_Utils::ParentFinderHook().Install(&SP_Utils::FindParentInOrder);
+    AS_MediaLinkComposition::Hook().Install(AS_MediaLinkLevelObj::Composition());
 }

@@ -2,6 +2,7 @@
 
 #include "document/media/MMX_SoundBuffer.h"
 #include "document/scene/AS_CellIterator.h"
+#include "document/scene/AS_MediaLinkLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_SoundLevel.h"
 
@@ -58,26 +59,41 @@ int AS_SoundCol::GetLastFrame() const
     return last;
 }
 
-void AS_CollectSound(AS_CellIterator& it, bool streamedOnly, bool, AS_SoundCol& list, int offset)
+void AS_SoundBuffersOfOrder(const AS_SPCompositionOrder& order, bool streamedOnly,
+                            std::vector<MMX_SoundBuffer*>& buffers)
 {
-    // Walks the scene's order from its first level; media-link levels, whose sounds withMedia adds, are not part of
-    // the scene model yet.
+    for (int i = 0; i < order.GetSize(); ++i) {
+        if (!order.IsSceneVisible(i))
+            continue;
+        const auto* level = dynamic_cast<const AS_SoundLevel*>(order.GetLevelPtr(static_cast<unsigned>(i)));
+        if (level && (!streamedOnly || level->IsStreamed()))
+            level->GetBuffers(buffers);
+    }
+}
+
+void AS_CollectSound(AS_CellIterator& it, bool streamedOnly, bool withMedia, AS_SoundCol& list, int offset)
+{
     const AS_SPCompositionOrder* order = it.GetCompositionOrder();
     if (!order)
         return;
+    std::vector<MMX_SoundBuffer*> buffers;
+    AS_SoundBuffersOfOrder(*order, streamedOnly, buffers);
+    for (MMX_SoundBuffer* buffer : buffers) {
+        if (!buffer)
+            continue;
+        list.emplace_back(buffer);
+        list.back().m_offset = offset;
+    }
+    if (!withMedia)
+        return;
+    // The sounds of the templates the scene's media-link levels play, at the frames that show them.
     for (int i = 0; i < order->GetSize(); ++i) {
-        if (!order->IsSceneVisible(i))
+        auto* media = dynamic_cast<AS_MediaLinkLevelObj*>(order->GetLevelPtr(static_cast<unsigned>(i)));
+        if (!media || !order->IsSceneVisible(i))
             continue;
-        const auto* level = dynamic_cast<const AS_SoundLevel*>(order->GetLevelPtr(static_cast<unsigned>(i)));
-        if (!level || (streamedOnly && !level->IsStreamed()))
-            continue;
-        std::vector<MMX_SoundBuffer*> buffers;
-        level->GetBuffers(buffers);
-        for (MMX_SoundBuffer* buffer : buffers) {
-            if (!buffer)
-                continue;
-            list.emplace_back(buffer);
-            list.back().m_offset = offset;
-        }
+        std::size_t const first = list.size();
+        media->GetSoundBufferIds(list, streamedOnly);
+        for (std::size_t k = first; k < list.size(); ++k)
+            list[k].m_offset = offset;
     }
 }

@@ -4,6 +4,7 @@
 #include "document/scene/AS_CommonDrawingLevel.h"
 #include "document/scene/AS_DSCompositionOrder.h"
 #include "document/scene/AS_DrawingLevelObj.h"
+#include "document/scene/AS_MediaLinkLevelObj.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
@@ -207,6 +208,15 @@ CDopeSheetObj::LevelListElem* CDopeSheetObj::FindEntry(DopeSheetLevelId id)
     return nullptr;
 }
 
+void CDopeSheetObj::SetMediaManager(AS_MediaManager* manager)
+{
+    m_mediaManager = manager;
+    for (LevelListElem& entry : m_levelList) {
+        if (auto* mediaLevel = dynamic_cast<AS_MediaLinkLevelObj*>(entry.GetLevel()))
+            mediaLevel->SetMediaManager(manager);
+    }
+}
+
 bool CDopeSheetObj::AddLevel(AS_DopeSheetLevelObj* level)
 {
     if (!level)
@@ -221,6 +231,8 @@ bool CDopeSheetObj::AddLevel(AS_DopeSheetLevelObj* level)
     }
     if (auto* peg = dynamic_cast<AS_PegLevelObj*>(level))
         peg->SetCompositionOrder(m_compositionOrder.get());
+    if (auto* mediaLevel = dynamic_cast<AS_MediaLinkLevelObj*>(level))
+        mediaLevel->SetMediaManager(m_mediaManager);
 
     DopeSheetLevelId const id = level->GetLevelId();
     if (LevelListElem* entry = FindEntry(id)) {
@@ -454,9 +466,9 @@ void CDopeSheetObj::AddDefaultLevelsForNewScene(int width, int height)
     AddDefaultCamera(width, height);
 
     DopeSheetLevelId const cameraId = GetNextLevelId();
-    AS_CameraLevelObj* camera = AS_CameraLevelObj::BuildCamera(
-        UniqLevelName(UT_LoadString("IDS_AS_CAMERA_BASE_NAME\0AS_Strings")), cameraId, kDefaultCameraDuration, width,
-        height);
+    AS_CameraLevelObj* camera =
+        AS_CameraLevelObj::BuildCamera(UniqLevelName(UT_LoadString("IDS_AS_CAMERA_BASE_NAME\0AS_Strings")), cameraId,
+                                       kDefaultCameraDuration, width, height);
     AddLevel(camera);
     SetCurrentCamera(camera);
 

@@ -77,7 +77,8 @@ public:
     AS_SPCompositionOrder* GetSPCompositionOrder() { return m_compositionOrder.get(); }
     const AS_SPCompositionOrder* GetSPCompositionOrder() const { return m_compositionOrder.get(); }
     // The project's media manager; not owned.
-    void SetMediaManager(AS_MediaManager* manager) { m_mediaManager = manager; }
+    // Also the media manager of every media-link level of the scene.
+    void SetMediaManager(AS_MediaManager* manager);
     AS_MediaManager* GetMediaManager() const { return m_mediaManager; }
 
     // Levels.

@@ -1,0 +1,226 @@
+#include "document/scene/AS_MediaObj.h"
+
+#include "document/scene/AS_CellIterator.h"
+#include "document/scene/AS_DopeSheetCompositor.h"
+#include "document/scene/AS_DopeSheetLevelObj.h"
+#include "document/scene/AS_DopeSheetRenderData.h"
+#include "document/scene/AS_DopeSheetRenderer.h"
+#include "document/scene/AS_LevelIds.h"
+#include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/AS_SoundCol.h"
+#include "document/scene/CDopeSheetObj.h"
+#include "document/scene/TB_Node.h"
+#include "foundation/messages/UT_MessageBox.h"
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/strings/UT_FormatMessage.h"
+#include "foundation/strings/UT_LoadString.h"
+#include "graphics/color/CM_PaletteList.h"
+#include "graphics/context/CGraphicOps.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+UT_String MediaString(const char* key)
+{
+    return UT_LoadString(UT_String(key), "AS_Strings");
+}
+
+bool IsOldLayout(const CPersistentStore& store)
+{
+    return store.GetFileVersion() == 30 || store.GetFileVersion() == 31;
+}
+
+} // namespace
+
+AS_MediaObj::AS_MediaObj() = default;
+
+AS_MediaObj::AS_MediaObj(TB_TemplateNode* node) : AS_MediaObj(node, AS_DopeSheetId()) {}
+
+AS_MediaObj::AS_MediaObj(TB_TemplateNode* node, AS_DopeSheetId sceneId) : m_sceneId(sceneId), m_node(node)
+{
+    if (m_node) {
+        m_id = m_node->GetId();
+        m_name = m_node->GetName();
+    }
+}
+
+AS_MediaObj::AS_MediaObj(const AS_MediaObj& other)
+    : CPersistentObjBase(), UT_ShareBase(other), m_id(other.m_id), m_sceneId(other.m_sceneId), m_name(other.m_name),
+      m_node(other.m_node)
+{
+}
+
+AS_MediaObj::~AS_MediaObj() = default;
+
+void AS_MediaObj::Load(CPersistentStore& store)
+{
+    if (IsOldLayout(store)) {
+        store >> m_local >> m_name;
+        std::replace(m_name.begin(), m_name.end(), u'\\', u'/');
+        // The drag file descriptor of old files named the template a second way; the path is enough.
+        std::unique_ptr<CPersistentObjBase> descriptor(store.LoadDynamic());
+        return;
+    }
+    if (store.GetFileVersion() == 40)
+        store >> m_local;
+    unsigned long long id = 0;
+    store >> id >> m_name;
+    m_id = UT_Id::FromValue(static_cast<std::int64_t>(id));
+    if (store.IsStream1File())
+        store >> m_sceneId;
+}
+
+void AS_MediaObj::Store(CPersistentStore& store) const
+{
+    store << static_cast<unsigned long long>(m_id.Value()) << GetName();
+    if (store.IsStream1File())
+        store << m_sceneId;
+}
+
+UT_String AS_MediaObj::GetName() const
+{
+    return m_node ? m_node->GetName() : m_name;
+}
+
+void AS_MediaObj::GetFullPath(UT_String& path) const
+{
+    path = m_node ? m_node->GetFullDisplayName() : m_name;
+}
+
+void AS_MediaObj::GetCompatibilityURL(UT_String& path, bool& local) const
+{
+    path = m_name;
+    local = m_local;
+}
+
+bool AS_MediaObj::Load() const
+{
+    LoadFirstTime();
+    return IsLoaded();
+}
+
+CM_PaletteList* AS_MediaObj::GetPaletteList() const
+{
+    LoadFirstTime();
+    return m_palettes.get();
+}
+
+CDopeSheetObj* AS_MediaObj::GetDopeSheet() const
+{
+    LoadFirstTime();
+    return m_scene.get();
+}
+
+bool AS_MediaObj::GetCellIterator(AS_CellIterator& iterator) const
+{
+    if (!Load())
+        return false;
+    iterator.Initialize(m_scene.get(), m_scene->GetSPCompositionOrder());
+    return true;
+}
+
+int AS_MediaObj::GetLength() const
+{
+    if (m_length == -1)
+        m_length = ComputeLength();
+    return m_length;
+}
+
+int AS_MediaObj::ComputeLength() const
+{
+    AS_CellIterator iterator;
+    if (!GetCellIterator(iterator) || !iterator.BeginVisibleFullIteration(true))
+        return 0;
+    // A level without frames answers a last frame of -1 (or 0): it adds nothing, and a media whose levels show no
+    // frame at all is empty rather than one or two frames long.
+    int length = 0;
+    do {
+        if (AS_DopeSheetLevelObj* level = iterator.GetCurrentLevelPtr())
+            length = std::max(length, level->LastFrame() + 1);
+    } while (iterator.NextTopLevel());
+    return length;
+}
+
+void AS_MediaObj::Draw(CGraphicOps& ops, unsigned int mediaFrame) const
+{
+    CDopeSheetObj* scene = GetDopeSheet();
+    if (!scene)
+        return;
+    AS_DopeSheetCompositor compositor;
+    AS_DopeSheetRenderData data;
+    compositor.Compose(&data, scene->GetSPCompositionOrder(), static_cast<int>(mediaFrame), kNoLevelId, nullptr, false,
+                       false, false, true, VL_View::CameraView);
+    compositor.FlattenAndClipMediaList(&data);
+    const GR_PaletteResolver* previous = ops.AttachPalettes(m_palettes.get());
+    AS_DopeSheetRenderer renderer;
+    try {
+        renderer.Draw(ops, data, nullptr);
+    } catch (...) {
+        ops.AttachPalettes(previous);
+        throw;
+    }
+    ops.AttachPalettes(previous);
+}
+
+void AS_MediaObj::GetSoundBuffers(std::vector<MMX_SoundBuffer*>& buffers, bool streamedOnly) const
+{
+    if (CDopeSheetObj* scene = GetDopeSheet())
+        AS_SoundBuffersOfOrder(*scene->GetSPCompositionOrder(), streamedOnly, buffers);
+}
+
+void AS_MediaObj::Edit()
+{
+    if (m_edited || !m_palettes)
+        return;
+    m_palettes->CreateDefaultPalette();
+    m_edited = true;
+}
+
+void AS_MediaObj::Unload()
+{
+    ClearDopeSheet();
+    m_edited = false;
+}
+
+void AS_MediaObj::NotifyNodeDeleted()
+{
+    m_node = nullptr;
+    Unload();
+}
+
+void AS_MediaObj::NotifyNodeRenamed()
+{
+    if (m_node && m_scene)
+        m_scene->Rename(UT_FormatMessage(MediaString("IDS_AS_MEDIA_BASE_NAME"), m_node->GetName()));
+}
+
+void AS_MediaObj::ClearDopeSheet() const
+{
+    m_scene.reset();
+    m_palettes.reset();
+    m_length = -1;
+    m_loadFailed = false;
+}
+
+void AS_MediaObj::LoadFirstTime() const
+{
+    if (m_scene || m_loadFailed || !m_node)
+        return;
+    ClearDopeSheet();
+    auto palettes = std::make_unique<CM_PaletteList>(false);
+    auto scene = std::make_unique<CDopeSheetObj>();
+    scene->Initialize(m_sceneId, UT_FormatMessage(MediaString("IDS_AS_MEDIA_DOPESHEET_BASE_NAME"), m_node->GetName()),
+                      palettes.get());
+    TB_TemplateMgr* library = TB_TemplateMgr::Hook().Get();
+    if (library && library->DropTemplateToDopeSheet(*m_node, *scene, *palettes)) {
+        m_scene = std::move(scene);
+        m_palettes = std::move(palettes);
+        return;
+    }
+    m_loadFailed = true;
+    m_node->FailToLoad();
+    UT_MessageBox(UT_MessageHandler::kWarning, UT_String(),
+                  UT_FormatMessage(MediaString("IDS_AS_MEDIA_NO_LOAD"), GetName()));
+}

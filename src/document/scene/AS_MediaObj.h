@@ -1,0 +1,91 @@
+#pragma once
+
+#include "foundation/commands/AS_DopeSheetId.h"
+#include "foundation/ids/UT_Id.h"
+#include "foundation/persist/CPersistentObjBase.h"
+#include "foundation/shared/UT_ShareBase.h"
+#include "foundation/strings/UT_String.h"
+
+#include <memory>
+#include <vector>
+
+class AS_CellIterator;
+class CDopeSheetObj;
+class CGraphicOps;
+class CM_PaletteList;
+class MMX_SoundBuffer;
+class TB_TemplateNode;
+
+// One library template used in the project as a nested scene. The scene is built from the template on first use and
+// kept until the media is unloaded; a template that fails to load is not tried again until then.
+//
+// Stored as the id (u64) and the name; memory streams add the scene id (i32). Files of versions 30 and 31 hold the
+// local flag, a template path as the name and a drag file descriptor (read and dropped) instead; version 40 puts the
+// local flag before the id.
+class AS_MediaObj : public CPersistentObjBase, public UT_ShareBase
+{
+public:
+    AS_MediaObj();
+    explicit AS_MediaObj(TB_TemplateNode* node);
+    AS_MediaObj(TB_TemplateNode* node, AS_DopeSheetId sceneId);
+    // Node, id, scene id and name; nothing loaded.
+    AS_MediaObj(const AS_MediaObj& other);
+    AS_MediaObj& operator=(const AS_MediaObj&) = delete;
+    ~AS_MediaObj() override;
+
+    void Load(CPersistentStore& store) override;
+    void Store(CPersistentStore& store) const override;
+
+    UT_Id GetGuid() const { return m_id; }
+    void SetGuid(const UT_Id& id) { m_id = id; }
+    AS_DopeSheetId GetDopeSheetId() const { return m_sceneId; }
+    void SetDopeSheetId(AS_DopeSheetId id) { m_sceneId = id; }
+    TB_TemplateNode* GetTemplateNode() const { return m_node; }
+    void SetTemplateNode(TB_TemplateNode* node) { m_node = node; }
+
+    // The template node's name when a node is attached, else the stored one.
+    UT_String GetName() const;
+    // The node's full display name, or the stored name without a node.
+    void GetFullPath(UT_String& path) const;
+    // The stored name and local flag, which name the template in files of versions 30 and 31.
+    void GetCompatibilityURL(UT_String& path, bool& local) const;
+
+    // Builds the scene on first use; true when it is there.
+    bool Load() const;
+    bool IsLoaded() const { return m_scene != nullptr; }
+    CM_PaletteList* GetPaletteList() const;
+    // The nested scene, built on first use; null when it cannot be loaded.
+    CDopeSheetObj* GetDopeSheet() const;
+    bool GetCellIterator(AS_CellIterator& iterator) const;
+    // The number of frames the nested scene shows; 0 for a media that cannot be loaded or shows nothing.
+    int GetLength() const;
+
+    // Draws the nested scene at the media frame, in the plane of the level that shows it.
+    void Draw(CGraphicOps& ops, unsigned int mediaFrame) const;
+    // Appends the buffers of the nested scene's visible sound levels (only the streamed ones when asked).
+    void GetSoundBuffers(std::vector<MMX_SoundBuffer*>& buffers, bool streamedOnly) const;
+
+    void Edit();
+    bool IsEdited() const { return m_edited; }
+    // Drops the scene and palettes and forgets the length, a failed load and the edited state.
+    void Unload();
+    void NotifyNodeDeleted();
+    void NotifyNodeRenamed();
+
+private:
+    void ClearDopeSheet() const;
+    void LoadFirstTime() const;
+    int ComputeLength() const;
+
+    UT_Id m_id;
+    AS_DopeSheetId m_sceneId;
+    UT_String m_name;
+    TB_TemplateNode* m_node = nullptr;
+    bool m_local = false;
+    // The scene is a cache of the template's content: built by const queries.
+    mutable std::unique_ptr<CDopeSheetObj> m_scene;
+    mutable std::unique_ptr<CM_PaletteList> m_palettes;
+    mutable int m_length = -1;
+    mutable bool m_loadFailed = false;
+    bool m_edited = false;
+};

@@ -1,0 +1,643 @@
+#include "CompositionTestSupport.h"
+#include "SceneTestSupport.h"
+#include "SoundLevelTestSupport.h"
+
+#include "document/dragdrop/DD_DragDataStore.h"
+#include "document/dragdrop/DD_DragMode.h"
+#include "document/dragdrop/DD_DragTemplateFileDescriptor.h"
+#include "document/dragdrop/DD_DropMode.h"
+#include "document/dragdrop/DD_SharedCellsBank.h"
+#include "document/scene/AS_DopeSheetCompositor.h"
+#include "document/scene/AS_DopeSheetRenderData.h"
+#include "document/scene/AS_MediaLinkLevelObj.h"
+#include "document/scene/AS_MediaManager.h"
+#include "document/scene/AS_MediaSequence.h"
+#include "document/scene/AS_SoundCol.h"
+#include "document/scene/TB_Node.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
+#include "foundation/messages/UT_RecordingMessageHandler.h"
+#include "graphics/canvas/LoggingCanvas.h"
+#include "graphics/context/CGraphicOps.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace {
+
+using LevelInfo = AS_DopeSheetRenderData::LevelInfo;
+
+// A template of the fake library: its content is one drawing level exposed for the given number of frames; a
+// negative count is a template that cannot be loaded.
+class FakeTemplate : public TB_TemplateNode
+{
+public:
+    FakeTemplate(std::int64_t id, const char* name, int frames, const char* path = "")
+        : m_id(UT_Id::FromValue(id)), m_name(name), m_path(path), m_frames(frames)
+    {
+    }
+    UT_Id GetId() const override { return m_id; }
+    UT_String GetName() const override { return m_name; }
+    UT_String GetFullDisplayName() const override { return m_path; }
+    void FailToLoad() const override { ++m_failures; }
+
+    UT_Id m_id;
+    UT_String m_name;
+    UT_String m_path;
+    int m_frames;
+    // The content also holds a level without frames, which answers a last frame of -1.
+    bool m_withEmptyLevel = false;
+    mutable int m_failures = 0;
+};
+
+class FramelessLevel : public PlacedLevel
+{
+public:
+    using PlacedLevel::PlacedLevel;
+    int LastFrame() const override { return -1; }
+};
+
+class FakeRoot : public TB_CatalogRootNode
+{
+public:
+    FakeRoot(std::int64_t id, const char* name) : m_id(UT_Id::FromValue(id)), m_name(name) {}
+    UT_Id GetId() const override { return m_id; }
+    UT_String GetName() const override { return m_name; }
+    UT_String GetFullDisplayName() const override { return m_name; }
+
+    UT_Id m_id;
+    UT_String m_name;
+};
+
+// The template library as the media see it: drops a fake template's content into a scene, and recovers nodes by
+// path from what it was given.
+class FakeLibrary : public TB_TemplateMgr
+{
+public:
+    TB_Node* TryRecover(const UT_String& path, bool) const override
+    {
+        m_recoverAsked.push_back(path.utf8());
+        auto const found = m_recoverable.find(path.utf8());
+        return found == m_recoverable.end() ? nullptr : found->second;
+    }
+
+    bool DropTemplateToDopeSheet(const TB_TemplateNode& node, CDopeSheetObj& scene, CM_PaletteList&) const override
+    {
+        auto const& fake = dynamic_cast<const FakeTemplate&>(node);
+        ++m_drops;
+        if (fake.m_frames < 0)
+            return false;
+        std::vector<SceneEntry> entries;
+        if (fake.m_withEmptyLevel)
+            entries.push_back({new FramelessLevel("Frameless", 2002), 1});
+        PlacedLevel* level = nullptr;
+        if (fake.m_frames > 0) {
+            level = new PlacedLevel(("In" + fake.m_name.utf8()).c_str(), 2001);
+            entries.push_back({level, 1});
+        }
+        BuildScene(scene, entries);
+        if (level)
+            level->SetCellDrawingId(level->CreateDrawing(), 0, static_cast<unsigned>(fake.m_frames));
+        return true;
+    }
+
+    std::map<std::string, TB_Node*> m_recoverable;
+    mutable std::vector<std::string> m_recoverAsked;
+    mutable int m_drops = 0;
+};
+
+class MediaTest : public OpenProject
+{
+protected:
+    void SetUp() override
+    {
+        OpenProject::SetUp();
+        m_manager = AS_MediaManager::GetInstance();
+        m_manager->InsertTemplateNode(&m_walk);
+        m_manager->InsertTemplateNode(&m_run);
+    }
+
+    AS_MediaLinkLevelObj* AddMediaLevel()
+    {
+        auto* level = AS_MediaLinkLevelObj::BuildLevel(UT_String("Media"), 2501);
+        m_project->GetCurrentDopeSheet()->AddLevel(level);
+        return level;
+    }
+
+    static std::vector<std::string> Spans(const AS_MediaLinkLevelObj& level)
+    {
+        std::vector<std::string> spans;
+        for (const AS_MediaSequence& sequence : level.GetSequences())
+            spans.push_back(sequence.GetName().utf8() + " [" + std::to_string(sequence.GetStartFrame()) + "," +
+                            std::to_string(sequence.GetStopFrame()) + ") " + std::to_string(sequence.GetLinkOffset()));
+        return spans;
+    }
+
+    FakeLibrary m_library;
+    UT_Hook<TB_TemplateMgr*>::ScopedOverride m_installed{TB_TemplateMgr::Hook(), &m_library};
+    FakeTemplate m_walk{41, "Walk", 10};
+    FakeTemplate m_run{42, "Run", 12};
+    AS_MediaManager* m_manager = nullptr;
+};
+
+TEST_F(MediaTest, MediaScenesTakeIdsCountingDownFromTheTop)
+{
+    AS_MediaObj* walk = m_manager->FindOrAddTemplate(m_walk);
+    AS_MediaObj* run = m_manager->FindOrAddTemplate(m_run);
+    EXPECT_EQ(walk->GetDopeSheetId(), AS_DopeSheetId(2147483647));
+    EXPECT_EQ(run->GetDopeSheetId(), AS_DopeSheetId(2147483646));
+    EXPECT_EQ(m_manager->FindOrAddTemplate(m_walk), walk);
+    EXPECT_EQ(m_manager->Find(AS_DopeSheetId(2147483646)), run);
+}
+
+TEST_F(MediaTest, SequencesMeasureOverlapAndJoinByTheirFrames)
+{
+    AS_MediaObj* walk = m_manager->FindOrAddTemplate(m_walk);
+    AS_MediaSequence const fromLength(walk, 10, -1, 0);
+    EXPECT_EQ(fromLength.GetStopFrame(), 20u);
+
+    EXPECT_FALSE(AS_MediaSequence(8, 12).Overlapping(5, 3));
+    EXPECT_TRUE(AS_MediaSequence(7, 12).Overlapping(5, 3));
+
+    UT_SharedPtr<AS_MediaObj> const stranger(new AS_MediaObj(&m_walk));
+    AS_MediaSequence const first(walk, 0, 10, 0);
+    EXPECT_TRUE(first.IsAdjacentCompatible(AS_MediaSequence(walk, 10, 15, 10)));
+    EXPECT_FALSE(first.IsAdjacentCompatible(AS_MediaSequence(walk, 10, 15, 11)));
+    EXPECT_FALSE(first.IsAdjacentCompatible(AS_MediaSequence(stranger.Get(), 10, 15, 10)));
+
+    DB_MemFile file;
+    CPersistentStore store(file, true);
+    AS_MediaSequence(walk, 3, 10, 5).CreateSequence(store, 6, 2);
+    file.Reset();
+    unsigned start = 0;
+    unsigned stop = 0;
+    unsigned link = 0;
+    store >> start >> stop >> link;
+    EXPECT_EQ(std::make_tuple(start, stop, link), std::make_tuple(0u, 2u, 8u));
+}
+
+TEST_F(MediaTest, TheFrameColumnAnswersWhichSequenceCoversAFrame)
+{
+    AS_MediaLinkLevelObj* level = AddMediaLevel();
+    unsigned length = 0;
+    ASSERT_TRUE(level->DropMedia(m_walk, 2, DD_DropMode(DD_DropMode::eInsert), length));
+    level->DeleteCells(5, 3, false);
+    level->DeleteCells(10, 100, true);
+    EXPECT_EQ(Spans(*level), (std::vector<std::string>{"Walk [2,5) 0", "Walk [8,10) 6"}));
+    EXPECT_EQ(level->FirstFrame(), 2);
+    EXPECT_EQ(level->LastFrame(), 9);
+    EXPECT_EQ(level->Range(), 8);
+    for (int frame : {-1, 0, 1, 5, 6, 7, 10})
+        EXPECT_EQ(level->GetMediaSequenceUnderSeq(frame, 1), nullptr) << frame;
+    for (int frame : {2, 4, 8, 9})
+        EXPECT_NE(level->GetMediaSequenceUnderSeq(frame, 1), nullptr) << frame;
+    int mediaFrame = 0;
+    ASSERT_TRUE(level->GetCellFrameSequence(9, mediaFrame));
+    EXPECT_EQ(mediaFrame, 8);
+}
+
+struct DropCase
+{
+    const char* name;
+    DD_DropMode::WriteMode mode;
+    int frame;
+    unsigned length;
+    std::vector<std::string> spans;
+};
+
+TEST_F(MediaTest, DroppingATemplateInsertsOrFillsAsTheModeSays)
+{
+    std::vector<DropCase> const cases = {
+        {"insert splits", DD_DropMode::eInsert, 4, 12, {"Walk [0,4) 0", "Run [4,16) 0", "Walk [16,22) 4"}},
+        {"overwrite on a covered frame", DD_DropMode::eOverwrite, 4, 0, {"Walk [0,10) 0", "Walk [20,30) 0"}},
+        {"overwrite into a short gap",
+         DD_DropMode::eOverwrite,
+         14,
+         6,
+         {"Walk [0,10) 0", "Run [14,20) 0", "Walk [20,30) 0"}},
+    };
+    for (const DropCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AS_MediaLinkLevelObj* level = AddMediaLevel();
+        unsigned length = 0;
+        level->DropMedia(m_walk, 0, DD_DropMode(DD_DropMode::eInsert), length);
+        if (c.mode == DD_DropMode::eOverwrite)
+            level->DropMedia(m_walk, 20, DD_DropMode(DD_DropMode::eOverwrite), length);
+        EXPECT_TRUE(level->DropMedia(m_run, c.frame, DD_DropMode(c.mode), length));
+        EXPECT_EQ(length, c.length);
+        EXPECT_EQ(Spans(*level), c.spans);
+        EXPECT_FALSE(level->DropMedia(m_run, 0, DD_DropMode(DD_DropMode::eNoCell), length));
+    }
+}
+
+TEST_F(MediaTest, DeletingFramesShiftsOrLeavesTheRest)
+{
+    for (bool shift : {true, false}) {
+        AS_MediaLinkLevelObj* level = AddMediaLevel();
+        unsigned length = 0;
+        level->DropMedia(m_walk, 0, DD_DropMode(DD_DropMode::eInsert), length);
+        level->DeleteCells(3, 2, shift);
+        std::vector<std::string> const expected = shift ? std::vector<std::string>{"Walk [0,3) 0", "Walk [3,8) 5"}
+                                                        : std::vector<std::string>{"Walk [0,3) 0", "Walk [5,10) 5"};
+        EXPECT_EQ(Spans(*level), expected);
+        // Dropping the same template right at the end starts again at its first frame: no merge.
+        level->DropMedia(m_walk, level->LastFrame() + 1, DD_DropMode(DD_DropMode::eInsert), length);
+        EXPECT_EQ(level->GetSequences().size(), 3u);
+    }
+}
+
+TEST_F(MediaTest, CellsShowTheNameWhereARunStartsAndTheFrameAfter)
+{
+    AS_MediaLinkLevelObj* level = AddMediaLevel();
+    unsigned length = 0;
+    level->DropMedia(m_walk, 0, DD_DropMode(DD_DropMode::eInsert), length);
+    UT_String text;
+    ASSERT_TRUE(level->GetCellName(0, text));
+    EXPECT_EQ(text, UT_String("Walk"));
+    ASSERT_TRUE(level->GetCellName(1, text));
+    EXPECT_EQ(text, UT_String("| 2"));
+    EXPECT_FALSE(level->GetCellName(10, text));
+    EXPECT_TRUE(text.empty());
+}
+
+class RecordingObserver : public AS_MediaManagerObserverInterface
+{
+public:
+    void OnUpdateMediaManager(const AS_MediaManagerUpdateData& data) override
+    {
+        m_seen.emplace_back(data.m_operation, data.m_media->GetName().utf8());
+    }
+    std::vector<std::pair<int, std::string>> m_seen;
+};
+
+TEST_F(MediaTest, CleanupDropsOnlyMediaNothingShowsOrEdits)
+{
+    FakeTemplate jump(43, "Jump", 4);
+    m_manager->InsertTemplateNode(&jump);
+    AS_MediaLinkLevelObj* level = AddMediaLevel();
+    unsigned length = 0;
+    level->DropMedia(m_walk, 0, DD_DropMode(DD_DropMode::eInsert), length);
+    m_manager->FindOrAddTemplate(m_run)->Load();
+    m_manager->FindOrAddTemplate(m_run)->Edit();
+    m_manager->FindOrAddTemplate(jump);
+    RecordingObserver observer;
+    m_manager->AttachObserver(&observer);
+    m_manager->Cleanup();
+    m_manager->DetachObserver(&observer);
+    EXPECT_EQ(observer.m_seen, (std::vector<std::pair<int, std::string>>{{1, "Jump"}}));
+    EXPECT_NE(m_manager->Find(m_walk.GetId()), nullptr);
+    EXPECT_NE(m_manager->Find(m_run.GetId()), nullptr);
+    EXPECT_EQ(m_manager->Find(jump.GetId()), nullptr);
+    m_manager->RemoveTemplateNode(jump.GetId());
+}
+
+// The -1 of a level without frames means "no frames": it neither wipes out the frames of the other levels nor makes
+// a media long, and a media without levels is empty rather than two frames long. A template that cannot be loaded
+// is tried once, warns once and is empty too.
+TEST_F(MediaTest, EmptyAndBrokenTemplatesHaveNoFrames)
+{
+    FakeTemplate empty(44, "Empty", 0);
+    FakeTemplate frameless(48, "Frameless", 0);
+    FakeTemplate mixed(49, "Mixed", 5);
+    FakeTemplate broken(45, "Broken", -1);
+    frameless.m_withEmptyLevel = true;
+    mixed.m_withEmptyLevel = true;
+    for (FakeTemplate* node : {&empty, &frameless, &mixed, &broken})
+        m_manager->InsertTemplateNode(node);
+    EXPECT_EQ(m_manager->FindOrAddTemplate(empty)->GetLength(), 0);
+    EXPECT_EQ(m_manager->FindOrAddTemplate(frameless)->GetLength(), 0);
+    EXPECT_EQ(m_manager->FindOrAddTemplate(mixed)->GetLength(), 5);
+    EXPECT_EQ(m_manager->FindOrAddTemplate(m_walk)->GetLength(), 10);
+
+    UT_RecordingMessageHandler handler;
+    UT_MsgHandlerSetter const setter(&handler);
+    AS_MediaLinkLevelObj* level = AddMediaLevel();
+    unsigned length = 7;
+    EXPECT_TRUE(level->DropMedia(broken, 3, DD_DropMode(DD_DropMode::eInsert), length));
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(m_manager->FindOrAddTemplate(broken)->GetLength(), 0);
+    EXPECT_FALSE(m_manager->FindOrAddTemplate(broken)->Load());
+    EXPECT_EQ(broken.m_failures, 1);
+    ASSERT_EQ(handler.GetMessages().size(), 1u);
+    EXPECT_EQ(handler.GetMessages()[0].type, UT_MessageHandler::kWarning);
+    EXPECT_NE(handler.GetMessages()[0].text.find(u"Broken"), UT_String::npos);
+    for (FakeTemplate* node : {&empty, &frameless, &mixed, &broken})
+        m_manager->RemoveTemplateNode(node->GetId());
+}
+
+// Media of files of versions 30 and 31 name their template by a path under the local or global library.
+TEST_F(MediaTest, OldFilesFindTheirTemplatesByPathInsideTheLibraryOnly)
+{
+    FakeTemplate local(46, "Hop", 5, "Local/Moves/Hop");
+    FakeTemplate outside(47, "Secret", 5);
+    m_manager->InsertTemplateNode(&local);
+    m_library.m_recoverable["Global/Moves/Skip"] = &m_run;
+    m_library.m_recoverable["Global/../Secret"] = &outside;
+    m_library.m_recoverable["Global//etc/Secret"] = &outside;
+    AS_NodeMap& nodes = m_manager->GetNodeMap();
+
+    EXPECT_EQ(nodes.CompatibilityFind(UT_String("Moves/Hop"), true), &local);
+    EXPECT_EQ(nodes.CompatibilityFind(UT_String("Moves/Hop"), false), nullptr);
+    EXPECT_EQ(nodes.CompatibilityFind(UT_String("Moves/Skip"), false), &m_run);
+    m_library.m_recoverAsked.clear();
+    for (const char* path : {"../Secret", "/etc/Secret", "Moves/../../Secret", "Moves/.."})
+        EXPECT_EQ(nodes.CompatibilityFind(UT_String(path), false), nullptr) << path;
+    EXPECT_TRUE(m_library.m_recoverAsked.empty());
+    m_manager->RemoveTemplateNode(local.GetId());
+}
+
+// The stored form of version 31: local flag, the path with backslashes, and a drag file descriptor.
+std::vector<unsigned char> OldMediaBytes(const char* path)
+{
+    DB_MemFile file;
+    CPersistentStore out(file, false);
+    out << true;
+    std::string const text = path;
+    out << static_cast<std::int32_t>(text.size());
+    out.StoreBuffer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    DD_DragTemplateFileDescriptor const descriptor;
+    out.StoreObject(&descriptor);
+    return BytesOf(file);
+}
+
+TEST_F(MediaTest, AnOldFilesMediaTakesTheIdOfTheTemplateItsPathNames)
+{
+    FakeTemplate local(46, "Hop", 5, "Local/Moves/Hop");
+    m_manager->InsertTemplateNode(&local);
+    for (auto const& [path, found] : {std::pair{"Moves\\Hop", true}, std::pair{"..\\Moves\\Hop", false}}) {
+        auto stream = StreamOf(OldMediaBytes(path));
+        CPersistentStore in(*stream, false);
+        in.SetFileVersion(31);
+        AS_MediaObj media;
+        media.Load(in);
+        m_manager->FixMediaNodePtr(true, &media);
+        EXPECT_EQ(media.GetTemplateNode(), found ? &local : nullptr) << path;
+        EXPECT_EQ(media.GetGuid() == local.GetId(), found) << path;
+    }
+    m_manager->RemoveTemplateNode(local.GetId());
+}
+
+TEST_F(MediaTest, FindRootAcceptsOnlyACatalogRootOfExactlyThatName)
+{
+    FakeRoot root(50, "Library");
+    m_manager->InsertTemplateNode(&root);
+    EXPECT_EQ(m_manager->GetNodeMap().FindRoot(UT_String("Library")), &root);
+    EXPECT_EQ(m_manager->GetNodeMap().FindRoot(UT_String("Lib")), nullptr);
+    EXPECT_EQ(m_manager->GetNodeMap().FindRoot(UT_String("Walk")), nullptr);
+    m_manager->RemoveTemplateNode(root.GetId());
+}
+
+// The proof of the whole road: a template of the library plays inside a level of the scene and is composed through
+// the compositor into nested render data at the media frame the level shows.
+TEST_F(MediaTest, ANestedTemplateSceneIsComposedInsideItsLevel)
+{
+    AS_MediaLinkLevelObj* level = AddMediaLevel();
+    CDopeSheetObj* scene = m_project->GetCurrentDopeSheet();
+    unsigned length = 0;
+    ASSERT_TRUE(level->DropMedia(m_walk, 2, DD_DropMode(DD_DropMode::eInsert), length));
+    AS_DopeSheetCompositor compositor;
+    for (int frame : {1, 5}) {
+        AS_DopeSheetRenderData data;
+        compositor.Compose(&data, scene->GetSPCompositionOrder(), frame, kNoLevelId, nullptr, false, false, false, true,
+                           VL_View::CameraView);
+        const LevelInfo* media = nullptr;
+        for (const LevelInfo& entry : data.GetRenderingList())
+            if (entry.m_level == level)
+                media = &entry;
+        if (frame == 1) {
+            EXPECT_EQ(media, nullptr);
+            continue;
+        }
+        ASSERT_NE(media, nullptr);
+        ASSERT_NE(media->m_renderData, nullptr);
+        ASSERT_EQ(media->m_renderData->GetRenderingList().size(), 1u);
+        const LevelInfo& inner = *media->m_renderData->GetRenderingList().begin();
+        EXPECT_EQ(inner.m_level->GetLevelName(), UT_String("InWalk"));
+        EXPECT_EQ(inner.m_frame, 3);
+    }
+    EXPECT_EQ(m_library.m_drops, 1);
+}
+
+TEST_F(MediaTest, ALevelDrawsTheNestedSceneAtTheMediaFrameWithItsPalettes)
+{
+    AS_MediaLinkLevelObj* level = AddMediaLevel();
+    unsigned length = 0;
+    ASSERT_TRUE(level->DropMedia(m_walk, 2, DD_DropMode(DD_DropMode::eInsert), length));
+    LoggingCanvas canvas;
+    CGraphicOps ops(nullptr);
+    ops.SetRenderMode(false);
+    ops.SetVisualCanvas(&canvas);
+    auto const drawn = [&] {
+        std::vector<std::string> lines;
+        for (const std::string& line : canvas.m_log)
+            if (line.rfind("draw ", 0) == 0)
+                lines.push_back(line.substr(0, line.find(' ', line.find(' ', 5) + 1)));
+        return lines;
+    };
+    level->Draw(ops, 1);
+    EXPECT_TRUE(drawn().empty());
+    level->Draw(ops, 5);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"draw InWalk f3"}));
+    EXPECT_EQ(ops.GetPalettes(), nullptr);
+}
+
+TEST_F(MediaTest, ALevelRoundTripsAndSharesTheManagersMedia)
+{
+    AS_MediaLinkLevelObj* level = AddMediaLevel();
+    unsigned length = 0;
+    level->DropMedia(m_walk, 0, DD_DropMode(DD_DropMode::eInsert), length);
+    level->DropMedia(m_run, 4, DD_DropMode(DD_DropMode::eInsert), length);
+    level->SetRotation(30.0);
+    std::unique_ptr<AS_MediaLinkLevelObj> back = RoundTripObject(*level);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetSequences(), level->GetSequences());
+    EXPECT_EQ(back->GetLevelName(), UT_String("Media"));
+    EXPECT_EQ(back->GetRotation(), 30.0);
+    EXPECT_EQ(back->LastFrame(), level->LastFrame());
+    ExpectTruncationsThrow(*level, 1);
+
+    // Every damaged byte is either read or refused with the data file's error.
+    DB_MemFile file;
+    {
+        CPersistentStore out(file, false);
+        out.StoreObject(level);
+    }
+    std::vector<unsigned char> const bytes = BytesOf(file);
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        for (unsigned char value : {0x00, 0x7F, 0xFF}) {
+            std::vector<unsigned char> damaged = bytes;
+            damaged[at] = value;
+            auto stream = StreamOf(damaged);
+            CPersistentStore in(*stream, false);
+            try {
+                std::unique_ptr<CPersistentObjBase> read(in.LoadDynamic());
+            } catch (const DB_Exception&) {
+            }
+        }
+    }
+}
+
+TEST_F(MediaTest, TheManagerRoundTripsItsMediaAndRefusesDamage)
+{
+    m_manager->FindOrAddTemplate(m_walk);
+    AS_MediaLinkLevelObj* level = AddMediaLevel();
+    unsigned length = 0;
+    level->DropMedia(m_run, 0, DD_DropMode(DD_DropMode::eInsert), length);
+    DB_MemFile file;
+    {
+        CPersistentStore out(file, true);
+        m_manager->Store(out);
+    }
+    std::vector<unsigned char> const bytes = BytesOf(file);
+    {
+        auto stream = StreamOf(bytes);
+        CPersistentStore in(*stream, true);
+        AS_MediaManager copy;
+        copy.InsertTemplateNode(&m_run);
+        copy.Load(in);
+        // Walk was used by nothing and went at the store.
+        ASSERT_EQ(copy.End() - copy.Begin(), 1);
+        AS_MediaObj* run = copy.Begin()->Get();
+        EXPECT_EQ(run->GetGuid(), m_run.GetId());
+        EXPECT_EQ(run->GetDopeSheetId(), m_manager->Find(m_run.GetId())->GetDopeSheetId());
+        EXPECT_EQ(run->GetTemplateNode(), &m_run);
+    }
+    for (std::size_t size = 0; size < bytes.size(); ++size) {
+        auto stream = StreamOf(std::vector<unsigned char>(bytes.begin(), bytes.begin() + static_cast<long>(size)));
+        CPersistentStore in(*stream, true);
+        AS_MediaManager copy;
+        EXPECT_THROW(copy.Load(in), DB_Exception) << size;
+    }
+}
+
+TEST_F(MediaTest, RetimingHoldsAMediaFrameAndExposuresFindTheHold)
+{
+    AS_MediaLinkLevelObj* level = AddMediaLevel();
+    unsigned length = 0;
+    level->DropMedia(m_walk, 0, DD_DropMode(DD_DropMode::eInsert), length);
+    int first = 0;
+    int end = 0;
+    level->SetTiming(4, 1, 3, first, end);
+    EXPECT_EQ(Spans(*level), (std::vector<std::string>{"Walk [0,5) 0", "Walk [5,6) 4", "Walk [6,12) 4"}));
+    EXPECT_EQ(std::make_pair(first, end), std::make_pair(4, 7));
+    int frame = 5;
+    EXPECT_EQ(level->GetCurrentExposure(frame), 2);
+    EXPECT_EQ(frame, 4);
+    std::vector<int> lengths;
+    level->GetRangeTiming(0, 3, lengths);
+    EXPECT_EQ(lengths, (std::vector<int>{1, 1, 1, 1}));
+
+    level->SetTiming(40, 1, 3, first, end);
+    EXPECT_EQ(std::make_pair(first, end), std::make_pair(-1, -1));
+}
+
+TEST_F(MediaTest, CellsAreNamedByMediaAndFrame)
+{
+    AS_MediaLinkLevelObj* level = AddMediaLevel();
+    unsigned length = 0;
+    level->DropMedia(m_walk, 0, DD_DropMode(DD_DropMode::eInsert), length);
+    level->DropMedia(m_run, 10, DD_DropMode(DD_DropMode::eInsert), length);
+    std::vector<AS_MediaName> names;
+    level->GetNameCol(names);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1].m_name, UT_String("Run"));
+    EXPECT_EQ(names[1].m_items.size(), 12u);
+    EXPECT_EQ(names[1].m_items.back(), UT_String("12"));
+
+    // Frames 2 and 3 hold the third frame of Run.
+    level->SetCellName(names[1], 2, 2, 2);
+    EXPECT_EQ(Spans(*level), (std::vector<std::string>{"Walk [0,2) 0", "Run [2,3) 2", "Run [3,4) 2", "Walk [4,10) 4",
+                                                       "Run [10,22) 0"}));
+    AS_MediaName name;
+    level->GetCellName(3u, name);
+    EXPECT_EQ(name.m_name, UT_String("Run"));
+    EXPECT_EQ(name.m_items, (std::vector<UT_String>{UT_String("3")}));
+    level->GetCellName(40u, name);
+    EXPECT_TRUE(name.m_name.empty());
+    EXPECT_EQ(name.m_media, nullptr);
+
+    EXPECT_TRUE(level->ExtendSequenceUnderSeq(2, 0));
+    EXPECT_EQ(Spans(*level).at(1), "Run [2,3) 0");
+}
+
+TEST_F(MediaTest, DraggedSequencesDropIntoAnotherLevel)
+{
+    AS_MediaLinkLevelObj* source = AddMediaLevel();
+    unsigned length = 0;
+    source->DropMedia(m_walk, 0, DD_DropMode(DD_DropMode::eInsert), length);
+    source->DropMedia(m_run, 10, DD_DropMode(DD_DropMode::eInsert), length);
+    DB_RegisterObjList objects;
+    std::unique_ptr<CPersistentObjBase> data(source->CreateSequence(6, 8, objects, DD_DragMode()));
+    ASSERT_NE(data, nullptr);
+
+    auto* target = AS_MediaLinkLevelObj::BuildLevel(UT_String("Target"), 2502);
+    m_project->GetCurrentDopeSheet()->AddLevel(target);
+    DD_SharedCellsBankList banks;
+    auto& store = dynamic_cast<DD_DragDataStore&>(*data);
+    store.RestartStore();
+    ASSERT_TRUE(target->DropSequence(100, 8, *data, DD_DropMode(DD_DropMode::eInsert), banks, objects, false));
+    EXPECT_EQ(Spans(*target), (std::vector<std::string>{"Walk [100,104) 6", "Run [104,108) 0"}));
+    EXPECT_EQ(target->GetSequences()[0].GetMediaObj(), source->GetSequences()[0].GetMediaObj());
+    EXPECT_FALSE(target->DropSequence(0, 8, *data, DD_DropMode(DD_DropMode::eNoCell), banks, objects, false));
+
+    // Every truncation of the data is refused with the data file's error.
+    std::uint32_t const total = store.GetStoreSize();
+    for (std::uint32_t size = 0; size < total; ++size) {
+        auto* bytes = new unsigned char[size + 1];
+        std::copy(store.GetBuffer(), store.GetBuffer() + size, bytes);
+        DD_DragDataStore cut(bytes, size);
+        EXPECT_THROW(target->DropSequence(0, 8, cut, DD_DropMode(DD_DropMode::eInsert), banks, objects, false),
+                     DB_Exception)
+            << size;
+    }
+}
+
+// A library whose one template is a scene holding the given sound level.
+class SoundLibrary : public TB_TemplateMgr
+{
+public:
+    explicit SoundLibrary(std::unique_ptr<AS_SoundLevel>& level) : m_level(level) {}
+    TB_Node* TryRecover(const UT_String&, bool) const override { return nullptr; }
+    bool DropTemplateToDopeSheet(const TB_TemplateNode&, CDopeSheetObj& scene, CM_PaletteList&) const override
+    {
+        scene.AddLevel(m_level.release());
+        return true;
+    }
+    std::unique_ptr<AS_SoundLevel>& m_level;
+};
+
+using MediaSoundTest = SoundProject;
+
+TEST_F(MediaSoundTest, ALevelPlaysTheSoundsOfItsTemplatesWhereItShowsThem)
+{
+    ASSERT_EQ(Place("beat.wav", 1.0f, 0), 25);
+    SoundLibrary library(m_level);
+    UT_Hook<TB_TemplateMgr*>::ScopedOverride const installed(TB_TemplateMgr::Hook(), &library);
+    FakeTemplate node(60, "Beat", 0);
+    AS_MediaManager::GetInstance()->InsertTemplateNode(&node);
+    auto* level = AS_MediaLinkLevelObj::BuildLevel(UT_String("Media"), 2501);
+    m_project->GetCurrentDopeSheet()->AddLevel(level);
+    unsigned length = 0;
+    ASSERT_TRUE(level->DropMedia(node, 5, DD_DropMode(DD_DropMode::eInsert), length));
+    EXPECT_EQ(length, 25u);
+    level->DeleteCells(5, 3, false);
+
+    AS_SoundCol list;
+    level->GetSoundBufferIds(list, false);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].m_startFrame, 8);
+    EXPECT_EQ(list[0].m_skip, 3);
+    EXPECT_EQ(list[0].m_stopFrame, 30);
+    AS_SoundCol streamed;
+    level->GetSoundBufferIds(streamed, true);
+    EXPECT_TRUE(streamed.empty());
+    AS_MediaManager::GetInstance()->RemoveTemplateNode(node.GetId());
+}
+
+TEST(MediaLinkComposition, IsInstalledAtStartUp)
+{
+    EXPECT_EQ(AS_MediaLinkComposition::Hook().Get(), AS_MediaLinkLevelObj::Composition());
+}
+
+} // namespace
