@@ -46,7 +46,8 @@ VS_CanvasCG::VS_CanvasCG() = default;
 
 VS_CanvasCG::VS_CanvasCG(unsigned width, unsigned height, bool antiAlias) : m_antiAlias(antiAlias)
 {
-    MakeBitmapContext(width, height);
+    // Sized and mapped as Create does: a picking canvas is drawn and read without a further call.
+    Create(width, height, 32);
 }
 
 VS_CanvasCG::~VS_CanvasCG()
@@ -153,7 +154,20 @@ void VS_CanvasCG::EndDraw(bool /*backBuffer*/)
 void VS_CanvasCG::SetArray(VS_Vector* vertices, uint32_t /*count*/, VS_RGBA color)
 {
     m_vertices = vertices;
+    m_colors = nullptr;
     SetColor(color);
+}
+
+void VS_CanvasCG::SetArrays(VS_Vector* vertices, VS_RGBA* colors)
+{
+    m_vertices = vertices;
+    m_colors = colors;
+}
+
+void VS_CanvasCG::ClearArrays()
+{
+    m_vertices = nullptr;
+    m_colors = nullptr;
 }
 
 void VS_CanvasCG::SetColor(VS_RGBA color)
@@ -224,13 +238,18 @@ void VS_CanvasCG::RenderVertices(unsigned kind, unsigned count, unsigned first, 
 {
     if (!m_vertices)
         return;
-    Draw(kind, count, PointSource(m_vertices + first, nullptr));
+    const PointSource points(m_vertices + first, nullptr);
+    if (m_colors && count > 0)
+        SetColor(m_colors[first]);
+    Draw(kind, count, points);
 }
 
 void VS_CanvasCG::RenderIndexVertices(unsigned kind, unsigned count, const uint32_t* indices)
 {
     if (!m_vertices || !indices)
         return;
+    if (m_colors && count > 0)
+        SetColor(m_colors[indices[0]]);
     Draw(kind, count, PointSource(m_vertices, indices));
 }
 

@@ -34,9 +34,12 @@ public:
     ~VS_CanvasCG() override;
 
     bool SupportHighLevelContour() const override { return true; }
-    void SetArrays(VS_Vector* /*vertices*/, VS_RGBA* /*colors*/) override {}
+    // The painter fills a primitive in one colour: a primitive with colours per vertex takes its first vertex's.
+    void SetArrays(VS_Vector* vertices, VS_RGBA* colors) override;
     void SetArray(VS_Vector* vertices, uint32_t count, VS_RGBA color) override;
     void SetColor(VS_RGBA color) override;
+    // The arrays belong to the caller's pools, which may go away: forget them.
+    void ClearArrays() override;
     void RenderVertices(unsigned kind, unsigned count, unsigned first, const VS_TextureCoord* coords,
                         const VS_CanvasTextureObj* texture) override;
     void RenderIndexVertices(unsigned kind, unsigned count, const uint32_t* indices) override;
@@ -127,6 +130,7 @@ private:
     std::unique_ptr<QPainter> m_ownContext;
     std::unique_ptr<QPainterPath> m_path;
     VS_Vector* m_vertices = nullptr;
+    VS_RGBA* m_colors = nullptr;
     VS_RGBA m_background{0, 0, 0, 0};
     VS_RGBA m_strokeColor{0, 0, 0, 0};
     VS_RGBA m_fillColor{0, 0, 0, 0};
