@@ -578,9 +578,10 @@ void VS_CanvasCG::DrawTextureImage(const QImage& image)
     if (!m_drawing || image.isNull())
         return;
     m_context->save();
-    m_context->setTransform(UnitSquareTransform(), true);
     // The image's first row is its top: it lands at y = 1 of the unit square.
-    m_context->drawImage(QRectF(0.0, 1.0, 1.0, -1.0), image);
+    const QTransform topDown(1.0, 0.0, 0.0, -1.0, 0.0, 1.0);
+    m_context->setTransform(topDown * UnitSquareTransform(), true);
+    m_context->drawImage(QRectF(0.0, 0.0, 1.0, 1.0), image);
     m_context->restore();
 }
 

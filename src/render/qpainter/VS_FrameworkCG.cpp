@@ -1,6 +1,8 @@
 #include "render/qpainter/VS_FrameworkCG.h"
 
 #include "render/qpainter/VS_CanvasCG.h"
+#include "render/qpainter/VS_GradientShaderCG.h"
+#include "render/qpainter/VS_TextureShaderCG.h"
 
 #include <algorithm>
 
@@ -28,12 +30,12 @@ VS_Canvas* VS_FrameworkCG::CreatePickingCanvas(long width, long height)
 
 VS_Shader* VS_FrameworkCG::CreateGradientShader(CM_Color* color)
 {
-    return VS_Framework::CreateGradientShader(color);
+    return new VS_GradientShaderCG(color);
 }
 
 VS_Shader* VS_FrameworkCG::CreateTextureShader(BM_Bitmap const* bitmap)
 {
-    return VS_Framework::CreateTextureShader(bitmap);
+    return new VS_TextureShaderCG(bitmap);
 }
 
 void VS_FrameworkCG::DestroyCanvas(VS_Canvas* canvas)
