@@ -329,3 +329,31 @@ TEST(VS_CanvasCG, ShapesMatchTheOpenGLCanvas)
     EXPECT_GT(comparison.compared, 3000);
     EXPECT_LE(comparison.worst, 2) << comparison.worstX << ", " << comparison.worstY;
 }
+
+TEST(VS_CanvasCG, PathsAreStrokedFilledAndClippedInTheirOwnColours)
+{
+    VS_CanvasCG canvas(0, 0, false);
+    SetUpPixelCanvas(canvas, 64, 32);
+    canvas.SetBackground(kBackground);
+    ASSERT_TRUE(canvas.BeginDraw(true, true));
+    canvas.SetLineWidth(4.0f);
+    // Filled and stroked: the inside in the fill colour, the outline in the stroke colour.
+    RectanglePath(canvas, 4, 4, 28, 28);
+    canvas.SetFillColor(VS_RGBA(0, 200, 0));
+    canvas.SetStrokeColor(VS_RGBA(200, 0, 0));
+    canvas.FillAndStrokePath();
+    // A clipping path keeps what follows inside it until it is cleared.
+    RectanglePath(canvas, 36, 4, 48, 28);
+    canvas.SetClippingPath();
+    Rectangle(canvas, 32, 0, 64, 32, VS_RGBA(0, 0, 200));
+    canvas.ClearClippingPath();
+    // Lines take the current colour and the line width.
+    Shape(canvas, &VS_Canvas::BeginLineList, {VS_Vector(54, 2, 0), VS_Vector(54, 30, 0)}, VS_RGBA(250, 250, 250));
+    canvas.EndDraw(true);
+    EXPECT_EQ(At(canvas, 16, 16), VS_RGBA(0, 200, 0, 255));
+    EXPECT_EQ(At(canvas, 16, 4), VS_RGBA(200, 0, 0, 255));
+    EXPECT_EQ(At(canvas, 42, 16), VS_RGBA(0, 0, 200, 255));
+    EXPECT_EQ(At(canvas, 34, 16), kBackground);
+    EXPECT_EQ(At(canvas, 53, 16), VS_RGBA(250, 250, 250, 255));
+    EXPECT_EQ(At(canvas, 58, 16), kBackground);
+}
