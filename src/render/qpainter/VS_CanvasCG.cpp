@@ -10,10 +10,6 @@
 #include <QTransform>
 #include <QWidget>
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
 namespace {
 
 // Colour references fill with shaders only when the playback mask asks for them.

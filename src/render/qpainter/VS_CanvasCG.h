@@ -19,8 +19,8 @@ class QTransform;
 
 // The painter back end of the canvas. It draws paths natively, so callers send it fills and strokes as paths;
 // stencil levels become nested clipping paths, and there is no depth buffer, no logic operation and no overlay
-// copy. Coordinates inside the painter run like the window system's drawing space of old: y upward from the bottom
-// of the window or bitmap, which the painter's base transform flips onto Qt's top-down devices.
+// copy. Context coordinates have y upward from the bottom of the window or bitmap, as the viewport maths expects;
+// the painter's base transform flips them onto Qt's top-down devices.
 //
 // A window canvas draws into the painter that a SetCurrentCGContext scope opened on its widget (painting on a
 // widget is only possible while Qt paints it); a bitmap canvas (picking) owns an image and the painter on it.

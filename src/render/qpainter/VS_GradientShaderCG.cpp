@@ -11,8 +11,8 @@
 
 namespace {
 
-// Samples of the colour function between the markers: the painter interpolates its stops with premultiplied alpha,
-// the colour function without, and enough samples keep the two apart by less than a unit.
+// Samples of the colour function between the markers: the painter interpolates between its stops with premultiplied
+// alpha, the colour function without, so translucent gradients need dense stops to follow the function.
 constexpr int kSamples = 256;
 
 } // namespace
