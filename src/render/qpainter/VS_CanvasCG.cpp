@@ -75,6 +75,7 @@ void VS_CanvasCG::ReleaseBitmapContext()
 bool VS_CanvasCG::Create(const PL_Window& window)
 {
     m_widget = window.GetQWidget();
+    BindWindow(window);
     return true;
 }
 
