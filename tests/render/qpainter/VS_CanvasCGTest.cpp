@@ -1,6 +1,7 @@
 #include "render/qpainter/VS_CanvasCG.h"
 
 #include "foundation/preferences/PR_Preferences.h"
+#include "graphics/renderer/VS_Font.h"
 #include "render/opengl/GLTestSupport.h"
 #include "render/qpainter/PainterTestSupport.h"
 #include "render/qpainter/VS_FrameworkCG.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -356,4 +358,77 @@ TEST(VS_CanvasCG, PathsAreStrokedFilledAndClippedInTheirOwnColours)
     EXPECT_EQ(At(canvas, 34, 16), kBackground);
     EXPECT_EQ(At(canvas, 53, 16), VS_RGBA(250, 250, 250, 255));
     EXPECT_EQ(At(canvas, 58, 16), kBackground);
+}
+
+// Whether every pixel inked in the picture (far from the background) has an inked pixel within one pixel in the
+// other: the faces' strokes lie in the same places, whatever the two back ends' line rasterisation.
+bool InkWithinOnePixel(const QImage& picture, const QImage& other)
+{
+    const auto inked = [](const QImage& image, int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return std::abs(c.red() - kBackground.r) + std::abs(c.green() - kBackground.g) > 150;
+    };
+    for (int y = 1; y + 1 < picture.height(); ++y) {
+        for (int x = 1; x + 1 < picture.width(); ++x) {
+            if (!inked(picture, x, y))
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy) {
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = inked(other, x + dx, y + dy);
+            }
+            if (!near)
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST(VS_CanvasCG, VectorFontLabelsMatchTheOpenGLCanvas)
+{
+    SKIP_WITHOUT_OPENGL();
+    for (VS_Font::FontType face : {VS_Font::Filled, VS_Font::Stroke}) {
+        VS_Font& font = *VS_Font::GetFont(face);
+        const float savedScale = font.GetScale();
+        // Letters 36 pixels high, upright in the pixel projection's downward y.
+        font.SetScale(36.0f / font.GetAscent());
+        VS_Matrix upright;
+        upright.ScaleMatrix(1.0f, -1.0f, 1.0f);
+        const auto draw = [&](VS_Canvas& canvas) {
+            canvas.SetModelMatrix(upright);
+            canvas.SetLineWidth(2.0f);
+            canvas.AddColor(VS_RGBA(240, 220, 40));
+            font.DrawText(&canvas, VS_Vector(6, -48, 0), "Qd 40", 0.0f);
+        };
+        GLTestSupport::GLWindow window(160, 64);
+        ASSERT_TRUE(window.IsReady());
+        window.Canvas().SetBackground(kBackground);
+        ASSERT_TRUE(window.Canvas().BeginDraw(true, true));
+        draw(window.Canvas());
+        const QImage opengl = window.Read();
+        window.Canvas().EndDraw(true);
+
+        VS_CanvasCG canvas(0, 0, true);
+        SetUpPixelCanvas(canvas, 160, 64);
+        canvas.SetBackground(kBackground);
+        ASSERT_TRUE(canvas.BeginDraw(true, true));
+        draw(canvas);
+        canvas.EndDraw(true);
+        font.SetScale(savedScale);
+        const QImage painter = Picture(canvas, 160, 64);
+
+        EXPECT_TRUE(InkWithinOnePixel(painter, opengl)) << "face " << face;
+        EXPECT_TRUE(InkWithinOnePixel(opengl, painter)) << "face " << face;
+        // The filled face's letters are wide enough to match inside their strokes too.
+        if (face == VS_Font::Filled) {
+            const GLTestSupport::Comparison comparison = GLTestSupport::CompareAwayFromEdges(painter, opengl);
+            EXPECT_LE(comparison.worst, 2) << comparison.worstX << ", " << comparison.worstY;
+        }
+        int lettered = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 160; ++x)
+                lettered += painter.pixelColor(x, y) == QColor(240, 220, 40);
+        }
+        EXPECT_GT(lettered, 50) << "face " << face;
+    }
 }
