@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 namespace PainterTestSupport {
 
 // A bitmap canvas over its whole size with the pixel projection of the OpenGL test windows.
@@ -26,6 +28,32 @@ inline QImage Picture(VS_CanvasCG& canvas, int width, int height)
         }
     }
     return image;
+}
+
+// The same drawing on an OpenGL window and on a painter bitmap canvas of one size, each in a frame cleared to the
+// background with the pixel projection. False when the OpenGL window is not ready.
+inline bool DrawOnBoth(int width, int height, VS_RGBA background, const std::function<void(VS_Canvas&)>& draw,
+                       QImage& opengl, QImage& painter)
+{
+    GLTestSupport::GLWindow window(width, height);
+    if (!window.IsReady())
+        return false;
+    window.Canvas().SetBackground(background);
+    if (!window.Canvas().BeginDraw(true, true))
+        return false;
+    draw(window.Canvas());
+    opengl = window.Read();
+    window.Canvas().EndDraw(true);
+
+    VS_CanvasCG canvas(0, 0, true);
+    SetUpPixelCanvas(canvas, width, height);
+    canvas.SetBackground(background);
+    if (!canvas.BeginDraw(true, true))
+        return false;
+    draw(canvas);
+    canvas.EndDraw(true);
+    painter = Picture(canvas, width, height);
+    return true;
 }
 
 } // namespace PainterTestSupport

@@ -313,21 +313,10 @@ TEST(VS_CanvasCG, ShapesMatchTheOpenGLCanvas)
               {VS_Vector(4, 50, 0), VS_Vector(4, 60, 0), VS_Vector(40, 50, 0), VS_Vector(40, 60, 0)},
               VS_RGBA(30, 30, 200));
     };
-    GLTestSupport::GLWindow window(96, 64);
-    ASSERT_TRUE(window.IsReady());
-    window.Canvas().SetBackground(kBackground);
-    ASSERT_TRUE(window.Canvas().BeginDraw(true, true));
-    draw(window.Canvas());
-    const QImage opengl = window.Read();
-    window.Canvas().EndDraw(true);
-
-    VS_CanvasCG canvas(0, 0, true);
-    SetUpPixelCanvas(canvas, 96, 64);
-    canvas.SetBackground(kBackground);
-    ASSERT_TRUE(canvas.BeginDraw(true, true));
-    draw(canvas);
-    canvas.EndDraw(true);
-    const GLTestSupport::Comparison comparison = GLTestSupport::CompareAwayFromEdges(Picture(canvas, 96, 64), opengl);
+    QImage opengl;
+    QImage painter;
+    ASSERT_TRUE(PainterTestSupport::DrawOnBoth(96, 64, kBackground, draw, opengl, painter));
+    const GLTestSupport::Comparison comparison = GLTestSupport::CompareAwayFromEdges(painter, opengl);
     EXPECT_GT(comparison.compared, 3000);
     EXPECT_LE(comparison.worst, 2) << comparison.worstX << ", " << comparison.worstY;
 }
@@ -400,22 +389,11 @@ TEST(VS_CanvasCG, VectorFontLabelsMatchTheOpenGLCanvas)
             canvas.AddColor(VS_RGBA(240, 220, 40));
             font.DrawText(&canvas, VS_Vector(6, -48, 0), "Qd 40", 0.0f);
         };
-        GLTestSupport::GLWindow window(160, 64);
-        ASSERT_TRUE(window.IsReady());
-        window.Canvas().SetBackground(kBackground);
-        ASSERT_TRUE(window.Canvas().BeginDraw(true, true));
-        draw(window.Canvas());
-        const QImage opengl = window.Read();
-        window.Canvas().EndDraw(true);
-
-        VS_CanvasCG canvas(0, 0, true);
-        SetUpPixelCanvas(canvas, 160, 64);
-        canvas.SetBackground(kBackground);
-        ASSERT_TRUE(canvas.BeginDraw(true, true));
-        draw(canvas);
-        canvas.EndDraw(true);
+        QImage opengl;
+        QImage painter;
+        const bool drawn = PainterTestSupport::DrawOnBoth(160, 64, kBackground, draw, opengl, painter);
         font.SetScale(savedScale);
-        const QImage painter = Picture(canvas, 160, 64);
+        ASSERT_TRUE(drawn);
 
         EXPECT_TRUE(InkWithinOnePixel(painter, opengl)) << "face " << face;
         EXPECT_TRUE(InkWithinOnePixel(opengl, painter)) << "face " << face;
