@@ -70,6 +70,8 @@ public:
     // The top-level "FirstRun" flag of the user's (true) or the machine's (false) settings; true when absent.
     static bool CheckForFirstRun(bool user);
 
+    // The background of drawing and camera views, 0x00BBGGRR.
+    unsigned int GetDrawingViewBGColor() const { return m_drawingViewBGColor; }
     int GetAnimFrameRate() const { return m_animFrameRate; }
     int GetAnimCameraWidth() const { return m_animCameraWidth; }
     int GetAnimCameraHeight() const { return m_animCameraHeight; }

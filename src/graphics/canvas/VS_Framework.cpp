@@ -16,6 +16,9 @@ public:
     VS_Canvas* CreateBitmapCanvas() override { return nullptr; }
     // It makes only picking canvases, which are plain objects.
     void DestroyCanvas(VS_Canvas* canvas) override { delete canvas; }
+    // Nothing can draw a shader yet.
+    VS_Shader* CreateGradientShader(CM_Color*) override { return nullptr; }
+    VS_Shader* CreateTextureShader(BM_Bitmap const*) override { return nullptr; }
 };
 
 constinit NullFramework s_nullFramework;
@@ -46,15 +49,8 @@ UT_Hook<VS_Framework::PickingCanvasMaker>& VS_Framework::PickingCanvasHook()
     return s_hook;
 }
 
-VS_Shader* VS_Framework::CreateGradientShader(CM_Color*)
-{
-    return nullptr;
-}
-
-VS_Shader* VS_Framework::CreateTextureShader(BM_Bitmap const*)
-{
-    return nullptr;
-}
+// CreateGradientShader and CreateTextureShader are defined beside the generic gradient shader, which reads the
+// colour model.
 
 VS_Framework* VS_Framework::GetNullFramework()
 {

@@ -30,10 +30,11 @@ public:
     virtual VS_Canvas* CreatePickingCanvas(long width, long height);
     virtual void DestroyCanvas(VS_Canvas* canvas) = 0;
     // A new shader bound to the colour: it reads the colour's type and values whenever it draws, so it must not
-    // outlive the colour. The caller owns the result; null when the back end has none.
+    // outlive the colour. The caller owns the result. The base makes the generic VS_GradientShader, the factory that
+    // makes nothing returns null.
     virtual VS_Shader* CreateGradientShader(CM_Color* color);
     // A new shader that draws the bitmap; it keeps the pointer, so the bitmap must outlive it. The caller owns the
-    // result; null when the back end has none.
+    // result. The base makes the generic VS_TextureShader, the factory that makes nothing returns null.
     virtual VS_Shader* CreateTextureShader(BM_Bitmap const* bitmap);
 
     // Checks that the back end can draw, when it is chosen. False when it cannot (the back end says why): choosing

@@ -9,7 +9,10 @@ void GR_CanvasRendererAdaptor::DrawVector(CGraphicOps& context, const GR_Layer* 
     m_layerRenderer.Draw(context, layer);
 }
 
-void GR_CanvasRendererAdaptor::DrawImage(CGraphicOps& /*context*/, BM_QDTBitmap* /*bitmap*/) {}
+void GR_CanvasRendererAdaptor::DrawImage(CGraphicOps& context, BM_QDTBitmap* bitmap)
+{
+    m_imageRenderer.Draw(context, bitmap);
+}
 
 void GR_CanvasRendererAdaptor::DrawText(CGraphicOps& /*context*/, const GR_TextLayerInterface* /*textLayer*/) {}
 

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "graphics/context/GR_RendererAdaptor.h"
+#include "graphics/renderer/GR_ImageRenderer.h"
 #include "graphics/renderer/GR_LayerRenderer.h"
 
 // The renderer adaptor of drawing contexts that draw on a canvas back end: vector layers go through the cached
-// recordings of its own layer renderer. Bitmaps and text layers have their own renderers, which are not part of
-// this adaptor yet: it draws nothing for them.
+// recordings of its own layer renderer, bitmaps through the cached textures of its image renderer. Text layers have
+// their own renderer, which is not part of this adaptor yet: it draws nothing for them.
 class GR_CanvasRendererAdaptor final : public GR_RendererAdaptor
 {
 public:
@@ -18,6 +19,7 @@ public:
 
 private:
     GR_LayerRenderer m_layerRenderer;
+    GR_ImageRenderer m_imageRenderer;
 };
 
 // Makes the canvas renderer the default renderer of drawing contexts and the software picking canvas what

@@ -88,6 +88,9 @@ public:
     explicit FakeView(int type) : m_type(type) {}
     int GetViewType() const override { return m_type; }
     VS_Matrix GetGrabberMatrix() const override { return VS_Matrix(); }
+    uint32_t GetBackgroundColor() const override { return 0; }
+    VS_Matrix GetProjectionMatrix(double) const override { return VS_Matrix(); }
+    VS_Matrix GetViewMatrix(double) const override { return VS_Matrix(); }
     void SetupGraphicOps(CGraphicOps& context, int /*frame*/) override { context.SetView(this); }
 
     int m_type;

@@ -368,6 +368,9 @@ public:
     int GetViewType() const override { return DrawingView; }
     // Pan by (0.5, 0) then zoom by 2, in normalised device space.
     VS_Matrix GetGrabberMatrix() const override { return TranslateMatrix(0.5f, 0) * ScaleMatrix(2, 2); }
+    uint32_t GetBackgroundColor() const override { return 0; }
+    VS_Matrix GetProjectionMatrix(double) const override { return VS_Matrix(); }
+    VS_Matrix GetViewMatrix(double) const override { return VS_Matrix(); }
     void SetupGraphicOps(CGraphicOps& context, int) override { context.SetView(this); }
 };
 

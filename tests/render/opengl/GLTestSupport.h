@@ -18,6 +18,18 @@
 
 namespace GLTestSupport {
 
+// A projection in pixels over a viewport of that size: x to the right, y downward, the origin at the top left.
+inline VS_Matrix PixelProjection(int width, int height)
+{
+    VS_Matrix pixels;
+    pixels.IdentityMatrix();
+    pixels[0] = 2.0f / static_cast<float>(width);
+    pixels[5] = -2.0f / static_cast<float>(height);
+    pixels[12] = -1.0f;
+    pixels[13] = 1.0f;
+    return pixels;
+}
+
 // An OpenGL widget of the canvases' format, shown on the test's X server, and the widget canvas bound to it with a
 // viewport over the whole widget and a projection in pixels: x to the right, y downward, the origin at the top left.
 class GLWindow
@@ -31,13 +43,7 @@ public:
         m_exposed = QTest::qWaitForWindowExposed(&m_widget);
         m_created = m_canvas.Create(PL_Window(&m_widget));
         m_canvas.SetWindowPos(0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
-        VS_Matrix pixels;
-        pixels.IdentityMatrix();
-        pixels[0] = 2.0f / static_cast<float>(width);
-        pixels[5] = -2.0f / static_cast<float>(height);
-        pixels[12] = -1.0f;
-        pixels[13] = 1.0f;
-        m_canvas.SetProjectionMatrix(pixels);
+        m_canvas.SetProjectionMatrix(PixelProjection(width, height));
         m_canvas.SetModelMatrix(VS_Matrix());
     }
 

@@ -1,0 +1,616 @@
+#include "render/qpainter/VS_CanvasCG.h"
+
+#include "foundation/preferences/PR_Preferences.h"
+#include "graphics/canvas/VS_CanvasCode.h"
+#include "graphics/canvas/VS_CanvasObjManager.h"
+#include "graphics/canvas/VS_Shader.h"
+
+#include <QPainter>
+#include <QPolygonF>
+#include <QTransform>
+#include <QWidget>
+
+namespace {
+
+// Colour references fill with shaders only when the playback mask asks for them.
+constexpr unsigned kShaderFillMask = 0x10;
+
+// y upward from the bottom of a device of that height.
+QTransform BottomUp(int deviceHeight)
+{
+    return QTransform(1.0, 0.0, 0.0, -1.0, 0.0, deviceHeight);
+}
+
+} // namespace
+
+// Where the vertices of a primitive come from: the vertex array from an element on, or through indices.
+class VS_CanvasCG::PointSource
+{
+public:
+    PointSource(const VS_Vector* vertices, const uint32_t* indices) : m_vertices(vertices), m_indices(indices) {}
+    const VS_Vector& operator[](unsigned i) const { return m_vertices[m_indices ? m_indices[i] : i]; }
+
+private:
+    const VS_Vector* m_vertices;
+    const uint32_t* m_indices;
+};
+
+QPainter* VS_CanvasCG::s_context = nullptr;
+int32_t SetCurrentCGContext::s_success = 0;
+
+VS_CanvasCG::VS_CanvasCG() = default;
+
+VS_CanvasCG::VS_CanvasCG(unsigned width, unsigned height, bool antiAlias) : m_antiAlias(antiAlias)
+{
+    // Sized and mapped as Create does: a picking canvas is drawn and read without a further call.
+    Create(width, height, 32);
+}
+
+VS_CanvasCG::~VS_CanvasCG()
+{
+    ReleaseBitmapContext();
+}
+
+void VS_CanvasCG::MakeBitmapContext(unsigned width, unsigned height)
+{
+    // Red, green, blue, alpha bytes with premultiplied alpha; the pixels start undefined until a frame clears them.
+    m_image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGBA8888_Premultiplied);
+    if (m_image.isNull())
+        return;
+    m_ownContext = std::make_unique<QPainter>(&m_image);
+    m_ownContext->setTransform(BottomUp(m_image.height()));
+    m_ownContext->setRenderHint(QPainter::Antialiasing, m_antiAlias);
+    m_ownContext->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    m_context = m_ownContext.get();
+}
+
+void VS_CanvasCG::ReleaseBitmapContext()
+{
+    if (m_context == m_ownContext.get())
+        m_context = nullptr;
+    m_ownContext.reset();
+    m_image = QImage();
+}
+
+bool VS_CanvasCG::Create(const PL_Window& window)
+{
+    m_widget = window.GetQWidget();
+    BindWindow(window);
+    return true;
+}
+
+bool VS_CanvasCG::Create(unsigned width, unsigned height, unsigned /*depth*/)
+{
+    ReleaseBitmapContext();
+    MakeBitmapContext(width, height);
+    m_width = width;
+    m_height = height;
+    m_viewport.IdentityMatrix();
+    m_viewport.Scale(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f, 1.0f);
+    m_viewport.Translate(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f, 0.0f);
+    return true;
+}
+
+void VS_CanvasCG::SetWindowPos(int x, int y, unsigned width, unsigned height)
+{
+    m_x = x;
+    m_y = y;
+    m_width = width;
+    m_height = height;
+    // The window context is the widget's own painter, so the widget's bottom is the context's bottom: the widget
+    // lies no height above it.
+    if (m_widget)
+        m_y = 0;
+    m_viewport.IdentityMatrix();
+    m_viewport.Scale(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f, 1.0f);
+    m_viewport.Translate(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f, 0.0f);
+    m_viewport.Translate(0.0f, static_cast<float>(m_y), 0.0f);
+}
+
+void VS_CanvasCG::GetWindowPos(int& x, int& y, unsigned& width, unsigned& height) const
+{
+    x = m_x;
+    y = m_y;
+    width = m_width;
+    height = m_height;
+}
+
+bool VS_CanvasCG::BeginDraw(bool /*backBuffer*/, bool clear)
+{
+    if (!m_context) {
+        m_context = s_context;
+        if (m_context)
+            m_context->setClipRect(QRectF(m_x, m_y, m_width, m_height), Qt::IntersectClip);
+    }
+    if (m_drawing || !m_context)
+        return false;
+    CountDraw();
+    const QRectF rect(m_x, m_y, m_width, m_height);
+    if (clear) {
+        const QPainter::CompositionMode mode = m_context->compositionMode();
+        m_context->setCompositionMode(QPainter::CompositionMode_Clear);
+        m_context->fillRect(rect, Qt::transparent);
+        m_context->setCompositionMode(mode);
+        m_fillColor = m_background;
+        // The background paints with its own alpha whatever the transparency flag says.
+        m_context->fillRect(rect, QColor(m_background.r, m_background.g, m_background.b, m_background.a));
+    }
+    m_drawing = true;
+    return true;
+}
+
+void VS_CanvasCG::EndDraw(bool /*backBuffer*/)
+{
+    if (!m_drawing)
+        return;
+    if (m_context == s_context)
+        m_context = nullptr;
+    m_drawing = false;
+}
+
+void VS_CanvasCG::SetArray(VS_Vector* vertices, uint32_t /*count*/, VS_RGBA color)
+{
+    m_vertices = vertices;
+    m_colors = nullptr;
+    SetColor(color);
+}
+
+void VS_CanvasCG::SetArrays(VS_Vector* vertices, VS_RGBA* colors)
+{
+    m_vertices = vertices;
+    m_colors = colors;
+}
+
+void VS_CanvasCG::ClearArrays()
+{
+    m_vertices = nullptr;
+    m_colors = nullptr;
+}
+
+void VS_CanvasCG::SetColor(VS_RGBA color)
+{
+    StoreFlatColor(color);
+    m_strokeColor = color;
+    m_fillColor = color;
+}
+
+void VS_CanvasCG::InvalidateMatrices()
+{
+    InvalidateWorld2NormalizedDevice();
+    m_finalValid = false;
+    m_zProjected = DBL_MAX;
+}
+
+void VS_CanvasCG::SetProjectionMatrixImpl(const VS_Matrix& matrix)
+{
+    m_projection = matrix;
+    InvalidateMatrices();
+}
+
+void VS_CanvasCG::SetModelMatrixImpl(const VS_Matrix& matrix)
+{
+    m_model = matrix;
+    InvalidateMatrices();
+}
+
+double VS_CanvasCG::GetZProjected()
+{
+    if (m_zProjected == DBL_MAX)
+        m_zProjected = (m_model * m_projection).TransformVector(VS_Vector(0.0f, 0.0f, 0.0f)).z;
+    return m_zProjected;
+}
+
+void VS_CanvasCG::UpdateFinalMatrix()
+{
+    m_final = *GetWorld2NormalizedDeviceMatrix() * m_viewport;
+    m_finalValid = true;
+}
+
+QPointF VS_CanvasCG::Map(const VS_Vector& vertex)
+{
+    if (!m_finalValid)
+        UpdateFinalMatrix();
+    const VS_Vector image = m_final.TransformVector(vertex);
+    return QPointF(image.x, image.y);
+}
+
+QColor VS_CanvasCG::ToColor(const VS_RGBA& color) const
+{
+    return QColor(color.r, color.g, color.b, GetTransparency() ? color.a : 255);
+}
+
+VS_RGBA VS_CanvasCG::GetPixel(unsigned x, unsigned y)
+{
+    if (m_image.isNull() || x >= m_width || y >= m_height || x >= static_cast<unsigned>(m_image.width()) ||
+        y >= static_cast<unsigned>(m_image.height()))
+        return VS_RGBA(0, 0, 0, 255);
+    const uchar* pixel = m_image.constScanLine(static_cast<int>(y)) + 4 * static_cast<size_t>(x);
+    return VS_RGBA(pixel[0], pixel[1], pixel[2], pixel[3]);
+}
+
+// Primitives
+
+void VS_CanvasCG::RenderVertices(unsigned kind, unsigned count, unsigned first, const VS_TextureCoord* /*coords*/,
+                                 const VS_CanvasTextureObj* /*texture*/)
+{
+    if (!m_vertices)
+        return;
+    const PointSource points(m_vertices + first, nullptr);
+    if (m_colors && count > 0)
+        SetColor(m_colors[first]);
+    Draw(kind, count, points);
+}
+
+void VS_CanvasCG::RenderIndexVertices(unsigned kind, unsigned count, const uint32_t* indices)
+{
+    if (!m_vertices || !indices)
+        return;
+    if (m_colors && count > 0)
+        SetColor(m_colors[indices[0]]);
+    Draw(kind, count, PointSource(m_vertices, indices));
+}
+
+void VS_CanvasCG::Draw(unsigned kind, unsigned count, const PointSource& points)
+{
+    switch (kind) {
+    case VS_CanvasCode::TriangleList:
+    case VS_CanvasCode::IndexedTriangleSet:
+        DrawPolygons(count, 3, points);
+        break;
+    case VS_CanvasCode::TriangleFan:
+    case VS_CanvasCode::IndexedTriangleFan:
+        if (count >= 3)
+            DrawPolygons(count, count, points);
+        break;
+    case VS_CanvasCode::TriangleStrip:
+    case VS_CanvasCode::IndexedTriangleStrip:
+        if (count >= 3) {
+            QPolygonF outline;
+            for (unsigned i : StripOutline(count))
+                outline << Map(points[i]);
+            FillPolygon(outline);
+        }
+        break;
+    case VS_CanvasCode::LineList:
+    case VS_CanvasCode::IndexedLineSet:
+        for (unsigned i = 0; i + 2 <= count; i += 2)
+            StrokePolyline(QPolygonF{Map(points[i]), Map(points[i + 1])});
+        break;
+    case VS_CanvasCode::Polyline:
+    case VS_CanvasCode::IndexedLineStrip:
+        if (count >= 2) {
+            QPolygonF line;
+            for (unsigned i = 0; i < count; ++i)
+                line << Map(points[i]);
+            StrokePolyline(line);
+        }
+        break;
+    case VS_CanvasCode::Path:
+        m_path.reset();
+        AddSubPath(count, points);
+        break;
+    case VS_CanvasCode::SubPath:
+        AddSubPath(count, points);
+        break;
+    default:
+        break;
+    }
+}
+
+// Closed polygons of `corners` consecutive vertices each; a trailing incomplete one is not drawn.
+void VS_CanvasCG::DrawPolygons(unsigned count, unsigned corners, const PointSource& points)
+{
+    for (unsigned start = 0; start + corners <= count; start += corners) {
+        QPolygonF polygon;
+        for (unsigned i = start; i < start + corners; ++i)
+            polygon << Map(points[i]);
+        FillPolygon(polygon);
+    }
+}
+
+void VS_CanvasCG::FillPolygon(const QPolygonF& polygon)
+{
+    if (!m_drawing)
+        return;
+    m_fillColor = GetFlatColor();
+    m_context->setPen(Qt::NoPen);
+    m_context->setBrush(ToColor(m_fillColor));
+    m_context->drawPolygon(polygon, Qt::WindingFill);
+}
+
+void VS_CanvasCG::StrokePolyline(const QPolygonF& polyline)
+{
+    if (!m_drawing)
+        return;
+    m_strokeColor = GetFlatColor();
+    m_context->setPen(QPen(ToColor(m_strokeColor), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    m_context->setBrush(Qt::NoBrush);
+    m_context->drawPolyline(polyline);
+}
+
+std::deque<unsigned> VS_CanvasCG::StripOutline(unsigned count)
+{
+    std::deque<unsigned> outline;
+    for (unsigned i = 0; i < count; ++i) {
+        if (i % 2 == 0)
+            outline.push_back(i);
+        else
+            outline.push_front(i);
+    }
+    return outline;
+}
+
+void VS_CanvasCG::AddSubPath(unsigned count, const PointSource& points)
+{
+    if (count < 2)
+        return;
+    if (!m_path)
+        m_path = std::make_unique<QPainterPath>();
+    m_path->moveTo(Map(points[0]));
+    for (unsigned i = 1; i < count; ++i)
+        m_path->lineTo(Map(points[i]));
+}
+
+void VS_CanvasCG::Triangles(unsigned count, const VS_Vector* vertices)
+{
+    Draw(VS_CanvasCode::TriangleList, count, PointSource(vertices, nullptr));
+}
+
+void VS_CanvasCG::TriangleFan(unsigned count, const VS_Vector* vertices)
+{
+    Draw(VS_CanvasCode::TriangleFan, count, PointSource(vertices, nullptr));
+}
+
+void VS_CanvasCG::TriangleStrip(unsigned count, const VS_Vector* vertices)
+{
+    Draw(VS_CanvasCode::TriangleStrip, count, PointSource(vertices, nullptr));
+}
+
+void VS_CanvasCG::Lines(unsigned count, const VS_Vector* vertices)
+{
+    Draw(VS_CanvasCode::LineList, count, PointSource(vertices, nullptr));
+}
+
+void VS_CanvasCG::PolyLine(unsigned count, const VS_Vector* vertices)
+{
+    Draw(VS_CanvasCode::Polyline, count, PointSource(vertices, nullptr));
+}
+
+void VS_CanvasCG::IndexedTriangleSet(unsigned count, const uint32_t* indices, const VS_Vector* vertices)
+{
+    Draw(VS_CanvasCode::IndexedTriangleSet, count, PointSource(vertices, indices));
+}
+
+void VS_CanvasCG::IndexedTriangleFan(unsigned count, const uint32_t* indices, const VS_Vector* vertices)
+{
+    Draw(VS_CanvasCode::IndexedTriangleFan, count, PointSource(vertices, indices));
+}
+
+void VS_CanvasCG::IndexedTriangleStrip(unsigned count, const uint32_t* indices, const VS_Vector* vertices)
+{
+    Draw(VS_CanvasCode::IndexedTriangleStrip, count, PointSource(vertices, indices));
+}
+
+void VS_CanvasCG::IndexedLineSet(unsigned count, const uint32_t* indices, const VS_Vector* vertices)
+{
+    Draw(VS_CanvasCode::IndexedLineSet, count, PointSource(vertices, indices));
+}
+
+void VS_CanvasCG::IndexedPolyLineSet(unsigned count, const uint32_t* indices, const VS_Vector* vertices)
+{
+    Draw(VS_CanvasCode::IndexedLineStrip, count, PointSource(vertices, indices));
+}
+
+// Paths
+
+void VS_CanvasCG::AddEllipseImpl(const VS_Vector& min, const VS_Vector& max)
+{
+    if (!m_path)
+        m_path = std::make_unique<QPainterPath>();
+    const VS_Vector centre((min.x + max.x) / 2.0f, (min.y + max.y) / 2.0f, 0.0f);
+    const float halfWidth = (max.x - min.x) / 2.0f;
+    const QPointF origin = Map(centre);
+    const QPointF xAxis = Map(VS_Vector(centre.x + halfWidth, centre.y, 0.0f)) - origin;
+    const QPointF yAxis = Map(VS_Vector(centre.x, min.y, 0.0f)) - origin;
+    QPainterPath circle;
+    circle.addEllipse(QPointF(0.0, 0.0), 1.0, 1.0);
+    m_path->addPath(QTransform(xAxis.x(), xAxis.y(), yAxis.x(), yAxis.y(), origin.x(), origin.y()).map(circle));
+}
+
+void VS_CanvasCG::FillPathImpl()
+{
+    // Inside a colour reference the path stays for the reference's clip.
+    if (m_refId != 0 || !m_path)
+        return;
+    if (!m_stencilPaths.empty())
+        m_stencilPaths.back().addPath(*m_path);
+    if (m_drawing) {
+        m_path->setFillRule(Qt::WindingFill);
+        m_context->fillPath(*m_path, ToColor(m_fillColor));
+    }
+    m_path.reset();
+}
+
+void VS_CanvasCG::StrokePathImpl()
+{
+    if (!m_path)
+        return;
+    if (m_drawing)
+        m_context->strokePath(*m_path,
+                              QPen(ToColor(m_strokeColor), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    m_path.reset();
+}
+
+void VS_CanvasCG::FillAndStrokePathImpl()
+{
+    if (!m_path)
+        return;
+    if (!m_stencilPaths.empty())
+        m_stencilPaths.back().addPath(*m_path);
+    if (m_drawing) {
+        m_path->setFillRule(Qt::WindingFill);
+        m_context->setPen(QPen(ToColor(m_strokeColor), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        m_context->setBrush(ToColor(m_fillColor));
+        m_context->drawPath(*m_path);
+    }
+    m_path.reset();
+}
+
+void VS_CanvasCG::SetClippingPathImpl()
+{
+    if (!m_context)
+        return;
+    m_context->save();
+    if (m_path) {
+        m_path->setFillRule(Qt::WindingFill);
+        m_context->setClipPath(*m_path, Qt::IntersectClip);
+        m_path.reset();
+    }
+}
+
+void VS_CanvasCG::ClearClippingPathImpl()
+{
+    if (m_context)
+        m_context->restore();
+}
+
+// Clipping instead of stencil
+
+void VS_CanvasCG::BeginStencil(bool /*inverted*/, VS_Shader* /*region*/, const VS_Vector& /*min*/,
+                               const VS_Vector& /*max*/)
+{
+    m_stencilPaths.emplace_back();
+}
+
+void VS_CanvasCG::EndStencil()
+{
+    if (m_stencilPaths.empty())
+        return;
+    QPainterPath mask = m_stencilPaths.back();
+    m_stencilPaths.pop_back();
+    if (!m_context)
+        return;
+    m_context->save();
+    mask.setFillRule(Qt::WindingFill);
+    m_context->setClipPath(mask, Qt::IntersectClip);
+}
+
+void VS_CanvasCG::ClearStencil()
+{
+    if (m_context)
+        m_context->restore();
+}
+
+// Colour references
+
+void VS_CanvasCG::BeginColorRefImpl(VS_ColorTransform* /*transform*/, unsigned mask, const VS_CanvasObjId& id,
+                                    const VS_RGBA* color, const VS_Vector& min, const VS_Vector& max,
+                                    const VS_Matrix& matrix)
+{
+    if (id != 0 && (mask & kShaderFillMask) != 0) {
+        m_refId = id;
+        m_refMin = min;
+        m_refMax = max;
+        m_refMatrix = matrix;
+        SetColor(VS_RGBA(0, 0, 0, 255));
+        if (m_context)
+            m_context->save();
+        return;
+    }
+    if (color) {
+        m_refId = 0;
+        SetColor(*color);
+    }
+}
+
+void VS_CanvasCG::EndColorRefImpl(VS_ColorTransform* transform, unsigned mask)
+{
+    if (m_refId == 0)
+        return;
+    if (m_context && m_path) {
+        m_path->setFillRule(Qt::WindingFill);
+        m_context->setClipPath(*m_path, Qt::IntersectClip);
+    }
+    m_path.reset();
+    const SmPtr<VS_Shader> shader = VS_CanvasObjManager::Instance()->GetCanvasObj(m_refId, 0.0f, 2.0f);
+    if (shader.IsValid()) {
+        PushMatrix();
+        AddModelMatrix(m_refMatrix);
+        shader->Draw(this, transform, true, m_refMin, m_refMax, static_cast<unsigned char>(mask & 0xff));
+        PopMatrix();
+    }
+    if (m_context)
+        m_context->restore();
+    m_refId = 0;
+}
+
+// Shader drawing support
+
+// Maps the unit square of model space onto the context.
+QTransform VS_CanvasCG::UnitSquareTransform()
+{
+    const QPointF origin = Map(VS_Vector(0.0f, 0.0f, 0.0f));
+    const QPointF xAxis = Map(VS_Vector(1.0f, 0.0f, 0.0f)) - origin;
+    const QPointF yAxis = Map(VS_Vector(0.0f, 1.0f, 0.0f)) - origin;
+    return QTransform(xAxis.x(), xAxis.y(), yAxis.x(), yAxis.y(), origin.x(), origin.y());
+}
+
+void VS_CanvasCG::DrawGradient(const QBrush& shading)
+{
+    if (!m_drawing)
+        return;
+    const QTransform unitSquare = UnitSquareTransform();
+    // The shading covers the whole clip: fill the device's area, brought back into the unit square's space.
+    const QRectF device = m_context->transform().inverted().mapRect(QRectF(m_context->viewport()));
+    m_context->setTransform(unitSquare, true);
+    bool invertible = false;
+    const QTransform back = unitSquare.inverted(&invertible);
+    if (!invertible)
+        return;
+    m_context->fillRect(back.mapRect(device), shading);
+}
+
+void VS_CanvasCG::DrawTextureImage(const QImage& image)
+{
+    if (!m_drawing || image.isNull())
+        return;
+    m_context->save();
+    // The image's first row is its top: it lands at y = 1 of the unit square.
+    const QTransform topDown(1.0, 0.0, 0.0, -1.0, 0.0, 1.0);
+    m_context->setTransform(topDown * UnitSquareTransform(), true);
+    m_context->drawImage(QRectF(0.0, 0.0, 1.0, 1.0), image);
+    m_context->restore();
+}
+
+// Scopes of the shared window context
+
+SetCurrentCGContext::SetCurrentCGContext(const PL_Window& window)
+{
+    PR_Preferences* preferences = PR_Preferences::GetInstance();
+    const bool painterRenderer = preferences && preferences->RendererType() == s_rendererType;
+    if (painterRenderer && !VS_CanvasCG::s_context) {
+        QWidget* widget = window.GetQWidget();
+        auto painter = std::make_unique<QPainter>();
+        // Qt lets a widget be painted only while it handles its paint event; elsewhere begin refuses.
+        if (!widget || !painter->begin(widget))
+            return;
+        painter->setTransform(BottomUp(widget->height()));
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        VS_CanvasCG::s_context = painter.release();
+    }
+    ++s_success;
+    m_counted = true;
+}
+
+SetCurrentCGContext::~SetCurrentCGContext()
+{
+    // A scope that failed to open must not close one that did.
+    if (!m_counted || s_success <= 0)
+        return;
+    if (--s_success == 0 && VS_CanvasCG::s_context) {
+        VS_CanvasCG::s_context->end();
+        delete VS_CanvasCG::s_context;
+        VS_CanvasCG::s_context = nullptr;
+    }
+}

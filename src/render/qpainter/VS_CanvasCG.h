@@ -1,0 +1,176 @@
+#pragma once
+
+#include "graphics/canvas/VS_Canvas.h"
+#include "graphics/canvas/VS_RGBA.h"
+#include "graphics/vector/VS_Matrix.h"
+
+#include <QImage>
+#include <QPainterPath>
+
+#include <cfloat>
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+class QBrush;
+class QPainter;
+class QWidget;
+class QTransform;
+
+// The painter back end of the canvas. It draws paths natively, so callers send it fills and strokes as paths;
+// stencil levels become nested clipping paths, and there is no depth buffer, no logic operation and no overlay
+// copy. Context coordinates have y upward from the bottom of the window or bitmap, as the viewport maths expects;
+// the painter's base transform flips them onto Qt's top-down devices.
+//
+// A window canvas draws into the painter that a SetCurrentCGContext scope opened on its widget (painting on a
+// widget is only possible while Qt paints it); a bitmap canvas (picking) owns an image and the painter on it.
+class VS_CanvasCG : public VS_Canvas
+{
+public:
+    // A window canvas: anti-aliased, no context until a frame.
+    VS_CanvasCG();
+    // A bitmap canvas of that size.
+    VS_CanvasCG(unsigned width, unsigned height, bool antiAlias);
+    ~VS_CanvasCG() override;
+
+    bool SupportHighLevelContour() const override { return true; }
+    // The painter fills a primitive in one colour: a primitive with colours per vertex takes its first vertex's.
+    void SetArrays(VS_Vector* vertices, VS_RGBA* colors) override;
+    void SetArray(VS_Vector* vertices, uint32_t count, VS_RGBA color) override;
+    void SetColor(VS_RGBA color) override;
+    // The arrays belong to the caller's pools, which may go away: forget them.
+    void ClearArrays() override;
+    void RenderVertices(unsigned kind, unsigned count, unsigned first, const VS_TextureCoord* coords,
+                        const VS_CanvasTextureObj* texture) override;
+    void RenderIndexVertices(unsigned kind, unsigned count, const uint32_t* indices) override;
+    void Points(unsigned /*count*/, unsigned /*colorCount*/, const VS_Vector* /*points*/,
+                const VS_RGBA* /*colors*/) override
+    {
+    }
+    void SetProjectionMatrixImpl(const VS_Matrix& matrix) override;
+    void SetModelMatrixImpl(const VS_Matrix& matrix) override;
+    void SetTransparencyImpl(bool transparency) override { StoreTransparency(transparency); }
+    void SetLineWidthImpl(float width) override { m_lineWidth = width; }
+    void SetPointSizeImpl(float size) override { StorePointSize(size); }
+    void GetProjectionMatrix(VS_Matrix& matrix) const override { matrix = m_projection; }
+    void GetModelMatrix(VS_Matrix& matrix) const override { matrix = m_model; }
+    bool IsDepthModeEnabled() const override { return false; }
+    bool IsDepthClippingEnabled() const override { return false; }
+    void BeginColorRefImpl(VS_ColorTransform* transform, unsigned mask, const VS_CanvasObjId& id, const VS_RGBA* color,
+                           const VS_Vector& min, const VS_Vector& max, const VS_Matrix& matrix) override;
+    void EndColorRefImpl(VS_ColorTransform* transform, unsigned mask) override;
+    void FillPathImpl() override;
+    void StrokePathImpl() override;
+    void SetClippingPathImpl() override;
+    void ClearClippingPathImpl() override;
+    void FillAndStrokePathImpl() override;
+    void SetFillColorImpl(const VS_RGBA& color) override { m_fillColor = color; }
+    void SetStrokeColorImpl(const VS_RGBA& color) override { m_strokeColor = color; }
+    void AddEllipseImpl(const VS_Vector& min, const VS_Vector& max) override;
+
+    bool Create(const PL_Window& window) override;
+    void SetWindowPos(int x, int y, unsigned width, unsigned height) override;
+    void GetWindowPos(int& x, int& y, unsigned& width, unsigned& height) const override;
+    bool Create(unsigned width, unsigned height, unsigned depth) override;
+    bool BeginDraw(bool backBuffer, bool clear) override;
+    void EndDraw(bool backBuffer) override;
+    void SetBackground(const VS_RGBA& background) override { m_background = background; }
+    VS_RGBA GetBackground() override { return m_background; }
+    double GetZProjected() override;
+    // A pixel of the bitmap, row 0 the first row in memory (the top), alpha premultiplied; opaque black outside the
+    // bitmap and for a window canvas.
+    VS_RGBA GetPixel(unsigned x, unsigned y) override;
+    void BeginStencil(bool inverted, VS_Shader* region, const VS_Vector& min, const VS_Vector& max) override;
+    void EndStencil() override;
+    void ClearStencil() override;
+
+    void UpdateFinalMatrix();
+    // What the shaders paint with: the unit square of model space mapped onto the context. The gradient leaves the
+    // mapping in place (the clip scope around shader drawing restores it); the image does not.
+    void DrawGradient(const QBrush& shading);
+    void DrawTextureImage(const QImage& image);
+
+    void Triangles(unsigned count, const VS_Vector* vertices);
+    void TriangleFan(unsigned count, const VS_Vector* vertices);
+    void TriangleStrip(unsigned count, const VS_Vector* vertices);
+    void Lines(unsigned count, const VS_Vector* vertices);
+    void PolyLine(unsigned count, const VS_Vector* vertices);
+    void IndexedTriangleSet(unsigned count, const uint32_t* indices, const VS_Vector* vertices);
+    void IndexedTriangleFan(unsigned count, const uint32_t* indices, const VS_Vector* vertices);
+    void IndexedTriangleStrip(unsigned count, const uint32_t* indices, const VS_Vector* vertices);
+    void IndexedLineSet(unsigned count, const uint32_t* indices, const VS_Vector* vertices);
+    void IndexedPolyLineSet(unsigned count, const uint32_t* indices, const VS_Vector* vertices);
+
+    // The order in which a strip's outline visits its vertices: the odd ones from last to first, then the even ones.
+    static std::deque<unsigned> StripOutline(unsigned count);
+
+    // The shared window context of the open SetCurrentCGContext scopes; null when none is open.
+    static QPainter* s_context;
+
+private:
+    class PointSource;
+
+    bool HasContext() const { return m_context != nullptr; }
+    QPointF Map(const VS_Vector& vertex);
+    QColor ToColor(const VS_RGBA& color) const;
+    QTransform UnitSquareTransform();
+    void Draw(unsigned kind, unsigned count, const PointSource& points);
+    void DrawPolygons(unsigned count, unsigned corners, const PointSource& points);
+    void FillPolygon(const QPolygonF& polygon);
+    void StrokePolyline(const QPolygonF& polyline);
+    void AddSubPath(unsigned count, const PointSource& points);
+    void InvalidateMatrices();
+    void MakeBitmapContext(unsigned width, unsigned height);
+    void ReleaseBitmapContext();
+
+    QWidget* m_widget = nullptr;
+    QPainter* m_context = nullptr;
+    // The bitmap canvas's own image and the painter on it.
+    QImage m_image;
+    std::unique_ptr<QPainter> m_ownContext;
+    std::unique_ptr<QPainterPath> m_path;
+    VS_Vector* m_vertices = nullptr;
+    VS_RGBA* m_colors = nullptr;
+    VS_RGBA m_background{0, 0, 0, 0};
+    VS_RGBA m_strokeColor{0, 0, 0, 0};
+    VS_RGBA m_fillColor{0, 0, 0, 0};
+    float m_lineWidth = 1.0f;
+    bool m_antiAlias = true;
+    std::deque<QPainterPath> m_stencilPaths;
+    int32_t m_x = 0;
+    int32_t m_y = 0;
+    uint32_t m_width = 0;
+    uint32_t m_height = 0;
+    VS_Matrix m_projection;
+    VS_Matrix m_model;
+    VS_Matrix m_final;
+    VS_Matrix m_viewport;
+    bool m_finalValid = false;
+    bool m_drawing = false;
+    double m_zProjected = DBL_MAX;
+    // The open colour reference: the shader's id (0 when none), its region and its placement.
+    VS_CanvasObjId m_refId = 0;
+    VS_Vector m_refMin;
+    VS_Vector m_refMax;
+    VS_Matrix m_refMatrix;
+};
+
+// A counted scope that opens one shared painter on a window while the canvas view handles a paint. The first scope
+// to open makes the painter, the last to close ends it. Only when the preferred renderer is the painter one is a
+// painter opened; the scope still counts otherwise. A painter that cannot be opened (the widget is not being
+// painted) leaves the scope uncounted and every window canvas's BeginDraw fails.
+class SetCurrentCGContext
+{
+public:
+    explicit SetCurrentCGContext(const PL_Window& window);
+    ~SetCurrentCGContext();
+    SetCurrentCGContext(const SetCurrentCGContext&) = delete;
+    SetCurrentCGContext& operator=(const SetCurrentCGContext&) = delete;
+
+    // The preferred renderer type that stands for the painter back end.
+    static constexpr int s_rendererType = 13;
+    static int32_t s_success;
+
+private:
+    bool m_counted = false;
+};

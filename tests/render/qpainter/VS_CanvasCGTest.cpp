@@ -1,0 +1,412 @@
+#include "render/qpainter/VS_CanvasCG.h"
+
+#include "foundation/preferences/PR_Preferences.h"
+#include "graphics/renderer/VS_Font.h"
+#include "render/opengl/GLTestSupport.h"
+#include "render/qpainter/PainterTestSupport.h"
+#include "render/qpainter/VS_FrameworkCG.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using PainterTestSupport::Picture;
+using PainterTestSupport::SetUpPixelCanvas;
+
+const VS_RGBA kBackground(20, 40, 60);
+
+void Shape(VS_Canvas& canvas, void (VS_Canvas::*begin)(), const std::vector<VS_Vector>& points, VS_RGBA color)
+{
+    (canvas.*begin)();
+    for (const VS_Vector& p : points) {
+        canvas.AddColor(color);
+        canvas.AddVertice(p);
+    }
+    canvas.EndObject();
+}
+
+void Rectangle(VS_Canvas& canvas, float left, float top, float right, float bottom, VS_RGBA color)
+{
+    Shape(canvas, &VS_Canvas::BeginTriangleFan,
+          {VS_Vector(left, top, 0), VS_Vector(right, top, 0), VS_Vector(right, bottom, 0), VS_Vector(left, bottom, 0)},
+          color);
+}
+
+void RectanglePath(VS_Canvas& canvas, float left, float top, float right, float bottom)
+{
+    canvas.BeginPath();
+    for (const VS_Vector& p :
+         {VS_Vector(left, top, 0), VS_Vector(right, top, 0), VS_Vector(right, bottom, 0), VS_Vector(left, bottom, 0)})
+        canvas.AddVertice(p);
+    canvas.EndObject();
+}
+
+VS_RGBA At(VS_CanvasCG& canvas, unsigned x, unsigned y)
+{
+    return canvas.GetPixel(x, y);
+}
+
+// A widget whose paint event runs the test's code, as the canvas view's paint does.
+class PaintedWidget : public QWidget
+{
+public:
+    std::function<void(QWidget*)> onPaint;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (onPaint)
+            onPaint(this);
+    }
+};
+
+// Selects the painter renderer for one test and puts the preference back afterwards.
+class PainterRenderer
+{
+public:
+    explicit PainterRenderer(int type = SetCurrentCGContext::s_rendererType)
+        : m_saved(PR_Preferences::GetInstance()->RendererType())
+    {
+        PR_Preferences::GetInstance()->SetRendererType(type);
+    }
+    ~PainterRenderer() { PR_Preferences::GetInstance()->SetRendererType(m_saved); }
+
+private:
+    int m_saved;
+};
+
+} // namespace
+
+TEST(VS_CanvasCG, AWindowCanvasCannotDrawWithoutAnOpenScope)
+{
+    for (int renderer : {SetCurrentCGContext::s_rendererType, 0}) {
+        PainterRenderer use(renderer);
+        PaintedWidget widget;
+        widget.resize(16, 16);
+        VS_CanvasCG canvas;
+        canvas.Create(PL_Window(&widget));
+        canvas.SetWindowPos(0, 0, 16, 16);
+        EXPECT_FALSE(canvas.BeginDraw(true, true));
+        {
+            // Outside a paint event no painter can be opened: the scope does not count.
+            SetCurrentCGContext scope{PL_Window(&widget)};
+            EXPECT_EQ(SetCurrentCGContext::s_success, renderer == SetCurrentCGContext::s_rendererType ? 0 : 1);
+            EXPECT_EQ(VS_CanvasCG::s_context, nullptr);
+            EXPECT_FALSE(canvas.BeginDraw(true, true));
+        }
+        EXPECT_EQ(SetCurrentCGContext::s_success, 0);
+    }
+}
+
+TEST(VS_CanvasCG, NestedScopesShareOnePainterThatTheOuterScopeCloses)
+{
+    PainterRenderer use;
+    PaintedWidget widget;
+    widget.resize(24, 16);
+    VS_CanvasCG canvas;
+    canvas.Create(PL_Window(&widget));
+    canvas.SetWindowPos(0, 0, 24, 16);
+    canvas.SetBackground(VS_RGBA(200, 30, 30));
+    QPainter* inOuter = nullptr;
+    QPainter* inInner = nullptr;
+    QPainter* afterInner = nullptr;
+    bool drew = false;
+    bool secondFrame = true;
+    widget.onPaint = [&](QWidget* self) {
+        SetCurrentCGContext outer{PL_Window(self)};
+        inOuter = VS_CanvasCG::s_context;
+        {
+            SetCurrentCGContext inner{PL_Window(self)};
+            inInner = VS_CanvasCG::s_context;
+            drew = canvas.BeginDraw(true, true);
+            secondFrame = canvas.BeginDraw(true, false);
+            if (drew)
+                canvas.EndDraw(true);
+        }
+        afterInner = VS_CanvasCG::s_context;
+    };
+    const QImage picture = widget.grab().toImage();
+    ASSERT_NE(inOuter, nullptr);
+    EXPECT_EQ(inInner, inOuter);
+    EXPECT_EQ(afterInner, inOuter);
+    EXPECT_EQ(VS_CanvasCG::s_context, nullptr);
+    EXPECT_EQ(SetCurrentCGContext::s_success, 0);
+    EXPECT_TRUE(drew);
+    EXPECT_FALSE(secondFrame);
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(200, 30, 30));
+}
+
+TEST(VS_CanvasCG, AStripIsFilledAsThePolygonBoundedByItsTwoSides)
+{
+    EXPECT_EQ(VS_CanvasCG::StripOutline(5), (std::deque<unsigned>{3, 1, 0, 2, 4}));
+    EXPECT_EQ(VS_CanvasCG::StripOutline(4), (std::deque<unsigned>{3, 1, 0, 2}));
+
+    // A ribbon of four triangles: filled between its sides, nothing outside.
+    VS_CanvasCG canvas(0, 0, false);
+    SetUpPixelCanvas(canvas, 40, 20);
+    canvas.SetBackground(kBackground);
+    ASSERT_TRUE(canvas.BeginDraw(true, true));
+    Shape(canvas, &VS_Canvas::BeginTriangleStrip,
+          {VS_Vector(0, 4, 0), VS_Vector(0, 16, 0), VS_Vector(20, 4, 0), VS_Vector(20, 16, 0), VS_Vector(40, 4, 0)},
+          VS_RGBA(0, 200, 0));
+    canvas.EndDraw(true);
+    EXPECT_EQ(At(canvas, 10, 10), VS_RGBA(0, 200, 0, 255));
+    EXPECT_EQ(At(canvas, 21, 8), VS_RGBA(0, 200, 0, 255));
+    EXPECT_EQ(At(canvas, 35, 14), kBackground);
+    EXPECT_EQ(At(canvas, 10, 1), kBackground);
+}
+
+TEST(VS_CanvasCG, TheTransparencyFlagDecidesWhetherAlphaIsUsed)
+{
+    struct Case
+    {
+        bool transparency;
+        VS_RGBA expected;
+    };
+    for (const Case& c : {Case{false, VS_RGBA(255, 0, 0, 255)}, Case{true, VS_RGBA(255, 255, 255, 255)}}) {
+        VS_CanvasCG canvas(0, 0, false);
+        SetUpPixelCanvas(canvas, 8, 8);
+        canvas.SetBackground(VS_RGBA(255, 255, 255, 255));
+        canvas.SetTransparency(c.transparency);
+        ASSERT_TRUE(canvas.BeginDraw(true, true));
+        Rectangle(canvas, 0, 0, 8, 8, VS_RGBA(255, 0, 0, 0));
+        canvas.EndDraw(true);
+        EXPECT_EQ(At(canvas, 4, 4), c.expected) << "transparency " << c.transparency;
+    }
+}
+
+TEST(VS_CanvasCG, PixelsOutsideTheBitmapReadAsOpaqueBlack)
+{
+    VS_CanvasCG bitmap(0, 0, false);
+    SetUpPixelCanvas(bitmap, 4, 3);
+    bitmap.SetBackground(VS_RGBA(10, 20, 30, 255));
+    ASSERT_TRUE(bitmap.BeginDraw(true, true));
+    bitmap.EndDraw(true);
+    EXPECT_EQ(At(bitmap, 3, 2), VS_RGBA(10, 20, 30, 255));
+    EXPECT_EQ(At(bitmap, 4, 0), VS_RGBA(0, 0, 0, 255));
+    EXPECT_EQ(At(bitmap, 0, 3), VS_RGBA(0, 0, 0, 255));
+    VS_CanvasCG window;
+    EXPECT_EQ(At(window, 0, 0), VS_RGBA(0, 0, 0, 255));
+}
+
+TEST(VS_CanvasCG, TheRowsOfTheBitmapStartAtTheTopAndPremultiplyAlpha)
+{
+    VS_CanvasCG canvas(0, 0, false);
+    SetUpPixelCanvas(canvas, 8, 8);
+    canvas.SetBackground(VS_RGBA(0, 0, 0, 0));
+    ASSERT_TRUE(canvas.BeginDraw(true, true));
+    Rectangle(canvas, 0, 0, 8, 2, VS_RGBA(255, 0, 0, 128));
+    canvas.EndDraw(true);
+    EXPECT_EQ(At(canvas, 3, 0), VS_RGBA(128, 0, 0, 128));
+    EXPECT_EQ(At(canvas, 3, 7), VS_RGBA(0, 0, 0, 0));
+}
+
+TEST(VS_CanvasCG, AViewportChangeTakesEffectWithTheNextMatrixChange)
+{
+    VS_CanvasCG canvas(16, 16, false);
+    canvas.SetBackground(kBackground);
+    canvas.Create(16, 16, 32);
+    // The lower left quarter of normalised device space.
+    const auto quarter = [&](VS_RGBA color) { Rectangle(canvas, -1.0f, -1.0f, 0.0f, 0.0f, color); };
+    ASSERT_TRUE(canvas.BeginDraw(true, true));
+    quarter(VS_RGBA(255, 0, 0));
+    canvas.SetWindowPos(0, 0, 8, 8);
+    quarter(VS_RGBA(0, 255, 0));
+    canvas.SetModelMatrix(VS_Matrix());
+    quarter(VS_RGBA(0, 0, 255));
+    canvas.EndDraw(true);
+    // Pixels are read within the viewport's size.
+    canvas.SetWindowPos(0, 0, 16, 16);
+    EXPECT_EQ(At(canvas, 6, 9), VS_RGBA(0, 255, 0, 255));
+    // In an 8 x 8 viewport the quarter is the 4 x 4 square at the bottom left.
+    EXPECT_EQ(At(canvas, 1, 14), VS_RGBA(0, 0, 255, 255));
+    EXPECT_EQ(At(canvas, 6, 9), VS_RGBA(0, 255, 0, 255));
+}
+
+TEST(VS_CanvasCG, StencilLevelsClipToTheirMasksUntilCleared)
+{
+    VS_CanvasCG canvas(0, 0, false);
+    SetUpPixelCanvas(canvas, 32, 32);
+    canvas.SetBackground(kBackground);
+    ASSERT_TRUE(canvas.BeginDraw(true, true));
+    canvas.BeginStencil(false, nullptr, VS_Vector(), VS_Vector());
+    RectanglePath(canvas, 0, 0, 20, 20);
+    // A path primitive takes the current colour: the fill colour follows it.
+    canvas.SetFillColor(VS_RGBA(255, 255, 0));
+    canvas.FillPath();
+    canvas.EndStencil();
+    canvas.BeginStencil(false, nullptr, VS_Vector(), VS_Vector());
+    RectanglePath(canvas, 10, 10, 32, 32);
+    canvas.FillPath();
+    canvas.EndStencil();
+    Rectangle(canvas, 0, 0, 32, 32, VS_RGBA(0, 0, 255));
+    canvas.ClearStencil();
+    Rectangle(canvas, 0, 0, 32, 4, VS_RGBA(255, 0, 0));
+    canvas.ClearStencil();
+    Rectangle(canvas, 28, 0, 32, 32, VS_RGBA(0, 255, 0));
+    canvas.EndDraw(true);
+    // The blue lies only where both masks overlap.
+    EXPECT_EQ(At(canvas, 15, 15), VS_RGBA(0, 0, 255, 255));
+    EXPECT_EQ(At(canvas, 5, 15), VS_RGBA(255, 255, 0, 255));
+    // The second mask was painted clipped by the first.
+    EXPECT_EQ(At(canvas, 25, 25), kBackground);
+    // The red, under the outer mask only.
+    EXPECT_EQ(At(canvas, 5, 2), VS_RGBA(255, 0, 0, 255));
+    EXPECT_EQ(At(canvas, 29, 2), VS_RGBA(0, 255, 0, 255));
+    EXPECT_EQ(At(canvas, 24, 2), kBackground);
+}
+
+TEST(VS_CanvasCG, AnEllipseFillsItsBoxButNotTheCorners)
+{
+    VS_CanvasCG canvas(0, 0, false);
+    SetUpPixelCanvas(canvas, 40, 20);
+    canvas.SetBackground(kBackground);
+    ASSERT_TRUE(canvas.BeginDraw(true, true));
+    canvas.SetFillColor(VS_RGBA(0, 0, 200));
+    canvas.AddEllipse(VS_Vector(0, 0, 0), VS_Vector(40, 20, 0));
+    canvas.FillPath();
+    // Without a path nothing more is filled.
+    canvas.SetFillColor(VS_RGBA(255, 0, 0));
+    canvas.FillPath();
+    canvas.EndDraw(true);
+    EXPECT_EQ(At(canvas, 20, 10), VS_RGBA(0, 0, 200, 255));
+    EXPECT_EQ(At(canvas, 2, 10), VS_RGBA(0, 0, 200, 255));
+    EXPECT_EQ(At(canvas, 1, 1), kBackground);
+    EXPECT_EQ(At(canvas, 38, 18), kBackground);
+}
+
+TEST(VS_CanvasCG, ThePickingCanvasHasTheSizeAskedForAndNoAntiAliasing)
+{
+    VS_Canvas* picking = VS_FrameworkCG::GetInstance()->CreatePickingCanvas(12, 10);
+    ASSERT_NE(picking, nullptr);
+    picking->SetBackground(VS_RGBA(0, 0, 0, 0));
+    ASSERT_TRUE(picking->BeginDraw(true, true));
+    // A picking colour on a slanted edge stays exact: no blend with the background.
+    picking->SetProjectionMatrix(GLTestSupport::PixelProjection(12, 10));
+    Shape(*picking, &VS_Canvas::BeginTriangleList, {VS_Vector(0, 0, 0), VS_Vector(12, 0, 0), VS_Vector(0, 10, 0)},
+          VS_RGBA(1, 2, 3));
+    picking->EndDraw(true);
+    for (unsigned y = 0; y < 10; ++y) {
+        for (unsigned x = 0; x < 12; ++x) {
+            const VS_RGBA p = picking->GetPixel(x, y);
+            EXPECT_TRUE(p == VS_RGBA(1, 2, 3, 255) || p == VS_RGBA(0, 0, 0, 0)) << x << ", " << y;
+        }
+    }
+    VS_FrameworkCG::GetInstance()->DestroyCanvas(picking);
+}
+
+TEST(VS_CanvasCG, ShapesMatchTheOpenGLCanvas)
+{
+    SKIP_WITHOUT_OPENGL();
+    const auto draw = [](VS_Canvas& canvas) {
+        Rectangle(canvas, 8, 8, 56, 40, VS_RGBA(200, 30, 30));
+        Shape(canvas, &VS_Canvas::BeginTriangleList, {VS_Vector(30, 20, 0), VS_Vector(90, 20, 0), VS_Vector(60, 60, 0)},
+              VS_RGBA(30, 200, 30, 128));
+        Shape(canvas, &VS_Canvas::BeginTriangleStrip,
+              {VS_Vector(4, 50, 0), VS_Vector(4, 60, 0), VS_Vector(40, 50, 0), VS_Vector(40, 60, 0)},
+              VS_RGBA(30, 30, 200));
+    };
+    QImage opengl;
+    QImage painter;
+    ASSERT_TRUE(PainterTestSupport::DrawOnBoth(96, 64, kBackground, draw, opengl, painter));
+    const GLTestSupport::Comparison comparison = GLTestSupport::CompareAwayFromEdges(painter, opengl);
+    EXPECT_GT(comparison.compared, 3000);
+    EXPECT_LE(comparison.worst, 2) << comparison.worstX << ", " << comparison.worstY;
+}
+
+TEST(VS_CanvasCG, PathsAreStrokedFilledAndClippedInTheirOwnColours)
+{
+    VS_CanvasCG canvas(0, 0, false);
+    SetUpPixelCanvas(canvas, 64, 32);
+    canvas.SetBackground(kBackground);
+    ASSERT_TRUE(canvas.BeginDraw(true, true));
+    canvas.SetLineWidth(4.0f);
+    // Filled and stroked: the inside in the fill colour, the outline in the stroke colour.
+    RectanglePath(canvas, 4, 4, 28, 28);
+    canvas.SetFillColor(VS_RGBA(0, 200, 0));
+    canvas.SetStrokeColor(VS_RGBA(200, 0, 0));
+    canvas.FillAndStrokePath();
+    // A clipping path keeps what follows inside it until it is cleared.
+    RectanglePath(canvas, 36, 4, 48, 28);
+    canvas.SetClippingPath();
+    Rectangle(canvas, 32, 0, 64, 32, VS_RGBA(0, 0, 200));
+    canvas.ClearClippingPath();
+    // Lines take the current colour and the line width.
+    Shape(canvas, &VS_Canvas::BeginLineList, {VS_Vector(54, 2, 0), VS_Vector(54, 30, 0)}, VS_RGBA(250, 250, 250));
+    canvas.EndDraw(true);
+    EXPECT_EQ(At(canvas, 16, 16), VS_RGBA(0, 200, 0, 255));
+    EXPECT_EQ(At(canvas, 16, 4), VS_RGBA(200, 0, 0, 255));
+    EXPECT_EQ(At(canvas, 42, 16), VS_RGBA(0, 0, 200, 255));
+    EXPECT_EQ(At(canvas, 34, 16), kBackground);
+    EXPECT_EQ(At(canvas, 53, 16), VS_RGBA(250, 250, 250, 255));
+    EXPECT_EQ(At(canvas, 58, 16), kBackground);
+}
+
+// Whether every pixel inked in the picture (far from the background) has an inked pixel within one pixel in the
+// other: the faces' strokes lie in the same places, whatever the two back ends' line rasterisation.
+bool InkWithinOnePixel(const QImage& picture, const QImage& other)
+{
+    const auto inked = [](const QImage& image, int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return std::abs(c.red() - kBackground.r) + std::abs(c.green() - kBackground.g) > 150;
+    };
+    for (int y = 1; y + 1 < picture.height(); ++y) {
+        for (int x = 1; x + 1 < picture.width(); ++x) {
+            if (!inked(picture, x, y))
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy) {
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = inked(other, x + dx, y + dy);
+            }
+            if (!near)
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST(VS_CanvasCG, VectorFontLabelsMatchTheOpenGLCanvas)
+{
+    SKIP_WITHOUT_OPENGL();
+    for (VS_Font::FontType face : {VS_Font::Filled, VS_Font::Stroke}) {
+        VS_Font& font = *VS_Font::GetFont(face);
+        const float savedScale = font.GetScale();
+        // Letters 36 pixels high, upright in the pixel projection's downward y.
+        font.SetScale(36.0f / font.GetAscent());
+        VS_Matrix upright;
+        upright.ScaleMatrix(1.0f, -1.0f, 1.0f);
+        const auto draw = [&](VS_Canvas& canvas) {
+            canvas.SetModelMatrix(upright);
+            canvas.SetLineWidth(2.0f);
+            canvas.AddColor(VS_RGBA(240, 220, 40));
+            font.DrawText(&canvas, VS_Vector(6, -48, 0), "Qd 40", 0.0f);
+        };
+        QImage opengl;
+        QImage painter;
+        const bool drawn = PainterTestSupport::DrawOnBoth(160, 64, kBackground, draw, opengl, painter);
+        font.SetScale(savedScale);
+        ASSERT_TRUE(drawn);
+
+        EXPECT_TRUE(InkWithinOnePixel(painter, opengl)) << "face " << face;
+        EXPECT_TRUE(InkWithinOnePixel(opengl, painter)) << "face " << face;
+        // The filled face's letters are wide enough to match inside their strokes too.
+        if (face == VS_Font::Filled) {
+            const GLTestSupport::Comparison comparison = GLTestSupport::CompareAwayFromEdges(painter, opengl);
+            EXPECT_LE(comparison.worst, 2) << comparison.worstX << ", " << comparison.worstY;
+        }
+        int lettered = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 160; ++x)
+                lettered += painter.pixelColor(x, y) == QColor(240, 220, 40);
+        }
+        EXPECT_GT(lettered, 50) << "face " << face;
+    }
+}
