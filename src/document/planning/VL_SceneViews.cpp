@@ -80,51 +80,41 @@ VS_Matrix VL_CameraView::GetProjectionMatrix(double frame) const
     return frustum * GetGrabberMatrix();
 }
 
-uint32_t VL_SideView::GetBackgroundColor() const
+uint32_t VL_PlanView::GetBackgroundColor() const
 {
     return kPlanBackground;
 }
 
-VS_Matrix VL_SideView::GetViewMatrix(double /*frame*/) const
+VS_Matrix VL_PlanView::GetViewMatrix(double /*frame*/) const
 {
     if (!GetCamera())
         return VS_Matrix();
-    const float x = GetSceneMax().x;
-    return LookAt(VS_Vector(x + kPlanEyeDistance, 0.0f, 0.0f), VS_Vector(x + kPlanEyeDistance - 1.0f, 0.0f, 0.0f),
-                  VS_Vector(0.0f, 1.0f, 0.0f));
+    const VS_Vector eye = m_depthAxis * (DotProduct(GetSceneMax(), m_depthAxis) + kPlanEyeDistance);
+    return LookAt(eye, eye - m_depthAxis, m_up);
 }
 
-VS_Matrix VL_SideView::GetProjectionMatrix(double /*frame*/) const
+VS_Matrix VL_PlanView::GetProjectionMatrix(double /*frame*/) const
 {
     CalcZoomFactor();
-    const auto a = static_cast<float>(GetAspectRatio());
-    const float depth = std::max(kMinimumDepth, GetSceneMax().x - GetSceneMin().x + kMinimumDepth);
+    // A zero aspect ratio would make an extent infinite.
+    const auto aspect = GetAspectRatio() > 0.0 ? static_cast<float>(GetAspectRatio()) : 1.0f;
+    float halfWidth = 0.0f;
+    float halfHeight = 0.0f;
+    HalfExtents(aspect, halfWidth, halfHeight);
+    const float depth = std::max(kMinimumDepth, DotProduct(GetSceneMax() - GetSceneMin(), m_depthAxis) + kMinimumDepth);
     VS_Matrix ortho;
-    ortho.OrthoMatrix(-kPlanHalfExtent * a, kPlanHalfExtent * a, kPlanHalfExtent, -kPlanHalfExtent, 1.0f, 2.0f * depth);
+    ortho.OrthoMatrix(-halfWidth, halfWidth, halfHeight, -halfHeight, 1.0f, 2.0f * depth);
     return ortho * GetGrabberMatrix();
 }
 
-uint32_t VL_TopView::GetBackgroundColor() const
+void VL_SideView::HalfExtents(float aspect, float& halfWidth, float& halfHeight) const
 {
-    return kPlanBackground;
+    halfWidth = kPlanHalfExtent * aspect;
+    halfHeight = kPlanHalfExtent;
 }
 
-VS_Matrix VL_TopView::GetViewMatrix(double /*frame*/) const
+void VL_TopView::HalfExtents(float aspect, float& halfWidth, float& halfHeight) const
 {
-    if (!GetCamera())
-        return VS_Matrix();
-    const float y = GetSceneMax().y;
-    return LookAt(VS_Vector(0.0f, y + kPlanEyeDistance, 0.0f), VS_Vector(0.0f, y + kPlanEyeDistance - 1.0f, 0.0f),
-                  VS_Vector(0.0f, 0.0f, -1.0f));
-}
-
-VS_Matrix VL_TopView::GetProjectionMatrix(double /*frame*/) const
-{
-    CalcZoomFactor();
-    // A zero aspect ratio would make the vertical extent infinite.
-    const auto a = GetAspectRatio() > 0.0 ? static_cast<float>(GetAspectRatio()) : 1.0f;
-    const float depth = std::max(kMinimumDepth, GetSceneMax().y - GetSceneMin().y + kMinimumDepth);
-    VS_Matrix ortho;
-    ortho.OrthoMatrix(-kPlanHalfExtent, kPlanHalfExtent, kPlanHalfExtent / a, -kPlanHalfExtent / a, 1.0f, 2.0f * depth);
-    return ortho * GetGrabberMatrix();
+    halfWidth = kPlanHalfExtent;
+    halfHeight = kPlanHalfExtent / aspect;
 }

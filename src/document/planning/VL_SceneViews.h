@@ -34,24 +34,45 @@ public:
     double GetFOV() const { return GetCurrentViewPoint().m_fieldOfView; }
 };
 
-// Looking onto the scene from a side: x is depth.
-class VL_SideView : public VL_SceneView
+// Looking onto the scene's box orthographically along one axis, over 10000 units of the scene, pale yellow behind.
+class VL_PlanView : public VL_SceneView
 {
 public:
-    int GetViewType() const override { return SideView; }
     uint32_t GetBackgroundColor() const override;
     VS_Matrix GetProjectionMatrix(double frame) const override;
+    // Identity without a camera; else from 1000 units beyond the box along the depth axis, looking back.
     VS_Matrix GetViewMatrix(double frame) const override;
     VS_Matrix GetGrabberMatrix() const override { return PanZoomGrabberMatrix(); }
+
+protected:
+    // depthAxis: the unit axis the view looks back along; up: the view's upward direction.
+    VL_PlanView(VS_Vector const& depthAxis, VS_Vector const& up) : m_depthAxis(depthAxis), m_up(up) {}
+    // Half the width and half the height of the area shown, for the aspect ratio.
+    virtual void HalfExtents(float aspect, float& halfWidth, float& halfHeight) const = 0;
+
+private:
+    VS_Vector m_depthAxis;
+    VS_Vector m_up;
+};
+
+// Looking onto the scene from a side: x is depth.
+class VL_SideView : public VL_PlanView
+{
+public:
+    VL_SideView() : VL_PlanView(VS_Vector(1.0f, 0.0f, 0.0f), VS_Vector(0.0f, 1.0f, 0.0f)) {}
+    int GetViewType() const override { return SideView; }
+
+protected:
+    void HalfExtents(float aspect, float& halfWidth, float& halfHeight) const override;
 };
 
 // Looking down onto the scene: y is depth.
-class VL_TopView : public VL_SceneView
+class VL_TopView : public VL_PlanView
 {
 public:
+    VL_TopView() : VL_PlanView(VS_Vector(0.0f, 1.0f, 0.0f), VS_Vector(0.0f, 0.0f, -1.0f)) {}
     int GetViewType() const override { return TopView; }
-    uint32_t GetBackgroundColor() const override;
-    VS_Matrix GetProjectionMatrix(double frame) const override;
-    VS_Matrix GetViewMatrix(double frame) const override;
-    VS_Matrix GetGrabberMatrix() const override { return PanZoomGrabberMatrix(); }
+
+protected:
+    void HalfExtents(float aspect, float& halfWidth, float& halfHeight) const override;
 };
