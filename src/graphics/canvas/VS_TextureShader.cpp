@@ -33,6 +33,7 @@ bool VS_TextureShader::GetStencilRegion(VS_Vector const& min, VS_Vector const& m
 void VS_TextureShader::SetDirty(bool dirty)
 {
     VS_Shader::SetDirty(dirty);
+    m_sourceChanged = dirty;
     DropImage();
 }
 
@@ -45,6 +46,7 @@ void VS_TextureShader::FlushTexture()
 void VS_TextureShader::SetBitmap(BM_Bitmap const* bitmap)
 {
     m_bitmap = bitmap;
+    m_sourceChanged = false;
     DropImage();
 }
 
@@ -55,7 +57,8 @@ void VS_TextureShader::DropImage()
 
 void VS_TextureShader::LoadTexture(VS_Canvas* canvas)
 {
-    if (m_image.IsValid() || !canvas || !m_bitmap)
+    // Pixels marked changed may already be freed: the owner makes a new shader or hands over the new pixels.
+    if (m_image.IsValid() || !canvas || !m_bitmap || m_sourceChanged)
         return;
     if (!canvas->Begin(true))
         return;

@@ -23,6 +23,8 @@ public:
     bool GetStencilRegion(VS_Vector const& min, VS_Vector const& max, VS_Vector& regionMin,
                           VS_Vector& regionMax) const override;
     int UsedMemory() const override { return 100; }
+    // Marked dirty, the bitmap's pixels have changed and may be gone: the shader uploads nothing until SetBitmap
+    // or SetDirty(false). (FlushTexture only drops the upload; the next draw makes it again.)
     void SetDirty(bool dirty) override;
     // Colour changes do not touch a bitmap.
     void SetColorDirty(bool /*dirty*/) override {}
@@ -47,4 +49,5 @@ private:
     BM_Bitmap const* m_bitmap;
     uint32_t m_tile = 1;
     SmPtr<VS_Shader> m_image;
+    bool m_sourceChanged = false;
 };

@@ -176,6 +176,21 @@ TEST_F(VS_TextureShaderTest, FlushAndNewPixelsUploadAgain)
     EXPECT_EQ(m_canvas.m_uploadedWidths, (std::vector<uint32_t>{4, 4, 7, 4}));
 }
 
+// Fault: loading every cached texture (a new canvas) uploaded a shader whose picture had been replaced and freed.
+TEST_F(VS_TextureShaderTest, ChangedPixelsAreNotUploadedUntilTheOwnerHandsOverNewOnes)
+{
+    auto pixels = std::make_unique<BM_PixelMap<BM_PixelArgb32>>(3, 3);
+    VS_TextureShader shader(pixels.get());
+    shader.SetDirty(true); // what the picture's change hook does
+    pixels.reset();
+    shader.LoadTexture(&m_canvas);
+    shader.Draw(&m_canvas, nullptr, false, VS_Vector(), VS_Vector(1, 1, 0), 0);
+    EXPECT_TRUE(m_canvas.m_uploadedWidths.empty());
+    shader.SetBitmap(&m_pixels);
+    shader.LoadTexture(&m_canvas);
+    EXPECT_EQ(m_canvas.m_uploadedWidths, std::vector<uint32_t>{4});
+}
+
 TEST_F(VS_TextureShaderTest, StencilRegionIsTheWholeTilesAroundTheBox)
 {
     VS_Vector low, high;
