@@ -810,6 +810,22 @@ TEST_F(MediaBoundsTest, APathHitsTheNestedDrawingWhereTheCameraShowsIt)
         EXPECT_FALSE(m_level->IsIntersecting(uncovered, Segment({105.0, 60.0}, {107.0, 60.0}))) << uncovered;
 }
 
+// The library's nodes reach only the media of their own template.
+TEST_F(MediaTest, NodePointersAreUpdatedOnlyOnTheMediaOfTheNodesId)
+{
+    AS_MediaManager::MediaList media{UT_SharedPtr<AS_MediaObj>(new AS_MediaObj(&m_walk)),
+                                     UT_SharedPtr<AS_MediaObj>(new AS_MediaObj(&m_run))};
+    FakeTemplate renamedWalk(41, "Walk again", 10);
+    std::for_each(media.begin(), media.end(), AS_MediaManagerObjectFunc::AS_UpdateNodePointer(&renamedWalk));
+    EXPECT_EQ(media[0]->GetTemplateNode(), &renamedWalk);
+    EXPECT_EQ(media[1]->GetTemplateNode(), &m_run);
+
+    AS_MediaManagerObjectFunc::IsMediaEqual const isRun(m_run.GetId());
+    EXPECT_FALSE(isRun(media[0]));
+    EXPECT_TRUE(isRun(media[1]));
+    EXPECT_FALSE(isRun(UT_SharedPtr<AS_MediaObj>()));
+}
+
 TEST(MediaLinkComposition, IsInstalledAtStartUp)
 {
     EXPECT_EQ(AS_MediaLinkComposition::Hook().Get(), AS_MediaLinkLevelObj::Composition());
