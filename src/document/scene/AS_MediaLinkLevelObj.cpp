@@ -2,6 +2,7 @@
 
 #include "document/dragdrop/DD_DragDataStore.h"
 #include "document/dragdrop/DD_DropMode.h"
+#include "document/motion/SP_Cube.h"
 #include "document/scene/AS_CommonSoundLevel.h"
 #include "document/scene/AS_LevelIds.h"
 #include "document/scene/AS_MediaLinkComposition.h"
@@ -150,6 +151,35 @@ void AS_MediaLinkLevelObj::Draw(CGraphicOps& ops, int frame)
 {
     if (const AS_MediaSequence* sequence = CoveringSequence(frame))
         sequence->Draw(ops, frame);
+}
+
+void AS_MediaLinkLevelObj::GetBoundingCube(int frame, SP_Cube& cube) const
+{
+    if (const AS_MediaSequence* sequence = CoveringSequence(frame))
+        sequence->GetBoundingCube(frame, cube);
+}
+
+GR_Box2d AS_MediaLinkLevelObj::GetBBox(int frame) const
+{
+    SP_Cube cube;
+    GetBoundingCube(frame, cube);
+    GR_Box2d box;
+    // A cube that nothing extended holds no box, not the point at the origin.
+    if (cube.IsEmpty())
+        return box;
+    VS_Vector low;
+    VS_Vector high;
+    cube.GetMinCorner(low);
+    cube.GetMaxCorner(high);
+    box.AddClosed(GR_Point2d(low.x, low.y));
+    box.AddClosed(GR_Point2d(high.x, high.y));
+    return box;
+}
+
+bool AS_MediaLinkLevelObj::IsIntersecting(int frame, const GR_BezierPath2d& path) const
+{
+    const AS_MediaSequence* sequence = CoveringSequence(frame);
+    return sequence && sequence->IsIntersecting(frame, path);
 }
 
 void AS_MediaLinkLevelObj::PurgeForDelete()

@@ -12,6 +12,7 @@ class AS_MediaLinkComposition;
 class AS_MediaManager;
 class AS_SoundCol;
 class DD_DropMode;
+class SP_Cube;
 class TB_TemplateNode;
 
 // A level whose cells show library templates played as nested scenes: an ordered list of media sequences, ascending
@@ -58,8 +59,11 @@ public:
                                        const DD_DragMode& mode) override;
     bool DropSequence(long from, long count, CPersistentObjBase& data, const DD_DropMode& mode,
                       DD_SharedCellsBankList& banks, DB_RegisterObjList& objects, bool flag) override;
-    GR_Box2d GetBBox(int) const override { return GR_Box2d(); }
-    bool IsIntersecting(int, const GR_BezierPath2d&) const override { return false; }
+    // The (x, y) extent of the bounding cube; empty where no sequence covers the frame or the media shows nothing.
+    GR_Box2d GetBBox(int frame) const override;
+    bool IsIntersecting(int frame, const GR_BezierPath2d& path) const override;
+    // Extends the cube by what the covering sequence's media shows at the frame.
+    void GetBoundingCube(int frame, SP_Cube& cube) const;
 
     void CreateCells(int frame, bool insert, int count) override;
     void DeleteCells(int frame, int count, bool shift) override;

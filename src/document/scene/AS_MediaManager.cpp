@@ -69,13 +69,23 @@ TB_Node* AS_NodeMap::CompatibilityFind(UT_String path, bool local) const
     return library ? library->TryRecover(key, local) : nullptr;
 }
 
+AS_MediaManagerObjectFunc::AS_UpdateNodePointer::AS_UpdateNodePointer(TB_TemplateNode* node) : m_node(node) {}
+
+void AS_MediaManagerObjectFunc::AS_UpdateNodePointer::operator()(const UT_SharedPtr<AS_MediaObj>& media) const
+{
+    if (m_node && media && media->GetGuid() == m_node->GetId())
+        media->SetTemplateNode(m_node);
+}
+
+bool AS_FindRootByName::operator()(const std::pair<const UT_Id, TB_Node*>& entry) const
+{
+    return dynamic_cast<TB_CatalogRootNode*>(entry.second) && entry.second->GetName() == m_name;
+}
+
 TB_Node* AS_NodeMap::FindRoot(const UT_String& name) const
 {
-    for (auto const& [id, node] : m_nodes) {
-        if (dynamic_cast<TB_CatalogRootNode*>(node) && node->GetName() == name)
-            return node;
-    }
-    return nullptr;
+    auto const found = std::find_if(m_nodes.begin(), m_nodes.end(), AS_FindRootByName(name));
+    return found == m_nodes.end() ? nullptr : found->second;
 }
 
 AS_MediaManager::AS_MediaManager() = default;
@@ -120,8 +130,7 @@ void AS_MediaManager::GetNextDopeSheetId(AS_DopeSheetId& id)
 
 AS_MediaObj* AS_MediaManager::Find(const UT_Id& id) const
 {
-    auto const found =
-        std::find_if(m_media.begin(), m_media.end(), [&](auto const& media) { return media->GetGuid() == id; });
+    auto const found = std::find_if(m_media.begin(), m_media.end(), AS_MediaManagerObjectFunc::IsMediaEqual(id));
     return found == m_media.end() ? nullptr : found->Get();
 }
 
@@ -232,13 +241,8 @@ void AS_MediaManager::InsertTemplateNode(TB_Node* node)
     if (!node)
         return;
     m_nodes.Insert(node);
-    auto* templateNode = dynamic_cast<TB_TemplateNode*>(node);
-    if (!templateNode)
-        return;
-    for (auto const& media : m_media) {
-        if (media->GetGuid() == node->GetId())
-            media->SetTemplateNode(templateNode);
-    }
+    if (auto* templateNode = dynamic_cast<TB_TemplateNode*>(node))
+        std::for_each(m_media.begin(), m_media.end(), AS_MediaManagerObjectFunc::AS_UpdateNodePointer(templateNode));
 }
 
 void AS_MediaManager::RemoveTemplateNode(const UT_Id& id)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CDopeSheetObj;
@@ -36,6 +37,43 @@ class AS_MediaManagerObserverInterface
 public:
     virtual ~AS_MediaManagerObserverInterface() = default;
     virtual void OnUpdateMediaManager(AS_MediaManagerUpdateData const& data) = 0;
+};
+
+namespace AS_MediaManagerObjectFunc {
+
+// Accepts the media objects of one template id.
+class IsMediaEqual
+{
+public:
+    explicit IsMediaEqual(const UT_Id& id) : m_id(id) {}
+    bool operator()(const UT_SharedPtr<AS_MediaObj>& media) const { return media && media->GetGuid() == m_id; }
+
+private:
+    UT_Id m_id;
+};
+
+// Attaches the template node to the media objects of its id and leaves the others alone.
+class AS_UpdateNodePointer
+{
+public:
+    explicit AS_UpdateNodePointer(TB_TemplateNode* node);
+    void operator()(const UT_SharedPtr<AS_MediaObj>& media) const;
+
+private:
+    TB_TemplateNode* m_node;
+};
+
+} // namespace AS_MediaManagerObjectFunc
+
+// Accepts the node-map entries whose node is a catalog root named exactly so.
+class AS_FindRootByName
+{
+public:
+    explicit AS_FindRootByName(const UT_String& name) : m_name(name) {}
+    bool operator()(const std::pair<const UT_Id, TB_Node*>& entry) const;
+
+private:
+    UT_String m_name;
 };
 
 // Every node of every open template catalog, by id. The nodes belong to the library.

@@ -5,6 +5,7 @@
 #include "document/scene/AS_DopeSheetLevelObj.h"
 #include "document/scene/AS_DopeSheetRenderData.h"
 #include "document/scene/AS_DopeSheetRenderer.h"
+#include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_LevelIds.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_SoundCol.h"
@@ -16,8 +17,11 @@
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/context/CGraphicOps.h"
+#include "graphics/vector/GR_BezierPath2d.h"
+#include "graphics/vector/GR_Box2d.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -30,6 +34,41 @@ UT_String MediaString(const char* key)
 bool IsOldLayout(const CPersistentStore& store)
 {
     return store.GetFileVersion() == 30 || store.GetFileVersion() == 31;
+}
+
+// The distance of the camera that looks at a nested scene: a 30 degree field of view sees 5000 units across.
+float CameraZ()
+{
+    static float const s_cameraZ = static_cast<float>(2500.0 / std::tan(15.0 * 3.141592653589793 / 180.0));
+    return s_cameraZ;
+}
+
+// Entries at or behind the camera are not seen.
+bool IsBeforeCamera(const VS_Matrix& matrix)
+{
+    return matrix.TransformVector(VS_Vector(0.0f, 0.0f, 0.0f)).z < CameraZ();
+}
+
+// The entry's placement brought into the level's plane by the camera's perspective.
+VS_Matrix ProjectedMatrix(VS_Matrix matrix)
+{
+    float const s = CameraZ() / (CameraZ() - matrix.GetTranslation().z);
+    matrix.Scale(s, s, 1.0f);
+    matrix[14] = 0.0f;
+    return matrix;
+}
+
+// The path with every point taken through the matrix; its curves and boundaries are kept.
+GR_BezierPath2d MappedPath(const GR_BezierPath2d& path, const VS_Matrix& matrix)
+{
+    GR_BezierPath2d mapped(path);
+    for (unsigned i = 0; i < mapped.GetNumPoints(); ++i) {
+        GR_Point2d const point = mapped.GetPoint(i);
+        GR_Point2d image;
+        matrix.TransformVector2D(point.x, point.y, &image.x, &image.y);
+        mapped.SetPoint(i, image);
+    }
+    return mapped;
 }
 
 } // namespace
@@ -143,16 +182,22 @@ int AS_MediaObj::ComputeLength() const
     return length;
 }
 
-void AS_MediaObj::Draw(CGraphicOps& ops, unsigned int mediaFrame) const
+bool AS_MediaObj::Compose(AS_DopeSheetRenderData& data, int mediaFrame) const
 {
     CDopeSheetObj* scene = GetDopeSheet();
     if (!scene)
-        return;
-    AS_DopeSheetCompositor compositor;
+        return false;
+    AS_DopeSheetCompositor().Compose(&data, scene->GetSPCompositionOrder(), mediaFrame, kNoLevelId, nullptr, false,
+                                     false, false, true, VL_View::CameraView);
+    return true;
+}
+
+void AS_MediaObj::Draw(CGraphicOps& ops, unsigned int mediaFrame) const
+{
     AS_DopeSheetRenderData data;
-    compositor.Compose(&data, scene->GetSPCompositionOrder(), static_cast<int>(mediaFrame), kNoLevelId, nullptr, false,
-                       false, false, true, VL_View::CameraView);
-    compositor.FlattenAndClipMediaList(&data);
+    if (!Compose(data, static_cast<int>(mediaFrame)))
+        return;
+    AS_DopeSheetCompositor().FlattenAndClipMediaList(&data);
     const GR_PaletteResolver* previous = ops.AttachPalettes(m_palettes.get());
     AS_DopeSheetRenderer renderer;
     try {
@@ -162,6 +207,41 @@ void AS_MediaObj::Draw(CGraphicOps& ops, unsigned int mediaFrame) const
         throw;
     }
     ops.AttachPalettes(previous);
+}
+
+void AS_MediaObj::GetBoundingCube(unsigned int mediaFrame, SP_Cube& cube) const
+{
+    AS_DopeSheetRenderData data;
+    int const frame = static_cast<int>(mediaFrame);
+    if (!Compose(data, frame))
+        return;
+    for (const AS_DopeSheetRenderData::LevelInfo& entry : data.GetRenderingList()) {
+        auto* level = dynamic_cast<AS_DrawingLevelObj*>(entry.m_level);
+        if (!level || !IsBeforeCamera(entry.m_matrix))
+            continue;
+        GR_Box2d const box = level->GetTransformedBBox(frame, ProjectedMatrix(entry.m_matrix));
+        if (box.IsEmpty())
+            continue;
+        cube.SetFromCorners(VS_Vector(static_cast<float>(box.GetMin().x), static_cast<float>(box.GetMin().y), 0.0f),
+                            VS_Vector(static_cast<float>(box.GetMax().x), static_cast<float>(box.GetMax().y), 0.0f));
+    }
+}
+
+bool AS_MediaObj::IsIntersecting(int mediaFrame, const GR_BezierPath2d& path) const
+{
+    AS_DopeSheetRenderData data;
+    if (!Compose(data, mediaFrame))
+        return false;
+    AS_DopeSheetCompositor().FlattenAndClipMediaList(&data);
+    for (const AS_DopeSheetRenderData::LevelInfo& entry : data.GetRenderingList()) {
+        auto* level = dynamic_cast<AS_DrawingLevelObj*>(entry.m_level);
+        VS_Matrix inverse;
+        if (!level || !IsBeforeCamera(entry.m_matrix) || !inverse.MatrixInverse(entry.m_matrix))
+            continue;
+        if (level->IsIntersecting(mediaFrame, MappedPath(path, inverse)))
+            return true;
+    }
+    return false;
 }
 
 void AS_MediaObj::GetSoundBuffers(std::vector<MMX_SoundBuffer*>& buffers, bool streamedOnly) const

@@ -10,10 +10,13 @@
 #include <vector>
 
 class AS_CellIterator;
+class AS_DopeSheetRenderData;
 class CDopeSheetObj;
 class CGraphicOps;
 class CM_PaletteList;
+class GR_BezierPath2d;
 class MMX_SoundBuffer;
+class SP_Cube;
 class TB_TemplateNode;
 
 // One library template used in the project as a nested scene. The scene is built from the template on first use and
@@ -62,6 +65,11 @@ public:
 
     // Draws the nested scene at the media frame, in the plane of the level that shows it.
     void Draw(CGraphicOps& ops, unsigned int mediaFrame) const;
+    // Extends the cube by the boxes of the drawing levels the nested scene shows at the media frame, as seen from
+    // the camera; nothing for a media that cannot be loaded.
+    void GetBoundingCube(unsigned int mediaFrame, SP_Cube& cube) const;
+    // Whether the path, in the plane of the level that shows the media, touches a drawing of the nested scene.
+    bool IsIntersecting(int mediaFrame, const GR_BezierPath2d& path) const;
     // Appends the buffers of the nested scene's visible sound levels (only the streamed ones when asked).
     void GetSoundBuffers(std::vector<MMX_SoundBuffer*>& buffers, bool streamedOnly) const;
 
@@ -76,6 +84,8 @@ private:
     void ClearDopeSheet() const;
     void LoadFirstTime() const;
     int ComputeLength() const;
+    // The nested scene composed at the media frame; false when the media cannot be loaded.
+    bool Compose(AS_DopeSheetRenderData& data, int mediaFrame) const;
 
     UT_Id m_id;
     AS_DopeSheetId m_sceneId;

@@ -39,6 +39,19 @@ void AS_MediaSequence::Draw(CGraphicOps& ops, int frame) const
         m_media->Draw(ops, static_cast<unsigned>(mediaFrame));
 }
 
+void AS_MediaSequence::GetBoundingCube(int frame, SP_Cube& cube) const
+{
+    int const mediaFrame = GetFrameInMediaObj(frame);
+    if (m_media && mediaFrame >= 0)
+        m_media->GetBoundingCube(static_cast<unsigned>(mediaFrame), cube);
+}
+
+bool AS_MediaSequence::IsIntersecting(int frame, const GR_BezierPath2d& path) const
+{
+    int const mediaFrame = GetFrameInMediaObj(frame);
+    return m_media && mediaFrame >= 0 && m_media->IsIntersecting(mediaFrame, path);
+}
+
 bool AS_MediaSequence::Overlapping(unsigned from, unsigned count) const
 {
     return m_start < from + count && from < m_stop;

@@ -8,6 +8,8 @@
 class AS_SoundCol;
 class CGraphicOps;
 class CPersistentStore;
+class GR_BezierPath2d;
+class SP_Cube;
 
 // A span of a media-link level's frames, [start, stop), that shows consecutive frames of one media object; the
 // media frame shown at the start is the link offset.
@@ -36,6 +38,8 @@ public:
 
     // The media's frame of the level frame.
     void Draw(CGraphicOps& ops, int frame) const;
+    void GetBoundingCube(int frame, SP_Cube& cube) const;
+    bool IsIntersecting(int frame, const GR_BezierPath2d& path) const;
 
     bool Overlapping(unsigned from, unsigned count) const;
     bool IsAdjacentCompatible(const AS_MediaSequence& next) const;

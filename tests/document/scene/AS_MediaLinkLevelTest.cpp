@@ -7,6 +7,7 @@
 #include "document/dragdrop/DD_DragTemplateFileDescriptor.h"
 #include "document/dragdrop/DD_DropMode.h"
 #include "document/dragdrop/DD_SharedCellsBank.h"
+#include "document/motion/SP_Cube.h"
 #include "document/scene/AS_DopeSheetCompositor.h"
 #include "document/scene/AS_DopeSheetRenderData.h"
 #include "document/scene/AS_MediaLinkLevelObj.h"
@@ -18,7 +19,11 @@
 #include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "graphics/canvas/LoggingCanvas.h"
 #include "graphics/context/CGraphicOps.h"
+#include "graphics/vector/GR_BezierPath2d.h"
+#include "graphics/vector/GR_Box2d.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,7 +53,43 @@ public:
     int m_frames;
     // The content also holds a level without frames, which answers a last frame of -1.
     bool m_withEmptyLevel = false;
+    // When not empty, the drawing level of the content has this box in its own plane and is placed by m_placement.
+    GR_Box2d m_box;
+    VS_Matrix m_placement;
     mutable int m_failures = 0;
+};
+
+// A drawing level whose exposed drawings all have one known box and are hit where a path point falls in it; it
+// remembers the frames and the path points it was asked about.
+class BoxedLevel : public PlacedLevel
+{
+public:
+    BoxedLevel(const char* name, DopeSheetLevelId id, const VS_Matrix& placement, const GR_Box2d& box)
+        : PlacedLevel(name, id, placement), m_box(box)
+    {
+    }
+    GR_Box2d GetBBox(int frame) const override
+    {
+        m_framesAsked.push_back(frame);
+        return IsExposed(frame) ? m_box : GR_Box2d();
+    }
+    bool IsIntersecting(int frame, const GR_BezierPath2d& path) const override
+    {
+        m_framesAsked.push_back(frame);
+        bool hit = false;
+        for (unsigned i = 0; i < path.GetNumPoints(); ++i) {
+            m_pointsAsked.push_back(path.GetPoint(i));
+            hit = hit || (IsExposed(frame) && m_box.IsContaining(path.GetPoint(i)));
+        }
+        return hit;
+    }
+
+    GR_Box2d m_box;
+    mutable std::vector<int> m_framesAsked;
+    mutable std::vector<GR_Point2d> m_pointsAsked;
+
+private:
+    bool IsExposed(int frame) const { return frame >= 0 && GetDrawing(static_cast<unsigned>(frame)) != nullptr; }
 };
 
 class FramelessLevel : public PlacedLevel
@@ -93,9 +134,12 @@ public:
             entries.push_back({new FramelessLevel("Frameless", 2002), 1});
         PlacedLevel* level = nullptr;
         if (fake.m_frames > 0) {
-            level = new PlacedLevel(("In" + fake.m_name.utf8()).c_str(), 2001);
+            std::string const name = "In" + fake.m_name.utf8();
+            level = fake.m_box.IsEmpty() ? new PlacedLevel(name.c_str(), 2001)
+                                         : new BoxedLevel(name.c_str(), 2001, fake.m_placement, fake.m_box);
             entries.push_back({level, 1});
         }
+        m_lastLevel = level;
         BuildScene(scene, entries);
         if (level)
             level->SetCellDrawingId(level->CreateDrawing(), 0, static_cast<unsigned>(fake.m_frames));
@@ -105,6 +149,8 @@ public:
     std::map<std::string, TB_Node*> m_recoverable;
     mutable std::vector<std::string> m_recoverAsked;
     mutable int m_drops = 0;
+    // The drawing level of the content dropped last.
+    mutable PlacedLevel* m_lastLevel = nullptr;
 };
 
 class MediaTest : public OpenProject
@@ -633,6 +679,151 @@ TEST_F(MediaSoundTest, ALevelPlaysTheSoundsOfItsTemplatesWhereItShowsThem)
     level->GetSoundBufferIds(streamed, true);
     EXPECT_TRUE(streamed.empty());
     AS_MediaManager::GetInstance()->RemoveTemplateNode(node.GetId());
+}
+
+// The nested drawing of a boxed template: box (0, 0)-(10, 20), shown by a media level from frame 2 for its six frames
+// (level frame 5 shows media frame 3).
+class MediaBoundsTest : public MediaTest
+{
+protected:
+    void SetUp() override
+    {
+        MediaTest::SetUp();
+        m_boxed.m_box.AddClosed(GR_Point2d(0.0, 0.0));
+        m_boxed.m_box.AddClosed(GR_Point2d(10.0, 20.0));
+        m_manager->InsertTemplateNode(&m_boxed);
+        m_level = AddMediaLevel();
+        unsigned length = 0;
+        ASSERT_TRUE(m_level->DropMedia(m_boxed, 2, DD_DropMode(DD_DropMode::eInsert), length));
+        ASSERT_EQ(length, 6u);
+        m_inner = dynamic_cast<BoxedLevel*>(m_library.m_lastLevel);
+        ASSERT_NE(m_inner, nullptr);
+    }
+
+    void TearDown() override
+    {
+        m_manager->RemoveTemplateNode(m_boxed.GetId());
+        MediaTest::TearDown();
+    }
+
+    // The template places its drawing at (100, 50) and the given depth.
+    void PlaceAt(float z) { m_inner->m_matrix.TranslateMatrix(100.0f, 50.0f, z); }
+
+    // Level frame 5 shows media frame 3: the nested level was asked, and about that frame only.
+    void ExpectOnlyMediaFrameAsked() const
+    {
+        ASSERT_FALSE(m_inner->m_framesAsked.empty());
+        EXPECT_TRUE(std::all_of(m_inner->m_framesAsked.begin(), m_inner->m_framesAsked.end(),
+                                [](int frame) { return frame == 3; }));
+    }
+
+    static float CameraZ() { return static_cast<float>(2500.0 / std::tan(15.0 * 3.141592653589793 / 180.0)); }
+
+    static GR_BezierPath2d Segment(GR_Point2d from, GR_Point2d to)
+    {
+        GR_BezierPath2d path;
+        path.Append(from, true);
+        path.Append(to, true);
+        return path;
+    }
+
+    FakeTemplate m_boxed{43, "Boxed", 6};
+    AS_MediaLinkLevelObj* m_level = nullptr;
+    BoxedLevel* m_inner = nullptr;
+};
+
+// Nearer the camera the drawing looks larger and farther from the centre; at or behind the camera it is not seen.
+TEST_F(MediaBoundsTest, TheBoxIsTheNestedDrawingsBoxAsTheCameraSeesItsPlacement)
+{
+    struct Case
+    {
+        const char* what;
+        float z;
+        GR_Point2d min;
+        GR_Point2d max;
+    };
+    for (const Case& c : {Case{"in the level's plane", 0.0f, {100.0, 50.0}, {110.0, 70.0}},
+                          Case{"halfway to the camera", CameraZ() / 2.0f, {200.0, 100.0}, {220.0, 140.0}}}) {
+        SCOPED_TRACE(c.what);
+        PlaceAt(c.z);
+        m_inner->m_framesAsked.clear();
+        GR_Box2d const box = m_level->GetBBox(5);
+        ASSERT_FALSE(box.IsEmpty());
+        EXPECT_NEAR(box.GetMin().x, c.min.x, 1e-3);
+        EXPECT_NEAR(box.GetMin().y, c.min.y, 1e-3);
+        EXPECT_NEAR(box.GetMax().x, c.max.x, 1e-3);
+        EXPECT_NEAR(box.GetMax().y, c.max.y, 1e-3);
+        ExpectOnlyMediaFrameAsked();
+    }
+    PlaceAt(CameraZ());
+    EXPECT_TRUE(m_level->GetBBox(5).IsEmpty());
+    PlaceAt(0.0f);
+    for (int uncovered : {0, 1, 8, 20})
+        EXPECT_TRUE(m_level->GetBBox(uncovered).IsEmpty()) << uncovered;
+
+    // The media's cube grows; it is not replaced.
+    SP_Cube cube;
+    cube.ExtendToInclude(VS_Vector(-5.0f, -5.0f, 0.0f));
+    m_level->GetBoundingCube(7, cube);
+    VS_Vector low;
+    VS_Vector high;
+    cube.GetMinCorner(low);
+    cube.GetMaxCorner(high);
+    EXPECT_EQ(low, VS_Vector(-5.0f, -5.0f, 0.0f));
+    EXPECT_EQ(high, VS_Vector(110.0f, 70.0f, 0.0f));
+}
+
+// A path in the level's plane is taken back into the drawing's own plane, point by point, before the drawing is asked.
+TEST_F(MediaBoundsTest, APathHitsTheNestedDrawingWhereTheCameraShowsIt)
+{
+    struct Case
+    {
+        const char* what;
+        float z;
+        GR_Point2d from;
+        bool hit;
+    };
+    for (const Case& c : {Case{"over the placed drawing", 0.0f, {105.0, 60.0}, true},
+                          Case{"over the drawing's own plane only", 0.0f, {5.0, 10.0}, false},
+                          Case{"over the enlarged drawing", CameraZ() / 2.0f, {210.0, 120.0}, true},
+                          Case{"where the drawing was before it came nearer", CameraZ() / 2.0f, {105.0, 60.0}, false},
+                          Case{"over a drawing behind the camera", CameraZ() + 1.0f, {105.0, 60.0}, false}}) {
+        SCOPED_TRACE(c.what);
+        PlaceAt(c.z);
+        m_inner->m_pointsAsked.clear();
+        GR_BezierPath2d const path = Segment(c.from, GR_Point2d(c.from.x + 2.0, c.from.y));
+        EXPECT_EQ(m_level->IsIntersecting(5, path), c.hit);
+    }
+    EXPECT_TRUE(m_inner->m_pointsAsked.empty()) << "a drawing behind the camera is not asked";
+
+    PlaceAt(CameraZ() / 2.0f);
+    m_inner->m_framesAsked.clear();
+    ASSERT_TRUE(m_level->IsIntersecting(5, Segment({210.0, 120.0}, {214.0, 120.0})));
+    ASSERT_EQ(m_inner->m_pointsAsked.size(), 2u);
+    EXPECT_NEAR(m_inner->m_pointsAsked[0].x, 5.0, 1e-3);
+    EXPECT_NEAR(m_inner->m_pointsAsked[0].y, 10.0, 1e-3);
+    EXPECT_NEAR(m_inner->m_pointsAsked[1].x, 7.0, 1e-3);
+    ExpectOnlyMediaFrameAsked();
+
+    PlaceAt(0.0f);
+    for (int uncovered : {1, 8})
+        EXPECT_FALSE(m_level->IsIntersecting(uncovered, Segment({105.0, 60.0}, {107.0, 60.0}))) << uncovered;
+}
+
+// The library's nodes reach only the media of their own template.
+TEST_F(MediaTest, NodePointersAreUpdatedOnlyOnTheMediaOfTheNodesId)
+{
+    AS_MediaManager::MediaList media{UT_SharedPtr<AS_MediaObj>(new AS_MediaObj(&m_walk)),
+                                     UT_SharedPtr<AS_MediaObj>(new AS_MediaObj(&m_run))};
+    FakeTemplate renamedWalk(41, "Walk again", 10);
+    std::for_each(media.begin(), media.end(), AS_MediaManagerObjectFunc::AS_UpdateNodePointer(&renamedWalk));
+    EXPECT_EQ(media[0]->GetTemplateNode(), &renamedWalk);
+    EXPECT_EQ(media[1]->GetTemplateNode(), &m_run);
+
+    AS_MediaManagerObjectFunc::IsMediaEqual const isRun(m_run.GetId());
+    EXPECT_FALSE(isRun(media[0]));
+    EXPECT_TRUE(isRun(media[1]));
+    EXPECT_FALSE(isRun(UT_SharedPtr<AS_MediaObj>()));
 }
 
 TEST(MediaLinkComposition, IsInstalledAtStartUp)
