@@ -17,14 +17,13 @@
 
 using LevelInfo = AS_DopeSheetRenderData::LevelInfo;
 
-namespace {
-
-// The distance at which a camera with a 30 degree field of view sees a field 5000 units wide.
-float CameraZ()
+float AS_DopeSheetCompositor::CameraDistance()
 {
-    static float const s_cameraZ = static_cast<float>(2500.0 / std::tan(15.0 * 3.141592653589793 / 180.0));
-    return s_cameraZ;
+    static float const s_distance = static_cast<float>(2500.0 / std::tan(15.0 * 3.141592653589793 / 180.0));
+    return s_distance;
 }
+
+namespace {
 
 VS_Matrix LevelMatrix(AS_DopeSheetLevelObj& level, int frame)
 {
@@ -402,7 +401,7 @@ void AS_DopeSheetCompositor::FlattenAndClipMediaList(AS_DopeSheetRenderData* ren
 {
     if (!renderData)
         return;
-    float const cameraZ = CameraZ();
+    float const cameraZ = CameraDistance();
     AS_DopeSheetRenderData::RenderList& list = renderData->GetRenderingList();
     std::vector<LevelInfo> kept;
     kept.reserve(list.size());

@@ -16,6 +16,10 @@ class AS_CompositionOrder;
 class AS_DopeSheetCompositor
 {
 public:
+    // The distance at which a camera with a 30 degree field of view sees a field 5000 units wide: the camera that
+    // flattens a composed frame, and the one that looks at a nested scene.
+    static float CameraDistance();
+
     struct RenderState
     {
         // From another state's matrix and colours, or the neutral ones; depth 1, clip group 0, no target.

@@ -36,23 +36,17 @@ bool IsOldLayout(const CPersistentStore& store)
     return store.GetFileVersion() == 30 || store.GetFileVersion() == 31;
 }
 
-// The distance of the camera that looks at a nested scene: a 30 degree field of view sees 5000 units across.
-float CameraZ()
-{
-    static float const s_cameraZ = static_cast<float>(2500.0 / std::tan(15.0 * 3.141592653589793 / 180.0));
-    return s_cameraZ;
-}
-
 // Entries at or behind the camera are not seen.
 bool IsBeforeCamera(const VS_Matrix& matrix)
 {
-    return matrix.TransformVector(VS_Vector(0.0f, 0.0f, 0.0f)).z < CameraZ();
+    return matrix.TransformVector(VS_Vector(0.0f, 0.0f, 0.0f)).z < AS_DopeSheetCompositor::CameraDistance();
 }
 
 // The entry's placement brought into the level's plane by the camera's perspective.
 VS_Matrix ProjectedMatrix(VS_Matrix matrix)
 {
-    float const s = CameraZ() / (CameraZ() - matrix.GetTranslation().z);
+    float const s = AS_DopeSheetCompositor::CameraDistance() /
+                    (AS_DopeSheetCompositor::CameraDistance() - matrix.GetTranslation().z);
     matrix.Scale(s, s, 1.0f);
     matrix[14] = 0.0f;
     return matrix;
