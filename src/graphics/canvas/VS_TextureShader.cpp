@@ -89,15 +89,20 @@ void VS_TextureShader::Draw(VS_Canvas* canvas, VS_ColorTransform* transform, boo
             }
         }
     }
-    if (transform && transform->ShadeTexture()) {
-        // The transform's tint lies over the texture, which it cannot recolour itself.
-        const VS_RGBA tint = transform->ApplyColorTransform(VS_RGBA(128, 128, 128, 128));
-        canvas->BeginTriangleFan();
-        canvas->AddColor(tint);
-        canvas->AddVertice(min);
-        canvas->AddVertice(VS_Vector(min.x, max.y, 0.0f));
-        canvas->AddVertice(max);
-        canvas->AddVertice(VS_Vector(max.x, min.y, 0.0f));
-        canvas->EndObject();
-    }
+    ShadeWithTransform(canvas, transform, min, max);
+}
+
+void VS_TextureShader::ShadeWithTransform(VS_Canvas* canvas, VS_ColorTransform* transform, VS_Vector const& min,
+                                          VS_Vector const& max)
+{
+    if (!transform || !transform->ShadeTexture())
+        return;
+    const VS_RGBA tint = transform->ApplyColorTransform(VS_RGBA(128, 128, 128, 128));
+    canvas->BeginTriangleFan();
+    canvas->AddColor(tint);
+    canvas->AddVertice(min);
+    canvas->AddVertice(VS_Vector(min.x, max.y, 0.0f));
+    canvas->AddVertice(max);
+    canvas->AddVertice(VS_Vector(max.x, min.y, 0.0f));
+    canvas->EndObject();
 }

@@ -44,6 +44,9 @@ public:
 
 protected:
     void DropImage();
+    // A transform's tint lies half transparent over the texture's square, as the texture cannot be recoloured.
+    static void ShadeWithTransform(VS_Canvas* canvas, VS_ColorTransform* transform, VS_Vector const& min,
+                                   VS_Vector const& max);
 
 private:
     BM_Bitmap const* m_bitmap;

@@ -78,15 +78,5 @@ void VS_TextureShaderCG::Draw(VS_Canvas* canvas, VS_ColorTransform* transform, b
             }
         }
     }
-    if (transform && transform->ShadeTexture()) {
-        // The transform's tint lies half transparent over the texture, which it cannot recolour itself.
-        const VS_RGBA tint = transform->ApplyColorTransform(VS_RGBA(128, 128, 128, 128));
-        canvas->BeginTriangleFan();
-        canvas->AddColor(tint);
-        canvas->AddVertice(min);
-        canvas->AddVertice(VS_Vector(min.x, max.y, 0.0f));
-        canvas->AddVertice(max);
-        canvas->AddVertice(VS_Vector(max.x, min.y, 0.0f));
-        canvas->EndObject();
-    }
+    ShadeWithTransform(canvas, transform, min, max);
 }
