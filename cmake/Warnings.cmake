@@ -24,8 +24,15 @@ function(qd_add_layer name)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
-# Adds the GoogleTest program of one layer from every test source under its folder. With XVFB, the program is listed
-# and every test of it runs on a virtual X server of its own (tests/run-under-xvfb), for tests that need OpenGL.
+# Adds the GoogleTest program of one layer from every test source under its folder.
+#
+# Each program runs as a few processes rather than one per test: starting a sanitised program costs far more than
+# most tests, and thousands of starts made up most of a test run. The tests are cut into shards by GoogleTest itself
+# (GTEST_TOTAL_SHARDS / GTEST_SHARD_INDEX), so ctest -j still spreads them over the cores; a failing shard prints the
+# failing test's name. The scanner tests (names holding TWAIN or Scan) run as one more process of their own, named
+# "<program>.scanners", so scripts/test can run them without the leak check. With XVFB the program runs on a virtual
+# X server of its own (tests/run-under-xvfb), for tests that need OpenGL, as one process.
+set(QD_TEST_SHARDS 8 CACHE STRING "Processes each layer's test program is cut into")
 function(qd_add_layer_tests name)
     cmake_parse_arguments(ARG "XVFB" "" "LINKS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -35,10 +42,19 @@ function(qd_add_layer_tests name)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
     target_compile_definitions(${name} PRIVATE QD_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
     if(ARG_XVFB)
-        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/run-under-xvfb)
+        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/run-under-xvfb $<TARGET_FILE:${name}>)
+        set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+        return()
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    set(scanners "*TWAIN*:*Scan*")
+    math(EXPR last "${QD_TEST_SHARDS} - 1")
+    foreach(index RANGE ${last})
+        add_test(NAME ${name}.shard${index} COMMAND $<TARGET_FILE:${name}> --gtest_filter=-${scanners})
+        set_tests_properties(${name}.shard${index} PROPERTIES TIMEOUT 900 ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${QD_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+    add_test(NAME ${name}.scanners COMMAND $<TARGET_FILE:${name}> --gtest_filter=${scanners})
+    set_tests_properties(${name}.scanners PROPERTIES TIMEOUT 900 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # Precompiled Qt headers for a target that includes Qt throughout.
