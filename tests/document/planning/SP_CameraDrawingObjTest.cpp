@@ -192,6 +192,25 @@ TEST_F(CameraDrawing, HandleTravelMapsOntoTenToOneHundredAndFiftyDegrees)
     }
 }
 
+// A handle's travel seen end-on, or a matrix that stretches the view past the far distance, must still give a field
+// of view: the current one, and at most a right angle.
+TEST_F(CameraDrawing, DegenerateViewsStillGiveAFieldOfView)
+{
+    SP_CameraDrawingObj drawing(&Camera());
+    SetZoom(1.0f);
+    m_ops.SetModelMatrix(VS_Matrix::CreateScale(VS_Vector(0.0f, 1.0f, 1.0f)));
+    const UT_Point pointer(70, 50);
+    EXPECT_EQ(drawing.FOVFromHandleScreenPos(&m_ops, 30.0, &pointer), 30.0);
+    m_ops.SetModelMatrix(VS_Matrix());
+
+    const double halfAngle = 15.0 * kPi / 180.0;
+    const double stretched =
+        drawing.GetEffectiveFOV(halfAngle, false, VS_Matrix::CreateScale(VS_Vector(1000.0f, 1000.0f, 1.0f)));
+    EXPECT_FALSE(std::isnan(stretched));
+    EXPECT_NEAR(stretched, kPi / 2.0, 1e-9);
+    EXPECT_NEAR(drawing.GetEffectiveFOV(halfAngle, false, VS_Matrix()), halfAngle, 1e-6);
+}
+
 TEST_F(CameraDrawing, SideAndTopViewsDrawTwoLinesFromTheCameraToTheViewEdges)
 {
     Camera().SetOffset(0.0, 0.0, 0.0);
