@@ -1,0 +1,5 @@
+#include "app/RegisterAppTypes.h"
+
+void RegisterAppTypes()
+{
+}

@@ -1,0 +1,24 @@
+#include "app/RegisterAppTypes.h"
+#include "document/RegisterDocumentTypes.h"
+#include "foundation/RegisterFoundationTypes.h"
+#include "graphics/RegisterGraphicsTypes.h"
+#include "uikit/RegisterUikitTypes.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    RegisterFoundationTypes();
+    RegisterGraphicsTypes();
+    RegisterDocumentTypes();
+    RegisterUikitTypes();
+    RegisterAppTypes();
+    return RUN_ALL_TESTS();
+}
