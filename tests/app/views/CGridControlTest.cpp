@@ -4,9 +4,16 @@
 #include "foundation/shared/SmPtr.h"
 #include "graphics/canvas/VS_CanvasObjManager.h"
 #include "graphics/context/CGraphicOps.h"
+#include "graphics/platform/PL_WidgetAccess.h"
+#include "graphics/platform/PL_Window.h"
 #include "graphics/renderer/VS_Font.h"
+#include "render/editor/CCanvas.h"
 #include "render/qpainter/VS_CanvasCG.h"
 #include "uikit/actions/GUT_CmdUI.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -399,6 +406,39 @@ TEST_F(GridControl, UpdateHandlersReportTheStateAfterEachCommand)
         EXPECT_EQ(ui.GetText(), UT_String(c.text)) << c.name;
         EXPECT_TRUE(ui.IsEnabled()) << c.name;
     }
+}
+
+// Counts the repaints asked of widgets.
+class CountingWidgetAccess : public PL_WidgetAccess
+{
+public:
+    QSize GetSize(QWidget const*) const override { return QSize(10, 10); }
+    void Update(QWidget*) override { ++m_updates; }
+    QPoint MapFromGlobal(QWidget const*, QPoint const& global) const override { return global; }
+    QPaintDevice* GetPaintDevice(QWidget*) override { return nullptr; }
+
+    int m_updates = 0;
+};
+
+TEST_F(GridControl, EveryCommandRedrawsTheCanvasItWasGivenAndNoneAfterItIsTaken)
+{
+    CountingWidgetAccess access;
+    UT_Hook<PL_WidgetAccess*>::ScopedOverride installed(PL_WidgetAccess::Hook(), &access);
+    QWidget widget;
+    CCanvas canvas;
+    canvas.SetWindow(PL_Window(&widget), nullptr);
+    const std::vector<void (CGridControl::*)()> commands{&CGridControl::OnShowHideGrid, &CGridControl::OnNormalGrid,
+                                                         &CGridControl::On12FieldGrid,  &CGridControl::On16FieldGrid,
+                                                         &CGridControl::OnOverlayGrid,  &CGridControl::OnTVSafety,
+                                                         &CGridControl::OnRatioField};
+    m_grid.SetCanvas(&canvas);
+    for (auto command : commands)
+        (m_grid.*command)();
+    EXPECT_EQ(access.m_updates, static_cast<int>(commands.size()));
+    m_grid.SetCanvas(nullptr);
+    for (auto command : commands)
+        (m_grid.*command)();
+    EXPECT_EQ(access.m_updates, static_cast<int>(commands.size()));
 }
 
 TEST_F(GridControl, DrawsTheFieldGridOnAPainterBitmap)
