@@ -267,6 +267,78 @@ TEST_F(GridControl, LabelsOfTheLetterBandLieOutsideTheFrameOnAllFourSides)
     EXPECT_TRUE(above && below && left && right);
 }
 
+// The outlines the font draws for the text at the position and scale, as the canvas receives them.
+std::vector<Primitive> Written(const char* text, float scale, float x, float y)
+{
+    OverlayTestCanvas canvas;
+    VS_Font& font = *VS_Font::GetFont(VS_Font::Outline);
+    font.SetScale(scale);
+    font.DrawText(&canvas, VS_Vector(x, y, 0.0f), text, 0.0f);
+    font.SetScale(1.0f);
+    return canvas.m_primitives;
+}
+
+bool SamePoints(const Primitive& a, const Primitive& b)
+{
+    if (a.points.size() != b.points.size())
+        return false;
+    for (std::size_t i = 0; i < a.points.size(); ++i)
+        if (std::abs(a.points[i].x - b.points[i].x) > 1e-2f || std::abs(a.points[i].y - b.points[i].y) > 1e-2f)
+            return false;
+    return true;
+}
+
+// Whether every outline of the text, as written there, is among the labels.
+bool IsWritten(const std::vector<Primitive>& labels, const std::vector<Primitive>& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [&](const Primitive& outline) {
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](const Primitive& label) { return SamePoints(label, outline); });
+    });
+}
+
+float TextWidth(const char* text, float scale)
+{
+    VS_Font& font = *VS_Font::GetFont(VS_Font::Outline);
+    font.SetScale(scale);
+    VS_Vector size;
+    font.GetStringWidth(text, size);
+    font.SetScale(1.0f);
+    return size.x;
+}
+
+TEST_F(GridControl, LabelsStandWhereTheirBandPutsThem)
+{
+    const VS_Font& font = *VS_Font::GetFont(VS_Font::Outline);
+    const float h = font.GetAscent();
+    const float d = font.GetMaxAdvance();
+    struct Case
+    {
+        const char* name;
+        double scale;
+        const char* text;
+        float textScale;
+        float x;
+        float y;
+    };
+    const Case cases[] = {
+        {"east letter", kLettersOnly, "E", 0.8f, 2500.0f + 0.08f * d, -0.4f * h},
+        {"south letter", kLettersOnly, "S", 0.8f, -0.8f * TextWidth("S", 0.8f) / 2.0f, -1875.0f - 0.88f * h},
+        {"west letter", kSideNumbers, "W", 0.8f, -2500.0f - 0.88f * d, -0.4f * h},
+        {"field 1 on the left", kSideNumbers, "1", 0.6f, -2500.0f - 0.08f * d - TextWidth("1", 0.6f),
+         -156.0f - 0.3f * h},
+        {"field 1 below", kSideNumbers, "1", 0.6f, 208.0f - TextWidth("1", 0.6f) / 2.0f,
+         -1875.0f - 0.6f * h - 0.08f * h},
+        {"field count at a corner", kSideNumbers, "12", 0.6f, 2500.0f + 0.06f * d, -1875.0f - 0.66f * h},
+        {"field 1 on a diagonal", kAllLabels, "1", 0.5f, 208.0f - TextWidth("1", 0.5f) - 0.05f * d,
+         -156.0f - 0.05f * h - 0.5f * h},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Primitive> labels = Labels(DrawAt(c.scale));
+        EXPECT_TRUE(IsWritten(labels, Written(c.text, c.textScale, c.x, c.y))) << c.name;
+    }
+}
+
 TEST_F(GridControl, OnlyTheNearestBandNumbersTheDiagonalCrossingsInsideTheFrame)
 {
     const auto inside = [](const std::vector<Primitive>& labels) {
