@@ -1,19 +1,18 @@
 #pragma once
 
-#include "graphics/canvas/VS_Canvas.h"
+#include "graphics/canvas/LoggingCanvas.h"
 #include "graphics/canvas/VS_CanvasCode.h"
 #include "graphics/canvas/VS_RGBA.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/vector/VS_Matrix.h"
 #include "graphics/vector/VS_Vector.h"
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
-// A canvas that keeps every primitive played onto it with its kind, line width, colour and vertices placed by the
-// model matrix in force (so that text, which the font places by matrices, comes out where it shows).
-class OverlayTestCanvas : public VS_Canvas
+// A logging canvas that also keeps every primitive played onto it with its kind, line width, colour and vertices
+// placed by the model matrix in force (so that text, which the font places by matrices, comes out where it shows).
+class OverlayTestCanvas : public LoggingCanvas
 {
 public:
     struct Primitive
@@ -24,47 +23,40 @@ public:
         std::vector<VS_Vector> points;
     };
 
-    double GetZProjected() override { return 0.0; }
     void SetArrays(VS_Vector* vertices, VS_RGBA* colors) override
     {
+        LoggingCanvas::SetArrays(vertices, colors);
         m_vertices = vertices;
         m_colors = colors;
     }
-    void SetArray(VS_Vector* vertices, uint32_t /*count*/, VS_RGBA color) override
+    void SetArray(VS_Vector* vertices, uint32_t count, VS_RGBA color) override
     {
+        LoggingCanvas::SetArray(vertices, count, color);
         m_vertices = vertices;
         m_colors = nullptr;
         m_color = color;
     }
-    void SetColor(VS_RGBA color) override { m_color = color; }
-    void ClearArrays() override
+    void SetColor(VS_RGBA color) override
     {
-        m_vertices = nullptr;
-        m_colors = nullptr;
+        LoggingCanvas::SetColor(color);
+        m_color = color;
     }
-    void RenderVertices(unsigned kind, unsigned count, unsigned first, const VS_TextureCoord*,
-                        const VS_CanvasTextureObj*) override
+    void RenderVertices(unsigned kind, unsigned count, unsigned first, const VS_TextureCoord* coords,
+                        const VS_CanvasTextureObj* texture) override
     {
+        LoggingCanvas::RenderVertices(kind, count, first, coords, texture);
         Primitive primitive{kind, m_lineWidth, m_colors ? m_colors[first] : m_color, {}};
         for (unsigned i = 0; i < count && m_vertices; ++i)
             primitive.points.push_back(m_model.TransformVector(m_vertices[first + i]));
         m_primitives.push_back(primitive);
     }
-    void SetProjectionMatrixImpl(const VS_Matrix& matrix) override
+    void SetLineWidthImpl(float width) override
     {
-        InvalidateWorld2NormalizedDevice();
-        m_projection = matrix;
+        LoggingCanvas::SetLineWidthImpl(width);
+        m_lineWidth = width;
     }
-    void SetModelMatrixImpl(const VS_Matrix& matrix) override
-    {
-        InvalidateWorld2NormalizedDevice();
-        m_model = matrix;
-    }
-    void GetProjectionMatrix(VS_Matrix& matrix) const override { matrix = m_projection; }
-    void GetModelMatrix(VS_Matrix& matrix) const override { matrix = m_model; }
-    void SetLineWidthImpl(float width) override { m_lineWidth = width; }
 
-    // The primitives of a kind, optionally of one colour.
+    // The primitives of a kind.
     std::vector<Primitive> Of(unsigned kind) const
     {
         std::vector<Primitive> found;
@@ -77,8 +69,6 @@ public:
     std::vector<Primitive> m_primitives;
 
 private:
-    VS_Matrix m_projection;
-    VS_Matrix m_model;
     VS_Vector* m_vertices = nullptr;
     VS_RGBA* m_colors = nullptr;
     VS_RGBA m_color;
