@@ -21,10 +21,10 @@ using Kind = AS_DopeSheetUpdateData;
 // The channel updaters of a colour transform, in channel order.
 using Updater = void (FX_ColorTransform::*)(CFunctionBase*);
 constexpr std::array<Updater, 8> kUpdaters = {
-    &FX_ColorTransform::UpdateRedMultiplicative, &FX_ColorTransform::UpdateGreenMultiplicative,
+    &FX_ColorTransform::UpdateRedMultiplicative,  &FX_ColorTransform::UpdateGreenMultiplicative,
     &FX_ColorTransform::UpdateBlueMultiplicative, &FX_ColorTransform::UpdateAlphaMultiplicative,
-    &FX_ColorTransform::UpdateRedAdditive,       &FX_ColorTransform::UpdateGreenAdditive,
-    &FX_ColorTransform::UpdateBlueAdditive,      &FX_ColorTransform::UpdateAlphaAdditive,
+    &FX_ColorTransform::UpdateRedAdditive,        &FX_ColorTransform::UpdateGreenAdditive,
+    &FX_ColorTransform::UpdateBlueAdditive,       &FX_ColorTransform::UpdateAlphaAdditive,
 };
 
 bool IsChannel(int channel)
@@ -186,9 +186,8 @@ DC_UpdateColorTransformCommand::FunctionWithInfo::operator=(const FunctionWithIn
 
 DC_UpdateColorTransformCommand::FunctionWithInfo::~FunctionWithInfo() = default;
 
-DC_UpdateColorTransformCommand::DC_UpdateColorTransformCommand(CAnimationSetObj* animationSet,
-                                                               DopeSheetLevelId level, enCTDataType channel,
-                                                               const FunctionWithInfo& function,
+DC_UpdateColorTransformCommand::DC_UpdateColorTransformCommand(CAnimationSetObj* animationSet, DopeSheetLevelId level,
+                                                               enCTDataType channel, const FunctionWithInfo& function,
                                                                const AS_DopeSheetId& scene)
     : DC_ScenePlanningCommand(animationSet, GUT_CommandContext(scene)), m_channel(channel), m_function(function),
       m_level(level)

@@ -58,8 +58,8 @@ private:
 class DC_AddColorTransformPointCommand : public DC_ScenePlanningCommand
 {
 public:
-    DC_AddColorTransformPointCommand(CAnimationSetObj* animationSet, SPO_SettingsMgr* settings,
-                                     DopeSheetLevelId level, int frame, const AS_DopeSheetId& scene);
+    DC_AddColorTransformPointCommand(CAnimationSetObj* animationSet, SPO_SettingsMgr* settings, DopeSheetLevelId level,
+                                     int frame, const AS_DopeSheetId& scene);
     UT_Command* Execute() override;
 
 private:
@@ -131,8 +131,8 @@ public:
         std::array<std::unique_ptr<CFunctionBase>, 8> functions;
     };
 
-    DC_GeneralEffectCommand(CAnimationSetObj* animationSet, DopeSheetLevelId level, enCTDataType kind,
-                            stCTData_t data, const AS_DopeSheetId& scene);
+    DC_GeneralEffectCommand(CAnimationSetObj* animationSet, DopeSheetLevelId level, enCTDataType kind, stCTData_t data,
+                            const AS_DopeSheetId& scene);
     ~DC_GeneralEffectCommand() override;
     UT_Command* Execute() override;
 

@@ -32,8 +32,8 @@ AS_MediaLinkLevelObj* CurrentMediaLinkLevel(const AS_CellIterator& iterator)
 // --- DC_ImportImageCommand ---------------------------------------------------------------------------------------
 
 DC_ImportImageCommand::DC_ImportImageCommand(CAnimationSetObj* animationSet, bool notify,
-                                             const AS_CellIterator& iterator, const PL_FileSpec& file,
-                                             DD_DropMode mode, const AS_DopeSheetId& scene)
+                                             const AS_CellIterator& iterator, const PL_FileSpec& file, DD_DropMode mode,
+                                             const AS_DopeSheetId& scene)
     : DC_IteratorCommand(animationSet, notify, iterator, scene), m_file(file), m_mode(mode)
 {
 }
@@ -54,9 +54,9 @@ std::unique_ptr<BM_QDTBitmap> DC_ImportImageCommand::TakeBitmap()
     auto loaded = std::make_unique<BM_QDTBitmap>();
     if (loaded->Load(m_file))
         return loaded;
-    UT_MessageBox(UT_MessageHandler::kError, UT_String(),
-                  UT_FormatMessage(UT_LoadString(UT_String("IDS_DC_ERROR_IMPORT_IMAGE"), "DC_Strings"),
-                                   m_file.GetName(true)));
+    UT_MessageBox(
+        UT_MessageHandler::kError, UT_String(),
+        UT_FormatMessage(UT_LoadString(UT_String("IDS_DC_ERROR_IMPORT_IMAGE"), "DC_Strings"), m_file.GetName(true)));
     return nullptr;
 }
 

@@ -113,16 +113,15 @@ UT_Command* DC_RemoveSoundCommand::Execute()
 
 // --- DC_ShiftSoundCommand ----------------------------------------------------------------------------------------
 
-DC_ShiftSoundCommand::DC_ShiftSoundCommand(CAnimationSetObj* animationSet, bool notify,
-                                           const AS_CellIterator& iterator, long offset, long first, long last,
-                                           const AS_DopeSheetId& scene)
+DC_ShiftSoundCommand::DC_ShiftSoundCommand(CAnimationSetObj* animationSet, bool notify, const AS_CellIterator& iterator,
+                                           long offset, long first, long last, const AS_DopeSheetId& scene)
     : DC_IteratorCommand(animationSet, notify, iterator, scene), m_offset(offset), m_first(first), m_last(last)
 {
 }
 
-DC_ShiftSoundCommand::DC_ShiftSoundCommand(CAnimationSetObj* animationSet, bool notify,
-                                           const AS_CellIterator& iterator, long offset, long first, long last,
-                                           std::vector<long> starts, const AS_DopeSheetId& scene)
+DC_ShiftSoundCommand::DC_ShiftSoundCommand(CAnimationSetObj* animationSet, bool notify, const AS_CellIterator& iterator,
+                                           long offset, long first, long last, std::vector<long> starts,
+                                           const AS_DopeSheetId& scene)
     : DC_IteratorCommand(animationSet, notify, iterator, scene), m_offset(offset), m_first(first), m_last(last),
       m_byStarts(true), m_starts(std::move(starts))
 {
@@ -215,8 +214,8 @@ UT_Command* DC_SetLipSyncNameCommand::Execute()
 }
 
 DC_SetLipSyncUserInfoCommand::DC_SetLipSyncUserInfoCommand(CAnimationSetObj* animationSet, bool notify,
-                                                           const AS_CellIterator& iterator, int phoneme,
-                                                           bool validate, const AS_DopeSheetId& scene)
+                                                           const AS_CellIterator& iterator, int phoneme, bool validate,
+                                                           const AS_DopeSheetId& scene)
     : DC_IteratorCommand(animationSet, notify, iterator, scene), m_phoneme(phoneme), m_validate(validate),
       m_previousPhoneme(phoneme), m_previousValid(validate)
 {
@@ -281,8 +280,8 @@ UT_Command* DC_RecomputeLipSyncCommand::Execute()
     AS_DopeSheetSoundCell* cell = level ? level->GetSoundCellAt(frame) : nullptr;
     if (!cell)
         return UT_Command::Refused();
-    auto inverse = std::make_unique<DC_RecomputeLipSyncCommand>(GetAnimationSet(), IsNotify(), m_iterator,
-                                                                GetSceneId());
+    auto inverse =
+        std::make_unique<DC_RecomputeLipSyncCommand>(GetAnimationSet(), IsNotify(), m_iterator, GetSceneId());
     inverse->m_recompute = false;
     if (m_recompute) {
         if (!level->ComputeLipSync(frame))

@@ -28,7 +28,8 @@ UT_Command* DC_RestoreTemplateIdCommand::Execute()
 DC_RestoreTemplateIdCommand* DC_RestoreTemplateIdCommand::ExecuteIntern(std::vector<DrawingInfo>& drawings)
 {
     std::vector<DrawingInfo> replaced;
-    CDopeSheetObj* scene = drawings.empty() ? nullptr : GetAnimationSet()->GetDopeSheet(drawings.front().key.GetDopeSheetId());
+    CDopeSheetObj* scene =
+        drawings.empty() ? nullptr : GetAnimationSet()->GetDopeSheet(drawings.front().key.GetDopeSheetId());
     for (const DrawingInfo& entry : drawings) {
         if (!scene)
             break;
@@ -53,8 +54,8 @@ UT_Command* DC_UpdateTemplateIdCommand::Execute()
 {
     std::vector<DrawingInfo> drawings;
     auto add = [&](const AS_DrawingKey& key) {
-        const bool listed = std::any_of(drawings.begin(), drawings.end(),
-                                        [&](const DrawingInfo& entry) { return entry.key == key; });
+        const bool listed =
+            std::any_of(drawings.begin(), drawings.end(), [&](const DrawingInfo& entry) { return entry.key == key; });
         if (!listed)
             drawings.emplace_back(key, m_templateId);
     };
