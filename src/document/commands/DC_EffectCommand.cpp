@@ -1,7 +1,7 @@
 #include "document/commands/DC_EffectCommand.h"
 
 #include "document/commands/DC_CreateLevelCommand.h"
-#include "document/motion/CFunctionBase.h"
+#include "document/motion/CInterpolation.h"
 #include "document/planning/SPO_SettingsMgr.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
 #include "document/scene/AS_EffectLevel.h"

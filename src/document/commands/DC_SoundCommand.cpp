@@ -5,6 +5,7 @@
 #include "document/scene/AS_DopeSheetNotifProxy.h"
 #include "document/scene/AS_SoundFileManager.h"
 #include "document/scene/AS_SoundLevel.h"
+#include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
 
 #include <algorithm>
@@ -96,7 +97,7 @@ UT_Command* DC_RemoveSoundCommand::GetReverseCommand() const
     MMX_SoundBufferDesc description;
     level->GetSoundDesc(m_frame, &description);
     UT_SharedPtr<MMX_SoundData> sound = level->GetSoundData(start);
-    return new DC_ImportSoundCommand(GetAnimationSet(), IsNotify(), m_iterator, start, sound.get(), &description,
+    return new DC_ImportSoundCommand(GetAnimationSet(), IsNotify(), m_iterator, start, sound.Get(), &description,
                                      GetSceneId());
 }
 

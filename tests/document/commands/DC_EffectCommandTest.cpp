@@ -230,7 +230,9 @@ TEST_F(DC_EffectCommands, ANewDurationRescalesAllChannelsAndUndoPutsBackTheExact
 
 TEST_F(DC_EffectCommands, CommandsOnAMissingOrOtherEffectRefuseAndKeepTheHistory)
 {
-    const DopeSheetLevelId clip = Create(1, FX_Factory::kClipEffect).front();
+    const DopeSheetLevelId clip = m_scene->GetNextLevelId();
+    m_scene->AddLevel(
+        AS_EffectLevel::BuildLevel(UT_String("Mask"), clip, FX_Factory::BuildEffect(FX_Factory::kClipEffect)));
     FileEarlierSteps();
     CInterpolation ramp(0, 0.0, 19, 1.0);
     const DopeSheetLevelId missing = 9999;

@@ -146,6 +146,7 @@ TEST_F(DC_ImageImport, AnImportIntoAnotherKindOfLevelIsRefusedAndMakesNothing)
     auto* vector = dynamic_cast<AS_DrawingLevelObj*>(m_scene->GetLevelPtr(id));
     DrawingLevelTestSupport::Expose(*vector, {"x", "y"});
     FileEarlierSteps();
+    m_recorder.kinds.clear();
 
     DC_ImportImageCommand fromFile(m_project.get(), true, At(1, *vector), Image("one.png", 3, 3), DD_DropMode(),
                                    m_scene->GetId());

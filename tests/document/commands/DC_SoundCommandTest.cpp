@@ -75,7 +75,7 @@ protected:
     void SetUp() override
     {
         DC_SoundCommands::SetUp();
-        Place("speech", 0.2f, 10); // frames 10 to 14
+        Place("speech.wav", 0.2f, 10); // frames 10 to 14
     }
     std::vector<std::uint8_t> Mouths() { return Cell(10).GetMouthCodes(); }
 
@@ -113,7 +113,7 @@ TEST_F(DC_SoundCommands, ASoundFilePlacedAndUndoneLeavesTheLevelEmpty)
 
 TEST_F(DC_SoundCommands, RemovingByAMiddleFrameTakesTheClipAndUndoRestoresItFromItsBytes)
 {
-    Place("voice", 0.5f, 10, 300); // frames 10 to 22
+    Place("voice.wav", 0.5f, 10, 300); // frames 10 to 22
     MMX_SoundBufferDesc desc;
     ASSERT_TRUE(m_level->GetSoundDesc(10, &desc));
     desc.m_startTime = 0.1f;
@@ -140,7 +140,7 @@ TEST_F(DC_SoundCommands, RemovingByAMiddleFrameTakesTheClipAndUndoRestoresItFrom
 
 TEST_F(DC_SoundCommands, RemovingWhereNoClipIsRefusedAndKeepsTheHistory)
 {
-    Place("voice", 0.2f, 10);
+    Place("voice.wav", 0.2f, 10);
     FileEarlierSteps();
     DC_RemoveSoundCommand remove(m_project.get(), true, At(3), 3, m_scene->GetId());
     EXPECT_FALSE(Run(remove));
@@ -150,7 +150,7 @@ TEST_F(DC_SoundCommands, RemovingWhereNoClipIsRefusedAndKeepsTheHistory)
 
 TEST_F(DC_SoundCommands, TheSoundBytesAnUndoHoldsWeighInItsSize)
 {
-    Place("long", 2.0f, 0);
+    Place("long.wav", 2.0f, 0);
     DC_RemoveSoundCommand remove(m_project.get(), true, At(0), 0, m_scene->GetId());
     std::unique_ptr<UT_Command> undo(remove.Execute());
     ASSERT_NE(undo, nullptr);
@@ -159,10 +159,10 @@ TEST_F(DC_SoundCommands, TheSoundBytesAnUndoHoldsWeighInItsSize)
 
 TEST_F(DC_SoundCommands, UndoingAShiftMovesBackExactlyTheClipsItMoved)
 {
-    Place("a", 0.1f, 10); // frames 10 to 12
-    Place("b", 0.1f, 20);
-    Place("c", 0.1f, 30); // inside the span the shifted clips move to
-    Place("d", 0.1f, 40);
+    Place("a.wav", 0.1f, 10); // frames 10 to 12
+    Place("b.wav", 0.1f, 20);
+    Place("c.wav", 0.1f, 30); // inside the span the shifted clips move to
+    Place("d.wav", 0.1f, 40);
     int stops = 0;
     UT_Hook<MMX_SoundPlayer::StopAll>::ScopedOverride players{MMX_SoundPlayer::StopAllHook(), [&] { ++stops; }};
 
@@ -182,9 +182,9 @@ TEST_F(DC_SoundCommands, UndoingAShiftMovesBackExactlyTheClipsItMoved)
 
 TEST_F(DC_SoundCommands, AShiftTakesTheClipsStartingAtBothEndsOfItsSpanOnly)
 {
-    Place("a", 0.1f, 10);
-    Place("b", 0.1f, 20);
-    Place("c", 0.1f, 23);
+    Place("a.wav", 0.1f, 10);
+    Place("b.wav", 0.1f, 20);
+    Place("c.wav", 0.1f, 23);
     DC_ShiftSoundCommand shift(m_project.get(), true, At(10), -5, 10, 20, m_scene->GetId());
     ASSERT_TRUE(Run(shift));
     EXPECT_EQ(SpansOf(), (Spans{{5, 8}, {15, 18}, {23, 26}}));
@@ -270,11 +270,12 @@ TEST_F(DC_LipSyncCommands, UndoingARecomputationPutsBackEveryFrameAndRedoDoesNot
 
 TEST_F(DC_SoundCommands, EveryCommandRefusesOnAColumnThatIsNotASoundLevel)
 {
-    Place("voice", 0.2f, 0);
+    Place("voice.wav", 0.2f, 0);
     const DopeSheetLevelId drawings = m_scene->GetNextLevelId();
     m_scene->AddLevel(AS_VectorGraphicLevelObj::BuildLevel(UT_String("Ink"), drawings));
     const AS_CellIterator other = At(0, drawings);
     FileEarlierSteps();
+    m_recorder.kinds.clear();
     const AS_DopeSheetId scene = m_scene->GetId();
     CAnimationSetObj* project = m_project.get();
     std::vector<std::unique_ptr<UT_Command>> commands;

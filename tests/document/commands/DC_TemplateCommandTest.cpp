@@ -53,7 +53,7 @@ TEST_F(DC_TemplateIds, SelectedFramesGetTheIdOnceEachAndUndoRestoresIdsAndVersio
 
 TEST_F(DC_TemplateIds, AllDrawingsOfTheSelectedLevelsTakeTheIdExposedOrNot)
 {
-    DC_UpdateTemplateIdCommand update(m_project.get(), m_new, true, Select(*m_paint, *m_ink, 0, 0), m_scene->GetId());
+    DC_UpdateTemplateIdCommand update(m_project.get(), m_new, true, Select(*m_ink, *m_paint, 0, 0), m_scene->GetId());
     ASSERT_TRUE(Run(update));
     for (const char* name : {"1", "2", "3"})
         EXPECT_EQ(Drawing(*m_ink, name).GetTemplateId(), m_new) << name;
