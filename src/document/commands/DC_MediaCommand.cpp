@@ -19,7 +19,7 @@ namespace {
 
 UT_String ImportImageLabel()
 {
-    return UT_LoadString(UT_String("IDS_IMPORT_IMAGE"), "DC_Strings");
+    return UT_LoadString(UT_String("IDS_IMPORT_IMAGE"), "DS_Strings");
 }
 
 AS_MediaLinkLevelObj* CurrentMediaLinkLevel(const AS_CellIterator& iterator)

@@ -134,7 +134,7 @@ TEST_F(DC_ImageImport, AnUnreadableFileIsReportedAndTheOthersAreStillImported)
     ImportFiles(0, {missing, Image("good.png", 6, 6)});
     ASSERT_EQ(m_messages.GetMessages().size(), 1u);
     EXPECT_EQ(m_messages.GetMessages()[0].type, UT_MessageHandler::kError);
-    EXPECT_NE(m_messages.GetMessages()[0].text.utf8().find("missing.png"), std::string::npos);
+    EXPECT_EQ(m_messages.GetMessages()[0].text, UT_String("The image file \"missing.png\" could not be read."));
     EXPECT_EQ(Widths().front(), 6);
     EXPECT_EQ(Widths().size(), 7u);
 }
@@ -181,6 +181,7 @@ TEST_F(DC_ImageImport, AcquiredPagesBecomeOneUndoEntryAndOnlyOthersThan24BitAreC
     EXPECT_NE(dynamic_cast<BM_PixelMap<BM_PixelRgb24>*>(pageAt(2)), nullptr);
     EXPECT_EQ(pageAt(3), rgb);
     ASSERT_EQ(History().GetUndoCount(), 1u);
+    EXPECT_EQ(History().GetUndoLabel(), UT_String("Import Image"));
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(Widths(), (std::vector<int>{0, 0, 0, 0, 0, 0}));
 }
