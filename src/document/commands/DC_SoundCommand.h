@@ -56,9 +56,9 @@ private:
     int m_frame;
 };
 
-// Moves every clip that starts within [first, last] by offset frames, and stops every sound player. Its undo moves
-// back exactly the clips it moved, by the start frames they moved to, so that a clip that merely came to start
-// within the moved span stays where it is.
+// Moves every clip that starts within [first, last] by offset frames, and stops every sound player; refused when no
+// clip starts there. Its undo moves back exactly the clips it moved, found by the start frames they moved to, so
+// that a clip it did not move stays where it is even when it starts within the span the moved clips went to.
 class DC_ShiftSoundCommand : public DC_IteratorCommand
 {
 public:

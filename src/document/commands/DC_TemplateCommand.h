@@ -10,13 +10,11 @@
 
 class AS_DrawingLevelObj;
 class DD_DrawingUpdateInfoCol;
-class DD_DropMode;
-class DD_TemplateUpdateDragAdapter;
 class UT_ComplexCommand;
 
 // Drawings that come from a template remember it by a template id, a template drawing id and a template version id.
-// These commands set those links on drawings and put back the ones they replaced; the template drawing id of a
-// drawing is never changed by them.
+// The update below renews drawings from their templates; the id commands set those links on drawings and put back
+// the ones they replaced.
 
 // Updates the drawings of the drawing levels in some columns from the current versions of the template files they
 // came from. Not a command: the caller lists what would change, lets the user choose, then files what Update returns.
