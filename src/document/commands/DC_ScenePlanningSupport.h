@@ -33,8 +33,8 @@ UT_String Label(const char* key);
 
 } // namespace DC_ScenePlanning
 
-// The base of the peg, camera, element and spline commands: they point into a project they do not own and are
-// replayed in the scene they were made in.
+// The base of the peg, camera, element, spline and effect commands: they point into a project they do not own and
+// are replayed in the scene they were made in.
 class DC_ScenePlanningCommand : public UT_Command
 {
 public:

@@ -96,6 +96,8 @@ public:
     AS_MediaManager* GetMediaManager() const { return m_mediaManager; }
     AS_CommonSoundLevel* GetCommon() const;
     const SequenceList& GetSequences() const { return m_sequences; }
+    // Takes the list in place of the sequences; BuildCellCol then rebuilds the cells from it.
+    void SetSequences(const SequenceList& sequences) { m_sequences = sequences; }
 
     // The sequence the column names at the frame when it starts before frame + count; null outside the column.
     const AS_MediaSequence* GetMediaSequenceUnderSeq(int frame, int count) const;

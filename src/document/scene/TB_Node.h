@@ -4,8 +4,12 @@
 #include "foundation/shared/UT_Hook.h"
 #include "foundation/strings/UT_String.h"
 
+#include <memory>
+
 class CDopeSheetObj;
 class CM_PaletteList;
+class DD_DragLevelList;
+class DD_DragLevelDescriptorList;
 
 // A node of a template catalog, as the project's media see it. The template library implements the nodes and
 // enters every node of an open catalog into the media manager.
@@ -25,6 +29,18 @@ class TB_TemplateNode : public TB_Node
 public:
     // The browser shows the node as one whose template could not be loaded.
     virtual void FailToLoad() const = 0;
+};
+
+// A catalog node whose template is a template file: its content is a block of dragged levels.
+class TB_QuenDalaTemplate : public TB_TemplateNode
+{
+public:
+    // Reads the template's dragged levels and their level descriptors, and the template file's version; false, with
+    // both lists empty, when the template cannot be read.
+    virtual bool GetDragLevelList(std::unique_ptr<DD_DragLevelList>& levels,
+                                  std::unique_ptr<DD_DragLevelDescriptorList>& descriptors, int& version) const = 0;
+    // Changes whenever the template is saved again, so that drawings know which version they came from.
+    virtual UT_Id GetVersionId() const = 0;
 };
 
 // The root node of a catalog.
