@@ -102,7 +102,8 @@ TEST_F(DrawingSelectionTest, GroupedLayerBringsItsWholeTopLevelGroupAndLeavesWit
 TEST_F(DrawingSelectionTest, StrokeHandleTakesTheLinesJoinedToItInTheSameStyle)
 {
     GR_Layer* layer = AddLayerOnTop(m_drawing);
-    GR_VectorStroke* a = AddStroke(*layer, MakeStrokeData(MakePolylinePath({{0, 0}, {10, 0}}), {}, {}, MakeHairLine(1)));
+    GR_VectorStroke* a =
+        AddStroke(*layer, MakeStrokeData(MakePolylinePath({{0, 0}, {10, 0}}), {}, {}, MakeHairLine(1)));
     AddStroke(*layer, MakeStrokeData(MakePolylinePath({{10, 0}, {20, 5}}), {}, {}, MakeHairLine(1)));
     AddStroke(*layer, MakeStrokeData(MakePolylinePath({{20, 5}, {30, 0}}), {}, {}, MakeThickLine(1, 4.0f)));
 
