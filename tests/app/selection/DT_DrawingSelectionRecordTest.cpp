@@ -224,6 +224,39 @@ TEST_F(DrawingSelectionRecordTest, StoredLayersFollowTheEditThroughTheChangeList
     EXPECT_EQ(untranslated.FindLayer(squares), untranslated.GetLayers().end());
 }
 
+TEST_F(DrawingSelectionRecordTest, LayerRemovedByTheEditIsSkippedEvenWhenAnotherTakesItsPlace)
+{
+    m_selection.Clear();
+    GR_Layer* squares = m_drawing.GetLayerAt(1u);
+    m_selection.AddToSelection(*squares);
+    DT_DrawingSelection::ConstStrokeDataMap positionForm;
+    m_selection.GetSelection(positionForm);
+    DB_MemFile stream;
+    CPersistentStore store(stream, true);
+    DT_DrawingSelection::StoreStrokes(m_context, store, positionForm);
+
+    // The layer goes, and a layer of the same strokes comes at its place.
+    GR_DrawingAccess& access = m_context.GetCurrentDrawingAccess();
+    DT_DrawingSelection::ChangeListener listener;
+    access.AddListener(&listener);
+    ASSERT_TRUE(access.EraseNodeAt(UT_NodePosition(squares->GetLayerNode())));
+    std::vector<GR_StrokeData*> data{
+        new GR_StrokeData(MakeStrokeData(MakeRectanglePath(200, 0, 210, 10), MakeColor(kRed), {}, MakeHairLine(kBlue))),
+        new GR_StrokeData(
+            MakeStrokeData(MakeRectanglePath(220, 0, 230, 10), MakeColor(kGreen), {}, MakeHairLine(kBlue)))};
+    ASSERT_NE(access.CreateLayerAbove(data, GR_Layer::GeneralLayer, nullptr), nullptr);
+    access.RemoveListener(&listener);
+
+    stream.Reset();
+    DT_DrawingSelection translated;
+    EXPECT_TRUE(translated.RestoreStrokes(m_context, store, &listener));
+    EXPECT_TRUE(translated.IsEmpty());
+    stream.Reset();
+    DT_DrawingSelection untranslated;
+    untranslated.RestoreStrokes(m_context, store, nullptr);
+    EXPECT_EQ(untranslated.CountPrimaryObjects(), 4u);
+}
+
 TEST_F(DrawingSelectionRecordTest, StrokeDescriptionsStoreTheSameRecordAsTheirStrokes)
 {
     DT_DrawingSelection::ConstStrokeDataMap strokes;
