@@ -101,6 +101,18 @@ protected:
         return selection;
     }
 
+    // Selects the layer of squares alone and stores its layer part.
+    GR_Layer* SelectAndStoreSquares(CPersistentStore& store)
+    {
+        m_selection.Clear();
+        GR_Layer* squares = m_drawing.GetLayerAt(1u);
+        m_selection.AddToSelection(*squares);
+        DT_DrawingSelection::ConstStrokeDataMap positionForm;
+        m_selection.GetSelection(positionForm);
+        EXPECT_TRUE(DT_DrawingSelection::StoreStrokes(m_context, store, positionForm));
+        return squares;
+    }
+
     GR_VectorDrawingObj m_drawing;
     FakeSelectionContext m_context{&m_drawing, KeyOf(7)};
     DT_DrawingSelection m_selection;
@@ -193,14 +205,9 @@ TEST_F(DrawingSelectionRecordTest, TextOnlySelectionStoresNoLayerThenTheTextPosi
 
 TEST_F(DrawingSelectionRecordTest, StoredLayersFollowTheEditThroughTheChangeListener)
 {
-    m_selection.Clear();
-    GR_Layer* squares = m_drawing.GetLayerAt(1u);
-    m_selection.AddToSelection(*squares);
-    DT_DrawingSelection::ConstStrokeDataMap positionForm;
-    m_selection.GetSelection(positionForm);
     DB_MemFile stream;
     CPersistentStore store(stream, true);
-    EXPECT_TRUE(DT_DrawingSelection::StoreStrokes(m_context, store, positionForm));
+    GR_Layer* squares = SelectAndStoreSquares(store);
 
     // A new layer at the bottom moves the stored layer up by one.
     GR_DrawingAccess& access = m_context.GetCurrentDrawingAccess();
@@ -226,14 +233,9 @@ TEST_F(DrawingSelectionRecordTest, StoredLayersFollowTheEditThroughTheChangeList
 
 TEST_F(DrawingSelectionRecordTest, LayerRemovedByTheEditIsSkippedEvenWhenAnotherTakesItsPlace)
 {
-    m_selection.Clear();
-    GR_Layer* squares = m_drawing.GetLayerAt(1u);
-    m_selection.AddToSelection(*squares);
-    DT_DrawingSelection::ConstStrokeDataMap positionForm;
-    m_selection.GetSelection(positionForm);
     DB_MemFile stream;
     CPersistentStore store(stream, true);
-    DT_DrawingSelection::StoreStrokes(m_context, store, positionForm);
+    GR_Layer* squares = SelectAndStoreSquares(store);
 
     // The layer goes, and a layer of the same strokes comes at its place.
     GR_DrawingAccess& access = m_context.GetCurrentDrawingAccess();
