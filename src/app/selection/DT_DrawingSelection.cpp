@@ -16,6 +16,7 @@
 #include "graphics/vector/GR_BezierPath2d.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -77,6 +78,14 @@ void EraseConnectedLineStyles(GR_VectorStroke* stroke, GR_StrokeSet& strokes, bo
     GR_DrawingAccess::FindConnectedLineStyles(stroke, connected);
     for (GR_VectorStroke* each : connected)
         erased = strokes.erase(each) > 0 || erased;
+}
+
+// A thickness (never negative) truncated to whole units; one too large for the result, as a stored drawing may
+// carry, gives the largest width instead of an undefined conversion.
+unsigned TruncatedWidth(float thickness)
+{
+    constexpr float kTooLarge = 4294967296.0f; // 2^32
+    return thickness < kTooLarge ? static_cast<unsigned>(thickness) : std::numeric_limits<unsigned>::max();
 }
 
 GR_BezierPath2d TextBoxOutline(const GR_TextLayerInterface& textLayer)
@@ -344,7 +353,7 @@ bool DT_DrawingSelection::GetLineWidth(unsigned& width) const
         if (visible == entry.second.end())
             continue;
         const GR_LineStyle& style = (*visible)->GetLineStyle();
-        width = style.GetLineType() == GR_LineStyle::ThickLine ? static_cast<unsigned>(style.GetThickness()) : 0u;
+        width = style.GetLineType() == GR_LineStyle::ThickLine ? TruncatedWidth(style.GetThickness()) : 0u;
         found = true;
     }
     return found;

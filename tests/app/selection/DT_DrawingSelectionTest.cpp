@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace SelectionTestSupport;
 
 namespace {
@@ -171,6 +173,8 @@ TEST_F(DrawingSelectionTest, LineWidthComesFromTheVisibleLines)
         {"kept line only", GR_LineStyle(GR_LineStyle::KeptLine, CM_ColorId_t(0), 5.0f), false, 99},
         {"hair line", MakeHairLine(1), true, 0},
         {"thick line", MakeThickLine(1, 3.7f), true, 3},
+        {"endless thick line", MakeThickLine(1, std::numeric_limits<float>::infinity()), true,
+         std::numeric_limits<unsigned>::max()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
