@@ -53,7 +53,7 @@ UT_String StateSection(UT_String const& environmentName)
 {
     for (EditorKind const& kind : kEditorKinds) {
         if (UT_LoadString(UT_String(kind.nameKey), nullptr) == environmentName)
-            return UT_String(QString::fromLatin1(CScrollDrawView::s_stateSectionFormat).arg(kind.sectionWord));
+            return UT_String(QString::asprintf(CScrollDrawView::s_stateSectionFormat, kind.sectionWord));
     }
     return UT_String();
 }

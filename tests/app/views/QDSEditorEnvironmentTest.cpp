@@ -1,7 +1,7 @@
 #include "app/views/QDSEditorEnvironment.h"
 
-#include "app/views/TestDrawingView.h"
 #include "app/views/FakeDrawingToolManager.h"
+#include "app/views/TestDrawingView.h"
 #include "document/planning/VL_SceneViews.h"
 #include "graphics/canvas/VL_View.h"
 

@@ -69,6 +69,8 @@ public:
     int GetVerticalUnitIncrement() const override { return geometry.lineY; }
 
     DT_ToolManager* GetToolManager() override;
+    void OnUpdateDopeSheetObj(AS_DopeSheetUpdateData const&) override {}
+    void OnUpdateCellIterator(AS_CellIteratorObserverData const&) override {}
     void Draw(CGraphicOps& ops) override { GetCanvas()->DrawAllCanvasObj(ops, 0); }
 
     void OnInitialUpdate() override
