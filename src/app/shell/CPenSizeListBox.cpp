@@ -11,6 +11,7 @@
 #include "graphics/platform/PL_DeviceContext.h"
 #include "uikit/painting/GUT_PenStyleRender.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
@@ -196,8 +197,9 @@ void CPenSizeListBox::StartEdit()
     if (m_renameEdit == nullptr) {
         m_renameEdit = new QLineEdit(viewport());
         m_renameEdit->setFrame(false);
-        // Return and the loss of focus both end the typing.
-        connect(m_renameEdit, &QLineEdit::editingFinished, this, &CPenSizeListBox::OnNewName);
+        // Return and the loss of focus both end the typing (the focus loss is seen by eventFilter).
+        connect(m_renameEdit, &QLineEdit::returnPressed, this, &CPenSizeListBox::OnNewName);
+        m_renameEdit->installEventFilter(this);
     }
     QRect row = visualItemRect(current);
     row.setRight(row.left() + viewport()->width());
@@ -221,6 +223,14 @@ void CPenSizeListBox::OnNewName()
     const UT_String name(m_renameEdit->text());
     CommitRename(index, name, "IDS_QDT_RENAME_PEN_COMMAND");
     m_renameEdit->hide();
+}
+
+bool CPenSizeListBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_renameEdit && event->type() == QEvent::FocusOut) {
+        OnNewName();
+    }
+    return QListWidget::eventFilter(watched, event);
 }
 
 void CPenSizeListBox::OnDoubleClickItem(QListWidgetItem*)

@@ -67,6 +67,9 @@ public slots:
     void OnNewName();
     void OnDoubleClickItem(QListWidgetItem* item);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void CommitRename(int index, const UT_String& name, const char* label);
 

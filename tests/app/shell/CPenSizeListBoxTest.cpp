@@ -41,6 +41,9 @@ protected:
         m_list->setFrameShape(QFrame::NoFrame);
         m_list->resize(240, 120);
         m_list->show();
+        // The rename field commits when it loses the focus, so the window must be able to hold it.
+        m_list->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_list.get()));
         m_list->SetWorkingDoc(m_project.GetPenStyles(), m_project.GetUndoRedoManager());
         m_list->setCurrentRow(1);
     }
@@ -98,6 +101,17 @@ TEST_F(PenSizeListBox, ReturnCommitsTheNameOnce)
     EXPECT_EQ(Manager().GetUndoLabel(), UT_String("Rename Pen"));
     EXPECT_FALSE(field->isVisible());
     EXPECT_EQ(m_list->GetRenameIndex(), -1);
+}
+
+TEST_F(PenSizeListBox, LosingTheFocusCommitsTheNameOnce)
+{
+    QLineEdit* field = StartRename();
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, QStringLiteral("Crayon"));
+    m_list->setFocus();
+    EXPECT_EQ(Pens().At(1)->GetName(), UT_String("Crayon"));
+    EXPECT_EQ(Manager().GetUndoCount(), 1u);
 }
 
 TEST_F(PenSizeListBox, ReturnWithTheUnchangedNameStillRecordsARename)
