@@ -5,6 +5,7 @@
 #include "document/scene/CDopeSheetObj.h"
 #include "foundation/colorspace/UT_ColorSpace.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
+#include "foundation/messages/UT_MessageBox.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "foundation/units/UT_Rect.h"
 #include "graphics/context/CPenStyleList.h"
@@ -253,9 +254,15 @@ void CPenSizeListBox::CommitRename(int index, const UT_String& name, const char*
     renamed.SetName(name);
     PenStyleCommand command(renamed, m_penStyles, PenStyleCommand::kRename, index, CurrentSceneId(),
                             OB_PenStyleUpdateData::Complete);
+    bool accepted = false;
     if (m_undoManager != nullptr) {
-        m_undoManager->ExecuteCommand(&command, UT_LoadString(UT_String(label), nullptr));
+        accepted = m_undoManager->ExecuteCommand(&command, UT_LoadString(UT_String(label), nullptr));
     } else {
-        delete command.Execute();
+        const std::unique_ptr<UT_Command> inverse(command.Execute());
+        accepted = !UT_Command::IsRefusal(inverse.get());
+    }
+    if (!accepted) {
+        UT_MessageBox(UT_MessageHandler::kWarning, UT_String(),
+                      UT_LoadString(UT_String("IDS_QDT_INVALID_PEN_NAME"), nullptr));
     }
 }

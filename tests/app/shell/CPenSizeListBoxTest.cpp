@@ -1,6 +1,8 @@
 #include "app/shell/CPenSizeListBox.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
+#include "foundation/messages/UT_MessageHandler.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
 
 #include "PenStyleTestSupport.h"
 
@@ -15,6 +17,21 @@
 #include <memory>
 
 namespace {
+
+// Keeps the texts of the messages shown instead of showing them.
+class RecordingMessages : public UT_MessageHandler
+{
+public:
+    int HandleMessage(MessageType type, UT_String const&, UT_String const& text, UT_String const&, UT_String const&,
+                      UT_String const&) override
+    {
+        if (type == kWarning) {
+            warnings.push_back(text);
+        }
+        return 1;
+    }
+    std::vector<UT_String> warnings;
+};
 
 TEST(PenListBoxItemLayout, ColumnsOfAFifteenPixelRow)
 {
@@ -133,8 +150,10 @@ TEST_F(PenSizeListBox, ChangingTheRowWhileTypingCommitsTheName)
     EXPECT_EQ(Manager().GetUndoCount(), 1u);
 }
 
-TEST_F(PenSizeListBox, ATakenOrEmptyNameIsRefused)
+TEST_F(PenSizeListBox, ATakenOrEmptyNameIsRefusedWithAWarning)
 {
+    RecordingMessages messages;
+    const UT_MsgHandlerSetter handler(&messages);
     for (const char* typed : {"pen 3", ""}) {
         QLineEdit* field = StartRename();
         ASSERT_NE(field, nullptr);
@@ -145,6 +164,8 @@ TEST_F(PenSizeListBox, ATakenOrEmptyNameIsRefused)
         EXPECT_FALSE(field->isVisible()) << typed;
     }
     EXPECT_TRUE(Manager().IsUndoListEmpty());
+    ASSERT_EQ(messages.warnings.size(), 2u);
+    EXPECT_EQ(messages.warnings[0], UT_String("A pen style needs a name that no other pen style has."));
 }
 
 TEST_F(PenSizeListBox, WithoutAnUndoHistoryARenameRunsDirectly)

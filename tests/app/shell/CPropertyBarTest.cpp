@@ -89,9 +89,18 @@ public:
         }
         qputenv(kResourceDirVariable, QFile::encodeName(root));
     }
-    ~StandInPanels() { qunsetenv(kResourceDirVariable); }
+    ~StandInPanels()
+    {
+        if (m_hadFolder) {
+            qputenv(kResourceDirVariable, m_folder);
+        } else {
+            qunsetenv(kResourceDirVariable);
+        }
+    }
 
 private:
+    const bool m_hadFolder = qEnvironmentVariableIsSet(kResourceDirVariable);
+    const QByteArray m_folder = qgetenv(kResourceDirVariable);
     QTemporaryDir m_dir;
 };
 
