@@ -259,14 +259,12 @@ void CPenStyleEditorDlg::DoEditWithCommand(bool fromSlider, bool endOfDrag)
     } else if (fromSlider && m_editPhase < 2) {
         ++m_editPhase;
     }
-    const CDopeSheetObj* scene = m_project != nullptr ? m_project->GetCurrentDopeSheet() : nullptr;
     // An index that names no entry of the attached list (none attached, an emptied list) edits the current pen.
     const int index = IsEntry(m_currentIndex) ? m_currentIndex : -1;
-    PenStyleCommand command(m_style, m_penStyles, PenStyleCommand::kEdit, index,
-                            scene != nullptr ? scene->GetId() : AS_DopeSheetId(),
+    PenStyleCommand command(m_style, m_penStyles, PenStyleCommand::kEdit, index, CurrentSceneId(),
                             static_cast<OB_PenStyleUpdateData::Status>(m_editPhase));
-    if (m_undoManager != nullptr && !m_selectionMode && (m_editPhase == 0 || m_editPhase == 1)) {
-        m_undoManager->ExecuteCommand(&command, LoadLabel("IDS_QDT_EDIT_PEN_COMMAND"));
+    if (!m_selectionMode && (m_editPhase == 0 || m_editPhase == 1)) {
+        HandOver(command, "IDS_QDT_EDIT_PEN_COMMAND");
     } else {
         delete command.Execute();
     }
@@ -382,7 +380,8 @@ void CPenStyleEditorDlg::OnNewPen()
     m_style.SetMaxSize(current.GetMaxSize());
     m_style.SetSmoothing(current.GetSmoothing());
     m_style.SetName(NextFreePenName());
-    ExecuteListCommand(EditPenListCommand::kAdd, "IDS_QDT_NEW_PEN_COMMAND");
+    EditPenListCommand command(m_style, m_penStyles, this, EditPenListCommand::kAdd, -1, CurrentSceneId());
+    HandOver(command, "IDS_QDT_NEW_PEN_COMMAND");
 }
 
 void CPenStyleEditorDlg::OnDeletePen()
@@ -391,14 +390,18 @@ void CPenStyleEditorDlg::OnDeletePen()
         return;
     }
     m_style = GR_GlobalPenStyleObservable().GetPenStyle();
-    ExecuteListCommand(EditPenListCommand::kRemove, "IDS_QDT_DELETE_PEN_COMMAND");
+    EditPenListCommand command(m_style, m_penStyles, this, EditPenListCommand::kRemove, -1, CurrentSceneId());
+    HandOver(command, "IDS_QDT_DELETE_PEN_COMMAND");
 }
 
-void CPenStyleEditorDlg::ExecuteListCommand(int type, const char* label)
+AS_DopeSheetId CPenStyleEditorDlg::CurrentSceneId() const
 {
     const CDopeSheetObj* scene = m_project != nullptr ? m_project->GetCurrentDopeSheet() : nullptr;
-    EditPenListCommand command(m_style, m_penStyles, this, static_cast<EditPenListCommand::enCommandListType>(type), -1,
-                               scene != nullptr ? scene->GetId() : AS_DopeSheetId());
+    return scene != nullptr ? scene->GetId() : AS_DopeSheetId();
+}
+
+void CPenStyleEditorDlg::HandOver(UT_Command& command, const char* label)
+{
     if (m_undoManager != nullptr) {
         m_undoManager->ExecuteCommand(&command, LoadLabel(label));
     } else {

@@ -4,6 +4,7 @@
 #include "graphics/context/GR_PenStyleObserverInterface.h"
 #include "uikit/widgets/GUT_BasePanelDlg.h"
 
+class AS_DopeSheetId;
 class CAnimationSetObj;
 class CPenSizeListBox;
 class CPenStyleEditorView;
@@ -11,6 +12,7 @@ class CPenStyleList;
 class QAbstractButton;
 class QLineEdit;
 class QSlider;
+class UT_Command;
 class UT_UndoRedoManager;
 
 // The pen panel of the property bar: the project's named pen styles and the current pen's minimum size, maximum
@@ -70,7 +72,9 @@ private:
     void DoEditWithCommand(bool fromSlider, bool endOfDrag);
     // A slider moved: a drag step while its handle is held, else (keys, a click on the groove) a complete edit.
     void OnSliderMoved(const QSlider* slider);
-    void ExecuteListCommand(int type, const char* label);
+    // Hands the command to the undo history under the label, or runs it directly without one.
+    void HandOver(UT_Command& command, const char* label);
+    AS_DopeSheetId CurrentSceneId() const;
     bool IsEntry(int index) const;
     UT_String NextFreePenName() const;
 

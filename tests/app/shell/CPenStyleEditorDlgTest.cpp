@@ -143,6 +143,19 @@ TEST_F(PenStyleEditor, ASliderDragIsOneUndoStepThatRestoresTheSizes)
     EXPECT_EQ(slider->value(), 2);
 }
 
+TEST_F(PenStyleEditor, EachKeyStepOfASliderIsAnUndoStepOfItsOwn)
+{
+    auto* slider = Child<QSlider>("maxSlider");
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Right);
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_EQ(m_recorder->Statuses(), (std::vector<int>{0, 0}));
+    EXPECT_EQ(List().At(0)->GetMaxSize(), 12u);
+    EXPECT_EQ(Manager().GetUndoCount(), 2u);
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(List().At(0)->GetMaxSize(), 11u);
+}
+
 TEST_F(PenStyleEditor, MinimumAndMaximumPullEachOther)
 {
     struct Case
@@ -154,7 +167,6 @@ TEST_F(PenStyleEditor, MinimumAndMaximumPullEachOther)
     };
     // The first entry has 2 to 10.
     for (const Case& c : {Case{"maxLineEdit", "1", 1, 1}, Case{"minLineEdit", "40", 40, 40}}) {
-        m_editor->SetWorkingDoc(&m_project);
         FillPenList(List(), {{"Pen 1", 2, 10, 1}, {"Pen 2", 4, 20, 3}});
         m_editor->SetWorkingDoc(&m_project);
         Type(Child<QLineEdit>(c.field), c.typed);
