@@ -214,4 +214,63 @@ TEST_F(PropertyBar, TheDocumentReachesThePenPanelAndItsSceneNotificationsReachTh
     EXPECT_EQ(pen->GetPenStyleList(), nullptr);
 }
 
+TEST_F(PropertyBar, SceneNotificationsChooseTheTabsAgainOrRefreshThePanelByKind)
+{
+    enum Reaction
+    {
+        kNothing,
+        kRefresh,
+        kChooseAgain,
+    };
+    struct Case
+    {
+        AS_DopeSheetUpdateData::enNotifKind kind;
+        int category;
+        Reaction reaction;
+    };
+    using Data = AS_DopeSheetUpdateData;
+    const std::vector<Case> cases{
+        {Data::kCurrentSceneChanged, Data::kSceneCategory, kChooseAgain},
+        {Data::kSceneRenamed, Data::kSceneCategory, kNothing},
+        {Data::kLevelsAdded, Data::kLevelCategory, kChooseAgain},
+        {Data::kLevelAnnotationChanged, Data::kLevelCategory, kNothing},
+        {Data::kMotionPathPointDeleted, Data::kScenePlanningCategory, kChooseAgain},
+        {Data::kElementPlacementUpdated, Data::kScenePlanningCategory, kRefresh},
+        {Data::kDrawingRenamed, Data::kDrawingCategory, kRefresh},
+        {Data::kColorTransformUpdated, Data::kEffectCategory, kRefresh},
+        {Data::kCompositionOrderChanged, Data::kCompositionOrderCategory, kNothing},
+        {Data::kSettingsChanged, Data::kProjectSettingsCategory, kNothing},
+    };
+    for (const Case& c : cases) {
+        Select({2, 2, false, false});
+        auto* peg = dynamic_cast<FakePanel*>(m_bar->GetPanel(CPropertyBar::kPegPanel));
+        ASSERT_NE(peg, nullptr);
+        const int before = peg->refreshes;
+        m_state = {4, 4, false, false};
+        m_bar->OnUpdateDopeSheetObj(AS_DopeSheetUpdateData(c.kind, c.category));
+        const bool choseAgain = Tabs() == Labels{"Camera", "Pen", "Colour"};
+        EXPECT_EQ(choseAgain, c.reaction == kChooseAgain) << c.kind;
+        EXPECT_EQ(peg->refreshes - before, c.reaction == kRefresh ? 1 : 0) << c.kind;
+    }
+}
+
+TEST_F(PropertyBar, RegisteredBindersBindTheirPanelsToTheDocument)
+{
+    static CAnimationSetObj* s_bound = nullptr;
+    static int s_calls = 0;
+    CPropertyBar::RegisterPanelBinder(QStringLiteral("CCameraTabDlg"),
+                                      [](GUT_BasePanelDlg& panel, CAnimationSetObj* project) {
+                                          if (dynamic_cast<FakePanel*>(&panel) != nullptr) {
+                                              s_bound = project;
+                                              ++s_calls;
+                                          }
+                                      });
+    CAnimationSetObj project;
+    m_bar->SetWorkingDoc(&project);
+    EXPECT_EQ(s_bound, &project);
+    m_bar->SetWorkingDoc(nullptr);
+    EXPECT_EQ(s_bound, nullptr);
+    EXPECT_EQ(s_calls, 2);
+}
+
 } // namespace
