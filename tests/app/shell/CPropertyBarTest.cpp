@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,10 +75,18 @@ public:
         const QString root = m_dir.path();
         QDir().mkpath(root + QStringLiteral("/forms"));
         for (const auto& [form, className] : kOtherPanels) {
-            if (!UI_WidgetFactory::GetInstance()->IsRegistered(QString::fromLatin1(className))) {
-                UI_WidgetFactory::GetInstance()->Register(
-                    QString::fromLatin1(className),
-                    [](QWidget* parent, const char* name) -> QWidget* { return new FakePanel(parent, name); });
+            // A panel whose subsystem registered the real class keeps it, and its own form.
+            static std::set<QString> s_standIns;
+            const QString name = QString::fromLatin1(className);
+            if (!UI_WidgetFactory::GetInstance()->IsRegistered(name)) {
+                UI_WidgetFactory::GetInstance()->Register(name,
+                                                          [](QWidget* parent, const char* objectName) -> QWidget* {
+                                                              return new FakePanel(parent, objectName);
+                                                          });
+                s_standIns.insert(name);
+            }
+            if (s_standIns.count(name) == 0) {
+                continue;
             }
             QFile file(root + QLatin1Char('/') + QString::fromLatin1(form));
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
