@@ -274,6 +274,7 @@ TEST_F(PropertyBar, RegisteredBindersBindTheirPanelsToTheDocument)
                                               ++s_calls;
                                           }
                                       });
+    s_calls = 0;
     CAnimationSetObj project;
     m_bar->SetWorkingDoc(&project);
     EXPECT_EQ(s_bound, &project);
