@@ -1,5 +1,11 @@
 #include "app/RegisterAppTypes.h"
 
+#include "app/shell/CPenStyleEditorDlg.h"
+#include "app/shell/CPropertyBar.h"
+
 void RegisterAppTypes()
 {
+    // The pen style editor and the property bar.
+    RegisterPenStyleEditorWidgets();
+    RegisterPropertyBarCreator();
 }

@@ -14,6 +14,8 @@ class CPenStyle : public CPersistentObjBase
 public:
     // The largest size a user can type.
     static constexpr uint32_t PRESSURE_MAX = 1000;
+    // The most smoothing a user can type.
+    static constexpr uint32_t SMOOTH_MAX = 10;
 
     // Sizes 3 to 12, name "Pen", attribute 0, a newly generated colour id, smoothing 2.
     CPenStyle();
