@@ -1,0 +1,331 @@
+// The position form of a drawing selection and the selection record written from it.
+
+#include "app/selection/DT_DrawingSelection.h"
+
+#include "app/selection/DT_SelectionContext.h"
+#include "document/scene/AS_DrawingKey.h"
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_StoreOperators.h"
+#include "foundation/tree/UT_Node.h"
+#include "graphics/drawing/GR_Contour.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_LayerNode.h"
+#include "graphics/context/GR_TextLayerInterface.h"
+#include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_TextNode.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/vector/GR_BezierPath2d.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+// The fewest bytes the stored parts take, to refuse a count that the rest of the stream cannot hold before looping
+// over it: a layer record (position count, stroke count, region count), a region (flag, index count), a position.
+constexpr std::uint64_t kMinLayerRecordSize = 12;
+constexpr std::uint64_t kMinRegionSize = 5;
+constexpr std::uint64_t kMinPositionSize = 4;
+
+std::uint32_t ReadCount(CPersistentStore& store, std::uint64_t minElementSize)
+{
+    std::uint32_t count = 0;
+    store >> count;
+    store.CheckBytesLeft(count * minElementSize);
+    return count;
+}
+
+void StorePosition(CPersistentStore& store, const UT_NodePosition& position)
+{
+    store << position.GetIndexes();
+}
+
+UT_NodePosition LoadPosition(CPersistentStore& store)
+{
+    std::vector<std::uint32_t> indexes;
+    store >> indexes;
+    UT_NodePosition position;
+    for (const std::uint32_t index : indexes)
+        position.Append(index);
+    return position;
+}
+
+const GR_BezierPath2d& PathOf(const GR_VectorStroke* stroke)
+{
+    return stroke->GetPath();
+}
+
+const GR_BezierPath2d& PathOf(const GR_StrokeData* data)
+{
+    return data->m_path;
+}
+
+// The layer part of a selection record, over either kind of container.
+template <class Map> bool SG_StoreStrokes(DT_SelectionContext& context, CPersistentStore& store, const Map& selection)
+{
+    store << context.GetCurrentDrawingId();
+    store << static_cast<std::uint32_t>(selection.size());
+    for (const auto& [position, container] : selection) {
+        StorePosition(store, position);
+        store << static_cast<std::uint32_t>(container.m_strokes.size());
+        for (const auto* stroke : container.m_strokes)
+            store << PathOf(stroke);
+        DT_DrawingSelection::StoreTopography(store, container.m_regions);
+    }
+    return !selection.empty();
+}
+
+// The first stroke of the layer, in its own order, whose path is exactly the path.
+GR_VectorStroke* FindStrokeWithPath(const GR_Layer& layer, const GR_BezierPath2d& path)
+{
+    for (GR_VectorStroke* stroke : layer.GetStrokeSnapshot()) {
+        if (stroke->GetPath() == path)
+            return stroke;
+    }
+    return nullptr;
+}
+
+UT_NodePosition Translated(const DT_DrawingSelection::LayerTranslate* translate, const UT_NodePosition& position)
+{
+    return translate ? (*translate)(position) : position;
+}
+
+} // namespace
+
+// --- Position form ---------------------------------------------------------------------------------------------------
+
+void DT_DrawingSelection::GetContourStrokes(const GR_Contour* contour, ConstStrokeDataContainer& container)
+{
+    Region region;
+    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+        auto found = std::ranges::find(container.m_strokes, end.GetStroke());
+        if (found == container.m_strokes.end()) {
+            container.m_strokes.push_back(end.GetStroke());
+            found = container.m_strokes.end() - 1;
+        }
+        region.m_strokeIndices.insert(static_cast<unsigned>(found - container.m_strokes.begin()));
+    });
+    region.m_isLineStyle = false;
+    container.m_regions.insert(region);
+}
+
+bool DT_DrawingSelection::GetSelection(const GR_Layer* layer, ConstStrokeDataContainer& container) const
+{
+    container.m_strokes.clear();
+    container.m_regions.clear();
+    const auto entry = FindLayer(layer);
+    if (entry == m_layers.end())
+        return false;
+    for (const GR_Contour* contour : entry->second.first)
+        GetContourStrokes(contour, container);
+    for (GR_VectorStroke* stroke : entry->second.second) {
+        auto found = std::ranges::find(container.m_strokes, stroke);
+        if (found == container.m_strokes.end()) {
+            container.m_strokes.push_back(stroke);
+            found = container.m_strokes.end() - 1;
+        }
+        Region region;
+        region.m_strokeIndices.insert(static_cast<unsigned>(found - container.m_strokes.begin()));
+        region.m_isLineStyle = true;
+        container.m_regions.insert(region);
+    }
+    return !container.m_strokes.empty();
+}
+
+void DT_DrawingSelection::GetSelection(ConstStrokeDataMap& selection) const
+{
+    for (const auto& entry : m_layers)
+        GetSelection(entry.first, selection[UT_NodePosition(entry.first->GetLayerNode())]);
+}
+
+void DT_DrawingSelection::LowLevelAddStrokes(LayerMap::value_type& entry, const ConstStrokeDataContainer& container)
+{
+    const GR_Layer* layer = entry.first;
+    layer->UpdateTopology();
+    std::map<GR_StrokeSet, GR_Contour*> contoursByBoundary;
+    for (GR_Contour* contour : layer->GetContours()) {
+        if (!contour->GetInsideColor() || contour->IsOutlineContour())
+            continue;
+        GR_StrokeSet boundary;
+        contour->GetContourStrokes(boundary);
+        contoursByBoundary.try_emplace(boundary, contour);
+    }
+    for (const Region& region : container.m_regions) {
+        GR_StrokeSet strokes;
+        for (const unsigned index : region.m_strokeIndices) {
+            GR_VectorStroke* stroke = container.m_strokes.at(index);
+            if (stroke)
+                strokes.insert(stroke);
+        }
+        if (region.m_isLineStyle) {
+            for (GR_VectorStroke* stroke : strokes) {
+                const GR_LineStyle::LineType type = stroke->GetLineStyle().GetLineType();
+                if (type == GR_LineStyle::KeptLine || type == GR_LineStyle::HairLine || type == GR_LineStyle::ThickLine)
+                    entry.second.second.insert(stroke);
+            }
+            continue;
+        }
+        const auto contour = contoursByBoundary.find(strokes);
+        if (contour != contoursByBoundary.end())
+            entry.second.first.insert(contour->second);
+    }
+}
+
+void DT_DrawingSelection::AddStrokesToSelection(GR_DrawingAccess& access, const ConstStrokeDataMap& selection)
+{
+    const GR_VectorDrawingObj* drawing = access.GetCurrentDrawing();
+    if (!drawing)
+        return;
+    NodeSet groups;
+    for (const auto& [position, container] : selection) {
+        GR_Layer* layer = drawing->GetLayerAt(position);
+        if (!layer)
+            continue;
+        if (PrimaryNode(*layer) != layer->GetLayerNode()) {
+            groups.insert(PrimaryNode(*layer));
+            continue;
+        }
+        auto entry = m_layers.try_emplace(layer).first;
+        LowLevelAddStrokes(*entry, container);
+        if (entry->second.first.empty() && entry->second.second.empty())
+            m_layers.erase(entry);
+    }
+    AddPrimaryNodes(groups);
+}
+
+// --- Selection record ------------------------------------------------------------------------------------------------
+
+void DT_DrawingSelection::StoreTopography(CPersistentStore& store, const RegionSet& regions)
+{
+    store << static_cast<std::uint32_t>(regions.size());
+    for (const Region& region : regions) {
+        store << region.m_isLineStyle;
+        store << std::vector<std::uint32_t>(region.m_strokeIndices.begin(), region.m_strokeIndices.end());
+    }
+}
+
+void DT_DrawingSelection::RestoreTopography(CPersistentStore& store, RegionSet& regions)
+{
+    regions.clear();
+    const std::uint32_t count = ReadCount(store, kMinRegionSize);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Region region;
+        store >> region.m_isLineStyle;
+        std::vector<std::uint32_t> indices;
+        store >> indices;
+        region.m_strokeIndices.insert(indices.begin(), indices.end());
+        if (!region.m_strokeIndices.empty())
+            regions.insert(region);
+    }
+}
+
+void DT_DrawingSelection::RemoveUnrestoredStrokes(ConstStrokeDataContainer& container)
+{
+    std::vector<int64_t> newIndex(container.m_strokes.size(), -1);
+    std::vector<GR_VectorStroke*> kept;
+    for (std::size_t i = 0; i < container.m_strokes.size(); ++i) {
+        if (container.m_strokes[i]) {
+            newIndex[i] = static_cast<int64_t>(kept.size());
+            kept.push_back(container.m_strokes[i]);
+        }
+    }
+    RegionSet regions;
+    for (const Region& region : container.m_regions) {
+        Region renumbered;
+        renumbered.m_isLineStyle = region.m_isLineStyle;
+        bool complete = true;
+        for (const unsigned index : region.m_strokeIndices) {
+            const int64_t mapped = newIndex.at(index);
+            complete = complete && mapped >= 0;
+            if (mapped >= 0)
+                renumbered.m_strokeIndices.insert(static_cast<unsigned>(mapped));
+        }
+        if (complete)
+            regions.insert(renumbered);
+    }
+    container.m_strokes = std::move(kept);
+    container.m_regions = std::move(regions);
+}
+
+bool DT_DrawingSelection::StoreStrokes(DT_SelectionContext& context, CPersistentStore& store,
+                                       const ConstStrokeDataMap& selection)
+{
+    return SG_StoreStrokes(context, store, selection);
+}
+
+bool DT_DrawingSelection::StoreStrokes(DT_SelectionContext& context, CPersistentStore& store,
+                                       const StrokeDataMap& selection)
+{
+    return SG_StoreStrokes(context, store, selection);
+}
+
+bool DT_DrawingSelection::Store(DT_SelectionContext& context, CPersistentStore& store) const
+{
+    ConstStrokeDataMap selection;
+    GetSelection(selection);
+    const bool wroteLayers = StoreStrokes(context, store, selection);
+    store << static_cast<std::uint32_t>(m_textLayers.size());
+    for (const GR_TextLayerInterface* textLayer : m_textLayers)
+        StorePosition(store, UT_NodePosition(textLayer->GetTextNode()));
+    return wroteLayers || !m_textLayers.empty();
+}
+
+bool DT_DrawingSelection::Restore(DT_SelectionContext& context, CPersistentStore& store,
+                                  const LayerTranslate* translate)
+{
+    return ReadRecord(context, store, translate, true);
+}
+
+bool DT_DrawingSelection::RestoreStrokes(DT_SelectionContext& context, CPersistentStore& store,
+                                         const LayerTranslate* translate)
+{
+    return ReadRecord(context, store, translate, false);
+}
+
+bool DT_DrawingSelection::ReadRecord(DT_SelectionContext& context, CPersistentStore& store,
+                                     const LayerTranslate* translate, bool withText)
+{
+    GR_DrawingAccess& access = context.GetCurrentDrawingAccess();
+    GR_VectorDrawingObj* drawing = access.GetCurrentDrawing();
+    AS_DrawingKey key;
+    store >> key;
+    const bool ofThisDrawing = drawing && key == context.GetCurrentDrawingId();
+
+    ConstStrokeDataMap selection;
+    const std::uint32_t layerCount = ReadCount(store, kMinLayerRecordSize);
+    for (std::uint32_t i = 0; i < layerCount; ++i) {
+        const UT_NodePosition position = Translated(translate, LoadPosition(store));
+        const GR_Layer* layer = ofThisDrawing ? drawing->GetLayerAt(position) : nullptr;
+        ConstStrokeDataContainer container;
+        const std::uint32_t strokeCount = ReadCount(store, kMinPositionSize);
+        for (std::uint32_t s = 0; s < strokeCount; ++s) {
+            GR_BezierPath2d path;
+            store >> path;
+            container.m_strokes.push_back(layer ? FindStrokeWithPath(*layer, path) : nullptr);
+        }
+        RestoreTopography(store, container.m_regions);
+        RemoveUnrestoredStrokes(container);
+        if (layer && !container.m_strokes.empty())
+            selection.try_emplace(position, std::move(container));
+    }
+    AddStrokesToSelection(access, selection);
+    if (withText)
+        ReadTextPart(ofThisDrawing ? drawing : nullptr, store, translate);
+    return drawing != nullptr;
+}
+
+void DT_DrawingSelection::ReadTextPart(GR_VectorDrawingObj* drawing, CPersistentStore& store,
+                                       const LayerTranslate* translate)
+{
+    const std::uint32_t count = ReadCount(store, kMinPositionSize);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const UT_NodePosition position = Translated(translate, LoadPosition(store));
+        if (!drawing || position.GetIndexes().empty())
+            continue;
+        if (auto* node = dynamic_cast<GR_TextNode*>(drawing->GetTextNodeAt(position)))
+            AddToSelection(*node);
+    }
+}

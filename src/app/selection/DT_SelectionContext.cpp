@@ -1,0 +1,3 @@
+#include "app/selection/DT_SelectionContext.h"
+
+DT_SelectionContext::~DT_SelectionContext() = default;
