@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/drawtools/DT_ToolContext.h"
+#include "app/selection/DT_SelectionContext.h"
 #include "foundation/ids/UT_Id.h"
 #include "graphics/vector/GR_Vector2d.h"
 
@@ -18,8 +19,9 @@ class VS_VectorizationCanvas;
 // bookkeeping that makes repeated pastes of one clipboard content land apart.
 //
 // The drawing it edits is never stored: GetCurrentDrawingAccess looks it up from the manager each time, so the
-// access always follows the current cell.
-class DT_VectorToolContext : public DT_ToolContext
+// access always follows the current cell. It is also what the selection holder works in, so tools hand their
+// context to the selection unchanged.
+class DT_VectorToolContext : public DT_ToolContext, public DT_SelectionContext
 {
 public:
     // Keys ordered by scene, common level and drawing id, each as a signed 32-bit value.
@@ -40,7 +42,8 @@ public:
 
     // The access bound to the manager's current drawing first; it holds no drawing when the cell has no vector
     // drawing, and tools check for one before they edit.
-    GR_DrawingAccess& GetCurrentDrawingAccess();
+    GR_DrawingAccess& GetCurrentDrawingAccess() override;
+    AS_DrawingKey GetCurrentDrawingId() const override { return DT_ToolContext::GetCurrentDrawingId(); }
 
     // The manager's undo bracket on this context's drawing access: every change between the two is one undo entry.
     void BeginUndo(UT_String const& label);
