@@ -227,7 +227,7 @@ bool DT_DrawingSelection::AddToSelection(GR_DrawingAccess& /*access*/, const GR_
 }
 
 void DT_DrawingSelection::LowLevelAddStroke(GR_DrawingAccess& /*access*/, LayerMap::value_type& entry,
-                                           GR_VectorStroke* stroke)
+                                            GR_VectorStroke* stroke)
 {
     if (IsLineStyle(stroke))
         InsertConnectedLineStyles(stroke, entry.second.second);
@@ -307,9 +307,8 @@ bool DT_DrawingSelection::RemoveFromSelection(GR_TextLayerInterface& textLayer)
 bool DT_DrawingSelection::IsInSelection(const GR_ManipulableObj* handle) const
 {
     if (const auto* contour = dynamic_cast<const GR_SolidContourData*>(handle)) {
-        return std::ranges::any_of(m_layers, [contour](const auto& entry) {
-            return entry.second.first.contains(contour->GetContour());
-        });
+        return std::ranges::any_of(
+            m_layers, [contour](const auto& entry) { return entry.second.first.contains(contour->GetContour()); });
     }
     if (const auto* line = dynamic_cast<const GR_StyledStrokeData*>(handle)) {
         return std::ranges::any_of(

@@ -15,21 +15,29 @@ using namespace SelectionTestSupport;
 
 namespace {
 
+bool PathsLess(const GR_BezierPath2d& a, const GR_BezierPath2d& b)
+{
+    return GR_BezierPath2d::BezierPath2dLessXY()(a, b);
+}
+
+struct PathListLess
+{
+    bool operator()(const std::vector<GR_BezierPath2d>& a, const std::vector<GR_BezierPath2d>& b) const
+    {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), PathsLess);
+    }
+};
+
 // What a selection holds, by geometry rather than by address: per layer position, the sorted boundary paths of each
 // selected contour and the paths of the selected lines; and the text positions.
 struct Snapshot
 {
-    std::map<UT_NodePosition, std::set<std::vector<GR_BezierPath2d>, std::less<>>> contours;
+    std::map<UT_NodePosition, std::set<std::vector<GR_BezierPath2d>, PathListLess>> contours;
     std::map<UT_NodePosition, std::set<GR_BezierPath2d, GR_BezierPath2d::BezierPath2dLessXY>> lines;
     std::vector<UT_NodePosition> texts;
 
     bool operator==(const Snapshot&) const = default;
 };
-
-bool PathsLess(const GR_BezierPath2d& a, const GR_BezierPath2d& b)
-{
-    return GR_BezierPath2d::BezierPath2dLessXY()(a, b);
-}
 
 Snapshot SnapshotOf(const DT_DrawingSelection& selection)
 {
@@ -51,11 +59,6 @@ Snapshot SnapshotOf(const DT_DrawingSelection& selection)
     for (const GR_TextLayerInterface* text : selection.GetTextLayers())
         snapshot.texts.emplace_back(text->GetTextNode());
     return snapshot;
-}
-
-bool operator<(const std::vector<GR_BezierPath2d>& a, const std::vector<GR_BezierPath2d>& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), PathsLess);
 }
 
 // Two layers (a split box below, two filled squares above) and a text layer.
@@ -146,7 +149,7 @@ TEST_F(DrawingSelectionRecordTest, DeletedStrokeTakesItsContourButLeavesTheOther
 
     // The U-shaped line of the left half goes: the left area loses its boundary.
     GR_VectorStroke* left = nullptr;
-    for (GR_VectorStroke* stroke : box->GetStrokes()) {
+    for (GR_VectorStroke* stroke : box->GetStrokeSnapshot()) {
         if (stroke->GetPath().GetBoundaryPoint(1) == GR_Point2d(0, 0))
             left = stroke;
     }
@@ -157,8 +160,9 @@ TEST_F(DrawingSelectionRecordTest, DeletedStrokeTakesItsContourButLeavesTheOther
     const DT_DrawingSelection restored = Restored(bytes);
     const auto entry = restored.FindLayer(box);
     ASSERT_NE(entry, restored.GetLayers().end());
-    EXPECT_EQ(entry->second.second.size(), 1u); // the right line
-    EXPECT_TRUE(entry->second.first.empty());   // neither half is bounded as it was
+    // The right line, and the right half, still bounded as it was; the left half is not.
+    EXPECT_EQ(entry->second.second.size(), 1u);
+    EXPECT_EQ(entry->second.first, (DT_DrawingSelection::ContourSet{box->FindContainingContour({75, 50})}));
 }
 
 TEST_F(DrawingSelectionRecordTest, RecordOfAnotherDrawingIsReadThroughAndSelectsNothing)
@@ -181,8 +185,8 @@ TEST_F(DrawingSelectionRecordTest, TextOnlySelectionStoresNoLayerThenTheTextPosi
     textOnly.AddToSelection(*m_drawing.GetTopTextNode()->GetTextLayer());
     const std::vector<unsigned char> bytes = Record(textOnly);
     // Key (3 × i32), layer count 0, one text position [0, 0].
-    const std::vector<unsigned char> expected = {1, 0, 0, 0, 2, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 1, 0,
-                                                 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<unsigned char> expected = {1, 0, 0, 0, 2, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0,
+                                                 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(SnapshotOf(Restored(bytes)), SnapshotOf(textOnly));
 }
@@ -202,8 +206,8 @@ TEST_F(DrawingSelectionRecordTest, StoredLayersFollowTheEditThroughTheChangeList
     GR_DrawingAccess& access = m_context.GetCurrentDrawingAccess();
     DT_DrawingSelection::ChangeListener listener;
     access.AddListener(&listener);
-    std::vector<GR_StrokeData*> data{new GR_StrokeData(MakeStrokeData(MakeRectanglePath(500, 0, 510, 10),
-                                                                      MakeColor(kBlue), {}, MakeHairLine(1)))};
+    std::vector<GR_StrokeData*> data{
+        new GR_StrokeData(MakeStrokeData(MakeRectanglePath(500, 0, 510, 10), MakeColor(kBlue), {}, MakeHairLine(1)))};
     ASSERT_NE(access.CreateLayerUnder(data, GR_Layer::GeneralLayer, nullptr), nullptr);
     access.RemoveListener(&listener);
     ASSERT_EQ(m_drawing.GetLayerAt(2u), squares);
@@ -281,8 +285,8 @@ TEST_F(DrawingSelectionRecordTest, CorruptedRecordFailsCleanlyOrSelectsOnlyWhatE
 TEST_F(DrawingSelectionRecordTest, RegionNamingAMissingStrokeIsAnOutOfRangeError)
 {
     // Key, one layer at [0, 0] with no stroke and one line region naming stroke 3.
-    std::vector<unsigned char> bytes = {1, 0, 0, 0, 2, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,
-                                        0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<unsigned char> bytes = {1, 0, 0, 0, 2, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0,
+                                        0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0};
     const auto stream = StreamOf(bytes);
     CPersistentStore store(*stream, true);
     DT_DrawingSelection selection;

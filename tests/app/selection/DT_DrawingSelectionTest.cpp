@@ -1,10 +1,15 @@
 #include "app/selection/DT_DrawingSelection.h"
 
+#include "foundation/units/UT_Rect.h"
+#include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_SolidContourData.h"
 #include "graphics/context/GR_StyledStrokeData.h"
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_LayerNode.h"
+#include "graphics/renderer/VS_PickingCanvas.h"
+
+#include "graphics/support/PixelProjection.h"
 
 #include "SelectionTestSupport.h"
 
@@ -102,7 +107,8 @@ TEST_F(DrawingSelectionTest, GroupedLayerBringsItsWholeTopLevelGroupAndLeavesWit
 TEST_F(DrawingSelectionTest, StrokeHandleTakesTheLinesJoinedToItInTheSameStyle)
 {
     GR_Layer* layer = AddLayerOnTop(m_drawing);
-    GR_VectorStroke* a = AddStroke(*layer, MakeStrokeData(MakePolylinePath({{0, 0}, {10, 0}}), {}, {}, MakeHairLine(1)));
+    GR_VectorStroke* a =
+        AddStroke(*layer, MakeStrokeData(MakePolylinePath({{0, 0}, {10, 0}}), {}, {}, MakeHairLine(1)));
     AddStroke(*layer, MakeStrokeData(MakePolylinePath({{10, 0}, {20, 5}}), {}, {}, MakeHairLine(1)));
     AddStroke(*layer, MakeStrokeData(MakePolylinePath({{20, 5}, {30, 0}}), {}, {}, MakeThickLine(1, 4.0f)));
 
@@ -274,6 +280,37 @@ TEST_F(DrawingSelectionTest, UnrestoredStrokesTakeTheRegionsThatNeedThemAlong)
 
     container.m_regions.insert({{5}, true});
     EXPECT_THROW(DT_DrawingSelection::RemoveUnrestoredStrokes(container), std::out_of_range);
+}
+
+TEST_F(DrawingSelectionTest, OutlineIsDrawnInOrangeAroundContoursLinesAndTextBoxes)
+{
+    constexpr int kSize = 100;
+    GR_Layer* layer = AddLayerOnTop(m_drawing);
+    AddStroke(*layer, MakeStrokeData(MakeRectanglePath(10, 10, 40, 40), MakeColor(kRed)));
+    AddStroke(*layer, MakeStrokeData(MakePolylinePath({{10, 70}, {90, 70}}), {}, {}, MakeHairLine(1)));
+    // Not selected: drawn by nobody.
+    AddStroke(*AddLayerOnTop(m_drawing),
+              MakeStrokeData(MakePolylinePath({{10, 90}, {90, 90}}), {}, {}, MakeHairLine(1)));
+    m_selection.AddToSelection(*layer);
+    m_selection.AddToSelection(*AddTextLayerOnTop(m_drawing, {60, 10}, {80, 30}));
+
+    VS_PickingCanvas canvas(kSize, kSize, false);
+    CGraphicOps ops(nullptr);
+    ops.SetRenderMode(true);
+    ops.SetWindowCoord(UT_Rect(0, 0, kSize, kSize));
+    ops.SetProjectionMatrix(ModelToNormalisedDevice(kSize));
+    ops.SetVisualCanvas(&canvas);
+    canvas.BeginDraw(true, true);
+    m_selection.Draw(ops);
+    canvas.EndDraw(true);
+    ops.SetVisualCanvas(nullptr);
+
+    const auto at = [&canvas](int x, int y) { return canvas.GetPixel(x, kSize - y); };
+    EXPECT_EQ(at(25, 10), DT_DrawingSelection::s_outlineColor);
+    EXPECT_EQ(at(50, 70), DT_DrawingSelection::s_outlineColor);
+    EXPECT_EQ(at(70, 30), DT_DrawingSelection::s_outlineColor);
+    EXPECT_NE(at(25, 25), DT_DrawingSelection::s_outlineColor);
+    EXPECT_NE(at(50, 90), DT_DrawingSelection::s_outlineColor);
 }
 
 } // namespace

@@ -105,9 +105,8 @@ inline UT_Node* AddGroupOnTop(GR_VectorDrawingObj& drawing, bool textTree = fals
 // A filled square drawn with a hair line: one filled contour and one line-style stroke.
 inline GR_VectorStroke* AddFilledSquare(GR_Layer& layer, double x0, double y0, double size, int64_t fill)
 {
-    return AddStroke(layer,
-                     MakeStrokeData(MakeRectanglePath(x0, y0, x0 + size, y0 + size), MakeColor(fill), {},
-                                    MakeHairLine(kBlue)));
+    return AddStroke(layer, MakeStrokeData(MakeRectanglePath(x0, y0, x0 + size, y0 + size), MakeColor(fill), {},
+                                           MakeHairLine(kBlue)));
 }
 
 // A box filled red on the left and green on the right of an invisible boundary line up its middle, each half
@@ -117,8 +116,8 @@ inline GR_VectorStroke* AddSplitBox(GR_Layer& layer)
     const UT_SharedPtr<GR_Color> red = MakeColor(kRed);
     const UT_SharedPtr<GR_Color> green = MakeColor(kGreen);
     GR_VectorStroke* middle = AddStroke(layer, MakeStrokeData(MakePolylinePath({{50, 0}, {50, 100}}), red, green));
-    AddStroke(layer, MakeStrokeData(MakePolylinePath({{50, 0}, {0, 0}, {0, 100}, {50, 100}}), {}, red,
-                                    MakeHairLine(kBlue)));
+    AddStroke(layer,
+              MakeStrokeData(MakePolylinePath({{50, 0}, {0, 0}, {0, 100}, {50, 100}}), {}, red, MakeHairLine(kBlue)));
     AddStroke(layer, MakeStrokeData(MakePolylinePath({{50, 100}, {100, 100}, {100, 0}, {50, 0}}), {}, green,
                                     MakeHairLine(kBlue)));
     return middle;

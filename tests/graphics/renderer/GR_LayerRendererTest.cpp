@@ -15,6 +15,7 @@
 
 #include "../canvas/LoggingCanvas.h"
 #include "../support/DrawingTestSupport.h"
+#include "../support/PixelProjection.h"
 #include "../vector/PaletteTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +33,6 @@ constexpr int kSize = 100;
 constexpr int64_t kRed = 11;
 constexpr int64_t kGreen = 12;
 constexpr int64_t kBlue = 13;
-
-// Model units map one to one onto the pixels of a 100 × 100 picking canvas, y up: model (x, y) is pixel
-// (x, 100 - y).
-VS_Matrix ModelToNormalisedDevice()
-{
-    return VS_Matrix::CreateScale(VS_Vector(2.0f / kSize, 2.0f / kSize, 1.0f)) *
-           VS_Matrix::CreateTranslate(VS_Vector(-1.0f, -1.0f, 0.0f));
-}
 
 // Two filled squares, red on the left and green on the right, and a blue hair line across the top.
 void BuildScene(GR_Layer& layer)
@@ -60,7 +53,7 @@ protected:
         m_ops.AttachPalettes(&m_palettes);
         m_ops.SetRenderMode(true);
         m_ops.SetWindowCoord(UT_Rect(0, 0, kSize, kSize));
-        m_ops.SetProjectionMatrix(ModelToNormalisedDevice());
+        m_ops.SetProjectionMatrix(ModelToNormalisedDevice(kSize));
         m_ops.SetVisualCanvas(&m_canvas);
         m_layer = AddLayerOnTop(m_drawing);
         BuildScene(*m_layer);
@@ -314,7 +307,7 @@ TEST_F(LayerRendererTest, DiscretisationScaleIsLoweredToAPowerOfTwo)
     GR_LayerRenderer renderer;
     for (const Case& c : cases) {
         const float zoom = static_cast<float>(c.zoom);
-        m_ops.SetProjectionMatrix(VS_Matrix::CreateScale(VS_Vector(zoom, zoom, 1.0f)) * ModelToNormalisedDevice());
+        m_ops.SetProjectionMatrix(VS_Matrix::CreateScale(VS_Vector(zoom, zoom, 1.0f)) * ModelToNormalisedDevice(kSize));
         m_ops.SetRenderMode(c.drawingMode);
         EXPECT_EQ(renderer.GetDiscretizationScale(m_ops), c.expected) << c.zoom << " " << c.drawingMode;
     }

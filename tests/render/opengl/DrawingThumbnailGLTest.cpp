@@ -9,6 +9,7 @@
 #include "render/opengl/GLTestSupport.h"
 
 #include "graphics/support/DrawingTestSupport.h"
+#include "graphics/support/PixelProjection.h"
 #include "graphics/vector/PaletteTestSupport.h"
 
 #include <QImage>
@@ -24,13 +25,6 @@ constexpr int kSize = 100;
 constexpr int64_t kRed = 11;
 constexpr int64_t kGreen = 12;
 constexpr int64_t kBlue = 13;
-
-// Model (x, y) lands on pixel (x, kSize - y).
-VS_Matrix ModelToNormalisedDevice()
-{
-    return VS_Matrix::CreateScale(VS_Vector(2.0f / kSize, 2.0f / kSize, 1.0f)) *
-           VS_Matrix::CreateTranslate(VS_Vector(-1.0f, -1.0f, 0.0f));
-}
 
 class DrawingThumbnailGLTest : public ::testing::Test
 {
@@ -58,7 +52,7 @@ protected:
         canvas.SetBackground(VS_RGBA(255, 255, 255, 255));
         ops.AttachPalettes(&m_palettes);
         ops.SetWindowCoord(UT_Rect(0, 0, kSize, kSize));
-        ops.SetViewMatrix(ModelToNormalisedDevice());
+        ops.SetViewMatrix(ModelToNormalisedDevice(kSize));
         ops.SetVisualCanvas(&canvas);
         canvas.BeginDraw(false, true);
         renderer.StartNewImage();
@@ -82,7 +76,7 @@ protected:
         ops.AttachPalettes(&m_palettes);
         ops.SetRenderMode(true);
         ops.SetWindowCoord(UT_Rect(0, 0, kSize, kSize));
-        ops.SetProjectionMatrix(ModelToNormalisedDevice());
+        ops.SetProjectionMatrix(ModelToNormalisedDevice(kSize));
         ops.SetVisualCanvas(&window.Canvas());
         window.Canvas().SetBackground(VS_RGBA(255, 255, 255, 255));
         EXPECT_TRUE(window.Canvas().BeginDraw(true, true));
