@@ -264,7 +264,7 @@ void DT_DrawingToolManager::AttachContextsToView()
         if (!entry)
             continue;
         entry->context->SetCanvas(m_view ? m_view->GetCanvas() : nullptr);
-        entry->context->SetGrOps(m_view ? m_view->GetGrOps() : nullptr);
+        entry->context->SetGrOps(m_view ? &m_view->GetGrOps() : nullptr);
         entry->context->SetPickingCanvas(m_view ? m_view->GetVisualPickingCanvas() : nullptr);
     }
 }
