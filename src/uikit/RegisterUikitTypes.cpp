@@ -1,7 +1,12 @@
 #include "uikit/RegisterUikitTypes.h"
 
+#include "foundation/input/PL_Keyboard.h"
 #include "uikit/actions/GUT_CmdUI.h"
 #include "uikit/scan/GUT_ScanUserInterface.h"
+#include "uikit/widgets/UI_QtKeyboardStateProvider.h"
+#include "uikit/widgets/UI_QtWidgetAccess.h"
+
+#include <QCoreApplication>
 
 void RegisterUikitTypes()
 {
@@ -10,4 +15,12 @@ void RegisterUikitTypes()
     UT_ScanUserInterface::Hook().Install(&s_scanDialogs);
     // Update slots take the command state by pointer.
     qRegisterMetaType<GUT_CmdUI*>();
+
+    // The platform layer reaches widgets and the keys held now through these.
+    static UI_QtWidgetAccess s_widgetAccess;
+    PL_WidgetAccess::Hook().Install(&s_widgetAccess);
+    static UI_QtKeyboardStateProvider s_keyboard;
+    if (QCoreApplication* application = QCoreApplication::instance())
+        s_keyboard.TrackKeys(*application);
+    PL_Keyboard::StateProviderHook().Install(&s_keyboard);
 }
