@@ -474,13 +474,19 @@ bool DT_DrawingToolManager::HandleToolMessage(DrawingViewToolMessage message, PL
         tool.OnMouseMove(flags, points, pressures, static_cast<unsigned>(count));
         break;
     case LeftButtonUp:
-        m_toolInUse = false;
-        tool.OnLButtonUp(flags, points[0]);
+    case DoubleClick: {
+        // The gesture ends even when the tool fails on it; until the tool is done, no other tool may take over.
+        struct EndOfGesture
+        {
+            bool& inUse;
+            ~EndOfGesture() { inUse = false; }
+        } const end{m_toolInUse};
+        if (message == LeftButtonUp)
+            tool.OnLButtonUp(flags, points[0]);
+        else
+            tool.OnLButtonDblClk(flags, points[0]);
         break;
-    case DoubleClick:
-        m_toolInUse = false;
-        tool.OnLButtonDblClk(flags, points[0]);
-        break;
+    }
     case RightButtonUp:
         tool.OnRButtonUp(flags, points[0]);
         break;
@@ -574,7 +580,8 @@ void DT_DrawingToolManager::OnUpdatePenstyleEditor(OB_PenStyleUpdateData const&)
 
 void DT_DrawingToolManager::OnUpdateDopeSheetObj(AS_DopeSheetUpdateData const&)
 {
-    RunCommand([this] { ChangeToolContext(); });
+    // Which scene changes move the tools to another drawing is the business of the current-drawing tracking; the
+    // cell iterator's notices already bring every change of the current cell.
 }
 
 // --- Tool commands -----------------------------------------------------------------------------------------------
