@@ -129,6 +129,28 @@ TEST_F(DT_VectorToolContextTest, MergePolicyJoinsTheNewLayerWithTheOneBelowOnlyW
     EXPECT_EQ(CountLayers(*CurrentVectorDrawing()), 1);
 }
 
+// The layer below lies inside a group: its position holds three indices, and merging does not reach into groups.
+TEST_F(DT_VectorToolContextTest, MergePolicyLeavesALayerInsideAGroupApart)
+{
+    GR_DrawingAccess& access = Context().GetCurrentDrawingAccess();
+    ASSERT_NE(access.CreateGroupNodeAt(Position({0, 0})), nullptr);
+    GR_LayerNode* grouped = access.CreateLayerNodeAt(GR_Layer::PencilLayer, Position({0, 0, 0}));
+    ASSERT_NE(grouped, nullptr);
+    std::vector<GR_StrokeData*> data{
+        new GR_StrokeData(MakeStrokeData(MakeRectanglePath(2, 2, 8, 8), {}, {}, MakeHairLine(1)))};
+    ASSERT_NE(access.CreateLayerAbove(data, GR_Layer::PencilLayer, grouped->GetLayer()), nullptr);
+    ASSERT_NE(AddLayerOfPaths(access, {MakeRectanglePath(0, 0, 10, 10)}), nullptr);
+    int const layers = CountLayers(*CurrentVectorDrawing());
+    GR_LayerNode* below = CurrentVectorDrawing()->GetTopLayerNode()->GetPreviousLayerNode();
+    ASSERT_NE(below, nullptr);
+    ASSERT_EQ(UT_NodePosition(below).GetIndexes().size(), 3u);
+    ASSERT_GT(below->GetLayer()->GetStrokeCount(), 0u);
+
+    Manager().GrabToolSettings().SetMergeWithTopLayer(true);
+    Context().MergeLastTwoLayersPolicy();
+    EXPECT_EQ(CountLayers(*CurrentVectorDrawing()), layers);
+}
+
 TEST_F(DT_VectorToolContextTest, MergePolicyDoesNothingOnAnEmptyCell)
 {
     Manager().GrabToolSettings().SetMergeWithTopLayer(true);
