@@ -4,12 +4,12 @@
 #include "app/drawtools/DT_ToolsSettings.h"
 #include "app/drawtools/DT_VectorToolContext.h"
 #include "app/toolbase/DT_Cursor.h"
+#include "app/views/CCanvasObjAdapter.h"
 #include "graphics/color/CM_BaseColorObj.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/vector/GR_Point2d.h"
 #include "render/editor/CCanvas.h"
-#include "render/editor/CCanvasObj.h"
 
 #include <cmath>
 #include <numbers>
@@ -30,17 +30,6 @@ GR_Vector2d SnapTo15Degrees(double dx, double dy)
     double const length = std::hypot(dx, dy);
     return GR_Vector2d(length * std::cos(snapped), length * std::sin(snapped));
 }
-
-// Draws one freshly inserted layer over the last frame, without handing the layer to the canvas's list.
-class LayerCanvasObj : public CCanvasObj
-{
-public:
-    explicit LayerCanvasObj(GR_Layer const& layer) : m_layer(layer) {}
-    void Draw(CGraphicOps& ops) override { m_layer.Draw(ops); }
-
-private:
-    GR_Layer const& m_layer;
-};
 
 } // namespace
 
@@ -208,7 +197,8 @@ void CDrawTool::UpdateAndDrawLayerObject(GR_Layer* layer) const
         if (m_context->GetToolManager().CurrentDrawingDrawnInWashMode() || settings.GetDrawOnTop()) {
             GetCanvas().Draw(*ops);
         } else {
-            LayerCanvasObj object(*layer);
+            // Only the new layer over the last frame; the adapter stays out of the canvas's list.
+            CCanvasObjAdapter<GR_Layer> object(layer);
             GetCanvas().DrawObject(*ops, object, true);
         }
     }
