@@ -544,7 +544,17 @@ bool DT_DrawingToolManager::DrawCurrentDrawing(CGraphicOps& ops)
 
 bool DT_DrawingToolManager::CurrentDrawingDrawnInWashMode()
 {
+    return GetShowStroke();
+}
+
+bool DT_DrawingToolManager::GetShowStroke() const
+{
     return m_settings->GetShowStrokes();
+}
+
+void DT_DrawingToolManager::SetShowStroke(bool show)
+{
+    m_settings->SetShowStrokes(show);
 }
 
 bool DT_DrawingToolManager::GetDrawOnTop() const
