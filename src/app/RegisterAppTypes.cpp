@@ -1,10 +1,12 @@
 #include "app/RegisterAppTypes.h"
 
+#include "app/drawtools/RegisterDrawingTools.h"
 #include "app/shell/CPenStyleEditorDlg.h"
 #include "app/shell/CPropertyBar.h"
 
 void RegisterAppTypes()
 {
+    RegisterDrawingTools();
     // The pen style editor and the property bar.
     RegisterPenStyleEditorWidgets();
     RegisterPropertyBarCreator();
