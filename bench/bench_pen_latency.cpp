@@ -105,25 +105,46 @@ public:
     long samples = 0;
 };
 
+// A run of samples as the view keeps it, handed to a receiver the optimiser cannot see through.
+class PlainRun
+{
+public:
+    PlainRun() : m_target(&receiver)
+    {
+        benchmark::DoNotOptimize(m_target);
+        m_points.reserve(50);
+        m_pressures.reserve(50);
+    }
+    void Add(int i, float pressure)
+    {
+        m_points.emplace_back(2 + i % 180, 2 + (i / 180) % 90);
+        m_pressures.push_back(pressure);
+    }
+    void HandOver()
+    {
+        m_target->Take(m_points, m_pressures);
+        m_points.clear();
+        m_pressures.clear();
+    }
+
+    PlainReceiver receiver;
+
+private:
+    PlainReceiver* m_target;
+    std::vector<UT_Point> m_points;
+    std::vector<float> m_pressures;
+};
+
 void BM_PlainSampleHandOver(benchmark::State& state)
 {
-    PlainReceiver receiver;
-    PlainReceiver* target = &receiver;
-    benchmark::DoNotOptimize(target);
-    std::vector<UT_Point> points;
-    std::vector<float> pressures;
-    points.reserve(50);
-    pressures.reserve(50);
+    PlainRun run;
     int i = 0;
     for (auto _ : state) {
-        points.emplace_back(2 + i % 180, 2 + (i / 180) % 90);
-        pressures.push_back(0.1f + 0.8f * static_cast<float>(i % 100) / 100.0f);
-        target->Take(points, pressures);
-        points.clear();
-        pressures.clear();
+        run.Add(i, 0.1f + 0.8f * static_cast<float>(i % 100) / 100.0f);
+        run.HandOver();
         ++i;
     }
-    benchmark::DoNotOptimize(receiver.samples);
+    benchmark::DoNotOptimize(run.receiver.samples);
 }
 BENCHMARK(BM_PlainSampleHandOver)->Unit(benchmark::kMicrosecond);
 
@@ -157,23 +178,13 @@ BENCHMARK(BM_BusyQueueStroke)->Unit(benchmark::kMillisecond);
 void BM_PlainBusyStroke(benchmark::State& state)
 {
     for (auto _ : state) {
-        PlainReceiver receiver;
-        PlainReceiver* target = &receiver;
-        benchmark::DoNotOptimize(target);
-        std::vector<UT_Point> points;
-        std::vector<float> pressures;
-        points.reserve(50);
-        pressures.reserve(50);
+        PlainRun run;
         for (int i = 0; i < kStrokeSamples; ++i) {
-            points.emplace_back(2 + i % 180, 2 + (i / 180) % 90);
-            pressures.push_back(0.5f);
-            if (i % kSamplesPerDrain == kSamplesPerDrain - 1 || i == kStrokeSamples - 1) {
-                target->Take(points, pressures);
-                points.clear();
-                pressures.clear();
-            }
+            run.Add(i, 0.5f);
+            if (i % kSamplesPerDrain == kSamplesPerDrain - 1 || i == kStrokeSamples - 1)
+                run.HandOver();
         }
-        benchmark::DoNotOptimize(receiver.samples);
+        benchmark::DoNotOptimize(run.receiver.samples);
     }
 }
 BENCHMARK(BM_PlainBusyStroke)->Unit(benchmark::kMillisecond);
