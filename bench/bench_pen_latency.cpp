@@ -109,9 +109,8 @@ public:
 class PlainRun
 {
 public:
-    PlainRun() : m_target(&receiver)
+    PlainRun() : m_target(Hidden(&receiver))
     {
-        benchmark::DoNotOptimize(m_target);
         m_points.reserve(50);
         m_pressures.reserve(50);
     }
@@ -130,6 +129,13 @@ public:
     PlainReceiver receiver;
 
 private:
+    // Read back through a volatile, so that the call stays virtual.
+    static PlainReceiver* Hidden(PlainReceiver* receiver)
+    {
+        PlainReceiver* volatile hidden = receiver;
+        return hidden;
+    }
+
     PlainReceiver* m_target;
     std::vector<UT_Point> m_points;
     std::vector<float> m_pressures;
@@ -144,7 +150,7 @@ void BM_PlainSampleHandOver(benchmark::State& state)
         run.HandOver();
         ++i;
     }
-    benchmark::DoNotOptimize(run.receiver.samples);
+    benchmark::DoNotOptimize(static_cast<long const&>(run.receiver.samples));
 }
 BENCHMARK(BM_PlainSampleHandOver)->Unit(benchmark::kMicrosecond);
 
@@ -184,7 +190,7 @@ void BM_PlainBusyStroke(benchmark::State& state)
             if (i % kSamplesPerDrain == kSamplesPerDrain - 1 || i == kStrokeSamples - 1)
                 run.HandOver();
         }
-        benchmark::DoNotOptimize(run.receiver.samples);
+        benchmark::DoNotOptimize(static_cast<long const&>(run.receiver.samples));
     }
 }
 BENCHMARK(BM_PlainBusyStroke)->Unit(benchmark::kMillisecond);
