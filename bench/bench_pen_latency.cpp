@@ -22,30 +22,21 @@ constexpr int kSamplesPerDrain = 10;
 using Probe = UT_Hook<std::function<bool()>>::ScopedOverride;
 
 // Counts what reaches the tool: messages and the samples in their runs.
-class CountingToolManager : public DT_ToolManager
+class CountingToolManager : public QuietToolManager<DT_ToolManager>
 {
 public:
-    CountingToolManager() : DT_ToolManager("CountingToolManager") {}
-    bool OnKeyUp(PL_Keyboard::Key) override { return false; }
-    bool OnKeyDown(PL_Keyboard::Key, bool, UT_String const&) override { return false; }
-    bool HandleToolMessage(DrawingViewToolMessage message, PL_Keyboard::Flags, UT_Point const*, float* pressures,
-                           int count, PL_Window const&) override
+    CountingToolManager() : QuietToolManager("CountingToolManager") {}
+    bool HandleToolMessage(DrawingViewToolMessage message, PL_Keyboard::Flags, UT_Point const*, float*, int count,
+                           PL_Window const&) override
     {
         ++messages;
         if (message == MouseMove || message == LeftButtonDown)
             samples += count;
-        if (pressures && count > 0)
-            lastPressure = pressures[count - 1];
         return false;
     }
-    void ResetCurrentTool() override {}
-    void SetCurrentCursor(UT_Point const&) override {}
-    void OnInteractivePlaybackStart() override {}
-    void OnInteractivePlaybackStop() override {}
 
     long messages = 0;
     long samples = 0;
-    float lastPressure = 0;
 };
 
 struct PenBench

@@ -434,10 +434,10 @@ TEST_F(CCanvasViewTest, BackgroundComesFromTheViewParameters)
 namespace {
 
 // Only the drawing-view binding matters here.
-class DrawingManager : public DT_DrawingToolManagerInterface
+class DrawingManager : public QuietToolManager<DT_DrawingToolManagerInterface>
 {
 public:
-    DrawingManager() : DT_DrawingToolManagerInterface("DrawingToolManager") {}
+    DrawingManager() : QuietToolManager("DrawingToolManager") {}
     void SetDrawingView(CCanvasView* view) override { drawingView = view; }
     CCanvasView* GetDrawingView() const override { return drawingView; }
     int GetDrawingToolID() const override { return 0; }
@@ -451,17 +451,6 @@ public:
     void OnColorChange(CM_ColorId_t const&) override {}
     void OnCursorMove(UT_Point const&, DT_OverlayWindow&) override {}
     void OnCursorLeave(DT_OverlayWindow&) override {}
-    bool OnKeyUp(PL_Keyboard::Key) override { return false; }
-    bool OnKeyDown(PL_Keyboard::Key, bool, UT_String const&) override { return false; }
-    bool HandleToolMessage(DrawingViewToolMessage, PL_Keyboard::Flags, UT_Point const*, float*, int,
-                           PL_Window const&) override
-    {
-        return false;
-    }
-    void ResetCurrentTool() override {}
-    void SetCurrentCursor(UT_Point const&) override {}
-    void OnInteractivePlaybackStart() override {}
-    void OnInteractivePlaybackStop() override {}
 
     CCanvasView* drawingView = nullptr;
 };
