@@ -1,5 +1,6 @@
 #include "app/views/CCanvasView.h"
 
+#include "app/toolbase/DT_DrawingToolManagerInterface.h"
 #include "app/toolbase/DT_OverlayWindow.h"
 #include "app/toolbase/DT_ToolHost.h"
 #include "app/views/CCanvasListener.h"
@@ -9,6 +10,7 @@
 #include "foundation/input/PL_KeyboardStateProvider.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
+#include "render/qpainter/VS_CanvasCG.h"
 #include "uikit/actions/GUT_CmdUI.h"
 
 #include <QKeyEvent>
@@ -392,4 +394,96 @@ TEST(CCanvasViewProximity, PenAndEraserReachTheCurrentToolManager)
     EXPECT_EQ(manager.proximity, expected);
     QMouseEvent other(QEvent::MouseMove, QPointF(), QPointF(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     EXPECT_FALSE(CCanvasView::HandleTabletProximityEvent(&other));
+}
+
+TEST_F(CCanvasViewTest, ResizeRemakesThePickingCanvasAtTheNewSize)
+{
+    VS_CanvasCG picking(10, 10, false);
+    attached.window.picking = &picking;
+    CountingListener listener;
+    attached.view.AddListener(&listener);
+    Widget().resize(300, 150);
+
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    picking.GetWindowPos(x, y, width, height);
+    EXPECT_EQ(width, 300u);
+    EXPECT_EQ(height, 150u);
+    EXPECT_DOUBLE_EQ(attached.viewParameters.GetAspectRatio(), 2.0);
+    EXPECT_GE(listener.changes, 1);
+    attached.view.RemoveListener(&listener);
+    attached.window.picking = nullptr;
+}
+
+TEST_F(CCanvasViewTest, BackgroundComesFromTheViewParameters)
+{
+    VS_CanvasCG visual(4, 4, false);
+    attached.window.visual = &visual;
+    attached.view.UpdateCanvasBackgroundColor();
+    uint32_t const packed = attached.viewParameters.GetBackgroundColor();
+    VS_RGBA const background = visual.GetBackground();
+    EXPECT_EQ(background.r, packed & 0xFF);
+    EXPECT_EQ(background.g, (packed >> 8) & 0xFF);
+    EXPECT_EQ(background.b, (packed >> 16) & 0xFF);
+    EXPECT_EQ(background.a, 255);
+    attached.window.visual = nullptr;
+}
+
+namespace {
+
+// Only the drawing-view binding matters here.
+class DrawingManager : public QuietToolManager<DT_DrawingToolManagerInterface>
+{
+public:
+    DrawingManager() : QuietToolManager("DrawingToolManager") {}
+    void SetDrawingView(CCanvasView* view) override { drawingView = view; }
+    CCanvasView* GetDrawingView() const override { return drawingView; }
+    int GetDrawingToolID() const override { return 0; }
+    CDrawTool* ToolInUse() const override { return nullptr; }
+    void Draw(CGraphicOps&) override {}
+    void DrawDrawingOverlay(CGraphicOps&) override {}
+    bool DrawCurrentDrawing(CGraphicOps&) override { return false; }
+    bool CurrentDrawingDrawnInWashMode() override { return false; }
+    bool GetDrawOnTop() const override { return false; }
+    void SetDrawOnTop(bool) override {}
+    void OnColorChange(CM_ColorId_t const&) override {}
+    void OnCursorMove(UT_Point const&, DT_OverlayWindow&) override {}
+    void OnCursorLeave(DT_OverlayWindow&) override {}
+
+    CCanvasView* drawingView = nullptr;
+};
+
+class DrawingEnvironment : public FakeEnvironment
+{
+public:
+    DT_DrawingToolManagerInterface* GetDrawingToolManager() const override { return manager; }
+    DT_DrawingToolManagerInterface* manager = nullptr;
+};
+
+} // namespace
+
+TEST_F(CCanvasViewTest, FocusMakesTheViewTheDrawingViewAndKeepsTheKeyboardGrab)
+{
+    DrawingManager drawing;
+    DrawingEnvironment environment;
+    environment.view = &attached.viewParameters;
+    environment.window = &attached.window;
+    environment.manager = &drawing;
+    attached.view.SetEnvironment(&environment);
+
+    attached.view.GrabKeyboardInputs(true);
+    EXPECT_EQ(QWidget::keyboardGrabber(), &Widget());
+    QFocusEvent out(QEvent::FocusOut);
+    Deliver(Widget(), out);
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    QFocusEvent in(QEvent::FocusIn);
+    Deliver(Widget(), in);
+    EXPECT_EQ(drawing.drawingView, &attached.view);
+    EXPECT_EQ(QWidget::keyboardGrabber(), &Widget());
+
+    attached.view.GrabKeyboardInputs(false);
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    attached.view.SetEnvironment(&attached.environment);
 }
