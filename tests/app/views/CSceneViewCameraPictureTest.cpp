@@ -1,69 +1,22 @@
 #include "app/views/CSceneDefaultCanvasObj.h"
 
+#include "app/views/PaintLevel.h"
 #include "app/views/ViewsFixture.h"
 #include "document/planning/SPO_SettingsMgr.h"
 #include "document/planning/VL_SceneViews.h"
 #include "document/scene/AS_CellIteratorObservable.h"
-#include "document/scene/AS_CommonVectorDrawingLevel.h"
 #include "document/scene/AS_SPCompositionOrder.h"
-#include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_GraphicOpsCanvas.h"
-#include "graphics/vector/GR_Point2d.h"
 #include "render/qpainter/VS_CanvasCG.h"
 
 #include <gtest/gtest.h>
-
-#include <optional>
 
 namespace {
 
 constexpr int kWidth = 120;
 constexpr int kHeight = 90;
-
-// A vector level that paints one rectangle of its model space in a solid colour, and notes where three model points
-// of the picture landed: its own part, the part it shares with the other level, and the matrix it was drawn with.
-class PaintLevel : public AS_VectorGraphicLevelObj
-{
-public:
-    PaintLevel(DopeSheetLevelId id, double left, double right, VS_RGBA color)
-        : AS_VectorGraphicLevelObj(id, new AS_CommonVectorDrawingLevel(UT_String("Paint"), AS_CommonLevelId(id))),
-          m_left(left), m_right(right), m_color(color)
-    {
-    }
-
-    void Draw(CGraphicOps& ops, int /*frame*/) override
-    {
-        ++draws;
-        VS_Canvas* canvas = ops.GetVisualBuilder();
-        if (!canvas)
-            return;
-        canvas->ClearRegion(VS_Vector(static_cast<float>(m_left), -800.0f, 0.0f),
-                            VS_Vector(static_cast<float>(m_right), 800.0f, 0.0f), m_color);
-        UT_Point own;
-        ops.ModelToDevice(GR_Point2d(m_left < 0 ? -1000.0 : 1000.0, 0.0), own);
-        UT_Point shared;
-        ops.ModelToDevice(GR_Point2d(0.0, 0.0), shared);
-        ownPoint = own;
-        sharedPoint = shared;
-        drawnWith = ops.GetModelMatrix();
-    }
-
-    int draws = 0;
-    std::optional<UT_Point> ownPoint;
-    std::optional<UT_Point> sharedPoint;
-    VS_Matrix drawnWith;
-
-private:
-    double m_left;
-    double m_right;
-    VS_RGBA m_color;
-};
-
-VS_RGBA const kRed(220, 20, 20, 255);
-VS_RGBA const kBlue(20, 20, 220, 255);
-VS_RGBA const kWhite(255, 255, 255, 255);
 
 // The camera view of a scene of two overlapping levels, drawn by the default scene object on a painter canvas.
 class CameraPictureTest : public ViewsFixture
@@ -72,11 +25,11 @@ protected:
     CameraPictureTest()
     {
         m_scene = m_project->GetDopeSheetAt(0);
-        m_left = AddLevel(-2000.0, 200.0, kRed);
-        m_right = AddLevel(-200.0, 2000.0, kBlue);
+        m_left = AddLevel(-2000.0, 200.0, kPaintRed);
+        m_right = AddLevel(-200.0, 2000.0, kPaintBlue);
         m_cameraView.SetCamera(m_scene->GetCurrentCamera());
         m_cameraView.SetAspectRatio(static_cast<double>(kWidth) / kHeight);
-        m_canvas.SetBackground(kWhite);
+        m_canvas.SetBackground(kPaintWhite);
         m_ops.SetRenderMode(false);
         m_ops.SetWindowCoord(UT_Rect(0, 0, kWidth, kHeight));
         CSceneCanvasObj::Sources sources;
@@ -138,11 +91,11 @@ TEST_F(CameraPictureTest, BothLevelsAppearThroughTheSceneCamera)
     DrawFrame();
     EXPECT_EQ(m_left->draws, 1);
     EXPECT_EQ(m_right->draws, 1);
-    EXPECT_EQ(At(m_left->ownPoint), kRed);
-    EXPECT_EQ(At(m_right->ownPoint), kBlue);
+    EXPECT_EQ(At(m_left->ownPoint), kPaintRed);
+    EXPECT_EQ(At(m_right->ownPoint), kPaintBlue);
     VS_RGBA const shared = At(m_left->sharedPoint);
-    EXPECT_TRUE(shared == kRed || shared == kBlue);
-    EXPECT_EQ(m_canvas.GetPixel(1, 1), kWhite) << "the scene leaves the background outside the levels";
+    EXPECT_TRUE(shared == kPaintRed || shared == kPaintBlue);
+    EXPECT_EQ(m_canvas.GetPixel(1, 1), kPaintWhite) << "the scene leaves the background outside the levels";
     EXPECT_EQ(m_ops.GetView(), &m_cameraView);
 }
 
@@ -152,8 +105,8 @@ TEST_F(CameraPictureTest, TheCurrentDrawingOnTopCoversTheOtherLevel)
 {
     DrawFrame();
     VS_RGBA const shared = At(m_left->sharedPoint);
-    PaintLevel* under = shared == kRed ? m_right : m_left;
-    VS_RGBA const underColor = shared == kRed ? kBlue : kRed;
+    PaintLevel* under = shared == kPaintRed ? m_right : m_left;
+    VS_RGBA const underColor = shared == kPaintRed ? kPaintBlue : kPaintRed;
     MakeCurrent(under);
 
     DrawFrame();
@@ -163,8 +116,8 @@ TEST_F(CameraPictureTest, TheCurrentDrawingOnTopCoversTheOtherLevel)
     m_sceneObject->SetCurrentDrawingOnTop(true);
     DrawFrame();
     EXPECT_EQ(At(under->sharedPoint), underColor);
-    EXPECT_EQ(At(m_left->ownPoint), kRed);
-    EXPECT_EQ(At(m_right->ownPoint), kBlue);
+    EXPECT_EQ(At(m_left->ownPoint), kPaintRed);
+    EXPECT_EQ(At(m_right->ownPoint), kPaintBlue);
     EXPECT_EQ(under->draws, 3) << "drawn once per frame, on top or not";
     EXPECT_EQ(m_sceneObject->GetCurrentDrawingMatrix(), under->drawnWith);
     AS_GlobalCellIteratorObservable.SetCurrentPos(0, AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, -1));
@@ -182,5 +135,5 @@ TEST_F(CameraPictureTest, NothingIsDrawnWithoutAScene)
     }
     m_canvas.EndDraw(true);
     EXPECT_EQ(m_left->draws, 0);
-    EXPECT_EQ(m_canvas.GetPixel(kWidth / 2, kHeight / 2), kWhite);
+    EXPECT_EQ(m_canvas.GetPixel(kWidth / 2, kHeight / 2), kPaintWhite);
 }
