@@ -2,11 +2,11 @@
 
 #include "app/views/CSceneView.h"
 
+#include <QMenu>
 #include <QPointer>
 
 class GUT_CmdUI;
 class QContextMenuEvent;
-class QMenu;
 
 // The camera view: a scene view that also lets the drawing tools draw on the current drawing in its place in the
 // scene, with a grid and onion skin for them, a choice of two pop-up menus and two view commands.

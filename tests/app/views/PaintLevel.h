@@ -32,12 +32,13 @@ public:
         VS_Canvas* canvas = ops.GetVisualBuilder();
         if (!canvas)
             return;
-        canvas->ClearRegion(VS_Vector(static_cast<float>(m_left), -800.0f, 0.0f),
-                            VS_Vector(static_cast<float>(m_right), 800.0f, 0.0f), m_color);
+        canvas->ClearRegion(VS_Vector(static_cast<float>(m_left), -1500.0f, 0.0f),
+                            VS_Vector(static_cast<float>(m_right), 1500.0f, 0.0f), m_color);
         UT_Point own;
-        ops.ModelToDevice(GR_Point2d(m_left < 0 ? -1000.0 : 1000.0, 0.0), own);
+        ops.ModelToDevice(GR_Point2d(m_left < -1000.0 ? -1000.0 : 1000.0, 0.0), own);
         UT_Point shared;
-        ops.ModelToDevice(GR_Point2d(0.0, 0.0), shared);
+        // Above the centre, where the camera marks its middle.
+        ops.ModelToDevice(GR_Point2d(0.0, 1100.0), shared);
         ownPoint = own;
         sharedPoint = shared;
         drawnWith = ops.GetModelMatrix();
