@@ -24,6 +24,11 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <QCursor>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <functional>
 #include <memory>
 #include <typeinfo>
 
@@ -96,6 +101,25 @@ protected:
     }
 
     CDrawingView& View() { return *m_view; }
+
+    // The first paint enables the view's input.
+    void PaintOnce()
+    {
+        m_widget.SetCanvasView(m_view.get());
+        m_widget.show();
+        if (QTest::qWaitForWindowExposed(&m_widget))
+            m_widget.repaint();
+        m_widget.SetCanvasView(nullptr);
+    }
+
+    // Puts the world point (x, y) in the middle of a 200-pixel-square device window, at (100, 100).
+    void CentreWorldPoint(float x, float y)
+    {
+        CGraphicOps& ops = View().GetGrOps();
+        ops.SetWindowCoord(UT_Rect(0, 0, 200, 200));
+        ops.SetViewMatrix(VS_Matrix());
+        ops.SetProjectionMatrix(VS_Matrix::CreateTranslate(VS_Vector(-x, -y, 0.0f)));
+    }
 
     StatusBarHost m_statusHost;
     UT_Hook<DT_ToolHost*>::ScopedOverride m_statusHostOverride{DT_ToolHost::Hook(), &m_statusHost};
@@ -244,12 +268,7 @@ TEST_F(DrawingViewTest, CanvasPositionRoundTripsThroughTheViewOffsetAtAnyRotatio
 
 TEST_F(DrawingViewTest, StatusBarShowsWholeUnitsAfterSnappingToAFineGrid)
 {
-    // The first paint enables the view.
-    m_widget.SetCanvasView(m_view.get());
-    m_widget.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_widget));
-    m_widget.repaint();
-    m_widget.SetCanvasView(nullptr);
+    PaintOnce();
     ASSERT_TRUE(View().IsEnabled());
     struct Case
     {
@@ -261,11 +280,7 @@ TEST_F(DrawingViewTest, StatusBarShowsWholeUnitsAfterSnappingToAFineGrid)
     for (Case const c : {Case{2.9996f, 2.99f, "X = 3", "Y = 2"}, Case{-0.4f, -2.9996f, "X = 0", "Y = -3"},
                          Case{-2.99f, 17.0f, "X = -2", "Y = 17"}}) {
         SCOPED_TRACE(c.first);
-        // The middle of the window shows the world point the projection puts in the middle.
-        CGraphicOps& ops = View().GetGrOps();
-        ops.SetWindowCoord(UT_Rect(0, 0, 200, 200));
-        ops.SetViewMatrix(VS_Matrix());
-        ops.SetProjectionMatrix(VS_Matrix::CreateTranslate(VS_Vector(-c.worldX, -c.worldY, 0.0f)));
+        CentreWorldPoint(c.worldX, c.worldY);
         View().UpdateStatusBar(UT_Point(100, 100));
         EXPECT_EQ(m_statusHost.first, QString::fromLatin1(c.first));
         EXPECT_EQ(m_statusHost.second, QString::fromLatin1(c.second));
@@ -391,4 +406,99 @@ TEST_F(DrawingViewTest, ThePopupMenuIsTheDrawingMenuShownWhereTheEventPoints)
     View().contextMenuEvent(&event);
     EXPECT_TRUE(event.isAccepted());
     EXPECT_EQ(shownAt, where);
+}
+
+TEST_F(DrawingViewTest, MouseMovesKeyReleasesAndZoomsRefreshTheStatusBarAtTheMouse)
+{
+    PaintOnce();
+    ASSERT_TRUE(View().IsEnabled());
+    // As the editor window attaches the view: moves without a button reach it too.
+    m_widget.setMouseTracking(true);
+    m_widget.installEventFilter(m_view.get());
+    CentreWorldPoint(5.0f, 7.0f);
+    canvas_test::Mouse(m_widget, QEvent::MouseMove, QPoint(100, 100), Qt::NoButton);
+    EXPECT_EQ(m_statusHost.first, QStringLiteral("X = 5"));
+    EXPECT_EQ(m_statusHost.second, QStringLiteral("Y = 7"));
+
+    // The zoom commands do not set the context up again, so the texts show what the last move's point now shows.
+    struct Step
+    {
+        char const* what;
+        std::function<void()> run;
+    };
+    int world = 10;
+    for (Step const& step :
+         {Step{"zoom in", [&] { View().OnCanvasZoomIn(); }}, Step{"zoom out", [&] { View().OnCanvasZoomOut(); }},
+          Step{"zoom reset", [&] { View().OnResetCanvasZoom(); }},
+          Step{"key release", [&] {
+                   QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+                   canvas_test::Deliver(m_widget, release);
+               }}}) {
+        SCOPED_TRACE(step.what);
+        ++world;
+        CentreWorldPoint(static_cast<float>(world), -static_cast<float>(world));
+        step.run();
+        EXPECT_EQ(m_statusHost.first, QStringLiteral("X = %1").arg(world));
+        EXPECT_EQ(m_statusHost.second, QStringLiteral("Y = %1").arg(-world));
+    }
+    m_widget.removeEventFilter(m_view.get());
+}
+
+TEST_F(DrawingViewTest, NotificationsThatChangeWhatIsShownRedrawTheView)
+{
+    struct Case
+    {
+        char const* what;
+        std::function<void()> notify;
+        int redraws;
+    };
+    AS_DopeSheetNotifProxy& proxy = *m_project->GetDopeSheetNotifProxy();
+    CDopeSheetObj& scene = *m_project->GetCurrentDopeSheet();
+    for (Case const& c :
+         {Case{"cell iterator", [&] { View().OnUpdateCellIterator(AS_CellIteratorObserverData()); }, 1},
+          Case{"preferences", [&] { proxy.NotifyPreferences(nullptr); }, 1},
+          Case{"scene properties",
+               [&] { proxy.NotifyDopeSheet(nullptr, AS_DopeSheetUpdateData::kScenePropertiesChanged, scene); }, 1},
+          Case{"scene renamed", [&] { proxy.NotifyDopeSheet(nullptr, AS_DopeSheetUpdateData::kSceneRenamed, scene); },
+               0}}) {
+        SCOPED_TRACE(c.what);
+        int const before = m_window.updates;
+        c.notify();
+        EXPECT_EQ(m_window.updates - before, c.redraws);
+    }
+}
+
+namespace {
+
+// Drawing tools in the middle of a gesture: only whether a tool is busy matters to the view.
+class BusyDrawingTools : public FakeDrawingToolManager
+{
+public:
+    CDrawTool* ToolInUse() const override { return busyTool; }
+    CDrawTool* busyTool = nullptr;
+};
+
+} // namespace
+
+TEST_F(DrawingViewTest, CentreOnMouseWaitsUntilNoToolIsInUse)
+{
+    BusyDrawingTools tools;
+    m_environment.tools = &tools;
+    m_widget.resize(200, 200);
+    PaintOnce();
+    QPoint const inside = m_widget.mapToGlobal(QPoint(150, 60));
+    QCursor::setPos(inside);
+    if (QCursor::pos() != inside)
+        GTEST_SKIP() << "the platform does not move the cursor";
+
+    // Any non-null tool is busy; the view never looks inside it.
+    alignas(16) static char const s_someTool[16] = {};
+    tools.busyTool = reinterpret_cast<CDrawTool*>(const_cast<char*>(s_someTool));
+    View().OnCenterOnMouse();
+    EXPECT_EQ(m_parameters.GetViewOffset(), GR_Point2d()) << "a busy tool keeps the sheet where it is";
+
+    tools.busyTool = nullptr;
+    View().OnCenterOnMouse();
+    EXPECT_NE(m_parameters.GetViewOffset(), GR_Point2d());
+    m_environment.tools = &m_tools;
 }
