@@ -12,6 +12,7 @@
 #include "document/scene/CDopeSheetObj.h"
 #include "graphics/canvas/VL_View.h"
 #include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_GraphicOpsCanvas.h"
 #include "render/editor/CCanvas.h"
 #include "render/qpainter/VS_CanvasCG.h"
 #include "uikit/actions/GUT_CmdUI.h"
@@ -501,4 +502,21 @@ TEST_F(DrawingViewTest, CentreOnMouseWaitsUntilNoToolIsInUse)
     View().OnCenterOnMouse();
     EXPECT_NE(m_parameters.GetViewOffset(), GR_Point2d());
     m_environment.tools = &m_tools;
+}
+
+TEST_F(DrawingViewTest, DrawingSetsTheContextUpFromTheViewAndDrawsTheWholeList)
+{
+    Attach();
+    m_tools.calls.clear();
+    CGraphicOps& ops = View().GetGrOps();
+    ops.SetView(nullptr);
+    ops.SetModelMatrix(VS_Matrix::CreateScale(VS_Vector(3.0f, 3.0f, 1.0f)));
+    m_parameters.SetBaseZoomFactor(2.0);
+    GR_GraphicOpsCanvas binding(ops, &m_visual);
+    View().Draw(ops);
+    EXPECT_EQ(ops.GetView(), &m_parameters);
+    EXPECT_EQ(ops.GetModelMatrix(), VS_Matrix());
+    EXPECT_EQ(ops.GetProjectionMatrix(), m_parameters.GetProjectionMatrix(0));
+    EXPECT_EQ(m_tools.calls, (std::vector<std::string>{"DrawCurrentDrawing", "DrawDrawingOverlay", "Draw"}));
+    Detach();
 }
