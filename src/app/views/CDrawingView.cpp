@@ -234,9 +234,10 @@ void CDrawingView::GetCanvasPosition(int& horizontal, int& vertical) const
 void CDrawingView::SetCanvasPosition(int horizontal, int vertical)
 {
     VL_View* view = GetViewParameters();
-    if (!view)
-        return;
     double const worldSize = GetWorldSize();
+    // A sheet that frames nothing has no position to scroll to; dividing by its size would ruin the view's pan.
+    if (!view || worldSize <= 0.0)
+        return;
     double const angle = -Radians(GetRotation());
     double const x = -horizontal;
     double const y = vertical;

@@ -265,6 +265,12 @@ TEST_F(DrawingViewTest, CanvasPositionRoundTripsThroughTheViewOffsetAtAnyRotatio
         EXPECT_NEAR(x, -300, 2);
         EXPECT_NEAR(y, 800, 1);
     }
+
+    // A sheet framing nothing keeps the pan it has.
+    GR_Point2d const before = m_parameters.GetViewOffset();
+    m_parameters.SetFramedSize(0);
+    View().SetCanvasPosition(10, 10);
+    EXPECT_EQ(m_parameters.GetViewOffset(), before);
 }
 
 TEST_F(DrawingViewTest, StatusBarShowsWholeUnitsAfterSnappingToAFineGrid)
@@ -384,6 +390,10 @@ TEST_F(DrawingViewTest, AViewWithoutAGridDisablesTheGridCommands)
 TEST_F(DrawingViewTest, ThePopupMenuIsTheDrawingMenuShownWhereTheEventPoints)
 {
     EXPECT_EQ(View().GetDrawingPopupMenu(), nullptr) << "no shortcut table, no menu";
+    UI_Accelerators empty;
+    m_statusHost.accelerators = &empty;
+    MakeView();
+    EXPECT_EQ(View().GetDrawingPopupMenu(), nullptr) << "menus naming unknown commands are dropped, not half kept";
 
     QMenuBar bar;
     UI_Accelerators table;
