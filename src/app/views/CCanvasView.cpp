@@ -39,21 +39,9 @@
 
 // The grid, onion-skin and light-table controls come with files of their own; until those are in the tree the view
 // makes none of them, and these stand-ins only let the owning pointers be destroyed.
-#if __has_include("app/views/CGridControl.h")
 #include "app/views/CAutoLightTableControl.h"
 #include "app/views/CGridControl.h"
 #include "app/views/COnionSkinControl.h"
-#else
-class CGridControl
-{
-};
-class COnionSkinControl
-{
-};
-class CAutoLightTableControl
-{
-};
-#endif
 
 bool CCanvasView::s_inhibitContextualMenu = false;
 
@@ -61,6 +49,8 @@ namespace {
 
 constexpr int kRunCapacity = 50;
 constexpr double kRotationStep = 30.0;
+// The grid's field frame and pixel square, in world units.
+constexpr int kGridWorldSize = 5000;
 constexpr uint32_t kModifierBits =
     PL_Keyboard::s_shift | PL_Keyboard::s_control | PL_Keyboard::s_option | PL_Keyboard::s_command;
 
@@ -157,12 +147,23 @@ void CCanvasView::SetEnvironment(CCanvasViewEnvironment* environment)
 
 void CCanvasView::InitGridControl()
 {
-    // Made by the grid's own code once it is part of the build; until then the grid commands stay disabled.
+    if (m_gridControl)
+        return;
+    m_gridControl = std::make_unique<CGridControl>();
+    m_gridControl->SetWorldSize(kGridWorldSize);
 }
 
-void CCanvasView::InitOnionSkinControl() {}
+void CCanvasView::InitOnionSkinControl()
+{
+    if (!m_onionSkinControl)
+        m_onionSkinControl = std::make_unique<COnionSkinControl>();
+}
 
-void CCanvasView::InitAutoLightTableControl() {}
+void CCanvasView::InitAutoLightTableControl()
+{
+    if (!m_autoLightTableControl)
+        m_autoLightTableControl = std::make_unique<CAutoLightTableControl>();
+}
 
 void CCanvasView::AddListener(CCanvasListener* listener)
 {
@@ -742,41 +743,80 @@ bool CCanvasView::HandleTabletProximityEvent(QEvent* event)
 
 // ---- Commands --------------------------------------------------------------------------------------------------
 
-// The grid commands reach the grid control once the view has one; without it they do nothing and stay disabled.
-void CCanvasView::OnShowHideGrid() {}
+namespace {
+
+// The grid commands go to the view's grid control; a view without one leaves them disabled.
+void ForwardToGrid(CGridControl* grid, void (CGridControl::*command)())
+{
+    if (grid)
+        (grid->*command)();
+}
+
+void ForwardUpdateToGrid(CGridControl* grid, GUT_CmdUI* cmdUI, void (CGridControl::*update)(GUT_CmdUI*))
+{
+    if (grid)
+        (grid->*update)(cmdUI);
+    else
+        cmdUI->SetEnabled(false);
+}
+
+} // namespace
+
+void CCanvasView::OnShowHideGrid()
+{
+    ForwardToGrid(m_gridControl.get(), &CGridControl::OnShowHideGrid);
+}
 void CCanvasView::OnUpdateShowHideGrid(GUT_CmdUI* cmdUI)
 {
-    cmdUI->SetEnabled(false);
+    ForwardUpdateToGrid(m_gridControl.get(), cmdUI, &CGridControl::OnUpdateShowHideGrid);
 }
-void CCanvasView::OnNormalGrid() {}
+void CCanvasView::OnNormalGrid()
+{
+    ForwardToGrid(m_gridControl.get(), &CGridControl::OnNormalGrid);
+}
 void CCanvasView::OnUpdateNormalGrid(GUT_CmdUI* cmdUI)
 {
-    cmdUI->SetEnabled(false);
+    ForwardUpdateToGrid(m_gridControl.get(), cmdUI, &CGridControl::OnUpdateNormalGrid);
 }
-void CCanvasView::On12FieldGrid() {}
+void CCanvasView::On12FieldGrid()
+{
+    ForwardToGrid(m_gridControl.get(), &CGridControl::On12FieldGrid);
+}
 void CCanvasView::OnUpdate12FieldGrid(GUT_CmdUI* cmdUI)
 {
-    cmdUI->SetEnabled(false);
+    ForwardUpdateToGrid(m_gridControl.get(), cmdUI, &CGridControl::OnUpdate12FieldGrid);
 }
-void CCanvasView::On16FieldGrid() {}
+void CCanvasView::On16FieldGrid()
+{
+    ForwardToGrid(m_gridControl.get(), &CGridControl::On16FieldGrid);
+}
 void CCanvasView::OnUpdate16FieldGrid(GUT_CmdUI* cmdUI)
 {
-    cmdUI->SetEnabled(false);
+    ForwardUpdateToGrid(m_gridControl.get(), cmdUI, &CGridControl::OnUpdate16FieldGrid);
 }
-void CCanvasView::OnOverlayGrid() {}
+void CCanvasView::OnOverlayGrid()
+{
+    ForwardToGrid(m_gridControl.get(), &CGridControl::OnOverlayGrid);
+}
 void CCanvasView::OnUpdateOverlayGrid(GUT_CmdUI* cmdUI)
 {
-    cmdUI->SetEnabled(false);
+    ForwardUpdateToGrid(m_gridControl.get(), cmdUI, &CGridControl::OnUpdateOverlayGrid);
 }
-void CCanvasView::OnTVSafety() {}
+void CCanvasView::OnTVSafety()
+{
+    ForwardToGrid(m_gridControl.get(), &CGridControl::OnTVSafety);
+}
 void CCanvasView::OnUpdateTVSafety(GUT_CmdUI* cmdUI)
 {
-    cmdUI->SetEnabled(false);
+    ForwardUpdateToGrid(m_gridControl.get(), cmdUI, &CGridControl::OnUpdateTVSafety);
 }
-void CCanvasView::OnRatioField() {}
+void CCanvasView::OnRatioField()
+{
+    ForwardToGrid(m_gridControl.get(), &CGridControl::OnRatioField);
+}
 void CCanvasView::OnUpdateRatioField(GUT_CmdUI* cmdUI)
 {
-    cmdUI->SetEnabled(false);
+    ForwardUpdateToGrid(m_gridControl.get(), cmdUI, &CGridControl::OnUpdateRatioField);
 }
 
 void CCanvasView::ForwardToTool(ToolCall const& call)

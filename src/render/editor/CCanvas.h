@@ -52,9 +52,14 @@ public:
     bool BeginOverlay() { return true; }
     bool EndOverlay() { return true; }
 
+    // A tool that redraws while it works redraws the objects from this index on, over the last frame.
+    void SetToolRedrawStartIndex(unsigned index) { m_toolRedrawStartIndex = index; }
+    unsigned GetToolRedrawStartIndex() const { return m_toolRedrawStartIndex; }
+
 private:
     std::vector<CCanvasObj*> m_objects;
     PL_Window m_window;
     VS_Canvas* m_canvas = nullptr;
+    unsigned m_toolRedrawStartIndex = 0;
     [[maybe_unused]] int32_t m_overlayOpen = 0;
 };
