@@ -6,9 +6,9 @@
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/shell/QDS_RecentFileList.h"
 #include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_DopeSheetLevelObj.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
 #include "document/scene/AS_DopeSheetUpdateData.h"
-#include "document/scene/AS_DopeSheetLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/preferences/PR_Preferences.h"
@@ -142,13 +142,12 @@ void QDSApplication::Start()
     CheckMediaSupport();
     PR_Preferences::GetInstance()->LoadAllPreferences();
     setWindowIcon(QIcon(RM_GetResourcePath(UT_String("app/quendala.svg")).ToQString()));
-    QDir::addSearchPath(QStringLiteral("help"),
-                        RM_GetResourcePath(UT_String("help/context-sensitive")).ToQString());
+    QDir::addSearchPath(QStringLiteral("help"), RM_GetResourcePath(UT_String("help/context-sensitive")).ToQString());
     InitWindowsApplication();
     ChooseCanvasBackEnd();
 
-    int const numbering = PR_Preferences::GetInstance()->LoadUserPref(UT_String("UIColors"),
-                                                                      UT_String("timeMeasurementUnit"), 1);
+    int const numbering =
+        PR_Preferences::GetInstance()->LoadUserPref(UT_String("UIColors"), UT_String("timeMeasurementUnit"), 1);
     UT_TimeUnits::GetInstance()->SetNumberingSystem(static_cast<UT_TimeUnits::eTimeUnits>(numbering));
 
     m_recentFiles =
@@ -274,7 +273,7 @@ void QDSApplication::ChooseCanvasBackEnd()
     if (renderer == kRendererPreferenceCG || renderer == kRendererPreferenceAGG) {
         QDS_ViewWiring::SetUseOpenGL(false);
         bool const created = renderer == kRendererPreferenceCG ? VS_Framework::CreateCoreGraphicsFramework()
-                                                                : VS_Framework::CreateAGGFramework();
+                                                               : VS_Framework::CreateAGGFramework();
         if (created)
             return;
     }
@@ -425,6 +424,18 @@ void QDSApplication::RefreshStatusBar()
     SetStatusBarSecondShortMessage(QString());
 }
 
+void QDSApplication::OnInteractivePlaybackStart()
+{
+    if (m_workingDoc)
+        m_playing = true;
+}
+
+void QDSApplication::OnInteractivePlaybackStop()
+{
+    if (m_workingDoc)
+        m_playing = false;
+}
+
 void QDSApplication::OnUpdateCellIterator(AS_CellIteratorObserverData const& data)
 {
     if (m_workingDoc && data.m_code == 1)
@@ -504,8 +515,7 @@ void QDSApplication::ShowHide(QWidget* panel)
     }
 }
 
-void QDSApplication::UpdateShowHide(GUT_CmdUI* cmdUI, QWidget* panel, UT_String const& displayName,
-                                    bool inFullScreen)
+void QDSApplication::UpdateShowHide(GUT_CmdUI* cmdUI, QWidget* panel, UT_String const& displayName, bool inFullScreen)
 {
     (void)inFullScreen;
     UT_String const show = UT_FormatMessage(Text("IDS_COMMON_SHOWHIDE_SHOW"), displayName);
@@ -718,8 +728,8 @@ void QDSApplication::OnShowPreferences()
     PR_PreferencesDlg dialog(PR_Preferences::GetInstance(), &m_accelerators, m_mainWindow, nullptr);
     if (dialog.Exec() != 1)
         return;
-    int const numbering = PR_Preferences::GetInstance()->LoadUserPref(UT_String("UIColors"),
-                                                                      UT_String("timeMeasurementUnit"), 1);
+    int const numbering =
+        PR_Preferences::GetInstance()->LoadUserPref(UT_String("UIColors"), UT_String("timeMeasurementUnit"), 1);
     UT_TimeUnits::GetInstance()->SetNumberingSystem(static_cast<UT_TimeUnits::eTimeUnits>(numbering));
     if (m_workingDoc && m_workingDoc->GetAnimationSet()) {
         AS_DopeSheetUpdateData const data(AS_DopeSheetUpdateData::kSettingsChanged,

@@ -84,6 +84,9 @@ public:
     std::string const& GetLanguage() const { return m_language; }
 
     void RefreshStatusBar();
+    // Interactive playback starts and stops; the timeline and the tool managers follow.
+    void OnInteractivePlaybackStart();
+    void OnInteractivePlaybackStop();
 
     // The panels around the editors, each made by the maker its code installed (QDS_PanelCreators); null while
     // it does not exist.

@@ -522,8 +522,7 @@ bool QDSDocument::UpgradeWantedOrNotNeeded() const
     if (!m_animationSet || m_animationSet->GetFileVersion() >= kCurrentFileVersion)
         return true;
     return UT_MessageBox(UT_MessageHandler::kInformation, UT_String(),
-                         UT_LoadString("IDS_DB_WILL_UPGRADE_AS\0DB_Strings"), UT_String("Yes"),
-                         UT_String("No")) == 1;
+                         UT_LoadString("IDS_DB_WILL_UPGRADE_AS\0DB_Strings"), UT_String("Yes"), UT_String("No")) == 1;
 }
 
 void QDSDocument::undo()

@@ -23,10 +23,7 @@ class RecentFileListTest : public ShellTest
 protected:
     void SetUp() override { Start(); }
 
-    PL_FileSpec Project(std::string const& name)
-    {
-        return m_home.MakeFile(name + ".qdpd/" + name + ".qdp");
-    }
+    PL_FileSpec Project(std::string const& name) { return m_home.MakeFile(name + ".qdpd/" + name + ".qdp"); }
 };
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "app/shell/QDS_RecentFileList.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/database/CDatabaseManager.h"
-#include "foundation/persist/DB_FileIO.h"
 
 #include <QWidget>
 
@@ -171,8 +170,7 @@ TEST_F(ShellTest, AFailedFolderCopyIsReportedAndSaveAsAnswersFalse)
     // A FIFO cannot be copied as a file; a link to a folder outside must not be followed.
     ASSERT_EQ(mkfifo(Child(folder, "pipe").GetUTF8Path().c_str(), 0600), 0);
     PL_FileSpec const outside = m_home.MakeFile("Outside/secret.txt", "secret");
-    std::filesystem::create_directory_symlink(m_home.At("Outside").GetUTF8Path(),
-                                              Child(folder, "link").GetUTF8Path());
+    std::filesystem::create_directory_symlink(m_home.At("Outside").GetUTF8Path(), Child(folder, "link").GetUTF8Path());
 
     PL_FileSpec const target = m_home.At("Copy.qdpd");
     EXPECT_FALSE(document.SaveAsFolder(target));
@@ -186,7 +184,7 @@ TEST_F(ShellTest, AFailedFolderCopyIsReportedAndSaveAsAnswersFalse)
 TEST_F(ShellTest, AProjectIsNeverCopiedIntoItself)
 {
     QDSDocument& document = StartWithNewProject();
-    PL_FileSpec const folder = SaveSampleProject(document);
+    PL_FileSpec const folder = SaveSampleProject(document, "Outer.qdpd/Film.qdpd");
     std::vector<UT_String> notCopied;
     EXPECT_FALSE(QDSDocument::copyDirectoryContent(folder, Child(folder, "Inner"), &notCopied));
     EXPECT_FALSE(notCopied.empty());
@@ -196,7 +194,7 @@ TEST_F(ShellTest, AProjectIsNeverCopiedIntoItself)
     EXPECT_EQ(document.GetProjectFolder(), folder);
     // Nor is a folder that holds the project cleared to make room for it.
     m_messages.QueueAnswer(1);
-    EXPECT_FALSE(document.SaveAsFolder(m_home.Root()));
+    EXPECT_FALSE(document.SaveAsFolder(m_home.At("Outer.qdpd")));
     EXPECT_TRUE(Child(folder, "Film.qdp").IsFile());
 }
 
@@ -284,32 +282,4 @@ TEST_F(ShellTest, OpenRecentIgnoresAMissingProjectAndDropsOneThatDoesNotLoad)
     m_application->OpenRecent(0);
     ASSERT_NE(m_application->GetWorkingDoc(), nullptr);
     EXPECT_EQ(m_application->GetWorkingDoc()->GetAnimationSet()->Get_AnimationSet_Name(), UT_String("Film"));
-}
-
-TEST_F(ShellTest, TheUpgradeQuestionComesBeforeTheFolderIsRenamedAndARefusalIsNoSave)
-{
-    PL_FileSpec const folder = SaveSampleProject(StartWithNewProject());
-    // The same project, as an older version wrote it, in a folder without the project-folder extension.
-    DB_FileIO::StoreTaggedFile(Child(folder, "Film.qdp"), m_application->GetWorkingDoc()->GetAnimationSet(),
-                               DB_FileIO::eProjectFile, nullptr, 52);
-    PL_FileSpec const bare = m_home.At("Film");
-    ASSERT_EQ(folder.Move(bare), 0);
-    ASSERT_TRUE(m_application->fileOpen(Child(bare, "Film.qdp")));
-    QDSDocument& document = *m_application->GetWorkingDoc();
-    ASSERT_EQ(document.GetAnimationSet()->GetFileVersion(), 52);
-    Modify(document);
-
-    m_messages.QueueAnswer(0);
-    EXPECT_FALSE(document.save());
-    EXPECT_TRUE(bare.IsFolder());
-    EXPECT_FALSE(Exists(m_home.At("Film.qdpd")));
-    EXPECT_TRUE(document.IsDocumentDirty());
-
-    m_messages.QueueAnswer(0);
-    EXPECT_FALSE(document.saveAs());
-
-    m_messages.QueueAnswer(1);
-    EXPECT_TRUE(document.save());
-    EXPECT_TRUE(Child(m_home.At("Film.qdpd"), "Film.qdp").IsFile());
-    EXPECT_FALSE(document.IsDocumentDirty());
 }

@@ -21,10 +21,7 @@ namespace {
 class ResourceFolder
 {
 public:
-    explicit ResourceFolder(PL_FileSpec const& folder)
-    {
-        qputenv(kResourceDirVariable, folder.GetUTF8Path().c_str());
-    }
+    explicit ResourceFolder(PL_FileSpec const& folder) { qputenv(kResourceDirVariable, folder.GetUTF8Path().c_str()); }
     ~ResourceFolder() { qunsetenv(kResourceDirVariable); }
 };
 
@@ -80,8 +77,8 @@ TEST_F(ShellTest, TheUsersShortcutsAndRecentProjectsAreReadBeforeTheMenusAndWrit
     Stop();
     PR_Preferences::ClearInstance();
     PR_Preferences* preferences = PR_Preferences::GetInstance();
-    EXPECT_FALSE(preferences->LoadUserPathPref(UT_String("Recent Files List"), UT_String("File0"), PL_FileSpec())
-                     .IsValid());
+    EXPECT_FALSE(
+        preferences->LoadUserPathPref(UT_String("Recent Files List"), UT_String("File0"), PL_FileSpec()).IsValid());
     EXPECT_EQ(preferences->LoadUserPref(UT_String("Shortcut"), UT_String("fileClose"), UT_String()),
               UT_String("Ctrl+Alt+W"));
 }
