@@ -1,17 +1,21 @@
 #include "ShellTestSupport.h"
 
 #include "app/shell/QDSDocument.h"
+#include "app/shell/QDS_PanelCreators.h"
 #include "app/shell/QDS_RecentFileList.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "foundation/preferences/PR_Preferences.h"
 #include "uikit/actions/GUT_Action.h"
 #include "uikit/actions/GUT_ActionTarget.h"
+#include "uikit/actions/GUT_CmdUI.h"
 #include "uikit/resources/RM_GetResource.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 
 #include <fstream>
 
@@ -151,4 +155,62 @@ TEST_F(ShellTest, AnArgumentThatCannotBeOpenedIsReportedAndNoProjectIsMade)
     Settle([this] { return !m_messages.GetMessages().empty(); });
     EXPECT_EQ(m_application->GetWorkingDoc(), nullptr);
     EXPECT_TRUE(m_messages.Shown(UT_String("cannot be found")));
+}
+
+TEST_F(ShellTest, TheStatusBarHasItsThreeLabelsInOrder)
+{
+    QDSApplication& application = Start();
+    QStatusBar const* bar = application.GetMainWindow()->statusBar();
+    QStringList names;
+    for (QLabel const* label : bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        names << label->objectName();
+    EXPECT_EQ(names, (QStringList{"long message", "short message 1", "short message 2"}));
+    DT_ToolHost::Get().SetStatusBarFirstShortMessage(QStringLiteral("12"));
+    EXPECT_EQ(bar->findChild<QLabel*>(QStringLiteral("short message 1"))->text(), QStringLiteral("12"));
+    DT_ToolHost::Get().ClearStatusBar();
+    EXPECT_TRUE(bar->findChild<QLabel*>(QStringLiteral("short message 1"))->text().isEmpty());
+}
+
+TEST_F(ShellTest, APanelWithoutAMakerIsNeverMadeAndItsCommandIsDisabled)
+{
+    QDSApplication& application = Start();
+    UT_String const timeline(QDS_PanelCreators::s_timeline);
+    EXPECT_EQ(application.CreatePanel(timeline), nullptr);
+    GUT_CmdUI missing;
+    application.UpdateShowHide(&missing, application.GetPanel(timeline), UT_String("Timeline"), false);
+    EXPECT_FALSE(missing.IsEnabled());
+    EXPECT_EQ(missing.GetText(), UT_String("Show Timeline"));
+
+    QDS_PanelCreators::Install(timeline, [](QWidget* parent) { return new QWidget(parent); });
+    QWidget* panel = application.CreatePanel(timeline);
+    QDS_PanelCreators::Install(timeline, {});
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(application.CreatePanel(timeline), panel);
+    application.ShowHide(panel);
+    GUT_CmdUI shown;
+    application.UpdateShowHide(&shown, panel, UT_String("Timeline"), false);
+    EXPECT_TRUE(shown.IsEnabled());
+    EXPECT_TRUE(shown.IsOn());
+    EXPECT_EQ(shown.GetText(), UT_String("Hide Timeline"));
+    application.DeletePanel(timeline);
+    EXPECT_EQ(application.GetPanel(timeline), nullptr);
+}
+
+TEST_F(ShellTest, ClosingTheMainWindowAsksAboutTheProjectAndCancelKeepsEverything)
+{
+    QDSDocument& document = StartWithNewProject();
+    document.GetAnimationSet()->SetModified(true);
+    QMainWindow* window = m_application->GetMainWindow();
+    m_messages.QueueSaveAnswers({0});
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(m_application->GetWorkingDoc(), &document);
+    ASSERT_EQ(m_messages.GetSaveQuestions().size(), 1u);
+    EXPECT_TRUE(m_messages.GetSaveQuestions()[0].quitting);
+    EXPECT_EQ(PR_Preferences::GetInstance()->LoadUserPref(UT_String("Main Window"), UT_String("AreaWidth"), -1), -1);
+
+    m_messages.QueueSaveAnswers({2});
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(m_application->GetWorkingDoc(), nullptr);
+    EXPECT_NE(PR_Preferences::GetInstance()->LoadUserPref(UT_String("Main Window"), UT_String("AreaWidth"), -1), -1);
 }
