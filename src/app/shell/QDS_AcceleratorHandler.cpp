@@ -35,8 +35,10 @@ bool QDS_AcceleratorHandler::Dispatch(QKeyEvent const& event)
         return false;
     GUT_KeyPressValidator::GetInstance()->OnValidate();
     QKeySequence const keys(event.keyCombination());
-    for (QAction* action : m_owner->findChildren<QAction*>()) {
-        if (action->shortcut() == keys && action->isEnabled()) {
+    // Only the commands: the owner's other widgets (sub-window menus, for one) carry shortcuts of their own.
+    for (GUT_Action* command : m_owner->findChildren<GUT_Action*>()) {
+        QAction* action = command->GetQAction();
+        if (action && action->shortcut() == keys && action->isEnabled()) {
             action->trigger();
             return true;
         }
