@@ -1,4 +1,5 @@
 #include "app/shell/CPropertyBar.h"
+#include "app/shell/QDS_PanelCreators.h"
 
 #include "app/shell/CPenStyleEditorDlg.h"
 #include "document/scene/AS_BitmapLevelObj.h"
@@ -369,6 +370,9 @@ void CPropertyBar::UpdateForCurrentSelection()
 
 void RegisterPropertyBarCreator()
 {
-    // The application's creator hook for the property bar is installed here once the application object provides
-    // it; until then the application builds no property bar.
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_propertyBar), [](QWidget* parent) -> QWidget* {
+        auto* bar = new CPropertyBar(parent, QDS_PanelCreators::s_propertyBar);
+        bar->SetWorkingDoc(CAnimationSetObj::s_pAS);
+        return bar;
+    });
 }

@@ -1,0 +1,759 @@
+#include "app/shell/QDSApplication.h"
+
+#include "app/shell/QDSDocument.h"
+#include "app/shell/QDSMainWindow.h"
+#include "app/shell/QDS_AcceleratorHandler.h"
+#include "app/shell/QDS_PanelCreators.h"
+#include "app/shell/QDS_RecentFileList.h"
+#include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_DopeSheetLevelObj.h"
+#include "document/scene/AS_DopeSheetNotifProxy.h"
+#include "document/scene/AS_DopeSheetUpdateData.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "foundation/messages/UT_MessageBox.h"
+#include "foundation/preferences/PR_Preferences.h"
+#include "foundation/strings/UT_FormatMessage.h"
+#include "foundation/strings/UT_LoadString.h"
+#include "foundation/units/UT_TimeUnits.h"
+#include "graphics/canvas/VS_Framework.h"
+#include "graphics/imagecodec/QT_Init.h"
+#include "graphics/imagefile/BM_System.h"
+#include "render/opengl/VS_FrameworkGL.h"
+#include "render/qpainter/VS_FrameworkCG.h"
+#include "uikit/actions/GUT_ActionTarget.h"
+#include "uikit/actions/GUT_CmdUI.h"
+#include "uikit/dialogs/GUT_FileDialog.h"
+#include "uikit/dialogs/GUT_MessageHandler.h"
+#include "uikit/resources/RM_GetResource.h"
+#include "uikit/settings/PR_PreferencesDlg.h"
+#include "uikit/widgets/UI_WidgetFactory.h"
+#include "uikit/windows/UI_WindowState.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QSplashScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTranslator>
+#include <QWhatsThis>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr char kEnglish[] = "English";
+constexpr int kRecentCapacity = 10;
+constexpr char kRecentPattern[] = "File%d";
+constexpr int kRendererPreferenceCG = 13;
+constexpr int kRendererPreferenceAGG = 15;
+constexpr int kMainWindowDefaults[] = {10, 10, 80, 80};
+constexpr char const* kStatusLabelNames[] = {"long message", "short message 1", "short message 2"};
+constexpr int kStatusLabelWidths[] = {300, 80, 80};
+// The recent-projects submenu is the menu holding the item of this id.
+constexpr int kRecentMenuItemId = 1;
+
+UT_String Text(char const* key)
+{
+    return UT_LoadString(UT_String(key), nullptr);
+}
+
+// The menu bar's stock texts in a language other than English.
+class MenuBarTranslator : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(char const* context, char const* sourceText, char const* disambiguation, int n) const override
+    {
+        (void)disambiguation, (void)n;
+        if (qstrcmp(context, "QMenuBar") != 0)
+            return QString();
+        for (char const* key : {"Preference", "About", "Exit"}) {
+            if (qstrcmp(sourceText, key) == 0)
+                return Text(key).ToQString();
+        }
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// The menu that holds the item of the id, searched through every submenu.
+QMenu* MenuHoldingItem(QWidget const& menu, int id)
+{
+    for (QAction* action : menu.actions()) {
+        if (!action->isSeparator() && !action->menu() && action->data().isValid() && action->data().toInt() == id)
+            return qobject_cast<QMenu*>(const_cast<QWidget*>(&menu));
+        if (QMenu* submenu = action->menu()) {
+            if (QMenu* found = MenuHoldingItem(*submenu, id))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class QDSApplication::LanguageSource : public config::LocalizationSource
+{
+public:
+    explicit LanguageSource(QDSApplication const& application) : m_application(application) {}
+    std::string Localization() const override { return m_application.m_language; }
+    std::vector<std::string> LanguageList() const override
+    {
+        std::vector<std::string> languages;
+        for (UT_String const& name : m_application.m_localizations)
+            languages.push_back(name.ToQString().toStdString());
+        return languages;
+    }
+
+private:
+    QDSApplication const& m_application;
+};
+
+QDSApplication::QDSApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    try {
+        Start();
+    } catch (...) {
+        // No destructor runs for a half-built application: what start-up made goes here.
+        ReleaseWindowsAndHooks();
+        throw;
+    }
+}
+
+void QDSApplication::Start()
+{
+    AddWidgetFactory();
+    SetUpLocalization();
+    RegisterArguments();
+    processEvents();
+
+    QSplashScreen splash(QPixmap::fromImage(RM_LoadImage(UT_String("qds_splash.png"))));
+    splash.show();
+
+    CheckMediaSupport();
+    PR_Preferences::GetInstance()->LoadAllPreferences();
+    setWindowIcon(QIcon(RM_GetResourcePath(UT_String("app/quendala.svg")).ToQString()));
+    QDir::addSearchPath(QStringLiteral("help"), RM_GetResourcePath(UT_String("help/context-sensitive")).ToQString());
+    InitWindowsApplication();
+    ChooseCanvasBackEnd();
+
+    int const numbering =
+        PR_Preferences::GetInstance()->LoadUserPref(UT_String("UIColors"), UT_String("timeMeasurementUnit"), 1);
+    UT_TimeUnits::GetInstance()->SetNumberingSystem(static_cast<UT_TimeUnits::eTimeUnits>(numbering));
+
+    m_recentFiles =
+        new QDS_RecentFileList(UT_String(s_recentSection), UT_String(kRecentPattern), kRecentCapacity, this);
+    m_recentFiles->ReadList();
+    connect(m_recentFiles, &QDS_RecentFileList::FileSelected, this, &QDSApplication::OpenRecent);
+
+    LoadActions(UT_String(s_actionsFile));
+    m_accelerators.LoadSettings();
+    installEventFilter(this);
+    BuildMenus();
+    BuildPredefinedLayouts();
+    DT_ToolHost::Hook().Install(this);
+
+    if (m_fileToOpen.IsValid())
+        QTimer::singleShot(0, this, &QDSApplication::OnFileOpenRegistered);
+    else if (m_openNewRequest)
+        QTimer::singleShot(0, this, &QDSApplication::OnFileNew);
+    m_startupFinished = true;
+    splash.close();
+}
+
+QDSApplication::~QDSApplication()
+{
+    PR_Preferences::GetInstance()->StoreAllPreferences();
+    m_accelerators.SaveSettings();
+    if (m_recentFiles)
+        m_recentFiles->WriteList();
+
+    // The project goes before the windows that show it.
+    delete m_workingDoc.data();
+    for (auto& [name, panel] : m_panels)
+        delete panel.data();
+    m_panels.clear();
+    // Each window leaves the list itself as it goes.
+    while (!m_editorWindows.empty()) {
+        CScrollDrawView* window = m_editorWindows.front();
+        QDS_ViewWiring::DeleteEditorWindow(window);
+        std::erase(m_editorWindows, window);
+    }
+    for (QDSEditorEnvironment*& environment : m_environments) {
+        QDS_ViewWiring::DeleteEnvironment(environment);
+        environment = nullptr;
+    }
+    ReleaseWindowsAndHooks();
+}
+
+void QDSApplication::ReleaseWindowsAndHooks()
+{
+    if (DT_ToolHost::Hook().Get() == this)
+        DT_ToolHost::Hook().Install(nullptr);
+    if (GUT_MessageHandler::MainWindowHook().Get() == m_mainWindow)
+        GUT_MessageHandler::MainWindowHook().Install(nullptr);
+    delete m_mainWindow;
+    m_mainWindow = nullptr;
+    m_menuBar = nullptr;
+    m_workspace = nullptr;
+    m_statusBar = nullptr;
+    QDS_ViewWiring::DestroyCommonGLContext();
+    if (m_localizationSource && config::LocalizationHook().Get() == m_localizationSource.get())
+        config::LocalizationHook().Install(nullptr);
+    VS_Framework::m_pInst = VS_Framework::GetNullFramework();
+}
+
+QDSApplication* QDSApplication::Instance()
+{
+    return qobject_cast<QDSApplication*>(QCoreApplication::instance());
+}
+
+void QDSApplication::AddWidgetFactory()
+{
+    UI_WidgetFactory::AddWidgetFactory();
+}
+
+void QDSApplication::SetUpLocalization()
+{
+    // The bundle carries one localisation.
+    m_localizations.clear();
+    m_localizations.push_back(UT_String(kEnglish));
+    QStringList const preferred = QLocale::system().uiLanguages();
+    for (QString const& language : preferred) {
+        if (QLocale(language).language() == QLocale::English) {
+            m_language = kEnglish;
+            break;
+        }
+    }
+    m_localizationSource = std::make_unique<LanguageSource>(*this);
+    config::LocalizationHook().Install(m_localizationSource.get());
+    if (m_language != kEnglish)
+        installTranslator(new MenuBarTranslator(this));
+}
+
+void QDSApplication::RegisterArguments()
+{
+    QStringList const arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].startsWith(QLatin1Char('-')))
+            continue;
+        RegisterOpenFile(PL_FileSpec(UT_String(QFileInfo(arguments[i]).absoluteFilePath())));
+        return;
+    }
+    RegisterOpenNew();
+}
+
+void QDSApplication::CheckMediaSupport()
+{
+    char const* missing = nullptr;
+    if (QT_Init::InitQTML() != 0)
+        missing = "ID_QUICKTIME_NOT_INSTALLED";
+    else if (!QT_Init::CheckForImageCompresionMgr() || !BM_System::Initialize())
+        missing = "ID_QUICKTIME_NOT_FULL";
+    if (!missing)
+        return;
+    UT_MessageBox(UT_MessageHandler::kError, UT_String(), Text(missing));
+    throw std::runtime_error("no quicktime");
+}
+
+void QDSApplication::ChooseCanvasBackEnd()
+{
+    VS_FrameworkGL::Install();
+    VS_FrameworkCG::Install();
+    int const renderer = PR_Preferences::GetInstance()->RendererType();
+    if (renderer == kRendererPreferenceCG || renderer == kRendererPreferenceAGG) {
+        QDS_ViewWiring::SetUseOpenGL(false);
+        bool const created = renderer == kRendererPreferenceCG ? VS_Framework::CreateCoreGraphicsFramework()
+                                                               : VS_Framework::CreateAGGFramework();
+        if (created)
+            return;
+    }
+    if (VS_Framework::CreateOpenGLFramework() && QDS_ViewWiring::CreateCommonGLContext()) {
+        QDS_ViewWiring::SetUseOpenGL(true);
+        return;
+    }
+    // Without a working OpenGL the editors still draw, through the painter back end.
+    QDS_ViewWiring::SetUseOpenGL(false);
+    VS_Framework::CreateCoreGraphicsFramework();
+}
+
+void QDSApplication::InitWindowsApplication()
+{
+    GUT_NullTarget::Init();
+    m_mainWindow = new QDSMainWindow;
+    m_mainWindow->setObjectName(QString::fromLatin1(s_mainWindowSection));
+    m_mainWindow->setWindowIcon(windowIcon());
+    m_menuBar = m_mainWindow->menuBar();
+    m_statusBar = m_mainWindow->statusBar();
+    m_workspace = new QMdiArea(m_mainWindow);
+    m_workspace->setObjectName(QStringLiteral("workspace"));
+    m_workspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mainWindow->setCentralWidget(m_workspace);
+    SetupStatusBar();
+    GUT_MessageHandler::MainWindowHook().Install(m_mainWindow);
+    UI_WindowState::Get()->LoadState(UT_String(s_mainWindowSection), m_mainWindow, kMainWindowDefaults[0],
+                                     kMainWindowDefaults[1], kMainWindowDefaults[2], kMainWindowDefaults[3],
+                                     UI_WindowState::eNormal, false);
+    m_mainWindow->show();
+    connect(m_workspace, &QMdiArea::subWindowActivated, this,
+            [this](QMdiSubWindow* window) { TopLevelWindowActivated(window); });
+    SetupMainWindowTitle();
+}
+
+void QDSApplication::SetupStatusBar()
+{
+    if (!m_statusBar)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        m_statusLabels[i] = new QLabel(m_statusBar);
+        m_statusLabels[i]->setObjectName(QString::fromLatin1(kStatusLabelNames[i]));
+        m_statusLabels[i]->setMinimumWidth(kStatusLabelWidths[i]);
+        m_statusBar->addPermanentWidget(m_statusLabels[i], 0);
+    }
+}
+
+QMainWindow* QDSApplication::GetMainWindow()
+{
+    return m_mainWindow;
+}
+
+QWidget* QDSApplication::GetWorkspace() const
+{
+    return m_workspace;
+}
+
+// --- focus, tool managers, titles, status bar ---
+
+bool QDSApplication::WindowIsActive(QWidget* widget) const
+{
+    return widget && widget->isActiveWindow();
+}
+
+bool QDSApplication::DrawingViewInFocus() const
+{
+    return QDS_ViewWiring::DrawingViewInFocus(m_environments, m_editorWindows);
+}
+
+bool QDSApplication::XSheetInFocus() const
+{
+    QWidget* sheet = GetPanel(UT_String(QDS_PanelCreators::s_exposureSheet));
+    return sheet && sheet->isActiveWindow();
+}
+
+DT_ToolManager* QDSApplication::GetCurrentToolManager()
+{
+    return QDS_ViewWiring::CurrentToolManager(m_environments, DrawingViewInFocus());
+}
+
+void QDSApplication::SetupMainWindowTitle()
+{
+    if (!m_mainWindow)
+        return;
+    UT_String title = config::GetProductName();
+    if (m_workingDoc && m_workingDoc->GetAnimationSet())
+        title += UT_String(" - ") + m_workingDoc->GetAnimationSet()->Get_AnimationSet_Name();
+    m_mainWindow->setWindowTitle(title.ToQString());
+}
+
+void QDSApplication::ClearStatusBar()
+{
+    for (QLabel* label : m_statusLabels) {
+        if (label)
+            label->clear();
+    }
+}
+
+void QDSApplication::SetStatusBarLongMessage(QString const& text)
+{
+    if (m_statusLabels[0])
+        m_statusLabels[0]->setText(text);
+}
+
+void QDSApplication::SetStatusBarFirstShortMessage(QString const& text)
+{
+    if (m_statusLabels[1])
+        m_statusLabels[1]->setText(text);
+}
+
+void QDSApplication::SetStatusBarSecondShortMessage(QString const& text)
+{
+    if (m_statusLabels[2])
+        m_statusLabels[2]->setText(text);
+}
+
+void QDSApplication::RefreshStatusBar()
+{
+    UT_String message;
+    if (AS_GlobalCellIteratorObservable.GetCurrentLevelPtr()) {
+        char const* word = nullptr;
+        switch (AS_GlobalCellIteratorObservable.GetSelectionType()) {
+        case AS_CellIterator::kDrawingSelection:
+            word = "IDS_QDT_DRAWING";
+            break;
+        case AS_CellIterator::kPegSelection:
+            word = "IDS_QDT_PEG";
+            break;
+        case AS_CellIterator::kCameraSelection:
+            word = "IDS_QDT_CAMERA";
+            break;
+        case AS_CellIterator::kSoundSelection:
+            word = "IDS_QDT_SOUND";
+            break;
+        case AS_CellIterator::kMediaLinkSelection:
+            word = "IDS_QDT_MEDIA";
+            break;
+        default:
+            break;
+        }
+        if (word)
+            message = UT_FormatMessage(u"%S : %S", Text(word), AS_GlobalCellIteratorObservable.GetCurrentLevelName());
+    }
+    SetStatusBarLongMessage(message.ToQString());
+    SetStatusBarFirstShortMessage(QString());
+    SetStatusBarSecondShortMessage(QString());
+}
+
+void QDSApplication::OnInteractivePlaybackStart()
+{
+    if (m_workingDoc)
+        m_playing = true;
+}
+
+void QDSApplication::OnInteractivePlaybackStop()
+{
+    if (m_workingDoc)
+        m_playing = false;
+}
+
+void QDSApplication::OnUpdateCellIterator(AS_CellIteratorObserverData const& data)
+{
+    if (m_workingDoc && data.m_code == 1)
+        RefreshStatusBar();
+}
+
+void QDSApplication::OnUpdateDopeSheetObj(AS_DopeSheetUpdateData const& data)
+{
+    if (!m_workingDoc)
+        return;
+    switch (data.m_kind) {
+    case 2:
+    case 3:
+    case 5:
+    case 7:
+        RefreshStatusBar();
+        SetupMainWindowTitle();
+        break;
+    default:
+        break;
+    }
+    if (data.m_category == AS_DopeSheetUpdateData::kScenePlanningCategory && data.m_kind == 28)
+        RefreshStatusBar();
+}
+
+void QDSApplication::editorWindowDestroyed(CScrollDrawView* window)
+{
+    std::erase(m_editorWindows, window);
+}
+
+void QDSApplication::TopLevelWindowActivated(QWidget* window)
+{
+    (void)window;
+}
+
+// --- panels ---
+
+QWidget* QDSApplication::GetPanel(UT_String const& name) const
+{
+    auto const found = m_panels.find(name);
+    return found == m_panels.end() ? nullptr : found->second.data();
+}
+
+QWidget* QDSApplication::CreatePanel(UT_String const& name)
+{
+    if (QWidget* existing = GetPanel(name))
+        return existing;
+    QWidget* panel = QDS_PanelCreators::Create(name, m_workspace);
+    if (panel)
+        m_panels[name] = panel;
+    return panel;
+}
+
+void QDSApplication::DeletePanel(UT_String const& name)
+{
+    auto const found = m_panels.find(name);
+    if (found == m_panels.end())
+        return;
+    delete found->second.data();
+    m_panels.erase(found);
+}
+
+QWidget* QDSApplication::GetTemplateBrowser() const
+{
+    return GetPanel(UT_String(QDS_PanelCreators::s_templateBrowser));
+}
+
+void QDSApplication::ShowHide(QWidget* panel)
+{
+    if (!panel)
+        return;
+    if (panel->isHidden() || panel->isMinimized()) {
+        panel->showNormal();
+        panel->raise();
+    } else {
+        panel->hide();
+    }
+}
+
+void QDSApplication::UpdateShowHide(GUT_CmdUI* cmdUI, QWidget* panel, UT_String const& displayName, bool inFullScreen)
+{
+    (void)inFullScreen;
+    UT_String const show = UT_FormatMessage(Text("IDS_COMMON_SHOWHIDE_SHOW"), displayName);
+    if (!panel) {
+        cmdUI->SetEnabled(false);
+        cmdUI->SetText(show);
+        return;
+    }
+    bool const visible = panel->isVisible();
+    cmdUI->SetEnabled(true);
+    cmdUI->SetCheck(visible, false);
+    cmdUI->SetText(visible ? UT_FormatMessage(Text("IDS_COMMON_SHOWHIDE_HIDE"), displayName) : show);
+}
+
+// --- actions and menus ---
+
+void QDSApplication::LoadActions(UT_String const& file)
+{
+    RM_LoadActions(file, m_accelerators, m_menuBar);
+    m_acceleratorHandler = new QDS_AcceleratorHandler(m_mainWindow, this);
+}
+
+void QDSApplication::BuildMenus()
+{
+    if (m_menus.empty()) {
+        RM_LoadMenus(UT_String(s_menusFile), m_accelerators, m_menuBar, &m_menus);
+        for (char const* name : s_menuNames)
+            m_menus.emplace(UT_String(name), tMenuBarElem{-1, nullptr});
+        m_menuBar->clear();
+    }
+    int index = 0;
+    for (char const* name : s_menuNames) {
+        tMenuBarElem& entry = m_menus[UT_String(name)];
+        QString const title = Text(name).ToQString();
+        if (entry.menu) {
+            entry.menu->setTitle(title);
+            QAction* item = m_menuBar->addMenu(entry.menu);
+            item->setData(index);
+        } else {
+            QAction* item = m_menuBar->addAction(title);
+            item->setData(index);
+            item->setEnabled(false);
+        }
+        entry.itemId = index++;
+    }
+    for (auto const& [name, entry] : m_menus) {
+        if (!entry.menu)
+            continue;
+        if (QMenu* recent = MenuHoldingItem(*entry.menu, kRecentMenuItemId)) {
+            m_recentFiles->ConnectToMenu(recent);
+            break;
+        }
+    }
+}
+
+// --- the document ---
+
+void QDSApplication::OnNewDocument()
+{
+    GUT_NullTarget::SetActiveDocument(m_workingDoc);
+    SetupMainWindowTitle();
+}
+
+void QDSApplication::OnCloseDocument()
+{
+    GUT_NullTarget::SetActiveDocument(nullptr);
+    ClearStatusBar();
+}
+
+bool QDSApplication::CloseWorkingDoc(bool quitting)
+{
+    if (!m_workingDoc)
+        return true;
+    if (!m_workingDoc->CanCloseDocument(quitting))
+        return false;
+    delete m_workingDoc.data();
+    m_workingDoc = nullptr;
+    SetupMainWindowTitle();
+    return true;
+}
+
+bool QDSApplication::IsBlockedByModalOrPopup()
+{
+    return QApplication::activeModalWidget() || QApplication::activePopupWidget();
+}
+
+bool QDSApplication::InstallNewDocument(std::unique_ptr<QDSDocument> document, PL_FileSpec const* file)
+{
+    m_workingDoc = document.get();
+    try {
+        if (file)
+            document->InitDocument(*file);
+        else
+            document->InitDocument();
+    } catch (std::exception const& exception) {
+        m_workingDoc = nullptr;
+        document.reset();
+        SetupMainWindowTitle();
+        // A project that is missing or does not load has been reported by the loader already.
+        if (std::string(exception.what()) != "cannot open file") {
+            UT_String const what = UT_String(exception.what());
+            UT_MessageBox(UT_MessageHandler::kError, UT_String(),
+                          file ? UT_FormatMessage(Text("IDS_QDS_OPEN_FAILED"), file->GetDisplayFilePath(), what)
+                               : UT_FormatMessage(Text("IDS_QDS_NEW_FAILED"), what));
+        }
+        return false;
+    }
+    document.release();
+    SetupMainWindowTitle();
+    return true;
+}
+
+void QDSApplication::OnFileNew()
+{
+    QTimer::singleShot(0, this, &QDSApplication::OnFileNewIndirect);
+}
+
+void QDSApplication::OnFileNewIndirect()
+{
+    if (!CloseWorkingDoc(false))
+        return;
+    InstallNewDocument(std::make_unique<QDSDocument>(this), nullptr);
+}
+
+void QDSApplication::OnFileOpen()
+{
+    QTimer::singleShot(0, this, &QDSApplication::OnFileOpenIndirect);
+}
+
+void QDSApplication::OnFileOpenIndirect()
+{
+    PL_FileSpec documents;
+    documents.InitUserDocumentsFolder();
+    std::vector<PL_FileSpec> const chosen = GUT_FileDialog::GetOpenFileName(
+        false, documents, Text("IDS_QDS_DOCUMENT_FILTER"), m_mainWindow, "OpenSaveDoc", UT_String());
+    if (!chosen.empty())
+        fileOpen(chosen.front());
+}
+
+bool QDSApplication::fileOpen(PL_FileSpec const& file)
+{
+    if (!CloseWorkingDoc(false))
+        return false;
+    PL_FileSpec toOpen = file;
+    if (file.IsFolder() && file.HasExtension(config::GetProjectDirExtension())) {
+        PL_FileSpec candidate = file;
+        if (candidate.Add(file.GetName(false) + UT_String(".") + config::GetProjectExtension()) == 0 &&
+            candidate.IsFile()) {
+            toOpen = candidate;
+        } else {
+            std::vector<PL_FileSpec> const projectFiles = QDSDocument::ListProjectFiles(file);
+            if (!projectFiles.empty())
+                toOpen = projectFiles.front();
+        }
+    }
+    if (!InstallNewDocument(std::make_unique<QDSDocument>(this), &toOpen))
+        return false;
+    m_recentFiles->Add(toOpen);
+    return true;
+}
+
+void QDSApplication::OnFileOpenRegistered()
+{
+    PL_FileSpec const file = m_fileToOpen;
+    m_fileToOpen = PL_FileSpec();
+    if (file.IsValid())
+        fileOpen(file);
+}
+
+void QDSApplication::OnFileClose()
+{
+    CloseWorkingDoc(false);
+}
+
+void QDSApplication::OpenRecent(int index)
+{
+    if (index < 0)
+        return;
+    PL_FileSpec const file = m_recentFiles->GetFileSpec(static_cast<std::size_t>(index));
+    if (!file.IsValid() || file.TestAccess(false) != 0)
+        return;
+    if (!CloseWorkingDoc(false))
+        return;
+    if (InstallNewDocument(std::make_unique<QDSDocument>(this), &file))
+        m_recentFiles->Add(file);
+    else
+        m_recentFiles->Remove(static_cast<std::size_t>(index));
+}
+
+void QDSApplication::SaveMainWindowState()
+{
+    if (m_mainWindow)
+        UI_WindowState::Get()->SaveState(UT_String(s_mainWindowSection), m_mainWindow);
+}
+
+void QDSApplication::OnQuit()
+{
+    if (IsBlockedByModalOrPopup())
+        return;
+    if (!CloseWorkingDoc(true))
+        return;
+    SaveMainWindowState();
+    quit();
+}
+
+void QDSApplication::OnShowPreferences()
+{
+    if (IsBlockedByModalOrPopup())
+        return;
+    PR_PreferencesDlg dialog(PR_Preferences::GetInstance(), &m_accelerators, m_mainWindow, nullptr);
+    if (dialog.Exec() != 1)
+        return;
+    int const numbering =
+        PR_Preferences::GetInstance()->LoadUserPref(UT_String("UIColors"), UT_String("timeMeasurementUnit"), 1);
+    UT_TimeUnits::GetInstance()->SetNumberingSystem(static_cast<UT_TimeUnits::eTimeUnits>(numbering));
+    if (m_workingDoc && m_workingDoc->GetAnimationSet()) {
+        AS_DopeSheetUpdateData const data(AS_DopeSheetUpdateData::kSettingsChanged,
+                                          AS_DopeSheetUpdateData::kPreferencesCategory);
+        m_workingDoc->GetAnimationSet()->GetDopeSheetNotifProxy()->UpdateAllObserver(nullptr, data);
+    }
+}
+
+void QDSApplication::OnAppAbout()
+{
+    if (IsBlockedByModalOrPopup())
+        return;
+    QMessageBox::about(nullptr, Text("IDS_ACTION_ABOUT").ToQString(), config::GetProductName().ToQString());
+}
+
+void QDSApplication::OnContextHelp()
+{
+    QWhatsThis::enterWhatsThisMode();
+}
+
+bool QDSApplication::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::Close) {
+        QTimer::singleShot(1, this, &QDSApplication::OnQuit);
+        return true;
+    }
+    return QApplication::eventFilter(watched, event);
+}

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "app/shell/QDSDocument.h"
+#include "app/shell/QDS_ViewWiring.h"
+#include "app/toolbase/DT_ToolHost.h"
+#include "document/scene/AS_CellIteratorObserverInterface.h"
+#include "document/scene/AS_DopeSheetObserverInterface.h"
+#include "foundation/config/config.h"
+#include "foundation/files/PL_FileSpec.h"
+#include "foundation/strings/UT_String.h"
+#include "uikit/actions/UI_Accelerators.h"
+#include "uikit/definitions/RM_LoadDefinitions.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GUT_CmdUI;
+class QDSMainWindow;
+class QDS_AcceleratorHandler;
+class QDS_RecentFileList;
+class QLabel;
+class QMdiArea;
+class QMenuBar;
+class QStatusBar;
+
+// The application object: start-up in a fixed order (preferences before the renderer, actions before any menu,
+// the user's shortcuts after the actions), the main window with its menus, status bar and workspace, the open
+// project and the commands that create, open, save, close and quit, and the services the views and tools ask of
+// the application. There is one, made by main; everything else reaches it through Instance().
+class QDSApplication : public QApplication,
+                       public AS_CellIteratorObserverInterface,
+                       public AS_DopeSheetObserverInterface,
+                       public DT_ToolHost
+{
+    Q_OBJECT
+
+public:
+    // The top-level menus, always in this order.
+    static constexpr char const* s_menuNames[] = {"File", "Edit", "View", "Play", "Element", "Tools", "Window", "Help"};
+    static constexpr char s_actionsFile[] = "actions.xml";
+    static constexpr char s_menusFile[] = "default_menu_bar.xml";
+    static constexpr char s_mainWindowSection[] = "Main Window";
+    static constexpr char s_recentSection[] = "Recent Files List";
+
+    // The first argument that is not an option (a project file or project folder) is opened once start-up ends;
+    // without one a new project is made. Throws std::runtime_error when a step of start-up fails.
+    QDSApplication(int& argc, char** argv);
+    ~QDSApplication() override;
+
+    static QDSApplication* Instance();
+
+    void RegisterOpenNew() { m_openNewRequest = true; }
+    void RegisterOpenFile(PL_FileSpec const& file) { m_fileToOpen = file; }
+    bool IsStartupFinished() const { return m_startupFinished; }
+
+    // The tool host.
+    DT_ToolManager* GetCurrentToolManager() override;
+    UI_Accelerators* GetAccelerators() override { return &m_accelerators; }
+    QMainWindow* GetMainWindow() override;
+    bool DrawingViewInFocus() const override;
+    bool XSheetInFocus() const override;
+    bool IsInteractivePlaybackRunning() const override { return m_playing; }
+    void ClearStatusBar() override;
+    void SetStatusBarLongMessage(QString const& text) override;
+    void SetStatusBarFirstShortMessage(QString const& text) override;
+    void SetStatusBarSecondShortMessage(QString const& text) override;
+    void SetupMainWindowTitle() override;
+    void editorWindowDestroyed(CScrollDrawView* window) override;
+
+    bool WindowIsActive(QWidget* widget) const;
+    QDSDocument* GetWorkingDoc() const { return m_workingDoc; }
+    // False when the document may not close (the user cancelled, or a save the user asked for failed).
+    bool CloseWorkingDoc(bool quitting);
+    QDS_RecentFileList* GetRecentFileList() const { return m_recentFiles; }
+    QMenuBar* GetMenuBar() const { return m_menuBar; }
+    QWidget* GetWorkspace() const;
+    std::map<UT_String, tMenuBarElem> const& GetMenus() const { return m_menus; }
+    QDS_AcceleratorHandler* GetAcceleratorHandler() const { return m_acceleratorHandler; }
+    std::string const& GetLanguage() const { return m_language; }
+
+    void RefreshStatusBar();
+    // Interactive playback starts and stops; the timeline and the tool managers follow.
+    void OnInteractivePlaybackStart();
+    void OnInteractivePlaybackStop();
+
+    // The panels around the editors, each made by the maker its code installed (QDS_PanelCreators); null while
+    // it does not exist.
+    QWidget* GetPanel(UT_String const& name) const;
+    QWidget* CreatePanel(UT_String const& name);
+    void DeletePanel(UT_String const& name);
+    QWidget* GetTemplateBrowser() const;
+    // The bodies of the show/hide panel commands.
+    void ShowHide(QWidget* panel);
+    void UpdateShowHide(GUT_CmdUI* cmdUI, QWidget* panel, UT_String const& displayName, bool inFullScreen);
+
+    void LoadActions(UT_String const& file);
+    void BuildMenus();
+    void BuildPredefinedLayouts() {}
+    void ClearMenusAndToolBars() {}
+
+    // A new or opened project stands, or the open one goes.
+    void OnNewDocument();
+    void OnCloseDocument();
+    // Opens a project file or project folder; false when it did not open (the reason has been shown).
+    bool fileOpen(PL_FileSpec const& file);
+
+    void OnUpdateCellIterator(AS_CellIteratorObserverData const& data) override;
+    void OnUpdateDopeSheetObj(AS_DopeSheetUpdateData const& data) override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void OnFileNewIndirect();
+    void OnFileOpenIndirect();
+    void OnQuit();
+    void OnAppAbout();
+    void OnContextHelp();
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileOpenRegistered();
+    void OnFileClose();
+    void OpenRecent(int index);
+    void OnShowPreferences();
+
+private slots:
+    void TopLevelWindowActivated(QWidget* window);
+
+private:
+    class LanguageSource;
+
+    void Start();
+    void ReleaseWindowsAndHooks();
+    void AddWidgetFactory();
+    void SetUpLocalization();
+    void RegisterArguments();
+    void CheckMediaSupport();
+    void ChooseCanvasBackEnd();
+    void InitWindowsApplication();
+    void SetupStatusBar();
+    void SaveMainWindowState();
+    // Makes the document current and runs the build; false (the document gone, the reason shown) when it throws.
+    bool InstallNewDocument(std::unique_ptr<QDSDocument> document, PL_FileSpec const* file);
+    static bool IsBlockedByModalOrPopup();
+
+    QPointer<QDSDocument> m_workingDoc;
+    bool m_playing = false;
+    std::vector<CScrollDrawView*> m_editorWindows;
+    QDS_ViewWiring::Environments m_environments{};
+    std::map<UT_String, QPointer<QWidget>> m_panels;
+    UI_Accelerators m_accelerators;
+    std::string m_language = "English";
+    std::vector<UT_String> m_localizations;
+    std::unique_ptr<LanguageSource> m_localizationSource;
+    bool m_openNewRequest = true;
+    bool m_startupFinished = false;
+    PL_FileSpec m_fileToOpen;
+    std::map<UT_String, tMenuBarElem> m_menus;
+    QMenuBar* m_menuBar = nullptr;
+    QDSMainWindow* m_mainWindow = nullptr;
+    QMdiArea* m_workspace = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    QLabel* m_statusLabels[3] = {};
+    QDS_RecentFileList* m_recentFiles = nullptr;
+    QDS_AcceleratorHandler* m_acceleratorHandler = nullptr;
+};

@@ -1,0 +1,71 @@
+#include "app/shell/QDS_AcceleratorHandler.h"
+
+#include "uikit/actions/GUT_Action.h"
+#include "uikit/dialogs/GUT_FileDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+QDS_AcceleratorHandler::QDS_AcceleratorHandler(QWidget* owner, QApplication* application)
+    : QObject(application), m_owner(owner)
+{
+    setObjectName(QStringLiteral("Accelerator Handler"));
+    if (application)
+        application->installEventFilter(this);
+}
+
+QDS_AcceleratorHandler::~QDS_AcceleratorHandler() = default;
+
+bool QDS_AcceleratorHandler::KeepsKeyFromShortcuts(QKeyEvent const& event)
+{
+    if (QWidget* focus = QApplication::focusWidget()) {
+        if (focus->inherits("QLineEdit"))
+            return true;
+        if (!focus->inherits("QDSCanvasWidget") && event.key() == Qt::Key_Tab)
+            return true;
+    }
+    return QApplication::activeModalWidget() || GUT_FileDialog::g_inFileDialog || QApplication::activePopupWidget();
+}
+
+bool QDS_AcceleratorHandler::Dispatch(QKeyEvent const& event)
+{
+    if (!m_owner)
+        return false;
+    GUT_KeyPressValidator::GetInstance()->OnValidate();
+    QKeySequence const keys(event.keyCombination());
+    // Only the commands: the owner's other widgets (sub-window menus, for one) carry shortcuts of their own.
+    for (GUT_Action* command : m_owner->findChildren<GUT_Action*>()) {
+        QAction* action = command->GetQAction();
+        if (action && action->shortcut() == keys && action->isEnabled()) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool QDS_AcceleratorHandler::eventFilter(QObject* watched, QEvent* event)
+{
+    (void)watched;
+    if (event->type() == QEvent::KeyPress && !m_consumedKeys.isEmpty()) {
+        bool const consumed = QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) == m_consumedKeys;
+        m_consumedKeys = QKeySequence();
+        return consumed;
+    }
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    // Accepting the override is how Qt is told that the key is not a shortcut: it goes on as a key press.
+    keyEvent->accept();
+    if (KeepsKeyFromShortcuts(*keyEvent))
+        return true;
+    // Set before the action runs: a command that opens a dialog handles events before this filter returns.
+    m_consumedKeys = QKeySequence(keyEvent->keyCombination());
+    if (Dispatch(*keyEvent))
+        return true;
+    m_consumedKeys = QKeySequence();
+    keyEvent->ignore();
+    return false;
+}

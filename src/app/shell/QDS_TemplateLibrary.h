@@ -1,0 +1,26 @@
+#pragma once
+
+#include "foundation/shared/UT_Hook.h"
+#include "foundation/strings/UT_String.h"
+
+// What the project document needs of the template library: naming the catalog roots, loading the preferred global
+// libraries, whether templates changed, and registering the catalogs with the shared save log. The library installs
+// itself; until then there are no global templates to load, to ask about or to save.
+class QDS_TemplateLibrary
+{
+public:
+    virtual ~QDS_TemplateLibrary() = default;
+
+    virtual void SetRootNode(UT_String const& name, bool local) { (void)name, (void)local; }
+    virtual void LoadPreferedGlobals() {}
+    virtual void Clear() {}
+    virtual bool AreGlobalsTemplateModified() const { return false; }
+    virtual bool IsSomethingModified() const { return false; }
+    // Registers the catalogs with the shared save log (only the global ones with globalsOnly); a catalog of an older
+    // file version is written only when `ask` is set and the user agrees. Failures mark the save log failed.
+    virtual void SaveTemplates(bool globalsOnly, bool ask) { (void)globalsOnly, (void)ask; }
+    virtual void SaveWasSuccessfull(bool globalsOnly) { (void)globalsOnly; }
+
+    static UT_Hook<QDS_TemplateLibrary*>& Hook();
+    static QDS_TemplateLibrary& Get() { return *Hook().Get(); }
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+class CScrollDrawView;
+class DT_ToolManager;
+class QDSEditorEnvironment;
+
+// The application's reach into the editors: the canvas back end of the editor windows, the OpenGL context all
+// OpenGL canvases share, the editor environments and their tool managers. Kept in one place so that the shell
+// builds on its own; until the editor views are linked in these do nothing and answer "none".
+namespace QDS_ViewWiring {
+
+using Environments = std::array<QDSEditorEnvironment*, 4>; // drawing, camera, top, side
+
+// Editor windows build OpenGL canvases when set, plain-widget canvases otherwise.
+void SetUseOpenGL(bool useOpenGL);
+// False when no OpenGL context can be made: the editors then draw with the painter.
+bool CreateCommonGLContext();
+void DestroyCommonGLContext();
+void DeleteEnvironment(QDSEditorEnvironment* environment);
+void DeleteEditorWindow(CScrollDrawView* window);
+// Whether the drawing environment is shown and its window is the first active one of the editor windows.
+bool DrawingViewInFocus(Environments const& environments, std::vector<CScrollDrawView*> const& editorWindows);
+DT_ToolManager* CurrentToolManager(Environments const& environments, bool drawingViewInFocus);
+
+} // namespace QDS_ViewWiring

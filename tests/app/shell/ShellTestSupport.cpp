@@ -1,0 +1,98 @@
+#include "ShellTestSupport.h"
+
+#include "app/shell/QDSDocument.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "document/scene/CDopeSheetObj.h"
+#include "foundation/database/CDatabaseManager.h"
+#include "foundation/preferences/PR_Preferences.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <stdexcept>
+
+bool ScriptedMessages::Shown(UT_String const& piece) const
+{
+    for (Message const& message : GetMessages()) {
+        if (message.text.ToQString().contains(piece.ToQString()))
+            return true;
+    }
+    return false;
+}
+
+void FakeTemplateLibrary::SaveTemplates(bool globalsOnly, bool ask)
+{
+    (void)globalsOnly, (void)ask;
+    ++m_saves;
+    if (m_failSave)
+        CDatabaseManager::GetSaveLog()->SetAborted();
+}
+
+void FakeTemplateLibrary::LoadPreferedGlobals()
+{
+    if (m_throwOnLoad)
+        throw std::runtime_error("template library unreadable");
+}
+
+ShellTest::ShellTest()
+{
+    PR_Preferences::ClearInstance();
+}
+
+ShellTest::~ShellTest()
+{
+    Stop();
+    PR_Preferences::ClearInstance();
+}
+
+QDSApplication& ShellTest::Start(std::vector<std::string> const& arguments)
+{
+    m_arguments = {"quendala"};
+    m_arguments.insert(m_arguments.end(), arguments.begin(), arguments.end());
+    m_argv.clear();
+    for (std::string& argument : m_arguments)
+        m_argv.push_back(argument.data());
+    m_argv.push_back(nullptr);
+    m_argc = static_cast<int>(m_arguments.size());
+    m_application = std::make_unique<QDSApplication>(m_argc, m_argv.data());
+    return *m_application;
+}
+
+void ShellTest::Stop()
+{
+    m_application.reset();
+}
+
+bool ShellTest::Settle(std::function<bool()> const& condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    QCoreApplication::processEvents();
+    return condition();
+}
+
+QDSDocument& ShellTest::StartWithNewProject()
+{
+    Start();
+    EXPECT_TRUE(Settle([this] { return m_application->GetWorkingDoc() != nullptr; }));
+    return *m_application->GetWorkingDoc();
+}
+
+PL_FileSpec ShellTest::SaveSampleProject(QDSDocument& document, std::string const& folderName)
+{
+    CAnimationSetObj* project = document.GetAnimationSet();
+    auto* scene = new CDopeSheetObj();
+    scene->Initialize(project->GetNextDopeSheetId(), UT_String("Second"), project->GetMainPaletteList());
+    scene->AddDefaultLevelsForNewScene(640, 480);
+    project->AddDopeSheet(scene, -1);
+    project->SettingsChanged(24, 640, 480);
+    project->SetModified(true);
+    PL_FileSpec const folder = m_home.At(folderName);
+    EXPECT_TRUE(document.SaveAsFolder(folder));
+    return folder;
+}

@@ -1,0 +1,23 @@
+#include "app/RegisterAppTypes.h"
+#include "document/RegisterDocumentTypes.h"
+#include "foundation/RegisterFoundationTypes.h"
+#include "graphics/RegisterGraphicsTypes.h"
+#include "uikit/RegisterUikitTypes.h"
+
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+// Each test makes its own application object (tests/app/shell/ShellTestSupport.h).
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    RegisterFoundationTypes();
+    RegisterGraphicsTypes();
+    RegisterDocumentTypes();
+    RegisterUikitTypes();
+    RegisterAppTypes();
+    return RUN_ALL_TESTS();
+}
