@@ -107,11 +107,13 @@ public:
     }
 };
 
-void InstallTabletProximityFilter()
+void InstallApplicationPenHandling()
 {
     static QPointer<QObject> s_filter;
     if (s_filter || !QCoreApplication::instance())
         return;
+    // Every sample of a stroke counts: Qt must not merge tablet events that wait in the queue.
+    QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
     // Owned by the application, so it goes with it.
     s_filter = new TabletProximityFilter(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(s_filter);
@@ -129,7 +131,7 @@ CCanvasView::CCanvasView(CAnimationSetObj* animationSet, bool sceneBackground, c
     if (m_animationSet && m_animationSet->GetDopeSheetNotifProxy())
         m_animationSet->GetDopeSheetNotifProxy()->AttachObserver(this);
     AS_GlobalCellIteratorObservable.AttachObserver(this);
-    InstallTabletProximityFilter();
+    InstallApplicationPenHandling();
 }
 
 CCanvasView::~CCanvasView()

@@ -9,6 +9,7 @@
 #include "foundation/input/PL_KeyboardStateProvider.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
+#include "render/qpainter/VS_CanvasCG.h"
 #include "uikit/actions/GUT_CmdUI.h"
 
 #include <QKeyEvent>
@@ -392,4 +393,39 @@ TEST(CCanvasViewProximity, PenAndEraserReachTheCurrentToolManager)
     EXPECT_EQ(manager.proximity, expected);
     QMouseEvent other(QEvent::MouseMove, QPointF(), QPointF(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     EXPECT_FALSE(CCanvasView::HandleTabletProximityEvent(&other));
+}
+
+TEST_F(CCanvasViewTest, ResizeRemakesThePickingCanvasAtTheNewSize)
+{
+    VS_CanvasCG picking(10, 10, false);
+    attached.window.picking = &picking;
+    CountingListener listener;
+    attached.view.AddListener(&listener);
+    Widget().resize(300, 150);
+
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    picking.GetWindowPos(x, y, width, height);
+    EXPECT_EQ(width, 300u);
+    EXPECT_EQ(height, 150u);
+    EXPECT_DOUBLE_EQ(attached.viewParameters.GetAspectRatio(), 2.0);
+    EXPECT_GE(listener.changes, 1);
+    attached.view.RemoveListener(&listener);
+    attached.window.picking = nullptr;
+}
+
+TEST_F(CCanvasViewTest, BackgroundComesFromTheViewParameters)
+{
+    VS_CanvasCG visual(4, 4, false);
+    attached.window.visual = &visual;
+    attached.view.UpdateCanvasBackgroundColor();
+    uint32_t const packed = attached.viewParameters.GetBackgroundColor();
+    VS_RGBA const background = visual.GetBackground();
+    EXPECT_EQ(background.r, packed & 0xFF);
+    EXPECT_EQ(background.g, (packed >> 8) & 0xFF);
+    EXPECT_EQ(background.b, (packed >> 16) & 0xFF);
+    EXPECT_EQ(background.a, 255);
+    attached.window.visual = nullptr;
 }

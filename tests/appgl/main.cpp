@@ -1,0 +1,41 @@
+#include "app/RegisterAppTypes.h"
+#include "app/views/QDSCanvasGL.h"
+#include "document/RegisterDocumentTypes.h"
+#include "foundation/RegisterFoundationTypes.h"
+#include "graphics/RegisterGraphicsTypes.h"
+#include "uikit/RegisterUikitTypes.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QSurfaceFormat>
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Run through tests/run-under-xvfb the platform is xcb on a virtual server; run by hand without a display, the
+    // OpenGL tests skip themselves.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    QStandardPaths::setTestModeEnabled(true);
+    // As the application does: every canvas widget shares one kind of context.
+    QSurfaceFormat::setDefaultFormat(QDSCanvasGL::Format());
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    RegisterFoundationTypes();
+    RegisterGraphicsTypes();
+    RegisterDocumentTypes();
+    RegisterUikitTypes();
+    RegisterAppTypes();
+    const int result = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+    // As in the rendering tests: the leak check runs while the application lives, before the X platform and the
+    // OpenGL driver unload their libraries.
+    __lsan_do_leak_check();
+#endif
+    return result;
+}
