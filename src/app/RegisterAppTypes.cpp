@@ -1,9 +1,10 @@
 #include "app/RegisterAppTypes.h"
 
-#include "app/drawtools/DT_CanvasTool.h"
+// Drawing tools
+#include "app/drawtools/RegisterDrawingTools.h"
 
 void RegisterAppTypes()
 {
-    // The view navigation tools.
-    DT_CanvasTool::RegisterTools();
+    // Drawing tools
+    RegisterDrawingTools();
 }

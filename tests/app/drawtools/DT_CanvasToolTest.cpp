@@ -40,11 +40,10 @@ protected:
     void SetUp() override
     {
         DrawingViewFixture::SetUp();
+        // The tools the application registers at start-up.
         for (ToolTypeEnum type : kEveryContext) {
-            m_tools.Register(type, ToolEnum::Grabber, [](DT_ToolContext& c) { return new DT_CanvasMoveTool(c); });
-            m_tools.Register(type, ToolEnum::CanvasRotate,
-                             [](DT_ToolContext& c) { return new DT_CanvasRotateTool(c); });
-            m_tools.Register(type, ToolEnum::Zoom, [](DT_ToolContext& c) { return new DT_CanvasZoomTool(c); });
+            for (ToolEnum tool : {ToolEnum::Grabber, ToolEnum::CanvasRotate, ToolEnum::Zoom})
+                Toolbox().UseRealTool(type, tool);
         }
         RebuildManager();
     }
@@ -66,9 +65,6 @@ protected:
     RM_CursorManager::Cursor ShownCursor() { return Manager().GetCursorManager().GetWindowsCursor(); }
 
     HeldModifiers keys;
-
-private:
-    DT_DrawingToolManager::ScopedToolFactories m_tools;
 };
 
 TEST_F(DT_CanvasToolTest, EveryContextHasTheThreeNavigationToolsWhichWorkOnLockedDrawingsAndKeepTheToolUnderneath)
