@@ -253,6 +253,18 @@ void DT_DrawingToolManager::OnCursorLeave(DT_OverlayWindow& overlay)
     m_cursorManager.EraseCursor(overlay);
 }
 
+void DT_DrawingToolManager::OnCursorMove(UT_Point const& point, PL_Window&)
+{
+    if (DT_OverlayWindow* overlay = m_view ? m_view->GetOverlayWindow() : nullptr)
+        OnCursorMove(point, *overlay);
+}
+
+void DT_DrawingToolManager::OnCursorLeave(PL_Window&)
+{
+    if (DT_OverlayWindow* overlay = m_view ? m_view->GetOverlayWindow() : nullptr)
+        OnCursorLeave(*overlay);
+}
+
 // --- Playback ----------------------------------------------------------------------------------------------------
 
 void DT_DrawingToolManager::OnInteractivePlaybackStart()

@@ -1,10 +1,12 @@
 #include "app/drawtools/support/DrawingViewFixture.h"
 
+#include "app/toolbase/DT_OverlayWindow.h"
 #include "foundation/input/PL_KeyboardStateProvider.h"
 
 #include <QTabletEvent>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -241,4 +243,63 @@ TEST_F(DT_OverrideToolTest, ALockedDrawingShowsTheArrowAndKeepsKeysFromToolsThat
 
     Manager().GetDopeSheetDrawingObj()->LockDrawing(false);
     EXPECT_FALSE(Manager().CheckForLockedDrawing(true));
+}
+
+namespace {
+
+// A brush whose cursor leaves marks on the overlay: where it was drawn (+) and erased (-).
+class MarkingCursor : public DT_Cursor
+{
+public:
+    explicit MarkingCursor(std::vector<std::pair<char, UT_Point>>& marks)
+        : DT_Cursor(RM_CursorManager::Cross), m_marks(marks)
+    {
+    }
+    void DrawCursor(DT_OverlayWindow&, UT_Point const& point) override { m_marks.emplace_back('+', point); }
+    void EraseCursor(DT_OverlayWindow&, UT_Point const& point) override { m_marks.emplace_back('-', point); }
+
+private:
+    std::vector<std::pair<char, UT_Point>>& m_marks;
+};
+
+class MarkingBrush : public StubTool
+{
+public:
+    MarkingBrush(DT_ToolContext& context, std::vector<std::pair<char, UT_Point>>& marks)
+        : StubTool(context, ToolEnum::Brush), m_cursor(new MarkingCursor(marks))
+    {
+    }
+    UT_SharedPtr<DT_Cursor> GetToolCursor(UT_Point const&) override { return m_cursor; }
+
+private:
+    UT_SharedPtr<DT_Cursor> m_cursor;
+};
+
+} // namespace
+
+TEST_F(DT_OverrideToolTest, TheOverlayCursorIsErasedBeforeEachMessageAndDrawnAgainWhereThePointerIs)
+{
+    std::vector<std::pair<char, UT_Point>> marks;
+    DT_DrawingToolManager::ScopedToolFactories brush;
+    brush.Register(ToolTypeEnum::VectorToolType, ToolEnum::Brush,
+                   [&marks](DT_ToolContext& context) { return new MarkingBrush(context, marks); });
+    RebuildManager();
+    View().CreateOverlayWindow();
+
+    MouseDrag({{10, 10}, {20, 20}, {30, 30}});
+    using Mark = std::pair<char, UT_Point>;
+    std::vector<Mark> const expected = {{'+', {10, 10}}, {'-', {10, 10}}, {'+', {20, 20}}, {'-', {20, 20}},
+                                        {'+', {30, 30}}, {'-', {30, 30}}, {'+', {30, 30}}};
+    EXPECT_EQ(marks, expected);
+
+    // Hovering moves it; leaving the canvas takes it away; a redraw of the canvas leaves nothing to erase.
+    marks.clear();
+    PL_Window window = View().GetWindow();
+    Manager().OnCursorMove(UT_Point(40, 40), window);
+    Manager().OnCursorLeave(window);
+    Manager().OnCursorMove(UT_Point(50, 50), window);
+    Manager().Draw(View().GetGrOps());
+    Manager().OnCursorLeave(window);
+    EXPECT_EQ(marks, (std::vector<Mark>{{'-', {30, 30}}, {'+', {40, 40}}, {'-', {40, 40}}, {'+', {50, 50}}}));
+    View().ReleaseOverlayWindow();
 }
