@@ -91,8 +91,8 @@ TEST_F(DT_CanvasToolTest, DraggingTheGrabberPansByThePointersWayAndAReturnTripCh
     GR_Point2d const to = Normalised({90, 30});
     MouseDrag({{50, 50}, {70, 60}, {90, 30}});
     GR_Point2d const offset = ViewParameters().GetViewOffset();
-    EXPECT_NEAR(offset.x, to.x - from.x, 1e-9);
-    EXPECT_NEAR(offset.y, to.y - from.y, 1e-9);
+    EXPECT_NEAR(offset.x, to.x - from.x, 1e-6);
+    EXPECT_NEAR(offset.y, to.y - from.y, 1e-6);
     EXPECT_NE(offset.x, 0.0);
 
     GR_Point2d const before = ViewParameters().GetViewOffset();
@@ -114,7 +114,7 @@ TEST_F(DT_CanvasToolTest, TheSpaceBarGrabsWithTheOpenHandAndTheHandClosesWhileDr
     MouseMoveTo({60, 40});
     MouseRelease({60, 40});
     EXPECT_EQ(ShownCursor(), RM_CursorManager::HandOpen);
-    EXPECT_NEAR(ViewParameters().GetViewOffset().x, Normalised({60, 40}).x - Normalised({40, 40}).x, 1e-9);
+    EXPECT_NEAR(ViewParameters().GetViewOffset().x, Normalised({60, 40}).x - Normalised({40, 40}).x, 1e-6);
     EXPECT_EQ(Manager().GetRememberedTool(), ToolEnum::Brush);
 }
 

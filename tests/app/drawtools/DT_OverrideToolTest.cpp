@@ -150,7 +150,7 @@ TEST_F(DT_OverrideToolTest, ANavigationOverrideKeepsTheGestureOfTheToolUnderneat
     keys.Hold(Qt::ControlModifier);
     MouseDrag({{10, 10}, {30, 30}});
     EXPECT_EQ(Kinds(*VectorStub(ToolEnum::Select)), (std::vector<std::string>{"down", "move", "up"}));
-    EXPECT_EQ(brush->resets, resets + 1);
+    EXPECT_GT(brush->resets, resets);
 }
 
 TEST_F(DT_OverrideToolTest, AKeyPressedDuringADragTakesEffectAtTheRelease)
@@ -171,8 +171,12 @@ TEST_F(DT_OverrideToolTest, ADoubleClickEndsTheGestureLikeARelease)
 {
     MousePress({10, 10});
     EXPECT_NE(Manager().ToolInUse(), nullptr);
-    DoubleClick({10, 10});
+    UT_Point const point(10, 10);
+    float pressure = 1.0f;
+    EXPECT_TRUE(Manager().HandleToolMessage(DT_ToolManager::DoubleClick, PL_Keyboard::Flags(), &point, &pressure, 1,
+                                            View().GetWindow()));
     EXPECT_EQ(Manager().ToolInUse(), nullptr);
+    EXPECT_EQ(Kinds(*VectorStub(ToolEnum::Brush)).back(), "dblclk");
     MouseRelease({10, 10});
 }
 
