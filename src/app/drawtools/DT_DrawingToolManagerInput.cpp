@@ -9,11 +9,13 @@
 #include "app/views/CCanvasView.h"
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/strings/UT_LoadString.h"
+#include "graphics/context/GR_GraphicOpsCanvas.h"
 #include "uikit/resources/RM_CursorManager.h"
 
 #include <QWidget>
 
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -146,6 +148,11 @@ bool DT_DrawingToolManager::HandleToolMessage(DrawingViewToolMessage message, PL
         if (m_currentTool && m_view && points && count > 0 &&
             (m_currentTool->LockedDrawingAware() || !CheckForLockedDrawing(false))) {
             CDrawTool& tool = *m_currentTool;
+            // The tool draws its feedback into the view's canvas, whatever pass last borrowed its drawing context.
+            std::optional<GR_GraphicOpsCanvas> binding;
+            CGraphicOps* ops = tool.GetCurrentGrOps();
+            if (VS_Canvas* backEnd = m_view->GetVisualCanvas(); ops && backEnd)
+                binding.emplace(*ops, backEnd);
             DT_OverlayWindow* overlay = m_view->GetOverlayWindow();
             if (overlay)
                 m_cursorManager.EraseCursor(*overlay);

@@ -2,6 +2,9 @@
 
 #include "app/toolbase/DT_OverlayWindow.h"
 #include "foundation/input/PL_KeyboardStateProvider.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
+#include "foundation/messages/UT_RecordingMessageHandler.h"
+#include "foundation/strings/UT_LoadString.h"
 
 #include <QTabletEvent>
 
@@ -245,8 +248,17 @@ TEST_F(DT_OverrideToolTest, ALockedDrawingShowsTheArrowAndKeepsKeysFromToolsThat
     EXPECT_TRUE(VectorStub(ToolEnum::Brush)->events.empty());
     EXPECT_FALSE(Manager().OnKeyDown(PL_Keyboard::Key(Qt::Key_Escape), false, UT_String()));
 
+    // Only a caller that asks for it warns the user.
+    UT_RecordingMessageHandler handler;
+    UT_MsgHandlerSetter setter(&handler);
+    EXPECT_TRUE(Manager().CheckForLockedDrawing(true));
+    ASSERT_EQ(handler.GetMessages().size(), 1u);
+    EXPECT_EQ(handler.GetMessages()[0].type, UT_MessageHandler::kWarning);
+    EXPECT_EQ(handler.GetMessages()[0].text, UT_LoadString(UT_String("IDS_DT_DRAWING_IS_LOCKED"), "DT_Strings"));
+
     Manager().GetDopeSheetDrawingObj()->LockDrawing(false);
     EXPECT_FALSE(Manager().CheckForLockedDrawing(true));
+    EXPECT_EQ(handler.GetMessages().size(), 1u);
 }
 
 namespace {
