@@ -22,30 +22,21 @@ constexpr int kSamplesPerDrain = 10;
 using Probe = UT_Hook<std::function<bool()>>::ScopedOverride;
 
 // Counts what reaches the tool: messages and the samples in their runs.
-class CountingToolManager : public DT_ToolManager
+class CountingToolManager : public QuietToolManager<DT_ToolManager>
 {
 public:
-    CountingToolManager() : DT_ToolManager("CountingToolManager") {}
-    bool OnKeyUp(PL_Keyboard::Key) override { return false; }
-    bool OnKeyDown(PL_Keyboard::Key, bool, UT_String const&) override { return false; }
-    bool HandleToolMessage(DrawingViewToolMessage message, PL_Keyboard::Flags, UT_Point const*, float* pressures,
-                           int count, PL_Window const&) override
+    CountingToolManager() : QuietToolManager("CountingToolManager") {}
+    bool HandleToolMessage(DrawingViewToolMessage message, PL_Keyboard::Flags, UT_Point const*, float*, int count,
+                           PL_Window const&) override
     {
         ++messages;
         if (message == MouseMove || message == LeftButtonDown)
             samples += count;
-        if (pressures && count > 0)
-            lastPressure = pressures[count - 1];
         return false;
     }
-    void ResetCurrentTool() override {}
-    void SetCurrentCursor(UT_Point const&) override {}
-    void OnInteractivePlaybackStart() override {}
-    void OnInteractivePlaybackStop() override {}
 
     long messages = 0;
     long samples = 0;
-    float lastPressure = 0;
 };
 
 struct PenBench
@@ -109,9 +100,8 @@ public:
 class PlainRun
 {
 public:
-    PlainRun() : m_target(&receiver)
+    PlainRun() : m_target(Hidden(&receiver))
     {
-        benchmark::DoNotOptimize(m_target);
         m_points.reserve(50);
         m_pressures.reserve(50);
     }
@@ -130,6 +120,13 @@ public:
     PlainReceiver receiver;
 
 private:
+    // Read back through a volatile, so that the call stays virtual.
+    static PlainReceiver* Hidden(PlainReceiver* receiver)
+    {
+        PlainReceiver* volatile hidden = receiver;
+        return hidden;
+    }
+
     PlainReceiver* m_target;
     std::vector<UT_Point> m_points;
     std::vector<float> m_pressures;
@@ -144,7 +141,7 @@ void BM_PlainSampleHandOver(benchmark::State& state)
         run.HandOver();
         ++i;
     }
-    benchmark::DoNotOptimize(run.receiver.samples);
+    benchmark::DoNotOptimize(static_cast<long const&>(run.receiver.samples));
 }
 BENCHMARK(BM_PlainSampleHandOver)->Unit(benchmark::kMicrosecond);
 
@@ -184,7 +181,7 @@ void BM_PlainBusyStroke(benchmark::State& state)
             if (i % kSamplesPerDrain == kSamplesPerDrain - 1 || i == kStrokeSamples - 1)
                 run.HandOver();
         }
-        benchmark::DoNotOptimize(run.receiver.samples);
+        benchmark::DoNotOptimize(static_cast<long const&>(run.receiver.samples));
     }
 }
 BENCHMARK(BM_PlainBusyStroke)->Unit(benchmark::kMillisecond);

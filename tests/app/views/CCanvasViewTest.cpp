@@ -1,5 +1,6 @@
 #include "app/views/CCanvasView.h"
 
+#include "app/toolbase/DT_DrawingToolManagerInterface.h"
 #include "app/toolbase/DT_OverlayWindow.h"
 #include "app/toolbase/DT_ToolHost.h"
 #include "app/views/CCanvasListener.h"
@@ -428,4 +429,61 @@ TEST_F(CCanvasViewTest, BackgroundComesFromTheViewParameters)
     EXPECT_EQ(background.b, (packed >> 16) & 0xFF);
     EXPECT_EQ(background.a, 255);
     attached.window.visual = nullptr;
+}
+
+namespace {
+
+// Only the drawing-view binding matters here.
+class DrawingManager : public QuietToolManager<DT_DrawingToolManagerInterface>
+{
+public:
+    DrawingManager() : QuietToolManager("DrawingToolManager") {}
+    void SetDrawingView(CCanvasView* view) override { drawingView = view; }
+    CCanvasView* GetDrawingView() const override { return drawingView; }
+    int GetDrawingToolID() const override { return 0; }
+    CDrawTool* ToolInUse() const override { return nullptr; }
+    void Draw(CGraphicOps&) override {}
+    void DrawDrawingOverlay(CGraphicOps&) override {}
+    bool DrawCurrentDrawing(CGraphicOps&) override { return false; }
+    bool CurrentDrawingDrawnInWashMode() override { return false; }
+    bool GetDrawOnTop() const override { return false; }
+    void SetDrawOnTop(bool) override {}
+    void OnColorChange(CM_ColorId_t const&) override {}
+    void OnCursorMove(UT_Point const&, DT_OverlayWindow&) override {}
+    void OnCursorLeave(DT_OverlayWindow&) override {}
+
+    CCanvasView* drawingView = nullptr;
+};
+
+class DrawingEnvironment : public FakeEnvironment
+{
+public:
+    DT_DrawingToolManagerInterface* GetDrawingToolManager() const override { return manager; }
+    DT_DrawingToolManagerInterface* manager = nullptr;
+};
+
+} // namespace
+
+TEST_F(CCanvasViewTest, FocusMakesTheViewTheDrawingViewAndKeepsTheKeyboardGrab)
+{
+    DrawingManager drawing;
+    DrawingEnvironment environment;
+    environment.view = &attached.viewParameters;
+    environment.window = &attached.window;
+    environment.manager = &drawing;
+    attached.view.SetEnvironment(&environment);
+
+    attached.view.GrabKeyboardInputs(true);
+    EXPECT_EQ(QWidget::keyboardGrabber(), &Widget());
+    QFocusEvent out(QEvent::FocusOut);
+    Deliver(Widget(), out);
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    QFocusEvent in(QEvent::FocusIn);
+    Deliver(Widget(), in);
+    EXPECT_EQ(drawing.drawingView, &attached.view);
+    EXPECT_EQ(QWidget::keyboardGrabber(), &Widget());
+
+    attached.view.GrabKeyboardInputs(false);
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    attached.view.SetEnvironment(&attached.environment);
 }

@@ -37,6 +37,25 @@ struct ToolMessage
     bool nullRun;
 };
 
+// A tool manager of the given kind that ignores every input: fakes override only what they watch.
+template <class Manager> class QuietToolManager : public Manager
+{
+public:
+    explicit QuietToolManager(char const* name) : Manager(name) {}
+
+    bool OnKeyUp(PL_Keyboard::Key) override { return false; }
+    bool OnKeyDown(PL_Keyboard::Key, bool, UT_String const&) override { return false; }
+    bool HandleToolMessage(DT_ToolManager::DrawingViewToolMessage, PL_Keyboard::Flags, UT_Point const*, float*, int,
+                           PL_Window const&) override
+    {
+        return false;
+    }
+    void ResetCurrentTool() override {}
+    void SetCurrentCursor(UT_Point const&) override {}
+    void OnInteractivePlaybackStart() override {}
+    void OnInteractivePlaybackStop() override {}
+};
+
 // Records every call of the view; answers HandleToolMessage with `answer`, and throws from it while `failure` is
 // set.
 class RecordingToolManager : public DT_ToolManager
