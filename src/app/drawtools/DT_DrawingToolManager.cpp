@@ -448,7 +448,17 @@ DT_DrawingToolManager::UndoRedo& DT_DrawingToolManager::GetUndoRedo(GR_DrawingAc
 
 bool DT_DrawingToolManager::CurrentDrawingDrawnInWashMode()
 {
+    return GetShowStroke();
+}
+
+bool DT_DrawingToolManager::GetShowStroke() const
+{
     return m_settings->GetShowStrokes();
+}
+
+void DT_DrawingToolManager::SetShowStroke(bool show)
+{
+    m_settings->SetShowStrokes(show);
 }
 
 bool DT_DrawingToolManager::GetDrawOnTop() const

@@ -72,18 +72,21 @@ public:
         ToolEnum m_active = ToolEnum::NoTool;
     };
 
-    // The undo bracket around one tool edit of the drawing access it is bound to.
+    // The undo bracket around one tool edit of the drawing access it is bound to. For now it only marks the
+    // bracket open: the journal that turns the edit into one undo entry comes with the undo listener.
     class UndoRedo
     {
     public:
         explicit UndoRedo(DT_DrawingToolManager& manager) : m_manager(&manager) {}
+        DT_DrawingToolManager& GetManager() const { return *m_manager; }
         void Bind(GR_DrawingAccess& access) { m_access = &access; }
+        GR_DrawingAccess* GetAccess() const { return m_access; }
         void BeginUndo(UT_String const& label);
         void EndUndo();
         bool IsOpen() const { return m_open; }
 
     private:
-        [[maybe_unused]] DT_DrawingToolManager* m_manager;
+        DT_DrawingToolManager* m_manager;
         GR_DrawingAccess* m_access = nullptr;
         bool m_open = false;
     };
@@ -195,6 +198,9 @@ public:
     void DrawDrawingOverlay(CGraphicOps& ops) override;
     bool DrawCurrentDrawing(CGraphicOps& ops) override;
     bool CurrentDrawingDrawnInWashMode() override;
+    // Whether the strokes of the current drawing are shown (the show-strokes overlay).
+    bool GetShowStroke() const;
+    void SetShowStroke(bool show);
     bool GetDrawOnTop() const override;
     void SetDrawOnTop(bool onTop) override;
     void OnColorChange(CM_ColorId_t const& color) override;
