@@ -245,6 +245,9 @@ void DT_DrawingToolManager::SetCurrentCursor(UT_Point const& point)
         (m_currentTool->LockedDrawingAware() || !CheckForLockedDrawing(false))) {
         m_cursorManager.SetCursor(m_currentTool->GetToolCursor(point));
         shown = m_cursorManager.GetWindowsCursor();
+    } else {
+        // A tool that cannot act here leaves no shape of its own under the pointer either.
+        m_cursorManager.SetCursor(UT_SharedPtr<DT_Cursor>());
     }
     if (m_view)
         RM_CursorManager::Instance().ChangeCursor(shown, m_view->GetWindow());
