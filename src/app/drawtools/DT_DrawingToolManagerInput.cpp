@@ -153,8 +153,7 @@ bool DT_DrawingToolManager::HandleToolMessage(DrawingViewToolMessage message, PL
             CGraphicOps* ops = tool.GetCurrentGrOps();
             if (VS_Canvas* backEnd = m_view->GetVisualCanvas(); ops && backEnd)
                 binding.emplace(*ops, backEnd);
-            DT_OverlayWindow* overlay = m_view->GetOverlayWindow();
-            if (overlay)
+            if (DT_OverlayWindow* overlay = m_view->GetOverlayWindow())
                 m_cursorManager.EraseCursor(*overlay);
             ResetOverridedToolIfNeeded();
             UT_Point const& first = points[0];
@@ -179,7 +178,8 @@ bool DT_DrawingToolManager::HandleToolMessage(DrawingViewToolMessage message, PL
             }
             if (message == LeftButtonDown || message == LeftButtonUp || message == MouseMove)
                 m_cursorManager.SetCursor(tool.GetToolCursor(cursorPoint));
-            if (overlay)
+            // Asked again: the tool may have made the overlay or let it go.
+            if (DT_OverlayWindow* overlay = m_view->GetOverlayWindow())
                 m_cursorManager.DrawCursor(*overlay, cursorPoint);
             handled = true;
         }

@@ -5,6 +5,7 @@
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "foundation/strings/UT_LoadString.h"
+#include "graphics/context/CGraphicOps.h"
 
 #include <QTabletEvent>
 
@@ -318,4 +319,50 @@ TEST_F(DT_OverrideToolTest, TheOverlayCursorIsErasedBeforeEachMessageAndDrawnAga
     Manager().OnCursorLeave(window);
     EXPECT_EQ(marks, (std::vector<Mark>{{'-', {30, 30}}, {'+', {40, 40}}, {'-', {40, 40}}, {'+', {50, 50}}}));
     View().ReleaseOverlayWindow();
+}
+
+namespace {
+
+// A brush circle under the pointer, drawn on the overlay as the brush draws its size.
+class CircleCursor : public DT_Cursor
+{
+public:
+    CircleCursor() : DT_Cursor(RM_CursorManager::Cross) {}
+    void DrawCursor(DT_OverlayWindow& overlay, UT_Point const& point) override
+    {
+        overlay.DrawCircle(CGraphicOps(CGraphicOps::DefaultRenderer()), point, 5, true);
+    }
+};
+
+// A tool that is done with the overlay window when its gesture ends.
+class OverlayReleasingBrush : public StubTool
+{
+public:
+    explicit OverlayReleasingBrush(DT_ToolContext& context)
+        : StubTool(context, ToolEnum::Brush), m_cursor(new CircleCursor)
+    {
+    }
+    void OnLButtonUp(PL_Keyboard::Flags flags, UT_Point const& point) override
+    {
+        StubTool::OnLButtonUp(flags, point);
+        GetCurrentToolContext().GetToolManager().GetDrawingView()->ReleaseOverlayWindow();
+    }
+    UT_SharedPtr<DT_Cursor> GetToolCursor(UT_Point const&) override { return m_cursor; }
+
+private:
+    UT_SharedPtr<DT_Cursor> m_cursor;
+};
+
+} // namespace
+
+TEST_F(DT_OverrideToolTest, AToolLettingTheOverlayGoDuringAMessageGetsNoCursorDrawnOnIt)
+{
+    DT_DrawingToolManager::ScopedToolFactories brush;
+    brush.Register(ToolTypeEnum::VectorToolType, ToolEnum::Brush,
+                   [](DT_ToolContext& context) { return new OverlayReleasingBrush(context); });
+    RebuildManager();
+    View().CreateOverlayWindow();
+    MouseDrag({{10, 10}, {30, 30}});
+    EXPECT_EQ(View().GetOverlayWindow(), nullptr);
+    EXPECT_EQ(Kinds(*CurrentStub()).back(), "up");
 }
