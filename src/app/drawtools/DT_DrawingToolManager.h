@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/drawtools/CDrawTool.h"
-#include "app/drawtools/DT_CursorManager.h"
 #include "app/drawtools/DT_ToolEnum.h"
+#include "app/toolbase/DT_CursorManager.h"
 #include "app/toolbase/DT_DrawingToolManagerInterface.h"
 #include "document/scene/AS_CellIteratorObserverInterface.h"
 #include "document/scene/AS_DopeSheetObserverInterface.h"
@@ -168,6 +168,8 @@ public:
     AS_DrawingKey GetCurrentDrawingId() const;
     bool IsLocked() const;
     bool IsInOverrideMode() const { return m_override; }
+    // Whether the current drawing is locked; with `warn`, the user is told so.
+    bool CheckForLockedDrawing(bool warn) const;
     UndoRedo& GetUndoRedo(GR_DrawingAccess& access);
 
     // --- Input and drawing from the view -----------------------------------------------------------------------
@@ -177,10 +179,18 @@ public:
                            float* pressures, int count, PL_Window const& window) override;
     void HandlerProximity(ProximityMessage message, PointerTypeMessage pointer) override;
     void SetCurrentCursor(UT_Point const& point) override;
+    // Makes current the temporary tool the held keys or the tablet's eraser ask for, or gives the remembered tool
+    // back once they are released; true when the current tool changed.
+    bool OverrideTool();
+    // A temporary editing tool abandons the remembered tool's unfinished gesture; a navigation tool leaves it be.
+    void ResetOverridedToolIfNeeded();
     void OnInteractivePlaybackStart() override;
     void OnInteractivePlaybackStop() override;
     void OnCursorMove(UT_Point const& point, DT_OverlayWindow& overlay) override;
     void OnCursorLeave(DT_OverlayWindow& overlay) override;
+    // The view's hover and leave reach the cursor on its overlay window, when it has one.
+    void OnCursorMove(UT_Point const& point, PL_Window& window) override;
+    void OnCursorLeave(PL_Window& window) override;
     using DT_DrawingToolManagerInterface::OnCursorLeave;
     using DT_DrawingToolManagerInterface::OnCursorMove;
 
@@ -279,6 +289,9 @@ private:
     void UpdateGapCommand(GUT_CmdUI* cmdUI, int gap);
     void AttachObservers();
     void DetachObservers();
+    ToolEnum ChooseOverrideTool() const;
+    bool IsTextToolCurrent() const;
+    void InvalidateView() const;
 
     std::unique_ptr<ToolTypeEntry> m_entries[5];
     std::unique_ptr<DT_ToolsSettings> m_settings;
