@@ -1,0 +1,292 @@
+#pragma once
+
+#include "app/drawtools/CDrawTool.h"
+#include "app/drawtools/DT_CursorManager.h"
+#include "app/drawtools/DT_ToolEnum.h"
+#include "app/toolbase/DT_DrawingToolManagerInterface.h"
+#include "document/scene/AS_CellIteratorObserverInterface.h"
+#include "document/scene/AS_DopeSheetObserverInterface.h"
+#include "document/scene/AS_DrawingKey.h"
+#include "graphics/context/GR_PenStyleObserverInterface.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+class AS_DopeSheetDrawingObj;
+class CAnimationSetObj;
+class DT_Selection;
+class DT_ToolContext;
+class DT_ToolsSettings;
+class GR_DrawingAccess;
+class GR_DrawingObj;
+class GUT_CmdUI;
+class VL_View;
+
+// The owner of every drawing tool of a document. It builds one tool context per kind of level and, in each, one
+// object of every tool that kind supports; it remembers the tool number the user chose and, whenever the cell or
+// the choice changes, makes current the tool of that number in the context of the current level. Menus and tool bars
+// reach it through its slots under the action-target name "DrawingToolManager". No exception leaves a slot: a
+// failing command is reported to the user.
+//
+// The tool classes live with their own code; each registers a factory under its number (RegisterTool) before a
+// manager is built, so the manager only builds what is registered, in its fixed order.
+class DT_DrawingToolManager : public DT_DrawingToolManagerInterface,
+                              public AS_CellIteratorObserverInterface,
+                              public GR_PenStyleObserverInterface,
+                              public AS_DopeSheetObserverInterface
+{
+    Q_OBJECT
+
+public:
+    using ToolEnum = DT_ToolEnum;
+    using ToolTypeEnum = DT_ToolTypeEnum;
+    using ToolFactory = std::function<CDrawTool*(DT_ToolContext&)>;
+
+    // One kind of level: its context and the tool serving each number there.
+    struct ToolTypeEntry
+    {
+        std::unique_ptr<DT_ToolContext> context;
+        // Declared after the context so that the tools go first.
+        std::map<ToolEnum, std::unique_ptr<CDrawTool>> tools;
+    };
+
+    // The tools one cycle command steps through, and the member selected last (NoTool until then).
+    class DT_ToolGroup
+    {
+    public:
+        void Append(ToolEnum tool) { m_tools.push_back(tool); }
+        // The index of the first equal member, -1 when none.
+        int GetToolIndex(ToolEnum tool) const;
+        // The member at index modulo the group size.
+        ToolEnum GetToolAt(int index) const;
+        // Makes the tool active only when it is a member; its index, or -1.
+        int SetActive(ToolEnum tool);
+        ToolEnum GetActive() const { return m_active; }
+        int GetSize() const { return static_cast<int>(m_tools.size()); }
+
+    private:
+        std::vector<ToolEnum> m_tools;
+        ToolEnum m_active = ToolEnum::NoTool;
+    };
+
+    // The undo bracket around one tool edit of the drawing access it is bound to.
+    class UndoRedo
+    {
+    public:
+        explicit UndoRedo(DT_DrawingToolManager& manager) : m_manager(&manager) {}
+        void Bind(GR_DrawingAccess& access) { m_access = &access; }
+        void BeginUndo(UT_String const& label);
+        void EndUndo();
+        bool IsOpen() const { return m_open; }
+
+    private:
+        [[maybe_unused]] DT_DrawingToolManager* m_manager;
+        GR_DrawingAccess* m_access = nullptr;
+        bool m_open = false;
+    };
+
+    // The groups the cycle commands step through.
+    enum ToolGroupIndex
+    {
+        SelectGroup = 0,
+        BrushGroup = 1,
+        PaintGroup = 2,
+        EraserGroup = 3,
+        ZoomGroup = 4,
+    };
+
+    explicit DT_DrawingToolManager(CAnimationSetObj* animationSet);
+    ~DT_DrawingToolManager() override;
+
+    // Which tool class serves a number in the context of a kind of level. A null factory removes the entry. Managers
+    // built afterwards use the registry; those alive keep their tools.
+    static void RegisterTool(ToolTypeEnum type, ToolEnum tool, ToolFactory factory);
+    static ToolFactory GetToolFactory(ToolTypeEnum type, ToolEnum tool);
+    // Installs factories for the scope's life and puts the earlier ones back at its end (tests use stand-ins).
+    class ScopedToolFactories
+    {
+    public:
+        ScopedToolFactories() = default;
+        ScopedToolFactories(ScopedToolFactories const&) = delete;
+        ScopedToolFactories& operator=(ScopedToolFactories const&) = delete;
+        ~ScopedToolFactories();
+        void Register(ToolTypeEnum type, ToolEnum tool, ToolFactory factory);
+
+    private:
+        std::vector<std::tuple<ToolTypeEnum, ToolEnum, ToolFactory>> m_previous;
+    };
+
+    // The numbers built in each context, in the order they are built.
+    static std::vector<ToolEnum> const& GetVectorToolOrder();
+    static std::vector<ToolEnum> const& GetNavigationToolOrder();
+
+    // --- The view ----------------------------------------------------------------------------------------------
+    void SetDrawingView(CCanvasView* view) override;
+    CCanvasView* GetDrawingView() const override { return m_view; }
+    VL_View* GetViewParameters() const;
+    // Where the tools' overlays start in the canvas list, so redraws after an edit put them back on top.
+    unsigned GetFirstOverlayIndex() const;
+
+    // --- Contexts and tools ------------------------------------------------------------------------------------
+    ToolTypeEnum GetToolType() const;
+    DT_ToolContext* GetToolContext(ToolTypeEnum type) const;
+    DT_ToolContext* GetCurrentToolContext() const { return GetToolContext(GetToolType()); }
+    // Null for NoTool, a kind without context and a number the context lacks.
+    CDrawTool* GetTool(ToolTypeEnum type, ToolEnum tool) const;
+    CDrawTool* GetDrawingTool() const { return m_currentTool; }
+    int GetDrawingToolID() const override { return static_cast<int>(m_rememberedTool); }
+    ToolEnum GetRememberedTool() const { return m_rememberedTool; }
+    DT_ToolsSettings& GrabToolSettings() const { return *m_settings; }
+    CDrawTool* ToolInUse() const override { return m_toolInUse ? m_currentTool : nullptr; }
+    DT_Selection& GetSelection() const { return *m_selection; }
+    DT_CursorManager& GetCursorManager() { return m_cursorManager; }
+    DT_ToolGroup const& GetToolGroup(ToolGroupIndex group) const { return m_toolGroups.at(group); }
+
+    // Does nothing during a drag. Otherwise leaves the current tool and makes current the tool of that number in
+    // the current context; with none there, the twin manager becomes current. The number is remembered either way.
+    void SelectTool(ToolEnum tool);
+    void ResetCurrentTool() override;
+    // Looks the remembered number up again, in the context of a new level.
+    void ChangeToolContext();
+    // Zoom and grabber whenever a view or level has the user's attention; others when the current context has them.
+    bool ToolShouldBeEnabled(ToolEnum tool) const;
+    // The current tool when it supports the feature, else the context's select tool when that one does, else null.
+    CDrawTool* GetToolForFeature(CDrawTool::Feature feature) const;
+    CDrawTool* GetCurrentSelectionTool() const { return GetToolForFeature(CDrawTool::SelectionFeature); }
+
+    // --- The current drawing -----------------------------------------------------------------------------------
+    // The drawing of the current cell; the flag tells whether it was there before.
+    GR_DrawingObj* LoadDrawingObj(bool* existed);
+    AS_DopeSheetDrawingObj* GetDopeSheetDrawingObj() const;
+    GR_DrawingObj* GetDrawingObj() const;
+    AS_DrawingKey GetCurrentDrawingId() const;
+    bool IsLocked() const;
+    bool IsInOverrideMode() const { return m_override; }
+    UndoRedo& GetUndoRedo(GR_DrawingAccess& access);
+
+    // --- Input and drawing from the view -----------------------------------------------------------------------
+    bool OnKeyUp(PL_Keyboard::Key key) override;
+    bool OnKeyDown(PL_Keyboard::Key key, bool autoRepeat, UT_String const& text) override;
+    bool HandleToolMessage(DrawingViewToolMessage message, PL_Keyboard::Flags flags, UT_Point const* points,
+                           float* pressures, int count, PL_Window const& window) override;
+    void HandlerProximity(ProximityMessage message, PointerTypeMessage pointer) override;
+    void SetCurrentCursor(UT_Point const& point) override;
+    void OnInteractivePlaybackStart() override;
+    void OnInteractivePlaybackStop() override;
+    void OnCursorMove(UT_Point const& point, DT_OverlayWindow& overlay) override;
+    void OnCursorLeave(DT_OverlayWindow& overlay) override;
+    using DT_DrawingToolManagerInterface::OnCursorLeave;
+    using DT_DrawingToolManagerInterface::OnCursorMove;
+
+    void Draw(CGraphicOps& ops) override;
+    void DrawDrawingOverlay(CGraphicOps& ops) override;
+    bool DrawCurrentDrawing(CGraphicOps& ops) override;
+    bool CurrentDrawingDrawnInWashMode() override;
+    bool GetDrawOnTop() const override;
+    void SetDrawOnTop(bool onTop) override;
+    void OnColorChange(CM_ColorId_t const& color) override;
+
+    // --- Observers ---------------------------------------------------------------------------------------------
+    void OnUpdateCellIterator(AS_CellIteratorObserverData const& data) override;
+    void OnUpdatePenstyleEditor(OB_PenStyleUpdateData const& data) override;
+    void OnUpdateDopeSheetObj(AS_DopeSheetUpdateData const& data) override;
+
+public slots:
+    void OnGrabberTool();
+    void OnUpdateGrabberTool(GUT_CmdUI* cmdUI);
+    void OnCloseGapTool();
+    void OnUpdateCloseGapTool(GUT_CmdUI* cmdUI);
+    void OnContourEditorTool();
+    void OnUpdateContourEditorTool(GUT_CmdUI* cmdUI);
+    void OnEditTextureTool();
+    void OnUpdateEditTextureTool(GUT_CmdUI* cmdUI);
+    void OnEllipseTool();
+    void OnUpdateEllipseTool(GUT_CmdUI* cmdUI);
+    void OnEraserTool();
+    void OnUpdateEraserTool(GUT_CmdUI* cmdUI);
+    void OnBrushTool();
+    void OnUpdateBrushTool(GUT_CmdUI* cmdUI);
+    void OnLineTool();
+    void OnUpdateLineTool(GUT_CmdUI* cmdUI);
+    void OnPaintTool();
+    void OnUpdatePaintTool(GUT_CmdUI* cmdUI);
+    void OnPaintUnpaintedTool();
+    void OnUpdatePaintUnpaintedTool(GUT_CmdUI* cmdUI);
+    void OnPencilTool();
+    void OnUpdatePencilTool(GUT_CmdUI* cmdUI);
+    void OnPerspectiveTool();
+    void OnUpdatePerspectiveTool(GUT_CmdUI* cmdUI);
+    void OnDropperTool();
+    void OnUpdateDropperTool(GUT_CmdUI* cmdUI);
+    void OnPolylineTool();
+    void OnUpdatePolylineTool(GUT_CmdUI* cmdUI);
+    void OnRectangleTool();
+    void OnUpdateRectangleTool(GUT_CmdUI* cmdUI);
+    void OnRepositionAllTool();
+    void OnUpdateRepositionAllTool(GUT_CmdUI* cmdUI);
+    void OnSelectTool();
+    void OnUpdateSelectTool(GUT_CmdUI* cmdUI);
+    void OnStrokeTool();
+    void OnUpdateStrokeTool(GUT_CmdUI* cmdUI);
+    void OnUnpaintTool();
+    void OnUpdateUnpaintTool(GUT_CmdUI* cmdUI);
+    void OnCutterTool();
+    void OnUpdateCutterTool(GUT_CmdUI* cmdUI);
+    void OnScissorTool();
+    void OnUpdateScissorTool(GUT_CmdUI* cmdUI);
+    void OnZoomTool();
+    void OnUpdateZoomTool(GUT_CmdUI* cmdUI);
+    void OnTextTool();
+    void OnUpdateTextTool(GUT_CmdUI* cmdUI);
+
+    void OnCycleSelect();
+    void OnCycleBrush();
+    void OnCyclePaint();
+    void OnCycleEraser();
+    void OnCycleZoom();
+
+    void OnCommandSnapContour();
+    void OnUpdateCommandSnapContour(GUT_CmdUI* cmdUI);
+    void OnMergeToTopLayer();
+    void OnUpdateMergeToTopLayer(GUT_CmdUI* cmdUI);
+    void OnAutoGapDisabled();
+    void OnUpdateAutoGapDisabled(GUT_CmdUI* cmdUI);
+    void OnAutoGapSmall();
+    void OnUpdateAutoGapSmall(GUT_CmdUI* cmdUI);
+    void OnAutoGapMedium();
+    void OnUpdateAutoGapMedium(GUT_CmdUI* cmdUI);
+    void OnAutoGapLarge();
+    void OnUpdateAutoGapLarge(GUT_CmdUI* cmdUI);
+
+private:
+    void InitPredefinedTools();
+    void SetupToolGroups();
+    void AttachContextsToView();
+    void CycleThroughToolGroupAndSelect(ToolGroupIndex group);
+    void ToolCommand(ToolEnum tool);
+    void UpdateToolCommand(GUT_CmdUI* cmdUI, ToolEnum tool);
+    void CycleCommand(ToolGroupIndex group);
+    void GapCommand(int gap);
+    void UpdateGapCommand(GUT_CmdUI* cmdUI, int gap);
+    void AttachObservers();
+    void DetachObservers();
+
+    std::unique_ptr<ToolTypeEntry> m_entries[5];
+    std::unique_ptr<DT_ToolsSettings> m_settings;
+    CAnimationSetObj* m_animationSet;
+    ToolEnum m_rememberedTool = ToolEnum::NoTool;
+    CDrawTool* m_currentTool = nullptr;
+    CCanvasView* m_view = nullptr;
+    bool m_toolInUse = false;
+    bool m_interactivePlayback = false;
+    std::vector<DT_ToolGroup> m_toolGroups;
+    DT_CursorManager m_cursorManager;
+    std::unique_ptr<DT_Selection> m_selection;
+    UndoRedo m_undoRedo{*this};
+    bool m_override = false;
+    bool m_eraserInProximity = false;
+    bool m_observing = false;
+};
