@@ -84,18 +84,6 @@ int DT_DrawingToolManager::DT_ToolGroup::SetActive(ToolEnum tool)
     return index;
 }
 
-// --- UndoRedo ----------------------------------------------------------------------------------------------------
-
-void DT_DrawingToolManager::UndoRedo::BeginUndo(UT_String const&)
-{
-    m_open = m_access != nullptr;
-}
-
-void DT_DrawingToolManager::UndoRedo::EndUndo()
-{
-    m_open = false;
-}
-
 // --- Tool registry -----------------------------------------------------------------------------------------------
 
 void DT_DrawingToolManager::RegisterTool(ToolTypeEnum type, ToolEnum tool, ToolFactory factory)
@@ -168,6 +156,7 @@ DT_DrawingToolManager::DT_DrawingToolManager(CAnimationSetObj* animationSet)
 {
     SetupToolGroups();
     InitPredefinedTools();
+    AttachDrawingListeners();
     // Observing starts once every tool stands, so a tool that fails to build leaves no observer behind.
     AttachObservers();
     m_override = false;
@@ -178,6 +167,7 @@ DT_DrawingToolManager::~DT_DrawingToolManager()
 {
     GUT_ActionTargetList::UnregisterTarget(this);
     DetachObservers();
+    DetachDrawingListeners();
     m_currentTool = nullptr;
     // Tools before their contexts, contexts before the settings and the selection holder they point to.
     for (auto& entry : m_entries) {
@@ -402,14 +392,6 @@ void DT_DrawingToolManager::CycleThroughToolGroupAndSelect(ToolGroupIndex groupI
 
 // --- The current drawing -----------------------------------------------------------------------------------------
 
-GR_DrawingObj* DT_DrawingToolManager::LoadDrawingObj(bool* existed)
-{
-    AS_DopeSheetDrawingObj* drawing = GetDopeSheetDrawingObj();
-    if (existed)
-        *existed = drawing != nullptr;
-    return drawing ? drawing->GetDrawingObj() : nullptr;
-}
-
 AS_DopeSheetDrawingObj* DT_DrawingToolManager::GetDopeSheetDrawingObj() const
 {
     return AS_GlobalCellIteratorObservable.GetDrawing();
@@ -530,6 +512,7 @@ void DT_DrawingToolManager::OnCursorLeave(DT_OverlayWindow& overlay)
 
 void DT_DrawingToolManager::Draw(CGraphicOps& ops)
 {
+    RestoreSelection();
     if (m_currentTool)
         m_currentTool->Draw(ops);
     m_cursorManager.FlushNextErase();

@@ -8,6 +8,7 @@
 #include "document/scene/AS_DopeSheetObserverInterface.h"
 #include "document/scene/AS_DrawingKey.h"
 #include "graphics/context/GR_PenStyleObserverInterface.h"
+#include "graphics/drawing/GR_DrawingAccess.h"
 
 #include <functional>
 #include <map>
@@ -17,7 +18,14 @@
 
 class AS_DopeSheetDrawingObj;
 class CAnimationSetObj;
+class AS_CellIterator;
+class DB_MemFile;
+class DT_VectorToolContext;
 class DT_Selection;
+class DT_UndoListener;
+class CPersistentStore;
+class GR_VectorDrawingObj;
+class UT_Node;
 class DT_ToolContext;
 class DT_ToolsSettings;
 class GR_DrawingAccess;
@@ -72,20 +80,27 @@ public:
         ToolEnum m_active = ToolEnum::NoTool;
     };
 
-    // The undo bracket around one tool edit of the drawing access it is bound to.
+    // The undo bracket around one tool edit of the drawing access it is bound to. Brackets do not nest: a second
+    // BeginUndo while one is open is refused (false), so no listener is ever left behind on an access.
     class UndoRedo
     {
     public:
-        explicit UndoRedo(DT_DrawingToolManager& manager) : m_manager(&manager) {}
+        explicit UndoRedo(DT_DrawingToolManager& manager);
+        ~UndoRedo();
         void Bind(GR_DrawingAccess& access) { m_access = &access; }
-        void BeginUndo(UT_String const& label);
+        void SetDrawingAccess(GR_DrawingAccess& access) { m_access = &access; }
+        bool BeginUndo(UT_String const& label);
+        // Takes the snapshot, also when refused.
+        bool BeginUndo(UT_String const& label, DB_MemFile* snapshot);
         void EndUndo();
-        bool IsOpen() const { return m_open; }
+        bool IsOpen() const { return m_listener != nullptr; }
 
     private:
-        [[maybe_unused]] DT_DrawingToolManager* m_manager;
+        DT_DrawingToolManager* m_manager;
+        std::unique_ptr<DT_UndoListener> m_listener;
+        // The access the open listener is registered on.
+        GR_DrawingAccess* m_listenedAccess = nullptr;
         GR_DrawingAccess* m_access = nullptr;
-        bool m_open = false;
     };
 
     // The groups the cycle commands step through.
@@ -166,6 +181,23 @@ public:
     bool IsLocked() const;
     bool IsInOverrideMode() const { return m_override; }
     UndoRedo& GetUndoRedo(GR_DrawingAccess& access);
+    // Removes the current drawing: as the undo entry of its creation, or at once without a trace.
+    void UnloadDrawingObj(bool asUndoEntry) const;
+    // Before every change of the drawing: caches and the selection follow.
+    void DrawingIsAboutToBeChanged(GR_VectorDrawingObj const& drawing, UT_Node const& node,
+                                   GR_DrawingAccess::GR_Listener::Event event);
+
+    // --- The selection holder and the tool selection -----------------------------------------------------------
+    // The holder and the current tool's part; restoring reports false when a tool part found no tool to take it.
+    virtual bool StoreSelection(CPersistentStore& store);
+    virtual bool RestoreSelection(CPersistentStore& store);
+    // Empties the current tool's own selection (the select tool keeps the holder's).
+    void InitSelection();
+    // Back from the backup when the holder is empty.
+    void RestoreSelection();
+    void ClearSelection(bool backup);
+    void FlushSelection();
+    bool IsSelectionEmpty();
 
     // --- Input and drawing from the view -----------------------------------------------------------------------
     bool OnKeyUp(PL_Keyboard::Key key) override;
@@ -273,6 +305,14 @@ private:
     void UpdateGapCommand(GUT_CmdUI* cmdUI, int gap);
     void AttachObservers();
     void DetachObservers();
+    // The change listener on the vector context's access, and the undo bracket's, go before the accesses do.
+    class DT_DrawingChangeListener;
+    void AttachDrawingListeners();
+    void DetachDrawingListeners();
+    DT_VectorToolContext& VectorContext() const;
+    // Drawing from a view other than the drawing view or the exposure sheet, past the end of a level: the level's
+    // last drawing is exposed up to the frame before the current one first, as an undo entry of its own.
+    void LengthenLastExposure(AS_CellIterator& cells);
 
     std::unique_ptr<ToolTypeEntry> m_entries[5];
     std::unique_ptr<DT_ToolsSettings> m_settings;
@@ -289,4 +329,6 @@ private:
     bool m_override = false;
     bool m_eraserInProximity = false;
     bool m_observing = false;
+    std::unique_ptr<GR_DrawingAccess::GR_Listener> m_changeListener;
+    GR_DrawingAccess* m_changeListenedAccess = nullptr;
 };
