@@ -9,6 +9,7 @@
 #include "app/drawtools/DT_VectorToolContext.h"
 #include "app/selection/DT_Selection.h"
 #include "app/toolbase/DT_ToolHost.h"
+#include "app/views/CCanvasView.h"
 #include "document/commands/DC_DrawingCommand.h"
 #include "document/commands/DC_TimingCommand.h"
 #include "document/scene/AS_CellIteratorObservable.h"

@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace DrawingTestSupport;
+
 // A tool host that names the drawing tool manager as the current one, as the application does while the drawing
 // view has the focus.
 class CurrentManagerHost : public FocusToolHost

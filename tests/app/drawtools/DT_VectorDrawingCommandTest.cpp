@@ -21,6 +21,8 @@
 
 namespace {
 
+using namespace DrawingTestSupport;
+
 using Event = DT_VectorDrawingCommand::Event;
 using Bytes = std::vector<unsigned char>;
 
@@ -165,8 +167,10 @@ TEST_F(DT_VectorDrawingCommandTest, TheJournalKeepsWhatUndoNeedsAndNothingMore)
         std::unique_ptr<DT_VectorDrawingCommand> command = Capture(c.edit);
         if (c.types.empty()) {
             EXPECT_TRUE(!command || command->IsEmpty());
-            if (command)
+            if (command) {
                 EXPECT_EQ(command->Execute(), nullptr);
+            }
+            EXPECT_EQ(StoredDrawing(drawing), before);
             continue;
         }
         ASSERT_NE(command, nullptr);
