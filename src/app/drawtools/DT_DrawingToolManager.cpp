@@ -394,7 +394,7 @@ void DT_DrawingToolManager::CycleThroughToolGroupAndSelect(ToolGroupIndex groupI
 
 AS_DopeSheetDrawingObj* DT_DrawingToolManager::GetDopeSheetDrawingObj() const
 {
-    return AS_GlobalCellIteratorObservable.GetDrawing();
+    return m_noCurrentDrawing ? nullptr : AS_GlobalCellIteratorObservable.GetDrawing();
 }
 
 GR_DrawingObj* DT_DrawingToolManager::GetDrawingObj() const
@@ -548,23 +548,12 @@ void DT_DrawingToolManager::OnColorChange(CM_ColorId_t const&)
 
 // --- Observers ---------------------------------------------------------------------------------------------------
 
-void DT_DrawingToolManager::OnUpdateCellIterator(AS_CellIteratorObserverData const&)
-{
-    RunCommand([this] { ChangeToolContext(); });
-}
-
 void DT_DrawingToolManager::OnUpdatePenstyleEditor(OB_PenStyleUpdateData const&)
 {
     if (!m_currentTool)
         return;
     m_currentTool->GetCurrentToolContext().SetPenStyle(GR_GlobalPenStyleObservable().GetPenStyle());
     m_currentTool->SetToolContext();
-}
-
-void DT_DrawingToolManager::OnUpdateDopeSheetObj(AS_DopeSheetUpdateData const&)
-{
-    // Which scene changes move the tools to another drawing is the business of the current-drawing tracking; the
-    // cell iterator's notices already bring every change of the current cell.
 }
 
 // --- Tool commands -----------------------------------------------------------------------------------------------

@@ -176,6 +176,9 @@ public:
     // The drawing of the current cell; the flag tells whether it was there before.
     GR_DrawingObj* LoadDrawingObj(bool* existed);
     AS_DopeSheetDrawingObj* GetDopeSheetDrawingObj() const;
+    // The drawing the tools work on; null forgets it until the current cell changes. A new one empties the selection
+    // holder without a backup: the selection belonged to the other drawing.
+    void SetDopeSheetDrawingObj(AS_DopeSheetDrawingObj* drawing);
     GR_DrawingObj* GetDrawingObj() const;
     AS_DrawingKey GetCurrentDrawingId() const;
     bool IsLocked() const;
@@ -329,6 +332,10 @@ private:
     bool m_override = false;
     bool m_eraserInProximity = false;
     bool m_observing = false;
+    // The drawing the selection holder belongs to, and whether the tools are without a drawing (levels going away).
+    AS_DopeSheetDrawingObj const* m_selectionDrawing = nullptr;
+    bool m_noCurrentDrawing = false;
+    void FollowCurrentCell();
     std::unique_ptr<GR_DrawingAccess::GR_Listener> m_changeListener;
     GR_DrawingAccess* m_changeListenedAccess = nullptr;
 };

@@ -25,7 +25,9 @@
 #include "graphics/canvas/VS_CanvasObjManager.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "uikit/actions/GUT_ActionTarget.h"
 
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -292,4 +294,88 @@ bool DT_DrawingToolManager::IsSelectionEmpty()
     RestoreSelection();
     CDrawTool* tool = GetCurrentSelectionTool();
     return !(tool && tool->SelectionExist());
+}
+
+// --- Following the document --------------------------------------------------------------------------------------
+
+namespace {
+
+// A notice handler lets nothing escape into the code that changed the model: the user is told instead.
+template <class Reaction> void React(Reaction&& reaction)
+{
+    try {
+        reaction();
+    } catch (std::exception const& error) {
+        GUT_ReportCommandFailure(error.what());
+    }
+}
+
+} // namespace
+
+void DT_DrawingToolManager::SetDopeSheetDrawingObj(AS_DopeSheetDrawingObj* drawing)
+{
+    m_noCurrentDrawing = drawing == nullptr;
+    if (drawing == m_selectionDrawing)
+        return;
+    m_selectionDrawing = drawing;
+    ClearSelection(false);
+}
+
+void DT_DrawingToolManager::FollowCurrentCell()
+{
+    m_noCurrentDrawing = false;
+    SetDopeSheetDrawingObj(AS_GlobalCellIteratorObservable.GetDrawing());
+}
+
+void DT_DrawingToolManager::OnUpdateCellIterator(AS_CellIteratorObserverData const&)
+{
+    // A drag keeps its drawing and its tool.
+    if (m_toolInUse)
+        return;
+    React([this] {
+        FollowCurrentCell();
+        ChangeToolContext();
+    });
+}
+
+void DT_DrawingToolManager::OnUpdateDopeSheetObj(AS_DopeSheetUpdateData const& data)
+{
+    React([this, &data] {
+        auto const refresh = [this] {
+            FollowCurrentCell();
+            InitSelection();
+            ChangeToolContext();
+        };
+        refresh();
+        ResetCurrentTool();
+        switch (data.m_kind) {
+        case AS_DopeSheetUpdateData::kDrawingContentRestored:
+            refresh();
+            RestoreSelection();
+            break;
+        case AS_DopeSheetUpdateData::kDrawingLockChanged:
+        case AS_DopeSheetUpdateData::kLevelsAdded:
+        case AS_DopeSheetUpdateData::kLevelsCreated:
+            InitSelection();
+            ChangeToolContext();
+            break;
+        case AS_DopeSheetUpdateData::kLevelsRemoved:
+        case AS_DopeSheetUpdateData::kSceneDeleted:
+        case AS_DopeSheetUpdateData::kCompositionOrderChanged:
+        case AS_DopeSheetUpdateData::kTimingChanged:
+        case AS_DopeSheetUpdateData::kCurrentSceneChanged:
+            refresh();
+            break;
+        case AS_DopeSheetUpdateData::kLevelsAboutToBeRemoved:
+        case AS_DopeSheetUpdateData::kSceneAboutToBeDeleted:
+            SetDopeSheetDrawingObj(nullptr);
+            InitSelection();
+            ChangeToolContext();
+            break;
+        default:
+            break;
+        }
+        if (m_view)
+            m_view->InvalidateCanvas();
+    });
 }

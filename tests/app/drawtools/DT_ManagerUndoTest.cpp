@@ -5,6 +5,8 @@
 #include "app/drawtools/support/DrawToolsFixture.h"
 #include "app/selection/DT_Selection.h"
 #include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_DopeSheetNotifProxy.h"
+#include "document/scene/AS_DopeSheetUpdateData.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
@@ -171,6 +173,29 @@ TEST_F(DT_ManagerUndoTest, AToolAwareUndoResetsTheToolAndRefreshesTheCellObserve
     AS_GlobalCellIteratorObservable.DetachObserver(&counter);
     EXPECT_GT(tool->resets, resets);
     EXPECT_EQ(counter.refreshes, 1);
+}
+
+// --- Following the document --------------------------------------------------------------------------------------
+
+TEST_F(DT_ManagerUndoTest, LevelsGoingAwayLeaveNoCurrentDrawingUntilTheCellChanges)
+{
+    ASSERT_NE(Manager().GetDopeSheetDrawingObj(), nullptr);
+    AS_DopeSheetUpdateData const notice(AS_DopeSheetUpdateData::kLevelsAboutToBeRemoved, 1);
+    Project().GetDopeSheetNotifProxy()->UpdateAllObserver(nullptr, notice);
+    EXPECT_EQ(Manager().GetDopeSheetDrawingObj(), nullptr);
+    EXPECT_EQ(Manager().GetDrawingObj(), nullptr);
+    GoTo(Ink(), 2);
+    EXPECT_EQ(Manager().GetDopeSheetDrawingObj(), Ink().GetDrawing(2u));
+}
+
+TEST_F(DT_ManagerUndoTest, AnotherDrawingEmptiesTheHolderWithoutBackup)
+{
+    DrawALayer(10);
+    Manager().GetSelection().GetPaintedZoneSelection().AddToSelection(*CurrentVectorDrawing()->GetLayerAt(0u));
+    GoTo(Ink(), 2);
+    EXPECT_TRUE(Manager().GetSelection().Empty());
+    Manager().RestoreSelection();
+    EXPECT_TRUE(Manager().GetSelection().Empty());
 }
 
 // --- The pivot command -------------------------------------------------------------------------------------------
