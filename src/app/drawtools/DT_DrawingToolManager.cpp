@@ -527,7 +527,7 @@ bool DT_DrawingToolManager::DrawCurrentDrawing(CGraphicOps& ops)
 
 bool DT_DrawingToolManager::CurrentDrawingDrawnInWashMode()
 {
-    return m_settings->GetShowStrokes();
+    return GetShowStroke() || OverrideWashOnCurrentDrawing();
 }
 
 bool DT_DrawingToolManager::GetDrawOnTop() const
@@ -548,12 +548,25 @@ void DT_DrawingToolManager::OnColorChange(CM_ColorId_t const&)
 
 // --- Observers ---------------------------------------------------------------------------------------------------
 
-void DT_DrawingToolManager::OnUpdatePenstyleEditor(OB_PenStyleUpdateData const&)
+void DT_DrawingToolManager::OnUpdatePenstyleEditor(OB_PenStyleUpdateData const& data)
 {
     if (!m_currentTool)
         return;
-    m_currentTool->GetCurrentToolContext().SetPenStyle(GR_GlobalPenStyleObservable().GetPenStyle());
+    CPenStyle const& pen = GR_GlobalPenStyleObservable().GetPenStyle();
+    m_currentTool->GetCurrentToolContext().SetPenStyle(pen);
     m_currentTool->SetToolContext();
+    if (!data.m_applyToSelection)
+        return;
+    if (m_currentTool->SelectionExist()) {
+        m_currentTool->SetPenStyle(pen, data);
+        if (GR_DrawingObj* drawing = GetDrawingObj())
+            drawing->UpdateModificationFlags();
+        if (m_view)
+            m_view->InvalidateCanvas();
+    }
+    // The text tool takes the pen for the text it types next, selection or not.
+    if (m_rememberedTool == ToolEnum::Text)
+        m_currentTool->SetPenStyle(pen, data);
 }
 
 // --- Tool commands -----------------------------------------------------------------------------------------------

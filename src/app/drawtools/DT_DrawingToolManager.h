@@ -202,6 +202,12 @@ public:
     void FlushSelection();
     bool IsSelectionEmpty();
 
+    // --- Show strokes (not kept in the preferences) -------------------------------------------------------------
+    bool GetShowStroke() const;
+    void SetShowStroke(bool show);
+    // No drawing overrides the wash of the show-strokes mode.
+    bool OverrideWashOnCurrentDrawing() const { return false; }
+
     // --- Input and drawing from the view -----------------------------------------------------------------------
     bool OnKeyUp(PL_Keyboard::Key key) override;
     bool OnKeyDown(PL_Keyboard::Key key, bool autoRepeat, UT_String const& text) override;

@@ -9,6 +9,7 @@
 #include "document/scene/AS_DopeSheetUpdateData.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/strings/UT_LoadString.h"
+#include "graphics/context/OB_PenStyleUpdateData.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/support/DrawingTestSupport.h"
 
@@ -40,6 +41,17 @@ public:
             ++refreshes;
     }
     int refreshes = 0;
+};
+
+// A text tool stand-in that counts the pens it is given and has a selection when told.
+class PenCountingTool : public StubTool
+{
+public:
+    explicit PenCountingTool(DT_ToolContext& context) : StubTool(context, DT_ToolEnum::Text) {}
+    void SetPenStyle(CPenStyle const&, OB_PenStyleUpdateData const&) const override { ++pens; }
+    bool SelectionExist() const override { return selected; }
+    mutable int pens = 0;
+    bool selected = false;
 };
 
 class DT_ManagerUndoTest : public DrawToolsFixture
@@ -196,6 +208,28 @@ TEST_F(DT_ManagerUndoTest, AnotherDrawingEmptiesTheHolderWithoutBackup)
     EXPECT_TRUE(Manager().GetSelection().Empty());
     Manager().RestoreSelection();
     EXPECT_TRUE(Manager().GetSelection().Empty());
+}
+
+TEST_F(DT_ManagerUndoTest, APenAppliedWithTheTextToolReachesItOnceMoreWhenTextIsSelected)
+{
+    DT_DrawingToolManager::ScopedToolFactories factories;
+    factories.Register(ToolTypeEnum::VectorToolType, ToolEnum::Text,
+                       [](DT_ToolContext& context) { return new PenCountingTool(context); });
+    BuildManager();
+    Manager().SelectTool(ToolEnum::Text);
+    auto* tool = dynamic_cast<PenCountingTool*>(Manager().GetDrawingTool());
+    ASSERT_NE(tool, nullptr);
+    OB_PenStyleUpdateData data;
+    data.m_updateType = 2;
+    data.m_applyToSelection = 1;
+    Manager().OnUpdatePenstyleEditor(data);
+    EXPECT_EQ(tool->pens, 1);
+    tool->selected = true;
+    Manager().OnUpdatePenstyleEditor(data);
+    EXPECT_EQ(tool->pens, 3);
+    data.m_applyToSelection = 0;
+    Manager().OnUpdatePenstyleEditor(data);
+    EXPECT_EQ(tool->pens, 3);
 }
 
 // --- The pivot command -------------------------------------------------------------------------------------------
