@@ -146,7 +146,7 @@ void DT_DrawingToolManager::LengthenLastExposure(AS_CellIterator& cells)
     // The manager follows the new exposure once, below, rather than at every notice of the command.
     DetachObservers();
     try {
-        m_animationSet->GetUndoRedoManager()->ExecuteCommand(command.release(),
+        m_animationSet->GetUndoRedoManager()->ExecuteCommand(command.get(),
                                                              UT_LoadString("IDS_CHANGE_EXPOSURE", "DS_Strings"));
     } catch (...) {
         AttachObservers();
@@ -336,8 +336,9 @@ void DT_DrawingToolManager::SetDopeSheetDrawingObj(AS_DopeSheetDrawingObj* drawi
 
 void DT_DrawingToolManager::FollowCurrentCell()
 {
-    m_noCurrentDrawing = false;
     SetDopeSheetDrawingObj(AS_GlobalCellIteratorObservable.GetDrawing());
+    // An empty cell is no reason to stop following the cells.
+    m_noCurrentDrawing = false;
 }
 
 void DT_DrawingToolManager::OnUpdateCellIterator(AS_CellIteratorObserverData const&)

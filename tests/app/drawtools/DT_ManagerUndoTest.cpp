@@ -240,8 +240,8 @@ TEST_F(DT_ManagerUndoTest, AClearedPivotComesBackExactly)
     GR_Point2d const pivot(12.0009765625, -3.1);
     drawing->SetPivot(pivot);
     AS_DrawingKey key = Manager().GetCurrentDrawingId();
-    ASSERT_TRUE(History().ExecuteCommand(new DT_DrawingPivotCommand(Scene().GetId(), key, false, GR_Point2d()),
-                                         DT_DrawingPivotCommand::GetLabel()));
+    DT_DrawingPivotCommand clear(Scene().GetId(), key, false, GR_Point2d());
+    ASSERT_TRUE(History().ExecuteCommand(&clear, DT_DrawingPivotCommand::GetLabel()));
     EXPECT_FALSE(drawing->HasPivot());
     EXPECT_EQ(drawing->GetPivot(), GR_Point2d());
     ASSERT_TRUE(History().Undo());
