@@ -128,6 +128,17 @@ TEST_F(DT_ManagerUndoTest, DrawingInAnEmptyCellIsOneCreateDrawingEntry)
     EXPECT_EQ(AS_GlobalCellIteratorObservable.GetDrawing(), nullptr);
 }
 
+TEST_F(DT_ManagerUndoTest, ADrawingMadeForNothingGoesWithoutATrace)
+{
+    GoTo(Ink(), 3);
+    bool existed = true;
+    ASSERT_NE(Manager().LoadDrawingObj(&existed), nullptr);
+    std::size_t const entries = UndoCount();
+    Manager().UnloadDrawingObj(false);
+    EXPECT_EQ(UndoCount(), entries);
+    EXPECT_EQ(Ink().GetCellDrawingId(3), -1);
+}
+
 TEST_F(DT_ManagerUndoTest, AnExistingDrawingIsUsedAsItIs)
 {
     bool existed = false;
