@@ -176,8 +176,9 @@ TEST_F(DT_ManagerUndoTest, AfterAnEditTheHolderIsEmptyAndComesBackFromItsBackup)
     EXPECT_EQ(Manager().GetSelection().GetPaintedZoneSelection().CountPrimaryObjects(), 1u);
 }
 
-TEST_F(DT_ManagerUndoTest, AToolAwareUndoResetsTheToolAndRefreshesTheCellObservers)
+TEST_F(DT_ManagerUndoTest, AToolAwareUndoResetsTheToolRefreshesTheCellObserversAndBringsTheSelectionBack)
 {
+    DrawALayer(5);
     CurrentManagerHost host;
     host.drawingViewInFocus = true;
     host.manager = &Manager();
@@ -186,16 +187,24 @@ TEST_F(DT_ManagerUndoTest, AToolAwareUndoResetsTheToolAndRefreshesTheCellObserve
     Manager().SelectTool(ToolEnum::Brush);
     StubTool* tool = CurrentStub();
     ASSERT_NE(tool, nullptr);
+    Manager().GetSelection().GetPaintedZoneSelection().AddToSelection(*CurrentVectorDrawing()->GetLayerAt(0u));
     CellNoticeCounter counter;
     AS_GlobalCellIteratorObservable.AttachObserver(&counter);
     ASSERT_TRUE(Bracket().BeginUndo("Stroke"));
     DrawALayer(10);
     Bracket().EndUndo();
+    Manager().FlushSelection();
     int const resets = tool->resets;
     ASSERT_TRUE(History().Undo());
     AS_GlobalCellIteratorObservable.DetachObserver(&counter);
     EXPECT_GT(tool->resets, resets);
     EXPECT_EQ(counter.refreshes, 1);
+    // The selection taken when the bracket opened, although the holder had dropped everything since.
+    Manager().RestoreSelection();
+    EXPECT_EQ(Manager().GetSelection().GetPaintedZoneSelection().CountPrimaryObjects(), 1u);
+    // The redo carries the (empty) selection of the moment of the undo.
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(CountLayers(*CurrentVectorDrawing()), 2);
 }
 
 // --- Following the document --------------------------------------------------------------------------------------
