@@ -4,7 +4,6 @@
 #include "app/drawtools/DT_DrawingToolManager.h"
 
 #include "app/drawtools/DT_ToolContext.h"
-#include "app/drawtools/DT_ToolsSettings.h"
 #include "app/drawtools/DT_UndoListener.h"
 #include "app/drawtools/DT_VectorDrawingCommand.h"
 #include "app/drawtools/DT_VectorToolContext.h"
@@ -295,18 +294,6 @@ bool DT_DrawingToolManager::IsSelectionEmpty()
     RestoreSelection();
     CDrawTool* tool = GetCurrentSelectionTool();
     return !(tool && tool->SelectionExist());
-}
-
-// --- Show strokes ------------------------------------------------------------------------------------------------
-
-bool DT_DrawingToolManager::GetShowStroke() const
-{
-    return m_settings->GetShowStrokes();
-}
-
-void DT_DrawingToolManager::SetShowStroke(bool show)
-{
-    m_settings->SetShowStrokes(show);
 }
 
 // --- Following the document --------------------------------------------------------------------------------------

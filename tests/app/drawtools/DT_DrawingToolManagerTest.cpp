@@ -476,3 +476,26 @@ TEST_F(DT_DrawingToolManagerTest, DestroyingTheManagerLeavesNoObserverNorTarget)
     EXPECT_EQ(GUT_ActionTargetList::GetInstance()->FindTarget("DrawingToolManager"), &Manager());
     EXPECT_EQ(Manager().GetDrawingTool(), Stub(ToolTypeEnum::BitmapToolType, ToolEnum::Zoom));
 }
+
+// A tool's own tests take the real class under its number and stubs for every other.
+TEST_F(DT_DrawingToolManagerTest, AToolboxGivesANumberBackToItsRealTool)
+{
+    struct RealLine : StubTool
+    {
+        using StubTool::StubTool;
+    };
+    DT_DrawingToolManager::ScopedToolFactories real;
+    real.Register(ToolTypeEnum::VectorToolType, ToolEnum::Line,
+                  [](DT_ToolContext& context) { return new RealLine(context, ToolEnum::Line); });
+    {
+        StubToolbox box = StubToolbox::Everything();
+        EXPECT_EQ(dynamic_cast<RealLine*>(BuildManager().GetTool(ToolTypeEnum::VectorToolType, ToolEnum::Line)),
+                  nullptr);
+        box.UseRealTool(ToolTypeEnum::VectorToolType, ToolEnum::Line);
+        EXPECT_NE(dynamic_cast<RealLine*>(BuildManager().GetTool(ToolTypeEnum::VectorToolType, ToolEnum::Line)),
+                  nullptr);
+        EXPECT_NE(StubToolbox::Find(Manager(), ToolTypeEnum::VectorToolType, ToolEnum::Brush), nullptr);
+    }
+    // The box gone, the registry is as it was before it.
+    EXPECT_NE(dynamic_cast<RealLine*>(BuildManager().GetTool(ToolTypeEnum::VectorToolType, ToolEnum::Line)), nullptr);
+}

@@ -96,3 +96,16 @@ TEST_F(DT_DrawingViewInputTest, ResettingTheToolRedrawsTheView)
     EXPECT_EQ(brush->resets, resets + 1);
     EXPECT_GT(Window().updates, updates);
 }
+
+// Hovering asks the current tool for its cursor; a locked drawing shows the plain arrow instead, held by no tool.
+TEST_F(DT_DrawingViewInputTest, HoveringGivesTheCursorManagerTheToolsCursor)
+{
+    EXPECT_EQ(Manager().GetCursorManager().GetWindowsCursor(), RM_CursorManager::NoCursor);
+    canvas_test::Mouse(Widget(), QEvent::MouseMove, {50, 50}, Qt::NoButton);
+    EXPECT_EQ(Manager().GetCursorManager().GetWindowsCursor(), RM_CursorManager::Arrow);
+
+    Manager().GetDopeSheetDrawingObj()->LockDrawing(true);
+    canvas_test::Mouse(Widget(), QEvent::MouseMove, {60, 50}, Qt::NoButton);
+    EXPECT_EQ(Manager().GetCursorManager().GetWindowsCursor(), RM_CursorManager::NoCursor);
+    EXPECT_TRUE(CurrentStub()->events.empty());
+}

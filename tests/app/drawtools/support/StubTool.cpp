@@ -37,6 +37,7 @@ StubToolbox StubToolbox::Everything()
 
 void StubToolbox::Add(ToolTypeEnum type, ToolEnum tool, uint32_t featureMask, bool lockedDrawingAware)
 {
+    m_real.try_emplace({type, tool}, DT_DrawingToolManager::GetToolFactory(type, tool));
     m_scope->Register(type, tool, [tool, featureMask, lockedDrawingAware](DT_ToolContext& context) {
         auto* stub = new StubTool(context, tool);
         stub->featureMask = featureMask;
@@ -50,6 +51,13 @@ void StubToolbox::AddEverywhere(ToolEnum tool, uint32_t featureMask)
     for (ToolTypeEnum type : {ToolTypeEnum::VectorToolType, ToolTypeEnum::BitmapToolType, ToolTypeEnum::SoundToolType,
                               ToolTypeEnum::MediaToolType})
         Add(type, tool, featureMask);
+}
+
+void StubToolbox::UseRealTool(ToolTypeEnum type, ToolEnum tool)
+{
+    auto const real = m_real.find({type, tool});
+    m_scope->Register(type, tool,
+                      real == m_real.end() ? DT_DrawingToolManager::GetToolFactory(type, tool) : real->second);
 }
 
 StubTool* StubToolbox::Find(DT_DrawingToolManager const& manager, ToolTypeEnum type, ToolEnum tool)

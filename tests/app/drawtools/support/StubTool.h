@@ -64,10 +64,15 @@ public:
     // A stub for the number in every kind of context.
     void AddEverywhere(ToolEnum tool, uint32_t featureMask = CDrawTool::NoFeature);
 
+    // Gives the number back to the tool class registered for it before this box put a stub there (none when there
+    // was none): a tool's own tests use the real tool and stubs for the rest.
+    void UseRealTool(ToolTypeEnum type, ToolEnum tool);
+
     // The stub the manager built for that number in that context, or null.
     static StubTool* Find(DT_DrawingToolManager const& manager, ToolTypeEnum type, ToolEnum tool);
 
 private:
+    std::map<std::pair<ToolTypeEnum, ToolEnum>, DT_DrawingToolManager::ToolFactory> m_real;
     std::unique_ptr<DT_DrawingToolManager::ScopedToolFactories> m_scope =
         std::make_unique<DT_DrawingToolManager::ScopedToolFactories>();
 };
