@@ -153,6 +153,7 @@ bool DT_DrawingToolManager::HandleToolMessage(DrawingViewToolMessage message, PL
             CGraphicOps* ops = tool.GetCurrentGrOps();
             if (VS_Canvas* backEnd = m_view->GetVisualCanvas(); ops && backEnd)
                 binding.emplace(*ops, backEnd);
+            RestoreSelection();
             if (DT_OverlayWindow* overlay = m_view->GetOverlayWindow())
                 m_cursorManager.EraseCursor(*overlay);
             ResetOverridedToolIfNeeded();
@@ -295,6 +296,7 @@ void DT_DrawingToolManager::OnInteractivePlaybackStop()
 
 void DT_DrawingToolManager::Draw(CGraphicOps& ops)
 {
+    RestoreSelection();
     if (m_currentTool) {
         // A selection stays visible under a tool that does not draw one of its own.
         if (!m_currentTool->IsSupportingFeature(CDrawTool::SelectionFeature))
