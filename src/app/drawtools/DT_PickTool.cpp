@@ -38,14 +38,18 @@ DT_PixelPick::DT_PixelPick(DT_ToolContext& context, GR_DrawingObj* drawing, UT_P
     CGraphicOps const* viewOps = context.GetGrOps();
     if (!viewOps)
         return;
-    CGraphicOps ops = *viewOps;
+    // The pass holds on to its context until it ends, when the context gets its own canvas back.
+    m_ops = std::make_unique<CGraphicOps>(*viewOps);
     m_pickingCanvas = std::make_unique<GR_PickingCanvas>();
-    m_begun = m_pickingCanvas->BeginDrawForPicking(context.GetPickingCanvas(), ops);
+    m_begun = m_pickingCanvas->BeginDrawForPicking(context.GetPickingCanvas(), *m_ops);
     if (!m_begun)
         return;
-    ops.SetPickingMode(CGraphicOps::DrawingPicking);
-    if (drawing)
-        drawing->Draw(ops);
+    m_ops->SetPickingMode(CGraphicOps::DrawingPicking);
+    if (drawing) {
+        // The drawing may change the context it draws with; the pass keeps its own.
+        CGraphicOps drawOps = *m_ops;
+        drawing->Draw(drawOps);
+    }
     m_pickingCanvas->EndDraw();
     m_picked = m_pickingCanvas->PickAt(point.x, point.y, 0);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class CGraphicOps;
 class GR_DrawingObj;
 class GR_PickableObj;
 class GR_PickingCanvas;
@@ -25,6 +26,7 @@ public:
     GR_PickableObj* GetPicked() const { return m_picked; }
 
 private:
+    std::unique_ptr<CGraphicOps> m_ops;
     std::unique_ptr<GR_PickingCanvas> m_pickingCanvas;
     bool m_begun = false;
     GR_PickableObj* m_picked = nullptr;

@@ -11,10 +11,13 @@
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/renderer/GR_CanvasRendererAdaptor.h"
+#include "graphics/renderer/VS_PickingCanvas.h"
 
 #include "../../graphics/support/DrawingTestSupport.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace DrawingTestSupport;
 
@@ -47,11 +50,18 @@ int64_t ZoneColorAt(GR_VectorDrawingObj const& drawing, GR_Point2d const& point)
 class DT_BasePaintToolTest : public DrawingViewFixture
 {
 protected:
+    // The view draws through the canvas renderer, which also draws the picking passes.
+    GR_CanvasRendererAdaptor m_adaptor;
+    UT_Hook<GR_RendererAdaptor*>::ScopedOverride m_installed{CGraphicOps::DefaultRendererHook(), &m_adaptor};
+    VS_PickingCanvas m_picking{200, 100, false};
+
     void SetUp() override
     {
         DrawingViewFixture::SetUp();
         Toolbox().UseRealTool(ToolTypeEnum::VectorToolType, ToolEnum::Paint);
         Toolbox().UseRealTool(ToolTypeEnum::VectorToolType, ToolEnum::Unpaint);
+        // The view picks on a picking canvas of the widget's size, as the editor window gives it.
+        Window().picking = &m_picking;
         RebuildManager();
         Choose(ToolEnum::Paint);
     }
@@ -66,20 +76,22 @@ protected:
 
     DT_ToolContext& Context() { return *Manager().GetToolContext(ToolTypeEnum::VectorToolType); }
 
-    GR_Point2d Model(QPoint device) const
+    GR_Point2d Model(QPoint device)
     {
         GR_Point2d model;
-        const_cast<DT_BasePaintToolTest*>(this)->View().GetGrOps().DeviceToModel(UT_Point(device.x(), device.y()),
-                                                                                 model);
+        View().GetGrOps().DeviceToModel(UT_Point(device.x(), device.y()), model);
         return model;
     }
-    double ModelLength(double pixels) const
+    // So many screen pixels measured upward, as the tools measure gaps.
+    double ModelLength(double pixels)
     {
-        return std::abs(Model({0, 0}).x - Model({static_cast<int>(pixels * 100), 0}).x) / 100.0;
+        GR_Vector2d model;
+        View().GetGrOps().DeviceToModel(GR_Vector2d(0.0, pixels), model);
+        return std::hypot(model.x, model.y);
     }
 
     // The rectangle between two device corners in the model, counter-clockwise in the model.
-    GR_BezierPath2d Rectangle(QPoint a, QPoint b, double topGapPixels = 0.0) const
+    GR_BezierPath2d Rectangle(QPoint a, QPoint b, double topGapPixels = 0.0)
     {
         const GR_Point2d p = Model(a);
         const GR_Point2d q = Model(b);
@@ -89,7 +101,7 @@ protected:
             return MakeRectangleWithTopGap(x0, y0, x1, y1, ModelLength(topGapPixels));
         return MakeRectanglePath(x0, y0, x1, y1);
     }
-    GR_BezierPath2d Line(QPoint a, QPoint b) const { return MakePolylinePath({Model(a), Model(b)}); }
+    GR_BezierPath2d Line(QPoint a, QPoint b) { return MakePolylinePath({Model(a), Model(b)}); }
 
     static GR_VectorDrawingObj& VectorOf(GR_DrawingObj* drawing)
     {
@@ -208,11 +220,12 @@ TEST_F(DT_BasePaintToolTest, UnpaintHidesJoinedLinesAndClearsZones)
     Choose(ToolEnum::Unpaint);
     Click({80, 50});
     EXPECT_EQ(LastUndoLabel(), UT_String("Unpaint"));
-    int hidden = 0;
+    // Hidden lines that separate nothing are cleaned away; only the line apart stays visible.
+    int visible = 0;
     for (GR_Layer* layer : LayersOf(Current()))
         for (GR_VectorStroke const* stroke : StrokesOf(*layer))
-            hidden += stroke->GetLineStyle().GetLineType() == GR_LineStyle::BoundaryLine ? 1 : 0;
-    EXPECT_EQ(hidden, 2);
+            visible += stroke->GetLineStyle().GetLineType() >= GR_LineStyle::HairLine ? 1 : 0;
+    EXPECT_EQ(visible, 1);
 
     GR_DrawingAccess clear(nullptr);
     clear.SetCurrentDrawing(&Current());

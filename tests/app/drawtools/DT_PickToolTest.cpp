@@ -6,6 +6,8 @@
 #include "graphics/context/OB_PenStyleUpdateData.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/renderer/GR_CanvasRendererAdaptor.h"
+#include "graphics/renderer/VS_PickingCanvas.h"
 
 #include "../../graphics/support/DrawingTestSupport.h"
 
@@ -33,10 +35,17 @@ public:
 class DT_PickToolTest : public DrawingViewFixture
 {
 protected:
+    // The view draws through the canvas renderer, which also draws the picking passes.
+    GR_CanvasRendererAdaptor m_adaptor;
+    UT_Hook<GR_RendererAdaptor*>::ScopedOverride m_installed{CGraphicOps::DefaultRendererHook(), &m_adaptor};
+    VS_PickingCanvas m_picking{200, 100, false};
+
     void SetUp() override
     {
         DrawingViewFixture::SetUp();
         Toolbox().UseRealTool(ToolTypeEnum::VectorToolType, ToolEnum::Dropper);
+        // The view picks on a picking canvas of the widget's size, as the editor window gives it.
+        Window().picking = &m_picking;
         RebuildManager();
         Manager().SelectTool(ToolEnum::Dropper);
         GR_VectorDrawingObj* drawing = CurrentVectorDrawing();
