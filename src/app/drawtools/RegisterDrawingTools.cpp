@@ -2,10 +2,21 @@
 
 #include "app/drawtools/DT_CanvasTool.h"
 #include "app/drawtools/DT_DrawingToolManager.h"
+#include "app/drawtools/DT_PaintTool.h"
+#include "app/drawtools/DT_PickTool.h"
+#include "app/drawtools/DT_UnpaintTool.h"
 
 void RegisterDrawingTools()
 {
     // Each tool class adds its line here as it is built: the vector context's tools under their numbers, and the
     // view-navigation tools (zoom, grabber, canvas rotate) in all four contexts.
     DT_CanvasTool::RegisterTools();
+
+    // Paint, unpaint and the dropper.
+    DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Paint,
+                                        [](DT_ToolContext& context) { return new DT_PaintTool(context); });
+    DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Unpaint,
+                                        [](DT_ToolContext& context) { return new DT_UnpaintTool(context); });
+    DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Dropper,
+                                        [](DT_ToolContext& context) { return new DT_PickTool(context); });
 }

@@ -1,0 +1,100 @@
+#include "app/drawtools/DT_PickTool.h"
+
+#include "app/drawtools/DT_ToolContext.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_Color.h"
+#include "graphics/context/GR_PenStyleObservable.h"
+#include "graphics/context/GR_PickingCanvas.h"
+#include "graphics/context/GR_SolidContourData.h"
+#include "graphics/context/GR_StyledStrokeData.h"
+#include "graphics/context/OB_PenStyleUpdateData.h"
+#include "graphics/drawing/GR_Contour.h"
+#include "graphics/drawing/GR_DrawingObj.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+#include "render/editor/CCanvas.h"
+
+namespace {
+
+constexpr int32_t kColorChanged = 2;
+
+// The colour of the zone or line picked; no colour for anything else.
+CM_ColorId_t PickedColorId(GR_PickableObj* picked)
+{
+    if (const auto* zone = dynamic_cast<GR_SolidContourData*>(picked)) {
+        const UT_SharedPtr<GR_Color> inside = zone->GetContour() ? zone->GetContour()->GetInsideColor() : nullptr;
+        if (inside.Get())
+            return inside->GetColorID();
+    } else if (const auto* line = dynamic_cast<GR_StyledStrokeData*>(picked)) {
+        if (line->GetStroke())
+            return line->GetStroke()->GetLineStyle().GetColorID();
+    }
+    return CM_ColorId_t(CM_kNoColorId);
+}
+
+} // namespace
+
+DT_PixelPick::DT_PixelPick(DT_ToolContext& context, GR_DrawingObj* drawing, UT_Point const& point)
+{
+    CGraphicOps const* viewOps = context.GetGrOps();
+    if (!viewOps)
+        return;
+    // The pass holds on to its context until it ends, when the context gets its own canvas back.
+    m_ops = std::make_unique<CGraphicOps>(*viewOps);
+    m_pickingCanvas = std::make_unique<GR_PickingCanvas>();
+    m_begun = m_pickingCanvas->BeginDrawForPicking(context.GetPickingCanvas(), *m_ops);
+    if (!m_begun)
+        return;
+    m_ops->SetPickingMode(CGraphicOps::DrawingPicking);
+    if (drawing) {
+        // The drawing may change the context it draws with; the pass keeps its own.
+        CGraphicOps drawOps = *m_ops;
+        drawing->Draw(drawOps);
+    }
+    m_pickingCanvas->EndDraw();
+    m_picked = m_pickingCanvas->PickAt(point.x, point.y, 0);
+}
+
+DT_PixelPick::~DT_PixelPick()
+{
+    if (m_begun)
+        m_pickingCanvas->EndPicking();
+}
+
+DT_PickTool::DT_PickTool(DT_ToolContext& context) : CDrawTool(context) {}
+
+DT_PickTool::~DT_PickTool() = default;
+
+void DT_PickTool::OnLButtonDown(PL_Keyboard::Flags, UT_Point const& point, float)
+{
+    DT_PixelPick pick(GetCurrentToolContext(), GetCurrentToolContext().GetDrawingObj(), point);
+    const CM_ColorId_t colorId = PickedColorId(pick.GetPicked());
+    if (colorId == CM_ColorId_t(CM_kNoColorId))
+        return;
+    GR_PenStyleObservable& penStyle = GR_GlobalPenStyleObservable();
+    penStyle.GetPenStyle().SetColorID(colorId);
+    OB_PenStyleUpdateData change;
+    change.m_updateType = kColorChanged;
+    change.m_applyToSelection = 1;
+    change.m_status = OB_PenStyleUpdateData::Complete;
+    change.m_penListMode = 1;
+    penStyle.UpdateAllObserver(nullptr, change);
+}
+
+void DT_PickTool::OnLButtonUp(PL_Keyboard::Flags, UT_Point const&)
+{
+    GetCanvas().Invalidate();
+}
+
+void DT_PickTool::ResetTool() {}
+
+void DT_PickTool::Draw(CGraphicOps&) {}
+
+RM_CursorManager::Cursor DT_PickTool::GetCursor(UT_Point const&)
+{
+    return RM_CursorManager::PickColour;
+}
+
+bool DT_PickTool::LockedDrawingAware() const
+{
+    return true;
+}
