@@ -263,7 +263,8 @@ TEST_F(DT_BasePaintToolTest, WithoutShiftOptionOnlyTheCurrentDrawingIsPainted)
 {
     Add(InkDrawing("1"), {Rectangle(m_corner, m_farCorner)});
     Add(InkDrawing("2"), {Rectangle(m_corner, m_farCorner)});
-    Click(m_inside, Qt::ShiftModifier);
+    // Shift alone is no help here: held over the paint tool it calls up the unpaint tool for the click.
+    Click(m_inside);
     EXPECT_EQ(ZoneColorAt(InkDrawing("1"), Model(m_inside)), kPen);
     EXPECT_EQ(ZoneColorAt(InkDrawing("2"), Model(m_inside)), kNoColor);
 }
