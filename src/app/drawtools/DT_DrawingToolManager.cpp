@@ -426,118 +426,11 @@ DT_DrawingToolManager::UndoRedo& DT_DrawingToolManager::GetUndoRedo(GR_DrawingAc
 
 // --- Input and drawing -------------------------------------------------------------------------------------------
 
-bool DT_DrawingToolManager::OnKeyUp(PL_Keyboard::Key key)
-{
-    return m_currentTool && m_currentTool->OnKeyUp(key);
-}
-
-bool DT_DrawingToolManager::OnKeyDown(PL_Keyboard::Key key, bool autoRepeat, UT_String const&)
-{
-    return m_currentTool && m_currentTool->OnKeyDown(key, autoRepeat);
-}
-
-bool DT_DrawingToolManager::HandleToolMessage(DrawingViewToolMessage message, PL_Keyboard::Flags flags,
-                                              UT_Point const* points, float* pressures, int count, PL_Window const&)
-{
-    if (m_interactivePlayback || !m_currentTool || !m_view || count <= 0)
-        return false;
-    if (IsLocked() && !m_currentTool->LockedDrawingAware())
-        return false;
-    CDrawTool& tool = *m_currentTool;
-    float const pressure = pressures ? pressures[0] : 1.0f;
-    switch (message) {
-    case LeftButtonDown:
-        m_toolInUse = true;
-        tool.OnLButtonDown(flags, points[0], pressure);
-        break;
-    case MouseMove:
-        // Moves reach the manager only while a button is held; hovering goes through OnCursorMove.
-        m_toolInUse = true;
-        tool.OnMouseMove(flags, points, pressures, static_cast<unsigned>(count));
-        break;
-    case LeftButtonUp:
-    case DoubleClick: {
-        // The gesture ends even when the tool fails on it; until the tool is done, no other tool may take over.
-        struct EndOfGesture
-        {
-            bool& inUse;
-            ~EndOfGesture() { inUse = false; }
-        } const end{m_toolInUse};
-        if (message == LeftButtonUp)
-            tool.OnLButtonUp(flags, points[0]);
-        else
-            tool.OnLButtonDblClk(flags, points[0]);
-        break;
-    }
-    case RightButtonUp:
-        tool.OnRButtonUp(flags, points[0]);
-        break;
-    }
-    return true;
-}
-
-void DT_DrawingToolManager::HandlerProximity(ProximityMessage message, PointerTypeMessage pointer)
-{
-    m_eraserInProximity = message == EnterProximity && pointer == EraserEnd;
-}
-
-void DT_DrawingToolManager::SetCurrentCursor(UT_Point const& point)
-{
-    if (m_interactivePlayback || !m_currentTool || (IsLocked() && !m_currentTool->LockedDrawingAware())) {
-        m_cursorManager.SetCursor(UT_SharedPtr<DT_Cursor>());
-        return;
-    }
-    m_cursorManager.SetCursor(m_currentTool->GetToolCursor(point));
-}
-
-void DT_DrawingToolManager::OnInteractivePlaybackStart()
-{
-    m_interactivePlayback = true;
-}
-
-void DT_DrawingToolManager::OnInteractivePlaybackStop()
-{
-    m_interactivePlayback = false;
-}
-
-void DT_DrawingToolManager::OnCursorMove(UT_Point const& point, DT_OverlayWindow& overlay)
-{
-    m_cursorManager.UpdateCursor(overlay, point);
-}
-
-void DT_DrawingToolManager::OnCursorLeave(DT_OverlayWindow& overlay)
-{
-    m_cursorManager.EraseCursor(overlay);
-}
-
-void DT_DrawingToolManager::Draw(CGraphicOps& ops)
-{
-    RestoreSelection();
-    if (m_currentTool)
-        m_currentTool->Draw(ops);
-    m_cursorManager.FlushNextErase();
-}
-
-void DT_DrawingToolManager::DrawDrawingOverlay(CGraphicOps&) {}
-
-bool DT_DrawingToolManager::DrawCurrentDrawing(CGraphicOps& ops)
-{
-    return m_currentTool && m_currentTool->DrawCurrentDrawing(ops);
-}
+// Routing, temporary tools and the view's drawing hooks are in DT_DrawingToolManagerInput.cpp.
 
 bool DT_DrawingToolManager::CurrentDrawingDrawnInWashMode()
 {
     return GetShowStroke() || OverrideWashOnCurrentDrawing();
-}
-
-bool DT_DrawingToolManager::GetShowStroke() const
-{
-    return m_settings->GetShowStrokes();
-}
-
-void DT_DrawingToolManager::SetShowStroke(bool show)
-{
-    m_settings->SetShowStrokes(show);
 }
 
 bool DT_DrawingToolManager::GetDrawOnTop() const

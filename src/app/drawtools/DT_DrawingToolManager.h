@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/drawtools/CDrawTool.h"
-#include "app/drawtools/DT_CursorManager.h"
+#include "app/toolbase/DT_CursorManager.h"
 #include "app/drawtools/DT_ToolEnum.h"
 #include "app/toolbase/DT_DrawingToolManagerInterface.h"
 #include "document/scene/AS_CellIteratorObserverInterface.h"
@@ -183,6 +183,8 @@ public:
     AS_DrawingKey GetCurrentDrawingId() const;
     bool IsLocked() const;
     bool IsInOverrideMode() const { return m_override; }
+    // Whether the current drawing is locked; with `warn`, the user is told so.
+    bool CheckForLockedDrawing(bool warn) const;
     UndoRedo& GetUndoRedo(GR_DrawingAccess& access);
     // Removes the current drawing: as the undo entry of its creation, or at once without a trace.
     void UnloadDrawingObj(bool asUndoEntry) const;
@@ -215,6 +217,11 @@ public:
                            float* pressures, int count, PL_Window const& window) override;
     void HandlerProximity(ProximityMessage message, PointerTypeMessage pointer) override;
     void SetCurrentCursor(UT_Point const& point) override;
+    // Makes current the temporary tool the held keys or the tablet's eraser ask for, or gives the remembered tool
+    // back once they are released; true when the current tool changed.
+    bool OverrideTool();
+    // A temporary editing tool abandons the remembered tool's unfinished gesture; a navigation tool leaves it be.
+    void ResetOverridedToolIfNeeded();
     void OnInteractivePlaybackStart() override;
     void OnInteractivePlaybackStop() override;
     void OnCursorMove(UT_Point const& point, DT_OverlayWindow& overlay) override;
@@ -325,6 +332,9 @@ private:
     // Drawing from a view other than the drawing view or the exposure sheet, past the end of a level: the level's
     // last drawing is exposed up to the frame before the current one first, as an undo entry of its own.
     void LengthenLastExposure(AS_CellIterator& cells);
+    ToolEnum ChooseOverrideTool() const;
+    bool IsTextToolCurrent() const;
+    void InvalidateView() const;
 
     std::unique_ptr<ToolTypeEntry> m_entries[5];
     std::unique_ptr<DT_ToolsSettings> m_settings;

@@ -30,6 +30,6 @@ public:
 
 private:
     UT_SharedPtr<DT_Cursor> m_cursor;
-    UT_SharedPtr<DT_Cursor> m_drawnCursor;
     UT_Point m_drawnPoint;
+    UT_SharedPtr<DT_Cursor> m_drawnCursor;
 };

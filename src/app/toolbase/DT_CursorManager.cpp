@@ -1,4 +1,4 @@
-#include "app/drawtools/DT_CursorManager.h"
+#include "app/toolbase/DT_CursorManager.h"
 
 #include "app/toolbase/DT_Cursor.h"
 
