@@ -233,9 +233,6 @@ public:
     void DrawDrawingOverlay(CGraphicOps& ops) override;
     bool DrawCurrentDrawing(CGraphicOps& ops) override;
     bool CurrentDrawingDrawnInWashMode() override;
-    // Whether the strokes of the current drawing are shown (the show-strokes overlay).
-    bool GetShowStroke() const;
-    void SetShowStroke(bool show);
     bool GetDrawOnTop() const override;
     void SetDrawOnTop(bool onTop) override;
     void OnColorChange(CM_ColorId_t const& color) override;
