@@ -2,8 +2,8 @@
 
 #include "app/drawtools/DT_DrawingToolManager.h"
 #include "app/drawtools/DT_VectorToolContext.h"
-#include "foundation/strings/UT_LoadString.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
+#include "foundation/strings/UT_LoadString.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_StrokeData.h"
 #include "render/editor/CCanvas.h"

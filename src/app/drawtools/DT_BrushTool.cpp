@@ -198,7 +198,8 @@ bool DT_BrushTool::CalculateTransformationMatrix(UT_Rect& box, VS_Matrix& toBitm
         return false;
     float const left = static_cast<float>(box.Left());
     float const top = static_cast<float>(box.Top());
-    toBitmap = VS_Matrix::CreateTranslate(VS_Vector(-left, -top, 0.0f)) * VS_Matrix::CreateScale(VS_Vector(sx, sy, 1.0f));
+    toBitmap =
+        VS_Matrix::CreateTranslate(VS_Vector(-left, -top, 0.0f)) * VS_Matrix::CreateScale(VS_Vector(sx, sy, 1.0f));
     fromBitmap = VS_Matrix::CreateScale(VS_Vector(1.0f / sx, 1.0f / sy, 1.0f)) *
                  VS_Matrix::CreateTranslate(VS_Vector(left, top, 0.0f));
     box = UT_Rect(0, 0, static_cast<int>(sx * static_cast<float>(width)),
@@ -225,8 +226,8 @@ void DT_BrushTool::ProcessVectorizedStrokes(std::vector<GR_StrokeData*>& output,
 {
     using Fitter = GR_BezierPath2dFitter;
     Fitter fitter(FittingTolerance(smoothing), 3, Fitter::RecursiveMethod, Fitter::ChordLengthParametrization,
-                  Fitter::CurvatureCornerDetection, Fitter::SubdivideLinearInterpolation,
-                  Fitter::NoTangentOptimization, 3, 100.0);
+                  Fitter::CurvatureCornerDetection, Fitter::SubdivideLinearInterpolation, Fitter::NoTangentOptimization,
+                  3, 100.0);
     for (GR_StrokeData* stroke : traced) {
         GR_BezierPath2dOperator::Smooth(stroke->m_path, 1);
         GR_BezierPath2d const samples = stroke->m_path;

@@ -27,8 +27,7 @@ public:
 
     void OnLButtonDown(PL_Keyboard::Flags flags, UT_Point const& point, float pressure) override;
     void OnLButtonUp(PL_Keyboard::Flags flags, UT_Point const& point) override;
-    void OnMouseMove(PL_Keyboard::Flags flags, UT_Point const* points, float const* pressures,
-                     unsigned count) override;
+    void OnMouseMove(PL_Keyboard::Flags flags, UT_Point const* points, float const* pressures, unsigned count) override;
     void ResetTool() override;
     void Draw(CGraphicOps& ops) override;
 

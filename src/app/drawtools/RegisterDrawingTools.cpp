@@ -19,9 +19,8 @@ void RegisterDrawingTools()
     DT_DrawingToolManager::RegisterTool(ToolTypeEnum::VectorToolType, ToolEnum::Eraser, [](DT_ToolContext& context) {
         return new DT_BrushSelectionTool(DT_BrushSelectionTool::EraserBrush, context);
     });
-    DT_DrawingToolManager::RegisterTool(ToolTypeEnum::VectorToolType, ToolEnum::BrushSelection,
-                                        [](DT_ToolContext& context) {
-                                            return new DT_BrushSelectionTool(DT_BrushSelectionTool::BrushSelection,
-                                                                             context);
-                                        });
+    DT_DrawingToolManager::RegisterTool(
+        ToolTypeEnum::VectorToolType, ToolEnum::BrushSelection, [](DT_ToolContext& context) {
+            return new DT_BrushSelectionTool(DT_BrushSelectionTool::BrushSelection, context);
+        });
 }
