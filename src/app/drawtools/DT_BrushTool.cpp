@@ -14,8 +14,6 @@
 #include "graphics/vector/GR_BezierPath2dFitter.h"
 #include "graphics/vector/GR_BezierPath2dOperator.h"
 
-#include <QWidget>
-
 #include <algorithm>
 #include <cmath>
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QPointer>
+#include <QWidget>
 
 #include <vector>
 
 class CGraphicOps;
-class QWidget;
 class UT_Point;
 
 // A transparent window laid exactly over a canvas widget, on which tools draw the feedback that changes at every
