@@ -107,7 +107,8 @@ TEST(DT_BrushToolScale, FittingToleranceStaysWithinItsRange)
     EXPECT_DOUBLE_EQ(DT_BrushTool::FittingTolerance(10.0), 4.0);
 }
 
-// The drawing view with the real brushes; radii in device pixels are turned into the pen's model sizes.
+// The drawing view with the real brushes. At the view's zoom one model unit is some 63 pixels: the pen goes from 0
+// to 1 unit, and the pressure sets the radius.
 class DT_BrushToolTest : public DrawingViewFixture
 {
 protected:
@@ -121,11 +122,14 @@ protected:
 
     CGraphicOps& Ops() { return View().GetGrOps(); }
 
-    void UsePen(ToolEnum tool, double minPixels, double maxPixels, uint32_t smoothing = 1)
+    // The radius in pixels at full pressure.
+    double FullRadius() { return Ops().ModelToDevice(1.0); }
+
+    void UsePen(ToolEnum tool, uint32_t smoothing = 1)
     {
         CPenStyle& pen = GR_GlobalPenStyleObservable().GetPenStyle();
-        pen.SetMinSize(static_cast<uint32_t>(Ops().DeviceToModel(minPixels)));
-        pen.SetMaxSize(static_cast<uint32_t>(Ops().DeviceToModel(maxPixels)));
+        pen.SetMinSize(0);
+        pen.SetMaxSize(1);
         pen.SetSmoothing(smoothing);
         pen.SetColorID(CM_ColorId_t(CM_kDefaultColorId));
         Manager().SelectTool(tool);
@@ -186,9 +190,9 @@ protected:
 
 TEST_F(DT_BrushToolTest, RisingPressureGivesOneBrushLayerThatWidensUnderOneUndoEntry)
 {
-    UsePen(ToolEnum::Brush, 1.0, 20.0);
+    UsePen(ToolEnum::Brush);
     std::size_t const undos = UndoCount();
-    RisingStroke(20, 180, 0.0, 1.0);
+    RisingStroke(20, 180, 0.0, 0.6);
 
     GR_VectorDrawingObj* drawing = CurrentVectorDrawing();
     ASSERT_NE(drawing, nullptr);
@@ -202,7 +206,7 @@ TEST_F(DT_BrushToolTest, RisingPressureGivesOneBrushLayerThatWidensUnderOneUndoE
     double const thick = HeightBetween(points, 145, 165).Size();
     EXPECT_GT(thin, 2.0);
     EXPECT_GT(thick, 2.0 * thin) << thin << " then " << thick;
-    EXPECT_LE(thick, 42.0);
+    EXPECT_LE(thick, 2 * 0.6 * FullRadius() + 4.0);
     EXPECT_EQ(UndoCount(), undos + 1);
     EXPECT_EQ(LastUndoLabel(), UT_String("Brush Stroke"));
     EXPECT_TRUE(CurrentDrawingIsSound());
@@ -211,8 +215,8 @@ TEST_F(DT_BrushToolTest, RisingPressureGivesOneBrushLayerThatWidensUnderOneUndoE
 
 TEST_F(DT_BrushToolTest, ClickGivesARoundDotOfThePressuresSize)
 {
-    UsePen(ToolEnum::Brush, 2.0, 12.0);
-    PenStroke({{QPointF(100, 50), 1.0}});
+    UsePen(ToolEnum::Brush);
+    PenStroke({{QPointF(100, 50), 0.25}});
     GR_VectorDrawingObj* drawing = CurrentVectorDrawing();
     ASSERT_NE(drawing, nullptr);
     ASSERT_NE(drawing->GetTopLayer(), nullptr);
@@ -223,8 +227,9 @@ TEST_F(DT_BrushToolTest, ClickGivesARoundDotOfThePressuresSize)
         width.Add(p.x);
         height.Add(p.y);
     }
-    EXPECT_NEAR(width.Size(), 24.0, 3.0);
-    EXPECT_NEAR(height.Size(), 24.0, 3.0);
+    double const diameter = 2 * 0.25 * FullRadius();
+    EXPECT_NEAR(width.Size(), diameter, 3.0);
+    EXPECT_NEAR(height.Size(), diameter, 3.0);
     EXPECT_NEAR((width.low + width.high) / 2, 100.0, 2.0);
     EXPECT_NEAR((height.low + height.high) / 2, 50.0, 2.0);
 }
@@ -233,9 +238,9 @@ TEST_F(DT_BrushToolTest, StrokeInEmptyCellCreatesTheDrawingAndOneUndoRemovesBoth
 {
     GoTo(Ink(), 3);
     ASSERT_EQ(CurrentVectorDrawing(), nullptr);
-    UsePen(ToolEnum::Brush, 1.0, 8.0);
+    UsePen(ToolEnum::Brush);
     std::size_t const undos = UndoCount();
-    RisingStroke(30, 170, 0.5, 1.0);
+    RisingStroke(30, 170, 0.1, 0.3);
     ASSERT_NE(CurrentVectorDrawing(), nullptr);
     EXPECT_EQ(CurrentVectorDrawing()->GetLayerCount(), 1);
     EXPECT_EQ(UndoCount(), undos + 1);
@@ -248,16 +253,16 @@ TEST_F(DT_BrushToolTest, StrokeInEmptyCellCreatesTheDrawingAndOneUndoRemovesBoth
 
 TEST_F(DT_BrushToolTest, EraserWipesWhatItCoversInOneStep)
 {
-    UsePen(ToolEnum::Brush, 4.0, 4.0);
-    RisingStroke(40, 160, 1.0, 1.0);
+    UsePen(ToolEnum::Brush);
+    RisingStroke(40, 160, 0.1, 0.1);
     ASSERT_GT(StrokeCount(), 0);
     // A second stroke far from the first, beyond the eraser's reach.
-    PenStroke({{QPointF(100, 90), 1.0}, {QPointF(120, 90), 1.0}});
+    PenStroke({{QPointF(100, 90), 0.1}, {QPointF(120, 90), 0.1}});
     int const both = StrokeCount();
     std::size_t const undos = UndoCount();
 
-    UsePen(ToolEnum::Eraser, 15.0, 15.0);
-    RisingStroke(10, 190, 1.0, 1.0);
+    UsePen(ToolEnum::Eraser);
+    RisingStroke(10, 190, 0.25, 0.25);
     EXPECT_EQ(UndoCount(), undos + 1);
     EXPECT_EQ(LastUndoLabel(), UT_String("Erase"));
     GR_VectorDrawingObj* drawing = CurrentVectorDrawing();
@@ -276,9 +281,9 @@ TEST_F(DT_BrushToolTest, EraserWipesWhatItCoversInOneStep)
 TEST_F(DT_BrushToolTest, EraserInEmptyCellChangesNothing)
 {
     GoTo(Ink(), 3);
-    UsePen(ToolEnum::Eraser, 10.0, 10.0);
+    UsePen(ToolEnum::Eraser);
     std::size_t const undos = UndoCount();
-    RisingStroke(20, 180, 1.0, 1.0);
+    RisingStroke(20, 180, 0.25, 0.25);
     EXPECT_EQ(CurrentVectorDrawing(), nullptr);
     EXPECT_EQ(UndoCount(), undos);
 }
@@ -287,7 +292,7 @@ TEST_F(DT_BrushToolTest, EraserTrailTakesTheViewBackgroundColour)
 {
     PR_Preferences::GetInstance()->m_useSceneBGColor = true;
     PR_Preferences::GetInstance()->m_drawingViewBGColor = 0x00FF0000; // blue in the third byte
-    UsePen(ToolEnum::Eraser, 5.0, 5.0);
+    UsePen(ToolEnum::Eraser);
     MousePress(QPoint(50, 50));
     EXPECT_EQ(Brush(ToolEnum::Eraser).GetColor(), VS_RGBA(0, 0, 255, 255));
     MouseRelease(QPoint(50, 50));
@@ -295,12 +300,13 @@ TEST_F(DT_BrushToolTest, EraserTrailTakesTheViewBackgroundColour)
 
 TEST_F(DT_BrushToolTest, BrushSelectionChangesNothing)
 {
-    UsePen(ToolEnum::Brush, 4.0, 4.0);
-    RisingStroke(40, 160, 1.0, 1.0);
+    UsePen(ToolEnum::Brush);
+    RisingStroke(40, 160, 0.1, 0.1);
     int const strokes = StrokeCount();
+    ASSERT_GT(strokes, 0);
     std::size_t const undos = UndoCount();
-    UsePen(ToolEnum::BrushSelection, 20.0, 20.0);
-    RisingStroke(10, 190, 1.0, 1.0);
+    UsePen(ToolEnum::BrushSelection);
+    RisingStroke(10, 190, 0.25, 0.25);
     EXPECT_EQ(StrokeCount(), strokes);
     EXPECT_EQ(UndoCount(), undos);
 }
@@ -308,10 +314,10 @@ TEST_F(DT_BrushToolTest, BrushSelectionChangesNothing)
 TEST_F(DT_BrushToolTest, EverySampleOfALongRunReachesTheRecorder)
 {
     // No smoothing, so the recording keeps one point per sample after the release.
-    UsePen(ToolEnum::Brush, 1.0, 3.0, 0);
+    UsePen(ToolEnum::Brush, 0);
     std::vector<PenSample> run;
     for (int i = 0; i < 1000; ++i)
-        run.push_back({QPointF(10 + i % 180, 10 + (i / 180) * 15), 0.5});
+        run.push_back({QPointF(10 + i % 180, 10 + (i / 180) * 15), 0.05});
     PenStroke(run);
     DT_FreehandRecorder* recorder = Brush(ToolEnum::Brush).GetRecorder();
     ASSERT_NE(recorder, nullptr);
@@ -322,7 +328,7 @@ TEST_F(DT_BrushToolTest, EverySampleOfALongRunReachesTheRecorder)
 // the one the user drew.
 TEST_F(DT_BrushToolTest, SamplesAreRecordedWhileTheCanvasCannotDraw)
 {
-    UsePen(ToolEnum::Brush, 1.0, 3.0, 0);
+    UsePen(ToolEnum::Brush, 0);
     DT_BrushTool& brush = Brush(ToolEnum::Brush);
     RefusingCanvas refusing;
     VS_Canvas* const shown = Ops().SetVisualCanvas(&refusing);
