@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/drawtools/CDrawTool.h"
-#include "app/toolbase/DT_CursorManager.h"
 #include "app/drawtools/DT_ToolEnum.h"
+#include "app/toolbase/DT_CursorManager.h"
 #include "app/toolbase/DT_DrawingToolManagerInterface.h"
 #include "document/scene/AS_CellIteratorObserverInterface.h"
 #include "document/scene/AS_DopeSheetObserverInterface.h"
@@ -225,6 +225,9 @@ public:
     void OnInteractivePlaybackStop() override;
     void OnCursorMove(UT_Point const& point, DT_OverlayWindow& overlay) override;
     void OnCursorLeave(DT_OverlayWindow& overlay) override;
+    // The view's hover and leave reach the cursor on its overlay window, when it has one.
+    void OnCursorMove(UT_Point const& point, PL_Window& window) override;
+    void OnCursorLeave(PL_Window& window) override;
     using DT_DrawingToolManagerInterface::OnCursorLeave;
     using DT_DrawingToolManagerInterface::OnCursorMove;
 

@@ -9,11 +9,13 @@
 #include "app/views/CCanvasView.h"
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/strings/UT_LoadString.h"
+#include "graphics/context/GR_GraphicOpsCanvas.h"
 #include "uikit/resources/RM_CursorManager.h"
 
 #include <QWidget>
 
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -146,8 +148,12 @@ bool DT_DrawingToolManager::HandleToolMessage(DrawingViewToolMessage message, PL
         if (m_currentTool && m_view && points && count > 0 &&
             (m_currentTool->LockedDrawingAware() || !CheckForLockedDrawing(false))) {
             CDrawTool& tool = *m_currentTool;
-            DT_OverlayWindow* overlay = m_view->GetOverlayWindow();
-            if (overlay)
+            // The tool draws its feedback into the view's canvas, whatever pass last borrowed its drawing context.
+            std::optional<GR_GraphicOpsCanvas> binding;
+            CGraphicOps* ops = tool.GetCurrentGrOps();
+            if (VS_Canvas* backEnd = m_view->GetVisualCanvas(); ops && backEnd)
+                binding.emplace(*ops, backEnd);
+            if (DT_OverlayWindow* overlay = m_view->GetOverlayWindow())
                 m_cursorManager.EraseCursor(*overlay);
             ResetOverridedToolIfNeeded();
             UT_Point const& first = points[0];
@@ -172,7 +178,8 @@ bool DT_DrawingToolManager::HandleToolMessage(DrawingViewToolMessage message, PL
             }
             if (message == LeftButtonDown || message == LeftButtonUp || message == MouseMove)
                 m_cursorManager.SetCursor(tool.GetToolCursor(cursorPoint));
-            if (overlay)
+            // Asked again: the tool may have made the overlay or let it go.
+            if (DT_OverlayWindow* overlay = m_view->GetOverlayWindow())
                 m_cursorManager.DrawCursor(*overlay, cursorPoint);
             handled = true;
         }
@@ -238,6 +245,9 @@ void DT_DrawingToolManager::SetCurrentCursor(UT_Point const& point)
         (m_currentTool->LockedDrawingAware() || !CheckForLockedDrawing(false))) {
         m_cursorManager.SetCursor(m_currentTool->GetToolCursor(point));
         shown = m_cursorManager.GetWindowsCursor();
+    } else {
+        // A tool that cannot act here leaves no shape of its own under the pointer either.
+        m_cursorManager.SetCursor(UT_SharedPtr<DT_Cursor>());
     }
     if (m_view)
         RM_CursorManager::Instance().ChangeCursor(shown, m_view->GetWindow());
@@ -251,6 +261,18 @@ void DT_DrawingToolManager::OnCursorMove(UT_Point const& point, DT_OverlayWindow
 void DT_DrawingToolManager::OnCursorLeave(DT_OverlayWindow& overlay)
 {
     m_cursorManager.EraseCursor(overlay);
+}
+
+void DT_DrawingToolManager::OnCursorMove(UT_Point const& point, PL_Window&)
+{
+    if (DT_OverlayWindow* overlay = m_view ? m_view->GetOverlayWindow() : nullptr)
+        OnCursorMove(point, *overlay);
+}
+
+void DT_DrawingToolManager::OnCursorLeave(PL_Window&)
+{
+    if (DT_OverlayWindow* overlay = m_view ? m_view->GetOverlayWindow() : nullptr)
+        OnCursorLeave(*overlay);
 }
 
 // --- Playback ----------------------------------------------------------------------------------------------------

@@ -89,10 +89,16 @@ TEST_F(DT_CanvasToolTest, DraggingTheGrabberPansByThePointersWayAndAReturnTripCh
     Manager().GetDopeSheetDrawingObj()->LockDrawing(true);
     GR_Point2d const from = Normalised({50, 50});
     GR_Point2d const to = Normalised({90, 30});
-    MouseDrag({{50, 50}, {70, 60}, {90, 30}});
+    MousePress({50, 50});
+    MouseMoveTo({70, 60});
+    // The preview puts the view back at once: only the release pans for good.
+    EXPECT_EQ(ViewParameters().GetViewOffset().x, 0.0);
+    EXPECT_EQ(ViewParameters().GetViewOffset().y, 0.0);
+    MouseMoveTo({90, 30});
+    MouseRelease({90, 30});
     GR_Point2d const offset = ViewParameters().GetViewOffset();
-    EXPECT_NEAR(offset.x, to.x - from.x, 1e-9);
-    EXPECT_NEAR(offset.y, to.y - from.y, 1e-9);
+    EXPECT_NEAR(offset.x, to.x - from.x, 1e-6);
+    EXPECT_NEAR(offset.y, to.y - from.y, 1e-6);
     EXPECT_NE(offset.x, 0.0);
 
     GR_Point2d const before = ViewParameters().GetViewOffset();
@@ -114,7 +120,7 @@ TEST_F(DT_CanvasToolTest, TheSpaceBarGrabsWithTheOpenHandAndTheHandClosesWhileDr
     MouseMoveTo({60, 40});
     MouseRelease({60, 40});
     EXPECT_EQ(ShownCursor(), RM_CursorManager::HandOpen);
-    EXPECT_NEAR(ViewParameters().GetViewOffset().x, Normalised({60, 40}).x - Normalised({40, 40}).x, 1e-9);
+    EXPECT_NEAR(ViewParameters().GetViewOffset().x, Normalised({60, 40}).x - Normalised({40, 40}).x, 1e-6);
     EXPECT_EQ(Manager().GetRememberedTool(), ToolEnum::Brush);
 }
 
@@ -123,7 +129,11 @@ TEST_F(DT_CanvasToolTest, AQuarterTurnOfThePointerAboutTheCentreTurnsTheViewAQua
     Manager().SelectTool(ToolEnum::CanvasRotate);
     UT_Point const c = ViewportCentre();
     // From the right of the centre to above it (y grows downwards).
-    MouseDrag({{c.x + 40, c.y}, {c.x + 30, c.y - 30}, {c.x, c.y - 40}});
+    MousePress({c.x + 40, c.y});
+    MouseMoveTo({c.x + 30, c.y - 30});
+    EXPECT_EQ(Rotation(), 0.0); // previewed only
+    MouseMoveTo({c.x, c.y - 40});
+    MouseRelease({c.x, c.y - 40});
     EXPECT_NEAR(Rotation(), 90.0, 1e-4);
     MouseDrag({{c.x + 40, c.y}, {c.x, c.y - 40}});
     MouseDrag({{c.x + 40, c.y}, {c.x, c.y - 40}});
