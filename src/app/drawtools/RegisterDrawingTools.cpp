@@ -1,5 +1,7 @@
 #include "app/drawtools/RegisterDrawingTools.h"
 
+#include "app/drawtools/CFreehandTool.h"
+#include "app/drawtools/DT_BrushSelectionTool.h"
 #include "app/drawtools/DT_CanvasTool.h"
 #include "app/drawtools/DT_DrawingToolManager.h"
 #include "app/drawtools/DT_PaintTool.h"
@@ -19,4 +21,17 @@ void RegisterDrawingTools()
                                         [](DT_ToolContext& context) { return new DT_UnpaintTool(context); });
     DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Dropper,
                                         [](DT_ToolContext& context) { return new DT_PickTool(context); });
+
+    // The brushes.
+    using ToolEnum = DT_DrawingToolManager::ToolEnum;
+    using ToolTypeEnum = DT_DrawingToolManager::ToolTypeEnum;
+    DT_DrawingToolManager::RegisterTool(ToolTypeEnum::VectorToolType, ToolEnum::Brush,
+                                        [](DT_ToolContext& context) { return new CFreehandTool(context); });
+    DT_DrawingToolManager::RegisterTool(ToolTypeEnum::VectorToolType, ToolEnum::Eraser, [](DT_ToolContext& context) {
+        return new DT_BrushSelectionTool(DT_BrushSelectionTool::EraserBrush, context);
+    });
+    DT_DrawingToolManager::RegisterTool(
+        ToolTypeEnum::VectorToolType, ToolEnum::BrushSelection, [](DT_ToolContext& context) {
+            return new DT_BrushSelectionTool(DT_BrushSelectionTool::BrushSelection, context);
+        });
 }
