@@ -84,18 +84,6 @@ int DT_DrawingToolManager::DT_ToolGroup::SetActive(ToolEnum tool)
     return index;
 }
 
-// --- UndoRedo ----------------------------------------------------------------------------------------------------
-
-void DT_DrawingToolManager::UndoRedo::BeginUndo(UT_String const&)
-{
-    m_open = m_access != nullptr;
-}
-
-void DT_DrawingToolManager::UndoRedo::EndUndo()
-{
-    m_open = false;
-}
-
 // --- Tool registry -----------------------------------------------------------------------------------------------
 
 void DT_DrawingToolManager::RegisterTool(ToolTypeEnum type, ToolEnum tool, ToolFactory factory)
@@ -168,6 +156,7 @@ DT_DrawingToolManager::DT_DrawingToolManager(CAnimationSetObj* animationSet)
 {
     SetupToolGroups();
     InitPredefinedTools();
+    AttachDrawingListeners();
     // Observing starts once every tool stands, so a tool that fails to build leaves no observer behind.
     AttachObservers();
     m_override = false;
@@ -178,6 +167,7 @@ DT_DrawingToolManager::~DT_DrawingToolManager()
 {
     GUT_ActionTargetList::UnregisterTarget(this);
     DetachObservers();
+    DetachDrawingListeners();
     m_currentTool = nullptr;
     // Tools before their contexts, contexts before the settings and the selection holder they point to.
     for (auto& entry : m_entries) {
@@ -402,17 +392,9 @@ void DT_DrawingToolManager::CycleThroughToolGroupAndSelect(ToolGroupIndex groupI
 
 // --- The current drawing -----------------------------------------------------------------------------------------
 
-GR_DrawingObj* DT_DrawingToolManager::LoadDrawingObj(bool* existed)
-{
-    AS_DopeSheetDrawingObj* drawing = GetDopeSheetDrawingObj();
-    if (existed)
-        *existed = drawing != nullptr;
-    return drawing ? drawing->GetDrawingObj() : nullptr;
-}
-
 AS_DopeSheetDrawingObj* DT_DrawingToolManager::GetDopeSheetDrawingObj() const
 {
-    return AS_GlobalCellIteratorObservable.GetDrawing();
+    return m_noCurrentDrawing ? nullptr : AS_GlobalCellIteratorObservable.GetDrawing();
 }
 
 GR_DrawingObj* DT_DrawingToolManager::GetDrawingObj() const
@@ -530,6 +512,7 @@ void DT_DrawingToolManager::OnCursorLeave(DT_OverlayWindow& overlay)
 
 void DT_DrawingToolManager::Draw(CGraphicOps& ops)
 {
+    RestoreSelection();
     if (m_currentTool)
         m_currentTool->Draw(ops);
     m_cursorManager.FlushNextErase();
@@ -544,17 +527,7 @@ bool DT_DrawingToolManager::DrawCurrentDrawing(CGraphicOps& ops)
 
 bool DT_DrawingToolManager::CurrentDrawingDrawnInWashMode()
 {
-    return GetShowStroke();
-}
-
-bool DT_DrawingToolManager::GetShowStroke() const
-{
-    return m_settings->GetShowStrokes();
-}
-
-void DT_DrawingToolManager::SetShowStroke(bool show)
-{
-    m_settings->SetShowStrokes(show);
+    return GetShowStroke() || OverrideWashOnCurrentDrawing();
 }
 
 bool DT_DrawingToolManager::GetDrawOnTop() const
@@ -575,23 +548,25 @@ void DT_DrawingToolManager::OnColorChange(CM_ColorId_t const&)
 
 // --- Observers ---------------------------------------------------------------------------------------------------
 
-void DT_DrawingToolManager::OnUpdateCellIterator(AS_CellIteratorObserverData const&)
-{
-    RunCommand([this] { ChangeToolContext(); });
-}
-
-void DT_DrawingToolManager::OnUpdatePenstyleEditor(OB_PenStyleUpdateData const&)
+void DT_DrawingToolManager::OnUpdatePenstyleEditor(OB_PenStyleUpdateData const& data)
 {
     if (!m_currentTool)
         return;
-    m_currentTool->GetCurrentToolContext().SetPenStyle(GR_GlobalPenStyleObservable().GetPenStyle());
+    CPenStyle const& pen = GR_GlobalPenStyleObservable().GetPenStyle();
+    m_currentTool->GetCurrentToolContext().SetPenStyle(pen);
     m_currentTool->SetToolContext();
-}
-
-void DT_DrawingToolManager::OnUpdateDopeSheetObj(AS_DopeSheetUpdateData const&)
-{
-    // Which scene changes move the tools to another drawing is the business of the current-drawing tracking; the
-    // cell iterator's notices already bring every change of the current cell.
+    if (!data.m_applyToSelection)
+        return;
+    if (m_currentTool->SelectionExist()) {
+        m_currentTool->SetPenStyle(pen, data);
+        if (GR_DrawingObj* drawing = GetDrawingObj())
+            drawing->UpdateModificationFlags();
+        if (m_view)
+            m_view->InvalidateCanvas();
+    }
+    // The text tool takes the pen for the text it types next, selection or not.
+    if (m_rememberedTool == ToolEnum::Text)
+        m_currentTool->SetPenStyle(pen, data);
 }
 
 // --- Tool commands -----------------------------------------------------------------------------------------------

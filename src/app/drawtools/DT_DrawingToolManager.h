@@ -8,6 +8,7 @@
 #include "document/scene/AS_DopeSheetObserverInterface.h"
 #include "document/scene/AS_DrawingKey.h"
 #include "graphics/context/GR_PenStyleObserverInterface.h"
+#include "graphics/drawing/GR_DrawingAccess.h"
 
 #include <functional>
 #include <map>
@@ -17,7 +18,14 @@
 
 class AS_DopeSheetDrawingObj;
 class CAnimationSetObj;
+class AS_CellIterator;
+class DB_MemFile;
+class DT_VectorToolContext;
 class DT_Selection;
+class DT_UndoListener;
+class CPersistentStore;
+class GR_VectorDrawingObj;
+class UT_Node;
 class DT_ToolContext;
 class DT_ToolsSettings;
 class GR_DrawingAccess;
@@ -72,23 +80,27 @@ public:
         ToolEnum m_active = ToolEnum::NoTool;
     };
 
-    // The undo bracket around one tool edit of the drawing access it is bound to. For now it only marks the
-    // bracket open: the journal that turns the edit into one undo entry comes with the undo listener.
+    // The undo bracket around one tool edit of the drawing access it is bound to. Brackets do not nest: a second
+    // BeginUndo while one is open is refused (false), so no listener is ever left behind on an access.
     class UndoRedo
     {
     public:
-        explicit UndoRedo(DT_DrawingToolManager& manager) : m_manager(&manager) {}
-        DT_DrawingToolManager& GetManager() const { return *m_manager; }
+        explicit UndoRedo(DT_DrawingToolManager& manager);
+        ~UndoRedo();
         void Bind(GR_DrawingAccess& access) { m_access = &access; }
-        GR_DrawingAccess* GetAccess() const { return m_access; }
-        void BeginUndo(UT_String const& label);
+        void SetDrawingAccess(GR_DrawingAccess& access) { m_access = &access; }
+        bool BeginUndo(UT_String const& label);
+        // Takes the snapshot, also when refused.
+        bool BeginUndo(UT_String const& label, DB_MemFile* snapshot);
         void EndUndo();
-        bool IsOpen() const { return m_open; }
+        bool IsOpen() const { return m_listener != nullptr; }
 
     private:
         DT_DrawingToolManager* m_manager;
+        std::unique_ptr<DT_UndoListener> m_listener;
+        // The access the open listener is registered on.
+        GR_DrawingAccess* m_listenedAccess = nullptr;
         GR_DrawingAccess* m_access = nullptr;
-        bool m_open = false;
     };
 
     // The groups the cycle commands step through.
@@ -164,11 +176,37 @@ public:
     // The drawing of the current cell; the flag tells whether it was there before.
     GR_DrawingObj* LoadDrawingObj(bool* existed);
     AS_DopeSheetDrawingObj* GetDopeSheetDrawingObj() const;
+    // The drawing the tools work on; null forgets it until the current cell changes. A new one empties the selection
+    // holder without a backup: the selection belonged to the other drawing.
+    void SetDopeSheetDrawingObj(AS_DopeSheetDrawingObj* drawing);
     GR_DrawingObj* GetDrawingObj() const;
     AS_DrawingKey GetCurrentDrawingId() const;
     bool IsLocked() const;
     bool IsInOverrideMode() const { return m_override; }
     UndoRedo& GetUndoRedo(GR_DrawingAccess& access);
+    // Removes the current drawing: as the undo entry of its creation, or at once without a trace.
+    void UnloadDrawingObj(bool asUndoEntry) const;
+    // Before every change of the drawing: caches and the selection follow.
+    void DrawingIsAboutToBeChanged(GR_VectorDrawingObj const& drawing, UT_Node const& node,
+                                   GR_DrawingAccess::GR_Listener::Event event);
+
+    // --- The selection holder and the tool selection -----------------------------------------------------------
+    // The holder and the current tool's part; restoring reports false when a tool part found no tool to take it.
+    virtual bool StoreSelection(CPersistentStore& store);
+    virtual bool RestoreSelection(CPersistentStore& store);
+    // Empties the current tool's own selection (the select tool keeps the holder's).
+    void InitSelection();
+    // Back from the backup when the holder is empty.
+    void RestoreSelection();
+    void ClearSelection(bool backup);
+    void FlushSelection();
+    bool IsSelectionEmpty();
+
+    // --- Show strokes (not kept in the preferences) -------------------------------------------------------------
+    bool GetShowStroke() const;
+    void SetShowStroke(bool show);
+    // No drawing overrides the wash of the show-strokes mode.
+    bool OverrideWashOnCurrentDrawing() const { return false; }
 
     // --- Input and drawing from the view -----------------------------------------------------------------------
     bool OnKeyUp(PL_Keyboard::Key key) override;
@@ -188,9 +226,6 @@ public:
     void DrawDrawingOverlay(CGraphicOps& ops) override;
     bool DrawCurrentDrawing(CGraphicOps& ops) override;
     bool CurrentDrawingDrawnInWashMode() override;
-    // Whether the strokes of the current drawing are shown (the show-strokes overlay).
-    bool GetShowStroke() const;
-    void SetShowStroke(bool show);
     bool GetDrawOnTop() const override;
     void SetDrawOnTop(bool onTop) override;
     void OnColorChange(CM_ColorId_t const& color) override;
@@ -279,6 +314,14 @@ private:
     void UpdateGapCommand(GUT_CmdUI* cmdUI, int gap);
     void AttachObservers();
     void DetachObservers();
+    // The change listener on the vector context's access, and the undo bracket's, go before the accesses do.
+    class DT_DrawingChangeListener;
+    void AttachDrawingListeners();
+    void DetachDrawingListeners();
+    DT_VectorToolContext& VectorContext() const;
+    // Drawing from a view other than the drawing view or the exposure sheet, past the end of a level: the level's
+    // last drawing is exposed up to the frame before the current one first, as an undo entry of its own.
+    void LengthenLastExposure(AS_CellIterator& cells);
 
     std::unique_ptr<ToolTypeEntry> m_entries[5];
     std::unique_ptr<DT_ToolsSettings> m_settings;
@@ -295,4 +338,10 @@ private:
     bool m_override = false;
     bool m_eraserInProximity = false;
     bool m_observing = false;
+    // The drawing the selection holder belongs to, and whether the tools are without a drawing (levels going away).
+    AS_DopeSheetDrawingObj const* m_selectionDrawing = nullptr;
+    bool m_noCurrentDrawing = false;
+    void FollowCurrentCell();
+    std::unique_ptr<GR_DrawingAccess::GR_Listener> m_changeListener;
+    GR_DrawingAccess* m_changeListenedAccess = nullptr;
 };

@@ -30,6 +30,8 @@ public:
 
     bool IsEmpty() const { return m_commands.empty(); }
     std::size_t GetCount() const { return m_commands.size(); }
+    // The members in the order they were added, for writers of command trees.
+    const UT_Command* GetCommand(std::size_t index) const { return m_commands.at(index).get(); }
 
 private:
     std::vector<std::unique_ptr<UT_Command>> m_commands;

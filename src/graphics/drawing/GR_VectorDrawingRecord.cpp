@@ -94,6 +94,7 @@ public:
     Reader(GR_VectorDrawingObj& drawing, CPersistentStore& store) : m_drawing(drawing), m_store(store) {}
 
     void Read();
+    std::unique_ptr<UT_Node> ReadLayerTreeNode() { return ReadNode(Tree::Layers, 1); }
     // Drops the refused strokes and clears the table entries of paths that are gone; everything, when the read
     // failed and the drawing was emptied.
     void Finish(bool failed);
@@ -508,6 +509,26 @@ void GR_VectorDrawingRecord::Store(const GR_VectorDrawingObj& drawing, CPersiste
     store << static_cast<unsigned char>(drawing.GetSelfMergeMark());
     StoreGraph(drawing, store);
     DB_StoreDynamicMap(store, colors);
+}
+
+void GR_VectorDrawingRecord::StoreNode(const UT_Node& node, CPersistentStore& store)
+{
+    ::StoreNode(node, store, 1);
+}
+
+std::unique_ptr<UT_Node> GR_VectorDrawingRecord::LoadNode(GR_VectorDrawingObj& drawing, CPersistentStore& store)
+{
+    Reader reader(drawing, store);
+    std::unique_ptr<UT_Node> node;
+    try {
+        node = reader.ReadLayerTreeNode();
+    } catch (...) {
+        node.reset();
+        reader.Finish(true);
+        throw;
+    }
+    reader.Finish(false);
+    return node;
 }
 
 void GR_VectorDrawingRecord::LoadStrokeData(GR_StrokeData& data, CPersistentStore& store, bool withPath)

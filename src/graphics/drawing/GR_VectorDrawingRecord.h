@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 class CM_BaseColorObj;
 class CPersistentStore;
 class GR_PaletteResolver;
+class UT_Node;
 class GR_StrokeData;
 class GR_VectorDrawingObj;
 
@@ -44,6 +46,12 @@ public:
     // Writes the record. The colour map holds the colours the drawing uses when a palette list is attached to the
     // store, and is empty otherwise.
     static void Store(const GR_VectorDrawingObj& drawing, CPersistentStore& store);
+
+    // One node of the layer tree with its subtree, as a node record: what undo keeps of a node it may have to put
+    // back. LoadNode reads such a record into a detached node whose layers belong to the drawing; the caller links
+    // it into the drawing's layer tree (or deletes it). Damaged data throws DB_Exception and leaves nothing behind.
+    static void StoreNode(const UT_Node& node, CPersistentStore& store);
+    static std::unique_ptr<UT_Node> LoadNode(GR_VectorDrawingObj& drawing, CPersistentStore& store);
 
     // The stroke data record: line style, the colour of side 0 and of side 1 (shared references), the two cut flags,
     // and the path record when withPath is true.

@@ -1,0 +1,465 @@
+#include "app/drawtools/DT_VectorDrawingCommand.h"
+
+#include "app/drawtools/DT_DrawingToolManager.h"
+#include "app/toolbase/DT_ToolHost.h"
+#include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_DopeSheetDrawingObj.h"
+#include "document/scene/AS_DrawingLevelObj.h"
+#include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/AS_VectorGraphicLevelObj.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "document/scene/CDopeSheetObj.h"
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/tree/UT_Node.h"
+#include "graphics/drawing/GR_Utilities.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorDrawingRecord.h"
+
+#include <map>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Event = DT_VectorDrawingCommand::Event;
+
+const AS_DrawingKey kNoDrawing{AS_DopeSheetId(-1), AS_CommonLevelId(), -1};
+
+AS_DopeSheetId CurrentSceneId()
+{
+    CAnimationSetObj* project = CAnimationSetObj::s_pAS;
+    CDopeSheetObj* scene = project ? project->GetCurrentDopeSheet() : nullptr;
+    return scene ? scene->GetId() : AS_DopeSheetId(-1);
+}
+
+bool IsDrawingOf(const AS_DopeSheetDrawingObj* cell, const GR_VectorDrawingObj& drawing)
+{
+    // Only a drawing in memory can be the one being edited: nothing is read from disk to find out.
+    return cell && cell->GetLoadedDrawingObj() == &drawing;
+}
+
+// The drawing of the level whose content is the given drawing; -1 when none.
+DopeSheetDrawingId FindLoadedDrawing(const AS_DrawingLevelObj& level, const GR_VectorDrawingObj& drawing)
+{
+    for (auto it = level.BeginDrawing(); it != level.EndDrawing(); ++it) {
+        if (IsDrawingOf(&it->second, drawing))
+            return it->first;
+    }
+    return -1;
+}
+
+GR_VectorDrawingObj* VectorContentOf(AS_DopeSheetDrawingObj& cell)
+{
+    if (auto* vector = dynamic_cast<GR_VectorDrawingObj*>(cell.GetDrawingObj()))
+        return vector;
+    if (!cell.GetDrawingObj())
+        cell.CreateDrawing();
+    return dynamic_cast<GR_VectorDrawingObj*>(cell.GetDrawingObj());
+}
+
+} // namespace
+
+// --- Construction ------------------------------------------------------------------------------------------------
+
+DT_VectorDrawingCommand::DT_VectorDrawingCommand() : DT_VectorDrawingCommand(CurrentSceneId()) {}
+
+DT_VectorDrawingCommand::DT_VectorDrawingCommand(const AS_DopeSheetId& scene) : m_context(scene) {}
+
+DT_VectorDrawingCommand::DT_VectorDrawingCommand(DB_MemFile* toolSelection, const AS_DopeSheetId& scene, bool toolAware)
+    : m_toolAware(toolAware), m_toolSelection(toolSelection), m_context(scene)
+{
+}
+
+DT_VectorDrawingCommand::~DT_VectorDrawingCommand() = default;
+
+// --- Recording ---------------------------------------------------------------------------------------------------
+
+void DT_VectorDrawingCommand::AddEvent(const GR_VectorDrawingObj& drawing, const UT_Node& node, const Event& event)
+{
+    const AS_DrawingKey key = KeyOf(drawing);
+    if (event.m_type == Event::NodeMoved || event.m_type == Event::NodeCreated) {
+        Append(key, event, nullptr);
+        return;
+    }
+    const Journal::iterator previous = GetPreviousEvent(key, event.m_position);
+    if (previous == m_journal.end()) {
+        Append(key, event, StoreNode(node));
+        return;
+    }
+    if (event.m_type == Event::LayerChanged) {
+        // After an insertion or a modification the node's earlier state is already recoverable. After a move it is
+        // not: replaying the move alone would leave the new content in place.
+        if (previous->m_type == Event::NodeMoved)
+            Append(key, event, StoreNode(node));
+        return;
+    }
+    if (!AdjustEvents(previous, event, drawing))
+        Append(key, event, StoreNode(node));
+}
+
+bool DT_VectorDrawingCommand::AdjustEvents(Journal::iterator previous, const Event& event,
+                                           const GR_VectorDrawingObj& drawing)
+{
+    if (previous->m_type == Event::LayerChanged) {
+        // The erase takes over the node's state from before the command.
+        UT_SharedPtr<DB_MemFile> before = previous->m_snapshot;
+        const AS_DrawingKey key = previous->m_key;
+        EraseEvent(previous);
+        Append(key, event, before);
+        return true;
+    }
+    if (previous->m_type == Event::NodeCreated && drawing.GetLayerAt(event.m_position)) {
+        // A layer inserted and erased within one command leaves no trace.
+        EraseEvent(previous);
+        return true;
+    }
+    return false;
+}
+
+DT_VectorDrawingCommand::Journal::iterator DT_VectorDrawingCommand::GetPreviousEvent(const AS_DrawingKey& key,
+                                                                                     const UT_NodePosition& position)
+{
+    UT_NodePosition sought = position;
+    for (auto it = m_journal.end(); it != m_journal.begin();) {
+        --it;
+        if (!(it->m_key == key))
+            continue;
+        if (it->m_type == Event::NodeCreated && sought == it->m_position)
+            return it;
+        sought = GR_Utilities::TransformBackwardWithEvent(
+            Event(static_cast<Event::Type>(it->m_type), it->m_position, it->m_secondPosition), sought);
+        if (sought.GetIndexes().empty())
+            return m_journal.end();
+        if (it->m_type != Event::NodeCreated && it->m_type != Event::NodeErased && sought == it->m_position)
+            return it;
+    }
+    return m_journal.end();
+}
+
+void DT_VectorDrawingCommand::EraseEvent(Journal::iterator entry)
+{
+    for (auto later = std::next(entry); later != m_journal.end(); ++later) {
+        if (!(later->m_key == entry->m_key))
+            continue;
+        const Event removed(static_cast<Event::Type>(entry->m_type), entry->m_position, entry->m_secondPosition);
+        const Event next(static_cast<Event::Type>(later->m_type), later->m_position, later->m_secondPosition);
+        const UT_NodePosition carried = GR_Utilities::TransformForwardWithEvent(next, entry->m_position);
+        if (carried.GetIndexes().empty())
+            break; // the node went with a later change: nothing further depends on it
+        later->m_position = GR_Utilities::TransformBackwardWithEvent(removed, later->m_position);
+        if (later->m_type == Event::NodeMoved)
+            later->m_secondPosition = GR_Utilities::TransformBackwardWithEvent(removed, later->m_secondPosition);
+        entry->m_position = carried;
+    }
+    m_journal.erase(entry);
+}
+
+void DT_VectorDrawingCommand::Append(const AS_DrawingKey& key, const Event& event, UT_SharedPtr<DB_MemFile> snapshot)
+{
+    Info entry;
+    entry.m_key = key;
+    entry.m_type = static_cast<std::uint32_t>(event.m_type);
+    entry.m_position = event.m_position;
+    entry.m_secondPosition = event.m_secondPosition;
+    entry.m_snapshot = std::move(snapshot);
+    entry.m_levels = AS_GlobalCellIteratorObservable.GetAbsoluteSelection();
+    entry.m_cell = AS_GlobalCellIteratorObservable.GetCurrentPos();
+    m_journal.push_back(std::move(entry));
+}
+
+AS_DrawingKey DT_VectorDrawingCommand::KeyOf(const GR_VectorDrawingObj& drawing)
+{
+    // One edit sends many events for one drawing; the key found first stays valid while the edit lasts.
+    if (m_lastDrawing != &drawing) {
+        m_lastKey = GetDrawingId(drawing);
+        m_lastDrawing = &drawing;
+    }
+    return m_lastKey;
+}
+
+AS_DrawingKey DT_VectorDrawingCommand::GetDrawingId(const GR_VectorDrawingObj& drawing)
+{
+    CDopeSheetObj* scene = AS_GlobalCellIteratorObservable.GetDopeSheet();
+    if (!scene)
+        return kNoDrawing;
+    auto keyIn = [&](const AS_DopeSheetLevelObj* level) -> AS_DrawingKey {
+        const auto* vector = dynamic_cast<const AS_VectorGraphicLevelObj*>(level);
+        if (!vector)
+            return kNoDrawing;
+        const DopeSheetDrawingId id = FindLoadedDrawing(*vector, drawing);
+        return id == -1 ? kNoDrawing : AS_DrawingKey(scene->GetId(), vector->GetCommonLevelId(), id);
+    };
+    // The drawing being edited is nearly always the current cell's: found without a search.
+    AS_DopeSheetLevelObj* current = AS_GlobalCellIteratorObservable.GetCurrentLevelPtr();
+    if (auto* level = dynamic_cast<AS_VectorGraphicLevelObj*>(current)) {
+        AS_DopeSheetDrawingObj* cell = AS_GlobalCellIteratorObservable.GetDrawing();
+        if (IsDrawingOf(cell, drawing))
+            return AS_DrawingKey(scene->GetId(), level->GetCommonLevelId(), cell->GetDrawingId());
+    }
+    AS_DrawingKey key = keyIn(current);
+    if (!(key == kNoDrawing))
+        return key;
+    const AS_SPCompositionOrder* order = scene->GetSPCompositionOrder();
+    for (int i = 0, count = order ? order->GetSize() : 0; i < count; ++i) {
+        const AS_DopeSheetLevelObj* level = order->GetLevelPtr(static_cast<unsigned>(i));
+        if (level == current)
+            continue;
+        key = keyIn(level);
+        if (!(key == kNoDrawing))
+            return key;
+    }
+    return kNoDrawing;
+}
+
+// --- Node snapshots ----------------------------------------------------------------------------------------------
+
+DB_MemFile* DT_VectorDrawingCommand::StoreNode(const UT_Node& node)
+{
+    auto file = std::make_unique<DB_MemFile>();
+    CPersistentStore store(*file, true);
+    GR_VectorDrawingRecord::StoreNode(node, store);
+    file->Reset();
+    return file.release();
+}
+
+std::unique_ptr<UT_Node> DT_VectorDrawingCommand::LoadNode(DB_MemFile& snapshot, GR_VectorDrawingObj& drawing)
+{
+    snapshot.Reset();
+    CPersistentStore store(snapshot, true);
+    std::unique_ptr<UT_Node> node = GR_VectorDrawingRecord::LoadNode(drawing, store);
+    snapshot.Reset();
+    return node;
+}
+
+// --- Replay ------------------------------------------------------------------------------------------------------
+
+UT_Command* DT_VectorDrawingCommand::Execute()
+{
+    if (m_journal.empty())
+        return nullptr;
+    // Every target is found first, so a missing one fails the undo before anything changed.
+    std::map<std::pair<DopeSheetLevelId, DopeSheetDrawingId>, GR_VectorDrawingObj*> drawings;
+    for (auto it = m_journal.rbegin(); it != m_journal.rend(); ++it) {
+        auto id = std::make_pair(it->m_key.GetCommonLevelId().GetId(), it->m_key.GetDrawingId());
+        if (!drawings.count(id))
+            drawings[id] = &GetDrawingWithInfo(*it, false);
+    }
+    DT_DrawingToolManager* manager = GetToolManager();
+    DB_MemFile* selection = manager ? StoreCurrentToolSelection(*manager) : nullptr;
+    auto redo = std::make_unique<DT_VectorDrawingCommand>(selection, m_context.GetSceneId(), m_toolAware);
+    bool first = true;
+    for (auto it = m_journal.rbegin(); it != m_journal.rend(); ++it) {
+        if (first)
+            GetDrawingWithInfo(*it, true);
+        first = false;
+        GR_VectorDrawingObj& drawing = *drawings.at({it->m_key.GetCommonLevelId().GetId(), it->m_key.GetDrawingId()});
+        Replay(*it, drawing, *redo);
+    }
+    if (manager) {
+        manager->ResetCurrentTool();
+        AS_CellIteratorObserverData data{1, -1};
+        AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, data);
+        if (m_toolSelection)
+            RestoreCurrentToolSelection(*manager, *m_toolSelection);
+    }
+    return redo.release();
+}
+
+void DT_VectorDrawingCommand::Replay(const Info& entry, GR_VectorDrawingObj& drawing,
+                                     DT_VectorDrawingCommand& redo) const
+{
+    // The redo journal names the drawing by this entry's key; its look-up is never needed.
+    redo.m_lastDrawing = &drawing;
+    redo.m_lastKey = entry.m_key;
+    switch (entry.m_type) {
+    case Event::NodeCreated: {
+        UT_Node* node = drawing.GetNodeAt(entry.m_position);
+        if (!node)
+            return;
+        redo.AddEvent(drawing, *node, Event(Event::NodeErased, entry.m_position));
+        drawing.Erase(node);
+        return;
+    }
+    case Event::NodeErased: {
+        std::unique_ptr<UT_Node> node =
+            entry.m_snapshot ? LoadNode(*entry.m_snapshot, drawing) : std::make_unique<UT_Node>();
+        if (!drawing.InsertNodeAt(entry.m_position, *node))
+            return;
+        UT_Node& inserted = *node.release();
+        redo.AddEvent(drawing, inserted, Event(Event::NodeCreated, entry.m_position));
+        return;
+    }
+    case Event::LayerChanged: {
+        UT_Node* present = drawing.GetNodeAt(entry.m_position);
+        if (!present || !entry.m_snapshot)
+            return;
+        redo.AddEvent(drawing, *present, Event(Event::LayerChanged, entry.m_position));
+        std::unique_ptr<UT_Node> before = LoadNode(*entry.m_snapshot, drawing);
+        present->AddBefore(*before.release());
+        drawing.Erase(present);
+        return;
+    }
+    case Event::NodeMoved: {
+        UT_Node* node = drawing.GetNodeAt(entry.m_secondPosition);
+        if (!node)
+            return;
+        node->DetachFromGraph();
+        if (!drawing.InsertNodeAt(entry.m_position, *node)) {
+            // Put back where it was rather than lose it.
+            drawing.InsertNodeAt(entry.m_secondPosition, *node);
+            return;
+        }
+        redo.AddEvent(drawing, *node, Event(Event::NodeMoved, entry.m_secondPosition, entry.m_position));
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+GR_VectorDrawingObj& DT_VectorDrawingCommand::GetDrawingWithInfo(const Info& entry, bool restoreCell) const
+{
+    CDopeSheetObj* scene = AS_GlobalCellIteratorObservable.GetDopeSheet();
+    AS_DopeSheetLevelObj* level = scene ? scene->GetLevelPtr(entry.m_key.GetCommonLevelId()) : nullptr;
+    auto* drawingLevel = dynamic_cast<AS_DrawingLevelObj*>(level);
+    if (!drawingLevel)
+        throw std::runtime_error("DT_VectorDrawingCommand::GetDrawingWithInfo invalid level");
+    AS_DopeSheetDrawingObj* cell = drawingLevel->GetDrawing(entry.m_key.GetDrawingId());
+    if (!cell)
+        throw std::runtime_error("DT_VectorDrawingCommand::GetDrawingWithInfo invalid drawing");
+    GR_VectorDrawingObj* drawing = VectorContentOf(*cell);
+    if (!drawing)
+        throw std::runtime_error("DT_VectorDrawingCommand::GetDrawingWithInfo invalid retval");
+    if (restoreCell) {
+        if (!(entry.m_levels == AS_GlobalCellIteratorObservable.GetAbsoluteSelection()))
+            AS_GlobalCellIteratorObservable.SetAbsoluteSelection(entry.m_levels);
+        if (!(entry.m_cell == AS_GlobalCellIteratorObservable.GetCurrentPos()))
+            AS_GlobalCellIteratorObservable.SetCurrentPos(entry.m_cell.GetFrame(), entry.m_cell.GetLevel());
+    }
+    return *drawing;
+}
+
+unsigned DT_VectorDrawingCommand::GetSize() const
+{
+    unsigned size = 0;
+    for (const Info& entry : m_journal)
+        size += s_entrySize + (entry.m_snapshot ? entry.m_snapshot->GetLength() : 0);
+    return size;
+}
+
+void DT_VectorDrawingCommand::RestoreContext()
+{
+    m_context.Restore();
+}
+
+// --- The current tool --------------------------------------------------------------------------------------------
+
+DT_DrawingToolManager* DT_VectorDrawingCommand::GetToolManager() const
+{
+    if (!m_toolAware || !DT_ToolHost::Hook().Get())
+        return nullptr;
+    return dynamic_cast<DT_DrawingToolManager*>(DT_ToolHost::Get().GetCurrentToolManager());
+}
+
+DB_MemFile* DT_VectorDrawingCommand::StoreCurrentToolSelection(DT_DrawingToolManager& manager)
+{
+    if (!manager.GetDrawingTool() || !manager.IsCurrentToolManager())
+        return nullptr;
+    auto file = std::make_unique<DB_MemFile>();
+    CPersistentStore store(*file, true);
+    manager.StoreSelection(store);
+    file->Reset();
+    return file.release();
+}
+
+void DT_VectorDrawingCommand::RestoreCurrentToolSelection(DT_DrawingToolManager& manager, DB_MemFile& file)
+{
+    if (!manager.GetDrawingTool() || !manager.IsCurrentToolManager())
+        return;
+    file.Reset();
+    CPersistentStore store(file, true);
+    manager.RestoreSelection(store);
+    file.Reset();
+}
+
+// --- Stored form -------------------------------------------------------------------------------------------------
+
+bool DT_VectorDrawingCommand::Store(CPersistentStore& store) const
+{
+    store << m_toolAware << (m_toolSelection != nullptr);
+    if (m_toolSelection)
+        m_toolSelection->Store(store);
+    store << m_context.GetSceneId().GetId() << static_cast<std::uint32_t>(m_journal.size());
+    for (const Info& entry : m_journal)
+        store << entry;
+    return true;
+}
+
+bool DT_VectorDrawingCommand::Load(CPersistentStore& store)
+{
+    bool hasSelection = false;
+    store >> m_toolAware >> hasSelection;
+    m_toolSelection.reset();
+    if (hasSelection) {
+        auto file = std::make_unique<DB_MemFile>();
+        file->Load(store);
+        m_toolSelection = std::move(file);
+    }
+    std::int32_t scene = -1;
+    std::uint32_t count = 0;
+    store >> scene >> count;
+    m_context = GUT_CommandContext(AS_DopeSheetId(scene));
+    m_journal.clear();
+    m_lastDrawing = nullptr;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        m_journal.emplace_back();
+        store >> m_journal.back();
+    }
+    return true;
+}
+
+namespace {
+
+void StorePosition(CPersistentStore& store, const UT_NodePosition& position)
+{
+    store << static_cast<std::uint32_t>(position.GetIndexes().size());
+    for (std::uint32_t index : position.GetIndexes())
+        store << index;
+}
+
+UT_NodePosition LoadPosition(CPersistentStore& store)
+{
+    std::uint32_t count = 0;
+    store >> count;
+    store.CheckBytesLeft(static_cast<std::uint64_t>(count) * 4);
+    UT_NodePosition position;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t index = 0;
+        store >> index;
+        position.Append(index);
+    }
+    return position;
+}
+
+} // namespace
+
+CPersistentStore& operator<<(CPersistentStore& store, const DT_VectorDrawingCommand::Info& entry)
+{
+    store << entry.m_key << entry.m_type;
+    StorePosition(store, entry.m_position);
+    StorePosition(store, entry.m_secondPosition);
+    store.StoreRegisteredObj(entry.m_snapshot.Get());
+    return store << entry.m_levels << entry.m_cell;
+}
+
+CPersistentStore& operator>>(CPersistentStore& store, DT_VectorDrawingCommand::Info& entry)
+{
+    store >> entry.m_key >> entry.m_type;
+    if (entry.m_type > Event::NodeMoved)
+        throw DB_Exception(store.UnexpectedDataMessage());
+    entry.m_position = LoadPosition(store);
+    entry.m_secondPosition = LoadPosition(store);
+    entry.m_snapshot = store.GetRegisterObjList().LoadRegisteredObjAs<DB_MemFile>(store);
+    return store >> entry.m_levels >> entry.m_cell;
+}

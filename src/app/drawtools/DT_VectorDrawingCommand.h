@@ -1,0 +1,107 @@
+#pragma once
+
+#include "document/scene/AS_DrawingKey.h"
+#include "document/scene/AS_LevelsSelection.h"
+#include "document/scene/CSelection.h"
+#include "foundation/commands/GUT_CommandContext.h"
+#include "foundation/commands/UT_Command.h"
+#include "foundation/persist/DB_MemFile.h"
+#include "foundation/shared/UT_SharedPtr.h"
+#include "foundation/tree/UT_NodePosition.h"
+#include "graphics/drawing/GR_DrawingAccess.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+
+class AS_DopeSheetDrawingObj;
+class CPersistentStore;
+class DT_DrawingToolManager;
+class GR_VectorDrawingObj;
+class UT_Node;
+
+// One tool edit of vector drawings as an undoable command. It does not keep the drawings: it keeps a journal of the
+// changes made to nodes of their layer trees, with a snapshot of a node wherever its earlier state is needed.
+// Executing it replays the journal backwards, which takes the edit back, and journals what it changes into the
+// command that redoes it.
+//
+// A command made by the tool manager's undo bracket is tool-aware: replaying it resets the current tool, tells the
+// cell iterator's observers and gives the current tool back the selection it held before.
+class DT_VectorDrawingCommand : public UT_Command
+{
+public:
+    using Event = GR_DrawingAccess::GR_Listener::Event;
+
+    // One change of one node. Positions are valid in the drawing's tree as it stood at the change: after every
+    // earlier entry of the same drawing, before every later one.
+    struct Info
+    {
+        AS_DrawingKey m_key{AS_DopeSheetId(-1), AS_CommonLevelId(), -1};
+        std::uint32_t m_type = Event::NodeCreated;
+        UT_NodePosition m_position;
+        UT_NodePosition m_secondPosition;
+        // The node as it was before the command; shared between an entry and the erase entry replacing it.
+        UT_SharedPtr<DB_MemFile> m_snapshot;
+        AS_LevelsSelection m_levels;
+        CSelection m_cell;
+    };
+    using Journal = std::list<Info>;
+
+    // Stored sizes, for the undo history's limit.
+    static constexpr unsigned s_entrySize = 84;
+
+    // Not tool-aware, the current scene.
+    DT_VectorDrawingCommand();
+    explicit DT_VectorDrawingCommand(const AS_DopeSheetId& scene);
+    // Takes the tool-selection snapshot (null allowed).
+    DT_VectorDrawingCommand(DB_MemFile* toolSelection, const AS_DopeSheetId& scene, bool toolAware);
+    ~DT_VectorDrawingCommand() override;
+
+    void AddEvent(const GR_VectorDrawingObj& drawing, const UT_Node& node, const Event& event);
+
+    // Null for an empty journal. Every entry's drawing is found before the first one is replayed: a missing level
+    // or drawing throws and leaves every drawing as it was.
+    UT_Command* Execute() override;
+    unsigned GetSize() const override;
+    void RestoreContext() override;
+
+    bool Store(CPersistentStore& store) const;
+    bool Load(CPersistentStore& store);
+
+    bool IsEmpty() const { return m_journal.empty(); }
+    const Journal& GetJournal() const { return m_journal; }
+    bool IsToolAware() const { return m_toolAware; }
+    const AS_DopeSheetId& GetSceneId() const { return m_context.GetSceneId(); }
+    const DB_MemFile* GetToolSelection() const { return m_toolSelection.get(); }
+
+    // The manager's selection in a new memory stream; null unless it has a current tool and is the current manager.
+    static DB_MemFile* StoreCurrentToolSelection(DT_DrawingToolManager& manager);
+    static void RestoreCurrentToolSelection(DT_DrawingToolManager& manager, DB_MemFile& file);
+
+    // The key under which a drawing is journaled: searched among the drawings already loaded in the current scene,
+    // never loading one; (-1, -1, -1) when none is it.
+    static AS_DrawingKey GetDrawingId(const GR_VectorDrawingObj& drawing);
+
+private:
+    Journal::iterator GetPreviousEvent(const AS_DrawingKey& key, const UT_NodePosition& position);
+    bool AdjustEvents(Journal::iterator previous, const Event& event, const GR_VectorDrawingObj& drawing);
+    void EraseEvent(Journal::iterator entry);
+    void Append(const AS_DrawingKey& key, const Event& event, UT_SharedPtr<DB_MemFile> snapshot);
+    AS_DrawingKey KeyOf(const GR_VectorDrawingObj& drawing);
+    static DB_MemFile* StoreNode(const UT_Node& node);
+    static std::unique_ptr<UT_Node> LoadNode(DB_MemFile& snapshot, GR_VectorDrawingObj& drawing);
+    GR_VectorDrawingObj& GetDrawingWithInfo(const Info& entry, bool restoreCell) const;
+    void Replay(const Info& entry, GR_VectorDrawingObj& drawing, DT_VectorDrawingCommand& redo) const;
+    DT_DrawingToolManager* GetToolManager() const;
+
+    bool m_toolAware = false;
+    std::unique_ptr<DB_MemFile> m_toolSelection;
+    GUT_CommandContext m_context;
+    Journal m_journal;
+    // The last drawing journaled and its key, so that one edit looks its drawing up once.
+    const GR_VectorDrawingObj* m_lastDrawing = nullptr;
+    AS_DrawingKey m_lastKey;
+};
+
+CPersistentStore& operator<<(CPersistentStore& store, const DT_VectorDrawingCommand::Info& entry);
+CPersistentStore& operator>>(CPersistentStore& store, DT_VectorDrawingCommand::Info& entry);
