@@ -2,6 +2,7 @@
 
 #include "app/drawtools/CDrawTool.h"
 #include "graphics/context/GR_LineStyle.h"
+#include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/vector/GR_BezierPath2d.h"
 
 // The pencil: records the pointer's path as a polyline in model coordinates, drawing each new piece at once in the

@@ -50,7 +50,7 @@ TEST_F(CLineToolTest, ADragAddsOneStraightStrokeOnTopAsOneUndoEntry)
     EXPECT_FALSE(stroke->GetColor(GR_VectorStroke::Side0));
     EXPECT_EQ(UndoCount(), 1u);
     EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_LINE_TOOL", "DT_Strings"));
-    ASSERT_TRUE(Project().GetUndoRedoManager()->Undo());
+    ASSERT_TRUE(Undo());
     EXPECT_EQ(LayerCount(), layersBefore);
 }
 
@@ -64,7 +64,7 @@ TEST_F(CLineToolTest, ShiftSnapsToTheNearestFifteenDegreesAtTheSameDistance)
     // From (20, 20); device y grows downwards.
     for (Case const c : {Case{{120, 40}, 15.0}, Case{{120, 20}, 0.0}, Case{{30, 90}, 75.0}, Case{{70, 72}, 45.0}}) {
         Line();
-        MouseDrag({{20, 20}, c.to}, Qt::ShiftModifier);
+        MouseDrag({QPoint(20, 20), QPoint(c.to.x, c.to.y)}, Qt::ShiftModifier);
         GR_VectorStroke const* stroke = TopStroke();
         ASSERT_NE(stroke, nullptr);
         double const dx = c.to.x - 20;

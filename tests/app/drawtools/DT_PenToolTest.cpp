@@ -59,7 +59,7 @@ TEST_F(DT_PenToolTest, AStrokeGoesIntoANewTopLayerAsOneUndoEntry)
     EXPECT_EQ(UndoCount(), 1u);
     EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_PENCIL_TOOL", "DT_Strings"));
     EXPECT_TRUE(CurrentDrawingIsSound());
-    ASSERT_TRUE(Project().GetUndoRedoManager()->Undo());
+    ASSERT_TRUE(Undo());
     EXPECT_EQ(LayerCount(), layersBefore);
 }
 

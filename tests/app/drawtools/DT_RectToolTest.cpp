@@ -77,7 +77,7 @@ TEST_F(DT_RectToolTest, ADragAddsOneClosedRectangleOnTopAsOneUndoEntry)
     EXPECT_EQ(UndoCount(), 1u);
     EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_RECTANGLE_TOOL", "DT_Strings"));
     EXPECT_TRUE(CurrentDrawingIsSound());
-    ASSERT_TRUE(Project().GetUndoRedoManager()->Undo());
+    ASSERT_TRUE(Undo());
     EXPECT_EQ(LayerCount(), layersBefore);
 }
 

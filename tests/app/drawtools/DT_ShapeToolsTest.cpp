@@ -36,7 +36,7 @@ TEST_F(DT_ShapeToolsTest, InAnEmptyCellTheShapeIsTheDrawingsCreation)
         EXPECT_EQ(LayerCount(), 1) << static_cast<int>(number);
         EXPECT_EQ(UndoCount(), entries + 1) << static_cast<int>(number);
         EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_CREATE_DRAWING", "DT_Strings"));
-        ASSERT_TRUE(Project().GetUndoRedoManager()->Undo());
+        ASSERT_TRUE(Undo());
         EXPECT_EQ(Ink().GetCellDrawingId(3), -1) << static_cast<int>(number);
         EXPECT_EQ(AS_GlobalCellIteratorObservable.GetDrawing(), nullptr);
     }
@@ -65,7 +65,7 @@ TEST_F(DT_ShapeToolsTest, EachShapeIsOneUndoEntryOfAnExistingDrawing)
     EXPECT_EQ(LayerCount(), layersBefore + 4);
     EXPECT_EQ(UndoCount(), 4u);
     for (int undone = 1; undone <= 4; ++undone) {
-        ASSERT_TRUE(Project().GetUndoRedoManager()->Undo());
+        ASSERT_TRUE(Undo());
         EXPECT_EQ(LayerCount(), layersBefore + 4 - undone);
     }
     EXPECT_TRUE(CurrentDrawingIsSound());

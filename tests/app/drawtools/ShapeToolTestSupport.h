@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/drawtools/support/DrawingViewFixture.h"
+#include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/input/PL_Keyboard.h"
 #include "foundation/input/PL_KeyboardStateProvider.h"
 #include "graphics/context/CGraphicOps.h"
@@ -87,6 +88,8 @@ protected:
             return nullptr;
         return *layer->GetStrokes().begin();
     }
+
+    bool Undo() { return Project().GetUndoRedoManager()->Undo(); }
 
     void PressKey(Qt::Key key) { Manager().OnKeyDown(PL_Keyboard::Key(key), false, UT_String()); }
     void ReleaseKey(Qt::Key key) { Manager().OnKeyUp(PL_Keyboard::Key(key)); }
