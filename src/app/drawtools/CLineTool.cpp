@@ -8,15 +8,6 @@
 #include "graphics/drawing/GR_StrokeData.h"
 #include "render/editor/CCanvas.h"
 
-namespace {
-
-GR_LineStyle IdleLineStyle()
-{
-    return GR_LineStyle(GR_LineStyle::BoundaryLine, CM_ColorId_t(), 1.0f);
-}
-
-} // namespace
-
 CLineTool::LineCanvasObj::LineCanvasObj(UT_Point const& start, UT_Point const& end, GR_LineStyle const& style)
     : m_start(start), m_end(end), m_lineStyle(style)
 {
@@ -36,7 +27,7 @@ void CLineTool::LineCanvasObj::Draw(CGraphicOps& ops)
     DT_ShapeTools::DrawStyledPath(ops, path, m_lineStyle);
 }
 
-CLineTool::CLineTool(DT_ToolContext& context) : CDrawTool(context), m_lineStyle(IdleLineStyle()) {}
+CLineTool::CLineTool(DT_ToolContext& context) : CDrawTool(context), m_lineStyle(DT_ShapeTools::IdleLineStyle()) {}
 
 CLineTool::~CLineTool()
 {
@@ -100,7 +91,7 @@ void CLineTool::InsertLine(PL_Keyboard::Flags flags)
 void CLineTool::EndGesture()
 {
     m_path.Clear();
-    m_lineStyle = IdleLineStyle();
+    m_lineStyle = DT_ShapeTools::IdleLineStyle();
     m_dragging = false;
     if (CCanvas* canvas = GetCurrentToolContext().GetCanvas())
         canvas->EndOverlay();
@@ -109,7 +100,7 @@ void CLineTool::EndGesture()
 void CLineTool::ResetTool()
 {
     m_path.Clear();
-    m_lineStyle = IdleLineStyle();
+    m_lineStyle = DT_ShapeTools::IdleLineStyle();
     m_noPreviousLine = true;
     m_dragging = false;
 }

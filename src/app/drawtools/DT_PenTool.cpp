@@ -13,11 +13,6 @@
 
 namespace {
 
-GR_LineStyle IdleLineStyle()
-{
-    return GR_LineStyle(GR_LineStyle::BoundaryLine, CM_ColorId_t(), 1.0f);
-}
-
 bool RepeatsStoredPoint(GR_BezierPath2d const& path, GR_Point2d const& point)
 {
     GR_BezierPath2d::Point const& last = path.GetStoredPoint(path.GetNumPoints() - 1);
@@ -26,7 +21,7 @@ bool RepeatsStoredPoint(GR_BezierPath2d const& path, GR_Point2d const& point)
 
 } // namespace
 
-DT_PenTool::DT_PenTool(DT_ToolContext& context) : CDrawTool(context), m_lineStyle(IdleLineStyle()) {}
+DT_PenTool::DT_PenTool(DT_ToolContext& context) : CDrawTool(context), m_lineStyle(DT_ShapeTools::IdleLineStyle()) {}
 
 DT_PenTool::~DT_PenTool()
 {
@@ -111,7 +106,7 @@ void DT_PenTool::OnLButtonUp(PL_Keyboard::Flags, UT_Point const&)
 void DT_PenTool::ResetTool()
 {
     m_path.Clear();
-    m_lineStyle = IdleLineStyle();
+    m_lineStyle = DT_ShapeTools::IdleLineStyle();
 }
 
 void DT_PenTool::Draw(CGraphicOps& ops)

@@ -11,15 +11,6 @@
 #include <cstdlib>
 #include <utility>
 
-namespace {
-
-GR_LineStyle IdleLineStyle()
-{
-    return GR_LineStyle(GR_LineStyle::BoundaryLine, CM_ColorId_t(), 1.0f);
-}
-
-} // namespace
-
 DT_RectTool::RectangleCanvasObj::RectangleCanvasObj(GR_BezierPath2d const* path, GR_LineStyle const& style)
     : m_path(path), m_lineStyle(style)
 {
@@ -31,7 +22,7 @@ void DT_RectTool::RectangleCanvasObj::Draw(CGraphicOps& ops)
         DT_ShapeTools::DrawStyledPath(ops, *m_path, m_lineStyle);
 }
 
-DT_RectTool::DT_RectTool(DT_ToolContext& context) : CDrawTool(context), m_lineStyle(IdleLineStyle()) {}
+DT_RectTool::DT_RectTool(DT_ToolContext& context) : CDrawTool(context), m_lineStyle(DT_ShapeTools::IdleLineStyle()) {}
 
 DT_RectTool::~DT_RectTool()
 {
@@ -88,7 +79,7 @@ void DT_RectTool::OnLButtonUp(PL_Keyboard::Flags, UT_Point const& point)
 void DT_RectTool::ResetTool()
 {
     m_path.reset();
-    m_lineStyle = IdleLineStyle();
+    m_lineStyle = DT_ShapeTools::IdleLineStyle();
 }
 
 bool DT_RectTool::RepeatDragForModifier(PL_Keyboard::Key key)

@@ -92,6 +92,11 @@ GR_Point2d ToModel(CDrawTool const& tool, UT_Point const& point)
     return model;
 }
 
+GR_LineStyle IdleLineStyle()
+{
+    return GR_LineStyle(GR_LineStyle::BoundaryLine, CM_ColorId_t(), 1.0f);
+}
+
 void DrawStyledPath(CGraphicOps& ops, GR_BezierPath2d const& path, GR_LineStyle const& style)
 {
     GR_LayerRenderer renderer;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "graphics/context/GR_LayerType.h"
+#include "graphics/context/GR_LineStyle.h"
 
 class CCanvasObj;
 class CDrawTool;
 class CGraphicOps;
 class GR_BezierPath2d;
-class GR_LineStyle;
 class GR_Layer;
 class GR_StrokeData;
 class GR_Point2d;
@@ -28,6 +28,9 @@ void DrawRubberBand(CDrawTool& tool, CCanvasObj& band);
 
 // The device point as a model point of the tool's drawing context; throws std::runtime_error without one.
 GR_Point2d ToModel(CDrawTool const& tool, UT_Point const& point);
+
+// The line style of a tool between gestures: a boundary line of colour id 0 and thickness 1.
+GR_LineStyle IdleLineStyle();
 
 // A path drawn as a stroke of the style would be, at width factor 1.
 void DrawStyledPath(CGraphicOps& ops, GR_BezierPath2d const& path, GR_LineStyle const& style);
