@@ -101,7 +101,8 @@ private:
     std::optional<UT_Hook<PL_KeyboardStateProvider*>::ScopedOverride> m_keys;
 };
 
-inline bool SamePoint(GR_Point2d const& a, GR_Point2d const& b, double tolerance = 1e-4)
+// The drawing rounds the points of inserted strokes to its grid, well under a tenth of a pixel of the test view.
+inline bool SamePoint(GR_Point2d const& a, GR_Point2d const& b, double tolerance = 1e-3)
 {
     return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
 }
