@@ -34,6 +34,8 @@ protected:
     void SetUp() override
     {
         DrawingViewFixture::SetUp();
+        // The user draws in the drawing view, which has the focus then.
+        Host().drawingViewInFocus = true;
         m_savedPen = GR_GlobalPenStyleObservable().GetPenStyle();
         CPenStyle& pen = GR_GlobalPenStyleObservable().GetPenStyle();
         pen.SetColorID(CM_ColorId_t(7));
