@@ -530,6 +530,16 @@ bool DT_DrawingToolManager::CurrentDrawingDrawnInWashMode()
     return GetShowStroke() || OverrideWashOnCurrentDrawing();
 }
 
+bool DT_DrawingToolManager::GetShowStroke() const
+{
+    return m_settings->GetShowStrokes();
+}
+
+void DT_DrawingToolManager::SetShowStroke(bool show)
+{
+    m_settings->SetShowStrokes(show);
+}
+
 bool DT_DrawingToolManager::GetDrawOnTop() const
 {
     return m_settings->GetDrawOnTop();

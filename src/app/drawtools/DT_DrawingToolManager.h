@@ -87,8 +87,10 @@ public:
     public:
         explicit UndoRedo(DT_DrawingToolManager& manager);
         ~UndoRedo();
+        DT_DrawingToolManager& GetManager() const { return *m_manager; }
         void Bind(GR_DrawingAccess& access) { m_access = &access; }
         void SetDrawingAccess(GR_DrawingAccess& access) { m_access = &access; }
+        GR_DrawingAccess* GetAccess() const { return m_access; }
         bool BeginUndo(UT_String const& label);
         // Takes the snapshot, also when refused.
         bool BeginUndo(UT_String const& label, DB_MemFile* snapshot);
@@ -202,9 +204,6 @@ public:
     void FlushSelection();
     bool IsSelectionEmpty();
 
-    // --- Show strokes (not kept in the preferences) -------------------------------------------------------------
-    bool GetShowStroke() const;
-    void SetShowStroke(bool show);
     // No drawing overrides the wash of the show-strokes mode.
     bool OverrideWashOnCurrentDrawing() const { return false; }
 
@@ -226,6 +225,9 @@ public:
     void DrawDrawingOverlay(CGraphicOps& ops) override;
     bool DrawCurrentDrawing(CGraphicOps& ops) override;
     bool CurrentDrawingDrawnInWashMode() override;
+    // Whether the strokes of the current drawing are shown (the show-strokes overlay).
+    bool GetShowStroke() const;
+    void SetShowStroke(bool show);
     bool GetDrawOnTop() const override;
     void SetDrawOnTop(bool onTop) override;
     void OnColorChange(CM_ColorId_t const& color) override;

@@ -4,7 +4,6 @@
 #include "app/drawtools/DT_DrawingToolManager.h"
 
 #include "app/drawtools/DT_ToolContext.h"
-#include "app/drawtools/DT_ToolsSettings.h"
 #include "app/drawtools/DT_UndoListener.h"
 #include "app/drawtools/DT_VectorDrawingCommand.h"
 #include "app/drawtools/DT_VectorToolContext.h"
@@ -146,7 +145,7 @@ void DT_DrawingToolManager::LengthenLastExposure(AS_CellIterator& cells)
     // The manager follows the new exposure once, below, rather than at every notice of the command.
     DetachObservers();
     try {
-        m_animationSet->GetUndoRedoManager()->ExecuteCommand(command.release(),
+        m_animationSet->GetUndoRedoManager()->ExecuteCommand(command.get(),
                                                              UT_LoadString("IDS_CHANGE_EXPOSURE", "DS_Strings"));
     } catch (...) {
         AttachObservers();
@@ -297,18 +296,6 @@ bool DT_DrawingToolManager::IsSelectionEmpty()
     return !(tool && tool->SelectionExist());
 }
 
-// --- Show strokes ------------------------------------------------------------------------------------------------
-
-bool DT_DrawingToolManager::GetShowStroke() const
-{
-    return m_settings->GetShowStrokes();
-}
-
-void DT_DrawingToolManager::SetShowStroke(bool show)
-{
-    m_settings->SetShowStrokes(show);
-}
-
 // --- Following the document --------------------------------------------------------------------------------------
 
 namespace {
@@ -336,8 +323,9 @@ void DT_DrawingToolManager::SetDopeSheetDrawingObj(AS_DopeSheetDrawingObj* drawi
 
 void DT_DrawingToolManager::FollowCurrentCell()
 {
-    m_noCurrentDrawing = false;
     SetDopeSheetDrawingObj(AS_GlobalCellIteratorObservable.GetDrawing());
+    // An empty cell is no reason to stop following the cells.
+    m_noCurrentDrawing = false;
 }
 
 void DT_DrawingToolManager::OnUpdateCellIterator(AS_CellIteratorObserverData const&)

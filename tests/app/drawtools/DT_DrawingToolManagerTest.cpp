@@ -406,8 +406,9 @@ TEST_F(DT_DrawingToolManagerTest, TheCurrentDrawingFollowsTheCell)
     EXPECT_EQ(manager.GetCurrentDrawingId(), AS_DrawingKey());
     EXPECT_EQ(manager.GetDrawingObj(), nullptr);
     EXPECT_FALSE(manager.IsLocked());
+    // A tool about to draw there gets a new drawing, made as an undo step of its own.
     bool existed = true;
-    EXPECT_EQ(manager.LoadDrawingObj(&existed), nullptr);
+    EXPECT_NE(manager.LoadDrawingObj(&existed), nullptr);
     EXPECT_FALSE(existed);
 
     GoTo(Ink(), 0);

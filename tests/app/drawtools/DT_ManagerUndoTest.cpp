@@ -128,6 +128,17 @@ TEST_F(DT_ManagerUndoTest, DrawingInAnEmptyCellIsOneCreateDrawingEntry)
     EXPECT_EQ(AS_GlobalCellIteratorObservable.GetDrawing(), nullptr);
 }
 
+TEST_F(DT_ManagerUndoTest, ADrawingMadeForNothingGoesWithoutATrace)
+{
+    GoTo(Ink(), 3);
+    bool existed = true;
+    ASSERT_NE(Manager().LoadDrawingObj(&existed), nullptr);
+    std::size_t const entries = UndoCount();
+    Manager().UnloadDrawingObj(false);
+    EXPECT_EQ(UndoCount(), entries);
+    EXPECT_EQ(Ink().GetCellDrawingId(3), -1);
+}
+
 TEST_F(DT_ManagerUndoTest, AnExistingDrawingIsUsedAsItIs)
 {
     bool existed = false;
@@ -165,8 +176,9 @@ TEST_F(DT_ManagerUndoTest, AfterAnEditTheHolderIsEmptyAndComesBackFromItsBackup)
     EXPECT_EQ(Manager().GetSelection().GetPaintedZoneSelection().CountPrimaryObjects(), 1u);
 }
 
-TEST_F(DT_ManagerUndoTest, AToolAwareUndoResetsTheToolAndRefreshesTheCellObservers)
+TEST_F(DT_ManagerUndoTest, AToolAwareUndoResetsTheToolRefreshesTheCellObserversAndBringsTheSelectionBack)
 {
+    DrawALayer(5);
     CurrentManagerHost host;
     host.drawingViewInFocus = true;
     host.manager = &Manager();
@@ -175,16 +187,24 @@ TEST_F(DT_ManagerUndoTest, AToolAwareUndoResetsTheToolAndRefreshesTheCellObserve
     Manager().SelectTool(ToolEnum::Brush);
     StubTool* tool = CurrentStub();
     ASSERT_NE(tool, nullptr);
+    Manager().GetSelection().GetPaintedZoneSelection().AddToSelection(*CurrentVectorDrawing()->GetLayerAt(0u));
     CellNoticeCounter counter;
     AS_GlobalCellIteratorObservable.AttachObserver(&counter);
     ASSERT_TRUE(Bracket().BeginUndo("Stroke"));
     DrawALayer(10);
     Bracket().EndUndo();
+    Manager().FlushSelection();
     int const resets = tool->resets;
     ASSERT_TRUE(History().Undo());
     AS_GlobalCellIteratorObservable.DetachObserver(&counter);
     EXPECT_GT(tool->resets, resets);
     EXPECT_EQ(counter.refreshes, 1);
+    // The selection taken when the bracket opened, although the holder had dropped everything since.
+    Manager().RestoreSelection();
+    EXPECT_EQ(Manager().GetSelection().GetPaintedZoneSelection().CountPrimaryObjects(), 1u);
+    // The redo carries the (empty) selection of the moment of the undo.
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(CountLayers(*CurrentVectorDrawing()), 2);
 }
 
 // --- Following the document --------------------------------------------------------------------------------------
@@ -240,8 +260,8 @@ TEST_F(DT_ManagerUndoTest, AClearedPivotComesBackExactly)
     GR_Point2d const pivot(12.0009765625, -3.1);
     drawing->SetPivot(pivot);
     AS_DrawingKey key = Manager().GetCurrentDrawingId();
-    ASSERT_TRUE(History().ExecuteCommand(new DT_DrawingPivotCommand(Scene().GetId(), key, false, GR_Point2d()),
-                                         DT_DrawingPivotCommand::GetLabel()));
+    DT_DrawingPivotCommand clear(Scene().GetId(), key, false, GR_Point2d());
+    ASSERT_TRUE(History().ExecuteCommand(&clear, DT_DrawingPivotCommand::GetLabel()));
     EXPECT_FALSE(drawing->HasPivot());
     EXPECT_EQ(drawing->GetPivot(), GR_Point2d());
     ASSERT_TRUE(History().Undo());

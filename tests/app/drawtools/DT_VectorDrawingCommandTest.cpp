@@ -9,6 +9,7 @@
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorDrawingRecord.h"
+#include "graphics/support/DrawingInvariants.h"
 #include "graphics/support/DrawingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -222,7 +223,7 @@ TEST_F(DT_VectorDrawingCommandTest, UndoRedoUndoGiveTheSameDrawingsByteForByte)
     EXPECT_EQ(StoredDrawing(drawing), after);
     std::unique_ptr<UT_Command> redoAgain(undo->Execute());
     EXPECT_EQ(StoredDrawing(drawing), before);
-    EXPECT_TRUE(CurrentDrawingIsSound());
+    EXPECT_TRUE(DrawingInvariantsHold(drawing));
 }
 
 TEST_F(DT_VectorDrawingCommandTest, UndoGoesBackToTheCellOfTheLastChange)
