@@ -32,7 +32,6 @@ TEST_F(DT_ShapeToolsTest, InAnEmptyCellTheShapeIsTheDrawingsCreation)
         ASSERT_EQ(Ink().GetCellDrawingId(3), -1);
         std::size_t const entries = UndoCount();
         MouseDrag({{20, 20}, {50, 40}, {80, 60}});
-        std::printf("cell %d undo %zu label %s\n", Ink().GetCellDrawingId(3), UndoCount(), "x");
         ASSERT_NE(CurrentVectorDrawing(), nullptr) << static_cast<int>(number);
         EXPECT_EQ(LayerCount(), 1) << static_cast<int>(number);
         EXPECT_EQ(UndoCount(), entries + 1) << static_cast<int>(number);
