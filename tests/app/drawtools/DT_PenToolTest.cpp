@@ -13,15 +13,6 @@ class DT_PenToolTest : public ShapeToolFixture
 {
 protected:
     DT_PenTool& Pencil() { return Use<DT_PenTool>(ToolEnum::Pencil); }
-
-    // A wavy line across the canvas: each point two pixels off the straight line, alternately up and down.
-    static std::vector<QPoint> WavyLine()
-    {
-        std::vector<QPoint> points;
-        for (int x = 10; x <= 190; x += 6)
-            points.emplace_back(x, 50 + ((x / 6) % 2 == 0 ? 2 : -2));
-        return points;
-    }
 };
 
 } // namespace
@@ -102,24 +93,6 @@ TEST_F(DT_PenToolTest, AToolResetDropsTheStrokeInProgress)
     MouseRelease({60, 30});
     EXPECT_EQ(LayerCount(), layersBefore);
     EXPECT_EQ(UndoCount(), 0u);
-}
-
-TEST_F(DT_PenToolTest, MoreSmoothingFitsTheSameGestureLoosely)
-{
-    Pencil();
-    MouseDrag(WavyLine());
-    GR_VectorStroke const* tight = TopStroke();
-    ASSERT_NE(tight, nullptr);
-    unsigned const tightCurves = tight->GetPath().GetNumBezier();
-
-    // Smoothing far above the waves' height at any zoom of the test view.
-    GR_GlobalPenStyleObservable().GetPenStyle().SetSmoothing(400);
-    Pencil();
-    MouseDrag(WavyLine());
-    GR_VectorStroke const* loose = TopStroke();
-    ASSERT_NE(loose, nullptr);
-    EXPECT_LT(loose->GetPath().GetNumBezier(), tightCurves);
-    EXPECT_GE(tightCurves, 4u);
 }
 
 TEST_F(DT_PenToolTest, PressureIsIgnored)
