@@ -111,6 +111,8 @@ GR_DrawingObj* DT_DrawingToolManager::LoadDrawingObj(bool* existed)
         AS_CellIterator const notice(AS_GlobalCellIteratorObservable);
         m_animationSet->GetDopeSheetNotifProxy()->NotifyTiming(this, AS_DopeSheetUpdateData::kTimingChanged, notice);
     }
+    // During a gesture the manager ignores cell notices; the drawing made for the gesture is its drawing.
+    FollowCurrentCell();
     AS_DopeSheetDrawingObj* created = GetDopeSheetDrawingObj();
     if (!created)
         return nullptr;

@@ -1,12 +1,34 @@
 #include "app/drawtools/RegisterDrawingTools.h"
 
+#include "app/drawtools/CEllipseTool.h"
 #include "app/drawtools/CFreehandTool.h"
+#include "app/drawtools/CLineTool.h"
 #include "app/drawtools/DT_BrushSelectionTool.h"
 #include "app/drawtools/DT_CanvasTool.h"
 #include "app/drawtools/DT_DrawingToolManager.h"
 #include "app/drawtools/DT_PaintTool.h"
+#include "app/drawtools/DT_PenTool.h"
 #include "app/drawtools/DT_PickTool.h"
+#include "app/drawtools/DT_RectTool.h"
 #include "app/drawtools/DT_UnpaintTool.h"
+
+namespace {
+
+// The pencil and the shape tools of vector drawings.
+void RegisterPencilAndShapeTools()
+{
+    using Manager = DT_DrawingToolManager;
+    Manager::RegisterTool(Manager::ToolTypeEnum::VectorToolType, Manager::ToolEnum::Pencil,
+                          [](DT_ToolContext& context) { return new DT_PenTool(context); });
+    Manager::RegisterTool(Manager::ToolTypeEnum::VectorToolType, Manager::ToolEnum::Rectangle,
+                          [](DT_ToolContext& context) { return new DT_RectTool(context); });
+    Manager::RegisterTool(Manager::ToolTypeEnum::VectorToolType, Manager::ToolEnum::Ellipse,
+                          [](DT_ToolContext& context) { return new CEllipseTool(context); });
+    Manager::RegisterTool(Manager::ToolTypeEnum::VectorToolType, Manager::ToolEnum::Line,
+                          [](DT_ToolContext& context) { return new CLineTool(context); });
+}
+
+} // namespace
 
 void RegisterDrawingTools()
 {
@@ -34,4 +56,6 @@ void RegisterDrawingTools()
         ToolTypeEnum::VectorToolType, ToolEnum::BrushSelection, [](DT_ToolContext& context) {
             return new DT_BrushSelectionTool(DT_BrushSelectionTool::BrushSelection, context);
         });
+
+    RegisterPencilAndShapeTools();
 }
