@@ -5,6 +5,7 @@
 #include "app/shell/QDS_AcceleratorHandler.h"
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/shell/QDS_RecentFileList.h"
+#include "app/shell/QDT_AboutDlg.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetLevelObj.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
@@ -741,7 +742,8 @@ void QDSApplication::OnAppAbout()
 {
     if (IsBlockedByModalOrPopup())
         return;
-    QMessageBox::about(nullptr, Text("IDS_ACTION_ABOUT").ToQString(), config::GetProductName().ToQString());
+    QDT_AboutDlg about(nullptr);
+    about.Exec();
 }
 
 void QDSApplication::OnContextHelp()
