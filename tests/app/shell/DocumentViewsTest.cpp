@@ -91,3 +91,16 @@ TEST_F(ShellTest, AFailedBuildOfTheEditorsLeavesNoneBehindAndIsReported)
     EXPECT_EQ(DrawingViewTarget(), nullptr);
     EXPECT_EQ(GUT_NullTarget::GetActiveDocument(), nullptr);
 }
+
+TEST_F(ShellTest, AProjectGivenAsArgumentOpensWithItsDrawingEditorShown)
+{
+    PL_FileSpec const folder = SaveSampleProject(StartWithNewProject());
+    Stop();
+    Start({folder.GetUTF8Path()});
+    ASSERT_TRUE(Settle([this] { return m_application->GetWorkingDoc() != nullptr; }));
+
+    ASSERT_EQ(m_application->GetEditorWindows().size(), 1u);
+    EXPECT_EQ(m_application->GetEditorEnvironment(kDrawing)->GetEditorWindow(),
+              m_application->GetEditorWindows().front());
+    EXPECT_NE(DrawingViewTarget(), nullptr);
+}
