@@ -3,6 +3,7 @@
 #include "app/shell/QDSDocument.h"
 #include "app/shell/QDSMainWindow.h"
 #include "app/shell/QDS_AcceleratorHandler.h"
+#include "app/shell/QDS_DocumentViews.h"
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/shell/QDS_RecentFileList.h"
 #include "app/shell/QDT_AboutDlg.h"
@@ -183,16 +184,8 @@ QDSApplication::~QDSApplication()
     for (auto& [name, panel] : m_panels)
         delete panel.data();
     m_panels.clear();
-    // Each window leaves the list itself as it goes.
-    while (!m_editorWindows.empty()) {
-        CScrollDrawView* window = m_editorWindows.front();
-        QDS_ViewWiring::DeleteEditorWindow(window);
-        std::erase(m_editorWindows, window);
-    }
-    for (QDSEditorEnvironment*& environment : m_environments) {
-        QDS_ViewWiring::DeleteEnvironment(environment);
-        environment = nullptr;
-    }
+    QDS_DocumentViews::DeleteEditorWindows(m_editorWindows);
+    QDS_DocumentViews::DeleteEnvironments(m_environments);
     ReleaseWindowsAndHooks();
 }
 
@@ -576,13 +569,32 @@ void QDSApplication::BuildMenus()
 void QDSApplication::OnNewDocument()
 {
     GUT_NullTarget::SetActiveDocument(m_workingDoc);
+    try {
+        QDS_DocumentViews::BuildEnvironments(m_workingDoc->GetAnimationSet(), m_workingDoc->GetSettingsMgr(),
+                                             m_environments);
+        QDS_DocumentViews::ShowEditor(m_environments, QDS_DocumentViews::kDrawing, m_workspace, m_editorWindows);
+    } catch (...) {
+        // No half-built set of editors outlives a failed build; the caller reports the failure.
+        TearDownViews();
+        GUT_NullTarget::SetActiveDocument(nullptr);
+        throw;
+    }
     SetupMainWindowTitle();
 }
 
 void QDSApplication::OnCloseDocument()
 {
+    if (!m_workingDoc)
+        return;
+    TearDownViews();
     GUT_NullTarget::SetActiveDocument(nullptr);
     ClearStatusBar();
+}
+
+void QDSApplication::TearDownViews()
+{
+    QDS_DocumentViews::DeleteEditorWindows(m_editorWindows);
+    QDS_DocumentViews::DeleteEnvironments(m_environments);
 }
 
 bool QDSApplication::CloseWorkingDoc(bool quitting)

@@ -74,6 +74,9 @@ public:
 
     bool WindowIsActive(QWidget* widget) const;
     QDSDocument* GetWorkingDoc() const { return m_workingDoc; }
+    // The open project's editors (drawing, camera, top, side), null without a project, and the windows showing them.
+    QDSEditorEnvironment* GetEditorEnvironment(size_t which) const { return m_environments.at(which); }
+    std::vector<CScrollDrawView*> const& GetEditorWindows() const { return m_editorWindows; }
     // False when the document may not close (the user cancelled, or a save the user asked for failed).
     bool CloseWorkingDoc(bool quitting);
     QDS_RecentFileList* GetRecentFileList() const { return m_recentFiles; }
@@ -144,6 +147,8 @@ private:
     void SetupStatusBar();
     void SaveMainWindowState();
     // Makes the document current and runs the build; false (the document gone, the reason shown) when it throws.
+    // The editor windows go before the environments they show.
+    void TearDownViews();
     bool InstallNewDocument(std::unique_ptr<QDSDocument> document, PL_FileSpec const* file);
     static bool IsBlockedByModalOrPopup();
 

@@ -3,6 +3,8 @@
 #include "app/shell/QDSDocument.h"
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/shell/QDS_RecentFileList.h"
+#include "app/toolbase/DT_DrawingToolManagerInterface.h"
+#include "app/views/QDSEditorEnvironment.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "foundation/preferences/PR_Preferences.h"
@@ -52,7 +54,9 @@ TEST_F(ShellTest, PlainStartMakesANewProjectShowsTheMainWindowAndServesTheTools)
     ASSERT_NE(m_application->GetWorkspace(), nullptr);
     EXPECT_EQ(m_application->GetWorkspace()->objectName(), QStringLiteral("workspace"));
     EXPECT_EQ(&DT_ToolHost::Get(), m_application.get());
-    EXPECT_EQ(m_application->GetCurrentToolManager(), nullptr);
+    // The drawing editor is the only window shown, so its tools are the ones served.
+    ASSERT_NE(m_application->GetEditorEnvironment(0), nullptr);
+    EXPECT_EQ(m_application->GetCurrentToolManager(), m_application->GetEditorEnvironment(0)->GetDrawingToolManager());
 
     Stop();
     EXPECT_NE(&DT_ToolHost::Get(), nullptr);
