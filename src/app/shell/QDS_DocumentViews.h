@@ -22,10 +22,10 @@ namespace QDS_DocumentViews {
 using ScenePlanningToolManagerCreator = std::function<DT_ToolManager*(CAnimationSetObj*, SPO_SettingsMgr*)>;
 UT_Hook<ScenePlanningToolManagerCreator>& ScenePlanningToolManagerCreatorHook();
 
-constexpr size_t kDrawing = 0;
-constexpr size_t kCamera = 1;
-constexpr size_t kTop = 2;
-constexpr size_t kSide = 3;
+using QDS_ViewWiring::kCamera;
+using QDS_ViewWiring::kDrawing;
+using QDS_ViewWiring::kSide;
+using QDS_ViewWiring::kTop;
 
 // Fills the empty environments (drawing, camera, top, side) and registers the drawing view as a named action target.
 // Throws what the construction threw, with the environments empty again.

@@ -9,11 +9,6 @@
 
 namespace QDS_ViewWiring {
 
-namespace {
-constexpr size_t kDrawing = 0;
-constexpr size_t kCamera = 1;
-} // namespace
-
 void SetUseOpenGL(bool useOpenGL)
 {
     CScrollDrawView::s_useOpenGL = useOpenGL;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 class CScrollDrawView;
@@ -12,7 +13,12 @@ class QDSEditorEnvironment;
 // builds on its own; until the editor views are linked in these do nothing and answer "none".
 namespace QDS_ViewWiring {
 
-using Environments = std::array<QDSEditorEnvironment*, 4>; // drawing, camera, top, side
+using Environments = std::array<QDSEditorEnvironment*, 4>;
+// The places of the environments in Environments.
+constexpr size_t kDrawing = 0;
+constexpr size_t kCamera = 1;
+constexpr size_t kTop = 2;
+constexpr size_t kSide = 3;
 
 // Editor windows build OpenGL canvases when set, plain-widget canvases otherwise.
 void SetUseOpenGL(bool useOpenGL);
