@@ -13,6 +13,7 @@
 #include "graphics/renderer/VS_VectorizationCanvas.h"
 #include "graphics/vector/GR_BezierPath2dFitter.h"
 #include "graphics/vector/GR_BezierPath2dOperator.h"
+#include "render/editor/CCanvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,8 +113,11 @@ void DT_BrushTool::OnMouseMove(PL_Keyboard::Flags, UT_Point const* points, float
             DrawLastSegment(*ops);
     }
     m_lastPoint = points[count - 1];
-    if (!frame.IsOpen())
+    if (!frame.IsOpen()) {
+        // The trail is then shown by the next full redraw, which repaints what was recorded so far.
+        RequestRedraw();
         return;
+    }
     float const radius = RadiusAt(pressures ? pressures[count - 1] : 1.0f);
     DrawOverlayCircle(m_lastPoint, radius);
     m_overlayRadius = radius;
@@ -138,6 +142,15 @@ void DT_BrushTool::Draw(CGraphicOps& ops)
         return;
     if (VS_Canvas* builder = ops.GetVisualBuilder())
         builder->AddColor(m_color);
+    // A canvas that can only be drawn on inside a frame (the painter back-end) shows the stroke this way only.
+    if (m_drawing)
+        m_recorder->Draw(ops);
+}
+
+void DT_BrushTool::RequestRedraw() const
+{
+    if (CCanvas* canvas = GetCurrentToolContext().GetCanvas())
+        canvas->Invalidate();
 }
 
 void DT_BrushTool::DrawLastSegment(CGraphicOps& ops)

@@ -64,6 +64,7 @@ public:
 
 private:
     DT_OverlayWindow* OverlayWindow() const;
+    void RequestRedraw() const;
     float RadiusAt(float pressure) const;
 
     std::unique_ptr<DT_FreehandRecorder> m_recorder;

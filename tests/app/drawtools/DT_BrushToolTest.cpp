@@ -15,6 +15,8 @@
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/renderer/VS_VectorizationCanvas.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -351,4 +353,26 @@ TEST_F(DT_BrushToolTest, SamplesAreRecordedWhileTheCanvasCannotDraw)
     EXPECT_FALSE(contours.empty());
     for (GR_StrokeData* contour : contours)
         delete contour;
+}
+
+// Between frames the painter canvas cannot be drawn on, so the trail of a stroke in progress used to stay invisible
+// until the pen was lifted: a redraw now repaints what was recorded so far.
+TEST_F(DT_BrushToolTest, StrokeInProgressShowsOnTheNextRedraw)
+{
+    UsePen(ToolEnum::Brush, 0);
+    QImage const before = Widget().grab().toImage();
+    canvas_test::Tablet(Widget(), QEvent::TabletPress, QPointF(30, 50), 0.5);
+    canvas_test::Mouse(Widget(), QEvent::MouseButtonPress, QPoint(30, 50));
+    for (int x = 35; x <= 170; x += 5) {
+        canvas_test::Tablet(Widget(), QEvent::TabletMove, QPointF(x, 50), 0.5);
+        canvas_test::Mouse(Widget(), QEvent::MouseMove, QPoint(x, 50));
+    }
+    QImage const during = Widget().grab().toImage();
+    canvas_test::Tablet(Widget(), QEvent::TabletRelease, QPointF(170, 50), 0.0);
+    canvas_test::Mouse(Widget(), QEvent::MouseButtonRelease, QPoint(170, 50));
+
+    for (int x : {40, 100, 160}) {
+        EXPECT_NE(during.pixel(x, 50), before.pixel(x, 50)) << x;
+    }
+    EXPECT_EQ(during.pixel(100, 5), before.pixel(100, 5));
 }
