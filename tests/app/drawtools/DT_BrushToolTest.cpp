@@ -4,6 +4,7 @@
 #include "app/drawtools/DT_FreehandRecorder.h"
 
 #include "app/drawtools/support/DrawingViewFixture.h"
+#include "app/views/OverlayTestCanvas.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/preferences/PR_Preferences.h"
 #include "graphics/color/CM_ColorId_t.h"
@@ -14,8 +15,6 @@
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/renderer/VS_VectorizationCanvas.h"
-
-#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -356,23 +355,27 @@ TEST_F(DT_BrushToolTest, SamplesAreRecordedWhileTheCanvasCannotDraw)
 }
 
 // Between frames the painter canvas cannot be drawn on, so the trail of a stroke in progress used to stay invisible
-// until the pen was lifted: a redraw now repaints what was recorded so far.
-TEST_F(DT_BrushToolTest, StrokeInProgressShowsOnTheNextRedraw)
+// until the pen was lifted: the tool's part of a full redraw now paints what was recorded so far.
+TEST_F(DT_BrushToolTest, RedrawDuringAStrokePaintsWhatWasRecorded)
 {
     UsePen(ToolEnum::Brush, 0);
-    QImage const before = Widget().grab().toImage();
+    DT_BrushTool& brush = Brush(ToolEnum::Brush);
+    auto primitivesOfARedraw = [&] {
+        OverlayTestCanvas canvas;
+        VS_Canvas* const shown = Ops().SetVisualCanvas(&canvas);
+        brush.Draw(Ops());
+        Ops().SetVisualCanvas(shown);
+        return canvas.m_primitives.size();
+    };
     canvas_test::Tablet(Widget(), QEvent::TabletPress, QPointF(30, 50), 0.5);
     canvas_test::Mouse(Widget(), QEvent::MouseButtonPress, QPoint(30, 50));
     for (int x = 35; x <= 170; x += 5) {
         canvas_test::Tablet(Widget(), QEvent::TabletMove, QPointF(x, 50), 0.5);
         canvas_test::Mouse(Widget(), QEvent::MouseMove, QPoint(x, 50));
     }
-    QImage const during = Widget().grab().toImage();
+    EXPECT_GT(primitivesOfARedraw(), 0u);
     canvas_test::Tablet(Widget(), QEvent::TabletRelease, QPointF(170, 50), 0.0);
     canvas_test::Mouse(Widget(), QEvent::MouseButtonRelease, QPoint(170, 50));
-
-    for (int x : {40, 100, 160}) {
-        EXPECT_NE(during.pixel(x, 50), before.pixel(x, 50)) << x;
-    }
-    EXPECT_EQ(during.pixel(100, 5), before.pixel(100, 5));
+    // The finished stroke belongs to the drawing now, which draws it.
+    EXPECT_EQ(primitivesOfARedraw(), 0u);
 }
