@@ -3,12 +3,17 @@
 
 #include "ShellTestSupport.h"
 
+#include "app/views/CCanvasView.h"
 #include "app/views/CLightTableHost.h"
+#include "app/views/QDSEditorEnvironment.h"
 #include "foundation/preferences/PR_Preferences.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "uikit/actions/GUT_ActionTarget.h"
 #include "uikit/actions/GUT_CmdUI.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +32,27 @@ protected:
         return cmdUI;
     }
 };
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+// Lets pending paints happen.
+void Drain()
+{
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
 
 TEST_F(LightTableCommands, TheApplicationIsTheOverlaysHostWhileItRuns)
 {
@@ -99,6 +125,31 @@ TEST_F(LightTableCommands, WithoutAProjectNothingChangesAndTheItemsAreDisabled)
         EXPECT_FALSE(cmdUI.IsEnabled());
         EXPECT_FALSE(cmdUI.IsChecked());
     }
+}
+
+// The onion skin and light table commands redraw the drawing editor showing them; the preference toggles do not.
+TEST_F(LightTableCommands, OverlayCommandsRedrawTheShownDrawingEditor)
+{
+    StartWithNewProject();
+    QDSEditorEnvironment* drawing = m_application->GetEditorEnvironment(QDS_ViewWiring::kDrawing);
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_NE(drawing->GetEditorWindow(), nullptr);
+    QWidget* canvas = drawing->GetCanvasView()->GetWidget();
+    ASSERT_NE(canvas, nullptr);
+    PaintCounter counter(canvas);
+    Drain();
+
+    for (const char* slot : {"OnPreviousDrawingTwo", "OnNextDrawingCycle", "OnAutoLightTable"}) {
+        SCOPED_TRACE(slot);
+        counter.paints = 0;
+        Perform(slot);
+        EXPECT_TRUE(Settle([&counter] { return counter.paints > 0; }));
+    }
+    counter.paints = 0;
+    Perform("OnShowOutlineOnSelection");
+    Perform("OnSnapLastKeyFrame");
+    Drain();
+    EXPECT_EQ(counter.paints, 0);
 }
 
 TEST_F(LightTableCommands, TheLightTableTurnsOnAndOffAndItsItemOffersTheOtherState)
