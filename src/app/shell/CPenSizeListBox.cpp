@@ -38,9 +38,11 @@ public:
         }
     }
 
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
-        return QSize(m_listBox->viewport()->width(), PenListBoxItem::s_height);
+        // Within the viewport, so that no row ever needs a horizontal scroll bar.
+        const auto* item = dynamic_cast<PenListBoxItem*>(m_listBox->item(index.row()));
+        return QSize(m_listBox->viewport()->width(), item ? item->height(m_listBox) : PenListBoxItem::s_height);
     }
 
 private:

@@ -25,6 +25,10 @@ public:
     // Appends itself to the list box when one is given.
     explicit PenListBoxItem(CPenSizeListBox* listBox);
 
+    // A row spans the whole list box and is one fixed height.
+    int width(const QListWidget* listBox) const { return listBox ? listBox->width() : 0; }
+    int height(const QListWidget*) const { return s_height; }
+
     // Paints into the item's rectangle of the option; the list box's current and selected states come with it.
     void paint(QPainter* painter, const QStyleOptionViewItem& option) const;
 
@@ -62,7 +66,7 @@ public:
     void Rename(int index, const UT_String& name);
     int GetRenameIndex() const { return m_renameIndex; }
 
-public slots:
+protected slots:
     // Commits the name being typed, once; nothing when no rename is in progress.
     void OnNewName();
     void OnDoubleClickItem(QListWidgetItem* item);

@@ -234,21 +234,21 @@ void CPenStyleEditorDlg::OnSliderMoved(const QSlider* slider)
     DoEditWithCommand(dragging, false);
 }
 
-void CPenStyleEditorDlg::OnMinEdit(const QString& text)
+void CPenStyleEditorDlg::OnMinEdit(const QString& i_value)
 {
-    ChangeMin(text.toInt());
+    ChangeMin(i_value.toInt());
     DoEditWithCommand(false, false);
 }
 
-void CPenStyleEditorDlg::OnMaxEdit(const QString& text)
+void CPenStyleEditorDlg::OnMaxEdit(const QString& i_value)
 {
-    ChangeMax(text.toInt());
+    ChangeMax(i_value.toInt());
     DoEditWithCommand(false, false);
 }
 
-void CPenStyleEditorDlg::OnSmoothEdit(const QString& text)
+void CPenStyleEditorDlg::OnSmoothEdit(const QString& i_value)
 {
-    m_style.SetSmoothing(static_cast<uint32_t>(text.toInt()));
+    m_style.SetSmoothing(static_cast<uint32_t>(i_value.toInt()));
     DoEditWithCommand(false, false);
 }
 

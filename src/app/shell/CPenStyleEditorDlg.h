@@ -50,12 +50,12 @@ public slots:
     void EndMinSliderEdit();
     void EndMaxSliderEdit();
     void EndSmoothSliderEdit();
-    void OnMinSliderEdit(int);
-    void OnMaxSliderEdit(int);
-    void OnSmoothSliderEdit(int);
-    void OnMinEdit(const QString& text);
-    void OnMaxEdit(const QString& text);
-    void OnSmoothEdit(const QString& text);
+    void OnMinSliderEdit(int i_value);
+    void OnMaxSliderEdit(int i_value);
+    void OnSmoothSliderEdit(int i_value);
+    void OnMinEdit(const QString& i_value);
+    void OnMaxEdit(const QString& i_value);
+    void OnSmoothEdit(const QString& i_value);
     void OnSelChange();
     void OnNewPen();
     void OnDeletePen();

@@ -94,7 +94,7 @@ public:
     // Chooses the group again from the current selection and refreshes the panel shown.
     void UpdateForCurrentSelection();
 
-public slots:
+private slots:
     void UpdateCurrentPanel();
 
 private:

@@ -7,6 +7,7 @@
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/shell/QDS_RecentFileList.h"
 #include "app/shell/QDT_AboutDlg.h"
+#include "app/views/QDSCanvasImplementation.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetLevelObj.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
@@ -20,8 +21,6 @@
 #include "graphics/canvas/VS_Framework.h"
 #include "graphics/imagecodec/QT_Init.h"
 #include "graphics/imagefile/BM_System.h"
-#include "render/opengl/VS_FrameworkGL.h"
-#include "render/qpainter/VS_FrameworkCG.h"
 #include "uikit/actions/GUT_ActionTarget.h"
 #include "uikit/actions/GUT_CmdUI.h"
 #include "uikit/dialogs/GUT_FileDialog.h"
@@ -54,8 +53,6 @@ namespace {
 constexpr char kEnglish[] = "English";
 constexpr int kRecentCapacity = 10;
 constexpr char kRecentPattern[] = "File%d";
-constexpr int kRendererPreferenceCG = 13;
-constexpr int kRendererPreferenceAGG = 15;
 constexpr int kMainWindowDefaults[] = {10, 10, 80, 80};
 constexpr char const* kStatusLabelNames[] = {"long message", "short message 1", "short message 2"};
 constexpr int kStatusLabelWidths[] = {300, 80, 80};
@@ -163,6 +160,7 @@ void QDSApplication::Start()
     BuildMenus();
     BuildPredefinedLayouts();
     DT_ToolHost::Hook().Install(this);
+    CLightTableHost::Hook().Install(this);
 
     if (m_fileToOpen.IsValid())
         QTimer::singleShot(0, this, &QDSApplication::OnFileOpenRegistered);
@@ -193,6 +191,8 @@ void QDSApplication::ReleaseWindowsAndHooks()
 {
     if (DT_ToolHost::Hook().Get() == this)
         DT_ToolHost::Hook().Install(nullptr);
+    if (CLightTableHost::Hook().Get() == this)
+        CLightTableHost::Hook().Install(nullptr);
     if (GUT_MessageHandler::MainWindowHook().Get() == m_mainWindow)
         GUT_MessageHandler::MainWindowHook().Install(nullptr);
     delete m_mainWindow;
@@ -261,23 +261,8 @@ void QDSApplication::CheckMediaSupport()
 
 void QDSApplication::ChooseCanvasBackEnd()
 {
-    VS_FrameworkGL::Install();
-    VS_FrameworkCG::Install();
-    int const renderer = PR_Preferences::GetInstance()->RendererType();
-    if (renderer == kRendererPreferenceCG || renderer == kRendererPreferenceAGG) {
-        QDS_ViewWiring::SetUseOpenGL(false);
-        bool const created = renderer == kRendererPreferenceCG ? VS_Framework::CreateCoreGraphicsFramework()
-                                                               : VS_Framework::CreateAGGFramework();
-        if (created)
-            return;
-    }
-    if (VS_Framework::CreateOpenGLFramework() && QDS_ViewWiring::CreateCommonGLContext()) {
-        QDS_ViewWiring::SetUseOpenGL(true);
-        return;
-    }
-    // Without a working OpenGL the editors still draw, through the painter back end.
-    QDS_ViewWiring::SetUseOpenGL(false);
-    VS_Framework::CreateCoreGraphicsFramework();
+    QDS_ViewWiring::SetUseOpenGL(
+        QDSCanvasImplementation::SelectRenderingFramework(PR_Preferences::GetInstance()->RendererType()));
 }
 
 void QDSApplication::InitWindowsApplication()

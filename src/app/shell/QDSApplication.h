@@ -3,6 +3,7 @@
 #include "app/shell/QDSDocument.h"
 #include "app/shell/QDS_ViewWiring.h"
 #include "app/toolbase/DT_ToolHost.h"
+#include "app/views/CLightTableHost.h"
 #include "document/scene/AS_CellIteratorObserverInterface.h"
 #include "document/scene/AS_DopeSheetObserverInterface.h"
 #include "foundation/config/config.h"
@@ -35,7 +36,8 @@ class QStatusBar;
 class QDSApplication : public QApplication,
                        public AS_CellIteratorObserverInterface,
                        public AS_DopeSheetObserverInterface,
-                       public DT_ToolHost
+                       public DT_ToolHost,
+                       public CLightTableHost
 {
     Q_OBJECT
 
@@ -117,6 +119,20 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // --- onion skin and light table: the overlays' state, kept here for the whole run ---
+    int GetPreviousDrawings() const override { return m_previousDrawings; }
+    void SetPreviousDrawings(int count) override { m_previousDrawings = count; }
+    int GetNextDrawings() const override { return m_nextDrawings; }
+    void SetNextDrawings(int count) override { m_nextDrawings = count; }
+    bool IsAutoLightTableOn() const override { return m_autoLightTable; }
+    void SetAutoLightTable(bool on) override { m_autoLightTable = on; }
+    bool IsInteractivePlayback() const override { return m_playing; }
+    bool HasDocument() const override { return !m_workingDoc.isNull(); }
+    bool IsToolBusy() const override;
+    void RedrawOnionSkinViews() override;
+    void RedrawDrawingView() override;
+    // --- end onion skin and light table ---
+
 public slots:
     void OnFileNewIndirect();
     void OnFileOpenIndirect();
@@ -129,6 +145,35 @@ public slots:
     void OnFileClose();
     void OpenRecent(int index);
     void OnShowPreferences();
+
+    // --- onion skin, light table, outline and snapping commands (QDSApplicationLightTable.cpp) ---
+    void OnShowOutlineOnSelection();
+    void OnUpdateShowOutlineOnSelection(GUT_CmdUI* pCmdUI);
+    void OnSnapLastKeyFrame();
+    void OnUpdateSnapLastKeyFrame(GUT_CmdUI* pCmdUI);
+    void OnPreviousDrawingNone();
+    void OnUpdatePreviousDrawingNone(GUT_CmdUI* pCmdUI);
+    void OnPreviousDrawingOne();
+    void OnUpdatePreviousDrawingOne(GUT_CmdUI* pCmdUI);
+    void OnPreviousDrawingTwo();
+    void OnUpdatePreviousDrawingTwo(GUT_CmdUI* pCmdUI);
+    void OnPreviousDrawingThree();
+    void OnUpdatePreviousDrawingThree(GUT_CmdUI* pCmdUI);
+    void OnNextDrawingNone();
+    void OnUpdateNextDrawingNone(GUT_CmdUI* pCmdUI);
+    void OnNextDrawingOne();
+    void OnUpdateNextDrawingOne(GUT_CmdUI* pCmdUI);
+    void OnNextDrawingTwo();
+    void OnUpdateNextDrawingTwo(GUT_CmdUI* pCmdUI);
+    void OnNextDrawingThree();
+    void OnUpdateNextDrawingThree(GUT_CmdUI* pCmdUI);
+    void OnNextDrawingCycle();
+    void OnUpdateNextDrawingCycle(GUT_CmdUI* pCmdUI);
+    void OnPreviousDrawingCycle();
+    void OnUpdatePreviousDrawingCycle(GUT_CmdUI* pCmdUI);
+    void OnAutoLightTable();
+    void OnUpdateAutoLightTable(GUT_CmdUI* pCmdUI);
+    // --- end onion skin, light table, outline and snapping commands ---
 
 private slots:
     void TopLevelWindowActivated(QWidget* window);
@@ -172,4 +217,10 @@ private:
     QLabel* m_statusLabels[3] = {};
     QDS_RecentFileList* m_recentFiles = nullptr;
     QDS_AcceleratorHandler* m_acceleratorHandler = nullptr;
+    // --- onion skin and light table ---
+    int m_previousDrawings = 0;
+    int m_nextDrawings = 0;
+    bool m_autoLightTable = false;
+    void InvalidateShownEditor(size_t which) const;
+    // --- end onion skin and light table ---
 };

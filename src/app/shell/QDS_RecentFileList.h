@@ -37,17 +37,15 @@ public:
     QMenu* GetMenu() const { return m_menu; }
 
 signals:
-    void FileSelected(int index);
+    void FileSelected(int i_index);
 
 protected slots:
     void OnActivated(int id);
     void PopulateMenu();
     void MenuDestroyed();
 
-private slots:
-    void OnTriggered(QAction* action);
-
 private:
+    void OnTriggered(QAction* action);
     UT_String EntryName(unsigned index) const;
 
     UT_String m_section;

@@ -14,11 +14,6 @@ void SetUseOpenGL(bool useOpenGL)
     CScrollDrawView::s_useOpenGL = useOpenGL;
 }
 
-bool CreateCommonGLContext()
-{
-    return QDSCanvasGL::CommonContextGLCreate();
-}
-
 void DestroyCommonGLContext()
 {
     QDSCanvasGL::CommonContextGLDestroy();

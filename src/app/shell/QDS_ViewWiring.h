@@ -22,8 +22,6 @@ constexpr size_t kSide = 3;
 
 // Editor windows build OpenGL canvases when set, plain-widget canvases otherwise.
 void SetUseOpenGL(bool useOpenGL);
-// False when no OpenGL context can be made: the editors then draw with the painter.
-bool CreateCommonGLContext();
 void DestroyCommonGLContext();
 void DeleteEnvironment(QDSEditorEnvironment* environment);
 void DeleteEditorWindow(CScrollDrawView* window);

@@ -766,57 +766,57 @@ void CCanvasView::OnShowHideGrid()
 {
     ForwardToGrid(m_gridControl.get(), &CGridControl::OnShowHideGrid);
 }
-void CCanvasView::OnUpdateShowHideGrid(GUT_CmdUI* cmdUI)
+void CCanvasView::OnUpdateShowHideGrid(GUT_CmdUI* pCmdUI)
 {
-    ForwardUpdateToGrid(m_gridControl.get(), cmdUI, &CGridControl::OnUpdateShowHideGrid);
+    ForwardUpdateToGrid(m_gridControl.get(), pCmdUI, &CGridControl::OnUpdateShowHideGrid);
 }
 void CCanvasView::OnNormalGrid()
 {
     ForwardToGrid(m_gridControl.get(), &CGridControl::OnNormalGrid);
 }
-void CCanvasView::OnUpdateNormalGrid(GUT_CmdUI* cmdUI)
+void CCanvasView::OnUpdateNormalGrid(GUT_CmdUI* pCmdUI)
 {
-    ForwardUpdateToGrid(m_gridControl.get(), cmdUI, &CGridControl::OnUpdateNormalGrid);
+    ForwardUpdateToGrid(m_gridControl.get(), pCmdUI, &CGridControl::OnUpdateNormalGrid);
 }
 void CCanvasView::On12FieldGrid()
 {
     ForwardToGrid(m_gridControl.get(), &CGridControl::On12FieldGrid);
 }
-void CCanvasView::OnUpdate12FieldGrid(GUT_CmdUI* cmdUI)
+void CCanvasView::OnUpdate12FieldGrid(GUT_CmdUI* pCmdUI)
 {
-    ForwardUpdateToGrid(m_gridControl.get(), cmdUI, &CGridControl::OnUpdate12FieldGrid);
+    ForwardUpdateToGrid(m_gridControl.get(), pCmdUI, &CGridControl::OnUpdate12FieldGrid);
 }
 void CCanvasView::On16FieldGrid()
 {
     ForwardToGrid(m_gridControl.get(), &CGridControl::On16FieldGrid);
 }
-void CCanvasView::OnUpdate16FieldGrid(GUT_CmdUI* cmdUI)
+void CCanvasView::OnUpdate16FieldGrid(GUT_CmdUI* pCmdUI)
 {
-    ForwardUpdateToGrid(m_gridControl.get(), cmdUI, &CGridControl::OnUpdate16FieldGrid);
+    ForwardUpdateToGrid(m_gridControl.get(), pCmdUI, &CGridControl::OnUpdate16FieldGrid);
 }
 void CCanvasView::OnOverlayGrid()
 {
     ForwardToGrid(m_gridControl.get(), &CGridControl::OnOverlayGrid);
 }
-void CCanvasView::OnUpdateOverlayGrid(GUT_CmdUI* cmdUI)
+void CCanvasView::OnUpdateOverlayGrid(GUT_CmdUI* pCmdUI)
 {
-    ForwardUpdateToGrid(m_gridControl.get(), cmdUI, &CGridControl::OnUpdateOverlayGrid);
+    ForwardUpdateToGrid(m_gridControl.get(), pCmdUI, &CGridControl::OnUpdateOverlayGrid);
 }
 void CCanvasView::OnTVSafety()
 {
     ForwardToGrid(m_gridControl.get(), &CGridControl::OnTVSafety);
 }
-void CCanvasView::OnUpdateTVSafety(GUT_CmdUI* cmdUI)
+void CCanvasView::OnUpdateTVSafety(GUT_CmdUI* pCmdUI)
 {
-    ForwardUpdateToGrid(m_gridControl.get(), cmdUI, &CGridControl::OnUpdateTVSafety);
+    ForwardUpdateToGrid(m_gridControl.get(), pCmdUI, &CGridControl::OnUpdateTVSafety);
 }
 void CCanvasView::OnRatioField()
 {
     ForwardToGrid(m_gridControl.get(), &CGridControl::OnRatioField);
 }
-void CCanvasView::OnUpdateRatioField(GUT_CmdUI* cmdUI)
+void CCanvasView::OnUpdateRatioField(GUT_CmdUI* pCmdUI)
 {
-    ForwardUpdateToGrid(m_gridControl.get(), cmdUI, &CGridControl::OnUpdateRatioField);
+    ForwardUpdateToGrid(m_gridControl.get(), pCmdUI, &CGridControl::OnUpdateRatioField);
 }
 
 void CCanvasView::ForwardToTool(ToolCall const& call)
@@ -837,57 +837,57 @@ void CCanvasView::cut()
 {
     ForwardToTool(&DT_ToolManager::cut);
 }
-void CCanvasView::updateCut(GUT_CmdUI* cmdUI)
+void CCanvasView::updateCut(GUT_CmdUI* i_cmdUI)
 {
-    ForwardUpdateToTool(cmdUI, &DT_ToolManager::updateCut);
+    ForwardUpdateToTool(i_cmdUI, &DT_ToolManager::updateCut);
 }
 void CCanvasView::copy()
 {
     ForwardToTool(&DT_ToolManager::copy);
 }
-void CCanvasView::updateCopy(GUT_CmdUI* cmdUI)
+void CCanvasView::updateCopy(GUT_CmdUI* i_cmdUI)
 {
-    ForwardUpdateToTool(cmdUI, &DT_ToolManager::updateCopy);
+    ForwardUpdateToTool(i_cmdUI, &DT_ToolManager::updateCopy);
 }
 void CCanvasView::paste()
 {
     ForwardToTool(&DT_ToolManager::paste);
 }
-void CCanvasView::updatePaste(GUT_CmdUI* cmdUI)
+void CCanvasView::updatePaste(GUT_CmdUI* i_cmdUI)
 {
-    ForwardUpdateToTool(cmdUI, &DT_ToolManager::updatePaste);
+    ForwardUpdateToTool(i_cmdUI, &DT_ToolManager::updatePaste);
 }
 void CCanvasView::OnEditPasteSpecial()
 {
     ForwardToTool(&DT_ToolManager::OnEditPasteSpecial);
 }
-void CCanvasView::OnUpdateEditPasteSpecial(GUT_CmdUI* cmdUI)
+void CCanvasView::OnUpdateEditPasteSpecial(GUT_CmdUI* i_cmdUI)
 {
-    ForwardUpdateToTool(cmdUI, &DT_ToolManager::OnUpdateEditPasteSpecial);
+    ForwardUpdateToTool(i_cmdUI, &DT_ToolManager::OnUpdateEditPasteSpecial);
 }
 void CCanvasView::OnClear()
 {
     ForwardToTool(&DT_ToolManager::OnClear);
 }
-void CCanvasView::OnUpdateClear(GUT_CmdUI* cmdUI)
+void CCanvasView::OnUpdateClear(GUT_CmdUI* i_cmdUI)
 {
-    ForwardUpdateToTool(cmdUI, &DT_ToolManager::OnUpdateClear);
+    ForwardUpdateToTool(i_cmdUI, &DT_ToolManager::OnUpdateClear);
 }
 void CCanvasView::selectAll()
 {
     ForwardToTool(&DT_ToolManager::selectAll);
 }
-void CCanvasView::updateSelectAll(GUT_CmdUI* cmdUI)
+void CCanvasView::updateSelectAll(GUT_CmdUI* i_cmdUI)
 {
-    ForwardUpdateToTool(cmdUI, &DT_ToolManager::updateSelectAll);
+    ForwardUpdateToTool(i_cmdUI, &DT_ToolManager::updateSelectAll);
 }
 void CCanvasView::deselect()
 {
     ForwardToTool(&DT_ToolManager::deselect);
 }
-void CCanvasView::updateDeselect(GUT_CmdUI* cmdUI)
+void CCanvasView::updateDeselect(GUT_CmdUI* i_cmdUI)
 {
-    ForwardUpdateToTool(cmdUI, &DT_ToolManager::updateDeselect);
+    ForwardUpdateToTool(i_cmdUI, &DT_ToolManager::updateDeselect);
 }
 
 void CCanvasView::ChangeView(std::function<void(VL_View&)> const& change)

@@ -178,35 +178,35 @@ protected:
 
 protected slots:
     void OnShowHideGrid();
-    void OnUpdateShowHideGrid(GUT_CmdUI* cmdUI);
+    void OnUpdateShowHideGrid(GUT_CmdUI* pCmdUI);
     void OnNormalGrid();
-    void OnUpdateNormalGrid(GUT_CmdUI* cmdUI);
+    void OnUpdateNormalGrid(GUT_CmdUI* pCmdUI);
     void On12FieldGrid();
-    void OnUpdate12FieldGrid(GUT_CmdUI* cmdUI);
+    void OnUpdate12FieldGrid(GUT_CmdUI* pCmdUI);
     void On16FieldGrid();
-    void OnUpdate16FieldGrid(GUT_CmdUI* cmdUI);
+    void OnUpdate16FieldGrid(GUT_CmdUI* pCmdUI);
     void OnOverlayGrid();
-    void OnUpdateOverlayGrid(GUT_CmdUI* cmdUI);
+    void OnUpdateOverlayGrid(GUT_CmdUI* pCmdUI);
     void OnTVSafety();
-    void OnUpdateTVSafety(GUT_CmdUI* cmdUI);
+    void OnUpdateTVSafety(GUT_CmdUI* pCmdUI);
     void OnRatioField();
-    void OnUpdateRatioField(GUT_CmdUI* cmdUI);
+    void OnUpdateRatioField(GUT_CmdUI* pCmdUI);
 
 public slots:
     void cut();
-    void updateCut(GUT_CmdUI* cmdUI);
+    void updateCut(GUT_CmdUI* i_cmdUI);
     void copy();
-    void updateCopy(GUT_CmdUI* cmdUI);
+    void updateCopy(GUT_CmdUI* i_cmdUI);
     void paste();
-    void updatePaste(GUT_CmdUI* cmdUI);
+    void updatePaste(GUT_CmdUI* i_cmdUI);
     void OnEditPasteSpecial();
-    void OnUpdateEditPasteSpecial(GUT_CmdUI* cmdUI);
+    void OnUpdateEditPasteSpecial(GUT_CmdUI* i_cmdUI);
     void OnClear();
-    void OnUpdateClear(GUT_CmdUI* cmdUI);
+    void OnUpdateClear(GUT_CmdUI* i_cmdUI);
     void selectAll();
-    void updateSelectAll(GUT_CmdUI* cmdUI);
+    void updateSelectAll(GUT_CmdUI* i_cmdUI);
     void deselect();
-    void updateDeselect(GUT_CmdUI* cmdUI);
+    void updateDeselect(GUT_CmdUI* i_cmdUI);
 
     virtual void OnResetCanvasZoom();
     virtual void OnCanvasZoomIn();

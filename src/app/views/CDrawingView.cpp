@@ -378,11 +378,11 @@ void CDrawingView::OnShowSceneBGColor()
         project->GetDopeSheetNotifProxy()->NotifyPreferences(nullptr);
 }
 
-void CDrawingView::OnUpdateShowSceneBGColor(GUT_CmdUI* cmdUI)
+void CDrawingView::OnUpdateShowSceneBGColor(GUT_CmdUI* i_cmdUI)
 {
     bool const sceneColourShown = !PR_Preferences::GetInstance()->m_useSceneBGColor;
-    cmdUI->SetCheck(sceneColourShown, false);
+    i_cmdUI->SetCheck(sceneColourShown, false);
     char const* format = sceneColourShown ? "IDS_COMMON_SHOWHIDE_HIDE" : "IDS_COMMON_SHOWHIDE_SHOW";
-    cmdUI->SetText(UT_FormatMessage(UT_LoadString(UT_String(format), nullptr),
+    i_cmdUI->SetText(UT_FormatMessage(UT_LoadString(UT_String(format), nullptr),
                                     UT_LoadString(UT_String("IDS_VIEWOPTIONS_BGCOLOR_SHOWHIDE"), nullptr)));
 }

@@ -77,7 +77,7 @@ public slots:
     void OnCenterOnMouse() override;
     // Switches between the scene's background colour and the drawing view's own, in every view.
     void OnShowSceneBGColor();
-    void OnUpdateShowSceneBGColor(GUT_CmdUI* cmdUI);
+    void OnUpdateShowSceneBGColor(GUT_CmdUI* i_cmdUI);
 
 private:
     void LoadPopupMenus();

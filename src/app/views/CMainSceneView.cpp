@@ -85,16 +85,16 @@ void CMainSceneView::OnShowSceneBGColor()
             proxy->NotifyPreferences(nullptr);
 }
 
-void CMainSceneView::OnUpdateShowSceneBGColor(GUT_CmdUI* cmdUI)
+void CMainSceneView::OnUpdateShowSceneBGColor(GUT_CmdUI* i_cmdUI)
 {
     PR_Preferences const* preferences = PR_Preferences::GetInstance();
-    if (!cmdUI || !preferences)
+    if (!i_cmdUI || !preferences)
         return;
     bool const sceneColourShown = !preferences->m_useSceneBGColorInSV;
-    cmdUI->SetCheck(sceneColourShown, false);
+    i_cmdUI->SetCheck(sceneColourShown, false);
     UT_String const format =
         UT_LoadString(UT_String(sceneColourShown ? u"IDS_COMMON_SHOWHIDE_HIDE" : u"IDS_COMMON_SHOWHIDE_SHOW"), nullptr);
-    cmdUI->SetText(UT_FormatMessage(format, UT_LoadString(UT_String(u"IDS_VIEWOPTIONS_BGCOLOR_SHOWHIDE"), nullptr)));
+    i_cmdUI->SetText(UT_FormatMessage(format, UT_LoadString(UT_String(u"IDS_VIEWOPTIONS_BGCOLOR_SHOWHIDE"), nullptr)));
 }
 
 void CMainSceneView::OnShowCurrentDrawingOnTop()
@@ -106,9 +106,9 @@ void CMainSceneView::OnShowCurrentDrawingOnTop()
     InvalidateCanvas();
 }
 
-void CMainSceneView::OnUpdateShowCurrentDrawingOnTop(GUT_CmdUI* cmdUI)
+void CMainSceneView::OnUpdateShowCurrentDrawingOnTop(GUT_CmdUI* i_cmdUI)
 {
     DT_DrawingToolManagerInterface* tools = GetEnvironment() ? GetEnvironment()->GetDrawingToolManager() : nullptr;
-    if (tools && cmdUI)
-        cmdUI->SetCheck(tools->GetDrawOnTop(), true);
+    if (tools && i_cmdUI)
+        i_cmdUI->SetCheck(tools->GetDrawOnTop(), true);
 }

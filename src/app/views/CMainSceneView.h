@@ -26,9 +26,9 @@ public:
 
 public slots:
     void OnShowSceneBGColor();
-    void OnUpdateShowSceneBGColor(GUT_CmdUI* cmdUI);
+    void OnUpdateShowSceneBGColor(GUT_CmdUI* i_cmdUI);
     void OnShowCurrentDrawingOnTop();
-    void OnUpdateShowCurrentDrawingOnTop(GUT_CmdUI* cmdUI);
+    void OnUpdateShowCurrentDrawingOnTop(GUT_CmdUI* i_cmdUI);
 
 private:
     void LoadPopupMenus();

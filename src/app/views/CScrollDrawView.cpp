@@ -5,6 +5,7 @@
 #include "app/views/CCanvasView.h"
 #include "app/views/QDSCanvasImplementation.h"
 #include "app/views/QDSEditorEnvironment.h"
+#include "app/views/signalBlocker.h"
 #include "foundation/preferences/PR_Preferences.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/canvas/VS_Canvas.h"
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -61,7 +61,7 @@ UT_String StateSection(UT_String const& environmentName)
 // A scroll bar value set by the program must not come back as a scroll.
 void SetRangeQuietly(QScrollBar* bar, int minimum, int maximum)
 {
-    QSignalBlocker const blocker(bar);
+    auto const blocker = signalBlocker(bar);
     bar->setRange(minimum, maximum);
 }
 
@@ -248,8 +248,8 @@ void CScrollDrawView::UpdateScrollBars()
     int x = 0;
     int y = 0;
     view->GetCanvasPosition(x, y);
-    QSignalBlocker const horizontalBlocker(m_horizontalScrollBar);
-    QSignalBlocker const verticalBlocker(m_verticalScrollBar);
+    auto const horizontalBlocker = signalBlocker(m_horizontalScrollBar);
+    auto const verticalBlocker = signalBlocker(m_verticalScrollBar);
     m_horizontalScrollBar->setPageStep(width);
     m_verticalScrollBar->setPageStep(height);
     m_horizontalScrollBar->setSingleStep(view->GetHorizontalUnitIncrement());
@@ -355,9 +355,9 @@ void CScrollDrawView::OnShowHideToolbar()
     m_toolBar->OnShowHideToolbar();
 }
 
-void CScrollDrawView::OnUpdateShowHideToolbar(GUT_CmdUI* cmdUI)
+void CScrollDrawView::OnUpdateShowHideToolbar(GUT_CmdUI* io_cmdUI)
 {
-    m_toolBar->OnUpdateShowHideToolbar(cmdUI);
+    m_toolBar->OnUpdateShowHideToolbar(io_cmdUI);
 }
 
 void CScrollDrawView::OnCustomizeToolbar()
@@ -365,9 +365,9 @@ void CScrollDrawView::OnCustomizeToolbar()
     m_toolBar->OnCustomizeToolbar();
 }
 
-void CScrollDrawView::OnUpdateCustomizeToolbar(GUT_CmdUI* cmdUI)
+void CScrollDrawView::OnUpdateCustomizeToolbar(GUT_CmdUI* io_cmdUI)
 {
-    m_toolBar->OnUpdateCustomizeToolbar(cmdUI);
+    m_toolBar->OnUpdateCustomizeToolbar(io_cmdUI);
 }
 
 void CScrollDrawView::wheelEvent(QWheelEvent* event)

@@ -57,7 +57,7 @@ public:
     VS_Canvas* GetPickingCanvas() const override { return m_pickingCanvas; }
     UI_CarbonToolBar* GetToolBar() const { return m_toolBar; }
 
-public slots:
+protected slots:
     void OnHScroll(int value);
     void OnVScroll(int value);
     void OnResetCanvasTransform();
@@ -70,9 +70,9 @@ public slots:
     void switchToSide();
     void switchToTop();
     void OnShowHideToolbar();
-    void OnUpdateShowHideToolbar(GUT_CmdUI* cmdUI);
+    void OnUpdateShowHideToolbar(GUT_CmdUI* io_cmdUI);
     void OnCustomizeToolbar();
-    void OnUpdateCustomizeToolbar(GUT_CmdUI* cmdUI);
+    void OnUpdateCustomizeToolbar(GUT_CmdUI* io_cmdUI);
 
 protected:
     // The wheel scrolls vertically only; it never zooms here.

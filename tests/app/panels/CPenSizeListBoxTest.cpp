@@ -89,6 +89,16 @@ TEST_F(PenSizeListBox, HasARowPerEntryAndTheRenameFieldSitsOverTheName)
     EXPECT_EQ(field->selectedText(), QStringLiteral("Pen 2"));
 }
 
+TEST_F(PenSizeListBox, EveryRowSpansTheListBoxAtSixteenPixels)
+{
+    auto* item = dynamic_cast<PenListBoxItem*>(m_list->item(0));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->width(m_list.get()), 240);
+    EXPECT_EQ(item->height(m_list.get()), 16);
+    EXPECT_EQ(m_list->visualItemRect(item).height(), 16);
+    EXPECT_EQ(m_list->visualItemRect(m_list->item(1)).top(), 16);
+}
+
 TEST_F(PenSizeListBox, PaintsTheNameFromItsIndent)
 {
     QImage image(m_list->viewport()->size(), QImage::Format_RGB32);

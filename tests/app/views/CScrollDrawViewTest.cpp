@@ -7,6 +7,7 @@
 #include "document/planning/VL_SceneViews.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/canvas/VL_View.h"
+#include "uikit/actions/GUT_ActionTarget.h"
 #include "uikit/actions/UI_Accelerators.h"
 #include "uikit/definitions/RM_LoadDefinitions.h"
 #include "uikit/toolbars/UI_CarbonToolBar.h"
@@ -335,14 +336,14 @@ TEST_F(ScrollDrawViewTest, ToolBarFilledFromTheBundleWithTheApplicationsActions)
 
     window.show();
     ASSERT_TRUE(toolBar->IsShown());
-    window.OnShowHideToolbar();
+    GUT_NullTarget::PerformAction(&window, "1OnShowHideToolbar()");
     EXPECT_FALSE(toolBar->IsShown());
-    window.OnShowHideToolbar();
+    GUT_NullTarget::PerformAction(&window, "1OnShowHideToolbar()");
     EXPECT_TRUE(toolBar->IsShown());
 }
 
 TEST_F(ScrollDrawViewTest, WithoutTheApplicationsActionsTheToolBarStaysEmpty)
 {
     EXPECT_FALSE(Window().GetToolBar()->Created());
-    Window().OnShowHideToolbar(); // nothing to show or hide, and no failure
+    GUT_NullTarget::PerformAction(&Window(), "1OnShowHideToolbar()"); // nothing to show or hide, and no failure
 }
