@@ -161,6 +161,92 @@ TEST_F(DT_PolylineToolTest, DraggingTheEndPullsBothHandlesAndTheNextSegmentLeave
     EXPECT_TRUE(SamePoint(tool.GetSegments()[1].first.GetPoint(1), Model(130, 20)));
 }
 
+TEST_F(DT_PolylineToolTest, CommandBreaksTheEndHandlesAndDraggingBackAcrossRejoinsThem)
+{
+    DT_PolylineTool& tool = Polyline();
+    Click({20, 50});
+    MousePress({100, 50});
+    MouseMoveTo({140, 50});
+    // Smooth so far: the incoming handle mirrors the drag.
+    EXPECT_TRUE(SamePoint(tool.GetCurrentBezier().GetPoint(2), Model(60, 50)));
+    MouseMoveTo({140, 10}, Qt::ControlModifier);
+    EXPECT_TRUE(SamePoint(tool.GetCurrentBezier().GetPoint(2), Model(60, 50)));
+    EXPECT_TRUE(SamePoint(tool.GetPendingOutHandle(), Model(140, 10)));
+    // Without Command the handles stay apart until the drag comes back across the incoming direction.
+    MouseMoveTo({140, 30});
+    EXPECT_TRUE(SamePoint(tool.GetCurrentBezier().GetPoint(2), Model(60, 50)));
+    MouseMoveTo({140, 51});
+    EXPECT_TRUE(SamePoint(tool.GetCurrentBezier().GetPoint(2), Model(60, 49)));
+    MouseRelease({140, 51});
+    EXPECT_EQ(tool.GetSegments().size(), 1u);
+}
+
+TEST_F(DT_PolylineToolTest, ShiftKeepsAHandleAtMultiplesOfFifteenDegreesFromThePress)
+{
+    DT_PolylineTool& tool = Polyline();
+    MousePress({20, 80});
+    MouseMoveTo({120, 60}, Qt::ShiftModifier);
+    // 11.3 degrees becomes 15 at the same distance.
+    double const length = std::hypot(100.0, 20.0);
+    double const angle = 15.0 * 3.14159265358979323846 / 180.0;
+    UT_Point const expected(20 + static_cast<int>(length * std::cos(angle)),
+                            80 - static_cast<int>(length * std::sin(angle)));
+    EXPECT_TRUE(SamePoint(tool.GetCurrentBezier().GetPoint(1), Model(expected)));
+    MouseRelease({120, 60}, Qt::ShiftModifier);
+}
+
+TEST_F(DT_PolylineToolTest, RemovingTheEndsOfTheChainStepsBackAndTakesTheWritingBack)
+{
+    DT_PolylineTool& tool = Polyline();
+    Click({20, 20});
+    Click({100, 80});
+    Click({180, 20});
+    ASSERT_EQ(Strokes().size(), 2u);
+    // The chain's last anchor: the segment to it goes and the next one would leave from the anchor before.
+    Click({180, 20}, Qt::ShiftModifier);
+    ASSERT_EQ(tool.GetSegments().size(), 1u);
+    EXPECT_EQ(tool.GetState(), DT_PolylineTool::Waiting);
+    EXPECT_TRUE(SamePoint(tool.GetCurrentBezier().GetPoint(0), Model(100, 80)));
+    EXPECT_EQ(Strokes().size(), 1u);
+    EXPECT_EQ(StrokesEndingAt(Model(180, 20)), 0u);
+    // Its first anchor: the chain is empty, and its writing is taken back all the same.
+    Click({20, 20}, Qt::ShiftModifier);
+    EXPECT_TRUE(tool.GetSegments().empty());
+    EXPECT_TRUE(Strokes().empty());
+    EXPECT_EQ(UndoCount(), 4u);
+    EXPECT_EQ(LastUndoLabel(), PolylineLabel());
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Strokes().size(), 1u);
+    EXPECT_TRUE(CurrentDrawingIsSound());
+}
+
+TEST_F(DT_PolylineToolTest, AnEndSnappedInsideAnEarlierSegmentGivesItAJointAndRewritesTheChain)
+{
+    DT_PolylineTool& tool = Polyline();
+    int const layersBefore = LayerCount();
+    Click({20, 20});
+    Click({180, 20});
+    Click({100, 80});
+    ASSERT_EQ(UndoCount(), 2u);
+    EXPECT_EQ(Manager().GetDrawingTool()->GetCursor(UT_Point(100, 22)), RM_CursorManager::PolyAdd);
+    Click({100, 22});
+    GR_Point2d const middle = Model(100, 20);
+    // The new curve continues the last segment, which now ends on the new joint of the first.
+    ASSERT_EQ(tool.GetSegments().size(), 2u);
+    GR_BezierPath2d const& first = tool.GetSegments()[0].first;
+    ASSERT_EQ(first.GetNumBoundaries(), 3u);
+    EXPECT_TRUE(SamePoint(first.GetBoundaryPoint(1), middle));
+    GR_BezierPath2d const& last = tool.GetSegments()[1].first;
+    EXPECT_EQ(last.GetNumBoundaries(), 3u);
+    EXPECT_EQ(last.GetPoint(last.GetNumPoints() - 1), first.GetBoundaryPoint(1));
+    EXPECT_TRUE(tool.GetSegments()[1].fourth);
+    // One step takes back what was written and writes the chain again, in one layer.
+    EXPECT_EQ(UndoCount(), 3u);
+    EXPECT_EQ(LayerCount(), layersBefore + 1);
+    EXPECT_GE(StrokesEndingAt(middle), 1u);
+    EXPECT_TRUE(CurrentDrawingIsSound());
+}
+
 TEST_F(DT_PolylineToolTest, ClickingTheLastAnchorAgainEndsTheChainWithoutAnotherSegment)
 {
     DT_PolylineTool& tool = Polyline();
