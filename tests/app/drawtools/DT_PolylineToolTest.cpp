@@ -461,6 +461,28 @@ TEST_F(DT_PolylineToolTest, TheSnapshotComesBackExactlyInItsDrawingAndResetsTheT
     EXPECT_FALSE(tool.HasRevertCommand());
 }
 
+TEST_F(DT_PolylineToolTest, ALongChainsSnapshotStillReadsBack)
+{
+    DT_PolylineTool& tool = Polyline(false);
+    // More segments than a nested command tree may be deep when read.
+    constexpr int kAnchors = 72;
+    for (int i = 0; i < kAnchors; ++i)
+        Click({5 + (i % 18) * 10, 10 + (i / 18) * 25});
+    ASSERT_EQ(tool.GetSegments().size(), std::size_t{kAnchors - 1});
+    DB_MemFile file;
+    {
+        CPersistentStore store(file, true);
+        ASSERT_TRUE(tool.StoreSelection(store));
+    }
+    file.Reset();
+    CPersistentStore store(file, true);
+    ASSERT_TRUE(tool.RestoreSelection(store));
+    EXPECT_EQ(tool.GetSegments().size(), std::size_t{kAnchors - 1});
+    // The kept command read back still takes every segment back.
+    Click({5, 10}, Qt::ShiftModifier);
+    EXPECT_EQ(Strokes().size(), std::size_t{kAnchors - 2});
+}
+
 TEST_F(DT_PolylineToolTest, DamagedSnapshotsThrowAndLeaveTheToolReset)
 {
     DT_PolylineTool& tool = Polyline();
