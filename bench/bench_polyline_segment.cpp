@@ -12,6 +12,7 @@
 #include "app/drawtools/DT_ToolContext.h"
 #include "app/drawtools/DT_ToolsSettings.h"
 #include "app/drawtools/DT_UtilCommand.h"
+#include "app/drawtools/DT_VectorDrawingCommand.h"
 #include "document/RegisterDocumentTypes.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_SPCompositionOrder.h"
@@ -148,8 +149,9 @@ void BM_PolylineTool(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         scene.Tool().ResetTool();
-        Click(scene.Tool(), kStart);
         state.ResumeTiming();
+        // The press on the stroke looks it up as the plain change does; the second click writes and cuts.
+        Click(scene.Tool(), kStart);
         Click(scene.Tool(), kEnd);
         state.PauseTiming();
         if (CountStrokes(scene.Drawing()) != kStrokes + 2)
