@@ -104,8 +104,10 @@ TEST_F(DT_PolylineToolTest, TwoClicksWriteAStraightSegmentAsOneEntryAndTheChainW
 {
     DT_PolylineTool& tool = Polyline();
     int const layersBefore = LayerCount();
-    Click({20, 20});
+    // A wobble of two pixels pulls no handle.
+    MouseDrag({{20, 20}, {22, 18}});
     EXPECT_EQ(tool.GetState(), DT_PolylineTool::Waiting);
+    EXPECT_EQ(tool.GetCurrentBezier().GetPoint(1), tool.GetCurrentBezier().GetPoint(0));
     EXPECT_EQ(UndoCount(), 0u);
     Click({120, 60});
 
@@ -390,6 +392,40 @@ TEST_F(DT_PolylineToolTest, RemovingAnAnchorAfterThreeSegmentsIsOneEntryCovering
     EXPECT_EQ(Strokes().size(), 1u);
     EXPECT_EQ(tool.GetSegments().size(), 1u);
     EXPECT_TRUE(CurrentDrawingIsSound());
+}
+
+TEST_F(DT_PolylineToolTest, TheCursorTellsWhatAClickWouldDo)
+{
+    DrawStroke({{20, 90}, {180, 90}});
+    DT_PolylineTool& tool = Polyline();
+    using Cursor = RM_CursorManager::Cursor;
+    EXPECT_EQ(tool.GetCursor(UT_Point(100, 40)), Cursor::Poly);
+    EXPECT_EQ(tool.GetCursor(UT_Point(100, 88)), Cursor::PolyAdd);
+    MousePress({20, 20});
+    EXPECT_EQ(tool.GetCursor(UT_Point(30, 30)), Cursor::PolyDrag);
+    MouseRelease({20, 20});
+    EXPECT_EQ(tool.GetCursor(UT_Point(22, 21)), Cursor::PolyEnd);
+    Click({100, 20});
+    Click({180, 20});
+    struct Case
+    {
+        UT_Point at;
+        Qt::KeyboardModifiers held;
+        Cursor expected;
+    };
+    Case const cases[] = {
+        {{179, 21}, Qt::NoModifier, Cursor::PolyEnd}, // the chain's end, where the next segment starts
+        {{99, 22}, Qt::NoModifier, Cursor::PolySnap}, // another anchor
+        {{99, 22}, Qt::ShiftModifier, Cursor::PolyDelete},
+        {{60, 22}, Qt::NoModifier, Cursor::PolyAdd}, // the chain's line
+        {{60, 88}, Qt::NoModifier, Cursor::PolyAdd}, // a stroke of the drawing
+        {{60, 50}, Qt::NoModifier, Cursor::Poly},
+    };
+    for (Case const& c : cases) {
+        keys.held = c.held;
+        EXPECT_EQ(tool.GetCursor(c.at), c.expected) << c.at.x << "," << c.at.y;
+    }
+    keys.held = Qt::NoModifier;
 }
 
 TEST_F(DT_PolylineToolTest, EscapeForgetsTheChainButKeepsWhatWasWritten)
