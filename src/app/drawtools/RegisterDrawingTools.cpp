@@ -9,6 +9,7 @@
 #include "app/drawtools/DT_PaintTool.h"
 #include "app/drawtools/DT_PenTool.h"
 #include "app/drawtools/DT_PickTool.h"
+#include "app/drawtools/DT_PolylineTool.h"
 #include "app/drawtools/DT_RectTool.h"
 #include "app/drawtools/DT_UnpaintTool.h"
 
@@ -58,4 +59,8 @@ void RegisterDrawingTools()
         });
 
     RegisterPencilAndShapeTools();
+
+    // The polyline.
+    DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Polyline,
+                                        [](DT_ToolContext& context) { return new DT_PolylineTool(context); });
 }
