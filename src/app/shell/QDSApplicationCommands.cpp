@@ -4,6 +4,7 @@
 #include "app/shell/QDSApplication.h"
 
 #include "app/drawtools/DT_DrawingToolManager.h"
+#include "app/shell/QDSMainWindow.h"
 #include "app/shell/QDS_MovieServices.h"
 #include "app/shell/QDS_TemplateLibrary.h"
 #include "app/views/QDSEditorEnvironment.h"

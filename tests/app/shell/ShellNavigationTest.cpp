@@ -2,8 +2,10 @@
 
 #include "app/drawtools/DT_DrawingToolManager.h"
 #include "app/shell/QDS_DocumentViews.h"
+#include "app/shell/QDS_PanelCreators.h"
 #include "app/toolbase/DT_ScenePlanningToolManagerInterface.h"
 #include "app/views/CCanvasView.h"
+#include "app/views/CLevelNavigator.h"
 #include "app/views/QDSEditorEnvironment.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "uikit/actions/GUT_Action.h"
@@ -13,7 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <optional>
@@ -273,8 +278,9 @@ TEST_F(ShellNavigationTest, AMissingPageOpensNothingAndTheHomePageNeedsAFullAddr
     StartWithNewProject();
     UrlRecorder opened;
     Run("moreClipArt");
-    if (RM_GetResourcePath(UT_String("MoreClipArt/more_clips.html")).empty())
+    if (RM_GetResourcePath(UT_String("MoreClipArt/more_clips.html")).empty()) {
         EXPECT_TRUE(opened.urls.empty());
+    }
     opened.urls.clear();
 
     Run("productHomePage");
@@ -284,4 +290,92 @@ TEST_F(ShellNavigationTest, AMissingPageOpensNothingAndTheHomePageNeedsAFullAddr
     EXPECT_FALSE(m_application->ShowURL(UT_String("not a full address"), UT_String()));
     EXPECT_FALSE(m_application->ShowURL(UT_String("http://exa mple.com"), UT_String()));
     EXPECT_EQ(opened.urls.size(), 1u);
+}
+
+namespace {
+
+// An exposure sheet or timeline that counts the level steps asked of it.
+class SteppingPanel : public QWidget, public CLevelNavigator
+{
+public:
+    using QWidget::QWidget;
+    void NextLevel() override { ++steps; }
+    void PreviousLevel() override { --steps; }
+    int steps = 0;
+};
+
+} // namespace
+
+TEST_F(ShellNavigationTest, LevelStepsGoToTheirPanelAndWaitForTheGestureToEnd)
+{
+    QDS_PanelCreators::Creator const previousSheet = QDS_PanelCreators::Install(
+        UT_String(QDS_PanelCreators::s_exposureSheet), [](QWidget* parent) { return new SteppingPanel(parent); });
+    QDS_PanelCreators::Creator const previousTimeline = QDS_PanelCreators::Install(
+        UT_String(QDS_PanelCreators::s_timeline), [](QWidget* parent) { return new SteppingPanel(parent); });
+    StartWithNewProject();
+    // Without the panels the commands do nothing.
+    Run("globalNextSheetElement");
+    Run("globalNextElement");
+    auto* sheet =
+        dynamic_cast<SteppingPanel*>(m_application->CreatePanel(UT_String(QDS_PanelCreators::s_exposureSheet)));
+    auto* timeline = dynamic_cast<SteppingPanel*>(m_application->CreatePanel(UT_String(QDS_PanelCreators::s_timeline)));
+    ASSERT_TRUE(sheet && timeline);
+
+    Run("globalNextSheetElement");
+    Run("globalNextSheetElement");
+    Run("globalPrevElement");
+    EXPECT_EQ(sheet->steps, 2);
+    EXPECT_EQ(timeline->steps, -1);
+
+    BeginGesture();
+    Run("globalPrevSheetElement");
+    Run("globalNextElement");
+    EndGesture();
+    EXPECT_EQ(sheet->steps, 2);
+    EXPECT_EQ(timeline->steps, -1);
+
+    Stop();
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_exposureSheet), previousSheet);
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_timeline), previousTimeline);
+}
+
+TEST_F(ShellNavigationTest, MinimiseIsDisabledWhileAPopUpIsOpen)
+{
+    StartWithNewProject();
+    QMainWindow* mainWindow = m_application->GetMainWindow();
+    mainWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow));
+    GUT_Action& minimise = Action("minimizeWindow");
+    minimise.validateAction();
+    EXPECT_TRUE(minimise.isEnabled());
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("item"));
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(Settle([] { return QApplication::activePopupWidget() != nullptr; }));
+    minimise.validateAction();
+    EXPECT_FALSE(minimise.isEnabled());
+    menu.close();
+}
+
+TEST_F(ShellNavigationTest, CascadePutsThePanelsAtTheirPresetPlaces)
+{
+    QDS_PanelCreators::Creator const previous = QDS_PanelCreators::Install(
+        UT_String(QDS_PanelCreators::s_exposureSheet), [](QWidget* parent) { return new QWidget(parent); });
+    StartWithNewProject();
+    QWidget* sheet = m_application->CreatePanel(UT_String(QDS_PanelCreators::s_exposureSheet));
+    ASSERT_NE(sheet, nullptr);
+    sheet->hide();
+
+    Run("cascade");
+
+    EXPECT_TRUE(sheet->isVisible());
+    QSize const area = m_application->GetWorkspace()->size();
+    QWidget const* frame =
+        sheet->parentWidget() && sheet->parentWidget() != m_application->GetWorkspace() ? sheet->parentWidget() : sheet;
+    EXPECT_NEAR(frame->width(), area.width() * 90 / 100, 2);
+    EXPECT_NEAR(frame->height(), area.height() * 90 / 100, 2);
+
+    Stop();
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_exposureSheet), previous);
 }

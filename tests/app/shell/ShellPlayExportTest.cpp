@@ -7,6 +7,7 @@
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/commands/UT_Command.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
+#include "foundation/files/PL_TempFolder.h"
 #include "foundation/messages/UT_Progress.h"
 #include "uikit/actions/GUT_Action.h"
 #include "uikit/support/ModalScript.h"
@@ -188,6 +189,35 @@ ModalScript::Step ChooseFile(QString const& path)
     };
 }
 
+// The process's temporary folder is made under the home of the first test that asks for one, and goes with that
+// home: it is made again for the test, and what was made goes at its end.
+class ProcessTemporaryFolder
+{
+public:
+    ProcessTemporaryFolder()
+    {
+        PL_FileSpec const folder = PL_TempFolder::ForThisProcess().GetFolder();
+        if (!folder.IsValid() || folder.IsFolder())
+            return;
+        PL_FileSpec highestMissing = folder;
+        PL_FileSpec parent = folder;
+        while (parent.Up() == 0 && !parent.IsFolder())
+            highestMissing = parent;
+        if (folder.CreateFolder() == 0)
+            m_made = highestMissing;
+    }
+    ProcessTemporaryFolder(ProcessTemporaryFolder const&) = delete;
+    ProcessTemporaryFolder& operator=(ProcessTemporaryFolder const&) = delete;
+    ~ProcessTemporaryFolder()
+    {
+        if (m_made.IsValid())
+            m_made.Delete();
+    }
+
+private:
+    PL_FileSpec m_made;
+};
+
 class ShellPlayExportTest : public ShellTest
 {
 protected:
@@ -214,6 +244,7 @@ protected:
         return file;
     }
 
+    ProcessTemporaryFolder m_temporaryFolder;
     FakeExportServices m_exports;
     FakeMovieServices m_movies;
 };
@@ -306,18 +337,21 @@ TEST_F(ShellPlayExportTest, ExportAndPlaybackFailuresAreShownAndTheTemporaryMovi
     {
         char const* name;
         char const* command;
-        ExportScript script;
+        bool prepare;
+        bool exported;
+        bool writeFile;
+        std::string throwOnExport;
         std::string playbackFailure;
         bool played;
         char const* shown; // empty: no message
     };
     std::vector<Case> const cases = {
-        {"user declined", "playMovie", {.prepare = false}, "", false, ""},
-        {"export threw", "playMovie", {.throwOnExport = "disk full"}, "", false, "disk full"},
-        {"export answered false", "playAllScenes", {.exported = false}, "", false, "could not be exported"},
-        {"preview threw", "quickExport", {.throwOnExport = "bad shape"}, "", false, "bad shape"},
-        {"playback threw", "playScene", {}, "codec missing", true, "codec missing"},
-        {"nothing written", "playMovie", {.writeFile = false}, "", false, "could not be exported"},
+        {"user declined", "playMovie", false, true, true, "", "", false, ""},
+        {"export threw", "playMovie", true, true, true, "disk full", "", false, "disk full"},
+        {"export answered false", "playAllScenes", true, false, true, "", "", false, "could not be exported"},
+        {"preview threw", "quickExport", true, true, true, "bad shape", "", false, "bad shape"},
+        {"playback threw", "playScene", true, true, true, "", "codec missing", true, "codec missing"},
+        {"nothing written", "playMovie", true, true, false, "", "", false, "could not be exported"},
     };
     StartWithNewProject();
     UT_Hook<QDS_ExportServices*>::ScopedOverride const exports(QDS_ExportServices::Hook(), &m_exports);
@@ -325,7 +359,11 @@ TEST_F(ShellPlayExportTest, ExportAndPlaybackFailuresAreShownAndTheTemporaryMovi
     for (Case const& test : cases) {
         SCOPED_TRACE(test.name);
         m_exports.records.clear();
-        m_exports.script = test.script;
+        m_exports.script = ExportScript();
+        m_exports.script.prepare = test.prepare;
+        m_exports.script.exported = test.exported;
+        m_exports.script.writeFile = test.writeFile;
+        m_exports.script.throwOnExport = test.throwOnExport;
         m_movies.playbacks.clear();
         m_movies.playbackFailure = test.playbackFailure;
         m_messages.Clear();
