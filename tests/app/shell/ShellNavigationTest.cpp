@@ -4,7 +4,6 @@
 #include "app/shell/QDS_DocumentViews.h"
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/toolbase/DT_ScenePlanningToolManagerInterface.h"
-#include "app/views/CCanvasView.h"
 #include "app/views/CLevelNavigator.h"
 #include "app/views/QDSEditorEnvironment.h"
 #include "document/scene/AS_CellIteratorObservable.h"
@@ -90,28 +89,6 @@ protected:
     }
     void Run(char const* id) { Action(id).activateAction(); }
 
-    // Presses the button in the drawing view through the manager, as the view does: the gesture stays open.
-    void BeginGesture()
-    {
-        DT_DrawingToolManager& tools = DrawingTools();
-        tools.OnGrabberTool();
-        ASSERT_NE(tools.GetDrawingTool(), nullptr);
-        CCanvasView* view = m_application->GetEditorEnvironment(QDS_DocumentViews::kDrawing)->GetCanvasView();
-        UT_Point const point(20, 20);
-        float pressure = 1.0f;
-        tools.HandleToolMessage(DT_ToolManager::LeftButtonDown, PL_Keyboard::Flags(), &point, &pressure, 1,
-                                view->GetWindow());
-        ASSERT_NE(tools.ToolInUse(), nullptr);
-    }
-    void EndGesture()
-    {
-        CCanvasView* view = m_application->GetEditorEnvironment(QDS_DocumentViews::kDrawing)->GetCanvasView();
-        UT_Point const point(20, 20);
-        float pressure = 1.0f;
-        DrawingTools().HandleToolMessage(DT_ToolManager::LeftButtonUp, PL_Keyboard::Flags(), &point, &pressure, 1,
-                                         view->GetWindow());
-    }
-
     std::optional<UT_Hook<QDS_DocumentViews::ScenePlanningToolManagerCreator>::ScopedOverride> m_planningCreator;
     FakePlanningTools* m_planning = nullptr;
 };
@@ -175,13 +152,13 @@ TEST_F(ShellNavigationTest, NavigationDoesNothingWhileADrawingGestureIsInProgres
     cells.SetCurrentPos(2, level);
     cells.SetSelectionToCurrentPos();
 
-    BeginGesture();
+    BeginDrawingGesture();
     for (char const* id : {"globalNextFrame", "globalPrevFrame", "globalNextDrawing", "globalPrevDrawing"}) {
         Run(id);
         EXPECT_EQ(cells.GetCurrentFrame(), 2) << id;
         EXPECT_EQ(cells.GetTopFrame(), 2) << id;
     }
-    EndGesture();
+    EndDrawingGesture();
 
     Run("globalNextFrame");
     EXPECT_EQ(cells.GetCurrentFrame(), 3);
@@ -327,10 +304,10 @@ TEST_F(ShellNavigationTest, LevelStepsGoToTheirPanelAndWaitForTheGestureToEnd)
     EXPECT_EQ(sheet->steps, 2);
     EXPECT_EQ(timeline->steps, -1);
 
-    BeginGesture();
+    BeginDrawingGesture();
     Run("globalPrevSheetElement");
     Run("globalNextElement");
-    EndGesture();
+    EndDrawingGesture();
     EXPECT_EQ(sheet->steps, 2);
     EXPECT_EQ(timeline->steps, -1);
 

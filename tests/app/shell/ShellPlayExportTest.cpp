@@ -278,6 +278,12 @@ TEST_F(ShellPlayExportTest, TheMovieCommandsStayDisabledUntilTheirServicesAreIns
     AS_GlobalCellIteratorObservable.SetSelectionToCurrentPos();
     EXPECT_TRUE(Enabled("playSelectedScenes"));
 
+    // The preview waits for a drawing gesture to end.
+    BeginDrawingGesture();
+    EXPECT_FALSE(Enabled("quickExport"));
+    EndDrawingGesture();
+    EXPECT_TRUE(Enabled("quickExport"));
+
     ASSERT_TRUE(m_application->CloseWorkingDoc(false));
     for (char const* id : kServiceCommands)
         EXPECT_FALSE(Enabled(id)) << id;
