@@ -2,6 +2,7 @@
 
 #include "app/shell/QDS_ExportServices.h"
 #include "app/shell/QDS_MovieServices.h"
+#include "app/shell/QDS_PanelCreators.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_SceneExportIterator.h"
 #include "document/scene/CAnimationSetObj.h"
@@ -491,4 +492,26 @@ TEST_F(ShellPlayExportTest, TheAnimationSettingsChangeTheProjectUndoably)
         Run("animationSettings");
     }
     EXPECT_EQ(project.GetFrameRate(), frameRate);
+}
+
+TEST_F(ShellPlayExportTest, SaveGlobalTemplatesNeedsTheBrowserAndChangedGlobals)
+{
+    FakeTemplateLibrary library;
+    UT_Hook<QDS_TemplateLibrary*>::ScopedOverride const installed(QDS_TemplateLibrary::Hook(), &library);
+    QDS_PanelCreators::Creator const previous = QDS_PanelCreators::Install(
+        UT_String(QDS_PanelCreators::s_templateBrowser), [](QWidget* parent) { return new QWidget(parent); });
+    StartWithNewProject();
+    EXPECT_FALSE(Enabled("saveGlobalTemplates"));
+    ASSERT_NE(m_application->CreatePanel(UT_String(QDS_PanelCreators::s_templateBrowser)), nullptr);
+    EXPECT_TRUE(Enabled("saveGlobalTemplates"));
+    library.m_modified = false;
+    EXPECT_FALSE(Enabled("saveGlobalTemplates"));
+
+    library.m_modified = true;
+    int const saves = library.m_saves;
+    Run("saveGlobalTemplates");
+    EXPECT_GT(library.m_saves, saves);
+
+    Stop();
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_templateBrowser), previous);
 }
