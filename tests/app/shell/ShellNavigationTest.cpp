@@ -356,3 +356,43 @@ TEST_F(ShellNavigationTest, CascadePutsThePanelsAtTheirPresetPlaces)
     Stop();
     QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_exposureSheet), previous);
 }
+
+// The menus reach these commands by the slot names their actions give.
+TEST_F(ShellNavigationTest, TheApplicationsActionsFindTheirSlots)
+{
+    Start();
+    char const* const ids[] = {"playMovie",
+                               "playScene",
+                               "playAllScenes",
+                               "playSelectedScenes",
+                               "quickExport",
+                               "export",
+                               "importVectorMovie",
+                               "importMovieClip",
+                               "animationSettings",
+                               "saveGlobalTemplates",
+                               "globalNextFrame",
+                               "globalPrevFrame",
+                               "globalNextDrawing",
+                               "globalPrevDrawing",
+                               "globalNextElement",
+                               "globalPrevElement",
+                               "globalNextSheetElement",
+                               "globalPrevSheetElement",
+                               "zoomTool",
+                               "grabberTool",
+                               "cycleZoom",
+                               "minimizeWindow",
+                               "bringAllToFront",
+                               "cascade",
+                               "tile",
+                               "help",
+                               "productHomePage",
+                               "moreClipArt",
+                               "reloadTemplates"};
+    for (char const* id : ids) {
+        GUT_Action& action = Action(id);
+        EXPECT_EQ(action.GetTarget().GetName(), "qApp") << id;
+        EXPECT_TRUE(GUT_NullTarget::RespondsToSlot(m_application.get(), action.GetSlot().c_str())) << id;
+    }
+}
