@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTest>
 
 #include <functional>
@@ -514,4 +515,29 @@ TEST_F(ShellPlayExportTest, SaveGlobalTemplatesNeedsTheBrowserAndChangedGlobals)
 
     Stop();
     QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_templateBrowser), previous);
+}
+
+TEST_F(ShellPlayExportTest, ThePreviewFromTheExposureSheetCoversItsSceneAsTheSheetShowsIt)
+{
+    QDS_PanelCreators::Creator const previous = QDS_PanelCreators::Install(
+        UT_String(QDS_PanelCreators::s_exposureSheet), [](QWidget* parent) { return new QWidget(parent); });
+    StartWithNewProject();
+    UT_Hook<QDS_ExportServices*>::ScopedOverride const exports(QDS_ExportServices::Hook(), &m_exports);
+    UT_Hook<QDS_MovieServices*>::ScopedOverride const movies(QDS_MovieServices::Hook(), &m_movies);
+    QWidget* sheet = m_application->CreatePanel(UT_String(QDS_PanelCreators::s_exposureSheet));
+    ASSERT_NE(sheet, nullptr);
+    sheet->show();
+    m_application->GetMainWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_application->GetMainWindow()));
+    ASSERT_TRUE(m_application->XSheetInFocus());
+
+    Run("quickExport");
+
+    ASSERT_EQ(m_exports.records.size(), 1u);
+    EXPECT_FALSE(m_exports.records.front().scenePlanning);
+    EXPECT_FALSE(m_exports.records.front().fullAnimation);
+    EXPECT_EQ(m_movies.playbacks.size(), 1u);
+
+    Stop();
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_exposureSheet), previous);
 }
