@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/QDSDocument.h"
+#include "app/shell/QDS_ExportServices.h"
 #include "app/shell/QDS_ViewWiring.h"
 #include "app/toolbase/DT_ToolHost.h"
 #include "app/views/CLightTableHost.h"
@@ -14,13 +15,21 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QUrl>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+class AS_SceneExportIterator;
+class DT_DrawingToolManager;
+class DT_ScenePlanningToolManagerInterface;
 class GUT_CmdUI;
+class UT_Command;
+class UT_Progress;
 class QDSMainWindow;
 class QDS_AcceleratorHandler;
 class QDS_RecentFileList;
@@ -132,6 +141,91 @@ public:
     void RedrawOnionSkinViews() override;
     void RedrawDrawingView() override;
     // --- end onion skin and light table ---
+    // ---- Play, import and export commands; global navigation, view tools, window commands and pages ----
+    // (QDSApplicationCommands.cpp, QDSApplicationNavigation.cpp)
+public:
+    // Exports the frames to a temporary movie and plays it; nothing while a movie or preview is being produced.
+    void PlayWithQuickTime(AS_SceneExportIterator const& frames);
+    // The playback dialog on a movie file; a failure is shown to the user.
+    void ShowQuickTimePlayback(PL_FileSpec const& movie, UT_String const* report);
+    // Set while a played movie or a SWF preview is being produced.
+    bool IsExportBusy() const { return m_exportBusy; }
+    // Opens the address with the system's handler; false for an address that is not a full URL.
+    using UrlOpener = std::function<bool(QUrl const&)>;
+    static UT_Hook<UrlOpener>& UrlOpenerHook();
+    // The private folder the bundle pages are copied into before they are opened; null before the first page.
+    QTemporaryDir const* GetPageFolder() const { return m_pageFolder.get(); }
+
+public slots:
+    void OnPlayMovie();
+    void OnUpdatePlayMovie(GUT_CmdUI* cmdUI);
+    void OnSPPlayScene();
+    void OnUpdateSPPlayScene(GUT_CmdUI* cmdUI);
+    void OnDMPlaySceneAll();
+    void OnUpdateDMPlaySceneAll(GUT_CmdUI* cmdUI);
+    void OnDMPlaySceneSelection();
+    void OnUpdateDMPlaySceneSelection(GUT_CmdUI* cmdUI);
+    void OnQuickFlashExport();
+    void OnUpdateQuickFlashExport(GUT_CmdUI* cmdUI);
+    void OnAppExport();
+    void OnUpdateAppExport(GUT_CmdUI* cmdUI);
+    void OnFileImportFlashmovie();
+    void OnUpdateFileImportFlashmovie(GUT_CmdUI* cmdUI);
+    void OnFileImportMovieClip();
+    void OnUpdateFileImportMovieClip(GUT_CmdUI* cmdUI);
+    void OnShowAnimProperties();
+    void OnUpdateShowAnimProperties(GUT_CmdUI* cmdUI);
+    void OnSaveGlobalTemplates();
+    void OnUpdateSaveGlobalTemplates(GUT_CmdUI* cmdUI);
+
+    void OnGlobalNextFrame();
+    void OnGlobalPrevFrame();
+    void OnGlobalNextDrawing();
+    void OnGlobalPrevDrawing();
+    void OnGlobalNextLevel();
+    void OnGlobalPrevLevel();
+    void OnGlobalNextDopeSheetLevel();
+    void OnGlobalPrevDopeSheetLevel();
+    void OnZoomTool();
+    void OnUpdateZoomTool(GUT_CmdUI* cmdUI);
+    void OnGrabberTool();
+    void OnUpdateGrabberTool(GUT_CmdUI* cmdUI);
+    void OnCycleZoom();
+    void OnMinimizeWindow();
+    void OnUpdateMinimizeWindow(GUT_CmdUI* cmdUI);
+    void OnBringAllToFront();
+    void OnCascade();
+    void OnTile();
+    void OnHelp();
+    void OnProductHomePage();
+    void OnMoreClipArtPage();
+    bool ShowURL(UT_String const& url, UT_String const& unused);
+    void OnSwitchFileFormat();
+    void OnReloadQDSTemplates();
+
+private:
+    enum class Step;
+    bool NavigationAllowed() const;
+    void StepCellIterator(Step step);
+    void StepLevel(char const* panel, bool next);
+    QWidget* WindowToMinimize() const;
+    DT_DrawingToolManager* DrawingToolManager() const;
+    DT_ScenePlanningToolManagerInterface* ScenePlanningToolManager() const;
+    void SelectViewTool(bool zoom);
+    void UpdateViewTool(GUT_CmdUI* cmdUI, bool zoom);
+    void OpenBundlePage(UT_String const& name);
+    bool CanPlay() const;
+    // Runs one export to a temporary file and shows it; the file goes on every path.
+    void ExportAndPlay(QDS_ExportServices::Format format, AS_SceneExportIterator const& frames,
+                       UT_String const& extension, bool withReport);
+    void ImportWithCommand(PL_FileSpec const& file, char const* progressKey, char const* labelKey,
+                           std::function<std::unique_ptr<UT_Command>(UT_Progress&)> const& makeCommand);
+
+    bool m_exportBusy = false;
+    std::unique_ptr<QTemporaryDir> m_pageFolder;
+    // ---- end of play, import, export, navigation and window commands ----
+
+public:
 
 public slots:
     void OnFileNewIndirect();

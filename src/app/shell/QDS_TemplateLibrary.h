@@ -20,6 +20,8 @@ public:
     // file version is written only when `ask` is set and the user agrees. Failures mark the save log failed.
     virtual void SaveTemplates(bool globalsOnly, bool ask) { (void)globalsOnly, (void)ask; }
     virtual void SaveWasSuccessfull(bool globalsOnly) { (void)globalsOnly; }
+    // Opens the shipped template catalog in the template browser unless it is open already.
+    virtual void ReloadQDSTemplates() {}
 
     static UT_Hook<QDS_TemplateLibrary*>& Hook();
     static QDS_TemplateLibrary& Get() { return *Hook().Get(); }

@@ -1,6 +1,10 @@
 #include "ShellTestSupport.h"
 
+#include "app/drawtools/DT_DrawingToolManager.h"
 #include "app/shell/QDSDocument.h"
+#include "app/shell/QDS_DocumentViews.h"
+#include "app/views/CCanvasView.h"
+#include "app/views/QDSEditorEnvironment.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "foundation/database/CDatabaseManager.h"
@@ -95,4 +99,34 @@ PL_FileSpec ShellTest::SaveSampleProject(QDSDocument& document, std::string cons
     PL_FileSpec const folder = m_home.At(folderName);
     EXPECT_TRUE(document.SaveAsFolder(folder));
     return folder;
+}
+
+namespace {
+
+void SendDrawingMessage(QDSApplication& application, DT_ToolManager::DrawingViewToolMessage message)
+{
+    QDSEditorEnvironment* drawing = application.GetEditorEnvironment(QDS_DocumentViews::kDrawing);
+    ASSERT_NE(drawing, nullptr);
+    UT_Point const point(20, 20);
+    float pressure = 1.0f;
+    drawing->GetDrawingToolManager()->HandleToolMessage(message, PL_Keyboard::Flags(), &point, &pressure, 1,
+                                                        drawing->GetCanvasView()->GetWindow());
+}
+
+} // namespace
+
+void ShellTest::BeginDrawingGesture()
+{
+    auto* tools = dynamic_cast<DT_DrawingToolManager*>(
+        m_application->GetEditorEnvironment(QDS_DocumentViews::kDrawing)->GetDrawingToolManager());
+    ASSERT_NE(tools, nullptr);
+    tools->OnGrabberTool();
+    ASSERT_NE(tools->GetDrawingTool(), nullptr);
+    SendDrawingMessage(*m_application, DT_ToolManager::LeftButtonDown);
+    ASSERT_NE(tools->ToolInUse(), nullptr);
+}
+
+void ShellTest::EndDrawingGesture()
+{
+    SendDrawingMessage(*m_application, DT_ToolManager::LeftButtonUp);
 }

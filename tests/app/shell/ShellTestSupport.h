@@ -66,6 +66,10 @@ protected:
     QDSDocument& StartWithNewProject();
     // A saved project with two scenes and its own settings, in Film.qdpd under the scratch home.
     PL_FileSpec SaveSampleProject(QDSDocument& document, std::string const& folderName = "Film.qdpd");
+    // A press in the drawing view with the hand tool, handed to the drawing tool manager as the view does: the
+    // gesture stays in progress until it is ended.
+    void BeginDrawingGesture();
+    void EndDrawingGesture();
 
     ScratchHome m_home;
     ScriptedMessages m_messages;

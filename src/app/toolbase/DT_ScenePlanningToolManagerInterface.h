@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/toolbase/DT_ToolManager.h"
+
+// What the application asks of the scene-planning tool manager, which lives above the drawing tools: its view
+// tools, so that the zoom and hand commands switch both editors together. The scene-planning tools implement it.
+class DT_ScenePlanningToolManagerInterface : public DT_ToolManager
+{
+    Q_OBJECT
+
+public:
+    // The numbers of its view tools.
+    static constexpr int s_grabberTool = 7;
+    static constexpr int s_zoomTool = 8;
+
+    using DT_ToolManager::DT_ToolManager;
+
+    // The current tool's number: 1 select to 8 zoom.
+    virtual int GetCurrentToolID() const = 0;
+
+public slots:
+    virtual void OnSceneZoomTool() = 0;
+    virtual void OnUpdateSceneZoomTool(GUT_CmdUI* cmdUI) = 0;
+    virtual void OnSceneGrabberTool() = 0;
+    virtual void OnUpdateSceneGrabberTool(GUT_CmdUI* cmdUI) = 0;
+};
