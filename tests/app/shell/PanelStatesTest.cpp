@@ -261,3 +261,25 @@ TEST_F(PanelStatesTest, TheDefaultDockingPutsTheNamedToolBarsInOneRowPerAreaAndS
     EXPECT_EQ(mainWindow.toolBarArea(plain), Qt::RightToolBarArea);
     EXPECT_FALSE(plain->isVisible());
 }
+
+TEST_F(PanelStatesTest, AnEditorSavedMaximisedIsReopenedMaximisedWithItsNormalPlaceKept)
+{
+    StartWithPanels();
+    QWidget* drawing = Frame(EditorWindow(kDrawing));
+    drawing->setGeometry(15, 25, 300, 200);
+    QRect const normal = drawing->frameGeometry();
+    drawing->showMaximized();
+    UT_String const prefix("User Position1/");
+    m_application->SaveEditorWindowState(prefix);
+    EXPECT_EQ(StoredInt(prefix + UT_String("Editor drawing"), "State"), 3);
+    EXPECT_EQ(StoredInt(prefix + UT_String("Editor drawing"), "AreaWidth"), normal.width());
+
+    m_application->OnRestoreDefaultWindowPositions();
+    m_application->LoadEditorWindowState(prefix);
+
+    ASSERT_NE(EditorWindow(kDrawing), nullptr);
+    drawing = Frame(EditorWindow(kDrawing));
+    EXPECT_TRUE(drawing->isMaximized());
+    drawing->showNormal();
+    EXPECT_EQ(drawing->frameGeometry(), normal);
+}
