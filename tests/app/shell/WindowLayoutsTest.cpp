@@ -249,6 +249,9 @@ TEST_F(WindowLayoutsTest, ACancelledNameDialogStoresNothing)
     m_application->OnUpdateRestoreSavedWindowPositions3(&load);
     EXPECT_FALSE(load.IsEnabled());
     EXPECT_EQ(load.GetText(), UT_String("No Layout Saved"));
+    GUT_CmdUI save;
+    m_application->OnUpdateSaveWindowPositions3(&save);
+    EXPECT_EQ(save.GetText(), UT_String("Save Layout: Layout 3"));
 }
 
 TEST_F(WindowLayoutsTest, TheUserLayoutItemsAreDisabledWithoutAProject)
