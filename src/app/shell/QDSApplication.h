@@ -3,6 +3,7 @@
 #include "app/shell/QDSDocument.h"
 #include "app/shell/QDS_ExportServices.h"
 #include "app/shell/QDS_ViewWiring.h"
+#include "app/shell/QDS_WindowLayouts.h"
 #include "app/toolbase/DT_ToolHost.h"
 #include "app/views/CLightTableHost.h"
 #include "document/scene/AS_CellIteratorObserverInterface.h"
@@ -37,6 +38,7 @@ class QLabel;
 class QMdiArea;
 class QMenuBar;
 class QStatusBar;
+class UI_CarbonFloatingToolBar;
 
 // The application object: start-up in a fixed order (preferences before the renderer, actions before any menu,
 // the user's shortcuts after the actions), the main window with its menus, status bar and workspace, the open
@@ -114,7 +116,7 @@ public:
 
     void LoadActions(UT_String const& file);
     void BuildMenus();
-    void BuildPredefinedLayouts() {}
+    void BuildPredefinedLayouts();
     void ClearMenusAndToolBars() {}
 
     // A new or opened project stands, or the open one goes.
@@ -317,4 +319,78 @@ private:
     bool m_autoLightTable = false;
     void InvalidateShownEditor(size_t which) const;
     // --- end onion skin and light table ---
+
+    // --- window layouts and panel states (QDS_WindowLayouts.cpp, QDS_PanelStates.cpp) ---
+public:
+    using windowInfo = QDS_WindowInfo;
+    using PresetLayout = QDS_PresetLayout;
+
+    // The layout of the name, or "default" when there is none of that name.
+    PresetLayout const& GetPresetLayout(UT_String const& name) const;
+    // A user layout under its prefix ("User Position1" or "User Position1/"): the main window's dock layout and
+    // every panel's place. Both throw std::out_of_range for an empty prefix.
+    void RestoreUserWindowPositions(UT_String const& prefix);
+    void SaveUserWindowPositions(UT_String const& prefix);
+
+    // The panels' places. A predefined layout's name applies that layout without reading the preferences; an
+    // empty name or a prefix ending in "/" reads the places stored under it, with the "default" layout for what
+    // is missing or would be out of sight. A panel that does not exist is skipped.
+    void LoadPropertyBarState(UT_String const& name);
+    void LoadSceneListDlgState(UT_String const& name);
+    void LoadTemplateBrowserState(UT_String const& name);
+    // Closes every editor window, then opens those the layout (or the stored "State") shows.
+    void LoadEditorWindowState(UT_String const& name);
+    void LoadDopeSheetState(UT_String const& name);
+    void LoadDrawingBarState(UT_String const& name);
+    void LoadSceneOpBarState(UT_String const& name);
+    void LoadFunctionEditorState(UT_String const& name);
+    void LoadTimelineState(UT_String const& name);
+    // The savers store under the name followed by each panel's section. In full-screen mode the property bar,
+    // scene list, template browser and exposure sheet keep the places they had before it.
+    void SavePropertyBarState(UT_String const& name);
+    void SaveSceneListState(UT_String const& name);
+    void SaveTemplateBrowserState(UT_String const& name);
+    // A closed editor stores "State" 0, so that it stays closed when the state is loaded.
+    void SaveEditorWindowState(UT_String const& name);
+    void SaveDopeSheetState(UT_String const& name);
+    void SaveDrawingBarState(UT_String const& name);
+    void SaveSceneOpBarState(UT_String const& name);
+    void SaveFunctionEditorState(UT_String const& name);
+    void SaveTimelineState(UT_String const& name);
+    // Docks the main window's tool bars at their default places.
+    void LoadDefaultToolbarPos();
+
+    // The drawing editor's full-screen mode, turned on and off by the full-screen command.
+    bool IsFullScreen() const { return m_fullScreen; }
+    void SetFullScreen(bool on) { m_fullScreen = on; }
+
+public slots:
+    void OnRestoreDefaultWindowPositions();
+    void OnRestoreDrawingWindowPositions();
+    void OnRestoreScenePlanningWindowPositions();
+    void OnRestoreSavedWindowPositions1();
+    void OnRestoreSavedWindowPositions2();
+    void OnRestoreSavedWindowPositions3();
+    void OnUpdateRestoreSavedWindowPositions1(GUT_CmdUI* cmdUI);
+    void OnUpdateRestoreSavedWindowPositions2(GUT_CmdUI* cmdUI);
+    void OnUpdateRestoreSavedWindowPositions3(GUT_CmdUI* cmdUI);
+    void OnSaveWindowPositions1();
+    void OnSaveWindowPositions2();
+    void OnSaveWindowPositions3();
+    void OnUpdateSaveWindowPositions1(GUT_CmdUI* cmdUI);
+    void OnUpdateSaveWindowPositions2(GUT_CmdUI* cmdUI);
+    void OnUpdateSaveWindowPositions3(GUT_CmdUI* cmdUI);
+
+private:
+    void ApplyPredefinedLayout(char const* name);
+    void RestoreUserSlot(int slot);
+    void SaveUserSlot(int slot);
+    void UpdateRestoreUserSlot(GUT_CmdUI* cmdUI, int slot) const;
+    void UpdateSaveUserSlot(GUT_CmdUI* cmdUI, int slot) const;
+    // The floating tool bars, found by their names among the action targets; null while they do not exist.
+    static UI_CarbonFloatingToolBar* FloatingToolBar(char const* name);
+
+    QDS_WindowLayouts::LayoutMap m_layouts;
+    bool m_fullScreen = false;
+    // --- end of window layouts and panel states ---
 };

@@ -1,0 +1,368 @@
+#include "app/shell/QDS_WindowLayouts.h"
+
+#include "app/shell/QDSApplication.h"
+#include "app/shell/QDSMainWindow.h"
+#include "foundation/preferences/PR_Preferences.h"
+#include "foundation/strings/UT_FormatMessage.h"
+#include "foundation/strings/UT_LoadString.h"
+#include "uikit/actions/GUT_CmdUI.h"
+#include "uikit/dialogs/GUT_ModalDialogs.h"
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+#include <stdexcept>
+
+namespace QDS_WindowLayouts {
+
+namespace {
+
+// The numbers of one window of a predefined layout.
+struct Row
+{
+    int32_t x, y, width, height, visibility;
+    std::array<int32_t, 4> splitterSizes;
+};
+
+// The numbers of the ten windows that place themselves by a layout; the two floating bars keep their own places.
+using Rows = std::array<Row, kDrawingBar>;
+
+constexpr std::array<char const*, kEntryCount> kEntryNames{"",
+                                                           "",
+                                                           "",
+                                                           "",
+                                                           "Exposure Sheet",
+                                                           "Template Browser",
+                                                           "Property Bar",
+                                                           "Scene List",
+                                                           "Function Editor",
+                                                           "TimeLine",
+                                                           "Drawing Bar",
+                                                           "Scene operation"};
+
+constexpr Rows kDefaultRows{{
+    {1, 1, 60, 64, 2, {}},
+    {6, 6, 60, 64, 0, {}},
+    {11, 11, 60, 64, 0, {}},
+    {16, 16, 60, 64, 0, {}},
+    {62, 41, 37, 58, 2, {-1, 114, -1, 110}},
+    {1, 70, 60, 28, 0, {150, -1, 200, -1}},
+    {62, 1, 21, 34, 2, {}},
+    {84, 1, 15, 34, 0, {}},
+    {29, 19, 49, 63, 0, {}},
+    {1, 66, 60, 33, 2, {250, -1, -1, 0}},
+}};
+
+constexpr Rows kDrawingRows{{
+    {1, 1, 60, 68, 2, {}},
+    {6, 6, 60, 68, 0, {}},
+    {11, 11, 60, 68, 0, {}},
+    {16, 16, 60, 68, 0, {}},
+    {62, 36, 37, 62, 2, {-1, 114, -1, 110}},
+    {1, 70, 60, 28, 2, {150, -1, 200, -1}},
+    {62, 1, 21, 34, 2, {}},
+    {84, 1, 15, 34, 2, {}},
+    {29, 19, 49, 63, 0, {}},
+    {1, 66, 78, 32, 0, {400, -1, -1, 0}},
+}};
+
+constexpr Rows kScenePlanningRows{{
+    {6, 6, 56, 64, 0, {}},
+    {1, 1, 56, 64, 2, {}},
+    {58, 32, 21, 33, 2, {}},
+    {58, 1, 21, 30, 2, {}},
+    {62, 41, 37, 58, 0, {-1, 114, -1, 110}},
+    {1, 70, 60, 28, 0, {150, -1, 200, -1}},
+    {80, 1, 19, 35, 2, {}},
+    {80, 64, 19, 34, 2, {}},
+    {29, 19, 49, 63, 0, {}},
+    {1, 66, 60, 33, 2, {400, -1, -1, 0}},
+}};
+
+QDS_PresetLayout MakeLayout(char const* name, Rows const& rows)
+{
+    QDS_PresetLayout layout;
+    layout.name = UT_String(name);
+    for (std::size_t entry = 0; entry < kEntryCount; ++entry)
+        layout.windows[entry].name = UT_String(kEntryNames[entry]);
+    for (std::size_t entry = 0; entry < rows.size(); ++entry) {
+        Row const& row = rows[entry];
+        QDS_WindowInfo& window = layout.windows[entry];
+        window.x = row.x;
+        window.y = row.y;
+        window.width = row.width;
+        window.height = row.height;
+        window.visibility = row.visibility;
+        window.splitterSizes = row.splitterSizes;
+    }
+    return layout;
+}
+
+UT_String Text(char const* key)
+{
+    return UT_LoadString(UT_String(key), nullptr);
+}
+
+} // namespace
+
+void AddPredefinedLayouts(LayoutMap& layouts)
+{
+    layouts[UT_String(s_default)] = MakeLayout(s_default, kDefaultRows);
+    layouts[UT_String(s_drawing)] = MakeLayout(s_drawing, kDrawingRows);
+    layouts[UT_String(s_scenePlanning)] = MakeLayout(s_scenePlanning, kScenePlanningRows);
+}
+
+QDS_PresetLayout const& LayoutOrDefault(LayoutMap const& layouts, UT_String const& name)
+{
+    auto found = layouts.find(name);
+    if (found == layouts.end())
+        found = layouts.find(UT_String(s_default));
+    if (found == layouts.end())
+        throw std::logic_error("the window layouts are not built");
+    return found->second;
+}
+
+bool IsPresetName(UT_String const& name)
+{
+    return !name.empty() && name.back() != u'/';
+}
+
+UT_String NormalizedPrefix(UT_String const& prefix)
+{
+    if (prefix.empty())
+        throw std::out_of_range("UT_String::substr pos out of range");
+    return prefix.back() == u'/' ? prefix : prefix + UT_String("/");
+}
+
+UT_String UserPrefix(int slot)
+{
+    return UT_String(QStringLiteral("User Position%1/").arg(slot));
+}
+
+UT_String DefaultUserLayoutName(int slot)
+{
+    return Text(QStringLiteral("IDS_APP_USER_LAYOUT_%1").arg(slot).toLatin1().constData());
+}
+
+UT_String StoredUserLayoutName(int slot, UT_String const& fallback)
+{
+    return PR_Preferences::GetInstance()->LoadUserPref(UserPrefix(slot), UT_String(s_layoutNameEntry), fallback);
+}
+
+std::unique_ptr<QValidator> MakeLayoutNameValidator()
+{
+    // Plain words only: the name shows in menu texts.
+    return std::make_unique<QRegularExpressionValidator>(QRegularExpression(QStringLiteral("[A-Za-z0-9_ -]+")));
+}
+
+bool AskUserLayoutName(QWidget* parent, int slot, UT_String& name)
+{
+    UT_String const defaultName = DefaultUserLayoutName(slot);
+    UT_String answer = StoredUserLayoutName(slot, defaultName);
+    std::unique_ptr<QValidator> const validator = MakeLayoutNameValidator();
+    if (!GUT_ModalDialogs::AskForOneString(parent, Text("IDS_APP_LAYOUT_NAME"), Text("IDS_APP_ENTER_LAYOUT_NAME"),
+                                           answer, validator.get()))
+        return false;
+    name = answer.empty() ? defaultName : answer;
+    return true;
+}
+
+std::string SaveDockLayout(QMainWindow const& mainWindow)
+{
+    QByteArray const state = mainWindow.saveState();
+    return std::string(state.constData(), static_cast<std::size_t>(state.size()));
+}
+
+bool RestoreDockLayout(QMainWindow& mainWindow, std::string const& bytes)
+{
+    if (bytes.empty())
+        return false;
+    return mainWindow.restoreState(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+} // namespace QDS_WindowLayouts
+
+// --- the application's layout commands ---
+
+using namespace QDS_WindowLayouts;
+
+void QDSApplication::BuildPredefinedLayouts()
+{
+    AddPredefinedLayouts(m_layouts);
+}
+
+QDSApplication::PresetLayout const& QDSApplication::GetPresetLayout(UT_String const& name) const
+{
+    return LayoutOrDefault(m_layouts, name);
+}
+
+void QDSApplication::ApplyPredefinedLayout(char const* name)
+{
+    if (!m_workingDoc)
+        return;
+    UT_String const layout(name);
+    LoadPropertyBarState(layout);
+    LoadSceneListDlgState(layout);
+    LoadTemplateBrowserState(layout);
+    LoadEditorWindowState(layout);
+    LoadDopeSheetState(layout);
+    LoadDrawingBarState(layout);
+    if (layout == UT_String(s_default))
+        LoadDefaultToolbarPos();
+    LoadFunctionEditorState(layout);
+    LoadTimelineState(layout);
+    LoadSceneOpBarState(layout);
+}
+
+void QDSApplication::OnRestoreDefaultWindowPositions()
+{
+    ApplyPredefinedLayout(s_default);
+}
+
+void QDSApplication::OnRestoreDrawingWindowPositions()
+{
+    ApplyPredefinedLayout(s_drawing);
+}
+
+void QDSApplication::OnRestoreScenePlanningWindowPositions()
+{
+    ApplyPredefinedLayout(s_scenePlanning);
+}
+
+void QDSApplication::RestoreUserWindowPositions(UT_String const& prefix)
+{
+    UT_String const section = NormalizedPrefix(prefix);
+    std::string const dockLayout = PR_Preferences::GetInstance()->LoadUserBinaryPref(
+        section + UT_String(s_toolbarSection), UT_String(s_dockLayoutEntry));
+    // A slot saved without a dock layout, or with one that no longer reads, docks the tool bars as at first.
+    if (!m_mainWindow || !RestoreDockLayout(*m_mainWindow, dockLayout))
+        LoadDefaultToolbarPos();
+    LoadPropertyBarState(section);
+    LoadSceneListDlgState(section);
+    LoadTemplateBrowserState(section);
+    LoadEditorWindowState(section);
+    LoadDopeSheetState(section);
+    LoadDrawingBarState(section);
+    LoadFunctionEditorState(section);
+    LoadTimelineState(section);
+    LoadSceneOpBarState(section);
+}
+
+void QDSApplication::SaveUserWindowPositions(UT_String const& prefix)
+{
+    UT_String const section = NormalizedPrefix(prefix);
+    if (m_mainWindow)
+        PR_Preferences::GetInstance()->StoreUserBinaryPref(section + UT_String(s_toolbarSection),
+                                                           UT_String(s_dockLayoutEntry), SaveDockLayout(*m_mainWindow));
+    SavePropertyBarState(section);
+    SaveSceneListState(section);
+    SaveTemplateBrowserState(section);
+    SaveEditorWindowState(section);
+    SaveDopeSheetState(section);
+    SaveDrawingBarState(section);
+    SaveFunctionEditorState(section);
+    SaveTimelineState(section);
+    SaveSceneOpBarState(section);
+}
+
+void QDSApplication::RestoreUserSlot(int slot)
+{
+    UT_String const prefix = UserPrefix(slot);
+    RestoreUserWindowPositions(prefix.substr(0, prefix.size() - 1));
+}
+
+void QDSApplication::SaveUserSlot(int slot)
+{
+    UT_String name;
+    if (!AskUserLayoutName(m_mainWindow, slot, name))
+        return;
+    PR_Preferences::GetInstance()->StoreUserPref(UserPrefix(slot), UT_String(s_layoutNameEntry), name);
+    SaveUserWindowPositions(UserPrefix(slot));
+}
+
+void QDSApplication::UpdateRestoreUserSlot(GUT_CmdUI* cmdUI, int slot) const
+{
+    if (!m_workingDoc) {
+        cmdUI->SetEnabled(false);
+        return;
+    }
+    UT_String const name = StoredUserLayoutName(slot, UT_String(s_noLayoutName));
+    if (name == UT_String(s_noLayoutName)) {
+        cmdUI->SetText(Text("IDS_APP_NO_LAYOUT_SAVED"));
+        cmdUI->SetEnabled(false);
+        return;
+    }
+    cmdUI->SetText(UT_FormatMessage(Text("IDS_APP_LOAD_LAYOUT"), name));
+}
+
+void QDSApplication::UpdateSaveUserSlot(GUT_CmdUI* cmdUI, int slot) const
+{
+    if (!m_workingDoc) {
+        cmdUI->SetEnabled(false);
+        return;
+    }
+    UT_String const name = StoredUserLayoutName(slot, DefaultUserLayoutName(slot));
+    cmdUI->SetText(UT_FormatMessage(Text("IDS_APP_SAVE_LAYOUT"), name));
+}
+
+void QDSApplication::OnRestoreSavedWindowPositions1()
+{
+    RestoreUserSlot(1);
+}
+
+void QDSApplication::OnRestoreSavedWindowPositions2()
+{
+    RestoreUserSlot(2);
+}
+
+void QDSApplication::OnRestoreSavedWindowPositions3()
+{
+    RestoreUserSlot(3);
+}
+
+void QDSApplication::OnUpdateRestoreSavedWindowPositions1(GUT_CmdUI* cmdUI)
+{
+    UpdateRestoreUserSlot(cmdUI, 1);
+}
+
+void QDSApplication::OnUpdateRestoreSavedWindowPositions2(GUT_CmdUI* cmdUI)
+{
+    UpdateRestoreUserSlot(cmdUI, 2);
+}
+
+void QDSApplication::OnUpdateRestoreSavedWindowPositions3(GUT_CmdUI* cmdUI)
+{
+    UpdateRestoreUserSlot(cmdUI, 3);
+}
+
+void QDSApplication::OnSaveWindowPositions1()
+{
+    SaveUserSlot(1);
+}
+
+void QDSApplication::OnSaveWindowPositions2()
+{
+    SaveUserSlot(2);
+}
+
+void QDSApplication::OnSaveWindowPositions3()
+{
+    SaveUserSlot(3);
+}
+
+void QDSApplication::OnUpdateSaveWindowPositions1(GUT_CmdUI* cmdUI)
+{
+    UpdateSaveUserSlot(cmdUI, 1);
+}
+
+void QDSApplication::OnUpdateSaveWindowPositions2(GUT_CmdUI* cmdUI)
+{
+    UpdateSaveUserSlot(cmdUI, 2);
+}
+
+void QDSApplication::OnUpdateSaveWindowPositions3(GUT_CmdUI* cmdUI)
+{
+    UpdateSaveUserSlot(cmdUI, 3);
+}
