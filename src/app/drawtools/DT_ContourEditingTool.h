@@ -239,6 +239,8 @@ public:
     // --- State, for the views and tests --------------------------------------------------------------------------
     std::set<SelectedComponentCanvasObj> const& GetSelectedComponents() const { return m_selectedComponents; }
     AnchorMap const& GetAnchors() const { return m_anchors; }
+    // The anchor at exactly that position, or the end of the map.
+    AnchorMap::iterator FindAnchor(GR_Point2d const& position) { return m_anchors.find(position); }
     PointSet const& GetSelectedAnchors() const { return m_selectedAnchors; }
     std::optional<std::pair<GR_Point2d, GR_Point2d>> const& GetPickedHandle() const { return m_pickedHandle; }
     std::optional<GR_Point2d> const& GetPickedAnchor() const { return m_pickedAnchor; }

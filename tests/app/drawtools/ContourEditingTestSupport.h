@@ -16,7 +16,17 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
+
+// A tool host naming the manager as the current one, as the application does while the drawing view has the focus:
+// undo and redo then reset the tool and give its selection back.
+class ContourEditingHost : public FocusToolHost
+{
+public:
+    DT_ToolManager* GetCurrentToolManager() override { return manager; }
+    DT_ToolManager* manager = nullptr;
+};
 
 // The contour editor as the current tool of a manager over the fixture's project, with drawing "1" of "Ink" current
 // and the means to lay out strokes, select them and compare whole drawings.
@@ -33,8 +43,17 @@ protected:
         m_factories.Register(ToolTypeEnum::VectorToolType, ToolEnum::ContourEditor,
                              [](DT_ToolContext& context) { return new DT_ContourEditingTool(context); });
         BuildManager();
+        m_managerHost.drawingViewInFocus = true;
+        m_managerHost.manager = &Manager();
+        m_hostOverride.emplace(DT_ToolHost::Hook(), &m_managerHost);
         Manager().SelectTool(ToolEnum::ContourEditor);
         ASSERT_NE(dynamic_cast<DT_ContourEditingTool*>(Manager().GetDrawingTool()), nullptr);
+    }
+
+    void TearDown() override
+    {
+        m_hostOverride.reset();
+        DrawToolsFixture::TearDown();
     }
 
     DT_ContourEditingTool& Editor() { return dynamic_cast<DT_ContourEditingTool&>(*Manager().GetDrawingTool()); }
@@ -119,4 +138,6 @@ protected:
 
 private:
     DT_DrawingToolManager::ScopedToolFactories m_factories;
+    ContourEditingHost m_managerHost;
+    std::optional<UT_Hook<DT_ToolHost*>::ScopedOverride> m_hostOverride;
 };

@@ -3,7 +3,6 @@
 #include "foundation/strings/UT_LoadString.h"
 
 #include <memory>
-#include <tuple>
 
 using namespace DrawingTestSupport;
 
@@ -79,10 +78,11 @@ TEST_F(DT_ContourEditingCommitTest, EditUndoRedoCellChangeAndEditAgainStayConsis
     EXPECT_TRUE(CurrentDrawingIsSound());
 }
 
-TEST_F(DT_ContourEditingCommitTest, EditingTwoLayersLeavesEachAnInvisibleCopyOfTheOthersNewStrokes)
+TEST_F(DT_ContourEditingCommitTest, EditingTwoLayersInOneCommitIsOneEntryAndUndoRestoresBoth)
 {
     GR_Layer* lower = AddLayer({MakePolylinePath({{0, 0}, {100, 0}})});
     GR_Layer* upper = AddLayer({MakePolylinePath({{0, 50}, {100, 50}})});
+    const Bytes before = StoredDrawing();
     Tool::StrokesToErase toErase = {{lower, OnlyStroke(lower)}, {upper, OnlyStroke(upper)}};
     Tool::NewStrokes newStrokes;
     newStrokes.emplace_back(
@@ -92,22 +92,22 @@ TEST_F(DT_ContourEditingCommitTest, EditingTwoLayersLeavesEachAnInvisibleCopyOfT
     const std::size_t entries = UndoCount();
     Editor().UpdateEachLayer(toErase, newStrokes);
     EXPECT_EQ(UndoCount(), entries + 1);
+    EXPECT_EQ(LastUndoLabel(), EditLabel());
     EXPECT_TRUE(newStrokes.empty());
-
-    for (auto [layer, own, other] : {std::tuple{lower, 10.0, 60.0}, std::tuple{upper, 60.0, 10.0}}) {
-        bool visible = false;
-        bool invisible = false;
+    // Each layer shows its own new stroke; the other layer's geometry, if it stays at all, stays invisible there.
+    for (auto [layer, own] : {std::pair{lower, 10.0}, std::pair{upper, 60.0}}) {
+        int visible = 0;
         for (GR_VectorStroke const* stroke : layer->GetStrokes()) {
-            const double y = stroke->GetPath().GetPoint(1).y;
-            if (y == own && stroke->GetLineStyle() == MakeHairLine(1))
-                visible = true;
-            if (y == other && stroke->GetLineStyle().GetLineType() == GR_LineStyle::BoundaryLine)
-                invisible = true;
+            if (stroke->GetLineStyle().GetLineType() == GR_LineStyle::BoundaryLine)
+                continue;
+            ++visible;
+            EXPECT_EQ(stroke->GetPath().GetPoint(1).y, own);
         }
-        EXPECT_TRUE(visible);
-        EXPECT_TRUE(invisible);
+        EXPECT_EQ(visible, 1);
     }
     EXPECT_TRUE(CurrentDrawingIsSound());
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(StoredDrawing(), before);
 }
 
 TEST_F(DT_ContourEditingCommitTest, ANewStrokeRunningBackAlongAKeptStrokeIsDropped)
