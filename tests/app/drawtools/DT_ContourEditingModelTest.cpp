@@ -2,6 +2,8 @@
 
 #include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_Exception.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_AnchorData.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -208,4 +210,47 @@ TEST_F(DT_ContourEditingModelTest, APositionWithinHalfAGridStepFindsTheStrokesBu
     Editor().RestoreSelection({Tool::SelectionItem({0.0003, 0}, true)});
     EXPECT_EQ(Editor().GetAnchors().size(), 2u);
     EXPECT_TRUE(Editor().GetSelectedAnchors().empty());
+}
+
+// Picking looks ScreenSizeToWorld(7) around the pointer (4 pixels along the diagonal, so 5.66 pixels): anchors first,
+// then shown handles, then any stroke of the drawing.
+TEST_F(DT_ContourEditingModelTest, PickingPrefersAnchorsThenHandlesThenStrokes)
+{
+    CGraphicOps ops(nullptr);
+    Context().SetGrOps(&ops);
+    const auto model = [&](int dx, int dy) {
+        GR_Point2d point;
+        ops.DeviceToModel(UT_Point(100 + dx, 100 + dy), point);
+        return Tool::Quantize(point);
+    };
+    GR_BezierPath2d curve;
+    curve.Append(model(0, 0), true);
+    curve.Append(model(5, 1), false);
+    curve.Append(model(60, 40), false);
+    curve.Append(model(80, 0), true);
+    SelectFirstComponent(AddLayer({curve}));
+    SelectAnchor(model(0, 0));
+    GR_Layer* other = AddLayer({MakePolylinePath({model(0, 100), model(100, 100)})});
+
+    // An anchor 5 pixels away wins over a handle 1 pixel away.
+    std::unique_ptr<GR_PickableObj> pick = Editor().PickGeometricalyAt(UT_Point(105, 100));
+    auto* anchor = dynamic_cast<GR_AnchorData<GR_Point2d>*>(pick.get());
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->GetData(), model(0, 0));
+
+    // Out of reach of the anchor, the handle.
+    pick = Editor().PickGeometricalyAt(UT_Point(106, 2 + 100));
+    auto* handle = dynamic_cast<GR_AnchorData<std::pair<GR_Point2d, GR_Point2d>>*>(pick.get());
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->GetData(), std::make_pair(model(0, 0), model(5, 1)));
+
+    // Any stroke, selected or not, gives its layer and component.
+    pick = Editor().PickGeometricalyAt(UT_Point(150, 201));
+    auto* component = dynamic_cast<GR_AnchorData<std::pair<GR_Layer*, GR_Component*>>*>(pick.get());
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->GetData().first, other);
+    EXPECT_EQ(component->GetData().second, other->FindComponent(*other->GetStrokes().begin()));
+
+    EXPECT_EQ(Editor().PickGeometricalyAt(UT_Point(300, 300)), nullptr);
+    Context().SetGrOps(nullptr);
 }
