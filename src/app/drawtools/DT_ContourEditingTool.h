@@ -215,6 +215,8 @@ public:
     // Records the selection by position, commits, and rebuilds the selection on the new strokes.
     void CommitStrokes(StrokesToErase const& toErase, NewStrokes& newStrokes);
     void AddAnAnchorPoint(GR_VectorStroke* stroke, double t);
+    // The contours of a component as the editor walks them: its inner contours in order, then its outline.
+    static std::vector<GR_Contour const*> ContoursOf(GR_Component const* component);
     // Every stroke of the drawing, in any layer, that shares the stroke's path (the stroke among them).
     static GR_StrokeSet StrokesSharingPath(GR_VectorStroke const* stroke);
 
