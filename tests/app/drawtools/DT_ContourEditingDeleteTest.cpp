@@ -110,12 +110,17 @@ TEST_F(DT_ContourEditingDeleteTest, DeletingTwoApartAnchorsGivesTwoBridges)
     EXPECT_FALSE(Touches(visible, {-50, 80}));
 }
 
-TEST_F(DT_ContourEditingDeleteTest, NothingFlaggedSelectedDeletesNothingAndRecordsNothing)
+TEST_F(DT_ContourEditingDeleteTest, NothingSelectedDeletesOrSmoothsNothingAndRecordsNothing)
 {
     SelectFirstComponent(AddLayer({TwoCubics()}));
     const Bytes before = StoredDrawing();
     const std::size_t entries = UndoCount();
     Editor().DeleteSelection(UT_String());
+    EXPECT_EQ(UndoCount(), entries);
+    EXPECT_EQ(StoredDrawing(), before);
+    // Smoothing with no component selected commits nothing either: the empty bracket leaves no entry.
+    Editor().SetEmptySelection();
+    Editor().SmoothSelection();
     EXPECT_EQ(UndoCount(), entries);
     EXPECT_EQ(StoredDrawing(), before);
 }
