@@ -312,7 +312,7 @@ void DT_DrawingToolManager::DrawDrawingOverlay(CGraphicOps& ops)
 {
     if (!CurrentDrawingDrawnInWashMode())
         return;
-    if (!m_showStroke) {
+    if (!m_showStroke || !m_showStroke->IsUpToDate()) {
         m_showStroke = std::make_unique<DT_ShowStroke>();
         m_showStroke->Build(ops);
     }

@@ -22,10 +22,10 @@ constexpr VS_RGBA kFreeEndFill(128, 0, 0, 255);
 constexpr float kDiscretisationFactor = 3.0f;
 constexpr float kSquareSide = 3.0f;
 
-GR_VectorDrawingObj* CurrentVectorDrawing()
+GR_DrawingObj* CurrentDrawing()
 {
     AS_DopeSheetDrawingObj* cell = AS_GlobalCellIteratorObservable.GetDrawing();
-    return cell ? dynamic_cast<GR_VectorDrawingObj*>(cell->GetDrawingObj()) : nullptr;
+    return cell ? cell->GetDrawingObj() : nullptr;
 }
 
 } // namespace
@@ -38,7 +38,9 @@ void DT_ShowStroke::Build(CGraphicOps& ops)
 {
     m_strokes.clear();
     m_interestPoints.clear();
-    GR_VectorDrawingObj const* current = CurrentVectorDrawing();
+    m_drawing = CurrentDrawing();
+    m_stamp = m_drawing ? m_drawing->GetModificationStamp() : GR_DrawingObjModif();
+    auto const* current = dynamic_cast<GR_VectorDrawingObj const*>(m_drawing);
     if (!current)
         return;
     // Merging a copy of all layers into one finds where strokes of different layers meet.
@@ -52,10 +54,16 @@ void DT_ShowStroke::Build(CGraphicOps& ops)
     access.SetCurrentDrawing(nullptr);
 }
 
+bool DT_ShowStroke::IsUpToDate() const
+{
+    GR_DrawingObj const* current = CurrentDrawing();
+    return current == m_drawing && (!current || current->GetModificationStamp() == m_stamp);
+}
+
 void DT_ShowStroke::GetInterestFromLayer(GR_Layer const& layer)
 {
     m_strokes.reserve(m_strokes.size() + static_cast<std::size_t>(layer.GetStrokeCount()));
-    for (GR_VectorStroke* stroke : layer.GetStrokes()) {
+    for (GR_VectorStroke* stroke : layer.GetStrokeSnapshot()) {
         CheckForInterestPoint(*stroke, GR_StrokeAccess::FirstEnd);
         CheckForInterestPoint(*stroke, GR_StrokeAccess::LastEnd);
         bool const coloured =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/drawtools/Triplet.h"
+#include "graphics/drawing/GR_DrawingObjModif.h"
 #include "graphics/drawing/GR_StrokeAccess.h"
 #include "graphics/vector/GR_BezierPath2d.h"
 #include "graphics/vector/GR_Point2d.h"
@@ -10,6 +11,7 @@
 #include <vector>
 
 class CGraphicOps;
+class GR_DrawingObj;
 class GR_Layer;
 class GR_VectorStroke;
 
@@ -45,10 +47,17 @@ public:
     void GetInterestFromLayer(GR_Layer const& layer);
     void CheckForInterestPoint(GR_VectorStroke& stroke, GR_StrokeAccess::StrokeExtremity end);
 
+    // Whether the current cell still holds the drawing the overlay was built from, unchanged since. Changes that
+    // reach the drawing without the manager hearing of them (an undo made from another view) show this way.
+    bool IsUpToDate() const;
+
     std::vector<StrokeEntry> const& GetStrokes() const { return m_strokes; }
     std::set<InterestPoint> const& GetInterestPoints() const { return m_interestPoints; }
 
 private:
     std::vector<StrokeEntry> m_strokes;
     std::set<InterestPoint> m_interestPoints;
+    // What Build saw: the current drawing (null for none) and its modification stamp.
+    GR_DrawingObj const* m_drawing = nullptr;
+    GR_DrawingObjModif m_stamp;
 };

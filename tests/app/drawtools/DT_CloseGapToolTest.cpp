@@ -1,6 +1,6 @@
 #include "app/drawtools/DT_CloseGapTool.h"
 
-#include "app/drawtools/support/DrawingViewFixture.h"
+#include "app/drawtools/ShapeToolTestSupport.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
@@ -11,7 +11,7 @@
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 
-#include "../../graphics/support/DrawingTestSupport.h"
+#include "graphics/support/DrawingTestSupport.h"
 
 #include <cmath>
 #include <numbers>
@@ -32,16 +32,15 @@ bool OnGrid(double v)
 } // namespace
 
 // The close-gap tool driven through the drawing view; shapes are laid out in device pixels of the view.
-class DT_CloseGapToolTest : public DrawingViewFixture
+class DT_CloseGapToolTest : public ShapeToolFixture
 {
 protected:
     void SetUp() override
     {
-        DrawingViewFixture::SetUp();
-        Toolbox().UseRealTool(ToolTypeEnum::VectorToolType, ToolEnum::CloseGap);
-        RebuildManager();
-        Manager().SelectTool(ToolEnum::CloseGap);
+        ShapeToolFixture::SetUp();
+        Use<DT_CloseGapTool>(ToolEnum::CloseGap);
         Manager().SetShowStroke(true);
+        m_messages.SetDontShowAgainAnswer(false);
     }
 
     GR_Point2d Model(QPointF device)

@@ -2,54 +2,40 @@
 
 #include "app/drawtools/DT_BasePaintTool.h"
 #include "app/drawtools/DT_ToolsSettings.h"
-#include "app/drawtools/support/DrawingViewFixture.h"
+#include "app/drawtools/ShapeToolTestSupport.h"
+#include "app/drawtools/support/PaintedZones.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
-#include "foundation/input/PL_KeyboardStateProvider.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_Color.h"
+#include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 
-#include "../../graphics/support/DrawingTestSupport.h"
+#include "graphics/support/DrawingTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 using namespace DrawingTestSupport;
+using PaintedZones::ZoneColorAt;
 
 namespace {
 
 constexpr int64_t kInk = 1;
 constexpr int64_t kOld = 3;
 constexpr int64_t kPen = 7;
-constexpr int64_t kNoColor = -1;
+constexpr int64_t kNoColor = PaintedZones::kNoColor;
 
-// The colour of the topmost coloured zone around the model point; -1 for none.
-int64_t ZoneColorAt(GR_VectorDrawingObj const& drawing, GR_Point2d const& point)
-{
-    std::vector<GR_Layer*> layers = LayersOf(drawing);
-    std::reverse(layers.begin(), layers.end());
-    for (GR_Layer const* layer : layers) {
-        GR_Contour const* contour = layer->FindContainingContour(point);
-        if (!contour)
-            continue;
-        UT_SharedPtr<GR_Color> const inside = contour->GetInsideColor();
-        if (inside.Get() && inside->GetColorID() != CM_ColorId_t(CM_kNoColorId))
-            return inside->GetColorID().Value();
-    }
-    return kNoColor;
-}
-
-// Whether some layer's outer boundary of a group of strokes got a colour.
-bool AnOutlineIsPainted(GR_VectorDrawingObj const& drawing)
+// Whether the outside of some group of strokes that lies in no zone got a colour.
+bool AnOutsideIsPainted(GR_VectorDrawingObj const& drawing)
 {
     for (GR_Layer const* layer : LayersOf(drawing))
-        for (GR_Contour const* contour : layer->GetContours())
-            if (contour->IsOutlineContour() && contour->GetInsideColor().Get())
+        for (GR_Component const* component : layer->GetTopLevelComponents())
+            if (GR_Contour const* outline = component->GetOutlineContour(); outline && outline->GetInsideColor().Get())
                 return true;
     return false;
 }
@@ -57,15 +43,13 @@ bool AnOutlineIsPainted(GR_VectorDrawingObj const& drawing)
 } // namespace
 
 // The paint-unpainted tool driven through the drawing view; shapes are laid out in device pixels of the view.
-class DT_PaintUnpaintedToolTest : public DrawingViewFixture
+class DT_PaintUnpaintedToolTest : public ShapeToolFixture
 {
 protected:
     void SetUp() override
     {
-        DrawingViewFixture::SetUp();
-        Toolbox().UseRealTool(ToolTypeEnum::VectorToolType, ToolEnum::PaintUnpainted);
-        RebuildManager();
-        Manager().SelectTool(ToolEnum::PaintUnpainted);
+        ShapeToolFixture::SetUp();
+        Use<DT_PaintUnpaintedTool>(ToolEnum::PaintUnpainted);
         UsePen(kPen);
     }
 
@@ -77,27 +61,10 @@ protected:
         Context().SetPenStyle(pen);
     }
 
-    GR_Point2d Model(QPoint device)
-    {
-        GR_Point2d model;
-        View().GetGrOps().DeviceToModel(UT_Point(device.x(), device.y()), model);
-        return model;
-    }
-    double ModelLength(double pixels)
-    {
-        GR_Vector2d model;
-        View().GetGrOps().DeviceToModel(GR_Vector2d(0.0, pixels), model);
-        return std::hypot(model.x, model.y);
-    }
+    GR_Point2d Model(QPoint device) { return PaintedZones::ModelPoint(View().GetGrOps(), device); }
     GR_BezierPath2d Rectangle(QPoint a, QPoint b, double topGapPixels = 0.0)
     {
-        GR_Point2d const p = Model(a);
-        GR_Point2d const q = Model(b);
-        double const x0 = std::min(p.x, q.x), x1 = std::max(p.x, q.x);
-        double const y0 = std::min(p.y, q.y), y1 = std::max(p.y, q.y);
-        if (topGapPixels > 0.0)
-            return MakeRectangleWithTopGap(x0, y0, x1, y1, ModelLength(topGapPixels));
-        return MakeRectanglePath(x0, y0, x1, y1);
+        return PaintedZones::ModelRectangle(View().GetGrOps(), a, b, topGapPixels);
     }
 
     GR_VectorDrawingObj& Current() { return *CurrentVectorDrawing(); }
@@ -126,7 +93,7 @@ TEST_F(DT_PaintUnpaintedToolTest, ARectangleCrossingAZonesBoundaryPaintsItAsOneE
     EXPECT_EQ(ColorAt({50, 50}), kPen) << "most of the zone lies outside the rectangle";
     EXPECT_EQ(ColorAt({130, 50}), kPen);
     EXPECT_EQ(ColorAt({175, 50}), kNoColor);
-    EXPECT_FALSE(AnOutlineIsPainted(Current()));
+    EXPECT_FALSE(AnOutsideIsPainted(Current()));
     EXPECT_EQ(UndoCount(), undos + 1);
     EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_PAINT_UNPAINT_TOOL", "DT_Strings"));
     EXPECT_TRUE(CurrentDrawingIsSound());
@@ -163,7 +130,7 @@ TEST_F(DT_PaintUnpaintedToolTest, AGestureWhollyInsideAZonePaintsTheInnermostZon
             MouseDrag(c.gesture);
         EXPECT_EQ(ColorAt({100, 50}) == kPen, c.groupPainted);
         EXPECT_EQ(ColorAt({40, 50}) == kPen, c.aroundPainted);
-        EXPECT_FALSE(AnOutlineIsPainted(Current()));
+        EXPECT_FALSE(AnOutsideIsPainted(Current()));
         EXPECT_TRUE(CurrentDrawingIsSound());
     }
 }
@@ -178,7 +145,7 @@ TEST_F(DT_PaintUnpaintedToolTest, PaintedZonesKeepTheirColour)
     MouseDrag({{10, 10}, {190, 90}});
     EXPECT_EQ(ColorAt({50, 50}), kOld);
     EXPECT_EQ(ColorAt({150, 50}), kPen);
-    EXPECT_FALSE(AnOutlineIsPainted(Current()));
+    EXPECT_FALSE(AnOutsideIsPainted(Current()));
     // With nothing left unpainted, a gesture records nothing.
     std::size_t const undos = UndoCount();
     MouseDrag({{10, 10}, {190, 90}});
@@ -213,7 +180,8 @@ TEST_F(DT_PaintUnpaintedToolTest, GapClosingSettingsChangeNothing)
 
 TEST_F(DT_PaintUnpaintedToolTest, APointInsideLiesInsideTheZoneAndOutsideItsHoles)
 {
-    Add({Rectangle({20, 10}, {180, 90}), Rectangle({60, 20}, {140, 80}), MakeCirclePath(Model({100, 50}), ModelLength(5.0))});
+    Add({Rectangle({20, 10}, {180, 90}), Rectangle({60, 20}, {140, 80}),
+         MakeCirclePath(Model({100, 50}), PaintedZones::ModelLength(View().GetGrOps(), 5.0))});
     GR_Layer const* layer = LayersOf(Current()).back();
     int zones = 0;
     for (GR_Contour const* contour : layer->GetContours()) {
@@ -227,35 +195,16 @@ TEST_F(DT_PaintUnpaintedToolTest, APointInsideLiesInsideTheZoneAndOutsideItsHole
     EXPECT_EQ(zones, 3);
 }
 
-namespace {
-
-class HeldModifiers : public PL_KeyboardStateProvider
-{
-public:
-    explicit HeldModifiers(Qt::KeyboardModifiers held) : m_held(held) {}
-    Qt::KeyboardModifiers GetHeldModifiers() const override { return m_held; }
-    bool IsKeyHeld(uint16_t) const override { return false; }
-
-private:
-    Qt::KeyboardModifiers m_held;
-};
-
-} // namespace
-
 TEST_F(DT_PaintUnpaintedToolTest, TheCursorShowsTheGesture)
 {
     CDrawTool& tool = *Manager().GetDrawingTool();
-    {
-        HeldModifiers keys(Qt::NoModifier);
-        UT_Hook<PL_KeyboardStateProvider*>::ScopedOverride held(PL_Keyboard::StateProviderHook(), &keys);
-        EXPECT_EQ(tool.GetCursor(UT_Point(10, 10)), RM_CursorManager::PaintUnpainted);
-        // During a lasso the cursor stays the lasso's whatever is held.
-        tool.OnLButtonDown(PL_Keyboard::Flags(Qt::AltModifier), UT_Point(10, 10), 1.0f);
-        EXPECT_EQ(tool.GetCursor(UT_Point(10, 10)), RM_CursorManager::SelectLasso);
-        tool.ResetTool();
-    }
-    HeldModifiers keys(Qt::AltModifier);
-    UT_Hook<PL_KeyboardStateProvider*>::ScopedOverride held(PL_Keyboard::StateProviderHook(), &keys);
+    keys.held = Qt::NoModifier;
+    EXPECT_EQ(tool.GetCursor(UT_Point(10, 10)), RM_CursorManager::PaintUnpainted);
+    // During a gesture the cursor stays that of the gesture, whatever is held.
+    tool.OnLButtonDown(PL_Keyboard::Flags(Qt::AltModifier), UT_Point(10, 10), 1.0f);
+    EXPECT_EQ(tool.GetCursor(UT_Point(10, 10)), RM_CursorManager::SelectLasso);
+    tool.ResetTool();
+    keys.held = Qt::AltModifier;
     EXPECT_EQ(tool.GetCursor(UT_Point(10, 10)), RM_CursorManager::SelectLasso);
     tool.OnLButtonDown(PL_Keyboard::Flags(), UT_Point(10, 10), 1.0f);
     EXPECT_EQ(tool.GetCursor(UT_Point(10, 10)), RM_CursorManager::PaintUnpainted);

@@ -9,7 +9,7 @@
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 
-#include "../../graphics/support/DrawingTestSupport.h"
+#include "graphics/support/DrawingTestSupport.h"
 
 #include <algorithm>
 #include <string>
