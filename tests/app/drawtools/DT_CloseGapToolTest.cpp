@@ -284,3 +284,13 @@ TEST_F(DT_CloseGapToolTest, RunsBreakBetweenStrokesAndAcrossTheGapOfAnOpenStroke
     for (Case const& c : cases)
         EXPECT_EQ(tool.IsABreak(c.a, c.b), c.isBreak) << c.a.second << " " << c.b.second;
 }
+
+TEST_F(DT_CloseGapToolTest, AGestureOverAnEmptyCellLeavesItEmpty)
+{
+    GoTo(Ink(), 3);
+    std::size_t const undos = UndoCount();
+    MouseDrag({{90, 35}, {100, 50}, {110, 65}});
+    EXPECT_EQ(Manager().GetDrawingObj(), nullptr);
+    EXPECT_EQ(UndoCount(), undos);
+    EXPECT_TRUE(m_messages.GetAnnoyingMessages().empty());
+}

@@ -210,3 +210,12 @@ TEST_F(DT_PaintUnpaintedToolTest, TheCursorShowsTheGesture)
     EXPECT_EQ(tool.GetCursor(UT_Point(10, 10)), RM_CursorManager::PaintUnpainted);
     tool.ResetTool();
 }
+
+TEST_F(DT_PaintUnpaintedToolTest, AGestureOverAnEmptyCellLeavesItEmpty)
+{
+    GoTo(Ink(), 3);
+    std::size_t const undos = UndoCount();
+    MouseDrag({{10, 10}, {190, 90}});
+    EXPECT_EQ(Manager().GetDrawingObj(), nullptr);
+    EXPECT_EQ(UndoCount(), undos);
+}
