@@ -125,6 +125,8 @@ bool DT_CloseGapTool::IsABreak(NearPoint const& a, NearPoint const& b) const
         return false;
     GR_BezierPath2d const& path = a.first->GetPath();
     unsigned const joints = path.GetNumBoundaries();
+    if (joints < 2)
+        return true;
     GR_Point2d const first = path.GetBoundaryPoint(0);
     GR_Point2d const last = path.GetBoundaryPoint(joints - 1);
     if (first.x != last.x || first.y != last.y)
@@ -164,7 +166,8 @@ std::vector<DT_CloseGapTool::Bridge> DT_CloseGapTool::FindBridges(std::vector<st
                     best = Bridge(r, s);
                 }
             }
-            // The runs are ordered along the gesture: once a row brings nothing better, later rows will not either.
+            // Along the gesture the earlier run comes ever nearer the later one until its nearest point is passed:
+            // the first row that brings nothing better ends the search.
             if (bestSq == before)
                 break;
         }
