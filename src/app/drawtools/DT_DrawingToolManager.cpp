@@ -2,6 +2,7 @@
 
 #include "app/drawtools/DT_BitmapToolContext.h"
 #include "app/drawtools/DT_MediaToolContext.h"
+#include "app/drawtools/DT_ShowStroke.h"
 #include "app/drawtools/DT_SoundToolContext.h"
 #include "app/drawtools/DT_ToolsSettings.h"
 #include "app/drawtools/DT_VectorToolContext.h"

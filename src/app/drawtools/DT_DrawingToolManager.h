@@ -22,6 +22,7 @@ class AS_CellIterator;
 class DB_MemFile;
 class DT_VectorToolContext;
 class DT_Selection;
+class DT_ShowStroke;
 class DT_UndoListener;
 class CPersistentStore;
 class GR_VectorDrawingObj;
@@ -359,4 +360,7 @@ private:
     void FollowCurrentCell();
     std::unique_ptr<GR_DrawingAccess::GR_Listener> m_changeListener;
     GR_DrawingAccess* m_changeListenedAccess = nullptr;
+    // The show-strokes overlay of the current drawing, built at the first redraw that needs it and dropped whenever
+    // the drawing, the cell or the scene changes.
+    std::unique_ptr<DT_ShowStroke> m_showStroke;
 };

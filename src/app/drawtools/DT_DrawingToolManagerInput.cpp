@@ -3,6 +3,7 @@
 
 #include "app/drawtools/DT_DrawingToolManager.h"
 
+#include "app/drawtools/DT_ShowStroke.h"
 #include "app/selection/DT_DrawingSelection.h"
 #include "app/selection/DT_Selection.h"
 #include "app/toolbase/DT_OverlayWindow.h"
@@ -307,7 +308,16 @@ void DT_DrawingToolManager::Draw(CGraphicOps& ops)
     m_cursorManager.FlushNextErase();
 }
 
-void DT_DrawingToolManager::DrawDrawingOverlay(CGraphicOps&) {}
+void DT_DrawingToolManager::DrawDrawingOverlay(CGraphicOps& ops)
+{
+    if (!CurrentDrawingDrawnInWashMode())
+        return;
+    if (!m_showStroke || !m_showStroke->IsUpToDate()) {
+        m_showStroke = std::make_unique<DT_ShowStroke>();
+        m_showStroke->Build(ops);
+    }
+    m_showStroke->Draw(ops, true, false);
+}
 
 bool DT_DrawingToolManager::DrawCurrentDrawing(CGraphicOps& ops)
 {

@@ -3,6 +3,7 @@
 
 #include "app/drawtools/DT_DrawingToolManager.h"
 
+#include "app/drawtools/DT_ShowStroke.h"
 #include "app/drawtools/DT_ToolContext.h"
 #include "app/drawtools/DT_UndoListener.h"
 #include "app/drawtools/DT_VectorDrawingCommand.h"
@@ -178,6 +179,7 @@ void DT_DrawingToolManager::UnloadDrawingObj(bool asUndoEntry) const
 void DT_DrawingToolManager::DrawingIsAboutToBeChanged(GR_VectorDrawingObj const&, UT_Node const& node,
                                                       GR_DrawingAccess::GR_Listener::Event)
 {
+    m_showStroke.reset();
     DT_ToolContext* context = GetCurrentToolContext();
     if (auto* layerNode = dynamic_cast<GR_LayerNode const*>(&node); layerNode && context && context->GetCanvas()) {
         if (GR_Layer const* layer = layerNode->GetLayer())
@@ -332,6 +334,7 @@ void DT_DrawingToolManager::FollowCurrentCell()
 
 void DT_DrawingToolManager::OnUpdateCellIterator(AS_CellIteratorObserverData const&)
 {
+    m_showStroke.reset();
     // A drag keeps its drawing and its tool.
     if (m_toolInUse)
         return;
@@ -343,6 +346,7 @@ void DT_DrawingToolManager::OnUpdateCellIterator(AS_CellIteratorObserverData con
 
 void DT_DrawingToolManager::OnUpdateDopeSheetObj(AS_DopeSheetUpdateData const& data)
 {
+    m_showStroke.reset();
     React([this, &data] {
         auto const refresh = [this] {
             FollowCurrentCell();

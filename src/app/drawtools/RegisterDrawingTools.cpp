@@ -5,8 +5,10 @@
 #include "app/drawtools/CLineTool.h"
 #include "app/drawtools/DT_BrushSelectionTool.h"
 #include "app/drawtools/DT_CanvasTool.h"
+#include "app/drawtools/DT_CloseGapTool.h"
 #include "app/drawtools/DT_DrawingToolManager.h"
 #include "app/drawtools/DT_PaintTool.h"
+#include "app/drawtools/DT_PaintUnpaintedTool.h"
 #include "app/drawtools/DT_PenTool.h"
 #include "app/drawtools/DT_PickTool.h"
 #include "app/drawtools/DT_PolylineTool.h"
@@ -63,4 +65,10 @@ void RegisterDrawingTools()
     // The polyline.
     DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Polyline,
                                         [](DT_ToolContext& context) { return new DT_PolylineTool(context); });
+
+    // Gap closing and painting every unpainted zone a gesture selects.
+    DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::CloseGap,
+                                        [](DT_ToolContext& context) { return new DT_CloseGapTool(context); });
+    DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::PaintUnpainted,
+                                        [](DT_ToolContext& context) { return new DT_PaintUnpaintedTool(context); });
 }

@@ -2,6 +2,7 @@
 
 #include "app/drawtools/DT_ToolsSettings.h"
 #include "app/drawtools/support/DrawingViewFixture.h"
+#include "app/drawtools/support/PaintedZones.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/input/PL_KeyboardStateProvider.h"
 #include "graphics/context/CGraphicOps.h"
@@ -20,28 +21,13 @@
 #include <cmath>
 
 using namespace DrawingTestSupport;
+using PaintedZones::ZoneColorAt;
 
 namespace {
 
 constexpr int64_t kInk = 1;
 constexpr int64_t kPen = 7;
-constexpr int64_t kNoColor = -1;
-
-// The colour of the topmost coloured zone around the model point; -1 for none.
-int64_t ZoneColorAt(GR_VectorDrawingObj const& drawing, GR_Point2d const& point)
-{
-    std::vector<GR_Layer*> layers = LayersOf(drawing);
-    std::reverse(layers.begin(), layers.end());
-    for (GR_Layer const* layer : layers) {
-        GR_Contour const* contour = layer->FindContainingContour(point);
-        if (!contour)
-            continue;
-        const UT_SharedPtr<GR_Color> inside = contour->GetInsideColor();
-        if (inside.Get() && inside->GetColorID() != CM_ColorId_t(CM_kNoColorId))
-            return inside->GetColorID().Value();
-    }
-    return kNoColor;
-}
+constexpr int64_t kNoColor = PaintedZones::kNoColor;
 
 } // namespace
 
@@ -76,30 +62,13 @@ protected:
 
     DT_ToolContext& Context() { return *Manager().GetToolContext(ToolTypeEnum::VectorToolType); }
 
-    GR_Point2d Model(QPoint device)
-    {
-        GR_Point2d model;
-        View().GetGrOps().DeviceToModel(UT_Point(device.x(), device.y()), model);
-        return model;
-    }
+    GR_Point2d Model(QPoint device) { return PaintedZones::ModelPoint(View().GetGrOps(), device); }
     // So many screen pixels measured upward, as the tools measure gaps.
-    double ModelLength(double pixels)
-    {
-        GR_Vector2d model;
-        View().GetGrOps().DeviceToModel(GR_Vector2d(0.0, pixels), model);
-        return std::hypot(model.x, model.y);
-    }
-
+    double ModelLength(double pixels) { return PaintedZones::ModelLength(View().GetGrOps(), pixels); }
     // The rectangle between two device corners in the model, counter-clockwise in the model.
     GR_BezierPath2d Rectangle(QPoint a, QPoint b, double topGapPixels = 0.0)
     {
-        const GR_Point2d p = Model(a);
-        const GR_Point2d q = Model(b);
-        const double x0 = std::min(p.x, q.x), x1 = std::max(p.x, q.x);
-        const double y0 = std::min(p.y, q.y), y1 = std::max(p.y, q.y);
-        if (topGapPixels > 0.0)
-            return MakeRectangleWithTopGap(x0, y0, x1, y1, ModelLength(topGapPixels));
-        return MakeRectanglePath(x0, y0, x1, y1);
+        return PaintedZones::ModelRectangle(View().GetGrOps(), a, b, topGapPixels);
     }
     GR_BezierPath2d Line(QPoint a, QPoint b) { return MakePolylinePath({Model(a), Model(b)}); }
 
