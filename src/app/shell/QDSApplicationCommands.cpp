@@ -206,9 +206,7 @@ void QDSApplication::OnQuickFlashExport()
 
 void QDSApplication::OnUpdateQuickFlashExport(GUT_CmdUI* cmdUI)
 {
-    auto const* drawingTools = dynamic_cast<DT_DrawingToolManagerInterface*>(GetCurrentToolManager());
-    bool const toolInUse = drawingTools && drawingTools->ToolInUse();
-    cmdUI->SetEnabled(CanPlay() && AS_GlobalCellIteratorObservable.GetDopeSheet() && !toolInUse);
+    cmdUI->SetEnabled(CanPlay() && AS_GlobalCellIteratorObservable.GetDopeSheet() && !IsToolBusy());
 }
 
 void QDSApplication::ExportAndPlay(QDS_ExportServices::Format format, AS_SceneExportIterator const& frames,
