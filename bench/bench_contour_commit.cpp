@@ -2,6 +2,7 @@
 // one undo entry and the editor's selection is rebuilt on the new stroke (every release waits on this). The
 // yardstick does the same replacement plainly: one editing bracket erasing the stroke and inserting the moved one,
 // journaled for undo, with no selection to keep. Prints both times and their ratio.
+#include "OneDrawingProject.h"
 #include "RatioReporter.h"
 
 #include "app/drawtools/DT_ContourEditingTool.h"
@@ -37,13 +38,7 @@ constexpr int kStrokes = 1000;
 GR_VectorDrawingObj* MakeDrawing()
 {
     auto* content = new GR_VectorDrawingObj();
-    GR_Layer* layer = AddLayerOnTop(*content, GR_Layer::PencilLayer);
-    for (int i = 0; i < kStrokes; ++i) {
-        double const x = (i % 40) * 25.0;
-        double const y = (i / 40) * 25.0;
-        AddStroke(*layer, MakeStrokeData(MakePolylinePath({{x, y}, {x + 10.0, y + 5.0}, {x + 5.0, y + 10.0}}), {}, {},
-                                         MakeHairLine(1)));
-    }
+    bench_support::AddRowsOfSmallStrokes(*AddLayerOnTop(*content, GR_Layer::PencilLayer), kStrokes);
     return content;
 }
 
@@ -53,35 +48,13 @@ class Scene
 public:
     Scene()
     {
-        m_project = std::make_unique<CAnimationSetObj>();
-        m_project->InitializeEmptyAnim(UT_String());
-        CAnimationSetObj::s_pAS = m_project.get();
-        CDopeSheetObj* scene = m_project->GetDopeSheetAt(0);
-        DopeSheetLevelId const levelId = scene->GetNextLevelId();
-        scene->AddLevel(AS_VectorGraphicLevelObj::BuildLevel(UT_String("Ink"), levelId));
-        auto* level = dynamic_cast<AS_VectorGraphicLevelObj*>(scene->GetLevelPtr(levelId));
-        DopeSheetDrawingId const id = level->CreateDrawing();
-        level->SetCellDrawingId(id, 0u);
-        level->GetDrawing(id)->SetDrawingObj(MakeDrawing());
-        m_project->SetCurrentDopeSheet(scene, CAnimationSetObj::kProjectScene);
-        AS_SPCompositionOrder* order = scene->GetSPCompositionOrder();
-        AS_GlobalCellIteratorObservable.Initialize(scene, order);
-        AS_GlobalCellIteratorObservable.SetCurrentPos(
-            0, AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, order->GetIdxFromLevelId(levelId)));
         m_factories.Register(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::ContourEditor,
                              [](DT_ToolContext& context) { return new DT_ContourEditingTool(context); });
-        m_manager = std::make_unique<DT_DrawingToolManager>(m_project.get());
+        m_manager = std::make_unique<DT_DrawingToolManager>(&m_project.Project());
         m_manager->SelectTool(DT_ToolEnum::ContourEditor);
         m_editor = dynamic_cast<DT_ContourEditingTool*>(m_manager->GetDrawingTool());
         if (!m_editor || !Access().GetCurrentDrawing())
             throw std::logic_error("the contour editor has no drawing");
-    }
-    ~Scene()
-    {
-        m_manager.reset();
-        AS_GlobalCellIteratorObservable.Initialize(nullptr, nullptr);
-        m_project.reset();
-        CAnimationSetObj::s_pAS = nullptr;
     }
 
     DT_ContourEditingTool& Editor() { return *m_editor; }
@@ -91,7 +64,7 @@ public:
             .GetCurrentDrawingAccess();
     }
     GR_Layer& Layer() { return *Access().GetCurrentDrawing()->GetLayerAt(0); }
-    UT_UndoRedoManager& History() { return *m_project->GetUndoRedoManager(); }
+    UT_UndoRedoManager& History() { return m_project.History(); }
 
     // The stroke whose first point lies at the place, in the middle of the drawing.
     GR_VectorStroke* StrokeAt(GR_Point2d const& first)
@@ -103,7 +76,7 @@ public:
     }
 
 private:
-    std::unique_ptr<CAnimationSetObj> m_project;
+    bench_support::OneDrawingProject m_project{MakeDrawing()};
     DT_DrawingToolManager::ScopedToolFactories m_factories;
     std::unique_ptr<DT_DrawingToolManager> m_manager;
     DT_ContourEditingTool* m_editor = nullptr;

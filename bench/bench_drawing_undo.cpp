@@ -3,6 +3,7 @@
 // the yardstick does the same job plainly, keeping the whole drawing before and after the edit and reading the one
 // wanted back at each step. Prints both times per scene size, their ratio, and how the journal's time changes from
 // the small scene to the large one: finding the edited drawing must not cost more in a scene of more drawings.
+#include "OneDrawingProject.h"
 #include "RatioReporter.h"
 
 #include "app/drawtools/DT_UtilCommand.h"
@@ -39,13 +40,7 @@ constexpr int kStrokes = 1000;
 GR_VectorDrawingObj* MakeDrawing(int strokes)
 {
     auto* content = new GR_VectorDrawingObj();
-    GR_Layer* layer = AddLayerOnTop(*content, GR_Layer::PencilLayer);
-    for (int i = 0; i < strokes; ++i) {
-        double const x = (i % 40) * 25.0;
-        double const y = (i / 40) * 25.0;
-        AddStroke(*layer, MakeStrokeData(MakePolylinePath({{x, y}, {x + 10.0, y + 5.0}, {x + 5.0, y + 10.0}}), {}, {},
-                                         MakeHairLine(1)));
-    }
+    bench_support::AddRowsOfSmallStrokes(*AddLayerOnTop(*content, GR_Layer::PencilLayer), strokes);
     return content;
 }
 

@@ -4,6 +4,7 @@
 // does the same drawing change in plain code: the closest stroke looked up, split at the point, and the two halves
 // and the segment inserted through the drawing's editing interface with an undo journal. Prints both times and their
 // ratio.
+#include "OneDrawingProject.h"
 #include "RatioReporter.h"
 
 #include "app/RegisterAppTypes.h"
@@ -57,12 +58,7 @@ GR_VectorDrawingObj* MakeDrawing()
 {
     auto* content = new GR_VectorDrawingObj();
     GR_Layer* layer = AddLayerOnTop(*content, GR_Layer::PencilLayer);
-    for (int i = 0; i < kStrokes - 1; ++i) {
-        double const x = (i % 40) * 25.0 - 500.0;
-        double const y = (i / 40) * 25.0 - 500.0;
-        AddStroke(*layer, MakeStrokeData(MakePolylinePath({{x, y}, {x + 10.0, y + 5.0}, {x + 5.0, y + 10.0}}), {}, {},
-                                         MakeHairLine(1)));
-    }
+    bench_support::AddRowsOfSmallStrokes(*layer, kStrokes - 1, -500.0, -500.0);
     AddStroke(*layer, MakeStrokeData(MakePolylinePath({{-490.0, kCutY}, {490.0, kCutY}}), {}, {}, MakeHairLine(1)));
     return content;
 }
@@ -74,52 +70,28 @@ class Scene
 public:
     Scene()
     {
-        m_project = std::make_unique<CAnimationSetObj>();
-        m_project->InitializeEmptyAnim(UT_String());
-        CAnimationSetObj::s_pAS = m_project.get();
-        CDopeSheetObj* scene = m_project->GetDopeSheetAt(0);
-        DopeSheetLevelId const levelId = scene->GetNextLevelId();
-        scene->AddLevel(AS_VectorGraphicLevelObj::BuildLevel(UT_String("Ink"), levelId));
-        auto* level = dynamic_cast<AS_VectorGraphicLevelObj*>(scene->GetLevelPtr(levelId));
-        DopeSheetDrawingId const id = level->CreateDrawing();
-        level->SetCellDrawingId(id, 0u);
-        level->GetDrawing(id)->SetDrawingObj(MakeDrawing());
-        m_drawing = dynamic_cast<GR_VectorDrawingObj*>(level->GetDrawing(id)->GetDrawingObj());
-        m_project->SetCurrentDopeSheet(scene, CAnimationSetObj::kProjectScene);
-        AS_SPCompositionOrder* order = scene->GetSPCompositionOrder();
-        AS_GlobalCellIteratorObservable.Initialize(scene, order);
-        AS_GlobalCellIteratorObservable.SetCurrentPos(
-            0, AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, order->GetIdxFromLevelId(levelId)));
-
         m_ops.SetWindowCoord(UT_Rect(0, 0, kViewSize, kViewSize));
         float const scale = 2.0f / kViewSize;
         m_ops.SetProjectionMatrix(VS_Matrix::CreateScale(VS_Vector(scale, scale, 1.0f)));
 
-        m_manager = std::make_unique<DT_DrawingToolManager>(m_project.get());
+        m_manager = std::make_unique<DT_DrawingToolManager>(&m_project.Project());
         AS_CellIteratorObserverData data;
         AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, data);
         DT_ToolContext* context = m_manager->GetToolContext(DT_ToolTypeEnum::VectorToolType);
         m_tool =
             dynamic_cast<DT_PolylineTool*>(m_manager->GetTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Polyline));
-        if (!context || !m_tool || !m_drawing)
+        if (!context || !m_tool)
             throw std::logic_error("no polyline tool on the drawing");
         context->SetGrOps(&m_ops);
         m_manager->GrabToolSettings().SetSnapToContour(true);
-        m_access.SetCurrentDrawing(m_drawing);
+        m_access.SetCurrentDrawing(&Drawing());
     }
-    ~Scene()
-    {
-        m_access.SetCurrentDrawing(nullptr);
-        m_manager.reset();
-        AS_GlobalCellIteratorObservable.Initialize(nullptr, nullptr);
-        m_project.reset();
-        CAnimationSetObj::s_pAS = nullptr;
-    }
+    ~Scene() { m_access.SetCurrentDrawing(nullptr); }
 
     DT_PolylineTool& Tool() { return *m_tool; }
     GR_DrawingAccess& Access() { return m_access; }
-    GR_VectorDrawingObj& Drawing() { return *m_drawing; }
-    UT_UndoRedoManager& History() { return *m_project->GetUndoRedoManager(); }
+    GR_VectorDrawingObj& Drawing() { return m_project.Drawing(); }
+    UT_UndoRedoManager& History() { return m_project.History(); }
 
     void TakeBack()
     {
@@ -128,8 +100,7 @@ public:
     }
 
 private:
-    std::unique_ptr<CAnimationSetObj> m_project;
-    GR_VectorDrawingObj* m_drawing = nullptr;
+    bench_support::OneDrawingProject m_project{MakeDrawing()};
     CGraphicOps m_ops{nullptr};
     std::unique_ptr<DT_DrawingToolManager> m_manager;
     DT_PolylineTool* m_tool = nullptr;

@@ -4,6 +4,7 @@
 // the free ends and junctions. The yardstick does comparable plain work: it copies every stroke path and counts the
 // stroke ends at each position in an ordered map, finding no crossings. Prints both times and their ratio; a third
 // run shows how much of ours is the copy and merge alone.
+#include "OneDrawingProject.h"
 #include "RatioReporter.h"
 
 #include "app/drawtools/DT_ShowStroke.h"
@@ -52,41 +53,9 @@ GR_VectorDrawingObj* MakeDrawing()
 }
 
 // A project whose current cell holds the drawing.
-class Scene
+struct Scene : bench_support::OneDrawingProject
 {
-public:
-    Scene()
-    {
-        m_project = std::make_unique<CAnimationSetObj>();
-        m_project->InitializeEmptyAnim(UT_String());
-        CAnimationSetObj::s_pAS = m_project.get();
-        CDopeSheetObj* scene = m_project->GetDopeSheetAt(0);
-        DopeSheetLevelId const levelId = scene->GetNextLevelId();
-        scene->AddLevel(AS_VectorGraphicLevelObj::BuildLevel(UT_String("Ink"), levelId));
-        auto* level = dynamic_cast<AS_VectorGraphicLevelObj*>(scene->GetLevelPtr(levelId));
-        DopeSheetDrawingId const id = level->CreateDrawing();
-        level->SetCellDrawingId(id, 0u);
-        level->GetDrawing(id)->SetDrawingObj(MakeDrawing());
-        m_project->SetCurrentDopeSheet(scene, CAnimationSetObj::kProjectScene);
-        AS_SPCompositionOrder* order = scene->GetSPCompositionOrder();
-        AS_GlobalCellIteratorObservable.Initialize(scene, order);
-        AS_GlobalCellIteratorObservable.SetCurrentPos(
-            0, AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, order->GetIdxFromLevelId(levelId)));
-        m_drawing = dynamic_cast<GR_VectorDrawingObj*>(level->GetDrawing(id)->GetDrawingObj());
-        if (!m_drawing || AS_GlobalCellIteratorObservable.GetDrawing() != level->GetDrawing(id))
-            throw std::logic_error("the drawing is not the current cell");
-    }
-    ~Scene()
-    {
-        AS_GlobalCellIteratorObservable.Initialize(nullptr, nullptr);
-        m_project.reset();
-        CAnimationSetObj::s_pAS = nullptr;
-    }
-    GR_VectorDrawingObj const& Drawing() const { return *m_drawing; }
-
-private:
-    std::unique_ptr<CAnimationSetObj> m_project;
-    GR_VectorDrawingObj* m_drawing = nullptr;
+    Scene() : OneDrawingProject(MakeDrawing()) {}
 };
 
 void BM_BuildOverlay(benchmark::State& state)
