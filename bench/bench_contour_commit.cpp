@@ -1,0 +1,226 @@
+// One anchor drag of the contour editor committed in a drawing of 1000 strokes: press on the middle anchor of one
+// selected stroke, drag it a few pixels, release. The release replaces the stroke as one undo entry and rebuilds the
+// selection; every release of the tool waits on it. The yardstick does the bare job plainly: the same stroke erased
+// and its moved copy inserted through the drawing's editing interface in one bracket, without undo entry or
+// selection. Prints both times and their ratio.
+#include "RatioReporter.h"
+
+#include "app/RegisterAppTypes.h"
+#include "app/drawtools/CDrawTool.h"
+#include "app/drawtools/DT_DrawingToolManager.h"
+#include "app/toolbase/DT_ToolHost.h"
+#include "app/views/CanvasViewTestSupport.h"
+#include "app/views/QDSCanvasWidget.h"
+#include "document/RegisterDocumentTypes.h"
+#include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/AS_VectorGraphicLevelObj.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "document/scene/CDopeSheetObj.h"
+#include "foundation/RegisterFoundationTypes.h"
+#include "foundation/commands/UT_UndoRedoManager.h"
+#include "graphics/RegisterGraphicsTypes.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/support/DrawingTestSupport.h"
+#include "uikit/RegisterUikitTypes.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using namespace DrawingTestSupport;
+using namespace canvas_test;
+
+constexpr int kStrokes = 1000;
+// The dragged stroke: a polyline of three anchors in the middle of the view, its middle anchor at the origin.
+constexpr double kDraggedHalfWidth = 20.0;
+// How far each drag takes the middle anchor, in device pixels, alternately right and back left.
+constexpr int kDragPixels = 6;
+
+class FocusedHost : public DT_ToolHost
+{
+public:
+    bool DrawingViewInFocus() const override { return true; }
+    bool XSheetInFocus() const override { return false; }
+    bool IsInteractivePlaybackRunning() const override { return false; }
+};
+
+GR_BezierPath2d DraggedPath(double middleX)
+{
+    return MakePolylinePath({{-kDraggedHalfWidth, -10.0}, {middleX, 0.0}, {kDraggedHalfWidth, -10.0}});
+}
+
+// 999 small strokes in a grid well away from the view's centre, and the dragged one at the centre.
+GR_VectorDrawingObj* MakeDrawing()
+{
+    auto* content = new GR_VectorDrawingObj();
+    GR_Layer* layer = AddLayerOnTop(*content, GR_Layer::PencilLayer);
+    for (int i = 0; i < kStrokes - 1; ++i) {
+        double const x = 200.0 + (i % 40) * 25.0;
+        double const y = 200.0 + (i / 40) * 25.0;
+        AddStroke(*layer, MakeStrokeData(MakePolylinePath({{x, y}, {x + 10.0, y + 5.0}, {x + 5.0, y + 10.0}}), {}, {},
+                                         MakeHairLine(1)));
+    }
+    AddStroke(*layer, MakeStrokeData(DraggedPath(0.0), {}, {}, MakeHairLine(1)));
+    return content;
+}
+
+// A project with one vector level whose first cell holds the drawing, the real drawing tool manager attached to a
+// canvas view, and the contour editor current.
+class Editor
+{
+public:
+    Editor()
+    {
+        m_project = std::make_unique<CAnimationSetObj>();
+        m_project->InitializeEmptyAnim(UT_String());
+        CAnimationSetObj::s_pAS = m_project.get();
+        CDopeSheetObj* scene = m_project->GetDopeSheetAt(0);
+        DopeSheetLevelId const levelId = scene->GetNextLevelId();
+        scene->AddLevel(AS_VectorGraphicLevelObj::BuildLevel(UT_String("Ink"), levelId));
+        auto* level = dynamic_cast<AS_VectorGraphicLevelObj*>(scene->GetLevelPtr(levelId));
+        DopeSheetDrawingId const id = level->CreateDrawing();
+        level->SetCellDrawingId(id, 0u);
+        level->GetDrawing(id)->SetDrawingObj(MakeDrawing());
+        m_drawing = dynamic_cast<GR_VectorDrawingObj*>(level->GetDrawing(id)->GetDrawingObj());
+        m_project->SetCurrentDopeSheet(scene, CAnimationSetObj::kProjectScene);
+        AS_SPCompositionOrder* order = scene->GetSPCompositionOrder();
+        AS_GlobalCellIteratorObservable.Initialize(scene, order);
+        AS_GlobalCellIteratorObservable.SetCurrentPos(
+            0, AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, order->GetIdxFromLevelId(levelId)));
+        AS_CellIteratorObserverData data;
+        AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, data);
+
+        m_manager = std::make_unique<DT_DrawingToolManager>(m_project.get());
+        m_attached = std::make_unique<AttachedView<QDSCanvasWidget>>();
+        m_attached->view.SetToolManager(m_manager.get());
+        m_manager->SetDrawingView(&m_attached->view);
+        m_attached->Paint();
+        m_manager->SelectTool(DT_DrawingToolManager::ToolEnum::ContourEditor);
+        m_tool = m_manager->GetDrawingTool();
+        if (!m_tool || m_manager->GetDrawingObj() != m_drawing)
+            throw std::logic_error("the contour editor is not working on the drawing");
+    }
+    ~Editor()
+    {
+        m_manager->SetDrawingView(nullptr);
+        m_attached.reset();
+        m_manager.reset();
+        AS_GlobalCellIteratorObservable.Initialize(nullptr, nullptr);
+        m_project.reset();
+        CAnimationSetObj::s_pAS = nullptr;
+    }
+
+    UT_Point Device(GR_Point2d const& model) const
+    {
+        UT_Point device;
+        m_attached->view.GetGrOps().ModelToDevice(model, device);
+        return device;
+    }
+    void Click(UT_Point const& at) { Drag(at, at); }
+    void Drag(UT_Point const& from, UT_Point const& to)
+    {
+        PL_Keyboard::Flags const none;
+        float const pressure = 1.0f;
+        m_tool->OnLButtonDown(none, from, pressure);
+        m_tool->OnMouseMove(none, &to, &pressure, 1);
+        m_tool->OnLButtonUp(none, to);
+    }
+
+    GR_VectorDrawingObj& Drawing() { return *m_drawing; }
+    UT_UndoRedoManager& History() { return *m_project->GetUndoRedoManager(); }
+
+private:
+    FocusedHost m_host;
+    UT_Hook<DT_ToolHost*>::ScopedOverride m_hostOverride{DT_ToolHost::Hook(), &m_host};
+    std::unique_ptr<CAnimationSetObj> m_project;
+    GR_VectorDrawingObj* m_drawing = nullptr;
+    std::unique_ptr<DT_DrawingToolManager> m_manager;
+    std::unique_ptr<AttachedView<QDSCanvasWidget>> m_attached;
+    CDrawTool* m_tool = nullptr;
+};
+
+void BM_ContourEditorAnchorDrag(benchmark::State& state)
+{
+    Editor editor;
+    // A click on the stroke's first segment selects it; the drags then start on its middle anchor.
+    editor.Click(editor.Device(GR_Point2d(-kDraggedHalfWidth / 2, -5.0)));
+    UT_Point const home = editor.Device(GR_Point2d(0.0, 0.0));
+    UT_Point const away(home.x + kDragPixels, home.y);
+    bool out = true;
+    for (auto _ : state) {
+        editor.Drag(out ? home : away, out ? away : home);
+        out = !out;
+        state.PauseTiming();
+        editor.History().ClearAll();
+        state.ResumeTiming();
+    }
+    if (CountStrokes(editor.Drawing()) != kStrokes)
+        state.SkipWithError("the drags changed the number of strokes");
+}
+BENCHMARK(BM_ContourEditorAnchorDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The dragged stroke of the drawing: the one through the origin's neighbourhood.
+GR_VectorStroke* DraggedStroke(GR_VectorDrawingObj& drawing)
+{
+    for (GR_Layer* layer : LayersOf(drawing))
+        for (GR_VectorStroke* stroke : layer->GetStrokes())
+            if (stroke->GetPath().GetPoint(0).x == -kDraggedHalfWidth)
+                return stroke;
+    return nullptr;
+}
+
+void BM_PlainStrokeReplacement(benchmark::State& state)
+{
+    Editor editor;
+    GR_DrawingAccess access(nullptr);
+    access.SetCurrentDrawing(&editor.Drawing());
+    bool out = true;
+    for (auto _ : state) {
+        GR_VectorStroke* stroke = DraggedStroke(editor.Drawing());
+        if (!stroke) {
+            state.SkipWithError("the dragged stroke is gone");
+            break;
+        }
+        GR_Layer* layer = stroke->GetLayer();
+        GR_StrokeData const moved(*stroke, DraggedPath(out ? 1.5 : 0.0));
+        GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::TopologicalMajorityResolution);
+        access.Erase(stroke);
+        access.Insert(moved, layer);
+        guard.Commit(true);
+        out = !out;
+    }
+    access.SetCurrentDrawing(nullptr);
+    if (CountStrokes(editor.Drawing()) != kStrokes)
+        state.SkipWithError("the replacements changed the number of strokes");
+}
+BENCHMARK(BM_PlainStrokeReplacement)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterFoundationTypes();
+    RegisterGraphicsTypes();
+    RegisterDocumentTypes();
+    RegisterUikitTypes();
+    RegisterAppTypes();
+    return RunWithRatios(argc, argv, [](RatioReporter const& times) {
+        double const ours = times.TimeOf("BM_ContourEditorAnchorDrag/real_time");
+        double const plain = times.TimeOf("BM_PlainStrokeReplacement/real_time");
+        if (ours <= 0 || plain <= 0)
+            return;
+        std::printf("one anchor drag in %d strokes: contour editor %.3f ms, plain stroke replacement %.3f ms, "
+                    "ratio %.2f\n",
+                    kStrokes, ours, plain, ours / plain);
+    });
+}
