@@ -246,6 +246,36 @@ public:
     bool HandlesPulledOut() const { return m_handlesPulledOut; }
 
     // --- Added by the gesture side (declarations only in this block) ----------------------------------------------
+    GR_Point2d ToModel(UT_Point const& point) const;
+    // Moved positions and control points of the selected anchors under the current transformation, written into the
+    // anchors from their unmoved geometry; then every curve at an affected anchor rebuilt. A commit after a drag
+    // uses the state this leaves.
+    void MoveSelectedAnchorsByCurrentTransform();
+    void ComputeDragPreview(AnchorPointsCanvasObj::ChangedBeziers& changed);
+
+private:
+    std::pair<GR_VectorStroke*, double> ClosestStrokeOfComponent(GR_Point2d const& point,
+                                                                 GR_Component const* component) const;
+    // The anchor nearest to the point; the first one in map order on a tie.
+    std::optional<GR_Point2d> NearestAnchor(GR_Point2d const& point) const;
+    void PickUpAnchor(GR_Point2d const& anchor);
+    void FlagAnchor(GR_Point2d const& anchor, bool selected);
+    void PressOnComponent(PL_Keyboard::Flags flags, UT_Point const& point, GR_Layer* layer, GR_Component* component);
+    void PressOnAnchor(PL_Keyboard::Flags flags, GR_Point2d const& anchor);
+    void PressOnHandle(std::pair<GR_Point2d, GR_Point2d> const& handle);
+    void StartBand(bool shift, UT_Point const& point);
+    void InsertPendingAnchor();
+    void DrawBand() const;
+    void DrawAsOverlay();
+    void ReleaseBand(PL_Keyboard::Flags flags, UT_Point const& point);
+    // True when the canvas is to be redrawn.
+    bool ReleasePoints(PL_Keyboard::Flags flags, UT_Point const& point);
+    void SpreadPulledOutHandles(AnchorPointsCanvasObj& anchor, GR_Point2d const& target);
+    // The smooth rule: the handle nearest to the opposite of the dragged one, when within 4 degrees of it, turns to
+    // stay opposite the dragged handle.
+    static void TurnSmoothPartner(AnchorPointsCanvasObj::ControlPointGroups const& groups, GR_Point2d const& a,
+                                  GR_Point2d const& old, GR_Point2d const& target);
+    void DrawEveryComponent(CGraphicOps& ops) const;
     // (end of block)
 
 private:

@@ -5,6 +5,7 @@
 #include "app/drawtools/CLineTool.h"
 #include "app/drawtools/DT_BrushSelectionTool.h"
 #include "app/drawtools/DT_CanvasTool.h"
+#include "app/drawtools/DT_ContourEditingTool.h"
 #include "app/drawtools/DT_DrawingToolManager.h"
 #include "app/drawtools/DT_PaintTool.h"
 #include "app/drawtools/DT_PenTool.h"
@@ -58,4 +59,8 @@ void RegisterDrawingTools()
         });
 
     RegisterPencilAndShapeTools();
+
+    // The contour editor.
+    DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::ContourEditor,
+                                        [](DT_ToolContext& context) { return new DT_ContourEditingTool(context); });
 }
