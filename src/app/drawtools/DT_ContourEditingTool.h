@@ -188,6 +188,9 @@ public:
     bool ComponentIsSelected(GR_Layer* layer, GR_Component* component) const;
     void SelectComponentFromStrokes(GR_StrokeSet const& strokes, GR_BezierPath2d const& path);
     void SelectAllComponentsContainingThisPoint(GR_Point2d const& point);
+    // Selects the components of the strokes through the point and the anchors at it; false, changing nothing, when no
+    // stroke passes there.
+    bool SelectComponentsThrough(GR_Point2d const& point);
     void SetSelectionStatusOfAnchor(AnchorMap::iterator anchor, bool selected);
     void ClearSelection();
     void DeselectAll();
@@ -230,6 +233,8 @@ public:
 
     // The current vector drawing's access, or null when the context holds none.
     GR_DrawingAccess* VectorDrawingAccess() const;
+    // Redraws the tool context's canvas, when it has one.
+    void RedrawCanvas() const;
 
     // --- State, for the views and tests --------------------------------------------------------------------------
     std::set<SelectedComponentCanvasObj> const& GetSelectedComponents() const { return m_selectedComponents; }
