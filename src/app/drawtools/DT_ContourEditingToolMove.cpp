@@ -182,6 +182,8 @@ void DT_ContourEditingTool::MovePickedControlPointsTo(GR_Point2d const& target)
         entry->second.second = target;
     if (!PL_Keyboard::Flags(true).ContourEditorBreakHandle())
         TurnSmoothPartner(groups, a, old, target);
+    // The handle is found by where it is now, so that the next movement of the drag finds it again.
+    m_pickedHandle->second = target;
     m_handlesPulledOut = false;
 }
 
