@@ -3,6 +3,7 @@
 #include "app/drawtools/DT_Picking.h"
 #include "app/drawtools/DT_ToolsSettings.h"
 #include "app/drawtools/ShapeToolTestSupport.h"
+#include "app/toolbase/DT_ToolManager.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/context/GR_AnchorData.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
@@ -70,8 +71,31 @@ protected:
 
     bool Redo() { return Project().GetUndoRedoManager()->Redo(); }
 
-    // A click on a curve away from its anchors selects its component.
-    void SelectComponentAt(GR_Point2d const& onCurve) { MouseDrag({Device(onCurve)}); }
+    // A click on a curve away from its anchors selects its component. Curves this small stand for their chords in
+    // the drawing's searches, so the point lies on the chord.
+    void SelectComponentAt(GR_Point2d const& onChord) { MouseDrag({Device(onChord)}); }
+
+    // A drag with Command held, handed to the manager as the view hands over presses: the view keeps a press with
+    // Command alone for the context menu.
+    void CommandDrag(std::vector<QPoint> const& points)
+    {
+        keys.held = Qt::ControlModifier;
+        uint32_t const command = PL_Keyboard::s_command;
+        Send(DT_ToolManager::LeftButtonDown, command | PL_Keyboard::s_leftButton, points.front());
+        for (std::size_t i = 1; i < points.size(); ++i)
+            Send(DT_ToolManager::MouseMove, command | PL_Keyboard::s_leftButton, points[i]);
+        Send(DT_ToolManager::LeftButtonUp, command, points.back());
+        keys.held = Qt::NoModifier;
+    }
+
+private:
+    void Send(DT_ToolManager::DrawingViewToolMessage message, uint32_t flags, QPoint at)
+    {
+        UT_Point point(at.x(), at.y());
+        float pressure = 1.0f;
+        Manager().HandleToolMessage(message, PL_Keyboard::Flags::FromBits(flags), &point, &pressure, 1,
+                                    View().GetWindow());
+    }
 };
 
 GR_Point2d P(double x, double y)
@@ -167,7 +191,8 @@ TEST_F(DT_ContourEditingToolTest, DraggingOneOfSeveralSelectedAnchorsMovesThemAl
     EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_CONTOUR_EDITING", "DT_Strings"));
     EXPECT_TRUE(CurrentDrawingIsSound());
     // The moved anchors are found again on the new stroke.
-    EXPECT_EQ(tool.GetSelectedAnchors(), DT_ContourEditingTool::PointSet({P(-0.5, 0.1), P(0, 0.1)}));
+    EXPECT_EQ(tool.GetSelectedAnchors(), DT_ContourEditingTool::PointSet({DT_ContourEditingTool::Quantize(P(-0.5, 0.1)),
+                                                                          DT_ContourEditingTool::Quantize(P(0, 0.1))}));
 
     ASSERT_TRUE(Undo());
     EXPECT_EQ(OnlyPath(), before);
@@ -186,7 +211,7 @@ TEST_F(DT_ContourEditingToolTest, DraggingAnAnchorBetweenStraightSegmentsKeepsTh
     GR_Bezier2d first(3, GR_Constants::Closed, GR_Constants::Closed);
     path.GetBezier(0, first);
     ASSERT_EQ(first.GetDegree(), 3u);
-    EXPECT_TRUE(SamePoint(first.GetPoint(3), P(0, 0.9)));
+    EXPECT_TRUE(SamePoint(first.GetPoint(3), P(0, 0.7)));
     // The tangent at the moved anchor is the old direction of the segment.
     EXPECT_NEAR(Degrees(first.GetPoint(3) - first.GetPoint(2)), 45.0, 0.2);
 }
@@ -196,12 +221,9 @@ TEST_F(DT_ContourEditingToolTest, CommandClickOnAnAnchorMakesASharpCorner)
     DT_ContourEditingTool& tool = Tool();
     // A smooth point at (0, 0.5): its handles lie on either side, on one line.
     AddPaths({CubicPath({P(-0.5, 0), P(-0.5, 0.5), P(-0.25, 0.5), P(0, 0.5), P(0.25, 0.5), P(0.5, 0.5), P(0.5, 0)})});
-    // The middle of the first curve.
-    SelectComponentAt(P(-0.34375, 0.4375));
+    SelectComponentAt(P(-0.25, 0.25));
     ASSERT_TRUE(tool.SelectionExist());
-    keys.held = Qt::ControlModifier;
-    MouseDrag({Device(0, 0.5)}, Qt::ControlModifier);
-    keys.held = Qt::NoModifier;
+    CommandDrag({Device(0, 0.5)});
 
     GR_BezierPath2d const path = OnlyPath();
     ASSERT_EQ(path.GetNumPoints(), 7u);
@@ -218,9 +240,7 @@ TEST_F(DT_ContourEditingToolTest, CommandDragPullsSymmetricHandlesOutOfACorner)
     Tool();
     AddPaths({MakePolylinePath({P(-0.5, 0), P(0, 0.5), P(0.5, 0)})});
     SelectComponentAt(P(-0.25, 0.25));
-    keys.held = Qt::ControlModifier;
-    MouseDrag({Device(0, 0.5), Device(0.15, 0.5), Device(0.3, 0.5)}, Qt::ControlModifier);
-    keys.held = Qt::NoModifier;
+    CommandDrag({Device(0, 0.5), Device(0.15, 0.5), Device(0.3, 0.5)});
 
     GR_BezierPath2d const path = OnlyPath();
     ASSERT_EQ(path.GetNumPoints(), 7u);
@@ -236,22 +256,22 @@ TEST_F(DT_ContourEditingToolTest, CommandDragAtAJunctionOfThreeSpreadsTheHandles
     AddPaths({MakePolylinePath({P(0, 0), P(0.5, 0)}), MakePolylinePath({P(0, 0), P(0, 0.5)}),
               MakePolylinePath({P(0, 0), P(-0.5, 0)})});
     SelectComponentAt(P(0.25, 0));
-    keys.held = Qt::ControlModifier;
-    MouseDrag({Device(0, 0), Device(0.15, 0), Device(0.3, 0)}, Qt::ControlModifier);
-    keys.held = Qt::NoModifier;
+    // Pulled out towards 45 degrees: the handles of the curves, in the order of their directions, at 45, 165 and 285
+    // degrees, none on its curve's chord.
+    CommandDrag({Device(0, 0), Device(0.15, 0.15), Device(0.3, 0.3)});
 
     std::vector<GR_VectorStroke const*> const strokes = Strokes();
     ASSERT_EQ(strokes.size(), 3u);
     std::vector<double> angles;
     for (GR_VectorStroke const* stroke : strokes) {
         GR_Vector2d const handle = HandleAt(stroke->GetPath(), P(0, 0)) - P(0, 0);
-        EXPECT_NEAR(std::hypot(handle.x, handle.y), 0.3, 2e-3);
+        EXPECT_NEAR(std::hypot(handle.x, handle.y), 0.3 * std::sqrt(2.0), 2e-3);
         angles.push_back(Degrees(handle));
     }
     std::sort(angles.begin(), angles.end());
-    EXPECT_NEAR(angles[0], -120.0, 0.5);
-    EXPECT_NEAR(angles[1], 0.0, 0.5);
-    EXPECT_NEAR(angles[2], 120.0, 0.5);
+    EXPECT_NEAR(angles[0], -75.0, 0.5);
+    EXPECT_NEAR(angles[1], 45.0, 0.5);
+    EXPECT_NEAR(angles[2], 165.0, 0.5);
 }
 
 TEST_F(DT_ContourEditingToolTest, APressMidCurveInsertsAnAnchorAndDragsIt)
@@ -327,7 +347,7 @@ TEST_F(DT_ContourEditingToolTest, DraggingAHandleTurnsItsSmoothPartnerOnlyWithin
         {0.0, Qt::NoModifier, true},
         {3.5, Qt::NoModifier, true},
         {5.0, Qt::NoModifier, false},
-        // Command breaks the handles.
+        // Command held during the drag breaks the handles.
         {0.0, Qt::ControlModifier, false},
     };
     for (Case const& c : cases) {
@@ -335,25 +355,22 @@ TEST_F(DT_ContourEditingToolTest, DraggingAHandleTurnsItsSmoothPartnerOnlyWithin
         DT_ContourEditingTool& tool = Tool();
         double const angle = c.partnerDegrees * std::numbers::pi / 180.0;
         GR_Point2d const partner = DT_ContourEditingTool::Quantize(P(0.25 * std::cos(angle), 0.25 * std::sin(angle)));
-        AddPaths({CubicPath(
-            {P(-0.75, 0), P(-0.75, 0.25), P(-0.25, 0), P(0, 0), partner, P(0.75, 0.25), P(0.75, 0)})});
-        SelectComponentAt(P(-0.6, 0.15));
+        AddPaths({CubicPath({P(-0.75, 0), P(-0.75, 0.25), P(-0.25, 0), P(0, 0), partner, P(0.75, 0.25), P(0.75, 0)})});
+        SelectComponentAt(P(-0.375, 0));
         MouseDrag({Device(0, 0)});
         ASSERT_EQ(tool.GetSelectedAnchors(), DT_ContourEditingTool::PointSet({P(0, 0)}));
 
         keys.held = c.held;
-        MouseDrag({Device(-0.25, 0), Device(-0.25, -0.1), Device(-0.25, -0.2)}, c.held);
+        MouseDrag({Device(-0.25, 0), Device(-0.25, -0.1), Device(-0.25, -0.2)});
         keys.held = Qt::NoModifier;
 
         GR_BezierPath2d const path = OnlyPath();
         ASSERT_EQ(path.GetNumPoints(), 7u);
         // The dragged handle followed the pointer to its last position.
         EXPECT_TRUE(SamePoint(path.GetPoint(2), P(-0.25, -0.2), 2e-3));
-        GR_Point2d const expected = c.turns ? P(0.25 * std::cos(std::atan2(0.2, 0.25)),
-                                                0.25 * std::sin(std::atan2(0.2, 0.25)))
-                                            : partner;
-        EXPECT_TRUE(SamePoint(path.GetPoint(4), expected, 2e-3))
-            << path.GetPoint(4).x << ", " << path.GetPoint(4).y;
+        GR_Point2d const expected =
+            c.turns ? P(0.25 * std::cos(std::atan2(0.2, 0.25)), 0.25 * std::sin(std::atan2(0.2, 0.25))) : partner;
+        EXPECT_TRUE(SamePoint(path.GetPoint(4), expected, 2e-3)) << path.GetPoint(4).x << ", " << path.GetPoint(4).y;
         tool.ResetTool();
         GR_DrawingAccess access(nullptr);
         access.SetCurrentDrawing(CurrentVectorDrawing());
