@@ -215,6 +215,8 @@ public:
     // Records the selection by position, commits, and rebuilds the selection on the new strokes.
     void CommitStrokes(StrokesToErase const& toErase, NewStrokes& newStrokes);
     void AddAnAnchorPoint(GR_VectorStroke* stroke, double t);
+    // The contours of a component as the editor walks them: its inner contours in order, then its outline.
+    static std::vector<GR_Contour const*> ContoursOf(GR_Component const* component);
     // Every stroke of the drawing, in any layer, that shares the stroke's path (the stroke among them).
     static GR_StrokeSet StrokesSharingPath(GR_VectorStroke const* stroke);
 
@@ -239,6 +241,8 @@ public:
     // --- State, for the views and tests --------------------------------------------------------------------------
     std::set<SelectedComponentCanvasObj> const& GetSelectedComponents() const { return m_selectedComponents; }
     AnchorMap const& GetAnchors() const { return m_anchors; }
+    // The anchor at exactly that position, or the end of the map.
+    AnchorMap::iterator FindAnchor(GR_Point2d const& position) { return m_anchors.find(position); }
     PointSet const& GetSelectedAnchors() const { return m_selectedAnchors; }
     std::optional<std::pair<GR_Point2d, GR_Point2d>> const& GetPickedHandle() const { return m_pickedHandle; }
     std::optional<GR_Point2d> const& GetPickedAnchor() const { return m_pickedAnchor; }

@@ -28,15 +28,6 @@ uint64_t StrokeSerial(GR_BezierAccess const& access)
     return access.GetStroke() ? access.GetStroke()->GetSerial() : 0;
 }
 
-// The contours of a component: its inner contours in order, then its outline.
-std::vector<GR_Contour const*> ContoursOf(GR_Component const* component)
-{
-    std::vector<GR_Contour const*> contours(component->GetInnerContours().begin(), component->GetInnerContours().end());
-    if (component->GetOutlineContour())
-        contours.push_back(component->GetOutlineContour());
-    return contours;
-}
-
 // The next joint along a contour: the next curve leaving the joint, seen from its far end.
 GR_BezierAccess NextOnContour(GR_BezierAccess const& access)
 {

@@ -172,16 +172,21 @@ GR_StrokeSet DT_ContourEditingTool::StrokesSharingPath(GR_VectorStroke const* st
     return sharing;
 }
 
+std::vector<GR_Contour const*> DT_ContourEditingTool::ContoursOf(GR_Component const* component)
+{
+    std::vector<GR_Contour const*> contours(component->GetInnerContours().begin(), component->GetInnerContours().end());
+    if (component->GetOutlineContour())
+        contours.push_back(component->GetOutlineContour());
+    return contours;
+}
+
 // --- Components ------------------------------------------------------------------------------------------------------
 
 void DT_ContourEditingTool::BuildListOfAnchorPointsForComponent(AnchorMap& anchors, GR_Component const* component) const
 {
     if (!component)
         return;
-    std::vector<GR_Contour const*> contours(component->GetInnerContours().begin(), component->GetInnerContours().end());
-    if (component->GetOutlineContour())
-        contours.push_back(component->GetOutlineContour());
-    for (GR_Contour const* contour : contours) {
+    for (GR_Contour const* contour : ContoursOf(component)) {
         if (contour->GetStartAccess().IsNull())
             continue;
         const GR_BezierAccess start(contour->GetStartAccess());
