@@ -40,8 +40,11 @@ using namespace canvas_test;
 constexpr int kStrokes = 1000;
 // The dragged stroke: a polyline of three anchors in the middle of the view, its middle anchor at the origin.
 constexpr double kDraggedHalfWidth = 20.0;
-// How far each drag takes the middle anchor, in device pixels, alternately right and back left.
-constexpr int kDragPixels = 6;
+// How far each drag takes the middle anchor, in device pixels, alternately up and back down: far enough from the
+// stroke that snapping to contours leaves the pointer alone.
+constexpr int kDragPixels = 15;
+// The same move in model units for the yardstick (the view shows 2 units in 100 pixels of height).
+constexpr double kPlainMove = 0.3;
 
 class FocusedHost : public DT_ToolHost
 {
@@ -51,9 +54,9 @@ public:
     bool IsInteractivePlaybackRunning() const override { return false; }
 };
 
-GR_BezierPath2d DraggedPath(double middleX)
+GR_BezierPath2d DraggedPath(double middleY)
 {
-    return MakePolylinePath({{-kDraggedHalfWidth, -10.0}, {middleX, 0.0}, {kDraggedHalfWidth, -10.0}});
+    return MakePolylinePath({{-kDraggedHalfWidth, -10.0}, {0.0, middleY}, {kDraggedHalfWidth, -10.0}});
 }
 
 // 999 small strokes in a grid well away from the view's centre, and the dragged one at the centre.
@@ -103,8 +106,7 @@ public:
         m_manager->SetDrawingView(&m_attached->view);
         m_attached->Paint();
         m_manager->SelectTool(DT_DrawingToolManager::ToolEnum::ContourEditor);
-        m_tool = m_manager->GetDrawingTool();
-        if (!m_tool || m_manager->GetDrawingObj() != m_drawing)
+        if (!m_manager->GetDrawingTool() || m_manager->GetDrawingObj() != m_drawing)
             throw std::logic_error("the contour editor is not working on the drawing");
     }
     ~Editor()
@@ -124,56 +126,72 @@ public:
         return device;
     }
     void Click(UT_Point const& at) { Drag(at, at); }
+    // Press, one move and release, handed to the manager as the view hands them over.
     void Drag(UT_Point const& from, UT_Point const& to)
     {
-        PL_Keyboard::Flags const none;
-        float const pressure = 1.0f;
-        m_tool->OnLButtonDown(none, from, pressure);
-        m_tool->OnMouseMove(none, &to, &pressure, 1);
-        m_tool->OnLButtonUp(none, to);
+        Send(DT_ToolManager::LeftButtonDown, PL_Keyboard::s_leftButton, from);
+        Send(DT_ToolManager::MouseMove, PL_Keyboard::s_leftButton, to);
+        Send(DT_ToolManager::LeftButtonUp, 0, to);
     }
 
     GR_VectorDrawingObj& Drawing() { return *m_drawing; }
     UT_UndoRedoManager& History() { return *m_project->GetUndoRedoManager(); }
 
 private:
+    void Send(DT_ToolManager::DrawingViewToolMessage message, uint32_t flags, UT_Point point)
+    {
+        float pressure = 1.0f;
+        m_manager->HandleToolMessage(message, PL_Keyboard::Flags::FromBits(flags), &point, &pressure, 1,
+                                     m_attached->view.GetWindow());
+    }
+
     FocusedHost m_host;
     UT_Hook<DT_ToolHost*>::ScopedOverride m_hostOverride{DT_ToolHost::Hook(), &m_host};
     std::unique_ptr<CAnimationSetObj> m_project;
     GR_VectorDrawingObj* m_drawing = nullptr;
     std::unique_ptr<DT_DrawingToolManager> m_manager;
     std::unique_ptr<AttachedView<QDSCanvasWidget>> m_attached;
-    CDrawTool* m_tool = nullptr;
 };
 
 void BM_ContourEditorAnchorDrag(benchmark::State& state)
 {
     Editor editor;
-    // A click on the stroke's first segment selects it; the drags then start on its middle anchor.
-    editor.Click(editor.Device(GR_Point2d(-kDraggedHalfWidth / 2, -5.0)));
+    // A click on the stroke's first segment, next to the middle anchor, selects the stroke; the drags then start on
+    // that anchor.
+    editor.Click(editor.Device(GR_Point2d(-0.5, -0.25)));
     UT_Point const home = editor.Device(GR_Point2d(0.0, 0.0));
-    UT_Point const away(home.x + kDragPixels, home.y);
+    UT_Point const away(home.x, home.y - kDragPixels);
+    // A first drag there and back, to make sure the drags edit the drawing.
+    editor.Drag(home, away);
+    editor.Drag(away, home);
+    if (editor.History().GetUndoCount() != 2) {
+        state.SkipWithError("the drag did not edit the drawing");
+        return;
+    }
+    editor.History().ClearAll();
     bool out = true;
     for (auto _ : state) {
         editor.Drag(out ? home : away, out ? away : home);
         out = !out;
         state.PauseTiming();
+        bool const edited = editor.History().GetUndoCount() == 1;
         editor.History().ClearAll();
         state.ResumeTiming();
+        if (!edited) {
+            state.SkipWithError("a drag did not edit the drawing");
+            break;
+        }
     }
     if (CountStrokes(editor.Drawing()) != kStrokes)
         state.SkipWithError("the drags changed the number of strokes");
 }
 BENCHMARK(BM_ContourEditorAnchorDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The dragged stroke of the drawing: the one through the origin's neighbourhood.
-GR_VectorStroke* DraggedStroke(GR_VectorDrawingObj& drawing)
+// The dragged stroke of the drawing: the one through the origin.
+GR_VectorStroke* DraggedStroke(GR_DrawingAccess const& access)
 {
-    for (GR_Layer* layer : LayersOf(drawing))
-        for (GR_VectorStroke* stroke : layer->GetStrokes())
-            if (stroke->GetPath().GetPoint(0).x == -kDraggedHalfWidth)
-                return stroke;
-    return nullptr;
+    std::pair<GR_VectorStroke*, double> found{nullptr, 0.0};
+    return access.GetClosestPoint(GR_Point2d(0.0, 0.0), 100.0, found) ? found.first : nullptr;
 }
 
 void BM_PlainStrokeReplacement(benchmark::State& state)
@@ -183,13 +201,13 @@ void BM_PlainStrokeReplacement(benchmark::State& state)
     access.SetCurrentDrawing(&editor.Drawing());
     bool out = true;
     for (auto _ : state) {
-        GR_VectorStroke* stroke = DraggedStroke(editor.Drawing());
+        GR_VectorStroke* stroke = DraggedStroke(access);
         if (!stroke) {
             state.SkipWithError("the dragged stroke is gone");
             break;
         }
-        GR_Layer* layer = stroke->GetLayer();
-        GR_StrokeData const moved(*stroke, DraggedPath(out ? 1.5 : 0.0));
+        GR_Layer* layer = stroke->GetCurrentLayer();
+        GR_StrokeData const moved(*stroke, DraggedPath(out ? kPlainMove : 0.0));
         GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::TopologicalMajorityResolution);
         access.Erase(stroke);
         access.Insert(moved, layer);
