@@ -191,6 +191,8 @@ public:
     // Selects the components of the strokes through the point and the anchors at it; false, changing nothing, when no
     // stroke passes there.
     bool SelectComponentsThrough(GR_Point2d const& point);
+    // Whether the stroke's first end is one of the anchors' entries: its component is selected.
+    bool HasAnchorsOf(GR_VectorStroke const* stroke) const;
     void SetSelectionStatusOfAnchor(AnchorMap::iterator anchor, bool selected);
     void ClearSelection();
     void DeselectAll();

@@ -15,9 +15,11 @@
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/renderer/VU_Utils.h"
 #include "graphics/vector/GR_BezierPath2d.h"
+#include "graphics/vector/GR_Box2d.h"
 #include "graphics/vector/GR_Constants.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -246,17 +248,39 @@ bool DT_ContourEditingTool::ComponentIsSelected(GR_Layer* layer, GR_Component* c
 void DT_ContourEditingTool::SelectComponentFromStrokes(GR_StrokeSet const& strokes, GR_BezierPath2d const& path)
 {
     for (GR_VectorStroke* stroke : strokes) {
-        GR_Layer* layer = stroke ? stroke->GetCurrentLayer() : nullptr;
+        // Finding a component walks the whole layer; a stroke that already has anchors is selected already.
+        if (!stroke || HasAnchorsOf(stroke))
+            continue;
+        GR_Layer* layer = stroke->GetCurrentLayer();
         GR_Component* component = layer ? layer->FindComponent(stroke) : nullptr;
         if (component)
             AddSelectedComponent(layer, component, false);
     }
-    for (auto it = m_anchors.begin(); it != m_anchors.end(); ++it) {
+    // Only the anchors within the path's box can lie inside it; the map is ordered by x.
+    const GR_Box2d box = path.GetControlBox();
+    if (box.IsEmpty())
+        return;
+    const auto first = m_anchors.lower_bound(GR_Point2d(box.GetMin().x, -std::numeric_limits<double>::infinity()));
+    for (auto it = first; it != m_anchors.end() && it->first.x <= box.GetMax().x; ++it) {
+        if (it->first.y < box.GetMin().y || it->first.y > box.GetMax().y)
+            continue;
         if (!path.IsContaining(it->second.GetPoint(), GR_Constants::NonZeroWinding))
             continue;
         m_selectedAnchors.insert(it->first);
         SetSelectionStatusOfAnchor(it, true);
     }
+}
+
+bool DT_ContourEditingTool::HasAnchorsOf(GR_VectorStroke const* stroke) const
+{
+    const auto anchor = m_anchors.find(stroke->GetPath().GetPoint(0));
+    if (anchor == m_anchors.end())
+        return false;
+    for (auto const& [access, entry] : anchor->second.GetEntries()) {
+        if (access.GetStroke() == stroke)
+            return true;
+    }
+    return false;
 }
 
 bool DT_ContourEditingTool::SelectComponentsThrough(GR_Point2d const& point)

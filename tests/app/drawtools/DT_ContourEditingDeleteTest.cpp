@@ -110,12 +110,17 @@ TEST_F(DT_ContourEditingDeleteTest, DeletingTwoApartAnchorsGivesTwoBridges)
     EXPECT_FALSE(Touches(visible, {-50, 80}));
 }
 
-TEST_F(DT_ContourEditingDeleteTest, NothingFlaggedSelectedDeletesNothingAndRecordsNothing)
+TEST_F(DT_ContourEditingDeleteTest, NothingSelectedDeletesOrSmoothsNothingAndRecordsNothing)
 {
     SelectFirstComponent(AddLayer({TwoCubics()}));
     const Bytes before = StoredDrawing();
     const std::size_t entries = UndoCount();
     Editor().DeleteSelection(UT_String());
+    EXPECT_EQ(UndoCount(), entries);
+    EXPECT_EQ(StoredDrawing(), before);
+    // Smoothing with no component selected commits nothing either: the empty bracket leaves no entry.
+    Editor().SetEmptySelection();
+    Editor().SmoothSelection();
     EXPECT_EQ(UndoCount(), entries);
     EXPECT_EQ(StoredDrawing(), before);
 }
@@ -145,5 +150,25 @@ TEST_F(DT_ContourEditingDeleteTest, SmoothingKeepsASharpCornerAndSmoothsEachSide
     // The components of the new strokes are selected, no anchor flagged.
     EXPECT_FALSE(Editor().GetAnchors().empty());
     EXPECT_TRUE(Editor().GetSelectedAnchors().empty());
+    EXPECT_TRUE(CurrentDrawingIsSound());
+}
+
+TEST_F(DT_ContourEditingDeleteTest, DeletingACornerSharedByTwoLayersDeletesItInBoth)
+{
+    const GR_BezierPath2d square = MakeRectanglePath(0, 0, 100, 100);
+    GR_Layer* ink = AddLayer({square}, MakeHairLine(1));
+    GR_Layer* paint = AddLayer({square}, MakeThickLine(2, 3.0f));
+    // A press on the corner selects the components of both layers and flags their common anchor.
+    SelectAnchor({100, 100});
+    EXPECT_EQ(Editor().GetSelectedComponents().size(), 2u);
+    const std::size_t entries = UndoCount();
+    Editor().DeleteSelection(UT_String());
+    EXPECT_EQ(UndoCount(), entries + 1);
+    for (GR_Layer* layer : {ink, paint}) {
+        std::vector<GR_VectorStroke const*> strokes(layer->GetStrokes().begin(), layer->GetStrokes().end());
+        EXPECT_FALSE(Touches(strokes, {100, 100}));
+        EXPECT_TRUE(Joins(strokes, {100, 0}, {0, 100}));
+    }
+    EXPECT_EQ((*paint->GetStrokes().begin())->GetLineStyle(), MakeThickLine(2, 3.0f));
     EXPECT_TRUE(CurrentDrawingIsSound());
 }
