@@ -15,6 +15,7 @@
 #include "graphics/context/GR_AnchorData.h"
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
+#include "graphics/drawing/GR_DrawingObj.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/renderer/VU_Utils.h"
@@ -130,11 +131,38 @@ void DT_ContourEditingTool::FlagAnchor(GR_Point2d const& anchor, bool selected)
         SetSelectionStatusOfAnchor(found, selected);
 }
 
+void DT_ContourEditingTool::RevalidateSelection()
+{
+    GR_DrawingObj const* drawing = GetCurrentToolContext().GetDrawingObj();
+    GR_DrawingObjModif const stamp = drawing ? drawing->GetModificationStamp() : GR_DrawingObjModif();
+    // A selection built before the tool ever noted a drawing (by direct calls) is taken as it is.
+    bool const stale = m_selectionDrawing && (drawing != m_selectionDrawing || stamp != m_selectionStamp);
+    if (!m_anchors.empty() && stale) {
+        SelectionItems items;
+        if (drawing == m_selectionDrawing)
+            for (auto const& [position, anchor] : m_anchors)
+                items.emplace(Quantize(position), anchor.IsSelected());
+        // Safe on stale handles: with every anchor unflagged first, nothing walks them.
+        DeselectAll();
+        m_pendingInsertion = {nullptr, 0.0};
+        if (!items.empty())
+            RestoreSelection(items);
+    }
+    NoteSelectionDrawing();
+}
+
+void DT_ContourEditingTool::NoteSelectionDrawing()
+{
+    m_selectionDrawing = GetCurrentToolContext().GetDrawingObj();
+    m_selectionStamp = m_selectionDrawing ? m_selectionDrawing->GetModificationStamp() : GR_DrawingObjModif();
+}
+
 // --- Press ---------------------------------------------------------------------------------------------------------
 
 void DT_ContourEditingTool::OnLButtonDown(PL_Keyboard::Flags flags, UT_Point const& point, float)
 {
     CCanvas& canvas = GetCanvas();
+    RevalidateSelection();
     m_baseTransform.Identity();
     m_currentTransform.Identity();
     m_transformMode = 0;
@@ -161,6 +189,7 @@ void DT_ContourEditingTool::OnLButtonDown(PL_Keyboard::Flags flags, UT_Point con
         PressOnHandle(handle->GetData());
     }
 
+    NoteSelectionDrawing();
     if (pick) {
         if (CGraphicOps* ops = GetCurrentGrOps())
             canvas.Draw(*ops);
@@ -168,6 +197,7 @@ void DT_ContourEditingTool::OnLButtonDown(PL_Keyboard::Flags flags, UT_Point con
         StartBand(shift, point);
     }
     canvas.BeginOverlay();
+    NoteSelectionDrawing();
 }
 
 void DT_ContourEditingTool::PressOnComponent(PL_Keyboard::Flags flags, UT_Point const& point, GR_Layer* layer,
@@ -277,6 +307,7 @@ void DT_ContourEditingTool::OnMouseMove(PL_Keyboard::Flags flags, UT_Point const
 {
     if (!points || count == 0)
         return;
+    RevalidateSelection();
     UT_Point const& last = points[count - 1];
     if (!m_hasMoved) {
         if (!TestDelta(last, m_referencePoint))
@@ -306,6 +337,7 @@ void DT_ContourEditingTool::OnMouseMove(PL_Keyboard::Flags flags, UT_Point const
         redraw = true;
     }
     m_editState = 3;
+    NoteSelectionDrawing();
     if (redraw)
         DrawAsOverlay();
 }
@@ -348,6 +380,7 @@ void DT_ContourEditingTool::DrawAsOverlay()
 void DT_ContourEditingTool::OnLButtonUp(PL_Keyboard::Flags flags, UT_Point const& point)
 {
     CCanvas& canvas = GetCanvas();
+    RevalidateSelection();
     canvas.EndOverlay();
     m_currentPoint = point;
     m_snappedPoint = Snap(point);
@@ -362,6 +395,7 @@ void DT_ContourEditingTool::OnLButtonUp(PL_Keyboard::Flags flags, UT_Point const
             TranslateAllSelectedComponent(ComputeTranslation(*ops, m_snappedPoint));
         redraw = true;
     }
+    NoteSelectionDrawing();
     if (CGraphicOps* ops = GetCurrentGrOps(); redraw && ops)
         canvas.Draw(*ops);
     m_recorder.reset();
@@ -370,6 +404,7 @@ void DT_ContourEditingTool::OnLButtonUp(PL_Keyboard::Flags flags, UT_Point const
     m_movingComponents = false;
     m_editState = 0;
     m_referencePoint = m_currentPoint;
+    NoteSelectionDrawing();
 }
 
 void DT_ContourEditingTool::ReleaseBand(PL_Keyboard::Flags flags, UT_Point const& point)
@@ -430,6 +465,7 @@ bool DT_ContourEditingTool::ReleasePoints(PL_Keyboard::Flags flags, UT_Point con
 
 void DT_ContourEditingTool::Draw(CGraphicOps& ops)
 {
+    RevalidateSelection();
     if (!m_movingComponents || m_currentPoint == m_referencePoint) {
         DrawToolControls(ops);
         return;
@@ -454,6 +490,7 @@ RM_CursorManager::Cursor DT_ContourEditingTool::GetCursor(UT_Point const& point)
     default:
         break;
     }
+    RevalidateSelection();
     std::unique_ptr<GR_PickableObj> const pick = PickGeometricalyAt(point);
     PL_Keyboard::Flags const held(true);
     bool const command = held.IsCommandPressed();

@@ -2,6 +2,7 @@
 
 #include "app/drawtools/CDrawTool.h"
 #include "graphics/drawing/GR_BezierAccess.h"
+#include "graphics/drawing/GR_DrawingObjModif.h"
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/vector/GR_Bezier2d.h"
@@ -22,6 +23,7 @@ class DT_BezierPathRecorder;
 class GR_BezierPath2d;
 class GR_Component;
 class GR_Contour;
+class GR_DrawingObj;
 class GR_Layer;
 class GR_PickableObj;
 class GR_VectorStroke;
@@ -263,8 +265,17 @@ public:
     // uses the state this leaves.
     void MoveSelectedAnchorsByCurrentTransform();
     void ComputeDragPreview(AnchorPointsCanvasObj::ChangedBeziers& changed);
+    // The anchors hold handles into the strokes they were built on. When the drawing changed since (an undo while
+    // the tool was not asked to reset, another cell), they are rebuilt from their positions, which are plain values,
+    // or dropped for another drawing. Every entry point that reads the selection's handles runs this first.
+    void RevalidateSelection();
 
 private:
+    // The drawing, and its modification stamp, that the selection's handles were last known good for.
+    void NoteSelectionDrawing();
+    GR_DrawingObj const* m_selectionDrawing = nullptr;
+    GR_DrawingObjModif m_selectionStamp;
+
     std::pair<GR_VectorStroke*, double> ClosestStrokeOfComponent(GR_Point2d const& point,
                                                                  GR_Component const* component) const;
     // The anchor nearest to the point; the first one in map order on a tie.

@@ -9,6 +9,7 @@
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/support/DrawingTestSupport.h"
 #include "graphics/vector/GR_Bezier2d.h"
+#include "render/editor/CCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -377,4 +378,156 @@ TEST_F(DT_ContourEditingToolTest, DraggingAHandleTurnsItsSmoothPartnerOnlyWithin
         access.Clear();
         access.SetCurrentDrawing(nullptr);
     }
+}
+
+TEST_F(DT_ContourEditingToolTest, SelectEditUndoRedoChangeCellAndEditAgain)
+{
+    // The anchors hold handles into the drawing: every step must leave none pointing at strokes that are gone.
+    DT_ContourEditingTool& tool = Tool();
+    AddPaths({MakePolylinePath({P(-0.5, 0.5), P(0, 0.5), P(0.5, 0.5)})});
+    GR_BezierPath2d const before = OnlyPath();
+    SelectComponentAt(P(-0.25, 0.5));
+    MouseDrag({Device(0, 0.5)});
+    MouseDrag({Device(0, 0.5), Device(0, 0.3), Device(0, 0.1)});
+    ASSERT_EQ(UndoCount(), 1u);
+
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(OnlyPath(), before);
+    // Picking, drawing and a click on the restored geometry.
+    MouseDrag({Device(0, 0.5)});
+    View().GetCanvas()->Draw(View().GetGrOps());
+    ASSERT_TRUE(Redo());
+    MouseDrag({Device(0, 0.1)});
+    View().GetCanvas()->Draw(View().GetGrOps());
+
+    GoTo(Ink(), 2);
+    AddPaths({MakePolylinePath({P(-0.5, -0.5), P(0.5, -0.5)})});
+    // A new drawing: nothing of the old one is still selected.
+    EXPECT_FALSE(tool.SelectionExist());
+    SelectComponentAt(P(0.25, -0.5));
+    MouseDrag({Device(-0.4, -0.5), Device(-0.4, -0.3), Device(-0.4, -0.1)});
+    EXPECT_TRUE(SamePoints(BoundaryPoints(OnlyPath()), {P(-0.5, -0.1), P(0.5, -0.5)}));
+    EXPECT_TRUE(CurrentDrawingIsSound());
+    EXPECT_EQ(UndoCount(), 2u);
+}
+
+TEST_F(DT_ContourEditingToolTest, CommandDragOnAComponentTranslatesItOnceAndACommandClickDoesNothing)
+{
+    DT_ContourEditingTool& tool = Tool();
+    AddPaths({MakePolylinePath({P(-0.5, 0.5), P(0.5, 0.5)})});
+    SelectComponentAt(P(0, 0.5));
+    CommandDrag({Device(0.25, 0.5)});
+    EXPECT_EQ(UndoCount(), 0u);
+    EXPECT_FALSE(tool.IsMovingComponents());
+
+    CommandDrag({Device(0.25, 0.5), Device(0.25, 0.3), Device(0.25, 0.1)});
+    EXPECT_TRUE(SamePoints(BoundaryPoints(OnlyPath()), {P(-0.5, 0.1), P(0.5, 0.1)}));
+    EXPECT_EQ(UndoCount(), 1u);
+    // The component is selected again at its new place.
+    EXPECT_EQ(tool.GetAnchors().size(), 2u);
+    EXPECT_EQ(tool.GetAnchors().count(DT_ContourEditingTool::Quantize(P(0.5, 0.1))), 1u);
+}
+
+TEST_F(DT_ContourEditingToolTest, EscapeDuringAGestureEmptiesTheSelectionAndTheReleaseCommitsNothing)
+{
+    DT_ContourEditingTool& tool = Tool();
+    AddPaths({MakePolylinePath({P(-0.5, 0.5), P(0, 0.5), P(0.5, 0.5)})});
+    GR_BezierPath2d const before = OnlyPath();
+    SelectComponentAt(P(-0.25, 0.5));
+    MousePress(Device(0, 0.5));
+    MouseMoveTo(Device(0, 0.3));
+    EXPECT_TRUE(Manager().OnKeyDown(PL_Keyboard::Key(Qt::Key_Escape), false, UT_String()));
+    EXPECT_FALSE(tool.SelectionExist());
+    MouseRelease(Device(0, 0.3));
+    EXPECT_EQ(UndoCount(), 0u);
+    EXPECT_EQ(OnlyPath(), before);
+
+    // The same for a rubber band.
+    MousePress(Device(-0.9, -0.9));
+    MouseMoveTo(Device(0.9, 0.9));
+    EXPECT_EQ(tool.GetEditState(), 2);
+    PressKey(Qt::Key_Escape);
+    MouseRelease(Device(0.9, 0.9));
+    EXPECT_FALSE(tool.SelectionExist());
+    EXPECT_EQ(tool.GetEditState(), 0);
+    // Other keys are not the tool's.
+    EXPECT_FALSE(tool.OnKeyDown(PL_Keyboard::Key(Qt::Key_A), false));
+}
+
+TEST_F(DT_ContourEditingToolTest, AClickOnEmptySpaceKeepsTheSelectionWithShift)
+{
+    DT_ContourEditingTool& tool = Tool();
+    AddPaths({MakePolylinePath({P(-0.5, 0.5), P(0.5, 0.5)})});
+    SelectComponentAt(P(0, 0.5));
+    keys.held = Qt::ShiftModifier;
+    MouseDrag({Device(0, -0.5)}, Qt::ShiftModifier);
+    keys.held = Qt::NoModifier;
+    EXPECT_TRUE(tool.SelectionExist());
+    MouseDrag({Device(0, -0.5)});
+    EXPECT_FALSE(tool.SelectionExist());
+}
+
+TEST_F(DT_ContourEditingToolTest, SnappingPutsTheDraggedAnchorOnTheNearbyCurveOnTheGrid)
+{
+    Manager().GrabToolSettings().SetSnapToContour(true);
+    Tool();
+    AddPaths({MakePolylinePath({P(-0.5, 0.5), P(0, 0.5)}), MakePolylinePath({P(0.5, -0.5), P(0.5, 0.75)})});
+    SelectComponentAt(P(-0.25, 0.5));
+    // The release is 3 pixels left of the vertical line: the anchor lands on the line.
+    MouseDrag({Device(0, 0.5), Device(0.3, 0.3), Device(0.47, 0.3)});
+    GR_Point2d const landed(0.5, DT_ContourEditingTool::Quantize(0.3));
+    bool found = false;
+    for (GR_VectorStroke const* stroke : Strokes()) {
+        GR_BezierPath2d const& path = stroke->GetPath();
+        found = found || path.GetPoint(0) == landed || path.GetPoint(path.GetNumPoints() - 1) == landed;
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(DT_ContourEditingToolTest, TheCursorTellsWhatAPressWouldDo)
+{
+    DT_ContourEditingTool& tool = Tool();
+    AddPaths({CubicPath({P(-0.75, 0), P(-0.75, 0.25), P(-0.25, 0), P(0, 0), P(0.25, 0), P(0.75, 0.25), P(0.75, 0)})});
+    auto cursorAt = [&](GR_Point2d const& at, Qt::KeyboardModifiers held) {
+        keys.held = held;
+        QPoint const device = Device(at);
+        RM_CursorManager::Cursor const cursor = tool.GetCursor(UT_Point(device.x(), device.y()));
+        keys.held = Qt::NoModifier;
+        return cursor;
+    };
+    EXPECT_EQ(cursorAt(P(0, 0.75), Qt::NoModifier), RM_CursorManager::Contour);
+    EXPECT_EQ(cursorAt(P(0, 0.75), Qt::ControlModifier), RM_CursorManager::SelectLasso);
+    EXPECT_EQ(cursorAt(P(-0.375, 0), Qt::NoModifier), RM_CursorManager::PolyDrag);
+    EXPECT_EQ(cursorAt(P(-0.375, 0), Qt::AltModifier), RM_CursorManager::ContourPlus);
+    EXPECT_EQ(cursorAt(P(-0.375, 0), Qt::ControlModifier), RM_CursorManager::ContourOn);
+    SelectComponentAt(P(-0.375, 0));
+    MouseDrag({Device(0, 0)});
+    EXPECT_EQ(cursorAt(P(0, 0), Qt::NoModifier), RM_CursorManager::HandleClose);
+    EXPECT_EQ(cursorAt(P(0, 0), Qt::ControlModifier), RM_CursorManager::ContourReset);
+    EXPECT_EQ(cursorAt(P(-0.25, 0), Qt::NoModifier), RM_CursorManager::HandleOpen);
+    EXPECT_EQ(cursorAt(P(-0.25, 0), Qt::ControlModifier), RM_CursorManager::ContourBreak);
+
+    MousePress(Device(0, 0));
+    MouseMoveTo(Device(0, 0.2));
+    EXPECT_EQ(cursorAt(P(0, 0.2), Qt::NoModifier), RM_CursorManager::ContourAction);
+    MouseRelease(Device(0, 0.2));
+    MousePress(Device(0, -0.75));
+    MouseMoveTo(Device(0.3, -0.9));
+    EXPECT_EQ(cursorAt(P(0.3, -0.9), Qt::NoModifier), RM_CursorManager::Contour);
+    MouseRelease(Device(0.3, -0.9));
+}
+
+TEST_F(DT_ContourEditingToolTest, ServesDeleteSmoothAndSelectionButNotTheClipboardOrTransforms)
+{
+    DT_ContourEditingTool& tool = Tool();
+    using F = CDrawTool::Feature;
+    EXPECT_TRUE(tool.IsSupportingFeature(F::DeleteFeature));
+    EXPECT_TRUE(tool.IsSupportingFeature(F::SmoothFeature));
+    EXPECT_TRUE(tool.IsSupportingFeature(F::SelectionFeature));
+    EXPECT_TRUE(tool.IsSupportingFeature(F::DeleteFeature | F::SmoothFeature | F::SelectionFeature));
+    EXPECT_FALSE(tool.IsSupportingFeature(F::ClipboardFeature));
+    EXPECT_FALSE(tool.IsSupportingFeature(F::TransformFeature));
+    EXPECT_FALSE(tool.IsSupportingFeature(F::ViewNavigationFeature));
+    EXPECT_FALSE(tool.IsSupportingFeature(F::DeleteFeature | F::ClipboardFeature));
+    EXPECT_EQ(Manager().GetCurrentSelectionTool(), &tool);
 }
