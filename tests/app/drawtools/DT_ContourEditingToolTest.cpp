@@ -7,6 +7,8 @@
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/context/GR_AnchorData.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
+#include "graphics/renderer/GR_CanvasRendererAdaptor.h"
+#include "graphics/renderer/VS_PickingCanvas.h"
 #include "graphics/support/DrawingTestSupport.h"
 #include "graphics/vector/GR_Bezier2d.h"
 #include "render/editor/CCanvas.h"
@@ -16,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace DrawingTestSupport;
@@ -530,4 +534,46 @@ TEST_F(DT_ContourEditingToolTest, ServesDeleteSmoothAndSelectionButNotTheClipboa
     EXPECT_FALSE(tool.IsSupportingFeature(F::ViewNavigationFeature));
     EXPECT_FALSE(tool.IsSupportingFeature(F::DeleteFeature | F::ClipboardFeature));
     EXPECT_EQ(Manager().GetCurrentSelectionTool(), &tool);
+}
+
+TEST_F(DT_ContourEditingToolTest, ThePickingPassOffersEveryComponentAndTheSelectedAnchors)
+{
+    DT_ContourEditingTool& tool = Tool();
+    AddPaths(
+        {MakePolylinePath({P(-0.5, 0.5), P(0, 0.5), P(0.5, 0.5)}), MakePolylinePath({P(-0.5, -0.5), P(0.5, -0.5)})});
+    GR_CanvasRendererAdaptor adaptor;
+    UT_Hook<GR_RendererAdaptor*>::ScopedOverride const renderer(CGraphicOps::DefaultRendererHook(), &adaptor);
+    VS_PickingCanvas canvas(200, 100, false);
+    std::optional<std::string> lastPicked;
+    GR_Point2d lastAnchor;
+    auto pickAt = [&](GR_Point2d const& at) {
+        DT_Picking picking;
+        if (!picking.Begin(&canvas, &View().GetGrOps()))
+            return;
+        tool.DrawToolControls(picking.GetGrOps());
+        picking.End();
+        QPoint const device = Device(at);
+        GR_ManipulableObj* picked = picking.PickAt(UT_Point(device.x(), device.y()));
+        lastPicked.reset();
+        if (dynamic_cast<GR_AnchorData<std::pair<GR_Layer*, GR_Component*>>*>(picked)) {
+            lastPicked = "component";
+        } else if (auto const* anchor =
+                       dynamic_cast<GR_AnchorData<DT_ContourEditingTool::AnchorPointsCanvasObj>*>(picked)) {
+            lastPicked = "anchor";
+            lastAnchor = anchor->GetData().GetPoint();
+        }
+        picking.Terminate();
+    };
+    // Nothing selected: both components can be picked.
+    pickAt(P(0.25, -0.5));
+    EXPECT_EQ(lastPicked, "component");
+    pickAt(P(-0.25, 0.5));
+    EXPECT_EQ(lastPicked, "component");
+
+    SelectComponentAt(P(-0.25, 0.5));
+    pickAt(P(0, 0.5));
+    ASSERT_EQ(lastPicked, "anchor");
+    EXPECT_EQ(lastAnchor, P(0, 0.5));
+    pickAt(P(0.25, -0.5));
+    EXPECT_EQ(lastPicked, "component");
 }
