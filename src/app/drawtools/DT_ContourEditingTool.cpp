@@ -441,7 +441,8 @@ bool DT_ContourEditingTool::ReleasePoints(PL_Keyboard::Flags flags, UT_Point con
     if (!m_pickedAnchor)
         return false;
     GR_Point2d const anchor = *m_pickedAnchor;
-    if (point != m_referencePoint || m_hasMoved) {
+    // A release within the dead zone of the press is a click, even a pixel away: it selects, it edits nothing.
+    if (m_hasMoved || TestDelta(point, m_referencePoint)) {
         SynchronizeMovedControlPoints();
     } else if (flags.IsShiftPressed()) {
         bool const select = m_selectedAnchors.count(anchor) == 0;

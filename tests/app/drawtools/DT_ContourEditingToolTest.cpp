@@ -577,3 +577,35 @@ TEST_F(DT_ContourEditingToolTest, ThePickingPassOffersEveryComponentAndTheSelect
     pickAt(P(0.25, -0.5));
     EXPECT_EQ(lastPicked, "component");
 }
+
+TEST_F(DT_ContourEditingToolTest, AReleaseWithinTwoPixelsOfThePressIsAClick)
+{
+    DT_ContourEditingTool& tool = Tool();
+    AddPaths({MakePolylinePath({P(-0.5, 0.5), P(0, 0.5), P(0.5, 0.5)})});
+    GR_BezierPath2d const before = OnlyPath();
+    SelectComponentAt(P(-0.25, 0.5));
+    QPoint const anchor = Device(0, 0.5);
+    MousePress(anchor);
+    MouseMoveTo(anchor + QPoint(1, 1));
+    MouseRelease(anchor + QPoint(2, 0));
+    EXPECT_EQ(tool.GetSelectedAnchors(), DT_ContourEditingTool::PointSet({P(0, 0.5)}));
+    EXPECT_EQ(UndoCount(), 0u);
+    EXPECT_EQ(OnlyPath(), before);
+}
+
+TEST_F(DT_ContourEditingToolTest, AnOptionPressOnASelectedCurveInsertsAnAnchorThere)
+{
+    DT_ContourEditingTool& tool = Tool();
+    AddPaths({MakePolylinePath({P(-0.5, 0.5), P(0.5, 0.5)})});
+    // Unselected, the curve is only selected.
+    MouseDrag({Device(-0.2, 0.5)}, Qt::AltModifier);
+    EXPECT_EQ(UndoCount(), 0u);
+    ASSERT_EQ(tool.GetAnchors().size(), 2u);
+    // Selected, it gets an anchor at the press, in one entry.
+    MouseDrag({Device(-0.2, 0.5)}, Qt::AltModifier);
+    EXPECT_EQ(UndoCount(), 1u);
+    GR_BezierPath2d const path = OnlyPath();
+    ASSERT_EQ(path.GetNumBezier(), 2u);
+    EXPECT_TRUE(SamePoint(path.GetBoundaryPoint(1), P(-0.2, 0.5), 2e-3));
+    EXPECT_EQ(tool.GetAnchors().size(), 3u);
+}
