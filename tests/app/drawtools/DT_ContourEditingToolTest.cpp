@@ -609,3 +609,21 @@ TEST_F(DT_ContourEditingToolTest, AnOptionPressOnASelectedCurveInsertsAnAnchorTh
     EXPECT_TRUE(SamePoint(path.GetBoundaryPoint(1), P(-0.2, 0.5), 2e-3));
     EXPECT_EQ(tool.GetAnchors().size(), 3u);
 }
+
+TEST_F(DT_ContourEditingToolTest, ShiftPressedMidDragKeepsTheTranslationAndRotatesFromThere)
+{
+    DT_ContourEditingTool& tool = Tool();
+    AddPaths({MakePolylinePath({P(0.25, 0), P(0.75, 0)})});
+    SelectComponentAt(P(0.5, 0));
+    // The pivot is at the origin until a Shift-click on empty space moves it.
+    MousePress(Device(0.25, 0));
+    MouseMoveTo(Device(0.25, 0.3));
+    EXPECT_EQ(tool.GetTransformMode(), 0);
+    MouseMoveTo(Device(0.5, 0), Qt::ShiftModifier);
+    EXPECT_EQ(tool.GetTransformMode(), 1);
+    MouseMoveTo(Device(0, 0.5), Qt::ShiftModifier);
+    // Moved up by 0.3, then a quarter turn about the origin.
+    EXPECT_TRUE(SamePoint(tool.GetCurrentTransform().Transform(P(0.25, 0)), P(-0.3, 0.25)));
+    MouseRelease(Device(0, 0.5), Qt::ShiftModifier);
+    EXPECT_TRUE(SamePoints(BoundaryPoints(OnlyPath()), {P(-0.3, 0.25), P(0.75, 0)}));
+}
