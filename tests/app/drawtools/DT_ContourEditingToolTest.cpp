@@ -627,3 +627,14 @@ TEST_F(DT_ContourEditingToolTest, ShiftPressedMidDragKeepsTheTranslationAndRotat
     MouseRelease(Device(0, 0.5), Qt::ShiftModifier);
     EXPECT_TRUE(SamePoints(BoundaryPoints(OnlyPath()), {P(-0.3, 0.25), P(0.75, 0)}));
 }
+
+TEST_F(DT_ContourEditingToolTest, ACommandLassoSelectsTheAnchorsInsideIt)
+{
+    DT_ContourEditingTool& tool = Tool();
+    AddPaths({MakePolylinePath({P(-0.5, 0.5), P(0, 0.5), P(0.5, 0.5)})});
+    CommandDrag({Device(-0.2, 0.8), Device(0.2, 0.8), Device(0.2, 0.2), Device(-0.2, 0.2)});
+    EXPECT_EQ(tool.GetAnchors().size(), 3u);
+    EXPECT_EQ(tool.GetSelectedAnchors(), DT_ContourEditingTool::PointSet({P(0, 0.5)}));
+    EXPECT_EQ(tool.GetEditState(), 0);
+    EXPECT_EQ(UndoCount(), 0u);
+}
