@@ -260,10 +260,11 @@ public:
 
     // --- Added by the gesture side (declarations only in this block) ----------------------------------------------
     GR_Point2d ToModel(UT_Point const& point) const;
-    // Moved positions and control points of the selected anchors under the current transformation, written into the
-    // anchors from their unmoved geometry; then every curve at an affected anchor rebuilt. A commit after a drag
-    // uses the state this leaves.
+    // Writes the moved positions and control points of the selected anchors under the current transformation into
+    // the anchors, always from their unmoved geometry.
     void MoveSelectedAnchorsByCurrentTransform();
+    // The drag preview: the anchors moved as above (while an anchor is dragged), then every curve at an affected
+    // anchor rebuilt. A commit after a drag uses the state this leaves.
     void ComputeDragPreview(AnchorPointsCanvasObj::ChangedBeziers& changed);
     // The anchors hold handles into the strokes they were built on. When the drawing changed since (an undo while
     // the tool was not asked to reset, another cell), they are rebuilt from their positions, which are plain values,
