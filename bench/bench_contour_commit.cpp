@@ -1,15 +1,17 @@
-// The release of an anchor drag in the contour editor, in a drawing of 1000 strokes: the moved stroke is replaced as
-// one undo entry and the editor's selection is rebuilt on the new stroke (every release waits on this). The
-// yardstick does the same replacement plainly: one editing bracket erasing the stroke and inserting the moved one,
-// journaled for undo, with no selection to keep. Prints both times and their ratio.
+// One anchor drag of the contour editor committed in a drawing of 1000 strokes: press on the middle anchor of one
+// selected stroke, drag it a few pixels, release. The release replaces the stroke as one undo entry and rebuilds the
+// selection; every release of the tool waits on it. The yardstick does the bare job plainly: the same stroke erased
+// and its moved copy inserted through the drawing's editing interface in one bracket, without undo entry or
+// selection. Prints both times and their ratio.
 #include "OneDrawingProject.h"
 #include "RatioReporter.h"
 
-#include "app/drawtools/DT_ContourEditingTool.h"
+#include "app/RegisterAppTypes.h"
+#include "app/drawtools/CDrawTool.h"
 #include "app/drawtools/DT_DrawingToolManager.h"
-#include "app/drawtools/DT_UtilCommand.h"
-#include "app/drawtools/DT_VectorDrawingCommand.h"
-#include "app/drawtools/DT_VectorToolContext.h"
+#include "app/toolbase/DT_ToolHost.h"
+#include "app/views/CanvasViewTestSupport.h"
+#include "app/views/QDSCanvasWidget.h"
 #include "document/RegisterDocumentTypes.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_SPCompositionOrder.h"
@@ -19,10 +21,12 @@
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "graphics/RegisterGraphicsTypes.h"
-#include "graphics/drawing/GR_Component.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/support/DrawingTestSupport.h"
+#include "uikit/RegisterUikitTypes.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,127 +36,185 @@
 namespace {
 
 using namespace DrawingTestSupport;
+using namespace canvas_test;
 
 constexpr int kStrokes = 1000;
+// The dragged stroke: a polyline of three anchors in the middle of the view, its middle anchor at the origin.
+constexpr double kDraggedHalfWidth = 20.0;
+// How far each drag takes the middle anchor, in device pixels, alternately up and back down: far enough from the
+// stroke that snapping to contours leaves the pointer alone.
+constexpr int kDragPixels = 15;
+// The same move in model units for the yardstick (the view shows 2 units in 100 pixels of height).
+constexpr double kPlainMove = 0.3;
 
+class FocusedHost : public DT_ToolHost
+{
+public:
+    bool DrawingViewInFocus() const override { return true; }
+    bool XSheetInFocus() const override { return false; }
+    bool IsInteractivePlaybackRunning() const override { return false; }
+};
+
+GR_BezierPath2d DraggedPath(double middleY)
+{
+    return MakePolylinePath({{-kDraggedHalfWidth, -10.0}, {0.0, middleY}, {kDraggedHalfWidth, -10.0}});
+}
+
+// 999 small strokes in a grid well away from the view's centre, and the dragged one at the centre.
 GR_VectorDrawingObj* MakeDrawing()
 {
     auto* content = new GR_VectorDrawingObj();
-    bench_support::AddRowsOfSmallStrokes(*AddLayerOnTop(*content, GR_Layer::PencilLayer), kStrokes);
+    GR_Layer* layer = AddLayerOnTop(*content, GR_Layer::PencilLayer);
+    bench_support::AddRowsOfSmallStrokes(*layer, kStrokes - 1, 200.0, 200.0);
+    AddStroke(*layer, MakeStrokeData(DraggedPath(0.0), {}, {}, MakeHairLine(1)));
     return content;
 }
 
-// A project whose current cell holds the drawing, and a drawing tool manager with the contour editor current.
-class Scene
+// A project with one vector level whose first cell holds the drawing, the real drawing tool manager attached to a
+// canvas view, and the contour editor current.
+class Editor
 {
 public:
-    Scene()
+    Editor()
     {
-        m_factories.Register(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::ContourEditor,
-                             [](DT_ToolContext& context) { return new DT_ContourEditingTool(context); });
+        AS_CellIteratorObserverData data;
+        AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, data);
+
         m_manager = std::make_unique<DT_DrawingToolManager>(&m_project.Project());
-        m_manager->SelectTool(DT_ToolEnum::ContourEditor);
-        m_editor = dynamic_cast<DT_ContourEditingTool*>(m_manager->GetDrawingTool());
-        if (!m_editor || !Access().GetCurrentDrawing())
-            throw std::logic_error("the contour editor has no drawing");
+        m_attached = std::make_unique<AttachedView<QDSCanvasWidget>>();
+        m_attached->view.SetToolManager(m_manager.get());
+        m_manager->SetDrawingView(&m_attached->view);
+        m_attached->Paint();
+        m_manager->SelectTool(DT_DrawingToolManager::ToolEnum::ContourEditor);
+        if (!m_manager->GetDrawingTool() || m_manager->GetDrawingObj() != &Drawing())
+            throw std::logic_error("the contour editor is not working on the drawing");
+    }
+    ~Editor()
+    {
+        m_manager->SetDrawingView(nullptr);
+        m_attached.reset();
+        m_manager.reset();
     }
 
-    DT_ContourEditingTool& Editor() { return *m_editor; }
-    GR_DrawingAccess& Access()
+    UT_Point Device(GR_Point2d const& model) const
     {
-        return dynamic_cast<DT_VectorToolContext&>(*m_manager->GetToolContext(DT_ToolTypeEnum::VectorToolType))
-            .GetCurrentDrawingAccess();
+        UT_Point device;
+        m_attached->view.GetGrOps().ModelToDevice(model, device);
+        return device;
     }
-    GR_Layer& Layer() { return *Access().GetCurrentDrawing()->GetLayerAt(0); }
+    void Click(UT_Point const& at) { Drag(at, at); }
+    // Press, one move and release, handed to the manager as the view hands them over.
+    void Drag(UT_Point const& from, UT_Point const& to)
+    {
+        Send(DT_ToolManager::LeftButtonDown, PL_Keyboard::s_leftButton, from);
+        Send(DT_ToolManager::MouseMove, PL_Keyboard::s_leftButton, to);
+        Send(DT_ToolManager::LeftButtonUp, 0, to);
+    }
+
+    GR_VectorDrawingObj& Drawing() { return m_project.Drawing(); }
     UT_UndoRedoManager& History() { return m_project.History(); }
 
-    // The stroke whose first point lies at the place, in the middle of the drawing.
-    GR_VectorStroke* StrokeAt(GR_Point2d const& first)
+private:
+    void Send(DT_ToolManager::DrawingViewToolMessage message, uint32_t flags, UT_Point point)
     {
-        for (GR_VectorStroke const* stroke : Layer().GetStrokes())
-            if (stroke->GetPath().GetPoint(0) == first)
-                return const_cast<GR_VectorStroke*>(stroke);
-        throw std::logic_error("the dragged stroke is gone");
+        float pressure = 1.0f;
+        m_manager->HandleToolMessage(message, PL_Keyboard::Flags::FromBits(flags), &point, &pressure, 1,
+                                     m_attached->view.GetWindow());
     }
 
-private:
+    FocusedHost m_host;
+    UT_Hook<DT_ToolHost*>::ScopedOverride m_hostOverride{DT_ToolHost::Hook(), &m_host};
     bench_support::OneDrawingProject m_project{MakeDrawing()};
-    DT_DrawingToolManager::ScopedToolFactories m_factories;
     std::unique_ptr<DT_DrawingToolManager> m_manager;
-    DT_ContourEditingTool* m_editor = nullptr;
+    std::unique_ptr<AttachedView<QDSCanvasWidget>> m_attached;
 };
 
-// The stroke with its middle point moved by the offset.
-GR_BezierPath2d Dragged(GR_VectorStroke const& stroke, double offset)
+void BM_ContourEditorAnchorDrag(benchmark::State& state)
 {
-    GR_BezierPath2d path(stroke.GetPath());
-    GR_Point2d middle = path.GetPoint(1);
-    path.SetPoint(1, GR_Point2d(middle.x + offset, middle.y + offset));
-    return path;
-}
-
-// Drags back and forth, so that every iteration does the same work on the same drawing.
-double Offset(int iteration)
-{
-    return iteration % 2 == 0 ? 1.0 : -1.0;
-}
-
-const GR_Point2d kDraggedStroke(500.0, 300.0);
-
-void BM_ContourEditorCommit(benchmark::State& state)
-{
-    Scene scene;
-    GR_VectorStroke* stroke = scene.StrokeAt(kDraggedStroke);
-    scene.Editor().AddSelectedComponent(&scene.Layer(), scene.Layer().FindComponent(stroke), false);
-    int iteration = 0;
-    for (auto _ : state) {
-        stroke = scene.StrokeAt(kDraggedStroke);
-        DT_ContourEditingTool::StrokesToErase toErase = {{&scene.Layer(), stroke}};
-        DT_ContourEditingTool::NewStrokes newStrokes;
-        newStrokes.emplace_back(&scene.Layer(),
-                                std::make_unique<GR_StrokeData>(*stroke, Dragged(*stroke, Offset(iteration++))));
-        scene.Editor().CommitStrokes(toErase, newStrokes);
+    Editor editor;
+    // A click on the stroke's first segment, next to the middle anchor, selects the stroke; the drags then start on
+    // that anchor.
+    editor.Click(editor.Device(GR_Point2d(-0.5, -0.25)));
+    UT_Point const home = editor.Device(GR_Point2d(0.0, 0.0));
+    UT_Point const away(home.x, home.y - kDragPixels);
+    // A first drag there and back, to make sure the drags edit the drawing.
+    editor.Drag(home, away);
+    editor.Drag(away, home);
+    if (editor.History().GetUndoCount() != 2) {
+        state.SkipWithError("the drag did not edit the drawing");
+        return;
     }
-    if (CountStrokes(*scene.Access().GetCurrentDrawing()) != kStrokes || !scene.Editor().SelectionExist())
-        state.SkipWithError("the commit lost the stroke or the selection");
-}
-BENCHMARK(BM_ContourEditorCommit)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_PlainBracket(benchmark::State& state)
-{
-    Scene scene;
-    int iteration = 0;
+    editor.History().ClearAll();
+    bool out = true;
     for (auto _ : state) {
-        GR_VectorStroke* stroke = scene.StrokeAt(kDraggedStroke);
-        GR_StrokeData const moved(*stroke, Dragged(*stroke, Offset(iteration++)));
-        DT_Util::UndoListener listener;
-        scene.Access().AddListener(&listener);
-        GR_DrawingAccess::EditGuard guard(scene.Access(), GR_DrawingAccess::TopologicalMajorityResolution);
-        scene.Access().Erase(stroke);
-        scene.Access().Insert(moved, &scene.Layer());
+        editor.Drag(out ? home : away, out ? away : home);
+        out = !out;
+        state.PauseTiming();
+        bool const edited = editor.History().GetUndoCount() == 1;
+        editor.History().ClearAll();
+        state.ResumeTiming();
+        if (!edited) {
+            state.SkipWithError("a drag did not edit the drawing");
+            break;
+        }
+    }
+    if (CountStrokes(editor.Drawing()) != kStrokes)
+        state.SkipWithError("the drags changed the number of strokes");
+}
+BENCHMARK(BM_ContourEditorAnchorDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The dragged stroke of the drawing: the one through the origin.
+GR_VectorStroke* DraggedStroke(GR_DrawingAccess const& access)
+{
+    std::pair<GR_VectorStroke*, double> found{nullptr, 0.0};
+    return access.GetClosestPoint(GR_Point2d(0.0, 0.0), 100.0, found) ? found.first : nullptr;
+}
+
+void BM_PlainStrokeReplacement(benchmark::State& state)
+{
+    Editor editor;
+    GR_DrawingAccess access(nullptr);
+    access.SetCurrentDrawing(&editor.Drawing());
+    bool out = true;
+    for (auto _ : state) {
+        GR_VectorStroke* stroke = DraggedStroke(access);
+        if (!stroke) {
+            state.SkipWithError("the dragged stroke is gone");
+            break;
+        }
+        GR_Layer* layer = stroke->GetCurrentLayer();
+        GR_StrokeData const moved(*stroke, DraggedPath(out ? kPlainMove : 0.0));
+        GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::TopologicalMajorityResolution);
+        access.Erase(stroke);
+        access.Insert(moved, layer);
         guard.Commit(true);
-        scene.Access().RemoveListener(&listener);
-        scene.History().AddUndo(listener.Retrieve(), UT_String("Edit"));
+        out = !out;
     }
-    if (CountStrokes(*scene.Access().GetCurrentDrawing()) != kStrokes)
-        state.SkipWithError("the plain edit lost the stroke");
+    access.SetCurrentDrawing(nullptr);
+    if (CountStrokes(editor.Drawing()) != kStrokes)
+        state.SkipWithError("the replacements changed the number of strokes");
 }
-BENCHMARK(BM_PlainBracket)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainStrokeReplacement)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     RegisterFoundationTypes();
     RegisterGraphicsTypes();
     RegisterDocumentTypes();
+    RegisterUikitTypes();
+    RegisterAppTypes();
     return RunWithRatios(argc, argv, [](RatioReporter const& times) {
-        double const ours = times.TimeOf("BM_ContourEditorCommit/real_time");
-        double const plain = times.TimeOf("BM_PlainBracket/real_time");
-        if (ours > 0 && plain > 0)
-            std::printf("one anchor drag committed in %d strokes: contour editor %.3f ms, plain bracket %.3f ms, "
-                        "ratio %.2f\n",
-                        kStrokes, ours, plain, ours / plain);
+        double const ours = times.TimeOf("BM_ContourEditorAnchorDrag/real_time");
+        double const plain = times.TimeOf("BM_PlainStrokeReplacement/real_time");
+        if (ours <= 0 || plain <= 0)
+            return;
+        std::printf("one anchor drag in %d strokes: contour editor %.3f ms, plain stroke replacement %.3f ms, "
+                    "ratio %.2f\n",
+                    kStrokes, ours, plain, ours / plain);
     });
 }

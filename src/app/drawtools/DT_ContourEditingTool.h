@@ -2,6 +2,7 @@
 
 #include "app/drawtools/CDrawTool.h"
 #include "graphics/drawing/GR_BezierAccess.h"
+#include "graphics/drawing/GR_DrawingObjModif.h"
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/vector/GR_Bezier2d.h"
@@ -22,6 +23,7 @@ class DT_BezierPathRecorder;
 class GR_BezierPath2d;
 class GR_Component;
 class GR_Contour;
+class GR_DrawingObj;
 class GR_Layer;
 class GR_PickableObj;
 class GR_VectorStroke;
@@ -257,6 +259,46 @@ public:
     bool HandlesPulledOut() const { return m_handlesPulledOut; }
 
     // --- Added by the gesture side (declarations only in this block) ----------------------------------------------
+    GR_Point2d ToModel(UT_Point const& point) const;
+    // Writes the moved positions and control points of the selected anchors under the current transformation into
+    // the anchors, always from their unmoved geometry.
+    void MoveSelectedAnchorsByCurrentTransform();
+    // The drag preview: the anchors moved as above (while an anchor is dragged), then every curve at an affected
+    // anchor rebuilt. A commit after a drag uses the state this leaves.
+    void ComputeDragPreview(AnchorPointsCanvasObj::ChangedBeziers& changed);
+    // The anchors hold handles into the strokes they were built on. When the drawing changed since (an undo while
+    // the tool was not asked to reset, another cell), they are rebuilt from their positions, which are plain values,
+    // or dropped for another drawing. Every entry point that reads the selection's handles runs this first.
+    void RevalidateSelection();
+
+private:
+    // The drawing, and its modification stamp, that the selection's handles were last known good for.
+    void NoteSelectionDrawing();
+    GR_DrawingObj const* m_selectionDrawing = nullptr;
+    GR_DrawingObjModif m_selectionStamp;
+
+    std::pair<GR_VectorStroke*, double> ClosestStrokeOfComponent(GR_Point2d const& point,
+                                                                 GR_Component const* component) const;
+    // The anchor nearest to the point; the first one in map order on a tie.
+    std::optional<GR_Point2d> NearestAnchor(GR_Point2d const& point) const;
+    void PickUpAnchor(GR_Point2d const& anchor);
+    void FlagAnchor(GR_Point2d const& anchor, bool selected);
+    void PressOnComponent(PL_Keyboard::Flags flags, UT_Point const& point, GR_Layer* layer, GR_Component* component);
+    void PressOnAnchor(PL_Keyboard::Flags flags, GR_Point2d const& anchor);
+    void PressOnHandle(std::pair<GR_Point2d, GR_Point2d> const& handle);
+    void StartBand(bool shift, UT_Point const& point);
+    void InsertPendingAnchor();
+    void DrawBand() const;
+    void DrawAsOverlay();
+    void ReleaseBand(PL_Keyboard::Flags flags, UT_Point const& point);
+    // True when the canvas is to be redrawn.
+    bool ReleasePoints(PL_Keyboard::Flags flags, UT_Point const& point);
+    void SpreadPulledOutHandles(AnchorPointsCanvasObj& anchor, GR_Point2d const& target);
+    // The smooth rule: the handle nearest to the opposite of the dragged one, when within 4 degrees of it, turns to
+    // stay opposite the dragged handle.
+    static void TurnSmoothPartner(AnchorPointsCanvasObj::ControlPointGroups const& groups, GR_Point2d const& a,
+                                  GR_Point2d const& old, GR_Point2d const& target);
+    void DrawEveryComponent(CGraphicOps& ops) const;
     // (end of block)
 
 private:

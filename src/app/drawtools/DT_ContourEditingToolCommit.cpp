@@ -150,6 +150,7 @@ void DT_ContourEditingTool::CommitStrokes(StrokesToErase const& toErase, NewStro
     StoreSelection(items);
     UpdateEachLayer(toErase, newStrokes);
     RestoreSelection(items);
+    NoteSelectionDrawing();
 }
 
 void DT_ContourEditingTool::AddAnAnchorPoint(GR_VectorStroke* stroke, double t)

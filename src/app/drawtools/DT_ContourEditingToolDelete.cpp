@@ -57,6 +57,7 @@ GR_Vector2d ArrivingTangent(GR_BezierPath2d const& path)
 
 void DT_ContourEditingTool::DeleteSelection(UT_String const&)
 {
+    RevalidateSelection();
     PointSet selected;
     BuildListOfSelectedAnchors(selected);
     if (selected.empty())
@@ -215,6 +216,7 @@ std::unique_ptr<GR_StrokeData> DT_ContourEditingTool::MakeNewStrokeForErasedOne(
 
 void DT_ContourEditingTool::SmoothSelection()
 {
+    RevalidateSelection();
     StrokesToErase toErase;
     for (auto const& [position, anchor] : m_anchors) {
         for (auto const& [access, entry] : anchor.GetEntries())

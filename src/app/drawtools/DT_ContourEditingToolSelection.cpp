@@ -363,6 +363,7 @@ void DT_ContourEditingTool::FlushSelection(bool components, bool anchors, bool p
 
 bool DT_ContourEditingTool::SelectAll()
 {
+    RevalidateSelection();
     GR_DrawingAccess* access = VectorDrawingAccess();
     if (!access)
         return false;

@@ -6,6 +6,7 @@
 #include "app/drawtools/DT_BrushSelectionTool.h"
 #include "app/drawtools/DT_CanvasTool.h"
 #include "app/drawtools/DT_CloseGapTool.h"
+#include "app/drawtools/DT_ContourEditingTool.h"
 #include "app/drawtools/DT_DrawingToolManager.h"
 #include "app/drawtools/DT_PaintTool.h"
 #include "app/drawtools/DT_PaintUnpaintedTool.h"
@@ -71,4 +72,8 @@ void RegisterDrawingTools()
                                         [](DT_ToolContext& context) { return new DT_CloseGapTool(context); });
     DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::PaintUnpainted,
                                         [](DT_ToolContext& context) { return new DT_PaintUnpaintedTool(context); });
+
+    // The contour editor.
+    DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::ContourEditor,
+                                        [](DT_ToolContext& context) { return new DT_ContourEditingTool(context); });
 }
