@@ -410,9 +410,8 @@ bool CCanvasView::FilterMousePress(QMouseEvent* event)
 {
     uint32_t const state = StateBeforePress(*event);
     s_inhibitContextualMenu = state == (PL_Keyboard::s_command | PL_Keyboard::s_control);
-    // Such a press belongs to the context menu that follows it.
-    if (state == PL_Keyboard::s_command)
-        return true;
+    // A press with Command alone reaches the tools: here no context menu follows it (that is the right button's, or
+    // Control's), and the tools' Command gestures (corners, broken handles, lassos) start with it.
     Guarded([&] { mousePressEvent(event); });
     return true;
 }

@@ -80,26 +80,12 @@ protected:
     // the drawing's searches, so the point lies on the chord.
     void SelectComponentAt(GR_Point2d const& onChord) { MouseDrag({Device(onChord)}); }
 
-    // A drag with Command held, handed to the manager as the view hands over presses: the view keeps a press with
-    // Command alone for the context menu.
+    // A drag with Command held, through the view as the user makes it.
     void CommandDrag(std::vector<QPoint> const& points)
     {
         keys.held = Qt::ControlModifier;
-        uint32_t const command = PL_Keyboard::s_command;
-        Send(DT_ToolManager::LeftButtonDown, command | PL_Keyboard::s_leftButton, points.front());
-        for (std::size_t i = 1; i < points.size(); ++i)
-            Send(DT_ToolManager::MouseMove, command | PL_Keyboard::s_leftButton, points[i]);
-        Send(DT_ToolManager::LeftButtonUp, command, points.back());
+        MouseDrag(points, Qt::ControlModifier);
         keys.held = Qt::NoModifier;
-    }
-
-private:
-    void Send(DT_ToolManager::DrawingViewToolMessage message, uint32_t flags, QPoint at)
-    {
-        UT_Point point(at.x(), at.y());
-        float pressure = 1.0f;
-        Manager().HandleToolMessage(message, PL_Keyboard::Flags::FromBits(flags), &point, &pressure, 1,
-                                    View().GetWindow());
     }
 };
 

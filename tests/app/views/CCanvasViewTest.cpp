@@ -230,7 +230,7 @@ TEST_F(CCanvasViewTest, RightButtonAndControlRules)
         {Qt::RightButton, Qt::MetaModifier, false, true},                       // Control-click
         {Qt::RightButton, Qt::ControlModifier | Qt::MetaModifier, true, false}, // menu suppressed
         {Qt::RightButton, Qt::ShiftModifier, true, true},
-        {Qt::LeftButton, Qt::ControlModifier, false, true}, // a press with exactly Command is swallowed
+        {Qt::LeftButton, Qt::ControlModifier, true, true}, // Command-click: the tools' gestures
         {Qt::LeftButton, Qt::NoModifier, true, true},
     };
     for (Case const& c : cases) {
