@@ -510,9 +510,8 @@ void QDSApplication::ShowHide(QWidget* panel)
 
 void QDSApplication::UpdateShowHide(GUT_CmdUI* cmdUI, QWidget* panel, UT_String const& displayName, bool inFullScreen)
 {
-    (void)inFullScreen;
     UT_String const show = UT_FormatMessage(Text("IDS_COMMON_SHOWHIDE_SHOW"), displayName);
-    if (!panel) {
+    if (!panel || (m_fullScreen && !inFullScreen)) {
         cmdUI->SetEnabled(false);
         cmdUI->SetText(show);
         return;
@@ -570,9 +569,10 @@ void QDSApplication::OnNewDocument()
 {
     GUT_NullTarget::SetActiveDocument(m_workingDoc);
     try {
+        BuildPlaybackAndObservers();
         QDS_DocumentViews::BuildEnvironments(m_workingDoc->GetAnimationSet(), m_workingDoc->GetSettingsMgr(),
                                              m_environments);
-        QDS_DocumentViews::ShowEditor(m_environments, QDS_DocumentViews::kDrawing, m_workspace, m_editorWindows);
+        BuildPanelsAndToolBars();
     } catch (...) {
         // No half-built set of editors outlives a failed build; the caller reports the failure.
         TearDownViews();
@@ -586,6 +586,19 @@ void QDSApplication::OnCloseDocument()
 {
     if (!m_workingDoc)
         return;
+    // The places stored are those of the normal layout, never the full-screen one.
+    if (m_fullScreen)
+        LeaveFullScreen();
+    SavePropertyBarState(UT_String());
+    SaveTemplateBrowserState(UT_String());
+    if (m_drawingToolBar)
+        SaveDrawingBarState(UT_String());
+    if (GetPanel(UT_String(QDS_PanelCreators::s_exposureSheet)))
+        SaveDopeSheetState(UT_String());
+    DeletePanel(UT_String(QDS_PanelCreators::s_exposureSheet));
+    StoreClosedEditorStates();
+    QDS_DocumentViews::DeleteEditorWindows(m_editorWindows);
+    SaveAndDeletePanels();
     TearDownViews();
     GUT_NullTarget::SetActiveDocument(nullptr);
     ClearStatusBar();
@@ -594,7 +607,15 @@ void QDSApplication::OnCloseDocument()
 void QDSApplication::TearDownViews()
 {
     QDS_DocumentViews::DeleteEditorWindows(m_editorWindows);
+    for (auto& [name, panel] : m_panels)
+        delete panel.data();
+    m_panels.clear();
+    delete m_drawingToolBar;
+    m_drawingToolBar = nullptr;
+    delete m_sceneToolBar;
+    m_sceneToolBar = nullptr;
     QDS_DocumentViews::DeleteEnvironments(m_environments);
+    DeletePlaybackAndObservers();
 }
 
 bool QDSApplication::CloseWorkingDoc(bool quitting)
