@@ -265,11 +265,11 @@ void CInteractivePlaybackControl::OnUpdatePlayStop(GUT_CmdUI* pCmdUI)
     if (m_playing) {
         pCmdUI->SetEnabled(true);
         pCmdUI->SetCheck(true, false);
-        pCmdUI->SetText(UT_LoadString("IDS_PLAYPLAYBACK_STOP"));
+        pCmdUI->SetText(UT_LoadString(UT_String("IDS_PLAYPLAYBACK_STOP"), nullptr));
         return;
     }
     OnUpdatePlay(pCmdUI);
-    pCmdUI->SetText(UT_LoadString("IDS_PLAYPLAYBACK_PLAY"));
+    pCmdUI->SetText(UT_LoadString(UT_String("IDS_PLAYPLAYBACK_PLAY"), nullptr));
 }
 
 void CInteractivePlaybackControl::OnUpdateNextFrame(GUT_CmdUI* pCmdUI)

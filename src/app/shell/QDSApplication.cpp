@@ -28,6 +28,7 @@
 #include "uikit/dialogs/GUT_MessageHandler.h"
 #include "uikit/resources/RM_GetResource.h"
 #include "uikit/settings/PR_PreferencesDlg.h"
+#include "uikit/toolbars/UI_CarbonFloatingToolBar.h"
 #include "uikit/widgets/UI_WidgetFactory.h"
 #include "uikit/windows/UI_WindowState.h"
 
@@ -419,14 +420,18 @@ void QDSApplication::RefreshStatusBar()
 
 void QDSApplication::OnInteractivePlaybackStart()
 {
-    if (m_workingDoc)
-        m_playing = true;
+    if (!m_workingDoc)
+        return;
+    m_playing = true;
+    QDS_ViewWiring::TellPlayback(m_environments, true);
 }
 
 void QDSApplication::OnInteractivePlaybackStop()
 {
-    if (m_workingDoc)
-        m_playing = false;
+    if (!m_workingDoc)
+        return;
+    m_playing = false;
+    QDS_ViewWiring::TellPlayback(m_environments, false);
 }
 
 void QDSApplication::OnUpdateCellIterator(AS_CellIteratorObserverData const& data)

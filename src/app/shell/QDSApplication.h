@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QRect>
 
 #include <map>
 #include <memory>
@@ -317,6 +318,8 @@ private:
     CameraListWidget* m_cameraList = nullptr;
     bool m_observing = false;
     bool m_sceneListWasVisible = false;
+    // Where the drawing editor's window stood in the workspace before it filled the screen.
+    QRect m_placeBeforeFullScreen;
     QTimer* m_refreshTimer = nullptr;
     CCanvasView* m_refreshRequester = nullptr;
 };

@@ -4,6 +4,7 @@
 // the views exist, stored places only once their windows exist, and everything saved before it is destroyed.
 #include "app/shell/CInteractivePlaybackControl.h"
 #include "app/shell/QDSApplication.h"
+#include "app/shell/QDSMainWindow.h"
 #include "app/shell/QDS_DocumentViews.h"
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/views/QDSEditorEnvironment.h"
@@ -24,14 +25,17 @@ namespace {
 constexpr char kDrawingToolBarFile[] = "drawing_tool_bar.xml";
 constexpr char kSceneToolBarFile[] = "scene_tool_bar.xml";
 
-// The pen a project starts with: the sizes and smoothing of a default pen style.
+// The pen a project starts with.
+constexpr uint32_t kPenMinSize = 3;
+constexpr uint32_t kPenMaxSize = 12;
+constexpr uint32_t kPenSmoothing = 2;
+
 void ResetCurrentPen()
 {
-    CPenStyle const defaults;
     CPenStyle& pen = GR_GlobalPenStyleObservable().GetPenStyle();
-    pen.SetMinSize(defaults.GetMinSize());
-    pen.SetMaxSize(defaults.GetMaxSize());
-    pen.SetSmoothing(defaults.GetSmoothing());
+    pen.SetMinSize(kPenMinSize);
+    pen.SetMaxSize(kPenMaxSize);
+    pen.SetSmoothing(kPenSmoothing);
     OB_PenStyleUpdateData data;
     data.m_updateType = 0;
     data.m_applyToSelection = 1;
@@ -54,9 +58,9 @@ void QDSApplication::BuildPlaybackAndObservers()
 void QDSApplication::BuildPanelsAndToolBars()
 {
     // Panels whose code is not part of the program have no maker and are not made.
-    for (char const* panel : {QDS_PanelCreators::s_templateBrowser, QDS_PanelCreators::s_functionEditor,
-                              QDS_PanelCreators::s_timeline, QDS_PanelCreators::s_exposureSheet,
-                              QDS_PanelCreators::s_propertyBar, QDS_PanelCreators::s_sceneList})
+    for (char const* panel :
+         {QDS_PanelCreators::s_templateBrowser, QDS_PanelCreators::s_functionEditor, QDS_PanelCreators::s_timeline,
+          QDS_PanelCreators::s_exposureSheet, QDS_PanelCreators::s_propertyBar, QDS_PanelCreators::s_sceneList})
         CreatePanel(UT_String(panel));
     LoadSceneListDlgState(UT_String());
 

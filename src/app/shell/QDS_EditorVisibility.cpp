@@ -232,6 +232,7 @@ void QDSApplication::RefreshAllEditors(CCanvasView* requester)
         m_refreshRequester = requester;
         m_refreshTimer = new QTimer(this);
         m_refreshTimer->setSingleShot(true);
+        m_refreshTimer->setTimerType(Qt::PreciseTimer);
         connect(m_refreshTimer, &QTimer::timeout, this, &QDSApplication::RefreshAllEditorsDelayed);
     } else if (requester != m_refreshRequester) {
         m_refreshRequester = nullptr;

@@ -49,7 +49,9 @@ void QDSApplication::EnterFullScreen()
     for (UI_CarbonToolBar* bar : UI_CarbonToolBar::ToolBarList())
         bar->EnterFullScreen();
     // A window inside the workspace cannot fill the screen: it leaves its frame for the time of full screen.
+    m_placeBeforeFullScreen = QRect();
     if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        m_placeBeforeFullScreen = frame->geometry();
         frame->setWidget(nullptr);
         window->setParent(nullptr, Qt::Window);
         delete frame;
@@ -79,8 +81,13 @@ void QDSApplication::LeaveFullScreen()
     m_sceneListWasVisible = false;
     if (window) {
         window->showNormal();
-        if (m_workspace && !window->parentWidget())
-            m_workspace->addSubWindow(window);
+        // Back where it stood, so that what it stores of itself when the stored places are loaded is that place.
+        if (m_workspace && !window->parentWidget()) {
+            QMdiSubWindow* frame = m_workspace->addSubWindow(window);
+            if (m_placeBeforeFullScreen.isValid())
+                frame->setGeometry(m_placeBeforeFullScreen);
+            frame->show();
+        }
     }
     for (UI_CarbonToolBar* bar : UI_CarbonToolBar::ToolBarList())
         bar->ExitFullScreen();

@@ -54,6 +54,21 @@ public:
     std::map<QObject*, int> counts;
 };
 
+// The update type and the pen's sizes and smoothing at each pen notification.
+class PenRecorder : public GR_PenStyleObserverInterface
+{
+public:
+    PenRecorder() { GR_GlobalPenStyleObservable().AttachObserver(this); }
+    ~PenRecorder() override { GR_GlobalPenStyleObservable().DetachObserver(this); }
+    void OnUpdatePenstyleEditor(OB_PenStyleUpdateData const& data) override
+    {
+        CPenStyle const& pen = GR_GlobalPenStyleObservable().GetPenStyle();
+        heard.push_back({static_cast<unsigned>(data.m_updateType), pen.GetMinSize(), pen.GetMaxSize(),
+                         static_cast<unsigned>(pen.GetSmoothing())});
+    }
+    std::vector<std::vector<unsigned>> heard;
+};
+
 class EditorsTest : public ShellTest
 {
 protected:
@@ -88,14 +103,15 @@ TEST_F(EditorsTest, ANewProjectBuildsPlaybackObserversPanelsAndFloatingBars)
     pen.SetMinSize(40);
     pen.SetMaxSize(90);
     pen.SetSmoothing(7);
+    PenRecorder pens;
     StartWithNewProject();
 
     ASSERT_NE(App().GetPlaybackControl(), nullptr);
     EXPECT_EQ(GUT_ActionTargetList::GetInstance()->FindTarget("InteractivePlaybackControl"),
               App().GetPlaybackControl());
-    EXPECT_EQ(pen.GetMinSize(), 3u);
-    EXPECT_EQ(pen.GetMaxSize(), 12u);
-    EXPECT_EQ(pen.GetSmoothing(), 2u);
+    // The first pen the observers hear of is the reset one (the pen panel then makes its first pen current).
+    ASSERT_FALSE(pens.heard.empty());
+    EXPECT_EQ(pens.heard.front(), (std::vector<unsigned>{0, 3, 12, 2}));
     EXPECT_NE(App().GetDrawingToolBar(), nullptr);
     EXPECT_NE(App().GetSceneToolBar(), nullptr);
     EXPECT_EQ(CameraListWidget::Hook().Get(), App().cameraListWidget());
@@ -294,8 +310,8 @@ TEST_F(EditorsTest, RefreshesGatherIntoOneASecondAfterTheLastSparingTheRequester
     App().RefreshAllEditors(drawingView);
     QTest::qWait(500);
     QElapsedTimer sinceLast;
-    App().RefreshAllEditors(drawingView);
     sinceLast.start();
+    App().RefreshAllEditors(drawingView);
     QTest::qWait(700);
     EXPECT_TRUE(App().IsRefreshPending());
     EXPECT_EQ(paints.counts[cameraCanvas], 0);

@@ -331,26 +331,50 @@ TEST_F(PlaybackTest, TheSlotsAreTheOnesActionsNameInTheirOrder)
 {
     QMetaObject const& meta = CInteractivePlaybackControl::staticMetaObject;
     std::vector<std::string> const expected = {
-        "OnPlay()",           "OnUpdatePlay(GUT_CmdUI*)",      "OnStop()",         "OnUpdateStop(GUT_CmdUI*)",
-        "OnPlayStop()",       "OnUpdatePlayStop(GUT_CmdUI*)",  "OnNextFrame()",    "OnUpdateNextFrame(GUT_CmdUI*)",
-        "OnGoToEnd()",        "OnUpdateGoToEnd(GUT_CmdUI*)",   "OnPrevFrame()",    "OnUpdatePrevFrame(GUT_CmdUI*)",
-        "OnGoToStart()",      "OnUpdateGoToStart(GUT_CmdUI*)", "OnLoop()",         "OnUpdateLoop(GUT_CmdUI*)",
-        "OnTimeOut()",        "OnIdle()",                      "On1FPS()",         "OnUpdate1FPS(GUT_CmdUI*)",
-        "On2FPS()",           "OnUpdate2FPS(GUT_CmdUI*)",      "On12FPS()",        "OnUpdate12FPS(GUT_CmdUI*)",
-        "On24FPS()",          "OnUpdate24FPS(GUT_CmdUI*)",     "On30FPS()",        "OnUpdate30FPS(GUT_CmdUI*)",
-        "OnCurrentFPS()",     "OnUpdateCurrentFPS(GUT_CmdUI*)", "OnUpdateSkipFrame(GUT_CmdUI*)", "OnSkipFrame()",
+        "OnPlay()",
+        "OnUpdatePlay(GUT_CmdUI*)",
+        "OnStop()",
+        "OnUpdateStop(GUT_CmdUI*)",
+        "OnPlayStop()",
+        "OnUpdatePlayStop(GUT_CmdUI*)",
+        "OnNextFrame()",
+        "OnUpdateNextFrame(GUT_CmdUI*)",
+        "OnGoToEnd()",
+        "OnUpdateGoToEnd(GUT_CmdUI*)",
+        "OnPrevFrame()",
+        "OnUpdatePrevFrame(GUT_CmdUI*)",
+        "OnGoToStart()",
+        "OnUpdateGoToStart(GUT_CmdUI*)",
+        "OnLoop()",
+        "OnUpdateLoop(GUT_CmdUI*)",
+        "OnTimeOut()",
+        "OnIdle()",
+        "On1FPS()",
+        "OnUpdate1FPS(GUT_CmdUI*)",
+        "On2FPS()",
+        "OnUpdate2FPS(GUT_CmdUI*)",
+        "On12FPS()",
+        "OnUpdate12FPS(GUT_CmdUI*)",
+        "On24FPS()",
+        "OnUpdate24FPS(GUT_CmdUI*)",
+        "On30FPS()",
+        "OnUpdate30FPS(GUT_CmdUI*)",
+        "OnCurrentFPS()",
+        "OnUpdateCurrentFPS(GUT_CmdUI*)",
+        "OnUpdateSkipFrame(GUT_CmdUI*)",
+        "OnSkipFrame()",
     };
-    std::vector<std::string> slots;
+    std::vector<std::string> declared;
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
         QMetaMethod const method = meta.method(i);
         if (method.methodType() != QMetaMethod::Slot)
             continue;
-        slots.push_back(method.methodSignature().toStdString());
-        EXPECT_EQ(method.access(), QMetaMethod::Public) << slots.back();
+        declared.push_back(method.methodSignature().toStdString());
+        EXPECT_EQ(method.access(), QMetaMethod::Public) << declared.back();
         for (QByteArray const& name : method.parameterNames())
-            EXPECT_EQ(name, "pCmdUI") << slots.back();
+            EXPECT_EQ(name, "pCmdUI") << declared.back();
     }
-    EXPECT_EQ(slots, expected);
+    EXPECT_EQ(declared, expected);
     EXPECT_NE(m_control->qt_metacast("AS_CellIteratorObserverInterface"), nullptr);
     EXPECT_EQ(m_control->objectName(), "InteractivePlaybackControl");
 }
