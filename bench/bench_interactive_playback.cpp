@@ -135,7 +135,9 @@ std::int64_t NextTick(std::int64_t now, std::int64_t period)
 
 void Report(benchmark::State& state, int shown, int lastFrame)
 {
-    int const ticks = static_cast<int>(kSecondMs / CInteractivePlaybackControl::FramePeriod(kRate));
+    // The ticks of one second, the first at 0.
+    std::int64_t const period = CInteractivePlaybackControl::FramePeriod(kRate);
+    int const ticks = static_cast<int>((kSecondMs + period - 1) / period);
     state.counters["frames_shown"] = shown;
     state.counters["ticks_dropped"] = ticks - shown;
     state.counters["last_frame"] = lastFrame;
