@@ -78,11 +78,7 @@ bool Near(QColor const& a, QColor const& b)
 
 } // namespace
 
-// Disabled: the drawing view draws its grid but not the current cell's drawing, in the project just made as well as
-// in the one opened again (painter and OpenGL canvases alike); the cause lies in the drawing view's drawing of the
-// current cell and is still open. Run with --gtest_also_run_disabled_tests (and QD_KEEP_SHOT=file.png to keep the
-// screenshot).
-TEST_F(ShellTest, DISABLED_AProjectGivenAsArgumentShowsItsDrawingInTheDrawingView)
+TEST_F(ShellTest, AProjectGivenAsArgumentShowsItsDrawingInTheDrawingView)
 {
     QDSDocument& document = StartWithNewProject();
     CAnimationSetObj* project = document.GetAnimationSet();

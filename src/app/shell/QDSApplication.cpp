@@ -20,6 +20,7 @@
 #include "graphics/canvas/VS_Framework.h"
 #include "graphics/imagecodec/QT_Init.h"
 #include "graphics/imagefile/BM_System.h"
+#include "graphics/renderer/GR_CanvasRendererAdaptor.h"
 #include "render/opengl/VS_FrameworkGL.h"
 #include "render/qpainter/VS_FrameworkCG.h"
 #include "uikit/actions/GUT_ActionTarget.h"
@@ -262,6 +263,8 @@ void QDSApplication::CheckMediaSupport()
 
 void QDSApplication::ChooseCanvasBackEnd()
 {
+    // Without the canvas renderer as the drawing contexts' default the editors would draw no drawing at all.
+    GR_InstallCanvasRenderers();
     VS_FrameworkGL::Install();
     VS_FrameworkCG::Install();
     int const renderer = PR_Preferences::GetInstance()->RendererType();
