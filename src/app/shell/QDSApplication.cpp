@@ -21,12 +21,14 @@
 #include "graphics/canvas/VS_Framework.h"
 #include "graphics/imagecodec/QT_Init.h"
 #include "graphics/imagefile/BM_System.h"
+#include "graphics/renderer/GR_CanvasRendererAdaptor.h"
 #include "uikit/actions/GUT_ActionTarget.h"
 #include "uikit/actions/GUT_CmdUI.h"
 #include "uikit/dialogs/GUT_FileDialog.h"
 #include "uikit/dialogs/GUT_MessageHandler.h"
 #include "uikit/resources/RM_GetResource.h"
 #include "uikit/settings/PR_PreferencesDlg.h"
+#include "uikit/toolbars/UI_CarbonFloatingToolBar.h"
 #include "uikit/widgets/UI_WidgetFactory.h"
 #include "uikit/windows/UI_WindowState.h"
 
@@ -261,6 +263,8 @@ void QDSApplication::CheckMediaSupport()
 
 void QDSApplication::ChooseCanvasBackEnd()
 {
+    // Without the canvas renderer as the drawing contexts' default the editors would draw no drawing at all.
+    GR_InstallCanvasRenderers();
     QDS_ViewWiring::SetUseOpenGL(
         QDSCanvasImplementation::SelectRenderingFramework(PR_Preferences::GetInstance()->RendererType()));
 }
@@ -404,14 +408,18 @@ void QDSApplication::RefreshStatusBar()
 
 void QDSApplication::OnInteractivePlaybackStart()
 {
-    if (m_workingDoc)
-        m_playing = true;
+    if (!m_workingDoc)
+        return;
+    m_playing = true;
+    QDS_ViewWiring::TellPlayback(m_environments, true);
 }
 
 void QDSApplication::OnInteractivePlaybackStop()
 {
-    if (m_workingDoc)
-        m_playing = false;
+    if (!m_workingDoc)
+        return;
+    m_playing = false;
+    QDS_ViewWiring::TellPlayback(m_environments, false);
 }
 
 void QDSApplication::OnUpdateCellIterator(AS_CellIteratorObserverData const& data)
@@ -495,9 +503,8 @@ void QDSApplication::ShowHide(QWidget* panel)
 
 void QDSApplication::UpdateShowHide(GUT_CmdUI* cmdUI, QWidget* panel, UT_String const& displayName, bool inFullScreen)
 {
-    (void)inFullScreen;
     UT_String const show = UT_FormatMessage(Text("IDS_COMMON_SHOWHIDE_SHOW"), displayName);
-    if (!panel) {
+    if (!panel || (m_fullScreen && !inFullScreen)) {
         cmdUI->SetEnabled(false);
         cmdUI->SetText(show);
         return;
@@ -555,9 +562,10 @@ void QDSApplication::OnNewDocument()
 {
     GUT_NullTarget::SetActiveDocument(m_workingDoc);
     try {
+        BuildPlaybackAndObservers();
         QDS_DocumentViews::BuildEnvironments(m_workingDoc->GetAnimationSet(), m_workingDoc->GetSettingsMgr(),
                                              m_environments);
-        QDS_DocumentViews::ShowEditor(m_environments, QDS_DocumentViews::kDrawing, m_workspace, m_editorWindows);
+        BuildPanelsAndToolBars();
     } catch (...) {
         // No half-built set of editors outlives a failed build; the caller reports the failure.
         TearDownViews();
@@ -571,6 +579,19 @@ void QDSApplication::OnCloseDocument()
 {
     if (!m_workingDoc)
         return;
+    // The places stored are those of the normal layout, never the full-screen one.
+    if (m_fullScreen)
+        LeaveFullScreen();
+    SavePropertyBarState(UT_String());
+    SaveTemplateBrowserState(UT_String());
+    if (m_drawingToolBar)
+        SaveDrawingBarState(UT_String());
+    if (GetPanel(UT_String(QDS_PanelCreators::s_exposureSheet)))
+        SaveDopeSheetState(UT_String());
+    DeletePanel(UT_String(QDS_PanelCreators::s_exposureSheet));
+    StoreClosedEditorStates();
+    QDS_DocumentViews::DeleteEditorWindows(m_editorWindows);
+    SaveAndDeletePanels();
     TearDownViews();
     GUT_NullTarget::SetActiveDocument(nullptr);
     ClearStatusBar();
@@ -579,7 +600,15 @@ void QDSApplication::OnCloseDocument()
 void QDSApplication::TearDownViews()
 {
     QDS_DocumentViews::DeleteEditorWindows(m_editorWindows);
+    for (auto& [name, panel] : m_panels)
+        delete panel.data();
+    m_panels.clear();
+    delete m_drawingToolBar;
+    m_drawingToolBar = nullptr;
+    delete m_sceneToolBar;
+    m_sceneToolBar = nullptr;
     QDS_DocumentViews::DeleteEnvironments(m_environments);
+    DeletePlaybackAndObservers();
 }
 
 bool QDSApplication::CloseWorkingDoc(bool quitting)

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QRect>
 
 #include <functional>
 #include <map>
@@ -28,10 +29,14 @@
 class AS_SceneExportIterator;
 class DT_DrawingToolManager;
 class DT_ScenePlanningToolManagerInterface;
+class CInteractivePlaybackControl;
+class CameraListWidget;
 class GUT_CmdUI;
 class UT_Command;
 class UT_Progress;
 class QDSMainWindow;
+class QTimer;
+class UI_CarbonFloatingToolBar;
 class QDS_AcceleratorHandler;
 class QDS_RecentFileList;
 class QLabel;
@@ -228,6 +233,51 @@ private:
     // ---- end of play, import, export, navigation and window commands ----
 
 public:
+    // --- editors, full screen and refreshes ---
+    // Shows the editor (drawing, camera, top, side) in a new window at its place, or closes its window.
+    void OnShowHideEditor(size_t which);
+    void UpdateShowHideEditor(GUT_CmdUI* cmdUI, size_t which, UT_String const& name);
+    // Shows the editor in the window, or raises the window that already shows it.
+    void OnSwitchToEditor(CScrollDrawView* window, size_t which);
+    void switchToDrawing(CScrollDrawView* window) override;
+    void switchToCamera(CScrollDrawView* window) override;
+    void switchToTop(CScrollDrawView* window) override;
+    void switchToSide(CScrollDrawView* window) override;
+    // Gathers the requests into one refresh of the shown editors a second after the last; the requester is spared
+    // unless several editors asked.
+    void RefreshAllEditors(CCanvasView* requester) override;
+    bool IsRefreshPending() const { return m_refreshTimer != nullptr; }
+    CameraListWidget* cameraListWidget();
+    CInteractivePlaybackControl* GetPlaybackControl() const { return m_playbackControl; }
+    UI_CarbonFloatingToolBar* GetDrawingToolBar() const { return m_drawingToolBar; }
+    UI_CarbonFloatingToolBar* GetSceneToolBar() const { return m_sceneToolBar; }
+
+public slots:
+    void OnShowDrawingView();
+    void OnUpdateShowDrawingView(GUT_CmdUI* cmdUI);
+    void OnShowCameraView();
+    void OnUpdateShowCameraView(GUT_CmdUI* cmdUI);
+    void OnShowTopView();
+    void OnUpdateShowTopView(GUT_CmdUI* cmdUI);
+    void OnShowSideView();
+    void OnUpdateShowSideView(GUT_CmdUI* cmdUI);
+    void OnShowHideSceneList();
+    void OnUpdateShowHideSceneList(GUT_CmdUI* cmdUI);
+    void OnShowHideInspector();
+    void OnUpdateShowHideInspector(GUT_CmdUI* cmdUI);
+    void OnShowDopeSheet();
+    void OnUpdateShowDopeSheet(GUT_CmdUI* cmdUI);
+    void OnShowTemplate();
+    void OnUpdateShowTemplate(GUT_CmdUI* cmdUI);
+    void OnShowTimeline();
+    void OnUpdateShowTimeline(GUT_CmdUI* cmdUI);
+    void OnShowFctEditor();
+    void OnUpdateShowFctEditor(GUT_CmdUI* cmdUI);
+    void OnShowStatusBar();
+    void OnUpdateShowStatusBar(GUT_CmdUI* cmdUI);
+    void OnShowFullScreen();
+    void OnUpdateShowFullScreen(GUT_CmdUI* cmdUI);
+    void OnShowFullScreenTools();
 
 public slots:
     void OnFileNewIndirect();
@@ -273,6 +323,7 @@ public slots:
 
 private slots:
     void TopLevelWindowActivated(QWidget* window);
+    void RefreshAllEditorsDelayed();
 
 private:
     class LanguageSource;
@@ -292,6 +343,16 @@ private:
     void TearDownViews();
     bool InstallNewDocument(std::unique_ptr<QDSDocument> document, PL_FileSpec const* file);
     static bool IsBlockedByModalOrPopup();
+    // The parts of a project's views around the editors: playback, pen, observers first; panels, floating tool bars
+    // and the stored places after the editors stand. Their teardown mirrors them.
+    void BuildPlaybackAndObservers();
+    void BuildPanelsAndToolBars();
+    void SaveAndDeletePanels();
+    void DeletePlaybackAndObservers();
+    void StoreClosedEditorStates();
+    void EnterFullScreen();
+    void LeaveFullScreen();
+    void UpdateShowHidePanel(GUT_CmdUI* cmdUI, char const* panel, char const* nameKey, bool inFullScreen);
 
     QPointer<QDSDocument> m_workingDoc;
     bool m_playing = false;
@@ -393,4 +454,16 @@ private:
     QDS_WindowLayouts::LayoutMap m_layouts;
     bool m_fullScreen = false;
     // --- end of window layouts and panel states ---
+
+    // --- the views around the editors ---
+    CInteractivePlaybackControl* m_playbackControl = nullptr;
+    UI_CarbonFloatingToolBar* m_drawingToolBar = nullptr;
+    UI_CarbonFloatingToolBar* m_sceneToolBar = nullptr;
+    CameraListWidget* m_cameraList = nullptr;
+    bool m_observing = false;
+    bool m_sceneListWasVisible = false;
+    // Where the drawing editor's window stood in the workspace before it filled the screen.
+    QRect m_placeBeforeFullScreen;
+    QTimer* m_refreshTimer = nullptr;
+    CCanvasView* m_refreshRequester = nullptr;
 };

@@ -16,6 +16,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QString>
 
 #include <algorithm>
@@ -151,9 +152,8 @@ CScrollDrawView* ShowEditor(QDS_ViewWiring::Environments const& environments, si
         area->addSubWindow(window);
     window->SetEditorEnvironment(environments[which]);
     EditorPlace const& place = kDefaultPlaces[which];
-    UI_WindowState::Get()->LoadState(
-        UT_String(QString::asprintf(CScrollDrawView::s_stateSectionFormat, place.sectionWord)), window, place.left,
-        place.top, place.width, place.height, UI_WindowState::eNormal, false);
+    UI_WindowState::Get()->LoadState(EditorStateSection(which), window, place.left, place.top, place.width,
+                                     place.height, UI_WindowState::eNormal, false);
     window->showNormal();
     return window;
 }
@@ -162,13 +162,23 @@ void DeleteEditorWindows(std::vector<CScrollDrawView*>& windows)
 {
     while (!windows.empty()) {
         CScrollDrawView* window = windows.front();
-        // A window in the workspace goes with its frame, which would otherwise stay behind empty.
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-            delete frame;
-        else
-            QDS_ViewWiring::DeleteEditorWindow(window);
+        CloseEditorWindow(window);
         std::erase(windows, window);
     }
+}
+
+void CloseEditorWindow(CScrollDrawView* window)
+{
+    // The window goes first, while the workspace frame whose place it stores still stands; the frame would
+    // otherwise stay behind empty.
+    QPointer<QMdiSubWindow> const frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    QDS_ViewWiring::DeleteEditorWindow(window);
+    delete frame.data();
+}
+
+UT_String EditorStateSection(size_t which)
+{
+    return UT_String(QString::asprintf(CScrollDrawView::s_stateSectionFormat, kDefaultPlaces.at(which).sectionWord));
 }
 
 } // namespace QDS_DocumentViews

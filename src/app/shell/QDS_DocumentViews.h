@@ -2,6 +2,7 @@
 
 #include "app/shell/QDS_ViewWiring.h"
 #include "foundation/shared/UT_Hook.h"
+#include "foundation/strings/UT_String.h"
 
 #include <cstddef>
 #include <functional>
@@ -40,5 +41,9 @@ CScrollDrawView* ShowEditor(QDS_ViewWiring::Environments const& environments, si
                             std::vector<CScrollDrawView*>& windows);
 // Deletes the windows, always the first one, until none is left.
 void DeleteEditorWindows(std::vector<CScrollDrawView*>& windows);
+// Deletes one editor window, which stores its place and leaves the list itself, then its empty workspace frame.
+void CloseEditorWindow(CScrollDrawView* window);
+// The preference section of an editor's place: "Editor drawing", "Editor camera", "Editor top", "Editor side".
+UT_String EditorStateSection(size_t which);
 
 } // namespace QDS_DocumentViews

@@ -52,4 +52,20 @@ DT_ToolManager* CurrentToolManager(Environments const& environments, bool drawin
     return scene->GetScenePlanningToolManager();
 }
 
+void TellPlayback(Environments const& environments, bool started)
+{
+    DT_ToolManager* managers[] = {
+        environments[kDrawing] ? environments[kDrawing]->GetDrawingToolManager() : nullptr,
+        environments[kCamera] ? environments[kCamera]->GetScenePlanningToolManager() : nullptr,
+    };
+    for (DT_ToolManager* manager : managers) {
+        if (!manager)
+            continue;
+        if (started)
+            manager->OnInteractivePlaybackStart();
+        else
+            manager->OnInteractivePlaybackStop();
+    }
+}
+
 } // namespace QDS_ViewWiring

@@ -28,5 +28,8 @@ void DeleteEditorWindow(CScrollDrawView* window);
 // Whether the drawing environment is shown and its window is the first active one of the editor windows.
 bool DrawingViewInFocus(Environments const& environments, std::vector<CScrollDrawView*> const& editorWindows);
 DT_ToolManager* CurrentToolManager(Environments const& environments, bool drawingViewInFocus);
+// Playback started or stopped: the drawing environment's drawing tools and the camera environment's scene-planning
+// tools hear of it.
+void TellPlayback(Environments const& environments, bool started);
 
 } // namespace QDS_ViewWiring

@@ -1,0 +1,24 @@
+#include "app/RegisterAppTypes.h"
+#include "document/RegisterDocumentTypes.h"
+#include "foundation/RegisterFoundationTypes.h"
+#include "graphics/RegisterGraphicsTypes.h"
+#include "uikit/RegisterUikitTypes.h"
+
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+// Each test makes its own application object. Run through tests/run-under-xvfb the platform is xcb on a virtual
+// server; run by hand without a display, the offscreen platform stands in.
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    QStandardPaths::setTestModeEnabled(true);
+    RegisterFoundationTypes();
+    RegisterGraphicsTypes();
+    RegisterDocumentTypes();
+    RegisterUikitTypes();
+    RegisterAppTypes();
+    return RUN_ALL_TESTS();
+}
