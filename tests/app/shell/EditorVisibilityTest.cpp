@@ -232,13 +232,13 @@ TEST_F(EditorsTest, SwitchingToAnEditorShownElsewhereRaisesThatWindow)
     CScrollDrawView* cameraWindow = WindowOf(kCamera);
     ASSERT_TRUE(FocusDrawingEditor());
 
-    drawingWindow->switchToCamera();
+    ASSERT_TRUE(QMetaObject::invokeMethod(drawingWindow, "switchToCamera"));
     EXPECT_EQ(Workspace()->activeSubWindow(), Frame(cameraWindow));
     EXPECT_EQ(drawingWindow->GetEditorEnvironment(), Environment(kDrawing));
     EXPECT_EQ(WindowOf(kCamera), cameraWindow);
 
     // An editor shown nowhere moves into the asking window, which gives its own back.
-    drawingWindow->switchToTop();
+    ASSERT_TRUE(QMetaObject::invokeMethod(drawingWindow, "switchToTop"));
     EXPECT_EQ(drawingWindow->GetEditorEnvironment(), Environment(kTop));
     EXPECT_EQ(WindowOf(kDrawing), nullptr);
     EXPECT_EQ(WindowOf(kTop), drawingWindow);
