@@ -285,14 +285,15 @@ public:
 
 TEST_F(ShellNavigationTest, LevelStepsGoToTheirPanelAndWaitForTheGestureToEnd)
 {
+    StartWithNewProject();
+    // Without the panels the commands do nothing. (A project makes the panels whose makers are installed, so the
+    // makers come after it.)
+    Run("globalNextSheetElement");
+    Run("globalNextElement");
     QDS_PanelCreators::Creator const previousSheet = QDS_PanelCreators::Install(
         UT_String(QDS_PanelCreators::s_exposureSheet), [](QWidget* parent) { return new SteppingPanel(parent); });
     QDS_PanelCreators::Creator const previousTimeline = QDS_PanelCreators::Install(
         UT_String(QDS_PanelCreators::s_timeline), [](QWidget* parent) { return new SteppingPanel(parent); });
-    StartWithNewProject();
-    // Without the panels the commands do nothing.
-    Run("globalNextSheetElement");
-    Run("globalNextElement");
     auto* sheet =
         dynamic_cast<SteppingPanel*>(m_application->CreatePanel(UT_String(QDS_PanelCreators::s_exposureSheet)));
     auto* timeline = dynamic_cast<SteppingPanel*>(m_application->CreatePanel(UT_String(QDS_PanelCreators::s_timeline)));

@@ -499,10 +499,11 @@ TEST_F(ShellPlayExportTest, SaveGlobalTemplatesNeedsTheBrowserAndChangedGlobals)
 {
     FakeTemplateLibrary library;
     UT_Hook<QDS_TemplateLibrary*>::ScopedOverride const installed(QDS_TemplateLibrary::Hook(), &library);
-    QDS_PanelCreators::Creator const previous = QDS_PanelCreators::Install(
-        UT_String(QDS_PanelCreators::s_templateBrowser), [](QWidget* parent) { return new QWidget(parent); });
     StartWithNewProject();
     EXPECT_FALSE(Enabled("saveGlobalTemplates"));
+    // After the project, which would make the browser at once.
+    QDS_PanelCreators::Creator const previous = QDS_PanelCreators::Install(
+        UT_String(QDS_PanelCreators::s_templateBrowser), [](QWidget* parent) { return new QWidget(parent); });
     ASSERT_NE(m_application->CreatePanel(UT_String(QDS_PanelCreators::s_templateBrowser)), nullptr);
     EXPECT_TRUE(Enabled("saveGlobalTemplates"));
     library.m_modified = false;
