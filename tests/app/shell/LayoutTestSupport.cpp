@@ -63,13 +63,6 @@ LayoutTest::~LayoutTest()
 {
     m_drawingBar.reset();
     m_sceneBar.reset();
-    // The panels go while the project they show still stands.
-    if (m_application) {
-        for (char const* name : {QDS_PanelCreators::s_propertyBar, QDS_PanelCreators::s_sceneList})
-            m_application->DeletePanel(UT_String(name));
-        for (char const* name : kWorkspacePanels)
-            m_application->DeletePanel(UT_String(name));
-    }
     Stop();
     QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_sceneList), {});
     for (char const* name : kWorkspacePanels)
