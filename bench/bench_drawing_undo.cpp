@@ -155,6 +155,9 @@ BENCHMARK(BM_WholeDrawingSnapshots)->Arg(10)->Arg(100)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
+    // Benchmarks run headless unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     RegisterFoundationTypes();
     RegisterGraphicsTypes();

@@ -116,6 +116,9 @@ BENCHMARK(BM_PlainEndCount)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
+    // Benchmarks run headless unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     RegisterFoundationTypes();
     RegisterGraphicsTypes();
