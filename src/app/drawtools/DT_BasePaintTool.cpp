@@ -185,8 +185,10 @@ void DT_BasePaintTool::OnLButtonUpIntern(PL_Keyboard::Flags flags, UT_Point cons
     auto* vector = dynamic_cast<DT_VectorToolContext*>(&context);
     if (!vector)
         return;
-    vector->BeginUndo(UT_LoadString(m_kind == kPaint ? "IDS_DT_PAINT_TOOL" : "IDS_DT_UNPAINT_TOOL", "DT_Strings"));
-    try {
+    {
+        DT_DrawingToolManager::UndoRedo::Scope const bracket(
+            &vector->GetToolManager().GetUndoRedo(vector->GetCurrentDrawingAccess()),
+            UT_LoadString(m_kind == kPaint ? "IDS_DT_PAINT_TOOL" : "IDS_DT_UNPAINT_TOOL", "DT_Strings"));
         if (flags.IsShiftPressed() && flags.IsAlternatePressed()) {
             if (auto* level = dynamic_cast<AS_DrawingLevelObj*>(AS_GlobalCellIteratorObservable.GetCurrentLevelPtr())) {
                 for (auto it = level->BeginDrawing(); it != level->EndDrawing(); ++it) {
@@ -197,11 +199,7 @@ void DT_BasePaintTool::OnLButtonUpIntern(PL_Keyboard::Flags flags, UT_Point cons
         } else if (GR_DrawingObj* drawing = context.GetDrawingObj()) {
             PaintRegionAt(context, *drawing, GetAnchor(), point, m_kind);
         }
-    } catch (...) {
-        vector->EndUndo();
-        throw;
     }
-    vector->EndUndo();
     if (CGraphicOps* ops = GetCurrentGrOps())
         GetCanvas().Draw(*ops);
 }

@@ -218,42 +218,33 @@ void DT_CloseGapTool::AddClosingStrokes(std::vector<Bridge> const& bridges)
     GR_VectorDrawingObj* drawing = access.GetCurrentDrawing();
     if (!drawing)
         return;
-    DT_DrawingToolManager::UndoRedo* bracket = existed ? &context.GetToolManager().GetUndoRedo(access) : nullptr;
-    if (bracket && !bracket->BeginUndo(UT_LoadString("IDS_DT_CLOSE_GAP_TOOL", "DT_Strings")))
-        bracket = nullptr;
-    try {
-        std::vector<std::unique_ptr<GR_StrokeData>> closing;
-        if (!splits.empty()) {
-            std::map<GR_VectorStroke*, GR_BezierPath2d, GR_StrokeSerialLess> newPaths;
-            GR_DrawingAccess::EditGuard edit(access, GR_DrawingAccess::TopologicalResolution);
-            for (auto& [stroke, parameters] : splits) {
-                GR_BezierPath2d path = stroke->GetPath();
-                // Also turns each parameter into that of its joint in the new path.
-                path.InsertPoints(parameters);
-                for (GR_VectorStroke* sharing : StrokesSharingPath(*drawing, stroke)) {
-                    access.Insert(GR_StrokeData(*sharing, path), sharing->GetCurrentLayer());
-                    access.Erase(sharing);
-                }
-                newPaths.emplace(stroke, std::move(path));
+    DT_DrawingToolManager::UndoRedo* undo = existed ? &context.GetToolManager().GetUndoRedo(access) : nullptr;
+    DT_DrawingToolManager::UndoRedo::Scope const bracket(undo, UT_LoadString("IDS_DT_CLOSE_GAP_TOOL", "DT_Strings"));
+    std::vector<std::unique_ptr<GR_StrokeData>> closing;
+    if (!splits.empty()) {
+        std::map<GR_VectorStroke*, GR_BezierPath2d, GR_StrokeSerialLess> newPaths;
+        GR_DrawingAccess::EditGuard edit(access, GR_DrawingAccess::TopologicalResolution);
+        for (auto& [stroke, parameters] : splits) {
+            GR_BezierPath2d path = stroke->GetPath();
+            // Also turns each parameter into that of its joint in the new path.
+            path.InsertPoints(parameters);
+            for (GR_VectorStroke* sharing : StrokesSharingPath(*drawing, stroke)) {
+                access.Insert(GR_StrokeData(*sharing, path), sharing->GetCurrentLayer());
+                access.Erase(sharing);
             }
-            auto const jointOf = [&](BridgeEnd const& end) {
-                return GR_Grid::Snap(newPaths.at(end.stroke).Evaluate(splits.at(end.stroke)[end.split]));
-            };
-            for (auto bridge = ends.rbegin(); bridge != ends.rend(); ++bridge)
-                closing.push_back(NewClosingStroke(jointOf(bridge->first), jointOf(bridge->second)));
-            edit.Commit(true);
+            newPaths.emplace(stroke, std::move(path));
         }
-        if (!closing.empty()) {
-            std::vector<GR_StrokeData*> data;
-            for (std::unique_ptr<GR_StrokeData>& each : closing)
-                data.push_back(each.release());
-            access.CreateLayerAbove(data, GR_LayerType::GapClosingLayer, nullptr);
-        }
-    } catch (...) {
-        if (bracket)
-            bracket->EndUndo();
-        throw;
+        auto const jointOf = [&](BridgeEnd const& end) {
+            return GR_Grid::Snap(newPaths.at(end.stroke).Evaluate(splits.at(end.stroke)[end.split]));
+        };
+        for (auto bridge = ends.rbegin(); bridge != ends.rend(); ++bridge)
+            closing.push_back(NewClosingStroke(jointOf(bridge->first), jointOf(bridge->second)));
+        edit.Commit(true);
     }
-    if (bracket)
-        bracket->EndUndo();
+    if (!closing.empty()) {
+        std::vector<GR_StrokeData*> data;
+        for (std::unique_ptr<GR_StrokeData>& each : closing)
+            data.push_back(each.release());
+        access.CreateLayerAbove(data, GR_LayerType::GapClosingLayer, nullptr);
+    }
 }

@@ -130,18 +130,14 @@ void DT_ContourEditingTool::UpdateEachLayer(StrokesToErase const& toErase, NewSt
     DT_DrawingToolManager& manager = GetCurrentToolContext().GetToolManager();
     if (!manager.IsSelectionEmpty())
         manager.FlushSelection();
-    vector->BeginUndo(UT_LoadString("IDS_DT_CONTOUR_EDITING", "DT_Strings"));
-    try {
-        // The selection points into strokes about to go; the caller has recorded it by position.
-        FlushSelection(true, true, true, true);
-        GR_DrawingAccess::EditGuard guard(*access, GR_DrawingAccess::TopologicalMajorityResolution);
-        ApplyEdits(*access, edits);
-        guard.Commit(true);
-    } catch (...) {
-        vector->EndUndo();
-        throw;
-    }
-    vector->EndUndo();
+    DT_DrawingToolManager::UndoRedo::Scope const bracket(
+        &vector->GetToolManager().GetUndoRedo(vector->GetCurrentDrawingAccess()),
+        UT_LoadString("IDS_DT_CONTOUR_EDITING", "DT_Strings"));
+    // The selection points into strokes about to go; the caller has recorded it by position.
+    FlushSelection(true, true, true, true);
+    GR_DrawingAccess::EditGuard guard(*access, GR_DrawingAccess::TopologicalMajorityResolution);
+    ApplyEdits(*access, edits);
+    guard.Commit(true);
 }
 
 void DT_ContourEditingTool::CommitStrokes(StrokesToErase const& toErase, NewStrokes& newStrokes)

@@ -98,6 +98,23 @@ public:
         void EndUndo();
         bool IsOpen() const { return m_listener != nullptr; }
 
+        // Holds the bracket open for the scope's life and closes it however the edit ends, so that an edit that
+        // throws leaves no listener on the access. A null bracket, or one that does not open (another is open), is
+        // left alone.
+        class Scope
+        {
+        public:
+            Scope(UndoRedo* bracket, UT_String const& label);
+            // Takes the snapshot, also when the bracket does not open.
+            Scope(UndoRedo* bracket, UT_String const& label, DB_MemFile* snapshot);
+            ~Scope();
+            Scope(Scope const&) = delete;
+            Scope& operator=(Scope const&) = delete;
+
+        private:
+            UndoRedo* m_bracket;
+        };
+
     private:
         DT_DrawingToolManager* m_manager;
         std::unique_ptr<DT_UndoListener> m_listener;

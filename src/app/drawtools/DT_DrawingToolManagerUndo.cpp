@@ -88,6 +88,26 @@ void DT_DrawingToolManager::UndoRedo::EndUndo()
     m_listener.reset();
 }
 
+DT_DrawingToolManager::UndoRedo::Scope::Scope(UndoRedo* bracket, UT_String const& label) : m_bracket(bracket)
+{
+    if (m_bracket && !m_bracket->BeginUndo(label))
+        m_bracket = nullptr;
+}
+
+DT_DrawingToolManager::UndoRedo::Scope::Scope(UndoRedo* bracket, UT_String const& label, DB_MemFile* snapshot)
+    : m_bracket(bracket)
+{
+    std::unique_ptr<DB_MemFile> owned(snapshot);
+    if (m_bracket && !m_bracket->BeginUndo(label, owned.release()))
+        m_bracket = nullptr;
+}
+
+DT_DrawingToolManager::UndoRedo::Scope::~Scope()
+{
+    if (m_bracket)
+        m_bracket->EndUndo();
+}
+
 // --- Drawings made for a tool ------------------------------------------------------------------------------------
 
 GR_DrawingObj* DT_DrawingToolManager::LoadDrawingObj(bool* existed)

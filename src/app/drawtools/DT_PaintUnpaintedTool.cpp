@@ -159,21 +159,17 @@ void DT_PaintUnpaintedTool::ModifySelectionPermenantly(GR_BezierPath2d const& pa
     GR_Layer const* layer = access.CreateLayerAbove(strokes.Get(), GR_LayerType::GeneralLayer, nullptr);
     if (!layer)
         return;
-    vector->BeginUndo(UT_LoadString("IDS_DT_PAINT_UNPAINT_TOOL", "DT_Strings"));
-    try {
-        // Filling the drawing leaves the scratch copy and its zones as they are.
-        for (GR_Contour const* contour : layer->GetContours()) {
-            if (contour->IsOutlineContour() || IsPainted(*contour) || !IsSelected(*contour, path))
-                continue;
-            GR_Point2d const inside = FindPointInside(*contour);
-            if (contour->IsContaining(inside, kFill))
-                DT_BasePaintTool::PaintRegionAt(context, inside, true);
-        }
-    } catch (...) {
-        vector->EndUndo();
-        throw;
+    DT_DrawingToolManager::UndoRedo::Scope const bracket(
+        &vector->GetToolManager().GetUndoRedo(vector->GetCurrentDrawingAccess()),
+        UT_LoadString("IDS_DT_PAINT_UNPAINT_TOOL", "DT_Strings"));
+    // Filling the drawing leaves the scratch copy and its zones as they are.
+    for (GR_Contour const* contour : layer->GetContours()) {
+        if (contour->IsOutlineContour() || IsPainted(*contour) || !IsSelected(*contour, path))
+            continue;
+        GR_Point2d const inside = FindPointInside(*contour);
+        if (contour->IsContaining(inside, kFill))
+            DT_BasePaintTool::PaintRegionAt(context, inside, true);
     }
-    vector->EndUndo();
 }
 
 GR_Point2d DT_PaintUnpaintedTool::FindPointInside(GR_Contour const& contour)

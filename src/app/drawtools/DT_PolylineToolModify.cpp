@@ -87,28 +87,6 @@ private:
     GR_DrawingAccess::GR_Listener& m_listener;
 };
 
-// Closes the manager's undo bracket however the change ends; nothing when none was opened.
-class UndoBracketScope
-{
-public:
-    UndoBracketScope(DT_DrawingToolManager::UndoRedo* bracket, DB_MemFile* snapshot) : m_bracket(bracket)
-    {
-        std::unique_ptr<DB_MemFile> owned(snapshot);
-        if (m_bracket && !m_bracket->BeginUndo(PolylineLabel(), owned.release()))
-            m_bracket = nullptr;
-    }
-    UndoBracketScope(UndoBracketScope const&) = delete;
-    UndoBracketScope& operator=(UndoBracketScope const&) = delete;
-    ~UndoBracketScope()
-    {
-        if (m_bracket)
-            m_bracket->EndUndo();
-    }
-
-private:
-    DT_DrawingToolManager::UndoRedo* m_bracket;
-};
-
 } // namespace
 
 void DT_PolylineTool::ModifyDrawingPermenantly(bool lastSegmentOnly)
@@ -230,8 +208,8 @@ std::unique_ptr<UT_Command> DT_PolylineTool::ChangeDrawing(PieceMap& pieces, GR_
     {
         ListenerScope const listening(access, kept);
         // A drawing made for this segment is recorded by its creation entry and the kept command only.
-        UndoBracketScope const bracket(existed ? &context.GetToolManager().GetUndoRedo(access) : nullptr,
-                                       m_snapshot.release());
+        DT_DrawingToolManager::UndoRedo::Scope const bracket(
+            existed ? &context.GetToolManager().GetUndoRedo(access) : nullptr, PolylineLabel(), m_snapshot.release());
         GR_DrawingAccess::EditGuard edit(access, GR_DrawingAccess::TopologicalResolution);
         for (auto& [position, strokes] : pieces) {
             GR_Layer* layer = drawing->GetLayerAt(position);

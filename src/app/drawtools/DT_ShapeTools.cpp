@@ -17,27 +17,6 @@ namespace DT_ShapeTools {
 
 namespace {
 
-// Closes the bracket also when the insertion throws, so no listener stays on the access.
-class BracketGuard
-{
-public:
-    BracketGuard(DT_DrawingToolManager::UndoRedo* bracket, UT_String const& label) : m_bracket(bracket)
-    {
-        if (m_bracket && !m_bracket->BeginUndo(label))
-            m_bracket = nullptr;
-    }
-    BracketGuard(BracketGuard const&) = delete;
-    BracketGuard& operator=(BracketGuard const&) = delete;
-    ~BracketGuard()
-    {
-        if (m_bracket)
-            m_bracket->EndUndo();
-    }
-
-private:
-    DT_DrawingToolManager::UndoRedo* m_bracket;
-};
-
 GR_Layer* InsertIntoCurrentDrawing(CDrawTool& tool, GR_StrokeData const& stroke, GR_LayerType type,
                                    UT_String const& label)
 {
@@ -48,7 +27,8 @@ GR_Layer* InsertIntoCurrentDrawing(CDrawTool& tool, GR_StrokeData const& stroke,
     GR_DrawingAccess& access = tool.GetDrawingAccess();
     if (!access.GetCurrentDrawing())
         return nullptr;
-    BracketGuard const bracket(existed ? &context.GetToolManager().GetUndoRedo(access) : nullptr, label);
+    DT_DrawingToolManager::UndoRedo::Scope const bracket(
+        existed ? &context.GetToolManager().GetUndoRedo(access) : nullptr, label);
     std::vector<GR_StrokeData*> strokes{new GR_StrokeData(stroke)};
     GR_Layer* layer = access.CreateLayerAbove(strokes, type, nullptr);
     tool.UpdateAndDrawLayerObject(layer);
