@@ -19,15 +19,6 @@
 #include <optional>
 #include <vector>
 
-// A tool host naming the manager as the current one, as the application does while the drawing view has the focus:
-// undo and redo then reset the tool and give its selection back.
-class ContourEditingHost : public FocusToolHost
-{
-public:
-    DT_ToolManager* GetCurrentToolManager() override { return manager; }
-    DT_ToolManager* manager = nullptr;
-};
-
 // The contour editor as the current tool of a manager over the fixture's project, with drawing "1" of "Ink" current
 // and the means to lay out strokes, select them and compare whole drawings.
 class ContourEditingFixture : public DrawToolsFixture
@@ -138,6 +129,6 @@ protected:
 
 private:
     DT_DrawingToolManager::ScopedToolFactories m_factories;
-    ContourEditingHost m_managerHost;
+    CurrentManagerHost m_managerHost;
     std::optional<UT_Hook<DT_ToolHost*>::ScopedOverride> m_hostOverride;
 };

@@ -23,15 +23,6 @@ namespace {
 
 using namespace DrawingTestSupport;
 
-// A tool host that names the drawing tool manager as the current one, as the application does while the drawing
-// view has the focus.
-class CurrentManagerHost : public FocusToolHost
-{
-public:
-    DT_ToolManager* GetCurrentToolManager() override { return manager; }
-    DT_ToolManager* manager = nullptr;
-};
-
 class CellNoticeCounter : public AS_CellIteratorObserverInterface
 {
 public:

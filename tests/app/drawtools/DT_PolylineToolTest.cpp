@@ -20,15 +20,6 @@ namespace {
 
 using namespace DrawingTestSupport;
 
-// Names the drawing tool manager as the current one, as the application does while the drawing view has the focus:
-// undo and redo then hand the tool its snapshots back.
-class CurrentManagerHost : public FocusToolHost
-{
-public:
-    DT_ToolManager* GetCurrentToolManager() override { return manager; }
-    DT_ToolManager* manager = nullptr;
-};
-
 class DT_PolylineToolTest : public ShapeToolFixture
 {
 protected:

@@ -31,6 +31,15 @@ public:
     bool playback = false;
 };
 
+// A focus host that also names the drawing tool manager as the current one, as the application does while the
+// drawing view has the focus: undo and redo then reset the current tool and hand it its snapshots back.
+class CurrentManagerHost : public FocusToolHost
+{
+public:
+    DT_ToolManager* GetCurrentToolManager() override { return manager; }
+    DT_ToolManager* manager = nullptr;
+};
+
 // A project whose current scene holds a vector level "Ink" exposing drawings 1 1 2 - (frame 3 empty), a bitmap
 // level "Scan" and a sound level "Voice", the global cell iterator on frame 0 of "Ink", preferences in a scratch
 // home, and a tool host whose focus the test sets. The drawing tool manager is built by the test (BuildManager), so
