@@ -72,12 +72,7 @@ void DT_PickTool::OnLButtonDown(PL_Keyboard::Flags, UT_Point const& point, float
         return;
     GR_PenStyleObservable& penStyle = GR_GlobalPenStyleObservable();
     penStyle.GetPenStyle().SetColorID(colorId);
-    OB_PenStyleUpdateData change;
-    change.m_updateType = kColorChanged;
-    change.m_applyToSelection = 1;
-    change.m_status = OB_PenStyleUpdateData::Complete;
-    change.m_penListMode = 1;
-    penStyle.UpdateAllObserver(nullptr, change);
+    penStyle.NotifyPenChanged(kColorChanged);
 }
 
 void DT_PickTool::OnLButtonUp(PL_Keyboard::Flags, UT_Point const&)

@@ -167,12 +167,7 @@ void CPenStyleEditorDlg::Notify()
     const CM_ColorId_t colour = current.GetColorID();
     current = m_style;
     current.SetColorID(colour);
-    OB_PenStyleUpdateData data;
-    data.m_updateType = 0;
-    data.m_applyToSelection = 1;
-    data.m_status = OB_PenStyleUpdateData::Complete;
-    data.m_penListMode = 1;
-    GR_GlobalPenStyleObservable().UpdateAllObserver(nullptr, data);
+    GR_GlobalPenStyleObservable().NotifyPenChanged(0);
 }
 
 void CPenStyleEditorDlg::ChangeMin(int value)

@@ -100,12 +100,7 @@ void PenStyleCommand::OnPenRename()
 
 void PenStyleCommand::NotifyObservers(int32_t updateType) const
 {
-    OB_PenStyleUpdateData data;
-    data.m_updateType = updateType;
-    data.m_applyToSelection = 1;
-    data.m_status = m_status;
-    data.m_penListMode = 1;
-    GR_GlobalPenStyleObservable().UpdateAllObserver(nullptr, data);
+    GR_GlobalPenStyleObservable().NotifyPenChanged(updateType, m_status);
 }
 
 EditPenListCommand::EditPenListCommand(const CPenStyle& style, CPenStyleList* list, CPenStyleEditorDlg* editor,

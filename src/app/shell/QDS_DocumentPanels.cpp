@@ -36,12 +36,7 @@ void ResetCurrentPen()
     pen.SetMinSize(kPenMinSize);
     pen.SetMaxSize(kPenMaxSize);
     pen.SetSmoothing(kPenSmoothing);
-    OB_PenStyleUpdateData data;
-    data.m_updateType = 0;
-    data.m_applyToSelection = 1;
-    data.m_status = OB_PenStyleUpdateData::Complete;
-    data.m_penListMode = 1;
-    GR_GlobalPenStyleObservable().UpdateAllObserver(nullptr, data);
+    GR_GlobalPenStyleObservable().NotifyPenChanged(0);
 }
 
 } // namespace
