@@ -13,6 +13,17 @@ if(QD_BUILD_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# A unity build compiles the sources of a target in batches, one translation unit each, which parses the headers
+# they share once per batch instead of once per source: the sanitizer build takes a fraction of the time. Names local
+# to a source (anonymous namespaces, statics) therefore have to be unique within its target. Within a batch every
+# source is an included file, so GCC reports a type of a source's anonymous namespace used by a test fixture's
+# class as if a header had done it; that warning means nothing here.
+option(QD_UNITY "Compile sources in batches (unity build)" OFF)
+set(QD_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+if(QD_UNITY)
+    add_compile_options(-Wno-subobject-linkage)
+endif()
+
 # Adds a static library for one layer from every source under its folder.
 # Subsystems live in subfolders; includes are written from src/ ("foundation/...").
 function(qd_add_layer name)
@@ -20,6 +31,7 @@ function(qd_add_layer name)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_library(${name} STATIC ${sources})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${QD_UNITY} UNITY_BUILD_BATCH_SIZE ${QD_UNITY_BATCH})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
@@ -38,6 +50,7 @@ function(qd_add_layer_tests name)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(${name} ${sources})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${QD_UNITY} UNITY_BUILD_BATCH_SIZE ${QD_UNITY_BATCH})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
     target_compile_definitions(${name} PRIVATE QD_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")

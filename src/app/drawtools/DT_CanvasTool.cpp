@@ -15,13 +15,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace {
 
 using ToolEnum = DT_DrawingToolManager::ToolEnum;
 using ToolTypeEnum = DT_DrawingToolManager::ToolTypeEnum;
 
-constexpr float kPi = 3.1415927f;
 // A zoom drag no longer than this on both axes is a click.
 constexpr int kZoomClickSlop = 3;
 VS_RGBA const kIndicatorColour(183, 49, 49, 255);
@@ -47,7 +47,7 @@ GR_Point2d UnzoomedNormalised(CGraphicOps const& ops, UT_Point const& point)
 
 float Degrees(float radians)
 {
-    return radians * 180.0f / kPi;
+    return radians * 180.0f / std::numbers::pi_v<float>;
 }
 
 } // namespace
@@ -231,7 +231,7 @@ void DT_CanvasRotateTool::DrawTool(CGraphicOps& ops)
     VS_Matrix projection;
     projection.OrthoMatrix(-1.0f, 1.0f, 1.0f, -1.0f, -1.0f, 1.0f);
     VS_Matrix turn;
-    turn.RotateZMatrix(static_cast<float>(-turned) * kPi / 180.0f);
+    turn.RotateZMatrix(static_cast<float>(-turned) * std::numbers::pi_v<float> / 180.0f);
     VS_Matrix square;
     square.ScaleMatrix(width > height ? height / width : 1.0f, height > width ? width / height : 1.0f, 1.0f);
 

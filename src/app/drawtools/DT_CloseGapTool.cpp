@@ -23,7 +23,7 @@ namespace {
 
 constexpr char kHint[] = "IDS_DT_ADDED_STROKE_NOT_VISIBLE_WITHOUT_SHOW_STROKE\0DT_Strings";
 
-GR_Point2d PointOf(DT_CloseGapTool::NearPoint const& near)
+GR_Point2d GapPointOf(DT_CloseGapTool::NearPoint const& near)
 {
     return near.first->GetPath().Evaluate(near.second);
 }
@@ -158,9 +158,9 @@ std::vector<DT_CloseGapTool::Bridge> DT_CloseGapTool::FindBridges(std::vector<st
         double bestSq = std::numeric_limits<double>::max();
         for (NearPoint const& r : earlier) {
             double const before = bestSq;
-            GR_Point2d const from = PointOf(r);
+            GR_Point2d const from = GapPointOf(r);
             for (NearPoint const& s : later) {
-                double const sq = DistanceSq(from, PointOf(s));
+                double const sq = DistanceSq(from, GapPointOf(s));
                 if (sq < bestSq) {
                     bestSq = sq;
                     best = Bridge(r, s);

@@ -14,13 +14,12 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // A handle within this angle of the exact opposite of the dragged one is its smooth partner and turns with it.
-constexpr double kSmoothHandleAngle = 4.0 * kPi / 180.0;
+constexpr double kSmoothHandleAngle = 4.0 * std::numbers::pi / 180.0;
 // Scaling measures the pointer against at least this distance from the pivot, in model units.
 constexpr double kMinimumScaleDistance = 100.0;
 
-double Length(GR_Vector2d const& v)
+double HypotLength(GR_Vector2d const& v)
 {
     return std::hypot(v.x, v.y);
 }
@@ -34,14 +33,14 @@ double AngleOf(GR_Vector2d const& v)
 // The angle turned half a turn, brought back into (-pi, pi].
 double OppositeAngle(double angle)
 {
-    double const opposite = angle + kPi;
-    return opposite > kPi ? opposite - 2.0 * kPi : opposite;
+    double const opposite = angle + std::numbers::pi;
+    return opposite > std::numbers::pi ? opposite - 2.0 * std::numbers::pi : opposite;
 }
 
 // The unit vector of v, or (1, 0) for the zero vector.
 GR_Vector2d UnitOrXAxis(GR_Vector2d const& v)
 {
-    double const length = Length(v);
+    double const length = HypotLength(v);
     return length == 0.0 ? GR_Vector2d(1.0, 0.0) : GR_Vector2d(v.x / length, v.y / length);
 }
 
@@ -93,8 +92,8 @@ void DT_ContourEditingTool::UpdateCurrentTransformation(bool shift, bool option)
         break;
     }
     default: {
-        double const d = std::max(Length(reference - m_pivot), kMinimumScaleDistance);
-        double const k = Length(snapped - m_pivot) / d;
+        double const d = std::max(HypotLength(reference - m_pivot), kMinimumScaleDistance);
+        double const k = HypotLength(snapped - m_pivot) / d;
         m_currentTransform.Translate(-toPivot);
         m_currentTransform.Scale(GR_Vector2d(k, k));
         m_currentTransform.Translate(toPivot);
@@ -195,8 +194,8 @@ void DT_ContourEditingTool::SpreadPulledOutHandles(AnchorPointsCanvasObj& anchor
     if (groups.empty())
         return;
     double const start = AngleOf(target - a);
-    double const radius = Length(target - a);
-    double const step = 2.0 * kPi / static_cast<double>(groups.size());
+    double const radius = HypotLength(target - a);
+    double const step = 2.0 * std::numbers::pi / static_cast<double>(groups.size());
     double n = 0.0;
     for (auto const& [direction, accesses] : groups) {
         GR_Point2d const handle = PointAtAngle(a, radius, start + n * step);
@@ -214,11 +213,11 @@ void DT_ContourEditingTool::TurnSmoothPartner(AnchorPointsCanvasObj::ControlPoin
 {
     double const opposite = OppositeAngle(AngleOf(old - a));
     std::vector<AnchorPointsCanvasObj::Entries::iterator> const* winner = nullptr;
-    double best = kPi;
+    double best = std::numbers::pi;
     for (auto const& [position, entries] : groups) {
         double delta = std::abs(opposite - AngleOf(entries.front()->second.second - a));
-        if (delta > kPi)
-            delta = std::abs(delta - 2.0 * kPi);
+        if (delta > std::numbers::pi)
+            delta = std::abs(delta - 2.0 * std::numbers::pi);
         if (delta < best) {
             best = delta;
             winner = &entries;
@@ -227,7 +226,7 @@ void DT_ContourEditingTool::TurnSmoothPartner(AnchorPointsCanvasObj::ControlPoin
     if (!winner || best >= kSmoothHandleAngle)
         return;
     // The partner keeps its own length and turns to stay opposite the dragged handle.
-    double const length = Length(winner->front()->second.second - a);
+    double const length = HypotLength(winner->front()->second.second - a);
     double const angle = OppositeAngle(AngleOf(target - a));
     GR_Point2d const turned = PointAtAngle(a, length, angle);
     for (auto const& entry : *winner)

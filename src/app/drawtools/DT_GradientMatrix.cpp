@@ -24,11 +24,6 @@ bool IsClick(const GR_Point2d& press, const GR_Point2d& release)
     return press == release;
 }
 
-double Length(const GR_Vector2d& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
 // The frame at `origin` whose X axis is d and Y axis d turned a quarter turn.
 GR_Matrix2x3 FrameAlong(const GR_Point2d& origin, const GR_Vector2d& d)
 {

@@ -28,7 +28,7 @@ namespace {
 constexpr double kRejoinDegrees = 5.0;
 
 // The angle of a vector in degrees, and a difference of angles brought into -180 to 180.
-double Degrees(GR_Vector2d const& v)
+double ToDegrees(GR_Vector2d const& v)
 {
     return std::atan2(v.y, v.x) * 180.0 / std::numbers::pi;
 }
@@ -148,9 +148,9 @@ GR_Vector2d DT_PolylineTool::CheckColinearityBreak(PL_Keyboard::Flags flags, GR_
         return drag;
     if (flags.ContourEditorBreakHandle())
         return incoming;
-    double const reference = Degrees(oldOutHandle);
-    double const a = Wrap(Degrees(drag) - reference);
-    double const b = Wrap(Degrees(incoming) - reference);
+    double const reference = ToDegrees(oldOutHandle);
+    double const a = Wrap(ToDegrees(drag) - reference);
+    double const b = Wrap(ToDegrees(incoming) - reference);
     bool const joined =
         a >= 0.0 ? (b >= -kRejoinDegrees && b <= a + kRejoinDegrees) : (b >= a - kRejoinDegrees && b <= kRejoinDegrees);
     return joined ? drag : incoming;

@@ -38,12 +38,12 @@ std::uint32_t ReadCount(CPersistentStore& store, std::uint64_t minElementSize)
     return count;
 }
 
-void StorePosition(CPersistentStore& store, const UT_NodePosition& position)
+void StoreSelectedPosition(CPersistentStore& store, const UT_NodePosition& position)
 {
     store << position.GetIndexes();
 }
 
-UT_NodePosition LoadPosition(CPersistentStore& store)
+UT_NodePosition LoadSelectedPosition(CPersistentStore& store)
 {
     std::vector<std::uint32_t> indexes;
     store >> indexes;
@@ -69,7 +69,7 @@ template <class Map> bool SG_StoreStrokes(DT_SelectionContext& context, CPersist
     store << context.GetCurrentDrawingId();
     store << static_cast<std::uint32_t>(selection.size());
     for (const auto& [position, container] : selection) {
-        StorePosition(store, position);
+        StoreSelectedPosition(store, position);
         store << static_cast<std::uint32_t>(container.m_strokes.size());
         for (const auto* stroke : container.m_strokes)
             store << PathOf(stroke);
@@ -269,7 +269,7 @@ bool DT_DrawingSelection::Store(DT_SelectionContext& context, CPersistentStore& 
     const bool wroteLayers = StoreStrokes(context, store, selection);
     store << static_cast<std::uint32_t>(m_textLayers.size());
     for (const GR_TextLayerInterface* textLayer : m_textLayers)
-        StorePosition(store, UT_NodePosition(textLayer->GetTextNode()));
+        StoreSelectedPosition(store, UT_NodePosition(textLayer->GetTextNode()));
     return wroteLayers || !m_textLayers.empty();
 }
 
@@ -297,7 +297,7 @@ bool DT_DrawingSelection::ReadRecord(DT_SelectionContext& context, CPersistentSt
     ConstStrokeDataMap selection;
     const std::uint32_t layerCount = ReadCount(store, kMinLayerRecordSize);
     for (std::uint32_t i = 0; i < layerCount; ++i) {
-        const UT_NodePosition position = Translated(translate, LoadPosition(store));
+        const UT_NodePosition position = Translated(translate, LoadSelectedPosition(store));
         const GR_Layer* layer = ofThisDrawing ? drawing->GetLayerAt(position) : nullptr;
         ConstStrokeDataContainer container;
         const std::uint32_t strokeCount = ReadCount(store, kMinPositionSize);
@@ -322,7 +322,7 @@ void DT_DrawingSelection::ReadTextPart(GR_VectorDrawingObj* drawing, CPersistent
 {
     const std::uint32_t count = ReadCount(store, kMinPositionSize);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const UT_NodePosition position = Translated(translate, LoadPosition(store));
+        const UT_NodePosition position = Translated(translate, LoadSelectedPosition(store));
         if (!drawing || position.GetIndexes().empty())
             continue;
         if (auto* node = dynamic_cast<GR_TextNode*>(drawing->GetTextNodeAt(position)))

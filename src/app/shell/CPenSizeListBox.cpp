@@ -54,7 +54,7 @@ UT_Rect ToUTRect(const QRect& rect)
     return UT_Rect(rect.left(), rect.top(), rect.right(), rect.bottom());
 }
 
-AS_DopeSheetId CurrentSceneId()
+AS_DopeSheetId ProjectCurrentSceneId()
 {
     const CAnimationSetObj* project = CAnimationSetObj::s_pAS;
     const CDopeSheetObj* scene = project != nullptr ? project->GetCurrentDopeSheet() : nullptr;
@@ -254,7 +254,7 @@ void CPenSizeListBox::CommitRename(int index, const UT_String& name, const char*
     }
     CPenStyle renamed(*entry);
     renamed.SetName(name);
-    PenStyleCommand command(renamed, m_penStyles, PenStyleCommand::kRename, index, CurrentSceneId(),
+    PenStyleCommand command(renamed, m_penStyles, PenStyleCommand::kRename, index, ProjectCurrentSceneId(),
                             OB_PenStyleUpdateData::Complete);
     bool accepted = false;
     if (m_undoManager != nullptr) {

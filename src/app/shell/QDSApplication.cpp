@@ -1,4 +1,5 @@
 #include "app/shell/QDSApplication.h"
+#include "app/shell/QDS_Text.h"
 
 #include "app/shell/QDSDocument.h"
 #include "app/shell/QDSMainWindow.h"
@@ -61,11 +62,6 @@ constexpr int kStatusLabelWidths[] = {300, 80, 80};
 // The recent-projects submenu is the menu holding the item of this id.
 constexpr int kRecentMenuItemId = 1;
 
-UT_String Text(char const* key)
-{
-    return UT_LoadString(UT_String(key), nullptr);
-}
-
 // The menu bar's stock texts in a language other than English.
 class MenuBarTranslator : public QTranslator
 {
@@ -79,7 +75,7 @@ public:
             return QString();
         for (char const* key : {"Preference", "About", "Exit"}) {
             if (qstrcmp(sourceText, key) == 0)
-                return Text(key).ToQString();
+                return QDS_Text(key).ToQString();
         }
         return QString();
     }
@@ -257,7 +253,7 @@ void QDSApplication::CheckMediaSupport()
         missing = "ID_QUICKTIME_NOT_FULL";
     if (!missing)
         return;
-    UT_MessageBox(UT_MessageHandler::kError, UT_String(), Text(missing));
+    UT_MessageBox(UT_MessageHandler::kError, UT_String(), QDS_Text(missing));
     throw std::runtime_error("no quicktime");
 }
 
@@ -399,7 +395,8 @@ void QDSApplication::RefreshStatusBar()
             break;
         }
         if (word)
-            message = UT_FormatMessage(u"%S : %S", Text(word), AS_GlobalCellIteratorObservable.GetCurrentLevelName());
+            message =
+                UT_FormatMessage(u"%S : %S", QDS_Text(word), AS_GlobalCellIteratorObservable.GetCurrentLevelName());
     }
     SetStatusBarLongMessage(message.ToQString());
     SetStatusBarFirstShortMessage(QString());
@@ -503,7 +500,7 @@ void QDSApplication::ShowHide(QWidget* panel)
 
 void QDSApplication::UpdateShowHide(GUT_CmdUI* cmdUI, QWidget* panel, UT_String const& displayName, bool inFullScreen)
 {
-    UT_String const show = UT_FormatMessage(Text("IDS_COMMON_SHOWHIDE_SHOW"), displayName);
+    UT_String const show = UT_FormatMessage(QDS_Text("IDS_COMMON_SHOWHIDE_SHOW"), displayName);
     if (!panel || (m_fullScreen && !inFullScreen)) {
         cmdUI->SetEnabled(false);
         cmdUI->SetText(show);
@@ -512,7 +509,7 @@ void QDSApplication::UpdateShowHide(GUT_CmdUI* cmdUI, QWidget* panel, UT_String 
     bool const visible = panel->isVisible();
     cmdUI->SetEnabled(true);
     cmdUI->SetCheck(visible, false);
-    cmdUI->SetText(visible ? UT_FormatMessage(Text("IDS_COMMON_SHOWHIDE_HIDE"), displayName) : show);
+    cmdUI->SetText(visible ? UT_FormatMessage(QDS_Text("IDS_COMMON_SHOWHIDE_HIDE"), displayName) : show);
 }
 
 // --- actions and menus ---
@@ -534,7 +531,7 @@ void QDSApplication::BuildMenus()
     int index = 0;
     for (char const* name : s_menuNames) {
         tMenuBarElem& entry = m_menus[UT_String(name)];
-        QString const title = Text(name).ToQString();
+        QString const title = QDS_Text(name).ToQString();
         if (entry.menu) {
             entry.menu->setTitle(title);
             QAction* item = m_menuBar->addMenu(entry.menu);
@@ -644,8 +641,8 @@ bool QDSApplication::InstallNewDocument(std::unique_ptr<QDSDocument> document, P
         if (std::string(exception.what()) != "cannot open file") {
             UT_String const what = UT_String(exception.what());
             UT_MessageBox(UT_MessageHandler::kError, UT_String(),
-                          file ? UT_FormatMessage(Text("IDS_QDS_OPEN_FAILED"), file->GetDisplayFilePath(), what)
-                               : UT_FormatMessage(Text("IDS_QDS_NEW_FAILED"), what));
+                          file ? UT_FormatMessage(QDS_Text("IDS_QDS_OPEN_FAILED"), file->GetDisplayFilePath(), what)
+                               : UT_FormatMessage(QDS_Text("IDS_QDS_NEW_FAILED"), what));
         }
         return false;
     }
@@ -676,7 +673,7 @@ void QDSApplication::OnFileOpenIndirect()
     PL_FileSpec documents;
     documents.InitUserDocumentsFolder();
     std::vector<PL_FileSpec> const chosen = GUT_FileDialog::GetOpenFileName(
-        false, documents, Text("IDS_QDS_DOCUMENT_FILTER"), m_mainWindow, "OpenSaveDoc", UT_String());
+        false, documents, QDS_Text("IDS_QDS_DOCUMENT_FILTER"), m_mainWindow, "OpenSaveDoc", UT_String());
     if (!chosen.empty())
         fileOpen(chosen.front());
 }

@@ -2,6 +2,7 @@
 // templates.
 
 #include "app/shell/QDSApplication.h"
+#include "app/shell/QDS_Text.h"
 
 #include "app/drawtools/DT_DrawingToolManager.h"
 #include "app/shell/QDSMainWindow.h"
@@ -39,11 +40,6 @@ constexpr char kExportingCaption[] = "Exporting";
 constexpr char kMovieClipFilter[] = "Movie (*.mov);;MPEG (*.mpg);;AVI (*.avi);;";
 constexpr int kMaxAlpha = 100;
 
-UT_String Text(char const* key)
-{
-    return UT_LoadString(UT_String(key), nullptr);
-}
-
 void ShowError(UT_String const& text)
 {
     UT_MessageBox(UT_MessageHandler::kError, UT_String(), text);
@@ -53,7 +49,7 @@ void ShowError(UT_String const& text)
 UT_String Reason(std::exception const& exception)
 {
     UT_String const what(exception.what());
-    return what.empty() ? Text("IDS_QDT_UNKNOWN_ERROR") : what;
+    return what.empty() ? QDS_Text("IDS_QDT_UNKNOWN_ERROR") : what;
 }
 
 // The temporary movie goes when the export is over, whatever way it ends.
@@ -218,7 +214,7 @@ void QDSApplication::ExportAndPlay(QDS_ExportServices::Format format, AS_SceneEx
         return;
     TemporaryMovie movie;
     if (!movie.Take(extension)) {
-        ShowError(UT_FormatMessage(Text("IDS_QDT_EXPORT_FAILED"), Text("IDS_QDT_NO_TEMPORARY_FILE")));
+        ShowError(UT_FormatMessage(QDS_Text("IDS_QDT_EXPORT_FAILED"), QDS_Text("IDS_QDT_NO_TEMPORARY_FILE")));
         return;
     }
     std::optional<VL_DrawingView> view = DrawingViewCopy(m_environments[QDS_ViewWiring::kDrawing]);
@@ -232,13 +228,13 @@ void QDSApplication::ExportAndPlay(QDS_ExportServices::Format format, AS_SceneEx
             if (!exporter->PrepareExport(fileType, movie.File(), frames, view ? &*view : nullptr, 0, m_mainWindow))
                 return;
             GUT_ProgressWnd progress(m_mainWindow, "export progress", false, 0);
-            progress.setWindowTitle(Text(kExportingCaption).ToQString());
+            progress.setWindowTitle(QDS_Text(kExportingCaption).ToQString());
             progress.Show();
             exported = exporter->DoExport(&progress, withReport ? &report : nullptr);
             if (!exported && !progress.Cancelled())
-                ShowError(Text("IDS_QDT_EXPORT_FAILED_NO_REASON"));
+                ShowError(QDS_Text("IDS_QDT_EXPORT_FAILED_NO_REASON"));
         } catch (std::exception const& exception) {
-            ShowError(UT_FormatMessage(Text("IDS_QDT_EXPORT_FAILED"), Reason(exception)));
+            ShowError(UT_FormatMessage(QDS_Text("IDS_QDT_EXPORT_FAILED"), Reason(exception)));
             return;
         }
     }
@@ -246,7 +242,7 @@ void QDSApplication::ExportAndPlay(QDS_ExportServices::Format format, AS_SceneEx
         return;
     // An exporter that answers success without leaving a movie has failed all the same.
     if (movie.File().TestAccess(false) != 0) {
-        ShowError(Text("IDS_QDT_EXPORT_FAILED_NO_REASON"));
+        ShowError(QDS_Text("IDS_QDT_EXPORT_FAILED_NO_REASON"));
         return;
     }
     ShowQuickTimePlayback(movie.File(), withReport ? &report : nullptr);
@@ -260,7 +256,7 @@ void QDSApplication::ShowQuickTimePlayback(PL_FileSpec const& movie, UT_String c
     try {
         media->DoPlayBack(movie, report && !report->empty() ? report : nullptr, m_mainWindow);
     } catch (std::exception const& exception) {
-        ShowError(UT_FormatMessage(Text("IDS_QDT_PLAYBACK_FAILED"), movie.GetDisplayName(), Reason(exception)));
+        ShowError(UT_FormatMessage(QDS_Text("IDS_QDT_PLAYBACK_FAILED"), movie.GetDisplayName(), Reason(exception)));
     }
 }
 
@@ -280,7 +276,7 @@ void QDSApplication::OnAppExport()
                                    m_mainWindow))
             return;
     } catch (std::exception const& exception) {
-        ShowError(UT_FormatMessage(Text("IDS_QDT_EXPORT_FAILED"), Reason(exception)));
+        ShowError(UT_FormatMessage(QDS_Text("IDS_QDT_EXPORT_FAILED"), Reason(exception)));
         return;
     }
     // The exported file is the user's: it stays.
@@ -302,16 +298,16 @@ void QDSApplication::ImportWithCommand(PL_FileSpec const& file, char const* prog
     CAnimationSetObj* animationSet = m_workingDoc->GetAnimationSet();
     try {
         GUT_ProgressWnd progress(nullptr, "import progress", false, 0);
-        progress.setWindowTitle(Text(progressKey).ToQString());
+        progress.setWindowTitle(QDS_Text(progressKey).ToQString());
         progress.Show();
         std::unique_ptr<UT_Command> const command = makeCommand(progress);
         if (!command)
             return;
         std::unique_ptr<UT_Command> inverse(command->Execute());
         if (inverse)
-            animationSet->GetUndoRedoManager()->AddUndo(std::move(inverse), Text(labelKey));
+            animationSet->GetUndoRedoManager()->AddUndo(std::move(inverse), QDS_Text(labelKey));
     } catch (std::exception const& exception) {
-        ShowError(UT_FormatMessage(Text("IDS_QDT_IMPORT_FAILED"), file.GetDisplayName(), Reason(exception)));
+        ShowError(UT_FormatMessage(QDS_Text("IDS_QDT_IMPORT_FAILED"), file.GetDisplayName(), Reason(exception)));
     }
 }
 
@@ -387,7 +383,7 @@ void QDSApplication::OnShowAnimProperties()
     try {
         DC_ChangeASPropertiesCommand change(animationSet, dialog.GetFrameRate(), dialog.GetCameraWidth(),
                                             dialog.GetCameraHeight());
-        animationSet->GetUndoRedoManager()->ExecuteCommand(&change, Text("IDS_CHANGE_AS_PROPERTIES"));
+        animationSet->GetUndoRedoManager()->ExecuteCommand(&change, QDS_Text("IDS_CHANGE_AS_PROPERTIES"));
     } catch (std::exception const& exception) {
         ShowError(Reason(exception));
     }

@@ -1,4 +1,5 @@
 #include "app/shell/QDSDocument.h"
+#include "app/shell/QDS_Text.h"
 
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDS_RecentFileList.h"
@@ -34,14 +35,9 @@ constexpr char kOpenSaveDialog[] = "OpenSaveDoc";
 constexpr int kCurrentFileVersion = 53;
 constexpr std::size_t kCopyBlock = 4096;
 
-UT_String Text(char const* key)
-{
-    return UT_LoadString(UT_String(key), nullptr);
-}
-
 UT_String SaveAsTitle()
 {
-    return Text("IDS_QDT_SAVE_AS");
+    return QDS_Text("IDS_QDT_SAVE_AS");
 }
 
 bool IsSymbolicLink(PL_FileSpec const& item)
@@ -173,7 +169,7 @@ void QDSDocument::InitDocument()
         CreateProject();
         m_animationSet->InitializeEmptyAnim(UT_String());
         m_settings = std::make_unique<SPO_SettingsMgr>(m_animationSet.get());
-        m_animationSet->Set_AnimationSet_Name(Text("Untitled"));
+        m_animationSet->Set_AnimationSet_Name(QDS_Text("Untitled"));
         m_projectFolder = PL_FileSpec();
         m_animationSet->CreateDefaultPalette();
         m_animationSet->CreateDefaultPenStyles();
@@ -201,7 +197,7 @@ void QDSDocument::InitDocument(PL_FileSpec const& file)
             projectFile.SetExtension(config::GetProjectExtension());
         if (!projectFile.IsFile()) {
             UT_MessageBox(UT_MessageHandler::kError, UT_String(),
-                          UT_FormatMessage(Text("IDS_QDT_ANIM_NOT_FOUND"), file.GetDisplayFilePath()));
+                          UT_FormatMessage(QDS_Text("IDS_QDT_ANIM_NOT_FOUND"), file.GetDisplayFilePath()));
             throw std::runtime_error(kCannotOpen);
         }
         InitTemplateManager();
@@ -220,8 +216,8 @@ void QDSDocument::InitDocument(PL_FileSpec const& file)
 void QDSDocument::InitTemplateManager()
 {
     QDS_TemplateLibrary& library = QDS_TemplateLibrary::Get();
-    library.SetRootNode(Text("IDS_QDT_LOCAL_NAME"), true);
-    library.SetRootNode(Text("IDS_QDT_GLOBAL_NAME"), false);
+    library.SetRootNode(QDS_Text("IDS_QDT_LOCAL_NAME"), true);
+    library.SetRootNode(QDS_Text("IDS_QDT_GLOBAL_NAME"), false);
     library.LoadPreferedGlobals();
 }
 
@@ -260,7 +256,7 @@ bool QDSDocument::CanCloseDocument(bool quitting)
     }
     if (!GlobalTemplatesModified())
         return true;
-    switch (UT_AskSaveChange(quitting, name, Text("IDS_QDT_SAVE_GLOBAL_TEMPLATES"))) {
+    switch (UT_AskSaveChange(quitting, name, QDS_Text("IDS_QDT_SAVE_GLOBAL_TEMPLATES"))) {
     case 1:
         // The project's changes are dropped, but the templates the user asked to keep must have been written.
         return !QDS_TemplateLibrary::Get().IsSomethingModified() || DoFileSave(true, false);
@@ -384,7 +380,7 @@ bool QDSDocument::saveAs()
 
 void QDSDocument::SaveAsFailed(PL_FileSpec const& folder, std::vector<UT_String> const& notCopied) const
 {
-    UT_String text = UT_FormatMessage(Text("IDS_QDT_SAVE_AS_ERROR"), folder.GetDisplayFilePath());
+    UT_String text = UT_FormatMessage(QDS_Text("IDS_QDT_SAVE_AS_ERROR"), folder.GetDisplayFilePath());
     for (UT_String const& item : notCopied)
         text += UT_String("\n") + item;
     UT_MessageBox(UT_MessageHandler::kWarning, UT_String(), text);
@@ -401,9 +397,9 @@ bool QDSDocument::SaveAsFolder(PL_FileSpec folder)
     if (m_projectFolder.IsValid() && folder == m_projectFolder) {
         if (!IsEmptyFolder(folder) &&
             UT_MessageBox(UT_MessageHandler::kWarning, SaveAsTitle(),
-                          UT_FormatMessage(Text("IDS_QDT_OVERWRITE_DIR"), folder.GetDisplayFilePath()),
+                          UT_FormatMessage(QDS_Text("IDS_QDT_OVERWRITE_DIR"), folder.GetDisplayFilePath()),
                           UT_String("Yes"), UT_String("No")) != 1) {
-            UT_MessageBox(UT_MessageHandler::kInformation, SaveAsTitle(), Text("IDS_QDT_SAVE_AS_CANCELLED"));
+            UT_MessageBox(UT_MessageHandler::kInformation, SaveAsTitle(), QDS_Text("IDS_QDT_SAVE_AS_CANCELLED"));
             return false;
         }
         return DoFileSave(false, true);
@@ -416,21 +412,21 @@ bool QDSDocument::SaveAsFolder(PL_FileSpec folder)
     SetAsideFolder overwritten;
     if (folder.IsFolder() && !IsEmptyFolder(folder)) {
         if (UT_MessageBox(UT_MessageHandler::kWarning, SaveAsTitle(),
-                          UT_FormatMessage(Text("IDS_QDT_OVERWRITE_DIR"), folder.GetDisplayFilePath()),
+                          UT_FormatMessage(QDS_Text("IDS_QDT_OVERWRITE_DIR"), folder.GetDisplayFilePath()),
                           UT_String("Yes"), UT_String("No")) != 1) {
-            UT_MessageBox(UT_MessageHandler::kInformation, SaveAsTitle(), Text("IDS_QDT_SAVE_AS_CANCELLED"));
+            UT_MessageBox(UT_MessageHandler::kInformation, SaveAsTitle(), QDS_Text("IDS_QDT_SAVE_AS_CANCELLED"));
             return false;
         }
         if (!overwritten.MoveAside(folder)) {
             UT_MessageBox(UT_MessageHandler::kInformation, SaveAsTitle(),
-                          UT_FormatMessage(Text("IDS_QDT_COULD_NOT_CREATE_DIR"), folder.GetDisplayFilePath()));
+                          UT_FormatMessage(QDS_Text("IDS_QDT_COULD_NOT_CREATE_DIR"), folder.GetDisplayFilePath()));
             return false;
         }
     }
     if (!folder.IsFolder() && folder.CreateFolder() != 0) {
         overwritten.PutBack();
         UT_MessageBox(UT_MessageHandler::kInformation, SaveAsTitle(),
-                      UT_FormatMessage(Text("IDS_QDT_COULD_NOT_CREATE_DIR"), folder.GetDisplayFilePath()));
+                      UT_FormatMessage(QDS_Text("IDS_QDT_COULD_NOT_CREATE_DIR"), folder.GetDisplayFilePath()));
         return false;
     }
     UT_String const oldName = m_animationSet->Get_AnimationSet_Name();
@@ -546,20 +542,20 @@ void QDSDocument::updateUndo(GUT_CmdUI* cmdUI) const
 {
     UT_UndoRedoManager const* manager = m_animationSet ? m_animationSet->GetUndoRedoManager() : nullptr;
     if (!manager || manager->IsUndoListEmpty()) {
-        cmdUI->SetText(Text("Undo"));
+        cmdUI->SetText(QDS_Text("Undo"));
         cmdUI->SetEnabled(false);
         return;
     }
-    cmdUI->SetText(UT_FormatMessage(Text("IDS_QDT_UNDO_LABEL"), manager->GetUndoLabel()));
+    cmdUI->SetText(UT_FormatMessage(QDS_Text("IDS_QDT_UNDO_LABEL"), manager->GetUndoLabel()));
 }
 
 void QDSDocument::updateRedo(GUT_CmdUI* cmdUI) const
 {
     UT_UndoRedoManager const* manager = m_animationSet ? m_animationSet->GetUndoRedoManager() : nullptr;
     if (!manager || manager->IsRedoListEmpty()) {
-        cmdUI->SetText(Text("Redo"));
+        cmdUI->SetText(QDS_Text("Redo"));
         cmdUI->SetEnabled(false);
         return;
     }
-    cmdUI->SetText(UT_FormatMessage(Text("IDS_QDT_REDO_LABEL"), manager->GetRedoLabel()));
+    cmdUI->SetText(UT_FormatMessage(QDS_Text("IDS_QDT_REDO_LABEL"), manager->GetRedoLabel()));
 }

@@ -3,6 +3,7 @@
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDS_DocumentViews.h"
 #include "app/shell/QDS_PanelCreators.h"
+#include "app/shell/QDS_Text.h"
 #include "app/views/CCanvasView.h"
 #include "app/views/CScrollDrawView.h"
 #include "app/views/QDSEditorEnvironment.h"
@@ -25,11 +26,6 @@ using QDS_DocumentViews::kTop;
 
 // Requests closer together than this end in one refresh.
 constexpr int kRefreshDelayMs = 1000;
-
-UT_String Text(char const* key)
-{
-    return UT_LoadString(UT_String(key), nullptr);
-}
 
 // The window or its workspace frame: what is raised and restored.
 QWidget* Frame(QWidget* window)
@@ -55,7 +51,7 @@ void QDSApplication::OnShowHideEditor(size_t which)
 
 void QDSApplication::UpdateShowHideEditor(GUT_CmdUI* cmdUI, size_t which, UT_String const& name)
 {
-    UT_String const show = UT_FormatMessage(Text("IDS_COMMON_SHOWHIDE_SHOW"), name);
+    UT_String const show = UT_FormatMessage(QDS_Text("IDS_COMMON_SHOWHIDE_SHOW"), name);
     if (m_fullScreen) {
         cmdUI->SetEnabled(false);
         cmdUI->SetText(show);
@@ -69,7 +65,7 @@ void QDSApplication::UpdateShowHideEditor(GUT_CmdUI* cmdUI, size_t which, UT_Str
     bool const shown = environment->GetEditorWindow() != nullptr;
     cmdUI->SetEnabled(true);
     cmdUI->SetCheck(shown, true);
-    cmdUI->SetText(shown ? UT_FormatMessage(Text("IDS_COMMON_SHOWHIDE_HIDE"), name) : show);
+    cmdUI->SetText(shown ? UT_FormatMessage(QDS_Text("IDS_COMMON_SHOWHIDE_HIDE"), name) : show);
 }
 
 void QDSApplication::OnSwitchToEditor(CScrollDrawView* window, size_t which)
@@ -116,7 +112,7 @@ void QDSApplication::OnShowDrawingView()
 
 void QDSApplication::OnUpdateShowDrawingView(GUT_CmdUI* cmdUI)
 {
-    UpdateShowHideEditor(cmdUI, kDrawing, Text("IDS_WINDOWNAME_MENU_DRAWINGVIEW"));
+    UpdateShowHideEditor(cmdUI, kDrawing, QDS_Text("IDS_WINDOWNAME_MENU_DRAWINGVIEW"));
 }
 
 void QDSApplication::OnShowCameraView()
@@ -126,7 +122,7 @@ void QDSApplication::OnShowCameraView()
 
 void QDSApplication::OnUpdateShowCameraView(GUT_CmdUI* cmdUI)
 {
-    UpdateShowHideEditor(cmdUI, kCamera, Text("IDS_WINDOWNAME_MENU_CAMERAVIEW"));
+    UpdateShowHideEditor(cmdUI, kCamera, QDS_Text("IDS_WINDOWNAME_MENU_CAMERAVIEW"));
 }
 
 void QDSApplication::OnShowTopView()
@@ -136,7 +132,7 @@ void QDSApplication::OnShowTopView()
 
 void QDSApplication::OnUpdateShowTopView(GUT_CmdUI* cmdUI)
 {
-    UpdateShowHideEditor(cmdUI, kTop, Text("IDS_WINDOWNAME_MENU_TOPVIEW"));
+    UpdateShowHideEditor(cmdUI, kTop, QDS_Text("IDS_WINDOWNAME_MENU_TOPVIEW"));
 }
 
 void QDSApplication::OnShowSideView()
@@ -146,14 +142,14 @@ void QDSApplication::OnShowSideView()
 
 void QDSApplication::OnUpdateShowSideView(GUT_CmdUI* cmdUI)
 {
-    UpdateShowHideEditor(cmdUI, kSide, Text("IDS_WINDOWNAME_MENU_SIDEVIEW"));
+    UpdateShowHideEditor(cmdUI, kSide, QDS_Text("IDS_WINDOWNAME_MENU_SIDEVIEW"));
 }
 
 // --- panels ---
 
 void QDSApplication::UpdateShowHidePanel(GUT_CmdUI* cmdUI, char const* panel, char const* nameKey, bool inFullScreen)
 {
-    UpdateShowHide(cmdUI, GetPanel(UT_String(panel)), Text(nameKey), inFullScreen);
+    UpdateShowHide(cmdUI, GetPanel(UT_String(panel)), QDS_Text(nameKey), inFullScreen);
 }
 
 void QDSApplication::OnShowHideSceneList()
@@ -221,7 +217,7 @@ void QDSApplication::OnShowStatusBar() {}
 
 void QDSApplication::OnUpdateShowStatusBar(GUT_CmdUI* cmdUI)
 {
-    UpdateShowHide(cmdUI, nullptr, Text("Status Bar"), false);
+    UpdateShowHide(cmdUI, nullptr, QDS_Text("Status Bar"), false);
 }
 
 // --- refreshes ---

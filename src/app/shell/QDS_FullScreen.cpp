@@ -3,6 +3,7 @@
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDS_DocumentViews.h"
 #include "app/shell/QDS_PanelCreators.h"
+#include "app/shell/QDS_Text.h"
 #include "app/views/CScrollDrawView.h"
 #include "app/views/QDSEditorEnvironment.h"
 #include "foundation/strings/UT_FormatMessage.h"
@@ -15,11 +16,6 @@
 #include <QMdiSubWindow>
 
 namespace {
-
-UT_String Text(char const* key)
-{
-    return UT_LoadString(UT_String(key), nullptr);
-}
 
 void RaiseFloatingBar(UI_CarbonFloatingToolBar* bar)
 {
@@ -100,8 +96,9 @@ void QDSApplication::OnUpdateShowFullScreen(GUT_CmdUI* cmdUI)
 {
     cmdUI->SetEnabled(m_workingDoc && DrawingViewInFocus());
     cmdUI->SetCheck(m_fullScreen, true);
-    UT_String const name = Text("IDS_FULLSCREEN_TURNONOFF");
-    cmdUI->SetText(UT_FormatMessage(Text(m_fullScreen ? "IDS_COMMON_TURNONOFF_OFF" : "IDS_COMMON_TURNONOFF_ON"), name));
+    UT_String const name = QDS_Text("IDS_FULLSCREEN_TURNONOFF");
+    cmdUI->SetText(
+        UT_FormatMessage(QDS_Text(m_fullScreen ? "IDS_COMMON_TURNONOFF_OFF" : "IDS_COMMON_TURNONOFF_ON"), name));
 }
 
 // The tools stay where they are in full screen; the command exists for the menus that list it.

@@ -104,8 +104,6 @@ void DockToolBarsAtDefaultPlaces(QMainWindow& mainWindow)
 
 // --- the application's panel loaders and savers ---
 
-using namespace QDS_PanelStates;
-
 UI_CarbonFloatingToolBar* QDSApplication::FloatingToolBar(char const* name)
 {
     return qobject_cast<UI_CarbonFloatingToolBar*>(GUT_ActionTargetList::GetInstance()->FindTarget(name));
@@ -114,46 +112,46 @@ UI_CarbonFloatingToolBar* QDSApplication::FloatingToolBar(char const* name)
 void QDSApplication::LoadPropertyBarState(UT_String const& name)
 {
     if (QWidget* bar = GetPanel(UT_String(QDS_PanelCreators::s_propertyBar)))
-        LoadWholeState(bar, LoadSection(name, s_propertyBarSection), GetPresetLayout(name).windows[Entry::kPropertyBar],
-                       IsPresetName(name));
+        LoadWholeState(bar, LoadSection(name, QDS_PanelStates::s_propertyBarSection),
+                       GetPresetLayout(name).windows[Entry::kPropertyBar], IsPresetName(name));
 }
 
 void QDSApplication::LoadSceneListDlgState(UT_String const& name)
 {
     if (QWidget* list = GetPanel(UT_String(QDS_PanelCreators::s_sceneList)))
-        LoadWholeState(list, LoadSection(name, s_sceneListSection), GetPresetLayout(name).windows[Entry::kSceneList],
-                       IsPresetName(name));
+        LoadWholeState(list, LoadSection(name, QDS_PanelStates::s_sceneListSection),
+                       GetPresetLayout(name).windows[Entry::kSceneList], IsPresetName(name));
 }
 
 void QDSApplication::LoadTemplateBrowserState(UT_String const& name)
 {
     if (QWidget* browser = GetTemplateBrowser())
-        LoadStateWithSplitters(browser, LoadSection(name, s_templateBrowserSection),
-                               GetPresetLayout(name).windows[Entry::kTemplateBrowser], s_templateBrowserSplitterCount,
-                               IsPresetName(name));
+        LoadStateWithSplitters(browser, LoadSection(name, QDS_PanelStates::s_templateBrowserSection),
+                               GetPresetLayout(name).windows[Entry::kTemplateBrowser],
+                               QDS_PanelStates::s_templateBrowserSplitterCount, IsPresetName(name));
 }
 
 void QDSApplication::LoadDopeSheetState(UT_String const& name)
 {
     if (QWidget* sheet = GetPanel(UT_String(QDS_PanelCreators::s_exposureSheet)))
-        LoadStateWithSplitters(sheet, LoadSection(name, s_exposureSheetSection),
-                               GetPresetLayout(name).windows[Entry::kExposureSheet], s_exposureSheetSplitterCount,
-                               IsPresetName(name));
+        LoadStateWithSplitters(sheet, LoadSection(name, QDS_PanelStates::s_exposureSheetSection),
+                               GetPresetLayout(name).windows[Entry::kExposureSheet],
+                               QDS_PanelStates::s_exposureSheetSplitterCount, IsPresetName(name));
 }
 
 void QDSApplication::LoadFunctionEditorState(UT_String const& name)
 {
     if (QWidget* editor = GetPanel(UT_String(QDS_PanelCreators::s_functionEditor)))
-        LoadWholeState(editor, LoadSection(name, s_functionEditorSection),
+        LoadWholeState(editor, LoadSection(name, QDS_PanelStates::s_functionEditorSection),
                        GetPresetLayout(name).windows[Entry::kFunctionEditor], IsPresetName(name));
 }
 
 void QDSApplication::LoadTimelineState(UT_String const& name)
 {
     if (QWidget* timeline = GetPanel(UT_String(QDS_PanelCreators::s_timeline)))
-        LoadStateWithSplitters(timeline, LoadSection(name, s_timelineSection),
-                               GetPresetLayout(name).windows[Entry::kTimeline], s_timelineSplitterCount,
-                               IsPresetName(name));
+        LoadStateWithSplitters(timeline, LoadSection(name, QDS_PanelStates::s_timelineSection),
+                               GetPresetLayout(name).windows[Entry::kTimeline],
+                               QDS_PanelStates::s_timelineSplitterCount, IsPresetName(name));
 }
 
 void QDSApplication::LoadDrawingBarState(UT_String const& name)
@@ -195,40 +193,40 @@ void QDSApplication::SavePropertyBarState(UT_String const& name)
 {
     QWidget* bar = GetPanel(UT_String(QDS_PanelCreators::s_propertyBar));
     if (bar && !m_fullScreen)
-        UI_WindowState::Get()->SaveState(SaveSection(name, s_propertyBarSection), bar);
+        UI_WindowState::Get()->SaveState(SaveSection(name, QDS_PanelStates::s_propertyBarSection), bar);
 }
 
 void QDSApplication::SaveSceneListState(UT_String const& name)
 {
     QWidget* list = GetPanel(UT_String(QDS_PanelCreators::s_sceneList));
     if (list && !m_fullScreen)
-        UI_WindowState::Get()->SaveState(SaveSection(name, s_sceneListSection), list);
+        UI_WindowState::Get()->SaveState(SaveSection(name, QDS_PanelStates::s_sceneListSection), list);
 }
 
 void QDSApplication::SaveTemplateBrowserState(UT_String const& name)
 {
     QWidget* browser = GetTemplateBrowser();
     if (browser && !m_fullScreen)
-        SaveStateWithSplitters(browser, SaveSection(name, s_templateBrowserSection));
+        SaveStateWithSplitters(browser, SaveSection(name, QDS_PanelStates::s_templateBrowserSection));
 }
 
 void QDSApplication::SaveDopeSheetState(UT_String const& name)
 {
     QWidget* sheet = GetPanel(UT_String(QDS_PanelCreators::s_exposureSheet));
     if (sheet && !m_fullScreen)
-        SaveStateWithSplitters(sheet, SaveSection(name, s_exposureSheetSection));
+        SaveStateWithSplitters(sheet, SaveSection(name, QDS_PanelStates::s_exposureSheetSection));
 }
 
 void QDSApplication::SaveFunctionEditorState(UT_String const& name)
 {
     if (QWidget* editor = GetPanel(UT_String(QDS_PanelCreators::s_functionEditor)))
-        UI_WindowState::Get()->SaveState(SaveSection(name, s_functionEditorSection), editor);
+        UI_WindowState::Get()->SaveState(SaveSection(name, QDS_PanelStates::s_functionEditorSection), editor);
 }
 
 void QDSApplication::SaveTimelineState(UT_String const& name)
 {
     if (QWidget* timeline = GetPanel(UT_String(QDS_PanelCreators::s_timeline)))
-        SaveStateWithSplitters(timeline, SaveSection(name, s_timelineSection));
+        SaveStateWithSplitters(timeline, SaveSection(name, QDS_PanelStates::s_timelineSection));
 }
 
 void QDSApplication::SaveDrawingBarState(UT_String const& name)
@@ -262,5 +260,5 @@ void QDSApplication::SaveEditorWindowState(UT_String const& name)
 void QDSApplication::LoadDefaultToolbarPos()
 {
     if (m_mainWindow)
-        DockToolBarsAtDefaultPlaces(*m_mainWindow);
+        QDS_PanelStates::DockToolBarsAtDefaultPlaces(*m_mainWindow);
 }

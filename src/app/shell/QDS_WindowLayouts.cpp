@@ -1,4 +1,5 @@
 #include "app/shell/QDS_WindowLayouts.h"
+#include "app/shell/QDS_Text.h"
 
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDSMainWindow.h"
@@ -100,11 +101,6 @@ QDS_PresetLayout MakeLayout(char const* name, Rows const& rows)
     return layout;
 }
 
-UT_String Text(char const* key)
-{
-    return UT_LoadString(UT_String(key), nullptr);
-}
-
 } // namespace
 
 void AddPredefinedLayouts(LayoutMap& layouts)
@@ -143,7 +139,7 @@ UT_String UserPrefix(int slot)
 
 UT_String DefaultUserLayoutName(int slot)
 {
-    return Text(QStringLiteral("IDS_APP_USER_LAYOUT_%1").arg(slot).toLatin1().constData());
+    return QDS_Text(QStringLiteral("IDS_APP_USER_LAYOUT_%1").arg(slot).toLatin1().constData());
 }
 
 UT_String StoredUserLayoutName(int slot, UT_String const& fallback)
@@ -162,8 +158,8 @@ bool AskUserLayoutName(QWidget* parent, int slot, UT_String& name)
     UT_String const defaultName = DefaultUserLayoutName(slot);
     UT_String answer = StoredUserLayoutName(slot, defaultName);
     std::unique_ptr<QValidator> const validator = MakeLayoutNameValidator();
-    if (!GUT_ModalDialogs::AskForOneString(parent, Text("IDS_APP_LAYOUT_NAME"), Text("IDS_APP_ENTER_LAYOUT_NAME"),
-                                           answer, validator.get()))
+    if (!GUT_ModalDialogs::AskForOneString(parent, QDS_Text("IDS_APP_LAYOUT_NAME"),
+                                           QDS_Text("IDS_APP_ENTER_LAYOUT_NAME"), answer, validator.get()))
         return false;
     name = answer.empty() ? defaultName : answer;
     return true;
@@ -186,16 +182,14 @@ bool RestoreDockLayout(QMainWindow& mainWindow, std::string const& bytes)
 
 // --- the application's layout commands ---
 
-using namespace QDS_WindowLayouts;
-
 void QDSApplication::BuildPredefinedLayouts()
 {
-    AddPredefinedLayouts(m_layouts);
+    QDS_WindowLayouts::AddPredefinedLayouts(m_layouts);
 }
 
 QDSApplication::PresetLayout const& QDSApplication::GetPresetLayout(UT_String const& name) const
 {
-    return LayoutOrDefault(m_layouts, name);
+    return QDS_WindowLayouts::LayoutOrDefault(m_layouts, name);
 }
 
 void QDSApplication::ApplyPredefinedLayout(char const* name)
@@ -209,7 +203,7 @@ void QDSApplication::ApplyPredefinedLayout(char const* name)
     LoadEditorWindowState(layout);
     LoadDopeSheetState(layout);
     LoadDrawingBarState(layout);
-    if (layout == UT_String(s_default))
+    if (layout == UT_String(QDS_WindowLayouts::s_default))
         LoadDefaultToolbarPos();
     LoadFunctionEditorState(layout);
     LoadTimelineState(layout);
@@ -218,26 +212,26 @@ void QDSApplication::ApplyPredefinedLayout(char const* name)
 
 void QDSApplication::OnRestoreDefaultWindowPositions()
 {
-    ApplyPredefinedLayout(s_default);
+    ApplyPredefinedLayout(QDS_WindowLayouts::s_default);
 }
 
 void QDSApplication::OnRestoreDrawingWindowPositions()
 {
-    ApplyPredefinedLayout(s_drawing);
+    ApplyPredefinedLayout(QDS_WindowLayouts::s_drawing);
 }
 
 void QDSApplication::OnRestoreScenePlanningWindowPositions()
 {
-    ApplyPredefinedLayout(s_scenePlanning);
+    ApplyPredefinedLayout(QDS_WindowLayouts::s_scenePlanning);
 }
 
 void QDSApplication::RestoreUserWindowPositions(UT_String const& prefix)
 {
-    UT_String const section = NormalizedPrefix(prefix);
+    UT_String const section = QDS_WindowLayouts::NormalizedPrefix(prefix);
     std::string const dockLayout = PR_Preferences::GetInstance()->LoadUserBinaryPref(
-        section + UT_String(s_toolbarSection), UT_String(s_dockLayoutEntry));
+        section + UT_String(QDS_WindowLayouts::s_toolbarSection), UT_String(QDS_WindowLayouts::s_dockLayoutEntry));
     // A slot saved without a dock layout, or with one that no longer reads, docks the tool bars as at first.
-    if (!m_mainWindow || !RestoreDockLayout(*m_mainWindow, dockLayout))
+    if (!m_mainWindow || !QDS_WindowLayouts::RestoreDockLayout(*m_mainWindow, dockLayout))
         LoadDefaultToolbarPos();
     LoadPropertyBarState(section);
     LoadSceneListDlgState(section);
@@ -252,10 +246,11 @@ void QDSApplication::RestoreUserWindowPositions(UT_String const& prefix)
 
 void QDSApplication::SaveUserWindowPositions(UT_String const& prefix)
 {
-    UT_String const section = NormalizedPrefix(prefix);
+    UT_String const section = QDS_WindowLayouts::NormalizedPrefix(prefix);
     if (m_mainWindow)
-        PR_Preferences::GetInstance()->StoreUserBinaryPref(section + UT_String(s_toolbarSection),
-                                                           UT_String(s_dockLayoutEntry), SaveDockLayout(*m_mainWindow));
+        PR_Preferences::GetInstance()->StoreUserBinaryPref(section + UT_String(QDS_WindowLayouts::s_toolbarSection),
+                                                           UT_String(QDS_WindowLayouts::s_dockLayoutEntry),
+                                                           QDS_WindowLayouts::SaveDockLayout(*m_mainWindow));
     SavePropertyBarState(section);
     SaveSceneListState(section);
     SaveTemplateBrowserState(section);
@@ -269,17 +264,18 @@ void QDSApplication::SaveUserWindowPositions(UT_String const& prefix)
 
 void QDSApplication::RestoreUserSlot(int slot)
 {
-    UT_String const prefix = UserPrefix(slot);
+    UT_String const prefix = QDS_WindowLayouts::UserPrefix(slot);
     RestoreUserWindowPositions(prefix.substr(0, prefix.size() - 1));
 }
 
 void QDSApplication::SaveUserSlot(int slot)
 {
     UT_String name;
-    if (!AskUserLayoutName(m_mainWindow, slot, name))
+    if (!QDS_WindowLayouts::AskUserLayoutName(m_mainWindow, slot, name))
         return;
-    PR_Preferences::GetInstance()->StoreUserPref(UserPrefix(slot), UT_String(s_layoutNameEntry), name);
-    SaveUserWindowPositions(UserPrefix(slot));
+    PR_Preferences::GetInstance()->StoreUserPref(QDS_WindowLayouts::UserPrefix(slot),
+                                                 UT_String(QDS_WindowLayouts::s_layoutNameEntry), name);
+    SaveUserWindowPositions(QDS_WindowLayouts::UserPrefix(slot));
 }
 
 void QDSApplication::UpdateRestoreUserSlot(GUT_CmdUI* cmdUI, int slot) const
@@ -288,13 +284,13 @@ void QDSApplication::UpdateRestoreUserSlot(GUT_CmdUI* cmdUI, int slot) const
         cmdUI->SetEnabled(false);
         return;
     }
-    UT_String const name = StoredUserLayoutName(slot, UT_String(s_noLayoutName));
-    if (name == UT_String(s_noLayoutName)) {
-        cmdUI->SetText(Text("IDS_APP_NO_LAYOUT_SAVED"));
+    UT_String const name = QDS_WindowLayouts::StoredUserLayoutName(slot, UT_String(QDS_WindowLayouts::s_noLayoutName));
+    if (name == UT_String(QDS_WindowLayouts::s_noLayoutName)) {
+        cmdUI->SetText(QDS_Text("IDS_APP_NO_LAYOUT_SAVED"));
         cmdUI->SetEnabled(false);
         return;
     }
-    cmdUI->SetText(UT_FormatMessage(Text("IDS_APP_LOAD_LAYOUT"), name));
+    cmdUI->SetText(UT_FormatMessage(QDS_Text("IDS_APP_LOAD_LAYOUT"), name));
 }
 
 void QDSApplication::UpdateSaveUserSlot(GUT_CmdUI* cmdUI, int slot) const
@@ -303,8 +299,9 @@ void QDSApplication::UpdateSaveUserSlot(GUT_CmdUI* cmdUI, int slot) const
         cmdUI->SetEnabled(false);
         return;
     }
-    UT_String const name = StoredUserLayoutName(slot, DefaultUserLayoutName(slot));
-    cmdUI->SetText(UT_FormatMessage(Text("IDS_APP_SAVE_LAYOUT"), name));
+    UT_String const name =
+        QDS_WindowLayouts::StoredUserLayoutName(slot, QDS_WindowLayouts::DefaultUserLayoutName(slot));
+    cmdUI->SetText(UT_FormatMessage(QDS_Text("IDS_APP_SAVE_LAYOUT"), name));
 }
 
 void QDSApplication::OnRestoreSavedWindowPositions1()

@@ -22,7 +22,7 @@
 
 namespace {
 
-int const kGridWorldSize = 5000;
+int const kSceneGridWorldSize = 5000;
 
 } // namespace
 
@@ -32,7 +32,7 @@ CMainSceneView::CMainSceneView(CAnimationSetObj* animationSet, SPO_SettingsMgr* 
 {
     InitGridControl();
     if (CGridControl* grid = GetGridControl())
-        grid->SetWorldSize(kGridWorldSize);
+        grid->SetWorldSize(kSceneGridWorldSize);
     InitOnionSkinControl();
     LoadPopupMenus();
 }

@@ -15,14 +15,14 @@
 
 namespace {
 
-using Step = bool (AS_CellIterator::*)();
+using OnionStep = bool (AS_CellIterator::*)();
 
 // One side of the onion skin: where to step out to and back from, and the tint.
 struct OnionSide
 {
     int count;
-    Step out;
-    Step back;
+    OnionStep out;
+    OnionStep back;
     uint32_t tint;
 };
 

@@ -74,6 +74,10 @@ private:
 // What the manipulators share when they finish.
 namespace DC_Interactive {
 
+// The notices an interactive edit sends: an element's placement, or a peg's keys.
+constexpr int kElementKind = AS_DopeSheetUpdateData::kElementPlacementUpdated;
+constexpr int kPegKind = AS_DopeSheetUpdateData::kKeyFramesChanged;
+
 // The current frame of the global cell iterator.
 int CurrentFrame();
 // The id of the project's current scene.

@@ -23,14 +23,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-using namespace DC_Interactive;
 using Peg = AS_PegLevelObj;
 
 namespace {
 
-constexpr int kElementKind = AS_DopeSheetUpdateData::kElementPlacementUpdated;
-constexpr int kPegKind = AS_DopeSheetUpdateData::kKeyFramesChanged;
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kSilver = 0xC0C0C0;
 constexpr uint32_t kPivotGreen = 0x009600;
@@ -51,7 +47,7 @@ constexpr double kCueArrowAngle = 13.0;
 constexpr int kCueArrowPixels = 7;
 const VS_Vector kZAxis(0.0f, 0.0f, 1.0f);
 
-double Radians(double degrees)
+double RotateRadians(double degrees)
 {
     return degrees * std::numbers::pi / 180.0;
 }
@@ -59,7 +55,7 @@ double Radians(double degrees)
 VS_Matrix ZRotation(double degrees)
 {
     VS_Matrix rotation;
-    rotation.RotateZMatrix(static_cast<float>(Radians(std::fmod(-degrees, 360.0))));
+    rotation.RotateZMatrix(static_cast<float>(RotateRadians(std::fmod(-degrees, 360.0))));
     return rotation;
 }
 
@@ -159,7 +155,7 @@ bool DC_InteractiveRotateCommand::PivotFollowingDrag(CGraphicOps& ops, const Dra
 
     VS_Matrix r;
     r.Scale(static_cast<float>(object.scaleX), static_cast<float>(object.scaleY), 1.0f);
-    r.RotateZ(static_cast<float>(Radians(turn)));
+    r.RotateZ(static_cast<float>(RotateRadians(turn)));
     const VS_Vector p0(object.startPivot.GetX(), object.startPivot.GetY(), object.startPivot.GetZ());
     const VS_Vector g = (a - b) - p0 + r.TransformVector(p0);
     VS_Matrix k = r;
@@ -234,7 +230,7 @@ void DC_InteractiveRotateCommand::DrawRotationCue(CGraphicOps& ops, VS_CanvasObj
         const double start = std::atan2(a.y, a.x);
         builder->BeginPolyline();
         for (int i = 0; i <= segments; ++i) {
-            const double t = start - (static_cast<double>(i) / segments) * Radians(sweep);
+            const double t = start - (static_cast<double>(i) / segments) * RotateRadians(sweep);
             builder->AddVertice(VS_Vector(pivot.x + radius * static_cast<float>(std::cos(t)),
                                           pivot.y + radius * static_cast<float>(std::sin(t)), pivot.z));
         }
@@ -307,7 +303,7 @@ VS_Matrix DC_InteractiveRotateElementCommand::UnscaledWorldMatrix(int frame)
 
 void DC_InteractiveRotateElementCommand::Draw(CGraphicOps& ops, bool canRotate)
 {
-    const int frame = CurrentFrame();
+    const int frame = DC_Interactive::CurrentFrame();
     AS_BaseLevelElement* element = AS_GlobalCellIteratorObservable.GetCurrentBaseLevelElementPtr();
     VS_Canvas* builder = ops.GetVisualBuilder();
     if (ops.CurrentViewType() != VL_View::CameraView || !builder || !IsVisibleAt(element, frame))
@@ -337,7 +333,7 @@ VS_Vector DC_InteractiveRotateElementCommand::MoveHandle(CGraphicOps& ops, const
 {
     if (!m_element)
         return worldPoint;
-    const int frame = CurrentFrame();
+    const int frame = DC_Interactive::CurrentFrame();
     if (m_draggedElement) {
         DraggedObject object;
         object.scaleX = m_element->GetScaleEW();
@@ -353,7 +349,7 @@ VS_Vector DC_InteractiveRotateElementCommand::MoveHandle(CGraphicOps& ops, const
             rotationPivot.SetX(pivot.GetX());
             rotationPivot.SetY(pivot.GetY());
             m_element->SetRotationPivot(rotationPivot);
-            NotifyChange(m_element, kElementKind);
+            NotifyChange(m_element, DC_Interactive::kElementKind);
         }
         return worldPoint;
     }
@@ -371,7 +367,7 @@ VS_Vector DC_InteractiveRotateElementCommand::MoveHandle(CGraphicOps& ops, const
         pivot.SetX(local.x);
         pivot.SetY(local.y);
         m_element->SetRotationPivot(pivot);
-        NotifyChange(m_element, kElementKind);
+        NotifyChange(m_element, DC_Interactive::kElementKind);
         return local;
     }
     const VS_Vector toPointer = worldPoint - m_pivotPosition;
@@ -385,7 +381,7 @@ VS_Vector DC_InteractiveRotateElementCommand::MoveHandle(CGraphicOps& ops, const
     const double rotation = std::fmod(m_startRotation + m_accumulatedAngle, 360.0);
     m_accumulatedAngle = rotation - m_startRotation;
     m_element->SetRotation(rotation);
-    NotifyChange(m_element, kElementKind);
+    NotifyChange(m_element, DC_Interactive::kElementKind);
     return handle;
 }
 
@@ -406,8 +402,8 @@ void DC_InteractiveRotateElementCommand::Finalize(SP_ToolContext& context)
             m_element->SetRotation(m_startRotation);
         }
         DC_UpdateElementCommand command(GetAnimationSet(), m_element->GetLevelId(), kind, data,
-                                        CurrentSceneId(GetAnimationSet()));
-        ExecuteLabelled(context.GetUndoRedoManager(), command);
+                                        DC_Interactive::CurrentSceneId(GetAnimationSet()));
+        DC_Interactive::ExecuteLabelled(context.GetUndoRedoManager(), command);
     }
     m_draggedElement = nullptr;
     SetActive(false);
@@ -462,9 +458,9 @@ void DC_InteractiveRotatePegCommand::Initialize(CAnimationSetObj* animationSet, 
     m_childPositions.clear();
     m_lastFrameReached = 0;
     if (m_peg) {
-        AS_CommonPegLevel::Attributes& f = PegFunctions(*m_peg);
-        m_savedRotation = CopyOf(f.rotationAngle.Get());
-        m_savedPivotPath = CopyOf(f.pivotPath.Get());
+        AS_CommonPegLevel::Attributes& f = DC_Interactive::PegFunctions(*m_peg);
+        m_savedRotation = DC_Interactive::CopyOf(f.rotationAngle.Get());
+        m_savedPivotPath = DC_Interactive::CopyOf(f.pivotPath.Get());
     }
 }
 
@@ -479,7 +475,7 @@ bool DC_InteractiveRotatePegCommand::PivotAndOrigin(CGraphicOps& ops, int frame,
     m_peg->GetTranslationRotationMatrix(own, frame);
     matrix = own * ParentMatrixOf(m_peg, frame);
     local = VS_Vector();
-    if (!PegFunctions(*m_peg).pivotAppliesToScaling) {
+    if (!DC_Interactive::PegFunctions(*m_peg).pivotAppliesToScaling) {
         const C3DPoint value = m_peg->GetPegPivotPointValueAt(frame, false);
         local = VS_Vector(value.GetX(), value.GetY(), 0.0f);
     }
@@ -549,7 +545,7 @@ void DC_InteractiveRotatePegCommand::DrawDepthAxis(CGraphicOps& ops, const VS_Ma
 void DC_InteractiveRotatePegCommand::DrawPegPivot(CGraphicOps& ops, const VS_Vector& pivot, int handle)
 {
     // A pivot that applies to scaling belongs to the scale tool: it shows here but cannot be picked.
-    const bool scaling = PegFunctions(*m_peg).pivotAppliesToScaling;
+    const bool scaling = DC_Interactive::PegFunctions(*m_peg).pivotAppliesToScaling;
     PickableHandleScope pickable(ops, IsPickingPass() && !scaling, handle);
     SP_Utils::DrawPivotPoint(ops, pivot, ops.ApplyColor(scaling ? kSilver : kPivotGreen), kHandlePixels,
                              IsPickingPass());
@@ -572,7 +568,7 @@ void DC_InteractiveRotatePegCommand::DrawChildren(CGraphicOps& ops, const std::v
 
 void DC_InteractiveRotatePegCommand::Draw(CGraphicOps& ops, bool /*canRotate*/)
 {
-    const int frame = CurrentFrame();
+    const int frame = DC_Interactive::CurrentFrame();
     VS_Matrix matrix;
     VS_Vector local, pivot, origin;
     if (!PivotAndOrigin(ops, frame, matrix, local, pivot, origin))
@@ -592,7 +588,7 @@ void DC_InteractiveRotatePegCommand::Draw(CGraphicOps& ops, bool /*canRotate*/)
 
 void DC_InteractiveRotatePegCommand::DrawOnlyPivot(CGraphicOps& ops)
 {
-    const int frame = CurrentFrame();
+    const int frame = DC_Interactive::CurrentFrame();
     VS_Matrix matrix;
     VS_Vector local, pivot, origin;
     if (!PivotAndOrigin(ops, frame, matrix, local, pivot, origin))
@@ -630,21 +626,21 @@ VS_Vector DC_InteractiveRotatePegCommand::MoveHandle(CGraphicOps& ops, const VS_
     if ((worldPoint - centre).Magnitude() < 1e-15f)
         return handle;
     double angle = AngleTowards(worldPoint, centre, handle, snap);
-    AdjustForScaling(CurrentFrame(), m_peg, angle);
+    AdjustForScaling(DC_Interactive::CurrentFrame(), m_peg, angle);
     m_accumulatedAngle += angle;
     KeyRotation();
-    NotifyChange(m_peg, kPegKind);
+    NotifyChange(m_peg, DC_Interactive::kPegKind);
     return worldPoint;
 }
 
 void DC_InteractiveRotatePegCommand::KeyRotation()
 {
-    AS_CommonPegLevel::Attributes& f = PegFunctions(*m_peg);
-    ResetFrom(f.rotationAngle, m_savedRotation.get());
+    AS_CommonPegLevel::Attributes& f = DC_Interactive::PegFunctions(*m_peg);
+    DC_Interactive::ResetFrom(f.rotationAngle, m_savedRotation.get());
     CFunctionBase* rotation = f.rotationAngle.Get();
     if (!rotation)
         return;
-    const int k = CurrentFrame() - m_peg->FirstFrame();
+    const int k = DC_Interactive::CurrentFrame() - m_peg->FirstFrame();
     const double value = rotation->ValueAt(k);
     const bool snapLast = m_peg->ShouldSnapLastFrame(Peg::eSPRotationAngle);
     if (k == m_peg->GetPegDuration() - 1)
@@ -656,10 +652,10 @@ void DC_InteractiveRotatePegCommand::KeyRotation()
 
 void DC_InteractiveRotatePegCommand::MovePivotWithElement(CGraphicOps& ops, const VS_Vector& worldPoint)
 {
-    AS_CommonPegLevel::Attributes& f = PegFunctions(*m_peg);
+    AS_CommonPegLevel::Attributes& f = DC_Interactive::PegFunctions(*m_peg);
     if (f.pivotAppliesToScaling || !f.pivotPath.Get() || !m_savedPivotPath)
         return;
-    const int frame = CurrentFrame();
+    const int frame = DC_Interactive::CurrentFrame();
     const int k = frame - m_peg->FirstFrame();
     DraggedObject object;
     object.scaleX = m_peg->GetPegScaleEWValueAt(frame) * f.staticScale.GetEW();
@@ -675,15 +671,15 @@ void DC_InteractiveRotatePegCommand::MovePivotWithElement(CGraphicOps& ops, cons
     const C3DPoint current = m_peg->GetPegPivotPointValueAt(frame, false);
     f.pivotPath.Get()->OffsetFunction(
         C3DPoint(pivot.GetX() - current.GetX(), pivot.GetY() - current.GetY(), -current.GetZ()));
-    NotifyChange(m_peg, kPegKind);
+    NotifyChange(m_peg, DC_Interactive::kPegKind);
 }
 
 void DC_InteractiveRotatePegCommand::MovePivot(const VS_Vector& worldPoint)
 {
-    AS_CommonPegLevel::Attributes& f = PegFunctions(*m_peg);
+    AS_CommonPegLevel::Attributes& f = DC_Interactive::PegFunctions(*m_peg);
     if (f.pivotAppliesToScaling || !f.pivotPath.Get())
         return;
-    const int frame = CurrentFrame();
+    const int frame = DC_Interactive::CurrentFrame();
     const C3DPoint path = m_peg->GetPegMotionPathValueAt(frame);
     C3DPoint offset;
     SP_Utils::GetObjectOffset(m_peg, offset);
@@ -695,7 +691,7 @@ void DC_InteractiveRotatePegCommand::MovePivot(const VS_Vector& worldPoint)
         return;
     VS_Vector local = inverse.TransformVector(worldPoint);
     local.z = 0.0f;
-    ResetFrom(f.pivotPath, m_savedPivotPath.get());
+    DC_Interactive::ResetFrom(f.pivotPath, m_savedPivotPath.get());
     C3DFunction* pivotPath = f.pivotPath.Get();
     const C3DPoint point(local.x, local.y, local.z);
     if (PL_Keyboard::Flags(true).IsShiftPressed()) {
@@ -717,27 +713,27 @@ void DC_InteractiveRotatePegCommand::MovePivot(const VS_Vector& worldPoint)
         pivotPath->OffsetFunction(
             C3DPoint(point.GetX() - current.GetX(), point.GetY() - current.GetY(), point.GetZ() - current.GetZ()));
     }
-    NotifyChange(m_peg, kPegKind);
+    NotifyChange(m_peg, DC_Interactive::kPegKind);
 }
 
 void DC_InteractiveRotatePegCommand::Finalize(SP_ToolContext& context)
 {
     if (m_peg) {
-        AS_CommonPegLevel::Attributes& f = PegFunctions(*m_peg);
+        AS_CommonPegLevel::Attributes& f = DC_Interactive::PegFunctions(*m_peg);
         DC_UpdatePegCommand::stPegData_t data;
         data.noSnap = m_lastFrameReached;
         auto kind = DC_UpdatePegCommand::eRotation;
         if (m_pivotMode || m_draggedElement) {
-            data.new3DFunction = CopyOf(f.pivotPath.Get()).release();
-            ResetFrom(f.pivotPath, m_savedPivotPath.get());
+            data.new3DFunction = DC_Interactive::CopyOf(f.pivotPath.Get()).release();
+            DC_Interactive::ResetFrom(f.pivotPath, m_savedPivotPath.get());
             kind = DC_UpdatePegCommand::ePivotPath;
         } else {
-            data.newFunction = CopyOf(f.rotationAngle.Get()).release();
-            ResetFrom(f.rotationAngle, m_savedRotation.get());
+            data.newFunction = DC_Interactive::CopyOf(f.rotationAngle.Get()).release();
+            DC_Interactive::ResetFrom(f.rotationAngle, m_savedRotation.get());
         }
         DC_UpdatePegCommand command(GetAnimationSet(), m_peg->GetLevelId(), kind, data,
-                                    CurrentSceneId(GetAnimationSet()));
-        ExecuteLabelled(context.GetUndoRedoManager(), command);
+                                    DC_Interactive::CurrentSceneId(GetAnimationSet()));
+        DC_Interactive::ExecuteLabelled(context.GetUndoRedoManager(), command);
     }
     m_savedRotation.reset();
     m_savedPivotPath.reset();

@@ -12,14 +12,9 @@
 
 #include <cmath>
 #include <numbers>
-
-using namespace DC_Interactive;
 using Peg = AS_PegLevelObj;
 
 namespace {
-
-constexpr int kElementKind = AS_DopeSheetUpdateData::kElementPlacementUpdated;
-constexpr int kPegKind = AS_DopeSheetUpdateData::kKeyFramesChanged;
 
 } // namespace
 
@@ -54,7 +49,7 @@ void DC_InteractiveScaleElementCommand::Scale(double vertical, double horizontal
         return;
     m_element->SetScaleNS(vertical);
     m_element->SetScaleEW(horizontal);
-    NotifyChange(m_element, kElementKind);
+    NotifyChange(m_element, DC_Interactive::kElementKind);
 }
 
 void DC_InteractiveScaleElementCommand::MovePivot(const VS_Vector& pivot, int /*frame*/)
@@ -65,13 +60,13 @@ void DC_InteractiveScaleElementCommand::MovePivot(const VS_Vector& pivot, int /*
     scalePivot.SetX(pivot.x);
     scalePivot.SetY(pivot.y);
     m_element->SetScalePivot(scalePivot);
-    NotifyChange(m_element, kElementKind);
+    NotifyChange(m_element, DC_Interactive::kElementKind);
 }
 
 std::unique_ptr<UT_Command> DC_InteractiveScaleElementCommand::MakeScaleCommand(double vertical, double horizontal,
                                                                                 UT_String& label) const
 {
-    const AS_DopeSheetId scene = CurrentSceneId(GetAnimationSet());
+    const AS_DopeSheetId scene = DC_Interactive::CurrentSceneId(GetAnimationSet());
     const DopeSheetLevelId id = m_element->GetLevelId();
     DC_UpdateElementCommand::stElementData_t data;
     auto single = [&](DC_UpdateElementCommand::enElementDataType kind, double value) {
@@ -107,8 +102,8 @@ void DC_InteractiveScaleElementCommand::Finalize(SP_ToolContext& context)
         m_element->SetScalePivot(m_startScalingPivot);
         DC_UpdateElementCommand command(GetAnimationSet(), m_element->GetLevelId(),
                                         DC_UpdateElementCommand::eScalingPivot, data,
-                                        CurrentSceneId(GetAnimationSet()));
-        ExecuteLabelled(context.GetUndoRedoManager(), command);
+                                        DC_Interactive::CurrentSceneId(GetAnimationSet()));
+        DC_Interactive::ExecuteLabelled(context.GetUndoRedoManager(), command);
     } else if (m_element) {
         const double vertical = m_element->GetScaleNS();
         const double horizontal = m_element->GetScaleEW();
@@ -143,10 +138,10 @@ void DC_InteractiveScalePegCommand::Initialize(CAnimationSetObj* animationSet, A
     SetAnimationSet(animationSet);
     m_peg = dynamic_cast<AS_PegLevelObj*>(level);
     if (m_peg) {
-        AS_CommonPegLevel::Attributes& f = PegFunctions(*m_peg);
-        m_savedScaleEW = CopyOf(f.scaleEW.Get());
-        m_savedScaleNS = CopyOf(f.scaleNS.Get());
-        m_savedPivotPath = CopyOf(f.pivotPath.Get());
+        AS_CommonPegLevel::Attributes& f = DC_Interactive::PegFunctions(*m_peg);
+        m_savedScaleEW = DC_Interactive::CopyOf(f.scaleEW.Get());
+        m_savedScaleNS = DC_Interactive::CopyOf(f.scaleNS.Get());
+        m_savedPivotPath = DC_Interactive::CopyOf(f.pivotPath.Get());
     }
     m_lastFrameReached = 0;
     SetActive(true);
@@ -154,7 +149,7 @@ void DC_InteractiveScalePegCommand::Initialize(CAnimationSetObj* animationSet, A
 
 void DC_InteractiveScalePegCommand::KeyScale(CFunctionBox& box, CFunctionBase* saved, int type, double value, int frame)
 {
-    ResetFrom(box, saved);
+    DC_Interactive::ResetFrom(box, saved);
     CFunctionBase* function = box.Get();
     if (!function || function->GetConstPointList().empty())
         return;
@@ -175,18 +170,18 @@ void DC_InteractiveScalePegCommand::Scale(double vertical, double horizontal, in
     const int k = frame - m_peg->GetStartFrame();
     if (k == m_peg->GetPegDuration() - 1)
         m_lastFrameReached = 1;
-    AS_CommonPegLevel::Attributes& f = PegFunctions(*m_peg);
+    AS_CommonPegLevel::Attributes& f = DC_Interactive::PegFunctions(*m_peg);
     KeyScale(f.scaleEW, m_savedScaleEW.get(), Peg::eSPScaleEW, horizontal, k);
     KeyScale(f.scaleNS, m_savedScaleNS.get(), Peg::eSPScaleNS, vertical, k);
-    NotifyChange(m_peg, kPegKind);
+    NotifyChange(m_peg, DC_Interactive::kPegKind);
 }
 
 void DC_InteractiveScalePegCommand::MovePivot(const VS_Vector& pivot, int frame)
 {
     if (!m_peg)
         return;
-    AS_CommonPegLevel::Attributes& f = PegFunctions(*m_peg);
-    ResetFrom(f.pivotPath, m_savedPivotPath.get());
+    AS_CommonPegLevel::Attributes& f = DC_Interactive::PegFunctions(*m_peg);
+    DC_Interactive::ResetFrom(f.pivotPath, m_savedPivotPath.get());
     C3DFunction* path = f.pivotPath.Get();
     if (!path)
         return;
@@ -208,20 +203,20 @@ void DC_InteractiveScalePegCommand::MovePivot(const VS_Vector& pivot, int frame)
         const C3DPoint current = m_peg->GetPegPivotPointValueAt(frame, false);
         path->OffsetFunction(C3DPoint(turned.x - current.GetX(), turned.y - current.GetY(), -current.GetZ()));
     }
-    NotifyChange(m_peg, kPegKind);
+    NotifyChange(m_peg, DC_Interactive::kPegKind);
 }
 
 void DC_InteractiveScalePegCommand::Finalize(SP_ToolContext& context)
 {
     if (m_peg) {
-        AS_CommonPegLevel::Attributes& f = PegFunctions(*m_peg);
-        std::unique_ptr<CFunctionBase> scaleEW = CopyOf(f.scaleEW.Get());
-        std::unique_ptr<CFunctionBase> scaleNS = CopyOf(f.scaleNS.Get());
-        std::unique_ptr<C3DFunction> pivotPath = CopyOf(f.pivotPath.Get());
-        ResetFrom(f.scaleEW, m_savedScaleEW.get());
-        ResetFrom(f.scaleNS, m_savedScaleNS.get());
-        ResetFrom(f.pivotPath, m_savedPivotPath.get());
-        const AS_DopeSheetId scene = CurrentSceneId(GetAnimationSet());
+        AS_CommonPegLevel::Attributes& f = DC_Interactive::PegFunctions(*m_peg);
+        std::unique_ptr<CFunctionBase> scaleEW = DC_Interactive::CopyOf(f.scaleEW.Get());
+        std::unique_ptr<CFunctionBase> scaleNS = DC_Interactive::CopyOf(f.scaleNS.Get());
+        std::unique_ptr<C3DFunction> pivotPath = DC_Interactive::CopyOf(f.pivotPath.Get());
+        DC_Interactive::ResetFrom(f.scaleEW, m_savedScaleEW.get());
+        DC_Interactive::ResetFrom(f.scaleNS, m_savedScaleNS.get());
+        DC_Interactive::ResetFrom(f.pivotPath, m_savedPivotPath.get());
+        const AS_DopeSheetId scene = DC_Interactive::CurrentSceneId(GetAnimationSet());
         DC_UpdatePegCommand::stPegData_t data;
         data.noSnap = m_lastFrameReached;
         UT_UndoRedoManager& history = context.GetUndoRedoManager();
@@ -230,17 +225,17 @@ void DC_InteractiveScalePegCommand::Finalize(SP_ToolContext& context)
             data.newFunction = scaleNS.release();
             DC_UpdatePegCommand north(GetAnimationSet(), m_peg->GetLevelId(), DC_UpdatePegCommand::eScaleNS, data,
                                       scene);
-            ExecuteLabelled(history, north);
+            DC_Interactive::ExecuteLabelled(history, north);
             data.newFunction = scaleEW.release();
             DC_UpdatePegCommand east(GetAnimationSet(), m_peg->GetLevelId(), DC_UpdatePegCommand::eScaleEW, data,
                                      scene);
-            ExecuteLabelled(history, east);
+            DC_Interactive::ExecuteLabelled(history, east);
             history.CloseUndoMark(north.GetLabel());
         } else if (m_selectedHandle == s_pivotHandle) {
             data.new3DFunction = pivotPath.release();
             DC_UpdatePegCommand command(GetAnimationSet(), m_peg->GetLevelId(), DC_UpdatePegCommand::ePivotPath, data,
                                         scene);
-            ExecuteLabelled(history, command);
+            DC_Interactive::ExecuteLabelled(history, command);
         }
     }
     m_savedScaleEW.reset();

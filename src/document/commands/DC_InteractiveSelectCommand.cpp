@@ -16,13 +16,10 @@
 #include "foundation/commands/UT_ComplexCommand.h"
 #include "foundation/input/PL_Keyboard.h"
 #include "graphics/vector/GR_Box2d.h"
-
-using namespace DC_Interactive;
 using ElementData = DC_UpdateElementCommand::stElementData_t;
 
 namespace {
 
-constexpr int kElementKind = AS_DopeSheetUpdateData::kElementPlacementUpdated;
 constexpr int kPathKind = AS_DopeSheetUpdateData::kKeyFramesChanged;
 constexpr int kCameraKind = AS_DopeSheetUpdateData::kCameraUpdated;
 
@@ -69,7 +66,7 @@ void DC_InteractiveSelectElementCommand::ChangePosition(const C3DPoint& point)
     if (!m_element)
         return;
     m_element->SetOffset(point);
-    NotifyChange(m_element, kElementKind);
+    NotifyChange(m_element, DC_Interactive::kElementKind);
     m_moved = 1;
 }
 
@@ -80,7 +77,7 @@ void DC_InteractiveSelectElementCommand::Finalize(SP_ToolContext& context)
         const ElementData ghost = PointData(m_element->GetFourthPoint());
         m_element->SetOffset(m_startPosition);
         m_element->SetFourthPoint(m_startGhost);
-        const AS_DopeSheetId scene = CurrentSceneId(GetAnimationSet());
+        const AS_DopeSheetId scene = DC_Interactive::CurrentSceneId(GetAnimationSet());
         const DopeSheetLevelId id = m_element->GetLevelId();
         auto move = std::make_unique<DC_UpdateElementCommand>(GetAnimationSet(), id, DC_UpdateElementCommand::eMove,
                                                               position, scene);
@@ -120,7 +117,7 @@ void DC_InteractiveSelectPegCommand::Initialize(CAnimationSetObj* animationSet, 
     } else if (m_peg) {
         m_savedGhost = m_ghostElement->GetFourthPoint();
         m_startElementPosition = m_ghostElement->GetOffset();
-        m_startPosition = Transformed(MatrixAt(*m_ghostElement, CurrentFrame()), m_savedGhost);
+        m_startPosition = Transformed(MatrixAt(*m_ghostElement, DC_Interactive::CurrentFrame()), m_savedGhost);
         m_ghostToPosition = m_startElementPosition;
         m_ghostToPosition.Subtract(m_startPosition);
     }
@@ -143,7 +140,7 @@ void DC_InteractiveSelectPegCommand::ChangePosition(const C3DPoint& point)
         m_ghostElement->SetOffset(position);
     } else {
         // The ghost stays on the element: a point dragged outside lands on the border of its box.
-        const int frame = CurrentFrame();
+        const int frame = DC_Interactive::CurrentFrame();
         const VS_Matrix matrix = MatrixAt(*m_ghostElement, frame);
         const GR_Point2d clamped =
             m_ghostElement->GetTransformedBBox(frame, matrix).GetClip(GR_Point2d(point.GetX(), point.GetY()));
@@ -170,8 +167,8 @@ void DC_InteractiveSelectPegCommand::Finalize(SP_ToolContext& context)
         m_peg->SetOffsetNS(m_startOffsets.northSouth);
         m_peg->SetOffsetFB(m_startOffsets.frontBack);
         DC_UpdatePegCommand command(GetAnimationSet(), m_peg->GetLevelId(), DC_UpdatePegCommand::eMovePeg, data,
-                                    CurrentSceneId(GetAnimationSet()));
-        ExecuteLabelled(context.GetUndoRedoManager(), command);
+                                    DC_Interactive::CurrentSceneId(GetAnimationSet()));
+        DC_Interactive::ExecuteLabelled(context.GetUndoRedoManager(), command);
     } else if (m_peg && m_moved) {
         FinalizeGhost(context);
     }
@@ -182,14 +179,14 @@ void DC_InteractiveSelectPegCommand::Finalize(SP_ToolContext& context)
 
 void DC_InteractiveSelectPegCommand::FinalizeGhost(SP_ToolContext& context)
 {
-    const AS_DopeSheetId scene = CurrentSceneId(GetAnimationSet());
+    const AS_DopeSheetId scene = DC_Interactive::CurrentSceneId(GetAnimationSet());
     const DopeSheetLevelId id = m_ghostElement->GetLevelId();
     if (m_moveElement) {
         // The drag moved the element and left its ghost alone: the move is the one step to undo.
         const ElementData position = PointData(m_ghostElement->GetOffset());
         m_ghostElement->SetOffset(m_startElementPosition);
         DC_UpdateElementCommand command(GetAnimationSet(), id, DC_UpdateElementCommand::eMove, position, scene);
-        ExecuteLabelled(context.GetUndoRedoManager(), command);
+        DC_Interactive::ExecuteLabelled(context.GetUndoRedoManager(), command);
         return;
     }
     const ElementData ghost = PointData(m_ghostElement->GetFourthPoint());
@@ -214,7 +211,7 @@ void DC_InteractiveSelectCameraCommand::Initialize(CAnimationSetObj* animationSe
     if (m_camera) {
         m_startOffsets = {m_camera->GetOffsetEW(), m_camera->GetOffsetNS(), m_camera->GetOffsetFB()};
         m_startPosition = C3DPoint(m_camera->GetOffsetEW(), m_camera->GetOffsetNS(), m_camera->GetOffsetFB());
-        m_savedFOVFunction = CopyOf(m_camera->GetFOVFunctionBox().Get());
+        m_savedFOVFunction = DC_Interactive::CopyOf(m_camera->GetFOVFunctionBox().Get());
         m_startStaticFOV = m_camera->GetFOVValue();
     }
     m_moved = 0;
@@ -238,7 +235,7 @@ void DC_InteractiveSelectCameraCommand::ChangeFOV(double fov)
     if (m_camera->IsConstantFOV()) {
         m_camera->SetFOVValue(m_camera->ClipFOV(fov));
     } else if (function) {
-        double frame = CurrentFrame() - m_camera->FirstFrame();
+        double frame = DC_Interactive::CurrentFrame() - m_camera->FirstFrame();
         if (function->IsKeyPoint(frame)) {
             double value = fov;
             function->MovePoint(function->GetKeyPointNumber(frame), value, frame);
@@ -254,7 +251,7 @@ void DC_InteractiveSelectCameraCommand::ChangeFOV(double fov)
 void DC_InteractiveSelectCameraCommand::Finalize(SP_ToolContext& context)
 {
     if (m_camera && m_moved) {
-        const AS_DopeSheetId scene = CurrentSceneId(GetAnimationSet());
+        const AS_DopeSheetId scene = DC_Interactive::CurrentSceneId(GetAnimationSet());
         DC_UpdateCameraCommand::stCAMERA_DATA_t data;
         auto kind = DC_UpdateCameraCommand::eMove;
         if (m_fovMode) {
@@ -271,7 +268,7 @@ void DC_InteractiveSelectCameraCommand::Finalize(SP_ToolContext& context)
             m_camera->SetOffset(m_startOffsets.northSouth, m_startOffsets.eastWest, m_startOffsets.frontBack);
         }
         DC_UpdateCameraCommand command(GetAnimationSet(), m_camera->GetLevelId(), kind, data, scene);
-        ExecuteLabelled(context.GetUndoRedoManager(), command);
+        DC_Interactive::ExecuteLabelled(context.GetUndoRedoManager(), command);
     }
     m_moved = 0;
     m_camera = nullptr;
@@ -284,8 +281,8 @@ namespace {
 void ResetMotionPath(AS_PegLevelObj* peg, const std::unique_ptr<C3DFunction>& saved)
 {
     if (peg && saved) {
-        PegFunctions(*peg).motionPath.Set(saved->Duplicate(true));
-        PegFunctions(*peg).InitFunctionConnections();
+        DC_Interactive::PegFunctions(*peg).motionPath.Set(saved->Duplicate(true));
+        DC_Interactive::PegFunctions(*peg).InitFunctionConnections();
     }
 }
 
@@ -294,19 +291,19 @@ void FileMovedPoint(SP_ToolContext& context, AS_PegLevelObj& peg, bool addKey, i
                     int frame)
 {
     CAnimationSetObj* animationSet = context.GetAnimationSet();
-    const AS_DopeSheetId scene = CurrentSceneId(animationSet);
+    const AS_DopeSheetId scene = DC_Interactive::CurrentSceneId(animationSet);
     if (addKey) {
         DC_AddSplinePointCommand command(animationSet, peg.GetLevelId(), position, frame, true, scene,
                                          SceneKeyPreferences::CreateConstantKeyFrame(),
                                          SceneKeyPreferences::UseLinearSpline(), false);
-        ExecuteLabelled(context.GetUndoRedoManager(), command);
+        DC_Interactive::ExecuteLabelled(context.GetUndoRedoManager(), command);
     } else if (pointIndex != -1) {
         DC_UpdateSplinePointCommand::splinePointData_t data;
         data.keyNumber = static_cast<short>(pointIndex);
         data.position = position;
         DC_UpdateSplinePointCommand command(animationSet, peg.GetLevelId(), DC_UpdateSplinePointCommand::eMove, false,
                                             data, scene);
-        ExecuteLabelled(context.GetUndoRedoManager(), command);
+        DC_Interactive::ExecuteLabelled(context.GetUndoRedoManager(), command);
     }
 }
 
@@ -329,19 +326,19 @@ void DC_InteractiveSelectSplinePointCommand::Initialize(CAnimationSetObj* animat
     m_addKey = 0;
     m_moved = 0;
     SetActive(true);
-    C3DFunction* path = m_peg ? PegFunctions(*m_peg).motionPath.Get() : nullptr;
+    C3DFunction* path = m_peg ? DC_Interactive::PegFunctions(*m_peg).motionPath.Get() : nullptr;
     if (!path) {
         m_peg = nullptr;
         return;
     }
-    const int frame = CurrentFrame() - m_peg->GetStartFrame();
+    const int frame = DC_Interactive::CurrentFrame() - m_peg->GetStartFrame();
     if (m_pointIndex == -1 && frame >= 0 && frame < m_peg->GetPegDuration() && path->IsKeyPoint(frame))
         m_pointIndex = path->GetKeyPointNumber(frame);
     const C3DFunctionPoint* key =
         m_pointIndex == -1 ? nullptr : path->GetFunctionPoint(static_cast<short>(m_pointIndex));
-    m_startPosition = key ? C3DPoint(*key) : m_peg->GetPegMotionPathValueAt(CurrentFrame());
+    m_startPosition = key ? C3DPoint(*key) : m_peg->GetPegMotionPathValueAt(DC_Interactive::CurrentFrame());
     m_position = m_startPosition;
-    m_savedMotionPath = CopyOf(path);
+    m_savedMotionPath = DC_Interactive::CopyOf(path);
 }
 
 void DC_InteractiveSelectSplinePointCommand::ResetPath()
@@ -351,8 +348,8 @@ void DC_InteractiveSelectSplinePointCommand::ResetPath()
 
 int DC_InteractiveSelectSplinePointCommand::GetKeyFrame()
 {
-    C3DFunction* path = PegFunctions(*m_peg).motionPath.Get();
-    const int frame = CurrentFrame() - m_peg->GetStartFrame();
+    C3DFunction* path = DC_Interactive::PegFunctions(*m_peg).motionPath.Get();
+    const int frame = DC_Interactive::CurrentFrame() - m_peg->GetStartFrame();
     if (frame < 0 || frame >= m_peg->GetPegDuration())
         return -1;
     if (path->IsKeyPoint(frame))
@@ -372,7 +369,7 @@ void DC_InteractiveSelectSplinePointCommand::ChangePosition(const C3DPoint& poin
     const int number = m_pointIndex != -1 ? m_pointIndex : GetKeyFrame();
     if (number == -1)
         return;
-    C3DFunction* path = PegFunctions(*m_peg).motionPath.Get();
+    C3DFunction* path = DC_Interactive::PegFunctions(*m_peg).motionPath.Get();
     m_position = point;
     const bool last = number == static_cast<int>(path->GetPointList().size()) - 1;
     const bool snap = !last && m_peg->ShouldSnapLastFrame(AS_PegLevelObj::eSPMotionPath);
@@ -389,7 +386,7 @@ void DC_InteractiveSelectSplinePointCommand::Finalize(SP_ToolContext& context)
     if (m_peg) {
         ResetPath();
         if (m_moved && !(m_position == m_startPosition))
-            FileMovedPoint(context, *m_peg, m_addKey != 0, m_pointIndex, m_position, CurrentFrame());
+            FileMovedPoint(context, *m_peg, m_addKey != 0, m_pointIndex, m_position, DC_Interactive::CurrentFrame());
     }
     m_moved = 0;
     m_addKey = 0;
@@ -401,7 +398,7 @@ void DC_InteractiveSelectSplinePointCommand::Finalize(SP_ToolContext& context)
 // Motion-path point through a child ---------------------------------------------------------------------------------
 
 DC_InteractiveSelectSplinePointByChildCommand::DC_InteractiveSelectSplinePointByChildCommand(SPO_SettingsMgr* settings)
-    : DC_InteractiveSelectCommand(settings), m_frame(CurrentFrame())
+    : DC_InteractiveSelectCommand(settings), m_frame(DC_Interactive::CurrentFrame())
 {
 }
 
@@ -424,12 +421,12 @@ void DC_InteractiveSelectSplinePointByChildCommand::Initialize(CAnimationSetObj*
     if (currentEntry < 0 || levelEntry < 0 || !order->IsAncestorOf(currentEntry, levelEntry))
         return;
     m_peg = dynamic_cast<AS_PegLevelObj*>(current);
-    C3DFunction* path = m_peg ? PegFunctions(*m_peg).motionPath.Get() : nullptr;
+    C3DFunction* path = m_peg ? DC_Interactive::PegFunctions(*m_peg).motionPath.Get() : nullptr;
     if (!path) {
         m_peg = nullptr;
         return;
     }
-    m_savedMotionPath = CopyOf(path);
+    m_savedMotionPath = DC_Interactive::CopyOf(path);
     const int d = m_frame - m_peg->FirstFrame();
     if (d >= 0 && d < m_peg->Range()) {
         m_pathPosition = m_peg->GetPegMotionPathValueAt(m_frame);
@@ -455,7 +452,7 @@ void DC_InteractiveSelectSplinePointByChildCommand::ChangePosition(const C3DPoin
     if (!m_peg)
         return;
     ResetPath();
-    C3DFunction* path = PegFunctions(*m_peg).motionPath.Get();
+    C3DFunction* path = DC_Interactive::PegFunctions(*m_peg).motionPath.Get();
     VS_Matrix toPeg;
     SP_Utils::GetParentMatrix(nullptr, m_frame, m_level->GetLevelId(), SP_Utils::eFullMatrix, toPeg,
                               m_peg->GetLevelId());

@@ -12,8 +12,6 @@
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "foundation/commands/UT_ComplexCommand.h"
 #include "graphics/context/CGraphicOps.h"
-
-using namespace DC_Interactive;
 using Peg = AS_PegLevelObj;
 
 namespace {
@@ -40,7 +38,7 @@ template <class Action> void ForEachSelectedPeg(Action action)
 // The frame of the peg at the current frame; -1 outside its frames, which the transform leaves alone.
 int PegFrame(const Peg& peg)
 {
-    const int d = CurrentFrame() - peg.GetStartFrame();
+    const int d = DC_Interactive::CurrentFrame() - peg.GetStartFrame();
     return d >= 0 && d < peg.GetPegDuration() ? d : -1;
 }
 
@@ -79,7 +77,7 @@ DC_InteractiveTransformCommand::pegProperties DC_InteractiveTransformCommand::Pr
     pegProperties p;
     if (!peg)
         return p;
-    AS_CommonPegLevel::Attributes& f = PegFunctions(*peg);
+    AS_CommonPegLevel::Attributes& f = DC_Interactive::PegFunctions(*peg);
     const int d = frame - peg->GetStartFrame();
     p.levelId = peg->GetLevelId();
     p.proportionalScaling = f.proportionalScaling ? 1 : 0;
@@ -94,11 +92,11 @@ DC_InteractiveTransformCommand::pegProperties DC_InteractiveTransformCommand::Pr
     VS_Matrix parent;
     SP_Utils::GetParentMatrix(parent, frame, peg);
     p.worldMatrix = p.ownMatrix * parent;
-    p.motionPath = CopyOf(f.motionPath.Get());
-    p.rotation = CopyOf(f.rotationAngle.Get());
-    p.skew = CopyOf(f.skewingAngle.Get());
-    p.scaleEW = CopyOf(f.scaleEW.Get());
-    p.scaleNS = CopyOf(f.scaleNS.Get());
+    p.motionPath = DC_Interactive::CopyOf(f.motionPath.Get());
+    p.rotation = DC_Interactive::CopyOf(f.rotationAngle.Get());
+    p.skew = DC_Interactive::CopyOf(f.skewingAngle.Get());
+    p.scaleEW = DC_Interactive::CopyOf(f.scaleEW.Get());
+    p.scaleNS = DC_Interactive::CopyOf(f.scaleNS.Get());
     const Peg::Attributes& a = peg->GetAttributes();
     const C3DPoint path = p.motionPath ? p.motionPath->ValueAt(d, false) : C3DPoint();
     p.position = VectorOf(path) + VS_Vector(a.offsetEW, a.offsetNS, a.offsetFB);
@@ -119,7 +117,7 @@ void DC_InteractiveTransformCommand::SetDefaultColor(VS_CanvasObjBuilder* builde
 void DC_InteractiveTransformCommand::Initialize()
 {
     m_active = 1;
-    const int frame = CurrentFrame();
+    const int frame = DC_Interactive::CurrentFrame();
     ForEachSelectedPeg([&](std::size_t, AS_PegLevelObj* peg) { m_pegs.push_back(PropertiesOf(peg, frame)); });
 }
 
@@ -159,7 +157,7 @@ void DC_InteractiveTransformCommand::ApplyLive(SP_ToolContext& context, AS_PegLe
     VS_Vector k = p.scale;
     SP_Utils::GetEquivalentTransform(ops, p.worldMatrix, p.ownMatrix, p.position, p.scalingPivot, p.rotationPivot,
                                      mirrorX, mirrorY, drag, t, r, s, k);
-    AS_CommonPegLevel::Attributes& f = PegFunctions(peg);
+    AS_CommonPegLevel::Attributes& f = DC_Interactive::PegFunctions(peg);
     f.proportionalScaling = false;
     auto key = [d](CFunctionBase* function, double value) {
         if (function)
@@ -191,7 +189,7 @@ void DC_InteractiveTransformCommand::ApplyLive(SP_ToolContext& context, AS_PegLe
 void DC_InteractiveTransformCommand::AddToGroup(SP_ToolContext& context, AS_PegLevelObj& peg, pegProperties& p, int d,
                                                 UT_ComplexCommand& group, bool skewOnly)
 {
-    AS_CommonPegLevel::Attributes& f = PegFunctions(peg);
+    AS_CommonPegLevel::Attributes& f = DC_Interactive::PegFunctions(peg);
     DC_UpdatePegCommand::stPegData_t data;
     data.noSnap = d == peg.GetPegDuration() - 1 ? 1 : 0;
     data.flagA = 0;
@@ -204,8 +202,9 @@ void DC_InteractiveTransformCommand::AddToGroup(SP_ToolContext& context, AS_PegL
     }
     f.InitFunctionConnections();
     CAnimationSetObj* animationSet = context.GetAnimationSet();
-    group.AddCommand(std::make_unique<DC_UpdatePegCommand>(
-        animationSet, peg.GetLevelId(), DC_UpdatePegCommand::eTransform, data, CurrentSceneId(animationSet)));
+    group.AddCommand(std::make_unique<DC_UpdatePegCommand>(animationSet, peg.GetLevelId(),
+                                                           DC_UpdatePegCommand::eTransform, data,
+                                                           DC_Interactive::CurrentSceneId(animationSet)));
 }
 
 void DC_InteractiveTransformCommand::Finalize(SP_ToolContext& context, const VS_Matrix& drag, bool flipX, bool flipY,
@@ -213,7 +212,7 @@ void DC_InteractiveTransformCommand::Finalize(SP_ToolContext& context, const VS_
 {
     ForEachSelectedPeg([&](std::size_t i, AS_PegLevelObj* peg) {
         if (peg && i < m_pegs.size() && m_pegs[i].levelId == peg->GetLevelId())
-            PegFunctions(*peg).proportionalScaling = m_pegs[i].proportionalScaling != 0;
+            DC_Interactive::PegFunctions(*peg).proportionalScaling = m_pegs[i].proportionalScaling != 0;
     });
     UT_ComplexCommand group;
     ApplyTransform(context, drag, flipX, flipY, moveDepth, &group, false);

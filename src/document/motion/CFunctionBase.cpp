@@ -16,7 +16,7 @@ namespace {
 constexpr int kFrameLookupHalvings = 3;
 
 // The largest stored key frame taken as such; frames are whole frames of a scene.
-constexpr double kMaxStoredFrame = 2147483520.0;
+constexpr double kMaxStoredFunctionFrame = 2147483520.0;
 
 // The index of the segment (0 .. count - 2) whose frames hold frame. The list may be another function's: adapters
 // hand on the list of the function they hold.
@@ -63,7 +63,7 @@ void CFunctionBase::LoadPointList(CPersistentStore& store)
         point->Load(store);
         // Frames become whole frames by conversion to int (GetDuration, the range edits): a frame that is not a
         // number or lies outside that range is damaged data, not a key.
-        if (!(std::fabs(point->GetEW()) < kMaxStoredFrame))
+        if (!(std::fabs(point->GetEW()) < kMaxStoredFunctionFrame))
             throw DB_Exception(store.UnexpectedDataMessage());
         m_points.push_back(std::move(point));
     }

@@ -8,16 +8,16 @@
 #include "graphics/vector/CDRect.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 // The scale a matrix takes in place of an exact zero, so that standard matrices stay invertible.
 constexpr float kSmallestScale = 0.001f;
 
 float Radians(double degrees)
 {
-    return static_cast<float>(std::fmod(degrees, 360.0) * kPi / 180.0);
+    return static_cast<float>(std::fmod(degrees, 360.0) * std::numbers::pi / 180.0);
 }
 
 float NonZero(float scale)
@@ -149,12 +149,12 @@ void SP_Utils::ExtractComponents(const VS_Matrix& matrix, bool flipX, bool flipY
         sy = -sy;
     double r = std::atan2(-m01, m00);
     if (flipX)
-        r += kPi;
+        r += std::numbers::pi;
     double k = std::atan2(u, w);
     if (flipY)
-        k += kPi;
-    rotation = r * 180.0 / kPi;
-    skew = k * 180.0 / kPi;
+        k += std::numbers::pi;
+    rotation = r * 180.0 / std::numbers::pi;
+    skew = k * 180.0 / std::numbers::pi;
     scale = VS_Vector(static_cast<float>(sx), static_cast<float>(sy), 0.0f);
 }
 

@@ -11,13 +11,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 // The distance from the camera at which the view camera's frame is drawn, and the scale of the handle's travel.
 constexpr double kFrameDistance = 4000.0;
-constexpr float kNearHalfWidth = 400.0f;
+constexpr float kCameraNearHalfWidth = 400.0f;
 constexpr double kMinFOV = 10.0;
 constexpr double kFOVTravel = 140.0;
 constexpr double kHandleTravelShare = 0.9;
@@ -34,9 +34,9 @@ constexpr std::uint32_t kCameraColor = 0x000040;
 constexpr std::uint32_t kFillColor = 0x0000FF;
 constexpr std::uint8_t kFillAlpha = 32;
 
-double Radians(double degrees)
+double ToRadians(double degrees)
 {
-    return degrees * kPi / 180.0;
+    return degrees * std::numbers::pi / 180.0;
 }
 
 VS_Vector PositionOf(AS_CameraLevelObj* camera)
@@ -128,7 +128,7 @@ void SP_CameraDrawingObj::DrawViewCamera(VS_CanvasObjBuilder* builder, CGraphicO
 {
     const VS_Vector p = PositionOf(m_camera);
     const double fov = m_camera->GetFOVValueAt(frame);
-    const auto halfWidth = static_cast<float>(std::tan(Radians(fov) / 2.0) * kFrameDistance);
+    const auto halfWidth = static_cast<float>(std::tan(ToRadians(fov) / 2.0) * kFrameDistance);
     const auto halfHeight = static_cast<float>(halfWidth / Aspect());
     const auto z = static_cast<float>(p.z - kFrameDistance + 1.0);
     builder->SetLineWidth(4.0f);
@@ -167,8 +167,8 @@ void SP_CameraDrawingObj::DrawOtherCamera(VS_CanvasObjBuilder* builder, CGraphic
     if (!current || ops.GetPickingMode() == CGraphicOps::ScenePicking)
         return;
     const auto z = static_cast<float>(p.z - CalculateFrustumDepth(frame));
-    const auto h = static_cast<float>(kNearHalfWidth / Aspect());
-    const float w = kNearHalfWidth;
+    const auto h = static_cast<float>(kCameraNearHalfWidth / Aspect());
+    const float w = kCameraNearHalfWidth;
     builder->SetLineWidth(3.0f);
     Polyline(builder, {VS_Vector(p.x + w, p.y + h, z), VS_Vector(p.x - w, p.y + h, z), VS_Vector(p.x - w, p.y - h, z),
                        VS_Vector(p.x + w, p.y - h, z), VS_Vector(p.x + w, p.y + h, z)});
@@ -195,7 +195,7 @@ void SP_CameraDrawingObj::DrawFOVLines(CGraphicOps& ops, short frame, bool sideV
 {
     VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
     const VS_Matrix model = ops.GetModelMatrix();
-    const double a = GetEffectiveFOV(Radians(m_camera->GetFOVValueAt(frame)) / 2.0, sideView, model);
+    const double a = GetEffectiveFOV(ToRadians(m_camera->GetFOVValueAt(frame)) / 2.0, sideView, model);
     const double c = std::cos(a) / std::sin(a);
     VS_Vector d;
     ops.WorldToDevice(model.TransformVector(PositionOf(m_camera)), d);
@@ -232,13 +232,13 @@ double SP_CameraDrawingObj::CalculateFrustumDepth(double frame) const
 
 double SP_CameraDrawingObj::HandleWorldPosFromFOV(double fov) const
 {
-    const double w = std::tan(Radians(fov) / 2.0) * kFrameDistance;
+    const double w = std::tan(ToRadians(fov) / 2.0) * kFrameDistance;
     return (2.0 * w * (fov - kMinFOV) / kFOVTravel - w) * kHandleTravelShare;
 }
 
 double SP_CameraDrawingObj::FOVFromHandleScreenPos(CGraphicOps* ops, double fov, const UT_Point* point) const
 {
-    const double w = std::tan(Radians(fov) / 2.0) * kFrameDistance * kHandleTravelShare;
+    const double w = std::tan(ToRadians(fov) / 2.0) * kFrameDistance * kHandleTravelShare;
     const VS_Vector p = PositionOf(m_camera);
     const auto y = static_cast<float>(p.y - 0.5 * w / Aspect());
     const auto z = static_cast<float>(p.z - kFrameDistance);

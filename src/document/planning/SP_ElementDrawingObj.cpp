@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::uint32_t kChildOfSelectionColor = 0xC8C8C8;
 constexpr std::uint32_t kSelectionColor = 0xDC4040;
-constexpr std::uint32_t kPivotColor = 0x009600;
+constexpr std::uint32_t kElementPivotColor = 0x009600;
 constexpr std::uint32_t kArmColor = 0xC0C0C0;
 constexpr double kBoxHalfSize = 15.0;
 
@@ -93,7 +93,7 @@ void SP_ElementDrawingObj::DrawPivotPoint(CGraphicOps& ops)
     if (!builder)
         return;
     SetDefaultColor(builder, ops);
-    ApplyColor(builder, ops, kPivotColor);
+    ApplyColor(builder, ops, kElementPivotColor);
     const AS_ElementPoint& pivot = m_element->GetRotationPivot();
     DrawBoxAtPoint3D(builder, pivot.GetX(), pivot.GetY(), pivot.GetZ());
 }

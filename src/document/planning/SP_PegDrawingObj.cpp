@@ -18,18 +18,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 constexpr std::uint32_t kCurrentPathColor = 0x5096BE;
 constexpr std::uint32_t kPathColor = 0x284B64;
 constexpr std::uint32_t kCurrentRepeatColor = 0xC00000;
 constexpr std::uint32_t kRepeatColor = 0x400000;
 constexpr std::uint32_t kCurrentPivotColor = 0xFF0000;
-constexpr std::uint32_t kPivotColor = 0x800000;
+constexpr std::uint32_t kPegPivotColor = 0x800000;
 constexpr std::uint32_t kSelectedKeyColor = 0x0000FF;
 constexpr std::uint32_t kKeyColor = 0x000080;
 constexpr std::uint32_t kSelectedControlColor = 0x00FF00;
@@ -51,10 +50,10 @@ struct PixelOffset
     int dx;
     int dy;
 };
-using Quad = std::array<PixelOffset, 4>;
+using PegQuad = std::array<PixelOffset, 4>;
 using Arrow = std::array<PixelOffset, 3>;
-constexpr Quad kDiamond{{{0, 5}, {5, 0}, {-5, 0}, {0, -5}}};
-constexpr Quad kSquare{{{4, 4}, {4, -4}, {-4, 4}, {-4, -4}}};
+constexpr PegQuad kDiamond{{{0, 5}, {5, 0}, {-5, 0}, {0, -5}}};
+constexpr PegQuad kSquare{{{4, 4}, {4, -4}, {-4, 4}, {-4, -4}}};
 constexpr Arrow kArrowBefore{{{-4, 0}, {-9, 5}, {-9, -5}}};
 constexpr Arrow kArrowAfter{{{4, 0}, {9, -5}, {9, 5}}};
 
@@ -142,7 +141,7 @@ C3DPoint SP_PegDrawingObj::TurnPivot(const C3DPoint& pivot, double angle) const
     if (!common || !common->GetAttributes().pivotAppliesToScaling)
         return pivot;
     VS_Matrix rotation;
-    rotation.RotateZMatrix(static_cast<float>(std::fmod(angle, 360.0) * kPi / 180.0));
+    rotation.RotateZMatrix(static_cast<float>(std::fmod(angle, 360.0) * std::numbers::pi / 180.0));
     return ToPoint(rotation.TransformVector(ToVector(pivot)));
 }
 
@@ -237,7 +236,7 @@ void SP_PegDrawingObj::DrawPivotPath(VS_CanvasObjBuilder* builder, CGraphicOps& 
                                      int /*frame*/)
 {
     MakeBuilder(ops, std::make_unique<SP_PickablePegLevelObj>(m_peg, SP_PickablePegLevelObj::ePivotPath));
-    ApplyColor(builder, ops, current ? kCurrentPivotColor : kPivotColor);
+    ApplyColor(builder, ops, current ? kCurrentPivotColor : kPegPivotColor);
     C3DFunction* motion = MotionPath();
     C3DFunction* pivot = PivotPath();
     if (!motion || !pivot) {
@@ -295,16 +294,16 @@ void SP_PegDrawingObj::DrawPivotPath(VS_CanvasObjBuilder* builder, CGraphicOps& 
         const C3DPoint onPath = motion->ValueAt(keyFrame);
         C3DFunctionPoint moved(*key);
         moved.SetPoint(Plus(TurnPivot(key->GetPosition(), RotationAt(keyFrame)), onPath));
-        ApplyColor(builder, ops, kPivotColor);
+        ApplyColor(builder, ops, kPegPivotColor);
         DrawLine(builder, onPath, moved);
         if (motionPoints)
-            DrawBoxAt3DPoint(builder, ops, &moved, kPivotColor, false, eNoModifier, false);
+            DrawBoxAt3DPoint(builder, ops, &moved, kPegPivotColor, false, eNoModifier, false);
     }
     for (const auto& key : motion->GetPointList()) {
         if (!key->GetLockedInTime() || pivot->IsKeyPoint(key->GetFrame()))
             continue;
         const C3DPoint pivotThere = TurnPivot(pivot->ValueAt(key->GetFrame()), RotationAt(key->GetFrame()));
-        ApplyColor(builder, ops, kPivotColor);
+        ApplyColor(builder, ops, kPegPivotColor);
         DrawLine(builder, key->GetPosition(), Plus(pivotThere, key->GetPosition()));
     }
     EndBuilder(ops, builder);
@@ -522,6 +521,6 @@ void SP_PegDrawingObj::DrawPivotPathPoints(VS_CanvasObjBuilder* builder, CGraphi
         C3DFunctionPoint moved(*key);
         moved.Offset(motionPath->ValueAt(key->GetFrame()));
         if (draw)
-            DrawBoxAt3DPoint(builder, ops, &moved, kPivotColor, false, eNoModifier, false);
+            DrawBoxAt3DPoint(builder, ops, &moved, kPegPivotColor, false, eNoModifier, false);
     }
 }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -26,7 +27,6 @@ constexpr double kDefaultFOV = 30.0;
 constexpr double kDefaultDistanceInFields = 12.0;
 // Half the width of the near rectangle of every camera's frustum, in world units.
 constexpr double kNearHalfWidth = 400.0;
-constexpr double kPi = 3.141592653589793;
 
 // Twelve front-back fields away, in world units.
 double DefaultDistance()
@@ -107,7 +107,7 @@ double AS_CameraLevelObj::GetFOVValueAt(double frame) const
 
 double AS_CameraLevelObj::GetFrustumDepth(double frame) const
 {
-    return kNearHalfWidth / std::tan(GetFOVValueAt(frame) * 0.5 * kPi / 180.0);
+    return kNearHalfWidth / std::tan(GetFOVValueAt(frame) * 0.5 * std::numbers::pi / 180.0);
 }
 
 void AS_CameraLevelObj::GetBoundingCube(SP_Cube& cube, double frame, VL_View::ViewType viewType)

@@ -14,8 +14,8 @@ namespace {
 
 // Kind bits of the visibility masks.
 constexpr int kDrawingKind = 1;
-constexpr int kCameraKind = 4;
-constexpr int kPegKind = 8;
+constexpr int kCameraLevelKind = 4;
+constexpr int kPegLevelKind = 8;
 constexpr int kSoundKind = 16;
 constexpr int kMediaLinkKind = 32;
 constexpr int kEffectKind = 64;
@@ -38,9 +38,9 @@ int KindBitOf(AS_DopeSheetLevelType type)
     case kSoundLevelType:
         return kSoundKind;
     case kPegLevelType:
-        return kPegKind;
+        return kPegLevelKind;
     case kCameraLevelType:
-        return kCameraKind;
+        return kCameraLevelKind;
     case kMediaLinkLevelType:
         return kMediaLinkKind;
     case kEffectLevelType:

@@ -36,23 +36,23 @@ long AddressOf(const GR_DrawingObj* content)
 }
 
 // Palettes (and their automatic colour update) set for reading or writing contents, restored afterwards.
-class PaletteScope
+class TransferPaletteScope
 {
 public:
-    PaletteScope(CPersistentStore& store, CM_PaletteList* palettes, bool updateColors)
+    TransferPaletteScope(CPersistentStore& store, CM_PaletteList* palettes, bool updateColors)
         : m_store(store), m_previous(store.SetPalettes(palettes)), m_palettes(palettes)
     {
         if (m_palettes)
             m_previousUpdate = m_palettes->SetAutomaticColorUpdate(updateColors);
     }
-    ~PaletteScope()
+    ~TransferPaletteScope()
     {
         if (m_palettes)
             m_palettes->SetAutomaticColorUpdate(m_previousUpdate);
         m_store.SetPalettes(m_previous);
     }
-    PaletteScope(const PaletteScope&) = delete;
-    PaletteScope& operator=(const PaletteScope&) = delete;
+    TransferPaletteScope(const TransferPaletteScope&) = delete;
+    TransferPaletteScope& operator=(const TransferPaletteScope&) = delete;
 
 private:
     CPersistentStore& m_store;
@@ -83,7 +83,7 @@ GR_DrawingObj* AS_DrawingLevelObj::LoadDrawingFromDataStore(DD_DragFrame* frame,
     // A sequence dropped into several levels is read once per level.
     data->RestartStore();
     CPersistentStore& store = data->GetStore();
-    PaletteScope const scope(store, palettes, updateColors);
+    TransferPaletteScope const scope(store, palettes, updateColors);
     try {
         if (store.GetFileVersion() >= kRegisteredContentVersion)
             return objects.LoadRegisteredObjAs<GR_DrawingObj>(store);
@@ -289,7 +289,7 @@ void AS_DrawingLevelObj::SetDrawingFromDataStore(DopeSheetDrawingId id, DD_DragD
     DB_RegisterObjList objects;
     std::unique_ptr<GR_DrawingObj> content;
     {
-        PaletteScope const scope(store, m_palettes, m_palettes && m_palettes->GetAutomaticColorUpdate());
+        TransferPaletteScope const scope(store, m_palettes, m_palettes && m_palettes->GetAutomaticColorUpdate());
         content.reset(objects.LoadRegisteredObjAs<GR_DrawingObj>(store));
     }
     if (AS_DopeSheetDrawingObj* drawing = GetDrawing(id)) {

@@ -21,7 +21,7 @@
 namespace {
 
 // A stored stop frame beyond this is damage: the frame column holds one entry per frame.
-constexpr unsigned kMaxStoredFrame = 1u << 24;
+constexpr unsigned kMaxStoredMediaFrame = 1u << 24;
 
 // Answers the compositor with the nested scene of the media a media-link level shows at a frame.
 class LevelComposition final : public AS_MediaLinkComposition
@@ -107,7 +107,7 @@ void AS_MediaLinkLevelObj::LoadSequences(CPersistentStore& store)
     for (AS_MediaSequence& sequence : sequences) {
         store >> sequence;
         // The column and every edit rely on ascending sequences that never overlap.
-        if (sequence.GetStartFrame() < previousStop || sequence.GetStopFrame() > kMaxStoredFrame)
+        if (sequence.GetStartFrame() < previousStop || sequence.GetStopFrame() > kMaxStoredMediaFrame)
             throw DB_Exception(store.UnexpectedDataMessage());
         previousStop = sequence.GetStopFrame();
     }
@@ -643,7 +643,7 @@ bool AS_MediaLinkLevelObj::DropSequence(long from, long count, CPersistentObjBas
         // Damaged data must not break the order the frame column relies on.
         bool const fits = (at == 0 || m_sequences[at - 1].GetStopFrame() <= sequence.GetStartFrame()) &&
                           (at == m_sequences.size() || sequence.GetStopFrame() <= m_sequences[at].GetStartFrame()) &&
-                          sequence.GetStopFrame() <= kMaxStoredFrame;
+                          sequence.GetStopFrame() <= kMaxStoredMediaFrame;
         if (fits)
             m_sequences.insert(m_sequences.begin() + static_cast<std::ptrdiff_t>(at), sequence);
     }

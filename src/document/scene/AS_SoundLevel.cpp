@@ -18,7 +18,7 @@ namespace {
 constexpr int kDefaultFrameRate = 12;
 // One sample at 22050 Hz: how far apart the sound times of two cells may be and still play on from each other.
 constexpr float kJoinTolerance = 4.5351473e-5f;
-constexpr long kWaveFormRate = 1500;
+constexpr long kLevelWaveFormRate = 1500;
 // The streamed flag is stored from this file version on.
 constexpr int kStreamedFlagVersion = 37;
 
@@ -612,7 +612,7 @@ void AS_SoundLevel::GetWaveFormAmplitude(long first, long last, MMX_SoundData::W
     const long rate = GetFrameRate();
     const long end = last + 1;
     const auto padTo = [&](long frame) {
-        const auto count = static_cast<std::size_t>(std::max(0L, (frame - first) * kWaveFormRate / rate));
+        const auto count = static_cast<std::size_t>(std::max(0L, (frame - first) * kLevelWaveFormRate / rate));
         if (pairs.size() < count)
             pairs.resize(count, MMX_SoundData::WaveFormPair(0, 0));
     };

@@ -24,7 +24,7 @@ namespace {
 constexpr std::int32_t kDefaultCameraDuration = 10;
 constexpr std::int32_t kDefaultPegDuration = 20;
 // A typed object takes at least its type id.
-constexpr std::uint64_t kMinTypedObjectSize = 2;
+constexpr std::uint64_t kMinSceneObjectSize = 2;
 
 template <class T> std::unique_ptr<T> LoadTyped(CPersistentStore& store)
 {
@@ -42,7 +42,7 @@ std::int32_t LoadCount(CPersistentStore& store)
     store >> count;
     if (count < 0)
         throw DB_Exception(store.UnexpectedDataMessage());
-    store.CheckBytesLeft(std::uint64_t(count) * kMinTypedObjectSize);
+    store.CheckBytesLeft(std::uint64_t(count) * kMinSceneObjectSize);
     return count;
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kSaveBufferSize = 64 * 1024;
 
 } // namespace
 
@@ -20,7 +20,7 @@ DB_SaveFile::DB_SaveFile(PL_FileSpec const& spec) : m_spec(spec)
         m_handle = -1;
         throw DB_Exception(FailureMessage(spec, error));
     }
-    m_buffer = std::make_unique<unsigned char[]>(kBufferSize);
+    m_buffer = std::make_unique<unsigned char[]>(kSaveBufferSize);
 }
 
 DB_SaveFile::~DB_SaveFile()
@@ -60,9 +60,9 @@ void DB_SaveFile::Write(void const* source, std::size_t count)
         return;
     if (m_handle < 0)
         Fail(EBADF);
-    if (count > kBufferSize - m_bufferFill) {
+    if (count > kSaveBufferSize - m_bufferFill) {
         Flush();
-        if (count >= kBufferSize) {
+        if (count >= kSaveBufferSize) {
             if (int const error = DB_FileSystem::Get().Write(m_handle, source, count); error != 0)
                 Fail(error);
             return;

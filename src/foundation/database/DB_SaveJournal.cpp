@@ -20,9 +20,9 @@
 
 namespace {
 
-using Entry = DB_SaveJournal::Entry;
+using JournalEntry = DB_SaveJournal::Entry;
 
-constexpr char kSignature[] = "QuenDalaSaveJournal";
+constexpr char kJournalSignature[] = "QuenDalaSaveJournal";
 constexpr std::int32_t kFormat = 1;
 // The fewest bytes a step takes: its operation and two empty strings.
 constexpr std::uint64_t kMinStepBytes = 12;
@@ -70,34 +70,34 @@ UT_String RenameMessage(PL_FileSpec const& from, PL_FileSpec const& to)
     return UT_FormatMessage(UT_LoadString("IDS_DB_CANT_RENAME\0DB_Strings"), from.GetName(true), to.GetName(true));
 }
 
-std::size_t CommitIndexOf(std::vector<Entry> const& steps, PL_FileSpec const& commitFile)
+std::size_t CommitIndexOf(std::vector<JournalEntry> const& steps, PL_FileSpec const& commitFile)
 {
     std::size_t index = steps.size();
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        if (steps[i].operation == Entry::NewFile && steps[i].name2 == commitFile)
+        if (steps[i].operation == JournalEntry::NewFile && steps[i].name2 == commitFile)
             index = i;
     }
     return index;
 }
 
-Entry ReadStep(CPersistentStore& store, PL_FileSpec const& commitFile)
+JournalEntry ReadStep(CPersistentStore& store, PL_FileSpec const& commitFile)
 {
     std::int32_t operation = 0;
     UT_String path1;
     UT_String path2;
     store >> operation >> path1 >> path2;
-    Entry step{static_cast<Entry::Operation>(operation), PL_FileSpec(path1),
-               path2.empty() ? PL_FileSpec() : PL_FileSpec(path2)};
+    JournalEntry step{static_cast<JournalEntry::Operation>(operation), PL_FileSpec(path1),
+                      path2.empty() ? PL_FileSpec() : PL_FileSpec(path2)};
     bool isSound = step.name1.IsValid() && step.name1.GetFilePath() == path1;
     switch (operation) {
-    case Entry::NewFile:
+    case JournalEntry::NewFile:
         isSound = isSound && step.name2.IsValid() && step.name1 == DB_SaveLog::GetTemporaryName(step.name2);
         break;
-    case Entry::RenameFile:
+    case JournalEntry::RenameFile:
         isSound = isSound && step.name2.IsValid();
         break;
-    case Entry::DeleteFile:
-    case Entry::DeleteDirectory:
+    case JournalEntry::DeleteFile:
+    case JournalEntry::DeleteDirectory:
         isSound = isSound && path2.empty();
         break;
     default:
@@ -112,8 +112,8 @@ Entry ReadStep(CPersistentStore& store, PL_FileSpec const& commitFile)
 void RollForward(DB_SaveJournal::Contents const& contents, std::string const& realFolder)
 {
     DB_FileSystem& fileSystem = DB_FileSystem::Get();
-    for (Entry const& step : contents.steps) {
-        if (step.operation != Entry::DeleteFile && step.operation != Entry::DeleteDirectory)
+    for (JournalEntry const& step : contents.steps) {
+        if (step.operation != JournalEntry::DeleteFile && step.operation != JournalEntry::DeleteDirectory)
             continue;
         PL_FileSpec const setAside = DB_SaveLog::GetStepTarget(step);
         if (IsReallyBelow(setAside, realFolder))
@@ -141,8 +141,8 @@ void RollBack(DB_SaveJournal::Contents const& contents, std::string const& realF
     }
     if (int const error = DB_SaveJournal::Remove(commitFile); error != 0)
         throw DB_Exception(DB_SaveFile::FailureMessage(DB_SaveJournal::GetJournalName(commitFile), error));
-    for (Entry const& step : contents.steps) {
-        if (step.operation == Entry::NewFile && IsReallyBelow(step.name1, realFolder))
+    for (JournalEntry const& step : contents.steps) {
+        if (step.operation == JournalEntry::NewFile && IsReallyBelow(step.name1, realFolder))
             fileSystem.Remove(step.name1.GetUTF8Path());
     }
 }
@@ -156,17 +156,17 @@ PL_FileSpec DB_SaveJournal::GetJournalName(PL_FileSpec const& commitFile)
     return journal;
 }
 
-bool DB_SaveJournal::Covers(PL_FileSpec const& commitFile, Entry const& step)
+bool DB_SaveJournal::Covers(PL_FileSpec const& commitFile, JournalEntry const& step)
 {
     UT_String const folder = GetParent(commitFile).GetFilePath();
     return !folder.empty() && IsPlainlyBelow(step.name1, folder) &&
            IsPlainlyBelow(DB_SaveLog::GetStepTarget(step), folder);
 }
 
-void DB_SaveJournal::Write(PL_FileSpec const& commitFile, std::list<Entry> const& steps)
+void DB_SaveJournal::Write(PL_FileSpec const& commitFile, std::list<JournalEntry> const& steps)
 {
-    std::vector<Entry> covered;
-    for (Entry const& step : steps) {
+    std::vector<JournalEntry> covered;
+    for (JournalEntry const& step : steps) {
         if (Covers(commitFile, step))
             covered.push_back(step);
     }
@@ -180,9 +180,9 @@ void DB_SaveJournal::Write(PL_FileSpec const& commitFile, std::list<Entry> const
     try {
         DB_SaveFile file(temporary);
         CPersistentStore store(file, false);
-        store.WriteStringNull(kSignature);
+        store.WriteStringNull(kJournalSignature);
         store << kFormat << static_cast<std::int32_t>(commitIndex) << static_cast<std::int32_t>(covered.size());
-        for (Entry const& step : covered)
+        for (JournalEntry const& step : covered)
             store << static_cast<std::int32_t>(step.operation) << step.name1.GetFilePath() << step.name2.GetFilePath();
         file.Commit();
         if (fileSystem.Rename(temporary.GetUTF8Path(), journal.GetUTF8Path()) != 0)
@@ -203,8 +203,8 @@ DB_SaveJournal::Contents DB_SaveJournal::Read(PL_FileSpec const& commitFile)
     if (!file.OpenForInput(journal))
         throw DB_Exception(UT_FormatMessage(UT_LoadString("IDS_DB_IS_READ_ONLY\0DB_Strings"), journal.GetName(true)));
     CPersistentStore store(file, false);
-    char signature[sizeof kSignature] = {};
-    if (!store.ReadStringNull(signature, sizeof signature) || std::strcmp(signature, kSignature) != 0)
+    char signature[sizeof kJournalSignature] = {};
+    if (!store.ReadStringNull(signature, sizeof signature) || std::strcmp(signature, kJournalSignature) != 0)
         throw DB_Exception(store.UnexpectedDataMessage());
     std::int32_t format = 0;
     std::int32_t commitIndex = 0;
@@ -219,8 +219,8 @@ DB_SaveJournal::Contents DB_SaveJournal::Read(PL_FileSpec const& commitFile)
     contents.steps.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i)
         contents.steps.push_back(ReadStep(store, commitFile));
-    Entry const& commit = contents.steps[contents.commitIndex];
-    if (commit.operation != Entry::NewFile || commit.name2 != commitFile || file.GetBytesLeft() != 0)
+    JournalEntry const& commit = contents.steps[contents.commitIndex];
+    if (commit.operation != JournalEntry::NewFile || commit.name2 != commitFile || file.GetBytesLeft() != 0)
         throw DB_Exception(store.UnexpectedDataMessage());
     return contents;
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr unsigned char kSignature[4] = {'Q', 'D', 'A', 'R'};
+constexpr unsigned char kAliasSignature[4] = {'Q', 'D', 'A', 'R'};
 
 void AppendWord32(std::vector<unsigned char>& out, std::uint32_t value)
 {
@@ -45,7 +45,7 @@ PL_AliasRecord::PL_AliasRecord(std::string absolutePath, std::string relativePat
 
 std::vector<unsigned char> PL_AliasRecord::ToBytes() const
 {
-    std::vector<unsigned char> out(std::begin(kSignature), std::end(kSignature));
+    std::vector<unsigned char> out(std::begin(kAliasSignature), std::end(kAliasSignature));
     out.push_back(static_cast<unsigned char>(s_version >> 8));
     out.push_back(static_cast<unsigned char>(s_version & 0xFF));
     AppendText(out, m_absolutePath);
@@ -61,7 +61,7 @@ void PL_AliasRecord::ToSavableID(PL_SavableID& block) const
 
 int PL_AliasRecord::FromBytes(unsigned char const* bytes, std::size_t size)
 {
-    if (bytes == nullptr || size < 6 || std::memcmp(bytes, kSignature, 4) != 0) {
+    if (bytes == nullptr || size < 6 || std::memcmp(bytes, kAliasSignature, 4) != 0) {
         return -1;
     }
     std::uint16_t const version = static_cast<std::uint16_t>((bytes[4] << 8) | bytes[5]);

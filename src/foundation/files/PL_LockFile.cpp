@@ -48,11 +48,6 @@ bool ParseOwner(std::string const& text, pid_t& pid, std::string& host)
     return pid > 0;
 }
 
-bool ProcessIsGone(pid_t pid)
-{
-    return kill(pid, 0) != 0 && errno == ESRCH;
-}
-
 // Removes a lock file whose owner, a process of this host, has ended. The
 // file is first renamed aside, which only one contender can do, and removed
 // only when it is still the very file that was judged stale.
@@ -69,7 +64,7 @@ bool RemoveStaleLock(std::string const& path)
     pid_t owner = 0;
     std::string host;
     if (count <= 0 || !ParseOwner(std::string(buffer, static_cast<std::size_t>(count)), owner, host) ||
-        host != HostName() || !ProcessIsGone(owner)) {
+        host != HostName() || !PL_ProcessIsGone(owner)) {
         return false;
     }
     std::string const aside = path + ".stale-" + std::to_string(getpid());
@@ -164,4 +159,10 @@ void PL_LockFile::Forget()
     }
     m_device = 0;
     m_inode = 0;
+}
+
+bool PL_ProcessIsGone(pid_t pid)
+{
+    // EPERM: it lives, under another user.
+    return kill(pid, 0) != 0 && errno == ESRCH;
 }

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <sys/types.h>
 
+// Whether no process of this host has that id any more. A process of another user still counts as alive.
+bool PL_ProcessIsGone(pid_t pid);
+
 // A lock held by making a file that must not exist yet, and deleting it on
 // release. It keeps two running copies, or two users of a shared template
 // folder, from working on the same catalogue at once.

@@ -1,4 +1,5 @@
 #include "foundation/files/PL_TempFolder.h"
+#include "foundation/files/PL_LockFile.h"
 
 #include <QStandardPaths>
 
@@ -27,13 +28,7 @@ pid_t ProcessIdOfName(UT_String const& name)
     return pid;
 }
 
-bool ProcessIsGone(pid_t pid)
-{
-    // EPERM: it lives, under another user.
-    return kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-bool ItemExists(PL_FileSpec const& spec)
+bool TempItemExists(PL_FileSpec const& spec)
 {
     struct stat info;
     return lstat(spec.GetUTF8Path().c_str(), &info) == 0;
@@ -64,7 +59,7 @@ int PL_TempFolder::NextFile(PL_FileSpec& file)
         if (added != 0) {
             return added;
         }
-    } while (ItemExists(candidate));
+    } while (TempItemExists(candidate));
     file = candidate;
     return 0;
 }
@@ -114,7 +109,7 @@ void PL_TempFolder::RemoveLeftovers(PL_FileSpec const& root) const
     for (PL_FileSpec const& entry : root) {
         pid_t const pid = ProcessIdOfName(entry.GetName());
         // Our own id on a leftover folder means an earlier process had it.
-        if (pid == 0 || pid == m_owner || ProcessIsGone(pid)) {
+        if (pid == 0 || pid == m_owner || PL_ProcessIsGone(pid)) {
             leftovers.push_back(entry);
         }
     }

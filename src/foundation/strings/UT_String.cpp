@@ -16,12 +16,12 @@ namespace {
 
 constexpr char16_t kTrimmedByDefault[] = u" \t\n";
 
-bool IsHighSurrogate(char16_t unit)
+bool IsHighSurrogateUnit(char16_t unit)
 {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
 
-bool IsLowSurrogate(char16_t unit)
+bool IsLowSurrogateUnit(char16_t unit)
 {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
@@ -37,7 +37,7 @@ UT_String DecodeUTF8(char const* bytes, std::size_t length)
     return result;
 }
 
-int Sign(int value)
+int SignOf(int value)
 {
     return (value > 0) - (value < 0);
 }
@@ -172,7 +172,7 @@ UT_String UT_String::lower() const
 
 int UT_String::compare_nocase(UT_String const& other) const
 {
-    return Sign(ToQString().compare(other.ToQString(), Qt::CaseInsensitive));
+    return SignOf(ToQString().compare(other.ToQString(), Qt::CaseInsensitive));
 }
 
 UT_String& UT_String::operator+=(UT_String const& other)
@@ -308,9 +308,9 @@ std::string UT_W2S(UT_String const& text)
     UT_String checked(text);
     for (std::size_t pos = 0; pos < checked.size(); ++pos) {
         char16_t const unit = checked[pos];
-        if (IsHighSurrogate(unit) && pos + 1 < checked.size() && IsLowSurrogate(checked[pos + 1]))
+        if (IsHighSurrogateUnit(unit) && pos + 1 < checked.size() && IsLowSurrogateUnit(checked[pos + 1]))
             ++pos;
-        else if (IsHighSurrogate(unit) || IsLowSurrogate(unit))
+        else if (IsHighSurrogateUnit(unit) || IsLowSurrogateUnit(unit))
             checked[pos] = u'?';
     }
     return checked.utf8();
@@ -318,12 +318,12 @@ std::string UT_W2S(UT_String const& text)
 
 int UT_Compare(UT_String const& a, UT_String const& b)
 {
-    return Sign(Collator(Qt::CaseSensitive).compare(a.ToQString(), b.ToQString()));
+    return SignOf(Collator(Qt::CaseSensitive).compare(a.ToQString(), b.ToQString()));
 }
 
 int UT_CompareNoCase(UT_String const& a, UT_String const& b)
 {
-    return Sign(Collator(Qt::CaseInsensitive).compare(a.ToQString(), b.ToQString()));
+    return SignOf(Collator(Qt::CaseInsensitive).compare(a.ToQString(), b.ToQString()));
 }
 
 int UT_W2Int(UT_String const& text)

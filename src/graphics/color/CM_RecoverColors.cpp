@@ -12,7 +12,7 @@
 
 namespace {
 
-void AddOnce(std::vector<CM_Palette*>& palettes, CM_Palette* palette)
+void AddPaletteOnce(std::vector<CM_Palette*>& palettes, CM_Palette* palette)
 {
     if (std::find(palettes.begin(), palettes.end(), palette) == palettes.end())
         palettes.push_back(palette);
@@ -155,9 +155,9 @@ UT_Command* CM_RecoverColors::RemoveColors(std::vector<std::unique_ptr<CM_BaseCo
         removed.emplace_back(paletteNames[i], colors[i].get());
         if (palette->GetColorCount() == 0) {
             Forget(touched, palette);
-            AddOnce(emptied, palette);
+            AddPaletteOnce(emptied, palette);
         } else {
-            AddOnce(touched, palette);
+            AddPaletteOnce(touched, palette);
         }
     }
 
@@ -194,7 +194,7 @@ UT_Command* CM_RecoverColors::AddColors(std::vector<std::unique_ptr<CM_BaseColor
         CM_Palette* target = list.GetPaletteByName(paletteNames[i]);
         if (!target)
             target = list.CreateNewPalette(paletteNames[i], recoveredName);
-        AddOnce(touched, target);
+        AddPaletteOnce(touched, target);
         added.emplace_back(paletteNames[i], target->AddColor(std::move(colors[i])));
     }
 

@@ -68,7 +68,7 @@ int32_t ToPixel(double v)
     return static_cast<int32_t>(rounded);
 }
 
-bool IsFinite(const GR_Point2d& p)
+bool IsFinitePoint(const GR_Point2d& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -84,7 +84,7 @@ template <class MapCorner> GR_Box2d MapBox(const GR_Box2d& in, MapCorner mapCorn
     GR_Box2d out;
     for (const GR_Point2d& corner : corners) {
         const GR_Point2d image = mapCorner(corner);
-        if (IsFinite(image))
+        if (IsFinitePoint(image))
             out.AddClosed(image);
     }
     return out;

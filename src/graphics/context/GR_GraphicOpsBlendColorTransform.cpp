@@ -2,7 +2,7 @@
 
 namespace {
 
-uint8_t BlendChannel(uint8_t own, uint8_t toward, float amount)
+uint8_t BlendTransformChannel(uint8_t own, uint8_t toward, float amount)
 {
     const int x = static_cast<int>(static_cast<float>(own) * amount + static_cast<float>(toward) * (1.0f - amount));
     if (x > 254)
@@ -23,6 +23,7 @@ void GR_GraphicOpsBlendColorTransform::SetBlendParameters(float amount, VS_RGBA 
 VS_RGBA GR_GraphicOpsBlendColorTransform::ApplyColorTransform(VS_RGBA color) const
 {
     const VS_RGBA c = GR_GraphicOpsColorTransform::ApplyColorTransform(color);
-    return VS_RGBA(BlendChannel(c.r, m_blendColor.r, m_amount), BlendChannel(c.g, m_blendColor.g, m_amount),
-                   BlendChannel(c.b, m_blendColor.b, m_amount), c.a);
+    return VS_RGBA(BlendTransformChannel(c.r, m_blendColor.r, m_amount),
+                   BlendTransformChannel(c.g, m_blendColor.g, m_amount),
+                   BlendTransformChannel(c.b, m_blendColor.b, m_amount), c.a);
 }

@@ -13,11 +13,6 @@ namespace {
 
 using Triangle = GR_ConstrainedDelaunay::Triangle;
 
-double Length(const GR_Vector2d& v)
-{
-    return std::sqrt(Dot(v, v));
-}
-
 double Distance(const GR_Point2d& p, const GR_Point2d& q)
 {
     return Length(q - p);

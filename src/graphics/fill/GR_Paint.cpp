@@ -20,7 +20,7 @@ double CeilToGrid(double t)
     return std::ceil(t / GR_Grid::Step) * GR_Grid::Step;
 }
 
-uint64_t SerialOf(const GR_StrokeAccess& end)
+uint64_t StrokeSerialOf(const GR_StrokeAccess& end)
 {
     return end.GetStroke() ? end.GetStroke()->GetSerial() : 0;
 }
@@ -53,7 +53,7 @@ bool GR_Paint::StrokeIntersectionLess::operator()(const StrokeHit& a, const Stro
         return true;
     if (b.first.IsLess(a.first))
         return false;
-    return SerialOf(a.second) < SerialOf(b.second);
+    return StrokeSerialOf(a.second) < StrokeSerialOf(b.second);
 }
 
 bool GR_Paint::StrokeIntersectionGreater::operator()(const StrokeHit& a, const StrokeHit& b) const
@@ -62,7 +62,7 @@ bool GR_Paint::StrokeIntersectionGreater::operator()(const StrokeHit& a, const S
         return true;
     if (b.first.IsGreater(a.first))
         return false;
-    return SerialOf(a.second) < SerialOf(b.second);
+    return StrokeSerialOf(a.second) < StrokeSerialOf(b.second);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

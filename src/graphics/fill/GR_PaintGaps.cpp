@@ -20,17 +20,12 @@ constexpr int s_maxCutPointsPerSide = 20;
 // The walks around the far side of a gap may cross this many other gap strokes.
 constexpr int s_farSideCrossingLimit = 20;
 
-GR_BezierPath2d MakeTwoPointPath(const GR_Point2d& a, const GR_Point2d& b)
+GR_BezierPath2d MakeGapPath(const GR_Point2d& a, const GR_Point2d& b)
 {
     GR_BezierPath2d path;
     path.Append(a, true);
     path.Append(b, true);
     return path;
-}
-
-double Length(const GR_Vector2d& v)
-{
-    return std::sqrt(Dot(v, v));
 }
 
 // A point away from a curve's joints has its two directions pointing exactly opposite ways.
@@ -141,7 +136,7 @@ bool GR_Paint::PaintGapTest::IsValid(GR_Segment2d::Intersection& gap) const
         return true;
     const GR_Point2d nearPoint = gap.m_first.m_point;
     const GR_Point2d farPoint = gap.m_second.m_point;
-    const GR_BezierPath2d segment = MakeTwoPointPath(nearPoint, farPoint);
+    const GR_BezierPath2d segment = MakeGapPath(nearPoint, farPoint);
     const bool samePath = m_pathA == m_pathB;
 
     // The gap segment must leave the walked stroke once (a stroke curled back to itself: once at each end).

@@ -22,7 +22,7 @@ double FloorToGrid(double t)
     return std::floor(t / GR_Grid::Step) * GR_Grid::Step;
 }
 
-double CeilToGrid(double t)
+double CeilToWalkGrid(double t)
 {
     return std::ceil(t / GR_Grid::Step) * GR_Grid::Step;
 }
@@ -151,8 +151,8 @@ bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
         }
         const double from = current.first.m_first.m_t;
         const double to = best.first.m_first.m_t;
-        m_walkedRanges[&path].push_back(towardLastEnd ? std::make_pair(FloorToGrid(from), CeilToGrid(to))
-                                                      : std::make_pair(CeilToGrid(from), FloorToGrid(to)));
+        m_walkedRanges[&path].push_back(towardLastEnd ? std::make_pair(FloorToGrid(from), CeilToWalkGrid(to))
+                                                      : std::make_pair(CeilToWalkGrid(from), FloorToGrid(to)));
         current = best;
         current.first.Swap();
         gapClosingNow = gaps;

@@ -6,7 +6,7 @@
 
 namespace {
 
-double Cross(const GR_Point2d& origin, const GR_Point2d& a, const GR_Point2d& b)
+double CrossAt(const GR_Point2d& origin, const GR_Point2d& a, const GR_Point2d& b)
 {
     return (a.x - origin.x) * (b.y - origin.y) - (a.y - origin.y) * (b.x - origin.x);
 }
@@ -70,7 +70,7 @@ bool GR_QDTriangulation::MergeMonotoneChains()
     const auto at = [this](int position) { return Position(m_vertexList[static_cast<std::size_t>(position)]); };
     int right = (top - 1 + n) % n;
     int left = (top + 1) % n;
-    if (Cross(at(top), at(right), at(left)) > 0.0)
+    if (CrossAt(at(top), at(right), at(left)) > 0.0)
         return false; // the outline turns the wrong way at the top
 
     int k = 1;
@@ -118,7 +118,7 @@ bool GR_QDTriangulation::TriangulateMonotonePolygon()
             int stop = static_cast<int>(m_stack.size()) - 2;
             for (; stop >= 0; --stop) {
                 const int s = m_stack[static_cast<std::size_t>(stop)];
-                const double z = Cross(Position(point(u)), Position(point(last)), Position(point(s)));
+                const double z = CrossAt(Position(point(u)), Position(point(last)), Position(point(s)));
                 if ((side(u) == 1 && z > 0.0) || (side(u) == 0 && z <= 0.0))
                     break;
                 AppendTriangle(point(u), point(last), point(s));

@@ -72,7 +72,7 @@ SR_Matrix WorldToViewPortMatrix(CGraphicOps& ops, const SR_BitMapCanvas& canvas)
     return result;
 }
 
-SR_Matrix InverseOrIdentity(const SR_Matrix& m)
+SR_Matrix RendererInverseOrIdentity(const SR_Matrix& m)
 {
     SR_Matrix inverse;
     // A singular map squeezes the layer to a line or a point: it covers nothing, and the identity is as good as any
@@ -209,7 +209,7 @@ void SR_BitMapRenderer::DrawVector(CGraphicOps& ops, const GR_Layer* layer)
     SR_Matrix m;
     if (!layer || !canvas || !SetTransformation(ops, *canvas, m))
         return;
-    const SR_Matrix minv = InverseOrIdentity(m);
+    const SR_Matrix minv = RendererInverseOrIdentity(m);
     const bool inverted = IsInverted(m);
     Discretize(ops, layer);
     auto drawing = std::make_unique<SR_DrawingLayer>();
@@ -359,7 +359,7 @@ void SR_BitMapRenderer::DrawImage(CGraphicOps& ops, BM_QDTBitmap* image)
     GR_Matrix2x3 modelToTexture =
         GR_Matrix2x3::CreateScale(GR_Vector2d(1.0 / (2.0 * kImageHalfWidth), 1.0 / (2.0 * halfHeight)));
     modelToTexture.Translate(GR_Vector2d(0.5, 0.5));
-    auto* shader = new SR_BitMapShader(modelToTexture, InverseOrIdentity(m),
+    auto* shader = new SR_BitMapShader(modelToTexture, RendererInverseOrIdentity(m),
                                        SR_TextureKey::ForPicture(image->GetIdentity(), image->GetChangeCount()),
                                        image->GetBitmap(), false, FilterTextures(), m_textureManager.get());
     SetShaderColourTransform(ops, *shader);

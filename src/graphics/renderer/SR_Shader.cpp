@@ -5,7 +5,7 @@
 
 namespace {
 
-SR_ColourNonPreMul Interpolate(const SR_ColourNonPreMul& from, const SR_ColourNonPreMul& to, float f)
+SR_ColourNonPreMul InterpolateChannel(const SR_ColourNonPreMul& from, const SR_ColourNonPreMul& to, float f)
 {
     return SR_ColourNonPreMul{from.blue + (to.blue - from.blue) * f, from.green + (to.green - from.green) * f,
                               from.red + (to.red - from.red) * f, from.alpha + (to.alpha - from.alpha) * f};
@@ -140,7 +140,7 @@ void SR_GradientShaderDual::Shade(const GR_Point2d& pixel, SR_Colour& out) const
     else if (t >= m_high)
         c = m_highColour;
     else
-        c = Interpolate(m_lowColour, m_highColour, (t - m_low) / m_range);
+        c = InterpolateChannel(m_lowColour, m_highColour, (t - m_low) / m_range);
     if (HasColourTransform()) {
         Transform(c, out);
         return;
@@ -193,8 +193,8 @@ void SR_GradientShaderMultiple::ColourTree::Search(float t, SR_ColourNonPreMul& 
                 return;
             }
             if (t <= next->m_position) {
-                out = Interpolate(node->m_colour, next->m_colour,
-                                  (t - node->m_position) / (next->m_position - node->m_position));
+                out = InterpolateChannel(node->m_colour, next->m_colour,
+                                         (t - node->m_position) / (next->m_position - node->m_position));
                 return;
             }
             node = node->m_right.get();
@@ -205,8 +205,8 @@ void SR_GradientShaderMultiple::ColourTree::Search(float t, SR_ColourNonPreMul& 
                 return;
             }
             if (previous->m_position <= t) {
-                out = Interpolate(previous->m_colour, node->m_colour,
-                                  (t - previous->m_position) / (node->m_position - previous->m_position));
+                out = InterpolateChannel(previous->m_colour, node->m_colour,
+                                         (t - previous->m_position) / (node->m_position - previous->m_position));
                 return;
             }
             node = node->m_left.get();

@@ -105,7 +105,8 @@ void VU_Circle::BuildFilledOutline(VS_CanvasObjBuilder* builder, const VS_Vector
 
 namespace {
 
-void Strip(VS_CanvasObjBuilder* builder, const VS_Vector& c, std::initializer_list<std::pair<float, float>> offsets)
+void CircleStrip(VS_CanvasObjBuilder* builder, const VS_Vector& c,
+                 std::initializer_list<std::pair<float, float>> offsets)
 {
     builder->BeginTriangleStrip();
     for (const auto& [dx, dy] : offsets)
@@ -120,7 +121,7 @@ void VU_Rectangle::BuildFilledBoxZ(VS_CanvasObjBuilder* builder, const VS_Vector
 {
     const float w = width / 2.0f;
     const float h = height / 2.0f;
-    Strip(builder, centre, {{-w, -h}, {w, -h}, {-w, h}, {w, h}});
+    CircleStrip(builder, centre, {{-w, -h}, {w, -h}, {-w, h}, {w, h}});
 }
 
 void VU_Rectangle::BuildThickZ(VS_CanvasObjBuilder* builder, const VS_Vector& centre, float width, float height,
@@ -137,15 +138,15 @@ void VU_Rectangle::BuildThickZ(VS_CanvasObjBuilder* builder, const VS_Vector& ce
     const float iy = b - t;
     const float ox = a + t;
     const float oy = b + t;
-    Strip(builder, centre,
-          {{-ix, -iy},
-           {-ox, -oy},
-           {ix, -iy},
-           {ox, -oy},
-           {ix, iy},
-           {ox, oy},
-           {-ix, iy},
-           {-ox, oy},
-           {-ix, -iy},
-           {-ox, -oy}});
+    CircleStrip(builder, centre,
+                {{-ix, -iy},
+                 {-ox, -oy},
+                 {ix, -iy},
+                 {ox, -oy},
+                 {ix, iy},
+                 {ox, oy},
+                 {-ix, iy},
+                 {-ox, oy},
+                 {-ix, -iy},
+                 {-ox, -oy}});
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace {
-constexpr SANE_Int kReadSize = 64 * 1024;
+constexpr SANE_Int kThreadReadSize = 64 * 1024;
 // Bytes the thread may read ahead of the main thread before it waits.
 constexpr size_t kMaxQueued = 8 * 1024 * 1024;
 // A device that answers a blocking read with no bytes is asked again after
@@ -88,7 +88,7 @@ void UT_ScanThreadReader::Read(std::shared_ptr<Channel> channel, std::shared_ptr
 {
     PL_Sane* const sane = &device->GetSane();
     SANE_Handle const handle = device->GetHandle();
-    std::vector<SANE_Byte> buffer(kReadSize);
+    std::vector<SANE_Byte> buffer(kThreadReadSize);
     SANE_Status status = SANE_STATUS_GOOD;
     for (;;) {
         {
@@ -100,8 +100,8 @@ void UT_ScanThreadReader::Read(std::shared_ptr<Channel> channel, std::shared_ptr
             }
         }
         SANE_Int length = 0;
-        status = sane->Read(handle, buffer.data(), kReadSize, &length);
-        if (status == SANE_STATUS_GOOD && (length < 0 || length > kReadSize))
+        status = sane->Read(handle, buffer.data(), kThreadReadSize, &length);
+        if (status == SANE_STATUS_GOOD && (length < 0 || length > kThreadReadSize))
             status = SANE_STATUS_IO_ERROR;
         if (status != SANE_STATUS_GOOD)
             break;

@@ -32,7 +32,7 @@ bool s_serviceUp = false;
 // A device list longer than this is taken for a fault.
 constexpr int kMaxDevices = 4096;
 
-UT_String FromSane(SANE_String_Const text)
+UT_String FromSaneValue(SANE_String_Const text)
 {
     return text ? UT_String(text) : UT_String();
 }
@@ -93,13 +93,13 @@ UT_TWAIN::UT_TWAIN(char const* manufacturer, char const* productFamily, char con
     m_applicationIdentity.m_minorNum = static_cast<uint16_t>(minorNum);
     m_applicationIdentity.m_language = 13;
     m_applicationIdentity.m_country = 1;
-    m_applicationIdentity.m_info = FromSane(versionInfo);
+    m_applicationIdentity.m_info = FromSaneValue(versionInfo);
     m_applicationIdentity.m_protocolMajor = 1;
     m_applicationIdentity.m_protocolMinor = 9;
     m_applicationIdentity.m_supportedGroups = 3;
-    m_applicationIdentity.m_manufacturer = FromSane(manufacturer);
-    m_applicationIdentity.m_productFamily = FromSane(productFamily);
-    m_applicationIdentity.m_productName = FromSane(productName);
+    m_applicationIdentity.m_manufacturer = FromSaneValue(manufacturer);
+    m_applicationIdentity.m_productFamily = FromSaneValue(productFamily);
+    m_applicationIdentity.m_productName = FromSaneValue(productName);
     if (!s_instance)
         s_instance = this;
 }
@@ -179,8 +179,8 @@ std::vector<UT_ScanDevice> UT_TWAIN::ListDevices(SANE_Status& status)
     for (int i = 0; i < kMaxDevices && list[i]; ++i) {
         if (!list[i]->name)
             continue;
-        devices.push_back(
-            {FromSane(list[i]->name), FromSane(list[i]->vendor), FromSane(list[i]->model), FromSane(list[i]->type)});
+        devices.push_back({FromSaneValue(list[i]->name), FromSaneValue(list[i]->vendor), FromSaneValue(list[i]->model),
+                           FromSaneValue(list[i]->type)});
     }
     return devices;
 }
@@ -248,7 +248,7 @@ int UT_TWAIN::openDS()
     const SANE_Status status = m_sane.Open(device.m_name.utf8().c_str(), &handle);
     if (status != SANE_STATUS_GOOD || !handle) {
         ReportError(UT_FormatMessage(UT_LoadString("IDS_SCAN_CANNOT_OPEN\0UT_Strings"), device.m_name,
-                                     FromSane(m_sane.StatusText(status))));
+                                     FromSaneValue(m_sane.StatusText(status))));
         return status != SANE_STATUS_GOOD ? status : SANE_STATUS_INVAL;
     }
     m_device = std::make_shared<UT_ScanOpenDevice>(m_sane, handle);
@@ -368,7 +368,7 @@ void UT_TWAIN::ShowSourceUserInterface()
         UT_ScanDeviceSettings::Apply(m_sane, m_handle, options);
         PostSourceMessage(kMsgXferReady);
     } catch (std::exception const& error) {
-        ReportError(FromSane(error.what()));
+        ReportError(FromSaneValue(error.what()));
         PostSourceMessage(kMsgCloseDSReq);
     }
 }
@@ -446,7 +446,7 @@ bool UT_TWAIN::StartFrame(SANE_Status& status)
             m_device, [this](unsigned char const* data, size_t size) { OnFrameData(data, size); },
             [this](SANE_Status end) { OnFrameEnd(end); });
     } catch (std::exception const& error) {
-        ReportError(FromSane(error.what()));
+        ReportError(FromSaneValue(error.what()));
         return false;
     }
     m_state = kTransferring;
@@ -653,7 +653,7 @@ void UT_TWAIN::EndListener()
 void UT_TWAIN::ReportDeviceError(SANE_Status status)
 {
     ReportError(
-        UT_FormatMessage(UT_LoadString("IDS_SCAN_DEVICE_ERROR\0UT_Strings"), FromSane(m_sane.StatusText(status))));
+        UT_FormatMessage(UT_LoadString("IDS_SCAN_DEVICE_ERROR\0UT_Strings"), FromSaneValue(m_sane.StatusText(status))));
 }
 
 void UT_TWAIN::ReportOutOfMemory()

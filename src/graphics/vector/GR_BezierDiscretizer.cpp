@@ -62,11 +62,6 @@ ForwardDifferences UnitStepDifferences(const GR_Point2d c[4])
     return f;
 }
 
-double Length(const GR_Vector2d& v)
-{
-    return std::sqrt(Dot(v, v));
-}
-
 // The walk's pair: the difference states at the middle point m and at the end point v.
 struct Pair
 {

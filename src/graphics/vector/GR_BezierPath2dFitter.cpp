@@ -12,14 +12,9 @@
 
 namespace {
 
-GR_Vector2d AsVector(const GR_Point2d& p)
+GR_Vector2d FitterVector(const GR_Point2d& p)
 {
     return GR_Vector2d(p.x, p.y);
-}
-
-double Length(const GR_Vector2d& v)
-{
-    return std::sqrt(Dot(v, v));
 }
 
 GR_Vector2d Divide(const GR_Vector2d& v, double d)
@@ -263,7 +258,7 @@ double GR_BezierPath2dFitter::ComputeQuadratic(int first, int last, int index, G
     };
     const double tau = local(index);
     const Case where = index == first || tau == 0.0 ? AtStart : index == last || tau == 1.0 ? AtEnd : Inside;
-    const GR_Vector2d held = AsVector(m_samples[index]);
+    const GR_Vector2d held = FitterVector(m_samples[index]);
 
     double sumEE = 0.0, sumEF = 0.0, sumFF = 0.0;
     GR_Vector2d sumDE, sumDF;
@@ -272,7 +267,7 @@ double GR_BezierPath2dFitter::ComputeQuadratic(int first, int last, int index, G
         const double bi = (1.0 - s) * (1.0 - s);
         const double bj = 2.0 * s * (1.0 - s);
         const double bg = s * s;
-        const GR_Vector2d p = AsVector(m_samples[i]);
+        const GR_Vector2d p = FitterVector(m_samples[i]);
         double e, f;
         GR_Vector2d d;
         switch (where) {
@@ -501,13 +496,13 @@ void GR_BezierPath2dFitter::ComputeParametrization(CubicBezierInfo& cubic)
 
 void GR_BezierPath2dFitter::ComputeCubicSums(CubicBezierInfo& cubic) const
 {
-    const GR_Vector2d p0 = AsVector(m_samples[cubic.m_first]);
-    const GR_Vector2d p3 = AsVector(m_samples[cubic.m_last]);
+    const GR_Vector2d p0 = FitterVector(m_samples[cubic.m_first]);
+    const GR_Vector2d p3 = FitterVector(m_samples[cubic.m_last]);
     cubic.m_c11 = cubic.m_c12 = cubic.m_c22 = 0.0;
     cubic.m_x1 = cubic.m_x2 = GR_Vector2d();
     for (int i = cubic.m_first + 1; i < cubic.m_last; ++i) {
         const Bernstein b(m_params[i]);
-        const GR_Vector2d residual = AsVector(m_samples[i]) - p0 * (b.b0 + b.b1) - p3 * (b.b2 + b.b3);
+        const GR_Vector2d residual = FitterVector(m_samples[i]) - p0 * (b.b0 + b.b1) - p3 * (b.b2 + b.b3);
         cubic.m_c11 += b.b1 * b.b1;
         cubic.m_c12 += b.b1 * b.b2;
         cubic.m_c22 += b.b2 * b.b2;
@@ -591,8 +586,8 @@ void GR_BezierPath2dFitter::Reparametrize(CubicBezierInfo& cubic)
     first.GetDerivative(second);
     for (int i = cubic.m_first + 1; i < cubic.m_last; ++i) {
         const double t = m_params[i];
-        const GR_Vector2d d1 = AsVector(first.Evaluate(t));
-        const GR_Vector2d d2 = AsVector(second.Evaluate(t));
+        const GR_Vector2d d1 = FitterVector(first.Evaluate(t));
+        const GR_Vector2d d2 = FitterVector(second.Evaluate(t));
         const GR_Vector2d& residual = m_residuals[i];
         // One Newton step on |Q(t) - p|^2.
         const double denominator = Dot(d1, d1) + Dot(residual, d2);

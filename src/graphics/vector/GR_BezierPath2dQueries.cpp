@@ -11,7 +11,7 @@
 
 namespace {
 
-bool IsInteger(double t)
+bool IsIntegerParameter(double t)
 {
     return std::floor(t) == t;
 }
@@ -46,7 +46,7 @@ void Halve(const GR_BezierPath2d::Interval& range, GR_Constants::Boundary rightS
 
 // Runs `visit` over the pairs of a range search in their binding order: both ranges halved when both hold more than
 // one curve, otherwise the one that does; left halves first. Every pair is visited; the results are or-ed.
-template <class Visit> bool VisitHalves(GR_BezierPath2d::Interval& a, GR_BezierPath2d::Interval& b, Visit visit)
+template <class Visit> bool VisitPathHalves(GR_BezierPath2d::Interval& a, GR_BezierPath2d::Interval& b, Visit visit)
 {
     GR_BezierPath2d::Interval a1, a2, b1, b2;
     const bool splitA = CurveCount(a) > 1;
@@ -141,7 +141,7 @@ int GR_BezierPath2d::GetIntersections(const GR_BezierPath2d& other, Interval& ra
         return 0;
     if (CurveCount(range) > 1 || CurveCount(otherRange) > 1) {
         int count = 0;
-        VisitHalves(range, otherRange, [&](Interval& a, Interval& b) {
+        VisitPathHalves(range, otherRange, [&](Interval& a, Interval& b) {
             count += GetIntersections(other, a, b, result);
             return false;
         });
@@ -253,9 +253,9 @@ namespace {
 void RecomputeBoundaryRecords(const GR_BezierPath2d::IntersectionInfo& info, GR_Segment2d::Intersection& candidate,
                               bool secondToo)
 {
-    if (IsInteger(candidate.m_first.m_t))
+    if (IsIntegerParameter(candidate.m_first.m_t))
         info.m_path1->EvaluateAndRound(candidate.m_first.m_t, candidate.m_first);
-    if (secondToo && IsInteger(candidate.m_second.m_t))
+    if (secondToo && IsIntegerParameter(candidate.m_second.m_t))
         info.m_path2->EvaluateAndRound(candidate.m_second.m_t, candidate.m_second);
 }
 
@@ -268,7 +268,8 @@ bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, 
     if (!info.m_path1->GetBox(range).IsIntersecting(info.m_path2->GetBox(otherRange)))
         return false;
     if (CurveCount(range) > 1 || CurveCount(otherRange) > 1)
-        return VisitHalves(range, otherRange, [&](Interval& a, Interval& b) { return GetMinIntersection(a, b, info); });
+        return VisitPathHalves(range, otherRange,
+                               [&](Interval& a, Interval& b) { return GetMinIntersection(a, b, info); });
     const GR_Bezier2d a = RangeCurve(*info.m_path1, range.m_first, range.m_startKind, range.m_endKind);
     const GR_Bezier2d b = RangeCurve(*info.m_path2, otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
     GR_Segment2d::Intersection candidate = info.m_best;
@@ -288,7 +289,8 @@ bool GR_BezierPath2d::GetMaxIntersection(Interval& range, Interval& otherRange, 
     if (!info.m_path1->GetBox(range).IsIntersecting(info.m_path2->GetBox(otherRange)))
         return false;
     if (CurveCount(range) > 1 || CurveCount(otherRange) > 1)
-        return VisitHalves(range, otherRange, [&](Interval& a, Interval& b) { return GetMaxIntersection(a, b, info); });
+        return VisitPathHalves(range, otherRange,
+                               [&](Interval& a, Interval& b) { return GetMaxIntersection(a, b, info); });
     const GR_Bezier2d a = RangeCurve(*info.m_path1, range.m_first, range.m_startKind, range.m_endKind);
     const GR_Bezier2d b = RangeCurve(*info.m_path2, otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
     GR_Segment2d::Intersection candidate = info.m_best;
@@ -322,7 +324,7 @@ bool GR_BezierPath2d::GetMinGap(Interval& range, Interval& otherRange, Intersect
     if (!GapBoxesMeet(info, range, otherRange))
         return false;
     if (CurveCount(range) > 1 || CurveCount(otherRange) > 1)
-        return VisitHalves(range, otherRange, [&](Interval& a, Interval& b) { return GetMinGap(a, b, info); });
+        return VisitPathHalves(range, otherRange, [&](Interval& a, Interval& b) { return GetMinGap(a, b, info); });
     // A path finds no gap between parts of itself that lie close together along it.
     if (info.m_samePath && GetIntervalDistance(range, otherRange, info) <= info.m_gapDistance[1])
         return false;
@@ -345,7 +347,7 @@ bool GR_BezierPath2d::GetMaxGap(Interval& range, Interval& otherRange, Intersect
     if (!GapBoxesMeet(info, range, otherRange))
         return false;
     if (CurveCount(range) > 1 || CurveCount(otherRange) > 1)
-        return VisitHalves(range, otherRange, [&](Interval& a, Interval& b) { return GetMaxGap(a, b, info); });
+        return VisitPathHalves(range, otherRange, [&](Interval& a, Interval& b) { return GetMaxGap(a, b, info); });
     if (info.m_samePath && GetIntervalDistance(range, otherRange, info) <= info.m_gapDistance[1])
         return false;
     const GR_Bezier2d a = RangeCurve(*info.m_path1, range.m_first, range.m_startKind, range.m_endKind);

@@ -2,6 +2,8 @@
 
 #include "graphics/vector/GR_Point2d.h"
 
+#include <cmath>
+
 class CPersistentStore;
 class UT_Point;
 class VS_Matrix;
@@ -102,6 +104,11 @@ constexpr GR_Point2d operator-(const GR_Point2d& p, const GR_Vector2d& v)
 constexpr double Dot(const GR_Vector2d& u, const GR_Vector2d& v)
 {
     return u.x * v.x + u.y * v.y;
+}
+// sqrt(Dot(v, v)); callers that compare lengths exactly rely on this very expression.
+inline double Length(const GR_Vector2d& v)
+{
+    return std::sqrt(Dot(v, v));
 }
 // u.x * v.y - u.y * v.x; positive when v lies counter-clockwise of u.
 constexpr double Cross(const GR_Vector2d& u, const GR_Vector2d& v)

@@ -35,7 +35,7 @@ void MakeAlert(QMessageBox& box)
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
-QString GutString(char16_t const* key)
+QString GutQString(char16_t const* key)
 {
     return UT_LoadString(key, "GUT_Strings").ToQString();
 }
@@ -93,11 +93,11 @@ int GUT_MessageHandler::AskSaveChange(bool quitting, UT_String const& documentNa
     box.setIcon(QMessageBox::Warning);
     char16_t const* const question = quitting ? u"IDS_GUT_SAVE_CHANGES_QUITTING" : u"IDS_GUT_SAVE_CHANGES_CLOSING";
     box.setText(UT_FormatMessage(UT_LoadString(question, "GUT_Strings"), documentName).ToQString());
-    box.setInformativeText(message.empty() ? GutString(u"IDS_GUT_SAVE_CHANGES_LOST") : message.ToQString());
+    box.setInformativeText(message.empty() ? GutQString(u"IDS_GUT_SAVE_CHANGES_LOST") : message.ToQString());
 
-    QPushButton* save = box.addButton(GutString(u"IDS_GUT_SAVE"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(GutString(u"IDS_GUT_DONT_SAVE"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(GutString(u"IDS_GUT_CANCEL"), QMessageBox::RejectRole);
+    QPushButton* save = box.addButton(GutQString(u"IDS_GUT_SAVE"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(GutQString(u"IDS_GUT_DONT_SAVE"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(GutQString(u"IDS_GUT_CANCEL"), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-QPushButton* AddButton(QDialog& dialog, QHBoxLayout& row, char16_t const* text, char const* name, bool isDefault)
+QPushButton* AddDialogButton(QDialog& dialog, QHBoxLayout& row, char16_t const* text, char const* name, bool isDefault)
 {
     auto* button = new QPushButton(UT_LoadString(text, nullptr).ToQString(), &dialog);
     button->setObjectName(QString::fromLatin1(name));
@@ -57,9 +57,9 @@ std::unique_ptr<QDialog> BuildDialog(QWidget* parent, UT_String const& caption, 
 
     auto* buttonRow = new QHBoxLayout();
     buttonRow->addStretch();
-    QPushButton* cancel = AddButton(*dialog, *buttonRow, u"Cancel", "cancel", false);
+    QPushButton* cancel = AddDialogButton(*dialog, *buttonRow, u"Cancel", "cancel", false);
     buttonRow->addSpacing(10);
-    QPushButton* ok = AddButton(*dialog, *buttonRow, u"OK", "default", true);
+    QPushButton* ok = AddDialogButton(*dialog, *buttonRow, u"OK", "default", true);
     layout->addLayout(buttonRow);
 
     QObject::connect(cancel, &QPushButton::clicked, dialog.get(), &QDialog::reject);

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr char const* kInputWords[] = {"IDS_GUT_INPUT_DEG", "IDS_GUT_INPUT_RAD"};
+constexpr char const* kAngleWords[] = {"IDS_GUT_INPUT_DEG", "IDS_GUT_INPUT_RAD"};
 
 } // namespace
 
@@ -10,7 +10,7 @@ GUT_Angle::GUT_Angle() : m_outputNames{LoadUnitWord("IDS_GUT_OUTPUT_DEG"), LoadU
 
 bool GUT_Angle::IsUnit(UT_String const& unitPart, Units unit) const
 {
-    return UT_AngleConversionTable().IsUnit(unit) && MatchesWordPrefix(unitPart, LoadUnitWord(kInputWords[unit]));
+    return UT_AngleConversionTable().IsUnit(unit) && MatchesWordPrefix(unitPart, LoadUnitWord(kAngleWords[unit]));
 }
 
 void GUT_Angle::InputValue(UT_String const& text)

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr char const* kInputWords[] = {"IDS_GUT_INPUT_CM", "IDS_GUT_INPUT_INCH", "IDS_GUT_INPUT_WU",
-                                       "IDS_GUT_INPUT_EW", "IDS_GUT_INPUT_NS",   "IDS_GUT_INPUT_FB"};
+constexpr char const* kCoordinateWords[] = {"IDS_GUT_INPUT_CM", "IDS_GUT_INPUT_INCH", "IDS_GUT_INPUT_WU",
+                                            "IDS_GUT_INPUT_EW", "IDS_GUT_INPUT_NS",   "IDS_GUT_INPUT_FB"};
 
 // Positive, then negative letter of each field direction.
 constexpr char const* kDirectionLetters[3][2] = {
@@ -28,7 +28,7 @@ bool GUT_Coordinate::IsUnit(UT_String const& unitPart, Units unit, bool& negativ
     negative = false;
     if (!UT_CoordinateConversionTable().IsUnit(unit) || unitPart.empty())
         return false;
-    UT_String const word = LoadUnitWord(kInputWords[unit]);
+    UT_String const word = LoadUnitWord(kCoordinateWords[unit]);
     switch (unit) {
     case eCentimeters:
     case eInches:

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr char const* kInputWords[] = {"IDS_GUT_INPUT_PIXEL", "IDS_GUT_INPUT_CM", "IDS_GUT_INPUT_INCH"};
+constexpr char const* kDimensionWords[] = {"IDS_GUT_INPUT_PIXEL", "IDS_GUT_INPUT_CM", "IDS_GUT_INPUT_INCH"};
 
 } // namespace
 
@@ -14,7 +14,8 @@ GUT_Dimension::GUT_Dimension()
 
 bool GUT_Dimension::IsUnit(UT_String const& unitPart, Units unit) const
 {
-    return UT_DimensionConversionTable().IsUnit(unit) && MatchesWordPrefix(unitPart, LoadUnitWord(kInputWords[unit]));
+    return UT_DimensionConversionTable().IsUnit(unit) &&
+           MatchesWordPrefix(unitPart, LoadUnitWord(kDimensionWords[unit]));
 }
 
 void GUT_Dimension::InputValue(UT_String const& text)

@@ -11,7 +11,7 @@
 
 namespace {
 
-QString Text(char const* id)
+QString DeviceText(char const* id)
 {
     return UT_LoadString(id).ToQString();
 }
@@ -28,10 +28,10 @@ QString DeviceEntry(UT_ScanDevice const& device)
 GUT_ScanDeviceDialog::GUT_ScanDeviceDialog(std::vector<UT_ScanDevice> const& devices, int current, QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(Text("IDS_SCAN_CHOOSE_TITLE\0GUT_ScanStrings"));
+    setWindowTitle(DeviceText("IDS_SCAN_CHOOSE_TITLE\0GUT_ScanStrings"));
     auto* layout = new QVBoxLayout(this);
-    auto* prompt = new QLabel(devices.empty() ? Text("IDS_SCAN_NO_SCANNER_FOUND\0GUT_ScanStrings")
-                                              : Text("IDS_SCAN_CHOOSE_PROMPT\0GUT_ScanStrings"),
+    auto* prompt = new QLabel(devices.empty() ? DeviceText("IDS_SCAN_NO_SCANNER_FOUND\0GUT_ScanStrings")
+                                              : DeviceText("IDS_SCAN_CHOOSE_PROMPT\0GUT_ScanStrings"),
                               this);
     prompt->setObjectName(QStringLiteral("prompt"));
     layout->addWidget(prompt);

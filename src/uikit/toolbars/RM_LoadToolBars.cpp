@@ -25,7 +25,7 @@ constexpr char kDefaultSetId[] = "default";
     throw std::runtime_error(text);
 }
 
-QString Attribute(QDomElement const& element, char const* name)
+QString ToolBarAttribute(QDomElement const& element, char const* name)
 {
     return element.attribute(QString::fromLatin1(name));
 }
@@ -51,7 +51,7 @@ template <typename Visit> void ForEachToolBar(QDomElement const& root, Visit&& v
 
 QString ToolBarId(QDomElement const& toolBar)
 {
-    QString const id = Attribute(toolBar, "id");
+    QString const id = ToolBarAttribute(toolBar, "id");
     if (id.isEmpty()) {
         Fail("toolbar with no id");
     }
@@ -60,7 +60,7 @@ QString ToolBarId(QDomElement const& toolBar)
 
 GUT_Action* ElementAction(QDomElement const& element, UI_Accelerators const& accelerators)
 {
-    QString const id = Attribute(element, "action");
+    QString const id = ToolBarAttribute(element, "action");
     if (id.isEmpty()) {
         Fail("toolbar element with no action");
     }
@@ -84,7 +84,7 @@ std::vector<GUT_Action*> GroupActions(QDomElement const& group, UI_Accelerators 
 
 UT_String Label(QDomElement const& element)
 {
-    QString const text = Attribute(element, "text");
+    QString const text = ToolBarAttribute(element, "text");
     return text.isEmpty() ? UT_String() : UT_LoadString(UT_String(text), nullptr);
 }
 
@@ -95,7 +95,7 @@ std::vector<std::string> DefaultNames(QDomElement const& defaultSet)
         if (element.tagName() != QLatin1String("element")) {
             return;
         }
-        QString const name = Attribute(element, "name");
+        QString const name = ToolBarAttribute(element, "name");
         if (name.isEmpty()) {
             Fail("default toolbar element with no name");
         }
@@ -111,14 +111,14 @@ void AddWindowItem(QDomElement const& element, UI_Accelerators const& accelerato
         GUT_Action* action = ElementAction(element, accelerators);
         toolBar.AddAllowedAction(action, Label(element));
     } else if (tag == QLatin1String("group_tool")) {
-        QString const id = Attribute(element, "id");
+        QString const id = ToolBarAttribute(element, "id");
         if (id.isEmpty()) {
             Fail("group_tool with no id");
         }
         std::vector<GUT_Action*> const actions = GroupActions(element, accelerators);
         toolBar.AddAllowedActionPopup(id.toStdString(), Label(element), actions);
     } else if (tag == QLatin1String("popup")) {
-        toolBar.AddAllowedCameraList(Attribute(element, "id").toStdString(), Label(element));
+        toolBar.AddAllowedCameraList(ToolBarAttribute(element, "id").toStdString(), Label(element));
     } else {
         Fail(kInvalidElement);
     }

@@ -32,7 +32,7 @@ constexpr double kTriangleLeg = 6.0;
 constexpr double kTriangleInset = 1.5;
 constexpr double kDisabledGrey = 0.4;
 
-QIcon IconOf(GUT_Action const& action, bool on)
+QIcon ToolIconOf(GUT_Action const& action, bool on)
 {
     return UI_CarbonToolBar::LoadIconRef(action.GetIconName(), on);
 }
@@ -55,7 +55,7 @@ UI_BevelToolButton::UI_BevelToolButton(GUT_Action* action, QWidget* window, QRec
     setGeometry(bounds);
     setIconSize(QSize(kIconSide, kIconSide));
     setAutoRaise(true);
-    setIcon(IconOf(*action, false));
+    setIcon(ToolIconOf(*action, false));
     SetHelp(*action);
     connect(this, &QToolButton::clicked, this, [this] { Command(0); });
 }
@@ -70,11 +70,11 @@ UI_BevelToolButton::UI_BevelToolButton(std::vector<GUT_Action*> group, QWidget* 
     setGeometry(bounds);
     setIconSize(QSize(kIconSide, kIconSide));
     setAutoRaise(true);
-    setIcon(IconOf(*m_currentAction, false));
+    setIcon(ToolIconOf(*m_currentAction, false));
     SetHelp(*m_currentAction);
     auto* groupMenu = new QMenu(this);
     for (std::size_t i = 0; i < m_group.size(); ++i) {
-        QAction* item = groupMenu->addAction(IconOf(*m_group[i], false), m_group[i]->text());
+        QAction* item = groupMenu->addAction(ToolIconOf(*m_group[i], false), m_group[i]->text());
         item->setCheckable(true);
         int const commandId = static_cast<int>(i) + 1;
         connect(item, &QAction::triggered, this, [this, commandId] { Command(commandId); });
@@ -146,7 +146,7 @@ void UI_BevelToolButton::ValidateSingle()
     if (on != isChecked()) {
         setCheckable(true);
         setChecked(on);
-        setIcon(IconOf(*m_currentAction, on));
+        setIcon(ToolIconOf(*m_currentAction, on));
     }
 }
 
@@ -176,7 +176,7 @@ void UI_BevelToolButton::ValidateGroup()
     if (groupOn != m_groupOn || changed) {
         m_groupOn = groupOn;
         setProperty("isOn", groupOn);
-        setIcon(IconOf(*m_currentAction, groupOn));
+        setIcon(ToolIconOf(*m_currentAction, groupOn));
     }
     bool const anyEnabled =
         std::any_of(m_group.begin(), m_group.end(), [](GUT_Action const* action) { return action->isEnabled(); });

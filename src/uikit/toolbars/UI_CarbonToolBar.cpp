@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kCameraListWidth = 108;
 constexpr int kCameraListHeight = 20;
-constexpr int kIconSide = 32;
+constexpr int kToolBarIconSide = 32;
 constexpr int kSpaceWidth = 8;
 constexpr int kNoValue = -1;
 constexpr char kItemsEntry[] = "Items";
@@ -292,7 +292,7 @@ void UI_CarbonToolBar::Create(UT_String const& id)
     m_toolBar = new QToolBar;
     m_toolBar->setObjectName(m_identifier);
     m_toolBar->setMovable(false);
-    m_toolBar->setIconSize(QSize(kIconSide, kIconSide));
+    m_toolBar->setIconSize(QSize(kToolBarIconSide, kToolBarIconSide));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     QString const stored = Preferences().LoadUserPref(m_identifier, UT_String(kItemsEntry), UT_String()).ToQString();
     m_itemNames = stored.isEmpty() ? m_defaultNames : SplitNames(stored);

@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr char kStringTable[] = "UI_Strings";
+constexpr char kCustomizeStringTable[] = "UI_Strings";
 
 QString UiText(char const* key)
 {
-    return UT_LoadString(UT_String(key), kStringTable).ToQString();
+    return UT_LoadString(UT_String(key), kCustomizeStringTable).ToQString();
 }
 
 // What the user reads for an item name: the standard items' texts, an element's label or first action's text.

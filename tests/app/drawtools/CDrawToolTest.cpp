@@ -19,10 +19,10 @@ namespace {
 using ToolEnum = DT_DrawingToolManager::ToolEnum;
 using ToolTypeEnum = DT_DrawingToolManager::ToolTypeEnum;
 
-class HeldKeys : public PL_KeyboardStateProvider
+class ToolHeldKeys : public PL_KeyboardStateProvider
 {
 public:
-    explicit HeldKeys(Qt::KeyboardModifiers held) : m_held(held) {}
+    explicit ToolHeldKeys(Qt::KeyboardModifiers held) : m_held(held) {}
     Qt::KeyboardModifiers GetHeldModifiers() const override { return m_held; }
     bool IsKeyHeld(uint16_t) const override { return false; }
 
@@ -107,13 +107,13 @@ TEST_F(CDrawToolTest, WorldDeltaSnapsToFifteenDegreesWhileShiftIsHeld)
     tool.SetAnchor(UT_Point(0, 0));
     UT_Point const at50Degrees(64, 76);
 
-    HeldKeys none(Qt::NoModifier);
+    ToolHeldKeys none(Qt::NoModifier);
     {
         UT_Hook<PL_KeyboardStateProvider*>::ScopedOverride keys(PL_Keyboard::StateProviderHook(), &none);
         GR_Vector2d const free = tool.GetWorldDelta(at50Degrees);
         EXPECT_NE(std::abs(free.x), std::abs(free.y));
     }
-    HeldKeys shift(Qt::ShiftModifier);
+    ToolHeldKeys shift(Qt::ShiftModifier);
     UT_Hook<PL_KeyboardStateProvider*>::ScopedOverride keys(PL_Keyboard::StateProviderHook(), &shift);
     GR_Vector2d const snapped = tool.GetWorldDelta(at50Degrees);
     GR_Point2d origin;

@@ -251,10 +251,10 @@ TEST_F(DT_BasePaintToolTest, PaintRegionAtFillsWithoutGapClosingWhenAskedAndRest
 
 namespace {
 
-class HeldModifiers : public PL_KeyboardStateProvider
+class PaintHeldModifiers : public PL_KeyboardStateProvider
 {
 public:
-    explicit HeldModifiers(Qt::KeyboardModifiers held) : m_held(held) {}
+    explicit PaintHeldModifiers(Qt::KeyboardModifiers held) : m_held(held) {}
     Qt::KeyboardModifiers GetHeldModifiers() const override { return m_held; }
     bool IsKeyHeld(uint16_t) const override { return false; }
 
@@ -278,7 +278,7 @@ TEST_F(DT_BasePaintToolTest, TheCursorShowsWhetherEveryDrawingIsPainted)
                          Case{ToolEnum::Paint, Qt::ShiftModifier, RM_CursorManager::Paint},
                          Case{ToolEnum::Unpaint, Qt::NoModifier, RM_CursorManager::Unpaint},
                          Case{ToolEnum::Unpaint, both, RM_CursorManager::AutoUnpaint}}) {
-        HeldModifiers keys(c.held);
+        PaintHeldModifiers keys(c.held);
         UT_Hook<PL_KeyboardStateProvider*>::ScopedOverride held(PL_Keyboard::StateProviderHook(), &keys);
         Manager().SelectTool(c.tool);
         EXPECT_EQ(Manager().GetDrawingTool()->GetCursor(UT_Point(10, 10)), c.cursor);

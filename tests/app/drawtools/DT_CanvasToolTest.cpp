@@ -14,10 +14,10 @@ namespace {
 using ToolEnum = DT_DrawingToolManager::ToolEnum;
 using ToolTypeEnum = DT_DrawingToolManager::ToolTypeEnum;
 
-class HeldModifiers : public PL_KeyboardStateProvider
+class CanvasHeldModifiers : public PL_KeyboardStateProvider
 {
 public:
-    HeldModifiers() : m_installed(PL_Keyboard::StateProviderHook(), this) {}
+    CanvasHeldModifiers() : m_installed(PL_Keyboard::StateProviderHook(), this) {}
     Qt::KeyboardModifiers GetHeldModifiers() const override { return held; }
     bool IsKeyHeld(uint16_t code) const override { return code == PL_Keyboard::s_spaceBarKeyCode && space; }
 
@@ -64,7 +64,7 @@ protected:
     double Rotation() { return ViewParameters().GetCurrentViewPoint().m_rotation; }
     RM_CursorManager::Cursor ShownCursor() { return Manager().GetCursorManager().GetWindowsCursor(); }
 
-    HeldModifiers keys;
+    CanvasHeldModifiers keys;
 };
 
 TEST_F(DT_CanvasToolTest, EveryContextHasTheThreeNavigationToolsWhichWorkOnLockedDrawingsAndKeepTheToolUnderneath)

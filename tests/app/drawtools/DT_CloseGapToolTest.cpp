@@ -21,7 +21,7 @@ using namespace DrawingTestSupport;
 
 namespace {
 
-constexpr int64_t kInk = 1;
+constexpr int64_t kCloseGapInk = 1;
 constexpr char kHint[] = "IDS_DT_ADDED_STROKE_NOT_VISIBLE_WITHOUT_SHOW_STROKE\0DT_Strings";
 
 bool OnGrid(double v)
@@ -63,7 +63,7 @@ protected:
     {
         GR_DrawingAccess access(nullptr);
         access.SetCurrentDrawing(&Current());
-        AddLayerOfPaths(access, paths, GR_Layer::PencilLayer, MakeHairLine(kInk));
+        AddLayerOfPaths(access, paths, GR_Layer::PencilLayer, MakeHairLine(kCloseGapInk));
     }
 
     // The strokes of the closing layers, and whether every stroke there is a closing stroke.

@@ -8,7 +8,7 @@ using namespace DrawingTestSupport;
 
 namespace {
 
-GR_BezierPath2d TwoCubics()
+GR_BezierPath2d DeleteTwoCubics()
 {
     GR_BezierPath2d path;
     path.Append(GR_Point2d(0, 0), true);
@@ -36,7 +36,7 @@ protected:
 
 TEST_F(DT_ContourEditingDeleteTest, DeletingTheMiddleOfThreeAnchorsLeavesOneCubicWithTheOuterHandles)
 {
-    SelectAnchors(AddLayer({TwoCubics()}), {{100, 0}});
+    SelectAnchors(AddLayer({DeleteTwoCubics()}), {{100, 0}});
     const std::size_t entries = UndoCount();
     Editor().DeleteSelection(UT_String("ignored"));
     EXPECT_EQ(UndoCount(), entries + 1);
@@ -112,7 +112,7 @@ TEST_F(DT_ContourEditingDeleteTest, DeletingTwoApartAnchorsGivesTwoBridges)
 
 TEST_F(DT_ContourEditingDeleteTest, NothingSelectedDeletesOrSmoothsNothingAndRecordsNothing)
 {
-    SelectFirstComponent(AddLayer({TwoCubics()}));
+    SelectFirstComponent(AddLayer({DeleteTwoCubics()}));
     const Bytes before = StoredDrawing();
     const std::size_t entries = UndoCount();
     Editor().DeleteSelection(UT_String());

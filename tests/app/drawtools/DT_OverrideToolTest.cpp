@@ -19,10 +19,10 @@ using ToolEnum = DT_DrawingToolManager::ToolEnum;
 using ToolTypeEnum = DT_DrawingToolManager::ToolTypeEnum;
 
 // The keys the test holds down, as the keyboard would report them.
-class HeldKeys : public PL_KeyboardStateProvider
+class OverrideHeldKeys : public PL_KeyboardStateProvider
 {
 public:
-    HeldKeys() : m_installed(PL_Keyboard::StateProviderHook(), this) {}
+    OverrideHeldKeys() : m_installed(PL_Keyboard::StateProviderHook(), this) {}
     void Hold(Qt::KeyboardModifiers modifiers, bool space = false)
     {
         m_modifiers = modifiers;
@@ -46,7 +46,7 @@ public:
     DT_ToolManager* manager = nullptr;
 };
 
-std::vector<std::string> Kinds(StubTool const& tool)
+std::vector<std::string> OverrideToolKinds(StubTool const& tool)
 {
     std::vector<std::string> kinds;
     for (StubTool::Event const& event : tool.events)
@@ -97,7 +97,7 @@ protected:
         CCanvasView::HandleTabletProximityEvent(&event);
     }
 
-    HeldKeys keys;
+    OverrideHeldKeys keys;
 };
 
 TEST_F(DT_OverrideToolTest, EachOverrideKeyPicksItsToolAndGivesTheRememberedOneBackOnRelease)
@@ -128,13 +128,13 @@ TEST_F(DT_OverrideToolTest, TheTemporaryToolGetsTheDragAndTheViewIsRedrawnOnEach
     int const updates = Window().updates;
     keys.Hold(Qt::NoModifier, true);
     MouseDrag({{10, 10}, {30, 30}});
-    EXPECT_EQ(Kinds(*VectorStub(ToolEnum::Grabber)), (std::vector<std::string>{"down", "move", "up"}));
+    EXPECT_EQ(OverrideToolKinds(*VectorStub(ToolEnum::Grabber)), (std::vector<std::string>{"down", "move", "up"}));
     EXPECT_TRUE(VectorStub(ToolEnum::Brush)->events.empty());
     EXPECT_GT(Window().updates, updates);
 
     keys.ReleaseAll();
     MouseDrag({{10, 10}, {30, 30}});
-    EXPECT_EQ(Kinds(*VectorStub(ToolEnum::Brush)), (std::vector<std::string>{"down", "move", "up"}));
+    EXPECT_EQ(OverrideToolKinds(*VectorStub(ToolEnum::Brush)), (std::vector<std::string>{"down", "move", "up"}));
 }
 
 TEST_F(DT_OverrideToolTest, ANavigationOverrideKeepsTheGestureOfTheToolUnderneathAnEditingOneDropsIt)
@@ -153,7 +153,7 @@ TEST_F(DT_OverrideToolTest, ANavigationOverrideKeepsTheGestureOfTheToolUnderneat
 
     keys.Hold(Qt::ControlModifier);
     MouseDrag({{10, 10}, {30, 30}});
-    EXPECT_EQ(Kinds(*VectorStub(ToolEnum::Select)), (std::vector<std::string>{"down", "move", "up"}));
+    EXPECT_EQ(OverrideToolKinds(*VectorStub(ToolEnum::Select)), (std::vector<std::string>{"down", "move", "up"}));
     EXPECT_GT(brush->resets, resets);
 }
 
@@ -166,7 +166,7 @@ TEST_F(DT_OverrideToolTest, AKeyPressedDuringADragTakesEffectAtTheRelease)
     Hover();
     EXPECT_EQ(Manager().GetDrawingTool(), brush);
     MouseRelease({30, 30});
-    EXPECT_EQ(Kinds(*brush), (std::vector<std::string>{"down", "move", "up"}));
+    EXPECT_EQ(OverrideToolKinds(*brush), (std::vector<std::string>{"down", "move", "up"}));
     EXPECT_EQ(Manager().GetDrawingTool(), VectorStub(ToolEnum::Dropper));
     EXPECT_TRUE(Manager().IsInOverrideMode());
 }
@@ -180,7 +180,7 @@ TEST_F(DT_OverrideToolTest, ADoubleClickEndsTheGestureLikeARelease)
     EXPECT_TRUE(Manager().HandleToolMessage(DT_ToolManager::DoubleClick, PL_Keyboard::Flags(), &point, &pressure, 1,
                                             View().GetWindow()));
     EXPECT_EQ(Manager().ToolInUse(), nullptr);
-    EXPECT_EQ(Kinds(*VectorStub(ToolEnum::Brush)).back(), "dblclk");
+    EXPECT_EQ(OverrideToolKinds(*VectorStub(ToolEnum::Brush)).back(), "dblclk");
     MouseRelease({10, 10});
 }
 
@@ -235,7 +235,7 @@ TEST_F(DT_OverrideToolTest, DuringPlaybackTheCanvasIgnoresClicksKeysMakeNoTempor
 
     Manager().OnInteractivePlaybackStop();
     MouseDrag({{10, 10}, {30, 30}});
-    EXPECT_EQ(Kinds(*brush), (std::vector<std::string>{"down", "move", "up"}));
+    EXPECT_EQ(OverrideToolKinds(*brush), (std::vector<std::string>{"down", "move", "up"}));
 }
 
 TEST_F(DT_OverrideToolTest, ALockedDrawingShowsTheArrowAndKeepsKeysFromToolsThatMayNotTouchIt)
@@ -364,5 +364,5 @@ TEST_F(DT_OverrideToolTest, AToolLettingTheOverlayGoDuringAMessageGetsNoCursorDr
     View().CreateOverlayWindow();
     MouseDrag({{10, 10}, {30, 30}});
     EXPECT_EQ(View().GetOverlayWindow(), nullptr);
-    EXPECT_EQ(Kinds(*CurrentStub()).back(), "up");
+    EXPECT_EQ(OverrideToolKinds(*CurrentStub()).back(), "up");
 }

@@ -25,10 +25,10 @@ using PaintedZones::ZoneColorAt;
 
 namespace {
 
-constexpr int64_t kInk = 1;
+constexpr int64_t kUnpaintedInk = 1;
 constexpr int64_t kOld = 3;
-constexpr int64_t kPen = 7;
-constexpr int64_t kNoColor = PaintedZones::kNoColor;
+constexpr int64_t kUnpaintedPen = 7;
+constexpr int64_t kPaintUnpaintedToolNoColor = PaintedZones::kNoColor;
 
 // Whether the outside of some group of strokes that lies in no zone got a colour.
 bool AnOutsideIsPainted(GR_VectorDrawingObj const& drawing)
@@ -50,7 +50,7 @@ protected:
     {
         ShapeToolFixture::SetUp();
         Use<DT_PaintUnpaintedTool>(ToolEnum::PaintUnpainted);
-        UsePen(kPen);
+        UsePen(kUnpaintedPen);
     }
 
     DT_ToolContext& Context() { return *Manager().GetToolContext(ToolTypeEnum::VectorToolType); }
@@ -72,7 +72,7 @@ protected:
     {
         GR_DrawingAccess access(nullptr);
         access.SetCurrentDrawing(&Current());
-        AddLayerOfPaths(access, paths, GR_Layer::PencilLayer, MakeHairLine(kInk));
+        AddLayerOfPaths(access, paths, GR_Layer::PencilLayer, MakeHairLine(kUnpaintedInk));
     }
     void Clear()
     {
@@ -90,17 +90,17 @@ TEST_F(DT_PaintUnpaintedToolTest, ARectangleCrossingAZonesBoundaryPaintsItAsOneE
     std::size_t const undos = UndoCount();
     // Over the right side of the first zone and the left side of the second; the third is left alone.
     MouseDrag({{90, 40}, {110, 50}, {125, 60}});
-    EXPECT_EQ(ColorAt({50, 50}), kPen) << "most of the zone lies outside the rectangle";
-    EXPECT_EQ(ColorAt({130, 50}), kPen);
-    EXPECT_EQ(ColorAt({175, 50}), kNoColor);
+    EXPECT_EQ(ColorAt({50, 50}), kUnpaintedPen) << "most of the zone lies outside the rectangle";
+    EXPECT_EQ(ColorAt({130, 50}), kUnpaintedPen);
+    EXPECT_EQ(ColorAt({175, 50}), kPaintUnpaintedToolNoColor);
     EXPECT_FALSE(AnOutsideIsPainted(Current()));
     EXPECT_EQ(UndoCount(), undos + 1);
     EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_PAINT_UNPAINT_TOOL", "DT_Strings"));
     EXPECT_TRUE(CurrentDrawingIsSound());
 
     ASSERT_TRUE(Project().GetUndoRedoManager()->Undo());
-    EXPECT_EQ(ColorAt({50, 50}), kNoColor);
-    EXPECT_EQ(ColorAt({130, 50}), kNoColor);
+    EXPECT_EQ(ColorAt({50, 50}), kPaintUnpaintedToolNoColor);
+    EXPECT_EQ(ColorAt({130, 50}), kPaintUnpaintedToolNoColor);
 }
 
 TEST_F(DT_PaintUnpaintedToolTest, AGestureWhollyInsideAZonePaintsTheInnermostZoneHoldingIt)
@@ -128,8 +128,8 @@ TEST_F(DT_PaintUnpaintedToolTest, AGestureWhollyInsideAZonePaintsTheInnermostZon
             Lasso(c.gesture);
         else
             MouseDrag(c.gesture);
-        EXPECT_EQ(ColorAt({100, 50}) == kPen, c.groupPainted);
-        EXPECT_EQ(ColorAt({40, 50}) == kPen, c.aroundPainted);
+        EXPECT_EQ(ColorAt({100, 50}) == kUnpaintedPen, c.groupPainted);
+        EXPECT_EQ(ColorAt({40, 50}) == kUnpaintedPen, c.aroundPainted);
         EXPECT_FALSE(AnOutsideIsPainted(Current()));
         EXPECT_TRUE(CurrentDrawingIsSound());
     }
@@ -141,10 +141,10 @@ TEST_F(DT_PaintUnpaintedToolTest, PaintedZonesKeepTheirColour)
     UsePen(kOld);
     DT_BasePaintTool::PaintRegionAt(Context(), Model({50, 50}), true);
     ASSERT_EQ(ColorAt({50, 50}), kOld);
-    UsePen(kPen);
+    UsePen(kUnpaintedPen);
     MouseDrag({{10, 10}, {190, 90}});
     EXPECT_EQ(ColorAt({50, 50}), kOld);
-    EXPECT_EQ(ColorAt({150, 50}), kPen);
+    EXPECT_EQ(ColorAt({150, 50}), kUnpaintedPen);
     EXPECT_FALSE(AnOutsideIsPainted(Current()));
     // With nothing left unpainted, a gesture records nothing.
     std::size_t const undos = UndoCount();
@@ -160,7 +160,7 @@ TEST_F(DT_PaintUnpaintedToolTest, ZonesAreTheZonesOfAllLayersTogether)
     Add({MakePolylinePath({top, a, d, bottom})});
     Add({MakePolylinePath({top, b, c, bottom})});
     MouseDrag({{90, 40}, {110, 60}});
-    EXPECT_EQ(ColorAt({60, 50}), kPen);
+    EXPECT_EQ(ColorAt({60, 50}), kUnpaintedPen);
 }
 
 TEST_F(DT_PaintUnpaintedToolTest, GapClosingSettingsChangeNothing)
@@ -172,8 +172,8 @@ TEST_F(DT_PaintUnpaintedToolTest, GapClosingSettingsChangeNothing)
         Add({Rectangle({20, 20}, {90, 80}), Rectangle({110, 20}, {180, 80}, 3.0)});
         Context().GetSettings().SetGapValue(gap);
         MouseDrag({{10, 10}, {190, 90}});
-        EXPECT_EQ(ColorAt({50, 50}), kPen);
-        EXPECT_EQ(ColorAt({150, 50}), kNoColor);
+        EXPECT_EQ(ColorAt({50, 50}), kUnpaintedPen);
+        EXPECT_EQ(ColorAt({150, 50}), kPaintUnpaintedToolNoColor);
         EXPECT_FALSE(DT_BasePaintTool::m_forceNoAutogapClosing);
     }
 }

@@ -19,8 +19,8 @@ using namespace DrawingTestSupport;
 
 namespace {
 
-constexpr int64_t kInk = 1;
-constexpr int64_t kPen = 7;
+constexpr int64_t kShowInk = 1;
+constexpr int64_t kShowPen = 7;
 
 // What one overlay drawing put on the canvas: filled squares by colour and stroke polylines.
 struct Picture
@@ -56,12 +56,12 @@ protected:
     // Through the manager's own access, so the manager hears of the change as of any tool edit.
     void Add(std::vector<GR_BezierPath2d> const& paths)
     {
-        AddLayerOfPaths(Context().GetCurrentDrawingAccess(), paths, GR_Layer::PencilLayer, MakeHairLine(kInk));
+        AddLayerOfPaths(Context().GetCurrentDrawingAccess(), paths, GR_Layer::PencilLayer, MakeHairLine(kShowInk));
     }
     void Paint(GR_Point2d const& at)
     {
         CPenStyle pen = Context().GetPenStyle();
-        pen.SetColorID(CM_ColorId_t::FromValue(kPen));
+        pen.SetColorID(CM_ColorId_t::FromValue(kShowPen));
         Context().SetPenStyle(pen);
         DT_BasePaintTool::PaintRegionAt(Context(), at, true);
     }

@@ -15,9 +15,9 @@ using DT_Util::DT_DrawAnchorPoint;
 using DT_Util::DT_DrawBezierPath;
 using DT_Util::DT_DrawPoint;
 
-const std::string kBlue = "(64,128,255,255)";
+const std::string kUtilBlue = "(64,128,255,255)";
 const std::string kWhite = "(255,255,255,255)";
-const std::string kRed = "(255,0,0,255)";
+const std::string kUtilRed = "(255,0,0,255)";
 
 struct Shape
 {
@@ -68,9 +68,12 @@ TEST_F(DT_UtilTest, PointMarkersTakeTheColoursOfTheirStyle)
         unsigned fillKind;
     };
     const Case cases[] = {
-        {0, false, kBlue, kWhite, VS_CanvasCode::TriangleFan}, {1, false, kBlue, kBlue, VS_CanvasCode::TriangleFan},
-        {2, false, kRed, kRed, VS_CanvasCode::TriangleFan},    {0, true, kBlue, kWhite, VS_CanvasCode::TriangleList},
-        {2, true, kRed, kRed, VS_CanvasCode::TriangleList},    {7, true, kBlue, kBlue, VS_CanvasCode::TriangleList},
+        {0, false, kUtilBlue, kWhite, VS_CanvasCode::TriangleFan},
+        {1, false, kUtilBlue, kUtilBlue, VS_CanvasCode::TriangleFan},
+        {2, false, kUtilRed, kUtilRed, VS_CanvasCode::TriangleFan},
+        {0, true, kUtilBlue, kWhite, VS_CanvasCode::TriangleList},
+        {2, true, kUtilRed, kUtilRed, VS_CanvasCode::TriangleList},
+        {7, true, kUtilBlue, kUtilBlue, VS_CanvasCode::TriangleList},
     };
     for (const Case& c : cases) {
         m_canvas.m_log.clear();
@@ -120,7 +123,7 @@ TEST_F(DT_UtilTest, PathObjectDrawsThePathAsItWasWhenBuilt)
     ASSERT_FALSE(shapes.empty());
     float maxX = -1e9f;
     for (const Shape& shape : shapes) {
-        EXPECT_EQ(shape.color, kBlue);
+        EXPECT_EQ(shape.color, kUtilBlue);
         for (const VS_Vector& v : shape.points)
             maxX = std::max(maxX, v.x);
     }
@@ -135,9 +138,9 @@ TEST_F(DT_UtilTest, AnchorDrawsItsHandleLineThenHandlesThenItsSquareOnTop)
         std::string anchorFill;
         std::string anchorOutline;
     };
-    const Case cases[] = {{DT_DrawAnchorPoint::kPlainAnchor, kWhite, kBlue},
-                          {DT_DrawAnchorPoint::kCurrentAnchor, kRed, kRed},
-                          {static_cast<DT_DrawAnchorPoint::Style>(5), kWhite, kBlue}};
+    const Case cases[] = {{DT_DrawAnchorPoint::kPlainAnchor, kWhite, kUtilBlue},
+                          {DT_DrawAnchorPoint::kCurrentAnchor, kUtilRed, kUtilRed},
+                          {static_cast<DT_DrawAnchorPoint::Style>(5), kWhite, kUtilBlue}};
     for (const Case& c : cases) {
         m_canvas.m_log.clear();
         m_canvas.m_primitives.clear();
@@ -149,9 +152,9 @@ TEST_F(DT_UtilTest, AnchorDrawsItsHandleLineThenHandlesThenItsSquareOnTop)
         const std::size_t n = shapes.size();
         // The handle line first, in feedback blue.
         for (std::size_t i = 0; i + 6 < n; ++i)
-            EXPECT_EQ(shapes[i].color, kBlue);
+            EXPECT_EQ(shapes[i].color, kUtilBlue);
         for (std::size_t i = n - 6; i < n - 2; ++i) {
-            EXPECT_EQ(shapes[i].color, kBlue) << "handles are solid blue circles";
+            EXPECT_EQ(shapes[i].color, kUtilBlue) << "handles are solid blue circles";
             EXPECT_EQ(shapes[i].kind, (i - (n - 6)) % 2 == 0 ? unsigned(VS_CanvasCode::TriangleList)
                                                              : unsigned(VS_CanvasCode::Polyline));
         }

@@ -34,10 +34,10 @@ protected:
 };
 
 // Counts the paints of a widget.
-class PaintCounter : public QObject
+class LightTableCommandsShellPaintCounter : public QObject
 {
 public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    explicit LightTableCommandsShellPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
@@ -136,7 +136,7 @@ TEST_F(LightTableCommands, OverlayCommandsRedrawTheShownDrawingEditor)
     ASSERT_NE(drawing->GetEditorWindow(), nullptr);
     QWidget* canvas = drawing->GetCanvasView()->GetWidget();
     ASSERT_NE(canvas, nullptr);
-    PaintCounter counter(canvas);
+    LightTableCommandsShellPaintCounter counter(canvas);
     Drain();
 
     for (const char* slot : {"OnPreviousDrawingTwo", "OnNextDrawingCycle", "OnAutoLightTable"}) {

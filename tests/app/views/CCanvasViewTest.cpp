@@ -45,10 +45,13 @@ protected:
     std::unique_ptr<Probe> m_probe = std::make_unique<Probe>(CCanvasView::PendingEventsHook(), [] { return false; });
 };
 
-class HeldKeys : public PL_KeyboardStateProvider
+class ViewHeldKeys : public PL_KeyboardStateProvider
 {
 public:
-    explicit HeldKeys(Qt::KeyboardModifiers held) : m_held(held), m_installed(PL_Keyboard::StateProviderHook(), this) {}
+    explicit ViewHeldKeys(Qt::KeyboardModifiers held)
+        : m_held(held), m_installed(PL_Keyboard::StateProviderHook(), this)
+    {
+    }
     Qt::KeyboardModifiers GetHeldModifiers() const override { return m_held; }
     bool IsKeyHeld(uint16_t) const override { return false; }
 
@@ -250,7 +253,7 @@ TEST_F(CCanvasViewTest, RightButtonAndControlRules)
 
 TEST_F(CCanvasViewTest, PenPressedWithControlOpensTheContextMenu)
 {
-    HeldKeys control(Qt::MetaModifier);
+    ViewHeldKeys control(Qt::MetaModifier);
     Tablet(Widget(), QEvent::TabletPress, {10, 10}, 0.5);
     EXPECT_EQ(attached.view.contextMenus, 1);
     EXPECT_FALSE(attached.view.IsTabletRunPending());

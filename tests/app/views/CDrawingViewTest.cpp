@@ -56,7 +56,7 @@ public:
 };
 
 // The drawing environment: the fake editor window's, with the recording drawing tools.
-class DrawingEnvironment : public canvas_test::FakeEnvironment
+class CDrawingViewDrawingEnvironment : public canvas_test::FakeEnvironment
 {
 public:
     DT_DrawingToolManagerInterface* GetDrawingToolManager() const override { return tools; }
@@ -129,7 +129,7 @@ protected:
     VS_CanvasCG m_visual{64, 64, false};
     QDSCanvasWidget m_widget{nullptr};
     canvas_test::FakeWindow m_window{&m_widget};
-    DrawingEnvironment m_environment;
+    CDrawingViewDrawingEnvironment m_environment;
     std::unique_ptr<ProbedDrawingView> m_view;
 };
 

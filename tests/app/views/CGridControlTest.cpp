@@ -71,7 +71,7 @@ bool Has(const std::vector<Segment>& segments, const Segment& segment)
 }
 
 // The polylines of the labels (the frame is the only other polyline, and not light grey in a field grid).
-std::vector<Primitive> Labels(const OverlayTestCanvas& canvas)
+std::vector<Primitive> CGridControlLabels(const OverlayTestCanvas& canvas)
 {
     std::vector<Primitive> labels;
     for (const Primitive& p : canvas.Of(VS_CanvasCode::Polyline))
@@ -220,7 +220,7 @@ TEST_F(GridControl, EachZoomBandKeepsItsOwnLabelsUnderItsOwnKey)
     std::size_t previous = 0;
     for (const Band& band : bands) {
         EXPECT_EQ(CGridControl::FieldGridKey(band.scale), band.key);
-        const std::size_t labels = Labels(DrawAt(band.scale)).size();
+        const std::size_t labels = CGridControlLabels(DrawAt(band.scale)).size();
         if (band.key == 1.0f)
             EXPECT_EQ(labels, 0u);
         else
@@ -255,7 +255,7 @@ TEST_F(GridControl, ZoomingWithinABandPlaysTheCachedGridAgain)
 
 TEST_F(GridControl, LabelsOfTheLetterBandLieOutsideTheFrameOnAllFourSides)
 {
-    const std::vector<Primitive> labels = Labels(DrawAt(kLettersOnly));
+    const std::vector<Primitive> labels = CGridControlLabels(DrawAt(kLettersOnly));
     bool above = false, below = false, left = false, right = false;
     for (const Primitive& label : labels) {
         for (const VS_Vector& p : label.points) {
@@ -280,7 +280,7 @@ std::vector<Primitive> Written(const char* text, float scale, float x, float y)
     return canvas.m_primitives;
 }
 
-bool SamePoints(const Primitive& a, const Primitive& b)
+bool CGridControlSamePoints(const Primitive& a, const Primitive& b)
 {
     if (a.points.size() != b.points.size())
         return false;
@@ -295,7 +295,7 @@ bool IsWritten(const std::vector<Primitive>& labels, const std::vector<Primitive
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [&](const Primitive& outline) {
         return std::any_of(labels.begin(), labels.end(),
-                           [&](const Primitive& label) { return SamePoints(label, outline); });
+                           [&](const Primitive& label) { return CGridControlSamePoints(label, outline); });
     });
 }
 
@@ -336,7 +336,7 @@ TEST_F(GridControl, LabelsStandWhereTheirBandPutsThem)
          -156.0f - 0.05f * h - 0.5f * h},
     };
     for (const Case& c : cases) {
-        const std::vector<Primitive> labels = Labels(DrawAt(c.scale));
+        const std::vector<Primitive> labels = CGridControlLabels(DrawAt(c.scale));
         EXPECT_TRUE(IsWritten(labels, Written(c.text, c.textScale, c.x, c.y))) << c.name;
     }
 }
@@ -350,8 +350,8 @@ TEST_F(GridControl, OnlyTheNearestBandNumbersTheDiagonalCrossingsInsideTheFrame)
                     return true;
         return false;
     };
-    EXPECT_FALSE(inside(Labels(DrawAt(kSideNumbers))));
-    EXPECT_TRUE(inside(Labels(DrawAt(kAllLabels))));
+    EXPECT_FALSE(inside(CGridControlLabels(DrawAt(kSideNumbers))));
+    EXPECT_TRUE(inside(CGridControlLabels(DrawAt(kAllLabels))));
 }
 
 TEST_F(GridControl, LabelsPutTheSharedFontBackToItsNormalScale)
@@ -379,7 +379,7 @@ TEST_F(GridControl, PixelGridDrawsLightLinesEveryFiftyAndDarkOnesEveryTwoHundred
     EXPECT_TRUE(Has(dark, {-2500, -2400, 2500, -2400}));
     EXPECT_EQ(LinesOf(canvas, 3.0f, kGrey), (std::vector<Segment>{{-2500, 0, 2500, 0}, {0, 2500, 0, -2500}}));
     // The letters are drawn even zoomed far out, and the square frame is thick.
-    EXPECT_FALSE(Labels(canvas).empty());
+    EXPECT_FALSE(CGridControlLabels(canvas).empty());
     const std::vector<Primitive> polylines = canvas.Of(VS_CanvasCode::Polyline);
     ASSERT_FALSE(polylines.empty());
     EXPECT_EQ(polylines.front().lineWidth, 3.0f);
@@ -396,7 +396,7 @@ TEST_F(GridControl, SmallPixelGridHasAxesFrameAndLettersButNoGridLines)
     EXPECT_TRUE(LinesOf(canvas, 1.0f, kLightGrey).empty());
     EXPECT_TRUE(LinesOf(canvas, 1.0f, kGrey).empty());
     EXPECT_EQ(LinesOf(canvas, 3.0f, kGrey).size(), 2u);
-    EXPECT_FALSE(Labels(canvas).empty());
+    EXPECT_FALSE(CGridControlLabels(canvas).empty());
 }
 
 TEST_F(GridControl, OnlyTheCallOfTheDisplayOrderDraws)

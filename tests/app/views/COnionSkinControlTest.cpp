@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0x0000ff;
+constexpr uint32_t kCOnionSkinControlRed = 0x0000ff;
 constexpr uint32_t kGreen = 0x00ff00;
 
 class OnionSkin : public LightTableScene
@@ -24,7 +24,7 @@ protected:
     {
         LightTableScene::SetUp();
         PR_Preferences& preferences = *PR_Preferences::GetInstance();
-        preferences.m_colorBefore = kRed;
+        preferences.m_colorBefore = kCOnionSkinControlRed;
         preferences.m_colorAfter = kGreen;
         preferences.m_enableOSShade = true;
         // B shows 1 on frames 0-1, then 2 to 6 one frame each; A has drawings of its own that must never show.
@@ -59,12 +59,21 @@ TEST_F(OnionSkin, DrawsTheNeighbouringDrawingsOfTheCurrentLevelFarthestFirstAndP
         std::vector<DrawnProbe> drawn;
     };
     const std::vector<Case> cases{
-        {"three before", 5, 3, 0, {Tinted("B2", 0.975f, kRed), Tinted("B3", 0.85f, kRed), Tinted("B4", 0.725f, kRed)}},
-        {"a held drawing counts once", 3, 2, 0, {Tinted("B1", 0.85f, kRed), Tinted("B2", 0.725f, kRed)}},
-        {"only one drawing before", 2, 2, 0, {Tinted("B1", 0.725f, kRed)}},
+        {"three before",
+         5,
+         3,
+         0,
+         {Tinted("B2", 0.975f, kCOnionSkinControlRed), Tinted("B3", 0.85f, kCOnionSkinControlRed),
+          Tinted("B4", 0.725f, kCOnionSkinControlRed)}},
+        {"a held drawing counts once",
+         3,
+         2,
+         0,
+         {Tinted("B1", 0.85f, kCOnionSkinControlRed), Tinted("B2", 0.725f, kCOnionSkinControlRed)}},
+        {"only one drawing before", 2, 2, 0, {Tinted("B1", 0.725f, kCOnionSkinControlRed)}},
         {"nothing before the first", 1, 3, 0, {}},
         {"after, farthest first", 4, 0, 3, {Tinted("B6", 0.85f, kGreen), Tinted("B5", 0.725f, kGreen)}},
-        {"one on each side", 4, 1, 1, {Tinted("B3", 0.725f, kRed), Tinted("B5", 0.725f, kGreen)}},
+        {"one on each side", 4, 1, 1, {Tinted("B3", 0.725f, kCOnionSkinControlRed), Tinted("B5", 0.725f, kGreen)}},
         {"none asked for", 4, 0, 0, {}},
     };
     for (const Case& c : cases)

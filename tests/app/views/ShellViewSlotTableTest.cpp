@@ -111,7 +111,7 @@ std::string Describe(QMetaMethod::MethodType type, Access access, const QByteArr
     return text;
 }
 
-std::string Expected(const Member& member)
+std::string ShellViewSlotTableExpected(const Member& member)
 {
     QList<QByteArray> names;
     for (const std::string& name : member.names)
@@ -141,7 +141,7 @@ std::vector<std::string> ExpectedMembers(const std::vector<Member>& members)
 {
     std::vector<std::string> described;
     for (const Member& member : members)
-        described.push_back(Expected(member));
+        described.push_back(ShellViewSlotTableExpected(member));
     return described;
 }
 

@@ -17,8 +17,8 @@ namespace {
 
 using namespace DrawingLevelTestSupport;
 using Kind = AS_DopeSheetUpdateData;
-using Bytes = std::vector<unsigned char>;
-constexpr auto kAll = AS_COVisIdx::kAllLevelsGroup;
+using DrawingCommandBytes = std::vector<unsigned char>;
+constexpr auto kDrawingCommandAll = AS_COVisIdx::kAllLevelsGroup;
 
 class DC_DrawingCommands : public CommandTest
 {
@@ -34,7 +34,7 @@ protected:
         DrawingLevelTestSupport::Expose(*m_level, {"1", "2", "1", "3"});
         m_project->SetCurrentDopeSheet(m_scene->GetId());
         m_iterator = AS_CellIterator(m_scene, m_scene->GetSPCompositionOrder());
-        const AS_COVisIdx column(kAll, m_scene->GetSPCompositionOrder()->GetIdxFromLevelId(id));
+        const AS_COVisIdx column(kDrawingCommandAll, m_scene->GetSPCompositionOrder()->GetIdxFromLevelId(id));
         m_iterator.SetSelection(0, column, 3, column);
         m_recorder.kinds.clear();
     }
@@ -47,10 +47,10 @@ protected:
     {
         return {m_scene->GetId(), m_level->GetCommonLevelId(), Drawing(name)->GetDrawingId()};
     }
-    Bytes Content(const char* name)
+    DrawingCommandBytes Content(const char* name)
     {
         const GR_DrawingObj* content = Drawing(name)->GetLoadedDrawingObj();
-        return content ? ContentBytes(content) : Bytes();
+        return content ? ContentBytes(content) : DrawingCommandBytes();
     }
     // A clone of the level that exposes "3", "2", "-".
     AS_DrawingLevelObj* AddClone()
@@ -63,7 +63,8 @@ protected:
     }
     void SelectFrames(int top, int bottom)
     {
-        const AS_COVisIdx column(kAll, m_scene->GetSPCompositionOrder()->GetIdxFromLevelId(m_level->GetLevelId()));
+        const AS_COVisIdx column(kDrawingCommandAll,
+                                 m_scene->GetSPCompositionOrder()->GetIdxFromLevelId(m_level->GetLevelId()));
         m_iterator.SetSelection(top, column, bottom, column);
     }
 
@@ -170,8 +171,8 @@ TEST_F(DC_DrawingCommands, ClearingEmptiesEachDrawingOnceAndUndoPutsTheContentBa
 {
     Drawing("1")->SetDrawingObj(MakeVectorContent(3, 1));
     Drawing("2")->SetDrawingObj(MakeBitmapContent(2));
-    const Bytes one = Content("1");
-    const Bytes two = Content("2");
+    const DrawingCommandBytes one = Content("1");
+    const DrawingCommandBytes two = Content("2");
     Drawing("1")->ClearDrawingModifiedFlag();
     const std::vector<UT_String> exposed = ExposedNames(*m_level);
 
@@ -198,7 +199,7 @@ TEST_F(DC_DrawingCommands, UndoingAClearSkipsADrawingDeletedMeanwhile)
 {
     Drawing("1")->SetDrawingObj(MakeVectorContent(3, 1));
     Drawing("2")->SetDrawingObj(MakeVectorContent(2, 2));
-    const Bytes two = Content("2");
+    const DrawingCommandBytes two = Content("2");
     DC_ClearDrawingCommand command(m_project.get(), true, m_iterator, m_scene->GetId());
     ASSERT_TRUE(Run(command));
     m_level->DeleteDrawing(Drawing("1")->GetDrawingId());
@@ -209,7 +210,8 @@ TEST_F(DC_DrawingCommands, UndoingAClearSkipsADrawingDeletedMeanwhile)
 
 TEST_F(DC_DrawingCommands, AddingADrawingOfTheCurrentLevel)
 {
-    const AS_COVisIdx column(kAll, m_scene->GetSPCompositionOrder()->GetIdxFromLevelId(m_level->GetLevelId()));
+    const AS_COVisIdx column(kDrawingCommandAll,
+                             m_scene->GetSPCompositionOrder()->GetIdxFromLevelId(m_level->GetLevelId()));
     m_iterator.SetCurrentPos(1, column);
     DC_DrawingSelection selection;
     selection.AddDrawing(m_iterator, Drawing("3")->GetDrawingId());
@@ -232,7 +234,7 @@ TEST_F(DC_DrawingCommands, RemovalEmptiesEveryCellOfTheDrawingsAndUndoRestoresTh
     AS_DrawingLevelObj* clone = AddClone();
     Drawing("2")->SetDrawingObj(MakeVectorContent(4, 7));
     m_level->SetCellAnnotation(1, UT_String("note"));
-    const Bytes two = Content("2");
+    const DrawingCommandBytes two = Content("2");
     const DopeSheetDrawingId twoId = Drawing("2")->GetDrawingId();
     const std::vector<UT_String> exposed = ExposedNames(*m_level);
     const std::vector<UT_String> clonedExposed = ExposedNames(*clone);
@@ -266,9 +268,9 @@ TEST_F(DC_DrawingCommands, RemovalEmptiesEveryCellOfTheDrawingsAndUndoRestoresTh
 TEST_F(DC_DrawingCommands, RemovalWithContentReplacesTheDrawingAndStillEmptiesItsCells)
 {
     Drawing("1")->SetDrawingObj(MakeVectorContent(2, 3));
-    const Bytes before = Content("1");
+    const DrawingCommandBytes before = Content("1");
     std::unique_ptr<GR_VectorDrawingObj> replacement(MakeVectorContent(6, 5));
-    const Bytes after = ContentBytes(replacement.get());
+    const DrawingCommandBytes after = ContentBytes(replacement.get());
     auto* data = new DD_DragDataStore();
     data->GetStore().StoreRegisteredObj(replacement.get());
     DC_DrawingSelection selection;
@@ -305,7 +307,8 @@ TEST_F(DC_DrawingCommands, RemovingADrawingThatHasGoneIsRefusedAndChangesNothing
 
 TEST_F(DC_DrawingCommands, WithoutNotifyNothingIsSentAndTheGlobalSelectionStays)
 {
-    AS_GlobalCellIteratorObservable.SetSelection(0, AS_COVisIdx(kAll, 0), 0, AS_COVisIdx(kAll, 0));
+    AS_GlobalCellIteratorObservable.SetSelection(0, AS_COVisIdx(kDrawingCommandAll, 0), 0,
+                                                 AS_COVisIdx(kDrawingCommandAll, 0));
     const int top = AS_GlobalCellIteratorObservable.GetTopFrame();
     SelectFrames(1, 3);
     DC_RemoveDrawingCommand command(m_project.get(), false, m_iterator, m_scene->GetId());

@@ -12,7 +12,7 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using DrawingSelectionBytes = std::vector<unsigned char>;
 
 DD_DragDataStore* MakeData(std::int32_t value)
 {
@@ -21,9 +21,10 @@ DD_DragDataStore* MakeData(std::int32_t value)
     return data;
 }
 
-Bytes DataBytes(const DD_DragDataStore* data)
+DrawingSelectionBytes DataBytes(const DD_DragDataStore* data)
 {
-    return data ? Bytes(data->GetBuffer(), data->GetBuffer() + data->GetStoreSize()) : Bytes();
+    return data ? DrawingSelectionBytes(data->GetBuffer(), data->GetBuffer() + data->GetStoreSize())
+                : DrawingSelectionBytes();
 }
 
 // Two drawings, the second with cells in a level and its clone and with stored content.
@@ -37,7 +38,7 @@ DC_DrawingSelection MakeSelection()
     return selection;
 }
 
-Bytes Write(const DC_DrawingSelection& selection)
+DrawingSelectionBytes Write(const DC_DrawingSelection& selection)
 {
     DB_MemFile file;
     {
@@ -45,10 +46,10 @@ Bytes Write(const DC_DrawingSelection& selection)
         store << selection;
         selection.StoreDrawings(store);
     }
-    return Bytes(file.GetBuffer(), file.GetBuffer() + file.GetLength());
+    return DrawingSelectionBytes(file.GetBuffer(), file.GetBuffer() + file.GetLength());
 }
 
-DC_DrawingSelection Read(const Bytes& bytes)
+DC_DrawingSelection Read(const DrawingSelectionBytes& bytes)
 {
     DB_MemFile file;
     file.Write(bytes.data(), bytes.size());
@@ -76,7 +77,7 @@ void ExpectSameKeysAndCells(const DC_DrawingSelection& read, const DC_DrawingSel
 TEST(DC_DrawingSelectionStream, RoundTripKeepsKeysCellsAndStoredContentInOrder)
 {
     const DC_DrawingSelection written = MakeSelection();
-    const Bytes bytes = Write(written);
+    const DrawingSelectionBytes bytes = Write(written);
     const DC_DrawingSelection read = Read(bytes);
     ExpectSameKeysAndCells(read, written);
     EXPECT_EQ(read.BeginDrawing()->GetDrawingData(), nullptr);
@@ -98,15 +99,16 @@ TEST(DC_DrawingSelectionStream, KeysAndCellsHaveAFixedStoredSize)
 
 TEST(DC_DrawingSelectionStream, TruncatedInputThrows)
 {
-    const Bytes bytes = Write(MakeSelection());
+    const DrawingSelectionBytes bytes = Write(MakeSelection());
     for (std::size_t length = 0; length < bytes.size(); ++length)
-        EXPECT_THROW(Read(Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(length))), DB_Exception) << length;
+        EXPECT_THROW(Read(DrawingSelectionBytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(length))), DB_Exception)
+            << length;
 }
 
 TEST(DC_DrawingSelectionStream, DamagedCountsAndSharedContentThrow)
 {
-    EXPECT_THROW(Read(Bytes{0xff, 0xff, 0xff, 0x7f}), DB_Exception);
-    EXPECT_THROW(Read(Bytes{0xff, 0xff, 0xff, 0xff}), DB_Exception);
+    EXPECT_THROW(Read(DrawingSelectionBytes{0xff, 0xff, 0xff, 0x7f}), DB_Exception);
+    EXPECT_THROW(Read(DrawingSelectionBytes{0xff, 0xff, 0xff, 0xff}), DB_Exception);
 
     // Content named by two entries would be owned twice.
     DC_DrawingSelection twice;
@@ -120,7 +122,7 @@ TEST(DC_DrawingSelectionStream, DamagedCountsAndSharedContentThrow)
         store.StoreRegisteredObj(&shared);
         store.StoreRegisteredObj(&shared);
     }
-    EXPECT_THROW(Read(Bytes(file.GetBuffer(), file.GetBuffer() + file.GetLength())), DB_Exception);
+    EXPECT_THROW(Read(DrawingSelectionBytes(file.GetBuffer(), file.GetBuffer() + file.GetLength())), DB_Exception);
 }
 
 TEST(DC_DrawingSelectionStream, CopiesMoveTheStoredContent)

@@ -14,7 +14,7 @@ namespace {
 
 using Kind = AS_DopeSheetUpdateData;
 constexpr auto kExposure = AS_COVisIdx::kExposureGroup;
-constexpr auto kAll = AS_COVisIdx::kAllLevelsGroup;
+constexpr auto kLevelCommandAll = AS_COVisIdx::kAllLevelsGroup;
 
 class DC_LevelCommands : public CommandTest
 {
@@ -175,7 +175,7 @@ TEST_F(DC_LevelCommands, CellNoteAndUndo)
     DrawingLevelTestSupport::Expose(*level, {"1", "2"});
     level->SetCellAnnotation(1, UT_String("old"));
     AS_CellIterator cell = Iterator();
-    const AS_COVisIdx column(kAll, Order().GetIdxFromLevelId(Level(7)));
+    const AS_COVisIdx column(kLevelCommandAll, Order().GetIdxFromLevelId(Level(7)));
     cell.SetSelection(1, column, 1, column);
     cell.SetCurrentPos(1, column);
 

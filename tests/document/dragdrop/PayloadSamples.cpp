@@ -123,7 +123,7 @@ PayloadTest::Bytes WritePayloadStream(const DD_DragObject& payload, const DD_Dro
         store.SetFileVersion(payload.GetDataVersion());
     store.StoreObject(payload.GetDragObjectDescriptor());
     store.StoreObject(payload.GetDragDataObject());
-    return PayloadTest::BytesOf(stream);
+    return BytesOf(stream);
 }
 
 const std::vector<Sample>& All()

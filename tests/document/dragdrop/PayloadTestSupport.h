@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/scene/SceneTestSupport.h"
 #include "foundation/persist/CPersistentObjBase.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
@@ -13,11 +14,6 @@
 namespace PayloadTest {
 
 using Bytes = std::vector<unsigned char>;
-
-inline Bytes BytesOf(const DB_MemFile& stream)
-{
-    return Bytes(stream.GetBuffer(), stream.GetBuffer() + stream.GetLength());
-}
 
 // The object as a typed object, written by a memory store at the version.
 inline Bytes StoreTyped(const CPersistentObjBase& object, int version = 53)

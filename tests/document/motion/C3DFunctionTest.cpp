@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 using PathTest::KeyFrames;
-using PathTest::KeySpec;
+using PathTest::PathKeySpec;
 using PathTest::SetKeys;
 
 namespace {
 
-std::vector<KeySpec> KeysAt(const std::vector<double>& frames)
+std::vector<PathKeySpec> KeysAt(const std::vector<double>& frames)
 {
-    std::vector<KeySpec> keys;
+    std::vector<PathKeySpec> keys;
     for (double frame : frames)
         keys.push_back({frame, C3DPoint(static_cast<float>(frame), 0, 0)});
     return keys;

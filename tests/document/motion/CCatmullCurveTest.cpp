@@ -12,7 +12,7 @@
 
 using PathTest::ExpectNear;
 using PathTest::KeyFrames;
-using PathTest::KeySpec;
+using PathTest::PathKeySpec;
 using PathTest::SetKeys;
 
 namespace {

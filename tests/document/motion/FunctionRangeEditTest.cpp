@@ -12,7 +12,7 @@ namespace {
 
 using namespace MotionTest;
 
-std::unique_ptr<CInterpolation> Linear(const std::vector<std::pair<double, double>>& keys)
+std::unique_ptr<CInterpolation> FunctionRangeEditLinear(const std::vector<std::pair<double, double>>& keys)
 {
     auto function = std::make_unique<CInterpolation>();
     for (const auto& [frame, value] : keys) {
@@ -73,7 +73,7 @@ TEST(FunctionRangeEdit, GrowingAtTheStartHoldsTheFirstValueThenRunsAsBefore)
 
 TEST(FunctionRangeEdit, ShrinkingAtTheEndCutsTheKeysThatFallOut)
 {
-    auto function = Linear({{0, 0}, {3, 3}, {6, 6}, {9, 9}});
+    auto function = FunctionRangeEditLinear({{0, 0}, {3, 3}, {6, 6}, {9, 9}});
     function->ChangeDuration(5, false, false, false);
     EXPECT_EQ(KeyFrames(*function), (std::vector<double>{0, 3, 4}));
     EXPECT_EQ(KeyValues(*function), (std::vector<double>{0, 3, 9}));
@@ -83,9 +83,9 @@ TEST(FunctionRangeEdit, ShrinkingAtTheEndCutsTheKeysThatFallOut)
 
 TEST(FunctionRangeEdit, ExtendingRefusesWhatCannotBeDone)
 {
-    auto one = Linear({{0, 4}});
+    auto one = FunctionRangeEditLinear({{0, 4}});
     EXPECT_FALSE(one->ExtendDuration(5, true)) << "a one-frame function cannot grow at its start";
-    auto function = Linear({{0, 0}, {9, 9}});
+    auto function = FunctionRangeEditLinear({{0, 0}, {9, 9}});
     EXPECT_FALSE(function->ExtendDuration(0, false));
     EXPECT_FALSE(function->ExtendDuration(0, true));
     EXPECT_EQ(KeyFrames(*function), (std::vector<double>{0, 9}));
@@ -107,7 +107,7 @@ TEST(FunctionRangeEdit, StretchingScalesFramesAndHandleDistances)
 
 TEST(FunctionRangeEdit, StretchingMergesKeysThatMeetOnAFrame)
 {
-    auto function = Linear({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
+    auto function = FunctionRangeEditLinear({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
     function->StretchDuration(3);
     EXPECT_EQ(KeyFrames(*function), (std::vector<double>{0, 1, 2}));
     EXPECT_EQ(KeyValues(*function), (std::vector<double>{0, 1, 4}));
@@ -154,7 +154,7 @@ TEST(FunctionRangeEdit, ScalingExtensionMovesInteriorValuesTowardTheFixedEnd)
 
 TEST(FunctionRangeEdit, OffsetPointsDeletesKeysLandingBeforeTheFrame)
 {
-    auto function = Linear({{0, 0}, {4, 4}, {6, 6}, {12, 12}});
+    auto function = FunctionRangeEditLinear({{0, 0}, {4, 4}, {6, 6}, {12, 12}});
     function->OffsetPoints(5, -3);
     function->Resequence();
     EXPECT_EQ(KeyFrames(*function), (std::vector<double>{0, 4, 9})) << "6 would land on 3, before 5";
@@ -165,8 +165,8 @@ TEST(FunctionRangeEdit, OffsetPointsDeletesKeysLandingBeforeTheFrame)
 
 TEST(FunctionRangeEdit, InsertingARangeShiftsTheKeysAfterIt)
 {
-    auto target = Linear({{0, 0}, {10, 10}, {20, 20}});
-    auto source = Linear({{0, 100}, {2, 200}, {4, 300}});
+    auto target = FunctionRangeEditLinear({{0, 0}, {10, 10}, {20, 20}});
+    auto source = FunctionRangeEditLinear({{0, 100}, {2, 200}, {4, 300}});
     target->InsertFunctionRange(source.get(), 0, 5, 10, false, true, 7.0f, 2.0f);
     target->Resequence();
     EXPECT_EQ(KeyFrames(*target), (std::vector<double>{0, 10, 12, 14, 15, 25}));
@@ -175,8 +175,8 @@ TEST(FunctionRangeEdit, InsertingARangeShiftsTheKeysAfterIt)
 
 TEST(FunctionRangeEdit, OverwritingARangeWithEndKeys)
 {
-    auto target = Linear({{0, 0}, {5, 50}, {20, 0}});
-    auto source = Linear({{0, 0}, {5, 50}, {10, 100}});
+    auto target = FunctionRangeEditLinear({{0, 0}, {5, 50}, {20, 0}});
+    auto source = FunctionRangeEditLinear({{0, 0}, {5, 50}, {10, 100}});
     target->InsertFunctionRange(source.get(), 3, 4, 4, true, false, 1.0f, 1.0f);
     target->Resequence();
     EXPECT_EQ(KeyFrames(*target), (std::vector<double>{0, 4, 6, 7, 20}));
@@ -197,7 +197,7 @@ TEST(FunctionRangeEdit, CopiedHandlesStayWithinTheirNeighbours)
 
 TEST(FunctionRangeEdit, ClearingARangeReturnsTheDurationLeft)
 {
-    auto function = Linear({{0, 0}, {3, 3}, {6, 6}, {9, 9}});
+    auto function = FunctionRangeEditLinear({{0, 0}, {3, 3}, {6, 6}, {9, 9}});
     EXPECT_EQ(function->ClearPoints(3, 0), 10);
     EXPECT_EQ(function->ClearPoints(5, 10), 4);
     EXPECT_EQ(KeyFrames(*function), (std::vector<double>{0, 3}));
@@ -219,7 +219,7 @@ TEST(FunctionRangeEdit, FixingEndsOfAnEmptyFunctionMakesTwoKeys)
     CSpline spline;
     spline.FixFunctionEnds(1, false);
     EXPECT_EQ(KeyFrames(spline), (std::vector<double>{0, 1}));
-    auto function = Linear({{3, 7}, {6, 8}});
+    auto function = FunctionRangeEditLinear({{3, 7}, {6, 8}});
     function->FixFunctionEnds(12, false);
     EXPECT_EQ(KeyFrames(*function), (std::vector<double>{0, 3, 6, 11}));
     EXPECT_EQ(KeyValues(*function), (std::vector<double>{7, 7, 8, 8}));

@@ -13,7 +13,7 @@
 
 namespace PathTest {
 
-struct KeySpec
+struct PathKeySpec
 {
     double frame;
     C3DPoint position;
@@ -25,10 +25,10 @@ struct KeySpec
 };
 
 // Fills a path of any kind with the keys, in order, numbered by index.
-inline void SetKeys(C3DFunction& path, const std::vector<KeySpec>& specs)
+inline void SetKeys(C3DFunction& path, const std::vector<PathKeySpec>& specs)
 {
     path.GetPointList().clear();
-    for (const KeySpec& spec : specs) {
+    for (const PathKeySpec& spec : specs) {
         std::unique_ptr<C3DFunctionPoint> key = path.MakeNewPointObject();
         key->SetPoint(spec.position);
         key->SetFrame(spec.frame);

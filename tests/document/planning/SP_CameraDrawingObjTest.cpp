@@ -13,10 +13,10 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 // The default camera sits twelve front-back fields away.
 constexpr float kDistance = 9326.2617f;
 
@@ -44,7 +44,7 @@ protected:
 
 float HalfFrameWidth(double fov)
 {
-    return static_cast<float>(std::tan(fov * kPi / 360.0) * 4000.0);
+    return static_cast<float>(std::tan(fov * std::numbers::pi / 360.0) * 4000.0);
 }
 
 } // namespace
@@ -78,7 +78,7 @@ TEST_F(CameraDrawing, CurrentCameraShowsItsNearRectangleAndFrustumEdges)
     Draw(true, false, false, true);
     const std::vector<RecordingCanvas::Drawn>& drawn = m_canvas.m_drawn;
     ASSERT_EQ(drawn.size(), 5u);
-    const float nearZ = kDistance - static_cast<float>(400.0 / std::tan(15.0 * kPi / 180.0));
+    const float nearZ = kDistance - static_cast<float>(400.0 / std::tan(15.0 * std::numbers::pi / 180.0));
     const RecordingCanvas::Drawn& rectangle = drawn[1];
     EXPECT_EQ(rectangle.kind, static_cast<unsigned>(VS_CanvasCode::Polyline));
     EXPECT_EQ(rectangle.lineWidth, 3.0f);
@@ -203,18 +203,18 @@ TEST_F(CameraDrawing, DegenerateViewsStillGiveAFieldOfView)
     EXPECT_EQ(drawing.FOVFromHandleScreenPos(&m_ops, 30.0, &pointer), 30.0);
     m_ops.SetModelMatrix(VS_Matrix());
 
-    const double halfAngle = 15.0 * kPi / 180.0;
+    const double halfAngle = 15.0 * std::numbers::pi / 180.0;
     const double stretched =
         drawing.GetEffectiveFOV(halfAngle, false, VS_Matrix::CreateScale(VS_Vector(1000.0f, 1000.0f, 1.0f)));
     EXPECT_FALSE(std::isnan(stretched));
-    EXPECT_NEAR(stretched, kPi / 2.0, 1e-9);
+    EXPECT_NEAR(stretched, std::numbers::pi / 2.0, 1e-9);
     EXPECT_NEAR(drawing.GetEffectiveFOV(halfAngle, false, VS_Matrix()), halfAngle, 1e-6);
 }
 
 TEST_F(CameraDrawing, SideAndTopViewsDrawTwoLinesFromTheCameraToTheViewEdges)
 {
     Camera().SetOffset(0.0, 0.0, 0.0);
-    const double halfAngle = 15.0 * kPi / 180.0;
+    const double halfAngle = 15.0 * std::numbers::pi / 180.0;
     struct Case
     {
         int view;
@@ -252,7 +252,7 @@ TEST_F(CameraDrawing, SideAndTopViewsDrawTwoLinesFromTheCameraToTheViewEdges)
 
 TEST_F(CameraDrawing, BoundingCubeSpansTheCameraToItsNearRectangleThroughItsParentPegs)
 {
-    const double depth = 400.0 / std::tan(15.0 * kPi / 180.0);
+    const double depth = 400.0 / std::tan(15.0 * std::numbers::pi / 180.0);
     SP_Cube cube;
     Camera().GetBoundingCube(cube, 0.0, VL_View::CameraView);
     VS_Vector min, max;

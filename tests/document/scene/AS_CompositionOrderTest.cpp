@@ -16,7 +16,7 @@
 namespace {
 
 using CO = AS_CompositionOrder;
-using Group = AS_COVisIdx;
+using CompositionOrderGroup = AS_COVisIdx;
 
 class CompositionOrder : public SceneTree
 {
@@ -35,7 +35,8 @@ TEST(CompositionOrderAlone, NewOrderIsEmptyWithNoFrameRange)
 {
     AS_SPCompositionOrder order;
     EXPECT_EQ(order.GetSize(), 0);
-    for (auto group : {Group::kSceneGroup, Group::kAllLevelsGroup, Group::kExposureGroup})
+    for (auto group : {CompositionOrderGroup::kSceneGroup, CompositionOrderGroup::kAllLevelsGroup,
+                       CompositionOrderGroup::kExposureGroup})
         EXPECT_EQ(order.GetVisibleSize(group), 0);
     int first = 0;
     int last = 0;
@@ -201,59 +202,65 @@ TEST_F(CompositionOrder, DopeSheetOrderRefusesReparenting)
 
 TEST_F(CompositionOrder, VisibleParentChangeNeedsTheAllLevelsGroup)
 {
-    EXPECT_FALSE(
-        Order().ChangeVisibleParent(AS_COVisIdx(Group::kExposureGroup, 2), AS_COVisIdx(Group::kAllLevelsGroup, 0)));
+    EXPECT_FALSE(Order().ChangeVisibleParent(AS_COVisIdx(CompositionOrderGroup::kExposureGroup, 2),
+                                             AS_COVisIdx(CompositionOrderGroup::kAllLevelsGroup, 0)));
     EXPECT_EQ(TreeOf(), Initial());
-    EXPECT_TRUE(
-        Order().ChangeVisibleParent(AS_COVisIdx(Group::kAllLevelsGroup, 4), AS_COVisIdx(Group::kAllLevelsGroup, 0)));
+    EXPECT_TRUE(Order().ChangeVisibleParent(AS_COVisIdx(CompositionOrderGroup::kAllLevelsGroup, 4),
+                                            AS_COVisIdx(CompositionOrderGroup::kAllLevelsGroup, 0)));
     EXPECT_EQ(Order().GetLevelDepth(4), 2);
 }
 
 TEST_F(CompositionOrder, ExposureSheetShowsOnlyLevelsWithCells)
 {
-    EXPECT_EQ(Order().GetVisibleSize(Group::kExposureGroup), 3);
-    EXPECT_EQ(Order().GetVisibleSize(Group::kAllLevelsGroup), 5);
-    EXPECT_EQ(Order().GetVisibleLevelId(Group::kExposureGroup, 0), C);
-    EXPECT_EQ(Order().GetVisIdxFromIdx(Group::kExposureGroup, 3), AS_COVisIdx(Group::kExposureGroup, 1));
-    EXPECT_EQ(Order().GetVisIdxFromIdx(Group::kExposureGroup, 0), AS_COVisIdx(Group::kExposureGroup, -1));
-    EXPECT_EQ(Order().GetPotentialVisIdxFromIdx(Group::kExposureGroup, 1), AS_COVisIdx(Group::kExposureGroup, 0));
-    EXPECT_EQ(Order().GetVisIdxFromLevelId(Group::kSceneGroup, C), AS_COVisIdx(Group::kAllLevelsGroup, 2));
-    EXPECT_EQ(Order().GetVisIdxFromLevelId(Group::kExposureGroup, A), AS_COVisIdx(Group::kExposureGroup, -1));
-    EXPECT_EQ(Order().GetLevelVisiblePtr(AS_COVisIdx(Group::kExposureGroup, 3)), nullptr);
-    EXPECT_EQ(Order().GetIdxFromVisIdx({AS_COVisIdx(Group::kExposureGroup, 2), AS_COVisIdx(Group::kSceneGroup, 7)}),
+    EXPECT_EQ(Order().GetVisibleSize(CompositionOrderGroup::kExposureGroup), 3);
+    EXPECT_EQ(Order().GetVisibleSize(CompositionOrderGroup::kAllLevelsGroup), 5);
+    EXPECT_EQ(Order().GetVisibleLevelId(CompositionOrderGroup::kExposureGroup, 0), C);
+    EXPECT_EQ(Order().GetVisIdxFromIdx(CompositionOrderGroup::kExposureGroup, 3),
+              AS_COVisIdx(CompositionOrderGroup::kExposureGroup, 1));
+    EXPECT_EQ(Order().GetVisIdxFromIdx(CompositionOrderGroup::kExposureGroup, 0),
+              AS_COVisIdx(CompositionOrderGroup::kExposureGroup, -1));
+    EXPECT_EQ(Order().GetPotentialVisIdxFromIdx(CompositionOrderGroup::kExposureGroup, 1),
+              AS_COVisIdx(CompositionOrderGroup::kExposureGroup, 0));
+    EXPECT_EQ(Order().GetVisIdxFromLevelId(CompositionOrderGroup::kSceneGroup, C),
+              AS_COVisIdx(CompositionOrderGroup::kAllLevelsGroup, 2));
+    EXPECT_EQ(Order().GetVisIdxFromLevelId(CompositionOrderGroup::kExposureGroup, A),
+              AS_COVisIdx(CompositionOrderGroup::kExposureGroup, -1));
+    EXPECT_EQ(Order().GetLevelVisiblePtr(AS_COVisIdx(CompositionOrderGroup::kExposureGroup, 3)), nullptr);
+    EXPECT_EQ(Order().GetIdxFromVisIdx({AS_COVisIdx(CompositionOrderGroup::kExposureGroup, 2),
+                                        AS_COVisIdx(CompositionOrderGroup::kSceneGroup, 7)}),
               (std::vector<int>{4, -1}));
-    EXPECT_FALSE(Order().IsVisible(Group::kExposureGroup, 0));
-    EXPECT_TRUE(Order().IsVisible(Group::kAllLevelsGroup, 0));
+    EXPECT_FALSE(Order().IsVisible(CompositionOrderGroup::kExposureGroup, 0));
+    EXPECT_TRUE(Order().IsVisible(CompositionOrderGroup::kAllLevelsGroup, 0));
 
     // Hiding the peg hides what hangs under it; showing it shows them all again.
-    Order().SetVisible(Group::kExposureGroup, 1, false);
-    EXPECT_EQ(Order().GetVisibleSize(Group::kExposureGroup), 2);
-    EXPECT_EQ(Order().GetVisibleLevelId(Group::kExposureGroup, 0), D);
-    Order().SetVisible(Group::kExposureGroup, 1, true);
-    EXPECT_EQ(Order().GetVisibleSize(Group::kExposureGroup), 3);
+    Order().SetVisible(CompositionOrderGroup::kExposureGroup, 1, false);
+    EXPECT_EQ(Order().GetVisibleSize(CompositionOrderGroup::kExposureGroup), 2);
+    EXPECT_EQ(Order().GetVisibleLevelId(CompositionOrderGroup::kExposureGroup, 0), D);
+    Order().SetVisible(CompositionOrderGroup::kExposureGroup, 1, true);
+    EXPECT_EQ(Order().GetVisibleSize(CompositionOrderGroup::kExposureGroup), 3);
 
-    // Group 1 shows every level whatever the flags.
-    Order().SetVisible(Group::kAllLevelsGroup, 2, false);
+    // CompositionOrderGroup 1 shows every level whatever the flags.
+    Order().SetVisible(CompositionOrderGroup::kAllLevelsGroup, 2, false);
     EXPECT_TRUE(Order().IsLevelVisible(2));
-    Order().SetVisible(Group::kSceneGroup, 2, false);
-    EXPECT_FALSE(Order().IsVisible(Group::kSceneGroup, 2));
-    EXPECT_TRUE(Order().IsVisible(Group::kExposureGroup, 2));
+    Order().SetVisible(CompositionOrderGroup::kSceneGroup, 2, false);
+    EXPECT_FALSE(Order().IsVisible(CompositionOrderGroup::kSceneGroup, 2));
+    EXPECT_TRUE(Order().IsVisible(CompositionOrderGroup::kExposureGroup, 2));
 }
 
 TEST_F(CompositionOrder, VisibleIndicesReachTheirEntriesAndNothingElse)
 {
-    AS_COVisIdx const columnD(Group::kExposureGroup, 1);
+    AS_COVisIdx const columnD(CompositionOrderGroup::kExposureGroup, 1);
     Order().SetCollapsedVisible(columnD, true);
     EXPECT_TRUE(Order().IsCollapsed(3));
     EXPECT_TRUE(Order().IsCollapsedVisible(columnD));
-    EXPECT_EQ(Order().GetVisibleLevelDepth(AS_COVisIdx(Group::kExposureGroup, 0)), 3);
-    EXPECT_TRUE(Order().IsAncestorOfVisible(AS_COVisIdx(Group::kAllLevelsGroup, 0), columnD));
-    EXPECT_TRUE(
-        Order().IsParentOfVisible(AS_COVisIdx(Group::kAllLevelsGroup, 1), AS_COVisIdx(Group::kExposureGroup, 0)));
+    EXPECT_EQ(Order().GetVisibleLevelDepth(AS_COVisIdx(CompositionOrderGroup::kExposureGroup, 0)), 3);
+    EXPECT_TRUE(Order().IsAncestorOfVisible(AS_COVisIdx(CompositionOrderGroup::kAllLevelsGroup, 0), columnD));
+    EXPECT_TRUE(Order().IsParentOfVisible(AS_COVisIdx(CompositionOrderGroup::kAllLevelsGroup, 1),
+                                          AS_COVisIdx(CompositionOrderGroup::kExposureGroup, 0)));
 
     // A column that does not exist is neither read nor written.
     for (int column : {-1, 3}) {
-        AS_COVisIdx const missing(Group::kExposureGroup, column);
+        AS_COVisIdx const missing(CompositionOrderGroup::kExposureGroup, column);
         Order().SetVisibleSceneVisible(missing, false);
         Order().SetIncludeChildGroupsVisible(missing, false);
         EXPECT_FALSE(Order().IsCollapsedVisible(missing));
@@ -265,9 +272,9 @@ TEST_F(CompositionOrder, VisibleIndicesReachTheirEntriesAndNothingElse)
     }
 
     // Column E moves before column C.
-    EXPECT_TRUE(Order().ReorderVisibleLevel(AS_COVisIdx(Group::kExposureGroup, 2), 0, true));
+    EXPECT_TRUE(Order().ReorderVisibleLevel(AS_COVisIdx(CompositionOrderGroup::kExposureGroup, 2), 0, true));
     EXPECT_EQ(TreeOf(), (Tree{{A, 1}, {B, 2}, {E, 1}, {C, 3}, {D, 2}}));
-    EXPECT_EQ(Order().GetVisibleLevelId(Group::kExposureGroup, 0), E);
+    EXPECT_EQ(Order().GetVisibleLevelId(CompositionOrderGroup::kExposureGroup, 0), E);
 }
 
 TEST_F(CompositionOrder, FrameRangeCountsSceneVisibleLevelsOnceRecomputed)
@@ -320,7 +327,7 @@ TEST_F(CompositionOrder, StoredOrderReadsBackWithItsFlags)
         // Not stored: every loaded entry takes part in composition.
         EXPECT_TRUE(loaded.IsConsidered(i)) << i;
     }
-    EXPECT_EQ(loaded.GetVisibleSize(Group::kExposureGroup), 2);
+    EXPECT_EQ(loaded.GetVisibleSize(CompositionOrderGroup::kExposureGroup), 2);
 }
 
 TEST_F(CompositionOrder, OlderFilesStoreNoShowChildElementsFlag)
@@ -378,7 +385,7 @@ TEST_F(CompositionOrder, UpdatePutsAnOrderBackFromASnapshot)
     CPersistentStore reader(snapshot, true);
     Order().Update(reader);
     EXPECT_EQ(TreeOf(), Initial());
-    EXPECT_EQ(Order().GetVisibleSize(Group::kExposureGroup), 3);
+    EXPECT_EQ(Order().GetVisibleSize(CompositionOrderGroup::kExposureGroup), 3);
 }
 
 TEST_F(CompositionOrder, SceneNeverNamesALevelTwiceInItsOrder)

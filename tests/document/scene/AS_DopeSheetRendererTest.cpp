@@ -22,7 +22,7 @@
 
 namespace {
 
-using LevelInfo = AS_DopeSheetRenderData::LevelInfo;
+using DopeSheetRendererLevelInfo = AS_DopeSheetRenderData::LevelInfo;
 
 class RendererTest : public ::testing::Test
 {
@@ -65,7 +65,7 @@ protected:
     // The clip effect's entry in the render data.
     AS_DopeSheetRenderData& ClipContent()
     {
-        for (LevelInfo const& entry : m_data.GetRenderingList())
+        for (DopeSheetRendererLevelInfo const& entry : m_data.GetRenderingList())
             if (entry.m_level->GetType() == kEffectLevelType)
                 return *entry.m_renderData;
         throw std::runtime_error("no clip entry");
@@ -116,7 +116,7 @@ TEST_F(RendererTest, AClipThatIsNotAppliedDrawsEverythingUnclipped)
     BuildClipScene(VS_Matrix());
     Compose();
     AS_DopeSheetRenderData::RenderList& list = ClipContent().GetRenderingList();
-    LevelInfo shape = *list.begin();
+    DopeSheetRendererLevelInfo shape = *list.begin();
     list.erase(list.begin());
     shape.m_clipApplied = false;
     list.insert(shape);

@@ -23,7 +23,7 @@ AS_DopeSheetSoundCell& WithLipSync(AS_SoundLevel& level)
     return cell;
 }
 
-std::vector<unsigned char> Write(const AS_DopeSheetSoundCell& cell, bool memory)
+std::vector<unsigned char> DopeSheetSoundCellWrite(const AS_DopeSheetSoundCell& cell, bool memory)
 {
     DB_MemFile file;
     {
@@ -33,7 +33,7 @@ std::vector<unsigned char> Write(const AS_DopeSheetSoundCell& cell, bool memory)
     return BytesOf(file);
 }
 
-AS_DopeSheetSoundCell Read(const std::vector<unsigned char>& bytes, bool memory)
+AS_DopeSheetSoundCell DopeSheetSoundCellRead(const std::vector<unsigned char>& bytes, bool memory)
 {
     const std::unique_ptr<DB_MemFile> file = StreamOf(bytes);
     CPersistentStore in(*file, memory);
@@ -118,11 +118,11 @@ TEST_F(SoundCell, MemoryStreamCarriesTheSoundAndReusesAnIdenticalOne)
     ASSERT_EQ(Place("a.wav", 1, 0), 25);
     AS_DopeSheetSoundCell& cell = WithLipSync(*m_level);
     cell.SetLipSyncMode(true);
-    const std::vector<unsigned char> memory = Write(cell, true);
-    const std::vector<unsigned char> file = Write(cell, false);
+    const std::vector<unsigned char> memory = DopeSheetSoundCellWrite(cell, true);
+    const std::vector<unsigned char> file = DopeSheetSoundCellWrite(cell, false);
     EXPECT_GT(memory.size(), file.size() + 22050 * 2) << "only memory streams carry the bytes";
 
-    AS_DopeSheetSoundCell copy = Read(memory, true);
+    AS_DopeSheetSoundCell copy = DopeSheetSoundCellRead(memory, true);
     const std::unique_ptr<MMX_SoundBuffer> owned(copy.GetSoundBuffer());
     ASSERT_NE(copy.GetSoundBuffer(), nullptr);
     EXPECT_EQ(copy.GetSoundData(), cell.GetSoundData());
@@ -139,7 +139,7 @@ TEST_F(SoundCell, FlagCountsOtherThanTwoAreRead)
     ASSERT_EQ(Place("a.wav", 1, 0), 25);
     AS_DopeSheetSoundCell& cell = WithLipSync(*m_level);
     cell.SetLipSyncMode(true);
-    const std::vector<unsigned char> bytes = Write(cell, false);
+    const std::vector<unsigned char> bytes = DopeSheetSoundCellWrite(cell, false);
     // The flag count follows the name (4 + 2 x 5 bytes) and the description (6 x 4 + 4 bytes).
     const std::size_t at = 4 + 2 * 5 + 6 * 4 + 4;
     ASSERT_EQ(bytes[at], 2);
@@ -156,7 +156,7 @@ TEST_F(SoundCell, FlagCountsOtherThanTwoAreRead)
             changed.push_back(static_cast<unsigned char>(c.count >> shift));
         changed.insert(changed.end(), c.flags.begin(), c.flags.end());
         changed.insert(changed.end(), bytes.begin() + at + 6, bytes.end());
-        AS_DopeSheetSoundCell read = Read(changed, false);
+        AS_DopeSheetSoundCell read = DopeSheetSoundCellRead(changed, false);
         const std::unique_ptr<MMX_SoundBuffer> owned(read.GetSoundBuffer());
         EXPECT_EQ(read.LipSyncIsValid(), c.valid) << c.count;
         EXPECT_EQ(read.InLipSyncMode(), c.mode) << c.count;
@@ -168,26 +168,26 @@ TEST_F(SoundCell, FlagCountsOtherThanTwoAreRead)
 TEST_F(SoundCell, CellWhoseSoundFailedToLoadKeepsItsReference)
 {
     ASSERT_EQ(Place("a.wav", 1, 0), 25);
-    std::vector<unsigned char> bytes = Write(*m_level->GetSoundCellAt(0), false);
+    std::vector<unsigned char> bytes = DopeSheetSoundCellWrite(*m_level->GetSoundCellAt(0), false);
     // "a.wav" becomes "a/wav": a name no sound file of the project can have.
     ASSERT_EQ(bytes[4 + 2], '.');
     bytes[4 + 2] = '/';
     UT_RecordingMessageHandler handler;
     UT_MsgHandlerSetter setter(&handler);
-    const AS_DopeSheetSoundCell missing = Read(bytes, false);
+    const AS_DopeSheetSoundCell missing = DopeSheetSoundCellRead(bytes, false);
     EXPECT_EQ(missing.GetSoundBuffer(), nullptr);
     EXPECT_EQ(missing.GetStartFrame(), 0u);
     EXPECT_EQ(missing.GetStopFrame(), 0u);
     EXPECT_EQ(handler.GetMessages().size(), 1u);
     EXPECT_EQ(missing.GetSoundName(), UT_String("a/wav"));
-    EXPECT_EQ(Write(missing, false), bytes);
+    EXPECT_EQ(DopeSheetSoundCellWrite(missing, false), bytes);
 }
 
 TEST_F(SoundCell, TruncatedCellThrows)
 {
     ASSERT_EQ(Place("a.wav", 0.1f, 0), 3);
     AS_DopeSheetSoundCell& cell = WithLipSync(*m_level);
-    const std::vector<unsigned char> bytes = Write(cell, true);
+    const std::vector<unsigned char> bytes = DopeSheetSoundCellWrite(cell, true);
     for (std::size_t cut = 0; cut < bytes.size(); cut += bytes.size() / 97 + 1) {
         const std::unique_ptr<DB_MemFile> part =
             StreamOf(std::vector<unsigned char>(bytes.begin(), bytes.begin() + cut));

@@ -19,7 +19,7 @@ using namespace DrawingLevelTestSupport;
 
 namespace {
 
-std::vector<UT_String> Names(std::initializer_list<const char*> names)
+std::vector<UT_String> DrawingLevelTransferNames(std::initializer_list<const char*> names)
 {
     std::vector<UT_String> result;
     for (const char* name : names)
@@ -69,7 +69,7 @@ TEST(DrawingTransfer, RepeatedCellsDropAsOneDrawingEach)
     auto target = NewLevel("Dst", 2002);
     DD_SharedCellsBankList banks;
     ASSERT_TRUE(Drop(*source, 0, 4, *target, 0, Overwrite(), banks));
-    EXPECT_EQ(ExposedNames(*target), Names({"A", "A", "-", "B"}));
+    EXPECT_EQ(ExposedNames(*target), DrawingLevelTransferNames({"A", "A", "-", "B"}));
     EXPECT_EQ(target->GetCommonDrawing()->GetDrawingCount(), 2u);
     EXPECT_EQ(target->GetCellAnnotation(3), UT_String("note"));
     EXPECT_EQ(ContentBytes(target->GetDrawing(0u)->GetDrawingObj()),
@@ -137,7 +137,7 @@ TEST(DrawingTransfer, KeyFrameOverwriteRunsTheLastDroppedDrawingOn)
     EXPECT_EQ(target->ComputeDropSequenceRange(0, 2, mode), 4);
     DD_SharedCellsBankList banks;
     Drop(*source, 0, 2, *target, 0, mode, banks);
-    EXPECT_EQ(ExposedNames(*target), Names({"C", "C", "C", "C", "Y"}));
+    EXPECT_EQ(ExposedNames(*target), DrawingLevelTransferNames({"C", "C", "C", "C", "Y"}));
 }
 
 TEST(DrawingTransfer, WithoutDrawingTimingAnInsertOnlyExtendsThePreviousExposure)
@@ -150,7 +150,7 @@ TEST(DrawingTransfer, WithoutDrawingTimingAnInsertOnlyExtendsThePreviousExposure
     mode.m_autoExtendExposure = true;
     DD_SharedCellsBankList banks;
     Drop(*source, 0, 3, *target, 2, mode, banks);
-    EXPECT_EQ(ExposedNames(*target), Names({"A", "A", "A", "A", "A", "B"}));
+    EXPECT_EQ(ExposedNames(*target), DrawingLevelTransferNames({"A", "A", "A", "A", "A", "B"}));
 }
 
 TEST(DrawingTransfer, AllDrawingsTravelAfterTheCells)
@@ -194,7 +194,7 @@ TEST(DrawingTransfer, DroppedLabelsThatCannotBeFileNamesGetNumbers)
     DD_SharedCellsBankList banks;
     DB_RegisterObjList read;
     target->DropSequence(0, 3, sequence, Overwrite(), banks, read);
-    EXPECT_EQ(ExposedNames(*target), Names({"1", "2", "3"}));
+    EXPECT_EQ(ExposedNames(*target), DrawingLevelTransferNames({"1", "2", "3"}));
 }
 
 TEST(DrawingTransfer, TemplateUpdateByIdChangesOnlyDrawingsOfThatTemplate)

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Group = AS_COVisIdx;
+using LevelsSelectionGroup = AS_COVisIdx;
 
 AS_LevelsSelection Selected(std::vector<std::pair<int, AS_FramesSelection>> const& levels)
 {
@@ -31,7 +31,7 @@ template <class T> T RoundTrip(const T& value)
     return loaded;
 }
 
-template <class T> void Read(const std::vector<unsigned char>& bytes)
+template <class T> void LevelsSelectionRead(const std::vector<unsigned char>& bytes)
 {
     std::unique_ptr<DB_MemFile> stream = StreamOf(bytes);
     CPersistentStore reader(*stream, true);
@@ -126,26 +126,26 @@ TEST(FramesSelection, OneRangeAnswersAsSeveral)
 
 TEST(CellPosition, EqualityIgnoresTheGroup)
 {
-    EXPECT_TRUE(CSelection(3, AS_COVisIdx(Group::kAllLevelsGroup, 5)) ==
-                CSelection(3, AS_COVisIdx(Group::kExposureGroup, 5)));
-    EXPECT_FALSE(CSelection(3, AS_COVisIdx(Group::kAllLevelsGroup, 5)) ==
-                 CSelection(4, AS_COVisIdx(Group::kAllLevelsGroup, 5)));
+    EXPECT_TRUE(CSelection(3, AS_COVisIdx(LevelsSelectionGroup::kAllLevelsGroup, 5)) ==
+                CSelection(3, AS_COVisIdx(LevelsSelectionGroup::kExposureGroup, 5)));
+    EXPECT_FALSE(CSelection(3, AS_COVisIdx(LevelsSelectionGroup::kAllLevelsGroup, 5)) ==
+                 CSelection(4, AS_COVisIdx(LevelsSelectionGroup::kAllLevelsGroup, 5)));
 }
 
 TEST(CellPosition, StoredLayoutIsFrameIndexGroup)
 {
     DB_MemFile stream;
     CPersistentStore writer(stream, true);
-    writer << CSelection(3, AS_COVisIdx(Group::kExposureGroup, 5));
+    writer << CSelection(3, AS_COVisIdx(LevelsSelectionGroup::kExposureGroup, 5));
     EXPECT_EQ(BytesOf(stream), (std::vector<unsigned char>{3, 0, 0, 0, 5, 0, 0, 0, 2, 0, 0, 0}));
 }
 
 TEST(SelectionSnapshots, RoundTrip)
 {
-    CSelection const position(12, AS_COVisIdx(Group::kSceneGroup, 4));
+    CSelection const position(12, AS_COVisIdx(LevelsSelectionGroup::kSceneGroup, 4));
     CSelection const loadedPosition = RoundTrip(position);
     EXPECT_EQ(loadedPosition, position);
-    EXPECT_EQ(loadedPosition.GetLevel().GetGroup(), Group::kSceneGroup);
+    EXPECT_EQ(loadedPosition.GetLevel().GetGroup(), LevelsSelectionGroup::kSceneGroup);
 
     EXPECT_EQ(RoundTrip(AS_FramesSelection(-3, 8)), AS_FramesSelection(-3, 8));
 
@@ -164,28 +164,29 @@ TEST(SelectionSnapshots, DamagedSnapshotsAreReadErrors)
     writer << Selected({{7, {1, 2}}, {2, {0, 0}}});
     std::vector<unsigned char> const good = BytesOf(stream);
     for (std::size_t length = 0; length < good.size(); ++length)
-        EXPECT_THROW(Read<AS_LevelsSelection>({good.begin(), good.begin() + long(length)}), DB_Exception) << length;
-    EXPECT_NO_THROW(Read<AS_LevelsSelection>(good));
+        EXPECT_THROW(LevelsSelectionRead<AS_LevelsSelection>({good.begin(), good.begin() + long(length)}), DB_Exception)
+            << length;
+    EXPECT_NO_THROW(LevelsSelectionRead<AS_LevelsSelection>(good));
 
     // Level count 2 but range count 1.
     std::vector<unsigned char> mismatched = good;
     mismatched[12] = 1;
-    EXPECT_THROW(Read<AS_LevelsSelection>(mismatched), DB_Exception);
+    EXPECT_THROW(LevelsSelectionRead<AS_LevelsSelection>(mismatched), DB_Exception);
     // The same level twice.
     std::vector<unsigned char> twice = good;
     twice[8] = 7;
-    EXPECT_THROW(Read<AS_LevelsSelection>(twice), DB_Exception);
+    EXPECT_THROW(LevelsSelectionRead<AS_LevelsSelection>(twice), DB_Exception);
     // A cursor beyond the end of the list.
     std::vector<unsigned char> cursor = good;
     cursor[good.size() - 4] = 5;
-    EXPECT_THROW(Read<AS_LevelsSelection>(cursor), DB_Exception);
+    EXPECT_THROW(LevelsSelectionRead<AS_LevelsSelection>(cursor), DB_Exception);
     // A huge level count in a short snapshot.
     std::vector<unsigned char> huge = good;
     huge[3] = 0x7f;
-    EXPECT_THROW(Read<AS_LevelsSelection>(huge), DB_Exception);
+    EXPECT_THROW(LevelsSelectionRead<AS_LevelsSelection>(huge), DB_Exception);
     // A position in no visibility group.
-    EXPECT_THROW(Read<CSelection>({0, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0}), DB_Exception);
-    EXPECT_THROW(Read<CSelection>({0, 0, 0, 0, 1, 0}), DB_Exception);
+    EXPECT_THROW(LevelsSelectionRead<CSelection>({0, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0}), DB_Exception);
+    EXPECT_THROW(LevelsSelectionRead<CSelection>({0, 0, 0, 0, 1, 0}), DB_Exception);
 }
 
 } // namespace

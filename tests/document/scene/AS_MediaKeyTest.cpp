@@ -21,7 +21,7 @@ std::vector<unsigned char> Stored(const AS_MediaKey& key)
     return BytesOf(file);
 }
 
-AS_MediaKey Read(const std::vector<unsigned char>& bytes)
+AS_MediaKey MediaKeyRead(const std::vector<unsigned char>& bytes)
 {
     std::unique_ptr<DB_MemFile> file = StreamOf(bytes);
     CPersistentStore in(*file, false);
@@ -39,7 +39,7 @@ TEST(AS_MediaKey, RoundTripsWithTheFlagAsItsLastByte)
         std::vector<unsigned char> const bytes = Stored(key);
         ASSERT_GT(bytes.size(), 9u);
         EXPECT_EQ(bytes.back(), key.m_flag ? 1 : 0);
-        EXPECT_EQ(Read(bytes), key);
+        EXPECT_EQ(MediaKeyRead(bytes), key);
     }
 }
 
@@ -47,7 +47,7 @@ TEST(AS_MediaKey, TruncatedRecordsAreRefused)
 {
     std::vector<unsigned char> const bytes = Stored(AS_MediaKey{UT_Id::FromValue(41), UT_String("Walk"), true});
     for (std::size_t cut = 0; cut < bytes.size(); ++cut)
-        EXPECT_ANY_THROW(Read(std::vector<unsigned char>(bytes.begin(), bytes.begin() + cut))) << cut;
+        EXPECT_ANY_THROW(MediaKeyRead(std::vector<unsigned char>(bytes.begin(), bytes.begin() + cut))) << cut;
 }
 
 } // namespace

@@ -31,7 +31,7 @@
 
 namespace {
 
-using LevelInfo = AS_DopeSheetRenderData::LevelInfo;
+using MediaLinkLevelLevelInfo = AS_DopeSheetRenderData::LevelInfo;
 
 // A template of the fake library: its content is one drawing level exposed for the given number of frames; a
 // negative count is a template that cannot be loaded.
@@ -447,8 +447,8 @@ TEST_F(MediaTest, ANestedTemplateSceneIsComposedInsideItsLevel)
         AS_DopeSheetRenderData data;
         compositor.Compose(&data, scene->GetSPCompositionOrder(), frame, kNoLevelId, nullptr, false, false, false, true,
                            VL_View::CameraView);
-        const LevelInfo* media = nullptr;
-        for (const LevelInfo& entry : data.GetRenderingList())
+        const MediaLinkLevelLevelInfo* media = nullptr;
+        for (const MediaLinkLevelLevelInfo& entry : data.GetRenderingList())
             if (entry.m_level == level)
                 media = &entry;
         if (frame == 1) {
@@ -458,7 +458,7 @@ TEST_F(MediaTest, ANestedTemplateSceneIsComposedInsideItsLevel)
         ASSERT_NE(media, nullptr);
         ASSERT_NE(media->m_renderData, nullptr);
         ASSERT_EQ(media->m_renderData->GetRenderingList().size(), 1u);
-        const LevelInfo& inner = *media->m_renderData->GetRenderingList().begin();
+        const MediaLinkLevelLevelInfo& inner = *media->m_renderData->GetRenderingList().begin();
         EXPECT_EQ(inner.m_level->GetLevelName(), UT_String("InWalk"));
         EXPECT_EQ(inner.m_frame, 3);
     }

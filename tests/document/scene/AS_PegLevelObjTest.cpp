@@ -23,9 +23,9 @@ namespace {
 
 using Loop = AS_PegLevelObj::enPegLoopTypes_t;
 
-std::unique_ptr<AS_PegLevelObj> Peg(int duration)
+std::unique_ptr<AS_PegLevelObj> PegLevelObjPeg(int duration)
 {
-    return std::unique_ptr<AS_PegLevelObj>(AS_PegLevelObj::BuildPeg(UT_String("Peg"), 7, duration));
+    return std::unique_ptr<AS_PegLevelObj>(AS_PegLevelObj::BuildPeg(UT_String("PegLevelObjPeg"), 7, duration));
 }
 
 // A straight path from first to last over frames 0 … duration - 1, evenly timed.
@@ -151,7 +151,7 @@ TEST(PegCommon, DeletingFramesWithShiftMovesLaterKeysEarlier)
 
 TEST(PegLevel, FramesAndRangesFollowStartDurationAndLoops)
 {
-    auto peg = Peg(11);
+    auto peg = PegLevelObjPeg(11);
     peg->SetStartFrame(4);
     EXPECT_EQ(peg->FirstFrame(), 4);
     EXPECT_EQ(peg->LastFrame(), 14);
@@ -176,7 +176,7 @@ TEST(PegLevel, FramesAndRangesFollowStartDurationAndLoops)
 
 TEST(PegLevel, ScenesFramesAreClampedOntoTheFunctions)
 {
-    auto peg = Peg(20);
+    auto peg = PegLevelObjPeg(20);
     peg->SetStartFrame(10);
     SetLinear(peg->GetPegCommon()->GetAttributes().rotationAngle, 20, 0, 19);
     EXPECT_DOUBLE_EQ(peg->GetPegRotationAngleValueAt(5), 0);
@@ -187,7 +187,7 @@ TEST(PegLevel, ScenesFramesAreClampedOntoTheFunctions)
 
 TEST(PegLevel, EachLoopCycleContinuesFromWhereThePreviousEnded)
 {
-    auto peg = Peg(11);
+    auto peg = PegLevelObjPeg(11);
     AS_CommonPegLevel& common = *peg->GetPegCommon();
     SetLinear(common.GetAttributes().rotationAngle, 11, 0, 90);
     SetLinearPath(common, C3DPoint(0, 0, 0), C3DPoint(10, 0, 0));
@@ -208,7 +208,7 @@ TEST(PegLevel, EachLoopCycleContinuesFromWhereThePreviousEnded)
 
 TEST(PegLevel, StaticScaleOfZeroCountsAsAThousandth)
 {
-    auto peg = Peg(5);
+    auto peg = PegLevelObjPeg(5);
     peg->GetPegCommon()->GetAttributes().staticScale = C2DPoint(0, 2);
     VS_Matrix matrix;
     peg->GetMatrix(matrix, 0);
@@ -219,7 +219,7 @@ TEST(PegLevel, StaticScaleOfZeroCountsAsAThousandth)
 
 TEST(PegLevel, StoringKeepsThePegAndLoadingTurnsLoopsIntoFixedLengths)
 {
-    auto peg = Peg(11);
+    auto peg = PegLevelObjPeg(11);
     peg->SetStartFrame(3);
     peg->SetOffsetNS(1.5);
     peg->SetOffsetEW(-2.5);
@@ -252,7 +252,7 @@ TEST(PegLevel, StoringKeepsThePegAndLoadingTurnsLoopsIntoFixedLengths)
 
 TEST(PegLevel, ClonesShareTheMotionAndDuplicatesCopyIt)
 {
-    auto peg = Peg(6);
+    auto peg = PegLevelObjPeg(6);
     peg->SetStartFrame(2);
     std::unique_ptr<AS_ClonableLevel> clone(peg->Clone(8, false));
     std::unique_ptr<AS_ClonableLevel> copy(peg->Duplicate(UT_String("Copy"), 9, false));
@@ -270,7 +270,7 @@ TEST(PegLevel, ClonesShareTheMotionAndDuplicatesCopyIt)
 
 TEST(PegLevel, CellEditsMoveTheStartOrTheKeys)
 {
-    auto peg = Peg(20);
+    auto peg = PegLevelObjPeg(20);
     peg->SetStartFrame(10);
     CFunctionBase* rotation = peg->GetPegCommon()->GetAttributes().rotationAngle.Get();
     rotation->MakeKeyPoint(6, 30, false, 0, false);
@@ -351,7 +351,7 @@ TEST_F(PegChain, TranslationRotationMatrixAndItsInverseCancel)
 
 TEST(PegLevel, LastKeySnapsOnlyWhenAskedAndEqual)
 {
-    auto peg = Peg(10);
+    auto peg = PegLevelObjPeg(10);
     CFunctionBase* rotation = peg->GetPegCommon()->GetAttributes().rotationAngle.Get();
     rotation->MakeKeyPoint(4, 30, false, 0, false);
     EXPECT_FALSE(peg->ShouldSnapLastFrame(AS_PegLevelObj::eSPRotationAngle)) << "preference off";
@@ -367,7 +367,7 @@ TEST(PegLevel, LastKeySnapsOnlyWhenAskedAndEqual)
 
 TEST(PegLevel, BoundingBoxStretchesOverTheLoopCycles)
 {
-    auto peg = Peg(11);
+    auto peg = PegLevelObjPeg(11);
     SetLinearPath(*peg->GetPegCommon(), C3DPoint(0, 0, 0), C3DPoint(10, 2, 0));
     peg->GetPegCommon()->GetAttributes().motionPath.Get()->DiscretizeCurve(true);
     SP_Cube cube;
@@ -389,7 +389,7 @@ TEST(PegLevel, BoundingBoxStretchesOverTheLoopCycles)
 
 TEST(PegLevel, StaticOffsetIsTheObjectOffset)
 {
-    auto peg = Peg(5);
+    auto peg = PegLevelObjPeg(5);
     peg->SetOffsetEW(1);
     peg->SetOffsetNS(2);
     peg->SetOffsetFB(3);
@@ -400,13 +400,13 @@ TEST(PegLevel, StaticOffsetIsTheObjectOffset)
 
 TEST(PegLevel, TruncatedStoredPegThrows)
 {
-    auto peg = Peg(6);
+    auto peg = PegLevelObjPeg(6);
     ExpectTruncationsThrow(*peg, 7);
 }
 
 TEST(PegLevel, FrameValuesCopyOntoAnotherFrameAndPivotsCanBeMadeConstant)
 {
-    auto peg = Peg(10);
+    auto peg = PegLevelObjPeg(10);
     peg->SetStartFrame(5);
     SetLinear(peg->GetPegCommon()->GetAttributes().rotationAngle, 10, 0, 90);
     peg->DuplicateFrameProperties(7, 11, false, false);

@@ -12,7 +12,7 @@
 
 namespace {
 
-using Spans = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+using SoundLevelDragSpans = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
 struct Record
 {
@@ -118,7 +118,7 @@ TEST_F(SoundDrag, SoundOfTwoCellsTravelsOnceAndIsFoundAgainOnDrop)
     {
         std::unique_ptr<AS_SoundLevel> target(AS_SoundLevel::BuildLevel(UT_String("Target"), 3005));
         EXPECT_TRUE(Drop(*target, *sequence, 40, 25, DD_DropMode::eOverwrite));
-        EXPECT_EQ(SpansOf(*target), (Spans{{40, 50}, {50, 65}}));
+        EXPECT_EQ(SpansOf(*target), (SoundLevelDragSpans{{40, 50}, {50, 65}}));
         EXPECT_EQ(target->GetSoundData(40), target->GetSoundData(50));
         EXPECT_EQ(other.GetSoundFileManager()->GetEntries().size(), 1u);
     }
@@ -131,7 +131,7 @@ TEST_F(SoundDrag, WriteModesInsertOverwriteOrLeaveTheLevel)
     {
         int writeMode;
         bool changed;
-        Spans spans;
+        SoundLevelDragSpans spans;
     };
     const Case cases[] = {
         // Inserting in the middle of a cell splits it and moves the rest by the dropped count.
@@ -193,7 +193,7 @@ TEST_F(SoundDrag, SecondNameOfOldSequencesIsSkipped)
     store.StoreBuffer(wav.data(), wav.size());
     store.SetFileVersion(40);
     EXPECT_TRUE(Drop(*m_level, sequence, 10, 14, DD_DropMode::eOverwrite));
-    EXPECT_EQ(SpansOf(*m_level), (Spans{{12, 24}}));
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelDragSpans{{12, 24}}));
     UT_String name;
     m_level->GetCellName(12, name);
     EXPECT_EQ(name, UT_String("old.wav"));
@@ -224,7 +224,7 @@ TEST_F(SoundDrag, DroppedSoundBytesInsertedInsideACellMakeRoomForTheirLength)
     ASSERT_TRUE(
         m_level->DropSound(wav.data(), static_cast<unsigned int>(wav.size()), UT_String("b.wav"), 10, insert, placed));
     EXPECT_EQ(placed, 13u);
-    EXPECT_EQ(SpansOf(*m_level), (Spans{{0, 10}, {10, 23}, {23, 38}}));
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelDragSpans{{0, 10}, {10, 23}, {23, 38}}));
 
     DD_DropMode overwrite;
     overwrite.m_writeMode = DD_DropMode::eOverwrite;

@@ -14,7 +14,7 @@
 namespace {
 
 using SoundLevel = SoundProject;
-using Spans = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+using SoundLevelSpans = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
 MMX_SoundBufferDesc Desc(const AS_DopeSheetSoundCell& cell)
 {
@@ -24,7 +24,7 @@ MMX_SoundBufferDesc Desc(const AS_DopeSheetSoundCell& cell)
 }
 
 // Writes the level as a project store would and reads it back into a new level, at the given file version.
-std::unique_ptr<AS_SoundLevel> RoundTrip(const AS_SoundLevel& level)
+std::unique_ptr<AS_SoundLevel> SoundLevelRoundTrip(const AS_SoundLevel& level)
 {
     DB_MemFile file;
     {
@@ -49,7 +49,7 @@ TEST_F(SoundLevel, ImportedWavFileCoversItsLengthAtTheProjectRate)
 
     // trunc(1 s x 24 + 1) = 25 frames from frame 10.
     EXPECT_EQ(m_level->Import(PL_FileSpec(dir.filePath("voice.wav").toUtf8().constData()), 10), 25);
-    EXPECT_EQ(SpansOf(*m_level), (Spans{{10, 35}}));
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{10, 35}}));
     UT_String name;
     ASSERT_TRUE(m_level->GetCellName(34, name));
     EXPECT_EQ(name, UT_String("voice.wav"));
@@ -66,7 +66,7 @@ TEST_F(SoundLevel, ImportStopsAtTheNextCellAndNeverOverACell)
     ASSERT_EQ(Place("a.wav", 1, 20), 25);
     EXPECT_EQ(Place("b.wav", 1, 30, 7), 0) << "frame 30 has a cell";
     EXPECT_EQ(Place("b.wav", 1, 15, 7), 5) << "ends where the next cell begins";
-    EXPECT_EQ(SpansOf(*m_level), (Spans{{15, 20}, {20, 45}}));
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{15, 20}, {20, 45}}));
     EXPECT_EQ(m_level->GetCells()[0].GetSoundBuffer()->GetProperties().m_stopTime, 1.0f);
     EXPECT_EQ(m_level->Import(UT_SharedPtr<MMX_SoundData>(), 60), 0);
 }
@@ -80,7 +80,7 @@ TEST_F(SoundLevel, SplitThenMergeGivesBackTheCell)
         EXPECT_EQ(m_level->GetCells().size(), 1u) << outside;
     }
     m_level->SplitSoundCell(m_level->GetSoundCellAt(5), 6);
-    ASSERT_EQ(SpansOf(*m_level), (Spans{{0, 6}, {6, 25}}));
+    ASSERT_EQ(SpansOf(*m_level), (SoundLevelSpans{{0, 6}, {6, 25}}));
     const MMX_SoundBufferDesc first = Desc(m_level->GetCells()[0]);
     const MMX_SoundBufferDesc second = Desc(m_level->GetCells()[1]);
     EXPECT_FLOAT_EQ(first.m_stopTime, 0.25f);
@@ -88,7 +88,7 @@ TEST_F(SoundLevel, SplitThenMergeGivesBackTheCell)
     EXPECT_NE(m_level->GetCells()[0].GetSoundBuffer(), m_level->GetCells()[1].GetSoundBuffer());
 
     m_level->MergeSoundCells();
-    ASSERT_EQ(SpansOf(*m_level), (Spans{{0, 25}}));
+    ASSERT_EQ(SpansOf(*m_level), (SoundLevelSpans{{0, 25}}));
     const MMX_SoundBufferDesc after = Desc(m_level->GetCells()[0]);
     EXPECT_EQ(after.m_startTime, before.m_startTime);
     EXPECT_EQ(after.m_stopTime, before.m_stopTime);
@@ -103,7 +103,7 @@ TEST_F(SoundLevel, MergeJoinsAWholeChainOfPiecesAtOnce)
         m_level->SplitSoundCell(m_level->GetSoundCellAt(static_cast<int>(frame)), frame);
     ASSERT_EQ(m_level->GetCells().size(), 26u);
     m_level->MergeSoundCells();
-    EXPECT_EQ(SpansOf(*m_level), (Spans{{0, 49}, {60, 85}}));
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{0, 49}, {60, 85}}));
     EXPECT_FLOAT_EQ(Desc(m_level->GetCells()[0]).m_stopTime, 2.0f);
 }
 
@@ -173,9 +173,9 @@ TEST_F(SoundLevel, DeletingFramesInsideACellLeavesTwoPartsThatDoNotJoin)
     ASSERT_EQ(Place("a.wav", 1, 0), 25);
     ASSERT_EQ(Place("b.wav", 1, 30, 3), 25);
     m_level->DeleteCells(10, 5, false);
-    EXPECT_EQ(SpansOf(*m_level), (Spans{{0, 10}, {15, 25}, {30, 55}})) << "the gap stays";
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{0, 10}, {15, 25}, {30, 55}})) << "the gap stays";
     m_level->DeleteCells(10, 5, true);
-    EXPECT_EQ(SpansOf(*m_level), (Spans{{0, 10}, {10, 20}, {25, 50}}));
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{0, 10}, {10, 20}, {25, 50}}));
     EXPECT_FLOAT_EQ(Desc(m_level->GetCells()[1]).m_startTime, 15.0f / 24);
 }
 
@@ -184,7 +184,7 @@ TEST_F(SoundLevel, CreatingCellsInsideACellSplitsItAndMovesTheRest)
     ASSERT_EQ(Place("a.wav", 1, 0), 25);
     ASSERT_EQ(Place("b.wav", 1, 30, 3), 25);
     m_level->CreateCells(10, true, 4);
-    EXPECT_EQ(SpansOf(*m_level), (Spans{{0, 10}, {14, 29}, {34, 59}}));
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{0, 10}, {14, 29}, {34, 59}}));
 }
 
 TEST_F(SoundLevel, EmptyAndSingleFrameLevelsAnswerTheirEdges)
@@ -227,7 +227,7 @@ TEST_F(SoundLevel, StoredLevelComesBackWithCellsLipSyncAndStreamedFlag)
     m_level->SetLipSyncInfo(31, 3);
     m_level->SetLipSyncName(31, UT_String("mouth C"));
 
-    const std::unique_ptr<AS_SoundLevel> loaded = RoundTrip(*m_level);
+    const std::unique_ptr<AS_SoundLevel> loaded = SoundLevelRoundTrip(*m_level);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->GetLevelName(), UT_String("Voice"));
     EXPECT_EQ(SpansOf(*loaded), SpansOf(*m_level));

@@ -17,7 +17,7 @@
 
 namespace {
 
-using Row = FX_ColorTransform::Row;
+using EffectsRow = FX_ColorTransform::Row;
 
 struct Colors
 {
@@ -86,7 +86,7 @@ TEST(FX_ColorTransformTest, LengtheningKeepsTheOldLastFrameAKeyOfEveryFunction)
     FX_ColorTransform effect;
     effect.SetAllFunctionDuration(40);
     for (int row = 0; row < FX_ColorTransform::kRowCount; ++row) {
-        CInterpolation const& function = *effect.GetFunction(static_cast<Row>(row));
+        CInterpolation const& function = *effect.GetFunction(static_cast<EffectsRow>(row));
         EXPECT_EQ(function.GetDuration(), 40) << row;
         EXPECT_TRUE(function.IsConstantKeyExempt()) << row;
         if (effect.GetFunction(FX_ColorTransform::kRedMult)->GetConstPointList().size() > 2) {
@@ -109,7 +109,7 @@ TEST(FX_ColorTransformTest, AddingAKeyFrameKeepsEveryValueAndSkipsFunctionsThatH
 
     effect.AddKeyFrame(10);
     for (int row = 0; row < FX_ColorTransform::kRowCount; ++row)
-        EXPECT_EQ(effect.GetFunction(static_cast<Row>(row))->GetConstPointList().size(), 3u) << row;
+        EXPECT_EQ(effect.GetFunction(static_cast<EffectsRow>(row))->GetConstPointList().size(), 3u) << row;
     for (int frame = 0; frame < 20; ++frame) {
         Colors const after = At(effect, frame);
         for (std::size_t k = 0; k < 4; ++k) {
@@ -123,7 +123,7 @@ TEST(FX_ColorTransformTest, AddingAKeyFrameKeepsEveryValueAndSkipsFunctionsThatH
     effect.RemoveKeyFrame(0);
     effect.RemoveKeyFrame(7);
     for (int row = 0; row < FX_ColorTransform::kRowCount; ++row)
-        EXPECT_EQ(effect.GetFunction(static_cast<Row>(row))->GetConstPointList().size(), 2u) << row;
+        EXPECT_EQ(effect.GetFunction(static_cast<EffectsRow>(row))->GetConstPointList().size(), 2u) << row;
 }
 
 TEST(FX_ColorTransformTest, AnUpdateWithAnotherKindOfFunctionChangesNothing)

@@ -12,7 +12,7 @@
 
 namespace {
 
-using Data = AS_DopeSheetUpdateData;
+using SelectionManagerData = AS_DopeSheetUpdateData;
 
 // The default scene holds a camera (2002), a peg (2003) and a vector drawing level (2004).
 class SelectionManager : public OpenProject
@@ -22,10 +22,10 @@ protected:
     AS_DopeSheetLevelObj* Level(DopeSheetLevelId id) { return Scene().GetLevelPtr(id); }
     AS_CellIteratorObservable& Global() { return AS_GlobalCellIteratorObservable; }
 
-    void Send(Data::enNotifKind kind, int category, AS_DopeSheetLevelObj* level = nullptr,
+    void Send(SelectionManagerData::enNotifKind kind, int category, AS_DopeSheetLevelObj* level = nullptr,
               std::vector<DopeSheetLevelId> ids = {})
     {
-        Data data(kind, category);
+        SelectionManagerData data(kind, category);
         data.m_dopeSheet = &Scene();
         data.m_level = level;
         data.m_levelIds = std::move(ids);
@@ -36,7 +36,7 @@ protected:
 TEST_F(SelectionManager, DeletedPointOfTheCurrentPegLeavesThePegSelected)
 {
     Global().SelectSplinePoint(Level(2003), 4);
-    Send(Data::kMotionPathPointDeleted, Data::kScenePlanningCategory, Level(2003));
+    Send(SelectionManagerData::kMotionPathPointDeleted, SelectionManagerData::kScenePlanningCategory, Level(2003));
     EXPECT_EQ(Global().GetSelectedSplinePointIndex(), -1);
     EXPECT_EQ(Global().GetSelectionType(), AS_CellIterator::kPegSelection);
     EXPECT_TRUE(Global().IsLevelSelected(DopeSheetLevelId(2003)));
@@ -45,16 +45,16 @@ TEST_F(SelectionManager, DeletedPointOfTheCurrentPegLeavesThePegSelected)
     Global().SelectSplinePoint(Level(2003), 4);
     auto* other = AS_PegLevelObj::BuildPeg(UT_String("Other"), Scene().GetNextLevelId(), 5);
     Scene().AddLevel(other);
-    Send(Data::kMotionPathPointDeleted, Data::kScenePlanningCategory, other);
+    Send(SelectionManagerData::kMotionPathPointDeleted, SelectionManagerData::kScenePlanningCategory, other);
     EXPECT_EQ(Global().GetSelectedSplinePointIndex(), 4);
 }
 
 TEST_F(SelectionManager, RemovingTheCurrentLevelEmptiesTheSelectionFirst)
 {
     Global().SetSelection(Level(2004));
-    Send(Data::kLevelsAboutToBeRemoved, Data::kLevelCategory, nullptr, {2002, 2003});
+    Send(SelectionManagerData::kLevelsAboutToBeRemoved, SelectionManagerData::kLevelCategory, nullptr, {2002, 2003});
     EXPECT_FALSE(Global().IsEmptySelection());
-    Send(Data::kLevelsAboutToBeRemoved, Data::kLevelCategory, nullptr, {2002, 2004});
+    Send(SelectionManagerData::kLevelsAboutToBeRemoved, SelectionManagerData::kLevelCategory, nullptr, {2002, 2004});
     EXPECT_TRUE(Global().IsEmptySelection());
 }
 
@@ -62,10 +62,10 @@ TEST_F(SelectionManager, MutedManagerLeavesTheSelectionUntilHeardAgain)
 {
     Global().SetSelection(Level(2004));
     SP_GlobalSelectionMgrObservable.AcceptNotif(false);
-    Send(Data::kLevelsAboutToBeRemoved, Data::kLevelCategory, nullptr, {2004});
+    Send(SelectionManagerData::kLevelsAboutToBeRemoved, SelectionManagerData::kLevelCategory, nullptr, {2004});
     EXPECT_FALSE(Global().IsEmptySelection());
     SP_GlobalSelectionMgrObservable.AcceptNotif(true);
-    Send(Data::kLevelsAboutToBeRemoved, Data::kLevelCategory, nullptr, {2004});
+    Send(SelectionManagerData::kLevelsAboutToBeRemoved, SelectionManagerData::kLevelCategory, nullptr, {2004});
     EXPECT_TRUE(Global().IsEmptySelection());
 }
 
@@ -73,7 +73,7 @@ TEST_F(SelectionManager, SceneSwitchStartsWithNothingSelected)
 {
     CDopeSheetObj* second = AddScene("Second");
     Global().SetSelection(Level(2004));
-    Send(Data::kCurrentSceneChanged, Data::kSceneCategory);
+    Send(SelectionManagerData::kCurrentSceneChanged, SelectionManagerData::kSceneCategory);
     EXPECT_TRUE(Global().IsEmptySelection());
 
     Global().SetSelection(Level(2004));
@@ -86,7 +86,7 @@ TEST_F(SelectionManager, DisconnectedManagerNoLongerObservesTheIterator)
 {
     SP_GlobalSelectionMgrObservable.Disconnect();
     Global().SetSelection(Level(2004));
-    Send(Data::kCurrentSceneChanged, Data::kSceneCategory);
+    Send(SelectionManagerData::kCurrentSceneChanged, SelectionManagerData::kSceneCategory);
     EXPECT_FALSE(Global().IsEmptySelection());
     {
         SP_SelectionManager local;

@@ -12,7 +12,7 @@
 
 namespace {
 
-VS_Matrix Moved(float x, float y)
+VS_Matrix UtilsParentChainMoved(float x, float y)
 {
     VS_Matrix matrix;
     matrix.Translate(VS_Vector(x, y, 0));
@@ -32,12 +32,18 @@ class TestPeg : public AS_PegLevelObj
 public:
     TestPeg(DopeSheetLevelId id, float step) : AS_PegLevelObj(id, nullptr), m_step(step) {}
 
-    void GetMatrix(VS_Matrix& matrix, double /*frame*/) override { matrix = Scaled(2) * Moved(m_step, 0); }
+    void GetMatrix(VS_Matrix& matrix, double /*frame*/) override
+    {
+        matrix = Scaled(2) * UtilsParentChainMoved(m_step, 0);
+    }
     void GetTranslationRotationMatrix(VS_Matrix& matrix, double /*frame*/) override
     {
-        matrix = Scaled(3) * Moved(0, m_step);
+        matrix = Scaled(3) * UtilsParentChainMoved(0, m_step);
     }
-    void GetTranslationMatrix(VS_Matrix& matrix, double /*frame*/) override { matrix = Moved(m_step, m_step); }
+    void GetTranslationMatrix(VS_Matrix& matrix, double /*frame*/) override
+    {
+        matrix = UtilsParentChainMoved(m_step, m_step);
+    }
     void GetInvTranslationRotationMatrix(VS_Matrix& matrix, double frame) override
     {
         VS_Matrix forward;
@@ -76,7 +82,7 @@ protected:
 
     VS_Matrix Chain(SP_Utils::LevelId level, int kind, SP_Utils::LevelId stop = -1)
     {
-        VS_Matrix out = Moved(-1, -1);
+        VS_Matrix out = UtilsParentChainMoved(-1, -1);
         SP_Utils::GetParentMatrix(&m_order, 0, level, kind, out, stop);
         return out;
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Log = std::vector<std::string>;
+using UndoRedoManagerLog = std::vector<std::string>;
 
 class UT_UndoRedoManagerTest : public ::testing::Test
 {
@@ -72,7 +72,7 @@ TEST_F(UT_UndoRedoManagerTest, UndoRestoresTheCommandsContextBeforeExecutingIt)
     Edit(5);
     m_model.log.clear();
     m_manager.Undo();
-    EXPECT_EQ(m_model.log, (Log{"context 0", "set 0"}));
+    EXPECT_EQ(m_model.log, (UndoRedoManagerLog{"context 0", "set 0"}));
 }
 
 TEST_F(UT_UndoRedoManagerTest, NewEditEmptiesTheRedoList)
@@ -253,7 +253,7 @@ TEST_F(UT_UndoRedoManagerTest, MarkGathersStepsIntoOneUndoneLastFirst)
 
     m_model.log.clear();
     m_manager.Undo();
-    EXPECT_EQ(m_model.log, (Log{"context 2", "set 2", "context 1", "set 1"}));
+    EXPECT_EQ(m_model.log, (UndoRedoManagerLog{"context 2", "set 2", "context 1", "set 1"}));
     EXPECT_EQ(m_manager.GetRedoLabel(), UT_String("Action"));
 
     m_manager.Redo();
@@ -288,7 +288,7 @@ TEST_F(UT_UndoRedoManagerTest, ReopeningAMarkDiscardsWhatTheFirstGathered)
 
     m_model.log.clear();
     m_manager.Undo();
-    EXPECT_EQ(m_model.log, (Log{"context 1", "set 1"}));
+    EXPECT_EQ(m_model.log, (UndoRedoManagerLog{"context 1", "set 1"}));
 }
 
 // Commands gathered in a mark that is then thrown away leave their changes

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Entry = DB_SaveLog::Entry;
+using SaveLogEntry = DB_SaveLog::Entry;
 
 class SaveLog : public ::testing::Test
 {
@@ -57,7 +57,7 @@ TEST_F(SaveLog, NewFileWithoutOldOneIsOnlyMovedIntoPlace)
     PL_FileSpec const& temporary = log.AddNewFileEntry(Spec("a.qdd"));
     EXPECT_EQ(temporary, Spec("a.qdd.new"));
     ASSERT_EQ(log.GetEntries().items.size(), 1u);
-    EXPECT_EQ(log.GetEntries().items.front(), (Entry{Entry::NewFile, Spec("a.qdd.new"), Spec("a.qdd")}));
+    EXPECT_EQ(log.GetEntries().items.front(), (SaveLogEntry{SaveLogEntry::NewFile, Spec("a.qdd.new"), Spec("a.qdd")}));
     WriteBytes(temporary, "new");
 
     EXPECT_TRUE(log.Execute());
@@ -72,8 +72,9 @@ TEST_F(SaveLog, SavingOverAFileSetsTheOldOneAsideUntilTheCommitIsDone)
     Make("a.qdd.deleted", "left over by an earlier run");
     DB_SaveLog log;
     AddNewFile(log, "a.qdd", "new");
-    EXPECT_EQ(log.GetEntries().items, (std::list<Entry>{{Entry::DeleteFile, Spec("a.qdd"), PL_FileSpec()},
-                                                        {Entry::NewFile, Spec("a.qdd.new"), Spec("a.qdd")}}));
+    EXPECT_EQ(log.GetEntries().items,
+              (std::list<SaveLogEntry>{{SaveLogEntry::DeleteFile, Spec("a.qdd"), PL_FileSpec()},
+                                       {SaveLogEntry::NewFile, Spec("a.qdd.new"), Spec("a.qdd")}}));
 
     EXPECT_TRUE(log.Execute());
     EXPECT_EQ(Content(), (FolderContent{{"a.qdd", "new"}}));

@@ -5,7 +5,7 @@
 
 namespace {
 
-std::vector<unsigned char> Bytes(std::initializer_list<int> values)
+std::vector<unsigned char> AliasBytes(std::initializer_list<int> values)
 {
     std::vector<unsigned char> out;
     for (int v : values) {
@@ -21,17 +21,17 @@ TEST(PL_SavableIDTest, StoredFormHasBigEndianLengthWordThenBytes)
     PL_SavableID block;
     unsigned char const payload[] = {0xAA, 0xBB, 0xCC};
     block.assign(payload, 3);
-    EXPECT_EQ(block.ToStoredBytes(), Bytes({0, 0, 0, 3, 0xAA, 0xBB, 0xCC}));
+    EXPECT_EQ(block.ToStoredBytes(), AliasBytes({0, 0, 0, 3, 0xAA, 0xBB, 0xCC}));
 
     unsigned char word[4];
     PL_SavableID::EncodeLengthWord(0x01020304u, word);
-    EXPECT_EQ(std::vector<unsigned char>(word, word + 4), Bytes({1, 2, 3, 4}));
+    EXPECT_EQ(std::vector<unsigned char>(word, word + 4), AliasBytes({1, 2, 3, 4}));
     EXPECT_EQ(PL_SavableID::DecodeLengthWord(word), 0x01020304u);
 }
 
 TEST(PL_SavableIDTest, FromStoredBytesReadsBackAndReportsConsumed)
 {
-    std::vector<unsigned char> stored = Bytes({0, 0, 0, 2, 7, 8, 99});
+    std::vector<unsigned char> stored = AliasBytes({0, 0, 0, 2, 7, 8, 99});
     PL_SavableID block;
     EXPECT_EQ(block.FromStoredBytes(stored.data(), stored.size()), 6u);
     EXPECT_EQ(block.length(), 2u);
@@ -49,10 +49,10 @@ TEST(PL_SavableIDTest, FromStoredBytesRejectsTruncatedInputAndKeepsTheBlock)
     {
         std::vector<unsigned char> stored;
     } const cases[] = {
-        {Bytes({})},
-        {Bytes({0, 0, 0})},
-        {Bytes({0, 0, 0, 4, 1, 2, 3})},
-        {Bytes({0xFF, 0xFF, 0xFF, 0xFF, 1})}, // a corrupted length never allocates 4 GB
+        {AliasBytes({})},
+        {AliasBytes({0, 0, 0})},
+        {AliasBytes({0, 0, 0, 4, 1, 2, 3})},
+        {AliasBytes({0xFF, 0xFF, 0xFF, 0xFF, 1})}, // a corrupted length never allocates 4 GB
     };
     for (auto const& c : cases) {
         EXPECT_EQ(block.FromStoredBytes(c.stored.data(), c.stored.size()), 0u);
@@ -94,7 +94,7 @@ TEST(PL_AliasRecordTest, RoundTripsThroughASavableBlock)
 TEST(PL_AliasRecordTest, LayoutIsSignatureVersionAndCountedPaths)
 {
     PL_AliasRecord const record("/a", "");
-    EXPECT_EQ(record.ToBytes(), Bytes({'Q', 'D', 'A', 'R', 0, 1, 0, 0, 0, 2, '/', 'a', 0, 0, 0, 0}));
+    EXPECT_EQ(record.ToBytes(), AliasBytes({'Q', 'D', 'A', 'R', 0, 1, 0, 0, 0, 2, '/', 'a', 0, 0, 0, 0}));
 }
 
 TEST(PL_AliasRecordTest, RejectsEveryTruncationAndCorruption)
@@ -109,14 +109,14 @@ TEST(PL_AliasRecordTest, RejectsEveryTruncationAndCorruption)
         char const* what;
         std::vector<unsigned char> bytes;
     } const cases[] = {
-        {"signature", Bytes({'Q', 'D', 'A', 'X', 0, 1, 0, 0, 0, 1, '/', 0, 0, 0, 0})},
-        {"version", Bytes({'Q', 'D', 'A', 'R', 0, 2, 0, 0, 0, 1, '/', 0, 0, 0, 0})},
-        {"count past end", Bytes({'Q', 'D', 'A', 'R', 0, 1, 0x7F, 0xFF, 0xFF, 0xFF, '/', 0, 0, 0, 0})},
-        {"trailing bytes", Bytes({'Q', 'D', 'A', 'R', 0, 1, 0, 0, 0, 1, '/', 0, 0, 0, 0, 0})},
-        {"relative absolute", Bytes({'Q', 'D', 'A', 'R', 0, 1, 0, 0, 0, 1, '/', 0, 0, 0, 1, '/'})},
-        {"absolute relative", Bytes({'Q', 'D', 'A', 'R', 0, 1, 0, 0, 0, 1, 'x', 0, 0, 0, 0})},
-        {"empty absolute", Bytes({'Q', 'D', 'A', 'R', 0, 1, 0, 0, 0, 0, 0, 0, 0, 0})},
-        {"NUL in path", Bytes({'Q', 'D', 'A', 'R', 0, 1, 0, 0, 0, 3, '/', 0, 'x', 0, 0, 0, 0})},
+        {"signature", AliasBytes({'Q', 'D', 'A', 'X', 0, 1, 0, 0, 0, 1, '/', 0, 0, 0, 0})},
+        {"version", AliasBytes({'Q', 'D', 'A', 'R', 0, 2, 0, 0, 0, 1, '/', 0, 0, 0, 0})},
+        {"count past end", AliasBytes({'Q', 'D', 'A', 'R', 0, 1, 0x7F, 0xFF, 0xFF, 0xFF, '/', 0, 0, 0, 0})},
+        {"trailing bytes", AliasBytes({'Q', 'D', 'A', 'R', 0, 1, 0, 0, 0, 1, '/', 0, 0, 0, 0, 0})},
+        {"relative absolute", AliasBytes({'Q', 'D', 'A', 'R', 0, 1, 0, 0, 0, 1, '/', 0, 0, 0, 1, '/'})},
+        {"absolute relative", AliasBytes({'Q', 'D', 'A', 'R', 0, 1, 0, 0, 0, 1, 'x', 0, 0, 0, 0})},
+        {"empty absolute", AliasBytes({'Q', 'D', 'A', 'R', 0, 1, 0, 0, 0, 0, 0, 0, 0, 0})},
+        {"NUL in path", AliasBytes({'Q', 'D', 'A', 'R', 0, 1, 0, 0, 0, 3, '/', 0, 'x', 0, 0, 0, 0})},
     };
     for (auto const& c : cases) {
         EXPECT_EQ(record.FromBytes(c.bytes.data(), c.bytes.size()), -1) << c.what;

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool Exists(PL_FileSpec const& spec)
+bool LockFileExists(PL_FileSpec const& spec)
 {
     struct stat info;
     return lstat(spec.GetUTF8Path().c_str(), &info) == 0;
@@ -41,14 +41,14 @@ TEST(PL_LockFileTest, SecondHolderWaitsForTheFirstToUnlock)
     PL_LockFile first;
     ASSERT_TRUE(first.Lock(path));
     EXPECT_TRUE(first.IsLocked());
-    EXPECT_TRUE(Exists(path));
+    EXPECT_TRUE(LockFileExists(path));
 
     PL_LockFile second;
     EXPECT_FALSE(second.Lock(path));
     EXPECT_FALSE(second.IsLocked());
 
     EXPECT_EQ(first.Unlock(), 0);
-    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(LockFileExists(path));
     EXPECT_TRUE(second.Lock(path));
     EXPECT_EQ(second.Unlock(), 0);
     EXPECT_EQ(second.Unlock(), 0) << "nothing held: nothing to do";
@@ -71,7 +71,7 @@ TEST(PL_LockFileTest, DestructorReleases)
         PL_LockFile lock(path);
         ASSERT_TRUE(lock.IsLocked());
     }
-    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(LockFileExists(path));
 }
 
 TEST(PL_LockFileTest, RemovedOrReplacedFileIsNoLongerHeld)
@@ -99,7 +99,7 @@ TEST(PL_LockFileTest, ExistingItemsOfEveryKindBlockTheLock)
         PL_LockFile lock;
         EXPECT_FALSE(lock.Lock(home.At(name))) << name;
     }
-    EXPECT_FALSE(Exists(home.At("nonexistent/target")));
+    EXPECT_FALSE(LockFileExists(home.At("nonexistent/target")));
 }
 
 TEST(PL_LockFileTest, LockOfAnEndedProcessIsTakenOver)
@@ -139,9 +139,9 @@ TEST(PL_LockFileTest, AHeldLockIsKeptWhenAnotherPathIsAsked)
     PL_LockFile lock(home.At("first.lock"));
     ASSERT_TRUE(lock.IsLocked());
     EXPECT_FALSE(lock.Lock(home.At("second.lock")));
-    EXPECT_FALSE(Exists(home.At("second.lock")));
+    EXPECT_FALSE(LockFileExists(home.At("second.lock")));
     EXPECT_TRUE(lock.IsLocked());
     EXPECT_TRUE(lock.Lock(home.At("first.lock")));
     EXPECT_EQ(lock.Unlock(), 0);
-    EXPECT_FALSE(Exists(home.At("first.lock")));
+    EXPECT_FALSE(LockFileExists(home.At("first.lock")));
 }

@@ -11,7 +11,7 @@
 namespace {
 
 // The id of a process that has ended (and been reaped).
-pid_t GoneProcessId()
+pid_t TempFolderGoneProcessId()
 {
     pid_t const child = fork();
     if (child == 0) {
@@ -27,7 +27,7 @@ std::string Pid(pid_t pid)
     return std::to_string(pid);
 }
 
-bool Exists(PL_FileSpec const& spec)
+bool TempFolderExists(PL_FileSpec const& spec)
 {
     struct stat info;
     return lstat(spec.GetUTF8Path().c_str(), &info) == 0;
@@ -42,7 +42,7 @@ TEST(PL_TempFolderTest, NamesCountFromOneInTheRunsOwnFolder)
     PL_FileSpec first;
     ASSERT_EQ(temp.NextFile(first), 0);
     EXPECT_EQ(first, home.At("QuenDalaStudioTempDir/4242/tmpfs_1.tmp"));
-    EXPECT_FALSE(Exists(first)) << "only the name is given";
+    EXPECT_FALSE(TempFolderExists(first)) << "only the name is given";
 
     home.MakeFile("QuenDalaStudioTempDir/4242/tmpfs_2.tmp");
     PL_FileSpec next;
@@ -55,7 +55,7 @@ TEST(PL_TempFolderTest, SetUpEmptiesOwnFolderAndRemovesOnlyFoldersOfEndedProcess
     ScratchHome home;
     pid_t const self = getpid();
     pid_t const alive = getppid();
-    pid_t const gone = GoneProcessId();
+    pid_t const gone = TempFolderGoneProcessId();
     home.MakeFile("QuenDalaStudioTempDir/" + Pid(self) + "/tmpfs_1.tmp");
     home.MakeFile("QuenDalaStudioTempDir/" + Pid(alive) + "/tmpfs_1.tmp", "other copy's work");
     home.MakeFile("QuenDalaStudioTempDir/" + Pid(gone) + "/tmpfs_9.tmp");
@@ -69,11 +69,11 @@ TEST(PL_TempFolderTest, SetUpEmptiesOwnFolderAndRemovesOnlyFoldersOfEndedProcess
     PL_FileSpec file;
     ASSERT_EQ(temp.NextFile(file), 0);
     EXPECT_EQ(file.GetName(), UT_String("tmpfs_1.tmp")) << "own folder starts empty";
-    EXPECT_FALSE(Exists(home.At("QuenDalaStudioTempDir/" + Pid(self) + "/tmpfs_1.tmp")));
+    EXPECT_FALSE(TempFolderExists(home.At("QuenDalaStudioTempDir/" + Pid(self) + "/tmpfs_1.tmp")));
     EXPECT_EQ(ScratchHome::ReadFile(home.At("QuenDalaStudioTempDir/" + Pid(alive) + "/tmpfs_1.tmp")),
               "other copy's work");
-    EXPECT_FALSE(Exists(home.At("QuenDalaStudioTempDir/" + Pid(gone))));
-    EXPECT_FALSE(Exists(home.At("QuenDalaStudioTempDir/tmpfs_5.tmp")));
+    EXPECT_FALSE(TempFolderExists(home.At("QuenDalaStudioTempDir/" + Pid(gone))));
+    EXPECT_FALSE(TempFolderExists(home.At("QuenDalaStudioTempDir/tmpfs_5.tmp")));
     EXPECT_EQ(ScratchHome::ReadFile(precious), "data") << "a link is removed, not followed";
 }
 

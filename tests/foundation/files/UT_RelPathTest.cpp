@@ -4,7 +4,7 @@
 
 namespace {
 
-UT_String S(char const* text)
+UT_String RelPathS(char const* text)
 {
     return UT_String(text);
 }
@@ -39,44 +39,44 @@ TEST(UT_RelPathTest, CleaningOfTakenText)
         {"/", ""},
     };
     for (auto const& c : cases) {
-        EXPECT_EQ(UT_RelPath(S(c.text)).ToString(), S(c.cleaned)) << c.text;
+        EXPECT_EQ(UT_RelPath(RelPathS(c.text)).ToString(), RelPathS(c.cleaned)) << c.text;
         UT_RelPath assigned;
-        assigned = S(c.text);
-        EXPECT_EQ(assigned.ToString(), S(c.cleaned)) << c.text;
+        assigned = RelPathS(c.text);
+        EXPECT_EQ(assigned.ToString(), RelPathS(c.cleaned)) << c.text;
     }
 }
 
 TEST(UT_RelPathTest, AddAndPlus)
 {
     UT_RelPath empty;
-    empty.Add(UT_RelPath(S("x/y")));
-    EXPECT_EQ(empty.ToString(), S("x/y"));
+    empty.Add(UT_RelPath(RelPathS("x/y")));
+    EXPECT_EQ(empty.ToString(), RelPathS("x/y"));
 
-    UT_RelPath path(S("a"));
-    path += UT_RelPath(S("b"));
-    EXPECT_EQ(path.ToString(), S("a/b"));
+    UT_RelPath path(RelPathS("a"));
+    path += UT_RelPath(RelPathS("b"));
+    EXPECT_EQ(path.ToString(), RelPathS("a/b"));
     path.Add(UT_RelPath());
-    EXPECT_EQ(path.ToString(), S("a/b")) << "no trailing separator";
+    EXPECT_EQ(path.ToString(), RelPathS("a/b")) << "no trailing separator";
 
-    EXPECT_EQ((UT_RelPath(S("a")) + UT_RelPath(S("b"))).ToString(), S("a/b"));
-    EXPECT_EQ((UT_RelPath() + UT_RelPath(S("x"))).ToString(), S("x")) << "never a leading separator";
+    EXPECT_EQ((UT_RelPath(RelPathS("a")) + UT_RelPath(RelPathS("b"))).ToString(), RelPathS("a/b"));
+    EXPECT_EQ((UT_RelPath() + UT_RelPath(RelPathS("x"))).ToString(), RelPathS("x")) << "never a leading separator";
 }
 
 TEST(UT_RelPathTest, UpAndFilename)
 {
-    UT_RelPath path(S("a/b/c.qdd"));
-    EXPECT_EQ(path.GetFilename(), S("c.qdd"));
+    UT_RelPath path(RelPathS("a/b/c.qdd"));
+    EXPECT_EQ(path.GetFilename(), RelPathS("c.qdd"));
     path.Up();
-    EXPECT_EQ(path.ToString(), S("a/b"));
-    path.SetFilename(S("d<1>.qdd"));
-    EXPECT_EQ(path.ToString(), S("a/d_1_.qdd"));
-    path.SetFilename(S(".."));
-    EXPECT_EQ(path.ToString(), S("a"));
+    EXPECT_EQ(path.ToString(), RelPathS("a/b"));
+    path.SetFilename(RelPathS("d<1>.qdd"));
+    EXPECT_EQ(path.ToString(), RelPathS("a/d_1_.qdd"));
+    path.SetFilename(RelPathS(".."));
+    EXPECT_EQ(path.ToString(), RelPathS("a"));
 
-    UT_RelPath single(S("x"));
+    UT_RelPath single(RelPathS("x"));
     single.Up();
     EXPECT_TRUE(single.IsEmpty());
-    EXPECT_EQ(single.GetFilename(), S(""));
+    EXPECT_EQ(single.GetFilename(), RelPathS(""));
 }
 
 TEST(UT_RelPathTest, Extensions)
@@ -91,22 +91,22 @@ TEST(UT_RelPathTest, Extensions)
         {"a/b.txt", "", "a/b."},   {"a/.pal", "qdd", "a/.qdd"},   {"a/b", "x/../../y", "a/b.x/y"},
     };
     for (auto const& c : cases) {
-        UT_RelPath path(S(c.path));
-        path.SetExtension(S(c.extension));
-        EXPECT_EQ(path.ToString(), S(c.expected)) << c.path << " + " << c.extension;
+        UT_RelPath path(RelPathS(c.path));
+        path.SetExtension(RelPathS(c.extension));
+        EXPECT_EQ(path.ToString(), RelPathS(c.expected)) << c.path << " + " << c.extension;
     }
-    EXPECT_EQ(UT_RelPath(S("a/b.txt")).GetExtension(), S("txt"));
-    EXPECT_EQ(UT_RelPath(S("a.d/b")).GetExtension(), S(""));
-    EXPECT_EQ(UT_RelPath(S("a/b.")).GetExtension(), S(""));
+    EXPECT_EQ(UT_RelPath(RelPathS("a/b.txt")).GetExtension(), RelPathS("txt"));
+    EXPECT_EQ(UT_RelPath(RelPathS("a.d/b")).GetExtension(), RelPathS(""));
+    EXPECT_EQ(UT_RelPath(RelPathS("a/b.")).GetExtension(), RelPathS(""));
 }
 
 TEST(UT_RelPathTest, ReplaceOrAddExtension)
 {
-    std::vector<UT_String> const list{S("txt")};
-    UT_RelPath replaced(S("a.txt"));
-    replaced.ReplaceOrAddExtension(list, S("pal"));
-    EXPECT_EQ(replaced.ToString(), S("a.pal"));
-    UT_RelPath added(S("a.doc"));
-    added.ReplaceOrAddExtension(list, S("pal"));
-    EXPECT_EQ(added.ToString(), S("a.doc.pal"));
+    std::vector<UT_String> const list{RelPathS("txt")};
+    UT_RelPath replaced(RelPathS("a.txt"));
+    replaced.ReplaceOrAddExtension(list, RelPathS("pal"));
+    EXPECT_EQ(replaced.ToString(), RelPathS("a.pal"));
+    UT_RelPath added(RelPathS("a.doc"));
+    added.ReplaceOrAddExtension(list, RelPathS("pal"));
+    EXPECT_EQ(added.ToString(), RelPathS("a.doc.pal"));
 }

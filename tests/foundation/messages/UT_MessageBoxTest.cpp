@@ -12,7 +12,7 @@ namespace {
 constexpr char kStrokeTip[] = "IDS_DT_ADDED_STROKE_NOT_VISIBLE_WITHOUT_SHOW_STROKE\0DT_Strings";
 constexpr char kOtherTip[] = "IDS_TEST_OTHER_TIP\0UT_Strings";
 
-UT_String S(char const* text)
+UT_String MessageBoxS(char const* text)
 {
     return UT_String(text);
 }
@@ -38,16 +38,20 @@ TEST(UT_MessageBoxTest, YesNoQuestionGivesOneForYesAndZeroForNo)
     UT_MsgHandlerSetter setter(&handler);
     handler.QueueAnswer(1);
     handler.QueueAnswer(0);
-    EXPECT_EQ(UT_MessageBox(UT_MessageHandler::kInformation, S("Title"), S("Go on?"), S("Yes"), S("No")), 1);
-    EXPECT_EQ(UT_MessageBox(UT_MessageHandler::kInformation, S("Title"), S("Go on?"), S("Yes"), S("No")), 0);
+    EXPECT_EQ(UT_MessageBox(UT_MessageHandler::kInformation, MessageBoxS("Title"), MessageBoxS("Go on?"),
+                            MessageBoxS("Yes"), MessageBoxS("No")),
+              1);
+    EXPECT_EQ(UT_MessageBox(UT_MessageHandler::kInformation, MessageBoxS("Title"), MessageBoxS("Go on?"),
+                            MessageBoxS("Yes"), MessageBoxS("No")),
+              0);
 
     ASSERT_EQ(handler.GetMessages().size(), 2u);
     auto const& message = handler.GetMessages()[0];
     EXPECT_EQ(message.type, UT_MessageHandler::kInformation);
-    EXPECT_EQ(message.caption, S("Title"));
-    EXPECT_EQ(message.text, S("Go on?"));
-    EXPECT_EQ(message.button1, UT_LoadString(S("Yes"), nullptr));
-    EXPECT_EQ(message.button2, UT_LoadString(S("No"), nullptr));
+    EXPECT_EQ(message.caption, MessageBoxS("Title"));
+    EXPECT_EQ(message.text, MessageBoxS("Go on?"));
+    EXPECT_EQ(message.button1, UT_LoadString(MessageBoxS("Yes"), nullptr));
+    EXPECT_EQ(message.button2, UT_LoadString(MessageBoxS("No"), nullptr));
     EXPECT_EQ(message.button3, UT_String());
 }
 
@@ -55,19 +59,20 @@ TEST(UT_MessageBoxTest, OnlyExactStandardButtonTextsAreLocalised)
 {
     UT_RecordingMessageHandler handler;
     UT_MsgHandlerSetter setter(&handler);
-    UT_MessageBox(UT_MessageHandler::kWarning, S(""), S("text"), S("yes"), S("Keep Both"), S("Retry"));
+    UT_MessageBox(UT_MessageHandler::kWarning, MessageBoxS(""), MessageBoxS("text"), MessageBoxS("yes"),
+                  MessageBoxS("Keep Both"), MessageBoxS("Retry"));
     auto const& message = handler.GetMessages().at(0);
-    EXPECT_EQ(message.button1, S("yes"));
-    EXPECT_EQ(message.button2, S("Keep Both"));
-    EXPECT_EQ(message.button3, UT_LoadString(S("Retry"), nullptr));
+    EXPECT_EQ(message.button1, MessageBoxS("yes"));
+    EXPECT_EQ(message.button2, MessageBoxS("Keep Both"));
+    EXPECT_EQ(message.button3, UT_LoadString(MessageBoxS("Retry"), nullptr));
 }
 
 TEST(UT_MessageBoxTest, WithoutAHandlerNothingIsShownAndTheAnswerIsNegative)
 {
     UT_MsgHandlerSetter none(nullptr);
-    EXPECT_EQ(UT_MessageBox(UT_MessageHandler::kError, S(""), S("lost"), S("OK")), 0);
-    EXPECT_EQ(UT_AskSaveChange(true, S("Scene"), S("")), UT_MessageHandler::kCancelClose);
-    EXPECT_FALSE(UT_AnnoyingMessage(S("tip")));
+    EXPECT_EQ(UT_MessageBox(UT_MessageHandler::kError, MessageBoxS(""), MessageBoxS("lost"), MessageBoxS("OK")), 0);
+    EXPECT_EQ(UT_AskSaveChange(true, MessageBoxS("Scene"), MessageBoxS("")), UT_MessageHandler::kCancelClose);
+    EXPECT_FALSE(UT_AnnoyingMessage(MessageBoxS("tip")));
 }
 
 TEST(UT_MessageBoxTest, NestedSettersRestoreInOrder)
@@ -90,24 +95,24 @@ TEST(UT_MessageBoxTest, BaseAskSaveChangeKeepsTheWork)
 {
     MinimalHandler handler;
     UT_MsgHandlerSetter setter(&handler);
-    EXPECT_EQ(UT_AskSaveChange(false, S("Project"), S("")), UT_MessageHandler::kCancelClose)
+    EXPECT_EQ(UT_AskSaveChange(false, MessageBoxS("Project"), MessageBoxS("")), UT_MessageHandler::kCancelClose)
         << "a handler that cannot ask must not discard changes";
 
     UT_RecordingMessageHandler recording;
     UT_MsgHandlerSetter inner(&recording);
     recording.SetSaveAnswer(UT_MessageHandler::kSaveChanges);
-    EXPECT_EQ(UT_AskSaveChange(true, S("Project"), S("more")), UT_MessageHandler::kSaveChanges);
+    EXPECT_EQ(UT_AskSaveChange(true, MessageBoxS("Project"), MessageBoxS("more")), UT_MessageHandler::kSaveChanges);
     ASSERT_EQ(recording.GetSaveQuestions().size(), 1u);
     EXPECT_TRUE(recording.GetSaveQuestions()[0].quitting);
-    EXPECT_EQ(recording.GetSaveQuestions()[0].documentName, S("Project"));
+    EXPECT_EQ(recording.GetSaveQuestions()[0].documentName, MessageBoxS("Project"));
 }
 
 TEST(UT_MessageBoxTest, BaseAnnoyingMessageNeverSuppresses)
 {
     MinimalHandler handler;
     UT_MsgHandlerSetter setter(&handler);
-    EXPECT_FALSE(UT_AnnoyingMessage(S("a tip")));
-    EXPECT_EQ(handler.lastText, S("a tip"));
+    EXPECT_FALSE(UT_AnnoyingMessage(MessageBoxS("a tip")));
+    EXPECT_EQ(handler.lastText, MessageBoxS("a tip"));
 }
 
 TEST(UT_MessageBoxTest, SuppressedMessageStaysHiddenUntilAllAreShownAgain)
@@ -123,9 +128,10 @@ TEST(UT_MessageBoxTest, SuppressedMessageStaysHiddenUntilAllAreShownAgain)
     EXPECT_EQ(handler.GetAnnoyingMessages()[0].type, UT_MessageHandler::kInformation);
     EXPECT_EQ(handler.GetAnnoyingMessages()[0].text, UT_LoadString(kStrokeTip));
     EXPECT_FALSE(UT_ShouldShowThisAnnoyingMessage(kStrokeTip));
-    EXPECT_EQ(PR_Preferences::GetInstance()->LoadUserPref(S("AnnoyingMessage"),
-                                                          S("IDS_DT_ADDED_STROKE_NOT_VISIBLE_WITHOUT_SHOW_STROKE"), 0),
-              1);
+    EXPECT_EQ(
+        PR_Preferences::GetInstance()->LoadUserPref(
+            MessageBoxS("AnnoyingMessage"), MessageBoxS("IDS_DT_ADDED_STROKE_NOT_VISIBLE_WITHOUT_SHOW_STROKE"), 0),
+        1);
 
     UT_AnnoyingInfoMessage(kStrokeTip);
     EXPECT_EQ(handler.GetAnnoyingMessages().size(), 1u) << "suppressed: not shown";

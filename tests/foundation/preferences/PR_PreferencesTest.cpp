@@ -39,7 +39,7 @@ TEST(PR_PreferencesTest, StoreLoadAndDeleteASection)
 
 namespace {
 
-UT_String S(char const* text)
+UT_String PreferencesS(char const* text)
 {
     return UT_String(text);
 }
@@ -80,7 +80,7 @@ TEST_F(PR_PreferencesTableTest, AnEmptyDomainGivesEveryDefault)
     EXPECT_EQ(p.m_coordinateUnit, 3);
     EXPECT_EQ(p.m_angleUnit, 0);
     EXPECT_EQ(p.m_timeMeasurementUnit, 1);
-    EXPECT_EQ(p.m_language, S("en"));
+    EXPECT_EQ(p.m_language, PreferencesS("en"));
     EXPECT_TRUE(PR_Preferences::CheckForFirstRun(true));
     EXPECT_EQ(p.m_firstRun, 0);
     EXPECT_EQ(p.m_pegColor, 0xff8080u);
@@ -103,7 +103,7 @@ TEST_F(PR_PreferencesTableTest, AnEmptyDomainGivesEveryDefault)
     EXPECT_FALSE(p.m_useSceneBGColorInSV);
     EXPECT_EQ(p.m_tension, 0.0f);
     EXPECT_EQ(p.m_templateName, UT_LoadString("IDS_PR_DEFAULT_NAME\0PR_Strings"));
-    EXPECT_NE(p.m_templateName, S("IDS_PR_DEFAULT_NAME")) << "the table has a text";
+    EXPECT_NE(p.m_templateName, PreferencesS("IDS_PR_DEFAULT_NAME")) << "the table has a text";
     EXPECT_EQ(p.m_templateCopyright, UT_LoadString("IDS_PR_DEFAULT_COPYRIGHT\0PR_Strings"));
     EXPECT_EQ(p.m_globalTemplatePath.GetFilePath(), p.m_defaultGlobalTemplatePath.GetFilePath());
     EXPECT_TRUE(p.m_projectDir.IsValid());
@@ -132,14 +132,15 @@ TEST_F(PR_PreferencesTableTest, FlagsReadAsTheirRowSays)
         {"General", "OutlineOnSelection", 3, &PR_Preferences::m_outlineOnSelection, true},
     };
     for (Case const& c : cases) {
-        PR_Preferences::GetInstance()->StoreUserPref(S(c.section), S(c.entry), c.stored);
+        PR_Preferences::GetInstance()->StoreUserPref(PreferencesS(c.section), PreferencesS(c.entry), c.stored);
         EXPECT_EQ(Loaded().*c.flag, c.expected) << c.section << " / " << c.entry << " = " << c.stored;
     }
 }
 
 TEST_F(PR_PreferencesTableTest, AValueOfAnotherKindReadsAsTheDefault)
 {
-    PR_Preferences::GetInstance()->StoreUserPref(S("Renderer"), S("Type"), S("fourteen"));
+    PR_Preferences::GetInstance()->StoreUserPref(PreferencesS("Renderer"), PreferencesS("Type"),
+                                                 PreferencesS("fourteen"));
     EXPECT_EQ(Loaded().RendererType(), 13);
 }
 
@@ -160,8 +161,8 @@ TEST_F(PR_PreferencesTableTest, SplineParametersRoundTripAsHundredths)
     p.m_bias = 0.25f;
     p.m_createConstantKeyFrame = true;
     p.StoreAllPreferences();
-    EXPECT_EQ(p.LoadUserPref(S("Scene"), S("Tension"), 0), -50);
-    EXPECT_EQ(p.LoadUserPref(S("Scene"), S("CreateConstantKeyFrame"), 0), 100);
+    EXPECT_EQ(p.LoadUserPref(PreferencesS("Scene"), PreferencesS("Tension"), 0), -50);
+    EXPECT_EQ(p.LoadUserPref(PreferencesS("Scene"), PreferencesS("CreateConstantKeyFrame"), 0), 100);
 
     PR_Preferences& reloaded = Loaded();
     EXPECT_FLOAT_EQ(reloaded.m_tension, -0.5f);
@@ -181,8 +182,8 @@ TEST_F(PR_PreferencesTableTest, EveryMemberRoundTripsThroughAStore)
     p.m_polygonCacheMemory = 256;
     p.m_coordinateUnit = 1;
     p.m_showUnits = false;
-    p.m_language = S("fr");
-    p.m_templateName = S(" ");
+    p.m_language = PreferencesS("fr");
+    p.m_templateName = PreferencesS(" ");
     p.m_oldTimelineSelection = true;
     p.SetTextureMemoryBufferSize(1234);
     p.m_exportDir = m_home.MakeFolder("exports");
@@ -198,8 +199,8 @@ TEST_F(PR_PreferencesTableTest, EveryMemberRoundTripsThroughAStore)
     EXPECT_EQ(r.m_polygonCacheMemory, 256);
     EXPECT_EQ(r.m_coordinateUnit, 1);
     EXPECT_FALSE(r.m_showUnits);
-    EXPECT_EQ(r.PreferredLanguage(), S("fr"));
-    EXPECT_EQ(r.m_templateName, S(" ")) << "one space is a name";
+    EXPECT_EQ(r.PreferredLanguage(), PreferencesS("fr"));
+    EXPECT_EQ(r.m_templateName, PreferencesS(" ")) << "one space is a name";
     EXPECT_TRUE(r.m_oldTimelineSelection);
     EXPECT_EQ(r.GetTextureMemoryBufferSize(), 1234);
     EXPECT_EQ(r.m_exportDir.GetFilePath(), m_home.At("exports").GetFilePath());
@@ -208,29 +209,29 @@ TEST_F(PR_PreferencesTableTest, EveryMemberRoundTripsThroughAStore)
 TEST_F(PR_PreferencesTableTest, TemplateSettingsFallBackToTopLevelKeysThenDefaults)
 {
     PR_Preferences* p = PR_Preferences::GetInstance();
-    p->StoreUserPref(S("Template"), S("name"), UT_String());
+    p->StoreUserPref(PreferencesS("Template"), PreferencesS("name"), UT_String());
     PR_Preferences& first = Loaded();
     EXPECT_EQ(first.m_templateName, first.m_defaultTemplateName) << "no UserName: the localised default";
 
-    PR_Preferences::GetInstance()->StoreUserPref(S("UserName"), UT_String(), S("Ada"));
-    PR_Preferences::GetInstance()->StoreUserPref(S("CompanyName"), UT_String(), S("Ink & Co"));
+    PR_Preferences::GetInstance()->StoreUserPref(PreferencesS("UserName"), UT_String(), PreferencesS("Ada"));
+    PR_Preferences::GetInstance()->StoreUserPref(PreferencesS("CompanyName"), UT_String(), PreferencesS("Ink & Co"));
     PR_Preferences& q = Loaded();
-    EXPECT_EQ(q.m_templateName, S("Ada"));
-    EXPECT_EQ(q.m_templateCopyright, S("Ink & Co"));
+    EXPECT_EQ(q.m_templateName, PreferencesS("Ada"));
+    EXPECT_EQ(q.m_templateCopyright, PreferencesS("Ink & Co"));
 
     // A path entry that is not a file reference falls back to the top-level key, then to Documents.
-    q.StoreUserPref(S("Template"), S("globaltemplatepath"), S("not a reference"));
+    q.StoreUserPref(PreferencesS("Template"), PreferencesS("globaltemplatepath"), PreferencesS("not a reference"));
     PR_Preferences& unreadable = Loaded();
     EXPECT_EQ(unreadable.m_globalTemplatePath.GetFilePath(), unreadable.m_defaultGlobalTemplatePath.GetFilePath());
     PL_FileSpec const library = m_home.MakeFolder("library");
-    PR_Preferences::GetInstance()->StoreUserPathPref(S("globaltemplatepath"), UT_String(), library);
+    PR_Preferences::GetInstance()->StoreUserPathPref(PreferencesS("globaltemplatepath"), UT_String(), library);
     EXPECT_EQ(Loaded().m_globalTemplatePath.GetFilePath(), library.GetFilePath());
 }
 
 TEST_F(PR_PreferencesTableTest, ASecondLoadChangesNothing)
 {
     PR_Preferences& p = Loaded();
-    p.StoreUserPref(S("Renderer"), S("Type"), 14);
+    p.StoreUserPref(PreferencesS("Renderer"), PreferencesS("Type"), 14);
     p.LoadAllPreferences();
     EXPECT_EQ(p.RendererType(), 13);
 }
@@ -241,14 +242,15 @@ TEST_F(PR_PreferencesTableTest, AStoreEndsTheFirstRunOfUserAndMachine)
     Loaded().StoreAllPreferences();
     EXPECT_FALSE(PR_Preferences::CheckForFirstRun(true));
     EXPECT_FALSE(PR_Preferences::CheckForFirstRun(false));
-    EXPECT_EQ(
-        UserSettings::PL_ReadUserSetting(UserSettings::s_localMachine, UT_String(), S("FirstRun"), UT_String(), 7), 0);
+    EXPECT_EQ(UserSettings::PL_ReadUserSetting(UserSettings::s_localMachine, UT_String(), PreferencesS("FirstRun"),
+                                               UT_String(), 7),
+              0);
 }
 
 TEST_F(PR_PreferencesTableTest, AStoreWritesTheUserFileOnceAndIsOnDiskWhenItReturns)
 {
     PR_Preferences& p = Loaded();
-    p.StoreUserPref(S("Warm"), S("up"), 1); // the folder exists from here on
+    p.StoreUserPref(PreferencesS("Warm"), PreferencesS("up"), 1); // the folder exists from here on
     QFileInfo const file(UserSettings::GetSettingsFile(UserSettings::s_currentUser));
 
     // Each write of the settings file ends by renaming the new file onto it. The creations between two renames keep

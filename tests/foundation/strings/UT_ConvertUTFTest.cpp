@@ -7,15 +7,15 @@
 
 namespace {
 
-std::vector<UT_UTF8> Bytes(std::string const& text)
+std::vector<UT_UTF8> ConvertUTFBytes(std::string const& text)
 {
     return std::vector<UT_UTF8>(text.begin(), text.end());
 }
 
 TEST(UT_ConvertUTFTest, FullTargetStopsBeforeTheCharacterAndASecondCallContinues)
 {
-    std::vector<UT_UTF8> const source = Bytes("ab\xF0\x9F\x98\x80"
-                                              "c");
+    std::vector<UT_UTF8> const source = ConvertUTFBytes("ab\xF0\x9F\x98\x80"
+                                                        "c");
     UT_UTF8 const* sourcePos = source.data();
     UT_UTF16 first[3];
     UT_UTF16* target = first;
@@ -32,7 +32,7 @@ TEST(UT_ConvertUTFTest, FullTargetStopsBeforeTheCharacterAndASecondCallContinues
 
 TEST(UT_ConvertUTFTest, SourceEndingInsideASequenceLeavesItUnread)
 {
-    std::vector<UT_UTF8> const source = Bytes("a\xE2\x82");
+    std::vector<UT_UTF8> const source = ConvertUTFBytes("a\xE2\x82");
     UT_UTF8 const* sourcePos = source.data();
     UT_UTF16 units[4];
     UT_UTF16* target = units;
@@ -54,7 +54,7 @@ TEST(UT_ConvertUTFTest, UTF16ToUTF8StopsBeforeACharacterThatDoesNotFit)
 
 TEST(UT_ConvertUTFTest, UCS4RoutinesCarrySurrogatePairsAsTwoValues)
 {
-    std::vector<UT_UTF8> const utf8 = Bytes("\xF0\x9F\x98\x80");
+    std::vector<UT_UTF8> const utf8 = ConvertUTFBytes("\xF0\x9F\x98\x80");
     UT_UTF8 const* utf8Pos = utf8.data();
     UT_UCS4 values[4];
     UT_UCS4* valuesEnd = values;

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> values)
+std::string StringBytes(std::initializer_list<int> values)
 {
     std::string bytes;
     for (int value : values)
@@ -47,15 +47,15 @@ TEST_P(UT_StringDecodeTest, DecodesUTF8ByTheLenientRules)
 INSTANTIATE_TEST_SUITE_P(
     Cases, UT_StringDecodeTest,
     ::testing::Values(DecodeCase{"empty", "", u""}, DecodeCase{"ascii", "Level", u"Level"},
-                      DecodeCase{"two bytes", Bytes({0xC3, 0xA9}), u"\u00E9"},
-                      DecodeCase{"three bytes", Bytes({0xE2, 0x82, 0xAC}), u"\u20AC"},
-                      DecodeCase{"four bytes become a pair", Bytes({0xF0, 0x9F, 0x98, 0x80}), u"\U0001F600"},
-                      DecodeCase{"truncated sequence is dropped", Bytes({0xE2, 0x82}), u""},
-                      DecodeCase{"truncated after text", Bytes({'a', 0xF0, 0x9F}), u"a"},
-                      DecodeCase{"lone continuation byte is its own code point", Bytes({0xA9}), u"\u00A9"},
-                      DecodeCase{"above U+10FFFF is replaced", Bytes({0xF4, 0x90, 0x80, 0x80}), u"\uFFFD"},
-                      DecodeCase{"continuation bytes are not checked", Bytes({0xC3, 'A'}), u"\u0081"},
-                      DecodeCase{"encoded surrogate decodes to the unit", Bytes({0xED, 0xA0, 0x80}),
+                      DecodeCase{"two bytes", StringBytes({0xC3, 0xA9}), u"\u00E9"},
+                      DecodeCase{"three bytes", StringBytes({0xE2, 0x82, 0xAC}), u"\u20AC"},
+                      DecodeCase{"four bytes become a pair", StringBytes({0xF0, 0x9F, 0x98, 0x80}), u"\U0001F600"},
+                      DecodeCase{"truncated sequence is dropped", StringBytes({0xE2, 0x82}), u""},
+                      DecodeCase{"truncated after text", StringBytes({'a', 0xF0, 0x9F}), u"a"},
+                      DecodeCase{"lone continuation byte is its own code point", StringBytes({0xA9}), u"\u00A9"},
+                      DecodeCase{"above U+10FFFF is replaced", StringBytes({0xF4, 0x90, 0x80, 0x80}), u"\uFFFD"},
+                      DecodeCase{"continuation bytes are not checked", StringBytes({0xC3, 'A'}), u"\u0081"},
+                      DecodeCase{"encoded surrogate decodes to the unit", StringBytes({0xED, 0xA0, 0x80}),
                                  std::u16string(1, char16_t(0xD800))}));
 
 struct EncodeCase
@@ -82,19 +82,20 @@ TEST_P(UT_StringEncodeTest, EncodesUTF8WithLoneSurrogatesKept)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UT_StringEncodeTest,
-    ::testing::Values(EncodeCase{"empty", u"", ""}, EncodeCase{"last one-byte", u"\u007F", Bytes({0x7F})},
-                      EncodeCase{"first two-byte", u"\u0080", Bytes({0xC2, 0x80})},
-                      EncodeCase{"last two-byte", u"\u07FF", Bytes({0xDF, 0xBF})},
-                      EncodeCase{"first three-byte", u"\u0800", Bytes({0xE0, 0xA0, 0x80})},
-                      EncodeCase{"last three-byte", u"\uFFFF", Bytes({0xEF, 0xBF, 0xBF})},
-                      EncodeCase{"pair joined", u"\U0001F600", Bytes({0xF0, 0x9F, 0x98, 0x80})},
-                      EncodeCase{"last code point", u"\U0010FFFF", Bytes({0xF4, 0x8F, 0xBF, 0xBF})},
-                      EncodeCase{"lone high surrogate", std::u16string(1, char16_t(0xD800)), Bytes({0xED, 0xA0, 0x80})},
-                      EncodeCase{"lone low surrogate", std::u16string(1, char16_t(0xDC00)), Bytes({0xED, 0xB0, 0x80})},
-                      EncodeCase{"high surrogate before a letter", std::u16string{char16_t(0xDBFF), u'A'},
-                                 Bytes({0xED, 0xAF, 0xBF, 'A'})},
-                      EncodeCase{"swapped pair stays two units", std::u16string{char16_t(0xDC00), char16_t(0xD800)},
-                                 Bytes({0xED, 0xB0, 0x80, 0xED, 0xA0, 0x80})}));
+    ::testing::Values(
+        EncodeCase{"empty", u"", ""}, EncodeCase{"last one-byte", u"\u007F", StringBytes({0x7F})},
+        EncodeCase{"first two-byte", u"\u0080", StringBytes({0xC2, 0x80})},
+        EncodeCase{"last two-byte", u"\u07FF", StringBytes({0xDF, 0xBF})},
+        EncodeCase{"first three-byte", u"\u0800", StringBytes({0xE0, 0xA0, 0x80})},
+        EncodeCase{"last three-byte", u"\uFFFF", StringBytes({0xEF, 0xBF, 0xBF})},
+        EncodeCase{"pair joined", u"\U0001F600", StringBytes({0xF0, 0x9F, 0x98, 0x80})},
+        EncodeCase{"last code point", u"\U0010FFFF", StringBytes({0xF4, 0x8F, 0xBF, 0xBF})},
+        EncodeCase{"lone high surrogate", std::u16string(1, char16_t(0xD800)), StringBytes({0xED, 0xA0, 0x80})},
+        EncodeCase{"lone low surrogate", std::u16string(1, char16_t(0xDC00)), StringBytes({0xED, 0xB0, 0x80})},
+        EncodeCase{"high surrogate before a letter", std::u16string{char16_t(0xDBFF), u'A'},
+                   StringBytes({0xED, 0xAF, 0xBF, 'A'})},
+        EncodeCase{"swapped pair stays two units", std::u16string{char16_t(0xDC00), char16_t(0xD800)},
+                   StringBytes({0xED, 0xB0, 0x80, 0xED, 0xA0, 0x80})}));
 
 TEST(UT_StringTest, EveryUnitSequenceSurvivesUTF8)
 {

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using PixelMapBytes = std::vector<uint8_t>;
 
 struct RowSizeCase
 {
@@ -46,7 +46,7 @@ TEST(BM_PixelMap, PixelsAreAddressedByRowByteSizeAndBits)
     const BM_PixelMap<BM_PixelRgb24> rgb(5, 2);
     EXPECT_EQ(rgb.GetBufferSize(), 32u);
     EXPECT_EQ(reinterpret_cast<const uint8_t*>(rgb.GetPixelAt(4, 1)), rgb.GetPixelBuffer() + 28);
-    EXPECT_EQ(Bytes(rgb.GetPixelBuffer(), rgb.GetPixelBuffer() + 32), Bytes(32, 0));
+    EXPECT_EQ(PixelMapBytes(rgb.GetPixelBuffer(), rgb.GetPixelBuffer() + 32), PixelMapBytes(32, 0));
 
     const BM_PixelMap<BM_Pixel1> bits(9, 1);
     EXPECT_EQ(reinterpret_cast<const uint8_t*>(bits.GetPixelAt(8, 0)), bits.GetPixelBuffer() + 1);
@@ -59,20 +59,20 @@ TEST(BM_PixelMap, SubbytePixelsAreSetInTheirOwnBits)
     BM_PixelMap<BM_Pixel1> bits(9, 1);
     bits.SetPixelAt(8u, 0u, BM_Pixel1{1});
     bits.SetPixelAt(1u, 0u, BM_Pixel1{1});
-    EXPECT_EQ(RowBytes(bits, 0), (Bytes{0x40, 0x80}));
+    EXPECT_EQ(RowBytes(bits, 0), (PixelMapBytes{0x40, 0x80}));
     bits.SetPixelAt(1u, 0u, BM_Pixel1{0});
-    EXPECT_EQ(RowBytes(bits, 0), (Bytes{0x00, 0x80}));
+    EXPECT_EQ(RowBytes(bits, 0), (PixelMapBytes{0x00, 0x80}));
 
     BM_PixelMap<BM_Pixel2> pairs(4, 1);
     pairs.SetPixelAt(1u, 0u, BM_Pixel2{3});
     pairs.SetPixelAt(3u, 0u, BM_Pixel2{1});
-    EXPECT_EQ(RowBytes(pairs, 0), (Bytes{0x31}));
+    EXPECT_EQ(RowBytes(pairs, 0), (PixelMapBytes{0x31}));
 
     BM_PixelMap<BM_Pixel4> nibbles(3, 1);
     nibbles.SetPixelAt(0u, 0u, BM_Pixel4{0xA});
     nibbles.SetPixelAt(1u, 0u, BM_Pixel4{0x5});
     nibbles.SetPixelAt(2u, 0u, BM_Pixel4{0x3});
-    EXPECT_EQ(RowBytes(nibbles, 0), (Bytes{0xA5, 0x30}));
+    EXPECT_EQ(RowBytes(nibbles, 0), (PixelMapBytes{0xA5, 0x30}));
 }
 
 TEST(BM_PixelMap, EmptySizeHasNoBuffer)
@@ -83,7 +83,7 @@ TEST(BM_PixelMap, EmptySizeHasNoBuffer)
 
 TEST(BM_PixelMap, ForeignMemoryTakesItsRowByteSize)
 {
-    Bytes memory(192, 0);
+    PixelMapBytes memory(192, 0);
     const BM_PixelMap<BM_PixelGray8> map(memory.data(), 10, 3, 64, false);
     EXPECT_EQ(map.GetPixelDataSize(), 192u);
     EXPECT_EQ(map.GetBufferSize(), 192u);
@@ -97,8 +97,8 @@ TEST(BM_PixelMap, ForeignMemoryTakesItsRowByteSize)
 
 TEST(BM_PixelMap, BufferSizeBeyondTheRowsHoldsRecords)
 {
-    Bytes memory(92, 0);
-    const Bytes record = {1, 0, 0, 0, 12, 0, 0, 0, 77, 0, 0, 0};
+    PixelMapBytes memory(92, 0);
+    const PixelMapBytes record = {1, 0, 0, 0, 12, 0, 0, 0, 77, 0, 0, 0};
     std::copy(record.begin(), record.end(), memory.begin() + 80);
     const BM_PixelMap<BM_PixelGray8> map(memory.data(), 10, 2, 40, 92, false);
 
@@ -109,24 +109,26 @@ TEST(BM_PixelMap, BufferSizeBeyondTheRowsHoldsRecords)
 
 TEST(BM_PixelMap, TypedSetPixelWritesExactlyOnePixel)
 {
-    Bytes memory(32, 0xEE);
+    PixelMapBytes memory(32, 0xEE);
     BM_PixelMap<BM_PixelRgb24> rgb(memory.data(), 2, 1, 32, false);
     rgb.SetPixelAt(1u, 0u, BM_PixelRgb24{1, 2, 3});
-    EXPECT_EQ(Bytes(memory.begin(), memory.begin() + 8), (Bytes{0xEE, 0xEE, 0xEE, 1, 2, 3, 0xEE, 0xEE}));
+    EXPECT_EQ(PixelMapBytes(memory.begin(), memory.begin() + 8),
+              (PixelMapBytes{0xEE, 0xEE, 0xEE, 1, 2, 3, 0xEE, 0xEE}));
 
-    Bytes wideMemory(32, 0xEE);
+    PixelMapBytes wideMemory(32, 0xEE);
     BM_PixelMap<BM_PixelRgba64> wide(wideMemory.data(), 2, 1, 32, false);
     BM_PixelRgba64 pixel;
     pixel.SetRed(0x0102);
     pixel.SetAlpha(0x0708);
     wide.SetPixelAt(1u, 0u, pixel);
-    EXPECT_EQ(Bytes(wideMemory.begin() + 8, wideMemory.begin() + 18), (Bytes{2, 1, 0, 0, 0, 0, 8, 7, 0xEE, 0xEE}));
+    EXPECT_EQ(PixelMapBytes(wideMemory.begin() + 8, wideMemory.begin() + 18),
+              (PixelMapBytes{2, 1, 0, 0, 0, 0, 8, 7, 0xEE, 0xEE}));
 }
 
 struct ColourCase
 {
     uint16_t format;
-    Bytes expected; // the pixel's bytes after SetPixelAt with the colour below
+    PixelMapBytes expected; // the pixel's bytes after SetPixelAt with the colour below
 };
 
 TEST(BM_PixelMap, ColourIsStoredInEachPixelType)
@@ -157,7 +159,7 @@ TEST(BM_PixelMap, ColourIsStoredInEachPixelType)
             BM_PixelMap<P> map(2, 1);
             map.SetPixelAt(0, 0, colour);
             const auto* bytes = reinterpret_cast<const uint8_t*>(map.GetPixelAt(0, 0));
-            EXPECT_EQ(Bytes(bytes, bytes + c.expected.size()), c.expected) << "format " << c.format;
+            EXPECT_EQ(PixelMapBytes(bytes, bytes + c.expected.size()), c.expected) << "format " << c.format;
         });
         EXPECT_TRUE(found);
     }
@@ -165,8 +167,8 @@ TEST(BM_PixelMap, ColourIsStoredInEachPixelType)
 
 TEST(BM_PixelMap, DuplicateIsAnOwnedCopyWithRecordsAsPixelData)
 {
-    Bytes memory(92, 5);
-    const Bytes record = {2, 0, 0, 0, 12, 0, 0, 0, 200, 0, 0, 0};
+    PixelMapBytes memory(92, 5);
+    const PixelMapBytes record = {2, 0, 0, 0, 12, 0, 0, 0, 200, 0, 0, 0};
     std::copy(record.begin(), record.end(), memory.begin() + 80);
     const BM_PixelMap<BM_PixelRgb24> map(memory.data(), 10, 2, 40, 92, false);
 
@@ -183,7 +185,7 @@ TEST(BM_PixelMap, DuplicateIsAnOwnedCopyWithRecordsAsPixelData)
 
 TEST(BM_PixelMap, ReconstructEmptiesWithoutReleasingBorrowedMemory)
 {
-    Bytes memory(64, 9);
+    PixelMapBytes memory(64, 9);
     BM_PixelMap<BM_PixelGray8> map(memory.data(), 8, 8, false);
     map.Reconstruct();
     EXPECT_EQ(map.GetWidth(), 0u);
@@ -191,18 +193,18 @@ TEST(BM_PixelMap, ReconstructEmptiesWithoutReleasingBorrowedMemory)
     EXPECT_EQ(map.GetBufferSize(), 0u);
     EXPECT_EQ(map.GetPixelBuffer(), nullptr);
     EXPECT_TRUE(map.OwnsBuffer());
-    EXPECT_EQ(memory, Bytes(64, 9));
+    EXPECT_EQ(memory, PixelMapBytes(64, 9));
 }
 
 TEST(BM_PixelMap, ReconstructWithNewSizeGivesZeroedOwnedRows)
 {
-    Bytes memory(64, 9);
+    PixelMapBytes memory(64, 9);
     BM_PixelMap<BM_PixelBgr24> map(memory.data(), 4, 4, 16, false);
     map.Reconstruct(5, 3);
     EXPECT_EQ(map.GetRowByteSize(), 16u);
     EXPECT_EQ(map.GetBufferSize(), 48u);
     EXPECT_TRUE(map.OwnsBuffer());
-    EXPECT_EQ(RowBytes(map, 2), Bytes(15, 0));
+    EXPECT_EQ(RowBytes(map, 2), PixelMapBytes(15, 0));
 }
 
 TEST(BM_PixelMap, ReconstructOverItsOwnBufferKeepsIt)
@@ -245,7 +247,7 @@ TEST(BM_PixelMap, SizesPastFourGigabytesAreRefused)
     EXPECT_THROW(BM_PixelMap<BM_PixelRgba64>::GetUnpackedRowByteSize(0xFFFFFFFFu), std::length_error);
     EXPECT_THROW(BM_PixelMap<BM_PixelGray8>::GetPackedRowByteSize(0xFFFFFFFFu, 4), std::length_error);
 
-    Bytes memory(16, 0);
+    PixelMapBytes memory(16, 0);
     EXPECT_THROW(BM_PixelMap<BM_PixelGray8>(memory.data(), 0x10000, 0x10000, 0x10000, false), std::length_error);
 
     BM_PixelMap<BM_PixelRgb24> map(2, 2);
@@ -257,7 +259,7 @@ TEST(BM_PixelMap, SizesPastFourGigabytesAreRefused)
 
 TEST(BM_PixelMap, RowsShorterThanTheirPixelsAreRefused)
 {
-    Bytes memory(64, 0);
+    PixelMapBytes memory(64, 0);
     EXPECT_THROW(BM_PixelMap<BM_PixelBgra32>(memory.data(), 10, 2, 39, false), std::invalid_argument);
     EXPECT_THROW(BM_PixelMap<BM_PixelGray8>(memory.data(), 10, 2, 10, 19, false), std::invalid_argument);
 

@@ -6,9 +6,9 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using QuadtreeBytes = std::vector<unsigned char>;
 
-Bytes ListOf(const BM_Quadtree& tree)
+QuadtreeBytes ListOf(const BM_Quadtree& tree)
 {
     BM_Quadtree::TileInfo info;
     tree.GetTileInfo(info);
@@ -23,7 +23,7 @@ std::vector<BM_Quadtree::Tile> TilesOf(const BM_Quadtree::TileInfo& info)
     return tiles;
 }
 
-BM_Quadtree::TileInfo InfoOf(const Bytes& bytes)
+BM_Quadtree::TileInfo InfoOf(const QuadtreeBytes& bytes)
 {
     BM_Quadtree::TileInfo info;
     info.InitWithBuffer(bytes.data(), static_cast<int>(bytes.size()));
@@ -41,7 +41,7 @@ TEST(Quadtree, OneFullTileGivesOneRecord)
 {
     BM_Quadtree tree(8, 6);
     tree.SetState(0, 0, 1);
-    EXPECT_EQ(ListOf(tree), (Bytes{6, 6, 0, 0, 0, 0, 255, 0, 0, 0, 0}));
+    EXPECT_EQ(ListOf(tree), (QuadtreeBytes{6, 6, 0, 0, 0, 0, 255, 0, 0, 0, 0}));
 }
 
 TEST(Quadtree, FourFullQuadrantsMergeIntoTheirParent)
@@ -50,7 +50,7 @@ TEST(Quadtree, FourFullQuadrantsMergeIntoTheirParent)
     for (auto [x, y] : {std::pair{0, 0}, {62, 0}, {0, 62}, {62, 62}})
         tree.SetState(x, y, 1);
     const BM_Quadtree::TileInfo info = InfoOf(ListOf(tree));
-    EXPECT_EQ(info.GetBytes(), (Bytes{6, 7, 0, 0, 0, 0, 255, 0, 0, 0, 0}));
+    EXPECT_EQ(info.GetBytes(), (QuadtreeBytes{6, 7, 0, 0, 0, 0, 255, 0, 0, 0, 0}));
     const auto tiles = TilesOf(info);
     ASSERT_EQ(tiles.size(), 1u);
     EXPECT_EQ(tiles[0].m_side, 124u);
@@ -61,7 +61,7 @@ TEST(Quadtree, MarkingFullThenEmptyLeavesTheTreeEmpty)
     BM_Quadtree tree(8, 6);
     tree.SetState(62, 0, 1);
     tree.SetState(62, 0, 0);
-    EXPECT_EQ(ListOf(tree), (Bytes{6, 255, 0, 0, 0, 0}));
+    EXPECT_EQ(ListOf(tree), (QuadtreeBytes{6, 255, 0, 0, 0, 0}));
 }
 
 TEST(Quadtree, AFullyMarkedTreeIsOneSquare)
@@ -96,7 +96,7 @@ TEST(Quadtree, PixelsOutsideTheSquareAreIgnored)
     tree.SetState(-1, 5, 1);
     tree.SetState(248, 0, 1);
     tree.SetState(0, 248, 1);
-    EXPECT_EQ(ListOf(tree), (Bytes{6, 255, 0, 0, 0, 0}));
+    EXPECT_EQ(ListOf(tree), (QuadtreeBytes{6, 255, 0, 0, 0, 0}));
 }
 
 TEST(Quadtree, StatesOtherThanOneMarkFullWithoutMerging)
@@ -111,7 +111,7 @@ TEST(Quadtree, WideTreesWriteSixteenBitColumns)
 {
     BM_Quadtree tree(11, 6);
     tree.SetState(1922, 0, 1);
-    const Bytes bytes = ListOf(tree);
+    const QuadtreeBytes bytes = ListOf(tree);
     ASSERT_GE(bytes.size(), 6u);
     EXPECT_EQ(bytes[2] | bytes[3] << 8, 31);
     const auto tiles = TilesOf(InfoOf(bytes));
@@ -127,7 +127,7 @@ TEST(Quadtree, TreeTooLargeForPixelCoordinatesIsRefused)
 struct ListCase
 {
     const char* m_name;
-    Bytes m_bytes;
+    QuadtreeBytes m_bytes;
     size_t m_tiles;
 };
 

@@ -9,16 +9,16 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using RLECompressedGray8BitmapBytes = std::vector<uint8_t>;
 using Rle = BM_RLECompressedGray8Bitmap;
 using GreyMap = BM_PixelMap<BM_PixelGray8>;
 
-Bytes BufferOf(const BM_Bitmap& bitmap)
+RLECompressedGray8BitmapBytes BufferOf(const BM_Bitmap& bitmap)
 {
     return {bitmap.GetPixelBuffer(), bitmap.GetPixelBuffer() + bitmap.GetBufferSize()};
 }
 
-GreyMap MapOfRows(uint32_t width, const std::vector<Bytes>& rows)
+GreyMap MapOfRows(uint32_t width, const std::vector<RLECompressedGray8BitmapBytes>& rows)
 {
     GreyMap map(width, uint32_t(rows.size()));
     for (uint32_t y = 0; y < rows.size(); ++y)
@@ -51,7 +51,7 @@ struct LengthCase
 {
     Rle::Method method;
     unsigned value;
-    Bytes encoded;
+    RLECompressedGray8BitmapBytes encoded;
 };
 
 TEST(BM_RLELength, ValuesHaveKnownEncodingsAndDecodeBack)
@@ -68,11 +68,11 @@ TEST(BM_RLELength, ValuesHaveKnownEncodingsAndDecodeBack)
         {Rle::Method::Exponential, 10000000, {0xFF, 0xFD, 0xF9, 0xF7, 0xF6, 0xF1, 0xA0}},
     };
     for (const LengthCase& c : cases) {
-        Bytes out = {0x77};
+        RLECompressedGray8BitmapBytes out = {0x77};
         Sg_EncodeLength(c.value, out, c.method);
-        EXPECT_EQ(Bytes(out.begin() + 1, out.end()), c.encoded) << c.value;
+        EXPECT_EQ(RLECompressedGray8BitmapBytes(out.begin() + 1, out.end()), c.encoded) << c.value;
 
-        Bytes input = c.encoded;
+        RLECompressedGray8BitmapBytes input = c.encoded;
         input.push_back(0x55);
         const unsigned char* position = input.data();
         EXPECT_EQ(Sg_DecodeLength(position, input.data() + input.size(), c.method), c.value);
@@ -82,7 +82,7 @@ TEST(BM_RLELength, ValuesHaveKnownEncodingsAndDecodeBack)
 
 TEST(BM_RLELength, MarkerScaleDependsOnMethod)
 {
-    const Bytes input = {0xF0, 0x05};
+    const RLECompressedGray8BitmapBytes input = {0xF0, 0x05};
     const unsigned char* position = input.data();
     EXPECT_EQ(Sg_DecodeLength(position, input.data() + 2, Rle::Method::Exponential), 245u);
     position = input.data();
@@ -91,11 +91,11 @@ TEST(BM_RLELength, MarkerScaleDependsOnMethod)
 
 TEST(BM_RLELength, CutOffOrOversizedNumbersAreRefused)
 {
-    const Bytes cutOff = {0xF3, 0xF4};
+    const RLECompressedGray8BitmapBytes cutOff = {0xF3, 0xF4};
     const unsigned char* position = cutOff.data();
     EXPECT_THROW(Sg_DecodeLength(position, cutOff.data() + cutOff.size(), Rle::Method::Linear), std::runtime_error);
 
-    const Bytes oversized(600, 0xFF); // 600 x 2^15 x 240 passes 32 bits long before the end
+    const RLECompressedGray8BitmapBytes oversized(600, 0xFF); // 600 x 2^15 x 240 passes 32 bits long before the end
     position = oversized.data();
     EXPECT_THROW(Sg_DecodeLength(position, oversized.data() + oversized.size(), Rle::Method::Exponential),
                  std::runtime_error);
@@ -103,8 +103,8 @@ TEST(BM_RLELength, CutOffOrOversizedNumbersAreRefused)
 
 struct RowCase
 {
-    Bytes row;
-    Bytes compressed;
+    RLECompressedGray8BitmapBytes row;
+    RLECompressedGray8BitmapBytes compressed;
 };
 
 TEST(BM_RLERow, RowsCompressToAlternatingRunsAndBack)
@@ -117,7 +117,7 @@ TEST(BM_RLERow, RowsCompressToAlternatingRunsAndBack)
         {{0, 240, 0}, {1, 1, 240, 1}},
     };
     for (const RowCase& c : cases) {
-        Bytes compressed;
+        RLECompressedGray8BitmapBytes compressed;
         Sg_RleEncode(unsigned(c.row.size()), c.row.data(), compressed);
         EXPECT_EQ(compressed, c.compressed);
 
@@ -127,7 +127,7 @@ TEST(BM_RLERow, RowsCompressToAlternatingRunsAndBack)
         EXPECT_EQ(line, c.row);
         EXPECT_EQ(end, c.compressed.data() + c.compressed.size());
     }
-    Bytes nothing;
+    RLECompressedGray8BitmapBytes nothing;
     const unsigned char one = 1;
     Sg_RleEncode(0, &one, nothing);
     Sg_RleEncode(4, nullptr, nothing);
@@ -136,7 +136,7 @@ TEST(BM_RLERow, RowsCompressToAlternatingRunsAndBack)
 
 TEST(BM_RLERow, RunsPastTheRowOrTheInputAreRefusedWithoutWritingOutside)
 {
-    const std::vector<Bytes> malformed = {
+    const std::vector<RLECompressedGray8BitmapBytes> malformed = {
         {5},             // a zero run longer than the row
         {0, 5, 1, 2, 3}, // a literal run longer than the row
         {0, 3, 1, 2},    // a literal run cut off by the end of the input
@@ -144,7 +144,7 @@ TEST(BM_RLERow, RunsPastTheRowOrTheInputAreRefusedWithoutWritingOutside)
         {0xF4},          // a length cut off by the end of the input
         {},              // nothing at all
     };
-    for (const Bytes& input : malformed) {
+    for (const RLECompressedGray8BitmapBytes& input : malformed) {
         std::vector<unsigned char> line(4, 0xEE);
         EXPECT_THROW(Sg_RleDecode(4, line.begin(), input.data(), input.data() + input.size()), std::runtime_error)
             << testing::PrintToString(input);
@@ -154,15 +154,15 @@ TEST(BM_RLERow, RunsPastTheRowOrTheInputAreRefusedWithoutWritingOutside)
 TEST(BM_RLECompressedGray8Bitmap, MapsCompressToKnownBytes)
 {
     const auto zeros = Rle::Create(MapOfRows(4, {{0, 0, 0, 0}}));
-    EXPECT_EQ(BufferOf(*zeros), (Bytes{4}));
+    EXPECT_EQ(BufferOf(*zeros), (RLECompressedGray8BitmapBytes{4}));
     EXPECT_EQ(zeros->GetRowByteSize(), 4u);
     EXPECT_EQ(zeros->GetPixelFormat(), 0x0008);
 
-    EXPECT_EQ(BufferOf(*Rle::Create(MapOfRows(4, {{1, 2, 3, 4}}))), (Bytes{0, 4, 1, 2, 3, 4}));
-    EXPECT_EQ(BufferOf(*Rle::Create(GreyMap(1000, 1))), (Bytes{0xF4, 0x28}));
+    EXPECT_EQ(BufferOf(*Rle::Create(MapOfRows(4, {{1, 2, 3, 4}}))), (RLECompressedGray8BitmapBytes{0, 4, 1, 2, 3, 4}));
+    EXPECT_EQ(BufferOf(*Rle::Create(GreyMap(1000, 1))), (RLECompressedGray8BitmapBytes{0xF4, 0x28}));
 
     const auto twoRows = Rle::Create(MapOfRows(4, {{0, 0, 0, 0}, {5, 0, 0, 0}}));
-    EXPECT_EQ(BufferOf(*twoRows), (Bytes{4, 0, 1, 5, 3}));
+    EXPECT_EQ(BufferOf(*twoRows), (RLECompressedGray8BitmapBytes{4, 0, 1, 5, 3}));
     EXPECT_EQ(twoRows->GetRowIndex(), (std::vector<uint32_t>{0, 1}));
     EXPECT_EQ(twoRows->GetPixelDataSize(), 5u);
 }
@@ -173,11 +173,11 @@ TEST(BM_RLECompressedGray8Bitmap, RowPaddingIsCompressedButOnlyTheWidthComesBack
     map.GetPixelBuffer()[6] = 9; // a padding byte
     const auto compressed = Rle::Create(map);
     EXPECT_EQ(compressed->GetRowByteSize(), 8u);
-    EXPECT_EQ(BufferOf(*compressed), (Bytes{0, 5, 1, 2, 3, 4, 5, 1, 1, 9, 1}));
+    EXPECT_EQ(BufferOf(*compressed), (RLECompressedGray8BitmapBytes{0, 5, 1, 2, 3, 4, 5, 1, 1, 9, 1}));
 
     GreyMap back;
     Rle::Convert(back, *compressed);
-    EXPECT_EQ(RowBytes(back, 0), (Bytes{1, 2, 3, 4, 5}));
+    EXPECT_EQ(RowBytes(back, 0), (RLECompressedGray8BitmapBytes{1, 2, 3, 4, 5}));
     EXPECT_EQ(back.GetPixelBuffer()[6], 0);
 }
 
@@ -190,7 +190,7 @@ TEST(BM_RLECompressedGray8Bitmap, DecompressingGivesBackThePictureAndTheBufferIn
     Rle::Convert(back, *compressed);
     ExpectSamePixels(back, picture);
 
-    Bytes buffer = BufferOf(*compressed);
+    RLECompressedGray8BitmapBytes buffer = BufferOf(*compressed);
     const Rle rebuilt(buffer.data(), uint32_t(buffer.size()), 601, 9, false);
     EXPECT_EQ(rebuilt.GetRowIndex(), compressed->GetRowIndex());
     EXPECT_EQ(rebuilt.GetPixelDataSize(), buffer.size());
@@ -198,7 +198,7 @@ TEST(BM_RLECompressedGray8Bitmap, DecompressingGivesBackThePictureAndTheBufferIn
     std::vector<unsigned char> line;
     rebuilt.GetUncompressedLine(line, 4);
     ASSERT_EQ(line.size(), 604u);
-    EXPECT_EQ(Bytes(line.begin(), line.begin() + 601), RowBytes(picture, 4));
+    EXPECT_EQ(RLECompressedGray8BitmapBytes(line.begin(), line.begin() + 601), RowBytes(picture, 4));
 }
 
 TEST(BM_RLECompressedGray8Bitmap, LineOutsideTheBitmapIsZeros)
@@ -207,15 +207,15 @@ TEST(BM_RLECompressedGray8Bitmap, LineOutsideTheBitmapIsZeros)
     for (int row : {-1, 2, 1000}) {
         std::vector<unsigned char> line(3, 0xEE);
         compressed->GetUncompressedLine(line, row);
-        EXPECT_EQ(line, Bytes(8, 0)) << row;
+        EXPECT_EQ(line, RLECompressedGray8BitmapBytes(8, 0)) << row;
     }
 }
 
 TEST(BM_RLECompressedGray8Bitmap, RecordsBehindTheRowsAreFoundAndCarriedIntoTheGreyMap)
 {
-    Bytes buffer = BufferOf(*Rle::Create(SamplePicture(10, 3)));
+    RLECompressedGray8BitmapBytes buffer = BufferOf(*Rle::Create(SamplePicture(10, 3)));
     const size_t rowsEnd = buffer.size();
-    const Bytes record = {1, 0, 0, 0, 12, 0, 0, 0, 30, 0, 0, 0};
+    const RLECompressedGray8BitmapBytes record = {1, 0, 0, 0, 12, 0, 0, 0, 30, 0, 0, 0};
     buffer.insert(buffer.end(), record.begin(), record.end());
 
     const Rle compressed(buffer.data(), uint32_t(buffer.size()), 10, 3, false);
@@ -249,11 +249,11 @@ TEST(BM_RLECompressedGray8Bitmap, RecompressingAMapWithRecordsKeepsItsPixels)
 TEST(BM_RLECompressedGray8Bitmap, MapOverForeignRowsCompressesToASelfDescribingBuffer)
 {
     const GreyMap picture = SamplePicture(10, 3);
-    Bytes memory(64 * 3, 0x99);
+    RLECompressedGray8BitmapBytes memory(64 * 3, 0x99);
     for (uint32_t y = 0; y < 3; ++y)
         std::copy_n(reinterpret_cast<const uint8_t*>(picture.GetPixelAt(0, y)), 10, memory.begin() + 64 * y);
     const GreyMap wide(memory.data(), 10, 3, 64, false);
-    Bytes narrowMemory(30);
+    RLECompressedGray8BitmapBytes narrowMemory(30);
     for (uint32_t y = 0; y < 3; ++y)
         std::copy_n(reinterpret_cast<const uint8_t*>(picture.GetPixelAt(0, y)), 10, narrowMemory.begin() + 10 * y);
     const GreyMap narrow(narrowMemory.data(), 10, 3, 10, false);
@@ -310,9 +310,9 @@ TEST(BM_RLECompressedGray8Bitmap, EmptyMapCompressesToNoBuffer)
 // truncation and every corruption must be refused when the bitmap is built.
 TEST(BM_RLECompressedGray8Bitmap, TruncatedBuffersAreRefused)
 {
-    const Bytes buffer = BufferOf(*Rle::Create(SamplePicture(300, 5)));
+    const RLECompressedGray8BitmapBytes buffer = BufferOf(*Rle::Create(SamplePicture(300, 5)));
     for (size_t length = 0; length < buffer.size(); ++length) {
-        Bytes truncated(buffer.begin(), buffer.begin() + long(length));
+        RLECompressedGray8BitmapBytes truncated(buffer.begin(), buffer.begin() + long(length));
         EXPECT_THROW(Rle(truncated.data(), uint32_t(length), 300, 5, false), std::runtime_error) << length;
     }
 }
@@ -320,7 +320,7 @@ TEST(BM_RLECompressedGray8Bitmap, TruncatedBuffersAreRefused)
 struct CorruptCase
 {
     const char* what;
-    Bytes buffer;
+    RLECompressedGray8BitmapBytes buffer;
     uint32_t width, height;
 };
 
@@ -332,12 +332,12 @@ TEST(BM_RLECompressedGray8Bitmap, CorruptBuffersAreRefused)
         {"literal run past the buffer", {0, 4, 1, 2}, 4, 1},
         {"more rows than bytes", {4, 4}, 4, 1000000},
         {"huge height over a tiny buffer", {4}, 4, 0xFFFFFFFFu},
-        {"length past 32 bits", Bytes(2000, 0xFF), 4, 1},
+        {"length past 32 bits", RLECompressedGray8BitmapBytes(2000, 0xFF), 4, 1},
         {"trailing record cut off", {4, 1, 0, 0, 0, 12, 0}, 4, 1},
     };
     for (const CorruptCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Bytes buffer = c.buffer;
+        RLECompressedGray8BitmapBytes buffer = c.buffer;
         EXPECT_THROW(
             {
                 const Rle bitmap(buffer.data(), uint32_t(buffer.size()), c.width, c.height, false);
@@ -350,7 +350,7 @@ TEST(BM_RLECompressedGray8Bitmap, CorruptBuffersAreRefused)
 
 TEST(BM_RLECompressedGray8Bitmap, WidthThatWouldWrapTheRowSizeIsRefused)
 {
-    Bytes buffer = {4};
+    RLECompressedGray8BitmapBytes buffer = {4};
     EXPECT_THROW(Rle(buffer.data(), 1, 0xFFFFFFFFu, 1, false), std::length_error);
 }
 

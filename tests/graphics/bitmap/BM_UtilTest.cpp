@@ -10,7 +10,7 @@
 
 namespace {
 
-using Rgba32Map = BM_PixelMap<BM_PixelRgba32>;
+using UtilRgba32Map = BM_PixelMap<BM_PixelRgba32>;
 using Gray8Map = BM_PixelMap<BM_PixelGray8>;
 
 std::vector<int> Channels(const BM_PixelRgba32& pixel)
@@ -18,15 +18,15 @@ std::vector<int> Channels(const BM_PixelRgba32& pixel)
     return {pixel.m_red, pixel.m_green, pixel.m_blue, pixel.m_alpha};
 }
 
-template <class P> std::vector<unsigned char> Bytes(const BM_PixelMap<P>& map)
+template <class P> std::vector<unsigned char> UtilBytes(const BM_PixelMap<P>& map)
 {
     return {map.GetPixelBuffer(), map.GetPixelBuffer() + map.GetBufferSize()};
 }
 
 // A picture with every pixel different, so that moved or mixed pixels show.
-Rgba32Map Pattern(uint32_t width, uint32_t height)
+UtilRgba32Map Pattern(uint32_t width, uint32_t height)
 {
-    Rgba32Map map(width, height);
+    UtilRgba32Map map(width, height);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
             *map.GetPixelAt(x, y) = {uint8_t(x * 13 + y), uint8_t(y * 29), uint8_t(x * y), uint8_t(255 - x)};
@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Rectangles, BitBltClipping,
 
 TEST(BitBlt, CopiesPixelBytesUnchangedIncludingAlpha)
 {
-    const Rgba32Map source = Pattern(6, 4);
-    Rgba32Map destination(6, 4);
+    const UtilRgba32Map source = Pattern(6, 4);
+    UtilRgba32Map destination(6, 4);
     BM_Util::BitBlt(destination, 1, 2, 3, 2, source, 2, 1);
     EXPECT_EQ(Channels(*destination.GetPixelAt(1, 2)), Channels(*source.GetPixelAt(2, 1)));
     EXPECT_EQ(Channels(*destination.GetPixelAt(3, 3)), Channels(*source.GetPixelAt(4, 2)));
@@ -93,7 +93,7 @@ TEST(AlphaPlane, GetAlphaCopiesTheFourthByte)
 
 TEST(AlphaPlane, SetAlphaWritesOnlyTheAlphaByte)
 {
-    Rgba32Map map(1, 1);
+    UtilRgba32Map map(1, 1);
     *map.GetPixelAt(0, 0) = {1, 2, 3, 4};
     BM_PixelMap<BM_Pixel8> plane(1, 1);
     plane.GetPixelAt(0, 0)->m_value = 7;
@@ -105,7 +105,7 @@ TEST(AlphaPlane, SetAlphaWritesOnlyTheAlphaByte)
 
 TEST(Convert, IntoAOneBitMapIsRefusedAndLeavesItUnchanged)
 {
-    const Rgba32Map source = Pattern(4, 4);
+    const UtilRgba32Map source = Pattern(4, 4);
     BM_PixelMap<BM_Pixel1> destination(3, 3);
     destination.GetPixelBuffer()[0] = 0x5A;
     EXPECT_FALSE(BM_Util::Convert(static_cast<BM_Bitmap&>(destination), source));
@@ -153,18 +153,18 @@ TEST(Convert, RunLengthGreyDecompresses)
 
 TEST(Resize, HalvingTwoPixelsAddsTheFixedRoundingTerms)
 {
-    Rgba32Map source(2, 1);
+    UtilRgba32Map source(2, 1);
     *source.GetPixelAt(1, 0) = {255, 255, 255, 255};
-    Rgba32Map destination;
+    UtilRgba32Map destination;
     BM_Util::Resize(&source, 1, 1, &destination);
     EXPECT_EQ(Channels(*destination.GetPixelAt(0, 0)), (std::vector<int>{127, 128, 127, 128}));
 }
 
 TEST(Resize, EnlargingOnePixelCopiesItUnchanged)
 {
-    Rgba32Map source(1, 1);
+    UtilRgba32Map source(1, 1);
     *source.GetPixelAt(0, 0) = {11, 22, 33, 44};
-    Rgba32Map destination;
+    UtilRgba32Map destination;
     BM_Util::Resize(&source, 3, 1, &destination);
     for (uint32_t x = 0; x < 3; ++x)
         EXPECT_EQ(Channels(*destination.GetPixelAt(x, 0)), (std::vector<int>{11, 22, 33, 44}));
@@ -172,12 +172,12 @@ TEST(Resize, EnlargingOnePixelCopiesItUnchanged)
 
 TEST(Resize, UniformPicturesStayUniformAtAnySize)
 {
-    Rgba32Map source(7, 5);
+    UtilRgba32Map source(7, 5);
     for (uint32_t y = 0; y < 5; ++y)
         for (uint32_t x = 0; x < 7; ++x)
             *source.GetPixelAt(x, y) = {100, 150, 200, 250};
     for (auto [width, height] : {std::pair{3u, 2u}, {13u, 11u}, {7u, 2u}, {2u, 5u}}) {
-        Rgba32Map destination;
+        UtilRgba32Map destination;
         BM_Util::Resize(&source, width, height, &destination);
         for (uint32_t y = 0; y < height; ++y)
             for (uint32_t x = 0; x < width; ++x)
@@ -190,19 +190,19 @@ TEST(Resize, UniformPicturesStayUniformAtAnySize)
 // writing them as packed rows would mix rows up.
 TEST(Resize, StridedMapsAreReadAndWrittenRowByRow)
 {
-    const Rgba32Map packed = Pattern(9, 7);
+    const UtilRgba32Map packed = Pattern(9, 7);
     const uint32_t sourceRowBytes = 9 * 4 + 12;
     std::vector<unsigned char> sourceMemory(size_t(sourceRowBytes) * 7, 0xEE);
     for (uint32_t y = 0; y < 7; ++y)
         std::memcpy(sourceMemory.data() + y * sourceRowBytes, packed.GetPixelAt(0, y), 9 * 4);
-    const Rgba32Map strided(sourceMemory.data(), 9, 7, sourceRowBytes, false);
+    const UtilRgba32Map strided(sourceMemory.data(), 9, 7, sourceRowBytes, false);
 
     for (auto [width, height] : {std::pair{4u, 3u}, {9u, 3u}, {4u, 7u}, {9u, 7u}, {15u, 10u}}) {
-        Rgba32Map expected;
+        UtilRgba32Map expected;
         BM_Util::Resize(&packed, width, height, &expected);
         const uint32_t targetRowBytes = width * 4 + 8;
         std::vector<unsigned char> targetMemory(size_t(targetRowBytes) * height, 0xCD);
-        Rgba32Map target(targetMemory.data(), width, height, targetRowBytes, false);
+        UtilRgba32Map target(targetMemory.data(), width, height, targetRowBytes, false);
         BM_Util::Resize(&strided, width, height, &target);
         for (uint32_t y = 0; y < height; ++y) {
             EXPECT_EQ(std::memcmp(target.GetPixelAt(0, y), expected.GetPixelAt(0, y), width * 4), 0)
@@ -215,56 +215,56 @@ TEST(Resize, StridedMapsAreReadAndWrittenRowByRow)
 
 TEST(Resize, EmptySourceGivesAZeroFilledDestination)
 {
-    const Rgba32Map source;
-    Rgba32Map destination;
+    const UtilRgba32Map source;
+    UtilRgba32Map destination;
     BM_Util::Resize(&source, 3, 2, &destination);
     ASSERT_EQ(destination.GetWidth(), 3u);
-    EXPECT_EQ(Bytes(destination), std::vector<unsigned char>(3 * 2 * 4, 0));
+    EXPECT_EQ(UtilBytes(destination), std::vector<unsigned char>(3 * 2 * 4, 0));
 }
 
 TEST(Resize, AMapResizedIntoItselfKeepsItsPicture)
 {
-    const Rgba32Map original = Pattern(8, 6);
-    Rgba32Map expected;
+    const UtilRgba32Map original = Pattern(8, 6);
+    UtilRgba32Map expected;
     BM_Util::Resize(&original, 5, 4, &expected);
-    Rgba32Map map = original;
+    UtilRgba32Map map = original;
     BM_Util::Resize(&map, 5, 4, &map);
-    EXPECT_EQ(Bytes(map), Bytes(expected));
+    EXPECT_EQ(UtilBytes(map), UtilBytes(expected));
 }
 
 TEST(Resize, SameSizeOnlyConverts)
 {
     BM_PixelMap<BM_PixelRgb24> source(4, 4);
     *source.GetPixelAt(2, 3) = {1, 2, 3};
-    Rgba32Map destination;
+    UtilRgba32Map destination;
     BM_Util::Resize(source, 4, 4, destination);
     EXPECT_EQ(Channels(*destination.GetPixelAt(2, 3)), (std::vector<int>{1, 2, 3, 255}));
 }
 
 TEST(Resize, AnyBitmapGoesThroughRgba32IntoTheDestinationType)
 {
-    const Rgba32Map pattern = Pattern(8, 6);
+    const UtilRgba32Map pattern = Pattern(8, 6);
     BM_PixelMap<BM_PixelBgra32> source;
     BM_Util::Convert(static_cast<BM_Bitmap&>(source), pattern);
-    Rgba32Map resized;
+    UtilRgba32Map resized;
     BM_Util::Resize(&pattern, 5, 3, &resized);
     BM_PixelMap<BM_PixelRgb24> expected;
     BM_Util::Convert(expected, static_cast<const BM_Bitmap&>(resized));
 
     BM_PixelMap<BM_PixelRgb24> destination;
     BM_Util::Resize(source, 5, 3, destination);
-    EXPECT_EQ(Bytes(destination), Bytes(expected));
+    EXPECT_EQ(UtilBytes(destination), UtilBytes(expected));
 }
 
 TEST(FastResize, EnlargingInEitherDirectionGoesThroughResize)
 {
     BM_PixelMap<BM_PixelBgra32> source;
     BM_Util::Convert(static_cast<BM_Bitmap&>(source), Pattern(100, 50));
-    Rgba32Map expected;
+    UtilRgba32Map expected;
     BM_Util::Resize(source, 120, 25, expected);
-    Rgba32Map destination;
+    UtilRgba32Map destination;
     BM_Util::FastResize(source, 120, 25, destination);
-    EXPECT_EQ(Bytes(destination), Bytes(expected));
+    EXPECT_EQ(UtilBytes(destination), UtilBytes(expected));
 }
 
 TEST(FastResize, ShrinkingIntoAnotherTypeConvertsTheBoxAverage)
@@ -278,7 +278,7 @@ TEST(FastResize, ShrinkingIntoAnotherTypeConvertsTheBoxAverage)
 
     Gray8Map destination;
     BM_Util::FastResize(source, 7, 5, destination);
-    EXPECT_EQ(Bytes(destination), Bytes(expected));
+    EXPECT_EQ(UtilBytes(destination), UtilBytes(expected));
 }
 
 // ---- thresholding, inverting, flipping, level stretching ----
@@ -308,7 +308,7 @@ TEST(Thresholding, ColourSourcesAreTestedThroughTheirGreyLevel)
 
 TEST(Invert, TwiceRestoresTheBufferAndAnnotationsStayReadable)
 {
-    Rgba32Map map = Pattern(3, 2);
+    UtilRgba32Map map = Pattern(3, 2);
     BM_PixelValueAnnotation<uint8_t, BM_Bitmap::AnnotationLowLevel> low(map, 17);
     map.AppendAnnotation(&low);
     const std::vector<unsigned char> before(map.GetPixelBuffer(), map.GetPixelBuffer() + map.GetBufferSize());
@@ -325,16 +325,16 @@ TEST(HorizontalFlip, ReversesTheRowsPaddingIncluded)
     for (uint32_t y = 0; y < 3; ++y)
         std::fill_n(map.GetPixelBuffer() + y * 4, 4, static_cast<unsigned char>(y + 1));
     BM_Util::HorizontalFlipBitmap(map);
-    EXPECT_EQ(Bytes(map), (std::vector<unsigned char>{3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1}));
+    EXPECT_EQ(UtilBytes(map), (std::vector<unsigned char>{3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1}));
 }
 
 TEST(HorizontalFlip, SingleRowAndEmptyMapsStayAsTheyAre)
 {
-    Rgba32Map row = Pattern(5, 1);
-    const auto before = Bytes(row);
+    UtilRgba32Map row = Pattern(5, 1);
+    const auto before = UtilBytes(row);
     BM_Util::HorizontalFlipBitmap(row);
-    EXPECT_EQ(Bytes(row), before);
-    Rgba32Map empty;
+    EXPECT_EQ(UtilBytes(row), before);
+    UtilRgba32Map empty;
     BM_Util::HorizontalFlipBitmap(empty);
     EXPECT_EQ(empty.GetPixelBuffer(), nullptr);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using CanvasLines = std::vector<std::string>;
 
 // Implements only what every back end must.
 class BareCanvas : public VS_Canvas
@@ -75,10 +75,10 @@ TEST(VS_CanvasTest, Points2ColorsDrawsTwoSquaresPerPointInDeviceSpace)
     canvas.Points2Colors(3, points, colors);
     // Half-extents 4/100 by 4/50 outside and 2/100 by 2/50 inside. The second point lies beyond the far plane and
     // is skipped, but its two colours are still used up.
-    EXPECT_EQ(
-        canvas.m_log,
-        (Lines{"square 29 n4 0.46,-0.08-0.54,0.08 (1,0,0,255)", "square 29 n4 0.48,-0.04-0.52,0.04 (2,0,0,255)",
-               "square 29 n4 -0.04,0.42-0.04,0.58 (5,0,0,255)", "square 29 n4 -0.02,0.46-0.02,0.54 (6,0,0,255)"}));
+    EXPECT_EQ(canvas.m_log, (CanvasLines{"square 29 n4 0.46,-0.08-0.54,0.08 (1,0,0,255)",
+                                         "square 29 n4 0.48,-0.04-0.52,0.04 (2,0,0,255)",
+                                         "square 29 n4 -0.04,0.42-0.04,0.58 (5,0,0,255)",
+                                         "square 29 n4 -0.02,0.46-0.02,0.54 (6,0,0,255)"}));
     EXPECT_EQ(canvas.m_model, VS_Matrix::CreateScale(VS_Vector(0.1f, 0.1f, 1))) << "the matrices come back";
 
     canvas.m_log.clear();
@@ -114,20 +114,20 @@ TEST(VS_CanvasTest, AColourReferenceFillsAStencilWithItsShaderOnlyWhenTheMaskAsk
 
     LoggingCanvas canvas;
     object->Draw(&canvas, nullptr, false, VS_Vector(), VS_Vector(), 0x10);
-    EXPECT_EQ(canvas.m_log, (Lines{"stencil inverted region", "render 29 n4 at 0,0 (1,2,3,255)", "end stencil",
-                                   "shader mask 16 culled", "clear stencil", "transparency on"}));
+    EXPECT_EQ(canvas.m_log, (CanvasLines{"stencil inverted region", "render 29 n4 at 0,0 (1,2,3,255)", "end stencil",
+                                         "shader mask 16 culled", "clear stencil", "transparency on"}));
 
     LoggingCanvas plain;
     object->Draw(&plain, nullptr, false, VS_Vector(), VS_Vector(), 0x01);
-    EXPECT_EQ(plain.m_log, (Lines{"render 29 n4 at 0,0 (1,2,3,255)"}));
+    EXPECT_EQ(plain.m_log, (CanvasLines{"render 29 n4 at 0,0 (1,2,3,255)"}));
     EXPECT_EQ(plain.GetFlatColor(), VS_RGBA(9, 9, 9, 255));
 
     // A shader missing from the cache still shapes a stencil, which then shows nothing.
     VS_CanvasObjManager::Instance()->RemoveCanvasObj(id);
     LoggingCanvas missing;
     object->Draw(&missing, nullptr, false, VS_Vector(), VS_Vector(), 0x10);
-    EXPECT_EQ(missing.m_log, (Lines{"stencil inverted", "render 29 n4 at 0,0 (1,2,3,255)", "end stencil",
-                                    "clear stencil", "transparency on"}));
+    EXPECT_EQ(missing.m_log, (CanvasLines{"stencil inverted", "render 29 n4 at 0,0 (1,2,3,255)", "end stencil",
+                                          "clear stencil", "transparency on"}));
 }
 
 TEST(VS_CanvasTest, ClippingMasksSaveAndRestoreTheGraphicState)
@@ -139,7 +139,7 @@ TEST(VS_CanvasTest, ClippingMasksSaveAndRestoreTheGraphicState)
     canvas.EndClippingMask();
     canvas.ClearClippingMask(VS_Vector(), VS_Vector());
     EXPECT_EQ(canvas.m_model, VS_Matrix::CreateScale(VS_Vector(3, 3, 3)));
-    EXPECT_EQ(canvas.m_log, (Lines{"stencil plain", "end stencil", "clear stencil", "transparency on"}));
+    EXPECT_EQ(canvas.m_log, (CanvasLines{"stencil plain", "end stencil", "clear stencil", "transparency on"}));
 }
 
 class InstalledFramework : public VS_Framework

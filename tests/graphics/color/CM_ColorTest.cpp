@@ -12,8 +12,8 @@
 
 namespace {
 
-CM_Rgba const kRed(255, 0, 0, 255);
-CM_Rgba const kBlue(0, 0, 255, 255);
+CM_Rgba const kColorRed(255, 0, 0, 255);
+CM_Rgba const kColorBlue(0, 0, 255, 255);
 
 std::unique_ptr<CM_Color> MakeGradient(std::initializer_list<CM_GradientData> markers,
                                        CM_Color::enColorType type = CM_Color::kLinearGradient)
@@ -52,62 +52,63 @@ TEST(CM_Color, ConstructorKeepsOrGeneratesTheId)
     EXPECT_EQ(CM_Color().GetColorID().Value(), -1);
 }
 
-struct LookupCase
+struct ColorLookupCase
 {
     char const* name;
     double t;
     CM_Rgba expected;
 };
 
-class GradientLookup : public ::testing::TestWithParam<LookupCase>
+class GradientLookup : public ::testing::TestWithParam<ColorLookupCase>
 {
 };
 
 // Markers: red at 0.0, green at 0.25, half-transparent blue at 0.75 (inserted out of order).
 TEST_P(GradientLookup, ColourAtPosition)
 {
-    auto const color = MakeGradient({CM_GradientData(0.0, kRed), CM_GradientData(0.75, CM_Rgba(0, 0, 255, 128)),
+    auto const color = MakeGradient({CM_GradientData(0.0, kColorRed), CM_GradientData(0.75, CM_Rgba(0, 0, 255, 128)),
                                      CM_GradientData(0.25, CM_Rgba(0, 255, 0, 255))});
     EXPECT_EQ(color->GetColor(GetParam().t), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(CM_Color, GradientLookup,
-                         ::testing::Values(LookupCase{"BelowStart", -1.0, kRed}, LookupCase{"AtFirstMarker", 0.0, kRed},
+                         ::testing::Values(ColorLookupCase{"BelowStart", -1.0, kColorRed},
+                                           ColorLookupCase{"AtFirstMarker", 0.0, kColorRed},
                                            // 0.125 is half way from red to green: each channel truncated toward zero.
-                                           LookupCase{"HalfWayToSecond", 0.125, CM_Rgba(127, 127, 0, 255)},
-                                           LookupCase{"AtSecondMarker", 0.25, CM_Rgba(0, 255, 0, 255)},
+                                           ColorLookupCase{"HalfWayToSecond", 0.125, CM_Rgba(127, 127, 0, 255)},
+                                           ColorLookupCase{"AtSecondMarker", 0.25, CM_Rgba(0, 255, 0, 255)},
                                            // Alpha is interpolated too: 255 + (128 - 255) * 0.5.
-                                           LookupCase{"HalfWayToThird", 0.5, CM_Rgba(0, 127, 127, 191)},
-                                           LookupCase{"AtLastMarker", 0.75, CM_Rgba(0, 0, 255, 128)},
-                                           LookupCase{"PastLastMarker", 0.9, CM_Rgba(0, 0, 255, 128)},
-                                           LookupCase{"AtEnd", 1.0, CM_Rgba(0, 0, 255, 128)},
-                                           LookupCase{"BeyondEnd", 7.0, CM_Rgba(0, 0, 255, 128)}),
+                                           ColorLookupCase{"HalfWayToThird", 0.5, CM_Rgba(0, 127, 127, 191)},
+                                           ColorLookupCase{"AtLastMarker", 0.75, CM_Rgba(0, 0, 255, 128)},
+                                           ColorLookupCase{"PastLastMarker", 0.9, CM_Rgba(0, 0, 255, 128)},
+                                           ColorLookupCase{"AtEnd", 1.0, CM_Rgba(0, 0, 255, 128)},
+                                           ColorLookupCase{"BeyondEnd", 7.0, CM_Rgba(0, 0, 255, 128)}),
                          [](auto const& info) { return std::string(info.param.name); });
 
 TEST(CM_Color, TwoMarkerGradientLookups)
 {
-    auto const color = MakeGradient({CM_GradientData(0.0, kRed), CM_GradientData(1.0, kBlue)});
+    auto const color = MakeGradient({CM_GradientData(0.0, kColorRed), CM_GradientData(1.0, kColorBlue)});
     EXPECT_EQ(color->GetColor(0.5), CM_Rgba(127, 0, 127, 255));
-    EXPECT_EQ(color->GetColor(0.0), kRed);
-    EXPECT_EQ(color->GetColor(1.0), kBlue);
-    EXPECT_EQ(color->GetColor(7.0), kBlue);
-    EXPECT_EQ(color->GetColor(-1.0), kRed);
+    EXPECT_EQ(color->GetColor(0.0), kColorRed);
+    EXPECT_EQ(color->GetColor(1.0), kColorBlue);
+    EXPECT_EQ(color->GetColor(7.0), kColorBlue);
+    EXPECT_EQ(color->GetColor(-1.0), kColorRed);
 }
 
 TEST(CM_Color, GradientStartingLateHoldsFirstColourUpToIt)
 {
-    auto const color = MakeGradient({CM_GradientData(0.5, kRed), CM_GradientData(0.8, kBlue)});
-    EXPECT_EQ(color->GetColor(0.0), kRed);
-    EXPECT_EQ(color->GetColor(0.3), kRed);
-    EXPECT_EQ(color->GetColor(0.9), kBlue);
+    auto const color = MakeGradient({CM_GradientData(0.5, kColorRed), CM_GradientData(0.8, kColorBlue)});
+    EXPECT_EQ(color->GetColor(0.0), kColorRed);
+    EXPECT_EQ(color->GetColor(0.3), kColorRed);
+    EXPECT_EQ(color->GetColor(0.9), kColorBlue);
 }
 
 TEST(CM_Color, EqualPositionsShowTheLaterMarker)
 {
     CM_Rgba const first(10, 10, 10, 255);
     CM_Rgba const second(200, 200, 200, 255);
-    auto const color = MakeGradient({CM_GradientData(0.0, kRed), CM_GradientData(0.4, first),
-                                     CM_GradientData(0.4, second), CM_GradientData(1.0, kBlue)});
+    auto const color = MakeGradient({CM_GradientData(0.0, kColorRed), CM_GradientData(0.4, first),
+                                     CM_GradientData(0.4, second), CM_GradientData(1.0, kColorBlue)});
     EXPECT_EQ(color->GetColor(0.4), second);
     auto const& markers = color->GetCurrentVersion();
     ASSERT_EQ(markers.size(), 4u);
@@ -125,8 +126,8 @@ TEST(CM_Color, ColourWithoutMarkersShowsOpaqueBlack)
 
 TEST(CM_Color, ModifyColorMarkerSortsOnlyWhenMoved)
 {
-    auto const color = MakeGradient(
-        {CM_GradientData(0.0, kRed), CM_GradientData(0.5, kBlue), CM_GradientData(1.0, CM_Rgba(0, 255, 0, 255))});
+    auto const color = MakeGradient({CM_GradientData(0.0, kColorRed), CM_GradientData(0.5, kColorBlue),
+                                     CM_GradientData(1.0, CM_Rgba(0, 255, 0, 255))});
     CM_GradientData recoloured = color->GetColorMarker(2);
     recoloured.m_color = CM_Rgba(1, 2, 3, 255);
     color->ModifyColorMarker(recoloured, false);
@@ -145,8 +146,8 @@ TEST(CM_Color, ModifyColorMarkerSortsOnlyWhenMoved)
 
 TEST(CM_Color, RemoveColorMarkerReturnsTheFollowingMarker)
 {
-    auto const color = MakeGradient(
-        {CM_GradientData(0.0, kRed), CM_GradientData(0.5, kBlue), CM_GradientData(1.0, CM_Rgba(0, 255, 0, 255))});
+    auto const color = MakeGradient({CM_GradientData(0.0, kColorRed), CM_GradientData(0.5, kColorBlue),
+                                     CM_GradientData(1.0, CM_Rgba(0, 255, 0, 255))});
     auto const next = color->RemoveColorMarker(2);
     ASSERT_NE(next, color->GetCurrentWritableVersion().end());
     EXPECT_EQ(next->m_markerId, 3);
@@ -156,7 +157,7 @@ TEST(CM_Color, RemoveColorMarkerReturnsTheFollowingMarker)
 
 TEST(CM_Color, OpacityLooksAtTheCurrentVersionOnly)
 {
-    auto const color = MakeGradient({CM_GradientData(0.0, kRed), CM_GradientData(1.0, kBlue)});
+    auto const color = MakeGradient({CM_GradientData(0.0, kColorRed), CM_GradientData(1.0, kColorBlue)});
     EXPECT_TRUE(color->IsOpaque());
     color->AddCurrent();
     color->ChangeCurrentVersion(1);
@@ -170,16 +171,16 @@ TEST(CM_Color, OpacityLooksAtTheCurrentVersionOnly)
 TEST(CM_Color, EachStyleKeepsItsOwnMarkers)
 {
     CM_Color color(UT_String("skin"), CM_Color::kSolid, 9, true);
-    color.AddColorMarker(CM_GradientData(0.0, kRed));
+    color.AddColorMarker(CM_GradientData(0.0, kColorRed));
     color.AddCurrent();
     color.AddCurrent();
     ASSERT_EQ(color.Size(), 3u);
     color.SetCurrent(1);
-    color.GetCurrentWritableVersion()[0].m_color = kBlue;
+    color.GetCurrentWritableVersion()[0].m_color = kColorBlue;
     color.ChangeCurrentVersion(2);
     color.ModifyCurrentVersion({CM_GradientData(0.0, CM_Rgba(0, 255, 0, 255))});
 
-    CM_Rgba const expected[] = {kRed, kBlue, CM_Rgba(0, 255, 0, 255)};
+    CM_Rgba const expected[] = {kColorRed, kColorBlue, CM_Rgba(0, 255, 0, 255)};
     for (std::uint32_t style = 0; style < 3; ++style) {
         color.ChangeCurrentVersion(style);
         EXPECT_EQ(color.GetColor(), expected[style]) << "style " << style;
@@ -189,32 +190,32 @@ TEST(CM_Color, EachStyleKeepsItsOwnMarkers)
     color.RemoveCurrentVersion();
     EXPECT_EQ(color.Size(), 2u);
     EXPECT_EQ(color.GetVersionIndex(), 1u);
-    EXPECT_EQ(color.GetColor(), kBlue);
+    EXPECT_EQ(color.GetColor(), kColorBlue);
 
     color.RemoveValuesExceptCurrent();
     EXPECT_EQ(color.Size(), 1u);
     EXPECT_EQ(color.GetVersionIndex(), 0u);
-    EXPECT_EQ(color.GetColor(), kBlue);
+    EXPECT_EQ(color.GetColor(), kColorBlue);
 }
 
 TEST(CM_Color, CopyValuesTakesEveryVersionAndRaisesTheMarkerCounter)
 {
-    auto const source = MakeGradient({CM_GradientData(0.0, kRed), CM_GradientData(1.0, kBlue)});
+    auto const source = MakeGradient({CM_GradientData(0.0, kColorRed), CM_GradientData(1.0, kColorBlue)});
     source->AddCurrent();
     CM_Color copy(UT_String("copy"), CM_Color::kRadialGradient, -1, false);
     copy.CopyValues(*source);
     EXPECT_EQ(copy.Size(), 2u);
     EXPECT_EQ(copy.GetColorType(), CM_Color::kRadialGradient);
-    EXPECT_EQ(copy.GetColor(1.0), kBlue);
+    EXPECT_EQ(copy.GetColor(1.0), kColorBlue);
     // The source handed out ids 1 and 2; the copy's next marker must not reuse them.
-    EXPECT_GT(copy.AddColorMarker(CM_GradientData(0.5, kRed)), 2);
+    EXPECT_GT(copy.AddColorMarker(CM_GradientData(0.5, kColorRed)), 2);
 
     CM_Color modified(UT_String("m"), CM_Color::kSolid, -1, false);
     modified.AddCurrent();
     modified.ModifyColor(*source);
     EXPECT_EQ(modified.GetColorType(), CM_Color::kLinearGradient);
     EXPECT_EQ(modified.Size(), 2u);
-    EXPECT_EQ(modified.GetColor(0.0), kRed);
+    EXPECT_EQ(modified.GetColor(0.0), kColorRed);
 }
 
 // The body of a linear gradient named "g" with id 77 and one version of one red marker (id 1).
@@ -234,14 +235,14 @@ Bytes OneMarkerGradientBody()
 TEST(CM_Color, StoredFormIsTypeVersionsNameAndId)
 {
     CM_Color color(UT_String("g"), CM_Color::kLinearGradient, 77, true);
-    color.AddColorMarker(CM_GradientData(0.0, kRed));
+    color.AddColorMarker(CM_GradientData(0.0, kColorRed));
     EXPECT_EQ(StoredBody(color), OneMarkerGradientBody());
 }
 
 TEST(CM_Color, RoundTripKeepsTypeVersionsNameAndId)
 {
     auto const source = MakeGradient(
-        {CM_GradientData(0.0, kRed), CM_GradientData(0.6, CM_Rgba(1, 2, 3, 4)), CM_GradientData(1.0, kBlue)},
+        {CM_GradientData(0.0, kColorRed), CM_GradientData(0.6, CM_Rgba(1, 2, 3, 4)), CM_GradientData(1.0, kColorBlue)},
         CM_Color::kRadialGradient);
     source->AddCurrent();
     source->ChangeCurrentVersion(1);
@@ -301,7 +302,7 @@ TEST(CM_Color, LoadingRaisesTheMarkerCounterPastEveryLoadedId)
     CM_Color color;
     LoadBody(color, body);
     EXPECT_EQ(color.GetMarkerCounter(), 6);
-    EXPECT_EQ(color.AddColorMarker(CM_GradientData(0.5, kRed)), 7);
+    EXPECT_EQ(color.AddColorMarker(CM_GradientData(0.5, kColorRed)), 7);
 }
 
 TEST(CM_Color, MarkerIdAtTheTopOfTheRangeDoesNotOverflow)
@@ -317,7 +318,7 @@ TEST(CM_Color, MarkerIdAtTheTopOfTheRangeDoesNotOverflow)
                                Le64(3)});
     CM_Color color;
     LoadBody(color, body);
-    int const added = color.AddColorMarker(CM_GradientData(0.5, kRed));
+    int const added = color.AddColorMarker(CM_GradientData(0.5, kColorRed));
     EXPECT_NE(added, INT_MAX);
 }
 
@@ -343,10 +344,10 @@ class DamagedColor : public ::testing::TestWithParam<DamageCase>
 // A damaged body is refused with the store's error and leaves the colour it was read into usable.
 TEST_P(DamagedColor, LoadThrowsAndKeepsTheColour)
 {
-    auto const color = MakeGradient({CM_GradientData(0.0, kRed), CM_GradientData(1.0, kBlue)});
+    auto const color = MakeGradient({CM_GradientData(0.0, kColorRed), CM_GradientData(1.0, kColorBlue)});
     EXPECT_THROW(LoadBody(*color, GetParam().body), DB_Exception);
-    EXPECT_EQ(color->GetColor(0.0), kRed);
-    EXPECT_EQ(color->GetColor(1.0), kBlue);
+    EXPECT_EQ(color->GetColor(0.0), kColorRed);
+    EXPECT_EQ(color->GetColor(1.0), kColorBlue);
 }
 
 Bytes Marker(double position)
@@ -371,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CM_Color, EveryTruncationOfABodyThrows)
 {
-    auto const color = MakeGradient({CM_GradientData(0.0, kRed), CM_GradientData(1.0, kBlue)});
+    auto const color = MakeGradient({CM_GradientData(0.0, kColorRed), CM_GradientData(1.0, kColorBlue)});
     color->AddCurrent();
     Bytes const body = StoredBody(*color);
     for (std::size_t length = 0; length < body.size(); ++length) {

@@ -12,8 +12,8 @@
 
 namespace {
 
-CM_Rgba const kRed(255, 0, 0, 255);
-CM_Rgba const kBlue(0, 0, 255, 255);
+CM_Rgba const kPaletteListRed(255, 0, 0, 255);
+CM_Rgba const kPaletteListBlue(0, 0, 255, 255);
 
 TEST(CM_PaletteList, NewListHoldsOnlyTheThreeBuiltInColours)
 {
@@ -130,8 +130,8 @@ TEST(CM_PaletteList, LookupsFindPalettesAndColours)
     CM_PaletteList list;
     CM_Palette* a = list.CreateNewPalette(UT_String("A"), UT_String("s"));
     CM_Palette* b = list.CreateNewPalette(UT_String("B"), UT_String("s"));
-    b->AddColor(MakeSolid("x", kRed, 50));
-    b->AddColor(MakeSolid("y", kRed, 51));
+    b->AddColor(MakeSolid("x", kPaletteListRed, 50));
+    b->AddColor(MakeSolid("y", kPaletteListRed, 51));
 
     EXPECT_EQ(list.GetPalette(a->GetPaletteID()), a);
     EXPECT_EQ(list.GetPalette(CM_ColorId_t::FromValue(12345)), nullptr);
@@ -157,7 +157,7 @@ TEST(CM_PaletteList, InsertRefusesAPaletteAlreadyListed)
     auto stored = StoredBody(*listed);
     auto twin = std::make_unique<CM_Palette>();
     LoadBody(*twin, stored);
-    twin->AddColor(MakeSolid("x", kRed, 60));
+    twin->AddColor(MakeSolid("x", kPaletteListRed, 60));
 
     EXPECT_FALSE(list.Insert(twin, 0));
     ASSERT_NE(twin, nullptr);
@@ -165,7 +165,7 @@ TEST(CM_PaletteList, InsertRefusesAPaletteAlreadyListed)
     EXPECT_EQ(list.FindColor(60), nullptr);
 
     auto other = std::make_unique<CM_Palette>(UT_String("B"), UT_String("s"), nullptr);
-    other->AddColor(MakeSolid("y", kRed, 61));
+    other->AddColor(MakeSolid("y", kPaletteListRed, 61));
     CM_Palette* raw = other.get();
     EXPECT_TRUE(list.Insert(other, 0));
     EXPECT_EQ(other, nullptr);
@@ -178,7 +178,7 @@ TEST(CM_PaletteList, RemovingAPaletteColourWithABuiltInIdKeepsTheBuiltIn)
     CM_PaletteList list;
     CM_BaseColorObj const* builtIn = list.FindColor(CM_kDefaultColorId);
     CM_Palette* palette = list.CreateNewPalette(UT_String("A"), UT_String("s"));
-    palette->AddColor(MakeSolid("impostor", kBlue, CM_kDefaultColorId));
+    palette->AddColor(MakeSolid("impostor", kPaletteListBlue, CM_kDefaultColorId));
     EXPECT_EQ(list.FindColor(CM_kDefaultColorId), builtIn);
 
     palette->RemoveColor(CM_ColorId_t(CM_kDefaultColorId));
@@ -191,8 +191,8 @@ TEST(CM_PaletteList, SurvivingColourOfARepeatedIdStaysFound)
     CM_PaletteList list;
     CM_Palette* first = list.CreateNewPalette(UT_String("A"), UT_String("s"));
     CM_Palette* second = list.CreateNewPalette(UT_String("B"), UT_String("s"));
-    first->AddColor(MakeSolid("one", kRed, 70));
-    CM_BaseColorObj* survivor = second->AddColor(MakeSolid("two", kBlue, 70));
+    first->AddColor(MakeSolid("one", kPaletteListRed, 70));
+    CM_BaseColorObj* survivor = second->AddColor(MakeSolid("two", kPaletteListBlue, 70));
 
     CM_ColorId_t const firstId = first->GetPaletteID();
     list.RemovePalette(firstId);
@@ -204,7 +204,7 @@ TEST(CM_PaletteList, CopyIsAppendedUnderAFreeName)
 {
     CM_PaletteList list;
     CM_Palette* source = list.CreateNewPalette(UT_String("Skin"), UT_String("s"));
-    source->AddColor(MakeSolid("face", kRed, 80));
+    source->AddColor(MakeSolid("face", kPaletteListRed, 80));
     CM_Palette* copy = list.CreateCopy(*source);
     EXPECT_EQ(list.GetPaletteCount(), 2u);
     EXPECT_EQ(copy->GetName(), UT_String("Skin 2"));
@@ -217,7 +217,7 @@ TEST(CM_PaletteList, DrawingContextResolvesColourIdsThroughTheList)
 {
     CM_PaletteList list;
     CM_Palette* palette = list.CreateNewPalette(UT_String("A"), UT_String("s"));
-    CM_BaseColorObj* color = palette->AddColor(MakeSolid("x", kBlue, 85));
+    CM_BaseColorObj* color = palette->AddColor(MakeSolid("x", kPaletteListBlue, 85));
     CGraphicOps context(nullptr);
     context.AttachPalettes(&list);
     ASSERT_EQ(context.GetPalettes(), &list);
@@ -238,11 +238,11 @@ std::unique_ptr<CM_PaletteList> TwoPaletteList()
 {
     auto list = std::make_unique<CM_PaletteList>();
     CM_Palette* a = list->CreateNewPalette(UT_String("A"), UT_String("day"));
-    a->AddColor(MakeSolid("red", kRed, 90));
+    a->AddColor(MakeSolid("red", kPaletteListRed, 90));
     a->AddColor(MakeTexture("cloth", {1, 2, 3, 4}, 91));
     a->Clone(UT_String("night"));
     CM_Palette* b = list->CreateNewPalette(UT_String("B"), UT_String("s"));
-    b->AddColor(MakeSolid("blue", kBlue, 92));
+    b->AddColor(MakeSolid("blue", kPaletteListBlue, 92));
     return list;
 }
 
@@ -260,7 +260,7 @@ TEST(CM_PaletteList, StoredListReadsBackAfterThePalettesPresent)
     EXPECT_EQ(loaded.GetPalette(std::size_t(1))->GetCurrentType(), 1u);
     EXPECT_EQ(loaded.GetPalette(std::size_t(2))->GetName(), UT_String("B"));
     EXPECT_EQ(loaded.GetColorMap().size(), 6u);
-    EXPECT_EQ(SolidOf(loaded.FindColor(92)), kBlue);
+    EXPECT_EQ(SolidOf(loaded.FindColor(92)), kPaletteListBlue);
     EXPECT_EQ(loaded.GetPaletteForColor(91), loaded.GetPalette(std::size_t(1)));
 
     CM_PaletteList again;

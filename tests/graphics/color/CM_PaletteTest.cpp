@@ -11,9 +11,9 @@
 
 namespace {
 
-CM_Rgba const kRed(255, 0, 0, 255);
-CM_Rgba const kGreen(0, 255, 0, 255);
-CM_Rgba const kBlue(0, 0, 255, 255);
+CM_Rgba const kPaletteRed(255, 0, 0, 255);
+CM_Rgba const kPaletteGreen(0, 255, 0, 255);
+CM_Rgba const kPaletteBlue(0, 0, 255, 255);
 
 std::string Names(CM_Palette const& palette)
 {
@@ -30,7 +30,7 @@ std::unique_ptr<CM_Palette> LetterPalette(char const* letters, CM_ColorMap* map 
     long long id = 101;
     for (char const* c = letters; *c; ++c) {
         char const name[2] = {*c, 0};
-        palette->AddColor(MakeSolid(name, kRed, id++));
+        palette->AddColor(MakeSolid(name, kPaletteRed, id++));
     }
     return palette;
 }
@@ -38,8 +38,8 @@ std::unique_ptr<CM_Palette> LetterPalette(char const* letters, CM_ColorMap* map 
 TEST(CM_ColorMap, SecondObjectOfAnIdLeavesTheFirstAnswering)
 {
     CM_ColorMap map;
-    auto first = MakeSolid("first", kRed, 5);
-    auto second = MakeSolid("second", kBlue, 5);
+    auto first = MakeSolid("first", kPaletteRed, 5);
+    auto second = MakeSolid("second", kPaletteBlue, 5);
     EXPECT_TRUE(map.AddColor(first.get()));
     EXPECT_FALSE(map.AddColor(second.get()));
     EXPECT_FALSE(map.AddColor(first.get()));
@@ -50,8 +50,8 @@ TEST(CM_ColorMap, SecondObjectOfAnIdLeavesTheFirstAnswering)
 TEST(CM_ColorMap, RemovingOneObjectOfAnIdKeepsTheOtherMapped)
 {
     CM_ColorMap map;
-    auto first = MakeSolid("first", kRed, 5);
-    auto second = MakeSolid("second", kBlue, 5);
+    auto first = MakeSolid("first", kPaletteRed, 5);
+    auto second = MakeSolid("second", kPaletteBlue, 5);
     map.AddColor(first.get());
     map.AddColor(second.get());
 
@@ -69,7 +69,7 @@ TEST(CM_ColorMap, RemovingOneObjectOfAnIdKeepsTheOtherMapped)
 TEST(CM_ColorMap, ColourWhoseIdChangedStillLeavesTheMap)
 {
     CM_ColorMap map;
-    auto color = MakeSolid("renumbered", kRed, 5);
+    auto color = MakeSolid("renumbered", kPaletteRed, 5);
     map.AddColor(color.get());
     color->SetColorID(6);
     EXPECT_EQ(map.RemoveColor(color.get()), 1u);
@@ -123,7 +123,7 @@ TEST(CM_Palette, DropOutsideTheColoursIsRefused)
 TEST(CM_Palette, CloneCopiesTheCurrentStyleAndMakesItCurrent)
 {
     CM_Palette palette(UT_String("skin"), UT_String("day"), nullptr);
-    auto* color = static_cast<CM_Color*>(palette.AddColor(MakeSolid("face", kRed, 7)));
+    auto* color = static_cast<CM_Color*>(palette.AddColor(MakeSolid("face", kPaletteRed, 7)));
     palette.Clone(UT_String("night"));
     ASSERT_EQ(palette.GetStyleCount(), 2u);
     EXPECT_EQ(palette.GetStyle(1), CM_PaletteType(1, UT_String("night")));
@@ -132,12 +132,12 @@ TEST(CM_Palette, CloneCopiesTheCurrentStyleAndMakesItCurrent)
     EXPECT_EQ(color->GetVersionIndex(), 1u);
 
     auto marker = color->GetCurrentVersion()[0];
-    marker.m_color = kBlue;
+    marker.m_color = kPaletteBlue;
     color->ModifyColorMarker(marker, false);
     palette.SetCurrentType(0);
-    EXPECT_EQ(color->GetColor(), kRed);
+    EXPECT_EQ(color->GetColor(), kPaletteRed);
     palette.SetCurrentType(1);
-    EXPECT_EQ(color->GetColor(), kBlue);
+    EXPECT_EQ(color->GetColor(), kPaletteBlue);
     EXPECT_TRUE(palette.DoesStyleExist(UT_String("night")));
     EXPECT_FALSE(palette.DoesStyleExist(UT_String("Night")));
     EXPECT_THROW(palette.SetCurrentType(2), std::invalid_argument);
@@ -146,7 +146,7 @@ TEST(CM_Palette, CloneCopiesTheCurrentStyleAndMakesItCurrent)
 TEST(CM_Palette, RemovingTheCurrentLastStyleLeavesTheOneBeforeCurrent)
 {
     CM_Palette palette(UT_String("skin"), UT_String("a"), nullptr);
-    auto* color = static_cast<CM_Color*>(palette.AddColor(MakeSolid("face", kRed, 7)));
+    auto* color = static_cast<CM_Color*>(palette.AddColor(MakeSolid("face", kPaletteRed, 7)));
     palette.Clone(UT_String("b"));
     palette.Clone(UT_String("c"));
     palette.RemoveClone(2);
@@ -161,22 +161,22 @@ TEST(CM_Palette, RemovingTheCurrentLastStyleLeavesTheOneBeforeCurrent)
 TEST(CM_Palette, RemovingAnotherStyleKeepsColoursOnTheCurrentOne)
 {
     CM_Palette palette(UT_String("skin"), UT_String("a"), nullptr);
-    auto* color = static_cast<CM_Color*>(palette.AddColor(MakeSolid("face", kRed, 7)));
+    auto* color = static_cast<CM_Color*>(palette.AddColor(MakeSolid("face", kPaletteRed, 7)));
     palette.Clone(UT_String("b"));
     auto marker = color->GetCurrentVersion()[0];
-    marker.m_color = kGreen;
+    marker.m_color = kPaletteGreen;
     color->ModifyColorMarker(marker, false);
     palette.RemoveClone(0);
     EXPECT_EQ(palette.GetCurrentType(), 0u);
     EXPECT_EQ(palette.GetStyle(0), CM_PaletteType(0, UT_String("b")));
     EXPECT_EQ(color->GetVersionIndex(), 0u);
-    EXPECT_EQ(color->GetColor(), kGreen);
+    EXPECT_EQ(color->GetColor(), kPaletteGreen);
 }
 
 TEST(CM_Palette, TheLastStyleCannotBeRemoved)
 {
     CM_Palette palette(UT_String("skin"), UT_String("a"), nullptr);
-    palette.AddColor(MakeSolid("face", kRed, 7));
+    palette.AddColor(MakeSolid("face", kPaletteRed, 7));
     EXPECT_THROW(palette.RemoveClone(0), std::invalid_argument);
     EXPECT_THROW(palette.RemoveClone(1), std::invalid_argument);
     EXPECT_EQ(palette.GetStyleCount(), 1u);
@@ -188,14 +188,14 @@ TEST(CM_Palette, AddedColourGetsAValueForEveryStyle)
     palette.Clone(UT_String("b"));
     palette.Clone(UT_String("c"));
     palette.SetCurrentType(1);
-    auto* color = static_cast<CM_Color*>(palette.AddColor(MakeSolid("new", kBlue)));
+    auto* color = static_cast<CM_Color*>(palette.AddColor(MakeSolid("new", kPaletteBlue)));
     auto* texture = static_cast<CM_Texture*>(palette.InsertColor(MakeTexture("cloth", {1, 2, 3, 255}, 9), 0));
     EXPECT_EQ(color->Size(), 3u);
     EXPECT_EQ(color->GetVersionIndex(), 1u);
     EXPECT_EQ(texture->Size(), 3u);
     EXPECT_EQ(texture->GetVersionIndex(), 1u);
     palette.SetCurrentType(2);
-    EXPECT_EQ(color->GetColor(), kBlue);
+    EXPECT_EQ(color->GetColor(), kPaletteBlue);
     EXPECT_EQ(palette.GetColor(0), texture);
 }
 
@@ -203,7 +203,7 @@ TEST(CM_Palette, CopyGivesNewIdsAndTheSameValues)
 {
     CM_ColorMap map;
     CM_Palette source(UT_String("skin"), UT_String("a"), &map);
-    source.AddColor(MakeSolid("face", kRed, 7));
+    source.AddColor(MakeSolid("face", kPaletteRed, 7));
     source.AddColor(MakeTexture("cloth", {1, 2, 3, 255}, 8));
     source.Clone(UT_String("b"));
 
@@ -222,7 +222,7 @@ TEST(CM_Palette, CopyGivesNewIdsAndTheSameValues)
     auto const& copiedColor = dynamic_cast<CM_Color const&>(*copy.GetColor(0));
     EXPECT_EQ(copiedColor.Size(), 2u);
     EXPECT_EQ(copiedColor.GetVersionIndex(), 1u);
-    EXPECT_EQ(copiedColor.GetColor(), kRed);
+    EXPECT_EQ(copiedColor.GetColor(), kPaletteRed);
     auto const& copiedTexture = dynamic_cast<CM_Texture const&>(*copy.GetColor(1));
     auto const& sourceTexture = dynamic_cast<CM_Texture const&>(*source.GetColor(1));
     EXPECT_EQ(copiedTexture.Size(), 2u);
@@ -233,10 +233,10 @@ TEST(CM_Palette, CopyGivesNewIdsAndTheSameValues)
 std::unique_ptr<CM_Palette> StyledPalette()
 {
     auto palette = std::make_unique<CM_Palette>(UT_String("skin"), UT_String("day"), nullptr);
-    palette->AddColor(MakeSolid("face", kRed, 7));
+    palette->AddColor(MakeSolid("face", kPaletteRed, 7));
     auto gradient = std::make_unique<CM_Color>(UT_String("sky"), CM_Color::kRadialGradient, 8, true);
-    gradient->AddColorMarker(CM_GradientData(0.0, kBlue));
-    gradient->AddColorMarker(CM_GradientData(1.0, kGreen));
+    gradient->AddColorMarker(CM_GradientData(0.0, kPaletteBlue));
+    gradient->AddColorMarker(CM_GradientData(1.0, kPaletteGreen));
     palette->AddColor(std::move(gradient));
     palette->AddColor(MakeTexture("cloth", {9, 8, 7, 255}, 9));
     palette->Clone(UT_String("night"));
@@ -260,7 +260,7 @@ TEST(CM_Palette, StoredPaletteReadsBackTheSame)
     EXPECT_EQ(loaded.GetCurrentType(), 0u);
     ASSERT_EQ(loaded.GetColorCount(), 3u);
     EXPECT_EQ(map.size(), 3u);
-    EXPECT_EQ(SolidOf(loaded.GetColor(0)), kRed);
+    EXPECT_EQ(SolidOf(loaded.GetColor(0)), kPaletteRed);
     EXPECT_EQ(dynamic_cast<CM_Color const&>(*loaded.GetColor(1)).GetColorType(), CM_Color::kRadialGradient);
     EXPECT_NE(dynamic_cast<CM_Texture const*>(loaded.GetColor(2)), nullptr);
     EXPECT_EQ(StoredBody(loaded), stored);
@@ -297,7 +297,7 @@ TEST(CM_Palette, DamagedBodiesAreRefused)
 {
     CM_Palette nested(UT_String("inner"), UT_String("s"), nullptr);
     Bytes typedPalette = Concat({Bytes{122, 0}, StoredBody(nested)});
-    Bytes typedColour = Concat({Bytes{121, 0}, StoredBody(*MakeSolid("c", kRed, 3))});
+    Bytes typedColour = Concat({Bytes{121, 0}, StoredBody(*MakeSolid("c", kPaletteRed, 3))});
 
     struct Case
     {
@@ -321,13 +321,13 @@ TEST(CM_Palette, DamagedBodiesAreRefused)
 TEST(CM_Palette, LoadedColourWithTooFewValuesGetsOneForEveryStyle)
 {
     // One value stored in a palette of two styles, the second current.
-    Bytes typedColour = Concat({Bytes{121, 0}, StoredBody(*MakeSolid("c", kRed, 3))});
+    Bytes typedColour = Concat({Bytes{121, 0}, StoredBody(*MakeSolid("c", kPaletteRed, 3))});
     CM_Palette loaded;
     LoadBody(loaded, PaletteBody(1, 2, typedColour, 1));
     auto const& color = dynamic_cast<CM_Color const&>(*loaded.GetColor(0));
     EXPECT_EQ(color.Size(), 2u);
     EXPECT_EQ(color.GetVersionIndex(), 1u);
-    EXPECT_EQ(color.GetColor(), kRed);
+    EXPECT_EQ(color.GetColor(), kPaletteRed);
 }
 
 } // namespace

@@ -14,9 +14,9 @@ namespace {
 
 using Kind = CM_PaletteListData::PaletteListNotif_t;
 
-CM_Rgba const kRed(255, 0, 0, 255);
-CM_Rgba const kGreen(0, 255, 0, 255);
-CM_Rgba const kBlue(0, 0, 255, 255);
+CM_Rgba const kRecoverPaletteRed(255, 0, 0, 255);
+CM_Rgba const kRecoverPaletteGreen(0, 255, 0, 255);
+CM_Rgba const kRecoverPaletteBlue(0, 0, 255, 255);
 
 class CM_RecoverPaletteTest : public ::testing::Test
 {
@@ -40,8 +40,8 @@ protected:
 
 TEST_F(CM_RecoverPaletteTest, MissingColoursGoIntoANewPaletteThatUndoTakesAwayAndRedoBringsBack)
 {
-    Put(200, "Skin", MakeSolid("cheek", kRed, 200));
-    Put(201, "Skin", MakeSolid("nose", kBlue, 201));
+    Put(200, "Skin", MakeSolid("cheek", kRecoverPaletteRed, 200));
+    Put(201, "Skin", MakeSolid("nose", kRecoverPaletteBlue, 201));
     m_list.RecoverPalette(m_table);
 
     for (auto const& [id, record] : m_table)
@@ -51,7 +51,7 @@ TEST_F(CM_RecoverPaletteTest, MissingColoursGoIntoANewPaletteThatUndoTakesAwayAn
     CM_ColorId_t const skinId = skin->GetPaletteID();
     EXPECT_EQ(skin->GetStyle(0).m_name, UT_String("Recovered"));
     ASSERT_EQ(skin->GetColorCount(), 2u);
-    EXPECT_EQ(SolidOf(m_list.FindColor(201)), kBlue);
+    EXPECT_EQ(SolidOf(m_list.FindColor(201)), kRecoverPaletteBlue);
     ASSERT_EQ(m_recorder.m_notices.size(), 1u);
     EXPECT_EQ(m_recorder.m_notices[0].kind, Kind::kColorsAdded);
     EXPECT_EQ(m_recorder.m_notices[0].paletteId, skinId);
@@ -75,7 +75,7 @@ TEST_F(CM_RecoverPaletteTest, MissingColoursGoIntoANewPaletteThatUndoTakesAwayAn
     EXPECT_EQ(skin->GetPaletteID(), skinId);
     ASSERT_EQ(skin->GetColorCount(), 2u);
     EXPECT_EQ(skin->GetColor(0)->GetName(), UT_String("cheek"));
-    EXPECT_EQ(SolidOf(m_list.FindColor(200)), kRed);
+    EXPECT_EQ(SolidOf(m_list.FindColor(200)), kRecoverPaletteRed);
     EXPECT_EQ(m_recorder.Kinds(), std::vector<Kind>{Kind::kColorsAdded});
     EXPECT_EQ(m_recorder.m_notices[0].paletteId, skinId);
 
@@ -86,8 +86,8 @@ TEST_F(CM_RecoverPaletteTest, MissingColoursGoIntoANewPaletteThatUndoTakesAwayAn
 TEST_F(CM_RecoverPaletteTest, UndoInAPaletteThatKeepsOtherColoursRemovesOnlyTheRecoveredOne)
 {
     CM_Palette* skin = m_list.CreateNewPalette(UT_String("Skin"), UT_String("s"));
-    skin->AddColor(MakeSolid("old", kGreen, 300));
-    Put(301, "Skin", MakeSolid("new", kRed, 301));
+    skin->AddColor(MakeSolid("old", kRecoverPaletteGreen, 300));
+    Put(301, "Skin", MakeSolid("new", kRecoverPaletteRed, 301));
     m_list.RecoverPalette(m_table);
     ASSERT_EQ(skin->GetColorCount(), 2u);
 
@@ -104,8 +104,8 @@ TEST_F(CM_RecoverPaletteTest, UndoInAPaletteThatKeepsOtherColoursRemovesOnlyTheR
 TEST_F(CM_RecoverPaletteTest, ColourWithoutPaletteNameGoesToTheRecoveredPalette)
 {
     m_list.CreateNewPalette(UT_String("Skin"), UT_String("s"));
-    Put(400, "", MakeSolid("lost", kRed, 400));
-    Put(401, "", MakeSolid("found", kBlue, 401));
+    Put(400, "", MakeSolid("lost", kRecoverPaletteRed, 400));
+    Put(401, "", MakeSolid("found", kRecoverPaletteBlue, 401));
     m_list.RecoverPalette(m_table);
     CM_Palette* recovered = m_list.GetPaletteByName(UT_String("Recovered"));
     ASSERT_NE(recovered, nullptr);
@@ -116,7 +116,7 @@ TEST_F(CM_RecoverPaletteTest, ColourWithoutPaletteNameGoesToTheRecoveredPalette)
 
 TEST_F(CM_RecoverPaletteTest, ColourThatLostItsIdTakesTheDrawingsIdAndAName)
 {
-    Put(77, "Skin", MakeSolid("whatever", kRed, -1));
+    Put(77, "Skin", MakeSolid("whatever", kRecoverPaletteRed, -1));
     Put(78, "Skin", MakeTexture("cloth", {1, 2, 3, 255}, -1));
     m_list.RecoverPalette(m_table);
     CM_BaseColorObj const* color = m_list.FindColor(77);
@@ -131,12 +131,12 @@ TEST_F(CM_RecoverPaletteTest, ColourThatLostItsIdTakesTheDrawingsIdAndAName)
 TEST_F(CM_RecoverPaletteTest, ColoursTheDocumentHasChangeNothingWithoutAutomaticUpdate)
 {
     CM_Palette* skin = m_list.CreateNewPalette(UT_String("Skin"), UT_String("s"));
-    skin->AddColor(MakeSolid("face", kGreen, 500));
-    Put(500, "Skin", MakeSolid("face", kRed, 500));
-    Put(CM_kEraserColorId, "", MakeSolid("eraser", kBlue, CM_kEraserColorId));
+    skin->AddColor(MakeSolid("face", kRecoverPaletteGreen, 500));
+    Put(500, "Skin", MakeSolid("face", kRecoverPaletteRed, 500));
+    Put(CM_kEraserColorId, "", MakeSolid("eraser", kRecoverPaletteBlue, CM_kEraserColorId));
     m_list.RecoverPalette(m_table);
 
-    EXPECT_EQ(SolidOf(m_list.FindColor(500)), kGreen);
+    EXPECT_EQ(SolidOf(m_list.FindColor(500)), kRecoverPaletteGreen);
     EXPECT_EQ(SolidOf(m_list.FindColor(CM_kEraserColorId)), CM_Rgba(255, 255, 255, 255));
     EXPECT_TRUE(m_recorder.m_notices.empty());
     EXPECT_TRUE(m_document.m_history.IsUndoListEmpty());
@@ -148,22 +148,22 @@ TEST_F(CM_RecoverPaletteTest, ColoursTheDocumentHasChangeNothingWithoutAutomatic
 TEST_F(CM_RecoverPaletteTest, AutomaticUpdateOverwritesColoursAndUndoRestoresThem)
 {
     CM_Palette* skin = m_list.CreateNewPalette(UT_String("Skin"), UT_String("s"));
-    skin->AddColor(MakeSolid("face", kGreen, 600));
+    skin->AddColor(MakeSolid("face", kRecoverPaletteGreen, 600));
     skin->AddColor(MakeTexture("cloth", {1, 1, 1, 255}, 601, true));
     m_list.SetAutomaticColorUpdate(true);
 
     auto gradient = std::make_unique<CM_Color>(UT_String("face"), CM_Color::kLinearGradient, 600, true);
-    gradient->AddColorMarker(CM_GradientData(0.0, kRed));
-    gradient->AddColorMarker(CM_GradientData(1.0, kBlue));
+    gradient->AddColorMarker(CM_GradientData(0.0, kRecoverPaletteRed));
+    gradient->AddColorMarker(CM_GradientData(1.0, kRecoverPaletteBlue));
     Put(600, "Skin", std::move(gradient));
     Put(601, "Skin", MakeTexture("cloth", {9, 9, 9, 255}, 601, false));
-    Put(602, "Skin", MakeSolid("added", kBlue, 602));
+    Put(602, "Skin", MakeSolid("added", kRecoverPaletteBlue, 602));
     m_list.RecoverPalette(m_table);
 
     auto const& face = dynamic_cast<CM_Color const&>(*m_list.FindColor(600));
     auto const& cloth = dynamic_cast<CM_Texture const&>(*m_list.FindColor(601));
     EXPECT_EQ(face.GetColorType(), CM_Color::kLinearGradient);
-    EXPECT_EQ(face.GetColor(1.0), kBlue);
+    EXPECT_EQ(face.GetColor(1.0), kRecoverPaletteBlue);
     EXPECT_FALSE(cloth.IsTile());
     EXPECT_EQ(skin->GetColorCount(), 3u);
     EXPECT_EQ(m_recorder.Kinds(), std::vector<Kind>{Kind::kColorsAdded});
@@ -172,7 +172,7 @@ TEST_F(CM_RecoverPaletteTest, AutomaticUpdateOverwritesColoursAndUndoRestoresThe
     m_recorder.m_notices.clear();
     ASSERT_TRUE(m_document.m_history.Undo());
     EXPECT_EQ(face.GetColorType(), CM_Color::kSolid);
-    EXPECT_EQ(face.GetColor(1.0), kGreen);
+    EXPECT_EQ(face.GetColor(1.0), kRecoverPaletteGreen);
     EXPECT_TRUE(cloth.IsTile());
     EXPECT_EQ(m_list.FindColor(602), nullptr);
     EXPECT_EQ(skin->GetColorCount(), 2u);
@@ -187,7 +187,7 @@ TEST_F(CM_RecoverPaletteTest, AutomaticUpdateOverwritesColoursAndUndoRestoresThe
     ASSERT_TRUE(m_document.m_history.Redo());
     EXPECT_EQ(face.GetColorType(), CM_Color::kLinearGradient);
     EXPECT_FALSE(cloth.IsTile());
-    EXPECT_EQ(SolidOf(m_list.FindColor(602)), kBlue);
+    EXPECT_EQ(SolidOf(m_list.FindColor(602)), kRecoverPaletteBlue);
 }
 
 TEST_F(CM_RecoverPaletteTest, WithoutUndoRecordingTheChangeStaysAndNoStepIsMade)
@@ -196,12 +196,12 @@ TEST_F(CM_RecoverPaletteTest, WithoutUndoRecordingTheChangeStaysAndNoStepIsMade)
     list.SetDocumentContext(&m_document);
     list.SetAutomaticColorUpdate(true);
     CM_Palette* skin = list.CreateNewPalette(UT_String("Skin"), UT_String("s"));
-    skin->AddColor(MakeSolid("face", kGreen, 700));
+    skin->AddColor(MakeSolid("face", kRecoverPaletteGreen, 700));
     CM_PaletteList::RecoveryTable table;
-    table[700] = CM_ColorRecoveryInfo(UT_String("Skin"), MakeSolid("face", kRed, 700).release());
-    table[701] = CM_ColorRecoveryInfo(UT_String("Skin"), MakeSolid("new", kRed, 701).release());
+    table[700] = CM_ColorRecoveryInfo(UT_String("Skin"), MakeSolid("face", kRecoverPaletteRed, 700).release());
+    table[701] = CM_ColorRecoveryInfo(UT_String("Skin"), MakeSolid("new", kRecoverPaletteRed, 701).release());
     list.RecoverPalette(table);
-    EXPECT_EQ(SolidOf(list.FindColor(700)), kRed);
+    EXPECT_EQ(SolidOf(list.FindColor(700)), kRecoverPaletteRed);
     EXPECT_NE(list.FindColor(701), nullptr);
     EXPECT_TRUE(m_document.m_history.IsUndoListEmpty());
 }
@@ -210,7 +210,7 @@ TEST_F(CM_RecoverPaletteTest, ListWithoutDocumentRecoversWithoutUndo)
 {
     CM_PaletteList list;
     CM_PaletteList::RecoveryTable table;
-    table[710] = CM_ColorRecoveryInfo(UT_String("Skin"), MakeSolid("new", kRed, 710).release());
+    table[710] = CM_ColorRecoveryInfo(UT_String("Skin"), MakeSolid("new", kRecoverPaletteRed, 710).release());
     list.RecoverPalette(table);
     EXPECT_NE(list.FindColor(710), nullptr);
 }
@@ -218,17 +218,17 @@ TEST_F(CM_RecoverPaletteTest, ListWithoutDocumentRecoversWithoutUndo)
 TEST_F(CM_RecoverPaletteTest, RecoveredColourGetsAValueForEveryStyleOfItsPalette)
 {
     CM_Palette* skin = m_list.CreateNewPalette(UT_String("Skin"), UT_String("day"));
-    skin->AddColor(MakeSolid("old", kGreen, 800));
+    skin->AddColor(MakeSolid("old", kRecoverPaletteGreen, 800));
     skin->Clone(UT_String("night"));
     skin->Clone(UT_String("dusk"));
     skin->SetCurrentType(1);
 
     // The drawing saved its colour with two values, the second current.
-    auto saved = MakeSolid("new", kBlue, 801);
+    auto saved = MakeSolid("new", kRecoverPaletteBlue, 801);
     saved->AddCurrent();
     saved->SetCurrent(1);
     auto marker = saved->GetCurrentVersion()[0];
-    marker.m_color = kRed;
+    marker.m_color = kRecoverPaletteRed;
     saved->ModifyColorMarker(marker, false);
     Put(801, "Skin", std::move(saved));
     m_list.RecoverPalette(m_table);
@@ -236,9 +236,9 @@ TEST_F(CM_RecoverPaletteTest, RecoveredColourGetsAValueForEveryStyleOfItsPalette
     auto const& recovered = dynamic_cast<CM_Color const&>(*m_list.FindColor(801));
     EXPECT_EQ(recovered.Size(), 3u);
     EXPECT_EQ(recovered.GetVersionIndex(), 1u);
-    EXPECT_EQ(recovered.GetColor(), kRed);
+    EXPECT_EQ(recovered.GetColor(), kRecoverPaletteRed);
     skin->SetCurrentType(2);
-    EXPECT_EQ(recovered.GetColor(), kRed);
+    EXPECT_EQ(recovered.GetColor(), kRecoverPaletteRed);
 
     // Undo and redo bring it back with its values fitted again.
     ASSERT_TRUE(m_document.m_history.Undo());
@@ -255,13 +255,13 @@ class CM_EditColorCommandTest : public CM_RecoverPaletteTest
 TEST_F(CM_EditColorCommandTest, InverseRestoresTheEditAndItsInverseTheEditAgain)
 {
     CM_Palette* skin = m_list.CreateNewPalette(UT_String("Skin"), UT_String("s"));
-    auto* face = static_cast<CM_Color*>(skin->AddColor(MakeSolid("face", kGreen, 900)));
+    auto* face = static_cast<CM_Color*>(skin->AddColor(MakeSolid("face", kRecoverPaletteGreen, 900)));
 
     CM_EditColorCommand before(&m_list, face, 6);
     face->SetName(UT_String("cheek"));
     face->ChangeColorType(CM_Color::kRadialGradient);
     auto marker = face->GetCurrentVersion()[0];
-    marker.m_color = kRed;
+    marker.m_color = kRecoverPaletteRed;
     face->ModifyColorMarker(marker, false);
 
     before.RestoreContext();
@@ -269,7 +269,7 @@ TEST_F(CM_EditColorCommandTest, InverseRestoresTheEditAndItsInverseTheEditAgain)
     std::unique_ptr<UT_Command> redo(before.Execute());
     EXPECT_EQ(face->GetName(), UT_String("face"));
     EXPECT_EQ(face->GetColorType(), CM_Color::kSolid);
-    EXPECT_EQ(face->GetColor(), kGreen);
+    EXPECT_EQ(face->GetColor(), kRecoverPaletteGreen);
     ASSERT_EQ(m_recorder.m_notices.size(), 1u);
     EXPECT_EQ(m_recorder.m_notices[0].kind, Kind::kColorModified);
     EXPECT_EQ(m_recorder.m_notices[0].colorId, CM_ColorId_t(900));
@@ -279,29 +279,29 @@ TEST_F(CM_EditColorCommandTest, InverseRestoresTheEditAndItsInverseTheEditAgain)
     std::unique_ptr<UT_Command> undo(redo->Execute());
     EXPECT_EQ(face->GetName(), UT_String("cheek"));
     EXPECT_EQ(face->GetColorType(), CM_Color::kRadialGradient);
-    EXPECT_EQ(face->GetColor(), kRed);
+    EXPECT_EQ(face->GetColor(), kRecoverPaletteRed);
     ASSERT_NE(undo, nullptr);
 }
 
 TEST_F(CM_EditColorCommandTest, ColourThatLeftTheDocumentLeavesNoColorAlone)
 {
     CM_Palette* skin = m_list.CreateNewPalette(UT_String("Skin"), UT_String("s"));
-    CM_BaseColorObj* face = skin->AddColor(MakeSolid("face", kGreen, 910));
+    CM_BaseColorObj* face = skin->AddColor(MakeSolid("face", kRecoverPaletteGreen, 910));
     CM_EditColorCommand command(&m_list, face, 6);
     skin->RemoveColor(CM_ColorId_t(910));
 
     std::unique_ptr<UT_Command> inverse(command.Execute());
     auto const& noColor = dynamic_cast<CM_Color const&>(*m_list.FindColor(CM_kNoColorId));
     EXPECT_EQ(noColor.GetName(), UT_String("NoColor"));
-    EXPECT_EQ(noColor.GetColor(), kRed);
+    EXPECT_EQ(noColor.GetColor(), kRecoverPaletteRed);
     EXPECT_TRUE(m_recorder.m_notices.empty());
 
     // The saved state travels on: once the colour is back, the inverse applies it.
     ASSERT_NE(inverse, nullptr);
-    auto* back = static_cast<CM_Color*>(skin->AddColor(MakeSolid("other", kBlue, 910)));
+    auto* back = static_cast<CM_Color*>(skin->AddColor(MakeSolid("other", kRecoverPaletteBlue, 910)));
     std::unique_ptr<UT_Command>(inverse->Execute());
     EXPECT_EQ(back->GetName(), UT_String("face"));
-    EXPECT_EQ(back->GetColor(), kGreen);
+    EXPECT_EQ(back->GetColor(), kRecoverPaletteGreen);
 }
 
 TEST_F(CM_EditColorCommandTest, BuiltInColourItselfCanBeEdited)
@@ -319,7 +319,7 @@ class CM_RecoverColorsTest : public CM_RecoverPaletteTest
 
 TEST_F(CM_RecoverColorsTest, RemoveModeSkipsColoursNoPaletteHolds)
 {
-    auto gone = MakeSolid("gone", kRed, 1000);
+    auto gone = MakeSolid("gone", kRecoverPaletteRed, 1000);
     std::vector<CM_ColorRecoveryInfo> records{CM_ColorRecoveryInfo(UT_String("Skin"), gone.get())};
     CM_RecoverColors command(&records, nullptr, true, &m_list, 4);
     std::unique_ptr<UT_Command> inverse(command.Execute());
@@ -332,22 +332,22 @@ TEST_F(CM_RecoverColorsTest, RemoveModeSkipsColoursNoPaletteHolds)
 TEST_F(CM_RecoverColorsTest, AddModeDoesNotRepeatAnIdAPaletteHolds)
 {
     CM_Palette* skin = m_list.CreateNewPalette(UT_String("Skin"), UT_String("s"));
-    skin->AddColor(MakeSolid("present", kGreen, 1100));
-    auto twin = MakeSolid("twin", kRed, 1100);
+    skin->AddColor(MakeSolid("present", kRecoverPaletteGreen, 1100));
+    auto twin = MakeSolid("twin", kRecoverPaletteRed, 1100);
     std::vector<CM_ColorRecoveryInfo> records{CM_ColorRecoveryInfo(skin, twin.get())};
     CM_RecoverColors command(&records, nullptr, false, &m_list, 4);
     std::unique_ptr<UT_Command> inverse(command.Execute());
     EXPECT_EQ(skin->GetColorCount(), 1u);
-    EXPECT_EQ(SolidOf(m_list.FindColor(1100)), kGreen);
+    EXPECT_EQ(SolidOf(m_list.FindColor(1100)), kRecoverPaletteGreen);
 
     // Its undo must not take away the colour that was there before.
     std::unique_ptr<UT_Command>(inverse->Execute());
-    EXPECT_EQ(SolidOf(m_list.FindColor(1100)), kGreen);
+    EXPECT_EQ(SolidOf(m_list.FindColor(1100)), kRecoverPaletteGreen);
 }
 
 TEST_F(CM_RecoverColorsTest, StoredCommandReadsBackItsRecordsAndPalettes)
 {
-    auto color = MakeSolid("c", kRed, 1200);
+    auto color = MakeSolid("c", kRecoverPaletteRed, 1200);
     std::vector<CM_ColorRecoveryInfo> records{CM_ColorRecoveryInfo(UT_String("Skin"), color.get())};
     CM_Palette palette(UT_String("Skin"), UT_String("s"), nullptr);
     std::vector<CM_Palette*> palettes{&palette};

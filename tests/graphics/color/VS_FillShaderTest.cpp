@@ -14,10 +14,10 @@
 
 namespace {
 
-CM_Rgba const kRed(255, 0, 0, 255);
-CM_Rgba const kBlue(0, 0, 255, 255);
+CM_Rgba const kFillShaderRed(255, 0, 0, 255);
+CM_Rgba const kFillShaderBlue(0, 0, 255, 255);
 
-std::unique_ptr<CM_Color> Gradient(CM_Color::enColorType type, std::initializer_list<CM_GradientData> markers)
+std::unique_ptr<CM_Color> FillShaderGradient(CM_Color::enColorType type, std::initializer_list<CM_GradientData> markers)
 {
     auto color = std::make_unique<CM_Color>(UT_String("gradient"), type, 9, true);
     for (CM_GradientData const& marker : markers)
@@ -76,49 +76,49 @@ TEST_P(VS_GradientShaderDraw, DrawsTheMarkersInGradientSpace)
 }
 
 // Kinds: 5 triangle strip, 6 triangle fan.
-INSTANTIATE_TEST_SUITE_P(Table, VS_GradientShaderDraw,
-                         ::testing::Values(GradientCase{"linearWithoutMarkersDrawsOnlyTheEdgeStrips",
-                                                        CM_Color::kLinearGradient,
-                                                        {},
-                                                        VS_Vector(-1, 0, 0),
-                                                        VS_Vector(2, 1, 0),
-                                                        {"render 30 n4 at -1,0 (0,0,0,255)"}},
-                                           GradientCase{"linearSpansTheRegion",
-                                                        CM_Color::kLinearGradient,
-                                                        {CM_GradientData(0.0, kRed), CM_GradientData(1.0, kBlue)},
-                                                        VS_Vector(-1, 0, 0),
-                                                        VS_Vector(2, 1, 0),
-                                                        {"render 30 n8 at -1,0 (255,0,0,255)"}},
-                                           GradientCase{"linearInsideTheUnitSpanNeedsNoEdges",
-                                                        CM_Color::kLinearGradient,
-                                                        {CM_GradientData(0.0, kRed), CM_GradientData(1.0, kBlue)},
-                                                        VS_Vector(0.2f, 0, 0),
-                                                        VS_Vector(0.8f, 1, 0),
-                                                        {"render 30 n4 at 0,0 (255,0,0,255)"}},
-                                           GradientCase{"radialWithoutMarkersDrawsNothing",
-                                                        CM_Color::kRadialGradient,
-                                                        {},
-                                                        VS_Vector(-1, -1, 0),
-                                                        VS_Vector(1, 1, 0),
-                                                        {}},
-                                           GradientCase{"radialFirstMarkerBeyondTheRegionIsOneDisc",
-                                                        CM_Color::kRadialGradient,
-                                                        {CM_GradientData(5.0, kRed), CM_GradientData(6.0, kBlue)},
-                                                        VS_Vector(-1, -1, 0),
-                                                        VS_Vector(1, 1, 0),
-                                                        {"render 29 n257 at 0,0 (255,0,0,255)"}},
-                                           GradientCase{"radialRingsUpToTheCorner",
-                                                        CM_Color::kRadialGradient,
-                                                        {CM_GradientData(0.0, kRed), CM_GradientData(1.0, kBlue)},
-                                                        VS_Vector(-2, -2, 0),
-                                                        VS_Vector(2, 2, 0),
-                                                        {"render 29 n257 at 0,0 (255,0,0,255)",
-                                                         "render 30 n514 at 1,0 (0,0,255,255)"}}),
-                         [](auto const& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, VS_GradientShaderDraw,
+    ::testing::Values(GradientCase{"linearWithoutMarkersDrawsOnlyTheEdgeStrips",
+                                   CM_Color::kLinearGradient,
+                                   {},
+                                   VS_Vector(-1, 0, 0),
+                                   VS_Vector(2, 1, 0),
+                                   {"render 30 n4 at -1,0 (0,0,0,255)"}},
+                      GradientCase{"linearSpansTheRegion",
+                                   CM_Color::kLinearGradient,
+                                   {CM_GradientData(0.0, kFillShaderRed), CM_GradientData(1.0, kFillShaderBlue)},
+                                   VS_Vector(-1, 0, 0),
+                                   VS_Vector(2, 1, 0),
+                                   {"render 30 n8 at -1,0 (255,0,0,255)"}},
+                      GradientCase{"linearInsideTheUnitSpanNeedsNoEdges",
+                                   CM_Color::kLinearGradient,
+                                   {CM_GradientData(0.0, kFillShaderRed), CM_GradientData(1.0, kFillShaderBlue)},
+                                   VS_Vector(0.2f, 0, 0),
+                                   VS_Vector(0.8f, 1, 0),
+                                   {"render 30 n4 at 0,0 (255,0,0,255)"}},
+                      GradientCase{"radialWithoutMarkersDrawsNothing",
+                                   CM_Color::kRadialGradient,
+                                   {},
+                                   VS_Vector(-1, -1, 0),
+                                   VS_Vector(1, 1, 0),
+                                   {}},
+                      GradientCase{"radialFirstMarkerBeyondTheRegionIsOneDisc",
+                                   CM_Color::kRadialGradient,
+                                   {CM_GradientData(5.0, kFillShaderRed), CM_GradientData(6.0, kFillShaderBlue)},
+                                   VS_Vector(-1, -1, 0),
+                                   VS_Vector(1, 1, 0),
+                                   {"render 29 n257 at 0,0 (255,0,0,255)"}},
+                      GradientCase{"radialRingsUpToTheCorner",
+                                   CM_Color::kRadialGradient,
+                                   {CM_GradientData(0.0, kFillShaderRed), CM_GradientData(1.0, kFillShaderBlue)},
+                                   VS_Vector(-2, -2, 0),
+                                   VS_Vector(2, 2, 0),
+                                   {"render 29 n257 at 0,0 (255,0,0,255)", "render 30 n514 at 1,0 (0,0,255,255)"}}),
+    [](auto const& info) { return std::string(info.param.name); });
 
 TEST(VS_GradientShaderTest, StencilRegionCoversTheGradient)
 {
-    auto linear = Gradient(CM_Color::kLinearGradient, {CM_GradientData(0.5, kRed)});
+    auto linear = FillShaderGradient(CM_Color::kLinearGradient, {CM_GradientData(0.5, kFillShaderRed)});
     VS_Vector low, high;
     ASSERT_TRUE(
         VS_GradientShader(linear.get()).GetStencilRegion(VS_Vector(0.2f, -1, 0), VS_Vector(0.6f, 3, 0), low, high));
@@ -126,7 +126,7 @@ TEST(VS_GradientShaderTest, StencilRegionCoversTheGradient)
     EXPECT_EQ(high.x, 1.0f);
     EXPECT_EQ(high.y, 3.0f);
 
-    auto radial = Gradient(CM_Color::kRadialGradient, {CM_GradientData(0.5, kRed)});
+    auto radial = FillShaderGradient(CM_Color::kRadialGradient, {CM_GradientData(0.5, kFillShaderRed)});
     ASSERT_TRUE(VS_GradientShader(radial.get()).GetStencilRegion(VS_Vector(0, 0, 0), VS_Vector(3, 4, 0), low, high));
     EXPECT_FLOAT_EQ(low.x, -5.0f);
     EXPECT_FLOAT_EQ(high.y, 5.0f);

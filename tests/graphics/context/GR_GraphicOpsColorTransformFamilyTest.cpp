@@ -31,7 +31,7 @@ VS_RGBA FromHSV(float hue, float saturation, float value, uint8_t alpha)
 }
 
 // One colour given by hue, saturation and value, and what a transform must make of its saturation, value and alpha.
-struct HsvCase
+struct GraphicOpsColorTransformFamilyHsvCase
 {
     const char* name;
     std::shared_ptr<GR_GraphicOpsColorTransform> transform;
@@ -43,13 +43,13 @@ struct HsvCase
     uint8_t expectedAlpha;
 };
 
-class ColourTransformHsv : public ::testing::TestWithParam<HsvCase>
+class ColourTransformHsv : public ::testing::TestWithParam<GraphicOpsColorTransformFamilyHsvCase>
 {
 };
 
 TEST_P(ColourTransformHsv, MovesSaturationValueAndAlphaAsTheTransformSays)
 {
-    const HsvCase& c = GetParam();
+    const GraphicOpsColorTransformFamilyHsvCase& c = GetParam();
     const VS_RGBA out = c.transform->ApplyColorTransform(FromHSV(200.0f, c.saturation, c.value, c.alpha));
     const HSV hsv = ToHSV(out);
     // Byte rounding on the way in and out.
@@ -66,15 +66,18 @@ const auto kHilite = std::make_shared<GR_GraphicOpsHiliteColorTransform>(0.5f);
 
 INSTANTIATE_TEST_SUITE_P(
     GR_GraphicOpsColorTransformFamily, ColourTransformHsv,
-    ::testing::Values(HsvCase{"WashRaisesValue", kWash, 0.6f, 0.5f, 77, 0.42f, 0.8f, 77},
-                      HsvCase{"WashHoldsValueAtNineTenths", kWash, 0.6f, 0.95f, 255, 0.42f, 0.9f, 255},
-                      HsvCase{"HiliteKeepsGreysGrey", kHilite, 0.05f, 0.5f, 255, 0.05f, 0.75f, 255},
-                      HsvCase{"HiliteSaturates", kHilite, 0.5f, 0.5f, 255, 0.75f, 0.75f, 255},
-                      HsvCase{"HiliteDarkensBrightColours", kHilite, 0.5f, 0.9f, 0, 0.75f, 0.75f, 127},
-                      HsvCase{"HiliteAmountIsHeldToOne", std::make_shared<GR_GraphicOpsHiliteColorTransform>(1.5f),
-                              0.5f, 0.5f, 255, 1.0f, 1.0f, 255},
-                      HsvCase{"NegativeHiliteAmountIsZero", std::make_shared<GR_GraphicOpsHiliteColorTransform>(-1.0f),
-                              0.5f, 0.5f, 255, 0.5f, 0.5f, 255}),
+    ::testing::Values(
+        GraphicOpsColorTransformFamilyHsvCase{"WashRaisesValue", kWash, 0.6f, 0.5f, 77, 0.42f, 0.8f, 77},
+        GraphicOpsColorTransformFamilyHsvCase{"WashHoldsValueAtNineTenths", kWash, 0.6f, 0.95f, 255, 0.42f, 0.9f, 255},
+        GraphicOpsColorTransformFamilyHsvCase{"HiliteKeepsGreysGrey", kHilite, 0.05f, 0.5f, 255, 0.05f, 0.75f, 255},
+        GraphicOpsColorTransformFamilyHsvCase{"HiliteSaturates", kHilite, 0.5f, 0.5f, 255, 0.75f, 0.75f, 255},
+        GraphicOpsColorTransformFamilyHsvCase{"HiliteDarkensBrightColours", kHilite, 0.5f, 0.9f, 0, 0.75f, 0.75f, 127},
+        GraphicOpsColorTransformFamilyHsvCase{"HiliteAmountIsHeldToOne",
+                                              std::make_shared<GR_GraphicOpsHiliteColorTransform>(1.5f), 0.5f, 0.5f,
+                                              255, 1.0f, 1.0f, 255},
+        GraphicOpsColorTransformFamilyHsvCase{"NegativeHiliteAmountIsZero",
+                                              std::make_shared<GR_GraphicOpsHiliteColorTransform>(-1.0f), 0.5f, 0.5f,
+                                              255, 0.5f, 0.5f, 255}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GR_GraphicOpsColorTransformFamily, BlendGoesHalfWayToGreyByDefault)

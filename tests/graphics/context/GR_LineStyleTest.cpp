@@ -12,8 +12,8 @@
 
 namespace {
 
-const CM_ColorId_t kRed(10);
-const CM_ColorId_t kBlue(20);
+const CM_ColorId_t kLineStyleRed(10);
+const CM_ColorId_t kLineStyleBlue(20);
 
 TEST(GR_LineStyleTest, ThicknessRule)
 {
@@ -38,9 +38,9 @@ TEST(GR_LineStyleTest, ThicknessRule)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.requested);
-        const GR_LineStyle built(test.type, kRed, test.requested);
+        const GR_LineStyle built(test.type, kLineStyleRed, test.requested);
         EXPECT_EQ(built.GetLineType(), test.resultType);
-        GR_LineStyle set(test.type, kRed, 4.0f);
+        GR_LineStyle set(test.type, kLineStyleRed, 4.0f);
         set.SetThickness(test.requested);
         EXPECT_EQ(set.GetLineType(), test.resultType);
         // The field is only visible through a thick line.
@@ -51,7 +51,7 @@ TEST(GR_LineStyleTest, ThicknessRule)
 
 TEST(GR_LineStyleTest, OnlyThickLinesHaveAThickness)
 {
-    GR_LineStyle style(GR_LineStyle::ThickLine, kRed, 1.0f);
+    GR_LineStyle style(GR_LineStyle::ThickLine, kLineStyleRed, 1.0f);
     style.SetLineType(GR_LineStyle::HairLine);
     EXPECT_EQ(style.GetThickness(), 0.0f);
     style.SetLineType(GR_LineStyle::ThickLine);
@@ -60,30 +60,34 @@ TEST(GR_LineStyleTest, OnlyThickLinesHaveAThickness)
 
 TEST(GR_LineStyleTest, EqualityLooksOnlyAtWhatTheTypeDraws)
 {
-    EXPECT_EQ(GR_LineStyle(GR_LineStyle::BoundaryLine, kRed, 3.0f),
-              GR_LineStyle(GR_LineStyle::BoundaryLine, kBlue, 9.0f));
-    EXPECT_EQ(GR_LineStyle(GR_LineStyle::KeptLine, kRed, 3.0f), GR_LineStyle(GR_LineStyle::KeptLine, kBlue, 9.0f));
-    GR_LineStyle thin(GR_LineStyle::ThickLine, kRed, 2.0f);
+    EXPECT_EQ(GR_LineStyle(GR_LineStyle::BoundaryLine, kLineStyleRed, 3.0f),
+              GR_LineStyle(GR_LineStyle::BoundaryLine, kLineStyleBlue, 9.0f));
+    EXPECT_EQ(GR_LineStyle(GR_LineStyle::KeptLine, kLineStyleRed, 3.0f),
+              GR_LineStyle(GR_LineStyle::KeptLine, kLineStyleBlue, 9.0f));
+    GR_LineStyle thin(GR_LineStyle::ThickLine, kLineStyleRed, 2.0f);
     thin.SetLineType(GR_LineStyle::HairLine);
-    EXPECT_EQ(thin, GR_LineStyle(GR_LineStyle::HairLine, kRed, 0.0f));
-    EXPECT_NE(GR_LineStyle(GR_LineStyle::HairLine, kRed, 0.0f), GR_LineStyle(GR_LineStyle::HairLine, kBlue, 0.0f));
-    EXPECT_NE(GR_LineStyle(GR_LineStyle::ThickLine, kRed, 2.0f), GR_LineStyle(GR_LineStyle::ThickLine, kRed, 3.0f));
-    EXPECT_NE(GR_LineStyle(GR_LineStyle::BoundaryLine, kRed, 0.0f),
-              GR_LineStyle(GR_LineStyle::CuttingLine, kRed, 0.0f));
+    EXPECT_EQ(thin, GR_LineStyle(GR_LineStyle::HairLine, kLineStyleRed, 0.0f));
+    EXPECT_NE(GR_LineStyle(GR_LineStyle::HairLine, kLineStyleRed, 0.0f),
+              GR_LineStyle(GR_LineStyle::HairLine, kLineStyleBlue, 0.0f));
+    EXPECT_NE(GR_LineStyle(GR_LineStyle::ThickLine, kLineStyleRed, 2.0f),
+              GR_LineStyle(GR_LineStyle::ThickLine, kLineStyleRed, 3.0f));
+    EXPECT_NE(GR_LineStyle(GR_LineStyle::BoundaryLine, kLineStyleRed, 0.0f),
+              GR_LineStyle(GR_LineStyle::CuttingLine, kLineStyleRed, 0.0f));
 }
 
 TEST(GR_LineStyleTest, SortingGroupsByColourThenTypeThenThickness)
 {
     std::vector<GR_LineStyle> styles = {
-        GR_LineStyle(GR_LineStyle::ThickLine, kBlue, 5.0f),
-        GR_LineStyle(GR_LineStyle::ThickLine, kRed, 5.0f),
-        GR_LineStyle(GR_LineStyle::HairLine, kBlue, 0.0f),
-        GR_LineStyle(GR_LineStyle::ThickLine, kRed, 2.0f),
+        GR_LineStyle(GR_LineStyle::ThickLine, kLineStyleBlue, 5.0f),
+        GR_LineStyle(GR_LineStyle::ThickLine, kLineStyleRed, 5.0f),
+        GR_LineStyle(GR_LineStyle::HairLine, kLineStyleBlue, 0.0f),
+        GR_LineStyle(GR_LineStyle::ThickLine, kLineStyleRed, 2.0f),
         GR_LineStyle(GR_LineStyle::HairLine, CM_ColorId_t(0), 0.0f),
         GR_LineStyle(GR_LineStyle::HairLine, CM_ColorId_t(-1), 0.0f),
     };
     std::sort(styles.begin(), styles.end());
-    const CM_ColorId_t ids[] = {CM_ColorId_t(-1), CM_ColorId_t(0), kRed, kRed, kBlue, kBlue};
+    const CM_ColorId_t ids[] = {CM_ColorId_t(-1), CM_ColorId_t(0), kLineStyleRed,
+                                kLineStyleRed,    kLineStyleBlue,  kLineStyleBlue};
     for (std::size_t i = 0; i < styles.size(); ++i)
         EXPECT_EQ(styles[i].GetColorID(), ids[i]) << i;
     EXPECT_EQ(styles[2].GetThickness(), 2.0f);
@@ -105,7 +109,7 @@ TEST(GR_LineStyleTest, RecordRoundTripsInItsThirteenBytes)
     Append(expected, Float(6.5f));
     Append(expected, Int64(0x0123456789ABCDEFLL));
     EXPECT_EQ(bytes, expected);
-    GR_LineStyle read(GR_LineStyle::BoundaryLine, kRed, 0.0f);
+    GR_LineStyle read(GR_LineStyle::BoundaryLine, kLineStyleRed, 0.0f);
     ReadBytes(53, bytes, [&](CPersistentStore& s) { s >> read; });
     EXPECT_EQ(read, original);
     EXPECT_EQ(read.GetColorID(), original.GetColorID());
@@ -136,26 +140,26 @@ TEST(GR_LineStyleTest, OlderRecordsReadThroughTheThicknessRule)
         Bytes bytes{static_cast<std::uint8_t>(test.type)};
         Append(bytes, test.thickness);
         Append(bytes, Int64(10));
-        GR_LineStyle read(GR_LineStyle::BoundaryLine, kBlue, 0.0f);
+        GR_LineStyle read(GR_LineStyle::BoundaryLine, kLineStyleBlue, 0.0f);
         ReadBytes(test.version, bytes, [&](CPersistentStore& s) { s >> read; });
         EXPECT_EQ(read.GetLineType(), test.expectedType);
         read.SetLineType(GR_LineStyle::ThickLine);
         EXPECT_EQ(read.GetThickness(), test.expectedThickness);
-        EXPECT_EQ(read.GetColorID(), kRed);
+        EXPECT_EQ(read.GetColorID(), kLineStyleRed);
     }
 }
 
 TEST(GR_LineStyleTest, TruncatedRecordThrowsAndLeavesTheStyle)
 {
-    const GR_LineStyle original(GR_LineStyle::ThickLine, kBlue, 3.0f);
+    const GR_LineStyle original(GR_LineStyle::ThickLine, kLineStyleBlue, 3.0f);
     const Bytes bytes = WrittenBytes(53, [&](CPersistentStore& s) { s << original; });
     for (std::size_t length = 0; length < bytes.size(); ++length) {
-        GR_LineStyle read(GR_LineStyle::HairLine, kRed, 0.0f);
+        GR_LineStyle read(GR_LineStyle::HairLine, kLineStyleRed, 0.0f);
         EXPECT_THROW(ReadBytes(53, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)),
                                [&](CPersistentStore& s) { s >> read; }),
                      DB_Exception)
             << length;
-        EXPECT_EQ(read, GR_LineStyle(GR_LineStyle::HairLine, kRed, 0.0f));
+        EXPECT_EQ(read, GR_LineStyle(GR_LineStyle::HairLine, kLineStyleRed, 0.0f));
     }
 }
 

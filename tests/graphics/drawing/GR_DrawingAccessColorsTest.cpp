@@ -236,14 +236,15 @@ TEST_F(DrawingAccessColorsTest, WithoutCleanUpDuplicatesStillMergeButLinesThatSe
                                                "the emptied layer with them";
 }
 
-struct GradientCase
+struct DrawingAccessColorsGradientCase
 {
     const char* name;
     int64_t id;
     CM_Color::enColorType type;
 };
 
-class DrawingAccessGradientTest : public DrawingAccessColorsTest, public ::testing::WithParamInterface<GradientCase>
+class DrawingAccessGradientTest : public DrawingAccessColorsTest,
+                                  public ::testing::WithParamInterface<DrawingAccessColorsGradientCase>
 {
 };
 
@@ -262,9 +263,11 @@ TEST_P(DrawingAccessGradientTest, ARegionWithAGradientWithoutLayoutGetsOneRefere
 }
 
 INSTANTIATE_TEST_SUITE_P(Gradients, DrawingAccessGradientTest,
-                         ::testing::Values(GradientCase{"Linear", 20, CM_Color::kLinearGradient},
-                                           GradientCase{"Radial", 21, CM_Color::kRadialGradient}),
-                         [](const ::testing::TestParamInfo<GradientCase>& info) { return info.param.name; });
+                         ::testing::Values(DrawingAccessColorsGradientCase{"Linear", 20, CM_Color::kLinearGradient},
+                                           DrawingAccessColorsGradientCase{"Radial", 21, CM_Color::kRadialGradient}),
+                         [](const ::testing::TestParamInfo<DrawingAccessColorsGradientCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(DrawingAccessColorsTest, EveryRegionEndsWithOneSharedColourReference)
 {

@@ -19,8 +19,6 @@ using namespace DrawingTestSupport;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 class LayerTopologyTest : public ::testing::Test
 {
 protected:
@@ -131,7 +129,7 @@ TEST_F(LayerTopologyTest, ContainmentOfNestedCircles)
 TEST_F(LayerTopologyTest, CirclesTouchingAtAJointFormOneComponent)
 {
     GR_VectorStroke* left = AddCircle({0, 0}, 10, m_red, {}, 0.0);
-    GR_VectorStroke* right = AddCircle({20, 0}, 10, m_blue, {}, kPi);
+    GR_VectorStroke* right = AddCircle({20, 0}, 10, m_blue, {}, std::numbers::pi);
     ASSERT_EQ(m_layer->GetJoints().size(), 1u);
     EXPECT_EQ(GR_StrokeAccess(left, 0).GetJointDegree(), 4);
 
@@ -150,8 +148,8 @@ TEST_F(LayerTopologyTest, CirclesTouchingAtAJointFormOneComponent)
 
 TEST_F(LayerTopologyTest, ChordSplitsACircleIntoTwoFaces)
 {
-    AddPath(MakeArcPath({0, 0}, 10, 0, kPi), m_red, m_blue);
-    AddPath(MakeArcPath({0, 0}, 10, kPi, 2 * kPi), m_red, m_blue);
+    AddPath(MakeArcPath({0, 0}, 10, 0, std::numbers::pi), m_red, m_blue);
+    AddPath(MakeArcPath({0, 0}, 10, std::numbers::pi, 2 * std::numbers::pi), m_red, m_blue);
     AddPath(MakePolylinePath({{-10, 0}, {10, 0}}), m_blue, m_red);
     ASSERT_EQ(m_layer->GetComponents().size(), 1u);
     EXPECT_EQ(m_layer->GetContours().size(), 3u);
@@ -324,7 +322,8 @@ Placement BuildScene(bool reversedAddresses)
     GR_VectorDrawingObj drawing;
     GR_Layer* layer = AddLayerOnTop(drawing);
     const GR_BezierPath2d paths[kCount] = {MakeCirclePath({0, 0}, 20), MakeCirclePath({0, 0}, 5),
-                                           MakeCirclePath({40, 0}, 20, kPi), MakePolylinePath({{20, 0}, {10, 0}})};
+                                           MakeCirclePath({40, 0}, 20, std::numbers::pi),
+                                           MakePolylinePath({{20, 0}, {10, 0}})};
     GR_VectorStroke* strokes[kCount];
     for (int i = 0; i < kCount; ++i) {
         Slot& slot = storage[reversedAddresses ? kCount - 1 - i : i];

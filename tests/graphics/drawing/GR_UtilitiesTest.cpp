@@ -33,7 +33,7 @@ struct MappingCase
     UT_NodePosition after; // empty: the node is gone (forward) or new (backward)
 };
 
-std::string Describe(const MappingCase& c)
+std::string UtilitiesDescribe(const MappingCase& c)
 {
     static const char* const names[] = {"created", "erased", "changed", "moved"};
     return std::string(c.forward ? "forward " : "backward ") + names[c.event.m_type] + " at " +
@@ -43,7 +43,7 @@ std::string Describe(const MappingCase& c)
 
 void PrintTo(const MappingCase& c, std::ostream* out)
 {
-    *out << Describe(c);
+    *out << UtilitiesDescribe(c);
 }
 
 class PositionMappingTest : public ::testing::TestWithParam<MappingCase>
@@ -55,7 +55,7 @@ TEST_P(PositionMappingTest, MapsThePosition)
     const MappingCase& c = GetParam();
     const UT_NodePosition result = c.forward ? GR_Utilities::TransformForwardWithEvent(c.event, c.before)
                                              : GR_Utilities::TransformBackwardWithEvent(c.event, c.before);
-    EXPECT_EQ(Text(result), Text(c.after)) << Describe(c);
+    EXPECT_EQ(Text(result), Text(c.after)) << UtilitiesDescribe(c);
 }
 
 const Event kCreated(Event::NodeCreated, Position({0, 2}));

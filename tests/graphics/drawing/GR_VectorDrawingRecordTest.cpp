@@ -106,7 +106,7 @@ void LayerWithOneStroke(ByteWriter& out, const std::function<void(ByteWriter&)>&
 }
 
 // A drawing record of version 52 or later: no mark, a layer tree of the top-level nodes given, no text, no colours.
-Bytes Record(const std::function<void(ByteWriter&)>& topLevelNodes, std::uint32_t count)
+Bytes VectorDrawingRecordRecord(const std::function<void(ByteWriter&)>& topLevelNodes, std::uint32_t count)
 {
     ByteWriter out;
     out.U8(0).U8(1).I32(1).U32(count);
@@ -251,7 +251,7 @@ TEST(GR_VectorDrawingRecord, LayerNodeWithoutLayerIsWrittenAsAbsent)
 
 TEST(GR_VectorDrawingRecord, DegenerateStoredPathGivesNoStroke)
 {
-    const Bytes record = Record(
+    const Bytes record = VectorDrawingRecordRecord(
         [](ByteWriter& out) {
             out.I32(2).U8(1).I16(3).I32(5);
             PlainStrokeData(out);
@@ -300,13 +300,13 @@ TEST(GR_VectorDrawingRecord, OneDrawingWrittenTwiceInAStoreReadsBackTwice)
 TEST(GR_VectorDrawingRecord, PathIndexOfAStrokeDroppedByAnEarlierDrawingIsRefused)
 {
     // The first record's only path is degenerate: its stroke is dropped and the path deleted.
-    const Bytes first = Record(
+    const Bytes first = VectorDrawingRecordRecord(
         [](ByteWriter& out) { LayerWithOneStroke(out, [](ByteWriter& path) {
                                   path.U8(0).Path({{2, 2}, {2, 2}});
                               }); },
         1);
-    const Bytes second =
-        Record([](ByteWriter& out) { LayerWithOneStroke(out, [](ByteWriter& path) { path.U8(1).U32(1); }); }, 1);
+    const Bytes second = VectorDrawingRecordRecord(
+        [](ByteWriter& out) { LayerWithOneStroke(out, [](ByteWriter& path) { path.U8(1).U32(1); }); }, 1);
     DB_MemFile stream;
     stream.Write(first.data(), first.size());
     stream.Write(second.data(), second.size());
@@ -595,10 +595,12 @@ std::vector<DamagedCase> DamagedRecords()
     };
     return {
         {"path index past the table",
-         Record([](ByteWriter& out) { LayerWithOneStroke(out, [](ByteWriter& p) { p.U8(1).U32(99); }); }, 1)},
+         VectorDrawingRecordRecord(
+             [](ByteWriter& out) { LayerWithOneStroke(out, [](ByteWriter& p) { p.U8(1).U32(99); }); }, 1)},
         {"path index of the null entry",
-         Record([](ByteWriter& out) { LayerWithOneStroke(out, [](ByteWriter& p) { p.U8(1).U32(0); }); }, 1)},
-        {"path index naming a colour", Record(
+         VectorDrawingRecordRecord(
+             [](ByteWriter& out) { LayerWithOneStroke(out, [](ByteWriter& p) { p.U8(1).U32(0); }); }, 1)},
+        {"path index naming a colour", VectorDrawingRecordRecord(
                                            [](ByteWriter& out) {
                                                out.I32(2).U8(1).I16(0).I32(1);
                                                out.U8(GR_LineStyle::BoundaryLine)
@@ -610,14 +612,17 @@ std::vector<DamagedCase> DamagedRecords()
                                                out.NullRef().U8(0).U8(0).U8(1).U32(1).U32(0);
                                            },
                                            1)},
-        {"node of an unknown kind", Record([](ByteWriter& out) { out.I32(7).U32(0); }, 1)},
-        {"child of an unknown kind", Record([](ByteWriter& out) { out.I32(1).U32(1).I32(0).U32(0); }, 1)},
+        {"node of an unknown kind", VectorDrawingRecordRecord([](ByteWriter& out) { out.I32(7).U32(0); }, 1)},
+        {"child of an unknown kind",
+         VectorDrawingRecordRecord([](ByteWriter& out) { out.I32(1).U32(1).I32(0).U32(0); }, 1)},
         {"root of an unknown kind", ByteWriter().U8(0).U8(1).I32(4).U32(0).U8(0).U32(0).Get()},
-        {"text node in the layer tree", Record([](ByteWriter& out) { out.I32(3).U8(0).U32(0); }, 1)},
+        {"text node in the layer tree", VectorDrawingRecordRecord([](ByteWriter& out) { out.I32(3).U8(0).U32(0); }, 1)},
         {"layer node in the text tree", ByteWriter().U8(0).U8(0).U8(1).I32(2).U8(0).U32(0).U32(0).Get()},
         {"nesting past the bound", nested(GR_VectorDrawingRecord::s_maxNodeDepth)},
-        {"negative stroke count", Record([](ByteWriter& out) { out.I32(2).U8(1).I16(0).I32(-1).U32(0); }, 1)},
-        {"child count beyond the data", Record([](ByteWriter& out) { out.I32(1).U32(0x10000000); }, 1)},
+        {"negative stroke count",
+         VectorDrawingRecordRecord([](ByteWriter& out) { out.I32(2).U8(1).I16(0).I32(-1).U32(0); }, 1)},
+        {"child count beyond the data",
+         VectorDrawingRecordRecord([](ByteWriter& out) { out.I32(1).U32(0x10000000); }, 1)},
         {"text without a text model", ByteWriter().U8(0).U8(0).U8(1).I32(3).U8(1).U32(0).U32(0).Get()},
     };
 }

@@ -17,8 +17,8 @@ using Extractor = GR_CenterLineExtractor;
 using Paths = std::vector<Extractor::CenterLinePath>;
 using Triangle = GR_ConstrainedDelaunay::Triangle;
 
-const CM_ColorId_t s_red = CM_ColorId_t::FromValue(0x1001);
-const CM_ColorId_t s_blue = CM_ColorId_t::FromValue(0x1002);
+const CM_ColorId_t s_centerLineExtractorRed = CM_ColorId_t::FromValue(0x1001);
+const CM_ColorId_t s_centerLineExtractorBlue = CM_ColorId_t::FromValue(0x1002);
 
 Paths Extract(Extractor& extractor, const GR_CMUTriangulateIOWrapper& input, int smoothing,
               const Extractor::ColorLookup* colors = nullptr)
@@ -28,12 +28,12 @@ Paths Extract(Extractor& extractor, const GR_CMUTriangulateIOWrapper& input, int
     return paths;
 }
 
-GR_Point2d Front(const GR_BezierPath2d& path)
+GR_Point2d CenterLineExtractorFront(const GR_BezierPath2d& path)
 {
     return path.GetPoint(0);
 }
 
-GR_Point2d Back(const GR_BezierPath2d& path)
+GR_Point2d CenterLineExtractorBack(const GR_BezierPath2d& path)
 {
     return path.GetPoint(path.GetNumPoints() - 1);
 }
@@ -59,7 +59,7 @@ TEST_P(FilledBar, GivesOneCentreLineOfHalfItsWidth)
     for (unsigned i = 0; i < path.GetNumPoints(); ++i)
         EXPECT_NEAR(path.GetPoint(i).y, 10.0, 0.5);
     // Hairs at both ends are trimmed back by about one width; the rest runs the length of the bar.
-    const double length = std::fabs(Back(path).x - Front(path).x);
+    const double length = std::fabs(CenterLineExtractorBack(path).x - CenterLineExtractorFront(path).x);
     EXPECT_GT(length, 150.0);
     EXPECT_LT(length, 200.0);
     if (GetParam() == 3)
@@ -75,16 +75,18 @@ TEST(GR_CenterLineExtractor, PathSplitsWhereTheColourUnderItChanges)
 {
     Extractor extractor;
     const Extractor::ColorLookup halves = [](const GR_Point2d& p, std::optional<CM_ColorId_t>& color) {
-        color = p.x < 100.0 ? s_red : s_blue;
+        color = p.x < 100.0 ? s_centerLineExtractorRed : s_centerLineExtractorBlue;
         return true;
     };
     const Paths paths = Extract(extractor, Bar(), 1, &halves);
     ASSERT_EQ(paths.size(), 2u);
     for (const auto& piece : paths) {
-        const bool left = Front(piece.m_path).x < 100.0 && Back(piece.m_path).x < 100.0;
-        const bool right = Front(piece.m_path).x >= 100.0 && Back(piece.m_path).x >= 100.0;
+        const bool left =
+            CenterLineExtractorFront(piece.m_path).x < 100.0 && CenterLineExtractorBack(piece.m_path).x < 100.0;
+        const bool right =
+            CenterLineExtractorFront(piece.m_path).x >= 100.0 && CenterLineExtractorBack(piece.m_path).x >= 100.0;
         EXPECT_TRUE(left || right);
-        EXPECT_EQ(piece.m_color, left ? s_red : s_blue);
+        EXPECT_EQ(piece.m_color, left ? s_centerLineExtractorRed : s_centerLineExtractorBlue);
     }
 }
 
@@ -97,12 +99,12 @@ TEST(GR_CenterLineExtractor, VertexOnARegionBorderIsLookedUpAgainUpAndRight)
         asked.push_back(p);
         if (std::floor(p.x * 1024) == p.x * 1024)
             return false;
-        color = s_red;
+        color = s_centerLineExtractorRed;
         return true;
     };
     const Paths paths = Extract(extractor, Bar(), 1, &offGrid);
     ASSERT_EQ(paths.size(), 1u);
-    EXPECT_EQ(paths[0].m_color, s_red);
+    EXPECT_EQ(paths[0].m_color, s_centerLineExtractorRed);
     ASSERT_GE(asked.size(), 2u);
     EXPECT_EQ(asked[1].x, asked[0].x + 1.0 / 2048);
     EXPECT_EQ(asked[1].y, asked[0].y + 1.0 / 2048);
@@ -150,8 +152,8 @@ TEST(GR_CenterLineExtractor, RingGivesOneClosedLineEndingOnItsStartTwice)
     const GR_BezierPath2d& ring = paths[0].m_path;
     const unsigned n = ring.GetNumPoints();
     ASSERT_GT(n, 3u);
-    EXPECT_EQ(Front(ring), Back(ring));
-    EXPECT_EQ(ring.GetPoint(n - 2), Back(ring));
+    EXPECT_EQ(CenterLineExtractorFront(ring), CenterLineExtractorBack(ring));
+    EXPECT_EQ(ring.GetPoint(n - 2), CenterLineExtractorBack(ring));
     EXPECT_NEAR(ring.GetPolygonLength(), 2 * std::numbers::pi * 40, 5.0);
     EXPECT_NEAR(paths[0].m_thickness, 10.0, 1.0);
 }
@@ -273,9 +275,10 @@ TEST(GR_CenterLineExtractor, ShortBranchIsRemovedAsAHair)
     EXPECT_GE(several.size(), 2u) << "a long branch stays, and chains stop where it branches off";
     double length = 0.0, highest = 0.0;
     for (const auto& piece : several) {
-        length += std::fabs(Back(piece.m_path).x - Front(piece.m_path).x) +
-                  std::fabs(Back(piece.m_path).y - Front(piece.m_path).y);
-        highest = std::max({highest, Front(piece.m_path).y, Back(piece.m_path).y});
+        length += std::fabs(CenterLineExtractorBack(piece.m_path).x - CenterLineExtractorFront(piece.m_path).x) +
+                  std::fabs(CenterLineExtractorBack(piece.m_path).y - CenterLineExtractorFront(piece.m_path).y);
+        highest =
+            std::max({highest, CenterLineExtractorFront(piece.m_path).y, CenterLineExtractorBack(piece.m_path).y});
     }
     EXPECT_GT(highest, 100.0);
     EXPECT_GT(length, 250.0);
@@ -300,8 +303,8 @@ TEST(GR_CenterLineExtractor, ChainWhoseFirstEdgeEndsInADeadEndIsWalkedWhole)
     extractor.CollectPaths(nullptr, CM_ColorId_t(-1), paths);
     ASSERT_EQ(paths.size(), 1u);
     EXPECT_EQ(paths[0].m_path.GetNumPoints(), 4u);
-    EXPECT_EQ(Front(paths[0].m_path), GR_Point2d(30, 0));
-    EXPECT_EQ(Back(paths[0].m_path), GR_Point2d(0, 0));
+    EXPECT_EQ(CenterLineExtractorFront(paths[0].m_path), GR_Point2d(30, 0));
+    EXPECT_EQ(CenterLineExtractorBack(paths[0].m_path), GR_Point2d(0, 0));
 }
 
 TEST(GR_CenterLineExtractor, ColourPiecesStartOnlyAwayFromThePathEnds)
@@ -327,7 +330,7 @@ TEST(GR_CenterLineExtractor, ColourPiecesStartOnlyAwayFromThePathEnds)
         EXPECT_EQ(paths[k].m_path.GetNumPoints(), counts[k]) << k;
         EXPECT_EQ(paths[k].m_color, colors[k]) << k;
     }
-    EXPECT_EQ(Front(paths[1].m_path), GR_Point2d(3, 0));
+    EXPECT_EQ(CenterLineExtractorFront(paths[1].m_path), GR_Point2d(3, 0));
 }
 
 } // namespace

@@ -23,7 +23,7 @@ using namespace DrawingTestSupport;
 namespace {
 
 // A closed polyline through the points, back to the first.
-GR_BezierPath2d ClosedPolyline(const std::vector<GR_Point2d>& points)
+GR_BezierPath2d CenterLineLayerClosedPolyline(const std::vector<GR_Point2d>& points)
 {
     GR_BezierPath2d path;
     for (const GR_Point2d& p : points)
@@ -49,7 +49,8 @@ protected:
     GR_VectorStroke* Add(const std::vector<GR_Point2d>& ring, UT_SharedPtr<GR_Color> inside,
                          UT_SharedPtr<GR_Color> outside = {}, GR_Layer* layer = nullptr)
     {
-        return AddStroke(layer ? *layer : *m_layer, MakeStrokeData(ClosedPolyline(ring), inside, outside));
+        return AddStroke(layer ? *layer : *m_layer,
+                         MakeStrokeData(CenterLineLayerClosedPolyline(ring), inside, outside));
     }
     const GR_Contour* FilledContour(const UT_SharedPtr<GR_Color>& color) const
     {

@@ -10,17 +10,17 @@
 
 namespace {
 
-using Triangle = GR_ConstrainedDelaunay::Triangle;
-using Segments = std::vector<std::pair<int32_t, int32_t>>;
+using ConstrainedDelaunayTriangle = GR_ConstrainedDelaunay::Triangle;
+using ConstrainedDelaunaySegments = std::vector<std::pair<int32_t, int32_t>>;
 
 // A closed ring of segments through points [first, first + count).
-void AddRing(Segments& segments, int32_t first, int32_t count)
+void AddRing(ConstrainedDelaunaySegments& segments, int32_t first, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
         segments.emplace_back(first + i, first + (i + 1) % count);
 }
 
-double Area(const std::vector<GR_Point2d>& points, const Triangle& t)
+double Area(const std::vector<GR_Point2d>& points, const ConstrainedDelaunayTriangle& t)
 {
     const GR_Point2d& a = points[size_t(t.m_corners[0])];
     const GR_Point2d& b = points[size_t(t.m_corners[1])];
@@ -28,10 +28,10 @@ double Area(const std::vector<GR_Point2d>& points, const Triangle& t)
     return 0.5 * Cross(b - a, c - a);
 }
 
-double TotalArea(const std::vector<GR_Point2d>& points, const std::vector<Triangle>& triangles)
+double TotalArea(const std::vector<GR_Point2d>& points, const std::vector<ConstrainedDelaunayTriangle>& triangles)
 {
     double area = 0.0;
-    for (const Triangle& t : triangles) {
+    for (const ConstrainedDelaunayTriangle& t : triangles) {
         EXPECT_GT(Area(points, t), 0.0) << "triangles turn counter-clockwise";
         area += Area(points, t);
     }
@@ -39,7 +39,7 @@ double TotalArea(const std::vector<GR_Point2d>& points, const std::vector<Triang
 }
 
 // Neighbours name each other, across the edge opposite the corner they are stored at.
-void ExpectConsistentNeighbours(const std::vector<Triangle>& triangles)
+void ExpectConsistentNeighbours(const std::vector<ConstrainedDelaunayTriangle>& triangles)
 {
     for (size_t t = 0; t < triangles.size(); ++t) {
         for (int k = 0; k < 3; ++k) {
@@ -53,7 +53,7 @@ void ExpectConsistentNeighbours(const std::vector<Triangle>& triangles)
                 if (triangles[size_t(n)].m_neighbours[j] == int32_t(t))
                     back = j;
             ASSERT_GE(back, 0);
-            const Triangle& other = triangles[size_t(n)];
+            const ConstrainedDelaunayTriangle& other = triangles[size_t(n)];
             const std::set<int32_t> otherEdge = {other.m_corners[(back + 1) % 3], other.m_corners[(back + 2) % 3]};
             EXPECT_EQ(edge, otherEdge);
         }
@@ -63,13 +63,13 @@ void ExpectConsistentNeighbours(const std::vector<Triangle>& triangles)
 TEST(GR_ConstrainedDelaunay, SquareGivesTwoTrianglesFacingEachOther)
 {
     const std::vector<GR_Point2d> points = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-    Segments segments;
+    ConstrainedDelaunaySegments segments;
     AddRing(segments, 0, 4);
-    std::vector<Triangle> triangles;
+    std::vector<ConstrainedDelaunayTriangle> triangles;
     GR_ConstrainedDelaunay::Triangulate(points, segments, {}, triangles);
     ASSERT_EQ(triangles.size(), 2u);
     EXPECT_DOUBLE_EQ(TotalArea(points, triangles), 100.0);
-    for (const Triangle& t : triangles) {
+    for (const ConstrainedDelaunayTriangle& t : triangles) {
         int shared = 0;
         for (int k = 0; k < 3; ++k)
             shared += t.m_neighbours[k] >= 0;
@@ -82,9 +82,9 @@ TEST(GR_ConstrainedDelaunay, ConcavitiesOutsideTheSegmentsAreDropped)
 {
     // An L: the notch lies inside the convex hull but outside the outline.
     const std::vector<GR_Point2d> points = {{0, 0}, {20, 0}, {20, 5}, {5, 5}, {5, 20}, {0, 20}};
-    Segments segments;
+    ConstrainedDelaunaySegments segments;
     AddRing(segments, 0, 6);
-    std::vector<Triangle> triangles;
+    std::vector<ConstrainedDelaunayTriangle> triangles;
     GR_ConstrainedDelaunay::Triangulate(points, segments, {}, triangles);
     EXPECT_DOUBLE_EQ(TotalArea(points, triangles), 20.0 * 5 + 5.0 * 15);
     ExpectConsistentNeighbours(triangles);
@@ -94,10 +94,10 @@ TEST(GR_ConstrainedDelaunay, HolePointRemovesOnlyTheRegionAroundIt)
 {
     const std::vector<GR_Point2d> points = {{0, 0},   {30, 0},  {30, 30}, {0, 30},   // outer
                                             {10, 10}, {20, 10}, {20, 20}, {10, 20}}; // inner
-    Segments segments;
+    ConstrainedDelaunaySegments segments;
     AddRing(segments, 0, 4);
     AddRing(segments, 4, 4);
-    std::vector<Triangle> triangles;
+    std::vector<ConstrainedDelaunayTriangle> triangles;
     GR_ConstrainedDelaunay::Triangulate(points, segments, {{15, 12}}, triangles);
     EXPECT_DOUBLE_EQ(TotalArea(points, triangles), 900.0 - 100.0);
     ExpectConsistentNeighbours(triangles);
@@ -109,14 +109,14 @@ TEST(GR_ConstrainedDelaunay, HolePointRemovesOnlyTheRegionAroundIt)
 TEST(GR_ConstrainedDelaunay, CrossingSegmentsMeetInAnAddedVertex)
 {
     const std::vector<GR_Point2d> points = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-    Segments segments;
+    ConstrainedDelaunaySegments segments;
     AddRing(segments, 0, 4);
     segments.emplace_back(0, 2);
     segments.emplace_back(1, 3);
-    std::vector<Triangle> triangles;
+    std::vector<ConstrainedDelaunayTriangle> triangles;
     GR_ConstrainedDelaunay::Triangulate(points, segments, {}, triangles);
     ASSERT_EQ(triangles.size(), 4u);
-    for (const Triangle& t : triangles) {
+    for (const ConstrainedDelaunayTriangle& t : triangles) {
         int added = 0;
         for (int k = 0; k < 3; ++k)
             added += t.m_corners[k] == 4;
@@ -126,7 +126,7 @@ TEST(GR_ConstrainedDelaunay, CrossingSegmentsMeetInAnAddedVertex)
 
 TEST(GR_ConstrainedDelaunay, DegenerateInputGivesNoTrianglesAndBadSegmentsAreRefused)
 {
-    std::vector<Triangle> triangles;
+    std::vector<ConstrainedDelaunayTriangle> triangles;
     GR_ConstrainedDelaunay::Triangulate({{0, 0}, {1, 1}, {2, 2}}, {{0, 1}, {1, 2}, {2, 0}}, {}, triangles);
     EXPECT_TRUE(triangles.empty());
     GR_ConstrainedDelaunay::Triangulate({}, {}, {}, triangles);

@@ -25,8 +25,6 @@ using namespace DrawingTestSupport;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 struct RasterCase
 {
     std::string name;
@@ -49,7 +47,7 @@ std::vector<RasterCase> RasterCases()
     const GR_BezierPath2d pentagram = [] {
         GR_BezierPath2d path;
         for (int i = 0; i <= 5; ++i) {
-            const double angle = kPi / 2.0 + (i % 5) * 4.0 * kPi / 5.0;
+            const double angle = std::numbers::pi / 2.0 + (i % 5) * 4.0 * std::numbers::pi / 5.0;
             path.Append(GR_Point2d(100.0 + 80.0 * std::cos(angle), 100.0 + 80.0 * std::sin(angle)), true);
         }
         return path;
@@ -81,7 +79,7 @@ std::vector<RasterCase> RasterCases()
          3,
          {MakePolylinePath({{47, 100}, {53, 100}})}},
         {"circle with a gap, mode 2",
-         {{MakeArcPath({100, 100}, 60, arcGap, 2.0 * kPi - arcGap)}},
+         {{MakeArcPath({100, 100}, 60, arcGap, 2.0 * std::numbers::pi - arcGap)}},
          {100, 100},
          2,
          {MakePolylinePath({{100 + 60 * std::cos(arcGap), 100 + 60 * std::sin(arcGap)},

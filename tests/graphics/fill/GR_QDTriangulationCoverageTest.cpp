@@ -87,10 +87,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TriangulationCoverage, testing::ValuesIn(Shapes
                          [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 // A small deterministic generator, so that the cases are the same on every platform.
-class Random
+class QDTriangulationCoverageRandom
 {
 public:
-    explicit Random(uint64_t seed) : m_state(seed) {}
+    explicit QDTriangulationCoverageRandom(uint64_t seed) : m_state(seed) {}
     uint32_t Next()
     {
         m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -104,7 +104,7 @@ private:
 
 // Half the cases use a coarse lattice (coincident vertices, collinear and overlapping edges, crossings at
 // vertices), the other half fine coordinates on the 1/1024 grid; some have several paths.
-Outline RandomOutline(Random& random, int index)
+Outline RandomOutline(QDTriangulationCoverageRandom& random, int index)
 {
     Outline outline;
     const bool lattice = index % 2 == 0;
@@ -123,7 +123,7 @@ Outline RandomOutline(Random& random, int index)
     return outline;
 }
 
-std::string Describe(const Outline& outline)
+std::string QDTriangulationCoverageDescribe(const Outline& outline)
 {
     std::ostringstream text;
     for (const Path& path : outline) {
@@ -137,7 +137,7 @@ std::string Describe(const Outline& outline)
 
 TEST(TriangulationRandomOutlines, ThousandSelfCrossingOutlinesMatchTheReference)
 {
-    Random random(20240613);
+    QDTriangulationCoverageRandom random(20240613);
     GR_QDTriangulation triangulation;
     int failures = 0;
     for (int index = 0; index < 1000; ++index) {
@@ -155,7 +155,7 @@ TEST(TriangulationRandomOutlines, ThousandSelfCrossingOutlinesMatchTheReference)
                 ADD_FAILURE() << "case " << index << ": complete " << complete << ", wrong samples " << coverage.wrong
                               << " " << coverage.firstWrong << ", area " << ours << " vs " << reference << " (exact "
                               << exact << ", tolerance " << tolerance << ")\n"
-                              << Describe(outline);
+                              << QDTriangulationCoverageDescribe(outline);
         }
     }
     EXPECT_EQ(failures, 0);

@@ -68,7 +68,7 @@ private:
     QtMessageHandler m_previous;
 };
 
-Path Square(double x0, double y0, double size)
+Path QDTriangulationSquare(double x0, double y0, double size)
 {
     return {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
 }
@@ -108,7 +108,7 @@ TEST(GR_QDTriangulationTest, TwoPointsOrFewerGiveNothing)
 TEST(GR_QDTriangulationTest, SquareOfEitherOrientationGivesTwoTrianglesAndOneCounterClockwiseReport)
 {
     for (bool reversed : {false, true}) {
-        Path square = Square(0, 0, 10);
+        Path square = QDTriangulationSquare(0, 0, 10);
         if (reversed)
             std::reverse(square.begin(), square.end());
         CollectingCallback exporter;
@@ -126,7 +126,7 @@ TEST(GR_QDTriangulationTest, SquaresSideBySideAreReportedOnceEach)
 {
     CollectingCallback exporter;
     GR_QDTriangulation triangulation(&exporter);
-    Fill(triangulation, {Square(0, 0, 4), Square(6, 0, 4)});
+    Fill(triangulation, {QDTriangulationSquare(0, 0, 4), QDTriangulationSquare(6, 0, 4)});
     EXPECT_TRUE(triangulation.Triangulate());
     ASSERT_EQ(exporter.m_polygons.size(), 2u);
     EXPECT_DOUBLE_EQ(SignedArea(exporter.m_polygons[0]), 16.0);
@@ -137,7 +137,7 @@ TEST(GR_QDTriangulationTest, InnerSquareOfSameOrientationIsItsOwnRegionOfWinding
 {
     CollectingCallback exporter;
     GR_QDTriangulation triangulation(&exporter);
-    Fill(triangulation, {Square(0, 0, 10), Square(3, 3, 4)});
+    Fill(triangulation, {QDTriangulationSquare(0, 0, 10), QDTriangulationSquare(3, 3, 4)});
     EXPECT_TRUE(triangulation.Triangulate());
     EXPECT_DOUBLE_EQ(CoveredArea(triangulation), 100.0);
     // The inner square is one region; the ring around it is cut into monotone pieces.
@@ -165,7 +165,7 @@ TEST(GR_QDTriangulationTest, UpwardSpikeIsCutOutAndLeavesNoTriangle)
 TEST(GR_QDTriangulationTest, OverlappingSquaresAreBrokenOnceInEachSegmentAtEachCrossing)
 {
     GR_QDTriangulation triangulation;
-    Fill(triangulation, {Square(0, 0, 4), Square(2, 2, 4)});
+    Fill(triangulation, {QDTriangulationSquare(0, 0, 4), QDTriangulationSquare(2, 2, 4)});
     EXPECT_TRUE(triangulation.Triangulate());
     const GR_TriangulationPointCollection& points = triangulation.PointCollection();
     // Two crossings, (4, 2) and (2, 4), each breaking one segment of either square.
@@ -197,8 +197,8 @@ TEST(GR_QDTriangulationTest, FigureEightIsBrokenIntoTwoLoopsMeetingAtOnePosition
 
 TEST(GR_QDTriangulationTest, ReusedTriangulatorGivesTheSameResultAsANewOne)
 {
-    const Outline first = {{{0, 0}, {4, 4}, {4, 0}, {0, 4}}, Square(1, 1, 6)};
-    const Outline second = {Square(0, 0, 10), Square(2, 2, 3), {{6, 6}, {9, 6}, {6, 9}}};
+    const Outline first = {{{0, 0}, {4, 4}, {4, 0}, {0, 4}}, QDTriangulationSquare(1, 1, 6)};
+    const Outline second = {QDTriangulationSquare(0, 0, 10), QDTriangulationSquare(2, 2, 3), {{6, 6}, {9, 6}, {6, 9}}};
     GR_QDTriangulation reused;
     Fill(reused, first);
     reused.Triangulate();
@@ -216,7 +216,7 @@ TEST(GR_QDTriangulationTest, ReusedTriangulatorGivesTheSameResultAsANewOne)
 TEST(GR_QDTriangulationTest, BreakSegmentNeverReturnsAnIndexThatDoesNotExist)
 {
     TriangulationProbe triangulation;
-    Fill(triangulation, {Square(0, 0, 4)}); // ring 0 -> 1 -> 2 -> 3 -> 0
+    Fill(triangulation, {QDTriangulationSquare(0, 0, 4)}); // ring 0 -> 1 -> 2 -> 3 -> 0
     struct Case
     {
         int a;
@@ -256,7 +256,7 @@ TEST(GR_QDTriangulationTest, PolygonThatCannotBeTriangulatedIsNeitherDrawnNorRep
 {
     CollectingCallback exporter;
     TriangulationProbe triangulation(&exporter);
-    Fill(triangulation, {Square(0, 0, 4)});
+    Fill(triangulation, {QDTriangulationSquare(0, 0, 4)});
     // Read back to front this chain runs clockwise: the outline turns the wrong way at its top.
     triangulation.FinishPolygon({0, 1, 2, 3}, 1);
     EXPECT_TRUE(triangulation.Triangles().empty());
@@ -274,7 +274,7 @@ TEST(GR_QDTriangulationTest, RegionLeftOpenIsCountedAndLogged)
 {
     TriangulationLog log;
     TriangulationProbe triangulation;
-    Fill(triangulation, {Square(0, 0, 4)});
+    Fill(triangulation, {QDTriangulationSquare(0, 0, 4)});
     triangulation.EndWithOpenRegion({3, 2, 1});
     EXPECT_EQ(triangulation.GetOutcome().m_openRegions, 1);
     EXPECT_FALSE(triangulation.GetOutcome().IsComplete());
@@ -295,7 +295,7 @@ TEST(GR_QDTriangulationTest, OutlineWithNonFiniteCoordinatesIsRefusedAsAWhole)
         TriangulationLog log;
         CollectingCallback exporter;
         GR_QDTriangulation triangulation(&exporter);
-        Fill(triangulation, {Square(0, 0, 4), {{1, 1}, {value, 2}, {2, 3}}});
+        Fill(triangulation, {QDTriangulationSquare(0, 0, 4), {{1, 1}, {value, 2}, {2, 3}}});
         EXPECT_FALSE(triangulation.Triangulate());
         EXPECT_EQ(triangulation.GetOutcome().m_invalidPoints, 1);
         EXPECT_TRUE(triangulation.Triangles().empty());

@@ -62,8 +62,7 @@ TEST_P(RoundTrip, SavedPictureLoadsBackWithItsPixels)
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
                          testing::Values(RoundTripCase{"png", 0, true}, RoundTripCase{"jpg", 12, false},
-                                         RoundTripCase{"bmp", 0, false},
-                                         RoundTripCase{"tif", 0, true},
+                                         RoundTripCase{"bmp", 0, false}, RoundTripCase{"tif", 0, true},
                                          RoundTripCase{"tga", 0, true}, RoundTripCase{"ppm", 0, false}),
                          [](const auto& info) { return std::string(info.param.m_extension); });
 
@@ -224,7 +223,7 @@ TEST_F(ImageFiles, TgaWithoutClosingSignatureLoads)
 
 // ---- damaged files ----
 
-struct DamageCase
+struct SystemDamageCase
 {
     const char* m_name;
     const char* m_extension;
@@ -238,7 +237,7 @@ struct DamageCase
     } m_kind;
 };
 
-class DamagedFile : public ImageFiles, public testing::WithParamInterface<DamageCase>
+class DamagedFile : public ImageFiles, public testing::WithParamInterface<SystemDamageCase>
 {
 protected:
     QByteArray WrittenFile(const char* extension)
@@ -254,23 +253,23 @@ protected:
 
 TEST_P(DamagedFile, LoadsAsNull)
 {
-    const DamageCase& damage = GetParam();
+    const SystemDamageCase& damage = GetParam();
     QByteArray bytes = WrittenFile(damage.m_extension);
     ASSERT_FALSE(bytes.isEmpty());
     switch (damage.m_kind) {
-    case DamageCase::kCutTo10Bytes:
+    case SystemDamageCase::kCutTo10Bytes:
         bytes.truncate(10);
         break;
-    case DamageCase::kCutInHalf:
+    case SystemDamageCase::kCutInHalf:
         bytes.truncate(bytes.size() / 2);
         break;
-    case DamageCase::kLastByteMissing:
+    case SystemDamageCase::kLastByteMissing:
         bytes.chop(1);
         break;
-    case DamageCase::kSignatureOverwritten:
+    case SystemDamageCase::kSignatureOverwritten:
         bytes.replace(0, 4, QByteArray("\x01\x02\x03\x04", 4));
         break;
-    case DamageCase::kSizeFieldsHuge:
+    case SystemDamageCase::kSizeFieldsHuge:
         // width and height of a BMP info header, of a TGA header
         if (std::string(damage.m_extension) == "bmp")
             bytes.replace(18, 8, QByteArray("\xff\xff\xff\x3f\xff\xff\xff\x3f", 8));
@@ -287,29 +286,30 @@ TEST_P(DamagedFile, LoadsAsNull)
     EXPECT_EQ(BM_System::Load(stored, 0), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedFile,
-                         testing::Values(DamageCase{"PngCut", "png", DamageCase::kCutTo10Bytes},
-                                         DamageCase{"PngHalf", "png", DamageCase::kCutInHalf},
-                                         DamageCase{"PngSignature", "png", DamageCase::kSignatureOverwritten},
-                                         DamageCase{"JpegCut", "jpg", DamageCase::kCutTo10Bytes},
-                                         DamageCase{"JpegHalf", "jpg", DamageCase::kCutInHalf},
-                                         DamageCase{"JpegLastByte", "jpg", DamageCase::kLastByteMissing},
-                                         DamageCase{"JpegSignature", "jpg", DamageCase::kSignatureOverwritten},
-                                         DamageCase{"BmpCut", "bmp", DamageCase::kCutTo10Bytes},
-                                         DamageCase{"BmpHalf", "bmp", DamageCase::kCutInHalf},
-                                         DamageCase{"BmpLastByte", "bmp", DamageCase::kLastByteMissing},
-                                         DamageCase{"BmpSignature", "bmp", DamageCase::kSignatureOverwritten},
-                                         DamageCase{"BmpHugeSize", "bmp", DamageCase::kSizeFieldsHuge},
-                                         DamageCase{"TiffCut", "tif", DamageCase::kCutTo10Bytes},
-                                         DamageCase{"TiffHalf", "tif", DamageCase::kCutInHalf},
-                                         DamageCase{"TiffSignature", "tif", DamageCase::kSignatureOverwritten},
-                                         DamageCase{"TgaCut", "tga", DamageCase::kCutTo10Bytes},
-                                         DamageCase{"TgaHalf", "tga", DamageCase::kCutInHalf},
-                                         DamageCase{"TgaLastByte", "tga", DamageCase::kLastByteMissing},
-                                         DamageCase{"TgaHugeSize", "tga", DamageCase::kSizeFieldsHuge},
-                                         DamageCase{"PpmHalf", "ppm", DamageCase::kCutInHalf},
-                                         DamageCase{"PpmLastByte", "ppm", DamageCase::kLastByteMissing}),
-                         [](const auto& info) { return std::string(info.param.m_name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedFile,
+    testing::Values(SystemDamageCase{"PngCut", "png", SystemDamageCase::kCutTo10Bytes},
+                    SystemDamageCase{"PngHalf", "png", SystemDamageCase::kCutInHalf},
+                    SystemDamageCase{"PngSignature", "png", SystemDamageCase::kSignatureOverwritten},
+                    SystemDamageCase{"JpegCut", "jpg", SystemDamageCase::kCutTo10Bytes},
+                    SystemDamageCase{"JpegHalf", "jpg", SystemDamageCase::kCutInHalf},
+                    SystemDamageCase{"JpegLastByte", "jpg", SystemDamageCase::kLastByteMissing},
+                    SystemDamageCase{"JpegSignature", "jpg", SystemDamageCase::kSignatureOverwritten},
+                    SystemDamageCase{"BmpCut", "bmp", SystemDamageCase::kCutTo10Bytes},
+                    SystemDamageCase{"BmpHalf", "bmp", SystemDamageCase::kCutInHalf},
+                    SystemDamageCase{"BmpLastByte", "bmp", SystemDamageCase::kLastByteMissing},
+                    SystemDamageCase{"BmpSignature", "bmp", SystemDamageCase::kSignatureOverwritten},
+                    SystemDamageCase{"BmpHugeSize", "bmp", SystemDamageCase::kSizeFieldsHuge},
+                    SystemDamageCase{"TiffCut", "tif", SystemDamageCase::kCutTo10Bytes},
+                    SystemDamageCase{"TiffHalf", "tif", SystemDamageCase::kCutInHalf},
+                    SystemDamageCase{"TiffSignature", "tif", SystemDamageCase::kSignatureOverwritten},
+                    SystemDamageCase{"TgaCut", "tga", SystemDamageCase::kCutTo10Bytes},
+                    SystemDamageCase{"TgaHalf", "tga", SystemDamageCase::kCutInHalf},
+                    SystemDamageCase{"TgaLastByte", "tga", SystemDamageCase::kLastByteMissing},
+                    SystemDamageCase{"TgaHugeSize", "tga", SystemDamageCase::kSizeFieldsHuge},
+                    SystemDamageCase{"PpmHalf", "ppm", SystemDamageCase::kCutInHalf},
+                    SystemDamageCase{"PpmLastByte", "ppm", SystemDamageCase::kLastByteMissing}),
+    [](const auto& info) { return std::string(info.param.m_name); });
 
 // Bytes changed anywhere may or may not leave a readable picture; either way
 // the reader must stay inside its buffers.
@@ -369,14 +369,12 @@ TEST_P(ForeignPicture, LoadsWithTheRightPixels)
     EXPECT_LE(LargestDifference(picture, *map, format.m_keepsAlpha), format.m_tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(ImageMagick, ForeignPicture,
-                         testing::Values(ForeignCase{"Png", "png", "png", 0, true},
-                                         ForeignCase{"Jpeg", "jpg", "jpg", 12, false},
-                                         ForeignCase{"Bmp24", "bmp3", "bmp", 0, false},
-                                         ForeignCase{"Tiff", "tif", "tif", 0, true},
-                                         ForeignCase{"Gif", "gif", "gif", 0, false},
-                                         ForeignCase{"Ppm", "ppm", "ppm", 0, false}),
-                         [](const auto& info) { return std::string(info.param.m_name); });
+INSTANTIATE_TEST_SUITE_P(
+    ImageMagick, ForeignPicture,
+    testing::Values(ForeignCase{"Png", "png", "png", 0, true}, ForeignCase{"Jpeg", "jpg", "jpg", 12, false},
+                    ForeignCase{"Bmp24", "bmp3", "bmp", 0, false}, ForeignCase{"Tiff", "tif", "tif", 0, true},
+                    ForeignCase{"Gif", "gif", "gif", 0, false}, ForeignCase{"Ppm", "ppm", "ppm", 0, false}),
+    [](const auto& info) { return std::string(info.param.m_name); });
 
 // The image library cannot write GIF, and decodes a cut-off one as a picture
 // with its lower part missing.

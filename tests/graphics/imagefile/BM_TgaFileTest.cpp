@@ -32,8 +32,8 @@ int LargestByteDifference(const QByteArray& expected, const QByteArray& actual)
 
 // The 18-byte header: ID length, colour map type, image type, first map
 // index, map length, map entry bits, width, height, pixel bits, descriptor.
-QByteArray Header(int idLength, int mapType, int imageType, int firstIndex, int mapLength, int mapBits, int width,
-                  int height, int pixelBits, int descriptor)
+QByteArray TgaFileHeader(int idLength, int mapType, int imageType, int firstIndex, int mapLength, int mapBits,
+                         int width, int height, int pixelBits, int descriptor)
 {
     QByteArray header;
     const auto add16 = [&header](int value) {
@@ -55,7 +55,7 @@ QByteArray Header(int idLength, int mapType, int imageType, int firstIndex, int 
     return header;
 }
 
-QByteArray Bytes(std::initializer_list<int> values)
+QByteArray TgaFileBytes(std::initializer_list<int> values)
 {
     QByteArray bytes;
     for (const int value : values)
@@ -114,7 +114,8 @@ TEST_P(ForeignTga, LoadsAsImageMagickDecodesIt)
     ASSERT_TRUE(WriteAll(raw, RgbaBytes(RunsPicture(tga.m_pictureHasAlpha))));
     QStringList arguments{"-size", "13x7", "-depth", "8", "rgba:" + raw};
     if (!tga.m_pictureHasAlpha)
-        arguments << "-alpha" << "off";
+        arguments << "-alpha"
+                  << "off";
     for (const char* option : tga.m_options)
         arguments << QString::fromLatin1(option);
     RunImageMagick(kConvert, arguments << file);
@@ -199,68 +200,78 @@ TEST_P(BuiltTga, LoadsWithTheRightPixels)
               tga.m_loadsWithAlpha ? BM_PixelRgba32::s_formatCode : BM_PixelRgb24::s_formatCode);
 }
 
-const QByteArray kTwoPixels = Bytes({3, 2, 1, 6, 5, 4});               // blue, green, red
-const QByteArray kTwoPixelsRgba = Bytes({1, 2, 3, 255, 4, 5, 6, 255}); // as loaded
+const QByteArray kTwoPixels = TgaFileBytes({3, 2, 1, 6, 5, 4});               // blue, green, red
+const QByteArray kTwoPixelsRgba = TgaFileBytes({1, 2, 3, 255, 4, 5, 6, 255}); // as loaded
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, BuiltTga,
     testing::Values(
-        BuiltTgaCase{"NoIdField", Header(0, 0, 2, 0, 0, 0, 2, 1, 24, kTopLeft) + kTwoPixels, 2, 1, kTwoPixelsRgba,
-                     false},
-        BuiltTgaCase{"IdFieldOf5", Header(5, 0, 2, 0, 0, 0, 2, 1, 24, kTopLeft) + "ident" + kTwoPixels, 2, 1,
+        BuiltTgaCase{"NoIdField", TgaFileHeader(0, 0, 2, 0, 0, 0, 2, 1, 24, kTopLeft) + kTwoPixels, 2, 1,
                      kTwoPixelsRgba, false},
-        BuiltTgaCase{"IdFieldOf255", Header(255, 0, 2, 0, 0, 0, 2, 1, 24, kTopLeft) + QByteArray(255, 'i') + kTwoPixels,
-                     2, 1, kTwoPixelsRgba, false},
+        BuiltTgaCase{"IdFieldOf5", TgaFileHeader(5, 0, 2, 0, 0, 0, 2, 1, 24, kTopLeft) + "ident" + kTwoPixels, 2, 1,
+                     kTwoPixelsRgba, false},
+        BuiltTgaCase{"IdFieldOf255",
+                     TgaFileHeader(255, 0, 2, 0, 0, 0, 2, 1, 24, kTopLeft) + QByteArray(255, 'i') + kTwoPixels, 2, 1,
+                     kTwoPixelsRgba, false},
         // A colour map a true-colour picture does not use is skipped.
         BuiltTgaCase{"TrueColourWithColourMap",
-                     Header(3, 1, 2, 0, 2, 24, 2, 1, 24, kTopLeft) + "abc" + Bytes({9, 9, 9, 8, 8, 8}) + kTwoPixels, 2,
-                     1, kTwoPixelsRgba, false},
-        BuiltTgaCase{"TrueColourWithColourMapRle",
-                     Header(0, 1, 10, 0, 2, 32, 2, 1, 24, kTopLeft) + Bytes({9, 9, 9, 9, 8, 8, 8, 8}) + Bytes({1}) +
+                     TgaFileHeader(3, 1, 2, 0, 2, 24, 2, 1, 24, kTopLeft) + "abc" + TgaFileBytes({9, 9, 9, 8, 8, 8}) +
                          kTwoPixels,
+                     2, 1, kTwoPixelsRgba, false},
+        BuiltTgaCase{"TrueColourWithColourMapRle",
+                     TgaFileHeader(0, 1, 10, 0, 2, 32, 2, 1, 24, kTopLeft) + TgaFileBytes({9, 9, 9, 9, 8, 8, 8, 8}) +
+                         TgaFileBytes({1}) + kTwoPixels,
                      2, 1, kTwoPixelsRgba, false},
         // Runs and raw packets that run on from one row into the next.
         BuiltTgaCase{"PacketsCrossRowEnds",
-                     Header(0, 0, 10, 0, 0, 0, 3, 2, 24, kTopLeft) + Bytes({0x83, 3, 2, 1, 0x01, 6, 5, 4, 9, 8, 7}), 3,
-                     2, Bytes({1, 2, 3, 255, 1, 2, 3, 255, 1, 2, 3, 255, 1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255}),
+                     TgaFileHeader(0, 0, 10, 0, 0, 0, 3, 2, 24, kTopLeft) +
+                         TgaFileBytes({0x83, 3, 2, 1, 0x01, 6, 5, 4, 9, 8, 7}),
+                     3, 2,
+                     TgaFileBytes({1, 2, 3, 255, 1, 2, 3, 255, 1, 2, 3, 255, 1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255}),
                      false},
-        BuiltTgaCase{"PacketsCrossRowEndsBottomUp",
-                     Header(0, 0, 10, 0, 0, 0, 3, 2, 24, 0) + Bytes({0x01, 3, 2, 1, 6, 5, 4, 0x83, 9, 8, 7}), 3, 2,
-                     Bytes({7, 8, 9, 255, 7, 8, 9, 255, 7, 8, 9, 255, 1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255}),
-                     false},
+        BuiltTgaCase{
+            "PacketsCrossRowEndsBottomUp",
+            TgaFileHeader(0, 0, 10, 0, 0, 0, 3, 2, 24, 0) + TgaFileBytes({0x01, 3, 2, 1, 6, 5, 4, 0x83, 9, 8, 7}), 3, 2,
+            TgaFileBytes({7, 8, 9, 255, 7, 8, 9, 255, 7, 8, 9, 255, 1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255}), false},
         // Indices count from the first index of the map.
         BuiltTgaCase{"ColourMapFirstIndex",
-                     Header(0, 1, 1, 2, 3, 24, 2, 1, 8, kTopLeft) + Bytes({3, 2, 1, 0, 0, 0, 6, 5, 4, 2, 4}), 2, 1,
-                     kTwoPixelsRgba, false},
+                     TgaFileHeader(0, 1, 1, 2, 3, 24, 2, 1, 8, kTopLeft) +
+                         TgaFileBytes({3, 2, 1, 0, 0, 0, 6, 5, 4, 2, 4}),
+                     2, 1, kTwoPixelsRgba, false},
         BuiltTgaCase{"ColourMap16BitIndices",
-                     Header(0, 1, 1, 0, 2, 24, 2, 1, 16, kTopLeft) + kTwoPixels + Bytes({0, 0, 1, 0}), 2, 1,
-                     kTwoPixelsRgba, false},
+                     TgaFileHeader(0, 1, 1, 0, 2, 24, 2, 1, 16, kTopLeft) + kTwoPixels + TgaFileBytes({0, 0, 1, 0}), 2,
+                     1, kTwoPixelsRgba, false},
         BuiltTgaCase{"ColourMap32BitEntries",
-                     Header(0, 1, 9, 0, 2, 32, 2, 1, 8, kTopLeft) + Bytes({3, 2, 1, 0, 6, 5, 4, 99, 0x81, 1}), 2, 1,
-                     Bytes({4, 5, 6, 99, 4, 5, 6, 99}), true},
-        BuiltTgaCase{"ColourMap16BitEntries", Header(0, 1, 1, 0, 1, 16, 2, 1, 8, kTopLeft) + Bytes({0x1F, 0x7C, 0, 0}),
-                     2, 1, Bytes({255, 0, 255, 255, 255, 0, 255, 255}), false},
-        BuiltTgaCase{"GreyWithAlpha", Header(0, 0, 3, 0, 0, 0, 2, 1, 16, 8 | kTopLeft) + Bytes({100, 50, 200, 0}), 2, 1,
-                     Bytes({100, 100, 100, 50, 200, 200, 200, 0}), true},
+                     TgaFileHeader(0, 1, 9, 0, 2, 32, 2, 1, 8, kTopLeft) +
+                         TgaFileBytes({3, 2, 1, 0, 6, 5, 4, 99, 0x81, 1}),
+                     2, 1, TgaFileBytes({4, 5, 6, 99, 4, 5, 6, 99}), true},
+        BuiltTgaCase{"ColourMap16BitEntries",
+                     TgaFileHeader(0, 1, 1, 0, 1, 16, 2, 1, 8, kTopLeft) + TgaFileBytes({0x1F, 0x7C, 0, 0}), 2, 1,
+                     TgaFileBytes({255, 0, 255, 255, 255, 0, 255, 255}), false},
+        BuiltTgaCase{"GreyWithAlpha",
+                     TgaFileHeader(0, 0, 3, 0, 0, 0, 2, 1, 16, 8 | kTopLeft) + TgaFileBytes({100, 50, 200, 0}), 2, 1,
+                     TgaFileBytes({100, 100, 100, 50, 200, 200, 200, 0}), true},
         // Five-bit levels 1, 3, 16 and 31 scale to the nearest 8-bit level;
         // the top bit is alpha only when the descriptor declares an alpha bit.
-        BuiltTgaCase{"FiveBitLevels", Header(0, 0, 2, 0, 0, 0, 2, 1, 16, kTopLeft) + Bytes({0x70, 0x04, 0xF0, 0x7F}), 2,
-                     1, Bytes({8, 25, 132, 255, 255, 255, 132, 255}), false},
+        BuiltTgaCase{"FiveBitLevels",
+                     TgaFileHeader(0, 0, 2, 0, 0, 0, 2, 1, 16, kTopLeft) + TgaFileBytes({0x70, 0x04, 0xF0, 0x7F}), 2, 1,
+                     TgaFileBytes({8, 25, 132, 255, 255, 255, 132, 255}), false},
         BuiltTgaCase{"SixteenBitAlpha",
-                     Header(0, 0, 2, 0, 0, 0, 2, 1, 16, 1 | kTopLeft) + Bytes({0xFF, 0x7F, 0x00, 0x80}), 2, 1,
-                     Bytes({255, 255, 255, 0, 0, 0, 0, 255}), true},
-        BuiltTgaCase{"FifteenBitsHaveNoAlpha", Header(0, 0, 2, 0, 0, 0, 1, 1, 15, 1 | kTopLeft) + Bytes({0x00, 0x00}),
-                     1, 1, Bytes({0, 0, 0, 255}), false},
+                     TgaFileHeader(0, 0, 2, 0, 0, 0, 2, 1, 16, 1 | kTopLeft) + TgaFileBytes({0xFF, 0x7F, 0x00, 0x80}),
+                     2, 1, TgaFileBytes({255, 255, 255, 0, 0, 0, 0, 255}), true},
+        BuiltTgaCase{"FifteenBitsHaveNoAlpha",
+                     TgaFileHeader(0, 0, 2, 0, 0, 0, 1, 1, 15, 1 | kTopLeft) + TgaFileBytes({0x00, 0x00}), 1, 1,
+                     TgaFileBytes({0, 0, 0, 255}), false},
         // Files written with no alpha bits declared keep their alpha bytes, as
         // other programs read them.
         BuiltTgaCase{"ThirtyTwoBitsWithoutDeclaredAlpha",
-                     Header(0, 0, 2, 0, 0, 0, 1, 1, 32, kTopLeft) + Bytes({3, 2, 1, 40}), 1, 1, Bytes({1, 2, 3, 40}),
-                     true},
-        BuiltTgaCase{"RightToLeft", Header(0, 0, 2, 0, 0, 0, 2, 1, 24, 0x10 | kTopLeft) + kTwoPixels, 2, 1,
-                     Bytes({4, 5, 6, 255, 1, 2, 3, 255}), false},
+                     TgaFileHeader(0, 0, 2, 0, 0, 0, 1, 1, 32, kTopLeft) + TgaFileBytes({3, 2, 1, 40}), 1, 1,
+                     TgaFileBytes({1, 2, 3, 40}), true},
+        BuiltTgaCase{"RightToLeft", TgaFileHeader(0, 0, 2, 0, 0, 0, 2, 1, 24, 0x10 | kTopLeft) + kTwoPixels, 2, 1,
+                     TgaFileBytes({4, 5, 6, 255, 1, 2, 3, 255}), false},
         // Extension area and footer after the pixels are no part of the picture.
         BuiltTgaCase{"WithFooter",
-                     Header(0, 0, 2, 0, 0, 0, 2, 1, 24, kTopLeft) + kTwoPixels + QByteArray(8, '\0') +
+                     TgaFileHeader(0, 0, 2, 0, 0, 0, 2, 1, 24, kTopLeft) + kTwoPixels + QByteArray(8, '\0') +
                          QByteArray("TRUEVISION-XFILE.", 18),
                      2, 1, kTwoPixelsRgba, false}),
     [](const auto& info) { return std::string(info.param.m_name); });
@@ -271,11 +282,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TgaFile, EveryTruncationIsRefused)
 {
     const QByteArray files[] = {
-        Header(3, 1, 1, 0, 2, 24, 2, 2, 8, kTopLeft) + "abc" + kTwoPixels + Bytes({0, 1, 1, 0}),
-        Header(0, 0, 10, 0, 0, 0, 3, 2, 24, kTopLeft) + Bytes({0x83, 3, 2, 1, 0x01, 6, 5, 4, 9, 8, 7}),
-        Header(2, 1, 9, 0, 2, 16, 3, 2, 8, 0) + "id" + Bytes({0, 0, 0xFF, 0xFF, 0x82, 1, 0x82, 0}),
-        Header(0, 0, 11, 0, 0, 0, 4, 1, 16, 8) + Bytes({0x01, 1, 2, 3, 4, 0x81, 5, 6}),
-        Header(0, 0, 3, 0, 0, 0, 2, 2, 8, 0) + Bytes({1, 2, 3, 4}),
+        TgaFileHeader(3, 1, 1, 0, 2, 24, 2, 2, 8, kTopLeft) + "abc" + kTwoPixels + TgaFileBytes({0, 1, 1, 0}),
+        TgaFileHeader(0, 0, 10, 0, 0, 0, 3, 2, 24, kTopLeft) + TgaFileBytes({0x83, 3, 2, 1, 0x01, 6, 5, 4, 9, 8, 7}),
+        TgaFileHeader(2, 1, 9, 0, 2, 16, 3, 2, 8, 0) + "id" + TgaFileBytes({0, 0, 0xFF, 0xFF, 0x82, 1, 0x82, 0}),
+        TgaFileHeader(0, 0, 11, 0, 0, 0, 4, 1, 16, 8) + TgaFileBytes({0x01, 1, 2, 3, 4, 0x81, 5, 6}),
+        TgaFileHeader(0, 0, 3, 0, 0, 0, 2, 2, 8, 0) + TgaFileBytes({1, 2, 3, 4}),
     };
     for (const QByteArray& file : files) {
         ASSERT_NE(LoadTga(file, 0), nullptr) << file.toHex().toStdString();
@@ -303,33 +314,36 @@ TEST_P(DamagedTga, IsRefused)
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedTga,
     testing::Values(
-        DamagedTgaCase{"RunPastTheEnd", Header(0, 0, 10, 0, 0, 0, 2, 2, 24, 0) + Bytes({0x84, 1, 2, 3})},
+        DamagedTgaCase{"RunPastTheEnd", TgaFileHeader(0, 0, 10, 0, 0, 0, 2, 2, 24, 0) + TgaFileBytes({0x84, 1, 2, 3})},
         DamagedTgaCase{"RawPacketPastTheEnd",
-                       Header(0, 0, 10, 0, 0, 0, 2, 1, 24, 0) + Bytes({0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9})},
-        DamagedTgaCase{"LastRunPastTheEnd",
-                       Header(0, 0, 11, 0, 0, 0, 2, 2, 8, 0) + Bytes({0x82, 7, 0x81, 8}) + QByteArray(600, '\0')},
-        DamagedTgaCase{"IndexPastTheMap", Header(0, 1, 1, 0, 2, 24, 2, 1, 8, 0) + kTwoPixels + Bytes({0, 2})},
-        DamagedTgaCase{"IndexBeforeTheMap", Header(0, 1, 1, 5, 2, 24, 2, 1, 8, 0) + kTwoPixels + Bytes({5, 4})},
+                       TgaFileHeader(0, 0, 10, 0, 0, 0, 2, 1, 24, 0) + TgaFileBytes({0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9})},
+        DamagedTgaCase{"LastRunPastTheEnd", TgaFileHeader(0, 0, 11, 0, 0, 0, 2, 2, 8, 0) +
+                                                TgaFileBytes({0x82, 7, 0x81, 8}) + QByteArray(600, '\0')},
+        DamagedTgaCase{"IndexPastTheMap",
+                       TgaFileHeader(0, 1, 1, 0, 2, 24, 2, 1, 8, 0) + kTwoPixels + TgaFileBytes({0, 2})},
+        DamagedTgaCase{"IndexBeforeTheMap",
+                       TgaFileHeader(0, 1, 1, 5, 2, 24, 2, 1, 8, 0) + kTwoPixels + TgaFileBytes({5, 4})},
         DamagedTgaCase{"RunOfAnIndexPastTheMap",
-                       Header(0, 1, 9, 0, 2, 24, 2, 1, 8, 0) + kTwoPixels + Bytes({0x81, 200})},
-        DamagedTgaCase{"ColourMapPastTheEnd", Header(0, 1, 1, 0, 300, 24, 1, 1, 8, 0) + kTwoPixels + Bytes({0})},
-        DamagedTgaCase{"IdFieldPastTheEnd", Header(200, 0, 2, 0, 0, 0, 1, 1, 24, 0) + Bytes({1, 2, 3})},
-        DamagedTgaCase{"ColourMappedWithoutMap", Header(0, 0, 1, 0, 0, 0, 1, 1, 8, 0) + Bytes({0})},
-        DamagedTgaCase{"EmptyColourMap", Header(0, 1, 1, 0, 0, 24, 1, 1, 8, 0) + Bytes({0})},
-        DamagedTgaCase{"UnknownColourMapType", Header(0, 2, 2, 0, 0, 0, 1, 1, 24, 0) + Bytes({1, 2, 3})},
-        DamagedTgaCase{"ColourMapOf12Bits", Header(0, 1, 1, 0, 1, 12, 1, 1, 8, 0) + Bytes({1, 2, 0})},
-        DamagedTgaCase{"NoImageData", Header(0, 0, 0, 0, 0, 0, 1, 1, 24, 0) + Bytes({1, 2, 3})},
-        DamagedTgaCase{"UnknownType", Header(0, 0, 4, 0, 0, 0, 1, 1, 24, 0) + Bytes({1, 2, 3})},
-        DamagedTgaCase{"HuffmanType", Header(0, 1, 32, 0, 1, 24, 1, 1, 8, 0) + Bytes({1, 2, 3, 0})},
-        DamagedTgaCase{"TrueColourOf8Bits", Header(0, 0, 2, 0, 0, 0, 1, 1, 8, 0) + Bytes({1})},
-        DamagedTgaCase{"GreyOf24Bits", Header(0, 0, 3, 0, 0, 0, 1, 1, 24, 0) + Bytes({1, 2, 3})},
-        DamagedTgaCase{"ZeroWidth", Header(0, 0, 2, 0, 0, 0, 0, 1, 24, 0) + Bytes({1, 2, 3})},
-        DamagedTgaCase{"ZeroHeight", Header(0, 0, 2, 0, 0, 0, 1, 0, 24, 0) + Bytes({1, 2, 3})},
-        DamagedTgaCase{"Huge", Header(0, 0, 2, 0, 0, 0, 65535, 65535, 32, 8) + QByteArray(4096, '\x7F')},
-        DamagedTgaCase{"HugeRle", Header(0, 0, 10, 0, 0, 0, 65535, 65535, 32, 8) + QByteArray(4096, '\xFF')},
-        DamagedTgaCase{"HugeGreyRle", Header(0, 0, 11, 0, 0, 0, 65535, 65535, 8, 0) + QByteArray(4096, '\xFF')},
-        DamagedTgaCase{"HugeColourMapped",
-                       Header(0, 1, 9, 0, 65535, 32, 65535, 65535, 16, 0) + QByteArray(65535 * 4 + 4096, '\xFF')}),
+                       TgaFileHeader(0, 1, 9, 0, 2, 24, 2, 1, 8, 0) + kTwoPixels + TgaFileBytes({0x81, 200})},
+        DamagedTgaCase{"ColourMapPastTheEnd",
+                       TgaFileHeader(0, 1, 1, 0, 300, 24, 1, 1, 8, 0) + kTwoPixels + TgaFileBytes({0})},
+        DamagedTgaCase{"IdFieldPastTheEnd", TgaFileHeader(200, 0, 2, 0, 0, 0, 1, 1, 24, 0) + TgaFileBytes({1, 2, 3})},
+        DamagedTgaCase{"ColourMappedWithoutMap", TgaFileHeader(0, 0, 1, 0, 0, 0, 1, 1, 8, 0) + TgaFileBytes({0})},
+        DamagedTgaCase{"EmptyColourMap", TgaFileHeader(0, 1, 1, 0, 0, 24, 1, 1, 8, 0) + TgaFileBytes({0})},
+        DamagedTgaCase{"UnknownColourMapType", TgaFileHeader(0, 2, 2, 0, 0, 0, 1, 1, 24, 0) + TgaFileBytes({1, 2, 3})},
+        DamagedTgaCase{"ColourMapOf12Bits", TgaFileHeader(0, 1, 1, 0, 1, 12, 1, 1, 8, 0) + TgaFileBytes({1, 2, 0})},
+        DamagedTgaCase{"NoImageData", TgaFileHeader(0, 0, 0, 0, 0, 0, 1, 1, 24, 0) + TgaFileBytes({1, 2, 3})},
+        DamagedTgaCase{"UnknownType", TgaFileHeader(0, 0, 4, 0, 0, 0, 1, 1, 24, 0) + TgaFileBytes({1, 2, 3})},
+        DamagedTgaCase{"HuffmanType", TgaFileHeader(0, 1, 32, 0, 1, 24, 1, 1, 8, 0) + TgaFileBytes({1, 2, 3, 0})},
+        DamagedTgaCase{"TrueColourOf8Bits", TgaFileHeader(0, 0, 2, 0, 0, 0, 1, 1, 8, 0) + TgaFileBytes({1})},
+        DamagedTgaCase{"GreyOf24Bits", TgaFileHeader(0, 0, 3, 0, 0, 0, 1, 1, 24, 0) + TgaFileBytes({1, 2, 3})},
+        DamagedTgaCase{"ZeroWidth", TgaFileHeader(0, 0, 2, 0, 0, 0, 0, 1, 24, 0) + TgaFileBytes({1, 2, 3})},
+        DamagedTgaCase{"ZeroHeight", TgaFileHeader(0, 0, 2, 0, 0, 0, 1, 0, 24, 0) + TgaFileBytes({1, 2, 3})},
+        DamagedTgaCase{"Huge", TgaFileHeader(0, 0, 2, 0, 0, 0, 65535, 65535, 32, 8) + QByteArray(4096, '\x7F')},
+        DamagedTgaCase{"HugeRle", TgaFileHeader(0, 0, 10, 0, 0, 0, 65535, 65535, 32, 8) + QByteArray(4096, '\xFF')},
+        DamagedTgaCase{"HugeGreyRle", TgaFileHeader(0, 0, 11, 0, 0, 0, 65535, 65535, 8, 0) + QByteArray(4096, '\xFF')},
+        DamagedTgaCase{"HugeColourMapped", TgaFileHeader(0, 1, 9, 0, 65535, 32, 65535, 65535, 16, 0) +
+                                               QByteArray(65535 * 4 + 4096, '\xFF')}),
     [](const auto& info) { return std::string(info.param.m_name); });
 
 // A picture that the bytes could hold but the image library's allocation
@@ -337,9 +351,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TgaFile, PicturesAboveTheAllocationLimitAreRefused)
 {
     // 2048 x 1024 grey in runs of 128: 16 K of file, 8 M of pixels.
-    QByteArray file = Header(0, 0, 11, 0, 0, 0, 2048, 1024, 8, 0);
+    QByteArray file = TgaFileHeader(0, 0, 11, 0, 0, 0, 2048, 1024, 8, 0);
     for (int packet = 0; packet < 2048 * 1024 / 128; ++packet)
-        file += Bytes({0xFF, 77});
+        file += TgaFileBytes({0xFF, 77});
     const int limit = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(4);
     EXPECT_EQ(LoadTga(file, 0), nullptr);

@@ -155,28 +155,33 @@ TEST_P(StraightAlphaTiff, KeepsItsColourAtEveryAlpha)
     EXPECT_EQ(LargestDifference(picture, *rgb, false), 0);
 }
 
-std::vector<const char*> Options(std::initializer_list<const char*> options)
+std::vector<const char*> TiffFileOptions(std::initializer_list<const char*> options)
 {
     return options;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, StraightAlphaTiff,
-    testing::Values(
-        StraightAlphaCase{"Strip", Options({"-type", "TrueColorAlpha"}), false, 2, 1, 8, false},
-        StraightAlphaCase{"ManyStrips", Options({"-type", "TrueColorAlpha", "-define", "tiff:rows-per-strip=4"}), false,
-                          2, 1, 8, false},
-        StraightAlphaCase{"Lzw", Options({"-type", "TrueColorAlpha", "-compress", "LZW"}), false, 2, 1, 8, false},
-        StraightAlphaCase{"Zip", Options({"-type", "TrueColorAlpha", "-compress", "Zip"}), false, 2, 1, 8, false},
-        StraightAlphaCase{"Planes", Options({"-type", "TrueColorAlpha", "-interlace", "plane"}), false, 2, 2, 8, false},
-        StraightAlphaCase{"Tiles", Options({"-type", "TrueColorAlpha", "-define", "tiff:tile-geometry=16x16"}), false,
-                          2, 1, 8, true},
-        StraightAlphaCase{
-            "TilesInPlanes",
-            Options({"-type", "TrueColorAlpha", "-define", "tiff:tile-geometry=16x16", "-interlace", "plane"}), false,
-            2, 2, 8, true},
-        StraightAlphaCase{"SixteenBits", Options({"-type", "TrueColorAlpha", "-depth", "16"}), false, 2, 1, 16, false},
-        StraightAlphaCase{"Grey", Options({"-type", "GrayscaleAlpha"}), true, 1, 1, 8, false}),
+    testing::Values(StraightAlphaCase{"Strip", TiffFileOptions({"-type", "TrueColorAlpha"}), false, 2, 1, 8, false},
+                    StraightAlphaCase{"ManyStrips",
+                                      TiffFileOptions({"-type", "TrueColorAlpha", "-define", "tiff:rows-per-strip=4"}),
+                                      false, 2, 1, 8, false},
+                    StraightAlphaCase{"Lzw", TiffFileOptions({"-type", "TrueColorAlpha", "-compress", "LZW"}), false, 2,
+                                      1, 8, false},
+                    StraightAlphaCase{"Zip", TiffFileOptions({"-type", "TrueColorAlpha", "-compress", "Zip"}), false, 2,
+                                      1, 8, false},
+                    StraightAlphaCase{"Planes", TiffFileOptions({"-type", "TrueColorAlpha", "-interlace", "plane"}),
+                                      false, 2, 2, 8, false},
+                    StraightAlphaCase{
+                        "Tiles", TiffFileOptions({"-type", "TrueColorAlpha", "-define", "tiff:tile-geometry=16x16"}),
+                        false, 2, 1, 8, true},
+                    StraightAlphaCase{"TilesInPlanes",
+                                      TiffFileOptions({"-type", "TrueColorAlpha", "-define", "tiff:tile-geometry=16x16",
+                                                       "-interlace", "plane"}),
+                                      false, 2, 2, 8, true},
+                    StraightAlphaCase{"SixteenBits", TiffFileOptions({"-type", "TrueColorAlpha", "-depth", "16"}),
+                                      false, 2, 1, 16, false},
+                    StraightAlphaCase{"Grey", TiffFileOptions({"-type", "GrayscaleAlpha"}), true, 1, 1, 8, false}),
     [](const auto& info) { return std::string(info.param.m_name); });
 
 // Files with associated alpha stay with the image library's reader, which

@@ -11,11 +11,11 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using ClipboardBytes = std::vector<unsigned char>;
 
-Bytes ContentOf(DB_MemFile const& stream)
+ClipboardBytes ContentOf(DB_MemFile const& stream)
 {
-    return Bytes(stream.GetBuffer(), stream.GetBuffer() + stream.GetLength());
+    return ClipboardBytes(stream.GetBuffer(), stream.GetBuffer() + stream.GetLength());
 }
 
 void PutOnClipboard(QString const& mimeType, QByteArray const& bytes)
@@ -35,7 +35,7 @@ protected:
 TEST_F(PL_ClipboardTest, RoundTripGivesBackTheBytesFromTheReadPosition)
 {
     DB_MemFile source;
-    Bytes const payload = {9, 8, 7, 0, 1, 2, 255};
+    ClipboardBytes const payload = {9, 8, 7, 0, 1, 2, 255};
     source.Write("xx", 2);
     source.Write(payload.data(), payload.size());
     char skipped[2];
@@ -51,7 +51,7 @@ TEST_F(PL_ClipboardTest, RoundTripGivesBackTheBytesFromTheReadPosition)
     DB_MemFile target;
     target.Write("a", 1);
     ASSERT_TRUE(PL_Clipboard::GetData(target, UT_String("Cells")));
-    Bytes expected = {'a'};
+    ClipboardBytes expected = {'a'};
     expected.insert(expected.end(), payload.begin(), payload.end());
     EXPECT_EQ(ContentOf(target), expected);
 }

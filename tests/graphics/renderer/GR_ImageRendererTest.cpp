@@ -74,20 +74,20 @@ protected:
     SmPtr<VS_Shader> m_held;
 };
 
-struct SpanCase
+struct ImageRendererSpanCase
 {
     unsigned width, height;
     float halfHeight;
 };
 
-class GR_ImageRendererSpan : public GR_ImageRendererTest, public ::testing::WithParamInterface<SpanCase>
+class GR_ImageRendererSpan : public GR_ImageRendererTest, public ::testing::WithParamInterface<ImageRendererSpanCase>
 {
 };
 
 // In a picking pass the whole rectangle is one untextured strip A, C, B, D.
 TEST_P(GR_ImageRendererSpan, PickingFillsTheWholeRectangle)
 {
-    SpanCase const& c = GetParam();
+    ImageRendererSpanCase const& c = GetParam();
     BM_QDTBitmap bitmap(new BM_PixelMap<BM_PixelArgb32>(c.width, c.height));
     m_ops.SetPickingMode(1);
     m_renderer.Draw(m_ops, &bitmap);
@@ -99,7 +99,8 @@ TEST_P(GR_ImageRendererSpan, PickingFillsTheWholeRectangle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GR_ImageRendererSpan,
-                         ::testing::Values(SpanCase{400, 200, 1250}, SpanCase{200, 400, 5000}, SpanCase{0, 3, 7500}));
+                         ::testing::Values(ImageRendererSpanCase{400, 200, 1250}, ImageRendererSpanCase{200, 400, 5000},
+                                           ImageRendererSpanCase{0, 3, 7500}));
 
 TEST_F(GR_ImageRendererTest, UploadsOnceAndPlaysUnderTheRectanglesMatrix)
 {

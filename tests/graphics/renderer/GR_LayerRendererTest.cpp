@@ -30,16 +30,18 @@ using namespace DrawingTestSupport;
 namespace {
 
 constexpr int kSize = 100;
-constexpr int64_t kRed = 11;
-constexpr int64_t kGreen = 12;
-constexpr int64_t kBlue = 13;
+constexpr int64_t kLayerRendererRed = 11;
+constexpr int64_t kLayerRendererGreen = 12;
+constexpr int64_t kLayerRendererBlue = 13;
 
 // Two filled squares, red on the left and green on the right, and a blue hair line across the top.
-void BuildScene(GR_Layer& layer)
+void LayerRendererBuildScene(GR_Layer& layer)
 {
-    AddStroke(layer, MakeStrokeData(MakeRectanglePath(10, 10, 40, 40), MakeColor(kRed), {}, MakeHairLine(kBlue)));
-    AddStroke(layer, MakeStrokeData(MakeRectanglePath(60, 10, 90, 40), MakeColor(kGreen), {}, MakeHairLine(kBlue)));
-    AddStroke(layer, MakeStrokeData(MakePolylinePath({{10, 70}, {90, 70}}), {}, {}, MakeHairLine(kBlue)));
+    AddStroke(layer, MakeStrokeData(MakeRectanglePath(10, 10, 40, 40), MakeColor(kLayerRendererRed), {},
+                                    MakeHairLine(kLayerRendererBlue)));
+    AddStroke(layer, MakeStrokeData(MakeRectanglePath(60, 10, 90, 40), MakeColor(kLayerRendererGreen), {},
+                                    MakeHairLine(kLayerRendererBlue)));
+    AddStroke(layer, MakeStrokeData(MakePolylinePath({{10, 70}, {90, 70}}), {}, {}, MakeHairLine(kLayerRendererBlue)));
 }
 
 class LayerRendererTest : public ::testing::Test
@@ -47,16 +49,16 @@ class LayerRendererTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_palettes.AddSolid(kRed, CM_Rgba(200, 0, 0, 255));
-        m_palettes.AddSolid(kGreen, CM_Rgba(0, 200, 0, 255));
-        m_palettes.AddSolid(kBlue, CM_Rgba(0, 0, 200, 255));
+        m_palettes.AddSolid(kLayerRendererRed, CM_Rgba(200, 0, 0, 255));
+        m_palettes.AddSolid(kLayerRendererGreen, CM_Rgba(0, 200, 0, 255));
+        m_palettes.AddSolid(kLayerRendererBlue, CM_Rgba(0, 0, 200, 255));
         m_ops.AttachPalettes(&m_palettes);
         m_ops.SetRenderMode(true);
         m_ops.SetWindowCoord(UT_Rect(0, 0, kSize, kSize));
         m_ops.SetProjectionMatrix(ModelToNormalisedDevice(kSize));
         m_ops.SetVisualCanvas(&m_canvas);
         m_layer = AddLayerOnTop(m_drawing);
-        BuildScene(*m_layer);
+        LayerRendererBuildScene(*m_layer);
     }
     void TearDown() override { m_ops.SetVisualCanvas(nullptr); }
 
@@ -122,7 +124,7 @@ TEST_F(LayerRendererTest, PaletteChangeRecoloursTheCachedObjectWithoutRebuilding
     DrawNormally();
     const SmPtr<VS_Shader> before = Cached();
     ASSERT_TRUE(before.IsValid());
-    m_palettes.AddSolid(kRed, CM_Rgba(10, 20, 30, 255));
+    m_palettes.AddSolid(kLayerRendererRed, CM_Rgba(10, 20, 30, 255));
     before->SetColorDirty(true);
     DrawNormally();
     EXPECT_EQ(Cached().Get(), before.Get());
@@ -149,11 +151,15 @@ TEST_F(LayerRendererTest, TwoBuildsOfOneDrawingRecordTheSameStream)
     GR_VectorDrawingObj copy;
     GR_Layer* other = AddLayerOnTop(copy);
     // Same colour for several contours, so their relative order is up to the sort.
-    AddStroke(*m_layer, MakeStrokeData(MakeRectanglePath(10, 50, 20, 60), MakeColor(kRed), {}, MakeHairLine(kBlue)));
-    AddStroke(*m_layer, MakeStrokeData(MakeRectanglePath(30, 50, 40, 60), MakeColor(kRed), {}, MakeHairLine(kRed)));
-    BuildScene(*other);
-    AddStroke(*other, MakeStrokeData(MakeRectanglePath(10, 50, 20, 60), MakeColor(kRed), {}, MakeHairLine(kBlue)));
-    AddStroke(*other, MakeStrokeData(MakeRectanglePath(30, 50, 40, 60), MakeColor(kRed), {}, MakeHairLine(kRed)));
+    AddStroke(*m_layer, MakeStrokeData(MakeRectanglePath(10, 50, 20, 60), MakeColor(kLayerRendererRed), {},
+                                       MakeHairLine(kLayerRendererBlue)));
+    AddStroke(*m_layer, MakeStrokeData(MakeRectanglePath(30, 50, 40, 60), MakeColor(kLayerRendererRed), {},
+                                       MakeHairLine(kLayerRendererRed)));
+    LayerRendererBuildScene(*other);
+    AddStroke(*other, MakeStrokeData(MakeRectanglePath(10, 50, 20, 60), MakeColor(kLayerRendererRed), {},
+                                     MakeHairLine(kLayerRendererBlue)));
+    AddStroke(*other, MakeStrokeData(MakeRectanglePath(30, 50, 40, 60), MakeColor(kLayerRendererRed), {},
+                                     MakeHairLine(kLayerRendererRed)));
 
     GR_LayerRenderer renderer;
     const std::unique_ptr<VS_CanvasObj> first(renderer.BuildCanvasObj(m_ops, m_layer, true, true, 2.0));
@@ -166,7 +172,7 @@ TEST_F(LayerRendererTest, TwoBuildsOfOneDrawingRecordTheSameStream)
 
 TEST_F(LayerRendererTest, ContoursOfOneColourKeepTheirNumbersAndLayerOrder)
 {
-    AddStroke(*m_layer, MakeStrokeData(MakeRectanglePath(10, 50, 20, 60), MakeColor(kRed)));
+    AddStroke(*m_layer, MakeStrokeData(MakeRectanglePath(10, 50, 20, 60), MakeColor(kLayerRendererRed)));
     GR_LayerRenderer renderer;
     GR_LayerRenderer::ContourCol contours;
     uint32_t counter = 0;
@@ -215,9 +221,9 @@ TEST_F(LayerRendererTest, ColourIdTransformSeesThePaletteColourOfEveryFlatObject
     m_ops.SetColorTransform(&transform);
     DrawNormally();
     m_ops.SetColorTransform(nullptr);
-    EXPECT_TRUE(transform.m_seen.count(kRed));
-    EXPECT_TRUE(transform.m_seen.count(kGreen));
-    EXPECT_TRUE(transform.m_seen.count(kBlue));
+    EXPECT_TRUE(transform.m_seen.count(kLayerRendererRed));
+    EXPECT_TRUE(transform.m_seen.count(kLayerRendererGreen));
+    EXPECT_TRUE(transform.m_seen.count(kLayerRendererBlue));
     EXPECT_EQ(At(25, 25), VS_RGBA(200, 0, 0, 255));
 }
 
@@ -338,8 +344,8 @@ TEST_F(LayerRendererTest, PathBackEndsGetOnePathPerContourAndPerStrokeGroup)
 
 TEST_F(LayerRendererTest, ThickStrokesDrawInsideTheirClippingMaskAndArePickable)
 {
-    GR_VectorStroke* thick = AddStroke(
-        *m_layer, MakeStrokeData(MakePolylinePath({{10, 85}, {90, 85}}), {}, {}, MakeThickLine(kGreen, 3.0f)));
+    GR_VectorStroke* thick = AddStroke(*m_layer, MakeStrokeData(MakePolylinePath({{10, 85}, {90, 85}}), {}, {},
+                                                                MakeThickLine(kLayerRendererGreen, 3.0f)));
     ASSERT_NE(thick, nullptr);
     DrawNormally();
     EXPECT_EQ(At(50, 85), VS_RGBA(0, 200, 0, 255));

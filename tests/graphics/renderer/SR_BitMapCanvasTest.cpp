@@ -58,7 +58,7 @@ SR_Sampling& RowWithOnePixel(SR_Sampling& sampling)
     return sampling;
 }
 
-const uint8_t* PixelBytes(BM_UncompressedBitmap& bitmap, int x, int bytesPerPixel)
+const uint8_t* BitMapCanvasPixelBytes(BM_UncompressedBitmap& bitmap, int x, int bytesPerPixel)
 {
     return bitmap.GetPixelBuffer() + x * bytesPerPixel;
 }
@@ -80,11 +80,11 @@ TEST(SR_BitMapCanvasBitmap, EveryFormatIsClearedAndComposedByteByByteInItsOwnOrd
         canvas.Compose(SR_Options{}, 0, RowWithOnePixel(sampling));
         canvas.EndDraw(true);
 
-        const uint8_t* drawn = PixelBytes(*bitmap, 0, format.bytesPerPixel);
+        const uint8_t* drawn = BitMapCanvasPixelBytes(*bitmap, 0, format.bytesPerPixel);
         EXPECT_EQ(drawn[format.red], 10);
         EXPECT_EQ(drawn[format.green], 20);
         EXPECT_EQ(drawn[format.blue], 30);
-        const uint8_t* untouched = PixelBytes(*bitmap, 1, format.bytesPerPixel);
+        const uint8_t* untouched = BitMapCanvasPixelBytes(*bitmap, 1, format.bytesPerPixel);
         EXPECT_EQ(untouched[format.red], 200);
         EXPECT_EQ(untouched[format.green], 100);
         EXPECT_EQ(untouched[format.blue], 50);

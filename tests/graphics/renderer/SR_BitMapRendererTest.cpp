@@ -33,15 +33,15 @@ using namespace DrawingTestSupport;
 
 namespace {
 
-constexpr int kSize = 100;
-constexpr int64_t kRed = 11;
-constexpr int64_t kGreen = 12;
-constexpr int64_t kBlue = 13;
+constexpr int kBitMapRendererSize = 100;
+constexpr int64_t kBitMapRendererRed = 11;
+constexpr int64_t kBitMapRendererGreen = 12;
+constexpr int64_t kBitMapRendererBlue = 13;
 constexpr int64_t kHalfRed = 14;
 
-// Model (x, y) lands on pixel (x, kSize - y) at zoom 1: the view matrix carries the whole map, so the picture's
-// aspect needs no help from the projection.
-VS_Matrix ModelToNormalisedDevice(double zoom = 1.0, int width = kSize, int height = kSize)
+// Model (x, y) lands on pixel (x, kBitMapRendererSize - y) at zoom 1: the view matrix carries the whole map, so the
+// picture's aspect needs no help from the projection.
+VS_Matrix ModelToNormalisedDevice(double zoom = 1.0, int width = kBitMapRendererSize, int height = kBitMapRendererSize)
 {
     return VS_Matrix::CreateScale(VS_Vector(float(2.0 * zoom / width), float(2.0 * zoom / height), 1.0f)) *
            VS_Matrix::CreateTranslate(VS_Vector(-1.0f, -1.0f, 0.0f));
@@ -52,14 +52,14 @@ class SoftwareRendererTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_palettes.AddSolid(kRed, CM_Rgba(200, 0, 0, 255));
-        m_palettes.AddSolid(kGreen, CM_Rgba(0, 200, 0, 255));
-        m_palettes.AddSolid(kBlue, CM_Rgba(0, 0, 200, 255));
+        m_palettes.AddSolid(kBitMapRendererRed, CM_Rgba(200, 0, 0, 255));
+        m_palettes.AddSolid(kBitMapRendererGreen, CM_Rgba(0, 200, 0, 255));
+        m_palettes.AddSolid(kBitMapRendererBlue, CM_Rgba(0, 0, 200, 255));
         m_palettes.AddSolid(kHalfRed, CM_Rgba(255, 0, 0, 128));
-        ASSERT_TRUE(m_canvas.Create(kSize, kSize, 32));
+        ASSERT_TRUE(m_canvas.Create(kBitMapRendererSize, kBitMapRendererSize, 32));
         m_canvas.SetBackground(VS_RGBA(255, 255, 255, 255));
         m_ops.AttachPalettes(&m_palettes);
-        m_ops.SetWindowCoord(UT_Rect(0, 0, kSize, kSize));
+        m_ops.SetWindowCoord(UT_Rect(0, 0, kBitMapRendererSize, kBitMapRendererSize));
         m_ops.SetViewMatrix(ModelToNormalisedDevice());
         m_ops.SetVisualCanvas(&m_canvas);
     }
@@ -90,11 +90,11 @@ protected:
 // The same paths antialiased by Qt, model y up as in the drawing.
 QImage PainterReference()
 {
-    QImage image(kSize, kSize, QImage::Format_ARGB32);
+    QImage image(kBitMapRendererSize, kBitMapRendererSize, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setTransform(QTransform(1, 0, 0, -1, 0, kSize));
+    painter.setTransform(QTransform(1, 0, 0, -1, 0, kBitMapRendererSize));
     painter.fillRect(QRectF(10, 10, 30, 30), QColor(200, 0, 0));
     painter.fillRect(QRectF(60, 10, 30, 50), QColor(0, 200, 0));
     painter.setPen(QPen(QColor(0, 0, 200), 6.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -109,8 +109,8 @@ QImage PainterReference()
 TEST_F(SoftwareRendererTest, DrawingWithoutLayersGivesOnlyTheBackground)
 {
     const QImage& image = Render();
-    for (int y = 0; y < kSize; y += 7) {
-        for (int x = 0; x < kSize; x += 7)
+    for (int y = 0; y < kBitMapRendererSize; y += 7) {
+        for (int x = 0; x < kBitMapRendererSize; x += 7)
             ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255));
     }
 }
@@ -118,10 +118,10 @@ TEST_F(SoftwareRendererTest, DrawingWithoutLayersGivesOnlyTheBackground)
 TEST_F(SoftwareRendererTest, ThumbnailSavedAsPngMatchesTheQtPainterRendering)
 {
     GR_Layer* layer = AddLayerOnTop(m_drawing);
-    AddStroke(*layer, MakeStrokeData(MakeRectanglePath(10, 10, 40, 40), MakeColor(kRed)));
-    AddStroke(*layer, MakeStrokeData(MakeRectanglePath(60, 10, 90, 60), MakeColor(kGreen)));
-    AddStroke(*layer,
-              MakeStrokeData(MakePolylinePath({{10, 80}, {50, 60}, {90, 85}}), {}, {}, MakeThickLine(kBlue, 3.0f)));
+    AddStroke(*layer, MakeStrokeData(MakeRectanglePath(10, 10, 40, 40), MakeColor(kBitMapRendererRed)));
+    AddStroke(*layer, MakeStrokeData(MakeRectanglePath(60, 10, 90, 60), MakeColor(kBitMapRendererGreen)));
+    AddStroke(*layer, MakeStrokeData(MakePolylinePath({{10, 80}, {50, 60}, {90, 85}}), {}, {},
+                                     MakeThickLine(kBitMapRendererBlue, 3.0f)));
     Render();
 
     QTemporaryDir folder;
@@ -133,8 +133,8 @@ TEST_F(SoftwareRendererTest, ThumbnailSavedAsPngMatchesTheQtPainterRendering)
     ASSERT_EQ(saved.size(), reference.size());
     long total = 0;
     int far = 0;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
+    for (int y = 0; y < kBitMapRendererSize; ++y) {
+        for (int x = 0; x < kBitMapRendererSize; ++x) {
             const QColor a = saved.pixelColor(x, y);
             const QColor b = reference.pixelColor(x, y);
             const int d = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
@@ -143,10 +143,10 @@ TEST_F(SoftwareRendererTest, ThumbnailSavedAsPngMatchesTheQtPainterRendering)
         }
     }
     // Edges may differ by the sub-pixel rule; shapes may not.
-    EXPECT_LT(double(total) / (kSize * kSize), 3.0);
+    EXPECT_LT(double(total) / (kBitMapRendererSize * kBitMapRendererSize), 3.0);
     EXPECT_LT(far, 20);
-    EXPECT_EQ(saved.pixelColor(25, kSize - 25), QColor(200, 0, 0));
-    EXPECT_EQ(saved.pixelColor(75, kSize - 35), QColor(0, 200, 0));
+    EXPECT_EQ(saved.pixelColor(25, kBitMapRendererSize - 25), QColor(200, 0, 0));
+    EXPECT_EQ(saved.pixelColor(75, kBitMapRendererSize - 35), QColor(0, 200, 0));
 }
 
 // Fault mended: stroke colours were stacked by their value, so the blue stroke (the smaller value) covered the red
@@ -154,8 +154,10 @@ TEST_F(SoftwareRendererTest, ThumbnailSavedAsPngMatchesTheQtPainterRendering)
 TEST_F(SoftwareRendererTest, LaterStrokeLiesInFrontWhateverItsColourValue)
 {
     GR_Layer* layer = AddLayerOnTop(m_drawing);
-    AddStroke(*layer, MakeStrokeData(MakePolylinePath({{10, 50}, {90, 50}}), {}, {}, MakeThickLine(kBlue, 4.0f)));
-    AddStroke(*layer, MakeStrokeData(MakePolylinePath({{50, 10}, {50, 90}}), {}, {}, MakeThickLine(kRed, 4.0f)));
+    AddStroke(*layer,
+              MakeStrokeData(MakePolylinePath({{10, 50}, {90, 50}}), {}, {}, MakeThickLine(kBitMapRendererBlue, 4.0f)));
+    AddStroke(*layer,
+              MakeStrokeData(MakePolylinePath({{50, 10}, {50, 90}}), {}, {}, MakeThickLine(kBitMapRendererRed, 4.0f)));
     Render();
     EXPECT_EQ(At(50, 50), QColor(200, 0, 0));
     EXPECT_EQ(At(20, 50), QColor(0, 0, 200));
@@ -175,36 +177,37 @@ TEST_F(SoftwareRendererTest, MirroredLayerFillsExactlyLikeItsTwin)
 {
     // Both sides coloured: the triangle's inside is red whichever way its stroke runs.
     GR_Layer* layer = AddLayerOnTop(m_drawing);
-    AddStroke(*layer, MakeStrokeData(MakePolylinePath({{10, 10}, {47, 13}, {22, 71}, {10, 10}}), MakeColor(kRed),
-                                     MakeColor(kRed)));
+    AddStroke(*layer, MakeStrokeData(MakePolylinePath({{10, 10}, {47, 13}, {22, 71}, {10, 10}}),
+                                     MakeColor(kBitMapRendererRed), MakeColor(kBitMapRendererRed)));
     const QImage plain = Render().copy();
-    ASSERT_EQ(plain.pixelColor(20, kSize - 30), QColor(200, 0, 0));
+    ASSERT_EQ(plain.pixelColor(20, kBitMapRendererSize - 30), QColor(200, 0, 0));
 
     GR_VectorDrawingObj mirroredDrawing;
     GR_Layer* mirrored = AddLayerOnTop(mirroredDrawing);
-    AddStroke(*mirrored, MakeStrokeData(MakePolylinePath({{-10, 10}, {-47, 13}, {-22, 71}, {-10, 10}}), MakeColor(kRed),
-                                        MakeColor(kRed)));
+    AddStroke(*mirrored, MakeStrokeData(MakePolylinePath({{-10, 10}, {-47, 13}, {-22, 71}, {-10, 10}}),
+                                        MakeColor(kBitMapRendererRed), MakeColor(kBitMapRendererRed)));
     m_ops.SetModelMatrix(VS_Matrix::CreateScale(VS_Vector(-1.0f, 1.0f, 1.0f)));
     const QImage& image = Render([&] { mirroredDrawing.Draw(m_ops); });
     int differing = 0;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x)
+    for (int y = 0; y < kBitMapRendererSize; ++y) {
+        for (int x = 0; x < kBitMapRendererSize; ++x)
             differing += std::abs(qRed(image.pixel(x, y)) - qRed(plain.pixel(x, y))) > 2 ? 1 : 0;
     }
     EXPECT_EQ(differing, 0);
-    EXPECT_EQ(At(20, kSize - 30), QColor(200, 0, 0));
+    EXPECT_EQ(At(20, kBitMapRendererSize - 30), QColor(200, 0, 0));
 }
 
 TEST_F(SoftwareRendererTest, HairlineStaysOnePixelWideAtAnyZoom)
 {
     GR_Layer* layer = AddLayerOnTop(m_drawing);
-    AddStroke(*layer, MakeStrokeData(MakePolylinePath({{5, 24.5}, {45, 24.5}}), {}, {}, MakeHairLine(kBlue)));
+    AddStroke(*layer,
+              MakeStrokeData(MakePolylinePath({{5, 24.5}, {45, 24.5}}), {}, {}, MakeHairLine(kBitMapRendererBlue)));
     for (double zoom : {1.0, 2.0}) {
         m_ops.SetViewMatrix(ModelToNormalisedDevice(zoom));
         Render();
         const int column = int(25 * zoom);
         double ink = 0;
-        for (int y = 0; y < kSize; ++y)
+        for (int y = 0; y < kBitMapRendererSize; ++y)
             ink += (255 - At(column, y).red()) / 255.0;
         EXPECT_NEAR(ink, 1.0, 0.1) << "zoom " << zoom;
     }
@@ -213,13 +216,14 @@ TEST_F(SoftwareRendererTest, HairlineStaysOnePixelWideAtAnyZoom)
 TEST_F(SoftwareRendererTest, ThickLineScalesWithTheLayerWhileAHairlineDoesNot)
 {
     GR_Layer* layer = AddLayerOnTop(m_drawing);
-    AddStroke(*layer, MakeStrokeData(MakePolylinePath({{5, 20}, {45, 20}}), {}, {}, MakeThickLine(kBlue, 2.0f)));
+    AddStroke(*layer,
+              MakeStrokeData(MakePolylinePath({{5, 20}, {45, 20}}), {}, {}, MakeThickLine(kBitMapRendererBlue, 2.0f)));
     for (double zoom : {1.0, 2.0}) {
         m_ops.SetViewMatrix(ModelToNormalisedDevice(zoom));
         Render();
         const int column = int(25 * zoom);
         double ink = 0;
-        for (int y = 0; y < kSize; ++y)
+        for (int y = 0; y < kBitMapRendererSize; ++y)
             ink += (255 - At(column, y).red()) / 255.0;
         EXPECT_NEAR(ink, 4.0 * zoom, 0.1) << "zoom " << zoom;
     }
@@ -276,10 +280,10 @@ TEST_F(SoftwareRendererTest, StencilClipsToTheMaskFillsAndIgnoresItsStrokes)
 {
     GR_VectorDrawingObj mask;
     GR_Layer* maskLayer = AddLayerOnTop(mask);
-    AddStroke(*maskLayer,
-              MakeStrokeData(MakeRectanglePath(10, 10, 40, 40), MakeColor(kRed), {}, MakeThickLine(kGreen, 10.0f)));
+    AddStroke(*maskLayer, MakeStrokeData(MakeRectanglePath(10, 10, 40, 40), MakeColor(kBitMapRendererRed), {},
+                                         MakeThickLine(kBitMapRendererGreen, 10.0f)));
     GR_Layer* layer = AddLayerOnTop(m_drawing);
-    AddStroke(*layer, MakeStrokeData(MakeRectanglePath(0, 0, 100, 100), MakeColor(kBlue)));
+    AddStroke(*layer, MakeStrokeData(MakeRectanglePath(0, 0, 100, 100), MakeColor(kBitMapRendererBlue)));
     Render([&] {
         m_renderer.BeginStencil(false);
         mask.Draw(m_ops);
@@ -287,10 +291,10 @@ TEST_F(SoftwareRendererTest, StencilClipsToTheMaskFillsAndIgnoresItsStrokes)
         m_drawing.Draw(m_ops);
         m_renderer.ClearStencil();
     });
-    EXPECT_EQ(At(25, kSize - 25), QColor(0, 0, 200));
+    EXPECT_EQ(At(25, kBitMapRendererSize - 25), QColor(0, 0, 200));
     // Where only the mask's stroke lies, and outside it, the background stays.
-    EXPECT_EQ(At(25, kSize - 43), QColor(255, 255, 255));
-    EXPECT_EQ(At(70, kSize - 70), QColor(255, 255, 255));
+    EXPECT_EQ(At(25, kBitMapRendererSize - 43), QColor(255, 255, 255));
+    EXPECT_EQ(At(70, kBitMapRendererSize - 70), QColor(255, 255, 255));
 }
 
 TEST_F(SoftwareRendererTest, BitmapImageIsCentredAndFiveThousandUnitsWide)
@@ -314,26 +318,27 @@ TEST_F(SoftwareRendererTest, BitmapImageIsCentredAndFiveThousandUnitsWide)
 TEST(SoftwareRenderer, WrittenAlphaClearsUncoveredPixelsOfDrawnRowsOnly)
 {
     TestPalettes palettes;
-    palettes.AddSolid(kRed, CM_Rgba(200, 0, 0, 255));
+    palettes.AddSolid(kBitMapRendererRed, CM_Rgba(200, 0, 0, 255));
     SR_BitMapRenderer renderer(false, false, false, false, true, true, true);
     CGraphicOps ops(&renderer);
     SR_BitMapCanvasQImage canvas;
-    ASSERT_TRUE(canvas.Create(kSize, kSize, 32));
+    ASSERT_TRUE(canvas.Create(kBitMapRendererSize, kBitMapRendererSize, 32));
     canvas.SetBackground(VS_RGBA(10, 20, 30, 255));
     ops.AttachPalettes(&palettes);
-    ops.SetWindowCoord(UT_Rect(0, 0, kSize, kSize));
+    ops.SetWindowCoord(UT_Rect(0, 0, kBitMapRendererSize, kBitMapRendererSize));
     ops.SetViewMatrix(ModelToNormalisedDevice());
     ops.SetVisualCanvas(&canvas);
     GR_VectorDrawingObj drawing;
-    AddStroke(*AddLayerOnTop(drawing), MakeStrokeData(MakeRectanglePath(10, 10, 40, 40), MakeColor(kRed)));
+    AddStroke(*AddLayerOnTop(drawing),
+              MakeStrokeData(MakeRectanglePath(10, 10, 40, 40), MakeColor(kBitMapRendererRed)));
     canvas.BeginDraw(false, true);
     renderer.StartNewImage();
     drawing.Draw(ops);
     renderer.FinishImage();
     canvas.EndDraw(true);
     const QImage& image = *canvas.GetImage();
-    EXPECT_EQ(image.pixelColor(25, kSize - 25), QColor(200, 0, 0, 255));
-    EXPECT_EQ(qAlpha(image.pixel(60, kSize - 25)), 0);
+    EXPECT_EQ(image.pixelColor(25, kBitMapRendererSize - 25), QColor(200, 0, 0, 255));
+    EXPECT_EQ(qAlpha(image.pixel(60, kBitMapRendererSize - 25)), 0);
     EXPECT_EQ(image.pixelColor(60, 5), QColor(10, 20, 30, 255));
     ops.SetVisualCanvas(nullptr);
 }
@@ -343,7 +348,8 @@ TEST(SoftwareRenderer, DrawingOnAnotherCanvasDrawsNothingAndStillDiscardsThePict
     SR_BitMapRenderer renderer(false, false, false, false, true, true, false);
     CGraphicOps ops(&renderer);
     GR_VectorDrawingObj drawing;
-    AddStroke(*AddLayerOnTop(drawing), MakeStrokeData(MakeRectanglePath(10, 10, 40, 40), MakeColor(kRed)));
+    AddStroke(*AddLayerOnTop(drawing),
+              MakeStrokeData(MakeRectanglePath(10, 10, 40, 40), MakeColor(kBitMapRendererRed)));
     renderer.StartNewImage();
     renderer.BeginStencil(false);
     drawing.Draw(ops);

@@ -17,10 +17,11 @@ namespace {
 
 const SR_Options kSubPixel{1, 0, 0};
 const SR_Options kTopLineOnly{0, 0, 0};
-const SR_Colour kRed{0, 0, 255, 1};
-const SR_Colour kBlue{255, 0, 0, 1};
+const SR_Colour kPolygonRed{0, 0, 255, 1};
+const SR_Colour kPolygonBlue{255, 0, 0, 1};
 
-SR_Polygon* MakePolygon(std::initializer_list<SR_Point> points, const SR_Colour& colour = kRed, bool reversed = false)
+SR_Polygon* MakePolygon(std::initializer_list<SR_Point> points, const SR_Colour& colour = kPolygonRed,
+                        bool reversed = false)
 {
     auto* polygon = new SR_Polygon(reversed, new SR_ConstantShader(colour, colour.alpha < 1.0f));
     for (const SR_Point& p : points)
@@ -29,7 +30,7 @@ SR_Polygon* MakePolygon(std::initializer_list<SR_Point> points, const SR_Colour&
     return polygon;
 }
 
-SR_Polygon* Rectangle(float x0, float y0, float x1, float y1, const SR_Colour& colour = kRed)
+SR_Polygon* PolygonRectangle(float x0, float y0, float x1, float y1, const SR_Colour& colour = kPolygonRed)
 {
     return MakePolygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, colour);
 }
@@ -55,7 +56,7 @@ public:
     void Shade(const GR_Point2d& /*pixel*/, SR_Colour& out) const override
     {
         ++m_calls;
-        out = kBlue;
+        out = kPolygonBlue;
     }
 
 private:
@@ -97,7 +98,7 @@ TEST(SR_Geometry, PointsSegmentsAndIntervals)
 
 TEST(SR_Polygon, QuarterToThreeQuarterSquareCoversTheMiddleSubColumnsOfEveryRow)
 {
-    std::unique_ptr<SR_Polygon> square(Rectangle(0.25f, 0.0f, 0.75f, 1.0f));
+    std::unique_ptr<SR_Polygon> square(PolygonRectangle(0.25f, 0.0f, 0.75f, 1.0f));
     ASSERT_TRUE(square->Prepare(1, 2, kSubPixel));
     RowSampler row(2, 0);
     const SR_SamplingMask& mask = row.Shade(*square, 0);
@@ -133,7 +134,7 @@ TEST(SR_Polygon, DiagonalEdgeCoversOnlyTheSubRowsBelowItsCrossing)
 TEST(SR_Polygon, ReversedOutlineFillsLikeItsClockwiseTwin)
 {
     std::unique_ptr<SR_Polygon> clockwise(MakePolygon({{0.5f, 0.3f}, {3.7f, 2.2f}, {0.8f, 3.6f}}));
-    std::unique_ptr<SR_Polygon> mirrored(MakePolygon({{0.8f, 3.6f}, {3.7f, 2.2f}, {0.5f, 0.3f}}, kRed, true));
+    std::unique_ptr<SR_Polygon> mirrored(MakePolygon({{0.8f, 3.6f}, {3.7f, 2.2f}, {0.5f, 0.3f}}, kPolygonRed, true));
     ASSERT_TRUE(clockwise->Prepare(4, 4, kSubPixel));
     ASSERT_TRUE(mirrored->Prepare(4, 4, kSubPixel));
     for (int y = 0; y < 4; ++y) {
@@ -161,8 +162,8 @@ TEST(SR_Polygon, CloseOutlineDropsARepeatedFirstPointAndTooShortOutlines)
 
 TEST(SR_Polygon, PolygonOutsideThePictureIsNotPrepared)
 {
-    std::unique_ptr<SR_Polygon> above(Rectangle(1, -9, 3, -2));
-    std::unique_ptr<SR_Polygon> below(Rectangle(1, 10, 3, 12));
+    std::unique_ptr<SR_Polygon> above(PolygonRectangle(1, -9, 3, -2));
+    std::unique_ptr<SR_Polygon> below(PolygonRectangle(1, 10, 3, 12));
     EXPECT_FALSE(above->Prepare(10, 10, kSubPixel));
     EXPECT_FALSE(below->Prepare(10, 10, kSubPixel));
     EXPECT_EQ(below->GetScanLines(), nullptr);
@@ -202,7 +203,7 @@ TEST(SR_Polygon, NarrowEdgePiecesAndOddCrossingsAddNothing)
 
 TEST(SR_Polygon, WithoutSubPixelEdgesCoverageComesInWholeSubColumns)
 {
-    std::unique_ptr<SR_Polygon> square(Rectangle(0.25f, 0.5f, 0.75f, 2.0f));
+    std::unique_ptr<SR_Polygon> square(PolygonRectangle(0.25f, 0.5f, 0.75f, 2.0f));
     ASSERT_TRUE(square->Prepare(2, 1, kTopLineOnly));
     RowSampler first(1, 0);
     EXPECT_TRUE(first.Shade(*square, 0).IsEmpty() || first.Shade(*square, 0).Area() == 0);
@@ -308,7 +309,7 @@ TEST_F(SR_LayerTest, LastAddedOpaqueLayerIsSeenAndHidesTheOnesBelowFromTheirShad
     for (const SR_Point& p : {SR_Point{0, 0}, SR_Point{10, 0}, SR_Point{10, 10}, SR_Point{0, 10}})
         hidden->Add(p.x, p.y);
     root.Add(FillLayer(hidden));
-    root.Add(FillLayer(Rectangle(0, 0, 10, 10, kRed)));
+    root.Add(FillLayer(PolygonRectangle(0, 0, 10, 10, kPolygonRed)));
     EXPECT_FLOAT_EQ(ColourAt(root, 4, 4).red, 255);
     EXPECT_EQ(calls, 0);
 }
@@ -316,8 +317,8 @@ TEST_F(SR_LayerTest, LastAddedOpaqueLayerIsSeenAndHidesTheOnesBelowFromTheirShad
 TEST_F(SR_LayerTest, StrokesLieInFrontOfTheFillsOfTheirLayer)
 {
     SR_LayerContainer root;
-    SR_DrawingLayer* layer = StrokeLayer(4, kBlue);
-    layer->AddPolygon(Rectangle(0, 0, 10, 10, kRed));
+    SR_DrawingLayer* layer = StrokeLayer(4, kPolygonBlue);
+    layer->AddPolygon(PolygonRectangle(0, 0, 10, 10, kPolygonRed));
     root.Add(layer);
     EXPECT_FLOAT_EQ(ColourAt(root, 4, 5).blue, 255);
     EXPECT_FLOAT_EQ(ColourAt(root, 8, 5).red, 255);
@@ -329,7 +330,7 @@ TEST_F(SR_LayerTest, StrokeGroupsStackInDrawingOrderNotByColourValue)
 {
     SR_LayerContainer root;
     auto* layer = new SR_DrawingLayer();
-    for (const auto& [key, colour] : {std::pair{0xff0000ffu, kRed}, std::pair{0x0000ffffu, kBlue}}) {
+    for (const auto& [key, colour] : {std::pair{0xff0000ffu, kPolygonRed}, std::pair{0x0000ffffu, kPolygonBlue}}) {
         auto* line = new SR_PolyLine(1.0f, nullptr);
         line->Add({1, 4.5f});
         line->Add({9, 4.5f});
@@ -366,9 +367,9 @@ TEST_F(SR_LayerTest, StencilShowsContentOnlyInsideItsMaskFills)
 {
     SR_LayerContainer root;
     auto* stencil = new SR_StencilLayer();
-    stencil->Add(FillLayer(Rectangle(0, 0, 5, 10)));
+    stencil->Add(FillLayer(PolygonRectangle(0, 0, 5, 10)));
     stencil->EndStencil();
-    stencil->Add(FillLayer(Rectangle(0, 0, 10, 10, kBlue)));
+    stencil->Add(FillLayer(PolygonRectangle(0, 0, 10, 10, kPolygonBlue)));
     root.Add(stencil);
     EXPECT_FLOAT_EQ(ColourAt(root, 3, 2).blue, 255);
     EXPECT_FLOAT_EQ(Shade(root, 3).GetPixel(7).coverage.Coverage(), 0);
@@ -378,9 +379,9 @@ TEST_F(SR_LayerTest, StencilWhoseMaskIsOnlyStrokesMasksEverything)
 {
     SR_LayerContainer root;
     auto* stencil = new SR_StencilLayer();
-    stencil->Add(StrokeLayer(3, kRed));
+    stencil->Add(StrokeLayer(3, kPolygonRed));
     stencil->EndStencil();
-    stencil->Add(FillLayer(Rectangle(0, 0, 10, 10, kBlue)));
+    stencil->Add(FillLayer(PolygonRectangle(0, 0, 10, 10, kPolygonBlue)));
     root.Add(stencil);
     for (int x = 0; x < 10; ++x)
         EXPECT_FLOAT_EQ(Shade(root, 3).GetPixel(x).coverage.Coverage(), 0);
@@ -390,12 +391,12 @@ TEST_F(SR_LayerTest, NestedStencilsShowContentWhereEveryMaskCovers)
 {
     SR_LayerContainer root;
     auto* outer = new SR_StencilLayer();
-    outer->Add(FillLayer(Rectangle(0, 0, 6, 10)));
+    outer->Add(FillLayer(PolygonRectangle(0, 0, 6, 10)));
     outer->EndStencil();
     auto* inner = new SR_StencilLayer();
-    inner->Add(FillLayer(Rectangle(4, 0, 10, 10)));
+    inner->Add(FillLayer(PolygonRectangle(4, 0, 10, 10)));
     inner->EndStencil();
-    inner->Add(FillLayer(Rectangle(0, 0, 10, 10, kBlue)));
+    inner->Add(FillLayer(PolygonRectangle(0, 0, 10, 10, kPolygonBlue)));
     outer->Add(inner);
     root.Add(outer);
     const SR_Sampling& row = Shade(root, 2);

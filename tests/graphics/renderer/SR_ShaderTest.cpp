@@ -20,7 +20,7 @@ Stop MakeStop(float red, float green, float blue, float alpha, float position)
 const GR_Matrix2x3 kModelToTexture;
 const SR_Matrix kPixelToModel;
 
-void ExpectColour(const SR_Colour& actual, float red, float green, float blue, float alpha)
+void ShaderExpectColour(const SR_Colour& actual, float red, float green, float blue, float alpha)
 {
     EXPECT_NEAR(actual.red, red, 0.01f);
     EXPECT_NEAR(actual.green, green, 0.01f);
@@ -44,15 +44,15 @@ TEST(SR_GradientShader, TwoStopsFromRedToBlue)
     const SR_GradientShaderMultiple multiple(kModelToTexture, kPixelToModel, stops, false);
     for (const SR_Shader* shader : {static_cast<const SR_Shader*>(&dual), static_cast<const SR_Shader*>(&multiple)}) {
         EXPECT_FALSE(shader->IsTransparent());
-        ExpectColour(ShadeAt(*shader, -3, 0), 255, 0, 0, 1);
-        ExpectColour(ShadeAt(*shader, 0, 5), 255, 0, 0, 1);
-        ExpectColour(ShadeAt(*shader, 0.5, 9), 127.5f, 0, 127.5f, 1);
-        ExpectColour(ShadeAt(*shader, 1, 0), 0, 0, 255, 1);
-        ExpectColour(ShadeAt(*shader, 4, 0), 0, 0, 255, 1);
+        ShaderExpectColour(ShadeAt(*shader, -3, 0), 255, 0, 0, 1);
+        ShaderExpectColour(ShadeAt(*shader, 0, 5), 255, 0, 0, 1);
+        ShaderExpectColour(ShadeAt(*shader, 0.5, 9), 127.5f, 0, 127.5f, 1);
+        ShaderExpectColour(ShadeAt(*shader, 1, 0), 0, 0, 255, 1);
+        ShaderExpectColour(ShadeAt(*shader, 4, 0), 0, 0, 255, 1);
     }
     // Stops given high first are sorted.
     const SR_GradientShaderDual reversed(kModelToTexture, kPixelToModel, {stops[1], stops[0]}, false);
-    ExpectColour(ShadeAt(reversed, 0.25, 0), 191.25f, 0, 63.75f, 1);
+    ShaderExpectColour(ShadeAt(reversed, 0.25, 0), 191.25f, 0, 63.75f, 1);
 }
 
 TEST(SR_GradientShader, RadialIsConstantOnCirclesAboutTheOrigin)
@@ -63,10 +63,10 @@ TEST(SR_GradientShader, RadialIsConstantOnCirclesAboutTheOrigin)
     const SR_Colour reference = ShadeAt(radial, 1, 0);
     for (double angle : {0.3, 1.2, 2.5, 4.0}) {
         const SR_Colour c = ShadeAt(radial, std::cos(angle), std::sin(angle));
-        ExpectColour(c, reference.red, reference.green, reference.blue, reference.alpha);
+        ShaderExpectColour(c, reference.red, reference.green, reference.blue, reference.alpha);
     }
     // Between stops 1 and 2 at t = 1: a third of the way from green to blue.
-    ExpectColour(reference, 0, 170, 85, 1);
+    ShaderExpectColour(reference, 0, 170, 85, 1);
 }
 
 TEST(SR_GradientShader, ATransparentStopMakesTheColoursPremultiplied)
@@ -75,8 +75,8 @@ TEST(SR_GradientShader, ATransparentStopMakesTheColoursPremultiplied)
                                      MakeStop(0, 0, 255, 1, 1)};
     const SR_GradientShaderMultiple shader(kModelToTexture, kPixelToModel, stops, false);
     EXPECT_TRUE(shader.IsTransparent());
-    ExpectColour(ShadeAt(shader, 0.25, 0), 127.5f * 0.5f, 127.5f * 0.5f, 0, 0.5f);
-    ExpectColour(ShadeAt(shader, 0.5, 0), 0, 0, 0, 0);
+    ShaderExpectColour(ShadeAt(shader, 0.25, 0), 127.5f * 0.5f, 127.5f * 0.5f, 0, 0.5f);
+    ShaderExpectColour(ShadeAt(shader, 0.5, 0), 0, 0, 0, 0);
 }
 
 TEST(SR_GradientShader, ManyStopsAreFoundInOrder)
@@ -90,7 +90,7 @@ TEST(SR_GradientShader, ManyStopsAreFoundInOrder)
         EXPECT_NEAR(ShadeAt(shader, t, 0).red, clamped * 25, 0.01) << t;
     }
     const SR_GradientShaderMultiple none(kModelToTexture, kPixelToModel, {}, false);
-    ExpectColour(ShadeAt(none, 0, 0), 0, 0, 0, 1);
+    ShaderExpectColour(ShadeAt(none, 0, 0), 0, 0, 0, 1);
 }
 
 TEST(SR_TextureSpaceDependentShader, ColourTransformsApplyAndMarkTransparency)
@@ -99,16 +99,16 @@ TEST(SR_TextureSpaceDependentShader, ColourTransformsApplyAndMarkTransparency)
     SR_GradientShaderDual half(kModelToTexture, kPixelToModel, stops, false);
     half.SetMultiplicativeColourTransform(1, 1, 1, 0.5f);
     EXPECT_TRUE(half.IsTransparent());
-    ExpectColour(ShadeAt(half, 0.5, 0), 100, 50, 25, 0.5f);
+    ShaderExpectColour(ShadeAt(half, 0.5, 0), 100, 50, 25, 0.5f);
 
     SR_GradientShaderDual gone(kModelToTexture, kPixelToModel, stops, false);
     gone.SetAdditiveColourTransform(10, 10, 10, -1);
-    ExpectColour(ShadeAt(gone, 0.5, 0), 0, 0, 0, 0);
+    ShaderExpectColour(ShadeAt(gone, 0.5, 0), 0, 0, 0, 0);
 
     SR_GradientShaderDual brighter(kModelToTexture, kPixelToModel, stops, false);
     brighter.SetAdditiveColourTransform(100, 0, 0, 0);
     EXPECT_FALSE(brighter.IsTransparent());
-    ExpectColour(ShadeAt(brighter, 0.5, 0), 300, 100, 50, 1); // unclamped: the canvas clamps
+    ShaderExpectColour(ShadeAt(brighter, 0.5, 0), 300, 100, 50, 1); // unclamped: the canvas clamps
 }
 
 TEST(SR_TextureSpaceDependentShader, PixelsMapThroughTheModelIntoTextureSpace)
@@ -128,5 +128,5 @@ TEST(SR_ConstantShader, GivesItsColourEverywhere)
 {
     const SR_ConstantShader shader(SR_Colour{1, 2, 3, 1});
     EXPECT_TRUE(shader.IsConstant());
-    ExpectColour(ShadeAt(shader, 100, -4), 3, 2, 1, 1);
+    ShaderExpectColour(ShadeAt(shader, 100, -4), 3, 2, 1, 1);
 }

@@ -10,7 +10,7 @@
 namespace {
 
 // The render lines of the log, which name kind and vertex count.
-std::vector<std::string> Renders(const LoggingCanvas& canvas)
+std::vector<std::string> CircleRenders(const LoggingCanvas& canvas)
 {
     std::vector<std::string> renders;
     for (const std::string& line : canvas.m_log) {
@@ -73,7 +73,7 @@ TEST(MarkerGeometryTest, CircleBuildersEmitTheirVertexCounts)
     for (const Case& c : cases) {
         LoggingCanvas canvas;
         c.build(&canvas);
-        EXPECT_EQ(Renders(canvas), c.expected) << c.name;
+        EXPECT_EQ(CircleRenders(canvas), c.expected) << c.name;
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kSize = 100;
+constexpr int kUtilsSize = 100;
 constexpr VS_RGBA kFill{9, 8, 7, 255};
 
 class MarkerUtilsTest : public ::testing::Test
@@ -17,7 +17,7 @@ class MarkerUtilsTest : public ::testing::Test
 protected:
     void SetZoom(float zoom)
     {
-        m_ops.SetWindowCoord(UT_Rect(0, 0, kSize, kSize));
+        m_ops.SetWindowCoord(UT_Rect(0, 0, kUtilsSize, kUtilsSize));
         m_ops.SetProjectionMatrix(VS_Matrix::CreateScale(VS_Vector(zoom * 0.02f, zoom * 0.02f, 1.0f)));
         m_ops.SetVisualCanvas(&m_canvas);
         m_canvas.BeginDraw(true, true);
@@ -27,13 +27,13 @@ protected:
     int PaintedInRow(unsigned row)
     {
         int count = 0;
-        for (unsigned x = 0; x < kSize; ++x)
+        for (unsigned x = 0; x < kUtilsSize; ++x)
             count += m_canvas.GetPixel(x, row) == kFill ? 1 : 0;
         return count;
     }
 
     CGraphicOps m_ops{nullptr};
-    VS_PickingCanvas m_canvas{kSize, kSize, false};
+    VS_PickingCanvas m_canvas{kUtilsSize, kUtilsSize, false};
 };
 
 TEST_F(MarkerUtilsTest, FixedSizeCircleKeepsItsPixelSizeAtEveryZoom)

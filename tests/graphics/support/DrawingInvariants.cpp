@@ -19,7 +19,7 @@ namespace {
 using Failure = ::testing::AssertionResult;
 using EndSet = std::set<GR_StrokeAccess, GR_StrokeAccess::StrokeAccessLess>;
 
-std::string Describe(const GR_StrokeAccess& end)
+std::string DrawingInvariantsDescribe(const GR_StrokeAccess& end)
 {
     const GR_Point2d p = end.GetJointPosition();
     return "stroke #" + std::to_string(end.GetStroke()->GetSerial()) + " end " + std::to_string(end.GetExtremity()) +
@@ -57,27 +57,32 @@ Failure CheckJoints(const GR_Layer& layer, long endCount)
             return ::testing::AssertionFailure() << "an empty joint stays in the layer";
         if (representative.GetJointPosition() != position)
             return ::testing::AssertionFailure() << "the joint at (" << position.x << ", " << position.y
-                                                 << ") is represented by " << Describe(representative);
+                                                 << ") is represented by " << DrawingInvariantsDescribe(representative);
         std::vector<GR_StrokeAccess> ring;
         GR_StrokeAccess end = representative;
         do {
             if (end.IsNull())
-                return ::testing::AssertionFailure() << "the ring of " << Describe(representative) << " is broken";
+                return ::testing::AssertionFailure()
+                       << "the ring of " << DrawingInvariantsDescribe(representative) << " is broken";
             if (static_cast<long>(ring.size()) > endCount)
-                return ::testing::AssertionFailure() << "the ring of " << Describe(representative) << " never closes";
+                return ::testing::AssertionFailure()
+                       << "the ring of " << DrawingInvariantsDescribe(representative) << " never closes";
             if (end.GetJointPosition() != position)
-                return ::testing::AssertionFailure() << Describe(end) << " is in the ring of another position";
+                return ::testing::AssertionFailure()
+                       << DrawingInvariantsDescribe(end) << " is in the ring of another position";
             if (end.GetStroke()->GetCurrentLayer() != &layer)
-                return ::testing::AssertionFailure() << Describe(end) << " of another layer is in a ring";
+                return ::testing::AssertionFailure()
+                       << DrawingInvariantsDescribe(end) << " of another layer is in a ring";
             if (!seen.insert(end).second)
-                return ::testing::AssertionFailure() << Describe(end) << " is in two rings";
+                return ::testing::AssertionFailure() << DrawingInvariantsDescribe(end) << " is in two rings";
             ring.push_back(end);
             end = end.GetRightTurn();
         } while (end != representative);
         for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
             if (!less(ring[i], ring[i + 1]))
-                return ::testing::AssertionFailure() << "the ring at (" << position.x << ", " << position.y
-                                                     << ") is out of angle order at " << Describe(ring[i + 1]);
+                return ::testing::AssertionFailure()
+                       << "the ring at (" << position.x << ", " << position.y << ") is out of angle order at "
+                       << DrawingInvariantsDescribe(ring[i + 1]);
         }
     }
     if (static_cast<long>(seen.size()) != endCount)
@@ -130,24 +135,27 @@ Failure CheckTopology(const GR_Layer& layer, long endCount)
         long steps = 0;
         do {
             if (end.IsNull() || ++steps > endCount)
-                return ::testing::AssertionFailure() << "the contour from " << Describe(start) << " does not close";
+                return ::testing::AssertionFailure()
+                       << "the contour from " << DrawingInvariantsDescribe(start) << " does not close";
             if (!walked.insert(end).second)
-                return ::testing::AssertionFailure() << Describe(end) << " lies on two contours";
+                return ::testing::AssertionFailure() << DrawingInvariantsDescribe(end) << " lies on two contours";
             end = end.GetNextOnContour();
         } while (end != start);
         const GR_Component* component = contour->GetComponent();
         if (!component || listedComponents.count(component) == 0)
-            return ::testing::AssertionFailure() << "the contour from " << Describe(start) << " has no component";
+            return ::testing::AssertionFailure()
+                   << "the contour from " << DrawingInvariantsDescribe(start) << " has no component";
         const auto& inner = component->GetInnerContours();
         const bool isOutline = component->GetOutlineContour() == contour;
         const bool isInner = std::count(inner.begin(), inner.end(), contour) == 1;
         if (isOutline == isInner)
-            return ::testing::AssertionFailure()
-                   << "the contour from " << Describe(start) << " is not exactly one of its component's contours";
+            return ::testing::AssertionFailure() << "the contour from " << DrawingInvariantsDescribe(start)
+                                                 << " is not exactly one of its component's contours";
         for (const GR_Component* child : contour->GetChildren()) {
             if (child->GetParentContour() != contour || isOutline || child == component)
                 return ::testing::AssertionFailure()
-                       << "the children of the contour from " << Describe(start) << " disagree with their parent links";
+                       << "the children of the contour from " << DrawingInvariantsDescribe(start)
+                       << " disagree with their parent links";
         }
     }
     if (static_cast<long>(walked.size()) != endCount)

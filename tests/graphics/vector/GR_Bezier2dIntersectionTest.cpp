@@ -21,8 +21,8 @@ GR_Bezier2d FlatArch()
     return Curve({{0, 50}, {30, 60}, {70, 60}, {100, 50}});
 }
 
-constexpr double FirstCrossing = 0.2340148646156901;
-constexpr double SecondCrossing = 0.7659851353843099;
+constexpr double Bezier2dIntersectionFirstCrossing = 0.2340148646156901;
+constexpr double Bezier2dIntersectionSecondCrossing = 0.7659851353843099;
 
 class RejectEverything : public GR_Bezier2d::GapTest
 {
@@ -164,16 +164,18 @@ struct SearchCase
 TEST(GR_Bezier2dIntersectionTest, FirstAndLastIntersectionSearchesWithinTheirWindows)
 {
     const SearchCase cases[] = {
-        {false, 0.0, 1.0, true, FirstCrossing},
-        {false, 0.3, 1.0, true, SecondCrossing},
+        {false, 0.0, 1.0, true, Bezier2dIntersectionFirstCrossing},
+        {false, 0.3, 1.0, true, Bezier2dIntersectionSecondCrossing},
         {false, 0.0, 0.2, false, 0.0},
-        {false, FirstCrossing, 1.0, true, SecondCrossing}, // the window is open at from
-        {false, 0.0, FirstCrossing, true, FirstCrossing},  // and closed at the bound
+        {false, Bezier2dIntersectionFirstCrossing, 1.0, true,
+         Bezier2dIntersectionSecondCrossing}, // the window is open at from
+        {false, 0.0, Bezier2dIntersectionFirstCrossing, true,
+         Bezier2dIntersectionFirstCrossing}, // and closed at the bound
         {false, 0.8, 1.0, false, 0.0},
-        {false, -5.0, 1.0, true, FirstCrossing},
-        {true, 1.0, 0.0, true, SecondCrossing},
-        {true, 0.7, 0.0, true, FirstCrossing},
-        {true, SecondCrossing, 0.0, true, FirstCrossing},
+        {false, -5.0, 1.0, true, Bezier2dIntersectionFirstCrossing},
+        {true, 1.0, 0.0, true, Bezier2dIntersectionSecondCrossing},
+        {true, 0.7, 0.0, true, Bezier2dIntersectionFirstCrossing},
+        {true, Bezier2dIntersectionSecondCrossing, 0.0, true, Bezier2dIntersectionFirstCrossing},
         {true, 1.0, 0.8, false, 0.0},
         {true, 0.2, 0.0, false, 0.0},
     };
@@ -264,7 +266,7 @@ TEST(GR_Bezier2dIntersectionTest, GapSearchWithZeroDistanceFindsOnlyCrossings)
     const GR_Bezier2d::GapTest acceptAll;
     Intersection best = At(1.0);
     ASSERT_TRUE(Arch().GetMinGap(FlatArch(), At(0.0), 0.0, acceptAll, best));
-    EXPECT_EQ(best.m_first.m_t, FirstCrossing);
+    EXPECT_EQ(best.m_first.m_t, Bezier2dIntersectionFirstCrossing);
     EXPECT_EQ(best.m_gapSq, 0.0);
     best = At(1.0);
     EXPECT_FALSE(Curve({{0, 0}, {30, 0}, {70, 0}, {100, 0}})
@@ -297,10 +299,10 @@ TEST(GR_Bezier2dIntersectionTest, GapTestRejectionLetsTheSearchFallBackToTheNext
 {
     Intersection best = At(1.0);
     ASSERT_TRUE(Arch().GetMinGap(FlatArch(), At(0.0), 0.0, RejectBefore(0.5), best));
-    EXPECT_EQ(best.m_first.m_t, SecondCrossing);
+    EXPECT_EQ(best.m_first.m_t, Bezier2dIntersectionSecondCrossing);
     best = At(0.0);
     ASSERT_TRUE(Arch().GetMaxGap(FlatArch(), At(1.0), 0.0, RejectBefore(0.0), best));
-    EXPECT_EQ(best.m_first.m_t, SecondCrossing);
+    EXPECT_EQ(best.m_first.m_t, Bezier2dIntersectionSecondCrossing);
     best = At(0.0);
     EXPECT_FALSE(Arch().GetMaxGap(FlatArch(), At(1.0), 0.0, RejectBefore(0.9), best));
 }

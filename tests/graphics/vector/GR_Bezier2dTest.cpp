@@ -12,7 +12,7 @@ using namespace GeometryFixtures;
 namespace {
 
 // The arch used throughout: up, across and down, 100 units wide.
-GR_Bezier2d Arch(GR_Constants::Boundary startKind = Closed, GR_Constants::Boundary endKind = Closed)
+GR_Bezier2d Bezier2dArch(GR_Constants::Boundary startKind = Closed, GR_Constants::Boundary endKind = Closed)
 {
     return Curve({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, startKind, endKind);
 }
@@ -38,10 +38,10 @@ TEST(GR_Bezier2dTest, ControlBoxExcludesAnOpenFirstPoint)
     EXPECT_TRUE(Hill(Closed, Closed).GetBox().IsContaining(GR_Point2d(0, 0)));
     EXPECT_FALSE(Hill(Open, Closed).GetBox().IsContaining(GR_Point2d(0, 0)));
     // Another closed point on the same sides closes them again.
-    EXPECT_TRUE(Arch(Open, Closed).GetBox().IsContaining(GR_Point2d(0, 0)));
-    EXPECT_EQ(Arch().GetSize(), 400.0);
+    EXPECT_TRUE(Bezier2dArch(Open, Closed).GetBox().IsContaining(GR_Point2d(0, 0)));
+    EXPECT_EQ(Bezier2dArch().GetSize(), 400.0);
     // Moving a point renews the cached box.
-    GR_Bezier2d arch = Arch();
+    GR_Bezier2d arch = Bezier2dArch();
     arch.GetBox();
     arch.SetPoint(1, {0, 200});
     EXPECT_EQ(arch.GetBox().GetMax().y, 200.0);
@@ -50,7 +50,7 @@ TEST(GR_Bezier2dTest, ControlBoxExcludesAnOpenFirstPoint)
 TEST(GR_Bezier2dTest, SplitAtHalfGivesTheDeCasteljauHalvesAndRanges)
 {
     GR_Bezier2d left(3, Closed, Closed), right(3, Closed, Closed);
-    Arch(Open, Open).Split(0.5, left, right);
+    Bezier2dArch(Open, Open).Split(0.5, left, right);
     ExpectPoints(left, {{0, 0}, {0, 50}, {25, 75}, {50, 75}});
     ExpectPoints(right, {{50, 75}, {75, 75}, {100, 50}, {100, 0}});
     EXPECT_EQ(left.GetTFrom(), 0.0);
@@ -73,28 +73,28 @@ TEST(GR_Bezier2dTest, SplitInHalfPutsTheSharedPointOnTheGrid)
 
 TEST(GR_Bezier2dTest, TruncationsComposeTheirRanges)
 {
-    GR_Bezier2d arch = Arch(Open, Open);
+    GR_Bezier2d arch = Bezier2dArch(Open, Open);
     arch.TruncateTo(0.5);
     arch.TruncateFrom(0.5);
     EXPECT_EQ(arch.GetTFrom(), 0.5);
     EXPECT_EQ(arch.GetTTo(), 0.75);
     EXPECT_EQ(arch.GetStartKind(), Closed);
     EXPECT_EQ(arch.GetEndKind(), Closed);
-    EXPECT_EQ(arch.GetFirstPoint(), Arch().Evaluate(0.5));
-    EXPECT_EQ(arch.GetLastPoint(), Arch().Evaluate(0.75));
+    EXPECT_EQ(arch.GetFirstPoint(), Bezier2dArch().Evaluate(0.5));
+    EXPECT_EQ(arch.GetLastPoint(), Bezier2dArch().Evaluate(0.75));
 
-    GR_Bezier2d window = Arch();
+    GR_Bezier2d window = Bezier2dArch();
     window.Truncate(0.75, 0.25);
     EXPECT_EQ(window.GetTFrom(), 0.25);
     EXPECT_EQ(window.GetTTo(), 0.75);
-    EXPECT_EQ(window.GetLastPoint(), Arch().Evaluate(0.75));
+    EXPECT_EQ(window.GetLastPoint(), Bezier2dArch().Evaluate(0.75));
 }
 
 TEST(GR_Bezier2dTest, TangentsAreChordsOfTheFirstAndLastSmallPieces)
 {
     // The first piece of size under 32 is [0, 1/32]; its chord runs up and slightly right.
-    EXPECT_EQ(Arch().GetFromTangent(), GR_Vector2d(0.287109375, 9.08203125));
-    EXPECT_EQ(Arch().GetToTangent(), GR_Vector2d(0.287109375, -9.08203125));
+    EXPECT_EQ(Bezier2dArch().GetFromTangent(), GR_Vector2d(0.287109375, 9.08203125));
+    EXPECT_EQ(Bezier2dArch().GetToTangent(), GR_Vector2d(0.287109375, -9.08203125));
     EXPECT_EQ(Curve({{0, 0}, {3, 4}}).GetFromTangent(), GR_Vector2d(3, 4));
     // A small curve is its own chord.
     EXPECT_EQ(Curve({{0, 0}, {0, 1}, {1, 1}, {1, 0}}).GetFromTangent(), GR_Vector2d(1, 0));
@@ -103,7 +103,7 @@ TEST(GR_Bezier2dTest, TangentsAreChordsOfTheFirstAndLastSmallPieces)
 TEST(GR_Bezier2dTest, PointRecordAtAHalvingPointTakesTheDirectionsOfBothSides)
 {
     GR_Segment2d::PointInfo info;
-    Arch().EvaluateAndRound(0.5, info);
+    Bezier2dArch().EvaluateAndRound(0.5, info);
     EXPECT_EQ(info.m_point, GR_Point2d(50, 75));
     EXPECT_LT(info.m_backward.x, 0.0);
     EXPECT_GT(info.m_forward.x, 0.0);
@@ -112,7 +112,7 @@ TEST(GR_Bezier2dTest, PointRecordAtAHalvingPointTakesTheDirectionsOfBothSides)
 
 TEST(GR_Bezier2dTest, PointRecordAtTheEndsHasNoWayOut)
 {
-    GR_Bezier2d arch = Arch();
+    GR_Bezier2d arch = Bezier2dArch();
     arch.SetRange(3, 4);
     GR_Segment2d::PointInfo start, end, inner;
     arch.EvaluateAndRound(3, start);
@@ -125,7 +125,7 @@ TEST(GR_Bezier2dTest, PointRecordAtTheEndsHasNoWayOut)
     EXPECT_EQ(end.m_forward, GR_Vector2d());
     EXPECT_EQ(inner.m_t, 3.3);
     EXPECT_EQ(GR_Grid::Snap(inner.m_point), inner.m_point);
-    const GR_Point2d exact = Arch().Evaluate(0.3);
+    const GR_Point2d exact = Bezier2dArch().Evaluate(0.3);
     EXPECT_NEAR(inner.m_point.x, exact.x, 0.2);
     EXPECT_NEAR(inner.m_point.y, exact.y, 0.2);
 }
@@ -155,7 +155,7 @@ TEST(GR_Bezier2dTest, StraightenKeepsTheEndsOfAStraightCurve)
     GR_Bezier2d straight = Curve({{0, 0}, {1, 1}, {2, 2}, {3, 3}});
     ASSERT_TRUE(straight.Straighten());
     ExpectPoints(straight, {{0, 0}, {3, 3}});
-    GR_Bezier2d bent = Arch();
+    GR_Bezier2d bent = Bezier2dArch();
     EXPECT_FALSE(bent.Straighten());
     EXPECT_EQ(bent.GetDegree(), 3u);
     EXPECT_FALSE(straight.Straighten()); // already a line
@@ -203,7 +203,7 @@ TEST(GR_Bezier2dTest, DerivativeIsTheScaledHodograph)
 {
     GR_Bezier2d derivative(3, Open, Open);
     derivative.SetRange(2, 3);
-    Arch().GetDerivative(derivative);
+    Bezier2dArch().GetDerivative(derivative);
     ExpectPoints(derivative, {{0, 300}, {300, 0}, {0, -300}});
     EXPECT_EQ(derivative.GetStartKind(), Open);
     EXPECT_EQ(derivative.GetTFrom(), 2.0);
@@ -231,20 +231,20 @@ TEST(GR_Bezier2dTest, ReverseRunsBackwardsWithMirroredRangeAndKinds)
 
 TEST(GR_Bezier2dTest, EqualityComparesDegreeKindsAndPointsOnly)
 {
-    GR_Bezier2d a = Arch();
-    GR_Bezier2d b = Arch();
+    GR_Bezier2d a = Bezier2dArch();
+    GR_Bezier2d b = Bezier2dArch();
     b.SetRange(4, 5);
     EXPECT_EQ(a, b);
     b.SetEndKind(Open);
     EXPECT_NE(a, b);
-    GR_Bezier2d c = Arch();
+    GR_Bezier2d c = Bezier2dArch();
     c.SetPoint(2, {100, 100.0000001});
     EXPECT_NE(a, c);
 }
 
 TEST(GR_Bezier2dTest, CopyLeavesUnusedPointsZero)
 {
-    GR_Bezier2d cubic = Arch();
+    GR_Bezier2d cubic = Bezier2dArch();
     cubic.DecrementDegree(1); // leaves a stale fourth point behind
     const GR_Bezier2d copy(cubic);
     EXPECT_EQ(copy.GetPoint(3), GR_Point2d());
@@ -253,7 +253,7 @@ TEST(GR_Bezier2dTest, CopyLeavesUnusedPointsZero)
 
 TEST(GR_Bezier2dTest, TransformMapsPointsAndResetsRangeAndKinds)
 {
-    GR_Bezier2d curve = Arch(Open, Open);
+    GR_Bezier2d curve = Bezier2dArch(Open, Open);
     curve.SetRange(1, 2);
     const GR_Matrix2x3 move = GR_Matrix2x3::CreateTranslate({10, -10});
     const GR_Bezier2d image = curve * move;
@@ -298,21 +298,21 @@ TEST(GR_Bezier2dTest, ClosestPointImprovesASharedBound)
 {
     double bestSq = std::numeric_limits<double>::infinity();
     double bestT = -1;
-    ASSERT_TRUE(Arch().GetClosestPoint({50, 100}, bestSq, bestT));
+    ASSERT_TRUE(Bezier2dArch().GetClosestPoint({50, 100}, bestSq, bestT));
     EXPECT_EQ(bestSq, 625.0);
     EXPECT_EQ(bestT, 0.5);
     // A second curve that is farther away leaves the result alone.
     EXPECT_FALSE(Curve({{0, 200}, {100, 200}}).GetClosestPoint({50, 100}, bestSq, bestT));
     EXPECT_EQ(bestT, 0.5);
     // Nearest to the start: the range parameter of the start.
-    GR_Bezier2d ranged = Arch();
+    GR_Bezier2d ranged = Bezier2dArch();
     ranged.SetRange(7, 8);
     bestSq = std::numeric_limits<double>::infinity();
     ASSERT_TRUE(ranged.GetClosestPoint({-10, -10}, bestSq, bestT));
     EXPECT_EQ(bestSq, 200.0);
     EXPECT_EQ(bestT, 7.0);
     double zero = 0.0;
-    EXPECT_FALSE(Arch().GetClosestPoint({50, 75}, zero, bestT));
+    EXPECT_FALSE(Bezier2dArch().GetClosestPoint({50, 75}, zero, bestT));
 }
 
 TEST(GR_Bezier2dTest, NonFiniteCoordinatesStandForTheirChord)

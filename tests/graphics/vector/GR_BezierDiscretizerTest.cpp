@@ -11,7 +11,7 @@
 
 namespace {
 
-GR_Bezier2d Arch()
+GR_Bezier2d BezierDiscretizerArch()
 {
     return Curve({{0, 0}, {0, 100}, {100, 100}, {100, 0}});
 }
@@ -65,7 +65,7 @@ void ExpectPolyline(const std::vector<GR_Point2d>& actual, const std::vector<GR_
     }
 }
 
-struct GoldenCase
+struct BezierDiscretizerGoldenCase
 {
     std::string name;
     GR_Bezier2d curve;
@@ -83,9 +83,9 @@ TEST(BezierDiscretizer, GoldenPolylines)
         humpParameters.push_back(t);
     humpParameters.insert(humpParameters.end(), {7 / 8.0, 1.0});
 
-    const GoldenCase cases[] = {
-        {"cubic arch at scale 1", Arch(), 1.0, Sixteenths(0, 16)},
-        {"cubic arch at scale 0.1", Arch(), 0.1, {0.0, 0.125, 0.25, 0.5, 0.75, 1.0}},
+    const BezierDiscretizerGoldenCase cases[] = {
+        {"cubic arch at scale 1", BezierDiscretizerArch(), 1.0, Sixteenths(0, 16)},
+        {"cubic arch at scale 0.1", BezierDiscretizerArch(), 0.1, {0.0, 0.125, 0.25, 0.5, 0.75, 1.0}},
         {"quadratic hump at scale 1", hump, 1.0, humpParameters},
         {"small hook at scale 1", hook, 1.0, {0.0, 0.5, 1.0}},
         {"small hook at scale 0.1", hook, 0.1, {0.0, 1.0}},
@@ -93,7 +93,7 @@ TEST(BezierDiscretizer, GoldenPolylines)
         {"straight cubic at scale 100", straight, 100.0, {0.0, 1.0}},
         {"line", Curve({{0, 0}, {7, 3}}), 50.0, {0.0, 1.0}},
     };
-    for (const GoldenCase& c : cases) {
+    for (const BezierDiscretizerGoldenCase& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectPolyline(Flatten(c.curve, c.scale), At(c.curve, c.parameters));
     }
@@ -103,10 +103,10 @@ TEST(BezierDiscretizer, OpenEndsAreLeftOut)
 {
     const GR_Bezier2d hook = Curve({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     ExpectPolyline(Flatten(WithKinds(hook, GR_Constants::Closed, GR_Constants::Open), 1.0), At(hook, {0.0, 0.5}));
-    ExpectPolyline(Flatten(WithKinds(Arch(), GR_Constants::Open, GR_Constants::Open), 1.0),
-                   At(Arch(), Sixteenths(1, 15)));
-    ExpectPolyline(Flatten(WithKinds(Arch(), GR_Constants::Closed, GR_Constants::Open), 1.0),
-                   At(Arch(), Sixteenths(0, 15)));
+    ExpectPolyline(Flatten(WithKinds(BezierDiscretizerArch(), GR_Constants::Open, GR_Constants::Open), 1.0),
+                   At(BezierDiscretizerArch(), Sixteenths(1, 15)));
+    ExpectPolyline(Flatten(WithKinds(BezierDiscretizerArch(), GR_Constants::Closed, GR_Constants::Open), 1.0),
+                   At(BezierDiscretizerArch(), Sixteenths(0, 15)));
     ExpectPolyline(Flatten(WithKinds(Curve({{0, 0}, {5, 5}}), GR_Constants::Open, GR_Constants::Closed), 1.0),
                    {{5, 5}});
 }
@@ -114,7 +114,7 @@ TEST(BezierDiscretizer, OpenEndsAreLeftOut)
 TEST(BezierDiscretizer, DiscretizeAppendsWithoutClearing)
 {
     std::vector<GR_Point2d> points{{-1, -1}};
-    const int count = GR_BezierDiscretizer(1.0, nullptr).Discretize(Arch(), points);
+    const int count = GR_BezierDiscretizer(1.0, nullptr).Discretize(BezierDiscretizerArch(), points);
     EXPECT_EQ(count, 17);
     EXPECT_EQ(points.size(), 18u);
     EXPECT_EQ(points.front(), GR_Point2d(-1, -1));
@@ -123,12 +123,12 @@ TEST(BezierDiscretizer, DiscretizeAppendsWithoutClearing)
 TEST(BezierDiscretizer, StreamingGivesTheSamePointsAsDiscretize)
 {
     GR_BezierDiscretizer discretizer(1.0, nullptr);
-    discretizer.Init(Arch());
+    discretizer.Init(BezierDiscretizerArch());
     std::vector<GR_Point2d> streamed;
     GR_Point2d p;
     while (discretizer.GetNextPoint(p))
         streamed.push_back(p);
-    EXPECT_EQ(streamed, Flatten(Arch(), 1.0));
+    EXPECT_EQ(streamed, Flatten(BezierDiscretizerArch(), 1.0));
     discretizer.Init(Curve({{0, 0}, {1, 1}}));
     ASSERT_TRUE(discretizer.GetNextPoint(p));
     EXPECT_EQ(p, GR_Point2d(0, 0));
@@ -140,7 +140,7 @@ TEST(BezierDiscretizer, TolerancesAreCopiedFromTheCaller)
     GR_BezierDiscretizer discretizer(1.0, coarse);
     coarse[2] = 0.0; // the discretizer keeps its own copy
     std::vector<GR_Point2d> points;
-    discretizer.Discretize(Arch(), points);
+    discretizer.Discretize(BezierDiscretizerArch(), points);
     EXPECT_LT(points.size(), 17u);
     EXPECT_GE(points.size(), 3u);
 }

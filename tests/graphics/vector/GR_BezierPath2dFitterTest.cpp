@@ -28,7 +28,7 @@ Fitter PlainFitter(double tolerance, Fitter::CornerDetection corners = Fitter::N
                   Fitter::NoLinearInterpolation, Fitter::NoTangentOptimization, 3, 100.0);
 }
 
-GR_BezierPath2d Polyline(const std::vector<GR_Point2d>& points)
+GR_BezierPath2d BezierPath2dFitterPolyline(const std::vector<GR_Point2d>& points)
 {
     GR_BezierPath2d path;
     for (const GR_Point2d& p : points)
@@ -94,7 +94,7 @@ TEST(BezierPathFitter, CollinearEvenSamplesGiveOneCubicWithHandlesAtThirds)
         samples.push_back(GR_Point2d(i, 0.5 * i));
     for (Fitter fitter : {PlainFitter(1.0), StandardFitter(1.0)}) {
         GR_BezierPath2d out;
-        fitter.Fit(Polyline(samples), out, false);
+        fitter.Fit(BezierPath2dFitterPolyline(samples), out, false);
         ASSERT_EQ(out.GetNumBezier(), 1u);
         ASSERT_EQ(out.GetNumPoints(), 4u);
         EXPECT_EQ(out.GetPoint(0), GR_Point2d(0, 0));
@@ -123,8 +123,8 @@ TEST(BezierPathFitter, FewSamplesGiveALineOrNothing)
     };
     for (const FewSamplesCase& c : cases) {
         for (Fitter fitter : {PlainFitter(1.0), StandardFitter(1.0)}) {
-            GR_BezierPath2d out = Polyline({{7, 7}, {8, 8}});
-            fitter.Fit(Polyline(c.samples), out, false);
+            GR_BezierPath2d out = BezierPath2dFitterPolyline({{7, 7}, {8, 8}});
+            fitter.Fit(BezierPath2dFitterPolyline(c.samples), out, false);
             EXPECT_EQ(PointsOf(out), c.expected);
             EXPECT_EQ(out.GetNumBoundaries(), c.expected.size());
         }
@@ -135,18 +135,18 @@ TEST(BezierPathFitter, FindCornersOfTooFewSamples)
 {
     Fitter fitter = StandardFitter(1.0);
     std::vector<int> corners{5};
-    GR_BezierPath2d samples = Polyline({{7, 7}});
+    GR_BezierPath2d samples = BezierPath2dFitterPolyline({{7, 7}});
     fitter.FindCorners(GR_BezierPath2d(), samples, corners);
     EXPECT_TRUE(corners.empty());
     EXPECT_TRUE(samples.IsEmpty());
-    fitter.FindCorners(Polyline({{1, 2}}), samples, corners);
+    fitter.FindCorners(BezierPath2dFitterPolyline({{1, 2}}), samples, corners);
     EXPECT_EQ(corners, (std::vector<int>{0}));
-    EXPECT_EQ(samples, Polyline({{1, 2}}));
+    EXPECT_EQ(samples, BezierPath2dFitterPolyline({{1, 2}}));
 }
 
 TEST(BezierPathFitter, ShortRunIsOneCubicWhateverItsError)
 {
-    const GR_BezierPath2d zigzag = Polyline({{0, 0}, {1, 5}, {2, -5}, {3, 5}, {4, 0}});
+    const GR_BezierPath2d zigzag = BezierPath2dFitterPolyline({{0, 0}, {1, 5}, {2, -5}, {3, 5}, {4, 0}});
     GR_BezierPath2d out;
     PlainFitter(0.1).Fit(zigzag, out, false);
     EXPECT_EQ(out.GetNumBezier(), 1u);
@@ -166,7 +166,7 @@ std::vector<GR_Point2d> LShape()
 
 TEST(BezierPathFitter, CornersStaySharp)
 {
-    const GR_BezierPath2d input = Polyline(LShape());
+    const GR_BezierPath2d input = BezierPath2dFitterPolyline(LShape());
     Fitter fitter = PlainFitter(1.0, Fitter::CurvatureCornerDetection);
     std::vector<int> corners;
     GR_BezierPath2d samples;
@@ -193,7 +193,7 @@ TEST(BezierPathFitter, CornersStaySharp)
 TEST(BezierPathFitter, WithoutCornerDetectionEveryJointIsSmooth)
 {
     GR_BezierPath2d out;
-    PlainFitter(1.0).Fit(Polyline(LShape()), out, false);
+    PlainFitter(1.0).Fit(BezierPath2dFitterPolyline(LShape()), out, false);
     EXPECT_GT(out.GetNumBezier(), 1u);
     EXPECT_TRUE(JointsAreSmooth(out, 1e-4));
 }
@@ -224,7 +224,7 @@ TEST(BezierPathFitter, FitStaysWithinTheToleranceOfSampledCurves)
     for (const AccuracyCase& c : cases) {
         SCOPED_TRACE(c.name);
         GR_BezierPath2d out;
-        StandardFitter(c.tolerance).Fit(Polyline(c.samples), out, false);
+        StandardFitter(c.tolerance).Fit(BezierPath2dFitterPolyline(c.samples), out, false);
         ASSERT_GT(out.GetNumBezier(), 0u);
         EXPECT_LT(Distance(out.GetPoint(0), c.samples.front()), 1e-4);
         EXPECT_LT(Distance(out.GetBoundaryPoint(out.GetNumBoundaries() - 1), c.samples.back()), 1e-4);
@@ -267,7 +267,7 @@ TEST(BezierPathFitter, OtherMethodsCoverTheWholeRun)
     };
     for (Fitter fitter : fitters) {
         GR_BezierPath2d out;
-        fitter.Fit(Polyline(samples), out, false);
+        fitter.Fit(BezierPath2dFitterPolyline(samples), out, false);
         ASSERT_GT(out.GetNumBezier(), 1u);
         EXPECT_LT(Distance(out.GetPoint(0), samples.front()), 1e-4);
         EXPECT_LT(Distance(out.GetBoundaryPoint(out.GetNumBoundaries() - 1), samples.back()), 1e-4);

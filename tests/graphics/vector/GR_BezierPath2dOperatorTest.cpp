@@ -10,7 +10,7 @@ namespace {
 
 using Operator = GR_BezierPath2dOperator;
 
-void ExpectPoints(const std::vector<GR_Point2d>& actual, const std::vector<GR_Point2d>& expected)
+void BezierPath2dOperatorExpectPoints(const std::vector<GR_Point2d>& actual, const std::vector<GR_Point2d>& expected)
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < actual.size(); ++i) {
@@ -48,10 +48,10 @@ TEST(PathOperatorInterpolate, SubdividesEachEdgeBelowTheStep)
 {
     std::vector<GR_Point2d> out;
     Operator::Interpolate(1.0, std::vector<GR_Point2d>{{0, 0}, {3, 0.5}}, out);
-    ExpectPoints(out, {{0, 0}, {0.75, 0.125}, {1.5, 0.25}, {2.25, 0.375}, {3, 0.5}});
+    BezierPath2dOperatorExpectPoints(out, {{0, 0}, {0.75, 0.125}, {1.5, 0.25}, {2.25, 0.375}, {3, 0.5}});
 
     Operator::Interpolate(1.0, std::vector<GR_Point2d>{{0, 0}, {0.5, 0.25}, {0.5, 2.5}}, out);
-    ExpectPoints(out, {{0, 0}, {0.5, 0.25}, {0.5, 1.0}, {0.5, 1.75}, {0.5, 2.5}});
+    BezierPath2dOperatorExpectPoints(out, {{0, 0}, {0.5, 0.25}, {0.5, 1.0}, {0.5, 1.75}, {0.5, 2.5}});
 }
 
 TEST(PathOperatorInterpolate, AllFourFormsAgree)

@@ -12,7 +12,7 @@ namespace {
 const GR_Constants::FillType EvenOdd = GR_Constants::EvenOdd;
 const GR_Constants::FillType NonZero = GR_Constants::NonZeroWinding;
 
-GR_BezierPath2d Square(double x0, double y0, double x1, double y1)
+GR_BezierPath2d BezierPath2dQueriesSquare(double x0, double y0, double x1, double y1)
 {
     return MakePolyline({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
 }
@@ -25,7 +25,7 @@ GR_BezierPath2d Reversed(const GR_BezierPath2d& path)
 }
 
 // Four cubics close to a circle of radius 100 around the origin, counter-clockwise.
-GR_BezierPath2d Circle()
+GR_BezierPath2d BezierPath2dQueriesCircle()
 {
     const double k = 55.228;
     return MakeUniformPath(3, {{100, 0},
@@ -54,7 +54,7 @@ struct ContainmentCase
 
 TEST(BezierPathContainment, TableForBothFillRules)
 {
-    const GR_BezierPath2d square = Square(0, 0, 10, 10);
+    const GR_BezierPath2d square = BezierPath2dQueriesSquare(0, 0, 10, 10);
     GR_BezierPath2d twice = square;
     twice.Append(square);
     const GR_BezierPath2d diamond = MakePolyline({{-10, 0}, {0, -10}, {10, 0}, {0, 10}, {-10, 0}});
@@ -68,10 +68,10 @@ TEST(BezierPathContainment, TableForBothFillRules)
         {"diamond, ray through a joint from the left", diamond, {-5, 0}, true, true},
         {"diamond, inside its box only", diamond, {9, 9}, false, false},
         {"diamond, ray through the top corner only", diamond, {-9, 10}, false, false},
-        {"circle, centre", Circle(), {0, 0}, true, true},
-        {"circle, near the rim", Circle(), {70, 70}, true, true},
-        {"circle, box corner", Circle(), {72, 72}, false, false},
-        {"circle, on the ray through its seam", Circle(), {99, 0}, true, true},
+        {"circle, centre", BezierPath2dQueriesCircle(), {0, 0}, true, true},
+        {"circle, near the rim", BezierPath2dQueriesCircle(), {70, 70}, true, true},
+        {"circle, box corner", BezierPath2dQueriesCircle(), {72, 72}, false, false},
+        {"circle, on the ray through its seam", BezierPath2dQueriesCircle(), {99, 0}, true, true},
         {"empty path", GR_BezierPath2d(), {0, 0}, false, false},
     };
     for (const ContainmentCase& c : cases) {
@@ -94,11 +94,11 @@ TEST(BezierPathContainment, ARayThroughAJointCountsOneCrossing)
 
 TEST(BezierPathContainment, InsideAndOutsideOfAnotherPath)
 {
-    const GR_BezierPath2d big = Square(0, 0, 100, 100);
-    const GR_BezierPath2d small = Square(10, 10, 20, 20);
-    const GR_BezierPath2d far = Square(200, 200, 210, 210);
-    const GR_BezierPath2d crossing = Square(90, 90, 110, 110);
-    const GR_BezierPath2d hole = Square(30, 30, 60, 60);
+    const GR_BezierPath2d big = BezierPath2dQueriesSquare(0, 0, 100, 100);
+    const GR_BezierPath2d small = BezierPath2dQueriesSquare(10, 10, 20, 20);
+    const GR_BezierPath2d far = BezierPath2dQueriesSquare(200, 200, 210, 210);
+    const GR_BezierPath2d crossing = BezierPath2dQueriesSquare(90, 90, 110, 110);
+    const GR_BezierPath2d hole = BezierPath2dQueriesSquare(30, 30, 60, 60);
     EXPECT_TRUE(small.IsInside(big, NonZero));
     EXPECT_FALSE(small.IsOutside(big, NonZero));
     EXPECT_TRUE(far.IsOutside(big, NonZero));
@@ -154,7 +154,7 @@ TEST(BezierPathIntersections, SelfCrossingIsFoundOnceAndJointsAreNot)
 
 TEST(BezierPathIntersections, SegmentQueries)
 {
-    const GR_BezierPath2d square = Square(0, 0, 10, 10);
+    const GR_BezierPath2d square = BezierPath2dQueriesSquare(0, 0, 10, 10);
     const GR_Segment2d across({-5, 5}, {15, 5}, GR_Constants::Closed, GR_Constants::Closed);
     const GR_Segment2d away({-5, 20}, {15, 20}, GR_Constants::Closed, GR_Constants::Closed);
     std::vector<GR_Segment2d::Intersection> found;
@@ -222,7 +222,7 @@ TEST(BezierPathSearches, APathFindsNoGapToItselfNearbyAlongIt)
 
 TEST(BezierPathMeasures, ClosestPointHonoursTheLimit)
 {
-    const GR_BezierPath2d square = Square(0, 0, 10, 10);
+    const GR_BezierPath2d square = BezierPath2dQueriesSquare(0, 0, 10, 10);
     double distanceSq = 9.0;
     double t = -1.0;
     EXPECT_FALSE(square.GetClosestPoint({5, -3}, distanceSq, t));
@@ -241,7 +241,7 @@ TEST(BezierPathMeasures, ClosestPointHonoursTheLimit)
 
 TEST(BezierPathMeasures, PolygonAreaIsSignedByOrientation)
 {
-    const GR_BezierPath2d unit = Square(0, 0, 1, 1);
+    const GR_BezierPath2d unit = BezierPath2dQueriesSquare(0, 0, 1, 1);
     EXPECT_DOUBLE_EQ(unit.GetPolygonArea(), 1.0);
     EXPECT_FALSE(unit.IsClockwisePolygon());
     EXPECT_DOUBLE_EQ(Reversed(unit).GetPolygonArea(), -1.0);

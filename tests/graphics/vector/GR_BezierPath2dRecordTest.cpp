@@ -104,7 +104,7 @@ TEST(BezierPathRecord, LoadRejectsEveryTruncation)
     }
 }
 
-struct CorruptCase
+struct BezierPath2dRecordCorruptCase
 {
     const char* what;
     Bytes bits;
@@ -114,13 +114,13 @@ TEST(BezierPathRecord, LoadRejectsBoundaryBitsThatDoNotMakeCurves)
 {
     // Six points; a well-formed path needs its first and last point as boundaries and at most three steps between
     // consecutive boundaries.
-    const CorruptCase cases[] = {
+    const BezierPath2dRecordCorruptCase cases[] = {
         {"first point not a boundary", {0x20 | 0x02}},
         {"last point not a boundary", {0x01 | 0x08}},
         {"a curve of degree five", {0x01 | 0x20}},
         {"a curve of degree four", {0x01 | 0x10 | 0x20}},
     };
-    for (const CorruptCase& c : cases) {
+    for (const BezierPath2dRecordCorruptCase& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes bytes{0x06, 0x00};
         bytes.insert(bytes.end(), c.bits.begin(), c.bits.end());

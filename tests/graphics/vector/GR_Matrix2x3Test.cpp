@@ -6,7 +6,7 @@
 
 namespace {
 
-void ExpectNear(const GR_Point2d& actual, const GR_Point2d& expected)
+void Matrix2x3ExpectNear(const GR_Point2d& actual, const GR_Point2d& expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-12);
     EXPECT_NEAR(actual.y, expected.y, 1e-12);
@@ -15,9 +15,9 @@ void ExpectNear(const GR_Point2d& actual, const GR_Point2d& expected)
 TEST(GR_Matrix2x3Test, RotateQuarterTurnIsCounterClockwiseAndTranslateActsAfterIt)
 {
     GR_Matrix2x3 m = GR_Matrix2x3::CreateRotate(std::numbers::pi / 2);
-    ExpectNear(m.Transform(GR_Point2d(1, 0)), {0, 1});
+    Matrix2x3ExpectNear(m.Transform(GR_Point2d(1, 0)), {0, 1});
     m.Translate({5, 7});
-    ExpectNear(m.Transform(GR_Point2d(1, 0)), {5, 8});
+    Matrix2x3ExpectNear(m.Transform(GR_Point2d(1, 0)), {5, 8});
     // A vector ignores the translation.
     const GR_Vector2d v = m.Transform(GR_Vector2d(1, 0));
     EXPECT_NEAR(v.x, 0.0, 1e-12);
@@ -67,8 +67,8 @@ TEST(GR_Matrix2x3Test, InverseUndoesTheMapAndSingularLeavesTargetUntouched)
     EXPECT_EQ(m.Determinant(), 5.0);
     GR_Matrix2x3 inverse;
     ASSERT_TRUE(inverse.MatrixInverse(m));
-    ExpectNear(inverse.Transform(m.Transform(GR_Point2d(1.5, -7))), {1.5, -7});
-    ExpectNear((m * inverse).Transform(GR_Point2d(3, 9)), {3, 9});
+    Matrix2x3ExpectNear(inverse.Transform(m.Transform(GR_Point2d(1.5, -7))), {1.5, -7});
+    Matrix2x3ExpectNear((m * inverse).Transform(GR_Point2d(3, 9)), {3, 9});
 
     const GR_Matrix2x3 singular({1, 2}, {2, 4}, {1, 1});
     GR_Matrix2x3 target = m;

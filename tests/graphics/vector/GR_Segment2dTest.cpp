@@ -13,7 +13,7 @@ using Intersection = GR_Segment2d::Intersection;
 
 namespace {
 
-struct TouchCase
+struct Segment2dTouchCase
 {
     GR_Segment2d s1;
     GR_Segment2d s2;
@@ -22,7 +22,7 @@ struct TouchCase
 
 TEST(GR_Segment2dTest, TouchingEndsMeetOnlyWhenBothAreClosed)
 {
-    const TouchCase cases[] = {
+    const Segment2dTouchCase cases[] = {
         {Segment({0, 0}, {1, 0}), Segment({1, 0}, {1, 1}), true},
         {Segment({0, 0}, {1, 0}, Closed, Open), Segment({1, 0}, {1, 1}), false},
         {Segment({0, 0}, {1, 0}), Segment({1, 0}, {1, 1}, Open, Closed), false},
@@ -39,7 +39,7 @@ TEST(GR_Segment2dTest, TouchingEndsMeetOnlyWhenBothAreClosed)
         {Segment({0, 0}, {1, 0}), Segment({0.5, 0}, {0.5, 0}), false},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
-        const TouchCase& c = cases[i];
+        const Segment2dTouchCase& c = cases[i];
         EXPECT_EQ(c.s1.IsIntersecting(c.s2), c.expected) << "case " << i;
         Intersection a, b;
         EXPECT_EQ(c.s1.GetIntersection(c.s2, a, b) > 0, c.expected) << "case " << i;

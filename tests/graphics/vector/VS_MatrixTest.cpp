@@ -8,7 +8,7 @@
 
 namespace {
 
-void ExpectNear(const VS_Vector& actual, const VS_Vector& expected)
+void MatrixExpectNear(const VS_Vector& actual, const VS_Vector& expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-5f);
     EXPECT_NEAR(actual.y, expected.y, 1e-5f);
@@ -66,7 +66,7 @@ TEST(VS_MatrixTest, InverseUndoesAnAffineMap)
     m.Translate(VS_Vector(3, -1, 2));
     VS_Matrix inverse;
     ASSERT_TRUE(inverse.MatrixInverse(m));
-    ExpectNear(inverse.TransformVector(m.TransformVector(VS_Vector(1.5f, -2, 7))), VS_Vector(1.5f, -2, 7));
+    MatrixExpectNear(inverse.TransformVector(m.TransformVector(VS_Vector(1.5f, -2, 7))), VS_Vector(1.5f, -2, 7));
     const VS_Matrix identity = m * inverse;
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(identity[i], VS_Matrix()[i], 1e-6f) << i;
@@ -79,7 +79,7 @@ TEST(VS_MatrixTest, InverseNeedsAPivotFromAnotherRow)
     const VS_Matrix swap(elements);
     VS_Matrix inverse;
     ASSERT_TRUE(inverse.MatrixInverse(swap));
-    ExpectNear(inverse.TransformVector(swap.TransformVector(VS_Vector(1, 2, 3))), VS_Vector(1, 2, 3));
+    MatrixExpectNear(inverse.TransformVector(swap.TransformVector(VS_Vector(1, 2, 3))), VS_Vector(1, 2, 3));
 }
 
 TEST(VS_MatrixTest, SingularMatrixLeavesTheTargetUntouched)
@@ -110,21 +110,21 @@ TEST(VS_MatrixTest, BuildersFillTheDocumentedElements)
     VS_Matrix m;
     m.RotateZMatrix(pi / 6);
     // A clockwise turn for positive angles in a y-up frame.
-    ExpectNear(m.TransformVector(VS_Vector(1, 0, 0)), VS_Vector(std::cos(pi / 6), -std::sin(pi / 6), 0));
+    MatrixExpectNear(m.TransformVector(VS_Vector(1, 0, 0)), VS_Vector(std::cos(pi / 6), -std::sin(pi / 6), 0));
     m.RotateXMatrix(pi / 2);
-    ExpectNear(m.TransformVector(VS_Vector(0, 1, 0)), VS_Vector(0, 0, -1));
+    MatrixExpectNear(m.TransformVector(VS_Vector(0, 1, 0)), VS_Vector(0, 0, -1));
     m.RotateYMatrix(pi / 2);
-    ExpectNear(m.TransformVector(VS_Vector(1, 0, 0)), VS_Vector(0, 0, 1));
+    MatrixExpectNear(m.TransformVector(VS_Vector(1, 0, 0)), VS_Vector(0, 0, 1));
     m.SkewingXMatrix(pi / 2);
-    ExpectNear(m.TransformVector(VS_Vector(0, 1, 0)), VS_Vector(1, 0, 0));
+    MatrixExpectNear(m.TransformVector(VS_Vector(0, 1, 0)), VS_Vector(1, 0, 0));
 
     m.OrthoMatrix(0, 200, 100, 0, 1, 3);
-    ExpectNear(m.TransformVector(VS_Vector(200, 100, -3)), VS_Vector(1, 1, 1));
-    ExpectNear(m.TransformVector(VS_Vector(0, 0, -1)), VS_Vector(-1, -1, -1));
+    MatrixExpectNear(m.TransformVector(VS_Vector(200, 100, -3)), VS_Vector(1, 1, 1));
+    MatrixExpectNear(m.TransformVector(VS_Vector(0, 0, -1)), VS_Vector(-1, -1, -1));
     m.FrustumMatrix(-1, 1, 1, -1, 1, 10);
     EXPECT_EQ(m[11], -1.0f);
-    ExpectNear(m.TransformVector(VS_Vector(1, 1, -1)), VS_Vector(1, 1, -1));
-    ExpectNear(m.TransformVector(VS_Vector(0, 0, -10)), VS_Vector(0, 0, 1));
+    MatrixExpectNear(m.TransformVector(VS_Vector(1, 1, -1)), VS_Vector(1, 1, -1));
+    MatrixExpectNear(m.TransformVector(VS_Vector(0, 0, -10)), VS_Vector(0, 0, 1));
 
     m.TranslateMatrix(1, 2, 3);
     EXPECT_EQ(m.GetTranslation(), VS_Vector(1, 2, 3));
@@ -149,7 +149,7 @@ TEST(VS_MatrixTest, ALookAtAlongMinusZIsATranslation)
         EXPECT_NEAR(view[i], expected[i], 1e-6f) << i;
     // A roll turns the picture around the line of sight.
     view.ViewMatrix(VS_Vector(0, 0, 10), VS_Vector(0, 0, 9), VS_Vector(0, 1, 0), 3.14159265f / 2);
-    ExpectNear(view.TransformVector(VS_Vector(1, 0, 10)), VS_Vector(0, 1, 0));
+    MatrixExpectNear(view.TransformVector(VS_Vector(1, 0, 10)), VS_Vector(0, 1, 0));
 }
 
 TEST(VS_MatrixTest, ScalingAndRotationComeBackFromAComposedMatrix)
@@ -161,11 +161,11 @@ TEST(VS_MatrixTest, ScalingAndRotationComeBackFromAComposedMatrix)
     float angle = 0;
     m.GetScalingAndRotation(scale, angle);
     EXPECT_NEAR(angle, 0.5f, 1e-6f);
-    ExpectNear(scale, VS_Vector(2, 3, 1));
+    MatrixExpectNear(scale, VS_Vector(2, 3, 1));
     // A mirrored x axis comes back as a negative x scale.
     m.ScaleMatrix(-2, 3, 1);
     m.GetScalingAndRotation(scale, angle);
-    ExpectNear(scale, VS_Vector(-2, 3, 1));
+    MatrixExpectNear(scale, VS_Vector(-2, 3, 1));
     EXPECT_EQ(angle, 0.0f);
 }
 

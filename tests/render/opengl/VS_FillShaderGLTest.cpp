@@ -22,12 +22,12 @@ using GLTestSupport::At;
 using GLTestSupport::CompareAwayFromEdges;
 using GLTestSupport::GLWindow;
 
-const QColor kBackground(20, 40, 60);
+const QColor kFillShaderGLBackground(20, 40, 60);
 
-QImage Reference(int width, int height)
+QImage FillShaderGLReference(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
-    image.fill(kBackground);
+    image.fill(kFillShaderGLBackground);
     return image;
 }
 
@@ -64,7 +64,7 @@ TEST_F(VS_FillShaderGLTest, ALinearGradientMatchesThePaintersGradient)
     const QImage picture = window.Read();
     canvas.EndDraw(true);
 
-    QImage reference = Reference(120, 48);
+    QImage reference = FillShaderGLReference(120, 48);
     QPainter painter(&reference);
     QLinearGradient gradient(10, 0, 110, 0);
     gradient.setColorAt(0.0, QColor(220, 30, 30));
@@ -81,7 +81,7 @@ TEST_F(VS_FillShaderGLTest, ALinearGradientMatchesThePaintersGradient)
         EXPECT_NEAR(got.green(), want.green(), 8) << x;
         EXPECT_NEAR(got.blue(), want.blue(), 8) << x;
     }
-    EXPECT_EQ(At(picture, 5, 24), kBackground);
+    EXPECT_EQ(At(picture, 5, 24), kFillShaderGLBackground);
 }
 
 TEST_F(VS_FillShaderGLTest, AStretchedTextureMatchesThePaintersPictureAtTheCentreOfEveryTexel)
@@ -115,7 +115,7 @@ TEST_F(VS_FillShaderGLTest, AStretchedTextureMatchesThePaintersPictureAtTheCentr
     const QImage picture = window.Read();
     canvas.EndDraw(true);
 
-    QImage reference = Reference(80, 80);
+    QImage reference = FillShaderGLReference(80, 80);
     QPainter painter(&reference);
     painter.drawImage(QRectF(8, 8, 64, 64), source);
     painter.end();
@@ -130,7 +130,7 @@ TEST_F(VS_FillShaderGLTest, AStretchedTextureMatchesThePaintersPictureAtTheCentr
         EXPECT_NEAR(got.green(), want.green(), 8) << i;
         EXPECT_NEAR(got.blue(), want.blue(), 8) << i;
     }
-    EXPECT_EQ(At(picture, 4, 4), kBackground);
+    EXPECT_EQ(At(picture, 4, 4), kFillShaderGLBackground);
 }
 
 // The painter fills each triangle strip of the filled face, walking the glyph table itself.
@@ -172,7 +172,7 @@ TEST_F(VS_FillShaderGLTest, AFilledLabelMatchesThePainterFillingTheSameGlyphs)
     const QImage picture = window.Read();
     canvas.EndDraw(true);
 
-    QImage reference = Reference(140, 80);
+    QImage reference = FillShaderGLReference(140, 80);
     QPainter painter(&reference);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(250, 250, 250));
@@ -185,7 +185,7 @@ TEST_F(VS_FillShaderGLTest, AFilledLabelMatchesThePainterFillingTheSameGlyphs)
     int ink = 0;
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 140; ++x)
-            ink += At(picture, x, y) != kBackground;
+            ink += At(picture, x, y) != kFillShaderGLBackground;
     EXPECT_GT(ink, 200); // the label was drawn at all
 }
 

@@ -20,7 +20,7 @@ namespace {
 using PainterTestSupport::Picture;
 using PainterTestSupport::SetUpPixelCanvas;
 
-const VS_RGBA kBackground(20, 40, 60);
+const VS_RGBA kCanvasCGBackground(20, 40, 60);
 
 void Shape(VS_Canvas& canvas, void (VS_Canvas::*begin)(), const std::vector<VS_Vector>& points, VS_RGBA color)
 {
@@ -151,7 +151,7 @@ TEST(VS_CanvasCG, AStripIsFilledAsThePolygonBoundedByItsTwoSides)
     // A ribbon of four triangles: filled between its sides, nothing outside.
     VS_CanvasCG canvas(0, 0, false);
     SetUpPixelCanvas(canvas, 40, 20);
-    canvas.SetBackground(kBackground);
+    canvas.SetBackground(kCanvasCGBackground);
     ASSERT_TRUE(canvas.BeginDraw(true, true));
     Shape(canvas, &VS_Canvas::BeginTriangleStrip,
           {VS_Vector(0, 4, 0), VS_Vector(0, 16, 0), VS_Vector(20, 4, 0), VS_Vector(20, 16, 0), VS_Vector(40, 4, 0)},
@@ -159,8 +159,8 @@ TEST(VS_CanvasCG, AStripIsFilledAsThePolygonBoundedByItsTwoSides)
     canvas.EndDraw(true);
     EXPECT_EQ(At(canvas, 10, 10), VS_RGBA(0, 200, 0, 255));
     EXPECT_EQ(At(canvas, 21, 8), VS_RGBA(0, 200, 0, 255));
-    EXPECT_EQ(At(canvas, 35, 14), kBackground);
-    EXPECT_EQ(At(canvas, 10, 1), kBackground);
+    EXPECT_EQ(At(canvas, 35, 14), kCanvasCGBackground);
+    EXPECT_EQ(At(canvas, 10, 1), kCanvasCGBackground);
 }
 
 TEST(VS_CanvasCG, TheTransparencyFlagDecidesWhetherAlphaIsUsed)
@@ -211,7 +211,7 @@ TEST(VS_CanvasCG, TheRowsOfTheBitmapStartAtTheTopAndPremultiplyAlpha)
 TEST(VS_CanvasCG, AViewportChangeTakesEffectWithTheNextMatrixChange)
 {
     VS_CanvasCG canvas(16, 16, false);
-    canvas.SetBackground(kBackground);
+    canvas.SetBackground(kCanvasCGBackground);
     canvas.Create(16, 16, 32);
     // The lower left quarter of normalised device space.
     const auto quarter = [&](VS_RGBA color) { Rectangle(canvas, -1.0f, -1.0f, 0.0f, 0.0f, color); };
@@ -234,7 +234,7 @@ TEST(VS_CanvasCG, StencilLevelsClipToTheirMasksUntilCleared)
 {
     VS_CanvasCG canvas(0, 0, false);
     SetUpPixelCanvas(canvas, 32, 32);
-    canvas.SetBackground(kBackground);
+    canvas.SetBackground(kCanvasCGBackground);
     ASSERT_TRUE(canvas.BeginDraw(true, true));
     canvas.BeginStencil(false, nullptr, VS_Vector(), VS_Vector());
     RectanglePath(canvas, 0, 0, 20, 20);
@@ -256,18 +256,18 @@ TEST(VS_CanvasCG, StencilLevelsClipToTheirMasksUntilCleared)
     EXPECT_EQ(At(canvas, 15, 15), VS_RGBA(0, 0, 255, 255));
     EXPECT_EQ(At(canvas, 5, 15), VS_RGBA(255, 255, 0, 255));
     // The second mask was painted clipped by the first.
-    EXPECT_EQ(At(canvas, 25, 25), kBackground);
+    EXPECT_EQ(At(canvas, 25, 25), kCanvasCGBackground);
     // The red, under the outer mask only.
     EXPECT_EQ(At(canvas, 5, 2), VS_RGBA(255, 0, 0, 255));
     EXPECT_EQ(At(canvas, 29, 2), VS_RGBA(0, 255, 0, 255));
-    EXPECT_EQ(At(canvas, 24, 2), kBackground);
+    EXPECT_EQ(At(canvas, 24, 2), kCanvasCGBackground);
 }
 
 TEST(VS_CanvasCG, AnEllipseFillsItsBoxButNotTheCorners)
 {
     VS_CanvasCG canvas(0, 0, false);
     SetUpPixelCanvas(canvas, 40, 20);
-    canvas.SetBackground(kBackground);
+    canvas.SetBackground(kCanvasCGBackground);
     ASSERT_TRUE(canvas.BeginDraw(true, true));
     canvas.SetFillColor(VS_RGBA(0, 0, 200));
     canvas.AddEllipse(VS_Vector(0, 0, 0), VS_Vector(40, 20, 0));
@@ -278,8 +278,8 @@ TEST(VS_CanvasCG, AnEllipseFillsItsBoxButNotTheCorners)
     canvas.EndDraw(true);
     EXPECT_EQ(At(canvas, 20, 10), VS_RGBA(0, 0, 200, 255));
     EXPECT_EQ(At(canvas, 2, 10), VS_RGBA(0, 0, 200, 255));
-    EXPECT_EQ(At(canvas, 1, 1), kBackground);
-    EXPECT_EQ(At(canvas, 38, 18), kBackground);
+    EXPECT_EQ(At(canvas, 1, 1), kCanvasCGBackground);
+    EXPECT_EQ(At(canvas, 38, 18), kCanvasCGBackground);
 }
 
 TEST(VS_CanvasCG, ThePickingCanvasHasTheSizeAskedForAndNoAntiAliasing)
@@ -315,7 +315,7 @@ TEST(VS_CanvasCG, ShapesMatchTheOpenGLCanvas)
     };
     QImage opengl;
     QImage painter;
-    ASSERT_TRUE(PainterTestSupport::DrawOnBoth(96, 64, kBackground, draw, opengl, painter));
+    ASSERT_TRUE(PainterTestSupport::DrawOnBoth(96, 64, kCanvasCGBackground, draw, opengl, painter));
     const GLTestSupport::Comparison comparison = GLTestSupport::CompareAwayFromEdges(painter, opengl);
     EXPECT_GT(comparison.compared, 3000);
     EXPECT_LE(comparison.worst, 2) << comparison.worstX << ", " << comparison.worstY;
@@ -325,7 +325,7 @@ TEST(VS_CanvasCG, PathsAreStrokedFilledAndClippedInTheirOwnColours)
 {
     VS_CanvasCG canvas(0, 0, false);
     SetUpPixelCanvas(canvas, 64, 32);
-    canvas.SetBackground(kBackground);
+    canvas.SetBackground(kCanvasCGBackground);
     ASSERT_TRUE(canvas.BeginDraw(true, true));
     canvas.SetLineWidth(4.0f);
     // Filled and stroked: the inside in the fill colour, the outline in the stroke colour.
@@ -344,9 +344,9 @@ TEST(VS_CanvasCG, PathsAreStrokedFilledAndClippedInTheirOwnColours)
     EXPECT_EQ(At(canvas, 16, 16), VS_RGBA(0, 200, 0, 255));
     EXPECT_EQ(At(canvas, 16, 4), VS_RGBA(200, 0, 0, 255));
     EXPECT_EQ(At(canvas, 42, 16), VS_RGBA(0, 0, 200, 255));
-    EXPECT_EQ(At(canvas, 34, 16), kBackground);
+    EXPECT_EQ(At(canvas, 34, 16), kCanvasCGBackground);
     EXPECT_EQ(At(canvas, 53, 16), VS_RGBA(250, 250, 250, 255));
-    EXPECT_EQ(At(canvas, 58, 16), kBackground);
+    EXPECT_EQ(At(canvas, 58, 16), kCanvasCGBackground);
 }
 
 // Whether every pixel inked in the picture (far from the background) has an inked pixel within one pixel in the
@@ -355,7 +355,7 @@ bool InkWithinOnePixel(const QImage& picture, const QImage& other)
 {
     const auto inked = [](const QImage& image, int x, int y) {
         const QColor c = image.pixelColor(x, y);
-        return std::abs(c.red() - kBackground.r) + std::abs(c.green() - kBackground.g) > 150;
+        return std::abs(c.red() - kCanvasCGBackground.r) + std::abs(c.green() - kCanvasCGBackground.g) > 150;
     };
     for (int y = 1; y + 1 < picture.height(); ++y) {
         for (int x = 1; x + 1 < picture.width(); ++x) {
@@ -391,7 +391,7 @@ TEST(VS_CanvasCG, VectorFontLabelsMatchTheOpenGLCanvas)
         };
         QImage opengl;
         QImage painter;
-        const bool drawn = PainterTestSupport::DrawOnBoth(160, 64, kBackground, draw, opengl, painter);
+        const bool drawn = PainterTestSupport::DrawOnBoth(160, 64, kCanvasCGBackground, draw, opengl, painter);
         font.SetScale(savedScale);
         ASSERT_TRUE(drawn);
 

@@ -22,7 +22,7 @@ using GLTestSupport::WorstDifference;
 using PainterTestSupport::Picture;
 using PainterTestSupport::SetUpPixelCanvas;
 
-const VS_RGBA kBackground(20, 40, 60);
+const VS_RGBA kShaderCGBackground(20, 40, 60);
 constexpr int kWidth = 96;
 constexpr int kHeight = 64;
 
@@ -93,7 +93,7 @@ public:
     PainterFrame()
     {
         SetUpPixelCanvas(m_canvas, kWidth, kHeight);
-        m_canvas.SetBackground(kBackground);
+        m_canvas.SetBackground(kShaderCGBackground);
         m_began = m_canvas.BeginDraw(true, true);
     }
     VS_CanvasCG& Canvas() { return m_canvas; }
@@ -155,7 +155,7 @@ TEST(VS_ShaderCG, GradientsMatchTheGenericGradientOnTheOpenGLCanvas)
 
         GLTestSupport::GLWindow window(kWidth, kHeight);
         ASSERT_TRUE(window.IsReady());
-        window.Canvas().SetBackground(kBackground);
+        window.Canvas().SetBackground(kShaderCGBackground);
         ASSERT_TRUE(window.Canvas().BeginDraw(true, true));
         window.Canvas().SetModelMatrix(c.placement);
         VS_GradientShader generic(color.get());
@@ -260,7 +260,7 @@ TEST(VS_ShaderCG, TexturesMatchTheGenericTextureOnTheOpenGLCanvas)
 
     GLTestSupport::GLWindow window(kWidth, kHeight);
     ASSERT_TRUE(window.IsReady());
-    window.Canvas().SetBackground(kBackground);
+    window.Canvas().SetBackground(kShaderCGBackground);
     ASSERT_TRUE(window.Canvas().BeginDraw(true, true));
     window.Canvas().SetModelMatrix(placement);
     VS_TextureShader generic(bitmap.get());

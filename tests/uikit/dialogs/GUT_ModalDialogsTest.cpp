@@ -25,7 +25,7 @@ ModalScript::Step Enter(QString const& text, QString* initial = nullptr)
     };
 }
 
-void PressEscape(QWidget* window)
+void ModalDialogsPressEscape(QWidget* window)
 {
     QTest::keyClick(window, Qt::Key_Escape);
 }
@@ -99,7 +99,7 @@ TEST(GUT_ModalDialogs, TextIsTakenAsTypedAndCancelKeepsTheValue)
     value = u"Kept";
     ModalScript script({[](QWidget* window) {
         window->findChild<QLineEdit*>(QStringLiteral("value"))->setText(QStringLiteral("Typed"));
-        PressEscape(window);
+        ModalDialogsPressEscape(window);
     }});
     EXPECT_FALSE(GUT_ModalDialogs::AskForOneString(nullptr, u"Layout", u"Name:", value, nullptr));
     EXPECT_EQ(value, UT_String(u"Kept"));

@@ -28,7 +28,7 @@ public:
     }
 };
 
-QPixmap Filled(QColor colour)
+QPixmap QuenDalaStyleFilled(QColor colour)
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(colour);
@@ -39,12 +39,12 @@ QPixmap Filled(QColor colour)
 QIcon ModeIcon()
 {
     QIcon icon;
-    icon.addPixmap(Filled(Qt::red), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(Filled(Qt::green), QIcon::Active, QIcon::Off);
-    icon.addPixmap(Filled(Qt::blue), QIcon::Disabled, QIcon::Off);
-    icon.addPixmap(Filled(Qt::yellow), QIcon::Normal, QIcon::On);
-    icon.addPixmap(Filled(Qt::cyan), QIcon::Active, QIcon::On);
-    icon.addPixmap(Filled(Qt::blue), QIcon::Disabled, QIcon::On);
+    icon.addPixmap(QuenDalaStyleFilled(Qt::red), QIcon::Normal, QIcon::Off);
+    icon.addPixmap(QuenDalaStyleFilled(Qt::green), QIcon::Active, QIcon::Off);
+    icon.addPixmap(QuenDalaStyleFilled(Qt::blue), QIcon::Disabled, QIcon::Off);
+    icon.addPixmap(QuenDalaStyleFilled(Qt::yellow), QIcon::Normal, QIcon::On);
+    icon.addPixmap(QuenDalaStyleFilled(Qt::cyan), QIcon::Active, QIcon::On);
+    icon.addPixmap(QuenDalaStyleFilled(Qt::blue), QIcon::Disabled, QIcon::On);
     return icon;
 }
 
@@ -54,7 +54,7 @@ struct Painted
     QColor centre;
 };
 
-Painted Paint(QToolButton& button)
+Painted QuenDalaStylePaint(QToolButton& button)
 {
     QImage image(button.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -85,25 +85,25 @@ protected:
 
 TEST_F(UI_QuenDalaStyleTest, ToolButtonShowsOnlyItsIconInTheModeOfItsState)
 {
-    Painted const normal = Paint(m_button);
+    Painted const normal = QuenDalaStylePaint(m_button);
     ASSERT_EQ(normal.painted.size(), QSize(16, 16)) << "no bevel, frame or menu arrow around the icon";
     EXPECT_EQ(normal.centre, QColor(Qt::red));
 
     m_button.setDown(true);
-    Painted const pressed = Paint(m_button);
+    Painted const pressed = QuenDalaStylePaint(m_button);
     EXPECT_EQ(pressed.painted, normal.painted.translated(3, 2)) << "a pressed label moves by the button shift";
     EXPECT_EQ(pressed.centre, QColor(Qt::green)) << "the active icon";
     m_button.setDown(false);
 
     m_button.setCheckable(true);
     m_button.setChecked(true);
-    Painted const on = Paint(m_button);
+    Painted const on = QuenDalaStylePaint(m_button);
     EXPECT_EQ(on.painted, normal.painted.translated(3, 2)) << "a button that is on is shifted too";
     EXPECT_EQ(on.centre, QColor(Qt::yellow)) << "the normal icon of the on state";
 
     m_button.setChecked(false);
     m_button.setEnabled(false);
-    Painted const disabled = Paint(m_button);
+    Painted const disabled = QuenDalaStylePaint(m_button);
     EXPECT_EQ(disabled.painted, normal.painted);
     EXPECT_EQ(disabled.centre, QColor(Qt::blue)) << "the disabled icon";
 }
@@ -151,7 +151,7 @@ TEST_F(UI_QuenDalaStyleTest, TextUnderIconKeepsBothInsideTheButton)
     m_button.setText(QStringLiteral("Pen"));
     m_button.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_button.resize(60, 60);
-    Painted const painted = Paint(m_button);
+    Painted const painted = QuenDalaStylePaint(m_button);
     EXPECT_TRUE(QRect(0, 0, 60, 60).contains(painted.painted));
     EXPECT_GT(painted.painted.height(), 16) << "the text lies below the icon";
 }
@@ -159,7 +159,7 @@ TEST_F(UI_QuenDalaStyleTest, TextUnderIconKeepsBothInsideTheButton)
 TEST_F(UI_QuenDalaStyleTest, ArrowButtonShowsOnlyTheArrow)
 {
     m_button.setArrowType(Qt::LeftArrow);
-    Painted const painted = Paint(m_button);
+    Painted const painted = QuenDalaStylePaint(m_button);
     EXPECT_FALSE(painted.painted.isEmpty());
     EXPECT_NE(painted.centre, QColor(Qt::red)) << "the icon is not drawn";
 }
