@@ -70,7 +70,10 @@ function(qd_add_layer_tests name)
     set_tests_properties(${name}.scanners PROPERTIES TIMEOUT 900 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# Precompiled Qt headers for a target that includes Qt throughout.
+# Precompiled Qt headers for a target that includes Qt throughout. A unity build parses them once per batch anyway:
+# there the header would cost more to build and load (over 100 MB in the sanitizer build) than it saves.
 function(qd_use_qt_pch target)
-    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/QtPch.h)
+    if(NOT QD_UNITY)
+        target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/QtPch.h)
+    endif()
 endfunction()
