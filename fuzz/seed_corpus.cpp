@@ -4,6 +4,15 @@
 // find a valid header. The corpus is made on demand (scripts/fuzz) and not kept with the sources.
 #include "../tests/graphics/support/DrawingRecords.h"
 #include "../tests/graphics/support/DrawingTestSupport.h"
+#include "document/swfmodel/flaAction.h"
+#include "document/swfmodel/flaActionGotoFrame.h"
+#include "document/swfmodel/flaActionPlay.h"
+#include "document/swfmodel/flaActionSetTarget.h"
+#include "document/swfmodel/flaColorXForm.h"
+#include "document/swfmodel/flaDump.h"
+#include "document/swfmodel/flaMatrix.h"
+#include "document/swfmodel/flaQDData.h"
+#include "document/swfmodel/flaSoundInfo.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/commands/AS_DopeSheetId.h"
 #include "foundation/database/DB_SaveJournal.h"
@@ -36,6 +45,7 @@
 #include <filesystem>
 #include <fstream>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -324,6 +334,68 @@ void SaveJournal()
     Put("fuzz_save_journal", "every_step.journal", reinterpret_cast<std::uint8_t const*>(bytes.data()), bytes.size());
 }
 
+// Tags of the SWF object model's records, written by its writer: a run of tags, and a whole movie plain and
+// compressed (selector 0x80).
+void SwfRecords()
+{
+    flaDump tags(550);
+    flaSoundInfo start;
+    start.SetSoundId(3);
+    start.SetInPoint(100);
+    start.SetOutPoint(5000);
+    start.SetLoopCount(2);
+    flaSoundInfo::EnvelopePoint const envelope[] = {{0, 0, 32768}, {4410, 32768, 0}, {44100, 16000, 16000}};
+    start.SetEnvelope(envelope, envelope + 3);
+    start.DumpSoundStartInFile(tags);
+    flaQDData privateData;
+    privateData.GetPaletteInformation()->AddColourIndex(flaPalette::CreateFlashKey(1, 0, false), 0x1122334455667788,
+                                                        u"Red", u"Palette");
+    privateData.GetPaletteInformation()->AddColourIndex(flaPalette::CreateFlashKey(1, 1, true), 42, u"Ink", u"Lines");
+    privateData.Dump(tags);
+    flaAction actions;
+    auto target = std::make_unique<flaActionSetTarget>();
+    target->SetTargetName("12");
+    actions.AddActionRecord(std::move(target));
+    auto goTo = std::make_unique<flaActionGotoFrame>();
+    goTo->SetFrameIndex(9);
+    actions.AddActionRecord(std::move(goTo));
+    actions.AddActionRecord(std::make_unique<flaActionPlay>());
+    actions.DumpDoActionTag(tags);
+    // A tag of generic records: a rectangle, a matrix, a colour transform, a colour and the strings.
+    std::int32_t const length = tags.BeginLongTag(2);
+    tags.Bits(15, 5);
+    for (std::int32_t side : {-100, 11000, -50, 8000})
+        tags.Bits(side, 15);
+    tags.PadLastByte();
+    flaMatrix(0.5f, 0.25f, -0.25f, 2, 0.1f, -0.2f).DumpInFile(tags);
+    flaColorXForm(128, 256, 300, 256, -20, 0, 40, 255).DumpInFile(tags);
+    tags.PadLastByte();
+    for (std::uint8_t byte : {255, 128, 0, 200})
+        tags.DataU8(byte);
+    tags.StringPrint("name");
+    tags.FixLength32(length);
+    Put("fuzz_swf_records", "record_tags", 0x00, tags.GetBuffer());
+
+    flaDump movie(550);
+    movie.ChunkDump("FWS", 3);
+    movie.DataU8(6);
+    movie.DataU32(0);
+    movie.Bits(15, 5);
+    for (std::int32_t side : {0, 11000, 0, 8000})
+        movie.Bits(side, 15);
+    movie.DataU16(12 << 8);
+    movie.DataU16(1);
+    movie.ChunkDump(tags.GetBuffer().data(), tags.GetSize());
+    movie.DataU16(1 << 6);
+    movie.DataU16(0);
+    auto const fileLength = static_cast<std::uint32_t>(movie.GetCurrentPosition());
+    movie.FixData(4, &fileLength, 32, 32, false);
+    for (bool compress : {false, true}) {
+        bool compressed = compress;
+        Put("fuzz_swf_records", compress ? "movie_compressed" : "movie", 0x80, movie.GetFileImage(compressed));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -348,6 +420,7 @@ int main(int argc, char** argv)
     AliasRecords();
     RunLengthGrey();
     SaveJournal();
+    SwfRecords();
     std::printf("seed_corpus: %d seeds in %s\n", s_written, argv[1]);
     return EXIT_SUCCESS;
 }
