@@ -10,6 +10,7 @@
 #include "document/swfmodel/flaActionSetTarget.h"
 #include "document/swfmodel/flaColorXForm.h"
 #include "document/swfmodel/flaDump.h"
+#include "document/swfmodel/flaGeometry.h"
 #include "document/swfmodel/flaMatrix.h"
 #include "document/swfmodel/flaQDData.h"
 #include "document/swfmodel/flaSoundInfo.h"
@@ -396,6 +397,40 @@ void SwfRecords()
     }
 }
 
+// Shapes of the shape writer: the body of each tag after its id, behind a byte that asks for colours with alpha.
+void SwfShapes()
+{
+    flaGeometry shape(5);
+    flaSubGeometry* const part = shape.AddChildGeometry();
+    flaColor* const solid = part->CreateSolidColour(flaRGBA(200, 20, 20, 255), 0);
+    flaGradientSteps steps;
+    steps.AddStep(0, flaRGBA(255, 0, 0, 255));
+    steps.AddStep(255, flaRGBA(0, 0, 255, 128));
+    flaColor* const gradient =
+        part->CreateGradientColour(flaColor::kRadialGradient, flaMatrix(0.1f, 0, 0, 0.1f, 0.5f, 0.5f), steps, 0);
+    flaColor* const bitmap = part->CreateBitmapColour(false, 3, flaMatrix(20, 0, 0, 20, 0, 0), 0);
+    flaColor* const line = part->CreateLineColour(0.01f, flaRGBA(0, 0, 0, 255), 0);
+    flaColor* const hairline = part->CreateLineColour(0, flaRGBA(0, 0, 0, 255), 0);
+    auto add = [&](flaSubGeometry* into, bool straight, std::initializer_list<flaPoint> points, flaColor* fill0,
+                   flaColor* fill1, flaColor* lineStyle) {
+        into->AddStroke(std::make_unique<flaStroke>(points),
+                        std::make_unique<flaStyle>(straight, fill0, fill1, lineStyle));
+    };
+    add(part, true, {{0.1f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.6f}}, solid, nullptr, line);
+    add(part, false, {{0.9f, 0.6f}, {0.5f, 0.9f}, {0.1f, 0.6f}, {0.1f, 0.6f}, {0, 0.3f}, {0.1f, 0.1f}}, solid, gradient,
+        hairline);
+    add(part, true, {{0.2f, 0.2f}, {0.3f, 0.3f}}, bitmap, nullptr, nullptr);
+    flaSubGeometry* const second = shape.AddChildGeometry();
+    flaColor* const blue = second->CreateSolidColour(flaRGBA(0, 0, 255, 255), 0);
+    add(second, true, {{0, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0}}, nullptr, blue, nullptr);
+    flaDump writer(550);
+    shape.DumpCharacterInFile(writer);
+    // The tag header (6 bytes) and the id (2) are not part of the body.
+    Bytes const body(writer.GetBuffer().begin() + 8, writer.GetBuffer().end());
+    Put("fuzz_swf_shape", "parts_curves_styles", 0x01, body);
+    Put("fuzz_swf_shape", "without_alpha", 0x00, body);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -421,6 +456,7 @@ int main(int argc, char** argv)
     RunLengthGrey();
     SaveJournal();
     SwfRecords();
+    SwfShapes();
     std::printf("seed_corpus: %d seeds in %s\n", s_written, argv[1]);
     return EXIT_SUCCESS;
 }
