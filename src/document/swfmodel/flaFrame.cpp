@@ -141,14 +141,14 @@ bool flaFrame::FrameContainsColorXForm() const
     return false;
 }
 
-void flaFrame::DumpAllCharactersInFile(flaDump& writer)
+void flaFrame::DumpAllCharactersInFile(flaDump& writer) const
 {
     for (auto const& [depth, placement] : m_placements)
         if (placement.GetCharacter())
             placement.GetCharacter()->DumpInFile(writer);
 }
 
-void flaFrame::DumpFrameInFile(flaDump& writer, flaFrame const* previous, bool writeBackground)
+void flaFrame::DumpFrameInFile(flaDump& writer, flaFrame const* previous, bool writeBackground) const
 {
     flaAction actions;
     std::set<std::int32_t> kept;

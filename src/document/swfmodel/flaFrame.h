@@ -87,10 +87,10 @@ public:
     void SetSizeReportItem(std::int32_t item) { m_sizeReportItem = item; }
 
     // The definitions of the placed characters not written yet, in depth order.
-    void DumpAllCharactersInFile(flaDump& writer);
+    void DumpAllCharactersInFile(flaDump& writer) const;
     // The display-list changes against the previous frame (none for the first), the background when asked and
     // changed, the sprites' actions, and ShowFrame.
-    void DumpFrameInFile(flaDump& writer, flaFrame const* previous, bool writeBackground);
+    void DumpFrameInFile(flaDump& writer, flaFrame const* previous, bool writeBackground) const;
 
     // The pieces of the writer.
     void DumpMatrixCharacterInFrame(flaDump& writer, flaCharacterInfo const& placement, bool move,

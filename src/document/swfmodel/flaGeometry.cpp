@@ -1,6 +1,7 @@
 // Shapes and their parts, the edge writer and the shape parser.
 #include "document/swfmodel/flaGeometry.h"
 
+#include "document/swfmodel/flaContainers.h"
 #include "document/swfmodel/flaDump.h"
 #include "document/swfmodel/flaFixedPoint.h"
 #include "document/swfmodel/flaGeometryBackground.h"
@@ -502,7 +503,7 @@ void flaGeometry::DumpCharacterInFile(flaDump& writer) const
 
 void flaGeometry::DestroyBloated()
 {
-    m_parts.clear();
+    DeleteContainerElements(m_parts);
 }
 
 void flaGeometry::BuildBloated()
