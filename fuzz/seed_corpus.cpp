@@ -8,12 +8,16 @@
 #include "document/swfmodel/flaActionGotoFrame.h"
 #include "document/swfmodel/flaActionPlay.h"
 #include "document/swfmodel/flaActionSetTarget.h"
+#include "document/swfmodel/flaBitsJpeg2.h"
+#include "document/swfmodel/flaBitsJpeg3.h"
 #include "document/swfmodel/flaColorXForm.h"
 #include "document/swfmodel/flaDump.h"
 #include "document/swfmodel/flaGeometry.h"
 #include "document/swfmodel/flaMatrix.h"
+#include "document/swfmodel/flaMovie.h"
 #include "document/swfmodel/flaQDData.h"
 #include "document/swfmodel/flaSoundInfo.h"
+#include "document/swfmodel/flaSprite.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/commands/AS_DopeSheetId.h"
 #include "foundation/database/DB_SaveJournal.h"
@@ -431,6 +435,59 @@ void SwfShapes()
     Put("fuzz_swf_shape", "without_alpha", 0x00, body);
 }
 
+// Whole movies of the movie writer, plain and compressed: shapes, a sprite, bitmaps, sounds, a stream and the
+// palette tag.
+void SwfMovies()
+{
+    flaMovie movie;
+    movie.SetFrameSize(200, 150);
+    movie.SetPaletteData(true);
+    movie.GetPaletteInformation()->AddColourIndex(flaPalette::CreateFlashKey(1, 0, false), 99, u"Red", u"Main");
+    movie.CreateFrames(3);
+    movie.AddJPEG(std::make_unique<flaBitsJpeg2>(Bytes{0xFF, 0xD8, 0xFF, 0xD9}));
+    movie.AddJPEG(
+        std::make_unique<flaBitsJpeg3>(Bytes{4, 0, 0, 0, 0xFF, 0xD8, 0xFF, 0xD9, 0x78, 0x9C, 3, 0, 0, 0, 0, 1}));
+    auto shape = std::make_unique<flaGeometry>(movie.GetNewCharacterId());
+    flaSubGeometry* const part = shape->AddChildGeometry();
+    flaColor* const red = part->CreateSolidColour(flaRGBA(255, 0, 0, 255), 99);
+    part->AddStroke(
+        std::make_unique<flaStroke>(std::initializer_list<flaPoint>{{0.1f, 0.1f}, {0.5f, 0.1f}, {0.1f, 0.4f}}),
+        std::make_unique<flaStyle>(true, red, nullptr, nullptr));
+    flaGeometry* const held = shape.get();
+    movie.AddNewCharacter(std::move(shape));
+    auto sprite = std::make_unique<flaSprite>(movie.GetNewCharacterId(), &movie);
+    sprite->CreateFrames(2);
+    sprite->GetFrame(0)->PlaceNewCharacterInFrame(flaCharacterInfo(held, 1));
+    sprite->GetFrame(1)->PlaceNewCharacterInFrame(flaCharacterInfo(held, 1, flaMatrix(2, 0, 0, 2, 0, 0), -1));
+    flaSprite* const spriteHeld = sprite.get();
+    movie.AddNewCharacter(std::move(sprite));
+    auto sound = std::make_unique<flaSound>();
+    sound->SetSampleSize(16);
+    sound->SetChannels(1);
+    sound->SetSampleCount(4);
+    sound->SetSamples({1, 2, 3, 4, 5, 6, 7, 8});
+    flaSoundInfo start;
+    start.SetSoundId(movie.AddSound(sound.release()));
+    start.SetLoopCount(2);
+    movie.PlaceSoundInFrame(start, 1);
+    movie.ActivateStreamedSoundExport(1837);
+    for (int index = 0; index < 3; ++index) {
+        flaFrame& frame = *movie.GetFrame(index);
+        frame.SetBackGroundColor(255, 255, static_cast<std::uint8_t>(80 * index), 255);
+        frame.PlaceNewCharacterInFrame(flaCharacterInfo(held, 1, flaMatrix(1, 0, 0, 1, 0.1f * index, 0), -1));
+        frame.PlaceNewCharacterInFrame(flaCharacterInfo(spriteHeld, 2, flaMatrix(), index));
+        auto block = std::make_unique<flaBuffer>();
+        block->SetData(Bytes(16, static_cast<std::uint8_t>(index)));
+        frame.PlaceStreamedSoundInFrame(std::move(block));
+    }
+    flaDump writer(200);
+    movie.DumpMovieToBuffer(writer);
+    for (bool compress : {false, true}) {
+        bool compressed = compress;
+        Put("fuzz_swf_movie", compress ? "movie_compressed" : "movie", writer.GetFileImage(compressed));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -457,6 +514,7 @@ int main(int argc, char** argv)
     SaveJournal();
     SwfRecords();
     SwfShapes();
+    SwfMovies();
     std::printf("seed_corpus: %d seeds in %s\n", s_written, argv[1]);
     return EXIT_SUCCESS;
 }
