@@ -4,6 +4,20 @@
 // find a valid header. The corpus is made on demand (scripts/fuzz) and not kept with the sources.
 #include "../tests/graphics/support/DrawingRecords.h"
 #include "../tests/graphics/support/DrawingTestSupport.h"
+#include "document/swfmodel/flaAction.h"
+#include "document/swfmodel/flaActionGotoFrame.h"
+#include "document/swfmodel/flaActionPlay.h"
+#include "document/swfmodel/flaActionSetTarget.h"
+#include "document/swfmodel/flaBitsJpeg2.h"
+#include "document/swfmodel/flaBitsJpeg3.h"
+#include "document/swfmodel/flaColorXForm.h"
+#include "document/swfmodel/flaDump.h"
+#include "document/swfmodel/flaGeometry.h"
+#include "document/swfmodel/flaMatrix.h"
+#include "document/swfmodel/flaMovie.h"
+#include "document/swfmodel/flaQDData.h"
+#include "document/swfmodel/flaSoundInfo.h"
+#include "document/swfmodel/flaSprite.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/commands/AS_DopeSheetId.h"
 #include "foundation/database/DB_SaveJournal.h"
@@ -36,6 +50,7 @@
 #include <filesystem>
 #include <fstream>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -324,6 +339,155 @@ void SaveJournal()
     Put("fuzz_save_journal", "every_step.journal", reinterpret_cast<std::uint8_t const*>(bytes.data()), bytes.size());
 }
 
+// Tags of the SWF object model's records, written by its writer: a run of tags, and a whole movie plain and
+// compressed (selector 0x80).
+void SwfRecords()
+{
+    flaDump tags(550);
+    flaSoundInfo start;
+    start.SetSoundId(3);
+    start.SetInPoint(100);
+    start.SetOutPoint(5000);
+    start.SetLoopCount(2);
+    flaSoundInfo::EnvelopePoint const envelope[] = {{0, 0, 32768}, {4410, 32768, 0}, {44100, 16000, 16000}};
+    start.SetEnvelope(envelope, envelope + 3);
+    start.DumpSoundStartInFile(tags);
+    flaQDData privateData;
+    privateData.GetPaletteInformation()->AddColourIndex(flaPalette::CreateFlashKey(1, 0, false), 0x1122334455667788,
+                                                        u"Red", u"Palette");
+    privateData.GetPaletteInformation()->AddColourIndex(flaPalette::CreateFlashKey(1, 1, true), 42, u"Ink", u"Lines");
+    privateData.Dump(tags);
+    flaAction actions;
+    auto target = std::make_unique<flaActionSetTarget>();
+    target->SetTargetName("12");
+    actions.AddActionRecord(std::move(target));
+    auto goTo = std::make_unique<flaActionGotoFrame>();
+    goTo->SetFrameIndex(9);
+    actions.AddActionRecord(std::move(goTo));
+    actions.AddActionRecord(std::make_unique<flaActionPlay>());
+    actions.DumpDoActionTag(tags);
+    // A tag of generic records: a rectangle, a matrix, a colour transform, a colour and the strings.
+    std::int32_t const length = tags.BeginLongTag(2);
+    tags.Bits(15, 5);
+    for (std::int32_t side : {-100, 11000, -50, 8000})
+        tags.Bits(side, 15);
+    tags.PadLastByte();
+    flaMatrix(0.5f, 0.25f, -0.25f, 2, 0.1f, -0.2f).DumpInFile(tags);
+    flaColorXForm(128, 256, 300, 256, -20, 0, 40, 255).DumpInFile(tags);
+    tags.PadLastByte();
+    for (std::uint8_t byte : {255, 128, 0, 200})
+        tags.DataU8(byte);
+    tags.StringPrint("name");
+    tags.FixLength32(length);
+    Put("fuzz_swf_records", "record_tags", 0x00, tags.GetBuffer());
+
+    flaDump movie(550);
+    movie.ChunkDump("FWS", 3);
+    movie.DataU8(6);
+    movie.DataU32(0);
+    movie.Bits(15, 5);
+    for (std::int32_t side : {0, 11000, 0, 8000})
+        movie.Bits(side, 15);
+    movie.DataU16(12 << 8);
+    movie.DataU16(1);
+    movie.ChunkDump(tags.GetBuffer().data(), tags.GetSize());
+    movie.DataU16(1 << 6);
+    movie.DataU16(0);
+    auto const fileLength = static_cast<std::uint32_t>(movie.GetCurrentPosition());
+    movie.FixData(4, &fileLength, 32, 32, false);
+    for (bool compress : {false, true}) {
+        bool compressed = compress;
+        Put("fuzz_swf_records", compress ? "movie_compressed" : "movie", 0x80, movie.GetFileImage(compressed));
+    }
+}
+
+// Shapes of the shape writer: the body of each tag after its id, behind a byte that asks for colours with alpha.
+void SwfShapes()
+{
+    flaGeometry shape(5);
+    flaSubGeometry* const part = shape.AddChildGeometry();
+    flaColor* const solid = part->CreateSolidColour(flaRGBA(200, 20, 20, 255), 0);
+    flaGradientSteps steps;
+    steps.AddStep(0, flaRGBA(255, 0, 0, 255));
+    steps.AddStep(255, flaRGBA(0, 0, 255, 128));
+    flaColor* const gradient =
+        part->CreateGradientColour(flaColor::kRadialGradient, flaMatrix(0.1f, 0, 0, 0.1f, 0.5f, 0.5f), steps, 0);
+    flaColor* const bitmap = part->CreateBitmapColour(false, 3, flaMatrix(20, 0, 0, 20, 0, 0), 0);
+    flaColor* const line = part->CreateLineColour(0.01f, flaRGBA(0, 0, 0, 255), 0);
+    flaColor* const hairline = part->CreateLineColour(0, flaRGBA(0, 0, 0, 255), 0);
+    auto add = [&](flaSubGeometry* into, bool straight, std::initializer_list<flaPoint> points, flaColor* fill0,
+                   flaColor* fill1, flaColor* lineStyle) {
+        into->AddStroke(std::make_unique<flaStroke>(points),
+                        std::make_unique<flaStyle>(straight, fill0, fill1, lineStyle));
+    };
+    add(part, true, {{0.1f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.6f}}, solid, nullptr, line);
+    add(part, false, {{0.9f, 0.6f}, {0.5f, 0.9f}, {0.1f, 0.6f}, {0.1f, 0.6f}, {0, 0.3f}, {0.1f, 0.1f}}, solid, gradient,
+        hairline);
+    add(part, true, {{0.2f, 0.2f}, {0.3f, 0.3f}}, bitmap, nullptr, nullptr);
+    flaSubGeometry* const second = shape.AddChildGeometry();
+    flaColor* const blue = second->CreateSolidColour(flaRGBA(0, 0, 255, 255), 0);
+    add(second, true, {{0, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0}}, nullptr, blue, nullptr);
+    flaDump writer(550);
+    shape.DumpCharacterInFile(writer);
+    // The tag header (6 bytes) and the id (2) are not part of the body.
+    Bytes const body(writer.GetBuffer().begin() + 8, writer.GetBuffer().end());
+    Put("fuzz_swf_shape", "parts_curves_styles", 0x01, body);
+    Put("fuzz_swf_shape", "without_alpha", 0x00, body);
+}
+
+// Whole movies of the movie writer, plain and compressed: shapes, a sprite, bitmaps, sounds, a stream and the
+// palette tag.
+void SwfMovies()
+{
+    flaMovie movie;
+    movie.SetFrameSize(200, 150);
+    movie.SetPaletteData(true);
+    movie.GetPaletteInformation()->AddColourIndex(flaPalette::CreateFlashKey(1, 0, false), 99, u"Red", u"Main");
+    movie.CreateFrames(3);
+    movie.AddJPEG(std::make_unique<flaBitsJpeg2>(Bytes{0xFF, 0xD8, 0xFF, 0xD9}));
+    movie.AddJPEG(
+        std::make_unique<flaBitsJpeg3>(Bytes{4, 0, 0, 0, 0xFF, 0xD8, 0xFF, 0xD9, 0x78, 0x9C, 3, 0, 0, 0, 0, 1}));
+    auto shape = std::make_unique<flaGeometry>(movie.GetNewCharacterId());
+    flaSubGeometry* const part = shape->AddChildGeometry();
+    flaColor* const red = part->CreateSolidColour(flaRGBA(255, 0, 0, 255), 99);
+    part->AddStroke(
+        std::make_unique<flaStroke>(std::initializer_list<flaPoint>{{0.1f, 0.1f}, {0.5f, 0.1f}, {0.1f, 0.4f}}),
+        std::make_unique<flaStyle>(true, red, nullptr, nullptr));
+    flaGeometry* const held = shape.get();
+    movie.AddNewCharacter(std::move(shape));
+    auto sprite = std::make_unique<flaSprite>(movie.GetNewCharacterId(), &movie);
+    sprite->CreateFrames(2);
+    sprite->GetFrame(0)->PlaceNewCharacterInFrame(flaCharacterInfo(held, 1));
+    sprite->GetFrame(1)->PlaceNewCharacterInFrame(flaCharacterInfo(held, 1, flaMatrix(2, 0, 0, 2, 0, 0), -1));
+    flaSprite* const spriteHeld = sprite.get();
+    movie.AddNewCharacter(std::move(sprite));
+    auto sound = std::make_unique<flaSound>();
+    sound->SetSampleSize(16);
+    sound->SetChannels(1);
+    sound->SetSampleCount(4);
+    sound->SetSamples({1, 2, 3, 4, 5, 6, 7, 8});
+    flaSoundInfo start;
+    start.SetSoundId(movie.AddSound(sound.release()));
+    start.SetLoopCount(2);
+    movie.PlaceSoundInFrame(start, 1);
+    movie.ActivateStreamedSoundExport(1837);
+    for (int index = 0; index < 3; ++index) {
+        flaFrame& frame = *movie.GetFrame(index);
+        frame.SetBackGroundColor(255, 255, static_cast<std::uint8_t>(80 * index), 255);
+        frame.PlaceNewCharacterInFrame(flaCharacterInfo(held, 1, flaMatrix(1, 0, 0, 1, 0.1f * index, 0), -1));
+        frame.PlaceNewCharacterInFrame(flaCharacterInfo(spriteHeld, 2, flaMatrix(), index));
+        auto block = std::make_unique<flaBuffer>();
+        block->SetData(Bytes(16, static_cast<std::uint8_t>(index)));
+        frame.PlaceStreamedSoundInFrame(std::move(block));
+    }
+    flaDump writer(200);
+    movie.DumpMovieToBuffer(writer);
+    for (bool compress : {false, true}) {
+        bool compressed = compress;
+        Put("fuzz_swf_movie", compress ? "movie_compressed" : "movie", writer.GetFileImage(compressed));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -348,6 +512,9 @@ int main(int argc, char** argv)
     AliasRecords();
     RunLengthGrey();
     SaveJournal();
+    SwfRecords();
+    SwfShapes();
+    SwfMovies();
     std::printf("seed_corpus: %d seeds in %s\n", s_written, argv[1]);
     return EXIT_SUCCESS;
 }

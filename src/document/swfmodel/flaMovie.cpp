@@ -1,0 +1,697 @@
+#include "document/swfmodel/flaMovie.h"
+
+#include "document/swfmodel/flaAction.h"
+#include "document/swfmodel/flaActionSetTarget.h"
+#include "document/swfmodel/flaActionStopSounds.h"
+#include "document/swfmodel/flaBitsJpeg.h"
+#include "document/swfmodel/flaBitsJpeg2.h"
+#include "document/swfmodel/flaBitsJpeg3.h"
+#include "document/swfmodel/flaCharacterMatrices.h"
+#include "document/swfmodel/flaDump.h"
+#include "document/swfmodel/flaGeometry.h"
+#include "document/swfmodel/flaGeometryBackground.h"
+#include "document/swfmodel/flaRead.h"
+#include "document/swfmodel/flaSprite.h"
+#include "foundation/files/PL_FileSpec.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint8_t kExportVersion = 4;
+constexpr std::uint32_t kShortestFile = 20;
+
+enum TagCode
+{
+    kEnd = 0,
+    kShowFrame = 1,
+    kDefineShape = 2,
+    kPlaceObject = 4,
+    kRemoveObject = 5,
+    kDefineBits = 6,
+    kDefineButton = 7,
+    kJPEGTables = 8,
+    kSetBackgroundColor = 9,
+    kDefineFont = 10,
+    kDefineText = 11,
+    kDoAction = 12,
+    kDefineFontInfo = 13,
+    kDefineSound = 14,
+    kStartSound = 15,
+    kDefineButtonSound = 17,
+    kSoundStreamHead = 18,
+    kSoundStreamBlock = 19,
+    kDefineBitsLossless = 20,
+    kDefineBitsJPEG2 = 21,
+    kDefineShape2 = 22,
+    kDefineButtonCxform = 23,
+    kPlaceObject2 = 26,
+    kRemoveObject2 = 28,
+    kDefineShape3 = 32,
+    kDefineText2 = 33,
+    kDefineButton2 = 34,
+    kDefineBitsJPEG3 = 35,
+    kDefineBitsLossless2 = 36,
+    kDefineEditText = 37,
+    kDefineSprite = 39,
+    kSoundStreamHead2 = 45,
+    kDefineMorphShape = 46,
+};
+
+enum PlaceFlag : std::uint8_t
+{
+    kMove = 0x01,
+    kHasCharacter = 0x02,
+    kHasMatrix = 0x04,
+    kHasColorTransform = 0x08,
+    kHasRatio = 0x10,
+    kHasName = 0x20,
+    kHasClipDepth = 0x40,
+};
+
+flaMatrix Translation(double x, double y)
+{
+    return flaMatrix(1, 0, 0, 1, static_cast<float>(x), static_cast<float>(y));
+}
+
+flaMatrix Product(flaMatrix const& first, flaMatrix const& second)
+{
+    flaMatrix product;
+    product.Multiply(first, second);
+    return product;
+}
+
+} // namespace
+
+flaMovie* flaMovie::pCurrentMovie = nullptr;
+
+flaMovie::Progress::~Progress() = default;
+
+flaMovie::flaMovie() : flaMovie(Nested{})
+{
+    pCurrentMovie = this;
+}
+
+flaMovie::flaMovie(Nested) : m_displayList(std::make_unique<flaDisplayList>()) {}
+
+flaMovie::~flaMovie()
+{
+    if (pCurrentMovie == this)
+        pCurrentMovie = nullptr;
+}
+
+// --- Frames ------------------------------------------------------------------------------------------------------
+
+void flaMovie::SetFrameRate(int rate)
+{
+    if (rate >= 1 && rate <= 100)
+        m_frameRate = static_cast<unsigned>(rate);
+}
+
+void flaMovie::SetFrameSize(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    m_frameWidth = width;
+    m_frameHeight = height;
+    m_aspectRatio = static_cast<double>(width) / height;
+}
+
+void flaMovie::GetFrameSize(int& width, int& height) const
+{
+    width = m_frameWidth;
+    height = m_frameHeight;
+}
+
+void flaMovie::CreateFrames(int count)
+{
+    for (int frame = 0; frame < count; ++frame)
+        m_frames.push_back(std::make_unique<flaFrame>(m_frameWidth, m_aspectRatio));
+}
+
+void flaMovie::CreateFrameUpTo(int count)
+{
+    CreateFrames(count - GetFrameCount());
+}
+
+flaFrame* flaMovie::GetFrame(int index)
+{
+    return index >= 0 && index < GetFrameCount() ? m_frames[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+flaFrame const* flaMovie::GetFrame(int index) const
+{
+    return index >= 0 && index < GetFrameCount() ? m_frames[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+void flaMovie::AssociateCharacterMatrices(flaCharacterMatrices& matrices, int level)
+{
+    for (auto& frame : m_frames)
+        frame->AssociateCharacterMatrices(matrices, level);
+}
+
+// --- Characters, sounds, bitmaps ---------------------------------------------------------------------------------
+
+int flaMovie::AddNewCharacter(std::unique_ptr<flaCharacter> character)
+{
+    int const id = character->GetId();
+    m_characters.push_back(std::move(character));
+    return id;
+}
+
+flaCharacter* flaMovie::GetCharacter(int id) const
+{
+    if (id < 0)
+        return nullptr;
+    for (auto const& character : m_characters)
+        if (character->GetId() == id)
+            return character.get();
+    return nullptr;
+}
+
+bool flaMovie::SoundAlreadyInsert(flaSound const* sound) const
+{
+    return std::any_of(m_sounds.begin(), m_sounds.end(), [sound](auto const& held) { return held.get() == sound; });
+}
+
+int flaMovie::AddSound(flaSound* sound)
+{
+    if (!SoundAlreadyInsert(sound)) {
+        if (sound->GetId() == -1)
+            sound->SetId(GetNewCharacterId());
+        m_sounds.emplace_back(sound);
+    }
+    return sound->GetId();
+}
+
+flaSound* flaMovie::GetSound(int id) const
+{
+    if (id < 0)
+        return nullptr;
+    for (auto const& sound : m_sounds)
+        if (sound->GetId() == id)
+            return sound.get();
+    return nullptr;
+}
+
+int flaMovie::PlaceSoundInFrame(flaSoundInfo const& sound, int frame)
+{
+    CreateFrameUpTo(frame + 1);
+    flaFrame* const target = GetFrame(frame);
+    if (!target)
+        return 0;
+    target->PlaceSoundInFrame(sound);
+    return 1;
+}
+
+void flaMovie::AddJPEG(std::unique_ptr<flaBitsJpegBase> bitmap)
+{
+    if (bitmap->GetId() == -1)
+        bitmap->SetId(GetNewCharacterId());
+    m_jpegs.Add(std::move(bitmap));
+}
+
+int flaMovie::AddBitsLossless(std::unique_ptr<flaBitsLossless> bitmap)
+{
+    if (!bitmap)
+        return -1;
+    if (bitmap->GetId() == -1)
+        bitmap->SetId(GetNewCharacterId());
+    m_lossless.push_back(std::move(bitmap));
+    return m_lossless.back()->GetId();
+}
+
+int flaMovie::AddBitsLossless2(std::unique_ptr<flaBitsLossless2> bitmap)
+{
+    if (!bitmap)
+        return -1;
+    if (bitmap->GetId() == -1)
+        bitmap->SetId(GetNewCharacterId());
+    m_lossless2.push_back(std::move(bitmap));
+    return m_lossless2.back()->GetId();
+}
+
+int flaMovie::JPEGCopyTableSize() const
+{
+    return static_cast<int>(m_jpegTables.size()) - 2;
+}
+
+void flaMovie::JPEGCopyTable(std::uint8_t* out) const
+{
+    int const size = JPEGCopyTableSize();
+    if (size > 0)
+        std::memcpy(out, m_jpegTables.data(), static_cast<std::size_t>(size));
+}
+
+void flaMovie::AddToUnsupportedList(flaUnsupported::UnsupportedElement element)
+{
+    GetUnsupported().AddUnsupportedElement(element);
+}
+
+flaPalette* flaMovie::GetPaletteInformation()
+{
+    return m_hasPaletteData ? m_privateData.GetPaletteInformation() : nullptr;
+}
+
+flaPalette const* flaMovie::GetExistingPaletteInformation() const
+{
+    return m_privateData.GetExistingPaletteInformation();
+}
+
+void flaMovie::ActivateStreamedSoundExport(int samplesPerBlock)
+{
+    m_streamedSound.Activate(static_cast<std::uint16_t>(samplesPerBlock));
+}
+
+void flaMovie::ForceBackgroundColour(int frame)
+{
+    flaFrame* const target = frame > 0 ? GetFrame(frame) : nullptr;
+    flaFrame const* const first = GetFrame(0);
+    if (!target || !first || target->GetBackGroundColor() == first->GetBackGroundColor())
+        return;
+    if (!m_backgroundCharacter) {
+        auto background = std::make_unique<flaGeometryBackground>(GetNewCharacterId());
+        m_backgroundCharacter = background.get();
+        AddNewCharacter(std::move(background));
+    }
+    flaRGBA const colour = target->GetBackGroundColor();
+    flaCharacterInfo placement(m_backgroundCharacter, 1);
+    placement.SetColorTransform(flaColorXForm(1, 1, 1, 1, colour.r, colour.g, colour.b, colour.a));
+    target->PlaceNewCharacterInFrame(placement);
+}
+
+// --- Reading -----------------------------------------------------------------------------------------------------
+
+int flaMovie::ReadMovieFromFile(PL_FileSpec const& file, Progress* progress)
+{
+    try {
+        std::unique_ptr<flaRead> const reader = flaRead::FromFile(file);
+        return reader ? ReadMovie(*reader, progress) : 0;
+    } catch (flaRead::dekompressError const&) {
+        std::fprintf(stderr, "Compressed SWF could not be decompressed\n");
+    } catch (...) {
+        std::fprintf(stderr, "Some error while importing SWF\n");
+    }
+    return 0;
+}
+
+int flaMovie::ReadMovieFromBuffer(std::uint8_t const* data, int length, Progress* progress)
+{
+    try {
+        std::unique_ptr<flaRead> const reader =
+            flaRead::FromFileImage(data, static_cast<std::size_t>(std::max(length, 0)));
+        return ReadMovie(*reader, progress);
+    } catch (flaRead::dekompressError const&) {
+        std::fprintf(stderr, "Compressed SWF could not be decompressed\n");
+    } catch (...) {
+        std::fprintf(stderr, "Some error while importing SWF\n");
+    }
+    return 0;
+}
+
+void flaMovie::SetUnitScaleOf(flaRead& reader) const
+{
+    reader.SetUnitScale(1.0f / (static_cast<float>(m_frameWidth) * 20.0f));
+}
+
+int flaMovie::ReadMovie(flaRead& reader, Progress* progress)
+{
+    std::uint8_t header[8];
+    reader.GetHeader(header);
+    if (reader.Failed() || header[0] != 'F' || header[1] != 'W' || header[2] != 'S') {
+        std::printf("ERROR: Illegal Header - not a Shockwave Flash File\n");
+        return 0;
+    }
+    reader.SetVersion(header[3]);
+    std::uint32_t const length = std::uint32_t{header[4]} | std::uint32_t{header[5]} << 8 |
+                                 std::uint32_t{header[6]} << 16 | std::uint32_t{header[7]} << 24;
+    if (length <= kShortestFile) {
+        std::printf("ERROR: file size is too short\n");
+        return 0;
+    }
+    SRECT frame;
+    reader.GetRect(&frame);
+    std::uint16_t const rate = reader.GetWord();
+    std::uint16_t const frameCount = reader.GetWord();
+    std::int64_t const width = std::int64_t{frame.xmax} - frame.xmin;
+    std::int64_t const height = std::int64_t{frame.ymax} - frame.ymin;
+    // Without width or height the aspect ratio and the unit scale have no value.
+    if (reader.Failed() || width <= 0 || height <= 0) {
+        std::printf("ERROR: Illegal Header - the frame has no size\n");
+        return 0;
+    }
+    SetFrameRate(rate >> 8);
+    SetFrameSize(static_cast<int>(width / 20), static_cast<int>(height / 20));
+    m_aspectRatio = static_cast<double>(width) / static_cast<double>(height);
+    CreateFrames(frameCount);
+    SetUnitScaleOf(reader);
+    ParseTags(reader, progress);
+    PreProsessStaticCharacters();
+    return 1;
+}
+
+void flaMovie::ParseTags(flaRead& reader, Progress* progress)
+{
+    for (;;) {
+        if (progress) {
+            float const fraction =
+                reader.GetTotalLength() ? float(reader.GetPosition()) / float(reader.GetTotalLength()) : 1.0f;
+            if (!progress->Step(std::min(fraction, 1.0f)))
+                break;
+        }
+        int const code = reader.GetTag();
+        // No End tag: the end of the data ends the movie.
+        if (code == kEnd || reader.Failed())
+            break;
+        std::size_t const end = reader.GetTagEnd();
+        HandleTag(code, reader);
+        reader.ClearFailure();
+        reader.SetPosition(end);
+    }
+}
+
+bool flaMovie::HandleTimelineTag(int code, flaRead& reader)
+{
+    switch (code) {
+    case kShowFrame:
+        ShowFrame();
+        return true;
+    case kPlaceObject:
+        PlaceObject(reader);
+        return true;
+    case kPlaceObject2:
+        PlaceObject2(reader);
+        return true;
+    case kRemoveObject: {
+        std::int32_t const id = reader.GetWord();
+        std::int32_t const depth = reader.GetWord();
+        if (!reader.Failed() && GetCharacter(id))
+            m_displayList->Remove(depth);
+        return true;
+    }
+    case kRemoveObject2: {
+        std::int32_t const depth = reader.GetWord();
+        if (!reader.Failed())
+            m_displayList->Remove(depth);
+        return true;
+    }
+    case kStartSound:
+        StartSound(reader);
+        return true;
+    case kSoundStreamHead:
+    case kSoundStreamHead2: {
+        auto sound = std::make_unique<flaSound>();
+        sound->ReadSoundStreamFromFile(code == kSoundStreamHead2, reader);
+        m_streamSound = std::move(sound);
+        return true;
+    }
+    case kSoundStreamBlock:
+        StreamBlock(reader);
+        return true;
+    case kDoAction:
+        AddToUnsupportedList(flaUnsupported::UnsupportedAction);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void flaMovie::HandleTag(int code, flaRead& reader)
+{
+    if (HandleTimelineTag(code, reader))
+        return;
+    switch (code) {
+    case kDefineShape:
+    case kDefineShape2:
+    case kDefineShape3: {
+        std::int32_t const id = reader.GetWord();
+        AddNewCharacter(std::make_unique<flaGeometry>(id, reader, code == kDefineShape3));
+        break;
+    }
+    case kSetBackgroundColor: {
+        std::array<std::uint8_t, 4> const colour = reader.GetColor(false);
+        if (flaFrame* const frame = GetFrame(m_currentFrame); frame && !reader.Failed())
+            frame->SetBackGroundColor(colour[0], colour[1], colour[2], 255);
+        break;
+    }
+    case kDefineBits: {
+        auto bitmap = std::make_unique<flaBitsJpeg>(this);
+        bitmap->ReadFromFile(reader);
+        AddJPEG(std::move(bitmap));
+        break;
+    }
+    case kJPEGTables:
+        m_jpegTables.assign(reader.GetBytesLeftInTag(), 0);
+        reader.ReadRestOfTagData(m_jpegTables.data());
+        break;
+    case kDefineBitsJPEG2:
+    case kDefineBitsJPEG3: {
+        std::unique_ptr<flaBitsJpegBase> bitmap;
+        if (code == kDefineBitsJPEG2)
+            bitmap = std::make_unique<flaBitsJpeg2>();
+        else
+            bitmap = std::make_unique<flaBitsJpeg3>();
+        bitmap->ReadFromFile(reader);
+        AddJPEG(std::move(bitmap));
+        break;
+    }
+    case kDefineBitsLossless: {
+        auto bitmap = std::make_unique<flaBitsLossless>();
+        bitmap->ReadFromFile(reader);
+        AddBitsLossless(std::move(bitmap));
+        AddToUnsupportedList(flaUnsupported::UnsupportedLossless);
+        break;
+    }
+    case kDefineBitsLossless2: {
+        auto bitmap = std::make_unique<flaBitsLossless2>();
+        bitmap->ReadFromFile(reader);
+        AddBitsLossless2(std::move(bitmap));
+        AddToUnsupportedList(flaUnsupported::UnsupportedLossless);
+        break;
+    }
+    case kDefineSound: {
+        auto sound = std::make_unique<flaSound>();
+        sound->ReadSoundFromFile(reader);
+        m_sounds.push_back(std::move(sound));
+        break;
+    }
+    case kDefineSprite: {
+        std::int32_t const id = reader.GetWord();
+        AddNewCharacter(std::make_unique<flaSprite>(id, this, reader));
+        break;
+    }
+    case kDefineButton:
+    case kDefineButtonSound:
+    case kDefineButtonCxform:
+    case kDefineButton2:
+        AddToUnsupportedList(flaUnsupported::UnsupportedButton);
+        break;
+    case kDefineText2:
+    case kDefineEditText:
+        AddToUnsupportedList(flaUnsupported::UnsupportedFont);
+        break;
+    case kDefineMorphShape:
+        AddToUnsupportedList(flaUnsupported::UnsupportedShape);
+        break;
+    case flaQDData::kTagCode:
+        m_privateData.Read(reader);
+        break;
+    default:
+        // Fonts and texts are not read yet; other tags are of no use to import.
+        break;
+    }
+}
+
+void flaMovie::ShowFrame()
+{
+    flaFrame* const frame = GetFrame(m_currentFrame);
+    for (flaCharacterInfo& placement : m_displayList->GetPlacements()) {
+        if (frame)
+            frame->PlaceNewCharacterInFrame(placement);
+        placement.IncrementFramesShown();
+    }
+    ++m_currentFrame;
+}
+
+void flaMovie::PlaceObject(flaRead& reader)
+{
+    std::int32_t const id = reader.GetWord();
+    std::int32_t const depth = reader.GetWord();
+    flaMatrix matrix;
+    matrix.ReadFromFile(reader);
+    flaColorXForm transform;
+    if (reader.GetBytesLeftInTag() > 0)
+        transform.ReadFromFile(reader, false);
+    flaCharacter* const character = GetCharacter(id);
+    if (!character || reader.Failed())
+        return;
+    flaCharacterInfo placement(character, depth, matrix, -1);
+    placement.SetColorTransform(transform);
+    m_displayList->Add(placement);
+}
+
+void flaMovie::PlaceObject2(flaRead& reader)
+{
+    std::uint8_t const flags = reader.GetByte();
+    std::int32_t const depth = reader.GetWord();
+    std::int32_t const id = (flags & kHasCharacter) ? reader.GetWord() : -1;
+    flaMatrix matrix;
+    if (flags & kHasMatrix)
+        matrix.ReadFromFile(reader);
+    flaColorXForm transform;
+    if (flags & kHasColorTransform)
+        transform.ReadFromFile(reader, true);
+    if (flags & kHasRatio)
+        reader.GetWord();
+    if (flags & kHasName)
+        reader.GetString();
+    std::int32_t clipDepth = 0;
+    if (flags & kHasClipDepth) {
+        clipDepth = reader.GetWord();
+        AddToUnsupportedList(flaUnsupported::UnsupportedMask);
+    }
+    // A record cut short changes nothing.
+    if (reader.Failed())
+        return;
+    auto update = [&](flaCharacterInfo& placement) {
+        if (flags & kHasMatrix)
+            placement.SetMatrix(matrix);
+        if (flags & kHasColorTransform)
+            placement.SetColorTransform(transform);
+        if (flags & kHasClipDepth)
+            placement.SetClipDepth(clipDepth);
+    };
+    if (!(flags & kHasCharacter)) {
+        if (flaCharacterInfo* const placement = m_displayList->Get(depth))
+            update(*placement);
+        return;
+    }
+    flaCharacter* const character = GetCharacter(id);
+    if (!character)
+        return;
+    if (flags & kMove) {
+        if (flaCharacterInfo* const placement = m_displayList->Get(depth)) {
+            placement->SetCharacter(character);
+            update(*placement);
+        }
+        return;
+    }
+    flaCharacterInfo placement(character, depth, matrix, -1);
+    placement.SetColorTransform(transform);
+    placement.SetClipDepth(clipDepth);
+    m_displayList->Add(placement);
+}
+
+void flaMovie::StartSound(flaRead& reader)
+{
+    flaSoundInfo sound;
+    sound.Read(reader);
+    if (reader.Failed() || (sound.GetSyncFlags() & flaSoundInfo::kSyncStop) || !GetSound(sound.GetSoundId()))
+        return;
+    if (flaFrame* const frame = GetFrame(m_currentFrame))
+        frame->PlaceSoundInFrame(sound);
+}
+
+void flaMovie::StreamBlock(flaRead& reader)
+{
+    flaFrame* const frame = GetFrame(m_currentFrame);
+    if (frame && m_streamSound)
+        frame->PlaceStreamedSoundInFrame(m_streamSound->ReadSoundStreamBlockFromFile(reader));
+}
+
+int flaMovie::PreProsessStaticCharacters()
+{
+    double const centreY = 0.5 / m_aspectRatio;
+    flaMatrix const centring = Translation(-0.5, -centreY);
+    flaMatrix const back = Translation(0.5, centreY);
+    flaCharacterMatrices matrices;
+    AssociateCharacterMatrices(matrices, 0);
+    for (auto const& character : m_characters) {
+        flaMatrices const* const placed = matrices.Find(character.get());
+        if (!placed || placed->GetEntries().empty())
+            continue;
+        if (character->IsSprite() || !placed->Static()) {
+            for (auto const& [matrix, level] : placed->GetEntries())
+                if (level == 0)
+                    *matrix = Product(*matrix, centring);
+            continue;
+        }
+        flaMatrix const shared = placed->GetStaticMatrix();
+        character->SetTransformation(Product(shared, centring));
+        for (auto const& [matrix, level] : placed->GetEntries())
+            *matrix = level == 0 ? flaMatrix() : back;
+    }
+    return 0;
+}
+
+// --- Writing -----------------------------------------------------------------------------------------------------
+
+void flaMovie::DumpAllBitmap(flaDump& writer) const
+{
+    if (!m_jpegTables.empty()) {
+        std::int32_t const length = writer.BeginLongTag(kJPEGTables);
+        writer.ChunkDump(m_jpegTables.data(), m_jpegTables.size());
+        writer.FixLength32(length);
+    }
+    for (std::size_t index = 0; index < m_jpegs.size(); ++index)
+        m_jpegs[index]->DumpInFile(writer);
+    for (auto const& bitmap : m_lossless)
+        bitmap->DumpInFile(writer);
+    for (auto const& bitmap : m_lossless2)
+        bitmap->DumpInFile(writer);
+}
+
+int flaMovie::DumpMovieToBuffer(flaDump& writer)
+{
+    writer.ChunkDump("FWS", 3);
+    writer.DataU8(kExportVersion);
+    writer.DataU32(std::uint32_t{0});
+    std::int32_t const width = m_frameWidth * 20;
+    std::int32_t const height = m_frameHeight * 20;
+    int const bits = flaDump::GetBitNumber(std::max(width, height)) + 1;
+    writer.Bits(bits, 5);
+    for (std::int32_t const side : {0, width, 0, height})
+        writer.Bits(side, bits);
+    writer.PadLastByte();
+    writer.DataU16(static_cast<std::uint16_t>((m_frameRate & 0xFF) << 8));
+    writer.DataU16(static_cast<std::uint16_t>(m_frames.size()));
+
+    DumpAllBitmap(writer);
+    m_streamedSound.DumpHeader(writer);
+    flaFrame const* previous = nullptr;
+    for (auto const& frame : m_frames) {
+        if (m_streamedSound.IsActive() && frame->GetStreamedSound())
+            m_streamedSound.DumpBlock(writer, *frame->GetStreamedSound());
+        for (std::size_t index = 0; index < frame->GetSoundCount(); ++index) {
+            flaSoundInfo const& start = frame->GetSound(index);
+            if (flaSound* const sound = GetSound(start.GetSoundId()))
+                sound->DumpSoundInFile(writer);
+            start.DumpSoundStartInFile(writer);
+        }
+        frame->DumpFrameInFile(writer, previous, true);
+        previous = frame.get();
+    }
+    if (m_hasPaletteData)
+        m_privateData.Dump(writer);
+    writer.DataU16(std::uint16_t{0});
+    auto const length = static_cast<std::uint32_t>(writer.GetCurrentPosition());
+    writer.FixData(4, &length, 32, 32, false);
+    return 1;
+}
+
+bool flaMovie::DumpMovieToFile(PL_FileSpec const& file, flaDump& writer, bool& compressed)
+{
+    DumpMovieToBuffer(writer);
+    return writer.WriteFileOnDisk(file, compressed);
+}
+
+void flaMovie::BuildAndDumpStopSoundsActionOfMovie(flaDump& writer)
+{
+    flaAction actions;
+    actions.AddActionRecord(std::make_unique<flaActionSetTarget>());
+    actions.AddActionRecord(std::make_unique<flaActionStopSounds>());
+    actions.DumpDoActionTag(writer);
+}

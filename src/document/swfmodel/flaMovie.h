@@ -1,0 +1,171 @@
+#pragma once
+
+#include "document/swfmodel/flaBitsLossless.h"
+#include "document/swfmodel/flaBitsLossless2.h"
+#include "document/swfmodel/flaCharacter.h"
+#include "document/swfmodel/flaDisplayList.h"
+#include "document/swfmodel/flaFrame.h"
+#include "document/swfmodel/flaJPEGContainer.h"
+#include "document/swfmodel/flaQDData.h"
+#include "document/swfmodel/flaSound.h"
+#include "document/swfmodel/flaStreamedSound.h"
+#include "document/swfmodel/flaUnsupported.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class PL_FileSpec;
+class flaCharacterMatrices;
+class flaDump;
+class flaRead;
+class flaSoundInfo;
+
+// A whole SWF movie in memory: its frames (stored whole), the characters, bitmaps and sounds defined in it, the
+// streamed sound, the private palette data and what import cannot carry over. Export builds one frame by frame and
+// writes it (SWF version 4, compressed by the writer when asked); import reads a file or the bytes of one, of any
+// version, compressed or not. A sprite is a movie too: its own frames, with the characters and sounds of the
+// enclosing movie.
+//
+// Reading stops at the End tag or at the end of the data, whichever comes first; every tag is read within its own
+// bounds, and a tag read short or cut leaves the next one where it starts. A frame rectangle without width or height
+// is refused like a bad header.
+class flaMovie
+{
+public:
+    class Progress
+    {
+    public:
+        virtual ~Progress();
+        // The share of the data read; false stops reading (what was read is kept).
+        virtual bool Step(float fraction) = 0;
+    };
+
+    // The movie being built or written: set by a new movie, cleared by its destructor. A sprite leaves it alone.
+    static flaMovie* pCurrentMovie;
+
+    flaMovie();
+    virtual ~flaMovie();
+    flaMovie(flaMovie const&) = delete;
+    flaMovie& operator=(flaMovie const&) = delete;
+
+    // 1 to 100 frames a second; anything else leaves the rate.
+    void SetFrameRate(int rate);
+    unsigned GetFrameRate() const { return m_frameRate; }
+    // Both positive, or nothing changes; sets the aspect ratio too.
+    void SetFrameSize(int width, int height);
+    void GetFrameSize(int& width, int& height) const;
+    double GetAspectRatio() const { return m_aspectRatio; }
+    void SetAspectRatio(double ratio) { m_aspectRatio = ratio; }
+
+    void CreateFrames(int count);
+    void CreateFrameUpTo(int count);
+    // Null outside the frames.
+    flaFrame* GetFrame(int index);
+    flaFrame const* GetFrame(int index) const;
+    int GetFrameCount() const { return static_cast<int>(m_frames.size()); }
+    void AssociateCharacterMatrices(flaCharacterMatrices& matrices, int level);
+
+    // Takes the character; answers its id.
+    int AddNewCharacter(std::unique_ptr<flaCharacter> character);
+    // The first character of the id; null for none and for a negative id. A sprite asks its movie.
+    virtual flaCharacter* GetCharacter(int id) const;
+    std::size_t GetCharacterCount() const { return m_characters.size(); }
+    flaCharacter* GetCharacterAt(std::size_t index) const { return m_characters[index].get(); }
+    // One counter hands out the ids of characters, sounds and bitmaps.
+    int GetNewCharacterId() { return m_nextCharacterId++; }
+
+    // Takes the sound unless the movie holds it already; gives it an id when it has none; answers its id.
+    int AddSound(flaSound* sound);
+    bool SoundAlreadyInsert(flaSound const* sound) const;
+    // The first sound of the id; null for none and for a negative id. A sprite asks its movie.
+    virtual flaSound* GetSound(int id) const;
+    std::size_t GetSoundCount() const { return m_sounds.size(); }
+    flaSound* GetSoundAt(std::size_t index) const { return m_sounds[index].get(); }
+    // Makes sure the frame exists and adds the sound start to it; 1, or 0 for a negative frame.
+    int PlaceSoundInFrame(flaSoundInfo const& sound, int frame);
+
+    void AddJPEG(std::unique_ptr<flaBitsJpegBase> bitmap);
+    int AddBitsLossless(std::unique_ptr<flaBitsLossless> bitmap);
+    int AddBitsLossless2(std::unique_ptr<flaBitsLossless2> bitmap);
+    flaJPEGContainer const& GetJPEGs() const { return m_jpegs; }
+    std::vector<std::unique_ptr<flaBitsLossless>> const& GetLosslessBitmaps() const { return m_lossless; }
+    std::vector<std::unique_ptr<flaBitsLossless2>> const& GetLosslessBitmapsWithAlpha() const { return m_lossless2; }
+    // The shared JPEG tables without their last two bytes (the end-of-image marker); negative below 2 bytes.
+    int JPEGCopyTableSize() const;
+    void JPEGCopyTable(std::uint8_t* out) const;
+    void SetJPEGTables(std::vector<std::uint8_t> tables) { m_jpegTables = std::move(tables); }
+
+    // Where reports go; a sprite reports into its movie's list.
+    virtual flaUnsupported& GetUnsupported() { return m_unsupported; }
+    void AddToUnsupportedList(flaUnsupported::UnsupportedElement element);
+
+    // With the palette data flag set, the private tag's palette (made empty on first call); otherwise null.
+    flaPalette* GetPaletteInformation();
+    flaPalette const* GetExistingPaletteInformation() const;
+    void SetPaletteData(bool on) { m_hasPaletteData = on; }
+
+    void ActivateStreamedSoundExport(int samplesPerBlock);
+    flaStreamedSound const& GetStreamedSound() const { return m_streamedSound; }
+    // The sound of the last stream head read, or null.
+    flaSound const* GetStreamSound() const { return m_streamSound.get(); }
+    // When frame n's background differs from frame 0's, a transparent full-frame square is placed at depth 1 under
+    // a colour transform that paints it that colour.
+    void ForceBackgroundColour(int frame);
+    void ExpandSprites() {}
+
+    // 1 when the header was accepted, whatever the tags held; 0 when the file cannot be opened or read.
+    int ReadMovieFromFile(PL_FileSpec const& file, Progress* progress);
+    // The bytes of a whole file, inflated when compressed.
+    int ReadMovieFromBuffer(std::uint8_t const* data, int length, Progress* progress);
+    int ReadMovie(flaRead& reader, Progress* progress);
+    int DumpMovieToBuffer(flaDump& writer);
+    bool DumpMovieToFile(PL_FileSpec const& file, flaDump& writer, bool& compressed);
+    // A DoAction of SetTarget "" and StopSounds.
+    void BuildAndDumpStopSoundsActionOfMovie(flaDump& writer);
+
+    // Moves the origin to the centre of the frame and bakes the matrix into characters always placed alike.
+    virtual int PreProsessStaticCharacters();
+
+protected:
+    // A movie that leaves pCurrentMovie alone: a sprite's.
+    struct Nested
+    {
+    };
+    explicit flaMovie(Nested);
+
+    // The tags a sprite's frames hold, handled as the movie handles them; false for any other tag.
+    bool HandleTimelineTag(int code, flaRead& reader);
+    void SetUnitScaleOf(flaRead& reader) const;
+
+private:
+    void ParseTags(flaRead& reader, Progress* progress);
+    void HandleTag(int code, flaRead& reader);
+    void ShowFrame();
+    void PlaceObject(flaRead& reader);
+    void PlaceObject2(flaRead& reader);
+    void StartSound(flaRead& reader);
+    void StreamBlock(flaRead& reader);
+    void DumpAllBitmap(flaDump& writer) const;
+
+    flaStreamedSound m_streamedSound;
+    bool m_hasPaletteData = false;
+    int m_currentFrame = 0;
+    std::unique_ptr<flaDisplayList> m_displayList;
+    std::vector<std::unique_ptr<flaFrame>> m_frames;
+    std::vector<std::unique_ptr<flaCharacter>> m_characters;
+    std::vector<std::unique_ptr<flaSound>> m_sounds;
+    std::vector<std::uint8_t> m_jpegTables;
+    flaJPEGContainer m_jpegs;
+    std::vector<std::unique_ptr<flaBitsLossless>> m_lossless;
+    std::vector<std::unique_ptr<flaBitsLossless2>> m_lossless2;
+    unsigned m_frameRate = 24;
+    int m_frameWidth = 640;
+    int m_frameHeight = 480;
+    double m_aspectRatio = 640.0 / 480.0;
+    flaUnsupported m_unsupported;
+    int m_nextCharacterId = 1;
+    std::unique_ptr<flaSound> m_streamSound;
+    flaCharacter* m_backgroundCharacter = nullptr;
+    flaQDData m_privateData;
+};

@@ -1,0 +1,375 @@
+#include "document/swfmodel/flaRead.h"
+
+#include "foundation/files/PL_FileSpec.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <istream>
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 8;
+// Inflation output and input move in steps of this size, so memory follows what the body really gives.
+constexpr std::size_t kInflateStep = 64 * 1024;
+
+std::vector<std::uint8_t> ReadWholeStream(std::istream& stream)
+{
+    stream.seekg(0, std::ios::end);
+    std::streamoff const length = stream.tellg();
+    stream.seekg(0, std::ios::beg);
+    if (!stream || length <= 0)
+        return {};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    stream.read(reinterpret_cast<char*>(bytes.data()), length);
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(stream.gcount(), 0)));
+    return bytes;
+}
+
+std::uint32_t LittleEndian32(std::uint8_t const* bytes)
+{
+    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+           std::uint32_t{bytes[3]} << 24;
+}
+
+class InflateStream
+{
+public:
+    InflateStream()
+    {
+        if (inflateInit(&m_stream) != Z_OK)
+            throw flaRead::dekompressError();
+    }
+    ~InflateStream() { inflateEnd(&m_stream); }
+    InflateStream(InflateStream const&) = delete;
+    InflateStream& operator=(InflateStream const&) = delete;
+    z_stream& operator*() { return m_stream; }
+
+private:
+    z_stream m_stream{};
+};
+
+// The file with its body inflated: "FWS", then the version and the length bytes of the compressed header. The
+// body must give exactly the declared length less the header.
+std::vector<std::uint8_t> Inflate(std::vector<std::uint8_t> const& file)
+{
+    std::uint32_t const declared = LittleEndian32(file.data() + 4);
+    if (declared < kHeaderSize || declared > flaRead::kMaxInflatedLength)
+        throw flaRead::dekompressError();
+    std::vector<std::uint8_t> inflated{'F', 'W', 'S'};
+    inflated.reserve(std::min<std::size_t>(declared, 16 * kInflateStep));
+    inflated.insert(inflated.end(), file.begin() + 3, file.begin() + kHeaderSize);
+
+    InflateStream inflater;
+    z_stream& stream = *inflater;
+    std::uint8_t const* input = file.data() + kHeaderSize;
+    std::size_t inputLeft = file.size() - kHeaderSize;
+    std::vector<std::uint8_t> step(kInflateStep);
+    for (;;) {
+        if (stream.avail_in == 0 && inputLeft > 0) {
+            std::size_t const part = std::min(inputLeft, kInflateStep);
+            stream.next_in = const_cast<Bytef*>(input);
+            stream.avail_in = static_cast<uInt>(part);
+            input += part;
+            inputLeft -= part;
+        }
+        stream.next_out = step.data();
+        stream.avail_out = static_cast<uInt>(step.size());
+        uInt const inputBefore = stream.avail_in;
+        int const result = inflate(&stream, Z_NO_FLUSH);
+        std::size_t const produced = step.size() - stream.avail_out;
+        if (inflated.size() + produced > declared)
+            throw flaRead::dekompressError();
+        inflated.insert(inflated.end(), step.begin(), step.begin() + static_cast<std::ptrdiff_t>(produced));
+        if (result == Z_STREAM_END)
+            break;
+        bool const stalled = produced == 0 && stream.avail_in == inputBefore && inputLeft == 0;
+        if ((result != Z_OK && result != Z_BUF_ERROR) || stalled)
+            throw flaRead::dekompressError();
+    }
+    if (inflated.size() != declared)
+        throw flaRead::dekompressError();
+    return inflated;
+}
+
+} // namespace
+
+char const* flaRead::dekompressError::what() const noexcept
+{
+    return "Compressed SWF could not be decompressed";
+}
+
+flaRead::ContainerScope::ContainerScope(flaRead& reader)
+    : m_reader(reader), m_savedContainerEnd(reader.m_containerEnd), m_savedTagEnd(reader.m_tagEnd)
+{
+    reader.m_containerEnd = reader.Limit();
+}
+
+flaRead::ContainerScope::~ContainerScope()
+{
+    m_reader.m_containerEnd = m_savedContainerEnd;
+    m_reader.m_tagEnd = m_savedTagEnd;
+}
+
+flaRead::flaRead(std::vector<std::uint8_t>&& data)
+    : m_tagEnd(data.size()), m_data(std::move(data)), m_containerEnd(m_data.size())
+{
+}
+
+flaRead::flaRead(std::istream& stream) : flaRead(LoadFileImage(ReadWholeStream(stream))) {}
+
+flaRead::flaRead(int length, void const* data)
+    : flaRead(std::vector<std::uint8_t>(static_cast<std::size_t>(std::max(length, 0))))
+{
+    if (data && !m_data.empty())
+        std::memcpy(m_data.data(), data, m_data.size());
+}
+
+std::unique_ptr<flaRead> flaRead::FromFileImage(void const* data, std::size_t length)
+{
+    auto const* const bytes = static_cast<std::uint8_t const*>(data);
+    std::vector<std::uint8_t> file =
+        data ? std::vector<std::uint8_t>(bytes, bytes + length) : std::vector<std::uint8_t>();
+    return std::unique_ptr<flaRead>(new flaRead(LoadFileImage(std::move(file))));
+}
+
+std::unique_ptr<flaRead> flaRead::FromFile(PL_FileSpec const& file)
+{
+    std::ifstream stream;
+    file.get_fstream(stream, std::ios::binary);
+    if (!stream.is_open() || !stream)
+        return nullptr;
+    return std::make_unique<flaRead>(stream);
+}
+
+std::vector<std::uint8_t> flaRead::LoadFileImage(std::vector<std::uint8_t>&& file)
+{
+    // Only the first byte tells a compressed file; the movie parser checks the rest of the signature.
+    if (file.size() > kHeaderSize && file[0] == 'C')
+        return Inflate(file);
+    return std::move(file);
+}
+
+void flaRead::Rewind()
+{
+    m_tagStart = 0;
+    m_tagLength = 0;
+    m_tagEnd = m_data.size();
+    m_containerEnd = m_data.size();
+    m_position = 0;
+    DropBits();
+    m_failed = false;
+}
+
+bool flaRead::Has(std::size_t n)
+{
+    std::size_t const limit = Limit();
+    if (m_position <= limit && limit - m_position >= n)
+        return true;
+    m_failed = true;
+    return false;
+}
+
+void flaRead::SetPosition(std::size_t position)
+{
+    DropBits();
+    m_position = std::min(position, m_data.size());
+}
+
+int flaRead::GetTag()
+{
+    DropBits();
+    m_tagEnd = m_containerEnd;
+    m_tagStart = m_position;
+    m_tagLength = 0;
+    if (!Has(2)) {
+        m_tagEnd = m_position;
+        return 0;
+    }
+    std::uint16_t const word = GetWord();
+    std::size_t length = word & 0x3F;
+    if (length == 0x3F) {
+        if (!Has(4)) {
+            m_tagEnd = m_position;
+            return 0;
+        }
+        length = GetDWord();
+    }
+    // A length running past the data or the container is cut to it; the handler finds the rest missing.
+    std::size_t const bound = std::min(m_containerEnd, m_data.size());
+    m_tagLength = std::min(length, bound > m_position ? bound - m_position : 0);
+    m_tagEnd = m_position + m_tagLength;
+    return word >> 6;
+}
+
+std::uint8_t flaRead::GetByte()
+{
+    DropBits();
+    return Has(1) ? m_data[m_position++] : 0;
+}
+
+std::uint16_t flaRead::GetWord()
+{
+    DropBits();
+    if (!Has(2)) {
+        m_position = std::max(m_position, Limit());
+        return 0;
+    }
+    std::uint16_t const value = static_cast<std::uint16_t>(m_data[m_position] | m_data[m_position + 1] << 8);
+    m_position += 2;
+    return value;
+}
+
+std::uint32_t flaRead::GetDWord()
+{
+    DropBits();
+    if (!Has(4)) {
+        m_position = std::max(m_position, Limit());
+        return 0;
+    }
+    std::uint32_t const value = LittleEndian32(m_data.data() + m_position);
+    m_position += 4;
+    return value;
+}
+
+std::uint32_t flaRead::GetBits(long n)
+{
+    if (n == 0)
+        return 0;
+    if (n < 0 || n > 32) {
+        m_failed = true;
+        return 0;
+    }
+    std::uint64_t result = 0;
+    long need = n;
+    while (need > m_bitsLeft) {
+        need -= m_bitsLeft;
+        result |= std::uint64_t{m_bitBuffer} << need;
+        m_bitBuffer = Has(1) ? m_data[m_position++] : 0;
+        m_bitsLeft = 8;
+    }
+    m_bitsLeft -= static_cast<int>(need);
+    result |= m_bitBuffer >> m_bitsLeft;
+    m_bitBuffer &= (1u << m_bitsLeft) - 1u;
+    return static_cast<std::uint32_t>(result);
+}
+
+std::int32_t flaRead::GetSBits(long n)
+{
+    std::uint32_t value = GetBits(n);
+    if (n > 0 && n < 32 && (value >> (n - 1)) & 1u)
+        value |= ~0u << n;
+    return static_cast<std::int32_t>(value);
+}
+
+void flaRead::GetRect(SRECT* rect)
+{
+    DropBits();
+    long const bits = static_cast<long>(GetBits(5));
+    rect->xmin = GetSBits(bits);
+    rect->xmax = GetSBits(bits);
+    rect->ymin = GetSBits(bits);
+    rect->ymax = GetSBits(bits);
+}
+
+void flaRead::GetMatrix(MATRIX* matrix)
+{
+    DropBits();
+    // Two terms in one bit count, each present or absent by its flag bit.
+    auto pair = [this](std::int32_t& first, std::int32_t& second, std::int32_t absent) {
+        if (!GetBits(1)) {
+            first = absent;
+            second = absent;
+            return;
+        }
+        long const bits = static_cast<long>(GetBits(5));
+        first = GetSBits(bits);
+        second = GetSBits(bits);
+    };
+    pair(matrix->scaleX, matrix->scaleY, 0x10000);
+    pair(matrix->rotateSkew0, matrix->rotateSkew1, 0);
+    long const bits = static_cast<long>(GetBits(5));
+    matrix->translateX = GetSBits(bits);
+    matrix->translateY = GetSBits(bits);
+}
+
+void flaRead::GetCxform(CXFORM* transform, bool withAlpha, bool& hasMultiply, bool& hasAdd)
+{
+    DropBits();
+    hasAdd = GetBits(1) != 0;
+    hasMultiply = GetBits(1) != 0;
+    long const bits = static_cast<long>(GetBits(4));
+    auto term = [&] { return static_cast<std::int16_t>(GetSBits(bits)); };
+    *transform = CXFORM();
+    if (hasMultiply) {
+        transform->redMultiply = term();
+        transform->greenMultiply = term();
+        transform->blueMultiply = term();
+        if (withAlpha)
+            transform->alphaMultiply = term();
+    }
+    if (hasAdd) {
+        transform->redAdd = term();
+        transform->greenAdd = term();
+        transform->blueAdd = term();
+        if (withAlpha)
+            transform->alphaAdd = term();
+    }
+}
+
+std::array<std::uint8_t, 4> flaRead::GetColor(bool withAlpha)
+{
+    std::array<std::uint8_t, 4> colour{};
+    colour[0] = GetByte();
+    colour[1] = GetByte();
+    colour[2] = GetByte();
+    colour[3] = withAlpha ? GetByte() : 255;
+    return colour;
+}
+
+char const* flaRead::GetString()
+{
+    DropBits();
+    std::size_t const limit = Limit();
+    if (m_position < limit) {
+        auto const* const start = m_data.data() + m_position;
+        if (auto const* const nul = static_cast<std::uint8_t const*>(std::memchr(start, 0, limit - m_position))) {
+            m_position += static_cast<std::size_t>(nul - start) + 1;
+            return reinterpret_cast<char const*>(start);
+        }
+    }
+    m_position = std::max(m_position, limit);
+    m_failed = true;
+    return "";
+}
+
+void flaRead::GetNBytes(std::size_t n, void* destination)
+{
+    DropBits();
+    std::size_t const available = GetBytesLeftInTag();
+    std::size_t const copied = std::min(n, available);
+    if (copied > 0)
+        std::memcpy(destination, m_data.data() + m_position, copied);
+    if (copied < n) {
+        std::memset(static_cast<std::uint8_t*>(destination) + copied, 0, n - copied);
+        m_failed = true;
+    }
+    m_position += copied;
+}
+
+void flaRead::ReadRestOfTagData(void* destination)
+{
+    GetNBytes(GetBytesLeftInTag(), destination);
+}
+
+void flaRead::SkipBytes(std::size_t n)
+{
+    std::size_t const available = GetBytesLeftInTag();
+    if (n > available) {
+        m_failed = true;
+        n = available;
+    }
+    m_position += n;
+}

@@ -1,0 +1,403 @@
+// Reading movies: the header's rules, the tag loop and its handlers, sprites, the static-character pass, and damaged
+// movies that must end cleanly.
+#include "SwfShapeSupport.h"
+#include "SwfTestSupport.h"
+
+#include "document/swfmodel/flaCharacterInfoIterator.h"
+#include "document/swfmodel/flaDump.h"
+#include "document/swfmodel/flaGeometry.h"
+#include "document/swfmodel/flaMovie.h"
+#include "document/swfmodel/flaRead.h"
+#include "document/swfmodel/flaSprite.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <functional>
+
+using SwfTest::Bytes;
+using SwfTest::Join;
+
+namespace {
+
+Bytes Tag(int code, Bytes const& body)
+{
+    return Join({SwfTest::TagHeader(code, static_cast<std::uint32_t>(body.size())), body});
+}
+
+Bytes U16(int value)
+{
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
+}
+
+Bytes U32(std::uint32_t value)
+{
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
+Bytes const kShowFrame = Tag(1, {});
+Bytes const kIdentity = {0x04, 0x00};
+
+// A DefineShape3 of our writer: a filled triangle.
+Bytes ShapeTag(int id)
+{
+    flaGeometry shape(id);
+    SwfShape::AddTwipStroke(shape, {{0, 0}, {400, 0}, {0, 300}, {0, 0}}, true);
+    return SwfShape::ShapeTag(shape, 550);
+}
+
+// PlaceObject2 of a new placement with a matrix.
+Bytes Place(int id, int depth, Bytes const& matrix = kIdentity)
+{
+    return Tag(26, Join({{0x06}, U16(depth), U16(id), matrix}));
+}
+
+Bytes MatrixBytes(flaMatrix const& matrix)
+{
+    return SwfTest::Written([&](flaDump& w) { matrix.DumpInFile(w); });
+}
+
+// A movie of 550 × 400 pixels around the tags.
+Bytes MovieOf(Bytes const& tags, std::uint16_t frames = 1)
+{
+    return SwfTest::Movie(tags, frames, 11000, 8000);
+}
+
+struct ReadMovie
+{
+    flaMovie movie;
+    int result = 0;
+    std::string output;
+};
+
+std::unique_ptr<ReadMovie> Read(Bytes const& file)
+{
+    auto read = std::make_unique<ReadMovie>();
+    testing::internal::CaptureStdout();
+    read->result = read->movie.ReadMovieFromBuffer(file.data(), static_cast<int>(file.size()), nullptr);
+    read->output = testing::internal::GetCapturedStdout();
+    return read;
+}
+
+Bytes Compressed(Bytes const& movie)
+{
+    uLongf length = compressBound(static_cast<uLong>(movie.size() - 8));
+    Bytes body(length);
+    compress(body.data(), &length, movie.data() + 8, static_cast<uLong>(movie.size() - 8));
+    body.resize(length);
+    Bytes file(movie.begin(), movie.begin() + 8);
+    file[0] = 'C';
+    return Join({file, body});
+}
+
+// Every leaf of every frame, with the sounds: what import walks.
+std::size_t WalkEverything(flaMovie& movie)
+{
+    std::size_t leaves = 0;
+    for (int index = 0; index < movie.GetFrameCount(); ++index) {
+        flaFrame const& frame = *movie.GetFrame(index);
+        for (flaCharacterInfoIterator leaf(frame.CharacterBeginIter()); !leaf.End(); leaf.Next())
+            ++leaves;
+        std::vector<flaSoundInfo const*> sounds;
+        frame.GetAllSoundEvent(sounds);
+    }
+    return leaves;
+}
+
+} // namespace
+
+TEST(SwfMovieReader, TheHeaderDecidesWhetherAMovieIsRead)
+{
+    Bytes const good = MovieOf(kShowFrame);
+    struct Row
+    {
+        char const* name;
+        Bytes file;
+        int result;
+        char const* message;
+    };
+    Bytes notSwf = good;
+    notSwf[0] = 'G';
+    Bytes shortLength = good;
+    shortLength[4] = 20;
+    std::vector<Row> const rows = {
+        {"a movie", good, 1, ""},
+        {"compressed, from bytes", Compressed(good), 1, ""},
+        {"not FWS", notSwf, 0, "ERROR: Illegal Header - not a Shockwave Flash File\n"},
+        {"a length of 20", shortLength, 0, "ERROR: file size is too short\n"},
+        {"no width", SwfTest::Movie(kShowFrame, 1, 0, 8000), 0, "ERROR: Illegal Header - the frame has no size\n"},
+        {"a negative height", SwfTest::Movie(kShowFrame, 1, 11000, -20), 0,
+         "ERROR: Illegal Header - the frame has no size\n"},
+        {"eight bytes", Bytes(good.begin(), good.begin() + 8), 0, "ERROR: Illegal Header - the frame has no size\n"},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto const read = Read(row.file);
+        EXPECT_EQ(read->result, row.result);
+        EXPECT_EQ(read->output, row.message);
+        if (row.result == 0) {
+            EXPECT_EQ(read->movie.GetFrameCount(), 0);
+        }
+    }
+}
+
+TEST(SwfMovieReader, FrameRateSizeAndFrames)
+{
+    Bytes movie = SwfTest::Movie(Join({kShowFrame, kShowFrame}), 3, 11010, 8000);
+    // The rate word follows the 9 bytes of the frame rectangle: 12.5 in 8.8.
+    movie[17] = 0x80;
+    movie[18] = 12;
+    auto const read = Read(movie);
+    ASSERT_EQ(read->result, 1);
+    EXPECT_EQ(read->movie.GetFrameRate(), 12u);
+    int width = 0;
+    int height = 0;
+    read->movie.GetFrameSize(width, height);
+    EXPECT_EQ(width, 550);
+    EXPECT_EQ(height, 400);
+    EXPECT_DOUBLE_EQ(read->movie.GetAspectRatio(), 11010.0 / 8000.0);
+    EXPECT_EQ(read->movie.GetFrameCount(), 3);
+    EXPECT_EQ(read->movie.GetFrame(3), nullptr);
+    EXPECT_EQ(static_cast<flaMovie const&>(read->movie).GetFrame(3), nullptr);
+    EXPECT_EQ(read->movie.GetFrame(-1), nullptr);
+    for (std::uint8_t const rate : {0, 101}) {
+        Bytes other = movie;
+        other[17] = 0;
+        other[18] = rate;
+        EXPECT_EQ(Read(other)->movie.GetFrameRate(), 24u);
+    }
+}
+
+TEST(SwfMovieReader, UnsupportedElementsAreReportedOnceEach)
+{
+    Bytes const tags = Join({Tag(12, {0}), Tag(7, {1, 0}), Tag(12, {0}), Tag(46, {2, 0}), Tag(37, {3, 0}),
+                             Tag(20, {4, 0, 5, 1, 0, 1, 0}), ShapeTag(1),
+                             Tag(26, Join({{0x46}, U16(1), U16(1), kIdentity, U16(5)})), kShowFrame});
+    auto const read = Read(MovieOf(tags));
+    ASSERT_EQ(read->result, 1);
+    flaUnsupported const& unsupported = read->movie.GetUnsupported();
+    std::vector<flaUnsupported::UnsupportedElement> const reported(unsupported.GetUnsupportedElementBegin(),
+                                                                   unsupported.GetUnsupportedElementEnd());
+    EXPECT_EQ(reported, (std::vector<flaUnsupported::UnsupportedElement>{
+                            flaUnsupported::UnsupportedAction, flaUnsupported::UnsupportedButton,
+                            flaUnsupported::UnsupportedShape, flaUnsupported::UnsupportedFont,
+                            flaUnsupported::UnsupportedLossless, flaUnsupported::UnsupportedMask}));
+    EXPECT_EQ(read->movie.GetFrame(0)->GetCharacterByDepth(1)->GetClipDepth(), 5);
+    EXPECT_EQ(read->movie.GetLosslessBitmaps().size(), 1u);
+}
+
+TEST(SwfMovieReader, ATagReadShortLeavesTheNextWhereItStarts)
+{
+    // A placement with a name (not read) and a shape with bytes after its records, then the background.
+    Bytes shape = ShapeTag(1);
+    shape.insert(shape.end(), {9, 9, 9});
+    auto const length = static_cast<std::uint32_t>(shape.size() - 6);
+    shape[2] = static_cast<std::uint8_t>(length);
+    shape[3] = static_cast<std::uint8_t>(length >> 8);
+    Bytes const tags = Join({shape, Tag(26, Join({{0x26}, U16(2), U16(1), kIdentity, {'n', 'a', 'm', 'e', 0}, U16(7)})),
+                             Tag(9, {10, 20, 30}), kShowFrame});
+    auto const read = Read(MovieOf(tags));
+    ASSERT_EQ(read->result, 1);
+    flaFrame const& frame = *read->movie.GetFrame(0);
+    EXPECT_EQ(frame.GetBackGroundColor(), flaRGBA(10, 20, 30, 255));
+    ASSERT_NE(frame.GetCharacterByDepth(2), nullptr);
+    EXPECT_EQ(frame.GetCharacterByDepth(2)->GetCharacter()->GetId(), 1);
+}
+
+TEST(SwfMovieReader, PlacementsFollowTheDisplayList)
+{
+    flaMatrix const moved(1, 0, 0, 1, 0.1f, 0.2f);
+    Bytes const tags = Join({
+        ShapeTag(1), ShapeTag(2), Place(1, 1), Place(2, 2), Place(99, 3), kShowFrame, // unknown 99: nothing
+        Tag(26, Join({{0x05}, U16(1), MatrixBytes(moved)})),                          // move without a character
+        Tag(26, Join({{0x03}, U16(2), U16(1)})),                                      // depth 2 becomes character 1
+        Tag(28, U16(1)), kShowFrame,                                                  // depth 1 removed
+        Tag(5, Join({U16(7), U16(2)})), kShowFrame,                                   // unknown character: nothing
+        Tag(5, Join({U16(1), U16(2)})), kShowFrame,                                   // removed
+    });
+    auto const read = Read(MovieOf(tags, 4));
+    ASSERT_EQ(read->result, 1);
+    flaMovie& movie = read->movie;
+    EXPECT_EQ(movie.GetFrame(0)->GetCharacterCount(), 2u);
+    EXPECT_EQ(movie.GetFrame(1)->GetCharacterCount(), 1u);
+    EXPECT_EQ(movie.GetFrame(1)->GetCharacterByDepth(2)->GetCharacter()->GetId(), 1);
+    EXPECT_EQ(movie.GetFrame(2)->GetCharacterCount(), 1u);
+    EXPECT_EQ(movie.GetFrame(2)->GetCharacterByDepth(2)->GetFramesShown(), 2);
+    EXPECT_EQ(movie.GetFrame(3)->GetCharacterCount(), 0u);
+}
+
+TEST(SwfMovieReader, TheStaticPassCentresTheOriginAndBakesSharedMatrices)
+{
+    flaMatrix const still(2, 0, 0, 2, 0.25f, 0.25f);
+    Bytes const tags = Join({
+        ShapeTag(1),
+        ShapeTag(2),
+        Tag(26, Join({{0x06}, U16(1), U16(1), MatrixBytes(still)})),
+        Place(2, 2),
+        kShowFrame,
+        Tag(26, Join({{0x05}, U16(2), MatrixBytes(flaMatrix(1, 0, 0, 1, 0.5f, 0))})),
+        kShowFrame,
+    });
+    auto const read = Read(MovieOf(tags, 2));
+    ASSERT_EQ(read->result, 1);
+    flaMovie& movie = read->movie;
+    double const aspect = movie.GetAspectRatio();
+    flaMatrix centring(1, 0, 0, 1, -0.5f, static_cast<float>(-0.5 / aspect));
+
+    // The still one: its geometry takes the matrix and the centring, its placements are the identity.
+    auto* const stillShape = dynamic_cast<flaGeometry*>(movie.GetCharacter(1));
+    ASSERT_NE(stillShape, nullptr);
+    flaMatrix stillRead;
+    stillRead.a = 2;
+    stillRead.d = 2;
+    stillRead.tx = 0.25f;
+    stillRead.ty = 0.25f;
+    flaMatrix expected;
+    expected.Multiply(stillRead, centring);
+    ASSERT_TRUE(stillShape->HasTransformation());
+    EXPECT_NEAR(stillShape->GetTransformation().tx, expected.tx, 1e-4f);
+    EXPECT_NEAR(stillShape->GetTransformation().ty, expected.ty, 1e-4f);
+    EXPECT_FLOAT_EQ(stillShape->GetTransformation().a, 2);
+    EXPECT_EQ(movie.GetFrame(0)->GetMatrixByDepth(1), flaMatrix());
+    EXPECT_EQ(movie.GetFrame(1)->GetMatrixByDepth(1), flaMatrix());
+
+    // The moving one keeps its geometry; every placement takes the centring after its own matrix.
+    auto* const movingShape = dynamic_cast<flaGeometry*>(movie.GetCharacter(2));
+    EXPECT_FALSE(movingShape->HasTransformation());
+    EXPECT_NEAR(movie.GetFrame(0)->GetMatrixByDepth(2).tx, -0.5f, 1e-6f);
+    EXPECT_NEAR(movie.GetFrame(1)->GetMatrixByDepth(2).tx, 0.0f, 1e-4f);
+    EXPECT_NEAR(movie.GetFrame(1)->GetMatrixByDepth(2).ty, centring.ty, 1e-6f);
+}
+
+TEST(SwfMovieReader, SpritesReadTheirFramesWithTheMoviesCharactersAndSounds)
+{
+    Bytes const sound = Tag(14, Join({U16(8), {0x00}, U32(4), {1, 2, 3, 4}}));
+    Bytes const spriteBody = Join({U16(3), Place(1, 1), Tag(15, {8, 0, 0}), Tag(12, {0}), kShowFrame, kShowFrame,
+                                   Tag(28, U16(1)), kShowFrame, Tag(0, {})});
+    Bytes const emptySprite = Join({U16(1), kShowFrame, Tag(0, {})});
+    Bytes const tags = Join({ShapeTag(1), sound, Tag(39, Join({U16(5), spriteBody})),
+                             Tag(39, Join({U16(6), emptySprite})), Place(5, 1), Place(6, 2), kShowFrame});
+    auto const read = Read(MovieOf(tags));
+    ASSERT_EQ(read->result, 1);
+    auto* const sprite = dynamic_cast<flaSprite*>(read->movie.GetCharacter(5));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->IsSprite());
+    EXPECT_EQ(sprite->GetDeclaredFrameCount(), 3);
+    ASSERT_EQ(sprite->GetFrameCount(), 3);
+    EXPECT_EQ(sprite->GetFrame(0)->GetCharacterByDepth(1)->GetCharacter(), read->movie.GetCharacter(1));
+    EXPECT_EQ(sprite->GetFrame(0)->GetSoundCount(), 1u);
+    EXPECT_EQ(sprite->GetFrame(2)->GetCharacterCount(), 0u);
+    EXPECT_TRUE(read->movie.GetUnsupported().UnsupportedElementAlreadyInserted(flaUnsupported::UnsupportedAction));
+    EXPECT_EQ(sprite->GetUnsupported().GetUnsupportedElementCount(), 1u);
+    auto* const empty = dynamic_cast<flaSprite*>(read->movie.GetCharacter(6));
+    ASSERT_NE(empty, nullptr);
+    ASSERT_EQ(empty->GetFrameCount(), 1);
+    EXPECT_EQ(empty->GetFrame(0)->GetCharacterCount(), 0u);
+    // The shape is only ever placed inside the sprite: its geometry takes the centring, which the placement inside
+    // the sprite takes back, as the sprite is placed relative to the frame's centre itself.
+    flaMatrix const back(1, 0, 0, 1, 0.5f, static_cast<float>(0.5 / read->movie.GetAspectRatio()));
+    EXPECT_EQ(sprite->GetFrame(0)->GetMatrixByDepth(1), back);
+    EXPECT_NEAR(read->movie.GetFrame(0)->GetMatrixByDepth(1).tx, -0.5f, 1e-6f);
+    EXPECT_EQ(flaMovie::pCurrentMovie, &read->movie);
+}
+
+TEST(SwfMovieReader, SoundStartsAndStreamBlocksGoToTheirFrame)
+{
+    Bytes const sound = Tag(14, Join({U16(8), {0x00}, U32(4), {1, 2, 3, 4}}));
+    Bytes const tags = Join({
+        Tag(19, {9, 9}),                               // a block before any stream head: nothing
+        sound, Tag(15, {8, 0, 0}), Tag(15, {9, 0, 0}), // the unknown sound 9: nothing
+        Tag(15, {8, 0, 0x20}),                         // a start that stops its sound: nothing
+        Tag(18, {0x00, 0x0F, 10, 0}), Tag(19, {1, 2, 3}), kShowFrame, Tag(19, {4, 5}), kShowFrame,
+        Tag(19, {6}) // after the last frame: nothing
+    });
+    auto const read = Read(MovieOf(tags, 2));
+    ASSERT_EQ(read->result, 1);
+    flaMovie& movie = read->movie;
+    ASSERT_EQ(movie.GetSoundCount(), 1u);
+    EXPECT_EQ(movie.GetSound(8)->GetSize(), 4u);
+    ASSERT_EQ(movie.GetFrame(0)->GetSoundCount(), 1u);
+    EXPECT_EQ(movie.GetFrame(0)->GetSound(0).GetSoundId(), 8);
+    ASSERT_NE(movie.GetStreamSound(), nullptr);
+    EXPECT_EQ(movie.GetStreamSound()->GetSampleCount(), 10u);
+    EXPECT_EQ(movie.GetFrame(0)->GetStreamedSound()->GetBytes(), (Bytes{1, 2, 3}));
+    EXPECT_EQ(movie.GetFrame(1)->GetStreamedSound()->GetBytes(), (Bytes{4, 5}));
+}
+
+TEST(SwfMovieReader, DamagedMoviesEndCleanly)
+{
+    struct Row
+    {
+        char const* name;
+        Bytes file;
+        std::function<void(ReadMovie&)> check;
+    };
+    // Sprites nested 10000 deep: each holds the one defined before it.
+    Bytes deep = ShapeTag(1);
+    for (int id = 2; id <= 10001; ++id) {
+        Bytes const sprite = Tag(39, Join({U16(id), U16(1), Place(id - 1, 1), kShowFrame, Tag(0, {})}));
+        deep.insert(deep.end(), sprite.begin(), sprite.end());
+    }
+    deep = Join({deep, Place(10001, 1), kShowFrame});
+    // Sprites doubling 40 times: each holds the one before it twice.
+    Bytes doubling = ShapeTag(1);
+    for (int id = 2; id <= 41; ++id)
+        doubling = Join(
+            {doubling, Tag(39, Join({U16(id), U16(1), Place(id - 1, 1), Place(id - 1, 2), kShowFrame, Tag(0, {})}))});
+    doubling = Join({doubling, Place(41, 1), kShowFrame});
+    Bytes noEnd = MovieOf(Join({ShapeTag(1), Place(1, 1), kShowFrame}));
+    noEnd.resize(noEnd.size() - 2);
+    Bytes pastEnd = MovieOf(Join({ShapeTag(1), Place(1, 1), kShowFrame, SwfTest::TagHeader(9, 100000), {1, 2, 3}}));
+    pastEnd.resize(pastEnd.size() - 2);
+    Bytes spriteWithoutEnd = Join({U16(2), Place(1, 1), kShowFrame});
+    std::vector<Row> const rows = {
+        {"no End", noEnd,
+         [](ReadMovie& read) {
+             EXPECT_EQ(read.result, 1);
+             EXPECT_EQ(read.movie.GetFrame(0)->GetCharacterCount(), 1u);
+         }},
+        {"a tag length past the end", pastEnd,
+         [](ReadMovie& read) {
+             EXPECT_EQ(read.result, 1);
+             EXPECT_EQ(read.movie.GetFrame(0)->GetCharacterCount(), 1u);
+         }},
+        {"a zero rectangle", SwfTest::Movie(kShowFrame, 1, 0, 0), [](ReadMovie& read) { EXPECT_EQ(read.result, 0); }},
+        {"a sample count of 16 GiB", MovieOf(Tag(14, Join({U16(1), {0x0F}, U32(0xFFFFFFFF), {1, 2}}))),
+         [](ReadMovie& read) {
+             ASSERT_EQ(read.movie.GetSoundCount(), 1u);
+             EXPECT_EQ(read.movie.GetSoundAt(0)->GetSize(), 2u);
+         }},
+        {"a JPEG3 offset past the data", MovieOf(Tag(35, Join({U16(3), U32(5000), {0xFF, 0xD8}}))),
+         [](ReadMovie& read) {
+             ASSERT_NE(read.movie.GetJPEGs().Find(3), nullptr);
+             flaBitsJpegBase::JPEGData data;
+             read.movie.GetJPEGs().Find(3)->InitJpegData(data);
+             EXPECT_EQ(data.jpegSize, 0);
+         }},
+        {"a sprite without End",
+         MovieOf(Join(
+             {ShapeTag(1), Tag(39, Join({U16(4), spriteWithoutEnd})), Place(4, 1), Tag(9, {1, 2, 3}), kShowFrame})),
+         [](ReadMovie& read) {
+             auto* const sprite = dynamic_cast<flaSprite*>(read.movie.GetCharacter(4));
+             ASSERT_NE(sprite, nullptr);
+             EXPECT_EQ(sprite->GetFrame(0)->GetCharacterCount(), 1u);
+             EXPECT_EQ(read.movie.GetFrame(0)->GetBackGroundColor(), flaRGBA(1, 2, 3, 255));
+         }},
+        {"sprites nested 10000 deep", MovieOf(deep),
+         [](ReadMovie& read) {
+             EXPECT_EQ(read.result, 1);
+             EXPECT_EQ(WalkEverything(read.movie), 0u);
+         }},
+        {"sprites doubling 40 times", MovieOf(doubling),
+         [](ReadMovie& read) {
+             EXPECT_EQ(read.result, 1);
+             EXPECT_EQ(WalkEverything(read.movie), flaCharacterInfoIterator::kMaxLeaves);
+         }},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto const read = Read(row.file);
+        row.check(*read);
+    }
+}

@@ -1,0 +1,134 @@
+#include "SwfTestSupport.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace SwfTest {
+
+namespace {
+
+QString ToolsFolder()
+{
+    return QString::fromUtf8(QD_TEST_DATA_DIR) + "/../tools/swf";
+}
+
+QJsonObject RunReader(QString const& program, QStringList const& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted() || !process.waitForFinished(60000)) {
+        ADD_FAILURE() << "cannot run " << program.toStdString() << " (scripts/setup installs it)";
+        return {};
+    }
+    QByteArray const output = process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " refused the file: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    QJsonParseError error;
+    QJsonDocument const document = QJsonDocument::fromJson(output, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        ADD_FAILURE() << program.toStdString() << " printed no JSON: " << output.left(200).toStdString();
+        return {};
+    }
+    return document.object();
+}
+
+} // namespace
+
+Bytes Written(std::function<void(flaDump&)> const& write, std::int32_t frameWidth)
+{
+    flaDump writer(frameWidth);
+    write(writer);
+    writer.PadLastByte();
+    return writer.GetBuffer();
+}
+
+Bytes FromBits(std::string const& bits)
+{
+    Bytes bytes;
+    int count = 0;
+    for (char const bit : bits) {
+        if (bit != '0' && bit != '1')
+            continue;
+        if (count % 8 == 0)
+            bytes.push_back(0);
+        if (bit == '1')
+            bytes.back() = static_cast<std::uint8_t>(bytes.back() | 0x80 >> (count % 8));
+        ++count;
+    }
+    return bytes;
+}
+
+std::string Field(std::int64_t value, int bits)
+{
+    std::string text;
+    for (int bit = bits - 1; bit >= 0; --bit)
+        text.push_back(((static_cast<std::uint64_t>(value) >> bit) & 1u) ? '1' : '0');
+    return text;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts)
+{
+    Bytes joined;
+    for (Bytes const& part : parts)
+        joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
+
+Bytes TagHeader(int code, std::uint32_t length)
+{
+    return Written([&](flaDump& writer) {
+        if (length < 63) {
+            writer.DataU16(static_cast<std::uint16_t>(code << 6 | length));
+        } else {
+            writer.DataU16(static_cast<std::uint16_t>(code << 6 | 0x3F));
+            writer.DataU32(length);
+        }
+    });
+}
+
+Bytes Movie(Bytes const& tags, std::uint16_t frameCount, std::int32_t widthTwips, std::int32_t heightTwips,
+            std::uint8_t version, std::uint8_t frameRate)
+{
+    return Written([&](flaDump& writer) {
+        writer.ChunkDump("FWS", 3);
+        writer.DataU8(version);
+        writer.DataU32(0);
+        int const bits = flaDump::GetBitNumber(std::max(widthTwips, heightTwips)) + 1;
+        writer.Bits(bits, 5);
+        writer.Bits(0, bits);
+        writer.Bits(widthTwips, bits);
+        writer.Bits(0, bits);
+        writer.Bits(heightTwips, bits);
+        writer.DataU16(static_cast<std::uint16_t>(frameRate << 8));
+        writer.DataU16(frameCount);
+        writer.ChunkDump(tags.data(), tags.size());
+        writer.DataU16(0);
+        auto const length = static_cast<std::uint32_t>(writer.GetCurrentPosition());
+        writer.FixData(4, &length, 32, 32, false);
+    });
+}
+
+bool WriteFile(QString const& path, Bytes const& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(reinterpret_cast<char const*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
+               static_cast<qint64>(bytes.size());
+}
+
+QJsonObject ReadWithSwfParser(QString const& file)
+{
+    return RunReader("node", {ToolsFolder() + "/swf-parser-dump.mjs", file});
+}
+
+QJsonObject ReadWithYaswfp(QString const& file)
+{
+    // Debian's module is installed for the system's Python.
+    return RunReader("/usr/bin/python3", {ToolsFolder() + "/yaswfp-dump.py", file});
+}
+
+} // namespace SwfTest
