@@ -4,6 +4,9 @@
 // find a valid header. The corpus is made on demand (scripts/fuzz) and not kept with the sources.
 #include "../tests/graphics/support/DrawingRecords.h"
 #include "../tests/graphics/support/DrawingTestSupport.h"
+#include "document/lipsync/DataFile.h"
+#include "document/lipsync/LS_SpeechIO.h"
+#include "document/lipsync/LipsyncMemoryManager.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/commands/AS_DopeSheetId.h"
 #include "foundation/database/DB_SaveJournal.h"
@@ -324,6 +327,47 @@ void SaveJournal()
     Put("fuzz_save_journal", "every_step.journal", reinterpret_cast<std::uint8_t const*>(bytes.data()), bytes.size());
 }
 
+// Speech parameter files as the lip-sync feature tool writes them: static frames that opening widens, frames already
+// widened, and a waveform.
+void SpeechData()
+{
+    struct Seed
+    {
+        char const* name;
+        short kind;
+        int values;
+        int frames;
+    };
+    short const mfccE = LS::MFCC | LS::kHasEnergy;
+    Seed const seeds[] = {{"mfcc_e", mfccE, 9, 6},
+                          {"mfcc_e_d_a", static_cast<short>(mfccE | LS::kHasDelta | LS::kHasAccs), 27, 5},
+                          {"fbank", LS::FBANK, 24, 4},
+                          {"lpc_e", static_cast<short>(LS::LPC | LS::kHasEnergy), 5, 4}};
+    std::filesystem::path const folder = s_output / "fuzz_lipsync_data";
+    std::filesystem::create_directories(folder);
+    LipsyncMemoryManager memory;
+    for (Seed const& seed : seeds) {
+        LS::DataFile file;
+        LS::SpCreate(100000, 4 * seed.values, seed.kind, &file);
+        std::vector<float> frame(static_cast<std::size_t>(seed.values));
+        for (int t = 0; t < seed.frames; ++t) {
+            for (int j = 0; j < seed.values; ++j)
+                frame[static_cast<std::size_t>(j)] = 0.25f * static_cast<float>((t * 7 + j * 3) % 11) - 1.0f;
+            LS::PutSample(&file, t, frame.data());
+        }
+        LS::SpSave((folder / seed.name).c_str(), &file);
+        ++s_written;
+    }
+    LS::DataFile wave;
+    LS::SpCreate(1250, 2, LS::WAVEFORM, &wave);
+    for (short t = 0; t < 10; ++t) {
+        short const sample = static_cast<short>(t * 1000 - 4000);
+        LS::PutSample(&wave, t, &sample);
+    }
+    LS::SpSave((folder / "waveform").c_str(), &wave);
+    ++s_written;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -348,6 +392,7 @@ int main(int argc, char** argv)
     AliasRecords();
     RunLengthGrey();
     SaveJournal();
+    SpeechData();
     std::printf("seed_corpus: %d seeds in %s\n", s_written, argv[1]);
     return EXIT_SUCCESS;
 }
