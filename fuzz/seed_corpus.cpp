@@ -2,10 +2,12 @@
 //   seed_corpus <folder>   makes <folder>/<target>/<seed> for every target.
 // Seeds made by the writers reach deep into the readers at once, where random bytes would take the fuzzer long to
 // find a valid header. The corpus is made on demand (scripts/fuzz) and not kept with the sources.
+#include "../tests/document/support/LipSyncModelStreams.h"
 #include "../tests/graphics/support/DrawingRecords.h"
 #include "../tests/graphics/support/DrawingTestSupport.h"
 #include "document/lipsync/DataFile.h"
 #include "document/lipsync/LS_SpeechIO.h"
+#include "document/lipsync/LipSyncData.h"
 #include "document/lipsync/LipsyncMemoryManager.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/commands/AS_DopeSheetId.h"
@@ -368,6 +370,30 @@ void SpeechData()
     ++s_written;
 }
 
+// Model definitions of the recogniser: a small diagonal one and one of the built-in mouth models' shape; and
+// grammars: the built-in one and a few that use every construct.
+void SpeechModelsAndGrammars()
+{
+    std::vector<float> const means{0, 1, 2};
+    std::vector<float> const variances{1, 2, 4};
+    auto const model = [](char const* name, LipSyncModels::Model const& m) {
+        std::string const bytes = LipSyncModels::Write(m).Bytes();
+        Put("fuzz_lipsync_model", name, reinterpret_cast<std::uint8_t const*>(bytes.data()), bytes.size());
+    };
+    model("diagonal", LipSyncModels::DiagonalModel({3}, means, variances, 5, 0.6f));
+    model("two_streams", LipSyncModels::DiagonalModel({2, 1}, means, variances, 4, 0.5f));
+    model("built_in_shape", LipSyncModels::BuiltInShape(1, 0));
+    std::vector<std::string> const grammars{
+        std::string(reinterpret_cast<char const*>(LipSyncData::fileNetwork.data()), LipSyncData::fileNetwork.size()),
+        "$v = A | B %other;\n$w = $v [C] <D> {E %%};\n( $w | $v /* note */ )\n",
+        "(<< x-a+b | a-b+x | $v >>)\n",
+    };
+    int n = 0;
+    for (std::string const& grammar : grammars)
+        Put("fuzz_lipsync_grammar", "grammar" + std::to_string(n++),
+            reinterpret_cast<std::uint8_t const*>(grammar.data()), grammar.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -393,6 +419,7 @@ int main(int argc, char** argv)
     RunLengthGrey();
     SaveJournal();
     SpeechData();
+    SpeechModelsAndGrammars();
     std::printf("seed_corpus: %d seeds in %s\n", s_written, argv[1]);
     return EXIT_SUCCESS;
 }

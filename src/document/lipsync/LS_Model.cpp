@@ -406,6 +406,9 @@ void GetMixture(StreamElem* se, int s)
             HMError("Mixture index out of range");
         weight = GetFloat();
         GetSym();
+    } else if (se->nMix < 1) {
+        // A stream announced with no mixtures has no place for its first.
+        HMError("Mixture index out of range");
     }
     se->spdf[index].weight = weight;
     se->spdf[index].mpdf = GetMixPDF();

@@ -1,5 +1,5 @@
-#include "LipSyncTestSupport.h"
 #include "../support/LipSyncModelStreams.h"
+#include "LipSyncTestSupport.h"
 
 #include "document/lipsync/LS_Labels.h"
 #include "document/lipsync/LS_Math.h"
@@ -116,6 +116,14 @@ TEST(LipSyncModelReader, StreamsAndTheirOutcome)
              return WithItemsReplaced(Small(), {{4, 5}});
          },
          10, "Stream limit exceeded"},
+        {"no mixtures announced, one given",
+         [] {
+             std::string bytes = LipSyncModels::Write(Small()).Bytes();
+             ItemWriter none;
+             none.Item(3).Item(0); // NUMMIXES 0 after STATE 2
+             return bytes.insert(4 * 13, none.Bytes());
+         },
+         10, "Mixture index out of range"},
         {"fewer mixtures than NUMMIXES, weights adding up",
          [twoMixtures] { return LipSyncModels::Write(twoMixtures).Bytes(); }, 0, ""},
         {"fewer mixtures than NUMMIXES, weights short", [badSum] { return LipSyncModels::Write(badSum).Bytes(); }, 15,
