@@ -2,6 +2,7 @@
 //   seed_corpus <folder>   makes <folder>/<target>/<seed> for every target.
 // Seeds made by the writers reach deep into the readers at once, where random bytes would take the fuzzer long to
 // find a valid header. The corpus is made on demand (scripts/fuzz) and not kept with the sources.
+#include "../tests/document/support/LipSyncModelStreams.h"
 #include "../tests/graphics/support/DrawingRecords.h"
 #include "../tests/graphics/support/DrawingTestSupport.h"
 #include "document/swfmodel/flaAction.h"
@@ -18,6 +19,10 @@
 #include "document/swfmodel/flaQDData.h"
 #include "document/swfmodel/flaSoundInfo.h"
 #include "document/swfmodel/flaSprite.h"
+#include "document/lipsync/DataFile.h"
+#include "document/lipsync/LS_SpeechIO.h"
+#include "document/lipsync/LipSyncData.h"
+#include "document/lipsync/LipsyncMemoryManager.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/commands/AS_DopeSheetId.h"
 #include "foundation/database/DB_SaveJournal.h"
@@ -486,6 +491,69 @@ void SwfMovies()
         bool compressed = compress;
         Put("fuzz_swf_movie", compress ? "movie_compressed" : "movie", writer.GetFileImage(compressed));
     }
+// Speech parameter files as the lip-sync feature tool writes them: static frames that opening widens, frames already
+// widened, and a waveform.
+void SpeechData()
+{
+    struct Seed
+    {
+        char const* name;
+        short kind;
+        int values;
+        int frames;
+    };
+    short const mfccE = LS::MFCC | LS::kHasEnergy;
+    Seed const seeds[] = {{"mfcc_e", mfccE, 9, 6},
+                          {"mfcc_e_d_a", static_cast<short>(mfccE | LS::kHasDelta | LS::kHasAccs), 27, 5},
+                          {"fbank", LS::FBANK, 24, 4},
+                          {"lpc_e", static_cast<short>(LS::LPC | LS::kHasEnergy), 5, 4}};
+    std::filesystem::path const folder = s_output / "fuzz_lipsync_data";
+    std::filesystem::create_directories(folder);
+    LipsyncMemoryManager memory;
+    for (Seed const& seed : seeds) {
+        LS::DataFile file;
+        LS::SpCreate(100000, 4 * seed.values, seed.kind, &file);
+        std::vector<float> frame(static_cast<std::size_t>(seed.values));
+        for (int t = 0; t < seed.frames; ++t) {
+            for (int j = 0; j < seed.values; ++j)
+                frame[static_cast<std::size_t>(j)] = 0.25f * static_cast<float>((t * 7 + j * 3) % 11) - 1.0f;
+            LS::PutSample(&file, t, frame.data());
+        }
+        LS::SpSave((folder / seed.name).c_str(), &file);
+        ++s_written;
+    }
+    LS::DataFile wave;
+    LS::SpCreate(1250, 2, LS::WAVEFORM, &wave);
+    for (short t = 0; t < 10; ++t) {
+        short const sample = static_cast<short>(t * 1000 - 4000);
+        LS::PutSample(&wave, t, &sample);
+    }
+    LS::SpSave((folder / "waveform").c_str(), &wave);
+    ++s_written;
+}
+
+// Model definitions of the recogniser: a small diagonal one and one of the built-in mouth models' shape; and
+// grammars: the built-in one and a few that use every construct.
+void SpeechModelsAndGrammars()
+{
+    std::vector<float> const means{0, 1, 2};
+    std::vector<float> const variances{1, 2, 4};
+    auto const model = [](char const* name, LipSyncModels::Model const& m) {
+        std::string const bytes = LipSyncModels::Write(m).Bytes();
+        Put("fuzz_lipsync_model", name, reinterpret_cast<std::uint8_t const*>(bytes.data()), bytes.size());
+    };
+    model("diagonal", LipSyncModels::DiagonalModel({3}, means, variances, 5, 0.6f));
+    model("two_streams", LipSyncModels::DiagonalModel({2, 1}, means, variances, 4, 0.5f));
+    model("built_in_shape", LipSyncModels::BuiltInShape(1, 0));
+    std::vector<std::string> const grammars{
+        std::string(reinterpret_cast<char const*>(LipSyncData::fileNetwork.data()), LipSyncData::fileNetwork.size()),
+        "$v = A | B %other;\n$w = $v [C] <D> {E %%};\n( $w | $v /* note */ )\n",
+        "(<< x-a+b | a-b+x | $v >>)\n",
+    };
+    int n = 0;
+    for (std::string const& grammar : grammars)
+        Put("fuzz_lipsync_grammar", "grammar" + std::to_string(n++),
+            reinterpret_cast<std::uint8_t const*>(grammar.data()), grammar.size());
 }
 
 } // namespace
@@ -515,6 +583,8 @@ int main(int argc, char** argv)
     SwfRecords();
     SwfShapes();
     SwfMovies();
+    SpeechData();
+    SpeechModelsAndGrammars();
     std::printf("seed_corpus: %d seeds in %s\n", s_written, argv[1]);
     return EXIT_SUCCESS;
 }
