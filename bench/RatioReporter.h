@@ -14,20 +14,29 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(std::vector<Run> const& runs) override
     {
-        for (Run const& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (Run const& run : runs) {
+            if (run.run_type != Run::RT_Aggregate)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            else if (run.aggregate_name == "mean")
+                m_means[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // The mean real time of the run of that name; 0 when it did not run.
+    // The mean real time of the run of that name, over its repetitions when it was repeated; 0 when it did not run.
     double TimeOf(std::string const& name) const
     {
-        auto const found = m_times.find(name);
-        return found == m_times.end() ? 0 : found->second;
+        for (auto const* times : {&m_means, &m_times}) {
+            auto const found = times->find(name);
+            if (found != times->end())
+                return found->second;
+        }
+        return 0;
     }
 
 private:
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_means;
 };
 
 // Runs the benchmarks the command line selects, then has the ratios printed.

@@ -2,7 +2,11 @@
 // outlines. The layer is a grid of small closed squares, each stroke the outline of one filled contour; building
 // flattens, triangulates and records it, replaying plays the recording onto the software picking canvas. The
 // yardstick tessellates the very outlines the build fills, one contour at a time. The ratios (ours / GLU) are
-// printed after the runs.
+// printed after the runs, and how the build's time per stroke grows from the smallest layer to the largest.
+//
+// The builds are timed from the second on: after an edit a layer is built again by a renderer and a canvas whose pools
+// already have their room. The first build of a session also pays for touching fresh memory, which on a virtual
+// machine can cost more than the build itself; it is left out of the figures.
 #include "RatioReporter.h"
 
 #include "graphics/canvas/VS_CanvasObj.h"
@@ -86,6 +90,7 @@ void BM_BuildLayer(benchmark::State& state)
     Scene& scene = SceneOf(strokes);
     Context context(Extent(strokes));
     GR_LayerRenderer renderer;
+    delete renderer.BuildCanvasObj(context.ops, scene.layer, true, true, 2.0);
     for (auto _ : state) {
         std::unique_ptr<VS_CanvasObj> object(renderer.BuildCanvasObj(context.ops, scene.layer, true, true, 2.0));
         benchmark::DoNotOptimize(object.get());
@@ -124,7 +129,12 @@ void BM_GluTessellateLayerOutlines(benchmark::State& state)
     }
     state.counters["strokes"] = strokes;
 }
-BENCHMARK(BM_GluTessellateLayerOutlines)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GluTessellateLayerOutlines)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -138,5 +148,10 @@ int main(int argc, char** argv)
             if (glu > 0.0 && build > 0.0)
                 std::printf("%s strokes: build / GLU tessellation = %.2f\n", size, build / glu);
         }
+        double const small = times.TimeOf("BM_BuildLayer/1000") / 1000.0;
+        double const large = times.TimeOf("BM_BuildLayer/50000") / 50000.0;
+        if (small > 0.0 && large > 0.0)
+            std::printf("build time per stroke: %.2f us at 1000 strokes, %.2f us at 50000 (%.2f times)\n",
+                        1000.0 * small, 1000.0 * large, large / small);
     });
 }

@@ -20,6 +20,8 @@ void UT_Node::DetachFromGraph()
     UT_Node* next = m_next;
     if (m_parent && m_parent->m_firstChild == this)
         m_parent->m_firstChild = m_next;
+    if (m_parent && m_parent->m_lastChild == this)
+        m_parent->m_lastChild = m_previous;
     if (m_previous)
         m_previous->m_next = m_next;
     if (m_next)
@@ -63,12 +65,13 @@ void UT_Node::AddBefore(UT_Node& n)
 void UT_Node::AppendChild(UT_Node& n)
 {
     PrepareForLinking(n);
-    if (m_firstChild) {
-        m_firstChild->GetLastNext()->LinkAfter(n);
+    if (m_lastChild) {
+        m_lastChild->LinkAfter(n);
         return;
     }
     n.m_parent = this;
     m_firstChild = &n;
+    m_lastChild = &n;
     n.ReassignIndexes();
 }
 
@@ -81,6 +84,7 @@ void UT_Node::PreAppendChild(UT_Node& n)
     }
     n.m_parent = this;
     m_firstChild = &n;
+    m_lastChild = &n;
     n.ReassignIndexes();
 }
 
@@ -91,6 +95,8 @@ void UT_Node::LinkAfter(UT_Node& n)
     n.m_next = m_next;
     if (m_next)
         m_next->m_previous = &n;
+    else if (m_parent)
+        m_parent->m_lastChild = &n;
     m_next = &n;
     n.ReassignIndexes();
 }
@@ -128,8 +134,18 @@ UT_Node* UT_Node::GetChildAt(unsigned int i)
 
 const UT_Node* UT_Node::GetChildAt(unsigned int i) const
 {
+    if (!m_lastChild || i > static_cast<unsigned int>(m_lastChild->m_position))
+        return nullptr;
+    // From the nearer end: appending to a long list of children asks for its last one.
+    const auto last = static_cast<unsigned int>(m_lastChild->m_position);
+    if (last - i < i) {
+        const UT_Node* child = m_lastChild;
+        for (unsigned int k = last; k > i; --k)
+            child = child->m_previous;
+        return child;
+    }
     const UT_Node* child = m_firstChild;
-    for (unsigned int k = 0; child && k < i; ++k)
+    for (unsigned int k = 0; k < i; ++k)
         child = child->m_next;
     return child;
 }
@@ -189,10 +205,8 @@ const UT_Node* UT_Node::GetPreviousLeaf() const
 
 int32_t UT_Node::CountImmediateChildren() const
 {
-    int32_t count = 0;
-    for (const UT_Node* child = m_firstChild; child; child = child->m_next)
-        ++count;
-    return count;
+    // Siblings are numbered from 0 in chain order.
+    return m_lastChild ? m_lastChild->m_position + 1 : 0;
 }
 
 int32_t UT_Node::GetLevel() const

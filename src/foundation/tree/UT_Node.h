@@ -66,6 +66,8 @@ private:
 
     UT_Node* m_parent = nullptr;
     UT_Node* m_firstChild = nullptr;
+    // Kept so that counting, reaching and appending to the children of a node with many costs no walk.
+    UT_Node* m_lastChild = nullptr;
     UT_Node* m_next = nullptr;
     UT_Node* m_previous = nullptr;
     int32_t m_position = 0;

@@ -48,6 +48,7 @@ public:
     const std::vector<uint8_t>& GetCommands() const { return m_commands; }
     const std::vector<VS_RGBA>& GetColors() const { return m_colors; }
     const std::vector<VS_Vector>& GetVertices() const { return m_vertices; }
+    const std::vector<uint32_t>& GetIndices() const { return m_indices; }
 
 private:
     friend class VS_CanvasObjBuilder;

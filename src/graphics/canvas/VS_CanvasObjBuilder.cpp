@@ -95,6 +95,7 @@ VS_CanvasObj* VS_CanvasObjBuilder::End()
     VS_CanvasObj* const object = m_target;
     if (!object)
         return nullptr;
+    CopyExactly(m_commands, object->m_commands);
     CopyExactly(m_vertices, object->m_vertices);
     CopyExactly(m_colors, object->m_colors);
     CopyExactly(m_indices, object->m_indices);
@@ -113,6 +114,7 @@ bool VS_CanvasObjBuilder::ChangeColors(VS_CanvasObj* object, VS_ArrayType<VS_Col
 
 void VS_CanvasObjBuilder::ClearPools()
 {
+    m_commands.clear();
     m_vertices.clear();
     m_colors.clear();
     m_textureCoords.clear();
@@ -129,13 +131,11 @@ void VS_CanvasObjBuilder::ClearPools()
 
 void VS_CanvasObjBuilder::AppendRecord(uint32_t code, const void* operands, uint32_t operandBytes)
 {
-    std::vector<uint8_t>& stream = m_target->m_commands;
+    std::vector<uint8_t>& stream = m_commands;
     const std::size_t size = VS_CanvasObj::s_primitiveSizeTable[code];
-    // Geometric growth from 512 bytes keeps recording a layer to a few reallocations.
-    while (stream.size() + size >= stream.capacity())
-        stream.reserve(stream.capacity() == 0 ? 512 : 2 * stream.capacity());
     const std::size_t offset = stream.size();
-    stream.resize(offset + size, 0);
+    // Value-initialised: the record's unused bytes are zero.
+    stream.resize(offset + size);
     VS_CanvasRecord::SetWord(stream.data() + offset, 0, code);
     if (operandBytes > 0)
         std::memcpy(stream.data() + offset + 4, operands, operandBytes);
@@ -612,7 +612,7 @@ bool VS_CanvasObjBuilder::BeginFlatObject(const VS_Vector& min, const VS_Vector&
                                           unsigned char flags)
 {
     if (m_target) {
-        m_openFlatObjects.push_back(static_cast<uint32_t>(m_target->m_commands.size()));
+        m_openFlatObjects.push_back(static_cast<uint32_t>(m_commands.size()));
         uint8_t operands[32] = {};
         const float box[] = {min.x, min.y, min.z, max.x, max.y, max.z};
         std::memcpy(operands, box, sizeof box);
@@ -638,13 +638,13 @@ void VS_CanvasObjBuilder::EndFlatObject()
 {
     if (!m_target)
         return;
-    const uint32_t endOffset = static_cast<uint32_t>(m_target->m_commands.size());
+    const uint32_t endOffset = static_cast<uint32_t>(m_commands.size());
     RecordCode(VS_CanvasCode::EndFlatObject);
     if (m_openFlatObjects.empty())
         return;
     const uint32_t beginOffset = m_openFlatObjects.back();
     m_openFlatObjects.pop_back();
-    VS_CanvasRecord::SetWord(m_target->m_commands.data() + beginOffset, VS_CanvasRecord::kFlatEnd, endOffset);
+    VS_CanvasRecord::SetWord(m_commands.data() + beginOffset, VS_CanvasRecord::kFlatEnd, endOffset);
 }
 
 void VS_CanvasObjBuilder::BeginColorRef(const VS_Vector& min, const VS_Vector& max, const VS_CanvasObjId& id,

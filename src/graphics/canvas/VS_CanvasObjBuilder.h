@@ -250,6 +250,9 @@ private:
     int32_t m_depthTest = DepthLessOrEqual;
     int32_t m_blendMode = BlendOver;
     VS_CanvasObj* m_target = nullptr;
+    // The pools keep their room from one recording to the next, so that recording a large layer again neither
+    // grows them step by step nor touches fresh memory; End copies them into the object at their exact size.
+    std::vector<uint8_t> m_commands;
     std::vector<VS_Vector> m_vertices;
     std::vector<VS_RGBA> m_colors;
     std::vector<VS_TextureCoord> m_textureCoords;

@@ -209,6 +209,7 @@ GR_Contour* GR_Paint::Paint(GR_Point2d point, GR_Layer* paintLayer)
     m_groups.clear();
     // Walked intervals name stroke paths of the drawing as it was; a later request on the same object starts afresh.
     m_walkedRanges.clear();
+    m_indexedOutlines = nullptr;
     m_maxLineThickness = GetMaxLineThickness();
     GR_Contour* contour = Paint();
     m_groups.clear();
@@ -306,7 +307,7 @@ void GR_Paint::FindIntersections(const GR_BezierPath2d& path, HitSet& hits, bool
 {
     const double reach = withGaps ? m_epsilon + (m_useLineThickness ? 2.0 * m_maxLineThickness : 0.0) : 0.0;
     std::vector<GR_VectorStroke*> candidates;
-    QueryGroups(path, reach, candidates);
+    QueryGroups(path, reach, candidates, true);
 
     const GR_Bezier2d::GapTest plainTest;
     for (GR_VectorStroke* first : candidates) {
@@ -350,11 +351,43 @@ bool GR_Paint::IsInsidePaintRegion(const GR_VectorStroke* stroke, const std::vec
     if (path.GetNumBoundaries() == 0)
         return false;
     const GR_Point2d point = path.GetBoundaryPoint(0);
-    for (const PaintOutline& outline : outlines) {
-        if (outline.m_bezierOutline.IsContaining(point, GR_Constants::NonZeroWinding) == outline.m_isHole)
+    IndexOutlines(outlines);
+    for (uint32_t enclosing : m_enclosingOutlines) {
+        if (!outlines[enclosing].m_bezierOutline.IsContaining(point, GR_Constants::NonZeroWinding))
+            return false;
+    }
+    for (uint32_t hole : m_holeIndex.At(point)) {
+        const PaintOutline& outline = outlines[hole];
+        if (outline.m_box.IsContaining(point) &&
+            outline.m_bezierOutline.IsContaining(point, GR_Constants::NonZeroWinding))
             return false;
     }
     return true;
+}
+
+void GR_Paint::IndexOutlines(const std::vector<PaintOutline>& outlines) const
+{
+    if (&outlines != m_indexedOutlines || outlines.size() < m_indexedCount) {
+        std::size_t strokes = 0;
+        const GR_VectorDrawingObj* drawing = GetDrawing();
+        for (const GR_LayerNode* node = drawing ? drawing->GetBottomLayerNode() : nullptr; node;
+             node = node->GetNextLayerNode()) {
+            if (const GR_Layer* layer = node->GetLayer())
+                strokes += static_cast<std::size_t>(layer->GetStrokeCount());
+        }
+        // About one cell for each island the strokes could make.
+        m_holeIndex.Reset(drawing ? drawing->GetBox() : GR_Box2d(), strokes);
+        m_enclosingOutlines.clear();
+        m_indexedOutlines = &outlines;
+        m_indexedCount = 0;
+    }
+    for (std::size_t i = m_indexedCount; i < outlines.size(); ++i) {
+        if (outlines[i].m_isHole)
+            m_holeIndex.Add(static_cast<uint32_t>(i), outlines[i].m_box);
+        else
+            m_enclosingOutlines.push_back(static_cast<uint32_t>(i));
+    }
+    m_indexedCount = outlines.size();
 }
 
 void GR_Paint::UnmarkAllStrokes() const

@@ -2,6 +2,7 @@
 
 #include "graphics/drawing/GR_StrokeAccess.h"
 #include "graphics/drawing/GR_StrokeSet.h"
+#include "graphics/fill/GR_PaintOutlineIndex.h"
 #include "graphics/vector/GR_Bezier2d.h"
 #include "graphics/vector/GR_BezierPath2d.h"
 #include "graphics/vector/GR_Box2d.h"
@@ -81,6 +82,8 @@ public:
         GR_StrokeSet m_strokes;
         // The closed outline assembled from the walked stroke pieces, clockwise around its region (y up).
         GR_BezierPath2d m_bezierOutline;
+        // The control box of the outline: no point beyond it lies inside.
+        GR_Box2d m_box;
         // Control-polygon length of each walked piece, parallel to m_walk.
         std::vector<double> m_pieceLengths;
         // The outline does not contain the click.
@@ -212,7 +215,9 @@ private:
     double GetGroupThickness(const GR_VectorStroke* stroke) const;
     // One stroke of every geometry group with a member in the cells of the editing interface's grid index within
     // the distance of the path: the member first in creation order, the groups in the creation order of those members.
-    void QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts) const;
+    // Groups already visited are left out when asked: a search marks whole groups, and skips them.
+    void QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts,
+                     bool unvisitedOnly = false) const;
     // The strokes of the grid index meeting the box.
     void QueryStrokes(const GR_Box2d& box, GR_StrokeSet& strokes) const;
     // The line style of a bounding stroke's copy: the stroke's own only when it is a visible or kept line of the paint
@@ -221,6 +226,9 @@ private:
     // Puts a straight stroke from the record's first point to its second into a new layer of its own, marked as a
     // gap stroke when asked; false when no layer came back.
     bool CreateGapStroke(const GR_Segment2d::Intersection& gap, bool markAsGap);
+    // Brings the index of the outlines' boxes up to the list: the outlines appended since the last call are added,
+    // and another list (or a shorter one) starts the index afresh.
+    void IndexOutlines(const std::vector<PaintOutline>& outlines) const;
     // Walks with a raised limit on the gap strokes they may meet; the limit is restored afterwards.
     bool FollowContourWithCrossingLimit(PaintOutline& outline, int limit);
     // The far-side outline of the gap stroke that record i of the walk turned onto.
@@ -237,7 +245,7 @@ private:
     double m_maxLineThickness = 0.0;
     GR_Point2d m_point;
     GR_Layer* m_paintLayer = nullptr;
-    // In creation order, so that the clean-up erases in the same order in every run.
+    // In creation order; the clean-up erases them newest first, the same in every run.
     std::vector<GR_Layer*> m_gapLayers;
     WalkedRanges m_walkedRanges;
     int m_maxGapStrokeCrossings = 1;
@@ -245,4 +253,10 @@ private:
     mutable std::unordered_map<const GR_VectorStroke*, const GR_StrokeSet*> m_groups;
     // Eligibility of the layers asked about during this fill; a lookup cache only.
     mutable std::map<const GR_Layer*, bool> m_eligibleLayers;
+    // Which outlines hold a point, asked for every island: the holes by their boxes, the few outlines around the
+    // click listed. Indexes into the list last indexed.
+    mutable GR_PaintOutlineIndex m_holeIndex;
+    mutable std::vector<uint32_t> m_enclosingOutlines;
+    mutable const std::vector<PaintOutline>* m_indexedOutlines = nullptr;
+    mutable std::size_t m_indexedCount = 0;
 };

@@ -47,7 +47,8 @@ GR_VectorDrawingObj* GR_Paint::GetDrawing() const
     return m_access.GetCurrentDrawing();
 }
 
-void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts) const
+void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts,
+                           bool unvisitedOnly) const
 {
     firsts.clear();
     const GR_GeometricHashTable* grid = m_access.GetGridIndex();
@@ -55,6 +56,8 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
         return;
     std::vector<GR_VectorStroke*> strokes;
     grid->RangeQuery(path, distance, strokes);
+    if (unvisitedOnly)
+        std::erase_if(strokes, [](const GR_VectorStroke* stroke) { return IsVisited(stroke); });
     std::sort(strokes.begin(), strokes.end(), GR_StrokeSerialLess());
     strokes.erase(std::unique(strokes.begin(), strokes.end()), strokes.end());
     std::unordered_set<const GR_StrokeSet*> groups;
@@ -101,14 +104,14 @@ void GR_Paint::CreateGapLayer(GR_Segment2d::Intersection& gap)
 
 void GR_Paint::DeleteAllGapLayers()
 {
-    if (m_gapLayers.empty())
-        return;
-    GR_DrawingAccess::EditGuard edit(m_access, GR_DrawingAccess::TopologicalResolution);
-    for (GR_Layer* layer : m_gapLayers) {
-        for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
+    // The newest first, each in a bracket of its own: a gap layer is then the top layer when it goes, and taking it
+    // out renumbers no layer above it. A fill in a large drawing makes thousands of them.
+    for (auto layer = m_gapLayers.rbegin(); layer != m_gapLayers.rend(); ++layer) {
+        GR_DrawingAccess::EditGuard edit(m_access, GR_DrawingAccess::TopologicalResolution);
+        for (GR_VectorStroke* stroke : (*layer)->GetStrokeSnapshot())
             m_access.Erase(stroke);
+        edit.Commit();
     }
-    edit.Commit();
     m_gapLayers.clear();
 }
 

@@ -79,7 +79,7 @@ bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
         const bool gapsFromHere = gapClosingNow && !IsGapStroke(stroke);
         const double reach =
             gapsFromHere ? m_epsilon + (m_useLineThickness ? thickness + m_maxLineThickness : 0.0) : 0.0;
-        QueryGroups(path, reach, candidates);
+        QueryGroups(path, reach, candidates, true);
 
         // The default event is the joint ahead, where the walk takes the right turn.
         StrokeHit best;
@@ -243,5 +243,6 @@ void GR_Paint::ComputeBezierOutline(PaintOutline& outline) const
         outline.m_pieceLengths.push_back(piece.GetPolygonLength());
         outline.m_strokes.insert(stroke);
     }
+    outline.m_box = outline.m_bezierOutline.GetControlBox();
     outline.m_isHole = !outline.m_bezierOutline.IsContaining(m_point, GR_Constants::NonZeroWinding);
 }

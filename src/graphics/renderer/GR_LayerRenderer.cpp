@@ -18,7 +18,6 @@
 #include "graphics/context/GR_StyledStrokeData.h"
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
-#include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/drawing/GR_VectorStroke.h"
@@ -29,6 +28,7 @@
 #include <cstring>
 #include <numbers>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -191,6 +191,83 @@ private:
     GR_GraphicOpsColorTransform* m_transform;
 };
 
+// Groups the drawn strokes of a layer: from a stroke not yet grouped, the strokes reached end to end through joints
+// between strokes of its line style (not going on at an end whose end flag is set, as the drawing access's search of
+// connected styles does), less those grouped before, in creation order.
+//
+// A stroke grouped before is not walked on: whatever it reaches was reached from the start of its own group, and is
+// grouped already. So every stroke is walked once for the whole layer, where searching every group anew and then
+// sifting the strokes still to group grew with the square of the strokes.
+class StrokeGrouper
+{
+public:
+    explicit StrokeGrouper(const GR_Layer& layer)
+    {
+        for (GR_VectorStroke* stroke : layer.GetStrokeSnapshot()) {
+            if (IsDrawnLineType(stroke->GetLineStyle().GetLineType())) {
+                m_listed.push_back(stroke);
+                m_grouped.emplace(stroke, false);
+            }
+        }
+    }
+
+    // The drawn strokes in layer order.
+    const std::vector<GR_VectorStroke*>& Listed() const { return m_listed; }
+    bool IsGrouped(const GR_VectorStroke* stroke) const
+    {
+        const auto found = m_grouped.find(stroke);
+        return found != m_grouped.end() && found->second;
+    }
+
+    std::vector<GR_VectorStroke*> GroupFrom(GR_VectorStroke* first)
+    {
+        std::vector<GR_VectorStroke*> group;
+        m_walkedOutside.clear();
+        m_work.clear();
+        Reach(first, group);
+        while (!m_work.empty()) {
+            GR_VectorStroke* current = m_work.back();
+            m_work.pop_back();
+            for (const auto extremity : {GR_StrokeAccess::FirstEnd, GR_StrokeAccess::LastEnd}) {
+                if (current->GetEndFlag(extremity))
+                    continue;
+                const GR_StrokeAccess start(current, extremity);
+                for (GR_StrokeAccess end = start.GetRightTurn(); !end.IsNull() && end != start;
+                     end = end.GetRightTurn()) {
+                    if (end.GetStroke()->GetLineStyle() == current->GetLineStyle())
+                        Reach(end.GetStroke(), group);
+                }
+            }
+        }
+        std::sort(group.begin(), group.end(), GR_StrokeSerialLess());
+        return group;
+    }
+
+private:
+    void Reach(GR_VectorStroke* stroke, std::vector<GR_VectorStroke*>& group)
+    {
+        const auto found = m_grouped.find(stroke);
+        if (found == m_grouped.end()) {
+            // Not a drawn stroke of the layer: walked through, never grouped.
+            if (m_walkedOutside.insert(stroke).second)
+                m_work.push_back(stroke);
+            return;
+        }
+        if (found->second)
+            return;
+        found->second = true;
+        group.push_back(stroke);
+        m_work.push_back(stroke);
+    }
+
+    std::vector<GR_VectorStroke*> m_listed;
+    // Per drawn stroke, whether a group holds it. Both sets are only looked up, never walked, so hashing addresses
+    // orders nothing.
+    std::unordered_map<const GR_VectorStroke*, bool> m_grouped;
+    std::unordered_set<const GR_VectorStroke*> m_walkedOutside;
+    std::vector<GR_VectorStroke*> m_work;
+};
+
 // Sets the context's picking mode for a scope.
 class PickingModeScope
 {
@@ -332,6 +409,7 @@ VS_CanvasObj* GR_LayerRenderer::BuildCanvasObj(CGraphicOps& ops, const GR_Layer*
     const PickingModeScope normal(ops, CGraphicOps::NoPicking);
     builder->Begin(false);
     Init(ops);
+    m_strokeRuns.reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
     uint32_t counter = 0;
     ContourCol contours;
     GetSortedDrawableContours(layer, contours, counter);
@@ -401,40 +479,31 @@ void GR_LayerRenderer::GetSortedDrawableContours(const GR_Layer* layer, ContourC
 {
     layer->UpdateTopology();
     const std::vector<GR_Contour*>& contours = layer->GetContours();
-    const size_t start = col.size();
-    col.reserve(start + contours.size());
+    // Each contour's colour id is looked up once, not at every comparison of the sort: a lookup reaches through the
+    // contour's first stroke into its colour, far apart in memory in a large layer.
+    std::vector<std::pair<int64_t, ContourElem>> keyed;
+    keyed.reserve(contours.size());
     for (const GR_Contour* contour : contours) {
-        if (contour->IsOutlineContour() || !contour->GetInsideColor())
+        if (contour->IsOutlineContour())
             continue;
-        col.push_back(ContourElem{contour, ++counter});
+        const UT_SharedPtr<GR_Color> color = contour->GetInsideColor();
+        if (color)
+            keyed.emplace_back(color->GetColorID().Value(), ContourElem{contour, ++counter});
     }
     // Stable: contours of one colour keep their layer order, so every build records the same stream.
-    std::stable_sort(col.begin() + static_cast<std::ptrdiff_t>(start), col.end(),
-                     [](const ContourElem& a, const ContourElem& b) {
-                         return InsideColorId(a.m_contour).Value() < InsideColorId(b.m_contour).Value();
-                     });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    col.reserve(col.size() + keyed.size());
+    for (const auto& [id, elem] : keyed)
+        col.push_back(elem);
 }
 
 void GR_LayerRenderer::FillAndSortStrokeCol(StrokeGroups& groups, const GR_Layer* layer)
 {
     groups.clear();
-    std::vector<GR_VectorStroke*> pending;
-    for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
-        if (IsDrawnLineType(stroke->GetLineStyle().GetLineType()))
-            pending.push_back(stroke);
-    }
-    while (!pending.empty()) {
-        GR_StrokeSet connected;
-        GR_DrawingAccess::FindConnectedLineStyles(pending.front(), connected);
-        connected.insert(pending.front());
-        std::vector<GR_VectorStroke*> group;
-        // The set is in creation order of the strokes, never in address order.
-        for (GR_VectorStroke* stroke : connected) {
-            if (std::find(pending.begin(), pending.end(), stroke) != pending.end())
-                group.push_back(stroke);
-        }
-        std::erase_if(pending, [&connected](GR_VectorStroke* s) { return connected.count(s) != 0; });
-        groups.push_back(std::move(group));
+    StrokeGrouper grouper(*layer);
+    for (GR_VectorStroke* first : grouper.Listed()) {
+        if (!grouper.IsGrouped(first))
+            groups.push_back(grouper.GroupFrom(first));
     }
 }
 

@@ -13,7 +13,7 @@
 #include "graphics/vector/GR_Vector2d.h"
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 // Shared by the layer renderer and the software renderer, so that both draw a layer alike.
@@ -174,6 +174,7 @@ private:
     GR_QDTriangulation m_triangulator;
     double m_scale = 0.1;
     std::vector<GR_Point2d> m_points;
-    std::map<const GR_VectorStroke*, DiscretizedVectorStrokeInfo> m_strokeRuns;
+    // Looked up only, never walked.
+    std::unordered_map<const GR_VectorStroke*, DiscretizedVectorStrokeInfo> m_strokeRuns;
     GR_Box2d m_strokeBox;
 };

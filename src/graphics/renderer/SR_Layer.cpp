@@ -97,10 +97,12 @@ void SR_StencilLayer::Shade(SR_Sampling& sampling)
 void SR_PolygonContainer::Prepare(SR_BitMapCanvas* canvas, const SR_Options& options)
 {
     m_prepared = true;
+    m_rows.Clear();
     for (const std::unique_ptr<SR_Polygon>& polygon : m_polygons) {
         polygon->Prepare(HeightOf(canvas), WidthOf(canvas), options);
         m_ymin = std::min(m_ymin, polygon->GetYMin());
         m_ymax = std::max(m_ymax, polygon->GetYMax());
+        m_rows.Add(polygon->GetYMin(), polygon->GetYMax());
     }
 }
 
@@ -109,10 +111,9 @@ void SR_PolygonContainer::Shade(SR_Sampling& sampling) const
     const int row = sampling.GetRow();
     if (!Contains(row))
         return;
-    for (const std::unique_ptr<SR_Polygon>& polygon : m_polygons) {
-        if (polygon->Contains(row))
-            polygon->Shade(sampling);
-    }
+    // In the order they were drawn: a polygon adds only where the ones before it left the pixel open.
+    for (uint32_t polygon : m_rows.At(row))
+        m_polygons[polygon]->Shade(sampling);
 }
 
 void SR_PolygonContainer::Shade(SR_MaskLine& line, SR_Sampling* sampling) const
@@ -120,18 +121,22 @@ void SR_PolygonContainer::Shade(SR_MaskLine& line, SR_Sampling* sampling) const
     const int row = line.GetRow();
     if (!Contains(row))
         return;
-    for (const std::unique_ptr<SR_Polygon>& polygon : m_polygons) {
-        if (polygon->Contains(row))
-            polygon->Shade(line, sampling);
-    }
+    for (uint32_t polygon : m_rows.At(row))
+        m_polygons[polygon]->Shade(line, sampling);
 }
 
 void SR_PolyLineContainer::Prepare(SR_BitMapCanvas* canvas, const SR_Options& options)
 {
+    m_pieces.clear();
+    m_rows.Clear();
     for (const std::unique_ptr<SR_PolyLine>& polyline : m_polylines) {
         polyline->Prepare(HeightOf(canvas), WidthOf(canvas), options);
         m_ymin = std::min(m_ymin, polyline->GetYMin());
         m_ymax = std::max(m_ymax, polyline->GetYMax());
+        for (const std::unique_ptr<SR_Polygon>& piece : polyline->GetSegmentPolygons()) {
+            m_pieces.push_back(piece.get());
+            m_rows.Add(piece->GetYMin(), piece->GetYMax());
+        }
     }
 }
 
@@ -142,8 +147,8 @@ void SR_PolyLineContainer::Shade(SR_Sampling& sampling) const
         return;
     SR_MaskLine& line = sampling.GetStrokeLine();
     line.Reset(row);
-    for (const std::unique_ptr<SR_PolyLine>& polyline : m_polylines)
-        polyline->CalcCoverage(line, &sampling);
+    for (uint32_t piece : m_rows.At(row))
+        m_pieces[piece]->Shade(line, &sampling);
     if (!line.IsTouched() || !AnyCoverage(line))
         return;
     // Each piece was clipped by the open stencils already, and so is their union.

@@ -3,6 +3,7 @@
 #include "graphics/renderer/SR_Colour.h"
 #include "graphics/renderer/SR_PolyLine.h"
 #include "graphics/renderer/SR_Polygon.h"
+#include "graphics/renderer/SR_RowSchedule.h"
 
 #include <cstdint>
 #include <limits>
@@ -93,6 +94,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<SR_Polygon>> m_polygons;
+    // The polygons by their rows, made when prepared.
+    mutable SR_RowSchedule m_rows;
     bool m_prepared = false;
     int32_t m_ymin = std::numeric_limits<int32_t>::max();
     int32_t m_ymax = std::numeric_limits<int32_t>::min();
@@ -116,6 +119,10 @@ public:
 
 private:
     std::vector<std::unique_ptr<SR_PolyLine>> m_polylines;
+    // The segment polygons of all the strokes, by their rows, made when prepared: their coverage is united, in any
+    // order.
+    std::vector<const SR_Polygon*> m_pieces;
+    mutable SR_RowSchedule m_rows;
     SR_Colour m_colour;
     int32_t m_ymin = std::numeric_limits<int32_t>::max();
     int32_t m_ymax = std::numeric_limits<int32_t>::min();

@@ -103,18 +103,26 @@ void SR_PartialSegment::Draw(SR_WideMaskLine& edgeLine) const
     const int8_t step = info->direction >= 0.0f ? 1 : -1;
     float h = (info->m * x0c + info->b - float(edgeLine.GetRow())) * kSubPixels;
     const int end = int(x1c * kSubPixels);
-    for (int u = int(x0c * kSubPixels); u < end; ++u, h += info->m) {
-        if (!(h < 17.0f))
-            continue;
-        const float depth = h >= 16.0f ? 15.0f : h;
-        const float below = kSubPixels - depth;
-        // More than 16 sub-rows below: the crossing lies above the row.
-        if (below >= 17.0f)
-            continue;
-        const int rows = int(below);
-        int8_t* counters = edgeLine[u >> 4].counters + (u & 15) * 16;
-        for (int r = 0; r < rows; ++r)
-            counters[r] = int8_t(counters[r] + step);
+    // The sub-rows below the crossing are counted for the sub-columns of one pixel, then added to its counters
+    // sub-row by sub-row.
+    for (int u = int(x0c * kSubPixels); u < end;) {
+        const int pixel = u >> 4;
+        const int pixelEnd = std::min(end, (pixel + 1) * 16);
+        int8_t heights[16] = {};
+        bool counted = false;
+        for (; u < pixelEnd; ++u, h += info->m) {
+            if (!(h < 17.0f))
+                continue;
+            const float depth = h >= 16.0f ? 15.0f : h;
+            const float below = kSubPixels - depth;
+            // More than 16 sub-rows below: the crossing lies above the row.
+            if (below >= 17.0f)
+                continue;
+            heights[u & 15] = int8_t(int(below));
+            counted = true;
+        }
+        if (counted)
+            edgeLine[pixel].AddColumns(heights, step);
     }
 }
 

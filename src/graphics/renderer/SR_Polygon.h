@@ -75,6 +75,9 @@ struct SR_PartialSegment
 template <class T, size_t N> class SR_ShortList
 {
 public:
+    // Leaves the inline room uninitialised: a picture makes one list pair for every pixel row of every small polygon,
+    // and clearing room that is never read would cost more than filling it.
+    SR_ShortList() {}
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     const T* begin() const { return Data(); }
@@ -114,6 +117,9 @@ private:
 class SR_ScanLine
 {
 public:
+    // Provided, so that making the rows of a polygon does not clear their lists' unused room first.
+    SR_ScanLine() {}
+
     void AddTopIntersection(float x);
     void AddPartialSegment(float x0, float x1, const SR_PartialSegmentInfo& info);
 

@@ -31,8 +31,11 @@ void SR_Sampling::DeletePool(SR_TSP_MemoryPool* pool)
 
 void SR_Sampling::Reset(int row)
 {
-    for (int x = 0; x < m_width; ++x)
-        m_pixels[x] = Pixel();
+    // An empty mask's bits mean nothing and are never read: the state and the colour are all a pixel needs.
+    for (int x = 0; x < m_width; ++x) {
+        m_pixels[x].coverage.state = SR_SamplingMask::Empty;
+        m_pixels[x].colour = SR_Colour{};
+    }
     m_listsActive = false;
     if (m_pool)
         m_pool->Rewind();
@@ -60,7 +63,7 @@ bool SR_Sampling::Full() const
 
 void SR_Sampling::MarkFullWhenComplete(Pixel& pixel) const
 {
-    if (pixel.coverage.state == SR_SamplingMask::Partial && pixel.coverage.Area() == SR_SamplingMask::s_subPixels)
+    if (pixel.coverage.state == SR_SamplingMask::Partial && pixel.coverage.AllBitsSet())
         pixel.coverage.state = SR_SamplingMask::Full;
 }
 

@@ -159,7 +159,7 @@ void SR_Sampling::Compose(bool copyMode, T* row, int step, int red, int green, i
         T* pixel = row + ptrdiff_t(x) * step;
         const Pixel& p = m_pixels[x];
         const bool full = p.coverage.state == SR_SamplingMask::Full;
-        const bool covered = full || (p.coverage.state == SR_SamplingMask::Partial && p.coverage.Area() == 256);
+        const bool covered = full || (p.coverage.state == SR_SamplingMask::Partial && p.coverage.AllBitsSet());
         const SR_Colour colour = m_listsActive && !covered ? FinalColour(x) : p.colour;
         if (copyMode) {
             colour.Copy(pixel, red, green, blue, alphaIndex);

@@ -201,14 +201,29 @@ void SR_SamplingMask::ResetBits()
     state = Partial;
 }
 
+bool SR_SamplingMask::AllBitsSet() const
+{
+    uint32_t all = ~0u;
+    for (uint32_t word : bits)
+        all &= word;
+    return all == ~0u;
+}
+
+bool SR_SamplingMask::NoBitSet() const
+{
+    uint32_t any = 0;
+    for (uint32_t word : bits)
+        any |= word;
+    return any == 0;
+}
+
 void SR_SamplingMask::Normalise()
 {
     if (state != Partial)
         return;
-    const int area = Area();
-    if (area == 0)
+    if (NoBitSet())
         state = Empty;
-    else if (area == s_subPixels)
+    else if (AllBitsSet())
         state = Full;
 }
 
@@ -317,45 +332,38 @@ void SR_SamplingMask::ClearLastColumnRight(int n)
 
 namespace {
 
-// The sub-pixels whose counter is above zero and those below zero, one 16-bit row of columns per sub-row. The
-// counters lie column by column, so this turns them around; it runs for every pixel an edge passes.
+// The sub-pixels whose counter is above zero and those below zero, one 16-bit row of columns per sub-row, laid out
+// two rows to a word as the mask's bits are (row 2k in the high half of word k). It runs for every pixel an edge
+// passes.
 #if defined(__SSE2__)
-void SignedRows(const int8_t* counters, uint16_t (&positive)[16], uint16_t (&negative)[16])
+void SignedWords(const int8_t* counters, uint32_t (&positive)[SR_SamplingMask::s_words],
+                 uint32_t (&negative)[SR_SamplingMask::s_words])
 {
     const __m128i zero = _mm_setzero_si128();
-    __m128i positiveLow = zero;
-    __m128i positiveHigh = zero;
-    __m128i negativeLow = zero;
-    __m128i negativeHigh = zero;
-    for (int column = 0; column < 16; ++column) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counters + column * 16));
-        const __m128i bit = _mm_set1_epi16(static_cast<short>(1u << column));
-        const __m128i above = _mm_cmpgt_epi8(c, zero);
-        const __m128i below = _mm_cmplt_epi8(c, zero);
-        // Each row's byte widened to a 16-bit lane, rows 0 to 7 low, 8 to 15 high.
-        positiveLow = _mm_or_si128(positiveLow, _mm_and_si128(_mm_unpacklo_epi8(above, above), bit));
-        positiveHigh = _mm_or_si128(positiveHigh, _mm_and_si128(_mm_unpackhi_epi8(above, above), bit));
-        negativeLow = _mm_or_si128(negativeLow, _mm_and_si128(_mm_unpacklo_epi8(below, below), bit));
-        negativeHigh = _mm_or_si128(negativeHigh, _mm_and_si128(_mm_unpackhi_epi8(below, below), bit));
+    for (int k = 0; k < SR_SamplingMask::s_words; ++k) {
+        const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(counters + 32 * k));
+        const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(counters + 32 * k + 16));
+        // Byte c of a sub-row is column c, and the sign mask puts it at bit c.
+        positive[k] = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi8(high, zero))) << 16 |
+                      uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi8(low, zero)));
+        negative[k] = uint32_t(_mm_movemask_epi8(_mm_cmplt_epi8(high, zero))) << 16 |
+                      uint32_t(_mm_movemask_epi8(_mm_cmplt_epi8(low, zero)));
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(positive), positiveLow);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(positive + 8), positiveHigh);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(negative), negativeLow);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(negative + 8), negativeHigh);
 }
 #else
-void SignedRows(const int8_t* counters, uint16_t (&positive)[16], uint16_t (&negative)[16])
+void SignedWords(const int8_t* counters, uint32_t (&positive)[SR_SamplingMask::s_words],
+                 uint32_t (&negative)[SR_SamplingMask::s_words])
 {
-    for (int row = 0; row < 16; ++row) {
-        positive[row] = 0;
-        negative[row] = 0;
-    }
-    for (int column = 0; column < 16; ++column) {
-        const int8_t* c = counters + column * 16;
-        const auto bit = uint16_t(1u << column);
-        for (int row = 0; row < 16; ++row) {
-            positive[row] = uint16_t(positive[row] | (c[row] > 0 ? bit : 0));
-            negative[row] = uint16_t(negative[row] | (c[row] < 0 ? bit : 0));
+    for (int k = 0; k < SR_SamplingMask::s_words; ++k) {
+        positive[k] = 0;
+        negative[k] = 0;
+        for (int half = 0; half < 2; ++half) {
+            const int8_t* row = counters + 32 * k + 16 * half;
+            const int shift = half == 0 ? 16 : 0;
+            for (int column = 0; column < 16; ++column) {
+                positive[k] |= uint32_t(row[column] > 0 ? 1u : 0u) << (shift + column);
+                negative[k] |= uint32_t(row[column] < 0 ? 1u : 0u) << (shift + column);
+            }
         }
     }
 }
@@ -363,26 +371,50 @@ void SignedRows(const int8_t* counters, uint16_t (&positive)[16], uint16_t (&neg
 
 } // namespace
 
+void SR_WideSamplingMask::AddColumns(const int8_t (&heights)[16], int8_t step)
+{
+    int8_t highest = 0;
+    for (int8_t height : heights)
+        highest = height > highest ? height : highest;
+#if defined(__SSE2__)
+    const __m128i columns = _mm_loadu_si128(reinterpret_cast<const __m128i*>(heights));
+    const __m128i steps = _mm_set1_epi8(step);
+    for (int row = 0; row < highest; ++row) {
+        // The columns that reach above this sub-row take the step.
+        const __m128i reached = _mm_cmpgt_epi8(columns, _mm_set1_epi8(static_cast<char>(row)));
+        auto* counter = reinterpret_cast<__m128i*>(counters + 16 * row);
+        _mm_store_si128(counter, _mm_add_epi8(_mm_load_si128(counter), _mm_and_si128(reached, steps)));
+    }
+#else
+    for (int row = 0; row < highest; ++row) {
+        for (int column = 0; column < 16; ++column) {
+            if (heights[column] > row)
+                At(row, column) = int8_t(At(row, column) + step);
+        }
+    }
+#endif
+}
+
 SR_SamplingMask SR_WideSamplingMask::ToMask() const
 {
-    uint16_t positive[16];
-    uint16_t negative[16];
-    SignedRows(counters, positive, negative);
+    uint32_t positive[SR_SamplingMask::s_words];
+    uint32_t negative[SR_SamplingMask::s_words];
+    SignedWords(counters, positive, negative);
     SR_SamplingMask mask;
     mask.state = SR_SamplingMask::Partial;
-    for (int row = 0; row < 16; ++row)
-        mask.SetRow(row, positive[row]);
+    for (int k = 0; k < SR_SamplingMask::s_words; ++k)
+        mask.bits[k] = positive[k];
     return mask;
 }
 
 void SR_WideSamplingMask::CombineWithMask(SR_SamplingMask& mask) const
 {
-    uint16_t positive[16];
-    uint16_t negative[16];
-    SignedRows(counters, positive, negative);
+    uint32_t positive[SR_SamplingMask::s_words];
+    uint32_t negative[SR_SamplingMask::s_words];
+    SignedWords(counters, positive, negative);
     mask.ResetBits();
-    for (int row = 0; row < 16; ++row)
-        mask.SetRow(row, uint16_t((mask.Row(row) | positive[row]) & ~negative[row]));
+    for (int k = 0; k < SR_SamplingMask::s_words; ++k)
+        mask.bits[k] = (mask.bits[k] | positive[k]) & ~negative[k];
 }
 
 void SR_MaskLine::Add(const SR_MaskLine& other)

@@ -31,6 +31,9 @@ struct SR_SamplingMask
     void SetTransparancy(float alpha);
     // Covered sub-pixels of the bits, 0 to 256.
     int Area() const;
+    // Whether the bits cover every sub-pixel, or none: answered without counting them.
+    bool AllBitsSet() const;
+    bool NoBitSet() const;
     // Coverage as a fraction: full 1, empty 0, partial Area / 256.
     float Coverage() const;
     // Turns a full or empty mask into the partial mask with the same bits.
@@ -79,11 +82,15 @@ const uint8_t* SR_PatternOrder(int n);
 // The low n bits set, in both 16-bit halves of a word.
 uint32_t SR_LastColumnMask(int n);
 
-// Edge counters of a pixel while a polygon's outline is traced: one signed counter per sub-pixel at column * 16 + row.
-struct SR_WideSamplingMask
+// Edge counters of a pixel while a polygon's outline is traced: one signed counter per sub-pixel, sub-row by sub-row
+// (row * 16 + column), so that a sub-row's 16 counters are one 16-byte word. Counters wrap as 8-bit numbers.
+struct alignas(16) SR_WideSamplingMask
 {
     int8_t counters[SR_SamplingMask::s_subPixels] = {};
 
+    int8_t& At(int row, int column) { return counters[row * 16 + column]; }
+    // Adds step to the counters of sub-rows 0 to heights[c] - 1 of every sub-column c (heights 0 to 16).
+    void AddColumns(const int8_t (&heights)[16], int8_t step);
     // A partial mask covering exactly the sub-pixels whose counter is above 0.
     SR_SamplingMask ToMask() const;
     // Sets the bits of positive counters and clears those of negative ones; the mask becomes partial.

@@ -172,6 +172,55 @@ TEST_F(UT_NodeTree, ChildAtReturnsNullPastTheLastChild)
     EXPECT_EQ(c->GetLastNext(), c);
 }
 
+// The count and the child at every index agree with a walk of the chain, and nothing lies past the last child.
+void ExpectIndexable(const UT_Node& parent)
+{
+    std::vector<const UT_Node*> chain;
+    for (const UT_Node* child = parent.GetFirstChild(); child; child = child->GetNext())
+        chain.push_back(child);
+    EXPECT_EQ(parent.CountImmediateChildren(), static_cast<int32_t>(chain.size()));
+    for (unsigned int i = 0; i < chain.size(); ++i)
+        EXPECT_EQ(parent.GetChildAt(i), chain[i]) << i;
+    EXPECT_EQ(parent.GetChildAt(static_cast<unsigned int>(chain.size())), nullptr);
+}
+
+// Counting and indexing children take the last child the node keeps rather than a walk: every operation that links
+// or unlinks a child, at either end or in the middle, keeps it right.
+TEST_F(UT_NodeTree, CountAndChildAtFollowEveryLinkingOperation)
+{
+    auto* last = new NamedNode("last");
+    c->AddAfter(*last);
+    ExpectIndexable(root);
+    last->DetachFromGraph();
+    ExpectIndexable(root);
+    EXPECT_EQ(root.GetChildAt(2), c);
+    root.AppendChild(*last);
+    ExpectIndexable(root);
+    delete last; // the last child goes with its node
+    ExpectIndexable(root);
+    EXPECT_EQ(Children(root), "a:0 b:1 c:2");
+    for (int i = 0; i < 9; ++i)
+        AddChild(root, "n" + std::to_string(i));
+    ExpectIndexable(root);
+    auto* first = new NamedNode("first");
+    root.PreAppendChild(*first);
+    b->AddBefore(*new NamedNode("beforeB"));
+    ExpectIndexable(root);
+    root.AppendChild(*a); // moved from the front to the end
+    ExpectIndexable(root);
+    EXPECT_EQ(root.GetChildAt(static_cast<unsigned int>(root.CountImmediateChildren() - 1)), a);
+    c->AppendChild(*b); // out of this list into another
+    ExpectIndexable(root);
+    ExpectIndexable(*c);
+    c->DeleteChildren();
+    ExpectIndexable(*c);
+    EXPECT_EQ(c->CountImmediateChildren(), 0);
+    AddChild(*c, "again");
+    ExpectIndexable(*c);
+    root.DeleteChildren();
+    ExpectIndexable(root);
+}
+
 TEST_F(UT_NodeTree, LeavesAreVisitedInTreeOrder)
 {
     const std::vector<std::string> forward = {"a0", "a10", "b", "c0"};

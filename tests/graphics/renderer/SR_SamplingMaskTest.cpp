@@ -215,14 +215,42 @@ TEST(SR_WideSamplingMask, CountersSetAndClearBits)
     EXPECT_EQ(mask.state, SR_SamplingMask::Partial);
     EXPECT_EQ(mask.Row(2), 0x000f);
 
-    wide.counters[0 * 16 + 2] = -1; // column 0, row 2
-    wide.counters[5 * 16 + 3] = 2;  // column 5, row 3
+    wide.At(2, 0) = -1; // row 2, column 0
+    wide.At(3, 5) = 2;  // row 3, column 5
     wide.CombineWithMask(mask);
     EXPECT_EQ(mask.Row(2), 0x000e);
     EXPECT_EQ(mask.Row(3), 0x0020);
     const SR_SamplingMask converted = wide.ToMask();
     EXPECT_EQ(converted.Area(), 1);
     EXPECT_EQ(converted.Row(3), 0x0020);
+}
+
+// An edge counts into the sub-rows below its crossing in each sub-column: column c takes the step in sub-rows 0 to
+// heights[c] - 1, and the 8-bit counters wrap.
+TEST(SR_WideSamplingMask, AddColumnsCountsTheSubRowsBelowEachColumnsHeight)
+{
+    const int8_t heights[16] = {0, 1, 2, 3, 16, 15, 8, 0, 4, 4, 16, 1, 0, 9, 12, 7};
+    SR_WideSamplingMask wide;
+    wide.AddColumns(heights, 1);
+    wide.AddColumns(heights, 1);
+    const int8_t lower[16] = {0, 0, 0, 0, 16, 16, 16, 16, 0, 0, 0, 0, 0, 0, 0, 0};
+    wide.AddColumns(lower, -1);
+    for (int row = 0; row < 16; ++row) {
+        for (int column = 0; column < 16; ++column) {
+            const int expected = (row < heights[column] ? 2 : 0) - (row < lower[column] ? 1 : 0);
+            EXPECT_EQ(wide.At(row, column), expected) << row << " " << column;
+        }
+    }
+    SR_WideSamplingMask wrapping;
+    for (int i = 0; i < 130; ++i)
+        wrapping.AddColumns(heights, 1);
+    EXPECT_EQ(wrapping.At(0, 4), -126);
+    EXPECT_EQ(wrapping.At(0, 0), 0);
+    // Positive counters become bits, in every row they reach; wrapped ones count as negative.
+    SR_SamplingMask mask = wide.ToMask();
+    EXPECT_EQ(mask.Row(0), 0xef7e);
+    EXPECT_EQ(mask.Row(15), 0b0000010000010000);
+    EXPECT_EQ(wrapping.ToMask().Row(0), 0);
 }
 
 TEST(SR_MaskLine, ResetClearsTheTouchedRangeAndThresholdCutsAtHalf)

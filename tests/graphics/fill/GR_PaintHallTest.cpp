@@ -1,0 +1,146 @@
+// Fills in a drawing of many rooms whose walls leave small gaps: a click in the hall around them, where every room is
+// an island walked around across its gap, and a click inside one room. The filled layers are compared stroke by
+// stroke with checksums taken before the fill's search was made to scale with the drawing, so that a faster search
+// fills exactly the same regions.
+#include "../support/Checksum.h"
+#include "../support/DrawingInvariants.h"
+#include "../support/DrawingTestSupport.h"
+
+#include "graphics/context/GR_Color.h"
+#include "graphics/drawing/GR_Component.h"
+#include "graphics/drawing/GR_Contour.h"
+#include "graphics/drawing/GR_DrawingAccess.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/fill/GR_Paint.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace DrawingTestSupport;
+
+namespace {
+
+constexpr double kRoomSize = 40.0;
+constexpr double kRoomPitch = 50.0;
+constexpr double kGap = 3.0;
+
+int64_t ColorIdOf(const UT_SharedPtr<GR_Color>& color)
+{
+    return color ? color->GetColorID().Value() : INT64_MIN;
+}
+
+// Every stroke of the layer in list order: its points, boundary marks, line type and side colours.
+uint64_t ChecksumOf(const GR_Layer& layer)
+{
+    Checksum sum;
+    for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
+        const GR_BezierPath2d& path = stroke->GetPath();
+        sum.AddValue(path.GetNumPoints());
+        for (unsigned i = 0; i < path.GetNumPoints(); ++i) {
+            const GR_Point2d p = path.GetPoint(i);
+            sum.AddValue(p.x);
+            sum.AddValue(p.y);
+            sum.AddValue(path.IsBoundary(i));
+        }
+        sum.AddValue(static_cast<int32_t>(stroke->GetLineStyle().GetLineType()));
+        sum.AddValue(ColorIdOf(stroke->GetColor(GR_VectorStroke::Side0)));
+        sum.AddValue(ColorIdOf(stroke->GetColor(GR_VectorStroke::Side1)));
+    }
+    return sum.Value();
+}
+
+GR_BezierPath2d Wall(GR_Point2d from, GR_Point2d to, bool bowed = false)
+{
+    GR_BezierPath2d path;
+    path.Append(from, true);
+    if (bowed) {
+        const GR_Vector2d d = to - from;
+        const GR_Vector2d bulge(d.y * 0.15, -d.x * 0.15);
+        path.Append(from + d * (1.0 / 3.0) + bulge, false);
+        path.Append(from + d * (2.0 / 3.0) + bulge, false);
+    }
+    path.Append(to, true);
+    return path;
+}
+
+class PaintHallTest : public ::testing::Test
+{
+protected:
+    PaintHallTest() { m_access.SetCurrentDrawing(&m_drawing); }
+
+    // Rooms in a square grid, each of three walls (the right one bowed) and a top wall in two halves with a gap
+    // between them, and a frame around them all. Returns the top-left corner of the middle room.
+    GR_Point2d BuildRooms(int rooms)
+    {
+        const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(rooms))));
+        std::vector<GR_BezierPath2d> walls;
+        for (int i = 0; i < rooms; ++i) {
+            const double x0 = (i % columns) * kRoomPitch;
+            const double y0 = (i / columns) * kRoomPitch;
+            const double x1 = x0 + kRoomSize;
+            const double y1 = y0 + kRoomSize;
+            const double middle = (x0 + x1) / 2.0;
+            walls.push_back(Wall({x0, y0}, {x1, y0}));
+            walls.push_back(Wall({x1, y0}, {x1, y1}, true));
+            walls.push_back(Wall({x1, y1}, {middle + kGap / 2.0, y1}));
+            walls.push_back(Wall({middle - kGap / 2.0, y1}, {x0, y1}));
+            walls.push_back(Wall({x0, y1}, {x0, y0}));
+        }
+        const double extent = columns * kRoomPitch;
+        walls.push_back(MakePolylinePath(
+            {{-20, -20}, {extent + 10, -20}, {extent + 10, extent + 10}, {-20, extent + 10}, {-20, -20}}));
+        EXPECT_NE(AddLayerOfPaths(m_access, walls), nullptr);
+        const int middle = rooms / 2;
+        return GR_Point2d((middle % columns) * kRoomPitch, (middle / columns) * kRoomPitch);
+    }
+
+    GR_Contour* Fill(const GR_Point2d& click)
+    {
+        GR_Paint paint(m_access, true, 4.0, 100.0);
+        GR_Contour* contour = paint.Paint(click, nullptr);
+        EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+        EXPECT_EQ(CountLayers(m_drawing, GR_Layer::GapClosingLayer), 0);
+        return contour;
+    }
+
+    GR_VectorDrawingObj m_drawing;
+    GR_DrawingAccess m_access{nullptr};
+};
+
+TEST_F(PaintHallTest, FillsOfTheHallAndOfARoomAreUnchanged)
+{
+    struct Case
+    {
+        const char* name;
+        int rooms;
+        bool inHall;
+        std::size_t holes;
+        uint64_t checksum;
+    };
+    const Case cases[] = {
+        {"hall of 64 rooms", 64, true, 64u, 1332995158065073811ull},
+        {"hall of 150 rooms", 150, true, 150u, 1118109680739578156ull},
+        {"room of 150", 150, false, 0u, 4327034026163832251ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_access.Clear();
+        const GR_Point2d corner = BuildRooms(c.rooms);
+        const GR_Point2d click = c.inHall
+                                     ? GR_Point2d(corner.x - (kRoomPitch - kRoomSize) / 2.0, corner.y + kRoomSize / 3.0)
+                                     : GR_Point2d(corner.x + kRoomSize / 2.0, corner.y + kRoomSize / 2.0);
+        GR_Contour* contour = Fill(click);
+        ASSERT_NE(contour, nullptr);
+        EXPECT_EQ(contour->GetChildren().size(), c.holes);
+        const GR_Layer* layer = contour->GetStartAccess().GetStroke()->GetCurrentLayer();
+        EXPECT_EQ(ChecksumOf(*layer), c.checksum);
+    }
+}
+
+} // namespace
