@@ -1,5 +1,6 @@
 #include "document/RegisterDocumentTypes.h"
 #include "foundation/RegisterFoundationTypes.h"
+#include "foundation/support/ScratchHome.h"
 #include "graphics/RegisterGraphicsTypes.h"
 
 #include <QGuiApplication>
@@ -12,6 +13,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
+    // The shards of the test programs run side by side, and the settings live under the home folder: a scene
+    // preference that a test of one shard sets for a moment (snapping the last key, constant keys) would change what
+    // a test of another shard does at that moment. Each process keeps its settings in a home of its own.
+    ScratchHome home;
     QGuiApplication app(argc, argv);
     RegisterFoundationTypes();
     RegisterGraphicsTypes();

@@ -49,6 +49,7 @@
 #include <QTranslator>
 #include <QWhatsThis>
 
+#include <clocale>
 #include <stdexcept>
 
 namespace {
@@ -117,6 +118,10 @@ private:
 
 QDSApplication::QDSApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // The application object took the C library's locale from the environment. Our own code reads and writes numbers
+    // in the C form whatever the locale, but the libraries below it (the scanner backends reading their settings, the
+    // image and sound libraries) use printf and strtod: under a decimal comma they would misread "0.5".
+    std::setlocale(LC_NUMERIC, "C");
     try {
         Start();
     } catch (...) {

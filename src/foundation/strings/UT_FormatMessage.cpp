@@ -1,5 +1,7 @@
 #include "foundation/strings/UT_FormatMessage.h"
 
+#include "foundation/strings/UT_CNumericLocale.h"
+
 #include <QDebug>
 #include <QString>
 
@@ -81,6 +83,8 @@ std::string CFormat(Conversion const& conversion, char const* length, char type)
 
 template <typename T> UT_String PrintNumber(std::string const& cFormat, T value)
 {
+    // Formatted texts go into files and onto the clipboard: a decimal comma of the user's locale must not reach them.
+    UT_CNumericLocale const cNumbers;
     char buffer[64];
     int const length = std::snprintf(buffer, sizeof buffer, cFormat.c_str(), value);
     if (length < 0)

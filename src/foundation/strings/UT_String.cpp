@@ -1,5 +1,6 @@
 #include "foundation/strings/UT_String.h"
 
+#include "foundation/strings/UT_CNumericLocale.h"
 #include "foundation/strings/UT_ConvertUTF.h"
 
 #include <QCollator>
@@ -9,7 +10,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <ostream>
 
 namespace {
@@ -40,13 +40,6 @@ UT_String DecodeUTF8(char const* bytes, std::size_t length)
 int SignOf(int value)
 {
     return (value > 0) - (value < 0);
-}
-
-// strtol/strtod of the C locale, whatever locale the application has set.
-locale_t CLocale()
-{
-    static locale_t const s_cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return s_cLocale;
 }
 
 std::string LowBytes(UT_String const& text, bool commaIsDecimalPoint)
@@ -329,12 +322,12 @@ int UT_CompareNoCase(UT_String const& a, UT_String const& b)
 int UT_W2Int(UT_String const& text)
 {
     std::string const bytes = LowBytes(text, false);
-    long const value = strtol_l(bytes.c_str(), nullptr, 10, CLocale());
+    long const value = strtol_l(bytes.c_str(), nullptr, 10, UT_CNumericLocale::Handle());
     return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
 double UT_W2Float(UT_String const& text)
 {
     std::string const bytes = LowBytes(text, true);
-    return strtod_l(bytes.c_str(), nullptr, CLocale());
+    return strtod_l(bytes.c_str(), nullptr, UT_CNumericLocale::Handle());
 }

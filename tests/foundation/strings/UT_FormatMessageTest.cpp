@@ -1,6 +1,8 @@
 #include "foundation/strings/UT_FormatMessage.h"
 
 #include "foundation/strings/UT_LoadString.h"
+#include "foundation/strings/UT_String.h"
+#include "foundation/support/ScopedNumericLocale.h"
 
 #include <QString>
 
@@ -78,6 +80,21 @@ TEST(UT_FormatMessageTest, OnlyNumbersAndTextsAreArguments)
     static_assert(!std::is_constructible_v<UT_FormatArgument, int*>);
     static_assert(!std::is_constructible_v<UT_FormatArgument, QString>);
     static_assert(!std::is_constructible_v<UT_FormatArgument, std::nullptr_t>);
+}
+
+// Formatted numbers go into palette files and onto the clipboard, and typed ones are read back: a user's decimal
+// comma changes neither.
+TEST(UT_FormatMessageTest, NumbersKeepTheDecimalPointUnderALocaleWithADecimalComma)
+{
+    ScopedNumericLocale const german(ScopedNumericLocale::kDecimalComma);
+    if (!german.IsSet())
+        GTEST_SKIP() << ScopedNumericLocale::kDecimalComma << " is not installed (scripts/setup makes it)";
+    ASSERT_EQ(ScopedNumericLocale::PrintfOf(0.1), "0,1000") << "the locale does not write a decimal comma";
+
+    EXPECT_EQ(UT_FormatMessage("%.4f|%5.1f|%g|%e|%G", 0.1, 12.5, 0.25, 1.5, 2.5e-7),
+              UT_String("0.1000| 12.5|0.25|1.500000e+00|2.5E-07"));
+    EXPECT_EQ(UT_W2Float(UT_String("2.75")), 2.75);
+    EXPECT_EQ(UT_W2Float(UT_String("2,75")), 2.75);
 }
 
 TEST(UT_FormatMessageTest, FormatsALocalisedText)

@@ -1,6 +1,7 @@
 #include "graphics/color/CM_TextIO.h"
 
 #include "PaletteDocumentDouble.h"
+#include "foundation/support/ScopedNumericLocale.h"
 #include "graphics/color/CM_Palette.h"
 
 #include <QDir>
@@ -43,9 +44,9 @@ protected:
     QTemporaryDir m_folder;
 };
 
-TEST_F(CM_TextIOTest, PaletteFileListsEveryColourInPaletteOrder)
+// Every kind of entry, the gradients with marker positions that need their decimal.
+void FillExportPalette(CM_Palette& palette)
 {
-    CM_Palette palette(UT_String("Export"), UT_String("s"), nullptr);
     palette.AddColor(MakeSolid("Red \"Dark\"", CM_Rgba(178, 24, 17, 255), 0x0123456789abcdefLL));
     palette.AddColor(
         Gradient("Sky", CM_Color::kLinearGradient, 5,
@@ -57,7 +58,25 @@ TEST_F(CM_TextIOTest, PaletteFileListsEveryColourInPaletteOrder)
     palette.AddColor(MakeTexture("Cloth", {1, 2, 3, 255}, 7, true));
     palette.AddColor(MakeTexture("Wall", {1, 2, 3, 255}, 8, false));
     palette.AddColor(MakeSolid("Grün", CM_Rgba(0, 128, 0, 255), 9));
+}
 
+TEST_F(CM_TextIOTest, PaletteFileListsEveryColourInPaletteOrder)
+{
+    CM_Palette palette(UT_String("Export"), UT_String("s"), nullptr);
+    FillExportPalette(palette);
+    ASSERT_TRUE(CM_TextIO::WritePaletteFile(palette, File("export.txt")));
+    EXPECT_EQ(Written("export.txt"), DataFile("palette_export.txt"));
+}
+
+TEST_F(CM_TextIOTest, PaletteFileIsTheSameUnderALocaleWithADecimalComma)
+{
+    ScopedNumericLocale const german(ScopedNumericLocale::kDecimalComma);
+    if (!german.IsSet())
+        GTEST_SKIP() << ScopedNumericLocale::kDecimalComma << " is not installed (scripts/setup makes it)";
+    ASSERT_EQ(ScopedNumericLocale::PrintfOf(0.5), "0,5000") << "the locale does not write a decimal comma";
+
+    CM_Palette palette(UT_String("Export"), UT_String("s"), nullptr);
+    FillExportPalette(palette);
     ASSERT_TRUE(CM_TextIO::WritePaletteFile(palette, File("export.txt")));
     EXPECT_EQ(Written("export.txt"), DataFile("palette_export.txt"));
 }

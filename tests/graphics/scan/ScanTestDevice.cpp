@@ -5,9 +5,28 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <filesystem>
+#include <string>
+
 namespace {
 const char* const s_systemTestConfig = "/etc/sane.d/test.conf";
+
+// The scanner service loads the test device's backend at each start and unloads it at each exit. The backend's
+// reader thread, cancelled when a scan stops before the device's end of data, leaves its picture buffer behind;
+// once the backend is unloaded, the leak checker can no longer say whose block it is. Kept loaded for the life of the
+// test program, the block is named by its library, which scripts/lsan.supp names. The backend lies in the "sane"
+// folder beside the service's library.
+void KeepTestBackendLoaded()
+{
+    Dl_info service{};
+    if (dladdr(reinterpret_cast<void*>(&sane_init), &service) == 0 || !service.dli_fname)
+        return;
+    std::string const folder = std::filesystem::path(service.dli_fname).parent_path().string();
+    // Never closed: the handle's only purpose is to keep the library mapped.
+    dlopen((folder + "/sane/libsane-test.so.1").c_str(), RTLD_NOW | RTLD_NODELETE);
 }
+} // namespace
 
 QTemporaryDir& ScanTestDevice::Folder()
 {
@@ -24,6 +43,7 @@ bool ScanTestDevice::IsAvailable()
         if (!dll.open(QIODevice::WriteOnly) || dll.write("test\n") < 0)
             return false;
         qputenv("SANE_CONFIG_DIR", QFile::encodeName(Folder().path()));
+        KeepTestBackendLoaded();
         return true;
     }();
     return s_available;
