@@ -128,6 +128,7 @@ TEST_F(Journey, AFolderProjectOpensShowingItsViewAndSavesIntoItsOwnProjectFile)
     app.Stop();
     app.Start({folder.GetUTF8Path()});
     EXPECT_TRUE(app.ShowsSoon(app.Canvas(), ShowsStroke(Stroke(app.Canvas())))) << "the stroke after opening again";
+    ExpectUnmodified(app, "after opening the project with its new drawing");
 }
 
 TEST_F(Journey, AFolderOfTwoProjectsNamedOtherwiseAsksWhichToOpen)
