@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -23,6 +24,8 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -281,4 +284,37 @@ TEST_F(Journey, TheProgramHasOneNameAndTheOpenDialogOffersProjectsFirst)
     ASSERT_FALSE(filters.isEmpty());
     EXPECT_TRUE(filters.front().startsWith(name + QStringLiteral(" projects"))) << filters.front().toStdString();
     EXPECT_TRUE(filters.front().contains(QStringLiteral("*.qdp")));
+}
+
+TEST_F(Journey, TheShortcutsPreferencesListTheDrawingTools)
+{
+    app.Start();
+    QStringList commands;
+    app.AnswerDialog([&](QWidget* dialog) {
+        auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("m_tabWidget"));
+        auto* page = dialog->findChild<QWidget*>(QStringLiteral("m_shortcutsPage"));
+        auto* drawing = dialog->findChild<QAbstractButton*>(QStringLiteral("m_drawingRadio"));
+        auto* categories = dialog->findChild<QComboBox*>(QStringLiteral("m_categoryComboBox"));
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("m_commandListBox"));
+        if (tabs && page && drawing && categories && list) {
+            tabs->setCurrentWidget(page);
+            drawing->click();
+            for (int category = 0; category < categories->count(); ++category) {
+                categories->setCurrentIndex(category);
+                for (int row = 0; row < list->count(); ++row)
+                    commands.push_back(list->item(row)->text());
+            }
+        } else {
+            ADD_FAILURE() << "the preferences have no shortcuts page";
+        }
+        EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("Cancel")));
+    });
+    app.ChooseMenu({"File", "Preferences"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed() && !QApplication::activeModalWidget(); }));
+    for (char const* tool : {"brushTool", "pencilTool", "eraserTool", "rectangleTool", "paintTool"}) {
+        QString const name = app.Action(tool)->text();
+        EXPECT_TRUE(std::any_of(commands.begin(), commands.end(),
+                                [&](QString const& command) { return command.startsWith(name); }))
+            << name.toStdString() << " is not among the drawing shortcuts";
+    }
 }
