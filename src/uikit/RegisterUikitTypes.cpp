@@ -19,8 +19,9 @@ void RegisterUikitTypes()
     // The platform layer reaches widgets and the keys held now through these.
     static UI_QtWidgetAccess s_widgetAccess;
     PL_WidgetAccess::Hook().Install(&s_widgetAccess);
-    static UI_QtKeyboardStateProvider s_keyboard;
+    // Registration usually runs before the application object exists; the application then starts the tracking.
+    UI_QtKeyboardStateProvider& keyboard = UI_QtKeyboardStateProvider::GetInstance();
     if (QCoreApplication* application = QCoreApplication::instance())
-        s_keyboard.TrackKeys(*application);
-    PL_Keyboard::StateProviderHook().Install(&s_keyboard);
+        keyboard.TrackKeys(*application);
+    PL_Keyboard::StateProviderHook().Install(&keyboard);
 }

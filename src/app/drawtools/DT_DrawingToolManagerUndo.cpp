@@ -367,6 +367,16 @@ void DT_DrawingToolManager::OnUpdateCellIterator(AS_CellIteratorObserverData con
 void DT_DrawingToolManager::OnUpdateDopeSheetObj(AS_DopeSheetUpdateData const& data)
 {
     m_showStroke.reset();
+    bool const drawingChanged = data.m_kind == AS_DopeSheetUpdateData::kDrawingContentRestored ||
+                                data.m_kind == AS_DopeSheetUpdateData::kClearingUndone;
+    // A tool that replays its own journal in the middle of a gesture changes the drawing itself and keeps what it
+    // holds; it must not be reset under the command it runs.
+    if (drawingChanged && m_toolInUse)
+        return;
+    // A drawing changed by a command (an undo from another view among them) may have lost what the holder points
+    // at: it is emptied without a backup, which would read those objects; the backup taken before stays.
+    if (drawingChanged)
+        m_selection->Clear();
     React([this, &data] {
         auto const refresh = [this] {
             FollowCurrentCell();

@@ -4,6 +4,8 @@
 #include "app/toolbase/DT_ToolHost.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
+#include "document/scene/AS_DopeSheetNotifProxy.h"
+#include "document/scene/AS_DopeSheetUpdateData.h"
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
@@ -16,6 +18,7 @@
 #include "graphics/drawing/GR_VectorDrawingRecord.h"
 
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -256,6 +259,10 @@ UT_Command* DT_VectorDrawingCommand::Execute()
         GR_VectorDrawingObj& drawing = *drawings.at({it->m_key.GetCommonLevelId().GetId(), it->m_key.GetDrawingId()});
         Replay(*it, drawing, *redo);
     }
+    // Every view and tool manager showing a drawing hears of its change, not only the one whose view has the focus:
+    // they may hold strokes and caches of the content the replay replaced. The manager whose view has the focus is
+    // left out: a tool-aware command deals with it below, and otherwise its own tool replays the journal.
+    NotifyDrawingsChanged(GetCurrentManager());
     if (manager) {
         manager->ResetCurrentTool();
         AS_CellIteratorObserverData data{1, -1};
@@ -264,6 +271,24 @@ UT_Command* DT_VectorDrawingCommand::Execute()
             RestoreCurrentToolSelection(*manager, *m_toolSelection);
     }
     return redo.release();
+}
+
+void DT_VectorDrawingCommand::NotifyDrawingsChanged(AS_DopeSheetObserverInterface* sender) const
+{
+    CAnimationSetObj* project = CAnimationSetObj::s_pAS;
+    CDopeSheetObj* scene = AS_GlobalCellIteratorObservable.GetDopeSheet();
+    if (!project || !scene)
+        return;
+    std::set<std::pair<DopeSheetLevelId, DopeSheetDrawingId>> told;
+    for (const Info& entry : m_journal) {
+        DopeSheetLevelId const level = entry.m_key.GetCommonLevelId().GetId();
+        if (!told.emplace(level, entry.m_key.GetDrawingId()).second)
+            continue;
+        auto* drawingLevel = dynamic_cast<AS_DrawingLevelObj*>(scene->GetLevelPtr(entry.m_key.GetCommonLevelId()));
+        AS_DopeSheetDrawingObj* drawing = drawingLevel ? drawingLevel->GetDrawing(entry.m_key.GetDrawingId()) : nullptr;
+        project->GetDopeSheetNotifProxy()->NotifyDrawingLevel(sender, AS_DopeSheetUpdateData::kDrawingContentRestored,
+                                                              entry.m_key, *scene, drawingLevel, drawing);
+    }
 }
 
 void DT_VectorDrawingCommand::Replay(const Info& entry, GR_VectorDrawingObj& drawing,
@@ -357,7 +382,12 @@ void DT_VectorDrawingCommand::RestoreContext()
 
 DT_DrawingToolManager* DT_VectorDrawingCommand::GetToolManager() const
 {
-    if (!m_toolAware || !DT_ToolHost::Hook().Get())
+    return m_toolAware ? GetCurrentManager() : nullptr;
+}
+
+DT_DrawingToolManager* DT_VectorDrawingCommand::GetCurrentManager()
+{
+    if (!DT_ToolHost::Hook().Get())
         return nullptr;
     return dynamic_cast<DT_DrawingToolManager*>(DT_ToolHost::Get().GetCurrentToolManager());
 }

@@ -14,6 +14,7 @@
 #include <list>
 #include <memory>
 
+class AS_DopeSheetObserverInterface;
 class AS_DopeSheetDrawingObj;
 class CPersistentStore;
 class DT_DrawingToolManager;
@@ -92,7 +93,12 @@ private:
     static std::unique_ptr<UT_Node> LoadNode(DB_MemFile& snapshot, GR_VectorDrawingObj& drawing);
     GR_VectorDrawingObj& GetDrawingWithInfo(const Info& entry, bool restoreCell) const;
     void Replay(const Info& entry, GR_VectorDrawingObj& drawing, DT_VectorDrawingCommand& redo) const;
+    // Tells the scene's observers but the sender, once for each drawing the journal names, that its content changed.
+    void NotifyDrawingsChanged(AS_DopeSheetObserverInterface* sender) const;
+    // The drawing tool manager the host names current, when this command is tool-aware; null otherwise.
     DT_DrawingToolManager* GetToolManager() const;
+    // The drawing tool manager the host names current, whether or not this command is tool-aware.
+    static DT_DrawingToolManager* GetCurrentManager();
 
     bool m_toolAware = false;
     std::unique_ptr<DB_MemFile> m_toolSelection;

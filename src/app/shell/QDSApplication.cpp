@@ -10,6 +10,7 @@
 #include "app/shell/QDT_AboutDlg.h"
 #include "app/views/CScrollDrawView.h"
 #include "app/views/QDSCanvasImplementation.h"
+#include "document/media/MMX_SoftRenderOptions.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetLevelObj.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
@@ -26,6 +27,7 @@
 #include "graphics/imagecodec/QT_Init.h"
 #include "graphics/imagefile/BM_System.h"
 #include "graphics/renderer/GR_CanvasRendererAdaptor.h"
+#include "graphics/renderer/SR_BitMapRenderer.h"
 #include "uikit/actions/GUT_ActionTarget.h"
 #include "uikit/actions/GUT_CmdUI.h"
 #include "uikit/dialogs/GUT_FileDialog.h"
@@ -33,6 +35,7 @@
 #include "uikit/resources/RM_GetResource.h"
 #include "uikit/settings/PR_PreferencesDlg.h"
 #include "uikit/toolbars/UI_CarbonFloatingToolBar.h"
+#include "uikit/widgets/UI_QtKeyboardStateProvider.h"
 #include "uikit/widgets/UI_WidgetFactory.h"
 #include "uikit/windows/UI_WindowState.h"
 
@@ -277,6 +280,8 @@ void QDSApplication::ChooseCanvasBackEnd()
 {
     // Without the canvas renderer as the drawing contexts' default the editors would draw no drawing at all.
     GR_InstallCanvasRenderers();
+    // Thumbnails and exports anti-alias textures within the texture memory budget of the preferences.
+    SR_BitMapRenderer::TextureAntialiasingHook().Install(&MMX_SoftRenderOptions_TextureUseAA);
     QDS_ViewWiring::SetUseOpenGL(
         QDSCanvasImplementation::SelectRenderingFramework(PR_Preferences::GetInstance()->RendererType()));
 }
@@ -832,6 +837,13 @@ void QDSApplication::OnAppAbout()
 void QDSApplication::OnContextHelp()
 {
     QWhatsThis::enterWhatsThisMode();
+}
+
+bool QDSApplication::notify(QObject* receiver, QEvent* event)
+{
+    if (event)
+        UI_QtKeyboardStateProvider::GetInstance().FollowEvent(*event);
+    return QApplication::notify(receiver, event);
 }
 
 bool QDSApplication::eventFilter(QObject* watched, QEvent* event)

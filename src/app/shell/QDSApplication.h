@@ -137,6 +137,9 @@ public:
     void OnUpdateDopeSheetObj(AS_DopeSheetUpdateData const& data) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Every event passes here before any filter: the keys held are followed even where a filter eats the key (a
+    // shortcut).
+    bool notify(QObject* receiver, QEvent* event) override;
 
     // --- onion skin and light table: the overlays' state, kept here for the whole run ---
     int GetPreviousDrawings() const override { return m_previousDrawings; }

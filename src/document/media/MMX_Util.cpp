@@ -11,9 +11,11 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,27 @@ bool MimeTypeForExtension(char const* extensions, char const* mimeTypes, std::st
     }
 }
 
+// The first supported extension of a comma-separated list of format names or extensions; empty when none is.
+UT_String FirstSupported(char const* list)
+{
+    if (!list)
+        return UT_String();
+    std::string_view rest(list);
+    while (!rest.empty()) {
+        std::size_t const comma = rest.find(',');
+        UT_String const candidate = UT_String::FromUTF8(rest.substr(0, comma));
+        if (MMX_Util::IsFormatSupported(candidate))
+            return candidate;
+        if (comma == std::string_view::npos)
+            break;
+        rest.remove_prefix(comma + 1);
+    }
+    return UT_String();
+}
+
+// The probe looks at the start of the data only.
+constexpr unsigned long kProbeBytes = 1 << 16;
+
 } // namespace
 
 UT_String GetMMXErrorStr(MMX_RESULT result)
@@ -89,6 +112,25 @@ UT_String MMX_Util::GetNameExtension(UT_String const& name)
     if (dot == UT_String::npos || dot == 0)
         return UT_String();
     return name.substr(dot + 1);
+}
+
+UT_String MMX_Util::GetContentExtension(char const* bytes, unsigned long length)
+{
+    if (!bytes || length == 0 || MMX_AVLibrary::Enter() != 0)
+        return UT_String();
+    // The demuxer's probe reads a zero-padded copy, and nothing but the bytes: no file name guides it.
+    unsigned long const probed = std::min(length, kProbeBytes);
+    std::vector<unsigned char> buffer(probed + AVPROBE_PADDING_SIZE, 0);
+    std::copy_n(reinterpret_cast<unsigned char const*>(bytes), probed, buffer.begin());
+    AVProbeData data{};
+    data.filename = "";
+    data.buf = buffer.data();
+    data.buf_size = static_cast<int>(probed);
+    AVInputFormat const* format = av_probe_input_format(&data, 1);
+    if (!format)
+        return UT_String();
+    UT_String const byName = FirstSupported(format->name);
+    return byName.empty() ? FirstSupported(format->extensions) : byName;
 }
 
 bool MMX_Util::IsFormatSupported(UT_String const& extension)

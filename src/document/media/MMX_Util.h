@@ -37,6 +37,9 @@ public:
 
     // The text after the last '.' of a sound name, empty when there is none or when that '.' starts the name.
     static UT_String GetNameExtension(UT_String const& name);
+    // The supported extension of the sound format the bytes hold, found from their content; empty when the bytes
+    // hold no sound of a supported format or sounds cannot be decoded.
+    static UT_String GetContentExtension(char const* bytes, unsigned long length);
     // Starts over as at program start: the next missing file is reported again. For tests.
     static void ResetFileNotFoundReport();
 };

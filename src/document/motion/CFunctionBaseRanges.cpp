@@ -207,17 +207,7 @@ void CFunctionBase::InsertFunctionRange(CFunctionBase* source, int sourceStart, 
 {
     if (length <= 0 || !source)
         return;
-    double const targetEnd = static_cast<double>(targetStart) + length;
-    std::size_t const start = LowerBound(targetStart);
-    std::size_t end = start;
-    if (insert) {
-        for (std::size_t i = start; i < m_points.size(); ++i)
-            m_points[i]->Offset(length, 0.0, 1.0);
-    } else {
-        while (end < m_points.size() && m_points[end]->GetEW() < targetEnd)
-            ++end;
-    }
-
+    // Copied first: the source may be this function, whose keys the insertion shifts.
     PointList copies;
     double const dValue = insert ? 0.0 : valueOffset;
     double const scale = insert ? 1.0 : valueScale;
@@ -248,6 +238,17 @@ void CFunctionBase::InsertFunctionRange(CFunctionBase* source, int sourceStart, 
                 copies.push_back(std::move(copy));
             }
         }
+    }
+
+    double const targetEnd = static_cast<double>(targetStart) + length;
+    std::size_t const start = LowerBound(targetStart);
+    std::size_t end = start;
+    if (insert) {
+        for (std::size_t i = start; i < m_points.size(); ++i)
+            m_points[i]->Offset(length, 0.0, 1.0);
+    } else {
+        while (end < m_points.size() && m_points[end]->GetEW() < targetEnd)
+            ++end;
     }
 
     if (!copies.empty()) {

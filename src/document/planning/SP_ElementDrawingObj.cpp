@@ -94,7 +94,7 @@ void SP_ElementDrawingObj::DrawPivotPoint(CGraphicOps& ops)
         return;
     SetDefaultColor(builder, ops);
     ApplyColor(builder, ops, kElementPivotColor);
-    const AS_ElementPoint& pivot = m_element->GetRotationPivot();
+    const C3DPoint& pivot = m_element->GetRotationPivot();
     DrawBoxAtPoint3D(builder, pivot.GetX(), pivot.GetY(), pivot.GetZ());
 }
 
@@ -105,7 +105,7 @@ void SP_ElementDrawingObj::DrawRotationArm(CGraphicOps& ops, C2DPoint handle)
         return;
     SetDefaultColor(builder, ops);
     ApplyColor(builder, ops, kArmColor);
-    const AS_ElementPoint& pivot = m_element->GetRotationPivot();
+    const C3DPoint& pivot = m_element->GetRotationPivot();
     DrawBoxAtPoint3D(builder, pivot.GetX(), pivot.GetY(), pivot.GetZ());
     DrawBoxAtPoint3D(builder, handle.GetEW(), handle.GetNS(), pivot.GetZ());
     builder->BeginPolyline();

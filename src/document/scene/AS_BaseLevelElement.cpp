@@ -1,21 +1,23 @@
 #include "document/scene/AS_BaseLevelElement.h"
 
 #include "document/dragdrop/DD_DragDataStore.h"
+#include "document/motion/SP_Utils.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "graphics/vector/GR_Point2d.h"
 #include "graphics/vector/VS_Matrix.h"
+#include "graphics/vector/VS_Vector.h"
 
-CPersistentStore& operator<<(CPersistentStore& store, const AS_ElementPoint& point)
+#include <cmath>
+
+namespace {
+
+// A pivot acts in the element's plane: its depth is not used.
+VS_Vector PlaneOf(const C3DPoint& point)
 {
-    point.Store(store);
-    return store;
+    return VS_Vector(point.GetX(), point.GetY(), 0.0f);
 }
 
-CPersistentStore& operator>>(CPersistentStore& store, AS_ElementPoint& point)
-{
-    point.Load(store);
-    return store;
-}
+} // namespace
 
 AS_BaseLevelElement::AS_BaseLevelElement(AS_DopeSheetLevelType type, DopeSheetLevelId id, AS_CommonLevel* common)
     : AS_ClonableLevel(type, id, common), m_scaleNS(id == kNoLevelId ? 0.0 : 1.0),
@@ -48,9 +50,18 @@ bool AS_BaseLevelElement::CanBuildDisplayList() const
 
 void AS_BaseLevelElement::ClearModifiedFlag(bool) {}
 
+void AS_BaseLevelElement::GetMatrix(VS_Matrix& matrix, double)
+{
+    VS_Vector const translation(m_offset.GetX(), m_offset.GetY(), m_offset.GetZ());
+    VS_Vector const scale(static_cast<float>(m_scaleEW), static_cast<float>(m_scaleNS), 1.0f);
+    SP_Utils::ComposeStandardMatrix(matrix, translation, std::fmod(m_rotation, 360.0), 0.0, scale,
+                                    PlaneOf(m_scalePivot), PlaneOf(m_rotationPivot));
+}
+
 void AS_BaseLevelElement::PropertyStore(CPersistentStore& store) const
 {
-    store << m_offset << m_rotationPivot << m_scalePivot << m_fourthPoint;
+    for (const C3DPoint* point : {&m_offset, &m_rotationPivot, &m_scalePivot, &m_fourthPoint})
+        point->Store(store);
     store << static_cast<std::int32_t>(0);
     store << m_rotation << m_scaleNS << m_scaleEW;
     store << static_cast<std::int32_t>(m_elementType) << m_proportionalScaling;
@@ -71,7 +82,9 @@ void AS_BaseLevelElement::PropertyLoad(CPersistentStore& store)
 {
     std::int32_t ignored = 0;
     std::int32_t elementType = 0;
-    store >> m_offset >> m_rotationPivot >> m_scalePivot >> m_fourthPoint >> ignored;
+    for (C3DPoint* point : {&m_offset, &m_rotationPivot, &m_scalePivot, &m_fourthPoint})
+        point->Load(store);
+    store >> ignored;
     store >> m_rotation >> m_scaleNS >> m_scaleEW >> elementType >> m_proportionalScaling;
     m_elementType = static_cast<enElementType_t>(elementType);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "document/motion/C3DPoint.h"
 #include "document/scene/AS_ClonableLevel.h"
-#include "document/scene/AS_ElementPoint.h"
 #include "graphics/vector/GR_Box2d.h"
 
 #include <cstdint>
@@ -34,6 +34,9 @@ public:
     virtual bool IsIntersecting(int frame, const GR_BezierPath2d& path) const = 0;
     virtual bool CanBuildDisplayList() const;
     void ClearModifiedFlag(bool flag) override;
+    // The placement of the element: scaled about the scale pivot, turned about the rotation pivot, then moved by
+    // the offset. Element properties do not change over time, so the frame is not used.
+    void GetMatrix(VS_Matrix& matrix, double frame) override;
 
     void PropertyStore(CPersistentStore& store) const;
     void PropertyLoad(CPersistentStore& store);
@@ -43,14 +46,14 @@ public:
     // Copies every element property into the target.
     void CloneData(AS_BaseLevelElement* target) const;
 
-    const AS_ElementPoint& GetOffset() const { return m_offset; }
-    void SetOffset(const AS_ElementPoint& offset) { m_offset = offset; }
-    const AS_ElementPoint& GetRotationPivot() const { return m_rotationPivot; }
-    void SetRotationPivot(const AS_ElementPoint& pivot) { m_rotationPivot = pivot; }
-    const AS_ElementPoint& GetScalePivot() const { return m_scalePivot; }
-    void SetScalePivot(const AS_ElementPoint& pivot) { m_scalePivot = pivot; }
-    const AS_ElementPoint& GetFourthPoint() const { return m_fourthPoint; }
-    void SetFourthPoint(const AS_ElementPoint& point) { m_fourthPoint = point; }
+    const C3DPoint& GetOffset() const { return m_offset; }
+    void SetOffset(const C3DPoint& offset) { m_offset = offset; }
+    const C3DPoint& GetRotationPivot() const { return m_rotationPivot; }
+    void SetRotationPivot(const C3DPoint& pivot) { m_rotationPivot = pivot; }
+    const C3DPoint& GetScalePivot() const { return m_scalePivot; }
+    void SetScalePivot(const C3DPoint& pivot) { m_scalePivot = pivot; }
+    const C3DPoint& GetFourthPoint() const { return m_fourthPoint; }
+    void SetFourthPoint(const C3DPoint& point) { m_fourthPoint = point; }
     double GetRotation() const { return m_rotation; }
     void SetRotation(double degrees) { m_rotation = degrees; }
     double GetScaleNS() const { return m_scaleNS; }
@@ -68,10 +71,10 @@ protected:
     AS_BaseLevelElement(AS_DopeSheetLevelType type, DopeSheetLevelId id, AS_CommonLevel* common);
 
 private:
-    AS_ElementPoint m_offset;
-    AS_ElementPoint m_rotationPivot;
-    AS_ElementPoint m_scalePivot;
-    AS_ElementPoint m_fourthPoint;
+    C3DPoint m_offset;
+    C3DPoint m_rotationPivot;
+    C3DPoint m_scalePivot;
+    C3DPoint m_fourthPoint;
     double m_rotation = 0.0;
     double m_scaleNS;
     double m_scaleEW;

@@ -540,8 +540,10 @@ void AS_CellIterator::SetSelection(AS_COVisIdx::eVisGroup group, int firstFrame,
 {
     resetSelection();
     m_wholeLevels = false;
+    // A rectangle dragged to the left names its right column first. (Frames are taken as given: a last frame before
+    // the first is an empty run, which commands use.)
     AS_FramesSelection const frames(firstFrame, lastFrame - firstFrame + 1);
-    for (int level = firstLevel; level <= lastLevel; ++level)
+    for (int level = std::min(firstLevel, lastLevel); level <= std::max(firstLevel, lastLevel); ++level)
         m_selection.AddLevel(level, frames);
     m_selectionGroup = group;
     RecomputeSelectionType();

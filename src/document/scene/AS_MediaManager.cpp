@@ -2,9 +2,12 @@
 
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/TB_Node.h"
+#include "foundation/messages/UT_MessageBox.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_RegisterObjList.h"
 #include "foundation/streams/DB_Exception.h"
+#include "foundation/strings/UT_FormatMessage.h"
+#include "foundation/strings/UT_LoadString.h"
 
 #include <algorithm>
 
@@ -113,6 +116,19 @@ void AS_MediaManager::Load(CPersistentStore& store)
         m_media.emplace_back(media);
         FixMediaNodePtr(oldFile, media);
     }
+    ReportKeptLinks();
+}
+
+void AS_MediaManager::ReportKeptLinks() const
+{
+    auto const kept =
+        std::count_if(m_media.begin(), m_media.end(), [](auto const& media) { return media->IsCompatibilityLink(); });
+    if (kept == 0)
+        return;
+    // One message for the project: the user can do nothing about each template in turn.
+    UT_MessageBox(
+        UT_MessageHandler::kWarning, UT_String(),
+        UT_FormatMessage(UT_LoadString(UT_String("IDS_AS_MEDIA_LINKS_KEPT"), "AS_Strings"), static_cast<int>(kept)));
 }
 
 void AS_MediaManager::Store(CPersistentStore& store)
@@ -205,7 +221,8 @@ void AS_MediaManager::FixMediaNodePtr(bool oldFile, AS_MediaObj* media)
         GetNextDopeSheetId(id);
         media->SetDopeSheetId(id);
     }
-    if (oldFile) {
+    // Old files name templates by path; so does a link kept from one until a library finds it.
+    if (oldFile || media->IsCompatibilityLink()) {
         UT_String path;
         bool local = false;
         media->GetCompatibilityURL(path, local);
@@ -241,8 +258,16 @@ void AS_MediaManager::InsertTemplateNode(TB_Node* node)
     if (!node)
         return;
     m_nodes.Insert(node);
-    if (auto* templateNode = dynamic_cast<TB_TemplateNode*>(node))
-        std::for_each(m_media.begin(), m_media.end(), AS_MediaManagerObjectFunc::AS_UpdateNodePointer(templateNode));
+    auto* templateNode = dynamic_cast<TB_TemplateNode*>(node);
+    if (!templateNode)
+        return;
+    // A link kept from an old file is found once its template's catalog opens.
+    UT_String const fullName = templateNode->GetFullDisplayName();
+    for (auto const& media : m_media) {
+        if (media->IsCompatibilityLink() && media->GetCompatibilityKey() == fullName && !Find(templateNode->GetId()))
+            media->SetGuid(templateNode->GetId());
+    }
+    std::for_each(m_media.begin(), m_media.end(), AS_MediaManagerObjectFunc::AS_UpdateNodePointer(templateNode));
 }
 
 void AS_MediaManager::RemoveTemplateNode(const UT_Id& id)

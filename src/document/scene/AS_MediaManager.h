@@ -114,6 +114,8 @@ public:
     // The manager of the current project; null when no project is open.
     static AS_MediaManager* GetInstance();
 
+    // Reads the media and attaches them to their templates; the user is told once when templates named by path in
+    // an old file are not found (their links are kept).
     void Load(CPersistentStore& store);
     // Drops the media nothing uses first.
     void Store(CPersistentStore& store);
@@ -132,6 +134,8 @@ public:
     bool AttachTemplateNodeToMediaObj(AS_MediaObj& media);
 
     TB_Node* FindTemplateNode(const UT_Id& id) const;
+    // Enters a catalog node; a template node is attached to the media of its id and to a link kept from an old file
+    // that names it by path.
     void InsertTemplateNode(TB_Node* node);
     void RemoveTemplateNode(const UT_Id& id);
     AS_NodeMap& GetNodeMap() { return m_nodes; }
@@ -146,6 +150,8 @@ public:
 
 private:
     void Notify(AS_MediaManagerUpdateData::Operation operation, AS_MediaObj* media);
+    // Tells the user once when links kept from old files are still not found.
+    void ReportKeptLinks() const;
     bool CheckDeleteMediaObj(MediaList::iterator at);
 
     MediaList m_media;

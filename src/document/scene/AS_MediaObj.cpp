@@ -36,6 +36,23 @@ bool IsOldLayout(const CPersistentStore& store)
     return store.GetFileVersion() == 30 || store.GetFileVersion() == 31;
 }
 
+constexpr char16_t kLocalPrefix[] = u"Local/";
+constexpr char16_t kGlobalPrefix[] = u"Global/";
+
+// The local flag and path of a stored name in the form of a compatibility key; false for any other name.
+bool SplitCompatibilityKey(const UT_String& name, bool& local, UT_String& path)
+{
+    for (bool const isLocal : {true, false}) {
+        std::u16string_view const prefix = isLocal ? kLocalPrefix : kGlobalPrefix;
+        if (name.size() > prefix.size() && std::u16string_view(name).substr(0, prefix.size()) == prefix) {
+            local = isLocal;
+            path = name.substr(prefix.size());
+            return true;
+        }
+    }
+    return false;
+}
+
 // Entries at or behind the camera are not seen.
 bool IsBeforeCamera(const VS_Matrix& matrix)
 {
@@ -81,7 +98,7 @@ AS_MediaObj::AS_MediaObj(TB_TemplateNode* node, AS_DopeSheetId sceneId) : m_scen
 
 AS_MediaObj::AS_MediaObj(const AS_MediaObj& other)
     : CPersistentObjBase(), UT_ShareBase(other), m_id(other.m_id), m_sceneId(other.m_sceneId), m_name(other.m_name),
-      m_node(other.m_node)
+      m_node(other.m_node), m_local(other.m_local), m_compatibilityLink(other.m_compatibilityLink)
 {
 }
 
@@ -94,6 +111,7 @@ void AS_MediaObj::Load(CPersistentStore& store)
         std::replace(m_name.begin(), m_name.end(), u'\\', u'/');
         // The drag file descriptor of old files named the template a second way; the path is enough.
         std::unique_ptr<CPersistentObjBase> descriptor(store.LoadDynamic());
+        m_compatibilityLink = !m_name.empty();
         return;
     }
     if (store.GetFileVersion() == 40)
@@ -103,13 +121,34 @@ void AS_MediaObj::Load(CPersistentStore& store)
     m_id = UT_Id::FromValue(static_cast<std::int64_t>(id));
     if (store.IsStream1File())
         store >> m_sceneId;
+    UT_String path;
+    bool local = false;
+    if (SplitCompatibilityKey(m_name, local, path)) {
+        m_compatibilityLink = true;
+        m_local = local;
+        m_name = path;
+    }
 }
 
 void AS_MediaObj::Store(CPersistentStore& store) const
 {
-    store << static_cast<unsigned long long>(m_id.Value()) << GetName();
+    // A link no library has found yet keeps its path and local flag in the name, to be looked up again.
+    store << static_cast<unsigned long long>(m_id.Value())
+          << (IsCompatibilityLink() ? GetCompatibilityKey() : GetName());
     if (store.IsStream1File())
         store << m_sceneId;
+}
+
+void AS_MediaObj::SetTemplateNode(TB_TemplateNode* node)
+{
+    m_node = node;
+    if (m_node)
+        m_compatibilityLink = false;
+}
+
+UT_String AS_MediaObj::GetCompatibilityKey() const
+{
+    return UT_String(m_local ? kLocalPrefix : kGlobalPrefix) + m_name;
 }
 
 UT_String AS_MediaObj::GetName() const
@@ -119,7 +158,10 @@ UT_String AS_MediaObj::GetName() const
 
 void AS_MediaObj::GetFullPath(UT_String& path) const
 {
-    path = m_node ? m_node->GetFullDisplayName() : m_name;
+    if (m_node)
+        path = m_node->GetFullDisplayName();
+    else
+        path = m_compatibilityLink ? GetCompatibilityKey() : m_name;
 }
 
 void AS_MediaObj::GetCompatibilityURL(UT_String& path, bool& local) const

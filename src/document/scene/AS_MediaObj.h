@@ -25,6 +25,10 @@ class TB_TemplateNode;
 // Stored as the id (u64) and the name; memory streams add the scene id (i32). Files of versions 30 and 31 hold the
 // local flag, a template path as the name and a drag file descriptor (read and dropped) instead; version 40 puts the
 // local flag before the id.
+//
+// The template of an old file is named by its path only. Until a library finds it, the media keeps that link: it is
+// stored with the name the template would have in the library, "Local/" or "Global/" and the path, and a media read
+// with such a name is looked up by it again.
 class AS_MediaObj : public CPersistentObjBase, public UT_ShareBase
 {
 public:
@@ -44,7 +48,8 @@ public:
     AS_DopeSheetId GetDopeSheetId() const { return m_sceneId; }
     void SetDopeSheetId(AS_DopeSheetId id) { m_sceneId = id; }
     TB_TemplateNode* GetTemplateNode() const { return m_node; }
-    void SetTemplateNode(TB_TemplateNode* node) { m_node = node; }
+    // A node found for a compatibility link resolves it: from then on the media is stored by the node's id and name.
+    void SetTemplateNode(TB_TemplateNode* node);
 
     // The template node's name when a node is attached, else the stored one.
     UT_String GetName() const;
@@ -52,6 +57,10 @@ public:
     void GetFullPath(UT_String& path) const;
     // The stored name and local flag, which name the template in files of versions 30 and 31.
     void GetCompatibilityURL(UT_String& path, bool& local) const;
+    // Whether the media names its template by path (GetCompatibilityURL) and no library has found it yet.
+    bool IsCompatibilityLink() const { return m_compatibilityLink && !m_node; }
+    // The full name the template of a compatibility link has in the library: "Local/" or "Global/", then the path.
+    UT_String GetCompatibilityKey() const;
 
     // Builds the scene on first use; true when it is there.
     bool Load() const;
@@ -92,6 +101,7 @@ private:
     UT_String m_name;
     TB_TemplateNode* m_node = nullptr;
     bool m_local = false;
+    bool m_compatibilityLink = false;
     // The scene is a cache of the template's content: built by const queries.
     mutable std::unique_ptr<CDopeSheetObj> m_scene;
     mutable std::unique_ptr<CM_PaletteList> m_palettes;

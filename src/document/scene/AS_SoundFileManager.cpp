@@ -1,5 +1,6 @@
 #include "document/scene/AS_SoundFileManager.h"
 
+#include "document/media/MMX_Util.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
@@ -135,6 +136,13 @@ UT_SharedPtr<MMX_SoundData> AS_SoundFileManager::CreateWithPtr(const UT_String& 
     if (UT_SharedPtr<MMX_SoundData> same = Find(name, bytes, length))
         return same;
     UT_String unique = name;
+    // Sounds are decoded by the format their name's extension gives: a name without one takes the extension of the
+    // format the bytes hold.
+    if (MMX_Util::GetNameExtension(unique).empty()) {
+        UT_String const extension = MMX_Util::GetContentExtension(reinterpret_cast<const char*>(bytes), length);
+        if (!extension.empty())
+            unique += UT_String(".") + extension;
+    }
     FindUniqueName(unique);
     UT_SharedPtr<MMX_SoundData> sound(new MMX_SoundData());
     if (!sound->ImportFile_priv(reinterpret_cast<const char*>(bytes), length, unique))

@@ -44,8 +44,9 @@ public:
     // The entry of a name read from a project file; a new entry reading the sound folder's file of that name when
     // the project has none. Null only for a name that cannot be a file name of the sound folder.
     UT_SharedPtr<MMX_SoundData> CreateOpenFile(const UT_String& name);
-    // An entry holding the bytes; new ones get a unique form of the name (the data's own name tells which). Null
-    // when the bytes cannot become sound data.
+    // An entry holding the bytes; new ones get a unique form of the name (the data's own name tells which), with the
+    // extension of the format the bytes hold added to a name that has none. Null when the bytes cannot become sound
+    // data.
     UT_SharedPtr<MMX_SoundData> CreateWithPtr(const UT_String& name, const unsigned char* bytes, unsigned long length);
 
     // Writes the sounds in use into the sound folder and registers the removal of the files of sounds no longer in

@@ -372,6 +372,8 @@ int AS_SoundLevel::MoveAllSoundCellAfterFrame(int from, int to, int offset)
         if (cell.GetSoundBuffer() && from <= start && start <= to)
             ShiftSoundCell(&cell, offset);
     }
+    // Cells outside the span stay where they are: the moved ones may have passed them.
+    SortCells();
     return offset;
 }
 

@@ -97,7 +97,8 @@ bool PR_Preferences::LoadAllPreferences()
     LoadFirstRunSettings();
     m_language = GetPreferredLanguage();
     m_oldTimelineSelection = LoadUserPref(kGeneral, UT_String("OldTimelineSelection"), 0) != 0;
-    m_outlineOnSelection = LoadUserPref(kGeneral, UT_String("OutlineOnSelection"), 0) != 0;
+    // Selections show their outline until the user turns it off.
+    m_outlineOnSelection = LoadUserPref(kGeneral, UT_String("OutlineOnSelection"), 1) != 0;
     return true;
 }
 

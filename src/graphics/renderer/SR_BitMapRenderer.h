@@ -54,7 +54,8 @@ public:
     void FreeTextureMemory();
     SR_TextureManager& GetTextureManager() { return *m_textureManager; }
 
-    // Whether texture anti-aliasing is on; the media layer installs its option. Off until then.
+    // Whether texture anti-aliasing is on: the application installs the media layer's option at start-up. Off until
+    // then.
     static UT_Hook<std::function<bool()>>& TextureAntialiasingHook();
 
     // The affine map M from a layer's model space to canvas pixels (origin top left, y down): the camera's

@@ -8,8 +8,7 @@
 
 namespace {
 
-// Follows the space bar through every key event the application delivers. A release can be lost while another
-// application has the keyboard, so leaving the application counts as letting go.
+// Follows the space bar through every key event the application delivers.
 class SpaceBarTracker : public QObject
 {
 public:
@@ -17,20 +16,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            auto const* key = static_cast<QKeyEvent const*>(event);
-            if (key->key() == Qt::Key_Space && !key->isAutoRepeat())
-                m_provider.SetSpaceHeld(event->type() == QEvent::KeyPress);
-            break;
-        }
-        case QEvent::ApplicationDeactivate:
-            m_provider.SetSpaceHeld(false);
-            break;
-        default:
-            break;
-        }
+        m_provider.FollowEvent(*event);
         return QObject::eventFilter(watched, event);
     }
 
@@ -39,6 +25,12 @@ private:
 };
 
 } // namespace
+
+UI_QtKeyboardStateProvider& UI_QtKeyboardStateProvider::GetInstance()
+{
+    static UI_QtKeyboardStateProvider s_provider;
+    return s_provider;
+}
 
 UI_QtKeyboardStateProvider::~UI_QtKeyboardStateProvider()
 {
@@ -53,6 +45,25 @@ Qt::KeyboardModifiers UI_QtKeyboardStateProvider::GetHeldModifiers() const
 bool UI_QtKeyboardStateProvider::IsKeyHeld(uint16_t virtualKeyCode) const
 {
     return virtualKeyCode == PL_Keyboard::s_spaceBarKeyCode && m_spaceHeld;
+}
+
+void UI_QtKeyboardStateProvider::FollowEvent(QEvent const& event)
+{
+    switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto const& key = static_cast<QKeyEvent const&>(event);
+        if (key.key() == Qt::Key_Space && !key.isAutoRepeat())
+            m_spaceHeld = event.type() == QEvent::KeyPress;
+        break;
+    }
+    // A release can be lost while another application has the keyboard: leaving the application lets go.
+    case QEvent::ApplicationDeactivate:
+        m_spaceHeld = false;
+        break;
+    default:
+        break;
+    }
 }
 
 void UI_QtKeyboardStateProvider::TrackKeys(QCoreApplication& application)

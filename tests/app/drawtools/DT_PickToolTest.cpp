@@ -1,13 +1,22 @@
 #include "app/drawtools/DT_PickTool.h"
 
 #include "app/drawtools/support/DrawingViewFixture.h"
+#include "graphics/bitmap/BM_PixelBgra32.h"
+#include "graphics/bitmap/BM_PixelMap.h"
+#include "graphics/canvas/VS_Framework.h"
+#include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
+#include "graphics/color/CM_Texture.h"
 #include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_Color.h"
 #include "graphics/context/GR_PenStyleObservable.h"
 #include "graphics/context/OB_PenStyleUpdateData.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/renderer/GR_CanvasRendererAdaptor.h"
 #include "graphics/renderer/VS_PickingCanvas.h"
+#include "render/qpainter/VS_FrameworkCG.h"
 
 #include "../../graphics/support/DrawingTestSupport.h"
 
@@ -130,6 +139,58 @@ TEST_F(DT_PickToolTest, PickingTheSameColourStillTellsEveryObserver)
     Click({60, 30});
     EXPECT_EQ(PenColour(), kZone);
     EXPECT_EQ(m_observer.changes.size(), 1u);
+}
+
+// The back end the application chose, for the scope's life: colours made meanwhile get its shaders.
+class FrameworkInUse
+{
+public:
+    explicit FrameworkInUse(VS_Framework* framework) : m_before(VS_Framework::m_pInst)
+    {
+        VS_Framework::m_pInst = framework;
+    }
+    ~FrameworkInUse() { VS_Framework::m_pInst = m_before; }
+    FrameworkInUse(FrameworkInUse const&) = delete;
+    FrameworkInUse& operator=(FrameworkInUse const&) = delete;
+
+private:
+    VS_Framework* m_before;
+};
+
+// A gradient and a texture of the project's palette, with the painter back end making their shaders as in the
+// application: the dropper takes them from the zones they fill, on the software picking canvas and on the painter's.
+TEST_F(DT_PickToolTest, TakesAGradientOrATextureFromTheZoneItFills)
+{
+    FrameworkInUse const painter(VS_FrameworkCG::GetInstance());
+    CM_Palette* palette = Project().GetMainPaletteList()->CreateDefaultPalette();
+    ASSERT_NE(palette, nullptr);
+    auto gradient = std::make_unique<CM_Color>(UT_String("dawn"), CM_Color::kLinearGradient, 41, true);
+    gradient->AddColorMarker(CM_GradientData(0.0, CM_Rgba(255, 200, 0, 255)));
+    gradient->AddColorMarker(CM_GradientData(1.0, CM_Rgba(0, 200, 255, 255)));
+    palette->AddColor(std::move(gradient));
+    auto* picture = new BM_PixelMap<BM_PixelBgra32>(2, 2);
+    std::fill_n(picture->GetPixelBuffer(), 16, static_cast<unsigned char>(200));
+    palette->AddColor(std::make_unique<CM_Texture>(UT_String("cloth"), picture, true, 42));
+
+    GR_Layer* layer = AddLayerOnTop(*CurrentVectorDrawing());
+    for (auto [from, to, id] :
+         {std::tuple{QPoint(130, 20), QPoint(160, 80), 41}, {QPoint(165, 20), QPoint(195, 80), 42}}) {
+        const GR_Point2d a = Model(from);
+        const GR_Point2d b = Model(to);
+        AddStroke(*layer, MakeStrokeData(MakeRectanglePath(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                                           std::max(a.y, b.y)),
+                                         UT_SharedPtr<GR_Color>(new GR_Color(CM_ColorId_t::FromValue(id)))));
+    }
+    std::unique_ptr<VS_Canvas> painterPicking(VS_FrameworkCG::GetInstance()->CreatePickingCanvas(200, 100));
+    for (VS_Canvas* picking : {static_cast<VS_Canvas*>(&m_picking), painterPicking.get()}) {
+        Window().picking = picking;
+        Widget().repaint();
+        Click({145, 50});
+        EXPECT_EQ(PenColour(), 41);
+        Click({180, 50});
+        EXPECT_EQ(PenColour(), 42);
+    }
+    Window().picking = &m_picking;
 }
 
 TEST_F(DT_PickToolTest, ShowsThePickCursor)

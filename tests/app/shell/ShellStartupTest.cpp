@@ -5,9 +5,12 @@
 #include "app/shell/QDS_RecentFileList.h"
 #include "app/toolbase/DT_DrawingToolManagerInterface.h"
 #include "app/views/QDSEditorEnvironment.h"
+#include "document/media/MMX_SoftRenderOptions.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "foundation/input/PL_Keyboard.h"
 #include "foundation/preferences/PR_Preferences.h"
+#include "graphics/renderer/SR_BitMapRenderer.h"
 #include "uikit/actions/GUT_Action.h"
 #include "uikit/actions/GUT_ActionTarget.h"
 #include "uikit/actions/GUT_CmdUI.h"
@@ -18,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTest>
 
 #include <fstream>
 
@@ -61,6 +65,38 @@ TEST_F(ShellTest, PlainStartMakesANewProjectShowsTheMainWindowAndServesTheTools)
     Stop();
     EXPECT_NE(&DT_ToolHost::Get(), nullptr);
     EXPECT_EQ(CAnimationSetObj::s_pAS, nullptr);
+}
+
+// Types are registered before the application object exists (as main does): the space bar is still followed.
+TEST_F(ShellTest, TheSpaceBarReadsAsHeldWhileItIsDown)
+{
+    StartWithNewProject();
+    QWidget* window = m_application->GetMainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(PL_Keyboard::IsKeyPressed(PL_Keyboard::s_spaceBarKeyCode));
+    QTest::keyPress(window, Qt::Key_Space);
+    EXPECT_TRUE(PL_Keyboard::IsKeyPressed(PL_Keyboard::s_spaceBarKeyCode));
+    QTest::keyRelease(window, Qt::Key_Space);
+    EXPECT_FALSE(PL_Keyboard::IsKeyPressed(PL_Keyboard::s_spaceBarKeyCode));
+}
+
+TEST_F(ShellTest, SoftwareRenderingAntialiasesTexturesWithinThePreferencesBudget)
+{
+    Start();
+    ASSERT_TRUE(SR_BitMapRenderer::TextureAntialiasingHook().IsInstalled());
+    EXPECT_TRUE(SR_BitMapRenderer::TextureAntialiasingHook().Get()());
+    PR_Preferences::GetInstance()->SetTextureMemoryBufferSize(48 << 20);
+    SR_BitMapRenderer budgeted{true, false, false, false, true, true, false};
+    budgeted.StartNewImage();
+    EXPECT_EQ(budgeted.GetTextureManager().GetBudget(), 48ul << 20);
+
+    // Turned off for the run, the budget is left alone.
+    MMX_SoftRenderOptions_SetTextureUseAA(false);
+    SR_BitMapRenderer unbudgeted{true, false, false, false, true, true, false};
+    unsigned long const before = unbudgeted.GetTextureManager().GetBudget();
+    unbudgeted.StartNewImage();
+    MMX_SoftRenderOptions_SetTextureUseAA(true);
+    EXPECT_EQ(unbudgeted.GetTextureManager().GetBudget(), before);
 }
 
 TEST_F(ShellTest, TheUsersShortcutsAndRecentProjectsAreReadBeforeTheMenusAndWrittenAtExit)

@@ -173,6 +173,31 @@ TEST(FunctionRangeEdit, InsertingARangeShiftsTheKeysAfterIt)
     EXPECT_EQ(KeyValues(*target), (std::vector<double>{0, 100, 200, 300, 10, 20}));
 }
 
+TEST(FunctionRangeEdit, InsertingARangeOfTheSameFunctionCopiesItAsItWasBefore)
+{
+    struct Case
+    {
+        const char* name;
+        int sourceStart;
+        int length;
+        int targetStart;
+        bool endKeys;
+        std::vector<double> frames;
+        std::vector<double> values;
+    } const cases[] = {
+        {"a later range copied earlier", 10, 5, 5, false, {0, 5, 15, 25}, {0, 10, 10, 20}},
+        {"a range copied onto its own start", 0, 10, 0, true, {0, 9, 10, 20, 30}, {0, 9, 0, 10, 20}},
+    };
+    for (const Case& c : cases) {
+        auto function = Linear({{0, 0}, {10, 10}, {20, 20}});
+        function->InsertFunctionRange(function.get(), c.sourceStart, c.length, c.targetStart, c.endKeys, true, 0.0f,
+                                      1.0f);
+        function->Resequence();
+        EXPECT_EQ(KeyFrames(*function), c.frames) << c.name;
+        EXPECT_EQ(KeyValues(*function), c.values) << c.name;
+    }
+}
+
 TEST(FunctionRangeEdit, OverwritingARangeWithEndKeys)
 {
     auto target = FunctionRangeEditLinear({{0, 0}, {5, 50}, {20, 0}});

@@ -90,7 +90,7 @@ TEST_F(ElementDrawing, EdgeOnLineTakesTheColumnColourOrThePickingColour)
 
 TEST_F(ElementDrawing, PivotAndRotationArmAreThirtyUnitSquaresJoinedByALine)
 {
-    m_element->SetRotationPivot(AS_ElementPoint(5.0f, 6.0f, 7.0f));
+    m_element->SetRotationPivot(C3DPoint(5.0f, 6.0f, 7.0f));
     SP_ElementDrawingObj element(m_element, kBox);
     element.DrawPivotPoint(m_ops);
     ASSERT_EQ(m_canvas.m_drawn.size(), 1u);

@@ -258,8 +258,8 @@ TEST_F(PegDrawing, GhostsFollowTheSceneVisibleElementsOfTheCurrentPegOnly)
     AS_SPCompositionOrder& order = Order();
     ASSERT_TRUE(order.ChangeParent(order.GetIdxFromLevelId(2004), order.GetIdxFromLevelId(2003)));
     auto* element = dynamic_cast<AS_BaseLevelElement*>(Scene().GetLevelPtr(2004));
-    element->SetFourthPoint(AS_ElementPoint(3.0f, 4.0f, 0.0f));
-    const AS_ElementPoint stored = element->GetFourthPoint();
+    element->SetFourthPoint(C3DPoint(3.0f, 4.0f, 0.0f));
+    const C3DPoint stored = element->GetFourthPoint();
     const auto ghosts = [this] {
         m_canvas.Clear();
         SP_PegDrawingObj(m_peg).DrawCatmullCurve(m_ops, false, true, false, 0, false, false);

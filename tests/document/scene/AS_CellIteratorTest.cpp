@@ -160,6 +160,18 @@ TEST_F(CellIterator, RectangleCornersAndUnboundedSteps)
     EXPECT_TRUE(it.IsEmptySelection());
 }
 
+TEST_F(CellIterator, ARectangleDrawnToTheLeftSelectsTheSameColumns)
+{
+    // A drag in the exposure sheet may go either way along the columns.
+    for (auto [from, to] : {std::pair{1, 3}, std::pair{3, 1}}) {
+        AS_CellIterator it = Iterator();
+        it.SetSelection(2, All(from), 8, All(to));
+        EXPECT_EQ(Selected(it), (std::vector<int>{1, 2, 3})) << from << " to " << to;
+        EXPECT_EQ(it.GetTopLeft(), CSelection(2, All(1))) << from << " to " << to;
+        EXPECT_EQ(it.GetBottomRight(), CSelection(8, All(3))) << from << " to " << to;
+    }
+}
+
 TEST_F(CellIterator, RemovingTheCurrentLevelMakesTheLowestSelectedOneCurrent)
 {
     AS_CellIterator it = Iterator();

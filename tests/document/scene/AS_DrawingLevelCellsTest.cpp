@@ -158,7 +158,7 @@ TEST_F(DrawingLevelCells, StoredLevelKeepsCellsAnnotationsAndDrawingContents)
     Expose(*m_level, {"A", "-", "B"});
     m_level->SetCellAnnotation(2, UT_String("hold"));
     m_level->GetDrawing(UT_String("A"))->SetDrawingObj(MakeVectorContent(3, 1));
-    m_level->SetRotationPivot(AS_ElementPoint{1.0f, 2.0f, 0.0f});
+    m_level->SetRotationPivot(C3DPoint{1.0f, 2.0f, 0.0f});
     for (int version : {53}) {
         DB_MemFile stream;
         CPersistentStore writer(stream, true);

@@ -172,7 +172,7 @@ TEST(DrawingTransfer, DroppedDrawingWithoutPivotTakesTheLevelsPivot)
 {
     auto source = LevelWithContents({"A"});
     auto target = NewLevel("Dst", 2002);
-    target->SetRotationPivot(AS_ElementPoint{10.0f, 20.0f, 0.0f});
+    target->SetRotationPivot(C3DPoint{10.0f, 20.0f, 0.0f});
     DD_SharedCellsBankList banks;
     Drop(*source, 0, 1, *target, 0, Overwrite(), banks);
     auto* dropped = static_cast<GR_VectorDrawingObj*>(target->GetDrawing(0u)->GetDrawingObj());
@@ -247,8 +247,8 @@ TEST(DrawingTransfer, LevelPropertiesTravelAfterTheLevelsOwnAndApplyOnlyWhenAske
 {
     auto source = NewLevel("Src", 2001);
     source->SetAnnotation(UT_String("background"));
-    source->SetOffset(AS_ElementPoint{1.0f, 2.0f, 3.0f});
-    source->SetRotationPivot(AS_ElementPoint{4.0f, 5.0f, 0.0f});
+    source->SetOffset(C3DPoint{1.0f, 2.0f, 3.0f});
+    source->SetRotationPivot(C3DPoint{4.0f, 5.0f, 0.0f});
     const std::unique_ptr<DD_DragDataStore> properties(source->CreateLevelProperties());
     ASSERT_TRUE(properties);
     // The drag descriptor reads the id, name and shared-data id before it hands the store to the level.

@@ -109,12 +109,10 @@ TEST_F(SoundFiles, UniqueNamesNeverRepeatAnEntrysName)
         {{"x.y.aiff"}, "x.y.aiff", "x.y 1.aiff"},
     };
     for (const Case& c : cases) {
+        // Entries named exactly so, as a project read from its folder has them.
         AS_SoundFileManager manager;
-        std::int16_t value = 1;
-        for (const char* entry : c.entries) {
-            const std::vector<unsigned char> bytes = WavBytes(10, value++);
-            ASSERT_TRUE(manager.CreateWithPtr(UT_String(entry), bytes.data(), bytes.size()));
-        }
+        for (const char* entry : c.entries)
+            ASSERT_TRUE(manager.CreateOpenFile(UT_String(entry)));
         UT_String name(c.name);
         manager.FindUniqueName(name);
         EXPECT_EQ(name, UT_String(c.unique)) << c.name << " among " << c.entries.size();

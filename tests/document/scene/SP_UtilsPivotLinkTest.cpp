@@ -45,7 +45,7 @@ TEST_F(PivotLink, OnlyVectorLevelsUnderAFollowingPegAreLinkedAndOnlyTheFirstIsTh
 
 TEST_F(PivotLink, ChildPivotIsTheDrawingsOwnElseTheLevels)
 {
-    Drawing(C).SetRotationPivot(AS_ElementPoint{4.0f, 5.0f, 6.0f});
+    Drawing(C).SetRotationPivot(C3DPoint{4.0f, 5.0f, 6.0f});
     C3DPoint pivot;
     EXPECT_FALSE(SP_Utils::GetChildPivot(&Order(), E, 0, pivot)) << "no child";
     ASSERT_TRUE(SP_Utils::GetChildPivot(&Order(), B, 0, pivot));
@@ -66,7 +66,7 @@ TEST_F(PivotLink, ChildPivotIsTheDrawingsOwnElseTheLevels)
 
 TEST_F(PivotLink, AFollowingPegAddsItsChildsPivotToItsPivotPath)
 {
-    Drawing(C).SetRotationPivot(AS_ElementPoint{4.0f, 5.0f, 0.0f});
+    Drawing(C).SetRotationPivot(C3DPoint{4.0f, 5.0f, 0.0f});
     C3DPoint const path = Peg(B).GetPegPivotPointValueAt(2.0, false);
     Peg(B).GetAttributes().pivotFollowsChild = true;
     C3DPoint const followed = Peg(B).GetPegPivotPointValueAt(2.0, false);

@@ -91,8 +91,9 @@ TEST_F(PR_PreferencesTableTest, AnEmptyDomainGivesEveryDefault)
     EXPECT_EQ(p.m_mediaColor, 0x348080u);
     EXPECT_EQ(p.m_colorBefore, 0x0000ffu);
     EXPECT_EQ(p.m_colorAfter, 0x00ff00u);
+    // Selections show their outline until the user turns it off.
+    EXPECT_TRUE(p.m_outlineOnSelection);
     // Flags whose load default differs from their construction value.
-    EXPECT_FALSE(p.m_outlineOnSelection);
     EXPECT_TRUE(p.m_showUnits);
     EXPECT_TRUE(p.m_useLinearSpline);
     EXPECT_TRUE(p.m_selectionAlwaysVisible);
@@ -130,6 +131,7 @@ TEST_F(PR_PreferencesTableTest, FlagsReadAsTheirRowSays)
         {"Scene", "CreateConstantKeyFrame", 100, &PR_Preferences::m_createConstantKeyFrame, true},
         {"UIColors", "useSceneBGColorInSV", -1, &PR_Preferences::m_useSceneBGColorInSV, true},
         {"General", "OutlineOnSelection", 3, &PR_Preferences::m_outlineOnSelection, true},
+        {"General", "OutlineOnSelection", 0, &PR_Preferences::m_outlineOnSelection, false},
     };
     for (Case const& c : cases) {
         PR_Preferences::GetInstance()->StoreUserPref(PreferencesS(c.section), PreferencesS(c.entry), c.stored);

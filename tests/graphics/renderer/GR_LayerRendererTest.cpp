@@ -1,6 +1,10 @@
+#include "graphics/bitmap/BM_PixelBgra32.h"
+#include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/canvas/VS_CanvasObj.h"
 #include "graphics/canvas/VS_CanvasObjManager.h"
+#include "graphics/color/CM_Texture.h"
 #include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_Color.h"
 #include "graphics/context/GR_GraphicOpsColorTransform.h"
 #include "graphics/context/GR_PickingCanvas.h"
 #include "graphics/context/GR_SolidContourData.h"
@@ -362,6 +366,40 @@ TEST_F(LayerRendererTest, ThickStrokesDrawInsideTheirClippingMaskAndArePickable)
     const auto* picked = dynamic_cast<GR_StyledStrokeData*>(picker.PickAt(50, kSize - 86, 0));
     ASSERT_NE(picked, nullptr);
     EXPECT_EQ(picked->GetStroke(), thick);
+    picker.EndPicking();
+}
+
+// Regions filled with a gradient or a texture are picked as solid ones are: the dropper and the selection find them.
+TEST_F(LayerRendererTest, GradientAndTextureRegionsArePicked)
+{
+    constexpr int64_t kGradient = 20;
+    constexpr int64_t kTexture = 30;
+    m_palettes.AddColor(kGradient, CM_Color::kLinearGradient, CM_Rgba(255, 200, 0, 255))
+        ->AddColorMarker(CM_GradientData(1.0, CM_Rgba(0, 200, 255, 255)));
+    auto* picture = new BM_PixelMap<BM_PixelBgra32>(2, 2);
+    std::fill_n(picture->GetPixelBuffer(), 16, static_cast<unsigned char>(255));
+    m_palettes.AddTexture(kTexture, std::make_unique<CM_Texture>(UT_String("checks"), picture, false, kTexture));
+    GR_Layer* filled = AddLayerOnTop(m_drawing);
+    UT_SharedPtr<GR_Color> gradient(new GR_Color(CM_ColorId_t::FromValue(kGradient)));
+    UT_SharedPtr<GR_Color> texture(new GR_Color(CM_ColorId_t::FromValue(kTexture)));
+    AddStroke(*filled, MakeStrokeData(MakeRectanglePath(10, 50, 40, 90), gradient));
+    AddStroke(*filled, MakeStrokeData(MakeRectanglePath(60, 50, 90, 90), texture));
+    // Drawn once normally first, as a view shows it before the user picks.
+    m_canvas.BeginDraw(true, true);
+    filled->Draw(m_ops);
+    m_canvas.EndDraw(true);
+
+    GR_PickingCanvas picker;
+    ASSERT_TRUE(picker.BeginDrawForPicking(&m_canvas, m_ops));
+    m_ops.SetPickingMode(CGraphicOps::DrawingPicking);
+    filled->Draw(m_ops);
+    m_ops.SetPickingMode(CGraphicOps::NoPicking);
+    picker.EndDraw();
+    for (auto [x, y] : {std::pair{25, 70}, std::pair{75, 70}}) {
+        const auto* zone = dynamic_cast<GR_SolidContourData*>(picker.PickAt(x, kSize - y, 0));
+        ASSERT_NE(zone, nullptr) << x << ", " << y;
+        EXPECT_EQ(zone->GetContour(), filled->FindContainingContour({double(x), double(y)})) << x << ", " << y;
+    }
     picker.EndPicking();
 }
 
