@@ -12,6 +12,7 @@
 #include "uikit/dragdrop/DD_QtDragSource.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -64,8 +65,10 @@ protected:
             const QPoint at = from + (target - from) * step / 4;
             script += QString("; xdotool mousemove %1 %2; sleep 0.15").arg(at.x()).arg(at.y());
         }
-        script +=
-            QString("; xdotool mousemove %1 %2; sleep 0.3; xdotool mouseup 1").arg(target.x() + 3).arg(target.y());
+        // Over the target a while, so that a target in another program has answered before the button goes up.
+        for (int wiggle = 1; wiggle <= 4; ++wiggle)
+            script += QString("; xdotool mousemove %1 %2; sleep 0.25").arg(target.x() + wiggle).arg(target.y());
+        script += "; sleep 0.3; xdotool mouseup 1";
         ASSERT_TRUE(QProcess::startDetached("sh", {"-c", script}));
     }
 
@@ -104,6 +107,7 @@ TEST_F(DD_RealDrag, IntoAnotherProgramThePayloadArrivesAndTheSourceReportsNothin
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(DragReceiverProcess::kVariable, "1");
     receiver.setProcessEnvironment(environment);
+    receiver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     receiver.start(QCoreApplication::applicationFilePath(), {});
     ASSERT_TRUE(receiver.waitForStarted(5000));
     QByteArray ready;
@@ -122,7 +126,12 @@ TEST_F(DD_RealDrag, IntoAnotherProgramThePayloadArrivesAndTheSourceReportsNothin
     EXPECT_FALSE(taken.m_copy || taken.m_move || taken.m_link);
     EXPECT_EQ(cells.size(), 3u);
 
-    ASSERT_TRUE(receiver.waitForFinished(15000));
+    // The other program fetches the dropped bytes from this one after the drag: keep answering until it is done.
+    QElapsedTimer waited;
+    waited.start();
+    while (receiver.state() != QProcess::NotRunning && waited.elapsed() < 15000)
+        QTest::qWait(50);
+    ASSERT_EQ(receiver.state(), QProcess::NotRunning);
     const QByteArray said = receiver.readAllStandardOutput().trimmed();
     EXPECT_EQ(said, "dropped Scans move");
 }

@@ -19,8 +19,6 @@
 #include <QMimeData>
 #include <QWidget>
 
-#include <array>
-
 namespace {
 
 bool Permits(const DD_DropMode& mode, DD_DragAction action)

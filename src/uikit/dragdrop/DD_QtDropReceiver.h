@@ -25,10 +25,9 @@ class QWidget;
 //
 // Nothing thrown leaves the event filter: a descriptor that cannot be read refuses the drag, and a drop that fails
 // is reported through the message handler and not accepted.
+// It declares no signals or slots: it is a QObject only to filter events.
 class DD_QtDropReceiver : public QObject, public DD_NativeDropReceiver
 {
-    Q_OBJECT
-
 public:
     explicit DD_QtDropReceiver(DD_DropReceiver& owner);
     ~DD_QtDropReceiver() override;

@@ -299,9 +299,8 @@ TEST_F(DD_CellItrDragAdapterTest, EveryKindPastedIntoLikeColumnsIsUndoneToTheSam
     at.SetCurrentPos(7, Column(0));
     unsigned columns = 0;
     unsigned frames = 0;
-    UT_Command* undo = DD_DragUtil::LoadSelection(false, m_project.get(), at, store,
-                                                  DD_DropMode::GetClipBoardDefault(), false, true, false, columns,
-                                                  frames);
+    UT_Command* undo = DD_DragUtil::LoadSelection(false, m_project.get(), at, store, DD_DropMode::GetClipBoardDefault(),
+                                                  false, true, false, columns, frames);
     ASSERT_NE(undo, nullptr);
     EXPECT_EQ(columns, 8u);
     EXPECT_EQ(frames, 6u);
@@ -427,7 +426,8 @@ TEST_F(DD_CellItrDragAdapterTest, ANewLevelDropThatFailsPartWayTakesEveryLevelBa
                 EXPECT_GT(Order(*scene).GetSize(), entries) << "byte " << at;
                 std::unique_ptr<UT_Command>(undo->Execute());
             } else {
-                EXPECT_EQ(Record(*scene), sceneBefore) << "byte " << at << " " << Difference(Record(*scene), sceneBefore);
+                EXPECT_EQ(Record(*scene), sceneBefore)
+                    << "byte " << at << " " << Difference(Record(*scene), sceneBefore);
             }
         } catch (const DB_Exception&) {
             ++thrown;

@@ -213,7 +213,8 @@ TEST_F(DragDropCommandTest, InTheExposureSheetNewLevelsGoBeforeAWholeTreeOrAfter
             Append(*target, AS_VectorGraphicLevelObj::BuildLevel(UT_String(name), target->GetNextLevelId()),
                    p->GetLevelId());
         AS_DopeSheetLevelObj* q = Append(*target, AS_PegLevelObj::BuildLevel(UT_String("Q"), target->GetNextLevelId()));
-        Append(*target, AS_VectorGraphicLevelObj::BuildLevel(UT_String("W"), target->GetNextLevelId()), q->GetLevelId());
+        Append(*target, AS_VectorGraphicLevelObj::BuildLevel(UT_String("W"), target->GetNextLevelId()),
+               q->GetLevelId());
         AS_SPCompositionOrder& order = *target->GetSPCompositionOrder();
         ASSERT_EQ(order.GetVisibleSize(AS_COVisIdx::kExposureGroup), 3);
 
@@ -225,7 +226,8 @@ TEST_F(DragDropCommandTest, InTheExposureSheetNewLevelsGoBeforeAWholeTreeOrAfter
         levels.AddLevel(level, true);
         std::vector<LevelInfo> infos;
         ASSERT_TRUE(DD_CellItrDragUtil::BuildLevel(&levels, &descriptors, *target, order, true,
-                                                   Column(atTheEnd ? 3 : 2, AS_COVisIdx::kExposureGroup), false, infos));
+                                                   Column(atTheEnd ? 3 : 2, AS_COVisIdx::kExposureGroup), false,
+                                                   infos));
         std::vector<std::string> tree;
         for (int i = 0; i < order.GetSize(); ++i)
             tree.push_back(order.GetLevelPtr(unsigned(i))->GetLevelName().utf8() + "/" +

@@ -22,7 +22,6 @@
 #include "uikit/dragdrop/DD_QtDragSource.h"
 #include "uikit/dragdrop/DD_QtDragStream.h"
 
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -131,7 +130,7 @@ protected:
     {
         QDragEnterEvent event(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
                               Qt::NoModifier);
-        QCoreApplication::sendEvent(&m_widget, &event);
+        Deliver(event);
         m_lastAction = event.dropAction();
         return event.isAccepted();
     }
@@ -139,21 +138,28 @@ protected:
     {
         QDragMoveEvent event(QPoint(25, 30), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
                              Qt::NoModifier);
-        QCoreApplication::sendEvent(&m_widget, &event);
+        Deliver(event);
         m_lastAction = event.dropAction();
         return event.isAccepted();
     }
     void Leave()
     {
         QDragLeaveEvent event;
-        QCoreApplication::sendEvent(&m_widget, &event);
+        Deliver(event);
     }
     Qt::DropAction Drop(const QMimeData& data)
     {
         QDropEvent event(QPointF(25, 30), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
                          Qt::NoModifier);
-        QCoreApplication::sendEvent(&m_widget, &event);
+        Deliver(event);
         return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
+    }
+    // Straight to the receiver's filter, as Qt hands it the events of the watched widget. (Qt's own routing sends
+    // no move or drop after a refused enter; the real drags on the virtual display go through it.)
+    void Deliver(QEvent& event)
+    {
+        event.setAccepted(true);
+        m_receiver.GetNativeImp()->eventFilter(&m_widget, &event);
     }
 
     QWidget m_widget;
@@ -302,26 +308,31 @@ TEST_F(DD_QtBridge, LeavingCallsDragLeaveOnlyAfterADescriptorTheReceiverTakes)
 
 TEST_F(DD_QtBridge, DamagedOrForeignBytesRefuseTheDragWithoutThrowing)
 {
+    UT_RecordingMessageHandler messages;
+    UT_MsgHandlerSetter setter(&messages);
     const QByteArray good = DD_QtDragStream::Write({true, true, false}, BitmapPayload());
     int refused = 0;
     for (qsizetype cut = 0; cut < good.size(); cut += 7) {
         const std::unique_ptr<QMimeData> data = Mime(good.left(cut));
         if (!Enter(*data))
             ++refused;
+        // A descriptor that reads leaves the body to fail on the drop, which is reported and not taken.
         EXPECT_EQ(Drop(*data), Qt::IgnoreAction) << cut;
     }
     EXPECT_GT(refused, 0);
-    EXPECT_EQ(m_receiver.m_drops, 0);
+    EXPECT_FALSE(DD_QtDragSource::m_actionAccepted);
+    EXPECT_EQ(int(messages.GetMessages().size()), m_receiver.m_drops);
 
     // A data version no writer of ours uses.
     QByteArray badVersion = good;
     badVersion[46] = char(0x7f);
     EXPECT_FALSE(Enter(*Mime(badVersion)));
 
+    const int enters = m_receiver.m_enters;
     QMimeData text;
     text.setText("cells");
     EXPECT_FALSE(Enter(text));
-    EXPECT_EQ(m_receiver.m_enters, 0);
+    EXPECT_EQ(m_receiver.m_enters, enters);
 }
 
 // The descriptor reads fine but the body does not: the drop is reported and not taken.
