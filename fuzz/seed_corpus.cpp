@@ -23,6 +23,10 @@
 #include "document/lipsync/LS_SpeechIO.h"
 #include "document/lipsync/LipSyncData.h"
 #include "document/lipsync/LipsyncMemoryManager.h"
+#include "PayloadDropScene.h"
+#include "document/RegisterDocumentTypes.h"
+#include "document/commands/DD_DragUtil.h"
+#include "document/dragdrop/DD_DragMode.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/commands/AS_DopeSheetId.h"
 #include "foundation/database/DB_SaveJournal.h"
@@ -554,6 +558,27 @@ void SpeechModelsAndGrammars()
     for (std::string const& grammar : grammars)
         Put("fuzz_lipsync_grammar", "grammar" + std::to_string(n++),
             reinterpret_cast<std::uint8_t const*>(grammar.data()), grammar.size());
+// Blocks of the drop fixture's own columns as copying them writes them: everything with content, names only, and one
+// level alone; the last byte also picks the column the target drops at.
+void PayloadDrops()
+{
+    const PayloadDropScene fixture;
+    struct Block
+    {
+        const char* name;
+        AS_COVisIdxCol columns;
+        DD_DragMode mode;
+    };
+    const AS_COVisIdx ink(AS_COVisIdx::kAllLevelsGroup, 1);
+    const Block blocks[] = {{"every_kind", fixture.AllColumns(), DD_DragMode()},
+                            {"every_kind_names", fixture.AllColumns(), DD_DragMode(true)},
+                            {"ink", {ink}, DD_DragMode()}};
+    for (const Block& block : blocks) {
+        std::unique_ptr<DB_MemFile> const stream(DD_DragUtil::StoreSelection(fixture.GetScene(), fixture.GetOrder(),
+                                                                             block.columns, 0, 5, block.mode,
+                                                                             DD_DropMode::GetClipBoardDefault()));
+        Put("fuzz_payload_drop", block.name, stream->GetBuffer(), stream->GetLength());
+    }
 }
 
 } // namespace
@@ -568,6 +593,7 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     RegisterFoundationTypes();
     RegisterGraphicsTypes();
+    RegisterDocumentTypes();
     s_output = argv[1];
     ColourBodies();
     PaletteBodies();
@@ -585,6 +611,7 @@ int main(int argc, char** argv)
     SwfMovies();
     SpeechData();
     SpeechModelsAndGrammars();
+    PayloadDrops();
     std::printf("seed_corpus: %d seeds in %s\n", s_written, argv[1]);
     return EXIT_SUCCESS;
 }

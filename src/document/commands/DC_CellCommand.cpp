@@ -47,6 +47,14 @@ DD_DropMode ReversedMode(const DD_DropMode& mode)
     return reversed;
 }
 
+// The frame after the level's last cell: a drawing level keeps empty cells after its last drawing.
+int CellEnd(const AS_DopeSheetLevelObj& level)
+{
+    if (const auto* drawings = dynamic_cast<const AS_DrawingLevelObj*>(&level))
+        return int(drawings->GetCellCount());
+    return level.LastFrame() + 1;
+}
+
 // A drop mode of the clipboard default carrying the given write mode.
 DD_DropMode ClipboardMode(int writeMode)
 {
@@ -426,6 +434,21 @@ DC_ReplaceCellsCommand::DC_ReplaceCellsCommand(CAnimationSetObj* animationSet, b
     }
     if (m_mode.m_writeMode != DD_DropMode::eNoCell)
         m_snapshot = StoreNames(iterator, m_mode);
+    DC_ForEachCellColumn(iterator, [&](AS_DopeSheetLevelObj& level, AS_CellLevelInterface&, int) {
+        m_cellEnds.emplace_back(level.GetLevelId(), CellEnd(level));
+    });
+}
+
+void DC_ReplaceCellsCommand::RestoreLengths() const
+{
+    CDopeSheetObj* scene = m_iterator.GetDopeSheet();
+    for (const auto& [id, end] : m_cellEnds) {
+        AS_DopeSheetLevelObj* level = scene->GetLevelPtr(id);
+        auto* cells = dynamic_cast<AS_CellLevelInterface*>(level);
+        const int now = level ? CellEnd(*level) : end;
+        if (cells && now > end && level->IsEmpty(end, now - 1))
+            cells->DeleteCells(end, now - end, true);
+    }
 }
 
 DC_ReplaceCellsCommand::~DC_ReplaceCellsCommand() = default;
@@ -456,6 +479,7 @@ UT_Command* DC_ReplaceCellsCommand::Execute()
         std::unique_ptr<UT_Command> dropUndo(
             DropSnapshot(GetAnimationSet(), *m_snapshot, m_iterator, m_mode, false, false));
     }
+    RestoreLengths();
     if (IsNotify())
         NotifyCellsChanged(GetNotifProxy(), m_iterator, m_iterator);
     return inverse.release();

@@ -158,10 +158,16 @@ public:
     const DD_DropMode& GetDropMode() const { return m_mode; }
 
 private:
+    // A level that ended before the cells were taken ends there again: the empty cells a write past its end left
+    // are no part of what was kept.
+    void RestoreLengths() const;
+
     AS_CellIterator m_iterator;
     DD_DropMode m_mode;
     std::unique_ptr<DB_MemFile> m_snapshot;
     std::unique_ptr<UT_Command> m_embedded;
+    // The frame after the last cell of every selected level when the cells were kept.
+    std::vector<std::pair<DopeSheetLevelId, int>> m_cellEnds;
 };
 
 // Removal of cells, and of the drawings of the selection after them when it holds any.

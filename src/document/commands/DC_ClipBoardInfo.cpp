@@ -1,7 +1,10 @@
 #include "document/commands/DC_ClipBoardInfo.h"
 
 #include "document/commands/DC_CellCommand.h"
+#include "document/commands/DD_BorrowingCellItrAdapter.h"
 #include "document/commands/DD_DragUtil.h"
+#include "document/dragdrop/DD_DragLevelDescriptorList.h"
+#include "document/dragdrop/DD_DragLevelList.h"
 #include "document/dragdrop/DD_DragMode.h"
 #include "document/dragdrop/DD_DragObject.h"
 #include "document/scene/CAnimationSetObj.h"
@@ -107,10 +110,16 @@ bool DC_ClipBoardInfo::PasteFromClipboard(CAnimationSetObj* animationSet, CDopeS
     const std::unique_ptr<DD_DragObject> payload(GetDragObjectFromClipboard(pasteMode, keepOptions));
     if (!payload || !scene || !order)
         return false;
-    unsigned dropped = 0;
-    unsigned frames = 0;
-    UT_Command* undo = DD_DragUtil::DropIntoColumns(animationSet, *scene, *order, *payload, pasteMode, columns, frame,
-                                                    false, true, true, dropped, frames);
+    auto* descriptors = dynamic_cast<DD_DragLevelDescriptorList*>(payload->GetDragObjectDescriptor());
+    auto* levels = dynamic_cast<DD_DragLevelList*>(payload->GetDragDataObject());
+    UT_Command* undo = nullptr;
+    if (descriptors && levels) {
+        const DD_DropMode allowed = DD_CellItrDragAdapter::CanDrop(
+            pasteMode, descriptors->GetDragCompareInfo(), DD_CellItrDragAdapter::CreateCompareInfo(*order, columns));
+        const DD_BorrowingCellItrAdapter adapter(levels, descriptors);
+        if (allowed.IsDrop())
+            undo = adapter.DropToDopsheetObject(animationSet, *scene, *order, pasteMode, columns, frame, false, true);
+    }
     return FilePaste(animationSet, undo);
 }
 

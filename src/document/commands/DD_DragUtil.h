@@ -25,8 +25,8 @@ class DD_DropMode;
 class UT_Command;
 
 // Drag payloads as byte streams (the clipboard, the snapshots the cell commands keep), blocks of dope-sheet cells
-// turned into payloads, and such payloads dropped back into columns. It sits with the commands because a drop is
-// undone by a cell command.
+// turned into payloads, and such payloads dropped back into columns through the cell-selection adapter. It sits with
+// the commands because a drop is undone by a cell command.
 //
 // The stream: the drop mode, the data version (i32; 0 stands for the carrying store's version), then the descriptor
 // and the data object as typed objects. Streams also arrive from other programs through the clipboard, so a drop
@@ -57,17 +57,11 @@ public:
     // Reads a payload and drops its cells into existing columns: those selected in the iterator (atIterator), or
     // as many columns as the payload holds from the iterator's left column; at the top frame. Returns the command
     // that undoes the drop when makeUndo is set, the drop having been made (null when the columns refuse the
-    // payload or it is not a block of cells), and the size of the dropped block. A stream that cannot be read
-    // throws DB_Exception; in every failure the scene is left as it was.
+    // payload or it is not a block of cells), and the size of the dropped block; notify tells the views. A stream
+    // that cannot be read throws DB_Exception; in every failure the scene is left as it was.
     static UT_Command* LoadSelection(bool atIterator, CAnimationSetObj* animationSet, AS_CellIterator& iterator,
                                      CPersistentStore& store, const DD_DropMode& mode, bool passOn, bool notify,
                                      bool keepOptions, unsigned& columns, unsigned& frames, bool makeUndo = true);
-
-    // Drops a payload's cells into the columns at the frame; as LoadSelection once the payload is read.
-    static UT_Command* DropIntoColumns(CAnimationSetObj* animationSet, CDopeSheetObj& scene,
-                                       AS_SPCompositionOrder& order, const DD_DragObject& payload,
-                                       const DD_DropMode& mode, const AS_COVisIdxCol& columns, int frame, bool passOn,
-                                       bool notify, bool makeUndo, unsigned& columnCount, unsigned& frames);
 
     // The parts of a payload; each null when absent, all still owned by the payload.
     static void GetDragInfo(const DD_DragObject& payload, DD_DragLevelDescriptorList*& levelDescriptors,
@@ -78,11 +72,12 @@ public:
                                       const DD_DragFileDescriptor*& fileDescriptor,
                                       const DD_DragObjectDescriptorList*& descriptorList);
 
-    // Three letters per column telling its level's kind ("VEC", "BMP", "SND", "CAM", "PEG"; "UNK" otherwise).
+    // The compare codes of the cell-selection adapter (DD_CellItrDragAdapter), three letters per column.
     static const char* GetInfoForLevel(const AS_DopeSheetLevelObj* level);
     static std::string CreateCompareInfo(const AS_SPCompositionOrder& order, const AS_COVisIdxCol& columns);
 
-    // The payload of a block of columns over a frame range, built as a drag of them builds it.
+    // The payload of a block of columns over a frame range, built as a drag of them builds it; null when a column
+    // has no level of a known kind.
     static std::unique_ptr<DD_DragObject> BuildDragObject(const CDopeSheetObj& scene,
                                                           const AS_SPCompositionOrder& order,
                                                           const AS_COVisIdxCol& columns, int firstFrame, int lastFrame,

@@ -2,6 +2,7 @@
 
 #include "document/dragdrop/DD_DragLevel.h"
 #include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_StoreOperators.h"
 
 #include <cstdint>
 
@@ -10,13 +11,22 @@ namespace {
 // Versions compare unsigned, as everywhere in the data format.
 constexpr std::uint32_t kFirstSourceNameVersion = 45;
 constexpr std::uint32_t kFirstSceneIdVersion = 51;
+// Other writers number their versions from 10001 on; their level lists carry no project id.
+constexpr std::uint32_t kFirstOtherWritersVersion = 10001;
+
+bool CarriesProjectId(int version)
+{
+    const auto unsignedVersion = static_cast<std::uint32_t>(version);
+    return unsignedVersion >= static_cast<std::uint32_t>(DD_DragLevelList::kFirstProjectIdVersion) &&
+           unsignedVersion < kFirstOtherWritersVersion;
+}
 
 } // namespace
 
 DD_DragLevelList::DD_DragLevelList() = default;
 
-DD_DragLevelList::DD_DragLevelList(const UT_String& sourceName, const AS_DopeSheetId& sceneId)
-    : m_sourceName(sourceName), m_sceneId(sceneId)
+DD_DragLevelList::DD_DragLevelList(const UT_String& sourceName, const AS_DopeSheetId& sceneId, const UT_Id& projectId)
+    : m_sourceName(sourceName), m_sceneId(sceneId), m_projectId(projectId)
 {
 }
 
@@ -30,12 +40,16 @@ void DD_DragLevelList::Load(CPersistentStore& store)
         store >> m_sourceName;
     if (version >= kFirstSceneIdVersion)
         store >> m_sceneId;
+    if (CarriesProjectId(store.GetFileVersion()))
+        store >> m_projectId;
 }
 
 void DD_DragLevelList::Store(CPersistentStore& store) const
 {
     m_levels.StoreWithEmptyFlags(store);
     store << m_sourceName << m_sceneId;
+    if (CarriesProjectId(store.GetFileVersion()))
+        store << m_projectId;
 }
 
 void DD_DragLevelList::AddLevel(DD_DragLevel* level, bool owned)

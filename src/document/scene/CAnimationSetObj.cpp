@@ -20,6 +20,8 @@
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/context/CPenStyleList.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 
 namespace {
@@ -68,7 +70,8 @@ CAnimationSetObj::CAnimationSetObj()
       m_undoRedoManager(std::make_unique<UT_UndoRedoManager>()),
       m_notifProxy(std::make_unique<AS_DopeSheetNotifProxy>(this)), m_mediaManager(std::make_unique<AS_MediaManager>()),
       m_soundFileManager(std::make_unique<AS_SoundFileManager>()),
-      m_paletteContext(std::make_unique<PaletteContext>(*this))
+      m_paletteContext(std::make_unique<PaletteContext>(*this)),
+      m_sessionId(UT_Id::FromValue(std::int64_t(QRandomGenerator::system()->generate64() | 1u)))
 {
     m_columnSettings->SetAnimationSet(this);
     m_mainPaletteList->SetDocumentContext(m_paletteContext.get());
@@ -184,6 +187,7 @@ void CAnimationSetObj::AddDopeSheet(CDopeSheetObj* scene, int position)
     else
         m_dopeSheetOrder.push_back(scene);
     scene->SetMediaManager(m_mediaManager.get());
+    scene->SetProjectSessionId(m_sessionId);
     if (wasCurrent)
         SetCurrentDopeSheet(scene, m_sceneType);
 }
@@ -350,8 +354,10 @@ void CAnimationSetObj::Load(CPersistentStore& store)
         object.release();
         std::unique_ptr<CDopeSheetObj> owned(scene);
         // An id met twice keeps its first scene.
-        if (scenes.emplace(scene->GetId(), DopeSheetNode(std::move(owned))).second)
+        if (scenes.emplace(scene->GetId(), DopeSheetNode(std::move(owned))).second) {
             scene->SetMediaManager(m_mediaManager.get());
+            scene->SetProjectSessionId(m_sessionId);
+        }
     }
     store.SetPalettes(previousPalettes);
     if (scenes.empty())

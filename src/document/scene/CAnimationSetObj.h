@@ -3,6 +3,7 @@
 #include "foundation/commands/AS_DopeSheetId.h"
 #include "foundation/database/DB_ProjectRoot.h"
 #include "foundation/files/PL_FileSpec.h"
+#include "foundation/ids/UT_Id.h"
 #include "foundation/strings/UT_String.h"
 
 #include <cstdint>
@@ -19,7 +20,6 @@ class CM_PaletteList;
 class CPenStyleList;
 class PR_UserColorSettings;
 class TB_Node;
-class UT_Id;
 class UT_UndoRedoManager;
 
 // The project: the root of everything a user edits. It owns the scenes, the main palette list, the pen styles, the
@@ -109,6 +109,9 @@ public:
     bool IsCurrDSaScene() const { return m_sceneType == kProjectScene; }
     bool IsCurrDSaTemplate() const { return m_sceneType == kTemplateScene; }
     TB_Node* FindTemplateNode(const UT_Id& id) const;
+    // Drawn at random when the project object is made and never stored: it tells this open project from any other,
+    // in this program or another, whose scenes carry the same small ids. Every scene of the project carries it.
+    const UT_Id& GetSessionId() const { return m_sessionId; }
     UT_String GetClipboardFormat() const;
 
     // Scenes.
@@ -176,4 +179,5 @@ private:
     // The version of the file the project came from; 53 once stored.
     mutable std::int32_t m_fileVersion = 53;
     std::unique_ptr<PaletteContext> m_paletteContext;
+    UT_Id m_sessionId;
 };

@@ -312,6 +312,23 @@ DopeSheetLevelId CDopeSheetObj::CloneLevel(DopeSheetLevelId sourceId, DopeSheetL
     return newId;
 }
 
+void CDopeSheetObj::TakeBackNewLevels(const std::vector<DopeSheetLevelId>& ids, DopeSheetLevelId lastLevelId)
+{
+    for (const DopeSheetLevelId id : ids) {
+        if (m_compositionOrder)
+            m_compositionOrder->DeleteLevel(id);
+    }
+    std::erase_if(m_levelList, [&](const LevelListElem& entry) {
+        if (std::find(ids.begin(), ids.end(), entry.GetLevel()->GetLevelId()) == ids.end())
+            return false;
+        if (entry.GetLevel() == m_currentCamera)
+            m_currentCamera = m_defaultCamera.get();
+        return true;
+    });
+    RebuildLevelMap();
+    m_lastLevelId = lastLevelId;
+}
+
 DopeSheetLevelId CDopeSheetObj::DuplicateLevel(DopeSheetLevelId sourceId, DopeSheetLevelId newId, bool copyData)
 {
     if (newId == kNoLevelId)

@@ -4,6 +4,7 @@
 #include "document/scene/AS_LevelIds.h"
 #include "foundation/commands/AS_DopeSheetId.h"
 #include "foundation/files/PL_FileSpec.h"
+#include "foundation/ids/UT_Id.h"
 #include "foundation/persist/CPersistentObjBase.h"
 #include "foundation/strings/UT_String.h"
 #include "graphics/canvas/VS_RGBA.h"
@@ -80,6 +81,10 @@ public:
     // Also the media manager of every media-link level of the scene.
     void SetMediaManager(AS_MediaManager* manager);
     AS_MediaManager* GetMediaManager() const { return m_mediaManager; }
+    // The session id of the open project the scene belongs to (CAnimationSetObj::GetSessionId); 0 for a scene of no
+    // project, such as a template's. Not stored.
+    void SetProjectSessionId(const UT_Id& id) { m_projectSessionId = id; }
+    const UT_Id& GetProjectSessionId() const { return m_projectSessionId; }
 
     // Levels.
     DopeSheetLevelId GetNextLevelId() { return ++m_lastLevelId; }
@@ -97,6 +102,10 @@ public:
     DopeSheetLevelId CloneLevel(DopeSheetLevelId sourceId, DopeSheetLevelId newId, bool copyData);
     // The same with data of its own, under a unique form of the source's name.
     DopeSheetLevelId DuplicateLevel(DopeSheetLevelId sourceId, DopeSheetLevelId newId, bool copyData);
+    // Takes levels an unfinished edit has just added out of the scene for good, as if they had never been there: their
+    // entries leave the level list and the composition order, and the last level id goes back to the given value.
+    // Only for levels nothing else refers to yet (their clones among them).
+    void TakeBackNewLevels(const std::vector<DopeSheetLevelId>& ids, DopeSheetLevelId lastLevelId);
     // Deleted levels included; null for an unknown id.
     AS_DopeSheetLevelObj* GetLevelPtr(DopeSheetLevelId id) const;
     // The first live level of the list with that shared data, or null.
@@ -169,5 +178,6 @@ private:
     std::unique_ptr<AS_CameraLevelObj> m_defaultCamera;
     CM_PaletteList* m_palettes = nullptr;
     AS_MediaManager* m_mediaManager = nullptr;
+    UT_Id m_projectSessionId{0};
     VS_RGBA m_backgroundColor{255, 255, 255, 255};
 };

@@ -4,6 +4,7 @@
 #include "document/commands/DD_DragUtil.h"
 #include "document/dragdrop/DD_DragDataStore.h"
 #include "document/dragdrop/DD_DragObject.h"
+#include "document/scene/AS_DopeSheetDrawingObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_SoundLevel.h"
 #include "document/scene/CDopeSheetObj.h"
@@ -37,6 +38,12 @@ void PutI32(Bytes& bytes, std::int32_t value)
 void PutU16(Bytes& bytes, unsigned value)
 {
     Put(bytes, {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8)});
+}
+void PutId(Bytes& bytes, const UT_Id& id)
+{
+    const auto v = static_cast<std::uint64_t>(id.Value());
+    for (int i = 0; i < 8; ++i)
+        Put(bytes, {static_cast<unsigned char>(v >> (8 * i))});
 }
 void PutText(Bytes& bytes, const char* text)
 {
@@ -105,7 +112,7 @@ TEST_F(DC_ClipBoard, CopiedCellsAreLaidOutAsTheFormatSays)
     PutI32(expected, 0);                              // template source
     expected.insert(expected.end(), 16, 0);           // template and template version ids
     Put(expected, {1, 1, 1, 1, 1, 1, 0, 0, 1, 0, 0}); // the eleven options
-    PutI32(expected, 53);                             // data version
+    PutI32(expected, 54);                             // data version
     PutU16(expected, 56);                             // level descriptor list
     PutI32(expected, 1);
     PutU16(expected, 53); // vector level descriptor
@@ -133,9 +140,14 @@ TEST_F(DC_ClipBoard, CopiedCellsAreLaidOutAsTheFormatSays)
     Put(expected, {1}); // no drawing content
     PutText(expected, "2");
     PutText(expected, "");
+    const AS_DopeSheetDrawingObj* drawing = m_ink->GetDrawing(UT_String("2"));
+    PutId(expected, drawing->GetTemplateDrawingId()); // the drawing's ids
+    PutId(expected, drawing->GetTemplateId());
+    PutId(expected, drawing->GetTemplateVersionId());
     Put(expected, {1}); // the empty cell
     PutText(expected, "Ink");
     PutI32(expected, m_scene->GetId().GetId());
+    PutId(expected, m_project->GetSessionId()); // the open project the cells were copied in
     EXPECT_EQ(ClipboardBytes(), expected);
 }
 
@@ -280,12 +292,15 @@ TEST_F(DC_ClipBoardDamage, RunsBeyondTheDropBoundsAreRefused)
 
 TEST_F(DC_ClipBoard, APayloadOfVersionZeroIsReadAtTheStoreVersion)
 {
+    // The copied cells written again as a payload of data version 0: their objects in the store's own layout.
     Copy(Select(*m_ink, 0, 1));
-    Bytes bytes = ClipboardBytes();
-    for (int i = 0; i < 4; ++i)
-        bytes[47 + std::size_t(i)] = 0;
-    SetClipboardBytes(bytes);
     DD_DropMode mode;
+    std::unique_ptr<DD_DragObject> copied(DC_ClipBoardInfo::GetDragObjectFromClipboard(mode, false));
+    ASSERT_NE(copied, nullptr);
+    CPersistentObjBase* data = copied->ReleaseDragDataObject();
+    const DD_DragObject atZero(data, copied->ReleaseDragObjectDescriptor(), 0);
+    ASSERT_TRUE(DC_ClipBoardInfo::SetDragObjectToClipboard(atZero, mode));
+
     const std::unique_ptr<DD_DragObject> payload(DC_ClipBoardInfo::GetDragObjectFromClipboard(mode, false));
     ASSERT_NE(payload, nullptr);
     EXPECT_EQ(payload->GetDataVersion(), CPersistentStore::kCurrentFileVersion);

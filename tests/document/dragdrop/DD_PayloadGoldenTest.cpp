@@ -44,6 +44,8 @@ const char kFrameIds[] = "08 07 06 05 04 03 02 01 0b 00 00 00 00 00 00 00 0c 00 
 const char kDataTail[] = "01"                // frame 5: empty
                          "01 00 00 00 41 00" // source name "A"
                          "01 00 00 00";      // scene 1
+// From version 54 on the level list names the open project its scene belonged to.
+const char kProjectId[] = "21 43 65 87 09 ba dc 0e";
 
 DD_DragObject MakePayload(int dataVersion)
 {
@@ -61,7 +63,7 @@ DD_DragObject MakePayload(int dataVersion)
     auto* level = new DD_DragLevel();
     level->SetProperties(new DD_DragDataStore(new unsigned char[3]{0xAA, 0xBB, 0xCC}, 3), true);
     level->AddSequence(4, sequence, true);
-    auto* levels = new DD_DragLevelList(UT_String("A"), AS_DopeSheetId(1));
+    auto* levels = new DD_DragLevelList(UT_String("A"), AS_DopeSheetId(1), UT_Id::FromValue(0x0edcba0987654321));
     levels->AddLevel(level, true);
     return DD_DragObject(levels, descriptors, dataVersion);
 }
@@ -82,7 +84,7 @@ TEST(DD_PayloadGolden, NamesOnlyColumnAtVersion53)
 TEST(DD_PayloadGolden, AtTheCurrentDataVersionTheFrameCarriesItsIds)
 {
     const Bytes expected =
-        FromHex(std::string(kDropMode) + "36 00 00 00" + kDescriptor + kDataHead + kFrameIds + kDataTail);
+        FromHex(std::string(kDropMode) + "36 00 00 00" + kDescriptor + kDataHead + kFrameIds + kDataTail + kProjectId);
     EXPECT_EQ(
         ToHex(PayloadSamples::WritePayloadStream(MakePayload(DD_DragObject::kCurrentDataVersion), ClipboardMode())),
         ToHex(expected));
@@ -91,7 +93,7 @@ TEST(DD_PayloadGolden, AtTheCurrentDataVersionTheFrameCarriesItsIds)
 TEST(DD_PayloadGolden, ReadsBackAtTheDataVersionItNames)
 {
     const Bytes bytes =
-        FromHex(std::string(kDropMode) + "36 00 00 00" + kDescriptor + kDataHead + kFrameIds + kDataTail);
+        FromHex(std::string(kDropMode) + "36 00 00 00" + kDescriptor + kDataHead + kFrameIds + kDataTail + kProjectId);
     DB_MemFile stream;
     stream.Write(bytes.data(), bytes.size());
     CPersistentStore store(stream, true);
@@ -116,6 +118,7 @@ TEST(DD_PayloadGolden, ReadsBackAtTheDataVersionItNames)
     ASSERT_NE(levels, nullptr);
     EXPECT_EQ(levels->GetName(), UT_String("A"));
     EXPECT_EQ(levels->GetSceneId().GetId(), 1);
+    EXPECT_EQ(levels->GetProjectId(), UT_Id::FromValue(0x0edcba0987654321));
     const auto* sequence = dynamic_cast<const DD_DragSequence*>(levels->GetLevel(0)->GetSequence(0));
     ASSERT_NE(sequence, nullptr);
     ASSERT_EQ(sequence->CountFrames(), 2u);

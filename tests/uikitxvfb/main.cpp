@@ -1,0 +1,25 @@
+#include "DragReceiverProcess.h"
+
+#include "document/RegisterDocumentTypes.h"
+#include "foundation/RegisterFoundationTypes.h"
+#include "graphics/RegisterGraphicsTypes.h"
+#include "uikit/RegisterUikitTypes.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    RegisterFoundationTypes();
+    RegisterGraphicsTypes();
+    RegisterDocumentTypes();
+    RegisterUikitTypes();
+    // The program also serves as the other program a drag goes to.
+    if (DragReceiverProcess::IsAsked())
+        return DragReceiverProcess::Run();
+    return RUN_ALL_TESTS();
+}
