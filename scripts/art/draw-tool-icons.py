@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the tool icons of the floating tool bars: one 32 x 32 SVG per tool under resources/art/icons/tools/.
+"""Draws the tool icons of the floating tool bars (one 32 x 32 SVG per tool under resources/art/icons/tools/) and the
+toggle icons of the text panel (under resources/art/icons/FontUI/).
 
 Mid-grey line work like the action icons, since the tool bars fade every icon toward white; the build renders each
 SVG at 32 and 24 pixels. Run it again after changing a drawing.
@@ -54,6 +55,22 @@ TOOLS = {
 }
 
 
+# The text panel's toggles: a bold B, a slanted I, and four lines of text placed as each alignment places them.
+def lines(spans):
+    return "".join(f'<path d="M{x0} {y} L{x1} {y}"/>' for (x0, x1), y in zip(spans, (8, 13, 18, 23)))
+
+
+FONT_TOGGLES = {
+    "toggle_Bold": '<path d="M10 6 L10 26 L18 26 C24 26 24 16 18 16 L10 16 M10 6 L17 6 C22 6 22 16 17 16" '
+                   'stroke-width="4"/>',
+    "toggle_Italic": '<path d="M18 6 L13 26 M14 6 L22 6 M9 26 L17 26"/>',
+    "toggle_leftAlign": lines([(5, 27), (5, 19), (5, 25), (5, 15)]),
+    "toggle_CenterAlign": lines([(5, 27), (9, 23), (6, 26), (11, 21)]),
+    "toggle_RightAlign": lines([(5, 27), (13, 27), (7, 27), (17, 27)]),
+    "toggle_JustifyAlign": lines([(5, 27), (5, 27), (5, 27), (5, 17)]),
+}
+
+
 def svg(body):
     return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 32 32" width="32" height="32">'
             f'<g fill="none" stroke="{INK}" stroke-width="2.5" stroke-linecap="round" stroke-linejoin="round">'
@@ -61,11 +78,13 @@ def svg(body):
 
 
 def main():
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "art", "icons", "tools")
-    os.makedirs(root, exist_ok=True)
-    for name, body in TOOLS.items():
-        with open(os.path.join(root, name + ".svg"), "w", encoding="utf-8") as out:
-            out.write(svg(body))
+    icons = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "art", "icons")
+    for folder, drawings in (("tools", TOOLS), ("FontUI", FONT_TOGGLES)):
+        root = os.path.join(icons, folder)
+        os.makedirs(root, exist_ok=True)
+        for name, body in drawings.items():
+            with open(os.path.join(root, name + ".svg"), "w", encoding="utf-8") as out:
+                out.write(svg(body))
     return 0
 
 

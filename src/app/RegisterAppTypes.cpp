@@ -3,6 +3,7 @@
 #include "app/drawtools/RegisterDrawingTools.h"
 #include "app/shell/CPenStyleEditorDlg.h"
 #include "app/shell/CPropertyBar.h"
+#include "app/text/FUI_FontTabDlg.h"
 
 void RegisterAppTypes()
 {
@@ -10,4 +11,6 @@ void RegisterAppTypes()
     // The pen style editor and the property bar.
     RegisterPenStyleEditorWidgets();
     RegisterPropertyBarCreator();
+    // The text panel of the property bar.
+    RegisterFontTabWidgets();
 }

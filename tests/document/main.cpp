@@ -17,6 +17,8 @@ int main(int argc, char** argv)
     // preference that a test of one shard sets for a moment (snapping the last key, constant keys) would change what
     // a test of another shard does at that moment. Each process keeps its settings in a home of its own.
     ScratchHome home;
+    // Text is laid out in the same fonts on every machine.
+    qputenv("FONTCONFIG_FILE", QD_TEST_DATA_DIR "/fonts/pinned.conf");
     QGuiApplication app(argc, argv);
     RegisterFoundationTypes();
     RegisterGraphicsTypes();

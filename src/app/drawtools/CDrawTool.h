@@ -16,7 +16,7 @@ class CPersistentStore;
 class DT_ToolContext;
 class GR_DrawingAccess;
 class GR_Layer;
-class OB_FontPropUpdateData;
+struct OB_FontPropUpdateData;
 class OB_PenStyleUpdateData;
 class UT_String;
 

@@ -20,6 +20,7 @@
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "graphics/context/GR_PenStyleObservable.h"
+#include "graphics/font/FUI_FontPropObservable.h"
 #include "render/editor/CCanvas.h"
 #include "uikit/actions/GUT_ActionTarget.h"
 #include "uikit/actions/GUT_CmdUI.h"
@@ -225,6 +226,7 @@ void DT_DrawingToolManager::AttachObservers()
 {
     AS_GlobalCellIteratorObservable.AttachObserver(this);
     GR_GlobalPenStyleObservable().AttachObserver(this);
+    FUI_GlobalFontPropObservable().AttachObserver(this);
     if (m_animationSet && m_animationSet->GetDopeSheetNotifProxy())
         m_animationSet->GetDopeSheetNotifProxy()->AttachObserver(this);
     m_observing = true;
@@ -236,6 +238,7 @@ void DT_DrawingToolManager::DetachObservers()
         return;
     AS_GlobalCellIteratorObservable.DetachObserver(this);
     GR_GlobalPenStyleObservable().DetachObserver(this);
+    FUI_GlobalFontPropObservable().DetachObserver(this);
     if (m_animationSet && m_animationSet->GetDopeSheetNotifProxy())
         m_animationSet->GetDopeSheetNotifProxy()->DetachObserver(this);
     m_observing = false;
@@ -481,6 +484,12 @@ void DT_DrawingToolManager::OnUpdatePenstyleEditor(OB_PenStyleUpdateData const& 
     // The text tool takes the pen for the text it types next, selection or not.
     if (m_rememberedTool == ToolEnum::Text)
         m_currentTool->SetPenStyle(pen, data);
+}
+
+void DT_DrawingToolManager::OnUpdateFontProperties(OB_FontPropUpdateData const& data)
+{
+    if (m_currentTool)
+        m_currentTool->SetFontProperties(data);
 }
 
 // --- Tool commands -----------------------------------------------------------------------------------------------

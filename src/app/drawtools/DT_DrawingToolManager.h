@@ -9,6 +9,7 @@
 #include "document/scene/AS_DrawingKey.h"
 #include "graphics/context/GR_PenStyleObserverInterface.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
+#include "graphics/font/FUI_FontPropObserverInterface.h"
 
 #include <functional>
 #include <map>
@@ -45,7 +46,8 @@ class VL_View;
 class DT_DrawingToolManager : public DT_DrawingToolManagerInterface,
                               public AS_CellIteratorObserverInterface,
                               public GR_PenStyleObserverInterface,
-                              public AS_DopeSheetObserverInterface
+                              public AS_DopeSheetObserverInterface,
+                              public FUI_FontPropObserverInterface
 {
     Q_OBJECT
 
@@ -263,6 +265,8 @@ public:
     // --- Observers ---------------------------------------------------------------------------------------------
     void OnUpdateCellIterator(AS_CellIteratorObserverData const& data) override;
     void OnUpdatePenstyleEditor(OB_PenStyleUpdateData const& data) override;
+    // Hands each change of the font properties to the current tool (the text tool applies it to its text).
+    void OnUpdateFontProperties(OB_FontPropUpdateData const& data) override;
     void OnUpdateDopeSheetObj(AS_DopeSheetUpdateData const& data) override;
 
 public slots:

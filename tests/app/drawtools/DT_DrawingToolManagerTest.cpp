@@ -6,6 +6,7 @@
 #include "foundation/preferences/PR_Preferences.h"
 #include "foundation/strings/UT_String.h"
 #include "graphics/context/GR_PenStyleObservable.h"
+#include "graphics/font/FUI_FontPropObservable.h"
 #include "uikit/actions/GUT_ActionTarget.h"
 #include "uikit/actions/GUT_CmdUI.h"
 
@@ -475,6 +476,20 @@ TEST_F(DT_DrawingToolManagerTest, DestroyingTheManagerLeavesNoObserverNorTarget)
     GR_GlobalPenStyleObservable().UpdateAllObserver(nullptr, OB_PenStyleUpdateData());
     EXPECT_EQ(GUT_ActionTargetList::GetInstance()->FindTarget("DrawingToolManager"), &Manager());
     EXPECT_EQ(Manager().GetDrawingTool(), Stub(ToolTypeEnum::BitmapToolType, ToolEnum::Zoom));
+}
+
+TEST_F(DT_DrawingToolManagerTest, AFontPropertyNoticeReachesTheCurrentToolOnly)
+{
+    DT_DrawingToolManager& manager = BuildManager();
+    manager.SelectTool(ToolEnum::Text);
+    FUI_GlobalFontPropObservable().Notify(nullptr, OB_FontPropUpdateData::kBold, 1);
+    FUI_GlobalFontPropObservable().Notify(nullptr, OB_FontPropUpdateData::kSize, 1);
+    EXPECT_EQ(CurrentStub()->fontNotices,
+              (std::vector<int32_t>{OB_FontPropUpdateData::kBold, OB_FontPropUpdateData::kSize}));
+    EXPECT_TRUE(Stub(ToolTypeEnum::VectorToolType, ToolEnum::Brush)->fontNotices.empty());
+    // A notice the manager sent itself does not come back to its tool.
+    FUI_GlobalFontPropObservable().Notify(&manager, OB_FontPropUpdateData::kItalic, 1);
+    EXPECT_EQ(CurrentStub()->fontNotices.size(), 2u);
 }
 
 // A tool's own tests take the real class under its number and stubs for every other.

@@ -1,5 +1,6 @@
 #include "app/shell/CPropertyBar.h"
 #include "app/shell/CPenStyleEditorDlg.h"
+#include "app/text/FUI_FontTabDlg.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
 #include "document/scene/AS_DopeSheetUpdateData.h"
@@ -171,6 +172,21 @@ TEST_F(PropertyBar, TheTabsFollowTheKindOfTheSelection)
         Select(c.selection);
         EXPECT_EQ(Tabs(), c.tabs) << c.what;
     }
+}
+
+TEST_F(PropertyBar, TheTextTabIsTheFontPanelBuiltFromItsForm)
+{
+    Select({1, 1, false, false});
+    QTabWidget* tabs = m_bar->GetTabs();
+    QWidget* text = nullptr;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == QStringLiteral("Text"))
+            text = tabs->widget(i);
+    }
+    auto* panel = dynamic_cast<FUI_FontTabDlg*>(text);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel, m_bar->GetPanel(CPropertyBar::kTextPanel));
+    EXPECT_NE(panel->findChild<QWidget*>(QStringLiteral("m_fontCombo")), nullptr);
 }
 
 TEST_F(PropertyBar, AnUnknownSelectionTypeKeepsTheTabs)

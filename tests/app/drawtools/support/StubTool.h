@@ -2,6 +2,7 @@
 
 #include "app/drawtools/CDrawTool.h"
 #include "app/drawtools/DT_DrawingToolManager.h"
+#include "graphics/font/OB_FontPropUpdateData.h"
 
 #include <map>
 #include <string>
@@ -24,6 +25,7 @@ public:
     void Draw(CGraphicOps&) override { ++draws; }
     bool IsSupportingFeature(Feature feature) const override { return (feature & ~featureMask) == 0; }
     bool LockedDrawingAware() const override { return lockedDrawingAware; }
+    void SetFontProperties(OB_FontPropUpdateData const& change) override { fontNotices.push_back(change.m_kind); }
 
     DT_DrawingToolManager::ToolEnum GetId() const { return m_id; }
 
@@ -32,6 +34,8 @@ public:
     int resets = 0;
     int activations = 0;
     int draws = 0;
+    // The kinds of the font-property notices the manager handed on.
+    std::vector<int32_t> fontNotices;
     // "down", "move", "up", "dblclk" with the point and pressure each message carried.
     struct Event
     {
