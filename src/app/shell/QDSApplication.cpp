@@ -745,7 +745,7 @@ PL_FileSpec QDSApplication::ProjectFileInFolder(PL_FileSpec const& folder)
     GUT_SetUserFilePath(kChooser, folder);
     std::vector<PL_FileSpec> const chosen =
         GUT_FileDialog::GetOpenFileName(false, folder, ProductText("IDS_QDS_DOCUMENT_FILTER"), m_mainWindow, kChooser,
-                                        UT_FormatMessage(Text("IDS_QDS_CHOOSE_PROJECT_FILE"), folderName));
+                                        UT_FormatMessage(QDS_Text("IDS_QDS_CHOOSE_PROJECT_FILE"), folderName));
     return chosen.empty() ? PL_FileSpec() : chosen.front();
 }
 

@@ -398,7 +398,7 @@ bool QDSDocument::saveAs()
     PL_FileSpec documents;
     documents.InitUserDocumentsFolder();
     // Project folders are offered first; the name is taken as it is typed, the folder extension added below.
-    UT_String const filter = UT_FormatMessage(Text("IDS_QDS_PROJECT_FOLDER_FILTER"), config::GetProductFamily());
+    UT_String const filter = UT_FormatMessage(QDS_Text("IDS_QDS_PROJECT_FOLDER_FILTER"), config::GetProductFamily());
     PL_FileSpec const chosen = GUT_FileDialog::GetSaveAsFileName(
         documents, m_animationSet ? m_animationSet->Get_AnimationSet_Name() : UT_String(), filter, UT_String(),
         application ? application->GetMainWindow() : nullptr, kOpenSaveDialog, SaveAsTitle());

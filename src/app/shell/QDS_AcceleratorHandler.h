@@ -3,10 +3,10 @@
 #include <QKeySequence>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 class QApplication;
 class QKeyEvent;
-class QWidget;
 
 // The shortcuts of every action belong to the main window's actions, but floating panels and editor windows are
 // windows of their own, where Qt would not fire them. This application-wide filter takes every shortcut request

@@ -1,5 +1,6 @@
 #include "document/dragdrop/DD_DragFrame.h"
 
+#include "document/dragdrop/DD_PayloadVersions.h"
 #include "foundation/persist/CPersistentStore.h"
 
 #include <cstdint>
@@ -8,13 +9,12 @@ namespace {
 
 // Versions compare unsigned, as everywhere in the data format.
 constexpr std::uint32_t kFirstOwnIdsVersion = DD_DragFrame::kFirstIdsVersion;
-constexpr std::uint32_t kFirstOtherWritersVersion = 10001;
 constexpr std::uint32_t kFirstOtherDrawingIdVersion = 10002;
 constexpr std::uint32_t kFirstOtherTemplateIdsVersion = 10004;
 
 bool IsOwnIdsVersion(std::uint32_t version)
 {
-    return version >= kFirstOwnIdsVersion && version < kFirstOtherWritersVersion;
+    return version >= kFirstOwnIdsVersion && version < kDD_FirstOtherWritersVersion;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "document/dragdrop/DD_DragLevelList.h"
 
 #include "document/dragdrop/DD_DragLevel.h"
+#include "document/dragdrop/DD_PayloadVersions.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_StoreOperators.h"
 
@@ -11,14 +12,13 @@ namespace {
 // Versions compare unsigned, as everywhere in the data format.
 constexpr std::uint32_t kFirstSourceNameVersion = 45;
 constexpr std::uint32_t kFirstSceneIdVersion = 51;
-// Other writers number their versions from 10001 on; their level lists carry no project id.
-constexpr std::uint32_t kFirstOtherWritersVersion = 10001;
+// Other writers' level lists carry no project id.
 
 bool CarriesProjectId(int version)
 {
     const auto unsignedVersion = static_cast<std::uint32_t>(version);
     return unsignedVersion >= static_cast<std::uint32_t>(DD_DragLevelList::kFirstProjectIdVersion) &&
-           unsignedVersion < kFirstOtherWritersVersion;
+           unsignedVersion < kDD_FirstOtherWritersVersion;
 }
 
 } // namespace

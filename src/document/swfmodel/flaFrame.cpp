@@ -8,6 +8,7 @@
 #include "document/swfmodel/flaCharacterInfoIterator.h"
 #include "document/swfmodel/flaCharacterMatrices.h"
 #include "document/swfmodel/flaDump.h"
+#include "document/swfmodel/flaPlaceFlags.h"
 
 #include <set>
 #include <string>
@@ -18,16 +19,6 @@ constexpr std::uint16_t kShowFrameTag = 1 << 6;
 constexpr std::uint16_t kSetBackgroundColorTag = 9 << 6 | 3;
 constexpr std::uint16_t kRemoveObject2Tag = 28 << 6 | 2;
 constexpr std::uint16_t kPlaceObject2Code = 26;
-
-enum PlaceFlag : std::uint8_t
-{
-    kMove = 0x01,
-    kHasCharacter = 0x02,
-    kHasMatrix = 0x04,
-    kHasColorTransform = 0x08,
-    kHasName = 0x20,
-    kHasClipDepth = 0x40,
-};
 
 bool IsSprite(flaCharacterInfo const& placement)
 {
@@ -193,10 +184,10 @@ void flaFrame::DumpMatrixCharacterInFrame(flaDump& writer, flaCharacterInfo cons
     writer.DataU16(static_cast<std::uint16_t>(kPlaceObject2Code << 6));
     bool const hasTransform = forceColorTransform || placement.CharacterInfoContainsColorXForm();
     bool const sprite = IsSprite(placement);
-    std::uint8_t flags = (move ? kMove : kHasCharacter) | kHasMatrix;
-    flags |= hasTransform ? kHasColorTransform : 0;
-    flags |= sprite ? kHasName : 0;
-    flags |= placement.GetClipDepth() != 0 ? kHasClipDepth : 0;
+    std::uint8_t flags = (move ? flaPlaceFlag::kMove : flaPlaceFlag::kHasCharacter) | flaPlaceFlag::kHasMatrix;
+    flags |= hasTransform ? flaPlaceFlag::kHasColorTransform : 0;
+    flags |= sprite ? flaPlaceFlag::kHasName : 0;
+    flags |= placement.GetClipDepth() != 0 ? flaPlaceFlag::kHasClipDepth : 0;
     writer.DataU8(flags);
     writer.DataU16(static_cast<std::uint16_t>(placement.GetDepth()));
     if (!move)

@@ -10,6 +10,7 @@
 #include "document/swfmodel/flaDump.h"
 #include "document/swfmodel/flaGeometry.h"
 #include "document/swfmodel/flaGeometryBackground.h"
+#include "document/swfmodel/flaPlaceFlags.h"
 #include "document/swfmodel/flaRead.h"
 #include "document/swfmodel/flaSprite.h"
 #include "foundation/files/PL_FileSpec.h"
@@ -59,17 +60,6 @@ enum TagCode
     kDefineSprite = 39,
     kSoundStreamHead2 = 45,
     kDefineMorphShape = 46,
-};
-
-enum PlaceFlag : std::uint8_t
-{
-    kMove = 0x01,
-    kHasCharacter = 0x02,
-    kHasMatrix = 0x04,
-    kHasColorTransform = 0x08,
-    kHasRatio = 0x10,
-    kHasName = 0x20,
-    kHasClipDepth = 0x40,
 };
 
 flaMatrix Translation(double x, double y)
@@ -537,19 +527,19 @@ void flaMovie::PlaceObject2(flaRead& reader)
 {
     std::uint8_t const flags = reader.GetByte();
     std::int32_t const depth = reader.GetWord();
-    std::int32_t const id = (flags & kHasCharacter) ? reader.GetWord() : -1;
+    std::int32_t const id = (flags & flaPlaceFlag::kHasCharacter) ? reader.GetWord() : -1;
     flaMatrix matrix;
-    if (flags & kHasMatrix)
+    if (flags & flaPlaceFlag::kHasMatrix)
         matrix.ReadFromFile(reader);
     flaColorXForm transform;
-    if (flags & kHasColorTransform)
+    if (flags & flaPlaceFlag::kHasColorTransform)
         transform.ReadFromFile(reader, true);
-    if (flags & kHasRatio)
+    if (flags & flaPlaceFlag::kHasRatio)
         reader.GetWord();
-    if (flags & kHasName)
+    if (flags & flaPlaceFlag::kHasName)
         reader.GetString();
     std::int32_t clipDepth = 0;
-    if (flags & kHasClipDepth) {
+    if (flags & flaPlaceFlag::kHasClipDepth) {
         clipDepth = reader.GetWord();
         AddToUnsupportedList(flaUnsupported::UnsupportedMask);
     }
@@ -557,14 +547,14 @@ void flaMovie::PlaceObject2(flaRead& reader)
     if (reader.Failed())
         return;
     auto update = [&](flaCharacterInfo& placement) {
-        if (flags & kHasMatrix)
+        if (flags & flaPlaceFlag::kHasMatrix)
             placement.SetMatrix(matrix);
-        if (flags & kHasColorTransform)
+        if (flags & flaPlaceFlag::kHasColorTransform)
             placement.SetColorTransform(transform);
-        if (flags & kHasClipDepth)
+        if (flags & flaPlaceFlag::kHasClipDepth)
             placement.SetClipDepth(clipDepth);
     };
-    if (!(flags & kHasCharacter)) {
+    if (!(flags & flaPlaceFlag::kHasCharacter)) {
         if (flaCharacterInfo* const placement = m_displayList->Get(depth))
             update(*placement);
         return;
@@ -572,7 +562,7 @@ void flaMovie::PlaceObject2(flaRead& reader)
     flaCharacter* const character = GetCharacter(id);
     if (!character)
         return;
-    if (flags & kMove) {
+    if (flags & flaPlaceFlag::kMove) {
         if (flaCharacterInfo* const placement = m_displayList->Get(depth)) {
             placement->SetCharacter(character);
             update(*placement);

@@ -2,6 +2,7 @@
 
 #include "document/swfmodel/flaDump.h"
 #include "document/swfmodel/flaRead.h"
+#include "document/swfmodel/flaSoundStreamTags.h"
 
 #include <cstring>
 #include <istream>
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int kDefineSoundCode = 14;
 constexpr int kSoundStreamBlockCode = 19;
-constexpr std::uint16_t kSoundStreamHead2Tag = 45 << 6 | 4;
 constexpr unsigned kMP3SampleCount = 0x7FFFFFFF;
 
 // Reads bytes held elsewhere as a seekable stream, without copying them.

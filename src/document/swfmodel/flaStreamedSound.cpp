@@ -2,10 +2,10 @@
 
 #include "document/swfmodel/flaBuffer.h"
 #include "document/swfmodel/flaDump.h"
+#include "document/swfmodel/flaSoundStreamTags.h"
 
 namespace {
 
-constexpr std::uint16_t kSoundStreamHead2Tag = 45 << 6 | 4;
 constexpr std::uint16_t kSoundStreamBlockLongTag = 19 << 6 | 0x3F;
 constexpr int kADPCM = 1;
 constexpr int kRate22050 = 2;

@@ -2,13 +2,13 @@
 
 #include "foundation/strings/UT_String.h"
 
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 
 #include <string>
 #include <vector>
 
-class QDialog;
 class QWidget;
 class UI_OKCancelButtons;
 

@@ -205,7 +205,7 @@ void UI_BevelToolButton::ValidateGroup()
                 items[k]->setChecked(k == usable - m_group.begin());
             }
             SetHelp(*m_currentAction);
-            setIcon(IconOf(*m_currentAction, false));
+            setIcon(ToolIconOf(*m_currentAction, false));
         }
     }
     bool const anyEnabled =

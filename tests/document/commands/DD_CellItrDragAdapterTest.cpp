@@ -34,11 +34,6 @@ using namespace DragDropTest;
 using Bytes = std::vector<unsigned char>;
 using Kind = AS_DopeSheetUpdateData;
 
-AS_COVisIdx Column(int index, AS_COVisIdx::eVisGroup group = AS_COVisIdx::kAllLevelsGroup)
-{
-    return AS_COVisIdx(group, index);
-}
-
 std::vector<UT_String> Texts(std::initializer_list<const char*> texts)
 {
     std::vector<UT_String> result;
@@ -69,17 +64,18 @@ TEST(DD_CellItrDragAdapterCodes, TheDropTestComparesCodesFromTheColumnOn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dragged + " at " + std::to_string(c.column));
-        EXPECT_EQ(DD_CellItrDragAdapter::CanDrop(copy, c.dragged, target, Column(c.column)).IsDrop(), c.drops);
+        EXPECT_EQ(DD_CellItrDragAdapter::CanDrop(copy, c.dragged, target, DragColumn(c.column)).IsDrop(), c.drops);
     }
     EXPECT_TRUE(DD_CellItrDragAdapter::CanDrop(copy, "PEG", target).IsDrop());
     EXPECT_FALSE(DD_CellItrDragAdapter::CanDrop(copy, "VEC", target).IsDrop());
-    EXPECT_FALSE(DD_CellItrDragAdapter::CanDrop(copy, "VEC", "VE", Column(0)).IsDrop());
-    EXPECT_FALSE(DD_CellItrDragAdapter::CanDrop(DD_DropMode(false, false, true), "VECSND", target, Column(1)).IsDrop());
+    EXPECT_FALSE(DD_CellItrDragAdapter::CanDrop(copy, "VEC", "VE", DragColumn(0)).IsDrop());
+    EXPECT_FALSE(
+        DD_CellItrDragAdapter::CanDrop(DD_DropMode(false, false, true), "VECSND", target, DragColumn(1)).IsDrop());
     // The given mode comes back whole.
     DD_DropMode asked(false, true, false);
     asked.m_writeMode = DD_DropMode::eInsert;
     asked.m_drawingMode = 1;
-    EXPECT_EQ(DD_CellItrDragAdapter::CanDrop(asked, "VECSND", target, Column(1)), asked);
+    EXPECT_EQ(DD_CellItrDragAdapter::CanDrop(asked, "VECSND", target, DragColumn(1)), asked);
 }
 
 TEST(DD_CellItrDragAdapterCodes, TheColumnListTestJoinsTheListedColumnsAndRefusesOnesTheTargetLacks)
@@ -93,20 +89,21 @@ TEST(DD_CellItrDragAdapterCodes, TheColumnListTestJoinsTheListedColumnsAndRefuse
         bool drops;
     };
     const Case cases[] = {
-        {"SNDVEC", {Column(2), Column(0)}, true},
-        {"SNDVEC", {Column(2), Column(1)}, false},
-        {"SNDVEC", {Column(2)}, false},             // shorter than the dragged codes
-        {"SND", {Column(2), Column(7)}, true},      // enough before the column the target lacks
-        {"SNDVEC", {Column(2), Column(7)}, false},  // a column beyond the target is refused, not thrown
-        {"SNDVEC", {Column(2), Column(-3)}, false}, // so is one before it
-        {"", {Column(0)}, false},
+        {"SNDVEC", {DragColumn(2), DragColumn(0)}, true},
+        {"SNDVEC", {DragColumn(2), DragColumn(1)}, false},
+        {"SNDVEC", {DragColumn(2)}, false},                 // shorter than the dragged codes
+        {"SND", {DragColumn(2), DragColumn(7)}, true},      // enough before the column the target lacks
+        {"SNDVEC", {DragColumn(2), DragColumn(7)}, false},  // a column beyond the target is refused, not thrown
+        {"SNDVEC", {DragColumn(2), DragColumn(-3)}, false}, // so is one before it
+        {"", {DragColumn(0)}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dragged + " over " + std::to_string(c.columns.size()) + " columns");
         EXPECT_EQ(DD_CellItrDragAdapter::CanDrop(copy, c.dragged, target, c.columns).IsDrop(), c.drops);
     }
-    EXPECT_FALSE(DD_CellItrDragAdapter::CanDrop(DD_DropMode(false, false, true), "VEC", target, {Column(0)}).IsDrop());
-    EXPECT_FALSE(DD_CellItrDragAdapter::CanDrop(copy, "VEC", "", {Column(0)}).IsDrop());
+    EXPECT_FALSE(
+        DD_CellItrDragAdapter::CanDrop(DD_DropMode(false, false, true), "VEC", target, {DragColumn(0)}).IsDrop());
+    EXPECT_FALSE(DD_CellItrDragAdapter::CanDrop(copy, "VEC", "", {DragColumn(0)}).IsDrop());
 }
 
 // --- Building ---------------------------------------------------------------------------------------------------
@@ -191,11 +188,11 @@ TEST_F(DD_CellItrDragAdapterTest, TheBlockIsNamedAfterTheFirstLaterElementAndNes
         std::vector<int> depths;
     };
     const Case cases[] = {
-        {{Column(0), Column(1), Column(2)}, "Ink", {1, 2, 2}},
-        {{Column(1), Column(3)}, "Scan", {1, 1}}, // a vector level, then a bitmap level: the bitmap's name
-        {{Column(1), Column(2)}, "Ink", {1, 1}},  // their peg is not dragged
-        {{Column(0)}, "Rig", {1}},
-        {{Column(6), Column(7)}, "Tint", {1, 2}},
+        {{DragColumn(0), DragColumn(1), DragColumn(2)}, "Ink", {1, 2, 2}},
+        {{DragColumn(1), DragColumn(3)}, "Scan", {1, 1}}, // a vector level, then a bitmap level: the bitmap's name
+        {{DragColumn(1), DragColumn(2)}, "Ink", {1, 1}},  // their peg is not dragged
+        {{DragColumn(0)}, "Rig", {1}},
+        {{DragColumn(6), DragColumn(7)}, "Tint", {1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,8 +204,8 @@ TEST_F(DD_CellItrDragAdapterTest, TheBlockIsNamedAfterTheFirstLaterElementAndNes
 
 TEST_F(DD_CellItrDragAdapterTest, RunsFollowTheFrameRangeAndColumnRunsSkipLevelsWithout)
 {
-    const DD_CellItrDragAdapter three(*m_source, Order(*m_source), {Column(1), Column(2), Column(3)}, 10, 12,
-                                      DD_DragMode());
+    const DD_CellItrDragAdapter three(*m_source, Order(*m_source), {DragColumn(1), DragColumn(2), DragColumn(3)}, 10,
+                                      12, DD_DragMode());
     const DD_DragLevelDescriptorList& descriptors = Descriptors(three);
     ASSERT_EQ(descriptors.CountObjectDescriptor(), 3u);
     for (unsigned i = 0; i < 3; ++i) {
@@ -229,7 +226,7 @@ TEST_F(DD_CellItrDragAdapterTest, RunsFollowTheFrameRangeAndColumnRunsSkipLevels
     EXPECT_EQ(count, 3);
 
     // No frames: properties only.
-    const DD_CellItrDragAdapter none(*m_source, Order(*m_source), {Column(1), Column(2)}, 5, 4, DD_DragMode());
+    const DD_CellItrDragAdapter none(*m_source, Order(*m_source), {DragColumn(1), DragColumn(2)}, 5, 4, DD_DragMode());
     EXPECT_EQ(Descriptors(none).CountSequences(), 0u);
     for (unsigned i = 0; i < 2; ++i) {
         EXPECT_EQ(
@@ -242,7 +239,8 @@ TEST_F(DD_CellItrDragAdapterTest, RunsFollowTheFrameRangeAndColumnRunsSkipLevels
 
 TEST_F(DD_CellItrDragAdapterTest, AColumnWithoutLevelBuildsNoPayload)
 {
-    const DD_CellItrDragAdapter payload(*m_source, Order(*m_source), {Column(1), Column(40)}, 0, 2, DD_DragMode());
+    const DD_CellItrDragAdapter payload(*m_source, Order(*m_source), {DragColumn(1), DragColumn(40)}, 0, 2,
+                                        DD_DragMode());
     EXPECT_EQ(payload.GetDragObjectDescriptor(), nullptr);
     EXPECT_EQ(payload.GetDragDataObject(), nullptr);
     EXPECT_EQ(DD_DragUtil::StoreSelection(*m_source, Order(*m_source), {}, 0, 2, DD_DragMode(), DD_DropMode()),
@@ -261,7 +259,7 @@ TEST_F(DD_CellItrDragAdapterTest, EveryKindDroppedAsNewLevelsIsRebuiltAsItWas)
     const Bytes empty = LiveSceneRecord(*target);
     m_recorder.kinds.clear();
 
-    UT_Command* undo = DropAsLevels(*stream, *target, Column(0));
+    UT_Command* undo = DropAsLevels(*stream, *target, DragColumn(0));
     ASSERT_NE(undo, nullptr);
     History().AddUndo(undo, UT_String("Drop"));
     EXPECT_EQ(m_recorder.kinds, std::vector<int>{Kind::kLevelsAdded});
@@ -295,8 +293,8 @@ TEST_F(DD_CellItrDragAdapterTest, EveryKindPastedIntoLikeColumnsIsUndoneToTheSam
     stream->Reset();
     CPersistentStore store(*stream, true);
     AS_CellIterator at(m_source, &Order(*m_source));
-    at.SetSelection(7, Column(0), 7, Column(0));
-    at.SetCurrentPos(7, Column(0));
+    at.SetSelection(7, DragColumn(0), 7, DragColumn(0));
+    at.SetCurrentPos(7, DragColumn(0));
     unsigned columns = 0;
     unsigned frames = 0;
     UT_Command* undo = DD_DragUtil::LoadSelection(false, m_project.get(), at, store, DD_DropMode::GetClipBoardDefault(),
@@ -326,7 +324,7 @@ TEST_F(DD_CellItrDragAdapterTest, APasteIntoAnotherProjectWithEqualIdsMakesNewDr
 {
     auto* ink = dynamic_cast<AS_DrawingLevelObj*>(m_source->GetLevelPtr(m_ids[1]));
     const std::unique_ptr<DB_MemFile> stream(DD_DragUtil::StoreSelection(
-        *m_source, Order(*m_source), {Column(1)}, 0, 2, DD_DragMode(), DD_DropMode::GetClipBoardDefault()));
+        *m_source, Order(*m_source), {DragColumn(1)}, 0, 2, DD_DragMode(), DD_DropMode::GetClipBoardDefault()));
     const Bytes copied = BytesOf(*stream);
 
     // The other project: same scene id, same level ids, drawings of the same names with content of their own.
@@ -348,8 +346,8 @@ TEST_F(DD_CellItrDragAdapterTest, APasteIntoAnotherProjectWithEqualIdsMakesNewDr
     const std::unique_ptr<DB_MemFile> bytes = StreamOf(copied);
     CPersistentStore store(*bytes, true);
     AS_CellIterator at(scene, scene->GetSPCompositionOrder());
-    at.SetSelection(0, Column(1), 0, Column(1));
-    at.SetCurrentPos(0, Column(1));
+    at.SetSelection(0, DragColumn(1), 0, DragColumn(1));
+    at.SetCurrentPos(0, DragColumn(1));
     unsigned columns = 0;
     unsigned frames = 0;
     std::unique_ptr<UT_Command> undo(DD_DragUtil::LoadSelection(
@@ -366,8 +364,8 @@ TEST_F(DD_CellItrDragAdapterTest, APasteIntoAnotherProjectWithEqualIdsMakesNewDr
     const std::unique_ptr<DB_MemFile> again = StreamOf(copied);
     CPersistentStore home(*again, true);
     AS_CellIterator back(m_source, &Order(*m_source));
-    back.SetSelection(3, Column(1), 3, Column(1));
-    back.SetCurrentPos(3, Column(1));
+    back.SetSelection(3, DragColumn(1), 3, DragColumn(1));
+    back.SetCurrentPos(3, DragColumn(1));
     std::unique_ptr<UT_Command> undoHome(DD_DragUtil::LoadSelection(
         false, m_project.get(), back, home, DD_DropMode::GetClipBoardDefault(), false, false, false, columns, frames));
     ASSERT_NE(undoHome, nullptr);
@@ -407,7 +405,7 @@ TEST_F(DD_CellItrDragAdapterTest, ANewLevelDropThatFailsPartWayTakesEveryLevelBa
 
     // A level the scene cannot build: refused, nothing kept.
     const std::unique_ptr<DB_MemFile> kindless = WithKindlessLevel(*good);
-    EXPECT_EQ(DropAsLevels(*kindless, *target, Column(3)), nullptr);
+    EXPECT_EQ(DropAsLevels(*kindless, *target, DragColumn(3)), nullptr);
     EXPECT_EQ(Record(*target), before);
 
     // Damaged level data: the DB_Exception goes on, nothing kept. Each damaged copy goes to a scene of its own.
@@ -421,7 +419,7 @@ TEST_F(DD_CellItrDragAdapterTest, ANewLevelDropThatFailsPartWayTakesEveryLevelBa
         const Bytes sceneBefore = Record(*scene);
         const std::unique_ptr<DB_MemFile> stream = StreamOf(damaged);
         try {
-            std::unique_ptr<UT_Command> undo(DropAsLevels(*stream, *scene, Column(3)));
+            std::unique_ptr<UT_Command> undo(DropAsLevels(*stream, *scene, DragColumn(3)));
             if (undo) {
                 EXPECT_GT(Order(*scene).GetSize(), entries) << "byte " << at;
                 std::unique_ptr<UT_Command>(undo->Execute());
@@ -451,15 +449,15 @@ TEST_F(DD_CellItrDragAdapterTest, DamagedDepthsAndPositionsAreRefusedBeforeAnyCh
         bool drops;
     };
     const Case cases[] = {
-        {{1, 2, 2}, Column(2), false, true}, {{2, 3}, Column(2), false, false}, // a first depth other than 1
-        {{1, 3}, Column(2), false, false},                                      // deeper than the one before + 1
-        {{1, 0}, Column(2), false, false},                                      // no depth 0
-        {{1, -4}, Column(2), false, false},                                     // nor below it
-        {{1, 2}, Column(8), false, true},   // the visible size itself: after all entries
-        {{1, 2}, Column(9), false, false},  // past the end
-        {{1, 2}, Column(-1), false, false}, // -1 only under asChild
-        {{1, 2}, Column(-1), true, true},   // after all entries, under nothing
-        {{1, 2}, Column(-2), true, false},   {{1, 2}, AS_COVisIdx(AS_COVisIdx::eVisGroup(5), 1), false, false},
+        {{1, 2, 2}, DragColumn(2), false, true}, {{2, 3}, DragColumn(2), false, false}, // a first depth other than 1
+        {{1, 3}, DragColumn(2), false, false},  // deeper than the one before + 1
+        {{1, 0}, DragColumn(2), false, false},  // no depth 0
+        {{1, -4}, DragColumn(2), false, false}, // nor below it
+        {{1, 2}, DragColumn(8), false, true},   // the visible size itself: after all entries
+        {{1, 2}, DragColumn(9), false, false},  // past the end
+        {{1, 2}, DragColumn(-1), false, false}, // -1 only under asChild
+        {{1, 2}, DragColumn(-1), true, true},   // after all entries, under nothing
+        {{1, 2}, DragColumn(-2), true, false},   {{1, 2}, AS_COVisIdx(AS_COVisIdx::eVisGroup(5), 1), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.depths.size() << " levels at " << c.at.GetGroup() << "," << c.at.GetIndex()
@@ -501,7 +499,7 @@ TEST_F(DD_CellItrColumnDrop, WithoutUndoTheCellsAreWrittenAndNothingIsReturned)
     m_recorder.kinds.clear();
     const std::unique_ptr<UT_Command> undo(
         payload->DropToDopsheetObject(m_project.get(), *m_scene, *m_scene->GetSPCompositionOrder(),
-                                      DD_DropMode::GetClipBoardDefault(), {Column(*m_paint)}, 4, false, false));
+                                      DD_DropMode::GetClipBoardDefault(), {DragColumn(*m_paint)}, 4, false, false));
     EXPECT_EQ(undo, nullptr);
     EXPECT_EQ(Exposed(*m_paint), Names({"A", "B", "B", "-", "1", "1", "2"}));
     EXPECT_TRUE(m_recorder.kinds.empty());
@@ -531,7 +529,7 @@ TEST_F(DD_CellItrColumnDrop, UndoingAnOverwritePastTheEndGivesTheLevelItsLengthB
     const int last = m_paint->LastFrame();
     UT_Command* undo =
         payload->DropToDopsheetObject(m_project.get(), *m_scene, *m_scene->GetSPCompositionOrder(),
-                                      DD_DropMode::GetClipBoardDefault(), {Column(*m_paint)}, 1, false, true);
+                                      DD_DropMode::GetClipBoardDefault(), {DragColumn(*m_paint)}, 1, false, true);
     ASSERT_NE(undo, nullptr);
     History().AddUndo(undo, UT_String("Drop"));
     EXPECT_EQ(Exposed(*m_paint), Names({"A", "1", "1", "2", "-", "3"}));
@@ -564,9 +562,9 @@ TEST_F(DD_CellItrColumnDrop, TheUndoModeFollowsTheFormAndTheKeyframeFlag)
         const std::unique_ptr<DD_CellItrDragAdapter> payload = Payload(0, 1);
         std::unique_ptr<UT_Command> undo(
             c.atOneColumn ? payload->DropToDopsheetObject(*m_scene, *m_scene->GetSPCompositionOrder(), mode, false,
-                                                          Column(*m_paint), 0, false, m_project.get(), false, true)
+                                                          DragColumn(*m_paint), 0, false, m_project.get(), false, true)
                           : payload->DropToDopsheetObject(m_project.get(), *m_scene, *m_scene->GetSPCompositionOrder(),
-                                                          mode, {Column(*m_paint)}, 0, false, true));
+                                                          mode, {DragColumn(*m_paint)}, 0, false, true));
         const auto* replace = dynamic_cast<const DC_ReplaceCellsCommand*>(undo.get());
         ASSERT_NE(replace, nullptr);
         EXPECT_EQ(replace->GetDropMode().m_writeMode, c.undoWrite);

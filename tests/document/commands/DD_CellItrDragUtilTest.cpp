@@ -31,11 +31,6 @@ namespace {
 using namespace DragDropTest;
 using LevelInfo = DD_CellItrDragUtil::LevelInfo;
 
-AS_COVisIdx Column(int index, AS_COVisIdx::eVisGroup group = AS_COVisIdx::kAllLevelsGroup)
-{
-    return AS_COVisIdx(group, index);
-}
-
 // Properties as a level writes them: level id, name, common id, annotation. Below version 41 strings are 8-bit and
 // a further string stands where the common id is.
 DD_DragDataStore* Properties(int version, DopeSheetLevelId id, const char* name, DopeSheetLevelId common)
@@ -77,13 +72,13 @@ TEST(DD_CellItrDragUtilProperties, OldStoresNameTheLevelIdAsTheirSource)
 
 TEST(DD_CellItrDragUtilSelection, RunsWidenTheRectangle)
 {
-    CSelection first(-1, Column(0));
-    CSelection last(-1, Column(0));
-    DD_CellItrDragUtil::SelectSequence(Column(3), 5, 0, first, last);
+    CSelection first(-1, DragColumn(0));
+    CSelection last(-1, DragColumn(0));
+    DD_CellItrDragUtil::SelectSequence(DragColumn(3), 5, 0, first, last);
     EXPECT_EQ(first.GetFrame(), 5);
     EXPECT_EQ(last.GetFrame(), 4); // a run of no frames ends before it starts
-    DD_CellItrDragUtil::SelectSequence(Column(1), 7, 3, first, last);
-    DD_CellItrDragUtil::SelectSequence(Column(4), 2, 1, first, last);
+    DD_CellItrDragUtil::SelectSequence(DragColumn(1), 7, 3, first, last);
+    DD_CellItrDragUtil::SelectSequence(DragColumn(4), 2, 1, first, last);
     EXPECT_EQ(first.GetFrame(), 2);
     EXPECT_EQ(first.GetLevel().GetIndex(), 1);
     EXPECT_EQ(last.GetFrame(), 9);
@@ -181,18 +176,22 @@ TEST_F(DD_CellItrDragUtilPlacement, NewLevelsLandAtTheDropPositionAtTheirDepths)
     const Case cases[] = {
         {"before B, the second under the first",
          {1, 2, 1},
-         Column(1),
+         DragColumn(1),
          false,
          {"A/1", "N1/1", "N2/2", "N3/1", "B/1", "C/1", "C1/2", "C2/3", "D/1"}},
-        {"before C1, under C's", {1}, Column(3), false, {"A/1", "B/1", "C/1", "N1/2", "C1/2", "C2/3", "D/1"}},
+        {"before C1, under C's", {1}, DragColumn(3), false, {"A/1", "B/1", "C/1", "N1/2", "C1/2", "C2/3", "D/1"}},
         {"under C1 as its first child",
          {1, 2},
-         Column(3),
+         DragColumn(3),
          true,
          {"A/1", "B/1", "C/1", "C1/2", "N1/3", "N2/4", "C2/3", "D/1"}},
-        {"under a leaf", {1}, Column(5), true, {"A/1", "B/1", "C/1", "C1/2", "C2/3", "D/1", "N1/2"}},
-        {"after all entries", {1, 1}, Column(6), false, {"A/1", "B/1", "C/1", "C1/2", "C2/3", "D/1", "N1/1", "N2/1"}},
-        {"-1 under nothing", {1}, Column(-1), true, {"A/1", "B/1", "C/1", "C1/2", "C2/3", "D/1", "N1/1"}},
+        {"under a leaf", {1}, DragColumn(5), true, {"A/1", "B/1", "C/1", "C1/2", "C2/3", "D/1", "N1/2"}},
+        {"after all entries",
+         {1, 1},
+         DragColumn(6),
+         false,
+         {"A/1", "B/1", "C/1", "C1/2", "C2/3", "D/1", "N1/1", "N2/1"}},
+        {"-1 under nothing", {1}, DragColumn(-1), true, {"A/1", "B/1", "C/1", "C1/2", "C2/3", "D/1", "N1/1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,7 +225,7 @@ TEST_F(DragDropCommandTest, InTheExposureSheetNewLevelsGoBeforeAWholeTreeOrAfter
         levels.AddLevel(level, true);
         std::vector<LevelInfo> infos;
         ASSERT_TRUE(DD_CellItrDragUtil::BuildLevel(&levels, &descriptors, *target, order, true,
-                                                   Column(atTheEnd ? 3 : 2, AS_COVisIdx::kExposureGroup), false,
+                                                   DragColumn(atTheEnd ? 3 : 2, AS_COVisIdx::kExposureGroup), false,
                                                    infos));
         std::vector<std::string> tree;
         for (int i = 0; i < order.GetSize(); ++i)
@@ -269,9 +268,9 @@ TEST_F(DragDropCommandTest, SameNamedLevelsAreRebuiltAsClonesWhereTheSceneCanClo
         std::vector<AS_CommonLevelId> commonIds;
     } seen;
     Proxy().AttachObserver(&seen);
-    std::unique_ptr<UT_Command> undo(payload.DropToDopsheetObject(*target, *target->GetSPCompositionOrder(),
-                                                                  DD_DropMode::GetClipBoardDefault(), true, Column(1),
-                                                                  0, false, m_project.get(), false, true));
+    std::unique_ptr<UT_Command> undo(
+        payload.DropToDopsheetObject(*target, *target->GetSPCompositionOrder(), DD_DropMode::GetClipBoardDefault(),
+                                     true, DragColumn(1), 0, false, m_project.get(), false, true));
     Proxy().DetachObserver(&seen);
     ASSERT_NE(undo, nullptr);
 
@@ -304,16 +303,16 @@ TEST_F(CellCommandTest, DrawingModeTwoReusesDrawingsOnlyInTheLevelTheCellsCameFr
     mode.m_writeMode = DD_DropMode::eInsert;
     const std::size_t inkDrawings = std::size_t(std::distance(m_ink->BeginDrawing(), m_ink->EndDrawing()));
     std::unique_ptr<UT_Command>(payload.DropToDopsheetObject(
-        m_project.get(), *m_scene, *m_scene->GetSPCompositionOrder(), mode, {Column(*m_ink)}, 0, false, true));
+        m_project.get(), *m_scene, *m_scene->GetSPCompositionOrder(), mode, {DragColumn(*m_ink)}, 0, false, true));
     EXPECT_EQ(std::size_t(std::distance(m_ink->BeginDrawing(), m_ink->EndDrawing())), inkDrawings);
     EXPECT_EQ(Exposed(*m_ink)[0], UT_String("2"));
 
     // Paint has no drawing "2": one is made. A second drop makes yet another, under a fresh name.
     std::unique_ptr<UT_Command>(payload.DropToDopsheetObject(
-        m_project.get(), *m_scene, *m_scene->GetSPCompositionOrder(), mode, {Column(*m_paint)}, 0, false, true));
+        m_project.get(), *m_scene, *m_scene->GetSPCompositionOrder(), mode, {DragColumn(*m_paint)}, 0, false, true));
     EXPECT_EQ(Exposed(*m_paint)[0], UT_String("2"));
     std::unique_ptr<UT_Command>(payload.DropToDopsheetObject(
-        m_project.get(), *m_scene, *m_scene->GetSPCompositionOrder(), mode, {Column(*m_paint)}, 0, false, true));
+        m_project.get(), *m_scene, *m_scene->GetSPCompositionOrder(), mode, {DragColumn(*m_paint)}, 0, false, true));
     EXPECT_NE(Exposed(*m_paint)[0], UT_String("2"));
 }
 

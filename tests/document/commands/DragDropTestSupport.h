@@ -52,6 +52,12 @@ std::vector<unsigned char> LiveSceneRecord(const CDopeSheetObj& scene);
 std::string Difference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b);
 // Every column of the scene in group 1, in order.
 AS_COVisIdxCol AllColumns(const CDopeSheetObj& scene);
+
+// A column of the scene's list of all levels, or of another of its groups.
+inline AS_COVisIdx DragColumn(int index, AS_COVisIdx::eVisGroup group = AS_COVisIdx::kAllLevelsGroup)
+{
+    return AS_COVisIdx(group, index);
+}
 // The payload a stream holds (its drop mode merged into mode).
 std::unique_ptr<DD_DragObject> ReadPayload(DB_MemFile& stream, DD_DropMode& mode);
 

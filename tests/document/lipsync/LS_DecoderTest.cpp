@@ -1,5 +1,5 @@
-#include "LipSyncTestSupport.h"
 #include "../support/LipSyncModelStreams.h"
+#include "LipSyncTestSupport.h"
 
 #include "document/lipsync/CLipSyncProgressCallBack.h"
 #include "document/lipsync/DataFile.h"
@@ -23,8 +23,6 @@ namespace {
 
 using Mouth = LipSincer::OneMouth_t;
 using Table = LipSyncConfigAdaptor::StreamTable;
-
-constexpr short kMfccE = LS::MFCC | LS::kHasEnergy;
 
 // A class model of the streams the front end gives (c1-c8 | their deltas | their accelerations | E, delta E,
 // acceleration E): its cepstra at `level`, energy 1, everything else 0; the dynamic values are loosely held.

@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr short kMfccE = LS::MFCC | LS::kHasEnergy;
-constexpr short kMfccEDA = LS::MFCC | LS::kHasEnergy | LS::kHasDelta | LS::kHasAccs;
-
 std::vector<float> Frames(LS::DataFile const& file)
 {
     return std::vector<float>(file.Floats(), file.Floats() + std::size_t(file.nSamples) * (file.sampSize / 4));

@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr short kMfccE = LS::MFCC | LS::kHasEnergy;
-constexpr short kMfccEDA = LS::MFCC | LS::kHasEnergy | LS::kHasDelta | LS::kHasAccs;
-
 // An in-memory file of `frames` frames of `values` floats, value j of frame t being f(t, j).
 template <typename Value> LS::DataFile MakeFile(short kind, int frames, int values, Value value)
 {

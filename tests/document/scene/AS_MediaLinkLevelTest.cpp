@@ -35,10 +35,10 @@ using MediaLinkLevelLevelInfo = AS_DopeSheetRenderData::LevelInfo;
 
 // A template of the fake library: its content is one drawing level exposed for the given number of frames; a
 // negative count is a template that cannot be loaded.
-class FakeTemplate : public TB_TemplateNode
+class MediaLinkFakeTemplate : public TB_TemplateNode
 {
 public:
-    FakeTemplate(std::int64_t id, const char* name, int frames, const char* path = "")
+    MediaLinkFakeTemplate(std::int64_t id, const char* name, int frames, const char* path = "")
         : m_id(UT_Id::FromValue(id)), m_name(name), m_path(path), m_frames(frames)
     {
     }
@@ -125,7 +125,7 @@ public:
 
     bool DropTemplateToDopeSheet(const TB_TemplateNode& node, CDopeSheetObj& scene, CM_PaletteList&) const override
     {
-        auto const& fake = dynamic_cast<const FakeTemplate&>(node);
+        auto const& fake = dynamic_cast<const MediaLinkFakeTemplate&>(node);
         ++m_drops;
         if (fake.m_frames < 0)
             return false;
@@ -182,8 +182,8 @@ protected:
 
     FakeLibrary m_library;
     UT_Hook<TB_TemplateMgr*>::ScopedOverride m_installed{TB_TemplateMgr::Hook(), &m_library};
-    FakeTemplate m_walk{41, "Walk", 10};
-    FakeTemplate m_run{42, "Run", 12};
+    MediaLinkFakeTemplate m_walk{41, "Walk", 10};
+    MediaLinkFakeTemplate m_run{42, "Run", 12};
     AS_MediaManager* m_manager = nullptr;
 };
 
@@ -319,7 +319,7 @@ public:
 
 TEST_F(MediaTest, CleanupDropsOnlyMediaNothingShowsOrEdits)
 {
-    FakeTemplate jump(43, "Jump", 4);
+    MediaLinkFakeTemplate jump(43, "Jump", 4);
     m_manager->InsertTemplateNode(&jump);
     AS_MediaLinkLevelObj* level = AddMediaLevel();
     unsigned length = 0;
@@ -343,13 +343,13 @@ TEST_F(MediaTest, CleanupDropsOnlyMediaNothingShowsOrEdits)
 // is tried once, warns once and is empty too.
 TEST_F(MediaTest, EmptyAndBrokenTemplatesHaveNoFrames)
 {
-    FakeTemplate empty(44, "Empty", 0);
-    FakeTemplate frameless(48, "Frameless", 0);
-    FakeTemplate mixed(49, "Mixed", 5);
-    FakeTemplate broken(45, "Broken", -1);
+    MediaLinkFakeTemplate empty(44, "Empty", 0);
+    MediaLinkFakeTemplate frameless(48, "Frameless", 0);
+    MediaLinkFakeTemplate mixed(49, "Mixed", 5);
+    MediaLinkFakeTemplate broken(45, "Broken", -1);
     frameless.m_withEmptyLevel = true;
     mixed.m_withEmptyLevel = true;
-    for (FakeTemplate* node : {&empty, &frameless, &mixed, &broken})
+    for (MediaLinkFakeTemplate* node : {&empty, &frameless, &mixed, &broken})
         m_manager->InsertTemplateNode(node);
     EXPECT_EQ(m_manager->FindOrAddTemplate(empty)->GetLength(), 0);
     EXPECT_EQ(m_manager->FindOrAddTemplate(frameless)->GetLength(), 0);
@@ -368,15 +368,15 @@ TEST_F(MediaTest, EmptyAndBrokenTemplatesHaveNoFrames)
     ASSERT_EQ(handler.GetMessages().size(), 1u);
     EXPECT_EQ(handler.GetMessages()[0].type, UT_MessageHandler::kWarning);
     EXPECT_NE(handler.GetMessages()[0].text.find(u"Broken"), UT_String::npos);
-    for (FakeTemplate* node : {&empty, &frameless, &mixed, &broken})
+    for (MediaLinkFakeTemplate* node : {&empty, &frameless, &mixed, &broken})
         m_manager->RemoveTemplateNode(node->GetId());
 }
 
 // Media of files of versions 30 and 31 name their template by a path under the local or global library.
 TEST_F(MediaTest, OldFilesFindTheirTemplatesByPathInsideTheLibraryOnly)
 {
-    FakeTemplate local(46, "Hop", 5, "Local/Moves/Hop");
-    FakeTemplate outside(47, "Secret", 5);
+    MediaLinkFakeTemplate local(46, "Hop", 5, "Local/Moves/Hop");
+    MediaLinkFakeTemplate outside(47, "Secret", 5);
     m_manager->InsertTemplateNode(&local);
     m_library.m_recoverable["Global/Moves/Skip"] = &m_run;
     m_library.m_recoverable["Global/../Secret"] = &outside;
@@ -409,7 +409,7 @@ std::vector<unsigned char> OldMediaBytes(const char* path)
 
 TEST_F(MediaTest, AnOldFilesMediaTakesTheIdOfTheTemplateItsPathNames)
 {
-    FakeTemplate local(46, "Hop", 5, "Local/Moves/Hop");
+    MediaLinkFakeTemplate local(46, "Hop", 5, "Local/Moves/Hop");
     m_manager->InsertTemplateNode(&local);
     for (auto const& [path, found] : {std::pair{"Moves\\Hop", true}, std::pair{"..\\Moves\\Hop", false}}) {
         auto stream = StreamOf(OldMediaBytes(path));
@@ -660,7 +660,7 @@ TEST_F(MediaSoundTest, ALevelPlaysTheSoundsOfItsTemplatesWhereItShowsThem)
     ASSERT_EQ(Place("beat.wav", 1.0f, 0), 25);
     SoundLibrary library(m_level);
     UT_Hook<TB_TemplateMgr*>::ScopedOverride const installed(TB_TemplateMgr::Hook(), &library);
-    FakeTemplate node(60, "Beat", 0);
+    MediaLinkFakeTemplate node(60, "Beat", 0);
     AS_MediaManager::GetInstance()->InsertTemplateNode(&node);
     auto* level = AS_MediaLinkLevelObj::BuildLevel(UT_String("Media"), 2501);
     m_project->GetCurrentDopeSheet()->AddLevel(level);
@@ -727,7 +727,7 @@ protected:
         return path;
     }
 
-    FakeTemplate m_boxed{43, "Boxed", 6};
+    MediaLinkFakeTemplate m_boxed{43, "Boxed", 6};
     AS_MediaLinkLevelObj* m_level = nullptr;
     BoxedLevel* m_inner = nullptr;
 };
@@ -815,7 +815,7 @@ TEST_F(MediaTest, NodePointersAreUpdatedOnlyOnTheMediaOfTheNodesId)
 {
     AS_MediaManager::MediaList media{UT_SharedPtr<AS_MediaObj>(new AS_MediaObj(&m_walk)),
                                      UT_SharedPtr<AS_MediaObj>(new AS_MediaObj(&m_run))};
-    FakeTemplate renamedWalk(41, "Walk again", 10);
+    MediaLinkFakeTemplate renamedWalk(41, "Walk again", 10);
     std::for_each(media.begin(), media.end(), AS_MediaManagerObjectFunc::AS_UpdateNodePointer(&renamedWalk));
     EXPECT_EQ(media[0]->GetTemplateNode(), &renamedWalk);
     EXPECT_EQ(media[1]->GetTemplateNode(), &m_run);

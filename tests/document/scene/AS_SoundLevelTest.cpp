@@ -193,7 +193,7 @@ TEST_F(SoundLevel, CellsMovedPastOthersKeepTheLevelInFrameOrder)
     ASSERT_EQ(Place("b.wav", 1, 30, 2), 25);
     // Only the first cell moves, past the second: the cells must still be found by their frames.
     EXPECT_EQ(m_level->MoveAllSoundCellAfterFrame(0, 0, 60), 60);
-    EXPECT_EQ(SpansOf(*m_level), (Spans{{30, 55}, {60, 85}}));
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{30, 55}, {60, 85}}));
     EXPECT_EQ(m_level->FindSoundStartFrame(70), 60);
     EXPECT_EQ(m_level->FindSoundStartFrame(40), 30);
     EXPECT_EQ(m_level->FirstFrame(), 30);
@@ -206,7 +206,7 @@ TEST_F(SoundLevel, ASoundWithoutAnExtensionInItsNameIsImported)
     EXPECT_EQ(m_level->Import(reinterpret_cast<const char*>(bytes.data()), static_cast<unsigned>(bytes.size()),
                               UT_String("voice"), 10),
               25);
-    EXPECT_EQ(SpansOf(*m_level), (Spans{{10, 35}}));
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{10, 35}}));
     // The name takes the extension of what the bytes hold, which is what decodes it.
     UT_String name;
     ASSERT_TRUE(m_level->GetCellName(20, name));

@@ -18,18 +18,18 @@
 namespace {
 
 // Writes the parts of a stored form in the store's layout, little-endian.
-class Bytes
+class StoredFormBytes
 {
 public:
-    explicit Bytes(int version) : m_store(m_stream, false) { m_store.SetFileVersion(version); }
+    explicit StoredFormBytes(int version) : m_store(m_stream, false) { m_store.SetFileVersion(version); }
 
-    template <class T> Bytes& operator<<(T value)
+    template <class T> StoredFormBytes& operator<<(T value)
     {
         m_store << value;
         return *this;
     }
     // Strings: before version 41 a byte count and 8-bit text, from 41 on the count and the UTF-16 units.
-    Bytes& Text(const char* text)
+    StoredFormBytes& Text(const char* text)
     {
         if (m_store.GetFileVersion() >= 41) {
             m_store << UT_String(text);
@@ -40,10 +40,10 @@ public:
         m_store.StoreBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
         return *this;
     }
-    Bytes& Point(float x, float y, float z) { return *this << x << y << z; }
-    Bytes& Type(std::uint16_t id) { return *this << id; }
+    StoredFormBytes& Point(float x, float y, float z) { return *this << x << y << z; }
+    StoredFormBytes& Type(std::uint16_t id) { return *this << id; }
     // A new registered object: the flag, then the typed object that follows.
-    Bytes& NewShared(std::uint16_t id) { return *this << static_cast<std::int16_t>(1) << id; }
+    StoredFormBytes& NewShared(std::uint16_t id) { return *this << static_cast<std::int16_t>(1) << id; }
 
     std::vector<unsigned char> Get() const { return BytesOf(m_stream); }
 
@@ -53,7 +53,7 @@ private:
 };
 
 // A linear function of two keys (frame, value), of version 51: no constant-key byte.
-void LinearFunction(Bytes& out, float lastFrame, float first, float last)
+void LinearFunction(StoredFormBytes& out, float lastFrame, float first, float last)
 {
     out.Type(DB_TypeId<CInterpolation>) << static_cast<std::int32_t>(2);
     out << 0.0f << first << std::int16_t(0) << std::int16_t(0);
@@ -61,7 +61,7 @@ void LinearFunction(Bytes& out, float lastFrame, float first, float last)
 }
 
 // A linear 3D path of two keys, of version 51: no constant-key byte; depth lock and resolution follow the keys.
-void LinearPath(Bytes& out, double lastFrame, C3DPoint first, C3DPoint last)
+void LinearPath(StoredFormBytes& out, double lastFrame, C3DPoint first, C3DPoint last)
 {
     out.Type(DB_TypeId<C3DInterpolation>) << static_cast<std::uint32_t>(2);
     out.Point(first.GetX(), first.GetY(), first.GetZ()) << std::int16_t(0) << 0.0 << false << false;
@@ -73,7 +73,7 @@ void LinearPath(Bytes& out, double lastFrame, C3DPoint first, C3DPoint last)
 // properties before the cells, and drawings whose contents lie in their files.
 std::vector<unsigned char> VectorLevel32()
 {
-    Bytes out(32);
+    StoredFormBytes out(32);
     out.Type(DB_TypeId<AS_VectorGraphicLevelObj>) << std::int32_t(2001);
     out.Text("walk cycle") << std::int32_t(0);
     out.NewShared(DB_TypeId<AS_CommonVectorDrawingLevel>);
@@ -129,7 +129,7 @@ void CheckVectorLevel(const AS_DopeSheetLevelObj& level)
 // A peg of version 51: no skewing function and no static skewing, functions without constant-key bytes.
 std::vector<unsigned char> Peg51()
 {
-    Bytes out(51);
+    StoredFormBytes out(51);
     out.Type(DB_TypeId<AS_PegLevelObj>) << std::int32_t(2002);
     out.Text("") << std::int32_t(0);
     out.NewShared(DB_TypeId<AS_CommonPegLevel>);

@@ -23,16 +23,11 @@
 #include <numeric>
 #include <sstream>
 
-using SwfTest::Bytes;
+using Bytes = SwfTest::Bytes;
 using SwfTest::Join;
+using SwfTest::U32;
 
 namespace {
-
-Bytes U32(std::uint32_t value)
-{
-    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-}
 
 Bytes Counting(std::size_t count, std::uint8_t first = 0)
 {

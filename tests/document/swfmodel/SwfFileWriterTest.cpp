@@ -15,7 +15,7 @@
 #include <cerrno>
 #include <random>
 
-using SwfTest::Bytes;
+using Bytes = SwfTest::Bytes;
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include <string>
 
-using SwfTest::Bytes;
+using Bytes = SwfTest::Bytes;
 using SwfTest::CountingCharacter;
 using SwfTest::FramesSprite;
 

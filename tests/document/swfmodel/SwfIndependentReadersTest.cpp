@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using SwfTest::Bytes;
+using Bytes = SwfTest::Bytes;
 
 namespace {
 

@@ -15,8 +15,9 @@
 
 #include <functional>
 
-using SwfTest::Bytes;
+using Bytes = SwfTest::Bytes;
 using SwfTest::Join;
+using SwfTest::U32;
 
 namespace {
 
@@ -30,13 +31,7 @@ Bytes U16(int value)
     return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
 }
 
-Bytes U32(std::uint32_t value)
-{
-    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-}
-
-Bytes const kShowFrame = Tag(1, {});
+Bytes const kShowFrameTag = Tag(1, {});
 Bytes const kIdentity = {0x04, 0x00};
 
 // A DefineShape3 of our writer: a filled triangle.
@@ -109,7 +104,7 @@ std::size_t WalkEverything(flaMovie& movie)
 
 TEST(SwfMovieReader, TheHeaderDecidesWhetherAMovieIsRead)
 {
-    Bytes const good = MovieOf(kShowFrame);
+    Bytes const good = MovieOf(kShowFrameTag);
     struct Row
     {
         char const* name;
@@ -126,8 +121,8 @@ TEST(SwfMovieReader, TheHeaderDecidesWhetherAMovieIsRead)
         {"compressed, from bytes", Compressed(good), 1, ""},
         {"not FWS", notSwf, 0, "ERROR: Illegal Header - not a Shockwave Flash File\n"},
         {"a length of 20", shortLength, 0, "ERROR: file size is too short\n"},
-        {"no width", SwfTest::Movie(kShowFrame, 1, 0, 8000), 0, "ERROR: Illegal Header - the frame has no size\n"},
-        {"a negative height", SwfTest::Movie(kShowFrame, 1, 11000, -20), 0,
+        {"no width", SwfTest::Movie(kShowFrameTag, 1, 0, 8000), 0, "ERROR: Illegal Header - the frame has no size\n"},
+        {"a negative height", SwfTest::Movie(kShowFrameTag, 1, 11000, -20), 0,
          "ERROR: Illegal Header - the frame has no size\n"},
         {"eight bytes", Bytes(good.begin(), good.begin() + 8), 0, "ERROR: Illegal Header - the frame has no size\n"},
     };
@@ -144,7 +139,7 @@ TEST(SwfMovieReader, TheHeaderDecidesWhetherAMovieIsRead)
 
 TEST(SwfMovieReader, FrameRateSizeAndFrames)
 {
-    Bytes movie = SwfTest::Movie(Join({kShowFrame, kShowFrame}), 3, 11010, 8000);
+    Bytes movie = SwfTest::Movie(Join({kShowFrameTag, kShowFrameTag}), 3, 11010, 8000);
     // The rate word follows the 9 bytes of the frame rectangle: 12.5 in 8.8.
     movie[17] = 0x80;
     movie[18] = 12;
@@ -173,7 +168,7 @@ TEST(SwfMovieReader, UnsupportedElementsAreReportedOnceEach)
 {
     Bytes const tags = Join({Tag(12, {0}), Tag(7, {1, 0}), Tag(12, {0}), Tag(46, {2, 0}), Tag(37, {3, 0}),
                              Tag(20, {4, 0, 5, 1, 0, 1, 0}), ShapeTag(1),
-                             Tag(26, Join({{0x46}, U16(1), U16(1), kIdentity, U16(5)})), kShowFrame});
+                             Tag(26, Join({{0x46}, U16(1), U16(1), kIdentity, U16(5)})), kShowFrameTag});
     auto const read = Read(MovieOf(tags));
     ASSERT_EQ(read->result, 1);
     flaUnsupported const& unsupported = read->movie.GetUnsupported();
@@ -196,7 +191,7 @@ TEST(SwfMovieReader, ATagReadShortLeavesTheNextWhereItStarts)
     shape[2] = static_cast<std::uint8_t>(length);
     shape[3] = static_cast<std::uint8_t>(length >> 8);
     Bytes const tags = Join({shape, Tag(26, Join({{0x26}, U16(2), U16(1), kIdentity, {'n', 'a', 'm', 'e', 0}, U16(7)})),
-                             Tag(9, {10, 20, 30}), kShowFrame});
+                             Tag(9, {10, 20, 30}), kShowFrameTag});
     auto const read = Read(MovieOf(tags));
     ASSERT_EQ(read->result, 1);
     flaFrame const& frame = *read->movie.GetFrame(0);
@@ -209,12 +204,12 @@ TEST(SwfMovieReader, PlacementsFollowTheDisplayList)
 {
     flaMatrix const moved(1, 0, 0, 1, 0.1f, 0.2f);
     Bytes const tags = Join({
-        ShapeTag(1), ShapeTag(2), Place(1, 1), Place(2, 2), Place(99, 3), kShowFrame, // unknown 99: nothing
-        Tag(26, Join({{0x05}, U16(1), MatrixBytes(moved)})),                          // move without a character
-        Tag(26, Join({{0x03}, U16(2), U16(1)})),                                      // depth 2 becomes character 1
-        Tag(28, U16(1)), kShowFrame,                                                  // depth 1 removed
-        Tag(5, Join({U16(7), U16(2)})), kShowFrame,                                   // unknown character: nothing
-        Tag(5, Join({U16(1), U16(2)})), kShowFrame,                                   // removed
+        ShapeTag(1), ShapeTag(2), Place(1, 1), Place(2, 2), Place(99, 3), kShowFrameTag, // unknown 99: nothing
+        Tag(26, Join({{0x05}, U16(1), MatrixBytes(moved)})),                             // move without a character
+        Tag(26, Join({{0x03}, U16(2), U16(1)})),                                         // depth 2 becomes character 1
+        Tag(28, U16(1)), kShowFrameTag,                                                  // depth 1 removed
+        Tag(5, Join({U16(7), U16(2)})), kShowFrameTag,                                   // unknown character: nothing
+        Tag(5, Join({U16(1), U16(2)})), kShowFrameTag,                                   // removed
     });
     auto const read = Read(MovieOf(tags, 4));
     ASSERT_EQ(read->result, 1);
@@ -235,9 +230,9 @@ TEST(SwfMovieReader, TheStaticPassCentresTheOriginAndBakesSharedMatrices)
         ShapeTag(2),
         Tag(26, Join({{0x06}, U16(1), U16(1), MatrixBytes(still)})),
         Place(2, 2),
-        kShowFrame,
+        kShowFrameTag,
         Tag(26, Join({{0x05}, U16(2), MatrixBytes(flaMatrix(1, 0, 0, 1, 0.5f, 0))})),
-        kShowFrame,
+        kShowFrameTag,
     });
     auto const read = Read(MovieOf(tags, 2));
     ASSERT_EQ(read->result, 1);
@@ -273,11 +268,11 @@ TEST(SwfMovieReader, TheStaticPassCentresTheOriginAndBakesSharedMatrices)
 TEST(SwfMovieReader, SpritesReadTheirFramesWithTheMoviesCharactersAndSounds)
 {
     Bytes const sound = Tag(14, Join({U16(8), {0x00}, U32(4), {1, 2, 3, 4}}));
-    Bytes const spriteBody = Join({U16(3), Place(1, 1), Tag(15, {8, 0, 0}), Tag(12, {0}), kShowFrame, kShowFrame,
-                                   Tag(28, U16(1)), kShowFrame, Tag(0, {})});
-    Bytes const emptySprite = Join({U16(1), kShowFrame, Tag(0, {})});
+    Bytes const spriteBody = Join({U16(3), Place(1, 1), Tag(15, {8, 0, 0}), Tag(12, {0}), kShowFrameTag, kShowFrameTag,
+                                   Tag(28, U16(1)), kShowFrameTag, Tag(0, {})});
+    Bytes const emptySprite = Join({U16(1), kShowFrameTag, Tag(0, {})});
     Bytes const tags = Join({ShapeTag(1), sound, Tag(39, Join({U16(5), spriteBody})),
-                             Tag(39, Join({U16(6), emptySprite})), Place(5, 1), Place(6, 2), kShowFrame});
+                             Tag(39, Join({U16(6), emptySprite})), Place(5, 1), Place(6, 2), kShowFrameTag});
     auto const read = Read(MovieOf(tags));
     ASSERT_EQ(read->result, 1);
     auto* const sprite = dynamic_cast<flaSprite*>(read->movie.GetCharacter(5));
@@ -309,7 +304,7 @@ TEST(SwfMovieReader, SoundStartsAndStreamBlocksGoToTheirFrame)
         Tag(19, {9, 9}),                               // a block before any stream head: nothing
         sound, Tag(15, {8, 0, 0}), Tag(15, {9, 0, 0}), // the unknown sound 9: nothing
         Tag(15, {8, 0, 0x20}),                         // a start that stops its sound: nothing
-        Tag(18, {0x00, 0x0F, 10, 0}), Tag(19, {1, 2, 3}), kShowFrame, Tag(19, {4, 5}), kShowFrame,
+        Tag(18, {0x00, 0x0F, 10, 0}), Tag(19, {1, 2, 3}), kShowFrameTag, Tag(19, {4, 5}), kShowFrameTag,
         Tag(19, {6}) // after the last frame: nothing
     });
     auto const read = Read(MovieOf(tags, 2));
@@ -336,21 +331,22 @@ TEST(SwfMovieReader, DamagedMoviesEndCleanly)
     // Sprites nested 10000 deep: each holds the one defined before it.
     Bytes deep = ShapeTag(1);
     for (int id = 2; id <= 10001; ++id) {
-        Bytes const sprite = Tag(39, Join({U16(id), U16(1), Place(id - 1, 1), kShowFrame, Tag(0, {})}));
+        Bytes const sprite = Tag(39, Join({U16(id), U16(1), Place(id - 1, 1), kShowFrameTag, Tag(0, {})}));
         deep.insert(deep.end(), sprite.begin(), sprite.end());
     }
-    deep = Join({deep, Place(10001, 1), kShowFrame});
+    deep = Join({deep, Place(10001, 1), kShowFrameTag});
     // Sprites doubling 40 times: each holds the one before it twice.
     Bytes doubling = ShapeTag(1);
     for (int id = 2; id <= 41; ++id)
-        doubling = Join(
-            {doubling, Tag(39, Join({U16(id), U16(1), Place(id - 1, 1), Place(id - 1, 2), kShowFrame, Tag(0, {})}))});
-    doubling = Join({doubling, Place(41, 1), kShowFrame});
-    Bytes noEnd = MovieOf(Join({ShapeTag(1), Place(1, 1), kShowFrame}));
+        doubling =
+            Join({doubling,
+                  Tag(39, Join({U16(id), U16(1), Place(id - 1, 1), Place(id - 1, 2), kShowFrameTag, Tag(0, {})}))});
+    doubling = Join({doubling, Place(41, 1), kShowFrameTag});
+    Bytes noEnd = MovieOf(Join({ShapeTag(1), Place(1, 1), kShowFrameTag}));
     noEnd.resize(noEnd.size() - 2);
-    Bytes pastEnd = MovieOf(Join({ShapeTag(1), Place(1, 1), kShowFrame, SwfTest::TagHeader(9, 100000), {1, 2, 3}}));
+    Bytes pastEnd = MovieOf(Join({ShapeTag(1), Place(1, 1), kShowFrameTag, SwfTest::TagHeader(9, 100000), {1, 2, 3}}));
     pastEnd.resize(pastEnd.size() - 2);
-    Bytes spriteWithoutEnd = Join({U16(2), Place(1, 1), kShowFrame});
+    Bytes spriteWithoutEnd = Join({U16(2), Place(1, 1), kShowFrameTag});
     std::vector<Row> const rows = {
         {"no End", noEnd,
          [](ReadMovie& read) {
@@ -362,7 +358,8 @@ TEST(SwfMovieReader, DamagedMoviesEndCleanly)
              EXPECT_EQ(read.result, 1);
              EXPECT_EQ(read.movie.GetFrame(0)->GetCharacterCount(), 1u);
          }},
-        {"a zero rectangle", SwfTest::Movie(kShowFrame, 1, 0, 0), [](ReadMovie& read) { EXPECT_EQ(read.result, 0); }},
+        {"a zero rectangle", SwfTest::Movie(kShowFrameTag, 1, 0, 0),
+         [](ReadMovie& read) { EXPECT_EQ(read.result, 0); }},
         {"a sample count of 16 GiB", MovieOf(Tag(14, Join({U16(1), {0x0F}, U32(0xFFFFFFFF), {1, 2}}))),
          [](ReadMovie& read) {
              ASSERT_EQ(read.movie.GetSoundCount(), 1u);
@@ -377,7 +374,7 @@ TEST(SwfMovieReader, DamagedMoviesEndCleanly)
          }},
         {"a sprite without End",
          MovieOf(Join(
-             {ShapeTag(1), Tag(39, Join({U16(4), spriteWithoutEnd})), Place(4, 1), Tag(9, {1, 2, 3}), kShowFrame})),
+             {ShapeTag(1), Tag(39, Join({U16(4), spriteWithoutEnd})), Place(4, 1), Tag(9, {1, 2, 3}), kShowFrameTag})),
          [](ReadMovie& read) {
              auto* const sprite = dynamic_cast<flaSprite*>(read.movie.GetCharacter(4));
              ASSERT_NE(sprite, nullptr);

@@ -23,11 +23,11 @@
 
 #include <set>
 
-using SwfTest::Bytes;
+using Bytes = SwfTest::Bytes;
 
 namespace {
 
-constexpr int kFrames = 3;
+constexpr int kRoundTripFrames = 3;
 constexpr int kPaletteKey = 77;
 
 Bytes FileBytes(QString const& path)
@@ -181,7 +181,7 @@ std::unique_ptr<flaMovie> BuildMovie()
     movie->SetFrameRate(12);
     movie->SetPaletteData(true);
     movie->GetPaletteInformation()->AddColourIndex(kPaletteKey, 0x0102030405060708, u"Ink", u"Main");
-    movie->CreateFrames(kFrames);
+    movie->CreateFrames(kRoundTripFrames);
 
     auto jpeg2 = std::make_unique<flaBitsJpeg2>(f.jpeg);
     flaBitsJpegBase* const jpeg2Held = jpeg2.get();
@@ -225,7 +225,7 @@ std::unique_ptr<flaMovie> BuildMovie()
     start(mp3, 1);
     movie->ActivateStreamedSoundExport(4096);
 
-    for (int index = 0; index < kFrames; ++index) {
+    for (int index = 0; index < kRoundTripFrames; ++index) {
         flaFrame& frame = *movie->GetFrame(index);
         frame.SetBackGroundColor(255, 255, 255, 255);
         if (index < 2)
@@ -257,7 +257,7 @@ Bytes WriteMovie(bool compress, QString const& path)
 void ExpectTheMovie(flaMovie& read)
 {
     Fixture& f = TheFixture();
-    ASSERT_EQ(read.GetFrameCount(), kFrames);
+    ASSERT_EQ(read.GetFrameCount(), kRoundTripFrames);
     EXPECT_EQ(read.GetFrameRate(), 12u);
     int width = 0;
     int height = 0;
@@ -285,7 +285,7 @@ void ExpectTheMovie(flaMovie& read)
     ASSERT_NE(read.GetStreamSound(), nullptr);
     EXPECT_EQ(read.GetStreamSound()->GetCompressFormat(), flaSound::kADPCM);
     EXPECT_EQ(read.GetStreamSound()->GetChannels(), 2);
-    for (int index = 0; index < kFrames; ++index) {
+    for (int index = 0; index < kRoundTripFrames; ++index) {
         ASSERT_NE(read.GetFrame(index)->GetStreamedSound(), nullptr);
         EXPECT_EQ(read.GetFrame(index)->GetStreamedSound()->GetBytes(),
                   f.adpcmStereo.at(static_cast<std::size_t>(index)));
@@ -416,13 +416,13 @@ TEST(SwfMovieRoundTrip, IndependentReadersAndDecodersAgree)
     EXPECT_EQ(parsed.size(), ours);
     EXPECT_EQ(yaswfp.size(), ours);
     QStringList const names = TagNames(parsed, "typeName");
-    EXPECT_EQ(names.count("ShowFrame"), kFrames);
+    EXPECT_EQ(names.count("ShowFrame"), kRoundTripFrames);
     EXPECT_EQ(names.count("DefineSound"), 3);
-    EXPECT_EQ(names.count("SoundStreamBlock"), kFrames);
+    EXPECT_EQ(names.count("SoundStreamBlock"), kRoundTripFrames);
     EXPECT_EQ(names.count("StartSound"), 3);
     EXPECT_EQ(names.count("DefineSprite"), 1);
     QStringList const yaswfpNames = TagNames(yaswfp, "name");
-    EXPECT_EQ(yaswfpNames.count("ShowFrame"), kFrames);
+    EXPECT_EQ(yaswfpNames.count("ShowFrame"), kRoundTripFrames);
     EXPECT_EQ(yaswfpNames.count("DefineSound"), 3);
     EXPECT_EQ(yaswfpNames.count("DefineBitsJPEG2"), 1);
     EXPECT_EQ(yaswfpNames.count("DefineBitsJPEG3"), 1);

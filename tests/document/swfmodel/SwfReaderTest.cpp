@@ -15,16 +15,11 @@
 #include <functional>
 #include <sstream>
 
-using SwfTest::Bytes;
+using Bytes = SwfTest::Bytes;
 using SwfTest::Join;
+using SwfTest::U32;
 
 namespace {
-
-Bytes U32(std::uint32_t value)
-{
-    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-}
 
 Bytes Deflated(Bytes const& body)
 {

@@ -20,10 +20,11 @@
 #include <memory>
 #include <string>
 
-using SwfTest::Bytes;
+using Bytes = SwfTest::Bytes;
 using SwfTest::Field;
 using SwfTest::FromBits;
 using SwfTest::Join;
+using SwfTest::U32;
 
 namespace {
 
@@ -40,12 +41,6 @@ struct ByteCase
 Bytes Zeros(std::size_t count)
 {
     return Bytes(count, 0);
-}
-
-Bytes U32(std::uint32_t value)
-{
-    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
 
 Bytes Utf16(char const* text)

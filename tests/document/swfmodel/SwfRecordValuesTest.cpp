@@ -19,7 +19,7 @@
 #include <numbers>
 #include <stdexcept>
 
-using SwfTest::Bytes;
+using Bytes = SwfTest::Bytes;
 
 namespace {
 

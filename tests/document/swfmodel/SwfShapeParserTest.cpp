@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-using SwfTest::Bytes;
+using Bytes = SwfTest::Bytes;
 using SwfTest::Field;
 using SwfTest::FromBits;
 using SwfTest::Join;

@@ -23,6 +23,13 @@ Bytes FromBits(std::string const& bits);
 // The bytes one after the other.
 Bytes Join(std::initializer_list<Bytes> parts);
 
+// A 32-bit number in little-endian order.
+inline Bytes U32(std::uint32_t value)
+{
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
 // The low `bits` bits of a value as a bit string, most significant first (two's complement for a negative value).
 std::string Field(std::int64_t value, int bits);
 

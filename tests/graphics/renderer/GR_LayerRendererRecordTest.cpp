@@ -192,7 +192,7 @@ protected:
 };
 
 // A back end that fills and strokes paths itself.
-class PathCanvas : public LoggingCanvas
+class RecordPathCanvas : public LoggingCanvas
 {
 public:
     bool SupportHighLevelContour() const override { return true; }
@@ -226,7 +226,7 @@ TEST_F(LargeLayerRecordTest, TriangulatedRecordingIsUnchanged)
 
 TEST_F(LargeLayerRecordTest, PathRecordingIsUnchanged)
 {
-    PathCanvas canvas;
+    RecordPathCanvas canvas;
     EXPECT_EQ(RecordingChecksum(canvas), 2284241416642549306ull);
 }
 

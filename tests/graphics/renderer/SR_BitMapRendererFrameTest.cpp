@@ -25,8 +25,8 @@ using namespace DrawingTestSupport;
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 200;
+constexpr int kFrameWidth = 320;
+constexpr int kFrameHeight = 200;
 constexpr int kSolids = 6;
 constexpr int64_t kFirstSolid = 100;
 constexpr int64_t kLinear = 200;
@@ -100,8 +100,8 @@ protected:
 
         GR_Layer* lines = AddLayerOnTop(m_drawing);
         for (int i = 0; i < 60; ++i) {
-            const double y0 = std::fmod(i * 37.0, double(kHeight));
-            const double x0 = std::fmod(i * 91.0, double(kWidth - 60)) - 10.0;
+            const double y0 = std::fmod(i * 37.0, double(kFrameHeight));
+            const double x0 = std::fmod(i * 91.0, double(kFrameWidth - 60)) - 10.0;
             GR_BezierPath2d path;
             for (int k = 0; k < 6; ++k)
                 path.Append(GR_Point2d(x0 + k * 13.0, y0 + 9.0 * std::sin(i * 0.7 + k)), true);
@@ -136,15 +136,15 @@ protected:
         SR_BitMapRenderer renderer(false, exactTransparency, false, false, antialiasEdges, true, false);
         CGraphicOps ops(&renderer);
         SR_BitMapCanvasQImage canvas;
-        EXPECT_TRUE(canvas.Create(kWidth, kHeight, 32));
+        EXPECT_TRUE(canvas.Create(kFrameWidth, kFrameHeight, 32));
         canvas.SetBackground(VS_RGBA(255, 255, 255, 255));
         ops.AttachPalettes(&m_palettes);
-        ops.SetWindowCoord(UT_Rect(0, 0, kWidth, kHeight));
-        ops.SetViewMatrix(VS_Matrix::CreateScale(VS_Vector(2.0f / kWidth, 2.0f / kHeight, 1.0f)) *
+        ops.SetWindowCoord(UT_Rect(0, 0, kFrameWidth, kFrameHeight));
+        ops.SetViewMatrix(VS_Matrix::CreateScale(VS_Vector(2.0f / kFrameWidth, 2.0f / kFrameHeight, 1.0f)) *
                           VS_Matrix::CreateTranslate(VS_Vector(-1.0f, -1.0f, 0.0f)));
         if (mirrored) {
             ops.SetModelMatrix(VS_Matrix::CreateScale(VS_Vector(-1.0f, 1.0f, 1.0f)) *
-                               VS_Matrix::CreateTranslate(VS_Vector(float(kWidth), 0.0f, 0.0f)));
+                               VS_Matrix::CreateTranslate(VS_Vector(float(kFrameWidth), 0.0f, 0.0f)));
         }
         ops.SetVisualCanvas(&canvas);
         canvas.BeginDraw(false, true);
