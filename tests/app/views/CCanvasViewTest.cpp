@@ -437,10 +437,10 @@ TEST_F(CCanvasViewTest, BackgroundComesFromTheViewParameters)
 namespace {
 
 // Only the drawing-view binding matters here.
-class DrawingManager : public QuietToolManager<DT_DrawingToolManagerInterface>
+class DrawingManager : public QuietCanvasToolManager<DT_DrawingToolManagerInterface>
 {
 public:
-    DrawingManager() : QuietToolManager("DrawingToolManager") {}
+    DrawingManager() : QuietCanvasToolManager("DrawingToolManager") {}
     void SetDrawingView(CCanvasView* view) override { drawingView = view; }
     CCanvasView* GetDrawingView() const override { return drawingView; }
     int GetDrawingToolID() const override { return 0; }

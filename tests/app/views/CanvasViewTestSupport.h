@@ -38,10 +38,10 @@ struct ToolMessage
 };
 
 // A tool manager of the given kind that ignores every input: fakes override only what they watch.
-template <class Manager> class QuietToolManager : public Manager
+template <class Manager> class QuietCanvasToolManager : public Manager
 {
 public:
-    explicit QuietToolManager(char const* name) : Manager(name) {}
+    explicit QuietCanvasToolManager(char const* name) : Manager(name) {}
 
     bool OnKeyUp(PL_Keyboard::Key) override { return false; }
     bool OnKeyDown(PL_Keyboard::Key, bool, UT_String const&) override { return false; }

@@ -499,7 +499,7 @@ TEST_F(DD_CellItrColumnDrop, WithoutUndoTheCellsAreWrittenAndNothingIsReturned)
     m_recorder.kinds.clear();
     const std::unique_ptr<UT_Command> undo(
         payload->DropToDopsheetObject(m_project.get(), *m_scene, *m_scene->GetSPCompositionOrder(),
-                                      DD_DropMode::GetClipBoardDefault(), {DragColumn(*m_paint)}, 4, false, false));
+                                      DD_DropMode::GetClipBoardDefault(), {Column(*m_paint)}, 4, false, false));
     EXPECT_EQ(undo, nullptr);
     EXPECT_EQ(Exposed(*m_paint), Names({"A", "B", "B", "-", "1", "1", "2"}));
     EXPECT_TRUE(m_recorder.kinds.empty());
@@ -529,7 +529,7 @@ TEST_F(DD_CellItrColumnDrop, UndoingAnOverwritePastTheEndGivesTheLevelItsLengthB
     const int last = m_paint->LastFrame();
     UT_Command* undo =
         payload->DropToDopsheetObject(m_project.get(), *m_scene, *m_scene->GetSPCompositionOrder(),
-                                      DD_DropMode::GetClipBoardDefault(), {DragColumn(*m_paint)}, 1, false, true);
+                                      DD_DropMode::GetClipBoardDefault(), {Column(*m_paint)}, 1, false, true);
     ASSERT_NE(undo, nullptr);
     History().AddUndo(undo, UT_String("Drop"));
     EXPECT_EQ(Exposed(*m_paint), Names({"A", "1", "1", "2", "-", "3"}));
@@ -562,9 +562,9 @@ TEST_F(DD_CellItrColumnDrop, TheUndoModeFollowsTheFormAndTheKeyframeFlag)
         const std::unique_ptr<DD_CellItrDragAdapter> payload = Payload(0, 1);
         std::unique_ptr<UT_Command> undo(
             c.atOneColumn ? payload->DropToDopsheetObject(*m_scene, *m_scene->GetSPCompositionOrder(), mode, false,
-                                                          DragColumn(*m_paint), 0, false, m_project.get(), false, true)
+                                                          Column(*m_paint), 0, false, m_project.get(), false, true)
                           : payload->DropToDopsheetObject(m_project.get(), *m_scene, *m_scene->GetSPCompositionOrder(),
-                                                          mode, {DragColumn(*m_paint)}, 0, false, true));
+                                                          mode, {Column(*m_paint)}, 0, false, true));
         const auto* replace = dynamic_cast<const DC_ReplaceCellsCommand*>(undo.get());
         ASSERT_NE(replace, nullptr);
         EXPECT_EQ(replace->GetDropMode().m_writeMode, c.undoWrite);

@@ -303,16 +303,16 @@ TEST_F(CellCommandTest, DrawingModeTwoReusesDrawingsOnlyInTheLevelTheCellsCameFr
     mode.m_writeMode = DD_DropMode::eInsert;
     const std::size_t inkDrawings = std::size_t(std::distance(m_ink->BeginDrawing(), m_ink->EndDrawing()));
     std::unique_ptr<UT_Command>(payload.DropToDopsheetObject(
-        m_project.get(), *m_scene, *m_scene->GetSPCompositionOrder(), mode, {DragColumn(*m_ink)}, 0, false, true));
+        m_project.get(), *m_scene, *m_scene->GetSPCompositionOrder(), mode, {Column(*m_ink)}, 0, false, true));
     EXPECT_EQ(std::size_t(std::distance(m_ink->BeginDrawing(), m_ink->EndDrawing())), inkDrawings);
     EXPECT_EQ(Exposed(*m_ink)[0], UT_String("2"));
 
     // Paint has no drawing "2": one is made. A second drop makes yet another, under a fresh name.
     std::unique_ptr<UT_Command>(payload.DropToDopsheetObject(
-        m_project.get(), *m_scene, *m_scene->GetSPCompositionOrder(), mode, {DragColumn(*m_paint)}, 0, false, true));
+        m_project.get(), *m_scene, *m_scene->GetSPCompositionOrder(), mode, {Column(*m_paint)}, 0, false, true));
     EXPECT_EQ(Exposed(*m_paint)[0], UT_String("2"));
     std::unique_ptr<UT_Command>(payload.DropToDopsheetObject(
-        m_project.get(), *m_scene, *m_scene->GetSPCompositionOrder(), mode, {DragColumn(*m_paint)}, 0, false, true));
+        m_project.get(), *m_scene, *m_scene->GetSPCompositionOrder(), mode, {Column(*m_paint)}, 0, false, true));
     EXPECT_NE(Exposed(*m_paint)[0], UT_String("2"));
 }
 
