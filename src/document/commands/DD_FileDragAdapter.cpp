@@ -140,9 +140,9 @@ UT_Command* DD_FileDragAdapter::DropToDopsheetObject(CDopeSheetObj& scene, AS_SP
     DD_SharedCellsBankList banks;
     const bool put =
         DD_DropTemplateNodeUtil::DropTemplateToLevel(node, *descriptor, level, frame, dropMode, count, banks);
-    // Into an existing column, a drop that wrote no cell and made no drawing (a frame a sequence covers already)
-    // put nothing in either.
-    if (!put || (!createLevels && count == 0 && banks.GetBanks().empty())) {
+    // A drop that wrote no cell and made no drawing (a sound without frames, a frame a media sequence covers
+    // already) put nothing in either.
+    if (!put || (count == 0 && banks.GetBanks().empty())) {
         TellFileCannotBeImported();
         // A level made for the drop goes again: the scene is as it was.
         if (createLevels && level)

@@ -103,6 +103,14 @@ protected:
         damaged.resize(damaged.size() / 2);
         m_damaged = std::make_unique<FakeTemplate>(203, "Bad.png", 0, FakeTemplate::kImage, damaged);
         m_silent = std::make_unique<FakeTemplate>(204, "Empty.wav", 0, FakeTemplate::kSound);
+        Bytes cutSound = m_wav->m_bytes;
+        cutSound.resize(30);
+        m_cutSound = std::make_unique<FakeTemplate>(207, "Cut.wav", 0, FakeTemplate::kSound, cutSound);
+        // A PNG signature over bytes that are no PNG.
+        Bytes garbage{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        for (int i = 0; i < 200; ++i)
+            garbage.push_back(static_cast<unsigned char>(i * 37 + 11));
+        m_garbage = std::make_unique<FakeTemplate>(208, "Noise.png", 0, FakeTemplate::kImage, garbage);
         m_movie = std::make_unique<FakeTemplate>(205, "Intro.swf", 0, FakeTemplate::kMovie, Bytes{'F', 'W', 'S', 9});
         CDopeSheetObj* source = AddEmptyScene("Source");
         AddEveryKind(*source);
@@ -110,6 +118,9 @@ protected:
             DD_DragUtil::StoreSelection(*source, *source->GetSPCompositionOrder(), AllColumns(*source), 0, 5,
                                         DD_DragMode(), DD_DropMode::GetClipBoardDefault()));
         m_everyKind = std::make_unique<FakeTemplate>(206, "Rig", 0, FakeTemplate::kTemplate, BytesOf(*everything));
+        Bytes cutTemplate = m_everyKind->m_bytes;
+        cutTemplate.resize(cutTemplate.size() * 2 / 3);
+        m_cutTemplate = std::make_unique<FakeTemplate>(209, "Torn", 0, FakeTemplate::kTemplate, cutTemplate);
         for (FakeTemplate* node : Nodes())
             AS_MediaManager::GetInstance()->InsertTemplateNode(node);
 
@@ -135,7 +146,8 @@ protected:
     }
     std::vector<FakeTemplate*> Nodes() const
     {
-        return {m_png.get(), m_wav.get(), m_damaged.get(), m_silent.get(), m_movie.get(), m_everyKind.get()};
+        return {m_png.get(),       m_wav.get(),      m_damaged.get(), m_silent.get(),     m_movie.get(),
+                m_everyKind.get(), m_cutSound.get(), m_garbage.get(), m_cutTemplate.get()};
     }
     AS_SPCompositionOrder& Order() const { return *m_scene->GetSPCompositionOrder(); }
     // Drops the node as the dope sheet does; allowed tells whether anything was dropped.
@@ -187,7 +199,8 @@ protected:
     }
 
     QTemporaryDir m_folder;
-    std::unique_ptr<FakeTemplate> m_png, m_wav, m_damaged, m_silent, m_movie, m_everyKind;
+    std::unique_ptr<FakeTemplate> m_png, m_wav, m_damaged, m_silent, m_movie, m_everyKind, m_cutSound, m_garbage,
+        m_cutTemplate;
     CDopeSheetObj* m_scene = nullptr;
     AS_DrawingLevelObj* m_scan = nullptr;
     AS_SoundLevel* m_voice = nullptr;
@@ -317,6 +330,9 @@ TEST_F(DD_FileDrops, FilesThatCannotBePutInSaySoAndChangeNothing)
         {"no sound bytes as a new level", m_silent.get(), true, 3, 0},
         {"no sound bytes into the sound column", m_silent.get(), false, 1, 0},
         {"a damaged image linked on the media-link column", m_damaged.get(), false, 2, 1},
+        {"bytes that are no image into the bitmap column", m_garbage.get(), false, 0, 1},
+        {"a cut-short sound as a new level", m_cutSound.get(), true, 3, 0},
+        {"a cut-short sound into the sound column", m_cutSound.get(), false, 1, 0},
         {"a template where the media-link column shows one already", m_everyKind.get(), false, 2, 0},
     };
     unsigned shown = 0;
@@ -336,6 +352,15 @@ TEST_F(DD_FileDrops, FilesThatCannotBePutInSaySoAndChangeNothing)
         ASSERT_FALSE(m_messages.GetMessages().empty());
         EXPECT_EQ(m_messages.GetMessages().back().type, UT_MessageHandler::kInformation);
         EXPECT_EQ(m_messages.GetMessages().back().text, UT_String("The dropped file cannot be put into this element."));
+    }
+    // A template whose levels cannot be read drops nothing, as new levels or into the columns.
+    for (const bool createLevels : {true, false}) {
+        const Bytes before = Record(*m_scene);
+        bool allowed = true;
+        EXPECT_EQ(Drop(*m_cutTemplate, DD_DropMode::GetClipBoardDefault(), createLevels, FileDropColumn(0), 0, allowed),
+                  nullptr);
+        EXPECT_FALSE(allowed);
+        EXPECT_EQ(Record(*m_scene), before);
     }
     // A node the library does not hold: nothing, and nothing said.
     FakeTemplate stranger(299, "Gone.png", 0, FakeTemplate::kImage, m_png->m_bytes);
