@@ -313,7 +313,7 @@ UT_Command* DD_DragUtil::LoadSelection(bool atIterator, CAnimationSetObj* animat
     const std::unique_ptr<DD_DragObject> payload(GetDragObjectFromStore(store, dropMode, keepOptions));
     CDopeSheetObj* scene = iterator.GetDopeSheet();
     AS_SPCompositionOrder* order = iterator.GetCompositionOrder();
-    if (!scene || !order)
+    if (!payload || !scene || !order)
         return nullptr;
     const DopeSheetDropFlags flags{passOn, makeUndo, notify};
     DopeSheetDropReport report;

@@ -3,6 +3,7 @@
 #include "DragDropTestSupport.h"
 #include "document/commands/DD_DragUtil.h"
 #include "document/commands/DD_DrawingDragAdapter.h"
+#include "document/dragdrop/DD_DragDataStore.h"
 #include "document/dragdrop/DD_DragLevel.h"
 #include "document/dragdrop/DD_DragLevelDescriptor.h"
 #include "document/dragdrop/DD_DragLevelDescriptorList.h"
@@ -165,6 +166,37 @@ TEST_F(DD_TemplateUpdate, AConfirmedUpdateChangesWhatWasAllowedAndUndoesWhole)
     const std::unique_ptr<DD_TemplateUpdateDragAdapter> again = Template();
     EXPECT_EQ(again->DropToLevel(m_project.get(), *m_scene, At(), m_mode, m_level, records), nullptr);
     EXPECT_EQ(Content(*m_level, "a"), a);
+}
+
+// A template whose level properties are damaged: the query answers false and keeps the records it had, and the
+// update changes nothing.
+TEST_F(DD_TemplateUpdate, ADamagedTemplateIsReportedAndChangesNothing)
+{
+    DD_DrawingUpdateInfoCol records;
+    records.SetDrawingRule(false, true);
+    ASSERT_TRUE(Template()->QueryUpdateDrawings(m_mode, m_level, records));
+    const std::size_t earlier = records.GetInfos().size();
+    ASSERT_GT(earlier, 0u);
+
+    const std::unique_ptr<DD_TemplateUpdateDragAdapter> damaged = Template();
+    auto* levels = dynamic_cast<DD_DragLevelList*>(damaged->GetDragDataObject());
+    ASSERT_NE(levels, nullptr);
+    // A level id, then a name said to be far longer than the bytes left.
+    const unsigned char garbage[] = {1, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f, 'x'};
+    auto bytes = std::make_unique<unsigned char[]>(sizeof garbage);
+    std::copy(std::begin(garbage), std::end(garbage), bytes.get());
+    levels->GetLevel(0)->SetProperties(new DD_DragDataStore(bytes.release(), sizeof garbage), true);
+    EXPECT_FALSE(damaged->QueryUpdateDrawings(m_mode, m_level, records));
+    EXPECT_EQ(records.GetInfos().size(), earlier);
+
+    const Bytes a = Content(*m_level, "a");
+    const std::size_t levelCount = m_scene->GetNumberOfLevel();
+    EXPECT_EQ(
+        std::unique_ptr<UT_Command>(damaged->DropToLevel(m_project.get(), *m_scene, At(), m_mode, m_level, records)),
+        nullptr);
+    EXPECT_EQ(Content(*m_level, "a"), a);
+    EXPECT_EQ(m_level->GetDrawing(UT_String("c")), nullptr);
+    EXPECT_EQ(m_scene->GetNumberOfLevel(), levelCount);
 }
 
 // A template's other kinds are read too, in a scene of their own: the user's scene gets no level, nothing is told.
