@@ -423,14 +423,20 @@ TEST_F(DD_FileDrops, ADroppedSoundSpansItsDurationInFrames)
 // with asChild it becomes that following column's child.
 TEST_F(DD_FileDrops, ANewLevelIsPlacedAfterTheDropPosition)
 {
-    CDopeSheetObj* five = AddEmptyScene("Five");
-    AS_DopeSheetLevelObj* p = nullptr;
-    for (const char* name : {"E0", "E1", "E2", "E3"})
-        p = Append(*five, AS_PegLevelObj::BuildLevel(UT_String(name), five->GetNextLevelId()));
-    Append(*five, AS_PegLevelObj::BuildLevel(UT_String("E4"), five->GetNextLevelId()));
-    (void)p;
-    AS_SPCompositionOrder& order = *five->GetSPCompositionOrder();
-    const auto tree = [&] {
+    // Five entries side by side, and five whose last two are children of the third.
+    CDopeSheetObj* flat = AddEmptyScene("Flat");
+    CDopeSheetObj* nested = AddEmptyScene("Nested");
+    for (CDopeSheetObj* scene : {flat, nested}) {
+        DopeSheetLevelId parent = kNoLevelId;
+        for (const char* name : {"E0", "E1", "E2", "E3", "E4"}) {
+            AS_DopeSheetLevelObj* level =
+                Append(*scene, AS_PegLevelObj::BuildLevel(UT_String(name), scene->GetNextLevelId()),
+                       scene == nested ? parent : kNoLevelId);
+            if (std::string(name) == "E2")
+                parent = level->GetLevelId();
+        }
+    }
+    const auto tree = [](const AS_SPCompositionOrder& order) {
         std::vector<std::string> entries;
         for (int i = 0; i < order.GetSize(); ++i)
             entries.push_back(order.GetLevelPtr(unsigned(i))->GetLevelName().utf8() + "/" +
@@ -439,23 +445,28 @@ TEST_F(DD_FileDrops, ANewLevelIsPlacedAfterTheDropPosition)
     };
     struct Case
     {
+        CDopeSheetObj* scene;
         AS_COVisIdx at;
         bool asChild;
         std::vector<std::string> entries;
     };
     const Case cases[] = {
-        {FileDropColumn(3), false, {"E0/1", "E1/1", "E2/1", "E3/1", "Sky.png/1", "E4/1"}},
-        {FileDropColumn(3), true, {"E0/1", "E1/1", "E2/1", "E3/1", "E4/1", "Sky.png/2"}},
-        {FileDropColumn(-1), true, {"E0/1", "E1/1", "E2/1", "E3/1", "E4/1", "Sky.png/1"}},
+        {flat, FileDropColumn(3), false, {"E0/1", "E1/1", "E2/1", "E3/1", "Sky.png/1", "E4/1"}},
+        {flat, FileDropColumn(3), true, {"E0/1", "E1/1", "E2/1", "E3/1", "E4/1", "Sky.png/2"}},
+        {flat, FileDropColumn(-1), true, {"E0/1", "E1/1", "E2/1", "E3/1", "E4/1", "Sky.png/1"}},
+        {nested, FileDropColumn(3), false, {"E0/1", "E1/1", "E2/1", "E3/2", "Sky.png/2", "E4/2"}},
+        {nested, FileDropColumn(3), true, {"E0/1", "E1/1", "E2/1", "E3/2", "E4/2", "Sky.png/3"}},
+        {nested, FileDropColumn(-1), true, {"E0/1", "E1/1", "E2/1", "E3/2", "E4/2", "Sky.png/1"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.at.GetIndex() << c.asChild);
+        SCOPED_TRACE(testing::Message() << c.scene->GetName().utf8() << " " << c.at.GetIndex() << " " << c.asChild);
+        AS_SPCompositionOrder& order = *c.scene->GetSPCompositionOrder();
         const std::unique_ptr<DD_DragFileDescriptor> descriptor(m_png->CreateDragFileDescriptor());
-        const DopeSheetLevelId last = five->GetLastLevelId();
+        const DopeSheetLevelId last = c.scene->GetLastLevelId();
         ASSERT_TRUE(DD_DropTemplateNodeUtil::DropTemplateToDopeSheet(
-            *m_png, *five, order, *descriptor, DD_DropMode::GetClipBoardDefault(), c.at, 0, c.asChild));
-        EXPECT_EQ(tree(), c.entries);
-        five->TakeBackNewLevels({last + 1}, last);
+            *m_png, *c.scene, order, *descriptor, DD_DropMode::GetClipBoardDefault(), c.at, 0, c.asChild));
+        EXPECT_EQ(tree(order), c.entries);
+        c.scene->TakeBackNewLevels({last + 1}, last);
     }
 }
 
