@@ -262,8 +262,9 @@ DD_CellItrDragAdapter::~DD_CellItrDragAdapter() = default;
 AS_COVisIdxCol DD_CellItrDragAdapter::SelectedColumns(const AS_CellIterator& iterator)
 {
     AS_CellIterator walker(iterator);
-    walker.FirstLevel();
     AS_COVisIdxCol columns;
+    if (!walker.FirstLevel())
+        return columns;
     do {
         columns.push_back(walker.GetCurrentPos().GetLevel());
     } while (walker.NextTopLevel());
@@ -494,14 +495,8 @@ UT_Command* DD_CellItrDragAdapter::DropToDopsheetObject(CAnimationSetObj* animat
     AS_SPCompositionOrder* order = iterator.GetCompositionOrder();
     if (!scene || !order)
         return nullptr;
-    AS_COVisIdxCol columns;
-    AS_CellIterator walker(iterator);
-    if (walker.TopLeft()) {
-        do {
-            columns.push_back(walker.GetCurrentPos().GetLevel());
-        } while (walker.NextLevel());
-    }
-    return DropToDopsheetObject(animationSet, *scene, *order, mode, columns, iterator.GetTopFrame(), passOn, makeUndo);
+    return DropToDopsheetObject(animationSet, *scene, *order, mode, SelectedColumns(iterator), iterator.GetTopFrame(),
+                                passOn, makeUndo);
 }
 
 UT_Command* DD_CellItrDragAdapter::DropIntoColumns(CAnimationSetObj* animationSet, CDopeSheetObj& scene,

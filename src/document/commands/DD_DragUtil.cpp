@@ -195,13 +195,7 @@ UT_Command* DropAtSelection(const DD_DragObject& payload, const DD_DropMode& mod
     AS_SPCompositionOrder* order = iterator.GetCompositionOrder();
     if (!levelDescriptors || !levels || !scene || !order)
         return nullptr;
-    AS_COVisIdxCol columns;
-    AS_CellIterator walker(iterator);
-    if (walker.TopLeft()) {
-        do {
-            columns.push_back(walker.GetCurrentPos().GetLevel());
-        } while (walker.NextLevel());
-    }
+    const AS_COVisIdxCol columns = DD_CellItrDragAdapter::SelectedColumns(iterator);
     if (columns.empty())
         return nullptr;
     const std::string targets = GroupCompareCodes(*order, columns.front().GetGroup());
