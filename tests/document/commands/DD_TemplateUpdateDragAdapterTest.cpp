@@ -168,6 +168,49 @@ TEST_F(DD_TemplateUpdate, AConfirmedUpdateChangesWhatWasAllowedAndUndoesWhole)
     EXPECT_EQ(Content(*m_level, "a"), a);
 }
 
+// A template of two vector levels, "Ink" then "Sketch", whose drawings stand for the same template drawings: once
+// the level's namesake "Ink" gave its records, "Sketch" adds none and changes none.
+TEST_F(DD_TemplateUpdate, ALaterTemplateLevelOfAnotherNameKeepsTheRecordsOfTheNamesake)
+{
+    auto* sketch = dynamic_cast<AS_DrawingLevelObj*>(
+        Append(*m_library, AS_VectorGraphicLevelObj::BuildLevel(UT_String("Sketch"), m_library->GetNextLevelId())));
+    DrawingLevelTestSupport::Expose(*sketch, {"a", "b"});
+    for (const char* name : {"a", "b"}) {
+        AS_DopeSheetDrawingObj* drawing = sketch->GetDrawing(UT_String(name));
+        drawing->SetDrawingObj(DrawingLevelTestSupport::MakeVectorContent(2, 90));
+        drawing->SetTemplateId(m_template->GetDrawing(UT_String(name))->GetTemplateDrawingId(), kUpdateTemplate,
+                               kUpdateNewVersion);
+    }
+    // Alone, "Sketch" does give records of the level's drawings.
+    DD_DrawingDragAdapter alone(m_library, sketch);
+    DD_TemplateUpdateDragAdapter sketchOnly(
+        dynamic_cast<DD_DragLevelList*>(alone.ReleaseDragDataObject()),
+        dynamic_cast<DD_DragLevelDescriptorList*>(alone.ReleaseDragObjectDescriptor()));
+    DD_DrawingUpdateInfoCol fromSketch;
+    fromSketch.SetDrawingRule(false, true);
+    ASSERT_TRUE(sketchOnly.QueryUpdateDrawings(m_mode, m_level, fromSketch));
+    ASSERT_FALSE(fromSketch.GetInfos().empty());
+
+    const DD_DrawingDragAdapter second(m_library, sketch);
+    const std::unique_ptr<DD_TemplateUpdateDragAdapter> both = Template();
+    auto* levels = dynamic_cast<DD_DragLevelList*>(both->GetDragDataObject());
+    auto* descriptors = dynamic_cast<DD_DragLevelDescriptorList*>(both->GetDragObjectDescriptor());
+    const auto* secondLevels = dynamic_cast<const DD_DragLevelList*>(second.GetDragDataObject());
+    const auto* secondDescriptors = dynamic_cast<const DD_DragLevelDescriptorList*>(second.GetDragObjectDescriptor());
+    levels->AddLevel(secondLevels->GetLevel(0), false);
+    descriptors->AddObjectDescriptor(const_cast<DD_DragObjectDescriptor*>(secondDescriptors->GetObjectDescriptor(0)),
+                                     false);
+    DD_DrawingUpdateInfoCol records;
+    records.SetDrawingRule(false, true);
+    ASSERT_TRUE(both->QueryUpdateDrawings(m_mode, m_level, records));
+    EXPECT_EQ(records.GetTemplateLevelName(), UT_String("Sketch"));
+    ASSERT_EQ(records.GetInfos().size(), 3u);
+    for (const DD_DrawingUpdateInfo& record : records.GetInfos()) {
+        EXPECT_TRUE(record.m_sameLevelName);
+        EXPECT_TRUE(record.m_templateName.utf8().starts_with("Ink")) << record.m_templateName.utf8();
+    }
+}
+
 // A template whose level properties are damaged: the query answers false and keeps the records it had, and the
 // update changes nothing.
 TEST_F(DD_TemplateUpdate, ADamagedTemplateIsReportedAndChangesNothing)
