@@ -43,7 +43,6 @@ namespace {
 
 using namespace DragDropTest;
 using Bytes = std::vector<unsigned char>;
-using Kind = AS_DopeSheetUpdateData;
 
 AS_COVisIdx FileDropColumn(int index)
 {

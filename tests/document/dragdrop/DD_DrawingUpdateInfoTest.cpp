@@ -7,34 +7,36 @@
 
 namespace {
 
-const UT_Id kTemplate = UT_Id::FromValue(0x900);
-const UT_Id kVersion = UT_Id::FromValue(0x901);
+const UT_Id kRecordTemplate = UT_Id::FromValue(0x900);
+const UT_Id kRecordVersion = UT_Id::FromValue(0x901);
 
-DD_DrawingUpdateInfo Existing(std::int32_t level, std::int32_t drawing, const char* name, int templateDrawing = 1)
+DD_DrawingUpdateInfo ExistingDrawingRecord(std::int32_t level, std::int32_t drawing, const char* name,
+                                           int templateDrawing = 1)
 {
-    return DD_DrawingUpdateInfo(level, drawing, kTemplate, kVersion, UT_String(name),
+    return DD_DrawingUpdateInfo(level, drawing, kRecordTemplate, kRecordVersion, UT_String(name),
                                 UT_String(("Tmpl-" + std::string(name)).c_str()), UT_Id::FromValue(templateDrawing),
                                 false, false, true);
 }
 
-DD_DrawingUpdateInfo New(std::int32_t level, const char* templateName, int templateDrawing)
+DD_DrawingUpdateInfo NewDrawingRecord(std::int32_t level, const char* templateName, int templateDrawing)
 {
-    return DD_DrawingUpdateInfo(level, -1, kTemplate, kVersion, UT_String("Ink-?"), UT_String(templateName),
+    return DD_DrawingUpdateInfo(level, -1, kRecordTemplate, kRecordVersion, UT_String("Ink-?"), UT_String(templateName),
                                 UT_Id::FromValue(templateDrawing), false, true, false);
 }
 
 TEST(DD_DrawingUpdateInfoCol, RecordsKeepOnePerDrawingAndPerNewTemplateName)
 {
     DD_DrawingUpdateInfoCol records;
-    DD_DrawingUpdateInfo declined = Existing(2001, 3, "Ink-3");
+    DD_DrawingUpdateInfo declined = ExistingDrawingRecord(2001, 3, "Ink-3");
     declined.m_authorisation = 0;
     records.AddInfo(declined);
-    records.AddInfo(Existing(2001, 3, "Ink-3b")); // the same drawing: its fields replace the first record's
-    records.AddInfo(Existing(2001, 1, "Ink-1"));
-    records.AddInfo(New(2001, "Tmpl-b", 7));
-    records.AddInfo(New(2001, "Tmpl-a", 8));
-    records.AddInfo(New(2001, "Tmpl-b", 9)); // one new record per template name
-    records.AddInfo(Existing(1999, 5, "Pen-5"));
+    records.AddInfo(
+        ExistingDrawingRecord(2001, 3, "Ink-3b")); // the same drawing: its fields replace the first record's
+    records.AddInfo(ExistingDrawingRecord(2001, 1, "Ink-1"));
+    records.AddInfo(NewDrawingRecord(2001, "Tmpl-b", 7));
+    records.AddInfo(NewDrawingRecord(2001, "Tmpl-a", 8));
+    records.AddInfo(NewDrawingRecord(2001, "Tmpl-b", 9)); // one new record per template name
+    records.AddInfo(ExistingDrawingRecord(1999, 5, "Pen-5"));
 
     std::vector<std::string> order;
     for (auto it = records.Begin(); it != records.End(); ++it)
@@ -49,11 +51,11 @@ TEST(DD_DrawingUpdateInfoCol, RecordsKeepOnePerDrawingAndPerNewTemplateName)
 TEST(DD_DrawingUpdateInfoCol, AuthorisationFollowsTheRulesThatAreOn)
 {
     DD_DrawingUpdateInfoCol records;
-    records.AddInfo(Existing(2001, 3, "Ink-Walk"));
-    DD_DrawingUpdateInfo declined = Existing(2001, 4, "Ink-Run", 2);
+    records.AddInfo(ExistingDrawingRecord(2001, 3, "Ink-Walk"));
+    DD_DrawingUpdateInfo declined = ExistingDrawingRecord(2001, 4, "Ink-Run", 2);
     declined.m_authorisation = 0;
     records.AddInfo(declined);
-    records.AddInfo(New(2001, "Tmpl-Jump", 5));
+    records.AddInfo(NewDrawingRecord(2001, "Tmpl-Jump", 5));
 
     struct Case
     {
@@ -76,28 +78,28 @@ TEST(DD_DrawingUpdateInfoCol, AuthorisationFollowsTheRulesThatAreOn)
             << c.byName << c.byId << " " << c.drawing << " " << c.name;
     }
     records.SetDrawingRule(true, true);
-    EXPECT_EQ(records.GetAuthorisation(2001, kTemplate, UT_Id::FromValue(5)), 1);
-    EXPECT_EQ(records.GetAuthorisation(2001, kTemplate, UT_Id::FromValue(2)), 0);
-    EXPECT_EQ(records.GetAuthorisation(2001, kTemplate, UT_Id::FromValue(6)), 0);
-    EXPECT_EQ(records.GetAuthorisation(2002, kTemplate, UT_Id::FromValue(5)), 0);
+    EXPECT_EQ(records.GetAuthorisation(2001, kRecordTemplate, UT_Id::FromValue(5)), 1);
+    EXPECT_EQ(records.GetAuthorisation(2001, kRecordTemplate, UT_Id::FromValue(2)), 0);
+    EXPECT_EQ(records.GetAuthorisation(2001, kRecordTemplate, UT_Id::FromValue(6)), 0);
+    EXPECT_EQ(records.GetAuthorisation(2002, kRecordTemplate, UT_Id::FromValue(5)), 0);
     records.SetDrawingRule(false, false);
-    EXPECT_EQ(records.GetAuthorisation(2001, kTemplate, UT_Id::FromValue(5)), 0);
+    EXPECT_EQ(records.GetAuthorisation(2001, kRecordTemplate, UT_Id::FromValue(5)), 0);
 }
 
 TEST(DD_DrawingUpdateInfoCol, ReferencesOfALevelAndTemplate)
 {
     DD_DrawingUpdateInfoCol records;
     bool sameName = true;
-    EXPECT_FALSE(records.IsElementName(2001, kTemplate, sameName));
-    EXPECT_TRUE(sameName);                      // left alone without a record
-    records.AddInfo(New(2001, "Tmpl-Jump", 5)); // same-name flag off
-    records.AddInfo(Existing(2002, 1, "Pen-1"));
-    EXPECT_TRUE(records.IsElementName(2001, kTemplate, sameName));
+    EXPECT_FALSE(records.IsElementName(2001, kRecordTemplate, sameName));
+    EXPECT_TRUE(sameName);                                   // left alone without a record
+    records.AddInfo(NewDrawingRecord(2001, "Tmpl-Jump", 5)); // same-name flag off
+    records.AddInfo(ExistingDrawingRecord(2002, 1, "Pen-1"));
+    EXPECT_TRUE(records.IsElementName(2001, kRecordTemplate, sameName));
     EXPECT_FALSE(sameName);
-    EXPECT_TRUE(records.IsElementReference(2002, kTemplate));
+    EXPECT_TRUE(records.IsElementReference(2002, kRecordTemplate));
     EXPECT_FALSE(records.IsElementReference(2002, UT_Id::FromValue(1)));
-    records.DeleteAllReference(2001, kTemplate);
-    EXPECT_FALSE(records.IsElementReference(2001, kTemplate));
+    records.DeleteAllReference(2001, kRecordTemplate);
+    EXPECT_FALSE(records.IsElementReference(2001, kRecordTemplate));
     EXPECT_EQ(records.GetInfos().size(), 1u);
 
     const DD_DrawingUpdateInfo none;
