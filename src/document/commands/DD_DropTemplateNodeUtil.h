@@ -45,6 +45,7 @@ public:
     // with content, or bytes that do not decode.
     static bool DropBitmapSequence(const TB_TemplateNodeInterface* node, AS_DopeSheetLevelObj* level, int frame,
                                    const DD_DropMode& mode, unsigned int& count, DD_SharedCellsBankList& banks);
+    // The node linked as a media sequence at the frame; false for a template that does not load (it has no frames).
     static bool DropMediaLinkSequence(const TB_TemplateNodeInterface* node, AS_DopeSheetLevelObj* level, int frame,
                                       const DD_DropMode& mode, unsigned int& count);
     // False for no or empty sound bytes, and for bytes that are no sound.
