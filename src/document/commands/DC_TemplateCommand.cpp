@@ -10,7 +10,7 @@
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
-#include "document/scene/TB_Node.h"
+#include "document/scene/TB_QuenDalaTemplateInterface.h"
 #include "foundation/commands/UT_ComplexCommand.h"
 
 #include <algorithm>
@@ -47,7 +47,7 @@ template <class Operation> void DC_UpdateFromTemplate::ForEachTemplate(Operation
         std::vector<UT_Id> ids;
         GetTemplateIds(level, ids);
         for (const UT_Id& id : ids) {
-            const auto* node = dynamic_cast<const TB_QuenDalaTemplate*>(media->FindTemplateNode(id));
+            const auto* node = dynamic_cast<const TB_QuenDalaTemplateInterface*>(media->FindTemplateNode(id));
             if (!node)
                 continue;
             std::unique_ptr<DD_DragLevelList> levels;
@@ -57,7 +57,7 @@ template <class Operation> void DC_UpdateFromTemplate::ForEachTemplate(Operation
                 continue;
             DD_DropMode mode;
             mode.SetTemplateSource(node->GetId(), node->GetVersionId());
-            DD_TemplateUpdateDragAdapter adapter(levels.get(), descriptors.get());
+            DD_TemplateUpdateDragAdapter adapter(levels.release(), descriptors.release());
             operation(*level, adapter, mode);
         }
     }

@@ -262,8 +262,9 @@ DD_CellItrDragAdapter::~DD_CellItrDragAdapter() = default;
 AS_COVisIdxCol DD_CellItrDragAdapter::SelectedColumns(const AS_CellIterator& iterator)
 {
     AS_CellIterator walker(iterator);
-    walker.FirstLevel();
     AS_COVisIdxCol columns;
+    if (!walker.FirstLevel())
+        return columns;
     do {
         columns.push_back(walker.GetCurrentPos().GetLevel());
     } while (walker.NextTopLevel());
@@ -438,8 +439,19 @@ UT_Command* DD_CellItrDragAdapter::DropToDopsheetObject(CDopeSheetObj& scene, AS
                                                         int frame, bool asChild, CAnimationSetObj* animationSet,
                                                         bool passOn, bool makeUndo) const
 {
+    bool dropped = false;
+    return DropToDopsheetObject(scene, order, mode, createLevels, dropAt, frame, asChild, animationSet, passOn,
+                                makeUndo, dropped);
+}
+
+UT_Command* DD_CellItrDragAdapter::DropToDopsheetObject(CDopeSheetObj& scene, AS_SPCompositionOrder& order,
+                                                        const DD_DropMode& mode, bool createLevels, AS_COVisIdx dropAt,
+                                                        int frame, bool asChild, CAnimationSetObj* animationSet,
+                                                        bool passOn, bool makeUndo, bool& dropped) const
+{
+    dropped = false;
     if (createLevels)
-        return DropAsNewLevels(scene, order, mode, dropAt, frame, asChild, animationSet, passOn, makeUndo);
+        return DropAsNewLevels(scene, order, mode, dropAt, frame, asChild, animationSet, passOn, makeUndo, dropped);
     const auto* descriptors = dynamic_cast<const DD_DragLevelDescriptorList*>(GetDragObjectDescriptor());
     if (!descriptors || dropAt.GetIndex() < 0)
         return nullptr;
@@ -451,7 +463,9 @@ UT_Command* DD_CellItrDragAdapter::DropToDopsheetObject(CDopeSheetObj& scene, AS
     drop.makeUndo = makeUndo;
     drop.notify = makeUndo;
     drop.reverseKeyframes = true;
-    return DropIntoColumns(animationSet, scene, order, mode, columns, frame, drop);
+    UT_Command* undo = DropIntoColumns(animationSet, scene, order, mode, columns, frame, drop);
+    dropped = drop.columns > 0;
+    return undo;
 }
 
 UT_Command* DD_CellItrDragAdapter::DropToDopsheetObject(CAnimationSetObj& animationSet, CDopeSheetObj& scene,
@@ -481,14 +495,8 @@ UT_Command* DD_CellItrDragAdapter::DropToDopsheetObject(CAnimationSetObj* animat
     AS_SPCompositionOrder* order = iterator.GetCompositionOrder();
     if (!scene || !order)
         return nullptr;
-    AS_COVisIdxCol columns;
-    AS_CellIterator walker(iterator);
-    if (walker.TopLeft()) {
-        do {
-            columns.push_back(walker.GetCurrentPos().GetLevel());
-        } while (walker.NextLevel());
-    }
-    return DropToDopsheetObject(animationSet, *scene, *order, mode, columns, iterator.GetTopFrame(), passOn, makeUndo);
+    return DropToDopsheetObject(animationSet, *scene, *order, mode, SelectedColumns(iterator), iterator.GetTopFrame(),
+                                passOn, makeUndo);
 }
 
 UT_Command* DD_CellItrDragAdapter::DropIntoColumns(CAnimationSetObj* animationSet, CDopeSheetObj& scene,
@@ -511,7 +519,8 @@ UT_Command* DD_CellItrDragAdapter::DropIntoColumns(CAnimationSetObj* animationSe
 
 UT_Command* DD_CellItrDragAdapter::DropAsNewLevels(CDopeSheetObj& scene, AS_SPCompositionOrder& order,
                                                    const DD_DropMode& mode, AS_COVisIdx dropAt, int frame, bool asChild,
-                                                   CAnimationSetObj* animationSet, bool passOn, bool makeUndo) const
+                                                   CAnimationSetObj* animationSet, bool passOn, bool makeUndo,
+                                                   bool& dropped) const
 {
     CheckedBlock block;
     if (!CheckBlock(*this, false, block) || frame < 0 || frame > DD_DragUtil::kMaxDropFrames ||
@@ -553,6 +562,7 @@ UT_Command* DD_CellItrDragAdapter::DropAsNewLevels(CDopeSheetObj& scene, AS_SPCo
     }
     std::sort(commonIds.begin(), commonIds.end());
     commonIds.erase(std::unique(commonIds.begin(), commonIds.end()), commonIds.end());
+    dropped = true;
     if (!makeUndo || !animationSet)
         return nullptr;
     auto* undo = new DC_RemoveLevelCommand(animationSet, true, scene.GetId(), ids);

@@ -80,6 +80,10 @@ public:
     UT_Command* DropToDopsheetObject(CDopeSheetObj& scene, AS_SPCompositionOrder& order, const DD_DropMode& mode,
                                      bool createLevels, AS_COVisIdx dropAt, int frame, bool asChild,
                                      CAnimationSetObj* animationSet, bool passOn, bool makeUndo) const;
+    // The same; dropped tells whether the cells or levels went in (without makeUndo no command says so).
+    UT_Command* DropToDopsheetObject(CDopeSheetObj& scene, AS_SPCompositionOrder& order, const DD_DropMode& mode,
+                                     bool createLevels, AS_COVisIdx dropAt, int frame, bool asChild,
+                                     CAnimationSetObj* animationSet, bool passOn, bool makeUndo, bool& dropped) const;
     UT_Command* DropToDopsheetObject(CAnimationSetObj& animationSet, CDopeSheetObj& scene, AS_SPCompositionOrder& order,
                                      const DD_DropMode& mode, bool createLevels, AS_COVisIdx dropAt, int frame,
                                      bool asChild) const;
@@ -110,5 +114,5 @@ public:
 private:
     UT_Command* DropAsNewLevels(CDopeSheetObj& scene, AS_SPCompositionOrder& order, const DD_DropMode& mode,
                                 AS_COVisIdx dropAt, int frame, bool asChild, CAnimationSetObj* animationSet,
-                                bool passOn, bool makeUndo) const;
+                                bool passOn, bool makeUndo, bool& dropped) const;
 };

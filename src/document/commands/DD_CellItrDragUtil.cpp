@@ -148,17 +148,16 @@ void ReadPropertiesHead(DD_DragDataStore& properties, UT_String& name, AS_Common
     source = AS_CommonLevelId(id);
 }
 
-// Drawing mode 2 gives dropped cells the very drawings they name only when they come back to the shared data they
-// were taken from, in this open project: another project's scene may well carry the same small ids.
-int DecideDrawingMode(const DD_DragLevelList& levels, const CDopeSheetObj& scene, const AS_DopeSheetLevelObj& level,
-                      const AS_CommonLevelId& source)
+} // namespace
+
+int DD_CellItrDragUtil::DecideDrawingMode(const DD_DragLevelList& levels, const CDopeSheetObj& scene,
+                                          const AS_DopeSheetLevelObj& level, const AS_CommonLevelId& source)
 {
+    // Another project's scene may well carry the same small ids as the one the cells came from.
     const bool sameProject = levels.GetProjectId() != UT_Id(0) && levels.GetProjectId() == scene.GetProjectSessionId();
     const bool sameCells = sameProject && levels.GetSceneId() == scene.GetId() && level.GetCommonLevelId() == source;
     return sameCells ? 1 : 0;
 }
-
-} // namespace
 
 int DD_CellItrDragUtil::TreeIndex(const AS_SPCompositionOrder& order, AS_COVisIdx position)
 {

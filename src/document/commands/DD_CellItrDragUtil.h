@@ -80,6 +80,10 @@ public:
                                      int frame, std::vector<LevelInfo>& infos, bool applyProperties, bool passOn,
                                      CSelection& first, CSelection& last, DD_SharedCellsBankList& banks,
                                      const AS_COVisIdxCol* columns = nullptr);
+    // The drawing mode a mode of 2 stands for in the level: 1 (the dropped content goes to the drawings of the same
+    // name) when the cells come back to the shared data they were taken from, in this open project; else 0.
+    static int DecideDrawingMode(const DD_DragLevelList& levels, const CDopeSheetObj& scene,
+                                 const AS_DopeSheetLevelObj& level, const AS_CommonLevelId& source);
     // The runs of one dragged level; the unnamed flag is not used.
     static void DropLevelSequences(const DD_DragLevelDescriptor& descriptor, const DD_DragLevel& dragged,
                                    DD_SharedCellsBankList& banks, AS_DopeSheetLevelObj& level, int frame,

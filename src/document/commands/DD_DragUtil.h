@@ -54,14 +54,36 @@ public:
                                       const AS_COVisIdxCol& columns, int firstFrame, int lastFrame,
                                       const DD_DragMode& dragMode, const DD_DropMode& dropMode);
 
-    // Reads a payload and drops its cells into existing columns: those selected in the iterator (atIterator), or
-    // as many columns as the payload holds from the iterator's left column; at the top frame. Returns the command
-    // that undoes the drop when makeUndo is set, the drop having been made (null when the columns refuse the
-    // payload or it is not a block of cells), and the size of the dropped block; notify tells the views. A stream
-    // that cannot be read throws DB_Exception; in every failure the scene is left as it was.
+    // Reads a payload and drops it at the iterator: into its selected columns (atIterator, cells only), or at its
+    // left column and top frame (cells into as many columns as the payload holds, or a library file into that
+    // column). Returns the command that undoes the drop when makeUndo is set, the drop having been made (null when
+    // the columns refuse the payload), and the size of the dropped block; notify tells the views. A stream that
+    // cannot be read throws DB_Exception; in every failure the scene is left as it was.
     static UT_Command* LoadSelection(bool atIterator, CAnimationSetObj* animationSet, AS_CellIterator& iterator,
                                      CPersistentStore& store, const DD_DropMode& mode, bool passOn, bool notify,
                                      bool keepOptions, unsigned& columns, unsigned& frames, bool makeUndo = true);
+
+    // Drops a payload on the dope sheet, testing the target's compare codes first: library files (at one column,
+    // or as a new level) through the file adapter, blocks of levels through the cell-selection adapter (never with a
+    // link). createLevels makes new levels placed at the drop position (under its column with asChild); passOn goes
+    // to every level's sequence drop; makeUndo builds the undo command and tells the views. columns and frames get
+    // the size of a dropped block; allowed says whether anything was dropped; noCommand, that no command came back.
+    static UT_Command* DropObjectToDopeSheet(const DD_DragObject& payload, const DD_DropMode& mode,
+                                             CAnimationSetObj* animationSet, CDopeSheetObj& scene,
+                                             AS_SPCompositionOrder& order, AS_COVisIdx dropAt, int frame,
+                                             bool createLevels, bool asChild, bool passOn, bool makeUndo,
+                                             unsigned& columns, unsigned& frames, bool& allowed, bool& noCommand);
+    // Levels into the listed existing columns; the flag after createLevels is not used.
+    static UT_Command* DropObjectToDopeSheet(const DD_DragObject& payload, const DD_DropMode& mode,
+                                             CAnimationSetObj* animationSet, CDopeSheetObj& scene,
+                                             AS_SPCompositionOrder& order, const AS_COVisIdxCol& targetColumns,
+                                             int frame, bool createLevels, bool, bool passOn, bool makeUndo,
+                                             unsigned& columns, unsigned& frames, bool& allowed, bool& noCommand);
+    // Levels into the iterator's selected columns at its top frame; made says a command came back.
+    static UT_Command* DropObjectToDopeSheet(const DD_DragObject& payload, const DD_DropMode& mode,
+                                             CAnimationSetObj* animationSet, const AS_CellIterator& iterator,
+                                             bool passOn, bool makeUndo, unsigned& columns, unsigned& frames,
+                                             bool& allowed, bool& made);
 
     // The parts of a payload; each null when absent, all still owned by the payload.
     static void GetDragInfo(const DD_DragObject& payload, DD_DragLevelDescriptorList*& levelDescriptors,

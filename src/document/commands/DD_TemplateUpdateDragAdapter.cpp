@@ -3,17 +3,23 @@
 #include "document/commands/DC_DrawingCommand.h"
 #include "document/commands/DC_DrawingSelection.h"
 #include "document/commands/DC_TemplateCommand.h"
-#include "document/dragdrop/DD_DragBitmapLevelDescriptor.h"
+#include "document/commands/DD_CellItrDragUtil.h"
+#include "document/dragdrop/DD_DragDataStore.h"
 #include "document/dragdrop/DD_DragLevel.h"
+#include "document/dragdrop/DD_DragLevelDescriptor.h"
 #include "document/dragdrop/DD_DragLevelDescriptorList.h"
 #include "document/dragdrop/DD_DragLevelList.h"
-#include "document/dragdrop/DD_DragVectorLevelDescriptor.h"
+#include "document/dragdrop/DD_DrawingUpdateInfo.h"
+#include "document/dragdrop/DD_DropMode.h"
 #include "document/dragdrop/DD_SharedCellsBank.h"
-#include "document/scene/AS_BitmapLevelObj.h"
+#include "document/scene/AS_CellIterator.h"
 #include "document/scene/AS_DrawingLevelObj.h"
+#include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CDopeSheetObj.h"
-#include "foundation/commands/UT_ComplexCommand.h"
+#include "document/scene/CSelection.h"
 #include "foundation/persist/DB_RegisterObjList.h"
+#include "foundation/streams/DB_Exception.h"
+#include "graphics/drawing/GR_DrawingObj.h"
 
 #include <algorithm>
 #include <memory>
@@ -22,16 +28,7 @@
 
 namespace {
 
-// Whether frames dragged from a level of the descriptor's kind can update the level's drawings.
-bool SameDrawingKind(const DD_DragObjectDescriptor* descriptor, const AS_DopeSheetLevelObj& level)
-{
-    const bool bitmapLevel = dynamic_cast<const AS_BitmapLevelObj*>(&level) != nullptr;
-    if (dynamic_cast<const DD_DragBitmapLevelDescriptor*>(descriptor))
-        return bitmapLevel;
-    return dynamic_cast<const DD_DragVectorLevelDescriptor*>(descriptor) && !bitmapLevel;
-}
-
-std::vector<DopeSheetDrawingId> DrawingIds(const AS_DrawingLevelObj& level)
+std::vector<DopeSheetDrawingId> LevelDrawingIds(const AS_DrawingLevelObj& level)
 {
     std::vector<DopeSheetDrawingId> ids;
     for (auto it = level.BeginDrawing(); it != level.EndDrawing(); ++it)
@@ -39,21 +36,21 @@ std::vector<DopeSheetDrawingId> DrawingIds(const AS_DrawingLevelObj& level)
     return ids;
 }
 
-using TemplateIds = std::vector<DC_RestoreTemplateIdCommand::DrawingInfo>;
+using UpdatedTemplateIds = std::vector<DC_RestoreTemplateIdCommand::DrawingInfo>;
 
 // Puts drawings back from a snapshot and then gives them template ids, which the snapshot of a drawing does not
 // carry. The ids of every listed drawing are recorded just before, so that the inverse does the same both ways.
 class DrawingsWithTemplateIds : public UT_Command
 {
 public:
-    DrawingsWithTemplateIds(CAnimationSetObj* animationSet, UT_Command* drawings, TemplateIds ids)
+    DrawingsWithTemplateIds(CAnimationSetObj* animationSet, UT_Command* drawings, UpdatedTemplateIds ids)
         : m_animationSet(animationSet), m_drawings(drawings), m_ids(std::move(ids))
     {
     }
     UT_Command* Execute() override
     {
         // Drawings the snapshot brings back are listed too: their ids as they are now.
-        TemplateIds now = DC_RestoreTemplateIdCommand::CurrentIds(m_animationSet, m_ids);
+        UpdatedTemplateIds now = DC_RestoreTemplateIdCommand::CurrentIds(m_animationSet, m_ids);
         for (const auto& entry : m_ids) {
             const bool listed = std::any_of(now.begin(), now.end(), [&](const auto& e) { return e.key == entry.key; });
             if (!listed)
@@ -74,89 +71,176 @@ public:
 private:
     CAnimationSetObj* m_animationSet;
     std::unique_ptr<UT_Command> m_drawings;
-    TemplateIds m_ids;
+    UpdatedTemplateIds m_ids;
 };
+
+// Drawings a scratch level read are its own, and go with the private scene: a later reference of the payload to one
+// of them finds nothing rather than a drawing two owners would delete.
+void ForgetDrawingsReadSince(DB_RegisterObjList& objects, std::size_t before)
+{
+    for (std::size_t index = before; index < objects.CountLoaded(); ++index) {
+        if (objects.GetRegisteredObj<GR_DrawingObj>(unsigned(index)))
+            objects.ReplaceRegisteredObject<CPersistentObjBase>(unsigned(index), nullptr);
+    }
+}
+
+// The undo of an update: the drawings it made go, those whose content it replaced get it back, and every drawing the
+// level had takes its template ids back.
+UT_Command* MakeUpdateUndo(CAnimationSetObj* animationSet, const AS_CellIterator& iterator,
+                           const AS_DrawingLevelObj& level, const DD_SharedCellsBankList& banks,
+                           const std::vector<DopeSheetDrawingId>& before, UpdatedTemplateIds ids)
+{
+    const AS_DopeSheetId scene = iterator.GetDopeSheet() ? iterator.GetDopeSheet()->GetId() : AS_DopeSheetId();
+    DC_DrawingSelection drawings;
+    DD_CellItrDragUtil::BuildDrawingSelection(banks, scene, drawings);
+    if (drawings.IsEmpty())
+        return nullptr;
+    for (const DopeSheetDrawingId id : LevelDrawingIds(level)) {
+        if (std::find(before.begin(), before.end(), id) == before.end())
+            ids.emplace_back(AS_DrawingKey(scene, level.GetCommonLevelId(), id), UT_Id(0));
+    }
+    return new DrawingsWithTemplateIds(
+        animationSet, new DC_RemoveDrawingCommand(animationSet, drawings, true, iterator, scene), std::move(ids));
+}
 
 } // namespace
 
 DD_TemplateUpdateDragAdapter::DD_TemplateUpdateDragAdapter(DD_DragLevelList* levels,
                                                            DD_DragLevelDescriptorList* descriptors)
-    : m_levels(levels), m_descriptors(descriptors)
+    : DD_CellItrDragAdapter(levels, descriptors)
 {
 }
 
-template <class Operation>
-void DD_TemplateUpdateDragAdapter::ForEachSequence(const AS_DopeSheetLevelObj& level, Operation operation) const
-{
-    if (!m_levels || !m_descriptors)
-        return;
-    const unsigned count = std::min(m_levels->CountLevel(), m_descriptors->CountObjectDescriptor());
-    for (unsigned i = 0; i < count; ++i) {
-        const DD_DragLevel* dragged = m_levels->GetLevel(i);
-        if (!dragged || !SameDrawingKind(m_descriptors->GetObjectDescriptor(i), level))
-            continue;
-        for (unsigned s = 0; s < dragged->CountSequences(); ++s) {
-            if (CPersistentObjBase* sequence = dragged->GetSequence(s))
-                operation(*sequence);
-        }
-    }
-}
+DD_TemplateUpdateDragAdapter::~DD_TemplateUpdateDragAdapter() = default;
 
-void DD_TemplateUpdateDragAdapter::QueryUpdateDrawings(const DD_DropMode& mode, AS_DopeSheetLevelObj* target,
+bool DD_TemplateUpdateDragAdapter::QueryUpdateDrawings(const DD_DropMode& mode, AS_DopeSheetLevelObj* level,
                                                        DD_DrawingUpdateInfoCol& infos)
 {
-    auto* level = dynamic_cast<AS_DrawingLevelObj*>(target);
-    if (!level)
-        return;
-    ForEachSequence(*level, [&](CPersistentObjBase& sequence) { level->QueryUpdateDrawings(sequence, mode, infos); });
+    auto* levels = dynamic_cast<DD_DragLevelList*>(GetDragDataObject());
+    auto* descriptors = dynamic_cast<DD_DragLevelDescriptorList*>(GetDragObjectDescriptor());
+    const std::unique_ptr<DD_DragLevelDescriptor> target(GetLevelDescriptor(level, 0));
+    auto* drawings = dynamic_cast<AS_DrawingLevelObj*>(level);
+    if (!levels || !descriptors || !target)
+        return true;
+    const unsigned count = std::min(levels->CountLevel(), descriptors->CountObjectDescriptor());
+    try {
+        for (unsigned i = 0; i < count; ++i) {
+            const DD_DragObjectDescriptor* descriptor = descriptors->GetObjectDescriptor(i);
+            DD_DragLevel* dragged = levels->GetLevel(i);
+            if (!descriptor || !dragged || !descriptor->IsCompatibleWith(*target))
+                continue;
+            UT_String name;
+            AS_CommonLevelId source;
+            DD_CellItrDragUtil::ExtractProperty(dragged, name, source);
+            infos.SetTemplateLevelName(name);
+            for (unsigned j = 0; drawings && j < dragged->CountSequences(); ++j) {
+                if (CPersistentObjBase* sequence = dragged->GetSequence(j))
+                    drawings->QueryUpdateDrawings(*sequence, mode, infos);
+            }
+        }
+    } catch (const DB_Exception&) {
+        return false;
+    }
+    return true;
 }
 
 UT_Command* DD_TemplateUpdateDragAdapter::DropToLevel(CAnimationSetObj* animationSet, CDopeSheetObj& scene,
                                                       const AS_CellIterator& iterator, const DD_DropMode& mode,
-                                                      AS_DopeSheetLevelObj* target, DD_DrawingUpdateInfoCol& infos)
+                                                      AS_DopeSheetLevelObj* level, DD_DrawingUpdateInfoCol& infos)
 {
-    auto* level = dynamic_cast<AS_DrawingLevelObj*>(target);
-    if (!level)
-        return nullptr;
-    // Every drawing as it is now, content and template ids included, for the undo to put back.
-    const std::vector<DopeSheetDrawingId> before = DrawingIds(*level);
-    DC_DrawingSelection existing;
-    TemplateIds ids;
-    for (const DopeSheetDrawingId id : before) {
-        const AS_DrawingKey key(scene.GetId(), level->GetCommonLevelId(), id);
-        existing.BuildSelectionFromDrawing(animationSet, key);
-        ids.emplace_back(key, UT_Id(0));
-    }
-    ids = DC_RestoreTemplateIdCommand::CurrentIds(animationSet, ids);
-    auto putBack = std::make_unique<DC_UnRemoveDrawingCommand>(animationSet, existing, true, iterator, scene.GetId());
+    return DropToLevelInt(animationSet, scene, iterator, mode, level, &infos);
+}
 
-    DD_SharedCellsBankList banks;
+UT_Command* DD_TemplateUpdateDragAdapter::DropToLevel(CAnimationSetObj* animationSet, CDopeSheetObj& scene,
+                                                      const AS_CellIterator& iterator, const DD_DropMode& mode,
+                                                      AS_DopeSheetLevelObj* level)
+{
+    return DropToLevelInt(animationSet, scene, iterator, mode, level, nullptr);
+}
+
+UT_Command* DD_TemplateUpdateDragAdapter::DropToLevelInt(CAnimationSetObj* animationSet, CDopeSheetObj& scene,
+                                                         const AS_CellIterator& iterator, const DD_DropMode& mode,
+                                                         AS_DopeSheetLevelObj* level, DD_DrawingUpdateInfoCol* infos)
+{
+    auto* levels = dynamic_cast<DD_DragLevelList*>(GetDragDataObject());
+    auto* descriptors = dynamic_cast<DD_DragLevelDescriptorList*>(GetDragObjectDescriptor());
+    auto* drawings = dynamic_cast<AS_DrawingLevelObj*>(level);
+    const std::unique_ptr<DD_DragLevelDescriptor> target(GetLevelDescriptor(level, 0));
+    if (!levels || !descriptors || !drawings || !target)
+        return nullptr;
+    DD_DropMode keep = mode;
+    keep.m_writeMode = DD_DropMode::eNoCell;
+    keep.m_removeMode = DD_DropMode::eRemoveNothing;
+
+    // Every drawing as it is now, template ids included, for the undo to put back.
+    const std::vector<DopeSheetDrawingId> before = LevelDrawingIds(*drawings);
+    UpdatedTemplateIds ids;
+    for (const DopeSheetDrawingId id : before)
+        ids.emplace_back(AS_DrawingKey(scene.GetId(), drawings->GetCommonLevelId(), id), UT_Id(0));
+    ids = DC_RestoreTemplateIdCommand::CurrentIds(animationSet, ids);
+
+    // The dragged levels rebuilt in a scene of their own, which nobody sees and which goes with this call.
+    CDopeSheetObj scratch;
+    scratch.Initialize(scene.GetId(), UT_String(), scene.GetPalList());
+    AS_SPCompositionOrder& scratchOrder = *scratch.GetSPCompositionOrder();
+    std::vector<DD_CellItrDragUtil::LevelInfo> built;
+    try {
+        DD_CellItrDragUtil::BuildLevel(levels, descriptors, scratch, scratchOrder, true,
+                                       AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, 0), false, built);
+    } catch (const DB_Exception&) {
+    }
+
+    DD_SharedCellsBankList kept;
+    DD_SharedCellsBankList scratchBanks;
     DB_RegisterObjList objects;
     std::set<CPersistentObjBase*> loaded;
     std::set<CPersistentObjBase*> used;
-    bool updated = false;
-    ForEachSequence(*level, [&](CPersistentObjBase& sequence) {
-        updated |= level->UpdateDrawings(sequence, banks, objects, mode, infos, loaded, used);
-    });
+    const unsigned count = std::min(levels->CountLevel(), descriptors->CountObjectDescriptor());
+    try {
+        for (unsigned i = 0; i < count; ++i) {
+            const auto* descriptor = dynamic_cast<const DD_DragLevelDescriptor*>(descriptors->GetObjectDescriptor(i));
+            DD_DragLevel* dragged = levels->GetLevel(i);
+            if (!descriptor || !dragged)
+                continue;
+            UT_String name;
+            AS_CommonLevelId source;
+            DD_CellItrDragUtil::ExtractProperty(dragged, name, source);
+            if (!descriptor->IsCompatibleWith(*target)) {
+                AS_DopeSheetLevelObj* other = i < built.size() ? scratch.GetLevelPtr(built[i].m_levelId) : nullptr;
+                if (!other)
+                    continue;
+                other->DropProperties(dynamic_cast<DD_DragDataStore*>(dragged->GetProperties()), false);
+                DD_DropMode newDrawings = mode;
+                newDrawings.m_drawingMode = 0;
+                CSelection first(-1, AS_COVisIdx());
+                CSelection last(-1, AS_COVisIdx());
+                const std::size_t known = objects.CountLoaded();
+                DD_CellItrDragUtil::DropLevelSequences(*descriptor, *dragged, scratchBanks, *other, 0, newDrawings,
+                                                       false, first, last, scratchOrder, 0, objects, false);
+                ForgetDrawingsReadSince(objects, known);
+                continue;
+            }
+            DD_DropMode levelMode = keep;
+            if (levelMode.m_drawingMode == 2)
+                levelMode.m_drawingMode = DD_CellItrDragUtil::DecideDrawingMode(*levels, scene, *drawings, source);
+            if (infos)
+                infos->SetTemplateLevelName(name);
+            for (unsigned j = 0; j < dragged->CountSequences(); ++j) {
+                CPersistentObjBase* sequence = dragged->GetSequence(j);
+                if (!sequence)
+                    continue;
+                if (infos)
+                    drawings->UpdateDrawings(*sequence, kept, objects, levelMode, *infos, loaded, used);
+                else
+                    drawings->DropSequence(0, 0, *sequence, levelMode, kept, objects, false);
+            }
+        }
+    } catch (const DB_Exception&) {
+        // Damaged template data ends the update; what it changed so far is undone with the rest.
+    }
     for (CPersistentObjBase* content : loaded) {
         if (!used.count(content))
             delete content;
     }
-    if (!updated)
-        return nullptr;
-
-    // The undo deletes the drawings the update added; their entries only serve the redo, which makes them again.
-    auto drawings = std::make_unique<UT_ComplexCommand>();
-    drawings->AddCommand(putBack.release());
-    DC_DrawingSelection added;
-    for (const DopeSheetDrawingId id : DrawingIds(*level)) {
-        if (std::find(before.begin(), before.end(), id) != before.end())
-            continue;
-        const AS_DrawingKey key(scene.GetId(), level->GetCommonLevelId(), id);
-        added.AddDrawing(key);
-        ids.emplace_back(key, UT_Id(0));
-    }
-    if (!added.IsEmpty())
-        drawings->AddCommand(new DC_RemoveDrawingCommand(animationSet, added, true, iterator, scene.GetId()));
-    return new DrawingsWithTemplateIds(animationSet, drawings.release(), std::move(ids));
+    return MakeUpdateUndo(animationSet, iterator, *drawings, kept, before, std::move(ids));
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+DD_DrawingUpdateInfo::DD_DrawingUpdateInfo() = default;
+
 DD_DrawingUpdateInfo::DD_DrawingUpdateInfo(std::int32_t commonLevelId, std::int32_t drawingId, const UT_Id& templateId,
                                            const UT_Id& templateVersionId, const UT_String& name,
                                            const UT_String& templateName, const UT_Id& templateDrawingId,
@@ -13,10 +15,53 @@ DD_DrawingUpdateInfo::DD_DrawingUpdateInfo(std::int32_t commonLevelId, std::int3
 {
 }
 
+bool DD_DrawingUpdateInfo::operator<(const DD_DrawingUpdateInfo& other) const
+{
+    if (m_commonLevelId != other.m_commonLevelId)
+        return m_commonLevelId < other.m_commonLevelId;
+    if (m_drawingId != other.m_drawingId)
+        return m_drawingId < other.m_drawingId;
+    // Code units compare as unsigned 16-bit values, a prefix before what it starts.
+    return m_drawingId == -1 && m_templateName < other.m_templateName;
+}
+
+bool DD_DrawingUpdateInfo::IsEqual(std::int32_t commonLevelId, const UT_Id& templateId,
+                                   const UT_Id& templateDrawingId) const
+{
+    return m_commonLevelId == commonLevelId && m_templateId == templateId && m_templateDrawingId == templateDrawingId;
+}
+
+bool DD_DrawingUpdateInfo::IsEqual(std::int32_t commonLevelId, std::int32_t drawingId) const
+{
+    return m_commonLevelId == commonLevelId && m_drawingId == drawingId;
+}
+
+bool DD_DrawingUpdateInfo::IsEqual(std::int32_t commonLevelId, const UT_String& name) const
+{
+    return m_commonLevelId == commonLevelId && UT_CompareNoCase(m_name, name) == 0;
+}
+
+DD_DrawingUpdateInfoCol::DD_DrawingUpdateInfoCol() = default;
+
 DD_DrawingUpdateInfoCol::DD_DrawingUpdateInfoCol(bool byDrawingId, bool byDrawingName,
                                                  const UT_String& templateLevelName)
-    : m_byDrawingId(byDrawingId), m_byDrawingName(byDrawingName), m_templateLevelName(templateLevelName)
+    : m_byDrawingName(byDrawingName), m_byDrawingId(byDrawingId), m_templateLevelName(templateLevelName)
 {
+}
+
+void DD_DrawingUpdateInfoCol::SetDrawingRule(bool byName, bool byId)
+{
+    m_byDrawingName = byName;
+    m_byDrawingId = byId;
+}
+
+void DD_DrawingUpdateInfoCol::AddInfo(const DD_DrawingUpdateInfo& info)
+{
+    const auto at = std::lower_bound(m_infos.begin(), m_infos.end(), info);
+    if (at != m_infos.end() && !(info < *at))
+        *at = info;
+    else
+        m_infos.insert(at, info);
 }
 
 void DD_DrawingUpdateInfoCol::DeleteAllReference(std::int32_t commonLevelId, const UT_Id& templateId)
@@ -34,7 +79,7 @@ bool DD_DrawingUpdateInfoCol::IsElementReference(std::int32_t commonLevelId, con
 
 bool DD_DrawingUpdateInfoCol::IsElementName(std::int32_t commonLevelId, const UT_Id& templateId, bool& sameName) const
 {
-    auto const found = std::find_if(m_infos.begin(), m_infos.end(), [&](const DD_DrawingUpdateInfo& info) {
+    const auto found = std::find_if(m_infos.begin(), m_infos.end(), [&](const DD_DrawingUpdateInfo& info) {
         return info.m_commonLevelId == commonLevelId && info.m_templateId == templateId;
     });
     if (found == m_infos.end())
@@ -46,17 +91,28 @@ bool DD_DrawingUpdateInfoCol::IsElementName(std::int32_t commonLevelId, const UT
 int DD_DrawingUpdateInfoCol::GetAuthorisation(std::int32_t commonLevelId, std::int32_t drawingId,
                                               const UT_String& name) const
 {
-    return std::any_of(m_infos.begin(), m_infos.end(), [&](const DD_DrawingUpdateInfo& info) {
-        return info.m_authorised && info.m_commonLevelId == commonLevelId && info.m_drawingId == drawingId &&
-               info.m_name == name;
-    });
+    if (!m_byDrawingId && !m_byDrawingName)
+        return 0;
+    for (const DD_DrawingUpdateInfo& info : m_infos) {
+        if (m_byDrawingId && !info.IsEqual(commonLevelId, drawingId))
+            continue;
+        if (m_byDrawingName && !info.IsEqual(commonLevelId, name))
+            continue;
+        return info.m_authorisation;
+    }
+    return 0;
 }
 
 int DD_DrawingUpdateInfoCol::GetAuthorisation(std::int32_t commonLevelId, const UT_Id& templateId,
                                               const UT_Id& templateDrawingId) const
 {
-    return std::any_of(m_infos.begin(), m_infos.end(), [&](const DD_DrawingUpdateInfo& info) {
-        return info.m_authorised && info.m_isNew && info.m_commonLevelId == commonLevelId &&
-               info.m_templateId == templateId && info.m_templateDrawingId == templateDrawingId;
-    });
+    if (!m_byDrawingId && !m_byDrawingName)
+        return 0;
+    for (const DD_DrawingUpdateInfo& info : m_infos) {
+        const bool matches = m_byDrawingId ? info.IsEqual(commonLevelId, templateId, templateDrawingId)
+                                           : info.m_commonLevelId == commonLevelId && info.m_templateId == templateId;
+        if (matches)
+            return info.m_authorisation;
+    }
+    return 0;
 }

@@ -268,7 +268,8 @@ std::size_t AS_MediaLinkLevelObj::InsertionIndex(unsigned frame) const
     return static_cast<std::size_t>(found - m_sequences.begin());
 }
 
-bool AS_MediaLinkLevelObj::DropMedia(const TB_TemplateNode& node, int frame, const DD_DropMode& mode, unsigned& length)
+bool AS_MediaLinkLevelObj::DropMedia(const TB_TemplateNodeInterface& node, int frame, const DD_DropMode& mode,
+                                     unsigned& length)
 {
     if (mode.m_writeMode == DD_DropMode::eNoCell || !m_mediaManager || frame < 0)
         return false;

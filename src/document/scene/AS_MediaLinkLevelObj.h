@@ -13,7 +13,7 @@ class AS_MediaManager;
 class AS_SoundCol;
 class DD_DropMode;
 class SP_Cube;
-class TB_TemplateNode;
+class TB_TemplateNodeInterface;
 
 // A level whose cells show library templates played as nested scenes: an ordered list of media sequences, ascending
 // by start frame and never overlapping. The frame column names, for each level frame, the first sequence that stops
@@ -107,7 +107,7 @@ public:
     bool GetCellFrameSequence(int frame, int& mediaFrame) const;
 
     // A library template dropped at the frame; length gets the number of frames it takes.
-    bool DropMedia(const TB_TemplateNode& node, int frame, const DD_DropMode& mode, unsigned& length);
+    bool DropMedia(const TB_TemplateNodeInterface& node, int frame, const DD_DropMode& mode, unsigned& length);
     void MoveAllMediaSequenceAfterFrame(int frame, int count);
     void SetFirstFrame(int frame);
     void MergeAdjacentSequences();

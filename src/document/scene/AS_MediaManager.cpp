@@ -1,7 +1,9 @@
 #include "document/scene/AS_MediaManager.h"
 
 #include "document/scene/CAnimationSetObj.h"
-#include "document/scene/TB_Node.h"
+#include "document/scene/TB_CatalogRootInterface.h"
+#include "document/scene/TB_QuenDalaTemplateInterface.h"
+#include "document/scene/TB_TemplateMgrInterface.h"
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_RegisterObjList.h"
@@ -38,28 +40,28 @@ AS_MediaManager::MediaList::iterator FindEntry(AS_MediaManager::MediaList& list,
 
 } // namespace
 
-bool AS_NodeMap::Insert(TB_Node* node)
+bool AS_NodeMap::Insert(TB_NodeInterface* node)
 {
     return node && m_nodes.emplace(node->GetId(), node).second;
 }
 
-TB_Node* AS_NodeMap::Find(const UT_Id& id) const
+TB_NodeInterface* AS_NodeMap::Find(const UT_Id& id) const
 {
     auto const found = m_nodes.find(id);
     return found == m_nodes.end() ? nullptr : found->second;
 }
 
-TB_Node* AS_NodeMap::Remove(const UT_Id& id)
+TB_NodeInterface* AS_NodeMap::Remove(const UT_Id& id)
 {
     auto const found = m_nodes.find(id);
     if (found == m_nodes.end())
         return nullptr;
-    TB_Node* node = found->second;
+    TB_NodeInterface* node = found->second;
     m_nodes.erase(found);
     return node;
 }
 
-TB_Node* AS_NodeMap::CompatibilityFind(UT_String path, bool local) const
+TB_NodeInterface* AS_NodeMap::CompatibilityFind(UT_String path, bool local) const
 {
     if (!StaysInsideLibrary(path))
         return nullptr;
@@ -68,11 +70,11 @@ TB_Node* AS_NodeMap::CompatibilityFind(UT_String path, bool local) const
         if (node->GetFullDisplayName() == key)
             return node;
     }
-    TB_TemplateMgr* library = TB_TemplateMgr::Hook().Get();
+    TB_TemplateMgrInterface* library = TB_TemplateMgrInterface::Hook().Get();
     return library ? library->TryRecover(key, local) : nullptr;
 }
 
-AS_MediaManagerObjectFunc::AS_UpdateNodePointer::AS_UpdateNodePointer(TB_TemplateNode* node) : m_node(node) {}
+AS_MediaManagerObjectFunc::AS_UpdateNodePointer::AS_UpdateNodePointer(TB_TemplateNodeInterface* node) : m_node(node) {}
 
 void AS_MediaManagerObjectFunc::AS_UpdateNodePointer::operator()(const UT_SharedPtr<AS_MediaObj>& media) const
 {
@@ -80,12 +82,12 @@ void AS_MediaManagerObjectFunc::AS_UpdateNodePointer::operator()(const UT_Shared
         media->SetTemplateNode(m_node);
 }
 
-bool AS_FindRootByName::operator()(const std::pair<const UT_Id, TB_Node*>& entry) const
+bool AS_FindRootByName::operator()(const std::pair<const UT_Id, TB_NodeInterface*>& entry) const
 {
-    return dynamic_cast<TB_CatalogRootNode*>(entry.second) && entry.second->GetName() == m_name;
+    return dynamic_cast<TB_CatalogRootInterface*>(entry.second) && entry.second->GetName() == m_name;
 }
 
-TB_Node* AS_NodeMap::FindRoot(const UT_String& name) const
+TB_NodeInterface* AS_NodeMap::FindRoot(const UT_String& name) const
 {
     auto const found = std::find_if(m_nodes.begin(), m_nodes.end(), AS_FindRootByName(name));
     return found == m_nodes.end() ? nullptr : found->second;
@@ -163,13 +165,13 @@ void AS_MediaManager::Add(AS_MediaObj* media)
     Notify(AS_MediaManagerUpdateData::kAdded, media);
 }
 
-AS_MediaObj* AS_MediaManager::FindOrAddTemplate(const TB_TemplateNode& node)
+AS_MediaObj* AS_MediaManager::FindOrAddTemplate(const TB_TemplateNodeInterface& node)
 {
     if (AS_MediaObj* media = Find(node.GetId()))
         return media;
     AS_DopeSheetId sceneId;
     GetNextDopeSheetId(sceneId);
-    auto* media = new AS_MediaObj(const_cast<TB_TemplateNode*>(&node), sceneId);
+    auto* media = new AS_MediaObj(const_cast<TB_TemplateNodeInterface*>(&node), sceneId);
     Add(media);
     return media;
 }
@@ -179,7 +181,7 @@ AS_MediaObj* AS_MediaManager::FindOrAddMedia(const AS_MediaObj& media)
     if (AS_MediaObj* known = Find(media.GetGuid()))
         return known;
     auto* copy = new AS_MediaObj(media);
-    copy->SetTemplateNode(dynamic_cast<TB_TemplateNode*>(m_nodes.Find(media.GetGuid())));
+    copy->SetTemplateNode(dynamic_cast<TB_TemplateNodeInterface*>(m_nodes.Find(media.GetGuid())));
     Add(copy);
     return copy;
 }
@@ -226,11 +228,11 @@ void AS_MediaManager::FixMediaNodePtr(bool oldFile, AS_MediaObj* media)
         UT_String path;
         bool local = false;
         media->GetCompatibilityURL(path, local);
-        if (TB_Node* node = m_nodes.CompatibilityFind(path, local))
+        if (TB_NodeInterface* node = m_nodes.CompatibilityFind(path, local))
             media->SetGuid(node->GetId());
     }
-    if (TB_Node* node = m_nodes.Find(media->GetGuid()))
-        media->SetTemplateNode(dynamic_cast<TB_TemplateNode*>(node));
+    if (TB_NodeInterface* node = m_nodes.Find(media->GetGuid()))
+        media->SetTemplateNode(dynamic_cast<TB_TemplateNodeInterface*>(node));
 }
 
 void AS_MediaManager::RecoverLostMedia(bool oldFile, AS_MediaObj* media)
@@ -241,24 +243,24 @@ void AS_MediaManager::RecoverLostMedia(bool oldFile, AS_MediaObj* media)
 
 bool AS_MediaManager::AttachTemplateNodeToMediaObj(AS_MediaObj& media)
 {
-    auto* node = dynamic_cast<TB_TemplateNode*>(m_nodes.Find(media.GetGuid()));
+    auto* node = dynamic_cast<TB_TemplateNodeInterface*>(m_nodes.Find(media.GetGuid()));
     if (!node)
         return false;
     media.SetTemplateNode(node);
     return true;
 }
 
-TB_Node* AS_MediaManager::FindTemplateNode(const UT_Id& id) const
+TB_NodeInterface* AS_MediaManager::FindTemplateNode(const UT_Id& id) const
 {
     return m_nodes.Find(id);
 }
 
-void AS_MediaManager::InsertTemplateNode(TB_Node* node)
+void AS_MediaManager::InsertTemplateNode(TB_NodeInterface* node)
 {
     if (!node)
         return;
     m_nodes.Insert(node);
-    auto* templateNode = dynamic_cast<TB_TemplateNode*>(node);
+    auto* templateNode = dynamic_cast<TB_TemplateNodeInterface*>(node);
     if (!templateNode)
         return;
     // A link kept from an old file is found once its template's catalog opens.

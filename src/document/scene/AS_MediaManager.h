@@ -14,8 +14,8 @@
 
 class CDopeSheetObj;
 class CPersistentStore;
-class TB_Node;
-class TB_TemplateNode;
+class TB_NodeInterface;
+class TB_TemplateNodeInterface;
 
 // What the observers of the media manager are told: the media object concerned and what happened to it.
 struct AS_MediaManagerUpdateData
@@ -56,11 +56,11 @@ private:
 class AS_UpdateNodePointer
 {
 public:
-    explicit AS_UpdateNodePointer(TB_TemplateNode* node);
+    explicit AS_UpdateNodePointer(TB_TemplateNodeInterface* node);
     void operator()(const UT_SharedPtr<AS_MediaObj>& media) const;
 
 private:
-    TB_TemplateNode* m_node;
+    TB_TemplateNodeInterface* m_node;
 };
 
 } // namespace AS_MediaManagerObjectFunc
@@ -70,7 +70,7 @@ class AS_FindRootByName
 {
 public:
     explicit AS_FindRootByName(const UT_String& name) : m_name(name) {}
-    bool operator()(const std::pair<const UT_Id, TB_Node*>& entry) const;
+    bool operator()(const std::pair<const UT_Id, TB_NodeInterface*>& entry) const;
 
 private:
     UT_String m_name;
@@ -81,17 +81,17 @@ class AS_NodeMap
 {
 public:
     // An id already present keeps its first node; false then.
-    bool Insert(TB_Node* node);
-    TB_Node* Find(const UT_Id& id) const;
-    TB_Node* Remove(const UT_Id& id);
+    bool Insert(TB_NodeInterface* node);
+    TB_NodeInterface* Find(const UT_Id& id) const;
+    TB_NodeInterface* Remove(const UT_Id& id);
     // The node an old file's template path names under "Local/" or "Global/", or the one the library recovers from
     // its template folder. Paths that leave the library (absolute, or with a ".." step) name nothing.
-    TB_Node* CompatibilityFind(UT_String path, bool local) const;
+    TB_NodeInterface* CompatibilityFind(UT_String path, bool local) const;
     // The first catalog root named exactly so.
-    TB_Node* FindRoot(const UT_String& name) const;
+    TB_NodeInterface* FindRoot(const UT_String& name) const;
 
 private:
-    std::map<UT_Id, TB_Node*> m_nodes;
+    std::map<UT_Id, TB_NodeInterface*> m_nodes;
 };
 
 // The project's media: the library templates its media-link levels show, by template id, and the library's nodes.
@@ -124,7 +124,7 @@ public:
     AS_MediaObj* Find(const UT_Id& id) const;
     AS_MediaObj* Find(const AS_DopeSheetId& id) const;
     void Add(AS_MediaObj* media);
-    AS_MediaObj* FindOrAddTemplate(const TB_TemplateNode& node);
+    AS_MediaObj* FindOrAddTemplate(const TB_TemplateNodeInterface& node);
     AS_MediaObj* FindOrAddMedia(const AS_MediaObj& media);
     void ReleaseMediaObj(AS_MediaObj* media);
     // Drops every media object that only the manager holds and that is not being edited.
@@ -133,10 +133,10 @@ public:
     void RecoverLostMedia(bool oldFile, AS_MediaObj* media);
     bool AttachTemplateNodeToMediaObj(AS_MediaObj& media);
 
-    TB_Node* FindTemplateNode(const UT_Id& id) const;
+    TB_NodeInterface* FindTemplateNode(const UT_Id& id) const;
     // Enters a catalog node; a template node is attached to the media of its id and to a link kept from an old file
     // that names it by path.
-    void InsertTemplateNode(TB_Node* node);
+    void InsertTemplateNode(TB_NodeInterface* node);
     void RemoveTemplateNode(const UT_Id& id);
     AS_NodeMap& GetNodeMap() { return m_nodes; }
 

@@ -10,7 +10,9 @@
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_SoundCol.h"
 #include "document/scene/CDopeSheetObj.h"
-#include "document/scene/TB_Node.h"
+#include "document/scene/TB_CatalogRootInterface.h"
+#include "document/scene/TB_QuenDalaTemplateInterface.h"
+#include "document/scene/TB_TemplateMgrInterface.h"
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/strings/UT_FormatMessage.h"
@@ -86,9 +88,9 @@ GR_BezierPath2d MappedPath(const GR_BezierPath2d& path, const VS_Matrix& matrix)
 
 AS_MediaObj::AS_MediaObj() = default;
 
-AS_MediaObj::AS_MediaObj(TB_TemplateNode* node) : AS_MediaObj(node, AS_DopeSheetId()) {}
+AS_MediaObj::AS_MediaObj(TB_TemplateNodeInterface* node) : AS_MediaObj(node, AS_DopeSheetId()) {}
 
-AS_MediaObj::AS_MediaObj(TB_TemplateNode* node, AS_DopeSheetId sceneId) : m_sceneId(sceneId), m_node(node)
+AS_MediaObj::AS_MediaObj(TB_TemplateNodeInterface* node, AS_DopeSheetId sceneId) : m_sceneId(sceneId), m_node(node)
 {
     if (m_node) {
         m_id = m_node->GetId();
@@ -139,7 +141,7 @@ void AS_MediaObj::Store(CPersistentStore& store) const
         store << m_sceneId;
 }
 
-void AS_MediaObj::SetTemplateNode(TB_TemplateNode* node)
+void AS_MediaObj::SetTemplateNode(TB_TemplateNodeInterface* node)
 {
     m_node = node;
     if (m_node)
@@ -329,7 +331,7 @@ void AS_MediaObj::LoadFirstTime() const
     auto scene = std::make_unique<CDopeSheetObj>();
     scene->Initialize(m_sceneId, UT_FormatMessage(MediaString("IDS_AS_MEDIA_DOPESHEET_BASE_NAME"), m_node->GetName()),
                       palettes.get());
-    TB_TemplateMgr* library = TB_TemplateMgr::Hook().Get();
+    TB_TemplateMgrInterface* library = TB_TemplateMgrInterface::Hook().Get();
     if (library && library->DropTemplateToDopeSheet(*m_node, *scene, *palettes)) {
         m_scene = std::move(scene);
         m_palettes = std::move(palettes);

@@ -17,7 +17,7 @@ class CM_PaletteList;
 class GR_BezierPath2d;
 class MMX_SoundBuffer;
 class SP_Cube;
-class TB_TemplateNode;
+class TB_TemplateNodeInterface;
 
 // One library template used in the project as a nested scene. The scene is built from the template on first use and
 // kept until the media is unloaded; a template that fails to load is not tried again until then.
@@ -33,8 +33,8 @@ class AS_MediaObj : public CPersistentObjBase, public UT_ShareBase
 {
 public:
     AS_MediaObj();
-    explicit AS_MediaObj(TB_TemplateNode* node);
-    AS_MediaObj(TB_TemplateNode* node, AS_DopeSheetId sceneId);
+    explicit AS_MediaObj(TB_TemplateNodeInterface* node);
+    AS_MediaObj(TB_TemplateNodeInterface* node, AS_DopeSheetId sceneId);
     // Node, id, scene id and name; nothing loaded.
     AS_MediaObj(const AS_MediaObj& other);
     AS_MediaObj& operator=(const AS_MediaObj&) = delete;
@@ -47,9 +47,9 @@ public:
     void SetGuid(const UT_Id& id) { m_id = id; }
     AS_DopeSheetId GetDopeSheetId() const { return m_sceneId; }
     void SetDopeSheetId(AS_DopeSheetId id) { m_sceneId = id; }
-    TB_TemplateNode* GetTemplateNode() const { return m_node; }
+    TB_TemplateNodeInterface* GetTemplateNode() const { return m_node; }
     // A node found for a compatibility link resolves it: from then on the media is stored by the node's id and name.
-    void SetTemplateNode(TB_TemplateNode* node);
+    void SetTemplateNode(TB_TemplateNodeInterface* node);
 
     // The template node's name when a node is attached, else the stored one.
     UT_String GetName() const;
@@ -99,7 +99,7 @@ private:
     UT_Id m_id;
     AS_DopeSheetId m_sceneId;
     UT_String m_name;
-    TB_TemplateNode* m_node = nullptr;
+    TB_TemplateNodeInterface* m_node = nullptr;
     bool m_local = false;
     bool m_compatibilityLink = false;
     // The scene is a cache of the template's content: built by const queries.

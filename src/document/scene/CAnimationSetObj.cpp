@@ -150,7 +150,7 @@ const CM_PaletteList* CAnimationSetObj::GetCurrentPaletteList() const
     return m_currentDopeSheet ? m_currentDopeSheet->GetPalList() : nullptr;
 }
 
-TB_Node* CAnimationSetObj::FindTemplateNode(const UT_Id& id) const
+TB_NodeInterface* CAnimationSetObj::FindTemplateNode(const UT_Id& id) const
 {
     return m_mediaManager ? m_mediaManager->FindTemplateNode(id) : nullptr;
 }

@@ -19,7 +19,7 @@ class CM_Palette;
 class CM_PaletteList;
 class CPenStyleList;
 class PR_UserColorSettings;
-class TB_Node;
+class TB_NodeInterface;
 class UT_UndoRedoManager;
 
 // The project: the root of everything a user edits. It owns the scenes, the main palette list, the pen styles, the
@@ -108,7 +108,7 @@ public:
     CDopeSheetObj* GetCurrentDopeSheet() const { return m_currentDopeSheet; }
     bool IsCurrDSaScene() const { return m_sceneType == kProjectScene; }
     bool IsCurrDSaTemplate() const { return m_sceneType == kTemplateScene; }
-    TB_Node* FindTemplateNode(const UT_Id& id) const;
+    TB_NodeInterface* FindTemplateNode(const UT_Id& id) const;
     // Drawn at random when the project object is made and never stored: it tells this open project from any other,
     // in this program or another, whose scenes carry the same small ids. Every scene of the project carries it.
     const UT_Id& GetSessionId() const { return m_sessionId; }

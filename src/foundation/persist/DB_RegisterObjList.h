@@ -4,6 +4,7 @@
 #include "foundation/shared/UT_ShareBase.h"
 #include "foundation/shared/UT_SharedPtr.h"
 
+#include <cstddef>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
@@ -43,6 +44,8 @@ public:
         return FindLoadIndex(StoreKey(object), index);
     }
 
+    // The number of load-list entries, the null one at index 0 included.
+    std::size_t CountLoaded() const { return m_loadList.size(); }
     // The load-list entry, or null past the end.
     void* GetRegisteredObj(unsigned index) const;
     // The load-list entry when it was registered as a T (or, for persistent classes, is a T); otherwise null.

@@ -9,7 +9,10 @@
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/DrawingLevelTestSupport.h"
-#include "document/scene/TB_Node.h"
+#include "document/scene/NodeWithoutFile.h"
+#include "document/scene/TB_CatalogRootInterface.h"
+#include "document/scene/TB_QuenDalaTemplateInterface.h"
+#include "document/scene/TB_TemplateMgrInterface.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "graphics/bitmap/BM_PixelBgra32.h"
@@ -208,7 +211,7 @@ TEST_F(DC_ImageImport, AnAcquisitionThatDeliversNothingLeavesNoUndoEntry)
 }
 
 // A template node of the media manager: all a media object needs.
-class Template : public TB_TemplateNode
+class Template : public NodeWithoutFile<TB_TemplateNodeInterface>
 {
 public:
     UT_Id GetId() const override { return UT_Id::FromValue(77); }

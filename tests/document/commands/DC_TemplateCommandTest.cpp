@@ -14,7 +14,8 @@
 #include "document/scene/AS_SoundLevel.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/DrawingLevelTestSupport.h"
-#include "document/scene/TB_Node.h"
+#include "document/scene/NodeWithoutFile.h"
+#include "document/scene/TB_QuenDalaTemplateInterface.h"
 #include "foundation/commands/UT_ComplexCommand.h"
 #include "foundation/persist/DB_RegisterObjList.h"
 
@@ -102,7 +103,7 @@ TEST_F(DC_TemplateIds, EntriesWhoseSceneLevelOrDrawingHasGoneAreSkipped)
 }
 
 // A template file of the library holding one dragged vector level: a frame per label, each with its own content.
-class FileTemplate : public TB_QuenDalaTemplate
+class FileTemplate : public NodeWithoutFile<TB_QuenDalaTemplateInterface>
 {
 public:
     struct Frame
@@ -178,9 +179,10 @@ TEST_F(DC_TemplateUpdate, TheDrawingsOfATemplateAreListedFromOneReadAndUpdatedUn
     DD_DrawingUpdateInfoCol infos(true, false, UT_String("Tmpl"));
     update.CheckChangedDrawings(infos);
     EXPECT_EQ(m_template.m_reads, 1);
+    // In their order: the drawing to add (drawing -1) before the one to change.
     ASSERT_EQ(infos.GetInfos().size(), 2u);
-    EXPECT_EQ(infos.GetInfos()[0].m_drawingId, Drawing(*m_ink, "1").GetDrawingId());
-    EXPECT_TRUE(infos.GetInfos()[1].m_isNew);
+    EXPECT_TRUE(infos.GetInfos()[0].m_isNew);
+    EXPECT_EQ(infos.GetInfos()[1].m_drawingId, Drawing(*m_ink, "1").GetDrawingId());
 
     const std::vector<unsigned char> before = Content("1");
     const std::vector<unsigned char> second = Content("2");

@@ -1,9 +1,14 @@
 #include "DragDropTestSupport.h"
 
 #include "document/commands/DD_DragUtil.h"
+#include "document/commands/DD_DropTemplateNodeUtil.h"
+#include "document/dragdrop/DD_DragImageFileDescriptor.h"
 #include "document/dragdrop/DD_DragLevelDescriptorList.h"
 #include "document/dragdrop/DD_DragLevelList.h"
+#include "document/dragdrop/DD_DragMovieFileDescriptor.h"
 #include "document/dragdrop/DD_DragObject.h"
+#include "document/dragdrop/DD_DragSoundFileDescriptor.h"
+#include "document/dragdrop/DD_DragTemplateFileDescriptor.h"
 #include "document/dragdrop/DD_DropMode.h"
 #include "document/scene/AS_BitmapLevelObj.h"
 #include "document/scene/AS_CameraLevelObj.h"
@@ -21,15 +26,40 @@
 #include "document/scene/SoundLevelTestSupport.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
+#include "foundation/streams/DB_Exception.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace DragDropTest {
 
-FakeTemplate::FakeTemplate(std::int64_t id, const char* name, int frames)
-    : m_id(UT_Id::FromValue(id)), m_name(name), m_frames(frames)
+FakeTemplate::FakeTemplate(std::int64_t id, const char* name, int frames, Kind kind, std::vector<unsigned char> bytes)
+    : m_id(UT_Id::FromValue(id)), m_name(name), m_frames(frames), m_kind(kind), m_bytes(std::move(bytes))
 {
+}
+
+std::unique_ptr<unsigned char[]> FakeTemplate::CloneFileBuffer() const
+{
+    if (m_bytes.empty())
+        return nullptr;
+    auto copy = std::make_unique<unsigned char[]>(m_bytes.size());
+    std::copy(m_bytes.begin(), m_bytes.end(), copy.get());
+    return copy;
+}
+
+DD_DragFileDescriptor* FakeTemplate::CreateDragFileDescriptor() const
+{
+    switch (m_kind) {
+    case kImage:
+        return new DD_DragImageFileDescriptor();
+    case kSound:
+        return new DD_DragSoundFileDescriptor();
+    case kMovie:
+        return new DD_DragMovieFileDescriptor();
+    case kTemplate:
+        break;
+    }
+    return new DD_DragTemplateFileDescriptor();
 }
 
 bool FakeTemplate::GetDragLevelList(std::unique_ptr<DD_DragLevelList>& levels,
@@ -38,14 +68,41 @@ bool FakeTemplate::GetDragLevelList(std::unique_ptr<DD_DragLevelList>& levels,
     levels.reset();
     descriptors.reset();
     version = 0;
-    return false;
+    if (m_kind != kTemplate || m_bytes.empty())
+        return false;
+    const std::unique_ptr<DB_MemFile> stream = StreamOf(m_bytes);
+    DD_DropMode mode;
+    std::unique_ptr<DD_DragObject> payload;
+    try {
+        payload = ReadPayload(*stream, mode);
+    } catch (const DB_Exception&) {
+        return false;
+    }
+    auto* descriptorList = dynamic_cast<DD_DragLevelDescriptorList*>(payload->GetDragObjectDescriptor());
+    auto* levelList = dynamic_cast<DD_DragLevelList*>(payload->GetDragDataObject());
+    if (!descriptorList || !levelList)
+        return false;
+    version = payload->GetDataVersion();
+    descriptors.reset(static_cast<DD_DragLevelDescriptorList*>(payload->ReleaseDragObjectDescriptor()));
+    levels.reset(static_cast<DD_DragLevelList*>(payload->ReleaseDragDataObject()));
+    return true;
 }
 
-bool FakeLibrary::DropTemplateToDopeSheet(const TB_TemplateNode& node, CDopeSheetObj& scene,
+bool FakeLibrary::DropTemplateToDopeSheet(const TB_TemplateNodeInterface& node, CDopeSheetObj& scene,
                                           CM_PaletteList& palettes) const
 {
     const auto* fake = dynamic_cast<const FakeTemplate*>(&node);
     if (!fake)
+        return false;
+    // A node with a file loads as the library loads it: through a template drop into the private scene.
+    if (!fake->m_bytes.empty()) {
+        const std::unique_ptr<DD_DragFileDescriptor> descriptor(fake->CreateDragFileDescriptor());
+        scene.SetPalList(&palettes);
+        return DD_DropTemplateNodeUtil::DropTemplateToDopeSheet(*fake, scene, *scene.GetSPCompositionOrder(),
+                                                                *descriptor, DD_DropMode(DD_DropMode::eOverwrite),
+                                                                AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, -1), 0, true);
+    }
+    if (fake->m_kind != FakeTemplate::kTemplate)
         return false;
     scene.SetPalList(&palettes);
     auto* level = AS_VectorGraphicLevelObj::BuildLevel(UT_String("Inside"), scene.GetNextLevelId());

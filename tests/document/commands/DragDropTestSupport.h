@@ -3,8 +3,10 @@
 #include "document/commands/CommandTestSupport.h"
 #include "document/scene/AS_COVisIdx.h"
 #include "document/scene/AS_LevelIds.h"
-#include "document/scene/TB_Node.h"
+#include "document/scene/TB_QuenDalaTemplateInterface.h"
+#include "document/scene/TB_TemplateMgrInterface.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,35 +14,55 @@
 class AS_DopeSheetLevelObj;
 class CDopeSheetObj;
 class DB_MemFile;
+class DD_DragFileDescriptor;
+class DD_DragLevelDescriptorList;
+class DD_DragLevelList;
 class DD_DragObject;
 class DD_DropMode;
 
 namespace DragDropTest {
 
-// A template of the test's library: a scene of one vector level exposing one drawing over that many frames.
-class FakeTemplate : public TB_QuenDalaTemplate
+// A node of the test's library. A template's content is, by default, a scene of one vector level exposing one
+// drawing over that many frames; given a payload stream, it is the stream's levels. The other kinds hold the bytes
+// of their file.
+class FakeTemplate : public TB_QuenDalaTemplateInterface
 {
 public:
-    FakeTemplate(std::int64_t id, const char* name, int frames);
+    enum Kind
+    {
+        kTemplate,
+        kImage,
+        kSound,
+        kMovie,
+    };
+
+    FakeTemplate(std::int64_t id, const char* name, int frames, Kind kind = kTemplate,
+                 std::vector<unsigned char> bytes = {});
     UT_Id GetId() const override { return m_id; }
     UT_String GetName() const override { return m_name; }
     UT_String GetFullDisplayName() const override { return m_name; }
     void FailToLoad() const override {}
+    std::unique_ptr<unsigned char[]> CloneFileBuffer() const override;
+    unsigned int GetSize() const override { return unsigned(m_bytes.size()); }
+    UT_Id GetVersionId() const override { return UT_Id(7); }
+    DD_DragFileDescriptor* CreateDragFileDescriptor() const override;
+    // The levels of the payload stream in the bytes; false without them.
     bool GetDragLevelList(std::unique_ptr<DD_DragLevelList>& levels,
                           std::unique_ptr<DD_DragLevelDescriptorList>& descriptors, int& version) const override;
-    UT_Id GetVersionId() const override { return UT_Id(7); }
 
     UT_Id m_id;
     UT_String m_name;
     int m_frames;
+    Kind m_kind;
+    std::vector<unsigned char> m_bytes;
 };
 
 // The library as the media see it: drops a fake template's content into a scene.
-class FakeLibrary : public TB_TemplateMgr
+class FakeLibrary : public TB_TemplateMgrInterface
 {
 public:
-    TB_Node* TryRecover(const UT_String&, bool) const override { return nullptr; }
-    bool DropTemplateToDopeSheet(const TB_TemplateNode& node, CDopeSheetObj& scene,
+    TB_NodeInterface* TryRecover(const UT_String&, bool) const override { return nullptr; }
+    bool DropTemplateToDopeSheet(const TB_TemplateNodeInterface& node, CDopeSheetObj& scene,
                                  CM_PaletteList& palettes) const override;
 };
 
@@ -85,6 +107,6 @@ protected:
                                  DopeSheetLevelId parent = kNoLevelId);
 
     DragDropTest::FakeLibrary m_library;
-    UT_Hook<TB_TemplateMgr*>::ScopedOverride m_installed{TB_TemplateMgr::Hook(), &m_library};
+    UT_Hook<TB_TemplateMgrInterface*>::ScopedOverride m_installed{TB_TemplateMgrInterface::Hook(), &m_library};
     DragDropTest::FakeTemplate m_template{91, "Walk", 4};
 };

@@ -221,10 +221,11 @@ TEST(DrawingTransfer, TemplateUpdateByIdChangesOnlyDrawingsOfThatTemplate)
     mode.SetTemplateSource(template1, UT_Id(0));
     DD_DrawingUpdateInfoCol infos(true, false, UT_String("Tmpl"));
     target->QueryUpdateDrawings(sequence, mode, infos);
+    // In their order: the drawing to add (drawing -1) before the one to change.
     ASSERT_EQ(infos.GetInfos().size(), 2u);
-    EXPECT_EQ(infos.GetInfos()[0].m_drawingId, target->GetCellDrawingId(0));
-    EXPECT_TRUE(infos.GetInfos()[1].m_isNew);
-    EXPECT_EQ(infos.GetInfos()[1].m_name, UT_String("Src-new"));
+    EXPECT_TRUE(infos.GetInfos()[0].m_isNew);
+    EXPECT_EQ(infos.GetInfos()[0].m_name, UT_String("Src-new"));
+    EXPECT_EQ(infos.GetInfos()[1].m_drawingId, target->GetCellDrawingId(0));
 
     DD_SharedCellsBankList banks;
     DB_RegisterObjList read;

@@ -2,6 +2,7 @@
 // are kept through saving and opening again, and found once a library has them.
 #include "SceneTestSupport.h"
 
+#include "NodeWithoutFile.h"
 #include "document/dragdrop/DD_DragTemplateFileDescriptor.h"
 #include "document/scene/AS_DSCompositionOrder.h"
 #include "document/scene/AS_MediaLinkLevelObj.h"
@@ -10,7 +11,8 @@
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/PR_UserColorSettings.h"
-#include "document/scene/TB_Node.h"
+#include "document/scene/TB_TemplateMgrInterface.h"
+#include "document/scene/TB_TemplateNodeInterface.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "foundation/persist/DB_RegisterObjList.h"
@@ -27,7 +29,7 @@ namespace {
 constexpr int kOldVersion = 30;
 constexpr DopeSheetLevelId kMediaLevel = 2001;
 
-class FakeTemplate : public TB_TemplateNode
+class FakeTemplate : public NodeWithoutFile<TB_TemplateNodeInterface>
 {
 public:
     FakeTemplate(std::int64_t id, const char* name, const char* fullName)
@@ -45,11 +47,11 @@ public:
 };
 
 // A library that recovers nothing: the templates it knows are entered into the project's node map by the test.
-class EmptyLibrary : public TB_TemplateMgr
+class EmptyLibrary : public TB_TemplateMgrInterface
 {
 public:
-    TB_Node* TryRecover(const UT_String&, bool) const override { return nullptr; }
-    bool DropTemplateToDopeSheet(const TB_TemplateNode&, CDopeSheetObj&, CM_PaletteList&) const override
+    TB_NodeInterface* TryRecover(const UT_String&, bool) const override { return nullptr; }
+    bool DropTemplateToDopeSheet(const TB_TemplateNodeInterface&, CDopeSheetObj&, CM_PaletteList&) const override
     {
         return false;
     }
@@ -220,7 +222,7 @@ TEST_F(CompatibilityLink, AKeptLinkIsFoundByTheLibraryThatHasItsTemplate)
 
     // A library whose catalog is open when the project is read.
     EmptyLibrary library;
-    UT_Hook<TB_TemplateMgr*>::ScopedOverride installed(TB_TemplateMgr::Hook(), &library);
+    UT_Hook<TB_TemplateMgrInterface*>::ScopedOverride installed(TB_TemplateMgrInterface::Hook(), &library);
     FakeTemplate hop(77, "Hop", "Global/Moves/Hop");
     auto project = std::make_unique<CAnimationSetObj>();
     project->GetMediaManager()->InsertTemplateNode(&hop);

@@ -14,7 +14,10 @@
 #include "document/scene/AS_MediaManager.h"
 #include "document/scene/AS_MediaSequence.h"
 #include "document/scene/AS_SoundCol.h"
-#include "document/scene/TB_Node.h"
+#include "document/scene/NodeWithoutFile.h"
+#include "document/scene/TB_CatalogRootInterface.h"
+#include "document/scene/TB_QuenDalaTemplateInterface.h"
+#include "document/scene/TB_TemplateMgrInterface.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "graphics/canvas/LoggingCanvas.h"
@@ -35,7 +38,7 @@ using MediaLinkLevelLevelInfo = AS_DopeSheetRenderData::LevelInfo;
 
 // A template of the fake library: its content is one drawing level exposed for the given number of frames; a
 // negative count is a template that cannot be loaded.
-class MediaLinkFakeTemplate : public TB_TemplateNode
+class MediaLinkFakeTemplate : public NodeWithoutFile<TB_TemplateNodeInterface>
 {
 public:
     MediaLinkFakeTemplate(std::int64_t id, const char* name, int frames, const char* path = "")
@@ -99,7 +102,7 @@ public:
     int LastFrame() const override { return -1; }
 };
 
-class FakeRoot : public TB_CatalogRootNode
+class FakeRoot : public TB_CatalogRootInterface
 {
 public:
     FakeRoot(std::int64_t id, const char* name) : m_id(UT_Id::FromValue(id)), m_name(name) {}
@@ -113,17 +116,18 @@ public:
 
 // The template library as the media see it: drops a fake template's content into a scene, and recovers nodes by
 // path from what it was given.
-class FakeLibrary : public TB_TemplateMgr
+class FakeLibrary : public TB_TemplateMgrInterface
 {
 public:
-    TB_Node* TryRecover(const UT_String& path, bool) const override
+    TB_NodeInterface* TryRecover(const UT_String& path, bool) const override
     {
         m_recoverAsked.push_back(path.utf8());
         auto const found = m_recoverable.find(path.utf8());
         return found == m_recoverable.end() ? nullptr : found->second;
     }
 
-    bool DropTemplateToDopeSheet(const TB_TemplateNode& node, CDopeSheetObj& scene, CM_PaletteList&) const override
+    bool DropTemplateToDopeSheet(const TB_TemplateNodeInterface& node, CDopeSheetObj& scene,
+                                 CM_PaletteList&) const override
     {
         auto const& fake = dynamic_cast<const MediaLinkFakeTemplate&>(node);
         ++m_drops;
@@ -146,7 +150,7 @@ public:
         return true;
     }
 
-    std::map<std::string, TB_Node*> m_recoverable;
+    std::map<std::string, TB_NodeInterface*> m_recoverable;
     mutable std::vector<std::string> m_recoverAsked;
     mutable int m_drops = 0;
     // The drawing level of the content dropped last.
@@ -181,7 +185,7 @@ protected:
     }
 
     FakeLibrary m_library;
-    UT_Hook<TB_TemplateMgr*>::ScopedOverride m_installed{TB_TemplateMgr::Hook(), &m_library};
+    UT_Hook<TB_TemplateMgrInterface*>::ScopedOverride m_installed{TB_TemplateMgrInterface::Hook(), &m_library};
     MediaLinkFakeTemplate m_walk{41, "Walk", 10};
     MediaLinkFakeTemplate m_run{42, "Run", 12};
     AS_MediaManager* m_manager = nullptr;
@@ -640,12 +644,12 @@ TEST_F(MediaTest, DraggedSequencesDropIntoAnotherLevel)
 }
 
 // A library whose one template is a scene holding the given sound level.
-class SoundLibrary : public TB_TemplateMgr
+class SoundLibrary : public TB_TemplateMgrInterface
 {
 public:
     explicit SoundLibrary(std::unique_ptr<AS_SoundLevel>& level) : m_level(level) {}
-    TB_Node* TryRecover(const UT_String&, bool) const override { return nullptr; }
-    bool DropTemplateToDopeSheet(const TB_TemplateNode&, CDopeSheetObj& scene, CM_PaletteList&) const override
+    TB_NodeInterface* TryRecover(const UT_String&, bool) const override { return nullptr; }
+    bool DropTemplateToDopeSheet(const TB_TemplateNodeInterface&, CDopeSheetObj& scene, CM_PaletteList&) const override
     {
         scene.AddLevel(m_level.release());
         return true;
@@ -659,7 +663,7 @@ TEST_F(MediaSoundTest, ALevelPlaysTheSoundsOfItsTemplatesWhereItShowsThem)
 {
     ASSERT_EQ(Place("beat.wav", 1.0f, 0), 25);
     SoundLibrary library(m_level);
-    UT_Hook<TB_TemplateMgr*>::ScopedOverride const installed(TB_TemplateMgr::Hook(), &library);
+    UT_Hook<TB_TemplateMgrInterface*>::ScopedOverride const installed(TB_TemplateMgrInterface::Hook(), &library);
     MediaLinkFakeTemplate node(60, "Beat", 0);
     AS_MediaManager::GetInstance()->InsertTemplateNode(&node);
     auto* level = AS_MediaLinkLevelObj::BuildLevel(UT_String("Media"), 2501);
