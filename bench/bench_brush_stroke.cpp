@@ -2,8 +2,9 @@
 // tool, in a drawing that already holds 1000 strokes.
 //
 // Pen-up: from the release of a recorded stroke to its contours inserted as a new layer with the undo entry closed
-// (rasterise, trace, smooth, fit, insert), for a short stroke and for one 2000 pixels long. The yardstick is an
-// independent tracer (potrace) on the very raster our tracer read. The whole pen-up must fit in one frame, 16 ms.
+// (rasterise, trace, smooth, fit, insert), for a short stroke and for one 2000 pixels long, and for the short stroke
+// in a drawing of 10,000 strokes. The yardstick is an independent tracer (potrace) on the very raster our tracer read.
+// The whole pen-up must fit in one frame, 16 ms.
 //
 // Brush input: one pen sample from its Qt events through the view's routing, the recorder and the drawing of the new
 // piece of the trail into the window. The yardstick draws the same piece with Qt's painter (a round-capped line between
@@ -22,6 +23,8 @@
 #include "graphics/RegisterGraphicsTypes.h"
 #include "graphics/color/CM_ColorId_t.h"
 #include "graphics/context/GR_PenStyleObservable.h"
+#include "graphics/drawing/GR_DrawingAccess.h"
+#include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/renderer/VS_VectorizationCanvas.h"
 #include "graphics/support/DrawingTestSupport.h"
@@ -116,6 +119,7 @@ public:
     void Undo() { Project().GetUndoRedoManager()->Undo(); }
     CGraphicOps& Ops() { return View().GetGrOps(); }
     int Strokes() const { return DrawingTestSupport::CountStrokes(*CurrentVectorDrawing()); }
+    GR_VectorDrawingObj& Drawing() { return *CurrentVectorDrawing(); }
 
     DT_BrushTool& Brush()
     {
@@ -169,10 +173,10 @@ double StrokeLength(int which)
     return which == kLongStroke ? 2000.0 : 120.0;
 }
 
-void BM_PenUpToStrokeInserted(benchmark::State& state)
+// Times the pen-ups of the run, each stroke undone untimed. Returns the strokes the last pen-up added, or 0 when
+// undo did not take the drawing back to its strokes before.
+int TimePenUps(benchmark::State& state, BrushBench& bench, std::vector<PenPoint> const& run)
 {
-    BrushBench& bench = Bench();
-    auto const run = StrokeOfLength(StrokeLength(static_cast<int>(state.range(0))));
     int const before = bench.Strokes();
     int added = 0;
     for (auto _ : state) {
@@ -185,11 +189,72 @@ void BM_PenUpToStrokeInserted(benchmark::State& state)
         bench.Undo();
         state.ResumeTiming();
     }
-    if (added <= 0 || bench.Strokes() != before)
+    return bench.Strokes() == before ? added : 0;
+}
+
+void BM_PenUpToStrokeInserted(benchmark::State& state)
+{
+    BrushBench& bench = Bench();
+    auto const run = StrokeOfLength(StrokeLength(static_cast<int>(state.range(0))));
+    int const added = TimePenUps(state, bench, run);
+    if (added <= 0)
         state.SkipWithError("the stroke was not inserted, or undo did not remove it");
     state.counters["contours"] = added;
 }
 BENCHMARK(BM_PenUpToStrokeInserted)->Arg(kShortStroke)->Arg(kLongStroke)->Unit(benchmark::kMillisecond);
+
+constexpr int kStrokesForPenUpIn10k = 10000;
+
+// For as long as it lives, the drawing holds 10,000 strokes: a layer under the others with the strokes missing, small
+// ones in rows over the view that cross none of their own layer.
+class PenUpLayerOf10k
+{
+public:
+    explicit PenUpLayerOf10k(BrushBench& bench)
+    {
+        m_access.SetCurrentDrawing(&bench.Drawing());
+        std::vector<GR_StrokeData*> data;
+        for (int i = 0; i < kStrokesForPenUpIn10k - bench.Strokes(); ++i) {
+            double const x = -1.5 + (i % 100) * 0.03;
+            double const y = -0.75 + (i / 100) * 0.016;
+            data.push_back(new GR_StrokeData(DrawingTestSupport::MakeStrokeData(
+                DrawingTestSupport::MakePolylinePath({{x, y}, {x + 0.02, y + 0.005}, {x + 0.01, y + 0.01}}), {}, {},
+                DrawingTestSupport::MakeHairLine(1))));
+        }
+        m_layer = m_access.CreateLayerUnder(data, GR_Layer::PencilLayer, nullptr);
+        for (GR_StrokeData* left : data)
+            delete left;
+    }
+    ~PenUpLayerOf10k()
+    {
+        if (m_layer)
+            m_access.Erase(m_layer);
+        m_access.SetCurrentDrawing(nullptr);
+    }
+    PenUpLayerOf10k(PenUpLayerOf10k const&) = delete;
+    PenUpLayerOf10k& operator=(PenUpLayerOf10k const&) = delete;
+
+private:
+    GR_DrawingAccess m_access{nullptr};
+    GR_Layer* m_layer = nullptr;
+};
+
+// The pen-up of the short stroke in a drawing of 10,000 strokes; the budget is the same frame.
+void BM_PenUpToStrokeInsertedIn10k(benchmark::State& state)
+{
+    BrushBench& bench = Bench();
+    PenUpLayerOf10k const large(bench);
+    auto const run = StrokeOfLength(StrokeLength(kShortStroke));
+    int const before = bench.Strokes();
+    // A first stroke, untimed: the tool's index of the drawing takes in the new strokes.
+    bench.PenDownAndRecord(run);
+    bench.PenUp(run.back());
+    bench.Undo();
+    if (before < kStrokesForPenUpIn10k || TimePenUps(state, bench, run) <= 0)
+        state.SkipWithError("the drawing is not large, the stroke was not inserted, or undo did not remove it");
+    state.counters["strokes"] = before;
+}
+BENCHMARK(BM_PenUpToStrokeInsertedIn10k)->Unit(benchmark::kMillisecond);
 
 // The raster of the stroke, copied into the other tracer's bitmap: words of bits, leftmost pixel in the most
 // significant bit, cropped to the inked part.
@@ -353,6 +418,10 @@ void PrintRatios(RatioReporter const& times)
                         "ratio %.1f\n",
                         name, ours, ours <= kFrameBudgetMs ? "within" : "over", kFrameBudgetMs, other, ours / other);
     }
+    double const large = times.TimeOf("BM_PenUpToStrokeInsertedIn10k");
+    if (large > 0)
+        std::printf("short stroke in %d strokes: pen-up to inserted %.2f ms (%s the %.0f ms budget)\n",
+                    kStrokesForPenUpIn10k, large, large <= kFrameBudgetMs ? "within" : "over", kFrameBudgetMs);
     double const sample = times.TimeOf("BM_BrushSample");
     double const painter = times.TimeOf("BM_PainterSegment");
     if (sample > 0 && painter > 0)

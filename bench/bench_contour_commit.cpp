@@ -3,12 +3,19 @@
 // selection; every release of the tool waits on it. The yardstick does the bare job plainly: the same stroke erased
 // and its moved copy inserted through the drawing's editing interface in one bracket, without undo entry or
 // selection. Prints both times and their ratio.
+//
+// One stroke edited in a layer of 10,000, through the same manager and view on the painter canvas: the polyline tool
+// inserts a segment from the middle of a long stroke, which it cuts (the halves replace the stroke in its layer), and
+// the view repaints, drawing the drawing through the canvas renderers; then the edit is undone and the view repaints
+// again. The layer that changed is recorded again at each repaint, and each of the two steps must fit a frame of
+// 16 ms. The yardstick strokes the same 10,000 strokes with Qt's painter into an image of the view's size.
 #include "OneDrawingProject.h"
 #include "RatioReporter.h"
 
 #include "app/RegisterAppTypes.h"
 #include "app/drawtools/CDrawTool.h"
 #include "app/drawtools/DT_DrawingToolManager.h"
+#include "app/drawtools/DT_PolylineTool.h"
 #include "app/toolbase/DT_ToolHost.h"
 #include "app/views/CanvasViewTestSupport.h"
 #include "app/views/QDSCanvasWidget.h"
@@ -21,17 +28,26 @@
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "graphics/RegisterGraphicsTypes.h"
+#include "graphics/canvas/VS_Canvas.h"
+#include "graphics/canvas/VS_Framework.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/renderer/GR_CanvasRendererAdaptor.h"
 #include "graphics/support/DrawingTestSupport.h"
+#include "render/editor/CCanvas.h"
+#include "render/qpainter/VS_FrameworkCG.h"
 #include "uikit/RegisterUikitTypes.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -71,11 +87,13 @@ GR_VectorDrawingObj* MakeDrawing()
 }
 
 // A project with one vector level whose first cell holds the drawing, the real drawing tool manager attached to a
-// canvas view, and the contour editor current.
+// canvas view on the painter canvas, and the tool current (the contour editor unless another is named).
 class Editor
 {
 public:
-    Editor()
+    explicit Editor(GR_VectorDrawingObj* drawing = MakeDrawing(),
+                    DT_DrawingToolManager::ToolEnum tool = DT_DrawingToolManager::ToolEnum::ContourEditor)
+        : m_project(drawing)
     {
         AS_CellIteratorObserverData data;
         AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, data);
@@ -85,13 +103,18 @@ public:
         m_attached->view.SetToolManager(m_manager.get());
         m_manager->SetDrawingView(&m_attached->view);
         m_attached->Paint();
-        m_manager->SelectTool(DT_DrawingToolManager::ToolEnum::ContourEditor);
+        m_manager->SelectTool(tool);
         if (!m_manager->GetDrawingTool() || m_manager->GetDrawingObj() != &Drawing())
-            throw std::logic_error("the contour editor is not working on the drawing");
+            throw std::logic_error("the tool is not working on the drawing");
     }
     ~Editor()
     {
         m_manager->SetDrawingView(nullptr);
+        if (m_visual) {
+            m_attached->view.onDraw = nullptr;
+            m_attached->window.visual = nullptr;
+            VS_Framework::m_pInst->DestroyCanvas(m_visual);
+        }
         m_attached.reset();
         m_manager.reset();
     }
@@ -103,6 +126,28 @@ public:
         return device;
     }
     void Click(UT_Point const& at) { Drag(at, at); }
+    // Paints the view now, as the window does when it shows the next frame.
+    void Repaint() { m_attached->canvas.repaint(); }
+    // From now on the view's paints draw the drawing as a drawing view does, through the canvas renderers and the
+    // cache of recorded layers; a paint without a canvas to draw on is counted.
+    void DrawDrawingOnPaint()
+    {
+        if (!m_visual) {
+            m_visual = VS_Framework::m_pInst->CreateCanvas();
+            if (m_visual)
+                m_visual->Create(PL_Window(&m_attached->canvas));
+            m_attached->window.visual = m_visual;
+            m_attached->view.GetCanvas()->SetWindow(PL_Window(&m_attached->canvas), m_visual);
+        }
+        m_attached->view.onDraw = [this](CGraphicOps& ops) {
+            if (!ops.GetVisualBuilder())
+                ++m_paintsWithoutCanvas;
+            Drawing().Draw(ops);
+        };
+    }
+    int PaintsWithoutCanvas() const { return m_paintsWithoutCanvas; }
+    CDrawTool* Tool() { return m_manager->GetDrawingTool(); }
+    CGraphicOps& Ops() { return m_attached->view.GetGrOps(); }
     // Press, one move and release, handed to the manager as the view hands them over.
     void Drag(UT_Point const& from, UT_Point const& to)
     {
@@ -124,9 +169,11 @@ private:
 
     FocusedHost m_host;
     UT_Hook<DT_ToolHost*>::ScopedOverride m_hostOverride{DT_ToolHost::Hook(), &m_host};
-    bench_support::OneDrawingProject m_project{MakeDrawing()};
+    bench_support::OneDrawingProject m_project;
     std::unique_ptr<DT_DrawingToolManager> m_manager;
     std::unique_ptr<AttachedView<QDSCanvasWidget>> m_attached;
+    VS_Canvas* m_visual = nullptr;
+    int m_paintsWithoutCanvas = 0;
 };
 
 void BM_ContourEditorAnchorDrag(benchmark::State& state)
@@ -196,6 +243,102 @@ void BM_PlainStrokeReplacement(benchmark::State& state)
 }
 BENCHMARK(BM_PlainStrokeReplacement)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+constexpr int kLargeLayer = 10000;
+// The small strokes of the large layer fill the upper part of the view, 100 to a row; the long stroke to cut runs
+// along the band below them.
+constexpr int kLargeColumns = 100;
+constexpr double kCutStrokeY = -0.8;
+const GR_Point2d kCutStart(-0.5, kCutStrokeY);
+const GR_Point2d kCutEnd(-0.3, -0.95);
+
+GR_BezierPath2d SmallStroke(int i)
+{
+    double const x = -1.9 + (i % kLargeColumns) * 0.038;
+    double const y = -0.6 + (i / kLargeColumns) * 0.015;
+    return MakePolylinePath({{x, y}, {x + 0.02, y + 0.006}, {x + 0.01, y + 0.012}});
+}
+
+GR_VectorDrawingObj* MakeLargeDrawing()
+{
+    auto* content = new GR_VectorDrawingObj();
+    GR_Layer* layer = AddLayerOnTop(*content, GR_Layer::PencilLayer);
+    for (int i = 0; i < kLargeLayer - 1; ++i)
+        AddStroke(*layer, MakeStrokeData(SmallStroke(i), {}, {}, MakeHairLine(1)));
+    AddStroke(*layer,
+              MakeStrokeData(MakePolylinePath({{-1.9, kCutStrokeY}, {1.9, kCutStrokeY}}), {}, {}, MakeHairLine(1)));
+    return content;
+}
+
+void BM_EditOneStrokeIn10k(benchmark::State& state)
+{
+    Editor editor(MakeLargeDrawing(), DT_DrawingToolManager::ToolEnum::Polyline);
+    auto* polyline = dynamic_cast<DT_PolylineTool*>(editor.Tool());
+    if (!polyline) {
+        state.SkipWithError("the polyline tool is not current");
+        return;
+    }
+    UT_Point const start = editor.Device(kCutStart);
+    UT_Point const end = editor.Device(kCutEnd);
+    int const before = CountStrokes(editor.Drawing());
+    // The layer as the view shows it before the edit, recorded untimed.
+    editor.DrawDrawingOnPaint();
+    editor.Repaint();
+    bool cut = true;
+    for (auto _ : state) {
+        // The segment from the long stroke cuts it: its two halves and the segment replace it.
+        editor.Click(start);
+        editor.Click(end);
+        editor.Repaint();
+        state.PauseTiming();
+        cut = cut && CountStrokes(editor.Drawing()) == before + 2;
+        polyline->ResetTool();
+        state.ResumeTiming();
+        editor.History().Undo();
+        editor.Repaint();
+        state.PauseTiming();
+        cut = cut && CountStrokes(editor.Drawing()) == before;
+        editor.History().ClearAll();
+        state.ResumeTiming();
+    }
+    if (!cut)
+        state.SkipWithError("the segment did not cut the stroke, or undo did not restore it");
+    else if (editor.PaintsWithoutCanvas() > 0)
+        state.SkipWithError("the view painted without a canvas: the drawing was not redrawn");
+}
+BENCHMARK(BM_EditOneStrokeIn10k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PainterStrokes10k(benchmark::State& state)
+{
+    // The drawing's strokes in device pixels, as the view maps them.
+    Editor editor(MakeLargeDrawing(), DT_DrawingToolManager::ToolEnum::Polyline);
+    std::vector<QPainterPath> paths;
+    for (int i = 0; i < kLargeLayer; ++i) {
+        GR_BezierPath2d const path =
+            i + 1 < kLargeLayer ? SmallStroke(i) : MakePolylinePath({{-1.9, kCutStrokeY}, {1.9, kCutStrokeY}});
+        QPainterPath device;
+        for (unsigned k = 0; k < path.GetNumPoints(); ++k) {
+            GR_Point2d model = path.GetPoint(k);
+            UT_Point const pixel = editor.Device(model);
+            if (k == 0)
+                device.moveTo(pixel.x, pixel.y);
+            else
+                device.lineTo(pixel.x, pixel.y);
+        }
+        paths.push_back(device);
+    }
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::black, 1.0));
+        for (QPainterPath const& path : paths)
+            painter.drawPath(path);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_PainterStrokes10k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -208,13 +351,23 @@ int main(int argc, char** argv)
     RegisterDocumentTypes();
     RegisterUikitTypes();
     RegisterAppTypes();
+    // As the application starts on the painter canvas: the canvas renderers draw layers, the painter's framework
+    // makes the views' canvases.
+    GR_InstallCanvasRenderers();
+    VS_FrameworkCG::Install();
+    VS_Framework::CreateCoreGraphicsFramework();
     return RunWithRatios(argc, argv, [](RatioReporter const& times) {
         double const ours = times.TimeOf("BM_ContourEditorAnchorDrag/real_time");
         double const plain = times.TimeOf("BM_PlainStrokeReplacement/real_time");
-        if (ours <= 0 || plain <= 0)
-            return;
-        std::printf("one anchor drag in %d strokes: contour editor %.3f ms, plain stroke replacement %.3f ms, "
-                    "ratio %.2f\n",
-                    kStrokes, ours, plain, ours / plain);
+        if (ours > 0 && plain > 0)
+            std::printf("one anchor drag in %d strokes: contour editor %.3f ms, plain stroke replacement %.3f ms, "
+                        "ratio %.2f\n",
+                        kStrokes, ours, plain, ours / plain);
+        double const edit = times.TimeOf("BM_EditOneStrokeIn10k/real_time");
+        double const painter = times.TimeOf("BM_PainterStrokes10k/real_time");
+        if (edit > 0 && painter > 0)
+            std::printf("one stroke cut and undone in a layer of %d, both repainted: %.3f ms (%.1f ms a step, budget "
+                        "16 ms), the painter stroking the layer %.3f ms, ratio %.2f\n",
+                        kLargeLayer, edit, edit / 2.0, painter, edit / painter);
     });
 }
