@@ -114,3 +114,57 @@ TEST_F(Journey, AClickThatDrawsNothingLeavesTheProjectUnmodified)
         EXPECT_FALSE(app.MenuItemEnabled({"File", "Save"})) << "Save enabled after a click of " << tool;
     }
 }
+
+namespace {
+
+bool IsRed(QColor const& colour)
+{
+    return JourneyApp::IsNear(colour, QColor(255, 0, 0), 40);
+}
+
+int RedAround(QImage const& shot, std::vector<QPoint> const& path)
+{
+    return JourneyApp::Count(shot, JourneyApp::Around(path, 6), IsRed);
+}
+
+} // namespace
+
+TEST_F(Journey, TheDropperPicksTheFillsColourForTheNextStroke)
+{
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    QRect const square(JourneyApp::At(canvas, 0.4, 0.15), JourneyApp::At(canvas, 0.6, 0.35));
+    app.ChooseTool("rectangleTool");
+    app.Drag(canvas, JourneyApp::Line(square.topLeft(), square.bottomRight()));
+    // A red fill, painted with the palette's second colour (red) and the pen back on its first (black).
+    app.ArrangePenColour(1);
+    app.ChooseTool("paintTool");
+    app.Click(canvas, square.center());
+    app.ArrangePenColour(0);
+    QRect const inside = Spot(square.center(), 12);
+    ASSERT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) {
+        return JourneyApp::Count(shot, inside, IsRed) == inside.width() * inside.height();
+    })) << "the red square";
+
+    app.ChooseTool("brushTool");
+    std::vector<QPoint> const before =
+        JourneyApp::Line(JourneyApp::At(canvas, 0.3, 0.55), JourneyApp::At(canvas, 0.7, 0.55));
+    app.Drag(canvas, before);
+    app.ChooseTool("dropperTool");
+    app.Click(canvas, square.center());
+    app.ChooseTool("brushTool");
+    std::vector<QPoint> const after =
+        JourneyApp::Line(JourneyApp::At(canvas, 0.3, 0.75), JourneyApp::At(canvas, 0.7, 0.75));
+    app.Drag(canvas, after);
+
+    QImage shot;
+    EXPECT_TRUE(app.ShowsSoon(
+        canvas,
+        [&](QImage const& picture) {
+            return JourneyApp::InkAround(picture, before) >= kShown && RedAround(picture, before) == 0 &&
+                   RedAround(picture, after) >= kShown && JourneyApp::InkAround(picture, after) <= kEmpty;
+        },
+        &shot))
+        << "the stroke before the dropper in the pen's black, the one after in the fill's red";
+    JourneyApp::Keep(shot, QStringLiteral("dropper"));
+}

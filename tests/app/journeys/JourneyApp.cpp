@@ -1,10 +1,15 @@
 #include "JourneyApp.h"
 
+#include "app/shell/QDSDocument.h"
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/views/CScrollDrawView.h"
 #include "app/views/QDSCanvasImplementation.h"
 #include "app/views/QDSEditorEnvironment.h"
+#include "document/scene/CAnimationSetObj.h"
 #include "foundation/preferences/PR_Preferences.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
+#include "graphics/context/GR_PenStyleObservable.h"
 #include "uikit/actions/GUT_Action.h"
 #include "uikit/actions/UI_Accelerators.h"
 #include "uikit/toolbars/UI_CarbonFloatingToolBar.h"
@@ -155,6 +160,20 @@ QDSApplication& JourneyApp::Application() const
     if (!m_application)
         throw std::logic_error("the journey has not started the program");
     return *m_application;
+}
+
+void JourneyApp::ArrangePenColour(std::size_t paletteIndex)
+{
+    QDSDocument* document = Application().GetWorkingDoc();
+    ASSERT_NE(document, nullptr) << "no project is open";
+    CM_PaletteList const* palettes = document->GetAnimationSet()->GetCurrentPaletteList();
+    ASSERT_NE(palettes, nullptr);
+    CM_Palette const* palette = palettes->GetPalette(static_cast<std::size_t>(palettes->GetCurrentPalette()));
+    ASSERT_LT(paletteIndex, palette->GetColorCount());
+    constexpr std::int32_t kColourChanged = 2;
+    GR_PenStyleObservable& pen = GR_GlobalPenStyleObservable();
+    pen.GetPenStyle().SetColorID(palette->GetColor(paletteIndex)->GetColorID());
+    pen.NotifyPenChanged(kColourChanged);
 }
 
 PL_FileSpec JourneyApp::CopyProject(std::string const& fixture, std::string const& as) const
