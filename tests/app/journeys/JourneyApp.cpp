@@ -38,6 +38,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+
+#include <dlfcn.h>
+#include <link.h>
 
 namespace {
 
@@ -79,6 +83,23 @@ QAction* ItemNamed(QWidget const& menu, QString const& text)
         }
     }
     return nullptr;
+}
+
+// The leak check runs when the journeys end. An OpenGL driver unloaded before then, as at the end of a run that
+// drew with OpenGL, leaves the blocks only its globals held looking leaked, with stacks nobody can name: the driver
+// libraries stay loaded instead.
+void JourneyKeepOpenGLDriversLoaded()
+{
+    auto const pin = [](dl_phdr_info* library, std::size_t, void*) {
+        std::string_view const path = library->dlpi_name ? library->dlpi_name : "";
+        std::string_view const name = path.substr(path.find_last_of('/') + 1);
+        bool const driver = path.find("/dri/") != std::string_view::npos || name.starts_with("libGLX_mesa") ||
+                            name.starts_with("libgallium") || name.starts_with("libglapi");
+        if (driver)
+            dlopen(library->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+    };
+    dl_iterate_phdr(pin, nullptr);
 }
 
 QString JourneyName()
@@ -139,6 +160,7 @@ void JourneyApp::Start(std::vector<std::string> const& arguments)
     });
     ASSERT_TRUE(shown) << "no project in the drawing view after the start";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(MainWindow()));
+    JourneyKeepOpenGLDriversLoaded();
     Activate(Canvas(kDrawing));
 }
 
@@ -149,8 +171,10 @@ void JourneyApp::Stop()
     CloseMenus();
     m_dialogWatch.reset();
     m_application.reset();
-    // The next start reads the settings this run stored, as a new process would.
+    // The next start reads the settings this run stored, as a new process would; what the journey changes before
+    // that start goes on top of them.
     PR_Preferences::ClearInstance();
+    PR_Preferences::GetInstance()->LoadAllPreferences();
     EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " queued dialog answers were never used";
     m_answers.clear();
 }
