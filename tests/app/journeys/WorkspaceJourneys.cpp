@@ -115,6 +115,12 @@ void FullScreenOnAndOff(JourneyApp& app, std::size_t which, int times)
                 return window && window->isWindow() && window->isFullScreen();
             })) << "editor "
                 << which << " did not go full screen";
+            // Only the editor turned to leaves the workspace.
+            for (std::size_t other : {JourneyApp::kDrawing, JourneyApp::kCamera, JourneyApp::kTop, JourneyApp::kSide}) {
+                CScrollDrawView* window = app.EditorWindow(other);
+                EXPECT_TRUE(other == which || !window || !window->isWindow())
+                    << "editor " << other << " went full screen for editor " << which;
+            }
             app.PressKeys(escape ? QKeySequence(Qt::Key_Escape) : QKeySequence(Qt::CTRL | Qt::Key_F));
             ASSERT_TRUE(JourneyApp::Settle([&] {
                 CScrollDrawView* window = app.EditorWindow(which);
@@ -142,13 +148,33 @@ TEST_F(Journey, FullScreenComesAndGoesThreeTimesFromTheDrawingView)
         canvas, [&](QImage const& shot) { return JourneyApp::InkAround(shot, path) >= kWorkspaceStrokeShown; }));
 }
 
-TEST_F(Journey, FullScreenComesAndGoesFromTheCameraTopAndSideViews)
+namespace {
+
+// Full screen from the editor opened by the Window menu's item, with the other editors open too: the editor turned
+// to goes full screen, not the drawing view.
+void FullScreenFromAnotherEditor(JourneyApp& app, std::size_t which)
 {
     app.Start();
     for (char const* editor : {"Show Camera View", "Show Top View", "Show Side View"})
         app.ChooseMenu({"Window", editor});
-    for (std::size_t which : {JourneyApp::kCamera, JourneyApp::kTop, JourneyApp::kSide})
-        FullScreenOnAndOff(app, which, 1);
+    FullScreenOnAndOff(app, which, 3);
+}
+
+} // namespace
+
+TEST_F(Journey, FullScreenComesAndGoesThreeTimesFromTheCameraView)
+{
+    FullScreenFromAnotherEditor(app, JourneyApp::kCamera);
+}
+
+TEST_F(Journey, FullScreenComesAndGoesThreeTimesFromTheTopView)
+{
+    FullScreenFromAnotherEditor(app, JourneyApp::kTop);
+}
+
+TEST_F(Journey, FullScreenComesAndGoesThreeTimesFromTheSideView)
+{
+    FullScreenFromAnotherEditor(app, JourneyApp::kSide);
 }
 
 TEST_F(Journey, TheViewCommandsWorkAtOnceAndStayAvailableWhileAToolBarIsUsed)
