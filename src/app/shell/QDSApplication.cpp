@@ -706,14 +706,15 @@ void QDSApplication::OnFileOpenIndirect()
 
 bool QDSApplication::fileOpen(PL_FileSpec const& file)
 {
-    if (!CloseWorkingDoc(false))
-        return false;
+    // Which project file is known before the open project goes: a cancelled choice leaves it open.
     PL_FileSpec toOpen = file;
     if (file.IsFolder() && file.HasExtension(config::GetProjectDirExtension())) {
         toOpen = ProjectFileInFolder(file);
         if (!toOpen.IsValid())
             return false;
     }
+    if (!CloseWorkingDoc(false))
+        return false;
     if (!InstallNewDocument(std::make_unique<QDSDocument>(this), &toOpen))
         return false;
     m_recentFiles->Add(toOpen);

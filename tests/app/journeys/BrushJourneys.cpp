@@ -7,9 +7,9 @@
 namespace {
 
 // A stroke shows when this many ink pixels lie around its path.
-constexpr int kShown = 150;
+constexpr int kBrushStrokeShown = 150;
 // Nothing shows where at most this many do (a stray pixel of the grid or the paper's edge).
-constexpr int kEmpty = 10;
+constexpr int kBrushStrokeGone = 10;
 
 struct TwoStrokes
 {
@@ -25,12 +25,12 @@ TwoStrokes TwoStrokesApart(QWidget const* canvas)
 
 auto Shows(std::vector<QPoint> const& path)
 {
-    return [path](QImage const& shot) { return JourneyApp::InkAround(shot, path) >= kShown; };
+    return [path](QImage const& shot) { return JourneyApp::InkAround(shot, path) >= kBrushStrokeShown; };
 }
 
 auto ShowsNot(std::vector<QPoint> const& path)
 {
-    return [path](QImage const& shot) { return JourneyApp::InkAround(shot, path) <= kEmpty; };
+    return [path](QImage const& shot) { return JourneyApp::InkAround(shot, path) <= kBrushStrokeGone; };
 }
 
 auto ShowsBoth(TwoStrokes const& strokes, bool upper, bool lower)
@@ -65,7 +65,7 @@ TEST_F(Journey, TwoBrushStrokesStayOnScreenThroughTheNextStrokeAndAZoom)
         int const above = JourneyApp::Count(shot, QRect(0, 0, shot.width(), middle - 20), JourneyApp::IsInk);
         int const below =
             JourneyApp::Count(shot, QRect(0, middle + 20, shot.width(), shot.height()), JourneyApp::IsInk);
-        return above >= kShown && below >= kShown && !Shows(strokes.upper)(shot);
+        return above >= kBrushStrokeShown && below >= kBrushStrokeShown && !Shows(strokes.upper)(shot);
     })) << "both strokes, moved apart by the zoom";
 }
 

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr int kShown = 40;
-constexpr int kEmpty = 4;
+constexpr int kToolStrokeShown = 40;
+constexpr int kToolStrokeGone = 4;
 
 int InkIn(QImage const& shot, QRect const& area)
 {
@@ -54,8 +54,8 @@ TEST_F(Journey, PencilLineRectangleEllipseAndPolylineEachLeaveTheirStroke)
     EXPECT_TRUE(app.ShowsSoon(
         canvas,
         [&](QImage const& picture) {
-            return JourneyApp::InkAround(picture, pencil, 6) >= kShown &&
-                   JourneyApp::InkAround(picture, line, 6) >= kShown;
+            return JourneyApp::InkAround(picture, pencil, 6) >= kToolStrokeShown &&
+                   JourneyApp::InkAround(picture, line, 6) >= kToolStrokeShown;
         },
         &shot))
         << "the pencil's and the line tool's strokes";
@@ -63,11 +63,11 @@ TEST_F(Journey, PencilLineRectangleEllipseAndPolylineEachLeaveTheirStroke)
     QPoint const rectangleTop((rectangle.left() + rectangle.right()) / 2, rectangle.top());
     EXPECT_GE(InkIn(shot, Spot(rectangleTop)), 1) << "the rectangle's top edge";
     EXPECT_GE(InkIn(shot, Spot(QPoint(rectangle.left(), rectangle.center().y()))), 1) << "the rectangle's left edge";
-    EXPECT_LE(InkIn(shot, Spot(rectangle.center(), 10)), kEmpty) << "the rectangle's inside";
+    EXPECT_LE(InkIn(shot, Spot(rectangle.center(), 10)), kToolStrokeGone) << "the rectangle's inside";
     EXPECT_GE(InkIn(shot, Spot(QPoint(ellipse.center().x(), ellipse.top()))), 1) << "the ellipse's top";
     EXPECT_GE(InkIn(shot, Spot(QPoint(ellipse.right(), ellipse.center().y()))), 1) << "the ellipse's right side";
-    EXPECT_LE(InkIn(shot, Spot(ellipse.center(), 10)), kEmpty) << "the ellipse's inside";
-    EXPECT_LE(InkIn(shot, Spot(ellipse.topLeft(), 3)), kEmpty) << "the corner of the ellipse's box";
+    EXPECT_LE(InkIn(shot, Spot(ellipse.center(), 10)), kToolStrokeGone) << "the ellipse's inside";
+    EXPECT_LE(InkIn(shot, Spot(ellipse.topLeft(), 3)), kToolStrokeGone) << "the corner of the ellipse's box";
     // The polyline's two segments, by their middles.
     EXPECT_GE(InkIn(shot, Spot((anchors[0] + anchors[1]) / 2)), 1) << "the polyline's first segment";
     EXPECT_GE(InkIn(shot, Spot((anchors[1] + anchors[2]) / 2)), 1) << "the polyline's second segment";
@@ -83,7 +83,8 @@ TEST_F(Journey, PaintBucketFillsAClosedShapeAndUnpaintEmptiesIt)
     app.Drag(canvas, JourneyApp::Line(square.topLeft(), square.bottomRight()));
     QRect const inside = Spot(square.center(), 12);
     ASSERT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) {
-        return InkIn(shot, Spot(QPoint(square.center().x(), square.top()))) >= 1 && InkIn(shot, inside) <= kEmpty;
+        return InkIn(shot, Spot(QPoint(square.center().x(), square.top()))) >= 1 &&
+               InkIn(shot, inside) <= kToolStrokeGone;
     })) << "the empty square";
 
     app.ChooseTool("paintTool");
@@ -93,12 +94,12 @@ TEST_F(Journey, PaintBucketFillsAClosedShapeAndUnpaintEmptiesIt)
     })) << "the square filled";
     // The fill stays inside the square.
     EXPECT_TRUE(app.StillShows(canvas, [&](QImage const& shot) {
-        return InkIn(shot, Spot(square.center() + QPoint(square.width(), 0), 8)) <= kEmpty;
+        return InkIn(shot, Spot(square.center() + QPoint(square.width(), 0), 8)) <= kToolStrokeGone;
     })) << "nothing painted outside the square";
 
     app.ChooseTool("unpaintTool");
     app.Click(canvas, square.center());
-    EXPECT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) { return InkIn(shot, inside) <= kEmpty; }))
+    EXPECT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) { return InkIn(shot, inside) <= kToolStrokeGone; }))
         << "the fill taken away";
 }
 
@@ -113,4 +114,59 @@ TEST_F(Journey, AClickThatDrawsNothingLeavesTheProjectUnmodified)
         EXPECT_FALSE(app.MenuItemEnabled({"Edit", "Undo"})) << "something to undo after a click of " << tool;
         EXPECT_FALSE(app.MenuItemEnabled({"File", "Save"})) << "Save enabled after a click of " << tool;
     }
+}
+
+namespace {
+
+bool IsRed(QColor const& colour)
+{
+    return JourneyApp::IsNear(colour, QColor(255, 0, 0), 40);
+}
+
+int RedAround(QImage const& shot, std::vector<QPoint> const& path)
+{
+    return JourneyApp::Count(shot, JourneyApp::Around(path, 6), IsRed);
+}
+
+} // namespace
+
+TEST_F(Journey, TheDropperPicksTheFillsColourForTheNextStroke)
+{
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    QRect const square(JourneyApp::At(canvas, 0.4, 0.15), JourneyApp::At(canvas, 0.6, 0.35));
+    app.ChooseTool("rectangleTool");
+    app.Drag(canvas, JourneyApp::Line(square.topLeft(), square.bottomRight()));
+    // A red fill, painted with the palette's second colour (red) and the pen back on its first (black).
+    app.ArrangePenColour(1);
+    app.ChooseTool("paintTool");
+    app.Click(canvas, square.center());
+    app.ArrangePenColour(0);
+    QRect const inside = Spot(square.center(), 12);
+    ASSERT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) {
+        return JourneyApp::Count(shot, inside, IsRed) == inside.width() * inside.height();
+    })) << "the red square";
+
+    app.ChooseTool("brushTool");
+    std::vector<QPoint> const before =
+        JourneyApp::Line(JourneyApp::At(canvas, 0.3, 0.55), JourneyApp::At(canvas, 0.7, 0.55));
+    app.Drag(canvas, before);
+    app.ChooseTool("dropperTool");
+    app.Click(canvas, square.center());
+    app.ChooseTool("brushTool");
+    std::vector<QPoint> const after =
+        JourneyApp::Line(JourneyApp::At(canvas, 0.3, 0.75), JourneyApp::At(canvas, 0.7, 0.75));
+    app.Drag(canvas, after);
+
+    QImage shot;
+    EXPECT_TRUE(app.ShowsSoon(
+        canvas,
+        [&](QImage const& picture) {
+            return JourneyApp::InkAround(picture, before) >= kToolStrokeShown && RedAround(picture, before) == 0 &&
+                   RedAround(picture, after) >= kToolStrokeShown &&
+                   JourneyApp::InkAround(picture, after) <= kToolStrokeGone;
+        },
+        &shot))
+        << "the stroke before the dropper in the pen's black, the one after in the fill's red";
+    JourneyApp::Keep(shot, QStringLiteral("dropper"));
 }

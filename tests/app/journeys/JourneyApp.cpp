@@ -1,10 +1,15 @@
 #include "JourneyApp.h"
 
+#include "app/shell/QDSDocument.h"
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/views/CScrollDrawView.h"
 #include "app/views/QDSCanvasImplementation.h"
 #include "app/views/QDSEditorEnvironment.h"
+#include "document/scene/CAnimationSetObj.h"
 #include "foundation/preferences/PR_Preferences.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
+#include "graphics/context/GR_PenStyleObservable.h"
 #include "uikit/actions/GUT_Action.h"
 #include "uikit/actions/UI_Accelerators.h"
 #include "uikit/toolbars/UI_CarbonFloatingToolBar.h"
@@ -33,6 +38,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+
+#include <dlfcn.h>
+#include <link.h>
 
 namespace {
 
@@ -74,6 +83,23 @@ QAction* ItemNamed(QWidget const& menu, QString const& text)
         }
     }
     return nullptr;
+}
+
+// The leak check runs when the journeys end. An OpenGL driver unloaded before then, as at the end of a run that
+// drew with OpenGL, leaves the blocks only its globals held looking leaked, with stacks nobody can name: the driver
+// libraries stay loaded instead.
+void JourneyKeepOpenGLDriversLoaded()
+{
+    auto const pin = [](dl_phdr_info* library, std::size_t, void*) {
+        std::string_view const path = library->dlpi_name ? library->dlpi_name : "";
+        std::string_view const name = path.substr(path.find_last_of('/') + 1);
+        bool const driver = path.find("/dri/") != std::string_view::npos || name.starts_with("libGLX_mesa") ||
+                            name.starts_with("libgallium") || name.starts_with("libglapi");
+        if (driver)
+            dlopen(library->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+    };
+    dl_iterate_phdr(pin, nullptr);
 }
 
 QString JourneyName()
@@ -134,6 +160,7 @@ void JourneyApp::Start(std::vector<std::string> const& arguments)
     });
     ASSERT_TRUE(shown) << "no project in the drawing view after the start";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(MainWindow()));
+    JourneyKeepOpenGLDriversLoaded();
     Activate(Canvas(kDrawing));
 }
 
@@ -144,8 +171,10 @@ void JourneyApp::Stop()
     CloseMenus();
     m_dialogWatch.reset();
     m_application.reset();
-    // The next start reads the settings this run stored, as a new process would.
+    // The next start reads the settings this run stored, as a new process would; what the journey changes before
+    // that start goes on top of them.
     PR_Preferences::ClearInstance();
+    PR_Preferences::GetInstance()->LoadAllPreferences();
     EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " queued dialog answers were never used";
     m_answers.clear();
 }
@@ -155,6 +184,20 @@ QDSApplication& JourneyApp::Application() const
     if (!m_application)
         throw std::logic_error("the journey has not started the program");
     return *m_application;
+}
+
+void JourneyApp::ArrangePenColour(std::size_t paletteIndex)
+{
+    QDSDocument* document = Application().GetWorkingDoc();
+    ASSERT_NE(document, nullptr) << "no project is open";
+    CM_PaletteList const* palettes = document->GetAnimationSet()->GetCurrentPaletteList();
+    ASSERT_NE(palettes, nullptr);
+    CM_Palette const* palette = palettes->GetPalette(static_cast<std::size_t>(palettes->GetCurrentPalette()));
+    ASSERT_LT(paletteIndex, palette->GetColorCount());
+    constexpr std::int32_t kColourChanged = 2;
+    GR_PenStyleObservable& pen = GR_GlobalPenStyleObservable();
+    pen.GetPenStyle().SetColorID(palette->GetColor(paletteIndex)->GetColorID());
+    pen.NotifyPenChanged(kColourChanged);
 }
 
 PL_FileSpec JourneyApp::CopyProject(std::string const& fixture, std::string const& as) const

@@ -152,6 +152,11 @@ public:
     // Makes the widget's window the active one and gives the widget the focus.
     void Activate(QWidget* widget);
 
+    // ---- Arranging what no window offers yet ----
+    // Makes the colour at that place in the current palette the pen's, as choosing it in a palette panel will.
+    // Only to arrange a picture; what the journey proves still goes through the window.
+    void ArrangePenColour(std::size_t paletteIndex);
+
     // ---- Dialogs: queue the answer, then do what opens the dialog ----
     // The next file dialog gets the path typed into its file name field and accepted; or is cancelled.
     void AnswerFileDialog(PL_FileSpec const& file);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kShown = 150;
+constexpr int kSavedStrokeShown = 150;
 
 std::vector<QPoint> Stroke(QWidget const* canvas)
 {
@@ -18,7 +18,7 @@ std::vector<QPoint> Stroke(QWidget const* canvas)
 
 auto ShowsStroke(std::vector<QPoint> const& path)
 {
-    return [path](QImage const& shot) { return JourneyApp::InkAround(shot, path) >= kShown; };
+    return [path](QImage const& shot) { return JourneyApp::InkAround(shot, path) >= kSavedStrokeShown; };
 }
 
 // Nothing to save: Save is disabled; a project just opened has nothing to undo either.

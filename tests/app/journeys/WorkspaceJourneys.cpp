@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QOpenGLWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr int kShown = 40;
+constexpr int kWorkspaceStrokeShown = 40;
 
 // The tools that leave ink where they are dragged, and the stroke each is given.
 bool DrawsInk(std::string const& tool)
@@ -45,16 +46,28 @@ void TurnTo(JourneyApp& app, std::size_t which)
     JourneyApp::Wait(100);
 }
 
+// Makes the editor the one the user works in by a click on its own tool bar's Zoom In button.
+void TurnToByItsZoomButton(JourneyApp& app, std::size_t which)
+{
+    QWidget* zoomIn = app.ViewToolButton("zoomIn", which);
+    ASSERT_NE(zoomIn, nullptr) << "editor " << which << " shows no Zoom In button";
+    app.Click(zoomIn, zoomIn->rect().center());
+    JourneyApp::Wait(100);
+}
+
 } // namespace
 
 TEST_F(Journey, EveryEntryOfTheFloatingToolBarsIsChosenByPressHoldAndReleaseAndDraws)
 {
     app.Start();
     QWidget* canvas = app.Canvas();
-    UI_CarbonFloatingToolBar* bar = app.Application().GetDrawingToolBar();
-    ASSERT_NE(bar, nullptr);
     int row = 0;
-    for (UI_BevelToolButton* button : bar->Buttons()) {
+    std::vector<UI_BevelToolButton*> buttons;
+    for (UI_CarbonFloatingToolBar* bar : {app.Application().GetDrawingToolBar(), app.Application().GetSceneToolBar()}) {
+        ASSERT_NE(bar, nullptr);
+        buttons.insert(buttons.end(), bar->Buttons().begin(), bar->Buttons().end());
+    }
+    for (UI_BevelToolButton* button : buttons) {
         std::vector<GUT_Action*> entries = button->Group();
         if (entries.empty())
             entries.push_back(button->CurrentAction());
@@ -75,7 +88,8 @@ TEST_F(Journey, EveryEntryOfTheFloatingToolBarsIsChosenByPressHoldAndReleaseAndD
                 JourneyApp::Line(JourneyApp::At(canvas, 0.25, y), JourneyApp::At(canvas, 0.75, y + 0.04));
             app.Drag(canvas, path);
             EXPECT_TRUE(app.ShowsSoon(
-                canvas, [&](QImage const& shot) { return JourneyApp::InkAround(shot, path, 6) >= kShown; }))
+                canvas,
+                [&](QImage const& shot) { return JourneyApp::InkAround(shot, path, 6) >= kWorkspaceStrokeShown; }))
                 << tool << " left no stroke";
         }
     }
@@ -90,13 +104,23 @@ void FullScreenOnAndOff(JourneyApp& app, std::size_t which, int times)
     ASSERT_NE(app.Canvas(which), nullptr) << "editor " << which << " is not shown";
     for (int round = 0; round < times; ++round) {
         for (bool escape : {false, true}) {
-            TurnTo(app, which);
+            // Turned to by a click on its canvas, or on a button of its tool bar.
+            if (escape)
+                TurnToByItsZoomButton(app, which);
+            else
+                TurnTo(app, which);
             app.PressKeys(QKeySequence(Qt::CTRL | Qt::Key_F));
             ASSERT_TRUE(JourneyApp::Settle([&] {
                 CScrollDrawView* window = app.EditorWindow(which);
                 return window && window->isWindow() && window->isFullScreen();
             })) << "editor "
                 << which << " did not go full screen";
+            // Only the editor turned to leaves the workspace.
+            for (std::size_t other : {JourneyApp::kDrawing, JourneyApp::kCamera, JourneyApp::kTop, JourneyApp::kSide}) {
+                CScrollDrawView* window = app.EditorWindow(other);
+                EXPECT_TRUE(other == which || !window || !window->isWindow())
+                    << "editor " << other << " went full screen for editor " << which;
+            }
             app.PressKeys(escape ? QKeySequence(Qt::Key_Escape) : QKeySequence(Qt::CTRL | Qt::Key_F));
             ASSERT_TRUE(JourneyApp::Settle([&] {
                 CScrollDrawView* window = app.EditorWindow(which);
@@ -120,16 +144,37 @@ TEST_F(Journey, FullScreenComesAndGoesThreeTimesFromTheDrawingView)
     TurnTo(app, JourneyApp::kDrawing);
     app.ChooseTool("brushTool");
     app.Drag(canvas, path);
-    EXPECT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) { return JourneyApp::InkAround(shot, path) >= kShown; }));
+    EXPECT_TRUE(app.ShowsSoon(
+        canvas, [&](QImage const& shot) { return JourneyApp::InkAround(shot, path) >= kWorkspaceStrokeShown; }));
 }
 
-TEST_F(Journey, FullScreenComesAndGoesFromTheCameraTopAndSideViews)
+namespace {
+
+// Full screen from the editor opened by the Window menu's item, with the other editors open too: the editor turned
+// to goes full screen, not the drawing view.
+void FullScreenFromAnotherEditor(JourneyApp& app, std::size_t which)
 {
     app.Start();
     for (char const* editor : {"Show Camera View", "Show Top View", "Show Side View"})
         app.ChooseMenu({"Window", editor});
-    for (std::size_t which : {JourneyApp::kCamera, JourneyApp::kTop, JourneyApp::kSide})
-        FullScreenOnAndOff(app, which, 1);
+    FullScreenOnAndOff(app, which, 3);
+}
+
+} // namespace
+
+TEST_F(Journey, FullScreenComesAndGoesThreeTimesFromTheCameraView)
+{
+    FullScreenFromAnotherEditor(app, JourneyApp::kCamera);
+}
+
+TEST_F(Journey, FullScreenComesAndGoesThreeTimesFromTheTopView)
+{
+    FullScreenFromAnotherEditor(app, JourneyApp::kTop);
+}
+
+TEST_F(Journey, FullScreenComesAndGoesThreeTimesFromTheSideView)
+{
+    FullScreenFromAnotherEditor(app, JourneyApp::kSide);
 }
 
 TEST_F(Journey, TheViewCommandsWorkAtOnceAndStayAvailableWhileAToolBarIsUsed)
@@ -156,42 +201,78 @@ TEST_F(Journey, TheViewCommandsWorkAtOnceAndStayAvailableWhileAToolBarIsUsed)
     EXPECT_TRUE(app.MenuItemEnabled("zoomOut")) << "after the floating tool bar was used";
 }
 
-TEST_F(Journey, TheDrawingViewKeepsDrawingAfterTheRendererIsSwitchedAndBack)
+namespace {
+
+// Chooses the renderer in Preferences > Display and answers the notice that it takes effect at the next start.
+void ChooseRenderer(JourneyApp& app, QString const& renderer)
+{
+    app.AnswerDialog([renderer](QWidget* dialog) {
+        auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("m_tabWidget"));
+        auto* choice = dialog->findChild<QComboBox*>(QStringLiteral("rendererType"));
+        if (!tabs || !choice) {
+            ADD_FAILURE() << "the preferences have no renderer choice";
+            static_cast<QDialog*>(dialog)->reject();
+            return;
+        }
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (tabs->widget(page)->isAncestorOf(choice))
+                tabs->setCurrentIndex(page);
+        }
+        choice->setCurrentIndex(choice->findText(renderer));
+        EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
+    });
+    app.AnswerMessage(QStringLiteral("OK"));
+    app.ChooseMenu({"File", "Preferences"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed() && !QApplication::activeModalWidget(); }));
+}
+
+// A brush stroke across the canvas at the height (a fraction of it), on screen after its release and after a zoom.
+void ExpectAStrokeStaysInView(JourneyApp& app, double height, char const* when)
+{
+    QWidget* canvas = app.Canvas();
+    std::vector<QPoint> const path =
+        JourneyApp::Line(JourneyApp::At(canvas, 0.3, height), JourneyApp::At(canvas, 0.7, height));
+    app.ChooseTool("brushTool");
+    app.Drag(canvas, path);
+    EXPECT_TRUE(app.ShowsSoon(
+        canvas, [&](QImage const& shot) { return JourneyApp::InkAround(shot, path) >= kWorkspaceStrokeShown; }))
+        << "no stroke " << when;
+    // The view follows a zoom out: the stroke, shorter, still about the same height from the centre.
+    QWidget* zoomOut = app.ViewToolButton("zoomOut");
+    ASSERT_NE(zoomOut, nullptr);
+    app.Click(zoomOut, zoomOut->rect().center());
+    EXPECT_TRUE(app.ShowsSoon(canvas,
+                              [&](QImage const& shot) {
+                                  return JourneyApp::Count(shot, QRect(path.front().x() - 4, 0, 8, shot.height()),
+                                                           JourneyApp::IsInk) <= 10 &&
+                                         JourneyApp::Count(shot, QRect(0, 0, shot.width(), shot.height()),
+                                                           JourneyApp::IsInk) >= kWorkspaceStrokeShown;
+                              }))
+        << "the view did not follow a zoom " << when;
+}
+
+} // namespace
+
+TEST_F(Journey, ARendererChangeLeavesTheViewDrawingAndTakesEffectAtTheNextStart)
 {
     app.Start();
-    QWidget* canvas = app.Canvas();
-    int row = 0;
     for (char const* rendererName : {"OpenGL", "QPainter"}) {
         QString const renderer = QString::fromLatin1(rendererName);
-        app.AnswerDialog([renderer](QWidget* dialog) {
-            auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("m_tabWidget"));
-            auto* choice = dialog->findChild<QComboBox*>(QStringLiteral("rendererType"));
-            if (!tabs || !choice) {
-                ADD_FAILURE() << "the preferences have no renderer choice";
-                static_cast<QDialog*>(dialog)->reject();
-                return;
-            }
-            for (int page = 0; page < tabs->count(); ++page) {
-                if (tabs->widget(page)->isAncestorOf(choice))
-                    tabs->setCurrentIndex(page);
-            }
-            choice->setCurrentIndex(choice->findText(renderer));
-            EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
-        });
-        // The change takes effect at the next start, and the program says so.
-        app.AnswerMessage(QStringLiteral("OK"));
-        app.ChooseMenu({"File", "Preferences"});
-        ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed() && !QApplication::activeModalWidget(); }));
-        std::vector<QPoint> const path = JourneyApp::Line(JourneyApp::At(canvas, 0.3, 0.3 + 0.3 * row),
-                                                          JourneyApp::At(canvas, 0.7, 0.3 + 0.3 * row));
-        ++row;
-        app.ChooseTool("brushTool");
-        app.Drag(canvas, path);
-        EXPECT_TRUE(
-            app.ShowsSoon(canvas, [&](QImage const& shot) { return JourneyApp::InkAround(shot, path) >= kShown; }))
-            << "no stroke after switching to " << renderer.toStdString();
+        ChooseRenderer(app, renderer);
+        std::string const switched = "after switching to " + renderer.toStdString();
+        ExpectAStrokeStaysInView(app, 0.3, switched.c_str());
+
+        app.Stop();
+        app.Start();
+        bool const openGL = qobject_cast<QOpenGLWidget*>(app.Canvas()) != nullptr;
+        EXPECT_EQ(openGL, renderer == QStringLiteral("OpenGL")) << "the next start does not draw with " << rendererName;
+        std::string const restarted = "at a start with " + renderer.toStdString();
+        ExpectAStrokeStaysInView(app, 0.6, restarted.c_str());
     }
-    EXPECT_TRUE(app.Messages().join(QLatin1Char(' ')).contains(QStringLiteral("next time")));
+    // Each change said when it takes effect, and nothing else was said.
+    ASSERT_EQ(app.Messages().size(), 2) << app.Messages().join(QStringLiteral(" | ")).toStdString();
+    for (QString const& message : app.Messages())
+        EXPECT_TRUE(message.contains(QStringLiteral("next time"))) << message.toStdString();
 }
 
 TEST_F(Journey, ToolBarsAndPanelsDoNotOverlapOnEveryScreen)
@@ -268,22 +349,25 @@ TEST_F(Journey, HelpThatNoBrowserCanShowSaysSo)
     EXPECT_TRUE(app.Messages().back().contains(QStringLiteral("could not be shown")));
 }
 
-TEST_F(Journey, TheProgramHasOneNameAndTheOpenDialogOffersProjectsFirst)
+TEST_F(Journey, TheProgramHasOneNameAndTheOpenAndSaveDialogsOfferProjectsFirst)
 {
     app.Start();
     QString const name = config::GetProductFamily().ToQString();
     EXPECT_TRUE(app.MainWindow()->windowTitle().startsWith(name)) << app.MainWindow()->windowTitle().toStdString();
-    QStringList filters;
-    app.AnswerDialog([&](QWidget* dialog) {
-        if (auto* files = qobject_cast<QFileDialog*>(dialog))
-            filters = files->nameFilters();
-        static_cast<QDialog*>(dialog)->reject();
-    });
-    app.ChooseMenu({"File", "Open"});
-    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed() && !QApplication::activeModalWidget(); }));
-    ASSERT_FALSE(filters.isEmpty());
-    EXPECT_TRUE(filters.front().startsWith(name + QStringLiteral(" projects"))) << filters.front().toStdString();
-    EXPECT_TRUE(filters.front().contains(QStringLiteral("*.qdp")));
+    for (char const* command : {"Open", "Save As"}) {
+        QStringList filters;
+        app.AnswerDialog([&](QWidget* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                filters = files->nameFilters();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        app.ChooseMenu({"File", command});
+        ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed() && !QApplication::activeModalWidget(); }));
+        ASSERT_FALSE(filters.isEmpty()) << command;
+        // A project is opened from its file or its folder, and saved as a folder.
+        EXPECT_TRUE(filters.front().startsWith(name + QStringLiteral(" project"))) << filters.front().toStdString();
+        EXPECT_TRUE(filters.front().contains(QStringLiteral("*.qdpd"))) << filters.front().toStdString();
+    }
 }
 
 TEST_F(Journey, TheShortcutsPreferencesListTheDrawingTools)

@@ -5,6 +5,9 @@
 #include "app/shell/QDS_RecentFileList.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/database/CDatabaseManager.h"
+#include "uikit/support/ModalScript.h"
+
+#include <QDialog>
 
 #include <QWidget>
 
@@ -63,6 +66,23 @@ TEST_F(ShellTest, AProjectFolderOpensItsOwnProjectFileOrElseTheOnlyOneInside)
     EXPECT_EQ(project->Get_AnimationSet_Name(), UT_String("Take2"));
     EXPECT_EQ(project->GetFrameRate(), 24);
     EXPECT_EQ(m_application->GetRecentFileList()->GetFileSpec(0), Child(folder, "Take2.qdp"));
+}
+
+TEST_F(ShellTest, AFolderOfSeveralProjectsWhoseChoiceIsCancelledLeavesTheOpenProjectOpen)
+{
+    QDSDocument& open = StartWithNewProject();
+    PL_FileSpec const folder = SaveSampleProject(open, "Reel.qdpd");
+    // Two project files, neither named like the folder: the user is asked which, and cancels.
+    ASSERT_EQ(Child(folder, "Reel.qdp").Rename(UT_String("Take1.qdp")), 0);
+    std::filesystem::copy_file(Child(folder, "Take1.qdp").GetUTF8Path(), Child(folder, "Take2.qdp").GetUTF8Path());
+    ModalScript const script({[](QWidget* chooser) {
+        auto* dialog = qobject_cast<QDialog*>(chooser);
+        ASSERT_TRUE(dialog) << chooser->metaObject()->className();
+        dialog->reject();
+    }});
+    EXPECT_FALSE(m_application->fileOpen(folder));
+    EXPECT_EQ(script.Pending(), 0u) << "no choice was asked for";
+    EXPECT_EQ(m_application->GetWorkingDoc(), &open);
 }
 
 TEST_F(ShellTest, SavingAFolderWithoutTheExtensionRenamesItAndDropsOnlyStaleProjectFiles)
