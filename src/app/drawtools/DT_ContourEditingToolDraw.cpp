@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr VS_RGBA kFeedbackBlue(64, 128, 255, 255);
-constexpr VS_RGBA kWhite(255, 255, 255, 255);
+constexpr VS_RGBA kContourFeedbackBlue(64, 128, 255, 255);
+constexpr VS_RGBA kContourWhite(255, 255, 255, 255);
 constexpr VS_RGBA kHandleRed(255, 64, 64, 255);
 constexpr VS_RGBA kPivotGreen(32, 200, 32, 255);
 constexpr float kAnchorSize = 5.0f;
@@ -148,7 +148,8 @@ void DT_ContourEditingTool::AnchorPointsCanvasObj::Draw(CGraphicOps& ops)
     bool const picking = IsPicking(ops);
     PickableScope const pickable(ops, [this] { return new GR_AnchorData<AnchorPointsCanvasObj>(*this); });
     // The square stays at the unmoved position during a drag; handle lines and previews show the moved geometry.
-    VU_Utils::DrawFixedSizeFilledSquare(ops, At(GetPoint()), 0.0f, kFeedbackBlue, m_selected ? kWhite : kFeedbackBlue,
+    VU_Utils::DrawFixedSizeFilledSquare(ops, At(GetPoint()), 0.0f, kContourFeedbackBlue,
+                                        m_selected ? kContourWhite : kContourFeedbackBlue,
                                         picking ? kPickingAnchorSize : kAnchorSize);
 }
 
@@ -169,7 +170,7 @@ void DT_ContourEditingTool::AnchorPointsCanvasObj::DrawControlPoints(CGraphicOps
     bool const picking = IsPicking(ops);
     VS_Canvas* builder = ops.GetVisualBuilder();
     if (!picking && builder && !handles.empty()) {
-        builder->AddColor(kFeedbackBlue);
+        builder->AddColor(kContourFeedbackBlue);
         builder->BeginLineList();
         for (GR_Point2d const& handle : handles) {
             if (handle == anchor)
@@ -183,9 +184,9 @@ void DT_ContourEditingTool::AnchorPointsCanvasObj::DrawControlPoints(CGraphicOps
         PickableScope const pickable(ops, [anchor] {
             return new GR_AnchorData<std::pair<GR_Point2d, GR_Point2d>>(std::make_pair(anchor, anchor));
         });
-        VU_Utils::DrawFixedSizeFilledCircle(ops, At(anchor), kFeedbackBlue, kHandleRed,
+        VU_Utils::DrawFixedSizeFilledCircle(ops, At(anchor), kContourFeedbackBlue, kHandleRed,
                                             picking ? kPickingHandleSize : kHandleSize);
         if (!picking && handle != anchor)
-            VU_Utils::DrawFixedSizeFilledCircle(ops, At(handle), kFeedbackBlue, kHandleRed, kHandleSize);
+            VU_Utils::DrawFixedSizeFilledCircle(ops, At(handle), kContourFeedbackBlue, kHandleRed, kHandleSize);
     }
 }

@@ -9,12 +9,12 @@ namespace {
 
 constexpr VS_RGBA kLineBlue{64, 128, 255, 255};
 constexpr VS_RGBA kRadiusWhite{255, 255, 255, 255};
-constexpr float kMarkerSize = 6.0f;
+constexpr float kRadiusMarkerSize = 6.0f;
 
 void DrawMarker(CGraphicOps& ops, GR_Point2d const& at)
 {
     VU_Utils::DrawFixedSizeFilledSquare(ops, VS_Vector(static_cast<float>(at.x), static_cast<float>(at.y), 0.0f), 0.0f,
-                                        kLineBlue, kRadiusWhite, kMarkerSize);
+                                        kLineBlue, kRadiusWhite, kRadiusMarkerSize);
 }
 
 } // namespace

@@ -19,7 +19,7 @@
 
 namespace {
 
-template <class Widget> Widget* Child(QWidget* parent, const char* name)
+template <class Widget> Widget* FontTabChild(QWidget* parent, const char* name)
 {
     return parent->findChild<Widget*>(QString::fromLatin1(name));
 }
@@ -55,21 +55,21 @@ FUI_FontTabDlg::~FUI_FontTabDlg()
 
 void FUI_FontTabDlg::FinishCreate()
 {
-    m_fontCombo = Child<QComboBox>(this, "m_fontCombo");
-    m_sizeSpin = Child<QSpinBox>(this, "m_sizeSpin");
-    m_boldB = Child<QAbstractButton>(this, "m_boldB");
-    m_italicB = Child<QAbstractButton>(this, "m_italicB");
-    m_subscriptCombo = Child<QComboBox>(this, "m_subscriptCombo");
-    m_leftB = Child<QAbstractButton>(this, "m_leftB");
-    m_centerB = Child<QAbstractButton>(this, "m_centerB");
-    m_rightB = Child<QAbstractButton>(this, "m_rightB");
-    m_justifyB = Child<QAbstractButton>(this, "m_justifyB");
-    m_kernSpin = Child<QSpinBox>(this, "m_kernSpin");
-    m_autoKernCB = Child<QCheckBox>(this, "m_autoKernCB");
-    m_indentSpin = Child<QSpinBox>(this, "m_indentSpin");
-    m_lineSpacingSpin = Child<QSpinBox>(this, "m_lineSpacingSpin");
-    m_leftMarginSpin = Child<QSpinBox>(this, "m_leftMarginSpin");
-    m_rightMarginSpin = Child<QSpinBox>(this, "m_rightMarginSpin");
+    m_fontCombo = FontTabChild<QComboBox>(this, "m_fontCombo");
+    m_sizeSpin = FontTabChild<QSpinBox>(this, "m_sizeSpin");
+    m_boldB = FontTabChild<QAbstractButton>(this, "m_boldB");
+    m_italicB = FontTabChild<QAbstractButton>(this, "m_italicB");
+    m_subscriptCombo = FontTabChild<QComboBox>(this, "m_subscriptCombo");
+    m_leftB = FontTabChild<QAbstractButton>(this, "m_leftB");
+    m_centerB = FontTabChild<QAbstractButton>(this, "m_centerB");
+    m_rightB = FontTabChild<QAbstractButton>(this, "m_rightB");
+    m_justifyB = FontTabChild<QAbstractButton>(this, "m_justifyB");
+    m_kernSpin = FontTabChild<QSpinBox>(this, "m_kernSpin");
+    m_autoKernCB = FontTabChild<QCheckBox>(this, "m_autoKernCB");
+    m_indentSpin = FontTabChild<QSpinBox>(this, "m_indentSpin");
+    m_lineSpacingSpin = FontTabChild<QSpinBox>(this, "m_lineSpacingSpin");
+    m_leftMarginSpin = FontTabChild<QSpinBox>(this, "m_leftMarginSpin");
+    m_rightMarginSpin = FontTabChild<QSpinBox>(this, "m_rightMarginSpin");
 
     const unsigned background = palette().color(QPalette::Window).rgb();
     for (auto [button, icon] :
@@ -84,11 +84,11 @@ void FUI_FontTabDlg::FinishCreate()
 
     // Script and margins keep working from notices; the user does not see them.
     Hide(m_subscriptCombo);
-    Hide(Child<QLabel>(this, "m_subscriptLB"));
+    Hide(FontTabChild<QLabel>(this, "m_subscriptLB"));
     Hide(m_leftMarginSpin);
     Hide(m_rightMarginSpin);
-    Hide(Child<QLabel>(this, "m_rightLB"));
-    Hide(Child<QLabel>(this, "m_leftLB"));
+    Hide(FontTabChild<QLabel>(this, "m_rightLB"));
+    Hide(FontTabChild<QLabel>(this, "m_leftLB"));
 
     if (m_fontCombo)
         connect(m_fontCombo, &QComboBox::activated, this, &FUI_FontTabDlg::OnFontSelChanged);

@@ -11,19 +11,19 @@ namespace LS {
 
 namespace {
 
-constexpr unsigned long kRate = 8000;
+constexpr unsigned long kFeatureRate = 8000;
 // The regression of deltas and accelerations spans 2 frames either side.
 constexpr int kRegressionWindow = 2;
 // MFCC_E_D_A: c1 ... c8, E, their deltas and their accelerations.
-constexpr int kFrameBytes = 27 * 4;
+constexpr int kFeatureFrameBytes = 27 * 4;
 constexpr int kFramePeriod = 100000;
 
 } // namespace
 
 void ExtractSoundFeatures(MMX_SoundDataIteratorInterface& sound, DataFile* out)
 {
-    SpCreate(kFramePeriod, kFrameBytes, GetSampKind(nullptr), out);
-    sound.Begin(kRate, 16, 1);
+    SpCreate(kFramePeriod, kFeatureFrameBytes, GetSampKind(nullptr), out);
+    sound.Begin(kFeatureRate, 16, 1);
     std::vector<short> samples(kChunkSamples);
     int next = 0;
     while (true) {
@@ -35,7 +35,7 @@ void ExtractSoundFeatures(MMX_SoundDataIteratorInterface& sound, DataFile* out)
         if (chunk.nSamples >= 2 * kRegressionWindow) {
             SpOp(&chunk);
             for (int t = 0; t < chunk.nSamples; ++t)
-                PutSample(out, next++, chunk.Floats() + static_cast<long>(t) * (kFrameBytes / 4));
+                PutSample(out, next++, chunk.Floats() + static_cast<long>(t) * (kFeatureFrameBytes / 4));
         }
         SpClose(&chunk);
     }

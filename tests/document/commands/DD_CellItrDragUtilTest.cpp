@@ -29,7 +29,7 @@
 namespace {
 
 using namespace DragDropTest;
-using LevelInfo = DD_CellItrDragUtil::LevelInfo;
+using UtilLevelInfo = DD_CellItrDragUtil::LevelInfo;
 
 // Properties as a level writes them: level id, name, common id, annotation. Below version 41 strings are 8-bit and
 // a further string stands where the common id is.
@@ -155,7 +155,7 @@ protected:
             level->SetProperties(Properties(53, 9000 + int(i), name.c_str(), 9000 + int(i)), true);
             levels.AddLevel(level, true);
         }
-        std::vector<LevelInfo> infos;
+        std::vector<UtilLevelInfo> infos;
         return DD_CellItrDragUtil::BuildLevel(&levels, &descriptors, *m_target, *m_target->GetSPCompositionOrder(),
                                               true, at, asChild, infos);
     }
@@ -223,7 +223,7 @@ TEST_F(DragDropCommandTest, InTheExposureSheetNewLevelsGoBeforeAWholeTreeOrAfter
         auto* level = new DD_DragLevel();
         level->SetProperties(Properties(53, 9000, "N", 9000), true);
         levels.AddLevel(level, true);
-        std::vector<LevelInfo> infos;
+        std::vector<UtilLevelInfo> infos;
         ASSERT_TRUE(DD_CellItrDragUtil::BuildLevel(&levels, &descriptors, *target, order, true,
                                                    DragColumn(atTheEnd ? 3 : 2, AS_COVisIdx::kExposureGroup), false,
                                                    infos));
@@ -318,7 +318,7 @@ TEST_F(CellCommandTest, DrawingModeTwoReusesDrawingsOnlyInTheLevelTheCellsCameFr
 
 TEST_F(CellCommandTest, ExposureIsExtendedOnlyWhenTheModeAsksAndAGapIsLeft)
 {
-    const std::vector<LevelInfo> infos{{m_paint->GetLevelId(), m_paint->GetCommonLevelId(), AS_CommonLevelId()}};
+    const std::vector<UtilLevelInfo> infos{{m_paint->GetLevelId(), m_paint->GetCommonLevelId(), AS_CommonLevelId()}};
     AS_SPCompositionOrder& order = *m_scene->GetSPCompositionOrder();
     DD_DropMode asks = DD_DropMode::GetClipBoardDefault();
     asks.m_autoExtendExposure = true;

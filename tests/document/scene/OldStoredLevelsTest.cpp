@@ -61,7 +61,7 @@ void LinearFunction(StoredFormBytes& out, float lastFrame, float first, float la
 }
 
 // A linear 3D path of two keys, of version 51: no constant-key byte; depth lock and resolution follow the keys.
-void LinearPath(StoredFormBytes& out, double lastFrame, C3DPoint first, C3DPoint last)
+void WriteLinearPath(StoredFormBytes& out, double lastFrame, C3DPoint first, C3DPoint last)
 {
     out.Type(DB_TypeId<C3DInterpolation>) << static_cast<std::uint32_t>(2);
     out.Point(first.GetX(), first.GetY(), first.GetZ()) << std::int16_t(0) << 0.0 << false << false;
@@ -139,8 +139,8 @@ std::vector<unsigned char> Peg51()
     LinearFunction(out, 23, 1, 2);   // scale north-south
     LinearFunction(out, 23, 1, 1);   // scale east-west
     LinearFunction(out, 23, 0, 100); // velocity
-    LinearPath(out, 23, {0, 0, 0}, {100, 50, 0});
-    LinearPath(out, 23, {0, 0, 0}, {0, 0, 0});
+    WriteLinearPath(out, 23, {0, 0, 0}, {100, 50, 0});
+    WriteLinearPath(out, 23, {0, 0, 0}, {0, 0, 0});
     out << false << 1.0f << 1.0f << 15.0 << true << false;
     out << std::int32_t(3) << 1.0 << 2.0 << 3.0 << 0.0 << 0.0 << 0.0 << false << std::int32_t(0) << std::int32_t(1)
         << std::int32_t(0);

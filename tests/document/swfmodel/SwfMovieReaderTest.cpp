@@ -66,7 +66,7 @@ struct ReadMovie
     std::string output;
 };
 
-std::unique_ptr<ReadMovie> Read(Bytes const& file)
+std::unique_ptr<ReadMovie> ReadMovieBytes(Bytes const& file)
 {
     auto read = std::make_unique<ReadMovie>();
     testing::internal::CaptureStdout();
@@ -128,7 +128,7 @@ TEST(SwfMovieReader, TheHeaderDecidesWhetherAMovieIsRead)
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
-        auto const read = Read(row.file);
+        auto const read = ReadMovieBytes(row.file);
         EXPECT_EQ(read->result, row.result);
         EXPECT_EQ(read->output, row.message);
         if (row.result == 0) {
@@ -143,7 +143,7 @@ TEST(SwfMovieReader, FrameRateSizeAndFrames)
     // The rate word follows the 9 bytes of the frame rectangle: 12.5 in 8.8.
     movie[17] = 0x80;
     movie[18] = 12;
-    auto const read = Read(movie);
+    auto const read = ReadMovieBytes(movie);
     ASSERT_EQ(read->result, 1);
     EXPECT_EQ(read->movie.GetFrameRate(), 12u);
     int width = 0;
@@ -160,7 +160,7 @@ TEST(SwfMovieReader, FrameRateSizeAndFrames)
         Bytes other = movie;
         other[17] = 0;
         other[18] = rate;
-        EXPECT_EQ(Read(other)->movie.GetFrameRate(), 24u);
+        EXPECT_EQ(ReadMovieBytes(other)->movie.GetFrameRate(), 24u);
     }
 }
 
@@ -169,7 +169,7 @@ TEST(SwfMovieReader, UnsupportedElementsAreReportedOnceEach)
     Bytes const tags = Join({Tag(12, {0}), Tag(7, {1, 0}), Tag(12, {0}), Tag(46, {2, 0}), Tag(37, {3, 0}),
                              Tag(20, {4, 0, 5, 1, 0, 1, 0}), ShapeTag(1),
                              Tag(26, Join({{0x46}, U16(1), U16(1), kIdentity, U16(5)})), kShowFrameTag});
-    auto const read = Read(MovieOf(tags));
+    auto const read = ReadMovieBytes(MovieOf(tags));
     ASSERT_EQ(read->result, 1);
     flaUnsupported const& unsupported = read->movie.GetUnsupported();
     std::vector<flaUnsupported::UnsupportedElement> const reported(unsupported.GetUnsupportedElementBegin(),
@@ -192,7 +192,7 @@ TEST(SwfMovieReader, ATagReadShortLeavesTheNextWhereItStarts)
     shape[3] = static_cast<std::uint8_t>(length >> 8);
     Bytes const tags = Join({shape, Tag(26, Join({{0x26}, U16(2), U16(1), kIdentity, {'n', 'a', 'm', 'e', 0}, U16(7)})),
                              Tag(9, {10, 20, 30}), kShowFrameTag});
-    auto const read = Read(MovieOf(tags));
+    auto const read = ReadMovieBytes(MovieOf(tags));
     ASSERT_EQ(read->result, 1);
     flaFrame const& frame = *read->movie.GetFrame(0);
     EXPECT_EQ(frame.GetBackGroundColor(), flaRGBA(10, 20, 30, 255));
@@ -211,7 +211,7 @@ TEST(SwfMovieReader, PlacementsFollowTheDisplayList)
         Tag(5, Join({U16(7), U16(2)})), kShowFrameTag,                                   // unknown character: nothing
         Tag(5, Join({U16(1), U16(2)})), kShowFrameTag,                                   // removed
     });
-    auto const read = Read(MovieOf(tags, 4));
+    auto const read = ReadMovieBytes(MovieOf(tags, 4));
     ASSERT_EQ(read->result, 1);
     flaMovie& movie = read->movie;
     EXPECT_EQ(movie.GetFrame(0)->GetCharacterCount(), 2u);
@@ -234,7 +234,7 @@ TEST(SwfMovieReader, TheStaticPassCentresTheOriginAndBakesSharedMatrices)
         Tag(26, Join({{0x05}, U16(2), MatrixBytes(flaMatrix(1, 0, 0, 1, 0.5f, 0))})),
         kShowFrameTag,
     });
-    auto const read = Read(MovieOf(tags, 2));
+    auto const read = ReadMovieBytes(MovieOf(tags, 2));
     ASSERT_EQ(read->result, 1);
     flaMovie& movie = read->movie;
     double const aspect = movie.GetAspectRatio();
@@ -273,7 +273,7 @@ TEST(SwfMovieReader, SpritesReadTheirFramesWithTheMoviesCharactersAndSounds)
     Bytes const emptySprite = Join({U16(1), kShowFrameTag, Tag(0, {})});
     Bytes const tags = Join({ShapeTag(1), sound, Tag(39, Join({U16(5), spriteBody})),
                              Tag(39, Join({U16(6), emptySprite})), Place(5, 1), Place(6, 2), kShowFrameTag});
-    auto const read = Read(MovieOf(tags));
+    auto const read = ReadMovieBytes(MovieOf(tags));
     ASSERT_EQ(read->result, 1);
     auto* const sprite = dynamic_cast<flaSprite*>(read->movie.GetCharacter(5));
     ASSERT_NE(sprite, nullptr);
@@ -307,7 +307,7 @@ TEST(SwfMovieReader, SoundStartsAndStreamBlocksGoToTheirFrame)
         Tag(18, {0x00, 0x0F, 10, 0}), Tag(19, {1, 2, 3}), kShowFrameTag, Tag(19, {4, 5}), kShowFrameTag,
         Tag(19, {6}) // after the last frame: nothing
     });
-    auto const read = Read(MovieOf(tags, 2));
+    auto const read = ReadMovieBytes(MovieOf(tags, 2));
     ASSERT_EQ(read->result, 1);
     flaMovie& movie = read->movie;
     ASSERT_EQ(movie.GetSoundCount(), 1u);
@@ -394,7 +394,7 @@ TEST(SwfMovieReader, DamagedMoviesEndCleanly)
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
-        auto const read = Read(row.file);
+        auto const read = ReadMovieBytes(row.file);
         row.check(*read);
     }
 }

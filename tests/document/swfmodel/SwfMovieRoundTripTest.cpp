@@ -129,7 +129,7 @@ std::unique_ptr<flaSound> EventSound(flaSound::CompressFormat_e format, unsigned
     return sound;
 }
 
-struct Fixture
+struct RoundTripFixture
 {
     QTemporaryDir folder;
     Bytes jpeg = Jpeg(32, 24);
@@ -139,10 +139,10 @@ struct Fixture
     Bytes mp3;
 };
 
-Fixture& TheFixture()
+RoundTripFixture& TheFixture()
 {
-    static Fixture fixture = [] {
-        Fixture f;
+    static RoundTripFixture fixture = [] {
+        RoundTripFixture f;
         for (int sample = 0; sample < 2205; ++sample) {
             auto const value = static_cast<std::int16_t>(8000 * ((sample / 25) % 2 ? 1 : -1));
             f.pcm.push_back(static_cast<std::uint8_t>(value));
@@ -175,7 +175,7 @@ std::unique_ptr<flaGeometry> Square(int id, flaColor* (*style)(flaSubGeometry&, 
 // square gone, another background. A stream block on every frame; the palette tag.
 std::unique_ptr<flaMovie> BuildMovie()
 {
-    Fixture& f = TheFixture();
+    RoundTripFixture& f = TheFixture();
     auto movie = std::make_unique<flaMovie>();
     movie->SetFrameSize(400, 300);
     movie->SetFrameRate(12);
@@ -256,7 +256,7 @@ Bytes WriteMovie(bool compress, QString const& path)
 
 void ExpectTheMovie(flaMovie& read)
 {
-    Fixture& f = TheFixture();
+    RoundTripFixture& f = TheFixture();
     ASSERT_EQ(read.GetFrameCount(), kRoundTripFrames);
     EXPECT_EQ(read.GetFrameRate(), 12u);
     int width = 0;
