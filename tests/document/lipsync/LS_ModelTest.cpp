@@ -424,3 +424,35 @@ TEST_F(LipSyncModelWriter, ReleaseKeepsPartsThatOthersStillUse)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LipSyncModelSet, MixturesSortByWeightAndTheProfileIsPrinted)
+{
+    LipSyncRun run;
+    Model mixed = Small();
+    mixed.numMixes = {3};
+    for (auto& state : mixed.mixtures) {
+        LipSyncModels::Mixture const one = state[0][0];
+        state[0] = {one, one, one};
+        state[0][0].weight = 0.2f;
+        state[0][1].weight = 0.5f;
+        state[0][2].weight = 0.3f;
+        state[0][1].mean[0] = 9;
+    }
+    LS::HMMList models = Load(Table{{"list", LipSyncModels::List({"M"})}, {"M", LipSyncModels::Write(mixed).Bytes()}});
+    LS::SortMixtures(models);
+    LS::StreamElem const& stream = models.pList[1]->svec[3].info->pdf[1];
+    EXPECT_FLOAT_EQ(stream.spdf[1].weight, 0.5f);
+    EXPECT_FLOAT_EQ((*stream.spdf[1].mpdf->mean)[1], 9.0f) << "each weight keeps its density";
+    EXPECT_FLOAT_EQ(stream.spdf[2].weight, 0.3f);
+    EXPECT_FLOAT_EQ(stream.spdf[3].weight, 0.2f);
+    EXPECT_EQ(LS::MaxMixtures(models.pList[1]), 3);
+    EXPECT_STREQ(LS::PhysName(models, models.pList[1]), "M");
+    testing::internal::CaptureStdout();
+    LS::PrintProfile(models.pList[1]);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              " States   :   2  3  4 (width)\n Mixes  s1:   3  3  3 (  3  )\n Kinds    :  DIAGC MFCC_E_D_A\n");
+}
+
+} // namespace
