@@ -1,6 +1,7 @@
 #include "document/lipsync/LS_Labels.h"
 
 #include "document/lipsync/LS_CLocaleScope.h"
+#include "document/lipsync/LS_FilePtr.h"
 #include "document/lipsync/LS_NewArray.h"
 #include "document/lipsync/LS_Shell.h"
 #include "document/lipsync/LS_SpeechIO.h"
@@ -54,12 +55,6 @@ char trStr[kMaxToken + 1] = {};
 int numChunks = 0;
 char const* const kScribeTags[] = {"LBB:", "LBA:", "UTS:"};
 char const* scribeMap[3] = {kScribeTags[0], kScribeTags[1], kScribeTags[2]};
-
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 unsigned int Hash(char const* name)
 {

@@ -1,6 +1,7 @@
 #include "document/lipsync/LS_ModelWriter.h"
 
 #include "document/lipsync/LS_CLocaleScope.h"
+#include "document/lipsync/LS_FilePtr.h"
 #include "document/lipsync/LS_Math.h"
 #include "document/lipsync/LS_Model.h"
 #include "document/lipsync/LS_Shell.h"
@@ -24,12 +25,6 @@ namespace {
 // Tied weights closer than this are one run.
 constexpr float kSameWeight = 5.0E-5f;
 constexpr int kTiedPerLine = 9;
-
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 MacroDef* MacroOf(void const* structure)
 {

@@ -1,5 +1,6 @@
 #include "document/lipsync/LS_SpeechIO.h"
 
+#include "document/lipsync/LS_FilePtr.h"
 #include "document/lipsync/LS_FrontEnd.h"
 #include "document/lipsync/LS_Shell.h"
 #include "document/lipsync/LS_SigP.h"
@@ -30,12 +31,6 @@ char const* const kFormatNames[] = {"NOHEAD", "SPED", "HMM",   "TIMIT",  "NIST",
 short s_format = HMM;
 bool s_formatSet = false;
 short s_hcoerce = ANON;
-
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string KindName(short kind)
 {

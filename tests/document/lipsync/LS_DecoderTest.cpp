@@ -1,5 +1,5 @@
-#include "LipSyncTestSupport.h"
 #include "../support/LipSyncModelStreams.h"
+#include "LipSyncTestSupport.h"
 
 #include "document/lipsync/CLipSyncProgressCallBack.h"
 #include "document/lipsync/DataFile.h"
@@ -19,12 +19,10 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace LS_DecoderTest {
 
 using Mouth = LipSincer::OneMouth_t;
 using Table = LipSyncConfigAdaptor::StreamTable;
-
-constexpr short kMfccE = LS::MFCC | LS::kHasEnergy;
 
 // A class model of the streams the front end gives (c1-c8 | their deltas | their accelerations | E, delta E,
 // acceleration E): its cepstra at `level`, energy 1, everything else 0; the dynamic values are loosely held.
@@ -99,7 +97,7 @@ private:
 LS::DataFile Utterance(std::vector<std::pair<float, int>> const& segments)
 {
     LS::DataFile file;
-    LS::SpCreate(100000, 36, kMfccE, &file);
+    LS::SpCreate(100000, 36, kLipSyncMfccE, &file);
     int t = 0;
     for (auto const& [level, frames] : segments) {
         float frame[9];
@@ -344,4 +342,4 @@ TEST(LipSyncDecoder, ANetworkOfUnknownModelsIsRefused)
     EXPECT_EQ(LS::NameToID("H"), 'X');
 }
 
-} // namespace
+} // namespace LS_DecoderTest

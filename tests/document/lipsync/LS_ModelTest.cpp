@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace LS_ModelTest {
 
 using LipSyncModels::ItemWriter;
 using LipSyncModels::Model;
@@ -423,9 +423,9 @@ TEST_F(LipSyncModelWriter, ReleaseKeepsPartsThatOthersStillUse)
     LS::FreeStateInfo(hmm, hmm->svec[3].info);
 }
 
-} // namespace
+} // namespace LS_ModelTest
 
-namespace {
+namespace LS_ModelTest {
 
 TEST(LipSyncModelSet, MixturesSortByWeightAndTheProfileIsPrinted)
 {
@@ -455,4 +455,4 @@ TEST(LipSyncModelSet, MixturesSortByWeightAndTheProfileIsPrinted)
               " States   :   2  3  4 (width)\n Mixes  s1:   3  3  3 (  3  )\n Kinds    :  DIAGC MFCC_E_D_A\n");
 }
 
-} // namespace
+} // namespace LS_ModelTest

@@ -2,11 +2,16 @@
 
 #include "document/lipsync/LS_RecogniserError.h"
 #include "document/lipsync/LS_Shell.h"
+#include "document/lipsync/LS_SpeechIO.h"
 #include "document/lipsync/LipsyncMemoryManager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+// The front end's kinds: its static frames, then with deltas and accelerations.
+constexpr short kLipSyncMfccE = LS::MFCC | LS::kHasEnergy;
+constexpr short kLipSyncMfccEDA = LS::MFCC | LS::kHasEnergy | LS::kHasDelta | LS::kHasAccs;
 
 // A recognition run's allocator with the shell set up as the lip-sync facade does it ("nul" names the program).
 class LipSyncRun
