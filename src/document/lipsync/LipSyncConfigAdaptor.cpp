@@ -19,12 +19,16 @@ UT_Hook<LipSyncConfigAdaptor::StreamTable const*>& LipSyncConfigAdaptor::Streams
 
 LipSyncConfigAdaptor::StreamTable const& LipSyncConfigAdaptor::BuiltInStreams()
 {
-    // The eight mouth models are not built in yet: their names answer nothing.
-    static StreamTable const s_streams{
-        {"reclist", LipSyncConfigAdaptorFile::StreamBytes(LipSyncData::fileRecList)},
-        {"bigram", LipSyncConfigAdaptorFile::StreamBytes(LipSyncData::fileBigram)},
-        {"network", LipSyncConfigAdaptorFile::StreamBytes(LipSyncData::fileNetwork)},
-    };
+    static StreamTable const s_streams = [] {
+        StreamTable streams{
+            {"reclist", LipSyncConfigAdaptorFile::StreamBytes(LipSyncData::fileRecList)},
+            {"bigram", LipSyncConfigAdaptorFile::StreamBytes(LipSyncData::fileBigram)},
+            {"network", LipSyncConfigAdaptorFile::StreamBytes(LipSyncData::fileNetwork)},
+        };
+        for (char const mouth : {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'X'})
+            streams.emplace(std::string(1, mouth), LipSyncData::MouthModel(mouth));
+        return streams;
+    }();
     return s_streams;
 }
 

@@ -251,6 +251,34 @@ TEST(LipSyncModelReader, TheBuiltInListHasEightModels)
     EXPECT_EQ(list.entries[8].physical, list.entries[8].logical);
 }
 
+// The eight trained mouth models are served whole, and each is read to its last item: 5 states, streams of 8, 8, 8
+// and 3 values, 7 full-covariance Gaussians per stream and emitting state.
+TEST(LipSyncModelReader, TheBuiltInMouthModelsAreReadWhole)
+{
+    LipSyncRun run;
+    LipSyncConfigAdaptor adaptor;
+    for (char const* name : {"A", "B", "C", "D", "E", "F", "G", "X"}) {
+        SCOPED_TRACE(name);
+        std::istringstream stream;
+        adaptor.get_stream(name, stream);
+        EXPECT_EQ(stream.str().size(), 15292u);
+    }
+    LS::HMMList models = Load(LipSyncConfigAdaptor::BuiltInStreams(), "reclist");
+    ASSERT_EQ(models.numPhysical, 8);
+    for (int i = 1; i <= 8; ++i) {
+        LS::HMMDef* const model = models.pList[i];
+        EXPECT_EQ(model->numStates, 5);
+        EXPECT_EQ(LS::MaxMixtures(model), 7);
+        for (int state = 2; state <= 4; ++state) {
+            LS::StreamElem const& stream = model->svec[state].info->pdf[1];
+            float weights = 0;
+            for (int m = 1; m <= 7; ++m)
+                weights += stream.spdf[m].weight;
+            EXPECT_NEAR(weights, 1.0f, 1e-5f);
+        }
+    }
+}
+
 // One diagonal and one full Gaussian over 3 values, and the mixture stream around them.
 class LipSyncGaussians : public ::testing::Test
 {
