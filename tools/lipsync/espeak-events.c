@@ -27,7 +27,7 @@ static void Append(int16_t const* samples, size_t count)
 {
     if (s_count + count > s_capacity) {
         size_t const capacity = 2 * (s_count + count);
-        int16_t* const grown = realloc(s_samples, capacity * sizeof *grown);
+        int16_t* const grown = (int16_t*)realloc(s_samples, capacity * sizeof *grown);
         if (!grown) {
             s_failed = 1;
             return;
