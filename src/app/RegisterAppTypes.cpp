@@ -1,6 +1,7 @@
 #include "app/RegisterAppTypes.h"
 
 #include "app/drawtools/RegisterDrawingTools.h"
+#include "app/media/LipSyncDetection.h"
 #include "app/shell/CPenStyleEditorDlg.h"
 #include "app/shell/CPropertyBar.h"
 #include "app/text/FUI_FontTabDlg.h"
@@ -13,4 +14,6 @@ void RegisterAppTypes()
     RegisterPropertyBarCreator();
     // The text panel of the property bar.
     RegisterFontTabWidgets();
+    // Sound levels detect lip-sync with a progress window.
+    InstallLipSyncDetection();
 }

@@ -2,6 +2,7 @@
 
 #include "document/lipsync/CLipSyncProgressCallBack.h"
 #include "document/lipsync/DataFile.h"
+#include "document/lipsync/LS_BigEndianFloat.h"
 #include "document/lipsync/LS_Labels.h"
 #include "document/lipsync/LS_Math.h"
 #include "document/lipsync/LS_Model.h"
@@ -314,13 +315,6 @@ void LabelPhoneInsts()
         if (pi->role == UNLABELLED)
             pi->role = UNIT;
     }
-}
-
-float BigEndianFloat(unsigned char const* bytes)
-{
-    std::uint32_t const bits = static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
-                               static_cast<std::uint32_t>(bytes[2]) << 8 | static_cast<std::uint32_t>(bytes[3]);
-    return std::bit_cast<float>(bits);
 }
 
 bool ReadBigEndianFloat(std::istream& in, float* value)

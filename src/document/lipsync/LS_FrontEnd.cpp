@@ -13,12 +13,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <numbers>
 
 namespace LS {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 // The input is 8 kHz: 1250 units of 100 ns per sample.
 constexpr int kInputPeriod = 1250;
 
@@ -208,7 +208,7 @@ void FBank2MFCC(Vector const& fbank, Vector& cep, int numCeps)
 {
     int const channels = fbank.Size();
     float const norm = static_cast<float>(std::sqrt(2.0 / channels));
-    float const piFactor = kPi / static_cast<float>(channels);
+    float const piFactor = std::numbers::pi_v<float> / static_cast<float>(channels);
     for (int i = 1; i <= numCeps; ++i) {
         float const x = static_cast<float>(i) * piFactor;
         float sum = 0;

@@ -1,5 +1,6 @@
 #include "document/lipsync/LS_Model.h"
 
+#include "document/lipsync/LS_BigEndianFloat.h"
 #include "document/lipsync/LS_Labels.h"
 #include "document/lipsync/LS_Math.h"
 #include "document/lipsync/LS_NewArray.h"
@@ -78,13 +79,6 @@ long ItemsLeft()
     std::streampos const end = source->tellg();
     source->seekg(here);
     return here < 0 || end < here ? 0 : static_cast<long>((end - here) / 4);
-}
-
-float BigEndianFloat(unsigned char const* bytes)
-{
-    std::uint32_t const bits = static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
-                               static_cast<std::uint32_t>(bytes[2]) << 8 | static_cast<std::uint32_t>(bytes[3]);
-    return std::bit_cast<float>(bits);
 }
 
 // The items are big-endian: the values read in the machine's order are put right.

@@ -45,7 +45,7 @@ enum Symbol
     PERCENT,
     SEMI,
     EQUALS,
-    NETWORK_EOFSYM
+    ENDSYM
 };
 
 int numNodes = 0;
@@ -58,7 +58,7 @@ char inlyne[kMaxLine] = {};
 char ch = ' ';
 int curpos = 0;
 int curlen = 0;
-Symbol symbol = NETWORK_EOFSYM;
+Symbol symbol = ENDSYM;
 std::istream* f = nullptr;
 Node* curChain = nullptr;
 NameCell* curId = nullptr;
@@ -228,12 +228,12 @@ void SkipSpaceAndComments()
     }
 }
 
-void GetNetworkSym()
+void GetGrammarSym()
 {
     SkipSpaceAndComments();
     switch (ch) {
     case '\0':
-        symbol = NETWORK_EOFSYM;
+        symbol = ENDSYM;
         return;
     case '$':
         GetCh();
@@ -356,11 +356,11 @@ void MakeTriLoop(Node* start, Node* end, Node** loopStart, Node** loopEnd);
 // An expression between the current bracket and its closing one (parse error `error` without it).
 void PBracketed(Symbol closing, int error, Node** start, Node** end)
 {
-    GetNetworkSym();
+    GetGrammarSym();
     PExpr(start, end);
     if (symbol != closing)
         PError(error);
-    GetNetworkSym();
+    GetGrammarSym();
 }
 
 void PFactor(Node** start, Node** end)
@@ -370,16 +370,16 @@ void PFactor(Node** start, Node** end)
     switch (symbol) {
     case NAMESYM: {
         Node* const node = CreateNode(ident, &curChain, kRecycledSlots, kRecycledSlots);
-        GetNetworkSym();
+        GetGrammarSym();
         if (symbol == PERCENT) {
-            GetNetworkSym();
+            GetGrammarSym();
             if (symbol == NAMESYM)
                 node->label = ident;
             else if (symbol == PERCENT)
                 node->label = nullptr;
             else
                 PError(12);
-            GetNetworkSym();
+            GetGrammarSym();
         }
         *start = *end = node;
         return;
@@ -397,7 +397,7 @@ void PFactor(Node** start, Node** end)
         }
         *start = clone.entryNode;
         *end = clone.exitNode;
-        GetNetworkSym();
+        GetGrammarSym();
         return;
     }
     case LPAR:
@@ -457,7 +457,7 @@ void PExpr(Node** start, Node** end)
     JoinNodes(*start, s);
     JoinNodes(e, *end);
     while (symbol == BAR) {
-        GetNetworkSym();
+        GetGrammarSym();
         PSequence(&s, &e);
         HeadMerge(*start, s);
         TailMerge(e, *end);
@@ -469,10 +469,10 @@ void PDefinition()
     if (symbol != VARSYM)
         PError(4);
     curId = ident;
-    GetNetworkSym();
+    GetGrammarSym();
     if (symbol != EQUALS)
         PError(5);
-    GetNetworkSym();
+    GetGrammarSym();
     Node* const outer = curChain;
     curChain = nullptr;
     Node* s = nullptr;
@@ -480,7 +480,7 @@ void PDefinition()
     PExpr(&s, &e);
     if (symbol != SEMI)
         PError(6);
-    GetNetworkSym();
+    GetGrammarSym();
     DefineSubNet(curId, s, e, curChain);
     curChain = outer;
 }
@@ -892,13 +892,13 @@ Network ParseNetwork(char const* name, LipSyncConfigAdaptor& adaptor)
     std::istringstream stream;
     ScanScope const scope(stream);
     InitScan(name, adaptor, stream);
-    GetNetworkSym();
+    GetGrammarSym();
     while (symbol != LPAR) {
-        if (symbol == NETWORK_EOFSYM)
+        if (symbol == ENDSYM)
             PError(1);
         PDefinition();
     }
-    GetNetworkSym();
+    GetGrammarSym();
     curChain = nullptr;
     Network net;
     net.entryNode = CreateNode(GetLabId("ENTER", true), &curChain, kRecycledSlots, 1);
@@ -910,8 +910,8 @@ Network ParseNetwork(char const* name, LipSyncConfigAdaptor& adaptor)
     JoinNodes(end, net.exitNode);
     if (symbol != RPAR)
         PError(7);
-    GetNetworkSym();
-    if (symbol != NETWORK_EOFSYM)
+    GetGrammarSym();
+    if (symbol != ENDSYM)
         PError(2);
     FreeSubNetDefs();
     net.chain = curChain;
@@ -1111,7 +1111,7 @@ void Parse_reset_globals() noexcept
     ch = ' ';
     curpos = 0;
     curlen = 0;
-    symbol = NETWORK_EOFSYM;
+    symbol = ENDSYM;
     f = nullptr;
     curChain = nullptr;
     curId = nullptr;

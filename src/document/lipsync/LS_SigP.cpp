@@ -5,13 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace LS {
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 float s_hamWin[kMaxHamWindow];
 int s_hamWinSize = 0;
@@ -73,7 +72,7 @@ void PreEmphasise(Vector& s, float k)
 void GenCepWin(int cepLiftering)
 {
     float const halfL = static_cast<float>(cepLiftering) / 2.0f;
-    float const piOverL = kPi / static_cast<float>(cepLiftering);
+    float const piOverL = std::numbers::pi_v<float> / static_cast<float>(cepLiftering);
     for (int i = 1; i <= kMaxCepWin; ++i)
         s_cepWin[i - 1] = 1.0f + halfL * static_cast<float>(std::sin(static_cast<float>(i) * piOverL));
     s_cepWinL = cepLiftering;
@@ -217,11 +216,11 @@ void SpecPhase(Vector const& s, Vector& m)
         if (re != 0) {
             phase = static_cast<float>(std::atan(im / re));
             if (phase < 0 && re < 0)
-                phase += kPi;
+                phase += std::numbers::pi_v<float>;
             else if (phase > 0 && im < 0)
-                phase -= kPi;
+                phase -= std::numbers::pi_v<float>;
         } else {
-            phase = im >= 0 ? kPi / 2 : -kPi / 2;
+            phase = im >= 0 ? std::numbers::pi_v<float> / 2 : -std::numbers::pi_v<float> / 2;
         }
         m[k] = phase;
     }

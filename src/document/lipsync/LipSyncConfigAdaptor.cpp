@@ -2,14 +2,14 @@
 
 #include "document/lipsync/LipSyncData.h"
 
-namespace {
+namespace LipSyncConfigAdaptorFile {
 
-template <std::size_t N> std::string Bytes(std::array<unsigned char, N> const& data)
+template <std::size_t N> std::string StreamBytes(std::array<unsigned char, N> const& data)
 {
     return std::string(reinterpret_cast<char const*>(data.data()), N);
 }
 
-} // namespace
+} // namespace LipSyncConfigAdaptorFile
 
 UT_Hook<LipSyncConfigAdaptor::StreamTable const*>& LipSyncConfigAdaptor::StreamsHook()
 {
@@ -19,12 +19,16 @@ UT_Hook<LipSyncConfigAdaptor::StreamTable const*>& LipSyncConfigAdaptor::Streams
 
 LipSyncConfigAdaptor::StreamTable const& LipSyncConfigAdaptor::BuiltInStreams()
 {
-    // The eight mouth models are not built in yet: their names answer nothing.
-    static StreamTable const s_streams{
-        {"reclist", Bytes(LipSyncData::fileRecList)},
-        {"bigram", Bytes(LipSyncData::fileBigram)},
-        {"network", Bytes(LipSyncData::fileNetwork)},
-    };
+    static StreamTable const s_streams = [] {
+        StreamTable streams{
+            {"reclist", LipSyncConfigAdaptorFile::StreamBytes(LipSyncData::fileRecList)},
+            {"bigram", LipSyncConfigAdaptorFile::StreamBytes(LipSyncData::fileBigram)},
+            {"network", LipSyncConfigAdaptorFile::StreamBytes(LipSyncData::fileNetwork)},
+        };
+        for (char const mouth : {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'X'})
+            streams.emplace(std::string(1, mouth), LipSyncData::MouthModel(mouth));
+        return streams;
+    }();
     return s_streams;
 }
 

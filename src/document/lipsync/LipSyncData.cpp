@@ -1,5 +1,7 @@
 #include "document/lipsync/LipSyncData.h"
 
+#include <QFile>
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -152,5 +154,16 @@ template <std::size_t N> constexpr std::array<unsigned char, N> TextBytes(char c
 std::array<unsigned char, 17> const fileRecList = TextBytes("A\nB\nC\nD\nE\nF\nG\nX\n");
 std::array<unsigned char, 48> const fileNetwork = TextBytes("$vsm = A | B | C | D | E | F | G | X;\n(<$vsm>)\n");
 std::array<unsigned char, 444> const fileBigram = BigEndianBytes();
+
+std::string MouthModel(char mouth)
+{
+    if (!((mouth >= 'A' && mouth <= 'G') || mouth == 'X'))
+        return {};
+    QFile model(QStringLiteral(":/lipsync/%1.hmm").arg(QChar(mouth)));
+    if (!model.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray const bytes = model.readAll();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
 
 } // namespace LipSyncData

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace LS_DecoderTest {
 
 using Mouth = LipSincer::OneMouth_t;
 using Table = LipSyncConfigAdaptor::StreamTable;
@@ -97,7 +97,7 @@ private:
 LS::DataFile Utterance(std::vector<std::pair<float, int>> const& segments)
 {
     LS::DataFile file;
-    LS::SpCreate(100000, 36, kMfccE, &file);
+    LS::SpCreate(100000, 36, kLipSyncMfccE, &file);
     int t = 0;
     for (auto const& [level, frames] : segments) {
         float frame[9];
@@ -230,7 +230,7 @@ TEST(LipSyncDecoder, DataOfAnotherSizeIsRefused)
                           "CheckData: Incompatible Vec Size in file dummy");
 }
 
-// The eight mouth models are not built in yet; tiny ones stand in, so that the built-in list, grammar and bigram load.
+// Tiny models stand in for the eight mouth models, so that the built-in list, grammar and bigram load quickly.
 Table BuiltInWithTinyModels()
 {
     Table table = LipSyncConfigAdaptor::BuiltInStreams();
@@ -247,7 +247,7 @@ TEST(LipSyncDecoder, TheBuiltInBigramIsReadAndIndexed)
     adaptor.get_stream("bigram", bigram);
     EXPECT_EQ(bigram.str().size(), 444u);
     std::istringstream none;
-    for (char const* name : {"a", "AB", "", "A"}) {
+    for (char const* name : {"a", "AB", ""}) {
         adaptor.get_stream(name, none);
         EXPECT_TRUE(none.str().empty()) << name;
     }
@@ -342,4 +342,4 @@ TEST(LipSyncDecoder, ANetworkOfUnknownModelsIsRefused)
     EXPECT_EQ(LS::NameToID("H"), 'X');
 }
 
-} // namespace
+} // namespace LS_DecoderTest

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace LS_FrontEndTest {
 
 std::vector<float> Frames(LS::DataFile const& file)
 {
@@ -97,13 +97,13 @@ TEST(LipSyncFrontEnd, SixteenSecondsGive1598FramesOf9ThenOf27)
     LS::LipSyncEnc(samples.data(), 256000, &file);
     EXPECT_EQ(file.nSamples, 1598);
     EXPECT_EQ(file.sampSize, 36);
-    EXPECT_EQ(file.sampKind, kMfccE);
+    EXPECT_EQ(file.sampKind, kLipSyncMfccE);
     EXPECT_EQ(file.sampPeriod, 100000);
     std::vector<float> const statics = Frames(file);
     LS::SpOp(&file);
     EXPECT_EQ(file.nSamples, 1598);
     EXPECT_EQ(file.sampSize, 108);
-    EXPECT_EQ(file.sampKind, kMfccEDA);
+    EXPECT_EQ(file.sampKind, kLipSyncMfccEDA);
     for (int t = 0; t < 1598; t += 97)
         EXPECT_EQ(std::memcmp(file.Floats() + 27 * t, statics.data() + 9 * t, 36), 0) << t;
 }
@@ -184,7 +184,7 @@ TEST(LipSyncFrontEnd, RegressionNeedsTwiceItsWindow)
     LS::LipSyncEnc(nullptr, 0, &empty);
     LS::SpOp(&empty);
     EXPECT_EQ(empty.nSamples, 0);
-    EXPECT_EQ(empty.sampKind, kMfccEDA);
+    EXPECT_EQ(empty.sampKind, kLipSyncMfccEDA);
 }
 
 TEST(LipSyncFrontEnd, AnErrorDeepInsideLeavesTheNextRunClean)
@@ -257,7 +257,7 @@ TEST(LipSyncFrontEnd, SoundsAreCodedInSixteenSecondChunks)
         LS::DataFile features;
         LS::ExtractSoundFeatures(sound, &features);
         EXPECT_EQ(features.nSamples, c.frames);
-        EXPECT_EQ(features.sampKind, kMfccEDA);
+        EXPECT_EQ(features.sampKind, kLipSyncMfccEDA);
         std::vector<float> const firstChunk =
             Encode(std::vector<std::int16_t>(samples.begin(), samples.begin() + std::min(c.samples, 128000)));
         EXPECT_EQ(
@@ -289,4 +289,4 @@ TEST(LipSyncFrontEnd, ChirpFramesStayAsPinned)
         ASSERT_NEAR(ours[i], expected[i], 1e-5 * std::max(1.0f, std::abs(expected[i]))) << "value " << i;
 }
 
-} // namespace
+} // namespace LS_FrontEndTest

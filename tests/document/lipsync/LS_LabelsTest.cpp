@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace LS_LabelsTest {
 
 unsigned int Bucket(std::string const& name)
 {
@@ -226,4 +226,4 @@ TEST_F(LipSyncLabelFiles, DamagedFilesAreRefused)
                           "LOpen: Unable to open label file");
 }
 
-} // namespace
+} // namespace LS_LabelsTest

@@ -19,7 +19,7 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace LS_MathTest {
 
 struct EdgeCase
 {
@@ -270,4 +270,4 @@ TEST(LipSyncNumerics, RandomNumbersRepeatFromASeed)
     EXPECT_NEAR(squares / 20000 - mean * mean, 4, 0.2);
 }
 
-} // namespace
+} // namespace LS_MathTest

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace LS_ModelTest {
 
 using LipSyncModels::ItemWriter;
 using LipSyncModels::Model;
@@ -251,6 +251,34 @@ TEST(LipSyncModelReader, TheBuiltInListHasEightModels)
     EXPECT_EQ(list.entries[8].physical, list.entries[8].logical);
 }
 
+// The eight trained mouth models are served whole, and each is read to its last item: 5 states, streams of 8, 8, 8
+// and 3 values, 7 full-covariance Gaussians per stream and emitting state.
+TEST(LipSyncModelReader, TheBuiltInMouthModelsAreReadWhole)
+{
+    LipSyncRun run;
+    LipSyncConfigAdaptor adaptor;
+    for (char const* name : {"A", "B", "C", "D", "E", "F", "G", "X"}) {
+        SCOPED_TRACE(name);
+        std::istringstream stream;
+        adaptor.get_stream(name, stream);
+        EXPECT_EQ(stream.str().size(), 15292u);
+    }
+    LS::HMMList models = Load(LipSyncConfigAdaptor::BuiltInStreams(), "reclist");
+    ASSERT_EQ(models.numPhysical, 8);
+    for (int i = 1; i <= 8; ++i) {
+        LS::HMMDef* const model = models.pList[i];
+        EXPECT_EQ(model->numStates, 5);
+        EXPECT_EQ(LS::MaxMixtures(model), 7);
+        for (int state = 2; state <= 4; ++state) {
+            LS::StreamElem const& stream = model->svec[state].info->pdf[1];
+            float weights = 0;
+            for (int m = 1; m <= 7; ++m)
+                weights += stream.spdf[m].weight;
+            EXPECT_NEAR(weights, 1.0f, 1e-5f);
+        }
+    }
+}
+
 // One diagonal and one full Gaussian over 3 values, and the mixture stream around them.
 class LipSyncGaussians : public ::testing::Test
 {
@@ -423,4 +451,36 @@ TEST_F(LipSyncModelWriter, ReleaseKeepsPartsThatOthersStillUse)
     LS::FreeStateInfo(hmm, hmm->svec[3].info);
 }
 
-} // namespace
+} // namespace LS_ModelTest
+
+namespace LS_ModelTest {
+
+TEST(LipSyncModelSet, MixturesSortByWeightAndTheProfileIsPrinted)
+{
+    LipSyncRun run;
+    Model mixed = Small();
+    mixed.numMixes = {3};
+    for (auto& state : mixed.mixtures) {
+        LipSyncModels::Mixture const one = state[0][0];
+        state[0] = {one, one, one};
+        state[0][0].weight = 0.2f;
+        state[0][1].weight = 0.5f;
+        state[0][2].weight = 0.3f;
+        state[0][1].mean[0] = 9;
+    }
+    LS::HMMList models = Load(Table{{"list", LipSyncModels::List({"M"})}, {"M", LipSyncModels::Write(mixed).Bytes()}});
+    LS::SortMixtures(models);
+    LS::StreamElem const& stream = models.pList[1]->svec[3].info->pdf[1];
+    EXPECT_FLOAT_EQ(stream.spdf[1].weight, 0.5f);
+    EXPECT_FLOAT_EQ((*stream.spdf[1].mpdf->mean)[1], 9.0f) << "each weight keeps its density";
+    EXPECT_FLOAT_EQ(stream.spdf[2].weight, 0.3f);
+    EXPECT_FLOAT_EQ(stream.spdf[3].weight, 0.2f);
+    EXPECT_EQ(LS::MaxMixtures(models.pList[1]), 3);
+    EXPECT_STREQ(LS::PhysName(models, models.pList[1]), "M");
+    testing::internal::CaptureStdout();
+    LS::PrintProfile(models.pList[1]);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              " States   :   2  3  4 (width)\n Mixes  s1:   3  3  3 (  3  )\n Kinds    :  DIAGC MFCC_E_D_A\n");
+}
+
+} // namespace LS_ModelTest

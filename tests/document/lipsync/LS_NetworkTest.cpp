@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-namespace {
+namespace LS_NetworkTest {
 
 using Table = LipSyncConfigAdaptor::StreamTable;
 
@@ -170,4 +170,4 @@ TEST(LipSyncNetwork, LinkSetsAreSharedAndRecycled)
     EXPECT_EQ(LS::NumNodes(), 5);
 }
 
-} // namespace
+} // namespace LS_NetworkTest

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+namespace LS_ShellTest {
 
 TEST(LipSyncShell, AWarningIsWrittenAndReturns)
 {
@@ -167,4 +167,4 @@ TEST(LipSyncShell, NewStringIsEmptyAndFromTheAllocator)
     EXPECT_EQ(LipsyncMemoryManager::Current()->GetPtrSize(text), 11u);
 }
 
-} // namespace
+} // namespace LS_ShellTest

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace LS_SigPTest {
 
 using Complex = std::complex<double>;
 
@@ -168,4 +168,4 @@ TEST(LipSyncLinearPrediction, FilterSpectrumIsTheTransformOfItsTaps)
     EXPECT_EQ(s[2], 0.0f) << "no Nyquist term";
 }
 
-} // namespace
+} // namespace LS_SigPTest

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace LS_SpeechIOTest {
 
 // An in-memory file of `frames` frames of `values` floats, value j of frame t being f(t, j).
 template <typename Value> LS::DataFile MakeFile(short kind, int frames, int values, Value value)
@@ -63,7 +63,7 @@ TEST(LipSyncSpeechData, KindNamesReadAndWrite)
 TEST(LipSyncSpeechData, BlockGrowsInStepsOrToTheBytesNeeded)
 {
     LipSyncRun run;
-    LS::DataFile file = MakeFile(kMfccE, 277, 9, Wavy);
+    LS::DataFile file = MakeFile(kLipSyncMfccE, 277, 9, Wavy);
     EXPECT_EQ(file.dataSize, 10000);
     float const frame[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     LS::PutSample(&file, 277, frame);
@@ -72,7 +72,7 @@ TEST(LipSyncSpeechData, BlockGrowsInStepsOrToTheBytesNeeded)
     EXPECT_EQ(At(file, 100, 3), Wavy(100, 3)) << "growing keeps the frames";
 
     LS::DataFile sparse;
-    LS::SpCreate(100000, 36, kMfccE, &sparse);
+    LS::SpCreate(100000, 36, kLipSyncMfccE, &sparse);
     LS::PutSample(&sparse, 1000, frame);
     EXPECT_EQ(sparse.dataSize, 36036);
     EXPECT_EQ(sparse.nSamples, 1001);
@@ -87,9 +87,9 @@ TEST(LipSyncSpeechData, OpeningAddsDeltasAndAccelerations)
 {
     LipSyncRun run;
     int const frames = 12;
-    LS::DataFile file = MakeFile(kMfccE, frames, 9, Wavy);
+    LS::DataFile file = MakeFile(kLipSyncMfccE, frames, 9, Wavy);
     LS::SpOp(&file);
-    ASSERT_EQ(file.sampKind, kMfccEDA);
+    ASSERT_EQ(file.sampKind, kLipSyncMfccEDA);
     ASSERT_EQ(file.sampSize, 108);
     ASSERT_EQ(file.nSamples, frames);
     auto const delta = [&](int t, int j) { // of static value j
@@ -114,15 +114,15 @@ TEST(LipSyncSpeechData, CoercionDeletesConvertsAndRefuses)
 {
     LipSyncRun run;
     // MFCC_E_D_A to MFCC_E: the accelerations and deltas go, 18 values a frame.
-    LS::DataFile full = MakeFile(kMfccEDA, 5, 27, Wavy);
-    LS::SetCoerceKind(kMfccE);
+    LS::DataFile full = MakeFile(kLipSyncMfccEDA, 5, 27, Wavy);
+    LS::SetCoerceKind(kLipSyncMfccE);
     LS::ConvertHMMData(&full);
-    EXPECT_EQ(full.sampKind, kMfccE);
+    EXPECT_EQ(full.sampKind, kLipSyncMfccE);
     EXPECT_EQ(full.sampSize, 36);
     EXPECT_EQ(At(full, 4, 8), Wavy(4, 8));
 
     // MFCC_E_D_A to MFCC: the energies go too.
-    LS::DataFile plain = MakeFile(kMfccEDA, 5, 27, Wavy);
+    LS::DataFile plain = MakeFile(kLipSyncMfccEDA, 5, 27, Wavy);
     LS::SetCoerceKind(LS::MFCC);
     LS::ConvertHMMData(&plain);
     EXPECT_EQ(plain.sampSize, 32);
@@ -166,14 +166,15 @@ TEST(LipSyncSpeechData, CoercionDeletesConvertsAndRefuses)
         char const* message;
     };
     Refusal const refusals[] = {
-        {LS::FBANK, 24, kMfccEDA, 18, "ConvertHMMData: Cannot create energy data"},
-        {kMfccE, 9, LS::LPC | LS::kHasEnergy, 20, "XformParms: Auto Transform from MFCC to LPC not possible"},
-        {kMfccE, 9, LS::MFCC | LS::kHasEnergy | LS::kHasAccs, 18, "ConvertHMMData: Accs _A only possible when _D set"},
-        {kMfccE, 9, LS::MFCC | LS::kHasNullE | LS::kHasDelta, 18, "Null E only possible when _E_D set"},
+        {LS::FBANK, 24, kLipSyncMfccEDA, 18, "ConvertHMMData: Cannot create energy data"},
+        {kLipSyncMfccE, 9, LS::LPC | LS::kHasEnergy, 20, "XformParms: Auto Transform from MFCC to LPC not possible"},
+        {kLipSyncMfccE, 9, LS::MFCC | LS::kHasEnergy | LS::kHasAccs, 18,
+         "ConvertHMMData: Accs _A only possible when _D set"},
+        {kLipSyncMfccE, 9, LS::MFCC | LS::kHasNullE | LS::kHasDelta, 18, "Null E only possible when _E_D set"},
         {LS::LPC | LS::kHasEnergy | LS::kHasDelta | LS::kHasNullE, 3,
          LS::LPREFC | LS::kHasEnergy | LS::kHasDelta | LS::kHasNullE, 20,
          "XformParms: Auto Transform with _N not implemented"},
-        {kMfccEDA, 25, kMfccE, 18, "100 bytes per frame do not fit the kind MFCC_E_D_A"},
+        {kLipSyncMfccEDA, 25, kLipSyncMfccE, 18, "100 bytes per frame do not fit the kind MFCC_E_D_A"},
     };
     for (Refusal const& r : refusals) {
         SCOPED_TRACE(r.message);
@@ -207,7 +208,7 @@ TEST(LipSyncSpeechData, StreamsTakeTheirSlicesWithTheEnergiesLast)
     short const four[] = {4, 8, 8, 8, 3};
     LS::Streams streams;
     LS::MakeStreams(&streams, four);
-    LS::Vec2Streams(frame, streams, kMfccEDA);
+    LS::Vec2Streams(frame, streams, kLipSyncMfccEDA);
     EXPECT_EQ(frame[9], 9.0f) << "the copy is split, not the frame";
     for (int i = 1; i <= 8; ++i) {
         EXPECT_EQ(streams[1][i], float(i));
@@ -221,7 +222,7 @@ TEST(LipSyncSpeechData, StreamsTakeTheirSlicesWithTheEnergiesLast)
     short const one[] = {1, 27};
     LS::Streams single;
     LS::MakeStreams(&single, one);
-    LS::V2Streams(frame, single, kMfccEDA);
+    LS::V2Streams(frame, single, kLipSyncMfccEDA);
     for (int i = 1; i <= 27; ++i)
         EXPECT_EQ(single[1][i], float(i));
 
@@ -237,7 +238,7 @@ TEST(LipSyncSpeechData, StreamsTakeTheirSlicesWithTheEnergiesLast)
     EXPECT_EQ(threeStreams[3][2], 18.0f);
 
     LS::Vector shortFrame(26);
-    ExpectRecogniserError([&] { LS::V2Streams(shortFrame, streams, kMfccEDA); }, 999,
+    ExpectRecogniserError([&] { LS::V2Streams(shortFrame, streams, kLipSyncMfccEDA); }, 999,
                           "Vec2Streams: vec size=26, total stream size=27");
     short const five[] = {5, 1, 1, 1, 1, 1};
     LS::Streams tooMany;
@@ -248,7 +249,7 @@ TEST(LipSyncSpeechData, StreamsTakeTheirSlicesWithTheEnergiesLast)
 TEST(LipSyncSpeechData, GetStreamsSplitsAStoredFrame)
 {
     LipSyncRun run;
-    LS::DataFile file = MakeFile(kMfccEDA, 3, 27, [](int t, int j) { return float(100 * t + j); });
+    LS::DataFile file = MakeFile(kLipSyncMfccEDA, 3, 27, [](int t, int j) { return float(100 * t + j); });
     short const widths[] = {4, 8, 8, 8, 3};
     LS::Streams streams;
     LS::MakeStreams(&streams, widths);
@@ -284,7 +285,7 @@ protected:
 
 TEST_F(LipSyncSpeechFiles, SavedFramesOpenAsTheyWere)
 {
-    LS::DataFile file = MakeFile(kMfccEDA, 40, 27, Wavy);
+    LS::DataFile file = MakeFile(kLipSyncMfccEDA, 40, 27, Wavy);
     LS::SpSave(Path("full.htk").c_str(), &file);
     std::vector<unsigned char> const bytes = ReadBytes("full.htk");
     ASSERT_EQ(bytes.size(), 12u + 40 * 108);
@@ -295,23 +296,23 @@ TEST_F(LipSyncSpeechFiles, SavedFramesOpenAsTheyWere)
     LS::SpOpen(Path("full.htk").c_str(), &back);
     EXPECT_EQ(back.nSamples, 40);
     EXPECT_EQ(back.sampPeriod, 100000);
-    EXPECT_EQ(back.sampKind, kMfccEDA);
+    EXPECT_EQ(back.sampKind, kLipSyncMfccEDA);
     EXPECT_EQ(back.hdrSize, 12);
     ASSERT_EQ(back.sampSize, 108);
     EXPECT_EQ(std::memcmp(back.data, file.data, 40 * 108), 0);
 
     // A file of static frames opens coerced.
-    LS::DataFile statics = MakeFile(kMfccE, 10, 9, Wavy);
+    LS::DataFile statics = MakeFile(kLipSyncMfccE, 10, 9, Wavy);
     LS::SpSave(Path("static.htk").c_str(), &statics);
     LS::DataFile coerced;
     LS::SpOpen(Path("static.htk").c_str(), &coerced);
-    EXPECT_EQ(coerced.sampKind, kMfccEDA);
+    EXPECT_EQ(coerced.sampKind, kLipSyncMfccEDA);
     EXPECT_EQ(At(coerced, 9, 8), Wavy(9, 8));
 }
 
 TEST_F(LipSyncSpeechFiles, DataOfTheOtherByteOrder)
 {
-    LS::DataFile file = MakeFile(kMfccE, 4, 9, Wavy);
+    LS::DataFile file = MakeFile(kLipSyncMfccE, 4, 9, Wavy);
     LS::SpSave(Path("native.htk").c_str(), &file);
     std::vector<unsigned char> swapped = ReadBytes("native.htk");
     std::reverse(swapped.begin(), swapped.begin() + 4);
@@ -340,7 +341,7 @@ TEST_F(LipSyncSpeechFiles, DataOfTheOtherByteOrder)
 
 TEST_F(LipSyncSpeechFiles, TruncatedAndCorruptedFilesAreRefused)
 {
-    LS::DataFile file = MakeFile(kMfccE, 6, 9, Wavy);
+    LS::DataFile file = MakeFile(kLipSyncMfccE, 6, 9, Wavy);
     LS::SpSave(Path("good.htk").c_str(), &file);
     std::vector<unsigned char> const good = ReadBytes("good.htk");
     struct Case
@@ -386,7 +387,7 @@ TEST_F(LipSyncSpeechFiles, TruncatedAndCorruptedFilesAreRefused)
 TEST(LipSyncSpeechData, OpeningChecksTheDescription)
 {
     LipSyncRun run;
-    LS::DataFile file = MakeFile(kMfccE, 5, 9, Wavy);
+    LS::DataFile file = MakeFile(kLipSyncMfccE, 5, 9, Wavy);
     file.sampPeriod = 0;
     ExpectRecogniserError([&] { LS::SpOp(&file); }, 19, "GetHMMHeaderInfo: Bad Numbers in HMM format header");
     file.sampPeriod = 100000;
@@ -398,4 +399,4 @@ TEST(LipSyncSpeechData, OpeningChecksTheDescription)
     EXPECT_EQ(waveform.dataSize, 12) << "a waveform keeps its size";
 }
 
-} // namespace
+} // namespace LS_SpeechIOTest

@@ -9,9 +9,9 @@
 
 #include <string>
 
-// Parameter kinds the tests use: MFCCs with energy, and with their deltas and accelerations as well.
-constexpr short kMfccE = LS::MFCC | LS::kHasEnergy;
-constexpr short kMfccEDA = LS::MFCC | LS::kHasEnergy | LS::kHasDelta | LS::kHasAccs;
+// The front end's kinds: its static frames, then with deltas and accelerations.
+constexpr short kLipSyncMfccE = LS::MFCC | LS::kHasEnergy;
+constexpr short kLipSyncMfccEDA = LS::MFCC | LS::kHasEnergy | LS::kHasDelta | LS::kHasAccs;
 
 // A recognition run's allocator with the shell set up as the lip-sync facade does it ("nul" names the program).
 class LipSyncRun

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
+namespace LipsyncMemoryManagerTest {
 
 TEST(LipsyncMemoryManager, BlocksNeverFreedAreAllReturnedAtTeardown)
 {
@@ -112,4 +112,4 @@ TEST(LipsyncMemoryManager, TeardownResetsEveryModule)
     EXPECT_EQ(LipsyncMemoryManager::Current(), nullptr);
 }
 
-} // namespace
+} // namespace LipsyncMemoryManagerTest

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-namespace {
+namespace SyntheticSpeechSignal {
 
 constexpr double kRate = 8000;
 
@@ -36,7 +36,7 @@ private:
     double m_y2 = 0;
 };
 
-} // namespace
+} // namespace SyntheticSpeechSignal
 
 std::vector<std::int16_t> SyntheticSpeech(int samples, unsigned int seed)
 {
@@ -49,10 +49,10 @@ std::vector<std::int16_t> SyntheticSpeech(int samples, unsigned int seed)
     out.reserve(static_cast<std::size_t>(samples));
     double phase = 0;
     while (static_cast<int>(out.size()) < samples) {
-        int const length = static_cast<int>(kRate * (0.08 + 0.22 * unit(random)));
+        int const length = static_cast<int>(SyntheticSpeechSignal::kRate * (0.08 + 0.22 * unit(random)));
         double const choice = unit(random);
         double const* const vowel = kVowels[static_cast<int>(unit(random) * 6) % 6];
-        Resonator f1(vowel[0], 80), f2(vowel[1], 120), f3(vowel[2], 160), hiss(3200, 900);
+        SyntheticSpeechSignal::Resonator f1(vowel[0], 80), f2(vowel[1], 120), f3(vowel[2], 160), hiss(3200, 900);
         double const pitchStart = 100 + 120 * unit(random);
         double const pitchEnd = 100 + 120 * unit(random);
         double const loudness = 0.3 + 0.7 * unit(random);
@@ -62,7 +62,7 @@ std::vector<std::int16_t> SyntheticSpeech(int samples, unsigned int seed)
             double value = 0;
             if (choice < 0.6) {
                 double const pitch = pitchStart + (pitchEnd - pitchStart) * t;
-                phase += pitch / kRate;
+                phase += pitch / SyntheticSpeechSignal::kRate;
                 double const pulse = phase >= 1 ? 1.0 : 0.0;
                 phase -= std::floor(phase);
                 double const source = 40 * pulse + 0.05 * noise(random);

@@ -6,9 +6,8 @@
 
 namespace LipSyncModels {
 
-namespace {
-
-enum Symbol
+// The item codes of a binary model stream.
+enum ModelStreamSymbol
 {
     BEGINHMM = 0,
     ENDHMM = 2,
@@ -31,8 +30,6 @@ enum Symbol
     EOFSYM = 29,
     KIND = 500
 };
-
-} // namespace
 
 ItemWriter& ItemWriter::Item(float value)
 {

@@ -1,0 +1,339 @@
+#include "document/lipsync/LipSyncAlgorithm.h"
+
+#include "document/lipsync/CLipSyncProgressCallBack.h"
+#include "document/lipsync/LS_RecogniserError.h"
+#include "document/lipsync/LS_SoundFeatures.h"
+#include "document/lipsync/LipsyncMemoryManager.h"
+#include "document/media/MMX_SoundBufferDesc.h"
+#include "document/media/MMX_SoundDataIterator.h"
+#include "document/scene/AS_DopeSheetSoundCell.h"
+#include "foundation/messages/UT_MessageHandler.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
+#include "foundation/messages/UT_Progress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+namespace LipSyncAlgorithmRun {
+
+constexpr unsigned long kRate = 8000;
+constexpr float kChunkSeconds = 16.0f;
+// The front end's window (200 samples) and three steps of 80: fewer samples make fewer than the 4 frames that the
+// regression of deltas and accelerations needs.
+constexpr unsigned long kMinDecodedSamples = 440;
+// Sample times in the decoder's units of 100 ns.
+constexpr std::int64_t kTicksPerSample = 10000000 / kRate;
+
+bool s_running = false;
+
+// The stretch of its sound that a cell plays (start time to stop time), as many times as it loops. A sound that ends
+// before the stop time ends the pass there.
+class CellStretchReader : public MMX_SoundDataIteratorInterface
+{
+public:
+    CellStretchReader(std::unique_ptr<MMX_SoundDataIterator> sound, MMX_SoundBufferDesc const& desc)
+        : m_sound(std::move(sound)), m_desc(desc)
+    {
+    }
+
+    void Begin(unsigned long rate, int bits, int channels) override
+    {
+        m_sound->Begin(rate, bits, channels);
+        m_sampleRate = m_sound->m_sampleRate;
+        m_channels = m_sound->m_channels;
+        m_bitsPerSample = m_sound->m_bitsPerSample;
+        m_first = static_cast<unsigned long>(std::max(0.0, double(m_desc.m_startTime) * rate));
+        m_length = static_cast<unsigned long>(std::max(0.0, double(m_desc.m_stopTime - m_desc.m_startTime) * rate));
+        m_loops = std::max<std::uint32_t>(1, m_desc.m_loopCount);
+        Seek(0);
+    }
+
+    void Seek(unsigned long frame) override
+    {
+        m_pass = m_length ? frame / m_length : m_loops;
+        m_done = m_length ? frame % m_length : 0;
+        m_sound->Seek(m_first + m_done);
+    }
+
+    bool FillNextBuffer(void* buffer, unsigned long& frames) override
+    {
+        while (m_pass < m_loops) {
+            unsigned long count = std::min(frames, m_length - m_done);
+            if (count > 0 && m_sound->FillNextBuffer(buffer, count) && count > 0) {
+                m_done += count;
+                frames = count;
+                return true;
+            }
+            ++m_pass;
+            m_done = 0;
+            m_sound->Seek(m_first);
+        }
+        frames = 0;
+        return false;
+    }
+
+    unsigned long GetSampleCount() const override { return m_length * m_loops; }
+
+private:
+    std::unique_ptr<MMX_SoundDataIterator> m_sound;
+    MMX_SoundBufferDesc m_desc;
+    unsigned long m_first = 0;
+    unsigned long m_length = 0;
+    std::uint32_t m_loops = 1;
+    std::uint32_t m_pass = 0;
+    unsigned long m_done = 0;
+};
+
+std::unique_ptr<MMX_SoundDataIteratorInterface> ReadCellStretch(AS_DopeSheetSoundCell const& cell)
+{
+    MMX_SoundBufferDesc desc;
+    if (!cell.GetProperties(&desc))
+        return nullptr;
+    std::unique_ptr<MMX_SoundDataIterator> sound = MMX_SoundDataIterator::CreateSoundIterator(cell.GetSoundData());
+    if (!sound)
+        return nullptr;
+    return std::make_unique<CellStretchReader>(std::move(sound), desc);
+}
+
+// The run's progress: 100 steps per chunk, each chunk's frames spread over its hundred.
+class CLipSyncProgress : public CLipSyncProgressCallBack
+{
+public:
+    CLipSyncProgress(int chunks, UT_Progress* progress) : m_chunks(chunks), m_progress(progress)
+    {
+        if (m_progress) {
+            m_progress->SetRange(0, static_cast<unsigned int>(100 * m_chunks), 1);
+            m_progress->PeekAndPump();
+        }
+    }
+
+    void SetMax(int frames) override
+    {
+        ++m_chunk;
+        m_frames = frames;
+    }
+
+    bool StepTo(int frame) override
+    {
+        if (!m_progress)
+            return true;
+        int const within = m_frames > 0 ? 100 * frame / m_frames : 100;
+        m_progress->SetPos(static_cast<unsigned int>(within + 100 * std::max(m_chunk, 0)));
+        m_progress->PeekAndPump();
+        return !m_progress->Cancelled();
+    }
+
+private:
+    int m_chunks;
+    int m_chunk = -1;
+    int m_frames = -1;
+    UT_Progress* m_progress;
+};
+
+// The codes of one cell, frame by frame from the start of its sound. Each chunk's codes go at the frame where the
+// chunk starts; a chunk is decoded a little short of its length (its last 20 ms make no observation frame), and the
+// gap before the next chunk or the end of the sound keeps its last mouth.
+class CellCodes
+{
+public:
+    void Place(long first, std::vector<int> const& codes)
+    {
+        if (first < 0)
+            return;
+        auto const at = static_cast<std::size_t>(first);
+        if (m_codes.size() < at)
+            m_codes.resize(at, m_codes.empty() ? LipSincer::s_restCode : m_codes.back());
+        else
+            m_codes.resize(at);
+        m_codes.insert(m_codes.end(), codes.begin(), codes.end());
+    }
+
+    void Rest(long first, long end)
+    {
+        Place(first, std::vector<int>(static_cast<std::size_t>(std::max(0L, end - first)), LipSincer::s_restCode));
+    }
+
+    // The last mouth lasts to the end of the sound.
+    void ExtendTo(long end)
+    {
+        if (!m_codes.empty() && m_codes.size() < static_cast<std::size_t>(end))
+            m_codes.resize(static_cast<std::size_t>(end), m_codes.back());
+    }
+
+    void WriteInto(AS_DopeSheetSoundCell& cell) const
+    {
+        long const start = cell.GetStartFrame();
+        for (std::size_t i = 0; i < m_codes.size(); ++i)
+            cell.SetLipSyncInfo(start + static_cast<long>(i), m_codes[i], false);
+    }
+
+private:
+    std::vector<int> m_codes;
+};
+
+long FrameAt(double framesPerSecond, std::int64_t ticks)
+{
+    return static_cast<long>(framesPerSecond * (static_cast<double>(ticks) * 1E-7));
+}
+
+// Up to a chunk of samples, asking again while the reader delivers less than asked: the number delivered.
+unsigned long FillChunk(MMX_SoundDataIteratorInterface& reader, short* samples)
+{
+    unsigned long filled = 0;
+    while (filled < static_cast<unsigned long>(LS::kChunkSamples)) {
+        unsigned long count = static_cast<unsigned long>(LS::kChunkSamples) - filled;
+        if (!reader.FillNextBuffer(samples + filled, count) || count == 0)
+            break;
+        filled += count;
+    }
+    return filled;
+}
+
+enum class CellOutcome
+{
+    Done,
+    Cancelled
+};
+
+// Reads and decodes the cell's sound chunk by chunk and writes the codes into it, unless cancelled.
+CellOutcome DecodeCell(AS_DopeSheetSoundCell& cell, double framesPerSecond, std::vector<short>& samples,
+                       CLipSyncProgress& progress)
+{
+    std::unique_ptr<MMX_SoundDataIteratorInterface> const reader = LipSyncAlgorithm::SoundReaderHook().Get()(cell);
+    if (!reader)
+        return CellOutcome::Done;
+    reader->Begin(kRate, 16, 1);
+    LipSyncAlgorithm::ChunkDecoder const& decode = LipSyncAlgorithm::ChunkDecoderHook().Get();
+    CellCodes codes;
+    std::int64_t chunkStart = 0;
+    std::vector<LipSincer::OneMouth_t> mouths;
+    std::vector<int> chunkCodes;
+    while (unsigned long const count = FillChunk(*reader, samples.data())) {
+        std::int64_t const chunkEnd = chunkStart + static_cast<std::int64_t>(count) * kTicksPerSample;
+        if (count < kMinDecodedSamples) {
+            // Too short for the front end's regression: every frame it touches rests.
+            codes.Rest(FrameAt(framesPerSecond, chunkStart), FrameAt(framesPerSecond, chunkEnd - 1) + 1);
+        } else {
+            if (decode(samples.data(), 2 * count, mouths, &progress) == -1)
+                return CellOutcome::Cancelled;
+            chunkCodes.clear();
+            codes.Place(LipSincer::TimeList2FrameList(mouths, framesPerSecond, chunkStart, chunkCodes), chunkCodes);
+        }
+        chunkStart = chunkEnd;
+    }
+    codes.ExtendTo(FrameAt(framesPerSecond, chunkStart - 1) + 1);
+    codes.WriteInto(cell);
+    return CellOutcome::Done;
+}
+
+void ShowRecogniserError(LS_RecogniserError const& error)
+{
+    if (UT_MessageHandler* const handler = UT_GetMessageHandler())
+        handler->HandleMessage(UT_MessageHandler::kError, UT_String(),
+                               UT_String((std::string("Lip-sync detection failed: ") + error.what()).c_str()),
+                               UT_String(), UT_String(), UT_String());
+}
+
+// The recogniser's allocator and facade for the length of a run, the facade going first whatever ends it. After a
+// recogniser error the recogniser starts again from nothing.
+class RunScope
+{
+public:
+    RunScope() : m_memory(std::in_place) { s_running = true; }
+    ~RunScope()
+    {
+        LipSincer::Dispose();
+        m_memory.reset();
+        s_running = false;
+    }
+    RunScope(RunScope const&) = delete;
+    RunScope& operator=(RunScope const&) = delete;
+
+    void Restart()
+    {
+        LipSincer::Dispose();
+        m_memory.reset();
+        m_memory.emplace();
+    }
+
+private:
+    std::optional<LipsyncMemoryManager> m_memory;
+};
+
+} // namespace LipSyncAlgorithmRun
+
+UT_Hook<LipSyncAlgorithm::ChunkDecoder>& LipSyncAlgorithm::ChunkDecoderHook()
+{
+    static UT_Hook<ChunkDecoder> s_hook(&LipSincer::DecodeSound);
+    return s_hook;
+}
+
+UT_Hook<LipSyncAlgorithm::SoundReader>& LipSyncAlgorithm::SoundReaderHook()
+{
+    static UT_Hook<SoundReader> s_hook(&LipSyncAlgorithmRun::ReadCellStretch);
+    return s_hook;
+}
+
+bool LipSyncAlgorithm::IsRunning()
+{
+    return LipSyncAlgorithmRun::s_running;
+}
+
+int LipSyncAlgorithm::CountChunks(std::vector<AS_DopeSheetSoundCell*> const& cells)
+{
+    int chunks = 0;
+    for (AS_DopeSheetSoundCell const* cell : cells) {
+        MMX_SoundBufferDesc desc;
+        if (!cell || !cell->GetProperties(&desc))
+            continue;
+        float const seconds = (desc.m_stopTime - desc.m_startTime) * static_cast<float>(desc.m_loopCount);
+        chunks += seconds <= LipSyncAlgorithmRun::kChunkSeconds
+                      ? 1
+                      : static_cast<int>(std::ceil(seconds / LipSyncAlgorithmRun::kChunkSeconds));
+    }
+    return chunks;
+}
+
+bool LipSyncAlgorithm::ComputeLipSync(AS_DopeSheetSoundCell* cell, double framesPerSecond, UT_Progress* progress)
+{
+    if (!cell)
+        return !IsRunning();
+    return ComputeLipSync(std::vector<AS_DopeSheetSoundCell*>{cell}, framesPerSecond, progress);
+}
+
+bool LipSyncAlgorithm::ComputeLipSync(std::vector<AS_DopeSheetSoundCell*> const& cells, double framesPerSecond,
+                                      UT_Progress* progress)
+{
+    using namespace LipSyncAlgorithmRun;
+    if (s_running)
+        return false;
+    if (cells.empty())
+        return true;
+    RunScope run;
+    CLipSyncProgress chunkProgress(CountChunks(cells), progress);
+    std::vector<short> samples(static_cast<std::size_t>(LS::kChunkSamples));
+    bool errorShown = false;
+    for (AS_DopeSheetSoundCell* const cell : cells) {
+        if (!cell)
+            continue;
+        cell->ClearLipSync(true);
+        if (!cell->GetSoundBuffer()) {
+            cell->ClearLipSync(false);
+            continue;
+        }
+        try {
+            if (DecodeCell(*cell, framesPerSecond, samples, chunkProgress) == CellOutcome::Cancelled)
+                break;
+        } catch (LS_RecogniserError const& error) {
+            cell->ClearLipSync(false);
+            if (!std::exchange(errorShown, true))
+                ShowRecogniserError(error);
+            run.Restart();
+        } catch (...) {
+            // A sound that cannot be read leaves its cell empty; the run goes on.
+        }
+    }
+    return true;
+}
