@@ -189,7 +189,7 @@ TEST(FunctionRangeEdit, InsertingARangeOfTheSameFunctionCopiesItAsItWasBefore)
         {"a range copied onto its own start", 0, 10, 0, true, {0, 9, 10, 20, 30}, {0, 9, 0, 10, 20}},
     };
     for (const Case& c : cases) {
-        auto function = Linear({{0, 0}, {10, 10}, {20, 20}});
+        auto function = FunctionRangeEditLinear({{0, 0}, {10, 10}, {20, 20}});
         function->InsertFunctionRange(function.get(), c.sourceStart, c.length, c.targetStart, c.endKeys, true, 0.0f,
                                       1.0f);
         function->Resequence();
