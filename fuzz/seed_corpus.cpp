@@ -25,6 +25,7 @@
 #include "graphics/imagefile/BM_QDTBitmap.h"
 #include "graphics/imagefile/BM_StoredBitmap.h"
 #include "graphics/imagefile/BM_System.h"
+#include "graphics/text/GR_TextLayer.h"
 #include "graphics/vector/GR_BezierPath2d.h"
 
 #include <QGuiApplication>
@@ -231,6 +232,37 @@ void VectorDrawings()
     }
 }
 
+// Text layers as drawings store them: plain, formatted in runs, with a selection and paragraph settings.
+void TextLayers()
+{
+    GR_TextLayer plain;
+    for (char16_t c : std::u16string(u"Hello, world"))
+        plain.insertCharacter(static_cast<unsigned short>(c));
+    GR_TextLayer formatted;
+    for (char16_t c : std::u16string(u"ab"))
+        formatted.insertCharacter(static_cast<unsigned short>(c));
+    formatted.setBold(true);
+    formatted.setSize(48);
+    formatted.setFillColor(0x0102030405060708LL);
+    for (char16_t c : std::u16string(u"cd\r\tef"))
+        formatted.insertCharacter(static_cast<unsigned short>(c));
+    formatted.setFont(2);
+    formatted.setSubscript(true);
+    formatted.insertCharacter(static_cast<unsigned short>('g'));
+    formatted.setSelection(1, 4);
+    formatted.setFixedWidth(true);
+    formatted.setTextWidth(120.0);
+    formatted.setAlignment(bfsJustify);
+    formatted.setIndent(3);
+    for (auto const& [name, layer] : {std::pair<char const*, GR_TextLayer const*>{"plain", &plain},
+                                      {"formatted", &formatted},
+                                      {"empty", nullptr}}) {
+        GR_TextLayer const empty;
+        GR_TextLayer const& stored = layer ? *layer : empty;
+        Put("fuzz_text_layer", name, Stored(53, true, [&](CPersistentStore& store) { stored.Store(store); }));
+    }
+}
+
 // Pictures in every format the image writers make; the first byte picks the extension in the target's order.
 void ImageFiles()
 {
@@ -343,6 +375,7 @@ int main(int argc, char** argv)
     PersistentStore();
     BezierPaths();
     VectorDrawings();
+    TextLayers();
     ImageFiles();
     Strings();
     AliasRecords();
