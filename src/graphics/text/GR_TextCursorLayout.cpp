@@ -25,7 +25,7 @@ constexpr FontManager::FontStyle_ pFontStyle[4] = {FontManager::fsRegular, FontM
                                                    FontManager::fsBoldItalic};
 constexpr const char* ppcStyle[4] = {"PLAIN", "BOLD", "ITALIC", "BOLD_ITALIC"};
 
-void Accumulate(GR_TextLineMetrics& into, const GR_TextLineMetrics& from)
+void AccumulateLineMetrics(GR_TextLineMetrics& into, const GR_TextLineMetrics& from)
 {
     into.m_charCnt += from.m_charCnt;
     into.m_width += from.m_width;
@@ -218,7 +218,7 @@ bool GR_TextFrameMaker::Character(unsigned short c)
         FontManager::getCharBox(m_font, m_style, c, glyph.box) == FontManager::rcSuccess)
         glyph.has = FontManager::getChar(m_font, m_style, c, glyph.begin, glyph.end) == FontManager::rcSuccess;
 
-    Accumulate(m_word, m_char);
+    AccumulateLineMetrics(m_word, m_char);
     m_char = GR_TextLineMetrics{1, 0.0f, 0.0f, 0.0f, false, c == GR_TextCursor::usEol};
 
     if (m_op == GR_TextCursor::foLines || m_op == GR_TextCursor::foCursor) {
@@ -332,16 +332,16 @@ void GR_TextFrameMaker::ManageLineMetrix(unsigned short c)
         // A word that reaches the width stays pending with its space: the line breaks before it.
         if (width > 0 && m_line.m_width + m_word.m_width >= width)
             return;
-        Accumulate(m_line, m_word);
-        Accumulate(m_line, m_char);
+        AccumulateLineMetrics(m_line, m_word);
+        AccumulateLineMetrics(m_line, m_char);
         m_lastSpaceWidth = m_char.m_width;
         m_word = GR_TextLineMetrics();
         m_char = GR_TextLineMetrics();
         return;
     }
     if (c == GR_TextCursor::usEol) {
-        Accumulate(m_line, m_word);
-        Accumulate(m_line, m_char);
+        AccumulateLineMetrics(m_line, m_word);
+        AccumulateLineMetrics(m_line, m_char);
         m_line.m_eolEnded = true;
         m_out.m_lines->push_back(m_line);
         m_line = m_word = m_char = GR_TextLineMetrics();
@@ -397,8 +397,8 @@ bool GR_TextFrameMaker::Finish()
     }
     if (op == GR_TextCursor::foLines) {
         GR_TextLineMetrics last = m_line;
-        Accumulate(last, m_word);
-        Accumulate(last, m_char);
+        AccumulateLineMetrics(last, m_word);
+        AccumulateLineMetrics(last, m_char);
         last.m_eolEnded = false;
         last.m_noTrailingSpace = m_previous != 32;
         if (m_previous == 32)

@@ -6,7 +6,7 @@ namespace GR_TextRecords {
 
 namespace {
 
-template <class T> bool ReadLittleEndian(const Stream& stream, std::size_t offset, T& value)
+template <class T> bool ReadRecordValue(const Stream& stream, std::size_t offset, T& value)
 {
     if (offset > stream.size() || stream.size() - offset < sizeof(T))
         return false;
@@ -84,22 +84,22 @@ long long MarkerValue(const Stream& stream, std::size_t offset)
 
 bool readUShort(const Stream& stream, std::size_t offset, uint16_t& value)
 {
-    return ReadLittleEndian(stream, offset, value);
+    return ReadRecordValue(stream, offset, value);
 }
 
 bool readUInt(const Stream& stream, std::size_t offset, uint32_t& value)
 {
-    return ReadLittleEndian(stream, offset, value);
+    return ReadRecordValue(stream, offset, value);
 }
 
 bool readInt(const Stream& stream, std::size_t offset, int32_t& value)
 {
-    return ReadLittleEndian(stream, offset, value);
+    return ReadRecordValue(stream, offset, value);
 }
 
 bool readInt64(const Stream& stream, std::size_t offset, int64_t& value)
 {
-    return ReadLittleEndian(stream, offset, value);
+    return ReadRecordValue(stream, offset, value);
 }
 
 void insertUShort(Stream& stream, std::size_t offset, uint16_t value)

@@ -18,12 +18,12 @@ Bytes Stored(const GR_TextLayer& layer)
     return WrittenBytes(53, [&](CPersistentStore& store) { layer.Store(store); });
 }
 
-Bytes Bool(bool value)
+Bytes StoredBool(bool value)
 {
     return Bytes{static_cast<std::uint8_t>(value ? 1 : 0)};
 }
 
-Bytes Double(double value)
+Bytes StoredDouble(double value)
 {
     return Int64(std::bit_cast<std::int64_t>(value));
 }
@@ -33,11 +33,16 @@ Bytes DefaultLayerWith(const Stream& stream, bool valid)
 {
     Bytes bytes = Int32(static_cast<std::int32_t>(stream.size()));
     bytes.insert(bytes.end(), stream.begin(), stream.end());
-    for (const Bytes& part :
-         {Int32(0),    Int32(0),      Int32(0),  Int32(0),  Bool(valid), Bool(false), Bool(false), Bool(true),
-          Bool(false), Bool(false),   Int32(0),  Int64(2),  Int32(0),    Int32(36),   Int32(0),    Int32(0),
-          Bool(false), Double(100.0), Int32(0),  Int32(0),  Int32(0),    Int32(0),    Int32(0),    Double(1),
-          Double(0),   Double(0),     Double(1), Double(0), Double(0)})
+    for (const Bytes& part : {Int32(0),          Int32(0),          Int32(0),
+                              Int32(0),          StoredBool(valid), StoredBool(false),
+                              StoredBool(false), StoredBool(true),  StoredBool(false),
+                              StoredBool(false), Int32(0),          Int64(2),
+                              Int32(0),          Int32(36),         Int32(0),
+                              Int32(0),          StoredBool(false), StoredDouble(100.0),
+                              Int32(0),          Int32(0),          Int32(0),
+                              Int32(0),          Int32(0),          StoredDouble(1),
+                              StoredDouble(0),   StoredDouble(0),   StoredDouble(1),
+                              StoredDouble(0),   StoredDouble(0)})
         Append(bytes, part);
     return bytes;
 }

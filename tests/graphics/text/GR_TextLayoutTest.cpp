@@ -22,7 +22,7 @@ using namespace TextTestSupport;
 
 namespace {
 
-constexpr char kDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr char kTextLayoutDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr double kUnitsPerPoint = 5.787037037037037;
 constexpr double kFontScale = 0.0012558674125514402;
 
@@ -33,9 +33,9 @@ public:
     Reference()
     {
         FT_Init_FreeType(&m_library);
-        FT_New_Face(m_library, kDejaVuSans, 0, &m_face);
+        FT_New_Face(m_library, kTextLayoutDejaVuSans, 0, &m_face);
         FT_Set_Char_Size(m_face, 0, 72 * 64, 72, 72);
-        m_blob = hb_blob_create_from_file(kDejaVuSans);
+        m_blob = hb_blob_create_from_file(kTextLayoutDejaVuSans);
         m_hbFace = hb_face_create(m_blob, 0);
         m_font = hb_font_create(m_hbFace);
         hb_font_set_scale(m_font, 72 * 64, 72 * 64);
