@@ -17,6 +17,7 @@
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/vector/GR_Matrix2x3.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -30,14 +31,17 @@ public:
     std::unique_ptr<GR_TextLayerInterface> Clone() const override { return std::make_unique<NumberTextLayer>(); }
     void Load(CPersistentStore& store) override { store >> m_number; }
     void Store(CPersistentStore& store) const override { store << m_number; }
-    void cleanUp() override {}
+    bool cleanUp() override { return false; }
     void SetTextNode(GR_TextNode* node) override { m_node = node; }
     GR_TextNode* GetTextNode() const override { return m_node; }
     void getTransfoBox(GR_Point2d*) const override {}
     GR_VectorDrawingObj* getDrawing(CGraphicOps*) override { return nullptr; }
     void Draw(CGraphicOps&) const override {}
+    void DrawImage(CGraphicOps&) const override {}
+    const GR_Matrix2x3& getTransform() const override { return m_placement; }
 
 private:
+    GR_Matrix2x3 m_placement;
     std::int32_t m_number = 0;
     GR_TextNode* m_node = nullptr;
 };

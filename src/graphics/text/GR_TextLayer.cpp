@@ -234,15 +234,3 @@ GR_VectorDrawingObj* GR_TextLayer::createSelectionDrawing(std::vector<GR_Box2d>*
 {
     return MakeDrawing(context, true, boxes);
 }
-
-GR_VectorDrawingObj* GR_TextLayer::getDrawing(CGraphicOps* context)
-{
-    if (!m_drawing)
-        m_drawing.reset(createDrawing(context));
-    return m_drawing.get();
-}
-
-void GR_TextLayer::SetDirty()
-{
-    m_drawing.reset();
-}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "foundation/shared/SmPtr.h"
+#include "graphics/canvas/VS_Shader.h"
+#include "graphics/context/GR_TextLayerInterface.h"
 #include "graphics/text/GR_TextBlockFormat.h"
 #include "graphics/text/GR_TextSelection.h"
 #include "graphics/vector/GR_Matrix2x3.h"
@@ -20,8 +23,8 @@ class GR_VectorDrawingObj;
 // block in the drawing. Layout works in the layer's own units, before the matrix.
 //
 // Every edit of the text or of a setting marks the layer dirty, which drops the glyph drawing kept for drawing and
-// storing; layout itself keeps nothing between calls.
-class GR_TextLayer
+// storing and the recordings of it kept per scale; layout itself keeps nothing between calls.
+class GR_TextLayer : public GR_TextLayerInterface
 {
 public:
     using CharFormatToken_ = GR_TextRecords::CharFormatToken_;
@@ -42,22 +45,22 @@ public:
     // A copy of the text, selection, settings and matrix; no text node, no cached drawing.
     GR_TextLayer(const GR_TextLayer& other);
     GR_TextLayer& operator=(const GR_TextLayer& other);
-    ~GR_TextLayer();
+    ~GR_TextLayer() override;
 
     static bool validTag(CharFormatToken_ tag) { return GR_TextRecords::validTag(tag); }
-    std::unique_ptr<GR_TextLayer> Clone() const { return std::make_unique<GR_TextLayer>(*this); }
+    std::unique_ptr<GR_TextLayerInterface> Clone() const override { return std::make_unique<GR_TextLayer>(*this); }
 
     // --- Stored form and fonts --------------------------------------------------------------------------------
     // A byte count that is negative or runs past the stored bytes throws DB_Exception; a stream damaged inside
     // keeps the text before the damage.
-    void Load(CPersistentStore& store);
-    void Store(CPersistentStore& store) const;
-    bool cleanUp() { return m_selection.cleanUp(); }
+    void Load(CPersistentStore& store) override;
+    void Store(CPersistentStore& store) const override;
+    bool cleanUp() override { return m_selection.cleanUp(); }
     void getUsedFonts(std::set<unsigned>& fonts) const { m_selection.getCursor().getUsedFonts(fonts); }
     int swapFonts(const std::map<unsigned, unsigned>& conversion, std::map<unsigned, unsigned>* missing);
 
-    void SetTextNode(GR_TextNode* node) { m_textNode = node; }
-    GR_TextNode* GetTextNode() const { return m_textNode; }
+    void SetTextNode(GR_TextNode* node) override { m_textNode = node; }
+    GR_TextNode* GetTextNode() const override { return m_textNode; }
     const GR_TextCursor::Stream& getRecords() const { return m_records; }
 
     // --- Editing (marks the layer dirty)
@@ -111,18 +114,29 @@ public:
     // colours are made coherent.
     GR_VectorDrawingObj* createDrawing(CGraphicOps* context) const;
     // The glyph drawing, built once and kept until the layer is marked dirty.
-    GR_VectorDrawingObj* getDrawing(CGraphicOps* context);
+    GR_VectorDrawingObj* getDrawing(CGraphicOps* context) override;
     // The selected glyphs and the selection boxes (one per line); null when no glyph is selected.
     GR_VectorDrawingObj* createSelectionDrawing(std::vector<GR_Box2d>* boxes, CGraphicOps* context) const;
     void SetDirty();
+
+    // --- Drawing -----------------------------------------------------------------------------------------------
+    // Through a recording of the glyph drawing per discretisation scale, replayed in the context's colours or in
+    // picking colours.
+    void Draw(CGraphicOps& context) const override;
+    // The glyph drawing itself, for renderers that keep no recordings.
+    void DrawImage(CGraphicOps& context) const override;
+    // The selected glyphs white on black boxes one device pixel larger than the selected lines.
+    void DrawSelection(CGraphicOps& context) const;
+    // How many recordings the layer keeps (one per scale drawn at since the last edit).
+    std::size_t GetRecordingCount() const { return m_recordings.size(); }
 
     // --- Geometry ----------------------------------------------------------------------------------------------
     // In layer units; (0, 0)-(0, 100) when the text has no extent.
     GR_Box2d getPlainBox() const;
     // The plain box's corners (min, min), (max, min), (max, max), (min, max) through the matrix.
-    void getTransfoBox(GR_Point2d* corners) const;
+    void getTransfoBox(GR_Point2d* corners) const override;
     GR_Point2d getLocation() const;
-    const GR_Matrix2x3& getTransform() const { return m_matrix; }
+    const GR_Matrix2x3& getTransform() const override { return m_matrix; }
     void setTransform(const GR_Matrix2x3& matrix) { m_matrix = matrix; }
     void translate(const GR_Vector2d& offset);
     void applyTransform(const GR_Matrix2x3& matrix);
@@ -151,6 +165,7 @@ public:
 private:
     // The longest line in the settings given; 0 when layout fails.
     double MaxLineWidth(const GR_TextFrameSettings& settings) const;
+    GR_VectorDrawingObj* GlyphDrawing(CGraphicOps* context) const;
     GR_VectorDrawingObj* MakeDrawing(CGraphicOps* context, bool selectionOnly, std::vector<GR_Box2d>* boxes) const;
 
     GR_TextCursor::Stream m_records;
@@ -164,5 +179,7 @@ private:
     int m_lineSpacing = 0;
     GR_Matrix2x3 m_matrix;
     GR_TextNode* m_textNode = nullptr;
-    std::unique_ptr<GR_VectorDrawingObj> m_drawing;
+    // Built on first use by const drawing calls too: a cache of what the text and settings define.
+    mutable std::unique_ptr<GR_VectorDrawingObj> m_drawing;
+    mutable std::map<float, SmPtr<VS_Shader>> m_recordings;
 };
