@@ -22,6 +22,7 @@
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/color/CM_RecoverColors.h"
 #include "graphics/color/CM_Texture.h"
+#include "graphics/drawing/GR_TextNode.h"
 #include "graphics/imagefile/BM_QDTBitmap.h"
 #include "graphics/imagefile/BM_StoredBitmap.h"
 #include "graphics/imagefile/BM_System.h"
@@ -220,6 +221,19 @@ void VectorDrawings()
     support::AddStroke(*lines, support::MakeStrokeData(support::MakePolylinePath({{-5, 5}, {15, 5}}), {}, {},
                                                        support::MakeThickLine(-1, 2.0f)));
     support::AddLayerOnTop(drawing, GR_Layer::GeneralLayer);
+    // Two text layers: a plain one and a bold run in another colour on a moved, fixed-width block.
+    auto* plain = new GR_TextLayer;
+    plain->insertCString("Text in a drawing");
+    drawing.InsertTextNodeAt(support::TopPosition(drawing.GetTextRootnode()), *new GR_TextNode(plain));
+    auto* block = new GR_TextLayer;
+    block->insertCString("plain ");
+    block->setBold(true);
+    block->setFillColor(-1);
+    block->insertCString("bold");
+    block->setFixedWidth(true);
+    block->setTextWidth(300.0);
+    block->translate(GR_Vector2d(20.0, -40.0));
+    drawing.InsertTextNodeAt(support::TopPosition(drawing.GetTextRootnode()), *new GR_TextNode(block));
     constexpr int kVersions[] = {30, 31, 51, 52, 53, 10003, 10005};
     for (std::size_t index = 0; index < std::size(kVersions); ++index) {
         try {
