@@ -1,6 +1,7 @@
 #include "app/drawtools/DT_SwapTextLayerCommand.h"
 
 #include "app/drawtools/support/DrawToolsFixture.h"
+#include "document/scene/AS_CellIteratorObservable.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
@@ -164,4 +165,17 @@ TEST_F(DT_SwapTextLayerCommandTest, ADeletedDrawingIsReportedAndNothingChanges)
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()), "DT_VectorDrawingCommand::GetDrawingWithInfo invalid drawing");
     }
+}
+
+TEST_F(DT_SwapTextLayerCommandTest, ExecutingGoesBackToTheCellWhereTheCommandWasMade)
+{
+    const CSelection edited = AS_GlobalCellIteratorObservable.GetCurrentPos();
+    DT_SwapTextLayerCommand edit(*m_one, UT_NodePosition(m_one), Drawing(), DT_SwapTextLayerCommand::Edit, nullptr);
+    GoTo(Ink(), 2);
+    ASSERT_FALSE(AS_GlobalCellIteratorObservable.GetCurrentPos() == edited);
+    std::unique_ptr<UT_Command> redo(edit.Execute());
+    EXPECT_TRUE(edit.HasChangedSelection());
+    EXPECT_TRUE(AS_GlobalCellIteratorObservable.GetCurrentPos() == edited);
+    std::unique_ptr<UT_Command> undo(redo->Execute());
+    EXPECT_FALSE(dynamic_cast<DT_SwapTextLayerCommand&>(*redo).HasChangedSelection());
 }
