@@ -38,7 +38,7 @@ GR_TextNode* AddTypedText(GR_VectorDrawingObj& drawing, const char* text)
     return node;
 }
 
-GR_TextLayer& LayerOf(UT_Node* node)
+GR_TextLayer& SwapTextLayerOf(UT_Node* node)
 {
     return *dynamic_cast<GR_TextLayer*>(dynamic_cast<GR_TextNode*>(node)->GetTextLayer());
 }
@@ -89,15 +89,15 @@ const SwapCase kSwapCases[] = {
      [](GR_VectorDrawingObj& drawing, GR_TextNode* one, GR_TextNode*) {
          auto command = std::make_unique<DT_SwapTextLayerCommand>(*one, UT_NodePosition(one), drawing,
                                                                   DT_SwapTextLayerCommand::Edit, nullptr);
-         LayerOf(one).insertCString("abc");
-         LayerOf(one).setBold(true);
+         SwapTextLayerOf(one).insertCString("abc");
+         SwapTextLayerOf(one).setBold(true);
          return command;
      }},
     {"MoveTakesBackATranslation",
      [](GR_VectorDrawingObj& drawing, GR_TextNode*, GR_TextNode* two) {
          auto command = std::make_unique<DT_SwapTextLayerCommand>(*two, UT_NodePosition(two), drawing,
                                                                   DT_SwapTextLayerCommand::Move, nullptr);
-         LayerOf(two).translate(GR_Vector2d(40.0, -12.5));
+         SwapTextLayerOf(two).translate(GR_Vector2d(40.0, -12.5));
          return command;
      }},
     {"ReorderTakesBackAMoveInTheTree",

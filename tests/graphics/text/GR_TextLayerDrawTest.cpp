@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kTextDrawSize = 100;
 constexpr long long kTextInk = 21;
-const VS_RGBA kInk(200, 0, 0, 255);
+const VS_RGBA kTextDrawInk(200, 0, 0, 255);
 
 // A text of large capitals placed inside a 100-pixel window drawn one model unit per pixel.
 class TextLayerDraw : public ::testing::Test
@@ -82,11 +82,11 @@ TEST(TextLayerFactory, GraphicsRegistrationMakesTextLayers)
 TEST_F(TextLayerDraw, GlyphsAreDrawnInTheirFillColour)
 {
     Paint([&] { m_text.Draw(m_ops); });
-    EXPECT_GT(Count(kInk), 50);
+    EXPECT_GT(Count(kTextDrawInk), 50);
     // The software path of the same glyphs covers the same pixels.
-    const int recorded = Count(kInk);
+    const int recorded = Count(kTextDrawInk);
     Paint([&] { m_text.DrawImage(m_ops); });
-    EXPECT_NEAR(Count(kInk), recorded, recorded / 20);
+    EXPECT_NEAR(Count(kTextDrawInk), recorded, recorded / 20);
 }
 
 TEST_F(TextLayerDraw, OneRecordingPerScaleUntilAnEdit)
@@ -112,7 +112,7 @@ TEST_F(TextLayerDraw, AColourTransformReachesEveryGlyph)
     GR_GraphicOpsColorTransform* previous = m_ops.SetColorTransform(&blue);
     Paint([&] { m_text.Draw(m_ops); });
     m_ops.SetColorTransform(previous);
-    EXPECT_EQ(Count(kInk), 0);
+    EXPECT_EQ(Count(kTextDrawInk), 0);
     EXPECT_GT(Count(VS_RGBA(0, 0, 255, 255)), 50);
 }
 
@@ -123,7 +123,7 @@ TEST_F(TextLayerDraw, PickingAGlyphAnswersTheTextLayer)
     int inkY = -1;
     for (int y = 0; y < kTextDrawSize && inkX < 0; ++y)
         for (int x = 0; x < kTextDrawSize && inkX < 0; ++x)
-            if (At(x, y) == kInk) {
+            if (At(x, y) == kTextDrawInk) {
                 inkX = x;
                 inkY = y;
             }
@@ -143,7 +143,7 @@ TEST_F(TextLayerDraw, PickingAGlyphAnswersTheTextLayer)
 
     // The pass left picking colours in the recording; the next draw puts the ink back.
     Paint([&] { m_text.Draw(m_ops); });
-    EXPECT_GT(Count(kInk), 50);
+    EXPECT_GT(Count(kTextDrawInk), 50);
 }
 
 TEST_F(TextLayerDraw, TheSelectionIsWhiteGlyphsOnBlackBoxesOnePixelLarger)
@@ -154,7 +154,7 @@ TEST_F(TextLayerDraw, TheSelectionIsWhiteGlyphsOnBlackBoxesOnePixelLarger)
     ASSERT_NE(selected, nullptr);
     ASSERT_EQ(boxes.size(), 1u);
     Paint([&] { m_text.DrawSelection(m_ops); });
-    EXPECT_EQ(Count(kInk), 0);
+    EXPECT_EQ(Count(kTextDrawInk), 0);
     EXPECT_GT(Count(VS_RGBA(255, 255, 255, 255)), 50);
     EXPECT_GT(Count(VS_RGBA(0, 0, 0, 255)), 50);
     // Down the middle of the line, the box covers the line's height and one more pixel at either end.
