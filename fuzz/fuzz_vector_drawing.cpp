@@ -3,20 +3,20 @@
 // write again.
 //
 // The first byte picks the file version and whether palettes are attached (which makes a drawing marked for
-// self-merge merge while loading); the rest is the record. A small text model stands in for the text layers, so that
-// the text tree is read too.
+// self-merge merge while loading); the rest is the record. Text nodes load into real text layers, which are laid out
+// when the drawing writes its colours again.
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_Exception.h"
 #include "graphics/RegisterGraphicsTypes.h"
 #include "graphics/color/CM_PaletteList.h"
-#include "graphics/context/GR_TextLayerFactory.h"
-#include "graphics/context/GR_TextLayerInterface.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
+
+#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,32 +24,19 @@
 
 namespace {
 
-class NumberTextLayer : public GR_TextLayerInterface
-{
-public:
-    std::unique_ptr<GR_TextLayerInterface> Clone() const override { return std::make_unique<NumberTextLayer>(); }
-    void Load(CPersistentStore& store) override { store >> m_number; }
-    void Store(CPersistentStore& store) const override { store << m_number; }
-    void cleanUp() override {}
-    void SetTextNode(GR_TextNode* node) override { m_node = node; }
-    GR_TextNode* GetTextNode() const override { return m_node; }
-    void getTransfoBox(GR_Point2d*) const override {}
-    GR_VectorDrawingObj* getDrawing(CGraphicOps*) override { return nullptr; }
-    void Draw(CGraphicOps&) const override {}
-
-private:
-    std::int32_t m_number = 0;
-    GR_TextNode* m_node = nullptr;
-};
-
 constexpr int kVersions[] = {30, 31, 51, 52, 53, 10003, 10005};
 constexpr std::size_t kVersionCount = sizeof(kVersions) / sizeof(kVersions[0]);
 
 bool Initialise()
 {
+    // Text layers lay their text out through the font service, which runs inside an application.
+    static int argc = 1;
+    static char name[] = "fuzz_vector_drawing";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(argc, argv);
     RegisterFoundationTypes();
     RegisterGraphicsTypes();
-    GR_TextLayerFactory::CreatorHook().Install([] { return std::make_unique<NumberTextLayer>(); });
     return true;
 }
 

@@ -45,9 +45,11 @@
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/color/CM_RecoverColors.h"
 #include "graphics/color/CM_Texture.h"
+#include "graphics/drawing/GR_TextNode.h"
 #include "graphics/imagefile/BM_QDTBitmap.h"
 #include "graphics/imagefile/BM_StoredBitmap.h"
 #include "graphics/imagefile/BM_System.h"
+#include "graphics/text/GR_TextLayer.h"
 #include "graphics/vector/GR_BezierPath2d.h"
 
 #include <QGuiApplication>
@@ -243,6 +245,19 @@ void VectorDrawings()
     support::AddStroke(*lines, support::MakeStrokeData(support::MakePolylinePath({{-5, 5}, {15, 5}}), {}, {},
                                                        support::MakeThickLine(-1, 2.0f)));
     support::AddLayerOnTop(drawing, GR_Layer::GeneralLayer);
+    // Two text layers: a plain one and a bold run in another colour on a moved, fixed-width block.
+    auto* plain = new GR_TextLayer;
+    plain->insertCString("Text in a drawing");
+    drawing.InsertTextNodeAt(support::TopPosition(drawing.GetTextRootnode()), *new GR_TextNode(plain));
+    auto* block = new GR_TextLayer;
+    block->insertCString("plain ");
+    block->setBold(true);
+    block->setFillColor(-1);
+    block->insertCString("bold");
+    block->setFixedWidth(true);
+    block->setTextWidth(300.0);
+    block->translate(GR_Vector2d(20.0, -40.0));
+    drawing.InsertTextNodeAt(support::TopPosition(drawing.GetTextRootnode()), *new GR_TextNode(block));
     constexpr int kVersions[] = {30, 31, 51, 52, 53, 10003, 10005};
     for (std::size_t index = 0; index < std::size(kVersions); ++index) {
         try {
@@ -252,6 +267,37 @@ void VectorDrawings()
         } catch (std::exception const&) {
             // A version the writer does not write.
         }
+    }
+}
+
+// Text layers as drawings store them: plain, formatted in runs, with a selection and paragraph settings.
+void TextLayers()
+{
+    GR_TextLayer plain;
+    for (char16_t c : std::u16string(u"Hello, world"))
+        plain.insertCharacter(static_cast<unsigned short>(c));
+    GR_TextLayer formatted;
+    for (char16_t c : std::u16string(u"ab"))
+        formatted.insertCharacter(static_cast<unsigned short>(c));
+    formatted.setBold(true);
+    formatted.setSize(48);
+    formatted.setFillColor(0x0102030405060708LL);
+    for (char16_t c : std::u16string(u"cd\r\tef"))
+        formatted.insertCharacter(static_cast<unsigned short>(c));
+    formatted.setFont(2);
+    formatted.setSubscript(true);
+    formatted.insertCharacter(static_cast<unsigned short>('g'));
+    formatted.setSelection(1, 4);
+    formatted.setFixedWidth(true);
+    formatted.setTextWidth(120.0);
+    formatted.setAlignment(bfsJustify);
+    formatted.setIndent(3);
+    for (auto const& [name, layer] : {std::pair<char const*, GR_TextLayer const*>{"plain", &plain},
+                                      {"formatted", &formatted},
+                                      {"empty", nullptr}}) {
+        GR_TextLayer const empty;
+        GR_TextLayer const& stored = layer ? *layer : empty;
+        Put("fuzz_text_layer", name, Stored(53, true, [&](CPersistentStore& store) { stored.Store(store); }));
     }
 }
 
@@ -601,6 +647,7 @@ int main(int argc, char** argv)
     PersistentStore();
     BezierPaths();
     VectorDrawings();
+    TextLayers();
     ImageFiles();
     Strings();
     AliasRecords();

@@ -10,9 +10,11 @@
 #include "graphics/context/CPenStyle.h"
 #include "graphics/context/CPenStyleList.h"
 #include "graphics/context/GR_Color.h"
+#include "graphics/context/GR_TextLayerFactory.h"
 #include "graphics/drawing/GR_BitmapDrawingObj.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/imagefile/BM_QDTBitmap.h"
+#include "graphics/text/GR_TextLayer.h"
 
 void RegisterGraphicsTypes()
 {
@@ -28,4 +30,6 @@ void RegisterGraphicsTypes()
     static CPersistentType<CM_RecoverColors> const s_recoverColorsType("CM_RecoverColors");
     static CPersistentType<GR_VectorDrawingObj> const s_vectorDrawingType("VectorDrawingObj");
     static CPersistentType<GR_BitmapDrawingObj> const s_bitmapDrawingType("BitmapDrawingObj");
+    // Drawings load their text nodes into text layers from here on.
+    GR_TextLayerFactory::CreatorHook().Install([] { return std::make_unique<GR_TextLayer>(); });
 }

@@ -235,6 +235,15 @@ std::unique_ptr<UT_Node> DT_VectorDrawingCommand::LoadNode(DB_MemFile& snapshot,
     return node;
 }
 
+std::unique_ptr<UT_Node> DT_VectorDrawingCommand::LoadTextNode(DB_MemFile& snapshot, GR_VectorDrawingObj& drawing)
+{
+    snapshot.Reset();
+    CPersistentStore store(snapshot, true);
+    std::unique_ptr<UT_Node> node = GR_VectorDrawingRecord::LoadTextNode(drawing, store);
+    snapshot.Reset();
+    return node;
+}
+
 // --- Replay ------------------------------------------------------------------------------------------------------
 
 UT_Command* DT_VectorDrawingCommand::Execute()
@@ -343,7 +352,7 @@ void DT_VectorDrawingCommand::Replay(const Info& entry, GR_VectorDrawingObj& dra
     }
 }
 
-GR_VectorDrawingObj& DT_VectorDrawingCommand::GetDrawingWithInfo(const Info& entry, bool restoreCell) const
+GR_VectorDrawingObj& DT_VectorDrawingCommand::GetDrawingWithInfo(const Info& entry, bool restoreCell)
 {
     CDopeSheetObj* scene = AS_GlobalCellIteratorObservable.GetDopeSheet();
     AS_DopeSheetLevelObj* level = scene ? scene->GetLevelPtr(entry.m_key.GetCommonLevelId()) : nullptr;

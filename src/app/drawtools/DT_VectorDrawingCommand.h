@@ -83,15 +83,22 @@ public:
     // never loading one; (-1, -1, -1) when none is it.
     static AS_DrawingKey GetDrawingId(const GR_VectorDrawingObj& drawing);
 
+    // A node in its stored form, in a new rewound stream; and a new node read from such a stream, which is rewound
+    // again so that it can be read any number of times.
+    static DB_MemFile* StoreNode(const UT_Node& node);
+    static std::unique_ptr<UT_Node> LoadNode(DB_MemFile& snapshot, GR_VectorDrawingObj& drawing);
+    // The same for a node of the text tree.
+    static std::unique_ptr<UT_Node> LoadTextNode(DB_MemFile& snapshot, GR_VectorDrawingObj& drawing);
+    // The entry's drawing in the current scene, made when its cell has no content yet; with restoreCell, the cell
+    // iterator is brought back to the entry's levels and cell. A missing level or drawing throws std::runtime_error.
+    static GR_VectorDrawingObj& GetDrawingWithInfo(const Info& entry, bool restoreCell);
+
 private:
     Journal::iterator GetPreviousEvent(const AS_DrawingKey& key, const UT_NodePosition& position);
     bool AdjustEvents(Journal::iterator previous, const Event& event, const GR_VectorDrawingObj& drawing);
     void EraseEvent(Journal::iterator entry);
     void Append(const AS_DrawingKey& key, const Event& event, UT_SharedPtr<DB_MemFile> snapshot);
     AS_DrawingKey KeyOf(const GR_VectorDrawingObj& drawing);
-    static DB_MemFile* StoreNode(const UT_Node& node);
-    static std::unique_ptr<UT_Node> LoadNode(DB_MemFile& snapshot, GR_VectorDrawingObj& drawing);
-    GR_VectorDrawingObj& GetDrawingWithInfo(const Info& entry, bool restoreCell) const;
     void Replay(const Info& entry, GR_VectorDrawingObj& drawing, DT_VectorDrawingCommand& redo) const;
     // Tells the scene's observers but the sender, once for each drawing the journal names, that its content changed.
     void NotifyDrawingsChanged(AS_DopeSheetObserverInterface* sender) const;

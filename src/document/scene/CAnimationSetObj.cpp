@@ -3,6 +3,7 @@
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
 #include "document/scene/AS_MediaManager.h"
+#include "document/scene/AS_ProjectFonts.h"
 #include "document/scene/AS_SoundFileManager.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/PR_UserColorSettings.h"
@@ -388,8 +389,6 @@ void CAnimationSetObj::Load(CPersistentStore& store)
     // Every timing of the project divides by the frame rate.
     if (frameRate <= 0)
         throw DB_Exception(store.UnexpectedDataMessage());
-    if (m_fileVersion >= kFontTableVersion)
-        LoadFontTable(store);
 
     m_nextDopeSheetId = nextId;
     m_dopeSheetMap = std::move(scenes);
@@ -398,6 +397,9 @@ void CAnimationSetObj::Load(CPersistentStore& store)
     m_sceneType = kProjectScene;
     for (auto& [id, node] : m_dopeSheetMap)
         node.GetDopeSheet()->SetRootDir(m_rootDirectory);
+    // The last part of the record; it renumbers the text of the scenes' drawings, so it is read with them in place.
+    if (m_fileVersion >= kFontTableVersion)
+        LoadFontTable(store);
     for (CDopeSheetObj* scene : m_dopeSheetOrder)
         scene->AddDefaultCamera(cameraWidth, cameraHeight);
     SettingsChanged(frameRate, cameraWidth, cameraHeight);
@@ -407,8 +409,7 @@ void CAnimationSetObj::Load(CPersistentStore& store)
 
 void CAnimationSetObj::LoadFontTable(CPersistentStore& store)
 {
-    // Text layers of drawings name fonts by their number on the machine that saved them; the table gives each
-    // number's name. Renumbering to this machine's fonts goes with the text of the vector drawing levels.
+    AS_ProjectFonts::Table table;
     std::int32_t count = 0;
     store >> count;
     if (count < 0)
@@ -418,7 +419,15 @@ void CAnimationSetObj::LoadFontTable(CPersistentStore& store)
         std::int32_t number = 0;
         UT_String name;
         store >> number >> name;
+        if (number < 0)
+            throw DB_Exception(store.UnexpectedDataMessage());
+        table[number] = name;
     }
+    // Text names its fonts by their number on the machine that saved it: renumbered to this machine's list. Where
+    // every number stays, nothing is touched and no drawing is loaded to be written again.
+    const std::map<unsigned, unsigned> conversion = AS_ProjectFonts::Conversion(table);
+    if (!AS_ProjectFonts::IsIdentity(conversion))
+        AS_ProjectFonts::Renumber(m_dopeSheetOrder, conversion);
 }
 
 void CAnimationSetObj::Store(CPersistentStore& store) const
@@ -457,8 +466,12 @@ void CAnimationSetObj::Store(CPersistentStore& store) const
     store << m_frameRate << m_cameraHeight << m_cameraWidth;
     if (toFile)
         m_soundFileManager->SaveAllSoundFiles();
-    // The fonts used by text layers: none until drawing levels hold text.
-    store << static_cast<std::uint32_t>(0);
+    std::vector<CDopeSheetObj*> live;
+    for (auto const& entry : m_dopeSheetMap) {
+        if (isLive(entry))
+            live.push_back(entry.second.GetDopeSheet());
+    }
+    AS_ProjectFonts::StoreTable(store, AS_ProjectFonts::UsedFonts(live));
     if (toFile)
         m_fileVersion = CPersistentStore::kCurrentFileVersion;
 }

@@ -34,6 +34,10 @@ public:
     // The centre line of a stroke in one colour, straight onto the canvas (outlines of selections); nothing in the
     // base.
     virtual void DrawStrokeCenterLine(CGraphicOps& /*context*/, const GR_VectorStroke* /*stroke*/, VS_RGBA /*color*/) {}
+    // The outlines of a text layer's glyphs and its box, in one colour; nothing by default.
+    virtual void DrawTextLayerOutline(CGraphicOps& /*context*/, GR_TextLayerInterface* /*textLayer*/, VS_RGBA /*color*/)
+    {
+    }
 
     // The canvas's stencil over its whole extent (no region shader); nothing without a canvas.
     virtual void BeginStencil(bool inverted);

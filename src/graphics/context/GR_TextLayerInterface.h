@@ -4,6 +4,7 @@
 
 class CGraphicOps;
 class CPersistentStore;
+class GR_Matrix2x3;
 class GR_Point2d;
 class GR_TextNode;
 class GR_VectorDrawingObj;
@@ -23,16 +24,21 @@ public:
 
     virtual void Load(CPersistentStore& store) = 0;
     virtual void Store(CPersistentStore& store) const = 0;
-    // Drops empty, trailing and useless format records; called before storing.
-    virtual void cleanUp() = 0;
+    // Drops empty, trailing and useless format records; called before storing. True when the records changed.
+    virtual bool cleanUp() = 0;
 
     // The back-link to the text node that owns the layer.
     virtual void SetTextNode(GR_TextNode* node) = 0;
     virtual GR_TextNode* GetTextNode() const = 0;
 
+    // The matrix that places the text in the drawing.
+    virtual const GR_Matrix2x3& getTransform() const = 0;
     // Fills corners[0..3] with the corners of the transformed text box.
     virtual void getTransfoBox(GR_Point2d* corners) const = 0;
     // The drawing of the glyph outlines, built once and kept by the layer; a null context is accepted.
     virtual GR_VectorDrawingObj* getDrawing(CGraphicOps* context) = 0;
+    // Draws the text on the context's canvas, through a recording kept per scale.
     virtual void Draw(CGraphicOps& context) const = 0;
+    // Draws the glyph drawing itself through the context's renderer, for renderers that keep no recordings.
+    virtual void DrawImage(CGraphicOps& context) const = 0;
 };

@@ -138,6 +138,10 @@ void GR_VectorDrawingObj::DrawOutline(CGraphicOps& context, VS_RGBA color) const
         for (const GR_VectorStroke* stroke : node->GetLayer()->GetStrokes())
             renderer->DrawStrokeCenterLine(context, stroke, color);
     }
+    for (const GR_TextNode* node = GetBottomTextNode(); node; node = node->GetNextTextNode()) {
+        if (node->GetTextLayer())
+            renderer->DrawTextLayerOutline(context, node->GetTextLayer(), color);
+    }
 }
 
 bool GR_VectorDrawingObj::IsColorUsed(const CM_ColorId_t& id) const

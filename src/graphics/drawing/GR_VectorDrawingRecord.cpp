@@ -95,6 +95,7 @@ public:
 
     void Read();
     std::unique_ptr<UT_Node> ReadLayerTreeNode() { return ReadNode(Tree::Layers, 1); }
+    std::unique_ptr<UT_Node> ReadTextTreeNode() { return ReadNode(Tree::Text, 1); }
     // Drops the refused strokes and clears the table entries of paths that are gone; everything, when the read
     // failed and the drawing was emptied.
     void Finish(bool failed);
@@ -516,12 +517,15 @@ void GR_VectorDrawingRecord::StoreNode(const UT_Node& node, CPersistentStore& st
     ::StoreNode(node, store, 1);
 }
 
-std::unique_ptr<UT_Node> GR_VectorDrawingRecord::LoadNode(GR_VectorDrawingObj& drawing, CPersistentStore& store)
+namespace GR_VectorDrawingRecordNodes {
+
+// One node record of the layer tree or of the text tree, detached.
+std::unique_ptr<UT_Node> ReadDetachedNode(GR_VectorDrawingObj& drawing, CPersistentStore& store, bool text)
 {
     Reader reader(drawing, store);
     std::unique_ptr<UT_Node> node;
     try {
-        node = reader.ReadLayerTreeNode();
+        node = text ? reader.ReadTextTreeNode() : reader.ReadLayerTreeNode();
     } catch (...) {
         node.reset();
         reader.Finish(true);
@@ -529,6 +533,18 @@ std::unique_ptr<UT_Node> GR_VectorDrawingRecord::LoadNode(GR_VectorDrawingObj& d
     }
     reader.Finish(false);
     return node;
+}
+
+} // namespace GR_VectorDrawingRecordNodes
+
+std::unique_ptr<UT_Node> GR_VectorDrawingRecord::LoadNode(GR_VectorDrawingObj& drawing, CPersistentStore& store)
+{
+    return GR_VectorDrawingRecordNodes::ReadDetachedNode(drawing, store, false);
+}
+
+std::unique_ptr<UT_Node> GR_VectorDrawingRecord::LoadTextNode(GR_VectorDrawingObj& drawing, CPersistentStore& store)
+{
+    return GR_VectorDrawingRecordNodes::ReadDetachedNode(drawing, store, true);
 }
 
 void GR_VectorDrawingRecord::LoadStrokeData(GR_StrokeData& data, CPersistentStore& store, bool withPath)

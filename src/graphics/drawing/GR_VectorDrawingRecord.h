@@ -52,6 +52,8 @@ public:
     // it into the drawing's layer tree (or deletes it). Damaged data throws DB_Exception and leaves nothing behind.
     static void StoreNode(const UT_Node& node, CPersistentStore& store);
     static std::unique_ptr<UT_Node> LoadNode(GR_VectorDrawingObj& drawing, CPersistentStore& store);
+    // The same for a node of the text tree: its text layers are read, layer nodes refused.
+    static std::unique_ptr<UT_Node> LoadTextNode(GR_VectorDrawingObj& drawing, CPersistentStore& store);
 
     // The stroke data record: line style, the colour of side 0 and of side 1 (shared references), the two cut flags,
     // and the path record when withPath is true.

@@ -12,10 +12,8 @@ FontManagerWrap& Service()
 // Runs a by-name operation for a font id; an id outside the list answers rcBadFontId.
 template <class Operation> unsigned ByFontId(unsigned fontId, Operation&& operation)
 {
-    UT_String name;
-    if (const unsigned result = Service().getFontName(fontId, name); result != FontManager::rcSuccess)
-        return result;
-    return operation(name);
+    const UT_String* name = Service().FontNameOf(fontId);
+    return name ? operation(*name) : unsigned(FontManager::rcBadFontId);
 }
 
 } // namespace

@@ -110,12 +110,35 @@ unsigned FontManagerWrap::fixFontStyle(const UT_String& name, FontStyle_& style)
     return FontManager::rcNoFamily;
 }
 
+const UT_String* FontManagerWrap::FontNameOf(unsigned fontId) const
+{
+    return fontId < m_fonts.size() ? &m_fonts[fontId].first : nullptr;
+}
+
+const UT_String& FontManagerWrap::FamilyKey(const UT_String& name) const
+{
+    if (name != m_lastName || m_lastKey.empty()) {
+        m_lastName = name;
+        m_lastKey = name.lower();
+        m_lastFaces.fill({false, 0});
+    }
+    return m_lastKey;
+}
+
 bool FontManagerWrap::FindFace(const UT_String& name, FontStyle_ style, unsigned& faceId) const
 {
-    const auto found = m_dictionary.find({name.lower(), static_cast<unsigned>(style)});
+    const UT_String& key = FamilyKey(name);
+    const bool memo = static_cast<unsigned>(style) < m_lastFaces.size();
+    if (memo && m_lastFaces[style].first) {
+        faceId = m_lastFaces[style].second;
+        return true;
+    }
+    const auto found = m_dictionary.find({key, static_cast<unsigned>(style)});
     if (found == m_dictionary.end())
         return false;
     faceId = found->second;
+    if (memo)
+        m_lastFaces[style] = {true, faceId};
     return true;
 }
 
@@ -223,7 +246,14 @@ unsigned FontManagerWrap::getKerning(const UT_String& name, FontStyle_ style, un
     unsigned faceId = 0;
     if (!FindFace(name, style, faceId))
         return FontManager::rcNoFace;
-    // A face that cannot be shaped has no kerning: the outputs stay 0.
-    m_system->GetKerning(faceId, first, second, size, horizontal, vertical);
+    const auto key = std::make_tuple(faceId, first, second, size);
+    auto found = m_kerning.find(key);
+    if (found == m_kerning.end()) {
+        // A face that cannot be shaped has no kerning: the outputs stay 0.
+        m_system->GetKerning(faceId, first, second, size, horizontal, vertical);
+        found = m_kerning.emplace(key, std::make_pair(horizontal, vertical)).first;
+    }
+    horizontal = found->second.first;
+    vertical = found->second.second;
     return FontManager::rcSuccess;
 }

@@ -4,9 +4,11 @@
 #include "graphics/font/FM_FontListBuilder.h"
 #include "graphics/font/FontManager.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class FM_Font;
@@ -46,6 +48,8 @@ public:
     unsigned addFont(const UT_String& name, unsigned styleSet);
     unsigned getDicoIndex(const UT_String& name, unsigned& fontId) const;
     unsigned getFontName(unsigned fontId, UT_String& name) const;
+    // The listed name itself, without a copy; null for an id out of range.
+    const UT_String* FontNameOf(unsigned fontId) const;
     unsigned fixFontStyle(const UT_String& name, FontStyle_& style);
 
     unsigned getChar(const UT_String& name, FontStyle_ style, unsigned short character, float size,
@@ -66,6 +70,9 @@ public:
 
 private:
     bool FindFace(const UT_String& name, FontStyle_ style, unsigned& faceId) const;
+    // The dictionary key of a name: its lower case, remembered for the name asked last (layout asks for one font
+    // character after character).
+    const UT_String& FamilyKey(const UT_String& name) const;
 
     std::unique_ptr<FM_FontSystem> m_system;
     FM_FontListBuilder::Dictionary m_dictionary;
@@ -73,6 +80,12 @@ private:
     bool m_loaded = false;
     bool m_scanned = false;
     FontList m_fonts;
+    mutable UT_String m_lastName;
+    mutable UT_String m_lastKey;
+    // The faces of the name asked last, by style (0 where not looked up yet).
+    mutable std::array<std::pair<bool, unsigned>, 9> m_lastFaces{};
+    // Kerning by face, pair and size: each pair is shaped once.
+    std::map<std::tuple<unsigned, unsigned short, unsigned short, float>, std::pair<int32_t, int32_t>> m_kerning;
 
     // What the caches point to.
     std::vector<std::unique_ptr<FM_Font>> m_ownedFonts;

@@ -2,6 +2,7 @@
 
 #include "graphics/canvas/VS_Framework.h"
 #include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_TextLayerInterface.h"
 #include "graphics/renderer/VS_PickingCanvas.h"
 
 void GR_CanvasRendererAdaptor::DrawVector(CGraphicOps& context, const GR_Layer* layer)
@@ -14,7 +15,18 @@ void GR_CanvasRendererAdaptor::DrawImage(CGraphicOps& context, BM_QDTBitmap* bit
     m_imageRenderer.Draw(context, bitmap);
 }
 
-void GR_CanvasRendererAdaptor::DrawText(CGraphicOps& /*context*/, const GR_TextLayerInterface* /*textLayer*/) {}
+void GR_CanvasRendererAdaptor::DrawText(CGraphicOps& context, const GR_TextLayerInterface* textLayer)
+{
+    if (textLayer)
+        textLayer->Draw(context);
+}
+
+void GR_CanvasRendererAdaptor::DrawTextLayerOutline(CGraphicOps& context, GR_TextLayerInterface* textLayer,
+                                                    VS_RGBA color)
+{
+    GR_LayerRenderer renderer;
+    renderer.DrawTextLayerOutline(context, textLayer, color);
+}
 
 void GR_CanvasRendererAdaptor::DrawStrokeCenterLine(CGraphicOps& context, const GR_VectorStroke* stroke, VS_RGBA color)
 {

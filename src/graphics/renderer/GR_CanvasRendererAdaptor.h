@@ -13,6 +13,7 @@ public:
     void DrawVector(CGraphicOps& context, const GR_Layer* layer) override;
     void DrawImage(CGraphicOps& context, BM_QDTBitmap* bitmap) override;
     void DrawText(CGraphicOps& context, const GR_TextLayerInterface* textLayer) override;
+    void DrawTextLayerOutline(CGraphicOps& context, GR_TextLayerInterface* textLayer, VS_RGBA color) override;
     void DrawStrokeCenterLine(CGraphicOps& context, const GR_VectorStroke* stroke, VS_RGBA color) override;
 
     GR_LayerRenderer& GetLayerRenderer() { return m_layerRenderer; }

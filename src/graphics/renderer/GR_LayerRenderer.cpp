@@ -1,5 +1,9 @@
 #include "graphics/renderer/GR_LayerRenderer.h"
 
+#include "graphics/renderer/GR_LayerColorTransform.h"
+#include "graphics/renderer/GR_LayerColorTransformWithColorId.h"
+#include "graphics/renderer/GR_PickingModeScope.h"
+
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/canvas/VS_CanvasObj.h"
 #include "graphics/canvas/VS_CanvasObjManager.h"
@@ -16,10 +20,12 @@
 #include "graphics/context/GR_PickingColorTransform.h"
 #include "graphics/context/GR_SolidContourData.h"
 #include "graphics/context/GR_StyledStrokeData.h"
+#include "graphics/context/GR_TextLayerInterface.h"
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_StrokeSet.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/vector/GR_Matrix2x3.h"
 
@@ -128,69 +134,6 @@ VS_CanvasObj* AsCanvasObj(VS_Shader* shader)
     return dynamic_cast<VS_CanvasObj*>(shader);
 }
 
-// Plays a recording through a context's colour transform, all colours at once.
-class ColorTransform : public VS_ColorTransform
-{
-public:
-    explicit ColorTransform(GR_GraphicOpsColorTransform* transform) : m_transform(transform) {}
-    bool ShadeTexture() const override { return m_transform->ShadeTextures(); }
-    void ApplyColorTransform(const VS_RGBA* in, const VS_RGBA* end, VS_RGBA* out) override
-    {
-        m_transform->ApplyColorTransform(in, end, out);
-    }
-    VS_RGBA ApplyColorTransform(const VS_RGBA& color) override { return m_transform->ApplyColorTransform(color); }
-    bool NeedReference() override { return false; }
-    void SetReference(unsigned) override {}
-    VS_CanvasObjId GetColorId() override { return 0; }
-
-private:
-    GR_GraphicOpsColorTransform* m_transform;
-};
-
-// Plays a recording through a transform that needs the palette colour of every flat object. References are looked
-// up through an index built once per playback, not searched for at every flat object.
-class ColorTransformWithColorId : public VS_ColorTransform
-{
-public:
-    ColorTransformWithColorId(const GR_LayerRendererColorRefData& data, GR_GraphicOpsColorTransform* transform)
-        : m_data(data), m_transform(transform)
-    {
-        m_positions.reserve(data.m_numbers.size());
-        for (size_t i = 0; i < data.m_numbers.size(); ++i)
-            m_positions.emplace(data.m_numbers[i], i); // the first position of a number wins
-    }
-    bool ShadeTexture() const override { return m_transform->ShadeTextures(); }
-    void ApplyColorTransform(const VS_RGBA* in, const VS_RGBA* end, VS_RGBA* out) override
-    {
-        for (; in != end; ++in, ++out)
-            *out = m_transform->ApplyColorTransform(m_colorId, *in);
-    }
-    VS_RGBA ApplyColorTransform(const VS_RGBA& color) override
-    {
-        return m_transform->ApplyColorTransform(m_colorId, color);
-    }
-    bool NeedReference() override { return true; }
-    void SetReference(unsigned reference) override
-    {
-        const auto found = m_positions.find(reference);
-        if (found == m_positions.end()) {
-            m_colorId = UT_Id();
-            m_shaderId = 0;
-            return;
-        }
-        m_colorId = m_data.m_colorIds[found->second];
-        m_shaderId = m_data.m_shaderIds[found->second];
-    }
-    VS_CanvasObjId GetColorId() override { return m_shaderId; }
-
-private:
-    const GR_LayerRendererColorRefData& m_data;
-    std::unordered_map<uint32_t, size_t> m_positions;
-    CM_ColorId_t m_colorId = UT_Id();
-    VS_CanvasObjId m_shaderId = 0;
-    GR_GraphicOpsColorTransform* m_transform;
-};
-
 // Groups the drawn strokes of a layer: from a stroke not yet grouped, the strokes reached end to end through joints
 // between strokes of its line style (not going on at an end whose end flag is set, as the drawing access's search of
 // connected styles does), less those grouped before, in creation order.
@@ -266,23 +209,6 @@ private:
     std::unordered_map<const GR_VectorStroke*, bool> m_grouped;
     std::unordered_set<const GR_VectorStroke*> m_walkedOutside;
     std::vector<GR_VectorStroke*> m_work;
-};
-
-// Sets the context's picking mode for a scope.
-class PickingModeScope
-{
-public:
-    PickingModeScope(CGraphicOps& ops, int32_t mode) : m_ops(ops), m_saved(ops.GetPickingMode())
-    {
-        ops.SetPickingMode(mode);
-    }
-    ~PickingModeScope() { m_ops.SetPickingMode(m_saved); }
-    PickingModeScope(const PickingModeScope&) = delete;
-    PickingModeScope& operator=(const PickingModeScope&) = delete;
-
-private:
-    CGraphicOps& m_ops;
-    int32_t m_saved;
 };
 
 } // namespace
@@ -372,7 +298,7 @@ void GR_LayerRenderer::Draw(CGraphicOps& ops, const GR_Layer* layer)
     }
     if (entry->IsColorDirty()) {
         GR_ColorTransformAutoSetter identity(ops, &GR_GraphicNormalColorTransform::GetIdentity());
-        const PickingModeScope normal(ops, CGraphicOps::NoPicking);
+        const GR_PickingModeScope normal(ops, CGraphicOps::NoPicking);
         UpdateColors(ops, layer, entry.Get());
     }
     const VS_Vector none(0.0f, 0.0f, 0.0f);
@@ -391,10 +317,10 @@ void GR_LayerRenderer::Draw(CGraphicOps& ops, const GR_Layer* layer)
     } else if (transform->NeedColorId()) {
         GR_LayerRendererColorRefData data;
         InitColorRefDataForLayer(ops, data, layer);
-        ColorTransformWithColorId adapter(data, transform);
+        GR_LayerColorTransformWithColorId adapter(data, transform);
         entry->Draw(canvas, &adapter, false, none, none, s_transformedDrawMask);
     } else {
-        ColorTransform adapter(transform);
+        GR_LayerColorTransform adapter(transform);
         entry->Draw(canvas, &adapter, false, none, none, s_transformedDrawMask);
     }
 }
@@ -406,7 +332,7 @@ VS_CanvasObj* GR_LayerRenderer::BuildCanvasObj(CGraphicOps& ops, const GR_Layer*
     if (!builder || !layer)
         return nullptr;
     GR_ColorTransformAutoSetter identity(ops, &GR_GraphicNormalColorTransform::GetIdentity());
-    const PickingModeScope normal(ops, CGraphicOps::NoPicking);
+    const GR_PickingModeScope normal(ops, CGraphicOps::NoPicking);
     builder->Begin(false);
     Init(ops);
     m_strokeRuns.reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
@@ -935,6 +861,25 @@ void GR_LayerRenderer::DrawVectorStrokeCenterLine(CGraphicOps& ops, const GR_Vec
     builder->AddColor(color);
     m_points.clear();
     DiscretizeBezierPath(GetDiscretizationScale(ops), m_points, stroke->GetPath());
+    PolylineOfPointArray(builder);
+}
+
+void GR_LayerRenderer::DrawTextLayerOutline(CGraphicOps& ops, GR_TextLayerInterface* textLayer, VS_RGBA color)
+{
+    VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
+    if (!builder || !textLayer)
+        return;
+    const VS_Matrix model = ops.GetModelMatrix();
+    ops.TransformModel(textLayer->getTransform());
+    if (const GR_VectorDrawingObj* glyphs = textLayer->getDrawing(&ops))
+        glyphs->DrawOutline(ops, color);
+    ops.SetModelMatrix(model);
+    GR_Point2d corners[4];
+    textLayer->getTransfoBox(corners);
+    builder->SetLineWidth(1.0f);
+    builder->AddColor(color);
+    m_points.assign(corners, corners + 4);
+    m_points.push_back(corners[0]);
     PolylineOfPointArray(builder);
 }
 

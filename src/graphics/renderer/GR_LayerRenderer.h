@@ -61,6 +61,7 @@ class GR_Color;
 class GR_Contour;
 class GR_Layer;
 class GR_LineStyle;
+class GR_TextLayerInterface;
 class GR_VectorStroke;
 class VS_CanvasObj;
 class VS_CanvasObjBuilder;
@@ -149,6 +150,8 @@ public:
     void DrawContourOutline(CGraphicOps& ops, const GR_Contour* contour, VS_RGBA color);
     void DrawSingleContourOutline(CGraphicOps& ops, const GR_Contour* contour, VS_RGBA color);
     void DrawVectorStrokeCenterLine(CGraphicOps& ops, const GR_VectorStroke* stroke, VS_RGBA color);
+    // The outlines of the text's glyphs and its transformed box, in one colour.
+    void DrawTextLayerOutline(CGraphicOps& ops, GR_TextLayerInterface* textLayer, VS_RGBA color);
 
     // Recolouring in place.
     void UpdateColors(CGraphicOps& ops, const GR_Layer* layer, VS_Shader* shader);

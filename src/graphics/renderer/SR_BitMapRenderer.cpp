@@ -376,9 +376,9 @@ void SR_BitMapRenderer::DrawImage(CGraphicOps& ops, BM_QDTBitmap* image)
 
 void SR_BitMapRenderer::DrawText(CGraphicOps& ops, const GR_TextLayerInterface* text)
 {
-    // The text layer draws itself as drawing layers through the same context, so they come back here.
+    // The text layer draws its glyph drawing through the same context, so its layers come back here.
     if (text)
-        text->Draw(ops);
+        text->DrawImage(ops);
 }
 
 void SR_BitMapRenderer::BeginStencil(bool /*inverted*/)

@@ -11,6 +11,7 @@
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/vector/GR_Matrix2x3.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ public:
     }
     void Load(CPersistentStore&) override {}
     void Store(CPersistentStore&) const override {}
-    void cleanUp() override {}
+    bool cleanUp() override { return false; }
     void SetTextNode(GR_TextNode* node) override { m_node = node; }
     GR_TextNode* GetTextNode() const override { return m_node; }
     void getTransfoBox(GR_Point2d* corners) const override
@@ -45,8 +46,11 @@ public:
     }
     GR_VectorDrawingObj* getDrawing(CGraphicOps*) override { return nullptr; }
     void Draw(CGraphicOps&) const override {}
+    void DrawImage(CGraphicOps&) const override {}
+    const GR_Matrix2x3& getTransform() const override { return m_placement; }
 
 private:
+    GR_Matrix2x3 m_placement;
     GR_Point2d m_min;
     GR_Point2d m_max;
     GR_TextNode* m_node = nullptr;

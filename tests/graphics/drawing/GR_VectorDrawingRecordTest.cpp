@@ -34,7 +34,11 @@ public:
     explicit NumberTextLayer(std::int32_t number = 0) : m_number(number) {}
     void Load(CPersistentStore& store) override { store >> m_number; }
     void Store(CPersistentStore& store) const override { store << m_number; }
-    void cleanUp() override { m_cleaned = true; }
+    bool cleanUp() override
+    {
+        m_cleaned = true;
+        return false;
+    }
     GR_VectorDrawingObj* getDrawing(CGraphicOps*) override { return m_glyphs.get(); }
 
     std::int32_t m_number;

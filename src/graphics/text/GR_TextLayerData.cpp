@@ -1,0 +1,3 @@
+#include "graphics/text/GR_TextLayerData.h"
+
+GR_TextLayerData::~GR_TextLayerData() = default;
