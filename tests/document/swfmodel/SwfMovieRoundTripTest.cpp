@@ -24,10 +24,11 @@
 #include <set>
 
 using SwfTest::Bytes;
+using SwfTest::TagNames;
 
 namespace {
 
-constexpr int kFrames = 3;
+constexpr int kRoundTripFrames = 3;
 constexpr int kPaletteKey = 77;
 
 Bytes FileBytes(QString const& path)
@@ -129,7 +130,7 @@ std::unique_ptr<flaSound> EventSound(flaSound::CompressFormat_e format, unsigned
     return sound;
 }
 
-struct Fixture
+struct RoundTripFixture
 {
     QTemporaryDir folder;
     Bytes jpeg = Jpeg(32, 24);
@@ -139,10 +140,10 @@ struct Fixture
     Bytes mp3;
 };
 
-Fixture& TheFixture()
+RoundTripFixture& TheFixture()
 {
-    static Fixture fixture = [] {
-        Fixture f;
+    static RoundTripFixture fixture = [] {
+        RoundTripFixture f;
         for (int sample = 0; sample < 2205; ++sample) {
             auto const value = static_cast<std::int16_t>(8000 * ((sample / 25) % 2 ? 1 : -1));
             f.pcm.push_back(static_cast<std::uint8_t>(value));
@@ -175,13 +176,13 @@ std::unique_ptr<flaGeometry> Square(int id, flaColor* (*style)(flaSubGeometry&, 
 // square gone, another background. A stream block on every frame; the palette tag.
 std::unique_ptr<flaMovie> BuildMovie()
 {
-    Fixture& f = TheFixture();
+    RoundTripFixture& f = TheFixture();
     auto movie = std::make_unique<flaMovie>();
     movie->SetFrameSize(400, 300);
     movie->SetFrameRate(12);
     movie->SetPaletteData(true);
     movie->GetPaletteInformation()->AddColourIndex(kPaletteKey, 0x0102030405060708, u"Ink", u"Main");
-    movie->CreateFrames(kFrames);
+    movie->CreateFrames(kRoundTripFrames);
 
     auto jpeg2 = std::make_unique<flaBitsJpeg2>(f.jpeg);
     flaBitsJpegBase* const jpeg2Held = jpeg2.get();
@@ -225,7 +226,7 @@ std::unique_ptr<flaMovie> BuildMovie()
     start(mp3, 1);
     movie->ActivateStreamedSoundExport(4096);
 
-    for (int index = 0; index < kFrames; ++index) {
+    for (int index = 0; index < kRoundTripFrames; ++index) {
         flaFrame& frame = *movie->GetFrame(index);
         frame.SetBackGroundColor(255, 255, 255, 255);
         if (index < 2)
@@ -244,7 +245,7 @@ std::unique_ptr<flaMovie> BuildMovie()
 }
 
 // The written file, plain or compressed.
-Bytes WriteMovie(bool compress, QString const& path)
+Bytes WriteRoundTripMovie(bool compress, QString const& path)
 {
     auto movie = BuildMovie();
     flaDump writer(400);
@@ -256,8 +257,8 @@ Bytes WriteMovie(bool compress, QString const& path)
 
 void ExpectTheMovie(flaMovie& read)
 {
-    Fixture& f = TheFixture();
-    ASSERT_EQ(read.GetFrameCount(), kFrames);
+    RoundTripFixture& f = TheFixture();
+    ASSERT_EQ(read.GetFrameCount(), kRoundTripFrames);
     EXPECT_EQ(read.GetFrameRate(), 12u);
     int width = 0;
     int height = 0;
@@ -285,7 +286,7 @@ void ExpectTheMovie(flaMovie& read)
     ASSERT_NE(read.GetStreamSound(), nullptr);
     EXPECT_EQ(read.GetStreamSound()->GetCompressFormat(), flaSound::kADPCM);
     EXPECT_EQ(read.GetStreamSound()->GetChannels(), 2);
-    for (int index = 0; index < kFrames; ++index) {
+    for (int index = 0; index < kRoundTripFrames; ++index) {
         ASSERT_NE(read.GetFrame(index)->GetStreamedSound(), nullptr);
         EXPECT_EQ(read.GetFrame(index)->GetStreamedSound()->GetBytes(),
                   f.adpcmStereo.at(static_cast<std::size_t>(index)));
@@ -319,14 +320,6 @@ void ExpectTheMovie(flaMovie& read)
     EXPECT_EQ(palette->GetColourInformation(kPaletteKey)->colourName, u"Ink");
 }
 
-QStringList TagNames(QJsonArray const& tags, char const* key)
-{
-    QStringList names;
-    for (auto const& tag : tags)
-        names << tag.toObject()[key].toString();
-    return names;
-}
-
 } // namespace
 
 TEST(SwfMovieRoundTrip, AMovieReadsBackPlainAndCompressedFromTheFileAndFromItsBytes)
@@ -336,7 +329,7 @@ TEST(SwfMovieRoundTrip, AMovieReadsBackPlainAndCompressedFromTheFileAndFromItsBy
     for (bool const compress : {false, true}) {
         SCOPED_TRACE(compress ? "compressed" : "plain");
         QString const path = TheFixture().folder.filePath(compress ? "movie_c.swf" : "movie.swf");
-        Bytes const file = WriteMovie(compress, path);
+        Bytes const file = WriteRoundTripMovie(compress, path);
         ASSERT_GT(file.size(), 8u);
         EXPECT_EQ(file[0], compress ? 'C' : 'F');
         {
@@ -401,7 +394,7 @@ TEST(SwfMovieRoundTrip, ADefineSoundUsedOnlyInsideASpriteComesBeforeIt)
 TEST(SwfMovieRoundTrip, IndependentReadersAndDecodersAgree)
 {
     QString const path = TheFixture().folder.filePath("checked.swf");
-    Bytes const file = WriteMovie(false, path);
+    Bytes const file = WriteRoundTripMovie(false, path);
 
     QJsonArray const parsed = SwfTest::ReadWithSwfParser(path)["tags"].toArray();
     QJsonArray const yaswfp = SwfTest::ReadWithYaswfp(path)["tags"].toArray();
@@ -416,13 +409,13 @@ TEST(SwfMovieRoundTrip, IndependentReadersAndDecodersAgree)
     EXPECT_EQ(parsed.size(), ours);
     EXPECT_EQ(yaswfp.size(), ours);
     QStringList const names = TagNames(parsed, "typeName");
-    EXPECT_EQ(names.count("ShowFrame"), kFrames);
+    EXPECT_EQ(names.count("ShowFrame"), kRoundTripFrames);
     EXPECT_EQ(names.count("DefineSound"), 3);
-    EXPECT_EQ(names.count("SoundStreamBlock"), kFrames);
+    EXPECT_EQ(names.count("SoundStreamBlock"), kRoundTripFrames);
     EXPECT_EQ(names.count("StartSound"), 3);
     EXPECT_EQ(names.count("DefineSprite"), 1);
     QStringList const yaswfpNames = TagNames(yaswfp, "name");
-    EXPECT_EQ(yaswfpNames.count("ShowFrame"), kFrames);
+    EXPECT_EQ(yaswfpNames.count("ShowFrame"), kRoundTripFrames);
     EXPECT_EQ(yaswfpNames.count("DefineSound"), 3);
     EXPECT_EQ(yaswfpNames.count("DefineBitsJPEG2"), 1);
     EXPECT_EQ(yaswfpNames.count("DefineBitsJPEG3"), 1);

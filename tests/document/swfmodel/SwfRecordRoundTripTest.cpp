@@ -25,13 +25,13 @@ using SwfTest::Bytes;
 namespace {
 
 constexpr int kRows = 200;
-constexpr std::int32_t kFrameWidth = 640;
-constexpr float kUnitScale = 1.0f / (kFrameWidth * 20);
+constexpr std::int32_t kRecordFrameWidth = 640;
+constexpr float kRecordUnitScale = 1.0f / (kRecordFrameWidth * 20);
 
-class Random
+class RecordRandom
 {
 public:
-    explicit Random(unsigned seed) : m_engine(seed) {}
+    explicit RecordRandom(unsigned seed) : m_engine(seed) {}
     int Int(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_engine); }
     float Float(float low, float high) { return std::uniform_real_distribution<float>(low, high)(m_engine); }
     bool Chance(int percent) { return Int(1, 100) <= percent; }
@@ -56,15 +56,15 @@ flaRead ReaderOver(Bytes const& bytes)
 
 TEST(SwfRecordRoundTrip, Matrices)
 {
-    Random random(11);
+    RecordRandom random(11);
     for (int row = 0; row < kRows; ++row) {
         SCOPED_TRACE(row);
         flaMatrix matrix(random.Chance(20) ? 1 : random.Float(-40, 40), random.Chance(50) ? 0 : random.Float(-4, 4),
                          random.Chance(50) ? 0 : random.Float(-4, 4), random.Chance(20) ? 1 : random.Float(-40, 40),
                          random.Float(-3, 3), random.Float(-3, 3));
-        Bytes const bytes = SwfTest::Written([&](flaDump& w) { matrix.DumpInFile(w); }, kFrameWidth);
+        Bytes const bytes = SwfTest::Written([&](flaDump& w) { matrix.DumpInFile(w); }, kRecordFrameWidth);
         flaRead reader(static_cast<int>(bytes.size()), bytes.data());
-        reader.SetUnitScale(kUnitScale);
+        reader.SetUnitScale(kRecordUnitScale);
         flaMatrix read;
         read.ReadFromFile(reader);
         EXPECT_FALSE(reader.Failed());
@@ -75,14 +75,14 @@ TEST(SwfRecordRoundTrip, Matrices)
         EXPECT_NEAR(read.b, matrix.b, fixed);
         EXPECT_NEAR(read.c, matrix.c, fixed);
         EXPECT_NEAR(read.d, matrix.d, fixed);
-        EXPECT_NEAR(read.tx, matrix.tx, kUnitScale * 1.01f);
-        EXPECT_NEAR(read.ty, matrix.ty, kUnitScale * 1.01f);
+        EXPECT_NEAR(read.tx, matrix.tx, kRecordUnitScale * 1.01f);
+        EXPECT_NEAR(read.ty, matrix.ty, kRecordUnitScale * 1.01f);
     }
 }
 
 TEST(SwfRecordRoundTrip, ColourTransforms)
 {
-    Random random(12);
+    RecordRandom random(12);
     auto terms = [&](int identity) {
         flaColorXForm::Terms values{};
         for (std::int16_t& term : values)
@@ -107,7 +107,7 @@ TEST(SwfRecordRoundTrip, ColourTransforms)
 
 TEST(SwfRecordRoundTrip, SoundStarts)
 {
-    Random random(13);
+    RecordRandom random(13);
     for (int row = 0; row < kRows; ++row) {
         SCOPED_TRACE(row);
         flaSoundInfo info;
@@ -155,7 +155,7 @@ TEST(SwfRecordRoundTrip, SoundStarts)
 TEST(SwfRecordRoundTrip, ActionLists)
 {
     // Actions are only written; the reader walks the records as the format lays them out.
-    Random random(14);
+    RecordRandom random(14);
     for (int row = 0; row < kRows; ++row) {
         SCOPED_TRACE(row);
         struct Expected
@@ -217,7 +217,7 @@ TEST(SwfRecordRoundTrip, ActionLists)
 
 TEST(SwfRecordRoundTrip, Palettes)
 {
-    Random random(15);
+    RecordRandom random(15);
     for (int row = 0; row < kRows / 4; ++row) {
         SCOPED_TRACE(row);
         flaQDData written;

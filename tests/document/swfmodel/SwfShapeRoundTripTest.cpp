@@ -15,13 +15,13 @@ using SwfTest::Bytes;
 
 namespace {
 
-constexpr std::int32_t kFrameWidth = 550;
-constexpr float kTwip = 1.0f / (kFrameWidth * 20);
+constexpr std::int32_t kShapeFrameWidth = 550;
+constexpr float kTwip = 1.0f / (kShapeFrameWidth * 20);
 
-class Random
+class ShapeRandom
 {
 public:
-    explicit Random(unsigned seed) : m_engine(seed) {}
+    explicit ShapeRandom(unsigned seed) : m_engine(seed) {}
     int Int(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_engine); }
     float Float(float low, float high) { return std::uniform_real_distribution<float>(low, high)(m_engine); }
     flaRGBA Colour() { return flaRGBA(Byte(), Byte(), Byte(), Byte()); }
@@ -32,7 +32,7 @@ private:
     std::mt19937 m_engine;
 };
 
-std::unique_ptr<flaGeometry> ReadBack(flaGeometry const& shape, std::int32_t frameWidth = kFrameWidth)
+std::unique_ptr<flaGeometry> ReadShapeBack(flaGeometry const& shape, std::int32_t frameWidth = kShapeFrameWidth)
 {
     Bytes const tag = SwfShape::ShapeTag(shape, frameWidth);
     flaRead reader(static_cast<int>(tag.size()), tag.data());
@@ -45,7 +45,7 @@ std::unique_ptr<flaGeometry> ReadBack(flaGeometry const& shape, std::int32_t fra
     return read;
 }
 
-void AddStyles(Random& random, flaSubGeometry& part)
+void AddStyles(ShapeRandom& random, flaSubGeometry& part)
 {
     int const fills = random.Int(1, 4);
     for (int index = 0; index < fills; ++index) {
@@ -73,14 +73,14 @@ void AddStyles(Random& random, flaSubGeometry& part)
         part.CreateLineColour(random.Int(0, 2) == 0 ? 0 : random.Float(0.001f, 0.02f), random.Colour(), 0);
 }
 
-flaColor* Pick(Random& random, flaColorList const& list, int noneChance)
+flaColor* Pick(ShapeRandom& random, flaColorList const& list, int noneChance)
 {
     if (list.empty() || random.Int(1, 100) <= noneChance)
         return nullptr;
     return list[static_cast<std::size_t>(random.Int(0, static_cast<int>(list.size()) - 1))];
 }
 
-void AddStrokes(Random& random, flaSubGeometry& part)
+void AddStrokes(ShapeRandom& random, flaSubGeometry& part)
 {
     for (int count = random.Int(1, 5); count > 0; --count) {
         bool const straight = random.Int(0, 1) != 0;
@@ -143,7 +143,7 @@ void ExpectSameStroke(flaStroke const& written, flaStroke const& read)
 
 TEST(SwfShapeRoundTrip, SeededShapesComeBackStrokeForStroke)
 {
-    Random random(21);
+    ShapeRandom random(21);
     for (int row = 0; row < 100; ++row) {
         SCOPED_TRACE(row);
         flaGeometry shape(random.Int(1, 1000));
@@ -152,7 +152,7 @@ TEST(SwfShapeRoundTrip, SeededShapesComeBackStrokeForStroke)
             AddStyles(random, *part);
             AddStrokes(random, *part);
         }
-        auto const read = ReadBack(shape);
+        auto const read = ReadShapeBack(shape);
         ASSERT_EQ(read->GetPartCount(), shape.GetPartCount());
         for (std::size_t index = 0; index < shape.GetPartCount(); ++index) {
             flaSubGeometry const& written = *shape.GetPart(index);
@@ -190,7 +190,7 @@ TEST(SwfShapeRoundTrip, EdgesTooLongForOneRecordComeBackAsPiecesOfTheSameLineAnd
     part->AddStroke(std::make_unique<flaStroke>(std::initializer_list<flaPoint>{end, control, curveEnd}),
                     std::make_unique<flaStyle>(false, fill, nullptr, nullptr));
 
-    auto const read = ReadBack(shape, kWide);
+    auto const read = ReadShapeBack(shape, kWide);
     ASSERT_EQ(read->GetPart(0)->GetStrokes().size(), 2u);
     flaStroke const& line = read->GetPart(0)->GetStrokes()[0].GetStroke();
     ASSERT_EQ(line.size(), 3u); // two equal pieces of 100000 and 70000 twips
