@@ -32,7 +32,17 @@ bool FL_ExportMedia::CanBeExportedAsSprite(AS_MediaLinkLevelObj const* level, un
     AS_MediaSequence const* const sequence =
         level ? level->GetMediaSequenceUnderSeq(static_cast<int>(frame), 1) : nullptr;
     AS_MediaObj const* const media = sequence ? sequence->GetMediaObj() : nullptr;
-    return media && GetSeenRuns(media) > 1 && media->Load() && media->GetPaletteList();
+    return media && GetSeenRuns(media) > 1 && IsLoadable(*media);
+}
+
+bool FL_ExportMedia::IsLoadable(AS_MediaObj const& media) const
+{
+    auto const known = m_loadable.find(&media);
+    if (known != m_loadable.end())
+        return known->second;
+    bool const loadable = media.Load() && media.GetPaletteList();
+    m_loadable.emplace(&media, loadable);
+    return loadable;
 }
 
 void FL_ExportMedia::PlaceSpriteInFrame(flaSprite* sprite, flaFrame& frame, int depth, int frameIndex,

@@ -34,5 +34,10 @@ public:
                                    flaMatrix const& matrix, AS_MediaSequence const& sequence, FL_Info const& info);
 
 private:
+    // Whether the media's scene loads; asked once per media, so that a media that fails is not tried (and reported)
+    // again at every frame.
+    bool IsLoadable(AS_MediaObj const& media) const;
+
     std::map<AS_MediaObj const*, int> m_seenMedia;
+    mutable std::map<AS_MediaObj const*, bool> m_loadable;
 };
