@@ -32,7 +32,6 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace {
@@ -54,11 +53,10 @@ struct ExportBitmapsFixture
     double theirsPsnr = 0;
 };
 
-// A moving picture: soft gradients, a few moving discs and grain, so that the encoder meets detail and motion.
-std::unique_ptr<BM_PixelMap<BM_PixelRgb24>> ExportBitmapFrame(int index, std::mt19937& random)
+// A moving picture like an animation's frames: soft gradients and a few moving discs with hard edges.
+std::unique_ptr<BM_PixelMap<BM_PixelRgb24>> ExportBitmapFrame(int index)
 {
     auto map = std::make_unique<BM_PixelMap<BM_PixelRgb24>>(kExportWidth, kExportHeight);
-    std::uniform_int_distribution<int> grain(-6, 6);
     double const t = index / static_cast<double>(kExportFrames);
     for (int y = 0; y < kExportHeight; ++y) {
         auto* bytes = reinterpret_cast<std::uint8_t*>(map->GetPixelAt(0, static_cast<unsigned>(y)));
@@ -72,7 +70,7 @@ std::unique_ptr<BM_PixelMap<BM_PixelRgb24>> ExportBitmapFrame(int index, std::mt
                     value[disc % 3] = 240 - 50 * disc;
             }
             for (int channel = 0; channel < 3; ++channel)
-                bytes[channel] = static_cast<std::uint8_t>(std::clamp(value[channel] + grain(random), 0.0, 255.0));
+                bytes[channel] = static_cast<std::uint8_t>(std::clamp(value[channel], 0.0, 255.0));
         }
     }
     return map;
@@ -155,9 +153,8 @@ ExportBitmapsFixture& TheExportBitmapsFixture()
     static ExportBitmapsFixture fixture;
     static bool const made = [] {
         ExportBitmapsFixture& f = fixture;
-        std::mt19937 random(5);
         for (int index = 0; index < kExportFrames; ++index) {
-            auto map = ExportBitmapFrame(index, random);
+            auto map = ExportBitmapFrame(index);
             ExportBitmapImage(*map).save(f.folder.filePath(QString::asprintf("frame%03d.png", index)));
             auto drawing = std::make_unique<AS_DopeSheetDrawingObj>();
             drawing->SetDrawingObj(new GR_BitmapDrawingObj(new BM_QDTBitmap(map.release())));
