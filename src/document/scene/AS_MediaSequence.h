@@ -35,6 +35,8 @@ public:
 
     int GetFrameInMediaObj(int frame) const;
     int ConvertLinkIndexToLevelIndex(int mediaFrame) const;
+    // The media's frame shown at the level frame: the sequence's first media frame plus the frames since its start.
+    int ConvertLevelIndexToLinkIndex(int levelFrame) const { return GetFrameInMediaObj(levelFrame); }
 
     // The media's frame of the level frame.
     void Draw(CGraphicOps& ops, int frame) const;

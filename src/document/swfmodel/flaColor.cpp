@@ -15,7 +15,6 @@ constexpr std::uint8_t kLinearGradientFill = 0x10;
 constexpr std::uint8_t kRadialGradientFill = 0x12;
 constexpr std::uint8_t kRepeatingBitmapFill = 0x40;
 constexpr std::uint8_t kClippedBitmapFill = 0x41;
-constexpr std::size_t kLongCount = 255;
 
 void DumpRGBA(flaDump& writer, flaRGBA const& colour)
 {
@@ -145,10 +144,10 @@ bool flaColor::IsCompatible(flaColor const& other) const
 int flaColor::DumpColorList(flaColorList const& list, flaDump& writer)
 {
     std::size_t const count = list.size();
-    if (count < kLongCount) {
+    if (count < flaColorList::kLongCount) {
         writer.DataU8(static_cast<std::uint8_t>(count));
     } else {
-        writer.DataU8(static_cast<std::uint8_t>(kLongCount));
+        writer.DataU8(static_cast<std::uint8_t>(flaColorList::kLongCount));
         writer.DataU16(static_cast<std::uint16_t>(count));
     }
     for (std::size_t index = 0; index < count; ++index)

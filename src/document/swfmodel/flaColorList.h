@@ -9,6 +9,9 @@
 class flaColorList
 {
 public:
+    // A style array of this many entries or more is written as this byte followed by its 16-bit count.
+    static constexpr std::size_t kLongCount = 255;
+
     flaColor* Add(std::unique_ptr<flaColor> colour);
     void DeleteAllElements() { m_colours.clear(); }
     std::size_t size() const { return m_colours.size(); }

@@ -1,5 +1,7 @@
 #include "document/swfmodel/flaDump.h"
 
+#include "document/swfmodel/flaRead.h"
+
 #include "foundation/database/DB_FileSystem.h"
 #include "foundation/database/DB_SaveFile.h"
 #include "foundation/files/PL_FileSpec.h"
@@ -17,7 +19,6 @@
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 8;
 // Compressed SWF files need version 6 or later.
 constexpr std::uint8_t kFirstCompressedVersion = 6;
 constexpr int kTemporaryNameTries = 1000;
@@ -224,20 +225,20 @@ void flaDump::TransformCoordFromPegSide(std::int32_t&, std::int32_t&) const {}
 
 std::vector<std::uint8_t> flaDump::CompressedImage(bool& compress) const
 {
-    if (!compress || m_buffer.size() <= kHeaderSize) {
+    if (!compress || m_buffer.size() <= flaRead::kFileHeaderSize) {
         compress = false;
         return {};
     }
-    uLong const bodyLength = static_cast<uLong>(m_buffer.size() - kHeaderSize);
+    uLong const bodyLength = static_cast<uLong>(m_buffer.size() - flaRead::kFileHeaderSize);
     uLongf compressedLength = compressBound(bodyLength);
-    std::vector<std::uint8_t> file(kHeaderSize + compressedLength);
-    int const result =
-        ::compress(file.data() + kHeaderSize, &compressedLength, m_buffer.data() + kHeaderSize, bodyLength);
+    std::vector<std::uint8_t> file(flaRead::kFileHeaderSize + compressedLength);
+    int const result = ::compress(file.data() + flaRead::kFileHeaderSize, &compressedLength,
+                                  m_buffer.data() + flaRead::kFileHeaderSize, bodyLength);
     if (result != Z_OK || compressedLength >= bodyLength) {
         compress = false;
         return {};
     }
-    file.resize(kHeaderSize + compressedLength);
+    file.resize(flaRead::kFileHeaderSize + compressedLength);
     file[0] = 'C';
     file[1] = 'W';
     file[2] = 'S';

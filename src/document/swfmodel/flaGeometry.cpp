@@ -18,7 +18,6 @@ namespace {
 constexpr int kDefineShape3Code = 32;
 // An edge's 4-bit field holds its bit count less 2: at most 17 signed bits, 65535 twips.
 constexpr std::int64_t kMaxEdgeDelta = 65535;
-constexpr std::size_t kGeometryLongCount = 255;
 
 enum StyleChangeFlag : std::uint32_t
 {
@@ -368,7 +367,7 @@ void flaSubGeometry::ParseShapeStyle(bool alpha, flaRead& reader, std::int32_t c
 {
     auto count = [&reader] {
         std::size_t const small = reader.GetByte();
-        return small == kGeometryLongCount ? std::size_t{reader.GetWord()} : small;
+        return small == flaColorList::kLongCount ? std::size_t{reader.GetWord()} : small;
     };
     auto colour = [&reader, alpha] {
         std::array<std::uint8_t, 4> const bytes = reader.GetColor(alpha);

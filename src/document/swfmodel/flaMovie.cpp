@@ -62,7 +62,7 @@ enum TagCode
     kDefineMorphShape = 46,
 };
 
-flaMatrix Translation(double x, double y)
+flaMatrix MovieTranslation(double x, double y)
 {
     return flaMatrix(1, 0, 0, 1, static_cast<float>(x), static_cast<float>(y));
 }
@@ -595,8 +595,8 @@ void flaMovie::StreamBlock(flaRead& reader)
 int flaMovie::PreProsessStaticCharacters()
 {
     double const centreY = 0.5 / m_aspectRatio;
-    flaMatrix const centring = Translation(-0.5, -centreY);
-    flaMatrix const back = Translation(0.5, centreY);
+    flaMatrix const centring = MovieTranslation(-0.5, -centreY);
+    flaMatrix const back = MovieTranslation(0.5, centreY);
     flaCharacterMatrices matrices;
     AssociateCharacterMatrices(matrices, 0);
     for (auto const& character : m_characters) {

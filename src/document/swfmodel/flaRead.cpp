@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::size_t kReadHeaderSize = 8;
 // Inflation output and input move in steps of this size, so memory follows what the body really gives.
 constexpr std::size_t kInflateStep = 64 * 1024;
 
@@ -56,16 +55,16 @@ private:
 std::vector<std::uint8_t> Inflate(std::vector<std::uint8_t> const& file)
 {
     std::uint32_t const declared = LittleEndian32(file.data() + 4);
-    if (declared < kReadHeaderSize || declared > flaRead::kMaxInflatedLength)
+    if (declared < flaRead::kFileHeaderSize || declared > flaRead::kMaxInflatedLength)
         throw flaRead::dekompressError();
     std::vector<std::uint8_t> inflated{'F', 'W', 'S'};
     inflated.reserve(std::min<std::size_t>(declared, 16 * kInflateStep));
-    inflated.insert(inflated.end(), file.begin() + 3, file.begin() + kReadHeaderSize);
+    inflated.insert(inflated.end(), file.begin() + 3, file.begin() + flaRead::kFileHeaderSize);
 
     InflateStream inflater;
     z_stream& stream = *inflater;
-    std::uint8_t const* input = file.data() + kReadHeaderSize;
-    std::size_t inputLeft = file.size() - kReadHeaderSize;
+    std::uint8_t const* input = file.data() + flaRead::kFileHeaderSize;
+    std::size_t inputLeft = file.size() - flaRead::kFileHeaderSize;
     std::vector<std::uint8_t> step(kInflateStep);
     for (;;) {
         if (stream.avail_in == 0 && inputLeft > 0) {
@@ -147,7 +146,7 @@ std::unique_ptr<flaRead> flaRead::FromFile(PL_FileSpec const& file)
 std::vector<std::uint8_t> flaRead::LoadFileImage(std::vector<std::uint8_t>&& file)
 {
     // Only the first byte tells a compressed file; the movie parser checks the rest of the signature.
-    if (file.size() > kReadHeaderSize && file[0] == 'C')
+    if (file.size() > flaRead::kFileHeaderSize && file[0] == 'C')
         return Inflate(file);
     return std::move(file);
 }

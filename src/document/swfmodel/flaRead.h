@@ -32,6 +32,9 @@ public:
         char const* what() const noexcept override;
     };
 
+    // The signature, version and file length that open every movie.
+    static constexpr std::size_t kFileHeaderSize = 8;
+
     // No real movie comes near it; a header declaring more is refused before anything is allocated.
     static constexpr std::uint32_t kMaxInflatedLength = 256u * 1024u * 1024u;
 

@@ -48,7 +48,7 @@ struct TagReader
     int code;
 };
 
-template <class Bitmap> std::unique_ptr<Bitmap> ReadBack(Bitmap const& written, int code)
+template <class Bitmap> std::unique_ptr<Bitmap> ReadBitmapBack(Bitmap const& written, int code)
 {
     TagReader tag(SwfTest::Written([&](flaDump& w) { written.DumpInFile(w); }));
     EXPECT_EQ(tag.code, code);
@@ -159,7 +159,7 @@ TEST(SwfBitmaps, LosslessBitmapsAreKeptAsStored)
     Bytes const tag = SwfTest::Written([&](flaDump& w) { mapped.DumpInFile(w); });
     // Long header, length 50 + 7 + 1, the id, format, width, height and the table byte 255.
     EXPECT_EQ(Bytes(tag.begin(), tag.begin() + 14), (Bytes{0x3F, 0x05, 58, 0, 0, 0, 3, 0, 3, 20, 0, 10, 0, 255}));
-    auto const read = ReadBack(mapped, 20);
+    auto const read = ReadBitmapBack(mapped, 20);
     EXPECT_EQ(read->GetColourCount(), 256);
     EXPECT_EQ(read->GetData(), mapped.GetData());
     EXPECT_EQ(read->GetWidth(), 20);
@@ -169,7 +169,7 @@ TEST(SwfBitmaps, LosslessBitmapsAreKeptAsStored)
     direct.Set(5, 2, 2, 0, Counting(16));
     Bytes const directTag = SwfTest::Written([&](flaDump& w) { direct.DumpInFile(w); });
     EXPECT_EQ(Bytes(directTag.begin(), directTag.begin() + 6), (Bytes{0x3F, 0x09, 23, 0, 0, 0}));
-    auto const directRead = ReadBack(direct, 36);
+    auto const directRead = ReadBitmapBack(direct, 36);
     EXPECT_EQ(directRead->GetFormat(), 5);
     EXPECT_EQ(directRead->GetData(), direct.GetData());
 

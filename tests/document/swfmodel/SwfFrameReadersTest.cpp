@@ -13,11 +13,12 @@
 #include <gtest/gtest.h>
 
 using Bytes = SwfTest::Bytes;
+using SwfTest::TagNames;
 
 namespace {
 
 // A unit is 1000 twips at this frame width, so that the shape's points are whole twips.
-constexpr std::int32_t kFrameWidth = SwfShape::kFrameWidth;
+constexpr std::int32_t kReadersFrameWidth = SwfShape::kFrameWidth;
 
 flaPoint Twips(int x, int y)
 {
@@ -48,7 +49,7 @@ std::unique_ptr<flaGeometry> TestShape(bool secondPart)
     return shape;
 }
 
-struct Movie
+struct FrameMovie
 {
     std::unique_ptr<flaGeometry> shape = TestShape(false);
     SwfTest::FramesSprite sprite{2, 12};
@@ -57,7 +58,7 @@ struct Movie
 
 // Frame 0: the shape at depths 1 and 2, the sprite at depth 12 on its frame 4. Frame 1: depth 1 moved, depth 2
 // tinted (replaced), the sprite jumps to frame 9. Frame 2: depth 2 gone, the sprite plays on to frame 10.
-SwfTest::Bytes WriteMovie(Movie& movie)
+SwfTest::Bytes WriteFrameMovie(FrameMovie& movie)
 {
     flaFrame* const frames = movie.frames;
     frames[0].PlaceNewCharacterInFrame(flaCharacterInfo(movie.shape.get(), 1));
@@ -77,16 +78,8 @@ SwfTest::Bytes WriteMovie(Movie& movie)
             for (int index = 0; index < 3; ++index)
                 frames[index].DumpFrameInFile(writer, index > 0 ? &frames[index - 1] : nullptr, true);
         },
-        kFrameWidth);
-    return SwfTest::Movie(tags, 3, kFrameWidth * 20, kFrameWidth * 16);
-}
-
-QStringList Names(QJsonArray const& tags, char const* key)
-{
-    QStringList names;
-    for (auto const& tag : tags)
-        names << tag.toObject()[key].toString();
-    return names;
+        kReadersFrameWidth);
+    return SwfTest::Movie(tags, 3, kReadersFrameWidth * 20, kReadersFrameWidth * 16);
 }
 
 QJsonObject Vector(int x, int y)
@@ -100,12 +93,12 @@ TEST(SwfFrameReaders, ShapesAndFrameSequencesReadTheSameInBothReaders)
 {
     QTemporaryDir folder;
     QString const file = folder.filePath("frames.swf");
-    Movie movie;
-    ASSERT_TRUE(SwfTest::WriteFile(file, WriteMovie(movie)));
+    FrameMovie movie;
+    ASSERT_TRUE(SwfTest::WriteFile(file, WriteFrameMovie(movie)));
 
     QJsonObject const parsed = SwfTest::ReadWithSwfParser(file);
     QJsonArray const tags = parsed["tags"].toArray();
-    EXPECT_EQ(Names(tags, "typeName"),
+    EXPECT_EQ(TagNames(tags, "typeName"),
               (QStringList{"DefineShape", "PlaceObject", "PlaceObject", "DefineSprite", "PlaceObject",
                            "SetBackgroundColor", "DoAction", "ShowFrame", "PlaceObject", "RemoveObject", "PlaceObject",
                            "DoAction", "ShowFrame", "RemoveObject", "ShowFrame"}));
@@ -150,7 +143,7 @@ TEST(SwfFrameReaders, ShapesAndFrameSequencesReadTheSameInBothReaders)
 
     QJsonObject const yaswfp = SwfTest::ReadWithYaswfp(file);
     QJsonArray const yaswfpTags = yaswfp["tags"].toArray();
-    EXPECT_EQ(Names(yaswfpTags, "kind"),
+    EXPECT_EQ(TagNames(yaswfpTags, "kind"),
               (QStringList{"DefineShape3", "PlaceObject2", "PlaceObject2", "DefineSprite", "PlaceObject2",
                            "SetBackgroundColor", "DoAction", "ShowFrame", "PlaceObject2", "RemoveObject2",
                            "PlaceObject2", "DoAction", "ShowFrame", "RemoveObject2", "ShowFrame"}));
@@ -171,7 +164,7 @@ TEST(SwfFrameReaders, ShapesAndFrameSequencesReadTheSameInBothReaders)
     EXPECT_EQ(yaswfpTags[8].toObject()["PlaceFlagHasCharacter"].toInt(), 0);
     EXPECT_EQ(yaswfpTags[9].toObject()["Depth"].toInt(), 2);
     QJsonArray const actions = yaswfpTags[11].toObject()["Actions"].toArray();
-    EXPECT_EQ(Names(actions, "name"), (QStringList{"ActionSetTarget", "ActionGotoFrame", "ActionPlay"}));
+    EXPECT_EQ(TagNames(actions, "name"), (QStringList{"ActionSetTarget", "ActionGotoFrame", "ActionPlay"}));
 }
 
 // yaswfp reads the index widths after a new-styles record from the bits left in the record's last byte instead of
@@ -184,8 +177,8 @@ TEST(SwfFrameReaders, ASecondPartReadsBehindItsNewStyles)
     flaFrame frame;
     frame.PlaceNewCharacterInFrame(flaCharacterInfo(shape.get(), 1));
     Bytes const tags =
-        SwfTest::Written([&](flaDump& writer) { frame.DumpFrameInFile(writer, nullptr, true); }, kFrameWidth);
-    ASSERT_TRUE(SwfTest::WriteFile(file, SwfTest::Movie(tags, 1, kFrameWidth * 20, kFrameWidth * 16)));
+        SwfTest::Written([&](flaDump& writer) { frame.DumpFrameInFile(writer, nullptr, true); }, kReadersFrameWidth);
+    ASSERT_TRUE(SwfTest::WriteFile(file, SwfTest::Movie(tags, 1, kReadersFrameWidth * 20, kReadersFrameWidth * 16)));
 
     QJsonArray const records =
         SwfTest::ReadWithSwfParser(file)["tags"].toArray()[0].toObject()["shape"].toObject()["records"].toArray();

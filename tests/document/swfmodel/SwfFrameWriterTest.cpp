@@ -55,7 +55,7 @@ std::vector<WrittenTag> FrameTags(flaFrame& frame, flaFrame* previous, bool back
     return TagsOf(Bytes(writer.GetBuffer().begin() + static_cast<std::ptrdiff_t>(start), writer.GetBuffer().end()));
 }
 
-constexpr int kShowFrame = 1;
+constexpr int kShowFrameCode = 1;
 constexpr int kSetBackgroundColor = 9;
 constexpr int kDoAction = 12;
 constexpr int kPlaceObject2 = 26;
@@ -70,7 +70,7 @@ TEST(SwfFrameWriter, AFrameLikeThePreviousOneWritesOnlyShowFrame)
     flaFrame second;
     for (flaFrame* frame : {&first, &second})
         frame->PlaceNewCharacterInFrame(flaCharacterInfo(&shape, 1, flaMatrix(1, 0, 0, 1, 0.5f, 0), -1));
-    EXPECT_EQ(CodesOf(FrameTags(second, &first, true)), (std::vector<int>{kShowFrame}));
+    EXPECT_EQ(CodesOf(FrameTags(second, &first, true)), (std::vector<int>{kShowFrameCode}));
 }
 
 TEST(SwfFrameWriter, NewPlacementsAndTheirCharactersDefinitions)
@@ -86,7 +86,7 @@ TEST(SwfFrameWriter, NewPlacementsAndTheirCharactersDefinitions)
     second.DumpFrameInFile(writer, &first, false);
     std::vector<WrittenTag> const tags = TagsOf(writer.GetBuffer());
     EXPECT_EQ(shape.definitions, 1);
-    EXPECT_EQ(CodesOf(tags), (std::vector<int>{2, kPlaceObject2, kShowFrame, kPlaceObject2, kShowFrame}));
+    EXPECT_EQ(CodesOf(tags), (std::vector<int>{2, kPlaceObject2, kShowFrameCode, kPlaceObject2, kShowFrameCode}));
     // New: has character and matrix, the depth, the id, the identity matrix.
     EXPECT_EQ(tags[1].body, (Bytes{0x06, 1, 0, 3, 0, 0x04, 0x00}));
     EXPECT_EQ(tags[3].body, (Bytes{0x06, 2, 0, 3, 0, 0x04, 0x00}));
@@ -113,7 +113,7 @@ TEST(SwfFrameWriter, ChangedPlacementsAreMovedOrReplacedAndGoneOnesRemoved)
     std::vector<WrittenTag> const tags = FrameTags(frame, &previous);
     // The other character's definition comes where it is first placed.
     EXPECT_EQ(CodesOf(tags), (std::vector<int>{kPlaceObject2, kRemoveObject2, kPlaceObject2, 2, kRemoveObject2,
-                                               kPlaceObject2, kRemoveObject2, kShowFrame}));
+                                               kPlaceObject2, kRemoveObject2, kShowFrameCode}));
     // A move: the move and matrix flags, the depth, no character id.
     EXPECT_EQ(tags[0].body.at(0), 0x05);
     EXPECT_EQ(tags[0].body.at(1), 1);
@@ -137,9 +137,9 @@ TEST(SwfFrameWriter, TheBackgroundIsWrittenFirstAndThenOnlyWhenItChanges)
     flaDump writer(550);
     first.DumpFrameInFile(writer, nullptr, true);
     EXPECT_EQ(writer.GetBuffer(), (Bytes{0x43, 0x02, 10, 20, 30, 0x40, 0x00}));
-    EXPECT_EQ(CodesOf(FrameTags(same, &first, true)), (std::vector<int>{kShowFrame}));
-    EXPECT_EQ(CodesOf(FrameTags(otherAlpha, &first, true)), (std::vector<int>{kSetBackgroundColor, kShowFrame}));
-    EXPECT_EQ(CodesOf(FrameTags(otherAlpha, &first, false)), (std::vector<int>{kShowFrame}));
+    EXPECT_EQ(CodesOf(FrameTags(same, &first, true)), (std::vector<int>{kShowFrameCode}));
+    EXPECT_EQ(CodesOf(FrameTags(otherAlpha, &first, true)), (std::vector<int>{kSetBackgroundColor, kShowFrameCode}));
+    EXPECT_EQ(CodesOf(FrameTags(otherAlpha, &first, false)), (std::vector<int>{kShowFrameCode}));
 }
 
 TEST(SwfFrameWriter, SpritesAreNamedByTheirDepthAndToldTheirFrame)
@@ -157,16 +157,16 @@ TEST(SwfFrameWriter, SpritesAreNamedByTheirDepthAndToldTheirFrame)
     flaDump writer(550);
     atFour->DumpFrameInFile(writer, nullptr, false);
     std::vector<WrittenTag> const first = TagsOf(writer.GetBuffer());
-    EXPECT_EQ(CodesOf(first), (std::vector<int>{39, kPlaceObject2, kDoAction, kShowFrame}));
+    EXPECT_EQ(CodesOf(first), (std::vector<int>{39, kPlaceObject2, kDoAction, kShowFrameCode}));
     // Has name: the depth in decimal after the matrix.
     EXPECT_EQ(first[1].body, (Bytes{0x26, 12, 0, 5, 0, 0x04, 0x00, '1', '2', 0}));
     Bytes const jump{0x8B, 3, 0, '1', '2', 0, 0x81, 2, 0, 9, 0, 0x06, 0x00};
     std::vector<WrittenTag> const jumped = FrameTags(*atNine, atFour.get());
-    EXPECT_EQ(CodesOf(jumped), (std::vector<int>{kDoAction, kShowFrame}));
+    EXPECT_EQ(CodesOf(jumped), (std::vector<int>{kDoAction, kShowFrameCode}));
     EXPECT_EQ(jumped[0].body, jump);
-    EXPECT_EQ(CodesOf(FrameTags(*atFive, atFour.get())), (std::vector<int>{kShowFrame}));
+    EXPECT_EQ(CodesOf(FrameTags(*atFive, atFour.get())), (std::vector<int>{kShowFrameCode}));
     // Held on its frame, the sprite is told again.
-    EXPECT_EQ(CodesOf(FrameTags(*atFour, atFour.get())), (std::vector<int>{kDoAction, kShowFrame}));
+    EXPECT_EQ(CodesOf(FrameTags(*atFour, atFour.get())), (std::vector<int>{kDoAction, kShowFrameCode}));
 }
 
 TEST(SwfFrameWriter, ClipDepthsAndForcedTransforms)

@@ -21,7 +21,7 @@ using SwfTest::U32;
 
 namespace {
 
-Bytes Tag(int code, Bytes const& body)
+Bytes TagBytes(int code, Bytes const& body)
 {
     return Join({SwfTest::TagHeader(code, static_cast<std::uint32_t>(body.size())), body});
 }
@@ -31,11 +31,11 @@ Bytes U16(int value)
     return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
 }
 
-Bytes const kShowFrameTag = Tag(1, {});
+Bytes const kShowFrameTag = TagBytes(1, {});
 Bytes const kIdentity = {0x04, 0x00};
 
 // A DefineShape3 of our writer: a filled triangle.
-Bytes ShapeTag(int id)
+Bytes ReaderShapeTag(int id)
 {
     flaGeometry shape(id);
     SwfShape::AddTwipStroke(shape, {{0, 0}, {400, 0}, {0, 300}, {0, 0}}, true);
@@ -45,7 +45,7 @@ Bytes ShapeTag(int id)
 // PlaceObject2 of a new placement with a matrix.
 Bytes Place(int id, int depth, Bytes const& matrix = kIdentity)
 {
-    return Tag(26, Join({{0x06}, U16(depth), U16(id), matrix}));
+    return TagBytes(26, Join({{0x06}, U16(depth), U16(id), matrix}));
 }
 
 Bytes MatrixBytes(flaMatrix const& matrix)
@@ -54,7 +54,7 @@ Bytes MatrixBytes(flaMatrix const& matrix)
 }
 
 // A movie of 550 × 400 pixels around the tags.
-Bytes MovieOf(Bytes const& tags, std::uint16_t frames = 1)
+Bytes ReaderMovieOf(Bytes const& tags, std::uint16_t frames = 1)
 {
     return SwfTest::Movie(tags, frames, 11000, 8000);
 }
@@ -66,7 +66,7 @@ struct ReadMovie
     std::string output;
 };
 
-std::unique_ptr<ReadMovie> ReadMovieBytes(Bytes const& file)
+std::unique_ptr<ReadMovie> ReadTestMovie(Bytes const& file)
 {
     auto read = std::make_unique<ReadMovie>();
     testing::internal::CaptureStdout();
@@ -75,7 +75,7 @@ std::unique_ptr<ReadMovie> ReadMovieBytes(Bytes const& file)
     return read;
 }
 
-Bytes Compressed(Bytes const& movie)
+Bytes CompressedMovie(Bytes const& movie)
 {
     uLongf length = compressBound(static_cast<uLong>(movie.size() - 8));
     Bytes body(length);
@@ -104,7 +104,7 @@ std::size_t WalkEverything(flaMovie& movie)
 
 TEST(SwfMovieReader, TheHeaderDecidesWhetherAMovieIsRead)
 {
-    Bytes const good = MovieOf(kShowFrameTag);
+    Bytes const good = ReaderMovieOf(kShowFrameTag);
     struct Row
     {
         char const* name;
@@ -118,7 +118,7 @@ TEST(SwfMovieReader, TheHeaderDecidesWhetherAMovieIsRead)
     shortLength[4] = 20;
     std::vector<Row> const rows = {
         {"a movie", good, 1, ""},
-        {"compressed, from bytes", Compressed(good), 1, ""},
+        {"compressed, from bytes", CompressedMovie(good), 1, ""},
         {"not FWS", notSwf, 0, "ERROR: Illegal Header - not a Shockwave Flash File\n"},
         {"a length of 20", shortLength, 0, "ERROR: file size is too short\n"},
         {"no width", SwfTest::Movie(kShowFrameTag, 1, 0, 8000), 0, "ERROR: Illegal Header - the frame has no size\n"},
@@ -128,7 +128,7 @@ TEST(SwfMovieReader, TheHeaderDecidesWhetherAMovieIsRead)
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
-        auto const read = ReadMovieBytes(row.file);
+        auto const read = ReadTestMovie(row.file);
         EXPECT_EQ(read->result, row.result);
         EXPECT_EQ(read->output, row.message);
         if (row.result == 0) {
@@ -143,7 +143,7 @@ TEST(SwfMovieReader, FrameRateSizeAndFrames)
     // The rate word follows the 9 bytes of the frame rectangle: 12.5 in 8.8.
     movie[17] = 0x80;
     movie[18] = 12;
-    auto const read = ReadMovieBytes(movie);
+    auto const read = ReadTestMovie(movie);
     ASSERT_EQ(read->result, 1);
     EXPECT_EQ(read->movie.GetFrameRate(), 12u);
     int width = 0;
@@ -160,16 +160,16 @@ TEST(SwfMovieReader, FrameRateSizeAndFrames)
         Bytes other = movie;
         other[17] = 0;
         other[18] = rate;
-        EXPECT_EQ(ReadMovieBytes(other)->movie.GetFrameRate(), 24u);
+        EXPECT_EQ(ReadTestMovie(other)->movie.GetFrameRate(), 24u);
     }
 }
 
 TEST(SwfMovieReader, UnsupportedElementsAreReportedOnceEach)
 {
-    Bytes const tags = Join({Tag(12, {0}), Tag(7, {1, 0}), Tag(12, {0}), Tag(46, {2, 0}), Tag(37, {3, 0}),
-                             Tag(20, {4, 0, 5, 1, 0, 1, 0}), ShapeTag(1),
-                             Tag(26, Join({{0x46}, U16(1), U16(1), kIdentity, U16(5)})), kShowFrameTag});
-    auto const read = ReadMovieBytes(MovieOf(tags));
+    Bytes const tags = Join({TagBytes(12, {0}), TagBytes(7, {1, 0}), TagBytes(12, {0}), TagBytes(46, {2, 0}),
+                             TagBytes(37, {3, 0}), TagBytes(20, {4, 0, 5, 1, 0, 1, 0}), ReaderShapeTag(1),
+                             TagBytes(26, Join({{0x46}, U16(1), U16(1), kIdentity, U16(5)})), kShowFrameTag});
+    auto const read = ReadTestMovie(ReaderMovieOf(tags));
     ASSERT_EQ(read->result, 1);
     flaUnsupported const& unsupported = read->movie.GetUnsupported();
     std::vector<flaUnsupported::UnsupportedElement> const reported(unsupported.GetUnsupportedElementBegin(),
@@ -185,14 +185,15 @@ TEST(SwfMovieReader, UnsupportedElementsAreReportedOnceEach)
 TEST(SwfMovieReader, ATagReadShortLeavesTheNextWhereItStarts)
 {
     // A placement with a name (not read) and a shape with bytes after its records, then the background.
-    Bytes shape = ShapeTag(1);
+    Bytes shape = ReaderShapeTag(1);
     shape.insert(shape.end(), {9, 9, 9});
     auto const length = static_cast<std::uint32_t>(shape.size() - 6);
     shape[2] = static_cast<std::uint8_t>(length);
     shape[3] = static_cast<std::uint8_t>(length >> 8);
-    Bytes const tags = Join({shape, Tag(26, Join({{0x26}, U16(2), U16(1), kIdentity, {'n', 'a', 'm', 'e', 0}, U16(7)})),
-                             Tag(9, {10, 20, 30}), kShowFrameTag});
-    auto const read = ReadMovieBytes(MovieOf(tags));
+    Bytes const tags =
+        Join({shape, TagBytes(26, Join({{0x26}, U16(2), U16(1), kIdentity, {'n', 'a', 'm', 'e', 0}, U16(7)})),
+              TagBytes(9, {10, 20, 30}), kShowFrameTag});
+    auto const read = ReadTestMovie(ReaderMovieOf(tags));
     ASSERT_EQ(read->result, 1);
     flaFrame const& frame = *read->movie.GetFrame(0);
     EXPECT_EQ(frame.GetBackGroundColor(), flaRGBA(10, 20, 30, 255));
@@ -204,14 +205,15 @@ TEST(SwfMovieReader, PlacementsFollowTheDisplayList)
 {
     flaMatrix const moved(1, 0, 0, 1, 0.1f, 0.2f);
     Bytes const tags = Join({
-        ShapeTag(1), ShapeTag(2), Place(1, 1), Place(2, 2), Place(99, 3), kShowFrameTag, // unknown 99: nothing
-        Tag(26, Join({{0x05}, U16(1), MatrixBytes(moved)})),                             // move without a character
-        Tag(26, Join({{0x03}, U16(2), U16(1)})),                                         // depth 2 becomes character 1
-        Tag(28, U16(1)), kShowFrameTag,                                                  // depth 1 removed
-        Tag(5, Join({U16(7), U16(2)})), kShowFrameTag,                                   // unknown character: nothing
-        Tag(5, Join({U16(1), U16(2)})), kShowFrameTag,                                   // removed
+        ReaderShapeTag(1), ReaderShapeTag(2), Place(1, 1), Place(2, 2), Place(99, 3),
+        kShowFrameTag,                                            // unknown 99: nothing
+        TagBytes(26, Join({{0x05}, U16(1), MatrixBytes(moved)})), // move without a character
+        TagBytes(26, Join({{0x03}, U16(2), U16(1)})),             // depth 2 becomes character 1
+        TagBytes(28, U16(1)), kShowFrameTag,                      // depth 1 removed
+        TagBytes(5, Join({U16(7), U16(2)})), kShowFrameTag,       // unknown character: nothing
+        TagBytes(5, Join({U16(1), U16(2)})), kShowFrameTag,       // removed
     });
-    auto const read = ReadMovieBytes(MovieOf(tags, 4));
+    auto const read = ReadTestMovie(ReaderMovieOf(tags, 4));
     ASSERT_EQ(read->result, 1);
     flaMovie& movie = read->movie;
     EXPECT_EQ(movie.GetFrame(0)->GetCharacterCount(), 2u);
@@ -226,15 +228,15 @@ TEST(SwfMovieReader, TheStaticPassCentresTheOriginAndBakesSharedMatrices)
 {
     flaMatrix const still(2, 0, 0, 2, 0.25f, 0.25f);
     Bytes const tags = Join({
-        ShapeTag(1),
-        ShapeTag(2),
-        Tag(26, Join({{0x06}, U16(1), U16(1), MatrixBytes(still)})),
+        ReaderShapeTag(1),
+        ReaderShapeTag(2),
+        TagBytes(26, Join({{0x06}, U16(1), U16(1), MatrixBytes(still)})),
         Place(2, 2),
         kShowFrameTag,
-        Tag(26, Join({{0x05}, U16(2), MatrixBytes(flaMatrix(1, 0, 0, 1, 0.5f, 0))})),
+        TagBytes(26, Join({{0x05}, U16(2), MatrixBytes(flaMatrix(1, 0, 0, 1, 0.5f, 0))})),
         kShowFrameTag,
     });
-    auto const read = ReadMovieBytes(MovieOf(tags, 2));
+    auto const read = ReadTestMovie(ReaderMovieOf(tags, 2));
     ASSERT_EQ(read->result, 1);
     flaMovie& movie = read->movie;
     double const aspect = movie.GetAspectRatio();
@@ -267,13 +269,13 @@ TEST(SwfMovieReader, TheStaticPassCentresTheOriginAndBakesSharedMatrices)
 
 TEST(SwfMovieReader, SpritesReadTheirFramesWithTheMoviesCharactersAndSounds)
 {
-    Bytes const sound = Tag(14, Join({U16(8), {0x00}, U32(4), {1, 2, 3, 4}}));
-    Bytes const spriteBody = Join({U16(3), Place(1, 1), Tag(15, {8, 0, 0}), Tag(12, {0}), kShowFrameTag, kShowFrameTag,
-                                   Tag(28, U16(1)), kShowFrameTag, Tag(0, {})});
-    Bytes const emptySprite = Join({U16(1), kShowFrameTag, Tag(0, {})});
-    Bytes const tags = Join({ShapeTag(1), sound, Tag(39, Join({U16(5), spriteBody})),
-                             Tag(39, Join({U16(6), emptySprite})), Place(5, 1), Place(6, 2), kShowFrameTag});
-    auto const read = ReadMovieBytes(MovieOf(tags));
+    Bytes const sound = TagBytes(14, Join({U16(8), {0x00}, U32(4), {1, 2, 3, 4}}));
+    Bytes const spriteBody = Join({U16(3), Place(1, 1), TagBytes(15, {8, 0, 0}), TagBytes(12, {0}), kShowFrameTag,
+                                   kShowFrameTag, TagBytes(28, U16(1)), kShowFrameTag, TagBytes(0, {})});
+    Bytes const emptySprite = Join({U16(1), kShowFrameTag, TagBytes(0, {})});
+    Bytes const tags = Join({ReaderShapeTag(1), sound, TagBytes(39, Join({U16(5), spriteBody})),
+                             TagBytes(39, Join({U16(6), emptySprite})), Place(5, 1), Place(6, 2), kShowFrameTag});
+    auto const read = ReadTestMovie(ReaderMovieOf(tags));
     ASSERT_EQ(read->result, 1);
     auto* const sprite = dynamic_cast<flaSprite*>(read->movie.GetCharacter(5));
     ASSERT_NE(sprite, nullptr);
@@ -299,15 +301,15 @@ TEST(SwfMovieReader, SpritesReadTheirFramesWithTheMoviesCharactersAndSounds)
 
 TEST(SwfMovieReader, SoundStartsAndStreamBlocksGoToTheirFrame)
 {
-    Bytes const sound = Tag(14, Join({U16(8), {0x00}, U32(4), {1, 2, 3, 4}}));
+    Bytes const sound = TagBytes(14, Join({U16(8), {0x00}, U32(4), {1, 2, 3, 4}}));
     Bytes const tags = Join({
-        Tag(19, {9, 9}),                               // a block before any stream head: nothing
-        sound, Tag(15, {8, 0, 0}), Tag(15, {9, 0, 0}), // the unknown sound 9: nothing
-        Tag(15, {8, 0, 0x20}),                         // a start that stops its sound: nothing
-        Tag(18, {0x00, 0x0F, 10, 0}), Tag(19, {1, 2, 3}), kShowFrameTag, Tag(19, {4, 5}), kShowFrameTag,
-        Tag(19, {6}) // after the last frame: nothing
+        TagBytes(19, {9, 9}),                                    // a block before any stream head: nothing
+        sound, TagBytes(15, {8, 0, 0}), TagBytes(15, {9, 0, 0}), // the unknown sound 9: nothing
+        TagBytes(15, {8, 0, 0x20}),                              // a start that stops its sound: nothing
+        TagBytes(18, {0x00, 0x0F, 10, 0}), TagBytes(19, {1, 2, 3}), kShowFrameTag, TagBytes(19, {4, 5}), kShowFrameTag,
+        TagBytes(19, {6}) // after the last frame: nothing
     });
-    auto const read = ReadMovieBytes(MovieOf(tags, 2));
+    auto const read = ReadTestMovie(ReaderMovieOf(tags, 2));
     ASSERT_EQ(read->result, 1);
     flaMovie& movie = read->movie;
     ASSERT_EQ(movie.GetSoundCount(), 1u);
@@ -329,22 +331,22 @@ TEST(SwfMovieReader, DamagedMoviesEndCleanly)
         std::function<void(ReadMovie&)> check;
     };
     // Sprites nested 10000 deep: each holds the one defined before it.
-    Bytes deep = ShapeTag(1);
+    Bytes deep = ReaderShapeTag(1);
     for (int id = 2; id <= 10001; ++id) {
-        Bytes const sprite = Tag(39, Join({U16(id), U16(1), Place(id - 1, 1), kShowFrameTag, Tag(0, {})}));
+        Bytes const sprite = TagBytes(39, Join({U16(id), U16(1), Place(id - 1, 1), kShowFrameTag, TagBytes(0, {})}));
         deep.insert(deep.end(), sprite.begin(), sprite.end());
     }
     deep = Join({deep, Place(10001, 1), kShowFrameTag});
     // Sprites doubling 40 times: each holds the one before it twice.
-    Bytes doubling = ShapeTag(1);
+    Bytes doubling = ReaderShapeTag(1);
     for (int id = 2; id <= 41; ++id)
-        doubling =
-            Join({doubling,
-                  Tag(39, Join({U16(id), U16(1), Place(id - 1, 1), Place(id - 1, 2), kShowFrameTag, Tag(0, {})}))});
+        doubling = Join({doubling, TagBytes(39, Join({U16(id), U16(1), Place(id - 1, 1), Place(id - 1, 2),
+                                                      kShowFrameTag, TagBytes(0, {})}))});
     doubling = Join({doubling, Place(41, 1), kShowFrameTag});
-    Bytes noEnd = MovieOf(Join({ShapeTag(1), Place(1, 1), kShowFrameTag}));
+    Bytes noEnd = ReaderMovieOf(Join({ReaderShapeTag(1), Place(1, 1), kShowFrameTag}));
     noEnd.resize(noEnd.size() - 2);
-    Bytes pastEnd = MovieOf(Join({ShapeTag(1), Place(1, 1), kShowFrameTag, SwfTest::TagHeader(9, 100000), {1, 2, 3}}));
+    Bytes pastEnd =
+        ReaderMovieOf(Join({ReaderShapeTag(1), Place(1, 1), kShowFrameTag, SwfTest::TagHeader(9, 100000), {1, 2, 3}}));
     pastEnd.resize(pastEnd.size() - 2);
     Bytes spriteWithoutEnd = Join({U16(2), Place(1, 1), kShowFrameTag});
     std::vector<Row> const rows = {
@@ -360,12 +362,12 @@ TEST(SwfMovieReader, DamagedMoviesEndCleanly)
          }},
         {"a zero rectangle", SwfTest::Movie(kShowFrameTag, 1, 0, 0),
          [](ReadMovie& read) { EXPECT_EQ(read.result, 0); }},
-        {"a sample count of 16 GiB", MovieOf(Tag(14, Join({U16(1), {0x0F}, U32(0xFFFFFFFF), {1, 2}}))),
+        {"a sample count of 16 GiB", ReaderMovieOf(TagBytes(14, Join({U16(1), {0x0F}, U32(0xFFFFFFFF), {1, 2}}))),
          [](ReadMovie& read) {
              ASSERT_EQ(read.movie.GetSoundCount(), 1u);
              EXPECT_EQ(read.movie.GetSoundAt(0)->GetSize(), 2u);
          }},
-        {"a JPEG3 offset past the data", MovieOf(Tag(35, Join({U16(3), U32(5000), {0xFF, 0xD8}}))),
+        {"a JPEG3 offset past the data", ReaderMovieOf(TagBytes(35, Join({U16(3), U32(5000), {0xFF, 0xD8}}))),
          [](ReadMovie& read) {
              ASSERT_NE(read.movie.GetJPEGs().Find(3), nullptr);
              flaBitsJpegBase::JPEGData data;
@@ -373,20 +375,20 @@ TEST(SwfMovieReader, DamagedMoviesEndCleanly)
              EXPECT_EQ(data.jpegSize, 0);
          }},
         {"a sprite without End",
-         MovieOf(Join(
-             {ShapeTag(1), Tag(39, Join({U16(4), spriteWithoutEnd})), Place(4, 1), Tag(9, {1, 2, 3}), kShowFrameTag})),
+         ReaderMovieOf(Join({ReaderShapeTag(1), TagBytes(39, Join({U16(4), spriteWithoutEnd})), Place(4, 1),
+                             TagBytes(9, {1, 2, 3}), kShowFrameTag})),
          [](ReadMovie& read) {
              auto* const sprite = dynamic_cast<flaSprite*>(read.movie.GetCharacter(4));
              ASSERT_NE(sprite, nullptr);
              EXPECT_EQ(sprite->GetFrame(0)->GetCharacterCount(), 1u);
              EXPECT_EQ(read.movie.GetFrame(0)->GetBackGroundColor(), flaRGBA(1, 2, 3, 255));
          }},
-        {"sprites nested 10000 deep", MovieOf(deep),
+        {"sprites nested 10000 deep", ReaderMovieOf(deep),
          [](ReadMovie& read) {
              EXPECT_EQ(read.result, 1);
              EXPECT_EQ(WalkEverything(read.movie), 0u);
          }},
-        {"sprites doubling 40 times", MovieOf(doubling),
+        {"sprites doubling 40 times", ReaderMovieOf(doubling),
          [](ReadMovie& read) {
              EXPECT_EQ(read.result, 1);
              EXPECT_EQ(WalkEverything(read.movie), flaCharacterInfoIterator::kMaxLeaves);
@@ -394,7 +396,7 @@ TEST(SwfMovieReader, DamagedMoviesEndCleanly)
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
-        auto const read = ReadMovieBytes(row.file);
+        auto const read = ReadTestMovie(row.file);
         row.check(*read);
     }
 }

@@ -24,6 +24,7 @@
 #include <set>
 
 using Bytes = SwfTest::Bytes;
+using SwfTest::TagNames;
 
 namespace {
 
@@ -244,7 +245,7 @@ std::unique_ptr<flaMovie> BuildMovie()
 }
 
 // The written file, plain or compressed.
-Bytes WriteMovie(bool compress, QString const& path)
+Bytes WriteRoundTripMovie(bool compress, QString const& path)
 {
     auto movie = BuildMovie();
     flaDump writer(400);
@@ -319,14 +320,6 @@ void ExpectTheMovie(flaMovie& read)
     EXPECT_EQ(palette->GetColourInformation(kPaletteKey)->colourName, u"Ink");
 }
 
-QStringList TagNames(QJsonArray const& tags, char const* key)
-{
-    QStringList names;
-    for (auto const& tag : tags)
-        names << tag.toObject()[key].toString();
-    return names;
-}
-
 } // namespace
 
 TEST(SwfMovieRoundTrip, AMovieReadsBackPlainAndCompressedFromTheFileAndFromItsBytes)
@@ -336,7 +329,7 @@ TEST(SwfMovieRoundTrip, AMovieReadsBackPlainAndCompressedFromTheFileAndFromItsBy
     for (bool const compress : {false, true}) {
         SCOPED_TRACE(compress ? "compressed" : "plain");
         QString const path = TheFixture().folder.filePath(compress ? "movie_c.swf" : "movie.swf");
-        Bytes const file = WriteMovie(compress, path);
+        Bytes const file = WriteRoundTripMovie(compress, path);
         ASSERT_GT(file.size(), 8u);
         EXPECT_EQ(file[0], compress ? 'C' : 'F');
         {
@@ -401,7 +394,7 @@ TEST(SwfMovieRoundTrip, ADefineSoundUsedOnlyInsideASpriteComesBeforeIt)
 TEST(SwfMovieRoundTrip, IndependentReadersAndDecodersAgree)
 {
     QString const path = TheFixture().folder.filePath("checked.swf");
-    Bytes const file = WriteMovie(false, path);
+    Bytes const file = WriteRoundTripMovie(false, path);
 
     QJsonArray const parsed = SwfTest::ReadWithSwfParser(path)["tags"].toArray();
     QJsonArray const yaswfp = SwfTest::ReadWithYaswfp(path)["tags"].toArray();

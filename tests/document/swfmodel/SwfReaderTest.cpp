@@ -31,7 +31,7 @@ Bytes Deflated(Bytes const& body)
 }
 
 // "CWS", the version, a declared length and the deflated body.
-Bytes Compressed(Bytes const& body, std::uint32_t declaredLength, std::uint8_t version = 7)
+Bytes CompressedBody(Bytes const& body, std::uint32_t declaredLength, std::uint8_t version = 7)
 {
     return Join({{'C', 'W', 'S', version}, U32(declaredLength), Deflated(body)});
 }
@@ -52,7 +52,7 @@ TEST(SwfReader, ACompressedFileReadsAsItsUncompressedForm)
 {
     Bytes const movie = SomeMovie();
     Bytes body(movie.begin() + 8, movie.end());
-    Bytes const file = Compressed(body, static_cast<std::uint32_t>(movie.size()), movie[3]);
+    Bytes const file = CompressedBody(body, static_cast<std::uint32_t>(movie.size()), movie[3]);
     Bytes expected = movie;
 
     auto const fromImage = FromImage(file);
@@ -223,14 +223,14 @@ std::vector<DamagedCase> DamagedCases()
          }},
         {"a compressed file declaring 4 GiB", Join({{'C', 'W', 'S', 6}, U32(0xFFFFFFFF), Bytes(12, 0)}),
          ExpectInflationRefused},
-        {"a compressed file declaring less than its header", Compressed(body, 7), ExpectInflationRefused},
-        {"a compressed body shorter than declared", Compressed(body, static_cast<std::uint32_t>(movie.size() + 1)),
+        {"a compressed file declaring less than its header", CompressedBody(body, 7), ExpectInflationRefused},
+        {"a compressed body shorter than declared", CompressedBody(body, static_cast<std::uint32_t>(movie.size() + 1)),
          ExpectInflationRefused},
-        {"a compressed body longer than declared", Compressed(body, static_cast<std::uint32_t>(movie.size() - 1)),
+        {"a compressed body longer than declared", CompressedBody(body, static_cast<std::uint32_t>(movie.size() - 1)),
          ExpectInflationRefused},
         {"a compressed body cut short",
          [&] {
-             Bytes file = Compressed(body, static_cast<std::uint32_t>(movie.size()));
+             Bytes file = CompressedBody(body, static_cast<std::uint32_t>(movie.size()));
              file.resize(file.size() - 4);
              return file;
          }(),

@@ -137,7 +137,7 @@ std::vector<Picture> Pictures()
     };
 }
 
-SwfTest::Bytes MovieOf(Picture const& picture)
+SwfTest::Bytes PlayerMovieOf(Picture const& picture)
 {
     flaGeometry shape(1);
     flaSubGeometry* const part = shape.AddChildGeometry();
@@ -175,7 +175,7 @@ TEST(SwfRealPlayer, WritesTheMovies)
     QTextStream lines(&list);
     for (Picture const& picture : Pictures()) {
         QString const name = QString::fromUtf8(picture.name);
-        ASSERT_TRUE(SwfTest::WriteFile(QDir(Folder()).filePath(name + ".swf"), MovieOf(picture)));
+        ASSERT_TRUE(SwfTest::WriteFile(QDir(Folder()).filePath(name + ".swf"), PlayerMovieOf(picture)));
         ASSERT_TRUE(ReferenceOf(picture).save(QDir(Folder()).filePath(name + ".png")));
         lines << name << ' ' << kWidth << ' ' << kHeight << '\n';
     }

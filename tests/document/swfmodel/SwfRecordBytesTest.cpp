@@ -28,7 +28,7 @@ using SwfTest::U32;
 
 namespace {
 
-constexpr float kUnitScale = 1.0f / (550 * 20);
+constexpr float kBytesUnitScale = 1.0f / (550 * 20);
 
 struct ByteCase
 {
@@ -43,7 +43,7 @@ Bytes Zeros(std::size_t count)
     return Bytes(count, 0);
 }
 
-Bytes SwfUtf16(char const* text)
+Bytes Utf16Bytes(char const* text)
 {
     Bytes bytes;
     for (; *text; ++text)
@@ -57,7 +57,7 @@ void WriteRaw(flaDump& writer, Bytes const& bytes)
     writer.ChunkDump(bytes.data(), bytes.size());
 }
 
-flaSoundInfo::EnvelopePoint EnvelopePointAt(std::uint32_t index)
+flaSoundInfo::EnvelopePoint EnvelopeAt(std::uint32_t index)
 {
     return {1000 * index, static_cast<std::uint16_t>(index), static_cast<std::uint16_t>(32768 - index)};
 }
@@ -66,7 +66,7 @@ flaSoundInfo WithEnvelope(std::size_t points)
 {
     std::vector<flaSoundInfo::EnvelopePoint> envelope;
     for (std::uint32_t index = 0; index < points; ++index)
-        envelope.push_back(EnvelopePointAt(index));
+        envelope.push_back(EnvelopeAt(index));
     flaSoundInfo info;
     info.SetSoundId(1);
     info.SetEnvelope(envelope.data(), envelope.data() + envelope.size());
@@ -77,7 +77,7 @@ Bytes EnvelopeBytes(std::size_t points)
 {
     Bytes bytes{static_cast<std::uint8_t>(points)};
     for (std::uint32_t index = 0; index < points; ++index) {
-        flaSoundInfo::EnvelopePoint const point = EnvelopePointAt(index);
+        flaSoundInfo::EnvelopePoint const point = EnvelopeAt(index);
         bytes = Join({bytes,
                       U32(point.position),
                       {static_cast<std::uint8_t>(point.leftLevel), static_cast<std::uint8_t>(point.leftLevel >> 8),
@@ -100,8 +100,8 @@ void ExpectEnvelope(flaSoundInfo const& info, std::size_t points)
     ASSERT_TRUE(info.HasEnvelope());
     ASSERT_EQ(info.GetEnvelopePointCount(), points);
     for (std::uint32_t index = 0; index < points; ++index) {
-        EXPECT_EQ(info.GetEnvelopePoint(index).position, EnvelopePointAt(index).position);
-        EXPECT_EQ(info.GetEnvelopePoint(index).rightLevel, EnvelopePointAt(index).rightLevel);
+        EXPECT_EQ(info.GetEnvelopePoint(index).position, EnvelopeAt(index).position);
+        EXPECT_EQ(info.GetEnvelopePoint(index).rightLevel, EnvelopeAt(index).rightLevel);
     }
 }
 
@@ -395,7 +395,7 @@ std::vector<ByteCase> const& Cases()
              data.Dump(w);
          },
          Join({PrivateTagHead(68, "PAL1", 48), U32(2), U32(1), U32(5), U32(0), U32(9), U32(0), U32(0),
-               U32(0x55667788), U32(0xF1223344), SwfUtf16("Red"), SwfUtf16("P")}),
+               U32(0x55667788), U32(0xF1223344), Utf16Bytes("Red"), Utf16Bytes("P")}),
          [](flaRead& r) {
              auto const data = ReadPrivateTag(r);
              flaPalette const* const palette = data->GetExistingPaletteInformation();
@@ -446,7 +446,7 @@ TEST(SwfRecordBytes, EachRecordIsWrittenAsTheFormatPrescribesAndReadsBack)
         if (!row.readBack)
             continue;
         flaRead reader(static_cast<int>(row.bytes.size()), row.bytes.data());
-        reader.SetUnitScale(kUnitScale);
+        reader.SetUnitScale(kBytesUnitScale);
         row.readBack(reader);
         EXPECT_FALSE(reader.Failed());
     }

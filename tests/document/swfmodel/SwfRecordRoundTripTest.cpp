@@ -25,8 +25,8 @@ using Bytes = SwfTest::Bytes;
 namespace {
 
 constexpr int kRows = 200;
-constexpr std::int32_t kRoundTripFrameWidth = 640;
-constexpr float kRoundTripUnitScale = 1.0f / (kRoundTripFrameWidth * 20);
+constexpr std::int32_t kRecordFrameWidth = 640;
+constexpr float kRecordUnitScale = 1.0f / (kRecordFrameWidth * 20);
 
 class RecordRandom
 {
@@ -62,9 +62,9 @@ TEST(SwfRecordRoundTrip, Matrices)
         flaMatrix matrix(random.Chance(20) ? 1 : random.Float(-40, 40), random.Chance(50) ? 0 : random.Float(-4, 4),
                          random.Chance(50) ? 0 : random.Float(-4, 4), random.Chance(20) ? 1 : random.Float(-40, 40),
                          random.Float(-3, 3), random.Float(-3, 3));
-        Bytes const bytes = SwfTest::Written([&](flaDump& w) { matrix.DumpInFile(w); }, kRoundTripFrameWidth);
+        Bytes const bytes = SwfTest::Written([&](flaDump& w) { matrix.DumpInFile(w); }, kRecordFrameWidth);
         flaRead reader(static_cast<int>(bytes.size()), bytes.data());
-        reader.SetUnitScale(kRoundTripUnitScale);
+        reader.SetUnitScale(kRecordUnitScale);
         flaMatrix read;
         read.ReadFromFile(reader);
         EXPECT_FALSE(reader.Failed());
@@ -75,8 +75,8 @@ TEST(SwfRecordRoundTrip, Matrices)
         EXPECT_NEAR(read.b, matrix.b, fixed);
         EXPECT_NEAR(read.c, matrix.c, fixed);
         EXPECT_NEAR(read.d, matrix.d, fixed);
-        EXPECT_NEAR(read.tx, matrix.tx, kRoundTripUnitScale * 1.01f);
-        EXPECT_NEAR(read.ty, matrix.ty, kRoundTripUnitScale * 1.01f);
+        EXPECT_NEAR(read.tx, matrix.tx, kRecordUnitScale * 1.01f);
+        EXPECT_NEAR(read.ty, matrix.ty, kRecordUnitScale * 1.01f);
     }
 }
 

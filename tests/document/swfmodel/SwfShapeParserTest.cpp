@@ -46,7 +46,7 @@ std::unique_ptr<flaGeometry> Expanded(Bytes const& body, bool alpha = true, int 
     return shape;
 }
 
-flaStroke Points(std::initializer_list<std::pair<int, int>> twips)
+flaStroke TwipPoints(std::initializer_list<std::pair<int, int>> twips)
 {
     flaStroke stroke;
     for (auto const& [x, y] : twips)
@@ -55,13 +55,13 @@ flaStroke Points(std::initializer_list<std::pair<int, int>> twips)
 }
 
 std::string const kMoveTo10 = "0 0 0 0 1 1" + Field(5, 5) + Field(10, 5) + Field(10, 5) + "1";
-std::string const kEnd = "000000";
+std::string const kParserEndRecord = "000000";
 
 } // namespace
 
 TEST(SwfShapeParser, AShapeOfOnlyTheEndRecordHasItsStylesAndNoStrokes)
 {
-    auto const shape = Expanded(Body(OneFill(), kEnd));
+    auto const shape = Expanded(Body(OneFill(), kParserEndRecord));
     ASSERT_EQ(shape->GetPartCount(), 1u);
     EXPECT_EQ(shape->GetPart(0)->GetFillStyles().size(), 1u);
     EXPECT_TRUE(shape->GetPart(0)->GetStrokes().empty());
@@ -79,19 +79,19 @@ TEST(SwfShapeParser, RecordsBecomeStrokesOfOneKindEach)
     std::string const curve = "1 0 0011" + Field(10, 5) + Field(0, 5) + Field(0, 5) + Field(10, 5);
     std::vector<Row> const rows = {
         {"a style change without a move starts at the position",
-         "0 0 0 0 1 0 1" + straight10 + kEnd,
-         {{true, Points({{0, 0}, {0, 10}})}}},
+         "0 0 0 0 1 0 1" + straight10 + kParserEndRecord,
+         {{true, TwipPoints({{0, 0}, {0, 10}})}}},
         {"a move alone makes no stroke",
-         kMoveTo10 + "0 0 0 0 0 1" + Field(5, 5) + Field(3, 5) + Field(3, 5) + kEnd,
+         kMoveTo10 + "0 0 0 0 0 1" + Field(5, 5) + Field(3, 5) + Field(3, 5) + kParserEndRecord,
          {}},
         {"straight, curve, straight: three strokes",
-         kMoveTo10 + straight10 + curve + straight10 + kEnd,
-         {{true, Points({{10, 10}, {10, 20}})},
-          {false, Points({{10, 20}, {20, 20}, {20, 30}})},
-          {true, Points({{20, 30}, {20, 40}})}}},
+         kMoveTo10 + straight10 + curve + straight10 + kParserEndRecord,
+         {{true, TwipPoints({{10, 10}, {10, 20}})},
+          {false, TwipPoints({{10, 20}, {20, 20}, {20, 30}})},
+          {true, TwipPoints({{20, 30}, {20, 40}})}}},
         {"two curves: six points, the fourth the third",
-         kMoveTo10 + curve + curve + kEnd,
-         {{false, Points({{10, 10}, {20, 10}, {20, 20}, {20, 20}, {30, 20}, {30, 30}})}}},
+         kMoveTo10 + curve + curve + kParserEndRecord,
+         {{false, TwipPoints({{10, 10}, {20, 10}, {20, 20}, {20, 20}, {30, 20}, {30, 30}})}}},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
@@ -115,7 +115,7 @@ TEST(SwfShapeParser, StyleArraysBecomeColours)
         arrays = Join({arrays, {static_cast<std::uint8_t>(stop * 20), stop, 0, 0, 255}});
     arrays = Join({arrays, {0x41, 5, 0, 0x04, 0x00}, {0x42, 6, 0, 0x04, 0x00}});
     arrays = Join({arrays, {3, 1, 0, 1, 2, 3, 4, 0, 0, 9, 9, 9, 9, 40, 0, 5, 6, 7, 8}, {0x22}});
-    auto const shape = Expanded(Body(arrays, kEnd));
+    auto const shape = Expanded(Body(arrays, kParserEndRecord));
     flaSubGeometry const& part = *shape->GetPart(0);
     ASSERT_EQ(part.GetFillStyles().size(), 3u);
     flaColor const& gradient = *part.GetFillStyles()[0];
@@ -135,7 +135,7 @@ TEST(SwfShapeParser, StyleArraysBecomeColours)
     EXPECT_EQ(part.GetFillStyles()[2]->GetKey(), flaPalette::CreateFlashKey(9, 2, false));
 
     // Without alpha every colour is opaque.
-    auto const old = Expanded(Body({1, 0x00, 1, 2, 3, 1, 1, 0, 4, 5, 6, 0x11}, kEnd), false, 2);
+    auto const old = Expanded(Body({1, 0x00, 1, 2, 3, 1, 1, 0, 4, 5, 6, 0x11}, kParserEndRecord), false, 2);
     EXPECT_EQ(old->GetPart(0)->GetFillStyles()[0]->GetColor(), flaRGBA(1, 2, 3, 255));
     EXPECT_EQ(old->GetPart(0)->GetLineStyles()[0]->GetColor(), flaRGBA(4, 5, 6, 255));
 }
@@ -149,7 +149,7 @@ TEST(SwfShapeParser, NewStylesStartAPartAndIndexesPastAnArraySelectNothing)
                              {1, 0x00, 255, 0, 0, 255, 0, 0x20},
                              FromBits(records),
                              {1, 0x00, 0, 0, 255, 255, 0, 0x10},
-                             FromBits("1 1 0011 0 1" + Field(10, 5) + kEnd)});
+                             FromBits("1 1 0011 0 1" + Field(10, 5) + kParserEndRecord)});
     auto const shape = Expanded(body);
     ASSERT_EQ(shape->GetPartCount(), 2u);
     ASSERT_EQ(shape->GetPart(0)->GetStrokes().size(), 1u);
@@ -157,12 +157,12 @@ TEST(SwfShapeParser, NewStylesStartAPartAndIndexesPastAnArraySelectNothing)
     ASSERT_EQ(shape->GetPart(1)->GetStrokes().size(), 1u);
     EXPECT_EQ(shape->GetPart(1)->GetStrokes()[0].GetStyle().GetFill0(), shape->GetPart(1)->GetFillStyles()[0]);
     EXPECT_EQ(shape->GetPart(1)->GetFillBase(), 1);
-    EXPECT_EQ(shape->GetPart(1)->GetStrokes()[0].GetStroke(), Points({{0, 10}, {0, 20}}));
+    EXPECT_EQ(shape->GetPart(1)->GetStrokes()[0].GetStroke(), TwipPoints({{0, 10}, {0, 20}}));
 }
 
 TEST(SwfShapeParser, ASecondExpansionGivesTheSameParts)
 {
-    auto const shape = Expanded(Body(OneFill(), kMoveTo10 + "1 1 0011 0 1" + Field(10, 5) + kEnd));
+    auto const shape = Expanded(Body(OneFill(), kMoveTo10 + "1 1 0011 0 1" + Field(10, 5) + kParserEndRecord));
     flaStroke const first = shape->GetPart(0)->GetStrokes().at(0).GetStroke();
     shape->DestroyBloated();
     EXPECT_EQ(shape->GetPartCount(), 0u);
@@ -175,10 +175,10 @@ TEST(SwfShapeParser, ASecondExpansionGivesTheSameParts)
 
 TEST(SwfShapeParser, ATransformationIsAppliedAfterExpanding)
 {
-    auto shape = Expanded(Body(OneFill(), kMoveTo10 + "1 1 0011 0 1" + Field(10, 5) + kEnd));
+    auto shape = Expanded(Body(OneFill(), kMoveTo10 + "1 1 0011 0 1" + Field(10, 5) + kParserEndRecord));
     shape->SetTransformation(flaMatrix(2, 0, 0, 2, 1, 0));
     shape->BuildBloated();
-    flaStroke expected = Points({{10, 10}, {10, 20}});
+    flaStroke expected = TwipPoints({{10, 10}, {10, 20}});
     expected.Transform(flaMatrix(2, 0, 0, 2, 1, 0));
     EXPECT_EQ(shape->GetPart(0)->GetStrokes()[0].GetStroke(), expected);
 }
@@ -192,7 +192,7 @@ TEST(SwfShapeParser, DamagedShapesKeepWhatTheyHold)
         std::function<void(flaGeometry const&)> check;
     };
     std::string const edges = kMoveTo10 + "1 1 0011 0 1" + Field(10, 5) + "1 1 0011 0 0" + Field(10, 5);
-    Bytes const whole = Body(OneFill(), edges + kEnd);
+    Bytes const whole = Body(OneFill(), edges + kParserEndRecord);
     std::vector<Row> const rows = {
         {"an empty body", {}, [](flaGeometry const& shape) { EXPECT_TRUE(shape.GetPart(0)->GetStrokes().empty()); }},
         {"a fill count of 65535 over nothing", Join({FromBits("00001 0 0 0 0"), {0xFF, 0xFF, 0xFF}}),

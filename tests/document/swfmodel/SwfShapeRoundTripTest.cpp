@@ -32,7 +32,7 @@ private:
     std::mt19937 m_engine;
 };
 
-std::unique_ptr<flaGeometry> ReadBack(flaGeometry const& shape, std::int32_t frameWidth = kShapeFrameWidth)
+std::unique_ptr<flaGeometry> ReadShapeBack(flaGeometry const& shape, std::int32_t frameWidth = kShapeFrameWidth)
 {
     Bytes const tag = SwfShape::ShapeTag(shape, frameWidth);
     flaRead reader(static_cast<int>(tag.size()), tag.data());
@@ -152,7 +152,7 @@ TEST(SwfShapeRoundTrip, SeededShapesComeBackStrokeForStroke)
             AddStyles(random, *part);
             AddStrokes(random, *part);
         }
-        auto const read = ReadBack(shape);
+        auto const read = ReadShapeBack(shape);
         ASSERT_EQ(read->GetPartCount(), shape.GetPartCount());
         for (std::size_t index = 0; index < shape.GetPartCount(); ++index) {
             flaSubGeometry const& written = *shape.GetPart(index);
@@ -190,7 +190,7 @@ TEST(SwfShapeRoundTrip, EdgesTooLongForOneRecordComeBackAsPiecesOfTheSameLineAnd
     part->AddStroke(std::make_unique<flaStroke>(std::initializer_list<flaPoint>{end, control, curveEnd}),
                     std::make_unique<flaStyle>(false, fill, nullptr, nullptr));
 
-    auto const read = ReadBack(shape, kWide);
+    auto const read = ReadShapeBack(shape, kWide);
     ASSERT_EQ(read->GetPart(0)->GetStrokes().size(), 2u);
     flaStroke const& line = read->GetPart(0)->GetStrokes()[0].GetStroke();
     ASSERT_EQ(line.size(), 3u); // two equal pieces of 100000 and 70000 twips

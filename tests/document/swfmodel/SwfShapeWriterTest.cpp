@@ -27,7 +27,7 @@ flaRGBA const kBlue(0, 0, 255, 128);
 // A style change that sets fill 0 to index 1 (1 bit) without a move, as the first stroke from the origin writes it.
 std::string const kFill0Change = "0 0 0 0 1 0"
                                  "1";
-std::string const kShapeEnd = "000000";
+std::string const kWriterEndRecord = "000000";
 
 } // namespace
 
@@ -40,23 +40,26 @@ TEST(SwfShapeWriter, EdgeRecordsBitForBit)
         std::string records;
     };
     std::vector<Row> const rows = {
-        {"vertical 37 twips: 7 bits", {{0, 0}, {0, 37}}, kFill0Change + "1 1 0101 0 1" + Field(37, 7) + kShapeEnd},
-        {"horizontal 37 twips", {{0, 0}, {37, 0}}, kFill0Change + "1 1 0101 0 0" + Field(37, 7) + kShapeEnd},
+        {"vertical 37 twips: 7 bits",
+         {{0, 0}, {0, 37}},
+         kFill0Change + "1 1 0101 0 1" + Field(37, 7) + kWriterEndRecord},
+        {"horizontal 37 twips", {{0, 0}, {37, 0}}, kFill0Change + "1 1 0101 0 0" + Field(37, 7) + kWriterEndRecord},
         {"general -1, 1: 2 bits",
          {{0, 0}, {-1, 1}},
-         kFill0Change + "1 1 0000 1" + Field(-1, 2) + Field(1, 2) + kShapeEnd},
+         kFill0Change + "1 1 0000 1" + Field(-1, 2) + Field(1, 2) + kWriterEndRecord},
         {"a zero-length edge is left out",
          {{0, 0}, {0, 0}, {0, 37}},
-         kFill0Change + "1 1 0101 0 1" + Field(37, 7) + kShapeEnd},
+         kFill0Change + "1 1 0101 0 1" + Field(37, 7) + kWriterEndRecord},
         {"a move to the first point",
          {{3, -4}, {3, 0}},
-         "0 0 0 0 1 1" + Field(4, 5) + Field(3, 4) + Field(-4, 4) + "1" + "1 1 0010 0 1" + Field(4, 4) + kShapeEnd},
+         "0 0 0 0 1 1" + Field(4, 5) + Field(3, 4) + Field(-4, 4) + "1" + "1 1 0010 0 1" + Field(4, 4) +
+             kWriterEndRecord},
         {"65535 twips still fit one edge",
          {{0, 0}, {65535, 0}},
-         kFill0Change + "1 1 1111 0 0" + Field(65535, 17) + kShapeEnd},
+         kFill0Change + "1 1 1111 0 0" + Field(65535, 17) + kWriterEndRecord},
         {"65536 twips are two equal pieces",
          {{0, 0}, {65536, 0}},
-         kFill0Change + "1 1 1111 0 0" + Field(32768, 17) + "1 1 1111 0 0" + Field(32768, 17) + kShapeEnd},
+         kFill0Change + "1 1 1111 0 0" + Field(32768, 17) + "1 1 1111 0 0" + Field(32768, 17) + kWriterEndRecord},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
@@ -72,19 +75,20 @@ TEST(SwfShapeWriter, CurvesAndStylesBetweenStrokes)
     flaGeometry curve(1);
     SwfShape::AddTwipStroke(curve, {{0, 0}, {10, 0}, {10, 10}}, false);
     EXPECT_EQ(SwfShape::ShapeRecordBytes(curve), FromBits(kFill0Change + "1 0 0011" + Field(10, 5) + Field(0, 5) +
-                                                          Field(0, 5) + Field(10, 5) + kShapeEnd));
+                                                          Field(0, 5) + Field(10, 5) + kWriterEndRecord));
 
     // A triple whose control is its start is a straight edge.
     flaGeometry straight(1);
     SwfShape::AddTwipStroke(straight, {{0, 0}, {0, 0}, {0, 37}}, false);
-    EXPECT_EQ(SwfShape::ShapeRecordBytes(straight), FromBits(kFill0Change + "1 1 0101 0 1" + Field(37, 7) + kShapeEnd));
+    EXPECT_EQ(SwfShape::ShapeRecordBytes(straight),
+              FromBits(kFill0Change + "1 1 0101 0 1" + Field(37, 7) + kWriterEndRecord));
 
     // Two strokes of one style, the second starting where the first ended: no style change between them.
     flaGeometry joined(1);
     SwfShape::AddTwipStroke(joined, {{0, 0}, {0, 37}}, true);
     SwfShape::AddTwipStroke(joined, {{0, 37}, {37, 37}}, true);
-    EXPECT_EQ(SwfShape::ShapeRecordBytes(joined),
-              FromBits(kFill0Change + "1 1 0101 0 1" + Field(37, 7) + "1 1 0101 0 0" + Field(37, 7) + kShapeEnd));
+    EXPECT_EQ(SwfShape::ShapeRecordBytes(joined), FromBits(kFill0Change + "1 1 0101 0 1" + Field(37, 7) +
+                                                           "1 1 0101 0 0" + Field(37, 7) + kWriterEndRecord));
 }
 
 TEST(SwfShapeWriter, StrokesThatDrawNothingAreLeftOutAndLinesClearTheFills)
@@ -104,8 +108,9 @@ TEST(SwfShapeWriter, StrokesThatDrawNothingAreLeftOutAndLinesClearTheFills)
     stroke({{0, 37}, {37, 37}}, fill, fill, nullptr);       // both sides alike, no line: left out
     stroke({{0, 37}, {37, 37}}, nullptr, nullptr, nullptr); // nothing at all: left out
     stroke({{0, 37}, {37, 37}}, nullptr, nullptr, line);    // a line: the fill index goes back to 0
-    EXPECT_EQ(SwfShape::ShapeRecordBytes(shape), FromBits(kFill0Change + "1 1 0101 0 1" + Field(37, 7) + "0 0 1 0 1 0" +
-                                                          "0" + "1" + "1 1 0101 0 0" + Field(37, 7) + kShapeEnd));
+    EXPECT_EQ(SwfShape::ShapeRecordBytes(shape),
+              FromBits(kFill0Change + "1 1 0101 0 1" + Field(37, 7) + "0 0 1 0 1 0" + "0" + "1" + "1 1 0101 0 0" +
+                       Field(37, 7) + kWriterEndRecord));
 }
 
 TEST(SwfShapeWriter, ASecondPartComesBehindANewStylesRecord)
@@ -125,7 +130,7 @@ TEST(SwfShapeWriter, ASecondPartComesBehindANewStylesRecord)
     Bytes const expected = SwfTest::Join(
         {FromBits(kFill0Change + "1 1 0101 0 1" + Field(37, 7) + "0 11111" + Field(2, 5) + "00 00" + "0 0 0"),
          {1, 0x00, kBlue.r, kBlue.g, kBlue.b, kBlue.a, 0, 0x11},
-         FromBits(kFill0Change + "1 1 0101 0 1" + Field(37, 7) + kShapeEnd)});
+         FromBits(kFill0Change + "1 1 0101 0 1" + Field(37, 7) + kWriterEndRecord)});
     EXPECT_EQ(records, expected);
 }
 

@@ -70,6 +70,12 @@ std::string Field(std::int64_t value, int bits)
     return text;
 }
 
+Bytes U32(std::uint32_t value)
+{
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
 Bytes Join(std::initializer_list<Bytes> parts)
 {
     Bytes joined;
@@ -129,6 +135,14 @@ QJsonObject ReadWithYaswfp(QString const& file)
 {
     // Debian's module is installed for the system's Python.
     return RunReader("/usr/bin/python3", {ToolsFolder() + "/yaswfp-dump.py", file});
+}
+
+QStringList TagNames(QJsonArray const& tags, char const* key)
+{
+    QStringList names;
+    for (auto const& tag : tags)
+        names << tag.toObject()[key].toString();
+    return names;
 }
 
 } // namespace SwfTest

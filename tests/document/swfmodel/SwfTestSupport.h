@@ -2,8 +2,10 @@
 
 #include "document/swfmodel/flaDump.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -20,15 +22,11 @@ Bytes Written(std::function<void(flaDump&)> const& write, std::int32_t frameWidt
 
 // Bytes from a bit string such as "1 10011 0000"; spaces are ignored and the last byte is padded with zeros.
 Bytes FromBits(std::string const& bits);
+// A 32-bit value, little-endian.
+Bytes U32(std::uint32_t value);
 // The bytes one after the other.
 Bytes Join(std::initializer_list<Bytes> parts);
 
-// A 32-bit number in little-endian order.
-inline Bytes U32(std::uint32_t value)
-{
-    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-}
 
 // The low `bits` bits of a value as a bit string, most significant first (two's complement for a negative value).
 std::string Field(std::int64_t value, int bits);
@@ -48,5 +46,7 @@ bool WriteFile(QString const& path, Bytes const& bytes);
 // object (and a test failure naming the cause) when the reader is missing or refuses the file.
 QJsonObject ReadWithSwfParser(QString const& file);
 QJsonObject ReadWithYaswfp(QString const& file);
+// The value under `key` of every tag an independent reader listed.
+QStringList TagNames(QJsonArray const& tags, char const* key);
 
 } // namespace SwfTest
