@@ -16,6 +16,7 @@
 #include "document/scene/AS_DopeSheetUpdateData.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/config/config.h"
+#include "foundation/files/PL_FileName.h"
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/preferences/PR_Preferences.h"
 #include "foundation/settings/UserSettings.h"
@@ -40,7 +41,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -54,7 +54,9 @@
 #include <QTranslator>
 #include <QWhatsThis>
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -134,7 +136,7 @@ private:
 QDSApplication::QDSApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     try {
-        Start();
+        Start(argc, argv);
     } catch (...) {
         // No destructor runs for a half-built application: what start-up made goes here.
         ReleaseWindowsAndHooks();
@@ -142,11 +144,11 @@ QDSApplication::QDSApplication(int& argc, char** argv) : QApplication(argc, argv
     }
 }
 
-void QDSApplication::Start()
+void QDSApplication::Start(int argc, char** argv)
 {
     AddWidgetFactory();
     SetUpLocalization();
-    RegisterArguments();
+    RegisterArguments(argc, argv);
     processEvents();
 
     QSplashScreen splash(QPixmap::fromImage(RM_LoadImage(UT_String("qds_splash.png"))));
@@ -250,13 +252,18 @@ void QDSApplication::SetUpLocalization()
         installTranslator(new MenuBarTranslator(this));
 }
 
-void QDSApplication::RegisterArguments()
+void QDSApplication::RegisterArguments(int argc, char** argv)
 {
-    QStringList const arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i].startsWith(QLatin1Char('-')))
+    // Qt has taken its own options out of argv by now. Qt's own decoding of the rest would lose the bytes of a name
+    // that is not UTF-8.
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == nullptr || argv[i][0] == '-' || argv[i][0] == '\0')
             continue;
-        RegisterOpenFile(PL_FileSpec(UT_String(QFileInfo(arguments[i]).absoluteFilePath())));
+        UT_String path = PL_FileName::FromBytes(argv[i]);
+        std::error_code noFolder;
+        if (path.front() != u'/')
+            path = PL_FileName::FromBytes(std::filesystem::current_path(noFolder).native()) + UT_String(u"/") + path;
+        RegisterOpenFile(PL_FileSpec(UT_String(QDir::cleanPath(path.ToQString()))));
         return;
     }
     RegisterOpenNew();
@@ -360,7 +367,7 @@ void QDSApplication::SetupMainWindowTitle()
         return;
     UT_String title = config::GetProductName();
     if (m_workingDoc && m_workingDoc->GetAnimationSet())
-        title += UT_String(" - ") + m_workingDoc->GetAnimationSet()->Get_AnimationSet_Name();
+        title += UT_String(" - ") + PL_FileName::Readable(m_workingDoc->GetAnimationSet()->Get_AnimationSet_Name());
     m_mainWindow->setWindowTitle(title.ToQString());
 }
 
