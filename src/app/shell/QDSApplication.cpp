@@ -17,6 +17,7 @@
 #include "document/scene/AS_DopeSheetUpdateData.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/config/config.h"
+#include "foundation/files/PL_FileName.h"
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/preferences/PR_Preferences.h"
 #include "foundation/settings/UserSettings.h"
@@ -41,7 +42,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -56,7 +56,9 @@
 #include <QWhatsThis>
 
 #include <clocale>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -135,7 +137,7 @@ QDSApplication::QDSApplication(int& argc, char** argv) : QApplication(argc, argv
     // image and sound libraries) use printf and strtod: under a decimal comma they would misread "0.5".
     std::setlocale(LC_NUMERIC, "C");
     try {
-        Start();
+        Start(argc, argv);
     } catch (...) {
         // No destructor runs for a half-built application: what start-up made goes here.
         ReleaseWindowsAndHooks();
@@ -143,11 +145,11 @@ QDSApplication::QDSApplication(int& argc, char** argv) : QApplication(argc, argv
     }
 }
 
-void QDSApplication::Start()
+void QDSApplication::Start(int argc, char** argv)
 {
     AddWidgetFactory();
     SetUpLocalization();
-    RegisterArguments();
+    RegisterArguments(argc, argv);
     processEvents();
 
     QSplashScreen splash(QPixmap::fromImage(RM_LoadImage(UT_String("qds_splash.png"))));
@@ -251,13 +253,18 @@ void QDSApplication::SetUpLocalization()
         installTranslator(new MenuBarTranslator(this));
 }
 
-void QDSApplication::RegisterArguments()
+void QDSApplication::RegisterArguments(int argc, char** argv)
 {
-    QStringList const arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i].startsWith(QLatin1Char('-')))
+    // Qt has taken its own options out of argv by now. Qt's own decoding of the rest would lose the bytes of a name
+    // that is not UTF-8.
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == nullptr || argv[i][0] == '-' || argv[i][0] == '\0')
             continue;
-        RegisterOpenFile(PL_FileSpec(UT_String(QFileInfo(arguments[i]).absoluteFilePath())));
+        UT_String path = PL_FileName::FromBytes(argv[i]);
+        std::error_code noFolder;
+        if (path.front() != u'/')
+            path = PL_FileName::FromBytes(std::filesystem::current_path(noFolder).native()) + UT_String(u"/") + path;
+        RegisterOpenFile(PL_FileSpec(UT_String(QDir::cleanPath(path.ToQString()))));
         return;
     }
     RegisterOpenNew();
@@ -361,7 +368,7 @@ void QDSApplication::SetupMainWindowTitle()
         return;
     UT_String title = config::GetProductName();
     if (m_workingDoc && m_workingDoc->GetAnimationSet())
-        title += UT_String(" - ") + m_workingDoc->GetAnimationSet()->Get_AnimationSet_Name();
+        title += UT_String(" - ") + PL_FileName::Readable(m_workingDoc->GetAnimationSet()->Get_AnimationSet_Name());
     m_mainWindow->setWindowTitle(title.ToQString());
 }
 

@@ -335,11 +335,12 @@ private slots:
 private:
     class LanguageSource;
 
-    void Start();
+    void Start(int argc, char** argv);
     void ReleaseWindowsAndHooks();
     void AddWidgetFactory();
     void SetUpLocalization();
-    void RegisterArguments();
+    // The first argument that is not an option names the project to open; its bytes name the file as they are.
+    void RegisterArguments(int argc, char** argv);
     void CheckMediaSupport();
     void ChooseCanvasBackEnd();
     void InitWindowsApplication();

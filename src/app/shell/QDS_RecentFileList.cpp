@@ -1,5 +1,6 @@
 #include "app/shell/QDS_RecentFileList.h"
 
+#include "foundation/files/PL_FileName.h"
 #include "foundation/preferences/PR_Preferences.h"
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
@@ -117,7 +118,7 @@ void QDS_RecentFileList::PopulateMenu()
                 continue;
             }
             spec.Up();
-            QAction* item = new QAction(spec.GetName(false).ToQString(), m_menu);
+            QAction* item = new QAction(PL_FileName::Readable(spec.GetName(false)).ToQString(), m_menu);
             item->setData(static_cast<int>(i));
             m_menu->addAction(item);
             ++i;

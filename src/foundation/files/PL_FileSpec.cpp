@@ -3,6 +3,7 @@
 #include "foundation/system/PL_OpenWithoutWaiting.h"
 
 #include "foundation/files/PL_AliasRecord.h"
+#include "foundation/files/PL_FileName.h"
 #include "foundation/files/PL_TempFolder.h"
 
 #include <QStandardPaths>
@@ -198,7 +199,7 @@ PL_FileSpec::PL_FileSpec(UT_String const& path)
 
 PL_FileSpec::PL_FileSpec(char const* utf8Path)
 {
-    IFileSpec(UT_String(utf8Path));
+    IFileSpec(PL_FileName::FromBytes(utf8Path));
 }
 
 PL_FileSpec::PL_FileSpec(QUrl const& url)
@@ -267,8 +268,11 @@ int PL_FileSpec::IFileSpec(QUrl const& url)
     if (!url.isLocalFile()) {
         return -1;
     }
+    // The path's own bytes, percent-decoded: a name that is not UTF-8 keeps them.
+    QByteArray const bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     PL_FileSpec item;
-    if (item.IFileSpec(UT_String(url.toLocalFile())) != 0 || !item.IsValid()) {
+    if (item.IFileSpec(PL_FileName::FromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())))) != 0 ||
+        !item.IsValid()) {
         return -1;
     }
     if (ItemExists(item.GetUTF8Path())) {
@@ -331,14 +335,14 @@ int PL_FileSpec::IFileSpec(SavableID const& block, PL_FileSpec const* base)
         ItemOrTargetExists(base->GetUTF8Path())) {
         PL_FileSpec const folder = ReferringFolder(*base);
         if (folder.IsValid()) {
-            PL_FileSpec candidate(ResolveRelativeText(folder, UT_String::FromUTF8(record.GetRelativePath())));
+            PL_FileSpec candidate(ResolveRelativeText(folder, PL_FileName::FromBytes(record.GetRelativePath())));
             if (candidate.IsValid() && ItemOrTargetExists(candidate.GetUTF8Path())) {
                 m_path = candidate.m_path;
                 return 0;
             }
         }
     }
-    PL_FileSpec absolute(UT_String::FromUTF8(record.GetAbsolutePath()));
+    PL_FileSpec absolute(PL_FileName::FromBytes(record.GetAbsolutePath()));
     if (absolute.IsValid() && ItemOrTargetExists(absolute.GetUTF8Path())) {
         m_path = absolute.m_path;
         return 0;
@@ -394,22 +398,26 @@ int PL_FileSpec::InitUserMoviesFolder()
 
 std::string PL_FileSpec::GetUTF8Path() const
 {
-    return m_path.utf8();
+    return PL_FileName::ToBytes(m_path);
 }
 
 QUrl PL_FileSpec::GetUrl() const
 {
-    return QUrl::fromLocalFile(m_path.ToQString());
+    if (!PL_FileName::HoldsKeptBytes(m_path))
+        return QUrl::fromLocalFile(m_path.ToQString());
+    // Qt's own file names are UTF-8 only: the bytes travel percent-encoded.
+    QByteArray const path = QByteArray::fromStdString(GetUTF8Path()).toPercentEncoding("/");
+    return QUrl::fromEncoded(QByteArray("file://") + path, QUrl::StrictMode);
 }
 
 UT_String PL_FileSpec::GetDisplayFilePath() const
 {
-    return m_path;
+    return PL_FileName::Readable(m_path);
 }
 
 UT_String PL_FileSpec::GetDisplayName() const
 {
-    return GetName(true);
+    return PL_FileName::Readable(GetName(true));
 }
 
 int PL_FileSpec::GetRelativePath(UT_String& relativePath, PL_FileSpec const& baseFolder) const
@@ -641,11 +649,11 @@ int PL_FileSpec::Delete() const
     }
     std::size_t const slash = m_path.rfind(u'/');
     UT_String const folderPath = slash == 0 ? UT_String(u"/") : m_path.substr(0, slash);
-    int const folderFd = open(folderPath.utf8().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int const folderFd = open(PL_FileName::ToBytes(folderPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) {
         return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
     }
-    int const result = DeleteEntryAt(folderFd, name.utf8().c_str());
+    int const result = DeleteEntryAt(folderFd, PL_FileName::ToBytes(name).c_str());
     close(folderFd);
     return result;
 }
@@ -783,7 +791,7 @@ int PL_FileSpec::GetSavableID(SavableID& block, PL_FileSpec const* base) const
     if (base != nullptr && base->IsValid() && ItemOrTargetExists(base->GetUTF8Path())) {
         PL_FileSpec const folder = ReferringFolder(*base);
         if (folder.IsValid()) {
-            relative = RelativeText(folder, *this).utf8();
+            relative = PL_FileName::ToBytes(RelativeText(folder, *this));
         }
     }
     PL_AliasRecord(GetUTF8Path(), relative).ToSavableID(block);
@@ -802,5 +810,5 @@ PL_FileSpec_iterator PL_FileSpec::end() const
 
 std::ostream& operator<<(std::ostream& stream, PL_FileSpec const& spec)
 {
-    return stream << spec.GetFilePath();
+    return stream << spec.GetUTF8Path();
 }

@@ -75,11 +75,11 @@ public:
 
     // Conversions.
     UT_String GetFilePath() const { return m_path; }
-    // The form the system calls take (UTF-8 of the path).
+    // The bytes the system calls take: UTF-8, the bytes of a name that is not UTF-8 kept (PL_FileName).
     std::string GetUTF8Path() const;
     std::string GetFileSystem8BitRepresentation() const { return GetUTF8Path(); }
     QUrl GetUrl() const;
-    // What the user sees: the path itself.
+    // What the user sees: the path, each kept byte of a name that is not UTF-8 shown as U+FFFD.
     UT_String GetDisplayFilePath() const;
     UT_String GetDisplayName() const;
     // This item's path as seen from a base folder, such as "../c/d" or "./c".

@@ -1,5 +1,7 @@
 #include "foundation/files/PL_FileSpec_iterator.h"
 
+#include "foundation/files/PL_FileName.h"
+
 #include <cstring>
 
 PL_FileSpec_iterator::PL_FileSpec_iterator(PL_FileSpec const& folder) : m_prefix(folder.GetFilePath())
@@ -67,7 +69,8 @@ void PL_FileSpec_iterator::ReadEntry()
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
             continue;
         }
-        m_entry.IFileSpec(m_prefix + UT_String(entry->d_name));
+        // The name's own bytes: one that is not UTF-8 must still name its file.
+        m_entry.IFileSpec(m_prefix + PL_FileName::FromBytes(entry->d_name));
         return;
     }
     Close();

@@ -1,6 +1,7 @@
 #include "uikit/dialogs/GUT_FileDialog.h"
 
 #include "foundation/files/PL_FileChecks.h"
+#include "foundation/files/PL_FileName.h"
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/preferences/PR_Preferences.h"
 #include "foundation/strings/UT_FormatMessage.h"
@@ -11,8 +12,10 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 
 bool GUT_FileDialog::g_inFileDialog = false;
 
@@ -65,9 +68,48 @@ std::vector<PL_FileSpec> GroupSequences(std::vector<PL_FileSpec> const& files)
 // counts too, since writing through it would create its target.
 bool Exists(PL_FileSpec const& file)
 {
-    QFileInfo const info(file.GetFilePath().ToQString());
-    return info.exists() || info.isSymLink();
+    struct stat info;
+    return lstat(file.GetUTF8Path().c_str(), &info) == 0;
 }
+
+// Qt names files by UTF-8 text only: a path holding bytes that are not UTF-8 is shown readable, and found again
+// from the dialog's answer by ChosenItem.
+QString DialogPath(PL_FileSpec const& item)
+{
+    return item.GetDisplayFilePath().ToQString();
+}
+
+// The item a path from the dialog names, also when Qt could not show its name as it is.
+PL_FileSpec ChosenItem(QString const& path)
+{
+    return PL_FileSpec(PL_FileName::Locate(UT_String(path)));
+}
+
+// Qt finds no file under a name it shows with replacement characters and would refuse to open it; the choice stands
+// when every such name is a file with a name that is not UTF-8.
+class ByteNameAwareFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        QStringList const files = selectedFiles();
+        bool located = false;
+        bool const allFound = std::all_of(files.begin(), files.end(), [&located](QString const& path) {
+            if (QFileInfo::exists(path))
+                return true;
+            located = true;
+            return ChosenItem(path).IsFile();
+        });
+        bool const opening = fileMode() == QFileDialog::ExistingFile || fileMode() == QFileDialog::ExistingFiles;
+        if (opening && located && allFound && !files.isEmpty()) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
 
 UT_String GutString(char16_t const* key)
 {
@@ -92,12 +134,12 @@ std::vector<PL_FileSpec> GUT_FileDialog::GetOpenFileName(bool multiple, PL_FileS
                                                          UT_String const& caption)
 {
     PL_FileSpec const start = GUT_GetUserFilePath(name, defaultFolder);
-    QFileDialog dialog(parent, caption.ToQString(), start.GetFilePath().ToQString(), filter.ToQString());
+    ByteNameAwareFileDialog dialog(parent, caption.ToQString(), DialogPath(start), filter.ToQString());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     std::vector<PL_FileSpec> files;
     for (QString const& path : RunDialog(dialog, name)) {
-        files.emplace_back(UT_String(path));
+        files.push_back(ChosenItem(path));
     }
     if (files.empty()) {
         return files;
@@ -122,15 +164,15 @@ PL_FileSpec GUT_FileDialog::GetSaveAsFileName(PL_FileSpec const& defaultFolder, 
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         // Without a proposed name the start is the folder itself, which must open, not be proposed as the name.
         if (start.IsFolder()) {
-            dialog.setDirectory(start.GetFilePath().ToQString());
+            dialog.setDirectory(DialogPath(start));
         } else {
-            dialog.selectFile(start.GetFilePath().ToQString());
+            dialog.selectFile(DialogPath(start));
         }
         QStringList const answer = RunDialog(dialog, name);
         if (answer.isEmpty() || answer.front().isEmpty()) {
             return PL_FileSpec();
         }
-        PL_FileSpec file{UT_String(answer.front())};
+        PL_FileSpec file = ChosenItem(answer.front());
         UT_String const fileName = file.GetName(true);
         if (!ValidateFileName(fileName)) {
             UT_MessageBox(UT_MessageHandler::kWarning, GutString(u"IDS_GUT_SAVE_AS"),
@@ -138,8 +180,9 @@ PL_FileSpec GUT_FileDialog::GetSaveAsFileName(PL_FileSpec const& defaultFolder, 
             continue;
         }
         file.SetExtension(extension);
+        file = PL_FileSpec(PL_FileName::Locate(file.GetFilePath()));
         if (Exists(file) && UT_MessageBox(UT_MessageHandler::kInformation, GutString(u"IDS_GUT_SAVE_AS"),
-                                          UT_FormatMessage(GutString(u"IDS_GUT_FILENAME_EXIST"), file.GetName(true)),
+                                          UT_FormatMessage(GutString(u"IDS_GUT_FILENAME_EXIST"), file.GetDisplayName()),
                                           u"Yes", u"No") != 1) {
             continue;
         }

@@ -1,5 +1,6 @@
 #include "uikit/settings/PR_PreferencesDlg.h"
 
+#include "foundation/files/PL_FileName.h"
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/preferences/PR_Preferences.h"
 #include "foundation/strings/UT_LoadString.h"
@@ -250,7 +251,7 @@ void PR_PreferencesDlg::OnGlobalLibraryBrowseButtonClicked()
         Dialog(), QString(), m_globalLibraryFolder.GetFilePath().ToQString(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
-    m_globalLibraryFolder = PL_FileSpec(UT_String(folder));
+    m_globalLibraryFolder = PL_FileSpec(PL_FileName::Locate(UT_String(folder)));
     m_globalLibraryEdit->setText(m_globalLibraryFolder.GetDisplayFilePath().ToQString());
     ShowInformation(nullptr, "IDS_NEED_RESTART_APPLICATION");
 }

@@ -1,17 +1,22 @@
 #include "uikit/dialogs/GUT_FileDialog.h"
+#include "foundation/files/PL_FileName.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/support/ScratchHome.h"
 #include "uikit/dialogs/GUT_MessageHandler.h"
 #include "uikit/dialogs/UT_FileList.h"
 #include "uikit/support/ModalScript.h"
 
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -173,4 +178,36 @@ TEST_F(GUT_FileDialogTest, SaveAsAsksAboutAnExistingFileItCannotRead)
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_FALSE(file.IsValid());
     EXPECT_EQ(GUT_GetUserFilePath("OpenSaveDoc", PL_FileSpec()), PL_FileSpec()) << "cancel remembers nothing";
+}
+
+// Qt shows a name that is not UTF-8 with replacement characters; the file chosen under that name is still the file
+// with the name's own bytes, to open and to save over.
+TEST_F(GUT_FileDialogTest, AFileNamedWithBytesThatAreNotUTF8IsChosenUnderItsOwnName)
+{
+    PL_FileSpec const folder = m_home.MakeFolder("films");
+    std::string const raw = folder.GetUTF8Path() + "/F\xe9lm.qdp";
+    std::ofstream(raw, std::ios::binary) << "the project";
+    QString const shown = QFile::decodeName(QByteArray::fromStdString(raw));
+    {
+        ModalScript script({TypeNames(QFileInfo(shown).fileName())});
+        std::vector<PL_FileSpec> const files =
+            GUT_FileDialog::GetOpenFileName(false, folder, u"", nullptr, "OpenSaveDoc", u"Open");
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files.front().GetUTF8Path(), raw);
+    }
+    QString proposed;
+    QString replaceText;
+    ModalScript script({
+        [&](QWidget* window) {
+            proposed = qobject_cast<QFileDialog*>(window)->selectedFiles().value(0);
+            TypeNames(QFileInfo(proposed).fileName())(window);
+        },
+        Answer(QStringLiteral("Yes"), &replaceText),
+    });
+    PL_FileSpec const file = GUT_FileDialog::GetSaveAsFileName(folder, PL_FileName::FromBytes("F\xe9lm"), u"", u"qdp",
+                                                               nullptr, "OpenSaveDoc", u"Save As");
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(proposed, folder.GetFilePath().ToQString() + QString::fromUtf8("/F\xef\xbf\xbdlm"));
+    EXPECT_EQ(file.GetUTF8Path(), raw);
+    EXPECT_TRUE(replaceText.contains(QString::fromUtf8("F\xef\xbf\xbdlm.qdp"))) << replaceText.toStdString();
 }
