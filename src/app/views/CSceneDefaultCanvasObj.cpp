@@ -75,19 +75,28 @@ void CSceneDefaultCanvasObj::Draw(CGraphicOps& ops)
         return;
     int const frame = AS_GlobalCellIteratorObservable.GetCurrentFrame();
     view->SetupGraphicOps(ops, frame);
+    // The scene lies in world space. The drawing tools leave the current drawing's placement on the context, for
+    // their input; drawn through it, whatever takes no placement of its own, as the camera's frame, would move too.
+    VS_Matrix const toolsModel = ops.GetModelMatrix();
+    ops.SetModelMatrix(VS_Matrix());
+    DrawScene(ops, *scene, *view, frame);
+    ops.SetModelMatrix(toolsModel);
+}
 
+void CSceneDefaultCanvasObj::DrawScene(CGraphicOps& ops, CDopeSheetObj& scene, VL_View& view, int frame)
+{
     SPO_SettingsMgr const* settings = m_sources.settings;
     AS_DopeSheetRenderData renderData;
     AS_DopeSheetCompositor compositor;
-    compositor.Compose(&renderData, scene->GetSPCompositionOrder(), frame,
-                       AS_GlobalCellIteratorObservable.GetCurrentLevelId(), view->GetCamera(), true,
+    compositor.Compose(&renderData, scene.GetSPCompositionOrder(), frame,
+                       AS_GlobalCellIteratorObservable.GetCurrentLevelId(), view.GetCamera(), true,
                        settings && settings->DisplayAllPegs(), settings && settings->DisableAllEffects(), false,
-                       static_cast<VL_View::ViewType>(view->GetViewType()));
+                       static_cast<VL_View::ViewType>(view.GetViewType()));
 
     RenderingScope rendering;
     AS_DopeSheetRenderer renderer;
-    renderer.m_viewCamera = view->GetCamera();
-    renderer.m_defaultCamera = scene->GetDefaultCamera();
+    renderer.m_viewCamera = view.GetCamera();
+    renderer.m_defaultCamera = scene.GetDefaultCamera();
     renderer.m_currentLevel = AS_GlobalCellIteratorObservable.GetCurrentLevelPtr();
     if (settings) {
         renderer.m_displayPivotPath = settings->DisplayPivotPath() ? 1 : 0;

@@ -3,6 +3,9 @@
 #include "app/views/CSceneView.h"
 #include "graphics/vector/VS_Matrix.h"
 
+class CDopeSheetObj;
+class VL_View;
+
 // The scene object of the scene views until the scene planning brings its own: it composes the current scene at the
 // current frame and draws it with the frame renderer under the view parameters, the cameras and pegs through their
 // scene-planning drawing objects. It has no tools, so nothing on it is selected or handled.
@@ -17,6 +20,8 @@ public:
     VS_Matrix const& GetCurrentDrawingMatrix() const override { return m_currentDrawingMatrix; }
 
 private:
+    void DrawScene(CGraphicOps& ops, CDopeSheetObj& scene, VL_View& view, int frame);
+
     Sources m_sources;
     bool m_currentDrawingOnTop = false;
     VS_Matrix m_currentDrawingMatrix;

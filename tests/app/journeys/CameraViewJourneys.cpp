@@ -154,4 +154,8 @@ TEST_F(Journey, TheCameraViewShowsADrawingLevelWhereItsElementPropertiesPlaceIt)
     EXPECT_NEAR(after.center().y(), before.center().y(), tolerance) << "moved up or down";
     EXPECT_EQ(JourneyApp::Count(placed, before.adjusted(-2, -2, 2, 2), JourneyApp::IsInk), 0)
         << "the stroke still shows where it was drawn";
+    // The camera's frame belongs to the scene, not to the drawing: it frames the view as before.
+    QRect const frameBefore = BoundsOf(unplaced, IsCameraFrame);
+    ASSERT_FALSE(frameBefore.isEmpty()) << "the camera view shows no camera frame";
+    EXPECT_EQ(BoundsOf(placed, IsCameraFrame), frameBefore) << "the camera frame moved with the drawing level";
 }

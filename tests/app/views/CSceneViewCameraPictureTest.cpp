@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 constexpr int kWidth = 120;
@@ -73,6 +75,15 @@ protected:
         return m_canvas.GetPixel(static_cast<unsigned>(point->x), static_cast<unsigned>(point->y));
     }
 
+    std::vector<VS_RGBA> Picture()
+    {
+        std::vector<VS_RGBA> pixels;
+        for (unsigned y = 0; y < kHeight; ++y)
+            for (unsigned x = 0; x < kWidth; ++x)
+                pixels.push_back(m_canvas.GetPixel(x, y));
+        return pixels;
+    }
+
     CDopeSheetObj* m_scene = nullptr;
     PaintLevel* m_left = nullptr;
     PaintLevel* m_right = nullptr;
@@ -121,6 +132,22 @@ TEST_F(CameraPictureTest, TheCurrentDrawingOnTopCoversTheOtherLevel)
     EXPECT_EQ(under->draws, 3) << "drawn once per frame, on top or not";
     EXPECT_EQ(m_sceneObject->GetCurrentDrawingMatrix(), under->drawnWith);
     AS_GlobalCellIteratorObservable.SetCurrentPos(0, AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, -1));
+}
+
+// The drawing tools draw the current drawing where its element places it and leave that placement on the context;
+// the next frame of the scene, the camera's frame among it, must not be drawn through it.
+TEST_F(CameraPictureTest, APlacementLeftOnTheContextMovesNothingInTheNextFrame)
+{
+    DrawFrame();
+    std::vector<VS_RGBA> const unplaced = Picture();
+    VS_Matrix placed;
+    placed.Scale(0.5f, 0.5f, 1.0f);
+    placed.Translate(900.0f, 300.0f, 0.0f);
+    m_ops.SetModelMatrix(placed);
+
+    DrawFrame();
+    EXPECT_TRUE(Picture() == unplaced) << "the scene moved with the placement left on the context";
+    EXPECT_EQ(m_ops.GetModelMatrix(), placed) << "the placement is not given back for the tools' input";
 }
 
 TEST_F(CameraPictureTest, NothingIsDrawnWithoutAScene)
