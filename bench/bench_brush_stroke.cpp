@@ -1,9 +1,10 @@
 // The pressure brush as the user meets it, through the drawing view, the real drawing tool manager and the brush
-// tool, in a drawing that already holds 1000 strokes.
+// tool, in a drawing that already holds 1000 strokes (and 10,000 for the pen-up).
 //
 // Pen-up: from the release of a recorded stroke to its contours inserted as a new layer with the undo entry closed
-// (rasterise, trace, smooth, fit, insert), for a short stroke and for one 2000 pixels long. The yardstick is an
-// independent tracer (potrace) on the very raster our tracer read. The whole pen-up must fit in one frame, 16 ms.
+// (rasterise, trace, smooth, fit, insert), for a short stroke and for one 2000 pixels long, in a drawing of 1000 and
+// of 10,000 strokes. The yardstick is an independent tracer (potrace) on the very raster our tracer read. The whole
+// pen-up must fit in one frame, 16 ms, whatever the size of the drawing.
 //
 // Brush input: one pen sample from its Qt events through the view's routing, the recorder and the drawing of the new
 // piece of the trail into the window. The yardstick draws the same piece with Qt's painter (a round-capped line between
@@ -47,7 +48,9 @@ namespace {
 using ToolEnum = DT_DrawingToolManager::ToolEnum;
 using ToolTypeEnum = DT_DrawingToolManager::ToolTypeEnum;
 
+// The drawing sizes of the pen-up; the input benchmark runs in the first.
 constexpr int kStrokesInDrawing = 1000;
+constexpr int kStrokesInLargeDrawing = 10000;
 constexpr int kShortStroke = 0;
 constexpr int kLongStroke = 1;
 // Samples after which the input benchmark lifts the pen and starts a new stroke, as a user does.
@@ -74,11 +77,11 @@ std::vector<PenPoint> StrokeOfLength(double length)
 }
 
 // The fixture of the drawing tools' tests, kept alive for a benchmark: the brush is current in the drawing view,
-// whose current drawing holds 1000 short strokes spread over the view.
+// whose current drawing holds `strokes` short strokes spread over the view.
 class BrushBench : public DrawingViewFixture
 {
 public:
-    BrushBench()
+    explicit BrushBench(int strokes) : m_strokes(strokes)
     {
         SetUp();
         Host().drawingViewInFocus = true;
@@ -94,6 +97,7 @@ public:
     }
     ~BrushBench() override { TearDown(); }
     void TestBody() override {}
+    int StrokesFilled() const { return m_strokes; }
 
     // Everything of a stroke but the pen-up.
     void PenDownAndRecord(std::vector<PenPoint> const& run)
@@ -131,17 +135,22 @@ public:
     }
 
 private:
+    // A grid of small strokes over the same part of the view whatever their number: 40 to a row for 1000 strokes,
+    // a larger drawing packs more, smaller ones, so that the strokes never touch.
     void FillCurrentDrawing()
     {
         GR_VectorDrawingObj* drawing = CurrentVectorDrawingOfInk();
         GR_Layer* layer = DrawingTestSupport::AddLayerOnTop(*drawing, GR_Layer::PencilLayer);
-        for (int i = 0; i < kStrokesInDrawing; ++i) {
-            double const x = -1.5 + (i % 40) * 0.075;
-            double const y = -0.75 + (i / 40) * 0.06;
+        double const scale = std::sqrt(static_cast<double>(kStrokesInDrawing) / m_strokes);
+        int const perRow = static_cast<int>(std::lround(40 / scale));
+        for (int i = 0; i < m_strokes; ++i) {
+            double const x = -1.5 + (i % perRow) * 0.075 * scale;
+            double const y = -0.75 + (i / perRow) * 0.06 * scale;
+            double const d = 0.015 * scale;
             DrawingTestSupport::AddStroke(
-                *layer, DrawingTestSupport::MakeStrokeData(DrawingTestSupport::MakePolylinePath(
-                                                               {{x, y}, {x + 0.03, y + 0.015}, {x + 0.015, y + 0.03}}),
-                                                           {}, {}, DrawingTestSupport::MakeHairLine(1)));
+                *layer, DrawingTestSupport::MakeStrokeData(
+                            DrawingTestSupport::MakePolylinePath({{x, y}, {x + 2 * d, y + d}, {x + d, y + 2 * d}}), {},
+                            {}, DrawingTestSupport::MakeHairLine(1)));
         }
     }
     GR_VectorDrawingObj* CurrentVectorDrawingOfInk()
@@ -152,15 +161,20 @@ private:
             throw std::logic_error("the current cell has no vector drawing");
         return drawing;
     }
+
+    int m_strokes;
 };
 
-// Made on first use, after the application object, and destroyed before it.
+// Made on first use, after the application object, and destroyed before it; one drawing size at a time, since the
+// fixture's project is the current one.
 std::unique_ptr<BrushBench> g_bench;
 
-BrushBench& Bench()
+BrushBench& Bench(int strokes = kStrokesInDrawing)
 {
+    if (g_bench && g_bench->StrokesFilled() != strokes)
+        g_bench.reset();
     if (!g_bench)
-        g_bench = std::make_unique<BrushBench>();
+        g_bench = std::make_unique<BrushBench>(strokes);
     return *g_bench;
 }
 
@@ -171,7 +185,7 @@ double StrokeLength(int which)
 
 void BM_PenUpToStrokeInserted(benchmark::State& state)
 {
-    BrushBench& bench = Bench();
+    BrushBench& bench = Bench(static_cast<int>(state.range(1)));
     auto const run = StrokeOfLength(StrokeLength(static_cast<int>(state.range(0))));
     int const before = bench.Strokes();
     int added = 0;
@@ -189,7 +203,9 @@ void BM_PenUpToStrokeInserted(benchmark::State& state)
         state.SkipWithError("the stroke was not inserted, or undo did not remove it");
     state.counters["contours"] = added;
 }
-BENCHMARK(BM_PenUpToStrokeInserted)->Arg(kShortStroke)->Arg(kLongStroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PenUpToStrokeInserted)
+    ->ArgsProduct({{kShortStroke, kLongStroke}, {kStrokesInDrawing, kStrokesInLargeDrawing}})
+    ->Unit(benchmark::kMillisecond);
 
 // The raster of the stroke, copied into the other tracer's bitmap: words of bits, leftmost pixel in the most
 // significant bit, cropped to the inked part.
@@ -201,7 +217,7 @@ struct PotraceBitmap
 
 PotraceBitmap RasterOfStroke(int which)
 {
-    BrushBench& bench = Bench();
+    BrushBench& bench = Bench(g_bench ? g_bench->StrokesFilled() : kStrokesInDrawing);
     auto const run = StrokeOfLength(StrokeLength(which));
     bench.PenDownAndRecord(run);
     bench.PenUp(run.back());
@@ -345,13 +361,17 @@ BENCHMARK(BM_PainterSegment)->Unit(benchmark::kMicrosecond);
 void PrintRatios(RatioReporter const& times)
 {
     constexpr double kFrameBudgetMs = 16.0;
-    for (auto [which, name] : {std::pair{kShortStroke, "short"}, std::pair{kLongStroke, "2000-pixel"}}) {
-        double const ours = times.TimeOf("BM_PenUpToStrokeInserted/" + std::to_string(which));
-        double const other = times.TimeOf("BM_PotraceSameRaster/" + std::to_string(which));
-        if (ours > 0 && other > 0)
-            std::printf("%s stroke: pen-up to inserted %.2f ms (%s the %.0f ms budget), potrace alone %.2f ms, "
-                        "ratio %.1f\n",
-                        name, ours, ours <= kFrameBudgetMs ? "within" : "over", kFrameBudgetMs, other, ours / other);
+    for (int strokes : {kStrokesInDrawing, kStrokesInLargeDrawing}) {
+        for (auto [which, name] : {std::pair{kShortStroke, "short"}, std::pair{kLongStroke, "2000-pixel"}}) {
+            double const ours =
+                times.TimeOf("BM_PenUpToStrokeInserted/" + std::to_string(which) + "/" + std::to_string(strokes));
+            double const other = times.TimeOf("BM_PotraceSameRaster/" + std::to_string(which));
+            if (ours > 0 && other > 0)
+                std::printf("%s stroke in %d strokes: pen-up to inserted %.2f ms (%s the %.0f ms budget), potrace "
+                            "alone %.2f ms, ratio %.1f\n",
+                            name, strokes, ours, ours <= kFrameBudgetMs ? "within" : "over", kFrameBudgetMs, other,
+                            ours / other);
+        }
     }
     double const sample = times.TimeOf("BM_BrushSample");
     double const painter = times.TimeOf("BM_PainterSegment");
