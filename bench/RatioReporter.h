@@ -1,9 +1,11 @@
 #pragma once
 
-// The console reporter of the benchmarks that run a yardstick beside our code: it keeps the mean real time of every
-// run, so that the ratios can be printed once all have run.
+// The console reporter of the benchmarks that run a yardstick beside our code: it keeps the real time of every run,
+// so that the ratios can be printed once all have run. With repetitions, a run's time is the median of its
+// repetitions, which a disturbance of one repetition on a busy machine does not move.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,26 +19,21 @@ public:
         for (Run const& run : runs) {
             if (run.run_type != Run::RT_Aggregate)
                 m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            else if (run.aggregate_name == "mean")
-                m_means[run.run_name.str()] = run.GetAdjustedRealTime();
+            else if (run.aggregate_name == "median")
+                m_times[run.run_name.str()] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // The mean real time of the run of that name, over its repetitions when it was repeated; 0 when it did not run.
+    // The real time of the run of that name (without the aggregate's suffix); 0 when it did not run.
     double TimeOf(std::string const& name) const
     {
-        for (auto const* times : {&m_means, &m_times}) {
-            auto const found = times->find(name);
-            if (found != times->end())
-                return found->second;
-        }
-        return 0;
+        auto const found = m_times.find(name);
+        return found == m_times.end() ? 0 : found->second;
     }
 
 private:
     std::map<std::string, double> m_times;
-    std::map<std::string, double> m_means;
 };
 
 // Runs the benchmarks the command line selects, then has the ratios printed.
@@ -48,4 +45,13 @@ inline int RunWithRatios(int argc, char** argv, std::function<void(RatioReporter
     printRatios(reporter);
     benchmark::Shutdown();
     return 0;
+}
+
+// Prints "what: ours 1.23 ms, yardstick 4.56 ms, ratio 0.27" when both ran.
+inline void PrintRatio(std::string const& what, double ours, char const* yardstick, double theirs,
+                       char const* unit = "ms")
+{
+    if (ours > 0 && theirs > 0)
+        std::printf("%s: ours %.2f %s, %s %.2f %s, ratio %.2f\n", what.c_str(), ours, unit, yardstick, theirs, unit,
+                    ours / theirs);
 }

@@ -5,9 +5,14 @@
 #include "graphics/vector/GR_BezierPath2dFitter.h"
 #include "graphics/vector/GR_BezierPathDiscretizer.h"
 
+#include "RatioReporter.h"
+
+#include <QPainterPath>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,9 +41,30 @@ void BM_FlattenPath(benchmark::State& state)
         points.clear();
         benchmark::DoNotOptimize(discretizer.Discretize(path, points));
     }
+    state.counters["points"] = static_cast<double>(points.size());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FlattenPath)->Arg(16)->Arg(256);
+
+// The yardstick of flattening: Qt's painter path of the same cubics made into polygons, at Qt's own fixed tolerance.
+void BM_QtFlattenPath(benchmark::State& state)
+{
+    const GR_BezierPath2d wave = Wave(static_cast<int>(state.range(0)));
+    QPainterPath path(QPointF(0, 0));
+    for (unsigned k = 0; k + 3 < wave.GetNumPoints(); k += 3)
+        path.cubicTo(QPointF(wave.GetPoint(k + 1).x, wave.GetPoint(k + 1).y),
+                     QPointF(wave.GetPoint(k + 2).x, wave.GetPoint(k + 2).y),
+                     QPointF(wave.GetPoint(k + 3).x, wave.GetPoint(k + 3).y));
+    std::size_t points = 0;
+    for (auto _ : state) {
+        const QList<QPolygonF> polygons = path.toSubpathPolygons();
+        points = polygons.isEmpty() ? 0 : static_cast<std::size_t>(polygons.front().size());
+        benchmark::DoNotOptimize(polygons.constData());
+    }
+    state.counters["points"] = static_cast<double>(points);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_QtFlattenPath)->Arg(16)->Arg(256);
 
 // A recorded freehand stroke: a point every unit along a sine wave with a little noise.
 GR_BezierPath2d FreehandStroke(int points)
@@ -67,4 +93,11 @@ BENCHMARK(BM_FitFreehandStroke)->Arg(200)->Arg(2000);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunWithRatios(argc, argv, [](RatioReporter const& times) {
+        for (std::string const curves : {"16", "256"})
+            PrintRatio("flattening " + curves + " cubics", times.TimeOf("BM_FlattenPath/" + curves), "Qt painter path",
+                       times.TimeOf("BM_QtFlattenPath/" + curves), "ns");
+    });
+}

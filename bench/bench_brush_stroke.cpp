@@ -1,10 +1,10 @@
 // The pressure brush as the user meets it, through the drawing view, the real drawing tool manager and the brush
-// tool, in a drawing that already holds 1000 strokes.
+// tool, in a drawing that already holds 1000 strokes (and 10,000 for the pen-up).
 //
 // Pen-up: from the release of a recorded stroke to its contours inserted as a new layer with the undo entry closed
-// (rasterise, trace, smooth, fit, insert), for a short stroke and for one 2000 pixels long, and for the short stroke
-// in a drawing of 10,000 strokes. The yardstick is an independent tracer (potrace) on the very raster our tracer read.
-// The whole pen-up must fit in one frame, 16 ms.
+// (rasterise, trace, smooth, fit, insert), for a short stroke and for one 2000 pixels long, in a drawing of 1000 and
+// of 10,000 strokes. The yardstick is an independent tracer (potrace) on the very raster our tracer read. The whole
+// pen-up must fit in one frame, 16 ms, whatever the size of the drawing.
 //
 // Brush input: one pen sample from its Qt events through the view's routing, the recorder and the drawing of the new
 // piece of the trail into the window. The yardstick draws the same piece with Qt's painter (a round-capped line between
@@ -23,8 +23,6 @@
 #include "graphics/RegisterGraphicsTypes.h"
 #include "graphics/color/CM_ColorId_t.h"
 #include "graphics/context/GR_PenStyleObservable.h"
-#include "graphics/drawing/GR_DrawingAccess.h"
-#include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/renderer/VS_VectorizationCanvas.h"
 #include "graphics/support/DrawingTestSupport.h"
@@ -50,7 +48,9 @@ namespace {
 using ToolEnum = DT_DrawingToolManager::ToolEnum;
 using ToolTypeEnum = DT_DrawingToolManager::ToolTypeEnum;
 
+// The drawing sizes of the pen-up; the input benchmark runs in the first.
 constexpr int kStrokesInDrawing = 1000;
+constexpr int kStrokesInLargeDrawing = 10000;
 constexpr int kShortStroke = 0;
 constexpr int kLongStroke = 1;
 // Samples after which the input benchmark lifts the pen and starts a new stroke, as a user does.
@@ -77,11 +77,11 @@ std::vector<PenPoint> StrokeOfLength(double length)
 }
 
 // The fixture of the drawing tools' tests, kept alive for a benchmark: the brush is current in the drawing view,
-// whose current drawing holds 1000 short strokes spread over the view.
+// whose current drawing holds `strokes` short strokes spread over the view.
 class BrushBench : public DrawingViewFixture
 {
 public:
-    BrushBench()
+    explicit BrushBench(int strokes) : m_strokes(strokes)
     {
         SetUp();
         Host().drawingViewInFocus = true;
@@ -97,6 +97,7 @@ public:
     }
     ~BrushBench() override { TearDown(); }
     void TestBody() override {}
+    int StrokesFilled() const { return m_strokes; }
 
     // Everything of a stroke but the pen-up.
     void PenDownAndRecord(std::vector<PenPoint> const& run)
@@ -119,7 +120,6 @@ public:
     void Undo() { Project().GetUndoRedoManager()->Undo(); }
     CGraphicOps& Ops() { return View().GetGrOps(); }
     int Strokes() const { return DrawingTestSupport::CountStrokes(*CurrentVectorDrawing()); }
-    GR_VectorDrawingObj& Drawing() { return *CurrentVectorDrawing(); }
 
     DT_BrushTool& Brush()
     {
@@ -135,17 +135,22 @@ public:
     }
 
 private:
+    // A grid of small strokes over the same part of the view whatever their number: 40 to a row for 1000 strokes,
+    // a larger drawing packs more, smaller ones, so that the strokes never touch.
     void FillCurrentDrawing()
     {
         GR_VectorDrawingObj* drawing = CurrentVectorDrawingOfInk();
         GR_Layer* layer = DrawingTestSupport::AddLayerOnTop(*drawing, GR_Layer::PencilLayer);
-        for (int i = 0; i < kStrokesInDrawing; ++i) {
-            double const x = -1.5 + (i % 40) * 0.075;
-            double const y = -0.75 + (i / 40) * 0.06;
+        double const scale = std::sqrt(static_cast<double>(kStrokesInDrawing) / m_strokes);
+        int const perRow = static_cast<int>(std::lround(40 / scale));
+        for (int i = 0; i < m_strokes; ++i) {
+            double const x = -1.5 + (i % perRow) * 0.075 * scale;
+            double const y = -0.75 + (i / perRow) * 0.06 * scale;
+            double const d = 0.015 * scale;
             DrawingTestSupport::AddStroke(
-                *layer, DrawingTestSupport::MakeStrokeData(DrawingTestSupport::MakePolylinePath(
-                                                               {{x, y}, {x + 0.03, y + 0.015}, {x + 0.015, y + 0.03}}),
-                                                           {}, {}, DrawingTestSupport::MakeHairLine(1)));
+                *layer, DrawingTestSupport::MakeStrokeData(
+                            DrawingTestSupport::MakePolylinePath({{x, y}, {x + 2 * d, y + d}, {x + d, y + 2 * d}}), {},
+                            {}, DrawingTestSupport::MakeHairLine(1)));
         }
     }
     GR_VectorDrawingObj* CurrentVectorDrawingOfInk()
@@ -156,15 +161,20 @@ private:
             throw std::logic_error("the current cell has no vector drawing");
         return drawing;
     }
+
+    int m_strokes;
 };
 
-// Made on first use, after the application object, and destroyed before it.
+// Made on first use, after the application object, and destroyed before it; one drawing size at a time, since the
+// fixture's project is the current one.
 std::unique_ptr<BrushBench> g_bench;
 
-BrushBench& Bench()
+BrushBench& Bench(int strokes = kStrokesInDrawing)
 {
+    if (g_bench && g_bench->StrokesFilled() != strokes)
+        g_bench.reset();
     if (!g_bench)
-        g_bench = std::make_unique<BrushBench>();
+        g_bench = std::make_unique<BrushBench>(strokes);
     return *g_bench;
 }
 
@@ -173,10 +183,10 @@ double StrokeLength(int which)
     return which == kLongStroke ? 2000.0 : 120.0;
 }
 
-// Times the pen-ups of the run, each stroke undone untimed. Returns the strokes the last pen-up added, or 0 when
-// undo did not take the drawing back to its strokes before.
-int TimePenUps(benchmark::State& state, BrushBench& bench, std::vector<PenPoint> const& run)
+void BM_PenUpToStrokeInserted(benchmark::State& state)
 {
+    BrushBench& bench = Bench(static_cast<int>(state.range(1)));
+    auto const run = StrokeOfLength(StrokeLength(static_cast<int>(state.range(0))));
     int const before = bench.Strokes();
     int added = 0;
     for (auto _ : state) {
@@ -189,72 +199,13 @@ int TimePenUps(benchmark::State& state, BrushBench& bench, std::vector<PenPoint>
         bench.Undo();
         state.ResumeTiming();
     }
-    return bench.Strokes() == before ? added : 0;
-}
-
-void BM_PenUpToStrokeInserted(benchmark::State& state)
-{
-    BrushBench& bench = Bench();
-    auto const run = StrokeOfLength(StrokeLength(static_cast<int>(state.range(0))));
-    int const added = TimePenUps(state, bench, run);
-    if (added <= 0)
+    if (added <= 0 || bench.Strokes() != before)
         state.SkipWithError("the stroke was not inserted, or undo did not remove it");
     state.counters["contours"] = added;
 }
-BENCHMARK(BM_PenUpToStrokeInserted)->Arg(kShortStroke)->Arg(kLongStroke)->Unit(benchmark::kMillisecond);
-
-constexpr int kStrokesForPenUpIn10k = 10000;
-
-// For as long as it lives, the drawing holds 10,000 strokes: a layer under the others with the strokes missing, small
-// ones in rows over the view that cross none of their own layer.
-class PenUpLayerOf10k
-{
-public:
-    explicit PenUpLayerOf10k(BrushBench& bench)
-    {
-        m_access.SetCurrentDrawing(&bench.Drawing());
-        std::vector<GR_StrokeData*> data;
-        for (int i = 0; i < kStrokesForPenUpIn10k - bench.Strokes(); ++i) {
-            double const x = -1.5 + (i % 100) * 0.03;
-            double const y = -0.75 + (i / 100) * 0.016;
-            data.push_back(new GR_StrokeData(DrawingTestSupport::MakeStrokeData(
-                DrawingTestSupport::MakePolylinePath({{x, y}, {x + 0.02, y + 0.005}, {x + 0.01, y + 0.01}}), {}, {},
-                DrawingTestSupport::MakeHairLine(1))));
-        }
-        m_layer = m_access.CreateLayerUnder(data, GR_Layer::PencilLayer, nullptr);
-        for (GR_StrokeData* left : data)
-            delete left;
-    }
-    ~PenUpLayerOf10k()
-    {
-        if (m_layer)
-            m_access.Erase(m_layer);
-        m_access.SetCurrentDrawing(nullptr);
-    }
-    PenUpLayerOf10k(PenUpLayerOf10k const&) = delete;
-    PenUpLayerOf10k& operator=(PenUpLayerOf10k const&) = delete;
-
-private:
-    GR_DrawingAccess m_access{nullptr};
-    GR_Layer* m_layer = nullptr;
-};
-
-// The pen-up of the short stroke in a drawing of 10,000 strokes; the budget is the same frame.
-void BM_PenUpToStrokeInsertedIn10k(benchmark::State& state)
-{
-    BrushBench& bench = Bench();
-    PenUpLayerOf10k const large(bench);
-    auto const run = StrokeOfLength(StrokeLength(kShortStroke));
-    int const before = bench.Strokes();
-    // A first stroke, untimed: the tool's index of the drawing takes in the new strokes.
-    bench.PenDownAndRecord(run);
-    bench.PenUp(run.back());
-    bench.Undo();
-    if (before < kStrokesForPenUpIn10k || TimePenUps(state, bench, run) <= 0)
-        state.SkipWithError("the drawing is not large, the stroke was not inserted, or undo did not remove it");
-    state.counters["strokes"] = before;
-}
-BENCHMARK(BM_PenUpToStrokeInsertedIn10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PenUpToStrokeInserted)
+    ->ArgsProduct({{kShortStroke, kLongStroke}, {kStrokesInDrawing, kStrokesInLargeDrawing}})
+    ->Unit(benchmark::kMillisecond);
 
 // The raster of the stroke, copied into the other tracer's bitmap: words of bits, leftmost pixel in the most
 // significant bit, cropped to the inked part.
@@ -266,7 +217,7 @@ struct PotraceBitmap
 
 PotraceBitmap RasterOfStroke(int which)
 {
-    BrushBench& bench = Bench();
+    BrushBench& bench = Bench(g_bench ? g_bench->StrokesFilled() : kStrokesInDrawing);
     auto const run = StrokeOfLength(StrokeLength(which));
     bench.PenDownAndRecord(run);
     bench.PenUp(run.back());
@@ -410,18 +361,18 @@ BENCHMARK(BM_PainterSegment)->Unit(benchmark::kMicrosecond);
 void PrintRatios(RatioReporter const& times)
 {
     constexpr double kFrameBudgetMs = 16.0;
-    for (auto [which, name] : {std::pair{kShortStroke, "short"}, std::pair{kLongStroke, "2000-pixel"}}) {
-        double const ours = times.TimeOf("BM_PenUpToStrokeInserted/" + std::to_string(which));
-        double const other = times.TimeOf("BM_PotraceSameRaster/" + std::to_string(which));
-        if (ours > 0 && other > 0)
-            std::printf("%s stroke: pen-up to inserted %.2f ms (%s the %.0f ms budget), potrace alone %.2f ms, "
-                        "ratio %.1f\n",
-                        name, ours, ours <= kFrameBudgetMs ? "within" : "over", kFrameBudgetMs, other, ours / other);
+    for (int strokes : {kStrokesInDrawing, kStrokesInLargeDrawing}) {
+        for (auto [which, name] : {std::pair{kShortStroke, "short"}, std::pair{kLongStroke, "2000-pixel"}}) {
+            double const ours =
+                times.TimeOf("BM_PenUpToStrokeInserted/" + std::to_string(which) + "/" + std::to_string(strokes));
+            double const other = times.TimeOf("BM_PotraceSameRaster/" + std::to_string(which));
+            if (ours > 0 && other > 0)
+                std::printf("%s stroke in %d strokes: pen-up to inserted %.2f ms (%s the %.0f ms budget), potrace "
+                            "alone %.2f ms, ratio %.1f\n",
+                            name, strokes, ours, ours <= kFrameBudgetMs ? "within" : "over", kFrameBudgetMs, other,
+                            ours / other);
+        }
     }
-    double const large = times.TimeOf("BM_PenUpToStrokeInsertedIn10k");
-    if (large > 0)
-        std::printf("short stroke in %d strokes: pen-up to inserted %.2f ms (%s the %.0f ms budget)\n",
-                    kStrokesForPenUpIn10k, large, large <= kFrameBudgetMs ? "within" : "over", kFrameBudgetMs);
     double const sample = times.TimeOf("BM_BrushSample");
     double const painter = times.TimeOf("BM_PainterSegment");
     if (sample > 0 && painter > 0)

@@ -9,6 +9,7 @@
 // A second pair of runs inserts a short stroke that crosses one upright only, to show what the size of the layer
 // costs a bracket by itself.
 
+#include "RatioReporter.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
@@ -23,6 +24,8 @@
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 #include <memory>
 #include <stdexcept>
@@ -213,4 +216,14 @@ BENCHMARK(BM_CgalInsertCrossingSegment)->Arg(100)->Arg(1000)->Arg(10000)->Unit(b
 BENCHMARK(BM_InsertShortStroke)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgalInsertShortSegment)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunWithRatios(argc, argv, [](RatioReporter const& times) {
+        for (std::string const size : {"100", "1000", "10000"}) {
+            PrintRatio(size + " strokes, crossing every one", times.TimeOf("BM_InsertCrossingStroke/" + size), "CGAL",
+                       times.TimeOf("BM_CgalInsertCrossingSegment/" + size));
+            PrintRatio(size + " strokes, crossing one", times.TimeOf("BM_InsertShortStroke/" + size), "CGAL",
+                       times.TimeOf("BM_CgalInsertShortSegment/" + size));
+        }
+    });
+}

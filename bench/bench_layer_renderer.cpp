@@ -145,8 +145,10 @@ int main(int argc, char** argv)
             const std::string suffix = std::string("/") + size;
             double const glu = times.TimeOf("BM_GluTessellateLayerOutlines" + suffix);
             double const build = times.TimeOf("BM_BuildLayer" + suffix);
+            double const replay = times.TimeOf("BM_ReplayLayer" + suffix);
             if (glu > 0.0 && build > 0.0)
-                std::printf("%s strokes: build / GLU tessellation = %.2f\n", size, build / glu);
+                std::printf("%s strokes: build %.2f ms, replay %.2f ms, GLU tessellation %.2f ms, build / GLU %.2f\n",
+                            size, build, replay, glu, build / glu);
         }
         double const small = times.TimeOf("BM_BuildLayer/1000") / 1000.0;
         double const large = times.TimeOf("BM_BuildLayer/50000") / 50000.0;

@@ -1,6 +1,7 @@
 // Store and load of a synthetic object graph of about 100 MB in a data file, next to plain fwrite and fread of the
 // same number of bytes. The graph: many small typed objects, leaves shared by several of them, and long texts.
 
+#include "RatioReporter.h"
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/persist/CPersistentObjBase.h"
 #include "foundation/persist/CPersistentStore.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -225,4 +227,13 @@ BENCHMARK(BM_LoadGraphFromFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunWithRatios(argc, argv, [](RatioReporter const& times) {
+        double const fwriteTime = times.TimeOf("BM_PlainFwrite/real_time");
+        double const freadTime = times.TimeOf("BM_PlainFread/real_time");
+        PrintRatio("store to file", times.TimeOf("BM_StoreGraphToFile/real_time"), "fwrite", fwriteTime);
+        PrintRatio("store to memory", times.TimeOf("BM_StoreGraphToMemory/real_time"), "fwrite", fwriteTime);
+        PrintRatio("load from file", times.TimeOf("BM_LoadGraphFromFile/real_time"), "fread", freadTime);
+    });
+}

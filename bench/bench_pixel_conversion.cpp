@@ -1,7 +1,14 @@
 #include "graphics/bitmap/BM_PixelConversion.h"
 #include "graphics/bitmap/BM_RLECompressedGray8Bitmap.h"
 
+#include "RatioReporter.h"
+
+#include <QImage>
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -38,6 +45,38 @@ BENCHMARK(BM_Convert<BM_PixelBgra32, BM_PixelRgb24>)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_Convert<BM_PixelBgra32, BM_PixelBgra32>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Convert<BM_PixelHsva32, BM_PixelBgra32>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Convert<BM_PixelBgra32, BM_Pixel1>)->Unit(benchmark::kMillisecond);
+
+// The yardstick: the image library converting a picture of the same size between its formats of the same layouts
+// (ARGB32 is BGRA in memory on this machine), a new picture each time as its conversion makes one.
+void BM_QtConvert(benchmark::State& state, QImage::Format from, QImage::Format to)
+{
+    QImage source(s_side, s_side, from);
+    for (qsizetype i = 0; i < source.sizeInBytes(); ++i)
+        source.bits()[i] = static_cast<unsigned char>(i * 2654435761u >> 24);
+    for (auto _ : state) {
+        QImage converted = from == to ? source.copy() : source.convertToFormat(to);
+        benchmark::DoNotOptimize(converted.constBits());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * s_side * s_side);
+}
+
+// Each of our conversions above beside the image library's conversion of the same layouts.
+struct QtConversion
+{
+    char const* ours;
+    char const* name;
+    QImage::Format from;
+    QImage::Format to;
+};
+QtConversion const kQtConversions[] = {
+    {"BM_Convert<BM_PixelGray8, BM_PixelBgra32>", "Gray8FromBgra32", QImage::Format_ARGB32, QImage::Format_Grayscale8},
+    {"BM_Convert<BM_PixelBgra32, BM_PixelGray8>", "Bgra32FromGray8", QImage::Format_Grayscale8, QImage::Format_ARGB32},
+    {"BM_Convert<BM_PixelRgba32, BM_PixelBgra32>", "Bgra32FromRgba32", QImage::Format_RGBA8888, QImage::Format_ARGB32},
+    {"BM_Convert<BM_PixelBgra32, BM_PixelRgb24>", "Bgra32FromRgb24", QImage::Format_RGB888, QImage::Format_ARGB32},
+    {"BM_Convert<BM_PixelBgra32, BM_PixelBgra32>", "Bgra32Copy", QImage::Format_ARGB32, QImage::Format_ARGB32},
+    {"BM_Convert<BM_PixelBgra32, BM_Pixel1>", "Bgra32FromPixel1", QImage::Format_Mono, QImage::Format_ARGB32},
+};
 
 // A mostly empty grey picture, the kind these bitmaps are meant for.
 BM_PixelMap<BM_PixelGray8> SparseGrey()
@@ -76,4 +115,15 @@ BENCHMARK(BM_RleDecompress)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    for (QtConversion const& conversion : kQtConversions)
+        benchmark::RegisterBenchmark((std::string("BM_QtConvert/") + conversion.name).c_str(), BM_QtConvert,
+                                     conversion.from, conversion.to)
+            ->Unit(benchmark::kMillisecond);
+    return RunWithRatios(argc, argv, [](RatioReporter const& times) {
+        for (QtConversion const& conversion : kQtConversions)
+            PrintRatio(conversion.name, times.TimeOf(conversion.ours), "Qt",
+                       times.TimeOf(std::string("BM_QtConvert/") + conversion.name));
+    });
+}

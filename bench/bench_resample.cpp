@@ -1,5 +1,6 @@
 // Shrinking a large picture: the box-averaging resampler, the area-averaging
 // resampler and the image library's smooth scaling, side by side.
+#include "RatioReporter.h"
 #include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/bitmap/BM_PixelTypes.h"
 #include "graphics/bitmap/BM_Util.h"
@@ -7,6 +8,9 @@
 #include <QImage>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
 
 #include <cstring>
 
@@ -84,4 +88,14 @@ BENCHMARK(BM_FastResize)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaAveragingResize)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QImageSmoothScaled)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunWithRatios(argc, argv, [](RatioReporter const& times) {
+        for (std::string const side : {"128", "1024"}) {
+            double const qt = times.TimeOf("BM_QImageSmoothScaled/" + side);
+            PrintRatio("box averaging to " + side, times.TimeOf("BM_FastResize/" + side), "Qt smooth scaling", qt);
+            PrintRatio("area averaging to " + side, times.TimeOf("BM_AreaAveragingResize/" + side), "Qt smooth scaling",
+                       qt);
+        }
+    });
+}

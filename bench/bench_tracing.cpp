@@ -1,11 +1,15 @@
 // Tracing a scanned drawing and fitting curves to its outlines, beside an independent tracer (when its library is
 // installed) on the same picture.
+#include "RatioReporter.h"
 #include "graphics/bitmap/BM_Pixel1.h"
 #include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/fill/GR_Bitmap2Vector.h"
 #include "graphics/vector/GR_BezierPath2dFitter.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
 
 #ifdef QD_HAVE_POTRACE
 #include <potracelib.h>
@@ -206,4 +210,11 @@ BENCHMARK(BM_TraceAndFitCurves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Potrace)->Unit(benchmark::kMillisecond);
 #endif
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunWithRatios(argc, argv, [](RatioReporter const& times) {
+        double const potrace = times.TimeOf("BM_Potrace");
+        PrintRatio("outlines", times.TimeOf("BM_TraceOutlines"), "potrace", potrace);
+        PrintRatio("outlines and curves", times.TimeOf("BM_TraceAndFitCurves"), "potrace", potrace);
+    });
+}

@@ -5,12 +5,16 @@
 // the corners, diagonal pixel contacts as shared corners). The ribbon is one self-crossing path of two zigzags whose
 // segments cross their counterparts, so its crossings grow with its points.
 
+#include "RatioReporter.h"
 #include "graphics/fill/GR_QDTriangulation.h"
 #include "graphics/fill/GluTessellation.h"
 #include "graphics/fill/TracedBlobs.h"
 #include "graphics/fill/TriangulationTestSupport.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
 
 #include <cmath>
 #include <cstdint>
@@ -155,4 +159,13 @@ BENCHMARK(BM_GluTessellateRibbon)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchm
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunWithRatios(argc, argv, [](RatioReporter const& times) {
+        for (std::string const shape : {"TracedOutline", "Ribbon"}) {
+            for (std::string const size : {"1000", "5000", "20000"})
+                PrintRatio(shape + " of " + size + " points", times.TimeOf("BM_Triangulate" + shape + "/" + size),
+                           "GLU", times.TimeOf("BM_GluTessellate" + shape + "/" + size));
+        }
+    });
+}

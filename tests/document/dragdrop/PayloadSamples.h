@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ struct Sample
     std::uint16_t m_typeId;
     std::function<std::unique_ptr<CPersistentObjBase>()> m_make;
 };
+
+// A sample in test output is its name; printed as raw bytes, it would show the padding after the type id, which
+// nothing writes (and which memcheck reports).
+inline void PrintTo(const Sample& sample, std::ostream* out)
+{
+    *out << sample.m_name;
+}
 
 // Every class of type ids 50 to 75, each once, in id order.
 const std::vector<Sample>& All();

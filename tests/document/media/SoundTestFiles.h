@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ struct SoundTestFile
     bool exactLength;     // sample-based formats know their length to the frame
     std::uint32_t frames; // native frames when exact
 };
+
+// A test file in test output is its name; printed as raw bytes, it would show the padding between the fields.
+inline void PrintTo(SoundTestFile const& file, std::ostream* out)
+{
+    *out << file.name;
+}
 
 class SoundTestFiles
 {

@@ -2,6 +2,7 @@
 #include "document/motion/SP_Cube.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -23,6 +24,12 @@ struct PlanCase
     double aspect;
     VS_Vector world, device;
 };
+
+// A case in test output is its name; printed as raw bytes, it would show the padding after the flag.
+void PrintTo(const PlanCase& planCase, std::ostream* out)
+{
+    *out << planCase.name;
+}
 
 class VL_PlanProjection : public ::testing::TestWithParam<PlanCase>
 {
