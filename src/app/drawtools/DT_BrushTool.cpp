@@ -256,6 +256,18 @@ void DT_BrushTool::ProcessVectorizedStrokes(std::vector<GR_StrokeData*>& output,
     traced.clear();
 }
 
+void DT_BrushTool::TakePenColor(GR_StrokeData& stroke) const
+{
+    // The one-bit canvas holds one ink: every inked side is the pen's. The colour list names the colour object the
+    // context resolved, which for an id the palettes lack is the stand-in "NoColor": zones of that id are unpainted
+    // zones, drawn by no renderer, and the stroke would vanish at the next repaint.
+    CM_ColorId_t const pen = m_penStyle.GetColorID();
+    for (UT_SharedPtr<GR_Color>& side : stroke.m_color) {
+        if (side.Get() && side->GetColorID() != pen)
+            side = UT_SharedPtr<GR_Color>(new GR_Color(pen));
+    }
+}
+
 bool DT_BrushTool::Vectorize(std::vector<GR_StrokeData*>& contours, double smoothing, bool smoothPressure)
 {
     auto* context = dynamic_cast<DT_VectorToolContext*>(&GetCurrentToolContext());
@@ -296,8 +308,10 @@ bool DT_BrushTool::Vectorize(std::vector<GR_StrokeData*>& contours, double smoot
     GR_Bitmap2Vector<BM_Pixel1>(*bitmap, *m_workMap, box).Vectorize(found, colors);
     std::vector<GR_StrokeData*> traced;
     traced.reserve(found.size());
-    for (GR_StrokeData& stroke : found)
+    for (GR_StrokeData& stroke : found) {
+        TakePenColor(stroke);
         traced.push_back(new GR_StrokeData(std::move(stroke)));
+    }
     ProcessVectorizedStrokes(contours, traced, fromBitmap, scaled, static_cast<double>(m_penStyle.GetSmoothing()));
     return true;
 }

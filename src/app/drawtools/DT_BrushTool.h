@@ -60,6 +60,8 @@ public:
     static double FittingTolerance(double smoothing);
 
     void DrawOverlayCircle(UT_Point const& centre, float radius);
+    // Gives the traced contour's inked sides the pen's colour id.
+    void TakePenColor(GR_StrokeData& stroke) const;
     void EraseOverlayCircle(UT_Point const& centre, float radius);
 
 private:

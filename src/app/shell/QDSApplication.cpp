@@ -7,14 +7,17 @@
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/shell/QDS_RecentFileList.h"
 #include "app/shell/QDT_AboutDlg.h"
+#include "app/views/CScrollDrawView.h"
 #include "app/views/QDSCanvasImplementation.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetLevelObj.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
 #include "document/scene/AS_DopeSheetUpdateData.h"
 #include "document/scene/CAnimationSetObj.h"
+#include "foundation/config/config.h"
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/preferences/PR_Preferences.h"
+#include "foundation/settings/UserSettings.h"
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "foundation/units/UT_TimeUnits.h"
@@ -66,6 +69,12 @@ UT_String Text(char const* key)
     return UT_LoadString(UT_String(key), nullptr);
 }
 
+// A text that names the program, its name taken from the one place that holds it.
+UT_String ProductText(char const* key)
+{
+    return UT_FormatMessage(Text(key), config::GetProductFamily());
+}
+
 // The menu bar's stock texts in a language other than English.
 class MenuBarTranslator : public QTranslator
 {
@@ -79,7 +88,7 @@ public:
             return QString();
         for (char const* key : {"Preference", "About", "Exit"}) {
             if (qstrcmp(sourceText, key) == 0)
-                return Text(key).ToQString();
+                return ProductText(key).ToQString();
         }
         return QString();
     }
@@ -174,6 +183,8 @@ void QDSApplication::Start()
 
 QDSApplication::~QDSApplication()
 {
+    // What the program keeps of this run goes to the settings file in one write.
+    UserSettings::Batch const batch;
     PR_Preferences::GetInstance()->StoreAllPreferences();
     m_accelerators.SaveSettings();
     if (m_recentFiles)
@@ -257,7 +268,7 @@ void QDSApplication::CheckMediaSupport()
         missing = "ID_QUICKTIME_NOT_FULL";
     if (!missing)
         return;
-    UT_MessageBox(UT_MessageHandler::kError, UT_String(), Text(missing));
+    UT_MessageBox(UT_MessageHandler::kError, UT_String(), ProductText(missing));
     throw std::runtime_error("no quicktime");
 }
 
@@ -450,11 +461,15 @@ void QDSApplication::OnUpdateDopeSheetObj(AS_DopeSheetUpdateData const& data)
 void QDSApplication::editorWindowDestroyed(CScrollDrawView* window)
 {
     std::erase(m_editorWindows, window);
+    QDS_ViewWiring::KeepAnActiveEditorWindow(m_environments, m_editorWindows);
 }
 
 void QDSApplication::TopLevelWindowActivated(QWidget* window)
 {
-    (void)window;
+    // The editor the user turned to takes the view commands, and keeps them while the focus goes to a tool bar.
+    auto* frame = qobject_cast<QMdiSubWindow*>(window);
+    if (auto* editor = frame ? qobject_cast<CScrollDrawView*>(frame->widget()) : nullptr)
+        QDS_ViewWiring::MakeActiveEditorWindow(editor);
 }
 
 // --- panels ---
@@ -582,6 +597,7 @@ void QDSApplication::OnCloseDocument()
     // The places stored are those of the normal layout, never the full-screen one.
     if (m_fullScreen)
         LeaveFullScreen();
+    UserSettings::Batch const batch;
     SavePropertyBarState(UT_String());
     SaveTemplateBrowserState(UT_String());
     if (m_drawingToolBar)
@@ -676,31 +692,55 @@ void QDSApplication::OnFileOpenIndirect()
     PL_FileSpec documents;
     documents.InitUserDocumentsFolder();
     std::vector<PL_FileSpec> const chosen = GUT_FileDialog::GetOpenFileName(
-        false, documents, Text("IDS_QDS_DOCUMENT_FILTER"), m_mainWindow, "OpenSaveDoc", UT_String());
+        false, documents, ProductText("IDS_QDS_DOCUMENT_FILTER"), m_mainWindow, "OpenSaveDoc", UT_String());
     if (!chosen.empty())
         fileOpen(chosen.front());
 }
 
 bool QDSApplication::fileOpen(PL_FileSpec const& file)
 {
-    if (!CloseWorkingDoc(false))
-        return false;
+    // Which project file is known before the open project goes: a cancelled choice leaves it open.
     PL_FileSpec toOpen = file;
     if (file.IsFolder() && file.HasExtension(config::GetProjectDirExtension())) {
-        PL_FileSpec candidate = file;
-        if (candidate.Add(file.GetName(false) + UT_String(".") + config::GetProjectExtension()) == 0 &&
-            candidate.IsFile()) {
-            toOpen = candidate;
-        } else {
-            std::vector<PL_FileSpec> const projectFiles = QDSDocument::ListProjectFiles(file);
-            if (!projectFiles.empty())
-                toOpen = projectFiles.front();
-        }
+        toOpen = ProjectFileInFolder(file);
+        if (!toOpen.IsValid())
+            return false;
     }
+    if (!CloseWorkingDoc(false))
+        return false;
     if (!InstallNewDocument(std::make_unique<QDSDocument>(this), &toOpen))
         return false;
     m_recentFiles->Add(toOpen);
     return true;
+}
+
+PL_FileSpec QDSApplication::ProjectFileInFolder(PL_FileSpec const& folder)
+{
+    UT_String const folderName = folder.GetName(false);
+    std::vector<PL_FileSpec> const projectFiles = QDSDocument::ListProjectFiles(folder);
+    // The one named like the folder, exactly or else but for case.
+    for (bool exact : {true, false}) {
+        for (PL_FileSpec const& candidate : projectFiles) {
+            UT_String const name = candidate.GetName(false);
+            if (exact ? name == folderName : UT_CompareNoCase(name, folderName) == 0)
+                return candidate;
+        }
+    }
+    if (projectFiles.size() == 1)
+        return projectFiles.front();
+    if (projectFiles.empty()) {
+        // The open reports the missing project file under the name it expected.
+        PL_FileSpec expected = folder;
+        expected.Add(folderName + UT_String(".") + config::GetProjectExtension());
+        return expected;
+    }
+    // Several, none named like the folder: the user chooses, starting in that folder.
+    constexpr char kChooser[] = "ProjectFileInFolder";
+    GUT_SetUserFilePath(kChooser, folder);
+    std::vector<PL_FileSpec> const chosen =
+        GUT_FileDialog::GetOpenFileName(false, folder, ProductText("IDS_QDS_DOCUMENT_FILTER"), m_mainWindow, kChooser,
+                                        UT_FormatMessage(Text("IDS_QDS_CHOOSE_PROJECT_FILE"), folderName));
+    return chosen.empty() ? PL_FileSpec() : chosen.front();
 }
 
 void QDSApplication::OnFileOpenRegistered()
@@ -713,7 +753,23 @@ void QDSApplication::OnFileOpenRegistered()
 
 void QDSApplication::OnFileClose()
 {
+    if (LeaveFullScreenFirst(&QDSApplication::OnFileClose))
+        return;
     CloseWorkingDoc(false);
+}
+
+bool QDSApplication::LeaveFullScreenFirst(void (QDSApplication::*command)())
+{
+    if (!m_fullScreen)
+        return false;
+    // Closing the document puts the full-screen window back into the workspace, which must not happen inside the
+    // key press (a shortcut) that Qt is still delivering to that window: the command runs again in the next turn.
+    QTimer::singleShot(0, this, [this, command] {
+        if (m_fullScreen)
+            LeaveFullScreen();
+        (this->*command)();
+    });
+    return true;
 }
 
 void QDSApplication::OpenRecent(int index)
@@ -739,7 +795,7 @@ void QDSApplication::SaveMainWindowState()
 
 void QDSApplication::OnQuit()
 {
-    if (IsBlockedByModalOrPopup())
+    if (IsBlockedByModalOrPopup() || LeaveFullScreenFirst(&QDSApplication::OnQuit))
         return;
     if (!CloseWorkingDoc(true))
         return;
@@ -779,6 +835,7 @@ void QDSApplication::OnContextHelp()
 
 bool QDSApplication::eventFilter(QObject* watched, QEvent* event)
 {
+    LeaveFullScreenOnEscape(watched, event);
     if (watched == this && event->type() == QEvent::Close) {
         QTimer::singleShot(1, this, &QDSApplication::OnQuit);
         return true;

@@ -16,9 +16,9 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QRect>
 
 #include <functional>
 #include <map>
@@ -129,6 +129,9 @@ public:
     void OnCloseDocument();
     // Opens a project file or project folder; false when it did not open (the reason has been shown).
     bool fileOpen(PL_FileSpec const& file);
+    // The project file to open in a project folder: the one named like the folder, else the only one, else the one
+    // the user chooses (invalid when the user cancels).
+    PL_FileSpec ProjectFileInFolder(PL_FileSpec const& folder);
 
     void OnUpdateCellIterator(AS_CellIteratorObserverData const& data) override;
     void OnUpdateDopeSheetObj(AS_DopeSheetUpdateData const& data) override;
@@ -221,6 +224,7 @@ private:
     void SelectViewTool(bool zoom);
     void UpdateViewTool(GUT_CmdUI* cmdUI, bool zoom);
     void OpenBundlePage(UT_String const& name);
+    void TellPageNotShown(UT_String const& page);
     bool CanPlay() const;
     // Runs one export to a temporary file and shows it; the file goes on every path.
     void ExportAndPlay(QDS_ExportServices::Format format, AS_SceneExportIterator const& frames,
@@ -350,6 +354,12 @@ private:
     void SaveAndDeletePanels();
     void DeletePlaybackAndObservers();
     void StoreClosedEditorStates();
+    // Full screen comes and goes in a turn of the event loop of its own: the window changes parents, which must never
+    // happen inside an event (the shortcut's key press) that Qt is still delivering to it.
+    void ToggleFullScreen();
+    // True when the command was put off until full screen has been left.
+    bool LeaveFullScreenFirst(void (QDSApplication::*command)());
+    void LeaveFullScreenOnEscape(QObject* watched, QEvent* event);
     void EnterFullScreen();
     void LeaveFullScreen();
     void UpdateShowHidePanel(GUT_CmdUI* cmdUI, char const* panel, char const* nameKey, bool inFullScreen);
@@ -421,7 +431,7 @@ public:
     // Docks the main window's tool bars at their default places.
     void LoadDefaultToolbarPos();
 
-    // The drawing editor's full-screen mode, turned on and off by the full-screen command.
+    // The full-screen mode of the active editor, turned on and off by the full-screen command (and off by Escape).
     bool IsFullScreen() const { return m_fullScreen; }
     void SetFullScreen(bool on) { m_fullScreen = on; }
 
@@ -462,7 +472,9 @@ private:
     CameraListWidget* m_cameraList = nullptr;
     bool m_observing = false;
     bool m_sceneListWasVisible = false;
-    // Where the drawing editor's window stood in the workspace before it filled the screen.
+    // The editor shown full screen, and where its window stood in the workspace before.
+    size_t m_fullScreenEditor = 0;
+    bool m_fullScreenTogglePending = false;
     QRect m_placeBeforeFullScreen;
     QTimer* m_refreshTimer = nullptr;
     CCanvasView* m_refreshRequester = nullptr;

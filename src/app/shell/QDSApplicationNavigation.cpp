@@ -11,6 +11,8 @@
 #include "app/views/CLevelNavigator.h"
 #include "app/views/QDSEditorEnvironment.h"
 #include "document/scene/AS_CellIteratorObservable.h"
+#include "foundation/messages/UT_MessageBox.h"
+#include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "uikit/actions/GUT_CmdUI.h"
 #include "uikit/resources/RM_GetResource.h"
@@ -361,7 +363,16 @@ void QDSApplication::OpenBundlePage(UT_String const& name)
     QString const relativeFolder = QFileInfo(name.ToQString()).path();
     if (!CopyMissingFiles(page.path(), m_pageFolder->filePath(relativeFolder)))
         return;
-    UrlOpenerHook().Get()(QUrl::fromLocalFile(m_pageFolder->filePath(name.ToQString())));
+    QString const copy = m_pageFolder->filePath(name.ToQString());
+    if (!UrlOpenerHook().Get()(QUrl::fromLocalFile(copy)))
+        TellPageNotShown(UT_String(copy));
+}
+
+// The page exists but nothing could show it (no browser, or none that starts): the user hears why.
+void QDSApplication::TellPageNotShown(UT_String const& page)
+{
+    UT_MessageBox(UT_MessageHandler::kError, UT_String(),
+                  UT_FormatMessage(UT_LoadString(UT_String("IDS_QDS_PAGE_NOT_SHOWN"), nullptr), page));
 }
 
 void QDSApplication::OnHelp()
@@ -376,7 +387,9 @@ void QDSApplication::OnMoreClipArtPage()
 
 void QDSApplication::OnProductHomePage()
 {
-    ShowURL(UT_LoadString(UT_String(kProductUrlKey), nullptr), UT_String());
+    UT_String const url = UT_LoadString(UT_String(kProductUrlKey), nullptr);
+    if (!ShowURL(url, UT_String()))
+        TellPageNotShown(url);
 }
 
 bool QDSApplication::ShowURL(UT_String const& url, UT_String const& unused)

@@ -5,6 +5,8 @@
 #include "app/shell/QDS_TemplateLibrary.h"
 #include "document/planning/SPO_SettingsMgr.h"
 #include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_DrawingLevelObj.h"
+#include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
@@ -164,7 +166,30 @@ void QDSDocument::DeleteProject()
 void QDSDocument::InitGlobalCellIterator()
 {
     CDopeSheetObj* scene = m_animationSet->GetCurrentDopeSheet();
-    AS_GlobalCellIteratorObservable.Initialize(scene, scene ? scene->GetSPCompositionOrder() : nullptr);
+    AS_SPCompositionOrder* order = scene ? scene->GetSPCompositionOrder() : nullptr;
+    AS_GlobalCellIteratorObservable.Initialize(scene, order);
+    MakeFirstDrawingCellCurrent(order);
+}
+
+void QDSDocument::MakeFirstDrawingCellCurrent(AS_SPCompositionOrder* order)
+{
+    if (!order)
+        return;
+    // The views show a drawing at once, before any panel that chooses cells exists: the first exposed cell of the
+    // first drawing level, or its first cell when it exposes none.
+    for (int index = 0; index < order->GetSize(); ++index) {
+        auto const* level = dynamic_cast<AS_DrawingLevelObj const*>(order->GetLevelPtr(static_cast<unsigned>(index)));
+        if (!level)
+            continue;
+        int const last = level->ComputeMaxRange();
+        int frame = 0;
+        while (frame <= last && level->GetCellDrawingId(static_cast<unsigned>(frame)) == -1)
+            ++frame;
+        AS_GlobalCellIteratorObservable.SetCurrentPos(frame > last ? 0 : frame,
+                                                      AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, index));
+        AS_GlobalCellIteratorObservable.SetSelectionToCurrentPos();
+        return;
+    }
 }
 
 void QDSDocument::InitDocument()
@@ -195,10 +220,12 @@ void QDSDocument::InitDocument(PL_FileSpec const& file)
         m_projectFolder = file;
         m_projectFolder.Up();
         m_animationSet->SetRootDirectory(m_projectFolder);
-        m_animationSet->Set_AnimationSet_Name(m_projectFolder.GetName(false));
         PL_FileSpec projectFile = file;
         if (!projectFile.HasExtension(config::GetProjectExtension()))
             projectFile.SetExtension(config::GetProjectExtension());
+        // The project takes its project file's name, which a save writes again: a folder "film.qdpd" holding
+        // "Film.qdp" keeps that one file rather than gaining a second one named after the folder.
+        m_animationSet->Set_AnimationSet_Name(projectFile.GetName(false));
         if (!projectFile.IsFile()) {
             UT_MessageBox(UT_MessageHandler::kError, UT_String(),
                           UT_FormatMessage(Text("IDS_QDT_ANIM_NOT_FOUND"), file.GetDisplayFilePath()));
@@ -374,8 +401,10 @@ bool QDSDocument::saveAs()
     QDSApplication* application = QDSApplication::Instance();
     PL_FileSpec documents;
     documents.InitUserDocumentsFolder();
+    // Project folders are offered first; the name is taken as it is typed, the folder extension added below.
+    UT_String const filter = UT_FormatMessage(Text("IDS_QDS_PROJECT_FOLDER_FILTER"), config::GetProductFamily());
     PL_FileSpec const chosen = GUT_FileDialog::GetSaveAsFileName(
-        documents, m_animationSet ? m_animationSet->Get_AnimationSet_Name() : UT_String(), UT_String(), UT_String(),
+        documents, m_animationSet ? m_animationSet->Get_AnimationSet_Name() : UT_String(), filter, UT_String(),
         application ? application->GetMainWindow() : nullptr, kOpenSaveDialog, SaveAsTitle());
     if (!chosen.IsValid())
         return false;

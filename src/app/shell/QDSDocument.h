@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class AS_SPCompositionOrder;
 class CAnimationSetObj;
 class GUT_CmdUI;
 class SPO_SettingsMgr;
@@ -66,6 +67,7 @@ private:
     void CreateProject();
     void DeleteProject();
     void InitGlobalCellIterator();
+    void MakeFirstDrawingCellCurrent(AS_SPCompositionOrder* order);
     bool SaveProjectPart(bool force);
     void SaveAsFailed(PL_FileSpec const& folder, std::vector<UT_String> const& notCopied) const;
 

@@ -12,6 +12,9 @@
 #include "document/scene/AS_DopeSheetNotifProxy.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/preferences/PR_Preferences.h"
+#include "graphics/color/CM_BaseColorObj.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
 #include "graphics/context/GR_PenStyleObservable.h"
 #include "uikit/definitions/RM_LoadDefinitions.h"
 #include "uikit/toolbars/CameraListWidget.h"
@@ -19,6 +22,8 @@
 #include "uikit/toolbars/UI_CarbonFloatingToolBar.h"
 
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,12 +35,32 @@ constexpr uint32_t kPenMinSize = 3;
 constexpr uint32_t kPenMaxSize = 12;
 constexpr uint32_t kPenSmoothing = 2;
 
-void ResetCurrentPen()
+// The pen's colour when it is none of the project's: the first colour of the current palette, so that the tools
+// draw in a colour of the project until the user chooses one.
+void KeepPenColorInProject(CPenStyle& pen, CM_PaletteList const* palettes)
+{
+    if (!palettes || palettes->GetPaletteCount() == 0)
+        return;
+    CM_BaseColorObj const* current = palettes->FindColor(pen.GetColorID());
+    if (current && palettes->GetPaletteForColor(pen.GetColorID()))
+        return;
+    std::size_t const chosen = static_cast<std::size_t>(std::max(palettes->GetCurrentPalette(), 0));
+    CM_Palette const* palette = palettes->GetPalette(chosen < palettes->GetPaletteCount() ? chosen : std::size_t{0});
+    for (std::size_t i = 0; palette && i < palette->GetColorCount(); ++i) {
+        if (CM_BaseColorObj const* color = palette->GetColor(i)) {
+            pen.SetColorID(color->GetColorID());
+            return;
+        }
+    }
+}
+
+void ResetCurrentPen(CAnimationSetObj* project)
 {
     CPenStyle& pen = GR_GlobalPenStyleObservable().GetPenStyle();
     pen.SetMinSize(kPenMinSize);
     pen.SetMaxSize(kPenMaxSize);
     pen.SetSmoothing(kPenSmoothing);
+    KeepPenColorInProject(pen, project ? project->GetCurrentPaletteList() : nullptr);
     GR_GlobalPenStyleObservable().NotifyPenChanged(0);
 }
 
@@ -44,7 +69,7 @@ void ResetCurrentPen()
 void QDSApplication::BuildPlaybackAndObservers()
 {
     m_playbackControl = new CInteractivePlaybackControl(this, m_workingDoc->GetSettingsMgr());
-    ResetCurrentPen();
+    ResetCurrentPen(m_workingDoc->GetAnimationSet());
     m_workingDoc->GetAnimationSet()->GetDopeSheetNotifProxy()->AttachObserver(this);
     AS_GlobalCellIteratorObservable.AttachObserver(this);
     m_observing = true;

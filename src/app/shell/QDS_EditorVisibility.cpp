@@ -51,6 +51,7 @@ void QDSApplication::OnShowHideEditor(size_t which)
         return;
     }
     QDS_DocumentViews::ShowEditor(m_environments, which, m_workspace, m_editorWindows);
+    QDS_ViewWiring::KeepAnActiveEditorWindow(m_environments, m_editorWindows);
 }
 
 void QDSApplication::UpdateShowHideEditor(GUT_CmdUI* cmdUI, size_t which, UT_String const& name)

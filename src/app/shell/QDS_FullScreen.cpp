@@ -1,4 +1,4 @@
-// The drawing editor's full-screen mode: its window leaves the workspace and fills the screen, with its tool bar and
+// The active editor's full-screen mode: its window leaves the workspace and fills the screen, with its tool bar and
 // the floating tool bars over it; leaving puts it back and restores the places stored on entering.
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDS_DocumentViews.h"
@@ -11,8 +11,10 @@
 #include "uikit/toolbars/UI_CarbonFloatingToolBar.h"
 #include "uikit/toolbars/UI_CarbonToolBar.h"
 
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 namespace {
 
@@ -31,7 +33,17 @@ void RaiseFloatingBar(UI_CarbonFloatingToolBar* bar)
 
 void QDSApplication::OnShowFullScreen()
 {
-    if (!m_workingDoc || !DrawingViewInFocus())
+    if (!m_workingDoc || m_fullScreenTogglePending ||
+        (!m_fullScreen && !QDS_ViewWiring::ActiveEditorWindow(m_editorWindows)))
+        return;
+    m_fullScreenTogglePending = true;
+    QTimer::singleShot(0, this, &QDSApplication::ToggleFullScreen);
+}
+
+void QDSApplication::ToggleFullScreen()
+{
+    m_fullScreenTogglePending = false;
+    if (!m_workingDoc)
         return;
     if (m_fullScreen)
         LeaveFullScreen();
@@ -41,7 +53,14 @@ void QDSApplication::OnShowFullScreen()
 
 void QDSApplication::EnterFullScreen()
 {
-    CScrollDrawView* window = m_environments[QDS_DocumentViews::kDrawing]->GetEditorWindow();
+    CScrollDrawView* window = QDS_ViewWiring::ActiveEditorWindow(m_editorWindows);
+    if (!window)
+        return;
+    m_fullScreenEditor = 0;
+    for (size_t which = 0; which < m_environments.size(); ++which) {
+        if (m_environments[which] && m_environments[which]->GetEditorWindow() == window)
+            m_fullScreenEditor = which;
+    }
     SaveEditorWindowState(UT_String());
     SavePropertyBarState(UT_String());
     SaveDrawingBarState(UT_String());
@@ -58,6 +77,7 @@ void QDSApplication::EnterFullScreen()
     }
     window->showFullScreen();
     window->activateWindow();
+    QDS_ViewWiring::MakeActiveEditorWindow(window);
     RaiseFloatingBar(m_drawingToolBar);
     RaiseFloatingBar(m_sceneToolBar);
 
@@ -71,7 +91,8 @@ void QDSApplication::EnterFullScreen()
 
 void QDSApplication::LeaveFullScreen()
 {
-    CScrollDrawView* window = m_environments[QDS_DocumentViews::kDrawing]->GetEditorWindow();
+    QDSEditorEnvironment* environment = m_environments[m_fullScreenEditor];
+    CScrollDrawView* window = environment ? environment->GetEditorWindow() : nullptr;
     m_fullScreen = false;
     if (window)
         window->removeEventFilter(this);
@@ -94,11 +115,32 @@ void QDSApplication::LeaveFullScreen()
     LoadDrawingBarState(UT_String());
     LoadPropertyBarState(UT_String());
     LoadEditorWindowState(UT_String());
+    // The editor that was full screen stays the one the view commands reach.
+    if (CScrollDrawView* shown = environment ? environment->GetEditorWindow() : nullptr) {
+        QDS_ViewWiring::MakeActiveEditorWindow(shown);
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(shown->parentWidget()); frame && m_workspace)
+            m_workspace->setActiveSubWindow(frame);
+    }
+}
+
+void QDSApplication::LeaveFullScreenOnEscape(QObject* watched, QEvent* event)
+{
+    if (!m_fullScreen || m_fullScreenTogglePending || event->type() != QEvent::KeyPress ||
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+        return;
+    QDSEditorEnvironment const* environment = m_environments[m_fullScreenEditor];
+    CScrollDrawView const* window = environment ? environment->GetEditorWindow() : nullptr;
+    auto const* widget = qobject_cast<QWidget const*>(watched);
+    if (!window || !widget || (widget != window && !window->isAncestorOf(widget)))
+        return;
+    // The key goes on: a tool that uses Escape still hears it.
+    m_fullScreenTogglePending = true;
+    QTimer::singleShot(0, this, &QDSApplication::ToggleFullScreen);
 }
 
 void QDSApplication::OnUpdateShowFullScreen(GUT_CmdUI* cmdUI)
 {
-    cmdUI->SetEnabled(m_workingDoc && DrawingViewInFocus());
+    cmdUI->SetEnabled(m_workingDoc && (m_fullScreen || QDS_ViewWiring::ActiveEditorWindow(m_editorWindows)));
     cmdUI->SetCheck(m_fullScreen, true);
     UT_String const name = Text("IDS_FULLSCREEN_TURNONOFF");
     cmdUI->SetText(UT_FormatMessage(Text(m_fullScreen ? "IDS_COMMON_TURNONOFF_OFF" : "IDS_COMMON_TURNONOFF_ON"), name));

@@ -189,6 +189,7 @@ void QDSApplication::LoadEditorWindowState(UT_String const& name)
             section, window, place.x, place.y, place.width, place.height,
             preset ? UI_WindowState::eNormal : static_cast<UI_WindowState::Visibility_t>(visibility), preset);
     }
+    QDS_ViewWiring::KeepAnActiveEditorWindow(m_environments, m_editorWindows);
 }
 
 void QDSApplication::SavePropertyBarState(UT_String const& name)

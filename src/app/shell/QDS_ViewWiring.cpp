@@ -3,7 +3,9 @@
 #include "app/toolbase/DT_DrawingToolManagerInterface.h"
 #include "app/views/CScrollDrawView.h"
 #include "app/views/QDSCanvasGL.h"
+#include "app/views/QDSCanvasImplementation.h"
 #include "app/views/QDSEditorEnvironment.h"
+#include "uikit/actions/GUT_ActionTarget.h"
 
 #include <algorithm>
 
@@ -29,14 +31,38 @@ void DeleteEditorWindow(CScrollDrawView* window)
     delete window;
 }
 
+CScrollDrawView* ActiveEditorWindow(std::vector<CScrollDrawView*> const& editorWindows)
+{
+    QWidget const* view = GUT_NullTarget::GetActiveView();
+    if (!view)
+        return nullptr;
+    auto const active = std::find_if(editorWindows.begin(), editorWindows.end(), [view](CScrollDrawView* window) {
+        return window && (window == view || window->isAncestorOf(view));
+    });
+    return active == editorWindows.end() ? nullptr : *active;
+}
+
+void MakeActiveEditorWindow(CScrollDrawView* window)
+{
+    QDSCanvasImplementation* canvas = window ? window->GetCanvasImplementation() : nullptr;
+    GUT_NullTarget::SetActiveView(canvas ? canvas->GetWidget() : window);
+}
+
+void KeepAnActiveEditorWindow(Environments const& environments, std::vector<CScrollDrawView*> const& editorWindows)
+{
+    if (ActiveEditorWindow(editorWindows))
+        return;
+    CScrollDrawView* drawing = environments[kDrawing] ? environments[kDrawing]->GetEditorWindow() : nullptr;
+    if (!drawing && !editorWindows.empty())
+        drawing = editorWindows.front();
+    MakeActiveEditorWindow(drawing);
+}
+
 bool DrawingViewInFocus(Environments const& environments, std::vector<CScrollDrawView*> const& editorWindows)
 {
     QDSEditorEnvironment const* drawing = environments[kDrawing];
-    if (!drawing || !drawing->GetEditorWindow())
-        return false;
-    auto const active = std::find_if(editorWindows.begin(), editorWindows.end(),
-                                     [](CScrollDrawView const* window) { return window && window->isActiveWindow(); });
-    return active != editorWindows.end() && *active == drawing->GetEditorWindow();
+    CScrollDrawView const* active = ActiveEditorWindow(editorWindows);
+    return drawing && active && active == drawing->GetEditorWindow();
 }
 
 DT_ToolManager* CurrentToolManager(Environments const& environments, bool drawingViewInFocus)

@@ -25,7 +25,15 @@ void SetUseOpenGL(bool useOpenGL);
 void DestroyCommonGLContext();
 void DeleteEnvironment(QDSEditorEnvironment* environment);
 void DeleteEditorWindow(CScrollDrawView* window);
-// Whether the drawing environment is shown and its window is the first active one of the editor windows.
+// The editor window that view commands reach: the one whose canvas is the chain of command's active view. It stays
+// so while a floating tool bar, a panel or another window has the keyboard focus. Null when none is.
+CScrollDrawView* ActiveEditorWindow(std::vector<CScrollDrawView*> const& editorWindows);
+// Makes the window's canvas the active view; null makes none active.
+void MakeActiveEditorWindow(CScrollDrawView* window);
+// Keeps an active editor while there are editor windows: the drawing editor's window when it is shown, else the
+// first window.
+void KeepAnActiveEditorWindow(Environments const& environments, std::vector<CScrollDrawView*> const& editorWindows);
+// Whether the drawing environment is shown in the active editor window.
 bool DrawingViewInFocus(Environments const& environments, std::vector<CScrollDrawView*> const& editorWindows);
 DT_ToolManager* CurrentToolManager(Environments const& environments, bool drawingViewInFocus);
 // Playback started or stopped: the drawing environment's drawing tools and the camera environment's scene-planning

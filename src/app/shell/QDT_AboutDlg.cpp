@@ -1,5 +1,6 @@
 #include "app/shell/QDT_AboutDlg.h"
 
+#include "foundation/config/config.h"
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "uikit/resources/RM_GetResource.h"
@@ -39,7 +40,9 @@ QDT_AboutDlg::QDT_AboutDlg(QWidget* parent)
 {
     LoadDialog("forms/QDT_AboutDlg.ui", parent, true);
     QDialog* dialog = Dialog();
-    dialog->setWindowTitle(UT_LoadString(UT_String("IDS_ABOUT_QDS"), "Localizable").ToQString());
+    dialog->setWindowTitle(
+        UT_FormatMessage(UT_LoadString(UT_String("IDS_ABOUT_QDS"), "Localizable"), config::GetProductFamily())
+            .ToQString());
     m_aboutImage = LoadPixmap("qds_about.png");
     m_creditsImage = LoadPixmap("qds_credits.png");
     DrawBuildNumber();

@@ -112,10 +112,11 @@ void CScrollDrawView::CreateCanvas()
     m_pickingCanvas = m_framework->CreatePickingCanvas(widget->width(), widget->height());
 }
 
-QToolButton* CScrollDrawView::MakeButton(char const* icon, char const* slot)
+QToolButton* CScrollDrawView::MakeButton(char const* icon, char const* slot, char const* tip)
 {
     auto* button = new QToolButton(centralWidget());
     button->setObjectName(QString::fromLatin1(icon));
+    button->setToolTip(UT_LoadString(UT_String(tip), "UI_HelpStrings").ToQString());
     button->setAutoRaise(false);
     button->setFixedSize(kButtonSize, kButtonSize);
     unsigned int const colour = QApplication::palette().color(QPalette::Active, QPalette::Button).rgba();
@@ -132,11 +133,11 @@ void CScrollDrawView::BuildLayout()
 
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->addWidget(MakeButton("SwitchView", SLOT(OnSceneSwitchviews())));
-    bottom->addWidget(MakeButton("ResetView", SLOT(OnResetCanvasTransform())));
-    bottom->addWidget(MakeButton("ResetCenter", SLOT(OnResetCanvasCenter())));
-    bottom->addWidget(MakeButton("ResetRotation", SLOT(OnResetCanvasRotation())));
-    bottom->addWidget(MakeButton("ResetZoom", SLOT(OnResetCanvasZoom())));
+    bottom->addWidget(MakeButton("SwitchView", SLOT(OnSceneSwitchviews()), "IDS_TIP_SWITCH_VIEWS"));
+    bottom->addWidget(MakeButton("ResetView", SLOT(OnResetCanvasTransform()), "IDS_TIP_RESET_VIEW"));
+    bottom->addWidget(MakeButton("ResetCenter", SLOT(OnResetCanvasCenter()), "IDS_TIP_RESET_CENTER"));
+    bottom->addWidget(MakeButton("ResetRotation", SLOT(OnResetCanvasRotation()), "IDS_TIP_RESET_ROTATION"));
+    bottom->addWidget(MakeButton("ResetZoom", SLOT(OnResetCanvasZoom()), "IDS_TIP_RESET_ZOOM"));
     m_horizontalScrollBar = new QScrollBar(Qt::Horizontal, centralWidget());
     m_horizontalScrollBar->setObjectName(QStringLiteral("hscrollbar"));
     m_horizontalScrollBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -146,10 +147,10 @@ void CScrollDrawView::BuildLayout()
 
     auto* side = new QVBoxLayout;
     side->setContentsMargins(0, 0, 0, 0);
-    side->addWidget(m_drawingButton = MakeButton("drawing_view", SLOT(switchToDrawing())));
-    side->addWidget(m_cameraButton = MakeButton("camera_view", SLOT(switchToCamera())));
-    side->addWidget(m_sideButton = MakeButton("side_view", SLOT(switchToSide())));
-    side->addWidget(m_topButton = MakeButton("top_view", SLOT(switchToTop())));
+    side->addWidget(m_drawingButton = MakeButton("drawing_view", SLOT(switchToDrawing()), "IDS_TIP_SHOW_DRAWING_VIEW"));
+    side->addWidget(m_cameraButton = MakeButton("camera_view", SLOT(switchToCamera()), "IDS_TIP_SHOW_CAMERA_VIEW"));
+    side->addWidget(m_sideButton = MakeButton("side_view", SLOT(switchToSide()), "IDS_TIP_SHOW_SIDE_VIEW"));
+    side->addWidget(m_topButton = MakeButton("top_view", SLOT(switchToTop()), "IDS_TIP_SHOW_TOP_VIEW"));
     m_verticalScrollBar = new QScrollBar(Qt::Vertical, centralWidget());
     m_verticalScrollBar->setObjectName(QStringLiteral("vscrollbar"));
     m_verticalScrollBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);

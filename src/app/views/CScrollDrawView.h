@@ -82,7 +82,8 @@ private:
     void CreateToolBar();
     void CreateCanvas();
     void BuildLayout();
-    QToolButton* MakeButton(char const* icon, char const* slot);
+    // A small button with the icon, its tool tip from the help strings.
+    QToolButton* MakeButton(char const* icon, char const* slot, char const* tip);
     void SaveEnvironmentState();
     void DetachEnvironment();
     void AttachEnvironment();

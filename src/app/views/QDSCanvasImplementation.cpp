@@ -36,10 +36,14 @@ bool QDSCanvasImplementation::SelectRenderingFramework(int preferredRenderer)
 {
     VS_FrameworkGL::Install();
     VS_FrameworkCG::Install();
+    // The canvases draw with the renderer chosen here until the program ends, whatever the preference says later.
+    SetCurrentCGContext::FixRenderer(SetCurrentCGContext::s_rendererType);
     if (preferredRenderer == SetCurrentCGContext::s_rendererType && VS_Framework::CreateCoreGraphicsFramework())
         return false;
-    if (VS_Framework::CreateOpenGLFramework() && QDSCanvasGL::CommonContextGLCreate())
+    if (VS_Framework::CreateOpenGLFramework() && QDSCanvasGL::CommonContextGLCreate()) {
+        SetCurrentCGContext::FixRenderer(preferredRenderer);
         return true;
+    }
     // Without a context every OpenGL canvas would stay blank: the painter draws instead, and the user learns why.
     UT_String const reason(VS_FrameworkGL::GetInstance()->GetStartError());
     VS_Framework::CreateCoreGraphicsFramework();

@@ -28,14 +28,19 @@ UT_String GetDrawingExtension()
     return UT_String(u"qdd");
 }
 
+UT_String GetProductFamily()
+{
+    return UT_String(u"Quen Dala Studio");
+}
+
 UT_String GetRegistryHeader()
 {
-    return UT_String(u"Software\\Quen Dala Animation Inc.\\Quen Dala Studio 3.0\\");
+    return UT_String(u"Software\\Quen Dala Animation Inc.\\") + GetProductName() + UT_String(u"\\");
 }
 
 UT_String GetProductName()
 {
-    return UT_String(u"Quen Dala Studio 3.0");
+    return GetProductFamily() + UT_String(u" 3.0");
 }
 
 UT_String GetCompanyNameForPref()

@@ -20,7 +20,10 @@ UT_String GetDrawingExtension();
 // The root under which preference sections are kept; it ends with a backslash so that the section follows it
 // directly.
 UT_String GetRegistryHeader();
-// The caption of messages that have none of their own.
+// The program's name as users read it in texts ("About ..."), without its version; every text that names the
+// program takes it from here.
+UT_String GetProductFamily();
+// The name with its version: the main window's title and the caption of messages that have none of their own.
 UT_String GetProductName();
 UT_String GetCompanyNameForPref();
 UT_String GetProductNameForPref();

@@ -162,7 +162,8 @@ bool CDatabaseManager::StoreAnimationSet(PL_FileSpec const& folder, DB_ProjectRo
         UT_String const name = project->Get_AnimationSet_Name();
         PL_FileSpec projectFile = folder;
         if (projectFile.Add(name) != 0)
-            throw DB_Exception(UT_FormatMessage(UT_LoadString("IDS_DB_IS_NOT_QDS_FILE\0DB_Strings"), name));
+            throw DB_Exception(UT_FormatMessage(UT_LoadString("IDS_DB_IS_NOT_QDS_FILE\0DB_Strings"), name,
+                                                config::GetProductFamily()));
         projectFile.SetExtension(config::GetProjectExtension());
         PL_FileSpec const temporary = saveLog->AddNewFileEntry(projectFile);
         WriteDataFile(temporary, DB_FileIO::eProjectFile, CPersistentStore::kCurrentFileVersion, nullptr,

@@ -1,5 +1,6 @@
 #include "foundation/persist/DB_FileIO.h"
 
+#include "foundation/config/config.h"
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/persist/CPersistentObjBase.h"
 #include "foundation/persist/CPersistentStore.h"
@@ -22,9 +23,10 @@ constexpr char kSignature[] = "QuenDalaTechnologiesInc ";
 // The longest version text read; a header never needs more than two digits.
 constexpr unsigned kMaxVersionText = 16;
 
+// The file's name, then the program's.
 UT_String Message(char const* id, UT_String const& name)
 {
-    return UT_FormatMessage(UT_LoadString(id), name);
+    return UT_FormatMessage(UT_LoadString(id), name, config::GetProductFamily());
 }
 
 [[noreturn]] void ThrowNotOurFile(UT_String const& name)

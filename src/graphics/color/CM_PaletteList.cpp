@@ -4,6 +4,7 @@
 #include "foundation/ids/UT_MakeUnique.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/strings/UT_LoadString.h"
+#include "graphics/bitmap/BM_Bitmap.h"
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_EditColorCommand.h"
 #include "graphics/color/CM_Palette.h"
@@ -12,6 +13,7 @@
 #include "graphics/color/CM_Texture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -38,6 +40,41 @@ void UpdateColor(CM_BaseColorObj& documentColor, CM_BaseColorObj const& savedCol
     auto const* savedAsTexture = dynamic_cast<CM_Texture const*>(&savedColor);
     if (texture && savedAsTexture)
         texture->ModifyColor(*savedAsTexture);
+}
+
+bool SameMarkers(std::vector<CM_GradientData> const& a, std::vector<CM_GradientData> const& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](CM_GradientData const& x, CM_GradientData const& y) {
+        return x.m_position == y.m_position && x.m_color == y.m_color;
+    });
+}
+
+bool SamePicture(BM_Bitmap const* a, BM_Bitmap const* b)
+{
+    if (a == b)
+        return true;
+    if (!a || !b || a->GetPixelFormat() != b->GetPixelFormat() || a->GetWidth() != b->GetWidth() ||
+        a->GetHeight() != b->GetHeight() || a->GetPixelDataSize() != b->GetPixelDataSize())
+        return false;
+    return a->GetPixelDataSize() == 0 ||
+           std::memcmp(a->GetPixelBuffer(), b->GetPixelBuffer(), a->GetPixelDataSize()) == 0;
+}
+
+// Whether the document's colour shows already what the saved one would make of it: updating it would change nothing,
+// and must leave no undo step and no modified project behind.
+bool HoldsSavedValue(CM_BaseColorObj const& documentColor, CM_BaseColorObj const& savedColor)
+{
+    auto const* color = dynamic_cast<CM_Color const*>(&documentColor);
+    auto const* savedAsColor = dynamic_cast<CM_Color const*>(&savedColor);
+    if (color && savedAsColor)
+        return color->GetColorType() == savedAsColor->GetColorType() &&
+               SameMarkers(color->GetCurrentVersion(), savedAsColor->GetCurrentVersion());
+    auto const* texture = dynamic_cast<CM_Texture const*>(&documentColor);
+    auto const* savedAsTexture = dynamic_cast<CM_Texture const*>(&savedColor);
+    if (texture && savedAsTexture)
+        return texture->IsTile() == savedAsTexture->IsTile() &&
+               SamePicture(texture->GetBitmap(), savedAsTexture->GetBitmap());
+    return false;
 }
 
 void KeepCurrentValueOnly(CM_BaseColorObj& object)
@@ -260,7 +297,7 @@ void CM_PaletteList::RecoverPalette(RecoveryTable& table)
             }
             CM_BaseColorObj* const taken = target->AddColor(std::move(saved));
             added.emplace_back(target, taken);
-        } else if (m_automaticColorUpdate) {
+        } else if (m_automaticColorUpdate && !HoldsSavedValue(*present, *saved)) {
             AddOnce(touched, GetPaletteForColor(id));
             if (!edits)
                 edits = std::make_unique<UT_ComplexCommand>();

@@ -70,13 +70,23 @@ void CCanvas::DrawAllCanvasObj(CGraphicOps& context, unsigned first)
     }
 }
 
+bool CCanvas::BeginFrame(bool clear)
+{
+    if (m_canvas->BeginDraw(true, clear))
+        return true;
+    // A back end that draws only while its window paints (the painter's) refuses a frame now: the window paints the
+    // whole list soon instead, so that what changed shows without waiting for another reason to repaint.
+    Invalidate();
+    return false;
+}
+
 void CCanvas::DrawFrom(CGraphicOps& context, unsigned first)
 {
     if (!m_canvas)
         return;
     // The canvas stays the context's visual canvas after the frame.
     context.SetVisualCanvas(m_canvas);
-    if (!m_canvas->BeginDraw(true, first == 0))
+    if (!BeginFrame(first == 0))
         return;
     DrawAllCanvasObj(context, first);
     m_canvas->EndDraw(true);
@@ -87,7 +97,7 @@ void CCanvas::Draw(CGraphicOps& context, CCanvasObj& extra)
     if (!m_canvas)
         return;
     context.SetVisualCanvas(m_canvas);
-    if (!m_canvas->BeginDraw(true, true))
+    if (!BeginFrame(true))
         return;
     DrawAllCanvasObj(context, 0);
     extra.Draw(context);
@@ -99,7 +109,7 @@ void CCanvas::DrawObject(CGraphicOps& context, CCanvasObj& object, bool inList)
     if (!m_canvas)
         return;
     const bool reuseFrame = m_canvas->IsWindowBound() && m_canvas->IsBackEqFront();
-    if (!m_canvas->BeginDraw(true, !reuseFrame))
+    if (!BeginFrame(!reuseFrame))
         return;
     {
         const VisualCanvasScope scope(context, m_canvas);
@@ -116,7 +126,7 @@ void CCanvas::DrawObject(CGraphicOps& context, CCanvasObj& object, bool inList)
 
 void CCanvas::DrawOverlay(CGraphicOps& context, CGraphicOps& overlayContext, CCanvasObj& extra, bool inList)
 {
-    if (!m_canvas || !m_canvas->BeginDraw(true, true))
+    if (!m_canvas || !BeginFrame(true))
         return;
     {
         const VisualCanvasScope scope(context, m_canvas);

@@ -57,6 +57,9 @@ public:
     unsigned GetToolRedrawStartIndex() const { return m_toolRedrawStartIndex; }
 
 private:
+    // Opens a frame on the back-end canvas; when it refuses, asks the window for a paint and answers false.
+    bool BeginFrame(bool clear);
+
     std::vector<CCanvasObj*> m_objects;
     PL_Window m_window;
     VS_Canvas* m_canvas = nullptr;

@@ -38,6 +38,12 @@ private:
 QPainter* VS_CanvasCG::s_context = nullptr;
 int32_t SetCurrentCGContext::s_success = 0;
 
+namespace {
+
+int s_fixedRendererType = -1;
+
+} // namespace
+
 VS_CanvasCG::VS_CanvasCG() = default;
 
 VS_CanvasCG::VS_CanvasCG(unsigned width, unsigned height, bool antiAlias) : m_antiAlias(antiAlias)
@@ -584,11 +590,22 @@ void VS_CanvasCG::DrawTextureImage(const QImage& image)
 
 // Scopes of the shared window context
 
+void SetCurrentCGContext::FixRenderer(int rendererType)
+{
+    s_fixedRendererType = rendererType;
+}
+
+bool SetCurrentCGContext::IsPainterRenderer()
+{
+    if (s_fixedRendererType >= 0)
+        return s_fixedRendererType == s_rendererType;
+    PR_Preferences* preferences = PR_Preferences::GetInstance();
+    return preferences && preferences->RendererType() == s_rendererType;
+}
+
 SetCurrentCGContext::SetCurrentCGContext(const PL_Window& window)
 {
-    PR_Preferences* preferences = PR_Preferences::GetInstance();
-    const bool painterRenderer = preferences && preferences->RendererType() == s_rendererType;
-    if (painterRenderer && !VS_CanvasCG::s_context) {
+    if (IsPainterRenderer() && !VS_CanvasCG::s_context) {
         QWidget* widget = window.GetQWidget();
         auto painter = std::make_unique<QPainter>();
         // Qt lets a widget be painted only while it handles its paint event; elsewhere begin refuses.

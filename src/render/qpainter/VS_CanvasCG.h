@@ -156,9 +156,13 @@ private:
 };
 
 // A counted scope that opens one shared painter on a window while the canvas view handles a paint. The first scope
-// to open makes the painter, the last to close ends it. Only when the preferred renderer is the painter one is a
-// painter opened; the scope still counts otherwise. A painter that cannot be opened (the widget is not being
-// painted) leaves the scope uncounted and every window canvas's BeginDraw fails.
+// to open makes the painter, the last to close ends it. Only when the renderer is the painter one is a painter
+// opened; the scope still counts otherwise. A painter that cannot be opened (the widget is not being painted) leaves
+// the scope uncounted and every window canvas's BeginDraw fails.
+//
+// The renderer is the one the program started with once start-up has fixed it (FixRenderer): a later change of the
+// preference waits for the next start, and a painter that stands in for an OpenGL renderer that could not start
+// still draws. Until then the preferred renderer type counts.
 class SetCurrentCGContext
 {
 public:
@@ -170,6 +174,10 @@ public:
     // The preferred renderer type that stands for the painter back end.
     static constexpr int s_rendererType = 13;
     static int32_t s_success;
+
+    // The renderer type the program draws with from now on; a negative type follows the preference again.
+    static void FixRenderer(int rendererType);
+    static bool IsPainterRenderer();
 
 private:
     bool m_counted = false;

@@ -230,8 +230,21 @@ void GUT_Action::FollowKeyPresses(QKeySequence const& accel)
 
 GUT_IdleTimeValidator::GUT_IdleTimeValidator()
 {
+    FollowApplication();
+}
+
+void GUT_IdleTimeValidator::FollowApplication()
+{
     // Without an application there are no events to follow; connected actions are then validated only when asked.
-    if (QCoreApplication* application = QCoreApplication::instance()) {
+    // A process that makes a new application object (a test does, one per case) is followed again.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == m_application) {
+        return;
+    }
+    m_application = application;
+    // A pass the old application had scheduled went with it.
+    m_pending = false;
+    if (application) {
         application->installEventFilter(this);
     }
 }
@@ -240,6 +253,7 @@ GUT_IdleTimeValidator* GUT_IdleTimeValidator::GetInstance()
 {
     // Lives to the end of the process, like the event loop it watches.
     static GUT_IdleTimeValidator* s_instance = new GUT_IdleTimeValidator;
+    s_instance->FollowApplication();
     return s_instance;
 }
 
@@ -281,6 +295,7 @@ void GUT_IdleTimeValidator::OnValidate()
 GUT_KeyPressValidator* GUT_KeyPressValidator::GetInstance()
 {
     static GUT_KeyPressValidator* s_instance = new GUT_KeyPressValidator;
+    s_instance->FollowApplication();
     return s_instance;
 }
 

@@ -3,9 +3,11 @@
 #include "foundation/strings/UT_String.h"
 #include "uikit/actions/GUT_ActionTarget.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QKeySequence>
 #include <QObject>
+#include <QPointer>
 
 #include <string>
 
@@ -102,9 +104,12 @@ protected:
 
     // Whether the event should start a pass.
     virtual bool Schedules(QObject* watched, QEvent* event) const;
+    // Watches the events of the application object that exists now.
+    void FollowApplication();
 
 private:
     bool m_pending = false;
+    QPointer<QCoreApplication> m_application;
 };
 
 // Validates the actions that have shortcuts after a key press, except while typing in a line edit or while a

@@ -20,6 +20,9 @@ constexpr char kDelegateSlot[] = "1GetDelegate(QObject**)";
 constexpr char kApplicationName[] = "qApp";
 
 QObject* s_activeDocument = nullptr;
+// The view that stays the target of view commands while the keyboard focus is elsewhere (a floating tool bar, a
+// panel, another window).
+QPointer<QWidget> s_activeView;
 
 // Slots are looked up by name at every command and every validation; the answer of one meta-object for one
 // signature never changes, so it is kept.
@@ -164,6 +167,16 @@ QObject* GUT_NullTarget::GetActiveDocument()
     return s_activeDocument;
 }
 
+void GUT_NullTarget::SetActiveView(QWidget* view)
+{
+    s_activeView = view;
+}
+
+QWidget* GUT_NullTarget::GetActiveView()
+{
+    return s_activeView.data();
+}
+
 bool GUT_NullTarget::RespondsToSlot(QObject const* object, char const* signature)
 {
     return CallableSlot(object, signature) >= 0;
@@ -245,7 +258,14 @@ ChainOfCommandIterator::ChainOfCommandIterator(QObject* start)
         m_fixed = true;
         return;
     }
-    m_current = FocusSniffer::focusWidget();
+    QWidget* focus = FocusSniffer::focusWidget();
+    m_current = focus;
+    // A focus inside the active view walks through the view anyway.
+    m_viewVisited = focus && s_activeView && (focus == s_activeView || s_activeView->isAncestorOf(focus));
+    if (!m_current) {
+        m_current = s_activeView.data();
+        m_viewVisited = m_current != nullptr;
+    }
     if (!m_current) {
         m_current = s_activeDocument;
     }
@@ -279,6 +299,10 @@ ChainOfCommandIterator& ChainOfCommandIterator::operator++()
         m_current = application;
     } else if (QObject* parent = m_current->parent()) {
         m_current = parent;
+    } else if (!m_viewVisited && s_activeView) {
+        // The focus was outside the active view: the view still takes what the focus did not.
+        m_viewVisited = true;
+        m_current = s_activeView.data();
     } else {
         m_current = s_activeDocument ? s_activeDocument : application;
     }

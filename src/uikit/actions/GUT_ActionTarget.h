@@ -72,6 +72,11 @@ public:
     static void Init();
     static void SetActiveDocument(QObject* document);
     static QObject* GetActiveDocument();
+    // The widget of the view that view commands reach while the keyboard focus is outside it (on a floating tool
+    // bar, a panel, or nowhere): the chain of command visits it, its delegate and its parents after the focus
+    // widget's own chain. Null for none; a destroyed widget counts as none.
+    static void SetActiveView(QWidget* view);
+    static QWidget* GetActiveView();
 
     static bool RespondsToSlot(QObject const* object, char const* signature);
     // These throw std::invalid_argument when the object has no such slot; a null object or signature does nothing.
@@ -89,7 +94,8 @@ public:
 };
 
 // The walk along the chain of command: the focus widget, its delegate, its parents (each followed by its delegate),
-// the active document and the application object. Started on an explicit object, it visits that object alone.
+// then the active view likewise when the focus was not inside it, the active document and the application object.
+// Started on an explicit object, it visits that object alone.
 class ChainOfCommandIterator
 {
 public:
@@ -102,6 +108,7 @@ private:
     QObject* m_current = nullptr;
     QObject* m_delegate = nullptr;
     bool m_fixed = false;
+    bool m_viewVisited = false;
 };
 
 // Remembers the widget the user works in. Menus, the menu bar and focus moves caused by pop-ups leave it alone, so

@@ -1,6 +1,7 @@
 #include "uikit/actions/UI_Accelerators.h"
 
 #include "foundation/preferences/PR_Preferences.h"
+#include "foundation/settings/UserSettings.h"
 #include "uikit/actions/GUT_Action.h"
 
 namespace {
@@ -163,6 +164,8 @@ void UI_Accelerators::LoadSettings()
 
 void UI_Accelerators::SaveSettings() const
 {
+    // Every shortcut in one write of the settings file, not one write each.
+    UserSettings::Batch const batch;
     PR_Preferences* preferences = PR_Preferences::GetInstance();
     for (auto const& [id, info] : m_actions) {
         QKeySequence const keys = info->action ? info->action->accel() : QKeySequence();

@@ -1,6 +1,8 @@
 #include "uikit/settings/PR_AnimationSettingsUI.h"
 
+#include "foundation/messages/UT_MessageBox.h"
 #include "foundation/preferences/PR_Preferences.h"
+#include "foundation/strings/UT_LoadString.h"
 #include "uikit/settings/PR_DialogWidgets.h"
 
 #include <QDialog>
@@ -64,7 +66,7 @@ int PR_AnimationSettingsUI::GetCameraHeight() const
 
 void PR_AnimationSettingsUI::OnSetAsDefault()
 {
-    if (!AllValuesAccepted())
+    if (!ValuesAcceptedOrTold())
         return;
     m_preferences->SetAnimFrameRate(static_cast<unsigned>(GetFrameRate()));
     m_preferences->m_animCameraWidth = GetCameraWidth();
@@ -75,12 +77,27 @@ void PR_AnimationSettingsUI::OnSetAsDefault()
 
 void PR_AnimationSettingsUI::Accept()
 {
-    if (AllValuesAccepted())
+    if (ValuesAcceptedOrTold())
         UI_DialogController::Accept();
 }
 
-bool PR_AnimationSettingsUI::AllValuesAccepted() const
+bool PR_AnimationSettingsUI::ValuesAcceptedOrTold() const
 {
-    return PR_IsAcceptable(m_frameRateEdit) && PR_IsAcceptable(m_cameraWidthEdit) &&
-           PR_IsAcceptable(m_cameraHeightEdit);
+    struct Check
+    {
+        QLineEdit* edit;
+        char const* reason;
+    };
+    for (Check const& check :
+         {Check{m_frameRateEdit, "IDS_PR_FRAME_RATE_RANGE"}, Check{m_cameraWidthEdit, "IDS_PR_CAMERA_SIZE_RANGE"},
+          Check{m_cameraHeightEdit, "IDS_PR_CAMERA_SIZE_RANGE"}}) {
+        if (PR_IsAcceptable(check.edit))
+            continue;
+        // A refusal says why and shows where, so that the user can put it right.
+        UT_MessageBox(UT_MessageHandler::kWarning, UT_String(), UT_LoadString(check.reason, "PR_Strings"));
+        check.edit->setFocus(Qt::OtherFocusReason);
+        check.edit->selectAll();
+        return false;
+    }
+    return true;
 }

@@ -11,7 +11,7 @@ class QWidget;
 // fills it, runs it and applies the values when it was accepted; the dialog itself never touches the project.
 //
 // OK and the set-as-default button act only on complete values inside the ranges (frame rate 1 to 100, camera 1 to
-// 2048): an empty or partly typed edit refuses them.
+// 2048): an empty or partly typed edit refuses them, and a message says which value and why.
 class PR_AnimationSettingsUI : public UI_DialogController
 {
     Q_OBJECT
@@ -32,7 +32,8 @@ protected slots:
     void Accept() override;
 
 private:
-    bool AllValuesAccepted() const;
+    // False, after telling the user which value is refused, when a value is empty or out of its range.
+    bool ValuesAcceptedOrTold() const;
 
     PR_Preferences* m_preferences;
     QLineEdit* m_frameRateEdit = nullptr;

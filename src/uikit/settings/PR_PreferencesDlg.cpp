@@ -252,7 +252,7 @@ void PR_PreferencesDlg::OnGlobalLibraryBrowseButtonClicked()
         return;
     m_globalLibraryFolder = PL_FileSpec(UT_String(folder));
     m_globalLibraryEdit->setText(m_globalLibraryFolder.GetDisplayFilePath().ToQString());
-    ShowInformation("IDS_PR_QDS", "IDS_NEED_RESTART_APPLICATION");
+    ShowInformation(nullptr, "IDS_NEED_RESTART_APPLICATION");
 }
 
 void PR_PreferencesDlg::OnShowAllTipsAgainButtonClicked()
@@ -379,7 +379,11 @@ void PR_PreferencesDlg::SaveDisplayPage()
 {
     int const textureSize = m_preferences->m_textureReductionSize;
     bool const smallTiles = m_preferences->m_conservativeTextureManagement;
+    int const renderer = m_preferences->RendererType();
     m_preferences->SetRendererType(m_rendererIndexToType.emplace(m_rendererType->currentIndex(), 0).first->second);
+    // The views keep drawing with the renderer they started with.
+    if (renderer != m_preferences->RendererType())
+        ShowInformation(nullptr, "IDS_PR_RESTART_NEEDED");
     m_preferences->m_textureReductionSize = kTextureUnit << m_texturesImagesSlider->value();
     m_preferences->m_polygonCacheMemory = kMemoryUnit << m_memoryUsageSlider->value();
     Save({}, DisplayFlags());

@@ -27,7 +27,8 @@ constexpr int kIconSide = 32;
 constexpr int kInitialHeight = 20;
 constexpr int kMissing = INT_MIN;
 constexpr QPoint kDrawingDefaultPlace(5, 124);
-constexpr QPoint kOtherDefaultPlace(5, 384);
+// The other bars start below the drawing bar, this far apart, so that none covers another.
+constexpr int kDefaultGap = 8;
 constexpr double kTriangleLeg = 6.0;
 constexpr double kTriangleInset = 1.5;
 constexpr double kDisabledGrey = 0.4;
@@ -102,7 +103,8 @@ void UI_BevelToolButton::Command(int commandId)
 
 void UI_BevelToolButton::Perform(GUT_Action* action)
 {
-    if (!action) {
+    // A command that cannot run now is not run from the bar either (a group button stays enabled for its others).
+    if (!action || !action->isEnabled()) {
         return;
     }
     if (QWhatsThis::inWhatsThisMode()) {
@@ -123,6 +125,11 @@ void UI_BevelToolButton::SetEnabledState(bool enabled)
 
 void UI_BevelToolButton::validate()
 {
+    if (menu() && QApplication::activePopupWidget() == menu()) {
+        // The button's own menu is open: disabling the button would disable the menu (its child) and every entry
+        // with it, so that the press-hold-release that opened it could choose nothing.
+        return;
+    }
     if (UI_CarbonToolBar::ModalOrPopupOpen()) {
         SetEnabledState(false);
         return;
@@ -160,6 +167,11 @@ void UI_BevelToolButton::ValidateGroup()
     QList<QAction*> const items = menu()->actions();
     for (std::size_t i = 0; i < m_group.size(); ++i) {
         GUT_Action* action = m_group[i];
+        // An entry can be chosen exactly when its command can run.
+        if (i < static_cast<std::size_t>(items.size()) &&
+            items[static_cast<qsizetype>(i)]->isEnabled() != action->isEnabled()) {
+            items[static_cast<qsizetype>(i)]->setEnabled(action->isEnabled());
+        }
         if (!action->isOn()) {
             continue;
         }
@@ -177,6 +189,24 @@ void UI_BevelToolButton::ValidateGroup()
         m_groupOn = groupOn;
         setProperty("isOn", groupOn);
         setIcon(IconOf(*m_currentAction, groupOn));
+    }
+    // The button of the chosen tool shows pressed, like a single tool's.
+    if (isChecked() != groupOn) {
+        setCheckable(true);
+        setChecked(groupOn);
+    }
+    // With no tool of the group chosen, the button offers the first one that can run, not one that cannot.
+    if (!groupOn && !m_currentAction->isEnabled()) {
+        auto const usable =
+            std::find_if(m_group.begin(), m_group.end(), [](GUT_Action const* action) { return action->isEnabled(); });
+        if (usable != m_group.end()) {
+            m_currentAction = *usable;
+            for (qsizetype k = 0; k < items.size(); ++k) {
+                items[k]->setChecked(k == usable - m_group.begin());
+            }
+            SetHelp(*m_currentAction);
+            setIcon(IconOf(*m_currentAction, false));
+        }
     }
     bool const anyEnabled =
         std::any_of(m_group.begin(), m_group.end(), [](GUT_Action const* action) { return action->isEnabled(); });
@@ -210,6 +240,8 @@ UI_CarbonFloatingToolBar::UI_CarbonFloatingToolBar(char const* name) : m_window(
     setObjectName(QString::fromUtf8(name ? name : ""));
     m_window->setObjectName(objectName());
     m_window->setAttribute(Qt::WA_ShowWithoutActivating);
+    // The bar is a window of its own that is seldom the active one: its tips show all the same.
+    m_window->setAttribute(Qt::WA_AlwaysShowToolTips);
     m_window->setFixedSize(kButtonSide, kInitialHeight);
     m_window->move(0, 0);
     m_window->installEventFilter(this);
@@ -297,8 +329,20 @@ void UI_CarbonFloatingToolBar::RestoreState(bool useDefaults)
         m_window->setVisible(visible == 1);
         return;
     }
-    m_window->move(objectName() == QLatin1String(kDrawingToolBarName) ? kDrawingDefaultPlace : kOtherDefaultPlace);
+    m_window->move(DefaultPlace());
     m_window->show();
+}
+
+QPoint UI_CarbonFloatingToolBar::DefaultPlace() const
+{
+    if (objectName() == QLatin1String(kDrawingToolBarName)) {
+        return kDrawingDefaultPlace;
+    }
+    // Below the drawing bar as it stands by default, whatever its number of buttons.
+    auto const* drawing = qobject_cast<UI_CarbonFloatingToolBar const*>(
+        GUT_ActionTargetList::GetInstance()->FindTarget(kDrawingToolBarName));
+    int const drawingHeight = drawing && drawing->Window() ? drawing->Window()->height() : 8 * kButtonSide;
+    return QPoint(kDrawingDefaultPlace.x(), kDrawingDefaultPlace.y() + drawingHeight + kDefaultGap);
 }
 
 void UI_CarbonFloatingToolBar::SaveState()

@@ -24,6 +24,8 @@ public:
     void validate();
     QMenu* GetMenuHandle() const { return menu(); }
     GUT_Action* CurrentAction() const { return m_currentAction; }
+    // The actions of a button with a menu, in menu order; empty for a button of one action.
+    std::vector<GUT_Action*> const& Group() const { return m_group; }
     bool IsGroupOn() const { return m_groupOn; }
 
     // Runs a command of the button: 0 the button itself (its current action), n the n-th item of its menu.
@@ -66,6 +68,9 @@ public:
     // Places and shows or hides the window as stored; `useDefaults`, or an incomplete store, places it at its
     // default place and shows it.
     void RestoreState(bool useDefaults);
+    // The drawing bar's default place is near the top-left corner of the screen; every other bar's is below the
+    // drawing bar as it stands by default.
+    QPoint DefaultPlace() const;
     void SaveState();
 
     QWidget* Window() const { return m_window; }

@@ -252,8 +252,10 @@ TEST_F(EditorsTest, FullScreenTakesTheDrawingEditorOutAndBringsThePlacesBack)
     QRect const cameraPlace = Frame(WindowOf(kCamera))->geometry();
     ASSERT_TRUE(FocusDrawingEditor());
 
+    // The window changes parents in a turn of the event loop of its own, never inside the command's key press.
     App().OnShowFullScreen();
-    ASSERT_TRUE(App().IsFullScreen());
+    EXPECT_FALSE(App().IsFullScreen());
+    ASSERT_TRUE(Settle([this] { return App().IsFullScreen(); }));
     CScrollDrawView* full = WindowOf(kDrawing);
     EXPECT_TRUE(full->isWindow());
     EXPECT_TRUE(full->isFullScreen());
@@ -271,7 +273,7 @@ TEST_F(EditorsTest, FullScreenTakesTheDrawingEditorOutAndBringsThePlacesBack)
 
     ASSERT_TRUE(Settle([this] { return App().DrawingViewInFocus(); }));
     App().OnShowFullScreen();
-    EXPECT_FALSE(App().IsFullScreen());
+    ASSERT_TRUE(Settle([this] { return !App().IsFullScreen(); }));
     ASSERT_NE(WindowOf(kDrawing), nullptr);
     ASSERT_NE(WindowOf(kCamera), nullptr);
     EXPECT_FALSE(WindowOf(kDrawing)->isWindow());
@@ -286,7 +288,7 @@ TEST_F(EditorsTest, ClosingTheProjectInFullScreenStoresTheNormalPlaces)
     Frame(WindowOf(kDrawing))->setGeometry(10, 12, 320, 240);
     ASSERT_TRUE(FocusDrawingEditor());
     App().OnShowFullScreen();
-    ASSERT_TRUE(App().IsFullScreen());
+    ASSERT_TRUE(Settle([this] { return App().IsFullScreen(); }));
 
     ASSERT_TRUE(App().CloseWorkingDoc(false));
     EXPECT_FALSE(App().IsFullScreen());

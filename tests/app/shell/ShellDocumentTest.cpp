@@ -5,6 +5,9 @@
 #include "app/shell/QDS_RecentFileList.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/database/CDatabaseManager.h"
+#include "uikit/support/ModalScript.h"
+
+#include <QDialog>
 
 #include <QWidget>
 
@@ -49,19 +52,37 @@ void Modify(QDSDocument& document)
 
 } // namespace
 
-TEST_F(ShellTest, AProjectFolderOpensItsOwnProjectFileOrElseTheFirstOneInside)
+TEST_F(ShellTest, AProjectFolderOpensItsOwnProjectFileOrElseTheOnlyOneInside)
 {
     PL_FileSpec const folder = SaveSampleProject(StartWithNewProject());
     ASSERT_TRUE(m_application->fileOpen(folder));
     EXPECT_EQ(m_application->GetWorkingDoc()->GetAnimationSet()->Get_AnimationSet_Name(), UT_String("Film"));
     EXPECT_EQ(m_application->GetRecentFileList()->GetFileSpec(0), Child(folder, "Film.qdp"));
 
+    // The project takes the name of the file it was opened from, which its saves write again.
     ASSERT_EQ(Child(folder, "Film.qdp").Rename(UT_String("Take2.qdp")), 0);
     ASSERT_TRUE(m_application->fileOpen(folder));
     CAnimationSetObj const* project = m_application->GetWorkingDoc()->GetAnimationSet();
-    EXPECT_EQ(project->Get_AnimationSet_Name(), UT_String("Film"));
+    EXPECT_EQ(project->Get_AnimationSet_Name(), UT_String("Take2"));
     EXPECT_EQ(project->GetFrameRate(), 24);
     EXPECT_EQ(m_application->GetRecentFileList()->GetFileSpec(0), Child(folder, "Take2.qdp"));
+}
+
+TEST_F(ShellTest, AFolderOfSeveralProjectsWhoseChoiceIsCancelledLeavesTheOpenProjectOpen)
+{
+    QDSDocument& open = StartWithNewProject();
+    PL_FileSpec const folder = SaveSampleProject(open, "Reel.qdpd");
+    // Two project files, neither named like the folder: the user is asked which, and cancels.
+    ASSERT_EQ(Child(folder, "Reel.qdp").Rename(UT_String("Take1.qdp")), 0);
+    std::filesystem::copy_file(Child(folder, "Take1.qdp").GetUTF8Path(), Child(folder, "Take2.qdp").GetUTF8Path());
+    ModalScript const script({[](QWidget* chooser) {
+        auto* dialog = qobject_cast<QDialog*>(chooser);
+        ASSERT_TRUE(dialog) << chooser->metaObject()->className();
+        dialog->reject();
+    }});
+    EXPECT_FALSE(m_application->fileOpen(folder));
+    EXPECT_EQ(script.Pending(), 0u) << "no choice was asked for";
+    EXPECT_EQ(m_application->GetWorkingDoc(), &open);
 }
 
 TEST_F(ShellTest, SavingAFolderWithoutTheExtensionRenamesItAndDropsOnlyStaleProjectFiles)
@@ -78,7 +99,8 @@ TEST_F(ShellTest, SavingAFolderWithoutTheExtensionRenamesItAndDropsOnlyStaleProj
     PL_FileSpec const renamed = m_home.At("Bare.qdpd");
     EXPECT_EQ(reopened.GetProjectFolder(), renamed);
     EXPECT_FALSE(Exists(bare));
-    EXPECT_TRUE(Child(renamed, "Bare.qdp").IsFile());
+    // The project file it was opened from stays its file.
+    EXPECT_TRUE(Child(renamed, "Film.qdp").IsFile());
     EXPECT_EQ(QDSDocument::ListProjectFiles(renamed).size(), 1u);
 }
 

@@ -250,6 +250,19 @@ TEST_F(ShellNavigationTest, TheHelpPageIsOpenedFromACopyInAPrivateTemporaryFolde
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+TEST_F(ShellNavigationTest, APageNoBrowserCouldShowIsReportedToTheUser)
+{
+    StartWithNewProject();
+    UT_Hook<QDSApplication::UrlOpener>::ScopedOverride const noBrowser(QDSApplication::UrlOpenerHook(),
+                                                                       [](QUrl const&) { return false; });
+    Run("help");
+    EXPECT_TRUE(m_messages.Shown(UT_String("could not be shown")));
+    EXPECT_TRUE(m_messages.Shown(UT_String("wwhelp.htm")));
+    std::size_t const before = m_messages.GetMessages().size();
+    Run("productHomePage");
+    EXPECT_EQ(m_messages.GetMessages().size(), before + 1);
+}
+
 TEST_F(ShellNavigationTest, AMissingPageOpensNothingAndTheHomePageNeedsAFullAddress)
 {
     StartWithNewProject();

@@ -15,6 +15,7 @@ TEST(configTest, AnswersOfThisEdition)
         {config::GetDrawingExtension, "qdd"},
         {config::GetRegistryHeader, "Software\\Quen Dala Animation Inc.\\Quen Dala Studio 3.0\\"},
         {config::GetProductName, "Quen Dala Studio 3.0"},
+        {config::GetProductFamily, "Quen Dala Studio"},
         {config::GetCompanyNameForPref, "quendala"},
         {config::GetProductNameForPref, "quendalastudio3.0"},
         {config::GetContextHelpName, "UI_HelpStrings"},

@@ -145,6 +145,35 @@ TEST_F(CM_RecoverPaletteTest, ColoursTheDocumentHasChangeNothingWithoutAutomatic
         EXPECT_EQ(record.m_color, nullptr);
 }
 
+TEST_F(CM_RecoverPaletteTest, AutomaticUpdateOfColoursThatAreAlreadySoLeavesNoStepAndNoNotice)
+{
+    // A project opened with its own drawings: every saved colour equals the palette's.
+    CM_Palette* skin = m_list.CreateNewPalette(UT_String("Skin"), UT_String("s"));
+    skin->AddColor(MakeSolid("face", kGreen, 700));
+    auto gradient = std::make_unique<CM_Color>(UT_String("sky"), CM_Color::kLinearGradient, 701, true);
+    gradient->AddColorMarker(CM_GradientData(0.0, kRed));
+    gradient->AddColorMarker(CM_GradientData(1.0, kBlue));
+    skin->AddColor(std::move(gradient));
+    m_list.SetAutomaticColorUpdate(true);
+
+    Put(700, "Skin", MakeSolid("face", kGreen, 700));
+    auto saved = std::make_unique<CM_Color>(UT_String("sky"), CM_Color::kLinearGradient, 701, true);
+    saved->AddColorMarker(CM_GradientData(0.0, kRed));
+    saved->AddColorMarker(CM_GradientData(1.0, kBlue));
+    Put(701, "Skin", std::move(saved));
+    m_list.RecoverPalette(m_table);
+
+    EXPECT_TRUE(m_document.m_history.IsUndoListEmpty());
+    EXPECT_TRUE(m_recorder.m_notices.empty());
+    EXPECT_EQ(SolidOf(m_list.FindColor(700)), kGreen);
+
+    // One colour that differs is still updated, as one step.
+    Put(700, "Skin", MakeSolid("face", kRed, 700));
+    m_list.RecoverPalette(m_table);
+    EXPECT_EQ(SolidOf(m_list.FindColor(700)), kRed);
+    EXPECT_EQ(m_document.m_history.GetUndoCount(), 1u);
+}
+
 TEST_F(CM_RecoverPaletteTest, AutomaticUpdateOverwritesColoursAndUndoRestoresThem)
 {
     CM_Palette* skin = m_list.CreateNewPalette(UT_String("Skin"), UT_String("s"));
