@@ -15,12 +15,9 @@
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_Palette.h"
 #include "graphics/color/CM_PaletteList.h"
-#include "graphics/context/CGraphicOps.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
-#include "graphics/renderer/SR_BitMapCanvas.h"
-#include "graphics/renderer/SR_BitMapRenderer.h"
 #include "graphics/support/DrawingTestSupport.h"
-#include "graphics/support/PixelProjection.h"
+#include "graphics/support/SoftwarePicture.h"
 
 #include <QImage>
 #include <QTest>
@@ -52,22 +49,8 @@ CM_Color const* InkOf(CAnimationSetObj const& project)
 // The colour the software renderer gives the drawing where it covers the whole picture.
 QColor SoftwareRendered(GR_VectorDrawingObj& drawing, CAnimationSetObj& project)
 {
-    SR_BitMapRenderer renderer{false, false, false, false, true, true, false};
-    CGraphicOps ops{&renderer};
-    SR_BitMapCanvasQImage canvas;
-    EXPECT_TRUE(canvas.Create(kReferenceSize, kReferenceSize, 32));
-    canvas.SetBackground(VS_RGBA(255, 255, 255, 255));
-    ops.AttachPalettes(project.GetCurrentDopeSheet()->GetPalList());
-    ops.SetWindowCoord(UT_Rect(0, 0, kReferenceSize, kReferenceSize));
-    ops.SetViewMatrix(ModelToNormalisedDevice(kReferenceSize));
-    ops.SetVisualCanvas(&canvas);
-    canvas.BeginDraw(false, true);
-    renderer.StartNewImage();
-    drawing.Draw(ops);
-    renderer.FinishImage();
-    canvas.EndDraw(true);
-    ops.SetVisualCanvas(nullptr);
-    return canvas.GetImage()->pixelColor(kReferenceSize / 2, kReferenceSize / 2);
+    return SoftwarePicture(drawing, *project.GetCurrentDopeSheet()->GetPalList(), kReferenceSize)
+        .pixelColor(kReferenceSize / 2, kReferenceSize / 2);
 }
 
 bool Near(QColor const& a, QColor const& b)

@@ -4,12 +4,11 @@
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/renderer/GR_CanvasRendererAdaptor.h"
-#include "graphics/renderer/SR_BitMapCanvas.h"
-#include "graphics/renderer/SR_BitMapRenderer.h"
 #include "render/opengl/GLTestSupport.h"
 
 #include "graphics/support/DrawingTestSupport.h"
 #include "graphics/support/PixelProjection.h"
+#include "graphics/support/SoftwarePicture.h"
 #include "graphics/vector/PaletteTestSupport.h"
 
 #include <QImage>
@@ -45,25 +44,12 @@ protected:
     // The thumbnail, saved as PNG and read back as a thumbnail reader would.
     QImage SoftwareThumbnail()
     {
-        SR_BitMapRenderer renderer{false, false, false, false, true, true, false};
-        CGraphicOps ops{&renderer};
-        SR_BitMapCanvasQImage canvas;
-        EXPECT_TRUE(canvas.Create(kSize, kSize, 32));
-        canvas.SetBackground(VS_RGBA(255, 255, 255, 255));
-        ops.AttachPalettes(&m_palettes);
-        ops.SetWindowCoord(UT_Rect(0, 0, kSize, kSize));
-        ops.SetViewMatrix(ModelToNormalisedDevice(kSize));
-        ops.SetVisualCanvas(&canvas);
-        canvas.BeginDraw(false, true);
-        renderer.StartNewImage();
-        m_drawing.Draw(ops);
-        renderer.FinishImage();
-        canvas.EndDraw(true);
-        ops.SetVisualCanvas(nullptr);
+        const QImage picture = SoftwarePicture(m_drawing, m_palettes, kSize);
+        EXPECT_FALSE(picture.isNull());
 
         QTemporaryDir folder;
         const QString file = folder.filePath("thumbnail.png");
-        EXPECT_TRUE(canvas.GetImage()->save(file, "PNG"));
+        EXPECT_TRUE(picture.save(file, "PNG"));
         return QImage(file);
     }
 
