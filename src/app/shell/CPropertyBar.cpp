@@ -249,16 +249,14 @@ void CPropertyBar::DisplayTabGroup(TabGroup group)
 
 void CPropertyBar::AddTab(Panel panel, const char* labelKey)
 {
-    if (GUT_BasePanelDlg* page = m_panels[panel]) {
+    // The tab widget shows the current page and hides the others; showing a page here would lay it over them.
+    if (GUT_BasePanelDlg* page = m_panels[panel])
         m_tabs->addTab(page, Label(labelKey));
-        page->show();
-    }
 }
 
 void CPropertyBar::AddBlankTab()
 {
     m_tabs->addTab(m_blankPage, QString());
-    m_blankPage->show();
 }
 
 CPropertyBar::TabGroup CPropertyBar::GroupOfSelection() const

@@ -174,6 +174,19 @@ TEST_F(PropertyBar, TheTabsFollowTheKindOfTheSelection)
     }
 }
 
+// Only the chosen tab's panel shows; the others stay hidden under it, whichever tab is chosen.
+TEST_F(PropertyBar, OnlyTheCurrentTabsPanelIsShown)
+{
+    Select({1, 1, false, false});
+    QTabWidget* tabs = m_bar->GetTabs();
+    ASSERT_GT(tabs->count(), 1);
+    for (int chosen = 0; chosen < tabs->count(); ++chosen) {
+        tabs->setCurrentIndex(chosen);
+        for (int i = 0; i < tabs->count(); ++i)
+            EXPECT_EQ(tabs->widget(i)->isVisibleTo(tabs), i == chosen) << "tab " << i << " with tab " << chosen;
+    }
+}
+
 TEST_F(PropertyBar, TheTextTabIsTheFontPanelBuiltFromItsForm)
 {
     Select({1, 1, false, false});
