@@ -24,6 +24,11 @@ if(QD_UNITY)
     add_compile_options(-Wno-subobject-linkage)
 endif()
 
+# Compiles the target's sources in batches when QD_UNITY is on.
+function(qd_use_unity target)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${QD_UNITY} UNITY_BUILD_BATCH_SIZE ${QD_UNITY_BATCH})
+endfunction()
+
 # Adds a static library for one layer from every source under its folder.
 # Subsystems live in subfolders; includes are written from src/ ("foundation/...").
 function(qd_add_layer name)
@@ -31,7 +36,7 @@ function(qd_add_layer name)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_library(${name} STATIC ${sources})
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ${QD_UNITY} UNITY_BUILD_BATCH_SIZE ${QD_UNITY_BATCH})
+    qd_use_unity(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
@@ -50,7 +55,7 @@ function(qd_add_layer_tests name)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(${name} ${sources})
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ${QD_UNITY} UNITY_BUILD_BATCH_SIZE ${QD_UNITY_BATCH})
+    qd_use_unity(${name})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
     target_compile_definitions(${name} PRIVATE QD_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
