@@ -1,13 +1,12 @@
 #include "graphics/bitmap/BM_UncompressedBitmap.h"
+#include "graphics/scan/ScanTestDevice.h"
 #include "graphics/scan/UT_TWAIN.h"
 #include "graphics/scan/UT_TWAINListener.h"
 #include "uikit/scan/GUT_ScanOptionsDialog.h"
 #include "uikit/scan/GUT_ScanProgressDialog.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -59,17 +58,9 @@ public:
 
 TEST(GUT_ScanUserInterface, DialogsDriveAScanOfTheTestScanner)
 {
-    const QString systemConfig = QStringLiteral("/etc/sane.d/test.conf");
-    QTemporaryDir folder;
-    if (!QFile::exists(systemConfig) || !folder.isValid())
+    if (!ScanTestDevice::IsAvailable())
         GTEST_SKIP() << "the scanner service's test device is not installed";
-    QFile dll(folder.filePath(QStringLiteral("dll.conf")));
-    ASSERT_TRUE(dll.open(QIODevice::WriteOnly));
-    dll.write("test\n");
-    dll.close();
-    ASSERT_TRUE(QFile::copy(systemConfig, folder.filePath(QStringLiteral("test.conf"))));
-    // Read when the scanner service first starts in this program.
-    qputenv("SANE_CONFIG_DIR", QFile::encodeName(folder.path()));
+    ScanTestDevice::Configure({});
 
     ScanWindowsDriver driver;
     qApp->installEventFilter(&driver);
