@@ -109,9 +109,9 @@ TEST_F(DD_RealDrag, IntoAnotherProgramThePayloadArrivesAndTheSourceReportsNothin
     receiver.setProcessEnvironment(environment);
     receiver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     receiver.start(QCoreApplication::applicationFilePath(), {});
-    ASSERT_TRUE(receiver.waitForStarted(5000));
+    ASSERT_TRUE(receiver.waitForStarted(30000));
     QByteArray ready;
-    while (!ready.contains('\n') && receiver.waitForReadyRead(15000))
+    while (!ready.contains('\n') && receiver.waitForReadyRead(60000))
         ready += receiver.readAllStandardOutput();
     const QList<QByteArray> place = ready.trimmed().split(' ');
     ASSERT_EQ(place.size(), 5) << ready.constData();
@@ -129,7 +129,7 @@ TEST_F(DD_RealDrag, IntoAnotherProgramThePayloadArrivesAndTheSourceReportsNothin
     // The other program fetches the dropped bytes from this one after the drag: keep answering until it is done.
     QElapsedTimer waited;
     waited.start();
-    while (receiver.state() != QProcess::NotRunning && waited.elapsed() < 15000)
+    while (receiver.state() != QProcess::NotRunning && waited.elapsed() < 60000)
         QTest::qWait(50);
     ASSERT_EQ(receiver.state(), QProcess::NotRunning);
     const QByteArray said = receiver.readAllStandardOutput().trimmed();

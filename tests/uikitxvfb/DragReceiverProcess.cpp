@@ -20,14 +20,14 @@ int Run()
     DropTargetWindow window;
     window.move(700, 120);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!QTest::qWaitForWindowExposed(&window, 30000))
         return 1;
     const QPoint origin = window.mapToGlobal(QPoint(0, 0));
     std::printf("ready %d %d %d %d\n", origin.x(), origin.y(), window.width(), window.height());
     std::fflush(stdout);
     QElapsedTimer waited;
     waited.start();
-    while (!window.HasDrop() && waited.elapsed() < 10000)
+    while (!window.HasDrop() && waited.elapsed() < 50000)
         QTest::qWait(20);
     if (!window.HasDrop()) {
         std::printf("nothing\n");

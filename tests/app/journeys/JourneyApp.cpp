@@ -450,7 +450,7 @@ QMenu* JourneyApp::OpenMenus(QStringList const& path, QAction** item, bool allMe
     Activate(MainWindow());
     Click(bar, bar->actionGeometry(title).center());
     QMenu* menu = title->menu();
-    if (!Settle([menu] { return menu->isVisible(); }, 2000)) {
+    if (!Settle([menu] { return menu->isVisible(); })) {
         ADD_FAILURE() << "the menu " << path.front().toStdString() << " did not open";
         return nullptr;
     }
@@ -473,7 +473,7 @@ QMenu* JourneyApp::OpenMenus(QStringList const& path, QAction** item, bool allMe
         }
         Hover(menu, menu->actionGeometry(entry).center());
         Click(menu, menu->actionGeometry(entry).center());
-        if (!Settle([submenu] { return submenu->isVisible(); }, 2000)) {
+        if (!Settle([submenu] { return submenu->isVisible(); })) {
             ADD_FAILURE() << "the menu " << path[i].toStdString() << " did not open";
             CloseMenus();
             return nullptr;

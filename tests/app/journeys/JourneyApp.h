@@ -206,8 +206,9 @@ public:
     static std::vector<QPoint> Loop(QRect const& rectangle, int stepsPerSide = 8);
 
     // ---- Time ----
-    // Runs the event loop until the condition holds, a few seconds at most; the answer is the condition's.
-    static bool Settle(std::function<bool()> const& condition, int milliseconds = 5000);
+    // Runs the event loop until the condition holds; the answer is the condition's. The limit is generous: a
+    // passing journey never waits it out, and a sanitised program on a crowded machine can take seconds to repaint.
+    static bool Settle(std::function<bool()> const& condition, int milliseconds = 20000);
     // Runs the event loop for that long.
     static void Wait(int milliseconds);
 
