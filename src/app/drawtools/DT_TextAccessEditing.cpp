@@ -280,8 +280,12 @@ void ApplyScript(FUI_FontPropObservable const& global, GR_TextLayer& copy)
 
 const FontRule kFontRules[] = {
     {OB_FontPropUpdateData::kFont, true, [](auto const& g, GR_TextLayer& c) { c.setFont(g.m_font); }},
+    // No size yet (before the font panel gave one) leaves the text's own: a size of nothing would hide it.
     {OB_FontPropUpdateData::kSize, true,
-     [](auto const& g, GR_TextLayer& c) { c.setSize(static_cast<unsigned>(g.m_size)); }},
+     [](auto const& g, GR_TextLayer& c) {
+         if (g.m_size > 0)
+             c.setSize(static_cast<unsigned>(g.m_size));
+     }},
     {OB_FontPropUpdateData::kBold, true, [](auto const& g, GR_TextLayer& c) { c.setBold(g.m_bold); }},
     {OB_FontPropUpdateData::kItalic, true, [](auto const& g, GR_TextLayer& c) { c.setItalic(g.m_italic); }},
     {OB_FontPropUpdateData::kScript, true, ApplyScript},

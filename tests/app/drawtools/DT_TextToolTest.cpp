@@ -283,6 +283,7 @@ TEST_F(DT_TextToolTest, CommandKeysWhileTypingReachTheTextNotTheMenus)
     }
     QDS_AcceleratorHandler handler(&owner, qApp);
     Widget().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Widget().window()));
     Widget().setFocus();
 
     Click({40, 40});
