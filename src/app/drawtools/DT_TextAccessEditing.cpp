@@ -52,7 +52,10 @@ bool DT_TextAccess::TakesCommandKey(int keyCode)
 
 void DT_TextAccess::ManageKeyboardInput(PL_Keyboard::Key key, const UT_String& text)
 {
-    PL_Keyboard::Flags const held(true);
+    // The keyboard's state, and the modifiers of the key event being handled: a synthetic event (a test, an
+    // accessibility tool) holds no key down on the keyboard.
+    PL_Keyboard::Flags const held = PL_Keyboard::Flags::FromBits(
+        PL_Keyboard::Flags(true).GetBits() | PL_Keyboard::Flags(QGuiApplication::keyboardModifiers()).GetBits());
     m_shiftPressed = held.IsShiftPressed();
     m_commandPressed = held.IsCommandPressed();
     UpdateCurrentTextLayer(false);

@@ -199,9 +199,9 @@ TEST_F(DT_TextToolTest, EscapeOnANewEmptyBlockDeletesItAsAnEntry)
 TEST_F(DT_TextToolTest, KeyTextStartingWithASurrogatePairInsertsThePair)
 {
     Click({40, 40});
-    Tool().OnKeyDown(PL_Keyboard::Key(0), false, UT_String(u"\U0001F600x"));
+    QTest::sendKeyEvent(QTest::Click, &Widget(), Qt::Key_unknown, QString::fromUtf16(u"\U0001F600x"), Qt::NoModifier);
     EXPECT_EQ(TopTextString(), UT_String(u"\U0001F600"));
-    Tool().OnKeyDown(PL_Keyboard::Key(Qt::Key_A), false, UT_String(u"ab"));
+    QTest::sendKeyEvent(QTest::Click, &Widget(), Qt::Key_A, QStringLiteral("ab"), Qt::NoModifier);
     EXPECT_EQ(TopTextString(), UT_String(u"\U0001F600a")) << "of several characters only the first";
 }
 
