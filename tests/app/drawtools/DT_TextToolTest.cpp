@@ -321,3 +321,46 @@ TEST(DT_TextAccessBoxTest, APointIsInsideTheQuadrilateralOnlyWhenItsRayCrossesOn
     for (Case const& c : cases)
         EXPECT_EQ(DT_TextAccess::pointIsInsideBox(c.point, c.corners), c.inside) << c.point.x << "," << c.point.y;
 }
+
+TEST_F(DT_TextToolTest, OfTwoOverlappingTextsTheOneOnTopIsHit)
+{
+    DT_TextAccess& access = Access();
+    GR_Point2d const at(0.0, 0.0);
+    GR_TextLayer* layers[2] = {};
+    for (GR_TextLayer*& layer : layers) {
+        ASSERT_NE(access.CreateNewTextObject(at, at, false, nullptr, GR_Vector2d(0.0, 0.0)), nullptr);
+        layer = access.GetCurrentTextObject();
+        ASSERT_NE(layer, nullptr);
+        layer->insertString(UT_String(u"Overlap"));
+    }
+    GR_Point2d corners[4];
+    layers[1]->getTransfoBox(corners);
+    GR_Point2d const middle((corners[0].x + corners[2].x) / 2.0, (corners[0].y + corners[2].y) / 2.0);
+    access.SetCurrentTextLayer(nullptr);
+    ASSERT_TRUE(access.PointIsOnText(middle, true));
+    EXPECT_EQ(access.GetCurrentTextObject(), layers[1]);
+}
+
+TEST_F(DT_TextToolTest, AMoveIsOneEntryEvenWhenTheBlockStaysPut)
+{
+    Click({40, 40});
+    Type("ab");
+    std::size_t const typed = UndoCount();
+    ASSERT_NE(TopText(), nullptr);
+    GR_Point2d before[4];
+    TopText()->getTransfoBox(before);
+    DT_TextAccess& access = Access();
+    access.BeginMove();
+    access.EndMove();
+    EXPECT_EQ(UndoCount(), typed + 1);
+    EXPECT_EQ(LastUndoLabel(), UT_String(u"Move Text Object"));
+    access.BeginMove();
+    access.MoveTextObject(GR_Vector2d(30.0, 0.0));
+    access.EndMove();
+    ASSERT_TRUE(History().Undo());
+    ASSERT_NE(TopText(), nullptr);
+    GR_Point2d corners[4];
+    TopText()->getTransfoBox(corners);
+    EXPECT_NEAR(corners[0].x, before[0].x, 1e-6) << "undo puts the block back";
+    EXPECT_NEAR(corners[0].y, before[0].y, 1e-6);
+}
