@@ -232,6 +232,8 @@ public:
     // --- Input and drawing from the view -----------------------------------------------------------------------
     bool OnKeyUp(PL_Keyboard::Key key) override;
     bool OnKeyDown(PL_Keyboard::Key key, bool autoRepeat, UT_String const& text) override;
+    // The text tool, while it types, keeps its keys from the menus.
+    bool ClaimsShortcutKey(PL_Keyboard::Key key, PL_Keyboard::Flags flags) const override;
     bool HandleToolMessage(DrawingViewToolMessage message, PL_Keyboard::Flags flags, UT_Point const* points,
                            float* pressures, int count, PL_Window const& window) override;
     void HandlerProximity(ProximityMessage message, PointerTypeMessage pointer) override;

@@ -4,6 +4,7 @@
 #include "app/drawtools/DT_DrawingToolManager.h"
 
 #include "app/drawtools/DT_ShowStroke.h"
+#include "app/drawtools/DT_TextTool.h"
 #include "app/selection/DT_DrawingSelection.h"
 #include "app/selection/DT_Selection.h"
 #include "app/toolbase/DT_OverlayWindow.h"
@@ -203,16 +204,28 @@ bool DT_DrawingToolManager::IsTextToolCurrent() const
            m_currentTool == GetTool(GetToolType(), ToolEnum::Text);
 }
 
-bool DT_DrawingToolManager::OnKeyDown(PL_Keyboard::Key key, bool autoRepeat, UT_String const&)
+bool DT_DrawingToolManager::OnKeyDown(PL_Keyboard::Key key, bool autoRepeat, UT_String const& text)
 {
     if (OverrideTool())
         return true;
-    // Typing goes on into a text block of a locked drawing: the text tool guards its own edits.
-    if (IsTextToolCurrent())
+    // Typing goes on into a text block of a locked drawing: the text tool guards its own edits. It alone takes the
+    // characters the key produced.
+    if (IsTextToolCurrent()) {
+        if (auto* textTool = dynamic_cast<DT_TextTool*>(m_currentTool))
+            return textTool->OnKeyDown(key, autoRepeat, text);
         return m_currentTool->OnKeyDown(key, autoRepeat);
+    }
     if (!m_currentTool || (m_rememberedTool != ToolEnum::Zoom && CheckForLockedDrawing(false)))
         return false;
     return m_currentTool->OnKeyDown(key, autoRepeat);
+}
+
+bool DT_DrawingToolManager::ClaimsShortcutKey(PL_Keyboard::Key key, PL_Keyboard::Flags flags) const
+{
+    if (!IsTextToolCurrent())
+        return false;
+    auto const* textTool = dynamic_cast<DT_TextTool const*>(m_currentTool);
+    return textTool && textTool->ClaimsKey(key, flags);
 }
 
 bool DT_DrawingToolManager::OnKeyUp(PL_Keyboard::Key key)

@@ -1,6 +1,7 @@
 #include "app/drawtools/DT_VectorToolContext.h"
 
 #include "app/drawtools/DT_DrawingToolManager.h"
+#include "app/drawtools/DT_TextAccess.h"
 #include "app/drawtools/DT_ToolsSettings.h"
 #include "foundation/tree/UT_NodePosition.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
@@ -28,7 +29,7 @@ DT_VectorToolContext::DT_VectorToolContext(DT_DrawingToolManager& manager, DT_To
     : DT_ToolContext(manager, settings), m_drawingAccess(std::make_unique<GR_DrawingAccess>(nullptr)),
       m_vectorizationCanvas(
           std::make_unique<VS_VectorizationCanvas>(s_vectorizationCanvasSize, s_vectorizationCanvasSize)),
-      m_selection(&selection)
+      m_selection(&selection), m_textAccess(std::make_unique<DT_TextAccess>(this))
 {
 }
 
@@ -46,6 +47,12 @@ GR_DrawingAccess& DT_VectorToolContext::GetCurrentDrawingAccess()
     if (!m_drawingAccess->IsBracketOpen())
         m_drawingAccess->SetCurrentDrawing(GetDrawingObj());
     return *m_drawingAccess;
+}
+
+DT_TextAccess& DT_VectorToolContext::GetCurrentTextAccess()
+{
+    m_textAccess->SetCurrentDrawing(dynamic_cast<GR_VectorDrawingObj*>(GetDrawingObj()));
+    return *m_textAccess;
 }
 
 void DT_VectorToolContext::BeginUndo(UT_String const& label)

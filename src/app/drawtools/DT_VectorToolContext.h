@@ -10,6 +10,7 @@
 #include <utility>
 
 class DT_Selection;
+class DT_TextAccess;
 class GR_DrawingAccess;
 class UT_String;
 class VS_VectorizationCanvas;
@@ -49,6 +50,9 @@ public:
     void BeginUndo(UT_String const& label);
     void EndUndo();
 
+    // The text access, bound to the current drawing first (none when the cell holds no vector drawing).
+    DT_TextAccess& GetCurrentTextAccess();
+
     VS_VectorizationCanvas& GetVectCanvas() { return *m_vectorizationCanvas; }
     DT_Selection& GetSelection() { return *m_selection; }
     DT_Selection const& GetSelection() const { return *m_selection; }
@@ -71,6 +75,7 @@ private:
     std::unique_ptr<GR_DrawingAccess> m_drawingAccess;
     std::unique_ptr<VS_VectorizationCanvas> m_vectorizationCanvas;
     DT_Selection* m_selection;
+    std::unique_ptr<DT_TextAccess> m_textAccess;
     UT_Id m_pasteId;
     bool m_firstPaste = false;
     std::map<AS_DrawingKey, PasteOffsets, DrawingKeyLess> m_pasteOffsets;

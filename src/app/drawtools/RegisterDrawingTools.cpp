@@ -14,6 +14,7 @@
 #include "app/drawtools/DT_PickTool.h"
 #include "app/drawtools/DT_PolylineTool.h"
 #include "app/drawtools/DT_RectTool.h"
+#include "app/drawtools/DT_TextTool.h"
 #include "app/drawtools/DT_UnpaintTool.h"
 
 namespace {
@@ -72,6 +73,10 @@ void RegisterDrawingTools()
                                         [](DT_ToolContext& context) { return new DT_CloseGapTool(context); });
     DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::PaintUnpainted,
                                         [](DT_ToolContext& context) { return new DT_PaintUnpaintedTool(context); });
+
+    // Text.
+    DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Text,
+                                        [](DT_ToolContext& context) { return new DT_TextTool(context); });
 
     // The contour editor.
     DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::ContourEditor,

@@ -1,5 +1,8 @@
 #include "app/shell/QDS_AcceleratorHandler.h"
 
+#include "app/toolbase/DT_ToolHost.h"
+#include "app/toolbase/DT_ToolManager.h"
+
 #include "uikit/actions/GUT_Action.h"
 #include "uikit/dialogs/GUT_FileDialog.h"
 
@@ -26,7 +29,11 @@ bool QDS_AcceleratorHandler::KeepsKeyFromShortcuts(QKeyEvent const& event)
         if (!focus->inherits("QDSCanvasWidget") && event.key() == Qt::Key_Tab)
             return true;
     }
-    return QApplication::activeModalWidget() || GUT_FileDialog::g_inFileDialog || QApplication::activePopupWidget();
+    if (QApplication::activeModalWidget() || GUT_FileDialog::g_inFileDialog || QApplication::activePopupWidget())
+        return true;
+    // A tool that types text takes its keys (Ctrl+A, C, V, X and Z among them) before any menu does.
+    DT_ToolManager* manager = DT_ToolHost::Hook().Get() ? DT_ToolHost::Get().GetCurrentToolManager() : nullptr;
+    return manager && manager->ClaimsShortcutKey(PL_Keyboard::Key(event.key()), PL_Keyboard::Flags(event.modifiers()));
 }
 
 bool QDS_AcceleratorHandler::Dispatch(QKeyEvent const& event)

@@ -26,6 +26,11 @@ void DT_ToolManager::SetCurrentToolManager(bool current)
 }
 
 void DT_ToolManager::HandlerProximity(ProximityMessage, PointerTypeMessage) {}
+
+bool DT_ToolManager::ClaimsShortcutKey(PL_Keyboard::Key, PL_Keyboard::Flags) const
+{
+    return false;
+}
 void DT_ToolManager::OnCursorMove(UT_Point const&, PL_Window&) {}
 void DT_ToolManager::OnCursorLeave(PL_Window&) {}
 

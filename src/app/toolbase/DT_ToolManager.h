@@ -54,6 +54,9 @@ public:
     // Input from the views. Points are in device coordinates, one pressure (0 to 1) per point.
     virtual bool OnKeyUp(PL_Keyboard::Key key) = 0;
     virtual bool OnKeyDown(PL_Keyboard::Key key, bool autoRepeat, UT_String const& text) = 0;
+    // Whether the key, held with these modifiers, goes to the current tool rather than to a menu shortcut (a tool
+    // typing text takes its keys). By default no key is claimed.
+    virtual bool ClaimsShortcutKey(PL_Keyboard::Key key, PL_Keyboard::Flags flags) const;
     virtual bool HandleToolMessage(DrawingViewToolMessage message, PL_Keyboard::Flags flags, UT_Point const* points,
                                    float* pressures, int count, PL_Window const& window) = 0;
     virtual void HandlerProximity(ProximityMessage message, PointerTypeMessage pointer);

@@ -7,21 +7,9 @@
 
 #include <QColor>
 
-// The current font properties with the observers told of their changes. Whoever changes a field tells the observers
-// with itself as the sender; observers read the values from here.
-class FUI_FontPropObservable : public OB_Observable<FUI_FontPropObserverInterface, const OB_FontPropUpdateData,
-                                                    &FUI_FontPropObserverInterface::OnUpdateFontProperties>
+// A full set of font properties: of a text's format, or the current ones.
+struct FUI_FontProperties
 {
-public:
-    // Tells every observer but the sender that the property of that kind changed.
-    void Notify(FUI_FontPropObserverInterface* sender, int32_t kind, int32_t undo)
-    {
-        OB_FontPropUpdateData data;
-        data.m_kind = kind;
-        data.m_undo = undo;
-        UpdateAllObserver(sender, data);
-    }
-
     // The index of the family in the font service's list.
     unsigned m_font = 0;
     // Points; 36 once the font panel is built.
@@ -44,6 +32,23 @@ public:
     int m_rightMargin = 0;
     QColor m_outlineColor;
     CM_ColorId_t m_fillColor = 0;
+};
+
+// The current font properties with the observers told of their changes. Whoever changes a field tells the observers
+// with itself as the sender; observers read the values from here.
+class FUI_FontPropObservable : public OB_Observable<FUI_FontPropObserverInterface, const OB_FontPropUpdateData,
+                                                    &FUI_FontPropObserverInterface::OnUpdateFontProperties>,
+                               public FUI_FontProperties
+{
+public:
+    // Tells every observer but the sender that the property of that kind changed.
+    void Notify(FUI_FontPropObserverInterface* sender, int32_t kind, int32_t undo)
+    {
+        OB_FontPropUpdateData data;
+        data.m_kind = kind;
+        data.m_undo = undo;
+        UpdateAllObserver(sender, data);
+    }
 };
 
 // The one set of current font properties of the process, made on first use and kept until exit.

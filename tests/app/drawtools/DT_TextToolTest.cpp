@@ -1,0 +1,366 @@
+#include "app/drawtools/DT_TextTool.h"
+
+#include "app/drawtools/DT_TextAccess.h"
+#include "app/drawtools/DT_VectorToolContext.h"
+#include "app/drawtools/ShapeToolTestSupport.h"
+#include "app/shell/QDS_AcceleratorHandler.h"
+#include "foundation/commands/UT_UndoRedoManager.h"
+#include "foundation/strings/UT_LoadString.h"
+#include "graphics/drawing/GR_TextNode.h"
+#include "graphics/font/FUI_FontPropObservable.h"
+#include "graphics/text/GR_TextLayer.h"
+#include "uikit/actions/GUT_Action.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+namespace DT_TextToolTestLocal {
+
+UT_String AllTextOf(GR_TextLayer const& layer)
+{
+    GR_TextLayer copy(layer);
+    copy.selectAll();
+    return copy.getSelectedText();
+}
+
+// The drawing view with the real text tool chosen and the manager current, as while the user works in the view:
+// undo and redo then hand the tool its snapshots back.
+class DT_TextToolTest : public ShapeToolFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShapeToolFixture::SetUp();
+        m_flashTime = QApplication::cursorFlashTime();
+        QApplication::clipboard()->clear();
+        Text();
+        m_host.drawingViewInFocus = true;
+        m_host.manager = &Manager();
+        m_hostOverride.emplace(DT_ToolHost::Hook(), &m_host);
+        Manager().SetCurrentToolManager(true);
+        Manager().OnTextTool();
+    }
+
+    void TearDown() override
+    {
+        m_hostOverride.reset();
+        QApplication::setCursorFlashTime(m_flashTime);
+        ShapeToolFixture::TearDown();
+    }
+
+    DT_TextTool& Text() { return Use<DT_TextTool>(ToolEnum::Text); }
+    DT_TextTool& Tool() { return *dynamic_cast<DT_TextTool*>(Manager().GetDrawingTool()); }
+    DT_TextAccess& Access()
+    {
+        return dynamic_cast<DT_VectorToolContext&>(*Manager().GetToolContext(ToolTypeEnum::VectorToolType))
+            .GetCurrentTextAccess();
+    }
+    UT_UndoRedoManager& History() { return *Project().GetUndoRedoManager(); }
+
+    GR_TextLayer* TopText() const
+    {
+        GR_VectorDrawingObj* drawing = CurrentVectorDrawing();
+        GR_TextNode* node = drawing ? drawing->GetTopTextNode() : nullptr;
+        return node ? dynamic_cast<GR_TextLayer*>(node->GetTextLayer()) : nullptr;
+    }
+    UT_String TopTextString() const
+    {
+        GR_TextLayer* layer = TopText();
+        return layer ? AllTextOf(*layer) : UT_String(u"<no text layer>");
+    }
+
+    void Click(QPoint at) { MouseDrag({at}); }
+    void Type(char const* text) { QTest::keyClicks(&Widget(), QString::fromLatin1(text)); }
+    // Command is read from the keyboard when the key arrives, as the tools read it.
+    void CommandKey(Qt::Key key, Qt::KeyboardModifiers extra = Qt::NoModifier)
+    {
+        keys.held = Qt::ControlModifier | extra;
+        QTest::keyClick(&Widget(), key, Qt::ControlModifier | extra);
+        keys.held = Qt::NoModifier;
+    }
+    // Device pixels per drawing unit along x.
+    double PixelsPerUnit() { return 1.0 / std::abs(Model(1, 0).x - Model(0, 0).x); }
+
+    CurrentManagerHost m_host;
+    std::optional<UT_Hook<DT_ToolHost*>::ScopedOverride> m_hostOverride;
+    int m_flashTime = 0;
+};
+
+} // namespace DT_TextToolTestLocal
+
+using DT_TextToolTestLocal::DT_TextToolTest;
+
+TEST_F(DT_TextToolTest, ClickAndTypeIsOneEntryThatUndoesAndRedoesWhileTyping)
+{
+    std::size_t const before = UndoCount();
+    Click({40, 40});
+    ASSERT_EQ(Tool().GetState(), DT_TextTool::Typing);
+    EXPECT_EQ(UndoCount(), before + 1);
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString(UT_String(u"IDS_DT_NEW_TEXT_OBJECT"), "DT_Strings"));
+    Type("abc");
+    EXPECT_EQ(TopTextString(), UT_String(u"abc"));
+    EXPECT_EQ(UndoCount(), before + 2);
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString(UT_String(u"IDS_DT_TEXT_TYPING"), "DT_Strings"));
+
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(TopTextString(), UT_String());
+    EXPECT_EQ(Tool().GetState(), DT_TextTool::Typing) << "undo puts the user back into the same block";
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(TopTextString(), UT_String(u"abc"));
+    Type("d");
+    EXPECT_EQ(TopTextString(), UT_String(u"abcd"));
+    EXPECT_EQ(UndoCount(), before + 3) << "a key after a redo starts an entry of its own";
+}
+
+TEST_F(DT_TextToolTest, AKeyAfterCommandZIsItsOwnEntryAndSurvivesRedo)
+{
+    Click({40, 40});
+    Type("ab");
+    std::size_t const typed = UndoCount();
+    CommandKey(Qt::Key_Z);
+    EXPECT_EQ(TopTextString(), UT_String());
+    Type("c");
+    EXPECT_EQ(TopTextString(), UT_String(u"c"));
+    EXPECT_EQ(UndoCount(), typed) << "the undone run's place is taken by a new entry";
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(TopTextString(), UT_String()) << "the key after the undo is undoable";
+}
+
+TEST_F(DT_TextToolTest, LeftMidWordClosesTheRun)
+{
+    Click({40, 40});
+    std::size_t const created = UndoCount();
+    Type("ab");
+    QTest::keyClick(&Widget(), Qt::Key_Left);
+    Type("x");
+    EXPECT_EQ(TopTextString(), UT_String(u"axb"));
+    EXPECT_EQ(UndoCount(), created + 2);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(TopTextString(), UT_String(u"ab"));
+}
+
+TEST_F(DT_TextToolTest, ClipboardKeysAreEntriesOfTheirOwn)
+{
+    Click({40, 40});
+    Type("abc");
+    std::size_t const typed = UndoCount();
+    CommandKey(Qt::Key_V);
+    EXPECT_EQ(UndoCount(), typed + 1) << "even with an empty clipboard";
+
+    CommandKey(Qt::Key_A);
+    CommandKey(Qt::Key_X);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abc"));
+    EXPECT_EQ(TopTextString(), UT_String());
+    EXPECT_EQ(UndoCount(), typed + 2);
+    CommandKey(Qt::Key_V);
+    EXPECT_EQ(TopTextString(), UT_String(u"abc"));
+    EXPECT_EQ(UndoCount(), typed + 3);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(TopTextString(), UT_String());
+}
+
+TEST_F(DT_TextToolTest, TheMenuCutAndPasteAreUndoableEntries)
+{
+    Click({40, 40});
+    Type("abc");
+    std::size_t const typed = UndoCount();
+    Access().SelectAll();
+    Access().Cut();
+    EXPECT_EQ(TopTextString(), UT_String());
+    EXPECT_EQ(UndoCount(), typed + 1);
+    Access().Paste();
+    EXPECT_EQ(TopTextString(), UT_String(u"abc"));
+    EXPECT_EQ(UndoCount(), typed + 2);
+    ASSERT_TRUE(History().Undo());
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(TopTextString(), UT_String(u"abc")) << "the cut is taken back";
+}
+
+TEST_F(DT_TextToolTest, EscapeOnANewEmptyBlockDeletesItAsAnEntry)
+{
+    std::size_t const before = UndoCount();
+    Click({40, 40});
+    ASSERT_NE(TopText(), nullptr);
+    QTest::keyClick(&Widget(), Qt::Key_Escape);
+    EXPECT_EQ(Tool().GetState(), DT_TextTool::Idle);
+    EXPECT_EQ(TopText(), nullptr);
+    EXPECT_EQ(UndoCount(), before + 2);
+    EXPECT_EQ(LastUndoLabel(), UT_String(u"Delete Text Object"));
+}
+
+TEST_F(DT_TextToolTest, KeyTextStartingWithASurrogatePairInsertsThePair)
+{
+    Click({40, 40});
+    QTest::sendKeyEvent(QTest::Click, &Widget(), Qt::Key_unknown, QString::fromUtf16(u"\U0001F600x"), Qt::NoModifier);
+    EXPECT_EQ(TopTextString(), UT_String(u"\U0001F600"));
+    QTest::sendKeyEvent(QTest::Click, &Widget(), Qt::Key_A, QStringLiteral("ab"), Qt::NoModifier);
+    EXPECT_EQ(TopTextString(), UT_String(u"\U0001F600a")) << "of several characters only the first";
+}
+
+TEST_F(DT_TextToolTest, ThePressWhereNoDrawingCanBeMadeCreatesNothing)
+{
+    GoNowhere();
+    std::size_t const before = UndoCount();
+    Click({40, 40});
+    EXPECT_EQ(Tool().GetState(), DT_TextTool::Idle);
+    EXPECT_EQ(UndoCount(), before);
+    EXPECT_FALSE(History().IsUndoMarkOpen());
+}
+
+TEST_F(DT_TextToolTest, TheCaretBlinksAtHalfTheFlashTimeOrStaysWithoutATimer)
+{
+    QApplication::setCursorFlashTime(1000);
+    Click({40, 40});
+    EXPECT_TRUE(Tool().GetBlinkTimer().isActive());
+    EXPECT_EQ(Tool().GetBlinkTimer().interval(), 500);
+    EXPECT_FALSE(Tool().IsCaretHidden()) << "shown at once after the release";
+    Tool().OnBlinkTimeout();
+    EXPECT_TRUE(Tool().IsCaretHidden());
+    Tool().OnBlinkTimeout();
+    EXPECT_FALSE(Tool().IsCaretHidden());
+    Tool().OnBlinkTimeout();
+    Type("a");
+    EXPECT_FALSE(Tool().IsCaretHidden()) << "a key shows the caret again";
+
+    QApplication::setCursorFlashTime(0);
+    Type("b");
+    EXPECT_FALSE(Tool().GetBlinkTimer().isActive()) << "a steady caret needs no timer";
+    EXPECT_FALSE(Tool().IsCaretHidden());
+}
+
+TEST_F(DT_TextToolTest, ADragToTheRightFixesTheWidthALeftwardOneKeepsItFree)
+{
+    int const span = static_cast<int>(std::lround(250.0 * PixelsPerUnit()));
+    MouseDrag({{10, 40}, {10 + span / 2, 40}, {10 + span, 40}});
+    GR_TextLayer* layer = TopText();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->isFixedWidth());
+    EXPECT_NEAR(layer->getTextWidth(), 250.0, 1.0 / PixelsPerUnit());
+    QTest::keyClick(&Widget(), Qt::Key_Escape);
+
+    MouseDrag({{150, 60}, {100, 60}, {50, 60}});
+    layer = TopText();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(layer->isFixedWidth());
+}
+
+TEST_F(DT_TextToolTest, BoldFromThePanelIsAnEntryOnlyForSelectedText)
+{
+    Click({40, 40});
+    Type("ab");
+    FUI_FontPropObservable& global = FUI_GlobalFontPropObservable();
+    bool const savedBold = global.m_bold;
+    global.m_bold = true;
+    OB_FontPropUpdateData bold;
+    bold.m_kind = OB_FontPropUpdateData::kBold;
+    bold.m_undo = 1;
+    std::size_t const typed = UndoCount();
+    Tool().SetFontProperties(bold);
+    EXPECT_EQ(UndoCount(), typed) << "at a bare caret only what is typed next changes";
+    Access().SelectAll();
+    Tool().SetFontProperties(bold);
+    EXPECT_EQ(UndoCount(), typed + 1);
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString(UT_String(u"IDS_DT_TEXT_PROPERTY_CHANGE"), "DT_Strings"));
+    global.m_bold = savedBold;
+}
+
+TEST_F(DT_TextToolTest, CommandKeysWhileTypingReachTheTextNotTheMenus)
+{
+    QWidget owner;
+    int triggered = 0;
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z}) {
+        auto* action = new GUT_Action(QStringLiteral("Command"), QKeySequence(Qt::ControlModifier | key), &owner,
+                                      "textToolTestCommand");
+        QObject::connect(action->GetQAction(), &QAction::triggered, [&triggered] { ++triggered; });
+    }
+    QDS_AcceleratorHandler handler(&owner, qApp);
+    Widget().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Widget().window()));
+    Widget().setFocus();
+
+    Click({40, 40});
+    Type("abc");
+    CommandKey(Qt::Key_A);
+    CommandKey(Qt::Key_C);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abc"));
+    CommandKey(Qt::Key_X);
+    CommandKey(Qt::Key_V);
+    CommandKey(Qt::Key_Z);
+    EXPECT_EQ(triggered, 0);
+
+    QTest::keyClick(&Widget(), Qt::Key_Escape);
+    Manager().SelectTool(ToolEnum::Brush);
+    CommandKey(Qt::Key_A);
+    EXPECT_EQ(triggered, 1) << "with another tool the shortcut runs its command";
+}
+
+TEST(DT_TextAccessBoxTest, APointIsInsideTheQuadrilateralOnlyWhenItsRayCrossesOneEdge)
+{
+    GR_Point2d const square[4] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+    // A square turned by 45 degrees around (50, 50).
+    GR_Point2d const diamond[4] = {{50, 0}, {100, 50}, {50, 100}, {0, 50}};
+    struct Case
+    {
+        GR_Point2d const* corners;
+        GR_Point2d point;
+        bool inside;
+    };
+    Case const cases[] = {
+        {square, {50, 25}, true},   {square, {150, 25}, false},
+        {diamond, {40, 50}, true},  {diamond, {10, 10}, false}, // inside the bounds, outside the turned box
+        {diamond, {50, 20}, false}, // on the vertical line through two corners: two edges met
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(DT_TextAccess::pointIsInsideBox(c.point, c.corners), c.inside) << c.point.x << "," << c.point.y;
+}
+
+TEST_F(DT_TextToolTest, OfTwoOverlappingTextsTheOneOnTopIsHit)
+{
+    DT_TextAccess& access = Access();
+    GR_Point2d const at(0.0, 0.0);
+    GR_TextLayer* layers[2] = {};
+    for (GR_TextLayer*& layer : layers) {
+        ASSERT_NE(access.CreateNewTextObject(at, at, false, nullptr, GR_Vector2d(0.0, 0.0)), nullptr);
+        layer = access.GetCurrentTextObject();
+        ASSERT_NE(layer, nullptr);
+        layer->insertString(UT_String(u"Overlap"));
+    }
+    GR_Point2d corners[4];
+    layers[1]->getTransfoBox(corners);
+    GR_Point2d const middle((corners[0].x + corners[2].x) / 2.0, (corners[0].y + corners[2].y) / 2.0);
+    access.SetCurrentTextLayer(nullptr);
+    ASSERT_TRUE(access.PointIsOnText(middle, true));
+    EXPECT_EQ(access.GetCurrentTextObject(), layers[1]);
+}
+
+TEST_F(DT_TextToolTest, AMoveIsOneEntryEvenWhenTheBlockStaysPut)
+{
+    Click({40, 40});
+    Type("ab");
+    std::size_t const typed = UndoCount();
+    ASSERT_NE(TopText(), nullptr);
+    GR_Point2d before[4];
+    TopText()->getTransfoBox(before);
+    DT_TextAccess& access = Access();
+    access.BeginMove();
+    access.EndMove();
+    EXPECT_EQ(UndoCount(), typed + 1);
+    EXPECT_EQ(LastUndoLabel(), UT_String(u"Move Text Object"));
+    access.BeginMove();
+    access.MoveTextObject(GR_Vector2d(30.0, 0.0));
+    access.EndMove();
+    ASSERT_TRUE(History().Undo());
+    ASSERT_NE(TopText(), nullptr);
+    GR_Point2d corners[4];
+    TopText()->getTransfoBox(corners);
+    EXPECT_NEAR(corners[0].x, before[0].x, 1e-6) << "undo puts the block back";
+    EXPECT_NEAR(corners[0].y, before[0].y, 1e-6);
+}

@@ -1,0 +1,81 @@
+// The text tool as a user meets it: a click in the drawing view opens a text block, the keys typed show there as
+// glyphs, undo and redo by their keys work while typing without running a menu command, and the text is still
+// there after saving, closing and opening again.
+#include "JourneyApp.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QWidget>
+
+namespace TextToolJourneysLocal {
+
+// Where the text goes, and the strip of the view its glyphs are looked for in.
+QPoint TextPlace(const QWidget* canvas)
+{
+    return QPoint(canvas->width() / 4, canvas->height() / 2);
+}
+
+QRect TextArea(const QWidget* canvas)
+{
+    const QPoint at = TextPlace(canvas);
+    return QRect(at.x() - 20, at.y() - canvas->height() / 4, canvas->width() / 2, canvas->height() / 2);
+}
+
+int InkInTextArea(const QWidget* canvas, const QImage& shot)
+{
+    return JourneyApp::Count(shot, TextArea(canvas), JourneyApp::IsInk);
+}
+
+} // namespace TextToolJourneysLocal
+
+TEST_F(Journey, TypedTextShowsInTheDrawingUndoesByKeysAndStaysAfterSavingAndOpeningAgain)
+{
+    using namespace TextToolJourneysLocal;
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_EQ(InkInTextArea(canvas, app.Shot(canvas)), 0) << "ink where the text goes before any text";
+
+    // Every menu command that runs while the user types is counted.
+    int commandsRun = 0;
+    for (QAction* action : app.MainWindow()->findChildren<QAction*>())
+        QObject::connect(action, &QAction::triggered, action, [&commandsRun] { ++commandsRun; });
+
+    app.ChooseTool("textTool");
+    app.Click(canvas, TextPlace(canvas));
+    commandsRun = 0;
+    for (const QKeySequence& key : {QKeySequence(Qt::SHIFT | Qt::Key_H), QKeySequence(Qt::Key_E),
+                                    QKeySequence(Qt::Key_L), QKeySequence(Qt::Key_L), QKeySequence(Qt::Key_O)})
+        app.PressKeys(key);
+    QImage typed;
+    ASSERT_TRUE(app.ShowsSoon(
+        canvas, [canvas](const QImage& shot) { return InkInTextArea(canvas, shot) > 0; }, &typed))
+        << "the typed text shows no glyphs";
+    const int inkTyped = InkInTextArea(canvas, typed);
+
+    app.PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_TRUE(app.ShowsSoon(canvas, [canvas](const QImage& shot) { return InkInTextArea(canvas, shot) == 0; }))
+        << "undo leaves the typed glyphs";
+    app.PressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    EXPECT_TRUE(app.ShowsSoon(canvas, [canvas](const QImage& shot) { return InkInTextArea(canvas, shot) > 0; }))
+        << "redo does not bring the glyphs back";
+    EXPECT_EQ(commandsRun, 0) << "a menu command ran while typing";
+
+    app.AnswerFileDialog(app.HomeFile("Hello"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+
+    app.Start({app.HomeFile("Hello.qdpd").GetUTF8Path()});
+    QImage reopened;
+    EXPECT_TRUE(app.ShowsSoon(
+        app.Canvas(),
+        [&](const QImage& shot) {
+            const int ink = InkInTextArea(app.Canvas(), shot);
+            return ink >= inkTyped - inkTyped / 10 && ink <= inkTyped + inkTyped / 10;
+        },
+        &reopened))
+        << "glyph pixels when typed " << inkTyped << ", after opening again " << InkInTextArea(app.Canvas(), reopened);
+    EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
+}
