@@ -418,3 +418,29 @@ TEST_F(CatalogFileTest, GlobalLibraryHeldElsewhereStaysLocked)
     holder.kill();
     holder.waitForFinished();
 }
+
+// A reader written from the layout tables alone reads the header and every node of our catalog, and the header of
+// our template file.
+TEST_F(CatalogFileTest, IndependentReaderFollowsOurFiles)
+{
+    TB_CatalogFileTestDetail::SampleLibrary library;
+    ASSERT_TRUE(LibraryTest::SaveCatalog(*library.root, m_folder));
+    const QString script = QStringLiteral(QD_TEST_DATA_DIR "/../document/library/read_library_file.py");
+    const auto run = [&script](const char* kind, const PL_FileSpec& file) {
+        QProcess reader;
+        reader.start(QStringLiteral("python3"), {script, QString::fromUtf8(kind), file.GetFilePath().ToQString()});
+        EXPECT_TRUE(reader.waitForFinished(30000));
+        EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+        return reader.readAllStandardOutput().toStdString();
+    };
+    EXPECT_EQ(run("catalog", Catalog()), "catalog version 53\n"
+                                         "0 100 catalog Root Library.qdc\n"
+                                         "1 101 catalog Characters \n"
+                                         "2 106 image Face.png Face.png\n"
+                                         "2 105 template Walk.qdt Walk.qdt\n"
+                                         "1 104 sound Step.wav Step.wav\n"
+                                         "1 103 movie Intro.swf Intro.swf\n");
+    const std::string header = run("template", LibraryTest::FileIn(m_folder, "Walk.qdt"));
+    EXPECT_EQ(header.rfind("template 3.1 copyright ", 0), 0u) << header;
+    EXPECT_NE(header.find("\nfirst object 56\n"), std::string::npos) << header;
+}
