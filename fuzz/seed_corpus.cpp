@@ -5,6 +5,24 @@
 #include "../tests/document/support/LipSyncModelStreams.h"
 #include "../tests/graphics/support/DrawingRecords.h"
 #include "../tests/graphics/support/DrawingTestSupport.h"
+#include "document/swfmodel/flaAction.h"
+#include "document/swfmodel/flaActionGotoFrame.h"
+#include "document/swfmodel/flaActionPlay.h"
+#include "document/swfmodel/flaActionSetTarget.h"
+#include "document/swfmodel/flaBitsJpeg2.h"
+#include "document/swfmodel/flaBitsJpeg3.h"
+#include "document/swfmodel/flaColorXForm.h"
+#include "document/swfmodel/flaDump.h"
+#include "document/swfmodel/flaGeometry.h"
+#include "document/swfmodel/flaMatrix.h"
+#include "document/swfmodel/flaMovie.h"
+#include "document/swfmodel/flaQDData.h"
+#include "document/swfmodel/flaSoundInfo.h"
+#include "document/swfmodel/flaSprite.h"
+#include "document/lipsync/DataFile.h"
+#include "document/lipsync/LS_SpeechIO.h"
+#include "document/lipsync/LipSyncData.h"
+#include "document/lipsync/LipsyncMemoryManager.h"
 #include "PayloadDropScene.h"
 #include "document/RegisterDocumentTypes.h"
 #include "document/commands/DD_DragUtil.h"
@@ -20,24 +38,6 @@
 #include "document/library/TB_QuenDalaTemplateWriter.h"
 #include "document/library/TB_SoundFileNode.h"
 #include "document/library/TB_Version.h"
-#include "document/lipsync/DataFile.h"
-#include "document/lipsync/LS_SpeechIO.h"
-#include "document/lipsync/LipSyncData.h"
-#include "document/lipsync/LipsyncMemoryManager.h"
-#include "document/swfmodel/flaAction.h"
-#include "document/swfmodel/flaActionGotoFrame.h"
-#include "document/swfmodel/flaActionPlay.h"
-#include "document/swfmodel/flaActionSetTarget.h"
-#include "document/swfmodel/flaBitsJpeg2.h"
-#include "document/swfmodel/flaBitsJpeg3.h"
-#include "document/swfmodel/flaColorXForm.h"
-#include "document/swfmodel/flaDump.h"
-#include "document/swfmodel/flaGeometry.h"
-#include "document/swfmodel/flaMatrix.h"
-#include "document/swfmodel/flaMovie.h"
-#include "document/swfmodel/flaQDData.h"
-#include "document/swfmodel/flaSoundInfo.h"
-#include "document/swfmodel/flaSprite.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/commands/AS_DopeSheetId.h"
 #include "foundation/database/DB_SaveJournal.h"
@@ -552,172 +552,166 @@ void SwfMovies()
         bool compressed = compress;
         Put("fuzz_swf_movie", compress ? "movie_compressed" : "movie", writer.GetFileImage(compressed));
     }
-    // Speech parameter files as the lip-sync feature tool writes them: static frames that opening widens, frames
-    // already widened, and a waveform.
-    void SpeechData()
+// Speech parameter files as the lip-sync feature tool writes them: static frames that opening widens, frames already
+// widened, and a waveform.
+void SpeechData()
+{
+    struct Seed
     {
-        struct Seed
-        {
-            char const* name;
-            short kind;
-            int values;
-            int frames;
-        };
-        short const mfccE = LS::MFCC | LS::kHasEnergy;
-        Seed const seeds[] = {{"mfcc_e", mfccE, 9, 6},
-                              {"mfcc_e_d_a", static_cast<short>(mfccE | LS::kHasDelta | LS::kHasAccs), 27, 5},
-                              {"fbank", LS::FBANK, 24, 4},
-                              {"lpc_e", static_cast<short>(LS::LPC | LS::kHasEnergy), 5, 4}};
-        std::filesystem::path const folder = s_output / "fuzz_lipsync_data";
-        std::filesystem::create_directories(folder);
-        LipsyncMemoryManager memory;
-        for (Seed const& seed : seeds) {
-            LS::DataFile file;
-            LS::SpCreate(100000, 4 * seed.values, seed.kind, &file);
-            std::vector<float> frame(static_cast<std::size_t>(seed.values));
-            for (int t = 0; t < seed.frames; ++t) {
-                for (int j = 0; j < seed.values; ++j)
-                    frame[static_cast<std::size_t>(j)] = 0.25f * static_cast<float>((t * 7 + j * 3) % 11) - 1.0f;
-                LS::PutSample(&file, t, frame.data());
-            }
-            LS::SpSave((folder / seed.name).c_str(), &file);
-            ++s_written;
+        char const* name;
+        short kind;
+        int values;
+        int frames;
+    };
+    short const mfccE = LS::MFCC | LS::kHasEnergy;
+    Seed const seeds[] = {{"mfcc_e", mfccE, 9, 6},
+                          {"mfcc_e_d_a", static_cast<short>(mfccE | LS::kHasDelta | LS::kHasAccs), 27, 5},
+                          {"fbank", LS::FBANK, 24, 4},
+                          {"lpc_e", static_cast<short>(LS::LPC | LS::kHasEnergy), 5, 4}};
+    std::filesystem::path const folder = s_output / "fuzz_lipsync_data";
+    std::filesystem::create_directories(folder);
+    LipsyncMemoryManager memory;
+    for (Seed const& seed : seeds) {
+        LS::DataFile file;
+        LS::SpCreate(100000, 4 * seed.values, seed.kind, &file);
+        std::vector<float> frame(static_cast<std::size_t>(seed.values));
+        for (int t = 0; t < seed.frames; ++t) {
+            for (int j = 0; j < seed.values; ++j)
+                frame[static_cast<std::size_t>(j)] = 0.25f * static_cast<float>((t * 7 + j * 3) % 11) - 1.0f;
+            LS::PutSample(&file, t, frame.data());
         }
-        LS::DataFile wave;
-        LS::SpCreate(1250, 2, LS::WAVEFORM, &wave);
-        for (short t = 0; t < 10; ++t) {
-            short const sample = static_cast<short>(t * 1000 - 4000);
-            LS::PutSample(&wave, t, &sample);
-        }
-        LS::SpSave((folder / "waveform").c_str(), &wave);
+        LS::SpSave((folder / seed.name).c_str(), &file);
         ++s_written;
     }
-
-    // Model definitions of the recogniser: a small diagonal one and one of the built-in mouth models' shape; and
-    // grammars: the built-in one and a few that use every construct.
-    void SpeechModelsAndGrammars()
-    {
-        std::vector<float> const means{0, 1, 2};
-        std::vector<float> const variances{1, 2, 4};
-        auto const model = [](char const* name, LipSyncModels::Model const& m) {
-            std::string const bytes = LipSyncModels::Write(m).Bytes();
-            Put("fuzz_lipsync_model", name, reinterpret_cast<std::uint8_t const*>(bytes.data()), bytes.size());
-        };
-        model("diagonal", LipSyncModels::DiagonalModel({3}, means, variances, 5, 0.6f));
-        model("two_streams", LipSyncModels::DiagonalModel({2, 1}, means, variances, 4, 0.5f));
-        model("built_in_shape", LipSyncModels::BuiltInShape(1, 0));
-        std::vector<std::string> const grammars{
-            std::string(reinterpret_cast<char const*>(LipSyncData::fileNetwork.data()),
-                        LipSyncData::fileNetwork.size()),
-            "$v = A | B %other;\n$w = $v [C] <D> {E %%};\n( $w | $v /* note */ )\n",
-            "(<< x-a+b | a-b+x | $v >>)\n",
-        };
-        int n = 0;
-        for (std::string const& grammar : grammars)
-            Put("fuzz_lipsync_grammar", "grammar" + std::to_string(n++),
-                reinterpret_cast<std::uint8_t const*>(grammar.data()), grammar.size());
-        // Blocks of the drop fixture's own columns as copying them writes them: everything with content, names only,
-        // and one level alone; the last byte also picks the column the target drops at.
-        void PayloadDrops()
-        {
-            const PayloadDropScene fixture;
-            struct Block
-            {
-                const char* name;
-                AS_COVisIdxCol columns;
-                DD_DragMode mode;
-            };
-            const AS_COVisIdx ink(AS_COVisIdx::kAllLevelsGroup, 1);
-            const Block blocks[] = {{"every_kind", fixture.AllColumns(), DD_DragMode()},
-                                    {"every_kind_names", fixture.AllColumns(), DD_DragMode(true)},
-                                    {"ink", {ink}, DD_DragMode()}};
-            for (const Block& block : blocks) {
-                std::unique_ptr<DB_MemFile> const stream(
-                    DD_DragUtil::StoreSelection(fixture.GetScene(), fixture.GetOrder(), block.columns, 0, 5, block.mode,
-                                                DD_DropMode::GetClipBoardDefault()));
-                Put("fuzz_payload_drop", block.name, stream->GetBuffer(), stream->GetLength());
-            }
-        }
-
-        // Template files of the drop fixture's columns, and a catalog of every node kind, as our writers make them.
-        void LibraryFiles()
-        {
-            const PayloadDropScene fixture;
-            std::unique_ptr<DB_MemFile> const stream(
-                DD_DragUtil::StoreSelection(fixture.GetScene(), fixture.GetOrder(), fixture.AllColumns(), 0, 5,
-                                            DD_DragMode(), DD_DropMode::GetClipBoardDefault()));
-            CPersistentStore payloadStore(*stream, true);
-            DD_DropMode mode;
-            std::unique_ptr<DD_DragObject> const payload(
-                DD_DragUtil::GetDragObjectFromStore(payloadStore, mode, false));
-            const auto* descriptors =
-                dynamic_cast<const DD_DragLevelDescriptorList*>(payload->GetDragObjectDescriptor());
-            const auto* levels = dynamic_cast<const DD_DragLevelList*>(payload->GetDragDataObject());
-            DB_MemFile templateFile;
-            CPersistentStore templateStore(templateFile, true);
-            TB_QuenDalaTemplateWriter(templateStore, TB_Version::kSignature(), UT_String("(c) Seeds"),
-                                      UT_String("Seeder"), TB_Version::kVersionCurrent(), UT_Id::FromValue(42),
-                                      descriptors, levels);
-            Put("fuzz_template_file", "every_kind", templateFile.GetBuffer(), templateFile.GetLength());
-
-            TB_CatalogRootNode root(UT_String("Library"));
-            auto* folder = new TB_CatalogNode(&root, UT_String("Characters"), true);
-            root.AddChild(folder);
-            const std::uint8_t image[] = {0x89, 'P', 'N', 'G'};
-            auto* content = new unsigned char[sizeof image];
-            std::memcpy(content, image, sizeof image);
-            const DD_DragDataStore imageStore(content, sizeof image);
-            auto* imageNode = new TB_ImageFileNode(folder, UT_String("Face.png"), imageStore, true);
-            imageNode->SetSavePath(UT_String("Face.png"));
-            folder->AddChild(imageNode);
-            auto* sound = new TB_SoundFileNode(&root, UT_String("Step.wav"), imageStore, true);
-            sound->SetSavePath(UT_String("Step.wav"));
-            root.AddChild(sound);
-            auto* movie = new TB_MovieFileNode(&root, UT_String("Intro.swf"), imageStore, true);
-            movie->SetSavePath(UT_String("Intro.swf"));
-            root.AddChild(movie);
-            DB_MemFile catalog;
-            DB_FileIO::WriteData(catalog, DB_FileIO::eTemplateCatalogFile, CPersistentStore::kCurrentFileVersion,
-                                 nullptr, [&root](CPersistentStore& store) {
-                                     // The nodes' records alone, as a catalog file holds them: no content is written.
-                                     store.StoreObject(&root);
-                                 });
-            Put("fuzz_catalog_file", "every_kind", catalog.GetBuffer(), catalog.GetLength());
-        }
-
-    } // namespace
-
-    int main(int argc, char** argv)
-    {
-        if (argc != 2) {
-            std::fprintf(stderr, "usage: seed_corpus <folder>\n");
-            return EXIT_FAILURE;
-        }
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QGuiApplication application(argc, argv);
-        RegisterFoundationTypes();
-        RegisterGraphicsTypes();
-        RegisterDocumentTypes();
-        s_output = argv[1];
-        ColourBodies();
-        PaletteBodies();
-        ColumnSettings();
-        PersistentStore();
-        BezierPaths();
-        VectorDrawings();
-        TextLayers();
-        ImageFiles();
-        Strings();
-        AliasRecords();
-        RunLengthGrey();
-        SaveJournal();
-        SwfRecords();
-        SwfShapes();
-        SwfMovies();
-        SpeechData();
-        SpeechModelsAndGrammars();
-        PayloadDrops();
-        LibraryFiles();
-        std::printf("seed_corpus: %d seeds in %s\n", s_written, argv[1]);
-        return EXIT_SUCCESS;
+    LS::DataFile wave;
+    LS::SpCreate(1250, 2, LS::WAVEFORM, &wave);
+    for (short t = 0; t < 10; ++t) {
+        short const sample = static_cast<short>(t * 1000 - 4000);
+        LS::PutSample(&wave, t, &sample);
     }
+    LS::SpSave((folder / "waveform").c_str(), &wave);
+    ++s_written;
+}
+
+// Model definitions of the recogniser: a small diagonal one and one of the built-in mouth models' shape; and
+// grammars: the built-in one and a few that use every construct.
+void SpeechModelsAndGrammars()
+{
+    std::vector<float> const means{0, 1, 2};
+    std::vector<float> const variances{1, 2, 4};
+    auto const model = [](char const* name, LipSyncModels::Model const& m) {
+        std::string const bytes = LipSyncModels::Write(m).Bytes();
+        Put("fuzz_lipsync_model", name, reinterpret_cast<std::uint8_t const*>(bytes.data()), bytes.size());
+    };
+    model("diagonal", LipSyncModels::DiagonalModel({3}, means, variances, 5, 0.6f));
+    model("two_streams", LipSyncModels::DiagonalModel({2, 1}, means, variances, 4, 0.5f));
+    model("built_in_shape", LipSyncModels::BuiltInShape(1, 0));
+    std::vector<std::string> const grammars{
+        std::string(reinterpret_cast<char const*>(LipSyncData::fileNetwork.data()), LipSyncData::fileNetwork.size()),
+        "$v = A | B %other;\n$w = $v [C] <D> {E %%};\n( $w | $v /* note */ )\n",
+        "(<< x-a+b | a-b+x | $v >>)\n",
+    };
+    int n = 0;
+    for (std::string const& grammar : grammars)
+        Put("fuzz_lipsync_grammar", "grammar" + std::to_string(n++),
+            reinterpret_cast<std::uint8_t const*>(grammar.data()), grammar.size());
+// Blocks of the drop fixture's own columns as copying them writes them: everything with content, names only, and one
+// level alone; the last byte also picks the column the target drops at.
+void PayloadDrops()
+{
+    const PayloadDropScene fixture;
+    struct Block
+    {
+        const char* name;
+        AS_COVisIdxCol columns;
+        DD_DragMode mode;
+    };
+    const AS_COVisIdx ink(AS_COVisIdx::kAllLevelsGroup, 1);
+    const Block blocks[] = {{"every_kind", fixture.AllColumns(), DD_DragMode()},
+                            {"every_kind_names", fixture.AllColumns(), DD_DragMode(true)},
+                            {"ink", {ink}, DD_DragMode()}};
+    for (const Block& block : blocks) {
+        std::unique_ptr<DB_MemFile> const stream(DD_DragUtil::StoreSelection(fixture.GetScene(), fixture.GetOrder(),
+                                                                             block.columns, 0, 5, block.mode,
+                                                                             DD_DropMode::GetClipBoardDefault()));
+        Put("fuzz_payload_drop", block.name, stream->GetBuffer(), stream->GetLength());
+    }
+}
+
+// Template files of the drop fixture's columns, and a catalog of every node kind, as our writers make them.
+void LibraryFiles()
+{
+    const PayloadDropScene fixture;
+    std::unique_ptr<DB_MemFile> const stream(DD_DragUtil::StoreSelection(fixture.GetScene(), fixture.GetOrder(),
+                                                                         fixture.AllColumns(), 0, 5, DD_DragMode(),
+                                                                         DD_DropMode::GetClipBoardDefault()));
+    CPersistentStore payloadStore(*stream, true);
+    DD_DropMode mode;
+    std::unique_ptr<DD_DragObject> const payload(DD_DragUtil::GetDragObjectFromStore(payloadStore, mode, false));
+    const auto* descriptors = dynamic_cast<const DD_DragLevelDescriptorList*>(payload->GetDragObjectDescriptor());
+    const auto* levels = dynamic_cast<const DD_DragLevelList*>(payload->GetDragDataObject());
+    DB_MemFile templateFile;
+    CPersistentStore templateStore(templateFile, true);
+    TB_QuenDalaTemplateWriter(templateStore, TB_Version::kSignature(), UT_String("(c) Seeds"), UT_String("Seeder"),
+                              TB_Version::kVersionCurrent(), UT_Id::FromValue(42), descriptors, levels);
+    Put("fuzz_template_file", "every_kind", templateFile.GetBuffer(), templateFile.GetLength());
+
+    // The nodes' records alone, as a catalog file holds them: a catalog writes no content.
+    TB_CatalogRootNode root(UT_String("Library"));
+    auto* folder = new TB_CatalogNode(&root, UT_String("Characters"), true);
+    root.AddChild(folder);
+    const std::uint8_t image[] = {0x89, 'P', 'N', 'G'};
+    auto* content = new unsigned char[sizeof image];
+    std::memcpy(content, image, sizeof image);
+    const DD_DragDataStore imageStore(content, sizeof image);
+    auto* imageNode = new TB_ImageFileNode(folder, UT_String("Face.png"), imageStore, true);
+    imageNode->SetSavePath(UT_String("Face.png"));
+    folder->AddChild(imageNode);
+    auto* sound = new TB_SoundFileNode(&root, UT_String("Step.wav"), imageStore, true);
+    sound->SetSavePath(UT_String("Step.wav"));
+    root.AddChild(sound);
+    auto* movie = new TB_MovieFileNode(&root, UT_String("Intro.swf"), imageStore, true);
+    movie->SetSavePath(UT_String("Intro.swf"));
+    root.AddChild(movie);
+    DB_MemFile catalog;
+    DB_FileIO::WriteData(catalog, DB_FileIO::eTemplateCatalogFile, CPersistentStore::kCurrentFileVersion, nullptr,
+                         [&root](CPersistentStore& store) { store.StoreObject(&root); });
+    Put("fuzz_catalog_file", "every_kind", catalog.GetBuffer(), catalog.GetLength());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: seed_corpus <folder>\n");
+        return EXIT_FAILURE;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    RegisterFoundationTypes();
+    RegisterGraphicsTypes();
+    RegisterDocumentTypes();
+    s_output = argv[1];
+    ColourBodies();
+    PaletteBodies();
+    ColumnSettings();
+    PersistentStore();
+    BezierPaths();
+    VectorDrawings();
+    TextLayers();
+    ImageFiles();
+    Strings();
+    AliasRecords();
+    RunLengthGrey();
+    SaveJournal();
+    SwfRecords();
+    SwfShapes();
+    SwfMovies();
+    SpeechData();
+    SpeechModelsAndGrammars();
+    PayloadDrops();
+    LibraryFiles();
+    std::printf("seed_corpus: %d seeds in %s\n", s_written, argv[1]);
+    return EXIT_SUCCESS;
+}
