@@ -296,7 +296,7 @@ TEST_F(CatalogFileTest, UnwritableContentFileFailsTheSaveAndKeepsEverything)
     library.image->UpdateDataStore(LibraryTest::StoreOf({9, 9, 9}).get());
     ASSERT_TRUE(library.image->Rename(UT_String("Smile")));
 
-    TB_CatalogFileTestDetail::FailingCreate failing("Smile.pngnew");
+    TB_CatalogFileTestDetail::FailingCreate failing("Smile.png.new");
     {
         UT_Hook<DB_FileSystem*>::ScopedOverride override(DB_FileSystem::Hook(), &failing);
         EXPECT_FALSE(LibraryTest::SaveCatalog(*library.root, m_folder));
@@ -316,30 +316,30 @@ TEST_F(CatalogFileTest, UnwritableContentFileFailsTheSaveAndKeepsEverything)
 
 TEST_F(CatalogFileTest, HostileSavePathsInACatalogTouchNothingOutsideTheFolder)
 {
-    const PL_FileSpec outside = LibraryTest::FileIn(LibraryTest::FolderOf(m_dir), "victim.txt");
+    const PL_FileSpec outside = LibraryTest::FileIn(LibraryTest::FolderOf(m_dir), "xy");
     LibraryTest::WriteFile(outside, {'k', 'e', 'e', 'p'});
     TB_CatalogRootNode root(UT_String("Root"));
-    auto* relative = new TB_ImageFileNode(&root, UT_String("a.png"), *LibraryTest::StoreOf({1}), false);
-    auto* absolute = new TB_ImageFileNode(&root, UT_String("b.png"), *LibraryTest::StoreOf({2}), false);
-    root.AddChild(relative);
-    root.AddChild(absolute);
+    root.AddChild(new TB_ImageFileNode(&root, UT_String("a.png"), *LibraryTest::StoreOf({1}), false));
+    root.AddChild(new TB_ImageFileNode(&root, UT_String("b.png"), *LibraryTest::StoreOf({2}), false));
     ASSERT_TRUE(LibraryTest::SaveCatalog(root, m_folder));
-    // A catalog whose nodes name files outside the folder, as a hand-edited file might.
-    const LibraryTest::Bytes good = LibraryTest::ReadFile(Catalog());
-    LibraryTest::Bytes hostile = good;
-    const auto replace = [&hostile](const std::u16string& from, const std::u16string& to) {
+    // A catalog whose nodes name files outside the folder, as a hand-edited file might: the save path is the last
+    // text of each record.
+    LibraryTest::Bytes hostile = LibraryTest::ReadFile(Catalog());
+    const auto replaceLast = [&hostile](const std::u16string& from, const std::u16string& to) {
         ASSERT_EQ(from.size(), to.size());
         const auto* fromBytes = reinterpret_cast<const unsigned char*>(from.data());
-        auto at = std::search(hostile.begin(), hostile.end(), fromBytes, fromBytes + from.size() * 2);
+        auto at = std::find_end(hostile.begin(), hostile.end(), fromBytes, fromBytes + from.size() * 2);
         ASSERT_NE(at, hostile.end());
         std::copy_n(reinterpret_cast<const unsigned char*>(to.data()), to.size() * 2, at);
     };
-    replace(relative->GetSavePath(), u"../v.png");
+    replaceLast(u"a.png", u"../xy");
+    replaceLast(u"b.png", u"/b.pn");
     LibraryTest::WriteFile(Catalog(), hostile);
     const std::unique_ptr<TB_CatalogRootNode> loaded = LibraryTest::LoadCatalog(Catalog());
     ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->CountChildren(), 2u);
     for (auto it = loaded->Begin(); it != loaded->End(); ++it)
-        EXPECT_TRUE((*it)->GetSavePath().empty() || TB_Node::IsPlainFileName((*it)->GetSavePath()));
+        EXPECT_TRUE((*it)->GetSavePath().empty()) << (*it)->GetSavePath().utf8();
     loaded->DeleteChild(*loaded->Begin());
     ASSERT_TRUE(LibraryTest::SaveCatalog(*loaded, m_folder));
     EXPECT_EQ(LibraryTest::ReadFile(outside), (LibraryTest::Bytes{'k', 'e', 'e', 'p'}));
