@@ -26,7 +26,18 @@
 #include "PayloadDropScene.h"
 #include "document/RegisterDocumentTypes.h"
 #include "document/commands/DD_DragUtil.h"
+#include "document/dragdrop/DD_DragDataStore.h"
+#include "document/dragdrop/DD_DragLevelDescriptorList.h"
+#include "document/dragdrop/DD_DragLevelList.h"
 #include "document/dragdrop/DD_DragMode.h"
+#include "document/dragdrop/DD_DragObject.h"
+#include "document/dragdrop/DD_DropMode.h"
+#include "document/library/TB_CatalogRootNode.h"
+#include "document/library/TB_ImageFileNode.h"
+#include "document/library/TB_MovieFileNode.h"
+#include "document/library/TB_QuenDalaTemplateWriter.h"
+#include "document/library/TB_SoundFileNode.h"
+#include "document/library/TB_Version.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/commands/AS_DopeSheetId.h"
 #include "foundation/database/DB_SaveJournal.h"
@@ -627,6 +638,47 @@ void PayloadDrops()
     }
 }
 
+// Template files of the drop fixture's columns, and a catalog of every node kind, as our writers make them.
+void LibraryFiles()
+{
+    const PayloadDropScene fixture;
+    std::unique_ptr<DB_MemFile> const stream(DD_DragUtil::StoreSelection(fixture.GetScene(), fixture.GetOrder(),
+                                                                         fixture.AllColumns(), 0, 5, DD_DragMode(),
+                                                                         DD_DropMode::GetClipBoardDefault()));
+    CPersistentStore payloadStore(*stream, true);
+    DD_DropMode mode;
+    std::unique_ptr<DD_DragObject> const payload(DD_DragUtil::GetDragObjectFromStore(payloadStore, mode, false));
+    const auto* descriptors = dynamic_cast<const DD_DragLevelDescriptorList*>(payload->GetDragObjectDescriptor());
+    const auto* levels = dynamic_cast<const DD_DragLevelList*>(payload->GetDragDataObject());
+    DB_MemFile templateFile;
+    CPersistentStore templateStore(templateFile, true);
+    TB_QuenDalaTemplateWriter(templateStore, TB_Version::kSignature(), UT_String("(c) Seeds"), UT_String("Seeder"),
+                              TB_Version::kVersionCurrent(), UT_Id::FromValue(42), descriptors, levels);
+    Put("fuzz_template_file", "every_kind", templateFile.GetBuffer(), templateFile.GetLength());
+
+    // The nodes' records alone, as a catalog file holds them: a catalog writes no content.
+    TB_CatalogRootNode root(UT_String("Library"));
+    auto* folder = new TB_CatalogNode(&root, UT_String("Characters"), true);
+    root.AddChild(folder);
+    const std::uint8_t image[] = {0x89, 'P', 'N', 'G'};
+    auto* content = new unsigned char[sizeof image];
+    std::memcpy(content, image, sizeof image);
+    const DD_DragDataStore imageStore(content, sizeof image);
+    auto* imageNode = new TB_ImageFileNode(folder, UT_String("Face.png"), imageStore, true);
+    imageNode->SetSavePath(UT_String("Face.png"));
+    folder->AddChild(imageNode);
+    auto* sound = new TB_SoundFileNode(&root, UT_String("Step.wav"), imageStore, true);
+    sound->SetSavePath(UT_String("Step.wav"));
+    root.AddChild(sound);
+    auto* movie = new TB_MovieFileNode(&root, UT_String("Intro.swf"), imageStore, true);
+    movie->SetSavePath(UT_String("Intro.swf"));
+    root.AddChild(movie);
+    DB_MemFile catalog;
+    DB_FileIO::WriteData(catalog, DB_FileIO::eTemplateCatalogFile, CPersistentStore::kCurrentFileVersion, nullptr,
+                         [&root](CPersistentStore& store) { store.StoreObject(&root); });
+    Put("fuzz_catalog_file", "every_kind", catalog.GetBuffer(), catalog.GetLength());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -659,6 +711,7 @@ int main(int argc, char** argv)
     SpeechData();
     SpeechModelsAndGrammars();
     PayloadDrops();
+    LibraryFiles();
     std::printf("seed_corpus: %d seeds in %s\n", s_written, argv[1]);
     return EXIT_SUCCESS;
 }

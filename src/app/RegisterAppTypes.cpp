@@ -1,5 +1,6 @@
 #include "app/RegisterAppTypes.h"
 
+#include "app/QDS_TemplateLibraryAdapter.h"
 #include "app/drawtools/RegisterDrawingTools.h"
 #include "app/media/LipSyncDetection.h"
 #include "app/shell/CPenStyleEditorDlg.h"
@@ -16,4 +17,6 @@ void RegisterAppTypes()
     RegisterFontTabWidgets();
     // Sound levels detect lip-sync with a progress window.
     InstallLipSyncDetection();
+    // The project document opens, saves and closes the template libraries.
+    InstallTemplateLibrary();
 }

@@ -1,6 +1,12 @@
 #include "document/RegisterDocumentTypes.h"
 
 #include "document/dragdrop/DD_RegisterTypes.h"
+#include "document/library/TB_CatalogRootNode.h"
+#include "document/library/TB_ImageFileNode.h"
+#include "document/library/TB_MovieFileNode.h"
+#include "document/library/TB_QuenDalaTemplate.h"
+#include "document/library/TB_SoundFileNode.h"
+#include "document/library/TB_TemplateMgr.h"
 #include "document/motion/C3DInterpolation.h"
 #include "document/motion/CCatmullCurve.h"
 #include "document/motion/CInterpolation.h"
@@ -64,7 +70,14 @@ void RegisterDocumentTypes()
     static CPersistentType<FX_ClipEffect> const s_clipEffectType("FX_ClipEffect");
     static CPersistentType<AS_MediaLinkLevelObj> const s_mediaLinkLevelType(nullptr);
     static CPersistentType<AS_MediaObj> const s_mediaType("AS_MediaObj");
+    static CPersistentType<TB_CatalogRootNode> const s_catalogRootType("TB_CatalogRootNode");
+    static CPersistentType<TB_CatalogNode> const s_catalogType("TB_CatalogNode");
+    static CPersistentType<TB_MovieFileNode> const s_movieFileNodeType("TB_MovieFileNode");
+    static CPersistentType<TB_SoundFileNode> const s_soundFileNodeType("TB_SoundFileNode");
+    static CPersistentType<TB_QuenDalaTemplate> const s_templateNodeType("TB_QuenDalaTemplate");
+    static CPersistentType<TB_ImageFileNode> const s_imageFileNodeType("TB_ImageFileNode");
     DD_RegisterTypes();
+    TB_TemplateMgrInterface::Hook().Install(&TB_TemplateMgr::GetInstance());
     SP_Utils::ParentFinderHook().Install(&SP_Utils::FindParentInOrder);
     AS_MediaLinkComposition::Hook().Install(AS_MediaLinkLevelObj::Composition());
 }

@@ -370,8 +370,10 @@ bool QDSDocument::DoFileSave(bool globalsOnly, bool force)
             errorLog->AddErrorMessage(saveLog->GetErrorText());
         return false;
     }
+    // The catalogs went with the save log; writing them again after the commit would write every file twice,
+    // outside the transaction.
     if (templatesChanged)
-        library.SaveTemplates(globalsOnly, false);
+        library.StorePreferenceList();
     if (!globalsOnly && m_animationSet) {
         PL_FileSpec projectFile = m_projectFolder;
         projectFile.Add(m_animationSet->Get_AnimationSet_Name() + UT_String(".") + config::GetProjectExtension());

@@ -19,6 +19,8 @@ public:
     // Registers the catalogs with the shared save log (only the global ones with globalsOnly); a catalog of an older
     // file version is written only when `ask` is set and the user agrees. Failures mark the save log failed.
     virtual void SaveTemplates(bool globalsOnly, bool ask) { (void)globalsOnly, (void)ask; }
+    // After a committed save: rewrites the preference list of the global libraries, and nothing else.
+    virtual void StorePreferenceList() {}
     // After a committed save: marks the libraries saved, then records in the current project's undo history the
     // point at which the global templates were saved. Without a library there is nothing else to mark, but the
     // point is recorded all the same, or the project would stay modified after every save.

@@ -8,7 +8,7 @@ class DD_DragLevelList;
 class DD_DragLevelDescriptorList;
 
 // A catalog node whose file is a template: its content is a block of dragged levels.
-class TB_QuenDalaTemplateInterface : public TB_TemplateNodeInterface
+class TB_QuenDalaTemplateInterface : public virtual TB_TemplateNodeInterface
 {
 public:
     // Reads the template's dragged levels and their level descriptors, and the template file's version; false, with

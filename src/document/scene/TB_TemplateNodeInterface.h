@@ -8,7 +8,7 @@ class DD_DragFileDescriptor;
 
 // A catalog node that holds the bytes of one file: a template, an image, a sound or a movie. The bytes come from a
 // file of the library, which anybody may have written: whoever reads them reads them as outside input.
-class TB_TemplateNodeInterface : public TB_NodeInterface
+class TB_TemplateNodeInterface : public virtual TB_NodeInterface
 {
 public:
     // The browser shows the node as one whose template could not be loaded.

@@ -1,0 +1,173 @@
+// Load and save of a template catalog of 5000 nodes (folders of image nodes whose files lie in the library
+// folder), beside QFile reading and writing the catalog's bytes; and the sizes of 1000 unmodified nodes, which read
+// each node's file once and keep nothing in memory.
+
+#include "RatioReporter.h"
+#include "document/RegisterDocumentTypes.h"
+#include "document/dragdrop/DD_DragDataStore.h"
+#include "document/library/TB_CatalogRootNode.h"
+#include "document/library/TB_ImageFileNode.h"
+#include "foundation/RegisterFoundationTypes.h"
+#include "foundation/database/CDatabaseManager.h"
+#include "graphics/RegisterGraphicsTypes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kFolders = 100;
+constexpr int kNodesPerFolder = 49;
+constexpr int kSizedNodes = 1000;
+
+struct CatalogFixture
+{
+    QTemporaryDir dir;
+    PL_FileSpec folder;
+    PL_FileSpec catalog;
+    std::unique_ptr<TB_CatalogRootNode> root;
+
+    CatalogFixture()
+    {
+        folder = PL_FileSpec(UT_String(dir.path()));
+        catalog = PL_FileSpec(UT_String(dir.path() + "/Library.qdc"));
+        root = std::make_unique<TB_CatalogRootNode>(UT_String("Library"));
+        root->SetTemplateFolder(folder);
+        root->SetSavePath(UT_String("Library.qdc"));
+        const unsigned char bytes[64] = {0x89, 'P', 'N', 'G'};
+        for (int f = 0; f < kFolders; ++f) {
+            auto* group = new TB_CatalogNode(root.get(), UT_String(("Folder " + std::to_string(f)).c_str()), true);
+            root->AddChild(group);
+            for (int n = 0; n < kNodesPerFolder; ++n) {
+                auto* copy = new unsigned char[sizeof bytes];
+                std::memcpy(copy, bytes, sizeof bytes);
+                const DD_DragDataStore content(copy, sizeof bytes);
+                const std::string name = "Image " + std::to_string(f) + "-" + std::to_string(n) + ".png";
+                group->AddChild(new TB_ImageFileNode(group, UT_String(name.c_str()), content, true));
+            }
+        }
+        if (!Save())
+            throw std::runtime_error("the catalog cannot be written");
+        root->SaveWasSuccessfull();
+    }
+
+    // One save transaction of the catalog and the files of its modified nodes.
+    bool Save()
+    {
+        const SmPtr<DB_ErrorLog> errorLog = CDatabaseManager::GetErrorLog();
+        const SmPtr<DB_SaveLog> saveLog = CDatabaseManager::GetSaveLog();
+        CDatabaseManager::StoreTemplateRoot(saveLog->AddNewFileEntry(catalog), root.get());
+        return saveLog->Execute() && errorLog->IsEmpty();
+    }
+};
+
+CatalogFixture& TheCatalog()
+{
+    static CatalogFixture s_fixture;
+    return s_fixture;
+}
+
+void BM_LoadCatalog(benchmark::State& state)
+{
+    CatalogFixture& fixture = TheCatalog();
+    for (auto _ : state) {
+        std::unique_ptr<CPersistentObjBase> loaded(CDatabaseManager::LoadTemplateRoot(fixture.catalog));
+        if (!loaded)
+            throw std::runtime_error("no catalog read");
+    }
+}
+
+void BM_SaveCatalog(benchmark::State& state)
+{
+    CatalogFixture& fixture = TheCatalog();
+    for (auto _ : state) {
+        if (!fixture.Save())
+            throw std::runtime_error("the catalog save failed");
+    }
+}
+
+void BM_QFileReadCatalogBytes(benchmark::State& state)
+{
+    CatalogFixture& fixture = TheCatalog();
+    for (auto _ : state) {
+        QFile file(fixture.catalog.GetFilePath().ToQString());
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("no catalog to read");
+        benchmark::DoNotOptimize(file.readAll().size());
+    }
+}
+
+void BM_QFileWriteCatalogBytes(benchmark::State& state)
+{
+    CatalogFixture& fixture = TheCatalog();
+    QFile source(fixture.catalog.GetFilePath().ToQString());
+    source.open(QIODevice::ReadOnly);
+    const QByteArray bytes = source.readAll();
+    const QString copy = fixture.dir.path() + "/Copy.qdc";
+    for (auto _ : state) {
+        QFile file(copy);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            throw std::runtime_error("the copy cannot be written");
+        file.flush();
+        file.close();
+    }
+}
+
+// A freshly read catalog: the first sizes read the files, each once; the content is released at once.
+void BM_SizesOfUnmodifiedNodes(benchmark::State& state)
+{
+    CatalogFixture& fixture = TheCatalog();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CPersistentObjBase> loaded(CDatabaseManager::LoadTemplateRoot(fixture.catalog));
+        auto* root = dynamic_cast<TB_CatalogRootNode*>(loaded.get());
+        root->SetTemplateFolder(fixture.folder);
+        state.ResumeTiming();
+        int sized = 0;
+        std::uint64_t total = 0;
+        for (auto group = root->Begin(); group != root->End() && sized < kSizedNodes; ++group) {
+            auto* folder = dynamic_cast<TB_CatalogNode*>(*group);
+            for (auto node = folder->Begin(); node != folder->End() && sized < kSizedNodes; ++node, ++sized) {
+                auto* image = dynamic_cast<TB_ImageFileNode*>(*node);
+                total += image->GetSize();
+                // Asked again, the size is known without reading the file.
+                total += image->GetSize();
+                if (image->HasContent() || image->HasLoadFailed())
+                    throw std::runtime_error("a size kept the content, or found no file");
+            }
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_LoadCatalog)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QFileReadCatalogBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveCatalog)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QFileWriteCatalogBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SizesOfUnmodifiedNodes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication application(argc, argv);
+    RegisterFoundationTypes();
+    RegisterGraphicsTypes();
+    RegisterDocumentTypes();
+    return RunWithRatios(argc, argv, [](RatioReporter const& reporter) {
+        const int nodes = kFolders * (kNodesPerFolder + 1);
+        PrintRatio("load of a catalog of " + std::to_string(nodes) + " nodes (budget 200 ms)",
+                   reporter.TimeOf("BM_LoadCatalog"), "QFile read", reporter.TimeOf("BM_QFileReadCatalogBytes"));
+        PrintRatio("save of that catalog (budget 200 ms)", reporter.TimeOf("BM_SaveCatalog"), "QFile write",
+                   reporter.TimeOf("BM_QFileWriteCatalogBytes"));
+    });
+}

@@ -1,0 +1,68 @@
+#include "app/QDS_TemplateLibraryAdapter.h"
+
+#include "document/library/TB_TemplateMgr.h"
+#include "uikit/resources/RM_GetResource.h"
+
+namespace QDS_TemplateLibraryAdapterDetail {
+
+// The catalog installed with the program, among its resources.
+constexpr char kShippedCatalog[] = "Templates/Quen Dala Templates.qdc";
+
+} // namespace QDS_TemplateLibraryAdapterDetail
+
+void QDS_TemplateLibraryAdapter::SetRootNode(UT_String const& name, bool local)
+{
+    TB_TemplateMgr::SetRootNode(name, local);
+}
+
+void QDS_TemplateLibraryAdapter::LoadPreferedGlobals()
+{
+    TB_TemplateMgr::GetInstance().LoadPreferedGlobals();
+}
+
+void QDS_TemplateLibraryAdapter::Clear()
+{
+    TB_TemplateMgr::Clear();
+}
+
+bool QDS_TemplateLibraryAdapter::AreGlobalsTemplateModified() const
+{
+    return TB_TemplateMgr::GetInstance().AreGlobalsTemplateModified();
+}
+
+bool QDS_TemplateLibraryAdapter::IsSomethingModified() const
+{
+    return TB_TemplateMgr::GetInstance().IsSomethingModified();
+}
+
+void QDS_TemplateLibraryAdapter::SaveTemplates(bool globalsOnly, bool ask)
+{
+    TB_TemplateMgr::SaveTemplates(globalsOnly, ask);
+}
+
+void QDS_TemplateLibraryAdapter::StorePreferenceList()
+{
+    TB_TemplateMgr::GetInstance().StorePreferenceList();
+}
+
+void QDS_TemplateLibraryAdapter::SaveWasSuccessfull(bool globalsOnly)
+{
+    // The manager also records the save point in the project's undo history.
+    TB_TemplateMgr::GetInstance().SaveWasSuccessfull(globalsOnly);
+}
+
+void QDS_TemplateLibraryAdapter::ReloadQDSTemplates()
+{
+    TB_TemplateMgr& manager = TB_TemplateMgr::GetInstance();
+    PL_FileSpec const catalog = TB_TemplateMgr::GetResourceCatalog();
+    if (catalog.IsValid() && !manager.IsRootNodeLoaded(catalog.GetFilePath()))
+        manager.OpenGlobalRootNode(catalog, true);
+}
+
+void InstallTemplateLibrary()
+{
+    static QDS_TemplateLibraryAdapter s_adapter;
+    TB_TemplateMgr::SetResourceCatalog(
+        PL_FileSpec(RM_GetResourcePath(UT_String(QDS_TemplateLibraryAdapterDetail::kShippedCatalog))));
+    QDS_TemplateLibrary::Hook().Install(&s_adapter);
+}

@@ -1,0 +1,446 @@
+#include "LibraryTestSupport.h"
+
+#include "document/dragdrop/DD_DragDataStore.h"
+#include "document/dragdrop/DD_DragLevelDescriptorList.h"
+#include "document/dragdrop/DD_DragLevelList.h"
+#include "document/dragdrop/DD_DragObject.h"
+#include "document/library/TB_CatalogRootNode.h"
+#include "document/library/TB_ImageFileNode.h"
+#include "document/library/TB_MovieFileNode.h"
+#include "document/library/TB_QuenDalaTemplate.h"
+#include "document/library/TB_SoundFileNode.h"
+#include "document/scene/SceneTestSupport.h"
+#include "foundation/database/CDatabaseManager.h"
+#include "foundation/database/DB_FileSystem.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
+#include "foundation/messages/UT_RecordingMessageHandler.h"
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
+#include "foundation/streams/DB_Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cerrno>
+#include <functional>
+
+namespace TB_CatalogFileTestDetail {
+
+using LibraryTest::Bytes;
+
+const Bytes kImageBytes = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 1, 2, 3};
+const Bytes kSoundBytes = {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'};
+const Bytes kMovieBytes = {'F', 'W', 'S', 6, 20, 0, 0, 0};
+
+// A library of every node kind: a folder holding an image and a template, a sound and a movie at the top.
+struct SampleLibrary
+{
+    SampleLibrary()
+    {
+        root = std::make_unique<TB_CatalogRootNode>(UT_String("Root"));
+        characters = new TB_CatalogNode(root.get(), UT_String("Characters"), true);
+        root->AddChild(characters);
+        image = new TB_ImageFileNode(characters, UT_String("Face.png"), *LibraryTest::StoreOf(kImageBytes), true);
+        characters->AddChild(image);
+        const auto drag = LibraryTest::LevelDrag();
+        walk = new TB_QuenDalaTemplate(characters, UT_String("Walk.qdt"), *drag);
+        characters->AddChild(walk);
+        sound = new TB_SoundFileNode(root.get(), UT_String("Step.wav"), *LibraryTest::StoreOf(kSoundBytes), true);
+        root->AddChild(sound);
+        movie = new TB_MovieFileNode(root.get(), UT_String("Intro.swf"), *LibraryTest::StoreOf(kMovieBytes), true);
+        root->AddChild(movie);
+    }
+
+    std::unique_ptr<TB_CatalogRootNode> root;
+    TB_CatalogNode* characters;
+    TB_ImageFileNode* image;
+    TB_QuenDalaTemplate* walk;
+    TB_SoundFileNode* sound;
+    TB_MovieFileNode* movie;
+};
+
+// The tree as text: each node's display path, type, id and save path, depth first.
+void DescribeTree(const TB_Node& node, std::string& text)
+{
+    text += node.GetFullDisplayName().utf8() + " " + std::to_string(node.GetFileType()) + " " +
+            node.GetId().AsString().utf8() + " " + node.GetSavePath().utf8() + "\n";
+    if (const auto* folder = dynamic_cast<const TB_CatalogNode*>(&node)) {
+        for (auto it = folder->Begin(); it != folder->End(); ++it)
+            DescribeTree(**it, text);
+    }
+}
+
+std::string Describe(const TB_Node& node)
+{
+    std::string text;
+    DescribeTree(node, text);
+    return text;
+}
+
+TB_Node* ChildNamed(TB_CatalogNode& folder, const char* name)
+{
+    for (auto it = folder.Begin(); it != folder.End(); ++it) {
+        if ((*it)->GetName() == UT_String(name))
+            return *it;
+    }
+    return nullptr;
+}
+
+// The real file system, whose file creation fails for paths that end so.
+class FailingCreate : public DB_FileSystem
+{
+public:
+    explicit FailingCreate(std::string pathEnd) : m_pathEnd(std::move(pathEnd)), m_real(Hook().Get()) {}
+    int CreateFile(const std::string& path, int& handle) override
+    {
+        if (path.size() >= m_pathEnd.size() &&
+            path.compare(path.size() - m_pathEnd.size(), m_pathEnd.size(), m_pathEnd) == 0)
+            return EACCES;
+        return m_real->CreateFile(path, handle);
+    }
+    int OpenFile(const std::string& path, int& handle) override { return m_real->OpenFile(path, handle); }
+    int Write(int handle, const void* bytes, std::size_t count) override { return m_real->Write(handle, bytes, count); }
+    int Sync(int handle) override { return m_real->Sync(handle); }
+    int Close(int handle) override { return m_real->Close(handle); }
+    int Rename(const std::string& from, const std::string& to) override { return m_real->Rename(from, to); }
+    int Remove(const std::string& path) override { return m_real->Remove(path); }
+    int SyncFolder(const std::string& path) override { return m_real->SyncFolder(path); }
+    bool Exists(const std::string& path) override { return m_real->Exists(path); }
+
+private:
+    std::string m_pathEnd;
+    DB_FileSystem* m_real;
+};
+
+} // namespace TB_CatalogFileTestDetail
+
+class CatalogFileTest : public OpenProject
+{
+protected:
+    void SetUp() override
+    {
+        OpenProject::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        m_folder = LibraryTest::FolderOf(m_dir, "Library");
+    }
+
+    PL_FileSpec Catalog() const { return LibraryTest::FileIn(m_folder, "Library.qdc"); }
+
+    QTemporaryDir m_dir;
+    PL_FileSpec m_folder;
+    UT_RecordingMessageHandler m_messages;
+    UT_MsgHandlerSetter m_messageSetter{&m_messages};
+};
+
+TEST(CatalogNames, NewNamesFollowTheParenthesisAndExtensionRules)
+{
+    const TB_CatalogNode folder(nullptr, UT_String("F"), false);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Walk.qdt", "Walk (2).qdt"},          {"Walk (2).qdt", "Walk (3).qdt"}, {"Hero", "Hero (2)"},
+        {"Mouth (open).qdt", "Mouth (1).qdt"}, {"Take(9).qdt", "Take(10).qdt"},  {"a.b(1)", "a.b(2).b(1)"},
+    };
+    for (const auto& [name, expected] : cases) {
+        UT_String given(name);
+        EXPECT_EQ(folder.GetNewName(given).utf8(), expected) << name;
+    }
+}
+
+TEST(CatalogNames, UniqueNameSkipsNamesTakenIgnoringCase)
+{
+    TB_CatalogNode folder(nullptr, UT_String("F"), false);
+    folder.AddChild(new TB_CatalogNode(&folder, UT_String("walk.qdt"), false));
+    folder.AddChild(new TB_CatalogNode(&folder, UT_String("Walk (2).qdt"), false));
+    EXPECT_EQ(folder.GetUniqName(UT_String("Walk.qdt")).utf8(), "Walk (3).qdt");
+}
+
+TEST(CatalogNames, RenameKeepsTheExtensionAndRefusesCaseOnlyChanges)
+{
+    TB_ImageFileNode node(nullptr, UT_String("Walk.qdt"), *LibraryTest::StoreOf({1}), false);
+    EXPECT_TRUE(node.Rename(UT_String("Run")));
+    EXPECT_EQ(node.GetName().utf8(), "Run.qdt");
+    EXPECT_TRUE(node.IsRename());
+    EXPECT_FALSE(node.Rename(UT_String("RUN.QDT")));
+    EXPECT_TRUE(node.Rename(UT_String("Walk.qdt")));
+    EXPECT_FALSE(node.IsRename());
+}
+
+TEST(CatalogNames, FileNamesArePlainNamesOfTheLibraryFolder)
+{
+    for (const char* plain : {"Walk.qdt", "a b.png", ".hidden", "x..y"})
+        EXPECT_TRUE(TB_Node::IsPlainFileName(UT_String(plain))) << plain;
+    for (const char* hostile : {"", ".", "..", "../x", "/etc/passwd", "a/b", "a\\b", "c:x"})
+        EXPECT_FALSE(TB_Node::IsPlainFileName(UT_String(hostile))) << hostile;
+    EXPECT_EQ(TB_Node::MakePlainFileName(UT_String("../x/y.qdt")).utf8(), ".._x_y.qdt");
+    EXPECT_EQ(TB_Node::MakePlainFileName(UT_String("..")).utf8(), "_");
+    UT_String withNul(u"a");
+    withNul += char16_t(0);
+    withNul += u"b";
+    EXPECT_EQ(TB_Node::MakePlainFileName(withNul).utf8(), "a_b");
+}
+
+TEST(CatalogNames, FindMatchesWholePathComponents)
+{
+    TB_CatalogRootNode root(UT_String("Root"));
+    auto* walk = new TB_CatalogNode(&root, UT_String("Walk"), false);
+    auto* walking = new TB_CatalogNode(&root, UT_String("Walking"), false);
+    root.AddChild(walk);
+    root.AddChild(walking);
+    auto* inner = new TB_CatalogNode(walking, UT_String("Fast"), false);
+    walking->AddChild(inner);
+    EXPECT_EQ(root.Find(UT_String("Root")), &root);
+    EXPECT_EQ(root.Find(UT_String("Root/Walking")), walking);
+    EXPECT_EQ(root.Find(UT_String("Root/Walking/Fast")), inner);
+    EXPECT_EQ(root.Find(UT_String("Root/Walk")), walk);
+    EXPECT_EQ(root.Find(UT_String("Root/Walkin")), nullptr);
+}
+
+TEST(CatalogNames, SavePathAddsOnesUntilNoNodeHasIt)
+{
+    TB_CatalogRootNode root(UT_String("Root"));
+    root.SetTemplateFolder(PL_FileSpec("/library"));
+    auto* first = new TB_ImageFileNode(&root, UT_String("A.qdt"), *LibraryTest::StoreOf({1}), false);
+    first->SetSavePath(UT_String("Walk.qdt"));
+    auto* second = new TB_ImageFileNode(&root, UT_String("B.qdt"), *LibraryTest::StoreOf({1}), false);
+    second->SetSavePath(UT_String("walk1.qdt"));
+    root.AddChild(first);
+    root.AddChild(second);
+    EXPECT_EQ(root.GetSavePath(UT_String("Walk.qdt")).GetName(true).utf8(), "Walk11.qdt");
+    // A name that is no plain file name becomes one before it names a file.
+    EXPECT_EQ(root.GetSavePath(UT_String("../../evil.qdt")).GetFilePath().utf8(), "/library/.._.._evil.qdt");
+}
+
+TEST(CatalogNames, CopiedChildrenComeInReverseOrder)
+{
+    TB_CatalogNode source(nullptr, UT_String("S"), false);
+    for (const char* name : {"A", "B", "C"})
+        source.AddChild(new TB_CatalogNode(&source, UT_String(name), false));
+    TB_CatalogNode target(nullptr, UT_String("T"), false);
+    source.CopyChildren(&target);
+    std::string names;
+    for (auto it = target.Begin(); it != target.End(); ++it)
+        names += (*it)->GetName().utf8();
+    EXPECT_EQ(names, "CBA");
+    EXPECT_EQ((*target.Begin())->GetLinkSrcId(), (*(source.End() - 1))->GetId());
+}
+
+TEST_F(CatalogFileTest, EveryNodeKindRoundTripsThroughTheCatalogAndItsFiles)
+{
+    TB_CatalogFileTestDetail::SampleLibrary library;
+    ASSERT_TRUE(LibraryTest::SaveCatalog(*library.root, m_folder));
+    EXPECT_FALSE(library.root->IsSomethingModified());
+    EXPECT_FALSE(library.walk->HasContent());
+
+    const std::unique_ptr<TB_CatalogRootNode> loaded = LibraryTest::LoadCatalog(Catalog());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(TB_CatalogFileTestDetail::Describe(*loaded), TB_CatalogFileTestDetail::Describe(*library.root));
+    EXPECT_FALSE(loaded->IsSomethingModified());
+
+    auto* characters = dynamic_cast<TB_CatalogNode*>(TB_CatalogFileTestDetail::ChildNamed(*loaded, "Characters"));
+    ASSERT_NE(characters, nullptr);
+    auto* image = dynamic_cast<TB_ImageFileNode*>(TB_CatalogFileTestDetail::ChildNamed(*characters, "Face.png"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetLinkSrcId(), UT_Id(0));
+    EXPECT_EQ(LibraryTest::ReadFile(image->GetFileName()), TB_CatalogFileTestDetail::kImageBytes);
+    EXPECT_EQ(image->GetSize(), TB_CatalogFileTestDetail::kImageBytes.size());
+    EXPECT_FALSE(image->HasContent());
+    auto* sound = dynamic_cast<TB_SoundFileNode*>(TB_CatalogFileTestDetail::ChildNamed(*loaded, "Step.wav"));
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(LibraryTest::ReadFile(sound->GetFileName()), TB_CatalogFileTestDetail::kSoundBytes);
+    auto* walk = dynamic_cast<TB_QuenDalaTemplate*>(TB_CatalogFileTestDetail::ChildNamed(*characters, "Walk.qdt"));
+    ASSERT_NE(walk, nullptr);
+    std::unique_ptr<DD_DragLevelList> levels;
+    std::unique_ptr<DD_DragLevelDescriptorList> descriptors;
+    int version = 0;
+    ASSERT_TRUE(walk->GetDragLevelList(levels, descriptors, version));
+    EXPECT_EQ(version, 54);
+    EXPECT_EQ(walk->GetVersion(), "3.1");
+    EXPECT_EQ(walk->GetVersionId(), library.walk->GetVersionId());
+    EXPECT_EQ(LibraryTest::FilesIn(m_folder),
+              (std::vector<std::string>{"Face.png", "Intro.swf", "Library.qdc", "Step.wav", "Walk.qdt"}));
+}
+
+TEST_F(CatalogFileTest, ObsoleteFilesGoOnlyWhenTheSaveCommits)
+{
+    TB_CatalogFileTestDetail::SampleLibrary library;
+    ASSERT_TRUE(LibraryTest::SaveCatalog(*library.root, m_folder));
+    TB_CatalogRootNode other(UT_String("Other"));
+    QTemporaryDir otherDir;
+    const PL_FileSpec otherFolder = LibraryTest::FolderOf(otherDir);
+    other.SetTemplateFolder(otherFolder);
+    auto* target = new TB_CatalogNode(&other, UT_String("In"), true);
+    other.AddChild(target);
+
+    ASSERT_TRUE(library.image->Rename(UT_String("Smile")));
+    library.characters->DeleteChild(library.walk);
+    library.root->Move(library.sound->GetId(), target->GetId());
+    EXPECT_EQ(library.sound->GetParent(), target);
+    // Nothing is deleted before the save.
+    EXPECT_EQ(LibraryTest::FilesIn(m_folder),
+              (std::vector<std::string>{"Face.png", "Intro.swf", "Library.qdc", "Step.wav", "Walk.qdt"}));
+
+    ASSERT_TRUE(LibraryTest::SaveCatalog(other, otherFolder));
+    ASSERT_TRUE(LibraryTest::SaveCatalog(*library.root, m_folder));
+    EXPECT_EQ(LibraryTest::FilesIn(m_folder), (std::vector<std::string>{"Intro.swf", "Library.qdc", "Smile.png"}));
+    EXPECT_EQ(LibraryTest::ReadFile(LibraryTest::FileIn(m_folder, "Smile.png")), TB_CatalogFileTestDetail::kImageBytes);
+    EXPECT_EQ(LibraryTest::ReadFile(LibraryTest::FileIn(otherFolder, "Step.wav")),
+              TB_CatalogFileTestDetail::kSoundBytes);
+}
+
+TEST_F(CatalogFileTest, UnwritableContentFileFailsTheSaveAndKeepsEverything)
+{
+    TB_CatalogFileTestDetail::SampleLibrary library;
+    ASSERT_TRUE(LibraryTest::SaveCatalog(*library.root, m_folder));
+    const LibraryTest::Bytes catalogBefore = LibraryTest::ReadFile(Catalog());
+    library.image->UpdateDataStore(LibraryTest::StoreOf({9, 9, 9}).get());
+    ASSERT_TRUE(library.image->Rename(UT_String("Smile")));
+
+    TB_CatalogFileTestDetail::FailingCreate failing("Smile.png.new");
+    {
+        UT_Hook<DB_FileSystem*>::ScopedOverride override(DB_FileSystem::Hook(), &failing);
+        EXPECT_FALSE(LibraryTest::SaveCatalog(*library.root, m_folder));
+    }
+    EXPECT_TRUE(library.image->IsSomethingModified());
+    EXPECT_TRUE(library.image->HasContent());
+    EXPECT_EQ(library.image->GetSavePath().utf8(), "Face.png");
+    EXPECT_EQ(LibraryTest::ReadFile(Catalog()), catalogBefore);
+    EXPECT_EQ(LibraryTest::ReadFile(LibraryTest::FileIn(m_folder, "Face.png")), TB_CatalogFileTestDetail::kImageBytes);
+    EXPECT_EQ(LibraryTest::FilesIn(m_folder),
+              (std::vector<std::string>{"Face.png", "Intro.swf", "Library.qdc", "Step.wav", "Walk.qdt"}));
+
+    // The next save writes what the failed one could not.
+    ASSERT_TRUE(LibraryTest::SaveCatalog(*library.root, m_folder));
+    EXPECT_EQ(LibraryTest::ReadFile(LibraryTest::FileIn(m_folder, "Smile.png")), (LibraryTest::Bytes{9, 9, 9}));
+}
+
+TEST_F(CatalogFileTest, HostileSavePathsInACatalogTouchNothingOutsideTheFolder)
+{
+    const PL_FileSpec outside = LibraryTest::FileIn(LibraryTest::FolderOf(m_dir), "xy");
+    LibraryTest::WriteFile(outside, {'k', 'e', 'e', 'p'});
+    TB_CatalogRootNode root(UT_String("Root"));
+    root.AddChild(new TB_ImageFileNode(&root, UT_String("a.png"), *LibraryTest::StoreOf({1}), false));
+    root.AddChild(new TB_ImageFileNode(&root, UT_String("b.png"), *LibraryTest::StoreOf({2}), false));
+    ASSERT_TRUE(LibraryTest::SaveCatalog(root, m_folder));
+    // A catalog whose nodes name files outside the folder, as a hand-edited file might: the save path is the last
+    // text of each record.
+    LibraryTest::Bytes hostile = LibraryTest::ReadFile(Catalog());
+    const auto replaceLast = [&hostile](const std::u16string& from, const std::u16string& to) {
+        ASSERT_EQ(from.size(), to.size());
+        const auto* fromBytes = reinterpret_cast<const unsigned char*>(from.data());
+        auto at = std::find_end(hostile.begin(), hostile.end(), fromBytes, fromBytes + from.size() * 2);
+        ASSERT_NE(at, hostile.end());
+        std::copy_n(reinterpret_cast<const unsigned char*>(to.data()), to.size() * 2, at);
+    };
+    replaceLast(u"a.png", u"../xy");
+    replaceLast(u"b.png", u"/b.pn");
+    LibraryTest::WriteFile(Catalog(), hostile);
+    const std::unique_ptr<TB_CatalogRootNode> loaded = LibraryTest::LoadCatalog(Catalog());
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->CountChildren(), 2u);
+    for (auto it = loaded->Begin(); it != loaded->End(); ++it)
+        EXPECT_TRUE((*it)->GetSavePath().empty()) << (*it)->GetSavePath().utf8();
+    loaded->DeleteChild(*loaded->Begin());
+    ASSERT_TRUE(LibraryTest::SaveCatalog(*loaded, m_folder));
+    EXPECT_EQ(LibraryTest::ReadFile(outside), (LibraryTest::Bytes{'k', 'e', 'e', 'p'}));
+}
+
+TEST_F(CatalogFileTest, DamagedCatalogsFailToLoadAndStayUntouched)
+{
+    TB_CatalogFileTestDetail::SampleLibrary library;
+    ASSERT_TRUE(LibraryTest::SaveCatalog(*library.root, m_folder));
+    const LibraryTest::Bytes good = LibraryTest::ReadFile(Catalog());
+    const PL_FileSpec damaged = LibraryTest::FileIn(m_folder, "Damaged.qdc");
+    const auto tryLoad = [&damaged](const LibraryTest::Bytes& bytes) {
+        LibraryTest::WriteFile(damaged, bytes);
+        try {
+            std::unique_ptr<CPersistentObjBase> root(CDatabaseManager::LoadTemplateRoot(damaged));
+            (void)root;
+        } catch (const DB_Exception&) {
+        }
+        CDatabaseManager::GetErrorLog()->Clear();
+        EXPECT_EQ(LibraryTest::ReadFile(damaged), bytes);
+    };
+    for (std::size_t size = 0; size < good.size(); size += 3)
+        tryLoad(LibraryTest::Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size)));
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        LibraryTest::Bytes flipped = good;
+        flipped[at] ^= 0x5A;
+        tryLoad(flipped);
+    }
+}
+
+TEST_F(CatalogFileTest, UndoSnapshotRestoresEveryNodeModifiedWithItsContent)
+{
+    TB_CatalogFileTestDetail::SampleLibrary library;
+    DB_MemFile stream;
+    {
+        CPersistentStore store(stream, true);
+        store.StoreObject(library.root.get());
+    }
+    stream.Reset();
+    CPersistentStore store(stream, true);
+    std::unique_ptr<CPersistentObjBase> object(store.LoadDynamic());
+    auto* restored = dynamic_cast<TB_CatalogRootNode*>(object.get());
+    ASSERT_NE(restored, nullptr);
+    auto* characters = dynamic_cast<TB_CatalogNode*>(TB_CatalogFileTestDetail::ChildNamed(*restored, "Characters"));
+    ASSERT_NE(characters, nullptr);
+    auto* image = dynamic_cast<TB_ImageFileNode*>(TB_CatalogFileTestDetail::ChildNamed(*characters, "Face.png"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->IsSomethingModified());
+    EXPECT_EQ(image->GetSize(), TB_CatalogFileTestDetail::kImageBytes.size());
+    EXPECT_EQ(image->GetParent(), characters);
+}
+
+TEST_F(CatalogFileTest, GlobalLibraryHeldElsewhereStaysLocked)
+{
+    TB_CatalogRootNode first(UT_String("Shared"));
+    first.SetTemplateFolder(m_folder);
+    ASSERT_TRUE(first.Lock(true));
+    ASSERT_TRUE(first.Lock(false));
+    EXPECT_FALSE(first.IsLocked());
+
+    // A live second process holds the lock: as another copy of the program would.
+    const PL_FileSpec lockFile = LibraryTest::FileIn(m_folder, "Other.lock");
+    QProcess holder;
+    holder.start(QStringLiteral("sh"),
+                 {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$1\"; hostname >> \"$1\"; sleep 30"),
+                  QStringLiteral("sh"), lockFile.GetFilePath().ToQString()});
+    ASSERT_TRUE(holder.waitForStarted());
+    for (int i = 0; i < 100 && LibraryTest::ReadFile(lockFile).empty(); ++i)
+        QThread::msleep(20);
+    TB_CatalogRootNode second(UT_String("Other"));
+    second.SetTemplateFolder(m_folder);
+    ASSERT_TRUE(second.Lock(true));
+    EXPECT_FALSE(second.Lock(false));
+    EXPECT_TRUE(second.IsLocked());
+    EXPECT_TRUE(second.Lock(true));
+    holder.kill();
+    holder.waitForFinished();
+}
+
+// A reader written from the layout tables alone reads the header and every node of our catalog, and the header of
+// our template file.
+TEST_F(CatalogFileTest, IndependentReaderFollowsOurFiles)
+{
+    TB_CatalogFileTestDetail::SampleLibrary library;
+    ASSERT_TRUE(LibraryTest::SaveCatalog(*library.root, m_folder));
+    const QString script = QStringLiteral(QD_TEST_DATA_DIR "/../document/library/read_library_file.py");
+    const auto run = [&script](const char* kind, const PL_FileSpec& file) {
+        QProcess reader;
+        reader.start(QStringLiteral("python3"), {script, QString::fromUtf8(kind), file.GetFilePath().ToQString()});
+        EXPECT_TRUE(reader.waitForFinished(30000));
+        EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+        return reader.readAllStandardOutput().toStdString();
+    };
+    EXPECT_EQ(run("catalog", Catalog()), "catalog version 53\n"
+                                         "0 100 catalog Root Library.qdc\n"
+                                         "1 101 catalog Characters \n"
+                                         "2 106 image Face.png Face.png\n"
+                                         "2 105 template Walk.qdt Walk.qdt\n"
+                                         "1 104 sound Step.wav Step.wav\n"
+                                         "1 103 movie Intro.swf Intro.swf\n");
+    const std::string header = run("template", LibraryTest::FileIn(m_folder, "Walk.qdt"));
+    EXPECT_EQ(header.rfind("template 3.1 copyright ", 0), 0u) << header;
+    EXPECT_NE(header.find("\nfirst object 56\n"), std::string::npos) << header;
+}

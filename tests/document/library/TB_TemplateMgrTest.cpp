@@ -1,0 +1,162 @@
+#include "LibraryTestSupport.h"
+
+#include "document/dragdrop/DD_DragDataStore.h"
+#include "document/library/TB_CatalogRootNode.h"
+#include "document/library/TB_ImageFileNode.h"
+#include "document/library/TB_QuenDalaTemplate.h"
+#include "document/library/TB_TemplateMgr.h"
+#include "document/scene/AS_MediaManager.h"
+#include "document/scene/SceneTestSupport.h"
+#include "foundation/database/CDatabaseManager.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
+#include "foundation/messages/UT_RecordingMessageHandler.h"
+#include "foundation/preferences/PR_Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+// The manager over a project in a scratch folder and a scratch global template folder.
+class TemplateMgrTest : public OpenProject
+{
+protected:
+    void SetUp() override
+    {
+        OpenProject::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        m_projectFolder = LibraryTest::FolderOf(m_dir, "Show");
+        m_globalBase = LibraryTest::FolderOf(m_dir, "Globals");
+        m_project->SetRootDirectory(m_projectFolder);
+        m_savedGlobalPath = PR_Preferences::GetInstance()->m_globalTemplatePath;
+        PR_Preferences::GetInstance()->m_globalTemplatePath = m_globalBase;
+        TB_TemplateMgr::Clear();
+    }
+
+    void TearDown() override
+    {
+        TB_TemplateMgr::Clear();
+        PR_Preferences::GetInstance()->m_globalTemplatePath = m_savedGlobalPath;
+        OpenProject::TearDown();
+    }
+
+    TB_TemplateMgr& Manager() { return TB_TemplateMgr::GetInstance(); }
+
+    PL_FileSpec LocalFolder() const { return LibraryTest::FileIn(m_projectFolder, "Templates"); }
+
+    // One save as the document makes it: the templates through the save log, then the commit.
+    bool SaveAll()
+    {
+        bool committed = false;
+        {
+            const SmPtr<DB_ErrorLog> errorLog = CDatabaseManager::GetErrorLog();
+            const SmPtr<DB_SaveLog> saveLog = CDatabaseManager::GetSaveLog();
+            TB_TemplateMgr::SaveTemplates(false, false);
+            committed = saveLog->Execute() && errorLog->IsEmpty();
+            errorLog->SetShownOnDestruction(false);
+            errorLog->Clear();
+        }
+        if (committed)
+            Manager().SaveWasSuccessfull(false);
+        return committed;
+    }
+
+    QTemporaryDir m_dir;
+    PL_FileSpec m_projectFolder;
+    PL_FileSpec m_globalBase;
+    PL_FileSpec m_savedGlobalPath;
+    UT_RecordingMessageHandler m_messages;
+    UT_MsgHandlerSetter m_messageSetter{&m_messages};
+};
+
+TEST_F(TemplateMgrTest, NewProjectGetsAnEmptyLocalLibraryThatTheFirstSaveWrites)
+{
+    TB_TemplateMgr::SetRootNode(UT_String("Local"), true);
+    ASSERT_EQ(Manager().GetRoots().size(), 1u);
+    TB_CatalogRootNode* local = Manager().GetRoots().front();
+    EXPECT_FALSE(local->IsGlobal());
+    EXPECT_TRUE(local->IsSomethingModified());
+    local->AddChild(new TB_ImageFileNode(local, UT_String("Face.png"), *LibraryTest::StoreOf({1, 2, 3}), true));
+    ASSERT_TRUE(SaveAll());
+    EXPECT_EQ(LibraryTest::FilesIn(LocalFolder()), (std::vector<std::string>{"Face.png", "Local.qdc"}));
+    EXPECT_FALSE(local->IsSomethingModified());
+}
+
+TEST_F(TemplateMgrTest, UnreadableCatalogIsNamedAndNeverReplaced)
+{
+    QDir().mkpath(LocalFolder().GetFilePath().ToQString());
+    const PL_FileSpec catalog = LibraryTest::FileIn(LocalFolder(), "Local.qdc");
+    const LibraryTest::Bytes garbage = {'n', 'o', 't', ' ', 'a', ' ', 'c', 'a', 't', 'a', 'l', 'o', 'g'};
+    LibraryTest::WriteFile(catalog, garbage);
+    TB_TemplateMgr::SetRootNode(UT_String("Local"), true);
+    EXPECT_TRUE(Manager().GetRoots().empty());
+    ASSERT_FALSE(m_messages.GetMessages().empty());
+    EXPECT_NE(m_messages.GetMessages().back().text.find(u"Local.qdc"), UT_String::npos);
+    SaveAll();
+    EXPECT_EQ(LibraryTest::ReadFile(catalog), garbage);
+}
+
+TEST_F(TemplateMgrTest, RecoveryBuildsFoldersAndRefusesPathsThatLeaveTheLibrary)
+{
+    TB_TemplateMgr::SetRootNode(UT_String("Local"), true);
+    const PL_FileSpec folder = LibraryTest::FileIn(LocalFolder(), "Chars");
+    QDir().mkpath(folder.GetFilePath().ToQString());
+    LibraryTest::WriteFile(LibraryTest::FileIn(folder, "Walk.qdt"), LibraryTest::CurrentTemplate());
+    LibraryTest::WriteFile(LibraryTest::FileIn(m_projectFolder, "Secret.qdt"), LibraryTest::CurrentTemplate());
+
+    for (const char* hostile : {"Local/../Secret.qdt", "Local//Secret.qdt", "Local/Chars/../../Secret.qdt", "Local/",
+                                "Local", "Local/./Chars/Walk.qdt"})
+        EXPECT_EQ(Manager().TryRecover(UT_String(hostile), true), nullptr) << hostile;
+
+    TB_NodeInterface* node = Manager().TryRecover(UT_String("Local/Chars/Walk.qdt"), true);
+    ASSERT_NE(node, nullptr);
+    auto* walk = dynamic_cast<TB_QuenDalaTemplate*>(node);
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->GetParent()->GetName(), UT_String("Chars"));
+    EXPECT_EQ(walk->GetParent()->GetParent(), Manager().GetRoots().front());
+    EXPECT_EQ(AS_MediaManager::GetInstance()->FindTemplateNode(walk->GetId()), node);
+    // A second recovery of the same folder finds the folder made by the first.
+    ASSERT_NE(Manager().TryRecover(UT_String("Local/Chars/Walk.qdt"), true), nullptr);
+    EXPECT_EQ(Manager().GetRoots().front()->CountChildren(), 1u);
+}
+
+TEST_F(TemplateMgrTest, OneSaveWritesEachFileOnceAndTheListOnlyAfterwards)
+{
+    TB_TemplateMgr::SetRootNode(UT_String("Local"), true);
+    TB_CatalogRootNode* local = Manager().GetRoots().front();
+    local->AddChild(new TB_ImageFileNode(local, UT_String("Face.png"), *LibraryTest::StoreOf({1}), true));
+    {
+        const SmPtr<DB_ErrorLog> errorLog = CDatabaseManager::GetErrorLog();
+        const SmPtr<DB_SaveLog> saveLog = CDatabaseManager::GetSaveLog();
+        TB_TemplateMgr::SaveTemplates(false, false);
+        std::size_t newFiles = 0;
+        for (const DB_SaveLog::Entry& entry : saveLog->GetEntries().items)
+            newFiles += entry.operation == DB_SaveLog::Entry::NewFile ? 1 : 0;
+        EXPECT_EQ(newFiles, 2u);
+        ASSERT_TRUE(saveLog->Execute());
+        errorLog->SetShownOnDestruction(false);
+    }
+    Manager().StorePreferenceList();
+    Manager().SaveWasSuccessfull(false);
+    EXPECT_FALSE(Manager().IsSomethingModified());
+}
+
+TEST_F(TemplateMgrTest, ExtraGlobalLibraryIsListedAndLockedWhileOpen)
+{
+    TB_TemplateMgr::SetRootNode(UT_String("Local"), true);
+    TB_TemplateMgr::SetRootNode(UT_String("Global"), false);
+    const PL_FileSpec extraFolder = LibraryTest::FolderOf(m_dir, "Extra");
+    const PL_FileSpec extraCatalog = LibraryTest::FileIn(extraFolder, "Extra.qdc");
+    TB_CatalogRootNode* extra = Manager().NewGlobalRootNode(extraCatalog, UT_String("Extra"));
+    ASSERT_NE(extra, nullptr);
+    EXPECT_FALSE(extra->IsLocked());
+    EXPECT_TRUE(Manager().IsGlobalTemplateListModified());
+    ASSERT_TRUE(SaveAll());
+    EXPECT_FALSE(Manager().IsGlobalTemplateListModified());
+    EXPECT_EQ(PR_Preferences::GetInstance()->LoadUserPref(UT_String("Template"), UT_String("GlobalTemplateCount"), 0),
+              1);
+    // While this library is open, a second opening (another copy of the program) finds it locked.
+    TB_CatalogRootNode* again = Manager().OpenGlobalRootNode(extraCatalog, true);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->IsLocked());
+    EXPECT_FALSE(extra->IsLocked());
+}
