@@ -4,6 +4,7 @@
 #include "document/lipsync/LS_RecogniserError.h"
 #include "document/lipsync/LS_SoundFeatures.h"
 #include "document/lipsync/LipsyncMemoryManager.h"
+#include "document/media/MMX_SoundBufferDataIterator.h"
 #include "document/media/MMX_SoundBufferDesc.h"
 #include "document/media/MMX_SoundDataIterator.h"
 #include "document/scene/AS_DopeSheetSoundCell.h"
@@ -28,64 +29,6 @@ constexpr std::int64_t kTicksPerSample = 10000000 / kRate;
 
 bool s_running = false;
 
-// The stretch of its sound that a cell plays (start time to stop time), as many times as it loops. A sound that ends
-// before the stop time ends the pass there.
-class CellStretchReader : public MMX_SoundDataIteratorInterface
-{
-public:
-    CellStretchReader(std::unique_ptr<MMX_SoundDataIterator> sound, MMX_SoundBufferDesc const& desc)
-        : m_sound(std::move(sound)), m_desc(desc)
-    {
-    }
-
-    void Begin(unsigned long rate, int bits, int channels) override
-    {
-        m_sound->Begin(rate, bits, channels);
-        m_sampleRate = m_sound->m_sampleRate;
-        m_channels = m_sound->m_channels;
-        m_bitsPerSample = m_sound->m_bitsPerSample;
-        m_first = static_cast<unsigned long>(std::max(0.0, double(m_desc.m_startTime) * rate));
-        m_length = static_cast<unsigned long>(std::max(0.0, double(m_desc.m_stopTime - m_desc.m_startTime) * rate));
-        m_loops = std::max<std::uint32_t>(1, m_desc.m_loopCount);
-        Seek(0);
-    }
-
-    void Seek(unsigned long frame) override
-    {
-        m_pass = m_length ? frame / m_length : m_loops;
-        m_done = m_length ? frame % m_length : 0;
-        m_sound->Seek(m_first + m_done);
-    }
-
-    bool FillNextBuffer(void* buffer, unsigned long& frames) override
-    {
-        while (m_pass < m_loops) {
-            unsigned long count = std::min(frames, m_length - m_done);
-            if (count > 0 && m_sound->FillNextBuffer(buffer, count) && count > 0) {
-                m_done += count;
-                frames = count;
-                return true;
-            }
-            ++m_pass;
-            m_done = 0;
-            m_sound->Seek(m_first);
-        }
-        frames = 0;
-        return false;
-    }
-
-    unsigned long GetSampleCount() const override { return m_length * m_loops; }
-
-private:
-    std::unique_ptr<MMX_SoundDataIterator> m_sound;
-    MMX_SoundBufferDesc m_desc;
-    unsigned long m_first = 0;
-    unsigned long m_length = 0;
-    std::uint32_t m_loops = 1;
-    std::uint32_t m_pass = 0;
-    unsigned long m_done = 0;
-};
-
 std::unique_ptr<MMX_SoundDataIteratorInterface> ReadCellStretch(AS_DopeSheetSoundCell const& cell)
 {
     MMX_SoundBufferDesc desc;
@@ -94,7 +37,8 @@ std::unique_ptr<MMX_SoundDataIteratorInterface> ReadCellStretch(AS_DopeSheetSoun
     std::unique_ptr<MMX_SoundDataIterator> sound = MMX_SoundDataIterator::CreateSoundIterator(cell.GetSoundData());
     if (!sound)
         return nullptr;
-    return std::make_unique<CellStretchReader>(std::move(sound), desc);
+    // The cell as it sounds, every loop of it: its length in frames does not cut the speech.
+    return std::make_unique<MMX_SoundBufferDataIterator>(std::move(sound), desc, -1);
 }
 
 // The run's progress: 100 steps per chunk, each chunk's frames spread over its hundred.

@@ -1,6 +1,7 @@
 #include "document/scene/AS_MediaObj.h"
 
 #include "document/scene/AS_CellIterator.h"
+#include "document/scene/AS_CollectSound.h"
 #include "document/scene/AS_DopeSheetCompositor.h"
 #include "document/scene/AS_DopeSheetLevelObj.h"
 #include "document/scene/AS_DopeSheetRenderData.h"
@@ -8,7 +9,6 @@
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_LevelIds.h"
 #include "document/scene/AS_SPCompositionOrder.h"
-#include "document/scene/AS_SoundCol.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/TB_CatalogRootInterface.h"
 #include "document/scene/TB_QuenDalaTemplateInterface.h"

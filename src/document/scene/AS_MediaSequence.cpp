@@ -1,7 +1,7 @@
 #include "document/scene/AS_MediaSequence.h"
 
+#include "document/media/AS_SoundCol.h"
 #include "document/scene/AS_MediaManager.h"
-#include "document/scene/AS_SoundCol.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_RegisterObjList.h"
 #include "foundation/streams/DB_Exception.h"

@@ -8,12 +8,14 @@
 #include "document/dragdrop/DD_DropMode.h"
 #include "document/dragdrop/DD_SharedCellsBank.h"
 #include "document/motion/SP_Cube.h"
+#include "document/scene/AS_CellIterator.h"
+#include "document/scene/AS_CollectSound.h"
 #include "document/scene/AS_DopeSheetCompositor.h"
 #include "document/scene/AS_DopeSheetRenderData.h"
 #include "document/scene/AS_MediaLinkLevelObj.h"
 #include "document/scene/AS_MediaManager.h"
 #include "document/scene/AS_MediaSequence.h"
-#include "document/scene/AS_SoundCol.h"
+#include "document/scene/MMX_SoundTrackExporter.h"
 #include "document/scene/NodeWithoutFile.h"
 #include "document/scene/TB_CatalogRootInterface.h"
 #include "document/scene/TB_QuenDalaTemplateInterface.h"
@@ -682,6 +684,36 @@ TEST_F(MediaSoundTest, ALevelPlaysTheSoundsOfItsTemplatesWhereItShowsThem)
     AS_SoundCol streamed;
     level->GetSoundBufferIds(streamed, true);
     EXPECT_TRUE(streamed.empty());
+    AS_MediaManager::GetInstance()->RemoveTemplateNode(node.GetId());
+}
+
+TEST_F(MediaSoundTest, TheSoundTrackOfASceneTakesTheSoundsOfItsMediaLevels)
+{
+    ASSERT_EQ(Place("beat.wav", 1.0f, 0), 25);
+    SoundLibrary library(m_level);
+    UT_Hook<TB_TemplateMgrInterface*>::ScopedOverride const installed(TB_TemplateMgrInterface::Hook(), &library);
+    MediaLinkFakeTemplate node(60, "Beat", 0);
+    AS_MediaManager::GetInstance()->InsertTemplateNode(&node);
+    auto* level = AS_MediaLinkLevelObj::BuildLevel(UT_String("Media"), 2501);
+    CDopeSheetObj* scene = m_project->GetCurrentDopeSheet();
+    scene->AddLevel(level);
+    unsigned length = 0;
+    ASSERT_TRUE(level->DropMedia(node, 5, DD_DropMode(DD_DropMode::eInsert), length));
+
+    AS_CellIterator it(scene, scene->GetSPCompositionOrder());
+    int const lastLevel = scene->GetSPCompositionOrder()->GetSize() - 1;
+    it.SetSelection(AS_COVisIdx::kAllLevelsGroup, 0, 0, 40, lastLevel);
+    AS_SoundCol column;
+    MMX_SoundTrackExporter().BuildSoundTrackForOneScene(it, 3, column);
+    ASSERT_EQ(column.size(), 1u);
+    EXPECT_EQ(column[0].m_startFrame, 5);
+    EXPECT_EQ(column[0].m_stopFrame, 30);
+    EXPECT_EQ(column[0].m_offset, 3);
+
+    it.SetSelection(AS_COVisIdx::kAllLevelsGroup, 30, 0, 40, lastLevel);
+    AS_SoundCol after;
+    MMX_SoundTrackExporter().BuildSoundTrackForOneScene(it, 0, after);
+    EXPECT_TRUE(after.empty());
     AS_MediaManager::GetInstance()->RemoveTemplateNode(node.GetId());
 }
 

@@ -1,8 +1,8 @@
 #include "SoundLevelTestSupport.h"
 
 #include "document/scene/AS_CellIterator.h"
+#include "document/scene/AS_CollectSound.h"
 #include "document/scene/AS_SPCompositionOrder.h"
-#include "document/scene/AS_SoundCol.h"
 #include "document/scene/CDopeSheetObj.h"
 
 namespace {
