@@ -14,7 +14,10 @@
 #include "app/drawtools/DT_PickTool.h"
 #include "app/drawtools/DT_PolylineTool.h"
 #include "app/drawtools/DT_RectTool.h"
+#include "app/drawtools/DT_SelectTool.h"
 #include "app/drawtools/DT_UnpaintTool.h"
+#include "app/drawtools/DT_VectorToolContext.h"
+#include "app/selection/DT_Selection.h"
 
 namespace {
 
@@ -72,6 +75,13 @@ void RegisterDrawingTools()
                                         [](DT_ToolContext& context) { return new DT_CloseGapTool(context); });
     DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::PaintUnpainted,
                                         [](DT_ToolContext& context) { return new DT_PaintUnpaintedTool(context); });
+
+    // The select tool edits the painted-zone selection of the holder every vector tool shares.
+    DT_DrawingToolManager::RegisterTool(
+        DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Select, [](DT_ToolContext& context) {
+            auto& vector = dynamic_cast<DT_VectorToolContext&>(context);
+            return new DT_SelectTool(vector.GetSelection().GetPaintedZoneSelection(), context);
+        });
 
     // The contour editor.
     DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::ContourEditor,
