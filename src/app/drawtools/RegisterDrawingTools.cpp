@@ -14,8 +14,11 @@
 #include "app/drawtools/DT_PickTool.h"
 #include "app/drawtools/DT_PolylineTool.h"
 #include "app/drawtools/DT_RectTool.h"
+#include "app/drawtools/DT_SelectTool.h"
 #include "app/drawtools/DT_TextTool.h"
 #include "app/drawtools/DT_UnpaintTool.h"
+#include "app/drawtools/DT_VectorToolContext.h"
+#include "app/selection/DT_Selection.h"
 
 namespace {
 
@@ -77,6 +80,12 @@ void RegisterDrawingTools()
     // Text.
     DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Text,
                                         [](DT_ToolContext& context) { return new DT_TextTool(context); });
+    // The select tool edits the painted-zone selection of the holder every vector tool shares.
+    DT_DrawingToolManager::RegisterTool(
+        DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Select, [](DT_ToolContext& context) {
+            auto& vector = dynamic_cast<DT_VectorToolContext&>(context);
+            return new DT_SelectTool(vector.GetSelection().GetPaintedZoneSelection(), context);
+        });
 
     // The contour editor.
     DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::ContourEditor,

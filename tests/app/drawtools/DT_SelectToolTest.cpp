@@ -1,0 +1,230 @@
+#include "app/drawtools/DT_SelectTool.h"
+
+#include "app/drawtools/DT_VectorToolContext.h"
+#include "app/drawtools/ShapeToolTestSupport.h"
+#include "app/drawtools/support/PaintedZones.h"
+#include "app/selection/DT_Selection.h"
+#include "foundation/strings/UT_LoadString.h"
+#include "graphics/context/GR_Color.h"
+#include "graphics/drawing/GR_Contour.h"
+#include "graphics/drawing/GR_DrawingAccess.h"
+#include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/support/DrawingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kSelectToolRed = 11;
+constexpr int64_t kSelectToolGreen = 12;
+
+// The select tool in use on drawing 1 of "Ink", with the drawing view as the current manager's, so that undo and
+// redo hand the tool its selection back as the application does.
+class DT_SelectToolTest : public ShapeToolFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShapeToolFixture::SetUp();
+        Use<DT_SelectTool>(ToolEnum::Select);
+        m_managerHost.drawingViewInFocus = true;
+        m_managerHost.manager = &Manager();
+        m_hostOverride.emplace(DT_ToolHost::Hook(), &m_managerHost);
+        bool existed = false;
+        ASSERT_NE(Manager().LoadDrawingObj(&existed), nullptr);
+    }
+
+    void TearDown() override
+    {
+        m_hostOverride.reset();
+        ShapeToolFixture::TearDown();
+    }
+
+    DT_SelectTool& Tool() { return dynamic_cast<DT_SelectTool&>(*Manager().GetDrawingTool()); }
+    DT_VectorToolContext& Context()
+    {
+        return dynamic_cast<DT_VectorToolContext&>(*Manager().GetToolContext(ToolTypeEnum::VectorToolType));
+    }
+    GR_DrawingAccess& Access() { return Context().GetCurrentDrawingAccess(); }
+    DT_DrawingSelection& Selection() { return Context().GetSelection().GetPaintedZoneSelection(); }
+
+    // A square filled with the colour and drawn with a hair line, between two device corners, in a layer of its own.
+    GR_Layer* AddSquare(QPoint a, QPoint b, int64_t fill)
+    {
+        const GR_BezierPath2d path = PaintedZones::ModelRectangle(View().GetGrOps(), a, b);
+        std::vector<GR_StrokeData*> data{new GR_StrokeData(DrawingTestSupport::MakeStrokeData(
+            path, DrawingTestSupport::MakeColor(fill), {}, DrawingTestSupport::MakeHairLine(1)))};
+        GR_Layer* layer = Access().CreateLayerAbove(data, GR_Layer::RectangleLayer, nullptr);
+        for (GR_StrokeData* left : data)
+            delete left;
+        return layer;
+    }
+
+    int64_t ColorAt(QPoint device)
+    {
+        return PaintedZones::ZoneColorAt(*CurrentVectorDrawing(), PaintedZones::ModelPoint(View().GetGrOps(), device));
+    }
+
+    bool Redo() { return Project().GetUndoRedoManager()->Redo(); }
+
+private:
+    CurrentManagerHost m_managerHost;
+    std::optional<UT_Hook<DT_ToolHost*>::ScopedOverride> m_hostOverride;
+};
+
+} // namespace
+
+TEST_F(DT_SelectToolTest, ADragMovesWhatIsClickedAsOneUndoEntry)
+{
+    AddSquare({20, 20}, {50, 50}, kSelectToolRed);
+    const std::size_t before = UndoCount();
+    MouseDrag({{35, 35}, {45, 35}, {65, 35}, {85, 35}});
+    EXPECT_EQ(ColorAt({35, 35}), PaintedZones::kNoColor);
+    EXPECT_EQ(ColorAt({80, 35}), kSelectToolRed);
+    EXPECT_EQ(UndoCount(), before + 1);
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_MOVE_OBJECT", "DT_Strings"));
+    EXPECT_TRUE(CurrentDrawingIsSound());
+    // What moved is selected.
+    EXPECT_FALSE(Selection().IsEmpty());
+    EXPECT_TRUE(Selection().GetBoundingBox().IsContaining(PaintedZones::ModelPoint(View().GetGrOps(), {80, 35})));
+
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(ColorAt({35, 35}), kSelectToolRed);
+    EXPECT_EQ(ColorAt({80, 35}), PaintedZones::kNoColor);
+    ASSERT_TRUE(Redo());
+    EXPECT_EQ(ColorAt({80, 35}), kSelectToolRed);
+    EXPECT_TRUE(CurrentDrawingIsSound());
+}
+
+TEST_F(DT_SelectToolTest, ClickingTheSelectionKeepsItAndDragsAllOfIt)
+{
+    AddSquare({20, 20}, {50, 50}, kSelectToolRed);
+    AddSquare({120, 20}, {150, 50}, kSelectToolGreen);
+    MouseDrag({{35, 35}, {35, 35}});
+    MouseDrag({{135, 35}, {135, 35}}, Qt::ShiftModifier);
+    ASSERT_EQ(Selection().GetLayers().size(), 2u);
+    // A plain click on a selected square keeps both; the drag takes both along.
+    MouseDrag({{35, 35}, {35, 55}, {35, 75}});
+    EXPECT_EQ(ColorAt({35, 70}), kSelectToolRed);
+    EXPECT_EQ(ColorAt({135, 70}), kSelectToolGreen);
+    EXPECT_EQ(ColorAt({135, 35}), PaintedZones::kNoColor);
+}
+
+TEST_F(DT_SelectToolTest, ClickingAnotherObjectReplacesTheSelectionAndShiftTogglesIt)
+{
+    AddSquare({20, 20}, {50, 50}, kSelectToolRed);
+    AddSquare({120, 20}, {150, 50}, kSelectToolGreen);
+    MouseDrag({{35, 35}, {35, 35}});
+    ASSERT_EQ(Selection().GetLayers().size(), 1u);
+    Tool().GetManipulator().SetPivotOffset(GR_Vector2d(3.0, 4.0));
+    MouseDrag({{135, 35}, {135, 35}});
+    EXPECT_EQ(Selection().GetLayers().size(), 1u);
+    // The pivot is back at the centre of the new selection.
+    EXPECT_EQ(Tool().GetManipulator().GetPivotOffset(), GR_Vector2d(0.0, 0.0));
+    MouseDrag({{35, 35}, {35, 35}}, Qt::ShiftModifier);
+    EXPECT_EQ(Selection().GetLayers().size(), 2u);
+    MouseDrag({{35, 35}, {35, 35}}, Qt::ShiftModifier);
+    EXPECT_EQ(Selection().GetLayers().size(), 1u);
+}
+
+TEST_F(DT_SelectToolTest, JitterOfTwoPixelsIsIgnored)
+{
+    AddSquare({20, 20}, {50, 50}, kSelectToolRed);
+    const std::size_t before = UndoCount();
+    MouseDrag({{35, 35}, {37, 33}, {33, 37}, {37, 37}});
+    EXPECT_EQ(UndoCount(), before);
+    EXPECT_EQ(ColorAt({21, 21}), kSelectToolRed);
+    EXPECT_FALSE(Selection().IsEmpty());
+}
+
+TEST_F(DT_SelectToolTest, OptionBeforeTheReleaseCopiesAndLeavesTheSource)
+{
+    AddSquare({20, 20}, {50, 50}, kSelectToolRed);
+    MousePress({35, 35});
+    MouseMoveTo({55, 35});
+    MouseMoveTo({85, 35});
+    keys.held = Qt::AltModifier;
+    MouseRelease({85, 35}, Qt::AltModifier);
+    keys.held = Qt::NoModifier;
+    EXPECT_EQ(ColorAt({35, 35}), kSelectToolRed);
+    EXPECT_EQ(ColorAt({85, 35}), kSelectToolRed);
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_COPY_OBJECT", "DT_Strings"));
+    EXPECT_TRUE(CurrentDrawingIsSound());
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(ColorAt({35, 35}), kSelectToolRed);
+    EXPECT_EQ(ColorAt({85, 35}), PaintedZones::kNoColor);
+}
+
+TEST_F(DT_SelectToolTest, ARubberBandSelectsWhatItCatchesAndAnEmptyClickClears)
+{
+    AddSquare({20, 20}, {50, 50}, kSelectToolRed);
+    AddSquare({120, 20}, {150, 50}, kSelectToolGreen);
+    MouseDrag({{10, 10}, {60, 30}, {70, 60}});
+    EXPECT_EQ(Selection().GetLayers().size(), 1u);
+    MouseDrag({{100, 10}, {160, 60}}, Qt::ShiftModifier);
+    EXPECT_EQ(Selection().GetLayers().size(), 2u);
+    MouseDrag({{90, 90}, {90, 90}});
+    EXPECT_TRUE(Selection().IsEmpty());
+}
+
+TEST_F(DT_SelectToolTest, ArrowKeysNudgeByHalfAPixelOrFiveWithShiftEachOneEntry)
+{
+    AddSquare({20, 20}, {50, 50}, kSelectToolRed);
+    MouseDrag({{35, 35}, {35, 35}});
+    const GR_Point2d start = Selection().GetBoundingBox().GetMin();
+    const std::size_t before = UndoCount();
+    PressKey(Qt::Key_Right);
+    keys.held = Qt::ShiftModifier;
+    PressKey(Qt::Key_Right);
+    keys.held = Qt::NoModifier;
+    EXPECT_EQ(UndoCount(), before + 2);
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_MOVE_OBJECT", "DT_Strings"));
+    const GR_Point2d moved = Selection().GetBoundingBox().GetMin();
+    EXPECT_NEAR(moved.x - start.x, PaintedZones::ModelLength(View().GetGrOps(), 5.5), 1e-3);
+    EXPECT_NEAR(moved.y, start.y, 1e-3);
+    ASSERT_TRUE(Undo());
+    EXPECT_NEAR(Selection().GetBoundingBox().GetMin().x - start.x, PaintedZones::ModelLength(View().GetGrOps(), 0.5),
+                1e-3);
+}
+
+TEST_F(DT_SelectToolTest, EscapeEmptiesTheSelectionAndAnArrowThenIsNotHandled)
+{
+    AddSquare({20, 20}, {50, 50}, kSelectToolRed);
+    MouseDrag({{35, 35}, {35, 35}});
+    ASSERT_FALSE(Selection().IsEmpty());
+    PressKey(Qt::Key_Escape);
+    EXPECT_TRUE(Selection().IsEmpty());
+    const std::size_t before = UndoCount();
+    EXPECT_FALSE(Tool().OnKeyDown(PL_Keyboard::Key(Qt::Key_Right), false));
+    EXPECT_EQ(UndoCount(), before);
+}
+
+TEST_F(DT_SelectToolTest, ALockedDrawingIsSelectedButNeverChanged)
+{
+    AddSquare({20, 20}, {50, 50}, kSelectToolRed);
+    Manager().GetDopeSheetDrawingObj()->LockDrawing(true);
+    const std::size_t before = UndoCount();
+    MouseDrag({{35, 35}, {55, 35}, {85, 35}});
+    EXPECT_FALSE(Selection().IsEmpty());
+    EXPECT_EQ(ColorAt({35, 35}), kSelectToolRed);
+    PressKey(Qt::Key_Right);
+    EXPECT_EQ(UndoCount(), before);
+    Manager().GetDopeSheetDrawingObj()->LockDrawing(false);
+}
+
+TEST_F(DT_SelectToolTest, DraggingACornerScalesAboutTheOppositeCorner)
+{
+    AddSquare({20, 20}, {50, 50}, kSelectToolRed);
+    MouseDrag({{35, 35}, {35, 35}});
+    UT_Rect handles;
+    DT_SelectableObjectManipulator::GetSelectionRect(Selection().GetBoundingBox(), View().GetGrOps(), handles);
+    const QPoint corner(handles.Right(), handles.Bottom());
+    MouseDrag({corner, corner + QPoint(10, 10), corner + QPoint(30, 30)});
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_SCALE_OBJECT", "DT_Strings"));
+    EXPECT_EQ(ColorAt({70, 70}), kSelectToolRed);
+    EXPECT_EQ(ColorAt({22, 22}), kSelectToolRed);
+    EXPECT_TRUE(CurrentDrawingIsSound());
+}

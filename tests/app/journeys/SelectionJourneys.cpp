@@ -1,0 +1,63 @@
+// The select tool as a user meets it: a click picks a shape, a drag moves it, an arrow key nudges it, and the moved
+// shape is what the saved project shows again.
+#include "JourneyApp.h"
+
+#include <QWidget>
+
+namespace {
+
+int SelectionJourneyInk(QImage const& shot, QPoint centre)
+{
+    return JourneyApp::Count(shot, QRect(centre - QPoint(3, 3), centre + QPoint(3, 3)), JourneyApp::IsInk);
+}
+
+// Ink on the left edge at `shown`, none where the left edge is not.
+std::function<bool(QImage const&)> SelectionJourneyLeftEdgeAt(QPoint shown, QPoint gone)
+{
+    return [shown, gone](QImage const& shot) {
+        return SelectionJourneyInk(shot, shown) >= 1 && SelectionJourneyInk(shot, gone) == 0;
+    };
+}
+
+} // namespace
+
+TEST_F(Journey, TheSelectToolMovesARectangleThatStaysMovedAfterSavingAndOpening)
+{
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("rectangleTool");
+    QRect const rectangle(JourneyApp::At(canvas, 0.2, 0.3), JourneyApp::At(canvas, 0.5, 0.6));
+    app.Drag(canvas, JourneyApp::Line(rectangle.topLeft(), rectangle.bottomRight()));
+    QPoint const leftEdge(rectangle.left(), rectangle.center().y());
+    QPoint const movedEdge = leftEdge + QPoint(50, 0);
+    ASSERT_TRUE(app.ShowsSoon(canvas, SelectionJourneyLeftEdgeAt(leftEdge, movedEdge))) << "the rectangle";
+
+    app.ChooseTool("drawingSelectTool");
+    app.Click(canvas, leftEdge);
+    app.Drag(canvas, JourneyApp::Line(leftEdge, movedEdge));
+    EXPECT_TRUE(app.ShowsSoon(canvas, SelectionJourneyLeftEdgeAt(movedEdge, leftEdge))) << "the rectangle moved";
+
+    app.ChooseMenu({"Edit", "Undo"});
+    EXPECT_TRUE(app.ShowsSoon(canvas, SelectionJourneyLeftEdgeAt(leftEdge, movedEdge))) << "the move undone";
+    app.ChooseMenu({"Edit", "Redo"});
+    EXPECT_TRUE(app.ShowsSoon(canvas, SelectionJourneyLeftEdgeAt(movedEdge, leftEdge))) << "the move redone";
+
+    // Half a pixel to the right: the edge stays where it shows.
+    app.Activate(canvas);
+    app.PressKeys(QKeySequence(Qt::Key_Right));
+    EXPECT_TRUE(app.MenuItemEnabled({"Edit", "Undo"}));
+
+    app.AnswerFileDialog(app.HomeFile("Moved"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.ChooseMenu({"File", "Close"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.Canvas() == nullptr; })) << "the project's views stay";
+
+    app.AnswerFileDialog(app.HomeFile("Moved.qdpd/Moved.qdp"));
+    app.ChooseMenu({"File", "Open"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.Canvas() != nullptr && app.Canvas()->isVisible(); }))
+        << "the project did not open";
+    EXPECT_TRUE(app.ShowsSoon(app.Canvas(), SelectionJourneyLeftEdgeAt(movedEdge, leftEdge)))
+        << "the rectangle at its new place after opening";
+    EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
+}
