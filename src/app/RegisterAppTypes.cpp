@@ -1,5 +1,6 @@
 #include "app/RegisterAppTypes.h"
 
+#include "app/color/RegisterColorEditorWidgets.h"
 #include "app/drawtools/RegisterDrawingTools.h"
 #include "app/media/LipSyncDetection.h"
 #include "app/shell/CPenStyleEditorDlg.h"
@@ -14,6 +15,8 @@ void RegisterAppTypes()
     RegisterPropertyBarCreator();
     // The text panel of the property bar.
     RegisterFontTabWidgets();
+    // The swatch list of the colour panel.
+    RegisterColorEditorWidgets();
     // Sound levels detect lip-sync with a progress window.
     InstallLipSyncDetection();
 }
