@@ -1,6 +1,7 @@
 #include "app/RegisterAppTypes.h"
 
 #include "app/QDS_TemplateLibraryAdapter.h"
+#include "app/color/RegisterColorEditorWidgets.h"
 #include "app/drawtools/RegisterDrawingTools.h"
 #include "app/media/LipSyncDetection.h"
 #include "app/shell/CPenStyleEditorDlg.h"
@@ -15,6 +16,8 @@ void RegisterAppTypes()
     RegisterPropertyBarCreator();
     // The text panel of the property bar.
     RegisterFontTabWidgets();
+    // The swatch list of the colour panel.
+    RegisterColorEditorWidgets();
     // Sound levels detect lip-sync with a progress window.
     InstallLipSyncDetection();
     // The project document opens, saves and closes the template libraries.
