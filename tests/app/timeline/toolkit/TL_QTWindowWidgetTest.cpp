@@ -23,7 +23,6 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QScrollBar>
-#include <QTest>
 #include <QTimerEvent>
 #include <QWheelEvent>
 
@@ -123,16 +122,38 @@ private:
     UT_Hook<TL_QTWindowWidget::NativeDragSourceFactory>::ScopedOverride m_override;
 };
 
+// Sends a mouse event straight to the widget, as the window system delivers it.
+void TimelineWindowMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void TimelineWindowPress(QWidget* widget, Qt::MouseButton button, QPoint at, Qt::MouseButtons held = {})
+{
+    TimelineWindowMouse(widget, QEvent::MouseButtonPress, at, button, held | button);
+}
+
+void TimelineWindowRelease(QWidget* widget, Qt::MouseButton button, QPoint at, Qt::MouseButtons held = {})
+{
+    TimelineWindowMouse(widget, QEvent::MouseButtonRelease, at, button, held);
+}
+
+void TimelineWindowMove(QWidget* widget, QPoint at, Qt::MouseButtons held = {})
+{
+    TimelineWindowMouse(widget, QEvent::MouseMove, at, Qt::NoButton, held);
+}
+
 } // namespace
 
 TEST_F(TimelineWindowWidget, TheContextMenuOpensWhereTheLastPressOrMoveWas)
 {
     TimelineWindowPopupScript script;
-    QTest::mousePress(m_widget, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
-    QTest::mouseRelease(m_widget, Qt::RightButton, Qt::NoModifier, QPoint(10, 12));
-    QTest::mousePress(m_widget, Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
-    QTest::mouseMove(m_widget, QPoint(20, 22));
-    QTest::mouseRelease(m_widget, Qt::RightButton, Qt::NoModifier, QPoint(20, 22));
+    TimelineWindowPress(m_widget, Qt::RightButton, QPoint(10, 10));
+    TimelineWindowRelease(m_widget, Qt::RightButton, QPoint(10, 12));
+    TimelineWindowPress(m_widget, Qt::RightButton, QPoint(20, 20));
+    TimelineWindowMove(m_widget, QPoint(20, 22), Qt::RightButton);
+    TimelineWindowRelease(m_widget, Qt::RightButton, QPoint(20, 22));
 
     const std::vector<std::string> expected{"rightDown 10,10", "menu 10,10", "closeMenu", "rightDown 20,20",
                                             "move 20,22",      "menu 20,22", "closeMenu"};
@@ -141,9 +162,9 @@ TEST_F(TimelineWindowWidget, TheContextMenuOpensWhereTheLastPressOrMoveWas)
 
 TEST_F(TimelineWindowWidget, AMoveToTheSamePlaceIsDropped)
 {
-    QTest::mouseMove(m_widget, QPoint(30, 40));
-    QTest::mouseMove(m_widget, QPoint(30, 40));
-    QTest::mouseMove(m_widget, QPoint(31, 40));
+    TimelineWindowMove(m_widget, QPoint(30, 40));
+    TimelineWindowMove(m_widget, QPoint(30, 40));
+    TimelineWindowMove(m_widget, QPoint(31, 40));
     EXPECT_EQ(m_window->m_events, (std::vector<std::string>{"move 30,40", "move 31,40"}));
 }
 
@@ -151,22 +172,31 @@ TEST_F(TimelineWindowWidget, TheCaptureFollowsTheLeftButtonAndBlocksTheRight)
 {
     PlainTimelineControl control(nullptr);
     m_window->m_pressAnswer = &control;
-    QTest::mousePress(m_widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    TimelineWindowPress(m_widget, Qt::LeftButton, QPoint(5, 5));
     EXPECT_EQ(m_window->GetCaptureControl(), &control);
-    QTest::mousePress(m_widget, Qt::RightButton, Qt::NoModifier, QPoint(6, 6));
-    QTest::mouseRelease(m_widget, Qt::LeftButton, Qt::NoModifier, QPoint(7, 5));
+    TimelineWindowPress(m_widget, Qt::RightButton, QPoint(6, 6), Qt::LeftButton);
+    TimelineWindowRelease(m_widget, Qt::RightButton, QPoint(6, 6), Qt::LeftButton);
+    TimelineWindowMove(m_widget, QPoint(7, 5), Qt::LeftButton);
+    TimelineWindowRelease(m_widget, Qt::LeftButton, QPoint(7, 5));
     EXPECT_EQ(m_window->GetCaptureControl(), nullptr);
-    EXPECT_EQ(m_window->m_events, (std::vector<std::string>{"leftDown 5,5", "leftUp 7,5 captured"}));
+    EXPECT_EQ(m_window->m_events,
+              (std::vector<std::string>{"leftDown 5,5", "move 7,5 captured", "leftUp 7,5 captured"}));
+
+    // A move without the left button held ends a capture whose release was missed.
+    TimelineWindowPress(m_widget, Qt::LeftButton, QPoint(5, 5));
+    TimelineWindowMove(m_widget, QPoint(9, 9));
+    EXPECT_EQ(m_window->GetCaptureControl(), nullptr);
+    EXPECT_EQ(m_window->m_events.back(), "move 9,9");
 }
 
 TEST_F(TimelineWindowWidget, InvalidatedRectanglesAreUnited)
 {
-    m_widget->repaint();
+    m_widget->grab();
     m_window->Invalidate(UT_Rect(0, 0, 10, 10));
     m_window->Invalidate(UT_Rect(20, 5, 30, 30));
     EXPECT_EQ(m_widget->GetPendingInvalidRectangle(), UT_Rect(0, 0, 30, 30));
 
-    m_widget->repaint();
+    m_widget->grab();
     EXPECT_EQ(m_widget->GetPendingInvalidRectangle(), UT_Rect());
     ASSERT_FALSE(m_window->m_paints.empty());
     EXPECT_EQ(m_window->m_paints.back(), UT_Rect(0, 0, 299, 99));
@@ -174,7 +204,7 @@ TEST_F(TimelineWindowWidget, InvalidatedRectanglesAreUnited)
 
 TEST_F(TimelineWindowWidget, AnEmptyPaintRegionFallsBackOnThePendingRectangle)
 {
-    m_widget->repaint();
+    m_widget->grab();
     UT_Rect paint;
     EXPECT_FALSE(m_widget->ChoosePaintRectangle(QRect(), paint));
     m_window->Invalidate(UT_Rect(5, 5, 5, 9));
@@ -224,7 +254,8 @@ TEST_F(TimelineWindowWidget, MenusShowTheirItemsAndReportAMissingAction)
     RecordingTimelineMessages messages;
     UT_MsgHandlerSetter setter(&messages);
     TimelineWindowPopupScript script(QStringLiteral("***Missing text***"));
-    QTest::mouseRelease(m_widget, Qt::RightButton, Qt::NoModifier, QPoint(3, 4));
+    TimelineWindowPress(m_widget, Qt::RightButton, QPoint(3, 4));
+    TimelineWindowRelease(m_widget, Qt::RightButton, QPoint(3, 4));
 
     EXPECT_EQ(script.m_entries, (std::vector<std::string>{"***Missing text***", "---", "More", "***Missing text***"}));
     ASSERT_EQ(messages.m_texts.size(), 1u);

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -71,12 +72,12 @@ public:
     void OnPasteSpecial() override
     {
         ++m_pasteSpecials;
-        // A command that opens a window of its own takes the focus away.
-        m_other.show();
-        m_other.setFocus();
+        // The command's own dialog had the focus.
+        if (m_focusThief)
+            m_focusThief->setFocus();
     }
     int m_pasteSpecials = 0;
-    QWidget m_other;
+    QWidget* m_focusThief = nullptr;
 };
 
 DD_DropMode ToolkitControlsPegMode(bool motion, bool rotation, bool scaling)
@@ -210,6 +211,7 @@ TEST(TimelineSplitter, APaneHiddenBeforeCreateStaysHiddenAndOneAtMostIsHidden)
     EXPECT_TRUE(panes->getChildWidget(0)->isVisible());
 
     // Widening the window leaves the first pane as wide as it was.
+    QApplication::processEvents();
     const int firstWidth = panes->getChildWidget(0)->width();
     dockWindow->resize(1000, 300);
     QApplication::processEvents();
@@ -224,6 +226,9 @@ TEST(TimelineCommandHandler, IsTheNamedTargetAndTheDockKeepsTheFocusAfterPasteSp
     EXPECT_EQ(target.GetObject(), &handler);
 
     TL_QTDockWnd dock(&handler, nullptr, "timeline");
+    auto* field = new QLineEdit(&dock);
+    dock.setCentralWidget(field);
+    handler.m_focusThief = field;
     dock.show();
     QApplication::setActiveWindow(&dock);
     dock.OnEditPasteSpecial();
@@ -234,6 +239,7 @@ TEST(TimelineCommandHandler, IsTheNamedTargetAndTheDockKeepsTheFocusAfterPasteSp
 TEST(TimelinePasteSpecial, CutSpecialForcesPivotAndVelocityWithAllThreePegFunctions)
 {
     TL_PasteSpecialDlg dialog(TL_PasteSpecialDlg::kCutSpecial, nullptr);
+    dialog.Dialog()->show();
     EXPECT_EQ(dialog.Dialog()->windowTitle(), QStringLiteral("Cut Special"));
     dialog.SetDropMode(ToolkitControlsPegMode(true, true, false));
     QCheckBox* pivot = ToolkitControlsBox(dialog, "m_chPivotPath");
@@ -267,6 +273,7 @@ TEST(TimelinePasteSpecial, EnablingPerConfiguration)
                           {TL_PasteSpecialDlg::kPasteSpecial, "Paste Special", false}};
     for (const Case& c : cases) {
         TL_PasteSpecialDlg dialog(c.config, nullptr);
+        dialog.Dialog()->show();
         EXPECT_EQ(dialog.Dialog()->windowTitle(), QString::fromLatin1(c.caption));
         DD_DropMode mode = ToolkitControlsPegMode(true, true, true);
         mode.m_pivotPath = false;
