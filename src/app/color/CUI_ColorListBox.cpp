@@ -200,7 +200,7 @@ void CUI_ColorListBox::OnColorNewName()
     if (!color || color->GetName() == name)
         return;
     if (m_history)
-        m_history->AddUndo(new CUI_EditColorCommand(m_palettes, color, m_palettes->GetCurrentSceneId()),
+        m_history->AddUndo(std::make_unique<CUI_EditColorCommand>(m_palettes, color, m_palettes->GetCurrentSceneId()),
                            UT_LoadString(UT_String("IDS_CUI_EDIT_COLOR"), "CUI_Strings"));
     color->SetName(name);
     viewport()->update();

@@ -8,6 +8,8 @@
 #include "graphics/color/CM_TintOffsetFunc.h"
 #include "graphics/color/CUI_TintPaletteCommand.h"
 
+#include <memory>
+
 CUI_PaletteTinter::CUI_PaletteTinter(CM_PaletteList* palettes, CM_ColorId_t const& paletteId,
                                      UT_UndoRedoManager* history, UT_String const& label)
     : m_palettes(palettes), m_paletteId(paletteId), m_history(history), m_label(label)
@@ -33,9 +35,9 @@ template <class Tint> void CUI_PaletteTinter::Apply(CM_Palette* snapshot, Tint c
     if (final) {
         ++m_finals;
         if (m_history)
-            m_history->AddUndo(
-                new CUI_TintPaletteCommand(m_palettes, m_paletteId, snapshot, m_palettes->GetCurrentSceneId()),
-                m_label);
+            m_history->AddUndo(std::make_unique<CUI_TintPaletteCommand>(m_palettes, m_paletteId, snapshot,
+                                                                        m_palettes->GetCurrentSceneId()),
+                               m_label);
     }
     for (std::size_t i = 0; i < snapshot->GetColorCount(); ++i) {
         CM_BaseColorObj* const source = snapshot->GetColor(i);
