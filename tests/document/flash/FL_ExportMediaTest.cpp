@@ -1,6 +1,7 @@
 // Which media-link levels become sprites: runs of each media counted over the frames of the preparation pass, and
 // sprites placed on the media frame their sequence shows.
 #include "document/flash/FL_ExportMedia.h"
+#include "document/flash/FL_FlashExport.h"
 #include "document/flash/FL_Info.h"
 #include "document/scene/AS_MediaLinkLevelObj.h"
 #include "document/scene/AS_MediaObj.h"
@@ -78,6 +79,27 @@ TEST_F(ExportMediaRuns, AMediaThatCannotBeLoadedIsNeverASprite)
     Prepare({twice.get()});
     ASSERT_EQ(m_media.GetSeenRuns(m_first.Get()), 2);
     EXPECT_FALSE(m_media.CanBeExportedAsSprite(twice.get(), 5));
+}
+
+// Such a media is named once for the export's warning, and no sprite is built or placed for it.
+TEST_F(ExportMediaRuns, AMediaThatCannotBeLoadedIsNamedAndNeverPlaced)
+{
+    auto const twice = LevelShowing(m_first.Get(), {{1, 10}, {20, 11}});
+    auto const once = LevelShowing(m_second.Get(), {{1, 30}});
+    Prepare({twice.get(), once.get()});
+    EXPECT_EQ(m_media.MediaThatCannotBeLoaded(twice.get(), 5), m_first.Get());
+    EXPECT_EQ(m_media.MediaThatCannotBeLoaded(once.get(), 5), nullptr) << "shown once, it never was to be a sprite";
+    EXPECT_EQ(m_media.MediaThatCannotBeLoaded(twice.get(), 15), nullptr) << "nothing is shown there";
+
+    FL_FlashExport engine(false, 24, 550, 400, true, false, 80, false, nullptr, nullptr, nullptr);
+    std::size_t const characters = engine.GetMovie()->GetCharacterCount();
+    flaFrame frame;
+    float const offsets[4] = {0, 0, 0, 0};
+    float const multipliers[4] = {1, 1, 1, 1};
+    FL_Info const info(offsets, multipliers, VS_Matrix(), nullptr, 5, 0);
+    m_media.ExportLevelAsSprite(engine, frame, 5, info, 1, *twice, 0, flaMatrix());
+    EXPECT_EQ(frame.GetCharacterCount(), 0u);
+    EXPECT_EQ(engine.GetMovie()->GetCharacterCount(), characters);
 }
 
 TEST(FL_ExportMedia, ASpriteIsPlacedOnTheMediaFrameItsSequenceShows)

@@ -1,0 +1,109 @@
+#include "FlashExportTestSupport.h"
+
+#include "document/scene/AS_DopeSheetDrawingObj.h"
+#include "document/swfmodel/flaCharacterInfo.h"
+#include "document/swfmodel/flaColorXForm.h"
+#include "document/swfmodel/flaFrame.h"
+#include "document/swfmodel/flaGeometry.h"
+#include "document/swfmodel/flaMovie.h"
+#include "graphics/bitmap/BM_PixelMap.h"
+#include "graphics/bitmap/BM_PixelTypes.h"
+#include "graphics/drawing/GR_BitmapDrawingObj.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/imagefile/BM_QDTBitmap.h"
+
+#include <string>
+
+namespace FlashExportTestSupport {
+
+namespace {
+
+// A picture with a gradient across and an alpha ramp down, so that a decoder has something to get wrong.
+BM_Bitmap* FlashTestPicture(unsigned int width, unsigned int height, bool withAlpha)
+{
+    if (withAlpha) {
+        auto* map = new BM_PixelMap<BM_PixelRgba32>(width, height);
+        for (unsigned int y = 0; y < height; ++y) {
+            auto* bytes = reinterpret_cast<std::uint8_t*>(map->GetPixelAt(0, y));
+            for (unsigned int x = 0; x < width; ++x, bytes += 4) {
+                bytes[0] = static_cast<std::uint8_t>(x * 255 / width);
+                bytes[1] = 90;
+                bytes[2] = static_cast<std::uint8_t>(255 - x * 255 / width);
+                bytes[3] = static_cast<std::uint8_t>(255 - y * 128 / height);
+            }
+        }
+        return map;
+    }
+    auto* map = new BM_PixelMap<BM_PixelRgb24>(width, height);
+    for (unsigned int y = 0; y < height; ++y) {
+        auto* bytes = reinterpret_cast<std::uint8_t*>(map->GetPixelAt(0, y));
+        for (unsigned int x = 0; x < width; ++x, bytes += 3) {
+            bytes[0] = 200;
+            bytes[1] = static_cast<std::uint8_t>(y * 255 / height);
+            bytes[2] = 40;
+        }
+    }
+    return map;
+}
+
+template <class Level, class MakeContent>
+void FlashTestExpose(Level& level, std::vector<char const*> const& cells, MakeContent makeContent)
+{
+    for (std::size_t frame = 0; frame < cells.size(); ++frame) {
+        UT_String const name(cells[frame]);
+        if (name == UT_String("-")) {
+            level.CreateCells(static_cast<int>(frame), false, 1);
+            continue;
+        }
+        DopeSheetDrawingId id = level.FindDrawing(name);
+        if (id == -1) {
+            id = level.CreateDrawing(name);
+            level.GetDrawing(id)->SetDrawingObj(makeContent());
+        }
+        level.SetCellDrawingId(id, static_cast<unsigned int>(frame));
+    }
+}
+
+} // namespace
+
+AS_BitmapLevelObj* MakeBitmapLevel(char const* name, DopeSheetLevelId id, std::vector<char const*> const& cells,
+                                   bool withAlpha, unsigned int width, unsigned int height)
+{
+    AS_BitmapLevelObj* level = AS_BitmapLevelObj::BuildLevel(UT_String(name), id);
+    FlashTestExpose(*level, cells, [&] {
+        return new GR_BitmapDrawingObj(new BM_QDTBitmap(FlashTestPicture(width, height, withAlpha)));
+    });
+    return level;
+}
+
+AS_VectorGraphicLevelObj* MakeVectorLevel(char const* name, DopeSheetLevelId id, std::vector<char const*> const& cells)
+{
+    AS_VectorGraphicLevelObj* level = AS_VectorGraphicLevelObj::BuildLevel(UT_String(name), id);
+    FlashTestExpose(*level, cells, [] { return new GR_VectorDrawingObj(); });
+    return level;
+}
+
+int FakeDrawingExporter::ExportLevel(flaFrame& frame, int& depth, unsigned int, flaMatrix const& matrix,
+                                     AS_DrawingLevelObj& level, std::uint32_t, flaColorXForm const& colourTransform,
+                                     int maskCount, float scale, bool matte)
+{
+    m_calls.push_back({&level, maskCount, scale, matte});
+    if (!m_shape) {
+        auto shape = std::make_unique<flaGeometry>(m_movie.GetNewCharacterId());
+        m_shape = shape.get();
+        m_movie.AddNewCharacter(std::move(shape));
+    }
+    std::string const name = level.GetLevelName().utf8();
+    int const placements = !name.empty() && name.back() == '+' ? 2 : 1;
+    for (int n = 0; n < placements; ++n) {
+        flaCharacterInfo placement(m_shape, depth, matrix, -1);
+        placement.SetColorTransform(colourTransform);
+        if (maskCount > 0 && n == 0)
+            placement.SetClipDepth(depth + maskCount - 1);
+        frame.PlaceNewCharacterInFrame(placement);
+        ++depth;
+    }
+    return 1;
+}
+
+} // namespace FlashExportTestSupport

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "document/flash/FL_DrawingLevelExporter.h"
+#include "document/scene/AS_BitmapLevelObj.h"
+#include "document/scene/AS_VectorGraphicLevelObj.h"
+
+#include <memory>
+#include <vector>
+
+class flaGeometry;
+class flaMovie;
+
+namespace FlashExportTestSupport {
+
+// A bitmap level whose frames show a bitmap drawing of width × height pixels (32-bit with alpha, or 24-bit), one
+// drawing per distinct name in the pattern, "-" for an empty cell.
+AS_BitmapLevelObj* MakeBitmapLevel(char const* name, DopeSheetLevelId id, std::vector<char const*> const& cells,
+                                   bool withAlpha, unsigned int width = 32, unsigned int height = 24);
+// A vector level showing an empty vector drawing in the frames of the pattern.
+AS_VectorGraphicLevelObj* MakeVectorLevel(char const* name, DopeSheetLevelId id, std::vector<char const*> const& cells);
+
+// Stands in for the vector drawing exporter: places one empty shape per drawing (two for levels named with a
+// trailing '+', as a drawing with text does), sets the clip depth from the mask count as counted beforehand, and
+// records the calls.
+class FakeDrawingExporter : public FL_DrawingLevelExporter
+{
+public:
+    explicit FakeDrawingExporter(flaMovie& movie) : m_movie(movie) {}
+
+    int ExportLevel(flaFrame& frame, int& depth, unsigned int frameIndex, flaMatrix const& matrix,
+                    AS_DrawingLevelObj& level, std::uint32_t reportItem, flaColorXForm const& colourTransform,
+                    int maskCount, float scale, bool matte) override;
+    GR_PaletteResolver const* GetPalettes() const override { return m_palettes; }
+    void SetPalettes(GR_PaletteResolver const* palettes) override { m_palettes = palettes; }
+
+    struct Call
+    {
+        AS_DrawingLevelObj* level;
+        int maskCount;
+        float scale;
+        bool matte;
+    };
+    std::vector<Call> m_calls;
+
+private:
+    flaMovie& m_movie;
+    flaGeometry* m_shape = nullptr;
+    GR_PaletteResolver const* m_palettes = nullptr;
+};
+
+} // namespace FlashExportTestSupport
