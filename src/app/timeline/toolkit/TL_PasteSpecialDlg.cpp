@@ -1,5 +1,6 @@
 #include "app/timeline/toolkit/TL_PasteSpecialDlg.h"
 
+#include "document/dragdrop/DD_DropMode.h"
 #include "foundation/strings/UT_LoadString.h"
 
 #include <QCheckBox>

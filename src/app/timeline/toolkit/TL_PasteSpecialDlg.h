@@ -1,8 +1,8 @@
 #pragma once
 
-#include "document/dragdrop/DD_DropMode.h"
 #include "uikit/dialogs/UI_DialogController.h"
 
+class DD_DropMode;
 class QCheckBox;
 class QWidget;
 

@@ -21,11 +21,10 @@ class TL_VisualControl;
 // The Qt widget of a timeline drawing window. It turns Qt's paint, mouse, wheel, timer and drag events into calls
 // of the window it serves, with the capture control that a left press made; it runs the drags that start in the
 // window, and takes the drops that arrive over it. Nothing thrown by the window leaves an event handler: it is
-// reported through the message handler.
+// reported through the message handler. It declares no signals or slots of its own (menu entries reach
+// menuCommand through their own connections), so it carries no meta-object.
 class TL_QTWindowWidget : public QWidget, public DD_DropReceiver
 {
-    Q_OBJECT
-
 public:
     // Makes the native side of a drag that starts in a window; the default runs it through Qt.
     using NativeDragSourceFactory = std::function<DD_NativeDragSource*(DD_DragSource& owner, QObject* source)>;
@@ -72,7 +71,7 @@ public:
     void DragLeave() override;
     bool DropObject(const DD_DropMode& mode, DD_DragObject& payload) override;
 
-public slots:
+    // A command entry of the contextual menu was chosen.
     void menuCommand(int id);
 
 protected:
