@@ -49,7 +49,7 @@ Ring Rectangle(double x0, double y0, double x1, double y1)
     return Subdivide({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, 5.0);
 }
 
-std::vector<GR_VectorStroke*> StrokesOf(const GR_Layer* layer)
+std::vector<GR_VectorStroke*> CenterLineStrokesOf(const GR_Layer* layer)
 {
     return layer->GetStrokeSnapshot();
 }
@@ -110,7 +110,7 @@ protected:
         m_extractor.ExtractCenterLine(m_colors, m_shapes, nullptr, m_style, m_access, 1.0, smoothing, debugLayer);
         EXPECT_TRUE(m_access.IsBracketOpen());
         for (GR_Layer* layer : {m_colors, m_shapes}) {
-            for (GR_VectorStroke* stroke : StrokesOf(layer))
+            for (GR_VectorStroke* stroke : CenterLineStrokesOf(layer))
                 m_access.Erase(stroke);
         }
         m_access.EndOperations(true);
@@ -151,7 +151,7 @@ TEST_P(FilledBarInADrawing, GivesOneStrokeOfHalfItsWidthInItsColourInAnOutputLay
     const GR_Layer* output = layers[0];
     EXPECT_EQ(output->GetLayerType(), GR_Layer::GeneralLayer);
     ASSERT_EQ(output->GetStrokeCount(), 1);
-    const GR_VectorStroke* stroke = StrokesOf(output)[0];
+    const GR_VectorStroke* stroke = CenterLineStrokesOf(output)[0];
     EXPECT_EQ(stroke->GetLineStyle().GetLineType(), GR_LineStyle::ThickLine);
     EXPECT_NEAR(stroke->GetLineStyle().GetThickness(), 10.0, 1.0);
     EXPECT_EQ(ColorOf(stroke), s_red);
@@ -196,7 +196,7 @@ TEST_P(ColorBreaksInADrawing, StrokeSplitsWhereTheColourUnderItChanges)
 
     const std::vector<GR_Layer*> layers = Layers();
     ASSERT_EQ(layers.size(), 1u);
-    std::vector<GR_VectorStroke*> strokes = StrokesOf(layers[0]);
+    std::vector<GR_VectorStroke*> strokes = CenterLineStrokesOf(layers[0]);
     ASSERT_EQ(strokes.size(), 2u);
     std::sort(strokes.begin(), strokes.end(),
               [](const GR_VectorStroke* a, const GR_VectorStroke* b) { return Middle(a).x < Middle(b).x; });
@@ -233,7 +233,7 @@ TEST_F(CenterLineDrawingTest, TwoShapesGiveAnOutputLayerEachWithTheirOwnStrokes)
     for (const GR_Layer* layer : layers) {
         EXPECT_EQ(layer->GetLayerType(), GR_Layer::GeneralLayer);
         ASSERT_EQ(layer->GetStrokeCount(), 1);
-        const GR_VectorStroke* stroke = StrokesOf(layer)[0];
+        const GR_VectorStroke* stroke = CenterLineStrokesOf(layer)[0];
         found.emplace_back(ColorOf(stroke), Middle(stroke).y);
         // Each shape's own width.
         EXPECT_NEAR(stroke->GetLineStyle().GetThickness(), ColorOf(stroke) == s_red ? 10.0 : 20.0, 1.0);
@@ -263,7 +263,7 @@ TEST_F(CenterLineDrawingTest, SmoothingRefitsCurvedCentreLinesIntoCurvesAlongThe
     const std::vector<GR_Layer*> layers = Layers();
     ASSERT_EQ(layers.size(), 1u);
     ASSERT_EQ(layers[0]->GetStrokeCount(), 1);
-    const GR_BezierPath2d& path = StrokesOf(layers[0])[0]->GetPath();
+    const GR_BezierPath2d& path = CenterLineStrokesOf(layers[0])[0]->GetPath();
     EXPECT_LT(path.GetNumBoundaries(), path.GetNumPoints()) << "curves, not a polyline";
     const double curves = path.GetNumBezier();
     for (int k = 1; k < 8; ++k) {
@@ -286,7 +286,7 @@ TEST_F(CenterLineDrawingTest, BranchingShapeGivesStrokesMeetingAtTheJunctionAndD
             output.push_back(layer);
     }
     ASSERT_EQ(output.size(), 1u);
-    const std::vector<GR_VectorStroke*> strokes = StrokesOf(output[0]);
+    const std::vector<GR_VectorStroke*> strokes = CenterLineStrokesOf(output[0]);
     ASSERT_GE(strokes.size(), 3u);
     for (const GR_VectorStroke* stroke : strokes)
         EXPECT_EQ(ColorOf(stroke), s_red);
@@ -300,7 +300,7 @@ TEST_F(CenterLineDrawingTest, BranchingShapeGivesStrokesMeetingAtTheJunctionAndD
 
     // The debug layer has the colour layer's outline and drawn-nothing outlines of the junction triangles.
     int outlines = 0, copies = 0;
-    for (const GR_VectorStroke* stroke : StrokesOf(debug)) {
+    for (const GR_VectorStroke* stroke : CenterLineStrokesOf(debug)) {
         if (stroke->GetLineStyle().GetLineType() == GR_LineStyle::KeptLine)
             ++outlines;
         else
@@ -357,7 +357,7 @@ TEST_F(CenterLineDrawingTest, WithoutColourLayerPolylinesStayInTheTargetLayer)
     m_extractor.ExtractCenterLine(nullptr, m_shapes, target, m_style, m_access, 1.0, 3, nullptr);
     m_access.EndOperations(true);
     ASSERT_EQ(target->GetStrokeCount(), 1);
-    const GR_VectorStroke* stroke = StrokesOf(target)[0];
+    const GR_VectorStroke* stroke = CenterLineStrokesOf(target)[0];
     EXPECT_EQ(stroke->GetPath().GetNumBoundaries(), stroke->GetPath().GetNumPoints());
     EXPECT_EQ(ColorOf(stroke), -1) << "no colour layer, no colour";
     EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
@@ -400,7 +400,7 @@ TEST_F(CenterLineDrawingTest, ShortPieceAtAJunctionTakesTheColourItContinuesAndG
 
     const GR_Layer* output = m_drawing.GetTopLayer();
     ASSERT_NE(output, m_colors);
-    const std::vector<GR_VectorStroke*> strokes = StrokesOf(output);
+    const std::vector<GR_VectorStroke*> strokes = CenterLineStrokesOf(output);
     ASSERT_EQ(strokes.size(), 5u);
     auto find = [&](double x, double y) -> int {
         for (size_t i = 0; i < strokes.size(); ++i) {
