@@ -29,7 +29,7 @@ GR_Box2d Box(double x0, double y0, double x1, double y1)
     return box;
 }
 
-std::unique_ptr<CM_Color> MakeColor(CM_Color::enColorType type)
+std::unique_ptr<CM_Color> MakeGradientTestColor(CM_Color::enColorType type)
 {
     return std::make_unique<CM_Color>(UT_String("c"), type, 11, true);
 }
@@ -52,9 +52,9 @@ void ExpectFrame(const GR_Matrix2x3& m, const GR_Vector2d& x, const GR_Vector2d&
 
 TEST(DT_GradientMatrixTest, PlacementsOfGradientsAndTextures)
 {
-    const auto solid = MakeColor(CM_Color::kSolid);
-    const auto linear = MakeColor(CM_Color::kLinearGradient);
-    const auto radial = MakeColor(CM_Color::kRadialGradient);
+    const auto solid = MakeGradientTestColor(CM_Color::kSolid);
+    const auto linear = MakeGradientTestColor(CM_Color::kLinearGradient);
+    const auto radial = MakeGradientTestColor(CM_Color::kRadialGradient);
     const auto tiled = MakeTexture(32, 16, true);
     const auto stretched = MakeTexture(32, 16, false);
     const GR_Box2d zone = Box(0, 0, 10, 4);
@@ -133,7 +133,7 @@ TEST(DT_GradientMatrixTest, OtherKindsAndMissingColoursGetFixedPlacements)
         DT_GradientMatrix::ComputeGradientMatrix(nullptr, zone, GR_Point2d(0, 0), GR_Point2d(4, 4)).IsIdentity());
 
     // A colour type the placement does not know keeps the default layout of the box.
-    const auto unknown = MakeColor(static_cast<CM_Color::enColorType>(7));
+    const auto unknown = MakeGradientTestColor(static_cast<CM_Color::enColorType>(7));
     EXPECT_EQ(DT_GradientMatrix::ClassifyColor(unknown.get()), DT_GradientMatrix::kOther);
     ExpectFrame(DT_GradientMatrix::ComputeGradientMatrix(unknown.get(), zone, GR_Point2d(0, 0), GR_Point2d(4, 4)),
                 {10, 0}, {0, 10}, {0, 2}, "unknown colour type");
@@ -160,7 +160,7 @@ private:
 
 TEST(DT_GradientMatrixTest, ColourIdIsResolvedThroughTheContextsPalettes)
 {
-    const auto linear = MakeColor(CM_Color::kLinearGradient);
+    const auto linear = MakeGradientTestColor(CM_Color::kLinearGradient);
     const OnePalette palettes(*linear);
     CGraphicOps ops(nullptr);
     ops.AttachPalettes(&palettes);

@@ -180,8 +180,9 @@ TEST(SwfFrameReaders, ASecondPartReadsBehindItsNewStyles)
         SwfTest::Written([&](flaDump& writer) { frame.DumpFrameInFile(writer, nullptr, true); }, kReadersFrameWidth);
     ASSERT_TRUE(SwfTest::WriteFile(file, SwfTest::Movie(tags, 1, kReadersFrameWidth * 20, kReadersFrameWidth * 16)));
 
-    QJsonArray const records =
-        SwfTest::ReadWithSwfParser(file)["tags"].toArray()[0].toObject()["shape"].toObject()["records"].toArray();
+    QJsonArray const tagsRead = SwfTest::ReadWithSwfParser(file)["tags"].toArray();
+    ASSERT_FALSE(tagsRead.isEmpty()) << "swf-parser read no tags";
+    QJsonArray const records = tagsRead[0].toObject()["shape"].toObject()["records"].toArray();
     ASSERT_EQ(records.size(), 8);
     QJsonObject const newStyles = records[5].toObject();
     EXPECT_EQ(newStyles["moveTo"].toObject(), Vector(0, 0));
