@@ -336,14 +336,14 @@ void DT_TextTool::RestartBlink()
 
 void DT_TextTool::ShowCaretNow()
 {
-    if (m_state != Typing || !GetCurrentToolContext().GetToolManager().GetDrawingView())
+    if (m_state != Typing)
         return;
+    RestartBlink();
     CCanvas* canvas = GetCurrentToolContext().GetCanvas();
-    if (!canvas || !canvas->GetVisualCanvas())
+    if (!GetCurrentToolContext().GetToolManager().GetDrawingView() || !canvas || !canvas->GetVisualCanvas())
         return;
     m_caretHidden = true;
     OnBlinkTimeout();
-    RestartBlink();
 }
 
 void DT_TextTool::OnBlinkTimeout()

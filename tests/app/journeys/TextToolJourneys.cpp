@@ -52,7 +52,6 @@ TEST_F(Journey, TypedTextShowsInTheDrawingUndoesByKeysAndStaysAfterSavingAndOpen
     ASSERT_TRUE(app.ShowsSoon(
         canvas, [canvas](const QImage& shot) { return InkInTextArea(canvas, shot) > 0; }, &typed))
         << "the typed text shows no glyphs";
-    const int inkTyped = InkInTextArea(canvas, typed);
 
     app.PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_TRUE(app.ShowsSoon(canvas, [canvas](const QImage& shot) { return InkInTextArea(canvas, shot) == 0; }))
@@ -61,6 +60,13 @@ TEST_F(Journey, TypedTextShowsInTheDrawingUndoesByKeysAndStaysAfterSavingAndOpen
     EXPECT_TRUE(app.ShowsSoon(canvas, [canvas](const QImage& shot) { return InkInTextArea(canvas, shot) > 0; }))
         << "redo does not bring the glyphs back";
     EXPECT_EQ(commandsRun, 0) << "a menu command ran while typing";
+
+    // Escape ends the typing: the block's outline, handle and caret go, the glyphs stay.
+    app.PressKeys(QKeySequence(Qt::Key_Escape));
+    QImage finished;
+    ASSERT_TRUE(app.ShowsSoon(
+        canvas, [canvas](const QImage& shot) { return InkInTextArea(canvas, shot) > 0; }, &finished));
+    const int inkTyped = InkInTextArea(canvas, finished);
 
     app.AnswerFileDialog(app.HomeFile("Hello"));
     app.ChooseMenu({"File", "Save As"});
