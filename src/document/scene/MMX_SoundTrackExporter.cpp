@@ -31,6 +31,9 @@ void MMX_SoundTrackExporter::DoExport(const AS_SceneExportIterator& exportIterat
         AS_CellIterator scene;
         int exported = 0;
         while (scenes.GetNextIterator(scene)) {
+            // A scene without levels exports no frames, as the export's frame count has it.
+            if (scene.IsEmptySelection())
+                continue;
             int const top = scene.GetTopFrame();
             BuildSoundTrackForOneScene(scene, exported - top, column);
             exported += scene.GetBottomFrame() - top + 1;

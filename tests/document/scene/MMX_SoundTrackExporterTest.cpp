@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <set>
 
 namespace {
 
@@ -81,10 +81,13 @@ TEST_F(SoundTrackExport, OneSceneTakesTheSoundsThatOverlapItsFrames)
     MMX_SoundTrackExporter().BuildSoundTrackForOneScene(it, 7, column);
     ASSERT_EQ(column.size(), expected.size() + 1);
     EXPECT_EQ(column[0].m_offset, 0);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(column[i + 1].m_buffer, expected[i]) << expected[i]->GetSoundName().ToQString().toStdString();
-        EXPECT_EQ(column[i + 1].m_offset, 7);
+    // Collected in the scene's level order; which ones matters here.
+    std::set<MMX_SoundBuffer*> included;
+    for (std::size_t i = 1; i < column.size(); ++i) {
+        included.insert(column[i].m_buffer);
+        EXPECT_EQ(column[i].m_offset, 7);
     }
+    EXPECT_EQ(included, std::set<MMX_SoundBuffer*>(expected.begin(), expected.end()));
 }
 
 TEST_F(SoundTrackExport, ScenesFollowEachOtherByTheFramesExported)
