@@ -43,7 +43,7 @@ protected:
 
     PL_FileSpec LocalFolder() const { return LibraryTest::FileIn(m_projectFolder, "Templates"); }
 
-    // One save as the document makes it: the templates through the save log, then the commit.
+    // One save as the document makes it: the templates through the save log, the commit, then the list.
     bool SaveAll()
     {
         bool committed = false;
@@ -55,8 +55,11 @@ protected:
             errorLog->SetShownOnDestruction(false);
             errorLog->Clear();
         }
-        if (committed)
+        // As the document does: the list again once the catalogs exist, since a path entry needs its file.
+        if (committed) {
+            Manager().StorePreferenceList();
             Manager().SaveWasSuccessfull(false);
+        }
         return committed;
     }
 
