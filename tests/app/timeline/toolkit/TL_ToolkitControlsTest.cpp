@@ -247,13 +247,13 @@ TEST(TimelinePasteSpecial, CutSpecialForcesPivotAndVelocityWithAllThreePegFuncti
     EXPECT_FALSE(pivot->isChecked());
     EXPECT_TRUE(pivot->isEnabled());
 
-    QTest::mouseClick(ToolkitControlsBox(dialog, "m_chScaling"), Qt::LeftButton);
+    ToolkitControlsBox(dialog, "m_chScaling")->click();
     EXPECT_TRUE(pivot->isChecked());
     EXPECT_TRUE(velocity->isChecked());
     EXPECT_FALSE(pivot->isEnabled());
     EXPECT_FALSE(velocity->isEnabled());
 
-    QTest::mouseClick(ToolkitControlsBox(dialog, "m_chMotion"), Qt::LeftButton);
+    ToolkitControlsBox(dialog, "m_chMotion")->click();
     EXPECT_FALSE(pivot->isChecked());
     EXPECT_FALSE(velocity->isChecked());
     EXPECT_TRUE(pivot->isEnabled());

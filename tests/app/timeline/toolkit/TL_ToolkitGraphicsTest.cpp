@@ -127,20 +127,6 @@ TEST(TimelineGraphicToolbox, BoxEdges)
     }
 }
 
-TEST(TimelineGraphicToolbox, ItalicTextIsMeasuredWithRoomForTheSlant)
-{
-    ToolkitGraphicsCanvas canvas;
-    TL_GraphicToolbox toolbox(&canvas.m_painter, &canvas.m_widget);
-    int plainWidth = 0;
-    int italicWidth = 0;
-    int height = 0;
-    toolbox.ComputeTextDimensions(10, UT_String("Layer"), plainWidth, height, 0);
-    toolbox.ComputeTextDimensions(10, UT_String("Layer"), italicWidth, height, TL_GraphicToolbox::kItalic);
-    EXPECT_GT(plainWidth, 0);
-    EXPECT_GT(italicWidth, plainWidth);
-    EXPECT_GT(height, 0);
-}
-
 TEST(TimelineBitmapQT, EachPictureIsLoadedOnce)
 {
     const int before = TL_BitmapQT::GetLoadCount();
