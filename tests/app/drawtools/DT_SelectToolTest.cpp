@@ -182,12 +182,14 @@ TEST_F(DT_SelectToolTest, ArrowKeysNudgeByHalfAPixelOrFiveWithShiftEachOneEntry)
     keys.held = Qt::NoModifier;
     EXPECT_EQ(UndoCount(), before + 2);
     EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_MOVE_OBJECT", "DT_Strings"));
+    // The drawing rounds inserted points to its grid, well under a twentieth of a pixel.
+    const double tolerance = PaintedZones::ModelLength(View().GetGrOps(), 0.05);
     const GR_Point2d moved = Selection().GetBoundingBox().GetMin();
-    EXPECT_NEAR(moved.x - start.x, PaintedZones::ModelLength(View().GetGrOps(), 5.5), 1e-3);
-    EXPECT_NEAR(moved.y, start.y, 1e-3);
+    EXPECT_NEAR(moved.x - start.x, PaintedZones::ModelLength(View().GetGrOps(), 5.5), tolerance);
+    EXPECT_NEAR(moved.y, start.y, tolerance);
     ASSERT_TRUE(Undo());
     EXPECT_NEAR(Selection().GetBoundingBox().GetMin().x - start.x, PaintedZones::ModelLength(View().GetGrOps(), 0.5),
-                1e-3);
+                tolerance);
 }
 
 TEST_F(DT_SelectToolTest, EscapeEmptiesTheSelectionAndAnArrowThenIsNotHandled)
