@@ -21,7 +21,7 @@ constexpr VS_RGBA kHandleFill{255, 255, 255, 255};
 // kHandleColor as the line drawing helper takes it: 0x00BBGGRR.
 constexpr uint32_t kHandleLineColor = 0x00FF8040u;
 constexpr float kKnobDiameter = 8.0f;
-constexpr float kSquareSide = 6.0f;
+constexpr float kHandleSquareSide = 6.0f;
 
 bool HandlesNear(int value, int at)
 {
@@ -98,7 +98,7 @@ void DT_SelectableObjectManipulator::ContourCanvasObj::Draw(CGraphicOps& ops)
                                           HandlesMiddle(topLeft, topRight)};
             for (const GR_Point2d& square : squares)
                 VU_Utils::DrawFixedSizeFilledSquare(ops, HandlesAt(square), 0.0f, kHandleColor, kHandleFill,
-                                                    kSquareSide);
+                                                    kHandleSquareSide);
         }
     }
     const GR_Point2d pivot = HandlesMiddle(topLeft, bottomRight) + m_pivotOffset;

@@ -5,10 +5,13 @@
 #include "app/drawtools/support/PaintedZones.h"
 #include "app/selection/DT_Selection.h"
 #include "foundation/strings/UT_LoadString.h"
+#include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_Color.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/renderer/GR_CanvasRendererAdaptor.h"
+#include "graphics/renderer/VS_PickingCanvas.h"
 #include "graphics/support/DrawingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +32,8 @@ protected:
     void SetUp() override
     {
         ShapeToolFixture::SetUp();
+        // The view picks on a picking canvas of the widget's size, as the editor window gives it.
+        Window().picking = &m_picking;
         Use<DT_SelectTool>(ToolEnum::Select);
         m_managerHost.drawingViewInFocus = true;
         m_managerHost.manager = &Manager();
@@ -71,6 +76,10 @@ protected:
     bool Redo() { return Project().GetUndoRedoManager()->Redo(); }
 
 private:
+    // The view draws through the canvas renderer, which also draws the picking passes.
+    GR_CanvasRendererAdaptor m_adaptor;
+    UT_Hook<GR_RendererAdaptor*>::ScopedOverride m_installed{CGraphicOps::DefaultRendererHook(), &m_adaptor};
+    VS_PickingCanvas m_picking{200, 100, false};
     CurrentManagerHost m_managerHost;
     std::optional<UT_Hook<DT_ToolHost*>::ScopedOverride> m_hostOverride;
 };
