@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -191,14 +192,19 @@ TEST_F(DT_SelectToolTest, ArrowKeysNudgeByHalfAPixelOrFiveWithShiftEachOneEntry)
     keys.held = Qt::NoModifier;
     EXPECT_EQ(UndoCount(), before + 2);
     EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_MOVE_OBJECT", "DT_Strings"));
+    // The view's model units per pixel differ across and down, so the steps are measured across.
+    auto acrossLength = [this](double pixels) {
+        GR_Vector2d model;
+        View().GetGrOps().DeviceToModel(GR_Vector2d(pixels, 0.0), model);
+        return std::abs(model.x);
+    };
     // The drawing rounds inserted points to its grid, well under a twentieth of a pixel.
-    const double tolerance = PaintedZones::ModelLength(View().GetGrOps(), 0.05);
+    const double tolerance = acrossLength(0.05);
     const GR_Point2d moved = Selection().GetBoundingBox().GetMin();
-    EXPECT_NEAR(moved.x - start.x, PaintedZones::ModelLength(View().GetGrOps(), 5.5), tolerance);
+    EXPECT_NEAR(moved.x - start.x, acrossLength(5.5), tolerance);
     EXPECT_NEAR(moved.y, start.y, tolerance);
     ASSERT_TRUE(Undo());
-    EXPECT_NEAR(Selection().GetBoundingBox().GetMin().x - start.x, PaintedZones::ModelLength(View().GetGrOps(), 0.5),
-                tolerance);
+    EXPECT_NEAR(Selection().GetBoundingBox().GetMin().x - start.x, acrossLength(0.5), tolerance);
 }
 
 TEST_F(DT_SelectToolTest, EscapeEmptiesTheSelectionAndAnArrowThenIsNotHandled)
