@@ -4,6 +4,7 @@
 #include "app/drawtools/ShapeToolTestSupport.h"
 #include "app/drawtools/support/PaintedZones.h"
 #include "app/selection/DT_Selection.h"
+#include "app/selection/SelectionTestSupport.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_Color.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -178,6 +180,26 @@ TEST_F(DT_SelectToolTest, ARubberBandSelectsWhatItCatchesAndAnEmptyClickClears)
     EXPECT_EQ(Selection().GetLayers().size(), 2u);
     MouseDrag({{90, 90}, {90, 90}});
     EXPECT_TRUE(Selection().IsEmpty());
+}
+
+TEST_F(DT_SelectToolTest, ARubberBandAlsoSelectsTheTextLayersItMeets)
+{
+    AddSquare({20, 20}, {50, 50}, kSelectToolRed);
+    const GR_Point2d a = Model(120, 20);
+    const GR_Point2d b = Model(150, 50);
+    GR_TextLayerInterface* text = SelectionTestSupport::AddTextLayerOnTop(
+        *CurrentVectorDrawing(), GR_Point2d(std::min(a.x, b.x), std::min(a.y, b.y)),
+        GR_Point2d(std::max(a.x, b.x), std::max(a.y, b.y)));
+    ASSERT_NE(text, nullptr);
+    // A band over the square alone leaves the text out.
+    MouseDrag({{10, 10}, {60, 30}, {70, 60}});
+    EXPECT_EQ(Selection().GetLayers().size(), 1u);
+    EXPECT_TRUE(Selection().GetTextLayers().empty());
+    // One that also reaches into the text's box takes it as well.
+    MouseDrag({{10, 10}, {80, 30}, {130, 60}});
+    EXPECT_EQ(Selection().GetLayers().size(), 1u);
+    ASSERT_EQ(Selection().GetTextLayers().size(), 1u);
+    EXPECT_EQ(Selection().GetTextLayers().front(), text);
 }
 
 TEST_F(DT_SelectToolTest, ArrowKeysNudgeByHalfAPixelOrFiveWithShiftEachOneEntry)
