@@ -182,6 +182,18 @@ TEST_F(DT_SelectToolTest, ARubberBandSelectsWhatItCatchesAndAnEmptyClickClears)
     EXPECT_TRUE(Selection().IsEmpty());
 }
 
+TEST_F(DT_SelectToolTest, ALassoWithCommandTakesWhatItsPathEnclosesOnly)
+{
+    AddSquare({20, 20}, {50, 50}, kSelectToolRed);
+    AddSquare({120, 20}, {150, 50}, kSelectToolGreen);
+    // An L-shaped loop about the red square whose bounding box also covers the green one.
+    keys.held = Qt::ControlModifier;
+    MouseDrag({{10, 10}, {160, 10}, {160, 15}, {60, 15}, {60, 60}, {10, 60}, {10, 12}}, Qt::ControlModifier);
+    keys.held = Qt::NoModifier;
+    ASSERT_EQ(Selection().GetLayers().size(), 1u);
+    EXPECT_TRUE(Selection().GetBoundingBox().IsContaining(PaintedZones::ModelPoint(View().GetGrOps(), {35, 35})));
+}
+
 TEST_F(DT_SelectToolTest, ARubberBandAlsoSelectsTheTextLayersItMeets)
 {
     AddSquare({20, 20}, {50, 50}, kSelectToolRed);
