@@ -379,7 +379,8 @@ void Sg_GetAllPrimaryPositions(std::set<UT_NodePosition>& positions, const DT_Dr
 {
     positions.clear();
     for (const auto& [layer, entry] : selection.GetLayers()) {
-        const std::vector<uint32_t>& indexes = UT_NodePosition(layer->GetLayerNode()).GetIndexes();
+        const UT_NodePosition position(layer->GetLayerNode());
+        const std::vector<uint32_t>& indexes = position.GetIndexes();
         if (indexes.size() < 2)
             continue;
         UT_NodePosition primary;

@@ -26,7 +26,8 @@ namespace {
 // The position just after the node among its siblings.
 UT_NodePosition SelectionUtilPositionAbove(const UT_Node& node)
 {
-    const std::vector<uint32_t>& indexes = UT_NodePosition(&node).GetIndexes();
+    const UT_NodePosition position(&node);
+    const std::vector<uint32_t>& indexes = position.GetIndexes();
     UT_NodePosition above;
     for (std::size_t i = 0; i + 1 < indexes.size(); ++i)
         above.Append(indexes[i]);

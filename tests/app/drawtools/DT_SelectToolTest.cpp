@@ -4,15 +4,21 @@
 #include "app/drawtools/ShapeToolTestSupport.h"
 #include "app/drawtools/support/PaintedZones.h"
 #include "app/selection/DT_Selection.h"
+#include "app/selection/SelectionTestSupport.h"
 #include "foundation/strings/UT_LoadString.h"
+#include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_Color.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/renderer/GR_CanvasRendererAdaptor.h"
+#include "graphics/renderer/VS_PickingCanvas.h"
 #include "graphics/support/DrawingTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -29,6 +35,8 @@ protected:
     void SetUp() override
     {
         ShapeToolFixture::SetUp();
+        // The view picks on a picking canvas of the widget's size, as the editor window gives it.
+        Window().picking = &m_picking;
         Use<DT_SelectTool>(ToolEnum::Select);
         m_managerHost.drawingViewInFocus = true;
         m_managerHost.manager = &Manager();
@@ -71,6 +79,10 @@ protected:
     bool Redo() { return Project().GetUndoRedoManager()->Redo(); }
 
 private:
+    // The view draws through the canvas renderer, which also draws the picking passes.
+    GR_CanvasRendererAdaptor m_adaptor;
+    UT_Hook<GR_RendererAdaptor*>::ScopedOverride m_installed{CGraphicOps::DefaultRendererHook(), &m_adaptor};
+    VS_PickingCanvas m_picking{200, 100, false};
     CurrentManagerHost m_managerHost;
     std::optional<UT_Hook<DT_ToolHost*>::ScopedOverride> m_hostOverride;
 };
@@ -170,6 +182,38 @@ TEST_F(DT_SelectToolTest, ARubberBandSelectsWhatItCatchesAndAnEmptyClickClears)
     EXPECT_TRUE(Selection().IsEmpty());
 }
 
+TEST_F(DT_SelectToolTest, ALassoWithCommandTakesWhatItsPathEnclosesOnly)
+{
+    AddSquare({20, 20}, {50, 50}, kSelectToolRed);
+    AddSquare({120, 20}, {150, 50}, kSelectToolGreen);
+    // An L-shaped loop about the red square whose bounding box also covers the green one.
+    keys.held = Qt::ControlModifier;
+    MouseDrag({{10, 10}, {160, 10}, {160, 15}, {60, 15}, {60, 60}, {10, 60}, {10, 12}}, Qt::ControlModifier);
+    keys.held = Qt::NoModifier;
+    ASSERT_EQ(Selection().GetLayers().size(), 1u);
+    EXPECT_TRUE(Selection().GetBoundingBox().IsContaining(PaintedZones::ModelPoint(View().GetGrOps(), {35, 35})));
+}
+
+TEST_F(DT_SelectToolTest, ARubberBandAlsoSelectsTheTextLayersItMeets)
+{
+    AddSquare({20, 20}, {50, 50}, kSelectToolRed);
+    const GR_Point2d a = Model(120, 20);
+    const GR_Point2d b = Model(150, 50);
+    GR_TextLayerInterface* text = SelectionTestSupport::AddTextLayerOnTop(
+        *CurrentVectorDrawing(), GR_Point2d(std::min(a.x, b.x), std::min(a.y, b.y)),
+        GR_Point2d(std::max(a.x, b.x), std::max(a.y, b.y)));
+    ASSERT_NE(text, nullptr);
+    // A band over the square alone leaves the text out.
+    MouseDrag({{10, 10}, {60, 30}, {70, 60}});
+    EXPECT_EQ(Selection().GetLayers().size(), 1u);
+    EXPECT_TRUE(Selection().GetTextLayers().empty());
+    // One that also reaches into the text's box takes it as well.
+    MouseDrag({{10, 10}, {80, 30}, {130, 60}});
+    EXPECT_EQ(Selection().GetLayers().size(), 1u);
+    ASSERT_EQ(Selection().GetTextLayers().size(), 1u);
+    EXPECT_EQ(Selection().GetTextLayers().front(), text);
+}
+
 TEST_F(DT_SelectToolTest, ArrowKeysNudgeByHalfAPixelOrFiveWithShiftEachOneEntry)
 {
     AddSquare({20, 20}, {50, 50}, kSelectToolRed);
@@ -182,12 +226,19 @@ TEST_F(DT_SelectToolTest, ArrowKeysNudgeByHalfAPixelOrFiveWithShiftEachOneEntry)
     keys.held = Qt::NoModifier;
     EXPECT_EQ(UndoCount(), before + 2);
     EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_MOVE_OBJECT", "DT_Strings"));
+    // The view's model units per pixel differ across and down, so the steps are measured across.
+    auto acrossLength = [this](double pixels) {
+        GR_Vector2d model;
+        View().GetGrOps().DeviceToModel(GR_Vector2d(pixels, 0.0), model);
+        return std::abs(model.x);
+    };
+    // The drawing rounds inserted points to its grid, well under a twentieth of a pixel.
+    const double tolerance = acrossLength(0.05);
     const GR_Point2d moved = Selection().GetBoundingBox().GetMin();
-    EXPECT_NEAR(moved.x - start.x, PaintedZones::ModelLength(View().GetGrOps(), 5.5), 1e-3);
-    EXPECT_NEAR(moved.y, start.y, 1e-3);
+    EXPECT_NEAR(moved.x - start.x, acrossLength(5.5), tolerance);
+    EXPECT_NEAR(moved.y, start.y, tolerance);
     ASSERT_TRUE(Undo());
-    EXPECT_NEAR(Selection().GetBoundingBox().GetMin().x - start.x, PaintedZones::ModelLength(View().GetGrOps(), 0.5),
-                1e-3);
+    EXPECT_NEAR(Selection().GetBoundingBox().GetMin().x - start.x, acrossLength(0.5), tolerance);
 }
 
 TEST_F(DT_SelectToolTest, EscapeEmptiesTheSelectionAndAnArrowThenIsNotHandled)

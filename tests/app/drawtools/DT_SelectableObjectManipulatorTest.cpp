@@ -67,8 +67,12 @@ TEST(DT_SelectableObjectManipulator, HandleHitsFollowTheFourPixelZones)
         {{120, 81}, centre, Manipulator::TopRight},
         {{120, 101}, centre, Manipulator::RightMiddle},
         {{120, 121}, centre, Manipulator::BottomRight},
+        // The knob's zone lies strictly between r + 16 and r + 24.
+        {{137, 101}, centre, Manipulator::RotateKnob},
         {{140, 101}, centre, Manipulator::RotateKnob},
-        {{137, 101}, centre, Manipulator::NoHandle},
+        {{143, 101}, centre, Manipulator::RotateKnob},
+        {{136, 101}, centre, Manipulator::NoHandle},
+        {{144, 101}, centre, Manipulator::NoHandle},
         // The middle of the box is the pivot only while the pivot lies there.
         {{100, 101}, centre, Manipulator::PivotHandle},
         {{100, 101}, elsewhere, Manipulator::NoHandle},
@@ -113,9 +117,12 @@ TEST(DT_SelectableObjectManipulator, ShiftSnapsTheRotationToFifteenDegrees)
         bool constrain;
         double expectedDegrees;
     };
-    // Half way between two multiples goes to the smaller one.
+    // Half way between two multiples goes to the smaller one. The pointer turns a hair past the half-way angle
+    // towards the expected side, as an exact half way is at the mercy of rounding in the angle's computation.
+    constexpr double hair = 1e-6;
     const std::vector<Case> cases{
-        {7.5, true, 0.0}, {-7.5, true, -15.0}, {22.0, true, 15.0}, {23.0, true, 30.0}, {7.5, false, 7.5},
+        {7.5 - hair, true, 0.0}, {-7.5 - hair, true, -15.0}, {22.0, true, 15.0},
+        {23.0, true, 30.0},      {7.5, false, 7.5},          {-100.0, true, -105.0},
     };
     for (const Case& c : cases) {
         Manipulator manipulator;
@@ -145,7 +152,9 @@ TEST(DT_SelectableObjectManipulator, ACornerDraggedAcrossTheFixedCornerMirrors)
     // Factors -0.5 and -1: the top-right corner lands beyond the fixed one.
     EXPECT_TRUE(ObjectManipulatorNear(manipulator.TransformPoint(GR_Point2d(20.0, 20.0)), GR_Point2d(-40.0, -60.0)));
     EXPECT_TRUE(ObjectManipulatorNear(manipulator.TransformPoint(GR_Point2d(-20.0, -20.0)), GR_Point2d(-20.0, -20.0)));
-    // Level with the fixed point the factor is 1 / (S - Q), never 0.
+    // Level with the fixed point the factor is 1 / (S - Q), never 0. Each drag step starts from the view's own
+    // context, as the drag does.
+    out = ops;
     manipulator.ComputeScaling(out, GR_Point2d(-20.0, 20.0));
     EXPECT_TRUE(ObjectManipulatorNear(manipulator.TransformPoint(GR_Point2d(20.0, 20.0)), GR_Point2d(-19.0, 20.0)));
 }

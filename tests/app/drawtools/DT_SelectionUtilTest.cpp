@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -252,4 +253,23 @@ TEST_F(DT_SelectionUtilTest, CopiesOfAContourShareOneNewColourAndALineKeepsItsSt
     EXPECT_EQ(lines, 1);
     DT_SelectionManipulator::ClearContainer(copies);
     EXPECT_TRUE(copies.empty());
+}
+
+TEST_F(DT_SelectionUtilTest, PrimaryPositionsAreTheTopLevelNodesHoldingTheSelectedLayers)
+{
+    GR_Layer* plain = AddSquare(0.0, 0.0, 20.0, DrawingTestSupport::MakeColor(kSelectionUtilFill));
+    UT_Node* group = SelectionTestSupport::AddGroupOnTop(Drawing());
+    ASSERT_NE(group, nullptr);
+    GR_Layer* inside = AddSquare(40.0, 0.0, 20.0, DrawingTestSupport::MakeColor(kSelectionUtilFill + 1), group);
+    GR_TextLayer* text = AddText(GR_Matrix2x3());
+    ASSERT_NE(text, nullptr);
+    DT_DrawingSelection& selection = Holder().GetPaintedZoneSelection();
+    ASSERT_TRUE(selection.AddToSelection(*plain));
+    ASSERT_TRUE(selection.AddToSelection(*inside));
+    ASSERT_TRUE(selection.AddToSelection(*text));
+
+    // Whatever the set held before goes; the text layer adds nothing.
+    std::set<UT_NodePosition> positions{UT_NodePosition(group), UT_NodePosition(inside->GetLayerNode())};
+    Sg_GetAllPrimaryPositions(positions, selection);
+    EXPECT_EQ(positions, (std::set<UT_NodePosition>{UT_NodePosition(plain->GetLayerNode()), UT_NodePosition(group)}));
 }

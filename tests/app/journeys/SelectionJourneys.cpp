@@ -45,7 +45,10 @@ TEST_F(Journey, TheSelectToolMovesARectangleThatStaysMovedAfterSavingAndOpening)
     // Half a pixel to the right: the edge stays where it shows.
     app.Activate(canvas);
     app.PressKeys(QKeySequence(Qt::Key_Right));
-    EXPECT_TRUE(app.MenuItemEnabled({"Edit", "Undo"}));
+    // The nudge is an undo step of its own: undoing it leaves the move.
+    app.ChooseMenu({"Edit", "Undo"});
+    EXPECT_TRUE(app.StillShows(canvas, SelectionJourneyLeftEdgeAt(movedEdge, leftEdge))) << "the nudge undone alone";
+    app.ChooseMenu({"Edit", "Redo"});
 
     app.AnswerFileDialog(app.HomeFile("Moved"));
     app.ChooseMenu({"File", "Save As"});
