@@ -48,10 +48,18 @@ DT_TextAccess::~DT_TextAccess()
 
 void DT_TextAccess::UpdateCurrentTextLayer(bool force)
 {
-    if ((!m_currentLayer && !force) || !m_drawing || m_position.GetIndexes().empty())
+    if (!m_currentLayer && !force)
         return;
-    if (GR_TextLayer* layer = DT_TextAccessGeometry::LayerOf(m_drawing->GetTextNodeAt(m_position)))
-        m_currentLayer = layer;
+    m_currentLayer = nullptr;
+    if (m_drawing && !m_position.GetIndexes().empty())
+        m_currentLayer = DT_TextAccessGeometry::LayerOf(m_drawing->GetTextNodeAt(m_position));
+}
+
+GR_TextLayer* DT_TextAccess::CurrentLayerNow() const
+{
+    if (!m_currentLayer || !m_drawing || m_position.GetIndexes().empty())
+        return nullptr;
+    return DT_TextAccessGeometry::LayerOf(m_drawing->GetTextNodeAt(m_position));
 }
 
 void DT_TextAccess::SetCurrentTextLayer(const GR_TextLayer* layer)
@@ -74,12 +82,13 @@ GR_TextLayer* DT_TextAccess::GetCurrentTextObject()
 
 void DT_TextAccess::GetCurrentBox(GR_Point2d* corners) const
 {
-    if (!m_currentLayer) {
+    GR_TextLayer const* layer = CurrentLayerNow();
+    if (!layer) {
         for (int i = 0; i < 4; ++i)
             corners[i] = GR_Point2d(0.0, 0.0);
         return;
     }
-    m_currentLayer->getTransfoBox(corners);
+    layer->getTransfoBox(corners);
 }
 
 bool DT_TextAccess::IsCurrentInFixedWidthMode()
@@ -101,7 +110,8 @@ void DT_TextAccess::GetTextCursorWPos(GR_Point2d& bottom, GR_Point2d& top)
 
 bool DT_TextAccess::HasSelection() const
 {
-    return m_currentLayer && !m_currentLayer->getSelectedText().empty();
+    GR_TextLayer const* layer = CurrentLayerNow();
+    return layer && !layer->getSelectedText().empty();
 }
 
 // --- Hit testing ------------------------------------------------------------------------------------------------
@@ -270,6 +280,7 @@ void DT_TextAccess::BeginMove()
 
 void DT_TextAccess::MoveTextObject(const GR_Vector2d& delta)
 {
+    UpdateCurrentTextLayer(false);
     if (m_currentLayer)
         m_currentLayer->translate(delta);
 }
@@ -299,6 +310,7 @@ GR_TextLayer* DT_TextAccess::BeginUndo()
 void DT_TextAccess::EndUndo(GR_TextLayer* copy, const UT_String& label, DT_SwapTextLayerCommand::Type type)
 {
     std::unique_ptr<GR_TextLayer> owned(copy);
+    UpdateCurrentTextLayer(false);
     if (m_currentLayer && m_currentLayer->GetTextNode())
         AddSwap(*m_currentLayer->GetTextNode(), type, label);
     if (m_currentLayer)

@@ -39,13 +39,14 @@ public:
     GR_VectorDrawingObj* GetCurrentDrawing() const { return m_drawing; }
 
     // --- Current layer ------------------------------------------------------------------------------------------
-    // Looks the layer up again at the kept position, when there is a current layer or force is true; a position
-    // whose node is gone leaves the current layer as it was.
+    // Looks the layer up again at the kept position, when there is a current layer or force is true. An undo made
+    // elsewhere can replace or delete the node: whatever text layer lies at the position now is the current one, and
+    // none when nothing does, so the access never keeps a layer that is gone.
     void UpdateCurrentTextLayer(bool force);
     // Null, or a layer no text node holds, leaves no current layer (the position stays).
     void SetCurrentTextLayer(const GR_TextLayer* layer);
     GR_TextLayer* GetCurrentTextObject();
-    // The current layer's four box corners, not looked up again; four (0, 0) points without a layer.
+    // The current layer's four box corners; four (0, 0) points without a layer.
     void GetCurrentBox(GR_Point2d* corners) const;
     bool IsCurrentInFixedWidthMode();
     // The caret's two ends in drawing coordinates; left as they are without a layer.
@@ -132,6 +133,8 @@ private:
     void RecordTyping(GR_TextLayer* copy);
     void AddSwap(const GR_TextNode& node, DT_SwapTextLayerCommand::Type type, const UT_String& label);
     void UpdateModificationFlags();
+    // The text layer at the kept position now, when there is a current layer.
+    GR_TextLayer* CurrentLayerNow() const;
 
     GR_VectorDrawingObj* m_drawing = nullptr;
 
@@ -140,6 +143,7 @@ private:
 
     DT_ToolContext* m_toolContext;
     GR_TextLayer* m_currentLayer = nullptr;
+
     UT_NodePosition m_position;
     GR_TextLayer* m_moveCopy = nullptr;
     bool m_typingRun = false;

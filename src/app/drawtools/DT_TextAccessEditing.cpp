@@ -189,6 +189,7 @@ void DT_TextAccess::RecordTyping(GR_TextLayer* copy)
 void DT_TextAccess::ApplyWithoutUndo(GR_TextLayer* copy)
 {
     std::unique_ptr<GR_TextLayer> owned(copy);
+    UpdateCurrentTextLayer(false);
     if (m_currentLayer)
         *m_currentLayer = *owned;
     UpdateCurrentTextLayer(false);

@@ -112,7 +112,8 @@ void FullScreenOnAndOff(JourneyApp& app, std::size_t which, int times)
             app.PressKeys(QKeySequence(Qt::CTRL | Qt::Key_F));
             ASSERT_TRUE(JourneyApp::Settle([&] {
                 CScrollDrawView* window = app.EditorWindow(which);
-                return window && window->isWindow() && window->isFullScreen();
+                // Active too: the keys that follow go where a user's would, to the full-screen window.
+                return window && window->isWindow() && window->isFullScreen() && window->isActiveWindow();
             })) << "editor "
                 << which << " did not go full screen";
             // Only the editor turned to leaves the workspace.
