@@ -1,5 +1,6 @@
 #include "app/dopesheet/DS_DopeSheetGridItem.h"
 
+#include "app/dopesheet/CThumbnailDrawingMgr.h"
 #include "app/dopesheet/DS_DopeSheetGrid.h"
 #include "app/dopesheet/DS_SoundThumbnailMgr.h"
 #include "document/media/MMX_SoundBuffer.h"
@@ -178,8 +179,10 @@ void DS_DopeSheetGridItem::PaintDrawingLevel(QPainter& painter, const QRect& rec
         QRect textRect = rect;
         // Drawing pictures come from the thumbnail cache, which the controller hands the grid; without one the
         // text keeps its place in the bottom band.
-        if (m_grid->GetShowThumbnail())
+        if (m_grid->GetShowThumbnail()) {
+            DrawPixmap(painter, rect, GetDrawingPixmap(level, row));
             textRect = TextBandOf(rect);
+        }
         DrawText(painter, textRect, GetDrawingText(level, row), drawing->IsDrawingLocked(),
                  !level.GetCellAnnotation(row).empty());
     }
@@ -357,6 +360,19 @@ UT_String DS_DopeSheetGridItem::GetCellAnnotation(int row, int col) const
     if (const auto* media = dynamic_cast<const AS_MediaLinkLevelObj*>(level))
         return media->GetMediaAnnotation(row);
     return {};
+}
+
+QPixmap DS_DopeSheetGridItem::GetDrawingPixmap(const AS_DrawingLevelObj& level, int row) const
+{
+    CThumbnailDrawingMgr* cache = m_grid->GetThumbnailDrawingManager();
+    const CAnimationSetObj* project = CAnimationSetObj::s_pAS;
+    const CDopeSheetObj* scene = project ? project->GetCurrentDopeSheet() : nullptr;
+    AS_DopeSheetDrawingObj* drawing = row < 0 ? nullptr : level.GetDrawing(static_cast<unsigned>(row));
+    if (!cache || !scene || !drawing)
+        return {};
+    const CThumbnail* picture =
+        cache->UpdateThumbnail(scene->GetId(), level.GetCommonLevelId(), drawing, project->GetCurrentPaletteList());
+    return picture ? QPixmap(*picture) : QPixmap();
 }
 
 const QPixmap& DS_DopeSheetGridItem::GetLipSyncSoundPixmap(const AS_SoundLevel& level, int row) const
