@@ -31,6 +31,12 @@ std::unique_ptr<BM_UncompressedBitmap> MapOver(QImage& image)
 
 } // namespace CThumbnailPixels
 
+unsigned long CThumbnail::ToBgr(const QColor& colour)
+{
+    return static_cast<unsigned long>(colour.red()) | (static_cast<unsigned long>(colour.green()) << 8) |
+           (static_cast<unsigned long>(colour.blue()) << 16);
+}
+
 void CThumbnail::CreateThumbnail(SR_BitMapCanvasQImage* canvas, SR_BitMapRenderer* renderer,
                                  AS_DopeSheetDrawingObj* drawing, unsigned long background, int width, int height,
                                  const CM_PaletteList* palettes)

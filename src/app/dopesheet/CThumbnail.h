@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 
 class AS_DopeSheetDrawingObj;
@@ -12,6 +13,9 @@ class CThumbnail : public QPixmap
 {
 public:
     static constexpr int kSupersampling = 3;
+
+    // A colour as pictures take their background: 0x00BBGGRR.
+    static unsigned long ToBgr(const QColor& colour);
 
     // Renders the drawing fitted into this picture of width × height pixels on the background (0x00BBGGRR), with the
     // palettes; the canvas and the renderer are reused from one picture to the next.

@@ -119,7 +119,5 @@ unsigned long CThumbnailDrawingMgr::GetBackground() const
 {
     if (m_grid == nullptr)
         return 0x00FFFFFFul;
-    const QColor base = m_grid->palette().color(QPalette::Base);
-    return static_cast<unsigned long>(base.red()) | (static_cast<unsigned long>(base.green()) << 8) |
-           (static_cast<unsigned long>(base.blue()) << 16);
+    return CThumbnail::ToBgr(m_grid->palette().color(QPalette::Base));
 }

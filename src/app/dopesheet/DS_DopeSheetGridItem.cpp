@@ -2,6 +2,7 @@
 
 #include "app/dopesheet/CThumbnailDrawingMgr.h"
 #include "app/dopesheet/DS_DopeSheetGrid.h"
+#include "app/dopesheet/DS_MediaThumbnailMgr.h"
 #include "app/dopesheet/DS_SoundThumbnailMgr.h"
 #include "document/media/MMX_SoundBuffer.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
@@ -194,8 +195,10 @@ void DS_DopeSheetGridItem::PaintMediaLevel(QPainter& painter, const QRect& rect,
 {
     if (level.GetMediaSequenceUnderSeq(row, 1)) {
         QRect textRect = rect;
-        if (m_grid->GetShowThumbnail())
+        if (m_grid->GetShowThumbnail()) {
+            DrawPixmap(painter, rect, GetMediaPixmap(level, row));
             textRect = TextBandOf(rect);
+        }
         DrawText(painter, textRect, GetMediaText(level, row), false, false);
     }
     DrawTypeRect(painter, rect, level);
@@ -375,6 +378,14 @@ QPixmap DS_DopeSheetGridItem::GetDrawingPixmap(const AS_DrawingLevelObj& level, 
     return picture ? QPixmap(*picture) : QPixmap();
 }
 
+QPixmap DS_DopeSheetGridItem::GetMediaPixmap(const AS_MediaLinkLevelObj& level, int row) const
+{
+    if (!level.GetMediaSequenceUnderSeq(row, 1))
+        return {};
+    const QColor base = m_grid->palette().color(QPalette::Base);
+    return QPixmap::fromImage(DS_MediaThumbnailMgr::GetPixmap(&level, row, CThumbnail::ToBgr(base)));
+}
+
 const QPixmap& DS_DopeSheetGridItem::GetLipSyncSoundPixmap(const AS_SoundLevel& level, int row) const
 {
     const char letter = MouthLetter(level.GetLipSyncInfo(row));
@@ -390,10 +401,7 @@ const QPixmap& DS_DopeSheetGridItem::GetLipSyncSoundPixmap(const AS_SoundLevel& 
 
 QPixmap DS_DopeSheetGridItem::GetWaveSoundPixmap(const AS_SoundLevel& level, int row, const QColor& background) const
 {
-    const auto bgr = static_cast<unsigned long>(background.red()) |
-                     (static_cast<unsigned long>(background.green()) << 8) |
-                     (static_cast<unsigned long>(background.blue()) << 16);
-    return QPixmap::fromImage(DS_SoundThumbnailMgr::GetPixmap(&level, row, bgr));
+    return QPixmap::fromImage(DS_SoundThumbnailMgr::GetPixmap(&level, row, CThumbnail::ToBgr(background)));
 }
 
 // --- geometry and selection -------------------------------------------------------------------------------------
