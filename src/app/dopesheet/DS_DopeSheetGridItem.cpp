@@ -1,6 +1,8 @@
 #include "app/dopesheet/DS_DopeSheetGridItem.h"
 
+#include "app/dopesheet/CThumbnailDrawingMgr.h"
 #include "app/dopesheet/DS_DopeSheetGrid.h"
+#include "app/dopesheet/DS_MediaThumbnailMgr.h"
 #include "app/dopesheet/DS_SoundThumbnailMgr.h"
 #include "document/media/MMX_SoundBuffer.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
@@ -178,8 +180,10 @@ void DS_DopeSheetGridItem::PaintDrawingLevel(QPainter& painter, const QRect& rec
         QRect textRect = rect;
         // Drawing pictures come from the thumbnail cache, which the controller hands the grid; without one the
         // text keeps its place in the bottom band.
-        if (m_grid->GetShowThumbnail())
+        if (m_grid->GetShowThumbnail()) {
+            DrawPixmap(painter, rect, GetDrawingPixmap(level, row));
             textRect = TextBandOf(rect);
+        }
         DrawText(painter, textRect, GetDrawingText(level, row), drawing->IsDrawingLocked(),
                  !level.GetCellAnnotation(row).empty());
     }
@@ -191,8 +195,10 @@ void DS_DopeSheetGridItem::PaintMediaLevel(QPainter& painter, const QRect& rect,
 {
     if (level.GetMediaSequenceUnderSeq(row, 1)) {
         QRect textRect = rect;
-        if (m_grid->GetShowThumbnail())
+        if (m_grid->GetShowThumbnail()) {
+            DrawPixmap(painter, rect, GetMediaPixmap(level, row));
             textRect = TextBandOf(rect);
+        }
         DrawText(painter, textRect, GetMediaText(level, row), false, false);
     }
     DrawTypeRect(painter, rect, level);
@@ -359,6 +365,27 @@ UT_String DS_DopeSheetGridItem::GetCellAnnotation(int row, int col) const
     return {};
 }
 
+QPixmap DS_DopeSheetGridItem::GetDrawingPixmap(const AS_DrawingLevelObj& level, int row) const
+{
+    CThumbnailDrawingMgr* cache = m_grid->GetThumbnailDrawingManager();
+    const CAnimationSetObj* project = CAnimationSetObj::s_pAS;
+    const CDopeSheetObj* scene = project ? project->GetCurrentDopeSheet() : nullptr;
+    AS_DopeSheetDrawingObj* drawing = row < 0 ? nullptr : level.GetDrawing(static_cast<unsigned>(row));
+    if (!cache || !scene || !drawing)
+        return {};
+    const CThumbnail* picture =
+        cache->UpdateThumbnail(scene->GetId(), level.GetCommonLevelId(), drawing, project->GetCurrentPaletteList());
+    return picture ? QPixmap(*picture) : QPixmap();
+}
+
+QPixmap DS_DopeSheetGridItem::GetMediaPixmap(const AS_MediaLinkLevelObj& level, int row) const
+{
+    if (!level.GetMediaSequenceUnderSeq(row, 1))
+        return {};
+    const QColor base = m_grid->palette().color(QPalette::Base);
+    return QPixmap::fromImage(DS_MediaThumbnailMgr::GetPixmap(&level, row, CThumbnail::ToBgr(base)));
+}
+
 const QPixmap& DS_DopeSheetGridItem::GetLipSyncSoundPixmap(const AS_SoundLevel& level, int row) const
 {
     const char letter = MouthLetter(level.GetLipSyncInfo(row));
@@ -374,10 +401,7 @@ const QPixmap& DS_DopeSheetGridItem::GetLipSyncSoundPixmap(const AS_SoundLevel& 
 
 QPixmap DS_DopeSheetGridItem::GetWaveSoundPixmap(const AS_SoundLevel& level, int row, const QColor& background) const
 {
-    const auto bgr = static_cast<unsigned long>(background.red()) |
-                     (static_cast<unsigned long>(background.green()) << 8) |
-                     (static_cast<unsigned long>(background.blue()) << 16);
-    return QPixmap::fromImage(DS_SoundThumbnailMgr::GetPixmap(&level, row, bgr));
+    return QPixmap::fromImage(DS_SoundThumbnailMgr::GetPixmap(&level, row, CThumbnail::ToBgr(background)));
 }
 
 // --- geometry and selection -------------------------------------------------------------------------------------

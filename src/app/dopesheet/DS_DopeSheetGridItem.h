@@ -75,6 +75,10 @@ public:
     UT_String GetCellText(int row, int col) const;
     // The annotation a cell's tip shows: drawing and media cells only.
     UT_String GetCellAnnotation(int row, int col) const;
+    // The picture of the drawing a cell exposes, from the grid's thumbnail cache; empty without a drawing or a cache.
+    QPixmap GetDrawingPixmap(const AS_DrawingLevelObj& level, int row) const;
+    // The frame of the nested scene a media cell shows, on the grid's Base colour; empty where no media covers.
+    QPixmap GetMediaPixmap(const AS_MediaLinkLevelObj& level, int row) const;
     // The big mouth picture of a lip-sync cell, read once from the bundle.
     const QPixmap& GetLipSyncSoundPixmap(const AS_SoundLevel& level, int row) const;
     // The waveform of a plain sound cell on the cell's own background.
