@@ -114,6 +114,8 @@ void DT_TextTool::OnLButtonDown(PL_Keyboard::Flags flags, UT_Point const& point,
 
 void DT_TextTool::PressWhileTyping(GR_Point2d const& point)
 {
+    // The box as it stands now: a key may have grown it since it was last drawn.
+    TakeCurrentBox();
     if (PointIsOnHandle(point)) {
         m_state = WidthDrag;
         TakeCurrentBox();
@@ -442,6 +444,7 @@ RM_CursorManager::Cursor DT_TextTool::GetCursor(UT_Point const& point)
     case Moving:
         return RM_CursorManager::Drag;
     case Typing:
+        TakeCurrentBox();
         if (PointIsOnHandle(p))
             return RM_CursorManager::TimelineLeftRight;
         if (PointIsOnBorder(p))

@@ -4,22 +4,29 @@
 #include "app/drawtools/DT_VectorToolContext.h"
 #include "app/drawtools/ShapeToolTestSupport.h"
 #include "app/shell/QDS_AcceleratorHandler.h"
+#include "app/text/FUI_FontTabDlg.h"
+#include "app/text/FontPanelTestSupport.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/font/FUI_FontPropObservable.h"
+#include "graphics/font/FontManager.h"
 #include "graphics/text/GR_TextLayer.h"
+#include "graphics/vector/GR_Matrix2x3.h"
 #include "uikit/actions/GUT_Action.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace DT_TextToolTestLocal {
@@ -41,6 +48,7 @@ protected:
         ShapeToolFixture::SetUp();
         m_flashTime = QApplication::cursorFlashTime();
         QApplication::clipboard()->clear();
+        m_savedFont = FUI_GlobalFontPropObservable();
         Text();
         m_host.drawingViewInFocus = true;
         m_host.manager = &Manager();
@@ -51,7 +59,9 @@ protected:
 
     void TearDown() override
     {
+        m_panel.reset();
         m_hostOverride.reset();
+        static_cast<FUI_FontProperties&>(FUI_GlobalFontPropObservable()) = m_savedFont;
         QApplication::setCursorFlashTime(m_flashTime);
         ShapeToolFixture::TearDown();
     }
@@ -88,10 +98,84 @@ protected:
     }
     // Device pixels per drawing unit along x.
     double PixelsPerUnit() { return 1.0 / std::abs(Model(1, 0).x - Model(0, 0).x); }
+    QPoint Device(GR_Point2d const& model)
+    {
+        GR_Point2d device;
+        View().GetGrOps().ModelToDevice(model, device);
+        return QPoint(static_cast<int>(std::lround(device.x)), static_cast<int>(std::lround(device.y)));
+    }
+    struct Box
+    {
+        GR_Point2d corners[4];
+        double Width() const { return std::hypot(corners[1].x - corners[0].x, corners[1].y - corners[0].y); }
+        // The unit vector of the top edge: the block's own x axis.
+        GR_Vector2d Axis() const
+        {
+            double const width = Width();
+            return GR_Vector2d((corners[1].x - corners[0].x) / width, (corners[1].y - corners[0].y) / width);
+        }
+        GR_Point2d Centre() const
+        {
+            return GR_Point2d((corners[0].x + corners[2].x) / 2.0, (corners[0].y + corners[2].y) / 2.0);
+        }
+    };
+    Box TopBox() const
+    {
+        Box box;
+        if (GR_TextLayer* layer = TopText())
+            layer->getTransfoBox(box.corners);
+        return box;
+    }
+    // A block 250 units wide and four lines high, left typing.
+    void MakeWideBlock()
+    {
+        int const span = static_cast<int>(std::lround(250.0 * PixelsPerUnit()));
+        MouseDrag({{10, 40}, {10 + span, 40}});
+        for (char const* line : {"Wide", "block", "of", "text"}) {
+            Type(line);
+            QTest::keyClick(&Widget(), Qt::Key_Return);
+        }
+    }
+    // Turns the top block by the angle around its own origin, as a transform of the drawing leaves it.
+    void TurnTopBlock(double radians)
+    {
+        GR_TextLayer* layer = TopText();
+        ASSERT_NE(layer, nullptr);
+        double const c = std::cos(radians);
+        double const s = std::sin(radians);
+        layer->setTransform(GR_Matrix2x3(GR_Vector2d(c, s), GR_Vector2d(-s, c), layer->getLocation()));
+    }
+    // The cursor the view shows with the mouse over the point and no button held.
+    RM_CursorManager::Cursor CursorOver(GR_Point2d const& model)
+    {
+        canvas_test::Mouse(Widget(), QEvent::MouseMove, Device(model), Qt::NoButton);
+        return Manager().GetCursorManager().GetWindowsCursor();
+    }
+
+    // Types "ab" into a new block beside the property bar's text panel, loaded as the application loads it and
+    // showing a family with bold and italic faces, as the user picks it from the list.
+    void TypeBesideTheFontPanel()
+    {
+        Click({40, 40});
+        Type("ab");
+        m_panel = LoadShownFontPanel();
+        ASSERT_NE(m_panel, nullptr);
+        unsigned id = 0;
+        ASSERT_EQ(FontManager::getDicoIndex(UT_String("DejaVu Sans"), id), 0u);
+        auto* fonts = m_panel->findChild<QComboBox*>(QStringLiteral("m_fontCombo"));
+        ASSERT_NE(fonts, nullptr);
+        fonts->setCurrentIndex(static_cast<int>(id));
+        emit fonts->activated(static_cast<int>(id));
+        m_bold = m_panel->findChild<QToolButton*>(QStringLiteral("m_boldB"));
+        ASSERT_NE(m_bold, nullptr);
+    }
 
     CurrentManagerHost m_host;
     std::optional<UT_Hook<DT_ToolHost*>::ScopedOverride> m_hostOverride;
     int m_flashTime = 0;
+    FUI_FontProperties m_savedFont;
+    std::unique_ptr<FUI_FontTabDlg> m_panel;
+    QToolButton* m_bold = nullptr;
 };
 
 } // namespace DT_TextToolTestLocal
@@ -365,4 +449,149 @@ TEST_F(DT_TextToolTest, AMoveIsOneEntryEvenWhenTheBlockStaysPut)
     TopText()->getTransfoBox(corners);
     EXPECT_NEAR(corners[0].x, before[0].x, 1e-6) << "undo puts the block back";
     EXPECT_NEAR(corners[0].y, before[0].y, 1e-6);
+}
+
+namespace DT_TextToolTestLocal {
+
+// The point at a along the box's axis and b across it from the origin point.
+GR_Point2d AlongAndAcross(GR_Point2d const& origin, GR_Vector2d const& axis, double a, double b)
+{
+    return GR_Point2d(origin.x + a * axis.x - b * axis.y, origin.y + a * axis.y + b * axis.x);
+}
+
+// The sine of the angle between two unit vectors: zero when they point the same way or opposite ways.
+double SineBetween(GR_Vector2d const& u, GR_Vector2d const& v)
+{
+    return u.x * v.y - u.y * v.x;
+}
+
+} // namespace DT_TextToolTestLocal
+
+TEST_F(DT_TextToolTest, ATurnedBlocksHandleMovesAlongItsAxisAndStopsAtTheNarrowestWidth)
+{
+    using DT_TextToolTestLocal::AlongAndAcross;
+    MakeWideBlock();
+    QTest::keyClick(&Widget(), Qt::Key_Escape);
+    TurnTopBlock(std::acos(-1.0) / 6.0);
+    Box const turned = TopBox();
+    GR_Vector2d const axis = turned.Axis();
+    Click(Device(turned.Centre()));
+    ASSERT_EQ(Tool().GetState(), DT_TextTool::Typing) << "a click in the turned block types in it";
+    GR_Point2d const location = TopText()->getLocation();
+    double const pixel = 2.0 / PixelsPerUnit();
+
+    // Out by 60 units along the axis and 50 across it: only the part along the axis counts.
+    GR_Point2d const handle = turned.corners[2];
+    MouseDrag({Device(handle), Device(AlongAndAcross(handle, axis, 30.0, 25.0)),
+               Device(AlongAndAcross(handle, axis, 60.0, 50.0))});
+    Box const wider = TopBox();
+    ASSERT_NE(TopText(), nullptr);
+    EXPECT_TRUE(TopText()->isFixedWidth());
+    EXPECT_NEAR(TopText()->getTextWidth(), turned.Width() + 60.0, pixel);
+    EXPECT_NEAR(DT_TextToolTestLocal::SineBetween(wider.Axis(), axis), 0.0, 1e-9) << "the block keeps its direction";
+    EXPECT_NEAR(TopText()->getLocation().x, location.x, 1e-9) << "the block stays where it is";
+    EXPECT_NEAR(TopText()->getLocation().y, location.y, 1e-9);
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString(UT_String(u"IDS_DT_SET_TEXT_WIDTH"), "DT_Strings"));
+
+    // In by 10 units at a time, far past the narrowest block.
+    std::vector<QPoint> inward;
+    for (int step = 0; step <= 30; ++step)
+        inward.push_back(Device(AlongAndAcross(wider.corners[2], axis, -10.0 * step, 0.0)));
+    MouseDrag(inward);
+    EXPECT_GE(TopText()->getTextWidth(), 100.0 - 1e-6);
+    EXPECT_LT(TopText()->getTextWidth(), 110.0 + pixel) << "the handle stops at the narrowest width";
+    EXPECT_NEAR(DT_TextToolTestLocal::SineBetween(TopBox().Axis(), axis), 0.0, 1e-9);
+    EXPECT_GT(TopBox().Axis().x * axis.x + TopBox().Axis().y * axis.y, 0.0) << "never turned over";
+}
+
+TEST_F(DT_TextToolTest, WhereHandleAndBorderAreBothInReachTheHandleIsDragged)
+{
+    MakeWideBlock();
+    Box const box = TopBox();
+    GR_Vector2d const up(box.corners[1].x - box.corners[2].x, box.corners[1].y - box.corners[2].y);
+    double const height = std::hypot(up.x, up.y);
+    ASSERT_GT(height, DT_TextTool::s_handleDistance);
+    // On the right edge, 30 units from the handle: on the border and on the handle.
+    GR_Point2d const press(box.corners[2].x + 30.0 * up.x / height, box.corners[2].y + 30.0 * up.y / height);
+    GR_Point2d const location = TopText()->getLocation();
+    std::size_t const before = UndoCount();
+    MouseDrag({Device(press), Device(GR_Point2d(press.x + 50.0, press.y))});
+    EXPECT_EQ(UndoCount(), before + 1);
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString(UT_String(u"IDS_DT_SET_TEXT_WIDTH"), "DT_Strings"));
+    EXPECT_NEAR(TopText()->getTextWidth(), box.Width() + 50.0, 2.0 / PixelsPerUnit());
+    EXPECT_NEAR(TopText()->getLocation().x, location.x, 1e-9) << "the block did not move";
+    EXPECT_NEAR(TopText()->getLocation().y, location.y, 1e-9);
+}
+
+TEST_F(DT_TextToolTest, ADoubleClickOnAFixedWidthHandleFreesTheWidth)
+{
+    MakeWideBlock();
+    ASSERT_TRUE(TopText()->isFixedWidth());
+    QPoint const handle = Device(TopBox().corners[2]);
+    Click(handle);
+    DoubleClick(handle);
+    MouseRelease(handle);
+    EXPECT_FALSE(TopText()->isFixedWidth());
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString(UT_String(u"IDS_DT_SET_TEXT_WIDTH_MODE"), "DT_Strings"));
+    ASSERT_TRUE(History().Undo());
+    ASSERT_NE(TopText(), nullptr);
+    EXPECT_TRUE(TopText()->isFixedWidth()) << "one entry takes it back";
+}
+
+TEST_F(DT_TextToolTest, TheCursorTellsHandleBorderTextAndEmptySpaceApart)
+{
+    MakeWideBlock();
+    Box const box = TopBox();
+    GR_Point2d const topMiddle((box.corners[0].x + box.corners[1].x) / 2.0,
+                               (box.corners[0].y + box.corners[1].y) / 2.0);
+    GR_Point2d const away(box.corners[0].x - 80.0, box.Centre().y);
+    EXPECT_EQ(CursorOver(box.corners[2]), RM_CursorManager::TimelineLeftRight);
+    EXPECT_EQ(CursorOver(topMiddle), RM_CursorManager::Drag);
+    EXPECT_EQ(CursorOver(box.Centre()), RM_CursorManager::TextEdit);
+    EXPECT_EQ(CursorOver(away), RM_CursorManager::TextAdd);
+}
+
+TEST_F(DT_TextToolTest, ThePanelsBoldIsAnEntryOnlyForSelectedText)
+{
+    ASSERT_NO_FATAL_FAILURE(TypeBesideTheFontPanel());
+    QToolButton* bold = m_bold;
+    ASSERT_TRUE(bold->isEnabled());
+    std::size_t const typed = UndoCount();
+    QTest::mouseClick(bold, Qt::LeftButton, {}, bold->rect().center());
+    EXPECT_EQ(UndoCount(), typed) << "at a bare caret only what is typed next changes";
+
+    CommandKey(Qt::Key_A);
+    QTest::mouseClick(bold, Qt::LeftButton, {}, bold->rect().center());
+    EXPECT_EQ(UndoCount(), typed + 1);
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString(UT_String(u"IDS_DT_TEXT_PROPERTY_CHANGE"), "DT_Strings"));
+}
+
+TEST_F(DT_TextToolTest, AClickInTextShowsTheCaretsFormatInThePanel)
+{
+    ASSERT_NO_FATAL_FAILURE(TypeBesideTheFontPanel());
+    QToolButton* bold = m_bold;
+    CommandKey(Qt::Key_A);
+    if (!bold->isChecked())
+        QTest::mouseClick(bold, Qt::LeftButton, {}, bold->rect().center());
+    ASSERT_TRUE(bold->isChecked());
+    QTest::keyClick(&Widget(), Qt::Key_Escape);
+    // Off for what is typed next, with no text being edited.
+    QTest::mouseClick(bold, Qt::LeftButton, {}, bold->rect().center());
+    ASSERT_FALSE(bold->isChecked());
+
+    Click(Device(TopBox().Centre()));
+    ASSERT_EQ(Tool().GetState(), DT_TextTool::Typing);
+    EXPECT_TRUE(bold->isChecked()) << "the caret stands in bold text";
+}
+
+TEST_F(DT_TextToolTest, APressRightAfterTypingHitsTheBoxAsTypedNotAsLastDrawn)
+{
+    MakeWideBlock();
+    // No paint has run since the lines were typed: the handle is where the text put it.
+    Box const box = TopBox();
+    std::size_t const before = UndoCount();
+    MouseDrag({Device(box.corners[2]), Device(GR_Point2d(box.corners[2].x + 50.0, box.corners[2].y))});
+    EXPECT_EQ(UndoCount(), before + 1);
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString(UT_String(u"IDS_DT_SET_TEXT_WIDTH"), "DT_Strings"));
+    EXPECT_NEAR(TopText()->getTextWidth(), box.Width() + 50.0, 2.0 / PixelsPerUnit());
 }

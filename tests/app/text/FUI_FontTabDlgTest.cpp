@@ -1,14 +1,12 @@
 #include "app/text/FUI_FontTabDlg.h"
+#include "app/text/FontPanelTestSupport.h"
 #include "graphics/font/FUI_FontPropObservable.h"
 #include "graphics/font/FontManager.h"
-#include "uikit/resources/RM_GetResource.h"
-#include "uikit/widgets/UI_WidgetFactory.h"
 
 #include "../../graphics/support/PinnedFonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -57,12 +55,8 @@ protected:
             FontManager::addFont(UT_String(name), styles);
         properties.AttachObserver(&m_recorder);
 
-        QFile form(RM_GetResourcePath(UT_String("forms/FUI_FontDlgForm.ui")).ToQString());
-        ASSERT_TRUE(form.open(QIODevice::ReadOnly));
-        m_panel.reset(dynamic_cast<FUI_FontTabDlg*>(UI_WidgetFactory::GetInstance()->load(&form)));
+        m_panel = LoadShownFontPanel();
         ASSERT_NE(m_panel, nullptr);
-        m_panel->FinishCreate();
-        m_panel->show();
         m_recorder.notices.clear();
     }
 
