@@ -48,18 +48,20 @@ DT_TextAccess::~DT_TextAccess()
 
 void DT_TextAccess::UpdateCurrentTextLayer(bool force)
 {
-    if (!m_currentLayer && !force)
-        return;
-    m_currentLayer = nullptr;
-    if (m_drawing && !m_position.GetIndexes().empty())
-        m_currentLayer = DT_TextAccessGeometry::LayerOf(m_drawing->GetTextNodeAt(m_position));
+    if (m_currentLayer || force)
+        m_currentLayer = LayerAtPosition();
+}
+
+GR_TextLayer* DT_TextAccess::LayerAtPosition() const
+{
+    if (!m_drawing || m_position.GetIndexes().empty())
+        return nullptr;
+    return DT_TextAccessGeometry::LayerOf(m_drawing->GetTextNodeAt(m_position));
 }
 
 GR_TextLayer* DT_TextAccess::CurrentLayerNow() const
 {
-    if (!m_currentLayer || !m_drawing || m_position.GetIndexes().empty())
-        return nullptr;
-    return DT_TextAccessGeometry::LayerOf(m_drawing->GetTextNodeAt(m_position));
+    return m_currentLayer ? LayerAtPosition() : nullptr;
 }
 
 void DT_TextAccess::SetCurrentTextLayer(const GR_TextLayer* layer)

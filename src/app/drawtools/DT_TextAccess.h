@@ -133,7 +133,9 @@ private:
     void RecordTyping(GR_TextLayer* copy);
     void AddSwap(const GR_TextNode& node, DT_SwapTextLayerCommand::Type type, const UT_String& label);
     void UpdateModificationFlags();
-    // The text layer at the kept position now, when there is a current layer.
+    // The text layer at the kept position now, if any.
+    GR_TextLayer* LayerAtPosition() const;
+    // The same, when there is a current layer.
     GR_TextLayer* CurrentLayerNow() const;
 
     GR_VectorDrawingObj* m_drawing = nullptr;
