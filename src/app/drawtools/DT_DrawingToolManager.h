@@ -98,6 +98,9 @@ public:
         // Takes the snapshot, also when refused.
         bool BeginUndo(UT_String const& label, DB_MemFile* snapshot);
         void EndUndo();
+        // Closes the bracket without filing anything and takes back every change it recorded, for an edit that
+        // turns out to be unable to finish. Needs the access's operation bracket closed.
+        void CancelUndo();
         bool IsOpen() const { return m_listener != nullptr; }
 
         // Holds the bracket open for the scope's life and closes it however the edit ends, so that an edit that
@@ -110,6 +113,8 @@ public:
             // Takes the snapshot, also when the bracket does not open.
             Scope(UndoRedo* bracket, UT_String const& label, DB_MemFile* snapshot);
             ~Scope();
+            // Takes the bracket's changes back and files nothing (CancelUndo); the scope then holds no bracket.
+            void Cancel();
             Scope(Scope const&) = delete;
             Scope& operator=(Scope const&) = delete;
 

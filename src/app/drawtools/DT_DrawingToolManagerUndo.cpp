@@ -19,6 +19,7 @@
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "foundation/commands/UT_Command.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
@@ -29,6 +30,7 @@
 #include "uikit/actions/GUT_ActionTarget.h"
 
 #include <exception>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -88,6 +90,19 @@ void DT_DrawingToolManager::UndoRedo::EndUndo()
     m_listener.reset();
 }
 
+void DT_DrawingToolManager::UndoRedo::CancelUndo()
+{
+    if (!m_listener)
+        return;
+    m_listenedAccess->RemoveListener(m_listener.get());
+    m_listenedAccess = nullptr;
+    std::unique_ptr<DT_VectorDrawingCommand> command = m_listener->TakeCommand();
+    m_listener.reset();
+    // Replaying the journal backwards is what undo does; its inverse, the redo, is not wanted.
+    if (command && !command->IsEmpty())
+        std::unique_ptr<UT_Command> const redo(command->Execute());
+}
+
 DT_DrawingToolManager::UndoRedo::Scope::Scope(UndoRedo* bracket, UT_String const& label) : m_bracket(bracket)
 {
     if (m_bracket && !m_bracket->BeginUndo(label))
@@ -106,6 +121,13 @@ DT_DrawingToolManager::UndoRedo::Scope::~Scope()
 {
     if (m_bracket)
         m_bracket->EndUndo();
+}
+
+void DT_DrawingToolManager::UndoRedo::Scope::Cancel()
+{
+    if (m_bracket)
+        m_bracket->CancelUndo();
+    m_bracket = nullptr;
 }
 
 // --- Drawings made for a tool ------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "graphics/drawing/GR_DrawingAccess.h"
 
 #include <memory>
+#include <utility>
 
 class DB_MemFile;
 class DT_DrawingToolManager;
@@ -25,6 +26,8 @@ public:
     void Notify(const GR_VectorDrawingObj& drawing, const UT_Node& node, const Event& event) override;
 
     const DT_VectorDrawingCommand* GetCommand() const { return m_command.get(); }
+    // The command made so far, which the listener then no longer files; null when nothing changed.
+    std::unique_ptr<DT_VectorDrawingCommand> TakeCommand() { return std::move(m_command); }
 
 private:
     UT_String m_label;

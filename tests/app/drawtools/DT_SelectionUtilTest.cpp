@@ -2,7 +2,7 @@
 
 #include "app/drawtools/DT_SelectionManipulator.h"
 #include "app/drawtools/DT_VectorToolContext.h"
-#include "app/drawtools/support/DrawToolsFixture.h"
+#include "app/drawtools/support/SelectionUtilFixture.h"
 #include "app/selection/DT_Selection.h"
 #include "app/selection/SelectionTestSupport.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
@@ -30,62 +30,9 @@ namespace {
 
 constexpr int64_t kSelectionUtilFill = 21;
 
-// Drawing 1 of "Ink" under a manager, with the means to lay out filled squares and text layers and to select them.
-class DT_SelectionUtilTest : public DrawToolsFixture
+class DT_SelectionUtilTest : public SelectionUtilFixture
 {
 protected:
-    void SetUp() override
-    {
-        DrawToolsFixture::SetUp();
-        Host().drawingViewInFocus = true;
-        BuildManager();
-        bool existed = false;
-        ASSERT_NE(Manager().LoadDrawingObj(&existed), nullptr);
-    }
-
-    DT_VectorToolContext& Context()
-    {
-        return dynamic_cast<DT_VectorToolContext&>(*Manager().GetToolContext(ToolTypeEnum::VectorToolType));
-    }
-    GR_DrawingAccess& Access() { return Context().GetCurrentDrawingAccess(); }
-    GR_VectorDrawingObj& Drawing() { return *Access().GetCurrentDrawing(); }
-    DT_Selection& Holder() { return Context().GetSelection(); }
-    UT_UndoRedoManager& History() { return *Project().GetUndoRedoManager(); }
-
-    // A filled square drawn with a hair line in a new layer on top (inside the group when one is given).
-    GR_Layer* AddSquare(double x0, double y0, double size, UT_SharedPtr<GR_Color> fill, UT_Node* group = nullptr)
-    {
-        GR_Layer* layer = group ? DrawingTestSupport::AddLayerOnTop(Drawing(), GR_Layer::RectangleLayer, group)
-                                : Access().CreateLayerAbove(GR_Layer::RectangleLayer, nullptr);
-        GR_DrawingAccess::EditGuard guard(Access(), GR_DrawingAccess::TopologicalResolution);
-        Access().Insert(
-            DrawingTestSupport::MakeStrokeData(DrawingTestSupport::MakeRectanglePath(x0, y0, x0 + size, y0 + size),
-                                               fill, {}, DrawingTestSupport::MakeHairLine(1)),
-            layer);
-        guard.Commit(true);
-        return layer;
-    }
-
-    // A real text layer in a new node on top of the text tree, placed by the matrix.
-    GR_TextLayer* AddText(const GR_Matrix2x3& placement)
-    {
-        auto* textLayer = new GR_TextLayer();
-        textLayer->applyTransform(placement);
-        auto node = std::make_unique<GR_TextNode>(textLayer);
-        if (!Drawing().InsertTextNodeAt(DrawingTestSupport::TopPosition(Drawing().GetTextRootnode()), *node))
-            return nullptr;
-        node.release();
-        return textLayer;
-    }
-
-    std::vector<GR_TextLayer*> TextLayers()
-    {
-        std::vector<GR_TextLayer*> layers;
-        for (GR_TextNode* node = Drawing().GetBottomTextNode(); node; node = node->GetNextTextNode())
-            layers.push_back(dynamic_cast<GR_TextLayer*>(node->GetTextLayer()));
-        return layers;
-    }
-
     // The inside colour of the only selected contour.
     UT_SharedPtr<GR_Color> SelectedFill()
     {
