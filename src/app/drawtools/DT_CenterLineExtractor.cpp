@@ -113,7 +113,8 @@ void ReplaceByPolylines(DT_VectorToolContext& context, GR_DrawingAccess& access,
         if (!IsPainted(*source))
             continue;
         std::vector<GR_Point2d> points;
-        discretizer.Discretize(source->GetPath(), points);
+        if (discretizer.Discretize(source->GetPath(), points) < 2)
+            continue;
         GR_BezierPath2d polyline;
         for (const GR_Point2d& point : points)
             polyline.Append(point, true);

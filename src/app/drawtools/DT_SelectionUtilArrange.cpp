@@ -437,7 +437,8 @@ bool DT_SelectionUtil::Ungroup(DT_VectorToolContext& context, DT_Selection& hold
             }
             guard->Commit(true);
             guard.reset();
-            access.EraseNodeAt(*it);
+            if (drawing->GetNodeAt(*it) == node && !node->GetFirstChild())
+                access.EraseNodeAt(*it);
             guard.emplace(access, GR_DrawingAccess::TopologicalResolution);
         }
         guard->Commit(true);

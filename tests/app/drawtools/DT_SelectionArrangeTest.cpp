@@ -317,7 +317,7 @@ TEST_F(DT_SelectionArrangeTest, MergeToOneWithOnlyTextDoesNothing)
 TEST_F(DT_SelectionArrangeTest, MergeToNPutsTheResultOnTopSelected)
 {
     GR_Layer* low = AddZone(nullptr, 0.0, 0.0, 20.0, 21);
-    GR_Layer* next = AddZone(nullptr, 10.0, 10.0, 20.0, 22);
+    GR_Layer* next = AddZone(nullptr, 40.0, 0.0, 20.0, 22);
     AddZone(nullptr, 100.0, 0.0, 20.0, 30);
     Selection().AddToSelection(*low);
     Selection().AddToSelection(*next);
