@@ -1,6 +1,7 @@
 #include "app/drawtools/DT_CenterLineExtractor.h"
 
 #include "app/drawtools/DT_DrawingToolManager.h"
+#include "app/drawtools/DT_SelectionUtilSupport.h"
 #include "app/drawtools/DT_VectorToolContext.h"
 #include "app/selection/DT_Selection.h"
 #include "foundation/messages/UT_MessageBox.h"
@@ -12,6 +13,7 @@
 #include "graphics/context/CPenStyle.h"
 #include "graphics/context/GR_Color.h"
 #include "graphics/context/GR_LineStyle.h"
+#include "graphics/drawing/GR_ChangeListener.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerListener.h"
@@ -139,6 +141,17 @@ void EraseAll(GR_DrawingAccess& access, GR_Layer* layer)
         access.Erase(stroke);
 }
 
+// The pen's colour and maximum size for every line of the layer; lines the extractor keeps invisible stay so.
+void DrawWithPen(GR_DrawingAccess& access, const GR_Layer& layer, const CPenStyle& pen)
+{
+    for (GR_VectorStroke* stroke : layer.GetStrokeSnapshot()) {
+        GR_LineStyle style = stroke->GetLineStyle();
+        style.SetColorID(pen.GetColorID());
+        style.SetThickness(static_cast<float>(pen.GetMaxSize()));
+        access.SetLineStyle(stroke, style);
+    }
+}
+
 // The centre lines of B's shapes, coloured through A, into new layers on top; A and B are emptied.
 void DrawCenterLines(DT_VectorToolContext& context, GR_DrawingAccess& access, GR_Layer* a, GR_Layer* b)
 {
@@ -150,8 +163,19 @@ void DrawCenterLines(DT_VectorToolContext& context, GR_DrawingAccess& access, GR
     const CGraphicOps* ops = context.GetGrOps();
     const double scale = ops ? ops->GetDiscretizationScale() : 1.0;
     const double tolerance = std::max(1.0, static_cast<double>(pen.GetSmoothing())) / (scale > 0.0 ? scale : 1.0);
-    GR_Layer* target = access.CreateLayerAbove(GR_Layer::CenterLineLayer, nullptr);
-    GR_CenterLineExtractor().ExtractCenterLine(a, b, target, lineStyle, access, tolerance, 3, nullptr);
+    GR_DrawingAccess::GR_ChangeListener made;
+    {
+        SelectionUtilListening const listening(access, made);
+        GR_Layer* target = access.CreateLayerAbove(GR_Layer::CenterLineLayer, nullptr);
+        GR_CenterLineExtractor().ExtractCenterLine(a, b, target, lineStyle, access, tolerance, 3, nullptr);
+    }
+    // The extractor sizes and colours the lines after the shapes they came from; they are drawn with the pen.
+    std::vector<GR_Layer*> layers;
+    made.GetAllNewLayers(*access.GetCurrentDrawing(), layers);
+    for (GR_Layer* layer : layers) {
+        if (layer)
+            DrawWithPen(access, *layer, pen);
+    }
     EraseAll(access, watchA.Get());
     EraseAll(access, watchB.Get());
     guard.Commit(true);

@@ -149,10 +149,14 @@ void DT_SelectionUtil::MergeSelectionIntoNLayer(DT_VectorToolContext& context, D
         DT_DrawingToolManager::UndoRedo::Scope const bracket(
             &context.GetToolManager().GetUndoRedo(access), UT_LoadString(UT_String("IDS_DT_MERGE_X_N"), "DT_Strings"));
         SelectionUtilListening listening(access, listener);
+        // The sources go first: the paste renews the drawing's colour references, and the selection names the
+        // contours as they are now.
+        {
+            GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::TopologicalResolution);
+            DT_SelectionManipulator::DeleteSelection(access, selection);
+            guard.Commit(true);
+        }
         access.Paste(&scratch.Drawing());
-        GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::TopologicalResolution);
-        DT_SelectionManipulator::DeleteSelection(access, selection);
-        guard.Commit(true);
     }
     std::vector<GR_Layer*> layers;
     listener.GetAllNewLayers(*drawing, layers);

@@ -149,15 +149,17 @@ TEST_F(DT_CenterLineExtractorTest, WithASelectionOnlyItsPaintedZonesAreTaken)
         EXPECT_LT(stroke->GetPath().GetControlBox().GetMax().y, 13.0);
 }
 
-TEST_F(DT_CenterLineExtractorTest, TheLinesAreThickLinesOfThePensColourForAZoneOfThatColour)
+TEST_F(DT_CenterLineExtractorTest, TheLinesTakeThePensColourAndMaximumSizeWhateverTheZones)
 {
-    AddBar(0.0, kCenterLinePen);
+    AddBar(0.0, 21);
+    AddBar(40.0, 22);
+    SetPen(3, 0);
     DT_CenterLineExtractor::ExtractCenterLine(Context());
     const std::vector<const GR_VectorStroke*> lines = CenterLines();
     ASSERT_FALSE(lines.empty());
     for (const GR_VectorStroke* stroke : lines) {
         EXPECT_EQ(stroke->GetLineStyle().GetColorID().Value(), kCenterLinePen);
-        EXPECT_GT(stroke->GetLineStyle().GetThickness(), 0.0f);
+        EXPECT_FLOAT_EQ(stroke->GetLineStyle().GetThickness(), 3.0f);
     }
 }
 

@@ -74,12 +74,10 @@ TEST_F(DT_SelectionArrangeTest, StackingCommandsMoveWholeLayersAndUndoInOneStep)
         EXPECT_EQ(Stack(), each.expected);
         EXPECT_EQ(Selected(), each.selected.size());
         EXPECT_TRUE(CurrentDrawingIsSound());
-        const bool changed = before != each.expected;
-        EXPECT_EQ(UndoCount(), changed ? 1u : 0u);
-        if (changed) {
-            ASSERT_TRUE(History().Undo());
-            EXPECT_EQ(Stack(), before);
-        }
+        // Even a layer already at the top (bottom) is replaced by its copy in place: one step all the same.
+        EXPECT_EQ(UndoCount(), 1u);
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(Stack(), before);
     }
 }
 
