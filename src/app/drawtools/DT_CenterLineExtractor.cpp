@@ -185,7 +185,6 @@ void DrawCenterLines(DT_VectorToolContext& context, GR_DrawingAccess& access, GR
 
 void DT_CenterLineExtractor::ExtractCenterLine(DT_ToolContext& toolContext)
 {
-    using namespace CenterLineExtraction;
     auto* context = dynamic_cast<DT_VectorToolContext*>(&toolContext);
     if (!context)
         return;
@@ -194,7 +193,8 @@ void DT_CenterLineExtractor::ExtractCenterLine(DT_ToolContext& toolContext)
     if (!drawing || (!drawing->GetBottomLayerNode() && !drawing->GetBottomTextNode()))
         return;
     DT_Selection& holder = context->GetSelection();
-    const std::vector<GR_VectorStroke*> sources = SourceStrokes(*drawing, holder.GetPaintedZoneSelection());
+    const std::vector<GR_VectorStroke*> sources =
+        CenterLineExtraction::SourceStrokes(*drawing, holder.GetPaintedZoneSelection());
     if (sources.empty())
         return;
 
@@ -204,23 +204,23 @@ void DT_CenterLineExtractor::ExtractCenterLine(DT_ToolContext& toolContext)
     std::unique_ptr<DB_MemFile> before;
     bool made = false;
     try {
-        lines = StoreSelectedLines(*context, holder.GetPaintedZoneSelection());
-        before = StoreWholeSelection(*context);
+        lines = CenterLineExtraction::StoreSelectedLines(*context, holder.GetPaintedZoneSelection());
+        before = CenterLineExtraction::StoreWholeSelection(*context);
         DT_DrawingToolManager::UndoRedo::Scope bracket(
             &context->GetToolManager().GetUndoRedo(access),
             UT_LoadString(UT_String("IDS_DT_EXTRACT_CENTER_LINE"), "DT_Strings"));
-        std::optional<WatchedLayer> a;
-        std::optional<WatchedLayer> b;
+        std::optional<CenterLineExtraction::WatchedLayer> a;
+        std::optional<CenterLineExtraction::WatchedLayer> b;
         {
             GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::TopologicalResolution);
             a.emplace(access, access.CreateLayerAbove(GR_Layer::GeneralLayer, nullptr));
             b.emplace(access, access.CreateLayerAbove(GR_Layer::GeneralLayer, nullptr));
-            ReplaceByPolylines(*context, access, sources, a->Get(), b->Get());
+            CenterLineExtraction::ReplaceByPolylines(*context, access, sources, a->Get(), b->Get());
             guard.Commit(true);
         }
         made = a->Get() && b->Get();
         if (made) {
-            DrawCenterLines(*context, access, a->Get(), b->Get());
+            CenterLineExtraction::DrawCenterLines(*context, access, a->Get(), b->Get());
         } else {
             // Nothing to draw the lines from: the painted strokes come back rather than stay flattened.
             a.reset();

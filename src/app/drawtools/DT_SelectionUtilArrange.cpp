@@ -353,7 +353,6 @@ UT_NodePosition AboveHighest(const std::set<UT_NodePosition>& positions)
 
 bool DT_SelectionUtil::Group(DT_VectorToolContext& context, DT_Selection& holder)
 {
-    using namespace SelectionUtilArrange;
     const DT_DrawingSelection selection = holder.GetPaintedZoneSelection();
     GR_DrawingAccess& access = context.GetCurrentDrawingAccess();
     GR_VectorDrawingObj* drawing = access.GetCurrentDrawing();
@@ -371,7 +370,7 @@ bool DT_SelectionUtil::Group(DT_VectorToolContext& context, DT_Selection& holder
             UT_LoadString(UT_String("IDS_DT_GROUP_SELECTION"), "DT_Strings"));
         SelectionUtilListening listening(access, tracker);
         GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::TopologicalResolution);
-        UT_Node* group = access.CreateGroupNodeAt(AboveHighest(positions));
+        UT_Node* group = access.CreateGroupNodeAt(SelectionUtilArrange::AboveHighest(positions));
         if (!group)
             return false;
         tracker.Track(group);
@@ -402,7 +401,6 @@ bool DT_SelectionUtil::Group(DT_VectorToolContext& context, DT_Selection& holder
 
 bool DT_SelectionUtil::Ungroup(DT_VectorToolContext& context, DT_Selection& holder)
 {
-    using namespace SelectionUtilArrange;
     const DT_DrawingSelection selection = holder.GetPaintedZoneSelection();
     GR_DrawingAccess& access = context.GetCurrentDrawingAccess();
     GR_VectorDrawingObj* drawing = access.GetCurrentDrawing();
@@ -432,7 +430,7 @@ bool DT_SelectionUtil::Ungroup(DT_VectorToolContext& context, DT_Selection& hold
             for (int child = node->CountImmediateChildren() - 1; child >= 0; --child) {
                 UT_NodePosition from(*it);
                 from.Append(static_cast<unsigned>(child));
-                if (access.MoveNode(Above(*it), from))
+                if (access.MoveNode(SelectionUtilArrange::Above(*it), from))
                     ++moved;
             }
             guard->Commit(true);

@@ -2,6 +2,7 @@
 
 #include "app/drawtools/support/SelectionUtilFixture.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
+#include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "foundation/strings/UT_String.h"
 #include "graphics/context/CPenStyle.h"
 #include "graphics/context/GR_LineStyle.h"
@@ -203,7 +204,7 @@ TEST_F(DT_CenterLineExtractorTest, WhenThePolylineLayersVanishTheDrawingStaysAsI
     const GR_BezierPath2d path = Strokes(true)[0]->GetPath();
     Selection().AddToSelection(*layer);
 
-    RecordingMessageHandler handler;
+    UT_RecordingMessageHandler handler;
     UT_MsgHandlerSetter const setter(&handler);
     DT_CenterLineExtractor::ExtractCenterLine(Context());
     const std::vector<const GR_VectorStroke*> painted = Strokes(true);
@@ -211,6 +212,6 @@ TEST_F(DT_CenterLineExtractorTest, WhenThePolylineLayersVanishTheDrawingStaysAsI
     EXPECT_EQ(painted[0]->GetPath(), path);
     EXPECT_EQ(DrawingTestSupport::CountLayers(Drawing()), 1);
     EXPECT_EQ(UndoCount(), 0u);
-    ASSERT_EQ(handler.texts.size(), 1u);
-    EXPECT_NE(handler.texts[0].find("No centre line"), std::string::npos);
+    ASSERT_EQ(handler.GetMessages().size(), 1u);
+    EXPECT_NE(handler.GetMessages()[0].text.utf8().find("No centre line"), std::string::npos);
 }

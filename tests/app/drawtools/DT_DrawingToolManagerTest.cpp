@@ -38,6 +38,18 @@ public:
     void OnInteractivePlaybackStop() override {}
 };
 
+class RecordingHandler : public UT_MessageHandler
+{
+public:
+    int HandleMessage(MessageType, UT_String const&, UT_String const& text, UT_String const&, UT_String const&,
+                      UT_String const&) override
+    {
+        texts.push_back(text.utf8());
+        return 1;
+    }
+    std::vector<std::string> texts;
+};
+
 // A tool that fails whenever it is made current.
 class FailingTool : public StubTool
 {
@@ -372,7 +384,7 @@ TEST_F(DT_DrawingToolManagerTest, AFailingToolIsReportedAndNoExceptionLeavesTheS
     failing.Register(ToolTypeEnum::VectorToolType, ToolEnum::Line,
                      [](DT_ToolContext& context) { return new FailingTool(context, ToolEnum::Line); });
     DT_DrawingToolManager& manager = BuildManager();
-    RecordingMessageHandler handler;
+    RecordingHandler handler;
     UT_MsgHandlerSetter setter(&handler);
     Invoke(manager, "OnLineTool");
     ASSERT_EQ(handler.texts.size(), 1u);

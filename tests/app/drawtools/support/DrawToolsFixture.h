@@ -8,32 +8,15 @@
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
-#include "foundation/messages/UT_MessageHandler.h"
-#include "foundation/strings/UT_String.h"
 #include "foundation/support/ScratchHome.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 class GR_VectorDrawingObj;
-
-// Keeps the text of every message the user would see (install it with a UT_MsgHandlerSetter); answers the first
-// button.
-class RecordingMessageHandler : public UT_MessageHandler
-{
-public:
-    int HandleMessage(MessageType, UT_String const&, UT_String const& text, UT_String const&, UT_String const&,
-                      UT_String const&) override
-    {
-        texts.push_back(text.utf8());
-        return 1;
-    }
-    std::vector<std::string> texts;
-};
 
 // A tool host whose focus answers the test sets.
 class FocusToolHost : public DT_ToolHost
