@@ -286,6 +286,18 @@ TEST_F(DT_SelectionArrangeTest, MergeToOneSplitsOverlappingFillsInOneLayerAboveT
     EXPECT_EQ(Stack(), "21 30 22 31");
 }
 
+TEST_F(DT_SelectionArrangeTest, MergeToOneLeavesTheUnselectedPartsInTheirLayer)
+{
+    GR_Layer* partial = AddZone(nullptr, 0.0, 0.0, 20.0, 21);
+    AddZone(partial, 100.0, 0.0, 20.0, 25);
+    GR_Layer* whole = AddZone(nullptr, 40.0, 0.0, 20.0, 22);
+    SelectZone(*partial, 21);
+    Selection().AddToSelection(*whole);
+    DT_SelectionUtil::MergeSelectionIntoOneLayer(Context(), Holder());
+    EXPECT_EQ(Stack(), "25 21+22");
+    EXPECT_TRUE(CurrentDrawingIsSound());
+}
+
 TEST_F(DT_SelectionArrangeTest, MergeToOneOfMixedTypesGivesTheGeneralType)
 {
     GR_Layer* rectangle = AddZone(nullptr, 0.0, 0.0, 20.0, 21);
