@@ -9,6 +9,7 @@
 #include "graphics/color/CM_ColorRecoveryInfo.h"
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/drawing/GR_Layer.h"
+#include "graphics/text/GR_TextLayer.h"
 #include "graphics/vector/GR_Vector2d.h"
 
 #include <map>
@@ -18,7 +19,6 @@
 class CGraphicOps;
 class CPersistentStore;
 class GR_Color;
-class GR_TextLayer;
 class GR_VectorDrawingObj;
 class UT_Rect;
 
