@@ -1,6 +1,7 @@
 // The Edit menu of drawing mode, the commands on the selection and the show-strokes toggle.
 #include "app/drawtools/DT_DrawingToolManager.h"
 
+#include "app/drawtools/DT_GuardedCommand.h"
 #include "app/drawtools/DT_SelectionUtil.h"
 #include "app/drawtools/DT_TextAccess.h"
 #include "app/drawtools/DT_TextBreaker.h"
@@ -18,7 +19,6 @@
 #include "graphics/drawing/GR_DrawingObj.h"
 #include "graphics/platform/PL_Clipboard.h"
 #include "graphics/vector/GR_Matrix2x3.h"
-#include "uikit/actions/GUT_ActionTarget.h"
 #include "uikit/actions/GUT_CmdUI.h"
 
 #include <QClipboard>
@@ -33,18 +33,6 @@ namespace {
 // The store version of the current clipboard format, and the one the older format is read at.
 constexpr int kManagerEditClipboardVersion = 53;
 constexpr int kManagerEditOldClipboardVersion = 51;
-
-// Nothing a command throws leaves the slot: the user is told instead.
-template <class Command> void ManagerEditRun(Command&& command)
-{
-    try {
-        command();
-    } catch (std::exception const& error) {
-        GUT_ReportCommandFailure(error.what());
-    } catch (...) {
-        GUT_ReportCommandFailure("The drawing command failed.");
-    }
-}
 
 bool ManagerEditClipboardHasText()
 {
@@ -153,7 +141,7 @@ void DT_DrawingToolManager::DeleteSelection(UT_String const& label)
 
 void DT_DrawingToolManager::copy()
 {
-    ManagerEditRun([this] {
+    DT_RunGuardedCommand([this] {
         RestoreSelection();
         if (SelectionToolCanCopy())
             CopySelectionToClipboard();
@@ -166,7 +154,7 @@ void DT_DrawingToolManager::updateCopy(GUT_CmdUI* cmdUI)
 {
     if (!cmdUI)
         return;
-    ManagerEditRun([this, cmdUI] {
+    DT_RunGuardedCommand([this, cmdUI] {
         RestoreSelection();
         const bool text = TextToolHasSelection();
         const bool enabled = SelectionToolCanCopy() || text;
@@ -178,7 +166,7 @@ void DT_DrawingToolManager::updateCopy(GUT_CmdUI* cmdUI)
 
 void DT_DrawingToolManager::cut()
 {
-    ManagerEditRun([this] {
+    DT_RunGuardedCommand([this] {
         RestoreSelection();
         if (SelectionToolCanCopy() && !CheckForLockedDrawing(false)) {
             // What the clipboard did not take stays in the drawing.
@@ -198,7 +186,7 @@ void DT_DrawingToolManager::updateCut(GUT_CmdUI* cmdUI)
 {
     if (!cmdUI)
         return;
-    ManagerEditRun([this, cmdUI] {
+    DT_RunGuardedCommand([this, cmdUI] {
         RestoreSelection();
         const bool enabled = (SelectionToolCanCopy() && !CheckForLockedDrawing(false)) || TextToolHasSelection();
         cmdUI->SetEnabled(enabled);
@@ -209,7 +197,7 @@ void DT_DrawingToolManager::updateCut(GUT_CmdUI* cmdUI)
 
 void DT_DrawingToolManager::paste()
 {
-    ManagerEditRun([this] {
+    DT_RunGuardedCommand([this] {
         CDrawTool* tool = GetCurrentSelectionTool();
         if (m_rememberedTool == ToolEnum::Text) {
             if (GetToolType() != ToolTypeEnum::VectorToolType)
@@ -234,7 +222,7 @@ void DT_DrawingToolManager::updatePaste(GUT_CmdUI* cmdUI)
 {
     if (!cmdUI)
         return;
-    ManagerEditRun([this, cmdUI] {
+    DT_RunGuardedCommand([this, cmdUI] {
         if (m_rememberedTool == ToolEnum::Text) {
             cmdUI->SetEnabled(ManagerEditClipboardHasText());
             cmdUI->SetText(ManagerEditText("IDS_DT_PASTE_NOTHING"));
@@ -258,7 +246,7 @@ void DT_DrawingToolManager::OnUpdateEditPasteSpecial(GUT_CmdUI* cmdUI)
 
 void DT_DrawingToolManager::OnClear()
 {
-    ManagerEditRun([this] {
+    DT_RunGuardedCommand([this] {
         RestoreSelection();
         CDrawTool* tool = GetToolForFeature(CDrawTool::DeleteFeature);
         if (!tool || !tool->SelectionExist() || CheckForLockedDrawing(false))
@@ -272,7 +260,7 @@ void DT_DrawingToolManager::OnUpdateClear(GUT_CmdUI* cmdUI)
 {
     if (!cmdUI)
         return;
-    ManagerEditRun([this, cmdUI] {
+    DT_RunGuardedCommand([this, cmdUI] {
         RestoreSelection();
         CDrawTool* tool = GetToolForFeature(CDrawTool::DeleteFeature);
         // The lock is left to the command itself.
@@ -284,7 +272,7 @@ void DT_DrawingToolManager::OnUpdateClear(GUT_CmdUI* cmdUI)
 
 void DT_DrawingToolManager::selectAll()
 {
-    ManagerEditRun([this] {
+    DT_RunGuardedCommand([this] {
         DT_ToolContext* context = GetCurrentToolContext();
         if (!context || !context->GetDrawingObj())
             return;
@@ -307,7 +295,7 @@ void DT_DrawingToolManager::updateSelectAll(GUT_CmdUI* cmdUI)
 
 void DT_DrawingToolManager::deselect()
 {
-    ManagerEditRun([this] {
+    DT_RunGuardedCommand([this] {
         CDrawTool* tool = GetCurrentSelectionTool();
         if (!tool)
             return;
@@ -321,14 +309,14 @@ void DT_DrawingToolManager::updateDeselect(GUT_CmdUI* cmdUI)
 {
     if (!cmdUI)
         return;
-    ManagerEditRun([this, cmdUI] { cmdUI->SetEnabled(!IsSelectionEmpty()); });
+    DT_RunGuardedCommand([this, cmdUI] { cmdUI->SetEnabled(!IsSelectionEmpty()); });
 }
 
 // --- Commands on the selection ---------------------------------------------------------------------------------------
 
 void DT_DrawingToolManager::OnCommandSmoothSelection()
 {
-    ManagerEditRun([this] {
+    DT_RunGuardedCommand([this] {
         if (GetToolType() != ToolTypeEnum::VectorToolType)
             return;
         RestoreSelection();
@@ -342,7 +330,7 @@ void DT_DrawingToolManager::OnUpdateCommandSmoothSelection(GUT_CmdUI* cmdUI)
 {
     if (!cmdUI)
         return;
-    ManagerEditRun([this, cmdUI] {
+    DT_RunGuardedCommand([this, cmdUI] {
         RestoreSelection();
         CDrawTool* tool = GetCurrentSelectionTool();
         cmdUI->SetEnabled(tool && tool->SelectionExist() && tool->IsSupportingFeature(CDrawTool::SmoothFeature) &&
@@ -358,7 +346,7 @@ bool DT_DrawingToolManager::CanTransformSelection() const
 
 void DT_DrawingToolManager::TransformSelectionCommand(GR_Matrix2x3 const& matrix, char const* labelKey)
 {
-    ManagerEditRun([this, &matrix, labelKey] {
+    DT_RunGuardedCommand([this, &matrix, labelKey] {
         if (GetToolType() != ToolTypeEnum::VectorToolType)
             return;
         RestoreSelection();
@@ -377,7 +365,7 @@ void DT_DrawingToolManager::OnUpdateTransformSelectionCmd(GUT_CmdUI* cmdUI)
 {
     if (!cmdUI)
         return;
-    ManagerEditRun([this, cmdUI] {
+    DT_RunGuardedCommand([this, cmdUI] {
         RestoreSelection();
         cmdUI->SetEnabled(CanTransformSelection());
     });
@@ -418,7 +406,7 @@ void DT_DrawingToolManager::OnUpdateRotate90Clockwise(GUT_CmdUI* cmdUI) { OnUpda
 
 void DT_DrawingToolManager::OnBreakTextApart()
 {
-    ManagerEditRun([this] {
+    DT_RunGuardedCommand([this] {
         DT_ToolContext* context = GetCurrentToolContext();
         if (!context || GetToolType() != ToolTypeEnum::VectorToolType)
             return;
@@ -432,7 +420,7 @@ void DT_DrawingToolManager::OnUpdateBreakTextApart(GUT_CmdUI* cmdUI)
 {
     if (!cmdUI)
         return;
-    ManagerEditRun([this, cmdUI] {
+    DT_RunGuardedCommand([this, cmdUI] {
         RestoreSelection();
         CDrawTool* tool = GetCurrentSelectionTool();
         cmdUI->SetEnabled(!CheckForLockedDrawing(false) && !m_selection->Empty() && tool &&
@@ -445,7 +433,7 @@ void DT_DrawingToolManager::OnUpdateBreakTextApart(GUT_CmdUI* cmdUI)
 
 void DT_DrawingToolManager::OnCommandShowHideStroke()
 {
-    ManagerEditRun([this] {
+    DT_RunGuardedCommand([this] {
         SetShowStroke(!GetShowStroke());
         InvalidateView();
     });

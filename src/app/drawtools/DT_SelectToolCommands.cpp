@@ -100,6 +100,22 @@ void SelectCommandsSmoothStroke(const GR_StrokeData& stroke, std::vector<GR_Stro
     }
 }
 
+// The position with its last index moved to just after the last child of its parent.
+UT_NodePosition SelectCommandsPositionAfterSiblings(GR_VectorDrawingObj& drawing, const UT_NodePosition& position)
+{
+    const std::vector<std::uint32_t>& indexes = position.GetIndexes();
+    UT_NodePosition parent;
+    for (std::size_t i = 0; i + 1 < indexes.size(); ++i)
+        parent.Append(indexes[i]);
+    std::uint32_t children = 0;
+    if (const UT_Node* node = drawing.GetNodeAt(parent)) {
+        for (const UT_Node* child = node->GetFirstChild(); child; child = child->GetNext())
+            ++children;
+    }
+    parent.Append(children);
+    return parent;
+}
+
 bool SelectCommandsIsLine(const GR_LineStyle& style)
 {
     return style.GetLineType() == GR_LineStyle::HairLine || style.GetLineType() == GR_LineStyle::ThickLine;
@@ -298,8 +314,14 @@ void DT_SelectTool::ReinsertSelectionFromStore(DT_DrawingSelection::StrokeDataMa
         }
         DT_SelectToolClipboard::ApplyOffsetToObjects(offset, container, moved);
         const auto type = types.find(stored);
-        GR_LayerNode* node =
-            access.CreateLayerNodeAt(type != types.end() ? type->second : GR_Layer::GeneralLayer, position);
+        const GR_Layer::LayerType layerType = type != types.end() ? type->second : GR_Layer::GeneralLayer;
+        GR_LayerNode* node = access.CreateLayerNodeAt(layerType, position);
+        if (!node) {
+            // A group copied without one of its layers leaves a gap in the stored indices: the layer goes after its
+            // siblings rather than being lost.
+            position = SelectCommandsPositionAfterSiblings(*drawing, position);
+            node = access.CreateLayerNodeAt(layerType, position);
+        }
         if (!node || !node->GetLayer())
             continue;
         access.Insert(container.m_strokes, node->GetLayer());
