@@ -463,7 +463,9 @@ void DT_DrawingToolManager::OnUpdatePenstyleEditor(OB_PenStyleUpdateData const& 
     m_currentTool->SetToolContext();
     if (!data.m_applyToSelection)
         return;
-    if (m_currentTool->SelectionExist()) {
+    // The steps of a run change the drawing, which empties the holder: each step takes it back first.
+    RestoreSelection();
+    if (m_currentTool->SelectionExist() || m_undoRedo.IsOpen()) {
         m_currentTool->SetPenStyle(pen, data);
         if (GR_DrawingObj* drawing = GetDrawingObj())
             drawing->UpdateModificationFlags();

@@ -338,10 +338,19 @@ void DT_SelectTool::ReinsertTextFromStore(std::vector<std::unique_ptr<GR_TextLay
     if (!vector)
         return;
     DT_TextAccess& text = vector->GetCurrentTextAccess();
+    // A new text layer empties the holder as any change does: what was pasted before stays selected.
+    const DT_DrawingSelection pasted = selection;
+    std::vector<GR_TextNode*> nodes;
     for (const std::unique_ptr<GR_TextLayer>& textLayer : textLayers) {
         if (GR_TextNode* node = text.CreateNewTextObject(GR_Point2d(), GR_Point2d(), existed, textLayer.get(), offset))
-            selection.AddToSelection(*node);
+            nodes.push_back(node);
     }
+    text.SetCurrentTextLayer(nullptr);
+    if (nodes.empty())
+        return;
+    selection = pasted;
+    for (GR_TextNode* node : nodes)
+        selection.AddToSelection(*node);
 }
 
 void DT_SelectTool::ReinsertInSelection(DT_DrawingSelection& selection, std::vector<GR_Layer*> const& layers)
@@ -406,6 +415,9 @@ void DT_SelectTool::SetPenStyle(CPenStyle const& penStyle, OB_PenStyleUpdateData
 {
     DT_ToolContext& context = GetCurrentToolContext();
     const int kind = change.m_updateType;
+    // Every step of a run empties the holder before it changes the drawing; the next step takes the selection back.
+    if (SelectCommandsVectorContext(context))
+        context.GetToolManager().RestoreSelection();
     if (kind == 2 && m_selection->HasText()) {
         FUI_FontPropObservable& font = FUI_GlobalFontPropObservable();
         font.m_fillColor = penStyle.GetColorID();
@@ -413,11 +425,17 @@ void DT_SelectTool::SetPenStyle(CPenStyle const& penStyle, OB_PenStyleUpdateData
         data.m_kind = OB_FontPropUpdateData::kFillColor;
         context.GetToolManager().OnUpdateFontProperties(data);
     }
-    if (context.IsLocked() || m_selection->IsEmpty() || !SelectCommandsDrawing(context))
+    if (context.IsLocked() || !SelectCommandsDrawing(context))
         return;
     GR_DrawingAccess& access = GetDrawingAccess();
     DT_DrawingToolManager::UndoRedo& bracket = context.GetToolManager().GetUndoRedo(access);
     const auto status = change.m_status;
+    if (m_selection->IsEmpty()) {
+        // A run's end still closes what its start opened.
+        if (status == OB_PenStyleUpdateData::LastDragStep && bracket.IsOpen())
+            bracket.EndUndo();
+        return;
+    }
     if (status == OB_PenStyleUpdateData::Complete || status == OB_PenStyleUpdateData::FirstDragStep)
         bracket.BeginUndo(UT_LoadString(kind == 2 ? "IDS_DT_SET_COLOR" : "IDS_DT_SET_PENSTYLE", "DT_Strings"));
     if (kind == 0 || kind == 2 || kind == 3) {
@@ -501,6 +519,8 @@ void DT_SelectTool::SetFontProperties(OB_FontPropUpdateData const& change)
         }
         text.SetCurrentTextLayer(nullptr);
     }
+    // The edits emptied the holder: the selection is the one before them, with the new layers for the old.
+    *m_selection = copy;
     for (auto& [old, result] : changed) {
         m_selection->RemoveFromSelection(*old);
         m_selection->AddToSelection(*result);

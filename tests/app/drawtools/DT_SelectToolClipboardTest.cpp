@@ -107,23 +107,27 @@ TEST_F(DT_SelectToolClipboardTest, OffsetsRestartToTheRightThenFromZeroThenCentr
     const AS_DrawingKey drawing = Context().GetCurrentDrawingId();
     struct Case
     {
-        QPoint centre;    // device centre of the pasted strokes
-        double baseRight; // device x of the stored base
+        QPoint centre;     // device centre of the pasted strokes
+        double baseRight;  // device x of the stored base
+        double stepBefore; // device size of the stored diagonal step
         GR_Vector2d expectedDevice;
         bool centred;
     };
     const Case cases[] = {
-        {{20, 20}, 0, {5, 5}, false},     // a step fits
-        {{20, 20}, 170, {180, 5}, false}, // base plus step fits
-        {{20, 90}, 100, {10, 10}, false}, // right and down out: restart at zero with a double step
-        {{190, 95}, 0, {0, 0}, true},     // nothing fits: centred
+        {{20, 20}, 0, 0, {5, 5}, false},     // a step fits
+        {{20, 20}, 170, 0, {175, 5}, false}, // base plus step fits
+        {{20, 87}, 0, 10, {20, 5}, false},   // the next step is out: 15 to the right with a single step
+        {{20, 80}, 180, 0, {10, 10}, false}, // right of the window twice: back to zero with a double step
+        {{190, 95}, 0, 0, {0, 0}, true},     // nothing fits: centred
     };
     for (const Case& c : cases) {
         Context().SetPasteID(id);
         GR_Vector2d base;
         Ops().DeviceToModel(GR_Vector2d(c.baseRight, 0), base);
+        GR_Vector2d step;
+        Ops().DeviceToModel(GR_Vector2d(c.stepBefore, c.stepBefore), step);
         Context().ClearPasteOffsetMap();
-        Context().SetPasteOffsetMap(drawing, {base, GR_Vector2d()});
+        Context().SetPasteOffsetMap(drawing, {base, step});
         DT_SelectToolClipboard::StrokeMap layers;
         GR_BezierPath2d path;
         path.Append(Model(c.centre.x() - 2, c.centre.y() - 2), true);
