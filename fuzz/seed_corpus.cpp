@@ -38,6 +38,14 @@
 #include "document/library/TB_QuenDalaTemplateWriter.h"
 #include "document/library/TB_SoundFileNode.h"
 #include "document/library/TB_Version.h"
+#include "app/drawtools/DT_SelectToolClipboard.h"
+#include "document/scene/AS_DrawingKey.h"
+#include "foundation/ids/UT_Id.h"
+#include "foundation/persist/DB_StoreOperators.h"
+#include "graphics/context/GR_Color.h"
+#include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/vector/GR_Matrix2x3.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/commands/AS_DopeSheetId.h"
 #include "foundation/database/DB_SaveJournal.h"
@@ -278,6 +286,48 @@ void VectorDrawings()
         } catch (std::exception const&) {
             // A version the writer does not write.
         }
+    }
+}
+
+// Clipboard bodies of a drawing selection as a copy writes them: colours, grouped and single layers with a shared
+// gradient, and a text layer; at the current version and, without the text part, the older one.
+void ClipboardBodies()
+{
+    CM_PaletteList palettes(false);
+    GR_VectorDrawingObj drawing;
+    DT_SelectToolClipboard::StrokeMap layers;
+    UT_SharedPtr<GR_Color> const gradient(new GR_Color(CM_ColorId_t(-1), GR_Matrix2x3()));
+    for (std::vector<std::uint32_t> const& indexes : {std::vector<std::uint32_t>{0, 4, 0}, {0, 4, 1}, {0, 7}}) {
+        UT_NodePosition position;
+        for (std::uint32_t index : indexes)
+            position.Append(index);
+        layers[position].m_strokes.push_back(new GR_StrokeData(
+            DrawingTestSupport::MakeStrokeData(DrawingTestSupport::MakePolylinePath({{0, 0}, {10, 0}, {10, 5}}),
+                                               gradient, {}, DrawingTestSupport::MakeHairLine(-1))));
+    }
+    GR_TextLayer text;
+    text.insertCString("Copied");
+    for (int version : {53, 51}) {
+        DT_SelectToolClipboard::StrokeMap copy;
+        for (auto const& [position, container] : layers) {
+            for (GR_StrokeData const* data : container.m_strokes)
+                copy[position].m_strokes.push_back(new GR_StrokeData(*data));
+        }
+        DB_MemFile stream;
+        CPersistentStore store(stream, true);
+        store.SetFileVersion(version);
+        DT_SelectToolClipboard::ColorRecoveryMap colors;
+        DT_SelectToolClipboard::BuildSingleColor(CM_ColorId_t(7), palettes, colors);
+        store << UT_Id() << DT_SelectToolClipboard::GetToolHeader() << AS_DrawingKey() << colors;
+        DT_SelectToolClipboard::SerializeDrawingSelectionToStore(copy, drawing, store);
+        if (version > DT_SelectToolClipboard::s_versionWithoutText)
+            DT_SelectToolClipboard::SerializeTextSelectionToStore({&text}, &drawing, store);
+        Put("fuzz_select_clipboard", "body_v" + std::to_string(version), version == 51 ? 1 : 0,
+            Bytes(stream.GetBuffer(), stream.GetBuffer() + stream.GetLength()));
+    }
+    for (auto& [position, container] : layers) {
+        for (GR_StrokeData* data : container.m_strokes)
+            delete data;
     }
 }
 
@@ -552,6 +602,8 @@ void SwfMovies()
         bool compressed = compress;
         Put("fuzz_swf_movie", compress ? "movie_compressed" : "movie", writer.GetFileImage(compressed));
     }
+}
+
 // Speech parameter files as the lip-sync feature tool writes them: static frames that opening widens, frames already
 // widened, and a waveform.
 void SpeechData()
@@ -615,6 +667,8 @@ void SpeechModelsAndGrammars()
     for (std::string const& grammar : grammars)
         Put("fuzz_lipsync_grammar", "grammar" + std::to_string(n++),
             reinterpret_cast<std::uint8_t const*>(grammar.data()), grammar.size());
+}
+
 // Blocks of the drop fixture's own columns as copying them writes them: everything with content, names only, and one
 // level alone; the last byte also picks the column the target drops at.
 void PayloadDrops()
@@ -700,6 +754,7 @@ int main(int argc, char** argv)
     BezierPaths();
     VectorDrawings();
     TextLayers();
+    ClipboardBodies();
     ImageFiles();
     Strings();
     AliasRecords();

@@ -1,6 +1,7 @@
 #include "app/drawtools/DT_DrawingToolManager.h"
 
 #include "app/drawtools/DT_BitmapToolContext.h"
+#include "app/drawtools/DT_GuardedCommand.h"
 #include "app/drawtools/DT_MediaToolContext.h"
 #include "app/drawtools/DT_ShowStroke.h"
 #include "app/drawtools/DT_SoundToolContext.h"
@@ -43,18 +44,6 @@ std::map<FactoryKey, DT_DrawingToolManager::ToolFactory>& Factories()
 std::size_t Index(ToolTypeEnum type)
 {
     return static_cast<std::size_t>(type);
-}
-
-// Runs a command so that nothing it throws leaves the slot: the user is told instead.
-template <class Command> void RunCommand(Command&& command)
-{
-    try {
-        command();
-    } catch (std::exception const& error) {
-        GUT_ReportCommandFailure(error.what());
-    } catch (...) {
-        GUT_ReportCommandFailure("The drawing command failed.");
-    }
 }
 
 } // namespace
@@ -474,7 +463,9 @@ void DT_DrawingToolManager::OnUpdatePenstyleEditor(OB_PenStyleUpdateData const& 
     m_currentTool->SetToolContext();
     if (!data.m_applyToSelection)
         return;
-    if (m_currentTool->SelectionExist()) {
+    // The steps of a run change the drawing, which empties the holder: each step takes it back first.
+    RestoreSelection();
+    if (m_currentTool->SelectionExist() || m_undoRedo.IsOpen()) {
         m_currentTool->SetPenStyle(pen, data);
         if (GR_DrawingObj* drawing = GetDrawingObj())
             drawing->UpdateModificationFlags();
@@ -496,7 +487,7 @@ void DT_DrawingToolManager::OnUpdateFontProperties(OB_FontPropUpdateData const& 
 
 void DT_DrawingToolManager::ToolCommand(ToolEnum tool)
 {
-    RunCommand([this, tool] {
+    DT_RunGuardedCommand([this, tool] {
         SetCurrentToolManager(true);
         SelectTool(tool);
     });
@@ -506,7 +497,7 @@ void DT_DrawingToolManager::UpdateToolCommand(GUT_CmdUI* cmdUI, ToolEnum tool)
 {
     if (!cmdUI)
         return;
-    RunCommand([this, cmdUI, tool] {
+    DT_RunGuardedCommand([this, cmdUI, tool] {
         cmdUI->SetEnabled(ToolShouldBeEnabled(tool));
         cmdUI->SetCheck(IsCurrentToolManager() && m_rememberedTool == tool, true);
     });
@@ -514,7 +505,7 @@ void DT_DrawingToolManager::UpdateToolCommand(GUT_CmdUI* cmdUI, ToolEnum tool)
 
 void DT_DrawingToolManager::CycleCommand(ToolGroupIndex group)
 {
-    RunCommand([this, group] {
+    DT_RunGuardedCommand([this, group] {
         CycleThroughToolGroupAndSelect(group);
         SetCurrentToolManager(true);
     });
@@ -576,7 +567,7 @@ void DT_DrawingToolManager::OnCycleZoom() { CycleCommand(ZoomGroup); }
 
 void DT_DrawingToolManager::OnTextTool()
 {
-    RunCommand([this] {
+    DT_RunGuardedCommand([this] {
         SetCurrentToolManager(true);
         SelectTool(ToolEnum::Text);
         // The text tool starts with no text block open.
@@ -588,7 +579,7 @@ void DT_DrawingToolManager::OnTextTool()
 
 void DT_DrawingToolManager::OnCommandSnapContour()
 {
-    RunCommand([this] { m_settings->SetSnapToContour(!m_settings->GetSnapToContour()); });
+    DT_RunGuardedCommand([this] { m_settings->SetSnapToContour(!m_settings->GetSnapToContour()); });
 }
 
 void DT_DrawingToolManager::OnUpdateCommandSnapContour(GUT_CmdUI* cmdUI)
@@ -599,7 +590,7 @@ void DT_DrawingToolManager::OnUpdateCommandSnapContour(GUT_CmdUI* cmdUI)
 
 void DT_DrawingToolManager::OnMergeToTopLayer()
 {
-    RunCommand([this] { m_settings->SetMergeWithTopLayer(!m_settings->GetMergeWithTopLayer()); });
+    DT_RunGuardedCommand([this] { m_settings->SetMergeWithTopLayer(!m_settings->GetMergeWithTopLayer()); });
 }
 
 void DT_DrawingToolManager::OnUpdateMergeToTopLayer(GUT_CmdUI* cmdUI)
@@ -610,7 +601,7 @@ void DT_DrawingToolManager::OnUpdateMergeToTopLayer(GUT_CmdUI* cmdUI)
 
 void DT_DrawingToolManager::GapCommand(int gap)
 {
-    RunCommand([this, gap] { m_settings->SetGapValue(static_cast<DT_ToolsSettings::enGapValues>(gap)); });
+    DT_RunGuardedCommand([this, gap] { m_settings->SetGapValue(static_cast<DT_ToolsSettings::enGapValues>(gap)); });
 }
 
 void DT_DrawingToolManager::UpdateGapCommand(GUT_CmdUI* cmdUI, int gap)

@@ -32,6 +32,8 @@ class DT_ToolContext;
 class DT_ToolsSettings;
 class GR_DrawingAccess;
 class GR_DrawingObj;
+class CM_PaletteList;
+class GR_Matrix2x3;
 class GUT_CmdUI;
 class VL_View;
 
@@ -219,6 +221,15 @@ public:
     void DrawingIsAboutToBeChanged(GR_VectorDrawingObj const& drawing, UT_Node const& node,
                                    GR_DrawingAccess::GR_Listener::Event event);
 
+    // --- The clipboard and the selection commands (DT_DrawingToolManagerEdit.cpp) -----------------------------
+    // The clipboard's format names: the current one, written and read, and the older one, only read.
+    static UT_String const& GetClipboardFormat();
+    static UT_String const& GetOldClipboardFormat();
+    // The clipboard offers the current format or, failing that, the older one.
+    bool IsClipboardDataAvailable() const;
+    // The deleting tool's selection goes as one undo entry under the label; nothing on a locked drawing.
+    void DeleteSelection(UT_String const& label);
+
     // --- The selection holder and the tool selection -----------------------------------------------------------
     // The holder and the current tool's part; restoring reports false when a tool part found no tool to take it.
     virtual bool StoreSelection(CPersistentStore& store);
@@ -330,6 +341,41 @@ public slots:
     void OnCycleEraser();
     void OnCycleZoom();
 
+    // The Edit menu in drawing mode (DT_DrawingToolManagerEdit.cpp).
+    void cut() override;
+    void updateCut(GUT_CmdUI* cmdUI) override;
+    void copy() override;
+    void updateCopy(GUT_CmdUI* cmdUI) override;
+    void paste() override;
+    void updatePaste(GUT_CmdUI* cmdUI) override;
+    void OnEditPasteSpecial() override;
+    void OnUpdateEditPasteSpecial(GUT_CmdUI* cmdUI) override;
+    void OnClear() override;
+    void OnUpdateClear(GUT_CmdUI* cmdUI) override;
+    void selectAll() override;
+    void updateSelectAll(GUT_CmdUI* cmdUI) override;
+    void deselect() override;
+    void updateDeselect(GUT_CmdUI* cmdUI) override;
+
+    // Commands on the selection.
+    void OnCommandSmoothSelection();
+    void OnUpdateCommandSmoothSelection(GUT_CmdUI* cmdUI);
+    void OnFlipHorizontal();
+    void OnUpdateFlipHorizontal(GUT_CmdUI* cmdUI);
+    void OnFlipVertical();
+    void OnUpdateFlipVertical(GUT_CmdUI* cmdUI);
+    void OnRotate90CounterClockwise();
+    void OnUpdateRotate90CounterClockwise(GUT_CmdUI* cmdUI);
+    void OnRotate180();
+    void OnUpdateRotate180(GUT_CmdUI* cmdUI);
+    void OnRotate90Clockwise();
+    void OnUpdateRotate90Clockwise(GUT_CmdUI* cmdUI);
+    void OnUpdateTransformSelectionCmd(GUT_CmdUI* cmdUI);
+    void OnBreakTextApart();
+    void OnUpdateBreakTextApart(GUT_CmdUI* cmdUI);
+    void OnCommandShowHideStroke();
+    void OnUpdateCommandShowHideStroke(GUT_CmdUI* cmdUI);
+
     void OnCommandSnapContour();
     void OnUpdateCommandSnapContour(GUT_CmdUI* cmdUI);
     void OnMergeToTopLayer();
@@ -352,6 +398,17 @@ private:
     void UpdateToolCommand(GUT_CmdUI* cmdUI, ToolEnum tool);
     void CycleCommand(ToolGroupIndex group);
     void GapCommand(int gap);
+    // The text tool is the chosen one and exists in the current context.
+    bool IsTextToolChosen() const;
+    bool TextToolHasSelection() const;
+    bool SelectionToolCanCopy() const;
+    // Writes the selection tool's clipboard body; false when nothing could be written.
+    bool CopySelectionToClipboard();
+    // Pastes the clipboard body of the format read at the store version; true when the drawing changed.
+    bool PasteFromClipboard(UT_String const& format, int version);
+    void TransformSelectionCommand(GR_Matrix2x3 const& matrix, char const* labelKey);
+    bool CanTransformSelection() const;
+    CM_PaletteList* GetPaletteList() const;
     void UpdateGapCommand(GUT_CmdUI* cmdUI, int gap);
     void AttachObservers();
     void DetachObservers();

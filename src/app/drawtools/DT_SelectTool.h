@@ -1,12 +1,18 @@
 #pragma once
 
 #include "app/drawtools/DT_BaseSelectionTool.h"
+#include "app/selection/DT_DrawingSelection.h"
+#include "foundation/tree/UT_NodePosition.h"
+#include "graphics/drawing/GR_Layer.h"
 
+#include <map>
 #include <memory>
+#include <vector>
 
 class DT_BezierPathRecorder;
-class DT_DrawingSelection;
+class GR_DrawingAccess;
 class GR_ManipulableObj;
+class GR_TextLayer;
 
 // The select tool: builds the selection of the current vector drawing (contours, lines and text layers) by click,
 // Shift-click, rubber band and lasso, and moves, copies, scales and rotates it through the handles. Each drag or
@@ -31,6 +37,38 @@ public:
     bool SelectionExist() const override;
     bool StoreSelection(CPersistentStore& store) override;
     bool RestoreSelection(CPersistentStore& store) override;
+
+    // --- Commands on the selection (DT_SelectToolCommands.cpp) -----------------------------------------------------
+    // Strokes, contours and text layers go as one undo entry under the label.
+    void DeleteSelection(UT_String const& label) override;
+    // Every top-level layer node, and every top-level text node; false for a drawing with neither tree.
+    bool SelectAll() override;
+    void SetEmptySelection() override;
+    // Writes the clipboard body of the selection; nothing without a vector drawing.
+    void SerializeToStore(CPersistentStore& store) override;
+    // Reads a whole clipboard body and pastes it as one undo entry, selecting what it pasted. False, with nothing
+    // changed, for a body of another tool or with nothing in it. A damaged body throws DB_Exception before anything
+    // changes.
+    bool AddFromStore(CPersistentStore& store) override;
+    // Refits the selected strokes between their corners, into new layers above the old ones; one undo entry.
+    void SmoothSelection() override;
+    // A run of pen changes (status 1, 2, ..., 3) is one undo entry.
+    void SetPenStyle(CPenStyle const& penStyle, OB_PenStyleUpdateData const& change) const override;
+    void SetFontProperties(OB_FontPropUpdateData const& change) override;
+    // The pen editor shows the selection's line width.
+    void UpdatePenEditor() const;
+    // The font panel shows the format of the first selected text layer.
+    void UpdateFontTab() const;
+
+    // The stored layers at new top-level indices above everything in the drawing, moved by the offset; inside the
+    // caller's bracket. Every new layer joins the selection.
+    using LayerTypeMap = std::map<UT_NodePosition, GR_Layer::LayerType>;
+    void ReinsertSelectionFromStore(DT_DrawingSelection::StrokeDataMap& layers, LayerTypeMap const& types,
+                                    GR_Vector2d const& offset, GR_DrawingAccess& access,
+                                    DT_DrawingSelection& selection);
+    void ReinsertTextFromStore(std::vector<std::unique_ptr<GR_TextLayer>> const& textLayers,
+                               DT_DrawingSelection& selection, GR_Vector2d const& offset, bool existed);
+    static void ReinsertInSelection(DT_DrawingSelection& selection, std::vector<GR_Layer*> const& layers);
 
     bool IsSelectionEmpty() const override;
     GR_Box2d GetSelectionBoundingBox() const override;
