@@ -19,6 +19,9 @@ endif()
 # source is an included file, so GCC reports a type of a source's anonymous namespace used by a test fixture's
 # class as if a header had done it; that warning means nothing here.
 option(QD_UNITY "Compile sources in batches (unity build)" OFF)
+# The precompiled header is built per build folder and names it, so with it ccache never shares objects between
+# checkouts in different folders; turn it off where several checkouts build from one cache.
+option(QD_PCH "Precompiled Qt headers in builds that are not batched" ON)
 set(QD_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 if(QD_UNITY)
     add_compile_options(-Wno-subobject-linkage)
@@ -78,7 +81,7 @@ endfunction()
 # Precompiled Qt headers for a target that includes Qt throughout. A unity build parses them once per batch anyway:
 # there the header would cost more to build and load (over 100 MB in the sanitizer build) than it saves.
 function(qd_use_qt_pch target)
-    if(NOT QD_UNITY)
+    if(NOT QD_UNITY AND QD_PCH)
         target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/QtPch.h)
     endif()
 endfunction()
