@@ -36,6 +36,14 @@ using UpdateData = AS_DopeSheetUpdateData;
 
 namespace DS_DopeSheetViewImplParts {
 
+// The grid and its selection model quiet for a scope: what the controller sets never comes back as a user event.
+struct GridQuiet
+{
+    explicit GridQuiet(DS_DopeSheetGrid* grid) : view(grid), selection(grid ? grid->selectionModel() : nullptr) {}
+    signalBlockerHelper<DS_DopeSheetGrid> view;
+    signalBlockerHelper<QItemSelectionModel> selection;
+};
+
 // The levels a copy of the global iterator selects, left to right, each with the selection's frames.
 template <class Visit> bool ForEachSelectedLevel(const AS_DopeSheetCellIterator& cells, Visit&& visit)
 {
@@ -69,8 +77,11 @@ DS_DopeSheetViewImpl::~DS_DopeSheetViewImpl()
 {
     m_refreshTimer->stop();
     m_thumbnailMgr->DestroyAllThumbnails();
-    if (m_grid)
+    if (m_grid) {
+        // The grid outlives the controller by a moment (it goes with the window).
         m_grid->DetachObserver(this);
+        m_grid->SetThumbnailDrawingManager(nullptr);
+    }
     UnRegister();
     m_view = nullptr;
 }
@@ -260,7 +271,7 @@ void DS_DopeSheetViewImpl::DropRemovedColumns(const AS_DopeSheetUpdateData& data
         if (entry >= 0 && order->GetVisIdxFromIdx(AS_COVisIdx::kExposureGroup, entry).GetIndex() >= 0)
             ++withColumn;
     }
-    const auto blocked = signalBlocker(m_grid);
+    const DS_DopeSheetViewImplParts::GridQuiet quiet(m_grid);
     m_grid->SetColumnCount(std::max(0, m_grid->GetColumnCount() - withColumn));
 }
 
@@ -287,8 +298,7 @@ void DS_DopeSheetViewImpl::UpdateForTiming(const AS_DopeSheetUpdateData& data)
         const AS_DopeSheetCellIterator cells(data.m_cells);
         const int column = cells.GetCurrentLevelIdx(AS_COVisIdx::kExposureGroup).GetIndex();
         {
-            const auto blocked = signalBlocker(m_grid);
-            const auto blockedSelection = signalBlocker(m_grid->selectionModel());
+            const DS_DopeSheetViewImplParts::GridQuiet quiet(m_grid);
             m_grid->selectionModel()->setCurrentIndex(m_grid->model()->index(cells.GetCurrentFrame(), column),
                                                       QItemSelectionModel::NoUpdate);
         }
@@ -321,8 +331,7 @@ void DS_DopeSheetViewImpl::OnUpdateCellIterator(const AS_CellIteratorObserverDat
     }
     const AS_DopeSheetCellIterator cells(AS_GlobalCellIteratorObservable);
     if (kind == 5) {
-        const auto blocked = signalBlocker(m_grid);
-        const auto blockedSelection = signalBlocker(m_grid->selectionModel());
+        const DS_DopeSheetViewImplParts::GridQuiet quiet(m_grid);
         const int column = cells.GetCurrentLevelIdx(AS_COVisIdx::kExposureGroup).GetIndex();
         m_grid->selectionModel()->setCurrentIndex(m_grid->model()->index(cells.GetCurrentFrame(), column),
                                                   QItemSelectionModel::NoUpdate);
@@ -372,8 +381,7 @@ void DS_DopeSheetViewImpl::InternalUpdate()
     if (m_grid->GetColumnCount() != columns) {
         m_grid->setUpdatesEnabled(false);
         {
-            const auto blocked = signalBlocker(m_grid);
-            const auto blockedSelection = signalBlocker(m_grid->selectionModel());
+            const DS_DopeSheetViewImplParts::GridQuiet quiet(m_grid);
             m_grid->SetColumnCount(columns);
             const AS_DopeSheetCellIterator cells(AS_GlobalCellIteratorObservable);
             m_grid->selectionModel()->setCurrentIndex(
@@ -399,7 +407,7 @@ void DS_DopeSheetViewImpl::UpdateGrid()
     const int rows = m_grid->GetRowCount();
     if (rows > last + 1 && rows >= last + kRowStep)
         return;
-    const auto blocked = signalBlocker(m_grid);
+    const DS_DopeSheetViewImplParts::GridQuiet quiet(m_grid);
     // Grown only: rows past the frames in use stay while the window lives.
     m_grid->SetRowCount(std::max(rows, last + kRowStep));
     m_grid->AdjustAllRows();
@@ -409,7 +417,7 @@ void DS_DopeSheetViewImpl::AddMissingFrames()
 {
     if (!m_grid)
         return;
-    const auto blocked = signalBlocker(m_grid);
+    const DS_DopeSheetViewImplParts::GridQuiet quiet(m_grid);
     m_grid->SetRowCount(m_grid->GetRowCount() + kRowStep);
     m_grid->AdjustAllRows();
 }
@@ -481,8 +489,7 @@ void DS_DopeSheetViewImpl::UpdateSelection(bool scroll)
     const AS_DopeSheetCellIterator cells(AS_GlobalCellIteratorObservable);
     QItemSelectionModel* selection = m_grid->selectionModel();
     const QAbstractItemModel* model = m_grid->model();
-    const auto blocked = signalBlocker(m_grid);
-    const auto blockedSelection = signalBlocker(selection);
+    const DS_DopeSheetViewImplParts::GridQuiet quiet(m_grid);
     selection->clearSelection();
     const int lastRow = m_grid->GetRowCount() - 1;
     if (!cells.IsEmptySelection() && lastRow >= 0) {

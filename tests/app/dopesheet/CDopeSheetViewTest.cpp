@@ -31,6 +31,7 @@
 #include "graphics/support/DrawingTestSupport.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QHeaderView>
 #include <QSplitter>
 #include <QTest>
@@ -627,6 +628,8 @@ TEST_F(DopeSheetViewTest, TheColumnHeaderMarksAllowedAndRefusedPlaces)
         return count;
     };
     QWidget* port = header->viewport();
+    // The grid scrolls while a header is pressed with the pointer near its edges: the pointer stays in the middle.
+    QCursor::setPos(Sheet().viewport()->mapToGlobal(Sheet().viewport()->rect().center()));
     const QPoint start(header->sectionViewportPosition(child) + header->sectionSize(child) / 2, port->height() / 2);
     QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, start);
     for (const auto& [line, mark] : {std::pair{refused, DS_TableHeaderHack::Mark::kRefused},
