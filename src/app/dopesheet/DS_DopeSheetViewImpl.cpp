@@ -32,8 +32,6 @@
 
 #include <algorithm>
 
-using UpdateData = AS_DopeSheetUpdateData;
-
 namespace DS_DopeSheetViewImplParts {
 
 // The grid and its selection model quiet for a scope: what the controller sets never comes back as a user event.
@@ -175,26 +173,26 @@ void DS_DopeSheetViewImpl::OnUpdateDopeSheetObj(const AS_DopeSheetUpdateData& da
     if (!m_grid)
         return;
     switch (data.m_category) {
-    case UpdateData::kSceneCategory:
+    case AS_DopeSheetUpdateData::kSceneCategory:
         UpdateForDopeSheet(data);
         break;
-    case UpdateData::kLevelCategory:
+    case AS_DopeSheetUpdateData::kLevelCategory:
         UpdateForLevel(data);
         break;
-    case UpdateData::kDrawingCategory:
+    case AS_DopeSheetUpdateData::kDrawingCategory:
         UpdateForDrawingLevel(data);
         return;
-    case UpdateData::kTimingCategory:
+    case AS_DopeSheetUpdateData::kTimingCategory:
         UpdateForTiming(data);
         break;
-    case UpdateData::kCompositionOrderCategory:
+    case AS_DopeSheetUpdateData::kCompositionOrderCategory:
         InternalUpdate();
         ResetListBox();
         if (m_view)
             m_view->UpdateSelection_deferred(true);
         break;
-    case UpdateData::kProjectSettingsCategory:
-    case UpdateData::kPreferencesCategory:
+    case AS_DopeSheetUpdateData::kProjectSettingsCategory:
+    case AS_DopeSheetUpdateData::kPreferencesCategory:
         InternalUpdate();
         break;
     default:
@@ -206,13 +204,13 @@ void DS_DopeSheetViewImpl::OnUpdateDopeSheetObj(const AS_DopeSheetUpdateData& da
 void DS_DopeSheetViewImpl::UpdateForDopeSheet(const AS_DopeSheetUpdateData& data)
 {
     switch (data.m_kind) {
-    case UpdateData::kSceneAboutToBeDeleted:
+    case AS_DopeSheetUpdateData::kSceneAboutToBeDeleted:
         m_refreshThumbSys->ClearAll();
         break;
-    case UpdateData::kCurrentSceneChanged:
+    case AS_DopeSheetUpdateData::kCurrentSceneChanged:
         m_refreshThumbSys->ClearAll();
         [[fallthrough]];
-    case UpdateData::kSceneDeleted:
+    case AS_DopeSheetUpdateData::kSceneDeleted:
         InternalUpdate();
         ReloadListBox();
         UpdateSelection(false);
@@ -230,27 +228,27 @@ void DS_DopeSheetViewImpl::UpdateForLevel(const AS_DopeSheetUpdateData& data)
     if (data.m_dopeSheet && data.m_dopeSheet != GetCurrentDopeSheet())
         return;
     switch (data.m_kind) {
-    case UpdateData::kLevelsRemoved:
+    case AS_DopeSheetUpdateData::kLevelsRemoved:
         ReloadListBox();
         InternalUpdate();
         UpdateSelection(false);
         break;
-    case UpdateData::kLevelRenamed:
+    case AS_DopeSheetUpdateData::kLevelRenamed:
         UpdateOneElement(data.m_level);
         ResetListBox();
         break;
-    case UpdateData::kLevelAnnotationChanged:
-    case UpdateData::kLipSyncChanged:
+    case AS_DopeSheetUpdateData::kLevelAnnotationChanged:
+    case AS_DopeSheetUpdateData::kLipSyncChanged:
         if (data.m_level)
             UpdateOneElement(data.m_level);
         break;
-    case UpdateData::kLevelsAdded:
-    case UpdateData::kLevelsCreated:
+    case AS_DopeSheetUpdateData::kLevelsAdded:
+    case AS_DopeSheetUpdateData::kLevelsCreated:
         InternalUpdate();
         UpdateSelection(true);
         ReloadListBox();
         break;
-    case UpdateData::kLevelsAboutToBeRemoved:
+    case AS_DopeSheetUpdateData::kLevelsAboutToBeRemoved:
         DropRemovedColumns(data);
         break;
     default:
@@ -278,9 +276,9 @@ void DS_DopeSheetViewImpl::DropRemovedColumns(const AS_DopeSheetUpdateData& data
 void DS_DopeSheetViewImpl::UpdateForDrawingLevel(const AS_DopeSheetUpdateData& data)
 {
     switch (data.m_kind) {
-    case UpdateData::kDrawingAboutToBeCleared:
-    case UpdateData::kDrawingContentRestored:
-    case UpdateData::kDrawingRemovedOrRestored:
+    case AS_DopeSheetUpdateData::kDrawingAboutToBeCleared:
+    case AS_DopeSheetUpdateData::kDrawingContentRestored:
+    case AS_DopeSheetUpdateData::kDrawingRemovedOrRestored:
         return;
     default:
         UpdateRefreshList(kRefreshRebuilt, CM_kNoColorId);
@@ -293,7 +291,7 @@ void DS_DopeSheetViewImpl::UpdateForDrawingLevel(const AS_DopeSheetUpdateData& d
 void DS_DopeSheetViewImpl::UpdateForTiming(const AS_DopeSheetUpdateData& data)
 {
     switch (data.m_kind) {
-    case UpdateData::kTimingChanged: {
+    case AS_DopeSheetUpdateData::kTimingChanged: {
         UpdateGrid();
         const AS_DopeSheetCellIterator cells(data.m_cells);
         const int column = cells.GetCurrentLevelIdx(AS_COVisIdx::kExposureGroup).GetIndex();
@@ -304,10 +302,10 @@ void DS_DopeSheetViewImpl::UpdateForTiming(const AS_DopeSheetUpdateData& data)
         }
         [[fallthrough]];
     }
-    case UpdateData::kCellsRemoved:
+    case AS_DopeSheetUpdateData::kCellsRemoved:
         UpdateAllElement(AS_DopeSheetCellIterator(data.m_cells));
         [[fallthrough]];
-    case UpdateData::kCellAnnotationChanged:
+    case AS_DopeSheetUpdateData::kCellAnnotationChanged:
         UpdateSelection(false);
         break;
     default:

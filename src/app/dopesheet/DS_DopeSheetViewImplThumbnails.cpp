@@ -82,8 +82,6 @@ std::vector<int> ColumnOffsets(int width)
 
 } // namespace DS_DopeSheetViewImplThumbs
 
-using DS_DopeSheetViewImplThumbs::Range;
-
 void DS_DopeSheetViewImpl::SetEnableRefreshThumb(bool on)
 {
     if (on && m_showThumbnails)
@@ -102,7 +100,7 @@ void DS_DopeSheetViewImpl::UpdateRefreshList(refreshThumbType kind, const CM_Col
     AS_DopeSheetCellIterator cells(AS_GlobalCellIteratorObservable);
     int row0 = cells.GetCurrentFrame();
     int col0 = cells.GetCurrentLevelIdx(AS_COVisIdx::kExposureGroup).GetIndex();
-    Range range;
+    DS_DopeSheetViewImplThumbs::Range range;
     m_grid->GetVisibleCellRange(range.top, range.left, range.bottom, range.right);
     if (!cells.IsEmptySelection()) {
         range.top = std::max(range.top, cells.GetTopFrame());
@@ -110,7 +108,7 @@ void DS_DopeSheetViewImpl::UpdateRefreshList(refreshThumbType kind, const CM_Col
         range.bottom = std::min(range.bottom, cells.GetBottomFrame());
         range.right = std::min(range.right, cells.GetRightIdx().GetIndex());
     } else {
-        range = Range{};
+        range = DS_DopeSheetViewImplThumbs::Range{};
     }
     if (range.top <= range.bottom && range.left <= range.right && range.top >= 0 && range.left >= 0) {
         if (!IsInRange(col0, row0, range.top, range.left, range.bottom, range.right)) {
@@ -132,7 +130,7 @@ void DS_DopeSheetViewImpl::UpdateRefreshList(refreshThumbType kind, const CM_Col
             }
         }
     } else {
-        range = Range{};
+        range = DS_DopeSheetViewImplThumbs::Range{};
     }
     if (kind == kRefreshColor)
         MarkStaleOutsideRange(color, range.top, range.left, range.bottom, range.right);

@@ -100,9 +100,6 @@ GR_VectorDrawingObj* BoxIn(int64_t color)
 
 } // namespace CDopeSheetViewTestParts
 
-using CDopeSheetViewTestParts::IteratorRecorder;
-using CDopeSheetViewTestParts::SceneRecorder;
-
 // The window made by the shell's maker for the "ExposureSheet" panel, over the grid fixture's project, in a
 // scratch home (the window keeps two preferences).
 class DopeSheetViewTest : public DopeSheetGridFixture
@@ -203,7 +200,7 @@ TEST_F(DopeSheetViewTest, TenRequestsInOneTurnMakeOneUpdateThatScrollsWhenAnyAsk
 // nothing and tell nobody.
 TEST_F(DopeSheetViewTest, NextAndPreviousElementStopAtTheEnds)
 {
-    IteratorRecorder heard;
+    CDopeSheetViewTestParts::IteratorRecorder heard;
     AS_GlobalCellIteratorObservable.AttachObserver(&heard);
     const int last = VisibleColumns() - 1;
     struct Case
@@ -239,7 +236,7 @@ TEST_F(DopeSheetViewTest, TheSceneListSendsNothingForTheCurrentSceneAndFollowsAn
     other->Initialize(Project().GetNextDopeSheetId(), UT_String("Second"), Project().GetMainPaletteList());
     other->AddDefaultLevelsForNewScene(Project().GetCameraWidth(), Project().GetCameraHeight());
     Project().AddDopeSheet(other, -1);
-    SceneRecorder heard(&Sheet());
+    CDopeSheetViewTestParts::SceneRecorder heard(&Sheet());
     Project().GetDopeSheetNotifProxy()->AttachObserver(&heard);
 
     std::unique_ptr<QMenu> menu(View().BuildSceneMenu(nullptr));
@@ -315,7 +312,7 @@ TEST_F(DopeSheetViewTest, RemovedHiddenLevelsTakeNoColumnAway)
     ASSERT_EQ(shown, VisibleColumns());
     ASSERT_EQ(ColumnOf(Scan()), -1);
 
-    SceneRecorder heard(&Sheet());
+    CDopeSheetViewTestParts::SceneRecorder heard(&Sheet());
     Project().GetDopeSheetNotifProxy()->AttachObserver(&heard);
     DC_RemoveLevelCommand remove(&Project(), true, Scene().GetId(), {Scan().GetLevelId(), Ink().GetLevelId()});
     ASSERT_TRUE(Execute(remove));
@@ -334,7 +331,7 @@ TEST_F(DopeSheetViewTest, RemovedHiddenLevelsTakeNoColumnAway)
 TEST_F(DopeSheetViewTest, TheSelectionGoesBothWaysClamped)
 {
     const int last = VisibleColumns() - 1;
-    IteratorRecorder heard;
+    CDopeSheetViewTestParts::IteratorRecorder heard;
     AS_GlobalCellIteratorObservable.AttachObserver(&heard);
     Sheet().SetColumnCount(last + 4);
     Sheet().selectionModel()->setCurrentIndex(Sheet().model()->index(4, last + 2), QItemSelectionModel::NoUpdate);
