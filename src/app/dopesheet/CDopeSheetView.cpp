@@ -39,8 +39,9 @@ CDopeSheetView::CDopeSheetView(QWidget* parent) : QMainWindow(parent, Qt::Window
 {
     setObjectName(QString::fromLatin1(s_objectName));
     UpdateTitle();
-    // Only the button bar docks, at the top, where it stays.
+    // Only the button bar docks, at the top, where it stays; the window offers no menu of its bars.
     setDockOptions(QMainWindow::AnimatedDocks);
+    setContextMenuPolicy(Qt::PreventContextMenu);
     m_impl->SetView(this);
     GUT_ActionTargetList::RegisterTarget(this);
     connect(m_impl->GetRefreshTimer(), &QTimer::timeout, this, &CDopeSheetView::OnTimer);

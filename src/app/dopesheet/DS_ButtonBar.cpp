@@ -17,6 +17,7 @@ DS_ButtonBar::DS_ButtonBar(QMainWindow* window) : QToolBar(QStringLiteral("Tool 
     setObjectName(QStringLiteral("DopeSheetButtonBar"));
     setMovable(false);
     setFloatable(false);
+    setAllowedAreas(Qt::TopToolBarArea);
     window->addToolBar(Qt::TopToolBarArea, this);
 
     const UI_Accelerators* actions = DT_ToolHost::Get().GetAccelerators();
