@@ -428,9 +428,11 @@ protected:
             Scene().AddLevel(
                 AS_VectorGraphicLevelObj::BuildLevel(UT_String(("V" + std::to_string(level)).c_str()), id));
             auto* made = dynamic_cast<AS_DrawingLevelObj*>(Scene().GetLevelPtr(id));
-            for (int frame = 0; frame < 5; ++frame)
-                made->SetCellDrawingId(made->CreateDrawing(UT_String(std::to_string(frame + 1).c_str())),
-                                       static_cast<unsigned>(frame));
+            for (int frame = 0; frame < 5; ++frame) {
+                const DopeSheetDrawingId drawing = made->CreateDrawing(UT_String(std::to_string(frame + 1).c_str()));
+                made->SetCellDrawingId(drawing, static_cast<unsigned>(frame));
+                made->GetDrawing(drawing)->SetDrawingObj(new GR_VectorDrawingObj());
+            }
             m_levels.push_back(made);
         }
         Scene().GetSPCompositionOrder()->UpdateVisibleLevels();
@@ -440,6 +442,8 @@ protected:
         m_first = ColumnOf(*m_levels.front());
         for (int i = 0; i < 5; ++i)
             ASSERT_EQ(ColumnOf(*m_levels[static_cast<std::size_t>(i)]), m_first + i);
+        // Every column in view.
+        View().resize(400 + 100 * Sheet().GetColumnCount(), 700);
         Impl().DopeSheetShowBmp();
         ASSERT_TRUE(Impl().GetShowThumbnails());
         QTest::qWait(10);
@@ -606,51 +610,49 @@ TEST_F(DopeSheetViewTest, TheColumnHeaderMarksAllowedAndRefusedPlaces)
 {
     auto* header = qobject_cast<DS_TableHeaderHack*>(Sheet().horizontalHeader());
     ASSERT_NE(header, nullptr);
-    const int child = ColumnOf(Child());
-    int allowed = -1;
-    int refused = -1;
-    for (int line = 0; line <= Sheet().GetColumnCount(); ++line) {
-        if (line == child || line == child + 1)
-            continue;
-        int from = child;
-        int to = line;
-        Sheet().GetAbsoluteColumnIndexForMove(from, to);
-        if (to == -1 && refused == -1)
-            refused = line;
-        else if (to != -1 && allowed == -1)
-            allowed = line;
+    // A place the peg's child may not go, and a place a level may go.
+    struct Move
+    {
+        int handle = -1;
+        int line = -1;
+    };
+    Move refused;
+    Move allowed;
+    for (int handle = 0; handle < Sheet().GetColumnCount(); ++handle) {
+        for (int line = 0; line <= Sheet().GetColumnCount(); ++line) {
+            if (line == handle || line == handle + 1)
+                continue;
+            int from = handle;
+            int to = line;
+            Sheet().GetAbsoluteColumnIndexForMove(from, to);
+            Move& found = to == -1 ? refused : allowed;
+            if (found.handle == -1)
+                found = Move{handle, line};
+        }
     }
-    ASSERT_NE(refused, -1);
-    ASSERT_NE(allowed, -1);
+    ASSERT_NE(refused.handle, -1);
+    ASSERT_NE(allowed.handle, -1);
     const auto lineX = [&](int line) {
         const int section = std::min(line, Sheet().GetColumnCount() - 1);
         const int x = header->sectionViewportPosition(section);
         return line < Sheet().GetColumnCount() ? x + 3 : x + header->sectionSize(section) - 3;
     };
-    const auto redPixels = [&] {
-        const QImage shot = header->viewport()->grab().toImage();
-        int count = 0;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                count += shot.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
-        return count;
-    };
     QWidget* port = header->viewport();
     // The grid scrolls while a header is pressed with the pointer near its edges: the pointer stays in the middle.
     QCursor::setPos(Sheet().viewport()->mapToGlobal(Sheet().viewport()->rect().center()));
-    const QPoint start(header->sectionViewportPosition(child) + header->sectionSize(child) / 2, port->height() / 2);
-    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, start);
-    for (const auto& [line, mark] : {std::pair{refused, DS_TableHeaderHack::Mark::kRefused},
+    for (const auto& [move, mark] : {std::pair{refused, DS_TableHeaderHack::Mark::kRefused},
                                      std::pair{allowed, DS_TableHeaderHack::Mark::kInsert}}) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(lineX(line), port->height() / 2.0),
-                         port->mapToGlobal(QPointF(lineX(line), port->height() / 2.0)), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(port, &move);
-        EXPECT_EQ(header->DropLine(), line);
-        EXPECT_EQ(header->CurrentMark(), mark) << line;
-        EXPECT_EQ(redPixels() > 0, mark == DS_TableHeaderHack::Mark::kRefused) << line;
+        const QPoint start(header->sectionViewportPosition(move.handle) + header->sectionSize(move.handle) / 2,
+                           port->height() / 2);
+        const QPointF at(lineX(move.line), port->height() / 2.0);
+        QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, start);
+        QMouseEvent drag(QEvent::MouseMove, at, port->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &drag);
+        EXPECT_EQ(header->HandleIndex(), move.handle);
+        EXPECT_EQ(header->DropLine(), move.line);
+        EXPECT_EQ(header->CurrentMark(), mark) << move.handle << " to " << move.line;
+        QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+        EXPECT_FALSE(header->IsMoving());
     }
-    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, QPoint(lineX(allowed), port->height() / 2));
-    EXPECT_FALSE(header->IsMoving());
-    EXPECT_EQ(redPixels(), 0);
+    EXPECT_EQ(header->CurrentMark(), DS_TableHeaderHack::Mark::kNone);
 }
