@@ -36,10 +36,10 @@ bool IsText(QColor const& colour)
     return colour.lightness() < 90;
 }
 
-// The dark pixels a cell shows (its name), or a header section.
+// The dark pixels a cell shows (its name, right of the exposure bar at its left edge), or a header section.
 int TextIn(QImage const& shot, QRect const& area)
 {
-    return JourneyApp::Count(shot, area.adjusted(2, 2, -2, -2), IsText);
+    return JourneyApp::Count(shot, area.adjusted(10, 2, -2, -2), IsText);
 }
 
 QTableView* Grid()
@@ -84,12 +84,14 @@ TEST_F(Journey, TheExposureSheetShowsTheDrawingsAndAClickedCellGoesToTheDrawingV
     app.Start({app.HomeFile("Sheet.qdpd").GetUTF8Path()});
     QWidget* sheet = JourneyApp::Find(QStringLiteral("DopeSheetView"));
     ASSERT_NE(sheet, nullptr) << "the program made no exposure sheet";
+    // The command's text says what it will do.
     QStringList const command = app.MenuPathOf("showDopeSheet");
     ASSERT_FALSE(command.isEmpty());
+    QString const window = command.front();
     if (sheet->isVisible())
-        app.ChooseMenu(command);
+        app.ChooseMenu({window, QStringLiteral("Hide Exposure Sheet")});
     ASSERT_TRUE(JourneyApp::Settle([&] { return !sheet->isVisible(); }));
-    app.ChooseMenu(command);
+    app.ChooseMenu({window, QStringLiteral("Show Exposure Sheet")});
     ASSERT_TRUE(JourneyApp::Settle([&] { return sheet->isVisible(); })) << "the menu command did not show it";
 
     QTableView* grid = Grid();
