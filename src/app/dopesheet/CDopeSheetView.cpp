@@ -65,7 +65,8 @@ void CDopeSheetView::UpdateTitle()
     const CAnimationSetObj* project = CAnimationSetObj::s_pAS;
     const CDopeSheetObj* scene = project ? project->GetCurrentDopeSheet() : nullptr;
     const UT_String name = scene ? scene->GetName() : UT_String();
-    setWindowTitle(UT_FormatMessage(UT_LoadString(UT_String("IDS_QDT_DOPESHEET_TITLE"), "Localizable"), name).ToQString());
+    setWindowTitle(
+        UT_FormatMessage(UT_LoadString(UT_String("IDS_QDT_DOPESHEET_TITLE"), "Localizable"), name).ToQString());
 }
 
 void CDopeSheetView::NextLevel()
