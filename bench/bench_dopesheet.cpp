@@ -114,6 +114,7 @@ struct Sheet
     void Unload(AS_DopeSheetDrawingObj& drawing)
     {
         drawing.SetCreator(&loader);
+        drawing.SetDrawingObj(new GR_VectorDrawingObj());
         DB_MemFile file;
         CPersistentStore store(file, false);
         drawing.Store(store);
@@ -169,16 +170,31 @@ struct Table
     QTableView view;
 };
 
+// Made on first use and dropped before the application object goes.
+std::unique_ptr<Sheet>& SheetHolder()
+{
+    static std::unique_ptr<Sheet> sheet;
+    return sheet;
+}
+
+std::unique_ptr<Table>& TableHolder()
+{
+    static std::unique_ptr<Table> table;
+    return table;
+}
+
 Sheet& TheSheet()
 {
-    static Sheet sheet;
-    return sheet;
+    if (!SheetHolder())
+        SheetHolder() = std::make_unique<Sheet>();
+    return *SheetHolder();
 }
 
 Table& TheTable()
 {
-    static Table table;
-    return table;
+    if (!TableHolder())
+        TableHolder() = std::make_unique<Table>();
+    return *TableHolder();
 }
 
 void BM_SheetColorEdit(benchmark::State& state)
@@ -191,7 +207,9 @@ void BM_SheetColorEdit(benchmark::State& state)
         sheet.view->GetImpl()->GetGrid()->viewport()->repaint();
         ++edits;
     }
-    state.counters["drawings_loaded"] = static_cast<double>(sheet.loader.loads - before);
+    state.counters["loaded_by_edits"] = static_cast<double>(sheet.loader.loads - before);
+    // Since the project opened: the drawings the window has shown, of the scene's 10000.
+    state.counters["loaded_in_all"] = static_cast<double>(sheet.loader.loads);
     state.counters["edits"] = static_cast<double>(edits);
 }
 
@@ -261,7 +279,7 @@ int main(int argc, char** argv)
     RegisterFoundationTypes();
     RegisterGraphicsTypes();
     RegisterDocumentTypes();
-    return RunWithRatios(argc, argv, [](RatioReporter const& ratios) {
+    const int result = RunWithRatios(argc, argv, [](RatioReporter const& ratios) {
         PrintRatio("colour edit", ratios.TimeOf("BM_SheetColorEdit"), "QTableView repaint",
                    ratios.TimeOf("BM_TableColorEdit"));
         PrintRatio("level added", ratios.TimeOf("BM_SheetAddLevel"), "QTableView column inserted",
@@ -269,4 +287,7 @@ int main(int argc, char** argv)
         PrintRatio("grid painted", ratios.TimeOf("BM_SheetPaint"), "QTableView painted",
                    ratios.TimeOf("BM_TablePaint"));
     });
+    SheetHolder().reset();
+    TableHolder().reset();
+    return result;
 }
