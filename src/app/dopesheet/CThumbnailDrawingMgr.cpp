@@ -110,6 +110,15 @@ void CThumbnailDrawingMgr::DestroyThumbnailsForLevel(const AS_DopeSheetId& scene
     });
 }
 
+std::vector<AS_DrawingKey> CThumbnailDrawingMgr::GetThumbnailKeys(const AS_DopeSheetId& scene) const
+{
+    std::vector<AS_DrawingKey> keys;
+    for (const auto& [key, entry] : m_thumbnails)
+        if (key.GetDopeSheetId() == scene)
+            keys.push_back(key);
+    return keys;
+}
+
 void CThumbnailDrawingMgr::DestroyAllThumbnails()
 {
     m_thumbnails.clear();

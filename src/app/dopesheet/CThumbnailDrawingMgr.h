@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class AS_DopeSheetDrawingObj;
 class CM_PaletteList;
@@ -61,6 +62,8 @@ public:
     void DestroyAllThumbnails();
 
     size_t GetThumbnailCount() const { return m_thumbnails.size(); }
+    // The drawings of the scene that have a picture.
+    std::vector<AS_DrawingKey> GetThumbnailKeys(const AS_DopeSheetId& scene) const;
 
 private:
     struct KeyLess

@@ -5,6 +5,7 @@
 #include "app/dopesheet/DS_DopeSheetGridModel.h"
 #include "app/dopesheet/DS_DopeSheetGridViewportTip.h"
 #include "app/dopesheet/DS_HorizontalDopeSheetGridHeaderStyle.h"
+#include "app/dopesheet/DS_TableHeaderHack.h"
 #include "app/toolbase/DT_ToolHost.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetLevelObj.h"
@@ -64,6 +65,8 @@ DS_DopeSheetGrid::DS_DopeSheetGrid(int rows, int columns, CThumbnailDrawingMgr* 
       m_autoScrollTimer(new QTimer(this))
 {
     setObjectName(QString::fromUtf8(name ? name : ""));
+    // The column header shows whether a dragged column may go where it is held.
+    setHorizontalHeader(new DS_TableHeaderHack(this));
     setModel(m_model);
     setItemDelegate(m_item);
     m_horizontalHeaderStyle = new DS_HorizontalDopeSheetGridHeaderStyle(horizontalHeader());

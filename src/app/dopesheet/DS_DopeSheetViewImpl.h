@@ -1,0 +1,172 @@
+#pragma once
+
+#include "app/dopesheet/DS_WebQuenGridObserverInterface.h"
+#include "document/scene/AS_CellIteratorObserverInterface.h"
+#include "document/scene/AS_DopeSheetObserverInterface.h"
+#include "document/scene/AS_LevelIds.h"
+#include "graphics/color/CM_ColorEditorObserverInterface.h"
+#include "graphics/color/CM_ColorId_t.h"
+
+#include <memory>
+
+class AS_CommonLevelId;
+class AS_DopeSheetCellIterator;
+class AS_DopeSheetDrawingObj;
+class AS_DopeSheetId;
+class AS_DopeSheetLevelObj;
+class AS_DopeSheetUpdateData;
+class CDopeSheetObj;
+class CDopeSheetView;
+class CM_PaletteList;
+class CThumbnailDrawingMgr;
+class DS_ButtonBar;
+class DS_DopeSheetGrid;
+class DS_RefreshThumbSys;
+class QSplitter;
+class QTimer;
+
+// The controller of the exposure-sheet window: builds its widgets, follows the current scene, the global cell
+// iterator and the colour editor, and keeps the grid in step with them (one column per level the sheet shows, one
+// row per frame). It changes the scene only through commands; the grid follows the notifications they send.
+class DS_DopeSheetViewImpl : public CM_ColorEditorObserverInterface,
+                             public AS_DopeSheetObserverInterface,
+                             public AS_CellIteratorObserverInterface,
+                             public DS_WebQuenGridObserverInterface
+{
+public:
+    // Why the thumbnails are queued again.
+    enum refreshThumbType
+    {
+        kRefreshSwitch = 0,
+        kRefreshRebuilt = 1,
+        kRefreshScrolled = 2,
+        kRefreshColor = 4,
+    };
+    // Rows are added this many at a time.
+    static constexpr int kRowStep = 100;
+    static constexpr int kRefreshInterval = 1000;
+    static constexpr int kElementListWidth = 110;
+
+    DS_DopeSheetViewImpl();
+    ~DS_DopeSheetViewImpl() override;
+    DS_DopeSheetViewImpl(const DS_DopeSheetViewImpl&) = delete;
+    DS_DopeSheetViewImpl& operator=(const DS_DopeSheetViewImpl&) = delete;
+
+    // Set by the window before the widgets are built.
+    void SetView(CDopeSheetView* view) { m_view = view; }
+    void SetShowElementList(bool show) { m_showElementList = show; }
+    void SetShowLightTable(bool show) { m_showLightTable = show; }
+    bool GetShowElementList() const { return m_showElementList; }
+    bool GetShowLightTable() const { return m_showLightTable; }
+
+    void CreateDopeSheetView();
+    void Register();
+    void UnRegister();
+    bool IsRegistered() const { return m_registered; }
+
+    void OnUpdateColorEditor(const CM_ColorUpdateData& data) override;
+    void OnUpdateDopeSheetObj(const AS_DopeSheetUpdateData& data) override;
+    void OnUpdateCellIterator(const AS_CellIteratorObserverData& data) override;
+    void OnUpdateWebQuenGrid(const DS_WebQuenGridUpdateData& data) override;
+
+    // Refreshes.
+    void InternalUpdate();
+    void UpdateGrid();
+    void AddMissingFrames();
+    void UpdateAllElement(const AS_DopeSheetCellIterator& cells);
+    void UpdateOneElement(AS_DopeSheetLevelObj* level);
+    void SelectionChange();
+    void UpdateSelection(bool scroll);
+    // The element list is not part of this window yet: both only keep their place in the reactions.
+    void ReloadListBox();
+    void ResetListBox() { ReloadListBox(); }
+    void SetFocus();
+    CDopeSheetObj* GetCurrentDopeSheet() const;
+
+    // Display switches, kept in the project's timeline settings.
+    void DopeSheetExposureWithText();
+    void DopeSheetShowLevelName();
+    void ToggleDisplayAnnotation();
+    void DopeSheetShowBmp();
+    void DopeSheetShowBmp(bool on);
+    bool GetShowThumbnails() const { return m_showThumbnails; }
+    bool GetShowTimingAsBar() const { return m_showTimingAsBar; }
+    bool GetShowLevelName() const { return m_showLevelName; }
+    bool GetShowNotes() const { return m_showNotes; }
+
+    // Thumbnail refresh.
+    void UpdateRefreshList(refreshThumbType kind, const CM_ColorId_t& color);
+    void UpdateRandomThumbnail();
+    void UpdateCurrentThumbnail(int column, int row, bool forceRender);
+    void ResetThumbnails(int column);
+    void ResetSoundThumbnails(int) {}
+    void ResetMediaThumbnails(int) {}
+    void UpdateAllunSynchronizedThumbnails();
+    void SetEnableRefreshThumb(bool on);
+    void PushRefreshTimer() { SetEnableRefreshThumb(false); }
+    void PopRefreshTimer() { SetEnableRefreshThumb(true); }
+
+    // Questions of the window's update slots, about the global cell iterator as it stands.
+    bool IsSelection() const { return true; }
+    bool SelectionWithCells() const;
+    bool OnlyOneCellSelected() const;
+    bool IsCellLevelColumn() const;
+    bool IsMediaColumn() const;
+    bool IsSoundColumn() const;
+    bool IsBitmapColumn() const;
+    bool IsVectorColumn() const;
+    bool IsClonable() const;
+    bool HasDrawing() const;
+    bool IsEditable() const;
+    bool IsEmpty() const;
+    bool IsLastElement() const;
+    unsigned GetVisibleNumber() const;
+    unsigned GetNumberOfElements() const;
+    bool IsDoDrag() const { return m_doDrag; }
+    int GetGrabberControl() const { return 0; }
+
+    DS_DopeSheetGrid* GetGrid() const { return m_grid; }
+    DS_ButtonBar* GetButtonBar() const { return m_buttonBar; }
+    QSplitter* GetVerticalSplitter() const { return m_verticalSplitter; }
+    QSplitter* GetHorizontalSplitter() const { return m_horizontalSplitter; }
+    QTimer* GetRefreshTimer() const { return m_refreshTimer.get(); }
+    DS_RefreshThumbSys& GetRefreshThumbSys() const { return *m_refreshThumbSys; }
+    CThumbnailDrawingMgr& GetThumbnailMgr() const { return *m_thumbnailMgr; }
+
+private:
+    void UpdateForDopeSheet(const AS_DopeSheetUpdateData& data);
+    void UpdateForLevel(const AS_DopeSheetUpdateData& data);
+    void UpdateForDrawingLevel(const AS_DopeSheetUpdateData& data);
+    void UpdateForTiming(const AS_DopeSheetUpdateData& data);
+    void DropRemovedColumns(const AS_DopeSheetUpdateData& data);
+    void RepaintContents();
+    void EnableMediaLink();
+    void ApplySwitchesToGrid();
+    void StoreSwitches();
+
+    void AddToRefreshListTail(int column, int row, AS_DopeSheetCellIterator& cells, refreshThumbType kind,
+                              const CM_ColorId_t& color);
+    void MarkStaleOutsideRange(const CM_ColorId_t& color, int top, int left, int bottom, int right);
+    void UpdateThumbnail(AS_DopeSheetDrawingObj* drawing, const AS_CommonLevelId& level, const AS_DopeSheetId& scene,
+                         const CM_PaletteList* palettes);
+    // The level's grid column; -1 when it has none.
+    int ColumnOfLevel(const DopeSheetLevelId& id) const;
+    void RepaintExposure(int column, int row, const AS_DopeSheetDrawingObj* drawing, const AS_DopeSheetLevelObj& level);
+
+    std::unique_ptr<CThumbnailDrawingMgr> m_thumbnailMgr;
+    std::unique_ptr<DS_RefreshThumbSys> m_refreshThumbSys;
+    CDopeSheetView* m_view = nullptr;
+    bool m_showThumbnails = false;
+    bool m_showElementList = false;
+    bool m_showLightTable = false;
+    bool m_showTimingAsBar = true;
+    bool m_showLevelName = true;
+    bool m_showNotes = true;
+    DS_ButtonBar* m_buttonBar = nullptr;
+    QSplitter* m_verticalSplitter = nullptr;
+    QSplitter* m_horizontalSplitter = nullptr;
+    DS_DopeSheetGrid* m_grid = nullptr;
+    std::unique_ptr<QTimer> m_refreshTimer;
+    bool m_registered = false;
+    bool m_doDrag = false;
+};
