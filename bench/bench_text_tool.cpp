@@ -1,12 +1,12 @@
 // One key typed into a text block of 2000 characters, in a drawing of 1000 strokes that is the current cell of a
 // scene of 100 levels by 100 drawings, through the real drawing tool manager and text tool as the drawing view hands
-// keys over. The block is made by the text tool (a drag across the view, so its width is fixed and the paragraph
-// breaks into lines) and filled by a paste. The runs type a letter and take it back with Backspace in turn, so the
-// block keeps its size: each key copies the layer, edits the copy, files it in the typing run's one undo entry and
-// asks for a redraw. A second run also paints the view after each key, the drawing and its text drawn through the
-// canvas renderers, which is the frame the user waits for.
+// keys over. The block is made by the text tool (a click), filled by a paste and given a fixed width of some 60
+// characters, so that the paragraph breaks into lines. The runs type a letter and take it back with Backspace in
+// turn, so the block keeps its size: each key copies the layer, edits the copy, files it in the typing run's one undo
+// entry and asks for a redraw. A second run also paints the view after each key, the drawing and its text drawn
+// through the canvas renderers, which is the frame the user waits for.
 //
-// The yardstick is HarfBuzz on FreeType shaping the same paragraph in DejaVu Sans at the same size and breaking it
+// The yardstick is HarfBuzz on FreeType shaping the same paragraph in DejaVu Sans at 24 points and breaking it
 // into lines of the block's width by the advances: the least a key in such a paragraph costs the layout.
 #include "RatioReporter.h"
 #include "ToolSceneEditor.h"
@@ -22,6 +22,7 @@
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/renderer/GR_CanvasRendererAdaptor.h"
 #include "graphics/text/GR_TextLayer.h"
+#include "graphics/vector/GR_Box2d.h"
 #include "render/qpainter/VS_FrameworkCG.h"
 #include "uikit/RegisterUikitTypes.h"
 
@@ -48,6 +49,7 @@ constexpr int kLevels = 100;
 constexpr int kDrawingsPerLevel = 100;
 constexpr int kStrokes = 1000;
 constexpr int kCharacters = 2000;
+constexpr int kCharactersPerLine = 60;
 constexpr char kDejaVuFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::u16string Paragraph()
@@ -81,21 +83,32 @@ std::size_t CharactersOf(GR_TextLayer const& layer)
     return static_cast<std::size_t>(copy.getSelectedText().ToQString().size());
 }
 
-// The scene, the manager with the text tool, and the block typed into, the caret at its end.
+// The scene, the manager with the text tool, and the block typed into, the caret at its end: 2000 characters in
+// lines of about 60.
 class TypingBench
 {
 public:
     TypingBench() : m_scene(kLevels, kDrawingsPerLevel, MakeDrawing()), m_editor(m_scene, ToolEnum::Text)
     {
-        m_editor.Drag(UT_Point(10, 20), UT_Point(190, 20));
+        // A click makes a block of free width; the paste puts the paragraph on one line of it.
+        m_editor.Drag(UT_Point(10, 20), UT_Point(10, 20));
         if (Tool().GetState() != DT_TextTool::Typing)
-            throw std::logic_error("the drag did not start a text block");
+            throw std::logic_error("the click did not start a text block");
         QGuiApplication::clipboard()->setText(QString::fromStdU16String(Paragraph()));
         Access().Paste();
         if (!Block() || CharactersOf(*Block()) != kCharacters)
             throw std::logic_error("the paste did not fill the block");
+        // A fixed width of some 60 characters breaks the paragraph into lines, as the yardstick breaks it.
+        GR_Box2d const line = Block()->getPlainBox();
+        Access().SetCurrentTextBlockWidth((line.GetMax().x - line.GetMin().x) * kCharactersPerLine / kCharacters);
+        GR_Box2d const box = Block()->getPlainBox();
+        double const lineHeight = line.GetMax().y - line.GetMin().y;
+        lines = lineHeight > 0.0 ? (box.GetMax().y - box.GetMin().y) / lineHeight : 0.0;
         m_editor.History().ClearAll();
     }
+
+    // How many lines the block shows, measured by its height.
+    double lines = 0.0;
 
     DT_TextTool& Tool() { return dynamic_cast<DT_TextTool&>(*m_editor.Tool()); }
     DT_TextAccess& Access()
@@ -156,6 +169,7 @@ void BM_KeyTyped(benchmark::State& state)
     for (auto _ : state)
         bench.TypeNextKey();
     CheckTyping(state, bench);
+    state.counters["lines"] = bench.lines;
 }
 BENCHMARK(BM_KeyTyped)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -181,7 +195,7 @@ void BM_KeyTypedAndViewPainted(benchmark::State& state)
 BENCHMARK(BM_KeyTypedAndViewPainted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The paragraph shaped by HarfBuzz with FreeType's metrics of DejaVu Sans at 24 points, broken greedily into lines
-// of a width that holds about 60 characters.
+// of 60 average advances.
 class ShapedParagraph
 {
 public:
@@ -219,8 +233,11 @@ public:
         hb_shape(m_font, buffer, nullptr, 0);
         unsigned count = 0;
         hb_glyph_position_t const* positions = hb_buffer_get_glyph_positions(buffer, &count);
-        // 24 points in 26.6 units: an average advance of some 13 points, 60 of them to a line.
-        hb_position_t const width = 60 * 13 * 64;
+        // The same width in characters as the block's: the paragraph's advance over its length, 60 times.
+        hb_position_t total = 0;
+        for (unsigned i = 0; i < count; ++i)
+            total += positions[i].x_advance;
+        hb_position_t const width = count > 0 ? total / hb_position_t(count) * kCharactersPerLine : 0;
         int lines = 1;
         hb_position_t x = 0;
         for (unsigned i = 0; i < count; ++i) {
