@@ -20,6 +20,7 @@
 #include "graphics/canvas/VS_Framework.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/renderer/VS_PickingCanvas.h"
 #include "graphics/support/DrawingTestSupport.h"
 #include "render/editor/CCanvas.h"
 
@@ -113,6 +114,8 @@ public:
         m_manager = std::make_unique<DT_DrawingToolManager>(&scene.Project());
         m_host.manager = m_manager.get();
         m_attached = std::make_unique<canvas_test::AttachedView<QDSCanvasWidget>>();
+        // The tools pick on a picking canvas of the view's size, as the editor window gives it.
+        m_attached->window.picking = &m_picking;
         m_attached->view.SetToolManager(m_manager.get());
         m_manager->SetDrawingView(&m_attached->view);
         m_manager->SetCurrentToolManager(true);
@@ -125,6 +128,7 @@ public:
     {
         m_attached->view.onDraw = nullptr;
         m_attached->window.visual = nullptr;
+        m_attached->window.picking = nullptr;
         m_attached->view.GetCanvas()->SetWindow(PL_Window(), nullptr);
         if (m_visual)
             VS_Framework::m_pInst->DestroyCanvas(m_visual);
@@ -141,6 +145,12 @@ public:
         UT_Point device;
         m_attached->view.GetGrOps().ModelToDevice(model, device);
         return device;
+    }
+    GR_Point2d Model(UT_Point const& device) const
+    {
+        GR_Point2d model;
+        m_attached->view.GetGrOps().DeviceToModel(device, model);
+        return model;
     }
     void Press(UT_Point at) { Send(DT_ToolManager::LeftButtonDown, PL_Keyboard::s_leftButton, at); }
     void MoveTo(UT_Point at) { Send(DT_ToolManager::MouseMove, PL_Keyboard::s_leftButton, at); }
@@ -201,6 +211,7 @@ private:
     FocusedViewHost m_host;
     UT_Hook<DT_ToolHost*>::ScopedOverride m_hostOverride{DT_ToolHost::Hook(), &m_host};
     std::unique_ptr<DT_DrawingToolManager> m_manager;
+    VS_PickingCanvas m_picking{200, 100, false};
     std::unique_ptr<canvas_test::AttachedView<QDSCanvasWidget>> m_attached;
     VS_Canvas* m_visual = nullptr;
     int m_drawingPaints = 0;

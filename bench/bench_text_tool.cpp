@@ -104,6 +104,12 @@ public:
         GR_Box2d const box = Block()->getPlainBox();
         double const lineHeight = line.GetMax().y - line.GetMin().y;
         lines = lineHeight > 0.0 ? (box.GetMax().y - box.GetMin().y) / lineHeight : 0.0;
+        // A letter and a Backspace, to make sure the keys reach the block.
+        TypeNextKey();
+        bool const grew = CharactersOf(*Block()) == kCharacters + 1;
+        TypeNextKey();
+        if (!grew || CharactersOf(*Block()) != kCharacters)
+            throw std::logic_error("the keys do not reach the block");
         m_editor.History().ClearAll();
     }
 
@@ -194,6 +200,20 @@ void BM_KeyTypedAndViewPainted(benchmark::State& state)
 }
 BENCHMARK(BM_KeyTypedAndViewPainted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same paint without a key: the drawing and the text as recorded at the last paint, played again.
+void BM_ViewPaintedWithoutAKey(benchmark::State& state)
+{
+    TypingBench& bench = Bench();
+    if (!bench.Editor().DrawDrawingOnPaint()) {
+        state.SkipWithError("no canvas to paint the view on");
+        return;
+    }
+    bench.Editor().Repaint();
+    for (auto _ : state)
+        bench.Editor().Repaint();
+}
+BENCHMARK(BM_ViewPaintedWithoutAKey)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The paragraph shaped by HarfBuzz with FreeType's metrics of DejaVu Sans at 24 points, broken greedily into lines
 // of 60 average advances.
 class ShapedParagraph
@@ -277,7 +297,8 @@ void PrintRatios(RatioReporter const& times)
     constexpr double kBudgetMs = 16.0;
     double const shaping = times.TimeOf("BM_HarfBuzzShapesTheParagraph/real_time");
     for (auto [name, label] : {std::pair{"BM_KeyTyped", "one key typed"},
-                               std::pair{"BM_KeyTypedAndViewPainted", "one key typed and the view painted"}}) {
+                               std::pair{"BM_KeyTypedAndViewPainted", "one key typed and the view painted"},
+                               std::pair{"BM_ViewPaintedWithoutAKey", "the view painted without a key"}}) {
         double const ours = times.TimeOf(std::string(name) + "/real_time");
         PrintRatio(label, ours, "HarfBuzz and FreeType shaping the paragraph", shaping);
         if (ours > 0)

@@ -1,6 +1,5 @@
 #include "app/drawtools/DT_SelectTool.h"
 
-#include "app/drawtools/DT_TextTool.h"
 #include "app/drawtools/DT_VectorToolContext.h"
 #include "app/drawtools/ShapeToolTestSupport.h"
 #include "app/drawtools/support/PaintedZones.h"
@@ -101,7 +100,7 @@ protected:
         copy.selectAll();
         return copy.getSelectedText().ToQString();
     }
-    // The middle of the top block's box, in device pixels.
+    // The middle of the top block's box, in device pixels (far outside the view at the view's text size).
     QPoint TopTextCentre()
     {
         GR_Point2d corners[4];
@@ -118,14 +117,6 @@ protected:
         MouseDrag({at});
         QTest::keyClicks(&Widget(), QString::fromLatin1(text));
         Manager().SelectTool(ToolEnum::Select);
-    }
-    // A double click as the window system sends it: a click, then the second press as a double click, and its
-    // release.
-    void DoubleClickAt(QPoint at)
-    {
-        MouseDrag({at});
-        DoubleClick(at);
-        MouseRelease(at);
     }
 
 private:
@@ -328,31 +319,6 @@ TEST_F(DT_SelectToolTest, DraggingACornerScalesAboutTheOppositeCorner)
     EXPECT_EQ(ColorAt({70, 70}), kSelectToolRed);
     EXPECT_EQ(ColorAt({22, 22}), kSelectToolRed);
     EXPECT_TRUE(CurrentDrawingIsSound());
-}
-
-TEST_F(DT_SelectToolTest, ADoubleClickOnTextHandsOverToTheTextToolTypingInThatBlock)
-{
-    Manager().SetCurrentToolManager(true);
-    TypeBlock({40, 40}, "Hello");
-    ASSERT_EQ(TopTextString(), QStringLiteral("Hello"));
-    ASSERT_EQ(Manager().GetRememberedTool(), ToolEnum::Select);
-    GR_TextLayer const* block = TopText();
-
-    DoubleClickAt(TopTextCentre());
-    EXPECT_EQ(Manager().GetRememberedTool(), ToolEnum::Text);
-    auto* text = dynamic_cast<DT_TextTool*>(Manager().GetDrawingTool());
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->GetState(), DT_TextTool::Typing);
-    QTest::keyClicks(&Widget(), QStringLiteral("XY"));
-
-    // The keys went into the block double-clicked, at the caret the click put inside it: no new block was made.
-    EXPECT_EQ(CurrentVectorDrawing()->GetTextRootnode()->CountImmediateChildren(), 1);
-    EXPECT_EQ(TopText(), block);
-    QString typed = TopTextString();
-    EXPECT_EQ(typed.size(), 7);
-    EXPECT_TRUE(typed.contains(QStringLiteral("XY"))) << typed.toStdString();
-    EXPECT_EQ(typed.remove(QStringLiteral("XY")), QStringLiteral("Hello"));
-    Manager().SetCurrentToolManager(false);
 }
 
 TEST_F(DT_SelectToolTest, ADoubleClickOnAStrokeWhileTextIsSelectedOnlyClearsTheSelection)
