@@ -11,9 +11,13 @@
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_TextNode.h"
 #include "graphics/renderer/GR_CanvasRendererAdaptor.h"
 #include "graphics/renderer/VS_PickingCanvas.h"
 #include "graphics/support/DrawingTestSupport.h"
+#include "graphics/text/GR_TextLayer.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +41,8 @@ protected:
         ShapeToolFixture::SetUp();
         // The view picks on a picking canvas of the widget's size, as the editor window gives it.
         Window().picking = &m_picking;
+        // A double click on text hands over to the real text tool.
+        Toolbox().UseRealTool(ToolTypeEnum::VectorToolType, ToolEnum::Text);
         Use<DT_SelectTool>(ToolEnum::Select);
         m_managerHost.drawingViewInFocus = true;
         m_managerHost.manager = &Manager();
@@ -77,6 +83,41 @@ protected:
     }
 
     bool Redo() { return Project().GetUndoRedoManager()->Redo(); }
+
+    // The top text block of the drawing and everything it holds.
+    GR_TextLayer* TopText() const
+    {
+        GR_VectorDrawingObj* drawing = CurrentVectorDrawing();
+        GR_TextNode* node = drawing ? drawing->GetTopTextNode() : nullptr;
+        return node ? dynamic_cast<GR_TextLayer*>(node->GetTextLayer()) : nullptr;
+    }
+    QString TopTextString() const
+    {
+        GR_TextLayer* layer = TopText();
+        if (!layer)
+            return QStringLiteral("<no text layer>");
+        GR_TextLayer copy(*layer);
+        copy.selectAll();
+        return copy.getSelectedText().ToQString();
+    }
+    // The middle of the top block's box, in device pixels (far outside the view at the view's text size).
+    QPoint TopTextCentre()
+    {
+        GR_Point2d corners[4];
+        TopText()->getTransfoBox(corners);
+        GR_Point2d const centre((corners[0].x + corners[2].x) / 2.0, (corners[0].y + corners[2].y) / 2.0);
+        GR_Point2d device;
+        View().GetGrOps().ModelToDevice(centre, device);
+        return QPoint(static_cast<int>(std::lround(device.x)), static_cast<int>(std::lround(device.y)));
+    }
+    // Types the text into a new block at the point with the text tool, then takes the select tool again.
+    void TypeBlock(QPoint at, char const* text)
+    {
+        Manager().SelectTool(ToolEnum::Text);
+        MouseDrag({at});
+        QTest::keyClicks(&Widget(), QString::fromLatin1(text));
+        Manager().SelectTool(ToolEnum::Select);
+    }
 
 private:
     // The view draws through the canvas renderer, which also draws the picking passes.
@@ -278,4 +319,21 @@ TEST_F(DT_SelectToolTest, DraggingACornerScalesAboutTheOppositeCorner)
     EXPECT_EQ(ColorAt({70, 70}), kSelectToolRed);
     EXPECT_EQ(ColorAt({22, 22}), kSelectToolRed);
     EXPECT_TRUE(CurrentDrawingIsSound());
+}
+
+TEST_F(DT_SelectToolTest, ADoubleClickOnAStrokeWhileTextIsSelectedOnlyClearsTheSelection)
+{
+    Manager().SetCurrentToolManager(true);
+    AddSquare({120, 20}, {150, 50}, kSelectToolRed);
+    TypeBlock({40, 40}, "Hello");
+    MouseDrag({TopTextCentre()});
+    ASSERT_EQ(Selection().GetTextLayers().size(), 1u);
+
+    // The second press of a double click alone, as when the first click was the one that selected the text.
+    DoubleClick({135, 35});
+    MouseRelease({135, 35});
+    EXPECT_EQ(Manager().GetRememberedTool(), ToolEnum::Select);
+    EXPECT_TRUE(Selection().IsEmpty());
+    EXPECT_EQ(TopTextString(), QStringLiteral("Hello"));
+    Manager().SetCurrentToolManager(false);
 }
