@@ -50,15 +50,20 @@ bool TL_DragSelector::SetNewVisualPos(int x)
     return true;
 }
 
-TL_VisualControl* TL_DragSelector::OnLeftButtonDown(int x, int y, PL_Keyboard::Flags)
+bool TL_DragSelector::StartDrag(int x, int y)
 {
     if (x < 0 || x >= GetWidth() || y < 0 || y >= GetHeight())
-        return nullptr;
+        return false;
     SetNewVisualPos(x);
     if (TL_BasicWindow* window = GetBasicWindow())
         window->StartMouseCapture();
     NotifyListeners(kSelectorDragStarted);
-    return this;
+    return true;
+}
+
+TL_VisualControl* TL_DragSelector::OnLeftButtonDown(int x, int y, PL_Keyboard::Flags)
+{
+    return StartDrag(x, y) ? this : nullptr;
 }
 
 void TL_DragSelector::OnLeftButtonUp(int x, int, PL_Keyboard::Flags, TL_VisualControl* capture)
@@ -98,12 +103,8 @@ void TL_CurrentFrameSelector::Draw(TL_GraphicToolbox* toolbox, int originX, int 
 
 TL_VisualControl* TL_CurrentFrameSelector::OnLeftButtonDown(int x, int y, PL_Keyboard::Flags)
 {
-    if (x < 0 || x >= GetWidth() || y < 0 || y >= GetHeight())
+    if (!StartDrag(x, y))
         return nullptr;
-    SetNewVisualPos(x);
-    if (TL_BasicWindow* window = GetBasicWindow())
-        window->StartMouseCapture();
-    NotifyListeners(kSelectorDragStarted);
     // The owner reads the frame on every press, also one that left the marker where it was.
     NotifyListeners(kSelectorMoved);
     return this;
@@ -117,14 +118,7 @@ void TL_CurrentFrameSelector::OnLeftButtonUp(int x, int, PL_Keyboard::Flags, TL_
     NotifyListeners(kSelectorDragEnded);
 }
 
-void TL_CurrentFrameSelector::OnMouseMove(int x, int, PL_Keyboard::Flags, TL_VisualControl* capture)
+void TL_CurrentFrameSelector::OnMouseTimer(int x, int y, PL_Keyboard::Flags flags, TL_VisualControl* capture)
 {
-    if (capture == this)
-        SetNewVisualPos(x);
-}
-
-void TL_CurrentFrameSelector::OnMouseTimer(int x, int, PL_Keyboard::Flags, TL_VisualControl* capture)
-{
-    if (capture == this)
-        SetNewVisualPos(x);
+    OnMouseMove(x, y, flags, capture);
 }

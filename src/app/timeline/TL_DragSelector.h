@@ -33,6 +33,10 @@ public:
     int GetCellWidth() const { return m_cellWidth; }
     bool TestIfOverSelector(int x, int y) const;
 
+protected:
+    // Inside the control: moves the cursor under x, takes the mouse and tells 9898; false outside.
+    bool StartDrag(int x, int y);
+
 private:
     void InvalidateCell(int cell);
 
@@ -53,6 +57,6 @@ public:
     TL_VisualControl* OnLeftButtonDown(int x, int y, PL_Keyboard::Flags flags) override;
     // With this marker holding the mouse: the marker follows, then 9899.
     void OnLeftButtonUp(int x, int y, PL_Keyboard::Flags flags, TL_VisualControl* capture) override;
-    void OnMouseMove(int x, int y, PL_Keyboard::Flags flags, TL_VisualControl* capture) override;
+    // Follows the pointer as a move does.
     void OnMouseTimer(int x, int y, PL_Keyboard::Flags flags, TL_VisualControl* capture) override;
 };

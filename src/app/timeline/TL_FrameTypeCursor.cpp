@@ -6,85 +6,26 @@
 namespace {
 const CFunctionBase::PointList kFrameTypeCursorNoKeys;
 const C3DFunction::PointList kFrameTypeCursorNoPoints;
+
+const CFunctionBase::PointList& FrameTypeCursorKeys(CFunctionBase* function)
+{
+    return function ? function->GetPointList() : kFrameTypeCursorNoKeys;
+}
+
+const C3DFunction::PointList& FrameTypeCursorPoints(const C3DFunction* path)
+{
+    return path ? path->GetPointList() : kFrameTypeCursorNoPoints;
+}
 } // namespace
 
-TL_FrameTypeCursor2D::TL_FrameTypeCursor2D(CFunctionBase* function, int startFrame) : m_frame(startFrame)
+TL_FrameTypeCursor2D::TL_FrameTypeCursor2D(CFunctionBase* function, int startFrame)
+    : m_walk(FrameTypeCursorKeys(function).begin(), FrameTypeCursorKeys(function).end(), startFrame)
 {
-    const CFunctionBase::PointList& keys = function ? function->GetPointList() : kFrameTypeCursorNoKeys;
-    m_next = keys.begin();
-    m_end = keys.end();
-    m_last = m_end;
-    while (m_next != m_end && (*m_next)->GetEW() <= startFrame) {
-        m_last = m_next;
-        m_hasLast = true;
-        ++m_next;
-    }
-    // Past the last key nothing is shown.
-    if (m_next == m_end)
-        m_hasLast = false;
 }
 
-TL_PegSymbol::FrameType TL_FrameTypeCursor2D::NextSymbol()
+TL_FrameTypeCursor3D::TL_FrameTypeCursor3D(C3DFunction* path, int startFrame)
+    : m_walk(FrameTypeCursorPoints(path).begin(), FrameTypeCursorPoints(path).end(), startFrame)
 {
-    if (m_next == m_end)
-        return TL_PegSymbol::kNothing;
-    if ((*m_next)->GetEW() <= m_frame) {
-        m_last = m_next;
-        m_hasLast = true;
-        ++m_next;
-    }
-    TL_PegSymbol::FrameType type = TL_PegSymbol::kNothing;
-    if (m_hasLast) {
-        if ((*m_last)->GetEW() == m_frame)
-            type = TL_PegSymbol::kKey;
-        else if (!(*m_last)->GetConstantKeyFrame())
-            type = TL_PegSymbol::kMoving;
-    }
-    ++m_frame;
-    return type;
-}
-
-TL_FrameTypeCursor3D::TL_FrameTypeCursor3D(C3DFunction* path, int startFrame) : m_frame(startFrame)
-{
-    const C3DFunction::PointList& points = path ? path->GetPointList() : kFrameTypeCursorNoPoints;
-    m_next = points.begin();
-    m_end = points.end();
-    m_last = m_end;
-    while (m_next != m_end && (*m_next)->GetFrame() <= startFrame) {
-        m_last = m_next;
-        m_hasLast = true;
-        m_next = NextKey(m_next);
-    }
-    if (m_next == m_end)
-        m_hasLast = false;
-}
-
-TL_FrameTypeCursor3D::Key TL_FrameTypeCursor3D::NextKey(Key key) const
-{
-    ++key;
-    while (key != m_end && !(*key)->GetLockedInTime())
-        ++key;
-    return key;
-}
-
-TL_PegSymbol::FrameType TL_FrameTypeCursor3D::NextSymbol()
-{
-    if (m_next == m_end)
-        return TL_PegSymbol::kNothing;
-    if ((*m_next)->GetFrame() <= m_frame) {
-        m_last = m_next;
-        m_hasLast = true;
-        m_next = NextKey(m_next);
-    }
-    TL_PegSymbol::FrameType type = TL_PegSymbol::kNothing;
-    if (m_hasLast) {
-        if ((*m_last)->GetFrame() == m_frame)
-            type = TL_PegSymbol::kKey;
-        else if (!(*m_last)->GetConstantKeyFrame())
-            type = TL_PegSymbol::kMoving;
-    }
-    ++m_frame;
-    return type;
 }
 
 TL_FrameTypeChildPegCursor::TL_FrameTypeChildPegCursor(AS_CompositionOrder* order, AS_PegLevelObj* peg)
