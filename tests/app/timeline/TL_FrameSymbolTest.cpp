@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PegSymbolCase{TL_PegSymbol::kNothing, TL_PegSymbol::kNothing, TL_PegSymbol::kNothing,
                                     TL_PegSymbol::kKey, true, 8, -1, -1, 0xC00000}));
 
-TEST(TimelinePegSymbol, AChildKeyAloneIsTheKeySizedBlockAndNothingElse)
+TEST(TimelinePegSymbolMarks, AChildKeyAloneIsTheKeySizedBlockAndNothingElse)
 {
     TL_PegSymbol symbol(nullptr, TL_PegSymbol::kNothing, TL_PegSymbol::kNothing, TL_PegSymbol::kNothing,
                         TL_PegSymbol::kKey);

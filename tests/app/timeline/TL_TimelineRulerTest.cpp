@@ -211,20 +211,20 @@ TEST(TimelineRuler, ACellWidthBelowOneCountsAsOne)
     strip.ruler.Draw(&canvas.Toolbox(), 0, 0, 0, 0, 100, 23);
 }
 
-struct MarkerCase
+struct TimelineMarkerCase
 {
     int cellWidth;
     int inset;
     int width;
 };
 
-class TimelineCurrentFrameMarker : public ::testing::TestWithParam<MarkerCase>
+class TimelineCurrentFrameMarker : public ::testing::TestWithParam<TimelineMarkerCase>
 {
 };
 
 TEST_P(TimelineCurrentFrameMarker, WidthAndInsetFollowTheCellWidth)
 {
-    const MarkerCase& c = GetParam();
+    const TimelineMarkerCase& c = GetParam();
     TL_CurrentFrameSelector marker(nullptr);
     marker.SetSize(300, 23);
     marker.SetCellWidth(c.cellWidth);
@@ -240,7 +240,8 @@ TEST_P(TimelineCurrentFrameMarker, WidthAndInsetFollowTheCellWidth)
 }
 
 INSTANTIATE_TEST_SUITE_P(CellWidths, TimelineCurrentFrameMarker,
-                         ::testing::Values(MarkerCase{5, 0, 4}, MarkerCase{8, 0, 7}, MarkerCase{30, 11, 7}));
+                         ::testing::Values(TimelineMarkerCase{5, 0, 4}, TimelineMarkerCase{8, 0, 7},
+                                           TimelineMarkerCase{30, 11, 7}));
 
 TEST(TimelineTimelineRuler, APressThatLeavesTheMarkerStillSendsDragStartThenMoved)
 {

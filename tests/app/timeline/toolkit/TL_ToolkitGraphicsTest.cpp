@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 
 namespace {
 
@@ -36,6 +37,11 @@ struct TextWidthCase
     // How many space advances the styled text is wider than the plain text, at least.
     int extraSpaces;
 };
+
+void PrintTo(const TextWidthCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << "\" style " << c.style;
+}
 
 class TimelineTextWidth : public ::testing::TestWithParam<TextWidthCase>
 {
