@@ -101,10 +101,19 @@ void TL_GraphicToolbox::ComputeTextDimensions(int pointSize, const UT_String& te
                                               unsigned long style)
 {
     const QFont font = GraphicToolboxFont(m_painter->font(), pointSize, style);
+    const QFontMetrics metrics(font);
     QString measured = text.ToQString();
-    if (style & kItalic)
+    QRect bounds;
+    if (style & kItalic) {
+        // The space lets the slanted last letter fit. Its ink is empty, so the box reaches at least as far as the
+        // advance of the text with the space, whatever the font draws past it.
         measured += QLatin1Char(' ');
-    const QRect bounds = QFontMetrics(font).boundingRect(measured);
+        bounds = metrics.boundingRect(measured);
+        bounds.setLeft(std::min(bounds.left(), 0));
+        bounds.setRight(std::max(bounds.right(), metrics.horizontalAdvance(measured) - 1));
+    } else {
+        bounds = metrics.boundingRect(measured);
+    }
     width = bounds.right() - bounds.left() + 1;
     height = bounds.bottom() - bounds.top() + 1;
 }

@@ -7,6 +7,7 @@
 #include "app/timeline/toolkit/TL_ImageButton.h"
 #include "app/timeline/toolkit/TL_Listener.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 
 namespace {
 
@@ -24,6 +26,24 @@ struct SafeRectCase
 };
 
 class TimelineSafeRect : public ::testing::TestWithParam<SafeRectCase>
+{
+};
+
+// A text measured in a style against the same text in plain style, at point size 10 of DejaVu Sans.
+struct TextWidthCase
+{
+    const char* text;
+    unsigned long style;
+    // How many space advances the styled text is wider than the plain text, at least.
+    int extraSpaces;
+};
+
+void PrintTo(const TextWidthCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << "\" style " << c.style;
+}
+
+class TimelineTextWidth : public ::testing::TestWithParam<TextWidthCase>
 {
 };
 
@@ -84,6 +104,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimelineSafeRect,
                                            // The far corner is summed without wrapping.
                                            SafeRectCase{INT_MAX, 0, INT_MAX, 1, 32766, 0, 0, 1},
                                            SafeRectCase{-10, INT_MIN, 20, INT_MAX, -10, -32768, 20, 32767}));
+
+TEST_P(TimelineTextWidth, StyledTextIsMeasuredWideEnough)
+{
+    const TextWidthCase& c = GetParam();
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const QFont font(QStringLiteral("DejaVu Sans"), 10);
+    painter.setFont(font);
+    QWidget widget;
+    TL_GraphicToolbox toolbox(&painter, &widget);
+    int plainWidth = 0;
+    int plainHeight = 0;
+    toolbox.ComputeTextDimensions(10, UT_String(c.text), plainWidth, plainHeight, 0);
+    int width = 0;
+    int height = 0;
+    toolbox.ComputeTextDimensions(10, UT_String(c.text), width, height, c.style);
+
+    QFont styled(font);
+    styled.setItalic((c.style & TL_GraphicToolbox::kItalic) != 0);
+    const int space = QFontMetrics(styled).horizontalAdvance(QLatin1Char(' '));
+    ASSERT_GT(space, 0);
+    EXPECT_GE(width, plainWidth + c.extraSpaces * space) << c.text;
+    EXPECT_GT(height, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimelineTextWidth,
+                         ::testing::Values(TextWidthCase{"Frame", TL_GraphicToolbox::kBold, 0},
+                                           // The space after italic text leaves room for its slanted last letter.
+                                           TextWidthCase{"Frame", TL_GraphicToolbox::kItalic, 1},
+                                           TextWidthCase{"f", TL_GraphicToolbox::kItalic, 1},
+                                           TextWidthCase{"10", TL_GraphicToolbox::kItalic | TL_GraphicToolbox::kBold,
+                                                         1}));
 
 TEST(TimelineSafeRectClip, UpperBoundIsOneBelowQtsLimit)
 {
