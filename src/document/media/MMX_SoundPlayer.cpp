@@ -238,6 +238,9 @@ void MMX_SoundPlayer::DoFrameMode(int frame, float framesPerSecond)
 {
     if (!(framesPerSecond > 0.0f))
         throw std::invalid_argument("frame mode needs a frame rate above 0");
+    // The streaming thread owns the iterator while a stream plays.
+    if (IsPlaying_impl())
+        return;
     const auto rate = static_cast<float>(m_iterator->m_sampleRate);
     if (m_lastFrame == INT32_MIN || frame != m_lastFrame + 1)
         m_iterator->Seek(SecondsToFrames(static_cast<float>(frame) / framesPerSecond));

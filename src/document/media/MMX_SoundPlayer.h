@@ -77,7 +77,7 @@ public:
 
     void StartFrameMode();
     void StopFrameMode();
-    // Throws std::invalid_argument for a frame rate of 0 or less.
+    // Throws std::invalid_argument for a frame rate of 0 or less; nothing while a stream plays.
     void DoFrameMode(int frame, float framesPerSecond);
 
     // For the implementation: the next frames of the stream (or of the scrub slice); frames in and out.

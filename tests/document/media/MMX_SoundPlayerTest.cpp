@@ -171,9 +171,10 @@ TEST(SoundPlayer, FrameModeQueuesConsecutiveFramesAndCutsOffJumpsAndBacklogs)
 {
     Rig rig(100000);
     rig.player->StartFrameMode();
+    // The first frame cuts off whatever played before frame mode.
     const std::vector<FrameStep> steps{
-        {5, {918}, 0, 1}, {6, {918, 918}, 0, 1}, {-1, {918}, 0, 1},      {7, {918, 918}, 0, 1}, {9, {918}, 1, 2},
-        {-1, {}, 1, 2},   {10, {918}, 1, 2},     {11, {918, 918}, 1, 2}, {12, {918}, 2, 2}, // a third frame while two
+        {5, {918}, 1, 1}, {6, {918, 918}, 1, 1}, {-1, {918}, 1, 1},      {7, {918, 918}, 1, 1}, {9, {918}, 2, 2},
+        {-1, {}, 2, 2},   {10, {918}, 2, 2},     {11, {918, 918}, 2, 2}, {12, {918}, 3, 2}, // a third frame while two
                                                                                             // are queued
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -188,7 +189,7 @@ TEST(SoundPlayer, FrameModeQueuesConsecutiveFramesAndCutsOffJumpsAndBacklogs)
     }
     EXPECT_EQ(rig.tone->m_lastSeek, static_cast<unsigned long>(9.0f / 24.0f * 22050.0f));
     rig.player->StopFrameMode();
-    EXPECT_EQ(rig.record->Quiets(), 3);
+    EXPECT_EQ(rig.record->Quiets(), 4);
     rig.player->DoFrameMode(13, 24.0f);
     EXPECT_EQ(rig.record->Queued(), 0u);
 }
@@ -281,7 +282,7 @@ TEST(SoundPlayerLoopFiller, FadesInFromZeroAndOutTo0025)
     EXPECT_EQ(samples[0], 0);
     EXPECT_NEAR(samples[2 * 200], 5000, 1);
     EXPECT_NEAR(samples[2 * 200 + 1], 5000, 1);
-    EXPECT_NEAR(samples[2 * 399], 3990, 1);
+    EXPECT_NEAR(samples[2 * 399], 9975, 1);
     EXPECT_EQ(samples[2 * 400], 10000);
     EXPECT_EQ(samples[2 * 600], 10000);
     EXPECT_NEAR(samples[2 * 800], 5000, 1);

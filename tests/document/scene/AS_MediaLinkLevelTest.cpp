@@ -892,10 +892,11 @@ protected:
         SoundProject::TearDown();
     }
 
-    // The media level showing the library's one template from frame 5; an iterator on its cells [top, bottom].
-    AS_CellIterator ShowMedia(int top, int bottom)
+    // The media level showing the library's one template (drawings of that many frames for the fake library) from
+    // frame 5; an iterator on its cells [top, bottom].
+    AS_CellIterator ShowMedia(int top, int bottom, int frames = 0)
     {
-        m_node = std::make_unique<MediaLinkFakeTemplate>(61, "Voices", 0);
+        m_node = std::make_unique<MediaLinkFakeTemplate>(61, "Voices", frames);
         AS_MediaManager::GetInstance()->InsertTemplateNode(m_node.get());
         m_mediaLevel = AS_MediaLinkLevelObj::BuildLevel(UT_String("Media"), 2502);
         CDopeSheetObj* scene = m_project->GetCurrentDopeSheet();
@@ -970,9 +971,9 @@ TEST_F(MediaSoundPlayback, ASelectedRangeStopsWithin50msOfItsLastFrame)
 
 TEST_F(MediaSoundPlayback, AMediaWithoutSoundStartsNoTimer)
 {
-    SoundLibrary library(m_level); // a sound level without cells
+    FakeLibrary library; // a template of drawings only
     UT_Hook<TB_TemplateMgrInterface*>::ScopedOverride const installed(TB_TemplateMgrInterface::Hook(), &library);
-    MMX_MediaSoundPlayer player(ShowMedia(5, 5));
+    MMX_MediaSoundPlayer player(ShowMedia(5, 5, 10));
     player.PlayMedia(s_rate);
     EXPECT_FALSE(player.IsPlaying());
     auto* timer = player.findChild<QTimer*>();
