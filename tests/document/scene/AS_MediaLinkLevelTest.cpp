@@ -928,8 +928,8 @@ protected:
 
 TEST_F(MediaSoundPlayback, TwoSoundCellsPlayToTheEndOfTheMedia)
 {
-    Place("low.wav", 0.5f, 0, 1000);
-    Place("high.wav", 0.5f, 12, 2000);
+    ASSERT_EQ(Place("low.wav", 0.5f, 0, 1000), 13);
+    ASSERT_EQ(Place("high.wav", 0.5f, 14, 2000), 13);
     SoundLibrary library(m_level);
     UT_Hook<TB_TemplateMgrInterface*>::ScopedOverride const installed(TB_TemplateMgrInterface::Hook(), &library);
     MMX_MediaSoundPlayer player(ShowMedia(5, 5));
