@@ -1,9 +1,9 @@
 // The sound player over a scene's mixer: 16 WAV cells of 4 seconds at 44100 Hz stereo, one starting every second at
 // 24 frames a second (about 20 s of sound), played at 22050 Hz stereo. Measured: the time from Play() to the first
-// buffer handed to the output (budget 20 ms), and the whole stream played through the streaming thread on an
-// output that reports each buffer played as soon as it is queued, beside pulling the same mixer in a plain loop of
-// 8192-frame buffers. The ratio is the player's overhead (budget 5 %); also printed, the streaming thread's time per
-// second of sound.
+// buffer handed to the output (budget 20 ms), and the CPU time of the whole process while the stream plays through
+// the streaming thread on an output that reports each buffer played as soon as it is queued, beside the CPU time of
+// pulling the same mixer in a plain loop of 8192-frame buffers. The ratio is the player's overhead (budget 5 %); also
+// printed, the streaming CPU per second of sound.
 #include "document/media/AS_SoundCol.h"
 #include "document/media/MMX_AudioOutput.h"
 #include "document/media/MMX_SoundBuffer.h"
@@ -20,6 +20,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -98,10 +99,11 @@ public:
         m_thread.join();
     }
     void Open(PlayedReport played) override { m_played = std::move(played); }
-    void Queue(std::uint64_t tag, const void*, std::size_t) override
+    void Queue(std::uint64_t tag, const void*, std::size_t frames) override
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            m_frames += frames;
             if (m_first == std::chrono::steady_clock::time_point())
                 m_first = std::chrono::steady_clock::now();
             m_tags.push_back(tag);
@@ -118,6 +120,11 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_reporting = reporting;
+    }
+    std::size_t Frames()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_frames;
     }
     std::chrono::steady_clock::time_point First()
     {
@@ -147,6 +154,7 @@ private:
     std::condition_variable m_changed;
     std::deque<std::uint64_t> m_tags;
     std::chrono::steady_clock::time_point m_first;
+    std::size_t m_frames = 0;
     bool m_ending = false;
     bool m_reporting = true;
     std::thread m_thread;
@@ -170,30 +178,53 @@ void BM_PlayToFirstBuffer(benchmark::State& state)
 }
 BENCHMARK(BM_PlayToFirstBuffer)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The CPU time of the whole process, all threads: the streaming work is done on threads other than the benchmark's.
+double PlayerBenchProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 void BM_StreamThroughPlayer(benchmark::State& state)
 {
+    std::size_t frames = 0;
     for (auto _ : state) {
+        auto output = std::make_unique<PlayerBenchInstantOutput>();
+        PlayerBenchInstantOutput* watched = output.get();
         std::unique_ptr<MMX_SoundPlayer> player =
-            MMX_SoundPlayer::CreateSoundPlayer(PlayerBenchMixer(), std::make_unique<PlayerBenchInstantOutput>());
+            MMX_SoundPlayer::CreateSoundPlayer(PlayerBenchMixer(), std::move(output));
+        const double start = PlayerBenchProcessSeconds();
         player->Play();
         while (player->IsPlaying())
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        state.SetIterationTime(PlayerBenchProcessSeconds() - start);
+        frames = watched->Frames();
     }
+    state.counters["frames"] = double(frames);
 }
-BENCHMARK(BM_StreamThroughPlayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamThroughPlayer)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PullMixerInALoop(benchmark::State& state)
 {
     std::vector<std::int16_t> buffer(2 * kPlayerBenchBuffer);
+    std::size_t total = 0;
     for (auto _ : state) {
         std::unique_ptr<MMX_SoundTrackDataIterator> mixer(PlayerBenchMixer());
+        // Opened as the player opens it, before its clock starts.
         mixer->Begin(kPlayerBenchRate, 16, 2);
+        const double start = PlayerBenchProcessSeconds();
+        total = 0;
         for (unsigned long frames = kPlayerBenchBuffer; mixer->FillNextBuffer(buffer.data(), frames);
-             frames = kPlayerBenchBuffer)
+             frames = kPlayerBenchBuffer) {
+            total += frames;
             benchmark::DoNotOptimize(buffer.data());
+        }
+        state.SetIterationTime(PlayerBenchProcessSeconds() - start);
     }
+    state.counters["frames"] = double(total);
 }
-BENCHMARK(BM_PullMixerInALoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PullMixerInALoop)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -203,14 +234,14 @@ int main(int argc, char** argv)
         const double first = reporter.TimeOf("BM_PlayToFirstBuffer/manual_time");
         if (first > 0)
             std::printf("Play() to the first queued buffer: %.2f ms (budget 20 ms)\n", first);
-        const double streamed = reporter.TimeOf("BM_StreamThroughPlayer");
-        const double pulled = reporter.TimeOf("BM_PullMixerInALoop");
-        PrintRatio("the mixer streamed through the player (budget 1.05)", streamed, "a plain loop", pulled);
+        const double streamed = reporter.TimeOf("BM_StreamThroughPlayer/manual_time");
+        const double pulled = reporter.TimeOf("BM_PullMixerInALoop/manual_time");
+        PrintRatio("CPU of the mixer streamed through the player (budget 1.05)", streamed, "a plain loop", pulled);
         const double seconds =
             double((kPlayerBenchCells - 1) * kPlayerBenchFps + kPlayerBenchCellSeconds * kPlayerBenchFps) /
             kPlayerBenchFps;
         if (streamed > 0)
-            std::printf("streaming thread: %.2f ms per second of sound\n", streamed / seconds);
+            std::printf("streaming CPU: %.2f ms per second of sound\n", streamed / seconds);
     });
     ThePlayerBenchFixture().buffers.clear();
     return result;
