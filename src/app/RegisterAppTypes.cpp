@@ -5,6 +5,7 @@
 #include "app/dopesheet/CDopeSheetView.h"
 #include "app/drawtools/RegisterDrawingTools.h"
 #include "app/media/LipSyncDetection.h"
+#include "app/media/MMX_QtAudioOutput.h"
 #include "app/shell/CPenStyleEditorDlg.h"
 #include "app/shell/CPropertyBar.h"
 #include "app/shell/QDS_PanelCreators.h"
@@ -25,6 +26,8 @@ void RegisterAppTypes()
     RegisterColorEditorWidgets();
     // Sound levels detect lip-sync with a progress window.
     InstallLipSyncDetection();
+    // Sound plays on the audio device, or silently in real time when there is none.
+    MMX_QtAudioOutput::Install();
     // The project document opens, saves and closes the template libraries.
     InstallTemplateLibrary();
 }

@@ -1,6 +1,7 @@
 #include "app/RegisterAppTypes.h"
 #include "app/shell/QDSApplication.h"
 #include "document/RegisterDocumentTypes.h"
+#include "document/media/MMX_SoundPlayer.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
@@ -65,7 +66,10 @@ int main(int argc, char** argv)
         QApplication::setStyle(new UI_QuenDalaStyle);
         QDSApplication application(argc, argv);
         QuitByItselfWhenAsked(application);
-        return application.exec();
+        int const result = application.exec();
+        // No registered sound outlives the application object that its output runs under.
+        MMX_SoundPlayer::PlayerStopAll();
+        return result;
     } catch (std::exception const& exception) {
         qDebug() << exception.what();
         failure = exception.what();

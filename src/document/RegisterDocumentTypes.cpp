@@ -7,6 +7,7 @@
 #include "document/library/TB_QuenDalaTemplate.h"
 #include "document/library/TB_SoundFileNode.h"
 #include "document/library/TB_TemplateMgr.h"
+#include "document/media/MMX_SoundPlayer.h"
 #include "document/motion/C3DInterpolation.h"
 #include "document/motion/CCatmullCurve.h"
 #include "document/motion/CInterpolation.h"
@@ -77,6 +78,8 @@ void RegisterDocumentTypes()
     static CPersistentType<TB_QuenDalaTemplate> const s_templateNodeType("TB_QuenDalaTemplate");
     static CPersistentType<TB_ImageFileNode> const s_imageFileNodeType("TB_ImageFileNode");
     DD_RegisterTypes();
+    // Sound edits stop every sound the registry plays.
+    MMX_SoundPlayer::StopAllHook().Install(&MMX_SoundPlayer::StopAllRegistered);
     TB_TemplateMgrInterface::Hook().Install(&TB_TemplateMgr::GetInstance());
     SP_Utils::ParentFinderHook().Install(&SP_Utils::FindParentInOrder);
     AS_MediaLinkComposition::Hook().Install(AS_MediaLinkLevelObj::Composition());

@@ -1,6 +1,7 @@
 #include "document/media/MMX_SoundBuffer.h"
 
 #include "document/media/MMX_SoundDataIterator.h"
+#include "document/media/MMX_SoundPlayer.h"
 #include "document/media/MMX_Util.h"
 #include "foundation/messages/UT_Progress.h"
 #include "foundation/strings/UT_LoadString.h"
@@ -37,6 +38,8 @@ MMX_SoundBuffer::MMX_SoundBuffer(UT_SharedPtr<MMX_SoundData> const& sound) : m_s
 
 MMX_SoundBuffer::~MMX_SoundBuffer()
 {
+    // A player left registered under this address would be found by a later buffer at the same address.
+    MMX_SoundPlayer::PlayerStop(this);
     std::vector<MMX_SoundBuffer*>& registry = Registry();
     registry.erase(std::find(registry.begin(), registry.end(), this));
 }

@@ -15,11 +15,13 @@
 #include "document/scene/AS_MediaLinkLevelObj.h"
 #include "document/scene/AS_MediaManager.h"
 #include "document/scene/AS_MediaSequence.h"
+#include "document/scene/MMX_MediaSoundPlayer.h"
 #include "document/scene/MMX_SoundTrackExporter.h"
 #include "document/scene/NodeWithoutFile.h"
 #include "document/scene/TB_CatalogRootInterface.h"
 #include "document/scene/TB_QuenDalaTemplateInterface.h"
 #include "document/scene/TB_TemplateMgrInterface.h"
+#include "document/support/MMX_ManualAudioOutput.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "graphics/canvas/LoggingCanvas.h"
@@ -27,10 +29,12 @@
 #include "graphics/vector/GR_BezierPath2d.h"
 #include "graphics/vector/GR_Box2d.h"
 
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -865,6 +869,127 @@ TEST_F(MediaTest, NodePointersAreUpdatedOnlyOnTheMediaOfTheNodesId)
 TEST(MediaLinkComposition, IsInstalledAtStartUp)
 {
     EXPECT_EQ(AS_MediaLinkComposition::Hook().Get(), AS_MediaLinkLevelObj::Composition());
+}
+
+// --- The sound of the media under the current cell, played on the silent output. ---
+
+class MediaSoundPlayback : public SoundProject
+{
+protected:
+    void SetUp() override
+    {
+        SoundProject::SetUp();
+        m_record = std::make_shared<MMX_ManualAudioOutput::Record>();
+        auto record = m_record;
+        m_output.emplace(MMX_AudioOutput::FactoryHook(),
+                         [record] { return std::make_unique<MMX_RecordingAudioOutput>(record); });
+    }
+    void TearDown() override
+    {
+        if (m_node)
+            AS_MediaManager::GetInstance()->RemoveTemplateNode(m_node->GetId());
+        m_output.reset();
+        SoundProject::TearDown();
+    }
+
+    // The media level showing the library's one template (drawings of that many frames for the fake library) from
+    // frame 5; an iterator on its cells [top, bottom].
+    AS_CellIterator ShowMedia(int top, int bottom, int frames = 0)
+    {
+        m_node = std::make_unique<MediaLinkFakeTemplate>(61, "Voices", frames);
+        AS_MediaManager::GetInstance()->InsertTemplateNode(m_node.get());
+        m_mediaLevel = AS_MediaLinkLevelObj::BuildLevel(UT_String("Media"), 2502);
+        CDopeSheetObj* scene = m_project->GetCurrentDopeSheet();
+        scene->AddLevel(m_mediaLevel);
+        unsigned length = 0;
+        EXPECT_TRUE(m_mediaLevel->DropMedia(*m_node, 5, DD_DropMode(DD_DropMode::eInsert), length));
+        AS_CellIterator it(scene, scene->GetSPCompositionOrder());
+        it.SetSelection(m_mediaLevel);
+        const AS_COVisIdx column = it.GetLeftIdx();
+        it.SetSelection(top, column, bottom, column);
+        it.SetCurrentPos(top, column);
+        return it;
+    }
+
+    // Seconds until the player let go of its sound, handling events meanwhile; -1 after 5 s.
+    static double SecondsUntilStopped(MMX_MediaSoundPlayer& player)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        if (!MMX_WaitUntil([&] { return !player.IsPlaying(); }, std::chrono::milliseconds(5000)))
+            return -1.0;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    std::shared_ptr<MMX_ManualAudioOutput::Record> m_record;
+    std::optional<UT_Hook<MMX_AudioOutput::Factory>::ScopedOverride> m_output;
+    std::unique_ptr<MediaLinkFakeTemplate> m_node;
+    AS_MediaLinkLevelObj* m_mediaLevel = nullptr;
+};
+
+TEST_F(MediaSoundPlayback, TwoSoundCellsPlayToTheEndOfTheMedia)
+{
+    ASSERT_EQ(Place("low.wav", 0.5f, 0, 1000), 13);
+    ASSERT_EQ(Place("high.wav", 0.5f, 14, 2000), 13);
+    SoundLibrary library(m_level);
+    UT_Hook<TB_TemplateMgrInterface*>::ScopedOverride const installed(TB_TemplateMgrInterface::Hook(), &library);
+    MMX_MediaSoundPlayer player(ShowMedia(5, 5));
+    player.PlayMedia(s_rate);
+    ASSERT_TRUE(player.IsPlaying());
+    const AS_MediaSequence* sequence = m_mediaLevel->GetMediaSequenceUnderSeq(5, 1);
+    ASSERT_NE(sequence, nullptr);
+    EXPECT_FLOAT_EQ(player.GetStopTime(), static_cast<float>(sequence->GetStopFrame() - 5) / s_rate);
+    player.PlayMedia(s_rate); // playing: nothing more
+    const double seconds = SecondsUntilStopped(player);
+    EXPECT_GE(seconds, 0.9);
+    EXPECT_LE(seconds, 1.6);
+    const std::vector<std::int16_t> samples = m_record->AllSamples();
+    const auto low = std::count_if(samples.begin(), samples.end(), [](int v) { return v > 500 && v < 1500; });
+    const auto high = std::count_if(samples.begin(), samples.end(), [](int v) { return v > 1500 && v < 2500; });
+    EXPECT_GT(low, 10000);
+    EXPECT_GT(high, 10000);
+}
+
+TEST_F(MediaSoundPlayback, ASelectedRangeStopsWithin50msOfItsLastFrame)
+{
+    Place("long.wav", 2.0f, 0, 1000);
+    SoundLibrary library(m_level);
+    UT_Hook<TB_TemplateMgrInterface*>::ScopedOverride const installed(TB_TemplateMgrInterface::Hook(), &library);
+    MMX_MediaSoundPlayer player(ShowMedia(11, 17)); // media frames 6 to 12
+    player.PlayMedia(s_rate);
+    ASSERT_TRUE(player.IsPlaying());
+    EXPECT_FLOAT_EQ(player.GetStopTime(), 12.0f / s_rate);
+    const double seconds = SecondsUntilStopped(player);
+    EXPECT_GE(seconds, 6.0 / s_rate);
+    EXPECT_LE(seconds, 6.0 / s_rate + 0.05 + 0.1); // the check's period, and slack for a loaded machine
+
+    // Idle again, it plays again.
+    player.PlayMedia(s_rate);
+    EXPECT_TRUE(player.IsPlaying());
+    player.StopMedia();
+    EXPECT_FALSE(player.IsPlaying());
+}
+
+TEST_F(MediaSoundPlayback, AMediaWithoutSoundStartsNoTimer)
+{
+    FakeLibrary library; // a template of drawings only
+    UT_Hook<TB_TemplateMgrInterface*>::ScopedOverride const installed(TB_TemplateMgrInterface::Hook(), &library);
+    MMX_MediaSoundPlayer player(ShowMedia(5, 5, 10));
+    player.PlayMedia(s_rate);
+    EXPECT_FALSE(player.IsPlaying());
+    auto* timer = player.findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_TRUE(m_record->AllSamples().empty());
+}
+
+TEST_F(MediaSoundPlayback, NothingPlaysOffAMediaLevel)
+{
+    Place("beat.wav", 1.0f, 0, 1000);
+    CDopeSheetObj* scene = m_project->GetCurrentDopeSheet();
+    AS_CellIterator it(scene, scene->GetSPCompositionOrder());
+    MMX_MediaSoundPlayer player(it);
+    player.PlayMedia(s_rate);
+    EXPECT_FALSE(player.IsPlaying());
 }
 
 } // namespace

@@ -1,0 +1,248 @@
+// The sound player over a scene's mixer: 16 WAV cells of 4 seconds at 44100 Hz stereo, one starting every second at
+// 24 frames a second (about 20 s of sound), played at 22050 Hz stereo. Measured: the time from Play() to the first
+// buffer handed to the output (budget 20 ms), and the CPU time of the whole process while the stream plays through
+// the streaming thread on an output that reports each buffer played as soon as it is queued, beside the CPU time of
+// pulling the same mixer in a plain loop of 8192-frame buffers. The ratio is the player's overhead (budget 5 %); also
+// printed, the streaming CPU per second of sound.
+#include "document/media/AS_SoundCol.h"
+#include "document/media/MMX_AudioOutput.h"
+#include "document/media/MMX_SoundBuffer.h"
+#include "document/media/MMX_SoundData.h"
+#include "document/media/MMX_SoundPlayer.h"
+#include "document/media/MMX_SoundTrackDataIterator.h"
+#include "document/media/MMX_SoundWriter.h"
+
+#include "RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr unsigned long kPlayerBenchRate = 22050;
+constexpr int kPlayerBenchFps = 24;
+constexpr int kPlayerBenchCells = 16;
+constexpr int kPlayerBenchCellSeconds = 4;
+constexpr unsigned long kPlayerBenchBuffer = 8192;
+
+struct PlayerBenchFixture
+{
+    std::vector<std::unique_ptr<MMX_SoundBuffer>> buffers;
+    AS_SoundCol column;
+};
+
+UT_SharedPtr<MMX_SoundData> PlayerBenchTone(double frequency)
+{
+    constexpr unsigned long rate = 44100;
+    const unsigned long frames = rate * kPlayerBenchCellSeconds;
+    std::vector<std::int16_t> samples(2 * frames);
+    for (unsigned long i = 0; i < frames; ++i)
+        samples[2 * i] = samples[2 * i + 1] =
+            static_cast<std::int16_t>(4000.0 * std::sin(2.0 * M_PI * frequency * double(i) / rate));
+    MMX_SoundWriter writer(false, rate, 16, 2);
+    writer.AddSamples(reinterpret_cast<const unsigned char*>(samples.data()), frames);
+    unsigned long size = 0;
+    const unsigned char* image = writer.GetData(size);
+    UT_SharedPtr<MMX_SoundData> sound(new MMX_SoundData());
+    if (!sound->ImportFile_priv(reinterpret_cast<const char*>(image), size, UT_String("cell.wav")))
+        throw std::runtime_error("the sound cannot be read");
+    return sound;
+}
+
+PlayerBenchFixture& ThePlayerBenchFixture()
+{
+    static PlayerBenchFixture fixture;
+    if (!fixture.buffers.empty())
+        return fixture;
+    for (int i = 0; i < kPlayerBenchCells; ++i) {
+        MMX_SoundBufferDesc desc;
+        desc.m_stopTime = kPlayerBenchCellSeconds;
+        desc.m_startFrame = static_cast<std::uint32_t>(i * kPlayerBenchFps);
+        desc.m_stopFrame = desc.m_startFrame + kPlayerBenchCellSeconds * kPlayerBenchFps;
+        fixture.buffers.push_back(MMX_SoundBuffer::Create(PlayerBenchTone(220.0 + 40.0 * i), desc));
+        fixture.column.emplace_back(fixture.buffers.back().get());
+    }
+    return fixture;
+}
+
+MMX_SoundTrackDataIterator* PlayerBenchMixer()
+{
+    auto* mixer = new MMX_SoundTrackDataIterator(true, kPlayerBenchRate, 16, 2, kPlayerBenchFps);
+    mixer->AddBuffers(ThePlayerBenchFixture().column);
+    return mixer;
+}
+
+// Reports every buffer played as soon as it is queued, from a thread of its own (the player's lock is held while it
+// queues), and says when the first buffer arrived.
+class PlayerBenchInstantOutput : public MMX_AudioOutput
+{
+public:
+    PlayerBenchInstantOutput() : m_thread([this] { Run(); }) {}
+    ~PlayerBenchInstantOutput() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_ending = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    void Open(PlayedReport played) override { m_played = std::move(played); }
+    void Queue(std::uint64_t tag, const void*, std::size_t frames) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_frames += frames;
+            if (m_first == std::chrono::steady_clock::time_point())
+                m_first = std::chrono::steady_clock::now();
+            m_tags.push_back(tag);
+        }
+        m_changed.notify_all();
+    }
+    void Quiet() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_tags.clear();
+    }
+    // Whether reports are sent; off, the output only notes the first buffer.
+    void SetReporting(bool reporting)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_reporting = reporting;
+    }
+    std::size_t Frames()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_frames;
+    }
+    std::chrono::steady_clock::time_point First()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_first;
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_ending) {
+            if (m_tags.empty() || !m_reporting) {
+                m_changed.wait(lock);
+                continue;
+            }
+            const std::uint64_t tag = m_tags.front();
+            m_tags.pop_front();
+            lock.unlock();
+            m_played(tag);
+            lock.lock();
+        }
+    }
+
+    PlayedReport m_played;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::uint64_t> m_tags;
+    std::chrono::steady_clock::time_point m_first;
+    std::size_t m_frames = 0;
+    bool m_ending = false;
+    bool m_reporting = true;
+    std::thread m_thread;
+};
+
+void BM_PlayToFirstBuffer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto output = std::make_unique<PlayerBenchInstantOutput>();
+        output->SetReporting(false);
+        PlayerBenchInstantOutput* watched = output.get();
+        std::unique_ptr<MMX_SoundPlayer> player =
+            MMX_SoundPlayer::CreateSoundPlayer(PlayerBenchMixer(), std::move(output));
+        player->Seek(5.0f);
+        const auto start = std::chrono::steady_clock::now();
+        player->Play();
+        const auto first = watched->First();
+        state.SetIterationTime(std::chrono::duration<double>(first - start).count());
+        player->Stop();
+    }
+}
+BENCHMARK(BM_PlayToFirstBuffer)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The CPU time of the whole process, all threads: the streaming work is done on threads other than the benchmark's.
+double PlayerBenchProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+void BM_StreamThroughPlayer(benchmark::State& state)
+{
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        auto output = std::make_unique<PlayerBenchInstantOutput>();
+        PlayerBenchInstantOutput* watched = output.get();
+        std::unique_ptr<MMX_SoundPlayer> player =
+            MMX_SoundPlayer::CreateSoundPlayer(PlayerBenchMixer(), std::move(output));
+        const double start = PlayerBenchProcessSeconds();
+        player->Play();
+        while (player->IsPlaying())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        state.SetIterationTime(PlayerBenchProcessSeconds() - start);
+        frames = watched->Frames();
+    }
+    state.counters["frames"] = double(frames);
+}
+BENCHMARK(BM_StreamThroughPlayer)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PullMixerInALoop(benchmark::State& state)
+{
+    std::vector<std::int16_t> buffer(2 * kPlayerBenchBuffer);
+    std::size_t total = 0;
+    for (auto _ : state) {
+        std::unique_ptr<MMX_SoundTrackDataIterator> mixer(PlayerBenchMixer());
+        // Opened as the player opens it, before its clock starts.
+        mixer->Begin(kPlayerBenchRate, 16, 2);
+        const double start = PlayerBenchProcessSeconds();
+        total = 0;
+        for (unsigned long frames = kPlayerBenchBuffer; mixer->FillNextBuffer(buffer.data(), frames);
+             frames = kPlayerBenchBuffer) {
+            total += frames;
+            benchmark::DoNotOptimize(buffer.data());
+        }
+        state.SetIterationTime(PlayerBenchProcessSeconds() - start);
+    }
+    state.counters["frames"] = double(total);
+}
+BENCHMARK(BM_PullMixerInALoop)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int result = RunWithRatios(argc, argv, [](RatioReporter const& reporter) {
+        const double first = reporter.TimeOf("BM_PlayToFirstBuffer/manual_time");
+        if (first > 0)
+            std::printf("Play() to the first queued buffer: %.2f ms (budget 20 ms)\n", first);
+        const double streamed = reporter.TimeOf("BM_StreamThroughPlayer/manual_time");
+        const double pulled = reporter.TimeOf("BM_PullMixerInALoop/manual_time");
+        PrintRatio("CPU of the mixer streamed through the player (budget 1.05)", streamed, "a plain loop", pulled);
+        const double seconds =
+            double((kPlayerBenchCells - 1) * kPlayerBenchFps + kPlayerBenchCellSeconds * kPlayerBenchFps) /
+            kPlayerBenchFps;
+        if (streamed > 0)
+            std::printf("streaming CPU: %.2f ms per second of sound\n", streamed / seconds);
+    });
+    ThePlayerBenchFixture().buffers.clear();
+    return result;
+}

@@ -1,0 +1,226 @@
+#include "document/media/MMX_SoundPlayerCarbon.h"
+
+#include "document/media/MMX_AudioOutput.h"
+#include "foundation/threads/PL_SimpleThread.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <utility>
+
+namespace MMX_SoundPlayerCarbonDetail {
+
+std::uint64_t SteadyNanoseconds()
+{
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+} // namespace MMX_SoundPlayerCarbonDetail
+
+MMX_SoundPlayerCarbon::MMX_SoundPlayerCarbon(MMX_SoundDataIteratorInterface* iterator,
+                                             std::unique_ptr<MMX_AudioOutput> output, Clock clock)
+    : MMX_SoundPlayer(iterator),
+      m_clock(clock ? std::move(clock) : Clock(MMX_SoundPlayerCarbonDetail::SteadyNanoseconds)),
+      m_output(output ? std::move(output) : MMX_AudioOutput::Create())
+{
+}
+
+MMX_SoundPlayerCarbon::~MMX_SoundPlayerCarbon()
+{
+    Stop_impl();
+    JoinStreamingThread();
+    m_output.reset();
+}
+
+void MMX_SoundPlayerCarbon::Init_impl()
+{
+    m_output->Open([this](std::uint64_t tag) { OnBufferPlayed(tag); });
+}
+
+void MMX_SoundPlayerCarbon::QueueBuffer(Buffer& buffer)
+{
+    buffer.queued = true;
+    buffer.tag = m_nextTag++;
+    m_output->Queue(buffer.tag, buffer.samples.data(), buffer.frames);
+}
+
+bool MMX_SoundPlayerCarbon::FillAndPlaySoundBuffer(int index)
+{
+    Buffer& buffer = m_buffers[static_cast<std::size_t>(index)];
+    unsigned long frames = s_bufferFrames;
+    FillNextPlayerBuffer(buffer.samples.data(), frames);
+    frames = std::min(frames, s_bufferFrames);
+    if (frames == 0) {
+        buffer.queued = false;
+        return false;
+    }
+    buffer.frames = frames;
+    buffer.last = frames < s_bufferFrames;
+    QueueBuffer(buffer);
+    return true;
+}
+
+void MMX_SoundPlayerCarbon::OnBufferPlayed(std::uint64_t tag)
+{
+    std::lock_guard<std::mutex> lock(m_streamMutex);
+    for (Buffer& buffer : m_buffers) {
+        if (buffer.queued && buffer.tag == tag) {
+            buffer.queued = false;
+            if (!m_frameMode)
+                m_streamCondition.notify_all();
+        }
+    }
+}
+
+void MMX_SoundPlayerCarbon::JoinStreamingThread()
+{
+    if (m_thread) {
+        m_thread->Wait();
+        m_thread.reset();
+    }
+}
+
+void MMX_SoundPlayerCarbon::Play_impl()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_streamMutex);
+        if (m_state != kStopped)
+            return;
+    }
+    // A stream that ended by itself left its thread finishing; only the user interface thread starts streams.
+    JoinStreamingThread();
+    std::lock_guard<std::mutex> lock(m_streamMutex);
+    if (m_state != kStopped)
+        return;
+    m_baseCount = 0;
+    m_startTime = m_clock();
+    for (Buffer& buffer : m_buffers) {
+        buffer.frames = 0;
+        buffer.queued = false;
+        buffer.last = false;
+    }
+    if (!FillAndPlaySoundBuffer(0))
+        return;
+    FillAndPlaySoundBuffer(1);
+    m_state = kPlaying;
+    m_thread = std::make_unique<PL_SimpleThread>(&MMX_SoundPlayerCarbon::StreamingThreadFunc, this);
+    m_thread->Start();
+}
+
+void MMX_SoundPlayerCarbon::StreamingThreadFunc(void* player)
+{
+    static_cast<MMX_SoundPlayerCarbon*>(player)->Stream();
+}
+
+void MMX_SoundPlayerCarbon::Stream()
+{
+    std::unique_lock<std::mutex> lock(m_streamMutex);
+    std::size_t current = 0;
+    while (m_state == kPlaying) {
+        Buffer& buffer = m_buffers[current];
+        if (buffer.queued) {
+            m_streamCondition.wait(lock);
+            continue;
+        }
+        m_baseCount += static_cast<std::uint32_t>(buffer.frames);
+        m_startTime = m_clock();
+        if (buffer.last)
+            break;
+        bool refilled = false;
+        try {
+            refilled = FillAndPlaySoundBuffer(static_cast<int>(current));
+        } catch (const std::exception&) {
+            // A sound that stops decoding mid-stream ends like a stream that has run out.
+            buffer.queued = false;
+        }
+        const std::size_t other = 1 - current;
+        if (!refilled && !m_buffers[other].queued)
+            break;
+        current = other;
+    }
+    const int ended = m_state;
+    m_state = kStopped;
+    m_streamCondition.notify_all();
+    lock.unlock();
+    if (ended == kPlaying || ended == kStopping)
+        NotifSoundStopped();
+}
+
+void MMX_SoundPlayerCarbon::Stop_impl()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_streamMutex);
+        if (m_state == kStopped) {
+            // A stream that ended by itself leaves its thread to be joined.
+            if (!m_thread)
+                return;
+        } else {
+            m_state = kStopping;
+            m_streamCondition.notify_all();
+        }
+    }
+    m_output->Quiet();
+    JoinStreamingThread();
+}
+
+bool MMX_SoundPlayerCarbon::IsPlaying_impl() const
+{
+    std::lock_guard<std::mutex> lock(m_streamMutex);
+    return m_state == kPlaying;
+}
+
+std::uint32_t MMX_SoundPlayerCarbon::GetCurrentSample_impl() const
+{
+    std::lock_guard<std::mutex> lock(m_streamMutex);
+    if (m_state != kPlaying)
+        return 0;
+    const std::uint64_t elapsed = m_clock() - m_startTime;
+    return m_baseCount + static_cast<std::uint32_t>(elapsed * 2205 / 100000000);
+}
+
+void MMX_SoundPlayerCarbon::StartFrameMode_impl()
+{
+    std::lock_guard<std::mutex> lock(m_streamMutex);
+    if (m_state != kStopped)
+        return;
+    m_frameMode = true;
+    for (Buffer& buffer : m_buffers) {
+        buffer.queued = false;
+        buffer.last = false;
+    }
+    m_lastFrameQueued = -1;
+}
+
+void MMX_SoundPlayerCarbon::StopFrameMode_impl()
+{
+    std::lock_guard<std::mutex> lock(m_streamMutex);
+    if (!m_frameMode)
+        return;
+    m_output->Quiet();
+    m_frameMode = false;
+}
+
+void MMX_SoundPlayerCarbon::DoFrameMode_impl(int frame, void* frames, unsigned long count)
+{
+    std::lock_guard<std::mutex> lock(m_streamMutex);
+    if (!m_frameMode)
+        return;
+    Buffer* buffer = !m_buffers[0].queued ? &m_buffers[0] : !m_buffers[1].queued ? &m_buffers[1] : nullptr;
+    if (!buffer || frame != m_lastFrameQueued + 1) {
+        // A jump, or a backlog of two buffers: cut off what plays.
+        m_output->Quiet();
+        buffer = &m_buffers[0];
+        m_buffers[0].queued = false;
+        m_buffers[1].queued = false;
+    }
+    m_lastFrameQueued = frame;
+    const unsigned long taken = std::min(count, s_bufferFrames);
+    if (taken == 0)
+        return;
+    std::memcpy(buffer->samples.data(), frames, taken * MMX_AudioOutput::s_bytesPerFrame);
+    buffer->frames = taken;
+    QueueBuffer(*buffer);
+}

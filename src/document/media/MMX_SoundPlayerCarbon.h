@@ -1,0 +1,76 @@
+#pragma once
+
+#include "document/media/MMX_SoundPlayer.h"
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+class MMX_AudioOutput;
+class PL_SimpleThread;
+
+// The streaming player: two buffers of 8192 frames, refilled by a streaming thread of the player's own whenever the
+// output reports one played, so that the output always has up to two buffers to play. In frame mode no thread runs:
+// each frame's sound is queued directly. The clock counts the frames of the buffers played plus the time since the
+// last one finished.
+class MMX_SoundPlayerCarbon : public MMX_SoundPlayer
+{
+public:
+    static constexpr unsigned long s_bufferFrames = 8192;
+
+    MMX_SoundPlayerCarbon(MMX_SoundDataIteratorInterface* iterator, std::unique_ptr<MMX_AudioOutput> output,
+                          Clock clock);
+    ~MMX_SoundPlayerCarbon() override;
+
+protected:
+    void Init_impl() override;
+    void Play_impl() override;
+    void Stop_impl() override;
+    bool IsPlaying_impl() const override;
+    std::uint32_t GetCurrentSample_impl() const override;
+    void StartFrameMode_impl() override;
+    void StopFrameMode_impl() override;
+    void DoFrameMode_impl(int frame, void* frames, unsigned long count) override;
+
+private:
+    enum State
+    {
+        kStopped = 0,
+        kPlaying = 1,
+        kStopping = 2,
+    };
+
+    struct Buffer
+    {
+        std::array<std::int16_t, s_bufferFrames * 2> samples{};
+        unsigned long frames = 0;
+        bool queued = false;
+        bool last = false;
+        // The tag the output reports the buffer played with.
+        std::uint64_t tag = 0;
+    };
+
+    // With the stream mutex held: true when the buffer was filled and queued.
+    bool FillAndPlaySoundBuffer(int index);
+    void QueueBuffer(Buffer& buffer);
+    void OnBufferPlayed(std::uint64_t tag);
+    static void StreamingThreadFunc(void* player);
+    void Stream();
+    void JoinStreamingThread();
+
+    Clock m_clock;
+    bool m_frameMode = false;
+    mutable std::mutex m_streamMutex;
+    std::condition_variable m_streamCondition;
+    std::array<Buffer, 2> m_buffers;
+    std::uint64_t m_nextTag = 1;
+    std::uint64_t m_startTime = 0;
+    std::uint32_t m_baseCount = 0;
+    std::int32_t m_lastFrameQueued = -1;
+    int m_state = kStopped;
+    std::unique_ptr<PL_SimpleThread> m_thread;
+    // Last, so that it goes first: no report arrives once it is gone.
+    std::unique_ptr<MMX_AudioOutput> m_output;
+};

@@ -1,0 +1,87 @@
+#include "app/media/MMX_QtAudioOutput.h"
+#include "document/media/MMX_SoundPlayer.h"
+#include "document/support/MMX_ManualAudioOutput.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace MMX_QtAudioOutputTest {
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds from the queueing of the tone until its report; -1 when none came within 5 s.
+double SecondsUntilPlayed(MMX_QtAudioOutput& output, const std::vector<std::int16_t>& tone)
+{
+    std::mutex mutex;
+    std::vector<std::uint64_t> reported;
+    output.Open([&](std::uint64_t tag) {
+        std::lock_guard<std::mutex> lock(mutex);
+        reported.push_back(tag);
+    });
+    const Clock::time_point start = Clock::now();
+    output.Queue(7, tone.data(), tone.size() / 2);
+    const bool played = MMX_WaitUntil(
+        [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return !reported.empty();
+        },
+        std::chrono::milliseconds(5000));
+    if (!played)
+        return -1.0;
+    EXPECT_EQ(reported.front(), 7u);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::vector<std::int16_t> Tone(double seconds)
+{
+    const auto frames = static_cast<std::size_t>(seconds * MMX_AudioOutput::s_rate);
+    std::vector<std::int16_t> samples(2 * frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        samples[2 * i] = samples[2 * i + 1] =
+            static_cast<std::int16_t>(3000.0 * std::sin(2.0 * M_PI * 440.0 * double(i) / MMX_AudioOutput::s_rate));
+    return samples;
+}
+
+TEST(QtAudioOutput, WithoutADeviceFallsBackAndStillReportsInRealTime)
+{
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "this machine has an audio device";
+    MMX_QtAudioOutput output;
+    const double seconds = SecondsUntilPlayed(output, Tone(0.3));
+    EXPECT_FALSE(output.HasDevice());
+    EXPECT_GE(seconds, 0.29);
+    EXPECT_LE(seconds, 0.8);
+}
+
+TEST(QtAudioOutput, OnADeviceAOneSecondToneReportsPlayedAfterItsDuration)
+{
+    if (QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "no audio device";
+    MMX_QtAudioOutput output;
+    const double seconds = SecondsUntilPlayed(output, Tone(1.0));
+    if (!output.HasDevice())
+        GTEST_SKIP() << "the device refused the format";
+    EXPECT_GE(seconds, 0.9);
+    EXPECT_LE(seconds, 1.5);
+}
+
+TEST(QtAudioOutput, IsWhatPlayersGetOnceTheApplicationStarted)
+{
+    // RegisterAppTypes installed it; a player streams over it to the end, device or not.
+    std::unique_ptr<MMX_AudioOutput> output = MMX_AudioOutput::Create();
+    EXPECT_NE(dynamic_cast<MMX_QtAudioOutput*>(output.get()), nullptr);
+    std::unique_ptr<MMX_SoundPlayer> player =
+        MMX_SoundPlayer::CreateSoundPlayer(new MMX_TestToneIterator(11025), std::move(output));
+    player->Play();
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_TRUE(MMX_WaitUntil([&] { return !player->IsPlaying(); }, std::chrono::milliseconds(3000)));
+}
+
+} // namespace MMX_QtAudioOutputTest

@@ -1,0 +1,489 @@
+#include "SoundMixTestSupport.h"
+
+#include "document/media/MMX_AudioOutput.h"
+#include "document/media/MMX_SoundBuffer.h"
+#include "document/media/MMX_SoundPlayer.h"
+#include "document/support/MMX_ManualAudioOutput.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
+#include "foundation/messages/UT_RecordingMessageHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace MMX_SoundPlayerTest {
+
+using Record = MMX_ManualAudioOutput::Record;
+constexpr std::uint64_t kSecond = 1000000000;
+
+// A player over a tone on the manual output, with a clock the test moves.
+struct Rig
+{
+    explicit Rig(
+        unsigned long frames, MMX_TestToneIterator::Value value = [](unsigned long) { return 1000; })
+        : record(std::make_shared<Record>()), now(std::make_shared<std::atomic<std::uint64_t>>(kSecond))
+    {
+        tone = new MMX_TestToneIterator(frames, std::move(value));
+        auto clock = now;
+        player = MMX_SoundPlayer::CreateSoundPlayer(tone, std::make_unique<MMX_ManualAudioOutput>(record),
+                                                    [clock] { return clock->load(); });
+    }
+
+    // Reports buffers played until the player has queued `frames` frames in all.
+    bool PlayUntilQueued(std::size_t frames)
+    {
+        while (record->AllSamples().size() / 2 < frames) {
+            if (!MMX_WaitUntil([&] { return record->Queued() > 0; }))
+                return false;
+            record->PlayOne();
+            if (!MMX_WaitUntil([&] { return record->Queued() == 2; }))
+                return false;
+        }
+        return true;
+    }
+
+    std::shared_ptr<Record> record;
+    std::shared_ptr<std::atomic<std::uint64_t>> now;
+    MMX_TestToneIterator* tone = nullptr;
+    std::unique_ptr<MMX_SoundPlayer> player;
+};
+
+struct StreamCase
+{
+    unsigned long frames;
+    std::vector<std::size_t> firstQueued;
+    int buffers;
+};
+
+class SoundPlayerStreams : public ::testing::TestWithParam<StreamCase>
+{
+};
+
+TEST_P(SoundPlayerStreams, EndAfterTheirLastBufferHasPlayed)
+{
+    const StreamCase& c = GetParam();
+    Rig rig(c.frames);
+    rig.player->Play();
+    EXPECT_EQ(rig.record->QueuedSizes(), c.firstQueued);
+    for (int played = 0; played < c.buffers; ++played) {
+        ASSERT_TRUE(MMX_WaitUntil([&] { return rig.record->Queued() > 0; })) << "buffer " << played;
+        EXPECT_TRUE(rig.player->IsPlaying()) << "buffer " << played;
+        rig.record->PlayOne();
+    }
+    EXPECT_TRUE(MMX_WaitUntil([&] { return !rig.player->IsPlaying(); }));
+    EXPECT_EQ(rig.record->AllSamples().size() / 2, c.frames);
+    EXPECT_FLOAT_EQ(rig.player->GetCurrentPlayTime(), -1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundPlayer, SoundPlayerStreams,
+                         ::testing::Values(StreamCase{5000, {5000}, 1}, StreamCase{8192, {8192}, 1},
+                                           StreamCase{16384, {8192, 8192}, 2}, StreamCase{20000, {8192, 8192}, 3}));
+
+TEST(SoundPlayer, AStreamWithoutFramesDoesNotStart)
+{
+    Rig rig(0);
+    rig.player->Play();
+    EXPECT_FALSE(rig.player->IsPlaying());
+    EXPECT_EQ(rig.record->Queued(), 0u);
+}
+
+TEST(SoundPlayer, StopSilencesAndWaitsForTheStream)
+{
+    Rig rig(100000);
+    rig.player->Stop(); // stopped: returns at once
+    EXPECT_EQ(rig.record->Quiets(), 0);
+
+    rig.player->Play();
+    ASSERT_TRUE(rig.player->IsPlaying());
+    rig.player->Stop();
+    EXPECT_FALSE(rig.player->IsPlaying());
+    EXPECT_EQ(rig.record->Quiets(), 1);
+    EXPECT_EQ(rig.record->Queued(), 0u);
+    rig.player->Stop();
+    EXPECT_EQ(rig.record->Quiets(), 1);
+
+    // It plays again after a stop.
+    rig.player->Play();
+    EXPECT_TRUE(rig.player->IsPlaying());
+    EXPECT_EQ(rig.record->Queued(), 2u);
+}
+
+TEST(SoundPlayer, TheClockCountsPlayedBuffersAndTimeSince)
+{
+    Rig rig(100000);
+    EXPECT_FLOAT_EQ(rig.player->GetCurrentPlayTime(), -1.0f);
+    rig.player->Seek(1.0f);
+    rig.player->Play();
+    EXPECT_FLOAT_EQ(rig.player->GetCurrentPlayTime(), 1.0f);
+    *rig.now += kSecond / 10;
+    EXPECT_FLOAT_EQ(rig.player->GetCurrentPlayTime(), 1.0f + 2205.0f / 22050.0f);
+
+    rig.record->PlayOne();
+    ASSERT_TRUE(MMX_WaitUntil([&] { return rig.record->Queued() == 2; }));
+    EXPECT_FLOAT_EQ(rig.player->GetCurrentPlayTime(), 1.0f + 8192.0f / 22050.0f);
+    *rig.now += kSecond / 100;
+    EXPECT_FLOAT_EQ(rig.player->GetCurrentPlayTime(), 1.0f + (8192.0f + 220.0f) / 22050.0f);
+
+    rig.player->Stop();
+    EXPECT_FLOAT_EQ(rig.player->GetCurrentPlayTime(), -1.0f);
+}
+
+TEST(SoundPlayer, SeekIsIgnoredWhilePlayingOrScrubbing)
+{
+    Rig rig(100000);
+    rig.player->Seek(0.5f);
+    EXPECT_EQ(rig.tone->m_seeks, 1);
+    EXPECT_EQ(rig.tone->m_lastSeek, 11025u);
+
+    rig.player->Play();
+    rig.player->Seek(2.0f);
+    EXPECT_EQ(rig.tone->m_seeks, 1);
+    rig.player->Stop();
+
+    rig.player->StartScrubbing(0.0f, 1.0f);
+    const int seeks = rig.tone->m_seeks;
+    rig.player->Seek(2.0f);
+    rig.player->Play();
+    rig.player->Stop();
+    EXPECT_EQ(rig.tone->m_seeks, seeks);
+    EXPECT_FALSE(rig.player->IsPlaying()); // a scrubbing player does not play
+    rig.player->StopScrubbing();
+    EXPECT_FALSE(rig.player->IsScrubbing());
+}
+
+// One step of frame mode: a frame to play (or -1: the test reports the oldest buffer played), then what the output
+// holds and how often it was cut off and the stream sought.
+struct FrameStep
+{
+    int frame;
+    std::vector<std::size_t> queued;
+    int quiets;
+    int seeks;
+};
+
+TEST(SoundPlayer, FrameModeQueuesConsecutiveFramesAndCutsOffJumpsAndBacklogs)
+{
+    Rig rig(100000);
+    rig.player->StartFrameMode();
+    // The first frame cuts off whatever played before frame mode.
+    const std::vector<FrameStep> steps{
+        {5, {918}, 1, 1}, {6, {918, 918}, 1, 1}, {-1, {918}, 1, 1},      {7, {918, 918}, 1, 1}, {9, {918}, 2, 2},
+        {-1, {}, 2, 2},   {10, {918}, 2, 2},     {11, {918, 918}, 2, 2}, {12, {918}, 3, 2}, // a third frame while two
+                                                                                            // are queued
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const FrameStep& step = steps[i];
+        if (step.frame < 0)
+            rig.record->PlayOne();
+        else
+            rig.player->DoFrameMode(step.frame, 24.0f);
+        EXPECT_EQ(rig.record->QueuedSizes(), step.queued) << "step " << i;
+        EXPECT_EQ(rig.record->Quiets(), step.quiets) << "step " << i;
+        EXPECT_EQ(rig.tone->m_seeks, step.seeks) << "step " << i;
+    }
+    EXPECT_EQ(rig.tone->m_lastSeek, static_cast<unsigned long>(9.0f / 24.0f * 22050.0f));
+    rig.player->StopFrameMode();
+    EXPECT_EQ(rig.record->Quiets(), 4);
+    rig.player->DoFrameMode(13, 24.0f);
+    EXPECT_EQ(rig.record->Queued(), 0u);
+}
+
+TEST(SoundPlayer, FrameModeCutsALongFrameAndRefusesNoFrameRate)
+{
+    Rig rig(100000);
+    rig.player->StartFrameMode();
+    rig.player->DoFrameMode(0, 2.0f); // 11025 frames
+    EXPECT_EQ(rig.record->QueuedSizes(), std::vector<std::size_t>{8192});
+    EXPECT_THROW(rig.player->DoFrameMode(1, 0.0f), std::invalid_argument);
+    EXPECT_EQ(rig.record->Queued(), 1u);
+}
+
+TEST(SoundPlayer, FrameModeWaitsWhilePlainPlaybackRuns)
+{
+    Rig rig(100000);
+    rig.player->Play();
+    rig.player->StartFrameMode();
+    rig.player->DoFrameMode(0, 24.0f);
+    EXPECT_EQ(rig.record->QueuedSizes(), (std::vector<std::size_t>{8192, 8192}));
+}
+
+// Indices of the frames whose left sample is 0 (the first of every slice fades in from 0).
+std::vector<std::size_t> SliceStarts(const std::vector<std::int16_t>& samples)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < samples.size() / 2; ++i) {
+        if (samples[2 * i] == 0)
+            starts.push_back(i);
+    }
+    return starts;
+}
+
+struct SliceCase
+{
+    float seconds;
+    std::size_t frames;
+};
+
+class SoundPlayerSlices : public ::testing::TestWithParam<SliceCase>
+{
+};
+
+TEST_P(SoundPlayerSlices, AreCutToThreeSecondsAndNeverShorterThan800Frames)
+{
+    Rig rig(400000, [](unsigned long) { return 10000; });
+    rig.player->StartScrubbing(-1.0f, GetParam().seconds);
+    EXPECT_EQ(rig.tone->m_lastSeek, 0u); // a negative position is 0
+    const std::size_t length = GetParam().frames;
+    ASSERT_TRUE(rig.PlayUntilQueued(2 * length + 1));
+    const std::vector<std::size_t> starts = SliceStarts(rig.record->AllSamples());
+    ASSERT_GE(starts.size(), 3u);
+    EXPECT_EQ(starts[0], 0u);
+    EXPECT_EQ(starts[1], length);
+    EXPECT_EQ(starts[2], 2 * length);
+    EXPECT_FLOAT_EQ(rig.player->GetCurrentPlayTime(), 0.0f);
+    rig.player->StopScrubbing();
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundPlayer, SoundPlayerSlices,
+                         ::testing::Values(SliceCase{5.0f, 66150}, SliceCase{1.0f, 22050}, SliceCase{0.0f, 800},
+                                           SliceCase{0.01f, 800}));
+
+TEST(SoundPlayer, AScrubMoveShortensTheSliceOnceAndTheNextStartsAtTheLastPosition)
+{
+    Rig rig(400000);
+    rig.player->StartScrubbing(0.0f, 3.0f);
+    ASSERT_EQ(rig.tone->m_seeks, 1);
+    rig.player->DoScrubbing(0.5f);
+    rig.player->DoScrubbing(1.0f);
+    EXPECT_FLOAT_EQ(rig.player->GetCurrentPlayTime(), 1.0f);
+    rig.record->PlayOne();
+    ASSERT_TRUE(MMX_WaitUntil([&] { return rig.record->Queued() == 2; }));
+    // 16384 frames had been produced: the slice ends 400 frames on and the next starts at 1 s.
+    EXPECT_EQ(rig.tone->m_seeks, 2);
+    EXPECT_EQ(rig.tone->m_lastSeek, 22050u);
+    const std::vector<std::int16_t> samples = rig.record->AllSamples();
+    EXPECT_EQ(samples[2 * (16384 + 400)], 0);
+    rig.player->StopScrubbing();
+}
+
+TEST(SoundPlayerLoopFiller, FadesInFromZeroAndOutTo0025)
+{
+    MMX_TestToneIterator tone(5000, [](unsigned long) { return 10000; });
+    tone.Begin(22050, 16, 2);
+    MMX_SoundPlayer::LoopFiller filler(&tone, 0, 1000);
+    std::vector<std::int16_t> samples(2 * 1200);
+    EXPECT_EQ(filler.FillBuffer(samples.data(), 1200), 1000u);
+    EXPECT_EQ(samples[0], 0);
+    EXPECT_NEAR(samples[2 * 200], 5000, 1);
+    EXPECT_NEAR(samples[2 * 200 + 1], 5000, 1);
+    EXPECT_NEAR(samples[2 * 399], 9975, 1);
+    EXPECT_EQ(samples[2 * 400], 10000);
+    EXPECT_EQ(samples[2 * 600], 10000);
+    EXPECT_NEAR(samples[2 * 800], 5000, 1);
+    EXPECT_EQ(samples[2 * 999], 25);
+    EXPECT_EQ(filler.FillBuffer(samples.data(), 10), 0u);
+}
+
+TEST(SoundPlayerLoopFiller, FillsWhatTheStreamLacksWithSilence)
+{
+    MMX_TestToneIterator tone(700, [](unsigned long) { return 10000; });
+    tone.Begin(22050, 16, 2);
+    MMX_SoundPlayer::LoopFiller filler(&tone, 0, 1000);
+    std::vector<std::int16_t> samples(2 * 1000, 77);
+    EXPECT_EQ(filler.FillBuffer(samples.data(), 1000), 1000u);
+    EXPECT_EQ(samples[2 * 500], 10000);
+    EXPECT_EQ(samples[2 * 700], 0);
+    EXPECT_EQ(samples[2 * 999 + 1], 0);
+}
+
+struct AbortCase
+{
+    unsigned long before; // frames produced before the moves
+    int moves;
+    unsigned long after; // frames the slice still gives
+};
+
+class SoundPlayerAborts : public ::testing::TestWithParam<AbortCase>
+{
+};
+
+TEST_P(SoundPlayerAborts, EndTheSliceOnceWithinOrAfterTheFirst4410Frames)
+{
+    const AbortCase& c = GetParam();
+    MMX_TestToneIterator tone(100000);
+    tone.Begin(22050, 16, 2);
+    MMX_SoundPlayer::LoopFiller filler(&tone, 0, 20000);
+    std::vector<std::int16_t> samples(2 * 20000);
+    ASSERT_EQ(filler.FillBuffer(samples.data(), c.before), c.before);
+    for (int move = 0; move < c.moves; ++move)
+        filler.Abort();
+    EXPECT_EQ(filler.FillBuffer(samples.data(), 20000), c.after);
+    EXPECT_EQ(filler.FillBuffer(samples.data(), 20000), 0u);
+
+    // The next slice runs whole from its new position; its first move gives it 4410 more frames.
+    filler.Reset(3000, 20000);
+    EXPECT_EQ(tone.m_lastSeek, 3000u);
+    ASSERT_EQ(filler.FillBuffer(samples.data(), 100), 100u);
+    filler.Abort();
+    EXPECT_EQ(filler.FillBuffer(samples.data(), 20000), 4410u);
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundPlayer, SoundPlayerAborts,
+                         ::testing::Values(AbortCase{1000, 1, 4410}, AbortCase{4410, 1, 4410}, AbortCase{4411, 1, 400},
+                                           AbortCase{5000, 3, 400}, AbortCase{19800, 1, 200}, AbortCase{0, 2, 4410}));
+
+// --- The registry, in real time on the silent output, with the stop-all hook as start-up installs it. ---
+
+class SoundPlayerRegistry : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(MMX_SoundPlayer::StopAllHook().IsInstalled());
+        ASSERT_EQ(MMX_SoundPlayer::RegisteredCount(), 0u);
+    }
+    void TearDown() override
+    {
+        MMX_SoundPlayer::PlayerStopAll();
+        EXPECT_EQ(MMX_SoundPlayer::RegisteredCount(), 0u);
+    }
+
+    std::unique_ptr<MMX_SoundBuffer> Buffer(const char* name, std::size_t frames)
+    {
+        return MMX_SoundBuffer::Create(SoundMixWav16(name, SoundMixConstant(frames, 1000)), 24);
+    }
+};
+
+TEST_F(SoundPlayerRegistry, ASecondStartOfAPlayingBufferDoesNothing)
+{
+    std::unique_ptr<MMX_SoundBuffer> buffer = Buffer("two.wav", 44100);
+    ASSERT_TRUE(buffer);
+    MMX_SoundPlayer::PlayerStart(buffer.get(), 0.0f);
+    ASSERT_TRUE(MMX_SoundPlayer::PlayerIsPlaying(buffer.get()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const float before = MMX_SoundPlayer::PlayerGetCurrentTime(buffer.get());
+    EXPECT_GT(before, 0.05f);
+    MMX_SoundPlayer::PlayerStart(buffer.get(), 0.0f);
+    EXPECT_EQ(MMX_SoundPlayer::RegisteredCount(), 1u);
+    EXPECT_GE(MMX_SoundPlayer::PlayerGetCurrentTime(buffer.get()), before); // not restarted
+    MMX_SoundPlayer::PlayerStop(buffer.get());
+    EXPECT_FALSE(MMX_SoundPlayer::PlayerIsPlaying(buffer.get()));
+    EXPECT_FLOAT_EQ(MMX_SoundPlayer::PlayerGetCurrentTime(buffer.get()), -1.0f);
+    MMX_SoundPlayer::PlayerStop(buffer.get()); // unregistered: nothing
+}
+
+TEST_F(SoundPlayerRegistry, AStreamsEndFreesItsPlayer)
+{
+    std::unique_ptr<MMX_SoundBuffer> buffer = Buffer("short.wav", 2205);
+    MMX_SoundPlayer::PlayerStart(buffer.get(), 0.0f);
+    EXPECT_EQ(MMX_SoundPlayer::RegisteredCount(), 1u);
+    EXPECT_TRUE(MMX_WaitUntil([] { return MMX_SoundPlayer::RegisteredCount() == 0; }));
+    // The buffer plays again once its player is gone.
+    MMX_SoundPlayer::PlayerStart(buffer.get(), 0.0f);
+    EXPECT_TRUE(MMX_SoundPlayer::PlayerIsPlaying(buffer.get()));
+}
+
+TEST_F(SoundPlayerRegistry, TheCellFormStopsAfterItsFrames)
+{
+    std::unique_ptr<MMX_SoundBuffer> whole = Buffer("whole.wav", 44100);
+    std::unique_ptr<MMX_SoundBuffer> cut = Buffer("cut.wav", 44100);
+    MMX_SoundPlayer::PlayerStart(whole.get(), -1, 24, 0.0f);
+    MMX_SoundPlayer::PlayerStart(cut.get(), 2, 24, 0.0f);
+    EXPECT_TRUE(
+        MMX_WaitUntil([&] { return !MMX_SoundPlayer::PlayerIsPlaying(cut.get()); }, std::chrono::milliseconds(1000)));
+    EXPECT_TRUE(MMX_SoundPlayer::PlayerIsPlaying(whole.get()));
+}
+
+TEST_F(SoundPlayerRegistry, ASilentStreamIsNotKept)
+{
+    std::unique_ptr<MMX_SoundBuffer> buffer = Buffer("silent.wav", 2205);
+    MMX_SoundPlayer::PlayerStart(buffer.get(), 5.0f); // past the end
+    EXPECT_EQ(MMX_SoundPlayer::RegisteredCount(), 0u);
+    MMX_SoundPlayer::PlayerStart(buffer.get(), 0.0f);
+    EXPECT_TRUE(MMX_SoundPlayer::PlayerIsPlaying(buffer.get()));
+}
+
+TEST_F(SoundPlayerRegistry, ADeletedBufferStopsItsPlayer)
+{
+    std::unique_ptr<MMX_SoundBuffer> buffer = Buffer("deleted.wav", 44100);
+    MMX_SoundPlayer::PlayerStart(buffer.get(), 0.0f);
+    ASSERT_EQ(MMX_SoundPlayer::RegisteredCount(), 1u);
+    buffer.reset();
+    EXPECT_EQ(MMX_SoundPlayer::RegisteredCount(), 0u);
+}
+
+TEST_F(SoundPlayerRegistry, AnUnreadableSoundIsReportedOnce)
+{
+    UT_RecordingMessageHandler handler;
+    UT_MsgHandlerSetter const setter(&handler);
+    UT_SharedPtr<MMX_SoundData> sound(new MMX_SoundData());
+    ASSERT_TRUE(sound->ImportFile_priv("garbage!", 8, UT_String("bad.wav")));
+    MMX_SoundBuffer buffer(sound);
+    MMX_SoundPlayer::PlayerStart(&buffer, 0.0f);
+    EXPECT_EQ(MMX_SoundPlayer::RegisteredCount(), 0u);
+    ASSERT_EQ(handler.GetMessages().size(), 1u);
+    EXPECT_NE(handler.GetMessages()[0].text.find(u"bad.wav"), UT_String::npos);
+}
+
+TEST_F(SoundPlayerRegistry, StartsAndStopAllsWhileStreamsEndNeitherDeadlockNorLeak)
+{
+    std::vector<std::unique_ptr<MMX_SoundBuffer>> buffers;
+    for (const char* name : {"c1.wav", "c2.wav", "c3.wav", "c4.wav"})
+        buffers.push_back(Buffer(name, 300));
+    std::mt19937 random(7);
+    for (int cycle = 0; cycle < 200; ++cycle) {
+        for (const auto& buffer : buffers)
+            MMX_SoundPlayer::PlayerStart(buffer.get(), 0.0f);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        QCoreApplication::processEvents();
+        MMX_SoundPlayer::PlayerStopAll();
+    }
+    EXPECT_EQ(MMX_SoundPlayer::RegisteredCount(), 0u);
+    // Reports of streams that ended before the stops find nothing to remove.
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+}
+
+TEST_F(SoundPlayerRegistry, StopAllOnAnEmptyRegistryReturnsAtOnce)
+{
+    MMX_SoundPlayer::PlayerStopAll();
+    EXPECT_EQ(MMX_SoundPlayer::RegisteredCount(), 0u);
+}
+
+TEST(SoundOutput, TheSilentOutputReportsEachBufferAfterItsDuration)
+{
+    MMX_NullAudioOutput output;
+    std::mutex mutex;
+    std::vector<std::pair<std::uint64_t, std::chrono::steady_clock::time_point>> reports;
+    output.Open([&](std::uint64_t tag) {
+        std::lock_guard<std::mutex> lock(mutex);
+        reports.emplace_back(tag, std::chrono::steady_clock::now());
+    });
+    std::vector<std::int16_t> frames(2 * 2205);
+    const auto start = std::chrono::steady_clock::now();
+    output.Queue(1, frames.data(), 2205);
+    output.Queue(2, frames.data(), 2205);
+    ASSERT_TRUE(MMX_WaitUntil([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return reports.size() == 2;
+    }));
+    EXPECT_EQ(reports[0].first, 1u);
+    EXPECT_EQ(reports[1].first, 2u);
+    EXPECT_GE(reports[0].second - start, std::chrono::milliseconds(99));
+    EXPECT_GE(reports[1].second - start, std::chrono::milliseconds(199));
+    EXPECT_LT(reports[1].second - start, std::chrono::milliseconds(600));
+
+    output.Queue(3, frames.data(), 2205);
+    output.Quiet();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(reports.size(), 2u);
+}
+
+} // namespace MMX_SoundPlayerTest
