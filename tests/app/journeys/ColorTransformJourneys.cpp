@@ -18,7 +18,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QWidget>
 
 namespace color_transform_journey {
@@ -136,9 +136,20 @@ TEST_F(Journey, TheRedFactorSliderTakesTheRedOutOfTheLevelsUnderTheEffect)
     ASSERT_NE(camera, nullptr);
     ASSERT_TRUE(app.ShowsSoon(camera, ShowsRed)) << "the camera view does not show the red square";
 
+    // The effect's values are on the property bar's Colour Transform tab.
     QWidget* bar = app.PropertyBar();
     ASSERT_NE(bar, nullptr);
-    bar->show();
+    auto* tabBar = bar->findChild<QTabBar*>();
+    ASSERT_NE(tabBar, nullptr) << "the property bar has no tabs";
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        for (int i = 0; i < tabBar->count(); ++i)
+            if (tabBar->tabText(i) == QStringLiteral("Colour Transform"))
+                return true;
+        return false;
+    })) << "the property bar has no Colour Transform tab";
+    for (int i = 0; i < tabBar->count(); ++i)
+        if (tabBar->tabText(i) == QStringLiteral("Colour Transform"))
+            app.Click(tabBar, tabBar->tabRect(i).center());
     auto* slider = qobject_cast<QSlider*>(JourneyApp::Find(QStringLiteral("multRedSlider"), bar));
     ASSERT_NE(slider, nullptr) << "the property bar shows no colour-transform panel";
     ASSERT_TRUE(JourneyApp::Settle([&] { return slider->isVisible() && slider->isEnabled(); }))
