@@ -203,6 +203,8 @@ void FXUI_ColorTransform::Refresh()
         } else {
             double const value = FunctionOf(channel)->ValueAt(rel);
             SetChannel(channel, FXUI_ColorTransformDetail::IsFactor(channel) ? value : std::trunc(value));
+            // A refused entry goes back to what the effect holds.
+            m_previous[channel] = m_current[channel];
         }
     }
     UpdateData(false);

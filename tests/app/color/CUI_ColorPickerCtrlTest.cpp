@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -313,7 +314,9 @@ TEST_F(CUI_ColorPickerWindow, DraggingPastEitherEndStopsAtTheEnds)
     Move(QPoint(m_view->width() + 40, StripY()));
     EXPECT_EQ(m_ctrl.GetGradient().GetColorMarker(middle).m_position, 1.0);
     Release(QPoint(m_view->width() + 40, StripY()));
-    EXPECT_EQ(Markers().back().m_markerId, middle) << "moved markers are sorted again";
+    std::vector<double> const positions = Positions();
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << "moved markers are sorted again";
+    EXPECT_EQ(Markers().front().m_color, kRed);
 }
 
 TEST_F(CUI_ColorPickerWindow, DraggingAboveHoldsTheMarkerOutAndReleasingThereRemovesIt)
@@ -411,12 +414,14 @@ TEST_F(CUI_ColorPickerWindow, ColoursPushedInNeverComeBackAndTheUsersDo)
 
 TEST_F(CUI_ColorPickerWindow, TheGradientCheckBoxAndTypeChoiceReachTheController)
 {
-    QTest::mouseClick(m_panel->GradientCheckBox(), Qt::LeftButton);
+    // On the indicators, which lie at the left of the buttons.
+    QPoint const box(6, m_panel->GradientCheckBox()->height() / 2);
+    QTest::mouseClick(m_panel->GradientCheckBox(), Qt::LeftButton, {}, box);
     EXPECT_FALSE(m_ctrl.IsGradientMode());
     EXPECT_FALSE(m_view->isEnabled());
-    QTest::mouseClick(m_panel->GradientCheckBox(), Qt::LeftButton);
+    QTest::mouseClick(m_panel->GradientCheckBox(), Qt::LeftButton, {}, box);
     EXPECT_TRUE(m_ctrl.IsGradientMode());
-    QTest::mouseClick(m_panel->RadialButton(), Qt::LeftButton);
+    QTest::mouseClick(m_panel->RadialButton(), Qt::LeftButton, {}, QPoint(6, m_panel->RadialButton()->height() / 2));
     EXPECT_EQ(m_ctrl.GetGradient().GetColorType(), CM_Color::kRadialGradient);
     EXPECT_EQ(m_ctrl.GetColorType(), CM_Color::kRadialGradient);
     EXPECT_EQ(m_listener.m_typeChanges, (std::vector<bool>{false, true}));

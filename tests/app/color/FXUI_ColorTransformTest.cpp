@@ -103,6 +103,10 @@ protected:
         field->selectAll();
         field->del();
         QTest::keyClicks(field, text);
+        // The validator refuses the keys of some texts out of range; such a text can still stand in the edit (set
+        // by a program, or as the validators of other Qt versions let it through), and it is checked all the same.
+        if (field->text() != text)
+            field->setText(text);
         QTest::keyClick(field, Qt::Key_Return);
     }
     std::vector<QString> Texts()
