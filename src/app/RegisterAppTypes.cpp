@@ -1,6 +1,8 @@
 #include "app/RegisterAppTypes.h"
 
 #include "app/QDS_TemplateLibraryAdapter.h"
+#include "app/color/CUI_ColorPickerCtrl.h"
+#include "app/color/FXUI_ColorTransform.h"
 #include "app/color/RegisterColorEditorWidgets.h"
 #include "app/dopesheet/CDopeSheetView.h"
 #include "app/drawtools/RegisterDrawingTools.h"
@@ -9,7 +11,24 @@
 #include "app/shell/CPenStyleEditorDlg.h"
 #include "app/shell/CPropertyBar.h"
 #include "app/shell/QDS_PanelCreators.h"
+#include "app/shell/QDSApplication.h"
+#include "app/shell/QDSDocument.h"
 #include "app/text/FUI_FontTabDlg.h"
+
+namespace {
+
+// The colour-transform panel follows the open project and its scene-planning settings.
+void BindColorTransformPanel(GUT_BasePanelDlg& panel, CAnimationSetObj* project)
+{
+    auto* transform = dynamic_cast<FXUI_ColorTransform*>(&panel);
+    if (transform == nullptr)
+        return;
+    QDSApplication* application = QDSApplication::Instance();
+    QDSDocument* document = application != nullptr ? application->GetWorkingDoc() : nullptr;
+    transform->SetWorkingDoc(project, project != nullptr && document != nullptr ? document->GetSettingsMgr() : nullptr);
+}
+
+} // namespace
 
 void RegisterAppTypes()
 {
@@ -24,6 +43,9 @@ void RegisterAppTypes()
     RegisterFontTabWidgets();
     // The swatch list of the colour panel.
     RegisterColorEditorWidgets();
+    CPropertyBar::RegisterPanelBinder(QStringLiteral("FXUI_ColorTransform"), BindColorTransformPanel);
+    // The process's colour picker, with its gradient editor; its window is built when first needed.
+    CUI_ColorPickerCtrl::Install();
     // Sound levels detect lip-sync with a progress window.
     InstallLipSyncDetection();
     // Sound plays on the audio device, or silently in real time when there is none.

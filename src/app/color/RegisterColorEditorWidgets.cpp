@@ -1,6 +1,7 @@
 #include "app/color/RegisterColorEditorWidgets.h"
 
 #include "app/color/CUI_ColorListBox.h"
+#include "app/color/FXUI_ColorTransform.h"
 #include "uikit/widgets/UI_WidgetFactory.h"
 
 void RegisterColorEditorWidgets()
@@ -8,4 +9,7 @@ void RegisterColorEditorWidgets()
     UI_WidgetFactory::GetInstance()->Register(
         QStringLiteral("CUI_ColorListBox"),
         [](QWidget* parent, char const* name) -> QWidget* { return new CUI_ColorListBox(parent, name); });
+    UI_WidgetFactory::GetInstance()->Register(
+        QStringLiteral("FXUI_ColorTransform"),
+        [](QWidget* parent, char const* name) -> QWidget* { return new FXUI_ColorTransform(parent, name); });
 }

@@ -1,6 +1,7 @@
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDS_Text.h"
 
+#include "app/color/CUI_ColorPickerCtrl.h"
 #include "app/shell/QDSDocument.h"
 #include "app/shell/QDSMainWindow.h"
 #include "app/shell/QDS_AcceleratorHandler.h"
@@ -36,6 +37,7 @@
 #include "uikit/resources/RM_GetResource.h"
 #include "uikit/settings/PR_PreferencesDlg.h"
 #include "uikit/toolbars/UI_CarbonFloatingToolBar.h"
+#include "uikit/widgets/UI_ColorPickerService.h"
 #include "uikit/widgets/UI_QtKeyboardStateProvider.h"
 #include "uikit/widgets/UI_WidgetFactory.h"
 #include "uikit/windows/UI_WindowState.h"
@@ -178,6 +180,8 @@ void QDSApplication::Start(int argc, char** argv)
     BuildPredefinedLayouts();
     DT_ToolHost::Hook().Install(this);
     CLightTableHost::Hook().Install(this);
+    // An earlier application object of this process took the colour picker with it.
+    CUI_ColorPickerCtrl::Install();
 
     if (m_fileToOpen.IsValid())
         QTimer::singleShot(0, this, &QDSApplication::OnFileOpenRegistered);
@@ -220,6 +224,8 @@ void QDSApplication::ReleaseWindowsAndHooks()
     m_workspace = nullptr;
     m_statusBar = nullptr;
     QDS_ViewWiring::DestroyCommonGLContext();
+    // The picker's window must go while the application object still stands.
+    UI_ColorPickerService::Destroy();
     if (m_localizationSource && config::LocalizationHook().Get() == m_localizationSource.get())
         config::LocalizationHook().Install(nullptr);
     VS_Framework::m_pInst = VS_Framework::GetNullFramework();
@@ -623,6 +629,7 @@ void QDSApplication::OnCloseDocument()
     QDS_DocumentViews::DeleteEditorWindows(m_editorWindows);
     SaveAndDeletePanels();
     TearDownViews();
+    UI_ColorPickerService::GetInstance()->Hide();
     GUT_NullTarget::SetActiveDocument(nullptr);
     ClearStatusBar();
 }

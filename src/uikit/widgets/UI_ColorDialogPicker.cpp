@@ -35,6 +35,7 @@ UT_Hook<UI_ColorPickerService*>& UI_ColorPickerService::Hook()
 
 void UI_ColorPickerService::Destroy()
 {
+    delete Hook().Install(nullptr);
     delete FallbackPicker();
     FallbackPicker() = nullptr;
 }

@@ -17,6 +17,7 @@ public:
 
     void SetListener(CUI_ColorPickerListener* listener, CM_Color const& color, bool allowGradient) override;
     void SetListener(CUI_ColorPickerListener* listener, bool allowGradient) override;
+    CUI_ColorPickerListener* GetListener() const override { return m_listener; }
     void Show() override;
     void Hide() override;
 

@@ -12,8 +12,9 @@ UI_ColorLabel::UI_ColorLabel(QWidget* parent, char const* name) : QToolButton(pa
 
 UI_ColorLabel::~UI_ColorLabel()
 {
-    if (m_pickerOpened) {
-        UI_ColorPickerService* picker = UI_ColorPickerService::GetInstance();
+    // A swatch that another client has taken the picker from leaves it to that client.
+    UI_ColorPickerService* picker = m_pickerOpened ? UI_ColorPickerService::GetInstance() : nullptr;
+    if (picker != nullptr && picker->GetListener() == this) {
         picker->SetListener(nullptr, false);
         picker->Hide();
     }

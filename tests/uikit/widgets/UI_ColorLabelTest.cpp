@@ -20,6 +20,7 @@ public:
         m_allowGradient = allowGradient;
     }
     void SetListener(CUI_ColorPickerListener* listener, bool) override { m_listener = listener; }
+    CUI_ColorPickerListener* GetListener() const override { return m_listener; }
     void Show() override { m_shown = true; }
     void Hide() override { m_shown = false; }
 
