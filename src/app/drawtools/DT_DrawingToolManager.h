@@ -371,6 +371,24 @@ public slots:
     void OnRotate90Clockwise();
     void OnUpdateRotate90Clockwise(GUT_CmdUI* cmdUI);
     void OnUpdateTransformSelectionCmd(GUT_CmdUI* cmdUI);
+    void OnSendToFront();
+    void OnUpdateSendToFront(GUT_CmdUI* cmdUI);
+    void OnSendToBack();
+    void OnUpdateSendToBack(GUT_CmdUI* cmdUI);
+    void OnSendUpOneLayer();
+    void OnUpdateSendUpOneLayer(GUT_CmdUI* cmdUI);
+    void OnSendDownOneLayer();
+    void OnUpdateSendDownOneLayer(GUT_CmdUI* cmdUI);
+    void OnGroupSelection();
+    void OnUpdateGroupSelection(GUT_CmdUI* cmdUI);
+    void OnUnGroupSelection();
+    void OnUpdateUnGroupSelection(GUT_CmdUI* cmdUI);
+    void OnMergeXLayersTo1();
+    void OnUpdateMergeXLayersTo1(GUT_CmdUI* cmdUI);
+    void OnMergeXLayersToN();
+    void OnUpdateMergeXLayersToN(GUT_CmdUI* cmdUI);
+    void OnCommandExtractCenterline();
+    void OnUpdateCommandExtractCenterline(GUT_CmdUI* cmdUI);
     void OnBreakTextApart();
     void OnUpdateBreakTextApart(GUT_CmdUI* cmdUI);
     void OnCommandShowHideStroke();
@@ -408,6 +426,10 @@ private:
     bool PasteFromClipboard(UT_String const& format, int version);
     void TransformSelectionCommand(GR_Matrix2x3 const& matrix, char const* labelKey);
     bool CanTransformSelection() const;
+    // Runs a selection operation of the vector context on the holder, then redraws.
+    void SelectionOperationCommand(void (*operation)(DT_VectorToolContext&, DT_Selection&));
+    // Not locked, a non-empty painted-zone selection and a selection tool that transforms.
+    bool CanConvertZoneSelection() const;
     CM_PaletteList* GetPaletteList() const;
     void UpdateGapCommand(GUT_CmdUI* cmdUI, int gap);
     void AttachObservers();

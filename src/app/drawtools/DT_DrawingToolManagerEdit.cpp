@@ -1,6 +1,7 @@
 // The Edit menu of drawing mode, the commands on the selection and the show-strokes toggle.
 #include "app/drawtools/DT_DrawingToolManager.h"
 
+#include "app/drawtools/DT_CenterLineExtractor.h"
 #include "app/drawtools/DT_GuardedCommand.h"
 #include "app/drawtools/DT_SelectionUtil.h"
 #include "app/drawtools/DT_TextAccess.h"
@@ -404,6 +405,135 @@ void DT_DrawingToolManager::OnUpdateRotate180(GUT_CmdUI* cmdUI) { OnUpdateTransf
 void DT_DrawingToolManager::OnUpdateRotate90Clockwise(GUT_CmdUI* cmdUI) { OnUpdateTransformSelectionCmd(cmdUI); }
 // clang-format on
 
+// --- Arrange, group and merge ----------------------------------------------------------------------------------------
+
+void DT_DrawingToolManager::SelectionOperationCommand(void (*operation)(DT_VectorToolContext&, DT_Selection&))
+{
+    DT_RunGuardedCommand([this, operation] {
+        if (GetToolType() != ToolTypeEnum::VectorToolType)
+            return;
+        RestoreSelection();
+        operation(VectorContext(), *m_selection);
+        if (GR_DrawingObj* drawing = GetDrawingObj())
+            drawing->UpdateModificationFlags();
+        InvalidateView();
+    });
+}
+
+void DT_DrawingToolManager::OnSendToFront()
+{
+    SelectionOperationCommand(&DT_SelectionUtil::SendToFront);
+}
+
+void DT_DrawingToolManager::OnSendToBack()
+{
+    SelectionOperationCommand(&DT_SelectionUtil::SendToBack);
+}
+
+void DT_DrawingToolManager::OnSendUpOneLayer()
+{
+    SelectionOperationCommand(&DT_SelectionUtil::UpOneLayer);
+}
+
+void DT_DrawingToolManager::OnSendDownOneLayer()
+{
+    SelectionOperationCommand(&DT_SelectionUtil::DownOneLayer);
+}
+
+void DT_DrawingToolManager::OnGroupSelection()
+{
+    SelectionOperationCommand(
+        [](DT_VectorToolContext& context, DT_Selection& holder) { DT_SelectionUtil::Group(context, holder); });
+}
+
+void DT_DrawingToolManager::OnUnGroupSelection()
+{
+    SelectionOperationCommand(
+        [](DT_VectorToolContext& context, DT_Selection& holder) { DT_SelectionUtil::Ungroup(context, holder); });
+}
+
+void DT_DrawingToolManager::OnMergeXLayersTo1()
+{
+    SelectionOperationCommand(&DT_SelectionUtil::MergeSelectionIntoOneLayer);
+}
+
+void DT_DrawingToolManager::OnMergeXLayersToN()
+{
+    SelectionOperationCommand(&DT_SelectionUtil::MergeSelectionIntoNLayer);
+}
+
+// clang-format off
+void DT_DrawingToolManager::OnUpdateSendToFront(GUT_CmdUI* cmdUI) { OnUpdateTransformSelectionCmd(cmdUI); }
+void DT_DrawingToolManager::OnUpdateSendToBack(GUT_CmdUI* cmdUI) { OnUpdateTransformSelectionCmd(cmdUI); }
+void DT_DrawingToolManager::OnUpdateSendUpOneLayer(GUT_CmdUI* cmdUI) { OnUpdateTransformSelectionCmd(cmdUI); }
+void DT_DrawingToolManager::OnUpdateSendDownOneLayer(GUT_CmdUI* cmdUI) { OnUpdateTransformSelectionCmd(cmdUI); }
+void DT_DrawingToolManager::OnUpdateMergeXLayersTo1(GUT_CmdUI* cmdUI) { OnUpdateTransformSelectionCmd(cmdUI); }
+void DT_DrawingToolManager::OnUpdateMergeXLayersToN(GUT_CmdUI* cmdUI) { OnUpdateTransformSelectionCmd(cmdUI); }
+// clang-format on
+
+void DT_DrawingToolManager::OnUpdateGroupSelection(GUT_CmdUI* cmdUI)
+{
+    if (!cmdUI)
+        return;
+    DT_RunGuardedCommand([this, cmdUI] {
+        RestoreSelection();
+        if (GetToolType() != ToolTypeEnum::VectorToolType) {
+            cmdUI->SetEnabled(false);
+            return;
+        }
+        DT_DrawingSelection const& zone = m_selection->GetPaintedZoneSelection();
+        CDrawTool* tool = GetCurrentSelectionTool();
+        const bool enoughObjects = zone.CountPrimaryObjects() > 1 || zone.CountPrimaryTextObjects() >= 2;
+        // A group holds either text or vector parts, never both.
+        const bool oneKind = zone.HasText() != (zone.HasContour() || zone.HasLineStyle());
+        cmdUI->SetEnabled(enoughObjects && tool && tool->IsSupportingFeature(CDrawTool::TransformFeature) && oneKind);
+    });
+}
+
+void DT_DrawingToolManager::OnUpdateUnGroupSelection(GUT_CmdUI* cmdUI)
+{
+    if (!cmdUI)
+        return;
+    DT_RunGuardedCommand([this, cmdUI] {
+        RestoreSelection();
+        cmdUI->SetEnabled(GetToolType() == ToolTypeEnum::VectorToolType &&
+                          m_selection->GetPaintedZoneSelection().DetermineIfHasGroups());
+    });
+}
+
+// --- Conversions of the painted zones --------------------------------------------------------------------------------
+
+bool DT_DrawingToolManager::CanConvertZoneSelection() const
+{
+    CDrawTool* tool = GetCurrentSelectionTool();
+    return !CheckForLockedDrawing(false) && !m_selection->GetPaintedZoneSelection().IsEmpty() && tool &&
+           tool->IsSupportingFeature(CDrawTool::TransformFeature);
+}
+
+void DT_DrawingToolManager::OnCommandExtractCenterline()
+{
+    DT_RunGuardedCommand([this] {
+        DT_ToolContext* context = GetCurrentToolContext();
+        if (!context || GetToolType() != ToolTypeEnum::VectorToolType)
+            return;
+        RestoreSelection();
+        DT_CenterLineExtractor::ExtractCenterLine(*context);
+        if (GR_DrawingObj* drawing = GetDrawingObj())
+            drawing->UpdateModificationFlags();
+        InvalidateView();
+    });
+}
+
+void DT_DrawingToolManager::OnUpdateCommandExtractCenterline(GUT_CmdUI* cmdUI)
+{
+    if (!cmdUI)
+        return;
+    DT_RunGuardedCommand([this, cmdUI] {
+        RestoreSelection();
+        cmdUI->SetEnabled(CanConvertZoneSelection() && m_selection->GetPaintedZoneSelection().HasContour());
+    });
+}
+
 void DT_DrawingToolManager::OnBreakTextApart()
 {
     DT_RunGuardedCommand([this] {
@@ -422,10 +552,7 @@ void DT_DrawingToolManager::OnUpdateBreakTextApart(GUT_CmdUI* cmdUI)
         return;
     DT_RunGuardedCommand([this, cmdUI] {
         RestoreSelection();
-        CDrawTool* tool = GetCurrentSelectionTool();
-        cmdUI->SetEnabled(!CheckForLockedDrawing(false) && !m_selection->Empty() && tool &&
-                          tool->IsSupportingFeature(CDrawTool::TransformFeature) &&
-                          m_selection->GetPaintedZoneSelection().HasText());
+        cmdUI->SetEnabled(CanConvertZoneSelection() && m_selection->GetPaintedZoneSelection().HasText());
     });
 }
 

@@ -203,3 +203,107 @@ TEST_F(DT_SelectToolCommandsTest, ShowStrokesTogglesWithItsMenuText)
     EXPECT_FALSE(state.GetText().empty());
     Manager().OnCommandShowHideStroke();
 }
+
+TEST_F(DT_SelectToolCommandsTest, ArrangeGroupMergeAndCentreLineFollowTheSelection)
+{
+    struct Case
+    {
+        const char* name;
+        CommandsUpdate update;
+        // 1 enabled, 0 disabled, -1 not looked at: two painted squares selected, a single square, a square and a
+        // text layer, the two squares on a locked drawing.
+        int twoSquares;
+        int oneSquare;
+        int withText;
+        int locked;
+    };
+    const Case cases[] = {
+        {"front", &DT_DrawingToolManager::OnUpdateSendToFront, true, true, true, false},
+        {"back", &DT_DrawingToolManager::OnUpdateSendToBack, true, true, true, false},
+        {"forward", &DT_DrawingToolManager::OnUpdateSendUpOneLayer, true, true, true, false},
+        {"backward", &DT_DrawingToolManager::OnUpdateSendDownOneLayer, true, true, true, false},
+        {"merge to one", &DT_DrawingToolManager::OnUpdateMergeXLayersTo1, true, true, true, false},
+        {"merge to n", &DT_DrawingToolManager::OnUpdateMergeXLayersToN, true, true, true, false},
+        // Group wants two objects of one kind.
+        {"group", &DT_DrawingToolManager::OnUpdateGroupSelection, true, -1, false, -1},
+        {"ungroup", &DT_DrawingToolManager::OnUpdateUnGroupSelection, false, false, false, false},
+        {"centre line", &DT_DrawingToolManager::OnUpdateCommandExtractCenterline, true, true, true, false},
+    };
+    const auto check = [&](const char* situation, int Case::*expected) {
+        for (const Case& c : cases) {
+            if (c.*expected < 0)
+                continue;
+            EXPECT_EQ(CommandsTest_State(Manager(), c.update).IsEnabled(), c.*expected == 1)
+                << situation << ": " << c.name;
+        }
+    };
+    GR_Layer* first = AddSquare({20, 20}, {40, 40}, kCommandsRed);
+    AddSquare({60, 20}, {80, 40}, kCommandsRed + 1);
+    for (const Case& c : cases)
+        EXPECT_FALSE(CommandsTest_State(Manager(), c.update).IsEnabled()) << "nothing selected: " << c.name;
+    SelectEverything();
+    check("two squares", &Case::twoSquares);
+    Manager().deselect();
+    Selection().AddToSelection(*first);
+    check("one square", &Case::oneSquare);
+    GR_TextLayer* text = AddText(UT_String(u"T"));
+    ASSERT_NE(text, nullptr);
+    Selection().AddToSelection(*text);
+    check("square and text", &Case::withText);
+    Manager().deselect();
+    SelectEverything();
+    Manager().GetDopeSheetDrawingObj()->LockDrawing(true);
+    check("locked", &Case::locked);
+}
+
+TEST_F(DT_SelectToolCommandsTest, ArrangeGroupMergeAndCentreLineAreOneUndoEntryEach)
+{
+    using Command = void (DT_DrawingToolManager::*)();
+    struct Case
+    {
+        Command command;
+        const char* label;
+    };
+    const Case cases[] = {
+        {&DT_DrawingToolManager::OnSendToFront, "IDS_DT_BRING_TO_FRONT"},
+        {&DT_DrawingToolManager::OnSendToBack, "IDS_DT_SEND_TO_BACK"},
+        {&DT_DrawingToolManager::OnSendUpOneLayer, "IDS_DT_BRING_FORWARD"},
+        {&DT_DrawingToolManager::OnSendDownOneLayer, "IDS_DT_SEND_BACKWARD"},
+        {&DT_DrawingToolManager::OnGroupSelection, "IDS_DT_GROUP_SELECTION"},
+        {&DT_DrawingToolManager::OnMergeXLayersTo1, "IDS_DT_MERGE_X_1"},
+        {&DT_DrawingToolManager::OnMergeXLayersToN, "IDS_DT_MERGE_X_N"},
+        {&DT_DrawingToolManager::OnCommandExtractCenterline, "IDS_DT_EXTRACT_CENTER_LINE"},
+    };
+    AddSquare({20, 20}, {40, 40}, kCommandsRed);
+    AddSquare({60, 20}, {80, 40}, kCommandsRed + 1);
+    const int lines = CommandsTest_Lines(*CurrentVectorDrawing());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SelectEverything();
+        const std::size_t undo = UndoCount();
+        (Manager().*c.command)();
+        EXPECT_EQ(UndoCount(), undo + 1);
+        EXPECT_EQ(LastUndoLabel(), UT_LoadString(c.label, "DT_Strings"));
+        ASSERT_TRUE(Undo());
+        EXPECT_EQ(CommandsTest_Lines(*CurrentVectorDrawing()), lines);
+        EXPECT_EQ(ColorAt({30, 30}), kCommandsRed);
+        EXPECT_EQ(ColorAt({70, 30}), kCommandsRed + 1);
+        Manager().deselect();
+    }
+}
+
+TEST_F(DT_SelectToolCommandsTest, UngroupUndoesAGroupFromTheMenuCommands)
+{
+    AddSquare({20, 20}, {40, 40}, kCommandsRed);
+    AddSquare({60, 20}, {80, 40}, kCommandsRed + 1);
+    SelectEverything();
+    Manager().OnGroupSelection();
+    ASSERT_TRUE(CommandsTest_State(Manager(), &DT_DrawingToolManager::OnUpdateUnGroupSelection).IsEnabled());
+    const std::size_t undo = UndoCount();
+    Manager().OnUnGroupSelection();
+    EXPECT_EQ(UndoCount(), undo + 1);
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_UNGROUP_SELECTION", "DT_Strings"));
+    EXPECT_FALSE(CommandsTest_State(Manager(), &DT_DrawingToolManager::OnUpdateUnGroupSelection).IsEnabled());
+    EXPECT_EQ(ColorAt({30, 30}), kCommandsRed);
+    EXPECT_EQ(ColorAt({70, 30}), kCommandsRed + 1);
+}

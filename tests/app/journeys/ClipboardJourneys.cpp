@@ -1,5 +1,6 @@
-// Copy and paste of drawn shapes as a user meets them: two shapes copied from one cell and pasted into the next land
-// in place, one Undo takes the paste away, and both cells show the shapes again after saving and opening.
+// Copy and paste of drawn shapes as a user meets them: two shapes grouped, sent to the back, copied from one cell and
+// pasted into the next land in place, one Undo takes the paste away, and both cells show the group again after saving
+// and opening.
 #include "JourneyApp.h"
 
 #include <QWidget>
@@ -50,8 +51,13 @@ TEST_F(Journey, TwoShapesCopiedIntoTheNextCellStayThereAfterSavingAndOpening)
 
     app.ChooseTool("drawingSelectTool");
     app.ChooseMenu({"Edit", "Select All"});
-    // Group and Send to Back from the menus go here, once those commands are in the menus; the grabs below then
-    // also show the group.
+    // A single object cannot be grouped further: the two shapes become one group, sent to the back.
+    EXPECT_FALSE(app.MenuItemEnabled({"Edit", "Modify Selection", "Ungroup"})) << "ungroup before grouping";
+    app.ChooseMenu({"Edit", "Modify Selection", "Group"});
+    EXPECT_TRUE(app.MenuItemEnabled({"Edit", "Modify Selection", "Ungroup"})) << "the group is selected";
+    EXPECT_FALSE(app.MenuItemEnabled({"Edit", "Modify Selection", "Group"})) << "a lone group groups again";
+    app.ChooseMenu({"Edit", "Modify Selection", "Send to Back"});
+    EXPECT_TRUE(app.ShowsSoon(canvas, shapes)) << "the grouped shapes, sent to the back";
     app.ChooseMenu({"Edit", "Copy"});
 
     app.ChooseMenu({"Element", "Go to Next Frame"});
@@ -81,5 +87,13 @@ TEST_F(Journey, TwoShapesCopiedIntoTheNextCellStayThereAfterSavingAndOpening)
     app.ChooseMenu({"Element", "Go to Next Frame"});
     EXPECT_TRUE(app.ShowsSoon(canvas, shapes, &shot)) << "the second cell after opening";
     JourneyApp::Keep(shot, QStringLiteral("pasted"));
+    // The pasted shapes are still one group.
+    app.ChooseTool("drawingSelectTool");
+    app.ChooseMenu({"Edit", "Select All"});
+    EXPECT_TRUE(app.MenuItemEnabled({"Edit", "Modify Selection", "Ungroup"})) << "the pasted group after opening";
+    EXPECT_FALSE(app.MenuItemEnabled({"Edit", "Modify Selection", "Group"})) << "the pasted group after opening";
+    app.ChooseMenu({"Element", "Go to Previous Frame"});
+    app.ChooseMenu({"Edit", "Select All"});
+    EXPECT_TRUE(app.MenuItemEnabled({"Edit", "Modify Selection", "Ungroup"})) << "the copied group after opening";
     EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
 }
