@@ -77,6 +77,18 @@ flaStyle ExportDrawingStyle(bool straight, flaColor const* fill0, flaColor const
     return flaStyle(straight, const_cast<flaColor*>(fill0), const_cast<flaColor*>(fill1), const_cast<flaColor*>(line));
 }
 
+struct ExportDrawingUnbind
+{
+    FL_DrawingOptimizer& m_optimizer;
+    double& m_reduction;
+
+    ~ExportDrawingUnbind()
+    {
+        m_optimizer.SetCurrentDrawing(nullptr, m_optimizer.GetDrawingScale());
+        m_reduction = 1.0;
+    }
+};
+
 flaRGBA ExportDrawingRgba(CM_Rgba const& colour)
 {
     return flaRGBA(colour.r, colour.g, colour.b, colour.a);
@@ -177,6 +189,8 @@ flaGeometry* FL_ExportDrawing::BuildShape(GR_VectorDrawingObj const& vector, UT_
         double const magnification = scale > 0.0f ? scale : 1.0;
         VS_Vector const exportScale = m_exportMatrix.GetScaling();
         m_optimizer.SetCurrentDrawing(copy.get(), magnification);
+        // The copy goes with this scope, also when the drawing model throws: the optimiser must not keep it.
+        ExportDrawingUnbind const unbind{m_optimizer, m_shapeReduction};
         m_optimizer.SetFrameSize(FrameWidth(), FrameHeight());
         m_optimizer.CleanUpInvisibleStrokes();
         m_optimizer.ReduceDegreeAndCopyToSimplifiedMap(2, false);
@@ -187,8 +201,6 @@ flaGeometry* FL_ExportDrawing::BuildShape(GR_VectorDrawingObj const& vector, UT_
         m_optimizer.Merge(singleLayer);
         for (GR_LayerNode* node = copy->GetBottomLayerNode(); node; node = node->GetNextLayerNode())
             exported = ExportLayer(shape.get(), *node->GetLayer(), true) || exported;
-        m_optimizer.SetCurrentDrawing(nullptr, magnification);
-        m_shapeReduction = 1.0;
     }
     m_reportItem = 0;
     if (!exported)
