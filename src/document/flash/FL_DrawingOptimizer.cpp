@@ -357,15 +357,50 @@ void FL_DrawingOptimizer::FindOptimalTraversalOrder(GR_Layer const* layer, std::
     }
     auto const strokeCount = static_cast<std::size_t>(layer->GetStrokeCount());
     order.reserve(strokeCount);
+    BuildLooseEndIndex(layer);
     order.push_back(access);
-    m_visited.insert(access.GetStroke());
+    Visit(access.GetStroke());
     while (m_visited.size() < strokeCount) {
         access = GetBestNextStrokeAccess(layer, access);
         if (access.IsNull())
             break;
         order.push_back(access);
-        m_visited.insert(access.GetStroke());
+        Visit(access.GetStroke());
     }
+    m_indexedLayer = nullptr;
+    m_looseEnds.clear();
+    m_looseEndsOfStroke.clear();
+}
+
+void FL_DrawingOptimizer::BuildLooseEndIndex(GR_Layer const* layer)
+{
+    m_indexedLayer = nullptr;
+    m_looseEnds.clear();
+    m_looseEndsOfStroke.clear();
+    if (!m_useLooseEndIndex)
+        return;
+    std::size_t index = 0;
+    for (GR_VectorStroke const* listed : layer->GetStrokes()) {
+        auto* const stroke = const_cast<GR_VectorStroke*>(listed);
+        std::vector<LooseEndIndex::iterator>& ends = m_looseEndsOfStroke[stroke];
+        for (int const extremity : {1, 0}) {
+            JumpCandidate end{GR_StrokeAccess(stroke, extremity), 0, 2 * index + (extremity == 1 ? 0 : 1)};
+            ends.push_back(m_looseEnds.emplace(end.m_from.GetJointPosition().x, end));
+        }
+        ++index;
+    }
+    m_indexedLayer = layer;
+}
+
+void FL_DrawingOptimizer::Visit(GR_VectorStroke* stroke)
+{
+    m_visited.insert(stroke);
+    auto const indexed = m_looseEndsOfStroke.find(stroke);
+    if (indexed == m_looseEndsOfStroke.end())
+        return;
+    for (LooseEndIndex::iterator const end : indexed->second)
+        m_looseEnds.erase(end);
+    m_looseEndsOfStroke.erase(indexed);
 }
 
 int FL_DrawingOptimizer::Cost(GR_StrokeAccess& from, GR_StrokeAccess& to)
@@ -439,6 +474,42 @@ GR_StrokeAccess FL_DrawingOptimizer::BestJump(GR_Layer const* layer, GR_StrokeAc
     return found ? best.m_from.GetOtherEnd() : GR_StrokeAccess();
 }
 
+// Every end whose cost has k bits of distance or fewer lies within (2^k + 1) twips of the current joint along each
+// axis, and every end outside costs at least 6 + k bits. So the boxes grow until the best end inside costs at most
+// 5 + k: nothing outside can then equal it, and the choice is the scan's, ties broken in the scan's order.
+GR_StrokeAccess FL_DrawingOptimizer::BestJumpByIndex(GR_StrokeAccess& current)
+{
+    double const twipsX = std::abs(m_frameWidth * kOptimizerTwipsPerPixel * m_scaleX);
+    double const twipsY = std::abs(m_frameHeight * kOptimizerTwipsPerPixel * m_scaleY);
+    GR_Point2d const centre = current.GetJointPosition();
+    bool found = false;
+    JumpCandidate best;
+    for (int bits = 0; bits <= 64 && !m_looseEnds.empty(); ++bits) {
+        bool const everything = bits == 64 || !(twipsX > 0.0) || !(twipsY > 0.0);
+        double const reach = std::ldexp(1.0, bits) + 1.0;
+        double const reachX = everything ? 0.0 : reach / twipsX;
+        double const reachY = everything ? 0.0 : reach / twipsY;
+        auto const first = everything ? m_looseEnds.begin() : m_looseEnds.lower_bound(centre.x - reachX);
+        auto const last = everything ? m_looseEnds.end() : m_looseEnds.upper_bound(centre.x + reachX);
+        found = false;
+        for (auto end = first; end != last; ++end) {
+            JumpCandidate candidate = end->second;
+            if (!everything && std::abs(candidate.m_from.GetJointPosition().y - centre.y) > reachY)
+                continue;
+            candidate.m_cost = Cost(current, candidate.m_from);
+            bool const better = !found || IsBetterJump(candidate, best) ||
+                                (!IsBetterJump(best, candidate) && candidate.m_scanOrder < best.m_scanOrder);
+            if (better) {
+                best = candidate;
+                found = true;
+            }
+        }
+        if (found && (everything || best.m_cost <= 5 + bits))
+            break;
+    }
+    return found ? best.m_from.GetOtherEnd() : GR_StrokeAccess();
+}
+
 GR_StrokeAccess FL_DrawingOptimizer::GetBestNextStrokeAccess(GR_Layer const* layer, GR_StrokeAccess& current)
 {
     bool found = false;
@@ -446,5 +517,5 @@ GR_StrokeAccess FL_DrawingOptimizer::GetBestNextStrokeAccess(GR_Layer const* lay
         BestAroundJoint(current, 2 * static_cast<std::size_t>(layer->GetStrokeCount()) + 1, found);
     if (found)
         return aroundJoint;
-    return BestJump(layer, current);
+    return m_indexedLayer == layer ? BestJumpByIndex(current) : BestJump(layer, current);
 }

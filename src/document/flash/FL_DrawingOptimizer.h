@@ -89,6 +89,9 @@ public:
     void FindOptimalTraversalOrder(GR_Layer const* layer, std::vector<GR_StrokeAccess>& order);
     // The next end after `current`, travelling a stroke not ordered yet.
     GR_StrokeAccess GetBestNextStrokeAccess(GR_Layer const* layer, GR_StrokeAccess& current);
+    // Whether jumps to loose ends are found through an index of the unvisited ends (the default) or by trying
+    // every unvisited stroke; both choose the same end.
+    void SetUseLooseEndIndex(bool use) { m_useLooseEndIndex = use; }
     // Estimated SWF bits of the style change that goes from the end of one to the start of the other.
     int Cost(GR_StrokeAccess& from, GR_StrokeAccess& to);
 
@@ -101,10 +104,16 @@ private:
     {
         GR_StrokeAccess m_from;
         int m_cost = 0;
+        // The place of the end in the full scan: stroke index in the layer times 2, last end before first end.
+        std::size_t m_scanOrder = 0;
     };
+    using LooseEndIndex = std::multimap<double, JumpCandidate>;
     bool IsBetterJump(JumpCandidate const& candidate, JumpCandidate const& best) const;
     GR_StrokeAccess BestAroundJoint(GR_StrokeAccess& current, std::size_t ringLimit, bool& found);
     GR_StrokeAccess BestJump(GR_Layer const* layer, GR_StrokeAccess& current);
+    GR_StrokeAccess BestJumpByIndex(GR_StrokeAccess& current);
+    void BuildLooseEndIndex(GR_Layer const* layer);
+    void Visit(GR_VectorStroke* stroke);
     void AppendFlattened(GR_Bezier2d const& bezier, GR_BezierPath2d& out) const;
     void MergeIntoOneLayer();
 
@@ -119,4 +128,9 @@ private:
     double m_scaleX = 0.0002;
     double m_scaleY = 0.0002;
     double m_drawingScale = 1.0;
+    // The unvisited stroke ends of the layer being ordered, by joint x, and where each stroke's two ends are.
+    bool m_useLooseEndIndex = true;
+    GR_Layer const* m_indexedLayer = nullptr;
+    LooseEndIndex m_looseEnds;
+    std::map<GR_VectorStroke*, std::vector<LooseEndIndex::iterator>> m_looseEndsOfStroke;
 };

@@ -288,3 +288,55 @@ TEST_F(OptimizerOrder, AnEmptyLayerGivesNoOrder)
 {
     EXPECT_TRUE(Order().empty());
 }
+
+// The index of loose ends must choose exactly what trying every unvisited stroke chooses, ties included.
+TEST(FL_DrawingOptimizer, TheLooseEndIndexChoosesAsTheFullScanDoes)
+{
+    struct Row
+    {
+        char const* name;
+        unsigned seed;
+        int strokes;
+        double spread; // model units
+        double grid;   // positions snap to this step, making ties common
+        int styles;
+    };
+    std::vector<Row> const rows = {
+        {"scattered", 1, 300, 5000.0, 0.0, 1},
+        {"crowded on a grid, many ties", 2, 300, 40.0, 10.0, 1},
+        {"several line styles", 3, 200, 2000.0, 50.0, 3},
+        {"chains sharing joints", 4, 150, 200.0, 20.0, 2},
+        {"far apart", 5, 60, 1.0e6, 0.0, 2},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        GR_VectorDrawingObj drawing;
+        GR_Layer* const layer = AddLayerOnTop(drawing);
+        std::uint32_t state = row.seed * 2654435761u;
+        auto next = [&] {
+            state = state * 1664525u + 1013904223u;
+            double const value = (state >> 8) / static_cast<double>(1u << 24);
+            double const position = value * row.spread;
+            return row.grid > 0.0 ? std::round(position / row.grid) * row.grid : position;
+        };
+        for (int index = 0; index < row.strokes; ++index) {
+            GR_Point2d const a(next(), next());
+            GR_Point2d b(next(), next());
+            if (a == b)
+                b.x += 1.0;
+            AddStroke(*layer, MakeStrokeData(MakePolylinePath({a, b}), {}, {},
+                                             MakeHairLine(static_cast<std::int64_t>(index % row.styles) + 1)));
+        }
+        std::vector<std::vector<GR_StrokeAccess>> orders;
+        for (bool const indexed : {false, true}) {
+            FL_DrawingOptimizer optimizer(nullptr);
+            optimizer.SetFrameSize(640, 480);
+            optimizer.SetScales(0.0002, 0.0002);
+            optimizer.SetUseLooseEndIndex(indexed);
+            orders.emplace_back();
+            optimizer.FindOptimalTraversalOrder(layer, orders.back());
+        }
+        EXPECT_EQ(orders[0].size(), static_cast<std::size_t>(layer->GetStrokeCount()));
+        EXPECT_TRUE(orders[0] == orders[1]);
+    }
+}
