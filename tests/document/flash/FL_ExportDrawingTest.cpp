@@ -1,5 +1,6 @@
 // Vector drawings to shapes: one shape per drawing placed in every frame, the coordinate limit and its factor,
 // fills and lines of palette colours, gradients, textures, masks, and the palette information the movie carries.
+#include "document/swfmodel/SwfTestSupport.h"
 #include "graphics/support/DrawingTestSupport.h"
 
 #include "document/flash/FL_ExportBitmap.h"
@@ -11,6 +12,7 @@
 #include "document/swfmodel/flaCharacterInfo.h"
 #include "document/swfmodel/flaColorXForm.h"
 #include "document/swfmodel/flaDump.h"
+#include "document/swfmodel/flaFixedPoint.h"
 #include "document/swfmodel/flaFrame.h"
 #include "document/swfmodel/flaGeometry.h"
 #include "document/swfmodel/flaMovie.h"
@@ -22,9 +24,13 @@
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/color/CM_Texture.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -82,16 +88,17 @@ protected:
         palette.AddColor(std::move(colour));
     }
 
-    // A drawing entry holding a new vector drawing with a square from (x0, y0) to (x1, y1), filled with the colour
-    // inside and outlined with the line style.
-    AS_DopeSheetDrawingObj* Square(double x0, double y0, double x1, double y1, long long fill,
-                                   GR_LineStyle const& line = MakeHairLine(kExportDrawingTestLine))
+    // A drawing entry holding a new vector drawing of one stroke per path, each filled with the colour on its
+    // side 0 and drawn with the line style.
+    AS_DopeSheetDrawingObj* Entry(std::vector<GR_BezierPath2d> const& paths, long long fill,
+                                  GR_LineStyle const& line = MakeHairLine(kExportDrawingTestLine))
     {
         auto* vector = new GR_VectorDrawingObj();
         GR_DrawingAccess access(nullptr);
         access.SetCurrentDrawing(vector);
-        std::vector<GR_StrokeData*> data{
-            new GR_StrokeData(MakeStrokeData(MakeRectanglePath(x0, y0, x1, y1), MakeColor(fill), {}, line))};
+        std::vector<GR_StrokeData*> data;
+        for (GR_BezierPath2d const& path : paths)
+            data.push_back(new GR_StrokeData(MakeStrokeData(path, MakeColor(fill), {}, line)));
         access.CreateLayerAbove(data, GR_Layer::GeneralLayer, nullptr);
         for (GR_StrokeData* left : data)
             delete left;
@@ -99,6 +106,14 @@ protected:
         auto& entry = m_entries.emplace_back(std::make_unique<AS_DopeSheetDrawingObj>());
         entry->SetDrawingObj(vector);
         return entry.get();
+    }
+
+    // A drawing entry holding a new vector drawing with a square from (x0, y0) to (x1, y1), filled with the colour
+    // inside and outlined with the line style.
+    AS_DopeSheetDrawingObj* Square(double x0, double y0, double x1, double y1, long long fill,
+                                   GR_LineStyle const& line = MakeHairLine(kExportDrawingTestLine))
+    {
+        return Entry({MakeRectanglePath(x0, y0, x1, y1)}, fill, line);
     }
 
     flaFrame& NewFrame()
@@ -414,4 +429,95 @@ TEST_F(ExportDrawingTest, TheWrittenShapeReadsBackWithItsOutlineAndColours)
     flaPalette const* const information = read.GetExistingPaletteInformation();
     ASSERT_NE(information, nullptr);
     EXPECT_GE(information->GetKeyCount(), 2u);
+}
+
+namespace {
+
+// An edge record as a reader lists it: kind (0 straight, 1 curve) and its two or four deltas in twips.
+using ExportDrawingEdge = std::array<long long, 5>;
+
+// The edge records the writer makes of a part's runs: a run that draws nothing is left out, every run starts with
+// a move to its first point, edges of no length are dropped and a curve whose control is its start is a line.
+std::vector<ExportDrawingEdge> ExportDrawingExpectedEdges(flaSubGeometry const& part, float twipsPerUnit)
+{
+    std::vector<ExportDrawingEdge> edges;
+    auto twips = [twipsPerUnit](flaPoint const& point) {
+        return std::array<long long, 2>{flaFixedPoint::Round(point.x * twipsPerUnit),
+                                        flaFixedPoint::Round(point.y * twipsPerUnit)};
+    };
+    std::array<long long, 2> pen{0, 0};
+    auto straightTo = [&](std::array<long long, 2> const& end) {
+        if (end == pen)
+            return;
+        edges.push_back({0, end[0] - pen[0], end[1] - pen[1], 0, 0});
+        pen = end;
+    };
+    for (auto const& run : part.GetStrokes()) {
+        flaStyle const& style = run.GetStyle();
+        flaStroke const& points = run.GetStroke();
+        if ((style.GetFill0() == style.GetFill1() && !style.GetLine()) || points.empty())
+            continue;
+        pen = twips(points.front());
+        if (style.IsStraight()) {
+            for (std::size_t index = 1; index < points.size(); ++index)
+                straightTo(twips(points[index]));
+            continue;
+        }
+        for (std::size_t start = 0; start + 2 < points.size(); start += 3) {
+            if (points[start + 1] == points[start]) {
+                straightTo(twips(points[start + 2]));
+                continue;
+            }
+            auto const control = twips(points[start + 1]);
+            auto const end = twips(points[start + 2]);
+            if (control == pen && end == control)
+                continue;
+            edges.push_back({1, control[0] - pen[0], control[1] - pen[1], end[0] - control[0], end[1] - control[1]});
+            pen = end;
+        }
+    }
+    return edges;
+}
+
+} // namespace
+
+// yaswfp, a reader of its own, finds in the written shape exactly the edges and deltas we wrote: lines of a square
+// and the quadratics of a circle.
+TEST_F(ExportDrawingTest, AnIndependentReaderFindsTheEdgesWeWrote)
+{
+    flaFrame& frame = NewFrame();
+    int depth = 1;
+    AS_DopeSheetDrawingObj* const drawing =
+        Entry({MakeRectanglePath(-1500, -1000, -200, 800), MakeCirclePath(GR_Point2d(1200, 300), 700.0)},
+              kExportDrawingTestRed);
+    ASSERT_EQ(Export(frame, depth, drawing), 1);
+    flaGeometry* const shape = ShapeAt(frame, 1);
+    ASSERT_NE(shape, nullptr);
+    ASSERT_EQ(shape->GetPartCount(), 1u);
+    std::vector<ExportDrawingEdge> const expected =
+        ExportDrawingExpectedEdges(*shape->GetPart(0), static_cast<float>(kExportDrawingTestWidth) * 20.0f);
+    EXPECT_GT(std::count_if(expected.begin(), expected.end(), [](auto const& edge) { return edge[0] == 1; }), 0);
+
+    flaDump writer(kExportDrawingTestWidth, nullptr);
+    m_movie.DumpMovieToBuffer(writer);
+    QTemporaryDir folder;
+    QString const file = folder.filePath("drawing.swf");
+    ASSERT_TRUE(SwfTest::WriteFile(file, writer.GetBuffer()));
+    QJsonObject const read = SwfTest::ReadWithYaswfp(file);
+    QJsonArray const tags = read["tags"].toArray();
+    QJsonArray records;
+    for (auto const& tag : tags)
+        if (tag.toObject()["kind"].toString() == "DefineShape3")
+            records = tag.toObject()["Shapes"].toObject()["ShapeRecords"].toArray();
+    std::vector<ExportDrawingEdge> found;
+    for (auto const& value : records) {
+        QJsonObject const record = value.toObject();
+        QString const kind = record["kind"].toString();
+        if (kind == "StraightEdgeRecord")
+            found.push_back({0, record["DeltaX"].toInt(), record["DeltaY"].toInt(), 0, 0});
+        else if (kind == "CurvedEdgeRecord")
+            found.push_back({1, record["ControlDeltaX"].toInt(), record["ControlDeltaY"].toInt(),
+                             record["AnchorDeltaX"].toInt(), record["AnchorDeltaY"].toInt()});
+    }
+    EXPECT_EQ(found, expected);
 }
