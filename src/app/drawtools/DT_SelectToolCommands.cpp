@@ -70,6 +70,18 @@ GR_Point2d SelectCommandsSnap(const GR_Point2d& point)
     return GR_Point2d(SelectCommandsSnap(point.x), SelectCommandsSnap(point.y));
 }
 
+// True when every point of the path lies on its first one (an empty path included).
+bool SelectCommandsIsPoint(const GR_BezierPath2d& path)
+{
+    constexpr double kSame = 1e-9;
+    for (unsigned k = 1; k < path.GetNumPoints(); ++k) {
+        if (std::abs(path.GetPoint(k).x - path.GetPoint(0).x) > kSame ||
+            std::abs(path.GetPoint(k).y - path.GetPoint(0).y) > kSame)
+            return false;
+    }
+    return true;
+}
+
 // The smoothed strokes of one stroke, one per span between successive corners. A stroke without corners is kept as
 // it is: there is nothing to refit, and dropping it would lose it.
 void SelectCommandsSmoothStroke(const GR_StrokeData& stroke, std::vector<GR_StrokeData*>& out)
@@ -81,10 +93,7 @@ void SelectCommandsSmoothStroke(const GR_StrokeData& stroke, std::vector<GR_Stro
     GR_BezierPath2d working;
     std::vector<int> corners;
     fitter.FindCorners(stroke.m_path, working, corners);
-    if (corners.empty()) {
-        out.push_back(new GR_StrokeData(stroke));
-        return;
-    }
+    const std::size_t before = out.size();
     for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
         GR_BezierPath2d span = working;
         span.Truncate(corners[i], corners[i + 1]);
@@ -95,9 +104,16 @@ void SelectCommandsSmoothStroke(const GR_StrokeData& stroke, std::vector<GR_Stro
         auto smoothed = std::make_unique<GR_StrokeData>(stroke);
         smoothed->m_path.Clear();
         GR_BezierPath2dOperator::SmoothAndFit(smoothed->m_path, span, 50, 5.0);
+        // A span of few points, a closed one above all, can shrink to its end under repeated smoothing; it then
+        // keeps its own shape rather than vanish.
+        if (SelectCommandsIsPoint(smoothed->m_path) && !SelectCommandsIsPoint(span))
+            smoothed->m_path = span;
         if (smoothed->m_path.GetNumPoints() > 0)
             out.push_back(smoothed.release());
     }
+    // Without two corners there is no span to refit; the stroke stays as it was rather than vanish.
+    if (out.size() == before)
+        out.push_back(new GR_StrokeData(stroke));
 }
 
 // The position with its last index moved to just after the last child of its parent.
@@ -243,8 +259,6 @@ bool DT_SelectTool::AddFromStore(CPersistentStore& store)
         return false;
     if (body.layers.empty() && body.textLayers.empty())
         return false;
-    if (CM_PaletteList* palettes = store.GetPalettes())
-        palettes->RecoverPalette(body.colors);
 
     m_selection->Clear();
     vector->GetSelection().FlushBackup();
@@ -255,6 +269,9 @@ bool DT_SelectTool::AddFromStore(CPersistentStore& store)
     bool existed = false;
     if (!context.LoadDrawingObj(&existed))
         return false;
+    // The colours brought back join the paste's one undo step, so that undoing the paste takes them back too.
+    if (CM_PaletteList* palettes = store.GetPalettes())
+        palettes->RecoverPalette(body.colors);
     GR_DrawingAccess& access = GetDrawingAccess();
     {
         std::optional<DT_DrawingToolManager::UndoRedo::Scope> bracket;

@@ -157,7 +157,8 @@ TEST_F(DT_SelectToolCommandsTest, CutPutsTheSelectionOnTheClipboardThenDeletesIt
 
 TEST_F(DT_SelectToolCommandsTest, SmoothingIsOneEntryAndLosesNoStroke)
 {
-    // A straight line has no corners to refit between; it stays.
+    // A straight line has no corners to refit between, and a square of few points shrinks to its corner under
+    // repeated smoothing: both stay.
     GR_BezierPath2d line;
     line.Append(Model(20, 50), true);
     line.Append(Model(120, 50), true);
