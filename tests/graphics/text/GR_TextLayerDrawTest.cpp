@@ -131,14 +131,21 @@ TEST_F(TextLayerDraw, AnEditedCopyDrawsAsTheSameTextLaidOutAfresh)
 {
     GR_TextLayer before;
     TextLayerDrawTest_MakeLines(before, u"H");
+    const auto pixels = [&] {
+        std::vector<VS_RGBA> all;
+        for (int y = 0; y < kTextDrawSize; ++y)
+            for (int x = 0; x < kTextDrawSize; ++x)
+                all.push_back(At(x, y));
+        return all;
+    };
     Paint([&] { before.Draw(m_ops); });
+    const std::vector<VS_RGBA> unedited = pixels();
     GR_TextLayer typed(before);
     typed.insertCharacter(static_cast<unsigned short>('I'));
     Paint([&] { typed.Draw(m_ops); });
-    std::vector<VS_RGBA> edited;
-    for (int y = 0; y < kTextDrawSize; ++y)
-        for (int x = 0; x < kTextDrawSize; ++x)
-            edited.push_back(At(x, y));
+    const std::vector<VS_RGBA> edited = pixels();
+    // The typed letter shows: the edited line lies in the window.
+    EXPECT_NE(edited, unedited);
     EXPECT_EQ(typed.GetRecordingCount(), 1u);
 
     GR_TextLayer fresh;
