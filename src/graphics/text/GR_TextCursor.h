@@ -6,6 +6,8 @@
 #include "graphics/text/GR_TextCursorState.h"
 #include "graphics/text/GR_TextLineMetrics.h"
 #include "graphics/text/GR_TextRecords.h"
+#include "graphics/vector/GR_Box2d.h"
+#include "graphics/vector/GR_Matrix2x3.h"
 
 #include <cstddef>
 #include <map>
@@ -13,15 +15,30 @@
 #include <vector>
 
 class CPersistentStore;
-class GR_Box2d;
 class GR_Layer;
-class GR_Matrix2x3;
 class GR_Point2d;
+
+// A drawn glyph as the layout places it: enough to draw it again and to tell whether a line's glyphs changed.
+struct GR_TextPlacedGlyph
+{
+    std::size_t m_line = 0;
+    unsigned short m_char = 0;
+    unsigned m_font = 0;
+    FontManager::FontStyle_ m_style = FontManager::fsRegular;
+    CM_ColorId_t m_fillColor;
+    GR_Matrix2x3 m_placed;
+    // The glyph's box through m_placed, for telling whether lines overlap.
+    GR_Box2d m_box;
+
+    bool SameDrawing(const GR_TextPlacedGlyph& other) const;
+};
 
 // What one layout call produces; each operation needs one of them (see GR_TextCursor::_FrameOps).
 struct GR_TextFrameOutputs
 {
     GR_Layer* m_layer = nullptr;
+    // Instead of m_layer for foBuildLayer: the glyphs listed, not drawn.
+    std::vector<GR_TextPlacedGlyph>* m_glyphs = nullptr;
     GR_Box2d* m_box = nullptr;
     std::vector<GR_Box2d>* m_boxes = nullptr;
     std::vector<GR_TextLineMetrics>* m_lines = nullptr;
@@ -158,6 +175,8 @@ public:
     bool getPlainBox(GR_Box2d& box, const GR_TextFrameSettings& settings) const;
     bool getMaxLineWidth(float& width, const GR_Matrix2x3* matrix, const GR_TextFrameSettings& settings) const;
     bool buildLayer(GR_Layer* layer, const GR_Matrix2x3* matrix, const GR_TextFrameSettings& settings) const;
+    // The glyphs buildLayer would draw, in its order, each with its line.
+    bool listGlyphs(std::vector<GR_TextPlacedGlyph>* glyphs, const GR_TextFrameSettings& settings) const;
     bool compCharPos(std::vector<GR_Point2d>* points, const GR_Matrix2x3* matrix,
                      const GR_TextFrameSettings& settings) const;
     bool compCursor(GR_Point2d* caret, const GR_Matrix2x3* matrix, const GR_TextFrameSettings& settings) const;

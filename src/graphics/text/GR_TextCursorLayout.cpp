@@ -38,7 +38,30 @@ GR_Point2d Through(const GR_Matrix2x3* matrix, const GR_Point2d& point)
     return matrix ? matrix->Transform(point) : point;
 }
 
+GR_Box2d TextLayout_PlacedBox(const GR_Box2d& box, const GR_Matrix2x3& placed)
+{
+    GR_Box2d result;
+    if (box.IsEmpty())
+        return result;
+    result.AddClosed(placed.Transform(box.GetMin()));
+    result.AddClosed(placed.Transform(box.GetMax()));
+    result.AddClosed(placed.Transform(GR_Point2d(box.GetMin().x, box.GetMax().y)));
+    result.AddClosed(placed.Transform(GR_Point2d(box.GetMax().x, box.GetMin().y)));
+    return result;
+}
+
+bool TextLayout_SameMatrix(const GR_Matrix2x3& a, const GR_Matrix2x3& b)
+{
+    return a.m00 == b.m00 && a.m01 == b.m01 && a.m10 == b.m10 && a.m11 == b.m11 && a.m20 == b.m20 && a.m21 == b.m21;
+}
+
 } // namespace
+
+bool GR_TextPlacedGlyph::SameDrawing(const GR_TextPlacedGlyph& other) const
+{
+    return m_char == other.m_char && m_font == other.m_font && m_style == other.m_style &&
+           m_fillColor == other.m_fillColor && TextLayout_SameMatrix(m_placed, other.m_placed);
+}
 
 bool GR_TextCursor::fixFontStyle(unsigned font, bool bold, bool italic, FontManager::FontStyle_& style)
 {
@@ -294,7 +317,11 @@ bool GR_TextFrameMaker::Character(unsigned short c)
         GR_Matrix2x3 placed = m_glyphMatrix * m_pen;
         if (m_matrix)
             placed *= *m_matrix;
-        GR_TextGlyphDrawer::Draw(*m_out.m_layer, glyph.begin, glyph.end, placed, m_state.m_fillColor);
+        if (m_out.m_glyphs)
+            m_out.m_glyphs->push_back({m_lineIndex, c, m_font, m_style, m_state.m_fillColor, placed,
+                                       TextLayout_PlacedBox(glyph.box, placed)});
+        else
+            GR_TextGlyphDrawer::Draw(*m_out.m_layer, glyph.begin, glyph.end, placed, m_state.m_fillColor);
     }
     if (m_op == GR_TextCursor::foCharPositions)
         m_out.m_points->push_back(Through(m_matrix, GR_Point2d(m_pen.m20, m_pen.m21)));
@@ -422,6 +449,9 @@ bool GR_TextCursor::frameMaker(_FrameOps operation, const GR_Matrix2x3* matrix, 
         outputs.m_box->AddClosed(GR_Point2d(0.0, kFreshLineHeight));
         break;
     case foBuildLayer:
+        if (!outputs.m_layer && !outputs.m_glyphs)
+            return false;
+        break;
     case foBuildSelection:
         if (!outputs.m_layer)
             return false;
@@ -481,6 +511,13 @@ bool GR_TextCursor::buildLayer(GR_Layer* layer, const GR_Matrix2x3* matrix, cons
     GR_TextFrameOutputs outputs;
     outputs.m_layer = layer;
     return frameMaker(foBuildLayer, matrix, 0, 0, settings, outputs);
+}
+
+bool GR_TextCursor::listGlyphs(std::vector<GR_TextPlacedGlyph>* glyphs, const GR_TextFrameSettings& settings) const
+{
+    GR_TextFrameOutputs outputs;
+    outputs.m_glyphs = glyphs;
+    return frameMaker(foBuildLayer, nullptr, 0, 0, settings, outputs);
 }
 
 bool GR_TextCursor::compCharPos(std::vector<GR_Point2d>* points, const GR_Matrix2x3* matrix,

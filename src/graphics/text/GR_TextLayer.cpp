@@ -28,6 +28,7 @@ GR_TextLayer& GR_TextLayer::operator=(const GR_TextLayer& other)
     m_indent = other.m_indent;
     m_lineSpacing = other.m_lineSpacing;
     m_matrix = other.m_matrix;
+    m_lines = other.m_lines;
     SetDirty();
     return *this;
 }
@@ -198,8 +199,7 @@ int GR_TextLayer::setCursorUnderMouse(const GR_Point2d& point, bool click)
     return m_selection.setCursorUnderMouse(found, &m_matrix, getFrameSettings(), point, click);
 }
 
-GR_VectorDrawingObj* GR_TextLayer::MakeDrawing(CGraphicOps* context, bool selectionOnly,
-                                               std::vector<GR_Box2d>* boxes) const
+GR_VectorDrawingObj* GR_TextLayer::BuildDrawing(CGraphicOps* context, const std::function<bool(GR_Layer&)>& fill)
 {
     auto drawing = std::make_unique<GR_VectorDrawingObj>();
     auto node = std::make_unique<GR_LayerNode>(new GR_Layer(drawing.get(), GR_Layer::GeneralLayer));
@@ -210,11 +210,7 @@ GR_VectorDrawingObj* GR_TextLayer::MakeDrawing(CGraphicOps* context, bool select
     if (!drawing->InsertNodeAt(top, *node))
         return nullptr;
     node.release();
-    if (selectionOnly)
-        m_selection.buildSelectionLayer(layer, nullptr, boxes, getFrameSettings());
-    else
-        m_selection.getCursor().buildLayer(layer, nullptr, getFrameSettings());
-    if (selectionOnly && layer->GetStrokeCount() == 0)
+    if (!fill(*layer))
         return nullptr;
     if (context && !drawing->IsColorCoherent()) {
         drawing->SetSelfMergeMark(1);
@@ -223,6 +219,18 @@ GR_VectorDrawingObj* GR_TextLayer::MakeDrawing(CGraphicOps* context, bool select
         merger.SetCurrentDrawing(nullptr);
     }
     return drawing.release();
+}
+
+GR_VectorDrawingObj* GR_TextLayer::MakeDrawing(CGraphicOps* context, bool selectionOnly,
+                                               std::vector<GR_Box2d>* boxes) const
+{
+    return BuildDrawing(context, [&](GR_Layer& layer) {
+        if (selectionOnly)
+            m_selection.buildSelectionLayer(&layer, nullptr, boxes, getFrameSettings());
+        else
+            m_selection.getCursor().buildLayer(&layer, nullptr, getFrameSettings());
+        return !(selectionOnly && layer.GetStrokeCount() == 0);
+    });
 }
 
 GR_VectorDrawingObj* GR_TextLayer::createDrawing(CGraphicOps* context) const

@@ -7,6 +7,7 @@
 #include "graphics/text/GR_TextSelection.h"
 #include "graphics/vector/GR_Matrix2x3.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,6 +16,7 @@
 class CGraphicOps;
 class CPersistentStore;
 class GR_Box2d;
+class GR_Layer;
 class GR_TextNode;
 class GR_VectorDrawingObj;
 
@@ -42,7 +44,8 @@ public:
     static constexpr double kDefaultWidth = 100.0;
 
     GR_TextLayer();
-    // A copy of the text, selection, settings and matrix; no text node, no cached drawing.
+    // A copy of the text, selection, settings and matrix; no text node, no cached drawing (the line recordings,
+    // checked against the copy's own layout before use, are shared).
     GR_TextLayer(const GR_TextLayer& other);
     GR_TextLayer& operator=(const GR_TextLayer& other);
     ~GR_TextLayer() override;
@@ -127,8 +130,8 @@ public:
     void DrawImage(CGraphicOps& context) const override;
     // The selected glyphs white on black boxes one device pixel larger than the selected lines.
     void DrawSelection(CGraphicOps& context) const;
-    // How many recordings the layer keeps (one per scale drawn at since the last edit).
-    std::size_t GetRecordingCount() const { return m_recordings.size(); }
+    // How many scales the layer keeps recordings at (one per scale drawn at since the last edit).
+    std::size_t GetRecordingCount() const;
 
     // --- Geometry ----------------------------------------------------------------------------------------------
     // In layer units; (0, 0)-(0, 100) when the text has no extent.
@@ -167,6 +170,15 @@ private:
     double MaxLineWidth(const GR_TextFrameSettings& settings) const;
     GR_VectorDrawingObj* GlyphDrawing(CGraphicOps* context) const;
     GR_VectorDrawingObj* MakeDrawing(CGraphicOps* context, bool selectionOnly, std::vector<GR_Box2d>* boxes) const;
+    // A drawing of one general layer filled by `fill`; null when `fill` answers false.
+    static GR_VectorDrawingObj* BuildDrawing(CGraphicOps* context, const std::function<bool(GR_Layer&)>& fill);
+
+    // The glyphs of a line (of all lines, where lines overlap), their drawing and its recordings per scale. What a
+    // piece holds follows from its glyphs alone, so copies of the layer share pieces and a key rebuilds only the
+    // lines whose glyphs it changed.
+    struct LinePiece;
+    using LinePieces = std::vector<std::shared_ptr<LinePiece>>;
+    const LinePieces& DrawnLines(CGraphicOps* context) const;
 
     GR_TextCursor::Stream m_records;
     GR_TextSelection m_selection;
@@ -181,5 +193,6 @@ private:
     GR_TextNode* m_textNode = nullptr;
     // Built on first use by const drawing calls too: a cache of what the text and settings define.
     mutable std::unique_ptr<GR_VectorDrawingObj> m_drawing;
-    mutable std::map<float, SmPtr<VS_Shader>> m_recordings;
+    mutable LinePieces m_lines;
+    mutable bool m_linesCurrent = false;
 };

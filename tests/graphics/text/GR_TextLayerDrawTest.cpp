@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +104,59 @@ TEST_F(TextLayerDraw, OneRecordingPerScaleUntilAnEdit)
     EXPECT_EQ(m_text.GetRecordingCount(), 2u);
     m_text.insertCharacter(static_cast<unsigned short>('J'));
     EXPECT_EQ(m_text.GetRecordingCount(), 0u);
+}
+
+namespace {
+
+// Three lines of capitals in the fixture's ink, the caret at the end, placed so that the lines fall in the window.
+void TextLayerDrawTest_MakeLines(GR_TextLayer& layer, const std::u16string& last)
+{
+    layer.setFillColor(kTextInk);
+    TextTestSupport::MakeText(layer, u"HI", TextTestSupport::FontId("DejaVu Sans"), 4);
+    layer.insertCharacter(GR_TextLayer::usEol);
+    TextTestSupport::Type(layer, u"IH");
+    layer.insertCharacter(GR_TextLayer::usEol);
+    TextTestSupport::Type(layer, last);
+    GR_Matrix2x3 placement;
+    placement.m20 = 10.0;
+    placement.m21 = 90.0;
+    layer.setTransform(placement);
+}
+
+} // namespace
+
+// A key on a copy, as typing makes one, keeps the recordings of the lines it did not touch: the block still draws
+// exactly as the same text laid out afresh.
+TEST_F(TextLayerDraw, AnEditedCopyDrawsAsTheSameTextLaidOutAfresh)
+{
+    GR_TextLayer before;
+    TextLayerDrawTest_MakeLines(before, u"H");
+    const auto pixels = [&] {
+        std::vector<VS_RGBA> all;
+        for (int y = 0; y < kTextDrawSize; ++y)
+            for (int x = 0; x < kTextDrawSize; ++x)
+                all.push_back(At(x, y));
+        return all;
+    };
+    Paint([&] { before.Draw(m_ops); });
+    const std::vector<VS_RGBA> unedited = pixels();
+    GR_TextLayer typed(before);
+    typed.insertCharacter(static_cast<unsigned short>('I'));
+    Paint([&] { typed.Draw(m_ops); });
+    const std::vector<VS_RGBA> edited = pixels();
+    // The typed letter shows: the edited line lies in the window.
+    EXPECT_NE(edited, unedited);
+    EXPECT_EQ(typed.GetRecordingCount(), 1u);
+
+    GR_TextLayer fresh;
+    TextLayerDrawTest_MakeLines(fresh, u"HI");
+    Paint([&] { fresh.Draw(m_ops); });
+    EXPECT_GT(Count(kTextDrawInk), 50);
+    int differing = 0;
+    for (int y = 0; y < kTextDrawSize; ++y)
+        for (int x = 0; x < kTextDrawSize; ++x)
+            differing += At(x, y) == edited[static_cast<std::size_t>(y * kTextDrawSize + x)] ? 0 : 1;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(TextLayerDraw, AColourTransformReachesEveryGlyph)
