@@ -2,6 +2,7 @@
 
 #include "document/flash/FL_DrawingLevelExporter.h"
 #include "document/flash/FL_ExportBitmap.h"
+#include "document/flash/FL_ExportDrawing.h"
 #include "document/flash/FL_ExportMatrix.h"
 #include "document/flash/FL_ExportMedia.h"
 #include "document/flash/FL_SizeReporter.h"
@@ -82,6 +83,8 @@ FL_FlashExport::FL_FlashExport(bool cameraMode, unsigned int frameRate, unsigned
 
     m_bitmapExporter = std::make_unique<FL_ExportBitmap>(*m_movie, std::min(jpegQuality, 100u),
                                                          Get12FieldsToFlashTransformation(m_aspect), *m_sizeReporter);
+    m_drawingExporter = std::make_unique<FL_ExportDrawing>(*m_movie, *m_bitmapExporter, palettes,
+                                                           Get12FieldsToFlashTransformation(m_aspect), *m_sizeReporter);
     m_mediaExporter = std::make_unique<FL_ExportMedia>();
     // Replaced for every pass over a scene; until then levels are placed through the drawing view.
     m_exportMatrix = std::make_unique<FL_ExportMatrix>(nullptr, nullptr, m_aspect);

@@ -65,7 +65,8 @@ public:
     FL_FlashExport& operator=(FL_FlashExport const&) = delete;
     ~FL_FlashExport();
 
-    // The exporter of vector levels; until one is set, vector levels (and so clip groups) place nothing.
+    // The exporter of vector levels: the shape exporter unless replaced; null makes vector levels (and so clip
+    // groups) place nothing.
     void SetDrawingExporter(std::unique_ptr<FL_DrawingLevelExporter> exporter);
 
     // The preparation pass over the scene the iterator walks.

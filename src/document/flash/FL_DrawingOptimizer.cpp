@@ -1,0 +1,521 @@
+#include "document/flash/FL_DrawingOptimizer.h"
+
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_LayerNode.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/vector/GR_Bezier2d.h"
+#include "graphics/vector/GR_BezierDiscretizer.h"
+#include "graphics/vector/GR_BezierPath2dOperator.h"
+#include "graphics/vector/GR_BezierPathDiscretizer.h"
+#include "graphics/vector/GR_Box2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr double kOptimizerTwipsPerPixel = 20.0;
+// A quadratic whose control point lies this close (output pixels) to its chord is drawn as a line.
+constexpr double kOptimizerLineTolerance = 0.3;
+// A point this close (output pixels) to the run's direction, and beyond its reference point, is dropped.
+constexpr double kOptimizerColinearTolerance = 0.1;
+constexpr double kOptimizerColinearMinT = 0.99;
+// Control points placed this unevenly (ratio of the squared arm lengths) make a quadratic draw badly.
+constexpr double kOptimizerMaxArmRatio = 7.0;
+
+GR_StrokeData OptimizerDefaultEntry()
+{
+    GR_StrokeData data;
+    data.m_lineStyle = GR_LineStyle(GR_LineStyle::BoundaryLine, CM_ColorId_t::FromValue(0), 1.0f);
+    return data;
+}
+
+// Number of bits needed to write the value; 0 for 0.
+int OptimizerBitLength(std::uint32_t value)
+{
+    int bits = 0;
+    for (; value != 0; value >>= 1)
+        ++bits;
+    return bits;
+}
+
+// Distance from p to the segment a-b (to a when the segment has no length).
+double OptimizerDistanceToSegment(double px, double py, double ax, double ay, double bx, double by)
+{
+    double const dx = bx - ax;
+    double const dy = by - ay;
+    double const lengthSq = dx * dx + dy * dy;
+    double t = lengthSq > 0.0 ? ((px - ax) * dx + (py - ay) * dy) / lengthSq : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+std::vector<GR_Layer*> OptimizerLayers(GR_VectorDrawingObj* drawing)
+{
+    std::vector<GR_Layer*> layers;
+    if (!drawing)
+        return layers;
+    for (GR_LayerNode* node = drawing->GetBottomLayerNode(); node; node = node->GetNextLayerNode())
+        layers.push_back(node->GetLayer());
+    return layers;
+}
+
+} // namespace
+
+bool FL_DrawingOptimizer::LineStyleComp::operator()(GR_LineStyle const& a, GR_LineStyle const& b) const
+{
+    auto const idA = static_cast<std::uint64_t>(a.GetColorID().Value());
+    auto const idB = static_cast<std::uint64_t>(b.GetColorID().Value());
+    auto const highA = static_cast<std::int32_t>(idA >> 32);
+    auto const highB = static_cast<std::int32_t>(idB >> 32);
+    if (highA != highB)
+        return highA < highB;
+    auto const lowA = static_cast<std::uint32_t>(idA);
+    auto const lowB = static_cast<std::uint32_t>(idB);
+    if (lowA != lowB)
+        return lowA < lowB;
+    if (a.GetLineType() != b.GetLineType())
+        return a.GetLineType() < b.GetLineType();
+    return a.GetThickness() < b.GetThickness();
+}
+
+GR_StrokeData FL_DrawingOptimizer::StrokeMap::Convert(GR_VectorStroke* stroke)
+{
+    auto const [entry, added] = m_simplified->try_emplace(stroke, OptimizerDefaultEntry());
+    return entry->second;
+}
+
+FL_DrawingOptimizer::FL_DrawingOptimizer(GR_PaletteResolver const* palettes)
+    : m_graphicOps(CGraphicOps::DefaultRenderer()), m_access(&m_graphicOps)
+{
+    m_graphicOps.AttachPalettes(palettes);
+}
+
+FL_DrawingOptimizer::~FL_DrawingOptimizer() = default;
+
+void FL_DrawingOptimizer::SetPaletteList(GR_PaletteResolver const* palettes)
+{
+    m_graphicOps.AttachPalettes(palettes);
+}
+
+void FL_DrawingOptimizer::SetCurrentDrawing(GR_VectorDrawingObj* drawing, double scale)
+{
+    m_access.SetCurrentDrawing(drawing);
+    m_simplified.clear();
+    m_drawingScale = scale;
+}
+
+void FL_DrawingOptimizer::CleanUpInvisibleStrokes()
+{
+    GR_VectorDrawingObj* const drawing = m_access.GetCurrentDrawing();
+    if (!drawing)
+        return;
+    GR_DrawingAccess::EditGuard edit(m_access, GR_DrawingAccess::TopologicalResolution);
+    for (GR_Layer* layer : OptimizerLayers(drawing)) {
+        for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
+            GR_LineStyle::LineType const type = stroke->GetLineStyle().GetLineType();
+            if (type == GR_LineStyle::CuttingLine)
+                m_access.SetLineStyle(stroke, OptimizerDefaultEntry().m_lineStyle);
+            else if (type == GR_LineStyle::KeptLine &&
+                     stroke->GetColor(GR_VectorStroke::Side0).Get() == stroke->GetColor(GR_VectorStroke::Side1).Get())
+                m_access.Erase(stroke);
+        }
+    }
+    edit.Commit(true);
+}
+
+double FL_DrawingOptimizer::GetDegreeReductionTolerance() const
+{
+    return m_drawingScale <= 10.0 ? 100.0 : 100.0 / std::log(m_drawingScale);
+}
+
+void FL_DrawingOptimizer::ReduceDegreeAndCopyToSimplifiedMap(int mode, bool fine)
+{
+    if (mode != 1 && mode != 2)
+        return;
+    m_simplified.clear();
+    GR_VectorDrawingObj* const drawing = m_access.GetCurrentDrawing();
+    double flattenScale = 0.0;
+    if (mode == 1) {
+        double side = 5000.0;
+        if (!fine && drawing) {
+            GR_Box2d const box = drawing->GetBox();
+            side = box.IsEmpty() ? 0.0 : std::max(box.GetMax().x - box.GetMin().x, box.GetMax().y - box.GetMin().y);
+            if (side == 0.0)
+                side = 1.0;
+        }
+        flattenScale = std::sqrt(static_cast<double>(m_frameWidth) * m_frameHeight) / side;
+    }
+    GR_BezierPath2dOperator::DegreeReducer const reducer(2, GetDegreeReductionTolerance());
+    for (GR_Layer* layer : OptimizerLayers(drawing)) {
+        for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
+            GR_StrokeData& entry = m_simplified.try_emplace(stroke, OptimizerDefaultEntry()).first->second;
+            entry.m_path.Clear();
+            if (mode == 2) {
+                reducer.ComputeApproximation(stroke->GetPath(), entry.m_path);
+            } else {
+                GR_BezierPathDiscretizer flattener(flattenScale, nullptr);
+                flattener.Init(stroke->GetPath());
+                GR_Point2d point;
+                while (flattener.GetNextPoint(point))
+                    entry.m_path.Append(
+                        GR_Point2d(std::round(point.x * 1024.0) / 1024.0, std::round(point.y * 1024.0) / 1024.0), true);
+            }
+            entry.m_color[0] = stroke->GetColor(GR_VectorStroke::Side0);
+            entry.m_color[1] = stroke->GetColor(GR_VectorStroke::Side1);
+            entry.m_lineStyle = stroke->GetLineStyle();
+        }
+    }
+}
+
+void FL_DrawingOptimizer::AppendFlattened(GR_Bezier2d const& bezier, GR_BezierPath2d& out) const
+{
+    double const scale = std::sqrt(static_cast<double>(m_frameWidth) * m_frameHeight / 5000.0) * m_drawingScale;
+    GR_BezierDiscretizer flattener(scale, nullptr);
+    flattener.Init(bezier);
+    GR_Point2d point;
+    while (flattener.GetNextPoint(point)) {
+        // The start is already the path's last knot when the path goes on from it; a second copy would be an edge
+        // of no length.
+        if (out.GetNumPoints() > 0 && out.GetPoint(out.GetNumPoints() - 1) == point)
+            continue;
+        out.Append(point, true);
+    }
+}
+
+void FL_DrawingOptimizer::FilterLinearBeziers(GR_BezierPath2d const& path, GR_BezierPath2d& out, bool flatten)
+{
+    double const sx = m_frameWidth * m_scaleX;
+    double const sy = m_frameHeight * m_scaleY;
+    double const area = static_cast<double>(m_frameWidth) * m_frameHeight * m_scaleX * m_scaleY;
+    unsigned const curves = path.GetNumBezier();
+    for (unsigned curve = 0; curve < curves; ++curve) {
+        unsigned const degree = path.GetBoundaryIndex(curve + 1) - path.GetBoundaryIndex(curve);
+        if (degree == 0 || degree >= 3)
+            continue;
+        GR_Bezier2d bezier(degree, GR_Constants::Closed, GR_Constants::Closed);
+        path.GetBezier(curve, bezier);
+        if (degree == 1) {
+            out.Append(bezier);
+            continue;
+        }
+        GR_Point2d const& p0 = bezier.GetPoint(0);
+        GR_Point2d const& p1 = bezier.GetPoint(1);
+        GR_Point2d const& p2 = bezier.GetPoint(2);
+        double const x0 = std::floor(p0.x * sx + 0.5), y0 = std::floor(p0.y * sy + 0.5);
+        double const x1 = std::floor(p1.x * sx + 0.5), y1 = std::floor(p1.y * sy + 0.5);
+        double const x2 = std::floor(p2.x * sx + 0.5), y2 = std::floor(p2.y * sy + 0.5);
+        double const r = ((p1.x - p0.x) * (p1.x - p0.x) + (p1.y - p0.y) * (p1.y - p0.y)) * area;
+        double const q = ((p2.x - p1.x) * (p2.x - p1.x) + (p2.y - p1.y) * (p2.y - p1.y)) * area;
+        double const chordSq = (x2 - x0) * (x2 - x0) + (y2 - y0) * (y2 - y0);
+        double const t = chordSq > 0.0 ? ((x1 - x0) * (x2 - x0) + (y1 - y0) * (y2 - y0)) / chordSq : 0.0;
+        bool const nearChord =
+            t >= 0.0 && t <= 1.0 && OptimizerDistanceToSegment(x1, y1, x0, y0, x2, y2) < kOptimizerLineTolerance;
+        if (nearChord || r < 1.0 || q < 1.0)
+            out.Append(GR_Segment2d(p0, p2, GR_Constants::Closed, GR_Constants::Closed));
+        else if (flatten && (r / q < 1.0 / kOptimizerMaxArmRatio || r / q > kOptimizerMaxArmRatio))
+            AppendFlattened(bezier, out);
+        else
+            out.Append(bezier);
+    }
+}
+
+void FL_DrawingOptimizer::FilterLinearBeziers()
+{
+    for (auto& [stroke, entry] : m_simplified) {
+        GR_BezierPath2d filtered;
+        FilterLinearBeziers(entry.m_path, filtered, true);
+        entry.m_path = std::move(filtered);
+    }
+}
+
+void FL_DrawingOptimizer::FilterColinearities(GR_BezierPath2d const& path, GR_BezierPath2d& out)
+{
+    unsigned const count = path.GetNumPoints();
+    if (count < 3) {
+        out = path;
+        return;
+    }
+    out.Clear();
+    double const sx = m_frameWidth * m_scaleX;
+    double const sy = m_frameHeight * m_scaleY;
+    GR_Point2d anchor = path.GetPoint(0);
+    GR_Point2d reference = path.GetPoint(1);
+    GR_Point2d candidate = reference;
+    out.Append(anchor, true);
+    for (unsigned index = 2; index < count; ++index) {
+        GR_Point2d const next = path.GetPoint(index);
+        double const ax = anchor.x * sx, ay = anchor.y * sy;
+        double const rx = reference.x * sx, ry = reference.y * sy;
+        double const cx = next.x * sx, cy = next.y * sy;
+        double const lengthSq = (rx - ax) * (rx - ax) + (ry - ay) * (ry - ay);
+        double const t = lengthSq > 0.0 ? ((cx - ax) * (rx - ax) + (cy - ay) * (ry - ay)) / lengthSq : 0.0;
+        if (t >= kOptimizerColinearMinT &&
+            OptimizerDistanceToSegment(cx, cy, ax, ay, rx, ry) < kOptimizerColinearTolerance) {
+            candidate = next;
+            continue;
+        }
+        out.Append(candidate, true);
+        anchor = candidate;
+        reference = next;
+        candidate = next;
+    }
+    out.Append(candidate, true);
+}
+
+void FL_DrawingOptimizer::FilterColinearities()
+{
+    for (auto& [stroke, entry] : m_simplified) {
+        GR_BezierPath2d const& path = entry.m_path;
+        GR_BezierPath2d rebuilt;
+        GR_BezierPath2d run;
+        unsigned runLength = 0;
+        auto flushRun = [&] {
+            if (runLength >= 2) {
+                GR_BezierPath2d filtered;
+                FilterColinearities(run, filtered);
+                rebuilt.Append(filtered);
+            } else if (runLength == 1) {
+                rebuilt.Append(run);
+            }
+            run.Clear();
+            runLength = 0;
+        };
+        unsigned const curves = path.GetNumBezier();
+        for (unsigned curve = 0; curve < curves; ++curve) {
+            unsigned const degree = path.GetBoundaryIndex(curve + 1) - path.GetBoundaryIndex(curve);
+            if (degree == 0 || degree > 3)
+                continue;
+            GR_Bezier2d bezier(degree, GR_Constants::Closed, GR_Constants::Closed);
+            path.GetBezier(curve, bezier);
+            if (degree == 1) {
+                run.Append(bezier);
+                ++runLength;
+                continue;
+            }
+            flushRun();
+            rebuilt.Append(bezier);
+        }
+        flushRun();
+        entry.m_path = std::move(rebuilt);
+    }
+}
+
+void FL_DrawingOptimizer::Merge(bool singleLayer)
+{
+    if (!m_access.GetCurrentDrawing())
+        return;
+    if (singleLayer) {
+        MergeIntoOneLayer();
+        return;
+    }
+    StrokeMap map(&m_simplified);
+    GR_Merge(m_access).Merge(&map);
+}
+
+void FL_DrawingOptimizer::MergeIntoOneLayer()
+{
+    std::vector<GR_Layer*> const layers = OptimizerLayers(m_access.GetCurrentDrawing());
+    GR_DrawingAccess::EditGuard edit(m_access, GR_DrawingAccess::TopologicalResolution);
+    GR_Layer* const target = m_access.CreateLayerAbove(GR_Layer::GeneralLayer, nullptr);
+    for (GR_Layer* layer : layers) {
+        if (layer == target)
+            continue;
+        for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
+            auto const found = m_simplified.find(stroke);
+            GR_StrokeData const data = found == m_simplified.end() ? OptimizerDefaultEntry() : found->second;
+            if (GR_VectorStroke* replacement = m_access.Insert(data, layer))
+                m_access.Move(replacement, target);
+            m_access.Erase(stroke);
+        }
+    }
+    edit.Commit(true);
+}
+
+void FL_DrawingOptimizer::FindOptimalTraversalOrder(GR_Layer const* layer, std::vector<GR_StrokeAccess>& order)
+{
+    m_visited.clear();
+    order.clear();
+    if (!layer || layer->GetStrokeCount() == 0 || layer->GetJoints().empty())
+        return;
+    m_lineStyles.clear();
+    for (GR_VectorStroke const* stroke : layer->GetStrokes())
+        m_lineStyles.insert(stroke->GetLineStyle());
+    m_lineStyleBits = std::max(1, OptimizerBitLength(static_cast<std::uint32_t>(m_lineStyles.size())));
+
+    GR_StrokeAccess access = layer->GetJoints().begin()->second.GetRepresentative();
+    for (auto const& [position, joint] : layer->GetJoints()) {
+        GR_StrokeAccess const end = joint.GetRepresentative();
+        int const degree = end.GetJointDegree();
+        if (degree % 2 == 0)
+            continue;
+        access = end.GetOtherEnd();
+        if (degree == 1)
+            break;
+    }
+    auto const strokeCount = static_cast<std::size_t>(layer->GetStrokeCount());
+    order.reserve(strokeCount);
+    BuildLooseEndIndex(layer);
+    order.push_back(access);
+    Visit(access.GetStroke());
+    while (m_visited.size() < strokeCount) {
+        access = GetBestNextStrokeAccess(layer, access);
+        if (access.IsNull())
+            break;
+        order.push_back(access);
+        Visit(access.GetStroke());
+    }
+    m_indexedLayer = nullptr;
+    m_looseEnds.clear();
+    m_looseEndsOfStroke.clear();
+}
+
+void FL_DrawingOptimizer::BuildLooseEndIndex(GR_Layer const* layer)
+{
+    m_indexedLayer = nullptr;
+    m_looseEnds.clear();
+    m_looseEndsOfStroke.clear();
+    if (!m_useLooseEndIndex)
+        return;
+    std::size_t index = 0;
+    for (GR_VectorStroke const* listed : layer->GetStrokes()) {
+        auto* const stroke = const_cast<GR_VectorStroke*>(listed);
+        std::vector<LooseEndIndex::iterator>& ends = m_looseEndsOfStroke[stroke];
+        for (int const extremity : {1, 0}) {
+            JumpCandidate end{GR_StrokeAccess(stroke, extremity), 0, 2 * index + (extremity == 1 ? 0 : 1)};
+            ends.push_back(m_looseEnds.emplace(end.m_from.GetJointPosition().x, end));
+        }
+        ++index;
+    }
+    m_indexedLayer = layer;
+}
+
+void FL_DrawingOptimizer::Visit(GR_VectorStroke* stroke)
+{
+    m_visited.insert(stroke);
+    auto const indexed = m_looseEndsOfStroke.find(stroke);
+    if (indexed == m_looseEndsOfStroke.end())
+        return;
+    for (LooseEndIndex::iterator const end : indexed->second)
+        m_looseEnds.erase(end);
+    m_looseEndsOfStroke.erase(indexed);
+}
+
+int FL_DrawingOptimizer::Cost(GR_StrokeAccess& from, GR_StrokeAccess& to)
+{
+    int const styleBits = from.GetStroke()->GetLineStyle() == to.GetStroke()->GetLineStyle() ? 0 : m_lineStyleBits;
+    GR_Point2d const p = from.GetJointPosition();
+    GR_Point2d const q = to.GetJointPosition();
+    if (p == q)
+        return styleBits;
+    auto const dx =
+        static_cast<std::uint32_t>(std::abs((p.x - q.x) * m_frameWidth * kOptimizerTwipsPerPixel * m_scaleX + 0.5));
+    auto const dy =
+        static_cast<std::uint32_t>(std::abs((p.y - q.y) * m_frameHeight * kOptimizerTwipsPerPixel * m_scaleY + 0.5));
+    return styleBits + 5 + std::max(OptimizerBitLength(dx), OptimizerBitLength(dy));
+}
+
+GR_StrokeAccess FL_DrawingOptimizer::BestAroundJoint(GR_StrokeAccess& current, std::size_t ringLimit, bool& found)
+{
+    found = false;
+    GR_StrokeAccess best;
+    int bestCost = 0;
+    GR_StrokeAccess end = current.GetRightTurn();
+    // A ring is never longer than the layer has stroke ends; the bound only guards against a broken one.
+    for (std::size_t steps = 0; !end.IsNull() && end != current && steps < ringLimit; ++steps) {
+        if (!m_visited.contains(end.GetStroke())) {
+            int const cost = Cost(current, end);
+            if (!found || cost < bestCost) {
+                found = true;
+                best = end.GetOtherEnd();
+                bestCost = cost;
+                if (bestCost == 0)
+                    return best;
+            }
+        }
+        end = end.GetRightTurn();
+    }
+    return best;
+}
+
+bool FL_DrawingOptimizer::IsBetterJump(JumpCandidate const& candidate, JumpCandidate const& best) const
+{
+    if (candidate.m_cost != best.m_cost)
+        return candidate.m_cost < best.m_cost;
+    GR_Point2d const p = candidate.m_from.GetJointPosition();
+    GR_Point2d const q = best.m_from.GetJointPosition();
+    if (p.y != q.y)
+        return p.y < q.y;
+    if (p.x != q.x)
+        return p.x < q.x;
+    return GR_Vector2d::VectorLessSignedAngle()(candidate.m_from.GetTangent(), best.m_from.GetTangent());
+}
+
+GR_StrokeAccess FL_DrawingOptimizer::BestJump(GR_Layer const* layer, GR_StrokeAccess& current)
+{
+    bool found = false;
+    JumpCandidate best;
+    for (GR_VectorStroke const* listed : layer->GetStrokes()) {
+        // The order hands strokes on to the caller for writing; the optimiser itself changes none of them.
+        auto* const stroke = const_cast<GR_VectorStroke*>(listed);
+        if (m_visited.contains(stroke))
+            continue;
+        for (int const extremity : {1, 0}) {
+            JumpCandidate candidate{GR_StrokeAccess(stroke, extremity), 0};
+            candidate.m_cost = Cost(current, candidate.m_from);
+            if (!found || IsBetterJump(candidate, best)) {
+                best = candidate;
+                found = true;
+            }
+        }
+    }
+    return found ? best.m_from.GetOtherEnd() : GR_StrokeAccess();
+}
+
+// Every end whose cost has k bits of distance or fewer lies within (2^k + 1) twips of the current joint along each
+// axis, and every end outside costs at least 6 + k bits. So the boxes grow until the best end inside costs at most
+// 5 + k: nothing outside can then equal it, and the choice is the scan's, ties broken in the scan's order.
+GR_StrokeAccess FL_DrawingOptimizer::BestJumpByIndex(GR_StrokeAccess& current)
+{
+    double const twipsX = std::abs(m_frameWidth * kOptimizerTwipsPerPixel * m_scaleX);
+    double const twipsY = std::abs(m_frameHeight * kOptimizerTwipsPerPixel * m_scaleY);
+    GR_Point2d const centre = current.GetJointPosition();
+    bool found = false;
+    JumpCandidate best;
+    for (int bits = 0; bits <= 64 && !m_looseEnds.empty(); ++bits) {
+        bool const everything = bits == 64 || !(twipsX > 0.0) || !(twipsY > 0.0);
+        double const reach = std::ldexp(1.0, bits) + 1.0;
+        double const reachX = everything ? 0.0 : reach / twipsX;
+        double const reachY = everything ? 0.0 : reach / twipsY;
+        auto const first = everything ? m_looseEnds.begin() : m_looseEnds.lower_bound(centre.x - reachX);
+        auto const last = everything ? m_looseEnds.end() : m_looseEnds.upper_bound(centre.x + reachX);
+        found = false;
+        for (auto end = first; end != last; ++end) {
+            JumpCandidate candidate = end->second;
+            if (!everything && std::abs(candidate.m_from.GetJointPosition().y - centre.y) > reachY)
+                continue;
+            candidate.m_cost = Cost(current, candidate.m_from);
+            bool const better = !found || IsBetterJump(candidate, best) ||
+                                (!IsBetterJump(best, candidate) && candidate.m_scanOrder < best.m_scanOrder);
+            if (better) {
+                best = candidate;
+                found = true;
+            }
+        }
+        if (found && (everything || best.m_cost <= 5 + bits))
+            break;
+    }
+    return found ? best.m_from.GetOtherEnd() : GR_StrokeAccess();
+}
+
+GR_StrokeAccess FL_DrawingOptimizer::GetBestNextStrokeAccess(GR_Layer const* layer, GR_StrokeAccess& current)
+{
+    bool found = false;
+    GR_StrokeAccess const aroundJoint =
+        BestAroundJoint(current, 2 * static_cast<std::size_t>(layer->GetStrokeCount()) + 1, found);
+    if (found)
+        return aroundJoint;
+    return m_indexedLayer == layer ? BestJumpByIndex(current) : BestJump(layer, current);
+}

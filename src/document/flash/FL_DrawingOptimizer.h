@@ -1,0 +1,136 @@
+#pragma once
+
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_LineStyle.h"
+#include "graphics/drawing/GR_DrawingAccess.h"
+#include "graphics/drawing/GR_StrokeAccess.h"
+#include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/fill/GR_Merge.h"
+#include "graphics/vector/GR_BezierPath2d.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+class GR_Layer;
+class GR_PaletteResolver;
+class GR_VectorDrawingObj;
+class GR_VectorStroke;
+
+// Prepares a copy of a vector drawing for output as an SWF shape, so that the shape is small and cheap to draw:
+// strokes nobody can see go, every stroke gets a simplified copy of its path (curves of degree at most 2, nearly
+// straight curves as lines, needless points dropped), the drawing is rebuilt from those copies with its layers
+// merged, and each layer's strokes are put into an order that keeps style changes and pen moves, counted in SWF
+// bits, low.
+//
+// Besides model units it measures in output pixels: a model x or y times the frame width or height in pixels times
+// the x or y scale (output units per model unit at the drawing's largest magnification). Pen moves cost twips.
+class FL_DrawingOptimizer
+{
+public:
+    // Orders line styles by colour id (high 32 bits signed, then low 32 bits unsigned), then type, then thickness.
+    struct LineStyleComp
+    {
+        bool operator()(GR_LineStyle const& a, GR_LineStyle const& b) const;
+    };
+
+    using SimplifiedMap = std::map<GR_VectorStroke*, GR_StrokeData>;
+
+    // Hands the merger the simplified copy of each stroke; a stroke without one gets the default description.
+    class StrokeMap : public GR_Merge::StrokeMap
+    {
+    public:
+        explicit StrokeMap(SimplifiedMap* simplified) : m_simplified(simplified) {}
+        GR_StrokeData Convert(GR_VectorStroke* stroke) override;
+
+    private:
+        SimplifiedMap* m_simplified;
+    };
+
+    explicit FL_DrawingOptimizer(GR_PaletteResolver const* palettes);
+    FL_DrawingOptimizer(FL_DrawingOptimizer const&) = delete;
+    FL_DrawingOptimizer& operator=(FL_DrawingOptimizer const&) = delete;
+    virtual ~FL_DrawingOptimizer();
+
+    void SetPaletteList(GR_PaletteResolver const* palettes);
+    // The drawing edited from now on (the caller's, which it keeps); forgets the simplified copies.
+    void SetCurrentDrawing(GR_VectorDrawingObj* drawing, double scale);
+
+    void SetFrameSize(int width, int height)
+    {
+        m_frameWidth = width;
+        m_frameHeight = height;
+    }
+    void SetScales(double scaleX, double scaleY)
+    {
+        m_scaleX = scaleX;
+        m_scaleY = scaleY;
+    }
+    double GetDrawingScale() const { return m_drawingScale; }
+    int GetLineStyleBits() const { return m_lineStyleBits; }
+
+    // In one edit: cutting lines become boundary lines, kept lines with the same colour on both sides go.
+    void CleanUpInvisibleStrokes();
+    // Rebuilds the simplified copies from the drawing's strokes: mode 2 lowers every curve to degree 2, mode 1
+    // flattens every path (finely for a whole-field drawing when `fine`); any other mode does nothing.
+    void ReduceDegreeAndCopyToSimplifiedMap(int mode, bool fine);
+    // The tolerance (model units) mode 2 lowers curves with at the drawing's scale.
+    double GetDegreeReductionTolerance() const;
+    // Straightens nearly straight quadratics of every copy.
+    void FilterLinearBeziers();
+    // Thins runs of nearly colinear straight segments of every copy.
+    void FilterColinearities();
+    SimplifiedMap& GetSimplifiedMap() { return m_simplified; }
+
+    // Replaces the drawing's strokes by their copies and merges its layers, into one layer when `singleLayer`.
+    void Merge(bool singleLayer);
+
+    // One end per stroke of the layer, in drawing order: the stroke is travelled so that it arrives at that end.
+    void FindOptimalTraversalOrder(GR_Layer const* layer, std::vector<GR_StrokeAccess>& order);
+    // The next end after `current`, travelling a stroke not ordered yet.
+    GR_StrokeAccess GetBestNextStrokeAccess(GR_Layer const* layer, GR_StrokeAccess& current);
+    // Whether jumps to loose ends are found through an index of the unvisited ends (the default) or by trying
+    // every unvisited stroke; both choose the same end.
+    void SetUseLooseEndIndex(bool use) { m_useLooseEndIndex = use; }
+    // Estimated SWF bits of the style change that goes from the end of one to the start of the other.
+    int Cost(GR_StrokeAccess& from, GR_StrokeAccess& to);
+
+    void FilterLinearBeziers(GR_BezierPath2d const& path, GR_BezierPath2d& out, bool flatten);
+    void FilterColinearities(GR_BezierPath2d const& path, GR_BezierPath2d& out);
+
+private:
+    // A candidate of the jump to a loose end: the end travelled away from and its cost.
+    struct JumpCandidate
+    {
+        GR_StrokeAccess m_from;
+        int m_cost = 0;
+        // The place of the end in the full scan: stroke index in the layer times 2, last end before first end.
+        std::size_t m_scanOrder = 0;
+    };
+    using LooseEndIndex = std::multimap<double, JumpCandidate>;
+    bool IsBetterJump(JumpCandidate const& candidate, JumpCandidate const& best) const;
+    GR_StrokeAccess BestAroundJoint(GR_StrokeAccess& current, std::size_t ringLimit, bool& found);
+    GR_StrokeAccess BestJump(GR_Layer const* layer, GR_StrokeAccess& current);
+    GR_StrokeAccess BestJumpByIndex(GR_StrokeAccess& current);
+    void BuildLooseEndIndex(GR_Layer const* layer);
+    void Visit(GR_VectorStroke* stroke);
+    void AppendFlattened(GR_Bezier2d const& bezier, GR_BezierPath2d& out) const;
+    void MergeIntoOneLayer();
+
+    CGraphicOps m_graphicOps;
+    GR_DrawingAccess m_access;
+    std::set<GR_VectorStroke*> m_visited;
+    std::set<GR_LineStyle, LineStyleComp> m_lineStyles;
+    SimplifiedMap m_simplified;
+    int m_lineStyleBits = 4;
+    int m_frameWidth = 500;
+    int m_frameHeight = 500;
+    double m_scaleX = 0.0002;
+    double m_scaleY = 0.0002;
+    double m_drawingScale = 1.0;
+    // The unvisited stroke ends of the layer being ordered, by joint x, and where each stroke's two ends are.
+    bool m_useLooseEndIndex = true;
+    GR_Layer const* m_indexedLayer = nullptr;
+    LooseEndIndex m_looseEnds;
+    std::map<GR_VectorStroke*, std::vector<LooseEndIndex::iterator>> m_looseEndsOfStroke;
+};

@@ -1,0 +1,342 @@
+// The shape optimiser: which quadratics become lines or polylines, which polyline points are dropped, the drawing
+// order of a layer's strokes and what its pen moves cost.
+#include "graphics/support/DrawingTestSupport.h"
+
+#include "document/flash/FL_DrawingOptimizer.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_StrokeAccess.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/vector/GR_Bezier2d.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace DrawingTestSupport;
+
+// An optimiser measuring in model units: one output pixel per model unit (20 twips), on a 500-pixel frame.
+void OptimizerTestOnePixelPerUnit(FL_DrawingOptimizer& optimizer)
+{
+    optimizer.SetFrameSize(500, 500);
+    optimizer.SetScales(0.002, 0.002);
+}
+
+GR_BezierPath2d OptimizerTestQuadratic(GR_Point2d p0, GR_Point2d p1, GR_Point2d p2)
+{
+    GR_BezierPath2d path;
+    GR_Bezier2d bezier(2, GR_Constants::Closed, GR_Constants::Closed);
+    bezier.SetPoint(0, p0);
+    bezier.SetPoint(1, p1);
+    bezier.SetPoint(2, p2);
+    path.Append(bezier);
+    return path;
+}
+
+std::vector<unsigned> OptimizerTestDegrees(GR_BezierPath2d const& path)
+{
+    std::vector<unsigned> degrees;
+    for (unsigned curve = 0; curve < path.GetNumBezier(); ++curve)
+        degrees.push_back(path.GetBoundaryIndex(curve + 1) - path.GetBoundaryIndex(curve));
+    return degrees;
+}
+
+std::vector<GR_Point2d> OptimizerTestPoints(GR_BezierPath2d const& path)
+{
+    std::vector<GR_Point2d> points;
+    for (unsigned index = 0; index < path.GetNumPoints(); ++index)
+        points.push_back(path.GetPoint(index));
+    return points;
+}
+
+// The control point sits on the perpendicular through the middle of the chord (0, 0)–(10, 0); with arms this long
+// R and Q are far above 1 and equal.
+struct OptimizerLineCase
+{
+    char const* name;
+    GR_BezierPath2d path;
+    enum Outcome
+    {
+        Line,
+        Curve,
+        Polyline
+    } expected;
+};
+
+} // namespace
+
+TEST(FL_DrawingOptimizer, NearlyStraightQuadraticsBecomeLinesAndUnevenOnesPolylines)
+{
+    // R/Q of 8 and of 6: arms from (0, 0) up to (0, 30) and on from there.
+    auto const uneven = [](double ratio) {
+        double const r = 900.0;
+        double const leg = std::sqrt(r / ratio / 2.0);
+        return OptimizerTestQuadratic({0, 0}, {0, 30}, {leg, 30 + leg});
+    };
+    std::vector<OptimizerLineCase> const cases = {
+        {"control 0.2 px off the chord", OptimizerTestQuadratic({0, 0}, {5, 0.2}, {10, 0}), OptimizerLineCase::Line},
+        {"control 0.5 px off the chord", OptimizerTestQuadratic({0, 0}, {5, 0.5}, {10, 0}), OptimizerLineCase::Curve},
+        {"control beyond the end, on the line", OptimizerTestQuadratic({0, 0}, {30, 0.1}, {10, 8}),
+         OptimizerLineCase::Curve},
+        {"first arm under a pixel", OptimizerTestQuadratic({0, 0}, {0.5, 0.6}, {10, 8}), OptimizerLineCase::Line},
+        {"R/Q = 8", uneven(8.0), OptimizerLineCase::Polyline},
+        {"R/Q = 6", uneven(6.0), OptimizerLineCase::Curve},
+        {"R/Q = 1/8", uneven(8.0), OptimizerLineCase::Polyline},
+    };
+    FL_DrawingOptimizer optimizer(nullptr);
+    OptimizerTestOnePixelPerUnit(optimizer);
+    for (OptimizerLineCase const& row : cases) {
+        SCOPED_TRACE(row.name);
+        GR_BezierPath2d path = row.path;
+        if (std::string(row.name) == "R/Q = 1/8")
+            path.Reverse();
+        GR_BezierPath2d out;
+        optimizer.FilterLinearBeziers(path, out, true);
+        std::vector<unsigned> const degrees = OptimizerTestDegrees(out);
+        ASSERT_FALSE(degrees.empty());
+        EXPECT_EQ(out.GetPoint(0), path.GetPoint(0));
+        EXPECT_EQ(out.GetPoint(out.GetNumPoints() - 1), path.GetPoint(path.GetNumPoints() - 1));
+        switch (row.expected) {
+        case OptimizerLineCase::Line:
+            EXPECT_EQ(degrees, std::vector<unsigned>{1});
+            break;
+        case OptimizerLineCase::Curve:
+            EXPECT_EQ(out, path);
+            break;
+        case OptimizerLineCase::Polyline:
+            EXPECT_GT(degrees.size(), 2u);
+            EXPECT_EQ(std::count(degrees.begin(), degrees.end(), 1u), static_cast<long>(degrees.size()));
+            for (std::size_t index = 1; index < out.GetNumPoints(); ++index)
+                EXPECT_NE(out.GetPoint(index), out.GetPoint(index - 1)) << "no edge of no length at " << index;
+            break;
+        }
+    }
+}
+
+TEST(FL_DrawingOptimizer, ColinearPointsGoOnlyBeyondTheReferenceAndNearIt)
+{
+    struct Row
+    {
+        char const* name;
+        std::vector<GR_Point2d> points;
+        std::vector<GR_Point2d> kept;
+    };
+    std::vector<Row> const rows = {
+        {"points just beyond the reference: the last of them stays",
+         {{0, 0}, {10, 0}, {10.05, 0}, {10.08, 0.01}, {20, 5}},
+         {{0, 0}, {10.08, 0.01}, {20, 5}}},
+        {"zigzag", {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}}, {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}}},
+        {"one line, a pixel apart", {{0, 0}, {1, 0}, {2, 0}}, {{0, 0}, {1, 0}, {2, 0}}},
+        {"two points", {{0, 0}, {1, 0}}, {{0, 0}, {1, 0}}},
+    };
+    FL_DrawingOptimizer optimizer(nullptr);
+    OptimizerTestOnePixelPerUnit(optimizer);
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        GR_BezierPath2d path;
+        for (GR_Point2d const& point : row.points)
+            path.Append(point, true);
+        GR_BezierPath2d out;
+        optimizer.FilterColinearities(path, out);
+        std::vector<GR_Point2d> const kept = OptimizerTestPoints(out);
+        ASSERT_EQ(kept.size(), row.kept.size());
+        for (std::size_t index = 0; index < kept.size(); ++index) {
+            EXPECT_NEAR(kept[index].x, row.kept[index].x, 1e-6);
+            EXPECT_NEAR(kept[index].y, row.kept[index].y, 1e-6);
+        }
+        EXPECT_EQ(OptimizerTestDegrees(out), std::vector<unsigned>(kept.size() - 1, 1u));
+    }
+}
+
+TEST(FL_DrawingOptimizer, DegreeReductionToleranceFollowsTheDrawingScale)
+{
+    FL_DrawingOptimizer optimizer(nullptr);
+    GR_VectorDrawingObj drawing;
+    for (auto const& [scale, tolerance] :
+         {std::pair{1.0, 100.0}, std::pair{10.0, 100.0}, std::pair{20.0, 100.0 / std::log(20.0)}}) {
+        optimizer.SetCurrentDrawing(&drawing, scale);
+        EXPECT_NEAR(optimizer.GetDegreeReductionTolerance(), tolerance, 1e-9) << scale;
+    }
+    EXPECT_NEAR(optimizer.GetDegreeReductionTolerance(), 33.4, 0.05);
+    optimizer.SetCurrentDrawing(nullptr, 1.0);
+}
+
+namespace {
+
+// A layer of polyline strokes, hair lines of one colour unless a style is given.
+class OptimizerOrder : public ::testing::Test
+{
+protected:
+    OptimizerOrder() : m_optimizer(nullptr)
+    {
+        m_layer = AddLayerOnTop(m_drawing);
+        OptimizerTestOnePixelPerUnit(m_optimizer);
+    }
+
+    GR_VectorStroke* Add(std::initializer_list<GR_Point2d> points, GR_LineStyle const& style = MakeHairLine(7))
+    {
+        return AddStroke(*m_layer, MakeStrokeData(MakePolylinePath(points), {}, {}, style));
+    }
+
+    std::vector<GR_StrokeAccess> Order()
+    {
+        std::vector<GR_StrokeAccess> order;
+        m_optimizer.FindOptimalTraversalOrder(m_layer, order);
+        return order;
+    }
+
+    // Where the access's stroke is left from: the joint at its other end.
+    static GR_Point2d Departure(GR_StrokeAccess const& access) { return access.GetOtherEnd().GetJointPosition(); }
+
+    GR_VectorDrawingObj m_drawing;
+    GR_Layer* m_layer = nullptr;
+    FL_DrawingOptimizer m_optimizer;
+};
+
+} // namespace
+
+TEST_F(OptimizerOrder, StrokesMeetingAtAJointFollowWithoutAPenMove)
+{
+    GR_VectorStroke* const first = Add({{0, 0}, {10, 0}});
+    GR_VectorStroke* const second = Add({{10, 0}, {10, 10}});
+    std::vector<GR_StrokeAccess> const order = Order();
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[0], GR_StrokeAccess(first, GR_StrokeAccess::LastEnd));
+    EXPECT_EQ(order[1], GR_StrokeAccess(second, GR_StrokeAccess::LastEnd));
+    EXPECT_EQ(Departure(order[1]), order[0].GetJointPosition());
+    EXPECT_EQ(m_optimizer.GetLineStyleBits(), 1);
+}
+
+TEST_F(OptimizerOrder, AJumpGoesToTheCheapestLooseEndTiesToSmallerYThenSmallerX)
+{
+    struct Row
+    {
+        char const* name;
+        GR_Point2d a;
+        GR_Point2d b;
+        int expected; // 0: the stroke from a, 1: the stroke from b
+    };
+    // From (10, 0) in twips: (12, 1) and (12, −1) are 40 and 20 apart, 6 bits either way; (12.5, −1) and (13, −1)
+    // are 50 and 60 across, 6 bits as well; (11, 0) is 20 across, 5 bits.
+    std::vector<Row> const rows = {
+        {"equal cost, smaller y", {12, 1}, {12, -1}, 1},
+        {"equal cost and y, smaller x", {13, -1}, {12.5, -1}, 1},
+        {"lower cost wins over smaller y", {11, 0}, {12, -1}, 0},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        GR_VectorDrawingObj drawing;
+        m_layer = AddLayerOnTop(drawing);
+        GR_VectorStroke* const start = Add({{0, 0}, {10, 0}});
+        GR_VectorStroke* const a = Add({row.a, {row.a.x + 40, row.a.y + 40}});
+        GR_VectorStroke* const b = Add({row.b, {row.b.x + 40, row.b.y - 40}});
+        std::vector<GR_StrokeAccess> const order = Order();
+        ASSERT_EQ(order.size(), 3u);
+        EXPECT_EQ(order[0], GR_StrokeAccess(start, GR_StrokeAccess::LastEnd));
+        EXPECT_EQ(order[1], GR_StrokeAccess(row.expected == 0 ? a : b, GR_StrokeAccess::LastEnd));
+    }
+}
+
+TEST_F(OptimizerOrder, AJumpCostsFiveBitsAndTheLargerDistanceWithOneLineStyle)
+{
+    GR_VectorStroke* const first = Add({{0, 0}, {10, 0}});
+    GR_VectorStroke* const second = Add({{12, -1}, {40, -30}});
+    ASSERT_EQ(Order().size(), 2u);
+    ASSERT_EQ(m_optimizer.GetLineStyleBits(), 1);
+    GR_StrokeAccess from(first, GR_StrokeAccess::LastEnd);
+    GR_StrokeAccess to(second, GR_StrokeAccess::FirstEnd);
+    // 40 twips across (6 bits), 20 down (5 bits).
+    EXPECT_EQ(m_optimizer.Cost(from, to), 5 + 6);
+    GR_StrokeAccess same(first, GR_StrokeAccess::LastEnd);
+    EXPECT_EQ(m_optimizer.Cost(from, same), 0);
+}
+
+TEST_F(OptimizerOrder, ADifferentLineStyleAddsTheStyleBits)
+{
+    GR_VectorStroke* const first = Add({{0, 0}, {10, 0}});
+    GR_VectorStroke* const second = Add({{10, 0}, {10, 10}}, MakeThickLine(7, 4.0f));
+    GR_VectorStroke* const third = Add({{10, 0}, {20, 0}}, MakeThickLine(8, 4.0f));
+    ASSERT_EQ(Order().size(), 3u);
+    EXPECT_EQ(m_optimizer.GetLineStyleBits(), 2);
+    GR_StrokeAccess from(first, GR_StrokeAccess::LastEnd);
+    GR_StrokeAccess to(second, GR_StrokeAccess::FirstEnd);
+    EXPECT_EQ(m_optimizer.Cost(from, to), 2);
+    GR_StrokeAccess far(third, GR_StrokeAccess::LastEnd);
+    EXPECT_EQ(m_optimizer.Cost(from, far), 2 + 5 + 8); // 200 twips across
+}
+
+TEST_F(OptimizerOrder, AClosedLoopStartsAtTheFirstJointsRecordedEnd)
+{
+    Add({{0, 0}, {10, 0}});
+    Add({{10, 0}, {10, 10}});
+    Add({{10, 10}, {0, 10}});
+    Add({{0, 10}, {0, 0}});
+    std::vector<GR_StrokeAccess> const order = Order();
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[0], m_layer->GetJoints().begin()->second.GetRepresentative());
+    for (std::size_t index = 1; index < order.size(); ++index)
+        EXPECT_EQ(Departure(order[index]), order[index - 1].GetJointPosition()) << index;
+}
+
+TEST_F(OptimizerOrder, AnEmptyLayerGivesNoOrder)
+{
+    EXPECT_TRUE(Order().empty());
+}
+
+// The index of loose ends must choose exactly what trying every unvisited stroke chooses, ties included.
+TEST(FL_DrawingOptimizer, TheLooseEndIndexChoosesAsTheFullScanDoes)
+{
+    struct Row
+    {
+        char const* name;
+        unsigned seed;
+        int strokes;
+        double spread; // model units
+        double grid;   // positions snap to this step, making ties common
+        int styles;
+    };
+    std::vector<Row> const rows = {
+        {"scattered", 1, 300, 5000.0, 0.0, 1},
+        {"crowded on a grid, many ties", 2, 300, 40.0, 10.0, 1},
+        {"several line styles", 3, 200, 2000.0, 50.0, 3},
+        {"chains sharing joints", 4, 150, 200.0, 20.0, 2},
+        {"far apart", 5, 60, 1.0e6, 0.0, 2},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        GR_VectorDrawingObj drawing;
+        GR_Layer* const layer = AddLayerOnTop(drawing);
+        std::uint32_t state = row.seed * 2654435761u;
+        auto next = [&] {
+            state = state * 1664525u + 1013904223u;
+            double const value = (state >> 8) / static_cast<double>(1u << 24);
+            double const position = value * row.spread;
+            return row.grid > 0.0 ? std::round(position / row.grid) * row.grid : position;
+        };
+        for (int index = 0; index < row.strokes; ++index) {
+            GR_Point2d const a(next(), next());
+            GR_Point2d b(next(), next());
+            if (a == b)
+                b.x += 1.0;
+            AddStroke(*layer, MakeStrokeData(MakePolylinePath({a, b}), {}, {},
+                                             MakeHairLine(static_cast<std::int64_t>(index % row.styles) + 1)));
+        }
+        std::vector<std::vector<GR_StrokeAccess>> orders;
+        for (bool const indexed : {false, true}) {
+            FL_DrawingOptimizer optimizer(nullptr);
+            optimizer.SetFrameSize(640, 480);
+            optimizer.SetScales(0.0002, 0.0002);
+            optimizer.SetUseLooseEndIndex(indexed);
+            orders.emplace_back();
+            optimizer.FindOptimalTraversalOrder(layer, orders.back());
+        }
+        EXPECT_EQ(orders[0].size(), static_cast<std::size_t>(layer->GetStrokeCount()));
+        EXPECT_TRUE(orders[0] == orders[1]);
+    }
+}
