@@ -10,24 +10,21 @@
 // again. The layer that changed is recorded again at each repaint, and each of the two steps must fit a frame of
 // 16 ms. The yardstick strokes the same 10,000 strokes with Qt's painter into an image of the view's size.
 #include "OneDrawingProject.h"
+#include "PainterCanvasStart.h"
 #include "RatioReporter.h"
 
-#include "app/RegisterAppTypes.h"
 #include "app/drawtools/CDrawTool.h"
 #include "app/drawtools/DT_DrawingToolManager.h"
 #include "app/drawtools/DT_PolylineTool.h"
 #include "app/toolbase/DT_ToolHost.h"
 #include "app/views/CanvasViewTestSupport.h"
 #include "app/views/QDSCanvasWidget.h"
-#include "document/RegisterDocumentTypes.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
-#include "foundation/RegisterFoundationTypes.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
-#include "graphics/RegisterGraphicsTypes.h"
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/canvas/VS_Framework.h"
 #include "graphics/context/CGraphicOps.h"
@@ -35,8 +32,6 @@
 #include "graphics/renderer/GR_CanvasRendererAdaptor.h"
 #include "graphics/support/DrawingTestSupport.h"
 #include "render/editor/CCanvas.h"
-#include "render/qpainter/VS_FrameworkCG.h"
-#include "uikit/RegisterUikitTypes.h"
 
 #include <QApplication>
 #include <QImage>
@@ -346,16 +341,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    RegisterFoundationTypes();
-    RegisterGraphicsTypes();
-    RegisterDocumentTypes();
-    RegisterUikitTypes();
-    RegisterAppTypes();
-    // As the application starts on the painter canvas: the canvas renderers draw layers, the painter's framework
-    // makes the views' canvases.
-    GR_InstallCanvasRenderers();
-    VS_FrameworkCG::Install();
-    VS_Framework::CreateCoreGraphicsFramework();
+    StartAsTheApplicationOnThePainterCanvas();
     return RunWithRatios(argc, argv, [](RatioReporter const& times) {
         double const ours = times.TimeOf("BM_ContourEditorAnchorDrag/real_time");
         double const plain = times.TimeOf("BM_PlainStrokeReplacement/real_time");

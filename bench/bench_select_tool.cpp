@@ -11,22 +11,16 @@
 // press back and draws the selection's outline moved with the pointer. The feedback goes to a bitmap canvas of the
 // view's size, as it goes to the window of a view that draws at once. The yardstick strokes the same moved paths with
 // Qt's antialiased painter, one pixel wide, on a QImage of the same size.
+#include "PainterCanvasStart.h"
 #include "RatioReporter.h"
 #include "ToolSceneEditor.h"
 
-#include "app/RegisterAppTypes.h"
 #include "app/drawtools/DT_SelectTool.h"
 #include "app/selection/DT_DrawingSelection.h"
-#include "document/RegisterDocumentTypes.h"
-#include "foundation/RegisterFoundationTypes.h"
-#include "graphics/RegisterGraphicsTypes.h"
-#include "graphics/canvas/VS_Framework.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/renderer/GR_CanvasRendererAdaptor.h"
 #include "render/qpainter/VS_CanvasCG.h"
-#include "render/qpainter/VS_FrameworkCG.h"
-#include "uikit/RegisterUikitTypes.h"
 
 #include <CGAL/Arr_segment_traits_2.h>
 #include <CGAL/Arrangement_2.h>
@@ -286,16 +280,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    RegisterFoundationTypes();
-    RegisterGraphicsTypes();
-    RegisterDocumentTypes();
-    RegisterUikitTypes();
-    RegisterAppTypes();
-    // As the application starts on the painter canvas: the canvas renderers draw, the painter's framework makes the
-    // views' canvases.
-    GR_InstallCanvasRenderers();
-    VS_FrameworkCG::Install();
-    VS_Framework::CreateCoreGraphicsFramework();
+    StartAsTheApplicationOnThePainterCanvas();
     int const result = RunWithRatios(argc, argv, bench_select_tool::PrintRatios);
     bench_select_tool::g_bench.reset();
     return result;

@@ -8,23 +8,17 @@
 //
 // The yardstick is HarfBuzz on FreeType shaping the same paragraph in DejaVu Sans at 24 points and breaking it
 // into lines of the block's width by the advances: the least a key in such a paragraph costs the layout.
+#include "PainterCanvasStart.h"
 #include "RatioReporter.h"
 #include "ToolSceneEditor.h"
 
-#include "app/RegisterAppTypes.h"
 #include "app/drawtools/DT_TextAccess.h"
 #include "app/drawtools/DT_TextTool.h"
 #include "app/drawtools/DT_VectorToolContext.h"
-#include "document/RegisterDocumentTypes.h"
-#include "foundation/RegisterFoundationTypes.h"
-#include "graphics/RegisterGraphicsTypes.h"
-#include "graphics/canvas/VS_Framework.h"
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/renderer/GR_CanvasRendererAdaptor.h"
 #include "graphics/text/GR_TextLayer.h"
 #include "graphics/vector/GR_Box2d.h"
-#include "render/qpainter/VS_FrameworkCG.h"
-#include "uikit/RegisterUikitTypes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -314,14 +308,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    RegisterFoundationTypes();
-    RegisterGraphicsTypes();
-    RegisterDocumentTypes();
-    RegisterUikitTypes();
-    RegisterAppTypes();
-    GR_InstallCanvasRenderers();
-    VS_FrameworkCG::Install();
-    VS_Framework::CreateCoreGraphicsFramework();
+    StartAsTheApplicationOnThePainterCanvas();
     int const result = RunWithRatios(argc, argv, bench_text_tool::PrintRatios);
     bench_text_tool::g_bench.reset();
     return result;
