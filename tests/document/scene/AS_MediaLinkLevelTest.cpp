@@ -912,9 +912,9 @@ protected:
     }
 
     // Seconds until the player let go of its sound, handling events meanwhile; -1 after 5 s.
-    static double SecondsUntilStopped(MMX_MediaSoundPlayer& player)
+    // Seconds from `start` (taken before the player was started: its clock runs from there) until it stops.
+    static double SecondsUntilStopped(MMX_MediaSoundPlayer& player, std::chrono::steady_clock::time_point start)
     {
-        const auto start = std::chrono::steady_clock::now();
         if (!MMX_WaitUntil([&] { return !player.IsPlaying(); }, std::chrono::milliseconds(5000)))
             return -1.0;
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -933,13 +933,14 @@ TEST_F(MediaSoundPlayback, TwoSoundCellsPlayToTheEndOfTheMedia)
     SoundLibrary library(m_level);
     UT_Hook<TB_TemplateMgrInterface*>::ScopedOverride const installed(TB_TemplateMgrInterface::Hook(), &library);
     MMX_MediaSoundPlayer player(ShowMedia(5, 5));
+    const auto started = std::chrono::steady_clock::now();
     player.PlayMedia(s_rate);
     ASSERT_TRUE(player.IsPlaying());
     const AS_MediaSequence* sequence = m_mediaLevel->GetMediaSequenceUnderSeq(5, 1);
     ASSERT_NE(sequence, nullptr);
     EXPECT_FLOAT_EQ(player.GetStopTime(), static_cast<float>(sequence->GetStopFrame() - 5) / s_rate);
     player.PlayMedia(s_rate); // playing: nothing more
-    const double seconds = SecondsUntilStopped(player);
+    const double seconds = SecondsUntilStopped(player, started);
     EXPECT_GE(seconds, 0.9);
     EXPECT_LE(seconds, 1.6);
     const std::vector<std::int16_t> samples = m_record->AllSamples();
@@ -955,10 +956,11 @@ TEST_F(MediaSoundPlayback, ASelectedRangeStopsWithin50msOfItsLastFrame)
     SoundLibrary library(m_level);
     UT_Hook<TB_TemplateMgrInterface*>::ScopedOverride const installed(TB_TemplateMgrInterface::Hook(), &library);
     MMX_MediaSoundPlayer player(ShowMedia(11, 17)); // media frames 6 to 12
+    const auto started = std::chrono::steady_clock::now();
     player.PlayMedia(s_rate);
     ASSERT_TRUE(player.IsPlaying());
     EXPECT_FLOAT_EQ(player.GetStopTime(), 12.0f / s_rate);
-    const double seconds = SecondsUntilStopped(player);
+    const double seconds = SecondsUntilStopped(player, started);
     EXPECT_GE(seconds, 6.0 / s_rate);
     EXPECT_LE(seconds, 6.0 / s_rate + 0.05 + 0.1); // the check's period, and slack for a loaded machine
 
