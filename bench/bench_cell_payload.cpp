@@ -27,6 +27,7 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QString>
 #include <benchmark/benchmark.h>
 
