@@ -1,5 +1,6 @@
 #include "app/RegisterAppTypes.h"
 
+#include "app/QDS_ExportServicesAdapter.h"
 #include "app/QDS_TemplateLibraryAdapter.h"
 #include "app/color/CUI_ColorPickerCtrl.h"
 #include "app/color/FXUI_ColorTransform.h"
@@ -10,9 +11,9 @@
 #include "app/media/MMX_QtAudioOutput.h"
 #include "app/shell/CPenStyleEditorDlg.h"
 #include "app/shell/CPropertyBar.h"
-#include "app/shell/QDS_PanelCreators.h"
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDSDocument.h"
+#include "app/shell/QDS_PanelCreators.h"
 #include "app/text/FUI_FontTabDlg.h"
 
 namespace {
@@ -52,4 +53,6 @@ void RegisterAppTypes()
     MMX_QtAudioOutput::Install();
     // The project document opens, saves and closes the template libraries.
     InstallTemplateLibrary();
+    // The shell's play, preview, export and import commands reach the exporters.
+    InstallExportServices();
 }

@@ -101,6 +101,19 @@ std::optional<VL_DrawingView> DrawingViewCopy(QDSEditorEnvironment const* drawin
     return copy;
 }
 
+// The export code is installed and offers the service; a command whose code has not landed stays disabled.
+QDS_ExportServices* OfferedExportServices(QDS_ExportServices::Service service)
+{
+    QDS_ExportServices* exports = QDS_ExportServices::Hook().Get();
+    return exports && exports->Offers(service) ? exports : nullptr;
+}
+
+QDS_ExportServices::Service ExportServiceOf(QDS_ExportServices::Format format)
+{
+    return format == QDS_ExportServices::Format::QuickTimeMovie ? QDS_ExportServices::Service::QuickTimeMovie
+                                                                : QDS_ExportServices::Service::FlashMovie;
+}
+
 int ClampedAlpha(QDS_MovieServices::MovieClipOptions const& options)
 {
     return options.alphaOverride ? std::clamp(options.alpha, 0, kMaxAlpha) : 0;
@@ -112,7 +125,8 @@ int ClampedAlpha(QDS_MovieServices::MovieClipOptions const& options)
 
 bool QDSApplication::CanPlay() const
 {
-    return m_workingDoc && QDS_ExportServices::Hook().Get() && QDS_MovieServices::Hook().Get();
+    return m_workingDoc && OfferedExportServices(QDS_ExportServices::Service::QuickTimeMovie) &&
+           QDS_MovieServices::Hook().Get();
 }
 
 // --- playing and previewing ---
@@ -202,13 +216,15 @@ void QDSApplication::OnQuickFlashExport()
 
 void QDSApplication::OnUpdateQuickFlashExport(GUT_CmdUI* cmdUI)
 {
-    cmdUI->SetEnabled(CanPlay() && AS_GlobalCellIteratorObservable.GetDopeSheet() && !IsToolBusy());
+    cmdUI->SetEnabled(m_workingDoc && OfferedExportServices(QDS_ExportServices::Service::FlashMovie) &&
+                      QDS_MovieServices::Hook().Get() && AS_GlobalCellIteratorObservable.GetDopeSheet() &&
+                      !IsToolBusy());
 }
 
 void QDSApplication::ExportAndPlay(QDS_ExportServices::Format format, AS_SceneExportIterator const& frames,
                                    UT_String const& extension, bool withReport)
 {
-    QDS_ExportServices* exports = QDS_ExportServices::Hook().Get();
+    QDS_ExportServices* exports = OfferedExportServices(ExportServiceOf(format));
     std::unique_ptr<QDS_MovieExporter> exporter = exports ? exports->CreateExporter(format) : nullptr;
     if (!exporter || !QDS_MovieServices::Hook().Get())
         return;
@@ -264,7 +280,7 @@ void QDSApplication::ShowQuickTimePlayback(PL_FileSpec const& movie, UT_String c
 
 void QDSApplication::OnAppExport()
 {
-    QDS_ExportServices* exports = QDS_ExportServices::Hook().Get();
+    QDS_ExportServices* exports = OfferedExportServices(QDS_ExportServices::Service::UserExport);
     if (!m_workingDoc || !exports)
         return;
     std::optional<VL_DrawingView> view = DrawingViewCopy(m_environments[QDS_ViewWiring::kDrawing]);
@@ -286,7 +302,7 @@ void QDSApplication::OnAppExport()
 
 void QDSApplication::OnUpdateAppExport(GUT_CmdUI* cmdUI)
 {
-    cmdUI->SetEnabled(m_workingDoc && QDS_ExportServices::Hook().Get() &&
+    cmdUI->SetEnabled(m_workingDoc && OfferedExportServices(QDS_ExportServices::Service::UserExport) &&
                       AS_GlobalCellIteratorObservable.GetDopeSheet());
 }
 
@@ -313,7 +329,7 @@ void QDSApplication::ImportWithCommand(PL_FileSpec const& file, char const* prog
 
 void QDSApplication::OnFileImportFlashmovie()
 {
-    QDS_ExportServices* exports = QDS_ExportServices::Hook().Get();
+    QDS_ExportServices* exports = OfferedExportServices(QDS_ExportServices::Service::FlashImport);
     if (!m_workingDoc || !exports)
         return;
     PL_FileSpec movies;
@@ -333,7 +349,7 @@ void QDSApplication::OnFileImportFlashmovie()
 
 void QDSApplication::OnUpdateFileImportFlashmovie(GUT_CmdUI* cmdUI)
 {
-    cmdUI->SetEnabled(m_workingDoc && QDS_ExportServices::Hook().Get());
+    cmdUI->SetEnabled(m_workingDoc && OfferedExportServices(QDS_ExportServices::Service::FlashImport));
 }
 
 void QDSApplication::OnFileImportMovieClip()

@@ -15,9 +15,9 @@ class UT_String;
 class VL_DrawingView;
 
 // What the application asks of the movie and SWF export code: the exporters that play and preview the animation,
-// the export dialog, and SWF import. The export code installs itself; until then the commands that need it stay
-// disabled. None of these shows a message of its own for a failure: it throws a std::exception, and the
-// application tells the user.
+// the export dialog, and SWF import. The export code installs itself and says which of these it offers; the commands
+// that need one it does not offer (or all of them, before it is installed) stay disabled. None of these shows a message
+// of its own for a failure: it throws a std::exception, and the application tells the user.
 class QDS_ExportServices
 {
 public:
@@ -27,8 +27,19 @@ public:
         FlashMovie,     // previewed in the same dialog
     };
 
+    // What a command needs of the export code.
+    enum class Service
+    {
+        QuickTimeMovie, // CreateExporter(Format::QuickTimeMovie)
+        FlashMovie,     // CreateExporter(Format::FlashMovie)
+        UserExport,     // DoUserExport
+        FlashImport,    // GetFlashFilter and CreateFlashImport
+    };
+
     virtual ~QDS_ExportServices() = default;
 
+    // Whether the service is there; the operations of one that is not are never called.
+    virtual bool Offers(Service service) const = 0;
     // A fresh exporter for one export; null when the format is not offered.
     virtual std::unique_ptr<QDS_MovieExporter> CreateExporter(Format format) = 0;
     // The export dialog and the export it asks for: false when the user cancelled. Otherwise the written file,

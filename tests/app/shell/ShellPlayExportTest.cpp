@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -113,6 +114,10 @@ private:
 class FakeExportServices : public QDS_ExportServices
 {
 public:
+    bool Offers(Service service) const override
+    {
+        return std::find(missing.begin(), missing.end(), service) == missing.end();
+    }
     std::unique_ptr<QDS_MovieExporter> CreateExporter(Format format) override
     {
         return std::make_unique<FakeExporter>(format, script, records);
@@ -134,6 +139,7 @@ public:
         return std::make_unique<FakeImport>(importFailure);
     }
 
+    std::vector<Service> missing;
     ExportScript script;
     std::vector<ExportRecord> records;
     PL_FileSpec userExportFile;
@@ -290,6 +296,41 @@ TEST_F(ShellPlayExportTest, TheMovieCommandsStayDisabledUntilTheirServicesAreIns
     for (char const* id : kServiceCommands)
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_FALSE(Enabled("animationSettings"));
+}
+
+// Export code that has only some of its services turns on only the commands they carry.
+TEST_F(ShellPlayExportTest, ACommandTurnsOnOnlyWhenTheExportCodeOffersItsService)
+{
+    StartWithNewProject();
+    UT_Hook<QDS_ExportServices*>::ScopedOverride const exports(QDS_ExportServices::Hook(), &m_exports);
+    UT_Hook<QDS_MovieServices*>::ScopedOverride const movies(QDS_MovieServices::Hook(), &m_movies);
+    using Service = QDS_ExportServices::Service;
+    struct Row
+    {
+        Service missing;
+        std::vector<char const*> disabled;
+    };
+    std::vector<Row> const rows{
+        {Service::QuickTimeMovie, {"playMovie", "playScene", "playAllScenes", "playSelectedScenes"}},
+        {Service::FlashMovie, {"quickExport"}},
+        {Service::UserExport, {"export"}},
+        {Service::FlashImport, {"importVectorMovie"}},
+    };
+    for (Row const& row : rows) {
+        m_exports.missing = {row.missing};
+        for (char const* id : kServiceCommands) {
+            bool const off = std::find_if(row.disabled.begin(), row.disabled.end(), [&](char const* disabled) {
+                                 return std::string(disabled) == id;
+                             }) != row.disabled.end();
+            EXPECT_EQ(Enabled(id), !off) << id << " without service " << static_cast<int>(row.missing);
+        }
+    }
+
+    // A shortcut reaching a command whose service is missing does nothing.
+    m_exports.missing = {Service::FlashMovie};
+    m_application->OnQuickFlashExport();
+    EXPECT_TRUE(m_exports.records.empty());
+    EXPECT_TRUE(m_movies.playbacks.empty());
 }
 
 TEST_F(ShellPlayExportTest, PlayingExportsATemporaryMovieShowsItAndRemovesIt)

@@ -1,6 +1,9 @@
 #include "FlashExportTestSupport.h"
 
+#include "document/flash/FL_FlashExport.h"
+#include "document/scene/AS_CellIterator.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
+#include "document/scene/AS_SceneExportIterator.h"
 #include "document/swfmodel/flaCharacterInfo.h"
 #include "document/swfmodel/flaColorXForm.h"
 #include "document/swfmodel/flaFrame.h"
@@ -65,6 +68,20 @@ void FlashTestExpose(Level& level, std::vector<char const*> const& cells, MakeCo
 }
 
 } // namespace
+
+bool ExportWholeProject(FL_FlashExport& engine, CAnimationSetObj* project, PL_FileSpec const& file)
+{
+    AS_SceneExportIterator scenes;
+    scenes.InitIterator(project);
+    AS_SceneExportIterator preparation(scenes);
+    AS_CellIterator iterator;
+    while (preparation.GetNextIterator(iterator))
+        engine.PrepareScene(iterator);
+    engine.BeginExport(scenes.GetTotalNbOfFrames());
+    while (scenes.GetNextIterator(iterator))
+        engine.ExportScene(iterator);
+    return engine.EndExport(file);
+}
 
 AS_BitmapLevelObj* MakeBitmapLevel(char const* name, DopeSheetLevelId id, std::vector<char const*> const& cells,
                                    bool withAlpha, unsigned int width, unsigned int height)

@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+class CAnimationSetObj;
+class FL_FlashExport;
+class PL_FileSpec;
 class flaGeometry;
 class flaMovie;
 
@@ -18,6 +21,10 @@ AS_BitmapLevelObj* MakeBitmapLevel(char const* name, DopeSheetLevelId id, std::v
                                    bool withAlpha, unsigned int width = 32, unsigned int height = 24);
 // A vector level showing an empty vector drawing in the frames of the pattern.
 AS_VectorGraphicLevelObj* MakeVectorLevel(char const* name, DopeSheetLevelId id, std::vector<char const*> const& cells);
+
+// Both passes of the engine over every scene of the project, as the exporter drives them, then the file; false
+// when it could not be written.
+bool ExportWholeProject(FL_FlashExport& engine, CAnimationSetObj* project, PL_FileSpec const& file);
 
 // Stands in for the vector drawing exporter: places one empty shape per drawing (two for levels named with a
 // trailing '+', as a drawing with text does), sets the clip depth from the mask count as counted beforehand, and

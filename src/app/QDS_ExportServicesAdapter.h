@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/shell/QDS_ExportServices.h"
+
+// The shell's way to the exporters: it offers what has been built so far (the SWF exporter, so Preview as SWF)
+// and says so through Offers; everything else stays disabled in the shell.
+class QDS_ExportServicesAdapter : public QDS_ExportServices
+{
+public:
+    bool Offers(Service service) const override;
+    std::unique_ptr<QDS_MovieExporter> CreateExporter(Format format) override;
+    bool DoUserExport(CAnimationSetObj* animationSet, VL_DrawingView* view, PL_FileSpec& file, bool& play,
+                      UT_String& report, QWidget* parent) override;
+    UT_String GetFlashFilter() override;
+    std::unique_ptr<UT_Command> CreateFlashImport(PL_FileSpec const& file, UT_String const& name, CDopeSheetObj& scene,
+                                                  CAnimationSetObj& animationSet, UT_Progress& progress) override;
+};
+
+// Installs the adapter for the rest of the process.
+void InstallExportServices();
