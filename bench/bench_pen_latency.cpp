@@ -22,10 +22,10 @@ constexpr int kSamplesPerDrain = 10;
 using Probe = UT_Hook<std::function<bool()>>::ScopedOverride;
 
 // Counts what reaches the tool: messages and the samples in their runs.
-class CountingToolManager : public QuietToolManager<DT_ToolManager>
+class CountingToolManager : public QuietCanvasToolManager<DT_ToolManager>
 {
 public:
-    CountingToolManager() : QuietToolManager("CountingToolManager") {}
+    CountingToolManager() : QuietCanvasToolManager("CountingToolManager") {}
     bool HandleToolMessage(DrawingViewToolMessage message, PL_Keyboard::Flags, UT_Point const*, float*, int count,
                            PL_Window const&) override
     {
