@@ -327,3 +327,27 @@ TEST(TimelineTimelineRuler, MinimalWidthReachesTheFarthestOfMarkerAndRange)
     strip.ruler.SetEndFrameRange(10);
     EXPECT_EQ(strip.ruler.GetMinimalWidth(), 328);
 }
+
+TEST(TimelineTimelineRuler, ANewCellWidthGivesTheMarkerItsLastCellInThatWidth)
+{
+    TimelineRulerStrip strip;
+    for (int cw : {16, 4}) {
+        strip.ruler.SetCellWidth(cw);
+        EXPECT_EQ(strip.ruler.GetMarker().GetMaxCellIndex(), strip.ruler.GetWidth() / cw - 1) << cw;
+    }
+}
+
+TEST(TimelineTimelineRuler, AnEndClampedToWhereItWasTellsNobody)
+{
+    TimelineRulerStrip strip;
+    strip.ruler.SetPlaybackRangeFree(true);
+    strip.ruler.SetStartFrameRange(5);
+    strip.ruler.SetEndFrameRange(5);
+    TL_RangeBar& bar = strip.ruler.GetRangeBar();
+    strip.listener.m_codes.clear();
+    bar.SetEndRangePos(1);
+    EXPECT_EQ(bar.GetMaxCellIndex(), 5);
+    EXPECT_TRUE(strip.listener.m_codes.empty());
+    bar.SetEndRangePos(7);
+    EXPECT_EQ(strip.listener.m_codes, (std::vector<int>{0}));
+}
