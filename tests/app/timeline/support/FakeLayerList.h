@@ -154,8 +154,25 @@ public:
     void ShowAll(bool show) override { Record("ShowAll " + std::to_string(show)); }
     bool TestHidedLayer() override { return false; }
     bool IsSelectionComplete() const override { return m_selectionComplete; }
-    int GetEffectiveStartFrame() override { return m_effectiveStart; }
-    int GetEffectiveNumberOfFrames(bool) override { return m_effectiveFrames; }
+    // Over the rows with frames that are not cameras, pegs or sounds, as the scene binding counts them.
+    int GetEffectiveStartFrame() override
+    {
+        int start = INT_MAX;
+        for (const auto& row : m_rows) {
+            if (CountsForEffectiveRange(*row))
+                start = std::min(start, row->GetTrack().GetStartFrame());
+        }
+        return start == INT_MAX ? 0 : start;
+    }
+    int GetEffectiveNumberOfFrames(bool withGhost) override
+    {
+        int end = 0;
+        for (const auto& row : m_rows) {
+            if (CountsForEffectiveRange(*row))
+                end = std::max(end, row->GetMaximumFrame(withGhost) + 1);
+        }
+        return std::max(end - GetEffectiveStartFrame(), 0);
+    }
     int GetNumberOfFrames(bool withGhost) override
     {
         int frames = 0;
@@ -276,8 +293,6 @@ public:
     bool m_menuHandled = true;
     bool m_solo = false;
     int m_currentScene = 0;
-    int m_effectiveStart = 0;
-    int m_effectiveFrames = 0;
     int m_maxFrames = 16000;
     int m_dragObjectFrames = 1;
     DD_DropMode m_dropMode;
@@ -285,6 +300,11 @@ public:
 
 private:
     void Record(const std::string& call) { m_calls.push_back(call); }
+    static bool CountsForEffectiveRange(const TL_Layer& row)
+    {
+        return row.GetTrack().GetNumberOfFrames() > 0 && !dynamic_cast<const TL_CameraLayer*>(&row) &&
+               !dynamic_cast<const TL_PegLayer*>(&row) && !dynamic_cast<const TL_SoundLayer*>(&row);
+    }
 
     std::vector<std::unique_ptr<TL_Layer>> m_rows;
 };
