@@ -54,6 +54,8 @@ int TL_Layer::GetRadioButtonExtent()
 
 void TL_Layer::SetBasicWindow(TL_BasicWindow* window)
 {
+    if (window != GetBasicWindow())
+        m_minimalWidth = -1;
     m_visibilityButton.SetBasicWindow(window);
     m_collapseControl.SetBasicWindow(window);
     TL_GenericVisualControl::SetBasicWindow(window);
@@ -61,6 +63,9 @@ void TL_Layer::SetBasicWindow(TL_BasicWindow* window)
 
 void TL_Layer::SetSize(int width, int height)
 {
+    // The layers pane sizes every row at every layout: most of the time nothing changes.
+    if (width == GetWidth() && height == GetHeight())
+        return;
     TL_GenericVisualControl::SetSize(width, height);
     PlaceToggles();
 }
@@ -76,6 +81,7 @@ void TL_Layer::PlaceToggles()
 void TL_Layer::SetDepth(int depth)
 {
     m_depth = depth;
+    m_minimalWidth = -1;
     PlaceToggles();
 }
 
@@ -208,16 +214,22 @@ TL_VisualControl* TL_Layer::OnLeftButtonDown(int x, int y, PL_Keyboard::Flags fl
 
 int TL_Layer::GetMinimalWidth() const
 {
+    if (m_minimalWidth >= 0)
+        return m_minimalWidth;
     int nameWidth = 0;
-    if (TL_BasicWindow* window = GetBasicWindow()) {
+    TL_BasicWindow* window = GetBasicWindow();
+    if (window) {
         TL_GraphicToolbox toolbox(window);
         int nameHeight = 0;
         toolbox.ComputeTextDimensions(GetHeight() - 4, m_name, nameWidth, nameHeight,
                                       m_special ? static_cast<unsigned long>(TL_GraphicToolbox::kItalic) : 0UL);
     }
     const TL_Bitmap& mark = AnnotationImage();
-    return m_visibilityButton.GetWidth() + (m_depth - 1) * kLayerIndent + m_collapseControl.GetWidth() +
-           GetLayerImage().GetWidth() + nameWidth + mark.GetWidth() + 48;
+    const int width = m_visibilityButton.GetWidth() + (m_depth - 1) * kLayerIndent + m_collapseControl.GetWidth() +
+                      GetLayerImage().GetWidth() + nameWidth + mark.GetWidth() + 48;
+    if (window)
+        m_minimalWidth = width;
+    return width;
 }
 
 // ---- Track ----

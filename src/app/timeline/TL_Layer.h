@@ -83,7 +83,11 @@ public:
     TL_Track& GetTrack() { return m_track; }
     const TL_Track& GetTrack() const { return m_track; }
     const UT_String& GetName() const { return m_name; }
-    void SetName(const UT_String& name) { m_name = name; }
+    void SetName(const UT_String& name)
+    {
+        m_name = name;
+        m_minimalWidth = -1;
+    }
     int GetDepth() const { return m_depth; }
     void SetDepth(int depth);
     void SetHasChildsAndCollapsed(bool hasChildren, bool collapsed, bool hasChildElements, bool showChildElements);
@@ -110,7 +114,11 @@ public:
     bool IsCurrent() const { return m_current; }
     void SetAnnotation(const UT_String& annotation) { m_annotation = annotation; }
     const UT_String& GetAnnotation() const { return m_annotation; }
-    void SetSpecialFlag(bool special) { m_special = special; }
+    void SetSpecialFlag(bool special)
+    {
+        m_special = special;
+        m_minimalWidth = -1;
+    }
     bool IsSpecial() const { return m_special; }
     void SetExcluded(bool excluded) { m_excluded = excluded; }
     bool IsExcluded() const { return m_excluded; }
@@ -120,7 +128,7 @@ public:
     int GetGhostStartFrame() const { return m_ghostStart; }
     int GetGhostLength() const { return m_ghostLength; }
     unsigned long GetGhostColor() const { return m_ghostColor; }
-    // What the layers pane needs to show the whole header.
+    // What the layers pane needs to show the whole header; measured once while the name, depth and look stay.
     int GetMinimalWidth() const;
     TL_RadioButton& GetVisibilityButton() { return m_visibilityButton; }
     TL_CollapseExpandControl& GetCollapseExpandControl() { return m_collapseControl; }
@@ -189,4 +197,6 @@ private:
     UT_String m_annotation;
     bool m_special;
     bool m_excluded;
+    // Measuring text opens a painter: the layers pane asks for every row at every layout.
+    mutable int m_minimalWidth = -1;
 };

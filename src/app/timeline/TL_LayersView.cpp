@@ -86,8 +86,9 @@ void TL_LayersControl::OnNotified(TL_Notifier*)
 
 void TL_LayersControl::SetSize(int width, int height)
 {
+    const bool sameWidth = width == GetWidth();
     TL_GenericVisualControl::SetSize(width, height);
-    if (!m_layerList)
+    if (!m_layerList || sameWidth)
         return;
     for (int i = 0; i < m_layerList->GetNumberOfLayers(); ++i) {
         TL_Layer* row = m_layerList->GetLayer(i);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/timeline/TL_ScrollVisualControl.h"
+#include "app/timeline/TL_Selection.h"
 #include "app/timeline/toolkit/TL_BasicWindow.h"
 #include "app/timeline/toolkit/TL_GenericVisualControl.h"
 #include "app/timeline/toolkit/TL_Listener.h"
