@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 // A range of cells in one track. No cells means the whole row.
@@ -51,9 +52,9 @@ public:
     bool GotoLayer(int layer);
 
     int GetNumberOfLayers() const { return static_cast<int>(m_layers.size()); }
-    int GetLayerIndex(int i) const { return m_layers[static_cast<size_t>(i)]; }
+    int GetLayerIndex(int i) const { return m_layers[static_cast<std::size_t>(i)]; }
     // The range of the i-th entry.
-    const TL_CellsSelection& GetCellsAt(int i) const { return m_cells[static_cast<size_t>(i)]; }
+    const TL_CellsSelection& GetCellsAt(int i) const { return m_cells[static_cast<std::size_t>(i)]; }
     bool IsLayerIncluded(int layer) const { return Find(layer) >= 0; }
     bool IsCellIncluded(int layer, int frame) const;
     // A layer already included keeps its entry and its range.

@@ -369,3 +369,19 @@ TEST(TimelineLayerRows, CurrentLookFollowsThePreference)
     }
     preferences.m_selectionAlwaysVisible = kept;
 }
+
+TEST(TimelineLayerRows, TheMinimalWidthFollowsTheNameDepthAndLook)
+{
+    RecordingBasicWindow window(new RecordingWindowImplementation);
+    auto layer = LayerRows_Element(1, false, false);
+    layer->SetBasicWindow(&window);
+    const int plain = layer->GetMinimalWidth();
+    EXPECT_EQ(layer->GetMinimalWidth(), plain);
+    layer->SetName(UT_String("A much longer element name"));
+    const int longer = layer->GetMinimalWidth();
+    EXPECT_GT(longer, plain);
+    layer->SetDepth(3);
+    EXPECT_EQ(layer->GetMinimalWidth(), longer + 40);
+    layer->SetSpecialFlag(true);
+    EXPECT_NE(layer->GetMinimalWidth(), longer + 40) << "italic text is measured with a space after it";
+}
