@@ -142,9 +142,11 @@ void TL_RangeBar::SetStartRangePos(int cell)
 
 void TL_RangeBar::SetEndRangePos(int cell)
 {
-    if (cell == m_end)
+    // Clamped to the start first, so that a move that leaves the end where it was tells nobody.
+    const int end = std::max(cell, m_start);
+    if (end == m_end)
         return;
-    m_end = std::max(cell, m_start);
+    m_end = end;
     Refresh();
     NotifyListeners(kChanged);
 }

@@ -52,13 +52,11 @@ void TL_TimelineRuler::SetSize(int width, int height)
 void TL_TimelineRuler::SetCellWidth(int cellWidth)
 {
     const int cw = std::max(cellWidth, 1);
-    SetSize(cw * kCellCount, TL_Ruler::kHeight);
-    m_rangeBar.SetSize(GetWidth(), GetHeight());
-    m_ruler.SetSize(GetWidth(), GetHeight());
-    m_marker.SetSize(GetWidth(), GetHeight());
+    // The widths first: the size gives the marker its last cell, counted in the new width.
     m_rangeBar.SetCellWidth(cw);
     m_ruler.SetCellWidth(cw);
     m_marker.SetCellWidth(cw);
+    SetSize(cw * kCellCount, TL_Ruler::kHeight);
     SetCurrentFrame(m_currentFrame, false);
     SetStartFrameRange(m_startFrame);
     SetEndFrameRange(m_endFrame);

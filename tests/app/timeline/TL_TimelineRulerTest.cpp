@@ -1,3 +1,4 @@
+#include "app/timeline/support/TimelineCanvas.h"
 #include "app/timeline/toolkit/TimelineToolkitTestSupport.h"
 
 #include "app/timeline/TL_DragSelector.h"
@@ -24,34 +25,7 @@ namespace {
 
 constexpr QRgb kTimelineRulerWhite = 0xFFFFFF;
 
-// Paints controls into a white image through a toolbox with DejaVu Sans, then reads its pixels.
-class TimelineRulerCanvas
-{
-public:
-    TimelineRulerCanvas(int width, int height) : m_image(width, height, QImage::Format_RGB32)
-    {
-        m_image.fill(Qt::white);
-        m_painter.begin(&m_image);
-        m_painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-        m_toolbox = std::make_unique<TL_GraphicToolbox>(&m_painter, &m_widget);
-    }
-    TL_GraphicToolbox& Toolbox() { return *m_toolbox; }
-    const QImage& Image()
-    {
-        m_toolbox.reset();
-        if (m_painter.isActive())
-            m_painter.end();
-        return m_image;
-    }
-    QRgb Pixel(int x, int y) { return Image().pixel(x, y) & 0xFFFFFF; }
-
-    QWidget m_widget;
-
-private:
-    QImage m_image;
-    QPainter m_painter;
-    std::unique_ptr<TL_GraphicToolbox> m_toolbox;
-};
+using TimelineRulerCanvas = TimelineCanvas;
 
 // Restores plain frame numbering after a test that changed it.
 class TimelineRulerNumbering
@@ -352,4 +326,28 @@ TEST(TimelineTimelineRuler, MinimalWidthReachesTheFarthestOfMarkerAndRange)
     strip.ruler.SetStartFrameRange(0);
     strip.ruler.SetEndFrameRange(10);
     EXPECT_EQ(strip.ruler.GetMinimalWidth(), 328);
+}
+
+TEST(TimelineTimelineRuler, ANewCellWidthGivesTheMarkerItsLastCellInThatWidth)
+{
+    TimelineRulerStrip strip;
+    for (int cw : {16, 4}) {
+        strip.ruler.SetCellWidth(cw);
+        EXPECT_EQ(strip.ruler.GetMarker().GetMaxCellIndex(), strip.ruler.GetWidth() / cw - 1) << cw;
+    }
+}
+
+TEST(TimelineTimelineRuler, AnEndClampedToWhereItWasTellsNobody)
+{
+    TimelineRulerStrip strip;
+    strip.ruler.SetPlaybackRangeFree(true);
+    strip.ruler.SetStartFrameRange(5);
+    strip.ruler.SetEndFrameRange(5);
+    TL_RangeBar& bar = strip.ruler.GetRangeBar();
+    strip.listener.m_codes.clear();
+    bar.SetEndRangePos(1);
+    EXPECT_EQ(bar.GetMaxCellIndex(), 5);
+    EXPECT_TRUE(strip.listener.m_codes.empty());
+    bar.SetEndRangePos(7);
+    EXPECT_EQ(strip.listener.m_codes, (std::vector<int>{0}));
 }
