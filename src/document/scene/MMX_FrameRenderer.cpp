@@ -17,6 +17,7 @@
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_RendererAdaptor.h"
 
+#include <functional>
 #include <vector>
 
 namespace MMX_FrameRendererParts {
@@ -137,34 +138,42 @@ void MMX_FrameRenderer::Render(const AS_CellIterator& iterator)
         RenderLevels(&iterator, iterator.GetCurrentFrame());
 }
 
-void MMX_FrameRenderer::RenderScene(int frame)
+void MMX_FrameRenderer::DrawFrame(const std::function<void(CGraphicOps&)>& draw)
 {
-    if (!m_scene || !m_canvas || !m_graphicOps || !m_view || !m_compositionOrder)
-        return;
     CGraphicOps& ops = *m_graphicOps;
     const MMX_FrameRendererParts::RenderBinding binding(ops, *m_scene, m_canvas);
+    // A canvas that cannot draw leaves the frame undrawn.
     if (!m_canvas->BeginDraw(false, true))
         return;
     GR_RendererAdaptor* adaptor = ops.GetRenderer();
     if (adaptor)
         adaptor->StartNewImage();
-    AS_CameraLevelObj* camera = m_scene->GetCurrentCamera();
-    m_view->SetCamera(camera);
-    if (camera)
-        m_view->SetAspectRatio(MMX_FrameRendererParts::AspectOf(camera->GetWidth(), camera->GetHeight()));
-    AS_DopeSheetRenderData renderData;
-    AS_DopeSheetCompositor().Compose(&renderData, m_compositionOrder.get(), frame, kNoLevelId, camera, false, false,
-                                     false, true, VL_View::CameraView);
-    VS_Vector sceneMin;
-    VS_Vector sceneMax;
-    renderData.GetBoundingCube(sceneMin, sceneMax);
-    m_view->SetSceneBox(sceneMin, sceneMax);
-    m_view->SetCompositionOrder(m_compositionOrder.get());
-    m_view->SetupGraphicOps(ops, frame);
-    AS_DopeSheetRenderer().Draw(ops, renderData, nullptr);
+    draw(ops);
     if (adaptor)
         adaptor->FinishImage();
     m_canvas->EndDraw(true);
+}
+
+void MMX_FrameRenderer::RenderScene(int frame)
+{
+    if (!m_scene || !m_canvas || !m_graphicOps || !m_view || !m_compositionOrder)
+        return;
+    DrawFrame([&](CGraphicOps& ops) {
+        AS_CameraLevelObj* camera = m_scene->GetCurrentCamera();
+        m_view->SetCamera(camera);
+        if (camera)
+            m_view->SetAspectRatio(MMX_FrameRendererParts::AspectOf(camera->GetWidth(), camera->GetHeight()));
+        AS_DopeSheetRenderData renderData;
+        AS_DopeSheetCompositor().Compose(&renderData, m_compositionOrder.get(), frame, kNoLevelId, camera, false, false,
+                                         false, true, VL_View::CameraView);
+        VS_Vector sceneMin;
+        VS_Vector sceneMax;
+        renderData.GetBoundingCube(sceneMin, sceneMax);
+        m_view->SetSceneBox(sceneMin, sceneMax);
+        m_view->SetCompositionOrder(m_compositionOrder.get());
+        m_view->SetupGraphicOps(ops, frame);
+        AS_DopeSheetRenderer().Draw(ops, renderData, nullptr);
+    });
 }
 
 void MMX_FrameRenderer::RenderLevels(const AS_CellIterator* iterator, int frame)
@@ -184,19 +193,11 @@ void MMX_FrameRenderer::RenderLevels(const AS_CellIterator* iterator, int frame)
             if (AS_DopeSheetLevelObj* level = order->GetLevelVisiblePtr(AS_COVisIdx::kExposureGroup, index))
                 levels.push_back(level);
     }
-    CGraphicOps& ops = *m_graphicOps;
-    const MMX_FrameRendererParts::RenderBinding binding(ops, *m_scene, m_canvas);
-    if (!m_canvas->BeginDraw(false, true))
-        return;
-    GR_RendererAdaptor* adaptor = ops.GetRenderer();
-    if (adaptor)
-        adaptor->StartNewImage();
-    m_view->SetupGraphicOps(ops, frame);
-    for (AS_DopeSheetLevelObj* level : levels)
-        level->Draw(ops, frame);
-    if (adaptor)
-        adaptor->FinishImage();
-    m_canvas->EndDraw(true);
+    DrawFrame([&](CGraphicOps& ops) {
+        m_view->SetupGraphicOps(ops, frame);
+        for (AS_DopeSheetLevelObj* level : levels)
+            level->Draw(ops, frame);
+    });
 }
 
 std::pair<unsigned, unsigned> MMX_FrameRenderer::GetCanvasSize() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -43,6 +44,9 @@ public:
 
 private:
     void ReleaseView();
+    // Binds the scene's palettes and the canvas to the context and brackets the drawing with the canvas's and the
+    // adaptor's frame.
+    void DrawFrame(const std::function<void(CGraphicOps&)>& draw);
     void RenderScene(int frame);
     void RenderLevels(const AS_CellIterator* iterator, int frame);
 
