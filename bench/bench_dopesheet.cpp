@@ -1,7 +1,8 @@
 // The exposure sheet over a scene of 200 vector levels and 5000 frames (50 drawings a level, each held 100 frames),
 // thumbnails on, beside a QTableView over a plain model of the same size doing the same work:
 // - a colour edit (the sheet queues the visible cells and marks stale the pictures of drawings using the colour;
-//   the table repaints its visible cells), with the drawings the edit loaded counted: only those in view;
+//   the table repaints its visible cells); the drawings in view are unloaded before each edit, and the loads the
+//   edit makes are counted against them: it loads those in view and no others;
 // - the refresh after a level is added (the sheet follows the command's notice; the table inserts a column);
 // - painting the grid once (the table paints its cells).
 // The drawings start unloaded and load through a counting loader, as drawings of a project opened from disk do.
@@ -34,7 +35,9 @@
 #include <QApplication>
 #include <QTableView>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -110,15 +113,43 @@ struct Sheet
         CAnimationSetObj::s_pAS = nullptr;
     }
 
-    // The drawing is written (through the loader, which keeps nothing) and unloaded: it loads again on first use.
+    // The drawing is written (through the loader, which keeps nothing) and read back as a project opened from disk
+    // reads it: its file is known and its content loads on first use.
     void Unload(AS_DopeSheetDrawingObj& drawing)
     {
         drawing.SetCreator(&loader);
         drawing.SetDrawingObj(new GR_VectorDrawingObj());
         DB_MemFile file;
-        CPersistentStore store(file, false);
-        drawing.Store(store);
+        CPersistentStore out(file, false);
+        drawing.Store(out);
         drawing.DeleteDrawing();
+        file.Reset();
+        CPersistentStore in(file, false);
+        drawing.Load(in);
+    }
+
+    // Unloads the drawings of the cells in view, so that the next edit must load what it asks about; answers how
+    // many there were.
+    long UnloadInView()
+    {
+        DS_DopeSheetGrid* grid = view->GetImpl()->GetGrid();
+        QWidget* port = grid->viewport();
+        const int top = grid->rowAt(0);
+        const int bottom = grid->rowAt(port->height() - 1) < 0 ? kFrames - 1 : grid->rowAt(port->height() - 1);
+        const int left = grid->columnAt(0);
+        const int right = grid->columnAt(port->width() - 1) < 0 ? kLevels - 1 : grid->columnAt(port->width() - 1);
+        const AS_SPCompositionOrder* order = scene->GetSPCompositionOrder();
+        std::set<AS_DopeSheetDrawingObj*> inView;
+        for (int column = std::max(0, left); column <= right; ++column) {
+            auto* level =
+                dynamic_cast<AS_VectorGraphicLevelObj*>(order->GetLevelVisiblePtr(AS_COVisIdx::kExposureGroup, column));
+            for (int row = std::max(0, top); level && row <= bottom; ++row)
+                if (AS_DopeSheetDrawingObj* drawing = level->GetDrawing(static_cast<unsigned>(row)))
+                    inView.insert(drawing);
+        }
+        for (AS_DopeSheetDrawingObj* drawing : inView)
+            Unload(*drawing);
+        return static_cast<long>(inView.size());
     }
 
     CountingLoader loader;
@@ -202,15 +233,21 @@ void BM_SheetColorEdit(benchmark::State& state)
     Sheet& sheet = TheSheet();
     const long before = sheet.loader.loads;
     long edits = 0;
+    long inView = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        inView = sheet.UnloadInView();
+        state.ResumeTiming();
         CM_GlobalColorEditorObservable.UpdateAllObserver(nullptr, CM_ColorUpdateData(CM_ColorId_t(kUsedColor)));
         sheet.view->GetImpl()->GetGrid()->viewport()->repaint();
         ++edits;
     }
-    state.counters["loaded_by_edits"] = static_cast<double>(sheet.loader.loads - before);
-    // Since the project opened: the drawings the window has shown, of the scene's 10000.
+    // Per edit, the drawings it loaded against those of the cells in view (unloaded before each edit): equal when
+    // the edit reads no drawing out of view.
+    state.counters["loaded_per_edit"] = static_cast<double>(sheet.loader.loads - before) / std::max(1L, edits);
+    state.counters["in_view"] = static_cast<double>(inView);
+    // Since the project opened, of the scene's 10000: switching thumbnails on renders each column's first drawing.
     state.counters["loaded_in_all"] = static_cast<double>(sheet.loader.loads);
-    state.counters["edits"] = static_cast<double>(edits);
 }
 
 void BM_TableColorEdit(benchmark::State& state)

@@ -1,21 +1,18 @@
 #include "app/dopesheet/DS_MediaThumbnailMgr.h"
 
-#include "document/planning/VL_SceneViews.h"
-#include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_MediaLinkLevelObj.h"
 #include "document/scene/AS_MediaObj.h"
 #include "document/scene/AS_MediaSequence.h"
-#include "document/scene/AS_SPCompositionOrder.h"
-#include "document/scene/CDopeSheetObj.h"
+#include "document/scene/MMX_FrameRenderer.h"
+#include "document/scene/MMX_RenderUtil.h"
 #include "graphics/canvas/VS_RGBA.h"
-#include "graphics/context/CGraphicOps.h"
 #include "graphics/renderer/SR_BitMapCanvas.h"
 #include "graphics/renderer/SR_BitMapRenderer.h"
 
 #include <QColor>
 
+#include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace DS_MediaThumbnailDraw {
 
@@ -25,66 +22,25 @@ VS_RGBA OpaqueOf(unsigned long background)
                    static_cast<uint8_t>((background >> 16) & 0xFF), 255);
 }
 
-// Lets every level of the order take part in a rendering, as a picture of the whole nested scene wants, and gives
-// each its own flag back afterwards, even when drawing throws.
-class AllConsidered
+// A cell's picture lies on the cell's colour, opaque, whatever background the media's scene asks for.
+class CellCanvas : public SR_BitMapCanvasQImage
 {
 public:
-    explicit AllConsidered(AS_CompositionOrder& order) : m_order(order)
-    {
-        m_before.reserve(static_cast<size_t>(order.GetSize()));
-        for (int index = 0; index < order.GetSize(); ++index) {
-            m_before.push_back(order.IsConsidered(index));
-            order.SetConsidered(index, true);
-        }
-    }
-    ~AllConsidered()
-    {
-        for (int index = 0; index < static_cast<int>(m_before.size()) && index < m_order.GetSize(); ++index)
-            m_order.SetConsidered(index, m_before[static_cast<size_t>(index)]);
-    }
-    AllConsidered(const AllConsidered&) = delete;
-    AllConsidered& operator=(const AllConsidered&) = delete;
-
-private:
-    AS_CompositionOrder& m_order;
-    std::vector<bool> m_before;
+    explicit CellCanvas(const VS_RGBA& cellColour) { SR_BitMapCanvasQImage::SetBackground(cellColour); }
+    void SetBackground(const VS_RGBA&) override {}
 };
 
-// Draws the media frame of the scene through a camera of the picture's size on the background; null when the canvas
-// cannot be made.
-std::unique_ptr<QImage> RenderMediaFrame(const AS_MediaObj& media, CDopeSheetObj& scene, int mediaFrame,
-                                         const VS_RGBA& background)
+// The media frame through the off-screen frame renderer; null when the canvas cannot be made or nothing rendered.
+std::unique_ptr<QImage> RenderMediaFrame(AS_MediaObj& media, int mediaFrame, const VS_RGBA& background)
 {
     const int size = DS_MediaThumbnailMgr::kSize;
-    SR_BitMapCanvasQImage canvas;
-    if (!canvas.Create(size, size, 32))
-        return nullptr;
-    canvas.SetWindowPos(0, 0, size, size);
-    canvas.SetBackground(background);
+    CellCanvas canvas(background);
     SR_BitMapRenderer renderer(false, false, false, false, true, true, false);
-    // The picture's own camera: the scene keeps its cameras and its levels as they are.
-    const std::unique_ptr<AS_CameraLevelObj> camera(
-        AS_CameraLevelObj::BuildCamera(UT_String(), kNoLevelId, 1, size, size));
-    VL_CameraView view(VL_CameraView::Front, 1.0f);
-    view.SetAspectRatio(1.0);
-    view.SetReferenceAspectRatio(1.0);
-    view.SetCamera(camera.get());
-    view.SetCompositionOrder(scene.GetSPCompositionOrder());
-
-    CGraphicOps ops(&renderer);
-    ops.SetRenderMode(false);
-    ops.SetWindowCoord(UT_Rect(0, 0, size, size));
-    view.SetupGraphicOps(ops, mediaFrame);
-    ops.SetVisualCanvas(&canvas);
-    if (canvas.BeginDraw(false, true)) {
-        renderer.StartNewImage();
-        const AllConsidered considered(*scene.GetSPCompositionOrder());
-        media.Draw(ops, static_cast<unsigned>(mediaFrame));
-        renderer.FinishImage();
-        canvas.EndDraw(true);
-    }
-    ops.SetVisualCanvas(nullptr);
+    MMX_FrameRenderer frames;
+    frames.Setup(true, size, size, &canvas, nullptr, &renderer, 32);
+    if (canvas.GetImage() == nullptr ||
+        !MMX_RenderUtil::RenderMedia(frames, &media, static_cast<unsigned>(std::max(0, mediaFrame))))
+        return nullptr;
     return std::make_unique<QImage>(canvas.GetImage()->copy());
 }
 
@@ -99,12 +55,11 @@ QImage DS_MediaThumbnailMgr::GetPixmap(const AS_MediaLinkLevelObj* level, int fr
         return picture;
     const VS_RGBA opaque = DS_MediaThumbnailDraw::OpaqueOf(background);
     picture.fill(QColor(opaque.r, opaque.g, opaque.b));
-    const AS_MediaObj* media = sequence->GetMediaObj();
-    CDopeSheetObj* scene = media && media->Load() ? media->GetDopeSheet() : nullptr;
-    if (!scene)
+    AS_MediaObj* media = sequence->GetMediaObj();
+    if (!media || !media->Load())
         return picture;
     if (const std::unique_ptr<QImage> rendered =
-            DS_MediaThumbnailDraw::RenderMediaFrame(*media, *scene, sequence->GetFrameInMediaObj(frame), opaque))
+            DS_MediaThumbnailDraw::RenderMediaFrame(*media, sequence->GetFrameInMediaObj(frame), opaque))
         return *rendered;
     return picture;
 }

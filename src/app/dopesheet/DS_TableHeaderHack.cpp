@@ -46,7 +46,6 @@ DS_TableHeaderHack::Mark DS_TableHeaderHack::CurrentMark() const
 
 void DS_TableHeaderHack::mousePressEvent(QMouseEvent* event)
 {
-    QHeaderView::mousePressEvent(event);
     const int position = event->position().toPoint().x();
     const int visual = visualIndexAt(position);
     // A press on a section's edge resizes it; only a press inside can move it.
@@ -55,12 +54,25 @@ void DS_TableHeaderHack::mousePressEvent(QMouseEvent* event)
     m_pressPosition = position;
     m_handle = m_pressed ? visual : -1;
     m_dropLine = -1;
+    if (!m_pressed) {
+        QHeaderView::mousePressEvent(event);
+        return;
+    }
+    // The drag is ours: Qt's own move would float a copy of the section over the drop place and hide the marks.
+    // The header still takes the press as a click, which selects the column.
+    setSectionsMovable(false);
+    QHeaderView::mousePressEvent(event);
+    setSectionsMovable(true);
 }
 
 void DS_TableHeaderHack::mouseMoveEvent(QMouseEvent* event)
 {
-    QHeaderView::mouseMoveEvent(event);
-    if (!m_pressed || !(event->buttons() & Qt::LeftButton))
+    // While a section is held, the pointer moves it; it does not sweep a column selection.
+    if (!m_pressed) {
+        QHeaderView::mouseMoveEvent(event);
+        return;
+    }
+    if (!(event->buttons() & Qt::LeftButton))
         return;
     const int position = event->position().toPoint().x();
     if (!m_moving && std::abs(position - m_pressPosition) < QApplication::startDragDistance())
@@ -76,8 +88,14 @@ void DS_TableHeaderHack::mouseMoveEvent(QMouseEvent* event)
 
 void DS_TableHeaderHack::mouseReleaseEvent(QMouseEvent* event)
 {
+    const bool moved = m_moving && m_dropLine >= 0 && m_dropLine != m_handle && m_dropLine != m_handle + 1;
+    const int handle = m_handle;
+    const int line = m_dropLine;
     EndMove();
     QHeaderView::mouseReleaseEvent(event);
+    // The grid applies the same rule as the mark and refuses what it showed as refused.
+    if (moved)
+        m_grid->columnIndexChanged(logicalIndex(handle), handle, line);
 }
 
 void DS_TableHeaderHack::EndMove()
@@ -107,10 +125,16 @@ void DS_TableHeaderHack::PaintMark(QPainter& painter, int line, Mark mark) const
         return;
     }
     // The refusal: a box two pixels thick with both diagonals, in red.
+    // Lines, not drawRect: a drawn QRect reaches one pixel past its right and bottom edges.
     const QRect box = MarkRect(line);
     painter.setPen(QPen(Qt::red, 1, Qt::SolidLine));
-    painter.drawRect(box);
-    painter.drawRect(box.adjusted(1, 1, -1, -1));
+    for (const int inset : {0, 1}) {
+        const QRect side = box.adjusted(inset, inset, -inset, -inset);
+        painter.drawLine(side.topLeft(), side.topRight());
+        painter.drawLine(side.bottomLeft(), side.bottomRight());
+        painter.drawLine(side.topLeft(), side.bottomLeft());
+        painter.drawLine(side.topRight(), side.bottomRight());
+    }
     painter.drawLine(box.topLeft(), box.bottomRight());
     painter.drawLine(box.bottomLeft(), box.topRight());
 }

@@ -3,7 +3,7 @@
 #include "app/toolbase/DT_DrawingToolManagerInterface.h"
 #include "app/views/CCanvasView.h"
 #include "app/views/CScrollDrawView.h"
-#include "document/planning/VL_SceneViews.h"
+#include "document/scene/VL_SceneViews.h"
 #include "graphics/canvas/VL_View.h"
 
 QDSEditorEnvironment::QDSEditorEnvironment(UT_String const& name, DrawingToolManagerPtr const& drawingTools,

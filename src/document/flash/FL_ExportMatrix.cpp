@@ -1,8 +1,8 @@
 #include "document/flash/FL_ExportMatrix.h"
 
 #include "document/motion/SP_Cube.h"
-#include "document/planning/VL_SceneViews.h"
 #include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/VL_SceneViews.h"
 #include "graphics/canvas/VL_View.h"
 #include "graphics/vector/VS_Matrix.h"
 

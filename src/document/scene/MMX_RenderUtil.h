@@ -1,8 +1,10 @@
 #pragma once
 
 class AS_DopeSheetDrawingObj;
+class AS_MediaObj;
 class CM_PaletteList;
 class GR_RendererAdaptor;
+class MMX_FrameRenderer;
 class VS_Canvas;
 struct VS_RGBA;
 
@@ -17,4 +19,12 @@ public:
     // palettes. A null or empty drawing only clears the canvas to its current background.
     static void RenderDrawing(AS_DopeSheetDrawingObj* drawing, const CM_PaletteList* palettes, VS_Canvas* canvas,
                               const VS_RGBA& background, GR_RendererAdaptor* adaptor);
+    // Renders a frame of the media's scene through a camera of the renderer's canvas size, with a renderer set up
+    // in scene mode. The scene is left as it was: nothing added, its current camera given back. False when the
+    // media cannot be loaded.
+    static bool RenderMedia(MMX_FrameRenderer& renderer, AS_MediaObj* media, unsigned frame);
+    // A media whose scene is one drawing level renders as that level's drawing at the frame, fitted to the canvas;
+    // any other as a scene. False when nothing was rendered.
+    static bool RenderMediaAsSceneOrDrawing(VS_Canvas* canvas, const VS_RGBA& background, GR_RendererAdaptor* adaptor,
+                                            MMX_FrameRenderer& renderer, AS_MediaObj* media, unsigned frame);
 };

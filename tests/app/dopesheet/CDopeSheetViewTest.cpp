@@ -34,6 +34,7 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QSplitter>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -604,8 +605,45 @@ TEST_F(DopeSheetRefreshTest, AColourEditMarksStaleOnlyPicturesOfDrawingsUsingIt)
 
 // --- the column header ---
 
+// The painted mark at a drop line: the red box's sides and the crossing of its diagonals, or a line in the text
+// colour with no red anywhere.
+void CDopeSheetViewTest_ExpectHeaderMarkPainted(DS_TableHeaderHack& header, int line, DS_TableHeaderHack::Mark mark)
+{
+    const QImage shot = header.viewport()->grab().toImage();
+    const int x = line < header.count() ? header.sectionViewportPosition(header.logicalIndex(line))
+                                        : header.sectionViewportPosition(header.logicalIndex(header.count() - 1)) +
+                                              header.sectionSize(header.logicalIndex(header.count() - 1));
+    const auto isRed = [&](int px, int py) {
+        const QColor c = shot.pixelColor(px, py);
+        return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    };
+    const int middle = shot.height() / 2;
+    if (mark == DS_TableHeaderHack::Mark::kRefused) {
+        const int half = header.style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &header) / 2;
+        ASSERT_GT(half, 0);
+        // A box at the header's left end is cut in half by it.
+        int probed = 0;
+        for (const QPoint probe : {QPoint(x - half, middle), QPoint(x - half + 1, middle), QPoint(x + half, middle),
+                                   QPoint(x + half - 1, middle), QPoint(x, 2), QPoint(x, shot.height() - 3)}) {
+            if (!shot.rect().contains(probe))
+                continue;
+            ++probed;
+            EXPECT_TRUE(isRed(probe.x(), probe.y())) << "no red at " << probe.x() << "," << probe.y();
+        }
+        EXPECT_GE(probed, 4);
+        return;
+    }
+    int redPixels = 0;
+    for (int py = 0; py < shot.height(); ++py)
+        for (int px = 0; px < shot.width(); ++px)
+            redPixels += isRed(px, py) ? 1 : 0;
+    EXPECT_EQ(redPixels, 0);
+    const QColor text = header.palette().color(QPalette::Text);
+    EXPECT_TRUE(shot.pixelColor(x, middle) == text || shot.pixelColor(x - 1, middle) == text);
+}
+
 // Dragging a column header shows an insertion line where the column may go and a red crossed box where the move
-// would take it away from its peg.
+// would take it away from its peg. Qt's floating copy of a dragged section would cover both: the grab shows them.
 TEST_F(DopeSheetViewTest, TheColumnHeaderMarksAllowedAndRefusedPlaces)
 {
     auto* header = qobject_cast<DS_TableHeaderHack*>(Sheet().horizontalHeader());
@@ -651,6 +689,7 @@ TEST_F(DopeSheetViewTest, TheColumnHeaderMarksAllowedAndRefusedPlaces)
         EXPECT_EQ(header->HandleIndex(), move.handle);
         EXPECT_EQ(header->DropLine(), move.line);
         EXPECT_EQ(header->CurrentMark(), mark) << move.handle << " to " << move.line;
+        CDopeSheetViewTest_ExpectHeaderMarkPainted(*header, move.line, mark);
         QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at.toPoint());
         EXPECT_FALSE(header->IsMoving());
     }

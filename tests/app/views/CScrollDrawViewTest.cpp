@@ -4,7 +4,7 @@
 #include "app/views/QDSEditorEnvironment.h"
 #include "app/views/TestDrawingView.h"
 #include "app/views/ViewsFixture.h"
-#include "document/planning/VL_SceneViews.h"
+#include "document/scene/VL_SceneViews.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/canvas/VL_View.h"
 #include "uikit/actions/GUT_ActionTarget.h"

@@ -2,7 +2,7 @@
 
 #include "app/views/FakeDrawingToolManager.h"
 #include "app/views/TestDrawingView.h"
-#include "document/planning/VL_SceneViews.h"
+#include "document/scene/VL_SceneViews.h"
 #include "graphics/canvas/VL_View.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "app/views/ViewsFixture.h"
 #include "document/planning/SPO_SettingsMgr.h"
 #include "document/planning/SP_PickableObjects.h"
-#include "document/planning/VL_SceneViews.h"
+#include "document/scene/VL_SceneViews.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_PickingColorTransform.h"
 #include "graphics/vector/GR_Point2d.h"

@@ -1,4 +1,4 @@
-#include "document/planning/VL_SceneViews.h"
+#include "document/scene/VL_SceneViews.h"
 #include "document/motion/SP_Cube.h"
 
 #include <gtest/gtest.h>
