@@ -116,24 +116,6 @@ private:
 
 } // namespace TB_CatalogFileTestDetail
 
-class CatalogFileTest : public OpenProject
-{
-protected:
-    void SetUp() override
-    {
-        OpenProject::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        m_folder = LibraryTest::FolderOf(m_dir, "Library");
-    }
-
-    PL_FileSpec Catalog() const { return LibraryTest::FileIn(m_folder, "Library.qdc"); }
-
-    QTemporaryDir m_dir;
-    PL_FileSpec m_folder;
-    UT_RecordingMessageHandler m_messages;
-    UT_MsgHandlerSetter m_messageSetter{&m_messages};
-};
-
 TEST(CatalogNames, NewNamesFollowTheParenthesisAndExtensionRules)
 {
     const TB_CatalogNode folder(nullptr, UT_String("F"), false);
