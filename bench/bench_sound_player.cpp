@@ -1,9 +1,12 @@
 // The sound player over a scene's mixer: 16 WAV cells of 4 seconds at 44100 Hz stereo, one starting every second at
 // 24 frames a second (about 20 s of sound), played at 22050 Hz stereo. Measured: the time from Play() to the first
-// buffer handed to the output (budget 20 ms), and the CPU time of the whole process while the stream plays through
-// the streaming thread on an output that reports each buffer played as soon as it is queued, beside the CPU time of
-// pulling the same mixer in a plain loop of 8192-frame buffers. The ratio is the player's overhead (budget 5 %); also
-// printed, the streaming CPU per second of sound.
+// buffer handed to the output (budget 20 ms), and the CPU time the player spends streaming the whole sound on an
+// output that reports each buffer played as soon as it is queued: its Play() on the calling thread (the first two
+// buffers) and its streaming thread, beside the CPU time of pulling the same mixer in a plain loop of 8192-frame
+// buffers on a thread of its own (and, for comparison, on the thread that opened the mixer). The output's own thread
+// is the stand-in for the device and is not counted. The ratio is the player's overhead (budget 5 %); also printed,
+// the streaming CPU per second of sound. Opening the mixer (decoding its cells)
+// happens when the player is made, before Play(), and is timed by neither side.
 #include "document/media/AS_SoundCol.h"
 #include "document/media/MMX_AudioOutput.h"
 #include "document/media/MMX_SoundBuffer.h"
@@ -83,12 +86,21 @@ MMX_SoundTrackDataIterator* PlayerBenchMixer()
     return mixer;
 }
 
+double PlayerBenchThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // Reports every buffer played as soon as it is queued, from a thread of its own (the player's lock is held while it
-// queues), and says when the first buffer arrived.
+// queues), and says when the first buffer arrived. Buffers queued from a thread other than the one that made the
+// output come from the streaming thread: the output notes that thread's CPU time at each, so the last note holds the
+// streaming thread's work up to its last buffer (all that is left after it is the wait for the last report).
 class PlayerBenchInstantOutput : public MMX_AudioOutput
 {
 public:
-    PlayerBenchInstantOutput() : m_thread([this] { Run(); }) {}
+    PlayerBenchInstantOutput() : m_owner(std::this_thread::get_id()), m_thread([this] { Run(); }) {}
     ~PlayerBenchInstantOutput() override
     {
         {
@@ -101,8 +113,12 @@ public:
     void Open(PlayedReport played) override { m_played = std::move(played); }
     void Queue(std::uint64_t tag, const void*, std::size_t frames) override
     {
+        const bool streaming = std::this_thread::get_id() != m_owner;
+        const double cpu = streaming ? PlayerBenchThreadSeconds() : 0.0;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            if (streaming)
+                m_streamingCpu = cpu;
             m_frames += frames;
             if (m_first == std::chrono::steady_clock::time_point())
                 m_first = std::chrono::steady_clock::now();
@@ -131,6 +147,12 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_first;
     }
+    // The streaming thread's CPU time at its last buffer; 0 when it queued none.
+    double StreamingCpu()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_streamingCpu;
+    }
 
 private:
     void Run()
@@ -155,6 +177,8 @@ private:
     std::deque<std::uint64_t> m_tags;
     std::chrono::steady_clock::time_point m_first;
     std::size_t m_frames = 0;
+    double m_streamingCpu = 0.0;
+    const std::thread::id m_owner;
     bool m_ending = false;
     bool m_reporting = true;
     std::thread m_thread;
@@ -176,72 +200,128 @@ void BM_PlayToFirstBuffer(benchmark::State& state)
         player->Stop();
     }
 }
-BENCHMARK(BM_PlayToFirstBuffer)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each iteration makes a player, whose mixer decodes its cells outside the timed part: a fixed count keeps the run
+// short.
+BENCHMARK(BM_PlayToFirstBuffer)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 
-// The CPU time of the whole process, all threads: the streaming work is done on threads other than the benchmark's.
-double PlayerBenchProcessSeconds()
+// The player's CPU seconds for streaming the whole mixer: its Play() on this thread and its streaming thread.
+double PlayerBenchStreamOnce(std::size_t& frames)
 {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    auto output = std::make_unique<PlayerBenchInstantOutput>();
+    PlayerBenchInstantOutput* watched = output.get();
+    std::unique_ptr<MMX_SoundPlayer> player = MMX_SoundPlayer::CreateSoundPlayer(PlayerBenchMixer(), std::move(output));
+    const double start = PlayerBenchThreadSeconds();
+    player->Play();
+    const double inPlay = PlayerBenchThreadSeconds() - start;
+    while (player->IsPlaying())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    frames = watched->Frames();
+    // A new streaming thread's CPU clock starts at 0.
+    return inPlay + watched->StreamingCpu();
 }
 
 void BM_StreamThroughPlayer(benchmark::State& state)
 {
     std::size_t frames = 0;
-    for (auto _ : state) {
-        auto output = std::make_unique<PlayerBenchInstantOutput>();
-        PlayerBenchInstantOutput* watched = output.get();
-        std::unique_ptr<MMX_SoundPlayer> player =
-            MMX_SoundPlayer::CreateSoundPlayer(PlayerBenchMixer(), std::move(output));
-        const double start = PlayerBenchProcessSeconds();
-        player->Play();
-        while (player->IsPlaying())
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        state.SetIterationTime(PlayerBenchProcessSeconds() - start);
-        frames = watched->Frames();
-    }
+    for (auto _ : state)
+        state.SetIterationTime(PlayerBenchStreamOnce(frames));
     state.counters["frames"] = double(frames);
 }
 BENCHMARK(BM_StreamThroughPlayer)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_PullMixerInALoop(benchmark::State& state)
+// Pulls the whole mixer in 8192-frame buffers, as the player does; the frames pulled.
+std::size_t PlayerBenchPullAll(MMX_SoundTrackDataIterator& mixer)
 {
     std::vector<std::int16_t> buffer(2 * kPlayerBenchBuffer);
+    std::size_t total = 0;
+    for (unsigned long frames = kPlayerBenchBuffer; mixer.FillNextBuffer(buffer.data(), frames);
+         frames = kPlayerBenchBuffer) {
+        total += frames;
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    return total;
+}
+
+// The plain loop on the thread that opened the mixer.
+void BM_PullMixerInALoop(benchmark::State& state)
+{
     std::size_t total = 0;
     for (auto _ : state) {
         std::unique_ptr<MMX_SoundTrackDataIterator> mixer(PlayerBenchMixer());
         // Opened as the player opens it, before its clock starts.
         mixer->Begin(kPlayerBenchRate, 16, 2);
-        const double start = PlayerBenchProcessSeconds();
-        total = 0;
-        for (unsigned long frames = kPlayerBenchBuffer; mixer->FillNextBuffer(buffer.data(), frames);
-             frames = kPlayerBenchBuffer) {
-            total += frames;
-            benchmark::DoNotOptimize(buffer.data());
-        }
-        state.SetIterationTime(PlayerBenchProcessSeconds() - start);
+        const double start = PlayerBenchThreadSeconds();
+        total = PlayerBenchPullAll(*mixer);
+        state.SetIterationTime(PlayerBenchThreadSeconds() - start);
     }
     state.counters["frames"] = double(total);
 }
 BENCHMARK(BM_PullMixerInALoop)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same loop on a new thread, as the player streams on a thread of its own: the mixer's freshly decoded cells are
+// then read from another core's point of view, which costs the same whether the player or a plain loop reads them.
+double PlayerBenchPullOnAThreadOnce(std::size_t& frames)
+{
+    std::unique_ptr<MMX_SoundTrackDataIterator> mixer(PlayerBenchMixer());
+    mixer->Begin(kPlayerBenchRate, 16, 2);
+    double cpu = 0;
+    std::thread worker([&] {
+        frames = PlayerBenchPullAll(*mixer);
+        // A new thread's CPU clock starts at 0.
+        cpu = PlayerBenchThreadSeconds();
+    });
+    worker.join();
+    return cpu;
+}
+
+void BM_PullMixerOnItsOwnThread(benchmark::State& state)
+{
+    std::size_t frames = 0;
+    for (auto _ : state)
+        state.SetIterationTime(PlayerBenchPullOnAThreadOnce(frames));
+    state.counters["frames"] = double(frames);
+}
+BENCHMARK(BM_PullMixerOnItsOwnThread)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The player and the loop on its own thread in turn, so that both meet the same load on a shared machine: the
+// iteration time is the player's, the counter the ratio of the sums.
+void BM_PlayerBesideLoopInTurn(benchmark::State& state)
+{
+    double player = 0;
+    double loop = 0;
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        const double ours = PlayerBenchStreamOnce(frames);
+        player += ours;
+        loop += PlayerBenchPullOnAThreadOnce(frames);
+        state.SetIterationTime(ours);
+    }
+    state.counters["ratio"] = loop > 0 ? player / loop : 0.0;
+}
+BENCHMARK(BM_PlayerBesideLoopInTurn)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int result = RunWithRatios(argc, argv, [](RatioReporter const& reporter) {
-        const double first = reporter.TimeOf("BM_PlayToFirstBuffer/manual_time");
+        const double first = reporter.TimeOf("BM_PlayToFirstBuffer/iterations:50/manual_time");
         if (first > 0)
             std::printf("Play() to the first queued buffer: %.2f ms (budget 20 ms)\n", first);
         const double streamed = reporter.TimeOf("BM_StreamThroughPlayer/manual_time");
         const double pulled = reporter.TimeOf("BM_PullMixerInALoop/manual_time");
-        PrintRatio("CPU of the mixer streamed through the player (budget 1.05)", streamed, "a plain loop", pulled);
+        const double pulledOnThread = reporter.TimeOf("BM_PullMixerOnItsOwnThread/manual_time");
+        PrintRatio("CPU of the mixer streamed through the player (budget 1.05)", streamed,
+                   "a plain loop on a thread of its own", pulledOnThread);
+        PrintRatio("the same, beside a plain loop on the thread that opened the mixer", streamed, "a plain loop there",
+                   pulled);
         const double seconds =
             double((kPlayerBenchCells - 1) * kPlayerBenchFps + kPlayerBenchCellSeconds * kPlayerBenchFps) /
             kPlayerBenchFps;
         if (streamed > 0)
             std::printf("streaming CPU: %.2f ms per second of sound\n", streamed / seconds);
+        std::printf("measured in turn (BM_PlayerBesideLoopInTurn, its ratio column): the player beside the loop on "
+                    "a thread of its own under the same load\n");
     });
     ThePlayerBenchFixture().buffers.clear();
     return result;

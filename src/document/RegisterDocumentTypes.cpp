@@ -1,5 +1,7 @@
 #include "document/RegisterDocumentTypes.h"
 
+#include "document/commands/DD_CellItrDragAdapter.h"
+#include "document/dragdrop/DD_DragMode.h"
 #include "document/dragdrop/DD_RegisterTypes.h"
 #include "document/library/TB_CatalogRootNode.h"
 #include "document/library/TB_ImageFileNode.h"
@@ -40,6 +42,19 @@
 #include "document/scene/PR_UserColorSettings.h"
 #include "foundation/persist/CPersistentType.h"
 #include "foundation/shared/UT_Hook.h"
+
+namespace RegisterDocumentTypesDetail {
+
+// A media's scene travels as the cells of all its levels with every drawing, exposed or not: a template rebuilt from
+// it keeps drawings no cell shows.
+DD_DragObject* MakeWholeScenePayload(const AS_CellIterator& wholeScene)
+{
+    DD_DragMode mode;
+    mode.SetAllDrawings(true);
+    return new DD_CellItrDragAdapter(wholeScene, mode);
+}
+
+} // namespace RegisterDocumentTypesDetail
 
 void RegisterDocumentTypes()
 {
@@ -83,4 +98,5 @@ void RegisterDocumentTypes()
     TB_TemplateMgrInterface::Hook().Install(&TB_TemplateMgr::GetInstance());
     SP_Utils::ParentFinderHook().Install(&SP_Utils::FindParentInOrder);
     AS_MediaLinkComposition::Hook().Install(AS_MediaLinkLevelObj::Composition());
+    AS_MediaObj::DragObjectHook().Install(&RegisterDocumentTypesDetail::MakeWholeScenePayload);
 }

@@ -135,7 +135,9 @@ void TB_QuenDalaTemplate::RewriteContent() const
 
 void TB_QuenDalaTemplate::Store(CPersistentStore& store) const
 {
-    if (!store.IsStream1File() && NeedsRewrite()) {
+    if (IsContentInMedia())
+        RecreateTemplateStore();
+    else if (!store.IsStream1File() && NeedsRewrite()) {
         AutoLoadFromFile();
         RewriteContent();
     }
@@ -218,6 +220,16 @@ bool TB_QuenDalaTemplate::GetDragLevelList(std::unique_ptr<DD_DragLevelList>& le
 {
     levels.reset();
     descriptors.reset();
+    if (IsContentInMedia()) {
+        const std::unique_ptr<DD_DragObject> drag(m_media->GetDragObject());
+        if (drag && dynamic_cast<DD_DragLevelList*>(drag->GetDragDataObject()) &&
+            dynamic_cast<DD_DragLevelDescriptorList*>(drag->GetDragObjectDescriptor())) {
+            levels.reset(static_cast<DD_DragLevelList*>(drag->ReleaseDragDataObject()));
+            descriptors.reset(static_cast<DD_DragLevelDescriptorList*>(drag->ReleaseDragObjectDescriptor()));
+            version = drag->GetDataVersion();
+            return true;
+        }
+    }
     AutoLoadFromFile();
     bool found = false;
     if (GetContent()) {
@@ -272,6 +284,45 @@ void TB_QuenDalaTemplate::Drop(DD_DragObject& drag)
     m_version = TB_Version::kVersionCurrent();
     SetContent(TB_QuenDalaTemplateDetail::WriteTemplate(m_copyright, m_artist, GetVersionId(), *descriptors, *levels));
     SetPropertiesLoaded(true);
+    m_storeVersion = TB_Version::kStoreVersion3_1;
+    m_headerVersionId = GetVersionId();
+}
+
+bool TB_QuenDalaTemplate::IsContentInMedia() const
+{
+    return m_media && m_media->IsLoaded() && m_media->IsEdited();
+}
+
+void TB_QuenDalaTemplate::AutoLoadFromFile() const
+{
+    if (IsContentInMedia()) {
+        RecreateTemplateStore();
+        if (GetContent())
+            return;
+    }
+    TB_TemplateNode::AutoLoadFromFile();
+}
+
+void TB_QuenDalaTemplate::UpdateDataStore(const DD_DragDataStore* store)
+{
+    if (m_media)
+        m_media->Unload();
+    TB_TemplateNode::UpdateDataStore(store);
+}
+
+void TB_QuenDalaTemplate::RecreateTemplateStore() const
+{
+    if (!m_media || !m_media->IsLoaded())
+        return;
+    const std::unique_ptr<DD_DragObject> drag(m_media->GetDragObject());
+    const auto* descriptors =
+        drag ? dynamic_cast<const DD_DragLevelDescriptorList*>(drag->GetDragObjectDescriptor()) : nullptr;
+    const auto* levels = drag ? dynamic_cast<const DD_DragLevelList*>(drag->GetDragDataObject()) : nullptr;
+    // A scene that gives no levels keeps the content it was loaded from rather than emptying the template.
+    if (!descriptors || !levels)
+        return;
+    SetContent(TB_QuenDalaTemplateDetail::WriteTemplate(m_copyright, m_artist, GetVersionId(), *descriptors, *levels));
+    m_version = TB_Version::kVersionCurrent();
     m_storeVersion = TB_Version::kStoreVersion3_1;
     m_headerVersionId = GetVersionId();
 }

@@ -46,6 +46,10 @@ public:
     TB_Node* DuplicateNode() const override;
     DD_DragObject* ConvertToDragObject() const override;
     bool LoadTemplateFromDisk(const PL_FileSpec& file) const override;
+    // The content of a template opened for editing is rebuilt from its scene; otherwise it is read from the file.
+    void AutoLoadFromFile() const override;
+    // Unloads the media first, so that the new content is what the template's scene shows from then on.
+    void UpdateDataStore(const DD_DragDataStore* store) override;
     bool GetDragLevelList(std::unique_ptr<DD_DragLevelList>& levels,
                           std::unique_ptr<DD_DragLevelDescriptorList>& descriptors, int& version) const override;
 
@@ -58,11 +62,16 @@ public:
     int GetStoreVersion() const { return m_storeVersion; }
     // The media object of the template: made (create) and loaded (load) when asked for.
     AS_MediaObj* GetMediaObj(bool create, bool load) const;
+    // Rebuilds the content, in the current version, from the scene of the loaded media; nothing without a loaded
+    // media or when its scene gives no levels.
+    void RecreateTemplateStore() const;
 
 private:
     // Writes the content again in the current version with the node's version id; nothing when it does not read.
     void RewriteContent() const;
     bool NeedsRewrite() const;
+    // Once the template's scene has been opened for editing, the scene, not the bytes, is the template.
+    bool IsContentInMedia() const;
 
     mutable UT_SharedPtr<AS_MediaObj> m_media;
     mutable UT_String m_artist;

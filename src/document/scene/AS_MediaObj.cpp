@@ -190,6 +190,22 @@ CDopeSheetObj* AS_MediaObj::GetDopeSheet() const
     return m_scene.get();
 }
 
+UT_Hook<AS_MediaObj::DragObjectMaker>& AS_MediaObj::DragObjectHook()
+{
+    static UT_Hook<DragObjectMaker> hook;
+    return hook;
+}
+
+DD_DragObject* AS_MediaObj::GetDragObject() const
+{
+    AS_CellIterator iterator;
+    const DragObjectMaker& make = DragObjectHook().Get();
+    if (!make || !GetCellIterator(iterator))
+        return nullptr;
+    iterator.BeginFullIteration(true);
+    return make(iterator);
+}
+
 bool AS_MediaObj::GetCellIterator(AS_CellIterator& iterator) const
 {
     if (!Load())

@@ -3,9 +3,11 @@
 #include "foundation/commands/AS_DopeSheetId.h"
 #include "foundation/ids/UT_Id.h"
 #include "foundation/persist/CPersistentObjBase.h"
+#include "foundation/shared/UT_Hook.h"
 #include "foundation/shared/UT_ShareBase.h"
 #include "foundation/strings/UT_String.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,7 @@ class AS_DopeSheetRenderData;
 class CDopeSheetObj;
 class CGraphicOps;
 class CM_PaletteList;
+class DD_DragObject;
 class GR_BezierPath2d;
 class MMX_SoundBuffer;
 class SP_Cube;
@@ -81,6 +84,14 @@ public:
     bool IsIntersecting(int mediaFrame, const GR_BezierPath2d& path) const;
     // Appends the buffers of the nested scene's visible sound levels (only the streamed ones when asked).
     void GetSoundBuffers(std::vector<MMX_SoundBuffer*>& buffers, bool streamedOnly) const;
+
+    // The cell payload of an iterator over a whole scene, with every drawing of each level: the drag-and-drop layer
+    // builds it and installs the maker at start-up. A new payload, the caller's; null when it cannot be made.
+    using DragObjectMaker = std::function<DD_DragObject*(const AS_CellIterator& wholeScene)>;
+    static UT_Hook<DragObjectMaker>& DragObjectHook();
+    // The nested scene as a cell payload (a level descriptor list over a level list), loading it first; the caller
+    // owns it. Null when the media cannot be loaded or no maker is installed.
+    DD_DragObject* GetDragObject() const;
 
     void Edit();
     bool IsEdited() const { return m_edited; }

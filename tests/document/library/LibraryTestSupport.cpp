@@ -14,6 +14,7 @@
 #include "foundation/streams/DB_Exception.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -38,6 +39,26 @@ Bytes HeaderStart(const std::string& signature, const std::string& version)
     bytes.insert(bytes.end(), version.begin(), version.end());
     bytes.push_back(0);
     return bytes;
+}
+
+Bytes DataFileAtVersion(const Bytes& written, const std::string& version)
+{
+    const auto signatureEnd = std::find(written.begin(), written.end(), 0);
+    const auto versionEnd =
+        signatureEnd == written.end() ? written.end() : std::find(signatureEnd + 1, written.end(), 0);
+    if (versionEnd == written.end())
+        return written;
+    Bytes bytes = HeaderStart(std::string(written.begin(), signatureEnd), version);
+    bytes.insert(bytes.end(), versionEnd + 1, written.end());
+    return bytes;
+}
+
+std::string VersionTextOf(const Bytes& bytes)
+{
+    const auto signatureEnd = std::find(bytes.begin(), bytes.end(), 0);
+    if (signatureEnd == bytes.end())
+        return std::string();
+    return std::string(signatureEnd + 1, std::find(signatureEnd + 1, bytes.end(), 0));
 }
 
 void AppendU32(Bytes& bytes, std::uint32_t value)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "document/scene/SceneTestSupport.h"
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/ids/UT_Id.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
+#include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "foundation/strings/UT_String.h"
 
 #include <QTemporaryDir>
@@ -48,7 +51,32 @@ bool SaveCatalog(TB_CatalogRootNode& root, const PL_FileSpec& folder);
 // The root read back from the catalog file; null when the file holds none.
 std::unique_ptr<TB_CatalogRootNode> LoadCatalog(const PL_FileSpec& catalog);
 
+// A data file written by us, with its header rebuilt at another version: the signature and the version as
+// zero-ended texts, then the file type and the rest as written (catalog records did not change between 51 and 53).
+Bytes DataFileAtVersion(const Bytes& written, const std::string& version);
+// The second zero-ended text of a file: the version of a data file or a template.
+std::string VersionTextOf(const Bytes& bytes);
+
 // The names of the folder's files, sorted.
 std::vector<std::string> FilesIn(const PL_FileSpec& folder);
 
 } // namespace LibraryTest
+
+// A project and a library folder "Library" in a scratch folder, with the messages recorded.
+class CatalogFileTest : public OpenProject
+{
+protected:
+    void SetUp() override
+    {
+        OpenProject::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        m_folder = LibraryTest::FolderOf(m_dir, "Library");
+    }
+
+    PL_FileSpec Catalog() const { return LibraryTest::FileIn(m_folder, "Library.qdc"); }
+
+    QTemporaryDir m_dir;
+    PL_FileSpec m_folder;
+    UT_RecordingMessageHandler m_messages;
+    UT_MsgHandlerSetter m_messageSetter{&m_messages};
+};

@@ -9,6 +9,7 @@
 #include "document/library/TB_MovieFileNode.h"
 #include "document/library/TB_QuenDalaTemplate.h"
 #include "document/library/TB_SoundFileNode.h"
+#include "document/library/TB_TemplateNode.h"
 #include "document/scene/SceneTestSupport.h"
 #include "foundation/database/CDatabaseManager.h"
 #include "foundation/database/DB_FileSystem.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -115,24 +117,6 @@ private:
 };
 
 } // namespace TB_CatalogFileTestDetail
-
-class CatalogFileTest : public OpenProject
-{
-protected:
-    void SetUp() override
-    {
-        OpenProject::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        m_folder = LibraryTest::FolderOf(m_dir, "Library");
-    }
-
-    PL_FileSpec Catalog() const { return LibraryTest::FileIn(m_folder, "Library.qdc"); }
-
-    QTemporaryDir m_dir;
-    PL_FileSpec m_folder;
-    UT_RecordingMessageHandler m_messages;
-    UT_MsgHandlerSetter m_messageSetter{&m_messages};
-};
 
 TEST(CatalogNames, NewNamesFollowTheParenthesisAndExtensionRules)
 {
@@ -443,4 +427,47 @@ TEST_F(CatalogFileTest, IndependentReaderFollowsOurFiles)
     const std::string header = run("template", LibraryTest::FileIn(m_folder, "Walk.qdt"));
     EXPECT_EQ(header.rfind("template 3.1 copyright ", 0), 0u) << header;
     EXPECT_NE(header.find("\nfirst object 56\n"), std::string::npos) << header;
+}
+
+// Nodes built from files on disk keep their bytes: the library's files are those files, byte for byte, and a size
+// asked again is known without reading the file a second time.
+TEST_F(CatalogFileTest, ImportedImageAndSoundFilesAreKeptByteForByte)
+{
+    QTemporaryDir sources;
+    ASSERT_TRUE(sources.isValid());
+    const QString png = sources.filePath(QStringLiteral("Face.png"));
+    const QString wav = sources.filePath(QStringLiteral("Step.wav"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                {QStringLiteral("-size"), QStringLiteral("16x8"), QStringLiteral("xc:red"), png}),
+              0);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sox"),
+                                {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"),
+                                 QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"),
+                                 wav, QStringLiteral("synth"), QStringLiteral("0.2"), QStringLiteral("sine"),
+                                 QStringLiteral("440")}),
+              0);
+    TB_CatalogRootNode root(UT_String("Library"));
+    for (const QString& path : {png, wav}) {
+        TB_Node* node = TB_Node::BuildNode(PL_FileSpec(path.toUtf8().constData()), &root);
+        ASSERT_NE(node, nullptr) << path.toStdString();
+        root.AddChild(node);
+    }
+    ASSERT_TRUE(LibraryTest::SaveCatalog(root, m_folder));
+
+    const std::unique_ptr<TB_CatalogRootNode> loaded = LibraryTest::LoadCatalog(Catalog());
+    ASSERT_NE(loaded, nullptr);
+    for (const char* name : {"Face.png", "Step.wav"}) {
+        SCOPED_TRACE(name);
+        const LibraryTest::Bytes source =
+            LibraryTest::ReadFile(PL_FileSpec(sources.filePath(QString::fromUtf8(name)).toUtf8().constData()));
+        const PL_FileSpec written = LibraryTest::FileIn(m_folder, name);
+        EXPECT_EQ(LibraryTest::ReadFile(written), source);
+        auto* node = dynamic_cast<TB_TemplateNode*>(TB_CatalogFileTestDetail::ChildNamed(*loaded, name));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->GetSize(), source.size());
+        EXPECT_FALSE(node->HasContent());
+        ASSERT_TRUE(QFile::remove(written.GetFilePath().ToQString()));
+        EXPECT_EQ(node->GetSize(), source.size());
+        EXPECT_FALSE(node->HasLoadFailed());
+    }
 }

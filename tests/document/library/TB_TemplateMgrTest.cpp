@@ -10,6 +10,7 @@
 #include "foundation/database/CDatabaseManager.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
+#include "foundation/persist/CPersistentStore.h"
 #include "foundation/preferences/PR_Preferences.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,16 @@ protected:
     }
 
     TB_TemplateMgr& Manager() { return TB_TemplateMgr::GetInstance(); }
+
+    PL_FileSpec ExtraCatalog() const { return LibraryTest::FileIn(LibraryTest::FolderOf(m_dir, "Extra"), "Extra.qdc"); }
+
+    // The local and the default global library, and a new extra global library with that catalog.
+    TB_CatalogRootNode* OpenWithExtraLibrary(const PL_FileSpec& catalog)
+    {
+        TB_TemplateMgr::SetRootNode(UT_String("Local"), true);
+        TB_TemplateMgr::SetRootNode(UT_String("Global"), false);
+        return Manager().NewGlobalRootNode(catalog, UT_String("Extra"));
+    }
 
     PL_FileSpec LocalFolder() const { return LibraryTest::FileIn(m_projectFolder, "Templates"); }
 
@@ -145,11 +156,8 @@ TEST_F(TemplateMgrTest, OneSaveWritesEachFileOnceAndTheListOnlyAfterwards)
 
 TEST_F(TemplateMgrTest, ExtraGlobalLibraryIsListedAndLockedWhileOpen)
 {
-    TB_TemplateMgr::SetRootNode(UT_String("Local"), true);
-    TB_TemplateMgr::SetRootNode(UT_String("Global"), false);
-    const PL_FileSpec extraFolder = LibraryTest::FolderOf(m_dir, "Extra");
-    const PL_FileSpec extraCatalog = LibraryTest::FileIn(extraFolder, "Extra.qdc");
-    TB_CatalogRootNode* extra = Manager().NewGlobalRootNode(extraCatalog, UT_String("Extra"));
+    const PL_FileSpec extraCatalog = ExtraCatalog();
+    TB_CatalogRootNode* extra = OpenWithExtraLibrary(extraCatalog);
     ASSERT_NE(extra, nullptr);
     EXPECT_FALSE(extra->IsLocked());
     EXPECT_TRUE(Manager().IsGlobalTemplateListModified());
@@ -162,4 +170,48 @@ TEST_F(TemplateMgrTest, ExtraGlobalLibraryIsListedAndLockedWhileOpen)
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->IsLocked());
     EXPECT_FALSE(extra->IsLocked());
+}
+
+// An extra global library of an older catalog version is written only when the user agrees to the upgrade; until
+// then its file stays as it is and it stays in the preference list, so the next start still opens it.
+TEST_F(TemplateMgrTest, OlderGlobalCatalogStaysListedAndUntouchedUntilTheUpgradeIsAgreed)
+{
+    const PL_FileSpec extraCatalog = ExtraCatalog();
+    TB_CatalogRootNode* extra = OpenWithExtraLibrary(extraCatalog);
+    ASSERT_NE(extra, nullptr);
+    ASSERT_TRUE(SaveAll());
+    ASSERT_TRUE(Manager().DeleteRootNode(extra));
+
+    const LibraryTest::Bytes older = LibraryTest::DataFileAtVersion(LibraryTest::ReadFile(extraCatalog), "51");
+    LibraryTest::WriteFile(extraCatalog, older);
+    TB_CatalogRootNode* reopened = Manager().OpenGlobalRootNode(extraCatalog, true);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetCatalogVersion(), 51);
+    reopened->SetModif(true);
+    const auto listed = [] {
+        return PR_Preferences::GetInstance()->LoadUserPref(UT_String("Template"), UT_String("GlobalTemplateCount"), 0);
+    };
+
+    ASSERT_TRUE(SaveAll()); // the document's save does not ask
+    EXPECT_EQ(LibraryTest::ReadFile(extraCatalog), older);
+    EXPECT_EQ(listed(), 1);
+
+    m_messages.QueueAnswer(0); // "No", the second button
+    {
+        const SmPtr<DB_SaveLog> saveLog = CDatabaseManager::GetSaveLog();
+        TB_TemplateMgr::SaveTemplates(true, true);
+        ASSERT_TRUE(saveLog->Execute());
+    }
+    EXPECT_EQ(LibraryTest::ReadFile(extraCatalog), older);
+
+    m_messages.QueueAnswer(1); // "Yes"
+    {
+        const SmPtr<DB_SaveLog> saveLog = CDatabaseManager::GetSaveLog();
+        TB_TemplateMgr::SaveTemplates(true, true);
+        ASSERT_TRUE(saveLog->Execute());
+    }
+    EXPECT_EQ(LibraryTest::VersionTextOf(LibraryTest::ReadFile(extraCatalog)),
+              std::to_string(CPersistentStore::kCurrentFileVersion));
+    EXPECT_EQ(listed(), 1);
+    CDatabaseManager::GetErrorLog()->SetShownOnDestruction(false);
 }

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -132,6 +133,30 @@ TEST(SoundPlayer, TheClockCountsPlayedBuffersAndTimeSince)
 
     rig.player->Stop();
     EXPECT_FLOAT_EQ(rig.player->GetCurrentPlayTime(), -1.0f);
+}
+
+// While a stop silences the output, the stream is stopping (or, its thread quick, already stopped): the player no
+// longer plays and has no time.
+TEST(SoundPlayer, AStoppingPlayerHasNoClock)
+{
+    Rig rig(100000);
+    rig.player->Seek(1.0f);
+    rig.player->Play();
+    *rig.now += kSecond / 10;
+    ASSERT_GT(rig.player->GetCurrentPlayTime(), 1.0f);
+    float whileStopping = 0.0f;
+    bool playingWhileStopping = true;
+    {
+        std::lock_guard<std::mutex> lock(rig.record->mutex);
+        rig.record->onQuiet = [&] {
+            whileStopping = rig.player->GetCurrentPlayTime();
+            playingWhileStopping = rig.player->IsPlaying();
+        };
+    }
+    rig.player->Stop();
+    EXPECT_EQ(rig.record->Quiets(), 1);
+    EXPECT_FLOAT_EQ(whileStopping, -1.0f);
+    EXPECT_FALSE(playingWhileStopping);
 }
 
 TEST(SoundPlayer, SeekIsIgnoredWhilePlayingOrScrubbing)

@@ -32,6 +32,8 @@ public:
         // Every buffer ever queued, in order.
         std::vector<std::vector<std::int16_t>> history;
         int quiets = 0;
+        // Called by Quiet, on the thread that silences the output, outside the record's lock.
+        std::function<void()> onQuiet;
 
         std::size_t Queued()
         {
@@ -96,9 +98,15 @@ public:
     }
     void Quiet() override
     {
-        std::lock_guard<std::mutex> lock(m_record->mutex);
-        m_record->queue.clear();
-        ++m_record->quiets;
+        std::function<void()> onQuiet;
+        {
+            std::lock_guard<std::mutex> lock(m_record->mutex);
+            m_record->queue.clear();
+            ++m_record->quiets;
+            onQuiet = m_record->onQuiet;
+        }
+        if (onQuiet)
+            onQuiet();
     }
     ~MMX_ManualAudioOutput() override
     {
