@@ -16,9 +16,11 @@
 #include "document/scene/AS_SoundFileManager.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/swfmodel/flaBuffer.h"
+#include "document/swfmodel/flaDump.h"
 #include "document/swfmodel/flaFrame.h"
 #include "document/swfmodel/flaMovie.h"
 #include "document/swfmodel/flaSound.h"
+#include "foundation/files/PL_FileSpec.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
 
@@ -26,7 +28,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 
@@ -344,4 +348,63 @@ TEST_F(FlashExportSoundScene, TheStreamIsTheMixCutIntoOneBlockPerFrame)
             reference.push_back(static_cast<std::int16_t>(i < mixed.size() ? mixed[i] : 0));
     }
     EXPECT_GT(ExportSoundTest_Snr(reference, decoded), 25.0);
+}
+
+// FFmpeg reads the stream of a written movie as the player would: it comes back as the mix, to the sample, at the
+// end of 20 seconds at 24 fps (three minutes with QD_SWF_STREAM_SECONDS=180, as scripts/check-slow runs it).
+TEST_F(FlashExportSoundScene, TheStreamStaysInStepInAnIndependentDecoder)
+{
+    char const* const asked = std::getenv("QD_SWF_STREAM_SECONDS");
+    int const seconds = std::clamp(asked ? std::atoi(asked) : 20, 2, 600);
+    m_project->SettingsChanged(24, m_project->GetCameraWidth(), m_project->GetCameraHeight());
+    AS_SoundLevel* level = AddLevel("Music", true);
+    ASSERT_GT(level->Import(Tone("long.wav", seconds), 0), 0);
+    int const kFrames = seconds * 24;
+    m_movie.SetFrameRate(24);
+    FL_ExportSound exporter(m_movie, m_reporter);
+    exporter.CollectStreamedSounds(Iterator(0, kFrames - 1), 0, false);
+    exporter.ExportAllStreams(kFrames);
+
+    QTemporaryDir folder;
+    QString const path = folder.filePath("movie.swf");
+    flaDump writer(550);
+    bool compressed = false;
+    ASSERT_TRUE(m_movie.DumpMovieToFile(PL_FileSpec(path.toUtf8().constData()), writer, compressed));
+    EXPECT_EQ(RunTool("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels", "-of",
+                                  "csv=p=0", path})
+                  .trimmed(),
+              "adpcm_swf,22050,2");
+    QByteArray const raw = RunTool("ffmpeg", {"-v", "error", "-i", path, "-f", "s16le", "-acodec", "pcm_s16le", "-"});
+    std::vector<std::int16_t> decoded(static_cast<std::size_t>(raw.size()) / 2);
+    std::memcpy(decoded.data(), raw.constData(), decoded.size() * 2);
+    ASSERT_EQ(decoded.size(), static_cast<std::size_t>(seconds) * 22050 * 2);
+
+    AS_SoundCol column;
+    AS_CellIterator iterator = Iterator(0, kFrames - 1);
+    AS_CollectSound(iterator, true, false, column, 0);
+    MMX_SoundTrackDataIterator mixer(true, 22050, 16, 2, 24);
+    mixer.AddBuffers(column);
+    mixer.SetStopFrame(kFrames);
+    mixer.Begin(22050, 16, 2);
+    std::vector<int> const mixed = SoundMixReadAll(mixer, 16, 2, 22050);
+    std::vector<std::int16_t> const reference(mixed.begin(), mixed.end());
+    EXPECT_GT(ExportSoundTest_Snr(reference, decoded), 25.0);
+
+    // In the last second the best alignment is no further than one sample off.
+    std::size_t const from = decoded.size() - 2 * 22050;
+    double best = -1e9;
+    int bestLag = 0;
+    for (int lag = -4; lag <= 4; ++lag) {
+        std::vector<std::int16_t> const tail(reference.begin() + static_cast<std::ptrdiff_t>(from) + 2 * lag,
+                                             reference.begin() + static_cast<std::ptrdiff_t>(from) + 2 * lag +
+                                                 2 * 22000);
+        std::vector<std::int16_t> const ours(decoded.begin() + static_cast<std::ptrdiff_t>(from),
+                                             decoded.begin() + static_cast<std::ptrdiff_t>(from) + 2 * 22000);
+        double const snr = ExportSoundTest_Snr(tail, ours);
+        if (snr > best) {
+            best = snr;
+            bestLag = lag;
+        }
+    }
+    EXPECT_LE(std::abs(bestLag), 1);
 }

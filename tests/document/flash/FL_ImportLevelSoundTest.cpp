@@ -1,12 +1,18 @@
 // The sounds of an SWF movie back as sound files of the project on sound levels.
+#include "document/flash/support/FlashExportTestSupport.h"
 #include "document/media/SoundMixTestSupport.h"
 #include "document/media/SoundTestFiles.h"
 #include "document/scene/SoundLevelTestSupport.h"
 
 #include "document/flash/FL_Adpcm.h"
 #include "document/flash/FL_ExportSound.h"
+#include "document/flash/FL_FlashExport.h"
 #include "document/flash/FL_ImportLevelSound.h"
 #include "document/media/MMX_SoundBuffer.h"
+#include "document/media/MMX_SoundDataIterator.h"
+#include "document/scene/AS_CellIterator.h"
+#include "document/scene/AS_SceneExportIterator.h"
+#include "document/scene/AS_SoundFileManager.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/swfmodel/flaBuffer.h"
 #include "document/swfmodel/flaDump.h"
@@ -21,8 +27,10 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -85,7 +93,8 @@ protected:
 
     AS_SoundLevel* Level(std::size_t index) const
     {
-        return dynamic_cast<AS_SoundLevel*>(m_project->GetDopeSheetAt(0)->GetLevelPtr(m_levels.at(index)));
+        CDopeSheetObj* scene = m_importScene ? m_importScene : m_project->GetDopeSheetAt(0);
+        return dynamic_cast<AS_SoundLevel*>(scene->GetLevelPtr(m_levels.at(index)));
     }
 
     // A stream block of `frames` frames of the tone in every listed frame.
@@ -137,6 +146,7 @@ protected:
     flaMovie m_read;
     std::vector<DopeSheetLevelId> m_levels;
     std::string m_lastSoxType;
+    CDopeSheetObj* m_importScene = nullptr;
 };
 
 } // namespace
@@ -304,4 +314,120 @@ TEST(FlashImportSoundData, DamagedSoundsDecodeWithinWhatTheirDataHolds)
     // Stream blocks of one byte hold no frame: their remainder is shorter than a header.
     EXPECT_EQ(FL_AdpcmFramesIn(oneBlock.data(), 1, 2), 0u);
     EXPECT_EQ(FL_AdpcmFramesIn(oneBlock.data(), oneBlock.size(), 2), 100u);
+}
+
+namespace {
+
+// Frames 0 to 59 of a scene exported by the engine with an event level and a streamed level, then imported into a
+// second scene.
+class FlashSoundRoundTrip : public FlashImportSound
+{
+protected:
+    UT_SharedPtr<MMX_SoundData> Tone(char const* name, std::vector<std::int16_t> const& samples)
+    {
+        UT_SharedPtr<MMX_SoundData> const wav = SoundMixWav16(name, samples, 22050, 1);
+        unsigned long length = 0;
+        char const* bytes = wav->GetSoundDataPtr(length);
+        return m_project->GetSoundFileManager()->CreateWithPtr(UT_String(name),
+                                                               reinterpret_cast<unsigned char const*>(bytes), length);
+    }
+
+    void ExportAndImport()
+    {
+        FL_FlashExport engine(false, 12, 550, 400, false, false, 80, false, m_project->GetMainPaletteList(), nullptr,
+                              nullptr);
+        AS_SceneExportIterator scenes;
+        scenes.InitIterator(m_project.get());
+        AS_SceneExportIterator preparation(scenes);
+        AS_CellIterator iterator;
+        while (preparation.GetNextIterator(iterator))
+            engine.PrepareScene(iterator);
+        engine.BeginExport(scenes.GetTotalNbOfFrames());
+        while (scenes.GetNextIterator(iterator))
+            engine.ExportScene(iterator);
+        QString const path = m_folder.filePath("export.swf");
+        ASSERT_TRUE(engine.EndExport(PL_FileSpec(path.toUtf8().constData())));
+        ASSERT_TRUE(m_read.ReadMovieFromFile(PL_FileSpec(path.toUtf8().constData()), nullptr));
+        CDopeSheetObj* target = AddScene("Imported");
+        FL_ImportLevelSound importer(*target, UT_String("Export"), m_read);
+        for (int frame = 0; frame < m_read.GetFrameCount(); ++frame)
+            importer.ImportFrame(*m_read.GetFrame(frame), frame ? m_read.GetFrame(frame - 1) : nullptr,
+                                 static_cast<unsigned>(frame));
+        importer.GetCreatedLevels(m_levels);
+        m_importScene = target;
+    }
+};
+
+} // namespace
+
+TEST_F(FlashSoundRoundTrip, CellsComeBackWhereTheyStartedWithTheirLoopsAndPoints)
+{
+    CDopeSheetObj* scene = m_project->GetDopeSheetAt(0);
+    scene->AddLevel(FlashExportTestSupport::MakeBitmapLevel("Sky", scene->GetNextLevelId(),
+                                                            std::vector<char const*>(60, "a"), false));
+    std::vector<std::int16_t> const voice = ImportSoundTest_Tone(22050, 1);
+    auto* events = AS_SoundLevel::BuildLevel(UT_String("Voice"), scene->GetNextLevelId());
+    scene->AddLevel(events);
+    UT_SharedPtr<MMX_SoundData> const sound = Tone("voice.wav", voice);
+    ASSERT_GT(events->Import(sound, 0), 0);
+    MMX_SoundBufferDesc looped = SoundMixDesc(0.25f, 0.75f, 20, 38, 3);
+    ASSERT_GT(events->Import(sound, looped), 0);
+    MMX_SoundBufferDesc quiet = SoundMixDesc(0.0f, 1.0f, 40, 52, 1, 0.5f);
+    ASSERT_GT(events->Import(sound, quiet), 0);
+    auto* music = AS_SoundLevel::BuildLevel(UT_String("Music"), scene->GetNextLevelId());
+    scene->AddLevel(music);
+    music->SetStreamed(true);
+    ASSERT_GT(music->Import(Tone("music.wav", ImportSoundTest_Tone(44100, 1)), 0), 0);
+
+    ExportAndImport();
+    ASSERT_EQ(m_read.GetSoundCount(), 1u) << "one sound for the three cells; the streamed level is in the stream";
+    ASSERT_TRUE(m_read.GetStreamSound());
+
+    struct Cell
+    {
+        std::uint32_t start;
+        std::uint32_t loops;
+        float startTime;
+        float stopTime;
+        std::size_t envelopePoints;
+        bool operator<(Cell const& other) const { return std::tie(start, loops) < std::tie(other.start, other.loops); }
+    };
+    std::vector<Cell> cells;
+    std::vector<MMX_SoundData*> eventSounds;
+    for (std::size_t i = 0; i < m_levels.size(); ++i)
+        for (AS_DopeSheetSoundCell const& cell : Level(i)->GetCells()) {
+            MMX_SoundBufferDesc desc;
+            ASSERT_TRUE(Level(i)->GetSoundDesc(cell.GetStartFrame(), &desc));
+            if (cell.GetSoundData()->GetName().find(u"sound 1") == UT_String::npos)
+                eventSounds.push_back(cell.GetSoundData().Get());
+            cells.push_back({desc.m_startFrame, desc.m_loopCount, desc.m_startTime, desc.m_stopTime,
+                             desc.m_envelope.m_points.size()});
+        }
+    std::sort(cells.begin(), cells.end());
+    ASSERT_EQ(cells.size(), 4u);
+    // The stream (file 1, two seconds) and the three starts of the one event sound.
+    EXPECT_EQ(cells[0].start, 0u);
+    EXPECT_EQ(cells[1].start, 0u);
+    EXPECT_EQ(cells[2].start, 20u);
+    EXPECT_EQ(cells[2].loops, 3u);
+    EXPECT_NEAR(cells[2].startTime, 0.25f, 1e-4);
+    EXPECT_NEAR(cells[2].stopTime, 0.75f, 1e-4);
+    EXPECT_EQ(cells[3].start, 40u);
+    EXPECT_EQ(cells[3].envelopePoints, 1u);
+    ASSERT_EQ(eventSounds.size(), 3u);
+    EXPECT_TRUE(eventSounds[0] == eventSounds[1] && eventSounds[1] == eventSounds[2]);
+
+    // The event sound's samples survive 5-bit ADPCM.
+    UT_SharedPtr<MMX_SoundData> const back(eventSounds[0]);
+    auto decoder = MMX_SoundDataIterator::CreateSoundIterator(back);
+    ASSERT_TRUE(decoder);
+    std::vector<std::int16_t> const samples = DecodeAll16(*decoder, 22050, 1);
+    ASSERT_EQ(samples.size(), voice.size());
+    double signal = 0;
+    double noise = 0;
+    for (std::size_t i = 0; i < voice.size(); ++i) {
+        signal += double(voice[i]) * voice[i];
+        noise += (double(voice[i]) - samples[i]) * (double(voice[i]) - samples[i]);
+    }
+    EXPECT_GT(10 * std::log10(signal / noise), 25.0);
 }
