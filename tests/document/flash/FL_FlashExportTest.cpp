@@ -216,16 +216,7 @@ protected:
     // Both passes over the whole project; false when the file could not be written.
     bool Export(FL_FlashExport& engine, QString const& path)
     {
-        AS_SceneExportIterator scenes;
-        scenes.InitIterator(m_project.get());
-        AS_SceneExportIterator preparation(scenes);
-        AS_CellIterator iterator;
-        while (preparation.GetNextIterator(iterator))
-            engine.PrepareScene(iterator);
-        engine.BeginExport(scenes.GetTotalNbOfFrames());
-        while (scenes.GetNextIterator(iterator))
-            engine.ExportScene(iterator);
-        return engine.EndExport(PL_FileSpec(path.toUtf8().constData()));
+        return FlashExportTestSupport::ExportProject(engine, *m_project, PL_FileSpec(path.toUtf8().constData()));
     }
 
     QTemporaryDir m_folder;

@@ -336,17 +336,8 @@ protected:
     {
         FL_FlashExport engine(false, 12, 550, 400, false, false, 80, false, m_project->GetMainPaletteList(), nullptr,
                               nullptr);
-        AS_SceneExportIterator scenes;
-        scenes.InitIterator(m_project.get());
-        AS_SceneExportIterator preparation(scenes);
-        AS_CellIterator iterator;
-        while (preparation.GetNextIterator(iterator))
-            engine.PrepareScene(iterator);
-        engine.BeginExport(scenes.GetTotalNbOfFrames());
-        while (scenes.GetNextIterator(iterator))
-            engine.ExportScene(iterator);
         QString const path = m_folder.filePath("export.swf");
-        ASSERT_TRUE(engine.EndExport(PL_FileSpec(path.toUtf8().constData())));
+        ASSERT_TRUE(FlashExportTestSupport::ExportProject(engine, *m_project, PL_FileSpec(path.toUtf8().constData())));
         ASSERT_TRUE(m_read.ReadMovieFromFile(PL_FileSpec(path.toUtf8().constData()), nullptr));
         CDopeSheetObj* target = AddScene("Imported");
         FL_ImportLevelSound importer(*target, UT_String("Export"), m_read);

@@ -1,11 +1,15 @@
 #include "FlashExportTestSupport.h"
 
+#include "document/flash/FL_FlashExport.h"
+#include "document/scene/AS_CellIterator.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
+#include "document/scene/AS_SceneExportIterator.h"
 #include "document/swfmodel/flaCharacterInfo.h"
 #include "document/swfmodel/flaColorXForm.h"
 #include "document/swfmodel/flaFrame.h"
 #include "document/swfmodel/flaGeometry.h"
 #include "document/swfmodel/flaMovie.h"
+#include "foundation/files/PL_FileSpec.h"
 #include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/bitmap/BM_PixelTypes.h"
 #include "graphics/drawing/GR_BitmapDrawingObj.h"
@@ -104,6 +108,20 @@ int FakeDrawingExporter::ExportLevel(flaFrame& frame, int& depth, unsigned int, 
         ++depth;
     }
     return 1;
+}
+
+bool ExportProject(FL_FlashExport& engine, CAnimationSetObj& project, PL_FileSpec const& file)
+{
+    AS_SceneExportIterator scenes;
+    scenes.InitIterator(&project);
+    AS_SceneExportIterator preparation(scenes);
+    AS_CellIterator iterator;
+    while (preparation.GetNextIterator(iterator))
+        engine.PrepareScene(iterator);
+    engine.BeginExport(scenes.GetTotalNbOfFrames());
+    while (scenes.GetNextIterator(iterator))
+        engine.ExportScene(iterator);
+    return engine.EndExport(file);
 }
 
 } // namespace FlashExportTestSupport

@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+class CAnimationSetObj;
+class FL_FlashExport;
+class PL_FileSpec;
 class flaGeometry;
 class flaMovie;
 
@@ -47,5 +50,9 @@ private:
     flaGeometry* m_shape = nullptr;
     GR_PaletteResolver const* m_palettes = nullptr;
 };
+
+// Both passes of the engine over every scene of the project, as the exporter drives them, and the file written;
+// false when it could not be written.
+bool ExportProject(FL_FlashExport& engine, CAnimationSetObj& project, PL_FileSpec const& file);
 
 } // namespace FlashExportTestSupport
