@@ -77,29 +77,90 @@ int FL_Adpcm::InitialIndex(int sample, int next)
     return index;
 }
 
-void FL_Adpcm::EncodeSample(int channel, int sample)
+namespace {
+
+// One code of a channel: the magnitude bits by successive halving of the step, the prediction and index moved on.
+// Without branches on the signal (noise would defeat any prediction of them), and free of the coder's members so
+// that stores of output bytes, which may alias anything, do not force them back to memory.
+template <int CodeSize> inline unsigned int FlAdpcmEncode(int& predicted, int& index, int sample)
 {
-    int const n = m_codeSize;
-    unsigned int const signBit = 1u << (n - 1);
-    int diff = sample - m_predicted[channel];
-    unsigned int code = diff < 0 ? signBit : 0;
-    diff = std::abs(diff);
-    int step = stepsizeTable[m_stepIndex[channel]];
+    constexpr unsigned int kSignBit = 1u << (CodeSize - 1);
+    int const* const indexTable = FL_Adpcm::indexTables[CodeSize];
+    int diff = sample - predicted;
+    int const negative = diff >> 31; // 0 or -1
+    diff = (diff ^ negative) - negative;
+    unsigned int code = kSignBit & static_cast<unsigned int>(negative);
+    int step = FL_Adpcm::stepsizeTable[index];
     int delta = 0;
-    for (unsigned int bit = signBit >> 1; bit != 0; bit >>= 1) {
-        if (diff >= step) {
-            code |= bit;
-            delta += step;
-            diff -= step;
-        }
+    for (unsigned int bit = kSignBit >> 1; bit != 0; bit >>= 1) {
+        int const take = -static_cast<int>(diff >= step); // 0 or -1
+        code |= bit & static_cast<unsigned int>(take);
+        delta += step & take;
+        diff -= step & take;
         step >>= 1;
     }
     delta += step;
-    int const predicted = (code & signBit) ? m_predicted[channel] - delta : m_predicted[channel] + delta;
-    m_predicted[channel] = std::clamp(predicted, -32768, 32767);
-    m_stepIndex[channel] = std::clamp(m_stepIndex[channel] + indexTables[n][code & (signBit - 1)], 0, 88);
-    PutBits(code, static_cast<unsigned int>(n));
+    predicted = std::clamp(predicted + ((delta ^ negative) - negative), -32768, 32767);
+    index = std::clamp(index + indexTable[code & (kSignBit - 1)], 0, 88);
+    return code;
 }
+
+// Bits most significant first into the output, four bytes at a time.
+struct FlAdpcmBitWriter
+{
+    unsigned char* output;
+    std::uint64_t bits;
+    int pending;
+
+    void Put(unsigned int value, int count)
+    {
+        bits = (bits << count) | (value & ((1u << count) - 1));
+        pending += count;
+        if (pending >= 32) {
+            pending -= 32;
+            auto const word = static_cast<std::uint32_t>(bits >> pending);
+            output[0] = static_cast<unsigned char>(word >> 24);
+            output[1] = static_cast<unsigned char>(word >> 16);
+            output[2] = static_cast<unsigned char>(word >> 8);
+            output[3] = static_cast<unsigned char>(word);
+            output += 4;
+        }
+    }
+    // Whole bytes out, fewer than 8 bits left pending.
+    void Drain()
+    {
+        while (pending >= 8) {
+            pending -= 8;
+            *output++ = static_cast<unsigned char>(bits >> pending);
+        }
+    }
+};
+
+template <int CodeSize>
+int FlAdpcmEncodeFrames(FlAdpcmBitWriter& writer, short const* samples, unsigned int frames, int channels, int counter,
+                        int (&predicted)[2], int (&index)[2])
+{
+    for (unsigned int frame = 0; frame < frames; ++frame, ++counter) {
+        short const* const current = samples + static_cast<std::size_t>(frame) * channels;
+        if (counter % FL_Adpcm::kBlockFrames != 0) {
+            for (int channel = 0; channel < channels; ++channel)
+                writer.Put(FlAdpcmEncode<CodeSize>(predicted[channel], index[channel], current[channel]), CodeSize);
+            continue;
+        }
+        // No following frame at the end of the data: any index decodes alike, and 0 reads nothing further.
+        bool const hasNext = frame + 1 < frames;
+        for (int channel = 0; channel < channels; ++channel) {
+            int const sample = current[channel];
+            predicted[channel] = sample;
+            index[channel] = hasNext ? FL_Adpcm::InitialIndex(sample, current[channels + channel]) : 0;
+            writer.Put(static_cast<unsigned int>(sample) & 0xFFFF, 16);
+            writer.Put(static_cast<unsigned int>(index[channel]), 6);
+        }
+    }
+    return counter;
+}
+
+} // namespace
 
 int FL_Adpcm::DecodeSample(int channel, unsigned int code)
 {
@@ -121,34 +182,38 @@ int FL_Adpcm::DecodeSample(int channel, unsigned int code)
 
 unsigned int FL_Adpcm::Compress(short const* samples, unsigned char* out, unsigned int frames)
 {
-    unsigned char* const start = out;
-    m_output = out;
     if (m_codeSize == 0)
         m_codeSize = 5;
+    // The state lives in locals while coding: stores of output bytes could otherwise alias it.
+    FlAdpcmBitWriter writer{out, m_bitBuffer, m_bitCount};
+    int predicted[2] = {m_predicted[0], m_predicted[1]};
+    int index[2] = {m_stepIndex[0], m_stepIndex[1]};
     if (m_sampleCounter == 0)
-        PutBits(m_codeSize - 2u, 2);
+        writer.Put(m_codeSize - 2u, 2);
     int const channels = Channels();
-    for (unsigned int frame = 0; frame < frames; ++frame, ++m_sampleCounter) {
-        short const* const current = samples + static_cast<std::size_t>(frame) * channels;
-        if (m_sampleCounter % kBlockFrames != 0) {
-            for (int channel = 0; channel < channels; ++channel)
-                EncodeSample(channel, current[channel]);
-            continue;
-        }
-        // No following frame at the end of the data: any index decodes alike, and 0 reads nothing further.
-        bool const hasNext = frame + 1 < frames;
-        for (int channel = 0; channel < channels; ++channel) {
-            int const sample = current[channel];
-            m_predicted[channel] = sample;
-            m_stepIndex[channel] = hasNext ? InitialIndex(sample, current[channels + channel]) : 0;
-            PutBits(static_cast<unsigned int>(sample) & 0xFFFF, 16);
-            PutBits(static_cast<unsigned int>(m_stepIndex[channel]), 6);
-        }
+    switch (m_codeSize) {
+    case 2:
+        m_sampleCounter = FlAdpcmEncodeFrames<2>(writer, samples, frames, channels, m_sampleCounter, predicted, index);
+        break;
+    case 3:
+        m_sampleCounter = FlAdpcmEncodeFrames<3>(writer, samples, frames, channels, m_sampleCounter, predicted, index);
+        break;
+    case 4:
+        m_sampleCounter = FlAdpcmEncodeFrames<4>(writer, samples, frames, channels, m_sampleCounter, predicted, index);
+        break;
+    default:
+        m_sampleCounter = FlAdpcmEncodeFrames<5>(writer, samples, frames, channels, m_sampleCounter, predicted, index);
+        break;
     }
-    OutputPadding();
-    auto const written = static_cast<unsigned int>(m_output - start);
-    m_output = nullptr;
-    return written;
+    writer.Drain();
+    if (writer.pending > 0)
+        writer.Put(0, 8 - writer.pending);
+    writer.Drain();
+    m_bitBuffer = static_cast<std::uint32_t>(writer.bits);
+    m_bitCount = writer.pending;
+    std::copy_n(predicted, 2, m_predicted);
+    std::copy_n(index, 2, m_stepIndex);
+    return static_cast<unsigned int>(writer.output - out);
 }
 
 void FL_Adpcm::Decompress(unsigned char const* data, unsigned long size, short* out, unsigned int frames)

@@ -47,7 +47,6 @@ public:
 
 private:
     int Channels() const { return m_stereo ? 2 : 1; }
-    void EncodeSample(int channel, int sample);
     int DecodeSample(int channel, unsigned int code);
 
     bool m_stereo;

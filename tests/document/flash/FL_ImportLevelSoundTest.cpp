@@ -189,9 +189,11 @@ TEST_F(FlashImportSound, EventSoundsShareTheirFileAndOverlappingOnesTakeAnotherL
     Start(first, 0);
     Start(second, 5); // overlaps the first: a second level
     Start(first, 20); // after the first level's last frame: back to it
+    // Neither a sound the movie lacks nor one of a codec the model does not read makes a cell (or a level).
     flaSoundInfo missing;
     missing.SetSoundId(999);
     m_written.PlaceSoundInFrame(missing, 30);
+    Start(ImportSoundTest_Sound(static_cast<flaSound::CompressFormat_e>(6), 1, 22050, 16, 22050, data).release(), 30);
     Import(40);
     ASSERT_EQ(m_levels.size(), 2u);
     AS_SoundLevel const& one = *Level(0);
@@ -205,6 +207,7 @@ TEST_F(FlashImportSound, EventSoundsShareTheirFileAndOverlappingOnesTakeAnotherL
     EXPECT_NE(one.GetCells()[0].GetSoundData().Get(), two.GetCells()[0].GetSoundData().Get());
     EXPECT_EQ(one.GetCells()[0].GetSoundData()->GetName(), UT_String("Movie sound 1.aiff"));
     EXPECT_EQ(two.GetCells()[0].GetSoundData()->GetName(), UT_String("Movie sound 2.aiff"));
+    EXPECT_EQ(one.LastFrame(), 31) << "nothing placed at frame 30";
 }
 
 TEST_F(FlashImportSound, FormatsBecomeTheFilesTheyShouldAndPcmKeepsItsSamples)
