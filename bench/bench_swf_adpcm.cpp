@@ -49,18 +49,6 @@ std::vector<std::uint8_t> AdpcmBenchOurs()
     return out;
 }
 
-double AdpcmBenchSnr(std::vector<std::int16_t> const& decoded)
-{
-    std::vector<std::int16_t> const& signal = AdpcmBenchSignal();
-    double power = 0;
-    double noise = 0;
-    for (std::size_t i = 0; i < std::min(signal.size(), decoded.size()); ++i) {
-        power += double(signal[i]) * signal[i];
-        noise += (double(signal[i]) - decoded[i]) * (double(signal[i]) - decoded[i]);
-    }
-    return 10 * std::log10(power / std::max(noise, 1.0));
-}
-
 void BM_OursAdpcm5(benchmark::State& state)
 {
     AdpcmBenchSignal();
@@ -89,7 +77,8 @@ void AdpcmBenchPrintQuality()
         theirsDecoded.insert(theirsDecoded.end(), decoded.begin(), decoded.end());
     }
     std::printf("5-bit ours: %zu bytes, SNR %.1f dB; 4-bit libavcodec: %zu bytes, SNR %.1f dB\n", ours.size(),
-                AdpcmBenchSnr(oursDecoded), theirsSize, AdpcmBenchSnr(theirsDecoded));
+                SwfAdpcmReference::Snr(AdpcmBenchSignal(), oursDecoded), theirsSize,
+                SwfAdpcmReference::Snr(AdpcmBenchSignal(), theirsDecoded));
 }
 
 } // namespace

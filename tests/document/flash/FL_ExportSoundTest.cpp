@@ -46,17 +46,6 @@ std::vector<std::int16_t> ExportSoundTest_Tone(std::size_t frames, int channels,
     return samples;
 }
 
-double ExportSoundTest_Snr(std::vector<std::int16_t> const& reference, std::vector<std::int16_t> const& test)
-{
-    double signal = 0;
-    double noise = 0;
-    for (std::size_t i = 0; i < std::min(reference.size(), test.size()); ++i) {
-        signal += double(reference[i]) * reference[i];
-        noise += (double(reference[i]) - test[i]) * (double(reference[i]) - test[i]);
-    }
-    return 10 * std::log10(signal / std::max(noise, 1.0));
-}
-
 std::vector<std::int16_t> ExportSoundTest_DecodeEvent(flaSound const& sound)
 {
     std::vector<std::int16_t> out(std::size_t{sound.GetSampleCount()} * sound.GetChannels());
@@ -98,7 +87,7 @@ TEST(FlashExportSound, EventSoundsTakeTheSwfRateOfTheirFile)
         // Half a second of the tone at the new rate, through 5-bit ADPCM.
         std::vector<std::int16_t> const expected =
             ExportSoundTest_Tone(sound->GetSampleCount(), test.channels, 300, test.swfRate);
-        EXPECT_GT(ExportSoundTest_Snr(expected, ExportSoundTest_DecodeEvent(*sound)), 25.0);
+        EXPECT_GT(SwfAdpcmReference::Snr(expected, ExportSoundTest_DecodeEvent(*sound)), 25.0);
     }
 }
 
@@ -347,7 +336,7 @@ TEST_F(FlashExportSoundScene, TheStreamIsTheMixCutIntoOneBlockPerFrame)
         for (std::uint64_t i = 2 * first; i < 2 * (first + size); ++i)
             reference.push_back(static_cast<std::int16_t>(i < mixed.size() ? mixed[i] : 0));
     }
-    EXPECT_GT(ExportSoundTest_Snr(reference, decoded), 25.0);
+    EXPECT_GT(SwfAdpcmReference::Snr(reference, decoded), 25.0);
 }
 
 // FFmpeg reads the stream of a written movie as the player would: it comes back as the mix, to the sample, at the
@@ -388,7 +377,7 @@ TEST_F(FlashExportSoundScene, TheStreamStaysInStepInAnIndependentDecoder)
     mixer.Begin(22050, 16, 2);
     std::vector<int> const mixed = SoundMixReadAll(mixer, 16, 2, 22050);
     std::vector<std::int16_t> const reference(mixed.begin(), mixed.end());
-    EXPECT_GT(ExportSoundTest_Snr(reference, decoded), 25.0);
+    EXPECT_GT(SwfAdpcmReference::Snr(reference, decoded), 25.0);
 
     // In the last second the best alignment is no further than one sample off.
     std::size_t const from = decoded.size() - 2 * 22050;
@@ -400,7 +389,7 @@ TEST_F(FlashExportSoundScene, TheStreamStaysInStepInAnIndependentDecoder)
                                                  2 * 22000);
         std::vector<std::int16_t> const ours(decoded.begin() + static_cast<std::ptrdiff_t>(from),
                                              decoded.begin() + static_cast<std::ptrdiff_t>(from) + 2 * 22000);
-        double const snr = ExportSoundTest_Snr(tail, ours);
+        double const snr = SwfAdpcmReference::Snr(tail, ours);
         if (snr > best) {
             best = snr;
             bestLag = lag;

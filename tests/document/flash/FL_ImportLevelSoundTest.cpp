@@ -1,5 +1,6 @@
 // The sounds of an SWF movie back as sound files of the project on sound levels.
 #include "document/flash/support/FlashExportTestSupport.h"
+#include "document/flash/support/SwfAdpcmReference.h"
 #include "document/media/SoundMixTestSupport.h"
 #include "document/media/SoundTestFiles.h"
 #include "document/scene/SoundLevelTestSupport.h"
@@ -417,11 +418,5 @@ TEST_F(FlashSoundRoundTrip, CellsComeBackWhereTheyStartedWithTheirLoopsAndPoints
     ASSERT_TRUE(decoder);
     std::vector<std::int16_t> const samples = DecodeAll16(*decoder, 22050, 1);
     ASSERT_EQ(samples.size(), voice.size());
-    double signal = 0;
-    double noise = 0;
-    for (std::size_t i = 0; i < voice.size(); ++i) {
-        signal += double(voice[i]) * voice[i];
-        noise += (double(voice[i]) - samples[i]) * (double(voice[i]) - samples[i]);
-    }
-    EXPECT_GT(10 * std::log10(signal / noise), 25.0);
+    EXPECT_GT(SwfAdpcmReference::Snr(voice, samples), 25.0);
 }

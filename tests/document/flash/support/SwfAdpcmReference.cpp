@@ -6,6 +6,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -108,6 +109,18 @@ std::vector<std::vector<std::uint8_t>> Encode(std::vector<std::int16_t> const& s
     avcodec_send_frame(context.get(), nullptr);
     drain();
     return packets;
+}
+
+double Snr(std::vector<std::int16_t> const& reference, std::vector<std::int16_t> const& test)
+{
+    double signal = 0;
+    double noise = 0;
+    for (std::size_t i = 0; i < std::min(reference.size(), test.size()); ++i) {
+        double const error = double(reference[i]) - test[i];
+        signal += double(reference[i]) * reference[i];
+        noise += error * error;
+    }
+    return 10 * std::log10(signal / std::max(noise, 1.0));
 }
 
 } // namespace SwfAdpcmReference

@@ -13,4 +13,7 @@ std::vector<std::int16_t> Decode(std::vector<std::uint8_t> const& packet, int ch
 std::vector<std::vector<std::uint8_t>> Encode(std::vector<std::int16_t> const& samples, int channels, int rate,
                                               int* frameSize = nullptr);
 
+// Signal-to-noise ratio in dB of the test samples against the reference, over the samples both have.
+double Snr(std::vector<std::int16_t> const& reference, std::vector<std::int16_t> const& test);
+
 } // namespace SwfAdpcmReference
