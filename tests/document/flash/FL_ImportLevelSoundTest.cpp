@@ -190,11 +190,10 @@ TEST_F(FlashImportSound, EventSoundsShareTheirFileAndOverlappingOnesTakeAnotherL
     Start(first, 0);
     Start(second, 5); // overlaps the first: a second level
     Start(first, 20); // after the first level's last frame: back to it
-    // Neither a sound the movie lacks nor one of a codec the model does not read makes a cell (or a level).
+    // A sound the movie lacks makes no cell (nor a level).
     flaSoundInfo missing;
     missing.SetSoundId(999);
     m_written.PlaceSoundInFrame(missing, 30);
-    Start(ImportSoundTest_Sound(static_cast<flaSound::CompressFormat_e>(6), 1, 22050, 16, 22050, data).release(), 30);
     Import(40);
     ASSERT_EQ(m_levels.size(), 2u);
     AS_SoundLevel const& one = *Level(0);
@@ -287,6 +286,22 @@ TEST_F(FlashImportSound, LoopsAndPointsOfTheRecordGoToTheCell)
     EXPECT_FLOAT_EQ(desc.m_envelope.m_points[1].m_time, 1.0f);
     EXPECT_FLOAT_EQ(desc.m_envelope.m_points[0].m_left, 1.0f);
     EXPECT_NEAR(desc.m_envelope.m_points[1].m_left, 0.5f, 1e-4);
+}
+
+TEST_F(FlashImportSound, ASoundOfACodecTheModelDoesNotReadMakesNoCell)
+{
+    // Sounds of codecs past MP3 are read as bytes and marked unsupported, as a sound made without a file is.
+    std::vector<std::uint8_t> const data = ImportSoundTest_Adpcm(ImportSoundTest_Tone(22050, 1), 1);
+    auto* unread = new flaSound();
+    unread->SetSamples(data);
+    ASSERT_FALSE(unread->IsSupported());
+    Start(unread, 0);
+    m_written.CreateFrameUpTo(3);
+    FL_ImportLevelSound importer(*m_project->GetDopeSheetAt(0), UT_String("Movie"), m_written);
+    for (int frame = 0; frame < 3; ++frame)
+        importer.ImportFrame(*m_written.GetFrame(frame), nullptr, static_cast<unsigned>(frame));
+    importer.GetCreatedLevels(m_levels);
+    EXPECT_TRUE(m_levels.empty());
 }
 
 TEST(FlashImportSoundData, DamagedSoundsDecodeWithinWhatTheirDataHolds)
