@@ -5,6 +5,7 @@
 #include "document/flash/FL_ExportDrawing.h"
 #include "document/flash/FL_ExportMatrix.h"
 #include "document/flash/FL_ExportMedia.h"
+#include "document/flash/FL_ExportSound.h"
 #include "document/flash/FL_SizeReporter.h"
 #include "document/scene/AS_CellIterator.h"
 #include "document/scene/AS_DopeSheetCompositor.h"
@@ -17,6 +18,7 @@
 #include "document/scene/AS_MediaObj.h"
 #include "document/scene/AS_MediaSequence.h"
 #include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/AS_SoundLevel.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/FX_ClipEffect.h"
 #include "document/swfmodel/flaCharacterInfo.h"
@@ -85,6 +87,7 @@ FL_FlashExport::FL_FlashExport(bool cameraMode, unsigned int frameRate, unsigned
                                                          Get12FieldsToFlashTransformation(m_aspect), *m_sizeReporter);
     m_drawingExporter = std::make_unique<FL_ExportDrawing>(*m_movie, *m_bitmapExporter, palettes,
                                                            Get12FieldsToFlashTransformation(m_aspect), *m_sizeReporter);
+    m_soundExporter = std::make_unique<FL_ExportSound>(*m_movie, *m_sizeReporter);
     m_mediaExporter = std::make_unique<FL_ExportMedia>();
     // Replaced for every pass over a scene; until then levels are placed through the drawing view.
     m_exportMatrix = std::make_unique<FL_ExportMatrix>(nullptr, nullptr, m_aspect);
@@ -128,6 +131,8 @@ void FL_FlashExport::PrepareScene(AS_CellIterator const& iterator)
 {
     m_frameStep = &FL_FlashExport::PrepareLoopEndFrame;
     m_preparing = true;
+    // Media-link levels that become sprites carry their own sound; the others sound in the stream.
+    m_soundExporter->CollectStreamedSounds(iterator, m_frameTotal, !m_sprites);
     InitIterator(iterator);
     if (CDopeSheetObj const* scene = iterator.GetDopeSheet())
         SceneLoop(*scene, iterator);
@@ -135,8 +140,9 @@ void FL_FlashExport::PrepareScene(AS_CellIterator const& iterator)
         m_progress->SetRange(0, m_frameTotal, 1);
 }
 
-void FL_FlashExport::BeginExport(int)
+void FL_FlashExport::BeginExport(int totalFrames)
 {
+    m_soundExporter->ExportAllStreams(totalFrames);
     m_frameTotal = 0;
 }
 
@@ -383,8 +389,12 @@ void FL_FlashExport::RenderLevelRange(flaFrame& frame, unsigned int sceneFrame, 
                 ++depth;
             }
             break;
+        case kSoundLevelType:
+            // Sound levels take no depth.
+            if (auto* soundLevel = dynamic_cast<AS_SoundLevel*>(&level))
+                ExportSoundLevel(frame, entry.m_info, *soundLevel, parentItem);
+            break;
         default:
-            // Sound levels take no depth; their sounds are written by the sound exporter.
             break;
         }
     }
@@ -435,6 +445,21 @@ void FL_FlashExport::ExportBitmapLevel(flaFrame& frame, FL_Info const& info, uns
     std::uint32_t const reportItem = GetLevelCostCode(level, parentItem);
     m_bitmapExporter->ExportLevel(frame, static_cast<unsigned int>(info.GetFrame()), *placement, level, reportItem,
                                   depth, info.GetFlaColorTransform(), info.GetMaskCount());
+}
+
+void FL_FlashExport::ExportSoundLevel(flaFrame& frame, FL_Info const& info, AS_SoundLevel& level,
+                                      std::uint32_t parentItem)
+{
+    if (level.IsStreamed()) {
+        std::vector<MMX_SoundBuffer*> buffers;
+        level.GetBuffers(buffers);
+        if (buffers.empty() || std::any_of(buffers.begin(), buffers.end(), [this](MMX_SoundBuffer* buffer) {
+                return m_soundExporter->AlreadyExportAsStream(buffer);
+            }))
+            return;
+    }
+    m_soundExporter->ExportLevel(frame, static_cast<unsigned int>(info.GetFrame()), &level,
+                                 GetLevelCostCode(level, parentItem));
 }
 
 void FL_FlashExport::ExportMediaLevelAsSprite(flaFrame& frame, FL_Info const& info, unsigned int sceneFrame,

@@ -16,11 +16,13 @@ class AS_DopeSheetLevelObj;
 class AS_DopeSheetRenderData;
 class AS_DrawingLevelObj;
 class AS_MediaLinkLevelObj;
+class AS_SoundLevel;
 class CDopeSheetObj;
 class FL_DrawingLevelExporter;
 class FL_ExportBitmap;
 class FL_ExportMatrix;
 class FL_ExportMedia;
+class FL_ExportSound;
 class FL_SizeReporter;
 class GR_PaletteResolver;
 class GR_VectorDrawingObj;
@@ -71,7 +73,8 @@ public:
 
     // The preparation pass over the scene the iterator walks.
     void PrepareScene(AS_CellIterator const& iterator);
-    // Between the passes: the export pass starts again at movie frame 0.
+    // Between the passes: the streamed sound goes into the first totalFrames frames, and the export pass starts
+    // again at movie frame 0.
     void BeginExport(int totalFrames);
     // The export pass over the scene the iterator walks.
     void ExportScene(AS_CellIterator const& iterator);
@@ -130,6 +133,7 @@ private:
                            int& depth, std::uint32_t parentItem);
     void ExportBitmapLevel(flaFrame& frame, FL_Info const& info, unsigned int sceneFrame, AS_DrawingLevelObj& level,
                            int depth, std::uint32_t parentItem);
+    void ExportSoundLevel(flaFrame& frame, FL_Info const& info, AS_SoundLevel& level, std::uint32_t parentItem);
     void ExportMediaLevelAsSprite(flaFrame& frame, FL_Info const& info, unsigned int sceneFrame,
                                   AS_MediaLinkLevelObj& level, int depth, std::uint32_t parentItem);
 
@@ -154,6 +158,7 @@ private:
     GR_PaletteResolver const* m_palettes;
     std::unique_ptr<FL_ExportBitmap> m_bitmapExporter;
     std::unique_ptr<FL_DrawingLevelExporter> m_drawingExporter;
+    std::unique_ptr<FL_ExportSound> m_soundExporter;
     std::unique_ptr<FL_ExportMedia> m_mediaExporter;
     std::unique_ptr<FL_ExportMatrix> m_exportMatrix;
     UT_String m_writeError;

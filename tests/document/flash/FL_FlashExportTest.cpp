@@ -216,8 +216,7 @@ protected:
     // Both passes over the whole project; false when the file could not be written.
     bool Export(FL_FlashExport& engine, QString const& path)
     {
-        return FlashExportTestSupport::ExportWholeProject(engine, m_project.get(),
-                                                          PL_FileSpec(path.toUtf8().constData()));
+        return FlashExportTestSupport::ExportProject(engine, *m_project, PL_FileSpec(path.toUtf8().constData()));
     }
 
     QTemporaryDir m_folder;

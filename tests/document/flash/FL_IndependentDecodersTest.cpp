@@ -76,8 +76,7 @@ protected:
         FL_FlashExport engine(true, 24, 320, 240, false, false, 80, false, m_project->GetMainPaletteList(), nullptr,
                               nullptr);
         QString const path = m_folder.filePath("birds.swf");
-        EXPECT_TRUE(
-            FlashExportTestSupport::ExportWholeProject(engine, m_project.get(), PL_FileSpec(path.toUtf8().constData())))
+        EXPECT_TRUE(FlashExportTestSupport::ExportProject(engine, *m_project, PL_FileSpec(path.toUtf8().constData())))
             << engine.GetWriteError().utf8();
         return path;
     }

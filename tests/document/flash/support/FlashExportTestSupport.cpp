@@ -9,6 +9,7 @@
 #include "document/swfmodel/flaFrame.h"
 #include "document/swfmodel/flaGeometry.h"
 #include "document/swfmodel/flaMovie.h"
+#include "foundation/files/PL_FileSpec.h"
 #include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/bitmap/BM_PixelTypes.h"
 #include "graphics/drawing/GR_BitmapDrawingObj.h"
@@ -69,20 +70,6 @@ void FlashTestExpose(Level& level, std::vector<char const*> const& cells, MakeCo
 
 } // namespace
 
-bool ExportWholeProject(FL_FlashExport& engine, CAnimationSetObj* project, PL_FileSpec const& file)
-{
-    AS_SceneExportIterator scenes;
-    scenes.InitIterator(project);
-    AS_SceneExportIterator preparation(scenes);
-    AS_CellIterator iterator;
-    while (preparation.GetNextIterator(iterator))
-        engine.PrepareScene(iterator);
-    engine.BeginExport(scenes.GetTotalNbOfFrames());
-    while (scenes.GetNextIterator(iterator))
-        engine.ExportScene(iterator);
-    return engine.EndExport(file);
-}
-
 AS_BitmapLevelObj* MakeBitmapLevel(char const* name, DopeSheetLevelId id, std::vector<char const*> const& cells,
                                    bool withAlpha, unsigned int width, unsigned int height)
 {
@@ -121,6 +108,20 @@ int FakeDrawingExporter::ExportLevel(flaFrame& frame, int& depth, unsigned int, 
         ++depth;
     }
     return 1;
+}
+
+bool ExportProject(FL_FlashExport& engine, CAnimationSetObj& project, PL_FileSpec const& file)
+{
+    AS_SceneExportIterator scenes;
+    scenes.InitIterator(&project);
+    AS_SceneExportIterator preparation(scenes);
+    AS_CellIterator iterator;
+    while (preparation.GetNextIterator(iterator))
+        engine.PrepareScene(iterator);
+    engine.BeginExport(scenes.GetTotalNbOfFrames());
+    while (scenes.GetNextIterator(iterator))
+        engine.ExportScene(iterator);
+    return engine.EndExport(file);
 }
 
 } // namespace FlashExportTestSupport

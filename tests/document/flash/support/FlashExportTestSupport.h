@@ -22,10 +22,6 @@ AS_BitmapLevelObj* MakeBitmapLevel(char const* name, DopeSheetLevelId id, std::v
 // A vector level showing an empty vector drawing in the frames of the pattern.
 AS_VectorGraphicLevelObj* MakeVectorLevel(char const* name, DopeSheetLevelId id, std::vector<char const*> const& cells);
 
-// Both passes of the engine over every scene of the project, as the exporter drives them, then the file; false
-// when it could not be written.
-bool ExportWholeProject(FL_FlashExport& engine, CAnimationSetObj* project, PL_FileSpec const& file);
-
 // Stands in for the vector drawing exporter: places one empty shape per drawing (two for levels named with a
 // trailing '+', as a drawing with text does), sets the clip depth from the mask count as counted beforehand, and
 // records the calls.
@@ -54,5 +50,9 @@ private:
     flaGeometry* m_shape = nullptr;
     GR_PaletteResolver const* m_palettes = nullptr;
 };
+
+// Both passes of the engine over every scene of the project, as the exporter drives them, and the file written;
+// false when it could not be written.
+bool ExportProject(FL_FlashExport& engine, CAnimationSetObj& project, PL_FileSpec const& file);
 
 } // namespace FlashExportTestSupport
