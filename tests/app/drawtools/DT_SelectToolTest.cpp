@@ -16,7 +16,9 @@
 #include "graphics/renderer/VS_PickingCanvas.h"
 #include "graphics/support/DrawingTestSupport.h"
 #include "graphics/text/GR_TextLayer.h"
+#include "graphics/vector/GR_Matrix2x3.h"
 
+#include <QRect>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -109,6 +111,24 @@ protected:
         GR_Point2d device;
         View().GetGrOps().ModelToDevice(centre, device);
         return QPoint(static_cast<int>(std::lround(device.x)), static_cast<int>(std::lround(device.y)));
+    }
+    // Scales the top block about its origin (where it was typed) until its box is `width` by `height` pixels, so
+    // that all of it lies in the small view (at the text tool's size a word is far larger than the view).
+    void ShrinkTopTextTo(double width, double height)
+    {
+        GR_TextLayer* layer = TopText();
+        GR_Point2d corners[4];
+        layer->getTransfoBox(corners);
+        GR_Point2d a;
+        GR_Point2d b;
+        View().GetGrOps().ModelToDevice(corners[0], a);
+        View().GetGrOps().ModelToDevice(corners[2], b);
+        const GR_Vector2d factors(width / std::max(std::abs(b.x - a.x), 1.0),
+                                  height / std::max(std::abs(b.y - a.y), 1.0));
+        const GR_Point2d location = layer->getLocation();
+        const GR_Vector2d origin(location.x, location.y);
+        layer->setTransform(layer->getTransform() * GR_Matrix2x3::CreateTranslate(-origin) *
+                            GR_Matrix2x3::CreateScale(factors) * GR_Matrix2x3::CreateTranslate(origin));
     }
     // Types the text into a new block at the point with the text tool, then takes the select tool again.
     void TypeBlock(QPoint at, char const* text)
@@ -335,5 +355,30 @@ TEST_F(DT_SelectToolTest, ADoubleClickOnAStrokeWhileTextIsSelectedOnlyClearsTheS
     EXPECT_EQ(Manager().GetRememberedTool(), ToolEnum::Select);
     EXPECT_TRUE(Selection().IsEmpty());
     EXPECT_EQ(TopTextString(), QStringLiteral("Hello"));
+    Manager().SetCurrentToolManager(false);
+}
+
+TEST_F(DT_SelectToolTest, ADoubleClickOnSelectedTextHandsOverToTheTextToolTypingThere)
+{
+    Manager().SetCurrentToolManager(true);
+    TypeBlock({40, 40}, "Hello");
+    ShrinkTopTextTo(100.0, 30.0);
+    const QPoint centre = TopTextCentre();
+    ASSERT_TRUE(QRect(0, 0, 200, 100).contains(centre)) << centre.x() << "," << centre.y();
+    MouseDrag({centre});
+    ASSERT_EQ(Selection().GetTextLayers().size(), 1u);
+
+    // The second press of a double click, as the window system sends it after the first click.
+    DoubleClick(centre);
+    MouseRelease(centre);
+    EXPECT_EQ(Manager().GetRememberedTool(), ToolEnum::Text);
+    // The caret went where the double click was, inside the word: typing goes into the block, not a new one.
+    QTest::keyClicks(&Widget(), QStringLiteral("X"));
+    const QString typed = TopTextString();
+    EXPECT_EQ(typed.size(), 6);
+    EXPECT_GT(typed.indexOf(QLatin1Char('X')), 0) << typed.toStdString();
+    EXPECT_LT(typed.indexOf(QLatin1Char('X')), 5) << typed.toStdString();
+    EXPECT_EQ(CurrentVectorDrawing()->GetBottomTextNode(), CurrentVectorDrawing()->GetTopTextNode());
+    Manager().SelectTool(ToolEnum::Select);
     Manager().SetCurrentToolManager(false);
 }
