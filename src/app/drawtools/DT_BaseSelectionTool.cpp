@@ -30,7 +30,10 @@ void DT_BaseSelectionTool::OnMouseMove(PL_Keyboard::Flags flags, UT_Point const*
     m_manipulator.OnMouseMove(m_lastPoint, canvas, *ops, GetSelectionBoundingBox(), working);
     m_manipulator.SetConstrain(false);
     CCanvasObjFunctionAdapter<DT_BaseSelectionTool> feedback(&DT_BaseSelectionTool::DrawOnMouseMove, this);
+    // The canvas list holds this tool too: its Draw leaves the feedback to the overlay, which draws it once.
+    m_overlayFrame = true;
     canvas->DrawOverlay(*ops, working, feedback, false);
+    m_overlayFrame = false;
 }
 
 void DT_BaseSelectionTool::DrawOnMouseMove(CGraphicOps& ops)
@@ -43,10 +46,24 @@ void DT_BaseSelectionTool::DrawOnMouseMove(CGraphicOps& ops)
     DrawSelectionOutline(ops);
 }
 
+bool DT_BaseSelectionTool::IsDragging() const
+{
+    const int mode = m_manipulator.GetMode();
+    return mode != DT_SelectableObjectManipulator::Idle && mode != DT_SelectableObjectManipulator::AreaSelect;
+}
+
 void DT_BaseSelectionTool::Draw(CGraphicOps& ops)
 {
-    if (IsSelectionEmpty())
+    if (IsSelectionEmpty() || m_overlayFrame)
         return;
+    if (IsDragging()) {
+        // A canvas that draws only while its window paints refuses the overlay's frame at each move and repaints
+        // instead: the drag feedback then comes from here, where the pointer left it.
+        CGraphicOps working = ops;
+        working.TransformModel(m_manipulator.GetTransform());
+        DrawOnMouseMove(working);
+        return;
+    }
     DrawSelectionOutline(ops);
     m_manipulator.Draw(ops, GetSelectionBoundingBox());
 }

@@ -17,7 +17,11 @@
 #include "graphics/support/DrawingTestSupport.h"
 #include "graphics/text/GR_TextLayer.h"
 #include "graphics/vector/GR_Matrix2x3.h"
+#include "render/editor/CCanvas.h"
+#include "render/editor/CCanvasObj.h"
+#include "render/qpainter/VS_CanvasCG.h"
 
+#include <QImage>
 #include <QRect>
 #include <QTest>
 
@@ -147,6 +151,33 @@ private:
     CurrentManagerHost m_managerHost;
     std::optional<UT_Hook<DT_ToolHost*>::ScopedOverride> m_hostOverride;
 };
+
+// What the drawing view of the application draws in its canvas list: the drawing, then the tools.
+class SelectToolTest_ViewContent : public CCanvasObj
+{
+public:
+    explicit SelectToolTest_ViewContent(DT_DrawingToolManager& manager) : m_manager(manager) {}
+    void Draw(CGraphicOps& ops) override
+    {
+        if (GR_DrawingObj* drawing = m_manager.GetDrawingObj())
+            drawing->Draw(ops);
+        m_manager.Draw(ops);
+    }
+
+private:
+    DT_DrawingToolManager& m_manager;
+};
+
+// Whether any pixel of the rectangle differs from the picture's background (its top left pixel).
+bool SelectToolTest_HasInk(const QImage& image, const QRect& rect)
+{
+    const QRgb background = image.pixel(0, 0);
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (image.pixel(x, y) != background)
+                return true;
+    return false;
+}
 
 } // namespace
 
@@ -381,4 +412,48 @@ TEST_F(DT_SelectToolTest, ADoubleClickOnSelectedTextHandsOverToTheTextToolTyping
     EXPECT_EQ(CurrentVectorDrawing()->GetBottomTextNode(), CurrentVectorDrawing()->GetTopTextNode());
     Manager().SelectTool(ToolEnum::Select);
     Manager().SetCurrentToolManager(false);
+}
+
+// The view draws on the window's own painter canvas, which draws only while the window paints, as in the application
+// on the painter back end: the moved outline must show in the paint that follows each move.
+TEST_F(DT_SelectToolTest, TheDragOutlineShowsOnACanvasThatDrawsOnlyWhileItsWindowPaints)
+{
+    AddSquare({20, 20}, {50, 50}, kSelectToolRed);
+    MouseDrag({{35, 35}, {35, 35}});
+    ASSERT_FALSE(Selection().IsEmpty());
+
+    SetCurrentCGContext::FixRenderer(SetCurrentCGContext::s_rendererType);
+    VS_CanvasCG window;
+    window.Create(PL_Window(&Widget()));
+    Window().visual = &window;
+    CCanvas& canvas = *View().GetCanvas();
+    canvas.SetWindow(PL_Window(&Widget()), &window);
+    auto* content = new SelectToolTest_ViewContent(Manager());
+    canvas.AddCanvasObj(content);
+    View().onDraw = [&canvas](CGraphicOps& ops) { canvas.Draw(ops); };
+
+    // Away from the pivot handle in the middle of the selection.
+    MousePress({28, 28});
+    MouseMoveTo({48, 28});
+    MouseMoveTo({98, 28});
+    Widget().repaint();
+    const QImage during = Widget().grab().toImage();
+    MouseRelease({98, 28});
+    Widget().repaint();
+    const QImage after = Widget().grab().toImage();
+
+    View().onDraw = nullptr;
+    canvas.RemoveObj(content);
+    delete content;
+    canvas.SetWindow(PL_Window(), nullptr);
+    Window().visual = nullptr;
+    SetCurrentCGContext::FixRenderer(-1);
+
+    ASSERT_FALSE(during.isNull());
+    // The square is still in its place, and its outline has gone 70 pixels right with the pointer.
+    EXPECT_TRUE(SelectToolTest_HasInk(during, QRect(25, 25, 20, 20)));
+    EXPECT_TRUE(SelectToolTest_HasInk(during, QRect(88, 15, 5, 40)));
+    // The release moved the square there.
+    EXPECT_FALSE(SelectToolTest_HasInk(after, QRect(25, 25, 20, 20)));
+    EXPECT_TRUE(SelectToolTest_HasInk(after, QRect(95, 25, 20, 20)));
 }
