@@ -42,8 +42,14 @@ TEST_F(Journey, TheSelectToolMovesARectangleThatStaysMovedAfterSavingAndOpening)
 
     app.ChooseTool("drawingSelectTool");
     app.Click(canvas, leftEdge);
-    app.Drag(canvas, JourneyApp::Line(leftEdge, movedEdge));
-    EXPECT_TRUE(app.ShowsSoon(canvas, SelectionJourneyLeftEdgeAt(movedEdge, leftEdge))) << "the rectangle moved";
+    // The top side a quarter along: the middle of the left side is a handle, whose drag would stretch the rectangle.
+    QPoint const grip(rectangle.left() + rectangle.width() / 4, rectangle.top());
+    app.Drag(canvas, JourneyApp::Line(grip, grip + (movedEdge - leftEdge)));
+    QPoint const rightEdge(rectangle.right(), rectangle.center().y());
+    EXPECT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) {
+        return SelectionJourneyLeftEdgeAt(movedEdge, leftEdge)(shot) &&
+               SelectionJourneyInk(shot, rightEdge + (movedEdge - leftEdge)) >= 1;
+    })) << "the rectangle moved";
 
     app.ChooseMenu({"Edit", "Undo"});
     EXPECT_TRUE(app.ShowsSoon(canvas, SelectionJourneyLeftEdgeAt(leftEdge, movedEdge))) << "the move undone";
