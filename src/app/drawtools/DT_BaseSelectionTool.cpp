@@ -6,6 +6,8 @@
 #include "graphics/vector/GR_Matrix2x3.h"
 #include "render/editor/CCanvas.h"
 
+#include <memory>
+
 DT_BaseSelectionTool::DT_BaseSelectionTool(DT_ToolContext& context) : CDrawTool(context) {}
 
 DT_BaseSelectionTool::~DT_BaseSelectionTool()
@@ -31,9 +33,10 @@ void DT_BaseSelectionTool::OnMouseMove(PL_Keyboard::Flags flags, UT_Point const*
     m_manipulator.SetConstrain(false);
     CCanvasObjFunctionAdapter<DT_BaseSelectionTool> feedback(&DT_BaseSelectionTool::DrawOnMouseMove, this);
     // The canvas list holds this tool too: its Draw leaves the feedback to the overlay, which draws it once.
+    // Cleared however the frame ends, or the selection would never be drawn again.
+    const std::unique_ptr<bool, void (*)(bool*)> frame(&m_overlayFrame, [](bool* flag) { *flag = false; });
     m_overlayFrame = true;
     canvas->DrawOverlay(*ops, working, feedback, false);
-    m_overlayFrame = false;
 }
 
 void DT_BaseSelectionTool::DrawOnMouseMove(CGraphicOps& ops)
