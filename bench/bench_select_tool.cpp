@@ -49,8 +49,9 @@ constexpr int kPerRow = 40;
 constexpr int kDragPixels = 20;
 
 // 1000 small strokes of three points over the middle of the view (from 20 to 180 pixels across, 15 to 85 down), 40 to
-// a row, none touching another. The 13th of the 21st column is a small filled square, where the drags take hold.
-constexpr int kGripStroke = 12 * kPerRow + 20;
+// a row, none touching another. The 7th of the 11th column is a small filled square, where the drags take hold: away
+// from the middle of the selection, where its pivot handle would take the press instead.
+constexpr int kGripStroke = 6 * kPerRow + 10;
 
 GR_Point2d FillView(bench_support::ToolSceneEditor& editor)
 {
@@ -66,7 +67,7 @@ GR_Point2d FillView(bench_support::ToolSceneEditor& editor)
         if (i == kGripStroke) {
             // A small filled square, which the pick finds under the pointer.
             grip = GR_Point2d(x + 0.4 * dx, y + 0.4 * dy);
-            AddStroke(*layer, MakeStrokeData(MakeRectanglePath(x, y, x + 0.8 * dx, y + 0.8 * dy), MakeColor(2), {},
+            AddStroke(*layer, MakeStrokeData(MakeRectanglePath(x, y, x + 0.8 * dx, y + 0.8 * dy), {}, MakeColor(2),
                                              MakeHairLine(1)));
             continue;
         }

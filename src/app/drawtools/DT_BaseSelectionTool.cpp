@@ -6,6 +6,8 @@
 #include "graphics/vector/GR_Matrix2x3.h"
 #include "render/editor/CCanvas.h"
 
+#include <memory>
+
 DT_BaseSelectionTool::DT_BaseSelectionTool(DT_ToolContext& context) : CDrawTool(context) {}
 
 DT_BaseSelectionTool::~DT_BaseSelectionTool()
@@ -30,6 +32,10 @@ void DT_BaseSelectionTool::OnMouseMove(PL_Keyboard::Flags flags, UT_Point const*
     m_manipulator.OnMouseMove(m_lastPoint, canvas, *ops, GetSelectionBoundingBox(), working);
     m_manipulator.SetConstrain(false);
     CCanvasObjFunctionAdapter<DT_BaseSelectionTool> feedback(&DT_BaseSelectionTool::DrawOnMouseMove, this);
+    // The canvas list holds this tool too: its Draw leaves the feedback to the overlay, which draws it once.
+    // Cleared however the frame ends, or the selection would never be drawn again.
+    const std::unique_ptr<bool, void (*)(bool*)> frame(&m_overlayFrame, [](bool* flag) { *flag = false; });
+    m_overlayFrame = true;
     canvas->DrawOverlay(*ops, working, feedback, false);
 }
 
@@ -43,10 +49,24 @@ void DT_BaseSelectionTool::DrawOnMouseMove(CGraphicOps& ops)
     DrawSelectionOutline(ops);
 }
 
+bool DT_BaseSelectionTool::IsDragging() const
+{
+    const int mode = m_manipulator.GetMode();
+    return mode != DT_SelectableObjectManipulator::Idle && mode != DT_SelectableObjectManipulator::AreaSelect;
+}
+
 void DT_BaseSelectionTool::Draw(CGraphicOps& ops)
 {
-    if (IsSelectionEmpty())
+    if (IsSelectionEmpty() || m_overlayFrame)
         return;
+    if (IsDragging()) {
+        // A canvas that draws only while its window paints refuses the overlay's frame at each move and repaints
+        // instead: the drag feedback then comes from here, where the pointer left it.
+        CGraphicOps working = ops;
+        working.TransformModel(m_manipulator.GetTransform());
+        DrawOnMouseMove(working);
+        return;
+    }
     DrawSelectionOutline(ops);
     m_manipulator.Draw(ops, GetSelectionBoundingBox());
 }

@@ -39,7 +39,7 @@ public:
     void ResetTool() override;
     bool OnKeyUp(PL_Keyboard::Key key) override;
     bool OnKeyDown(PL_Keyboard::Key key, bool autoRepeat) override;
-    // The outline of the selection, and the handles while idle.
+    // The outline of the selection, and the handles while idle; during a drag, the drag feedback.
     void Draw(CGraphicOps& ops) override;
     // The handle cursor; NoCursor when no handle is under the pointer, so the derived tool chooses.
     RM_CursorManager::Cursor GetCursor(UT_Point const& point) override;
@@ -67,6 +67,8 @@ protected:
     void InvalidateCanvas() const;
 
 private:
+    // A move, copy, scaling, rotation or pivot drag is under way (not a rubber band).
+    bool IsDragging() const;
     // A modifier key changed during a drag: the drag is replayed at the last point with the keys held now.
     bool ReplayDrag(PL_Keyboard::Key key);
     bool Nudge(PL_Keyboard::Key key);
@@ -74,4 +76,6 @@ private:
     UT_Point m_lastPoint;
     RM_CursorManager::Cursor m_rememberedCursor = RM_CursorManager::NoCursor;
     DT_SelectableObjectManipulator m_manipulator;
+    // Set while the overlay draws a drag frame, whose feedback is its own extra object.
+    bool m_overlayFrame = false;
 };

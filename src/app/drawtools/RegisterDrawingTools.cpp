@@ -15,6 +15,7 @@
 #include "app/drawtools/DT_PolylineTool.h"
 #include "app/drawtools/DT_RectTool.h"
 #include "app/drawtools/DT_SelectTool.h"
+#include "app/drawtools/DT_StrokeTool.h"
 #include "app/drawtools/DT_TextTool.h"
 #include "app/drawtools/DT_UnpaintTool.h"
 #include "app/drawtools/DT_VectorToolContext.h"
@@ -76,6 +77,14 @@ void RegisterDrawingTools()
                                         [](DT_ToolContext& context) { return new DT_CloseGapTool(context); });
     DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::PaintUnpainted,
                                         [](DT_ToolContext& context) { return new DT_PaintUnpaintedTool(context); });
+
+    // Invisible lines: added in a layer of their own, or cutting the drawing.
+    DT_DrawingToolManager::RegisterTool(
+        DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Stroke,
+        [](DT_ToolContext& context) { return new DT_StrokeTool(DT_StrokeTool::Stroke, context); });
+    DT_DrawingToolManager::RegisterTool(
+        DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Cutter,
+        [](DT_ToolContext& context) { return new DT_StrokeTool(DT_StrokeTool::Cutter, context); });
 
     // Text.
     DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Text,

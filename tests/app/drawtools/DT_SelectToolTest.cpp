@@ -16,7 +16,13 @@
 #include "graphics/renderer/VS_PickingCanvas.h"
 #include "graphics/support/DrawingTestSupport.h"
 #include "graphics/text/GR_TextLayer.h"
+#include "graphics/vector/GR_Matrix2x3.h"
+#include "render/editor/CCanvas.h"
+#include "render/editor/CCanvasObj.h"
+#include "render/qpainter/VS_CanvasCG.h"
 
+#include <QImage>
+#include <QRect>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -110,6 +116,24 @@ protected:
         View().GetGrOps().ModelToDevice(centre, device);
         return QPoint(static_cast<int>(std::lround(device.x)), static_cast<int>(std::lround(device.y)));
     }
+    // Scales the top block about its origin (where it was typed) until its box is `width` by `height` pixels, so
+    // that all of it lies in the small view (at the text tool's size a word is far larger than the view).
+    void ShrinkTopTextTo(double width, double height)
+    {
+        GR_TextLayer* layer = TopText();
+        GR_Point2d corners[4];
+        layer->getTransfoBox(corners);
+        GR_Point2d a;
+        GR_Point2d b;
+        View().GetGrOps().ModelToDevice(corners[0], a);
+        View().GetGrOps().ModelToDevice(corners[2], b);
+        const GR_Vector2d factors(width / std::max(std::abs(b.x - a.x), 1.0),
+                                  height / std::max(std::abs(b.y - a.y), 1.0));
+        const GR_Point2d location = layer->getLocation();
+        const GR_Vector2d origin(location.x, location.y);
+        layer->setTransform(layer->getTransform() * GR_Matrix2x3::CreateTranslate(-origin) *
+                            GR_Matrix2x3::CreateScale(factors) * GR_Matrix2x3::CreateTranslate(origin));
+    }
     // Types the text into a new block at the point with the text tool, then takes the select tool again.
     void TypeBlock(QPoint at, char const* text)
     {
@@ -127,6 +151,33 @@ private:
     CurrentManagerHost m_managerHost;
     std::optional<UT_Hook<DT_ToolHost*>::ScopedOverride> m_hostOverride;
 };
+
+// What the drawing view of the application draws in its canvas list: the drawing, then the tools.
+class SelectToolTest_ViewContent : public CCanvasObj
+{
+public:
+    explicit SelectToolTest_ViewContent(DT_DrawingToolManager& manager) : m_manager(manager) {}
+    void Draw(CGraphicOps& ops) override
+    {
+        if (GR_DrawingObj* drawing = m_manager.GetDrawingObj())
+            drawing->Draw(ops);
+        m_manager.Draw(ops);
+    }
+
+private:
+    DT_DrawingToolManager& m_manager;
+};
+
+// Whether any pixel of the rectangle differs from the picture's background (its top left pixel).
+bool SelectToolTest_HasInk(const QImage& image, const QRect& rect)
+{
+    const QRgb background = image.pixel(0, 0);
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (image.pixel(x, y) != background)
+                return true;
+    return false;
+}
 
 } // namespace
 
@@ -336,4 +387,73 @@ TEST_F(DT_SelectToolTest, ADoubleClickOnAStrokeWhileTextIsSelectedOnlyClearsTheS
     EXPECT_TRUE(Selection().IsEmpty());
     EXPECT_EQ(TopTextString(), QStringLiteral("Hello"));
     Manager().SetCurrentToolManager(false);
+}
+
+TEST_F(DT_SelectToolTest, ADoubleClickOnSelectedTextHandsOverToTheTextToolTypingThere)
+{
+    Manager().SetCurrentToolManager(true);
+    TypeBlock({40, 40}, "Hello");
+    ShrinkTopTextTo(100.0, 30.0);
+    const QPoint centre = TopTextCentre();
+    ASSERT_TRUE(QRect(0, 0, 200, 100).contains(centre)) << centre.x() << "," << centre.y();
+    MouseDrag({centre});
+    ASSERT_EQ(Selection().GetTextLayers().size(), 1u);
+
+    // The second press of a double click, as the window system sends it after the first click.
+    DoubleClick(centre);
+    MouseRelease(centre);
+    EXPECT_EQ(Manager().GetRememberedTool(), ToolEnum::Text);
+    // The caret went where the double click was, inside the word: typing goes into the block, not a new one.
+    QTest::keyClicks(&Widget(), QStringLiteral("X"));
+    const QString typed = TopTextString();
+    EXPECT_EQ(typed.size(), 6);
+    EXPECT_GT(typed.indexOf(QLatin1Char('X')), 0) << typed.toStdString();
+    EXPECT_LT(typed.indexOf(QLatin1Char('X')), 5) << typed.toStdString();
+    EXPECT_EQ(CurrentVectorDrawing()->GetBottomTextNode(), CurrentVectorDrawing()->GetTopTextNode());
+    Manager().SelectTool(ToolEnum::Select);
+    Manager().SetCurrentToolManager(false);
+}
+
+// The view draws on the window's own painter canvas, which draws only while the window paints, as in the application
+// on the painter back end: the moved outline must show in the paint that follows each move.
+TEST_F(DT_SelectToolTest, TheDragOutlineShowsOnACanvasThatDrawsOnlyWhileItsWindowPaints)
+{
+    AddSquare({20, 20}, {50, 50}, kSelectToolRed);
+    MouseDrag({{35, 35}, {35, 35}});
+    ASSERT_FALSE(Selection().IsEmpty());
+
+    SetCurrentCGContext::FixRenderer(SetCurrentCGContext::s_rendererType);
+    VS_CanvasCG window;
+    window.Create(PL_Window(&Widget()));
+    Window().visual = &window;
+    CCanvas& canvas = *View().GetCanvas();
+    canvas.SetWindow(PL_Window(&Widget()), &window);
+    auto* content = new SelectToolTest_ViewContent(Manager());
+    canvas.AddCanvasObj(content);
+    View().onDraw = [&canvas](CGraphicOps& ops) { canvas.Draw(ops); };
+
+    // Away from the pivot handle in the middle of the selection.
+    MousePress({28, 28});
+    MouseMoveTo({48, 28});
+    MouseMoveTo({98, 28});
+    Widget().repaint();
+    const QImage during = Widget().grab().toImage();
+    MouseRelease({98, 28});
+    Widget().repaint();
+    const QImage after = Widget().grab().toImage();
+
+    View().onDraw = nullptr;
+    canvas.RemoveObj(content);
+    delete content;
+    canvas.SetWindow(PL_Window(), nullptr);
+    Window().visual = nullptr;
+    SetCurrentCGContext::FixRenderer(-1);
+
+    ASSERT_FALSE(during.isNull());
+    // The square is still in its place, and its outline has gone 70 pixels right with the pointer.
+    EXPECT_TRUE(SelectToolTest_HasInk(during, QRect(25, 25, 20, 20)));
+    EXPECT_TRUE(SelectToolTest_HasInk(during, QRect(88, 15, 5, 40)));
+    // The release moved the square there.
+    EXPECT_FALSE(SelectToolTest_HasInk(after, QRect(25, 25, 20, 20)));
+    EXPECT_TRUE(SelectToolTest_HasInk(after, QRect(95, 25, 20, 20)));
 }

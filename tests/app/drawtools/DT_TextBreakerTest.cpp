@@ -88,12 +88,13 @@ TEST_F(DT_TextBreakerTest, EveryVisibleCharacterBecomesALayerInItsPlace)
     }
 }
 
-// Disabled: passes alone, but after some hundreds of other tests in one program the plain piece comes out bold.
-// Something the earlier tests leave behind reaches the pieces' format; until it is found this stays off.
-TEST_F(DT_TextBreakerTest, DISABLED_EachPieceKeepsItsCharactersWeight)
+TEST_F(DT_TextBreakerTest, EachPieceKeepsItsCharactersWeight)
 {
     GR_TextLayer* source = AddText(UT_String(u"Ab"));
     ASSERT_NE(source, nullptr);
+    // A new block takes the current font properties, whatever weight they hold: the block is made plain first.
+    source->selectAll();
+    source->setBold(false);
     source->setSelection(0, 1);
     source->setBold(true);
     SelectEverything();

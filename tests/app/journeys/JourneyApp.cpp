@@ -331,13 +331,25 @@ void JourneyApp::Drag(QWidget* widget, std::vector<QPoint> const& path, Qt::Mous
                       Qt::KeyboardModifiers modifiers)
 {
     ASSERT_FALSE(path.empty());
+    PressAndMove(widget, path, button, modifiers);
+    Release(widget, path.back(), button, modifiers);
+}
+
+void JourneyApp::PressAndMove(QWidget* widget, std::vector<QPoint> const& path, Qt::MouseButton button,
+                              Qt::KeyboardModifiers modifiers)
+{
+    ASSERT_FALSE(path.empty());
     Mouse(widget, kMove, path.front(), Qt::NoButton, modifiers);
     Mouse(widget, kPress, path.front(), button, modifiers);
     for (std::size_t i = 1; i < path.size(); ++i) {
         Mouse(widget, kMove, path[i], Qt::NoButton, modifiers);
         QCoreApplication::processEvents();
     }
-    Mouse(widget, kRelease, path.back(), button, modifiers);
+}
+
+void JourneyApp::Release(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    Mouse(widget, kRelease, at, button, modifiers);
     QCoreApplication::processEvents();
 }
 

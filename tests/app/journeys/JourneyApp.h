@@ -131,6 +131,11 @@ public:
     // Press at the first point, moves through the others, release at the last.
     void Drag(QWidget* widget, std::vector<QPoint> const& path, Qt::MouseButton button = Qt::LeftButton,
               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A drag held: press at the first point and moves through the others, the button still down until Release.
+    void PressAndMove(QWidget* widget, std::vector<QPoint> const& path, Qt::MouseButton button = Qt::LeftButton,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void Release(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // The mouse over the point, no button down.
     void Hover(QWidget* widget, QPoint at);
     // Clicks into the field, selects what it holds, types the text and presses Return, as a user edits a value.

@@ -11,6 +11,14 @@ int SelectionJourneyInk(QImage const& shot, QPoint centre)
     return JourneyApp::Count(shot, QRect(centre - QPoint(3, 3), centre + QPoint(3, 3)), JourneyApp::IsInk);
 }
 
+// The selection's orange outline near the point: one pixel wide, it blends into the white around it.
+int SelectionJourneyOutline(QImage const& shot, QPoint centre)
+{
+    return JourneyApp::Count(shot, QRect(centre - QPoint(3, 3), centre + QPoint(3, 3)), [](QColor const& colour) {
+        return colour.red() > 150 && colour.red() - colour.blue() > 60;
+    });
+}
+
 // Ink on the left edge at `shown`, none where the left edge is not.
 std::function<bool(QImage const&)> SelectionJourneyLeftEdgeAt(QPoint shown, QPoint gone)
 {
@@ -34,8 +42,14 @@ TEST_F(Journey, TheSelectToolMovesARectangleThatStaysMovedAfterSavingAndOpening)
 
     app.ChooseTool("drawingSelectTool");
     app.Click(canvas, leftEdge);
-    app.Drag(canvas, JourneyApp::Line(leftEdge, movedEdge));
-    EXPECT_TRUE(app.ShowsSoon(canvas, SelectionJourneyLeftEdgeAt(movedEdge, leftEdge))) << "the rectangle moved";
+    // The top side a quarter along: the middle of the left side is a handle, whose drag would stretch the rectangle.
+    QPoint const grip(rectangle.left() + rectangle.width() / 4, rectangle.top());
+    app.Drag(canvas, JourneyApp::Line(grip, grip + (movedEdge - leftEdge)));
+    QPoint const rightEdge(rectangle.right(), rectangle.center().y());
+    EXPECT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) {
+        return SelectionJourneyLeftEdgeAt(movedEdge, leftEdge)(shot) &&
+               SelectionJourneyInk(shot, rightEdge + (movedEdge - leftEdge)) >= 1;
+    })) << "the rectangle moved";
 
     app.ChooseMenu({"Edit", "Undo"});
     EXPECT_TRUE(app.ShowsSoon(canvas, SelectionJourneyLeftEdgeAt(leftEdge, movedEdge))) << "the move undone";
@@ -62,5 +76,32 @@ TEST_F(Journey, TheSelectToolMovesARectangleThatStaysMovedAfterSavingAndOpening)
         << "the project did not open";
     EXPECT_TRUE(app.ShowsSoon(app.Canvas(), SelectionJourneyLeftEdgeAt(movedEdge, leftEdge)))
         << "the rectangle at its new place after opening";
+    EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(Journey, WhileTheSelectToolDragsARectangleItsOutlineFollowsThePointer)
+{
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("rectangleTool");
+    QRect const rectangle(JourneyApp::At(canvas, 0.2, 0.3), JourneyApp::At(canvas, 0.5, 0.6));
+    app.Drag(canvas, JourneyApp::Line(rectangle.topLeft(), rectangle.bottomRight()));
+    QPoint const leftEdge(rectangle.left(), rectangle.center().y());
+    QPoint const shift(50, 0);
+    ASSERT_TRUE(app.ShowsSoon(canvas, SelectionJourneyLeftEdgeAt(leftEdge, leftEdge + shift))) << "the rectangle";
+
+    app.ChooseTool("drawingSelectTool");
+    // The top side a quarter along: away from the handles in the middles of the sides.
+    QPoint const grip(rectangle.left() + rectangle.width() / 4, rectangle.top());
+    app.Click(canvas, grip);
+    app.PressAndMove(canvas, JourneyApp::Line(grip, grip + shift));
+    // The rectangle stays until the release; the outline of all of it already shows where it is going.
+    QPoint const rightEdge(rectangle.right(), rectangle.center().y());
+    EXPECT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) {
+        return SelectionJourneyInk(shot, leftEdge) >= 1 && SelectionJourneyOutline(shot, leftEdge + shift) >= 1 &&
+               SelectionJourneyOutline(shot, rightEdge + shift) >= 1;
+    })) << "the outline during the drag";
+    app.Release(canvas, grip + shift);
+    EXPECT_TRUE(app.ShowsSoon(canvas, SelectionJourneyLeftEdgeAt(leftEdge + shift, leftEdge))) << "the rectangle moved";
     EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
 }

@@ -45,6 +45,8 @@ protected:
     void SetUp() override
     {
         FUI_FontPropObservable& properties = FUI_GlobalFontPropObservable();
+        // The properties are the process's current ones, which every new text block takes: later tests get them back.
+        m_saved = properties;
         properties.m_font = 0;
         properties.m_size = 0;
         properties.m_bold = properties.m_italic = properties.m_kerning = false;
@@ -64,6 +66,7 @@ protected:
     {
         m_panel.reset();
         FUI_GlobalFontPropObservable().DetachObserver(&m_recorder);
+        static_cast<FUI_FontProperties&>(FUI_GlobalFontPropObservable()) = m_saved;
     }
 
     template <class Widget> Widget* Control(const char* name) const
@@ -99,6 +102,7 @@ protected:
 
     ScopedFonts m_fonts{PinnedFontConfig()};
     NoticeRecorder m_recorder;
+    FUI_FontProperties m_saved;
     std::unique_ptr<FUI_FontTabDlg> m_panel;
 };
 
