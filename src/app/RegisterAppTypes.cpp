@@ -11,9 +11,9 @@
 #include "app/media/MMX_QtAudioOutput.h"
 #include "app/shell/CPenStyleEditorDlg.h"
 #include "app/shell/CPropertyBar.h"
-#include "app/shell/QDS_PanelCreators.h"
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDSDocument.h"
+#include "app/shell/QDS_PanelCreators.h"
 #include "app/text/FUI_FontTabDlg.h"
 
 namespace {

@@ -153,8 +153,8 @@ void CUI_ColorDlg::BuildContextMenu(unsigned int iconBackground)
         return m_contextMenu->addMenu(UT_LoadString(UT_String(key), nullptr).ToQString());
     };
     addActions(submenu("Palette"), {"addPalette", "copyPalette", "renamePalette", "deletePalette"});
-    addActions(submenu("Style"), {"cloneStyle", "renameStyle", "deleteStyle", nullptr, "tintPalette",
-                                  "tintBlendPalette"});
+    addActions(submenu("Style"),
+               {"cloneStyle", "renameStyle", "deleteStyle", nullptr, "tintPalette", "tintBlendPalette"});
     addActions(submenu("Color"), {"addColor", "editColor", "removeColor", "addTexture"});
     m_contextMenu->addSeparator();
     addActions(m_contextMenu, {"colorShowHideNames"});
@@ -484,8 +484,8 @@ void CUI_ColorDlg::OnUpdatePaletteList(CM_PaletteListData const& data)
             if (m_colorList)
                 m_colorList->UnloadColor();
             if (data.m_paletteId == m_currentPaletteId || !CurrentPalette())
-                m_currentPaletteId = HasPalettes() ? m_palettes->GetPalette(std::size_t(0))->GetPaletteID()
-                                                   : CM_ColorId_t(0);
+                m_currentPaletteId =
+                    HasPalettes() ? m_palettes->GetPalette(std::size_t(0))->GetPaletteID() : CM_ColorId_t(0);
             break;
         case CM_PaletteListData::kPaletteRenamed:
         case CM_PaletteListData::kColorsAdded:
@@ -683,8 +683,9 @@ bool CUI_ColorDlg::AskForName(char const* captionKey, char const* labelKey, UT_S
 {
     UT_String answer = name;
     for (;;) {
-        if (!GUT_ModalDialogs::AskForOneString(CUI_ColorDlgDetail::MainWidget(this), CUI_ColorDlgDetail::CuiText(captionKey), CUI_ColorDlgDetail::CuiText(labelKey), answer,
-                                               nullptr))
+        if (!GUT_ModalDialogs::AskForOneString(CUI_ColorDlgDetail::MainWidget(this),
+                                               CUI_ColorDlgDetail::CuiText(captionKey),
+                                               CUI_ColorDlgDetail::CuiText(labelKey), answer, nullptr))
             return false;
         if (answer.empty()) {
             UT_MessageBox(UT_MessageHandler::kWarning, UT_String(), CUI_ColorDlgDetail::CuiText("IDS_NAME_EMPTY"));
@@ -755,7 +756,8 @@ void CUI_ColorDlg::OnDeletePalette()
         if (!palette || m_palettes->GetPaletteCount() < 2)
             return;
         int const answer = UT_MessageBox(UT_MessageHandler::kInformation, UT_String(),
-                                         CUI_ColorDlgDetail::CuiText("IDS_CUI_DELETE_PALETTE_WARN"), UT_String("Yes"), UT_String("No"));
+                                         CUI_ColorDlgDetail::CuiText("IDS_CUI_DELETE_PALETTE_WARN"), UT_String("Yes"),
+                                         UT_String("No"));
         if (answer == 1 && CurrentPalette() == palette && m_palettes->GetPaletteCount() >= 2) {
             auto reverse = std::make_unique<CUI_AddPaletteCommand>(m_palettes, m_currentPaletteId, SceneId());
             if (m_colorList)
@@ -864,7 +866,8 @@ void CUI_ColorDlg::OnTintBlendDlg()
 
 void CUI_ColorDlg::OnTintOffset(CM_Palette* source, CM_TintOffsetParam& param, bool commit)
 {
-    CUI_PaletteTinter tinter(m_palettes, m_currentPaletteId, m_history, CUI_ColorDlgDetail::CuiText("IDS_CUI_OFFSET_STYLE"));
+    CUI_PaletteTinter tinter(m_palettes, m_currentPaletteId, m_history,
+                             CUI_ColorDlgDetail::CuiText("IDS_CUI_OFFSET_STYLE"));
     tinter.OnTintOffset(source, param, commit);
     Update1ColorSwatch(true);
     NotifyPicker();
@@ -872,7 +875,8 @@ void CUI_ColorDlg::OnTintOffset(CM_Palette* source, CM_TintOffsetParam& param, b
 
 void CUI_ColorDlg::OnTintBlend(CM_Palette* source, CM_Rgba const& tint, int percent, bool commit)
 {
-    CUI_PaletteTinter tinter(m_palettes, m_currentPaletteId, m_history, CUI_ColorDlgDetail::CuiText("IDS_CUI_BLEND_STYLE"));
+    CUI_PaletteTinter tinter(m_palettes, m_currentPaletteId, m_history,
+                             CUI_ColorDlgDetail::CuiText("IDS_CUI_BLEND_STYLE"));
     tinter.OnTintBlend(source, tint, percent, commit);
     Update1ColorSwatch(true);
 }
@@ -968,7 +972,8 @@ void CUI_ColorDlg::OnAddColor()
         if (!palette)
             return;
         CM_BaseColorObj* const current = LookUpColor(m_currentColorId);
-        UT_String const name = UT_FormatMessage(CUI_ColorDlgDetail::CuiText("IDS_CUI_NEW_COLOR").c_str(), m_colorCounter);
+        UT_String const name =
+            UT_FormatMessage(CUI_ColorDlgDetail::CuiText("IDS_CUI_NEW_COLOR").c_str(), m_colorCounter);
         ++m_colorCounter;
         std::unique_ptr<CM_Color> added;
         if (auto const* solid = dynamic_cast<CM_Color const*>(current)) {
@@ -1027,8 +1032,8 @@ void CUI_ColorDlg::OnAddTexture()
         BM_System::GetExtensionAndFilterForImport(extension, filter);
         PL_FileSpec pictures;
         pictures.IFileSpec(PL_FileSpec::kUserPicturesFolder);
-        std::vector<PL_FileSpec> const files =
-            GUT_FileDialog::GetOpenFileName(true, pictures, filter, CUI_ColorDlgDetail::MainWidget(this), "TextureImport", UT_String());
+        std::vector<PL_FileSpec> const files = GUT_FileDialog::GetOpenFileName(
+            true, pictures, filter, CUI_ColorDlgDetail::MainWidget(this), "TextureImport", UT_String());
         for (PL_FileSpec const& file : files) {
             CM_Palette* const palette = CurrentPalette();
             if (!palette)
@@ -1073,8 +1078,7 @@ void CUI_ColorDlg::OnShowTextureEdit()
         return;
     BM_Bitmap const* const bitmap = texture->GetBitmap();
     CUI_TexturePropertiesDlg dialog(this, texture->GetName(), bitmap ? bitmap->GetWidth() : 0,
-                                    bitmap ? bitmap->GetHeight() : 0, texture->IsTile(),
-                                    texture->GetDisplayBmp64x64());
+                                    bitmap ? bitmap->GetHeight() : 0, texture->IsTile(), texture->GetDisplayBmp64x64());
     if (dialog.Exec() != 1)
         return;
     auto* edited = dynamic_cast<CM_Texture*>(LiveCurrentColor());

@@ -92,8 +92,9 @@ void CUI_TexturePropertiesDlg::OnDirBrowse()
     BM_System::GetExtensionAndFilterForImport(extension, filter);
     PL_FileSpec pictures;
     pictures.IFileSpec(PL_FileSpec::kUserPicturesFolder);
-    QWidget* const parent = DT_ToolHost::Get().GetMainWindow() ? static_cast<QWidget*>(DT_ToolHost::Get().GetMainWindow())
-                                                               : static_cast<QWidget*>(Dialog());
+    QWidget* const parent = DT_ToolHost::Get().GetMainWindow()
+                                ? static_cast<QWidget*>(DT_ToolHost::Get().GetMainWindow())
+                                : static_cast<QWidget*>(Dialog());
     std::vector<PL_FileSpec> const files =
         GUT_FileDialog::GetOpenFileName(false, pictures, filter, parent, "TextureImport", UT_String());
     if (files.size() != 1)

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -153,6 +154,7 @@ public:
     std::unique_ptr<CPropertyBar> m_bar;
     CUI_ColorDlg* m_panel = nullptr;
     CUI_ColorListBox* m_swatches = nullptr;
+    Bytes m_before;
 };
 
 } // namespace CUI_ColorDlgTestSupport
@@ -228,8 +230,8 @@ TEST_F(CUI_ColorDlgTest, EachActionFilesOneUndoEntryThatRestoresTheStoredPalette
          }},
         {"clone style", none, [](CUI_ColorDlgTest& t) { t.m_panel->OnDuplicateStyle(); }, "IDS_CUI_DUPLICATE_STYLE",
          [&](CUI_ColorDlgTest& t) {
-             return t.Current()->GetStyleCount() == styles + 1 && t.Combo("paletteStyleList")->count() ==
-                                                                       static_cast<int>(styles + 1);
+             return t.Current()->GetStyleCount() == styles + 1 &&
+                    t.Combo("paletteStyleList")->count() == static_cast<int>(styles + 1);
          }},
         {"rename style", none,
          [](CUI_ColorDlgTest& t) {
@@ -252,6 +254,26 @@ TEST_F(CUI_ColorDlgTest, EachActionFilesOneUndoEntryThatRestoresTheStoredPalette
          },
          [](CUI_ColorDlgTest& t) { t.m_panel->OnSelchangePaletteTypeName(0); }, "IDS_CUI_STYLE_CHANGE",
          [](CUI_ColorDlgTest& t) { return t.Current()->GetCurrentType() == 0; }},
+        {"tint offset", none,
+         [](CUI_ColorDlgTest& t) {
+             ModalScript script({[](QWidget* window) {
+                 window->findChild<QSlider*>(QStringLiteral("rSlider"))->setValue(40);
+                 ModalScript::Click(window, QStringLiteral("OK"));
+             }});
+             t.m_panel->OnTintOffsetDlg();
+             EXPECT_EQ(script.Pending(), 0u);
+         },
+         "IDS_CUI_OFFSET_STYLE", [&](CUI_ColorDlgTest& t) { return StoredList(*t.List()) != t.m_before; }},
+        {"tint blend", none,
+         [](CUI_ColorDlgTest& t) {
+             ModalScript script({[](QWidget* window) {
+                 window->findChild<QSlider*>(QStringLiteral("blendingSlider"))->setValue(50);
+                 ModalScript::Click(window, QStringLiteral("OK"));
+             }});
+             t.m_panel->OnTintBlendDlg();
+             EXPECT_EQ(script.Pending(), 0u);
+         },
+         "IDS_CUI_BLEND_STYLE", [&](CUI_ColorDlgTest& t) { return StoredList(*t.List()) != t.m_before; }},
         {"add colour", none, [](CUI_ColorDlgTest& t) { t.m_panel->OnAddColor(); }, "IDS_CUI_ADD_COLOR",
          [&](CUI_ColorDlgTest& t) {
              return t.Current()->GetColorCount() == colours + 1 && t.m_swatches->count() == int(colours + 1) &&
@@ -274,6 +296,7 @@ TEST_F(CUI_ColorDlgTest, EachActionFilesOneUndoEntryThatRestoresTheStoredPalette
         colours = Current()->GetColorCount();
         styles = Current()->GetStyleCount();
         Bytes const before = StoredList(*List());
+        m_before = before;
         std::size_t const entries = History().GetUndoCount();
         c.act(*this);
         EXPECT_TRUE(c.changed(*this));
@@ -433,7 +456,8 @@ TEST_F(CUI_ColorDlgTest, ADestroyedPanelLeavesNoObserverBehind)
 {
     m_bar.reset();
     // Notices after the panel is gone reach nobody freed (ASan would tell).
-    List()->Notify(CM_PaletteListData(CM_PaletteListData::kPaletteRenamed, List()->GetPalette(std::size_t(0))->GetPaletteID()));
+    List()->Notify(
+        CM_PaletteListData(CM_PaletteListData::kPaletteRenamed, List()->GetPalette(std::size_t(0))->GetPaletteID()));
     GR_GlobalPenStyleObservable().NotifyPenChanged(2);
     AS_DopeSheetUpdateData data(AS_DopeSheetUpdateData::kCurrentSceneChanged, AS_DopeSheetUpdateData::kSceneCategory);
     m_project->GetDopeSheetNotifProxy()->UpdateAllObserver(nullptr, data);
