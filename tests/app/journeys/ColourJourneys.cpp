@@ -91,6 +91,13 @@ void PickColour(JourneyApp& app, QColor const& colour)
     app.Type(html, colour.name());
 }
 
+// Closes the picker's window, which would hide the views under it.
+void ClosePicker()
+{
+    if (QColorDialog* picker = Picker())
+        picker->window()->close();
+}
+
 bool IsNearColour(QColor const& seen, QColor const& colour)
 {
     return JourneyApp::IsNear(seen, colour, 40);
@@ -151,6 +158,13 @@ int RedRow(JourneyApp& app)
     return -1;
 }
 
+void MakeCurrent(AS_DopeSheetLevelObj* level)
+{
+    AS_GlobalCellIteratorObservable.SetSelection(level);
+    AS_GlobalCellIteratorObservable.SetCurrentOnSelection();
+    AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, AS_CellIteratorObserverData{1, -1});
+}
+
 // No window creates effect levels yet: the journey puts a colour-transform effect over the drawn level, as the
 // exposure sheet's commands will, and makes it the current level.
 AS_EffectLevel* PutUnderColourTransform(JourneyApp& app)
@@ -176,10 +190,20 @@ AS_EffectLevel* PutUnderColourTransform(JourneyApp& app)
     EXPECT_TRUE(order->ChangeParent(order->GetIdxFromLevelId(drawn->GetLevelId()),
                                     order->GetIdxFromLevelId(effect->GetLevelId())));
     project->SetModified(true);
-    AS_GlobalCellIteratorObservable.SetSelection(effect);
-    AS_GlobalCellIteratorObservable.SetCurrentOnSelection();
-    AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, AS_CellIteratorObserverData{1, -1});
+    MakeCurrent(effect);
     return effect;
+}
+
+// Makes the scene's colour-transform effect the current level again.
+void MakeEffectCurrent(JourneyApp& app)
+{
+    CDopeSheetObj* scene = app.Application().GetWorkingDoc()->GetAnimationSet()->GetCurrentDopeSheet();
+    for (std::size_t i = 0; i < scene->GetNumberOfLevel(); ++i)
+        if (auto* effect = dynamic_cast<AS_EffectLevel*>(scene->GetLevelListElem(i).GetLevel())) {
+            MakeCurrent(effect);
+            return;
+        }
+    ADD_FAILURE() << "the reopened scene has no effect level";
 }
 
 QWidget* OpenCameraView(JourneyApp& app)
@@ -188,7 +212,11 @@ QWidget* OpenCameraView(JourneyApp& app)
         app.ChooseMenu({"Window", "Show Camera View"});
     EXPECT_TRUE(JourneyApp::Settle([&] { return app.Canvas(JourneyApp::kCamera) != nullptr; }))
         << "the camera view did not open";
-    return app.Canvas(JourneyApp::kCamera);
+    // A camera view restored with the project may lie under the drawing view.
+    QWidget* camera = app.Canvas(JourneyApp::kCamera);
+    if (camera != nullptr)
+        app.Activate(camera);
+    return camera;
 }
 
 // Drags the slider's handle all the way to the left, as a user does.
@@ -256,6 +284,9 @@ TEST_F(Journey, TheColourTransformPanelTakesTheRedOutOfTheCameraView)
     Reopen(app, "Tinted");
     camera = OpenCameraView(app);
     ASSERT_NE(camera, nullptr);
+    // The reopened project starts on the drawing with a drawing tool, which the camera view shows over the scene as
+    // the drawing view does, in its own colours: the effect is made current again, as before saving.
+    MakeEffectCurrent(app);
     EXPECT_TRUE(app.ShowsSoon(camera, withoutRed, &shot)) << "the reopened project shows red again";
     JourneyApp::Keep(shot, QStringLiteral("reopened"));
 }
@@ -279,6 +310,7 @@ TEST_F(Journey, ANewColourSetInThePickerPaintsAndRecoloursAStrokeAndIsSavedWithT
     ClickButton(app, "showColorPickerButton");
     QColor const green(0, 170, 0);
     PickColour(app, green);
+    ClosePicker();
     EXPECT_TRUE(IsNearColour(SwatchColour(app, count), green)) << "the new swatch does not show the picked colour";
 
     std::vector<QPoint> const stroke = StrokeAcross(canvas, 0.5);
@@ -329,6 +361,7 @@ TEST_F(Journey, EditingTheColourOfASwatchRepaintsItsStrokesThroughUndoRedoAndReo
     ClickButton(app, "showColorPickerButton");
     QColor const blue(20, 40, 210);
     PickColour(app, blue);
+    ClosePicker();
     EXPECT_TRUE(app.ShowsSoon(canvas, ShowsAround(stroke, blue, 150))) << "the stroke does not follow its colour";
     EXPECT_TRUE(IsNearColour(SwatchColour(app, red), blue));
 
