@@ -2,6 +2,7 @@
 
 #include "app/QDS_ExportServicesAdapter.h"
 #include "app/QDS_TemplateLibraryAdapter.h"
+#include "app/color/CUI_ColorDlg.h"
 #include "app/color/CUI_ColorPickerCtrl.h"
 #include "app/color/FXUI_ColorTransform.h"
 #include "app/color/RegisterColorEditorWidgets.h"
@@ -29,6 +30,13 @@ void BindColorTransformPanel(GUT_BasePanelDlg& panel, CAnimationSetObj* project)
     transform->SetWorkingDoc(project, project != nullptr && document != nullptr ? document->GetSettingsMgr() : nullptr);
 }
 
+// The colour panel follows the open project's current palette list.
+void BindColorPanel(GUT_BasePanelDlg& panel, CAnimationSetObj* project)
+{
+    if (auto* colors = dynamic_cast<CUI_ColorDlg*>(&panel))
+        colors->SetWorkingDoc(project);
+}
+
 } // namespace
 
 void RegisterAppTypes()
@@ -42,9 +50,10 @@ void RegisterAppTypes()
                                [](QWidget* parent) -> QWidget* { return new CDopeSheetView(parent); });
     // The text panel of the property bar.
     RegisterFontTabWidgets();
-    // The swatch list of the colour panel.
+    // The colour panel with its swatch list, and the colour-transform panel.
     RegisterColorEditorWidgets();
     CPropertyBar::RegisterPanelBinder(QStringLiteral("FXUI_ColorTransform"), BindColorTransformPanel);
+    CPropertyBar::RegisterPanelBinder(QStringLiteral("CUI_ColorDlg"), BindColorPanel);
     // The process's colour picker, with its gradient editor; its window is built when first needed.
     CUI_ColorPickerCtrl::Install();
     // Sound levels detect lip-sync with a progress window.

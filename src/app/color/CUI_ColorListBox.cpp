@@ -114,6 +114,14 @@ CM_BaseColorObj* CUI_ColorListBox::PaletteColorOfRow(int row) const
     return index < palette->GetColorCount() ? palette->GetColor(index) : nullptr;
 }
 
+int CUI_ColorListBox::RowOfColor(CM_ColorId_t const& colorId) const
+{
+    for (std::size_t row = 0; row < m_colorIds.size(); ++row)
+        if (m_colorIds[row] == colorId)
+            return static_cast<int>(row);
+    return -1;
+}
+
 void CUI_ColorListBox::Reload()
 {
     int const horizontal = horizontalScrollBar()->value();

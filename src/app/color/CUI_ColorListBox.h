@@ -47,6 +47,8 @@ public:
     CM_BaseColorObj const* ColorOfRow(int row) const;
     // The colour of a row while its palette still holds it, else null.
     CM_BaseColorObj* PaletteColorOfRow(int row) const;
+    // The row that shows the colour of the id, or -1.
+    int RowOfColor(CM_ColorId_t const& colorId) const;
     // The in-place name editor, once a rename has started.
     QLineEdit* NameEditor() const { return m_nameEditor; }
     int EditingRow() const { return m_editingRow; }

@@ -20,6 +20,7 @@
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "graphics/canvas/VS_CanvasObjManager.h"
 #include "graphics/context/GR_PenStyleObservable.h"
 #include "graphics/font/FUI_FontPropObservable.h"
 #include "render/editor/CCanvas.h"
@@ -448,6 +449,9 @@ void DT_DrawingToolManager::SetDrawOnTop(bool onTop)
 
 void DT_DrawingToolManager::OnColorChange(CM_ColorId_t const&)
 {
+    // Recorded drawings keep the colours they were recorded with: an edited colour or palette style is picked up
+    // only when they recolour themselves.
+    VS_CanvasObjManager::Instance()->MarkAllCanvasObjColorsDirty();
     if (m_view)
         m_view->InvalidateCanvas();
 }

@@ -258,6 +258,7 @@ void AS_DopeSheetRenderer::DrawElement(const LevelInfo& entry)
     ops.SetModelMatrix(m_inLinkLevel ? entry.m_matrix * m_linkMatrix : entry.m_matrix);
 
     GR_PickingColorTransform::Context picked{};
+    GR_GraphicOpsHiliteColorTransform entryHilite(kHiliteAmount);
     bool const pickable = !m_inLinkLevel && picking;
     GR_GraphicOpsColorTransform* beforeHilite = nullptr;
     bool hilited = false;
@@ -265,7 +266,14 @@ void AS_DopeSheetRenderer::DrawElement(const LevelInfo& entry)
         picked = GetSPRenderingImplementation()->CreatePickingObject(ops, entry.m_level);
     } else if (!m_inLinkLevel && !m_boxHiliting &&
                AS_GlobalCellIteratorObservable.IsLevelSelected(entry.m_level->GetLevelId())) {
-        beforeHilite = ops.SetColorTransform(&SelectionHilite());
+        // The highlight takes the entry's colours first: a selected level stays under its colour-transform effects.
+        if (ownColors) {
+            std::copy_n(entryColors.m_multipliers, 4, entryHilite.m_multipliers);
+            std::copy_n(entryColors.m_offsets, 4, entryHilite.m_offsets);
+            beforeHilite = ops.SetColorTransform(&entryHilite);
+        } else {
+            beforeHilite = ops.SetColorTransform(&SelectionHilite());
+        }
         hilited = true;
     }
 

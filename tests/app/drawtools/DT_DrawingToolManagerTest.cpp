@@ -5,6 +5,8 @@
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/preferences/PR_Preferences.h"
 #include "foundation/strings/UT_String.h"
+#include "graphics/canvas/VS_CanvasObj.h"
+#include "graphics/canvas/VS_CanvasObjManager.h"
 #include "graphics/context/GR_PenStyleObservable.h"
 #include "graphics/font/FUI_FontPropObservable.h"
 #include "uikit/actions/GUT_ActionTarget.h"
@@ -513,4 +515,20 @@ TEST_F(DT_DrawingToolManagerTest, AToolboxGivesANumberBackToItsRealTool)
     }
     // The box gone, the registry is as it was before it.
     EXPECT_NE(dynamic_cast<RealLine*>(BuildManager().GetTool(ToolTypeEnum::VectorToolType, ToolEnum::Line)), nullptr);
+}
+
+// Recorded drawings keep the colours they were recorded with until they are told to recolour themselves.
+TEST_F(DT_DrawingToolManagerTest, AnEditedColourMarksEveryRecordedDrawingForRecolouring)
+{
+    DT_DrawingToolManager& manager = BuildManager();
+    VS_CanvasObjManager* cache = VS_CanvasObjManager::Instance();
+    VS_CanvasObjId const id = cache->GetUniqueId();
+    SmPtr<VS_Shader> const recorded(new VS_CanvasObj(false));
+    ASSERT_TRUE(cache->AddCanvasObj(id, recorded, 1.0f));
+    recorded->SetDirty(false);
+    recorded->SetColorDirty(false);
+    manager.OnColorChange(CM_ColorId_t(5));
+    EXPECT_TRUE(recorded->IsColorDirty());
+    EXPECT_FALSE(recorded->IsDirty());
+    cache->DestroyAllCanvasObj(id);
 }

@@ -2,6 +2,7 @@
 
 #include "document/motion/CInterpolation.h"
 #include "document/scene/AS_CameraLevelObj.h"
+#include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetCompositor.h"
 #include "document/scene/AS_DopeSheetRenderer.h"
 #include "document/scene/AS_EffectLevel.h"
@@ -138,6 +139,26 @@ TEST_F(RendererTest, ElementsAreDrawnThroughTheirColourTransform)
     EXPECT_EQ(LineOf("D"), "draw D f0 x7 mult 0.5,1,1,1 add 0,0,30,0");
     EXPECT_EQ(m_ops.GetColorTransform(), &GR_GraphicNormalColorTransform::GetIdentity());
     EXPECT_EQ(m_ops.GetModelMatrix(), VS_Matrix());
+}
+
+// A selected level is highlighted on top of its colour transform: the effect still reaches it.
+TEST_F(RendererTest, ASelectedElementIsHighlightedThroughItsColourTransform)
+{
+    auto* effect = new FX_ColorTransform();
+    effect->UpdateRedMultiplicative(new CInterpolation(0, 0.0, 19, 0.0));
+    auto* drawn = new PlacedLevel("D", 2102);
+    BuildScene(m_scene, {{AS_EffectLevel::BuildLevel(UT_String("Tint"), 2101, effect), 1}, {drawn, 2}});
+    AS_GlobalCellIteratorObservable.Initialize(&m_scene, m_scene.GetSPCompositionOrder());
+    AS_GlobalCellIteratorObservable.SetSelection(static_cast<AS_DopeSheetLevelObj*>(drawn));
+    ASSERT_TRUE(AS_GlobalCellIteratorObservable.IsLevelSelected(drawn->GetLevelId()));
+    Compose();
+    AS_DopeSheetRenderer renderer;
+    renderer.m_boxHiliting = 0;
+    renderer.Draw(m_ops, m_data, nullptr);
+    AS_GlobalCellIteratorObservable.Initialize(nullptr, nullptr);
+    std::string const line = LineOf("D");
+    EXPECT_EQ(line.rfind("draw D f0 x0 mult 0,1,1,1 add 0,0,0,0 through ", 0), 0u) << "[" << line << "]";
+    EXPECT_EQ(m_ops.GetColorTransform(), &GR_GraphicNormalColorTransform::GetIdentity());
 }
 
 // Onion-skin frames are drawn washed in the colour of their side, the more the farther they are.
