@@ -68,10 +68,16 @@ struct ExportVectorDrawing
     CM_PaletteList palettes;
 };
 
-ExportVectorDrawing& ExportVectorDrawingOf(int strokes)
+// Cleared before main returns: palettes and drawings must go while the types they use are still there.
+std::map<int, std::unique_ptr<ExportVectorDrawing>>& ExportVectorDrawings()
 {
     static std::map<int, std::unique_ptr<ExportVectorDrawing>> drawings;
-    auto& drawing = drawings[strokes];
+    return drawings;
+}
+
+ExportVectorDrawing& ExportVectorDrawingOf(int strokes)
+{
+    auto& drawing = ExportVectorDrawings()[strokes];
     if (!drawing)
         drawing = std::make_unique<ExportVectorDrawing>(strokes);
     return *drawing;
@@ -127,24 +133,29 @@ void BM_SwfNewDrawing(benchmark::State& state)
     state.counters["bytes_per_stroke"] = static_cast<double>(bytes) / strokes;
 }
 
+// One iteration places the cached shape in 100 new frames.
 void BM_SwfPlacement(benchmark::State& state)
 {
     int const strokes = static_cast<int>(state.range(0));
     ExportVectorDrawing& drawing = ExportVectorDrawingOf(strokes);
-    ExportVectorMovie movie(drawing, kExportVectorFrames);
+    ExportVectorMovie movie(drawing, 1);
     movie.Place(drawing, 0);
-    int frame = 1;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(movie.Place(drawing, frame));
-        frame = frame + 1 < kExportVectorFrames ? frame + 1 : 1;
+        state.PauseTiming();
+        int const first = static_cast<int>(movie.movie.GetFrameCount());
+        movie.movie.CreateFrames(kExportVectorFrames);
+        state.ResumeTiming();
+        for (int frame = first; frame < first + kExportVectorFrames; ++frame)
+            benchmark::DoNotOptimize(movie.Place(drawing, frame));
     }
+    state.SetItemsProcessed(state.iterations() * kExportVectorFrames);
 }
 
 // Every stroke's path as QPainterPath segments, in pixels of the same frame.
 void ExportVectorPaintStrokes(QPainter& painter, GR_VectorDrawingObj const& content)
 {
     double const scale = 0.0002 * kExportVectorWidth;
-    for (GR_LayerNode* node = content.GetBottomLayerNode(); node; node = node->GetNextLayerNode())
+    for (GR_LayerNode const* node = content.GetBottomLayerNode(); node; node = node->GetNextLayerNode())
         for (GR_VectorStroke const* stroke : node->GetLayer()->GetStrokes()) {
             GR_BezierPath2d const& bezier = stroke->GetPath();
             QPainterPath path;
@@ -190,7 +201,7 @@ void BM_SvgGenerator(benchmark::State& state)
 }
 
 BENCHMARK(BM_SwfNewDrawing)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SwfPlacement)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwfPlacement)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond)->Iterations(500);
 BENCHMARK(BM_SvgGenerator)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The written sizes, measured once outside the timing.
@@ -225,7 +236,7 @@ int main(int argc, char** argv)
     RegisterFoundationTypes();
     RegisterGraphicsTypes();
     RegisterDocumentTypes();
-    return RunWithRatios(argc, argv, [](RatioReporter const& times) {
+    int const result = RunWithRatios(argc, argv, [](RatioReporter const& times) {
         for (int const strokes : {1000, 5000, 20000}) {
             std::string const n = std::to_string(strokes);
             PrintRatio("new drawing of " + n + " strokes", times.TimeOf("BM_SwfNewDrawing/" + n), "SVG",
@@ -237,8 +248,13 @@ int main(int argc, char** argv)
         double const large = times.TimeOf("BM_SwfNewDrawing/20000");
         if (small > 0 && large > 0)
             std::printf("new drawing, 20000 strokes against 1000: %.2f times (budget 25)\n", large / small);
-        double const placement = times.TimeOf("BM_SwfPlacement/20000");
-        if (placement > 0)
-            std::printf("placement of the 20000-stroke drawing: %.2f us per frame\n", placement);
+        for (int const strokes : {1000, 5000, 20000}) {
+            double const hundred = times.TimeOf("BM_SwfPlacement/" + std::to_string(strokes) + "/iterations:500");
+            if (hundred > 0)
+                std::printf("placement of the %d-stroke drawing: %.3f us per frame\n", strokes,
+                            hundred / kExportVectorFrames);
+        }
     });
+    ExportVectorDrawings().clear();
+    return result;
 }

@@ -123,7 +123,7 @@ std::vector<ExportPlayerPicture> ExportPlayerPictures()
          0.8, 40.0, false},
         {"export_texture",
          [none] {
-             // One tile of the 8 × 8 checker covers the square: 150 model units per texture pixel.
+             // One tile of the 64 × 64 checker covers the square.
              return std::vector{MakeStrokeData(
                  MakeRectanglePath(-600, -600, 600, 600),
                  ExportPlayerLaidOut(kExportPlayerTexture, ExportPlayerLayout(1200, 1200, -600, -600)), {}, none)};
@@ -154,11 +154,12 @@ struct ExportPlayerScene
             {{0.0, CM_Rgba(250, 220, 40, 255)}, {0.5, CM_Rgba(40, 160, 60, 255)}, {1.0, CM_Rgba(30, 60, 200, 255)}});
         Add(*palette, kExportPlayerRadial, CM_Color::kRadialGradient,
             {{0.0, CM_Rgba(255, 255, 255, 255)}, {1.0, CM_Rgba(200, 30, 120, 255)}});
-        auto* checker = new BM_PixelMap<BM_PixelRgb24>(8, 8);
+        // Two by two cells of 32 pixels, large enough for the movie's JPEG to keep their colours.
+        auto* checker = new BM_PixelMap<BM_PixelRgb24>(64, 64);
         std::uint8_t* bytes = checker->GetPixelBuffer();
-        for (unsigned y = 0; y < 8; ++y)
-            for (unsigned x = 0; x < 8; ++x, bytes += 3) {
-                bool const dark = ((x / 2) + (y / 2)) % 2 != 0;
+        for (unsigned y = 0; y < 64; ++y)
+            for (unsigned x = 0; x < 64; ++x, bytes += 3) {
+                bool const dark = ((x / 32) + (y / 32)) % 2 != 0;
                 bytes[0] = dark ? 40 : 230;
                 bytes[1] = dark ? 90 : 210;
                 bytes[2] = dark ? 160 : 120;
