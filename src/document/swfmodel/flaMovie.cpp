@@ -14,6 +14,7 @@
 #include "document/swfmodel/flaPlaceFlags.h"
 #include "document/swfmodel/flaRead.h"
 #include "document/swfmodel/flaSprite.h"
+#include "document/swfmodel/flaTextGeometry.h"
 #include "foundation/files/PL_FileSpec.h"
 
 #include <algorithm>
@@ -503,6 +504,11 @@ void flaMovie::HandleTag(int code, flaRead& reader)
         AddImportFont(tag.release(), code);
         break;
     }
+    case kDefineText: {
+        std::int32_t const id = reader.GetWord();
+        AddNewCharacter(std::make_unique<flaTextGeometry>(id, reader));
+        break;
+    }
     case kDefineText2:
     case kDefineEditText:
         AddToUnsupportedList(flaUnsupported::UnsupportedFont);
@@ -514,7 +520,7 @@ void flaMovie::HandleTag(int code, flaRead& reader)
         m_privateData.Read(reader);
         break;
     default:
-        // Static texts are not read yet; other tags are of no use to import.
+        // Other tags are of no use to import.
         break;
     }
 }
