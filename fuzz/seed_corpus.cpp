@@ -42,6 +42,7 @@
 #include "document/swfmodel/flaQDData.h"
 #include "document/swfmodel/flaSoundInfo.h"
 #include "document/swfmodel/flaSprite.h"
+#include "document/swfmodel/flaTextGeometry.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/commands/AS_DopeSheetId.h"
 #include "foundation/database/DB_SaveJournal.h"
@@ -554,7 +555,7 @@ void SwfShapes()
 }
 
 // Whole movies of the movie writer, plain and compressed: shapes, a sprite, bitmaps, sounds, a stream, the palette
-// tag and a font of two glyphs.
+// tag, a font of two glyphs and a text in it.
 void SwfMovies()
 {
     flaMovie movie;
@@ -608,6 +609,18 @@ void SwfMovies()
             std::make_unique<flaStyle>(true, nullptr, black, nullptr));
         font.addCode(code, glyph, 0.6f);
     }
+    auto text = std::make_unique<flaTextGeometry>(movie.GetNewCharacterId());
+    text->setText(UT_String("AVA?"));
+    text->setFontId(font.getId());
+    text->setFontSize(24);
+    text->setColor(10, 20, 200, 255);
+    text->setKerning(1, -3);
+    text->UpdateBBox(0.1f, 0.2f);
+    text->UpdateBBox(0.4f, 0.3f);
+    text->setRecordOffset(flaPoint(0.05f, -0.25f), flaPoint(250, -1250));
+    flaTextGeometry* const textHeld = text.get();
+    movie.AddNewCharacter(std::move(text));
+    movie.GetFrame(2)->PlaceNewCharacterInFrame(flaCharacterInfo(textHeld, 3));
     flaDump writer(200);
     movie.DumpMovieToBuffer(writer);
     for (bool compress : {false, true}) {
