@@ -5,25 +5,8 @@
 #include "../tests/document/support/LipSyncModelStreams.h"
 #include "../tests/graphics/support/DrawingRecords.h"
 #include "../tests/graphics/support/DrawingTestSupport.h"
-#include "document/swfmodel/flaAction.h"
-#include "document/swfmodel/flaActionGotoFrame.h"
-#include "document/swfmodel/flaActionPlay.h"
-#include "document/swfmodel/flaActionSetTarget.h"
-#include "document/swfmodel/flaBitsJpeg2.h"
-#include "document/swfmodel/flaBitsJpeg3.h"
-#include "document/swfmodel/flaColorXForm.h"
-#include "document/swfmodel/flaDump.h"
-#include "document/swfmodel/flaGeometry.h"
-#include "document/swfmodel/flaMatrix.h"
-#include "document/swfmodel/flaMovie.h"
-#include "document/swfmodel/flaQDData.h"
-#include "document/swfmodel/flaSoundInfo.h"
-#include "document/swfmodel/flaSprite.h"
-#include "document/lipsync/DataFile.h"
-#include "document/lipsync/LS_SpeechIO.h"
-#include "document/lipsync/LipSyncData.h"
-#include "document/lipsync/LipsyncMemoryManager.h"
 #include "PayloadDropScene.h"
+#include "app/drawtools/DT_SelectToolClipboard.h"
 #include "document/RegisterDocumentTypes.h"
 #include "document/commands/DD_DragUtil.h"
 #include "document/dragdrop/DD_DragDataStore.h"
@@ -38,21 +21,37 @@
 #include "document/library/TB_QuenDalaTemplateWriter.h"
 #include "document/library/TB_SoundFileNode.h"
 #include "document/library/TB_Version.h"
-#include "app/drawtools/DT_SelectToolClipboard.h"
+#include "document/lipsync/DataFile.h"
+#include "document/lipsync/LS_SpeechIO.h"
+#include "document/lipsync/LipSyncData.h"
+#include "document/lipsync/LipsyncMemoryManager.h"
 #include "document/scene/AS_DrawingKey.h"
-#include "foundation/ids/UT_Id.h"
-#include "foundation/persist/DB_StoreOperators.h"
-#include "graphics/context/GR_Color.h"
-#include "graphics/drawing/GR_StrokeData.h"
-#include "graphics/drawing/GR_VectorDrawingObj.h"
-#include "graphics/vector/GR_Matrix2x3.h"
+#include "document/swfmodel/flaAction.h"
+#include "document/swfmodel/flaActionGotoFrame.h"
+#include "document/swfmodel/flaActionPlay.h"
+#include "document/swfmodel/flaActionSetTarget.h"
+#include "document/swfmodel/flaBitsJpeg2.h"
+#include "document/swfmodel/flaBitsJpeg3.h"
+#include "document/swfmodel/flaColorXForm.h"
+#include "document/swfmodel/flaDump.h"
+#include "document/swfmodel/flaFont.h"
+#include "document/swfmodel/flaGeometry.h"
+#include "document/swfmodel/flaGlyphGeometry.h"
+#include "document/swfmodel/flaMatrix.h"
+#include "document/swfmodel/flaMovie.h"
+#include "document/swfmodel/flaQDData.h"
+#include "document/swfmodel/flaSoundInfo.h"
+#include "document/swfmodel/flaSprite.h"
+#include "document/swfmodel/flaTextGeometry.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/commands/AS_DopeSheetId.h"
 #include "foundation/database/DB_SaveJournal.h"
 #include "foundation/files/PL_AliasRecord.h"
+#include "foundation/ids/UT_Id.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_FileIO.h"
 #include "foundation/persist/DB_MemFile.h"
+#include "foundation/persist/DB_StoreOperators.h"
 #include "foundation/strings/UT_String.h"
 #include "graphics/RegisterGraphicsTypes.h"
 #include "graphics/bitmap/BM_PixelGray8.h"
@@ -64,12 +63,16 @@
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/color/CM_RecoverColors.h"
 #include "graphics/color/CM_Texture.h"
+#include "graphics/context/GR_Color.h"
+#include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_TextNode.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/imagefile/BM_QDTBitmap.h"
 #include "graphics/imagefile/BM_StoredBitmap.h"
 #include "graphics/imagefile/BM_System.h"
 #include "graphics/text/GR_TextLayer.h"
 #include "graphics/vector/GR_BezierPath2d.h"
+#include "graphics/vector/GR_Matrix2x3.h"
 
 #include <QGuiApplication>
 
@@ -551,8 +554,8 @@ void SwfShapes()
     Put("fuzz_swf_shape", "without_alpha", 0x00, body);
 }
 
-// Whole movies of the movie writer, plain and compressed: shapes, a sprite, bitmaps, sounds, a stream and the
-// palette tag.
+// Whole movies of the movie writer, plain and compressed: shapes, a sprite, bitmaps, sounds, a stream, the palette
+// tag, a font of two glyphs and a text in it.
 void SwfMovies()
 {
     flaMovie movie;
@@ -596,6 +599,28 @@ void SwfMovies()
         block->SetData(Bytes(16, static_cast<std::uint8_t>(index)));
         frame.PlaceStreamedSoundInFrame(std::move(block));
     }
+    flaFont& font = movie.getFont(fontInfo(UT_String("Sans"), true, false));
+    for (unsigned short const code : {u'A', u'V'}) {
+        auto* glyph = new flaGlyphGeometry();
+        flaSubGeometry* const outline = glyph->AddChildGeometry();
+        flaColor* const black = outline->CreateSolidColour(flaRGBA(0, 0, 0, 255), 0);
+        outline->AddStroke(
+            std::make_unique<flaStroke>(std::initializer_list<flaPoint>{{0, 0}, {0.05f, 0}, {0.025f, -0.05f}, {0, 0}}),
+            std::make_unique<flaStyle>(true, nullptr, black, nullptr));
+        font.addCode(code, glyph, 0.6f);
+    }
+    auto text = std::make_unique<flaTextGeometry>(movie.GetNewCharacterId());
+    text->setText(UT_String("AVA?"));
+    text->setFontId(font.getId());
+    text->setFontSize(24);
+    text->setColor(10, 20, 200, 255);
+    text->setKerning(1, -3);
+    text->UpdateBBox(0.1f, 0.2f);
+    text->UpdateBBox(0.4f, 0.3f);
+    text->setRecordOffset(flaPoint(0.05f, -0.25f), flaPoint(250, -1250));
+    flaTextGeometry* const textHeld = text.get();
+    movie.AddNewCharacter(std::move(text));
+    movie.GetFrame(2)->PlaceNewCharacterInFrame(flaCharacterInfo(textHeld, 3));
     flaDump writer(200);
     movie.DumpMovieToBuffer(writer);
     for (bool compress : {false, true}) {

@@ -17,6 +17,14 @@
 namespace {
 
 constexpr double kOptimizerTwipsPerPixel = 20.0;
+// The side of a cell of the loose-end index in twips, and the farthest cell index kept apart.
+constexpr double kOptimizerCellTwips = 64.0;
+constexpr double kOptimizerCellLimit = 1e9;
+
+std::uint64_t OptimizerCellKey(std::int64_t column, std::int64_t row)
+{
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32 | static_cast<std::uint32_t>(row);
+}
 // A quadratic whose control point lies this close (output pixels) to its chord is drawn as a line.
 constexpr double kOptimizerLineTolerance = 0.3;
 // A point this close (output pixels) to the run's direction, and beyond its reference point, is dropped.
@@ -367,25 +375,50 @@ void FL_DrawingOptimizer::FindOptimalTraversalOrder(GR_Layer const* layer, std::
         order.push_back(access);
         Visit(access.GetStroke());
     }
+    ClearLooseEndIndex();
+}
+
+void FL_DrawingOptimizer::ClearLooseEndIndex()
+{
     m_indexedLayer = nullptr;
     m_looseEnds.clear();
     m_looseEndsOfStroke.clear();
 }
 
+std::int64_t FL_DrawingOptimizer::LooseEndColumn(double x) const
+{
+    return static_cast<std::int64_t>(
+        std::clamp(std::floor(x / m_cellWidth), -kOptimizerCellLimit, kOptimizerCellLimit));
+}
+
+std::int64_t FL_DrawingOptimizer::LooseEndRow(double y) const
+{
+    return static_cast<std::int64_t>(
+        std::clamp(std::floor(y / m_cellHeight), -kOptimizerCellLimit, kOptimizerCellLimit));
+}
+
 void FL_DrawingOptimizer::BuildLooseEndIndex(GR_Layer const* layer)
 {
-    m_indexedLayer = nullptr;
-    m_looseEnds.clear();
-    m_looseEndsOfStroke.clear();
+    ClearLooseEndIndex();
     if (!m_useLooseEndIndex)
         return;
+    // Cells of about 64 twips: the first searches, which reach a few twips, look at one cell or four.
+    double const twipsX = std::abs(m_frameWidth * kOptimizerTwipsPerPixel * m_scaleX);
+    double const twipsY = std::abs(m_frameHeight * kOptimizerTwipsPerPixel * m_scaleY);
+    m_cellWidth = twipsX > 0.0 && std::isfinite(twipsX) ? kOptimizerCellTwips / twipsX : 1.0;
+    m_cellHeight = twipsY > 0.0 && std::isfinite(twipsY) ? kOptimizerCellTwips / twipsY : 1.0;
     std::size_t index = 0;
     for (GR_VectorStroke const* listed : layer->GetStrokes()) {
         auto* const stroke = const_cast<GR_VectorStroke*>(listed);
-        std::vector<LooseEndIndex::iterator>& ends = m_looseEndsOfStroke[stroke];
+        std::vector<LooseEndPlace>& ends = m_looseEndsOfStroke[stroke];
         for (int const extremity : {1, 0}) {
             JumpCandidate end{GR_StrokeAccess(stroke, extremity), 0, 2 * index + (extremity == 1 ? 0 : 1)};
-            ends.push_back(m_looseEnds.emplace(end.m_from.GetJointPosition().x, end));
+            GR_Point2d const joint = end.m_from.GetJointPosition();
+            end.m_x = joint.x;
+            end.m_y = joint.y;
+            std::uint64_t const cell = OptimizerCellKey(LooseEndColumn(joint.x), LooseEndRow(joint.y));
+            LooseEndCell& cellEnds = m_looseEnds[cell];
+            ends.push_back({cell, cellEnds.insert(cellEnds.end(), end)});
         }
         ++index;
     }
@@ -398,8 +431,12 @@ void FL_DrawingOptimizer::Visit(GR_VectorStroke* stroke)
     auto const indexed = m_looseEndsOfStroke.find(stroke);
     if (indexed == m_looseEndsOfStroke.end())
         return;
-    for (LooseEndIndex::iterator const end : indexed->second)
-        m_looseEnds.erase(end);
+    for (LooseEndPlace const& place : indexed->second) {
+        auto const cell = m_looseEnds.find(place.m_cell);
+        cell->second.erase(place.m_end);
+        if (cell->second.empty())
+            m_looseEnds.erase(cell);
+    }
     m_looseEndsOfStroke.erase(indexed);
 }
 
@@ -484,18 +521,11 @@ GR_StrokeAccess FL_DrawingOptimizer::BestJumpByIndex(GR_StrokeAccess& current)
     GR_Point2d const centre = current.GetJointPosition();
     bool found = false;
     JumpCandidate best;
-    for (int bits = 0; bits <= 64 && !m_looseEnds.empty(); ++bits) {
-        bool const everything = bits == 64 || !(twipsX > 0.0) || !(twipsY > 0.0);
-        double const reach = std::ldexp(1.0, bits) + 1.0;
-        double const reachX = everything ? 0.0 : reach / twipsX;
-        double const reachY = everything ? 0.0 : reach / twipsY;
-        auto const first = everything ? m_looseEnds.begin() : m_looseEnds.lower_bound(centre.x - reachX);
-        auto const last = everything ? m_looseEnds.end() : m_looseEnds.upper_bound(centre.x + reachX);
-        found = false;
-        for (auto end = first; end != last; ++end) {
-            JumpCandidate candidate = end->second;
-            if (!everything && std::abs(candidate.m_from.GetJointPosition().y - centre.y) > reachY)
+    auto consider = [&](LooseEndCell const& cell, bool everything, double reachX, double reachY) {
+        for (JumpCandidate const& end : cell) {
+            if (!everything && (std::abs(end.m_x - centre.x) > reachX || std::abs(end.m_y - centre.y) > reachY))
                 continue;
+            JumpCandidate candidate = end;
             candidate.m_cost = Cost(current, candidate.m_from);
             bool const better = !found || IsBetterJump(candidate, best) ||
                                 (!IsBetterJump(best, candidate) && candidate.m_scanOrder < best.m_scanOrder);
@@ -503,6 +533,30 @@ GR_StrokeAccess FL_DrawingOptimizer::BestJumpByIndex(GR_StrokeAccess& current)
                 best = candidate;
                 found = true;
             }
+        }
+    };
+    for (int bits = 0; bits <= 64 && !m_looseEnds.empty(); ++bits) {
+        bool const everything = bits == 64 || !(twipsX > 0.0) || !(twipsY > 0.0);
+        double const reach = std::ldexp(1.0, bits) + 1.0;
+        double const reachX = everything ? 0.0 : reach / twipsX;
+        double const reachY = everything ? 0.0 : reach / twipsY;
+        found = false;
+        std::int64_t const left = everything ? 0 : LooseEndColumn(centre.x - reachX);
+        std::int64_t const right = everything ? 0 : LooseEndColumn(centre.x + reachX);
+        std::int64_t const bottom = everything ? 0 : LooseEndRow(centre.y - reachY);
+        std::int64_t const top = everything ? 0 : LooseEndRow(centre.y + reachY);
+        // A box of more cells than there are filled ones is searched through the filled ones.
+        double const boxCells = (static_cast<double>(right - left) + 1.0) * (static_cast<double>(top - bottom) + 1.0);
+        if (everything || boxCells > static_cast<double>(m_looseEnds.size())) {
+            for (auto const& [key, cell] : m_looseEnds)
+                consider(cell, everything, reachX, reachY);
+        } else {
+            for (std::int64_t column = left; column <= right; ++column)
+                for (std::int64_t row = bottom; row <= top; ++row) {
+                    auto const cell = m_looseEnds.find(OptimizerCellKey(column, row));
+                    if (cell != m_looseEnds.end())
+                        consider(cell->second, false, reachX, reachY);
+                }
         }
         if (found && (everything || best.m_cost <= 5 + bits))
             break;

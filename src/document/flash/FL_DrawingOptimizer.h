@@ -8,8 +8,10 @@
 #include "graphics/fill/GR_Merge.h"
 #include "graphics/vector/GR_BezierPath2d.h"
 
+#include <list>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class GR_Layer;
@@ -106,13 +108,26 @@ private:
         int m_cost = 0;
         // The place of the end in the full scan: stroke index in the layer times 2, last end before first end.
         std::size_t m_scanOrder = 0;
+        // The joint, kept so that ends outside a search box are passed over without reading their stroke.
+        double m_x = 0.0;
+        double m_y = 0.0;
     };
-    using LooseEndIndex = std::multimap<double, JumpCandidate>;
+    // The loose ends by grid cell of about 64 twips, and where each stroke's ends are.
+    using LooseEndCell = std::list<JumpCandidate>;
+    using LooseEndIndex = std::unordered_map<std::uint64_t, LooseEndCell>;
+    struct LooseEndPlace
+    {
+        std::uint64_t m_cell;
+        LooseEndCell::iterator m_end;
+    };
     bool IsBetterJump(JumpCandidate const& candidate, JumpCandidate const& best) const;
     GR_StrokeAccess BestAroundJoint(GR_StrokeAccess& current, std::size_t ringLimit, bool& found);
     GR_StrokeAccess BestJump(GR_Layer const* layer, GR_StrokeAccess& current);
     GR_StrokeAccess BestJumpByIndex(GR_StrokeAccess& current);
     void BuildLooseEndIndex(GR_Layer const* layer);
+    void ClearLooseEndIndex();
+    std::int64_t LooseEndColumn(double x) const;
+    std::int64_t LooseEndRow(double y) const;
     void Visit(GR_VectorStroke* stroke);
     void AppendFlattened(GR_Bezier2d const& bezier, GR_BezierPath2d& out) const;
     void MergeIntoOneLayer();
@@ -128,9 +143,12 @@ private:
     double m_scaleX = 0.0002;
     double m_scaleY = 0.0002;
     double m_drawingScale = 1.0;
-    // The unvisited stroke ends of the layer being ordered, by joint x, and where each stroke's two ends are.
+    // The unvisited stroke ends of the layer being ordered, by the cell of their joint, and where each stroke's two
+    // ends are; the cells' sides in model units.
     bool m_useLooseEndIndex = true;
     GR_Layer const* m_indexedLayer = nullptr;
     LooseEndIndex m_looseEnds;
-    std::map<GR_VectorStroke*, std::vector<LooseEndIndex::iterator>> m_looseEndsOfStroke;
+    std::map<GR_VectorStroke*, std::vector<LooseEndPlace>> m_looseEndsOfStroke;
+    double m_cellWidth = 1.0;
+    double m_cellHeight = 1.0;
 };

@@ -6,8 +6,10 @@
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/swfmodel/flaCharacterInfo.h"
 #include "document/swfmodel/flaColorXForm.h"
+#include "document/swfmodel/flaFont.h"
 #include "document/swfmodel/flaFrame.h"
 #include "document/swfmodel/flaGeometry.h"
+#include "document/swfmodel/flaGlyphGeometry.h"
 #include "document/swfmodel/flaGradientSteps.h"
 #include "document/swfmodel/flaMatrix.h"
 #include "document/swfmodel/flaMovie.h"
@@ -15,7 +17,9 @@
 #include "document/swfmodel/flaStroke.h"
 #include "document/swfmodel/flaStyle.h"
 #include "document/swfmodel/flaSubGeometry.h"
+#include "document/swfmodel/flaTextGeometry.h"
 #include "foundation/persist/DB_CopyObject.h"
+#include "foundation/tree/UT_NodePosition.h"
 #include "graphics/bitmap/BM_Bitmap.h"
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_Palette.h"
@@ -25,14 +29,22 @@
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
+#include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/font/FM_const_StrokeIterator.h"
+#include "graphics/font/FontManager.h"
+#include "graphics/text/GR_TextCursor.h"
+#include "graphics/text/GR_TextCursorState.h"
+#include "graphics/text/GR_TextLayer.h"
 #include "graphics/vector/GR_Bezier2d.h"
 #include "graphics/vector/GR_BezierDiscretizer.h"
 #include "graphics/vector/GR_Box2d.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -92,6 +104,79 @@ struct ExportDrawingUnbind
 flaRGBA ExportDrawingRgba(CM_Rgba const& colour)
 {
     return flaRGBA(colour.r, colour.g, colour.b, colour.a);
+}
+
+// A text run's font advances (1/64 point at the 72-point design size) to advances per unit of font size.
+constexpr float kExportDrawingAdvanceScale = 0.015625f * 0.013888889f * 11.58f;
+// Text layout constants: model units per font point and the glyph scale per unit of font size.
+constexpr double kExportDrawingWorldUnitsPerFontPoint = 5.787037037037037;
+constexpr double kExportDrawingFontScaleFactor = 0.0012558674125514402;
+
+// The font service's style of bold and italic: regular, bold, italic, bold italic.
+FontManager::FontStyle_ ExportDrawingStyle(bool bold, bool italic)
+{
+    static constexpr FontManager::FontStyle_ kStyles[4] = {FontManager::fsRegular, FontManager::fsBold,
+                                                           FontManager::fsItalic, FontManager::fsBoldItalic};
+    return kStyles[(bold ? 1 : 0) + (italic ? 2 : 0)];
+}
+
+// The style the font has for the one asked, with a line on the error output when it differs.
+FontManager::FontStyle_ ExportDrawingFixedStyle(unsigned fontId, UT_String const& name, bool bold, bool italic)
+{
+    FontManager::FontStyle_ const asked = ExportDrawingStyle(bold, italic);
+    FontManager::FontStyle_ style = asked;
+    FontManager::fixFontStyle(fontId, style);
+    if (style != asked)
+        std::fprintf(stderr, "Font %s, style %d not available\n", name.utf8().c_str(), static_cast<int>(asked));
+    return style;
+}
+
+// The export matrix without its translation.
+VS_Matrix ExportDrawingWithoutTranslation(VS_Matrix matrix)
+{
+    matrix[12] = 0.0f;
+    matrix[13] = 0.0f;
+    matrix[14] = 0.0f;
+    return matrix;
+}
+
+// The outline elements as strokes of the layer: each move ends the path so far, which becomes a stroke with the
+// colour on its second side when it has two points or more.
+void ExportDrawingOutline(GR_Layer& layer, FM_const_StrokeIterator begin, FM_const_StrokeIterator const& end,
+                          GR_Matrix2x3 const& outline, UT_SharedPtr<GR_Color> const& colour)
+{
+    GR_StrokeData data;
+    data.m_color[1] = colour;
+    GR_Point2d current(0.0, 0.0);
+    auto flush = [&] {
+        if (data.m_path.GetNumPoints() >= 2)
+            layer.Insert(data);
+        data.m_path = GR_BezierPath2d();
+    };
+    auto point = [&outline](FM_const_StrokeIterator const& at, int index) {
+        return outline.Transform(GR_Point2d(at.getX(index), at.getY(index)));
+    };
+    for (FM_const_StrokeIterator at = begin; !(at == end); ++at) {
+        at.fillBuf(at.getPosition());
+        int const kind = at.getKind();
+        int const points = kind == FM_const_StrokeIterator::stMove ? 1 : kind;
+        if (kind < FM_const_StrokeIterator::stMove || kind > FM_const_StrokeIterator::stCubic)
+            continue;
+        GR_Point2d const last = point(at, points - 1);
+        if (kind == FM_const_StrokeIterator::stMove) {
+            flush();
+        } else {
+            if (data.m_path.GetNumPoints() == 0)
+                data.m_path.Append(current, true);
+            for (int index = 0; index + 1 < points; ++index)
+                data.m_path.Append(point(at, index), false);
+            data.m_path.Append(last, true);
+        }
+        current = last;
+    }
+    flush();
+    // The contours are walked next: they must be those of the strokes just put in.
+    layer.ResetTopology();
 }
 
 } // namespace
@@ -161,16 +246,200 @@ int FL_ExportDrawing::ExportDrawing(flaFrame& frame, int& depth, UT_String const
             shape = BuildShape(*vector, name, reportParent, scale, singleLayer);
         m_shapeCache[drawing] = shape;
     }
-    // Text runs become characters of their own, which this exporter does not write yet.
-    if (!shape)
+    std::vector<std::pair<flaTextGeometry*, flaMatrix>> const texts = ExportTexts(*vector, name, reportParent);
+    if (!shape && texts.empty())
         return 0;
-    flaCharacterInfo placement(shape, depth, PlacementMatrix(matrix, GetShapeScale(vector)), -1);
+    flaMatrix const placement = PlacementMatrix(matrix, GetShapeScale(vector));
+    if (shape)
+        Place(frame, depth, shape, placement, colourTransform, clip);
+    double const aspect = static_cast<double>(FrameWidth()) / std::max(1, FrameHeight());
+    for (auto [text, onModel] : texts) {
+        // From model units to the movie's: y turns down, the origin goes to the frame's centre.
+        onModel.b = -onModel.b;
+        onModel.c = -onModel.c;
+        onModel.tx = static_cast<float>(onModel.tx / kExportDrawingModelWidth + 0.5);
+        onModel.ty = static_cast<float>(onModel.ty / -kExportDrawingModelWidth + 0.5 / aspect);
+        flaMatrix onFrame;
+        onFrame.Multiply(onModel, placement);
+        Place(frame, depth, text, onFrame, colourTransform, clip);
+    }
+    return 1;
+}
+
+void FL_ExportDrawing::Place(flaFrame& frame, int& depth, flaCharacter* character, flaMatrix const& matrix,
+                             flaColorXForm const& colourTransform, int clip)
+{
+    flaCharacterInfo placement(character, depth, matrix, -1);
     placement.SetColorTransform(colourTransform);
     if (clip != 0)
         placement.SetClipDepth(clip + depth - 1);
     frame.PlaceNewCharacterInFrame(placement);
     ++depth;
-    return 1;
+}
+
+std::vector<std::pair<flaTextGeometry*, flaMatrix>>
+FL_ExportDrawing::ExportTexts(GR_VectorDrawingObj const& vector, UT_String const& name, std::uint32_t reportParent)
+{
+    std::vector<std::pair<flaTextGeometry*, flaMatrix>> texts;
+    VS_Matrix const flat = ExportDrawingWithoutTranslation(m_exportMatrix);
+    for (GR_TextNode const* node = vector.GetBottomTextNode(); node; node = node->GetNextTextNode()) {
+        auto const* const layer = dynamic_cast<GR_TextLayer const*>(node->GetTextLayer());
+        if (!layer)
+            continue;
+        GR_Matrix2x3 const& transform = layer->getTransform();
+        flaMatrix const onLayer(static_cast<float>(transform.m00), static_cast<float>(transform.m01),
+                                static_cast<float>(transform.m10), static_cast<float>(transform.m11),
+                                static_cast<float>(transform.m20), static_cast<float>(transform.m21));
+        GR_TextCursor cursor = layer->getTraversalCursor();
+        GR_TextCursorState format;
+        UT_String run;
+        unsigned index = 0;
+        while (layer->getData(cursor, run, format, index)) {
+            if (run.empty())
+                continue;
+            flaTextGeometry*& text = m_textCache[{layer, index}];
+            if (!text)
+                text = MakeText(*layer, run, format, index, name, reportParent, flat);
+            flaMatrix const top(1, 0, 0, 1, 0, static_cast<float>(text->getBBox().ymax * kExportDrawingModelWidth));
+            flaMatrix onModel;
+            onModel.Multiply(top, onLayer);
+            texts.emplace_back(text, onModel);
+        }
+    }
+    return texts;
+}
+
+flaTextGeometry* FL_ExportDrawing::MakeText(GR_TextLayer const& layer, UT_String const& run,
+                                            GR_TextCursorState const& format, unsigned index, UT_String const& name,
+                                            std::uint32_t reportParent, VS_Matrix const& flat)
+{
+    UT_String fontName("arial");
+    UT_String known;
+    if (FontManager::getFontName(format.m_font, known) == FontManager::rcSuccess)
+        fontName = known;
+    else
+        std::fprintf(stderr, "Houston, we have a problem\n");
+    bool const bold = format.m_bold;
+    bool const italic = format.m_italic;
+    flaFont& font = m_movie->getFont(fontInfo(fontName, bold, italic));
+    FontManager::FontStyle_ const style = ExportDrawingFixedStyle(format.m_font, fontName, bold, italic);
+    long long const colourId = format.m_fillColor.Value();
+    for (char16_t const code : run) {
+        if (font.getGlyph(code))
+            continue;
+        float advance = 0.0f;
+        FontManager::GlyphInfo info;
+        if (FontManager::getGlyphInfo(format.m_font, style, code, info) == FontManager::rcSuccess)
+            advance = static_cast<float>(info.m_advance) * kExportDrawingAdvanceScale;
+        flaGlyphGeometry* glyph = nullptr;
+        if (createGlyph(code, format.m_font, bold, italic, colourId, glyph))
+            font.addCode(code, glyph, advance);
+    }
+
+    flaRGBA colour(0, 0, 0, 255);
+    CM_BaseColorObj const* paletteColour = m_palettes ? m_palettes->FindColor(format.m_fillColor) : nullptr;
+    if (!paletteColour && m_palettes)
+        paletteColour = m_palettes->FindColor(CM_ColorId_t::FromValue(CM_kNoColorId));
+    if (auto const* solid = dynamic_cast<CM_Color const*>(paletteColour);
+        solid && solid->GetColorType() == CM_Color::kSolid)
+        colour = ExportDrawingRgba(solid->GetColor());
+
+    auto made = std::make_unique<flaTextGeometry>(m_movie->GetNewCharacterId());
+    flaTextGeometry* const text = made.get();
+    text->setText(run);
+    text->setFontId(font.getId());
+    text->setFontSize(format.m_size);
+    text->setColor(colour.r, colour.g, colour.b, colour.a);
+    UT_String itemName = name;
+    itemName += "Text";
+    m_reportItem = m_sizeReporter.AddItem(itemName, reportParent);
+    text->SetSizeReportItem(static_cast<std::int32_t>(m_reportItem));
+
+    GR_Box2d const box = layer.getPlainBox();
+    for (GR_Point2d const& corner : {box.GetMax(), box.GetMin()}) {
+        double x = 0.0;
+        double y = 0.0;
+        flat.TransformVector2D(corner.x, corner.y, &x, &y);
+        text->UpdateBBox(static_cast<float>(x), static_cast<float>(-y));
+    }
+    std::vector<GR_Point2d> positions;
+    if (!layer.compCharPos(&positions)) {
+        std::fprintf(stderr, "oups\n");
+    } else if (index < positions.size()) {
+        GR_Point2d const& at = positions[index];
+        double x = 0.0;
+        double y = 0.0;
+        flat.TransformVector2D(at.x, at.y, &x, &y);
+        text->setRecordOffset(flaPoint(static_cast<float>(x), static_cast<float>(y)),
+                              flaPoint(static_cast<float>(at.x), static_cast<float>(at.y)));
+    }
+
+    double const glyphScale = format.m_size * kExportDrawingFontScaleFactor;
+    unsigned short previous = 0;
+    for (std::size_t position = 0; position < run.size(); ++position) {
+        unsigned short const code = run[position];
+        auto value = static_cast<float>(format.m_kerningValue * kExportDrawingWorldUnitsPerFontPoint);
+        std::int32_t kx = 0;
+        std::int32_t ky = 0;
+        if (format.m_kerning &&
+            FontManager::getKerning(format.m_font, style, previous, code, static_cast<float>(format.m_size), kx, ky) ==
+                FontManager::rcSuccess)
+            value += static_cast<float>(kx * glyphScale);
+        text->setKerning(static_cast<std::uint16_t>(position), static_cast<int>(2.0f * value));
+        previous = code;
+    }
+    m_movie->AddNewCharacter(std::move(made));
+    m_reportItem = 0;
+    return text;
+}
+
+bool FL_ExportDrawing::createGlyph(unsigned short code, unsigned int fontId, bool bold, bool italic, long long colourId,
+                                   flaGlyphGeometry*& glyph)
+{
+    UT_String fontName;
+    FontManager::getFontName(fontId, fontName);
+    FontManager::FontStyle_ const style = ExportDrawingFixedStyle(fontId, fontName, bold, italic);
+    FM_const_StrokeIterator begin;
+    FM_const_StrokeIterator end;
+    bool const outlined = FontManager::getChar(fontId, style, code, begin, end) == FontManager::rcSuccess;
+
+    auto drawing = std::make_unique<GR_VectorDrawingObj>();
+    auto node = std::make_unique<GR_LayerNode>(new GR_Layer(drawing.get(), GR_Layer::GeneralLayer));
+    UT_NodePosition top;
+    top.Append(0u);
+    top.Append(static_cast<unsigned>(drawing->GetRootnode() ? drawing->GetRootnode()->CountImmediateChildren() : 0));
+    GR_Layer* const layer = drawing->InsertNodeAt(top, *node) ? node.release()->GetLayer() : nullptr;
+    if (outlined && layer) {
+        GR_Matrix2x3 outline = GR_Matrix2x3::CreateScale(GR_Vector2d(0.5, 0.5));
+        FontManager::SizeMetrics const* size = nullptr;
+        FontManager::GenMetrix const* general = nullptr;
+        if (FontManager::getFontInfo(fontId, style, size, general) == FontManager::rcSuccess) {
+            if (!size || !general) {
+                std::fprintf(stderr, "Oh shit!\n");
+            } else {
+                double const sx = size->m_horizontalScale / 65536.0;
+                double const sy = size->m_verticalScale / 65536.0;
+                if (sx > 0.0 && sy > 0.0) {
+                    outline.Scale(GR_Vector2d(1.0 / sx, 1.0 / sy));
+                    unsigned const units = general->m_unitsPerEm;
+                    if (units > 0 && units != flaFont::uiSwfEmSize)
+                        outline.Scale(
+                            GR_Vector2d(double{flaFont::uiSwfEmSize} / units, double{flaFont::uiSwfEmSize} / units));
+                } else {
+                    std::fprintf(stderr, "No kidding\n");
+                }
+            }
+        }
+        ExportDrawingOutline(*layer, begin, end, outline,
+                             UT_SharedPtr<GR_Color>(new GR_Color(CM_ColorId_t::FromValue(colourId))));
+    }
+    glyph = new flaGlyphGeometry();
+    VS_Matrix const saved = m_exportMatrix;
+    m_exportMatrix = ExportDrawingWithoutTranslation(m_exportMatrix);
+    for (GR_LayerNode* layerNode = drawing->GetBottomLayerNode(); layerNode; layerNode = layerNode->GetNextLayerNode())
+        ExportLayer(glyph, *layerNode->GetLayer(), false);
+    m_exportMatrix = saved;
+    return true;
 }
 
 flaGeometry* FL_ExportDrawing::BuildShape(GR_VectorDrawingObj const& vector, UT_String const& name,

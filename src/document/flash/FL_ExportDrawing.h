@@ -24,10 +24,16 @@ class FL_SizeReporter;
 class GR_Color;
 class GR_Contour;
 class GR_Layer;
+class GR_TextCursorState;
+class GR_TextLayer;
+class flaCharacter;
+class flaColorXForm;
+class flaFrame;
 class GR_VectorDrawingObj;
 class GR_VectorStroke;
 class flaColor;
 class flaGeometry;
+class flaGlyphGeometry;
 class flaMovie;
 class flaSubGeometry;
 class flaTextGeometry;
@@ -55,7 +61,8 @@ public:
     GR_PaletteResolver const* GetPalettes() const override { return m_palettes; }
     void SetPalettes(GR_PaletteResolver const* palettes) override;
 
-    // Places the drawing's shape (built on first use) from `depth` on; 1 when something was placed. clip: how many
+    // Places the drawing's shape (built on first use), then a text character per run of its text layers (each built
+    // on first use), from `depth` on; 1 when something was placed. clip: how many
     // depths from the placement's own a mask covers (0: not a mask). scale: the drawing's largest magnification.
     // singleLayer: the drawing's layers are merged into one, as a mask needs.
     int ExportDrawing(flaFrame& frame, int& depth, UT_String const& name, AS_DopeSheetDrawingObj const* drawing,
@@ -83,6 +90,10 @@ public:
     // The placement factor of a vector drawing whose shapes were reduced to fit the coordinate limit; 1 when not.
     double GetShapeScale(GR_VectorDrawingObj const* drawing) const;
     FL_DrawingOptimizer& GetOptimizer() { return m_optimizer; }
+    // The glyph of the character in the font service's font and style, its outline brought onto the 1024-unit em
+    // square and filled with the colour; an empty glyph when the font has no outline for it. Always true.
+    bool createGlyph(unsigned short code, unsigned int fontId, bool bold, bool italic, long long colourId,
+                     flaGlyphGeometry*& glyph);
 
 private:
     using StrokeRun = std::pair<std::unique_ptr<flaStroke>, flaStyle>;
@@ -92,6 +103,14 @@ private:
     // The reduction s (≤ 1) the copy's simplified paths need to stay within the coordinate limit.
     double FitToCoordinateLimit(GR_VectorDrawingObj const* original, GR_VectorDrawingObj const& copy);
     flaMatrix PlacementMatrix(flaMatrix const& matrix, double factor) const;
+    // The text characters of the drawing's text runs (made on first use) with their matrices in model units.
+    std::vector<std::pair<flaTextGeometry*, flaMatrix>> ExportTexts(GR_VectorDrawingObj const& vector,
+                                                                    UT_String const& name, std::uint32_t reportParent);
+    flaTextGeometry* MakeText(GR_TextLayer const& layer, UT_String const& run, GR_TextCursorState const& format,
+                              unsigned index, UT_String const& name, std::uint32_t reportParent, VS_Matrix const& flat);
+    // Places the character at the depth with the level's colour transform and mask; the depth grows by one.
+    static void Place(flaFrame& frame, int& depth, flaCharacter* character, flaMatrix const& matrix,
+                      flaColorXForm const& colourTransform, int clip);
     void WriteStroke(flaSubGeometry& part, GR_StrokeAccess const& access, bool reverse, bool swapFills, bool& restart,
                      StrokeRun& run);
     static void FlushRun(flaSubGeometry& part, StrokeRun& run);
@@ -101,7 +120,8 @@ private:
     std::map<std::pair<CM_ColorId_t, float>, flaColor const*> m_lineColourCache;
     std::map<GR_Color const*, flaColor const*> m_fillColourCache;
     std::map<AS_DopeSheetDrawingObj const*, flaGeometry*> m_shapeCache;
-    std::map<void const*, flaTextGeometry*> m_textCache;
+    // By text layer and the index of the run's first character: the cursor stands past the run once it is read.
+    std::map<std::pair<void const*, unsigned>, flaTextGeometry*> m_textCache;
     std::map<GR_VectorDrawingObj const*, double> m_shapeScale;
     FL_ExportBitmap& m_bitmapExporter;
     std::uint32_t m_reportItem = 0;

@@ -350,6 +350,12 @@ void flaSubGeometry::Dump(flaDump& writer, int previousFillBits, int previousLin
     DumpStrokeList(writer, fillBits, lineBits);
 }
 
+void flaSubGeometry::AddPlainFills(int count, flaRGBA const& colour)
+{
+    for (int index = 0; index < count; ++index)
+        m_fills.Add(std::make_unique<flaColor>(m_owner->GetId(), NextFillIndex(), 0, flaColor::kSolid, colour));
+}
+
 void flaSubGeometry::resetColor(flaRGBA const* colour)
 {
     m_fills.DeleteAllElements();
@@ -518,15 +524,20 @@ void flaGeometry::BuildBloated()
     flaSubGeometry* const first = AddChildGeometry();
     first->ParseShapeStyle(m_alpha, reader, GetId());
     std::uint8_t const widths = reader.GetByte();
-    flaGeometryCurrentParserVariable state(*this, first, reader.GetUnitScale(), widths >> 4, widths & 0x0F);
+    ParseRecords(reader, first, widths >> 4, widths & 0x0F, m_alpha);
+    if (m_hasTransformation)
+        Transform(m_transformation);
+}
+
+void flaGeometry::ParseRecords(flaRead& reader, flaSubGeometry* first, int fillBits, int lineBits, bool alpha)
+{
+    flaGeometryCurrentParserVariable state(*this, first, reader.GetUnitScale(), fillBits, lineBits);
     std::int32_t x = 0;
     std::int32_t y = 0;
-    while (!reader.Failed() && !ParseShapeRecord(x, y, m_alpha, reader, state)) {
+    while (!reader.Failed() && !ParseShapeRecord(x, y, alpha, reader, state)) {
     }
     // A cut tag keeps the strokes read so far.
     state.AddStrokeToGeometry();
-    if (m_hasTransformation)
-        Transform(m_transformation);
 }
 
 bool flaGeometry::ParseShapeRecord(std::int32_t& x, std::int32_t& y, bool alpha, flaRead& reader,

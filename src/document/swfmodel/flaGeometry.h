@@ -57,6 +57,11 @@ public:
     bool ParseShapeRecord(std::int32_t& x, std::int32_t& y, bool alpha, flaRead& reader,
                           flaGeometryCurrentParserVariable& state);
 
+protected:
+    // Parses shape records from the reader into the parts, starting with the first, until the end record or a
+    // read past the data; the stroke being gathered is kept.
+    void ParseRecords(flaRead& reader, flaSubGeometry* first, int fillBits, int lineBits, bool alpha);
+
 private:
     std::vector<std::unique_ptr<flaSubGeometry>> m_parts;
     std::unique_ptr<flaRead> m_storedTag;

@@ -10,9 +10,11 @@
 #include "document/swfmodel/flaDump.h"
 #include "document/swfmodel/flaGeometry.h"
 #include "document/swfmodel/flaGeometryBackground.h"
+#include "document/swfmodel/flaImportFont.h"
 #include "document/swfmodel/flaPlaceFlags.h"
 #include "document/swfmodel/flaRead.h"
 #include "document/swfmodel/flaSprite.h"
+#include "document/swfmodel/flaTextGeometry.h"
 #include "foundation/files/PL_FileSpec.h"
 
 #include <algorithm>
@@ -60,6 +62,8 @@ enum TagCode
     kDefineSprite = 39,
     kSoundStreamHead2 = 45,
     kDefineMorphShape = 46,
+    kDefineFont2 = 48,
+    kDefineFontInfo2 = 62,
 };
 
 flaMatrix MovieTranslation(double x, double y)
@@ -89,6 +93,9 @@ flaMovie::flaMovie(Nested) : m_displayList(std::make_unique<flaDisplayList>()) {
 
 flaMovie::~flaMovie()
 {
+    // The import lists hold tags of kinds this file knows; their destructors run here.
+    for (auto& list : m_importFonts)
+        list.clear();
     if (pCurrentMovie == this)
         pCurrentMovie = nullptr;
 }
@@ -339,6 +346,7 @@ int flaMovie::ReadMovie(flaRead& reader, Progress* progress)
     CreateFrames(frameCount);
     SetUnitScaleOf(reader);
     ParseTags(reader, progress);
+    buildBloatedFonts();
     PreProsessStaticCharacters();
     return 1;
 }
@@ -479,6 +487,28 @@ void flaMovie::HandleTag(int code, flaRead& reader)
     case kDefineButton2:
         AddToUnsupportedList(flaUnsupported::UnsupportedButton);
         break;
+    case kDefineFont:
+    case kDefineFont2:
+    case kDefineFontInfo:
+    case kDefineFontInfo2: {
+        std::unique_ptr<ImportFont> tag;
+        if (code == kDefineFont)
+            tag = std::make_unique<ImportDefineFont>();
+        else if (code == kDefineFont2)
+            tag = std::make_unique<ImportDefineFont2>();
+        else if (code == kDefineFontInfo)
+            tag = std::make_unique<ImportDefineFontInfo>();
+        else
+            tag = std::make_unique<ImportDefineFontInfo2>();
+        tag->ReadFromFile(reader);
+        AddImportFont(tag.release(), code);
+        break;
+    }
+    case kDefineText: {
+        std::int32_t const id = reader.GetWord();
+        AddNewCharacter(std::make_unique<flaTextGeometry>(id, reader));
+        break;
+    }
     case kDefineText2:
     case kDefineEditText:
         AddToUnsupportedList(flaUnsupported::UnsupportedFont);
@@ -490,7 +520,7 @@ void flaMovie::HandleTag(int code, flaRead& reader)
         m_privateData.Read(reader);
         break;
     default:
-        // Fonts and texts are not read yet; other tags are of no use to import.
+        // Other tags are of no use to import.
         break;
     }
 }
@@ -617,6 +647,97 @@ int flaMovie::PreProsessStaticCharacters()
     return 0;
 }
 
+// --- Fonts -------------------------------------------------------------------------------------------------------
+
+flaFont& flaMovie::getFont(fontInfo const& face)
+{
+    auto found = m_fonts.find(face);
+    if (found == m_fonts.end())
+        found = m_fonts.emplace(face, flaFont(GetNewCharacterId(), face)).first;
+    return found->second;
+}
+
+flaFont const* flaMovie::getFont(fontInfo const& face) const
+{
+    auto const found = m_fonts.find(face);
+    return found == m_fonts.end() ? nullptr : &found->second;
+}
+
+flaFont const* flaMovie::getFont(int id) const
+{
+    for (auto const& [face, font] : m_fonts)
+        if (font.getId() == id)
+            return &font;
+    return nullptr;
+}
+
+void flaMovie::AddFont(flaFont* font)
+{
+    if (font)
+        m_bloatedFonts.emplace_back(font);
+}
+
+void flaMovie::AddImportFont(ImportFont* font, int tagCode)
+{
+    std::unique_ptr<ImportFont> owned(font);
+    int list = -1;
+    switch (tagCode) {
+    case kDefineFont:
+        list = 0;
+        break;
+    case kDefineFont2:
+        list = 1;
+        break;
+    case kDefineFontInfo:
+        list = 2;
+        break;
+    case kDefineFontInfo2:
+        list = 3;
+        break;
+    default:
+        std::fprintf(stderr, "Invalid SWF font tag code\n");
+        return;
+    }
+    if (owned)
+        m_importFonts[static_cast<std::size_t>(list)].push_back(std::move(owned));
+}
+
+void flaMovie::buildBloatedFonts()
+{
+    for (auto& tag : m_importFonts[0])
+        AddFont(static_cast<ImportDefineFont&>(*tag).buildBloated().release());
+    for (auto& tag : m_importFonts[1])
+        AddFont(static_cast<ImportDefineFont2&>(*tag).buildBloated().release());
+    for (std::size_t list : {2u, 3u}) {
+        for (auto& tag : m_importFonts[list]) {
+            if (flaFont* const font = getBloatedFont(tag->getId())) {
+                static_cast<ImportDefineFontInfo&>(*tag).buildBloated(*font);
+                continue;
+            }
+            std::fprintf(stderr,
+                         list == 2 ? "Cannot match DefineFontInfo (font id %d) to any previously defined font\n"
+                                   : "Cannot match DefineFontInfo2 (font id %d) to any previously defined font\n",
+                         tag->getId());
+        }
+    }
+    for (auto& list : m_importFonts)
+        list.clear();
+}
+
+flaFont* flaMovie::getBloatedFont(int id) const
+{
+    for (auto const& font : m_bloatedFonts)
+        if (font->getId() == id)
+            return font.get();
+    return nullptr;
+}
+
+void flaMovie::DumpAllFonts(flaDump& writer) const
+{
+    for (auto const& [face, font] : m_fonts)
+        font.DumpCharacterInFile(writer);
+}
+
 // --- Writing -----------------------------------------------------------------------------------------------------
 
 void flaMovie::DumpAllBitmap(flaDump& writer) const
@@ -650,6 +771,7 @@ int flaMovie::DumpMovieToBuffer(flaDump& writer)
     writer.DataU16(static_cast<std::uint16_t>(m_frames.size()));
 
     DumpAllBitmap(writer);
+    DumpAllFonts(writer);
     m_streamedSound.DumpHeader(writer);
     flaFrame const* previous = nullptr;
     for (auto const& frame : m_frames) {

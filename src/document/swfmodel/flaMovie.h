@@ -4,6 +4,7 @@
 #include "document/swfmodel/flaBitsLossless2.h"
 #include "document/swfmodel/flaCharacter.h"
 #include "document/swfmodel/flaDisplayList.h"
+#include "document/swfmodel/flaFont.h"
 #include "document/swfmodel/flaFrame.h"
 #include "document/swfmodel/flaJPEGContainer.h"
 #include "document/swfmodel/flaQDData.h"
@@ -11,10 +12,13 @@
 #include "document/swfmodel/flaStreamedSound.h"
 #include "document/swfmodel/flaUnsupported.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
+class ImportFont;
 class PL_FileSpec;
 class flaCharacterMatrices;
 class flaDump;
@@ -96,6 +100,25 @@ public:
     void JPEGCopyTable(std::uint8_t* out) const;
     void SetJPEGTables(std::vector<std::uint8_t> tables) { m_jpegTables = std::move(tables); }
 
+    // The export font of the face, made with a new id on first use.
+    flaFont& getFont(fontInfo const& face);
+    // The export font of the face, or of the id (the first of the faces' order); null for none.
+    flaFont const* getFont(fontInfo const& face) const;
+    flaFont const* getFont(int id) const;
+    // Import: a font built from tags (null is ignored), a font tag kept until buildBloatedFonts (the movie takes
+    // it; a code other than DefineFont, DefineFont2, DefineFontInfo or DefineFontInfo2 is refused with a line on
+    // the error output), and the built fonts.
+    void AddFont(flaFont* font);
+    void AddImportFont(ImportFont* font, int tagCode);
+    // Builds the fonts of the DefineFont and DefineFont2 tags, then completes them with the DefineFontInfo and
+    // DefineFontInfo2 tags; the kept tags are released.
+    void buildBloatedFonts();
+    // The first built font of the id, or null.
+    flaFont* getBloatedFont(int id) const;
+    std::size_t GetBloatedFontCount() const { return m_bloatedFonts.size(); }
+    // Every export font as DefineFont2, in the faces' order.
+    void DumpAllFonts(flaDump& writer) const;
+
     // Where reports go; a sprite reports into its movie's list.
     virtual flaUnsupported& GetUnsupported() { return m_unsupported; }
     void AddToUnsupportedList(flaUnsupported::UnsupportedElement element);
@@ -168,4 +191,8 @@ private:
     std::unique_ptr<flaSound> m_streamSound;
     flaCharacter* m_backgroundCharacter = nullptr;
     flaQDData m_privateData;
+    std::map<fontInfo, flaFont> m_fonts;
+    std::vector<std::unique_ptr<flaFont>> m_bloatedFonts;
+    // DefineFont, DefineFont2, DefineFontInfo and DefineFontInfo2 tags waiting for buildBloatedFonts.
+    std::array<std::vector<std::unique_ptr<ImportFont>>, 4> m_importFonts;
 };

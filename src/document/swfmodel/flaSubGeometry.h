@@ -82,6 +82,8 @@ public:
     void releaseStrokeMem() { m_strokes.clear(); }
     // Deep copies of the other part's strokes, indexes included; colours are not copied.
     void copyStrokeData(flaSubGeometry const& other) { m_strokes = other.m_strokes; }
+    // New solid fills of the colour, not shared with equal ones: the fills a glyph's records select by index.
+    void AddPlainFills(int count, flaRGBA const& colour);
     // One solid fill of the colour (opaque black without one) that every stroke has on its side 1.
     void resetColor(flaRGBA const* colour);
 

@@ -307,29 +307,35 @@ TEST_F(ExportDrawingTest, FillsAndLinesTakeTheirPaletteColours)
     EXPECT_EQ(information->GetColourInformation(fills[0]->GetKey())->colourName, UT_String("Red"));
 }
 
-// Disabled until settled: the gradient matrix reads back 1000 times the expected scale (0.078125 for 7.8125e-05);
-// either the expectation's unit or the written matrix is wrong.
-TEST_F(ExportDrawingTest, DISABLED_GradientsKeepEightStepsWithTruncatedRatiosAndTheirMatrices)
+// The gradient matrix maps the SWF gradient square onto the colour's unit gradient, then the fill's own layout
+// (the drawing lays a gradient over its region's box: a linear one along the middle line from the left edge, a
+// radial one in the inscribed ellipse), then the export matrix (scale 0.0002, −0.0002, shift (0.5, 0.375)).
+TEST_F(ExportDrawingTest, GradientsKeepEightStepsWithTruncatedRatiosAndTheirMatrices)
 {
     struct Row
     {
         long long colour;
         flaColor::ColorType type;
         std::vector<int> ratios;
-        double unit;
-        double originX;
-        double originY;
+        double scale; // a and d, hand-computed for the 1000-unit square
+        double tx;
+        double ty;
     };
     double const w = kExportDrawingTestWidth;
+    // Linear: (W/1638.4) × 1000 (the box's width) × 0.0002; the square's centre (0.5, 0.5) goes to the box's
+    // (500, 1000), then to (0.6, 0.175). Radial: (W/819.2) × 500 (the half width) × 0.0002; the centre (0, 0) goes
+    // to the box's centre (500, 500), then to (0.6, 0.275).
+    double const linear = w / 1638.4 * 1000.0 * 0.0002;
+    double const radial = w / 819.2 * 500.0 * 0.0002;
     std::vector<Row> const rows = {
-        {kExportDrawingTestLinear, flaColor::kLinearGradient, {0, 127, 255}, w / 1638.4, 0.5, 0.5},
-        {kExportDrawingTestRadial, flaColor::kRadialGradient, {0, 255}, w / 819.2, 0.0, 0.0},
+        {kExportDrawingTestLinear, flaColor::kLinearGradient, {0, 127, 255}, linear, 0.6, 0.175},
+        {kExportDrawingTestRadial, flaColor::kRadialGradient, {0, 255}, radial, 0.6, 0.275},
         {kExportDrawingTestTenMarkers,
          flaColor::kLinearGradient,
          {0, 28, 56, 85, 113, 142, 170, 199},
-         w / 1638.4,
-         0.5,
-         0.5},
+         linear,
+         0.6,
+         0.175},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.colour);
@@ -344,14 +350,13 @@ TEST_F(ExportDrawingTest, DISABLED_GradientsKeepEightStepsWithTruncatedRatiosAnd
         for (int step = 0; step < gradient.GetSteps().GetCount(); ++step)
             ratios.push_back(gradient.GetSteps().GetRatio(step));
         EXPECT_EQ(ratios, row.ratios);
-        // (base × identity) × the export matrix's 2-D part: scale 0.0002, −0.0002, shift (0.5, 0.375).
         flaMatrix const& m = gradient.GetMatrix();
-        EXPECT_NEAR(m.a, row.unit * 0.0002, 1e-9);
-        EXPECT_NEAR(m.d, row.unit * 0.0002, 1e-9);
+        EXPECT_NEAR(m.a, row.scale, 1e-7);
+        EXPECT_NEAR(m.d, row.scale, 1e-7);
         EXPECT_NEAR(m.b, 0.0, 1e-9);
         EXPECT_NEAR(m.c, 0.0, 1e-9);
-        EXPECT_NEAR(m.tx, row.originX * 0.0002 + 0.5, 1e-6);
-        EXPECT_NEAR(m.ty, -row.originY * 0.0002 + 0.375, 1e-6);
+        EXPECT_NEAR(m.tx, row.tx, 1e-6);
+        EXPECT_NEAR(m.ty, row.ty, 1e-6);
     }
 }
 
@@ -390,8 +395,9 @@ TEST_F(ExportDrawingTest, AMatteMasksItsGroup)
     EXPECT_EQ(depth, 11);
 }
 
-// Disabled until settled: outline points read back (such as 0, -0.1) are not found on the drawing's corners.
-TEST_F(ExportDrawingTest, DISABLED_TheWrittenShapeReadsBackWithItsOutlineAndColours)
+// Our reader puts the frame's centre at the origin (a static shape carries that move as its transformation), so
+// every point reads back as the exported point less (0.5, 0.375).
+TEST_F(ExportDrawingTest, TheWrittenShapeReadsBackWithItsOutlineAndColours)
 {
     flaFrame& frame = NewFrame();
     int depth = 1;
@@ -409,9 +415,12 @@ TEST_F(ExportDrawingTest, DISABLED_TheWrittenShapeReadsBackWithItsOutlineAndColo
     shape->BuildBloated();
     double const twip = 1.0 / (20.0 * kExportDrawingTestWidth);
     std::vector<flaPoint> corners;
+    flaPoint const centre(0.5f, 0.5f * kExportDrawingTestHeight / kExportDrawingTestWidth);
     for (double const x : {0.0, 1000.0})
-        for (double const y : {0.0, 500.0})
-            corners.push_back(Exported(x, y));
+        for (double const y : {0.0, 500.0}) {
+            flaPoint const exported = Exported(x, y);
+            corners.emplace_back(exported.x - centre.x, exported.y - centre.y);
+        }
     std::size_t points = 0;
     bool red = false;
     for (std::size_t part = 0; part < shape->GetPartCount(); ++part)
@@ -484,8 +493,8 @@ std::vector<ExportDrawingEdge> ExportDrawingExpectedEdges(flaSubGeometry const& 
 
 } // namespace
 
-// yaswfp, a reader of its own, finds in the written shape exactly the edges and deltas we wrote: lines of a square
-// and the quadratics of a circle.
+// yaswfp and swf-parser, readers of their own, find in the written shape exactly the edges and deltas we wrote:
+// lines of a square and the quadratics of a circle.
 TEST_F(ExportDrawingTest, AnIndependentReaderFindsTheEdgesWeWrote)
 {
     flaFrame& frame = NewFrame();
@@ -523,4 +532,27 @@ TEST_F(ExportDrawingTest, AnIndependentReaderFindsTheEdgesWeWrote)
                              record["AnchorDeltaX"].toInt(), record["AnchorDeltaY"].toInt()});
     }
     EXPECT_EQ(found, expected);
+
+    // swf-parser gives an edge's whole delta and, for a curve, the delta to its control point.
+    std::vector<ExportDrawingEdge> parsed;
+    for (auto const& tag : SwfTest::ReadWithSwfParser(file)["tags"].toArray()) {
+        QJsonObject const object = tag.toObject();
+        if (object["typeName"].toString() != "DefineShape")
+            continue;
+        for (auto const& value : object["shape"].toObject()["records"].toArray()) {
+            QJsonObject const record = value.toObject();
+            if (record["type"].toInt() != 0)
+                continue;
+            QJsonObject const delta = record["delta"].toObject();
+            if (!record.contains("controlDelta")) {
+                parsed.push_back({0, delta["x"].toInt(), delta["y"].toInt(), 0, 0});
+                continue;
+            }
+            QJsonObject const control = record["controlDelta"].toObject();
+            int const cx = control["x"].toInt();
+            int const cy = control["y"].toInt();
+            parsed.push_back({1, cx, cy, delta["x"].toInt() - cx, delta["y"].toInt() - cy});
+        }
+    }
+    EXPECT_EQ(parsed, expected);
 }

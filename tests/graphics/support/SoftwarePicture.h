@@ -9,19 +9,21 @@
 
 #include <QImage>
 
-// A drawing drawn by the software renderer as thumbnails and exports draw it, anti-aliased, on a white square of
-// size × size pixels on which model units are pixels, y up; empty when the canvas cannot be made.
-inline QImage SoftwarePicture(GR_VectorDrawingObj& drawing, const GR_PaletteResolver& palettes, int size)
+// A drawing drawn by the software renderer as thumbnails and exports draw it, anti-aliased, on a white canvas of
+// width × height pixels through the view (model to normalised device coordinates, y up); empty when the canvas
+// cannot be made.
+inline QImage SoftwarePicture(GR_VectorDrawingObj& drawing, const GR_PaletteResolver& palettes, int width, int height,
+                              const VS_Matrix& view)
 {
     SR_BitMapRenderer renderer{false, false, false, false, true, true, false};
     CGraphicOps ops{&renderer};
     SR_BitMapCanvasQImage canvas;
-    if (!canvas.Create(static_cast<unsigned>(size), static_cast<unsigned>(size), 32))
+    if (!canvas.Create(static_cast<unsigned>(width), static_cast<unsigned>(height), 32))
         return {};
     canvas.SetBackground(VS_RGBA(255, 255, 255, 255));
     ops.AttachPalettes(&palettes);
-    ops.SetWindowCoord(UT_Rect(0, 0, size, size));
-    ops.SetViewMatrix(ModelToNormalisedDevice(size));
+    ops.SetWindowCoord(UT_Rect(0, 0, width, height));
+    ops.SetViewMatrix(view);
     ops.SetVisualCanvas(&canvas);
     canvas.BeginDraw(false, true);
     renderer.StartNewImage();
@@ -31,4 +33,10 @@ inline QImage SoftwarePicture(GR_VectorDrawingObj& drawing, const GR_PaletteReso
     ops.SetVisualCanvas(nullptr);
     // A deep copy: the canvas's image lies over pixels that go with the canvas.
     return canvas.GetImage()->copy();
+}
+
+// The same on a square of size × size pixels on which model units are pixels, y up.
+inline QImage SoftwarePicture(GR_VectorDrawingObj& drawing, const GR_PaletteResolver& palettes, int size)
+{
+    return SoftwarePicture(drawing, palettes, size, size, ModelToNormalisedDevice(size));
 }
