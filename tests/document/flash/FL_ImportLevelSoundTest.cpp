@@ -22,6 +22,7 @@
 #include "document/swfmodel/flaSound.h"
 #include "document/swfmodel/flaSoundInfo.h"
 #include "foundation/files/PL_FileSpec.h"
+#include "graphics/color/CM_PaletteList.h"
 
 #include <QFile>
 #include <QTemporaryDir>
