@@ -826,25 +826,21 @@ void CUI_ColorDlg::OnDeleteStyle()
 
 void CUI_ColorDlg::OnTintOffsetDlg()
 {
-    Guarded([&] {
-        CM_Palette* const palette = CurrentPalette();
-        if (!palette)
-            return;
-        m_tinting = true;
-        try {
-            CUI_TintOffsetDlg dialog(this, static_cast<CUI_TintOffsetDlgInterface*>(this), palette);
-            dialog.Exec();
-        } catch (...) {
-            m_tinting = false;
-            throw;
-        }
-        m_tinting = false;
-        Update1ColorSwatch(true);
-        NotifyPicker();
+    RunTintDialog([this](CM_Palette* palette) {
+        CUI_TintOffsetDlg dialog(this, static_cast<CUI_TintOffsetDlgInterface*>(this), palette);
+        dialog.Exec();
     });
 }
 
 void CUI_ColorDlg::OnTintBlendDlg()
+{
+    RunTintDialog([this](CM_Palette* palette) {
+        CUI_TintOffsetDlg dialog(this, static_cast<CUI_TintBlendDlgInterface*>(this), palette);
+        dialog.Exec();
+    });
+}
+
+void CUI_ColorDlg::RunTintDialog(std::function<void(CM_Palette*)> const& run)
 {
     Guarded([&] {
         CM_Palette* const palette = CurrentPalette();
@@ -852,8 +848,7 @@ void CUI_ColorDlg::OnTintBlendDlg()
             return;
         m_tinting = true;
         try {
-            CUI_TintOffsetDlg dialog(this, static_cast<CUI_TintBlendDlgInterface*>(this), palette);
-            dialog.Exec();
+            run(palette);
         } catch (...) {
             m_tinting = false;
             throw;

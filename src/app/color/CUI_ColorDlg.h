@@ -113,6 +113,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Opens a tint dialog on the current palette; the swatches and picker follow once it closes.
+    void RunTintDialog(std::function<void(CM_Palette*)> const& run);
     void Unbind();
     void BuildContextMenu(unsigned int iconBackground);
     // Runs the action; an exception it throws is shown to the user and stops it.
