@@ -1,10 +1,18 @@
 #include "app/timeline/TL_WebQuenTimeline.h"
 
+#include "document/media/AS_SoundCol.h"
+#include "document/media/MMX_AudioOutput.h"
+#include "document/media/MMX_FrameTrackDataIterator.h"
+#include "document/media/MMX_SoundPlayer.h"
+#include "document/media/MMX_SoundTrackDataIterator.h"
 #include "document/planning/SPO_SettingsMgr.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
 #include "document/scene/AS_DopeSheetUpdateData.h"
 #include "document/scene/CAnimationSetObj.h"
+#include "document/scene/MMX_SoundTrackExporter.h"
+
+#include <algorithm>
 
 using TL_WebQuenTimelineData = AS_DopeSheetUpdateData;
 
@@ -15,6 +23,9 @@ TL_WebQuenTimeline::TL_WebQuenTimeline(TL_SplitterWindowImplementation* implemen
 
 TL_WebQuenTimeline::~TL_WebQuenTimeline()
 {
+    // The players stop before the scene their tracks read from can go.
+    m_playbackPlayer.reset();
+    m_scrubPlayer.reset();
     DetachObservers();
     if (m_settingsMgr)
         m_settingsMgr->DetachObserver(this);
@@ -120,6 +131,7 @@ void TL_WebQuenTimeline::SetCurrentFrame(int frame, bool redraw)
         return;
     m_cellIteratorObservable->SetCurrentFrame(frame);
     m_cellIteratorObservable->UpdateAllObserver(this, AS_CellIteratorObserverData{0, -1});
+    FrameChange();
 }
 
 // --- observers ---
@@ -182,6 +194,15 @@ void TL_WebQuenTimeline::OnUpdateDopeSheetObj(const AS_DopeSheetUpdateData& data
             ScrollViewsToTop();
         Update();
     }
+    const int category = data.m_category;
+    if (category == TL_WebQuenTimelineData::kSceneCategory ||
+        category == TL_WebQuenTimelineData::kProjectSettingsCategory ||
+        (category == TL_WebQuenTimelineData::kLevelCategory &&
+         (kind == TL_WebQuenTimelineData::kLevelsRemoved || kind == TL_WebQuenTimelineData::kLevelSceneVisibleSet ||
+          kind == TL_WebQuenTimelineData::kLevelsAdded || kind == TL_WebQuenTimelineData::kLevelsCreated)) ||
+        (category == TL_WebQuenTimelineData::kTimingCategory &&
+         (kind == TL_WebQuenTimelineData::kTimingChanged || kind == TL_WebQuenTimelineData::kCellsRemoved)))
+        InvalidateScrubPlayer(true);
     SetCurrentFrame(CurrentFrame(), false);
 }
 
@@ -197,6 +218,11 @@ void TL_WebQuenTimeline::OnUpdateCellIterator(const AS_CellIteratorObserverData&
     case 4:
     case 5:
         SetCurrentFrame(CurrentFrame(), false);
+        FrameChange();
+        break;
+    case 3:
+        // A tick of interactive playback: the marker stays, the sound follows.
+        FrameChange();
         break;
     default:
         break;
@@ -211,4 +237,115 @@ void TL_WebQuenTimeline::OnUpdateSPSettings(const SPO_SettingsUpdateData& data)
         SetPlaybackStartFrame(m_settingsMgr->GetPlaybackStartFrame(), true);
     else if (data.m_code == SPO_SettingsUpdateData::kPlaybackEndChanged)
         SetPlaybackEndFrame(m_settingsMgr->GetPlaybackEndFrame(), true);
+}
+
+// --- sound ---
+
+std::unique_ptr<MMX_AudioOutput> TL_WebQuenTimeline::MakeOutput() const
+{
+    return m_outputMaker ? m_outputMaker() : nullptr;
+}
+
+bool TL_WebQuenTimeline::CollectSound(AS_SoundCol& column) const
+{
+    if (!m_cellIteratorObservable || !m_cellIteratorObservable->GetCompositionOrder())
+        return false;
+    AS_CellIterator walk(*m_cellIteratorObservable);
+    walk.BeginVisibleFullIteration(true);
+    MMX_SoundTrackExporter().BuildSoundTrackForOneScene(walk, 0, column);
+    return !column.empty();
+}
+
+void TL_WebQuenTimeline::OnPlayForward()
+{
+    // A player left from an earlier run would play on beside the new one.
+    OnStopPlayback();
+    if (!m_soundPlayback)
+        return;
+    try {
+        AS_SoundCol column;
+        if (!CollectSound(column))
+            return;
+        auto track = std::make_unique<MMX_FrameTrackDataIterator>(22050, 16, 2, GetFrameRate());
+        track->AddBuffers(column);
+        m_pendingTrack = std::move(track);
+        m_playbackPending = true;
+    } catch (...) {
+        // Playback runs without sound.
+        m_pendingTrack.reset();
+        m_playbackPending = false;
+    }
+}
+
+void TL_WebQuenTimeline::OnStopPlayback()
+{
+    // A track still waiting for its first frame is dropped too, so the next frame change starts nothing.
+    m_playbackPending = false;
+    m_pendingTrack.reset();
+    m_playbackPlayer.reset();
+    m_playbackTrack = nullptr;
+}
+
+void TL_WebQuenTimeline::FrameChange()
+{
+    const int frame = CurrentFrame();
+    if (m_playbackPending) {
+        m_playbackPending = false;
+        try {
+            m_playbackTrack = m_pendingTrack.get();
+            m_playbackPlayer = MMX_SoundPlayer::CreateSoundPlayer(m_pendingTrack.release(), MakeOutput());
+            m_playbackTrack->TriggerFrame(static_cast<unsigned long>(std::max(frame, 0)));
+            m_playbackPlayer->Play();
+        } catch (...) {
+            m_playbackPlayer.reset();
+            m_playbackTrack = nullptr;
+        }
+    } else if (m_playbackPlayer) {
+        m_playbackTrack->TriggerFrame(static_cast<unsigned long>(std::max(frame, 0)));
+    } else if (m_scrubPlayer && m_scrubbingDrag) {
+        m_scrubPlayer->DoFrameMode(frame, static_cast<float>(GetFrameRate()));
+    }
+}
+
+void TL_WebQuenTimeline::StartDragCurrentFrame()
+{
+    if (!m_soundPlayback || !m_soundScrubbing)
+        return;
+    UpdateScrubPlayer();
+    if (!m_scrubPlayer)
+        return;
+    m_scrubbingDrag = true;
+    m_scrubPlayer->StartFrameMode();
+    m_scrubPlayer->DoFrameMode(CurrentFrame(), static_cast<float>(GetFrameRate()));
+}
+
+void TL_WebQuenTimeline::StopDragCurrentFrame()
+{
+    m_scrubbingDrag = false;
+    if (m_scrubPlayer)
+        m_scrubPlayer->StopFrameMode();
+}
+
+void TL_WebQuenTimeline::UpdateScrubPlayer()
+{
+    if (m_scrubPlayer || !m_soundPlayback || !m_soundScrubbing)
+        return;
+    try {
+        AS_SoundCol column;
+        if (!CollectSound(column))
+            return;
+        auto track = std::make_unique<MMX_SoundTrackDataIterator>(true, 22050, 16, 2, GetFrameRate());
+        track->AddBuffers(column);
+        m_scrubPlayer = MMX_SoundPlayer::CreateSoundPlayer(track.release(), MakeOutput());
+    } catch (...) {
+        m_scrubPlayer.reset();
+    }
+}
+
+void TL_WebQuenTimeline::InvalidateScrubPlayer(bool rebuild)
+{
+    m_scrubPlayer.reset();
+    m_scrubbingDrag = false;
+    if (rebuild)
+        UpdateScrubPlayer();
 }

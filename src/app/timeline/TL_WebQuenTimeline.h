@@ -6,6 +6,14 @@
 #include "document/scene/AS_CellIteratorObserverInterface.h"
 #include "document/scene/AS_DopeSheetObserverInterface.h"
 
+#include <functional>
+#include <memory>
+
+class MMX_AudioOutput;
+class MMX_FrameTrackDataIterator;
+class MMX_SoundPlayer;
+class AS_SoundCol;
+
 class AS_CellIteratorObservable;
 class CAnimationSetObj;
 class CDopeSheetObj;
@@ -44,6 +52,31 @@ public:
     void SetSPToolManager(DT_ScenePlanningToolManagerInterface* manager) { m_toolManager = manager; }
     DT_ScenePlanningToolManagerInterface* GetSPToolManager() const { return m_toolManager; }
 
+    void StartDragCurrentFrame() override;
+    void StopDragCurrentFrame() override;
+
+    // The scene's sound while interactive playback runs (off at start), and while the current-frame marker is
+    // dragged (on at start; it needs the playback option too).
+    void OnSoundPlayback() { m_soundPlayback = !m_soundPlayback; }
+    void OnSoundScrubbing() { m_soundScrubbing = !m_soundScrubbing; }
+    bool GetSoundPlayback() const { return m_soundPlayback; }
+    bool GetSoundScrubbing() const { return m_soundScrubbing; }
+    // The sound is prepared here and starts at the first frame playback shows.
+    void OnPlayForward();
+    // Backward playback is silent.
+    void OnPlayBackward() {}
+    void OnStopPlayback();
+    // After every change of the current frame: drives the playback and the scrub players.
+    void FrameChange();
+    void UpdateScrubPlayer();
+    void InvalidateScrubPlayer(bool rebuild);
+    bool HasPlaybackPlayer() const { return m_playbackPlayer != nullptr; }
+    bool IsPlaybackPending() const { return m_playbackPending; }
+    bool HasScrubPlayer() const { return m_scrubPlayer != nullptr; }
+    // Where the players play; without one, the output the application installed.
+    using OutputMaker = std::function<std::unique_ptr<MMX_AudioOutput>()>;
+    void SetOutputMaker(OutputMaker maker) { m_outputMaker = std::move(maker); }
+
     // Whether a scene change keeps the selection by level id (otherwise it is taken anew).
     static bool KeepsSelection(const AS_DopeSheetUpdateData& data, const CDopeSheetObj* currentScene);
 
@@ -51,6 +84,9 @@ private:
     void DetachObservers();
     void ScrollViewsToTop();
     int CurrentFrame() const;
+    // The current scene's sound; false when it has none.
+    bool CollectSound(AS_SoundCol& column) const;
+    std::unique_ptr<MMX_AudioOutput> MakeOutput() const;
 
     // Declared after the frame's panes, so it goes first and never calls them once they are gone.
     TL_WebQuenLayerList m_internalLayerList;
@@ -58,4 +94,14 @@ private:
     AS_CellIteratorObservable* m_cellIteratorObservable = nullptr;
     SPO_SettingsMgr* m_settingsMgr = nullptr;
     DT_ScenePlanningToolManagerInterface* m_toolManager = nullptr;
+    bool m_soundPlayback = false;
+    bool m_soundScrubbing = true;
+    bool m_playbackPending = false;
+    bool m_scrubbingDrag = false;
+    std::unique_ptr<MMX_SoundPlayer> m_playbackPlayer;
+    std::unique_ptr<MMX_SoundPlayer> m_scrubPlayer;
+    // Owned here while playback is pending; the playback player owns it once it exists.
+    std::unique_ptr<MMX_FrameTrackDataIterator> m_pendingTrack;
+    MMX_FrameTrackDataIterator* m_playbackTrack = nullptr;
+    OutputMaker m_outputMaker;
 };

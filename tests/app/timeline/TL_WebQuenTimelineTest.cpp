@@ -1,19 +1,26 @@
 #include "app/timeline/TL_WebQuenTimeline.h"
 #include "app/timeline/TL_Layer.h"
 #include "app/timeline/TL_TimelinePanel.h"
+#include "document/media/MMX_SoundPlayer.h"
+#include "document/media/MMX_SoundWriter.h"
 #include "document/planning/SPO_SettingsMgr.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
 #include "document/scene/AS_DopeSheetUpdateData.h"
 #include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/AS_SoundFileManager.h"
+#include "document/scene/AS_SoundLevel.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+
+#include "document/support/MMX_ManualAudioOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -189,4 +196,102 @@ TEST_F(WebQuenTimelineTest, AClosedWindowIsNoLongerCalledByTheProjectTheIterator
     m_project->GetDopeSheetNotifProxy()->UpdateAllObserver(nullptr, order);
     m_settings->UpdateAllObserver(nullptr, SPO_SettingsUpdateData{SPO_SettingsUpdateData::kPlaybackStartChanged});
     SUCCEED();
+}
+
+namespace {
+
+// The window over a scene with half a second of sound from frame 0, its players on a test output.
+class WebQuenTimelineSoundTest : public WebQuenTimelineTest
+{
+protected:
+    void SetUp() override
+    {
+        WebQuenTimelineTest::SetUp();
+        const DopeSheetLevelId id = m_scene->GetNextLevelId();
+        m_scene->AddLevel(AS_SoundLevel::BuildLevel(UT_String("Voice"), id));
+        auto* voice = dynamic_cast<AS_SoundLevel*>(m_scene->GetLevelPtr(id));
+        const unsigned long frames = 11025;
+        MMX_SoundWriter writer(false, 22050, 16, 1);
+        std::vector<std::int16_t> samples(frames, 1000);
+        writer.AddSamples(reinterpret_cast<const unsigned char*>(samples.data()), frames);
+        unsigned long size = 0;
+        const unsigned char* image = writer.GetData(size);
+        voice->Import(m_project->GetSoundFileManager()->CreateWithPtr(UT_String("tone.wav"), image, size), 0);
+        m_record = std::make_shared<MMX_ManualAudioOutput::Record>();
+        Timeline().SetOutputMaker([record = m_record] { return std::make_unique<MMX_ManualAudioOutput>(record); });
+    }
+    // What interactive playback sends for every frame it shows.
+    void PlaybackShows(int frame)
+    {
+        AS_GlobalCellIteratorObservable.SetCurrentFrame(frame);
+        AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, AS_CellIteratorObserverData{3, -1});
+    }
+
+    std::shared_ptr<MMX_ManualAudioOutput::Record> m_record;
+};
+
+} // namespace
+
+TEST_F(WebQuenTimelineSoundTest, PlaybackSoundStartsAtTheFirstFrameShownAndStopDeletesItsPlayer)
+{
+    Timeline().OnPlayForward();
+    EXPECT_FALSE(Timeline().IsPlaybackPending()) << "sound playback is off at start";
+    Timeline().OnSoundPlayback();
+    Timeline().OnPlayForward();
+    EXPECT_TRUE(Timeline().IsPlaybackPending());
+    EXPECT_FALSE(Timeline().HasPlaybackPlayer());
+
+    PlaybackShows(1);
+    ASSERT_TRUE(Timeline().HasPlaybackPlayer());
+    EXPECT_FALSE(Timeline().IsPlaybackPending());
+    EXPECT_GT(m_record->Queued(), 0u) << "the player handed nothing to the output";
+    EXPECT_EQ(AS_GlobalCellIteratorObservable.GetCurrentFrame(), 1);
+    PlaybackShows(2);
+    EXPECT_TRUE(Timeline().HasPlaybackPlayer());
+
+    Timeline().OnStopPlayback();
+    EXPECT_FALSE(Timeline().HasPlaybackPlayer());
+}
+
+TEST_F(WebQuenTimelineSoundTest, StoppingBeforeTheFirstFrameDropsThePreparedSound)
+{
+    Timeline().OnSoundPlayback();
+    Timeline().OnPlayForward();
+    ASSERT_TRUE(Timeline().IsPlaybackPending());
+    Timeline().OnStopPlayback();
+    EXPECT_FALSE(Timeline().IsPlaybackPending());
+    PlaybackShows(3);
+    EXPECT_FALSE(Timeline().HasPlaybackPlayer()) << "sound started after playback stopped";
+    EXPECT_EQ(m_record->history.size(), 0u);
+}
+
+TEST_F(WebQuenTimelineSoundTest, ANewPlaybackFirstDeletesTheRunningPlayer)
+{
+    Timeline().OnSoundPlayback();
+    Timeline().OnPlayForward();
+    PlaybackShows(1);
+    ASSERT_TRUE(Timeline().HasPlaybackPlayer());
+    Timeline().OnPlayForward();
+    EXPECT_FALSE(Timeline().HasPlaybackPlayer());
+    EXPECT_TRUE(Timeline().IsPlaybackPending());
+    PlaybackShows(2);
+    EXPECT_TRUE(Timeline().HasPlaybackPlayer());
+}
+
+TEST_F(WebQuenTimelineSoundTest, ScrubbingNeedsThePlaybackOptionAndKeepsItsPlayerBetweenDrags)
+{
+    Timeline().StartDragCurrentFrame();
+    EXPECT_FALSE(Timeline().HasScrubPlayer()) << "scrubbing without the playback option";
+    Timeline().StopDragCurrentFrame();
+
+    Timeline().OnSoundPlayback();
+    Timeline().StartDragCurrentFrame();
+    ASSERT_TRUE(Timeline().HasScrubPlayer());
+    Timeline().SetCurrentFrame(4, false);
+    Timeline().StopDragCurrentFrame();
+    EXPECT_TRUE(Timeline().HasScrubPlayer());
+
+    Timeline().OnSoundScrubbing();
+    Timeline().InvalidateScrubPlayer(true);
+    EXPECT_FALSE(Timeline().HasScrubPlayer());
 }
