@@ -1,11 +1,13 @@
 #include "app/timeline/TL_WebQuenLayerList.h"
 
+#include "app/timeline/TL_FrameTypeCursor.h"
 #include "app/timeline/TL_Layer.h"
 #include "app/timeline/TL_LayerKinds.h"
 #include "app/timeline/TL_Track.h"
 #include "document/scene/AS_BaseLevelElement.h"
 #include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_CommonPegLevel.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
 #include "document/scene/AS_DopeSheetUpdateData.h"
 #include "document/scene/AS_DrawingLevelObj.h"
@@ -44,6 +46,27 @@ void SetDrawingSymbols(TL_Track& track, const AS_DrawingLevelObj& level, int sta
                 id == previous ? TL_ElementLayer::GetRepetitionDrawingSymbol() : TL_ElementLayer::GetDrawingSymbol();
         track.SetFrameSymbol(j, symbol);
         previous = id;
+    }
+}
+
+// Each frame's key marks: the peg's own motion, rotation or skew, and scale keys, and keys of the pegs below it.
+void SetPegSymbols(TL_Track& track, AS_CompositionOrder* order, AS_PegLevelObj& peg, int frames)
+{
+    AS_CommonPegLevel* common = peg.GetPegCommon();
+    if (!common)
+        return;
+    AS_CommonPegLevel::Attributes& functions = common->GetAttributes();
+    TL_FrameTypeCursor3D motion(functions.motionPath.Get(), 0);
+    TL_FrameTypeCursor2D rotation(functions.rotationAngle.Get(), 0);
+    TL_FrameTypeCursor2D skew(functions.skewingAngle.Get(), 0);
+    TL_FrameTypeCursor2D scaleEW(functions.scaleEW.Get(), 0);
+    TL_FrameTypeCursor2D scaleNS(functions.scaleNS.Get(), 0);
+    TL_FrameTypeChildPegCursor children(order, &peg);
+    for (int j = 0; j < frames; ++j) {
+        const TL_PegSymbol::FrameType path = motion.NextSymbol();
+        const TL_PegSymbol::FrameType turn = std::max(rotation.NextSymbol(), skew.NextSymbol());
+        const TL_PegSymbol::FrameType scale = std::max(scaleEW.NextSymbol(), scaleNS.NextSymbol());
+        track.SetFrameSymbol(j, TL_PegLayer::GetKeyFrameSymbol(path, turn, scale, children.NextSymbol()));
     }
 }
 
@@ -328,6 +351,8 @@ TL_Layer* TL_WebQuenLayerList::RefreshOrCreateLayer(int entry, AS_DopeSheetLevel
                                     peg->GetPegDuration(), this);
         else if (auto* pegLayer = dynamic_cast<TL_PegLayer*>(layer))
             pegLayer->SetPegDuration(peg->GetPegDuration());
+        TL_WebQuenLayerListImpl::SetPegSymbols(layer->GetTrack(), walk.order, *peg,
+                                               layer->GetTrack().GetNumberOfFrames());
     } else if (auto* camera = dynamic_cast<AS_CameraLevelObj*>(&level)) {
         // A camera with a fixed field of view has nothing to key over time.
         const int frames = camera->IsConstantFOV() ? 0 : walk.frames;

@@ -2,8 +2,10 @@
 #include "app/timeline/TL_LayerKinds.h"
 #include "app/timeline/TL_Track.h"
 #include "app/timeline/toolkit/TL_Listener.h"
+#include "document/motion/CFunctionBase.h"
 #include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_CommonPegLevel.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
 #include "document/scene/AS_DopeSheetUpdateData.h"
 #include "document/scene/AS_PegLevelObj.h"
@@ -387,4 +389,32 @@ TEST_F(WebQuenLayerListTest, ADestroyedListIsNoLongerCalledByTheProjectOrTheIter
     order.m_dopeSheet = m_scene;
     m_project->GetDopeSheetNotifProxy()->UpdateAllObserver(nullptr, order);
     SUCCEED();
+}
+
+TEST_F(WebQuenLayerListTest, APegShowsItsOwnKeysAndThoseOfThePegsBelowIt)
+{
+    // Two pegs of 10 frames, each keyed at its first and last frame; the parent gains a rotation key at frame 3,
+    // the child a scale key at frame 5.
+    const auto build = [this](const char* name) {
+        const DopeSheetLevelId id = m_scene->GetNextLevelId();
+        m_scene->AddLevel(AS_PegLevelObj::BuildPeg(UT_String(name), id, 10));
+        return dynamic_cast<AS_PegLevelObj*>(m_scene->GetLevelPtr(id));
+    };
+    AS_PegLevelObj* child = build("Child");
+    AS_PegLevelObj* peg = build("Peg");
+    Parent(*child, *peg);
+    Connect();
+    const TL_Track& track = m_list->GetInternalLayer(Entry(*peg))->GetTrack();
+    ASSERT_GE(track.GetNumberOfFrames(), 10);
+    const std::vector<TL_FrameSymbol*> plain{track.GetFrameSymbol(3), track.GetFrameSymbol(5)};
+    EXPECT_EQ(plain[0], track.GetFrameSymbol(4));
+    EXPECT_EQ(plain[1], track.GetFrameSymbol(4));
+    EXPECT_NE(track.GetFrameSymbol(0), track.GetFrameSymbol(4)) << "the first frame's keys are not shown";
+
+    peg->GetPegCommon()->GetAttributes().rotationAngle.Get()->AddPoint(false, false, 3.0, 45.0, false);
+    child->GetPegCommon()->GetAttributes().scaleEW.Get()->AddPoint(false, false, 5.0, 2.0, false);
+    Rebuild(true);
+    EXPECT_NE(track.GetFrameSymbol(3), track.GetFrameSymbol(4)) << "the peg's own key is not shown";
+    EXPECT_NE(track.GetFrameSymbol(5), track.GetFrameSymbol(4)) << "the key of the peg below is not shown";
+    EXPECT_NE(track.GetFrameSymbol(3), track.GetFrameSymbol(5));
 }
