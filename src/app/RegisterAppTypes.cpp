@@ -16,6 +16,9 @@
 #include "app/shell/QDSDocument.h"
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/text/FUI_FontTabDlg.h"
+#include "app/timeline/TL_TimelinePanel.h"
+#include "app/toolbase/DT_ToolHost.h"
+#include "document/scene/AS_CellIteratorObservable.h"
 
 namespace {
 
@@ -37,6 +40,20 @@ void BindColorPanel(GUT_BasePanelDlg& panel, CAnimationSetObj* project)
         colors->SetWorkingDoc(project);
 }
 
+// The timeline of the open project, following the application's current frame and selection.
+QWidget* CreateTimelinePanel(QWidget* parent)
+{
+    auto* panel = new TL_TimelinePanel(parent);
+    QDSApplication* application = QDSApplication::Instance();
+    QDSDocument* document = application != nullptr ? application->GetWorkingDoc() : nullptr;
+    if (document != nullptr && document->GetAnimationSet() != nullptr)
+        panel->ConnectToDataSet(document->GetAnimationSet(), &AS_GlobalCellIteratorObservable,
+                                document->GetSettingsMgr());
+    if (DT_ToolHost::Hook().Get() != nullptr)
+        DT_ToolHost::Get().UpdateTimelineTitle();
+    return panel;
+}
+
 } // namespace
 
 void RegisterAppTypes()
@@ -48,6 +65,8 @@ void RegisterAppTypes()
     // The exposure sheet, one window per open project.
     QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_exposureSheet),
                                [](QWidget* parent) -> QWidget* { return new CDopeSheetView(parent); });
+    // The timeline, one window per open project.
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_timeline), CreateTimelinePanel);
     // The text panel of the property bar.
     RegisterFontTabWidgets();
     // The colour panel with its swatch list, and the colour-transform panel.

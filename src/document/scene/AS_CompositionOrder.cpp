@@ -476,6 +476,8 @@ void AS_CompositionOrder::AddLevel(const DopeSheetLevelId& id, bool levelVisible
 {
     m_entries.insert(m_entries.begin(), Node(id, levelVisible, 1, false, true, true, true, true));
     UpdateVisibleLevels();
+    // The new level's frames count from now on, whether or not a notice follows.
+    InvalidateFrameRange();
 }
 
 int AS_CompositionOrder::DeleteLevel(const DopeSheetLevelId& id)
@@ -488,6 +490,7 @@ int AS_CompositionOrder::DeleteLevel(int index, bool withDescendants)
 {
     if (!IsEntry(index))
         return -1;
+    InvalidateFrameRange();
     std::vector<Node> subtree = TakeSubtree(index);
     if (!withDescendants) {
         for (Node& node : subtree)

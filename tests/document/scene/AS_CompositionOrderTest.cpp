@@ -398,3 +398,21 @@ TEST_F(CompositionOrder, SceneNeverNamesALevelTwiceInItsOrder)
 }
 
 } // namespace
+
+TEST_F(CompositionOrder, TakingALevelOutOrPuttingItBackDropsTheCachedFrameRange)
+{
+    Expose(C, 1, 3, 7);
+    Expose(D, 2, 0, 21);
+    int first = 0;
+    int last = 0;
+    Order().GetFrameRange(first, last);
+    const int withD = last;
+    ASSERT_GT(withD, 9);
+
+    Order().DeleteLevel(D);
+    Order().GetFrameRange(first, last);
+    EXPECT_EQ(last, 9) << "the range still counts the level taken out";
+    Order().AddLevel(D, true);
+    Order().GetFrameRange(first, last);
+    EXPECT_EQ(last, withD) << "the range misses the level put back";
+}

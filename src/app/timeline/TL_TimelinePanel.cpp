@@ -1,0 +1,51 @@
+#include "app/timeline/TL_TimelinePanel.h"
+
+#include "app/timeline/toolkit/TL_QTSplitterWnd.h"
+#include "app/timeline/toolkit/TL_SplitterWindowQT.h"
+#include "foundation/strings/UT_String.h"
+
+#include <QVBoxLayout>
+
+TL_TimelinePanel::TL_TimelinePanel(QWidget* parent, TL_CommandHandlerQT* handler)
+    : QWidget(parent, Qt::Window), m_handler(handler ? handler : new TL_CommandHandlerQT())
+{
+    setObjectName(QString::fromLatin1(s_objectName));
+    setWindowTitle(QStringLiteral("Timeline"));
+    m_handler->setParent(this);
+    auto* splitter = new TL_SplitterWindowQT(m_handler);
+    splitter->SetParentNativeWindow(this);
+    m_timeline = new TL_WebQuenTimeline(splitter);
+    m_timeline->Create();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(GetPanes());
+    resize(800, 300);
+}
+
+TL_TimelinePanel::~TL_TimelinePanel()
+{
+    // The frame leaves the project's observers and deletes its panes before the widgets under them go.
+    delete m_timeline;
+    m_timeline = nullptr;
+}
+
+QWidget* TL_TimelinePanel::GetPanes() const
+{
+    return static_cast<QWidget*>(m_timeline->GetImplementation()->GetNativeWindow());
+}
+
+void TL_TimelinePanel::ConnectToDataSet(CAnimationSetObj* project, AS_CellIteratorObservable* iterator,
+                                        SPO_SettingsMgr* settings)
+{
+    m_timeline->ConnectToDataSet(project, iterator, settings);
+}
+
+void TL_TimelinePanel::NextLevel()
+{
+    GetLayerList().NextLevel();
+}
+
+void TL_TimelinePanel::PreviousLevel()
+{
+    GetLayerList().PreviousLevel();
+}

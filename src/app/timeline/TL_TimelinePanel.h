@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/timeline/TL_WebQuenTimeline.h"
+#include "app/timeline/toolkit/TL_CommandHandlerQT.h"
+#include "app/views/CLevelNavigator.h"
+
+#include <QWidget>
+
+class AS_CellIteratorObservable;
+class CAnimationSetObj;
+class SPO_SettingsMgr;
+
+// The timeline as a window of its own: the timeline frame over the open project, with the handler its panes send
+// their commands to. The application's next and previous element commands step its rows.
+class TL_TimelinePanel : public QWidget, public CLevelNavigator
+{
+public:
+    static constexpr char s_objectName[] = "TimeLine";
+
+    explicit TL_TimelinePanel(QWidget* parent, TL_CommandHandlerQT* handler = nullptr);
+    ~TL_TimelinePanel() override;
+
+    void ConnectToDataSet(CAnimationSetObj* project, AS_CellIteratorObservable* iterator, SPO_SettingsMgr* settings);
+    TL_WebQuenTimeline& GetTimeline() { return *m_timeline; }
+    TL_WebQuenLayerList& GetLayerList() { return *m_timeline->GetInternalLayerList(); }
+    TL_CommandHandlerQT& GetCommandHandler() { return *m_handler; }
+    // The native splitter holding the three panes.
+    QWidget* GetPanes() const;
+
+    void NextLevel() override;
+    void PreviousLevel() override;
+
+private:
+    TL_CommandHandlerQT* m_handler;
+    TL_WebQuenTimeline* m_timeline;
+};

@@ -1,0 +1,351 @@
+#include "app/timeline/TL_WebQuenTimeline.h"
+
+#include "document/media/AS_SoundCol.h"
+#include "document/media/MMX_AudioOutput.h"
+#include "document/media/MMX_FrameTrackDataIterator.h"
+#include "document/media/MMX_SoundPlayer.h"
+#include "document/media/MMX_SoundTrackDataIterator.h"
+#include "document/planning/SPO_SettingsMgr.h"
+#include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_DopeSheetNotifProxy.h"
+#include "document/scene/AS_DopeSheetUpdateData.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "document/scene/MMX_SoundTrackExporter.h"
+
+#include <algorithm>
+
+using TL_WebQuenTimelineData = AS_DopeSheetUpdateData;
+
+TL_WebQuenTimeline::TL_WebQuenTimeline(TL_SplitterWindowImplementation* implementation) : TL_Timeline(implementation)
+{
+    SetLayerList(&m_internalLayerList);
+}
+
+TL_WebQuenTimeline::~TL_WebQuenTimeline()
+{
+    // The players stop before the scene their tracks read from can go.
+    m_playbackPlayer.reset();
+    m_scrubPlayer.reset();
+    DetachObservers();
+    if (m_settingsMgr)
+        m_settingsMgr->DetachObserver(this);
+}
+
+void TL_WebQuenTimeline::DetachObservers()
+{
+    if (!m_animationSet)
+        return;
+    if (m_animationSet->GetDopeSheetNotifProxy())
+        m_animationSet->GetDopeSheetNotifProxy()->DetachObserver(this);
+    if (m_cellIteratorObservable)
+        m_cellIteratorObservable->DetachObserver(this);
+}
+
+void TL_WebQuenTimeline::ConnectToDataSet(CAnimationSetObj* project, AS_CellIteratorObservable* iterator,
+                                          SPO_SettingsMgr* settings)
+{
+    if (project == m_internalLayerList.GetAnimationSet())
+        return;
+    DetachObservers();
+    if (project) {
+        project->GetDopeSheetNotifProxy()->AttachObserver(this);
+        if (iterator)
+            iterator->AttachObserver(this);
+    }
+    SetVisible(project != nullptr);
+    m_animationSet = project;
+    m_cellIteratorObservable = project ? iterator : nullptr;
+    if (m_settingsMgr)
+        m_settingsMgr->DetachObserver(this);
+    m_settingsMgr = project ? settings : nullptr;
+    if (m_settingsMgr) {
+        m_settingsMgr->AttachObserver(this);
+        SetCurrentFrame(CurrentFrame(), true);
+        SetPlaybackFreeRange(m_settingsMgr->IsPlaybackFreeRange(), true);
+        AdjustPlaybackRange(true);
+    }
+    m_internalLayerList.ConnectToDataSet(project, m_cellIteratorObservable, m_settingsMgr);
+    SetLayerList(&m_internalLayerList);
+    ScrollViewsToTop();
+    Update();
+}
+
+int TL_WebQuenTimeline::GetFrameRate() const
+{
+    return m_animationSet ? m_animationSet->GetFrameRate() : 24;
+}
+
+int TL_WebQuenTimeline::CurrentFrame() const
+{
+    return m_cellIteratorObservable ? m_cellIteratorObservable->GetCurrentFrame() : 0;
+}
+
+void TL_WebQuenTimeline::ScrollViewsToTop()
+{
+    GetLayersView().SetYScrollPosition(0, false);
+    GetTracksView().SetYScrollPosition(0, false);
+    GetExtraTracksView().SetYScrollPosition(0, false);
+}
+
+// --- playback range: the settings hold it per scene, the ruler mirrors it ---
+
+void TL_WebQuenTimeline::SetPlaybackStartFrame(int frame, bool redraw)
+{
+    TL_Timeline::SetPlaybackStartFrame(frame, redraw);
+    if (!m_settingsMgr || m_settingsMgr->GetPlaybackStartFrame() == frame)
+        return;
+    m_settingsMgr->SetPlaybackStartFrame(frame);
+    m_settingsMgr->UpdateAllObserver(this, SPO_SettingsUpdateData{SPO_SettingsUpdateData::kPlaybackStartChanged});
+}
+
+void TL_WebQuenTimeline::SetPlaybackEndFrame(int frame, bool redraw)
+{
+    TL_Timeline::SetPlaybackEndFrame(frame, redraw);
+    if (!m_settingsMgr || m_settingsMgr->GetPlaybackEndFrame() == frame)
+        return;
+    m_settingsMgr->SetPlaybackEndFrame(frame);
+    m_settingsMgr->UpdateAllObserver(this, SPO_SettingsUpdateData{SPO_SettingsUpdateData::kPlaybackEndChanged});
+}
+
+void TL_WebQuenTimeline::SetPlaybackFreeRange(bool free, bool redraw)
+{
+    TL_Timeline::SetPlaybackFreeRange(free, redraw);
+    if (!m_settingsMgr || m_settingsMgr->IsPlaybackFreeRange() == free)
+        return;
+    m_settingsMgr->SetPlaybackFreeRange(free);
+    m_settingsMgr->UpdateAllObserver(this, SPO_SettingsUpdateData{SPO_SettingsUpdateData::kPlaybackFreeRangeSwitched});
+}
+
+void TL_WebQuenTimeline::AdjustPlaybackRange(bool redraw)
+{
+    if (!m_settingsMgr)
+        return;
+    SetPlaybackStartFrame(m_settingsMgr->GetPlaybackStartFrame(), false);
+    SetPlaybackEndFrame(m_settingsMgr->GetPlaybackEndFrame(), redraw);
+}
+
+void TL_WebQuenTimeline::SetCurrentFrame(int frame, bool redraw)
+{
+    TL_Timeline::SetCurrentFrame(frame, redraw);
+    if (!m_cellIteratorObservable || frame == m_cellIteratorObservable->GetCurrentFrame())
+        return;
+    m_cellIteratorObservable->SetCurrentFrame(frame);
+    m_cellIteratorObservable->UpdateAllObserver(this, AS_CellIteratorObserverData{0, -1});
+    FrameChange();
+}
+
+// --- observers ---
+
+bool TL_WebQuenTimeline::KeepsSelection(const AS_DopeSheetUpdateData& data, const CDopeSheetObj* currentScene)
+{
+    switch (data.m_category) {
+    case TL_WebQuenTimelineData::kSceneCategory:
+        if (data.m_kind == TL_WebQuenTimelineData::kCurrentSceneChanged)
+            return false;
+        return !(data.m_kind == TL_WebQuenTimelineData::kSceneAboutToBeDeleted && data.m_dopeSheet == currentScene);
+    case TL_WebQuenTimelineData::kLevelCategory:
+        return data.m_kind == TL_WebQuenTimelineData::kLevelsRemoved;
+    case TL_WebQuenTimelineData::kDrawingCategory:
+    case TL_WebQuenTimelineData::kCompositionOrderCategory:
+    case TL_WebQuenTimelineData::kScenePlanningCategory:
+    case TL_WebQuenTimelineData::kProjectSettingsCategory:
+    case TL_WebQuenTimelineData::kPreferencesCategory:
+    case TL_WebQuenTimelineData::kEffectCategory:
+        return true;
+    case TL_WebQuenTimelineData::kTimingCategory:
+        return data.m_kind == TL_WebQuenTimelineData::kCellAnnotationChanged;
+    default:
+        return false;
+    }
+}
+
+void TL_WebQuenTimeline::OnUpdateDopeSheetObj(const AS_DopeSheetUpdateData& data)
+{
+    m_internalLayerList.OnUpdateDopeSheet(data);
+    if (m_settingsMgr && !GetTracksView().IsPlaybackRangeFree())
+        AdjustPlaybackRange(true);
+    const CDopeSheetObj* current = m_cellIteratorObservable ? m_cellIteratorObservable->GetDopeSheet() : nullptr;
+    const bool keepSelection = KeepsSelection(data, current);
+    const int kind = data.m_kind;
+    const bool untouched = kind == TL_WebQuenTimelineData::kLevelsAboutToBeRemoved ||
+                           (data.m_category == TL_WebQuenTimelineData::kScenePlanningCategory &&
+                            (kind == 30 || kind == TL_WebQuenTimelineData::kPegUpdated ||
+                             kind == TL_WebQuenTimelineData::kPivotChanged)) ||
+                           (data.m_category == TL_WebQuenTimelineData::kEffectCategory &&
+                            kind == TL_WebQuenTimelineData::kColorTransformUpdated);
+    if (untouched) {
+        if (data.m_category == TL_WebQuenTimelineData::kScenePlanningCategory &&
+            kind == TL_WebQuenTimelineData::kPegUpdated)
+            Update();
+    } else {
+        if (data.m_category == TL_WebQuenTimelineData::kSceneCategory && !keepSelection) {
+            // Another scene: nothing of the old one's rows, selection or solo survives.
+            m_internalLayerList.ClearInternalLayers();
+            m_internalLayerList.SetSelection(TL_Selection());
+            m_internalLayerList.SetSoloMode(false);
+            m_internalLayerList.MarkForUpdate(false);
+        }
+        if (data.m_category == TL_WebQuenTimelineData::kLevelCategory &&
+            (kind == TL_WebQuenTimelineData::kLevelsAdded || kind == TL_WebQuenTimelineData::kLevelsCreated))
+            m_internalLayerList.Update(keepSelection);
+        SetLayerList(&m_internalLayerList);
+        if (kind == TL_WebQuenTimelineData::kCurrentSceneChanged ||
+            kind == TL_WebQuenTimelineData::kSceneAboutToBeDeleted || kind == TL_WebQuenTimelineData::kSceneDeleted)
+            ScrollViewsToTop();
+        Update();
+    }
+    const int category = data.m_category;
+    if (category == TL_WebQuenTimelineData::kSceneCategory ||
+        category == TL_WebQuenTimelineData::kProjectSettingsCategory ||
+        (category == TL_WebQuenTimelineData::kLevelCategory &&
+         (kind == TL_WebQuenTimelineData::kLevelsRemoved || kind == TL_WebQuenTimelineData::kLevelSceneVisibleSet ||
+          kind == TL_WebQuenTimelineData::kLevelsAdded || kind == TL_WebQuenTimelineData::kLevelsCreated)) ||
+        (category == TL_WebQuenTimelineData::kTimingCategory &&
+         (kind == TL_WebQuenTimelineData::kTimingChanged || kind == TL_WebQuenTimelineData::kCellsRemoved)))
+        InvalidateScrubPlayer(true);
+    SetCurrentFrame(CurrentFrame(), false);
+}
+
+void TL_WebQuenTimeline::OnUpdateCellIterator(const AS_CellIteratorObserverData& data)
+{
+    if (m_internalLayerList.IsNotifyingCellIterator()) {
+        SetCurrentFrame(CurrentFrame(), false);
+        return;
+    }
+    switch (data.m_code) {
+    case 0:
+    case 2:
+    case 4:
+    case 5:
+        SetCurrentFrame(CurrentFrame(), false);
+        FrameChange();
+        break;
+    case 3:
+        // A tick of interactive playback: the marker stays, the sound follows.
+        FrameChange();
+        break;
+    default:
+        break;
+    }
+}
+
+void TL_WebQuenTimeline::OnUpdateSPSettings(const SPO_SettingsUpdateData& data)
+{
+    if (!m_settingsMgr)
+        return;
+    if (data.m_code == SPO_SettingsUpdateData::kPlaybackStartChanged)
+        SetPlaybackStartFrame(m_settingsMgr->GetPlaybackStartFrame(), true);
+    else if (data.m_code == SPO_SettingsUpdateData::kPlaybackEndChanged)
+        SetPlaybackEndFrame(m_settingsMgr->GetPlaybackEndFrame(), true);
+}
+
+// --- sound ---
+
+std::unique_ptr<MMX_AudioOutput> TL_WebQuenTimeline::MakeOutput() const
+{
+    return m_outputMaker ? m_outputMaker() : nullptr;
+}
+
+bool TL_WebQuenTimeline::CollectSound(AS_SoundCol& column) const
+{
+    if (!m_cellIteratorObservable || !m_cellIteratorObservable->GetCompositionOrder())
+        return false;
+    AS_CellIterator walk(*m_cellIteratorObservable);
+    walk.BeginVisibleFullIteration(true);
+    MMX_SoundTrackExporter().BuildSoundTrackForOneScene(walk, 0, column);
+    return !column.empty();
+}
+
+void TL_WebQuenTimeline::OnPlayForward()
+{
+    // A player left from an earlier run would play on beside the new one.
+    OnStopPlayback();
+    if (!m_soundPlayback)
+        return;
+    try {
+        AS_SoundCol column;
+        if (!CollectSound(column))
+            return;
+        auto track = std::make_unique<MMX_FrameTrackDataIterator>(22050, 16, 2, GetFrameRate());
+        track->AddBuffers(column);
+        m_pendingTrack = std::move(track);
+        m_playbackPending = true;
+    } catch (...) {
+        // Playback runs without sound.
+        m_pendingTrack.reset();
+        m_playbackPending = false;
+    }
+}
+
+void TL_WebQuenTimeline::OnStopPlayback()
+{
+    // A track still waiting for its first frame is dropped too, so the next frame change starts nothing.
+    m_playbackPending = false;
+    m_pendingTrack.reset();
+    m_playbackPlayer.reset();
+    m_playbackTrack = nullptr;
+}
+
+void TL_WebQuenTimeline::FrameChange()
+{
+    const int frame = CurrentFrame();
+    if (m_playbackPending) {
+        m_playbackPending = false;
+        try {
+            m_playbackTrack = m_pendingTrack.get();
+            m_playbackPlayer = MMX_SoundPlayer::CreateSoundPlayer(m_pendingTrack.release(), MakeOutput());
+            m_playbackTrack->TriggerFrame(static_cast<unsigned long>(std::max(frame, 0)));
+            m_playbackPlayer->Play();
+        } catch (...) {
+            m_playbackPlayer.reset();
+            m_playbackTrack = nullptr;
+        }
+    } else if (m_playbackPlayer) {
+        m_playbackTrack->TriggerFrame(static_cast<unsigned long>(std::max(frame, 0)));
+    } else if (m_scrubPlayer && m_scrubbingDrag) {
+        m_scrubPlayer->DoFrameMode(frame, static_cast<float>(GetFrameRate()));
+    }
+}
+
+void TL_WebQuenTimeline::StartDragCurrentFrame()
+{
+    if (!m_soundPlayback || !m_soundScrubbing)
+        return;
+    UpdateScrubPlayer();
+    if (!m_scrubPlayer)
+        return;
+    m_scrubbingDrag = true;
+    m_scrubPlayer->StartFrameMode();
+    m_scrubPlayer->DoFrameMode(CurrentFrame(), static_cast<float>(GetFrameRate()));
+}
+
+void TL_WebQuenTimeline::StopDragCurrentFrame()
+{
+    m_scrubbingDrag = false;
+    if (m_scrubPlayer)
+        m_scrubPlayer->StopFrameMode();
+}
+
+void TL_WebQuenTimeline::UpdateScrubPlayer()
+{
+    if (m_scrubPlayer || !m_soundPlayback || !m_soundScrubbing)
+        return;
+    try {
+        AS_SoundCol column;
+        if (!CollectSound(column))
+            return;
+        auto track = std::make_unique<MMX_SoundTrackDataIterator>(true, 22050, 16, 2, GetFrameRate());
+        track->AddBuffers(column);
+        m_scrubPlayer = MMX_SoundPlayer::CreateSoundPlayer(track.release(), MakeOutput());
+    } catch (...) {
+        m_scrubPlayer.reset();
+    }
+}
+
+void TL_WebQuenTimeline::InvalidateScrubPlayer(bool rebuild)
+{
+    m_scrubPlayer.reset();
+    m_scrubbingDrag = false;
+    if (rebuild)
+        UpdateScrubPlayer();
+}

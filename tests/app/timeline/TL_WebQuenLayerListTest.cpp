@@ -1,0 +1,420 @@
+#include "app/timeline/TL_WebQuenLayerList.h"
+#include "app/timeline/TL_LayerKinds.h"
+#include "app/timeline/TL_Track.h"
+#include "app/timeline/toolkit/TL_Listener.h"
+#include "document/motion/CFunctionBase.h"
+#include "document/scene/AS_CameraLevelObj.h"
+#include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_CommonPegLevel.h"
+#include "document/scene/AS_DopeSheetNotifProxy.h"
+#include "document/scene/AS_DopeSheetUpdateData.h"
+#include "document/scene/AS_PegLevelObj.h"
+#include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/AS_VectorGraphicLevelObj.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "document/scene/CDopeSheetObj.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Hears the global iterator and writes down whether the list was sending each notification itself.
+class LayerListTest_IteratorEar : public AS_CellIteratorObserverInterface
+{
+public:
+    explicit LayerListTest_IteratorEar(const TL_WebQuenLayerList* list) : m_list(list) {}
+    void OnUpdateCellIterator(const AS_CellIteratorObserverData& data) override
+    {
+        m_heard.push_back(std::to_string(data.m_code) + (m_list && m_list->IsNotifyingCellIterator() ? " echo" : ""));
+    }
+    const TL_WebQuenLayerList* m_list;
+    std::vector<std::string> m_heard;
+};
+
+class LayerListTest_Counter : public TL_Listener
+{
+public:
+    void OnNotified(TL_Notifier*, int) override { ++m_count; }
+    int m_count = 0;
+};
+
+// A project whose current scene holds, in composition order, the levels the test adds; the global iterator is on it.
+class WebQuenLayerListTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        m_project = std::make_unique<CAnimationSetObj>();
+        m_project->InitializeEmptyAnim(UT_String());
+        CAnimationSetObj::s_pAS = m_project.get();
+        m_scene = m_project->GetDopeSheetAt(0);
+        m_project->SetCurrentDopeSheet(m_scene, CAnimationSetObj::kProjectScene);
+        // A fresh scene has a camera of its own; the tests start from an empty order.
+        while (Order()->GetSize() > 0)
+            m_scene->DeleteLevel(Order()->GetLevelId(0), false);
+    }
+    void TearDown() override
+    {
+        m_list.reset();
+        m_project.reset();
+        CAnimationSetObj::s_pAS = nullptr;
+        AS_GlobalCellIteratorObservable.Initialize(nullptr, nullptr);
+    }
+
+    AS_SPCompositionOrder* Order() const { return m_scene->GetSPCompositionOrder(); }
+
+    template <class Level> Level* Add(const char* name)
+    {
+        const DopeSheetLevelId id = m_scene->GetNextLevelId();
+        m_scene->AddLevel(Level::BuildLevel(UT_String(name), id));
+        return dynamic_cast<Level*>(m_scene->GetLevelPtr(id));
+    }
+    // Drawing ids, −1 for an empty cell.
+    static void Expose(AS_DrawingLevelObj& level, const std::vector<int>& drawings)
+    {
+        for (size_t frame = 0; frame < drawings.size(); ++frame) {
+            if (drawings[frame] < 0) {
+                level.CreateCells(static_cast<int>(frame), false, 1);
+                continue;
+            }
+            const UT_String name(std::to_string(drawings[frame]).c_str());
+            DopeSheetDrawingId id = level.FindDrawing(name);
+            if (id == -1)
+                id = level.CreateDrawing(name);
+            level.SetCellDrawingId(id, static_cast<unsigned>(frame));
+        }
+    }
+    void Parent(const AS_DopeSheetLevelObj& child, const AS_DopeSheetLevelObj& parent)
+    {
+        Order()->ChangeParent(Order()->GetIdxFromLevelId(child.GetLevelId()),
+                              Order()->GetIdxFromLevelId(parent.GetLevelId()));
+        Order()->UpdateVisibleLevels();
+    }
+    int Entry(const AS_DopeSheetLevelObj& level) const { return Order()->GetIdxFromLevelId(level.GetLevelId()); }
+
+    void Connect()
+    {
+        AS_GlobalCellIteratorObservable.Initialize(m_scene, Order());
+        m_list = std::make_unique<TL_WebQuenLayerList>();
+        m_list->ConnectToDataSet(m_project.get(), &AS_GlobalCellIteratorObservable, nullptr);
+    }
+    std::vector<std::string> RowNames() const
+    {
+        std::vector<std::string> names;
+        for (int row = 0; row < m_list->GetNumberOfLayers(); ++row)
+            names.push_back(m_list->GetLayer(row)->GetName().utf8());
+        return names;
+    }
+    void Rebuild(bool keepSelection)
+    {
+        m_list->MarkForUpdate(true);
+        m_list->Update(keepSelection);
+    }
+
+    std::unique_ptr<CAnimationSetObj> m_project;
+    CDopeSheetObj* m_scene = nullptr;
+    std::unique_ptr<TL_WebQuenLayerList> m_list;
+};
+
+} // namespace
+
+TEST_F(WebQuenLayerListTest, EveryEntryOfTheOrderGetsOneLayerOfItsKindInOrder)
+{
+    Add<AS_VectorGraphicLevelObj>("Ink");
+    Add<AS_PegLevelObj>("Peg");
+    Add<AS_CameraLevelObj>("Cam");
+    Connect();
+    ASSERT_EQ(m_list->GetNumberOfInternalLayers(), Order()->GetSize());
+    ASSERT_EQ(m_list->GetNumberOfLayers(), 3);
+    for (int i = 0; i < Order()->GetSize(); ++i) {
+        const AS_DopeSheetLevelObj* level = Order()->GetLevelPtr(static_cast<unsigned>(i));
+        const TL_Layer* layer = m_list->GetInternalLayer(i);
+        EXPECT_EQ(layer->GetName(), level->GetDecoratedLevelName());
+        EXPECT_EQ(dynamic_cast<const TL_ElementLayer*>(layer) != nullptr,
+                  dynamic_cast<const AS_DrawingLevelObj*>(level) != nullptr);
+        EXPECT_EQ(dynamic_cast<const TL_PegLayer*>(layer) != nullptr,
+                  dynamic_cast<const AS_PegLevelObj*>(level) != nullptr);
+        EXPECT_EQ(dynamic_cast<const TL_CameraLayer*>(layer) != nullptr,
+                  dynamic_cast<const AS_CameraLevelObj*>(level) != nullptr);
+    }
+}
+
+TEST_F(WebQuenLayerListTest, DrawingCellsShowNewDrawingsRepeatsAndEmptyCells)
+{
+    auto* ink = Add<AS_VectorGraphicLevelObj>("Ink");
+    Expose(*ink, {5, 5, 5, -1, 5});
+    Connect();
+    const TL_Track& track = m_list->GetLayer(0)->GetTrack();
+    ASSERT_EQ(track.GetNumberOfFrames(), 5);
+    TL_FrameSymbol* drawing = TL_ElementLayer::GetDrawingSymbol();
+    TL_FrameSymbol* repeat = TL_ElementLayer::GetRepetitionDrawingSymbol();
+    const std::vector<TL_FrameSymbol*> expected{drawing, repeat, repeat, nullptr, drawing};
+    for (int frame = 0; frame < 5; ++frame)
+        EXPECT_EQ(track.GetFrameSymbol(frame), expected[static_cast<size_t>(frame)]) << "frame " << frame;
+}
+
+TEST_F(WebQuenLayerListTest, TheRowsFollowCollapsedParentsHiddenChildElementsAndStaticCameras)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(WebQuenLayerListTest&, AS_PegLevelObj&, AS_PegLevelObj&)> arrange;
+        std::vector<std::string> rows;
+    };
+    // Order under test: Peg ⟶ { Inner ⟶ { Deep }, Ink }, Top, Cam.
+    const std::vector<Case> cases{
+        {"all open",
+         [](WebQuenLayerListTest&, AS_PegLevelObj&, AS_PegLevelObj&) {},
+         {"Peg", "Inner", "Deep", "Ink", "Top", "Cam"}},
+        {"a collapsed inner peg hides only its own children",
+         [](WebQuenLayerListTest& t, AS_PegLevelObj&, AS_PegLevelObj& inner) {
+             t.Order()->SetCollapsed(t.Entry(inner), true);
+         },
+         {"Peg", "Inner", "Ink", "Top", "Cam"}},
+        {"collapsed peg hides its subtree",
+         [](WebQuenLayerListTest& t, AS_PegLevelObj& peg, AS_PegLevelObj&) {
+             t.Order()->SetCollapsed(t.Entry(peg), true);
+         },
+         {"Peg", "Top", "Cam"}},
+        {"a collapsed entry under a collapsed one does not reset the hiding",
+         [](WebQuenLayerListTest& t, AS_PegLevelObj& peg, AS_PegLevelObj& inner) {
+             t.Order()->SetCollapsed(t.Entry(peg), true);
+             t.Order()->SetCollapsed(t.Entry(inner), true);
+         },
+         {"Peg", "Top", "Cam"}},
+        {"child elements off hides elements, not pegs",
+         [](WebQuenLayerListTest& t, AS_PegLevelObj& peg, AS_PegLevelObj&) {
+             t.Order()->SetShowChildElements(t.Entry(peg), false);
+         },
+         {"Peg", "Inner", "Deep", "Top", "Cam"}},
+    };
+    for (const Case& test : cases) {
+        SetUp();
+        auto* cam = Add<AS_CameraLevelObj>("Cam");
+        Add<AS_VectorGraphicLevelObj>("Top");
+        auto* deep = Add<AS_VectorGraphicLevelObj>("Deep");
+        auto* inner = Add<AS_PegLevelObj>("Inner");
+        auto* ink = Add<AS_VectorGraphicLevelObj>("Ink");
+        auto* peg = Add<AS_PegLevelObj>("Peg");
+        Parent(*deep, *inner);
+        Parent(*inner, *peg);
+        Parent(*ink, *peg);
+        static_cast<void>(cam);
+        test.arrange(*this, *peg, *inner);
+        Connect();
+        std::vector<std::string> names = RowNames();
+        EXPECT_EQ(names, test.rows) << test.what;
+        for (int i = 0; i < Order()->GetSize(); ++i)
+            EXPECT_EQ(Order()->IsTimelineVisible(i), m_list->GetRowOfInternal(i) >= 0) << test.what << " entry " << i;
+        TearDown();
+    }
+}
+
+TEST_F(WebQuenLayerListTest, ACameraWithAFixedFieldOfViewShowsNoFrames)
+{
+    auto* cam = Add<AS_CameraLevelObj>("Cam");
+    cam->SetConstantFOV(true);
+    Connect();
+    ASSERT_EQ(m_list->GetNumberOfLayers(), 1);
+    EXPECT_EQ(m_list->GetLayer(0)->GetTrack().GetNumberOfFrames(), 0);
+    cam->SetConstantFOV(false);
+    Rebuild(true);
+    EXPECT_EQ(m_list->GetLayer(0)->GetTrack().GetNumberOfFrames(), cam->Range());
+}
+
+TEST_F(WebQuenLayerListTest, UpdateWithNothingMarkedChangesNothing)
+{
+    Add<AS_VectorGraphicLevelObj>("Ink");
+    Connect();
+    m_list->SetSelection(TL_Selection(0));
+    Add<AS_VectorGraphicLevelObj>("Late");
+    m_list->Update(false);
+    EXPECT_EQ(m_list->GetNumberOfLayers(), 1);
+    EXPECT_EQ(m_list->GetInternalSelection().GetNumberOfLayers(), 1);
+}
+
+TEST_F(WebQuenLayerListTest, LayersAndTheSelectionSurviveARebuildByLevelId)
+{
+    auto* a = Add<AS_VectorGraphicLevelObj>("A");
+    auto* b = Add<AS_VectorGraphicLevelObj>("B");
+    Expose(*a, {1, 2, 3});
+    Connect();
+    const int bEntry = Entry(*b);
+    TL_Layer* bLayer = m_list->GetInternalLayer(bEntry);
+    TL_Selection selection;
+    selection.AddLayer(m_list->GetRowOfInternal(bEntry), TL_CellsSelection(1, 2));
+    m_list->SetSelection(selection);
+
+    Add<AS_VectorGraphicLevelObj>("C");
+    Rebuild(true);
+    const int moved = Entry(*b);
+    EXPECT_EQ(m_list->GetInternalLayer(moved), bLayer);
+    const TL_Selection kept = m_list->GetInternalSelection();
+    ASSERT_EQ(kept.GetNumberOfLayers(), 1);
+    EXPECT_EQ(kept.GetLayerIndex(0), moved);
+    EXPECT_EQ(kept.GetCellsAt(0), TL_CellsSelection(1, 2));
+    EXPECT_TRUE(bLayer->IsSelected());
+    EXPECT_TRUE(bLayer->IsCurrent());
+    EXPECT_TRUE(AS_GlobalCellIteratorObservable.IsLevelSelected(b->GetLevelId()));
+
+    m_scene->DeleteLevel(b->GetLevelId(), false);
+    Rebuild(true);
+    EXPECT_EQ(m_list->GetInternalSelection().GetNumberOfLayers(), 0);
+    EXPECT_EQ(m_list->FindInternalLayerIndexFromLevelId(b->GetLevelId()), -1);
+}
+
+TEST_F(WebQuenLayerListTest, RowSelectionReachesTheIteratorAndComesBackFromIt)
+{
+    auto* peg = Add<AS_PegLevelObj>("Peg");
+    auto* ink = Add<AS_VectorGraphicLevelObj>("Ink");
+    auto* top = Add<AS_VectorGraphicLevelObj>("Top");
+    Expose(*ink, {1, 1, 2, 2});
+    Expose(*top, {1});
+    static_cast<void>(peg);
+    Connect();
+    LayerListTest_IteratorEar ear(m_list.get());
+    AS_GlobalCellIteratorObservable.AttachObserver(&ear);
+
+    // Rows → internal → iterator.
+    const int inkRow = m_list->GetRowOfInternal(Entry(*ink));
+    m_list->SetSelection(TL_Selection(inkRow, TL_CellsSelection(1, 2)));
+    m_list->NotifySelectionListeners();
+    EXPECT_TRUE(AS_GlobalCellIteratorObservable.IsLevelSelected(ink->GetLevelId()));
+    EXPECT_FALSE(AS_GlobalCellIteratorObservable.IsLevelSelected(top->GetLevelId()));
+    EXPECT_EQ(AS_GlobalCellIteratorObservable.GetTopFrame(), 1);
+    EXPECT_EQ(AS_GlobalCellIteratorObservable.GetBottomFrame(), 2);
+    EXPECT_EQ(AS_GlobalCellIteratorObservable.GetCurrentLevelId(), ink->GetLevelId());
+    // The other observers hear the selection, then the position as the list's own echo.
+    EXPECT_EQ(ear.m_heard, (std::vector<std::string>{"1", "0 echo"}));
+
+    // Iterator → internal → rows, as when the exposure sheet selects.
+    AS_GlobalCellIteratorObservable.SetSelection(AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, Entry(*top)));
+    AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, AS_CellIteratorObserverData{1, -1});
+    TL_Selection rows = m_list->GetSelection();
+    ASSERT_EQ(rows.GetNumberOfLayers(), 1);
+    EXPECT_EQ(rows.GetLayerIndex(0), m_list->GetRowOfInternal(Entry(*top)));
+    AS_GlobalCellIteratorObservable.DetachObserver(&ear);
+
+    // An empty selection empties the iterator's.
+    m_list->SetSelection(TL_Selection());
+    m_list->NotifySelectionListeners();
+    EXPECT_TRUE(AS_GlobalCellIteratorObservable.IsEmptySelection());
+}
+
+TEST_F(WebQuenLayerListTest, AHiddenSelectedChildIsReportedAndTheRangeCoversACollapsedPeg)
+{
+    auto* ink = Add<AS_VectorGraphicLevelObj>("Ink");
+    auto* peg = Add<AS_PegLevelObj>("Peg");
+    Parent(*ink, *peg);
+    Order()->SetCollapsed(Entry(*peg), true);
+    Connect();
+    ASSERT_EQ(RowNames(), (std::vector<std::string>{"Peg"}));
+    TL_Selection internal;
+    internal.AddLayer(Entry(*ink));
+    internal.SetCurrentSelectedLayer(Entry(*ink));
+    m_list->SetInternalSelection(internal);
+    EXPECT_TRUE(m_list->ChildIsSelected(0));
+
+    m_list->SetSelection(TL_Selection(0));
+    EXPECT_FALSE(m_list->ChildIsSelected(0));
+    AS_COVisIdxCol entries;
+    ASSERT_TRUE(m_list->GetSelectedLayerRange(entries, true, false, false));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].GetIndex(), Entry(*peg));
+    EXPECT_EQ(entries[1].GetIndex(), Entry(*ink));
+    entries.clear();
+    ASSERT_TRUE(m_list->GetSelectedLayerRange(entries, true, false, true));
+    EXPECT_EQ(entries.size(), 1u);
+}
+
+TEST_F(WebQuenLayerListTest, TheSelectedIteratorTakesTheFirstAdjacentRun)
+{
+    for (const char* name : {"F", "E", "D", "C", "B", "A"})
+        Expose(*Add<AS_VectorGraphicLevelObj>(name), {1, 2});
+    Connect();
+    TL_Selection internal;
+    for (int entry : {5, 2, 3})
+        internal.AddLayer(entry);
+    m_list->SetInternalSelection(internal);
+    AS_CellIterator selected;
+    ASSERT_TRUE(m_list->GetSelectedIterator(selected));
+    EXPECT_TRUE(selected.IsLevelSelected(AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, 2)));
+    EXPECT_TRUE(selected.IsLevelSelected(AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, 3)));
+    EXPECT_FALSE(selected.IsLevelSelected(AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, 4)));
+    EXPECT_FALSE(selected.IsLevelSelected(AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, 5)));
+}
+
+TEST_F(WebQuenLayerListTest, MarkingFollowsWhatTheSceneChangeTouched)
+{
+    auto* ink = Add<AS_VectorGraphicLevelObj>("Ink");
+    Connect();
+    EXPECT_FALSE(m_list->IsUpdatePending());
+    AS_DopeSheetUpdateData drawing(AS_DopeSheetUpdateData::kDrawingRenamed, AS_DopeSheetUpdateData::kDrawingCategory);
+    drawing.m_level = ink;
+    m_list->OnUpdateDopeSheet(drawing);
+    EXPECT_TRUE(m_list->IsUpdatePending());
+    m_list->Update(true);
+    EXPECT_FALSE(m_list->IsUpdatePending());
+
+    AS_DopeSheetUpdateData removed(AS_DopeSheetUpdateData::kLevelsRemoved, AS_DopeSheetUpdateData::kLevelCategory);
+    m_list->OnUpdateDopeSheet(removed);
+    EXPECT_FALSE(m_list->IsUpdatePending());
+
+    // The order's own change reaches the list as an observer of the project and is heard by the panes.
+    LayerListTest_Counter panes;
+    m_list->AddListener(panes);
+    AS_DopeSheetUpdateData order(AS_DopeSheetUpdateData::kCompositionOrderChanged,
+                                 AS_DopeSheetUpdateData::kCompositionOrderCategory);
+    order.m_dopeSheet = m_scene;
+    m_project->GetDopeSheetNotifProxy()->UpdateAllObserver(nullptr, order);
+    EXPECT_TRUE(m_list->IsUpdatePending());
+    EXPECT_EQ(panes.m_count, 1);
+    m_list->RemoveListener(panes);
+}
+
+TEST_F(WebQuenLayerListTest, ADestroyedListIsNoLongerCalledByTheProjectOrTheIterator)
+{
+    Add<AS_VectorGraphicLevelObj>("Ink");
+    Connect();
+    m_list.reset();
+    // Under the address sanitizer a call into the freed list fails the test.
+    AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, AS_CellIteratorObserverData{1, -1});
+    AS_DopeSheetUpdateData order(AS_DopeSheetUpdateData::kCompositionOrderChanged,
+                                 AS_DopeSheetUpdateData::kCompositionOrderCategory);
+    order.m_dopeSheet = m_scene;
+    m_project->GetDopeSheetNotifProxy()->UpdateAllObserver(nullptr, order);
+    SUCCEED();
+}
+
+TEST_F(WebQuenLayerListTest, APegShowsItsOwnKeysAndThoseOfThePegsBelowIt)
+{
+    // Two pegs of 10 frames, each keyed at its first and last frame; the parent gains a rotation key at frame 3,
+    // the child a scale key at frame 5.
+    const auto build = [this](const char* name) {
+        const DopeSheetLevelId id = m_scene->GetNextLevelId();
+        m_scene->AddLevel(AS_PegLevelObj::BuildPeg(UT_String(name), id, 10));
+        return dynamic_cast<AS_PegLevelObj*>(m_scene->GetLevelPtr(id));
+    };
+    AS_PegLevelObj* child = build("Child");
+    AS_PegLevelObj* peg = build("Peg");
+    Parent(*child, *peg);
+    Connect();
+    const TL_Track& track = m_list->GetInternalLayer(Entry(*peg))->GetTrack();
+    ASSERT_GE(track.GetNumberOfFrames(), 10);
+    const std::vector<TL_FrameSymbol*> plain{track.GetFrameSymbol(3), track.GetFrameSymbol(5)};
+    EXPECT_EQ(plain[0], track.GetFrameSymbol(4));
+    EXPECT_EQ(plain[1], track.GetFrameSymbol(4));
+    EXPECT_NE(track.GetFrameSymbol(0), track.GetFrameSymbol(4)) << "the first frame's keys are not shown";
+
+    peg->GetPegCommon()->GetAttributes().rotationAngle.Get()->AddPoint(false, false, 3.0, 45.0, false);
+    child->GetPegCommon()->GetAttributes().scaleEW.Get()->AddPoint(false, false, 5.0, 2.0, false);
+    Rebuild(true);
+    EXPECT_NE(track.GetFrameSymbol(3), track.GetFrameSymbol(4)) << "the peg's own key is not shown";
+    EXPECT_NE(track.GetFrameSymbol(5), track.GetFrameSymbol(4)) << "the key of the peg below is not shown";
+    EXPECT_NE(track.GetFrameSymbol(3), track.GetFrameSymbol(5));
+}
