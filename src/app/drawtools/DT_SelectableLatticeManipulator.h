@@ -45,6 +45,8 @@ public:
 
     void BackupCurrentLattice() { m_backupLattice = m_lattice; }
     void SwapBackupWithCurrentLattice() { m_lattice.swap(m_backupLattice); }
+    // The lattice as it stands becomes the source of the mapping: what the drawing shows is not deformed again.
+    void RestartFromCurrentLattice() { m_initialLattice = m_lattice; }
 
     // The lattice coordinates of a point in the lattice as built: u along corner 0 to 1, v along corner 0 to 3.
     void CalculateVAndU(const GR_Point2d& point, double& v, double& u) const;

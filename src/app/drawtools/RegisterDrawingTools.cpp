@@ -8,6 +8,7 @@
 #include "app/drawtools/DT_CloseGapTool.h"
 #include "app/drawtools/DT_ContourEditingTool.h"
 #include "app/drawtools/DT_DrawingToolManager.h"
+#include "app/drawtools/DT_LatticeTool.h"
 #include "app/drawtools/DT_PaintTool.h"
 #include "app/drawtools/DT_PaintUnpaintedTool.h"
 #include "app/drawtools/DT_PenTool.h"
@@ -90,4 +91,8 @@ void RegisterDrawingTools()
     // The contour editor.
     DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::ContourEditor,
                                         [](DT_ToolContext& context) { return new DT_ContourEditingTool(context); });
+
+    // The lattice.
+    DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Perspective,
+                                        [](DT_ToolContext& context) { return new DT_LatticeTool(context); });
 }
