@@ -15,6 +15,7 @@
 #include "app/drawtools/DT_PickTool.h"
 #include "app/drawtools/DT_PolylineTool.h"
 #include "app/drawtools/DT_RectTool.h"
+#include "app/drawtools/DT_RepositionAllDrawingTool.h"
 #include "app/drawtools/DT_SelectTool.h"
 #include "app/drawtools/DT_TextTool.h"
 #include "app/drawtools/DT_UnpaintTool.h"
@@ -95,4 +96,8 @@ void RegisterDrawingTools()
     // The lattice.
     DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Perspective,
                                         [](DT_ToolContext& context) { return new DT_LatticeTool(context); });
+    // Repositioning every drawing of the current level.
+    DT_DrawingToolManager::RegisterTool(
+        DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::RepositionAll,
+        [](DT_ToolContext& context) { return new DT_RepositionAllDrawingTool(context); });
 }
