@@ -8,6 +8,7 @@
 #include "app/drawtools/DT_CloseGapTool.h"
 #include "app/drawtools/DT_ContourEditingTool.h"
 #include "app/drawtools/DT_DrawingToolManager.h"
+#include "app/drawtools/DT_EditTransformTool.h"
 #include "app/drawtools/DT_LatticeTool.h"
 #include "app/drawtools/DT_PaintTool.h"
 #include "app/drawtools/DT_PaintUnpaintedTool.h"
@@ -100,4 +101,7 @@ void RegisterDrawingTools()
     DT_DrawingToolManager::RegisterTool(
         DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::RepositionAll,
         [](DT_ToolContext& context) { return new DT_RepositionAllDrawingTool(context); });
+    // Placing the gradient or texture of a painted zone.
+    DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::EditTexture,
+                                        [](DT_ToolContext& context) { return new DT_EditTransformTool(context); });
 }
