@@ -9,12 +9,18 @@
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_TextNode.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/renderer/GR_CanvasRendererAdaptor.h"
 #include "graphics/renderer/VS_PickingCanvas.h"
 #include "graphics/support/DrawingTestSupport.h"
+#include "graphics/text/GR_TextLayer.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -31,6 +37,7 @@ protected:
     {
         ShapeToolFixture::SetUp();
         Window().picking = &m_picking;
+        Toolbox().UseRealTool(ToolTypeEnum::VectorToolType, ToolEnum::Text);
         Use<DT_RepositionAllDrawingTool>(ToolEnum::RepositionAll);
         m_managerHost.drawingViewInFocus = true;
         m_managerHost.manager = &Manager();
@@ -73,6 +80,28 @@ protected:
         GoTo(Ink(), frame);
         return PaintedZones::ZoneColorAt(*CurrentVectorDrawing(),
                                          PaintedZones::ModelPoint(View().GetGrOps(), device)) == kRepositionRed;
+    }
+
+    // Types a text block into the drawing of the frame with the text tool, then takes the reposition-all tool again.
+    void TypeBlockAt(int frame, QPoint at)
+    {
+        GoTo(Ink(), frame);
+        Manager().SelectTool(ToolEnum::Text);
+        MouseDrag({at});
+        QTest::keyClicks(&Widget(), QStringLiteral("Hi"));
+        Manager().SelectTool(ToolEnum::RepositionAll);
+    }
+
+    // The model x of the first corner of the frame's top text block; NaN without one.
+    double TextLeftAt(int frame)
+    {
+        GoTo(Ink(), frame);
+        GR_TextNode* node = CurrentVectorDrawing()->GetTopTextNode();
+        if (!node || !node->GetTextLayer())
+            return std::nan("");
+        GR_Point2d corners[4];
+        node->GetTextLayer()->getTransfoBox(corners);
+        return corners[0].x;
     }
 
 private:
@@ -130,4 +159,26 @@ TEST_F(DT_RepositionAllDrawingToolTest, AnEmptyFirstLayerShowsNothingToMove)
     EXPECT_TRUE(Tool().IsSelectionEmpty());
     GoTo(Ink(), 0);
     EXPECT_FALSE(Tool().IsSelectionEmpty());
+}
+
+TEST_F(DT_RepositionAllDrawingToolTest, TextLayersOfEveryDrawingMoveWithThem)
+{
+    TypeBlockAt(0, {30, 80});
+    TypeBlockAt(2, {70, 80});
+    const double before0 = TextLeftAt(0);
+    const double before2 = TextLeftAt(2);
+    ASSERT_FALSE(std::isnan(before0));
+    ASSERT_FALSE(std::isnan(before2));
+    GoTo(Ink(), 0);
+    const std::size_t entries = UndoCount();
+    MouseDrag({{27, 40}, {37, 40}, {47, 40}});
+    EXPECT_EQ(UndoCount(), entries + 1);
+    const double step =
+        (PaintedZones::ModelPoint(View().GetGrOps(), {47, 40}) - PaintedZones::ModelPoint(View().GetGrOps(), {27, 40}))
+            .x;
+    EXPECT_NEAR(TextLeftAt(0), before0 + step, 1e-3);
+    EXPECT_NEAR(TextLeftAt(2), before2 + step, 1e-3);
+    ASSERT_TRUE(Undo());
+    EXPECT_NEAR(TextLeftAt(0), before0, 1e-3);
+    EXPECT_NEAR(TextLeftAt(2), before2, 1e-3);
 }
