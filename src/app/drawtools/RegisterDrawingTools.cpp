@@ -8,12 +8,15 @@
 #include "app/drawtools/DT_CloseGapTool.h"
 #include "app/drawtools/DT_ContourEditingTool.h"
 #include "app/drawtools/DT_DrawingToolManager.h"
+#include "app/drawtools/DT_EditTransformTool.h"
+#include "app/drawtools/DT_LatticeTool.h"
 #include "app/drawtools/DT_PaintTool.h"
 #include "app/drawtools/DT_PaintUnpaintedTool.h"
 #include "app/drawtools/DT_PenTool.h"
 #include "app/drawtools/DT_PickTool.h"
 #include "app/drawtools/DT_PolylineTool.h"
 #include "app/drawtools/DT_RectTool.h"
+#include "app/drawtools/DT_RepositionAllDrawingTool.h"
 #include "app/drawtools/DT_SelectTool.h"
 #include "app/drawtools/DT_StrokeTool.h"
 #include "app/drawtools/DT_TextTool.h"
@@ -99,4 +102,15 @@ void RegisterDrawingTools()
     // The contour editor.
     DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::ContourEditor,
                                         [](DT_ToolContext& context) { return new DT_ContourEditingTool(context); });
+
+    // The lattice.
+    DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Perspective,
+                                        [](DT_ToolContext& context) { return new DT_LatticeTool(context); });
+    // Repositioning every drawing of the current level.
+    DT_DrawingToolManager::RegisterTool(
+        DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::RepositionAll,
+        [](DT_ToolContext& context) { return new DT_RepositionAllDrawingTool(context); });
+    // Placing the gradient or texture of a painted zone.
+    DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::EditTexture,
+                                        [](DT_ToolContext& context) { return new DT_EditTransformTool(context); });
 }

@@ -1,0 +1,228 @@
+#include "app/drawtools/DT_RepositionAllDrawingTool.h"
+
+#include "app/drawtools/DT_DrawingToolManager.h"
+#include "app/drawtools/DT_SwapTextLayerCommand.h"
+#include "app/drawtools/DT_VectorToolContext.h"
+#include "document/scene/AS_CellIterator.h"
+#include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_DopeSheetDrawingObj.h"
+#include "foundation/commands/UT_UndoMarkGuard.h"
+#include "foundation/commands/UT_UndoRedoManager.h"
+#include "foundation/strings/UT_LoadString.h"
+#include "foundation/tree/UT_NodePosition.h"
+#include "graphics/canvas/VS_RGBA.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_Color.h"
+#include "graphics/drawing/GR_DrawingAccess.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_LayerNode.h"
+#include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_TextNode.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/text/GR_TextLayer.h"
+#include "graphics/vector/GR_Matrix2x3.h"
+#include "render/editor/CCanvas.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace {
+
+UT_String RepositionAllLabel()
+{
+    return UT_LoadString("IDS_DT_REPOSITION_TOOL", "DT_Strings");
+}
+
+// Copies of a layer's strokes moved by the transform; strokes that shared a colour share its moved copy, so
+// gradients and textures follow the drawing.
+std::vector<GR_StrokeData*> RepositionAllMovedStrokes(const GR_Layer& layer, const GR_Matrix2x3& transform)
+{
+    std::vector<GR_StrokeData*> moved;
+    std::map<const GR_Color*, UT_SharedPtr<GR_Color>> colors;
+    for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
+        auto* copy = new GR_StrokeData(*stroke);
+        copy->m_path *= transform;
+        for (UT_SharedPtr<GR_Color>& side : copy->m_color) {
+            if (!side.Get())
+                continue;
+            auto found = colors.find(side.Get());
+            if (found == colors.end())
+                found = colors.emplace(side.Get(), GR_Color::CopyMovedVersion(side.Get(), transform)).first;
+            side = found->second;
+        }
+        moved.push_back(copy);
+    }
+    return moved;
+}
+
+} // namespace
+
+DT_RepositionAllDrawingTool::DT_RepositionAllDrawingTool(DT_ToolContext& context) : DT_BaseSelectionTool(context) {}
+
+DT_RepositionAllDrawingTool::~DT_RepositionAllDrawingTool() = default;
+
+GR_VectorDrawingObj* DT_RepositionAllDrawingTool::CurrentVectorDrawing() const
+{
+    return dynamic_cast<GR_VectorDrawingObj*>(GetCurrentToolContext().GetDrawingObj());
+}
+
+// --- The selection: the whole current drawing ------------------------------------------------------------------
+
+bool DT_RepositionAllDrawingTool::IsSelectionEmpty() const
+{
+    const GR_VectorDrawingObj* drawing = CurrentVectorDrawing();
+    if (!drawing)
+        return true;
+    const GR_Layer* first = drawing->GetBottomLayer();
+    return (!first || first->GetStrokeCount() == 0) && !drawing->GetBottomTextNode();
+}
+
+GR_Box2d DT_RepositionAllDrawingTool::GetSelectionBoundingBox() const
+{
+    const GR_VectorDrawingObj* drawing = CurrentVectorDrawing();
+    return drawing ? drawing->GetBox() : GR_Box2d();
+}
+
+void DT_RepositionAllDrawingTool::DrawSelectionOutline(CGraphicOps& ops)
+{
+    if (const GR_VectorDrawingObj* drawing = CurrentVectorDrawing())
+        drawing->DrawOutline(ops, VS_RGBA{255, 128, 0, 255});
+}
+
+// --- Pointer -----------------------------------------------------------------------------------------------------
+
+void DT_RepositionAllDrawingTool::OnLButtonDown(PL_Keyboard::Flags, UT_Point const& point, float)
+{
+    SetLastPoint(point);
+    DT_ToolContext& context = GetCurrentToolContext();
+    CGraphicOps* ops = GetCurrentGrOps();
+    if (!ops)
+        return;
+    DT_SelectableObjectManipulator& manipulator = GetManipulator();
+    const GR_Box2d box = GetSelectionBoundingBox();
+    CCanvas* canvas = context.GetCanvas();
+    bool start = !IsSelectionEmpty() && manipulator.GeometricPicking(point, *ops, box);
+    if (!start && !IsSelectionEmpty()) {
+        DrawManipulator handles(manipulator, box);
+        start = DT_DrawingSelection::IsSelectable(manipulator.GetFrontMostObject(point, context, handles));
+    }
+    if (start) {
+        manipulator.OnButtonDown(point, canvas, *ops, IsSelectionEmpty());
+        if (context.IsLocked())
+            manipulator.SetMode(DT_SelectableObjectManipulator::Idle);
+    }
+    manipulator.FlushPicking();
+    if (canvas)
+        canvas->BeginOverlay();
+}
+
+void DT_RepositionAllDrawingTool::OnLButtonUp(PL_Keyboard::Flags, UT_Point const& point)
+{
+    SetLastPoint(point);
+    DT_ToolContext& context = GetCurrentToolContext();
+    if (CCanvas* canvas = context.GetCanvas())
+        canvas->EndOverlay();
+    DT_SelectableObjectManipulator& manipulator = GetManipulator();
+    if (context.GetDrawingObj() && manipulator.GetMode() != DT_SelectableObjectManipulator::Idle) {
+        if (!manipulator.GetTransform().IsIdentity())
+            ModifySelectionPermenantly(manipulator.GetTransform(), true);
+        manipulator.OnButtonUp(GetSelectionBoundingBox());
+    }
+    manipulator.SetMode(DT_SelectableObjectManipulator::Idle);
+    InvalidateCanvas();
+}
+
+RM_CursorManager::Cursor DT_RepositionAllDrawingTool::GetCursor(UT_Point const& point)
+{
+    const RM_CursorManager::Cursor cursor = DT_BaseSelectionTool::GetCursor(point);
+    return cursor == RM_CursorManager::NoCursor ? RM_CursorManager::Select : cursor;
+}
+
+// --- Applying the transform to the level ------------------------------------------------------------------------
+
+std::vector<GR_VectorDrawingObj*> DT_RepositionAllDrawingTool::GetLevelDrawings() const
+{
+    std::vector<GR_VectorDrawingObj*> drawings;
+    AS_CellIterator cells(AS_GlobalCellIteratorObservable);
+    const CSelection current = cells.GetCurrentPos();
+    // Both answer whether the position moved, not whether there is a cell.
+    cells.BeginVisibleFullIteration(true);
+    cells.SetCurrentPos(current.GetFrame(), current.GetLevel());
+    cells.FirstFrame();
+    do {
+        const AS_DopeSheetDrawingObj* exposed = cells.GetDrawing();
+        if (!exposed || exposed->IsDrawingLocked())
+            continue;
+        auto* drawing = dynamic_cast<GR_VectorDrawingObj*>(exposed->GetDrawingObj());
+        if (drawing && std::find(drawings.begin(), drawings.end(), drawing) == drawings.end())
+            drawings.push_back(drawing);
+    } while (cells.NextFrame());
+    return drawings;
+}
+
+void DT_RepositionAllDrawingTool::TransformLayers(GR_VectorDrawingObj& drawing, GR_Matrix2x3 const& transform,
+                                                  bool erase)
+{
+    GR_DrawingAccess& access = GetDrawingAccess();
+    access.SetCurrentDrawing(&drawing);
+    std::vector<GR_LayerNode*> nodes;
+    for (GR_LayerNode* node = drawing.GetBottomLayerNode(); node; node = node->GetNextLayerNode())
+        nodes.push_back(node);
+    for (GR_LayerNode* node : nodes) {
+        GR_Layer* layer = node->GetLayer();
+        if (!layer || layer->GetStrokeCount() == 0)
+            continue;
+        std::vector<GR_StrokeData*> moved = RepositionAllMovedStrokes(*layer, transform);
+        access.CreateLayerAbove(moved, layer->GetLayerType(), layer);
+        for (GR_StrokeData* left : moved)
+            delete left;
+    }
+    if (!erase)
+        return;
+    // From the last: erasing a node does not move the positions of the nodes before it.
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        access.EraseNodeAt(UT_NodePosition(*it));
+}
+
+void DT_RepositionAllDrawingTool::TransformTextLayers(GR_VectorDrawingObj& drawing, GR_Matrix2x3 const& transform)
+{
+    UT_UndoRedoManager* undo = GetCurrentToolContext().GetUndoRedoManager();
+    for (GR_TextNode* node = drawing.GetBottomTextNode(); node; node = node->GetNextTextNode()) {
+        auto* textLayer = dynamic_cast<GR_TextLayer*>(node->GetTextLayer());
+        if (!textLayer)
+            continue;
+        auto command = std::make_unique<DT_SwapTextLayerCommand>(*node, UT_NodePosition(node), drawing,
+                                                                 DT_SwapTextLayerCommand::Move, nullptr);
+        textLayer->applyTransform(transform);
+        if (undo)
+            undo->AddUndo(std::move(command), RepositionAllLabel());
+    }
+}
+
+void DT_RepositionAllDrawingTool::ModifySelectionPermenantly(GR_Matrix2x3 const& transform, bool erase)
+{
+    if (IsSelectionEmpty())
+        return;
+    DT_ToolContext& context = GetCurrentToolContext();
+    const std::vector<GR_VectorDrawingObj*> drawings = GetLevelDrawings();
+    const UT_String label = RepositionAllLabel();
+    UT_UndoRedoManager* undo = context.GetUndoRedoManager();
+    std::optional<UT_UndoMarkGuard> mark;
+    if (undo)
+        mark.emplace(*undo);
+    GR_DrawingAccess& access = GetDrawingAccess();
+    {
+        DT_DrawingToolManager::UndoRedo::Scope bracket(&context.GetToolManager().GetUndoRedo(access), label);
+        for (GR_VectorDrawingObj* drawing : drawings)
+            TransformLayers(*drawing, transform, erase);
+    }
+    for (GR_VectorDrawingObj* drawing : drawings)
+        TransformTextLayers(*drawing, transform);
+    // The editing interface goes back to the drawing the user looks at.
+    access.SetCurrentDrawing(context.GetDrawingObj());
+    if (mark)
+        mark->Close(label);
+}

@@ -1,0 +1,184 @@
+#include "app/drawtools/DT_RepositionAllDrawingTool.h"
+
+#include "app/drawtools/DT_VectorToolContext.h"
+#include "app/drawtools/ShapeToolTestSupport.h"
+#include "app/drawtools/support/PaintedZones.h"
+#include "document/scene/AS_DopeSheetDrawingObj.h"
+#include "document/scene/AS_DrawingLevelObj.h"
+#include "foundation/strings/UT_LoadString.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/drawing/GR_DrawingAccess.h"
+#include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_TextNode.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/renderer/GR_CanvasRendererAdaptor.h"
+#include "graphics/renderer/VS_PickingCanvas.h"
+#include "graphics/support/DrawingTestSupport.h"
+#include "graphics/text/GR_TextLayer.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kRepositionRed = 31;
+
+// The reposition-all tool on "Ink", whose frames 0 and 1 expose drawing 1 and frame 2 drawing 2, each holding a
+// red square.
+class DT_RepositionAllDrawingToolTest : public ShapeToolFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShapeToolFixture::SetUp();
+        Window().picking = &m_picking;
+        Toolbox().UseRealTool(ToolTypeEnum::VectorToolType, ToolEnum::Text);
+        Use<DT_RepositionAllDrawingTool>(ToolEnum::RepositionAll);
+        m_managerHost.drawingViewInFocus = true;
+        m_managerHost.manager = &Manager();
+        m_hostOverride.emplace(DT_ToolHost::Hook(), &m_managerHost);
+        AddSquareAt(2, {60, 20}, {90, 50});
+        AddSquareAt(0, {20, 20}, {50, 50});
+    }
+
+    void TearDown() override
+    {
+        m_hostOverride.reset();
+        ShapeToolFixture::TearDown();
+    }
+
+    DT_RepositionAllDrawingTool& Tool()
+    {
+        return dynamic_cast<DT_RepositionAllDrawingTool&>(*Manager().GetDrawingTool());
+    }
+    GR_DrawingAccess& Access()
+    {
+        return dynamic_cast<DT_VectorToolContext&>(*Manager().GetToolContext(ToolTypeEnum::VectorToolType))
+            .GetCurrentDrawingAccess();
+    }
+
+    void AddSquareAt(int frame, QPoint a, QPoint b)
+    {
+        GoTo(Ink(), frame);
+        bool existed = false;
+        ASSERT_NE(Manager().LoadDrawingObj(&existed), nullptr);
+        const GR_BezierPath2d path = PaintedZones::ModelRectangle(View().GetGrOps(), a, b);
+        std::vector<GR_StrokeData*> data{new GR_StrokeData(DrawingTestSupport::MakeStrokeData(
+            path, DrawingTestSupport::MakeColor(kRepositionRed), {}, DrawingTestSupport::MakeHairLine(1)))};
+        Access().CreateLayerAbove(data, GR_Layer::RectangleLayer, nullptr);
+        for (GR_StrokeData* left : data)
+            delete left;
+    }
+
+    bool RedAt(int frame, QPoint device)
+    {
+        GoTo(Ink(), frame);
+        return PaintedZones::ZoneColorAt(*CurrentVectorDrawing(),
+                                         PaintedZones::ModelPoint(View().GetGrOps(), device)) == kRepositionRed;
+    }
+
+    // Types a text block into the drawing of the frame with the text tool, then takes the reposition-all tool again.
+    void TypeBlockAt(int frame, QPoint at)
+    {
+        GoTo(Ink(), frame);
+        Manager().SelectTool(ToolEnum::Text);
+        MouseDrag({at});
+        QTest::keyClicks(&Widget(), QStringLiteral("Hi"));
+        Manager().SelectTool(ToolEnum::RepositionAll);
+    }
+
+    // The model x of the first corner of the frame's top text block; NaN without one.
+    double TextLeftAt(int frame)
+    {
+        GoTo(Ink(), frame);
+        GR_TextNode* node = CurrentVectorDrawing()->GetTopTextNode();
+        if (!node || !node->GetTextLayer())
+            return std::nan("");
+        GR_Point2d corners[4];
+        node->GetTextLayer()->getTransfoBox(corners);
+        return corners[0].x;
+    }
+
+private:
+    GR_CanvasRendererAdaptor m_adaptor;
+    UT_Hook<GR_RendererAdaptor*>::ScopedOverride m_installed{CGraphicOps::DefaultRendererHook(), &m_adaptor};
+    VS_PickingCanvas m_picking{200, 100, false};
+    CurrentManagerHost m_managerHost;
+    std::optional<UT_Hook<DT_ToolHost*>::ScopedOverride> m_hostOverride;
+};
+
+} // namespace
+
+TEST_F(DT_RepositionAllDrawingToolTest, EveryDrawingOfTheLevelMovesOnceAsOneEntry)
+{
+    ASSERT_EQ(Tool().GetLevelDrawings().size(), 2u);
+    const std::size_t before = UndoCount();
+    GoTo(Ink(), 1);
+    MouseDrag({{27, 40}, {37, 40}, {47, 40}});
+    EXPECT_EQ(UndoCount(), before + 1);
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_REPOSITION_TOOL", "DT_Strings"));
+    // Drawing 1 is exposed twice but moves once: by 20 pixels, not 40.
+    EXPECT_TRUE(RedAt(0, {65, 35}));
+    EXPECT_FALSE(RedAt(0, {25, 35}));
+    EXPECT_FALSE(RedAt(0, {85, 35}));
+    EXPECT_TRUE(RedAt(2, {105, 35}));
+    EXPECT_FALSE(RedAt(2, {65, 35}));
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(RedAt(0, {25, 35}));
+    EXPECT_TRUE(RedAt(2, {65, 35}));
+    EXPECT_FALSE(RedAt(2, {105, 35}));
+}
+
+TEST_F(DT_RepositionAllDrawingToolTest, ALockedDrawingKeepsItsPlace)
+{
+    Ink().GetDrawing(2u)->LockDrawing(true);
+    GoTo(Ink(), 0);
+    MouseDrag({{27, 40}, {37, 40}, {47, 40}});
+    EXPECT_TRUE(RedAt(0, {65, 35}));
+    EXPECT_TRUE(RedAt(2, {65, 35}));
+    EXPECT_FALSE(RedAt(2, {105, 35}));
+}
+
+TEST_F(DT_RepositionAllDrawingToolTest, APressOnEmptyCanvasStartsNothing)
+{
+    GoTo(Ink(), 0);
+    const std::size_t before = UndoCount();
+    MouseDrag({{150, 80}, {160, 80}, {170, 80}});
+    EXPECT_EQ(UndoCount(), before);
+    EXPECT_TRUE(RedAt(0, {25, 35}));
+}
+
+TEST_F(DT_RepositionAllDrawingToolTest, AnEmptyFirstLayerShowsNothingToMove)
+{
+    GoTo(Ink(), 3);
+    EXPECT_TRUE(Tool().IsSelectionEmpty());
+    GoTo(Ink(), 0);
+    EXPECT_FALSE(Tool().IsSelectionEmpty());
+}
+
+TEST_F(DT_RepositionAllDrawingToolTest, TextLayersOfEveryDrawingMoveWithThem)
+{
+    TypeBlockAt(0, {30, 80});
+    TypeBlockAt(2, {70, 80});
+    const double before0 = TextLeftAt(0);
+    const double before2 = TextLeftAt(2);
+    ASSERT_FALSE(std::isnan(before0));
+    ASSERT_FALSE(std::isnan(before2));
+    GoTo(Ink(), 0);
+    const std::size_t entries = UndoCount();
+    MouseDrag({{27, 40}, {37, 40}, {47, 40}});
+    EXPECT_EQ(UndoCount(), entries + 1);
+    const double step =
+        (PaintedZones::ModelPoint(View().GetGrOps(), {47, 40}) - PaintedZones::ModelPoint(View().GetGrOps(), {27, 40}))
+            .x;
+    EXPECT_NEAR(TextLeftAt(0), before0 + step, 1e-3);
+    EXPECT_NEAR(TextLeftAt(2), before2 + step, 1e-3);
+    ASSERT_TRUE(Undo());
+    EXPECT_NEAR(TextLeftAt(0), before0, 1e-3);
+    EXPECT_NEAR(TextLeftAt(2), before2, 1e-3);
+}
