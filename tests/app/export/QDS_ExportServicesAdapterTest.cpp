@@ -8,6 +8,7 @@
 #include "app/shell/QDS_MovieExporter.h"
 #include "document/scene/AS_SceneExportIterator.h"
 #include "document/scene/CAnimationSetObj.h"
+#include "document/scene/CDopeSheetObj.h"
 #include "document/swfmodel/flaMovie.h"
 #include "foundation/preferences/PR_Preferences.h"
 #include "foundation/strings/UT_String.h"

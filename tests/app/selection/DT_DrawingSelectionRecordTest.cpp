@@ -87,13 +87,13 @@ protected:
         DB_MemFile stream;
         CPersistentStore store(stream, true);
         selection.Store(m_context, store);
-        return BytesOf(stream);
+        return SelectionTestSupport::BytesOf(stream);
     }
     // Restores the record into a fresh selection; the stream must be read to its end.
     DT_DrawingSelection Restored(const std::vector<unsigned char>& bytes, bool expected = true,
                                  const DT_DrawingSelection::LayerTranslate* translate = nullptr)
     {
-        const auto stream = StreamOf(bytes);
+        const auto stream = SelectionTestSupport::StreamOf(bytes);
         CPersistentStore store(*stream, true);
         DT_DrawingSelection selection;
         EXPECT_EQ(selection.Restore(m_context, store, translate), expected);
@@ -129,7 +129,7 @@ TEST_F(DrawingSelectionRecordTest, RecordRestoresTheSameSelection)
 TEST_F(DrawingSelectionRecordTest, RestoringTwiceAddsNothingTheSecondTime)
 {
     const std::vector<unsigned char> bytes = Record(m_selection);
-    const auto stream = StreamOf(bytes);
+    const auto stream = SelectionTestSupport::StreamOf(bytes);
     DT_DrawingSelection selection;
     for (int pass = 0; pass < 2; ++pass) {
         stream->Reset();
@@ -279,7 +279,7 @@ TEST_F(DrawingSelectionRecordTest, StrokeDescriptionsStoreTheSameRecordAsTheirSt
     CPersistentStore storeB(b, true);
     DT_DrawingSelection::StoreStrokes(m_context, storeA, strokes);
     DT_DrawingSelection::StoreStrokes(m_context, storeB, descriptions);
-    EXPECT_EQ(BytesOf(a), BytesOf(b));
+    EXPECT_EQ(SelectionTestSupport::BytesOf(a), SelectionTestSupport::BytesOf(b));
 }
 
 TEST_F(DrawingSelectionRecordTest, TruncatedRecordFailsWithAReadError)
@@ -287,7 +287,8 @@ TEST_F(DrawingSelectionRecordTest, TruncatedRecordFailsWithAReadError)
     const std::vector<unsigned char> bytes = Record(m_selection);
     for (size_t length = 0; length < bytes.size(); ++length) {
         SCOPED_TRACE(length);
-        const auto stream = StreamOf(std::vector<unsigned char>(bytes.begin(), bytes.begin() + length));
+        const auto stream =
+            SelectionTestSupport::StreamOf(std::vector<unsigned char>(bytes.begin(), bytes.begin() + length));
         CPersistentStore store(*stream, true);
         DT_DrawingSelection selection;
         EXPECT_THROW(selection.Restore(m_context, store), DB_Exception);
@@ -303,7 +304,7 @@ TEST_F(DrawingSelectionRecordTest, CorruptedRecordFailsCleanlyOrSelectsOnlyWhatE
         const int flips = 1 + trial % 3;
         for (int f = 0; f < flips; ++f)
             corrupted[random() % corrupted.size()] = static_cast<unsigned char>(random());
-        const auto stream = StreamOf(corrupted);
+        const auto stream = SelectionTestSupport::StreamOf(corrupted);
         CPersistentStore store(*stream, true);
         DT_DrawingSelection selection;
         try {
@@ -322,7 +323,7 @@ TEST_F(DrawingSelectionRecordTest, RegionNamingAMissingStrokeIsAnOutOfRangeError
     // Key, one layer at [0, 0] with no stroke and one line region naming stroke 3.
     std::vector<unsigned char> bytes = {1, 0, 0, 0, 2, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0,
                                         0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0};
-    const auto stream = StreamOf(bytes);
+    const auto stream = SelectionTestSupport::StreamOf(bytes);
     CPersistentStore store(*stream, true);
     DT_DrawingSelection selection;
     EXPECT_THROW(selection.Restore(m_context, store), std::out_of_range);

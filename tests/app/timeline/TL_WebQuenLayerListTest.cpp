@@ -36,7 +36,7 @@ public:
     std::vector<std::string> m_heard;
 };
 
-class LayerListTest_Counter : public TL_Listener
+class WebQuenLayerListTest_Counter : public TL_Listener
 {
 public:
     void OnNotified(TL_Notifier*, int) override { ++m_count; }
@@ -366,7 +366,7 @@ TEST_F(WebQuenLayerListTest, MarkingFollowsWhatTheSceneChangeTouched)
     EXPECT_FALSE(m_list->IsUpdatePending());
 
     // The order's own change reaches the list as an observer of the project and is heard by the panes.
-    LayerListTest_Counter panes;
+    WebQuenLayerListTest_Counter panes;
     m_list->AddListener(panes);
     AS_DopeSheetUpdateData order(AS_DopeSheetUpdateData::kCompositionOrderChanged,
                                  AS_DopeSheetUpdateData::kCompositionOrderCategory);
