@@ -30,12 +30,12 @@
 
 namespace bench_support {
 
-// A project of one scene with `levels` vector levels of `drawings` drawings each, every drawing one small stroke but
-// the first of the last level: the drawing given (which the project then owns), the current cell.
+// A project of one scene with `levels` vector levels of `drawings` drawings each, every drawing `strokes` small strokes
+// in one layer but the first of the last level: the drawing given (which the project then owns), the current cell.
 class SceneOfLevels
 {
 public:
-    SceneOfLevels(int levels, int drawings, GR_VectorDrawingObj* edited)
+    SceneOfLevels(int levels, int drawings, GR_VectorDrawingObj* edited, int strokes = 1)
     {
         m_project = std::make_unique<CAnimationSetObj>();
         m_project->InitializeEmptyAnim(UT_String());
@@ -51,7 +51,7 @@ public:
                 DopeSheetDrawingId const id = last->CreateDrawing();
                 last->SetCellDrawingId(id, unsigned(d));
                 bool const isEdited = l == levels - 1 && d == 0;
-                last->GetDrawing(id)->SetDrawingObj(isEdited ? edited : OneStrokeDrawing());
+                last->GetDrawing(id)->SetDrawingObj(isEdited ? edited : SmallStrokesDrawing(strokes));
             }
         }
         m_project->SetCurrentDopeSheet(scene, CAnimationSetObj::kProjectScene);
@@ -77,10 +77,10 @@ public:
     UT_UndoRedoManager& History() { return *m_project->GetUndoRedoManager(); }
 
 private:
-    static GR_VectorDrawingObj* OneStrokeDrawing()
+    static GR_VectorDrawingObj* SmallStrokesDrawing(int strokes)
     {
         auto* drawing = new GR_VectorDrawingObj();
-        AddRowsOfSmallStrokes(*DrawingTestSupport::AddLayerOnTop(*drawing, GR_Layer::PencilLayer), 1);
+        AddRowsOfSmallStrokes(*DrawingTestSupport::AddLayerOnTop(*drawing, GR_Layer::PencilLayer), strokes);
         return drawing;
     }
 

@@ -13,6 +13,7 @@
 // Qt's antialiased painter, one pixel wide, on a QImage of the same size.
 #include "PainterCanvasStart.h"
 #include "RatioReporter.h"
+#include "StrokeYardsticks.h"
 #include "ToolSceneEditor.h"
 
 #include "app/drawtools/DT_SelectTool.h"
@@ -22,14 +23,7 @@
 #include "graphics/renderer/GR_CanvasRendererAdaptor.h"
 #include "render/qpainter/VS_CanvasCG.h"
 
-#include <CGAL/Arr_segment_traits_2.h>
-#include <CGAL/Arrangement_2.h>
-#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
-
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -53,31 +47,6 @@ constexpr int kDragPixels = 20;
 // from the middle of the selection, where its pivot handle would take the press instead.
 constexpr int kGripStroke = 6 * kPerRow + 10;
 
-GR_Point2d FillView(bench_support::ToolSceneEditor& editor)
-{
-    GR_Point2d const a = editor.Model(UT_Point(20, 15));
-    GR_Point2d const b = editor.Model(UT_Point(180, 85));
-    double const dx = (b.x - a.x) / kPerRow;
-    double const dy = (b.y - a.y) / (kSelectedStrokes / kPerRow);
-    GR_Layer* layer = AddLayerOnTop(editor.Drawing(), GR_Layer::PencilLayer);
-    GR_Point2d grip;
-    for (int i = 0; i < kSelectedStrokes; ++i) {
-        double const x = a.x + (i % kPerRow) * dx;
-        double const y = a.y + (i / kPerRow) * dy;
-        if (i == kGripStroke) {
-            // A small filled square, which the pick finds under the pointer.
-            grip = GR_Point2d(x + 0.4 * dx, y + 0.4 * dy);
-            AddStroke(*layer, MakeStrokeData(MakeRectanglePath(x, y, x + 0.8 * dx, y + 0.8 * dy), {}, MakeColor(2),
-                                             MakeHairLine(1)));
-            continue;
-        }
-        AddStroke(*layer,
-                  MakeStrokeData(MakePolylinePath({{x, y}, {x + 0.4 * dx, y + 0.2 * dy}, {x + 0.2 * dx, y + 0.4 * dy}}),
-                                 {}, {}, MakeHairLine(1)));
-    }
-    return grip;
-}
-
 std::size_t SelectedStrokes(DT_DrawingSelection const& selection)
 {
     std::size_t count = 0;
@@ -93,7 +62,8 @@ class SelectBench
 public:
     SelectBench() : m_scene(kLevels, kDrawingsPerLevel, new GR_VectorDrawingObj()), m_editor(m_scene, ToolEnum::Select)
     {
-        m_grip = m_editor.Device(FillView(m_editor));
+        m_grip =
+            m_editor.Device(bench_support::FillViewWithSmallStrokes(m_editor, kSelectedStrokes, kPerRow, kGripStroke));
         m_editor.Drag(UT_Point(1, 1), UT_Point(199, 99));
         if (SelectedStrokes(Selection()) != kSelectedStrokes)
             throw std::logic_error("the rubber band did not select every stroke");
@@ -152,48 +122,23 @@ void BM_ReleaseOfAMove(benchmark::State& state)
 }
 BENCHMARK(BM_ReleaseOfAMove)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The polylines of every stroke of the drawing, in model units.
-std::vector<std::vector<GR_Point2d>> StrokePoints(GR_VectorDrawingObj const& drawing)
-{
-    std::vector<std::vector<GR_Point2d>> strokes;
-    for (GR_Layer const* layer : LayersOf(drawing))
-        for (GR_VectorStroke const* stroke : StrokesOf(*layer)) {
-            GR_BezierPath2d const& path = stroke->GetPath();
-            std::vector<GR_Point2d> points;
-            for (unsigned k = 0; k < path.GetNumPoints(); ++k)
-                points.push_back(path.GetPoint(k));
-            strokes.push_back(std::move(points));
-        }
-    return strokes;
-}
-
-using Kernel = CGAL::Exact_predicates_exact_constructions_kernel;
-using Traits = CGAL::Arr_segment_traits_2<Kernel>;
-using Arrangement = CGAL::Arrangement_2<Traits>;
-using CgalPoint = Traits::Point_2;
-using CgalSegment = Traits::Curve_2;
-
 void BM_CgalArrangementOfTheMovedStrokes(benchmark::State& state)
 {
     SelectBench& bench = Bench();
     // The strokes where the last move left them.
-    std::vector<CgalSegment> segments;
-    for (std::vector<GR_Point2d> const& points : StrokePoints(bench.Editor().Drawing()))
-        for (std::size_t k = 1; k < points.size(); ++k)
-            segments.emplace_back(CgalPoint(points[k - 1].x, points[k - 1].y), CgalPoint(points[k].x, points[k].y));
+    bench_support::CgalStrokeArrangement const yardstick(bench.Editor().Drawing());
     std::size_t edges = 0;
     for (auto _ : state) {
-        auto arrangement = std::make_unique<Arrangement>();
-        CGAL::insert(*arrangement, segments.begin(), segments.end());
+        auto arrangement = yardstick.Build();
         edges = arrangement->number_of_edges();
         // The arrangement is freed untimed, as the drawing's old layers are freed long after the release.
         state.PauseTiming();
         arrangement.reset();
         state.ResumeTiming();
     }
-    if (edges != segments.size())
+    if (edges != yardstick.Segments())
         state.SkipWithError("the arrangement does not hold every segment once");
-    state.counters["segments"] = static_cast<double>(segments.size());
+    state.counters["segments"] = static_cast<double>(yardstick.Segments());
 }
 BENCHMARK(BM_CgalArrangementOfTheMovedStrokes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -225,34 +170,12 @@ BENCHMARK(BM_DragPreviewFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PainterStrokesTheMovedPaths(benchmark::State& state)
 {
-    bench_support::ToolSceneEditor& editor = Bench().Editor();
     // The selection's strokes in device pixels, as the view maps them, before the drag moves them.
-    std::vector<QPainterPath> paths;
-    for (std::vector<GR_Point2d> const& points : StrokePoints(editor.Drawing())) {
-        QPainterPath path;
-        for (std::size_t k = 0; k < points.size(); ++k) {
-            GR_Point2d device;
-            editor.Ops().ModelToDevice(points[k], device);
-            if (k == 0)
-                path.moveTo(device.x, device.y);
-            else
-                path.lineTo(device.x, device.y);
-        }
-        paths.push_back(path);
-    }
-    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    bench_support::PainterPreviewFrame yardstick(Bench().Editor());
     int step = 0;
     for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(255, 128, 0), 1.0));
-        painter.translate(5 + step % 20, step % 7);
-        for (QPainterPath const& path : paths)
-            painter.drawPath(path);
-        painter.end();
+        benchmark::DoNotOptimize(yardstick.Draw(5 + step % 20, step % 7).constBits());
         ++step;
-        benchmark::DoNotOptimize(image.constBits());
     }
 }
 BENCHMARK(BM_PainterStrokesTheMovedPaths)->Unit(benchmark::kMillisecond)->UseRealTime();
