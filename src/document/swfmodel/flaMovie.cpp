@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -757,6 +758,13 @@ void flaMovie::DumpAllBitmap(flaDump& writer) const
 
 int flaMovie::DumpMovieToBuffer(flaDump& writer)
 {
+    // Texts look their fonts up in the current movie: while written, that is this one, also when another movie was
+    // made (or the last one destroyed) since this one was.
+    struct Restore
+    {
+        flaMovie* previous;
+        ~Restore() { pCurrentMovie = previous; }
+    } const restore{std::exchange(pCurrentMovie, this)};
     writer.ChunkDump("FWS", 3);
     writer.DataU8(kExportVersion);
     writer.DataU32(std::uint32_t{0});

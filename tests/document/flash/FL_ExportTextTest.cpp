@@ -25,9 +25,17 @@
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/text/GR_TextLayer.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_BBOX_H
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -37,6 +45,15 @@ using namespace DrawingTestSupport;
 constexpr int kExportTextWidth = 640;
 constexpr long long kExportTextRed = 2001;
 constexpr long long kExportTextSky = 2002;
+
+struct ExportTextFormat
+{
+    char const* family = "DejaVu Sans";
+    unsigned size = 24;
+    bool bold = false;
+    bool italic = false;
+    bool kerning = false;
+};
 
 class ExportTextTest : public ::testing::Test
 {
@@ -62,6 +79,12 @@ protected:
     // when asked.
     AS_DopeSheetDrawingObj* Entry(std::u16string const& text, long long colour, bool square)
     {
+        return Entry(text, colour, square, ExportTextFormat{});
+    }
+
+    AS_DopeSheetDrawingObj* Entry(std::u16string const& text, long long colour, bool square,
+                                  ExportTextFormat const& format)
+    {
         auto* vector = new GR_VectorDrawingObj();
         if (square) {
             GR_DrawingAccess access(nullptr);
@@ -76,7 +99,10 @@ protected:
         auto* layer = new GR_TextLayer;
         vector->InsertTextNodeAt(TopPosition(vector->GetTextRootnode()), *new GR_TextNode(layer));
         layer->setFillColor(colour);
-        TextTestSupport::MakeText(*layer, text, TextTestSupport::FontId("DejaVu Sans"), 24);
+        layer->setBold(format.bold);
+        layer->setItalic(format.italic);
+        layer->setKerning(format.kerning);
+        TextTestSupport::MakeText(*layer, text, TextTestSupport::FontId(format.family), format.size);
         auto& entry = m_entries.emplace_back(std::make_unique<AS_DopeSheetDrawingObj>());
         entry->SetDrawingObj(vector);
         return entry.get();
@@ -86,6 +112,16 @@ protected:
     {
         return m_exporter->ExportDrawing(frame, depth, UT_String("drawing"), drawing, flaMatrix(), 0, flaColorXForm(),
                                          0, 1.0f, false);
+    }
+
+    // The movie written to a file and read back into the given one.
+    void ReadBack(flaMovie& read)
+    {
+        flaDump writer(kExportTextWidth, nullptr);
+        m_movie.DumpMovieToBuffer(writer);
+        bool compress = false;
+        std::vector<std::uint8_t> const file = writer.GetFileImage(compress);
+        ASSERT_TRUE(read.ReadMovieFromBuffer(file.data(), static_cast<int>(file.size()), nullptr));
     }
 
     flaFrame& NewFrame()
@@ -107,6 +143,86 @@ flaTextGeometry* ExportTextAt(flaFrame& frame, int depth)
 {
     flaCharacterInfo* const placement = frame.GetCharacterByDepth(depth);
     return placement ? dynamic_cast<flaTextGeometry*>(placement->GetCharacter()) : nullptr;
+}
+
+// The movie's texts in the order of their characters.
+std::vector<flaTextGeometry*> ExportTextTexts(flaMovie const& movie)
+{
+    std::vector<flaTextGeometry*> texts;
+    for (std::size_t index = 0; index < movie.GetCharacterCount(); ++index)
+        if (auto* text = dynamic_cast<flaTextGeometry*>(movie.GetCharacterAt(index)))
+            texts.push_back(text);
+    return texts;
+}
+
+std::size_t ExportTextCount(std::string const& output, std::string const& line)
+{
+    std::size_t count = 0;
+    for (std::size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + line.size()))
+        ++count;
+    return count;
+}
+
+// A box in the movie's glyph units: twips of a 1024-unit em, y downwards.
+struct ExportTextBox
+{
+    double xmin = 1e9;
+    double xmax = -1e9;
+    double ymin = 1e9;
+    double ymax = -1e9;
+
+    void Add(double x, double y)
+    {
+        xmin = std::min(xmin, x);
+        xmax = std::max(xmax, x);
+        ymin = std::min(ymin, y);
+        ymax = std::max(ymax, y);
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, ExportTextBox const& box)
+{
+    return out << "[" << box.xmin << ", " << box.xmax << "] x [" << box.ymin << ", " << box.ymax << "]";
+}
+
+// The box of every point of the glyph's edges (ends and control points), in twips.
+ExportTextBox ExportTextGlyphBox(flaGlyphGeometry const& glyph)
+{
+    ExportTextBox box;
+    double const twips = 20.0 * kExportTextWidth;
+    for (std::size_t part = 0; part < glyph.GetPartCount(); ++part)
+        for (auto const& stroke : glyph.GetPart(part)->GetStrokes())
+            for (flaPoint const& point : stroke.GetStroke())
+                box.Add(point.x * twips, point.y * twips);
+    return box;
+}
+
+// FreeType's own box of the character's outline in the file, scaled from the font's units to a 1024-unit em, and
+// from there by W / 500 as the glyphs go through the export matrix as drawings do (a text keeps its size against
+// the drawing whatever the frame width; the advances are scaled alike): the
+// control box for quadratic outlines (their control points are kept), the exact box for cubic ones (drawn as
+// polylines through points of the curve).
+ExportTextBox ExportTextFreeTypeBox(char const* file, char16_t code)
+{
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ExportTextBox box;
+    if (FT_Init_FreeType(&library) != 0)
+        return box;
+    if (FT_New_Face(library, file, 0, &face) == 0 && FT_Load_Char(face, code, FT_LOAD_NO_SCALE) == 0) {
+        bool const cubic = std::string(file).ends_with(".otf");
+        FT_BBox outline{};
+        if (cubic)
+            FT_Outline_Get_BBox(&face->glyph->outline, &outline);
+        else
+            FT_Outline_Get_CBox(&face->glyph->outline, &outline);
+        double const scale = 1024.0 / face->units_per_EM * kExportTextWidth / 500.0;
+        box.Add(outline.xMin * scale, -outline.yMax * scale);
+        box.Add(outline.xMax * scale, -outline.yMin * scale);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return box;
 }
 
 } // namespace
@@ -193,4 +309,141 @@ TEST_F(ExportTextTest, TheWrittenTextReadsBackAsGlyphOutlines)
         }
     // H is one closed outline, i two.
     EXPECT_GE(strokes, 3u) << drawing.GetPartCount() << " parts";
+}
+
+TEST_F(ExportTextTest, GlyphOutlinesReadBackAsFreeTypeDrawsThemInA1024UnitEm)
+{
+    // DejaVu has 2048 units per em and quadratic outlines, FreeSans 1000 and cubic ones.
+    struct Case
+    {
+        ExportTextFormat format;
+        char const* file;
+    };
+    std::vector<Case> const cases{
+        {{"DejaVu Sans", 24, false, false, false}, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+        {{"DejaVu Sans", 24, true, false, false}, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+        {{"FreeSans", 36, false, false, false}, "/usr/share/fonts/opentype/freefont/FreeSans.otf"},
+        {{"FreeSans oblique", 12, false, false, false}, "/usr/share/fonts/opentype/freefont/FreeSansOblique.otf"},
+    };
+    std::u16string const characters = u"gOA";
+    for (Case const& c : cases) {
+        flaFrame& frame = NewFrame();
+        int depth = 1;
+        ASSERT_EQ(Export(frame, depth, Entry(characters, kExportTextRed, false, c.format)), 1);
+    }
+    flaMovie read;
+    ReadBack(read);
+    std::vector<flaTextGeometry*> const texts = ExportTextTexts(read);
+    ASSERT_EQ(texts.size(), cases.size());
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        SCOPED_TRACE(cases[index].file);
+        texts[index]->BuildBloated(read);
+        ASSERT_FALSE(texts[index]->GetRecords().empty());
+        flaFont const* const font = read.getBloatedFont(texts[index]->GetRecords()[0].fontId);
+        ASSERT_NE(font, nullptr);
+        for (char16_t const code : characters) {
+            flaGlyphGeometry const* const glyph = font->getGlyph(code);
+            ASSERT_NE(glyph, nullptr) << static_cast<char>(code);
+            ExportTextBox const ours = ExportTextGlyphBox(*glyph);
+            ExportTextBox const reference = ExportTextFreeTypeBox(cases[index].file, code);
+            EXPECT_NEAR(ours.xmin, reference.xmin, 1.0) << static_cast<char>(code) << ours << reference;
+            EXPECT_NEAR(ours.xmax, reference.xmax, 1.0) << static_cast<char>(code) << ours << reference;
+            EXPECT_NEAR(ours.ymin, reference.ymin, 1.0) << static_cast<char>(code) << ours << reference;
+            EXPECT_NEAR(ours.ymax, reference.ymax, 1.0) << static_cast<char>(code) << ours << reference;
+        }
+    }
+}
+
+TEST_F(ExportTextTest, AdvancesAndKerningAreTheFontServicesInMovieUnits)
+{
+    ExportTextFormat kerned;
+    kerned.kerning = true;
+    std::u16string const characters = u"AVAToW";
+    flaFrame& frame = NewFrame();
+    int depth = 1;
+    ASSERT_EQ(Export(frame, depth, Entry(characters, kExportTextRed, false, kerned)), 1);
+    unsigned const id = TextTestSupport::FontId("DejaVu Sans");
+    flaFont const* const font = m_movie.getFont(ExportTextAt(frame, 1)->getFontId());
+    ASSERT_NE(font, nullptr);
+
+    // 1/64 point at the 72-point design size, 11.58 model units per point.
+    double const perUnitOfSize = 11.58 / (64.0 * 72.0);
+    double const glyphScale = 24 * 0.0012558674125514402;
+    std::vector<double> expected;
+    bool kernedPair = false;
+    unsigned short previous = 0;
+    for (std::size_t position = 0; position < characters.size(); ++position) {
+        unsigned short const code = characters[position];
+        FontManager::GlyphInfo info;
+        ASSERT_EQ(FontManager::getGlyphInfo(id, FontManager::fsRegular, code, info), 0u);
+        float advance = 0.0f;
+        ASSERT_EQ(font->getAdvance(code, advance, 1.0f), 1);
+        EXPECT_NEAR(advance, info.m_advance * perUnitOfSize, 1e-6) << static_cast<char>(code);
+        std::int32_t kx = 0;
+        std::int32_t ky = 0;
+        FontManager::getKerning(id, FontManager::fsRegular, previous, code, 24.0f, kx, ky);
+        // The first character has no pair: whatever the service says of (0, A) is not written.
+        int const kerning = position == 0 ? 0 : static_cast<int>(2.0 * kx * glyphScale);
+        kernedPair = kernedPair || kerning != 0;
+        if (position > 0)
+            expected.back() += kerning;
+        expected.push_back(info.m_advance * perUnitOfSize * 24);
+        previous = code;
+    }
+    ASSERT_TRUE(kernedPair) << "the pinned DejaVu Sans kerns A and V";
+
+    flaMovie read;
+    ReadBack(read);
+    std::vector<flaTextGeometry*> const texts = ExportTextTexts(read);
+    ASSERT_EQ(texts.size(), 1u);
+    texts[0]->BuildBloated(read);
+    ASSERT_EQ(texts[0]->GetRecords().size(), 1u);
+    auto const& entries = texts[0]->GetRecords()[0].entries;
+    ASSERT_EQ(entries.size(), characters.size());
+    for (std::size_t position = 0; position < entries.size(); ++position)
+        EXPECT_NEAR(entries[position].advance, kExportTextWidth / 500.0 * expected[position], 1.0) << "at " << position;
+}
+
+TEST_F(ExportTextTest, AStyleTheFontLacksIsReportedForEachNewRunAndGlyphAndDrawnInTheStyleItHas)
+{
+    // The pinned DejaVu Sans has regular and bold faces only.
+    ExportTextFormat italic;
+    italic.italic = true;
+    ExportTextFormat bold;
+    bold.bold = true;
+    AS_DopeSheetDrawingObj* const slanted = Entry(u"aba", kExportTextRed, false, italic);
+    AS_DopeSheetDrawingObj* const heavy = Entry(u"aba", kExportTextRed, false, bold);
+    std::string const line = "Font DejaVu Sans, style 2 not available\n";
+    struct Step
+    {
+        AS_DopeSheetDrawingObj* drawing;
+        std::size_t lines;
+    };
+    // The first export: once for the run and once for each of its two new glyphs; then the run is reused.
+    for (Step const& step : {Step{slanted, 3}, Step{slanted, 0}, Step{heavy, 0}}) {
+        int depth = 1;
+        flaFrame& frame = NewFrame();
+        ::testing::internal::CaptureStderr();
+        int const exported = Export(frame, depth, step.drawing);
+        std::string const output = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(exported, 1);
+        EXPECT_EQ(ExportTextCount(output, line), step.lines) << output;
+    }
+    flaTextGeometry const* const text = ExportTextAt(*m_movie.GetFrame(0), 1);
+    ASSERT_NE(text, nullptr);
+    flaFont const* const font = m_movie.getFont(text->getFontId());
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(font->getGlyph(u'a'), nullptr);
+    ExportTextBox const ours = ExportTextGlyphBox(*font->getGlyph(u'a'));
+    // The glyph is drawn in the face the font service chose instead.
+    FontManager::FontStyle_ chosen = FontManager::fsItalic;
+    FontManager::fixFontStyle(TextTestSupport::FontId("DejaVu Sans"), chosen);
+    ASSERT_TRUE(chosen == FontManager::fsRegular || chosen == FontManager::fsBold) << chosen;
+    ExportTextBox const face =
+        ExportTextFreeTypeBox(chosen == FontManager::fsBold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                                                            : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                              u'a');
+    EXPECT_NEAR(ours.xmin, face.xmin, 1.0) << ours << face;
+    EXPECT_NEAR(ours.xmax, face.xmax, 1.0) << ours << face;
+    EXPECT_NEAR(ours.ymin, face.ymin, 1.0) << ours << face;
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -201,6 +202,28 @@ TEST(SwfText, ATextWhoseFontIsNotInTheMovieIsRefused)
     flaDump writer(kTextTestWidth, nullptr);
     EXPECT_THROW(text.DumpCharacterInFile(writer), std::logic_error);
     EXPECT_EQ(writer.GetSize(), 0u);
+}
+
+TEST(SwfText, AMovieWritesItsTextsAfterAnotherMovieWasMadeOrDestroyed)
+{
+    // Texts find their fonts in the movie being written, not in whichever movie was made last.
+    for (bool const keepOther : {true, false}) {
+        SCOPED_TRACE(keepOther ? "another movie alive" : "another movie destroyed");
+        TextTestMovie made;
+        made.AddText(UT_String("AB"));
+        auto other = std::make_unique<flaMovie>();
+        if (!keepOther)
+            other.reset();
+        Bytes file;
+        ASSERT_NO_THROW(file = made.File());
+        flaMovie read;
+        ASSERT_TRUE(read.ReadMovieFromBuffer(file.data(), static_cast<int>(file.size()), nullptr));
+        flaTextGeometry* const text = TextTestFirstText(read);
+        ASSERT_NE(text, nullptr);
+        text->BuildBloated(read);
+        ASSERT_EQ(text->GetRecords().size(), 1u);
+        EXPECT_EQ(text->GetRecords()[0].entries.size(), 2u);
+    }
 }
 
 TEST(SwfText, RecordsInheritFontAndHeightAndDrawOnlyWhatTheFontHolds)
