@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,14 +67,23 @@ protected:
 
     // A square zone between two device corners painted with the colour; its frame runs from device (30, 50) to
     // (70, 50).
-    void AddZone(QPoint a, QPoint b, int64_t id)
+    void AddZone(QPoint a, QPoint b, int64_t id) { AddZoneWithHoles(a, b, id, {}); }
+
+    // As AddZone, with square holes between the given device corners, in the same layer; each hole's border faces
+    // the zone with the zone's colour and its inside is solid, as painting would leave them.
+    void AddZoneWithHoles(QPoint a, QPoint b, int64_t id, std::vector<std::pair<QPoint, QPoint>> const& holes)
     {
         const GR_Point2d origin = Model({30, 50});
         const GR_Vector2d x = Model({70, 50}) - origin;
         m_frame = GR_Matrix2x3(x, GR_Vector2d(-x.y, x.x), origin);
         const UT_SharedPtr<GR_Color> color(new GR_Color(CM_ColorId_t::FromValue(id), m_frame));
+        const UT_SharedPtr<GR_Color> solid(new GR_Color(CM_ColorId_t::FromValue(kEditTransformSolid)));
         std::vector<GR_StrokeData*> data{new GR_StrokeData(DrawingTestSupport::MakeStrokeData(
             PaintedZones::ModelRectangle(View().GetGrOps(), a, b), color, {}, DrawingTestSupport::MakeHairLine(1)))};
+        for (auto const& [from, to] : holes)
+            data.push_back(new GR_StrokeData(
+                DrawingTestSupport::MakeStrokeData(PaintedZones::ModelRectangle(View().GetGrOps(), from, to), solid,
+                                                   color, DrawingTestSupport::MakeHairLine(1))));
         Access().CreateLayerAbove(data, GR_Layer::RectangleLayer, nullptr);
         for (GR_StrokeData* left : data)
             delete left;
@@ -155,4 +165,44 @@ TEST_F(DT_EditTransformToolTest, EscapeAndAChangeElsewhereEndTheEdit)
     Tool().Draw(ops);
     EXPECT_EQ(Tool().GetContour(), nullptr);
     EXPECT_EQ(Tool().GetManipulator(), nullptr);
+}
+
+TEST_F(DT_EditTransformToolTest, TheHolesOfTheZoneShareTheNewFrameAndUndoGivesThemTheOldOne)
+{
+    // Two holes, clear of the handles on the frame's axis, so the drag below moves the frame.
+    AddZoneWithHoles({20, 20}, {80, 80}, kEditTransformGradient, {{{60, 60}, {75, 75}}, {{25, 25}, {35, 35}}});
+    MouseDrag({{25, 70}});
+    ASSERT_NE(Tool().GetManipulator(), nullptr);
+    ASSERT_NE(Tool().GetContour(), nullptr);
+    ASSERT_EQ(Tool().GetContour()->GetChildren().size(), 2u) << "the fixture's squares are no holes of the zone";
+    MouseDrag({{50, 50}, {55, 45}, {60, 40}});
+    const GR_Contour* zone = Tool().GetContour();
+    ASSERT_NE(zone, nullptr);
+    const UT_SharedPtr<GR_Color> moved = zone->GetInsideColor();
+    ASSERT_NE(moved.Get(), nullptr);
+    ASSERT_NE(*moved->GetMatrix(), m_frame);
+    ASSERT_EQ(zone->GetChildren().size(), 2u);
+    for (const GR_Component* hole : zone->GetChildren()) {
+        ASSERT_NE(hole->GetOutlineContour(), nullptr);
+        const UT_SharedPtr<GR_Color> border = hole->GetOutlineContour()->GetInsideColor();
+        ASSERT_NE(border.Get(), nullptr);
+        EXPECT_EQ(border->GetColorID(), CM_ColorId_t::FromValue(kEditTransformGradient));
+        EXPECT_EQ(*border->GetMatrix(), *moved->GetMatrix()) << "a hole kept the old frame";
+        // What lies inside a hole is another zone: its colour stays.
+        ASSERT_FALSE(hole->GetInnerContours().empty());
+        const UT_SharedPtr<GR_Color> inside = hole->GetInnerContours().front()->GetInsideColor();
+        ASSERT_NE(inside.Get(), nullptr);
+        EXPECT_EQ(inside->GetColorID(), CM_ColorId_t::FromValue(kEditTransformSolid));
+    }
+
+    ASSERT_TRUE(Undo());
+    GR_Layer const* layer = DrawingTestSupport::LayersOf(*CurrentVectorDrawing()).back();
+    const GR_Contour* restored = layer->FindContainingContour(Model({25, 70}));
+    ASSERT_NE(restored, nullptr);
+    ASSERT_EQ(restored->GetChildren().size(), 2u);
+    for (const GR_Component* hole : restored->GetChildren()) {
+        const UT_SharedPtr<GR_Color> border = hole->GetOutlineContour()->GetInsideColor();
+        ASSERT_NE(border.Get(), nullptr);
+        EXPECT_EQ(*border->GetMatrix(), m_frame) << "undo left a hole on the new frame";
+    }
 }
