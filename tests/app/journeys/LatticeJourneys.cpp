@@ -1,6 +1,6 @@
 // The lattice and reposition-all tools as a user meets them: a corner of a rectangle's lattice dragged aside bends
-// the rectangle, the reposition-all tool moves the whole drawing, and both changes are what the saved project shows
-// again.
+// the rectangle, the reposition-all tool moves every drawing of the level, and both changes are what the saved
+// project shows again on each frame.
 #include "JourneyApp.h"
 
 #include <QWidget>
@@ -28,7 +28,7 @@ std::function<bool(QImage const&)> LatticeJourneyShows(std::vector<QPoint> shown
 
 } // namespace
 
-TEST_F(Journey, TheLatticeBendsARectangleAndRepositionAllMovesItBothKeptAfterSavingAndOpening)
+TEST_F(Journey, TheLatticeBendsARectangleAndRepositionAllMovesBothDrawingsOfItsLevelKeptAfterSavingAndOpening)
 {
     app.Start();
     QWidget* canvas = app.Canvas();
@@ -49,26 +49,31 @@ TEST_F(Journey, TheLatticeBendsARectangleAndRepositionAllMovesItBothKeptAfterSav
     // Escape drops the lattice, whose handles would hide the edge, and keeps the bend.
     app.Activate(canvas);
     app.PressKeys(QKeySequence(Qt::Key_Escape));
-    QImage shot;
-    EXPECT_TRUE(app.ShowsSoon(canvas, LatticeJourneyShows({bentMiddle}, {rightMiddle}), &shot)) << "the rectangle bent";
-    printf("all %d leftedge %d bottomright %d top %d size %dx%d\n",
-           JourneyApp::Count(shot, shot.rect(), JourneyApp::IsInk), LatticeJourneyInk(shot, onLeftEdge),
-           LatticeJourneyInk(shot, rectangle.bottomRight()),
-           LatticeJourneyInk(shot, QPoint(rectangle.center().x(), rectangle.top())), shot.width(), shot.height());
-    for (int y = 0; y < shot.height(); y += 10) {
-        std::string row;
-        for (int x = 0; x < shot.width(); x += 8)
-            row += JourneyApp::Count(shot, QRect(x, y, 8, 10), JourneyApp::IsInk) ? '#' : '.';
-        printf("%s\n", row.c_str());
-    }
+    EXPECT_TRUE(app.ShowsSoon(canvas, LatticeJourneyShows({bentMiddle}, {rightMiddle}))) << "the rectangle bent";
 
-    // The whole drawing moves 40 pixels to the right.
+    // A second drawing of the level, on frame 2: a smaller rectangle lower down.
+    app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+    ASSERT_TRUE(app.ShowsSoon(canvas, LatticeJourneyShows({}, {bentMiddle, onLeftEdge}))) << "an empty frame 2";
+    app.ChooseTool("rectangleTool");
+    QRect const second(JourneyApp::At(canvas, 0.25, 0.7), JourneyApp::At(canvas, 0.45, 0.85));
+    app.Drag(canvas, JourneyApp::Line(second.topLeft(), second.bottomRight()));
+    // Off the middle of the edge, where the reposition-all tool puts a handle.
+    QPoint const secondLeft(second.left(), (second.top() + second.center().y()) / 2);
+    ASSERT_TRUE(app.ShowsSoon(canvas, LatticeJourneyShows({secondLeft}, {secondLeft + QPoint(40, 0)})))
+        << "the rectangle of frame 2";
+    app.ChooseMenu(app.MenuPathOf("globalPrevFrame"));
+    ASSERT_TRUE(app.ShowsSoon(canvas, LatticeJourneyShows({bentMiddle}, {secondLeft}))) << "back on frame 1";
+
+    // Dragged on frame 1, the whole level moves 40 pixels to the right: both of its drawings.
     app.ChooseTool("repositionAllTool");
     app.Drag(canvas, JourneyApp::Line(onLeftEdge, onLeftEdge + QPoint(40, 0)));
     QPoint const movedMiddle = bentMiddle + QPoint(40, 0);
     QPoint const movedLeft = onLeftEdge + QPoint(40, 0);
-    EXPECT_TRUE(app.ShowsSoon(canvas, LatticeJourneyShows({movedMiddle, movedLeft}, {bentMiddle, onLeftEdge})))
-        << "the drawing moved";
+    auto const firstMoved = LatticeJourneyShows({movedMiddle, movedLeft}, {bentMiddle, onLeftEdge});
+    auto const secondMoved = LatticeJourneyShows({secondLeft + QPoint(40, 0)}, {secondLeft});
+    EXPECT_TRUE(app.ShowsSoon(canvas, firstMoved)) << "frame 1 moved";
+    app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+    EXPECT_TRUE(app.ShowsSoon(canvas, secondMoved)) << "frame 2 moved along";
 
     app.AnswerFileDialog(app.HomeFile("Bent"));
     app.ChooseMenu({"File", "Save As"});
@@ -80,7 +85,12 @@ TEST_F(Journey, TheLatticeBendsARectangleAndRepositionAllMovesItBothKeptAfterSav
     app.ChooseMenu({"File", "Open"});
     ASSERT_TRUE(JourneyApp::Settle([&] { return app.Canvas() != nullptr && app.Canvas()->isVisible(); }))
         << "the project did not open";
-    EXPECT_TRUE(app.ShowsSoon(app.Canvas(), LatticeJourneyShows({movedMiddle, movedLeft}, {bentMiddle, onLeftEdge})))
-        << "the bent and moved rectangle after opening";
+    canvas = app.Canvas();
+    QImage shot;
+    EXPECT_TRUE(app.ShowsSoon(canvas, firstMoved, &shot)) << "frame 1, bent and moved, after opening";
+    JourneyApp::Keep(shot, QStringLiteral("lattice-frame1"));
+    app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+    EXPECT_TRUE(app.ShowsSoon(canvas, secondMoved, &shot)) << "frame 2, moved, after opening";
+    JourneyApp::Keep(shot, QStringLiteral("lattice-frame2"));
     EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
 }
