@@ -1,9 +1,10 @@
-// Exported drawings as a real player draws them, against our software renderer's frames of the same drawings
-// through the same camera. Run by scripts/check-slow, which gives the folder in QD_SWF_PLAYER_FOLDER: the first
-// test writes each movie and its reference frame there, the player's screenshots are taken, and the second test
-// compares them. Without the folder both are skipped.
+// Exported drawings, their shapes and their text layers, as a real player draws them, against our software
+// renderer's frames of the same drawings through the same camera. Run by scripts/check-slow, which gives the folder in
+// QD_SWF_PLAYER_FOLDER: the first test writes each movie and its reference frame there, the player's screenshots are
+// taken, and the second test compares them. Without the folder both are skipped.
 #include "graphics/support/DrawingTestSupport.h"
 #include "graphics/support/SoftwarePicture.h"
+#include "graphics/support/TextTestSupport.h"
 
 #include "document/flash/FL_ExportBitmap.h"
 #include "document/flash/FL_ExportDrawing.h"
@@ -22,6 +23,8 @@
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/color/CM_Texture.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
+#include "graphics/drawing/GR_TextNode.h"
+#include "graphics/text/GR_TextLayer.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,6 +50,8 @@ constexpr int kExportPlayerHeight = 160;
 // The frame spans 5000 model units across, the origin at its centre.
 constexpr double kExportPlayerModelWidth = 5000.0;
 constexpr double kExportPlayerShare = 0.98;
+// Glyph edges are anti-aliased differently by every rasteriser, and text is mostly edges.
+constexpr double kExportPlayerTextShare = 0.97;
 constexpr int kExportPlayerLevels = 24;
 
 constexpr long long kExportPlayerRed = 11;
@@ -53,14 +59,15 @@ constexpr long long kExportPlayerInk = 12;
 constexpr long long kExportPlayerLinear = 13;
 constexpr long long kExportPlayerRadial = 14;
 constexpr long long kExportPlayerTexture = 15;
+constexpr unsigned kExportPlayerTextSize = 100;
 
 QString ExportPlayerFolder()
 {
     return qEnvironmentVariable("QD_SWF_PLAYER_FOLDER");
 }
 
-// One picture: the strokes of its one layer, the camera it is seen through, and whether its lines are hairlines
-// (whose pixels the comparison lets move by one).
+// One picture: the strokes of its one layer, the camera it is seen through, whether its edges are thin (hairlines,
+// glyphs), whose pixels the comparison lets move by one, its text layers and the share of pixels that must match.
 struct ExportPlayerPicture
 {
     char const* name;
@@ -68,6 +75,8 @@ struct ExportPlayerPicture
     double zoom;
     double degrees;
     bool hairline;
+    std::function<void(GR_VectorDrawingObj&)> texts = {};
+    double share = kExportPlayerShare;
 };
 
 UT_SharedPtr<GR_Color> ExportPlayerLaidOut(long long id, GR_Matrix2x3 const& layout)
@@ -80,6 +89,21 @@ GR_Matrix2x3 ExportPlayerLayout(double sx, double sy, double tx, double ty)
     GR_Matrix2x3 layout = GR_Matrix2x3::CreateScale(GR_Vector2d(sx, sy));
     layout.Translate(GR_Vector2d(tx, ty));
     return layout;
+}
+
+// A text layer at (x, y) in model units: a run in the face, and a second in its bold when asked.
+void ExportPlayerAddText(GR_VectorDrawingObj& drawing, double x, double y, long long colour, char const* family,
+                         std::u16string const& plain, std::u16string const& bold)
+{
+    auto* layer = new GR_TextLayer;
+    drawing.InsertTextNodeAt(TopPosition(drawing.GetTextRootnode()), *new GR_TextNode(layer));
+    layer->translate(GR_Vector2d(x, y));
+    layer->setFillColor(colour);
+    TextTestSupport::MakeText(*layer, plain, TextTestSupport::FontId(family), kExportPlayerTextSize);
+    if (!bold.empty()) {
+        layer->setBold(true);
+        TextTestSupport::Type(*layer, bold);
+    }
 }
 
 std::vector<ExportPlayerPicture> ExportPlayerPictures()
@@ -139,6 +163,31 @@ std::vector<ExportPlayerPicture> ExportPlayerPictures()
                                 MakeHairLine(kExportPlayerInk))};
          },
          1.25, 20.0, true},
+        {.name = "export_text",
+         .strokes = [] { return std::vector<GR_StrokeData>{}; },
+         .zoom = 1.0,
+         .degrees = 0.0,
+         .hairline = true,
+         .texts =
+             [](GR_VectorDrawingObj& drawing) {
+                 ExportPlayerAddText(drawing, -2300, 400, kExportPlayerInk, "DejaVu Sans", u"Plain ", u"Bold");
+                 ExportPlayerAddText(drawing, -2300, -1100, kExportPlayerRed, "FreeSans", u"Wavy AV", u"");
+             },
+         .share = kExportPlayerTextShare},
+        {.name = "export_text_camera",
+         .strokes =
+             [none] {
+                 return std::vector{MakeStrokeData(MakeRectanglePath(-2000, -1500, -800, 1500),
+                                                   MakeColor(kExportPlayerRed), {}, none)};
+             },
+         .zoom = 1.2,
+         .degrees = 15.0,
+         .hairline = true,
+         .texts =
+             [](GR_VectorDrawingObj& drawing) {
+                 ExportPlayerAddText(drawing, -1900, -300, kExportPlayerInk, "DejaVu Sans", u"Text ", u"over");
+             },
+         .share = kExportPlayerTextShare},
     };
 }
 
@@ -185,10 +234,13 @@ struct ExportPlayerScene
         std::vector<GR_StrokeData*> data;
         for (GR_StrokeData& stroke : strokes)
             data.push_back(new GR_StrokeData(stroke));
-        access.CreateLayerAbove(data, GR_Layer::GeneralLayer, nullptr);
+        if (!data.empty())
+            access.CreateLayerAbove(data, GR_Layer::GeneralLayer, nullptr);
         for (GR_StrokeData* left : data)
             delete left;
         access.SetCurrentDrawing(nullptr);
+        if (picture.texts)
+            picture.texts(*drawing);
         return drawing;
     }
 
@@ -308,7 +360,7 @@ TEST(ExportDrawingPlayer, ScreenshotsMatchTheSoftwareRenderer)
             for (int x = 0; x < reference.width(); ++x)
                 matching += ExportPlayerMatches(reference, shot, x, y, picture.hairline) ? 1 : 0;
         double const share = double(matching) / (reference.width() * reference.height());
-        EXPECT_GE(share, kExportPlayerShare);
+        EXPECT_GE(share, picture.share);
         std::printf("%s: %.2f%% of the pixels match\n", picture.name, 100 * share);
     }
 }
