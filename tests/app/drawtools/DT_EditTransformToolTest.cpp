@@ -1,6 +1,7 @@
 #include "app/drawtools/DT_EditTransformTool.h"
 
 #include "app/drawtools/DT_VectorToolContext.h"
+#include "app/drawtools/PickingToolFixture.h"
 #include "app/drawtools/ShapeToolTestSupport.h"
 #include "app/drawtools/support/PaintedZones.h"
 #include "foundation/strings/UT_LoadString.h"
@@ -28,19 +29,13 @@ constexpr int64_t kEditTransformGradient = 41;
 constexpr int64_t kEditTransformSolid = 43;
 
 // The edit-transform tool on drawing 1 of "Ink"; the project's palette holds a linear gradient and a solid colour.
-class DT_EditTransformToolTest : public ShapeToolFixture
+class DT_EditTransformToolTest
+    : public PickingToolFixture<DT_EditTransformTool, DT_DrawingToolManager::ToolEnum::EditTexture>
 {
 protected:
     void SetUp() override
     {
-        ShapeToolFixture::SetUp();
-        Window().picking = &m_picking;
-        Use<DT_EditTransformTool>(ToolEnum::EditTexture);
-        m_managerHost.drawingViewInFocus = true;
-        m_managerHost.manager = &Manager();
-        m_hostOverride.emplace(DT_ToolHost::Hook(), &m_managerHost);
-        bool existed = false;
-        ASSERT_NE(Manager().LoadDrawingObj(&existed), nullptr);
+        ASSERT_NO_FATAL_FAILURE(PickingToolFixture::SetUp());
         CM_Palette* palette = Project().GetMainPaletteList()->CreateDefaultPalette();
         ASSERT_NE(palette, nullptr);
         auto gradient =
@@ -51,18 +46,6 @@ protected:
         palette->AddColor(std::make_unique<CM_Color>(UT_String("ink"), CM_Color::kSolid, kEditTransformSolid, true));
     }
 
-    void TearDown() override
-    {
-        m_hostOverride.reset();
-        ShapeToolFixture::TearDown();
-    }
-
-    DT_EditTransformTool& Tool() { return dynamic_cast<DT_EditTransformTool&>(*Manager().GetDrawingTool()); }
-    GR_DrawingAccess& Access()
-    {
-        return dynamic_cast<DT_VectorToolContext&>(*Manager().GetToolContext(ToolTypeEnum::VectorToolType))
-            .GetCurrentDrawingAccess();
-    }
     GR_Point2d Model(QPoint device) { return PaintedZones::ModelPoint(View().GetGrOps(), device); }
 
     // A square zone between two device corners painted with the colour; its frame runs from device (30, 50) to
@@ -90,13 +73,6 @@ protected:
     }
 
     GR_Matrix2x3 m_frame;
-
-private:
-    GR_CanvasRendererAdaptor m_adaptor;
-    UT_Hook<GR_RendererAdaptor*>::ScopedOverride m_installed{CGraphicOps::DefaultRendererHook(), &m_adaptor};
-    VS_PickingCanvas m_picking{200, 100, false};
-    CurrentManagerHost m_managerHost;
-    std::optional<UT_Hook<DT_ToolHost*>::ScopedOverride> m_hostOverride;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/drawtools/DT_LatticeTool.h"
 
 #include "app/drawtools/DT_VectorToolContext.h"
+#include "app/drawtools/PickingToolFixture.h"
 #include "app/drawtools/ShapeToolTestSupport.h"
 #include "app/drawtools/support/PaintedZones.h"
 #include "app/selection/DT_Selection.h"
@@ -24,34 +25,9 @@ namespace {
 constexpr int64_t kLatticeToolRed = 21;
 
 // The lattice tool in use on drawing 1 of "Ink", picking on a canvas as the editor window gives it.
-class DT_LatticeToolTest : public ShapeToolFixture
+class DT_LatticeToolTest : public PickingToolFixture<DT_LatticeTool, DT_DrawingToolManager::ToolEnum::Perspective>
 {
 protected:
-    void SetUp() override
-    {
-        ShapeToolFixture::SetUp();
-        Window().picking = &m_picking;
-        Use<DT_LatticeTool>(ToolEnum::Perspective);
-        m_managerHost.drawingViewInFocus = true;
-        m_managerHost.manager = &Manager();
-        m_hostOverride.emplace(DT_ToolHost::Hook(), &m_managerHost);
-        bool existed = false;
-        ASSERT_NE(Manager().LoadDrawingObj(&existed), nullptr);
-    }
-
-    void TearDown() override
-    {
-        m_hostOverride.reset();
-        ShapeToolFixture::TearDown();
-    }
-
-    DT_LatticeTool& Tool() { return dynamic_cast<DT_LatticeTool&>(*Manager().GetDrawingTool()); }
-    DT_VectorToolContext& Context()
-    {
-        return dynamic_cast<DT_VectorToolContext&>(*Manager().GetToolContext(ToolTypeEnum::VectorToolType));
-    }
-    GR_DrawingAccess& Access() { return Context().GetCurrentDrawingAccess(); }
-
     // A red square with a hair line between two device corners, in a layer of its own.
     GR_Layer* AddSquare(QPoint a, QPoint b)
     {
@@ -77,13 +53,6 @@ protected:
         MouseDrag({{35, 35}});
         ASSERT_TRUE(Tool().SelectionExist());
     }
-
-private:
-    GR_CanvasRendererAdaptor m_adaptor;
-    UT_Hook<GR_RendererAdaptor*>::ScopedOverride m_installed{CGraphicOps::DefaultRendererHook(), &m_adaptor};
-    VS_PickingCanvas m_picking{200, 100, false};
-    CurrentManagerHost m_managerHost;
-    std::optional<UT_Hook<DT_ToolHost*>::ScopedOverride> m_hostOverride;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/drawtools/DT_SelectTool.h"
 
 #include "app/drawtools/DT_VectorToolContext.h"
+#include "app/drawtools/PickingToolFixture.h"
 #include "app/drawtools/ShapeToolTestSupport.h"
 #include "app/drawtools/support/PaintedZones.h"
 #include "app/selection/DT_Selection.h"
@@ -39,36 +40,12 @@ constexpr int64_t kSelectToolGreen = 12;
 
 // The select tool in use on drawing 1 of "Ink", with the drawing view as the current manager's, so that undo and
 // redo hand the tool its selection back as the application does.
-class DT_SelectToolTest : public ShapeToolFixture
+class DT_SelectToolTest : public PickingToolFixture<DT_SelectTool, DT_DrawingToolManager::ToolEnum::Select>
 {
 protected:
-    void SetUp() override
-    {
-        ShapeToolFixture::SetUp();
-        // The view picks on a picking canvas of the widget's size, as the editor window gives it.
-        Window().picking = &m_picking;
-        // A double click on text hands over to the real text tool.
-        Toolbox().UseRealTool(ToolTypeEnum::VectorToolType, ToolEnum::Text);
-        Use<DT_SelectTool>(ToolEnum::Select);
-        m_managerHost.drawingViewInFocus = true;
-        m_managerHost.manager = &Manager();
-        m_hostOverride.emplace(DT_ToolHost::Hook(), &m_managerHost);
-        bool existed = false;
-        ASSERT_NE(Manager().LoadDrawingObj(&existed), nullptr);
-    }
+    // A double click on text hands over to the real text tool.
+    void PrepareToolbox() override { Toolbox().UseRealTool(ToolTypeEnum::VectorToolType, ToolEnum::Text); }
 
-    void TearDown() override
-    {
-        m_hostOverride.reset();
-        ShapeToolFixture::TearDown();
-    }
-
-    DT_SelectTool& Tool() { return dynamic_cast<DT_SelectTool&>(*Manager().GetDrawingTool()); }
-    DT_VectorToolContext& Context()
-    {
-        return dynamic_cast<DT_VectorToolContext&>(*Manager().GetToolContext(ToolTypeEnum::VectorToolType));
-    }
-    GR_DrawingAccess& Access() { return Context().GetCurrentDrawingAccess(); }
     DT_DrawingSelection& Selection() { return Context().GetSelection().GetPaintedZoneSelection(); }
 
     // A square filled with the colour and drawn with a hair line, between two device corners, in a layer of its own.
@@ -142,14 +119,6 @@ protected:
         QTest::keyClicks(&Widget(), QString::fromLatin1(text));
         Manager().SelectTool(ToolEnum::Select);
     }
-
-private:
-    // The view draws through the canvas renderer, which also draws the picking passes.
-    GR_CanvasRendererAdaptor m_adaptor;
-    UT_Hook<GR_RendererAdaptor*>::ScopedOverride m_installed{CGraphicOps::DefaultRendererHook(), &m_adaptor};
-    VS_PickingCanvas m_picking{200, 100, false};
-    CurrentManagerHost m_managerHost;
-    std::optional<UT_Hook<DT_ToolHost*>::ScopedOverride> m_hostOverride;
 };
 
 // What the drawing view of the application draws in its canvas list: the drawing, then the tools.

@@ -4,6 +4,7 @@
 #include "app/drawtools/DT_SelectTool.h"
 #include "app/drawtools/DT_TextAccess.h"
 #include "app/drawtools/DT_VectorToolContext.h"
+#include "app/drawtools/PickingToolFixture.h"
 #include "app/drawtools/ShapeToolTestSupport.h"
 #include "app/drawtools/support/PaintedZones.h"
 #include "app/selection/DT_Selection.h"
@@ -38,33 +39,9 @@ inline ClipboardBytes SelectToolCommandBytes(DB_MemFile& stream)
 }
 
 // The select tool on drawing 1 of "Ink" (frame 0), with drawing 2 at frame 2 and an empty cell at frame 3.
-class SelectToolCommandFixture : public ShapeToolFixture
+class SelectToolCommandFixture : public PickingToolFixture<DT_SelectTool, DT_DrawingToolManager::ToolEnum::Select>
 {
 protected:
-    void SetUp() override
-    {
-        ShapeToolFixture::SetUp();
-        Window().picking = &m_picking;
-        Use<DT_SelectTool>(ToolEnum::Select);
-        m_managerHost.drawingViewInFocus = true;
-        m_managerHost.manager = &Manager();
-        m_hostOverride.emplace(DT_ToolHost::Hook(), &m_managerHost);
-        bool existed = false;
-        ASSERT_NE(Manager().LoadDrawingObj(&existed), nullptr);
-    }
-
-    void TearDown() override
-    {
-        m_hostOverride.reset();
-        ShapeToolFixture::TearDown();
-    }
-
-    DT_SelectTool& Tool() { return dynamic_cast<DT_SelectTool&>(*Manager().GetDrawingTool()); }
-    DT_VectorToolContext& Context()
-    {
-        return dynamic_cast<DT_VectorToolContext&>(*Manager().GetToolContext(ToolTypeEnum::VectorToolType));
-    }
-    GR_DrawingAccess& Access() { return Context().GetCurrentDrawingAccess(); }
     DT_DrawingSelection& Selection() { return Context().GetSelection().GetPaintedZoneSelection(); }
     CGraphicOps& Ops() { return View().GetGrOps(); }
     CM_PaletteList& Palettes() { return *Project().GetCurrentPaletteList(); }
@@ -137,11 +114,4 @@ protected:
         bool existed = false;
         Manager().LoadDrawingObj(&existed);
     }
-
-private:
-    GR_CanvasRendererAdaptor m_adaptor;
-    UT_Hook<GR_RendererAdaptor*>::ScopedOverride m_installed{CGraphicOps::DefaultRendererHook(), &m_adaptor};
-    VS_PickingCanvas m_picking{200, 100, false};
-    CurrentManagerHost m_managerHost;
-    std::optional<UT_Hook<DT_ToolHost*>::ScopedOverride> m_hostOverride;
 };
