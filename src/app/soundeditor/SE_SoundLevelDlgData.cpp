@@ -6,6 +6,7 @@
 #include "graphics/platform/PL_DeviceContext.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 SE_DataObserverInterface::~SE_DataObserverInterface()
@@ -331,7 +332,7 @@ void SE_SoundLevelDlgData::SetLooping(long clip, long count)
     // The loops may play up to some 24000 seconds of sound; a longer sound still plays once.
     if (window > 0)
         count = std::min(count, std::max(static_cast<long>((24000.0 - duration) / window), 1L));
-    count = std::max(count, 1L);
+    count = std::clamp(count, 1L, static_cast<long>(std::numeric_limits<std::uint32_t>::max()));
     if (static_cast<unsigned long>(count) == desc.m_loopCount)
         return;
     desc.m_loopCount = static_cast<std::uint32_t>(count);
