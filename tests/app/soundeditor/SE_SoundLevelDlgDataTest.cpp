@@ -1,6 +1,7 @@
 #include "SoundEditorTestSupport.h"
 
 #include "app/soundeditor/SE_SoundLevelDlgData.h"
+#include "document/lipsync/LipSyncAlgorithm.h"
 #include "document/media/AS_SoundColElem.h"
 #include "document/media/MMX_SoundBuffer.h"
 
@@ -247,6 +248,28 @@ TEST_F(SE_SoundLevelDlgDataTest, LipSyncGoesThroughTheFirstClipCoveringTheFrame)
     EXPECT_EQ(mouth, 3);
     EXPECT_EQ(name, UT_String("mouth C"));
     EXPECT_FALSE(m_model.GetLipSyncInfo(25, name, mouth));
+    EXPECT_TRUE(m_changes.Take().empty());
+}
+
+TEST_F(SE_SoundLevelDlgDataTest, LipSyncIsDetectedForOneClip)
+{
+    AddClip("sine4.wav", 0, 24, 0, 1);
+    AddClip("sine4.wav", 30, 54, 0, 1);
+    // Every chunk of speech decodes as one long 'C' mouth.
+    UT_Hook<LipSyncAlgorithm::ChunkDecoder>::ScopedOverride const decoder(
+        LipSyncAlgorithm::ChunkDecoderHook(),
+        [](short const*, unsigned long, std::vector<LipSincer::OneMouth_t>& mouths, CLipSyncProgressCallBack*) {
+            mouths = {{'C', 1000000000}};
+            return 0;
+        });
+    m_model.ComputeLipSync(1, nullptr);
+    EXPECT_FALSE(m_model.LipSyncExistForSound(0));
+    EXPECT_TRUE(m_model.LipSyncExistForSound(1));
+    EXPECT_TRUE(m_model.LipSynchIsValidForSound(1));
+    UT_String name;
+    int mouth = 0;
+    EXPECT_TRUE(m_model.GetLipSyncInfo(40, name, mouth));
+    EXPECT_EQ(mouth, 3);
     EXPECT_TRUE(m_changes.Take().empty());
 }
 
