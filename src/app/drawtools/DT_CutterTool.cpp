@@ -499,7 +499,11 @@ bool DT_CutterTool::SelectAll()
     auto const* drawing = dynamic_cast<GR_VectorDrawingObj const*>(GetCurrentToolContext().GetDrawingObj());
     if (!drawing)
         return false;
-    const GR_Box2d box = drawing->GetBox();
+    GR_Box2d box = drawing->GetBox();
+    // An outline along the outermost strokes would cut along them, leaving each side's colour to chance; a little
+    // outside them it takes everything whole.
+    if (!box.IsEmpty())
+        box.Inflate(kCutterBoxMargin);
     ResetTool();
     if (!box.IsEmpty()) {
         const GR_Point2d low = box.GetMin();

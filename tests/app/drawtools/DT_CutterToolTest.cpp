@@ -114,3 +114,244 @@ TEST_F(DT_CutterToolTest, ARectangleCutsOutAPieceOnACopyAndLeavesTheDrawingAlone
     EXPECT_EQ(piece->FindContainingContour(PaintedZones::ModelPoint(Ops(), {50, 70})), nullptr);
     EXPECT_TRUE(Manager().IsSelectionEmpty() || Tool().SelectionExist());
 }
+
+TEST_F(DT_CutterToolTest, ARectangleOverEmptySpaceOrAClickLeavesNoPiece)
+{
+    AddSquare({40, 20}, {100, 80}, kCutterRed);
+    struct Case
+    {
+        const char* name;
+        std::vector<QPoint> gesture;
+    };
+    for (Case const& gesture :
+         {Case{"empty space", {{120, 20}, {150, 40}, {180, 60}}}, Case{"click", {{70, 50}, {70, 50}}}}) {
+        SCOPED_TRACE(gesture.name);
+        MouseDrag(gesture.gesture);
+        EXPECT_EQ(Tool().GetState(), DT_CutterTool::Idle);
+        EXPECT_FALSE(Tool().SelectionExist());
+        EXPECT_EQ(Tool().GetCutDrawing(), nullptr);
+        EXPECT_EQ(UndoCount(), 0u);
+    }
+}
+
+TEST_F(DT_CutterToolTest, EitherDirectionOfTheRectangleAndALassoCutTheSamePiece)
+{
+    AddSquare({40, 20}, {100, 80}, kCutterRed);
+    struct Case
+    {
+        const char* name;
+        std::vector<QPoint> gesture;
+        Qt::KeyboardModifiers keys;
+    };
+    for (Case const& gesture : {Case{"down right", {{70, 10}, {110, 50}}, Qt::NoModifier},
+                                Case{"up left", {{110, 50}, {70, 10}}, Qt::NoModifier},
+                                Case{"lasso", {{70, 10}, {110, 10}, {110, 50}, {70, 50}}, Qt::ControlModifier}}) {
+        SCOPED_TRACE(gesture.name);
+        keys.held = gesture.keys;
+        MouseDrag(gesture.gesture, gesture.keys);
+        keys.held = Qt::NoModifier;
+        ASSERT_EQ(Tool().GetState(), DT_CutterTool::Cut);
+        const GR_Layer* piece = Tool().GetCutDrawing()->GetLayerAt(*Tool().GetCutLayers().begin());
+        ASSERT_NE(piece, nullptr);
+        EXPECT_NE(piece->FindContainingContour(PaintedZones::ModelPoint(Ops(), {85, 40})), nullptr);
+        EXPECT_EQ(piece->FindContainingContour(PaintedZones::ModelPoint(Ops(), {50, 70})), nullptr);
+        EXPECT_EQ(piece->FindContainingContour(PaintedZones::ModelPoint(Ops(), {60, 30})), nullptr);
+        Tool().ResetTool();
+    }
+}
+
+TEST_F(DT_CutterToolTest, ADragOfThePieceIsOneUndoEntryThatLeavesAHoleAndThePieceMoved)
+{
+    CutRedSquareCorner();
+    DragPiece({85, 40}, {60, 0});
+    EXPECT_EQ(Tool().GetState(), DT_CutterTool::Moved);
+    EXPECT_EQ(UndoCount(), 1u);
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_CUTTER_TOOL", "DT_Strings"));
+    EXPECT_EQ(ColorAt({85, 40}), PaintedZones::kNoColor);
+    EXPECT_EQ(ColorAt({145, 40}), kCutterRed);
+    EXPECT_EQ(ColorAt({50, 70}), kCutterRed);
+    EXPECT_TRUE(CurrentDrawingIsSound());
+    // The outline went with the piece.
+    EXPECT_NEAR(Tool().GetRecordedPath().GetPoint(0).x, PaintedZones::ModelPoint(Ops(), {130, 10}).x, 1e-3);
+    EXPECT_TRUE(Tool().GetOffset() == GR_Vector2d());
+}
+
+TEST_F(DT_CutterToolTest, PressAndReleaseOnThePieceChangesNothingAndTheNextPressStartsAGesture)
+{
+    CutRedSquareCorner();
+    MouseDrag({{85, 40}, {85, 40}});
+    EXPECT_EQ(Tool().GetState(), DT_CutterTool::Picked);
+    EXPECT_EQ(UndoCount(), 0u);
+    EXPECT_EQ(Drawing().GetLayerCount(), 1);
+    // Not tested against the piece again: a new rectangle, here a click, which cuts nothing.
+    MouseDrag({{85, 40}, {85, 40}});
+    EXPECT_EQ(Tool().GetState(), DT_CutterTool::Idle);
+    EXPECT_FALSE(Tool().SelectionExist());
+}
+
+TEST_F(DT_CutterToolTest, InMovedAClickCommitsAtMostTwoPixelsAndADragStartsWhereTheLastCommitLeftThePiece)
+{
+    CutRedSquareCorner();
+    DragPiece({85, 40}, {40, 0});
+    ASSERT_EQ(Tool().GetState(), DT_CutterTool::Moved);
+    MouseDrag({{125, 40}, {127, 41}});
+    EXPECT_EQ(Tool().GetState(), DT_CutterTool::Moved);
+    EXPECT_EQ(UndoCount(), 2u);
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_CUTTER_TOOL", "DT_Strings"));
+    // Now 42 px to the right; a second drag of 30 px down from the piece where it lies.
+    DragPiece({127, 40}, {0, 30});
+    EXPECT_EQ(UndoCount(), 3u);
+    EXPECT_EQ(ColorAt({135, 70}), kCutterRed);
+    EXPECT_EQ(ColorAt({135, 40}), PaintedZones::kNoColor);
+    EXPECT_EQ(ColorAt({85, 40}), PaintedZones::kNoColor);
+    EXPECT_TRUE(CurrentDrawingIsSound());
+}
+
+TEST_F(DT_CutterToolTest, UndoOfAMoveGivesThePieceCutInPlaceAndRedoGivesItMoved)
+{
+    CutRedSquareCorner();
+    const DT_CutterTool::Positions cut = Tool().GetCutLayers();
+    DragPiece({85, 40}, {60, 0});
+    const DT_CutterTool::Positions moved = Tool().GetCutLayers();
+    const GR_BezierPath2d outline = Tool().GetRecordedPath();
+
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Tool().GetState(), DT_CutterTool::Cut);
+    EXPECT_EQ(Drawing().GetLayerCount(), 1);
+    EXPECT_EQ(ColorAt({85, 40}), kCutterRed);
+    EXPECT_EQ(Tool().GetCutLayers(), cut);
+
+    ASSERT_TRUE(Redo());
+    EXPECT_EQ(Tool().GetState(), DT_CutterTool::Moved);
+    EXPECT_EQ(Tool().GetCutLayers(), moved);
+    EXPECT_TRUE(Tool().GetRecordedPath() == outline);
+    EXPECT_EQ(ColorAt({145, 40}), kCutterRed);
+    EXPECT_EQ(ColorAt({85, 40}), PaintedZones::kNoColor);
+    // The restored piece drags on from where it is.
+    DragPiece({145, 40}, {0, 30});
+    EXPECT_EQ(ColorAt({145, 70}), kCutterRed);
+}
+
+TEST_F(DT_CutterToolTest, DeleteTakesThePieceOutAndLeavesTheOutlineAsACut)
+{
+    CutRedSquareCorner();
+    const int before = StrokeCount();
+    Manager().DeleteSelection(UT_String("ignored"));
+    EXPECT_EQ(UndoCount(), 1u);
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_CUTTER_TOOL", "DT_Strings"));
+    EXPECT_EQ(Tool().GetState(), DT_CutterTool::Idle);
+    EXPECT_EQ(ColorAt({85, 40}), PaintedZones::kNoColor);
+    EXPECT_EQ(ColorAt({50, 70}), kCutterRed);
+    // The square's outline is now open where the corner went, closed again by the cut.
+    EXPECT_GT(StrokeCount(), before);
+    EXPECT_TRUE(CurrentDrawingIsSound());
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(ColorAt({85, 40}), kCutterRed);
+}
+
+TEST_F(DT_CutterToolTest, SelectAllCutsOutTheWholeDrawing)
+{
+    AddSquare({40, 20}, {100, 80}, kCutterRed);
+    AddSquare({120, 20}, {160, 60}, kCutterBlue);
+    ASSERT_TRUE(Tool().SelectAll());
+    EXPECT_EQ(Tool().GetState(), DT_CutterTool::Cut);
+    DragPiece({50, 50}, {0, 10});
+    EXPECT_EQ(ColorAt({50, 85}), kCutterRed);
+    EXPECT_EQ(ColorAt({150, 65}), kCutterBlue);
+    EXPECT_EQ(ColorAt({50, 25}), PaintedZones::kNoColor);
+}
+
+TEST_F(DT_CutterToolTest, ALayerMoreThanOneUnitAwayFromTheOutlineIsNotSplit)
+{
+    AddSquare({40, 20}, {100, 80}, kCutterRed);
+    GR_Layer* far = AddSquare({150, 20}, {190, 80}, kCutterBlue);
+    const int farStrokes = far->GetStrokeCount();
+    MouseDrag({{70, 10}, {110, 50}});
+    ASSERT_EQ(Tool().GetState(), DT_CutterTool::Cut);
+    // The copy has the corner cut out of the red square only: the blue square keeps its one layer and stroke.
+    int blueLayers = 0;
+    for (GR_Layer* layer : DrawingTestSupport::LayersOf(*Tool().GetCutDrawing())) {
+        if (layer->FindContainingContour(PaintedZones::ModelPoint(Ops(), {170, 50}))) {
+            ++blueLayers;
+            EXPECT_EQ(layer->GetStrokeCount(), farStrokes);
+        }
+    }
+    EXPECT_EQ(blueLayers, 1);
+    EXPECT_EQ(Tool().GetCutLayers().size(), 1u);
+}
+
+TEST_F(DT_CutterToolTest, APlacedGradientMovesWithThePiece)
+{
+    GR_Layer* square = AddSquare({40, 20}, {100, 80}, kCutterRed);
+    square->UpdateTopology();
+    const GR_Point2d corner = PaintedZones::ModelPoint(Ops(), {40, 80});
+    const GR_Matrix2x3 placement = GR_Matrix2x3::CreateTranslate(GR_Vector2d(corner.x, corner.y));
+    for (const GR_Contour* contour : square->GetContours()) {
+        if (!contour->IsOutlineContour() && contour->GetInsideColor())
+            Access().SetContourAndChildrenColor(
+                contour, UT_SharedPtr<GR_Color>(
+                             new GR_Color(DrawingTestSupport::MakeColor(kCutterRed)->GetColorID(), placement)));
+    }
+    MouseDrag({{70, 10}, {110, 50}});
+    DragPiece({85, 40}, {60, 0});
+    const GR_Contour* moved = nullptr;
+    for (GR_Layer* layer : DrawingTestSupport::LayersOf(Drawing()))
+        if (const GR_Contour* contour = layer->FindContainingContour(PaintedZones::ModelPoint(Ops(), {145, 40})))
+            moved = contour;
+    ASSERT_NE(moved, nullptr);
+    ASSERT_TRUE(moved->GetInsideColor());
+    const GR_Vector2d shift = PaintedZones::ModelPoint(Ops(), {145, 40}) - PaintedZones::ModelPoint(Ops(), {85, 40});
+    const GR_Matrix2x3* matrix = moved->GetInsideColor()->GetMatrix();
+    EXPECT_NEAR(matrix->m20, corner.x + shift.x, 1e-3);
+    EXPECT_NEAR(matrix->m21, corner.y + shift.y, 1e-3);
+    // What stayed behind keeps its placement.
+    const GR_Contour* stayed = nullptr;
+    for (GR_Layer* layer : DrawingTestSupport::LayersOf(Drawing()))
+        if (const GR_Contour* contour = layer->FindContainingContour(PaintedZones::ModelPoint(Ops(), {50, 70})))
+            stayed = contour;
+    ASSERT_NE(stayed, nullptr);
+    EXPECT_NEAR(stayed->GetInsideColor()->GetMatrix()->m20, corner.x, 1e-3);
+}
+
+TEST_F(DT_CutterToolTest, ASnapshotReadWhileAnotherDrawingIsCurrentResetsTheTool)
+{
+    CutRedSquareCorner();
+    DragPiece({85, 40}, {40, 0});
+    DB_MemFile stream;
+    {
+        CPersistentStore store(stream, true);
+        ASSERT_TRUE(Tool().StoreSelection(store));
+    }
+    GoToFrame(2);
+    stream.Reset();
+    CPersistentStore store(stream, true);
+    ASSERT_TRUE(Tool().RestoreSelection(store));
+    EXPECT_EQ(Tool().GetState(), DT_CutterTool::Idle);
+    EXPECT_FALSE(Tool().SelectionExist());
+    EXPECT_EQ(Tool().GetCutDrawing(), nullptr);
+}
+
+TEST_F(DT_CutterToolTest, ASnapshotCutShortThrowsAndLeavesTheToolAsItWas)
+{
+    CutRedSquareCorner();
+    DragPiece({85, 40}, {40, 0});
+    DB_MemFile stream;
+    {
+        CPersistentStore store(stream, true);
+        Tool().StoreSelection(store);
+    }
+    stream.Reset();
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stream.GetBytesLeft()));
+    stream.Read(bytes.data(), bytes.size());
+    const DT_CutterTool::Positions before = Tool().GetCutLayers();
+    for (std::size_t length : {bytes.size() - 1, bytes.size() / 2, std::size_t(13)}) {
+        SCOPED_TRACE(length);
+        DB_MemFile cut;
+        cut.Write(bytes.data(), length);
+        cut.Reset();
+        CPersistentStore store(cut, true);
+        EXPECT_THROW(Tool().RestoreSelection(store), DB_Exception);
+        EXPECT_EQ(Tool().GetState(), DT_CutterTool::Moved);
+        EXPECT_EQ(Tool().GetCutLayers(), before);
+    }
+}
