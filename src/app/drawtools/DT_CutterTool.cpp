@@ -27,6 +27,8 @@
 #include "graphics/vector/GR_Box2d.h"
 #include "render/editor/CCanvas.h"
 
+#include <cstdint>
+
 namespace {
 
 // How far the piece is washed out while it is shown apart from the drawing.
@@ -76,11 +78,6 @@ private:
     VS_Matrix m_model;
     GR_GraphicOpsColorTransform* m_transform;
 };
-
-GR_LayerNode* CutterLayerNodeAt(GR_VectorDrawingObj& drawing, UT_NodePosition const& position)
-{
-    return dynamic_cast<GR_LayerNode*>(drawing.GetNodeAt(position));
-}
 
 } // namespace
 
@@ -351,6 +348,26 @@ void DT_CutterTool::SplitDrawingIn2WithCuttingLayer(GR_DrawingAccess& access, GR
     edit.Commit(true);
 }
 
+std::vector<GR_LayerNode*> DT_CutterTool::PieceLayerNodes(GR_VectorDrawingObj& drawing) const
+{
+    std::vector<GR_LayerNode*> nodes;
+    for (GR_LayerNode* node = drawing.GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
+        if (!node->GetLayer())
+            continue;
+        // The node itself, or one of the groups holding it, is a position of the piece.
+        const UT_NodePosition position(node);
+        UT_NodePosition prefix;
+        for (std::uint32_t index : position.GetIndexes()) {
+            prefix.Append(index);
+            if (m_cutLayers.count(prefix)) {
+                nodes.push_back(node);
+                break;
+            }
+        }
+    }
+    return nodes;
+}
+
 // --- Drawing the piece -----------------------------------------------------------------------------------------------
 
 bool DT_CutterTool::DrawCurrentDrawing(CGraphicOps& ops)
@@ -378,10 +395,7 @@ bool DT_CutterTool::DrawCurrentDrawing(CGraphicOps& ops, GR_Vector2d const& offs
         }
     };
     GR_LayerNode* cursor = m_cutDrawing->GetBottomLayerNode();
-    for (UT_NodePosition const& position : m_cutLayers) {
-        GR_LayerNode* node = CutterLayerNodeAt(*m_cutDrawing, position);
-        if (!node || !node->GetLayer())
-            continue;
+    for (GR_LayerNode* node : PieceLayerNodes(*m_cutDrawing)) {
         if (!picking) {
             // The rest of the drawing in place and as it looks, below and between the piece's layers.
             ops.SetModelMatrix(saved.Model());
@@ -460,10 +474,8 @@ void DT_CutterTool::ModifyDrawingPermenantly()
     {
         GR_DrawingAccess::EditGuard edit(access, GR_DrawingAccess::TopologicalResolution);
         DT_SelectToolClipboard::MovedColorMap movedColors;
-        for (UT_NodePosition const& position : m_cutLayers) {
-            GR_Layer* layer = m_cutDrawing->GetLayerAt(position);
-            if (!layer)
-                continue;
+        for (GR_LayerNode* node : PieceLayerNodes(*m_cutDrawing)) {
+            GR_Layer* layer = node->GetLayer();
             layer->UpdateTopology();
             // Placed gradients and textures go with the piece; a fill not placed yet follows its contour anyway.
             for (GR_Contour const* contour : layer->GetContours()) {
@@ -528,10 +540,9 @@ void DT_CutterTool::DeleteSelection(UT_String const&)
     {
         GR_DrawingAccess access(GetCurrentGrOps());
         access.SetCurrentDrawing(m_cutDrawing.get());
-        for (auto position = m_cutLayers.rbegin(); position != m_cutLayers.rend(); ++position) {
-            if (GR_Layer* layer = m_cutDrawing->GetLayerAt(*position))
-                access.Erase(layer);
-        }
+        const std::vector<GR_LayerNode*> piece = PieceLayerNodes(*m_cutDrawing);
+        for (auto node = piece.rbegin(); node != piece.rend(); ++node)
+            access.Erase((*node)->GetLayer());
     }
     {
         DT_DrawingToolManager::UndoRedo::Scope const bracket(

@@ -14,6 +14,7 @@
 
 class DT_BezierPathRecorder;
 class GR_Layer;
+class GR_LayerNode;
 class GR_StrokeData;
 class GR_VectorDrawingObj;
 
@@ -108,6 +109,9 @@ private:
     void EndGesture(UT_Point const& point);
     // Replaces the current drawing's content with the copy, as one undo entry.
     void ReplaceDrawingWithCopy();
+    // The layer nodes of the piece in the drawing, bottom up: the layers at its positions and those inside the
+    // groups at its positions (a pasted group is one position).
+    std::vector<GR_LayerNode*> PieceLayerNodes(GR_VectorDrawingObj& drawing) const;
     // A copy of the current drawing reduced to the piece, with the piece's top-level positions; null without one.
     std::unique_ptr<GR_VectorDrawingObj> CopyOfPiece();
 

@@ -1,5 +1,7 @@
 #include "app/drawtools/DT_CutterTool.h"
 
+#include "app/drawtools/DT_SelectToolClipboard.h"
+#include "app/drawtools/DT_TextAccess.h"
 #include "app/drawtools/PickingToolFixture.h"
 #include "app/drawtools/support/PaintedZones.h"
 #include "document/scene/CAnimationSetObj.h"
@@ -11,10 +13,17 @@
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorDrawingRecord.h"
+#include "graphics/platform/PL_Clipboard.h"
 #include "graphics/support/DrawingTestSupport.h"
+#include "graphics/text/GR_TextLayer.h"
 
 #include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <cstdint>
 #include <vector>
@@ -87,6 +96,56 @@ protected:
         store.SetFileVersion(53);
         store.SetPalettes(&Palettes());
         return Tool().AddFromStore(store);
+    }
+    // A select-tool body by hand: a red square of 10 px at each device corner, in a layer at each position.
+    CutterBytes BodyOf(std::vector<std::pair<std::vector<std::uint32_t>, QPoint>> const& layers)
+    {
+        DB_MemFile stream;
+        CPersistentStore store(stream, true);
+        store.SetFileVersion(53);
+        store.SetPalettes(&Palettes());
+        store << UT_Id() << DT_SelectToolClipboard::GetToolHeader() << AS_DrawingKey();
+        store << DT_SelectToolClipboard::ColorRecoveryMap();
+        store << static_cast<std::uint32_t>(layers.size());
+        for (auto const& [indexes, corner] : layers) {
+            store << static_cast<std::uint32_t>(indexes.size());
+            for (std::uint32_t index : indexes)
+                store << index;
+            store << static_cast<std::int16_t>(GR_Layer::GeneralLayer) << static_cast<std::uint32_t>(1);
+            GR_StrokeData data = DrawingTestSupport::MakeStrokeData(
+                PaintedZones::ModelRectangle(Ops(), corner, corner + QPoint(10, 10)),
+                DrawingTestSupport::MakeColor(kCutterRed), {}, DrawingTestSupport::MakeHairLine(1));
+            GR_VectorDrawingRecord::StoreStrokeData(data, store, true);
+        }
+        store << static_cast<std::uint32_t>(0);
+        stream.Reset();
+        CutterBytes bytes(static_cast<std::size_t>(stream.GetBytesLeft()));
+        stream.Read(bytes.data(), bytes.size());
+        return bytes;
+    }
+    std::vector<CutterBytes> TextLayerBytes()
+    {
+        std::vector<CutterBytes> all;
+        for (GR_TextNode const* node = Drawing().GetBottomTextNode(); node; node = node->GetNextTextNode()) {
+            DB_MemFile stream;
+            {
+                CPersistentStore store(stream, true);
+                store.SetFileVersion(53);
+                node->GetTextLayer()->Store(store);
+            }
+            stream.Reset();
+            CutterBytes bytes(static_cast<std::size_t>(stream.GetBytesLeft()));
+            stream.Read(bytes.data(), bytes.size());
+            all.push_back(bytes);
+        }
+        return all;
+    }
+    static UT_NodePosition TopLevel(std::uint32_t index)
+    {
+        UT_NodePosition position;
+        position.Append(0);
+        position.Append(index);
+        return position;
     }
     void GoToFrame(int frame)
     {
@@ -354,4 +413,143 @@ TEST_F(DT_CutterToolTest, ASnapshotCutShortThrowsAndLeavesTheToolAsItWas)
         EXPECT_EQ(Tool().GetState(), DT_CutterTool::Moved);
         EXPECT_EQ(Tool().GetCutLayers(), before);
     }
+}
+
+TEST_F(DT_CutterToolTest, CopyInMovedCopiesTheMovedPieceWithoutTheRestOfTheDrawing)
+{
+    CutRedSquareCorner();
+    DragPiece({85, 40}, {60, 0});
+    const CutterBytes body = Copy();
+    ASSERT_FALSE(body.empty());
+    // Copying changed nothing.
+    EXPECT_EQ(Tool().GetState(), DT_CutterTool::Moved);
+    GoToFrame(2);
+    ASSERT_TRUE(Paste(body));
+    EXPECT_EQ(Tool().GetState(), DT_CutterTool::Cut);
+    EXPECT_EQ(ColorAt({145, 40}), kCutterRed);
+    EXPECT_EQ(ColorAt({85, 40}), PaintedZones::kNoColor);
+    EXPECT_EQ(ColorAt({50, 70}), PaintedZones::kNoColor);
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_PASTE_OBJECT", "DT_Strings"));
+}
+
+TEST_F(DT_CutterToolTest, CopyRightAfterAPasteWritesThePastedPieceAndCutTakesItAway)
+{
+    ASSERT_TRUE(Paste(BodyOf({{{0, 0}, {30, 30}}})));
+    ASSERT_EQ(Tool().GetState(), DT_CutterTool::Cut);
+    EXPECT_TRUE(Tool().GetRecordedPath().IsEmpty());
+    const CutterBytes again = Copy();
+    ASSERT_FALSE(again.empty());
+
+    // Cut through the edit command: the clipboard takes the piece before the drawing loses it.
+    QGuiApplication::clipboard()->clear();
+    Manager().cut();
+    ASSERT_TRUE(PL_Clipboard::IsDataAvailable(DT_DrawingToolManager::GetClipboardFormat()));
+    EXPECT_EQ(ColorAt({35, 35}), PaintedZones::kNoColor);
+    Manager().paste();
+    EXPECT_EQ(ColorAt({35, 35}), kCutterRed);
+    // A pasted piece dragged and copied again is copied where it now lies.
+    DragPiece({35, 35}, {50, 0});
+    ASSERT_EQ(Tool().GetState(), DT_CutterTool::Moved);
+    const CutterBytes moved = Copy();
+    GoToFrame(2);
+    ASSERT_TRUE(Paste(moved));
+    EXPECT_EQ(ColorAt({85, 35}), kCutterRed);
+    EXPECT_EQ(ColorAt({35, 35}), PaintedZones::kNoColor);
+}
+
+TEST_F(DT_CutterToolTest, WithoutAPieceCopyWritesNothingAndCutDeletesNothing)
+{
+    AddSquare({40, 20}, {100, 80}, kCutterRed);
+    EXPECT_TRUE(Copy().empty());
+    // A piece whose drawing was emptied under it: nothing to write, so nothing is taken away either.
+    CutRedSquareCorner();
+    Access().Clear();
+    EXPECT_TRUE(Copy().empty());
+    QGuiApplication::clipboard()->clear();
+    const std::size_t before = UndoCount();
+    Manager().cut();
+    EXPECT_FALSE(PL_Clipboard::IsDataAvailable(DT_DrawingToolManager::GetClipboardFormat()));
+    EXPECT_EQ(UndoCount(), before);
+}
+
+TEST_F(DT_CutterToolTest, APasteLandsAfterTheTopLevelNodesInTheBodysOrder)
+{
+    AddSquare({10, 10}, {20, 20}, kCutterBlue);
+    AddSquare({30, 10}, {40, 20}, kCutterBlue);
+    AddSquare({50, 10}, {60, 20}, kCutterBlue);
+    ASSERT_EQ(Drawing().GetRootnode()->CountImmediateChildren(), 3);
+    ASSERT_TRUE(Paste(BodyOf({{{0, 1}, {100, 50}}, {{0, 4}, {140, 50}}})));
+    EXPECT_EQ(Tool().GetCutLayers(), (DT_CutterTool::Positions{TopLevel(3), TopLevel(4)}));
+    EXPECT_NE(Drawing().GetLayerAt(TopLevel(3))->FindContainingContour(PaintedZones::ModelPoint(Ops(), {105, 55})),
+              nullptr);
+    EXPECT_NE(Drawing().GetLayerAt(TopLevel(4))->FindContainingContour(PaintedZones::ModelPoint(Ops(), {145, 55})),
+              nullptr);
+}
+
+TEST_F(DT_CutterToolTest, APasteOfGroupedLayersRebuildsTheGroupAndThePieceIsTheGroup)
+{
+    AddSquare({10, 10}, {20, 20}, kCutterBlue);
+    ASSERT_TRUE(Paste(BodyOf({{{0, 2, 0}, {100, 50}}, {{0, 2, 1}, {140, 50}}})));
+    EXPECT_EQ(Tool().GetCutLayers(), (DT_CutterTool::Positions{TopLevel(1)}));
+    const UT_Node* group = Drawing().GetNodeAt(TopLevel(1));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->CountImmediateChildren(), 2);
+    // The group moves as one piece.
+    DragPiece({105, 55}, {0, 30});
+    EXPECT_EQ(ColorAt({105, 85}), kCutterRed);
+    EXPECT_EQ(ColorAt({145, 85}), kCutterRed);
+    EXPECT_EQ(ColorAt({145, 55}), PaintedZones::kNoColor);
+}
+
+TEST_F(DT_CutterToolTest, APasteIntoAnEmptyCellCreatesTheDrawingAsItsOneUndoStep)
+{
+    GoTo(Ink(), 3);
+    ASSERT_EQ(CurrentVectorDrawing(), nullptr);
+    const std::size_t before = UndoCount();
+    ASSERT_TRUE(Paste(BodyOf({{{0, 0}, {30, 30}}})));
+    ASSERT_NE(CurrentVectorDrawing(), nullptr);
+    EXPECT_EQ(ColorAt({35, 35}), kCutterRed);
+    EXPECT_EQ(UndoCount(), before + 1);
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_CREATE_DRAWING", "DT_Strings"));
+    EXPECT_EQ(Tool().GetState(), DT_CutterTool::Cut);
+}
+
+TEST_F(DT_CutterToolTest, APasteChecksTheWholeBodyBeforeChangingAnything)
+{
+    AddSquare({10, 10}, {20, 20}, kCutterBlue);
+    const CutterBytes body = BodyOf({{{0, 0}, {100, 50}}, {{0, 1}, {140, 50}}});
+    const int layers = Drawing().GetLayerCount();
+    const std::size_t undo = UndoCount();
+    for (std::size_t length : {body.size() - 1, body.size() - 30, body.size() / 2}) {
+        SCOPED_TRACE(length);
+        const CutterBytes cut(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(length));
+        EXPECT_THROW(Paste(cut), DB_Exception);
+        EXPECT_EQ(Drawing().GetLayerCount(), layers);
+        EXPECT_EQ(UndoCount(), undo);
+        EXPECT_EQ(Tool().GetState(), DT_CutterTool::Idle);
+    }
+    // Another tool's body and an empty one are refused.
+    CutterBytes other = body;
+    other[12] = 'X';
+    EXPECT_FALSE(Paste(other));
+    EXPECT_FALSE(Paste(BodyOf({})));
+    EXPECT_EQ(Drawing().GetLayerCount(), layers);
+}
+
+TEST_F(DT_CutterToolTest, TextLayersSurviveThreeCommitsUnchanged)
+{
+    AddSquare({40, 20}, {100, 80}, kCutterRed);
+    DT_TextAccess& text = Context().GetCurrentTextAccess();
+    ASSERT_NE(text.CreateNewTextObject(Model(60, 60), Model(60, 60), false, nullptr, GR_Vector2d()), nullptr);
+    text.GetCurrentTextObject()->insertString(UT_String(u"Keep"));
+    text.SetCurrentTextLayer(nullptr);
+    // The cut shows the drawing, which lays the text out once.
+    MouseDrag({{70, 10}, {110, 50}});
+    const std::vector<CutterBytes> before = TextLayerBytes();
+    ASSERT_EQ(before.size(), 1u);
+    DragPiece({85, 40}, {40, 0});
+    DragPiece({125, 40}, {0, 20});
+    DragPiece({125, 60}, {20, 0});
+    EXPECT_EQ(UndoCount(), 3u);
+    EXPECT_EQ(TextLayerBytes(), before);
 }
