@@ -553,3 +553,18 @@ TEST_F(DT_CutterToolTest, TextLayersSurviveThreeCommitsUnchanged)
     EXPECT_EQ(UndoCount(), 3u);
     EXPECT_EQ(TextLayerBytes(), before);
 }
+
+TEST_F(DT_CutterToolTest, UndoingAPasteTakesThePieceAwayWithIt)
+{
+    AddSquare({10, 10}, {20, 20}, kCutterBlue);
+    ASSERT_TRUE(Paste(BodyOf({{{0, 0}, {100, 50}}})));
+    ASSERT_EQ(Tool().GetState(), DT_CutterTool::Cut);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(ColorAt({105, 55}), PaintedZones::kNoColor);
+    EXPECT_FALSE(Tool().SelectionExist());
+    EXPECT_FALSE(Tool().DrawCurrentDrawing(Ops()));
+    // A drag where the piece was is a new rectangle, which cuts nothing there.
+    MouseDrag({{105, 55}, {125, 65}});
+    EXPECT_EQ(UndoCount(), 0u);
+    EXPECT_FALSE(Tool().SelectionExist());
+}
