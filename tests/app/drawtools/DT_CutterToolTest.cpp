@@ -26,6 +26,7 @@
 #include <QGuiApplication>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -461,15 +462,18 @@ TEST_F(DT_CutterToolTest, WithoutAPieceCopyWritesNothingAndCutDeletesNothing)
 {
     AddSquare({40, 20}, {100, 80}, kCutterRed);
     EXPECT_TRUE(Copy().empty());
-    // A piece whose drawing was emptied under it: nothing to write, so nothing is taken away either.
+    // A piece whose drawing changed under it so that its outline crosses nothing now: nothing to write, so the cut
+    // takes nothing away either.
     CutRedSquareCorner();
     Access().Clear();
+    AddSquare({140, 60}, {190, 90}, kCutterBlue);
     EXPECT_TRUE(Copy().empty());
     QGuiApplication::clipboard()->clear();
     const std::size_t before = UndoCount();
     Manager().cut();
     EXPECT_FALSE(PL_Clipboard::IsDataAvailable(DT_DrawingToolManager::GetClipboardFormat()));
     EXPECT_EQ(UndoCount(), before);
+    EXPECT_EQ(ColorAt({165, 75}), kCutterBlue);
 }
 
 TEST_F(DT_CutterToolTest, APasteLandsAfterTheTopLevelNodesInTheBodysOrder)
@@ -567,4 +571,30 @@ TEST_F(DT_CutterToolTest, UndoingAPasteTakesThePieceAwayWithIt)
     MouseDrag({{105, 55}, {125, 65}});
     EXPECT_EQ(UndoCount(), 0u);
     EXPECT_FALSE(Tool().SelectionExist());
+}
+
+TEST_F(DT_CutterToolTest, TheCursorFollowsTheGestureAndTheLassoKeyAndTheToolServesDeleteClipboardAndSelection)
+{
+    EXPECT_EQ(Tool().GetCursor(UT_Point()), RM_CursorManager::Perspective);
+    keys.held = Qt::ControlModifier;
+    EXPECT_EQ(Tool().GetCursor(UT_Point()), RM_CursorManager::SelectLasso);
+    // A rectangle under way keeps its cursor whatever the keys do now.
+    keys.held = Qt::NoModifier;
+    MousePress({10, 10});
+    keys.held = Qt::ControlModifier;
+    EXPECT_EQ(Tool().GetCursor(UT_Point()), RM_CursorManager::Perspective);
+    MouseRelease({12, 12});
+    keys.held = Qt::NoModifier;
+
+    using Feature = CDrawTool::Feature;
+    for (auto [feature, served] :
+         {std::pair{CDrawTool::NoFeature, true}, std::pair{CDrawTool::DeleteFeature, true},
+          std::pair{CDrawTool::ClipboardFeature, true}, std::pair{CDrawTool::SelectionFeature, true},
+          std::pair{Feature(CDrawTool::DeleteFeature | CDrawTool::ClipboardFeature | CDrawTool::SelectionFeature),
+                    true},
+          std::pair{CDrawTool::SmoothFeature, false}, std::pair{CDrawTool::TransformFeature, false},
+          std::pair{Feature(CDrawTool::DeleteFeature | CDrawTool::SmoothFeature), false},
+          std::pair{CDrawTool::ViewNavigationFeature, false}})
+        EXPECT_EQ(Tool().IsSupportingFeature(feature), served) << feature;
+    EXPECT_FALSE(Tool().LockedDrawingAware());
 }
