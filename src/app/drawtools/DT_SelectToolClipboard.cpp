@@ -1,5 +1,7 @@
 #include "app/drawtools/DT_SelectToolClipboard.h"
 
+#include "app/drawtools/DT_DrawingToolManager.h"
+#include "app/views/CCanvasView.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_StoreOperators.h"
 #include "foundation/streams/DB_Exception.h"
@@ -8,16 +10,19 @@
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_Color.h"
 #include "graphics/drawing/GR_Contour.h"
+#include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorDrawingRecord.h"
 #include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/platform/PL_Window.h"
 #include "graphics/text/GR_TextLayer.h"
 #include "graphics/vector/GR_Box2d.h"
 #include "graphics/vector/GR_Matrix2x3.h"
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace {
 
@@ -88,6 +93,22 @@ UT_NodePosition ClipboardReadPosition(CPersistentStore& store)
         position.Append(index);
     }
     return position;
+}
+
+// The position with its last index moved to just after the last child of its parent.
+UT_NodePosition ClipboardPositionAfterSiblings(GR_VectorDrawingObj& drawing, const UT_NodePosition& position)
+{
+    const std::vector<std::uint32_t>& indexes = position.GetIndexes();
+    UT_NodePosition parent;
+    for (std::size_t i = 0; i + 1 < indexes.size(); ++i)
+        parent.Append(indexes[i]);
+    std::uint32_t children = 0;
+    if (const UT_Node* node = drawing.GetNodeAt(parent)) {
+        for (const UT_Node* child = node->GetFirstChild(); child; child = child->GetNext())
+            ++children;
+    }
+    parent.Append(children);
+    return parent;
 }
 
 } // namespace
@@ -326,6 +347,16 @@ GR_Vector2d DT_SelectToolClipboard::OffsetForPastedObjects(DT_VectorToolContext&
     return candidate;
 }
 
+GR_Vector2d DT_SelectToolClipboard::PasteOffset(DT_VectorToolContext& context, const CGraphicOps* ops, const Body& body)
+{
+    if (!ops)
+        return GR_Vector2d();
+    UT_Rect client(0, 0, -1, -1);
+    if (CCanvasView* view = context.GetToolManager().GetDrawingView())
+        view->GetWindow().GetClientRect(client);
+    return OffsetForPastedObjects(context, *ops, client, body.layers, body.pasteId, body.source);
+}
+
 void DT_SelectToolClipboard::ApplyOffsetToObjects(const GR_Vector2d& offset,
                                                   DT_DrawingSelection::StrokeDataContainer& container,
                                                   MovedColorMap& moved)
@@ -346,4 +377,55 @@ void DT_SelectToolClipboard::ApplyOffsetToObjects(const GR_Vector2d& offset,
             color = found->second;
         }
     }
+}
+
+std::vector<GR_Layer*> DT_SelectToolClipboard::ReinsertLayers(StrokeMap& layers, const LayerTypeMap& types,
+                                                              const GR_Vector2d& offset, GR_DrawingAccess& access)
+{
+    GR_VectorDrawingObj* drawing = access.GetCurrentDrawing();
+    std::vector<GR_Layer*> created;
+    if (!drawing || layers.empty())
+        return created;
+    GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::TopologicalResolution);
+    std::uint32_t base = 0;
+    if (const UT_Node* root = drawing->GetRootnode()) {
+        for (const UT_Node* child = root->GetFirstChild(); child; child = child->GetNext())
+            ++base;
+    }
+    DT_SelectToolClipboard::MovedColorMap moved;
+    std::uint32_t number = base;
+    bool first = true;
+    std::uint32_t previous = 0;
+    for (auto& [stored, container] : layers) {
+        std::vector<std::uint32_t> indexes = stored.GetIndexes();
+        if (indexes.size() < 2)
+            throw std::out_of_range("A pasted layer has no top-level index");
+        if (!first && indexes[1] != previous)
+            ++number;
+        first = false;
+        previous = indexes[1];
+        UT_NodePosition position;
+        for (std::size_t i = 0; i < indexes.size(); ++i) {
+            position.Append(i == 1 ? number : indexes[i]);
+            // The groups on the way are made where none exists.
+            if (i >= 1 && i + 1 < indexes.size() && !drawing->GetNodeAt(position))
+                access.CreateGroupNodeAt(position);
+        }
+        ApplyOffsetToObjects(offset, container, moved);
+        const auto type = types.find(stored);
+        const GR_Layer::LayerType layerType = type != types.end() ? type->second : GR_Layer::GeneralLayer;
+        GR_LayerNode* node = access.CreateLayerNodeAt(layerType, position);
+        if (!node) {
+            // A group copied without one of its layers leaves a gap in the stored indices: the layer goes after its
+            // siblings rather than being lost.
+            position = ClipboardPositionAfterSiblings(*drawing, position);
+            node = access.CreateLayerNodeAt(layerType, position);
+        }
+        if (!node || !node->GetLayer())
+            continue;
+        access.Insert(container.m_strokes, node->GetLayer());
+        created.push_back(node->GetLayer());
+    }
+    guard.Commit(true);
+    return created;
 }

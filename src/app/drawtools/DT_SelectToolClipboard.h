@@ -19,6 +19,7 @@
 class CGraphicOps;
 class CPersistentStore;
 class GR_Color;
+class GR_DrawingAccess;
 class GR_VectorDrawingObj;
 class UT_Rect;
 
@@ -93,11 +94,19 @@ public:
     static GR_Vector2d OffsetForPastedObjects(DT_VectorToolContext& context, const CGraphicOps& ops,
                                               const UT_Rect& client, const StrokeMap& layers, UT_Id pasteId,
                                               const AS_DrawingKey& source);
+    // The offset of pasting the body into the current drawing of the context: OffsetForPastedObjects within the
+    // drawing view's client rectangle; zero without a drawing context.
+    static GR_Vector2d PasteOffset(DT_VectorToolContext& context, const CGraphicOps* ops, const Body& body);
     // Adds one device step of (5, 5) to the pair's step; base plus step.
     static GR_Vector2d CalculatePasteOffset(const CGraphicOps& ops, DT_VectorToolContext::PasteOffsets& offsets);
     // Moves the paths and the placed gradient and texture colours; the map keeps shared colours shared.
     static void ApplyOffsetToObjects(const GR_Vector2d& offset, DT_DrawingSelection::StrokeDataContainer& container,
                                      MovedColorMap& moved);
+    // The stored layers as new top-level nodes above everything in the drawing, in the body's order and grouped as
+    // stored, moved by the offset; one operation bracket, which the caller must not hold. The stroke descriptions go
+    // to the drawing. Answers the new layers; a position without a top-level index throws std::out_of_range.
+    static std::vector<GR_Layer*> ReinsertLayers(StrokeMap& layers, const LayerTypeMap& types,
+                                                 const GR_Vector2d& offset, GR_DrawingAccess& access);
 };
 
 CPersistentStore& operator<<(CPersistentStore& store, const DT_SelectToolClipboard::ColorRecoveryMap& map);

@@ -116,22 +116,6 @@ void SelectCommandsSmoothStroke(const GR_StrokeData& stroke, std::vector<GR_Stro
         out.push_back(new GR_StrokeData(stroke));
 }
 
-// The position with its last index moved to just after the last child of its parent.
-UT_NodePosition SelectCommandsPositionAfterSiblings(GR_VectorDrawingObj& drawing, const UT_NodePosition& position)
-{
-    const std::vector<std::uint32_t>& indexes = position.GetIndexes();
-    UT_NodePosition parent;
-    for (std::size_t i = 0; i + 1 < indexes.size(); ++i)
-        parent.Append(indexes[i]);
-    std::uint32_t children = 0;
-    if (const UT_Node* node = drawing.GetNodeAt(parent)) {
-        for (const UT_Node* child = node->GetFirstChild(); child; child = child->GetNext())
-            ++children;
-    }
-    parent.Append(children);
-    return parent;
-}
-
 bool SelectCommandsIsLine(const GR_LineStyle& style)
 {
     return style.GetLineType() == GR_LineStyle::HairLine || style.GetLineType() == GR_LineStyle::ThickLine;
@@ -278,14 +262,7 @@ bool DT_SelectTool::AddFromStore(CPersistentStore& store)
         if (existed)
             bracket.emplace(&context.GetToolManager().GetUndoRedo(access),
                             UT_LoadString("IDS_DT_PASTE_OBJECT", "DT_Strings"));
-        GR_Vector2d offset;
-        if (const CGraphicOps* ops = GetCurrentGrOps()) {
-            UT_Rect client(0, 0, -1, -1);
-            if (CCanvasView* view = context.GetToolManager().GetDrawingView())
-                view->GetWindow().GetClientRect(client);
-            offset = DT_SelectToolClipboard::OffsetForPastedObjects(*vector, *ops, client, body.layers, body.pasteId,
-                                                                    body.source);
-        }
+        const GR_Vector2d offset = DT_SelectToolClipboard::PasteOffset(*vector, GetCurrentGrOps(), body);
         ReinsertSelectionFromStore(body.layers, body.layerTypes, offset, access, *m_selection);
         ReinsertTextFromStore(body.textLayers, *m_selection, offset, existed);
         BackupSelection();
@@ -300,52 +277,7 @@ void DT_SelectTool::ReinsertSelectionFromStore(DT_DrawingSelection::StrokeDataMa
                                                GR_Vector2d const& offset, GR_DrawingAccess& access,
                                                DT_DrawingSelection& selection)
 {
-    GR_VectorDrawingObj* drawing = access.GetCurrentDrawing();
-    if (!drawing || layers.empty())
-        return;
-    std::vector<GR_Layer*> created;
-    GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::TopologicalResolution);
-    std::uint32_t base = 0;
-    if (const UT_Node* root = drawing->GetRootnode()) {
-        for (const UT_Node* child = root->GetFirstChild(); child; child = child->GetNext())
-            ++base;
-    }
-    DT_SelectToolClipboard::MovedColorMap moved;
-    std::uint32_t number = base;
-    bool first = true;
-    std::uint32_t previous = 0;
-    for (auto& [stored, container] : layers) {
-        std::vector<std::uint32_t> indexes = stored.GetIndexes();
-        if (indexes.size() < 2)
-            throw std::out_of_range("A pasted layer has no top-level index");
-        if (!first && indexes[1] != previous)
-            ++number;
-        first = false;
-        previous = indexes[1];
-        UT_NodePosition position;
-        for (std::size_t i = 0; i < indexes.size(); ++i) {
-            position.Append(i == 1 ? number : indexes[i]);
-            // The groups on the way are made where none exists.
-            if (i >= 1 && i + 1 < indexes.size() && !drawing->GetNodeAt(position))
-                access.CreateGroupNodeAt(position);
-        }
-        DT_SelectToolClipboard::ApplyOffsetToObjects(offset, container, moved);
-        const auto type = types.find(stored);
-        const GR_Layer::LayerType layerType = type != types.end() ? type->second : GR_Layer::GeneralLayer;
-        GR_LayerNode* node = access.CreateLayerNodeAt(layerType, position);
-        if (!node) {
-            // A group copied without one of its layers leaves a gap in the stored indices: the layer goes after its
-            // siblings rather than being lost.
-            position = SelectCommandsPositionAfterSiblings(*drawing, position);
-            node = access.CreateLayerNodeAt(layerType, position);
-        }
-        if (!node || !node->GetLayer())
-            continue;
-        access.Insert(container.m_strokes, node->GetLayer());
-        created.push_back(node->GetLayer());
-    }
-    guard.Commit(true);
-    ReinsertInSelection(selection, created);
+    ReinsertInSelection(selection, DT_SelectToolClipboard::ReinsertLayers(layers, types, offset, access));
 }
 
 void DT_SelectTool::ReinsertTextFromStore(std::vector<std::unique_ptr<GR_TextLayer>> const& textLayers,

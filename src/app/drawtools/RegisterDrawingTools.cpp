@@ -7,6 +7,7 @@
 #include "app/drawtools/DT_CanvasTool.h"
 #include "app/drawtools/DT_CloseGapTool.h"
 #include "app/drawtools/DT_ContourEditingTool.h"
+#include "app/drawtools/DT_CutterTool.h"
 #include "app/drawtools/DT_DrawingToolManager.h"
 #include "app/drawtools/DT_EditTransformTool.h"
 #include "app/drawtools/DT_LatticeTool.h"
@@ -88,6 +89,9 @@ void RegisterDrawingTools()
     DT_DrawingToolManager::RegisterTool(
         DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Cutter,
         [](DT_ToolContext& context) { return new DT_StrokeTool(DT_StrokeTool::Cutter, context); });
+    // The scissor: cut out a piece, then drag, delete, copy or paste it.
+    DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Scissor,
+                                        [](DT_ToolContext& context) { return new DT_CutterTool(context); });
 
     // Text.
     DT_DrawingToolManager::RegisterTool(DT_ToolTypeEnum::VectorToolType, DT_ToolEnum::Text,
