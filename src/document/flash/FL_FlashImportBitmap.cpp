@@ -155,6 +155,7 @@ std::unique_ptr<BM_Bitmap> FL_FlashImportBitmap::DecompressJpeg(std::uint8_t con
         return nullptr;
     std::vector<std::uint8_t> const cleaned = FL_CleanJpegStream(jpeg, jpegSize);
     BM_StoredBitmap stored("jpg");
+    stored.Allocate(static_cast<unsigned int>(cleaned.size()));
     stored.CopyBuffer(reinterpret_cast<char const*>(cleaned.data()), static_cast<unsigned int>(cleaned.size()));
     bool const withAlpha = alpha && alphaSize > 0;
     std::unique_ptr<BM_Bitmap> decoded = BM_System::Load(stored, withAlpha ? 32 : 0);
