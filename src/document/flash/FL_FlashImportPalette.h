@@ -6,6 +6,7 @@
 #include "foundation/strings/UT_String.h"
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_ColorId_t.h"
+#include "graphics/context/GR_Color.h"
 #include "graphics/vector/GR_Matrix2x3.h"
 
 #include <map>
@@ -14,7 +15,6 @@
 class CM_BaseColorObj;
 class CM_Palette;
 class CM_PaletteList;
-class GR_Color;
 class VS_Matrix;
 class flaGeometry;
 class flaMovie;

@@ -26,7 +26,7 @@
 
 namespace {
 
-using SwfTest::Bytes;
+using ImportJpegBytes = SwfTest::Bytes;
 
 constexpr int kImportJpegWidth = 64;
 constexpr int kImportJpegHeight = 48;
@@ -43,7 +43,7 @@ QImage ImportJpegSource()
 }
 
 // JPEG bytes of the source by an encoder: "ours" (the image library), "cjpeg" or "ffmpeg".
-Bytes ImportJpegEncode(QString const& encoder)
+ImportJpegBytes ImportJpegEncode(QString const& encoder)
 {
     QImage const source = ImportJpegSource();
     if (encoder == "ours") {
@@ -54,7 +54,7 @@ Bytes ImportJpegEncode(QString const& encoder)
         if (!BM_System::Store(map, 90, stored))
             return {};
         auto const* bytes = reinterpret_cast<std::uint8_t const*>(stored.GetBuffer());
-        return Bytes(bytes, bytes + stored.GetBufferSize());
+        return ImportJpegBytes(bytes, bytes + stored.GetBufferSize());
     }
     QTemporaryDir folder;
     QString const ppm = folder.filePath("source.ppm");
@@ -68,20 +68,20 @@ Bytes ImportJpegEncode(QString const& encoder)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QByteArray const data = file.readAll();
-    return Bytes(data.begin(), data.end());
+    return ImportJpegBytes(data.begin(), data.end());
 }
 
 // The JPEG cut into its tables (quantisation and Huffman segments between their own start and end of image) and
 // the image (everything else), as DefineBits writers split it.
-std::pair<Bytes, Bytes> ImportJpegSplit(Bytes const& jpeg)
+std::pair<ImportJpegBytes, ImportJpegBytes> ImportJpegSplit(ImportJpegBytes const& jpeg)
 {
-    Bytes tables{0xFF, 0xD8};
-    Bytes image{0xFF, 0xD8};
+    ImportJpegBytes tables{0xFF, 0xD8};
+    ImportJpegBytes image{0xFF, 0xD8};
     std::size_t at = 2;
     while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
         std::uint8_t const code = jpeg[at + 1];
         std::size_t const end = at + 2 + (std::size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
-        Bytes& into = code == 0xDB || code == 0xC4 ? tables : image;
+        ImportJpegBytes& into = code == 0xDB || code == 0xC4 ? tables : image;
         if (code == 0xDA) {
             image.insert(image.end(), jpeg.begin() + static_cast<long>(at), jpeg.end());
             break;
@@ -93,23 +93,23 @@ std::pair<Bytes, Bytes> ImportJpegSplit(Bytes const& jpeg)
     return {tables, image};
 }
 
-Bytes ImportJpegTag(int code, Bytes const& body)
+ImportJpegBytes ImportJpegTag(int code, ImportJpegBytes const& body)
 {
     return SwfTest::Join({SwfTest::TagHeader(code, static_cast<std::uint32_t>(body.size() + 2)),
-                          Bytes{kImportJpegId & 0xFF, kImportJpegId >> 8}, body});
+                          ImportJpegBytes{kImportJpegId & 0xFF, kImportJpegId >> 8}, body});
 }
 
-Bytes ImportJpegDeflate(Bytes const& plain)
+ImportJpegBytes ImportJpegDeflate(ImportJpegBytes const& plain)
 {
     uLongf length = compressBound(static_cast<uLong>(plain.size()));
-    Bytes out(length);
+    ImportJpegBytes out(length);
     compress(out.data(), &length, plain.data(), static_cast<uLong>(plain.size()));
     out.resize(length);
     return out;
 }
 
 // The framings of one JPEG as movie tags.
-Bytes ImportJpegFraming(std::string const& framing, Bytes const& jpeg)
+ImportJpegBytes ImportJpegFraming(std::string const& framing, ImportJpegBytes const& jpeg)
 {
     auto const [tables, image] = ImportJpegSplit(jpeg);
     if (framing == "DefineBits with JPEGTables")
@@ -118,13 +118,13 @@ Bytes ImportJpegFraming(std::string const& framing, Bytes const& jpeg)
     if (framing == "JPEG2")
         return ImportJpegTag(21, jpeg);
     if (framing == "JPEG2 with the erroneous header")
-        return ImportJpegTag(21, SwfTest::Join({Bytes{0xFF, 0xD9, 0xFF, 0xD8}, jpeg}));
+        return ImportJpegTag(21, SwfTest::Join({ImportJpegBytes{0xFF, 0xD9, 0xFF, 0xD8}, jpeg}));
     if (framing == "JPEG2 with a doubled start of image")
-        return ImportJpegTag(21, SwfTest::Join({Bytes{0xFF, 0xD8}, jpeg}));
+        return ImportJpegTag(21, SwfTest::Join({ImportJpegBytes{0xFF, 0xD8}, jpeg}));
     if (framing == "JPEG2 of tables and image in one stream")
         return ImportJpegTag(21, SwfTest::Join({tables, image}));
     // JPEG3 with an opaque alpha plane.
-    Bytes const alpha = ImportJpegDeflate(Bytes(kImportJpegWidth * kImportJpegHeight, 255));
+    ImportJpegBytes const alpha = ImportJpegDeflate(ImportJpegBytes(kImportJpegWidth * kImportJpegHeight, 255));
     return ImportJpegTag(35, SwfTest::Join({SwfTest::U32(static_cast<std::uint32_t>(jpeg.size())), jpeg, alpha}));
 }
 
@@ -153,9 +153,9 @@ double ImportJpegPsnr(BM_Bitmap const& decoded, QImage const& source)
     return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
 }
 
-std::unique_ptr<BM_Bitmap> ImportJpegFromMovie(Bytes const& tags)
+std::unique_ptr<BM_Bitmap> ImportJpegFromMovie(ImportJpegBytes const& tags)
 {
-    Bytes const movie = SwfTest::Movie(tags);
+    ImportJpegBytes const movie = SwfTest::Movie(tags);
     flaMovie read;
     if (!read.ReadMovieFromBuffer(movie.data(), static_cast<int>(movie.size()), nullptr))
         return nullptr;
@@ -167,7 +167,7 @@ std::unique_ptr<BM_Bitmap> ImportJpegFromMovie(Bytes const& tags)
 TEST(FlashImportBitmap, EveryEncoderAndFramingDecodesToTheSourceWithinTheJpegLoss)
 {
     for (char const* encoder : {"ours", "cjpeg", "ffmpeg"}) {
-        Bytes const jpeg = ImportJpegEncode(encoder);
+        ImportJpegBytes const jpeg = ImportJpegEncode(encoder);
         ASSERT_GT(jpeg.size(), 100u) << encoder;
         for (char const* framing :
              {"DefineBits with JPEGTables", "JPEG2", "JPEG2 with the erroneous header",
@@ -181,20 +181,20 @@ TEST(FlashImportBitmap, EveryEncoderAndFramingDecodesToTheSourceWithinTheJpegLos
 
 TEST(FlashImportBitmap, TheCleanedStreamLosesOnlyTheStrayMarkers)
 {
-    Bytes const jpeg = ImportJpegEncode("ours");
+    ImportJpegBytes const jpeg = ImportJpegEncode("ours");
     auto const [tables, image] = ImportJpegSplit(jpeg);
-    Bytes const glued = SwfTest::Join({tables, image});
-    Bytes const expected =
-        SwfTest::Join({Bytes(tables.begin(), tables.end() - 2), Bytes(image.begin() + 2, image.end())});
+    ImportJpegBytes const glued = SwfTest::Join({tables, image});
+    ImportJpegBytes const expected =
+        SwfTest::Join({ImportJpegBytes(tables.begin(), tables.end() - 2), ImportJpegBytes(image.begin() + 2, image.end())});
     struct Case
     {
         char const* name;
-        Bytes input;
-        Bytes output;
+        ImportJpegBytes input;
+        ImportJpegBytes output;
     };
     for (Case const& c :
-         {Case{"plain", jpeg, jpeg}, Case{"leading pair", SwfTest::Join({Bytes{0xFF, 0xD9, 0xFF, 0xD8}, jpeg}), jpeg},
-          Case{"doubled start", SwfTest::Join({Bytes{0xFF, 0xD8}, jpeg}), jpeg},
+         {Case{"plain", jpeg, jpeg}, Case{"leading pair", SwfTest::Join({ImportJpegBytes{0xFF, 0xD9, 0xFF, 0xD8}, jpeg}), jpeg},
+          Case{"doubled start", SwfTest::Join({ImportJpegBytes{0xFF, 0xD8}, jpeg}), jpeg},
           Case{"glued streams", glued, expected}}) {
         EXPECT_EQ(FL_CleanJpegStream(c.input.data(), c.input.size()), c.output) << c.name;
     }
@@ -219,18 +219,18 @@ TEST(FlashImportBitmap, PremultipliedColoursComeBackKeepingTheirHue)
 // broken like one that does not inflate.
 TEST(FlashImportBitmap, AnAlphaPlaneAppliesOnlyWhenItInflatesToOneBytePerPixel)
 {
-    Bytes const jpeg = ImportJpegEncode("ours");
+    ImportJpegBytes const jpeg = ImportJpegEncode("ours");
     std::size_t const pixels = kImportJpegWidth * kImportJpegHeight;
     struct Case
     {
         char const* name;
-        Bytes alpha;
+        ImportJpegBytes alpha;
         std::uint8_t expected;
     };
     for (Case const& c :
-         {Case{"exact", ImportJpegDeflate(Bytes(pixels, 128)), 128},
-          Case{"short", ImportJpegDeflate(Bytes(pixels - 1, 128)), 255},
-          Case{"long", ImportJpegDeflate(Bytes(pixels + 1, 128)), 255}, Case{"not deflated", Bytes(40, 0x55), 255}}) {
+         {Case{"exact", ImportJpegDeflate(ImportJpegBytes(pixels, 128)), 128},
+          Case{"short", ImportJpegDeflate(ImportJpegBytes(pixels - 1, 128)), 255},
+          Case{"long", ImportJpegDeflate(ImportJpegBytes(pixels + 1, 128)), 255}, Case{"not deflated", ImportJpegBytes(40, 0x55), 255}}) {
         std::unique_ptr<BM_Bitmap> const bitmap = FL_FlashImportBitmap::DecompressJpeg(
             jpeg.data(), static_cast<unsigned>(jpeg.size()), c.alpha.data(), static_cast<unsigned>(c.alpha.size()));
         ASSERT_NE(bitmap, nullptr) << c.name;
@@ -244,37 +244,37 @@ TEST(FlashImportBitmap, AnAlphaPlaneAppliesOnlyWhenItInflatesToOneBytePerPixel)
 
 TEST(FlashImportBitmap, DamagedBitmapsGiveNoTextureAndNeverCrash)
 {
-    Bytes const jpeg = ImportJpegEncode("ours");
-    Bytes const half(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2));
-    Bytes const alpha = ImportJpegDeflate(Bytes(kImportJpegWidth * kImportJpegHeight, 9));
+    ImportJpegBytes const jpeg = ImportJpegEncode("ours");
+    ImportJpegBytes const half(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2));
+    ImportJpegBytes const alpha = ImportJpegDeflate(ImportJpegBytes(kImportJpegWidth * kImportJpegHeight, 9));
     struct Case
     {
         char const* name;
-        Bytes tags;
+        ImportJpegBytes tags;
     };
     for (Case const& c :
          {Case{"truncated JPEG2", ImportJpegTag(21, half)},
           Case{"JPEG3 offset past the data", ImportJpegTag(35, SwfTest::Join({SwfTest::U32(100000), jpeg, alpha}))},
-          Case{"JPEG3 truncated before its offset", ImportJpegTag(35, Bytes{0x10, 0x00})},
+          Case{"JPEG3 truncated before its offset", ImportJpegTag(35, ImportJpegBytes{0x10, 0x00})},
           Case{"DefineBits without tables", ImportJpegTag(6, jpeg)},
-          Case{"garbage", ImportJpegTag(21, Bytes(64, 0xFF))}, Case{"empty", ImportJpegTag(21, {})}}) {
+          Case{"garbage", ImportJpegTag(21, ImportJpegBytes(64, 0xFF))}, Case{"empty", ImportJpegTag(21, {})}}) {
         EXPECT_EQ(ImportJpegFromMovie(c.tags), nullptr) << c.name;
-        Bytes const movieBytes = SwfTest::Movie(c.tags);
+        ImportJpegBytes const movieBytes = SwfTest::Movie(c.tags);
         flaMovie movie;
         ASSERT_TRUE(movie.ReadMovieFromBuffer(movieBytes.data(), static_cast<int>(movieBytes.size()), nullptr));
         EXPECT_EQ(FL_FlashImportBitmap::ImportBitmap(movie, kImportJpegId, UT_String("0")), nullptr) << c.name;
     }
     // Every cut of a good JPEG3 decodes or gives nothing.
-    Bytes const whole =
+    ImportJpegBytes const whole =
         ImportJpegTag(35, SwfTest::Join({SwfTest::U32(static_cast<std::uint32_t>(jpeg.size())), jpeg, alpha}));
     for (std::size_t cut = 8; cut < whole.size(); cut += 97)
         ImportJpegFromMovie(SwfTest::Join({SwfTest::TagHeader(35, static_cast<std::uint32_t>(cut - 6)),
-                                           Bytes(whole.begin() + 6, whole.begin() + static_cast<long>(cut))}));
+                                           ImportJpegBytes(whole.begin() + 6, whole.begin() + static_cast<long>(cut))}));
 }
 
 TEST(FlashImportBitmap, TexturesAreTiledWithANewIdOrPlainWithTheGivenOne)
 {
-    Bytes const movieBytes = SwfTest::Movie(ImportJpegFraming("JPEG2", ImportJpegEncode("ours")));
+    ImportJpegBytes const movieBytes = SwfTest::Movie(ImportJpegFraming("JPEG2", ImportJpegEncode("ours")));
     flaMovie movie;
     ASSERT_TRUE(movie.ReadMovieFromBuffer(movieBytes.data(), static_cast<int>(movieBytes.size()), nullptr));
     std::unique_ptr<CM_Texture> const tiled(FL_FlashImportBitmap::ImportBitmap(movie, kImportJpegId, UT_String("3")));

@@ -19,7 +19,7 @@
 
 namespace {
 
-using Tag = FL_FrameDepthObjects::ObjectDepthTag;
+using FrameDepthTag = FL_FrameDepthObjects::ObjectDepthTag;
 
 constexpr unsigned kDepthA = 11;
 constexpr unsigned kDepthB = 12;
@@ -34,11 +34,11 @@ class FrameDepthTestObjects : public FL_FrameDepthObjects
 public:
     void Show(flaFrame const* frame, std::vector<unsigned> const& characters)
     {
-        std::vector<Tag>& tags = m_frames[frame];
+        std::vector<FrameDepthTag>& tags = m_frames[frame];
         for (std::size_t index = characters.size(); index-- > 0;)
             tags.push_back({characters[index], static_cast<std::int32_t>(10 * index)});
     }
-    void ListObjects(std::vector<Tag>& tags, flaFrame const& frame) const override
+    void ListObjects(std::vector<FrameDepthTag>& tags, flaFrame const& frame) const override
     {
         auto const found = m_frames.find(&frame);
         if (found != m_frames.end())
@@ -51,7 +51,7 @@ public:
     }
 
 private:
-    std::map<flaFrame const*, std::vector<Tag>> m_frames;
+    std::map<flaFrame const*, std::vector<FrameDepthTag>> m_frames;
 };
 
 // A movie whose frame 0 shows the master order, over `levels` levels numbered from 2001.
@@ -187,7 +187,7 @@ TEST(FrameDepthDrawing, TheDrawingObjectsAreTheShownCharactersInWalkOrder)
     EXPECT_FALSE(characters.CanImport(shapes[3]));
     FL_FrameDepthDrawing const objects(&characters);
     EXPECT_EQ(objects.ObjectCount(*movie.GetFrame(0)), 3u);
-    std::vector<Tag> tags;
+    std::vector<FrameDepthTag> tags;
     objects.ListObjects(tags, *movie.GetFrame(0));
     std::vector<unsigned> order;
     BuildFrameDepth(order, *movie.GetFrame(0), tags);
@@ -200,7 +200,7 @@ TEST(FrameDepthDrawing, TheDrawingObjectsAreTheShownCharactersInWalkOrder)
     depth.BuildMasterDepth(movie, &objects);
     EXPECT_EQ(depth.GetMasterOrder(), order);
     depth.PrepareFrameDepth(*movie.GetFrame(1), &objects);
-    std::vector<Tag> lone;
+    std::vector<FrameDepthTag> lone;
     objects.ListObjects(lone, *movie.GetFrame(1));
     ASSERT_EQ(lone.size(), 1u);
     EXPECT_EQ(depth.FindDepthLevel(static_cast<unsigned>(lone[0].place)), 2003); // character 3 sits on top
