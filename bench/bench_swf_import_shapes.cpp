@@ -7,7 +7,9 @@
 #include "document/flash/FL_FlashImportPalette.h"
 #include "document/flash/FL_FrameDepth.h"
 #include "document/flash/support/FrameDepthReference.h"
+#include "document/swfmodel/flaCharacterInfo.h"
 #include "document/swfmodel/flaDump.h"
+#include "document/swfmodel/flaFrame.h"
 #include "document/swfmodel/flaGeometry.h"
 #include "document/swfmodel/flaMovie.h"
 #include "graphics/color/CM_PaletteList.h"
@@ -28,6 +30,7 @@ namespace {
 
 constexpr int kShapes = 5000;
 constexpr int kEdges = 50;
+constexpr int kShapesPerFrame = 100;
 constexpr int kMasterFrames = 20000;
 constexpr int kMasterObjects = 50;
 
@@ -68,7 +71,8 @@ SwfMovieFile& TheMovie()
         std::mt19937 random(21);
         flaMovie movie;
         movie.SetFrameSize(550, 400);
-        movie.CreateFrames(1);
+        // The writer writes a shape where it is first shown: a hundred shapes a frame.
+        movie.CreateFrames(kShapes / kShapesPerFrame);
         for (int index = 0; index < kShapes; ++index) {
             auto shape = std::make_unique<flaGeometry>(movie.GetNewCharacterId());
             flaSubGeometry* const part = shape->AddChildGeometry();
@@ -76,6 +80,8 @@ SwfMovieFile& TheMovie()
             flaColor* const line = part->CreateLineColour(0.002f, flaRGBA(0, 0, 0, 255), 0);
             bool const straight = index % 2 == 0;
             part->AddStroke(Outline(random, straight), std::make_unique<flaStyle>(straight, fill, nullptr, line));
+            movie.GetFrame(index / kShapesPerFrame)
+                ->PlaceNewCharacterInFrame(flaCharacterInfo(shape.get(), 1 + index % kShapesPerFrame, flaMatrix(), -1));
             movie.AddNewCharacter(std::move(shape));
         }
         WriteSwfMovieFile(f, movie, 550);
@@ -106,7 +112,7 @@ void BM_ImportShapes(benchmark::State& state)
             strokes += drawing->GetPathStore().size();
             shape->DestroyBloated();
         }
-        benchmark::DoNotOptimize(strokes);
+        state.counters["strokes"] = static_cast<double>(strokes);
     }
 }
 
