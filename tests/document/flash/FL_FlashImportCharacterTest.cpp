@@ -26,8 +26,10 @@
 #include "graphics/color/CM_Palette.h"
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/color/CM_Texture.h"
+#include "graphics/drawing/GR_BitmapDrawingObj.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/imagefile/BM_QDTBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -362,3 +364,118 @@ TEST_P(FlashImportRoundTripTest, ExportedDrawingsComeBackLookingAsTheyWere)
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutPaletteInformation, FlashImportRoundTripTest, ::testing::Bool());
+
+namespace {
+
+// A smooth 32 × 24 picture, with alpha falling from top to bottom when asked.
+BM_Bitmap* RoundTripPicture(bool withAlpha)
+{
+    auto* map = new BM_PixelMap<BM_PixelRgba32>(32, 24);
+    for (unsigned y = 0; y < 24; ++y)
+        for (unsigned x = 0; x < 32; ++x) {
+            auto* pixel = reinterpret_cast<std::uint8_t*>(map->GetPixelAt(x, y));
+            pixel[0] = static_cast<std::uint8_t>(30 + 6 * x);
+            pixel[1] = static_cast<std::uint8_t>(200 - 5 * y);
+            pixel[2] = 90;
+            pixel[3] = static_cast<std::uint8_t>(withAlpha ? 255 - 5 * y : 255);
+        }
+    return map;
+}
+
+} // namespace
+
+// A bitmap drawing becomes a shape filled with its bitmap; it comes back as a drawing whose texture fill covers the
+// picture's box as the picture did, alpha included.
+TEST_P(FlashImportRoundTripTest, ExportedBitmapDrawingsComeBackAsTextureFills)
+{
+    for (bool const withAlpha : {false, true}) {
+        GR_BitmapDrawingObj source(new BM_QDTBitmap(RoundTripPicture(withAlpha)));
+        VS_Matrix const view = VS_Matrix::CreateScale(VS_Vector(2.0f / 5000.0f, 2.0f / 3750.0f, 1.0f));
+        QImage const expected = SoftwarePicture(source, m_source, 400, 300, view);
+
+        flaMovie movie;
+        movie.SetFrameSize(kRoundTripWidth, kRoundTripHeight);
+        movie.SetAspectRatio(4.0 / 3.0);
+        FL_SizeReporter reporter(nullptr);
+        FL_ExportBitmap bitmaps(movie, 95, m_exportMatrix, reporter);
+        AS_DopeSheetDrawingObj entry;
+        entry.SetDrawingObj(new GR_BitmapDrawingObj(new BM_QDTBitmap(RoundTripPicture(withAlpha))));
+        movie.CreateFrames(1);
+        bitmaps.ExportBitmap(*movie.GetFrame(0), 1, UT_String("picture"), &entry, flaMatrix(), 0, flaColorXForm(), 0);
+        flaDump writer(kRoundTripWidth, nullptr);
+        movie.DumpMovieToBuffer(writer);
+        std::vector<std::uint8_t> const bytes = writer.GetBuffer();
+
+        flaMovie read;
+        ASSERT_TRUE(read.ReadMovieFromBuffer(bytes.data(), static_cast<int>(bytes.size()), nullptr));
+        flaGeometry* shape = nullptr;
+        for (std::size_t index = 0; index < read.GetCharacterCount() && !shape; ++index)
+            shape = dynamic_cast<flaGeometry*>(read.GetCharacterAt(index));
+        ASSERT_NE(shape, nullptr);
+        shape->BuildBloated();
+        CM_PaletteList into(false);
+        FL_FlashImportPalette importer(read, into, UT_String("Picture"));
+        std::unique_ptr<GR_VectorDrawingObj> const imported(
+            FL_FlashImportCharacter::CreateDrawing(*shape, importer, ImportCharacterMatrix(read.GetAspectRatio())));
+        shape->DestroyBloated();
+        ASSERT_NE(imported, nullptr);
+        ASSERT_EQ(into.GetPaletteCount(), 1u);
+        ASSERT_EQ(into.GetPalette(std::size_t{0})->GetColorCount(), 1u);
+        EXPECT_NE(dynamic_cast<CM_Texture const*>(into.GetPalette(std::size_t{0})->GetColor(0)), nullptr);
+        EXPECT_GE(MatchingShare(expected, SoftwarePicture(*imported, into, 400, 300, view)), 0.98) << withAlpha;
+    }
+}
+
+// Every cut and a run of flipped bytes of an exported movie of gradients, a texture and lines read and converted:
+// whatever the reader keeps converts without crashing.
+TEST_P(FlashImportRoundTripTest, CutAndCorruptedMoviesConvertWithoutCrashing)
+{
+    flaMovie movie;
+    movie.SetFrameSize(kRoundTripWidth, kRoundTripHeight);
+    movie.SetPaletteData(GetParam());
+    FL_SizeReporter reporter(nullptr);
+    FL_ExportBitmap bitmaps(movie, 80, m_exportMatrix, reporter);
+    FL_ExportDrawing exporter(movie, bitmaps, &m_source, m_exportMatrix, reporter);
+    AS_DopeSheetDrawingObj entry;
+    entry.SetDrawingObj(
+        Drawing({{MakeCirclePath(GR_Point2d(200, 200), 150),
+                  new GR_Color(CM_ColorId_t::FromValue(kRoundTripSun),
+                               GR_Matrix2x3(GR_Vector2d(150, 0), GR_Vector2d(0, 150), GR_Point2d(200, 200)))},
+                 {MakeRectanglePath(0, 0, 100, 100),
+                  new GR_Color(CM_ColorId_t::FromValue(kRoundTripCloth),
+                               GR_Matrix2x3(GR_Vector2d(50, 0), GR_Vector2d(0, 50), GR_Point2d(0, 0)))}},
+                MakeThickLine(kRoundTripInk, 6)));
+    movie.CreateFrames(1);
+    int depth = 1;
+    exporter.ExportDrawing(*movie.GetFrame(0), depth, UT_String("d"), &entry, flaMatrix(), 0, flaColorXForm(), 0, 1.0f,
+                           false);
+    flaDump writer(kRoundTripWidth, nullptr);
+    movie.DumpMovieToBuffer(writer);
+    std::vector<std::uint8_t> const whole = writer.GetBuffer();
+    auto convertAll = [&](std::vector<std::uint8_t> bytes) {
+        // The header's length names the whole file: the reader stops where the bytes end.
+        flaMovie read;
+        if (!read.ReadMovieFromBuffer(bytes.data(), static_cast<int>(bytes.size()), nullptr))
+            return;
+        CM_PaletteList into(false);
+        FL_FlashImportPalette importer(read, into, UT_String("Cut"));
+        for (std::size_t index = 0; index < read.GetCharacterCount(); ++index)
+            if (auto* shape = dynamic_cast<flaGeometry*>(read.GetCharacterAt(index))) {
+                shape->BuildBloated();
+                delete FL_FlashImportCharacter::CreateDrawing(*shape, importer,
+                                                              ImportCharacterMatrix(read.GetAspectRatio()));
+                shape->DestroyBloated();
+            }
+        std::vector<CM_ColorId_t> palettes;
+        std::vector<CM_ColorId_t> colours;
+        importer.FinalizeImport(palettes, colours);
+    };
+    for (std::size_t cut = 20; cut < whole.size(); cut += 1 + whole.size() / 60)
+        convertAll(std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<long>(cut)));
+    for (std::size_t at = 30; at + 4 < whole.size(); at += 1 + whole.size() / 40) {
+        std::vector<std::uint8_t> corrupted = whole;
+        for (std::size_t offset = 0; offset < 4; ++offset)
+            corrupted[at + offset] ^= 0xA5;
+        convertAll(corrupted);
+    }
+}
