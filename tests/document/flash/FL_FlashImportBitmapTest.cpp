@@ -184,18 +184,18 @@ TEST(FlashImportBitmap, TheCleanedStreamLosesOnlyTheStrayMarkers)
     ImportJpegBytes const jpeg = ImportJpegEncode("ours");
     auto const [tables, image] = ImportJpegSplit(jpeg);
     ImportJpegBytes const glued = SwfTest::Join({tables, image});
-    ImportJpegBytes const expected =
-        SwfTest::Join({ImportJpegBytes(tables.begin(), tables.end() - 2), ImportJpegBytes(image.begin() + 2, image.end())});
+    ImportJpegBytes const expected = SwfTest::Join(
+        {ImportJpegBytes(tables.begin(), tables.end() - 2), ImportJpegBytes(image.begin() + 2, image.end())});
     struct Case
     {
         char const* name;
         ImportJpegBytes input;
         ImportJpegBytes output;
     };
-    for (Case const& c :
-         {Case{"plain", jpeg, jpeg}, Case{"leading pair", SwfTest::Join({ImportJpegBytes{0xFF, 0xD9, 0xFF, 0xD8}, jpeg}), jpeg},
-          Case{"doubled start", SwfTest::Join({ImportJpegBytes{0xFF, 0xD8}, jpeg}), jpeg},
-          Case{"glued streams", glued, expected}}) {
+    for (Case const& c : {Case{"plain", jpeg, jpeg},
+                          Case{"leading pair", SwfTest::Join({ImportJpegBytes{0xFF, 0xD9, 0xFF, 0xD8}, jpeg}), jpeg},
+                          Case{"doubled start", SwfTest::Join({ImportJpegBytes{0xFF, 0xD8}, jpeg}), jpeg},
+                          Case{"glued streams", glued, expected}}) {
         EXPECT_EQ(FL_CleanJpegStream(c.input.data(), c.input.size()), c.output) << c.name;
     }
 }
@@ -227,10 +227,10 @@ TEST(FlashImportBitmap, AnAlphaPlaneAppliesOnlyWhenItInflatesToOneBytePerPixel)
         ImportJpegBytes alpha;
         std::uint8_t expected;
     };
-    for (Case const& c :
-         {Case{"exact", ImportJpegDeflate(ImportJpegBytes(pixels, 128)), 128},
-          Case{"short", ImportJpegDeflate(ImportJpegBytes(pixels - 1, 128)), 255},
-          Case{"long", ImportJpegDeflate(ImportJpegBytes(pixels + 1, 128)), 255}, Case{"not deflated", ImportJpegBytes(40, 0x55), 255}}) {
+    for (Case const& c : {Case{"exact", ImportJpegDeflate(ImportJpegBytes(pixels, 128)), 128},
+                          Case{"short", ImportJpegDeflate(ImportJpegBytes(pixels - 1, 128)), 255},
+                          Case{"long", ImportJpegDeflate(ImportJpegBytes(pixels + 1, 128)), 255},
+                          Case{"not deflated", ImportJpegBytes(40, 0x55), 255}}) {
         std::unique_ptr<BM_Bitmap> const bitmap = FL_FlashImportBitmap::DecompressJpeg(
             jpeg.data(), static_cast<unsigned>(jpeg.size()), c.alpha.data(), static_cast<unsigned>(c.alpha.size()));
         ASSERT_NE(bitmap, nullptr) << c.name;
@@ -268,8 +268,9 @@ TEST(FlashImportBitmap, DamagedBitmapsGiveNoTextureAndNeverCrash)
     ImportJpegBytes const whole =
         ImportJpegTag(35, SwfTest::Join({SwfTest::U32(static_cast<std::uint32_t>(jpeg.size())), jpeg, alpha}));
     for (std::size_t cut = 8; cut < whole.size(); cut += 97)
-        ImportJpegFromMovie(SwfTest::Join({SwfTest::TagHeader(35, static_cast<std::uint32_t>(cut - 6)),
-                                           ImportJpegBytes(whole.begin() + 6, whole.begin() + static_cast<long>(cut))}));
+        ImportJpegFromMovie(
+            SwfTest::Join({SwfTest::TagHeader(35, static_cast<std::uint32_t>(cut - 6)),
+                           ImportJpegBytes(whole.begin() + 6, whole.begin() + static_cast<long>(cut))}));
 }
 
 TEST(FlashImportBitmap, TexturesAreTiledWithANewIdOrPlainWithTheGivenOne)
