@@ -7,15 +7,12 @@
 #include "document/swfmodel/flaMovie.h"
 
 #include "RatioReporter.h"
+#include "SwfParserYardstick.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
 #include <random>
-#include <stdexcept>
 
 namespace {
 
@@ -24,17 +21,10 @@ constexpr int kStrokesPerShape = 80;
 constexpr int kEdgesPerStroke = 50;
 constexpr int kFrames = 200;
 
-struct Fixture
+SwfMovieFile& TheFixture()
 {
-    QTemporaryDir folder;
-    QString path;
-    std::vector<std::uint8_t> bytes;
-};
-
-Fixture& TheFixture()
-{
-    static Fixture fixture = [] {
-        Fixture f;
+    static SwfMovieFile fixture = [] {
+        SwfMovieFile f;
         std::mt19937 random(8);
         std::uniform_real_distribution<float> place(0, 1);
         std::uniform_real_distribution<float> step(-0.01f, 0.01f);
@@ -72,14 +62,7 @@ Fixture& TheFixture()
                 movie.GetFrame(index)->PlaceNewCharacterInFrame(
                     flaCharacterInfo(shapes[static_cast<std::size_t>((index * 7 + depth * 13) % kShapes)], depth,
                                      flaMatrix(1, 0, 0, 1, 0.001f * static_cast<float>(index), 0), -1));
-        flaDump writer(550);
-        movie.DumpMovieToBuffer(writer);
-        f.bytes = writer.GetBuffer();
-        f.path = f.folder.filePath("movie.swf");
-        std::ofstream file(f.path.toStdString(), std::ios::binary);
-        file.write(reinterpret_cast<char const*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
-        if (!file)
-            throw std::runtime_error("cannot write the movie");
+        WriteSwfMovieFile(f, movie, 550);
         return f;
     }();
     return fixture;
@@ -107,18 +90,7 @@ void BM_ReadAndExpandMovie(benchmark::State& state)
 
 void BM_SwfParserOnNode(benchmark::State& state)
 {
-    Fixture& f = TheFixture();
-    for (auto _ : state) {
-        QProcess node;
-        node.start("node", {QString(QD_SWF_TOOLS_DIR) + "/swf-parser-time.mjs", f.path, "1"});
-        if (!node.waitForFinished(600000) || node.exitCode() != 0) {
-            state.SkipWithError("swf-parser did not run (scripts/setup installs it)");
-            break;
-        }
-        double const milliseconds = QString::fromUtf8(node.readAllStandardOutput()).split(' ').first().toDouble();
-        state.SetIterationTime(milliseconds / 1000.0);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
+    RunSwfParserOnNode(state, TheFixture());
 }
 
 BENCHMARK(BM_ReadAndExpandMovie)->Unit(benchmark::kMillisecond)->Iterations(3);

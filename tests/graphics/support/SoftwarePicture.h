@@ -12,7 +12,7 @@
 // A drawing drawn by the software renderer as thumbnails and exports draw it, anti-aliased, on a white canvas of
 // width × height pixels through the view (model to normalised device coordinates, y up); empty when the canvas
 // cannot be made.
-inline QImage SoftwarePicture(GR_VectorDrawingObj& drawing, const GR_PaletteResolver& palettes, int width, int height,
+inline QImage SoftwarePicture(GR_DrawingObj& drawing, const GR_PaletteResolver& palettes, int width, int height,
                               const VS_Matrix& view)
 {
     SR_BitMapRenderer renderer{false, false, false, false, true, true, false};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "graphics/context/GR_LayerType.h"
+#include "graphics/context/GR_LineStyle.h"
+#include "graphics/vector/GR_Point2d.h"
+
+#include <set>
+
+class FL_FlashImportPalette;
+class GR_StrokeData;
+class GR_VectorDrawingObj;
+class VS_Matrix;
+class flaCharacter;
+class flaColor;
+class flaGeometry;
+class flaMovie;
+class flaPoint;
+class flaStroke;
+class flaStyle;
+class flaSubGeometry;
+
+// The layers of drawings made from imported SWF shapes carry this type.
+inline constexpr GR_LayerType kFlashImportLayerType = static_cast<GR_LayerType>(100);
+
+// The characters that some frame of the movie shows (inside sprites too), and the way their shapes become
+// drawings: the colours through the import's colour importer, the points through the movie-to-scene matrix.
+class FL_DrawingCharacterType
+{
+public:
+    FL_DrawingCharacterType(flaMovie const& movie, FL_FlashImportPalette& palette, VS_Matrix const& matrix);
+    virtual ~FL_DrawingCharacterType();
+    FL_DrawingCharacterType(FL_DrawingCharacterType const&) = delete;
+    FL_DrawingCharacterType& operator=(FL_DrawingCharacterType const&) = delete;
+
+    bool CanImport(flaCharacter const* character) const { return m_characters.contains(character); }
+    // A new drawing of the expanded shape; the caller owns it.
+    GR_VectorDrawingObj* CreateDrawing(flaGeometry const& shape) const;
+
+private:
+    std::set<flaCharacter const*> m_characters;
+    FL_FlashImportPalette& m_palette;
+    VS_Matrix const& m_matrix;
+};
+
+// One expanded SWF shape as a vector drawing: one layer per part, one stroke per run of edges.
+class FL_FlashImportCharacter
+{
+public:
+    // The shape's colours go into palettes first; a drawing whose colours do not agree with its topology is merged
+    // with itself at once. The caller owns the drawing.
+    static GR_VectorDrawingObj* CreateDrawing(flaGeometry const& shape, FL_FlashImportPalette& palette,
+                                              VS_Matrix const& matrix);
+    // A layer above the existing ones with the part's strokes; strokes the layer refuses are dropped.
+    static void BuildLayer(GR_VectorDrawingObj* drawing, flaSubGeometry const& part, FL_FlashImportPalette& palette,
+                           VS_Matrix const& matrix);
+};
+
+// The stroke description of one run: curve triples as quadratic curves (one or two points left over are dropped),
+// straight runs as polylines with a corner at every point; its fills and line from the run's style.
+void CreateStrokeData(flaStroke const& stroke, flaStyle const& style, VS_Matrix const& matrix,
+                      FL_FlashImportPalette& palette, GR_StrokeData& data);
+GR_Point2d ConvertPoint(flaPoint const& point, VS_Matrix const& matrix);
+// No line: a boundary; a hairline stays a hairline; any other line is a thick line of half the SWF width (its
+// thickness runs to each side), in drawing units.
+GR_LineStyle ConvertLineStyle(flaColor const* line, VS_Matrix const& matrix, FL_FlashImportPalette& palette);
