@@ -176,6 +176,13 @@ protected:
         log.clear();
     }
 
+    // The scene as the program draws it, with cameras and pegs through the scene-planning rendering.
+    void UseRealScene()
+    {
+        m_scene.reset();
+        m_scene.emplace(CSceneCanvasObj::Hook(), CSceneCanvasObj::Factory());
+    }
+
     RecordingTool& Recorder(Manager::ToolEnum id) { return dynamic_cast<RecordingTool&>(*manager->GetTool(id)); }
 
     bool Send(DT_ToolManager::DrawingViewToolMessage message, UT_Point point,
