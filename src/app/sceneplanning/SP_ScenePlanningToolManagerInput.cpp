@@ -312,10 +312,9 @@ void SP_ScenePlanningToolManager::ChooseTool(ToolEnum id)
 
 void SP_ScenePlanningToolManager::UpdateToolCommand(GUT_CmdUI* cmdUI, ToolEnum id, bool checkNeedsEnabled)
 {
-    if (id == kRotate || id == kScale || id == kSkew || id == kMotion)
-        cmdUI->SetEnabled(ToolShouldBeEnabled(id));
-    else
-        cmdUI->SetEnabled(true);
+    // A tool this program does not have yet is offered nowhere.
+    bool const needsSelection = id == kRotate || id == kScale || id == kSkew || id == kMotion;
+    cmdUI->SetEnabled(GetTool(id) && (!needsSelection || ToolShouldBeEnabled(id)));
     bool const on = IsCurrentToolManager() && m_currentToolId == id &&
                     (!checkNeedsEnabled || ToolShouldBeEnabled(static_cast<ToolEnum>(m_currentToolId)));
     cmdUI->SetCheck(on, true);

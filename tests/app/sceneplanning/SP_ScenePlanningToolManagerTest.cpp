@@ -1,15 +1,19 @@
 #include "app/sceneplanning/support/ScenePlanningFixture.h"
 
+#include "document/scene/AS_CameraLevelObj.h"
+#include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_PegLevelObj.h"
+#include "document/scene/CDopeSheetObj.h"
+#include "foundation/commands/UT_UndoRedoManager.h"
 #include "uikit/actions/GUT_ActionTarget.h"
 #include "uikit/actions/GUT_CmdUI.h"
+#include "uikit/toolbars/CameraListWidget.h"
 
 #include <gtest/gtest.h>
 
 using namespace sceneplanning_test;
 
 namespace {
-
-using Message = DT_ToolManager::DrawingViewToolMessage;
 
 class ScenePlanningToolManagerTest : public ScenePlanningFixture
 {
@@ -180,6 +184,10 @@ TEST_F(ScenePlanningToolManagerTest, ToolCommandsChooseAndCheckTheirTool)
     EXPECT_TRUE(zoom.IsOn());
     EXPECT_FALSE(grabber.IsOn());
     EXPECT_FALSE(rotate.IsEnabled());
+    // A number without a tool is not offered.
+    GUT_CmdUI motion;
+    manager->OnUpdateMotionTool(&motion);
+    EXPECT_FALSE(motion.IsEnabled());
     EXPECT_FALSE(manager->IsTransformToolCurrent());
     manager->OnTransformTool();
     EXPECT_TRUE(manager->IsTransformToolCurrent());
@@ -193,4 +201,101 @@ TEST_F(ScenePlanningToolManagerTest, ItIsAnActionTargetAndFollowsTheViewThatAsks
     EXPECT_EQ(manager->GetToolContext().m_grOps, &top->GetGrOps());
     top.reset();
     EXPECT_EQ(manager->GetCurrentView(), nullptr) << "a view that went is not kept";
+}
+
+namespace {
+
+// Recording tools under every number, over the new project's levels: its peg, cameras and elements.
+class ScenePlanningToolManagerSceneTest : public ScenePlanningFixture
+{
+protected:
+    void SetUp() override
+    {
+        RecordUnder({Manager::kSelect, Manager::kTransform, Manager::kRotate, Manager::kScale, Manager::kSkew,
+                     Manager::kMotion, Manager::kGrabber, Manager::kZoom});
+        AS_GlobalCellIteratorObservable.SetSelection(static_cast<AS_DopeSheetLevelObj*>(nullptr));
+        Build();
+    }
+
+    CDopeSheetObj& Scene() { return *m_project->GetCurrentDopeSheet(); }
+    template <class Level> Level* First()
+    {
+        for (size_t i = 0; i < Scene().GetNumberOfLevel(); ++i)
+            if (auto* level = dynamic_cast<Level*>(Scene().GetLevelListElem(i).GetLevel()))
+                return level;
+        return nullptr;
+    }
+    // The selection changes as the timeline or a tool would change it, and everyone is told.
+    void Select(AS_DopeSheetLevelObj* level)
+    {
+        AS_GlobalCellIteratorObservable.SetSelection(level);
+        AS_CellIteratorObserverData data{1, -1};
+        AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, data);
+    }
+};
+
+} // namespace
+
+TEST_F(ScenePlanningToolManagerSceneTest, ToolsNeedingAPegOrElementBecomeCurrentOnceOneIsSelected)
+{
+    AS_PegLevelObj* peg = First<AS_PegLevelObj>();
+    ASSERT_NE(peg, nullptr);
+    struct Case
+    {
+        Manager::ToolEnum tool;
+        bool withoutSelection, withPeg;
+    };
+    for (Case const& c :
+         {Case{Manager::kSelect, true, true}, Case{Manager::kTransform, true, true},
+          Case{Manager::kRotate, false, true}, Case{Manager::kScale, false, true}, Case{Manager::kSkew, false, true},
+          Case{Manager::kMotion, false, true}, Case{Manager::kGrabber, true, true}, Case{Manager::kZoom, true, true}}) {
+        Select(nullptr);
+        manager->SelectTool(c.tool);
+        EXPECT_EQ(manager->GetCurrentTool() != nullptr, c.withoutSelection) << "tool " << c.tool;
+        EXPECT_EQ(manager->GetCurrentToolID(), c.tool);
+        Select(peg);
+        EXPECT_EQ(manager->GetCurrentTool() != nullptr, c.withPeg) << "tool " << c.tool << " with a peg";
+    }
+    // From the peg to nothing, a tool that needs one is dropped again.
+    manager->SelectTool(Manager::kMotion);
+    Select(nullptr);
+    EXPECT_EQ(manager->GetCurrentTool(), nullptr);
+    EXPECT_EQ(manager->GetCurrentToolID(), Manager::kMotion);
+
+    // With a peg, cycling chooses rotate, then alternates with skew.
+    Select(peg);
+    manager->OnCycleRotate();
+    EXPECT_EQ(manager->GetCurrentToolID(), Manager::kRotate);
+    manager->OnCycleRotate();
+    EXPECT_EQ(manager->GetCurrentToolID(), Manager::kSkew);
+    manager->OnCycleRotate();
+    EXPECT_EQ(manager->GetCurrentToolID(), Manager::kRotate);
+}
+
+TEST_F(ScenePlanningToolManagerSceneTest, TheCameraListShowsTheDefaultCameraFirstAndChoosesTheSceneCamera)
+{
+    CameraListWidget list(nullptr);
+    manager->SetCameraList(&list);
+    AS_CameraLevelObj* camera = First<AS_CameraLevelObj>();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(manager->GetCameraListLevels().at(0), Scene().GetDefaultCamera());
+    EXPECT_EQ(manager->GetCameraListLevels().at(1), camera);
+    EXPECT_EQ(list.text(1), camera->GetDecoratedLevelName());
+    int const current = list.currentItem();
+    EXPECT_EQ(manager->GetCameraListLevels().at(current), Scene().GetCurrentCamera());
+
+    // Choosing the row of the current camera executes nothing; the other row makes its camera current, undoably.
+    UT_UndoRedoManager& undo = *m_project->GetUndoRedoManager();
+    std::size_t const undos = undo.GetUndoCount();
+    list.setCurrentItem(static_cast<unsigned long>(current));
+    list.emitSelectionChanged();
+    EXPECT_EQ(undo.GetUndoCount(), undos);
+    int const other = current == 0 ? 1 : 0;
+    list.setCurrentItem(static_cast<unsigned long>(other));
+    list.emitSelectionChanged();
+    EXPECT_EQ(undo.GetUndoCount(), undos + 1);
+    EXPECT_EQ(Scene().GetCurrentCamera(), manager->GetCameraListLevels().at(other));
+    EXPECT_EQ(topView.GetCamera(), Scene().GetCurrentCamera()) << "the views look through the new camera";
+    EXPECT_EQ(list.currentItem(), other);
 }
