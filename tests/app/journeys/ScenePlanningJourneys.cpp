@@ -3,7 +3,9 @@
 // the saved project.
 #include "JourneyApp.h"
 
+#include "app/sceneplanning/SP_ScenePlanningToolManager.h"
 #include "app/shell/QDSDocument.h"
+#include "app/views/QDSEditorEnvironment.h"
 #include "document/motion/C3DInterpolation.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_CommonPegLevel.h"
@@ -95,6 +97,11 @@ TEST_F(Journey, TheSceneViewsZoomPanAndShowTheCameraAndThePegsPath)
     ASSERT_NE(GivePegAPath(app, 2000.0), nullptr);
     QWidget* top = OpenEditor(app, JourneyApp::kTop, "Show Top View");
     ASSERT_NE(top, nullptr);
+    // The scene editors share one manager, which the timeline asks which functions to key.
+    auto* planning = dynamic_cast<SP_ScenePlanningToolManager*>(
+        app.Application().GetEditorEnvironment(JourneyApp::kTop)->GetScenePlanningToolManager());
+    ASSERT_NE(planning, nullptr);
+    EXPECT_NE(planning->GetTimelineCommandHandler(), nullptr);
     QImage shot;
     ASSERT_TRUE(app.ShowsSoon(
         top, [](QImage const& picture) { return BoundsOf(picture, IsCurrentPath).width() > 100; }, &shot))

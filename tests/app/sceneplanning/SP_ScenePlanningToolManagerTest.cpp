@@ -2,9 +2,12 @@
 
 #include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_DopeSheetUpdateData.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
+#include "foundation/messages/UT_MessageHandler.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "uikit/actions/GUT_ActionTarget.h"
 #include "uikit/actions/GUT_CmdUI.h"
 #include "uikit/toolbars/CameraListWidget.h"
@@ -14,6 +17,19 @@
 using namespace sceneplanning_test;
 
 namespace {
+
+// What the manager tells the user.
+class ScenePlanningToolManagerTest_Messages : public UT_MessageHandler
+{
+public:
+    int HandleMessage(MessageType, UT_String const&, UT_String const& text, UT_String const&, UT_String const&,
+                      UT_String const&) override
+    {
+        texts.push_back(text.utf8());
+        return 1;
+    }
+    std::vector<std::string> texts;
+};
 
 class ScenePlanningToolManagerTest : public ScenePlanningFixture
 {
@@ -126,7 +142,12 @@ TEST_F(ScenePlanningToolManagerTest, AThrowingToolIsReportedAndResetSoTemporaryT
     select.dragOnDown = true;
     select.interactive = true;
     select.throwOnDown = true;
-    EXPECT_TRUE(Send(DT_ToolManager::LeftButtonDown, UT_Point(4, 4)));
+    ScenePlanningToolManagerTest_Messages messages;
+    {
+        UT_MsgHandlerSetter const shown(&messages);
+        EXPECT_TRUE(Send(DT_ToolManager::LeftButtonDown, UT_Point(4, 4)));
+    }
+    EXPECT_EQ(messages.texts, (std::vector<std::string>{"the tool failed"}));
     EXPECT_FALSE(select.InInteractiveMode());
     Hold(Qt::NoModifier, true);
     EXPECT_EQ(manager->GetCurrentTool(), manager->GetTool(Manager::kGrabber));
@@ -298,4 +319,24 @@ TEST_F(ScenePlanningToolManagerSceneTest, TheCameraListShowsTheDefaultCameraFirs
     EXPECT_EQ(Scene().GetCurrentCamera(), manager->GetCameraListLevels().at(other));
     EXPECT_EQ(topView.GetCamera(), Scene().GetCurrentCamera()) << "the views look through the new camera";
     EXPECT_EQ(list.currentItem(), other);
+}
+
+TEST_F(ScenePlanningToolManagerSceneTest, OnlyARenamedCameraRefreshesTheCameraList)
+{
+    CameraListWidget list(nullptr);
+    manager->SetCameraList(&list);
+    AS_CameraLevelObj* camera = First<AS_CameraLevelObj>();
+    AS_PegLevelObj* peg = First<AS_PegLevelObj>();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(peg, nullptr);
+    UT_String const before = list.text(1);
+    camera->SetLevelName(UT_String("Crane"));
+    AS_DopeSheetUpdateData renamed(AS_DopeSheetUpdateData::kLevelRenamed, AS_DopeSheetUpdateData::kLevelCategory);
+    renamed.m_level = peg;
+    manager->OnUpdateDopeSheetObj(renamed);
+    EXPECT_EQ(list.text(1), before) << "a peg's new name refreshed the list";
+    renamed.m_level = camera;
+    manager->OnUpdateDopeSheetObj(renamed);
+    EXPECT_EQ(list.text(1), camera->GetDecoratedLevelName());
+    EXPECT_NE(list.text(1), before);
 }
