@@ -27,7 +27,7 @@ public:
 
     VL_View* m_view = nullptr;
     // VL_View::ViewType of the current view; meaningless until a view was made current.
-    int m_viewType;
+    int m_viewType = 0;
     CAnimationSetObj* m_animationSet = nullptr;
     UT_UndoRedoManager* m_undoRedoManager = nullptr;
     CGraphicOps* m_grOps = nullptr;

@@ -164,7 +164,7 @@ void SP_ScenePlanningToolManager::SetTimelineCommandHandler(TL_CommandHandlerQT*
 
 void SP_ScenePlanningToolManager::SetCurrentView(CSceneView* view)
 {
-    if (view == m_currentView && (view || !m_toolContext->m_view))
+    if (view && view == m_currentView)
         return;
     m_currentView = view;
     SP_CanvasToolContext& context = *m_toolContext;
