@@ -12,6 +12,7 @@
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "uikit/resources/RM_CursorManager.h"
 
 #include <QTest>
 #include <QWidget>
@@ -75,6 +76,14 @@ AS_PegLevelObj* GivePegAPath(JourneyApp& app, double halfLength)
     return peg;
 }
 
+// Whether the widget shows the cursor of the number.
+bool ShowsCursor(QWidget const* widget, RM_CursorManager::Cursor id)
+{
+    QCursor const* cursor = RM_CursorManager::Instance().GetCursor(id);
+    return cursor != nullptr && widget->cursor().shape() == Qt::BitmapCursor &&
+           widget->cursor().pixmap().toImage() == cursor->pixmap().toImage();
+}
+
 QWidget* OpenEditor(JourneyApp& app, std::size_t which, QString const& item)
 {
     if (app.Canvas(which) == nullptr)
@@ -112,9 +121,12 @@ TEST_F(Journey, TheSceneViewsZoomPanAndShowTheCameraAndThePegsPath)
     EXPECT_GT(JourneyApp::Count(shot, QRect(0, 0, shot.width(), path.top() - 10), IsCameraLine), 40)
         << "the top view shows no camera";
 
-    // One step in about the click, which stays where it is.
+    // One step in about the click, which stays where it is. Over the view the zoom tool shows its cursor.
     app.ChooseTool("sceneZoomTool");
     QPoint const click = JourneyApp::At(top, 0.6, 0.5);
+    app.Hover(top, click);
+    EXPECT_TRUE(JourneyApp::Settle([&] { return ShowsCursor(top, RM_CursorManager::ZoomIn); }, 2000))
+        << "the top view does not show the zoom cursor";
     app.Click(top, click);
     QImage zoomed;
     QRect enlarged;
