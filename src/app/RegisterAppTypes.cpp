@@ -10,14 +10,18 @@
 #include "app/drawtools/RegisterDrawingTools.h"
 #include "app/media/LipSyncDetection.h"
 #include "app/media/MMX_QtAudioOutput.h"
+#include "app/sceneplanning/RegisterScenePlanning.h"
+#include "app/sceneplanning/SP_ScenePlanningToolManager.h"
 #include "app/shell/CPenStyleEditorDlg.h"
 #include "app/shell/CPropertyBar.h"
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDSDocument.h"
+#include "app/shell/QDS_DocumentViews.h"
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/text/FUI_FontTabDlg.h"
 #include "app/timeline/TL_TimelinePanel.h"
 #include "app/toolbase/DT_ToolHost.h"
+#include "app/views/QDSEditorEnvironment.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 
 namespace {
@@ -49,6 +53,16 @@ QWidget* CreateTimelinePanel(QWidget* parent)
     if (document != nullptr && document->GetAnimationSet() != nullptr)
         panel->ConnectToDataSet(document->GetAnimationSet(), &AS_GlobalCellIteratorObservable,
                                 document->GetSettingsMgr());
+    // The scene tools forward their select-all and deselect to the timeline, whose keyframe commands ask them which
+    // functions to key.
+    QDSEditorEnvironment* camera =
+        application != nullptr ? application->GetEditorEnvironment(QDS_DocumentViews::kCamera) : nullptr;
+    auto* planning =
+        camera != nullptr ? dynamic_cast<SP_ScenePlanningToolManager*>(camera->GetScenePlanningToolManager()) : nullptr;
+    if (planning != nullptr) {
+        planning->SetTimelineCommandHandler(&panel->GetCommandHandler());
+        panel->GetTimeline().SetSPToolManager(planning);
+    }
     if (DT_ToolHost::Hook().Get() != nullptr)
         DT_ToolHost::Get().UpdateTimelineTitle();
     return panel;
@@ -59,6 +73,12 @@ QWidget* CreateTimelinePanel(QWidget* parent)
 void RegisterAppTypes()
 {
     RegisterDrawingTools();
+    // The scene tools of the camera, top and side views, with the manager each project gets.
+    RegisterScenePlanning();
+    QDS_DocumentViews::ScenePlanningToolManagerCreatorHook().Install(
+        [](CAnimationSetObj* project, SPO_SettingsMgr* settings) -> DT_ToolManager* {
+            return new SP_ScenePlanningToolManager(project, settings);
+        });
     // The pen style editor and the property bar.
     RegisterPenStyleEditorWidgets();
     RegisterPropertyBarCreator();

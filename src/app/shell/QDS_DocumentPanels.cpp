@@ -2,6 +2,7 @@
 // observers, the panels, the floating tool bars, the camera list and the stored places of them all. Built around
 // the editors when a project stands, saved and torn down before it goes, in mirrored order: observers only once
 // the views exist, stored places only once their windows exist, and everything saved before it is destroyed.
+#include "app/sceneplanning/SP_ScenePlanningToolManager.h"
 #include "app/shell/CInteractivePlaybackControl.h"
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDSMainWindow.h"
@@ -92,6 +93,8 @@ void QDSApplication::BuildPanelsAndToolBars()
     AS_GlobalCellIteratorObservable.UpdateAllObserver(this, AS_CellIteratorObserverData{2, -1});
     AS_GlobalCellIteratorObservable.UpdateAllObserver(this, AS_CellIteratorObserverData{1, -1});
     CameraListWidget::Hook().Install(cameraListWidget());
+    if (auto* planning = dynamic_cast<SP_ScenePlanningToolManager*>(ScenePlanningToolManager()))
+        planning->SetCameraList(cameraListWidget());
 
     LoadSceneOpBarState(UT_String());
     LoadDrawingBarState(UT_String());

@@ -101,6 +101,14 @@ void Build(CAnimationSetObj* animationSet, SPO_SettingsMgr* settings, QDS_ViewWi
     drawingManager->SetTwinToolManager(planningTools.Get());
     if (planningTools.Get())
         planningTools->SetTwinToolManager(drawingManager);
+    if (auto* planningViews = dynamic_cast<CScenePlanningViewsInterface*>(planningTools.Get())) {
+        auto const sceneView = [&](size_t which) {
+            return dynamic_cast<CSceneView*>(environments[which]->GetCanvasView());
+        };
+        planningViews->SetCameraView(sceneView(kCamera));
+        planningViews->SetTopView(sceneView(kTop));
+        planningViews->SetSideView(sceneView(kSide));
+    }
 }
 
 } // namespace

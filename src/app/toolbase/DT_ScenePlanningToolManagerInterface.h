@@ -2,8 +2,9 @@
 
 #include "app/toolbase/DT_ToolManager.h"
 
-// What the application asks of the scene-planning tool manager, which lives above the drawing tools: its view
-// tools, so that the zoom and hand commands switch both editors together. The scene-planning tools implement it.
+// What the application and the timeline ask of the scene-planning tool manager, which lives above them: its view
+// tools, so that the zoom and hand commands switch both editors together, and which peg functions a keyframe
+// command of the chosen tool touches. The scene-planning tools implement it.
 class DT_ScenePlanningToolManagerInterface : public DT_ToolManager
 {
     Q_OBJECT
@@ -17,6 +18,11 @@ public:
 
     // The current tool's number: 1 select to 8 zoom.
     virtual int GetCurrentToolID() const = 0;
+    // The peg functions a keyframe command touches for the chosen tool; a flag it does not concern keeps the
+    // caller's value.
+    virtual void HintApplyOnFunction(bool& motionPath, bool& scale, bool& rotation, bool& skew) const = 0;
+    // Whether the transform tool receives the input now (chosen, and no temporary tool in its place).
+    virtual bool IsTransformToolCurrent() const = 0;
 
 public slots:
     virtual void OnSceneZoomTool() = 0;

@@ -46,12 +46,15 @@ public:
     virtual VS_Matrix const& GetCurrentDrawingMatrix() const = 0;
 };
 
-// What a scene view needs of the scene-planning tool manager beyond the plain tool manager: it must know which view
-// its tools work in, and a view draws nothing until the manager knows its camera view.
+// What a scene view needs of the scene-planning tool manager beyond the plain tool manager: it must know the three
+// scene views and which one its tools work in, and a view draws nothing until the manager knows its camera view.
 class CScenePlanningViewsInterface
 {
 public:
     virtual ~CScenePlanningViewsInterface() = default;
+    virtual void SetCameraView(CSceneView* view) = 0;
+    virtual void SetTopView(CSceneView* view) = 0;
+    virtual void SetSideView(CSceneView* view) = 0;
     virtual void SetCurrentView(CSceneView* view) = 0;
     virtual bool HasCameraView() const = 0;
 };

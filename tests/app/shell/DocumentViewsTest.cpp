@@ -1,4 +1,9 @@
 #include "ShellTestSupport.h"
+#include "app/sceneplanning/SP_ScenePlanningToolManager.h"
+#include "app/shell/QDSDocument.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "document/scene/CDopeSheetObj.h"
+#include "uikit/toolbars/CameraListWidget.h"
 
 #include "app/drawtools/DT_DrawingToolManager.h"
 #include "app/shell/QDS_DocumentViews.h"
@@ -38,15 +43,29 @@ TEST_F(ShellTest, ANewProjectShowsItsDrawingEditorInTheWorkspace)
     auto* drawingTools = dynamic_cast<DT_DrawingToolManager*>(drawing->GetDrawingToolManager());
     ASSERT_NE(drawingTools, nullptr);
     EXPECT_EQ(drawing->GetScenePlanningToolManager(), nullptr);
+    // The three scene editors share the project's one scene-planning manager, the drawing manager's twin.
+    DT_ToolManager* planningTools = application.GetEditorEnvironment(kCamera)->GetScenePlanningToolManager();
+    ASSERT_NE(planningTools, nullptr);
     for (size_t scene : {kCamera, kTop, kSide}) {
         QDSEditorEnvironment* environment = application.GetEditorEnvironment(scene);
         ASSERT_NE(environment, nullptr);
         EXPECT_EQ(environment->GetDrawingToolManager(), drawingTools) << scene;
-        EXPECT_EQ(environment->GetScenePlanningToolManager(), nullptr) << scene;
+        EXPECT_EQ(environment->GetScenePlanningToolManager(), planningTools) << scene;
         EXPECT_EQ(environment->GetEditorWindow(), nullptr) << scene;
     }
-    // Without a scene-planning manager the drawing manager has no twin.
-    EXPECT_EQ(drawingTools->GetTwinToolManager(), nullptr);
+    EXPECT_EQ(drawingTools->GetTwinToolManager(), planningTools);
+    EXPECT_EQ(planningTools->GetTwinToolManager(), drawingTools);
+    // It knows the scene views and fills the tool bars' camera list, the scene's default camera first.
+    auto* planning = dynamic_cast<SP_ScenePlanningToolManager*>(planningTools);
+    ASSERT_NE(planning, nullptr);
+    EXPECT_TRUE(planning->HasCameraView());
+    ASSERT_NE(CameraListWidget::Hook().Get(), nullptr);
+    CameraListWidget const& cameras = *CameraListWidget::Hook().Get();
+    EXPECT_EQ(static_cast<size_t>(cameras.count()), planning->GetCameraListLevels().size());
+    CDopeSheetObj const* scene = application.GetWorkingDoc()->GetAnimationSet()->GetCurrentDopeSheet();
+    ASSERT_GE(cameras.count(), 1);
+    EXPECT_EQ(planning->GetCameraListLevels().at(0), scene->GetDefaultCamera());
+    EXPECT_EQ(planning->GetCameraListLevels().at(cameras.currentItem()), scene->GetCurrentCamera());
 
     ASSERT_EQ(application.GetEditorWindows().size(), 1u);
     CScrollDrawView* window = application.GetEditorWindows().front();

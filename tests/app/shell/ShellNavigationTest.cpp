@@ -33,6 +33,8 @@ public:
     FakePlanningTools() : DT_ScenePlanningToolManagerInterface("ScenePlanningToolManager") {}
 
     int GetCurrentToolID() const override { return tool; }
+    void HintApplyOnFunction(bool&, bool&, bool&, bool&) const override {}
+    bool IsTransformToolCurrent() const override { return false; }
     void OnSceneZoomTool() override { Select(s_zoomTool); }
     void OnUpdateSceneZoomTool(GUT_CmdUI* cmdUI) override { cmdUI->SetCheck(tool == s_zoomTool, true); }
     void OnSceneGrabberTool() override { Select(s_grabberTool); }

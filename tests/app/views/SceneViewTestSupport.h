@@ -69,6 +69,9 @@ public:
 class PlanningTools : public FakeScenePlanningToolManager, public CScenePlanningViewsInterface
 {
 public:
+    void SetCameraView(CSceneView*) override {}
+    void SetTopView(CSceneView*) override {}
+    void SetSideView(CSceneView*) override {}
     void SetCurrentView(CSceneView* view) override { currentViews.push_back(view); }
     bool HasCameraView() const override { return cameraViewKnown; }
 

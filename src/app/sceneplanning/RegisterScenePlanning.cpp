@@ -1,0 +1,13 @@
+#include "app/sceneplanning/RegisterScenePlanning.h"
+
+#include "app/sceneplanning/SP_CanvasNavigationTools.h"
+#include "app/sceneplanning/SP_RenderingImpl.h"
+#include "app/sceneplanning/SP_ScenePlanningToolManager.h"
+
+void RegisterScenePlanning()
+{
+    using Manager = SP_ScenePlanningToolManager;
+    Manager::RegisterTool(Manager::kGrabber, [] { return std::make_unique<SP_CanvasGrabberTool>(); });
+    Manager::RegisterTool(Manager::kZoom, [] { return std::make_unique<SP_CanvasZoomTool>(); });
+    Sg_InitSP();
+}

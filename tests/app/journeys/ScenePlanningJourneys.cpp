@@ -1,0 +1,184 @@
+// The scene views' tools, as a user meets them: the top view shows the camera and a peg's path, the scene zoom tool
+// enlarges them about a click, the held space bar pans, and the camera view shows the camera and the peg again in
+// the saved project.
+#include "JourneyApp.h"
+
+#include "app/sceneplanning/SP_ScenePlanningToolManager.h"
+#include "app/shell/QDSDocument.h"
+#include "app/views/QDSEditorEnvironment.h"
+#include "document/motion/C3DInterpolation.h"
+#include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_CommonPegLevel.h"
+#include "document/scene/AS_PegLevelObj.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "document/scene/CDopeSheetObj.h"
+#include "uikit/resources/RM_CursorManager.h"
+
+#include <QTest>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+namespace scene_planning_journey {
+
+constexpr int kPegDuration = 10;
+
+// The path of a current peg, a light blue-brown unlike the camera and the grid.
+bool IsCurrentPath(QColor const& colour)
+{
+    return JourneyApp::IsNear(colour, QColor(190, 150, 80), 12);
+}
+
+// The camera's lines: a dark red-brown, in the top view as the frustum, in the camera view as the frame.
+bool IsCameraLine(QColor const& colour)
+{
+    return colour.red() < 160 && colour.red() > colour.green() + 25 && colour.green() >= colour.blue();
+}
+
+// The ring on a peg's path at the current frame.
+bool IsCurrentFrameRing(QColor const& colour)
+{
+    return JourneyApp::IsNear(colour, QColor(255, 0, 0), 40);
+}
+
+QRect BoundsOf(QImage const& shot, std::function<bool(QColor const&)> const& match)
+{
+    QRect bounds;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (match(shot.pixelColor(x, y)))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// The new project's peg, made current, on a straight path along X through the origin. No window edits a motion
+// path yet, so the journey gives it one as the motion tool will.
+AS_PegLevelObj* GivePegAPath(JourneyApp& app, double halfLength)
+{
+    CAnimationSetObj* project = app.Application().GetWorkingDoc()->GetAnimationSet();
+    CDopeSheetObj* scene = project->GetCurrentDopeSheet();
+    AS_PegLevelObj* peg = nullptr;
+    for (std::size_t i = 0; i < scene->GetNumberOfLevel() && peg == nullptr; ++i)
+        peg = dynamic_cast<AS_PegLevelObj*>(scene->GetLevelListElem(i).GetLevel());
+    if (peg == nullptr)
+        return nullptr;
+    peg->SetPegDuration(kPegDuration);
+    AS_CommonPegLevel::Attributes& motion = peg->GetPegCommon()->GetAttributes();
+    motion.motionPath.Set(std::make_unique<C3DInterpolation>(0, C3DPoint(static_cast<float>(-halfLength), 0, 0),
+                                                             kPegDuration - 1,
+                                                             C3DPoint(static_cast<float>(halfLength), 0, 0), false));
+    motion.motionPath.Get()->DiscretizeCurve(true);
+    project->SetModified(true);
+    AS_GlobalCellIteratorObservable.SetSelection(peg);
+    AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, AS_CellIteratorObserverData{1, -1});
+    return peg;
+}
+
+// Whether the widget shows the cursor of the number.
+bool ShowsCursor(QWidget const* widget, RM_CursorManager::Cursor id)
+{
+    QCursor const* cursor = RM_CursorManager::Instance().GetCursor(id);
+    return cursor != nullptr && widget->cursor().shape() == Qt::BitmapCursor &&
+           widget->cursor().pixmap().toImage() == cursor->pixmap().toImage();
+}
+
+QWidget* OpenEditor(JourneyApp& app, std::size_t which, QString const& item)
+{
+    if (app.Canvas(which) == nullptr)
+        app.ChooseMenu({"Window", item});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return app.Canvas(which) != nullptr; }))
+        << item.toStdString() << " did not open";
+    QWidget* canvas = app.Canvas(which);
+    if (canvas != nullptr)
+        app.Activate(canvas);
+    return canvas;
+}
+
+} // namespace scene_planning_journey
+
+// The zoom and the pan are checked on the path: its ends move as the view does.
+TEST_F(Journey, TheSceneViewsZoomPanAndShowTheCameraAndThePegsPath)
+{
+    using namespace scene_planning_journey;
+    app.Start();
+    ASSERT_NE(GivePegAPath(app, 2000.0), nullptr);
+    QWidget* top = OpenEditor(app, JourneyApp::kTop, "Show Top View");
+    ASSERT_NE(top, nullptr);
+    // The scene editors share one manager, which the timeline asks which functions to key.
+    auto* planning = dynamic_cast<SP_ScenePlanningToolManager*>(
+        app.Application().GetEditorEnvironment(JourneyApp::kTop)->GetScenePlanningToolManager());
+    ASSERT_NE(planning, nullptr);
+    EXPECT_NE(planning->GetTimelineCommandHandler(), nullptr);
+    QImage shot;
+    ASSERT_TRUE(app.ShowsSoon(
+        top, [](QImage const& picture) { return BoundsOf(picture, IsCurrentPath).width() > 100; }, &shot))
+        << "the top view shows no path";
+    JourneyApp::Keep(shot, "top");
+    QRect const path = BoundsOf(shot, IsCurrentPath);
+    EXPECT_LT(path.height(), 8) << "the path along X is not flat in the top view";
+    EXPECT_GT(JourneyApp::Count(shot, QRect(0, 0, shot.width(), path.top() - 10), IsCameraLine), 40)
+        << "the top view shows no camera";
+
+    // One step in about the click, which stays where it is. Over the view the zoom tool shows its cursor.
+    app.ChooseTool("sceneZoomTool");
+    QPoint const click = JourneyApp::At(top, 0.6, 0.5);
+    app.Hover(top, click);
+    EXPECT_TRUE(JourneyApp::Settle([&] { return ShowsCursor(top, RM_CursorManager::ZoomIn); }, 2000))
+        << "the top view does not show the zoom cursor";
+    app.Click(top, click);
+    QImage zoomed;
+    QRect enlarged;
+    EXPECT_TRUE(app.ShowsSoon(
+        top,
+        [&](QImage const& picture) {
+            enlarged = BoundsOf(picture, IsCurrentPath);
+            return enlarged.width() > path.width() + 20;
+        },
+        &zoomed))
+        << "the zoom tool did not enlarge the scene";
+    JourneyApp::Keep(zoomed, "zoomed");
+    double const step = 4.0 / 3.0;
+    EXPECT_NEAR(enlarged.right() - click.x(), (path.right() - click.x()) * step, 4.0);
+    EXPECT_NEAR(enlarged.left() - click.x(), (path.left() - click.x()) * step, 4.0);
+
+    // With Space held a drag of the zoom tool pans instead.
+    QPoint const from = JourneyApp::At(top, 0.5, 0.5);
+    QPoint const to = JourneyApp::At(top, 0.5, 0.3);
+    QTest::keyPress(top, Qt::Key_Space);
+    app.Drag(top, JourneyApp::Line(from, to));
+    QTest::keyRelease(top, Qt::Key_Space);
+    QImage panned;
+    QRect moved;
+    EXPECT_TRUE(app.ShowsSoon(
+        top,
+        [&](QImage const& picture) {
+            moved = BoundsOf(picture, IsCurrentPath);
+            return std::abs(moved.center().y() - (enlarged.center().y() + to.y() - from.y())) <= 2;
+        },
+        &panned))
+        << "the drag with Space held did not pan the view with the pointer";
+    JourneyApp::Keep(panned, "panned");
+    EXPECT_NEAR(moved.left(), enlarged.left(), 2.0) << "the pan moved sideways";
+    EXPECT_NEAR(moved.width(), enlarged.width(), 2.0) << "the pan zoomed";
+
+    app.AnswerFileDialog(app.HomeFile("Pegged"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+
+    app.Start({app.HomeFile("Pegged.qdpd").GetUTF8Path()});
+    QWidget* camera = OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    ASSERT_NE(camera, nullptr);
+    QImage reopened;
+    EXPECT_TRUE(app.ShowsSoon(
+        camera,
+        [](QImage const& picture) {
+            return JourneyApp::Count(picture, picture.rect(), IsCameraLine) > 200 &&
+                   JourneyApp::Count(picture, picture.rect(), IsCurrentFrameRing) > 10;
+        },
+        &reopened))
+        << "the reopened camera view does not show the camera frame and the peg";
+    JourneyApp::Keep(reopened, "camera");
+}
