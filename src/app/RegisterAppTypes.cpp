@@ -17,6 +17,7 @@
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/text/FUI_FontTabDlg.h"
 #include "app/timeline/TL_TimelinePanel.h"
+#include "app/toolbase/DT_ScenePlanningToolManagerInterface.h"
 #include "app/toolbase/DT_ToolHost.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 
@@ -49,6 +50,8 @@ QWidget* CreateTimelinePanel(QWidget* parent)
     if (document != nullptr && document->GetAnimationSet() != nullptr)
         panel->ConnectToDataSet(document->GetAnimationSet(), &AS_GlobalCellIteratorObservable,
                                 document->GetSettingsMgr());
+    if (application != nullptr)
+        panel->SetSPToolManager(application->ScenePlanningToolManager());
     if (DT_ToolHost::Hook().Get() != nullptr)
         DT_ToolHost::Get().UpdateTimelineTitle();
     return panel;

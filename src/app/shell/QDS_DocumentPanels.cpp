@@ -7,6 +7,7 @@
 #include "app/shell/QDSMainWindow.h"
 #include "app/shell/QDS_DocumentViews.h"
 #include "app/shell/QDS_PanelCreators.h"
+#include "app/toolbase/DT_ScenePlanningToolManagerInterface.h"
 #include "app/views/QDSEditorEnvironment.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
@@ -92,6 +93,8 @@ void QDSApplication::BuildPanelsAndToolBars()
     AS_GlobalCellIteratorObservable.UpdateAllObserver(this, AS_CellIteratorObserverData{2, -1});
     AS_GlobalCellIteratorObservable.UpdateAllObserver(this, AS_CellIteratorObserverData{1, -1});
     CameraListWidget::Hook().Install(cameraListWidget());
+    if (DT_ScenePlanningToolManagerInterface* planning = ScenePlanningToolManager())
+        planning->SetCameraList(cameraListWidget());
 
     LoadSceneOpBarState(UT_String());
     LoadDrawingBarState(UT_String());
@@ -142,6 +145,9 @@ void QDSApplication::DeletePlaybackAndObservers()
     }
     delete m_playbackControl;
     m_playbackControl = nullptr;
+    if (DT_ScenePlanningToolManagerInterface* planning = ScenePlanningToolManager();
+        planning && planning->GetCameraList() == m_cameraList)
+        planning->SetCameraList(nullptr);
     if (CameraListWidget::Hook().Get() == m_cameraList)
         CameraListWidget::Hook().Install(nullptr);
     delete m_cameraList;

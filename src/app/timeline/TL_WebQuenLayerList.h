@@ -5,6 +5,7 @@
 #include "document/scene/AS_CellIteratorObserverInterface.h"
 #include "document/scene/AS_DopeSheetObserverInterface.h"
 #include "document/scene/AS_LevelIds.h"
+#include "uikit/widgets/CUI_ColorPickerListener.h"
 
 #include <map>
 #include <set>
@@ -14,7 +15,9 @@ class AS_CellIterator;
 class AS_CellIteratorObservable;
 class AS_DopeSheetLevelObj;
 class CAnimationSetObj;
+class DT_ScenePlanningToolManagerInterface;
 class SPO_SettingsMgr;
+class UT_ComplexCommand;
 
 // The timeline's rows over the current scene: one layer per entry of the scene's composition order, kept by level
 // id across rebuilds, of which the entries not hidden under a collapsed parent are the rows. The selection is kept
@@ -24,7 +27,8 @@ class SPO_SettingsMgr;
 // Row edits (moves, bar drags, drops, menu commands) are not carried into the scene yet: they change nothing.
 class TL_WebQuenLayerList : public TL_LayerList,
                             public AS_CellIteratorObserverInterface,
-                            public AS_DopeSheetObserverInterface
+                            public AS_DopeSheetObserverInterface,
+                            public CUI_ColorPickerListener
 {
 public:
     TL_WebQuenLayerList() = default;
@@ -111,7 +115,9 @@ public:
     int GetNumberOfFrames(bool withGhost) override;
     int GetSelectionStartFrame() override;
     int GetSelectionNumberOfFrames() override;
-    void UpdateLayerShowState(int) override {}
+    // Writes a layer's shown flag into the scene: alone as its own undo step, or gathered into a group.
+    void UpdateLayerShowState(int row) override;
+    void UpdateInternalLayerShowState(int internal, UT_ComplexCommand* group);
     TL_DragObject* CreateSelectionDragObject(bool, bool) override { return nullptr; }
     bool TestExternalMoveOnLayer(TL_DragObject&, DD_DropMode&, int, PL_Keyboard::Flags, bool, bool) override
     {
@@ -142,6 +148,21 @@ public:
     int GetCurrentScene() const override;
     void SetCurrentScene(int) override {}
 
+    // The colour picker edits the first selected layer's bar colour (target 0) or its background (target 1); the
+    // colours are settings of the project, not undoable edits.
+    void OnColorPickerChange(const CM_Color& color) override;
+    void OnColorTypeChange(bool) override {}
+    void SetColorPickerTarget(int target) { m_colorPickerTarget = target; }
+    int GetColorPickerTarget() const { return m_colorPickerTarget; }
+
+    // The scene mode changed: the sound waveforms shown are those of the other mode's sound.
+    void OnSceneModeSwitch();
+    bool MustDrawSoundWaveforms() const { return m_drawSoundWaveforms; }
+
+    // The scene-planning tool manager whose chosen tool tells the keyframe commands which functions they edit.
+    void SetSPToolManager(DT_ScenePlanningToolManagerInterface* manager) { m_spToolManager = manager; }
+    DT_ScenePlanningToolManagerInterface* GetSPToolManager() const { return m_spToolManager; }
+
 private:
     struct Walk;
     void Disconnect();
@@ -165,4 +186,7 @@ private:
     SPO_SettingsMgr* m_settingsMgr = nullptr;
     std::map<DopeSheetLevelId, DopeSheetLevelId> m_rememberedChildren;
     bool m_observing = false;
+    int m_colorPickerTarget = 0;
+    bool m_drawSoundWaveforms = false;
+    DT_ScenePlanningToolManagerInterface* m_spToolManager = nullptr;
 };

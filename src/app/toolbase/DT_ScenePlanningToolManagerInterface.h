@@ -2,6 +2,9 @@
 
 #include "app/toolbase/DT_ToolManager.h"
 
+class CameraListWidget;
+class TL_CommandHandlerQT;
+
 // What the application asks of the scene-planning tool manager, which lives above the drawing tools: its view
 // tools, so that the zoom and hand commands switch both editors together. The scene-planning tools implement it.
 class DT_ScenePlanningToolManagerInterface : public DT_ToolManager
@@ -18,9 +21,21 @@ public:
     // The current tool's number: 1 select to 8 zoom.
     virtual int GetCurrentToolID() const = 0;
 
+    // The timeline's command handler, to which select all, deselect and the delete of anything but a motion-path
+    // point go; null when the timeline is gone.
+    virtual void SetTimelineCommandHandler(TL_CommandHandlerQT* handler) { m_timelineCommandHandler = handler; }
+    TL_CommandHandlerQT* GetTimelineCommandHandler() const { return m_timelineCommandHandler; }
+    // The tool bars' list of the scene's cameras, which the manager keeps in step with the scene; null when gone.
+    virtual void SetCameraList(CameraListWidget* list) { m_cameraList = list; }
+    CameraListWidget* GetCameraList() const { return m_cameraList; }
+
 public slots:
     virtual void OnSceneZoomTool() = 0;
     virtual void OnUpdateSceneZoomTool(GUT_CmdUI* cmdUI) = 0;
     virtual void OnSceneGrabberTool() = 0;
     virtual void OnUpdateSceneGrabberTool(GUT_CmdUI* cmdUI) = 0;
+
+private:
+    TL_CommandHandlerQT* m_timelineCommandHandler = nullptr;
+    CameraListWidget* m_cameraList = nullptr;
 };

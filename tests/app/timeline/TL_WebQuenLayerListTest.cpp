@@ -8,11 +8,17 @@
 #include "document/scene/AS_CommonPegLevel.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
 #include "document/scene/AS_DopeSheetUpdateData.h"
+#include "document/scene/AS_EffectLevel.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "document/scene/FX_ColorTransform.h"
+#include "document/scene/PR_UserColorSettings.h"
+#include "foundation/commands/UT_ComplexCommand.h"
+#include "foundation/commands/UT_UndoRedoManager.h"
+#include "graphics/color/CM_Color.h"
 
 #include <gtest/gtest.h>
 
@@ -417,4 +423,77 @@ TEST_F(WebQuenLayerListTest, APegShowsItsOwnKeysAndThoseOfThePegsBelowIt)
     EXPECT_NE(track.GetFrameSymbol(3), track.GetFrameSymbol(4)) << "the peg's own key is not shown";
     EXPECT_NE(track.GetFrameSymbol(5), track.GetFrameSymbol(4)) << "the key of the peg below is not shown";
     EXPECT_NE(track.GetFrameSymbol(3), track.GetFrameSymbol(5));
+}
+
+TEST_F(WebQuenLayerListTest, AnEffectShowsAKeyMarkOnEachKeyedFrameOfItsSpan)
+{
+    const DopeSheetLevelId id = m_scene->GetNextLevelId();
+    m_scene->AddLevel(AS_EffectLevel::BuildLevel(UT_String("Tint"), id, new FX_ColorTransform()));
+    auto* effect = dynamic_cast<AS_EffectLevel*>(m_scene->GetLevelPtr(id));
+    effect->SetStartFrame(10);
+    effect->SetRange(40);
+    Connect();
+    const TL_Track& track = m_list->GetInternalLayer(Entry(*effect))->GetTrack();
+    // A new colour transform keys its first and last frame; the frames are counted from the bar's start.
+    for (int frame : {0, 19})
+        EXPECT_EQ(track.GetFrameSymbol(frame), TL_EffectLayer::GetKeyFrameSymbol()) << frame;
+    for (int frame : {1, 5, 20, 39})
+        EXPECT_EQ(track.GetFrameSymbol(frame), nullptr) << frame;
+}
+
+TEST_F(WebQuenLayerListTest, TheShownFlagReachesTheSceneAsOneUndoStepOrJoinsAGroup)
+{
+    Add<AS_VectorGraphicLevelObj>("Ink");
+    auto* other = Add<AS_VectorGraphicLevelObj>("Paint");
+    Connect();
+    UT_UndoRedoManager& undo = *m_project->GetUndoRedoManager();
+    m_list->GetLayer(0)->SetVisibility(false);
+    m_list->UpdateLayerShowState(0);
+    EXPECT_FALSE(Order()->IsSceneVisible(m_list->GetInternalIndex(0)));
+    ASSERT_EQ(undo.GetUndoCount(), 1U);
+    undo.Undo();
+    EXPECT_TRUE(Order()->IsSceneVisible(m_list->GetInternalIndex(0)));
+
+    // Gathered: nothing changes until the group runs.
+    UT_ComplexCommand group;
+    m_list->GetInternalLayer(Entry(*other))->SetVisibility(false);
+    m_list->UpdateInternalLayerShowState(Entry(*other), &group);
+    EXPECT_TRUE(Order()->IsSceneVisible(Entry(*other)));
+    std::unique_ptr<UT_Command> inverse(group.Execute());
+    EXPECT_FALSE(Order()->IsSceneVisible(Entry(*other)));
+    ASSERT_TRUE(inverse);
+    std::unique_ptr<UT_Command>(inverse->Execute());
+    EXPECT_TRUE(Order()->IsSceneVisible(Entry(*other)));
+}
+
+static void WebQuenLayerListTest_Pick(TL_WebQuenLayerList& list, CM_Rgba rgba)
+{
+    CM_Color color;
+    color.AddColorMarker(CM_GradientData(0.0, rgba));
+    list.OnColorPickerChange(color);
+}
+
+TEST_F(WebQuenLayerListTest, ThePickedColourGoesToTheBarOrTheBackgroundAndIntoTheProjectsSettings)
+{
+    auto* ink = Add<AS_VectorGraphicLevelObj>("Ink");
+    Connect();
+    m_list->SetSelection(TL_Selection(0));
+    PR_UserColorSettings& settings = *m_project->GetTimelineSettings();
+    const TL_Track& track = m_list->GetLayer(0)->GetTrack();
+
+    m_list->SetColorPickerTarget(0);
+    WebQuenLayerListTest_Pick(*m_list, CM_Rgba(0x11, 0x22, 0x33, 0x80));
+    EXPECT_EQ(track.GetBarColor(), 0x332211UL);
+    const PR_UserColorSettings::ColumnSettings bar = settings.GetSettingForLevelObj(*ink);
+    EXPECT_EQ((std::vector<int>{bar.red, bar.green, bar.blue}), (std::vector<int>{0x11, 0x22, 0x33}));
+    EXPECT_FALSE(settings.HasBackgroundColorForLevelObj(*ink));
+
+    m_list->SetColorPickerTarget(1);
+    WebQuenLayerListTest_Pick(*m_list, CM_Rgba(0x44, 0x55, 0x66, 0xFF));
+    EXPECT_EQ(track.GetBackgroundColor(), 0x665544UL);
+    EXPECT_EQ(track.GetBarColor(), 0x332211UL);
+    ASSERT_TRUE(settings.HasBackgroundColorForLevelObj(*ink));
+    EXPECT_EQ(settings.GetBackgroundColorForLevelObj(*ink).blue, 0x66);
+    // Colours are settings, not edits.
+    EXPECT_EQ(m_project->GetUndoRedoManager()->GetUndoCount(), 0U);
 }
