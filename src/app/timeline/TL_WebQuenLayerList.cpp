@@ -703,18 +703,23 @@ void TL_WebQuenLayerList::SelectRow(int row)
     NotifySelectionListeners();
 }
 
+// With several rows selected, or at the end, the step does nothing.
 void TL_WebQuenLayerList::NextLevel()
 {
     const TL_Selection rows = GetSelection();
-    const int current = rows.GetCurrentSelectedLayer();
-    SelectRow(current < 0 ? 0 : std::min(current + 1, GetNumberOfLayers() - 1));
+    if (rows.GetNumberOfLayers() == 0)
+        SelectRow(0);
+    else if (rows.GetNumberOfLayers() == 1 && rows.GetCurrentSelectedLayer() >= 0)
+        SelectRow(rows.GetCurrentSelectedLayer() + 1);
 }
 
 void TL_WebQuenLayerList::PreviousLevel()
 {
     const TL_Selection rows = GetSelection();
-    const int current = rows.GetCurrentSelectedLayer();
-    SelectRow(current < 0 ? GetNumberOfLayers() - 1 : std::max(current - 1, 0));
+    if (rows.GetNumberOfLayers() == 0)
+        SelectRow(GetNumberOfLayers() - 1);
+    else if (rows.GetNumberOfLayers() == 1 && rows.GetCurrentSelectedLayer() > 0)
+        SelectRow(rows.GetCurrentSelectedLayer() - 1);
 }
 
 // --- observers ---

@@ -6,6 +6,7 @@
 #include "app/timeline/toolkit/TL_BasicWindowQT.h"
 #include "app/timeline/toolkit/TL_QTWindowWidget.h"
 #include "app/toolbase/DT_ScenePlanningToolManagerInterface.h"
+#include "app/views/FakeDrawingToolManager.h"
 #include "document/dragdrop/DD_DragCatalogFileDescriptor.h"
 #include "document/dragdrop/DD_DragPegLevelDescriptor.h"
 #include "document/dragdrop/DD_DragSoundFileDescriptor.h"
@@ -44,26 +45,15 @@ public:
 };
 
 // A scene-planning tool manager that does nothing but keep what it is handed.
-class TimelineWindowTest_PlanningTools : public DT_ScenePlanningToolManagerInterface
+class TimelineWindowTest_PlanningTools : public QuietToolManager<DT_ScenePlanningToolManagerInterface>
 {
 public:
-    TimelineWindowTest_PlanningTools() : DT_ScenePlanningToolManagerInterface("ScenePlanningToolManager") {}
+    TimelineWindowTest_PlanningTools() : QuietToolManager("ScenePlanningToolManager", nullptr) {}
     int GetCurrentToolID() const override { return 1; }
     void OnSceneZoomTool() override {}
     void OnUpdateSceneZoomTool(GUT_CmdUI*) override {}
     void OnSceneGrabberTool() override {}
     void OnUpdateSceneGrabberTool(GUT_CmdUI*) override {}
-    bool OnKeyUp(PL_Keyboard::Key) override { return false; }
-    bool OnKeyDown(PL_Keyboard::Key, bool, UT_String const&) override { return false; }
-    bool HandleToolMessage(DrawingViewToolMessage, PL_Keyboard::Flags, UT_Point const*, float*, int,
-                           PL_Window const&) override
-    {
-        return false;
-    }
-    void ResetCurrentTool() override {}
-    void SetCurrentCursor(UT_Point const&) override {}
-    void OnInteractivePlaybackStart() override {}
-    void OnInteractivePlaybackStop() override {}
 };
 
 // The timeline window over a project of two drawing levels, on the offscreen platform.
