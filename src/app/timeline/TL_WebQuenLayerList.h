@@ -249,8 +249,10 @@ private:
     AS_DopeSheetId SceneId() const;
     // Executes the command as one undo step; false when it was refused.
     bool Execute(UT_Command& command, const char* labelKey, const char* table = "TL_Strings");
-    // Tells the other views that the order changed, after the rows follow it.
+    // Tells the other views that the order changed.
     void OrderChanged();
+    // After a direct edit of the order: the rows and the selection follow it, then everyone is told.
+    void OrderEdited();
     void SelectInternal(int internal);
     int ClampBarDrag(int grabOffset, int mouseFrame);
     void UpdatePegDuration(int internal, AS_PegLevelObj& peg, bool shift, bool fromStart);

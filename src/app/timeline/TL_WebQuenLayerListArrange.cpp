@@ -104,12 +104,7 @@ void TL_WebQuenLayerList::DetachSelection()
     const std::vector<DopeSheetLevelId> taken = TopSelectedLevelIds();
     for (DopeSheetLevelId id : taken)
         order->ChangeParent(order->GetIdxFromLevelId(id), -1);
-    order->UpdateVisibleLevels();
-    MarkForUpdate(true);
-    Update(true);
-    NotifySelectionListeners();
-    NotifyListeners(0);
-    OrderChanged();
+    OrderEdited();
 }
 
 // --- collapse and child elements: view state kept in the scene, not undoable ---

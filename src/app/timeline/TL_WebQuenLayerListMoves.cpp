@@ -108,6 +108,17 @@ void TL_WebQuenLayerList::OrderChanged()
             this, AS_DopeSheetUpdateData::kCompositionOrderChanged, *scene);
 }
 
+void TL_WebQuenLayerList::OrderEdited()
+{
+    if (AS_SPCompositionOrder* order = Order())
+        order->UpdateVisibleLevels();
+    MarkForUpdate(true);
+    Update(true);
+    NotifySelectionListeners();
+    NotifyListeners(0);
+    OrderChanged();
+}
+
 void TL_WebQuenLayerList::PushCurrentCompositionOrder(const UT_String& label)
 {
     if (!m_cellIterator || !m_animationSet)
@@ -209,12 +220,7 @@ void TL_WebQuenLayerList::MoveInternalLayerOnLayer(int layer, int target, bool o
         }
         order->ReorderLevel(layer, target, !after);
     }
-    order->UpdateVisibleLevels();
-    MarkForUpdate(true);
-    Update(true);
-    NotifySelectionListeners();
-    NotifyListeners(0);
-    OrderChanged();
+    OrderEdited();
 }
 
 void TL_WebQuenLayerList::MoveInternalSelectionOnLayer(const char* labelKey, int target, bool onLayer, bool after,
