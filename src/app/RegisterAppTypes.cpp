@@ -59,6 +59,11 @@ QWidget* CreateTimelinePanel(QWidget* parent)
 
 } // namespace
 
+QDS_PanelCreators::Creator InstallTimelinePanelCreator()
+{
+    return QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_timeline), CreateTimelinePanel);
+}
+
 void RegisterAppTypes()
 {
     RegisterDrawingTools();
@@ -69,7 +74,7 @@ void RegisterAppTypes()
     QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_exposureSheet),
                                [](QWidget* parent) -> QWidget* { return new CDopeSheetView(parent); });
     // The timeline, one window per open project.
-    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_timeline), CreateTimelinePanel);
+    InstallTimelinePanelCreator();
     // The text panel of the property bar.
     RegisterFontTabWidgets();
     // The colour panel with its swatch list, and the colour-transform panel.
