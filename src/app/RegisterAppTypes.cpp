@@ -20,8 +20,8 @@
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/text/FUI_FontTabDlg.h"
 #include "app/timeline/TL_TimelinePanel.h"
+#include "app/toolbase/DT_ScenePlanningToolManagerInterface.h"
 #include "app/toolbase/DT_ToolHost.h"
-#include "app/views/QDSEditorEnvironment.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 
 namespace {
@@ -53,22 +53,19 @@ QWidget* CreateTimelinePanel(QWidget* parent)
     if (document != nullptr && document->GetAnimationSet() != nullptr)
         panel->ConnectToDataSet(document->GetAnimationSet(), &AS_GlobalCellIteratorObservable,
                                 document->GetSettingsMgr());
-    // The scene tools forward their select-all and deselect to the timeline, whose keyframe commands ask them which
-    // functions to key.
-    QDSEditorEnvironment* camera =
-        application != nullptr ? application->GetEditorEnvironment(QDS_DocumentViews::kCamera) : nullptr;
-    auto* planning =
-        camera != nullptr ? dynamic_cast<SP_ScenePlanningToolManager*>(camera->GetScenePlanningToolManager()) : nullptr;
-    if (planning != nullptr) {
-        planning->SetTimelineCommandHandler(&panel->GetCommandHandler());
-        panel->GetTimeline().SetSPToolManager(planning);
-    }
+    if (application != nullptr)
+        panel->SetSPToolManager(application->ScenePlanningToolManager());
     if (DT_ToolHost::Hook().Get() != nullptr)
         DT_ToolHost::Get().UpdateTimelineTitle();
     return panel;
 }
 
 } // namespace
+
+QDS_PanelCreators::Creator InstallTimelinePanelCreator()
+{
+    return QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_timeline), CreateTimelinePanel);
+}
 
 void RegisterAppTypes()
 {
@@ -86,7 +83,7 @@ void RegisterAppTypes()
     QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_exposureSheet),
                                [](QWidget* parent) -> QWidget* { return new CDopeSheetView(parent); });
     // The timeline, one window per open project.
-    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_timeline), CreateTimelinePanel);
+    InstallTimelinePanelCreator();
     // The text panel of the property bar.
     RegisterFontTabWidgets();
     // The colour panel with its swatch list, and the colour-transform panel.

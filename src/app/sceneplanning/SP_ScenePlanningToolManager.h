@@ -83,9 +83,10 @@ public:
     void SetCameraView(CSceneView* view) override;
     void SetTopView(CSceneView* view) override;
     void SetSideView(CSceneView* view) override;
-    void SetCameraList(CameraListWidget* list);
-    void SetTimelineCommandHandler(TL_CommandHandlerQT* handler);
-    TL_CommandHandlerQT* GetTimelineCommandHandler() const { return m_timelineCommandHandler; }
+    void SetCameraList(CameraListWidget* list) override;
+    CameraListWidget* GetCameraList() const override { return m_cameraList; }
+    void SetTimelineCommandHandler(TL_CommandHandlerQT* handler) override;
+    TL_CommandHandlerQT* GetTimelineCommandHandler() const override { return m_timelineCommandHandler; }
 
     void SetCurrentView(CSceneView* view) override;
     bool HasCameraView() const override { return !m_cameraView.isNull(); }

@@ -9,6 +9,7 @@
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/shell/QDS_RecentFileList.h"
 #include "app/shell/QDT_AboutDlg.h"
+#include "app/timeline/TL_TimelinePanel.h"
 #include "app/views/CScrollDrawView.h"
 #include "app/views/QDSCanvasImplementation.h"
 #include "document/media/MMX_SoftRenderOptions.h"
@@ -443,6 +444,9 @@ void QDSApplication::OnInteractivePlaybackStart()
         return;
     m_playing = true;
     QDS_ViewWiring::TellPlayback(m_environments, true);
+    // The timeline plays the scene's sound along.
+    if (auto* timeline = dynamic_cast<TL_TimelinePanel*>(GetPanel(UT_String(QDS_PanelCreators::s_timeline))))
+        timeline->GetTimeline().OnPlayForward();
 }
 
 void QDSApplication::OnInteractivePlaybackStop()
@@ -451,6 +455,8 @@ void QDSApplication::OnInteractivePlaybackStop()
         return;
     m_playing = false;
     QDS_ViewWiring::TellPlayback(m_environments, false);
+    if (auto* timeline = dynamic_cast<TL_TimelinePanel*>(GetPanel(UT_String(QDS_PanelCreators::s_timeline))))
+        timeline->GetTimeline().OnStopPlayback();
 }
 
 void QDSApplication::OnUpdateCellIterator(AS_CellIteratorObserverData const& data)

@@ -223,7 +223,6 @@ private:
     void StepLevel(char const* panel, bool next);
     QWidget* WindowToMinimize() const;
     DT_DrawingToolManager* DrawingToolManager() const;
-    DT_ScenePlanningToolManagerInterface* ScenePlanningToolManager() const;
     void SelectViewTool(bool zoom);
     void UpdateViewTool(GUT_CmdUI* cmdUI, bool zoom);
     void OpenBundlePage(UT_String const& name);
@@ -255,6 +254,8 @@ public:
     void RefreshAllEditors(CCanvasView* requester) override;
     bool IsRefreshPending() const { return m_refreshTimer != nullptr; }
     CameraListWidget* cameraListWidget();
+    // The camera view's scene-planning tools; null before the views are built.
+    DT_ScenePlanningToolManagerInterface* ScenePlanningToolManager() const;
     CInteractivePlaybackControl* GetPlaybackControl() const { return m_playbackControl; }
     UI_CarbonFloatingToolBar* GetDrawingToolBar() const { return m_drawingToolBar; }
     UI_CarbonFloatingToolBar* GetSceneToolBar() const { return m_sceneToolBar; }

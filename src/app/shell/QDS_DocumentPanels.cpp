@@ -2,12 +2,12 @@
 // observers, the panels, the floating tool bars, the camera list and the stored places of them all. Built around
 // the editors when a project stands, saved and torn down before it goes, in mirrored order: observers only once
 // the views exist, stored places only once their windows exist, and everything saved before it is destroyed.
-#include "app/sceneplanning/SP_ScenePlanningToolManager.h"
 #include "app/shell/CInteractivePlaybackControl.h"
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDSMainWindow.h"
 #include "app/shell/QDS_DocumentViews.h"
 #include "app/shell/QDS_PanelCreators.h"
+#include "app/toolbase/DT_ScenePlanningToolManagerInterface.h"
 #include "app/views/QDSEditorEnvironment.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
@@ -93,7 +93,7 @@ void QDSApplication::BuildPanelsAndToolBars()
     AS_GlobalCellIteratorObservable.UpdateAllObserver(this, AS_CellIteratorObserverData{2, -1});
     AS_GlobalCellIteratorObservable.UpdateAllObserver(this, AS_CellIteratorObserverData{1, -1});
     CameraListWidget::Hook().Install(cameraListWidget());
-    if (auto* planning = dynamic_cast<SP_ScenePlanningToolManager*>(ScenePlanningToolManager()))
+    if (DT_ScenePlanningToolManagerInterface* planning = ScenePlanningToolManager())
         planning->SetCameraList(cameraListWidget());
 
     LoadSceneOpBarState(UT_String());
@@ -145,6 +145,9 @@ void QDSApplication::DeletePlaybackAndObservers()
     }
     delete m_playbackControl;
     m_playbackControl = nullptr;
+    if (DT_ScenePlanningToolManagerInterface* planning = ScenePlanningToolManager();
+        planning && planning->GetCameraList() == m_cameraList)
+        planning->SetCameraList(nullptr);
     if (CameraListWidget::Hook().Get() == m_cameraList)
         CameraListWidget::Hook().Install(nullptr);
     delete m_cameraList;

@@ -2,6 +2,7 @@
 
 #include "app/timeline/toolkit/TL_QTSplitterWnd.h"
 #include "app/timeline/toolkit/TL_SplitterWindowQT.h"
+#include "app/toolbase/DT_ScenePlanningToolManagerInterface.h"
 #include "foundation/strings/UT_String.h"
 
 #include <QVBoxLayout>
@@ -24,6 +25,7 @@ TL_TimelinePanel::TL_TimelinePanel(QWidget* parent, TL_CommandHandlerQT* handler
 
 TL_TimelinePanel::~TL_TimelinePanel()
 {
+    SetSPToolManager(nullptr);
     // The frame leaves the project's observers and deletes its panes before the widgets under them go.
     delete m_timeline;
     m_timeline = nullptr;
@@ -38,6 +40,16 @@ void TL_TimelinePanel::ConnectToDataSet(CAnimationSetObj* project, AS_CellIterat
                                         SPO_SettingsMgr* settings)
 {
     m_timeline->ConnectToDataSet(project, iterator, settings);
+}
+
+void TL_TimelinePanel::SetSPToolManager(DT_ScenePlanningToolManagerInterface* manager)
+{
+    if (m_toolManager && m_toolManager->GetTimelineCommandHandler() == m_handler)
+        m_toolManager->SetTimelineCommandHandler(nullptr);
+    m_toolManager = manager;
+    m_timeline->SetSPToolManager(manager);
+    if (manager)
+        manager->SetTimelineCommandHandler(m_handler);
 }
 
 void TL_TimelinePanel::NextLevel()

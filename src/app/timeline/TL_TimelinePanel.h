@@ -4,10 +4,12 @@
 #include "app/timeline/toolkit/TL_CommandHandlerQT.h"
 #include "app/views/CLevelNavigator.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class AS_CellIteratorObservable;
 class CAnimationSetObj;
+class DT_ScenePlanningToolManagerInterface;
 class SPO_SettingsMgr;
 
 // The timeline as a window of its own: the timeline frame over the open project, with the handler its panes send
@@ -27,10 +29,15 @@ public:
     // The native splitter holding the three panes.
     QWidget* GetPanes() const;
 
+    // Pairs the timeline with the scene-planning tools: the list's keyframe commands ask the manager's tool, and the
+    // manager sends its select all, deselect and delete here. Undone when the panel goes.
+    void SetSPToolManager(DT_ScenePlanningToolManagerInterface* manager);
+
     void NextLevel() override;
     void PreviousLevel() override;
 
 private:
     TL_CommandHandlerQT* m_handler;
     TL_WebQuenTimeline* m_timeline;
+    QPointer<DT_ScenePlanningToolManagerInterface> m_toolManager;
 };

@@ -4,6 +4,8 @@
 #include "app/timeline/TL_Layer.h"
 #include "app/timeline/TL_LayerKinds.h"
 #include "app/timeline/TL_Track.h"
+#include "document/commands/DC_SceneCommands.h"
+#include "document/media/MMX_SoundBuffer.h"
 #include "document/scene/AS_BaseLevelElement.h"
 #include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_CellIteratorObservable.h"
@@ -21,9 +23,14 @@
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/PR_UserColorSettings.h"
+#include "foundation/commands/UT_ComplexCommand.h"
+#include "foundation/commands/UT_UndoRedoManager.h"
+#include "foundation/strings/UT_LoadString.h"
+#include "graphics/color/CM_Color.h"
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 namespace TL_WebQuenLayerListImpl {
 
@@ -68,6 +75,13 @@ void SetPegSymbols(TL_Track& track, AS_CompositionOrder* order, AS_PegLevelObj& 
         const TL_PegSymbol::FrameType scale = std::max(scaleEW.NextSymbol(), scaleNS.NextSymbol());
         track.SetFrameSymbol(j, TL_PegLayer::GetKeyFrameSymbol(path, turn, scale, children.NextSymbol()));
     }
+}
+
+// Each frame of the effect's span that holds a key of its parameters.
+void SetEffectSymbols(TL_Track& track, const AS_EffectLevel& effect, int start, int frames)
+{
+    for (int j = 0; j < frames; ++j)
+        track.SetFrameSymbol(j, effect.IsKeyFrame(start + j) ? TL_EffectLayer::GetKeyFrameSymbol() : nullptr);
 }
 
 } // namespace TL_WebQuenLayerListImpl
@@ -386,6 +400,7 @@ TL_Layer* TL_WebQuenLayerList::RefreshOrCreateLayer(int entry, AS_DopeSheetLevel
                                        effect->GetFunctionDuration(), effect->HasParameters());
         else if (auto* effectLayer = dynamic_cast<TL_EffectLayer*>(layer))
             effectLayer->SetEffectDuration(effect->GetFunctionDuration());
+        TL_WebQuenLayerListImpl::SetEffectSymbols(layer->GetTrack(), *effect, walk.start, walk.frames);
         if (auto* effectLayer = dynamic_cast<TL_EffectLayer*>(layer))
             effectLayer->SetIncludeChildGroups(walk.order->IncludeChildGroups(entry));
     } else {
@@ -688,18 +703,23 @@ void TL_WebQuenLayerList::SelectRow(int row)
     NotifySelectionListeners();
 }
 
+// With several rows selected, or at the end, the step does nothing.
 void TL_WebQuenLayerList::NextLevel()
 {
     const TL_Selection rows = GetSelection();
-    const int current = rows.GetCurrentSelectedLayer();
-    SelectRow(current < 0 ? 0 : std::min(current + 1, GetNumberOfLayers() - 1));
+    if (rows.GetNumberOfLayers() == 0)
+        SelectRow(0);
+    else if (rows.GetNumberOfLayers() == 1 && rows.GetCurrentSelectedLayer() >= 0)
+        SelectRow(rows.GetCurrentSelectedLayer() + 1);
 }
 
 void TL_WebQuenLayerList::PreviousLevel()
 {
     const TL_Selection rows = GetSelection();
-    const int current = rows.GetCurrentSelectedLayer();
-    SelectRow(current < 0 ? GetNumberOfLayers() - 1 : std::max(current - 1, 0));
+    if (rows.GetNumberOfLayers() == 0)
+        SelectRow(GetNumberOfLayers() - 1);
+    else if (rows.GetNumberOfLayers() == 1 && rows.GetCurrentSelectedLayer() > 0)
+        SelectRow(rows.GetCurrentSelectedLayer() - 1);
 }
 
 // --- observers ---
@@ -855,4 +875,59 @@ int TL_WebQuenLayerList::GetCurrentScene() const
         return -1;
     const size_t position = m_animationSet->GetDopeSheetPos(m_animationSet->GetCurrentDopeSheet()->GetId());
     return position < m_animationSet->GetNumberOfDopeSheets() ? static_cast<int>(position) : -1;
+}
+
+// --- shown flags and colours ---
+
+void TL_WebQuenLayerList::UpdateLayerShowState(int row)
+{
+    UpdateInternalLayerShowState(GetInternalIndex(row), nullptr);
+}
+
+void TL_WebQuenLayerList::UpdateInternalLayerShowState(int internal, UT_ComplexCommand* group)
+{
+    TL_Layer* layer = GetInternalLayer(internal);
+    if (!layer || !m_animationSet || !m_cellIterator || !m_cellIterator->GetDopeSheet())
+        return;
+    const bool shown = layer->IsShown();
+    auto command = std::make_unique<DC_SetSceneVisibleCommand>(m_animationSet, true, *m_cellIterator, internal, shown,
+                                                               m_cellIterator->GetDopeSheet()->GetId());
+    if (group) {
+        group->AddCommand(std::move(command));
+        return;
+    }
+    m_animationSet->GetUndoRedoManager()->ExecuteCommand(
+        command.get(), UT_LoadString(UT_String(shown ? "IDS_TL_SHOW" : "IDS_TL_HIDE"), "TL_Strings"));
+}
+
+void TL_WebQuenLayerList::OnColorPickerChange(const CM_Color& color)
+{
+    int internal = m_selection.GetFirstLayer();
+    TL_Layer* layer = GetInternalLayer(internal);
+    AS_CompositionOrder* order = m_cellIterator ? m_cellIterator->GetCompositionOrder() : nullptr;
+    if (!layer || !order || !m_animationSet || internal >= static_cast<int>(order->GetSize()))
+        return;
+    AS_DopeSheetLevelObj* level = order->GetLevelPtr(static_cast<unsigned>(internal));
+    PR_UserColorSettings* settings = m_animationSet->GetTimelineSettings();
+    if (!level || !settings)
+        return;
+    const CM_Rgba rgba = color.GetColor();
+    PR_UserColorSettings::ColumnSettings column;
+    column.red = rgba.r;
+    column.green = rgba.g;
+    column.blue = rgba.b;
+    if (m_colorPickerTarget != 0) {
+        layer->GetTrack().SetBackgroundColor(PackColor(column));
+        settings->SetBackgroundColorForLevelObj(*level, column);
+    } else {
+        layer->GetTrack().SetBarColor(PackColor(column));
+        settings->SetSettingForLevelObj(*level, column);
+    }
+    m_animationSet->GetDopeSheetNotifProxy()->NotifyPreferences(nullptr);
+}
+
+void TL_WebQuenLayerList::OnSceneModeSwitch()
+{
+    if (m_drawSoundWaveforms)
+        MMX_SoundBuffer::ComputeAllWaveForm(nullptr);
 }

@@ -1,30 +1,40 @@
 #pragma once
 
 #include "app/timeline/TL_LayerList.h"
+#include "document/dragdrop/DD_DropMode.h"
 #include "document/scene/AS_COVisIdx.h"
 #include "document/scene/AS_CellIteratorObserverInterface.h"
 #include "document/scene/AS_DopeSheetObserverInterface.h"
 #include "document/scene/AS_LevelIds.h"
+#include "foundation/commands/AS_DopeSheetId.h"
+#include "uikit/widgets/CUI_ColorPickerListener.h"
 
 #include <map>
 #include <set>
 #include <vector>
 
 class AS_CellIterator;
+class AS_PegLevelObj;
+class AS_SPCompositionOrder;
+class UT_Command;
 class AS_CellIteratorObservable;
 class AS_DopeSheetLevelObj;
 class CAnimationSetObj;
+class DT_ScenePlanningToolManagerInterface;
 class SPO_SettingsMgr;
+class UT_ComplexCommand;
 
 // The timeline's rows over the current scene: one layer per entry of the scene's composition order, kept by level
 // id across rebuilds, of which the entries not hidden under a collapsed parent are the rows. The selection is kept
 // in internal indices (composition-order entries) and mirrored onto the global cell iterator, so the exposure sheet
 // and the timeline select alike.
 //
-// Row edits (moves, bar drags, drops, menu commands) are not carried into the scene yet: they change nothing.
+// Row moves, bar gestures, arrangement and element commands are carried into the scene as undoable edits; drops from
+// other views and the context menus are not carried yet.
 class TL_WebQuenLayerList : public TL_LayerList,
                             public AS_CellIteratorObserverInterface,
-                            public AS_DopeSheetObserverInterface
+                            public AS_DopeSheetObserverInterface,
+                            public CUI_ColorPickerListener
 {
 public:
     TL_WebQuenLayerList() = default;
@@ -71,7 +81,8 @@ public:
     bool GetSelectedLayerRange(AS_COVisIdxCol& entries, bool includeHiddenChildren, bool useCurrentLevel,
                                bool topLevelOnly) const;
     bool GetSelectedIterator(AS_CellIterator& iterator) const;
-    void SetSelectionWithChilds(const TL_Selection& rows) override { SetSelection(rows); }
+    // The rows and, as whole layers, their descendants; nothing is told.
+    void SetSelectionWithChilds(const TL_Selection& rows) override;
 
     // Steps the selection to the next or previous row (the first or last without one), as the level commands do.
     void NextLevel();
@@ -80,38 +91,113 @@ public:
     void OnUpdateCellIterator(const AS_CellIteratorObserverData& data) override;
     void OnUpdateDopeSheetObj(const AS_DopeSheetUpdateData& data) override;
 
-    // Row edits: not carried into the scene.
+    // --- row moves, bar gestures and their selection (internal forms take composition-order entries) ---
     void CenterOnSelectedLevel() override {}
-    void MoveSelectionOnLayer(int, bool, bool) override {}
-    bool TestMoveSelectionOnLayer(int, bool, bool) override { return false; }
-    void DragSelectionBars(int, int, PL_Keyboard::Flags) override {}
-    void DropSelectionBars(int, int, PL_Keyboard::Flags) override {}
-    bool CanDragSelectionBars(PL_Keyboard::Flags) override { return false; }
-    void DragStretchSelectionFromEnd(int, PL_Keyboard::Flags) override {}
-    void DragStretchSelectionFromStart(int, PL_Keyboard::Flags) override {}
-    void DropStretchSelectionFromEnd(int, PL_Keyboard::Flags) override {}
-    void DropStretchSelectionFromStart(int, PL_Keyboard::Flags) override {}
-    void DragHandle(int, PL_Keyboard::Flags) override {}
-    void DropHandle(int, PL_Keyboard::Flags) override {}
-    bool CanStretchSelectionFromStart() override { return false; }
-    bool CanStretchSelectionFromEnd() override { return false; }
-    void DetachSelection() override {}
-    void DeleteSelection() override {}
-    bool IsSelectionCanBeDeleted() const override { return false; }
-    void CollapseLayer(int) override {}
-    void ExpandLayer(int) override {}
-    void ShowChildElements(int, bool) override {}
+    bool TestMoveSelectionOnLayer(int row, bool onLayer, bool after) override;
+    void MoveSelectionOnLayer(int row, bool onLayer, bool after) override;
+    bool TestInternalMoveSelectionOnLayer(int target, bool onLayer, bool after) const;
+    // The whole move is one undo step under the label: the order before it is recorded first.
+    void MoveInternalSelectionOnLayer(const char* labelKey, int target, bool onLayer, bool after,
+                                      const char* table = "TL_Strings");
+    bool TestInternalMoveLayerOnLayer(int layer, int target, bool onLayer, bool after) const;
+    void MoveInternalLayerOnLayer(int layer, int target, bool onLayer, bool after);
+    bool IsMoveableParentSelected(int internal) const;
+    // Adds, as whole layers, the descendants of every selected layer.
+    void AddChildsToSelection(TL_Selection& selection) const;
+    void PushCurrentCompositionOrder(const UT_String& label);
+
+    bool CanDragSelectionBars(PL_Keyboard::Flags) override { return m_selection.GetNumberOfLayers() > 0; }
+    void DragSelectionBars(int grabOffset, int mouseFrame, PL_Keyboard::Flags flags) override;
+    void DropSelectionBars(int grabOffset, int mouseFrame, PL_Keyboard::Flags flags) override;
+    bool CanStretchSelectionFromStart() override;
+    bool CanStretchSelectionFromEnd() override;
+    void DragStretchSelectionFromEnd(int frame, PL_Keyboard::Flags flags) override;
+    void DragStretchSelectionFromStart(int frame, PL_Keyboard::Flags flags) override;
+    void DropStretchSelectionFromEnd(int frame, PL_Keyboard::Flags flags) override;
+    void DropStretchSelectionFromStart(int frame, PL_Keyboard::Flags flags) override;
+    void DragHandle(int frame, PL_Keyboard::Flags flags) override;
+    void DropHandle(int frame, PL_Keyboard::Flags flags) override;
+    void UpdateBarFirstFrame(int row, int flags) override;
+    // Writes a layer's bar start into its level: with a group the edit joins it, else it is its own undo step.
+    void UpdateInternalBarFirstFrame(int internal, UT_ComplexCommand* group);
+    // Writes a layer's bar length (and a peg's duration, carrying its children along) into its level.
+    void UpdateInternalBarDuration(int internal, bool shift, bool fromStart);
+
+    // --- arrangement, visibility and scenes ---
+    void BringToFrontSelection();
+    void BringForwardSelection();
+    void SendBackwardSelection();
+    void SendToBackSelection();
+    // The next or previous entry at the same depth under the same parent, −1 for none.
+    int FindInternalSameLevelNextLayerIndex(int internal) const;
+    int FindInternalSameLevelPreviousLayerIndex(int internal) const;
+    void DetachSelection() override;
+    void CollapseLayer(int row) override;
+    void ExpandLayer(int row) override;
+    void ShowChildElements(int row, bool show) override;
+    void SelectAll();
+    void DeselectAll();
+    void ShowAll(bool show) override;
+    void ShowAllOtherElements(bool show);
+    bool TestHidedLayer() override;
+    void SetSoloMode(bool solo) override;
+    bool IsInSoloMode() const override { return m_soloMode; }
+    int GetChildsStartFrame(int row) const override;
+    int GetChildsEndFrame(int row) const override;
+    void ClearExternalMoveOnLayer() override;
+
+    // --- hierarchy navigation ---
+    void SelectParent();
+    void SelectChild();
+    void SelectNextChild();
+    void SelectPreviousChild();
+    bool IsSelectChildrenPossible() const;
+    void SelectChildren();
+    bool IsAttachToNextObjectPossible() const;
+    void AttachToNextObject();
+    bool IsDetachFromParentPossible() const;
+
+    // --- elements ---
+    // Adds count elements of a type code (0 vector, 1 image, 2 sound, 3 peg, 4 camera, 5 media link, 6 colour
+    // transform, 7 clip) at the current element's place; the scene never holds more than the level limit.
+    void AddElement(unsigned count, const UT_String& name, int type, int length);
+    void AddVectorElement();
+    void AddImageElement();
+    void AddSoundElement();
+    void AddPegElement() override;
+    void AddCameraElement();
+    void AddMediaElement();
+    void AddColorFxElement();
+    void AddClipFxElement();
+    // A new peg above each selected element (or the current one), all in one undo step.
+    void AddPegReparent() override;
+    // The add-element dialog is the exposure sheet's, not available here yet.
+    void AddElement() override {}
+    bool IsSelectionCanBeDeleted() const override;
+    void DeleteSelection() override;
+    // flag true empties the cells in place, false takes them out.
+    void DeleteSelectionContent(bool flag) override;
+    bool CanRenameSelection() const;
+    // The rename dialog is the exposure sheet's, not available here yet; RenameInternal does the edit.
     void RenameSelection() override {}
-    void DeleteSelectionContent(bool) override {}
-    void ShowAll(bool) override {}
-    bool TestHidedLayer() override { return false; }
+    void RenameInternal(int internal, const UT_String& name);
+    bool CanCloneSelection() const;
+    bool CanDuplicateSelection() const;
+    void CloneSelection();
+    void DuplicateSelection();
+    void InsertSelectionAnnotation(const UT_String& note);
+    // The label of a rename, by the level's class; empty for a parameter group.
+    static UT_String RenameLabel(const AS_DopeSheetLevelObj& level);
+
     bool IsSelectionComplete() const override { return true; }
+    // Writes a layer's shown flag into the scene: alone as its own undo step, or gathered into a group.
+    void UpdateLayerShowState(int row) override;
+    void UpdateInternalLayerShowState(int internal, UT_ComplexCommand* group);
     int GetEffectiveStartFrame() override;
     int GetEffectiveNumberOfFrames(bool withGhost) override;
     int GetNumberOfFrames(bool withGhost) override;
     int GetSelectionStartFrame() override;
     int GetSelectionNumberOfFrames() override;
-    void UpdateLayerShowState(int) override {}
     TL_DragObject* CreateSelectionDragObject(bool, bool) override { return nullptr; }
     bool TestExternalMoveOnLayer(TL_DragObject&, DD_DropMode&, int, PL_Keyboard::Flags, bool, bool) override
     {
@@ -123,7 +209,6 @@ public:
     }
     void ExternalMoveOnLayer(TL_DragObject&, DD_DropMode&, int, PL_Keyboard::Flags, bool, bool) override {}
     void ExternalMoveOnTrack(TL_DragObject&, DD_DropMode&, int, PL_Keyboard::Flags, int, int, bool) override {}
-    void ClearExternalMoveOnLayer() override {}
     int GetDragObjectNumberOfLayers(TL_DragObject&) const override { return 0; }
     int GetDragObjectNumberOfFrames(TL_DragObject&) const override { return 0; }
     void FillMenuForLayerSelection(TL_Menu&) override {}
@@ -132,15 +217,25 @@ public:
     void FillTracksViewMenu(TL_Menu&) override {}
     int GetMaxNumberOfFrames() const override { return 16000; }
     int GetMaxNumberOfLayers() const override { return 10000; }
-    void SetSoloMode(bool solo) override { m_soloMode = solo; }
-    bool IsInSoloMode() const override { return m_soloMode; }
-    void AddPegElement() override {}
-    void AddPegReparent() override {}
-    void AddElement() override {}
     int GetNumberOfScenes() const override;
     UT_String GetSceneName(int index) const override;
     int GetCurrentScene() const override;
-    void SetCurrentScene(int) override {}
+    void SetCurrentScene(int index) override;
+
+    // The colour picker edits the first selected layer's bar colour (target 0) or its background (target 1); the
+    // colours are settings of the project, not undoable edits.
+    void OnColorPickerChange(const CM_Color& color) override;
+    void OnColorTypeChange(bool) override {}
+    void SetColorPickerTarget(int target) { m_colorPickerTarget = target; }
+    int GetColorPickerTarget() const { return m_colorPickerTarget; }
+
+    // The scene mode changed: the sound waveforms shown are those of the other mode's sound.
+    void OnSceneModeSwitch();
+    bool MustDrawSoundWaveforms() const { return m_drawSoundWaveforms; }
+
+    // The scene-planning tool manager whose chosen tool tells the keyframe commands which functions they edit.
+    void SetSPToolManager(DT_ScenePlanningToolManagerInterface* manager) { m_spToolManager = manager; }
+    DT_ScenePlanningToolManagerInterface* GetSPToolManager() const { return m_spToolManager; }
 
 private:
     struct Walk;
@@ -150,6 +245,23 @@ private:
     void KeepSelectionByLevelId(const std::vector<DopeSheetLevelId>& ids, DopeSheetLevelId currentId,
                                 const TL_Selection& oldSelection);
     void SelectRow(int row);
+    AS_SPCompositionOrder* Order() const;
+    AS_DopeSheetId SceneId() const;
+    // Executes the command as one undo step; false when it was refused.
+    bool Execute(UT_Command& command, const char* labelKey, const char* table = "TL_Strings");
+    // Tells the other views that the order changed.
+    void OrderChanged();
+    // After a direct edit of the order: the rows and the selection follow it, then everyone is told.
+    void OrderEdited();
+    void SelectInternal(int internal);
+    int ClampBarDrag(int grabOffset, int mouseFrame);
+    void UpdatePegDuration(int internal, AS_PegLevelObj& peg, bool shift, bool fromStart);
+    void AddPegChildEdits(UT_ComplexCommand& group, int column, int g, int u, bool growing, bool shift, bool fromStart);
+    void Reorder(const char* labelKey, int target, bool after);
+    void AddOneElement(const char* baseNameKey, int type, int length);
+    // The selected layers without a selected ancestor in the selection, top to bottom.
+    std::vector<DopeSheetLevelId> TopSelectedLevelIds() const;
+    void SetRowCollapsed(int row, bool collapsed);
 
     AS_CellIteratorObservable* m_cellIterator = nullptr;
     CAnimationSetObj* m_animationSet = nullptr;
@@ -165,4 +277,9 @@ private:
     SPO_SettingsMgr* m_settingsMgr = nullptr;
     std::map<DopeSheetLevelId, DopeSheetLevelId> m_rememberedChildren;
     bool m_observing = false;
+    int m_colorPickerTarget = 0;
+    // How the cell commands of the timeline write and remove cells.
+    DD_DropMode m_dropMode = DD_DropMode::GetSPDefault();
+    bool m_drawSoundWaveforms = false;
+    DT_ScenePlanningToolManagerInterface* m_spToolManager = nullptr;
 };

@@ -1,5 +1,18 @@
 #include "app/timeline/TL_WebQuenTimeline.h"
 
+#include "document/dragdrop/DD_DragBitmapLevelDescriptor.h"
+#include "document/dragdrop/DD_DragCameraLevelDescriptor.h"
+#include "document/dragdrop/DD_DragEffectLevelDescriptor.h"
+#include "document/dragdrop/DD_DragImageFileDescriptor.h"
+#include "document/dragdrop/DD_DragLevelDescriptorList.h"
+#include "document/dragdrop/DD_DragMediaLinkLevelDescriptor.h"
+#include "document/dragdrop/DD_DragMovieFileDescriptor.h"
+#include "document/dragdrop/DD_DragParamGroupLevelDescriptor.h"
+#include "document/dragdrop/DD_DragPegLevelDescriptor.h"
+#include "document/dragdrop/DD_DragSoundFileDescriptor.h"
+#include "document/dragdrop/DD_DragSoundLevelDescriptor.h"
+#include "document/dragdrop/DD_DragTemplateFileDescriptor.h"
+#include "document/dragdrop/DD_DragVectorLevelDescriptor.h"
 #include "document/media/AS_SoundCol.h"
 #include "document/media/MMX_AudioOutput.h"
 #include "document/media/MMX_FrameTrackDataIterator.h"
@@ -18,7 +31,37 @@ using TL_WebQuenTimelineData = AS_DopeSheetUpdateData;
 
 TL_WebQuenTimeline::TL_WebQuenTimeline(TL_SplitterWindowImplementation* implementation) : TL_Timeline(implementation)
 {
+    TL_DDDragObjectTypes types = AcceptedDragObjectTypes();
+    GetLayersView().SetDragObjectTypes(types);
+    GetTracksView().SetDragObjectTypes(types);
+    GetExtraTracksView().SetDragObjectTypes(types);
     SetLayerList(&m_internalLayerList);
+}
+
+TL_DDDragObjectTypes TL_WebQuenTimeline::AcceptedDragObjectTypes()
+{
+    TL_DDDragObjectTypes types;
+    for (const DD_DragObjectType* type :
+         {&DD_DragBitmapLevelDescriptor::s_pObjectType, &DD_DragVectorLevelDescriptor::s_pObjectType,
+          &DD_DragCameraLevelDescriptor::s_pObjectType, &DD_DragPegLevelDescriptor::s_pObjectType,
+          &DD_DragEffectLevelDescriptor::s_pObjectType, &DD_DragParamGroupLevelDescriptor::s_pObjectType,
+          &DD_DragSoundLevelDescriptor::s_pObjectType, &DD_DragMediaLinkLevelDescriptor::s_pObjectType,
+          &DD_DragTemplateFileDescriptor::s_pObjectType, &DD_DragSoundFileDescriptor::s_pObjectType,
+          &DD_DragImageFileDescriptor::s_pObjectType, &DD_DragMovieFileDescriptor::s_pObjectType,
+          &DD_DragLevelDescriptorList::s_pObjectType})
+        types.AddObjectType(*type);
+    return types;
+}
+
+void TL_WebQuenTimeline::OnSceneModeSwitch()
+{
+    CAnimationSetObj* project = m_internalLayerList.GetAnimationSet();
+    if (!project)
+        return;
+    AS_DopeSheetUpdateData data(TL_WebQuenTimelineData::kCurrentSceneChanged, TL_WebQuenTimelineData::kSceneCategory);
+    data.m_dopeSheet = project->GetCurrentDopeSheet();
+    OnUpdateDopeSheetObj(data);
+    m_internalLayerList.OnSceneModeSwitch();
 }
 
 TL_WebQuenTimeline::~TL_WebQuenTimeline()

@@ -2,6 +2,7 @@
 
 #include "app/timeline/TL_Timeline.h"
 #include "app/timeline/TL_WebQuenLayerList.h"
+#include "app/timeline/toolkit/TL_DDDragObjectTypes.h"
 #include "document/planning/SPO_SettingsObserverInterface.h"
 #include "document/scene/AS_CellIteratorObserverInterface.h"
 #include "document/scene/AS_DopeSheetObserverInterface.h"
@@ -49,7 +50,16 @@ public:
     void OnUpdateDopeSheetObj(const AS_DopeSheetUpdateData& data) override;
     void OnUpdateCellIterator(const AS_CellIteratorObserverData& data) override;
     void OnUpdateSPSettings(const SPO_SettingsUpdateData& data) override;
-    void SetSPToolManager(DT_ScenePlanningToolManagerInterface* manager) { m_toolManager = manager; }
+    // The list's keyframe commands ask the manager which functions its chosen tool edits.
+    void SetSPToolManager(DT_ScenePlanningToolManagerInterface* manager)
+    {
+        m_toolManager = manager;
+        m_internalLayerList.SetSPToolManager(manager);
+    }
+    // The scene mode changed: the rows, selection and sound are taken anew from the current scene.
+    void OnSceneModeSwitch();
+    // The payload kinds the three panes accept on a drop.
+    static TL_DDDragObjectTypes AcceptedDragObjectTypes();
     DT_ScenePlanningToolManagerInterface* GetSPToolManager() const { return m_toolManager; }
 
     void StartDragCurrentFrame() override;

@@ -1,13 +1,20 @@
 // The timeline as a user meets it: shown from its menu command over a project of one drawing level drawn on two
 // frames, it shows one row per level with the level's name and a bar over its exposures; a click on the row
-// selects that level's column in the exposure sheet; the window comes back at the next start.
+// selects that level's column in the exposure sheet; the window comes back at the next start. A peg put above the
+// drawing layer from the rows pane's band and stretched by its bar's end keeps the layer under it and its longer
+// bar after saving and opening again, and the drawing layer its cells.
 #include "JourneyApp.h"
 
 #include "app/timeline/TL_Layer.h"
+#include "app/timeline/TL_LayerKinds.h"
+#include "app/timeline/TL_LayersView.h"
 #include "app/timeline/TL_TimelinePanel.h"
 #include "app/timeline/TL_Track.h"
+#include "app/timeline/TL_TracksControl.h"
+#include "app/timeline/TL_TracksView.h"
 #include "app/timeline/toolkit/TL_BasicWindowImplementation.h"
 #include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CDopeSheetObj.h"
 
@@ -117,4 +124,136 @@ TEST_F(Journey, TheTimelineShowsOneRowPerLevelAndAClickedRowSelectsItsColumn)
     auto* backPanel = dynamic_cast<TL_TimelinePanel*>(back);
     ASSERT_NE(backPanel, nullptr);
     EXPECT_TRUE(JourneyApp::Settle([&] { return backPanel->GetLayerList().GetNumberOfLayers() == LevelsOfScene(); }));
+}
+
+namespace timeline_journey {
+
+// The centre of a band button of the layers pane, in the pane's widget.
+QPoint BandButton(TL_LayersView const& view, TL_LayersView::Button button)
+{
+    for (int x = 0; x < view.GetWidth(); ++x) {
+        if (view.ButtonAt(x) == button)
+            return QPoint(x + 4, TL_LayersView::kBandHeight / 2);
+    }
+    return QPoint(-1, -1);
+}
+
+// A point of the tracks pane: the middle of a frame's cell in a row, in the pane's widget.
+QPoint TrackPoint(TL_TracksControl const& control, int row, double frame)
+{
+    int const x = static_cast<int>(frame * control.GetCellWidth());
+    int const y = row * TL_Layer::GetLayerHeight() + TL_Layer::GetLayerHeight() / 2;
+    UT_Rect const area = control.GetBaseVisibleRectangle(UT_Rect(x, y, x + 1, y + 1));
+    return QPoint(area.Left(), area.Top());
+}
+
+int RowOfPeg(TL_WebQuenLayerList const& list)
+{
+    for (int row = 0; row < list.GetNumberOfLayers(); ++row) {
+        if (dynamic_cast<TL_PegLayer const*>(list.GetLayer(row)))
+            return row;
+    }
+    return -1;
+}
+
+// The drawing names of the first drawing level of the current scene over frames 0 to last, "-" for none.
+std::string CellsOfDrawingLevel(int last)
+{
+    AS_SPCompositionOrder const* order = AS_GlobalCellIteratorObservable.GetCompositionOrder();
+    for (int i = 0; order && i < order->GetSize(); ++i) {
+        auto const* level = dynamic_cast<AS_DrawingLevelObj const*>(order->GetLevelPtr(static_cast<unsigned>(i)));
+        if (!level)
+            continue;
+        std::string cells;
+        for (int frame = 0; frame <= last; ++frame)
+            cells += level->GetCellDrawingId(static_cast<unsigned>(frame)) == -1 ? "-" : "x";
+        return cells;
+    }
+    return "no drawing level";
+}
+
+} // namespace timeline_journey
+
+TEST_F(Journey, APegPutAboveADrawingLayerAndStretchedStaysSoAfterOpeningAgain)
+{
+    using namespace timeline_journey;
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    for (int drawing = 0; drawing < 2; ++drawing) {
+        if (drawing > 0)
+            app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+        app.Drag(canvas, StrokeOf(canvas, drawing));
+    }
+    auto* panel =
+        dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
+    ASSERT_NE(panel, nullptr);
+    QString const window = app.MenuPathOf("showTimeline").front();
+    if (!panel->isVisible())
+        app.ChooseMenu({window, QStringLiteral("Show Timeline")});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return panel->isVisible(); }));
+    TL_WebQuenLayerList& list = panel->GetLayerList();
+    ASSERT_TRUE(JourneyApp::Settle([&] { return list.GetNumberOfLayers() == LevelsOfScene(); }));
+    int drawingRow = -1;
+    for (int row = 0; row < list.GetNumberOfLayers(); ++row) {
+        if (list.GetLayer(row)->GetTrack().GetNumberOfFrames() == 2)
+            drawingRow = row;
+    }
+    ASSERT_GE(drawingRow, 0);
+
+    // The drawing layer's row, then the band's button that puts a peg above the selected layers.
+    TL_LayersView& layersView = panel->GetTimeline().GetLayersView();
+    QWidget* layers = PaneOf(layersView);
+    app.Click(layers, RowArea(*list.GetLayer(drawingRow)).center());
+    ASSERT_TRUE(JourneyApp::Settle([&] { return list.GetSelection().GetNumberOfLayers() == 1; }));
+    QPoint const reparent = BandButton(layersView, TL_LayersView::Button::kAddPegReparent);
+    ASSERT_GE(reparent.x(), 0);
+    app.Click(layers, reparent);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return RowOfPeg(list) >= 0 && list.GetNumberOfLayers() == LevelsOfScene(); }))
+        << "no peg came";
+    int const pegRow = RowOfPeg(list);
+    ASSERT_LT(pegRow + 1, list.GetNumberOfLayers());
+    EXPECT_EQ(list.GetLayer(pegRow + 1)->GetDepth(), list.GetLayer(pegRow)->GetDepth() + 1)
+        << "the drawing layer is not under the peg";
+    int const pegFrames = list.GetLayer(pegRow)->GetTrack().GetNumberOfFrames();
+    ASSERT_GE(pegFrames, 2);
+
+    // The peg's row alone, then its bar's end dragged 4 frames on (the cell under the mouse becomes the bar's last);
+    // the drawing layer comes with it.
+    app.Click(layers, RowArea(*list.GetLayer(pegRow)).center());
+    TL_TracksControl& control = panel->GetTimeline().GetTracksView().GetTracksControl();
+    QWidget* tracks = PaneOf(panel->GetTimeline().GetTracksView());
+    // The timeline is a window of its own: brought to the front, as a user does before working in it.
+    app.Activate(panel);
+    QImage const before = app.Shot(tracks);
+    app.Drag(tracks,
+             JourneyApp::Line(TrackPoint(control, pegRow, pegFrames), TrackPoint(control, pegRow, pegFrames + 3.5)));
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        return list.GetLayer(pegRow)->GetTrack().GetNumberOfFrames() == pegFrames + 4;
+    })) << "the peg's bar did not grow";
+    // Only what is selected or hidden under a collapsed peg follows its bar: the drawing layer keeps its cells.
+    std::string const cells = CellsOfDrawingLevel(pegFrames + 5);
+    EXPECT_EQ(cells, "xx-------");
+    QPoint const grown = TrackPoint(control, pegRow, pegFrames + 2.5);
+    EXPECT_TRUE(app.ShowsSoon(tracks, [&](QImage const& shot) { return shot.pixel(grown) != before.pixel(grown); }))
+        << "the peg's longer bar is not shown";
+
+    app.AnswerFileDialog(app.HomeFile("Pegged"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.ChooseMenu({"File", "Quit"});
+    JourneyApp::Wait(100);
+    app.Stop();
+
+    app.Start({app.HomeFile("Pegged.qdpd").GetUTF8Path()});
+    auto* back = dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
+    ASSERT_NE(back, nullptr);
+    TL_WebQuenLayerList& reopened = back->GetLayerList();
+    ASSERT_TRUE(
+        JourneyApp::Settle([&] { return RowOfPeg(reopened) >= 0 && reopened.GetNumberOfLayers() == LevelsOfScene(); }));
+    int const row = RowOfPeg(reopened);
+    ASSERT_LT(row + 1, reopened.GetNumberOfLayers());
+    EXPECT_EQ(reopened.GetLayer(row + 1)->GetDepth(), reopened.GetLayer(row)->GetDepth() + 1);
+    EXPECT_EQ(reopened.GetLayer(row)->GetTrack().GetNumberOfFrames(), pegFrames + 4);
+    EXPECT_EQ(CellsOfDrawingLevel(pegFrames + 5), cells);
 }

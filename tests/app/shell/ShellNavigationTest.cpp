@@ -1,8 +1,10 @@
 #include "ShellTestSupport.h"
 
+#include "app/RegisterAppTypes.h"
 #include "app/drawtools/DT_DrawingToolManager.h"
 #include "app/shell/QDS_DocumentViews.h"
 #include "app/shell/QDS_PanelCreators.h"
+#include "app/timeline/TL_TimelinePanel.h"
 #include "app/toolbase/DT_ScenePlanningToolManagerInterface.h"
 #include "app/views/CLevelNavigator.h"
 #include "app/views/QDSEditorEnvironment.h"
@@ -113,6 +115,22 @@ private:
 };
 
 } // namespace
+
+TEST_F(ShellNavigationTest, TheScenePlanningToolsGetTheTimelinesHandlerAndTheCameraList)
+{
+    // Other tests of the program take the timeline's maker away; this one needs the program's own.
+    QDS_PanelCreators::Creator const previous = InstallTimelinePanelCreator();
+    StartWithPlanningTools();
+    auto* timeline = dynamic_cast<TL_TimelinePanel*>(m_application->GetPanel(UT_String(QDS_PanelCreators::s_timeline)));
+    EXPECT_NE(timeline, nullptr);
+    if (timeline) {
+        EXPECT_EQ(m_planning->GetTimelineCommandHandler(), &timeline->GetCommandHandler());
+        EXPECT_EQ(timeline->GetTimeline().GetSPToolManager(), m_planning);
+    }
+    EXPECT_EQ(m_planning->GetCameraList(), m_application->cameraListWidget());
+    Stop();
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_timeline), previous);
+}
 
 TEST_F(ShellNavigationTest, NextFrameMovesASingleSelectedCellButLeavesARangeWhereItIs)
 {

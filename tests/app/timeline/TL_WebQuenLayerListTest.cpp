@@ -1,6 +1,7 @@
 #include "app/timeline/TL_WebQuenLayerList.h"
 #include "app/timeline/TL_LayerKinds.h"
 #include "app/timeline/TL_Track.h"
+#include "app/timeline/support/WebQuenLayerListFixture.h"
 #include "app/timeline/toolkit/TL_Listener.h"
 #include "document/motion/CFunctionBase.h"
 #include "document/scene/AS_CameraLevelObj.h"
@@ -8,11 +9,17 @@
 #include "document/scene/AS_CommonPegLevel.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
 #include "document/scene/AS_DopeSheetUpdateData.h"
+#include "document/scene/AS_EffectLevel.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "document/scene/FX_ColorTransform.h"
+#include "document/scene/PR_UserColorSettings.h"
+#include "foundation/commands/UT_ComplexCommand.h"
+#include "foundation/commands/UT_UndoRedoManager.h"
+#include "graphics/color/CM_Color.h"
 
 #include <gtest/gtest.h>
 
@@ -41,84 +48,6 @@ class WebQuenLayerListTest_Counter : public TL_Listener
 public:
     void OnNotified(TL_Notifier*, int) override { ++m_count; }
     int m_count = 0;
-};
-
-// A project whose current scene holds, in composition order, the levels the test adds; the global iterator is on it.
-class WebQuenLayerListTest : public ::testing::Test
-{
-public:
-    void SetUp() override
-    {
-        m_project = std::make_unique<CAnimationSetObj>();
-        m_project->InitializeEmptyAnim(UT_String());
-        CAnimationSetObj::s_pAS = m_project.get();
-        m_scene = m_project->GetDopeSheetAt(0);
-        m_project->SetCurrentDopeSheet(m_scene, CAnimationSetObj::kProjectScene);
-        // A fresh scene has a camera of its own; the tests start from an empty order.
-        while (Order()->GetSize() > 0)
-            m_scene->DeleteLevel(Order()->GetLevelId(0), false);
-    }
-    void TearDown() override
-    {
-        m_list.reset();
-        m_project.reset();
-        CAnimationSetObj::s_pAS = nullptr;
-        AS_GlobalCellIteratorObservable.Initialize(nullptr, nullptr);
-    }
-
-    AS_SPCompositionOrder* Order() const { return m_scene->GetSPCompositionOrder(); }
-
-    template <class Level> Level* Add(const char* name)
-    {
-        const DopeSheetLevelId id = m_scene->GetNextLevelId();
-        m_scene->AddLevel(Level::BuildLevel(UT_String(name), id));
-        return dynamic_cast<Level*>(m_scene->GetLevelPtr(id));
-    }
-    // Drawing ids, −1 for an empty cell.
-    static void Expose(AS_DrawingLevelObj& level, const std::vector<int>& drawings)
-    {
-        for (size_t frame = 0; frame < drawings.size(); ++frame) {
-            if (drawings[frame] < 0) {
-                level.CreateCells(static_cast<int>(frame), false, 1);
-                continue;
-            }
-            const UT_String name(std::to_string(drawings[frame]).c_str());
-            DopeSheetDrawingId id = level.FindDrawing(name);
-            if (id == -1)
-                id = level.CreateDrawing(name);
-            level.SetCellDrawingId(id, static_cast<unsigned>(frame));
-        }
-    }
-    void Parent(const AS_DopeSheetLevelObj& child, const AS_DopeSheetLevelObj& parent)
-    {
-        Order()->ChangeParent(Order()->GetIdxFromLevelId(child.GetLevelId()),
-                              Order()->GetIdxFromLevelId(parent.GetLevelId()));
-        Order()->UpdateVisibleLevels();
-    }
-    int Entry(const AS_DopeSheetLevelObj& level) const { return Order()->GetIdxFromLevelId(level.GetLevelId()); }
-
-    void Connect()
-    {
-        AS_GlobalCellIteratorObservable.Initialize(m_scene, Order());
-        m_list = std::make_unique<TL_WebQuenLayerList>();
-        m_list->ConnectToDataSet(m_project.get(), &AS_GlobalCellIteratorObservable, nullptr);
-    }
-    std::vector<std::string> RowNames() const
-    {
-        std::vector<std::string> names;
-        for (int row = 0; row < m_list->GetNumberOfLayers(); ++row)
-            names.push_back(m_list->GetLayer(row)->GetName().utf8());
-        return names;
-    }
-    void Rebuild(bool keepSelection)
-    {
-        m_list->MarkForUpdate(true);
-        m_list->Update(keepSelection);
-    }
-
-    std::unique_ptr<CAnimationSetObj> m_project;
-    CDopeSheetObj* m_scene = nullptr;
-    std::unique_ptr<TL_WebQuenLayerList> m_list;
 };
 
 } // namespace
@@ -417,4 +346,77 @@ TEST_F(WebQuenLayerListTest, APegShowsItsOwnKeysAndThoseOfThePegsBelowIt)
     EXPECT_NE(track.GetFrameSymbol(3), track.GetFrameSymbol(4)) << "the peg's own key is not shown";
     EXPECT_NE(track.GetFrameSymbol(5), track.GetFrameSymbol(4)) << "the key of the peg below is not shown";
     EXPECT_NE(track.GetFrameSymbol(3), track.GetFrameSymbol(5));
+}
+
+TEST_F(WebQuenLayerListTest, AnEffectShowsAKeyMarkOnEachKeyedFrameOfItsSpan)
+{
+    const DopeSheetLevelId id = m_scene->GetNextLevelId();
+    m_scene->AddLevel(AS_EffectLevel::BuildLevel(UT_String("Tint"), id, new FX_ColorTransform()));
+    auto* effect = dynamic_cast<AS_EffectLevel*>(m_scene->GetLevelPtr(id));
+    effect->SetStartFrame(10);
+    effect->SetRange(40);
+    Connect();
+    const TL_Track& track = m_list->GetInternalLayer(Entry(*effect))->GetTrack();
+    // A new colour transform keys its first and last frame; the frames are counted from the bar's start.
+    for (int frame : {0, 19})
+        EXPECT_EQ(track.GetFrameSymbol(frame), TL_EffectLayer::GetKeyFrameSymbol()) << frame;
+    for (int frame : {1, 5, 20, 39})
+        EXPECT_EQ(track.GetFrameSymbol(frame), nullptr) << frame;
+}
+
+TEST_F(WebQuenLayerListTest, TheShownFlagReachesTheSceneAsOneUndoStepOrJoinsAGroup)
+{
+    Add<AS_VectorGraphicLevelObj>("Ink");
+    auto* other = Add<AS_VectorGraphicLevelObj>("Paint");
+    Connect();
+    UT_UndoRedoManager& undo = *m_project->GetUndoRedoManager();
+    m_list->GetLayer(0)->SetVisibility(false);
+    m_list->UpdateLayerShowState(0);
+    EXPECT_FALSE(Order()->IsSceneVisible(m_list->GetInternalIndex(0)));
+    ASSERT_EQ(undo.GetUndoCount(), 1U);
+    undo.Undo();
+    EXPECT_TRUE(Order()->IsSceneVisible(m_list->GetInternalIndex(0)));
+
+    // Gathered: nothing changes until the group runs.
+    UT_ComplexCommand group;
+    m_list->GetInternalLayer(Entry(*other))->SetVisibility(false);
+    m_list->UpdateInternalLayerShowState(Entry(*other), &group);
+    EXPECT_TRUE(Order()->IsSceneVisible(Entry(*other)));
+    std::unique_ptr<UT_Command> inverse(group.Execute());
+    EXPECT_FALSE(Order()->IsSceneVisible(Entry(*other)));
+    ASSERT_TRUE(inverse);
+    std::unique_ptr<UT_Command>(inverse->Execute());
+    EXPECT_TRUE(Order()->IsSceneVisible(Entry(*other)));
+}
+
+static void WebQuenLayerListTest_Pick(TL_WebQuenLayerList& list, CM_Rgba rgba)
+{
+    CM_Color color;
+    color.AddColorMarker(CM_GradientData(0.0, rgba));
+    list.OnColorPickerChange(color);
+}
+
+TEST_F(WebQuenLayerListTest, ThePickedColourGoesToTheBarOrTheBackgroundAndIntoTheProjectsSettings)
+{
+    auto* ink = Add<AS_VectorGraphicLevelObj>("Ink");
+    Connect();
+    m_list->SetSelection(TL_Selection(0));
+    PR_UserColorSettings& settings = *m_project->GetTimelineSettings();
+    const TL_Track& track = m_list->GetLayer(0)->GetTrack();
+
+    m_list->SetColorPickerTarget(0);
+    WebQuenLayerListTest_Pick(*m_list, CM_Rgba(0x11, 0x22, 0x33, 0x80));
+    EXPECT_EQ(track.GetBarColor(), 0x332211UL);
+    const PR_UserColorSettings::ColumnSettings bar = settings.GetSettingForLevelObj(*ink);
+    EXPECT_EQ((std::vector<int>{bar.red, bar.green, bar.blue}), (std::vector<int>{0x11, 0x22, 0x33}));
+    EXPECT_FALSE(settings.HasBackgroundColorForLevelObj(*ink));
+
+    m_list->SetColorPickerTarget(1);
+    WebQuenLayerListTest_Pick(*m_list, CM_Rgba(0x44, 0x55, 0x66, 0xFF));
+    EXPECT_EQ(track.GetBackgroundColor(), 0x665544UL);
+    EXPECT_EQ(track.GetBarColor(), 0x332211UL);
+    ASSERT_TRUE(settings.HasBackgroundColorForLevelObj(*ink));
+    EXPECT_EQ(settings.GetBackgroundColorForLevelObj(*ink).blue, 0x66);
+    // Colours are settings, not edits.
+    EXPECT_EQ(m_project->GetUndoRedoManager()->GetUndoCount(), 0U);
 }

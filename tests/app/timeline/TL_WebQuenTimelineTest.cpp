@@ -1,6 +1,15 @@
 #include "app/timeline/TL_WebQuenTimeline.h"
 #include "app/timeline/TL_Layer.h"
+#include "app/timeline/TL_LayersView.h"
 #include "app/timeline/TL_TimelinePanel.h"
+#include "app/timeline/TL_TracksView.h"
+#include "app/timeline/toolkit/TL_BasicWindowQT.h"
+#include "app/timeline/toolkit/TL_QTWindowWidget.h"
+#include "app/toolbase/DT_ScenePlanningToolManagerInterface.h"
+#include "app/views/FakeDrawingToolManager.h"
+#include "document/dragdrop/DD_DragCatalogFileDescriptor.h"
+#include "document/dragdrop/DD_DragPegLevelDescriptor.h"
+#include "document/dragdrop/DD_DragSoundFileDescriptor.h"
 #include "document/media/MMX_SoundPlayer.h"
 #include "document/media/MMX_SoundWriter.h"
 #include "document/planning/SPO_SettingsMgr.h"
@@ -13,6 +22,7 @@
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "uikit/actions/GUT_CmdUI.h"
 
 #include "document/support/MMX_ManualAudioOutput.h"
 
@@ -32,6 +42,20 @@ class TimelineWindowTest_SettingsEar : public SPO_SettingsObserverInterface
 public:
     void OnUpdateSPSettings(const SPO_SettingsUpdateData& data) override { m_codes.push_back(data.m_code); }
     std::vector<int> m_codes;
+};
+
+// A scene-planning tool manager that does nothing but keep what it is handed.
+class TimelineWindowTest_PlanningTools : public QuietToolManager<DT_ScenePlanningToolManagerInterface>
+{
+public:
+    TimelineWindowTest_PlanningTools() : QuietToolManager("ScenePlanningToolManager", nullptr) {}
+    int GetCurrentToolID() const override { return 1; }
+    void HintApplyOnFunction(bool&, bool&, bool&, bool&) const override {}
+    bool IsTransformToolCurrent() const override { return false; }
+    void OnSceneZoomTool() override {}
+    void OnUpdateSceneZoomTool(GUT_CmdUI*) override {}
+    void OnSceneGrabberTool() override {}
+    void OnUpdateSceneGrabberTool(GUT_CmdUI*) override {}
 };
 
 // The timeline window over a project of two drawing levels, on the offscreen platform.
@@ -294,4 +318,44 @@ TEST_F(WebQuenTimelineSoundTest, ScrubbingNeedsThePlaybackOptionAndKeepsItsPlaye
     Timeline().OnSoundScrubbing();
     Timeline().InvalidateScrubPlayer(true);
     EXPECT_FALSE(Timeline().HasScrubPlayer());
+}
+
+TEST_F(WebQuenTimelineTest, ASceneModeSwitchTakesTheRowsAnewAndDropsSelectionAndSolo)
+{
+    const int levels = List().GetNumberOfLayers();
+    List().SetSelection(TL_Selection(1));
+    List().SetSoloMode(true);
+    AS_GlobalCellIteratorObservable.SetEmptySelection();
+    Timeline().OnSceneModeSwitch();
+    EXPECT_EQ(List().GetInternalSelection().GetNumberOfLayers(), 0);
+    EXPECT_FALSE(List().IsInSoloMode());
+    EXPECT_TRUE(List().IsUpdatePending());
+    List().Update(false);
+    EXPECT_EQ(List().GetNumberOfLayers(), levels);
+}
+
+TEST_F(WebQuenTimelineTest, ThePanesTakeDropsOfLevelsAndMediaFilesOnly)
+{
+    EXPECT_EQ(TL_WebQuenTimeline::AcceptedDragObjectTypes().GetNumberOfObjectTypes(), 13);
+    for (TL_BasicWindow* pane : {static_cast<TL_BasicWindow*>(&Timeline().GetLayersView()),
+                                 static_cast<TL_BasicWindow*>(&Timeline().GetTracksView()),
+                                 static_cast<TL_BasicWindow*>(&Timeline().GetExtraTracksView())}) {
+        auto* native = dynamic_cast<TL_BasicWindowQT*>(pane->GetBasicImplementation());
+        ASSERT_NE(native, nullptr);
+        ASSERT_NE(native->GetWidget(), nullptr);
+        EXPECT_EQ(native->GetWidget()->CanRenderWith(DD_DragPegLevelDescriptor()), 1);
+        EXPECT_EQ(native->GetWidget()->CanRenderWith(DD_DragSoundFileDescriptor()), 1);
+        EXPECT_EQ(native->GetWidget()->CanRenderWith(DD_DragCatalogFileDescriptor()), 0);
+    }
+}
+
+TEST_F(WebQuenTimelineTest, TheScenePlanningToolsGetTheHandlerUntilThePanelGoes)
+{
+    TimelineWindowTest_PlanningTools tools;
+    m_panel->SetSPToolManager(&tools);
+    EXPECT_EQ(tools.GetTimelineCommandHandler(), &m_panel->GetCommandHandler());
+    EXPECT_EQ(Timeline().GetSPToolManager(), &tools);
+    EXPECT_EQ(List().GetSPToolManager(), &tools);
+    m_panel.reset();
+    EXPECT_EQ(tools.GetTimelineCommandHandler(), nullptr);
 }
