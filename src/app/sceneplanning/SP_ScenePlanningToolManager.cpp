@@ -157,6 +157,11 @@ void SP_ScenePlanningToolManager::SetCameraList(CameraListWidget* list)
     OnDropdownCameraList();
 }
 
+CameraListWidget* SP_ScenePlanningToolManager::GetCameraList() const
+{
+    return m_cameraList;
+}
+
 void SP_ScenePlanningToolManager::SetTimelineCommandHandler(TL_CommandHandlerQT* handler)
 {
     m_timelineCommandHandler = handler;
