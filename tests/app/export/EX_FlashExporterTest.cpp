@@ -10,6 +10,7 @@
 #include "document/flash/FL_FlashExport.h"
 #include "document/scene/AS_SceneExportIterator.h"
 #include "document/scene/CAnimationSetObj.h"
+#include "document/scene/CDopeSheetObj.h"
 #include "document/swfmodel/flaMovie.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_Progress.h"
