@@ -271,9 +271,13 @@ void DS_DopeSheetViewImpl::InsertCells(const DD_DropMode& mode, unsigned count, 
 {
     namespace parts = DS_DopeSheetViewImplCommandsParts;
     AS_DopeSheetCellIterator cells = parts::Global();
-    if (!before)
+    if (!before) {
+        const AS_COVisIdx current = cells.GetCurrentLevelIdx(cells.GetSelectionGroup());
         cells.SetSelection(cells.GetSelectionGroup(), cells.GetTopFrame() + 1, cells.GetLeftIdx().GetIndex(),
                            cells.GetBottomFrame() + 1, cells.GetRightIdx().GetIndex());
+        // The cells go in at the position, and their undo takes them out at the selection's top: both move.
+        cells.SetCurrentPos(cells.GetTopFrame(), current);
+    }
     Run(new DC_CreateCellsCommand(parts::Project(), true, count, named, cells, mode, parts::SceneId()),
         named ? "IDS_CREATE_NAMED_CELL" : "IDS_ADD_EMPTY_CELL");
 }
