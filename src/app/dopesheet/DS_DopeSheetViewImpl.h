@@ -184,6 +184,9 @@ public:
     void DopeSheetRenameLevel();
     void InsertLevelAnnotation();
     UT_String GetLevelAnnotation() const;
+    // Column colour and width live in the project's settings, outside the undo list.
+    void DefaultElementColor();
+    void ResetWidth();
     void BuildNextLevelName(UT_String& name) const;
     bool CheckLevelName(const UT_String& name) const;
 

@@ -29,9 +29,11 @@
 #include "document/scene/AS_SoundLevel.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "document/scene/PR_UserColorSettings.h"
 #include "foundation/commands/UT_ComplexCommand.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/messages/UT_MessageBox.h"
+#include "foundation/preferences/PR_Preferences.h"
 #include "foundation/strings/UT_FormatMessage.h"
 
 #include <algorithm>
@@ -775,6 +777,44 @@ void DS_DopeSheetViewImpl::InsertLevelAnnotation()
     Run(new DC_ModifyElementNoteCommand(parts::Project(), dialog.GetAnnotation(), level->GetLevelId(),
                                         parts::SceneId()),
         "IDS_DS_MOD_ELEMENT_NOTE");
+}
+
+void DS_DopeSheetViewImpl::DefaultElementColor()
+{
+    CAnimationSetObj* project = CAnimationSetObj::s_pAS;
+    AS_DopeSheetLevelObj* level = AS_GlobalCellIteratorObservable.GetCurrentLevelPtr();
+    PR_UserColorSettings* settings = project ? project->GetTimelineSettings() : nullptr;
+    if (!level || !settings)
+        return;
+    const PR_Preferences& preferences = *PR_Preferences::GetInstance();
+    // Kinds without a colour of their own here take pure red (0x00BBGGRR).
+    unsigned colour = 0xFF;
+    if (level->GetType() == kVectorLevelType || level->GetType() == kBitmapLevelType)
+        colour = preferences.m_drawingColor;
+    else if (level->GetType() == kSoundLevelType)
+        colour = preferences.m_soundColor;
+    else if (level->GetType() == kMediaLinkLevelType)
+        colour = preferences.m_mediaColor;
+    PR_UserColorSettings::ColumnSettings column;
+    column.width = PR_UserColorSettings::s_defaultWidth;
+    column.red = std::uint8_t(colour & 0xFF);
+    column.green = std::uint8_t((colour >> 8) & 0xFF);
+    column.blue = std::uint8_t((colour >> 16) & 0xFF);
+    settings->SetSettingForLevelObj(*level, column);
+    UpdateOneElement(level);
+    project->GetDopeSheetNotifProxy()->NotifyPreferences(this);
+}
+
+void DS_DopeSheetViewImpl::ResetWidth()
+{
+    CAnimationSetObj* project = CAnimationSetObj::s_pAS;
+    const CDopeSheetObj* scene = GetCurrentDopeSheet();
+    if (!project || !project->GetTimelineSettings() || !scene)
+        return;
+    project->GetTimelineSettings()->ResetColumnWidth();
+    const AS_SPCompositionOrder* order = scene->GetSPCompositionOrder();
+    for (int column = 0; column < int(GetVisibleNumber()); ++column)
+        UpdateOneElement(order->GetLevelVisiblePtr(AS_COVisIdx::kExposureGroup, column));
 }
 
 void DS_DopeSheetViewImpl::BuildNextLevelName(UT_String& name) const

@@ -9,11 +9,13 @@
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_SoundLevel.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "document/scene/PR_UserColorSettings.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
+#include "foundation/preferences/PR_Preferences.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "foundation/support/ScratchHome.h"
 #include "uikit/support/ModalScript.h"
@@ -517,4 +519,37 @@ TEST_F(DS_DopeSheetCommandsTest, UpdateFromTemplateWithNothingAuthorisedFilesNot
     Impl().UpdateDrawingsFromTemplate();
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(History().GetUndoCount(), entries);
+}
+
+// Colour and width are settings of the project, not undo steps.
+TEST_F(DS_DopeSheetCommandsTest, DefaultColourAndWidthResetTheColumnWithoutAnUndoEntry)
+{
+    PR_UserColorSettings& settings = *Project().GetTimelineSettings();
+    const PR_Preferences& preferences = *PR_Preferences::GetInstance();
+    const struct
+    {
+        AS_DopeSheetLevelObj* level;
+        unsigned colour;
+    } cases[] = {{&Ink(), preferences.m_drawingColor},
+                 {&Scan(), preferences.m_drawingColor},
+                 {&Voice(), preferences.m_soundColor}};
+    for (const auto& c : cases) {
+        PR_UserColorSettings::ColumnSettings wide;
+        wide.width = 150;
+        wide.red = 1;
+        settings.SetSettingForLevelObj(*c.level, wide);
+        Select(0, ColumnOf(*c.level));
+        Impl().DefaultElementColor();
+        const PR_UserColorSettings::ColumnSettings after = settings.GetSettingForLevelObj(*c.level);
+        EXPECT_EQ(after.width, 100u);
+        EXPECT_EQ(after.red | (after.green << 8) | (after.blue << 16), c.colour)
+            << c.level->GetLevelName().ToQString().toStdString();
+    }
+    settings.SetColumnWidth(Ink(), 170);
+    Impl().UpdateOneElement(&Ink());
+    EXPECT_EQ(Impl().GetGrid()->columnWidth(ColumnOf(Ink())), 170);
+    Impl().ResetWidth();
+    EXPECT_EQ(settings.GetColumnWidth(Ink()), 100u);
+    EXPECT_EQ(Impl().GetGrid()->columnWidth(ColumnOf(Ink())), 100);
+    EXPECT_EQ(History().GetUndoCount(), 0u);
 }
