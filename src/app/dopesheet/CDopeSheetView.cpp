@@ -258,6 +258,11 @@ void CDopeSheetView::OnUpdateallthumbnails()
     m_impl->UpdateAllunSynchronizedThumbnails();
 }
 
+void CDopeSheetView::OnUpdateUpdateallthumbnails(GUT_CmdUI* cmdUI)
+{
+    cmdUI->SetEnabled(m_impl->GetShowThumbnails() && m_impl->GetGrid() != nullptr);
+}
+
 void CDopeSheetView::OnShowSceneList()
 {
     std::unique_ptr<QMenu> menu(BuildSceneMenu(this));
@@ -453,6 +458,26 @@ void CDopeSheetView::OnElementSendBackward()
 void CDopeSheetView::OnUpdateElementSendBackward(GUT_CmdUI* cmdUI)
 {
     OnUpdateElementSendToBack(cmdUI);
+}
+
+void CDopeSheetView::OnDefaultElementColor()
+{
+    m_impl->DefaultElementColor();
+}
+
+void CDopeSheetView::OnUpdateDefaultElementColor(GUT_CmdUI* cmdUI)
+{
+    cmdUI->SetEnabled(CDopeSheetViewCommands::CurrentLevel() != nullptr);
+}
+
+void CDopeSheetView::OnResetWidth()
+{
+    m_impl->ResetWidth();
+}
+
+void CDopeSheetView::OnUpdateResetWidth(GUT_CmdUI* cmdUI)
+{
+    cmdUI->SetEnabled(m_impl->GetCurrentDopeSheet() != nullptr);
 }
 
 // --- cell and exposure commands ---

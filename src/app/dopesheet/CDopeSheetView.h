@@ -57,6 +57,7 @@ public slots:
     void OnDopeSheetShowBmp();
     void OnUpdateDopeSheetShowBmp(GUT_CmdUI* cmdUI);
     void OnUpdateallthumbnails();
+    void OnUpdateUpdateallthumbnails(GUT_CmdUI* cmdUI);
     void OnShowSceneList();
     void OnShowContextMenu();
 
@@ -83,6 +84,10 @@ public slots:
     void OnUpdateElementSendToBack(GUT_CmdUI* cmdUI);
     void OnElementBringForward();
     void OnUpdateElementBringForward(GUT_CmdUI* cmdUI);
+    void OnDefaultElementColor();
+    void OnUpdateDefaultElementColor(GUT_CmdUI* cmdUI);
+    void OnResetWidth();
+    void OnUpdateResetWidth(GUT_CmdUI* cmdUI);
     void OnElementSendBackward();
     void OnUpdateElementSendBackward(GUT_CmdUI* cmdUI);
 

@@ -18,6 +18,10 @@
 #include "foundation/preferences/PR_Preferences.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "foundation/support/ScratchHome.h"
+#include "uikit/actions/GUT_Action.h"
+#include "uikit/actions/GUT_ActionTarget.h"
+#include "uikit/actions/UI_Accelerators.h"
+#include "uikit/definitions/RM_LoadDefinitions.h"
 #include "uikit/support/ModalScript.h"
 #include "uikit/widgets/UI_OKCancelButtons.h"
 
@@ -25,8 +29,10 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
+#include <cctype>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -552,4 +558,35 @@ TEST_F(DS_DopeSheetCommandsTest, DefaultColourAndWidthResetTheColumnWithoutAnUnd
     EXPECT_EQ(settings.GetColumnWidth(Ink()), 100u);
     EXPECT_EQ(Impl().GetGrid()->columnWidth(ColumnOf(Ink())), 100);
     EXPECT_EQ(History().GetUndoCount(), 0u);
+}
+
+// Every action of the sheet's element, cell and exposure commands reaches a slot of the window, and its update slot.
+TEST(DS_DopeSheetCommandActionsTest, EachActionNamesSlotsTheWindowHas)
+{
+    UI_Accelerators accelerators;
+    QObject owner;
+    RM_LoadActions(UT_String("actions.xml"), accelerators, &owner);
+    std::set<QString> ids;
+    for (UI_Accelerators::Mode mode : {UI_Accelerators::Global, UI_Accelerators::Other}) {
+        std::set<QString> categories;
+        accelerators.GetCategories(mode, categories);
+        for (const QString& category : categories) {
+            std::set<QString> inCategory;
+            accelerators.GetActionIds(mode, category, inCategory);
+            ids.insert(inCategory.begin(), inCategory.end());
+        }
+    }
+    for (const QString& id : ids) {
+        const GUT_Action* action = accelerators.GetAction(id);
+        if (!id.startsWith(QStringLiteral("dopesheet")) || !action || action->GetTarget().GetName() != "DopeSheetView")
+            continue;
+        for (std::string slot : {action->GetSlot(), action->GetUpdateSlot()}) {
+            // Slot names carry Qt's slot code in front.
+            if (!slot.empty() && std::isdigit(static_cast<unsigned char>(slot.front())))
+                slot.erase(0, 1);
+            EXPECT_GE(CDopeSheetView::staticMetaObject.indexOfSlot(QMetaObject::normalizedSignature(slot.c_str())), 0)
+                << id.toStdString() << " " << slot;
+        }
+    }
+    EXPECT_EQ(ids.count(QStringLiteral("dopesheetSetExposure")), 1u);
 }
