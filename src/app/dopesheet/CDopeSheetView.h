@@ -57,15 +57,81 @@ public slots:
     void OnDopeSheetShowBmp();
     void OnUpdateDopeSheetShowBmp(GUT_CmdUI* cmdUI);
     void OnUpdateallthumbnails();
+    void OnUpdateUpdateallthumbnails(GUT_CmdUI* cmdUI);
     void OnShowSceneList();
     void OnShowContextMenu();
+
+    // Element commands.
+    void OnDopeSheetAddElement();
+    void OnUpdateDopeSheetAddElement(GUT_CmdUI* cmdUI);
+    void OnDopeSheetRenameElement();
+    void OnUpdateDopeSheetRenameElement(GUT_CmdUI* cmdUI);
+    void OnDopeSheetDeleteElement();
+    void OnUpdateDopeSheetDeleteElement(GUT_CmdUI* cmdUI);
+    void OnCloneColumn();
+    void OnUpdateCloneColumn(GUT_CmdUI* cmdUI);
+    void OnInsertLevelAnnotation();
+    void OnUpdateInsertLevelAnnotation(GUT_CmdUI* cmdUI);
+    void OnHideThisElement();
+    void OnUpdateHideThisElement(GUT_CmdUI* cmdUI);
+    void OnHideAllOthers();
+    void OnUpdateHideAllOthers(GUT_CmdUI* cmdUI);
+    void OnShowAllElements();
+    void OnUpdateShowAllElements(GUT_CmdUI* cmdUI);
+    void OnElementBringToFront();
+    void OnUpdateElementBringToFront(GUT_CmdUI* cmdUI);
+    void OnElementSendToBack();
+    void OnUpdateElementSendToBack(GUT_CmdUI* cmdUI);
+    void OnElementBringForward();
+    void OnUpdateElementBringForward(GUT_CmdUI* cmdUI);
+    void OnDefaultElementColor();
+    void OnUpdateDefaultElementColor(GUT_CmdUI* cmdUI);
+    void OnResetWidth();
+    void OnUpdateResetWidth(GUT_CmdUI* cmdUI);
+    void OnElementSendBackward();
+    void OnUpdateElementSendBackward(GUT_CmdUI* cmdUI);
+
+    // Cell and exposure commands.
+    void OnInsertCells();
+    void OnUpdateInsertCells(GUT_CmdUI* cmdUI);
+    void OnDopeSheetRenameCell();
+    void OnUpdateDopeSheetRenameCell(GUT_CmdUI* cmdUI);
+    void OnInsertCellAnnotation();
+    void OnUpdateInsertCellAnnotation(GUT_CmdUI* cmdUI);
+    void OnLockDrawing();
+    void OnUpdateLockDrawing(GUT_CmdUI* cmdUI);
+    void OnSetExposureTo1();
+    void OnSetExposureTo2();
+    void OnSetExposureTo3();
+    void OnSetExposure();
+    void OnUpdateSetExposure(GUT_CmdUI* cmdUI);
+    void OnExtendExposure();
+    void OnUpdateExtendExposure(GUT_CmdUI* cmdUI);
+    void OnAddExposure();
+    void OnUpdateAddExposure(GUT_CmdUI* cmdUI);
+    void OnRemoveExposure();
+    void OnUpdateRemoveExposure(GUT_CmdUI* cmdUI);
+    void OnCreateCycle();
+    void OnUpdateCreateCycle(GUT_CmdUI* cmdUI);
+    void OnCreateAdvancedCycle();
+    void OnUpdateCreateAdvancedCycle(GUT_CmdUI* cmdUI);
+    void OnMediaExtend();
+    void OnUpdateMediaExtend(GUT_CmdUI* cmdUI);
+    void OnUpdateDrawingsFromTemplate();
+    void OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* cmdUI);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
+public:
+    // Inserts frames in every element at the grid's current row, after it when asked.
+    void OnDopeSheetAddFrame(int count, int after);
+
 private:
     void StepLevel(bool next);
+    int CurrentColumn() const;
+    bool CellCommandsEnabled() const;
     void SendKeyToGrid(int key);
     void QueueVisibleThumbnails();
 

@@ -8,7 +8,9 @@
 #include "graphics/color/CM_ColorId_t.h"
 
 #include <memory>
+#include <vector>
 
+class AS_CellIterator;
 class AS_CommonLevelId;
 class AS_DopeSheetCellIterator;
 class AS_DopeSheetDrawingObj;
@@ -19,10 +21,14 @@ class CDopeSheetObj;
 class CDopeSheetView;
 class CM_PaletteList;
 class CThumbnailDrawingMgr;
+class DD_DropMode;
+class UT_Command;
+class UT_String;
 class DS_ButtonBar;
 class DS_DopeSheetGrid;
 class DS_RefreshThumbSys;
 class QSplitter;
+class QWidget;
 class QTimer;
 
 // The controller of the exposure-sheet window: builds its widgets, follows the current scene, the global cell
@@ -125,6 +131,65 @@ public:
     bool IsDoDrag() const { return m_doDrag; }
     int GetGrabberControl() const { return 0; }
 
+    // --- cell and exposure commands: each files one undo entry under its label, copy none ---
+    void DopeSheetDeleteCell(bool globalCells, const DD_DropMode& mode);
+    void DopeSheetClearCell();
+    void DopeSheetClearDrawing();
+    void Cut();
+    void Copy();
+    bool Paste(bool newObject);
+    void CreateCycle(int count);
+    void LockDrawing();
+    void DopeSheetCreateNamedCell(const DD_DropMode& mode, unsigned count, bool before);
+    void DopeSheetAddEmptyCell(const DD_DropMode& mode, unsigned count, bool before);
+    void DopeSheetAddFrame(unsigned count, int frame, bool after);
+    void RenameCell(const UT_String& name, bool wholeExposure);
+    void DopeSheetRenameCell();
+    void DopeSheetAddExposure(int frames);
+    void SetExposureTo();
+    void AddExposure();
+    void RemoveExposure();
+    void DragExposureCallBack(int column, long frame, int endColumn, long endFrame);
+    void InsertCellAnnotation();
+    void MediaExtend();
+    void UpdateDrawingsFromTemplate();
+    // The cells dragged by the grid, which the delete command takes when not working on the global cells.
+    void SetDragCells(const AS_CellIterator& cells);
+
+    // Queries of the window's update slots.
+    int GetCurrentExposure();
+    int GetCurrentExposure(int unused, int frame, int& start) const;
+    void UpdateSetExposureTo(bool& available, bool& oneCell) const;
+    bool CheckLockSelection(bool& locked) const;
+    bool CanExtendMedia() const;
+    UT_String GetCellAnnotation(int column, int row) const;
+
+    // --- element commands ---
+    void DopeSheetAddLevel(unsigned count, const UT_String& name, int type, int duration);
+    void DopeSheetAddFxLevel(unsigned count, const UT_String& name, int effectType, int unused);
+    void DopeSheetDeleteElement();
+    void CloneColumn();
+    void HideShowColumn(const std::vector<DopeSheetLevelId>& levels, bool show, const UT_String& label);
+    void HideCurrent();
+    void HideAllOthers();
+    void ShowAll();
+    void DopeSheetGridReorder(const char* labelKey, int from, int to);
+    void DopeSheetListReorder(int from, int to);
+    // The names are those of the window's commands that call them, which say the opposite of what they do.
+    void ElementBringToFront();
+    void ElementSendToBack();
+    void ElementBringForward();
+    void ElementSendBackward();
+    void ElementSendTo(const char* labelKey, int fromColumn, int toColumn);
+    void DopeSheetRenameLevel();
+    void InsertLevelAnnotation();
+    UT_String GetLevelAnnotation() const;
+    // Column colour and width live in the project's settings, outside the undo list.
+    void DefaultElementColor();
+    void ResetWidth();
+    void BuildNextLevelName(UT_String& name) const;
+    bool CheckLevelName(const UT_String& name) const;
+
     DS_DopeSheetGrid* GetGrid() const { return m_grid; }
     DS_ButtonBar* GetButtonBar() const { return m_buttonBar; }
     QSplitter* GetVerticalSplitter() const { return m_verticalSplitter; }
@@ -134,6 +199,13 @@ public:
     CThumbnailDrawingMgr& GetThumbnailMgr() const { return *m_thumbnailMgr; }
 
 private:
+    // Executes the command under the text of the key; the command is deleted after.
+    bool Run(UT_Command* command, const char* labelKey);
+    bool RunLabelled(UT_Command* command, const UT_String& label);
+    void InsertCells(const DD_DropMode& mode, unsigned count, bool before, bool named);
+    void ChangeExposureOfOne(int length, const char* labelKey);
+    QWidget* DialogParent() const;
+
     void UpdateForDopeSheet(const AS_DopeSheetUpdateData& data);
     void UpdateForLevel(const AS_DopeSheetUpdateData& data);
     void UpdateForDrawingLevel(const AS_DopeSheetUpdateData& data);
@@ -169,4 +241,5 @@ private:
     std::unique_ptr<QTimer> m_refreshTimer;
     bool m_registered = false;
     bool m_doDrag = false;
+    std::unique_ptr<AS_CellIterator> m_dragCells;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 
 class DT_SelectionManipulator;
+class GR_Color;
 class GR_Contour;
 class GR_ManipulableObj;
 class GR_VectorDrawingObj;

@@ -10,6 +10,7 @@
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_Color.h"
+#include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_StrokeData.h"
