@@ -56,11 +56,11 @@ BM_Bitmap* ToBitmap(const QImage& picture, bool keepAlpha, float alpha)
         auto* rgb = new BM_PixelMap<BM_PixelRgb24>(width, height);
         for (unsigned y = 0; y < height; ++y) {
             const auto* source = reinterpret_cast<const QRgb*>(picture.constScanLine(int(y)));
+            BM_PixelRgb24* row = rgb->GetPixelAt(0, y);
             for (unsigned x = 0; x < width; ++x) {
-                BM_PixelRgb24* pixel = rgb->GetPixelAt(x, y);
-                pixel->m_red = std::uint8_t(qRed(source[x]));
-                pixel->m_green = std::uint8_t(qGreen(source[x]));
-                pixel->m_blue = std::uint8_t(qBlue(source[x]));
+                row[x].m_red = std::uint8_t(qRed(source[x]));
+                row[x].m_green = std::uint8_t(qGreen(source[x]));
+                row[x].m_blue = std::uint8_t(qBlue(source[x]));
             }
         }
         return rgb;
@@ -69,12 +69,12 @@ BM_Bitmap* ToBitmap(const QImage& picture, bool keepAlpha, float alpha)
     auto* rgba = new BM_PixelMap<BM_PixelRgba32>(width, height);
     for (unsigned y = 0; y < height; ++y) {
         const auto* source = reinterpret_cast<const QRgb*>(picture.constScanLine(int(y)));
+        BM_PixelRgba32* row = rgba->GetPixelAt(0, y);
         for (unsigned x = 0; x < width; ++x) {
-            BM_PixelRgba32* pixel = rgba->GetPixelAt(x, y);
-            pixel->m_red = std::uint8_t(qRed(source[x]));
-            pixel->m_green = std::uint8_t(qGreen(source[x]));
-            pixel->m_blue = std::uint8_t(qBlue(source[x]));
-            pixel->m_alpha = std::uint8_t(fixedAlpha >= 0 ? fixedAlpha : qAlpha(source[x]));
+            row[x].m_red = std::uint8_t(qRed(source[x]));
+            row[x].m_green = std::uint8_t(qGreen(source[x]));
+            row[x].m_blue = std::uint8_t(qBlue(source[x]));
+            row[x].m_alpha = std::uint8_t(fixedAlpha >= 0 ? fixedAlpha : qAlpha(source[x]));
         }
     }
     return rgba;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/scene/AS_LevelIds.h"
 #include "foundation/commands/UT_Command.h"
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/shared/UT_Hook.h"
