@@ -26,6 +26,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -46,16 +47,38 @@ UT_String Megabytes(std::uint64_t bytes)
     return UT_FormatMessage("%llu MB", static_cast<unsigned long long>((bytes + (1u << 20) - 1) >> 20));
 }
 
+// A pixel map whose rows are written in full by the caller: its buffer is not cleared first (a frame's worth of
+// clearing per picture was the import's largest cost). Row padding is cleared, so that stored bitmaps stay the same.
+template <class Pixel> BM_PixelMap<Pixel>* UnclearedPixelMap(unsigned width, unsigned height)
+{
+    const unsigned rowBytes = (width * unsigned(sizeof(Pixel)) + 3u) & ~3u;
+    const std::size_t size = std::size_t(rowBytes) * height;
+    auto buffer = std::make_unique_for_overwrite<unsigned char[]>(size);
+    const unsigned used = width * unsigned(sizeof(Pixel));
+    for (unsigned y = 0; used < rowBytes && y < height; ++y)
+        std::fill(buffer.get() + std::size_t(y) * rowBytes + used, buffer.get() + std::size_t(y + 1) * rowBytes, 0);
+    return new BM_PixelMap<Pixel>(buffer.release(), width, height, rowBytes, true);
+}
+
 // The picture as a bitmap of the level: RGB 24 unless it keeps alpha; an override sets every alpha.
 BM_Bitmap* ToBitmap(const QImage& picture, bool keepAlpha, float alpha)
 {
     const auto width = unsigned(picture.width());
     const auto height = unsigned(picture.height());
     const bool override = alpha > 0.0f && alpha < 100.0f;
+    if (!override && !keepAlpha && picture.format() == QImage::Format_RGB888) {
+        auto* rgb = UnclearedPixelMap<BM_PixelRgb24>(width, height);
+        for (unsigned y = 0; y < height; ++y)
+            std::copy_n(picture.constScanLine(int(y)), std::size_t(width) * 3,
+                        reinterpret_cast<uchar*>(rgb->GetPixelAt(0, y)));
+        return rgb;
+    }
+    const QImage argb =
+        picture.format() == QImage::Format_ARGB32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
     if (!override && !keepAlpha) {
-        auto* rgb = new BM_PixelMap<BM_PixelRgb24>(width, height);
+        auto* rgb = UnclearedPixelMap<BM_PixelRgb24>(width, height);
         for (unsigned y = 0; y < height; ++y) {
-            const auto* source = reinterpret_cast<const QRgb*>(picture.constScanLine(int(y)));
+            const auto* source = reinterpret_cast<const QRgb*>(argb.constScanLine(int(y)));
             BM_PixelRgb24* row = rgb->GetPixelAt(0, y);
             for (unsigned x = 0; x < width; ++x) {
                 row[x].m_red = std::uint8_t(qRed(source[x]));
@@ -66,9 +89,9 @@ BM_Bitmap* ToBitmap(const QImage& picture, bool keepAlpha, float alpha)
         return rgb;
     }
     const int fixedAlpha = override ? std::min(255, int(alpha * 256.0f / 100.0f)) : -1;
-    auto* rgba = new BM_PixelMap<BM_PixelRgba32>(width, height);
+    auto* rgba = UnclearedPixelMap<BM_PixelRgba32>(width, height);
     for (unsigned y = 0; y < height; ++y) {
-        const auto* source = reinterpret_cast<const QRgb*>(picture.constScanLine(int(y)));
+        const auto* source = reinterpret_cast<const QRgb*>(argb.constScanLine(int(y)));
         BM_PixelRgba32* row = rgba->GetPixelAt(0, y);
         for (unsigned x = 0; x < width; ++x) {
             row[x].m_red = std::uint8_t(qRed(source[x]));

@@ -149,12 +149,14 @@ bool MMX_MovieReader::ReceivePicture(Picture& picture)
     bool converted = false;
     if (width > 0 && height > 0 && width <= MMX_MovieReaderParts::kMaxSide &&
         height <= MMX_MovieReaderParts::kMaxSide) {
-        m_scaler = sws_getCachedContext(m_scaler, width, height, AVPixelFormat(m_frame->format), width, height,
-                                        MMX_MovieReaderParts::kImageFormat, SWS_POINT, nullptr, nullptr, nullptr);
-        QImage image(width, height, QImage::Format_ARGB32);
+        // Pictures without alpha come as RGB888, the byte order the level's 24-bit bitmaps keep, so that they are
+        // copied row by row; pictures with alpha as ARGB32.
+        const bool alpha = MMX_MovieReaderParts::HasAlphaChannel(AVPixelFormat(m_frame->format));
+        const AVPixelFormat target = alpha ? MMX_MovieReaderParts::kImageFormat : AV_PIX_FMT_RGB24;
+        m_scaler = sws_getCachedContext(m_scaler, width, height, AVPixelFormat(m_frame->format), width, height, target,
+                                        SWS_POINT, nullptr, nullptr, nullptr);
+        QImage image(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB888);
         if (m_scaler && !image.isNull()) {
-            if (!MMX_MovieReaderParts::HasAlphaChannel(AVPixelFormat(m_frame->format)))
-                image.fill(Qt::black);
             uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
             int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
             converted = sws_scale(m_scaler, m_frame->data, m_frame->linesize, 0, height, planes, strides) == height;

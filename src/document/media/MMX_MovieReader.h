@@ -36,7 +36,7 @@ public:
     // How many pictures the file says it holds, or an estimate from the frame rate; 0 when unknown.
     std::int64_t GetFrameCountEstimate() const;
 
-    // The next picture (ARGB32, opaque unless the source has alpha) and its time: as a fraction num/den seconds
+    // The next picture (ARGB32 when the source has alpha, else RGB888) and its time: as a fraction num/den seconds
     // and in seconds. False at the end; a picture the decoder rejects is skipped.
     struct Picture
     {
