@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t siz
 {
     if (size < 1)
         return 0;
-    static char const* const kNames[] = {"f.wav", "f.aiff", "f.aifc", "f.mp3", "f.au", "f.m4a", "f.mov"};
+    static char const* const kNames[] = {"f.wav", "f.aiff", "f.aifc", "f.mp3", "f.au",
+                                         "f.m4a", "f.mov",  "f.mpg",  "f.avi"};
     char const* const name = kNames[data[0] % (sizeof kNames / sizeof kNames[0])];
     UT_SharedPtr<MMX_SoundData> sound(new MMX_SoundData());
     if (sound->ImportFile_priv(reinterpret_cast<char const*>(data + 1), static_cast<unsigned long>(size - 1),

@@ -1,6 +1,7 @@
 #include "app/RegisterAppTypes.h"
 
 #include "app/QDS_ExportServicesAdapter.h"
+#include "app/QDS_MovieServicesAdapter.h"
 #include "app/QDS_TemplateLibraryAdapter.h"
 #include "app/color/CUI_ColorDlg.h"
 #include "app/color/CUI_ColorPickerCtrl.h"
@@ -100,4 +101,6 @@ void RegisterAppTypes()
     InstallTemplateLibrary();
     // The shell's play, preview, export and import commands reach the exporters.
     InstallExportServices();
+    // The playback dialog and the movie-clip import.
+    InstallMovieServices();
 }

@@ -16,12 +16,12 @@ std::atomic<bool> s_entered{false};
 
 bool HasEverything()
 {
-    for (char const* demuxer : {"wav", "aiff", "mp3", "au", "mov"}) {
+    for (char const* demuxer : {"wav", "aiff", "mp3", "au", "mov", "mpeg", "avi"}) {
         if (!av_find_input_format(demuxer))
             return false;
     }
     for (AVCodecID codec : {AV_CODEC_ID_PCM_S16LE, AV_CODEC_ID_PCM_S16BE, AV_CODEC_ID_PCM_U8, AV_CODEC_ID_PCM_MULAW,
-                            AV_CODEC_ID_MP3, AV_CODEC_ID_AAC}) {
+                            AV_CODEC_ID_MP3, AV_CODEC_ID_MP2, AV_CODEC_ID_AAC}) {
         if (!avcodec_find_decoder(codec))
             return false;
     }

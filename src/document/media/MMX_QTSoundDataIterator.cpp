@@ -29,8 +29,9 @@ constexpr std::size_t kPrimingPackets = 7;
 // Bounds of the formats taken from a file or asked of the decoder.
 constexpr std::uint32_t kMaxRate = 768000;
 constexpr int kMaxChannels = 64;
-// The demuxers of the supported sound formats; no other may read the bytes (some would open further files).
-constexpr char kDemuxers[] = "wav,aiff,mp3,au,mov";
+// The demuxers of the supported sound formats and of the movies whose sound is imported (MPEG and AVI included);
+// no other may read the bytes (some would open further files).
+constexpr char kDemuxers[] = "wav,aiff,mp3,au,mov,mpeg,avi";
 
 int RefuseOpen(AVFormatContext*, AVIOContext**, char const*, int, AVDictionary**)
 {

@@ -138,7 +138,8 @@ bool MMX_Util::IsFormatSupported(UT_String const& extension)
     std::string const lower = AsciiLower(UT_W2S(extension));
     if (lower.empty())
         return false;
-    if (lower == "mov" || lower == "moov")
+    // Movies: the sound of an imported movie clip is read from the movie itself.
+    if (lower == "mov" || lower == "moov" || lower == "mpg" || lower == "mpeg" || lower == "avi")
         return true;
     for (auto const& [name, extensions] : Formats()) {
         if (extensions.contains(lower))

@@ -22,9 +22,6 @@
 
 namespace MMX_FrameRendererParts {
 
-// The width of the world a drawing view shows when the caller gives none.
-constexpr int kDrawingField = 5000;
-
 // The scene's palettes and the canvas stay bound to the context for one render, and are let go even when drawing
 // throws: the context outlives the render and must not keep a scene that may go.
 class RenderBinding
@@ -88,7 +85,7 @@ void MMX_FrameRenderer::Setup(bool sceneMode, unsigned width, unsigned height, V
             m_view = new VL_CameraView(VL_CameraView::Front, 1.0f);
         } else {
             auto* drawingView = new VL_DrawingView();
-            drawingView->SetFramedSize(MMX_FrameRendererParts::kDrawingField);
+            drawingView->SetFramedSize(MMX_FrameRenderer::s_drawingField);
             m_view = drawingView;
         }
         m_ownsView = true;

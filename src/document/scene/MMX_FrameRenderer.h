@@ -18,6 +18,9 @@ class VS_Canvas;
 class MMX_FrameRenderer
 {
 public:
+    // Units across a drawing view made for drawing mode.
+    static constexpr int s_drawingField = 5000;
+
     MMX_FrameRenderer();
     ~MMX_FrameRenderer();
     MMX_FrameRenderer(const MMX_FrameRenderer&) = delete;

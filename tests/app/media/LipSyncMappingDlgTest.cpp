@@ -60,7 +60,8 @@ TEST(LipSyncMappingDlg, EditsAreTakenAsTyped)
 
 TEST(LipSyncMappingDlg, CancelChangesNothing)
 {
-    Answers const answers = RunMappingDialog(false, [](QDialog* window) { window->findChild<QLineEdit*>("m_aEdit")->clear(); });
+    Answers const answers =
+        RunMappingDialog(false, [](QDialog* window) { window->findChild<QLineEdit*>("m_aEdit")->clear(); });
     EXPECT_EQ(answers.levelIndex, 7u);
     EXPECT_EQ(answers.mouthNames, std::vector<UT_String>{UT_String("kept")});
 }

@@ -264,6 +264,8 @@ constexpr char const* kServiceCommands[] = {"playMovie", "playScene",         "p
 
 TEST_F(ShellPlayExportTest, TheMovieCommandsStayDisabledUntilTheirServicesAreInstalled)
 {
+    // The start-up installs the movie code; this test looks at the shell before it is there.
+    UT_Hook<QDS_MovieServices*>::ScopedOverride const noMovies(QDS_MovieServices::Hook(), nullptr);
     StartWithNewProject();
     for (char const* id : kServiceCommands)
         EXPECT_FALSE(Enabled(id)) << id;

@@ -11,9 +11,10 @@ namespace {
 
 TEST(SoundFormats, ExtensionsInAnyCase)
 {
-    for (char const* yes : {"WAV", "wav", "Aif", "aifc", "AIFF", "mp3", "au", "wave", "m4a", "MOOV", "mov"})
+    for (char const* yes :
+         {"WAV", "wav", "Aif", "aifc", "AIFF", "mp3", "au", "wave", "m4a", "MOOV", "mov", "mpg", "MPEG", "avi"})
         EXPECT_TRUE(MMX_Util::IsFormatSupported(UT_String(yes))) << yes;
-    for (char const* no : {"mpg", "ogg", "", "wa", "wavx", ".wav"})
+    for (char const* no : {"ogg", "", "wa", "wavx", ".wav", "mp4"})
         EXPECT_FALSE(MMX_Util::IsFormatSupported(UT_String(no))) << no;
 }
 

@@ -1,0 +1,264 @@
+#include "app/media/MMX_MovieClipImportCommand.h"
+
+#include "document/commands/DC_CreateLevelCommand.h"
+#include "document/commands/FL_UndoImport.h"
+#include "document/media/MMX_MovieReader.h"
+#include "document/scene/AS_BitmapLevelObj.h"
+#include "document/scene/AS_DopeSheetDrawingObj.h"
+#include "document/scene/AS_DopeSheetNotifProxy.h"
+#include "document/scene/AS_SoundLevel.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "document/scene/CDopeSheetObj.h"
+#include "foundation/messages/UT_Progress.h"
+#include "foundation/strings/UT_FormatMessage.h"
+#include "foundation/strings/UT_LoadString.h"
+#include "graphics/bitmap/BM_PixelMap.h"
+#include "graphics/bitmap/BM_PixelRgb24.h"
+#include "graphics/bitmap/BM_PixelRgba32.h"
+#include "graphics/drawing/GR_BitmapDrawingObj.h"
+#include "graphics/imagefile/BM_QDTBitmap.h"
+#include "uikit/settings/PR_DialogWidgets.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QIntValidator>
+#include <QLineEdit>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+namespace MMX_MovieClipImportParts {
+
+constexpr char kTable[] = "MMX_Strings";
+
+std::uint64_t MachineMemory()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize) : 0;
+}
+
+UT_String Megabytes(std::uint64_t bytes)
+{
+    return UT_FormatMessage("%llu MB", static_cast<unsigned long long>((bytes + (1u << 20) - 1) >> 20));
+}
+
+// A pixel map whose rows are written in full by the caller: its buffer is not cleared first (a frame's worth of
+// clearing per picture was the import's largest cost). Row padding is cleared, so that stored bitmaps stay the same.
+template <class Pixel> BM_PixelMap<Pixel>* UnclearedPixelMap(unsigned width, unsigned height)
+{
+    const unsigned rowBytes = (width * unsigned(sizeof(Pixel)) + 3u) & ~3u;
+    const std::size_t size = std::size_t(rowBytes) * height;
+    auto buffer = std::make_unique_for_overwrite<unsigned char[]>(size);
+    const unsigned used = width * unsigned(sizeof(Pixel));
+    for (unsigned y = 0; used < rowBytes && y < height; ++y)
+        std::fill(buffer.get() + std::size_t(y) * rowBytes + used, buffer.get() + std::size_t(y + 1) * rowBytes, 0);
+    return new BM_PixelMap<Pixel>(buffer.release(), width, height, rowBytes, true);
+}
+
+// The picture as a bitmap of the level: RGB 24 unless it keeps alpha; an override sets every alpha.
+BM_Bitmap* ToBitmap(const QImage& picture, bool keepAlpha, float alpha)
+{
+    const auto width = unsigned(picture.width());
+    const auto height = unsigned(picture.height());
+    const bool override = alpha > 0.0f && alpha < 100.0f;
+    if (!override && !keepAlpha && picture.format() == QImage::Format_RGB888) {
+        auto* rgb = UnclearedPixelMap<BM_PixelRgb24>(width, height);
+        for (unsigned y = 0; y < height; ++y)
+            std::copy_n(picture.constScanLine(int(y)), std::size_t(width) * 3,
+                        reinterpret_cast<uchar*>(rgb->GetPixelAt(0, y)));
+        return rgb;
+    }
+    const QImage argb =
+        picture.format() == QImage::Format_ARGB32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
+    if (!override && !keepAlpha) {
+        auto* rgb = UnclearedPixelMap<BM_PixelRgb24>(width, height);
+        for (unsigned y = 0; y < height; ++y) {
+            const auto* source = reinterpret_cast<const QRgb*>(argb.constScanLine(int(y)));
+            BM_PixelRgb24* row = rgb->GetPixelAt(0, y);
+            for (unsigned x = 0; x < width; ++x) {
+                row[x].m_red = std::uint8_t(qRed(source[x]));
+                row[x].m_green = std::uint8_t(qGreen(source[x]));
+                row[x].m_blue = std::uint8_t(qBlue(source[x]));
+            }
+        }
+        return rgb;
+    }
+    const int fixedAlpha = override ? std::min(255, int(alpha * 256.0f / 100.0f)) : -1;
+    auto* rgba = UnclearedPixelMap<BM_PixelRgba32>(width, height);
+    for (unsigned y = 0; y < height; ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(argb.constScanLine(int(y)));
+        BM_PixelRgba32* row = rgba->GetPixelAt(0, y);
+        for (unsigned x = 0; x < width; ++x) {
+            row[x].m_red = std::uint8_t(qRed(source[x]));
+            row[x].m_green = std::uint8_t(qGreen(source[x]));
+            row[x].m_blue = std::uint8_t(qBlue(source[x]));
+            row[x].m_alpha = std::uint8_t(fixedAlpha >= 0 ? fixedAlpha : qAlpha(source[x]));
+        }
+    }
+    return rgba;
+}
+
+// The first scene frame at or after the picture's time: frame j shows the last picture starting at or before
+// j ÷ rate seconds.
+std::int64_t FirstFrameOf(const MMX_MovieReader::Picture& picture, int frameRate)
+{
+    const std::int64_t scaled = picture.timeNum * frameRate;
+    return (scaled + picture.timeDen - 1) / picture.timeDen;
+}
+
+// Signals a cancel through the import's unwinding, so that the levels made so far go with it.
+struct Cancelled
+{
+};
+
+} // namespace MMX_MovieClipImportParts
+
+MMX_MovieClipImportCommand::MMX_MovieClipImportCommand(const PL_FileSpec& file, const UT_String& name, int frameRate,
+                                                       float alpha, CDopeSheetObj& scene, CAnimationSetObj& project,
+                                                       UT_Progress& progress)
+    : m_name(name), m_progress(&progress), m_project(&project), m_scene(&scene), m_frameRate(frameRate), m_file(file),
+      m_alpha(alpha)
+{
+}
+
+UT_Hook<std::function<std::uint64_t()>>& MMX_MovieClipImportCommand::PhysicalMemoryHook()
+{
+    static UT_Hook<std::function<std::uint64_t()>> hook(MMX_MovieClipImportParts::MachineMemory);
+    return hook;
+}
+
+UT_Command* MMX_MovieClipImportCommand::Execute()
+{
+    std::vector<DopeSheetLevelId> levels;
+    try {
+        return Import(levels);
+    } catch (const MMX_MovieClipImportParts::Cancelled&) {
+        TakeBack(levels);
+        return nullptr;
+    } catch (const std::exception& failure) {
+        TakeBack(levels);
+        throw std::runtime_error(failure.what());
+    }
+}
+
+void MMX_MovieClipImportCommand::TakeBack(const std::vector<DopeSheetLevelId>& levels)
+{
+    if (levels.empty())
+        return;
+    DC_RemoveLevelCommand remove(m_project, false, m_scene->GetId(), levels);
+    std::unique_ptr<UT_Command> reverse(remove.Execute());
+}
+
+UT_Command* MMX_MovieClipImportCommand::Import(std::vector<DopeSheetLevelId>& levels)
+{
+    using namespace MMX_MovieClipImportParts;
+    if (m_frameRate <= 0)
+        throw std::invalid_argument("the frame rate must be positive");
+    MMX_MovieReader reader(m_file.GetFilePath());
+    const auto frames = std::int64_t(std::ceil(reader.GetDuration() * m_frameRate - 1e-6));
+    if (reader.HasVideo() && frames > 0) {
+        // Refused before anything is made when the drawings could not fit in memory.
+        const std::uint64_t pixelBytes = reader.HasAlpha() || (m_alpha > 0.0f && m_alpha < 100.0f) ? 4 : 3;
+        std::int64_t pictures = reader.GetFrameCountEstimate();
+        pictures = pictures > 0 ? std::min(pictures, frames) : frames;
+        const std::uint64_t needed =
+            std::uint64_t(pictures) * std::uint64_t(reader.GetWidth()) * std::uint64_t(reader.GetHeight()) * pixelBytes;
+        const std::function<std::uint64_t()>& memory = PhysicalMemoryHook().Get();
+        const std::uint64_t available = memory ? memory() : 0;
+        if (available > 0 && needed > available / 2)
+            throw std::runtime_error(UT_FormatMessage(UT_LoadString(UT_String("IDS_MMX_IMPORT_TOO_LARGE"), kTable),
+                                                      Megabytes(needed), Megabytes(available))
+                                         .utf8());
+        if (frames > INT32_MAX)
+            throw std::runtime_error("the movie is too long");
+
+        m_progress->SetRange(0, unsigned(frames), 1);
+        std::vector<DopeSheetLevelId> made;
+        std::vector<AS_CommonLevelId> common;
+        auto* level = dynamic_cast<AS_BitmapLevelObj*>(
+            DC_CreateLevel(m_scene, 1, m_name, kBitmapLevelType, int(frames), made, common));
+        levels.insert(levels.end(), made.begin(), made.end());
+        if (!level)
+            throw std::runtime_error("the image level could not be made");
+        level->CreateCells(0, false, int(frames));
+
+        MMX_MovieReader::Picture next;
+        bool hasNext = reader.ReadPicture(next);
+        MMX_MovieReader::Picture shown;
+        bool haveShown = false;
+        bool fresh = false;
+        DopeSheetDrawingId drawing = 0;
+        for (std::int64_t frame = 0; frame < frames; ++frame) {
+            m_progress->NextStep();
+            if (m_progress->Cancelled())
+                throw Cancelled();
+            while (hasNext && (!haveShown || FirstFrameOf(next, m_frameRate) <= frame)) {
+                shown = std::move(next);
+                haveShown = fresh = true;
+                hasNext = reader.ReadPicture(next);
+            }
+            if (!haveShown)
+                continue;
+            if (fresh) {
+                drawing = level->CreateDrawing();
+                auto* bitmap = new BM_QDTBitmap(ToBitmap(shown.image, reader.HasAlpha(), m_alpha));
+                level->GetDrawing(drawing)->SetDrawingObj(new GR_BitmapDrawingObj(bitmap));
+                shown.image = QImage();
+                fresh = false;
+            }
+            level->SetCellDrawingId(drawing, unsigned(frame));
+        }
+    }
+    if (reader.HasSound()) {
+        std::vector<DopeSheetLevelId> made;
+        std::vector<AS_CommonLevelId> common;
+        auto* sound =
+            dynamic_cast<AS_SoundLevel*>(DC_CreateLevel(m_scene, 1, m_name, kSoundLevelType, 1, made, common));
+        levels.insert(levels.end(), made.begin(), made.end());
+        if (!sound || sound->Import(m_file, 0) == 0)
+            throw std::runtime_error(
+                UT_FormatMessage(UT_LoadString(UT_String("IDS_MMX_INVALID_FORMAT"), kTable), m_file.GetDisplayName())
+                    .utf8());
+    }
+    if (levels.empty())
+        return nullptr;
+    std::vector<AS_CommonLevelId> commonIds;
+    DC_BuildCommonLevelIds(*m_scene, levels, commonIds);
+    m_project->GetDopeSheetNotifProxy()->NotifyLevelList(nullptr, AS_DopeSheetUpdateData::kLevelsAdded, *m_scene,
+                                                         levels, commonIds);
+    const std::vector<CM_ColorId_t> none;
+    return new FL_UndoImport(m_project, m_scene->GetId(), levels, *m_scene->GetPalList(), none, none);
+}
+
+// --- the options ---
+
+MMX_MovieClipImportOptionDlg::MMX_MovieClipImportOptionDlg(QWidget* parent)
+    : UI_DialogController(parent, "Import Movie Options")
+{
+    LoadDialog("forms/MMX_MovieClipImportOptionDlg.ui", parent, true);
+    m_enableAlphaOverrideCheckBox = PR_FindWidget<QCheckBox>(Dialog(), "m_enableAlphaOverrideCheckBox");
+    m_alphaLineEdit = PR_FindWidget<QLineEdit>(Dialog(), "m_alphaLineEdit");
+    m_alphaLineEdit->setValidator(new QIntValidator(1, 100, m_alphaLineEdit));
+    connect(m_enableAlphaOverrideCheckBox, &QCheckBox::toggled, m_alphaLineEdit, &QLineEdit::setEnabled);
+    m_enableAlphaOverrideCheckBox->setChecked(false);
+    m_alphaLineEdit->setText(QStringLiteral("50"));
+    m_alphaLineEdit->setEnabled(false);
+    InstallOKCancelButtons(u"m_OKCancelButtons");
+}
+
+bool MMX_MovieClipImportOptionDlg::IsAlphaOverrideEnabled() const
+{
+    return m_enableAlphaOverrideCheckBox->isChecked();
+}
+
+int MMX_MovieClipImportOptionDlg::GetAlpha() const
+{
+    bool number = false;
+    const int value = m_alphaLineEdit->text().toInt(&number, 10);
+    return number ? value : 0;
+}

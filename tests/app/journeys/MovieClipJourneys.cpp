@@ -1,0 +1,154 @@
+// Importing a movie clip as a user does: File > Import Movie Clip of a two-second movie with sound adds an image
+// level and a sound level to the exposure sheet, whose frames show the movie's pictures at the project's rate; undo
+// takes both away, redo brings them back, and they are there after saving and opening the project again.
+#include "JourneyApp.h"
+
+#include <QAbstractItemModel>
+#include <QProcess>
+#include <QTableView>
+
+namespace movie_clip_journey {
+
+// Red for the first second, green for the second, with a tone. A new project runs at 12 frames a second: frame 12
+// is the last red one.
+bool MakeMovie(std::string const& path)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"),
+                                            QStringLiteral("error"),
+                                            QStringLiteral("-nostdin"),
+                                            QStringLiteral("-y"),
+                                            QStringLiteral("-f"),
+                                            QStringLiteral("lavfi"),
+                                            QStringLiteral("-i"),
+                                            QStringLiteral("color=c=red:size=160x120:rate=24:duration=1"),
+                                            QStringLiteral("-f"),
+                                            QStringLiteral("lavfi"),
+                                            QStringLiteral("-i"),
+                                            QStringLiteral("color=c=lime:size=160x120:rate=24:duration=1"),
+                                            QStringLiteral("-f"),
+                                            QStringLiteral("lavfi"),
+                                            QStringLiteral("-i"),
+                                            QStringLiteral("sine=frequency=440:duration=2"),
+                                            QStringLiteral("-filter_complex"),
+                                            QStringLiteral("[0:v][1:v]concat=n=2:v=1[v]"),
+                                            QStringLiteral("-map"),
+                                            QStringLiteral("[v]"),
+                                            QStringLiteral("-map"),
+                                            QStringLiteral("2:a"),
+                                            QStringLiteral("-c:v"),
+                                            QStringLiteral("mjpeg"),
+                                            QStringLiteral("-q:v"),
+                                            QStringLiteral("2"),
+                                            QStringLiteral("-c:a"),
+                                            QStringLiteral("pcm_s16le"),
+                                            QString::fromStdString(path)});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+}
+
+QTableView* Grid()
+{
+    return qobject_cast<QTableView*>(JourneyApp::Find(QStringLiteral("Dope Sheet Grid")));
+}
+
+// Shows the exposure sheet through its menu command when it is hidden.
+QTableView* ShowSheet(JourneyApp& app)
+{
+    QWidget* sheet = JourneyApp::Find(QStringLiteral("DopeSheetView"));
+    if (sheet == nullptr)
+        return nullptr;
+    if (!sheet->isVisible()) {
+        QStringList const command = app.MenuPathOf("showDopeSheet");
+        app.ChooseMenu({command.front(), QStringLiteral("Show Exposure Sheet")});
+        JourneyApp::Settle([&] { return sheet->isVisible(); });
+    }
+    return Grid();
+}
+
+int Columns(QTableView* grid)
+{
+    return grid->model()->columnCount();
+}
+
+// Whether most of the drawing view's middle shows the colour.
+auto Shows(QColor const& colour)
+{
+    return [colour](QImage const& shot) {
+        QRect const middle(shot.width() / 2 - 10, shot.height() / 2 - 10, 20, 20);
+        return JourneyApp::Count(shot, middle,
+                                 [&](QColor const& pixel) { return JourneyApp::IsNear(pixel, colour, 40); }) > 300;
+    };
+}
+
+void ClickCell(JourneyApp& app, QTableView* grid, int row, int column)
+{
+    grid->scrollTo(grid->model()->index(row, column));
+    // The scroll lands before the cell's place is read.
+    JourneyApp::Wait(200);
+    app.Click(grid->viewport(), grid->visualRect(grid->model()->index(row, column)).center());
+}
+
+// Steps the current frame forward through the menu command.
+void GoForward(JourneyApp& app, int frames)
+{
+    QStringList const next = app.MenuPathOf("globalNextFrame");
+    for (int i = 0; i < frames; ++i)
+        app.ChooseMenu(next);
+}
+
+// The column whose first cell shows the movie's red picture in the drawing view; -1 when none does.
+int ImageColumn(JourneyApp& app, QTableView* grid)
+{
+    for (int column = 0; column < Columns(grid); ++column) {
+        ClickCell(app, grid, 0, column);
+        JourneyApp::Wait(300);
+        if (Shows(Qt::red)(app.Shot(app.Canvas())))
+            return column;
+    }
+    return -1;
+}
+
+} // namespace movie_clip_journey
+
+TEST_F(Journey, AMovieClipBecomesAnImageAndASoundLevelThatUndoAndSavingKeep)
+{
+    using namespace movie_clip_journey;
+    std::string const movie = app.HomeFile("clip.mov").GetUTF8Path();
+    ASSERT_TRUE(MakeMovie(movie));
+    app.Start();
+    QTableView* grid = ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    int const before = Columns(grid);
+
+    app.AnswerFileDialog(app.HomeFile("clip.mov"));
+    app.AnswerDialog([](QWidget* options) { EXPECT_TRUE(JourneyApp::PressButton(options, QStringLiteral("OK"))); });
+    app.ChooseMenu(app.MenuPathOf("importMovieClip"));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed() && Columns(grid) == before + 2; }))
+        << "columns: " << Columns(grid) << " before " << before;
+    EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QLatin1Char('\n')).toStdString();
+
+    // From the first frame on: frame 12 shows the last red picture, frame 13 the first green one.
+    ASSERT_GE(ImageColumn(app, grid), 0) << "no column shows the movie's first picture";
+    GoForward(app, 11);
+    EXPECT_TRUE(app.ShowsSoon(app.Canvas(), Shows(Qt::red))) << "frame 12 is not red";
+    GoForward(app, 1);
+    EXPECT_TRUE(app.ShowsSoon(app.Canvas(), Shows(QColor(0, 255, 0)))) << "frame 13 is not green";
+
+    app.ChooseMenu({"Edit", "Undo"});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return Columns(grid) == before; })) << "undo left " << Columns(grid);
+    app.ChooseMenu({"Edit", "Redo"});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return Columns(grid) == before + 2; })) << "redo gave " << Columns(grid);
+
+    app.AnswerFileDialog(app.HomeFile("Clip"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+
+    app.Start({app.HomeFile("Clip.qdpd").GetUTF8Path()});
+    grid = ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return Columns(grid) == before + 2; })) << "reopened: " << Columns(grid);
+    ASSERT_GE(ImageColumn(app, grid), 0) << "reopened, no column shows the movie's first picture";
+    GoForward(app, 12);
+    EXPECT_TRUE(app.ShowsSoon(app.Canvas(), Shows(QColor(0, 255, 0)))) << "reopened, frame 13 is not green";
+}
