@@ -5,7 +5,6 @@
 #include "foundation/commands/AS_DopeSheetId.h"
 #include "foundation/ids/UT_Id.h"
 
-#include <compare>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -28,7 +27,7 @@ public:
     constexpr TB_ItemId(std::uint32_t id) noexcept : m_id(id) {}
     constexpr std::uint32_t Get() const noexcept { return m_id; }
     friend constexpr bool operator==(TB_ItemId, TB_ItemId) noexcept = default;
-    friend constexpr std::strong_ordering operator<=>(TB_ItemId, TB_ItemId) noexcept = default;
+    friend constexpr bool operator<(TB_ItemId a, TB_ItemId b) noexcept { return a.m_id < b.m_id; }
 
 private:
     std::uint32_t m_id = 0;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "document/commands/DD_CellItrDragAdapter.h"
+#include "document/dragdrop/DD_DragMode.h"
 #include "document/library/TB_CatalogRootNode.h"
+#include "document/library/TB_QuenDalaTemplate.h"
 #include "document/library/TB_TemplateMgr.h"
+#include "document/scene/AS_CellIterator.h"
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_MediaManager.h"
 #include "document/scene/AS_PegLevelObj.h"
@@ -72,6 +76,22 @@ protected:
         auto* folder = new TB_CatalogNode(&parent, UT_String(name), false);
         parent.AddChild(folder);
         return folder;
+    }
+
+    // A template of one drawing level exposed over that many frames, made the way a drop of scene cells makes one.
+    TB_QuenDalaTemplate* AddTemplate(TB_CatalogNode& folder, const char* name, int frames)
+    {
+        CDopeSheetObj source;
+        source.Initialize(AS_DopeSheetId(4000), UT_String("Source"), m_project->GetMainPaletteList());
+        AddExposedLevel(source, "Hero", frames);
+        AS_CellIterator cells(&source, source.GetSPCompositionOrder());
+        cells.BeginFullIteration(true);
+        DD_DragMode mode;
+        mode.SetAllDrawings(true);
+        DD_CellItrDragAdapter drag(cells, mode);
+        auto* node = new TB_QuenDalaTemplate(&folder, UT_String(name), drag);
+        folder.AddChild(node);
+        return node;
     }
 
     std::unique_ptr<CAnimationSetObj> m_project;
