@@ -61,6 +61,8 @@ TB_PreviewCtrl::TB_PreviewCtrl(TB_ItemCol& items, QWidget* parent)
     m_vertical = new QVBoxLayout(this);
     m_vertical->setContentsMargins(0, 0, 0, 0);
     m_vertical->setSpacing(6);
+    // The control may get smaller than its controls: below 75 by 60 it hides them.
+    m_vertical->setSizeConstraint(QLayout::SetNoConstraint);
     m_vertical->addSpacerItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Expanding));
     m_horizontal = new QHBoxLayout();
     m_horizontal->setContentsMargins(5, 5, 5, 5);
@@ -247,7 +249,7 @@ void TB_PreviewCtrl::DrawFrame(int frame)
     m_label->setPixmap(*pixmap);
     const long long frameBytes = static_cast<long long>(m_pictureWidth) * m_pictureHeight * 4;
     // The whole cache goes at once rather than frame by frame: rendering again is cheaper than bookkeeping.
-    if (static_cast<long long>(m_cache.size() + 1) * frameBytes > s_cacheBytes)
+    if (static_cast<long long>(m_cache.size()) * frameBytes > s_cacheBytes)
         ClearPixmapCache();
     m_cache[frame] = std::move(pixmap);
 }
