@@ -294,3 +294,44 @@ TEST_F(LeftTreeCommandsTest, ClosingAModifiedLibraryAsksAndNoKeepsIt)
     EXPECT_EQ(m_pane.cleared, 1);
     EXPECT_EQ(TB_TemplateMgr::GetInstance().GetRoots().size(), 1u);
 }
+
+TEST_F(LeftTreeCommandsTest, ShippedCatalogOpensLockedOnceAndAFailedOpeningChangesNothing)
+{
+    const PL_FileSpec saved = TB_TemplateMgr::GetResourceCatalog();
+    const int before = m_tree->topLevelItemCount();
+    const auto listed = [] {
+        return PR_Preferences::GetInstance()->LoadUserPref(UT_String("Template"), UT_String("GlobalTemplateCount"), -1);
+    };
+    const int listedBefore = listed();
+    TB_TemplateMgr::SetResourceCatalog(PL_FileSpec(Folder("Missing").GetFilePath() + u"/Missing.qdc"));
+    m_tree->OpenTemplateLibrary();
+    EXPECT_EQ(m_tree->topLevelItemCount(), before);
+    // A failed opening writes nothing, not even the list.
+    EXPECT_EQ(listed(), listedBefore);
+
+    // A catalog on disk as the shipped one: opened read-only at the end of the tree, and only once.
+    TB_CatalogRootNode shipped(UT_String("Shipped"));
+    AddFolder(shipped, "Walks");
+    const PL_FileSpec catalog = Catalog("Shipped");
+    {
+        const SmPtr<DB_ErrorLog> errorLog = CDatabaseManager::GetErrorLog();
+        const SmPtr<DB_SaveLog> saveLog = CDatabaseManager::GetSaveLog();
+        shipped.SetTemplateFolder(Folder("Shipped"));
+        shipped.SetSavePath(UT_String("Shipped.qdc"));
+        CDatabaseManager::StoreTemplateRoot(saveLog->AddNewFileEntry(catalog), &shipped);
+        ASSERT_TRUE(saveLog->Execute());
+        errorLog->SetShownOnDestruction(false);
+    }
+    TB_TemplateMgr::SetResourceCatalog(catalog);
+    m_tree->OpenTemplateLibrary();
+    m_tree->OpenTemplateLibrary();
+    TB_TemplateMgr::SetResourceCatalog(saved);
+    ASSERT_EQ(m_tree->topLevelItemCount(), before + 1);
+    auto* last = static_cast<TB_LeftTreeCtrlItem*>(m_tree->topLevelItem(before));
+    EXPECT_EQ(last->text(0).toStdString(), "Shipped");
+    const auto* root = dynamic_cast<const TB_CatalogRootNode*>(m_items.At(last->GetItemId()).GetNode());
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->IsLocked());
+    EXPECT_FALSE(root->IsSomethingModified());
+    EXPECT_NE(listed(), listedBefore);
+}
