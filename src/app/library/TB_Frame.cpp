@@ -41,11 +41,12 @@ void TB_Frame::ConnectToAnimationSet(CAnimationSetObj* project)
     m_project = project;
     if (!project) {
         m_preview->SelectItem(0);
-        m_tree->clear();
+        m_tree->ClearCtrl();
         m_preview->SetAnimationSet(nullptr);
         m_tree->ConnectToAnimationSet(nullptr);
         return;
     }
+    m_tree->ClearCtrl();
     m_tree->ConnectToAnimationSet(project);
     m_preview->SetAnimationSet(project);
     m_tree->CrtlSyncToRootNodes();

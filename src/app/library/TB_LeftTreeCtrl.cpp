@@ -200,6 +200,16 @@ void TB_LeftTreeCtrl::CreateCtrl()
         AddRootCatalog(root, nullptr);
 }
 
+void TB_LeftTreeCtrl::ClearCtrl()
+{
+    while (topLevelItemCount() > 0) {
+        auto* item = static_cast<TB_LeftTreeCtrlItem*>(topLevelItem(topLevelItemCount() - 1));
+        RemoveTBItem(m_items.At(item->GetItemId()), item->GetItemId());
+    }
+    m_contextItem = nullptr;
+    m_projectItem = nullptr;
+}
+
 bool TB_LeftTreeCtrl::IsSomethingModified() const
 {
     const auto roots = TB_TemplateMgr::GetInstance().GetRoots();

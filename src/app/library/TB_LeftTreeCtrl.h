@@ -68,6 +68,8 @@ public:
     CAnimationSetObj* GetAnimationSet() const { return m_project; }
     void CrtlSyncToRootNodes();
     void CreateCtrl();
+    // Removes every item with its collection entry.
+    void ClearCtrl();
     bool IsSomethingModified() const;
 
     TB_LeftTreeCtrlItem* InsertTBItem(const TB_ItemElem& element, TB_LeftTreeCtrlItem* parent,

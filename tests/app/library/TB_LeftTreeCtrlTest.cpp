@@ -1,5 +1,6 @@
 #include "LibraryFixture.h"
 
+#include "app/library/TB_Frame.h"
 #include "app/library/TB_LeftTreeCtrl.h"
 #include "app/library/TB_PreviewCtrl.h"
 #include "app/library/TB_RightPane.h"
@@ -229,4 +230,20 @@ TEST_F(LeftTreeTest, CatalogEditsAndLocksShowInTheTree)
     EXPECT_NE(locked, lockedSelected);
     EXPECT_FALSE(m_tree->IsItemRenameEnabled(b));
     EXPECT_TRUE(m_tree->IsItemRenameEnabled(m_tree->GetItemFromGuid(m_characters->GetId())));
+}
+
+TEST_F(LeftTreeTest, BrowserWindowBuildsNoItemsWithoutAProjectAndAllOfThemWithOne)
+{
+    TB_Frame browser(nullptr);
+    EXPECT_EQ(browser.GetTree()->topLevelItemCount(), 0);
+    browser.ConnectToAnimationSet(m_project.get());
+    EXPECT_EQ(browser.GetTree()->topLevelItemCount(), 3);
+    EXPECT_EQ(browser.GetTree()->currentItem(), browser.GetTree()->topLevelItem(0));
+    const std::size_t items = browser.GetItems().Size();
+    browser.ConnectToAnimationSet(nullptr);
+    EXPECT_EQ(browser.GetTree()->topLevelItemCount(), 0);
+    EXPECT_EQ(browser.GetItems().Size(), 0u);
+    browser.ConnectToAnimationSet(m_project.get());
+    EXPECT_EQ(browser.GetItems().Size(), items);
+    EXPECT_EQ(browser.objectName().toStdString(), "Library");
 }
