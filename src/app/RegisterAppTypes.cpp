@@ -9,6 +9,7 @@
 #include "app/color/RegisterColorEditorWidgets.h"
 #include "app/dopesheet/CDopeSheetView.h"
 #include "app/drawtools/RegisterDrawingTools.h"
+#include "app/library/TB_Frame.h"
 #include "app/media/LipSyncDetection.h"
 #include "app/media/MMX_QtAudioOutput.h"
 #include "app/sceneplanning/RegisterScenePlanning.h"
@@ -61,6 +62,17 @@ QWidget* CreateTimelinePanel(QWidget* parent)
     return panel;
 }
 
+// The template browser of the open project.
+QWidget* CreateTemplateBrowser(QWidget* parent)
+{
+    auto* browser = new TB_Frame(parent);
+    QDSApplication* application = QDSApplication::Instance();
+    QDSDocument* document = application != nullptr ? application->GetWorkingDoc() : nullptr;
+    if (document != nullptr && document->GetAnimationSet() != nullptr)
+        browser->ConnectToAnimationSet(document->GetAnimationSet());
+    return browser;
+}
+
 } // namespace
 
 QDS_PanelCreators::Creator InstallTimelinePanelCreator()
@@ -85,6 +97,8 @@ void RegisterAppTypes()
                                [](QWidget* parent) -> QWidget* { return new CDopeSheetView(parent); });
     // The timeline, one window per open project.
     InstallTimelinePanelCreator();
+    // The template browser, one window per open project.
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_templateBrowser), CreateTemplateBrowser);
     // The text panel of the property bar.
     RegisterFontTabWidgets();
     // The colour panel with its swatch list, and the colour-transform panel.

@@ -75,6 +75,8 @@ public:
     int GetAnimFrameRate() const { return m_animFrameRate; }
     int GetAnimCameraWidth() const { return m_animCameraWidth; }
     int GetAnimCameraHeight() const { return m_animCameraHeight; }
+    // The folder where new template libraries are made.
+    const PL_FileSpec& GetTemplateExportDir() const { return m_exportDir; }
     void SetAnimFrameRate(unsigned frameRate) { m_animFrameRate = static_cast<int>(frameRate); }
 
     int RendererType() const { return m_rendererType; }

@@ -1,0 +1,58 @@
+#include "app/library/TB_Frame.h"
+
+#include "app/library/TB_LeftTreeCtrl.h"
+#include "app/library/TB_PreviewCtrl.h"
+
+#include <QHBoxLayout>
+#include <QSplitter>
+
+TB_Frame::TB_Frame(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Library"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_horizontal = new QSplitter(Qt::Horizontal, this);
+    m_horizontal->setObjectName(QStringLiteral("Horizonal Splitter"));
+    layout->addWidget(m_horizontal);
+    m_vertical = new QSplitter(Qt::Vertical, m_horizontal);
+    m_vertical->setObjectName(QStringLiteral("Vertical Splitter"));
+    m_preview = new TB_PreviewCtrl(m_items, m_vertical);
+    m_tree = new TB_LeftTreeCtrl(m_items, m_preview, m_vertical);
+    // The contents list has not come yet: its pane stays empty.
+    m_contents = new QWidget(m_horizontal);
+    m_contents->setObjectName(QStringLiteral("Template Browser Right List Ctrl"));
+    // Extra room goes to the contents and to the tree.
+    m_horizontal->setStretchFactor(0, 0);
+    m_horizontal->setStretchFactor(1, 1);
+    m_vertical->setStretchFactor(0, 0);
+    m_vertical->setStretchFactor(1, 1);
+    m_horizontal->setSizes({240, 400});
+    m_vertical->setSizes({160, 300});
+    connect(m_tree, &TB_LeftTreeCtrl::ChangeParentName, this, &QWidget::setWindowTitle);
+}
+
+TB_Frame::~TB_Frame()
+{
+    ConnectToAnimationSet(nullptr);
+}
+
+void TB_Frame::ConnectToAnimationSet(CAnimationSetObj* project)
+{
+    m_project = project;
+    if (!project) {
+        m_preview->SelectItem(0);
+        m_tree->ClearCtrl();
+        m_preview->SetAnimationSet(nullptr);
+        m_tree->ConnectToAnimationSet(nullptr);
+        return;
+    }
+    m_tree->ClearCtrl();
+    m_tree->ConnectToAnimationSet(project);
+    m_preview->SetAnimationSet(project);
+    m_tree->CrtlSyncToRootNodes();
+}
+
+void TB_Frame::ReloadQDSTemplates()
+{
+    m_tree->OpenTemplateLibrary();
+}

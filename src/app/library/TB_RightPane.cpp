@@ -1,0 +1,3 @@
+#include "app/library/TB_RightPane.h"
+
+TB_RightPane::~TB_RightPane() = default;
