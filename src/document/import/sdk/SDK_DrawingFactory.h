@@ -10,7 +10,7 @@ class SDK_Framework;
 // Protocol: BeginDrawing … EndDrawing any number of times, each one drawing; inside, BeginLayer … EndLayer pairs
 // with AddStroke calls between them; the side-0 colour current at EndLayer fills the layer's regions. A clip is
 // BeginClip, one layer holding the clip path, the layers to clip, EndClip; clips nest.
-class SDK_DrawingFactory
+class SDK_INTERFACE SDK_DrawingFactory
 {
 public:
     // Other values act as 0.

@@ -5,7 +5,7 @@
 class SDK_DrawingFactory;
 
 // A reader of one kind of drawing file; implemented by a plug-in, which keeps it alive while it is registered.
-class SDK_DrawingImporter
+class SDK_INTERFACE SDK_DrawingImporter
 {
 public:
     virtual ~SDK_DrawingImporter() {}
@@ -19,7 +19,7 @@ public:
 };
 
 // A movie reader; the application keeps registered ones and calls none of their operations.
-class SDK_MovieImporter
+class SDK_INTERFACE SDK_MovieImporter
 {
 public:
     virtual ~SDK_MovieImporter() {}

@@ -7,7 +7,7 @@
 
 // The application as a plug-in sees it; one per process, never deleted by plug-ins. Registered importers are kept,
 // never deleted, and must live until the process ends or they are unregistered.
-class SDK_Framework
+class SDK_INTERFACE SDK_Framework
 {
 public:
     virtual ~SDK_Framework() {}

@@ -3,7 +3,7 @@
 #include "SDK_Types.h"
 
 // Collects what an importer has to say about the file it reads; implemented by the application, one per process.
-class SDK_MessageHandler
+class SDK_INTERFACE SDK_MessageHandler
 {
 public:
     // A value the plug-in passes with a free-text message; the application keeps it and gives it no meaning.

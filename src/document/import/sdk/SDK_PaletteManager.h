@@ -4,7 +4,7 @@
 
 // Finds or adds palettes and colours in the project being imported into; implemented by the application, one per
 // process. Names are UTF-8. Handles stay valid at least until the current file's import has returned.
-class SDK_PaletteManager
+class SDK_INTERFACE SDK_PaletteManager
 {
 public:
     virtual ~SDK_PaletteManager() {}

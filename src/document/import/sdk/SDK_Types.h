@@ -24,6 +24,8 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the importer interface
 
 // Marks the two symbols a module exports, whatever visibility the module is built with.
 #define SDK_EXPORT extern "C" __attribute__((visibility("default")))
+// The interfaces keep one identity (type information) across the application and its modules.
+#define SDK_INTERFACE __attribute__((visibility("default")))
 
 // Handles a plug-in receives from the palette manager and only passes back.
 struct SDK_Palette;
