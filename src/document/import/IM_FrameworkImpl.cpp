@@ -1,6 +1,7 @@
 #include "document/import/IM_FrameworkImpl.h"
 
 #include "document/import/IM_MessageHandlerImpl.h"
+#include "document/import/IM_PaletteManagerImpl.h"
 #include "document/scene/CAnimationSetObj.h"
 
 #include <QDir>
@@ -52,9 +53,11 @@ bool IsTrustedItem(const QString& path, UT_String& why)
 
 using namespace IM_FrameworkImpl_Local;
 
-IM_FrameworkImpl::IM_FrameworkImpl(SDK_PaletteManager* paletteManager, IM_MessageHandlerImpl* messageHandler)
+IM_FrameworkImpl::IM_FrameworkImpl(IM_PaletteManagerImpl* paletteManager, IM_MessageHandlerImpl* messageHandler)
     : m_paletteManager(paletteManager), m_messageHandler(messageHandler)
 {
+    if (m_paletteManager)
+        m_paletteManager->SetFramework(this);
 }
 
 // The modules are left loaded: importers registered by them may still be reached until the process ends.
@@ -62,8 +65,9 @@ IM_FrameworkImpl::~IM_FrameworkImpl() = default;
 
 IM_FrameworkImpl& IM_FrameworkImpl::GetInstance()
 {
+    static IM_PaletteManagerImpl paletteManager;
     static IM_MessageHandlerImpl messageHandler;
-    static IM_FrameworkImpl framework(nullptr, &messageHandler);
+    static IM_FrameworkImpl framework(&paletteManager, &messageHandler);
     framework.ScanPlugins();
     return framework;
 }

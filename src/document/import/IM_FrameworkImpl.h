@@ -11,6 +11,7 @@
 class CAnimationSetObj;
 class CM_PaletteList;
 class IM_MessageHandlerImpl;
+class IM_PaletteManagerImpl;
 class QLibrary;
 class UT_UndoRedoManager;
 
@@ -23,7 +24,7 @@ class IM_FrameworkImpl : public SDK_Framework
 {
 public:
     // The shared objects are not owned; paletteManager may be null where no palette work is done.
-    IM_FrameworkImpl(SDK_PaletteManager* paletteManager, IM_MessageHandlerImpl* messageHandler);
+    IM_FrameworkImpl(IM_PaletteManagerImpl* paletteManager, IM_MessageHandlerImpl* messageHandler);
     ~IM_FrameworkImpl() override;
     IM_FrameworkImpl(const IM_FrameworkImpl&) = delete;
     IM_FrameworkImpl& operator=(const IM_FrameworkImpl&) = delete;
@@ -42,6 +43,7 @@ public:
     SDK_PaletteManager* GetPaletteManager() override;
 
     IM_MessageHandlerImpl* GetMessageHandlerImpl() const { return m_messageHandler; }
+    IM_PaletteManagerImpl* GetPaletteManagerImpl() const { return m_paletteManager; }
     CAnimationSetObj* GetProject() const { return m_project; }
     void SetProject(CAnimationSetObj* project) { m_project = project; }
     UT_UndoRedoManager* GetUndoRedoManager() const;
@@ -76,7 +78,7 @@ private:
     CAnimationSetObj* m_project = nullptr;
     std::set<SDK_DrawingImporter*> m_drawingImporters;
     std::set<SDK_MovieImporter*> m_movieImporters;
-    SDK_PaletteManager* m_paletteManager;
+    IM_PaletteManagerImpl* m_paletteManager;
     IM_MessageHandlerImpl* m_messageHandler;
     bool m_scanned = false;
     std::vector<std::unique_ptr<QLibrary>> m_loadedModules;

@@ -55,4 +55,11 @@ void IM_MessageHandlerImpl::Clear()
 {
     m_features.clear();
     m_messages.clear();
+    m_badData = false;
+}
+
+void IM_MessageHandlerImpl::ReportBadData()
+{
+    m_badData = true;
+    m_features.insert(OTHER);
 }

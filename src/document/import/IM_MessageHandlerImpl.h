@@ -26,10 +26,16 @@ public:
     const std::set<std::pair<MessageFlags, UT_String>>& GetMessages() const { return m_messages; }
     void Clear();
 
+    // A plug-in broke the interface (bad data, a call out of order, an exception): its file fails, and its report
+    // names "other" even where the user chose not to see that feature's message again.
+    void ReportBadData();
+    bool HadBadData() const { return m_badData; }
+
     // The message id ("IDS_KEY\0IM_Strings") of a feature from 0 to 8; null for any other value.
     static const char* FeatureMessageId(int feature);
 
 private:
     Features m_features;
     std::set<std::pair<MessageFlags, UT_String>> m_messages;
+    bool m_badData = false;
 };
