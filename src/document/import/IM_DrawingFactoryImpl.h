@@ -6,7 +6,10 @@
 #include <memory>
 #include <vector>
 
+class AS_CellIterator;
+class CAnimationSetObj;
 class CGraphicOps;
+class PL_FileSpec;
 class GR_DrawingAccess;
 class GR_Layer;
 class GR_VectorDrawingObj;
@@ -45,6 +48,18 @@ public:
 
     // The drawings completed so far, in order; the driver takes them (and their ownership) and clears the list.
     std::vector<GR_VectorDrawingObj*>& GetFinishedDrawings() { return m_finished; }
+
+    // The import driver: every chosen file to the plug-in registered for its extension (".ai" has no reader here),
+    // their drawings into consecutive cells from the start cell on, all of it one undo step "Import"; one summary of
+    // what could not be imported at the end.
+    static void ImportDrawingsFromList(const AS_CellIterator& start, const std::vector<PL_FileSpec>& files,
+                                       CAnimationSetObj* project, UT_Progress* progress);
+    // As above with the framework given; returns how many files were imported.
+    static int ImportDrawingsFromList(IM_FrameworkImpl& framework, const AS_CellIterator& start,
+                                      const std::vector<PL_FileSpec>& files, CAnimationSetObj* project,
+                                      UT_Progress* progress);
+    // Makes the drawing (which the cell takes over) the content of a new cell at the iterator, with undo.
+    static void InsertDrawingIntoCell(CAnimationSetObj* project, AS_CellIterator& cell, GR_VectorDrawingObj* drawing);
 
     // The most points a stroke may have: what a path can hold.
     static constexpr int kMaxPoints = 65535;
