@@ -18,6 +18,8 @@
 #include "foundation/system/PL_OpenWithoutWaiting.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 
+#include <QString>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,6 +33,11 @@ bool IM_IsRegularFile(const PL_FileSpec& file)
         return false;
     ::close(descriptor);
     return true;
+}
+
+bool IM_IsIllustratorFile(const PL_FileSpec& file)
+{
+    return QString::fromStdU16String(file.GetExtension()).compare(QLatin1String("ai"), Qt::CaseInsensitive) == 0;
 }
 
 // Runs the importer on one file; false when it failed, threw or broke the interface.
@@ -77,7 +84,7 @@ int IM_DrawingFactoryImpl::ImportDrawingsFromList(IM_FrameworkImpl& framework, c
             break;
         SDK_DrawingImporter* const importer = framework.GetDrawingImporterFor(file);
         // No Illustrator reader is built in, so ".ai" files are not readable here whatever a plug-in claims.
-        if (!importer || file.HasExtension(UT_String(u"ai"))) {
+        if (!importer || IM_IsIllustratorFile(file)) {
             unsupported.push_back(file);
             continue;
         }

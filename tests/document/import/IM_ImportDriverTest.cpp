@@ -40,6 +40,16 @@ const char* const kTwoDrawings = "palette Imported\n"
                                  "end_layer\nend_drawing\n"
                                  "drawing\nlayer\nfill 0 color 0\nstroke 0 1 | 0 0 80 80\nend_layer\nend_drawing\n";
 
+// Claims Illustrator files, which have no reader here.
+class ClaimsIllustrator : public SDK_DrawingImporter
+{
+public:
+    int ImportFile(const unsigned short*, SDK_DrawingFactory*) override { return 0; }
+    const char* GetFormatName() override { return "Claims "; }
+    int GetExtensionCount() override { return 1; }
+    const char* GetExtension(int) override { return "ai"; }
+};
+
 class ImportDriver : public CellCommandTest
 {
 protected:
@@ -129,8 +139,11 @@ TEST_F(ImportDriver, FailedFilesKeepEarlierOnesAndAreReported)
         Fixture("negative.qdtest", "drawing\nlayer\nstroke 0 1 | 0 0 1 1\nend_layer\nend_drawing\nresult -1\n"),
         PL_FileSpec(UT_String(QDir(m_files.path()).filePath("pipe.qdtest").toStdU16String())),
         Fixture("picture.ai", "%!PS\n"),
+        Fixture("Shape.AI", "%!PS\n"),
         Fixture("other.xyz", "?"),
     };
+    IM_ImportDriverTest::ClaimsIllustrator claims;
+    m_framework.RegisterDrawingImporter(&claims);
     int const imported = Import(files);
     EXPECT_EQ(imported, 1);
     // The good file's two drawings, and the one of the file that returned a failure.
@@ -143,6 +156,7 @@ TEST_F(ImportDriver, FailedFilesKeepEarlierOnesAndAreReported)
     ASSERT_EQ(m_recorder.GetMessages().size(), 1u);
     QString const unsupported = QString::fromStdU16String(m_recorder.GetMessages()[0].text);
     EXPECT_TRUE(unsupported.contains("picture.ai"));
+    EXPECT_TRUE(unsupported.contains("Shape.AI"));
     EXPECT_TRUE(unsupported.contains("other.xyz"));
 }
 
