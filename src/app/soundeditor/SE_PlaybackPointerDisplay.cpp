@@ -18,8 +18,7 @@ UT_Rect SE_PlaybackPointerDisplay::Column(int x, int top, int bottom) const
 void SE_PlaybackPointerDisplay::DrawPointer(PL_DeviceContext& ctx, int top, int bottom, int x)
 {
     ctx.ChangePen(SE_PlaybackPointerDisplay_Red, 1);
-    if (m_withHead)
-    {
+    if (m_withHead) {
         int const half = Half();
         int const head = top + SE_PlaybackPointerDisplay_HeadLength;
         ctx.ChangeBrush(SE_PlaybackPointerDisplay_Red);

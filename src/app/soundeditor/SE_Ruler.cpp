@@ -25,8 +25,7 @@ struct Division
 
 // Ticks per label and value per tick by the number of units 40 pixels span; a step of 0 means "the count itself".
 constexpr Division kDivisions[] = {
-    {2, 0, 1}, {3, 4, 1}, {5, 0, 1}, {10, 10, 1}, {20, 4, 5}, {50, 5, 10}, {100, 4, 25}, {500, 10, 50},
-    {1000, 4, 250},
+    {2, 0, 1}, {3, 4, 1}, {5, 0, 1}, {10, 10, 1}, {20, 4, 5}, {50, 5, 10}, {100, 4, 25}, {500, 10, 50}, {1000, 4, 250},
 };
 
 } // namespace SE_RulerDetail
@@ -82,8 +81,7 @@ void SE_Ruler::CalcRulerDivision(float& tickSpacing, float& tickValue, long& maj
     long step = 4;
     float factor = 2500;
     for (SE_RulerDetail::Division const& division : SE_RulerDetail::kDivisions)
-        if (n <= division.upTo)
-        {
+        if (n <= division.upTo) {
             step = division.majorStep == 0 ? n : division.majorStep;
             factor = division.factor;
             break;
@@ -117,8 +115,7 @@ void SE_Ruler::DrawTicks(PL_DeviceContext& ctx, UT_Rect const& clip, UT_Size con
     CalcRulerDivision(spacing, value, major);
     int const first = spacing != 0 ? static_cast<int>(clip.Left() / spacing) : 0;
     int const last = spacing != 0 ? static_cast<int>(clip.Right() / spacing) : 0;
-    for (int i = first; i <= last; ++i)
-    {
+    for (int i = first; i <= last; ++i) {
         int const x = static_cast<int>(i * spacing);
         bool const isMajor = major == 0 || i % major == 0;
         ctx.MoveTo(UT_Point(x, isMajor ? 0 : 3 * size.height / 4 - 1));
@@ -134,8 +131,7 @@ void SE_Ruler::DrawLabels(PL_DeviceContext& ctx, UT_Rect const& clip, UT_Size co
     CalcRulerDivision(spacing, value, major);
     int const first = spacing != 0 ? static_cast<int>(clip.Left() / spacing) : 0;
     int const last = spacing != 0 ? static_cast<int>(clip.Right() / spacing) : 0;
-    for (int i = first; i <= last; ++i)
-    {
+    for (int i = first; i <= last; ++i) {
         float const x = i * spacing;
         if ((major != 0 && i % major != 0) || !(x + 5 < size.width))
             continue;
@@ -185,8 +181,7 @@ void SE_Ruler::OnMouseDown(int x, int y)
     float start = 0, stop = 0;
     m_model->GetRange(start, stop);
     int const v = static_cast<int>(CalcValue(x));
-    if (4 <= y && y <= 14)
-    {
+    if (4 <= y && y <= 14) {
         if (std::abs(x - GetValuePosition(start)) < SE_RulerDetail::kDiamondReach)
             m_rangeDrag = 1;
         else if (std::abs(x - GetValuePosition(stop)) < SE_RulerDetail::kDiamondReach)
@@ -208,8 +203,7 @@ bool SE_Ruler::DragRangeTo(int f)
 {
     float start = 0, stop = 0;
     m_model->GetRange(start, stop);
-    if (m_rangeDrag == 1)
-    {
+    if (m_rangeDrag == 1) {
         if (f >= stop)
             f = static_cast<int>(stop - 1);
         if (f <= m_origin)
@@ -217,9 +211,7 @@ bool SE_Ruler::DragRangeTo(int f)
         if (f == start)
             return false;
         m_model->SetRange(static_cast<float>(f), stop);
-    }
-    else
-    {
+    } else {
         if (f <= start)
             f = static_cast<int>(start + 1);
         if (f >= m_end)
@@ -243,8 +235,7 @@ void SE_Ruler::OnPulse()
     int const f = static_cast<int>(CalcValue(mouse.x)) + 1;
     bool const changed = f != m_lastRangeValue && DragRangeTo(f);
     bool scrolled = false;
-    if (SE_View* super = GetSuperView())
-    {
+    if (SE_View* super = GetSuperView()) {
         UT_Point const inSuper(mouse.x + GetViewPosition().x - super->GetImagePosition().x,
                                mouse.y + GetViewPosition().y - super->GetImagePosition().y);
         scrolled = super->AutoScrollImage(inSuper);

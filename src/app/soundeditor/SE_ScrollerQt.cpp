@@ -5,25 +5,23 @@
 #include "uikit/widgets/UI_WidgetFactory.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleHints>
 #include <QTimer>
 
 namespace SE_ScrollerQtGuard {
 
 // View code runs under every widget event; an exception it throws must not leave the event loop.
-template <typename Fn>
-void Guarded(Fn&& fn)
+template <typename Fn> void Guarded(Fn&& fn)
 {
-    try
-    {
+    try {
         fn();
-    }
-    catch (...)
-    {
+    } catch (...) {
     }
 }
 
@@ -67,8 +65,7 @@ void SE_ScrollerQt::Init(SE_SoundLevelEditorDlg* dialog, QScrollBar* scrollBar)
 void SE_ScrollerQt::InstallView(SE_View* view)
 {
     ResizeViewTo(width(), height());
-    if (view)
-    {
+    if (view) {
         view->SetSuperView(this);
         m_installed = view;
         view->MoveViewTo(0, 0);
@@ -170,8 +167,7 @@ void SE_ScrollerQt::StartPulse(SE_View* view)
 void SE_ScrollerQt::StopPulse(SE_View* view)
 {
     m_pulseSet.erase(view);
-    if (m_pulseSet.empty() && m_pulseTimer)
-    {
+    if (m_pulseSet.empty() && m_pulseTimer) {
         // Deleted later: the timer may be the one whose timeout is running.
         m_pulseTimer->stop();
         m_pulseTimer->deleteLater();
@@ -188,11 +184,25 @@ void SE_ScrollerQt::Pulse()
             SE_ScrollerQtGuard::Guarded([&] { view->OnPulse(); });
 }
 
+bool SE_ScrollerQt::OpensDoubleClick(QMouseEvent const* event)
+{
+    QStyleHints const* hints = QGuiApplication::styleHints();
+    QPoint const offset = event->position().toPoint() - m_lastPressAt;
+    bool const second =
+        m_lastPressTime != 0 && event->button() == m_lastPressButton &&
+        event->timestamp() - m_lastPressTime < static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
+        offset.manhattanLength() <= hints->mouseDoubleClickDistance();
+    m_lastPressTime = second ? 0 : event->timestamp();
+    m_lastPressAt = event->position().toPoint();
+    m_lastPressButton = event->button();
+    return second;
+}
+
 void SE_ScrollerQt::mousePressEvent(QMouseEvent* event)
 {
     m_lastMouse = event->position().toPoint();
-    if (event->button() == Qt::LeftButton)
-    {
+    // The second press of a double click comes before the double click itself, which is what the views act on.
+    if (event->button() == Qt::LeftButton && !OpensDoubleClick(event)) {
         sClickCount = 1;
         SE_ScrollerQtGuard::Guarded([&] { MouseDown(m_lastMouse.x(), m_lastMouse.y()); });
     }
@@ -204,7 +214,8 @@ void SE_ScrollerQt::mouseDoubleClickEvent(QMouseEvent* event)
     m_lastMouse = event->position().toPoint();
     sClickCount = 2;
     SE_ScrollerQtGuard::Guarded([&] { MouseDown(m_lastMouse.x(), m_lastMouse.y()); });
-    QWidget::mouseDoubleClickEvent(event);
+    // Qt's own handler would deliver the double click once more as a single press.
+    event->accept();
 }
 
 void SE_ScrollerQt::EndClick(QPoint const& at)
@@ -229,8 +240,7 @@ void SE_ScrollerQt::mouseMoveEvent(QMouseEvent* event)
     m_lastMouse = event->position().toPoint();
     if (event->button() != Qt::NoButton)
         EndClick(m_lastMouse);
-    else
-    {
+    else {
         bool set = false;
         SE_ScrollerQtGuard::Guarded([&] { set = AdjustCursor(m_lastMouse.x(), m_lastMouse.y()); });
         if (!set)

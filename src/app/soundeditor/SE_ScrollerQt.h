@@ -77,6 +77,8 @@ protected:
 
 private:
     void EndClick(QPoint const& at);
+    // True for the press that a double click follows; remembers the press otherwise.
+    bool OpensDoubleClick(QMouseEvent const* event);
 
     SE_View* m_installed = nullptr;
     QScrollBar* m_scrollBar = nullptr;
@@ -85,4 +87,7 @@ private:
     QTimer* m_pulseTimer = nullptr;
     // Where the last mouse event was, so that views follow synthetic events too.
     QPoint m_lastMouse;
+    quint64 m_lastPressTime = 0;
+    QPoint m_lastPressAt;
+    Qt::MouseButton m_lastPressButton = Qt::NoButton;
 };

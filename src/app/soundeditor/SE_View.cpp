@@ -52,8 +52,7 @@ void SE_View::Init(int id, UT_Size const& viewSize, UT_Point const& position, SE
     m_superView = nullptr;
     SetSuperView(superView);
     UT_Point target = position;
-    if (m_superView)
-    {
+    if (m_superView) {
         target.x += m_superView->m_imagePosition.x;
         target.y += m_superView->m_imagePosition.y;
     }
@@ -78,8 +77,7 @@ void SE_View::SetSuperView(SE_View* superView)
     if (m_superView)
         m_superView->RemoveSubView(this);
     m_superView = superView;
-    if (m_superView)
-    {
+    if (m_superView) {
         m_superView->AddSubView(this);
         m_superView->OrientSubView(this);
     }
@@ -264,16 +262,13 @@ template <typename OnFn, typename SubFn>
 void SwitchOn(SE_View* superView, int superState, int& state, bool refresh, SE_View* view,
               std::vector<SE_View*> const& subs, OnFn onHook, SubFn subCall)
 {
-    if (state == SE_View::eOff)
-    {
-        if (superView && superState == SE_View::eOn)
-        {
+    if (state == SE_View::eOff) {
+        if (superView && superState == SE_View::eOn) {
             state = SE_View::eOn;
             if (refresh)
                 view->Refresh();
             onHook();
-        }
-        else
+        } else
             state = SE_View::eLatent;
     }
     if (state == SE_View::eOn)
@@ -282,15 +277,13 @@ void SwitchOn(SE_View* superView, int superState, int& state, bool refresh, SE_V
 }
 
 template <typename OffFn, typename SubFn>
-void SwitchOff(int& state, bool refresh, SE_View* view, std::vector<SE_View*> const& subs, OffFn offHook,
-               SubFn subCall)
+void SwitchOff(int& state, bool refresh, SE_View* view, std::vector<SE_View*> const& subs, OffFn offHook, SubFn subCall)
 {
     bool const wasOn = state == SE_View::eOn;
     if (wasOn)
         for (SE_View* sub : std::vector<SE_View*>(subs))
             subCall(sub, false);
-    if (state != SE_View::eOff)
-    {
+    if (state != SE_View::eOff) {
         if (refresh)
             view->Refresh();
         state = SE_View::eOff;
@@ -302,19 +295,15 @@ void SwitchOff(int& state, bool refresh, SE_View* view, std::vector<SE_View*> co
 template <typename OnFn, typename OffFn, typename SubFn>
 void SuperSwitch(bool on, int& state, std::vector<SE_View*> const& subs, OnFn onHook, OffFn offHook, SubFn subCall)
 {
-    if (on)
-    {
-        if (state == SE_View::eLatent)
-        {
+    if (on) {
+        if (state == SE_View::eLatent) {
             state = SE_View::eOn;
             onHook();
         }
         if (state == SE_View::eOn)
             for (SE_View* sub : std::vector<SE_View*>(subs))
                 subCall(sub, true);
-    }
-    else if (state == SE_View::eOn)
-    {
+    } else if (state == SE_View::eOn) {
         for (SE_View* sub : std::vector<SE_View*>(subs))
             subCall(sub, false);
         state = SE_View::eLatent;
@@ -332,7 +321,8 @@ void SE_View::SetVisible(bool on)
             m_superView, m_superView ? m_superView->m_visible : eOff, m_visible, true, this, m_subViews,
             [this] { OnShow(); }, sub);
     else
-        SE_ViewStates::SwitchOff(m_visible, true, this, m_subViews, [this] { OnHide(); }, sub);
+        SE_ViewStates::SwitchOff(
+            m_visible, true, this, m_subViews, [this] { OnHide(); }, sub);
 }
 
 void SE_View::SetActive(bool on)
@@ -343,7 +333,8 @@ void SE_View::SetActive(bool on)
             m_superView, m_superView ? m_superView->m_active : eOff, m_active, false, this, m_subViews,
             [this] { OnActive(); }, sub);
     else
-        SE_ViewStates::SwitchOff(m_active, false, this, m_subViews, [this] { OnDeactivate(); }, sub);
+        SE_ViewStates::SwitchOff(
+            m_active, false, this, m_subViews, [this] { OnDeactivate(); }, sub);
 }
 
 void SE_View::SetEnable(bool on)
@@ -354,7 +345,8 @@ void SE_View::SetEnable(bool on)
             m_superView, m_superView ? m_superView->m_enabled : eOff, m_enabled, false, this, m_subViews,
             [this] { OnEnabled(); }, sub);
     else
-        SE_ViewStates::SwitchOff(m_enabled, false, this, m_subViews, [this] { OnDisable(); }, sub);
+        SE_ViewStates::SwitchOff(
+            m_enabled, false, this, m_subViews, [this] { OnDisable(); }, sub);
 }
 
 void SE_View::SuperSetVisible(bool on)
@@ -498,21 +490,17 @@ void SE_View::Draw(PL_DeviceContext& ctx)
 {
     if (m_visible != eOn)
         return;
-    try
-    {
+    try {
         FocusDraw(ctx);
         UT_Rect const frame(m_imagePosition.x, m_imagePosition.y, m_imagePosition.x + m_viewSize.width,
                             m_imagePosition.y + m_viewSize.height);
         if (ctx.RectIsVisible(frame))
             OnDraw(ctx);
-        for (SE_View* sub : std::vector<SE_View*>(m_subViews))
-        {
+        for (SE_View* sub : std::vector<SE_View*>(m_subViews)) {
             sub->FocusDraw(ctx);
             sub->Draw(ctx);
         }
-    }
-    catch (...)
-    {
+    } catch (...) {
         // A view that cannot draw leaves the rest of the strip drawn.
     }
 }
@@ -555,8 +543,7 @@ void SE_View::FindToolTip(int x, int y, QString& text, UT_Rect& rect)
 {
     x += m_imagePosition.x;
     y += m_imagePosition.y;
-    if (SE_View* sub = FindEnabledView(x, y))
-    {
+    if (SE_View* sub = FindEnabledView(x, y)) {
         int const left = rect.Left() + sub->m_position.x - m_imagePosition.x;
         int const top = rect.Top() + sub->m_position.y - m_imagePosition.y;
         rect = UT_Rect(left, top, left + sub->m_viewSize.width, top + sub->m_viewSize.height);

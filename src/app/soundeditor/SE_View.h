@@ -48,8 +48,7 @@ public:
     static SE_View* sLastViewClicked;
     static int sClickCount;
 
-    void Init(int id, UT_Size const& viewSize, UT_Point const& position, SE_View* superView,
-              UT_Size const& imageSize);
+    void Init(int id, UT_Size const& viewSize, UT_Point const& position, SE_View* superView, UT_Size const& imageSize);
     virtual void CreateInit();
 
     int GetViewId() const { return m_id; }
