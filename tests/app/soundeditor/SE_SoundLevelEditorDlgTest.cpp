@@ -1,0 +1,264 @@
+#include "SoundEditorTestSupport.h"
+
+#include "app/soundeditor/SE_Ruler.h"
+#include "app/soundeditor/SE_ScrollerQt.h"
+#include "app/soundeditor/SE_SingleWaveView.h"
+#include "app/soundeditor/SE_SoundLevelEditorDlg.h"
+#include "app/soundeditor/SE_SoundLevelView.h"
+#include "document/media/MMX_AudioOutput.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "document/support/MMX_ManualAudioOutput.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace SE_SoundLevelEditorDlgTest {
+
+// Paint regions a widget receives.
+class PaintRecorder : public QObject
+{
+public:
+    std::vector<QRegion> m_regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+// The editor over three clips at 24 frames per second: two of "sine4.wav" and one of "stereo1.wav"; the middle one
+// plays its half-second window three times and has an envelope.
+class SE_SoundLevelEditorDlgTest : public SoundEditorTest::SoundEditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        SE_ScrollerQt::RegisterWidget();
+        m_output = std::make_shared<MMX_ManualAudioOutput::Record>();
+        AddClip("sine4.wav", 5, 15, 0, 10.0f / 24);
+        AddClip("sine4.wav", 20, 32, 0, 0.5f);
+        AddClip("stereo1.wav", 70, 80, 0, 10.0f / 24);
+        m_model.SetLooping(1, 3);
+        MMX_EnvelopeDesc envelope;
+        envelope.AddPoint(0.25f);
+        m_model.SetEnvelope(1, envelope);
+        Open();
+    }
+    void TearDown() override { m_dialog.reset(); }
+
+    void Open()
+    {
+        m_dialog = std::make_unique<SE_SoundLevelEditorDlg>(m_cells, m_streamed, s_frameRate, 0x00336699, nullptr);
+        m_dialog->Dialog()->resize(1600, 500);
+        m_dialog->Dialog()->show();
+        QCoreApplication::processEvents();
+    }
+
+    SE_SoundLevelDlgData& Model() { return m_dialog->Model(); }
+    SE_ScrollerQt* Level() { return m_dialog->LevelScroller(); }
+    float P() { return Model().GetPixelPerFrame(); }
+    // The widget point at a box's left edge plus dx, halfway down.
+    QPoint ClipPoint(long clip, int dx)
+    {
+        SE_View* box = m_dialog->LevelView()->FindView(static_cast<int>(clip + 1));
+        EXPECT_NE(box, nullptr);
+        int const x = box->GetViewPosition().x - m_dialog->LevelView()->GetImagePosition().x + dx;
+        return QPoint(x, box->GetViewPosition().y + 40);
+    }
+    int BoxWidth(long clip) { return m_dialog->LevelView()->FindView(static_cast<int>(clip + 1))->GetViewSize().width; }
+    // Presses, drags by dx pixels with one pulse and releases; the boxes are rebuilt after.
+    void Drag(QPoint from, int dx)
+    {
+        QTest::mousePress(Level(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(Level(), from + QPoint(dx, 0));
+        Level()->Pulse();
+        QTest::mouseRelease(Level(), Qt::LeftButton, {}, from + QPoint(dx, 0));
+        QCoreApplication::processEvents();
+    }
+    template <class T> T* Find(char const* name) { return m_dialog->Dialog()->findChild<T*>(name); }
+    void Type(char const* field, QString const& text)
+    {
+        QLineEdit* edit = Find<QLineEdit>(field);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    std::shared_ptr<MMX_ManualAudioOutput::Record> m_output;
+    std::unique_ptr<SE_SoundLevelEditorDlg> m_dialog;
+};
+
+TEST_F(SE_SoundLevelEditorDlgTest, PressesSevenAndEightPixelsFromTheEdgesPickTheDrag)
+{
+    int const threeFrames = static_cast<int>(std::lround(3 * P()));
+    struct Case
+    {
+        int fromLeft;  // pixels from the left edge, or
+        int fromRight; // from the right edge when fromLeft is negative
+        long start, stop;
+    };
+    // Dragging the last clip three frames right: its start edge, the whole clip, or its stop edge.
+    for (Case const c : {Case{7, 0, 73, 80}, Case{8, 0, 73, 83}, Case{-1, 8, 73, 83}, Case{-1, 7, 70, 83}}) {
+        Open();
+        int const dx = c.fromLeft >= 0 ? c.fromLeft : BoxWidth(2) - c.fromRight;
+        Drag(ClipPoint(2, dx), threeFrames);
+        EXPECT_EQ(Model().GetSelection(), 2);
+        EXPECT_EQ(Model().GetStartFrame(2), c.start) << c.fromLeft << " " << c.fromRight;
+        EXPECT_EQ(Model().GetStopFrame(2), c.stop) << c.fromLeft << " " << c.fromRight;
+        // The fields follow the model.
+        EXPECT_EQ(Find<QLineEdit>("startFrameEdit")->text(), QString::number(c.start + 1));
+        // Put the clip back for the next case.
+        Model().MoveSounds({{2, 70}});
+        Model().SetStartFrame(2, 70);
+        Model().SetStopFrame(2, 80);
+        Model().SetStartTime(2, 0);
+    }
+}
+
+TEST_F(SE_SoundLevelEditorDlgTest, AClipDraggedIntoItsNeighboursPushesThemAside)
+{
+    // The last clip moved to start at frame 23 overlaps the middle clip (20 .. 56), which is pushed right.
+    Drag(ClipPoint(2, 20), -static_cast<int>(std::lround(47 * P())));
+    EXPECT_EQ(Model().GetStartFrame(0), 5);
+    long const moved = Model().GetStartFrame(1) == 23 ? 1 : 2;
+    EXPECT_EQ(Model().GetStartFrame(moved), 23);
+    EXPECT_EQ(Model().GetStartFrame(moved == 1 ? 2 : 1), 33);
+    // The boxes were made again for the new order, after the release had finished.
+    EXPECT_NE(m_dialog->LevelView()->FindView(3), nullptr);
+}
+
+TEST_F(SE_SoundLevelEditorDlgTest, ADoubleClickOnAClipChangesNothing)
+{
+    QPoint const at = ClipPoint(1, 30);
+    QTest::mouseDClick(Level(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(Level(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(Model().GetSelection(), -1);
+    EXPECT_FALSE(m_dialog->LevelView()->InDrag());
+    EXPECT_EQ(Model().GetStartFrame(1), 20);
+}
+
+TEST_F(SE_SoundLevelEditorDlgTest, RulerPressesNearThePointerScrubAndFartherMoveIt)
+{
+    SE_SoundLevelView* view = m_dialog->LevelView();
+    view->SetPlaybackPointer(10, SE_SoundLevelView::eNearEdge);
+    int const x = view->PointerX(10);
+    QTest::mousePress(Level(), Qt::LeftButton, {}, QPoint(x + 11, 18));
+    EXPECT_TRUE(view->IsScrubbing());
+    QTest::mouseRelease(Level(), Qt::LeftButton, {}, QPoint(x + 11, 18));
+    EXPECT_FALSE(view->IsScrubbing());
+    EXPECT_EQ(view->GetPlaybackPointer(), 10);
+
+    QTest::mouseClick(Level(), Qt::LeftButton, {}, QPoint(x + 12, 18));
+    EXPECT_FALSE(view->IsScrubbing());
+    EXPECT_EQ(view->GetPlaybackPointer(), static_cast<int>((x + 12) / P()));
+    EXPECT_EQ(Find<QLabel>("currentFrame")->text(), QString::number(view->GetPlaybackPointer()));
+}
+
+TEST_F(SE_SoundLevelEditorDlgTest, APointerMoveRepaintsTwoNarrowColumnsOnly)
+{
+    PaintRecorder recorder;
+    Level()->installEventFilter(&recorder);
+    QCoreApplication::processEvents();
+    recorder.m_regions.clear();
+    m_dialog->LevelView()->SetPlaybackPointer(12, SE_SoundLevelView::eNearEdge);
+    Level()->repaint(Level()->rect()); // flush pending updates: the recorded region is what was asked
+    recorder.m_regions.clear();
+    m_dialog->LevelView()->SetPlaybackPointer(14, SE_SoundLevelView::eNearEdge);
+    QCoreApplication::processEvents();
+    QTest::qWait(20);
+    ASSERT_FALSE(recorder.m_regions.empty());
+    QRegion const region = recorder.m_regions.back();
+    EXPECT_EQ(region.rectCount(), 2);
+    for (QRect const& rect : region)
+        EXPECT_EQ(rect.width(), 7);
+    EXPECT_TRUE(region.contains(QPoint(m_dialog->LevelView()->PointerX(12), 50)));
+    EXPECT_TRUE(region.contains(QPoint(m_dialog->LevelView()->PointerX(14), 50)));
+}
+
+TEST_F(SE_SoundLevelEditorDlgTest, TypedFieldsAreClampedAndShownFromTheModel)
+{
+    Model().SetSelection(0);
+    EXPECT_EQ(Find<QLineEdit>("loopCountEdit")->text(), "0"); // one pass shows as 0
+    Type("startFrameEdit", "0");
+    EXPECT_EQ(Model().GetStartFrame(0), 0);
+    EXPECT_EQ(Find<QLineEdit>("startFrameEdit")->text(), "1");
+    Type("loopCountEdit", "3");
+    EXPECT_EQ(Model().GetLooping(0), 3u);
+    EXPECT_EQ(Model().GetStopFrame(0), 20); // lengthened up to the next clip
+    Model().SetSelection(2);
+    Type("startFrameEdit", "40000");
+    EXPECT_LE(Model().GetStartFrame(2), 32766);
+    EXPECT_EQ(Find<QLineEdit>("startFrameEdit")->text(), QString::number(Model().GetStartFrame(2) + 1));
+}
+
+TEST_F(SE_SoundLevelEditorDlgTest, AFrameOfMouthEightShowsX)
+{
+    m_cells[0].SetLipSyncInfo(6, 8, false);
+    m_cells[0].SetLipSyncInfo(6, UT_String("mouth"));
+    m_dialog->LevelView()->SetPlaybackPointer(7, SE_SoundLevelView::eNearEdge);
+    EXPECT_EQ(Find<QLabel>("lipsyncUserName")->text(), "mouth(X)");
+    EXPECT_TRUE(Find<QAbstractButton>("lipSyncA")->isEnabled());
+    m_dialog->LevelView()->SetPlaybackPointer(2, SE_SoundLevelView::eNearEdge);
+    EXPECT_EQ(Find<QLabel>("lipsyncUserName")->text(), "");
+    EXPECT_FALSE(Find<QAbstractButton>("lipSyncA")->isEnabled());
+}
+
+TEST_F(SE_SoundLevelEditorDlgTest, DeleteAndImportThroughTheFileSeam)
+{
+    Model().SetSelection(1);
+    QTest::mouseClick(Find<QAbstractButton>("deleteButton"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Model().GetNbOfBuffer(), 2u);
+    EXPECT_EQ(m_dialog->LevelView()->FindView(3), nullptr);
+
+    // Imported sounds go into the project's sound files.
+    CAnimationSetObj project;
+    project.InitializeEmptyAnim(UT_String());
+    CAnimationSetObj::s_pAS = &project;
+    UT_Hook<SE_SoundLevelDlgData::SoundFileChooser>::ScopedOverride chooser(
+        SE_SoundLevelDlgData::SoundFileChooserHook(), [](PL_FileSpec const&, UT_String const&, QWidget*) {
+            return std::vector<PL_FileSpec>{SoundEditorTest::SoxSound("short.wav")};
+        });
+    m_dialog->LevelView()->SetPlaybackPointer(31, SE_SoundLevelView::eNearEdge);
+    ASSERT_TRUE(Find<QAbstractButton>("importButton")->isEnabled());
+    QTest::mouseClick(Find<QAbstractButton>("importButton"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Model().GetNbOfBuffer(), 3u);
+    EXPECT_EQ(Model().GetStartFrame(1), 30);
+    EXPECT_NE(m_dialog->LevelView()->FindView(3), nullptr);
+    m_dialog.reset();
+    CAnimationSetObj::s_pAS = nullptr;
+}
+
+TEST_F(SE_SoundLevelEditorDlgTest, ANoClipLevelShowsEmptyDisabledFields)
+{
+    Model().SetSelection(-1);
+    EXPECT_FALSE(Find<QLineEdit>("startTimeEdit")->isEnabled());
+    EXPECT_EQ(Find<QLineEdit>("startTimeEdit")->text(), "0.000");
+    EXPECT_EQ(Find<QLineEdit>("stopFrameEdit")->text(), "1");
+    EXPECT_FALSE(Find<QAbstractButton>("deleteButton")->isEnabled());
+}
+
+TEST_F(SE_SoundLevelEditorDlgTest, ClipFieldsShowTheSelectedSound)
+{
+    Model().SetSelection(2);
+    EXPECT_EQ(Find<QLineEdit>("stopTimeEdit")->text(), "0.417");
+    EXPECT_EQ(Find<QLabel>("soundProperties")->text(), "1.000 Sec 8.000 Khz 16 Bits Stereo");
+    EXPECT_TRUE(Find<QLineEdit>("startFrameEdit")->isEnabled());
+}
+
+} // namespace SE_SoundLevelEditorDlgTest
