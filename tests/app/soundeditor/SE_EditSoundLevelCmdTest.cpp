@@ -62,8 +62,8 @@ protected:
         return buffers;
     }
     // The editor answers as the user would, after the edit given.
-    UT_Hook<SE_EditSoundLevelCmd::DialogRunner>::ScopedOverride Answer(int result,
-                                                                       std::function<void(SE_SoundLevelEditorDlg&)> edit)
+    UT_Hook<SE_EditSoundLevelCmd::DialogRunner>::ScopedOverride
+    Answer(int result, std::function<void(SE_SoundLevelEditorDlg&)> edit)
     {
         return UT_Hook<SE_EditSoundLevelCmd::DialogRunner>::ScopedOverride(
             SE_EditSoundLevelCmd::DialogRunnerHook(), [result, edit](SE_SoundLevelEditorDlg& dialog) {
@@ -120,8 +120,7 @@ TEST_F(SE_EditSoundLevelCmdTest, AcceptUndoAndRedoSwapTheClipsAndTheStreamedFlag
 
 TEST_F(SE_EditSoundLevelCmdTest, ComputedWaveformsOpenNoProgressWindow)
 {
-    for (AS_DopeSheetSoundCell const& cell : m_level->GetCells())
-    {
+    for (AS_DopeSheetSoundCell const& cell : m_level->GetCells()) {
         cell.GetSoundBuffer()->ComputeFormat();
         cell.GetSoundBuffer()->ComputeWaveForm(nullptr);
     }

@@ -6,6 +6,7 @@
 #include "app/soundeditor/SE_SoundLevelEditorDlg.h"
 #include "app/soundeditor/SE_SoundLevelView.h"
 #include "document/media/MMX_AudioOutput.h"
+#include "document/media/MMX_SoundPlayer.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/support/MMX_ManualAudioOutput.h"
 
@@ -259,6 +260,108 @@ TEST_F(SE_SoundLevelEditorDlgTest, ClipFieldsShowTheSelectedSound)
     EXPECT_EQ(Find<QLineEdit>("stopTimeEdit")->text(), "0.417");
     EXPECT_EQ(Find<QLabel>("soundProperties")->text(), "1.000 Sec 8.000 Khz 16 Bits Stereo");
     EXPECT_TRUE(Find<QLineEdit>("startFrameEdit")->isEnabled());
+}
+
+} // namespace SE_SoundLevelEditorDlgTest
+
+namespace SE_SoundLevelEditorDlgTest {
+
+// Playback through an output that plays a buffer only when the test says so.
+class SE_SoundLevelPlaybackTest : public SE_SoundLevelEditorDlgTest
+{
+protected:
+    // Plays every buffer the player queues until the editor's timer has ended the playback.
+    void PlayOut()
+    {
+        for (int i = 0; i < 2000 && m_dialog->Player(); ++i) {
+            m_output->PlayOne();
+            QTest::qWait(2);
+        }
+        ASSERT_EQ(m_dialog->Player(), nullptr);
+    }
+    void ExpectIdleControls()
+    {
+        for (char const* name : {"rewindLevel", "playStopLevel", "playStopWave", "loopLevel", "nextFrameLevel"})
+            EXPECT_TRUE(Find<QAbstractButton>(name)->isEnabled()) << name;
+        EXPECT_FALSE(Find<QAbstractButton>("playStopLevel")->isChecked());
+        EXPECT_TRUE(Find<QWidget>("soundVolume")->isEnabled());
+        EXPECT_TRUE(Level()->isEnabled());
+    }
+
+    UT_Hook<MMX_AudioOutput::Factory>::ScopedOverride m_manual{
+        MMX_AudioOutput::FactoryHook(), [this] { return std::make_unique<MMX_ManualAudioOutput>(m_output); }};
+};
+
+TEST_F(SE_SoundLevelPlaybackTest, LevelPlaybackFromBeyondTheRangeStartsAtItsStartAndEndsAtItsStop)
+{
+    long start = 0, stop = 0;
+    Model().GetPlaybackRangeSelection(start, stop);
+    m_dialog->LevelView()->SetPlaybackPointer(static_cast<int>(stop), SE_SoundLevelView::eNearEdge);
+    QTest::mouseClick(Find<QAbstractButton>("playStopLevel"), Qt::LeftButton);
+    ASSERT_NE(m_dialog->Player(), nullptr);
+    EXPECT_EQ(m_dialog->LevelView()->GetPlaybackPointer(), 1);
+    EXPECT_NEAR(m_dialog->Player()->GetCurrentPlayTime(), (start - 1) / 24.0, 0.05);
+    EXPECT_FALSE(Find<QAbstractButton>("rewindLevel")->isEnabled());
+    EXPECT_FALSE(Find<QAbstractButton>("playStopWave")->isEnabled());
+    EXPECT_TRUE(Find<QAbstractButton>("playStopLevel")->isEnabled());
+    EXPECT_TRUE(Find<QAbstractButton>("playStopLevel")->isChecked());
+    EXPECT_FALSE(Find<QWidget>("soundVolume")->isEnabled());
+    EXPECT_FALSE(Level()->isEnabled());
+    PlayOut();
+    EXPECT_EQ(m_dialog->LevelView()->GetPlaybackPointer(), stop);
+    ExpectIdleControls();
+}
+
+TEST_F(SE_SoundLevelPlaybackTest, LoopingRestartsAndAStopKeepsThePointer)
+{
+    Find<QAbstractButton>("loopLevel")->setChecked(true);
+    m_dialog->OnPlaylevel();
+    ASSERT_NE(m_dialog->Player(), nullptr);
+    for (int i = 0; i < 3000 && m_dialog->Player()->GetCurrentPlayTime() >= 0; ++i)
+        m_output->PlayOne();
+    QTest::qWait(120);
+    // The range played out and started again: the player is still there and plays from the start.
+    ASSERT_NE(m_dialog->Player(), nullptr);
+    EXPECT_TRUE(m_dialog->LevelPlaying());
+    m_output->PlayOne();
+    QTest::qWait(60);
+    int const pointer = m_dialog->LevelView()->GetPlaybackPointer();
+    QTest::mouseClick(Find<QAbstractButton>("playStopLevel"), Qt::LeftButton);
+    EXPECT_EQ(m_dialog->Player(), nullptr);
+    EXPECT_EQ(m_dialog->LevelView()->GetPlaybackPointer(), pointer);
+    ExpectIdleControls();
+}
+
+TEST_F(SE_SoundLevelPlaybackTest, AThreeLoopClipEndsThreeWindowsAfterItsStart)
+{
+    Model().SetSelection(1);
+    QTest::mouseClick(Find<QAbstractButton>("playStopWave"), Qt::LeftButton);
+    ASSERT_NE(m_dialog->Player(), nullptr);
+    EXPECT_FALSE(m_dialog->LevelPlaying());
+    EXPECT_TRUE(Find<QAbstractButton>("playStopWave")->isChecked());
+    EXPECT_FALSE(Find<QAbstractButton>("playStopLevel")->isEnabled());
+    PlayOut();
+    EXPECT_FLOAT_EQ(m_dialog->ClipView()->GetPlaybackPointer(), 1.5f);
+    ExpectIdleControls();
+    // From there, the end of the sound, playing starts again from the beginning.
+    m_dialog->OnPlaywave();
+    EXPECT_FLOAT_EQ(m_dialog->ClipView()->GetPlaybackPointer(), 0.0f);
+    m_dialog->OnStopwave();
+}
+
+TEST_F(SE_SoundLevelPlaybackTest, PointerStepsStayInsideTheRange)
+{
+    long start = 0, stop = 0;
+    Model().GetPlaybackRangeSelection(start, stop);
+    m_dialog->OnGotoEndlevel();
+    EXPECT_EQ(m_dialog->LevelView()->GetPlaybackPointer(), stop - 1);
+    m_dialog->OnNextFramelevel();
+    m_dialog->OnNextFramelevel();
+    EXPECT_EQ(m_dialog->LevelView()->GetPlaybackPointer(), stop);
+    m_dialog->OnRewindlevel();
+    EXPECT_EQ(m_dialog->LevelView()->GetPlaybackPointer(), start);
+    m_dialog->OnPrevFramelevel();
+    EXPECT_EQ(m_dialog->LevelView()->GetPlaybackPointer(), start);
 }
 
 } // namespace SE_SoundLevelEditorDlgTest
