@@ -365,3 +365,14 @@ TEST_F(SE_SoundLevelPlaybackTest, PointerStepsStayInsideTheRange)
 }
 
 } // namespace SE_SoundLevelEditorDlgTest
+
+namespace SE_SoundLevelEditorDlgTest {
+
+TEST_F(SE_SoundLevelEditorDlgTest, PlaybackAndMouthButtonsShowTheirPictures)
+{
+    for (char const* name : {"rewindLevel", "prevFrameLevel", "playStopLevel", "nextFrameLevel", "gotoendLevel",
+                             "loopLevel", "rewindWave", "playStopWave", "lipSyncA", "lipSyncX"})
+        EXPECT_FALSE(Find<QAbstractButton>(name)->icon().isNull()) << name;
+}
+
+} // namespace SE_SoundLevelEditorDlgTest
