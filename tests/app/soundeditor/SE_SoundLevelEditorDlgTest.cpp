@@ -6,6 +6,7 @@
 #include "app/soundeditor/SE_SoundLevelEditorDlg.h"
 #include "app/soundeditor/SE_SoundLevelView.h"
 #include "document/media/MMX_AudioOutput.h"
+#include "document/media/MMX_SoundBuffer.h"
 #include "document/media/MMX_SoundPlayer.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/support/MMX_ManualAudioOutput.h"
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -373,6 +375,103 @@ TEST_F(SE_SoundLevelEditorDlgTest, PlaybackAndMouthButtonsShowTheirPictures)
     for (char const* name : {"rewindLevel", "prevFrameLevel", "playStopLevel", "nextFrameLevel", "gotoendLevel",
                              "loopLevel", "rewindWave", "playStopWave", "lipSyncA", "lipSyncX"})
         EXPECT_FALSE(Find<QAbstractButton>(name)->icon().isNull()) << name;
+}
+
+} // namespace SE_SoundLevelEditorDlgTest
+
+namespace SE_SoundLevelEditorDlgTest {
+
+// The clip strip of the selected clip: its wave view starts 23 pixels below the strip's top.
+class SE_ClipStripTest : public SE_SoundLevelEditorDlgTest
+{
+protected:
+    SE_ScrollerQt* Strip() { return m_dialog->ClipScroller(); }
+    QPoint InStrip(int x, int y) { return QPoint(x - m_dialog->ClipView()->GetImagePosition().x, y + 23); }
+    void DragStrip(QPoint from, QPoint to)
+    {
+        QTest::mousePress(Strip(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(Strip(), to);
+        Strip()->Pulse();
+        QTest::mouseRelease(Strip(), Qt::LeftButton, {}, to);
+        QCoreApplication::processEvents();
+    }
+    MMX_EnvelopeDesc Envelope(long clip)
+    {
+        MMX_EnvelopeDesc envelope;
+        Model().GetEnvelope(clip, envelope);
+        return envelope;
+    }
+};
+
+TEST_F(SE_ClipStripTest, EnvelopePointsAreMovedAddedAndRemoved)
+{
+    Model().SetSelection(1);
+    float const pps = Model().GetPixelPerSecond();
+    // Loops rectangle: top 8, bottom 99 of the 106-pixel wave view; the lower band is 57 .. 99.
+    int const handleX = static_cast<int>(0.25f * pps);
+    DragStrip(InStrip(handleX, 58), InStrip(handleX, 99));
+    ASSERT_EQ(Envelope(1).m_points.size(), 1u);
+    EXPECT_FLOAT_EQ(Envelope(1).m_points[0].m_right, 0.0f);
+    EXPECT_FLOAT_EQ(Envelope(1).m_points[0].m_left, 1.0f);
+
+    // A press on the lower band's line right of the point adds one there.
+    DragStrip(InStrip(300, 99), InStrip(300, 99));
+    ASSERT_EQ(Envelope(1).m_points.size(), 2u);
+    EXPECT_NEAR(Envelope(1).m_points[1].m_time, 300 / pps, 0.01);
+
+    // Taken more than 40 pixels above the loops, the first point goes.
+    DragStrip(InStrip(handleX, 8), InStrip(handleX, 8 - 41));
+    ASSERT_EQ(Envelope(1).m_points.size(), 1u);
+    EXPECT_NEAR(Envelope(1).m_points[0].m_time, 300 / pps, 0.01);
+}
+
+TEST_F(SE_ClipStripTest, TheWindowDraggedPastEitherEndStopsAtTheSound)
+{
+    Model().SetSelection(0);
+    float const window = 10.0f / 24;
+    DragStrip(InStrip(60, 32), InStrip(60 + 2000, 32));
+    EXPECT_FLOAT_EQ(Model().GetStopTime(0), 4.0f);
+    EXPECT_NEAR(Model().GetStartTime(0), 4.0f - window, 1e-4);
+    int const left = static_cast<int>(Model().GetStartTime(0) * Model().GetPixelPerSecond());
+    DragStrip(InStrip(left + 60, 32), InStrip(left + 60 - 3000, 32));
+    EXPECT_FLOAT_EQ(Model().GetStartTime(0), 0.0f);
+    EXPECT_NEAR(Model().GetStopTime(0), window, 1e-4);
+}
+
+// The level strip draws a looping clip's sound once per loop; a paint of part of the box draws the same pixels
+// there as a full paint.
+TEST_F(SE_SoundLevelEditorDlgTest, LoopsAreDrawnSideBySideAndAClippedPaintMatches)
+{
+    for (AS_DopeSheetSoundCell const& cell : m_cells)
+        ASSERT_TRUE(cell.GetSoundBuffer()->ComputeWaveForm(nullptr));
+    Open();
+    SE_View* box = m_dialog->LevelView()->FindView(2);
+    int const left = box->GetViewPosition().x;
+    int const loop = static_cast<int>(0.5f * Model().GetPixelPerSecond());
+    QImage const full = Level()->grab().toImage();
+    auto ink = [&](QImage const& image, int from, int to) {
+        int dark = 0;
+        for (int x = from; x < to; ++x)
+            for (int y = 50; y < 120; ++y)
+                dark += qGray(image.pixel(x, y)) < 0x80;
+        return dark;
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(ink(full, left + i * loop + 5, left + (i + 1) * loop - 5), 20) << "loop " << i;
+
+    int const middle = left + loop + loop / 2;
+    QRect const part(middle, 23, left + 3 * loop - middle, 100);
+    QImage clipped(full.size(), full.format());
+    clipped.fill(Qt::white);
+    // The region's corner lands at the offset given.
+    Level()->render(&clipped, part.topLeft(), QRegion(part));
+    int differing = 0, compared = 0;
+    for (int x = part.left() + 2; x < part.right() - 8; ++x)
+        for (int y = 50; y < 120; ++y, ++compared)
+            differing += clipped.pixel(x, y) != full.pixel(x, y);
+    // Both start the waveform from the same time; only a pixel's rounding at the peaks may differ.
+    EXPECT_LT(differing, compared * 3 / 100);
+    EXPECT_GT(ink(clipped, part.left() + 2, part.right() - 8), 20);
 }
 
 } // namespace SE_SoundLevelEditorDlgTest
