@@ -399,15 +399,7 @@ void SE_SingleWaveView::SetPlaybackPointer(float t, PointerScrollType type)
     float const n = static_cast<float>(std::max(1ul, m_model->GetLooping(m_model->GetSelection())));
     t = std::clamp(t, t0, t0 + (t1 - t0) * n);
     int const x = PointerX(t);
-    bool scrolled = false;
-    if (type == eKeep) {
-        int const oldX = PointerX(m_playbackTime);
-        if (x != oldX)
-            scrolled = ScrollPinnedImageBy(x - oldX, 0) || true;
-    } else if (x < GetImagePosition().x)
-        scrolled = ScrollPinnedImageTo(x, 0) || true;
-    else if (x > GetImagePosition().x + GetViewSize().width)
-        scrolled = ScrollPinnedImageTo(type == eLeftEdge ? x : x - GetViewSize().width, 0) || true;
+    bool const scrolled = ScrollPointerIntoView(x, PointerX(m_playbackTime), type);
     if (t != m_playbackTime) {
         float const old = m_playbackTime;
         m_playbackTime = t;

@@ -128,15 +128,7 @@ void SE_SoundLevelView::SetPlaybackPointer(int frame, PointerScrollType type)
 {
     frame = std::max(frame, 1);
     int const x = PointerX(frame);
-    bool scrolled = false;
-    if (type == eKeep) {
-        int const oldX = PointerX(m_pointer);
-        if (x != oldX)
-            scrolled = ScrollPinnedImageBy(x - oldX, 0) || true;
-    } else if (x < GetImagePosition().x)
-        scrolled = ScrollPinnedImageTo(x, 0) || true;
-    else if (x > GetImagePosition().x + GetViewSize().width)
-        scrolled = ScrollPinnedImageTo(type == eLeftEdge ? x : x - GetViewSize().width, 0) || true;
+    bool const scrolled = ScrollPointerIntoView(x, PointerX(m_pointer), type);
     if (frame != m_pointer) {
         int const old = m_pointer;
         m_pointer = frame;

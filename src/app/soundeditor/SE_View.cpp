@@ -245,6 +245,23 @@ bool SE_View::ScrollPinnedImageBy(int dx, int dy)
     return true;
 }
 
+bool SE_View::ScrollPointerIntoView(int x, int oldX, int kind)
+{
+    if (kind == 0) {
+        if (x == oldX)
+            return false;
+        ScrollPinnedImageBy(x - oldX, 0);
+        return true;
+    }
+    if (x < m_imagePosition.x)
+        ScrollPinnedImageTo(x, 0);
+    else if (x > m_imagePosition.x + m_viewSize.width)
+        ScrollPinnedImageTo(kind == 2 ? x : x - m_viewSize.width, 0);
+    else
+        return false;
+    return true;
+}
+
 bool SE_View::AutoScrollImage(UT_Point const& point)
 {
     auto step = [](int value, int extent, int unit) { return value < 0 ? -unit : (value > extent ? unit : 0); };

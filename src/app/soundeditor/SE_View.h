@@ -97,6 +97,9 @@ public:
     static bool GetPaintClipRect(PL_DeviceContext const& ctx, UT_Rect& rect);
     void StartPulse() { StartPulse(this); }
     void StopPulse() { StopPulse(this); }
+    // Brings a playback pointer at x into view: kind 0 keeps it where oldX was on screen, 1 scrolls it in at the near
+    // edge, 2 at the left edge. True when a scroll was asked for, whether or not the image could move.
+    bool ScrollPointerIntoView(int x, int oldX, int kind);
     // Redraws a rectangle given in this view's image coordinates at the next paint.
     void RefreshImageRect(UT_Rect const& rect);
 

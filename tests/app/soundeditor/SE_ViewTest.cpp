@@ -96,6 +96,21 @@ TEST(SE_ViewTest, PinnedScrollingKeepsTheImageInsideItsLimits)
     }
 }
 
+TEST(SE_ViewTest, APointerIsScrolledIntoViewByItsKind)
+{
+    struct Case
+    {
+        int x, oldX, kind, expected;
+        bool scrolled;
+    };
+    for (Case const c : {Case{250, 0, 1, 50, true}, Case{250, 0, 2, 250, true}, Case{150, 0, 1, 0, false},
+                         Case{130, 100, 0, 30, true}, Case{100, 100, 0, 0, false}, Case{990, 0, 2, 800, true}}) {
+        SE_View view(1, UT_Size(200, 10), UT_Point(), nullptr, UT_Size(1000, 10));
+        EXPECT_EQ(view.ScrollPointerIntoView(c.x, c.oldX, c.kind), c.scrolled) << c.x << " " << c.kind;
+        EXPECT_EQ(view.GetImagePosition().x, c.expected) << c.x << " " << c.kind;
+    }
+}
+
 TEST(SE_ViewTest, ShrinkingTheImagePullsTheScrollPositionBack)
 {
     SE_View view(1, UT_Size(200, 10), UT_Point(), nullptr, UT_Size(500, 10));
