@@ -20,6 +20,7 @@
 #include "app/shell/QDSDocument.h"
 #include "app/shell/QDS_DocumentViews.h"
 #include "app/shell/QDS_PanelCreators.h"
+#include "app/soundeditor/SE_ScrollerQt.h"
 #include "app/text/FUI_FontTabDlg.h"
 #include "app/timeline/TL_TimelinePanel.h"
 #include "app/toolbase/DT_ScenePlanningToolManagerInterface.h"
@@ -103,6 +104,7 @@ void RegisterAppTypes()
     RegisterFontTabWidgets();
     // The colour panel with its swatch list, and the colour-transform panel.
     RegisterColorEditorWidgets();
+    SE_ScrollerQt::RegisterWidget();
     CPropertyBar::RegisterPanelBinder(QStringLiteral("FXUI_ColorTransform"), BindColorTransformPanel);
     CPropertyBar::RegisterPanelBinder(QStringLiteral("CUI_ColorDlg"), BindColorPanel);
     // The process's colour picker, with its gradient editor; its window is built when first needed.

@@ -5,6 +5,7 @@
 #include "document/media/MMX_SoundBuffer.h"
 #include "document/media/MMX_SoundBufferDesc.h"
 #include "document/media/MMX_SoundData.h"
+#include "document/scene/AS_DopeSheetSoundCell.h"
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/shared/OB_Observable.h"
 #include "foundation/shared/UT_Hook.h"
@@ -18,7 +19,6 @@
 #include <memory>
 #include <vector>
 
-class AS_DopeSheetSoundCell;
 class AS_SoundColElem;
 class PL_DeviceContext;
 class QWidget;
