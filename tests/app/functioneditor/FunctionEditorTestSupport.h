@@ -104,6 +104,12 @@ protected:
         QMouseEvent move(QEvent::MouseMove, p, view.mapToGlobal(p), Qt::NoButton, Qt::LeftButton, keys.held);
         QApplication::sendEvent(&view, &move);
     }
+    // A drag as a hand makes it: a first small step near the press, then the target.
+    void DragTo(QPoint from, QPoint to)
+    {
+        Move(from + QPoint(1, 0));
+        Move(to);
+    }
     void Release(QPoint p)
     {
         QTest::mouseRelease(&view, Qt::LeftButton, keys.held, p);
