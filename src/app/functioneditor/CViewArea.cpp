@@ -211,34 +211,26 @@ VS_Vector CViewArea::DeviceOf(const C2DPoint& point) const
     return WtoD(point.GetEW() + m_startFrame, FtoD(point.GetNS()));
 }
 
-double CViewArea::FtoD(double v) const
+double CViewArea::ConvertUnits(double v, short from, short to) const
 {
-    if (!m_bConvert) {
-        return v;
-    }
     if (m_bUseAngle) {
         GUT_Angle angle;
-        angle.SetValue(v, static_cast<UT_Angle::Units>(m_functionUnits));
-        return angle.GetValue(static_cast<UT_Angle::Units>(m_displayUnits));
+        angle.SetValue(v, static_cast<UT_Angle::Units>(from));
+        return angle.GetValue(static_cast<UT_Angle::Units>(to));
     }
     GUT_Coordinate coordinate;
-    coordinate.SetValue(v, static_cast<UT_Coordinate::Units>(m_functionUnits));
-    return coordinate.GetValue(static_cast<UT_Coordinate::Units>(m_displayUnits));
+    coordinate.SetValue(v, static_cast<UT_Coordinate::Units>(from));
+    return coordinate.GetValue(static_cast<UT_Coordinate::Units>(to));
+}
+
+double CViewArea::FtoD(double v) const
+{
+    return m_bConvert ? ConvertUnits(v, m_functionUnits, m_displayUnits) : v;
 }
 
 double CViewArea::DtoF(double v) const
 {
-    if (!m_bConvert) {
-        return v;
-    }
-    if (m_bUseAngle) {
-        GUT_Angle angle;
-        angle.SetValue(v, static_cast<UT_Angle::Units>(m_displayUnits));
-        return angle.GetValue(static_cast<UT_Angle::Units>(m_functionUnits));
-    }
-    GUT_Coordinate coordinate;
-    coordinate.SetValue(v, static_cast<UT_Coordinate::Units>(m_displayUnits));
-    return coordinate.GetValue(static_cast<UT_Coordinate::Units>(m_functionUnits));
+    return m_bConvert ? ConvertUnits(v, m_displayUnits, m_functionUnits) : v;
 }
 
 bool CViewArea::ClipValue(double& v)

@@ -121,6 +121,7 @@ protected:
 
 private:
     void computeMatrices();
+    double ConvertUnits(double v, short from, short to) const;
     void findMinOffset();
     void SetMinMax(const C2DPoint* point, double& minX, double& maxX, double& minY, double& maxY) const;
     VS_Vector DeviceOf(const C2DPoint& point) const;

@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 
+#include <cmath>
+
 using namespace FunctionEditorTest;
 
 namespace {
@@ -65,6 +67,19 @@ TEST_F(CViewAreaTest, FittingWidensSmallExtentsToFourAndKeepsItsMinimumUnclamped
     view.SetWindowPosition(-3, 0, 10, 10);
     view.GetWindowPosition(x, y, w, h);
     EXPECT_DOUBLE_EQ(x, -0.25);
+}
+
+TEST_F(CViewAreaTest, ValuesConvertBetweenFunctionAndDisplayUnits)
+{
+    EXPECT_DOUBLE_EQ(view.FtoD(1.5), 1.5);
+    view.SetConversionParameter(true, 1, 0); // radians shown as degrees
+    view.SetUseAngleForConversion(true);
+    EXPECT_NEAR(view.FtoD(M_PI), 180.0, 1e-9);
+    EXPECT_NEAR(view.DtoF(90.0), M_PI / 2, 1e-12);
+    double v = -800000;
+    EXPECT_TRUE(CViewArea::ClipValue(v));
+    EXPECT_EQ(v, -700000);
+    EXPECT_FALSE(CViewArea::ClipValue(v));
 }
 
 TEST_F(CViewAreaTest, WithoutAFunctionNavigationDoesNothing)
