@@ -34,6 +34,7 @@ public:
     ~C3DFunctionAdapter() override;
 
     eAxis GetAxis() const { return m_axis; }
+    C3DFunctionBox* GetFunctionBox() const { return m_path; }
     bool GetFlag() const { return m_flag; }
     double GetEditorValue() const { return m_editorValue; }
 
