@@ -84,7 +84,7 @@ public:
     void SetTopView(CSceneView* view) override;
     void SetSideView(CSceneView* view) override;
     void SetCameraList(CameraListWidget* list) override;
-    CameraListWidget* GetCameraList() const override { return m_cameraList; }
+    CameraListWidget* GetCameraList() const override;
     void SetTimelineCommandHandler(TL_CommandHandlerQT* handler) override;
     TL_CommandHandlerQT* GetTimelineCommandHandler() const override { return m_timelineCommandHandler; }
 
