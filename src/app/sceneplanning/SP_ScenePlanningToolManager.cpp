@@ -145,6 +145,11 @@ void SP_ScenePlanningToolManager::SetSideView(CSceneView* view)
     m_sideView = view;
 }
 
+CameraListWidget* SP_ScenePlanningToolManager::GetCameraList() const
+{
+    return m_cameraList;
+}
+
 void SP_ScenePlanningToolManager::SetCameraList(CameraListWidget* list)
 {
     if (m_cameraList)

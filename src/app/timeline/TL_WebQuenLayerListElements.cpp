@@ -7,6 +7,7 @@
 #include "document/commands/DC_CellCommand.h"
 #include "document/commands/DC_CreateLevelCommand.h"
 #include "document/commands/DC_EffectCommand.h"
+#include "document/commands/DC_ExecutedEdits.h"
 #include "document/commands/DC_LevelCommand.h"
 #include "document/dragdrop/DD_DropMode.h"
 #include "document/scene/AS_BitmapLevelObj.h"
@@ -21,7 +22,6 @@
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
-#include "foundation/commands/UT_ComplexCommand.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/strings/UT_FormatMessage.h"
@@ -158,7 +158,9 @@ void TL_WebQuenLayerList::AddPegReparent()
     std::vector<DopeSheetLevelId> ids;
     for (const AS_COVisIdx& column : columns)
         ids.push_back(order->GetLevelId(order->ToEntryIdx(column)));
-    auto group = std::make_unique<UT_ComplexCommand>();
+    // Pegs already added stay undoable even when a later one fails.
+    DC_ExecutedEdits edits(*m_animationSet->GetUndoRedoManager(),
+                           UT_LoadString(UT_String("IDS_TL_ADD_ELEMENT"), "TL_Strings"));
     const int frame = m_cellIterator->GetCurrentFrame();
     for (DopeSheetLevelId id : ids) {
         const int i = order->GetIdxFromLevelId(id);
@@ -174,12 +176,8 @@ void TL_WebQuenLayerList::AddPegReparent()
         DC_CreateLevelReparentCommand command(
             m_animationSet, true, name, kPegLevelType, AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, i),
             TL_WebQuenLayerListElements::PegLengthOver(cell.GetCurrentLevelPtr()), cell, SceneId());
-        if (UT_Command* inverse = command.Execute())
-            group->AddCommand(inverse);
+        edits.Execute(command);
     }
-    if (!group->IsEmpty())
-        m_animationSet->GetUndoRedoManager()->AddUndo(std::move(group),
-                                                      UT_LoadString(UT_String("IDS_TL_ADD_ELEMENT"), "TL_Strings"));
 }
 
 // --- deleting ---
