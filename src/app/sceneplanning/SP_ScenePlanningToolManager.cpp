@@ -162,11 +162,6 @@ void SP_ScenePlanningToolManager::SetCameraList(CameraListWidget* list)
     OnDropdownCameraList();
 }
 
-CameraListWidget* SP_ScenePlanningToolManager::GetCameraList() const
-{
-    return m_cameraList;
-}
-
 void SP_ScenePlanningToolManager::SetTimelineCommandHandler(TL_CommandHandlerQT* handler)
 {
     m_timelineCommandHandler = handler;
