@@ -2,6 +2,7 @@
 
 #include "app/sceneplanning/SP_CanvasNavigationTools.h"
 #include "app/sceneplanning/SP_RenderingImpl.h"
+#include "app/sceneplanning/SP_SceneCanvasAdapter.h"
 #include "app/sceneplanning/SP_ScenePlanningToolManager.h"
 
 void RegisterScenePlanning()
@@ -10,4 +11,6 @@ void RegisterScenePlanning()
     Manager::RegisterTool(Manager::kGrabber, [] { return std::make_unique<SP_CanvasGrabberTool>(); });
     Manager::RegisterTool(Manager::kZoom, [] { return std::make_unique<SP_CanvasZoomTool>(); });
     Sg_InitSP();
+    CSceneCanvasObj::Hook().Install(
+        [](CSceneCanvasObj::Sources const& sources) { return std::make_unique<SP_SceneCanvasAdapter>(sources); });
 }
