@@ -259,6 +259,8 @@ void SP_SceneCanvasAdapter::Draw(CGraphicOps& ops)
     m_currentNeedsDepthClipping = false;
     m_viewCameraKept = false;
 
+    // The drawing tools leave the current drawing's placement on the context for their input; it goes back after.
+    VS_Matrix const toolsModel = ops.GetModelMatrix();
     AS_DopeSheetRenderData data;
     AS_DopeSheetRenderer::FrameMap frames;
     MatrixSetup(ops, frame, currentId, data, frames);
@@ -289,6 +291,7 @@ void SP_SceneCanvasAdapter::Draw(CGraphicOps& ops)
     DrawViewCamera(ops, selectionEmpty);
     DrawToolOverlay(ops, current);
     m_currentRenderData = nullptr;
+    ops.SetModelMatrix(toolsModel);
 }
 
 void SP_SceneCanvasAdapter::RenderCameraView(CGraphicOps& ops, AS_DopeSheetRenderData& data,
