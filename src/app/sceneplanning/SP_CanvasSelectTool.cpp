@@ -18,9 +18,9 @@
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
-#include "render/editor/CCanvas.h"
 #include "graphics/canvas/VL_View.h"
 #include "graphics/context/CGraphicOps.h"
+#include "render/editor/CCanvas.h"
 
 #include <cmath>
 #include <numbers>
@@ -87,6 +87,42 @@ VS_Matrix SP_CanvasSelectTool_Inverse(VS_Matrix const& matrix)
     return inverse;
 }
 
+// The world motion, in the plane the view shows through the reference point, that moves the reference point's image
+// by (dx, dy) device pixels. Solved from the images of two world axes, so that it holds for views whose projection
+// keeps no depth to invert.
+VS_Vector SP_CanvasSelectTool_DeviceMotionToWorld(CGraphicOps const& ops, VS_Vector const& reference, int viewType,
+                                                  double dx, double dy)
+{
+    VS_Vector first(1.0f, 0.0f, 0.0f);
+    VS_Vector second(0.0f, 1.0f, 0.0f);
+    if (viewType == VL_View::SideView)
+        first = VS_Vector(0.0f, 0.0f, 1.0f);
+    else if (viewType == VL_View::TopView)
+        second = VS_Vector(0.0f, 0.0f, 1.0f);
+    constexpr float kProbe = 100.0f;
+    auto image = [&](VS_Vector const& axis) {
+        VS_Vector device;
+        ops.WorldToDevice(
+            VS_Vector(reference.x + kProbe * axis.x, reference.y + kProbe * axis.y, reference.z + kProbe * axis.z),
+            device);
+        return device;
+    };
+    VS_Vector origin;
+    ops.WorldToDevice(reference, origin);
+    VS_Vector const along1 = image(first);
+    VS_Vector const along2 = image(second);
+    double const a = (along1.x - origin.x) / kProbe;
+    double const c = (along1.y - origin.y) / kProbe;
+    double const b = (along2.x - origin.x) / kProbe;
+    double const d = (along2.y - origin.y) / kProbe;
+    double const determinant = a * d - b * c;
+    if (std::abs(determinant) < 1e-12)
+        return VS_Vector(0.0f, 0.0f, 0.0f);
+    auto const u = static_cast<float>((d * dx - b * dy) / determinant);
+    auto const v = static_cast<float>((a * dy - c * dx) / determinant);
+    return VS_Vector(u * first.x + v * second.x, u * first.y + v * second.y, u * first.z + v * second.z);
+}
+
 } // namespace
 
 SP_CanvasSelectTool::SP_CanvasSelectTool() = default;
@@ -132,8 +168,8 @@ void SP_CanvasSelectTool::SetSelectedBaseLevelElement(AS_BaseLevelElement* eleme
     AS_SPCompositionOrder* order = SP_CanvasSelectTool_Iterator().GetCompositionOrder();
     int const index = order ? order->GetIdxFromLevelId(element->GetLevelId()) : -1;
     int const parent = index >= 0 ? order->GetParentIdx(index) : -1;
-    auto* peg = parent >= 0 ? dynamic_cast<AS_PegLevelObj*>(order->GetLevelPtr(static_cast<unsigned>(parent)))
-                            : nullptr;
+    auto* peg =
+        parent >= 0 ? dynamic_cast<AS_PegLevelObj*>(order->GetLevelPtr(static_cast<unsigned>(parent))) : nullptr;
     if (peg)
         SetSelectedPeg(peg);
     else
@@ -268,8 +304,8 @@ std::unique_ptr<DC_InteractiveSelectCommand> SP_CanvasSelectTool::CreateSelectCo
     return nullptr;
 }
 
-void SP_CanvasSelectTool::OnLButtonDown(SP_CanvasToolContext& context, PL_Keyboard::Flags flags,
-                                        UT_Point const& point, float /*pressure*/)
+void SP_CanvasSelectTool::OnLButtonDown(SP_CanvasToolContext& context, PL_Keyboard::Flags flags, UT_Point const& point,
+                                        float /*pressure*/)
 {
     m_selectedHandle = -1;
     m_ghostElement = nullptr;
@@ -339,9 +375,8 @@ void SP_CanvasSelectTool::DragFOV(SP_CanvasToolContext& context, UT_Point const&
 C3DPoint SP_CanvasSelectTool::DragInDepth(SP_CanvasToolContext& /*context*/, UT_Point const& point)
 {
     AS_CellIteratorObservable& iterator = SP_CanvasSelectTool_Iterator();
-    VS_Matrix const inverse =
-        SP_CanvasSelectTool_Inverse(SP_CanvasSelectTool_FullParent(iterator.GetCurrentLevelPtr(),
-                                                                   iterator.GetCurrentFrame()));
+    VS_Matrix const inverse = SP_CanvasSelectTool_Inverse(
+        SP_CanvasSelectTool_FullParent(iterator.GetCurrentLevelPtr(), iterator.GetCurrentFrame()));
     auto const dy = static_cast<float>(point.y - m_downPoint.y);
     VS_Vector const far = inverse.TransformVector(VS_Vector(0.0f, 0.0f, dy));
     VS_Vector const origin = inverse.TransformVector(VS_Vector(0.0f, 0.0f, 0.0f));
@@ -355,34 +390,32 @@ C3DPoint SP_CanvasSelectTool::DragInPlane(SP_CanvasToolContext& context, UT_Poin
 {
     AS_CellIteratorObservable& iterator = SP_CanvasSelectTool_Iterator();
     CGraphicOps& ops = *context.m_grOps;
+    // The conversions need the view's own projection, whatever was drawn through the context last.
+    if (context.m_view)
+        context.m_view->SetupGraphicOps(ops, iterator.GetCurrentFrame());
+    ops.SetModelMatrix(VS_Matrix());
     VS_Matrix const toWorld = ObjectToWorld(iterator.GetCurrentFrame());
     VS_Matrix const toObject = SP_CanvasSelectTool_Inverse(toWorld);
     C3DPoint const start = m_command->GetStartPosition();
     VS_Vector const world = toWorld.TransformVector(SP_CanvasSelectTool_Vector(start));
-    VS_Vector depthReference(0.0f, 0.0f, world.z);
+    VS_Vector reference = world;
     CDopeSheetObj* scene = context.m_animationSet ? context.m_animationSet->GetCurrentDopeSheet() : nullptr;
     if (scene && iterator.GetCurrentLevelPtr() == scene->GetCurrentCamera())
-        depthReference.z -= kCurrentCameraDepthOffset;
-    VS_Vector device;
-    ops.WorldToDevice(depthReference, device);
+        reference.z -= kCurrentCameraDepthOffset;
 
-    VS_Vector const a(static_cast<float>(m_downPoint.x), static_cast<float>(m_downPoint.y), device.z);
-    VS_Vector b(static_cast<float>(point.x), static_cast<float>(point.y), device.z);
+    double dx = point.x - m_downPoint.x;
+    double dy = point.y - m_downPoint.y;
     if (shift) {
-        double const dx = b.x - a.x;
-        double const dy = b.y - a.y;
         double const angle = dx == 0.0 && dy == 0.0 ? 0.0 : std::atan2(dy, dx) * 180.0 / std::numbers::pi;
         double const snapped = std::floor(angle / 45.0 + 0.5) * 45.0 * std::numbers::pi / 180.0;
         double const length = std::hypot(dx, dy);
-        b.x = static_cast<float>(a.x + length * std::cos(snapped));
-        b.y = static_cast<float>(a.y + length * std::sin(snapped));
+        dx = length * std::cos(snapped);
+        dy = length * std::sin(snapped);
     }
-    VS_Vector worldA;
-    VS_Vector worldB;
-    ops.DeviceToWorld(a, worldA);
-    ops.DeviceToWorld(b, worldB);
-    VS_Vector const objectA = toObject.TransformVector(worldA);
-    VS_Vector const objectB = toObject.TransformVector(worldB);
+    VS_Vector const worldMotion = SP_CanvasSelectTool_DeviceMotionToWorld(ops, reference, context.m_viewType, dx, dy);
+    VS_Vector const objectA = toObject.TransformVector(reference);
+    VS_Vector const objectB = toObject.TransformVector(
+        VS_Vector(reference.x + worldMotion.x, reference.y + worldMotion.y, reference.z + worldMotion.z));
     int const viewType = context.m_viewType;
     float x = start.GetX();
     float y = start.GetY();
@@ -540,8 +573,7 @@ bool SP_CanvasSelectTool::Nudge(SP_CanvasToolContext& context, double dX, double
         data.offsetEW = attributes.offsetEW + dX;
         data.offsetNS = attributes.offsetNS + dY;
         data.offsetFB = attributes.offsetFB + dZ;
-        DC_UpdatePegCommand command(project, level->GetLevelId(), DC_UpdatePegCommand::eMovePeg, data,
-                                    scene->GetId());
+        DC_UpdatePegCommand command(project, level->GetLevelId(), DC_UpdatePegCommand::eMovePeg, data, scene->GetId());
         return history.ExecuteCommand(&command, command.GetLabel());
     }
     case kSelectCamera: {

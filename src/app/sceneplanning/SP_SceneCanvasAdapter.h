@@ -3,6 +3,7 @@
 #include "app/views/CSceneView.h"
 #include "document/scene/AS_DopeSheetRenderData.h"
 #include "document/scene/AS_DopeSheetRenderer.h"
+#include "document/scene/AS_LevelIds.h"
 #include "graphics/vector/VS_Matrix.h"
 
 class AS_BaseLevelElement;
