@@ -1,13 +1,18 @@
 #include "app/sceneplanning/RegisterScenePlanning.h"
 
 #include "app/sceneplanning/SP_CanvasNavigationTools.h"
+#include "app/sceneplanning/SP_CanvasSelectTool.h"
 #include "app/sceneplanning/SP_RenderingImpl.h"
+#include "app/sceneplanning/SP_SceneCanvasAdapter.h"
 #include "app/sceneplanning/SP_ScenePlanningToolManager.h"
 
 void RegisterScenePlanning()
 {
     using Manager = SP_ScenePlanningToolManager;
+    Manager::RegisterTool(Manager::kSelect, [] { return std::make_unique<SP_CanvasSelectTool>(); });
     Manager::RegisterTool(Manager::kGrabber, [] { return std::make_unique<SP_CanvasGrabberTool>(); });
     Manager::RegisterTool(Manager::kZoom, [] { return std::make_unique<SP_CanvasZoomTool>(); });
     Sg_InitSP();
+    CSceneCanvasObj::Hook().Install(
+        [](CSceneCanvasObj::Sources const& sources) { return std::make_unique<SP_SceneCanvasAdapter>(sources); });
 }

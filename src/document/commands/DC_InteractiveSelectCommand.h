@@ -24,6 +24,8 @@ public:
     void SetMoveFrontBack(bool moveFrontBack) { m_moveFrontBack = moveFrontBack ? 1 : 0; }
     bool GetMoveFrontBack() const { return m_moveFrontBack != 0; }
     bool HasMoved() const { return m_moved != 0; }
+    // Where the object stood, in its parent's space, when the drag began.
+    const C3DPoint& GetStartPosition() const { return m_startPosition; }
 
 protected:
     // Static offsets (east-west, north-south, front-back) kept at full precision, so that putting them back before

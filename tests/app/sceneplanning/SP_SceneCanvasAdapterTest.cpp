@@ -1,0 +1,122 @@
+#include "app/sceneplanning/SP_SceneCanvasAdapter.h"
+#include "app/sceneplanning/SP_RenderingImpl.h"
+
+#include "app/views/PaintLevel.h"
+#include "app/views/ViewsFixture.h"
+#include "document/planning/SPO_SettingsMgr.h"
+#include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/CDopeSheetObj.h"
+#include "document/scene/VL_SceneViews.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_GraphicOpsCanvas.h"
+#include "render/qpainter/VS_CanvasCG.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kAdapterWidth = 120;
+constexpr int kAdapterHeight = 90;
+
+// The camera view of two overlapping levels drawn by the scene canvas adapter on a painter canvas.
+class SceneCanvasAdapterTest : public ViewsFixture
+{
+protected:
+    SceneCanvasAdapterTest()
+    {
+        Sg_InitSP();
+        m_scene = m_project->GetDopeSheetAt(0);
+        m_left = AddLevel(-2000.0, 200.0, kPaintRed);
+        m_right = AddLevel(-200.0, 2000.0, kPaintBlue);
+        m_cameraView.SetCamera(m_scene->GetCurrentCamera());
+        m_canvas.SetBackground(kPaintWhite);
+        m_ops.SetRenderMode(false);
+        m_ops.SetWindowCoord(UT_Rect(0, 0, kAdapterWidth, kAdapterHeight));
+        CSceneCanvasObj::Sources sources;
+        sources.animationSet = m_project.get();
+        sources.settings = &m_settings;
+        sources.view = &m_cameraView;
+        m_adapter = std::make_unique<SP_SceneCanvasAdapter>(sources);
+    }
+    ~SceneCanvasAdapterTest() override
+    {
+        AS_GlobalCellIteratorObservable.SetCurrentPos(0, AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, -1));
+    }
+
+    PaintLevel* AddLevel(double left, double right, VS_RGBA color)
+    {
+        auto* level = new PaintLevel(m_scene->GetNextLevelId(), left, right, color);
+        m_scene->AddLevel(level);
+        return level;
+    }
+
+    void DrawFrame()
+    {
+        ASSERT_TRUE(m_canvas.BeginDraw(true, true));
+        {
+            GR_GraphicOpsCanvas binding(m_ops, &m_canvas);
+            m_adapter->Draw(m_ops);
+        }
+        m_canvas.EndDraw(true);
+    }
+
+    VS_RGBA At(std::optional<UT_Point> const& point)
+    {
+        EXPECT_TRUE(point.has_value());
+        return point ? m_canvas.GetPixel(static_cast<unsigned>(point->x), static_cast<unsigned>(point->y))
+                     : VS_RGBA(0, 0, 0, 0);
+    }
+
+    CDopeSheetObj* m_scene = nullptr;
+    PaintLevel* m_left = nullptr;
+    PaintLevel* m_right = nullptr;
+    SPO_SettingsMgr m_settings{m_project.get()};
+    VL_CameraView m_cameraView;
+    VS_CanvasCG m_canvas{kAdapterWidth, kAdapterHeight, false};
+    CGraphicOps m_ops{nullptr};
+    std::unique_ptr<SP_SceneCanvasAdapter> m_adapter;
+};
+
+} // namespace
+
+TEST_F(SceneCanvasAdapterTest, TheCameraViewShowsEveryLevelAndKeepsTheCurrentLevelsPlacement)
+{
+    int const index = m_scene->GetSPCompositionOrder()->GetIdxFromLevelId(m_right->GetLevelId());
+    AS_GlobalCellIteratorObservable.SetCurrentPos(0, AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, index));
+    DrawFrame();
+    EXPECT_EQ(m_left->draws, 1);
+    EXPECT_EQ(m_right->draws, 1);
+    EXPECT_EQ(At(m_left->ownPoint), kPaintRed);
+    EXPECT_EQ(At(m_right->ownPoint), kPaintBlue);
+    EXPECT_EQ(m_adapter->GetCurrentDrawingMatrix(), m_right->drawnWith);
+    EXPECT_DOUBLE_EQ(m_cameraView.GetAspectRatio(), static_cast<double>(kAdapterWidth) / kAdapterHeight);
+}
+
+TEST_F(SceneCanvasAdapterTest, APlacementLeftOnTheContextIsGivenBackAndMovesNothing)
+{
+    DrawFrame();
+    std::optional<UT_Point> const unplaced = m_left->ownPoint;
+    VS_Matrix placed;
+    placed.Translate(900.0f, 300.0f, 0.0f);
+    m_ops.SetModelMatrix(placed);
+    DrawFrame();
+    EXPECT_EQ(m_left->ownPoint, unplaced);
+    EXPECT_EQ(m_ops.GetModelMatrix(), placed);
+}
+
+TEST_F(SceneCanvasAdapterTest, WithoutAProjectNothingIsDrawn)
+{
+    CSceneCanvasObj::Sources sources;
+    sources.view = &m_cameraView;
+    SP_SceneCanvasAdapter empty(sources);
+    ASSERT_TRUE(m_canvas.BeginDraw(true, true));
+    {
+        GR_GraphicOpsCanvas binding(m_ops, &m_canvas);
+        empty.Draw(m_ops);
+    }
+    m_canvas.EndDraw(true);
+    EXPECT_EQ(m_left->draws, 0);
+}
