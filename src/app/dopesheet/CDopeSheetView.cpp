@@ -460,6 +460,11 @@ void CDopeSheetView::OnUpdateElementSendBackward(GUT_CmdUI* cmdUI)
     OnUpdateElementSendToBack(cmdUI);
 }
 
+void CDopeSheetView::OnChangeElementColor()
+{
+    m_impl->ChangeColorUI();
+}
+
 void CDopeSheetView::OnDefaultElementColor()
 {
     m_impl->DefaultElementColor();

@@ -84,6 +84,7 @@ public slots:
     void OnUpdateElementSendToBack(GUT_CmdUI* cmdUI);
     void OnElementBringForward();
     void OnUpdateElementBringForward(GUT_CmdUI* cmdUI);
+    void OnChangeElementColor();
     void OnDefaultElementColor();
     void OnUpdateDefaultElementColor(GUT_CmdUI* cmdUI);
     void OnResetWidth();

@@ -24,6 +24,7 @@
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/PR_UserColorSettings.h"
 #include "graphics/color/CM_GlobalColorEditorObservable.h"
+#include "uikit/widgets/UI_ColorPickerService.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -54,6 +55,13 @@ DS_DopeSheetViewImpl::DS_DopeSheetViewImpl()
 
 DS_DopeSheetViewImpl::~DS_DopeSheetViewImpl()
 {
+    // A picker still reporting to this controller would write through a dangling listener; one that another client
+    // has taken since is left to that client.
+    UI_ColorPickerService* picker = m_pickerOpened ? UI_ColorPickerService::GetInstance() : nullptr;
+    if (picker && picker->GetListener() == this) {
+        picker->SetListener(nullptr, false);
+        picker->Hide();
+    }
     m_refreshTimer->stop();
     m_thumbnailMgr->DestroyAllThumbnails();
     if (m_grid) {

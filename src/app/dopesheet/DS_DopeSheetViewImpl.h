@@ -6,6 +6,7 @@
 #include "document/scene/AS_LevelIds.h"
 #include "graphics/color/CM_ColorEditorObserverInterface.h"
 #include "graphics/color/CM_ColorId_t.h"
+#include "uikit/widgets/CUI_ColorPickerListener.h"
 
 #include <memory>
 #include <vector>
@@ -19,6 +20,7 @@ class AS_DopeSheetLevelObj;
 class AS_DopeSheetUpdateData;
 class CDopeSheetObj;
 class CDopeSheetView;
+class CM_Color;
 class CM_PaletteList;
 class CThumbnailDrawingMgr;
 class DD_DropMode;
@@ -26,6 +28,7 @@ class UT_Command;
 class UT_String;
 class DS_ButtonBar;
 class DS_DopeSheetGrid;
+class PR_UserColorSettings;
 class DS_RefreshThumbSys;
 class QSplitter;
 class QWidget;
@@ -37,7 +40,8 @@ class QTimer;
 class DS_DopeSheetViewImpl : public CM_ColorEditorObserverInterface,
                              public AS_DopeSheetObserverInterface,
                              public AS_CellIteratorObserverInterface,
-                             public DS_WebQuenGridObserverInterface
+                             public DS_WebQuenGridObserverInterface,
+                             public CUI_ColorPickerListener
 {
 public:
     // Why the thumbnails are queued again.
@@ -184,7 +188,11 @@ public:
     void DopeSheetRenameLevel();
     void InsertLevelAnnotation();
     UT_String GetLevelAnnotation() const;
-    // Column colour and width live in the project's settings, outside the undo list.
+    // Column colour and width live in the project's settings, outside the undo list: the picker opened by
+    // ChangeColorUI stores each pick on the current element at once.
+    void ChangeColorUI();
+    void OnColorPickerChange(const CM_Color& color) override;
+    void OnColorTypeChange(bool gradient) override;
     void DefaultElementColor();
     void ResetWidth();
     void BuildNextLevelName(UT_String& name) const;
@@ -205,6 +213,8 @@ private:
     void InsertCells(const DD_DropMode& mode, unsigned count, bool before, bool named);
     void ChangeExposureOfOne(int length, const char* labelKey);
     QWidget* DialogParent() const;
+    // The project's column settings with the current level; none when either is missing.
+    PR_UserColorSettings* CurrentColumnSettings(AS_DopeSheetLevelObj*& level) const;
 
     void UpdateForDopeSheet(const AS_DopeSheetUpdateData& data);
     void UpdateForLevel(const AS_DopeSheetUpdateData& data);
@@ -241,5 +251,7 @@ private:
     std::unique_ptr<QTimer> m_refreshTimer;
     bool m_registered = false;
     bool m_doDrag = false;
+    // Set once this controller has taken the colour picker, which it must let go of when it goes.
+    bool m_pickerOpened = false;
     std::unique_ptr<AS_CellIterator> m_dragCells;
 };

@@ -35,6 +35,8 @@
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/preferences/PR_Preferences.h"
 #include "foundation/strings/UT_FormatMessage.h"
+#include "graphics/color/CM_Color.h"
+#include "uikit/widgets/UI_ColorPickerService.h"
 
 #include <algorithm>
 #include <memory>
@@ -779,12 +781,53 @@ void DS_DopeSheetViewImpl::InsertLevelAnnotation()
         "IDS_DS_MOD_ELEMENT_NOTE");
 }
 
-void DS_DopeSheetViewImpl::DefaultElementColor()
+PR_UserColorSettings* DS_DopeSheetViewImpl::CurrentColumnSettings(AS_DopeSheetLevelObj*& level) const
 {
     CAnimationSetObj* project = CAnimationSetObj::s_pAS;
-    AS_DopeSheetLevelObj* level = AS_GlobalCellIteratorObservable.GetCurrentLevelPtr();
-    PR_UserColorSettings* settings = project ? project->GetTimelineSettings() : nullptr;
-    if (!level || !settings)
+    level = AS_GlobalCellIteratorObservable.GetCurrentLevelPtr();
+    return project && level ? project->GetTimelineSettings() : nullptr;
+}
+
+void DS_DopeSheetViewImpl::ChangeColorUI()
+{
+    AS_DopeSheetLevelObj* level = nullptr;
+    const PR_UserColorSettings* settings = CurrentColumnSettings(level);
+    if (!settings)
+        return;
+    const PR_UserColorSettings::ColumnSettings column = settings->GetSettingForLevelObj(*level);
+    CM_Color colour;
+    colour.AddColorMarker(CM_GradientData(0.0, CM_Rgba(column.red, column.green, column.blue, 255)));
+    UI_ColorPickerService* picker = UI_ColorPickerService::GetInstance();
+    picker->SetListener(this, colour, false);
+    picker->Show();
+    m_pickerOpened = true;
+}
+
+void DS_DopeSheetViewImpl::OnColorPickerChange(const CM_Color& color)
+{
+    AS_DopeSheetLevelObj* level = nullptr;
+    PR_UserColorSettings* settings = CurrentColumnSettings(level);
+    if (!settings)
+        return;
+    const CM_Rgba picked = color.GetColor();
+    PR_UserColorSettings::ColumnSettings column = settings->GetSettingForLevelObj(*level);
+    column.red = picked.r;
+    column.green = picked.g;
+    column.blue = picked.b;
+    settings->SetSettingForLevelObj(*level, column);
+    // This controller paints from the settings itself, so it is not told.
+    CAnimationSetObj::s_pAS->GetDopeSheetNotifProxy()->NotifyPreferences(this);
+    RepaintContents();
+}
+
+// The picker is opened without gradients: there is no other kind to follow.
+void DS_DopeSheetViewImpl::OnColorTypeChange(bool) {}
+
+void DS_DopeSheetViewImpl::DefaultElementColor()
+{
+    AS_DopeSheetLevelObj* level = nullptr;
+    PR_UserColorSettings* settings = CurrentColumnSettings(level);
+    if (!settings)
         return;
     const PR_Preferences& preferences = *PR_Preferences::GetInstance();
     // Kinds without a colour of their own here take pure red (0x00BBGGRR).
@@ -802,7 +845,7 @@ void DS_DopeSheetViewImpl::DefaultElementColor()
     column.blue = std::uint8_t((colour >> 16) & 0xFF);
     settings->SetSettingForLevelObj(*level, column);
     UpdateOneElement(level);
-    project->GetDopeSheetNotifProxy()->NotifyPreferences(this);
+    CAnimationSetObj::s_pAS->GetDopeSheetNotifProxy()->NotifyPreferences(this);
 }
 
 void DS_DopeSheetViewImpl::ResetWidth()

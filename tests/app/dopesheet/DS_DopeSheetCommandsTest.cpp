@@ -22,6 +22,7 @@
 #include "uikit/actions/GUT_ActionTarget.h"
 #include "uikit/actions/UI_Accelerators.h"
 #include "uikit/definitions/RM_LoadDefinitions.h"
+#include "uikit/support/FakeColorPicker.h"
 #include "uikit/support/ModalScript.h"
 #include "uikit/widgets/UI_OKCancelButtons.h"
 
@@ -87,6 +88,24 @@ ModalScript::Step Cancel()
         modal->findChild<UI_OKCancelButtons*>(QStringLiteral("m_OKCancelButtons"))->CancelButton()->click();
     };
 }
+
+class OtherPickerClient : public CUI_ColorPickerListener
+{
+public:
+    void OnColorPickerChange(const CM_Color&) override {}
+    void OnColorTypeChange(bool) override {}
+};
+
+// Counts the preference changes the scene's observers hear.
+class PreferencesCounter : public AS_DopeSheetObserverInterface
+{
+public:
+    void OnUpdateDopeSheetObj(const AS_DopeSheetUpdateData& data) override
+    {
+        heard += data.m_category == AS_DopeSheetUpdateData::kPreferencesCategory;
+    }
+    int heard = 0;
+};
 
 } // namespace DS_DopeSheetCommandsTestParts
 
@@ -558,6 +577,73 @@ TEST_F(DS_DopeSheetCommandsTest, DefaultColourAndWidthResetTheColumnWithoutAnUnd
     EXPECT_EQ(settings.GetColumnWidth(Ink()), 100u);
     EXPECT_EQ(Impl().GetGrid()->columnWidth(ColumnOf(Ink())), 100);
     EXPECT_EQ(History().GetUndoCount(), 0u);
+}
+
+// The window's colour command hands the current column's colour to the picker; each pick is stored on the element
+// the sheet is on, keeping its width, with no undo entry and the scene untouched.
+TEST_F(DS_DopeSheetCommandsTest, ColourPickerStoresEachPickOnTheCurrentElement)
+{
+    namespace parts = DS_DopeSheetCommandsTestParts;
+    FakeColorPicker picker;
+    UT_Hook<UI_ColorPickerService*>::ScopedOverride const installed(UI_ColorPickerService::Hook(), &picker);
+    PR_UserColorSettings& settings = *Project().GetTimelineSettings();
+    PR_UserColorSettings::ColumnSettings wide;
+    wide.width = 150;
+    wide.red = 10;
+    wide.green = 20;
+    wide.blue = 30;
+    settings.SetSettingForLevelObj(Scan(), wide);
+    const PR_UserColorSettings::ColumnSettings inkBefore = settings.GetSettingForLevelObj(Ink());
+    const std::vector<unsigned char> sceneBefore = parts::SceneBytes(Scene());
+    Select(0, ColumnOf(Scan()));
+
+    m_view->OnChangeElementColor();
+    EXPECT_EQ(picker.m_listener, static_cast<CUI_ColorPickerListener*>(&Impl()));
+    EXPECT_EQ(picker.m_color, CM_Rgba(10, 20, 30, 255));
+    EXPECT_FALSE(picker.m_allowGradient);
+    EXPECT_TRUE(picker.m_shown);
+
+    parts::PreferencesCounter counter;
+    Project().GetDopeSheetNotifProxy()->AttachObserver(&counter);
+    picker.Pick(CM_Rgba(200, 100, 50, 128));
+    picker.m_listener->OnColorTypeChange(true);
+    Project().GetDopeSheetNotifProxy()->DetachObserver(&counter);
+    PR_UserColorSettings::ColumnSettings expected = wide;
+    expected.red = 200;
+    expected.green = 100;
+    expected.blue = 50;
+    EXPECT_EQ(settings.GetSettingForLevelObj(Scan()), expected);
+    EXPECT_EQ(settings.GetSettingForLevelObj(Ink()), inkBefore);
+    EXPECT_EQ(counter.heard, 1);
+
+    // The picker stays open while the user moves on: a later pick colours the element now current.
+    Select(0, ColumnOf(Ink()));
+    picker.Pick(CM_Rgba(1, 2, 3, 255));
+    const PR_UserColorSettings::ColumnSettings ink = settings.GetSettingForLevelObj(Ink());
+    EXPECT_EQ(ink.width, inkBefore.width);
+    EXPECT_EQ(std::vector<int>({ink.red, ink.green, ink.blue}), std::vector<int>({1, 2, 3}));
+    EXPECT_EQ(settings.GetSettingForLevelObj(Scan()), expected);
+
+    EXPECT_EQ(History().GetUndoCount(), 0u);
+    EXPECT_EQ(parts::SceneBytes(Scene()), sceneBefore);
+    m_view.reset();
+    EXPECT_EQ(picker.m_listener, nullptr) << "a closed sheet must not stay the picker's listener";
+    EXPECT_FALSE(picker.m_shown);
+}
+
+// A picker another client has taken since is not closed by the sheet going away.
+TEST_F(DS_DopeSheetCommandsTest, ClosingTheSheetLeavesAPickerAnotherClientTook)
+{
+    namespace parts = DS_DopeSheetCommandsTestParts;
+    FakeColorPicker picker;
+    UT_Hook<UI_ColorPickerService*>::ScopedOverride const installed(UI_ColorPickerService::Hook(), &picker);
+    Select(0, ColumnOf(Ink()));
+    m_view->OnChangeElementColor();
+    parts::OtherPickerClient swatch;
+    picker.SetListener(&swatch, false);
+    m_view.reset();
+    EXPECT_EQ(picker.m_listener, &swatch);
+    EXPECT_TRUE(picker.m_shown);
 }
 
 // Every action of the sheet's element, cell and exposure commands reaches a slot of the window, and its update slot.

@@ -1,5 +1,6 @@
 #include "uikit/widgets/UI_ColorLabel.h"
 #include "graphics/color/CM_Color.h"
+#include "uikit/support/FakeColorPicker.h"
 #include "uikit/widgets/UI_ColorDialogPicker.h"
 
 #include <QColorDialog>
@@ -7,34 +8,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// A picker that records what the swatch asks of it.
-class FakePicker : public UI_ColorPickerService
-{
-public:
-    void SetListener(CUI_ColorPickerListener* listener, CM_Color const& color, bool allowGradient) override
-    {
-        m_listener = listener;
-        m_color = color.GetColor();
-        m_allowGradient = allowGradient;
-    }
-    void SetListener(CUI_ColorPickerListener* listener, bool) override { m_listener = listener; }
-    CUI_ColorPickerListener* GetListener() const override { return m_listener; }
-    void Show() override { m_shown = true; }
-    void Hide() override { m_shown = false; }
-
-    CUI_ColorPickerListener* m_listener = nullptr;
-    CM_Rgba m_color;
-    bool m_allowGradient = true;
-    bool m_shown = false;
-};
-
-} // namespace
-
 TEST(UI_ColorLabel, OpensThePickerAndShowsPicksOpaque)
 {
-    FakePicker picker;
+    FakeColorPicker picker;
     UT_Hook<UI_ColorPickerService*>::ScopedOverride const installed(UI_ColorPickerService::Hook(), &picker);
     {
         UI_ColorLabel swatch(nullptr, "background");
