@@ -5,6 +5,7 @@
 #include "app/timeline/TL_LayerKinds.h"
 #include "app/timeline/TL_TimelineMapper.h"
 #include "app/timeline/toolkit/TL_GraphicToolbox.h"
+#include "app/timeline/toolkit/TL_Listener.h"
 #include "foundation/preferences/PR_Preferences.h"
 
 #include <QFont>
