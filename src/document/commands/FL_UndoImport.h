@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/scene/AS_LevelIds.h"
+#include "foundation/commands/AS_DopeSheetId.h"
 #include "foundation/commands/UT_Command.h"
 #include "graphics/color/CM_ColorId_t.h"
 
