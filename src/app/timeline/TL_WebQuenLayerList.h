@@ -171,20 +171,22 @@ public:
     void AddClipFxElement();
     // A new peg above each selected element (or the current one), all in one undo step.
     void AddPegReparent() override;
-    // The add-element dialog is the exposure sheet's, not available here yet.
-    void AddElement() override {}
+    // Asks kind, name and count in the add-element dialog, then adds them 20 frames long.
+    void AddElement() override;
     bool IsSelectionCanBeDeleted() const override;
     void DeleteSelection() override;
     // flag true empties the cells in place, false takes them out.
     void DeleteSelectionContent(bool flag) override;
     bool CanRenameSelection() const;
-    // The rename dialog is the exposure sheet's, not available here yet; RenameInternal does the edit.
-    void RenameSelection() override {}
+    // Asks the first selected element's new name in the rename dialog, captioned with the rename label.
+    void RenameSelection() override;
     void RenameInternal(int internal, const UT_String& name);
     bool CanCloneSelection() const;
     bool CanDuplicateSelection() const;
     void CloneSelection();
     void DuplicateSelection();
+    // Edits the current element's note in the note dialog.
+    void InsertSelectionAnnotation();
     void InsertSelectionAnnotation(const UT_String& note);
     // The label of a rename, by the level's class; empty for a parameter group.
     static UT_String RenameLabel(const AS_DopeSheetLevelObj& level);

@@ -2,8 +2,10 @@
 // the current scene, each one undo step.
 #include "app/timeline/TL_WebQuenLayerList.h"
 
+#include "app/dopesheet/DS_ElementDialogs.h"
 #include "app/timeline/TL_Layer.h"
 #include "app/timeline/TL_LayerKinds.h"
+#include "app/toolbase/DT_ToolHost.h"
 #include "document/commands/DC_CellCommand.h"
 #include "document/commands/DC_CreateLevelCommand.h"
 #include "document/commands/DC_EffectCommand.h"
@@ -26,6 +28,8 @@
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
+
+#include <QMainWindow>
 
 #include <algorithm>
 #include <memory>
@@ -57,9 +61,33 @@ bool RefuseInTemplate(const CAnimationSetObj& project)
     return true;
 }
 
+// The element dialogs sit over the main window; without one Qt centres them on the active window.
+QWidget* DialogParent()
+{
+    return DT_ToolHost::Get().GetMainWindow();
+}
+
 } // namespace TL_WebQuenLayerListElements
 
 // --- adding ---
+
+void TL_WebQuenLayerList::AddElement()
+{
+    namespace parts = TL_WebQuenLayerListElements;
+    CDopeSheetObj* scene = m_cellIterator ? m_cellIterator->GetDopeSheet() : nullptr;
+    if (!scene || !m_animationSet)
+        return;
+    CAddLevelDlg dialog(parts::DialogParent());
+    dialog.SetName(scene->UniqLevelName(m_animationSet->Get_AnimationSet_Name()));
+    dialog.SetNumber(1);
+    dialog.SetType(CAddLevelDlg::kVector);
+    dialog.Attach(scene);
+    if (dialog.Exec() != 1 || dialog.GetNumber() < 1)
+        return;
+    if (dialog.GetType() == CAddLevelDlg::kMediaLink && parts::RefuseInTemplate(*m_animationSet))
+        return;
+    AddElement(static_cast<unsigned>(dialog.GetNumber()), dialog.GetName(), dialog.GetType(), 20);
+}
 
 void TL_WebQuenLayerList::AddElement(unsigned count, const UT_String& name, int type, int length)
 {
@@ -259,6 +287,27 @@ bool TL_WebQuenLayerList::CanRenameSelection() const
            !dynamic_cast<const TL_EffectPrmLayer*>(GetInternalLayer(m_selection.GetLayerIndex(0)));
 }
 
+void TL_WebQuenLayerList::RenameSelection()
+{
+    AS_SPCompositionOrder* order = Order();
+    CDopeSheetObj* scene = m_cellIterator ? m_cellIterator->GetDopeSheet() : nullptr;
+    if (!order || !scene || !CanRenameSelection())
+        return;
+    const int internal = m_selection.GetLayerIndex(0);
+    if (internal < 0 || internal >= order->GetSize())
+        return;
+    const AS_DopeSheetLevelObj* level = order->GetLevelPtr(static_cast<unsigned>(internal));
+    const DopeSheetLevelId id = level->GetLevelId();
+    const UT_String present = level->GetLevelName();
+    CRenameDlg dialog(RenameLabel(*level), TL_WebQuenLayerListElements::DialogParent());
+    dialog.SetName(present);
+    dialog.Attach(scene);
+    // The modal loop may let the order change: the level is found again by its id.
+    if (dialog.Exec() != 1 || dialog.GetName() == present)
+        return;
+    RenameInternal(order->GetIdxFromLevelId(id), dialog.GetName());
+}
+
 void TL_WebQuenLayerList::RenameInternal(int internal, const UT_String& name)
 {
     AS_SPCompositionOrder* order = Order();
@@ -267,6 +316,17 @@ void TL_WebQuenLayerList::RenameInternal(int internal, const UT_String& name)
     const AS_DopeSheetLevelObj* level = order->GetLevelPtr(static_cast<unsigned>(internal));
     DC_RenameLevelCommand command(m_animationSet, true, level->GetLevelId(), name, SceneId());
     m_animationSet->GetUndoRedoManager()->ExecuteCommand(&command, RenameLabel(*level));
+}
+
+void TL_WebQuenLayerList::InsertSelectionAnnotation()
+{
+    const AS_DopeSheetLevelObj* level = m_cellIterator ? m_cellIterator->GetCurrentLevelPtr() : nullptr;
+    if (!level || !m_animationSet)
+        return;
+    DS_AnnotationDlg dialog(TL_WebQuenLayerListElements::DialogParent());
+    dialog.SetAnnotation(level->GetAnnotation());
+    if (dialog.Exec() == 1)
+        InsertSelectionAnnotation(dialog.GetAnnotation());
 }
 
 void TL_WebQuenLayerList::InsertSelectionAnnotation(const UT_String& note)

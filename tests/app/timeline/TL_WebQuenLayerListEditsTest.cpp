@@ -8,6 +8,15 @@
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
+#include "foundation/strings/UT_LoadString.h"
+#include "uikit/support/ModalScript.h"
+#include "uikit/widgets/UI_OKCancelButtons.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -344,6 +353,164 @@ TEST_F(WebQuenLayerEditsTest, AMediaElementIsRefusedWhileATemplateIsEdited)
     EXPECT_EQ(History().GetUndoCount(), 0U);
     ASSERT_EQ(messages.GetMessages().size(), 1U);
     EXPECT_EQ(messages.GetMessages().front().type, UT_MessageHandler::kWarning);
+}
+
+namespace {
+
+void WebQuenLayerEditsTest_Press(QWidget* modal, bool ok)
+{
+    auto* buttons = modal->findChild<UI_OKCancelButtons*>(QStringLiteral("m_OKCancelButtons"));
+    (ok ? buttons->OKButton() : buttons->CancelButton())->click();
+}
+
+template <class Widget> Widget* WebQuenLayerEditsTest_Field(QWidget* modal, const char* name)
+{
+    auto* field = modal->findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(field, nullptr) << name;
+    return field;
+}
+
+UT_String WebQuenLayerEditsTest_Label(const char* key)
+{
+    return UT_LoadString(UT_String(key), "TL_Strings");
+}
+
+} // namespace
+
+TEST_F(WebQuenLayerEditsTest, TheAddDialogProposesAFreeNameAndAddsItsCountInOneStep)
+{
+    m_project->Set_AnimationSet_Name(UT_String("Walk"));
+    Add<AS_VectorGraphicLevelObj>("Walk");
+    Connect();
+    const std::vector<std::string> before = Tree();
+    const std::string free = m_scene->UniqLevelName(UT_String("Walk")).utf8();
+    std::string proposed;
+    ModalScript script({[&proposed](QWidget* modal) {
+        proposed = WebQuenLayerEditsTest_Field<QLineEdit>(modal, "m_nameEdit")->text().toStdString();
+        WebQuenLayerEditsTest_Field<QComboBox>(modal, "m_typeComboBox")->setCurrentIndex(3);
+        WebQuenLayerEditsTest_Field<QSpinBox>(modal, "m_numberEdit")->setValue(2);
+        WebQuenLayerEditsTest_Press(modal, true);
+    }});
+    m_list->AddElement();
+    EXPECT_EQ(script.Pending(), 0U);
+    EXPECT_EQ(proposed, free);
+    EXPECT_NE(proposed, "Walk");
+    std::vector<int> pegLengths;
+    for (int i = 0; i < Order()->GetSize(); ++i) {
+        if (auto* peg = dynamic_cast<AS_PegLevelObj*>(Order()->GetLevelPtr(static_cast<unsigned>(i))))
+            pegLengths.push_back(peg->GetPegDuration());
+    }
+    EXPECT_EQ(pegLengths, (std::vector<int>{20, 20}));
+    ASSERT_EQ(History().GetUndoCount(), 1U);
+    EXPECT_EQ(History().GetUndoLabel().utf8(), WebQuenLayerEditsTest_Label("IDS_TL_ADD_ELEMENT").utf8());
+    UndoLast();
+    EXPECT_EQ(Tree(), before);
+}
+
+TEST_F(WebQuenLayerEditsTest, TheAddDialogCancelledOrAskingForMediaInATemplateAddsNothing)
+{
+    struct Case
+    {
+        const char* what;
+        bool inTemplate;
+        bool ok;
+        size_t warnings;
+    };
+    const std::vector<Case> cases{{"cancelled", false, false, 0}, {"media link in a template", true, true, 1}};
+    for (const Case& test : cases) {
+        SetUp();
+        UT_RecordingMessageHandler messages;
+        UT_MsgHandlerSetter setter(&messages);
+        m_project->Set_AnimationSet_Name(UT_String("Walk"));
+        if (test.inTemplate)
+            m_project->SetCurrentDopeSheet(m_scene, CAnimationSetObj::kTemplateScene);
+        Connect();
+        ModalScript script({[&test](QWidget* modal) {
+            WebQuenLayerEditsTest_Field<QComboBox>(modal, "m_typeComboBox")->setCurrentIndex(5);
+            WebQuenLayerEditsTest_Press(modal, test.ok);
+        }});
+        m_list->AddElement();
+        EXPECT_EQ(script.Pending(), 0U) << test.what;
+        EXPECT_EQ(Order()->GetSize(), 0) << test.what;
+        EXPECT_EQ(History().GetUndoCount(), 0U) << test.what;
+        ASSERT_EQ(messages.GetMessages().size(), test.warnings) << test.what;
+        if (test.warnings) {
+            EXPECT_EQ(messages.GetMessages().front().text.utf8(),
+                      WebQuenLayerEditsTest_Label("IDS_TL_NOT_ALLOWED_TEMPLATE_MODE").utf8());
+        }
+        TearDown();
+    }
+}
+
+TEST_F(WebQuenLayerEditsTest, RenamingGoesThroughTheDialogCaptionedByTheElementsKind)
+{
+    auto* peg = Add<AS_PegLevelObj>("P");
+    Connect();
+    Select({peg});
+    struct Case
+    {
+        const char* what;
+        const char* typed;
+        bool ok;
+        const char* name;
+        size_t entries;
+    };
+    const std::vector<Case> cases{
+        {"cancelled", "Q", false, "P", 0}, {"the same name", "P", true, "P", 0}, {"a new name", "Rig", true, "Rig", 1}};
+    const UT_String label = WebQuenLayerEditsTest_Label("IDS_TL_RENAME_PEG_ELEMENT");
+    for (const Case& test : cases) {
+        std::string caption;
+        std::string shown;
+        ModalScript script({[&](QWidget* modal) {
+            caption = modal->windowTitle().toStdString();
+            auto* edit = WebQuenLayerEditsTest_Field<QLineEdit>(modal, "m_nameEdit");
+            shown = edit->text().toStdString();
+            edit->setText(QString::fromUtf8(test.typed));
+            WebQuenLayerEditsTest_Press(modal, test.ok);
+        }});
+        m_list->RenameSelection();
+        EXPECT_EQ(script.Pending(), 0U) << test.what;
+        EXPECT_EQ(caption, label.utf8()) << test.what;
+        EXPECT_EQ(shown, "P") << test.what;
+        EXPECT_EQ(peg->GetLevelName().utf8(), test.name) << test.what;
+        EXPECT_EQ(History().GetUndoCount(), test.entries) << test.what;
+    }
+    EXPECT_EQ(History().GetUndoLabel().utf8(), label.utf8());
+    UndoLast();
+    EXPECT_EQ(peg->GetLevelName().utf8(), "P");
+}
+
+TEST_F(WebQuenLayerEditsTest, TheNoteDialogShowsTheNoteAndWritesTheNewOneInOneStep)
+{
+    auto* ink = Add<AS_VectorGraphicLevelObj>("A");
+    ink->SetAnnotation(UT_String("old"));
+    Connect();
+    Select({ink});
+    struct Case
+    {
+        const char* what;
+        bool ok;
+        const char* note;
+        size_t entries;
+    };
+    const std::vector<Case> cases{{"cancelled", false, "old", 0}, {"accepted", true, "walk cycle", 1}};
+    for (const Case& test : cases) {
+        std::string shown;
+        ModalScript script({[&](QWidget* modal) {
+            auto* edit = WebQuenLayerEditsTest_Field<QTextEdit>(modal, "m_annotationEdit");
+            shown = edit->toPlainText().toStdString();
+            edit->setPlainText(QStringLiteral("walk cycle"));
+            WebQuenLayerEditsTest_Press(modal, test.ok);
+        }});
+        m_list->InsertSelectionAnnotation();
+        EXPECT_EQ(script.Pending(), 0U) << test.what;
+        EXPECT_EQ(shown, "old") << test.what;
+        EXPECT_EQ(ink->GetAnnotation().utf8(), test.note) << test.what;
+        EXPECT_EQ(History().GetUndoCount(), test.entries) << test.what;
+    }
+    EXPECT_EQ(History().GetUndoLabel().utf8(), WebQuenLayerEditsTest_Label("IDS_TL_MODIFY_ELEMENT_NOTE").utf8());
+    UndoLast();
+    EXPECT_EQ(ink->GetAnnotation().utf8(), "old");
 }
 
 TEST_F(WebQuenLayerEditsTest, DeletingAPegTakesItsDescendantsInOneStep)
