@@ -70,7 +70,8 @@ MMX_QuickTimePlaybackDlg::MMX_QuickTimePlaybackDlg(MMX_PlaybackSource* source, b
         m_lMessage = new QLabel(Dialog());
         m_lMessage->setObjectName(QStringLiteral("m_lMessage"));
         m_lMessage->setWordWrap(true);
-        m_lMessage->setText(UT_FormatMessage(Text("IDS_MMX_CANNOT_SHOW"), fileName).ToQString());
+        m_lMessage->setText(
+            UT_FormatMessage(MMX_QuickTimePlaybackDlgParts::Text("IDS_MMX_CANNOT_SHOW"), fileName).ToQString());
         layout->insertWidget(1, m_lMessage);
     }
     FindWidgets();
@@ -214,7 +215,8 @@ void MMX_QuickTimePlaybackDlg::updateBtnShowSizeReportText(bool show)
         return;
     using namespace MMX_QuickTimePlaybackDlgParts;
     const UT_String format = Common(show ? "IDS_COMMON_SHOWHIDE_SHOW" : "IDS_COMMON_SHOWHIDE_HIDE");
-    m_btnShowSizeReport->setText(UT_FormatMessage(format, Text("IDS_MMX_SIZEREPORT_SHOWHIDE")).ToQString());
+    m_btnShowSizeReport->setText(
+        UT_FormatMessage(format, MMX_QuickTimePlaybackDlgParts::Text("IDS_MMX_SIZEREPORT_SHOWHIDE")).ToQString());
 }
 
 void MMX_QuickTimePlaybackDlg::onBtnPlayStop(bool on)
