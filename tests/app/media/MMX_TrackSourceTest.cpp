@@ -2,6 +2,7 @@
 #include "app/media/MMX_TrackSource.h"
 #include "app/media/MMX_BitmapExporter.h"
 #include "app/media/MMX_QuickTimeCanvas.h"
+#include "app/media/MovieTestMuxer.h"
 #include "document/media/AS_SoundCol.h"
 #include "document/media/MMX_SoundBuffer.h"
 #include "document/media/MMX_SoundBufferDesc.h"
@@ -12,14 +13,27 @@
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/renderer/SR_BitMapRenderer.h"
+#include "graphics/support/DrawingTestSupport.h"
 
+#include <QDir>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace MMX_TrackSourceTestParts {
@@ -54,6 +68,42 @@ struct SoundCell
     std::unique_ptr<MMX_SoundBuffer> buffer;
     AS_SoundCol column;
 };
+
+// A red box that moves right with every one of the first 24 frames, on a level of its own.
+void AddMovingBox(CAnimationSetObj& project, CDopeSheetObj& scene)
+{
+    constexpr std::int64_t ink = 41;
+    CM_Palette* palette = project.GetMainPaletteList()->CreateDefaultPalette();
+    auto color = std::make_unique<CM_Color>(UT_String("ink"), CM_Color::kSolid, ink, true);
+    color->AddColorMarker(CM_GradientData(0.0, CM_Rgba(200, 20, 20, 255)));
+    palette->AddColor(std::move(color));
+    AS_VectorGraphicLevelObj* level = AS_VectorGraphicLevelObj::BuildLevel(UT_String("Box"), scene.GetNextLevelId());
+    scene.AddLevel(level);
+    level->SetPalList(project.GetMainPaletteList());
+    namespace support = DrawingTestSupport;
+    for (int frame = 0; frame < 24; ++frame) {
+        const DopeSheetDrawingId drawing = level->CreateDrawing(UT_String(std::to_string(frame + 1).c_str()));
+        level->SetCellDrawingId(drawing, unsigned(frame));
+        auto* content = new GR_VectorDrawingObj();
+        const int x = -2400 + frame * 200;
+        support::AddStroke(
+            *support::AddLayerOnTop(*content),
+            support::MakeStrokeData(support::MakeRectanglePath(x, -300, x + 600, 300), support::MakeColor(ink)));
+        level->GetDrawing(drawing)->SetDrawingObj(content);
+    }
+    scene.GetSPCompositionOrder()->UpdateVisibleLevels();
+    scene.GetSPCompositionOrder()->InvalidateFrameRange();
+}
+
+// Runs a tool of the ffmpeg suite; the answer is its standard output, none when it failed.
+std::optional<QByteArray> RunTool(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, QStringList{QStringLiteral("-v"), QStringLiteral("error")} << arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return process.readAllStandardOutput();
+}
 
 } // namespace MMX_TrackSourceTestParts
 
@@ -222,4 +272,86 @@ TEST_F(MMX_TrackSourceTest, LongSoundKeepsGoingPastHalfAnHour)
     EXPECT_EQ(sound.GetData(request), 0);
     request.requestedTime = end;
     EXPECT_EQ(sound.GetData(request), MMX_TrackSource::s_endOfData);
+}
+
+// A test encoder pulls both tracks of 24 frames at 12 frames per second into a movie: what ffprobe and ffmpeg read
+// back is what the sources answered, timed as they said, and the picture of every frame is the renderer's.
+TEST_F(MMX_TrackSourceTest, AMoviePulledFromTheSourcesReadsBackAsRendered)
+{
+    using MMX_TrackSourceTestParts::RunTool;
+    MMX_TrackSourceTestParts::AddMovingBox(m_project, *m_project.GetDopeSheetAt(0));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString movie = folder.filePath(QStringLiteral("export.mov"));
+    MMX_VideoTrackSource video(nullptr, 64, 48, 24, m_frames, nullptr);
+    MMX_TrackSourceTestParts::SoundCell cell(3.0, 36);
+    MMX_AudioTrackSource sound(nullptr, cell.column, 23, 12);
+    const MovieTestMuxResult written = MuxMovieTestFile(movie, video, &sound);
+    ASSERT_TRUE(written.error.isEmpty()) << written.error.toStdString();
+    EXPECT_EQ(written.videoSamples, 24);
+    // The sound stops with the run of samples that reaches the start of the last frame.
+    const std::int64_t soundEnd = 23 * 44100 / 12;
+    EXPECT_GE(written.soundSamples, soundEnd);
+    EXPECT_LT(written.soundSamples - MMX_AudioTrackSource::s_bufferFrames, soundEnd);
+
+    const std::optional<QByteArray> probed = RunTool(
+        QStringLiteral("ffprobe"),
+        {QStringLiteral("-count_frames"), QStringLiteral("-show_entries"),
+         QStringLiteral("stream=codec_type,time_base,duration_ts,nb_read_frames:frame=media_type,pts,nb_samples"),
+         QStringLiteral("-of"), QStringLiteral("json"), movie});
+    ASSERT_TRUE(probed.has_value());
+    const QJsonObject report = QJsonDocument::fromJson(*probed).object();
+    ASSERT_FALSE(report.isEmpty()) << probed->toStdString();
+    bool sawVideo = false;
+    bool sawSound = false;
+    for (const QJsonValue& value : report[QStringLiteral("streams")].toArray()) {
+        const QJsonObject stream = value.toObject();
+        if (stream[QStringLiteral("codec_type")].toString() == QStringLiteral("video")) {
+            sawVideo = true;
+            EXPECT_EQ(stream[QStringLiteral("nb_read_frames")].toString(), QStringLiteral("24"));
+            EXPECT_EQ(stream[QStringLiteral("time_base")].toString(), QStringLiteral("1/1200"));
+            EXPECT_EQ(stream[QStringLiteral("duration_ts")].toInteger(), 2399);
+        } else {
+            sawSound = true;
+            EXPECT_EQ(stream[QStringLiteral("time_base")].toString(), QStringLiteral("1/44100"));
+            EXPECT_EQ(stream[QStringLiteral("duration_ts")].toInteger(), written.soundSamples);
+        }
+    }
+    EXPECT_TRUE(sawVideo && sawSound) << probed->toStdString();
+    std::vector<std::int64_t> videoTimes;
+    std::int64_t decodedSamples = 0;
+    for (const QJsonValue& value : report[QStringLiteral("frames")].toArray()) {
+        const QJsonObject frame = value.toObject();
+        if (frame[QStringLiteral("media_type")].toString() == QStringLiteral("video"))
+            videoTimes.push_back(frame[QStringLiteral("pts")].toInteger());
+        else
+            decodedSamples += frame[QStringLiteral("nb_samples")].toInteger();
+    }
+    EXPECT_EQ(decodedSamples, written.soundSamples);
+    ASSERT_EQ(videoTimes.size(), 24u);
+    for (std::size_t frame = 0; frame < videoTimes.size(); ++frame)
+        EXPECT_EQ(videoTimes[frame], std::int64_t(frame) * 100) << frame;
+
+    // Decoded, every frame is the renderer's image of that frame, pixel for pixel.
+    const QString pattern = folder.filePath(QStringLiteral("frame%02d.png"));
+    ASSERT_TRUE(RunTool(QStringLiteral("ffmpeg"),
+                        {QStringLiteral("-nostdin"), QStringLiteral("-i"), movie, QStringLiteral("-map"),
+                         QStringLiteral("0:v"), QStringLiteral("-fps_mode"), QStringLiteral("passthrough"),
+                         QStringLiteral("-pix_fmt"), QStringLiteral("rgba"), pattern})
+                    .has_value());
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("frame*.png")}).size(), 24);
+    MMX_QuickTimeCanvas canvas;
+    ASSERT_TRUE(canvas.Create(64, 48, 32));
+    SR_BitMapRenderer renderer(true, true, true, true, true, true, false);
+    MMX_BitmapExporter exporter(&renderer, &canvas, m_frames, nullptr);
+    QImage previous;
+    for (int frame = 0; frame < 24; ++frame) {
+        ASSERT_TRUE(exporter.RenderFrame(frame));
+        const QImage expected = canvas.GetImage()->convertToFormat(QImage::Format_ARGB32);
+        const QImage decoded(folder.filePath(QStringLiteral("frame%1.png").arg(frame + 1, 2, 10, QChar('0'))));
+        EXPECT_EQ(decoded.convertToFormat(QImage::Format_ARGB32), expected) << frame;
+        // The box moves: equal pictures would prove nothing about which frame landed where.
+        EXPECT_NE(expected, previous) << frame;
+        previous = expected;
+    }
 }
