@@ -3,10 +3,24 @@
 #include "document/library/TB_TemplateMgr.h"
 #include "uikit/resources/RM_GetResource.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace QDS_TemplateLibraryAdapterDetail {
 
 // The catalog installed with the program, among its resources.
 constexpr char kShippedCatalog[] = "Templates/Quen Dala Templates.qdc";
+
+// The shipped catalog is a folder installed beside the program, not a compiled-in resource: a catalog is opened
+// from disk. A resource folder named by the environment still wins, for running from elsewhere.
+PL_FileSpec ShippedCatalog()
+{
+    const UT_String overridden = RM_GetResourcePath(UT_String(kShippedCatalog));
+    if (!overridden.empty() && !overridden.ToQString().startsWith(QLatin1Char(':')))
+        return PL_FileSpec(overridden);
+    const QDir programFolder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).dir();
+    return PL_FileSpec(programFolder.absoluteFilePath(QString::fromUtf8(kShippedCatalog)).toUtf8().constData());
+}
 
 } // namespace QDS_TemplateLibraryAdapterDetail
 
@@ -62,7 +76,6 @@ void QDS_TemplateLibraryAdapter::ReloadQDSTemplates()
 void InstallTemplateLibrary()
 {
     static QDS_TemplateLibraryAdapter s_adapter;
-    TB_TemplateMgr::SetResourceCatalog(
-        PL_FileSpec(RM_GetResourcePath(UT_String(QDS_TemplateLibraryAdapterDetail::kShippedCatalog))));
+    TB_TemplateMgr::SetResourceCatalog(QDS_TemplateLibraryAdapterDetail::ShippedCatalog());
     QDS_TemplateLibrary::Hook().Install(&s_adapter);
 }

@@ -22,7 +22,7 @@
 
 namespace TB_LeftTreeCtrlCommandsDetail {
 
-UT_String Text(const char* key)
+UT_String TreeText(const char* key)
 {
     return UT_LoadString(UT_String(key), "TB_Strings");
 }
@@ -34,8 +34,8 @@ void Warn(const UT_String& caption, const UT_String& text)
 
 bool AskYesNo(const char* key)
 {
-    return UT_MessageBox(UT_MessageHandler::kInformation, UT_String(), Text(key), UT_String("Yes"), UT_String("No")) ==
-           1;
+    return UT_MessageBox(UT_MessageHandler::kInformation, UT_String(), TreeText(key), UT_String("Yes"),
+                         UT_String("No")) == 1;
 }
 
 TB_CatalogRootNode* GlobalRootOf(const TB_ItemElem& element)
@@ -47,6 +47,8 @@ TB_CatalogRootNode* GlobalRootOf(const TB_ItemElem& element)
 constexpr char kShippedCatalog[] = "Templates/Quen Dala Templates.qdc";
 
 } // namespace TB_LeftTreeCtrlCommandsDetail
+
+using TB_LeftTreeCtrlCommandsDetail::TreeText;
 
 AS_DopeSheetId TB_LeftTreeCtrl::CurrentSceneId() const
 {
@@ -107,8 +109,7 @@ void TB_LeftTreeCtrl::OnItemRenamed(QTreeWidgetItem* changed, int column)
     else if (node->GetParent() && node->GetParent()->IsDuplicateName(text))
         problem = "IDS_TB_RENAME_ALREADY_EXIST_ERROR";
     if (problem) {
-        TB_LeftTreeCtrlCommandsDetail::Warn(TB_LeftTreeCtrlCommandsDetail::Text("IDS_TB_RENAME_ERROR_TITLE"),
-                                            TB_LeftTreeCtrlCommandsDetail::Text(problem));
+        TB_LeftTreeCtrlCommandsDetail::Warn(TreeText("IDS_TB_RENAME_ERROR_TITLE"), TreeText(problem));
         item->setup();
         editItem(item, 0);
         m_contextItem = nullptr;
@@ -117,8 +118,7 @@ void TB_LeftTreeCtrl::OnItemRenamed(QTreeWidgetItem* changed, int column)
     TB_RenameNodeCommand command(node->GetId(), text, this, CurrentSceneId());
     std::unique_ptr<UT_Command> inverse(command.Execute());
     if (m_project && m_project->GetUndoRedoManager())
-        m_project->GetUndoRedoManager()->AddUndo(std::move(inverse),
-                                                 TB_LeftTreeCtrlCommandsDetail::Text("IDS_TB_RENAME_COMMAND_LABEL"));
+        m_project->GetUndoRedoManager()->AddUndo(std::move(inverse), TreeText("IDS_TB_RENAME_COMMAND_LABEL"));
     item->setup();
     m_contextItem = nullptr;
 }
@@ -154,12 +154,11 @@ void TB_LeftTreeCtrl::OnTbLeftContextNewCatalog()
         QApplication::beep();
         return;
     }
-    const UT_String name = catalog->GetUniqName(TB_LeftTreeCtrlCommandsDetail::Text("IDS_TB_DEFAULT_CATALOG_NAME"));
+    const UT_String name = catalog->GetUniqName(TreeText("IDS_TB_DEFAULT_CATALOG_NAME"));
     const std::unique_ptr<TB_CatalogNode> fresh = std::make_unique<TB_CatalogNode>(catalog, name, true);
     TB_NewNodeCommand command(fresh.get(), this, catalog->GetId(), name, CurrentSceneId());
     if (!m_project || !m_project->GetUndoRedoManager() ||
-        !m_project->GetUndoRedoManager()->ExecuteCommand(
-            &command, TB_LeftTreeCtrlCommandsDetail::Text("IDS_TB_NEW_CATALOG_LABEL")))
+        !m_project->GetUndoRedoManager()->ExecuteCommand(&command, TreeText("IDS_TB_NEW_CATALOG_LABEL")))
         return;
     context->setExpanded(true);
     if (TB_LeftTreeCtrlItem* item = GetItemFromGuid(fresh->GetId())) {
@@ -176,7 +175,7 @@ void TB_LeftTreeCtrl::UpdateContextDelete(GUT_CmdUI* cmdUI)
     const TB_Node* node = element.GetNode();
     const bool enabled = node && !element.IsLocked() && !dynamic_cast<const TB_CatalogRootNode*>(node);
     cmdUI->SetEnabled(enabled);
-    cmdUI->SetText(TB_LeftTreeCtrlCommandsDetail::Text(enabled ? "IDS_TB_DELETE_CATALOG" : "IDS_TB_DELETE"));
+    cmdUI->SetText(TreeText(enabled ? "IDS_TB_DELETE_CATALOG" : "IDS_TB_DELETE"));
 }
 
 void TB_LeftTreeCtrl::OnUpdateTbLeftContextDelete(GUT_CmdUI* cmdUI)
@@ -205,8 +204,7 @@ void TB_LeftTreeCtrl::DeleteCatalog()
     TB_DeleteNodeCommand command(*node, this, CurrentSceneId());
     std::unique_ptr<UT_Command> inverse(command.Execute());
     if (m_project && m_project->GetUndoRedoManager())
-        m_project->GetUndoRedoManager()->AddUndo(std::move(inverse),
-                                                 TB_LeftTreeCtrlCommandsDetail::Text("IDS_TB_DELETE_CATALOG_LABEL"));
+        m_project->GetUndoRedoManager()->AddUndo(std::move(inverse), TreeText("IDS_TB_DELETE_CATALOG_LABEL"));
 }
 
 // --- lock ---
@@ -232,14 +230,12 @@ void TB_LeftTreeCtrl::OnLock()
             CAnimationSetObj::s_pAS->GetUndoRedoManager()->ClearAll();
     }
     if (!root->Lock(locking)) {
-        TB_LeftTreeCtrlCommandsDetail::Warn(UT_String(),
-                                            TB_LeftTreeCtrlCommandsDetail::Text("IDS_TB_CANT_LOCK_CATALOG"));
+        TB_LeftTreeCtrlCommandsDetail::Warn(UT_String(), TreeText("IDS_TB_CANT_LOCK_CATALOG"));
         return;
     }
     TB_CatalogRootNode* reloaded = ReloadRoot();
     if (reloaded && !reloaded->Lock(locking))
-        TB_LeftTreeCtrlCommandsDetail::Warn(UT_String(),
-                                            TB_LeftTreeCtrlCommandsDetail::Text("IDS_TB_CANT_LOCK_CATALOG"));
+        TB_LeftTreeCtrlCommandsDetail::Warn(UT_String(), TreeText("IDS_TB_CANT_LOCK_CATALOG"));
     if (reloaded)
         if (TB_LeftTreeCtrlItem* item = GetItemFromGuid(reloaded->GetId()))
             item->setup();
@@ -272,7 +268,7 @@ void TB_LeftTreeCtrl::OnNewLibrary()
     if (const auto* root = dynamic_cast<const TB_CatalogRootNode*>(GetSelectedItemElem().GetNode());
         root && root->GetTemplateFolder(folder) && folder.Up() == 0 && folder.TestAccess(false) == 0)
         start = folder;
-    const UT_String caption = TB_LeftTreeCtrlCommandsDetail::Text("IDS_TB_CREATE_LIBRARY_TITLE");
+    const UT_String caption = TreeText("IDS_TB_CREATE_LIBRARY_TITLE");
     for (;;) {
         const PL_FileSpec chosen = AskLibraryFolder(start, caption);
         if (!chosen.IsValid() || !chosen.IsFolder())
@@ -285,8 +281,7 @@ void TB_LeftTreeCtrl::OnNewLibrary()
             continue;
         TB_TemplateMgr& manager = TB_TemplateMgr::GetInstance();
         if (manager.IsTemplateLoaded(catalog)) {
-            TB_LeftTreeCtrlCommandsDetail::Warn(UT_String(),
-                                                TB_LeftTreeCtrlCommandsDetail::Text("IDS_TB_DUPLICATE_CATALOG_CREATE"));
+            TB_LeftTreeCtrlCommandsDetail::Warn(UT_String(), TreeText("IDS_TB_DUPLICATE_CATALOG_CREATE"));
             continue;
         }
         if (TB_CatalogRootNode* root = manager.NewGlobalRootNode(catalog, name)) {
@@ -305,8 +300,7 @@ void TB_LeftTreeCtrl::OnOpenLibrary()
             return;
         TB_TemplateMgr& manager = TB_TemplateMgr::GetInstance();
         if (manager.IsTemplateLoaded(file)) {
-            TB_LeftTreeCtrlCommandsDetail::Warn(UT_String(),
-                                                TB_LeftTreeCtrlCommandsDetail::Text("IDS_TB_DUPLICATE_CATALOG_OPEN"));
+            TB_LeftTreeCtrlCommandsDetail::Warn(UT_String(), TreeText("IDS_TB_DUPLICATE_CATALOG_OPEN"));
             continue;
         }
         if (TB_CatalogRootNode* root = manager.OpenGlobalRootNode(file, true)) {
@@ -314,8 +308,7 @@ void TB_LeftTreeCtrl::OnOpenLibrary()
             return;
         }
         TB_LeftTreeCtrlCommandsDetail::Warn(
-            UT_String(), UT_FormatMessage(TB_LeftTreeCtrlCommandsDetail::Text("IDS_TB_CANT_OPEN_CATALOG"),
-                                          file.GetDisplayFilePath()));
+            UT_String(), UT_FormatMessage(TreeText("IDS_TB_CANT_OPEN_CATALOG"), file.GetDisplayFilePath()));
     }
 }
 
@@ -400,11 +393,9 @@ void TB_LeftTreeCtrl::OnProperty()
         return;
     const TB_CatalogRootNode* root = node->GetRoot();
     const PL_FileSpec file = root ? root->GetFileName() : PL_FileSpec();
-    const UT_String where =
-        file.IsValid() ? file.GetDisplayFilePath() : TB_LeftTreeCtrlCommandsDetail::Text("IDS_TB_UNKNOWN_CATALOG_PATH");
+    const UT_String where = file.IsValid() ? file.GetDisplayFilePath() : TreeText("IDS_TB_UNKNOWN_CATALOG_PATH");
     UT_MessageBox(UT_MessageHandler::kInformation, UT_String(),
-                  UT_FormatMessage(TB_LeftTreeCtrlCommandsDetail::Text("IDS_TB_CATALOG_PROPERTY"),
-                                   root ? root->GetName() : UT_String(), where));
+                  UT_FormatMessage(TreeText("IDS_TB_CATALOG_PROPERTY"), root ? root->GetName() : UT_String(), where));
 }
 
 void TB_LeftTreeCtrl::OpenTemplateLibrary()

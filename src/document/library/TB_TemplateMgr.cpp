@@ -167,8 +167,15 @@ void TB_TemplateMgr::TakeLock(TB_CatalogRootNode& root)
 void TB_TemplateMgr::LoadPreferedGlobals()
 {
     using namespace TB_TemplateMgrDetail;
-    const int count = std::min(Preferences().LoadUserPref(UT_String(LIBRARY_CAT_KEY), UT_String(LIBRARY_COUNT_KEY), 0),
-                               kMaxListedLibraries);
+    const int listed = Preferences().LoadUserPref(UT_String(LIBRARY_CAT_KEY), UT_String(LIBRARY_COUNT_KEY), -1);
+    if (listed < 0) {
+        // First start: no list was ever written. The shipped library opens, locked, and goes on the list, so that
+        // it comes back with the list and stays away once the user closes it.
+        if (m_resourceCatalog.IsValid() && OpenGlobalRootNode(m_resourceCatalog, true))
+            StorePreferenceList();
+        return;
+    }
+    const int count = std::min(listed, kMaxListedLibraries);
     for (int index = 1; index <= count; ++index) {
         const PL_FileSpec catalog =
             Preferences().LoadUserPathPref(UT_String(LIBRARY_CAT_KEY), ListEntry(index), PL_FileSpec());
