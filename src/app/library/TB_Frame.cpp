@@ -6,7 +6,8 @@
 #include <QHBoxLayout>
 #include <QSplitter>
 
-TB_Frame::TB_Frame(QWidget* parent) : QWidget(parent)
+// A window of its own, as the other panels: a plain child would sit unframed inside the main window.
+TB_Frame::TB_Frame(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Library"));
     auto* layout = new QHBoxLayout(this);

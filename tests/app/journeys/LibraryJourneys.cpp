@@ -27,6 +27,9 @@ TB_LeftTreeCtrl* ShowBrowserTree(JourneyApp& app)
     EXPECT_NE(tree, nullptr) << "the program made no library tree";
     if (tree) {
         EXPECT_TRUE(JourneyApp::Settle([&] { return tree->isVisible(); })) << "the browser did not show";
+        EXPECT_NE(tree->window(), app.MainWindow()) << "the browser shows as a window of its own, as the other panels";
+        // The user works in the browser's window: it has the focus, as after a click on its frame.
+        app.Activate(tree);
     }
     return tree;
 }
