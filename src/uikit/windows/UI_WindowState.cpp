@@ -115,14 +115,16 @@ void UI_WindowState::LoadGeometry(UT_String const& section, QWidget* widget, int
     }
 
     if (topLevel) {
-        // The stored size is the frame's, but resize() sets the inside: show the window once, out of sight, so
-        // that the window system tells how much its frame adds.
+        // The stored size is the frame's, but resize() sets the inside: a stand-in window of the same kind is shown
+        // once, out of sight, so that the window system tells how much its frame adds. Measuring on the window
+        // itself let the window system's late answer about that tiny showing shrink a window that stays hidden.
         widget->hide();
-        widget->resize(1, 1);
-        widget->move(-1000, -1000);
-        widget->show();
-        QSize const frameExtra = widget->frameGeometry().size() - widget->geometry().size();
-        widget->hide();
+        QWidget probe(nullptr, widget->windowFlags());
+        probe.resize(1, 1);
+        probe.move(-1000, -1000);
+        probe.show();
+        QSize const frameExtra = probe.frameGeometry().size() - probe.geometry().size();
+        probe.hide();
         width -= frameExtra.width();
         height -= frameExtra.height();
     }

@@ -30,6 +30,9 @@ TB_LeftTreeCtrl* ShowBrowserTree(JourneyApp& app)
         EXPECT_NE(tree->window(), app.MainWindow()) << "the browser shows as a window of its own, as the other panels";
         // The user works in the browser's window: it has the focus, as after a click on its frame.
         app.Activate(tree);
+        // Its layout gives it most of the screen's width: shown later than the other panels, it must not come up
+        // squeezed to its smallest size.
+        EXPECT_GT(tree->window()->width(), 400) << "the browser came up squeezed";
     }
     return tree;
 }
