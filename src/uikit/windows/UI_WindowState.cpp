@@ -115,16 +115,16 @@ void UI_WindowState::LoadGeometry(UT_String const& section, QWidget* widget, int
     }
 
     if (topLevel) {
-        // The stored size is the frame's, but resize() sets the inside: a stand-in window of the same kind is shown
-        // once, out of sight, so that the window system tells how much its frame adds. Measuring on the window
-        // itself let the window system's late answer about that tiny showing shrink a window that stays hidden.
+        // The stored size is the frame's, but resize() sets the inside: show the window once, out of sight, so
+        // that the window system tells how much its frame adds. It is shown at the size it is given: the window
+        // system's late answer about this showing must not shrink a window that stays hidden (at 1 x 1 it came
+        // back at its smallest size).
         widget->hide();
-        QWidget probe(nullptr, widget->windowFlags());
-        probe.resize(1, 1);
-        probe.move(-1000, -1000);
-        probe.show();
-        QSize const frameExtra = probe.frameGeometry().size() - probe.geometry().size();
-        probe.hide();
+        widget->resize(width, height);
+        widget->move(-1000, -1000);
+        widget->show();
+        QSize const frameExtra = widget->frameGeometry().size() - widget->geometry().size();
+        widget->hide();
         width -= frameExtra.width();
         height -= frameExtra.height();
     }
