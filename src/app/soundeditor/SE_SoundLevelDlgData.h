@@ -140,6 +140,8 @@ private:
     void DropLevelPlayBack();
     // Both range ends follow one clip edge moving from one frame to another.
     static void FollowEdge(float& rangeEnd, long from, long to);
+    // Moves one edge of a clip to a frame already clamped, the playback range following it.
+    void MoveClipEdge(int clip, long frame, std::uint32_t MMX_SoundBufferDesc::*edge);
     // One imported file inserted at the frame; false when the import must end.
     bool ImportOneFile(PL_FileSpec const& file, long frame, QWidget* parent);
     static void DrawChannel(PL_DeviceContext& dc, MMX_SoundBuffer::WaveFormRange const& pairs, long right, double x0,

@@ -48,33 +48,26 @@ void SE_SoundLevelDlgData::FollowEdge(float& rangeEnd, long from, long to)
 
 void SE_SoundLevelDlgData::SetStartFrame(int clip, long frame)
 {
-    frame = ClipStartFrame(clip, frame);
-    MMX_SoundBufferDesc desc = Desc(clip);
-    long const old = static_cast<long>(desc.m_startFrame);
-    if (frame == old)
-        return;
-    float start = m_rangeStart;
-    float stop = m_rangeStop;
-    FollowEdge(start, old, frame);
-    FollowEdge(stop, old, frame);
-    desc.m_startFrame = static_cast<std::uint32_t>(frame);
-    WriteDesc(clip, desc);
-    Notify(SE_UpdateData::eClipFrames);
-    SetRange(start, stop);
+    MoveClipEdge(clip, ClipStartFrame(clip, frame), &MMX_SoundBufferDesc::m_startFrame);
 }
 
 void SE_SoundLevelDlgData::SetStopFrame(int clip, long frame)
 {
-    frame = ClipStopFrame(clip, frame);
+    MoveClipEdge(clip, ClipStopFrame(clip, frame), &MMX_SoundBufferDesc::m_stopFrame);
+}
+
+void SE_SoundLevelDlgData::MoveClipEdge(int clip, long frame, std::uint32_t MMX_SoundBufferDesc::*edge)
+{
     MMX_SoundBufferDesc desc = Desc(clip);
-    long const old = static_cast<long>(desc.m_stopFrame);
+    long const old = static_cast<long>(desc.*edge);
     if (frame == old)
         return;
+    // The playback range's ends that sat on the edge, or that the edge passes, go with it.
     float start = m_rangeStart;
     float stop = m_rangeStop;
     FollowEdge(start, old, frame);
     FollowEdge(stop, old, frame);
-    desc.m_stopFrame = static_cast<std::uint32_t>(frame);
+    desc.*edge = static_cast<std::uint32_t>(frame);
     WriteDesc(clip, desc);
     Notify(SE_UpdateData::eClipFrames);
     SetRange(start, stop);
