@@ -3,6 +3,7 @@
 #include "document/commands/DD_CellItrDragAdapter.h"
 #include "document/dragdrop/DD_DragMode.h"
 #include "document/dragdrop/DD_RegisterTypes.h"
+#include "document/import/IM_DrawingFileService.h"
 #include "document/library/TB_CatalogRootNode.h"
 #include "document/library/TB_ImageFileNode.h"
 #include "document/library/TB_MovieFileNode.h"
@@ -99,4 +100,5 @@ void RegisterDocumentTypes()
     SP_Utils::ParentFinderHook().Install(&SP_Utils::FindParentInOrder);
     AS_MediaLinkComposition::Hook().Install(AS_MediaLinkLevelObj::Composition());
     AS_MediaObj::DragObjectHook().Install(&RegisterDocumentTypesDetail::MakeWholeScenePayload);
+    IM_DrawingFileService::Install();
 }

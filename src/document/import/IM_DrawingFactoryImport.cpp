@@ -56,6 +56,29 @@ bool IM_RunImporter(SDK_DrawingImporter* importer, const PL_FileSpec& file, IM_D
     return result >= 0 && !messages.HadBadData();
 }
 
+// The import's one undo step. A caller holding a mark open gathers the import into its own step; otherwise the
+// import opens the step and closes it however the import ends (a throw included): whatever changed stays undoable.
+class IM_ImportStep
+{
+public:
+    explicit IM_ImportStep(UT_UndoRedoManager& history) : m_history(history), m_owned(!history.IsUndoMarkOpen())
+    {
+        if (m_owned)
+            m_history.OpenUndoMark();
+    }
+    ~IM_ImportStep()
+    {
+        if (m_owned)
+            m_history.CloseUndoMark(UT_LoadString("IDS_IM_PLUGIN_IMPORT\0IM_Strings"));
+    }
+    IM_ImportStep(const IM_ImportStep&) = delete;
+    IM_ImportStep& operator=(const IM_ImportStep&) = delete;
+
+private:
+    UT_UndoRedoManager& m_history;
+    bool const m_owned;
+};
+
 } // namespace IM_DrawingFactoryImport_Local
 
 using namespace IM_DrawingFactoryImport_Local;
@@ -71,58 +94,58 @@ int IM_DrawingFactoryImpl::ImportDrawingsFromList(IM_FrameworkImpl& framework, c
                                                   UT_Progress* progress)
 {
     IM_MessageHandlerImpl& messages = *framework.GetMessageHandlerImpl();
-    UT_UndoRedoManager* const undo = project->GetUndoRedoManager();
-    undo->OpenUndoMark();
     AS_CellIterator cell(start);
     int imported = 0;
     UT_String summary;
     std::vector<PL_FileSpec> unsupported;
     IM_MessageHandlerImpl::Features reported;
     messages.Clear();
-    for (const PL_FileSpec& file : files) {
-        if (progress && progress->Cancelled())
-            break;
-        SDK_DrawingImporter* const importer = framework.GetDrawingImporterFor(file);
-        // No Illustrator reader is built in, so ".ai" files are not readable here whatever a plug-in claims.
-        if (!importer || IM_IsIllustratorFile(file)) {
-            unsupported.push_back(file);
-            continue;
-        }
-        framework.SetProject(project);
-        bool succeeded = false;
-        std::vector<GR_VectorDrawingObj*> drawings;
-        if (IM_IsRegularFile(file)) {
-            IM_DrawingFactoryImpl factory(progress, &framework);
-            succeeded = IM_RunImporter(importer, file, factory, messages);
-            drawings.swap(factory.GetFinishedDrawings());
-        } else {
-            messages.ReportBadData();
-        }
-        UT_String report;
-        messages.GetReport(report);
-        if (!report.empty())
-            summary += file.GetFilePath() + u":\n" + report;
-        reported.insert(messages.GetFeatures().begin(), messages.GetFeatures().end());
-        bool const brokeInterface = messages.HadBadData();
-        messages.Clear();
-        // What an importer that broke the interface described is not trusted into the scene.
-        for (GR_VectorDrawingObj* drawing : drawings) {
-            if (brokeInterface) {
-                delete drawing;
+    {
+        // Whatever changed is one step, even when every file failed: an empty mark adds nothing.
+        IM_ImportStep const step(*project->GetUndoRedoManager());
+        for (const PL_FileSpec& file : files) {
+            if (progress && progress->Cancelled())
+                break;
+            SDK_DrawingImporter* const importer = framework.GetDrawingImporterFor(file);
+            // No Illustrator reader is built in, so ".ai" files are not readable here whatever a plug-in claims.
+            if (!importer || IM_IsIllustratorFile(file)) {
+                unsupported.push_back(file);
                 continue;
             }
-            InsertDrawingIntoCell(project, cell, drawing);
-            cell.NextFrameUnbounded();
-            cell.SetSelectionToCurrentPos();
+            framework.SetProject(project);
+            bool succeeded = false;
+            std::vector<GR_VectorDrawingObj*> drawings;
+            if (IM_IsRegularFile(file)) {
+                IM_DrawingFactoryImpl factory(progress, &framework);
+                succeeded = IM_RunImporter(importer, file, factory, messages);
+                drawings.swap(factory.GetFinishedDrawings());
+            } else {
+                messages.ReportBadData();
+            }
+            UT_String report;
+            messages.GetReport(report);
+            if (!report.empty())
+                summary += file.GetFilePath() + u":\n" + report;
+            reported.insert(messages.GetFeatures().begin(), messages.GetFeatures().end());
+            bool const brokeInterface = messages.HadBadData();
+            messages.Clear();
+            // What an importer that broke the interface described is not trusted into the scene.
+            for (GR_VectorDrawingObj* drawing : drawings) {
+                if (brokeInterface) {
+                    delete drawing;
+                    continue;
+                }
+                InsertDrawingIntoCell(project, cell, drawing);
+                cell.NextFrameUnbounded();
+                cell.SetSelectionToCurrentPos();
+            }
+            framework.GetPaletteManagerImpl()->ResetUndoRedo();
+            if (succeeded)
+                ++imported;
+            if (progress)
+                progress->NextStep();
         }
-        framework.GetPaletteManagerImpl()->ResetUndoRedo();
-        if (succeeded)
-            ++imported;
-        if (progress)
-            progress->NextStep();
     }
-    // Whatever changed is one step, even when every file failed: an empty mark adds nothing.
-    undo->CloseUndoMark(UT_LoadString("IDS_IM_PLUGIN_IMPORT\0IM_Strings"));
 
     if (!summary.empty() && UT_AnnoyingMessage(summary))
         IM_MessageHandlerImpl::DoNotMessagesAgain(reported);

@@ -67,6 +67,14 @@ void UT_UndoRedoManager::CloseUndoMark(const UT_String& label)
         AddUndoToList(std::move(mark), label);
 }
 
+std::unique_ptr<UT_Command> UT_UndoRedoManager::TakeUndoMark()
+{
+    std::unique_ptr<UT_ComplexCommand> mark = std::move(m_openMark);
+    if (!mark || mark->IsEmpty())
+        return nullptr;
+    return mark;
+}
+
 void UT_UndoRedoManager::CancelUndoMark()
 {
     DiscardOpenMark();

@@ -48,6 +48,9 @@ public:
     // Discards the open mark with its commands; their changes stay done.
     void CancelUndoMark();
     bool IsUndoMarkOpen() const { return m_openMark != nullptr; }
+    // Ends the open mark and hands its commands to the caller, who files them
+    // as one command of its own; null when no mark is open or it is empty.
+    std::unique_ptr<UT_Command> TakeUndoMark();
 
     // One step back or forward; false when there is nothing to undo or redo.
     // The step leaves its list before it executes, so when its command

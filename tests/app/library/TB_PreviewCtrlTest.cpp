@@ -2,13 +2,16 @@
 
 #include "app/library/TB_PreviewCtrl.h"
 #include "document/dragdrop/DD_DragDataStore.h"
+#include "document/library/TB_ImageFileNode.h"
 #include "document/scene/AS_MediaObj.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QProcess>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -146,4 +149,83 @@ TEST_F(PreviewTest, PreviewingATemplateChangesNeitherTheTemplateNorItsScene)
     // Letting go releases the media the preview added.
     m_preview->ClearSelection();
     EXPECT_EQ(m_project->GetMediaManager()->Find(jump->GetId()), nullptr);
+}
+
+namespace TB_PreviewCtrlTestDetail {
+
+// What ImageMagick prints on its standard output; empty when it is missing or fails.
+QByteArray RunConvert(const QStringList& arguments)
+{
+    QProcess convert;
+    convert.start(QStringLiteral("convert"), arguments);
+    if (!convert.waitForFinished(30000) || convert.exitStatus() != QProcess::NormalExit || convert.exitCode() != 0)
+        return QByteArray();
+    return convert.readAllStandardOutput();
+}
+
+struct Probe
+{
+    QPoint place;
+    QRgb decoded;
+};
+
+// How many pixels of the picture lie within two levels of the colour, and their mean position.
+std::pair<int, QPointF> PixelsNear(const QImage& picture, QRgb colour)
+{
+    int count = 0;
+    QPointF sum;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            if (std::abs(qRed(pixel) - qRed(colour)) <= 2 && std::abs(qGreen(pixel) - qGreen(colour)) <= 2 &&
+                std::abs(qBlue(pixel) - qBlue(colour)) <= 2) {
+                ++count;
+                sum += QPointF(x, y);
+            }
+        }
+    }
+    return {count, count ? sum / count : QPointF()};
+}
+
+} // namespace TB_PreviewCtrlTestDetail
+
+TEST_F(PreviewTest, AnImageNodeShowsTheColoursImageMagickDecodes)
+{
+    using namespace TB_PreviewCtrlTestDetail;
+    QTemporaryDir folder;
+    const QString png = folder.filePath("quarters.png");
+    // Four flat quarters whose channels all differ, so a swapped or shifted channel shows.
+    RunConvert({"-size", "64x48", "xc:#204080", "-fill", "#f0c010", "-draw", "rectangle 32,0 63,23", "-fill", "#10a060",
+                "-draw", "rectangle 0,24 31,47", "-fill", "#c03070", "-draw", "rectangle 32,24 63,47", "PNG24:" + png});
+    if (!QFile::exists(png))
+        GTEST_SKIP() << "ImageMagick's convert makes the picture";
+    const QByteArray rgba = RunConvert({png, "-depth", "8", "rgba:-"});
+    ASSERT_EQ(rgba.size(), 64 * 48 * 4);
+    std::vector<Probe> probes;
+    for (const QPoint place : {QPoint(16, 12), QPoint(48, 12), QPoint(16, 36), QPoint(48, 36)}) {
+        const auto* pixel = reinterpret_cast<const unsigned char*>(rgba.constData()) + (place.y() * 64 + place.x()) * 4;
+        probes.push_back({place, qRgb(pixel[0], pixel[1], pixel[2])});
+    }
+
+    TB_CatalogRootNode* library = AddLibrary("Pictures");
+    auto* node =
+        new TB_ImageFileNode(library, UT_String("quarters.png"), PL_FileSpec(UT_String(png.toStdU16String())), true);
+    library->AddChild(node);
+    m_preview->SelectItem(m_items.Add(TB_ItemElem(node)));
+    m_preview->DrawFrame(0);
+    const QImage picture = m_preview->GetLabel()->pixmap().toImage();
+    ASSERT_FALSE(picture.isNull());
+
+    std::vector<QPointF> centres;
+    for (const Probe& probe : probes) {
+        const auto [count, centre] = PixelsNear(picture, probe.decoded);
+        // Each quarter fills a good part of the picture with exactly its decoded colour.
+        EXPECT_GT(count, picture.width() * picture.height() / 40) << std::hex << probe.decoded;
+        centres.push_back(centre);
+    }
+    // And in its own place: neither flipped nor mirrored.
+    EXPECT_LT(centres[0].x(), centres[1].x());
+    EXPECT_LT(centres[2].x(), centres[3].x());
+    EXPECT_LT(centres[0].y(), centres[2].y());
+    EXPECT_LT(centres[1].y(), centres[3].y());
 }

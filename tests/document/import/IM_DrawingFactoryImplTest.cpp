@@ -3,21 +3,32 @@
 #include "document/import/IM_MessageHandlerImpl.h"
 #include "document/import/IM_PaletteManagerImpl.h"
 #include "document/scene/CAnimationSetObj.h"
+#include "foundation/units/UT_Rect.h"
+#include "graphics/canvas/VS_RGBA.h"
 #include "graphics/color/CM_BaseColorObj.h"
+#include "graphics/color/CM_PaletteList.h"
+#include "graphics/context/CGraphicOps.h"
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/renderer/SR_BitMapCanvas.h"
+#include "graphics/renderer/SR_BitMapRenderer.h"
+#include "graphics/vector/VS_Matrix.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace IM_DrawingFactoryImplTest {
@@ -230,4 +241,231 @@ TEST_F(Factory, ReportsItsConstantsAndCancelsOnlyWithAProgressWindow)
     EXPECT_EQ(m_factory->GetRoundingQuantum(), 1.0 / 1024);
     EXPECT_FALSE(m_factory->CancelImport());
     EXPECT_EQ(m_factory->GetFramework(), &m_framework);
+}
+
+namespace IM_DrawingFactoryImplTest {
+
+// One closed outline: a start point, then segments of one point (a line) or three (a cubic Bezier).
+struct Outline
+{
+    SDK_Point start;
+    std::vector<std::vector<SDK_Point>> segments;
+};
+
+struct FilledOutline
+{
+    Outline outline;
+    SDK_RGBA colour;
+};
+
+// Shapes filled under a clip, over a grey field of 400 units square that lies outside the clip.
+struct ClipCase
+{
+    const char* name;
+    Outline clip;
+    std::vector<FilledOutline> shapes;
+};
+
+constexpr int kClipPicture = 300;    // pixels across
+constexpr double kClipField = 600.0; // the 400-unit field with the fit margin on each side
+constexpr SDK_RGBA kClipGrey{192, 192, 192, 255};
+
+Outline Polygon(std::vector<SDK_Point> corners)
+{
+    Outline outline{corners.front(), {}};
+    for (std::size_t i = 1; i < corners.size(); ++i)
+        outline.segments.push_back({corners[i]});
+    outline.segments.push_back({corners.front()});
+    return outline;
+}
+
+// A circle of four cubic arcs.
+Outline Circle(float cx, float cy, float r)
+{
+    const float k = 0.5523f * r;
+    return {{cx + r, cy},
+            {{{cx + r, cy + k}, {cx + k, cy + r}, {cx, cy + r}},
+             {{cx - k, cy + r}, {cx - r, cy + k}, {cx - r, cy}},
+             {{cx - r, cy - k}, {cx - k, cy - r}, {cx, cy - r}},
+             {{cx + k, cy - r}, {cx + r, cy - k}, {cx + r, cy}}}};
+}
+
+std::vector<ClipCase> ClipCases()
+{
+    const Outline field = Polygon({{0, 0}, {400, 0}, {400, 400}, {0, 400}});
+    return {
+        {"triangle over a band",
+         Polygon({{50, 40}, {360, 80}, {180, 370}}),
+         {{Polygon({{0, 120}, {400, 120}, {400, 260}, {0, 260}}), {32, 64, 128, 255}}}},
+        {"circle over two overlapping boxes",
+         Circle(200, 200, 150),
+         {{Polygon({{20, 20}, {260, 20}, {260, 300}, {20, 300}}), {200, 40, 40, 255}},
+          {Polygon({{150, 100}, {390, 100}, {390, 380}, {150, 380}}), {40, 160, 80, 255}}}},
+        {"clip holding the whole shape", field, {{Circle(200, 200, 120), {240, 192, 16, 255}}}},
+        {"clip beside the shape",
+         Polygon({{10, 10}, {90, 10}, {90, 90}, {10, 90}}),
+         {{Circle(280, 280, 80), {16, 96, 224, 255}}}},
+    };
+}
+
+// The knots and points of the factory's stroke for an outline.
+void OutlineStroke(const Outline& outline, std::vector<int>& knots, std::vector<SDK_Point>& points)
+{
+    points = {outline.start};
+    knots = {0};
+    for (const auto& segment : outline.segments) {
+        points.insert(points.end(), segment.begin(), segment.end());
+        knots.push_back(int(points.size()) - 1);
+    }
+}
+
+void PostScriptOutline(const Outline& outline, std::ostringstream& ps)
+{
+    ps << "newpath " << outline.start.x << ' ' << outline.start.y << " moveto\n";
+    for (const auto& segment : outline.segments) {
+        for (const SDK_Point& point : segment)
+            ps << point.x << ' ' << point.y << ' ';
+        ps << (segment.size() == 1 ? "lineto\n" : "curveto\n");
+    }
+    ps << "closepath\n";
+}
+
+void PostScriptColour(const SDK_RGBA& colour, std::ostringstream& ps)
+{
+    ps << colour.r / 255.0 << ' ' << colour.g / 255.0 << ' ' << colour.b / 255.0 << " setrgbcolor\n";
+}
+
+// The case as PostScript on a page of the picture's size, the field placed as the fitted drawing is.
+std::string PostScriptOf(const ClipCase& clipCase)
+{
+    std::ostringstream ps;
+    ps << "%!PS\n1 1 1 setrgbcolor clippath fill\n" << kClipPicture / kClipField << " dup scale 100 100 translate\n";
+    PostScriptColour(kClipGrey, ps);
+    PostScriptOutline(Polygon({{0, 0}, {400, 0}, {400, 400}, {0, 400}}), ps);
+    ps << "fill\ngsave\n";
+    PostScriptOutline(clipCase.clip, ps);
+    ps << "clip\n";
+    for (const FilledOutline& shape : clipCase.shapes) {
+        PostScriptColour(shape.colour, ps);
+        PostScriptOutline(shape.outline, ps);
+        ps << "fill\n";
+    }
+    ps << "grestore\nshowpage\n";
+    return ps.str();
+}
+
+// Ghostscript's picture of the PostScript; null when Ghostscript is missing.
+QImage GhostscriptPicture(const std::string& postscript, const QTemporaryDir& folder)
+{
+    const QString source = folder.filePath("case.ps");
+    const QString target = folder.filePath("case.png");
+    QFile file(source);
+    if (!file.open(QIODevice::WriteOnly))
+        return QImage();
+    file.write(postscript.c_str());
+    file.close();
+    QProcess gs;
+    gs.start(QStringLiteral("gs"),
+             {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r72",
+              QStringLiteral("-g%1x%1").arg(kClipPicture), "-dGraphicsAlphaBits=4", "-sOutputFile=" + target, source});
+    if (!gs.waitForFinished(60000) || gs.exitCode() != 0)
+        return QImage();
+    return QImage(target).convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels near an edge of the reference, where antialiasing differs, are not compared.
+bool NearAnEdge(const QImage& reference, int x, int y)
+{
+    const QRgb here = reference.pixel(x, y);
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            const int nx = x + dx;
+            const int ny = y + dy;
+            if (nx >= 0 && ny >= 0 && nx < reference.width() && ny < reference.height() &&
+                reference.pixel(nx, ny) != here)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool CloseColours(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 8;
+}
+
+} // namespace IM_DrawingFactoryImplTest
+
+TEST_F(Factory, ClippedImportsLookAsGhostscriptDrawsTheSamePostScript)
+{
+    using namespace IM_DrawingFactoryImplTest;
+    QTemporaryDir folder;
+    SDK_Palette* const palette = m_palettes.AddPalette("Clips");
+    const std::vector<ClipCase> cases = ClipCases();
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const ClipCase& clipCase = cases[index];
+        SCOPED_TRACE(clipCase.name);
+        const QImage reference = GhostscriptPicture(PostScriptOf(clipCase), folder);
+        if (reference.isNull())
+            GTEST_SKIP() << "Ghostscript draws the reference pictures";
+
+        auto fill = [&](const Outline& outline, const SDK_RGBA& colour) {
+            m_factory->BeginLayer();
+            m_factory->SetCurrentColor(SDK_DrawingFactory::kFillSide, m_palettes.FindOrAddColor(palette, colour));
+            std::vector<int> knots;
+            std::vector<SDK_Point> points;
+            OutlineStroke(outline, knots, points);
+            Stroke(knots, points);
+            m_factory->EndLayer();
+        };
+        m_factory->BeginDrawing();
+        fill(Polygon({{0, 0}, {400, 0}, {400, 400}, {0, 400}}), kClipGrey);
+        m_factory->BeginClip();
+        fill(clipCase.clip, kClipGrey);
+        for (const FilledOutline& shape : clipCase.shapes)
+            fill(shape.outline, shape.colour);
+        m_factory->EndClip();
+        m_factory->EndDrawing();
+        ASSERT_FALSE(m_messages.HadBadData());
+        ASSERT_EQ(m_factory->GetFinishedDrawings().size(), 1u);
+        std::unique_ptr<GR_VectorDrawingObj> drawing(m_factory->GetFinishedDrawings()[0]);
+        m_factory->GetFinishedDrawings().clear();
+
+        SR_BitMapCanvasQImage canvas;
+        ASSERT_TRUE(canvas.Create(kClipPicture, kClipPicture, 32));
+        canvas.SetWindowPos(0, 0, kClipPicture, kClipPicture);
+        SR_BitMapRenderer renderer{false, false, false, false, true, true, false};
+        CGraphicOps ops{&renderer};
+        ops.AttachPalettes(m_framework.GetPaletteList());
+        ops.SetWindowCoord(UT_Rect(0, 0, kClipPicture, kClipPicture));
+        ops.SetViewMatrix(VS_Matrix::CreateTranslate(VS_Vector(-200.0f, -200.0f, 0.0f)) *
+                          VS_Matrix::CreateScale(VS_Vector(float(2.0 / kClipField), float(2.0 / kClipField), 1.0f)));
+        ops.SetVisualCanvas(&canvas);
+        canvas.SetBackground(VS_RGBA(255, 255, 255, 255));
+        ASSERT_TRUE(canvas.BeginDraw(false, true));
+        renderer.StartNewImage();
+        drawing->Draw(ops);
+        renderer.FinishImage();
+        canvas.EndDraw(true);
+        ops.SetVisualCanvas(nullptr);
+        const QImage picture = canvas.GetImage()->convertToFormat(QImage::Format_RGB32);
+
+        int compared = 0;
+        int agreeing = 0;
+        for (int y = 0; y < kClipPicture; ++y) {
+            for (int x = 0; x < kClipPicture; ++x) {
+                if (NearAnEdge(reference, x, y))
+                    continue;
+                ++compared;
+                agreeing += CloseColours(reference.pixel(x, y), picture.pixel(x, y));
+            }
+        }
+        ASSERT_GT(compared, kClipPicture * kClipPicture / 2);
+        EXPECT_GE(agreeing, compared * 99 / 100) << agreeing << " of " << compared;
+        if (agreeing < compared * 99 / 100) { // both pictures kept for a look
+            reference.save(QDir::temp().filePath(QString("clip-gs-%1.png").arg(index)));
+            picture.save(QDir::temp().filePath(QString("clip-qd-%1.png").arg(index)));
+        }
+    }
 }

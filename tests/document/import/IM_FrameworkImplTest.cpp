@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+
 #include <sys/stat.h>
 
 namespace IM_FrameworkImplTest {
@@ -224,4 +226,27 @@ TEST(Import_MessageHandler, CollectsEachTextOnceAndDeclinesQuestions)
     EXPECT_EQ(out, IM_FrameworkImplTest::U("bad colour\n"));
     UT_String none;
     EXPECT_FALSE(Import_MessageHandler().GetMessages(none));
+}
+
+// The test plug-in "qdtest_reentrant" asks for the framework from inside its entry through this.
+extern "C" __attribute__((visibility("default"))) SDK_Framework* QdTest_FrameworkInstance()
+{
+    return &IM_FrameworkImpl::GetInstance();
+}
+
+// The process's one framework is built at the first GetInstance, so this runs in a fresh copy of the test program.
+TEST(IM_FrameworkImpl, GetInstanceFromAPluginEntryAnswersTheSameFrameworkWithoutScanningAgain)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ModuleFolder const folder({"qdtest_reentrant"});
+            IM_FrameworkImpl::SetPluginFolder(folder.Spec());
+            IM_FrameworkImpl& framework = IM_FrameworkImpl::GetInstance();
+            const auto& importers = framework.GetDrawingImporters();
+            const bool once = importers.size() == 1 && IM_FrameworkImpl::GetFormatName(*importers.begin()) ==
+                                                           IM_FrameworkImplTest::U("Quendala Test Drawing ");
+            std::_Exit(once && &IM_FrameworkImpl::GetInstance() == &framework ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -1,5 +1,7 @@
 #include "document/commands/CellTestSupport.h"
 #include "document/import/IM_DrawingFactoryImpl.h"
+#include "document/import/IM_DrawingFileService.h"
+#include "foundation/commands/UT_Command.h"
 #include "document/import/IM_FrameworkImpl.h"
 #include "document/import/IM_MessageHandlerImpl.h"
 #include "document/import/IM_PaletteManagerImpl.h"
@@ -180,4 +182,59 @@ TEST_F(ImportDriver, AnImportWhereEveryFileFailsIsStillOneUndoStep)
     EXPECT_EQ(IM_ImportDriverTest::PaletteBytes(*m_project->GetCurrentPaletteList()), palettesBefore);
     ASSERT_TRUE(History().Redo());
     EXPECT_EQ(ImportedCells(), 1);
+}
+
+TEST_F(ImportDriver, TheServiceHandsTheWholeImportBackAsOneCommand)
+{
+    IM_DrawingFileService service(&m_framework);
+    EXPECT_TRUE(service.IsInstalled());
+    EXPECT_TRUE(QString::fromStdU16String(service.GetFileFilter()).contains("qdtest"));
+
+    auto const before = Exposed(*m_ink);
+    std::size_t const steps = History().GetUndoCount();
+    std::unique_ptr<UT_Command> undoImport;
+    {
+        UT_MsgHandlerSetter const setter(&m_recorder);
+        undoImport.reset(service.ImportFiles({Fixture("a.qdtest", IM_ImportDriverTest::kTwoDrawings)}, *m_project,
+                                             Select(*m_ink, 0, 0)));
+    }
+    ASSERT_TRUE(undoImport);
+    EXPECT_EQ(ImportedCells(), 2);
+    // The caller files it: nothing reached the history behind its back.
+    EXPECT_EQ(History().GetUndoCount(), steps);
+    EXPECT_FALSE(History().IsUndoMarkOpen());
+    History().AddUndo(std::move(undoImport), UT_String(u"Import"));
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Exposed(*m_ink), before);
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(ImportedCells(), 2);
+}
+
+TEST_F(ImportDriver, AnImportInsideTheCallersMarkJoinsItsStep)
+{
+    IM_DrawingFileService service(&m_framework);
+    auto const before = Exposed(*m_ink);
+    std::size_t const steps = History().GetUndoCount();
+    History().OpenUndoMark();
+    {
+        UT_MsgHandlerSetter const setter(&m_recorder);
+        EXPECT_EQ(service.ImportFiles({Fixture("a.qdtest", IM_ImportDriverTest::kTwoDrawings)}, *m_project,
+                                      Select(*m_ink, 0, 0)),
+                  nullptr);
+    }
+    // The caller's mark is still the one open, holding the import.
+    ASSERT_TRUE(History().IsUndoMarkOpen());
+    History().CloseUndoMark(UT_String(u"Drop"));
+    EXPECT_EQ(History().GetUndoCount(), steps + 1);
+    EXPECT_EQ(History().GetUndoLabel(), UT_String(u"Drop"));
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Exposed(*m_ink), before);
+}
+
+TEST(IM_DrawingFileService, IsNotInstalledWithoutImporters)
+{
+    IM_MessageHandlerImpl messages;
+    IM_FrameworkImpl empty(nullptr, &messages);
+    IM_DrawingFileService const service(&empty);
+    EXPECT_FALSE(service.IsInstalled());
 }

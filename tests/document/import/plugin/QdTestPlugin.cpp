@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -32,6 +33,7 @@ namespace {
 #define QDTEST_MODE_BAD_DATA 4
 #define QDTEST_MODE_THROWING_INIT 5
 #define QDTEST_MODE_NO_ABI 6
+#define QDTEST_MODE_REENTRANT 7
 
 std::string ToUtf8(const unsigned short* path)
 {
@@ -257,7 +259,18 @@ SDK_EXPORT const int SDKImporterABIVersion = QDTEST_MODE == QDTEST_MODE_BAD_ABI 
 #if QDTEST_MODE != QDTEST_MODE_NO_ENTRY
 SDK_EXPORT void SDKImporterInit(SDK_Framework* framework)
 {
-#if QDTEST_MODE == QDTEST_MODE_BAD_DATA
+#if QDTEST_MODE == QDTEST_MODE_REENTRANT
+    // Asks the host for its framework from inside this entry, through the hook the test program exports. The good
+    // importer joins only when the answer is the framework handed in, at the first call; anything else shows as the
+    // bad importer.
+    static int calls = 0;
+    using InstanceLookup = SDK_Framework* (*)();
+    auto const lookup = reinterpret_cast<InstanceLookup>(dlsym(RTLD_DEFAULT, "QdTest_FrameworkInstance"));
+    ++calls;
+    framework->RegisterDrawingImporter(lookup && lookup() == framework && calls == 1
+                                           ? static_cast<SDK_DrawingImporter*>(&s_importer)
+                                           : static_cast<SDK_DrawingImporter*>(&s_badCount));
+#elif QDTEST_MODE == QDTEST_MODE_BAD_DATA
     framework->RegisterDrawingImporter(&s_badCount);
     framework->RegisterDrawingImporter(&s_badStrings);
 #else

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "document/dragdrop/DD_ImportServices.h"
+
+class IM_FrameworkImpl;
+
+// Drawing files through the importer plug-ins, for the exposure sheet, file drops and the library. The framework
+// loads its plug-ins at the first question asked, not at start-up.
+class IM_DrawingFileService : public DD_ImportServices::DrawingFiles
+{
+public:
+    // The framework of the process unless one is given (tests).
+    explicit IM_DrawingFileService(IM_FrameworkImpl* framework = nullptr);
+
+    // Installed when at least one plug-in registered an importer.
+    bool IsInstalled() const override;
+    UT_String GetFileFilter() const override;
+    // Runs the import driver. Its edits come back as one command for the caller to file; a caller that holds an
+    // undo mark open gathers them into that mark instead, and null is answered.
+    UT_Command* ImportFiles(const std::vector<PL_FileSpec>& files, CAnimationSetObj& animationSet,
+                            const AS_CellIterator& at) override;
+
+    // Installs the process's service into the hook.
+    static void Install();
+
+private:
+    IM_FrameworkImpl& Framework() const;
+
+    IM_FrameworkImpl* m_framework;
+};
