@@ -200,36 +200,57 @@ void SE_SoundLevelEditorDlg::SetWaveForWaveView()
 
 void SE_SoundLevelEditorDlg::UpdateInfo()
 {
-    using SE_SoundLevelEditorDlgDetail::ShowText;
     bool const selected = ClipSelected();
     EnableAllTextField(selected);
     MMX_SoundData::SoundFormat format;
     long const clip = m_model.GetSelection();
     if (selected && m_model.GetSoundFormat(clip, format)) {
-        ShowText(m_startTimeEdit, QString::number(m_model.GetStartTime(clip), 'f', 3));
-        ShowText(m_stopTimeEdit, QString::number(m_model.GetStopTime(clip), 'f', 3));
-        ShowText(m_startFrameEdit, QString::number(m_model.GetStartFrame(clip) + 1));
-        ShowText(m_stopFrameEdit, QString::number(m_model.GetStopFrame(clip) + 1));
+        SetStartAndStopTime(m_model.GetStartTime(clip), m_model.GetStopTime(clip));
+        SetStartAndStopFrame(m_model.GetStartFrame(clip) + 1, m_model.GetStopFrame(clip) + 1);
         unsigned long const loops = m_model.GetLooping(clip);
-        ShowText(m_loopCountEdit, QString::number(loops == 1 ? 0 : loops));
+        SetLooping(loops == 1 ? 0 : static_cast<int>(loops));
         UT_String name;
         m_model.GetFileName(clip, name);
-        m_soundName->setText(name.ToQString());
-        m_soundProperties->setText(QString::asprintf("%.3f Sec %.3f Khz %d Bits ", format.duration,
-                                                     format.sampleRate / 1000.0, int(format.bitsPerSample)) +
-                                   (format.channels == 1 ? QStringLiteral("Mono") : QStringLiteral("Stereo")));
+        SetSoundBufferInfo(name, UT_String(QString::asprintf("%.3f Sec", format.duration)),
+                           UT_String(format.channels == 1 ? u"Mono" : u"Stereo"),
+                           UT_String(QString::asprintf("%.3f Khz", format.sampleRate / 1000.0)),
+                           UT_String(QString::asprintf("%d Bits", int(format.bitsPerSample))));
         QSignalBlocker const blocker(m_soundVolume);
         m_soundVolume->setValue(static_cast<int>((m_model.GetVolume(clip) - 1) * 50));
         return;
     }
-    ShowText(m_startTimeEdit, QString::number(0.0, 'f', 3));
-    ShowText(m_stopTimeEdit, QString::number(0.0, 'f', 3));
-    ShowText(m_startFrameEdit, QStringLiteral("1"));
-    ShowText(m_stopFrameEdit, QStringLiteral("1"));
-    ShowText(m_loopCountEdit, QStringLiteral("0"));
+    SetStartAndStopTime(0.0f, 0.0f);
+    SetStartAndStopFrame(1, 1);
+    SetLooping(0);
     m_soundName->clear();
     m_soundProperties->clear();
     m_soundVolume->setValue(0);
+}
+
+void SE_SoundLevelEditorDlg::SetSoundBufferInfo(UT_String const& name, UT_String const& duration,
+                                                UT_String const& channels, UT_String const& rate, UT_String const& bits)
+{
+    m_soundName->setText(name.ToQString());
+    m_soundProperties->setText(
+        QStringList{duration.ToQString(), rate.ToQString(), bits.ToQString(), channels.ToQString()}.join(
+            QLatin1Char(' ')));
+}
+
+void SE_SoundLevelEditorDlg::SetLooping(int count)
+{
+    SE_SoundLevelEditorDlgDetail::ShowText(m_loopCountEdit, QString::number(count));
+}
+
+void SE_SoundLevelEditorDlg::SetStartAndStopTime(float start, float stop)
+{
+    SE_SoundLevelEditorDlgDetail::ShowText(m_startTimeEdit, QString::number(start, 'f', 3));
+    SE_SoundLevelEditorDlgDetail::ShowText(m_stopTimeEdit, QString::number(stop, 'f', 3));
+}
+
+void SE_SoundLevelEditorDlg::SetStartAndStopFrame(long start, long stop)
+{
+    SE_SoundLevelEditorDlgDetail::ShowText(m_startFrameEdit, QString::number(start));
+    SE_SoundLevelEditorDlgDetail::ShowText(m_stopFrameEdit, QString::number(stop));
 }
 
 void SE_SoundLevelEditorDlg::SetFramePointer()

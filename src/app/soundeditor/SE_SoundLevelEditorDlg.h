@@ -44,6 +44,12 @@ public:
     void EnableAllTextField(bool on);
     void SetLipsyncUserNameAndBitmap(UT_String const& text, int mouthIndex);
     void SetFrameCounter(long frame);
+    // The clip fields and labels; UpdateInfo fills them from the selected clip.
+    void SetSoundBufferInfo(UT_String const& name, UT_String const& duration, UT_String const& channels,
+                            UT_String const& rate, UT_String const& bits);
+    void SetLooping(int count);
+    void SetStartAndStopTime(float start, float stop);
+    void SetStartAndStopFrame(long start, long stop);
     void SetSoundPlaying(bool playing, bool level);
     void StartPlaybackTimer();
     void StopPlaybackTimer();
