@@ -41,19 +41,20 @@ Stroke ClipOutline()
     return clip;
 }
 
-// Zigzags of four straight segments across the field, many of them crossing the clip's edge.
+// Closed four-sided shapes, as filled artwork is drawn: a grid of diamonds over the field, each overlapping its
+// neighbours a little, the layers shifted against each other; many of them cross the clip's edge.
 std::vector<Stroke> Artwork()
 {
     std::vector<Stroke> strokes;
-    for (int i = 0; i < kLayers * kStrokesPerLayer; ++i) {
-        const float y = float(i % 97) * 10.0f + 20.0f;
-        const float x = float((i * 37) % 600);
-        Stroke stroke;
-        for (int k = 0; k <= 4; ++k) {
-            stroke.points.push_back({x + k * 100.0f, y + (k % 2 ? 40.0f : 0.0f)});
-            stroke.knots.push_back(k);
+    for (int layer = 0; layer < kLayers; ++layer) {
+        for (int i = 0; i < kStrokesPerLayer; ++i) {
+            const float cx = 50.0f + 100.0f * float(i % 10) + 7.0f * float(layer);
+            const float cy = 50.0f + 100.0f * float(i / 10) + 5.0f * float(layer);
+            Stroke stroke;
+            stroke.points = {{cx - 60, cy}, {cx, cy - 60}, {cx + 60, cy}, {cx, cy + 60}, {cx - 60, cy}};
+            stroke.knots = {0, 1, 2, 3, 4};
+            strokes.push_back(stroke);
         }
-        strokes.push_back(stroke);
     }
     return strokes;
 }
