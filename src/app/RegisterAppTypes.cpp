@@ -21,6 +21,7 @@
 #include "app/shell/QDS_DocumentViews.h"
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/soundeditor/SE_ScrollerQt.h"
+#include "app/soundeditor/SE_SoundEditingServices.h"
 #include "app/text/FUI_FontTabDlg.h"
 #include "app/timeline/TL_TimelinePanel.h"
 #include "app/toolbase/DT_ScenePlanningToolManagerInterface.h"
@@ -119,4 +120,6 @@ void RegisterAppTypes()
     InstallExportServices();
     // The playback dialog and the movie-clip import.
     InstallMovieServices();
+    // The exposure sheet's and the timeline's sound level editor and lip-sync mapping dialog.
+    InstallSoundEditingServices();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class DT_LassoRecorder;
+class GR_StrokeData;
 
 // Turns a free gesture into a line that draws nothing. The stroke kind adds it to the drawing in a layer of its own
 // on top, where it bounds zones for painting (only the show-strokes overlay shows it). The cutter kind cuts the
