@@ -84,6 +84,8 @@ DS_DopeSheetGrid::DS_DopeSheetGrid(int rows, int columns, CThumbnailDrawingMgr* 
     setShowGrid(false);
     setWordWrap(false);
     viewport()->setMouseTracking(true);
+    // Selected cells are dragged through the controller (startDrag); drops arrive through the drop receiver.
+    setDragEnabled(true);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setDefaultSectionSize(kDefaultColumnWidth);
     horizontalHeader()->setMinimumSectionSize(1);
@@ -94,6 +96,7 @@ DS_DopeSheetGrid::DS_DopeSheetGrid(int rows, int columns, CThumbnailDrawingMgr* 
     m_headerTip = new DS_DopeSheetGridHeaderTip(this);
     m_viewportTip = new DS_DopeSheetGridViewportTip(this);
     CreateMenus();
+    RegisterDropTypes();
     horizontalHeader()->viewport()->installEventFilter(this);
     verticalHeader()->viewport()->installEventFilter(this);
 
@@ -587,14 +590,21 @@ QRect DS_DopeSheetGrid::ExposureFeedbackRect() const
 void DS_DopeSheetGrid::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
-    if (!m_exposureDrag)
+    if (!m_exposureDrag && !m_dropIndicatorShown)
         return;
     // The feedback inverts what lies under it, so it shows on any cell colour.
     QPainter painter(viewport());
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(ExposureFeedbackRect());
+    if (m_exposureDrag) {
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(ExposureFeedbackRect());
+    }
+    if (m_dropIndicatorShown && !m_dropRect.isEmpty()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawRect(m_dropRect.translated(-ContentsOffset()));
+    }
 }
 
 // --- auto scroll ------------------------------------------------------------------------------------------------

@@ -2,8 +2,11 @@
 
 #include "app/dopesheet/DS_WebQuenGridObservable.h"
 #include "document/scene/AS_COVisIdx.h"
+#include "uikit/dragdrop/DD_DropReceiver.h"
 
 #include <QTableView>
+
+#include <string>
 
 class CThumbnailDrawingMgr;
 class DS_DopeSheetGridHeaderTip;
@@ -19,7 +22,12 @@ class QTimer;
 // composition order, left to right), one row per frame. The grid keeps no copy of the exposure: its model stores
 // only the counts and one cell item paints every cell from the scene. It never changes the scene either: what the
 // user does is reported as events of the grid protocol to the dope sheet controller, which runs the commands.
-class DS_DopeSheetGrid : public QTableView, public DS_WebQuenGridObservable
+//
+// Drags: the grid is a drop target for dragged cells, levels and library files. While a drag moves over it, it
+// answers where the drop would go (filling cells from a column and frame, or new columns before a column) and with
+// which modes, and paints an indicator there; the drop itself is reported to the controller (WQDropDrag), which
+// writes it. A drag of selected cells is run by the controller too (WQStartDrag).
+class DS_DopeSheetGrid : public QTableView, public DS_WebQuenGridObservable, public DD_DropReceiver
 {
     Q_OBJECT
 
@@ -88,6 +96,26 @@ public:
     // Reports a committed cell name; a failing receiver is reported to the user, not thrown into Qt.
     void SendRenameCell(const UT_String& name, bool renameExposure);
 
+    // --- drag and drop ---
+    // Within this many pixels of a column's left edge a drop goes in as new columns before it.
+    static constexpr int kNewColumnsZone = 10;
+    DD_DropMode DragEnter(const DD_DragMessage& message, const DD_DragObjectDescriptor& descriptor) override;
+    DD_DropMode DragOver(const DD_DragMessage& message, const DD_DragObjectDescriptor& descriptor) override;
+    void DragLeave() override;
+    // Reports the drop; true only when the receiver wrote something into the scene.
+    bool DropObject(const DD_DropMode& mode, DD_DragObject& payload) override;
+    // Where a drop at the message's position would go (kept for DropObject), the indicator, and the modes taken.
+    DD_DropMode CanDrop(const DD_DragMessage& message, const DD_DragObjectDescriptor& descriptor);
+    // Runs a drag of the selected cells through the controller; false when none may start here.
+    bool StartCellDrag(const QPoint& viewportPoint);
+    bool IsInternalDrag() const { return m_internalDrag; }
+    bool IsDropIndicatorShown() const { return m_dropIndicatorShown; }
+    bool IsDropAsNewColumns() const { return m_dropAsNewColumns; }
+    AS_COVisIdx GetDropColumn() const { return m_dropColumn; }
+    int GetDropFrame() const { return m_dropFrame; }
+    // The indicator in contents coordinates; empty while none is shown.
+    QRect DropIndicatorRect() const;
+
 public slots:
     void columnWidthChanged(int col);
     void rowHeightChanged(int row);
@@ -110,6 +138,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     void CreateMenus();
@@ -124,6 +153,12 @@ private:
     // The tree index of a visible column, -1 outside.
     int TreeIndexOfColumn(int column) const;
     void SendSelectionChange();
+    void RegisterDropTypes();
+    // The indicator off screen and the auto scroll stopped, at the end of a drag over the grid.
+    void HideDropIndicator();
+    void SetDropIndicator(const QRect& contentsRect);
+    DD_DropMode DropModeAt(const DD_DragMessage& message, const DD_DragObjectDescriptor& descriptor) const;
+    int VisibleColumnCount() const { return static_cast<int>(m_targetCodes.size() / 3); }
 
     DS_DopeSheetGridModel* m_model;
     DS_DopeSheetGridItem* m_item;
@@ -151,6 +186,23 @@ private:
     bool m_autoScrollVertical = true;
     // Set while the grid puts a header's own column move back.
     bool m_undoingColumnMove = false;
+
+    // Drag and drop: what the drag carries, where its drop would go, and the indicator.
+    bool m_fileDrag = false;
+    bool m_levelDrag = false;
+    AS_COVisIdx m_dropColumn{AS_COVisIdx::kExposureGroup, 0};
+    // -1 below the last row.
+    int m_dropFrame = 0;
+    // How far right of the leftmost dragged column the grabbed one lies.
+    int m_dragOffset = 0;
+    int m_dragColumnCount = 0;
+    bool m_dropAsNewColumns = false;
+    std::string m_targetCodes;
+    std::string m_draggedCodes;
+    std::string m_fileCodes;
+    bool m_internalDrag = false;
+    QRect m_dropRect;
+    bool m_dropIndicatorShown = false;
 
     QMenu* m_elementMenu = nullptr;
     QMenu* m_elementTopMenu = nullptr;

@@ -332,25 +332,6 @@ void DS_DopeSheetViewImpl::OnUpdateCellIterator(const AS_CellIteratorObserverDat
         RepaintContents();
 }
 
-// --- grid events ---
-
-void DS_DopeSheetViewImpl::OnUpdateWebQuenGrid(const DS_WebQuenGridUpdateData& data)
-{
-    switch (data.m_type) {
-    case kWQGSelectionChange:
-        SelectionChange();
-        break;
-    case kWQGRefreshList:
-        UpdateRefreshList(kRefreshScrolled, CM_kNoColorId);
-        break;
-    case kWQResetFocus:
-        SetFocus();
-        break;
-    default:
-        break;
-    }
-}
-
 void DS_DopeSheetViewImpl::SetFocus()
 {
     if (m_grid)

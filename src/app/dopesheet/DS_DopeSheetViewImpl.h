@@ -1,13 +1,17 @@
 #pragma once
 
 #include "app/dopesheet/DS_WebQuenGridObserverInterface.h"
+#include "document/dragdrop/DD_DropMode.h"
+#include "document/scene/AS_COVisIdx.h"
 #include "document/scene/AS_CellIteratorObserverInterface.h"
 #include "document/scene/AS_DopeSheetObserverInterface.h"
 #include "document/scene/AS_LevelIds.h"
+#include "foundation/shared/UT_Hook.h"
 #include "graphics/color/CM_ColorEditorObserverInterface.h"
 #include "graphics/color/CM_ColorId_t.h"
 #include "uikit/widgets/CUI_ColorPickerListener.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,7 +27,9 @@ class CDopeSheetView;
 class CM_Color;
 class CM_PaletteList;
 class CThumbnailDrawingMgr;
-class DD_DropMode;
+class DD_DragSource;
+class DD_NativeDragSource;
+class QObject;
 class UT_Command;
 class UT_String;
 class DS_ButtonBar;
@@ -198,6 +204,18 @@ public:
     void BuildNextLevelName(UT_String& name) const;
     bool CheckLevelName(const UT_String& name) const;
 
+    // --- grid events: the drag of selected cells, drops on the grid, the small events that only touch the grid ---
+    // Makes the native side of the drag of selected cells; the default runs it through Qt.
+    using NativeDragSourceFactory = std::function<DD_NativeDragSource*(DD_DragSource& owner, QObject* source)>;
+    static UT_Hook<NativeDragSourceFactory>& NativeDragSourceHook();
+    // The label of the undo entry a drop files when no drag's group gathers it.
+    static constexpr char s_dropLabel[] = "Internal drop to dopesheet command";
+    // True when nothing is selected or every selected level may be edited over the selected frames.
+    bool SelectionIsEditable() const;
+    void ChangeColWidth(int column, int width);
+    void ScrollToLevel(int entry);
+    bool IsOwnDragRunning() const { return m_ownDragRunning; }
+
     DS_DopeSheetGrid* GetGrid() const { return m_grid; }
     DS_ButtonBar* GetButtonBar() const { return m_buttonBar; }
     QSplitter* GetVerticalSplitter() const { return m_verticalSplitter; }
@@ -254,4 +272,20 @@ private:
     // Set once this controller has taken the colour picker, which it must let go of when it goes.
     bool m_pickerOpened = false;
     std::unique_ptr<AS_CellIterator> m_dragCells;
+
+    // The drag of selected cells and the drops on the grid; the state crosses the drop nested in the drag's loop.
+    void RunOwnDrag();
+    void DropOnGrid(const DS_WebQuenGridUpdateData& data);
+    // Where a moved block lands once its own cells have gone from the columns (closing the gap).
+    int FrameAfterRemoval(const DS_WebQuenGridUpdateData& data, int frame) const;
+    // The global selection and the grid's become the block, its top-left cell current; the others are told.
+    void SelectBlock(int top, int left, int bottom, int right);
+    bool m_ownDragRunning = false;
+    bool m_droppedHere = false;
+    // Set by a drop on this grid that wrote something.
+    bool m_dropWritten = false;
+    bool m_sourceRemoved = false;
+    DD_DropMode m_dropMode;
+    AS_COVisIdx m_dropColumn{AS_COVisIdx::kExposureGroup, 0};
+    int m_dropFrame = 0;
 };

@@ -75,7 +75,7 @@ void DS_WebQuenGridObservable::WQStartDrag(DS_WebQuenGridObserverInterface* send
     Send(sender, WebQuenGridEventOf(kWQStartDrag));
 }
 
-void DS_WebQuenGridObservable::WQDropDrag(DS_WebQuenGridObserverInterface* sender, DD_DragObject* drag,
+bool DS_WebQuenGridObservable::WQDropDrag(DS_WebQuenGridObserverInterface* sender, DD_DragObject* drag,
                                           const DD_DropMode& mode, bool newColumns, AS_COVisIdx column, long frame)
 {
     DS_WebQuenGridUpdateData data = WebQuenGridEventOf(kWQDropDrag);
@@ -85,6 +85,7 @@ void DS_WebQuenGridObservable::WQDropDrag(DS_WebQuenGridObserverInterface* sende
     data.m_targetColumn = column;
     data.m_targetFrame = frame < 0 ? 0 : static_cast<std::int32_t>(frame);
     Send(sender, data);
+    return data.m_dropped;
 }
 
 void DS_WebQuenGridObservable::WQGUpdateDragExposure(DS_WebQuenGridObserverInterface* sender, AS_COVisIdx fromColumn,

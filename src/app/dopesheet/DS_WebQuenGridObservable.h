@@ -24,8 +24,8 @@ public:
     void WQLevelHide(DS_WebQuenGridObserverInterface* sender, int level);
     void WQResetFocus(DS_WebQuenGridObserverInterface* sender);
     void WQStartDrag(DS_WebQuenGridObserverInterface* sender);
-    // A negative frame is sent as 0.
-    void WQDropDrag(DS_WebQuenGridObserverInterface* sender, DD_DragObject* drag, const DD_DropMode& mode,
+    // A negative frame is sent as 0. True when a receiver wrote the drop into the scene.
+    bool WQDropDrag(DS_WebQuenGridObserverInterface* sender, DD_DragObject* drag, const DD_DropMode& mode,
                     bool newColumns, AS_COVisIdx column, long frame);
     void WQGUpdateDragExposure(DS_WebQuenGridObserverInterface* sender, AS_COVisIdx fromColumn, int fromFrame,
                                AS_COVisIdx toColumn, int toFrame);

@@ -50,4 +50,7 @@ public:
     bool m_newColumns = false;
     // The whole exposure takes the new name (event 2).
     bool m_renameExposure = false;
+    // Answered by the receiver of a drop (event 9): set when the drop wrote something into the scene, so that the
+    // drag's source learns whether its move may take the cells away.
+    mutable bool m_dropped = false;
 };

@@ -29,3 +29,12 @@ void UT_UndoMarkGuard::Cancel()
     m_manager = nullptr;
     manager->CancelUndoMark();
 }
+
+void UT_UndoMarkGuard::Revert()
+{
+    if (m_manager == nullptr)
+        return;
+    UT_UndoRedoManager* manager = m_manager;
+    m_manager = nullptr;
+    manager->RevertUndoMark();
+}

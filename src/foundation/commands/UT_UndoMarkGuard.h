@@ -17,6 +17,8 @@ public:
 
     void Close(const UT_String& label);
     void Cancel();
+    // Takes back the gathered commands' changes and leaves no entry.
+    void Revert();
 
 private:
     UT_UndoRedoManager* m_manager;

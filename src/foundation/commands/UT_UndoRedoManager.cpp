@@ -80,6 +80,21 @@ void UT_UndoRedoManager::CancelUndoMark()
     DiscardOpenMark();
 }
 
+void UT_UndoRedoManager::RevertUndoMark()
+{
+    std::unique_ptr<UT_ComplexCommand> mark = std::move(m_openMark);
+    if (!mark || mark->IsEmpty())
+        return;
+    try {
+        // The redo of the reverted action is not kept: nothing offers to redo it.
+        std::unique_ptr<UT_Command> redo(mark->Execute());
+    } catch (...) {
+        // Half taken back: no list position shows a saved state any more.
+        ForgetMarkers();
+        throw;
+    }
+}
+
 // The changes undone by a discarded mark's commands stay done and can no
 // longer be taken back, so no list position shows a saved state any more.
 void UT_UndoRedoManager::DiscardOpenMark()

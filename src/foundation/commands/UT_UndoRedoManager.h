@@ -47,6 +47,9 @@ public:
     void CloseUndoMark(const UT_String& label);
     // Discards the open mark with its commands; their changes stay done.
     void CancelUndoMark();
+    // Takes back what the open mark gathered (its commands' inverses run, newest first) and discards it: the action
+    // leaves neither a change nor an entry. Does nothing when no mark is open.
+    void RevertUndoMark();
     bool IsUndoMarkOpen() const { return m_openMark != nullptr; }
     // Ends the open mark and hands its commands to the caller, who files them
     // as one command of its own; null when no mark is open or it is empty.

@@ -44,30 +44,6 @@ UT_String Label(const char* key)
     return key ? UT_LoadString(UT_String(key), "DS_Strings") : UT_String();
 }
 
-std::vector<unsigned char> SceneBytes(const CDopeSheetObj& scene)
-{
-    DB_MemFile file;
-    {
-        CPersistentStore out(file, true);
-        out.StoreObject(&scene);
-    }
-    return std::vector<unsigned char>(file.GetBuffer(), file.GetBuffer() + file.GetLength());
-}
-
-// The drawing names a level exposes from frame 0, "-" for an empty cell, up to its last drawing.
-std::string Exposed(const AS_DrawingLevelObj& level)
-{
-    std::string names;
-    std::string pending;
-    for (unsigned frame = 0; frame < 40; ++frame) {
-        const AS_DopeSheetDrawingObj* drawing = level.GetDrawing(frame);
-        pending += (frame ? " " : "") + (drawing ? drawing->GetNameSuffix().ToQString().toStdString() : "-");
-        if (drawing)
-            names += pending, pending.clear();
-    }
-    return names;
-}
-
 // A modal step that types into the dialog's edit of that name and presses OK.
 ModalScript::Step TypeAndOK(const char* editName, const QString& text)
 {
@@ -171,7 +147,7 @@ public:
                 continue;
             content += level->GetLevelName().ToQString().toStdString() + (order->IsLevelVisible(entry) ? "" : "(h)");
             if (const auto* drawings = dynamic_cast<const AS_DrawingLevelObj*>(level))
-                content += "[" + DS_DopeSheetCommandsTestParts::Exposed(*drawings) + "]";
+                content += "[" + Exposed(*drawings) + "]";
             content += "; ";
         }
         return content;
@@ -184,7 +160,7 @@ public:
             SCOPED_TRACE(row.name);
             if (row.setUp)
                 row.setUp(*this);
-            const std::vector<unsigned char> before = DS_DopeSheetCommandsTestParts::SceneBytes(Scene());
+            const std::vector<unsigned char> before = SceneBytes(Scene());
             const std::string beforeContent = LiveContent();
             const std::size_t entries = History().GetUndoCount();
             {
@@ -196,7 +172,7 @@ public:
                 row.check(*this);
             if (!row.label) {
                 EXPECT_EQ(History().GetUndoCount(), entries);
-                EXPECT_EQ(DS_DopeSheetCommandsTestParts::SceneBytes(Scene()), before);
+                EXPECT_EQ(SceneBytes(Scene()), before);
                 continue;
             }
             ASSERT_EQ(History().GetUndoCount(), entries + 1);
@@ -205,7 +181,7 @@ public:
             if (row.spendsIds)
                 EXPECT_EQ(LiveContent(), beforeContent);
             else
-                EXPECT_EQ(DS_DopeSheetCommandsTestParts::SceneBytes(Scene()), before);
+                EXPECT_EQ(SceneBytes(Scene()), before);
             History().ClearRedoList();
         }
     }
@@ -221,13 +197,13 @@ TEST_F(DS_DopeSheetCommandsTest, CellAndExposureCommands)
     namespace parts = DS_DopeSheetCommandsTestParts;
     using T = DS_DopeSheetCommandsTest;
     const DD_DropMode insert(DD_DropMode::eInsert);
-    auto ink = [](const char* expected) { return [expected](T& t) { EXPECT_EQ(parts::Exposed(t.Ink()), expected); }; };
+    auto ink = [](const char* expected) { return [expected](T& t) { EXPECT_EQ(Exposed(t.Ink()), expected); }; };
     const int inkColumn = ColumnOf(Ink());
     auto at = [inkColumn](int frame) { return [frame, inkColumn](T& t) { t.Select(frame, inkColumn); }; };
     auto span = [inkColumn](int top, int bottom) {
         return [top, bottom, inkColumn](T& t) { t.Select(top, inkColumn, bottom, inkColumn); };
     };
-    ASSERT_EQ(parts::Exposed(Ink()), "1 1 1 2 - 3");
+    ASSERT_EQ(Exposed(Ink()), "1 1 1 2 - 3");
     RunRows({
         {"empty cells after the current one go below it",
          at(1),
@@ -396,8 +372,8 @@ TEST_F(DS_DopeSheetCommandsTest, CellAndExposureCommands)
          {},
          parts::Label("IDS_ADD_EMPTY_CELL"),
          [](T& t) {
-             EXPECT_EQ(parts::Exposed(t.Ink()), "1 - - 1 1 2 - 3");
-             EXPECT_EQ(parts::Exposed(t.Scan()), "A - - A");
+             EXPECT_EQ(Exposed(t.Ink()), "1 - - 1 1 2 - 3");
+             EXPECT_EQ(Exposed(t.Scan()), "A - - A");
          },
          true},
     });
@@ -594,7 +570,7 @@ TEST_F(DS_DopeSheetCommandsTest, ColourPickerStoresEachPickOnTheCurrentElement)
     wide.blue = 30;
     settings.SetSettingForLevelObj(Scan(), wide);
     const PR_UserColorSettings::ColumnSettings inkBefore = settings.GetSettingForLevelObj(Ink());
-    const std::vector<unsigned char> sceneBefore = parts::SceneBytes(Scene());
+    const std::vector<unsigned char> sceneBefore = SceneBytes(Scene());
     Select(0, ColumnOf(Scan()));
 
     m_view->OnChangeElementColor();
@@ -625,7 +601,7 @@ TEST_F(DS_DopeSheetCommandsTest, ColourPickerStoresEachPickOnTheCurrentElement)
     EXPECT_EQ(settings.GetSettingForLevelObj(Scan()), expected);
 
     EXPECT_EQ(History().GetUndoCount(), 0u);
-    EXPECT_EQ(parts::SceneBytes(Scene()), sceneBefore);
+    EXPECT_EQ(SceneBytes(Scene()), sceneBefore);
     m_view.reset();
     EXPECT_EQ(picker.m_listener, nullptr) << "a closed sheet must not stay the picker's listener";
     EXPECT_FALSE(picker.m_shown);

@@ -271,6 +271,26 @@ TEST_F(UT_UndoRedoManagerTest, ClosingAnEmptyMarkAddsNothingAndKeepsRedo)
     EXPECT_FALSE(m_manager.IsUndoMarkOpen());
 }
 
+TEST_F(UT_UndoRedoManagerTest, RevertingAMarkTakesItsChangesBackAndKeepsTheHistory)
+{
+    Edit(1, "Before");
+    Edit(5, "Undone");
+    m_manager.Undo();
+    UT_UndoMarkGuard guard(m_manager);
+    Edit(2, "ignored");
+    Edit(3, "ignored");
+    guard.Revert();
+
+    EXPECT_EQ(m_model.value, 1);
+    EXPECT_FALSE(m_manager.IsUndoMarkOpen());
+    EXPECT_EQ(m_manager.GetUndoCount(), 1u);
+    EXPECT_EQ(m_manager.GetUndoLabel(), UT_String("Before"));
+    // Nothing was added, so what could be redone still can.
+    EXPECT_EQ(m_manager.GetRedoLabel(), UT_String("Undone"));
+    m_manager.RevertUndoMark();
+    EXPECT_EQ(m_model.value, 1);
+}
+
 TEST_F(UT_UndoRedoManagerTest, ClosingWithoutAnOpenMarkDoesNothing)
 {
     Edit(1);

@@ -12,6 +12,8 @@
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "uikit/definitions/RM_LoadDefinitions.h"
 
 #include <QApplication>
@@ -153,6 +155,29 @@ void DopeSheetGridFixture::Refresh()
 {
     m_grid->SetColumnCount(m_scene->GetSPCompositionOrder()->GetVisibleSize(AS_COVisIdx::kExposureGroup));
     m_grid->GetModel().RefreshAll();
+}
+
+std::vector<unsigned char> DopeSheetGridFixture::SceneBytes(const CDopeSheetObj& scene)
+{
+    DB_MemFile file;
+    {
+        CPersistentStore out(file, true);
+        out.StoreObject(&scene);
+    }
+    return std::vector<unsigned char>(file.GetBuffer(), file.GetBuffer() + file.GetLength());
+}
+
+std::string DopeSheetGridFixture::Exposed(const AS_DrawingLevelObj& level)
+{
+    std::string names;
+    std::string pending;
+    for (unsigned frame = 0; frame < 40; ++frame) {
+        const AS_DopeSheetDrawingObj* drawing = level.GetDrawing(frame);
+        pending += (frame ? " " : "") + (drawing ? drawing->GetNameSuffix().ToQString().toStdString() : "-");
+        if (drawing)
+            names += pending, pending.clear();
+    }
+    return names;
 }
 
 int DopeSheetGridFixture::ColumnOf(const AS_DopeSheetLevelObj& level) const

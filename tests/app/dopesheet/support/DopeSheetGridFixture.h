@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class AS_DopeSheetLevelObj;
@@ -73,6 +74,10 @@ protected:
     QPoint CellBottom(int row, int col) const;
     // The colour the grid shows at a viewport point.
     QColor PixelAt(const QPoint& point) const;
+    // The scene as stored, to compare states byte for byte.
+    static std::vector<unsigned char> SceneBytes(const CDopeSheetObj& scene);
+    // The drawing names a level exposes from frame 0, "-" for an empty cell, up to its last drawing.
+    static std::string Exposed(const AS_DrawingLevelObj& level);
     // Rebuilds the grid after the scene changed: one column per shown level.
     void Refresh();
     // Loads the application's actions, then builds a grid with menus.
