@@ -451,7 +451,10 @@ void TB_RightListCtrl::SetDrawingPixmaps(TB_RightListCtrlItem* row, const TB_Ite
     const QString key = ThumbnailKey(element);
     QPixmap cached;
     if (useCache && QPixmapCache::find(key, &cached)) {
+        // The key holds the stamp the picture was drawn for: the row is as current as a fresh rendering.
         row->setPixmaps(m_icons[kSmallDrawing], cached);
+        if (const GR_DrawingObj* content = drawing->GetDrawingObj())
+            row->SetModifyCount(content->GetModificationStamp());
         return;
     }
     const CDopeSheetObj* scene = element.GetDopeSheet();
