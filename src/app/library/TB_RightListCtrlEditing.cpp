@@ -57,6 +57,13 @@ bool IsValidBaseName(const UT_String& base)
     return !base.empty() && ValidateQDSName(base);
 }
 
+// A template file that is not one (no signature, no known version) would only fail later, at every drop.
+bool IsUsable(const TB_Node& node)
+{
+    const auto* quenDala = dynamic_cast<const TB_QuenDalaTemplate*>(&node);
+    return !quenDala || quenDala->GetStoreVersion() > 0;
+}
+
 UT_String BaseNameOf(const QString& name)
 {
     const int dot = name.lastIndexOf(QLatin1Char('.'));
@@ -355,7 +362,7 @@ void TB_RightListCtrl::Import(const UT_String& filter, const UT_String& label)
         const int format = TB_Utilities::GetFileFormat(file.GetExtension());
         std::unique_ptr<TB_Node> node(format == TB_Node::kNotUsable ? nullptr
                                                                     : catalog->CreateNodeFromFile(file, format));
-        if (!node) {
+        if (!node || !TB_RightListCtrlEditingDetail::IsUsable(*node)) {
             skipped += u"\n";
             skipped += file.GetDisplayFilePath();
             continue;
