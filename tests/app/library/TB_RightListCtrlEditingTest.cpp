@@ -13,7 +13,7 @@
 
 namespace TB_RightListCtrlEditingTestDetail {
 
-std::string Text(const char* key, const char* table = "TB_Strings")
+std::string EditingText(const char* key, const char* table = "TB_Strings")
 {
     return UT_LoadString(UT_String(key), table).utf8();
 }
@@ -31,7 +31,7 @@ protected:
 
 } // namespace TB_RightListCtrlEditingTestDetail
 
-using TB_RightListCtrlEditingTestDetail::Text;
+using TB_RightListCtrlEditingTestDetail::EditingText;
 
 class ContentsListEditing : public ContentsListFixture
 {
@@ -61,11 +61,11 @@ TEST_F(ContentsListEditing, RenamingATemplateKeepsItsExtensionAndRefusesBadNames
     const std::vector<Case> cases = {
         {"run", "run.qdt", ""},
         {"run.old", "run.old", ""},
-        {"", "Jump.qdt", Text("IDS_TB_RENAME_EMPTY_ERROR")},
+        {"", "Jump.qdt", EditingText("IDS_TB_RENAME_EMPTY_ERROR")},
         // An empty base would name the file by its extension alone.
-        {".qdt", "Jump.qdt", Text("IDS_INVALID_CHAR", "DS_Strings")},
-        {"a:b", "Jump.qdt", Text("IDS_INVALID_CHAR", "DS_Strings")},
-        {"sky.PNG", "Jump.qdt", Text("IDS_TB_RENAME_ALREADY_EXIST_ERROR")},
+        {".qdt", "Jump.qdt", EditingText("IDS_INVALID_CHAR", "DS_Strings")},
+        {"a:b", "Jump.qdt", EditingText("IDS_INVALID_CHAR", "DS_Strings")},
+        {"sky.PNG", "Jump.qdt", EditingText("IDS_TB_RENAME_ALREADY_EXIST_ERROR")},
     };
     Select(*m_props);
     for (const Case& test : cases) {
@@ -77,11 +77,11 @@ TEST_F(ContentsListEditing, RenamingATemplateKeepsItsExtensionAndRefusesBadNames
         if (test.message.empty()) {
             EXPECT_EQ(m_messages.GetMessages().size(), before) << test.typed;
             EXPECT_NE(Row(test.name), nullptr) << test.typed;
-            EXPECT_EQ(Undo().GetUndoLabel().utf8(), Text("IDS_TB_RENAME_COMMAND_LABEL"));
+            EXPECT_EQ(Undo().GetUndoLabel().utf8(), EditingText("IDS_TB_RENAME_COMMAND_LABEL"));
             Undo().Undo();
         } else {
             EXPECT_EQ(LastMessage(), test.message) << test.typed;
-            EXPECT_EQ(m_messages.GetMessages().back().caption.utf8(), Text("IDS_TB_RENAME_ERROR_TITLE"));
+            EXPECT_EQ(m_messages.GetMessages().back().caption.utf8(), EditingText("IDS_TB_RENAME_ERROR_TITLE"));
             // The row shows the old name again.
             EXPECT_NE(Row("Jump.qdt"), nullptr) << test.typed;
         }
@@ -97,7 +97,7 @@ TEST_F(ContentsListEditing, RenamingADrawingToATakenNameLeavesIt)
     EXPECT_NE(m_ink->FindDrawing(UT_String("1")), -1);
     List().OnItemRenamed(Row("Ink-1"), 0, QStringLiteral("7"));
     EXPECT_NE(m_ink->FindDrawing(UT_String("7")), -1);
-    EXPECT_EQ(Undo().GetUndoLabel().utf8(), Text("IDS_RENAME_DRAWING", "DS_Strings"));
+    EXPECT_EQ(Undo().GetUndoLabel().utf8(), EditingText("IDS_RENAME_DRAWING", "DS_Strings"));
     EXPECT_NE(Row("Ink-7"), nullptr);
 }
 
@@ -108,7 +108,7 @@ TEST_F(ContentsListEditing, DeletingAnExposedDrawingAsksFirst)
     m_messages.QueueAnswer(0);
     List().OnClear();
     EXPECT_NE(m_ink->FindDrawing(UT_String("2")), -1);
-    EXPECT_EQ(LastMessage(), Text("IDS_DRAWING_IS_EXPOSED"));
+    EXPECT_EQ(LastMessage(), EditingText("IDS_DRAWING_IS_EXPOSED"));
     EXPECT_EQ(m_messages.GetMessages().back().button2.utf8(), "No");
     // Refused or not, the selection moves as after a deletion of the last row.
     EXPECT_EQ(List().GetSelectedRow(), Row("Ink-1"));
@@ -132,7 +132,7 @@ TEST_F(ContentsListEditing, DeletingATemplateRowIsOneUndoStep)
     List().OnClear();
     EXPECT_EQ(Names(*m_props), (std::vector<std::string>{"Boxes", "Sky.png", "Bang.wav"}));
     EXPECT_EQ(Row("Jump.qdt"), nullptr);
-    EXPECT_EQ(Undo().GetUndoLabel().utf8(), Text("IDS_TB_DELETE_COMMAND_LABEL"));
+    EXPECT_EQ(Undo().GetUndoLabel().utf8(), EditingText("IDS_TB_DELETE_COMMAND_LABEL"));
     Undo().Undo();
     EXPECT_NE(Row("Jump.qdt"), nullptr);
     // A locked library takes no edit.
@@ -183,7 +183,7 @@ TEST_F(ContentsListEditing, AnImportSkipsWhatItCannotTakeSaysSoOnceAndIsOneStep)
     EXPECT_EQ(list.Rows().size(), 3u);
     ASSERT_EQ(m_messages.GetMessages().size(), before + 1);
     EXPECT_NE(LastMessage().find("broken.qdt"), std::string::npos);
-    EXPECT_EQ(Undo().GetUndoLabel().utf8(), Text("IDS_TB_IMPORT_IMAGE"));
+    EXPECT_EQ(Undo().GetUndoLabel().utf8(), EditingText("IDS_TB_IMPORT_IMAGE"));
     Undo().Undo();
     EXPECT_TRUE(Names(*m_boxes).empty());
     EXPECT_TRUE(list.Rows().empty());
