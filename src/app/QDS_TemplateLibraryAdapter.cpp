@@ -1,5 +1,7 @@
 #include "app/QDS_TemplateLibraryAdapter.h"
 
+#include "app/library/TB_Frame.h"
+#include "app/shell/QDSApplication.h"
 #include "document/library/TB_TemplateMgr.h"
 #include "uikit/resources/RM_GetResource.h"
 
@@ -46,6 +48,10 @@ bool QDS_TemplateLibraryAdapter::AreGlobalsTemplateModified() const
 
 bool QDS_TemplateLibraryAdapter::IsSomethingModified() const
 {
+    // The browser counts locked libraries too: their unsaved changes are still changes the user would lose.
+    QDSApplication* application = QDSApplication::Instance();
+    if (const auto* browser = application ? dynamic_cast<TB_Frame*>(application->GetTemplateBrowser()) : nullptr)
+        return browser->IsSomethingModified();
     return TB_TemplateMgr::GetInstance().IsSomethingModified();
 }
 

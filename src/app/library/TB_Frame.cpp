@@ -2,6 +2,8 @@
 
 #include "app/library/TB_LeftTreeCtrl.h"
 #include "app/library/TB_PreviewCtrl.h"
+#include "app/library/TB_RightListCtrl.h"
+#include "document/library/TB_TemplateMgr.h"
 
 #include <QHBoxLayout>
 #include <QSplitter>
@@ -19,9 +21,9 @@ TB_Frame::TB_Frame(QWidget* parent) : QWidget(parent, Qt::Window)
     m_vertical->setObjectName(QStringLiteral("Vertical Splitter"));
     m_preview = new TB_PreviewCtrl(m_items, m_vertical);
     m_tree = new TB_LeftTreeCtrl(m_items, m_preview, m_vertical);
-    // The contents list has not come yet: its pane stays empty.
-    m_contents = new QWidget(m_horizontal);
-    m_contents->setObjectName(QStringLiteral("Template Browser Right List Ctrl"));
+    m_list = new TB_RightListCtrl(m_items, *m_preview, m_horizontal);
+    m_list->SetLeftPane(m_tree);
+    m_tree->SetRightPane(m_list);
     // Extra room goes to the contents and to the tree.
     m_horizontal->setStretchFactor(0, 0);
     m_horizontal->setStretchFactor(1, 1);
@@ -42,12 +44,16 @@ void TB_Frame::ConnectToAnimationSet(CAnimationSetObj* project)
     m_project = project;
     if (!project) {
         m_preview->SelectItem(0);
+        m_list->ClearListCtrl();
         m_tree->ClearCtrl();
+        m_list->ConnectToAnimationSet(nullptr);
         m_preview->SetAnimationSet(nullptr);
         m_tree->ConnectToAnimationSet(nullptr);
         return;
     }
+    m_list->ClearListCtrl();
     m_tree->ClearCtrl();
+    m_list->ConnectToAnimationSet(project);
     m_tree->ConnectToAnimationSet(project);
     m_preview->SetAnimationSet(project);
     m_tree->CrtlSyncToRootNodes();
@@ -56,4 +62,24 @@ void TB_Frame::ConnectToAnimationSet(CAnimationSetObj* project)
 void TB_Frame::ReloadQDSTemplates()
 {
     m_tree->OpenTemplateLibrary();
+}
+
+void TB_Frame::SaveTemplates(bool globalsOnly, bool ask)
+{
+    TB_TemplateMgr::SaveTemplates(globalsOnly, ask);
+}
+
+bool TB_Frame::AreGlobalsTemplateModified() const
+{
+    return TB_TemplateMgr::GetInstance().AreGlobalsTemplateModified();
+}
+
+void TB_Frame::SaveWasSuccessfull(bool globalsOnly)
+{
+    TB_TemplateMgr::GetInstance().SaveWasSuccessfull(globalsOnly);
+}
+
+bool TB_Frame::IsSomethingModified() const
+{
+    return m_tree->IsSomethingModified() || TB_TemplateMgr::GetInstance().IsGlobalTemplateListModified();
 }

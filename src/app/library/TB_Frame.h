@@ -11,6 +11,7 @@ class CAnimationSetObj;
 class QSplitter;
 class TB_LeftTreeCtrl;
 class TB_PreviewCtrl;
+class TB_RightListCtrl;
 
 // The template browser window: the preview above the library tree on the left, the contents on the right, sharing
 // one item collection, connected to the open project.
@@ -24,9 +25,16 @@ public:
 
     void ConnectToAnimationSet(CAnimationSetObj* project);
     void ReloadQDSTemplates();
+    // The document's save reaches the libraries through these.
+    void SaveTemplates(bool globalsOnly, bool ask);
+    bool AreGlobalsTemplateModified() const;
+    void SaveWasSuccessfull(bool globalsOnly);
+    // Any open library with unsaved changes, locked ones too, or a changed list of global libraries.
+    bool IsSomethingModified() const;
 
     TB_LeftTreeCtrl* GetTree() const { return m_tree; }
     TB_PreviewCtrl* GetPreview() const { return m_preview; }
+    TB_RightListCtrl* GetList() const { return m_list; }
     TB_ItemCol& GetItems() { return m_items; }
 
 private:
@@ -35,6 +43,6 @@ private:
     QSplitter* m_vertical;
     TB_PreviewCtrl* m_preview;
     TB_LeftTreeCtrl* m_tree;
-    QWidget* m_contents;
+    TB_RightListCtrl* m_list;
     CAnimationSetObj* m_project = nullptr;
 };

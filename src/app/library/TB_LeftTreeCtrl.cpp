@@ -116,6 +116,7 @@ TB_LeftTreeCtrl::TB_LeftTreeCtrl(TB_ItemCol& items, TB_PreviewCtrl* preview, QWi
     setSortingEnabled(false);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     LoadIcons();
+    RegisterDropTypes();
     ConnectTo(DD_QtComponent(viewport()));
     GUT_ActionTargetList::RegisterTarget(this);
     CreateMenus();
@@ -705,26 +706,4 @@ void TB_LeftTreeCtrl::UpdateUI()
         static_cast<TB_LeftTreeCtrlItem*>(*it)->setup();
     viewport()->update();
     GetRightPane()->TriggerUpdate();
-}
-
-// --- drops: none until the library's drag and drop is in ---
-
-int TB_LeftTreeCtrl::CanRenderWith(const DD_DragObjectDescriptor&) const
-{
-    return 0;
-}
-
-DD_DropMode TB_LeftTreeCtrl::DragEnter(const DD_DragMessage&, const DD_DragObjectDescriptor&)
-{
-    return DD_DropMode(false, false, false);
-}
-
-DD_DropMode TB_LeftTreeCtrl::DragOver(const DD_DragMessage&, const DD_DragObjectDescriptor&)
-{
-    return DD_DropMode(false, false, false);
-}
-
-bool TB_LeftTreeCtrl::DropObject(const DD_DropMode&, DD_DragObject&)
-{
-    return false;
 }

@@ -3,6 +3,7 @@
 // moc cannot read the standard headers that the model's id types bring in.
 #ifndef Q_MOC_RUN
 #include "app/library/TB_ItemCol.h"
+#include "document/dragdrop/DD_DragMessage.h"
 #include "document/library/TB_CatalogViews.h"
 #include "document/scene/AS_DopeSheetObserverInterface.h"
 #include "document/scene/AS_MediaManager.h"
@@ -18,6 +19,8 @@
 #include <vector>
 
 class CAnimationSetObj;
+class DD_DragSource;
+class DD_NativeDragSource;
 class GUT_CmdUI;
 class QMenu;
 class TB_CatalogRootNode;
@@ -123,11 +126,24 @@ public:
     void NodeMoved(TB_CatalogNode& from, TB_CatalogNode& to, TB_Node& node) override;
     void UpdateUI() override;
 
-    // Drops arrive with the library's drag and drop; until then the tree takes none.
+    // Drops: library nodes and scene levels on catalogs, templates on levels, anything on scenes.
     int CanRenderWith(const DD_DragObjectDescriptor& descriptor) const override;
     DD_DropMode DragEnter(const DD_DragMessage& message, const DD_DragObjectDescriptor& descriptor) override;
     DD_DropMode DragOver(const DD_DragMessage& message, const DD_DragObjectDescriptor& descriptor) override;
+    void DragLeave() override {}
     bool DropObject(const DD_DropMode& mode, DD_DragObject& payload) override;
+    bool DropObject(const TB_ItemElem& target, const TB_ItemElem& source, const DD_DropMode& mode,
+                    DD_DragObject& payload);
+    bool DropToLevel(AS_DopeSheetLevelObj* level, CDopeSheetObj& scene, DD_DragObject& payload,
+                     const DD_DropMode& mode);
+    bool DropToDopeSheet(CDopeSheetObj* scene, DD_DragObject& payload, const DD_DropMode& mode);
+
+    // Drags out of the tree: catalogs copied or moved, levels copied.
+    void dragObject();
+    DD_DragObject* GetDragObject(const TB_ItemElem& element, DD_DropMode& mode) const;
+    void ResetDragInfo() { m_dragSourceId = 0; }
+    TB_ItemId GetDragSourceId() const { return m_dragSourceId; }
+    bool CopyToClipboard(const TB_ItemElem& element) const;
 
 signals:
     void ChangeParentName(const QString& caption);
@@ -149,6 +165,10 @@ public slots:
     void OnUpdateRefresh(GUT_CmdUI* cmdUI);
     void OnProperty();
     void OnUpdateProperty(GUT_CmdUI* cmdUI);
+    void copy();
+    void updateCopy(GUT_CmdUI* cmdUI);
+    void paste();
+    void updatePaste(GUT_CmdUI* cmdUI);
 
 protected slots:
     void OnSelectionChanged();
@@ -159,6 +179,9 @@ protected:
     // The questions of the library commands, one place each so that they can be answered without a dialog.
     virtual PL_FileSpec AskLibraryFolder(const PL_FileSpec& start, const UT_String& caption);
     virtual PL_FileSpec AskCatalogFile();
+    // The window-system side of a drag started here; tests put a stand-in in its place.
+    virtual DD_NativeDragSource* CreateNativeDragSource(DD_DragSource& source);
+    void startDrag(Qt::DropActions actions) override;
 
 private:
     enum Icon
@@ -181,7 +204,12 @@ private:
     };
 
     void LoadIcons();
+    void RegisterDropTypes();
     void CreateMenus();
+    const TB_ItemElem& DragSourceElem() const;
+    bool DropOnCatalog(TB_LeftTreeCtrlItem* item, const TB_ItemElem& target, const TB_ItemElem& source,
+                       const DD_DropMode& mode, DD_DragObject& payload);
+    void StartRenameOf(TB_LeftTreeCtrlItem* item, const UT_String& name);
     TB_LeftTreeCtrlItem* ItemOf(const TB_ItemId& id) const;
     TB_LeftTreeCtrlItem* FindAnimItem(AS_DopeSheetId scene, AS_CommonLevelId level) const;
     void FillMediaItem(TB_LeftTreeCtrlItem* item);
@@ -202,4 +230,6 @@ private:
     TB_PreviewCtrl* m_preview;
     std::array<QIcon, kIconCount> m_icons;
     QMenu* m_contextMenu = nullptr;
+    DD_DragMessage m_dragMessage;
+    TB_ItemId m_dragSourceId;
 };

@@ -18,4 +18,6 @@ public:
     virtual void RefreshForRename(const TB_ItemId&, const TB_ItemId&) {}
     virtual void ClearListCtrl() {}
     virtual void TriggerUpdate() {}
+    // The row being dragged out of the list, 0 when none is.
+    virtual TB_ItemId GetDragItemId() const { return 0; }
 };

@@ -1,0 +1,290 @@
+// The template browser's contents as a user meets them: an image imported into a new folder and a scene element
+// copied in the tree and pasted there make two rows that last after the libraries are saved; the template made so
+// shows in the preview, and pasted into the scene it becomes a column of the exposure sheet that lasts after the
+// project is saved and opened again.
+#include "JourneyApp.h"
+
+#include "app/library/TB_LeftTreeCtrl.h"
+#include "app/library/TB_PreviewCtrl.h"
+#include "app/library/TB_RightListCtrl.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace LibraryContentsJourneysDetail {
+
+TB_LeftTreeCtrl* Tree()
+{
+    return dynamic_cast<TB_LeftTreeCtrl*>(JourneyApp::Find(QString::fromLatin1(TB_LeftTreeCtrl::s_objectName)));
+}
+
+TB_RightListCtrl* List()
+{
+    return dynamic_cast<TB_RightListCtrl*>(JourneyApp::Find(QString::fromLatin1(TB_RightListCtrl::s_objectName)));
+}
+
+TB_LeftTreeCtrl* ShowBrowser(JourneyApp& app)
+{
+    const QStringList command = app.MenuPathOf("showTemplates");
+    EXPECT_FALSE(command.isEmpty());
+    if (command.isEmpty())
+        return nullptr;
+    if (!Tree() || !Tree()->isVisible())
+        app.ChooseMenu({command.front(), QStringLiteral("Show Template Browser")});
+    TB_LeftTreeCtrl* tree = Tree();
+    EXPECT_NE(tree, nullptr);
+    if (tree) {
+        EXPECT_TRUE(JourneyApp::Settle([&] { return tree->isVisible() && List() && List()->isVisible(); }));
+        app.Activate(tree);
+    }
+    return tree;
+}
+
+QTreeWidgetItem* Named(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& name)
+{
+    const int count = parent ? parent->childCount() : tree->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem* item = parent ? parent->child(i) : tree->topLevelItem(i);
+        if (item->text(0) == name)
+            return item;
+    }
+    return nullptr;
+}
+
+void ClickItem(JourneyApp& app, QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    tree->scrollToItem(item);
+    app.Click(tree->viewport(), tree->visualItemRect(item).center());
+    EXPECT_TRUE(JourneyApp::Settle([&] { return tree->currentItem() == item; }));
+}
+
+void Trigger(JourneyApp& app, const char* action)
+{
+    QAction* command = app.Action(action);
+    ASSERT_NE(command, nullptr) << action;
+    command->trigger();
+}
+
+// The first drawing element of the project's first scene, its scene item opened.
+QTreeWidgetItem* FirstElement(QTreeWidget* tree)
+{
+    QTreeWidgetItem* project = tree->topLevelItem(0);
+    project->setExpanded(true);
+    QTreeWidgetItem* scene = project->child(0);
+    if (!scene)
+        return nullptr;
+    scene->setExpanded(true);
+    return scene->child(0);
+}
+
+// A new folder under the global library, named in place as the user does.
+QTreeWidgetItem* NewFolder(JourneyApp& app, TB_LeftTreeCtrl* tree, const QString& name)
+{
+    QTreeWidgetItem* global = Named(tree, nullptr, QStringLiteral("Global Templates"));
+    EXPECT_NE(global, nullptr);
+    if (!global)
+        return nullptr;
+    ClickItem(app, tree, global);
+    Trigger(app, "tbLeftNewCatalog");
+    QLineEdit* editor = nullptr;
+    EXPECT_TRUE(JourneyApp::Settle([&] {
+        editor = tree->viewport()->findChild<QLineEdit*>();
+        return editor != nullptr && editor->isVisible();
+    }));
+    if (!editor)
+        return nullptr;
+    editor->selectAll();
+    QTest::keyClicks(editor, name);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTreeWidgetItem* folder = nullptr;
+    EXPECT_TRUE(JourneyApp::Settle([&] { return (folder = Named(tree, global, name)) != nullptr; }));
+    return folder;
+}
+
+QStringList RowNames()
+{
+    QStringList names;
+    if (List()) {
+        for (TB_RightListCtrlItem* row : List()->Rows())
+            names << row->text(TB_RightListCtrl::kNameColumn);
+    }
+    names.sort();
+    return names;
+}
+
+// Copies the scene's first element in the tree and pastes it into the folder: a template named after it.
+void PasteElementInto(JourneyApp& app, TB_LeftTreeCtrl* tree, QTreeWidgetItem* folder)
+{
+    QTreeWidgetItem* element = FirstElement(tree);
+    ASSERT_NE(element, nullptr) << "the scene shows no element";
+    ClickItem(app, tree, element);
+    Trigger(app, "tbLeftCopy");
+    ClickItem(app, tree, folder);
+    Trigger(app, "tbLeftPaste");
+}
+
+// Clicks the row twice, as a user opens it in the preview.
+void OpenRow(JourneyApp& app, TB_RightListCtrlItem* row)
+{
+    QListWidget* icons = List()->IconView();
+    const QPoint at = icons->visualItemRect(row->IconItem()).center();
+    app.Click(icons->viewport(), at);
+    QTest::mouseDClick(icons->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+TB_RightListCtrlItem* RowEndingWith(const QString& suffix)
+{
+    for (TB_RightListCtrlItem* row : List()->Rows()) {
+        if (row->text(TB_RightListCtrl::kNameColumn).endsWith(suffix))
+            return row;
+    }
+    return nullptr;
+}
+
+std::vector<QPoint> Stroke(QWidget const* canvas)
+{
+    return JourneyApp::Line(JourneyApp::At(canvas, 0.35, 0.4), JourneyApp::At(canvas, 0.65, 0.6));
+}
+
+bool IsText(QColor const& colour)
+{
+    return colour.lightness() < 90;
+}
+
+// The grid's columns whose first cell shows a drawing's name.
+int ExposedColumns()
+{
+    auto* grid = qobject_cast<QTableView*>(JourneyApp::Find(QStringLiteral("Dope Sheet Grid")));
+    if (!grid)
+        return -1;
+    // Other windows may cover the sheet: it is painted anew.
+    const QImage shot = JourneyApp::Rendered(grid);
+    const QPoint offset = grid->viewport()->mapTo(grid, QPoint(0, 0));
+    int exposed = 0;
+    for (int column = 0; column < grid->model()->columnCount(); ++column) {
+        const QRect cell = grid->visualRect(grid->model()->index(0, column)).translated(offset);
+        if (JourneyApp::Count(shot, cell.adjusted(10, 2, -2, -2), IsText) > 0)
+            ++exposed;
+    }
+    return exposed;
+}
+
+void ShowExposureSheet(JourneyApp& app)
+{
+    QWidget* sheet = JourneyApp::Find(QStringLiteral("DopeSheetView"));
+    const QStringList command = app.MenuPathOf("showDopeSheet");
+    ASSERT_FALSE(command.isEmpty());
+    if (!sheet || !sheet->isVisible())
+        app.ChooseMenu({command.front(), QStringLiteral("Show Exposure Sheet")});
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        QWidget* shown = JourneyApp::Find(QStringLiteral("DopeSheetView"));
+        return shown && shown->isVisible();
+    }));
+}
+
+} // namespace LibraryContentsJourneysDetail
+
+TEST_F(Journey, AnImportedImageAndAPastedElementAreTwoRowsAfterSavingAndStartingAgain)
+{
+    using namespace LibraryContentsJourneysDetail;
+    const PL_FileSpec image = app.HomeFile("Sky.png");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("24x24"),
+                                                            QStringLiteral("xc:red"), image.GetFilePath().ToQString()}),
+              0);
+    app.Preferences().m_globalTemplatePath = app.HomeFile("Globals");
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    app.Drag(canvas, Stroke(canvas));
+
+    TB_LeftTreeCtrl* tree = ShowBrowser(app);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return tree->topLevelItemCount() >= 2; }));
+    QTreeWidgetItem* props = NewFolder(app, tree, QStringLiteral("Props"));
+    ASSERT_NE(props, nullptr);
+    ClickItem(app, tree, props);
+    app.AnswerFileDialog(image);
+    Trigger(app, "tbRightImportImage");
+    ASSERT_TRUE(JourneyApp::Settle([&] { return RowNames() == QStringList{QStringLiteral("Sky.png")}; }))
+        << RowNames().join(QStringLiteral(", ")).toStdString();
+
+    PasteElementInto(app, tree, props);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return RowNames().size() == 2; }))
+        << RowNames().join(QStringLiteral(", ")).toStdString();
+    TB_RightListCtrlItem* made = RowEndingWith(QStringLiteral(".qdt"));
+    ASSERT_NE(made, nullptr) << RowNames().join(QStringLiteral(", ")).toStdString();
+    OpenRow(app, made);
+    EXPECT_TRUE(JourneyApp::Settle([&] { return List()->GetSelectedRow() == made; }));
+    auto* preview = qobject_cast<QLabel*>(JourneyApp::Find(QStringLiteral("preview label")));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(app.ShowsSoon(preview, [](QImage const& shot) {
+        return JourneyApp::Count(shot, shot.rect(), JourneyApp::IsInk) > 20;
+    })) << "the preview does not show the template's stroke";
+
+    app.ChooseMenu(app.MenuPathOf("saveGlobalTemplates"));
+    app.Stop();
+
+    app.Start();
+    tree = ShowBrowser(app);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return Named(tree, nullptr, QStringLiteral("Global Templates")); }));
+    QTreeWidgetItem* global = Named(tree, nullptr, QStringLiteral("Global Templates"));
+    global->setExpanded(true);
+    props = Named(tree, global, QStringLiteral("Props"));
+    ASSERT_NE(props, nullptr) << "the folder did not last";
+    ClickItem(app, tree, props);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return RowNames().size() == 2; }))
+        << RowNames().join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(RowNames().contains(QStringLiteral("Sky.png")));
+    EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(Journey, ATemplatePastedIntoTheSceneIsAColumnOfTheExposureSheetAfterSavingAndOpening)
+{
+    using namespace LibraryContentsJourneysDetail;
+    app.Preferences().m_globalTemplatePath = app.HomeFile("Globals");
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    app.Drag(canvas, Stroke(canvas));
+    ShowExposureSheet(app);
+    int before = 0;
+    ASSERT_TRUE(JourneyApp::Settle([&] { return (before = ExposedColumns()) > 0; }));
+
+    TB_LeftTreeCtrl* tree = ShowBrowser(app);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return tree->topLevelItemCount() >= 2; }));
+    QTreeWidgetItem* props = NewFolder(app, tree, QStringLiteral("Props"));
+    ASSERT_NE(props, nullptr);
+    PasteElementInto(app, tree, props);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return RowEndingWith(QStringLiteral(".qdt")) != nullptr; }));
+    TB_RightListCtrlItem* made = RowEndingWith(QStringLiteral(".qdt"));
+    app.Click(List()->IconView()->viewport(), List()->IconView()->visualItemRect(made->IconItem()).center());
+    ASSERT_TRUE(JourneyApp::Settle([&] { return List()->GetSelectedRow() == made; }));
+    Trigger(app, "tbRightCopy");
+    // Into the scene: its item in the tree takes the template's elements as new columns.
+    QTreeWidgetItem* scene = tree->topLevelItem(0)->child(0);
+    ASSERT_NE(scene, nullptr);
+    ClickItem(app, tree, scene);
+    Trigger(app, "tbLeftPaste");
+    EXPECT_TRUE(JourneyApp::Settle([&] { return ExposedColumns() == before + 1; }))
+        << "the exposure sheet shows " << ExposedColumns() << " exposed columns";
+
+    app.AnswerFileDialog(app.HomeFile("Film"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+
+    app.Start({app.HomeFile("Film.qdpd").GetUTF8Path()});
+    ShowExposureSheet(app);
+    EXPECT_TRUE(JourneyApp::Settle([&] { return ExposedColumns() == before + 1; }))
+        << "after opening, the exposure sheet shows " << ExposedColumns() << " exposed columns";
+}
