@@ -12,6 +12,7 @@
 #include "app/library/TB_Frame.h"
 #include "app/media/LipSyncDetection.h"
 #include "app/media/MMX_QtAudioOutput.h"
+#include "app/scenemanager/SQ_SceneListDlg.h"
 #include "app/sceneplanning/RegisterScenePlanning.h"
 #include "app/sceneplanning/SP_ScenePlanningToolManager.h"
 #include "app/shell/CPenStyleEditorDlg.h"
@@ -75,6 +76,16 @@ QWidget* CreateTemplateBrowser(QWidget* parent)
     return browser;
 }
 
+// The scene manager of the open project: the panel is its window, which takes the manager with it when it goes.
+QWidget* CreateSceneManager(QWidget* parent)
+{
+    auto* manager = new SQ_SceneListDlg(parent);
+    QDSApplication* application = QDSApplication::Instance();
+    QDSDocument* document = application != nullptr ? application->GetWorkingDoc() : nullptr;
+    manager->SetAnimationSet(document != nullptr ? document->GetAnimationSet() : nullptr);
+    return manager->Dialog();
+}
+
 } // namespace
 
 QDS_PanelCreators::Creator InstallTimelinePanelCreator()
@@ -101,6 +112,8 @@ void RegisterAppTypes()
     InstallTimelinePanelCreator();
     // The template browser, one window per open project.
     QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_templateBrowser), CreateTemplateBrowser);
+    // The scene manager, one window per open project.
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_sceneList), CreateSceneManager);
     // The text panel of the property bar.
     RegisterFontTabWidgets();
     // The colour panel with its swatch list, and the colour-transform panel.

@@ -3,8 +3,10 @@
 #include "app/sceneplanning/SP_ScenePlanningToolManager.h"
 #include "document/commands/DC_CameraElementCommand.h"
 #include "document/commands/DC_InteractiveSelectCommand.h"
+#include "document/commands/DC_SplineCommand.h"
 #include "document/commands/DC_UpdatePegCommand.h"
 #include "document/motion/C3DFunction.h"
+#include "document/motion/C3DFunctionPoint.h"
 #include "document/motion/SP_Utils.h"
 #include "document/planning/SPO_SettingsMgr.h"
 #include "document/planning/SP_CameraDrawingObj.h"
@@ -588,7 +590,28 @@ bool SP_CanvasSelectTool::Nudge(SP_CanvasToolContext& context, double dX, double
                                        scene->GetId());
         return history.ExecuteCommand(&command, command.GetLabel());
     }
+    case kSelectKeyPoint:
+        return NudgeKeyPoint(context, dX, dY, dZ);
     default:
         return false;
     }
+}
+
+bool SP_CanvasSelectTool::NudgeKeyPoint(SP_CanvasToolContext& context, double dX, double dY, double dZ)
+{
+    AS_CellIteratorObservable& iterator = SP_CanvasSelectTool_Iterator();
+    CAnimationSetObj* project = context.m_animationSet;
+    auto* peg = dynamic_cast<AS_PegLevelObj*>(iterator.GetCurrentLevelPtr());
+    int const number = iterator.GetSelectedSplinePointIndex();
+    C3DFunction const* path = peg ? peg->GetPegCommon()->GetAttributes().motionPath.Get() : nullptr;
+    C3DFunctionPoint const* point = path && number >= 0 ? path->GetFunctionPoint(static_cast<short>(number)) : nullptr;
+    if (!point)
+        return false;
+    DC_UpdateSplinePointCommand::splinePointData_t data;
+    data.keyNumber = static_cast<short>(number);
+    data.position = C3DPoint(static_cast<float>(point->GetX() + dX), static_cast<float>(point->GetY() + dY),
+                             static_cast<float>(point->GetZ() + dZ));
+    DC_UpdateSplinePointCommand command(project, peg->GetLevelId(), DC_UpdateSplinePointCommand::eMove, false, data,
+                                        project->GetCurrentDopeSheet()->GetId());
+    return context.m_undoRedoManager->ExecuteCommand(&command, command.GetLabel());
 }

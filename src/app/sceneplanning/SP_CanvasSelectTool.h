@@ -59,6 +59,9 @@ public:
     // The offset one arrow key gives in the view: at most one of dX, dY, dZ is set.
     static void CalculateOffset(int viewType, PL_Keyboard::Key const& key, bool option, double step, double& dY,
                                 double& dX, double& dZ);
+    // Moves the selected object (element, peg, camera or key point) by the offset as one undoable command, in the
+    // current scene; false, and nothing changes, for any other selection.
+    bool Nudge(SP_CanvasToolContext& context, double dX, double dY, double dZ);
 
 private:
     std::unique_ptr<DC_InteractiveSelectCommand> CreateSelectCommand(SP_CanvasToolContext& context, bool option);
@@ -68,7 +71,7 @@ private:
     C3DPoint DragInPlane(SP_CanvasToolContext& context, UT_Point const& point, bool shift);
     // The matrix from the dragged object's space to world space.
     VS_Matrix ObjectToWorld(int frame) const;
-    bool Nudge(SP_CanvasToolContext& context, double dX, double dY, double dZ);
+    bool NudgeKeyPoint(SP_CanvasToolContext& context, double dX, double dY, double dZ);
 
     std::unique_ptr<DC_InteractiveSelectCommand> m_command;
     int m_selectedHandle = -1;

@@ -2,10 +2,13 @@
 #include "app/sceneplanning/SP_RenderingImpl.h"
 #include "app/sceneplanning/support/ScenePlanningFixture.h"
 
+#include "document/motion/C3DFunctionPoint.h"
 #include "document/motion/C3DInterpolation.h"
+#include "document/scene/AS_BaseLevelElement.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_CommonPegLevel.h"
 #include "document/scene/AS_PegLevelObj.h"
+#include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "graphics/canvas/VL_View.h"
@@ -148,4 +151,88 @@ TEST(CanvasSelectToolOffsetTest, EachViewNudgesAlongItsOwnAxes)
         EXPECT_DOUBLE_EQ(dY, c.dY) << c.view << " key " << c.key;
         EXPECT_DOUBLE_EQ(dZ, c.dZ) << c.view << " key " << c.key;
     }
+}
+
+namespace SP_CanvasSelectToolTestDetail {
+
+AS_BaseLevelElement* FirstElement(CDopeSheetObj& scene)
+{
+    for (size_t i = 0; i < scene.GetNumberOfLevel(); ++i)
+        if (auto* element = dynamic_cast<AS_BaseLevelElement*>(scene.GetLevelListElem(i).GetLevel()))
+            return element;
+    return nullptr;
+}
+
+} // namespace SP_CanvasSelectToolTestDetail
+
+TEST_F(CanvasSelectToolTest, PegOnlyModeSelectsAnElementsParentPegOrNothing)
+{
+    CDopeSheetObj& scene = *m_project->GetCurrentDopeSheet();
+    AS_BaseLevelElement* element = SP_CanvasSelectToolTestDetail::FirstElement(scene);
+    ASSERT_NE(element, nullptr);
+    AS_SPCompositionOrder& order = *scene.GetSPCompositionOrder();
+    auto& tool = dynamic_cast<SP_CanvasSelectTool&>(*manager->GetCurrentTool());
+    struct Case
+    {
+        bool pegOnly;
+        int parent; // -1: the top level, else under the peg
+        AS_DopeSheetLevelObj* selected;
+    };
+    for (Case const& c : {Case{true, 0, peg}, Case{true, -1, nullptr}, Case{false, 0, element}}) {
+        ASSERT_TRUE(order.ChangeParent(order.GetIdxFromLevelId(element->GetLevelId()),
+                                       c.parent < 0 ? -1 : order.GetIdxFromLevelId(peg->GetLevelId())));
+        settings.SetPegOnlyMode(c.pegOnly);
+        AS_GlobalCellIteratorObservable.SetSelection(element);
+        tool.SetSelectedBaseLevelElement(element);
+        SCOPED_TRACE(std::string(c.pegOnly ? "peg-only" : "free") + (c.parent < 0 ? ", at the top" : ", under a peg"));
+        if (c.selected) {
+            EXPECT_EQ(AS_GlobalCellIteratorObservable.GetCurrentLevelPtr(), c.selected);
+            EXPECT_FALSE(AS_GlobalCellIteratorObservable.IsEmptySelection());
+        } else {
+            EXPECT_TRUE(AS_GlobalCellIteratorObservable.IsEmptySelection());
+        }
+    }
+}
+
+TEST_F(CanvasSelectToolTest, AFramePointOtherThanTheCurrentOneSelectsAndDragsThePeg)
+{
+    auto& tool = dynamic_cast<SP_CanvasSelectTool&>(*manager->GetCurrentTool());
+    tool.SetSelectedFramePoint(peg, 3);
+    EXPECT_EQ(AS_GlobalCellIteratorObservable.GetSelectionType(), 2) << "the peg, not the frame point";
+    EXPECT_EQ(AS_GlobalCellIteratorObservable.GetCurrentLevelPtr(), peg);
+    tool.SetSelectedFramePoint(peg, AS_CellIterator::CURRENT_FRAME);
+    EXPECT_EQ(AS_GlobalCellIteratorObservable.GetSelectionType(), 256) << "the current-frame point is a frame point";
+}
+
+TEST_F(CanvasSelectToolTest, TheFOVHandleShowsTheHorizontalResizeCursorOtherHandlesTheDragOne)
+{
+    auto& tool = dynamic_cast<SP_CanvasSelectTool&>(*manager->GetCurrentTool());
+    EXPECT_EQ(tool.GetHandleHoverCursor(0), 7);
+    EXPECT_EQ(tool.GetHandleHoverCursor(2), 3);
+}
+
+// The arrow keys' offset moves the selected key point of the peg's path as one entry; the view's axes and the
+// step come from CalculateOffset, checked above.
+TEST_F(CanvasSelectToolTest, ANudgeMovesTheSelectedKeyPointOfThePath)
+{
+    auto& tool = dynamic_cast<SP_CanvasSelectTool&>(*manager->GetCurrentTool());
+    C3DFunction* path = peg->GetPegCommon()->GetAttributes().motionPath.Get();
+    ASSERT_NE(path->GetFunctionPoint(1), nullptr);
+    AS_GlobalCellIteratorObservable.SelectSplinePoint(peg, 1);
+    C3DPoint const before = *path->GetFunctionPoint(1);
+    std::size_t const entries = UndoCount();
+    EXPECT_TRUE(tool.Nudge(manager->GetToolContext(), 2.5, 0.0, -25.0));
+    C3DPoint const after = *path->GetFunctionPoint(1);
+    EXPECT_NEAR(after.GetX() - before.GetX(), 2.5, 1e-3);
+    EXPECT_NEAR(after.GetY() - before.GetY(), 0.0, 1e-3);
+    EXPECT_NEAR(after.GetZ() - before.GetZ(), -25.0, 1e-3);
+    EXPECT_EQ(UndoCount(), entries + 1);
+    EXPECT_EQ(m_project->GetUndoRedoManager()->GetUndoLabel().utf8(), "Move Point");
+    ASSERT_TRUE(m_project->GetUndoRedoManager()->Undo());
+    EXPECT_NEAR(path->GetFunctionPoint(1)->GetX(), before.GetX(), 1e-3);
+
+    // A frame point is not nudged: the key is not used.
+    AS_GlobalCellIteratorObservable.SelectFramePoint(peg, AS_CellIterator::CURRENT_FRAME);
+    EXPECT_FALSE(tool.Nudge(manager->GetToolContext(), 2.5, 0.0, 0.0));
+    EXPECT_EQ(UndoCount(), entries);
 }
