@@ -176,6 +176,32 @@ TEST_F(ScenePlanningCommandsTest, APegIsFlippedOnAKeyAndBetweenKeysButNotOutside
     }
 }
 
+TEST_F(ScenePlanningCommandsTest, WithTheTransformToolChosenTheFlipsLeaveThePegToThatTool)
+{
+    manager->SelectTool(Manager::kTransform);
+    AS_GlobalCellIteratorObservable.SetCurrentFrame(4);
+    double const before = peg->GetPegScaleEWValueAt(4);
+    std::size_t const undos = History().GetUndoCount();
+    manager->OnElementFlipHorizontal();
+    EXPECT_EQ(History().GetUndoCount(), undos);
+    EXPECT_DOUBLE_EQ(peg->GetPegScaleEWValueAt(4), before);
+}
+
+TEST_F(ScenePlanningCommandsTest, SelectCurrentCameraSelectsTheSceneCameraUnlessItIsTheDefaultOne)
+{
+    CDopeSheetObj& scene = *m_project->GetCurrentDopeSheet();
+    ASSERT_NE(scene.GetCurrentCamera(), scene.GetDefaultCamera());
+    EXPECT_TRUE(StateOf(&Manager::OnUpdateSelectCurrentCamera).IsEnabled());
+    manager->OnSelectCurrentCamera();
+    EXPECT_EQ(AS_GlobalCellIteratorObservable.GetCurrentLevelPtr(), scene.GetCurrentCamera());
+
+    scene.SetCurrentCamera(scene.GetDefaultCamera());
+    Select(peg);
+    EXPECT_FALSE(StateOf(&Manager::OnUpdateSelectCurrentCamera).IsEnabled());
+    manager->OnSelectCurrentCamera();
+    EXPECT_EQ(AS_GlobalCellIteratorObservable.GetCurrentLevelPtr(), peg);
+}
+
 TEST_F(ScenePlanningCommandsTest, NextAndPreviousWalkThePathAndNeverLeaveIt)
 {
     manager->OnNextSplinePoint();
