@@ -239,10 +239,14 @@ AS_PegLevelObj* HangTheDrawingOnThePeg(JourneyApp& app)
     return peg;
 }
 
+// Element > Go to Next Frame once from its menu, then by its shortcut.
 void StepFrames(JourneyApp& app, int count)
 {
-    for (int i = 0; i < count; ++i)
-        app.ChooseMenu({"Element", "Go to Next Frame"});
+    if (count <= 0)
+        return;
+    app.ChooseMenu({"Element", "Go to Next Frame"});
+    for (int i = 1; i < count; ++i)
+        app.PressKeys(QKeySequence(Qt::Key_F));
 }
 
 // The stroke's bounds in the camera view once it shows something of it.

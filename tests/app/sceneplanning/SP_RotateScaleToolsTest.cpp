@@ -273,6 +273,8 @@ TEST_F(CanvasRotateScaleToolsTest, AShiftDragOfTheCornerKeepsTwoToOneAsOneUndoEn
     auto* picked = dynamic_cast<SP_PickableHandle*>(top->PerformPicking(corner, true));
     ASSERT_NE(picked, nullptr) << "the corner handle is drawn and pickable in the camera view";
     EXPECT_EQ(picked->GetHandle(), SP_CanvasScaleTool::s_bothHandle);
+    int const cursor = manager->GetCurrentTool()->GetCursor(manager->GetToolContext(), picked);
+    EXPECT_TRUE(cursor >= 51 && cursor <= 62) << "a resize cursor along the diagonal, not " << cursor;
 
     std::size_t const undos = History().GetUndoCount();
     keys.modifiers = Qt::ShiftModifier;
