@@ -13,6 +13,7 @@ INK = "#7a7a7a"
 
 ARROW = "M9 5 L9 25 L14 20 L18 28 L21 27 L17 19 L24 19 Z"
 MAGNIFIER = '<circle cx="13" cy="13" r="8"/><path d="M19 19 L27 27"/>'
+KEY = "M16 8 L22 16 L16 24 L10 16 Z"
 HAND = ("M10 27 C7 22 6 18 7 14 C8 12 10 13 10 15 L10 7 C10 5 13 5 13 7 L13 14 L13 5 C13 3 16 3 16 5 L16 14 "
         "L16 6 C16 4 19 4 19 6 L19 15 L19 9 C19 7 22 7 22 9 L22 19 C22 23 20 26 18 27 Z")
 
@@ -52,6 +53,10 @@ TOOLS = {
     "motion": '<path d="M5 26 C10 4 22 28 27 6"/><circle cx="5" cy="26" r="2"/><circle cx="27" cy="6" r="2"/>',
     "scene_zoom": MAGNIFIER + '<path d="M10 13 L16 13"/>',
     "scene_grabber": f'<path d="{HAND}"/><path d="M4 4 L8 4"/>',
+    # keyframes with their hold keys: a key, and a flat line before it, after it or on both sides
+    "add_left_keyframe": f'<path d="{KEY}"/><path d="M3 16 L8 16"/>',
+    "add_right_keyframe": f'<path d="{KEY}"/><path d="M24 16 L29 16"/>',
+    "add_both_keyframe": f'<path d="{KEY}"/><path d="M3 16 L8 16 M24 16 L29 16"/>',
 }
 
 

@@ -1,6 +1,8 @@
 #include "app/sceneplanning/RegisterScenePlanning.h"
 
 #include "app/sceneplanning/SP_CanvasNavigationTools.h"
+#include "app/sceneplanning/SP_CanvasRotateTool.h"
+#include "app/sceneplanning/SP_CanvasScaleTool.h"
 #include "app/sceneplanning/SP_CanvasSelectTool.h"
 #include "app/sceneplanning/SP_RenderingImpl.h"
 #include "app/sceneplanning/SP_SceneCanvasAdapter.h"
@@ -10,6 +12,8 @@ void RegisterScenePlanning()
 {
     using Manager = SP_ScenePlanningToolManager;
     Manager::RegisterTool(Manager::kSelect, [] { return std::make_unique<SP_CanvasSelectTool>(); });
+    Manager::RegisterTool(Manager::kRotate, [] { return std::make_unique<SP_CanvasRotateTool>(); });
+    Manager::RegisterTool(Manager::kScale, [] { return std::make_unique<SP_CanvasScaleTool>(); });
     Manager::RegisterTool(Manager::kGrabber, [] { return std::make_unique<SP_CanvasGrabberTool>(); });
     Manager::RegisterTool(Manager::kZoom, [] { return std::make_unique<SP_CanvasZoomTool>(); });
     Sg_InitSP();

@@ -3,7 +3,9 @@
 #include "app/sceneplanning/SP_ScenePlanningToolManager.h"
 #include "app/views/CSceneView.h"
 #include "document/scene/AS_CellIteratorObservable.h"
+#include "graphics/context/CGraphicOps.h"
 #include "graphics/platform/PL_Window.h"
+#include "render/editor/CCanvas.h"
 
 SP_CanvasTool::~SP_CanvasTool() = default;
 
@@ -102,3 +104,11 @@ void SP_CanvasTool::NotifyForNewSelection()
 }
 
 void SP_CanvasTool::SetEmptySelection() {}
+
+void SP_CanvasTool::RedrawNow(SP_CanvasToolContext& context)
+{
+    if (!context.m_canvas || !context.m_grOps)
+        return;
+    context.m_grOps->SetVisualCanvas(context.m_canvas->GetVisualCanvas());
+    context.m_canvas->Draw(*context.m_grOps);
+}

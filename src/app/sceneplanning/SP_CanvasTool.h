@@ -103,6 +103,8 @@ public:
 
 protected:
     SPO_SettingsMgr* GetSettingsMgr() const { return m_settingsMgr; }
+    // Draws the current view's canvas at once, so that a drag shows every step before the next event.
+    static void RedrawNow(SP_CanvasToolContext& context);
 
 private:
     SPO_SettingsMgr* m_settingsMgr = nullptr;

@@ -159,12 +159,66 @@ public slots:
     void OnUpdateSceneGrabberTool(GUT_CmdUI* cmdUI) override;
     void OnCycleRotate();
 
+    // Display toggles of the scene views.
+    void OnShowAllPegs();
+    void OnUpdateShowAllPegs(GUT_CmdUI* cmdUI);
+    void OnShowPivotPath();
+    void OnUpdateShowPivotPath(GUT_CmdUI* cmdUI);
+    void OnShowPegGhosts();
+    void OnUpdateShowPegGhosts(GUT_CmdUI* cmdUI);
+    void OnShowElementsArms();
+    void OnUpdateShowElementsArms(GUT_CmdUI* cmdUI);
+    void OnShowFrames();
+    void OnUpdateShowFrames(GUT_CmdUI* cmdUI);
+    void OnDisableAllEffects();
+    void OnUpdateDisableAllEffects(GUT_CmdUI* cmdUI);
+    void OnSelectCurrentCamera();
+    void OnUpdateSelectCurrentCamera(GUT_CmdUI* cmdUI);
+    void OnPegOnlyMode();
+    void OnUpdatePegOnlyMode(GUT_CmdUI* cmdUI);
+    // Mirror the current element, or the current peg's scale at the current frame.
+    void OnElementFlipVertical();
+    void OnUpdateElementFlipVertical(GUT_CmdUI* cmdUI);
+    void OnElementFlipHorizontal();
+    void OnUpdateElementFlipHorizontal(GUT_CmdUI* cmdUI);
+    void OnPreviousSplinePoint();
+    void OnUpdatePreviousSplinePoint(GUT_CmdUI* cmdUI);
+    void OnNextSplinePoint();
+    void OnUpdateNextSplinePoint(GUT_CmdUI* cmdUI);
+    void OnDeleteSplinePoint();
+    // A keyframe on the current peg at the current frame, for the functions of the chosen tool, with a hold key
+    // before it, after it or on both sides.
+    void OnAddLeftKeyframe();
+    void OnUpdateAddLeftKeyframe(GUT_CmdUI* cmdUI);
+    void OnAddRightKeyframe();
+    void OnUpdateAddRightKeyframe(GUT_CmdUI* cmdUI);
+    void OnAddBothKeyframe();
+    void OnUpdateAddBothKeyframe(GUT_CmdUI* cmdUI);
+
+    // Edit commands: a motion-path point is deleted here, anything else goes to the timeline.
+    void OnClear() override;
+    void OnUpdateClear(GUT_CmdUI* cmdUI) override;
+    void selectAll() override;
+    void updateSelectAll(GUT_CmdUI* cmdUI) override;
+    void deselect() override;
+    void updateDeselect(GUT_CmdUI* cmdUI) override;
+
+public:
+    void PerformDelete(bool fromCut);
+    // A selected motion-path point other than the first and the last.
+    bool IsDeletePossible() const;
+    // Selects the path point step places from the selected one (or the first or last from the selected peg); a
+    // step off either end of the path selects nothing.
+    void NavigateSplinePoints(int step);
+
 private:
     void SetupToolGroups();
     void InitPredefinedTools();
     void RefreshTools();
     void ChooseTool(ToolEnum id);
     void UpdateToolCommand(GUT_CmdUI* cmdUI, ToolEnum id, bool checkNeedsEnabled);
+    void FlipCurrentLevel(bool vertical);
+    void AddKeyframes(bool left, bool right);
     void DispatchToolMessage(DrawingViewToolMessage message, PL_Keyboard::Flags flags, UT_Point const* points,
                              float* pressures, int count);
     // Reports what a tool handler threw and resets the tool, so that no tool stays interactive.

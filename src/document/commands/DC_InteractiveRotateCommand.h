@@ -28,6 +28,9 @@ public:
     explicit DC_InteractiveRotateCommand(SPO_SettingsMgr* settings) : DC_InteractiveCommand(settings) {}
 
     void SetSelectedHandle(int handle) override { m_selectedHandle = handle; }
+    int GetSelectedHandle() const { return m_selectedHandle; }
+    // The level the manipulator turns; null until one was accepted.
+    AS_DopeSheetLevelObj* GetLevelObj() const { return m_level; }
     virtual void Draw(CGraphicOps& /*ops*/, bool /*canRotate*/) {}
     virtual void DrawOnlyPivot(CGraphicOps& /*ops*/) {}
     virtual bool SetLevelObj(AS_DopeSheetLevelObj* /*level*/) { return false; }

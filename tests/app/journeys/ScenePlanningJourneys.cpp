@@ -3,15 +3,23 @@
 // the saved project.
 #include "JourneyApp.h"
 
+#include "app/sceneplanning/SP_CanvasRotateTool.h"
 #include "app/sceneplanning/SP_ScenePlanningToolManager.h"
 #include "app/shell/QDSDocument.h"
+#include "app/views/CSceneView.h"
+#include "app/views/QDSCanvasImplementation.h"
 #include "app/views/QDSEditorEnvironment.h"
+#include "document/commands/DC_InteractiveRotateCommand.h"
+#include "document/commands/DC_ScenePlanningSupport.h"
 #include "document/motion/C3DInterpolation.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_CommonPegLevel.h"
+#include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_PegLevelObj.h"
+#include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "graphics/context/CGraphicOps.h"
 #include "uikit/resources/RM_CursorManager.h"
 
 #include <QTest>
@@ -181,4 +189,147 @@ TEST_F(Journey, TheSceneViewsZoomPanAndShowTheCameraAndThePegsPath)
         &reopened))
         << "the reopened camera view does not show the camera frame and the peg";
     JourneyApp::Keep(reopened, "camera");
+}
+
+// ---- A peg keyed from the scene tool bar and turned with the rotate tool ----
+
+namespace scene_keyframe_journey {
+
+using scene_planning_journey::BoundsOf;
+using scene_planning_journey::OpenEditor;
+
+constexpr int kPegFrames = 20;
+
+// The stroke's ink, not the camera's frame.
+bool IsStroke(QColor const& colour)
+{
+    return JourneyApp::IsInk(colour) && !scene_planning_journey::IsCameraLine(colour);
+}
+
+// No window hangs a level on a peg or stretches an exposure yet: the journey puts the drawing under the project's
+// peg for twice ten frames and makes the peg current, as the timeline will.
+AS_PegLevelObj* HangTheDrawingOnThePeg(JourneyApp& app)
+{
+    CAnimationSetObj* project = app.Application().GetWorkingDoc()->GetAnimationSet();
+    CDopeSheetObj* scene = project->GetCurrentDopeSheet();
+    AS_PegLevelObj* peg = nullptr;
+    AS_DrawingLevelObj* drawing = nullptr;
+    for (std::size_t i = 0; i < scene->GetNumberOfLevel(); ++i) {
+        AS_DopeSheetLevelObj* level = scene->GetLevelListElem(i).GetLevel();
+        if (peg == nullptr)
+            peg = dynamic_cast<AS_PegLevelObj*>(level);
+        if (drawing == nullptr)
+            drawing = dynamic_cast<AS_DrawingLevelObj*>(level);
+    }
+    AS_SPCompositionOrder* order = scene->GetSPCompositionOrder();
+    if (peg == nullptr || drawing == nullptr || order == nullptr)
+        return nullptr;
+    peg->SetPegDuration(kPegFrames);
+    drawing->SetCellDrawingId(drawing->GetCellDrawingId(0), 0, kPegFrames);
+    auto const indexOf = [order](AS_DopeSheetLevelObj* level) {
+        return order->GetVisIdxFromLevelId(AS_COVisIdx::kAllLevelsGroup, level->GetLevelId()).GetIndex();
+    };
+    if (!order->ChangeParent(indexOf(drawing), indexOf(peg)))
+        return nullptr;
+    project->SetModified(true);
+    AS_GlobalCellIteratorObservable.SetSelection(peg);
+    AS_GlobalCellIteratorObservable.SetCurrentOnSelection();
+    DC_ScenePlanning::Notify(project, peg, AS_DopeSheetUpdateData::kKeyFramesChanged);
+    AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, AS_CellIteratorObserverData{1, -1});
+    return peg;
+}
+
+// Element > Go to Next Frame once from its menu, then by its shortcut.
+void StepFrames(JourneyApp& app, int count)
+{
+    if (count <= 0)
+        return;
+    app.ChooseMenu({"Element", "Go to Next Frame"});
+    for (int i = 1; i < count; ++i)
+        app.PressKeys(QKeySequence(Qt::Key_F));
+}
+
+// The stroke's bounds in the camera view once it shows something of it.
+QRect StrokeIn(JourneyApp& app, QWidget* camera, char const* label)
+{
+    QImage shot;
+    EXPECT_TRUE(app.ShowsSoon(
+        camera, [](QImage const& picture) { return BoundsOf(picture, IsStroke).width() > 10; }, &shot))
+        << "the camera view shows no stroke at " << label;
+    JourneyApp::Keep(shot, QString::fromUtf8(label));
+    return BoundsOf(shot, IsStroke);
+}
+
+// Where a world point of the scene shows on the canvas widget.
+QPoint OnCanvas(QWidget* canvas, VS_Vector const& world)
+{
+    auto* implementation = dynamic_cast<QDSCanvasImplementation*>(canvas);
+    auto* view = implementation ? dynamic_cast<CSceneView*>(implementation->GetCanvasView()) : nullptr;
+    if (view == nullptr)
+        return QPoint(-1, -1);
+    VS_Vector device;
+    view->GetGrOps().WorldToDevice(world, device);
+    return QPoint(static_cast<int>(std::lround(device.x)), static_cast<int>(std::lround(device.y)));
+}
+
+} // namespace scene_keyframe_journey
+
+// Keys at frames 1 and 10 from the scene tool bar hold the peg still after frame 10; a quarter turn at frame 10 with
+// the rotate tool turns the drawing under the peg between the keys, and the saved project shows it again.
+TEST_F(Journey, APegKeyedFromTheSceneToolBarTurnsItsDrawingBetweenTheKeys)
+{
+    using namespace scene_keyframe_journey;
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    for (int offset : {-4, 0, 4})
+        app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.3, 0.5 + offset / 100.0),
+                                          JourneyApp::At(canvas, 0.7, 0.5 + offset / 100.0)));
+    ASSERT_NE(HangTheDrawingOnThePeg(app), nullptr);
+    QWidget* camera = OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    ASSERT_NE(camera, nullptr);
+    QRect const flat = StrokeIn(app, camera, "before");
+    ASSERT_GT(flat.width(), 2 * flat.height()) << "the stroke is not across the camera view";
+
+    app.ChooseTool("addRightKeyframe");
+    StepFrames(app, 9);
+    app.ChooseTool("addRightKeyframe");
+
+    // A quarter turn of the rotation handle about the pivot, in the camera view.
+    app.ChooseTool("rotateTool");
+    auto* planning = dynamic_cast<SP_ScenePlanningToolManager*>(
+        app.Application().GetEditorEnvironment(JourneyApp::kCamera)->GetScenePlanningToolManager());
+    ASSERT_NE(planning, nullptr);
+    auto* rotate = dynamic_cast<SP_CanvasRotateTool*>(planning->GetCurrentTool());
+    ASSERT_NE(rotate, nullptr) << "the rotate tool is not current with the peg";
+    app.Hover(camera, JourneyApp::At(camera, 0.5, 0.5));
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        DC_InteractiveRotateCommand const* command = rotate->GetCommand();
+        return command != nullptr && command->GetLevelObj() != nullptr &&
+               OnCanvas(camera, command->GetHandlePosition()) != OnCanvas(camera, command->GetPivotPosition());
+    })) << "the camera view shows no rotation handle";
+    QPoint const handle = OnCanvas(camera, rotate->GetCommand()->GetHandlePosition());
+    QPoint const pivot = OnCanvas(camera, rotate->GetCommand()->GetPivotPosition());
+    QPoint const arm = handle - pivot;
+    app.Drag(camera, JourneyApp::Line(handle, pivot + QPoint(arm.y(), -arm.x())));
+    QRect const turned = StrokeIn(app, camera, "turned");
+    EXPECT_GT(turned.height(), 2 * turned.width()) << "the rotate tool did not turn the drawing a quarter";
+
+    app.AnswerFileDialog(app.HomeFile("Keyed"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+
+    app.Start({app.HomeFile("Keyed.qdpd").GetUTF8Path()});
+    camera = OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    ASSERT_NE(camera, nullptr);
+    QRect const first = StrokeIn(app, camera, "frame1");
+    StepFrames(app, 4);
+    QRect const middle = StrokeIn(app, camera, "frame5");
+    StepFrames(app, 5);
+    QRect const last = StrokeIn(app, camera, "frame10");
+    EXPECT_GT(first.width(), 2 * first.height()) << "frame 1 is not before the turn";
+    EXPECT_GT(last.height(), 2 * last.width()) << "frame 10 does not show the quarter turn";
+    EXPECT_GT(middle.height(), first.height() + 10) << "frame 5 shows no turn under way";
+    EXPECT_LT(middle.height(), last.height() - 10) << "frame 5 shows the whole turn already";
 }

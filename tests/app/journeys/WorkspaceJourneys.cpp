@@ -76,6 +76,8 @@ TEST_F(Journey, EveryEntryOfTheFloatingToolBarsIsChosenByPressHoldAndReleaseAndD
             entry->validateAction();
             if (!entry->isEnabled())
                 continue; // a tool this program does not have yet
+            if (!entry->isToggleAction())
+                continue; // a command such as a keyframe, not a tool to choose
             app.ChooseTool(tool.c_str());
             EXPECT_EQ(button->CurrentAction(), entry) << tool << " is not the button's tool";
             EXPECT_TRUE(JourneyApp::Settle([&] { return button->isChecked(); }, 2000))

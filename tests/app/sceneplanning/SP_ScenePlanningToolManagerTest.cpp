@@ -37,6 +37,8 @@ protected:
     void SetUp() override
     {
         RecordUnder({Manager::kSelect, Manager::kTransform, Manager::kGrabber, Manager::kZoom});
+        // No current peg or element: the tools that need one stay unchosen.
+        AS_GlobalCellIteratorObservable.SetSelection(static_cast<AS_DopeSheetLevelObj*>(nullptr));
         Build();
     }
 
@@ -54,7 +56,7 @@ TEST_F(ScenePlanningToolManagerTest, ItStartsWithTheSelectToolAndLeavesToolsWith
 {
     EXPECT_EQ(manager->GetCurrentToolID(), Manager::kSelect);
     EXPECT_EQ(manager->GetCurrentTool(), manager->GetTool(Manager::kSelect));
-    EXPECT_EQ(manager->GetTool(Manager::kRotate), nullptr) << "no rotate tool was registered";
+    EXPECT_EQ(manager->GetTool(Manager::kSkew), nullptr) << "no skew tool was registered";
 
     // A chosen tool that is not enabled keeps its number but takes no input.
     manager->SelectTool(Manager::kRotate);

@@ -214,7 +214,7 @@ TEST(RM_LoadBundleToolBarsTest, TheBundleFilesLoadAgainstTheBundleActions)
         std::size_t buttons;
     };
     for (Bar const& bar :
-         {Bar{"drawing_tool_bar.xml", "drawing_toolbar", 8}, Bar{"scene_tool_bar.xml", "scene_toolbar", 4}}) {
+         {Bar{"drawing_tool_bar.xml", "drawing_toolbar", 8}, Bar{"scene_tool_bar.xml", "scene_toolbar", 5}}) {
         std::unique_ptr<UI_CarbonFloatingToolBar> toolBar =
             RM_LoadFloatingToolBar(nullptr, accelerators, UT_String(bar.file));
         ASSERT_TRUE(toolBar) << bar.file;

@@ -25,6 +25,8 @@ public:
     virtual void OnUpdatePaste(GUT_CmdUI*) {}
     virtual void OnDelete() {}
     virtual void OnUpdateDelete(GUT_CmdUI*) {}
+    // Whether OnDelete would delete anything.
+    virtual bool IsDeletePossible() { return false; }
     virtual void OnCutSpecial() {}
     virtual void OnUpdateCutSpecial(GUT_CmdUI*) {}
     virtual void OnPasteSpecial() {}
