@@ -2,6 +2,7 @@
 
 #include "app/export/EX_ExportDialog.h"
 #include "app/export/EX_FlashExporter.h"
+#include "app/export/EX_QuickTimeExporter.h"
 #include "document/scene/AS_SceneExportIterator.h"
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/messages/UT_MessageBox.h"
@@ -18,6 +19,7 @@ std::vector<std::unique_ptr<EX_ExporterBase>> CreateExporters()
 {
     std::vector<std::unique_ptr<EX_ExporterBase>> exporters;
     exporters.push_back(std::make_unique<EX_FlashExporter>());
+    exporters.push_back(std::make_unique<EX_QuickTimeExporter>());
     return exporters;
 }
 
