@@ -2,6 +2,7 @@
 
 #include "app/export/EX_Export.h"
 #include "app/export/EX_FlashExporter.h"
+#include "app/export/EX_QuickTimeExporter.h"
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDSDocument.h"
 #include "foundation/commands/UT_Command.h"
@@ -38,14 +39,15 @@ private:
 
 bool QDS_ExportServicesAdapter::Offers(Service service) const
 {
-    return service == Service::FlashMovie || service == Service::UserExport;
+    return service != Service::FlashImport;
 }
 
 std::unique_ptr<QDS_MovieExporter> QDS_ExportServicesAdapter::CreateExporter(Format format)
 {
-    if (format != Format::FlashMovie)
-        return nullptr;
-    return std::make_unique<QDS_ExportServicesAdapterDetail::MovieExporter>(std::make_unique<EX_FlashExporter>());
+    using QDS_ExportServicesAdapterDetail::MovieExporter;
+    if (format == Format::QuickTimeMovie)
+        return std::make_unique<MovieExporter>(std::make_unique<EX_QuickTimeExporter>());
+    return std::make_unique<MovieExporter>(std::make_unique<EX_FlashExporter>());
 }
 
 bool QDS_ExportServicesAdapter::DoUserExport(CAnimationSetObj* animationSet, VL_DrawingView* view, PL_FileSpec& file,

@@ -65,7 +65,7 @@ bool EX_Export::DoUserExport(CAnimationSetObj* project, VL_DrawingView* view, PL
     EX_ExporterBase* exporter = dialog.GetExporter();
     if (!exporter->PrepareExport(dialog.GetFormat(), chosen, scenes, view, dialog.GetExporterSettings(), parent))
         return false;
-    GUT_ProgressWnd progress(parent, "export progress", true, 0);
+    GUT_ProgressWnd progress(parent, "export progress", false, 0);
     progress.setWindowTitle(UT_LoadString(UT_String("Exporting"), nullptr).ToQString());
     progress.Show();
     bool const launch = dialog.GetLaunchPlayer();
