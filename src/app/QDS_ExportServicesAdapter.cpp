@@ -1,6 +1,10 @@
 #include "app/QDS_ExportServicesAdapter.h"
 
+#include "app/export/EX_Export.h"
 #include "app/export/EX_FlashExporter.h"
+#include "app/export/EX_QuickTimeExporter.h"
+#include "app/shell/QDSApplication.h"
+#include "app/shell/QDSDocument.h"
 #include "foundation/commands/UT_Command.h"
 #include "foundation/strings/UT_String.h"
 
@@ -35,20 +39,25 @@ private:
 
 bool QDS_ExportServicesAdapter::Offers(Service service) const
 {
-    return service == Service::FlashMovie;
+    return service != Service::FlashImport;
 }
 
 std::unique_ptr<QDS_MovieExporter> QDS_ExportServicesAdapter::CreateExporter(Format format)
 {
-    if (format != Format::FlashMovie)
-        return nullptr;
-    return std::make_unique<QDS_ExportServicesAdapterDetail::MovieExporter>(std::make_unique<EX_FlashExporter>());
+    using QDS_ExportServicesAdapterDetail::MovieExporter;
+    if (format == Format::QuickTimeMovie)
+        return std::make_unique<MovieExporter>(std::make_unique<EX_QuickTimeExporter>());
+    return std::make_unique<MovieExporter>(std::make_unique<EX_FlashExporter>());
 }
 
-bool QDS_ExportServicesAdapter::DoUserExport(CAnimationSetObj*, VL_DrawingView*, PL_FileSpec&, bool&, UT_String&,
-                                             QWidget*)
+bool QDS_ExportServicesAdapter::DoUserExport(CAnimationSetObj* animationSet, VL_DrawingView* view, PL_FileSpec& file,
+                                             bool& play, UT_String& report, QWidget* parent)
 {
-    QDS_ExportServicesAdapterDetail::ThrowNotOffered();
+    // The dialog offers the open document's playback range.
+    QDSApplication const* application = QDSApplication::Instance();
+    QDSDocument const* document = application ? application->GetWorkingDoc() : nullptr;
+    return EX_Export::DoUserExport(animationSet, view, file, play, report, parent,
+                                   document ? document->GetSettingsMgr() : nullptr);
 }
 
 UT_String QDS_ExportServicesAdapter::GetFlashFilter()

@@ -2,8 +2,8 @@
 
 #include "app/shell/QDS_ExportServices.h"
 
-// The shell's way to the exporters: it offers what has been built so far (the SWF exporter, so Preview as SWF)
-// and says so through Offers; everything else stays disabled in the shell.
+// The shell's way to the exporters: it offers what has been built so far (the SWF and movie exporters, so Preview as
+// SWF, playback and File > Export) and says so through Offers; everything else stays disabled in the shell.
 class QDS_ExportServicesAdapter : public QDS_ExportServices
 {
 public:

@@ -1,5 +1,7 @@
 #include "app/export/EX_FlashSettingsDialog.h"
 
+#include "app/export/EX_FormWidget.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QEvent>
@@ -16,10 +18,7 @@ constexpr char kForm[] = "forms/FlashSettings.ui";
 
 template <class T> T* FindControl(QDialog* dialog, char const* name)
 {
-    T* const control = dialog->findChild<T*>(QString::fromLatin1(name));
-    if (!control)
-        throw std::runtime_error(std::string("The SWF settings form lacks the control ") + name);
-    return control;
+    return EX_FormWidget<T>(dialog, "SWF settings", name);
 }
 
 } // namespace EX_FlashSettingsDialogDetail

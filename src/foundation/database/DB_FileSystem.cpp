@@ -2,7 +2,16 @@
 
 #include "foundation/database/DB_PosixFileSystem.h"
 
+#include <cerrno>
+
+#include <unistd.h>
+
 DB_FileSystem::~DB_FileSystem() = default;
+
+int DB_FileSystem::Seek(int handle, std::int64_t offset)
+{
+    return ::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0 ? errno : 0;
+}
 
 UT_Hook<DB_FileSystem*>& DB_FileSystem::Hook()
 {

@@ -3,6 +3,7 @@
 #include "foundation/shared/UT_Hook.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // The file-system calls a safe save makes, in one place, so that a test can make any of them fail or stop the process
@@ -20,6 +21,9 @@ public:
     virtual int OpenFile(std::string const& path, int& handle) = 0;
     // Writes all the bytes (a short write goes on where it stopped); a write that makes no progress is ENOSPC.
     virtual int Write(int handle, void const* bytes, std::size_t count) = 0;
+    // Moves the write position to the offset from the file's start (a movie writer goes back to fill in sizes).
+    // The default works on the POSIX descriptors both the real system and its test doubles hand out.
+    virtual int Seek(int handle, std::int64_t offset);
     // Puts the file's content on the disk.
     virtual int Sync(int handle) = 0;
     // Closes the descriptor in every case; the result reports a write that failed late.

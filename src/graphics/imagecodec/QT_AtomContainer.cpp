@@ -35,6 +35,25 @@ std::string TypeText(QT_OSType type)
     return text;
 }
 
+// An atom in bytes: size (header included), type, id, child count, each 32 bits big-endian.
+constexpr qsizetype kAtomHeader = 16;
+// Deeper trees are refused rather than read on a stack that could run out.
+constexpr int kMaxAtomDepth = 64;
+
+void AppendBigEndian(QByteArray& bytes, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(static_cast<char>((value >> shift) & 0xFF));
+}
+
+uint32_t ReadBigEndian(const QByteArray& bytes, qsizetype at)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
 } // namespace
 
 const QT_AtomContainer::Entry* QT_AtomContainer::Find(QT_Atom atom) const
@@ -163,4 +182,66 @@ void QT_AtomPrint(const QT_AtomContainer& container, QT_Atom atom, const char* i
          child = container.NextChildAnyType(atom, child))
         QT_AtomPrint(container, child, childIndent.c_str());
     std::fflush(stdout);
+}
+
+QByteArray QT_AtomContainer::ToBytes() const
+{
+    QByteArray bytes;
+    AppendAtom(bytes, m_top);
+    return bytes;
+}
+
+void QT_AtomContainer::AppendAtom(QByteArray& bytes, const Entry& entry) const
+{
+    const qsizetype start = bytes.size();
+    AppendBigEndian(bytes, 0);
+    AppendBigEndian(bytes, entry.m_type);
+    AppendBigEndian(bytes, static_cast<uint32_t>(entry.m_id));
+    AppendBigEndian(bytes, static_cast<uint32_t>(entry.m_children.size()));
+    if (entry.m_children.empty())
+        bytes.append(entry.m_data);
+    for (QT_Atom child : entry.m_children)
+        AppendAtom(bytes, m_entries[static_cast<size_t>(child) - 1]);
+    const auto size = static_cast<uint32_t>(bytes.size() - start);
+    for (int i = 0; i < 4; ++i)
+        bytes[start + i] = static_cast<char>((size >> (24 - 8 * i)) & 0xFF);
+}
+
+QT_AtomContainer QT_AtomContainer::FromBytes(const QByteArray& bytes)
+{
+    if (bytes.size() < kAtomHeader || ReadBigEndian(bytes, 0) != static_cast<uint32_t>(bytes.size()) ||
+        ReadBigEndian(bytes, 4) != 0 || ReadBigEndian(bytes, 8) != 0)
+        throw QT_Exception(QT_Exception::s_parameter);
+    QT_AtomContainer container;
+    container.ReadAtoms(bytes, kAtomHeader, bytes.size(), 0, 0);
+    if (container.m_top.m_children.size() != ReadBigEndian(bytes, 12))
+        throw QT_Exception(QT_Exception::s_parameter);
+    return container;
+}
+
+// Reads the atoms that fill bytes [begin, end) as children of parent.
+void QT_AtomContainer::ReadAtoms(const QByteArray& bytes, qsizetype begin, qsizetype end, QT_Atom parent, int depth)
+{
+    if (depth > kMaxAtomDepth)
+        throw QT_Exception(QT_Exception::s_parameter);
+    while (begin < end) {
+        if (end - begin < kAtomHeader)
+            throw QT_Exception(QT_Exception::s_parameter);
+        const qsizetype size = ReadBigEndian(bytes, begin);
+        if (size < kAtomHeader || size > end - begin)
+            throw QT_Exception(QT_Exception::s_parameter);
+        const auto type = static_cast<QT_OSType>(ReadBigEndian(bytes, begin + 4));
+        const auto id = static_cast<int32_t>(ReadBigEndian(bytes, begin + 8));
+        const uint32_t children = ReadBigEndian(bytes, begin + 12);
+        const qsizetype body = begin + kAtomHeader;
+        if (children == 0) {
+            InsertChild(parent, type, id, bytes.constData() + body, static_cast<unsigned long>(size - kAtomHeader));
+        } else {
+            const QT_Atom atom = InsertChild(parent, type, id);
+            ReadAtoms(bytes, body, begin + size, atom, depth + 1);
+            if (Find(atom)->m_children.size() != children)
+                throw QT_Exception(QT_Exception::s_parameter);
+        }
+        begin += size;
+    }
 }

@@ -35,6 +35,12 @@ public:
     // False for the top level and unknown atoms.
     bool SetData(QT_Atom atom, const void* data, unsigned long size);
 
+    // The container as bytes, to keep it in the preferences: big-endian, each atom as its size, type, id, child
+    // count and then its children or its data.
+    QByteArray ToBytes() const;
+    // Reads what ToBytes wrote. Throws QT_Exception(s_parameter) for bytes that are not such a container.
+    static QT_AtomContainer FromBytes(const QByteArray& bytes);
+
 private:
     struct Entry
     {
@@ -44,6 +50,8 @@ private:
         std::vector<QT_Atom> m_children;
     };
 
+    void AppendAtom(QByteArray& bytes, const Entry& entry) const;
+    void ReadAtoms(const QByteArray& bytes, qsizetype begin, qsizetype end, QT_Atom parent, int depth);
     const Entry* Find(QT_Atom atom) const;
     Entry* Find(QT_Atom atom);
 

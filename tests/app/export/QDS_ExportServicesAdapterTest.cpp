@@ -32,15 +32,15 @@ protected:
 
 } // namespace
 
-TEST_F(ExportServicesAdapterTest, IsInstalledAtStartAndOffersOnlyTheSwfExporter)
+TEST_F(ExportServicesAdapterTest, IsInstalledAtStartAndOffersTheExportersAndTheExportDialog)
 {
     QDS_ExportServices* services = QDS_ExportServices::Hook().Get();
     ASSERT_NE(dynamic_cast<QDS_ExportServicesAdapter*>(services), nullptr);
     using Service = QDS_ExportServices::Service;
-    EXPECT_TRUE(services->Offers(Service::FlashMovie));
-    for (Service missing : {Service::QuickTimeMovie, Service::UserExport, Service::FlashImport})
-        EXPECT_FALSE(services->Offers(missing)) << static_cast<int>(missing);
-    EXPECT_EQ(services->CreateExporter(QDS_ExportServices::Format::QuickTimeMovie), nullptr);
+    for (Service offered : {Service::FlashMovie, Service::QuickTimeMovie, Service::UserExport})
+        EXPECT_TRUE(services->Offers(offered)) << static_cast<int>(offered);
+    EXPECT_FALSE(services->Offers(Service::FlashImport));
+    EXPECT_NE(services->CreateExporter(QDS_ExportServices::Format::QuickTimeMovie), nullptr);
 }
 
 TEST_F(ExportServicesAdapterTest, TheSwfExporterWritesTheMovieWithItsReport)

@@ -118,3 +118,55 @@ TEST(AutoHandle, CopiesTheGivenBytesAndReleasesOwnership)
 }
 
 } // namespace
+
+namespace {
+
+QT_AtomContainer AtomBytesTest_Settings()
+{
+    QT_AtomContainer settings;
+    const QT_Atom video = settings.InsertChild(0, QT_FourCharCode("vide"), 1);
+    const unsigned char spatial[14] = {'r', 'l', 'e', ' ', 0, 0, 0, 0, 0, 24, 0, 0, 4, 0};
+    settings.InsertChild(video, QT_FourCharCode("sptl"), 1, spatial, sizeof spatial);
+    settings.InsertChild(video, QT_FourCharCode("wdth"), 1, "\0\x01\0\0", 4);
+    const char enabled = 1;
+    settings.InsertChild(0, QT_FourCharCode("enso"), 1, &enabled, 1);
+    settings.InsertChild(0, QT_FourCharCode("none"), 7);
+    return settings;
+}
+
+} // namespace
+
+TEST(QT_AtomContainerBytes, RoundTripKeepsTypesIdsOrderAndData)
+{
+    const QT_AtomContainer settings = AtomBytesTest_Settings();
+    const QByteArray bytes = settings.ToBytes();
+    const QT_AtomContainer back = QT_AtomContainer::FromBytes(bytes);
+    EXPECT_EQ(back.ToBytes(), bytes);
+    unsigned char spatial[14] = {};
+    ASSERT_TRUE(QT_AtomContainerGetParameter(back, QT_FourCharCode("vide"), QT_FourCharCode("sptl"), 14, spatial));
+    EXPECT_EQ(spatial[9], 24);
+    QT_OSType type = 0;
+    int32_t id = 0;
+    const QT_Atom last = back.NextChildAnyType(0, back.FindChildByID(0, QT_FourCharCode("enso"), 1));
+    ASSERT_TRUE(back.GetTypeAndID(last, type, id));
+    EXPECT_EQ(type, QT_FourCharCode("none"));
+    EXPECT_EQ(id, 7);
+    EXPECT_TRUE(back.GetData(last)->isEmpty());
+}
+
+// Stored bytes may be anything: every cut and every flipped byte either reads or throws, never crashes.
+TEST(QT_AtomContainerBytes, DamagedBytesThrow)
+{
+    const QByteArray bytes = AtomBytesTest_Settings().ToBytes();
+    for (qsizetype size = 0; size < bytes.size(); ++size)
+        EXPECT_THROW(QT_AtomContainer::FromBytes(bytes.left(size)), QT_Exception) << size;
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        QByteArray damaged = bytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0xA5);
+        try {
+            QT_AtomContainer::FromBytes(damaged);
+        } catch (const QT_Exception&) {
+        }
+    }
+    EXPECT_THROW(QT_AtomContainer::FromBytes(QByteArray("not a container at all")), QT_Exception);
+}

@@ -1,0 +1,515 @@
+// The movie exporter end to end: each format written from a 48-frame 320 x 240 scene with sound at 12 frames a
+// second and read back by FFmpeg's own tools (container, codec, size, frame count, time scale, sound), pictures and
+// sound compared with what we render and mix; the settings as they are chosen, stored and refused; and a failed or
+// cancelled export that leaves the user's old file as it was and no temporary beside it.
+#include "document/scene/SceneTestSupport.h"
+#include "foundation/database/FaultyFileSystem.h"
+#include "foundation/support/ScratchHome.h"
+
+#include "app/export/EX_MovieSettingsAtoms.h"
+#include "app/export/EX_MovieWriter.h"
+#include "app/export/EX_QuickTimeExporter.h"
+#include "app/media/MMX_TrackSource.h"
+#include "document/media/AS_SoundCol.h"
+#include "document/media/MMX_SoundWriter.h"
+#include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/AS_SceneExportIterator.h"
+#include "document/scene/AS_SoundFileManager.h"
+#include "document/scene/AS_SoundLevel.h"
+#include "document/scene/AS_VectorGraphicLevelObj.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "document/scene/CDopeSheetObj.h"
+#include "document/scene/MMX_SoundTrackExporter.h"
+#include "foundation/messages/UT_Progress.h"
+#include "foundation/preferences/PR_Preferences.h"
+#include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/imagecodec/QT_Exception.h"
+#include "graphics/support/DrawingTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFrames = 48;
+constexpr int kRate = 12;
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+using W = EX_MovieWriter;
+
+std::optional<QByteArray> QuickTimeExporterTest_Run(QString const& tool, QStringList const& arguments)
+{
+    QProcess process;
+    process.start(tool, QStringList{QStringLiteral("-v"), QStringLiteral("error")} << arguments);
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return process.readAllStandardOutput();
+}
+
+// The streams of a file as ffprobe reads them, pictures counted one by one.
+QJsonObject QuickTimeExporterTest_Probe(QString const& path)
+{
+    std::optional<QByteArray> const out = QuickTimeExporterTest_Run(
+        QStringLiteral("ffprobe"),
+        {QStringLiteral("-count_frames"), QStringLiteral("-show_entries"),
+         QStringLiteral("stream=codec_type,codec_name,width,height,nb_read_frames,time_base,sample_rate:format="
+                        "format_name"),
+         QStringLiteral("-of"), QStringLiteral("json"), path});
+    return out ? QJsonDocument::fromJson(*out).object() : QJsonObject();
+}
+
+QJsonObject QuickTimeExporterTest_Stream(QJsonObject const& probe, char const* type)
+{
+    for (QJsonValue const stream : probe.value(QStringLiteral("streams")).toArray())
+        if (stream.toObject().value(QStringLiteral("codec_type")).toString() == QLatin1String(type))
+            return stream.toObject();
+    return {};
+}
+
+double QuickTimeExporterTest_Psnr(QImage const& a, QImage const& b)
+{
+    double error = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            QRgb const p = a.pixel(x, y);
+            QRgb const q = b.pixel(x, y);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+                error += double(d) * d;
+        }
+    double const mse = error / (3.0 * a.width() * a.height());
+    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// Counts the cancel checks and gives up at one of them.
+class QuickTimeExporterTest_Progress : public UT_Progress
+{
+public:
+    explicit QuickTimeExporterTest_Progress(int cancelAt) : m_cancelAt(cancelAt) {}
+    void SetRange(unsigned, unsigned, unsigned) override {}
+    void NextStep() override {}
+    bool Cancelled() const override { return m_cancelAt >= 0 && m_checks >= m_cancelAt; }
+    void SetPos(unsigned) override {}
+    void PeekAndPump() override { ++m_checks; }
+    void SetMsg(UT_String const&) override {}
+
+private:
+    int m_cancelAt;
+    int m_checks = 0;
+};
+
+class QuickTimeExporterTest : public OpenProject
+{
+protected:
+    void SetUp() override
+    {
+        OpenProject::SetUp();
+        m_project->SettingsChanged(kRate, kWidth, kHeight);
+        CDopeSheetObj& scene = *m_project->GetDopeSheetAt(0);
+        AddMovingBox(scene);
+        m_sound = AS_SoundLevel::BuildLevel(UT_String("Voice"), scene.GetNextLevelId());
+        scene.AddLevel(m_sound);
+        std::vector<unsigned char> const wav = Tone(4.0);
+        ASSERT_GT(
+            m_sound->Import(
+                m_project->GetSoundFileManager()->CreateWithPtr(UT_String("tone.wav"), wav.data(), wav.size()), 0),
+            0);
+        scene.GetSPCompositionOrder()->UpdateVisibleLevels();
+        scene.GetSPCompositionOrder()->InvalidateFrameRange();
+        m_scenes.InitIterator(m_project.get(), true, -1, -1);
+    }
+    void TearDown() override
+    {
+        PR_Preferences::ClearInstance();
+        OpenProject::TearDown();
+    }
+
+    // A box that moves and changes colour with every frame.
+    void AddMovingBox(CDopeSheetObj& scene)
+    {
+        CM_Palette* palette = m_project->GetMainPaletteList()->CreateDefaultPalette();
+        auto* level = AS_VectorGraphicLevelObj::BuildLevel(UT_String("Box"), scene.GetNextLevelId());
+        scene.AddLevel(level);
+        level->SetPalList(m_project->GetMainPaletteList());
+        namespace support = DrawingTestSupport;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            std::int64_t const ink = 100 + frame;
+            auto color = std::make_unique<CM_Color>(UT_String("ink"), CM_Color::kSolid, ink, true);
+            color->AddColorMarker(CM_GradientData(0.0, CM_Rgba(uint8_t(200 - frame * 3), 40, uint8_t(frame * 5), 255)));
+            palette->AddColor(std::move(color));
+            DopeSheetDrawingId const drawing = level->CreateDrawing(UT_String(std::to_string(frame + 1).c_str()));
+            level->SetCellDrawingId(drawing, unsigned(frame));
+            auto* content = new GR_VectorDrawingObj();
+            int const x = -2400 + frame * 90;
+            support::AddStroke(
+                *support::AddLayerOnTop(*content),
+                support::MakeStrokeData(support::MakeRectanglePath(x, -900, x + 1200, 600), support::MakeColor(ink)));
+            level->GetDrawing(drawing)->SetDrawingObj(content);
+        }
+    }
+
+    // A stereo tone, a different pitch in each ear, as a WAV file.
+    static std::vector<unsigned char> Tone(double seconds)
+    {
+        auto const count = static_cast<std::size_t>(seconds * 44100);
+        std::vector<std::int16_t> samples(count * 2);
+        for (std::size_t i = 0; i < count; ++i) {
+            samples[2 * i] = std::int16_t(8000 * std::sin(2 * M_PI * 440.0 * double(i) / 44100));
+            samples[2 * i + 1] = std::int16_t(6000 * std::sin(2 * M_PI * 660.0 * double(i) / 44100));
+        }
+        MMX_SoundWriter writer(false, 44100, 16, 2);
+        writer.AddSamples(reinterpret_cast<unsigned char const*>(samples.data()), static_cast<unsigned long>(count));
+        unsigned long size = 0;
+        unsigned char const* image = writer.GetData(size);
+        return std::vector<unsigned char>(image, image + size);
+    }
+
+    bool Export(unsigned long subtype, PL_FileSpec const& file, UT_Progress* progress = nullptr,
+                EX_ExporterBase::Settings settings = EX_ExporterBase::kDefaultSettings)
+    {
+        EX_QuickTimeExporter exporter;
+        EXPECT_TRUE(exporter.PrepareExport(subtype, file, m_scenes, nullptr, settings, nullptr));
+        return exporter.DoExport(progress, nullptr);
+    }
+
+    // Our renderer's picture of a scene frame, through the same video source the export pulls.
+    QImage Rendered(int frame)
+    {
+        MMX_VideoTrackSource source(nullptr, kWidth, kHeight, 24, m_scenes, nullptr);
+        MMX_ExportDataRequest request;
+        request.requestedTime = frame * 100;
+        request.timeScale = kRate * 100;
+        EXPECT_EQ(source.GetData(request), 0);
+        auto const* description = static_cast<MMX_ImageDescription const*>(request.description);
+        return QImage(static_cast<uchar const*>(request.dataPtr), description->width, description->height,
+                      description->bytesPerRow, QImage::Format_ARGB32)
+            .convertToFormat(QImage::Format_RGB888);
+    }
+
+    // Every picture of the file as ffmpeg decodes it, at the size given.
+    static std::vector<QImage> Decoded(QString const& path, int width, int height)
+    {
+        std::optional<QByteArray> const raw = QuickTimeExporterTest_Run(
+            QStringLiteral("ffmpeg"), {QStringLiteral("-i"), path, QStringLiteral("-f"), QStringLiteral("rawvideo"),
+                                       QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"), QStringLiteral("-")});
+        std::vector<QImage> pictures;
+        qsizetype const size = qsizetype(width) * height * 3;
+        for (qsizetype at = 0; raw && at + size <= raw->size(); at += size)
+            pictures.push_back(QImage(reinterpret_cast<uchar const*>(raw->constData() + at), width, height, width * 3,
+                                      QImage::Format_RGB888)
+                                   .copy());
+        return pictures;
+    }
+
+    // The file's sound as 16-bit stereo at the rate.
+    static std::vector<std::int16_t> DecodedSound(QString const& path, int rate)
+    {
+        std::optional<QByteArray> const raw = QuickTimeExporterTest_Run(
+            QStringLiteral("ffmpeg"), {QStringLiteral("-i"), path, QStringLiteral("-vn"), QStringLiteral("-f"),
+                                       QStringLiteral("s16le"), QStringLiteral("-ac"), QStringLiteral("2"),
+                                       QStringLiteral("-ar"), QString::number(rate), QStringLiteral("-")});
+        std::vector<std::int16_t> samples(raw ? std::size_t(raw->size()) / 2 : 0);
+        if (raw)
+            std::memcpy(samples.data(), raw->constData(), samples.size() * 2);
+        return samples;
+    }
+
+    // The scenes' sound mixed as the export mixes it.
+    std::vector<std::int16_t> Mix()
+    {
+        AS_SoundCol sounds;
+        MMX_SoundTrackExporter().DoExport(m_scenes, sounds);
+        MMX_AudioTrackSource source(nullptr, sounds, kFrames - 1, kRate);
+        std::vector<std::int16_t> mix;
+        for (;;) {
+            MMX_ExportDataRequest request;
+            request.requestedTime = std::int64_t(mix.size() / 2);
+            request.timeScale = 44100;
+            if (source.GetData(request) != 0 || request.actualSampleCount <= 0)
+                break;
+            auto const* data = static_cast<std::int16_t const*>(request.dataPtr);
+            mix.insert(mix.end(), data, data + request.actualSampleCount * 2);
+        }
+        return mix;
+    }
+
+    static QByteArray Read(QString const& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    ScratchHome m_home;
+    AS_SoundLevel* m_sound = nullptr;
+    AS_SceneExportIterator m_scenes;
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+
+// Each format as FFmpeg reads it back, and its pictures against our renderer's.
+TEST_F(QuickTimeExporterTest, EachFormatReadsBackWithItsCodecSizeFramesAndSound)
+{
+    struct Case
+    {
+        unsigned long subtype;
+        char const* file;
+        char const* container;
+        char const* codec;
+        int width;
+        int height;
+        int frames;
+        char const* timeBase;
+        char const* sound;
+        int soundRate;
+        double minPsnr;
+    };
+    Case const cases[] = {
+        {W::s_quickTimeMovie, "movie.mov", "mov", "qtrle", 320, 240, 48, "1/1200", "pcm_s16be", 44100, 40},
+        {W::s_avi, "movie.avi", "avi", "cinepak", 320, 240, 48, nullptr, "pcm_s16le", 44100, 25},
+        {W::s_dvStream, "movie.dv", "dv", "dvvideo", 720, 576, 100, nullptr, "pcm_s16le", 48000, 25},
+        {W::s_imageSequence, "pictures.png", "image2", "png", 320, 240, 48, nullptr, nullptr, 0, 40},
+    };
+    std::vector<QImage> rendered;
+    for (int frame = 0; frame < kFrames; ++frame)
+        rendered.push_back(Rendered(frame));
+    std::vector<std::int16_t> const mix = Mix();
+    ASSERT_GT(mix.size(), 44100u);
+
+    for (Case const& each : cases) {
+        SCOPED_TRACE(each.file);
+        QString const path = m_folder.filePath(QString::fromLatin1(each.file));
+        ASSERT_TRUE(Export(each.subtype, PL_FileSpec(path.toUtf8().constData())));
+        bool const images = each.subtype == W::s_imageSequence;
+        QString const probed = images ? m_folder.filePath(QStringLiteral("pictures%04d.png")) : path;
+        if (images) {
+            EXPECT_TRUE(QFile::exists(m_folder.filePath(QStringLiteral("pictures0001.png"))));
+            EXPECT_TRUE(QFile::exists(m_folder.filePath(QStringLiteral("pictures0048.png"))));
+            EXPECT_FALSE(QFile::exists(m_folder.filePath(QStringLiteral("pictures0049.png"))));
+        }
+        QJsonObject const probe = QuickTimeExporterTest_Probe(probed);
+        EXPECT_TRUE(probe.value(QStringLiteral("format"))
+                        .toObject()
+                        .value(QStringLiteral("format_name"))
+                        .toString()
+                        .contains(QLatin1String(each.container)))
+            << QJsonDocument(probe).toJson().toStdString();
+        QJsonObject const video = QuickTimeExporterTest_Stream(probe, "video");
+        EXPECT_EQ(video.value(QStringLiteral("codec_name")).toString(), QLatin1String(each.codec));
+        EXPECT_EQ(video.value(QStringLiteral("width")).toInt(), each.width);
+        EXPECT_EQ(video.value(QStringLiteral("height")).toInt(), each.height);
+        EXPECT_EQ(video.value(QStringLiteral("nb_read_frames")).toString().toInt(), each.frames);
+        if (each.timeBase) {
+            EXPECT_EQ(video.value(QStringLiteral("time_base")).toString(), QLatin1String(each.timeBase));
+        }
+        QJsonObject const audio = QuickTimeExporterTest_Stream(probe, "audio");
+        if (!each.sound) {
+            EXPECT_TRUE(audio.isEmpty());
+        } else {
+            EXPECT_EQ(audio.value(QStringLiteral("codec_name")).toString(), QLatin1String(each.sound));
+            EXPECT_EQ(audio.value(QStringLiteral("sample_rate")).toString().toInt(), each.soundRate);
+        }
+
+        std::vector<QImage> const decoded = Decoded(probed, each.width, each.height);
+        ASSERT_EQ(int(decoded.size()), each.frames);
+        double worst = 99;
+        for (int frame = 0; frame < each.frames; ++frame) {
+            int const scene = each.subtype == W::s_dvStream ? frame * kRate / 25 : frame;
+            QImage expected = rendered[std::size_t(scene)];
+            if (each.subtype == W::s_dvStream) {
+                // Fitted between black bars: 320 x 240 fills 720 x 540 of the 576 lines.
+                QImage fitted(720, 576, QImage::Format_RGB888);
+                fitted.fill(Qt::black);
+                QPainter painter(&fitted);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawImage(QRect(0, 18, 720, 540), expected);
+                painter.end();
+                expected = fitted;
+            }
+            worst = std::min(worst, QuickTimeExporterTest_Psnr(expected, decoded[std::size_t(frame)]));
+        }
+        EXPECT_GE(worst, each.minPsnr);
+
+        // The PCM sound is the mix, sample for sample.
+        if (each.sound && each.soundRate == 44100) {
+            std::vector<std::int16_t> const sound = DecodedSound(path, 44100);
+            ASSERT_GE(sound.size(), mix.size());
+            double signal = 0;
+            double noise = 0;
+            for (std::size_t i = 0; i < mix.size(); ++i) {
+                signal += double(mix[i]) * mix[i];
+                noise += double(mix[i] - sound[i]) * (mix[i] - sound[i]);
+            }
+            EXPECT_GE(noise == 0 ? 99.0 : 10 * std::log10(signal / noise), 40.0);
+        }
+    }
+}
+
+namespace {
+
+std::uint32_t QuickTimeExporterTest_Big(QT_AtomContainer const& settings, QT_OSType outer, QT_OSType inner, int size,
+                                        int at, int bytes)
+{
+    QByteArray const* data = EX_MovieSettingsAtoms::Find(settings, outer, inner, size);
+    EXPECT_NE(data, nullptr) << inner;
+    return data ? EX_MovieSettingsAtoms::GetBig(*data, at, bytes) : 0;
+}
+
+std::optional<QT_AtomContainer> QuickTimeExporterTest_Stored(unsigned long subtype)
+{
+    std::string text(4, ' ');
+    for (int i = 0; i < 4; ++i)
+        text[std::size_t(i)] = char((subtype >> (24 - 8 * i)) & 0xFF);
+    std::string const bytes =
+        PR_Preferences::GetInstance()->LoadUserBinaryPref(UT_String("ExportQuickTime"), UT_String(text.c_str()));
+    if (bytes.empty())
+        return std::nullopt;
+    return QT_AtomContainer::FromBytes(QByteArray(bytes.data(), qsizetype(bytes.size())));
+}
+
+} // namespace
+
+// The defaults of each format, which an export with them also stores.
+TEST_F(QuickTimeExporterTest, DefaultSettingsChooseTheCodecAndTheFrameRate)
+{
+    using Q = EX_QuickTimeExporter;
+    struct Case
+    {
+        unsigned long subtype;
+        std::uint32_t codec;
+        std::uint32_t temporal;
+        std::uint32_t keyFrames;
+    };
+    Case const cases[] = {
+        {W::s_avi, 0x63766964, 0x200, 24},       // Cinepak: temporal quality and key frames every 2 s
+        {W::s_quickTimeMovie, 0x726C6520, 0, 0}, // Animation
+    };
+    for (Case const& each : cases) {
+        EX_QuickTimeExporter exporter;
+        ASSERT_TRUE(exporter.PrepareExport(each.subtype, PL_FileSpec(m_folder.filePath("a").toUtf8().constData()),
+                                           m_scenes, nullptr, EX_ExporterBase::kDefaultSettings, nullptr));
+        for (QT_AtomContainer const& settings :
+             {exporter.GetComponentSettings(), *QuickTimeExporterTest_Stored(each.subtype)}) {
+            EXPECT_EQ(QuickTimeExporterTest_Big(settings, Q::s_video, Q::s_spatial, 14, 0, 4), each.codec);
+            EXPECT_EQ(QuickTimeExporterTest_Big(settings, Q::s_video, Q::s_spatial, 14, 8, 2), 24u);
+            EXPECT_EQ(QuickTimeExporterTest_Big(settings, Q::s_video, Q::s_spatial, 14, 10, 4), 0x400u);
+            EXPECT_EQ(QuickTimeExporterTest_Big(settings, Q::s_video, Q::s_temporal, 12, 0, 4), each.temporal);
+            EXPECT_EQ(QuickTimeExporterTest_Big(settings, Q::s_video, Q::s_temporal, 12, 4, 4), 12u << 16);
+            EXPECT_EQ(QuickTimeExporterTest_Big(settings, Q::s_video, Q::s_temporal, 12, 8, 4), each.keyFrames);
+            EXPECT_EQ(QuickTimeExporterTest_Big(settings, Q::s_time, Q::s_frameRate, 4, 0, 4), 12u * 65536);
+            EXPECT_EQ(QuickTimeExporterTest_Big(settings, 0, Q::s_soundEnabled, 1, 0, 1), 1u);
+        }
+    }
+}
+
+TEST_F(QuickTimeExporterTest, StoredSettingsThatAreMissingOrDamagedGiveTheDefaultsUnstored)
+{
+    PL_FileSpec const file(m_folder.filePath("a.mov").toUtf8().constData());
+    {
+        EX_QuickTimeExporter exporter;
+        ASSERT_TRUE(exporter.PrepareExport(W::s_quickTimeMovie, file, m_scenes, nullptr,
+                                           EX_ExporterBase::kStoredSettings, nullptr));
+        EXPECT_EQ(exporter.GetComponentSettings().ToBytes(), [&] {
+            EX_QuickTimeExporter defaults;
+            defaults.PrepareExport(W::s_quickTimeMovie, file, m_scenes, nullptr, EX_ExporterBase::kDefaultSettings,
+                                   nullptr);
+            return defaults.GetComponentSettings().ToBytes();
+        }());
+    }
+    PR_Preferences::GetInstance()->DeleteUserPref(UT_String("ExportQuickTime"));
+    {
+        EX_QuickTimeExporter exporter;
+        ASSERT_TRUE(exporter.PrepareExport(W::s_quickTimeMovie, file, m_scenes, nullptr,
+                                           EX_ExporterBase::kStoredSettings, nullptr));
+        EXPECT_FALSE(QuickTimeExporterTest_Stored(W::s_quickTimeMovie).has_value());
+    }
+    PR_Preferences::GetInstance()->StoreUserBinaryPref(UT_String("ExportQuickTime"), UT_String("MooV"),
+                                                       std::string("\0\0\0\x20garbage", 11));
+    EX_QuickTimeExporter exporter;
+    ASSERT_TRUE(exporter.PrepareExport(W::s_quickTimeMovie, file, m_scenes, nullptr, EX_ExporterBase::kStoredSettings,
+                                       nullptr));
+    EXPECT_EQ(QuickTimeExporterTest_Big(exporter.GetComponentSettings(), EX_QuickTimeExporter::s_video,
+                                        EX_QuickTimeExporter::s_spatial, 14, 0, 4),
+              0x726C6520u);
+}
+
+TEST_F(QuickTimeExporterTest, WithoutSoundCellsNoSoundIsWrittenAndSoundIsStoredOff)
+{
+    CDopeSheetObj& scene = *m_project->GetDopeSheetAt(0);
+    ASSERT_TRUE(scene.DeleteLevel(m_sound->GetLevelId(), false));
+    scene.GetSPCompositionOrder()->UpdateVisibleLevels();
+    scene.GetSPCompositionOrder()->InvalidateFrameRange();
+    m_scenes.InitIterator(m_project.get(), true, -1, -1);
+    QString const path = m_folder.filePath(QStringLiteral("silent.mov"));
+    ASSERT_TRUE(Export(W::s_quickTimeMovie, PL_FileSpec(path.toUtf8().constData())));
+    EXPECT_TRUE(QuickTimeExporterTest_Stream(QuickTimeExporterTest_Probe(path), "audio").isEmpty());
+    EXPECT_FALSE(QuickTimeExporterTest_Stream(QuickTimeExporterTest_Probe(path), "video").isEmpty());
+    EXPECT_EQ(QuickTimeExporterTest_Big(*QuickTimeExporterTest_Stored(W::s_quickTimeMovie), 0,
+                                        EX_QuickTimeExporter::s_soundEnabled, 1, 0, 1),
+              0u);
+}
+
+// A write that fails, a folder that cannot be written and a cancel: the user's old file stays byte for byte, and no
+// temporary is left beside it.
+TEST_F(QuickTimeExporterTest, AFailedOrCancelledExportKeepsTheOldFile)
+{
+    enum class Fault
+    {
+        Write,
+        Create,
+        ReadOnlyFolder,
+        Cancel,
+    };
+    for (Fault fault : {Fault::Write, Fault::Create, Fault::ReadOnlyFolder, Fault::Cancel}) {
+        for (unsigned long subtype : {W::s_quickTimeMovie, W::s_imageSequence}) {
+            SCOPED_TRACE(std::to_string(int(fault)) + " " + std::to_string(subtype));
+            if (fault == Fault::ReadOnlyFolder && ::geteuid() == 0)
+                continue; // the superuser writes anywhere
+            QTemporaryDir folder;
+            QString const path = folder.filePath(QStringLiteral("keep.mov"));
+            QByteArray const old("the user's own movie");
+            {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(old);
+            }
+            FaultyFileSystem faulty;
+            std::optional<UT_Hook<DB_FileSystem*>::ScopedOverride> installed;
+            if (fault == Fault::Write)
+                faulty.FailCall(FaultyFileSystem::kWrite, 3, ENOSPC, true);
+            if (fault == Fault::Create)
+                faulty.FailCall(FaultyFileSystem::kCreate, subtype == W::s_imageSequence ? 5 : 1, EACCES, true);
+            installed.emplace(DB_FileSystem::Hook(), &faulty);
+            if (fault == Fault::ReadOnlyFolder)
+                QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+            QuickTimeExporterTest_Progress progress(fault == Fault::Cancel ? 10 : -1);
+            PL_FileSpec const file(path.toUtf8().constData());
+            if (fault == Fault::Cancel)
+                EXPECT_FALSE(Export(subtype, file, &progress));
+            else
+                EXPECT_THROW(Export(subtype, file, &progress), std::runtime_error);
+            QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            EXPECT_EQ(Read(path), old);
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("keep.mov")});
+        }
+    }
+}
