@@ -2,6 +2,8 @@
 
 #include "document/commands/DD_CellItrDragAdapter.h"
 #include "document/dragdrop/DD_DragMode.h"
+#include "document/dragdrop/DD_ImportServices.h"
+#include "document/flash/FL_SwfImportService.h"
 #include "document/dragdrop/DD_RegisterTypes.h"
 #include "document/library/TB_CatalogRootNode.h"
 #include "document/library/TB_ImageFileNode.h"
@@ -99,4 +101,5 @@ void RegisterDocumentTypes()
     SP_Utils::ParentFinderHook().Install(&SP_Utils::FindParentInOrder);
     AS_MediaLinkComposition::Hook().Install(AS_MediaLinkLevelObj::Composition());
     AS_MediaObj::DragObjectHook().Install(&RegisterDocumentTypesDetail::MakeWholeScenePayload);
+    DD_ImportServices::SwfHook().Install(&FL_SwfImportService::Instance());
 }
