@@ -78,8 +78,8 @@ UT_String BuildReport(flaMovie& movie, bool pegsMade, bool levelsRefused)
     if (unsupported.GetUnsupportedElementCount() != 0) {
         report += FlashText("IDS_FL_IMPORT_UNSUPPORTED");
         report += u'\n';
-        for (auto element = unsupported.GetUnsupportedElementBegin();
-             element != unsupported.GetUnsupportedElementEnd(); ++element) {
+        for (auto element = unsupported.GetUnsupportedElementBegin(); element != unsupported.GetUnsupportedElementEnd();
+             ++element) {
             if (char const* key = UnsupportedKey(*element)) {
                 report += FlashText(key);
                 report += u'\n';
@@ -129,10 +129,10 @@ flaMovie* FL_FlashImport::ReadMovie(PL_FileSpec const& file, char const* buffer,
     }
     auto movie = std::make_unique<flaMovie>();
     FL_FlashImportDetail::ProgressAdapter adapter(m_progress);
-    int const read = buffer ? movie->ReadMovieFromBuffer(reinterpret_cast<std::uint8_t const*>(buffer),
-                                                         static_cast<int>(std::min<unsigned int>(size, 0x7FFFFFFF)),
-                                                         &adapter)
-                            : movie->ReadMovieFromFile(file, &adapter);
+    int const read =
+        buffer ? movie->ReadMovieFromBuffer(reinterpret_cast<std::uint8_t const*>(buffer),
+                                            static_cast<int>(std::min<unsigned int>(size, 0x7FFFFFFF)), &adapter)
+               : movie->ReadMovieFromFile(file, &adapter);
     return read ? movie.release() : nullptr;
 }
 
@@ -221,8 +221,7 @@ FL_FlashImportCommand::FL_FlashImportCommand(char* buffer, int size, UT_String c
 UT_Command* FL_FlashImportCommand::Execute()
 {
     FL_FlashImport driver(m_name, *m_scene, m_progress);
-    std::unique_ptr<flaMovie> const movie(
-        driver.ReadMovie(m_file, m_buffer, static_cast<unsigned int>(m_bufferSize)));
+    std::unique_ptr<flaMovie> const movie(driver.ReadMovie(m_file, m_buffer, static_cast<unsigned int>(m_bufferSize)));
     if (!movie) {
         UT_MessageBox(UT_MessageHandler::kError, UT_String(),
                       FL_FlashImportDetail::FlashText("IDS_FL_INVALID_FLASH_MOVIE"));
@@ -243,8 +242,8 @@ UT_Command* FL_FlashImportCommand::Execute()
             proxy->NotifyLevelList(nullptr, AS_DopeSheetUpdateData::kLevelsAdded, *m_scene, levels, commonIds);
         if (!report.empty())
             UT_MessageBox(UT_MessageHandler::kWarning, UT_String(), report);
-        inverse = std::make_unique<FL_UndoImport>(m_project, m_scene->GetId(), levels, *m_scene->GetPalList(),
-                                                  palettes, colours);
+        inverse = std::make_unique<FL_UndoImport>(m_project, m_scene->GetId(), levels, *m_scene->GetPalList(), palettes,
+                                                  colours);
     }
     // The collector shows what it gathered once it is out of the chain (its destructor).
     return inverse.release();
@@ -283,14 +282,10 @@ bool FLImport_MessageHandler::GetMessages(UT_String& out) const
 void GetTransformMatrix(VS_Matrix& drawingMatrix, VS_Matrix& pegMatrix, flaMovie const& movie)
 {
     double const aspect = movie.GetAspectRatio();
-    double const scale = aspect > 4.0 / 3.0 ? 5000.0 : 3750.0 * aspect;
-    auto const s = static_cast<float>(scale);
+    auto const scale = static_cast<float>(aspect > 4.0 / 3.0 ? 5000.0 : 3750.0 * aspect);
     drawingMatrix.IdentityMatrix();
-    drawingMatrix.Scale(s, -s, 0.0f);
+    drawingMatrix.Scale(scale, -scale, 0.0f);
     pegMatrix = drawingMatrix;
-    // The frame's centre, (0.5, 0.5 ÷ aspect) in movie units, goes to the scene's origin, where the camera looks.
-    double const halfHeight = aspect > 0.0 ? 0.5 / aspect : 0.0;
-    pegMatrix.Translate(static_cast<float>(-0.5 * scale), static_cast<float>(halfHeight * scale), 0.0f);
 }
 
 void FL_FlashUtil::GetFlashFilter(UT_String& out)

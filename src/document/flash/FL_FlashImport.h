@@ -83,8 +83,8 @@ private:
     std::vector<UT_String> m_messages;
 };
 
-// Movie units to scene units: the movie's frame fits a 5000 × 3750 field, y upwards. The drawing matrix only
-// scales (shapes keep their own origin); the peg matrix also centres the frame on the scene's origin.
+// Movie units to scene units, for the drawings and for the placements: the movie's frame fits a 5000 × 3750 field,
+// y upwards. (The reader has already moved the frame's centre to the origin.)
 void GetTransformMatrix(VS_Matrix& drawingMatrix, VS_Matrix& pegMatrix, flaMovie const& movie);
 
 class FL_FlashUtil

@@ -101,8 +101,7 @@ bool FL_ImportPeg::ContainsMotion(int level) const
     if (level < 0 || index >= m_x.size())
         return false;
     return m_x[index].ContainsMotion() || m_y[index].ContainsMotion() || m_z[index].ContainsMotion() ||
-           m_scaleX[index].ContainsMotion() || m_scaleY[index].ContainsMotion() ||
-           m_rotation[index].ContainsMotion();
+           m_scaleX[index].ContainsMotion() || m_scaleY[index].ContainsMotion() || m_rotation[index].ContainsMotion();
 }
 
 bool FL_ImportPeg::UpdatePegs()
@@ -149,9 +148,8 @@ DopeSheetLevelId FL_ImportPeg::CreatePegLevels(int level)
     name += UT_LoadString(UT_String("IDS_FL_PEG"), "FL_Strings");
     std::vector<DopeSheetLevelId> ids;
     std::vector<AS_CommonLevelId> commonIds;
-    AS_DopeSheetLevelObj* const peg =
-        DC_CreateLevel(&m_scene, 1, m_scene.UniqLevelName(name), kPegLevelType,
-                       static_cast<int>(std::max(m_frameCount, 2u)), ids, commonIds);
+    AS_DopeSheetLevelObj* const peg = DC_CreateLevel(&m_scene, 1, m_scene.UniqLevelName(name), kPegLevelType,
+                                                     static_cast<int>(std::max(m_frameCount, 2u)), ids, commonIds);
     if (!peg)
         return kNoLevelId;
     DopeSheetLevelId const id = peg->GetLevelId();

@@ -48,9 +48,8 @@ bool FL_SwfImportService::Import(const unsigned char* bytes, unsigned int length
     return driver.ImportFromBuffer(copy.data(), static_cast<unsigned int>(copy.size()));
 }
 
-UT_Command* FL_SwfImportService::ImportWithUndo(const unsigned char* bytes, unsigned int length,
-                                                const UT_String& name, CDopeSheetObj& scene,
-                                                CAnimationSetObj& animationSet)
+UT_Command* FL_SwfImportService::ImportWithUndo(const unsigned char* bytes, unsigned int length, const UT_String& name,
+                                                CDopeSheetObj& scene, CAnimationSetObj& animationSet)
 {
     std::vector<char> copy = FL_SwfImportServiceDetail::CopyOf(bytes, length);
     std::unique_ptr<UT_Progress> progress = m_progressMaker ? m_progressMaker() : nullptr;
