@@ -4,6 +4,7 @@
 #include "document/swfmodel/flaDump.h"
 #include "document/swfmodel/flaFrame.h"
 #include "document/swfmodel/flaGeometry.h"
+#include "document/swfmodel/flaPalette.h"
 #include "document/swfmodel/flaStroke.h"
 #include "document/swfmodel/flaStyle.h"
 #include "document/swfmodel/flaSubGeometry.h"
@@ -26,6 +27,7 @@ flaGeometry* Movie::AddSquare(std::uint8_t red, std::uint8_t green, std::uint8_t
     flaColor* const fill = part->CreateSolidColour(flaRGBA(red, green, blue, 255), 0);
     auto run = std::make_unique<flaStroke>(flaStroke{{0, 0}, {side, 0}, {side, side}, {0, side}, {0, 0}});
     part->AddStroke(std::move(run), std::make_unique<flaStyle>(true, fill, nullptr, nullptr));
+    m_lastFill = fill;
     flaGeometry* const made = shape.get();
     m_movie.AddNewCharacter(std::move(shape));
     return made;
@@ -44,6 +46,13 @@ void Movie::PlaceInFrames(int first, int last, flaGeometry* shape, int depth, fl
 {
     for (int frame = first; frame <= last; ++frame)
         Place(frame, shape, depth, matrix);
+}
+
+void Movie::InformLastFill(long long id, char const* colourName, char const* paletteName)
+{
+    m_movie.SetPaletteData(true);
+    m_movie.GetPaletteInformation()->AddColourIndex(m_lastFill->GetKey(), id, UT_String(colourName),
+                                                    UT_String(paletteName));
 }
 
 std::vector<char> Movie::Bytes()

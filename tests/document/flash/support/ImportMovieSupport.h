@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class flaColor;
 class flaGeometry;
 
 namespace ImportMovieSupport {
@@ -26,12 +27,16 @@ public:
     // The same placement in every frame of the range.
     void PlaceInFrames(int first, int last, flaGeometry* shape, int depth, flaMatrix const& matrix = flaMatrix());
 
+    // Palette information for the fill of the square made last, as our export writes it.
+    void InformLastFill(long long id, char const* colourName, char const* paletteName);
+
     std::vector<char> Bytes();
     flaMovie& Get() { return m_movie; }
 
 private:
     flaMovie m_movie;
     int m_width;
+    flaColor* m_lastFill = nullptr;
 };
 
 // A translation in movie units.
