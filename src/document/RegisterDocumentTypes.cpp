@@ -5,6 +5,7 @@
 #include "document/dragdrop/DD_ImportServices.h"
 #include "document/dragdrop/DD_RegisterTypes.h"
 #include "document/flash/FL_SwfImportService.h"
+#include "document/flash/FL_SwfPlaybackSource.h"
 #include "document/library/TB_CatalogRootNode.h"
 #include "document/library/TB_ImageFileNode.h"
 #include "document/library/TB_MovieFileNode.h"
@@ -102,4 +103,5 @@ void RegisterDocumentTypes()
     AS_MediaLinkComposition::Hook().Install(AS_MediaLinkLevelObj::Composition());
     AS_MediaObj::DragObjectHook().Install(&RegisterDocumentTypesDetail::MakeWholeScenePayload);
     DD_ImportServices::SwfHook().Install(&FL_SwfImportService::Instance());
+    FL_SwfPlaybackSource::Register();
 }
