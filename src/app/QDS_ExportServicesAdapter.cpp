@@ -5,8 +5,12 @@
 #include "app/export/EX_QuickTimeExporter.h"
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDSDocument.h"
+#include "document/flash/FL_FlashImport.h"
+#include "document/flash/FL_SwfImportService.h"
 #include "foundation/commands/UT_Command.h"
+#include "foundation/strings/UT_LoadString.h"
 #include "foundation/strings/UT_String.h"
+#include "uikit/dialogs/GUT_ProgressWnd.h"
 
 #include <stdexcept>
 
@@ -37,9 +41,10 @@ private:
 
 } // namespace QDS_ExportServicesAdapterDetail
 
-bool QDS_ExportServicesAdapter::Offers(Service service) const
+// Every service is here: movies, SWF and the export dialog out, SWF in.
+bool QDS_ExportServicesAdapter::Offers(Service) const
 {
-    return service != Service::FlashImport;
+    return true;
 }
 
 std::unique_ptr<QDS_MovieExporter> QDS_ExportServicesAdapter::CreateExporter(Format format)
@@ -62,18 +67,28 @@ bool QDS_ExportServicesAdapter::DoUserExport(CAnimationSetObj* animationSet, VL_
 
 UT_String QDS_ExportServicesAdapter::GetFlashFilter()
 {
-    QDS_ExportServicesAdapterDetail::ThrowNotOffered();
+    UT_String filter;
+    FL_FlashUtil::GetFlashFilter(filter);
+    return filter;
 }
 
-std::unique_ptr<UT_Command> QDS_ExportServicesAdapter::CreateFlashImport(PL_FileSpec const&, UT_String const&,
-                                                                         CDopeSheetObj&, CAnimationSetObj&,
-                                                                         UT_Progress&)
+std::unique_ptr<UT_Command> QDS_ExportServicesAdapter::CreateFlashImport(PL_FileSpec const& file, UT_String const& name,
+                                                                         CDopeSheetObj& scene,
+                                                                         CAnimationSetObj& animationSet,
+                                                                         UT_Progress& progress)
 {
-    QDS_ExportServicesAdapterDetail::ThrowNotOffered();
+    return std::make_unique<FL_FlashImportCommand>(file, name, scene, animationSet, progress);
 }
 
 void InstallExportServices()
 {
     static QDS_ExportServicesAdapter adapter;
     QDS_ExportServices::Hook().Install(&adapter);
+    // Movies dropped with undo import under a window that keeps the user out of the project until they are in.
+    FL_SwfImportService::Instance().SetProgressMaker([]() -> std::unique_ptr<UT_Progress> {
+        auto progress = std::make_unique<GUT_ProgressWnd>(nullptr, "import progress", true, 0);
+        progress->setWindowTitle(UT_LoadString(UT_String("IDS_DD_IMPORTING_FLASH_MOVIE"), "DD_Strings").ToQString());
+        progress->Show();
+        return progress;
+    });
 }

@@ -312,8 +312,11 @@ void QDSApplication::ImportWithCommand(PL_FileSpec const& file, char const* prog
                                        std::function<std::unique_ptr<UT_Command>(UT_Progress&)> const& makeCommand)
 {
     CAnimationSetObj* animationSet = m_workingDoc->GetAnimationSet();
+    // The import pumps events while it reads and builds: a window modal to the whole application and the busy flag
+    // keep the user from editing the scene or starting another import half-way.
+    BusyScope const busy(m_exportBusy);
     try {
-        GUT_ProgressWnd progress(nullptr, "import progress", false, 0);
+        GUT_ProgressWnd progress(nullptr, "import progress", true, 0);
         progress.setWindowTitle(QDS_Text(progressKey).ToQString());
         progress.Show();
         std::unique_ptr<UT_Command> const command = makeCommand(progress);
@@ -330,7 +333,7 @@ void QDSApplication::ImportWithCommand(PL_FileSpec const& file, char const* prog
 void QDSApplication::OnFileImportFlashmovie()
 {
     QDS_ExportServices* exports = OfferedExportServices(QDS_ExportServices::Service::FlashImport);
-    if (!m_workingDoc || !exports)
+    if (!m_workingDoc || !exports || m_exportBusy)
         return;
     PL_FileSpec movies;
     movies.InitUserMoviesFolder();
@@ -349,13 +352,13 @@ void QDSApplication::OnFileImportFlashmovie()
 
 void QDSApplication::OnUpdateFileImportFlashmovie(GUT_CmdUI* cmdUI)
 {
-    cmdUI->SetEnabled(m_workingDoc && OfferedExportServices(QDS_ExportServices::Service::FlashImport));
+    cmdUI->SetEnabled(m_workingDoc && OfferedExportServices(QDS_ExportServices::Service::FlashImport) && !m_exportBusy);
 }
 
 void QDSApplication::OnFileImportMovieClip()
 {
     QDS_MovieServices* media = QDS_MovieServices::Hook().Get();
-    if (!m_workingDoc || !media)
+    if (!m_workingDoc || !media || m_exportBusy)
         return;
     PL_FileSpec movies;
     movies.InitUserMoviesFolder();

@@ -486,12 +486,15 @@ TEST_F(DD_FileDrops, AMovieGoesThroughTheSwfImportService)
 {
     const Bytes before = Record(*m_scene);
     bool allowed = true;
-    EXPECT_EQ(Drop(*m_movie, DD_DropMode::GetClipBoardDefault(), true, FileDropColumn(3), 0, allowed), nullptr);
-    EXPECT_FALSE(allowed);
-    EXPECT_EQ(Record(*m_scene), before);
-    ASSERT_EQ(m_messages.GetMessages().size(), 1u);
-    EXPECT_EQ(m_messages.GetMessages()[0].text, UT_String("The dropped file cannot be put into this element."));
-    EXPECT_FALSE(DD_DropTemplateNodeUtil::DropMovieSequence(m_movie.get(), *m_scene));
+    {
+        const UT_Hook<DD_ImportServices::Swf*>::ScopedOverride none(DD_ImportServices::SwfHook(), nullptr);
+        EXPECT_EQ(Drop(*m_movie, DD_DropMode::GetClipBoardDefault(), true, FileDropColumn(3), 0, allowed), nullptr);
+        EXPECT_FALSE(allowed);
+        EXPECT_EQ(Record(*m_scene), before);
+        ASSERT_EQ(m_messages.GetMessages().size(), 1u);
+        EXPECT_EQ(m_messages.GetMessages()[0].text, UT_String("The dropped file cannot be put into this element."));
+        EXPECT_FALSE(DD_DropTemplateNodeUtil::DropMovieSequence(m_movie.get(), *m_scene));
+    }
 
     FileDropFakeSwf swf;
     UT_Hook<DD_ImportServices::Swf*>::ScopedOverride installed(DD_ImportServices::SwfHook(), &swf);
@@ -513,6 +516,8 @@ TEST_F(DD_FileDrops, AMovieGoesThroughTheSwfImportService)
 
 TEST_F(DD_FileDrops, ImportServicesAreSafeUntilInstalled)
 {
+    // The document layer installs its SWF importer at start-up; the default is what stands without it.
+    const UT_Hook<DD_ImportServices::Swf*>::ScopedOverride noSwf(DD_ImportServices::SwfHook(), nullptr);
     EXPECT_FALSE(DD_ImportServices::SwfHook().Get()->IsInstalled());
     EXPECT_FALSE(DD_ImportServices::DrawingFilesHook().Get()->IsInstalled());
     EXPECT_FALSE(DD_ImportServices::VectorizeHook().Get()->IsInstalled());

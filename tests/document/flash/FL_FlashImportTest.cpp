@@ -1,0 +1,382 @@
+// The import driver and its command: names, scales, the report, the message collector, the undo of an import with
+// its palettes and colours, and what happens when the scene refuses levels or building fails.
+#include "document/flash/support/ImportMovieSupport.h"
+#include "document/scene/SceneTestSupport.h"
+#include "document/swfmodel/SwfTestSupport.h"
+
+#include "document/commands/DC_CreateLevelCommand.h"
+#include "document/commands/FL_UndoImport.h"
+#include "document/flash/FL_FlashImport.h"
+#include "document/flash/FL_SwfImportService.h"
+#include "document/scene/AS_DrawingLevelObj.h"
+#include "document/scene/AS_PegLevelObj.h"
+#include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/CDopeSheetObj.h"
+#include "document/swfmodel/flaMovie.h"
+#include "foundation/commands/UT_UndoRedoManager.h"
+#include "foundation/messages/UT_MessageBox.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
+#include "foundation/messages/UT_Progress.h"
+#include "foundation/messages/UT_RecordingMessageHandler.h"
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
+#include "foundation/strings/UT_LoadString.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
+#include "graphics/vector/VS_Matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace {
+
+using ImportMovieSupport::Moved;
+
+UT_String FlashImportTest_Text(char const* key)
+{
+    return UT_LoadString(UT_String(key), "FL_Strings");
+}
+
+TEST(FlashImportDriver, AFinalSwfExtensionInAnyCaseLeavesTheName)
+{
+    CDopeSheetObj scene;
+    struct Case
+    {
+        char const* given;
+        char const* kept;
+    };
+    for (Case const& c : {Case{"Walk.swf", "Walk"}, Case{"walk.SwF", "walk"}, Case{"walk", "walk"},
+                          Case{".swf", ".swf"}, Case{"clip.swf.old", "clip.swf.old"}, Case{"a.b.swf", "a.b"}})
+        EXPECT_EQ(FL_FlashImport(UT_String(c.given), scene, nullptr).GetName(), UT_String(c.kept)) << c.given;
+}
+
+TEST(FlashImportDriver, TheMovieFitsA5000By3750FieldWithYUp)
+{
+    struct Case
+    {
+        int width;
+        int height;
+        float scale;
+    };
+    for (Case const& c : {Case{800, 600, 5000}, Case{1000, 500, 5000}, Case{400, 400, 3750}, Case{300, 600, 1875}}) {
+        flaMovie movie;
+        movie.SetFrameSize(c.width, c.height);
+        VS_Matrix drawing;
+        VS_Matrix peg;
+        drawing.Translate(5, 5, 5);
+        GetTransformMatrix(drawing, peg, movie);
+        EXPECT_NEAR(drawing.GetScaling().x, c.scale, 1e-2) << c.width << "x" << c.height;
+        EXPECT_NEAR(drawing.GetScaling().y, -c.scale, 1e-2);
+        EXPECT_EQ(drawing.GetTranslation().x, 0.0f);
+        EXPECT_EQ(peg.GetScaling().x, drawing.GetScaling().x);
+    }
+}
+
+TEST(FlashImportDriver, TheFilterOffersMoviesThenAllFiles)
+{
+    UT_String filter;
+    FL_FlashUtil::GetFlashFilter(filter);
+    EXPECT_EQ(filter, UT_String("Flash (*.swf);;") + UT_LoadString(UT_String("IDS_IM_ALL_FILES"), "IM_Strings") +
+                          UT_String(" (*)"));
+}
+
+TEST(FlashImportMessages, EachTextIsKeptOnceQuestionsAreAnsweredNoAndAllShowAsOneWarning)
+{
+    UT_RecordingMessageHandler screen;
+    UT_MsgHandlerSetter const shown(&screen);
+    {
+        FLImport_MessageHandler collector;
+        UT_MsgHandlerSetter const collecting(&collector);
+        UT_MessageBox(UT_MessageHandler::kWarning, UT_String("caption"), UT_String("first"));
+        UT_MessageBox(UT_MessageHandler::kError, UT_String(), UT_String("second"));
+        UT_MessageBox(UT_MessageHandler::kWarning, UT_String(), UT_String("first"));
+        EXPECT_EQ(UT_MessageBox(UT_MessageHandler::kInformation, UT_String(), UT_String("sure?"), UT_String("Yes"),
+                                UT_String("No")),
+                  0);
+        UT_String text;
+        EXPECT_TRUE(collector.GetMessages(text));
+        EXPECT_EQ(text, UT_String("first\nsecond\n"));
+    }
+    ASSERT_EQ(screen.GetMessages().size(), 1u);
+    EXPECT_EQ(screen.GetMessages().front().type, UT_MessageHandler::kWarning);
+    EXPECT_EQ(screen.GetMessages().front().text, UT_String("first\nsecond\n"));
+}
+
+// An import into the first scene of a new project, through the command, with the screen recorded.
+class FlashImportCommandTest : public OpenProject
+{
+protected:
+    void SetUp() override
+    {
+        OpenProject::SetUp();
+        m_scene = m_project->GetDopeSheetAt(0);
+        m_setter = std::make_unique<UT_MsgHandlerSetter>(&m_screen);
+    }
+    void TearDown() override
+    {
+        m_setter.reset();
+        OpenProject::TearDown();
+    }
+
+    std::unique_ptr<UT_Command> Run(std::vector<char> bytes, char const* name = "Clip.swf")
+    {
+        m_bytes = std::move(bytes);
+        std::unique_ptr<UT_Progress> const progress = FL_MakeSilentProgress();
+        FL_FlashImportCommand command(m_bytes.data(), static_cast<int>(m_bytes.size()), UT_String(name), *m_scene,
+                                      *m_project, *progress);
+        return std::unique_ptr<UT_Command>(command.Execute());
+    }
+
+    std::vector<UT_String> Warnings() const
+    {
+        std::vector<UT_String> texts;
+        for (auto const& message : m_screen.GetMessages())
+            texts.push_back(message.text);
+        return texts;
+    }
+
+    std::vector<unsigned char> PaletteBytes() const
+    {
+        DB_MemFile file;
+        {
+            CPersistentStore store(file, false);
+            m_scene->GetPalList()->Store(store);
+        }
+        return BytesOf(file);
+    }
+
+    // The live levels of the scene, in composition order.
+    std::vector<DopeSheetLevelId> LiveLevels() const
+    {
+        std::vector<DopeSheetLevelId> ids;
+        AS_SPCompositionOrder const& order = *m_scene->GetSPCompositionOrder();
+        for (int index = 0; index < order.GetSize(); ++index)
+            ids.push_back(order.GetLevelId(index));
+        return ids;
+    }
+
+    static std::unique_ptr<ImportMovieSupport::Movie> MovingSquare(int frames = 4)
+    {
+        auto movie = std::make_unique<ImportMovieSupport::Movie>(frames);
+        flaGeometry* const square = movie->AddSquare(12, 200, 40);
+        for (int frame = 0; frame < frames; ++frame)
+            movie->Place(frame, square, 1, Moved(0.1f * float(frame), 0.1f));
+        return movie;
+    }
+
+    CDopeSheetObj* m_scene = nullptr;
+    UT_RecordingMessageHandler m_screen;
+    std::unique_ptr<UT_MsgHandlerSetter> m_setter;
+    std::vector<char> m_bytes;
+};
+
+TEST_F(FlashImportCommandTest, BytesThatAreNoMovieAreRefusedWithAnErrorAndChangeNothing)
+{
+    std::vector<UT_String> const before = {};
+    std::vector<DopeSheetLevelId> const levels = LiveLevels();
+    std::vector<unsigned char> const palettes = PaletteBytes();
+    for (std::vector<char> bytes : {std::vector<char>{'n', 'o', 'p', 'e', 0, 0, 0, 0, 0}, std::vector<char>{},
+                                    std::vector<char>{'F', 'W', 'S'}}) {
+        m_screen.Clear();
+        EXPECT_EQ(Run(bytes), nullptr);
+        ASSERT_EQ(m_screen.GetMessages().size(), 1u);
+        EXPECT_EQ(m_screen.GetMessages().front().type, UT_MessageHandler::kError);
+        EXPECT_EQ(m_screen.GetMessages().front().text, FlashImportTest_Text("IDS_FL_INVALID_FLASH_MOVIE"));
+    }
+    EXPECT_EQ(LiveLevels(), levels);
+    EXPECT_EQ(PaletteBytes(), palettes);
+}
+
+TEST_F(FlashImportCommandTest, UndoTakesAwayLevelsAndNewPalettesAndRedoPutsThemBack)
+{
+    std::vector<DopeSheetLevelId> const levels = LiveLevels();
+    std::vector<unsigned char> const palettes = PaletteBytes();
+    std::size_t const paletteCount = m_scene->GetPalList()->GetPaletteCount();
+    std::unique_ptr<UT_Command> undo = Run(MovingSquare()->Bytes());
+    ASSERT_TRUE(undo);
+    EXPECT_TRUE(m_screen.GetMessages().empty()) << "nothing to report";
+    std::vector<DopeSheetLevelId> const imported = LiveLevels();
+    EXPECT_EQ(imported.size(), levels.size() + 2) << "a drawing level and its peg";
+    EXPECT_EQ(m_scene->GetPalList()->GetPaletteCount(), paletteCount + 1);
+    EXPECT_TRUE(m_scene->GetPalList()->GetPaletteByName(UT_String("Clip")));
+
+    std::unique_ptr<UT_Command> redo(undo->Execute());
+    ASSERT_TRUE(redo);
+    EXPECT_EQ(LiveLevels(), levels);
+    EXPECT_EQ(PaletteBytes(), palettes);
+
+    std::unique_ptr<UT_Command> again(redo->Execute());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(LiveLevels(), imported);
+    EXPECT_EQ(m_scene->GetPalList()->GetPaletteCount(), paletteCount + 1);
+    EXPECT_TRUE(dynamic_cast<FL_UndoImport*>(again.get()));
+}
+
+TEST_F(FlashImportCommandTest, UndoTakesColoursOutOfPalettesThatWereThereAndLeavesThePalettes)
+{
+    CM_Palette const* const existing = m_scene->GetPalList()->CreateNewPalette(UT_String("Hero"), UT_String("Normal"));
+    std::size_t const colourCount = existing->GetColorCount();
+    std::size_t const paletteCount = m_scene->GetPalList()->GetPaletteCount();
+    std::vector<unsigned char> const palettes = PaletteBytes();
+    std::unique_ptr<ImportMovieSupport::Movie> const movie = MovingSquare();
+    movie->InformLastFill(987654321, "Meadow", existing->GetName().utf8().c_str());
+    std::unique_ptr<UT_Command> undo = Run(movie->Bytes());
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(existing->GetColorCount(), colourCount + 1);
+    EXPECT_EQ(m_scene->GetPalList()->GetPaletteCount(), paletteCount) << "the new default palette stayed empty";
+    std::unique_ptr<UT_Command> redo(undo->Execute());
+    EXPECT_EQ(existing->GetColorCount(), colourCount);
+    EXPECT_EQ(PaletteBytes(), palettes);
+    std::unique_ptr<UT_Command> again(redo->Execute());
+    EXPECT_EQ(existing->GetColorCount(), colourCount + 1);
+}
+
+TEST_F(FlashImportCommandTest, AnInverseWithEmptyColourListsRemovesOnlyTheLevels)
+{
+    std::vector<DopeSheetLevelId> const levels = LiveLevels();
+    std::unique_ptr<UT_Command> undo = Run(MovingSquare()->Bytes());
+    std::vector<DopeSheetLevelId> const imported = LiveLevels();
+    std::vector<DopeSheetLevelId> created;
+    for (DopeSheetLevelId id : imported)
+        if (std::find(levels.begin(), levels.end(), id) == levels.end())
+            created.push_back(id);
+    ASSERT_EQ(created.size(), 2u);
+    std::size_t const paletteCount = m_scene->GetPalList()->GetPaletteCount();
+    FL_UndoImport levelsOnly(m_project.get(), m_scene->GetId(), created, *m_scene->GetPalList(), {}, {});
+    std::unique_ptr<UT_Command> redo(levelsOnly.Execute());
+    EXPECT_EQ(LiveLevels(), levels);
+    EXPECT_EQ(m_scene->GetPalList()->GetPaletteCount(), paletteCount);
+}
+
+TEST_F(FlashImportCommandTest, TheReportListsUnsupportedElementsInOrderEachEndedByALineBreak)
+{
+    using SwfTest::Bytes;
+    struct Case
+    {
+        Bytes tags;
+        std::vector<char const*> keys;
+    };
+    Bytes const button = SwfTest::Join({SwfTest::TagHeader(7, 3), Bytes{1, 0, 0}});
+    Bytes const action = SwfTest::Join({SwfTest::TagHeader(12, 1), Bytes{0}});
+    Bytes const showFrame = SwfTest::TagHeader(1, 0);
+    for (Case const& c :
+         {Case{SwfTest::Join({button, showFrame}), {"IDS_FL_BUTTON_UNSUP"}},
+          Case{SwfTest::Join({action, button, action, showFrame}), {"IDS_FL_ACTION_UNSUP", "IDS_FL_BUTTON_UNSUP"}},
+          Case{showFrame, {}}}) {
+        m_screen.Clear();
+        Bytes const file = SwfTest::Movie(c.tags);
+        std::unique_ptr<UT_Command> undo = Run(std::vector<char>(file.begin(), file.end()));
+        ASSERT_TRUE(undo);
+        if (c.keys.empty()) {
+            EXPECT_TRUE(m_screen.GetMessages().empty());
+            continue;
+        }
+        UT_String expected = FlashImportTest_Text("IDS_FL_IMPORT_UNSUPPORTED") + UT_String("\n");
+        for (char const* key : c.keys)
+            expected += FlashImportTest_Text(key) + UT_String("\n");
+        // The collector adds its own line break after the report it gathered.
+        EXPECT_EQ(Warnings(), std::vector<UT_String>{expected + UT_String("\n")});
+    }
+}
+
+// A builder that refuses (or fails on) one kind of level and builds the others as usual.
+class FlashImportRefusingBuilder
+{
+public:
+    FlashImportRefusingBuilder(AS_DopeSheetLevelType refused, bool throws)
+        : m_previous(DC_LevelBuilderHook().Get()),
+          m_override(DC_LevelBuilderHook(),
+                     [this, refused, throws](CDopeSheetObj& scene, AS_DopeSheetLevelType kind, UT_String const& name,
+                                             DopeSheetLevelId id, int duration) -> AS_DopeSheetLevelObj* {
+                         if (kind != refused)
+                             return m_previous(scene, kind, name, id, duration);
+                         if (throws)
+                             throw std::bad_alloc();
+                         return nullptr;
+                     })
+    {
+    }
+
+private:
+    DC_LevelBuilder m_previous;
+    UT_Hook<DC_LevelBuilder>::ScopedOverride m_override;
+};
+
+TEST_F(FlashImportCommandTest, MotionLeftWithoutAPegIsReportedEvenWithNothingUnsupported)
+{
+    FlashImportRefusingBuilder const noPegs(kPegLevelType, false);
+    std::unique_ptr<UT_Command> undo = Run(MovingSquare()->Bytes());
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(Warnings(), std::vector<UT_String>{FlashImportTest_Text("IDS_FL_MISSING_PEG_LIGHT") + UT_String("\n")});
+}
+
+TEST_F(FlashImportCommandTest, ASceneThatRefusesTheDrawingLevelGetsNoneAndTheReportSaysSo)
+{
+    FlashImportRefusingBuilder const noDrawings(kVectorLevelType, false);
+    std::vector<DopeSheetLevelId> const levels = LiveLevels();
+    std::size_t const paletteCount = m_scene->GetPalList()->GetPaletteCount();
+    std::unique_ptr<UT_Command> undo = Run(MovingSquare()->Bytes());
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(LiveLevels(), levels);
+    EXPECT_EQ(m_scene->GetPalList()->GetPaletteCount(), paletteCount);
+    EXPECT_EQ(Warnings(), std::vector<UT_String>{FlashImportTest_Text("IDS_FL_LEVELS_REFUSED") + UT_String("\n")});
+}
+
+TEST_F(FlashImportCommandTest, AFailureWhileBuildingTakesBackWhatWasMadeAndGoesOn)
+{
+    FlashImportRefusingBuilder const failingPegs(kPegLevelType, true);
+    std::vector<DopeSheetLevelId> const levels = LiveLevels();
+    DopeSheetLevelId const lastId = m_scene->GetLastLevelId();
+    std::vector<unsigned char> const palettes = PaletteBytes();
+    EXPECT_THROW(Run(MovingSquare()->Bytes()), std::bad_alloc);
+    EXPECT_EQ(LiveLevels(), levels);
+    EXPECT_EQ(m_scene->GetLastLevelId(), lastId);
+    EXPECT_EQ(m_scene->GetNumberOfLevel(), levels.size());
+    EXPECT_EQ(PaletteBytes(), palettes);
+}
+
+TEST_F(FlashImportCommandTest, CutMoviesImportWhatTheyHoldOrAreRefusedNeverCrash)
+{
+    std::vector<char> const whole = MovingSquare(6)->Bytes();
+    for (std::size_t length = 0; length < whole.size(); length += 7) {
+        m_screen.Clear();
+        std::unique_ptr<UT_Command> undo =
+            Run(std::vector<char>(whole.begin(), whole.begin() + std::ptrdiff_t(length)));
+        if (!undo) {
+            ASSERT_EQ(m_screen.GetMessages().size(), 1u) << length;
+            EXPECT_EQ(m_screen.GetMessages().front().text, FlashImportTest_Text("IDS_FL_INVALID_FLASH_MOVIE"));
+        } else {
+            std::unique_ptr<UT_Command> redo(undo->Execute());
+        }
+    }
+    for (std::size_t at = 8; at < whole.size(); at += 5) {
+        std::vector<char> damaged = whole;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+        std::unique_ptr<UT_Command> undo = Run(damaged);
+        if (undo)
+            std::unique_ptr<UT_Command>(undo->Execute());
+    }
+}
+
+TEST_F(FlashImportCommandTest, TheDropServiceImportsMoviesHeldInMemoryWithAndWithoutUndo)
+{
+    std::vector<DopeSheetLevelId> const levels = LiveLevels();
+    std::vector<char> const bytes = MovingSquare()->Bytes();
+    auto const* data = reinterpret_cast<unsigned char const*>(bytes.data());
+    FL_SwfImportService& service = FL_SwfImportService::Instance();
+    EXPECT_TRUE(service.IsInstalled());
+    std::unique_ptr<UT_Command> undo(
+        service.ImportWithUndo(data, unsigned(bytes.size()), UT_String("Drop.swf"), *m_scene, *m_project));
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(LiveLevels().size(), levels.size() + 2);
+    std::unique_ptr<UT_Command> redo(undo->Execute());
+    EXPECT_EQ(LiveLevels(), levels);
+    EXPECT_TRUE(service.Import(data, unsigned(bytes.size()), UT_String("Drop"), *m_scene));
+    EXPECT_EQ(LiveLevels().size(), levels.size() + 2);
+    EXPECT_FALSE(service.Import(data, 5, UT_String("Cut"), *m_scene));
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+#include "document/flash/support/ImportMovieSupport.h"
+
+#include "document/swfmodel/flaCharacterInfo.h"
+#include "document/swfmodel/flaDump.h"
+#include "document/swfmodel/flaFrame.h"
+#include "document/swfmodel/flaGeometry.h"
+#include "document/swfmodel/flaPalette.h"
+#include "document/swfmodel/flaStroke.h"
+#include "document/swfmodel/flaStyle.h"
+#include "document/swfmodel/flaSubGeometry.h"
+
+#include <memory>
+
+namespace ImportMovieSupport {
+
+Movie::Movie(int frames, int width, int height) : m_width(width)
+{
+    m_movie.SetFrameSize(width, height);
+    m_movie.SetFrameRate(12);
+    m_movie.CreateFrames(frames);
+}
+
+flaGeometry* Movie::AddSquare(std::uint8_t red, std::uint8_t green, std::uint8_t blue, float side)
+{
+    auto shape = std::make_unique<flaGeometry>(m_movie.GetNewCharacterId());
+    flaSubGeometry* const part = shape->AddChildGeometry();
+    flaColor* const fill = part->CreateSolidColour(flaRGBA(red, green, blue, 255), 0);
+    auto run = std::make_unique<flaStroke>(flaStroke{{0, 0}, {side, 0}, {side, side}, {0, side}, {0, 0}});
+    part->AddStroke(std::move(run), std::make_unique<flaStyle>(true, fill, nullptr, nullptr));
+    m_lastFill = fill;
+    flaGeometry* const made = shape.get();
+    m_movie.AddNewCharacter(std::move(shape));
+    return made;
+}
+
+void Movie::Place(int frame, flaGeometry* shape, int depth, flaMatrix const& matrix,
+                  std::optional<flaColorXForm> const& transform)
+{
+    flaCharacterInfo placement(shape, depth, matrix, -1);
+    if (transform)
+        placement.SetColorTransform(*transform);
+    m_movie.GetFrame(frame)->PlaceNewCharacterInFrame(placement);
+}
+
+void Movie::PlaceInFrames(int first, int last, flaGeometry* shape, int depth, flaMatrix const& matrix)
+{
+    for (int frame = first; frame <= last; ++frame)
+        Place(frame, shape, depth, matrix);
+}
+
+void Movie::InformLastFill(long long id, char const* colourName, char const* paletteName)
+{
+    m_movie.SetPaletteData(true);
+    m_movie.GetPaletteInformation()->AddColourIndex(m_lastFill->GetKey(), id, UT_String(colourName),
+                                                    UT_String(paletteName));
+}
+
+std::vector<char> Movie::Bytes()
+{
+    flaDump writer(m_width, nullptr);
+    m_movie.DumpMovieToBuffer(writer);
+    bool compress = false;
+    std::vector<std::uint8_t> const image = writer.GetFileImage(compress);
+    return std::vector<char>(image.begin(), image.end());
+}
+
+flaMatrix Moved(float x, float y)
+{
+    return flaMatrix(1, 0, 0, 1, x, y);
+}
+
+} // namespace ImportMovieSupport

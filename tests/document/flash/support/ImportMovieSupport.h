@@ -1,0 +1,45 @@
+#pragma once
+
+#include "document/swfmodel/flaColorXForm.h"
+#include "document/swfmodel/flaMatrix.h"
+#include "document/swfmodel/flaMovie.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class flaColor;
+class flaGeometry;
+
+namespace ImportMovieSupport {
+
+// A movie made by hand for the import: filled squares placed frame by frame, written as file bytes.
+class Movie
+{
+public:
+    Movie(int frames, int width = 800, int height = 600);
+
+    // A filled square of the side (movie units) at the shape's origin.
+    flaGeometry* AddSquare(std::uint8_t red, std::uint8_t green, std::uint8_t blue, float side = 0.1f);
+    // A placement at the SWF depth in the frame.
+    void Place(int frame, flaGeometry* shape, int depth, flaMatrix const& matrix = flaMatrix(),
+               std::optional<flaColorXForm> const& transform = std::nullopt);
+    // The same placement in every frame of the range.
+    void PlaceInFrames(int first, int last, flaGeometry* shape, int depth, flaMatrix const& matrix = flaMatrix());
+
+    // Palette information for the fill of the square made last, as our export writes it.
+    void InformLastFill(long long id, char const* colourName, char const* paletteName);
+
+    std::vector<char> Bytes();
+    flaMovie& Get() { return m_movie; }
+
+private:
+    flaMovie m_movie;
+    int m_width;
+    flaColor* m_lastFill = nullptr;
+};
+
+// A translation in movie units.
+flaMatrix Moved(float x, float y);
+
+} // namespace ImportMovieSupport
