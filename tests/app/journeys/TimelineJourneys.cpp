@@ -177,6 +177,20 @@ std::string CellsOfDrawingLevel(int last)
     return "no drawing level";
 }
 
+// Saves the project under the name in the home, quits, and opens it again; the timeline of the program started anew,
+// null when it has none.
+TL_TimelinePanel* SaveQuitAndOpen(JourneyApp& app, char const* name)
+{
+    app.AnswerFileDialog(app.HomeFile(name));
+    app.ChooseMenu({"File", "Save As"});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.ChooseMenu({"File", "Quit"});
+    JourneyApp::Wait(100);
+    app.Stop();
+    app.Start({app.HomeFile(std::string(name) + ".qdpd").GetUTF8Path()});
+    return dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
+}
+
 } // namespace timeline_journey
 
 TEST_F(Journey, APegPutAboveADrawingLayerAndStretchedStaysSoAfterOpeningAgain)
@@ -243,15 +257,7 @@ TEST_F(Journey, APegPutAboveADrawingLayerAndStretchedStaysSoAfterOpeningAgain)
     EXPECT_TRUE(app.ShowsSoon(tracks, [&](QImage const& shot) { return shot.pixel(grown) != before.pixel(grown); }))
         << "the peg's longer bar is not shown";
 
-    app.AnswerFileDialog(app.HomeFile("Pegged"));
-    app.ChooseMenu({"File", "Save As"});
-    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
-    app.ChooseMenu({"File", "Quit"});
-    JourneyApp::Wait(100);
-    app.Stop();
-
-    app.Start({app.HomeFile("Pegged.qdpd").GetUTF8Path()});
-    auto* back = dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
+    TL_TimelinePanel* back = SaveQuitAndOpen(app, "Pegged");
     ASSERT_NE(back, nullptr);
     TL_WebQuenLayerList& reopened = back->GetLayerList();
     ASSERT_TRUE(
@@ -362,15 +368,7 @@ TEST_F(Journey, CellsInsertedAndAPegKeyAddedInTheTimelineStayAfterOpeningAgain)
                list.GetLayer(pegRow)->GetTrack().GetFrameSymbol(7);
     })) << "no key mark at frame 10";
 
-    app.AnswerFileDialog(app.HomeFile("Keyed"));
-    app.ChooseMenu({"File", "Save As"});
-    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
-    app.ChooseMenu({"File", "Quit"});
-    JourneyApp::Wait(100);
-    app.Stop();
-
-    app.Start({app.HomeFile("Keyed.qdpd").GetUTF8Path()});
-    auto* back = dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
+    TL_TimelinePanel* back = SaveQuitAndOpen(app, "Keyed");
     ASSERT_NE(back, nullptr);
     if (!back->isVisible())
         app.ChooseMenu({window, QStringLiteral("Show Timeline")});
