@@ -376,3 +376,66 @@ TEST_F(WebQuenLayerPropertiesTest, AParameterRowWithoutItsEffectLeavesTheSelecti
     SelectRows({});
     EXPECT_TRUE(m_list->IsSelectionComplete());
 }
+
+TEST_F(WebQuenLayerPropertiesTest, PropertyAndPegCommandsAreOfferedByTheSelectedLayers)
+{
+    auto* ink = Add<AS_VectorGraphicLevelObj>("A");
+    auto* empty = Add<AS_VectorGraphicLevelObj>("E");
+    AS_PegLevelObj* peg = LoopingPeg(4, 10);
+    Expose(*ink, {1, 1});
+    Connect();
+    struct Case
+    {
+        const char* what;
+        std::vector<const AS_DopeSheetLevelObj*> selected;
+        int frame;
+        bool start, duration, loops, extendPeg, pegSelected, drawingSelected;
+    };
+    const std::vector<Case> cases{
+        {"a drawing", {ink}, 1, true, false, false, false, false, true},
+        {"a drawing without frames", {empty}, 1, false, false, false, false, false, true},
+        {"a peg ending after the frame", {peg}, 4, true, true, true, false, true, false},
+        {"a peg ending before the frame", {peg}, 12, true, true, true, true, true, false},
+        {"two layers", {peg, ink}, 12, false, false, false, true, true, true},
+    };
+    for (const Case& test : cases) {
+        SelectRows(test.selected, test.frame);
+        EXPECT_EQ(m_list->IsChangeBarStartFramePossible(), test.start) << test.what;
+        EXPECT_EQ(m_list->IsChangeDurationPossible(), test.duration) << test.what;
+        EXPECT_EQ(m_list->IsChangeNumberOfLoopsPossible(), test.loops) << test.what;
+        EXPECT_EQ(m_list->IsExtendPegPossible(), test.extendPeg) << test.what;
+        EXPECT_EQ(m_list->HasAtLeastOnePegSelected(), test.pegSelected) << test.what;
+        EXPECT_EQ(m_list->HasAtLeastOneDrawingSelected(), test.drawingSelected) << test.what;
+        EXPECT_FALSE(m_list->IsEditSelectionPossible()) << test.what;
+    }
+}
+
+TEST_F(WebQuenLayerPropertiesTest, EffectParametersAndWaveformsToggleWithoutUndoSteps)
+{
+    Connect();
+    m_list->AddClipFxElement();
+    Rebuild(true);
+    AS_EffectLevel* effect = nullptr;
+    for (int i = 0; i < Order()->GetSize() && !effect; ++i)
+        effect = dynamic_cast<AS_EffectLevel*>(Order()->GetLevelPtr(static_cast<unsigned>(i)));
+    ASSERT_NE(effect, nullptr);
+    const size_t steps = History().GetUndoCount();
+    SelectRows({effect});
+    ASSERT_TRUE(m_list->IsShowEffectParametersPossible());
+    const bool shown = m_list->IsShowingEffectParameters();
+    m_list->ShowEffectParameters();
+    EXPECT_EQ(Order()->IncludeChildGroups(Entry(*effect)), !shown);
+    m_list->ShowEffectParameters();
+    EXPECT_EQ(Order()->IncludeChildGroups(Entry(*effect)), shown);
+    m_list->HideAllEffectsParameters();
+    EXPECT_FALSE(Order()->IncludeChildGroups(Entry(*effect)));
+    m_list->ShowAllEffectsParameters();
+    EXPECT_TRUE(Order()->IncludeChildGroups(Entry(*effect)));
+
+    EXPECT_FALSE(m_list->MustDrawSoundWaveforms());
+    m_list->ShowSoundWaveform();
+    EXPECT_TRUE(m_list->MustDrawSoundWaveforms());
+    m_list->ShowSoundWaveform();
+    EXPECT_FALSE(m_list->MustDrawSoundWaveforms());
+    EXPECT_EQ(History().GetUndoCount(), steps);
+}
