@@ -137,11 +137,7 @@ TEST_F(WebQuenLayerPropertiesTest, TheMostLoopsNeverPassTheLastFrame)
 TEST_F(WebQuenLayerPropertiesTest, AnEffectBarTakesWholeLoopsOfItsDuration)
 {
     Connect();
-    m_list->AddColorFxElement();
-    Rebuild(true);
-    AS_EffectLevel* effect = nullptr;
-    for (int i = 0; i < Order()->GetSize() && !effect; ++i)
-        effect = dynamic_cast<AS_EffectLevel*>(Order()->GetLevelPtr(static_cast<unsigned>(i)));
+    AS_EffectLevel* effect = AddEffect();
     ASSERT_NE(effect, nullptr);
     effect->SetFunctionDuration(4);
     effect->SetRange(12);
@@ -157,11 +153,7 @@ TEST_F(WebQuenLayerPropertiesTest, ADurationThatMakesNoLoopLeavesTheBarAsItIs)
 {
     AS_PegLevelObj* peg = LoopingPeg(4, 10);
     Connect();
-    m_list->AddColorFxElement();
-    Rebuild(true);
-    AS_EffectLevel* effect = nullptr;
-    for (int i = 0; i < Order()->GetSize() && !effect; ++i)
-        effect = dynamic_cast<AS_EffectLevel*>(Order()->GetLevelPtr(static_cast<unsigned>(i)));
+    AS_EffectLevel* effect = AddEffect();
     ASSERT_NE(effect, nullptr);
     const size_t steps = History().GetUndoCount();
     const int effectFrames = effect->Range();
@@ -413,11 +405,7 @@ TEST_F(WebQuenLayerPropertiesTest, PropertyAndPegCommandsAreOfferedByTheSelected
 TEST_F(WebQuenLayerPropertiesTest, EffectParametersAndWaveformsToggleWithoutUndoSteps)
 {
     Connect();
-    m_list->AddClipFxElement();
-    Rebuild(true);
-    AS_EffectLevel* effect = nullptr;
-    for (int i = 0; i < Order()->GetSize() && !effect; ++i)
-        effect = dynamic_cast<AS_EffectLevel*>(Order()->GetLevelPtr(static_cast<unsigned>(i)));
+    AS_EffectLevel* effect = AddEffect(true);
     ASSERT_NE(effect, nullptr);
     const size_t steps = History().GetUndoCount();
     SelectRows({effect});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/timeline/support/WebQuenLayerListFixture.h"
+#include "document/scene/AS_EffectLevel.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "uikit/widgets/UI_OKCancelButtons.h"
@@ -40,6 +41,20 @@ public:
         for (const AS_DopeSheetLevelObj* level : levels)
             rows.emplace_back(level, TL_CellsSelection());
         Select(rows, frame);
+    }
+    // Adds a colour-transform effect (or a clip, which has a parameter row) through the list; null when none came.
+    AS_EffectLevel* AddEffect(bool clip = false)
+    {
+        if (clip)
+            m_list->AddClipFxElement();
+        else
+            m_list->AddColorFxElement();
+        Rebuild(true);
+        for (int i = 0; i < Order()->GetSize(); ++i) {
+            if (auto* effect = dynamic_cast<AS_EffectLevel*>(Order()->GetLevelPtr(static_cast<unsigned>(i))))
+                return effect;
+        }
+        return nullptr;
     }
     void UndoLast()
     {
