@@ -32,8 +32,8 @@ class TL_BasicWindow;
 // in internal indices (composition-order entries) and mirrored onto the global cell iterator, so the exposure sheet
 // and the timeline select alike.
 //
-// Row moves, bar gestures, arrangement and element commands are carried into the scene as undoable edits; drops from
-// other views and the context menus are not carried yet.
+// Row moves, bar gestures, arrangement, element, cell and exposure, property, peg and keyframe commands are carried
+// into the scene as undoable edits; drops from other views and the context menus are not carried yet.
 class TL_WebQuenLayerList : public TL_LayerList,
                             public AS_CellIteratorObserverInterface,
                             public AS_DopeSheetObserverInterface,
