@@ -10,6 +10,7 @@
 #include "uikit/widgets/CUI_ColorPickerListener.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -23,14 +24,16 @@ class CAnimationSetObj;
 class DT_ScenePlanningToolManagerInterface;
 class SPO_SettingsMgr;
 class UT_ComplexCommand;
+class QWidget;
+class TL_BasicWindow;
 
 // The timeline's rows over the current scene: one layer per entry of the scene's composition order, kept by level
 // id across rebuilds, of which the entries not hidden under a collapsed parent are the rows. The selection is kept
 // in internal indices (composition-order entries) and mirrored onto the global cell iterator, so the exposure sheet
 // and the timeline select alike.
 //
-// Row moves, bar gestures, arrangement and element commands are carried into the scene as undoable edits; drops from
-// other views and the context menus are not carried yet.
+// Row moves, bar gestures, arrangement, element, cell and exposure, property, peg and keyframe commands are carried
+// into the scene as undoable edits; drops from other views and the context menus are not carried yet.
 class TL_WebQuenLayerList : public TL_LayerList,
                             public AS_CellIteratorObserverInterface,
                             public AS_DopeSheetObserverInterface,
@@ -92,7 +95,8 @@ public:
     void OnUpdateDopeSheetObj(const AS_DopeSheetUpdateData& data) override;
 
     // --- row moves, bar gestures and their selection (internal forms take composition-order entries) ---
-    void CenterOnSelectedLevel() override {}
+    // Scrolls both panes to the current element's row, or to the nearest ancestor shown when it is hidden.
+    void CenterOnSelectedLevel() override;
     bool TestMoveSelectionOnLayer(int row, bool onLayer, bool after) override;
     void MoveSelectionOnLayer(int row, bool onLayer, bool after) override;
     bool TestInternalMoveSelectionOnLayer(int target, bool onLayer, bool after) const;
@@ -191,7 +195,8 @@ public:
     // The label of a rename, by the level's class; empty for a parameter group.
     static UT_String RenameLabel(const AS_DopeSheetLevelObj& level);
 
-    bool IsSelectionComplete() const override { return true; }
+    // False while an effect's parameter row is selected without its effect.
+    bool IsSelectionComplete() const override;
     // Writes a layer's shown flag into the scene: alone as its own undo step, or gathered into a group.
     void UpdateLayerShowState(int row) override;
     void UpdateInternalLayerShowState(int internal, UT_ComplexCommand* group);
@@ -224,6 +229,42 @@ public:
     int GetCurrentScene() const override;
     void SetCurrentScene(int index) override;
 
+    // --- exposure and cells (each edit one undo step; copying none) ---
+    bool IsInsertBlankFramePossible() const;
+    bool IsRemoveBlankFramePossible() const;
+    void InsertBlankFrame();
+    void RemoveBlankFrame();
+    bool IsAddExposurePossible() const { return true; }
+    bool IsRemoveExposurePossible() const { return true; }
+    // One frame more or less at the current frame of every selected layer (or the current one).
+    void AddExposure();
+    void RemoveExposure();
+    bool IsEditExposurePossible() const;
+    // Every drawing of the selected frames held that many frames; a negative count asks it.
+    void SetExposureTo(int frames);
+    bool IsInsertCellsPossible() const;
+    // Over a range of frames, that many cells at its start; on one frame, asks how many and where.
+    void InsertCells();
+    void CreateNamedCell(AS_CellIterator& cells, DD_DropMode mode, unsigned count, bool before);
+    void AddEmptyCell(AS_CellIterator& cells, DD_DropMode mode, unsigned count, bool before);
+    // after 1: the frames go after the current frame, 0: at it; in every element of the scene.
+    void AddFrame(AS_CellIterator& cells, int count, int after);
+    void AddFrameImpl(AS_CellIterator& cells, unsigned count, int frame, bool after);
+    bool IsCellsSelectionEditable() const;
+    bool IsCopyCellsPossible() const;
+    bool IsCutCellsPossible() const;
+    bool IsPasteCellsPossible() const;
+    bool IsDeleteCellsPossible() const;
+    void CopyCells();
+    // special asks the cut options first.
+    void CutCells(bool special);
+    // special pastes with the paste-special options, asked when ask is set or none were chosen yet.
+    void PasteCells(bool special, bool ask);
+    void DeleteCells();
+    bool IsCreateCyclePossible() const;
+    void CreateCycle();
+    void CreateAdvancedCycle();
+
     // The colour picker edits the first selected layer's bar colour (target 0) or its background (target 1); the
     // colours are settings of the project, not undoable edits.
     void OnColorPickerChange(const CM_Color& color) override;
@@ -233,11 +274,72 @@ public:
 
     // The scene mode changed: the sound waveforms shown are those of the other mode's sound.
     void OnSceneModeSwitch();
-    bool MustDrawSoundWaveforms() const { return m_drawSoundWaveforms; }
+    bool MustDrawSoundWaveforms() const override { return m_drawSoundWaveforms; }
 
     // The scene-planning tool manager whose chosen tool tells the keyframe commands which functions they edit.
     void SetSPToolManager(DT_ScenePlanningToolManagerInterface* manager) { m_spToolManager = manager; }
     DT_ScenePlanningToolManagerInterface* GetSPToolManager() const { return m_spToolManager; }
+
+    // --- properties of the selected elements ---
+    bool IsChangeBarStartFramePossible() const;
+    bool IsChangeDurationPossible() const;
+    bool IsChangeNumberOfLoopsPossible() const;
+    bool IsChangeBackgroundPossible() const { return m_selection.GetNumberOfLayers() == 1; }
+    bool IsCollapseExpandPossible() const { return m_selection.GetNumberOfLayers() > 0; }
+    bool IsShowEffectParametersPossible() const;
+    // The sound level editor is not reachable from here yet: the command stays off.
+    bool IsEditSelectionPossible() const { return false; }
+    bool IsShowHidePossible() const { return m_selection.GetNumberOfLayers() > 0; }
+    bool IsInsertNotePossible() const { return m_selection.GetNumberOfLayers() == 1; }
+    bool IsOneCellSelected() const;
+    bool IsExtendPossible(bool& isPeg, bool& askFrame) const;
+    bool IsExtendExposurePossible(bool& askFrame) const;
+    bool IsExtendPegPossible() const;
+    // Ask a number in the window's integer dialog and write it into the first selected bar.
+    void ChangeBarStartFrame(TL_BasicWindow& window);
+    void ChangeDuration(TL_BasicWindow& window);
+    void ChangeNumberOfLoops(TL_BasicWindow& window);
+    // Opens the shared colour picker on the first selected track's background.
+    void ChangeBackgroundColor(TL_BasicWindow& window);
+    void CollapseExpand();
+    void ShowEffectParameters();
+    void ShowAllEffectsParameters();
+    void HideAllEffectsParameters();
+    bool IsShowingEffectParameters() const { return m_showEffectParameters; }
+    void ShowHide();
+    void EditSelection() {}
+    void ShowSoundWaveform();
+    void RecomputeWaveforms();
+    // Extends the exposure of every selected element (the pegs' bars) up to the current frame, or to a frame asked
+    // once when the current cell is filled; one undo step.
+    void ExtendLevel();
+    std::unique_ptr<UT_Command> ExtendPeg(AS_COVisIdx entry);
+    std::unique_ptr<UT_Command> ExtendExposure(AS_COVisIdx entry, int frame, int& chosenLastFrame);
+
+    // --- pegs, keyframes and locks ---
+    bool HasAtLeastOneLevelSelectedOfType(AS_DopeSheetLevelType a, AS_DopeSheetLevelType b,
+                                          AS_DopeSheetLevelType c) const;
+    bool HasAtLeastOneDrawingSelected() const;
+    bool HasAtLeastOnePegSelected() const;
+    // With a group the reset joins it unexecuted; without, it is its own undo step.
+    void ClearPeg(DopeSheetLevelId id, UT_ComplexCommand* group);
+    void ClearPegHierarchy(DopeSheetLevelId id, UT_ComplexCommand* group);
+    void ClearSelectedPegs();
+    // Keys at the current frame on the functions the chosen scene-planning tool edits (all without a manager).
+    void AddKeyframe();
+    void RemoveKeyframe();
+    void UniformKeyframe(bool left, bool right);
+    void SetConstantKeyframe(DopeSheetLevelId id, bool constant, UT_ComplexCommand* group);
+    void OnSetConstantKeyframe(bool constant);
+    // Follows the first selected peg when its motion path can hold the flag; the argument decides otherwise.
+    void OnSetConstantZ(bool constant);
+    bool CanAddDefaultKeyframe() const;
+    void AddDefaultKeyframe();
+    void Lock();
+    void Unlock();
+    void LockAll();
+    void UnlockAll();
+    void LockOthers();
 
 private:
     struct Walk;
@@ -264,6 +366,31 @@ private:
     // The selected layers without a selected ancestor in the selection, top to bottom.
     std::vector<DopeSheetLevelId> TopSelectedLevelIds() const;
     void SetRowCollapsed(int row, bool collapsed);
+    // The main window, over which the list's dialogs open.
+    static QWidget* DialogParent();
+    // Drawing and media-link levels hold their cells by name; no other level has exposures. Null for others.
+    static AS_DopeSheetLevelObj* NamedCellLevel(const AS_CellIterator& cells);
+    // The length of the exposure holding the frame; the frame moves to the exposure's first frame.
+    static int ExposureAt(AS_DopeSheetLevelObj& level, int& frame);
+    // The lengths of the successive exposures from one frame to another.
+    static std::vector<int> TimingOf(AS_DopeSheetLevelObj& level, int from, int to);
+    // Executes the group as one undo step under the label; when nothing in it changed anything, no step.
+    bool ExecuteGroup(UT_ComplexCommand& group, const UT_String& label);
+    // A copy of the global iterator; a whole-level selection becomes its current cell.
+    AS_CellIterator ReducedIterator() const;
+    void CommonAddRemoveExposure(bool add);
+    void InsertCellsAt(AS_CellIterator& cells, DD_DropMode mode, unsigned count, bool before, bool named);
+    // After an edit of sound cells, while waveforms are shown.
+    void RecomputeWaveformsIfSound(bool firstLayerIsSound);
+    bool FirstSelectedIsSound() const;
+    void SetLock(const AS_COVisIdxCol& entries, bool locked);
+    void IncludeAllEffectsParameters(bool include);
+    // Gathers the action's peg commands over the selected pegs into one step under the label.
+    template <class Action> void PegGroupEdit(const char* labelKey, Action action);
+    // Runs one of the keyframe operations on every entry under the label.
+    template <class Operation> void KeyframeEdit(bool includeHiddenChildren, const char* label, Operation operation);
+    void AddDefaultKeyframe(UT_ComplexCommand& group, AS_PegLevelObj& peg, std::vector<int>& visited);
+    void AddDefaultKeyframeToPeg(UT_ComplexCommand& group, AS_PegLevelObj& peg);
 
     AS_CellIteratorObservable* m_cellIterator = nullptr;
     CAnimationSetObj* m_animationSet = nullptr;
@@ -284,4 +411,9 @@ private:
     DD_DropMode m_dropMode = DD_DropMode::GetSPDefault();
     bool m_drawSoundWaveforms = false;
     DT_ScenePlanningToolManagerInterface* m_spToolManager = nullptr;
+    // The last choices of paste special and cut special.
+    DD_DropMode m_pasteSpecialMode = DD_DropMode::GetSPDefault();
+    bool m_hasPasteSpecialMode = false;
+    DD_DropMode m_cutDropMode = DD_DropMode::GetSPDefault();
+    bool m_showEffectParameters = false;
 };

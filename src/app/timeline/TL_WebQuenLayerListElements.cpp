@@ -61,13 +61,13 @@ bool RefuseInTemplate(const CAnimationSetObj& project)
     return true;
 }
 
-// The element dialogs sit over the main window; without one Qt centres them on the active window.
-QWidget* DialogParent()
+} // namespace TL_WebQuenLayerListElements
+
+// The list's dialogs sit over the main window; without one Qt centres them on the active window.
+QWidget* TL_WebQuenLayerList::DialogParent()
 {
     return DT_ToolHost::Get().GetMainWindow();
 }
-
-} // namespace TL_WebQuenLayerListElements
 
 // --- adding ---
 
@@ -77,7 +77,7 @@ void TL_WebQuenLayerList::AddElement()
     CDopeSheetObj* scene = m_cellIterator ? m_cellIterator->GetDopeSheet() : nullptr;
     if (!scene || !m_animationSet)
         return;
-    CAddLevelDlg dialog(parts::DialogParent());
+    CAddLevelDlg dialog(DialogParent());
     dialog.SetName(scene->UniqLevelName(m_animationSet->Get_AnimationSet_Name()));
     dialog.SetNumber(1);
     dialog.SetType(CAddLevelDlg::kVector);
@@ -299,7 +299,7 @@ void TL_WebQuenLayerList::RenameSelection()
     const AS_DopeSheetLevelObj* level = order->GetLevelPtr(static_cast<unsigned>(internal));
     const DopeSheetLevelId id = level->GetLevelId();
     const UT_String present = level->GetLevelName();
-    CRenameDlg dialog(RenameLabel(*level), TL_WebQuenLayerListElements::DialogParent());
+    CRenameDlg dialog(RenameLabel(*level), DialogParent());
     dialog.SetName(present);
     dialog.Attach(scene);
     // The modal loop may let the order change: the level is found again by its id.
@@ -323,7 +323,7 @@ void TL_WebQuenLayerList::InsertSelectionAnnotation()
     const AS_DopeSheetLevelObj* level = m_cellIterator ? m_cellIterator->GetCurrentLevelPtr() : nullptr;
     if (!level || !m_animationSet)
         return;
-    DS_AnnotationDlg dialog(TL_WebQuenLayerListElements::DialogParent());
+    DS_AnnotationDlg dialog(DialogParent());
     dialog.SetAnnotation(level->GetAnnotation());
     if (dialog.Exec() == 1)
         InsertSelectionAnnotation(dialog.GetAnnotation());

@@ -2,7 +2,8 @@
 // frames, it shows one row per level with the level's name and a bar over its exposures; a click on the row
 // selects that level's column in the exposure sheet; the window comes back at the next start. A peg put above the
 // drawing layer from the rows pane's band and stretched by its bar's end keeps the layer under it and its longer
-// bar after saving and opening again, and the drawing layer its cells.
+// bar after saving and opening again, and the drawing layer its cells. Cells inserted in a drawing layer and a key
+// added on a peg show in the tracks after opening again.
 #include "JourneyApp.h"
 
 #include "app/timeline/TL_Layer.h"
@@ -17,6 +18,10 @@
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CDopeSheetObj.h"
+
+#include <QSpinBox>
+
+#include <string>
 
 namespace timeline_journey {
 
@@ -172,6 +177,20 @@ std::string CellsOfDrawingLevel(int last)
     return "no drawing level";
 }
 
+// Saves the project under the name in the home, quits, and opens it again; the timeline of the program started anew,
+// null when it has none.
+TL_TimelinePanel* SaveQuitAndOpen(JourneyApp& app, char const* name)
+{
+    app.AnswerFileDialog(app.HomeFile(name));
+    app.ChooseMenu({"File", "Save As"});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.ChooseMenu({"File", "Quit"});
+    JourneyApp::Wait(100);
+    app.Stop();
+    app.Start({app.HomeFile(std::string(name) + ".qdpd").GetUTF8Path()});
+    return dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
+}
+
 } // namespace timeline_journey
 
 TEST_F(Journey, APegPutAboveADrawingLayerAndStretchedStaysSoAfterOpeningAgain)
@@ -238,15 +257,7 @@ TEST_F(Journey, APegPutAboveADrawingLayerAndStretchedStaysSoAfterOpeningAgain)
     EXPECT_TRUE(app.ShowsSoon(tracks, [&](QImage const& shot) { return shot.pixel(grown) != before.pixel(grown); }))
         << "the peg's longer bar is not shown";
 
-    app.AnswerFileDialog(app.HomeFile("Pegged"));
-    app.ChooseMenu({"File", "Save As"});
-    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
-    app.ChooseMenu({"File", "Quit"});
-    JourneyApp::Wait(100);
-    app.Stop();
-
-    app.Start({app.HomeFile("Pegged.qdpd").GetUTF8Path()});
-    auto* back = dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
+    TL_TimelinePanel* back = SaveQuitAndOpen(app, "Pegged");
     ASSERT_NE(back, nullptr);
     TL_WebQuenLayerList& reopened = back->GetLayerList();
     ASSERT_TRUE(
@@ -256,4 +267,131 @@ TEST_F(Journey, APegPutAboveADrawingLayerAndStretchedStaysSoAfterOpeningAgain)
     EXPECT_EQ(reopened.GetLayer(row + 1)->GetDepth(), reopened.GetLayer(row)->GetDepth() + 1);
     EXPECT_EQ(reopened.GetLayer(row)->GetTrack().GetNumberOfFrames(), pegFrames + 4);
     EXPECT_EQ(CellsOfDrawingLevel(pegFrames + 5), cells);
+}
+
+namespace timeline_journey {
+
+int RowOfDrawing(TL_WebQuenLayerList const& list)
+{
+    for (int row = 0; row < list.GetNumberOfLayers(); ++row) {
+        if (dynamic_cast<TL_ElementLayer const*>(list.GetLayer(row)))
+            return row;
+    }
+    return -1;
+}
+
+// Which frames of a row's track carry a mark, from 0 to last: "x" for a mark, "-" for none.
+std::string MarksOf(TL_Layer const& row, int last)
+{
+    std::string marks;
+    for (int frame = 0; frame <= last; ++frame)
+        marks += row.GetTrack().GetFrameSymbol(frame - row.GetTrack().GetStartFrame()) ? "x" : "-";
+    return marks;
+}
+
+// The picture of one frame's cell of a row, as the tracks pane shows it.
+QImage CellShot(QImage const& shot, TL_TracksControl const& control, int row, int frame)
+{
+    QPoint const centre = TrackPoint(control, row, frame + 0.5);
+    int const half = control.GetCellWidth() / 2 - 1;
+    return shot.copy(QRect(centre.x() - half, centre.y() - TL_Layer::GetLayerHeight() / 2 + 2, 2 * half,
+                           TL_Layer::GetLayerHeight() - 4));
+}
+
+} // namespace timeline_journey
+
+// Two cells inserted at frame 3 of a drawing layer push its drawings on; a key added at frame 10 on a peg shows its
+// mark there. Both stay after saving and opening the project again. The insert-cells and add-keyframe commands have
+// no menu entry of the timeline yet: the journey calls the list where the entry will, and answers the real dialog.
+TEST_F(Journey, CellsInsertedAndAPegKeyAddedInTheTimelineStayAfterOpeningAgain)
+{
+    using namespace timeline_journey;
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    for (int drawing = 0; drawing < 4; ++drawing) {
+        if (drawing > 0)
+            app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+        app.Drag(canvas, StrokeOf(canvas, drawing % 2));
+    }
+    auto* panel =
+        dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
+    ASSERT_NE(panel, nullptr);
+    QString const window = app.MenuPathOf("showTimeline").front();
+    if (!panel->isVisible())
+        app.ChooseMenu({window, QStringLiteral("Show Timeline")});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return panel->isVisible(); }));
+    app.Activate(panel);
+    TL_WebQuenLayerList& list = panel->GetLayerList();
+    ASSERT_TRUE(JourneyApp::Settle([&] { return list.GetNumberOfLayers() == LevelsOfScene(); }));
+    int drawingRow = RowOfDrawing(list);
+    ASSERT_GE(drawingRow, 0);
+    ASSERT_EQ(MarksOf(*list.GetLayer(drawingRow), 5), "xxxx--");
+
+    // The drawing layer's cell at frame 3 (2 counted from 0), then two empty cells before it.
+    TL_TracksControl& control = panel->GetTimeline().GetTracksView().GetTracksControl();
+    QWidget* tracks = PaneOf(panel->GetTimeline().GetTracksView());
+    app.Click(tracks, TrackPoint(control, drawingRow, 2.5));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == 2; }));
+    ASSERT_TRUE(list.IsInsertCellsPossible());
+    app.AnswerDialog([](QWidget* dialog) {
+        auto* number = dialog->findChild<QSpinBox*>(QStringLiteral("m_numberEdit"));
+        ASSERT_NE(number, nullptr);
+        number->setValue(2);
+        EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
+    });
+    list.InsertCells();
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        list.Update(true);
+        return MarksOf(*list.GetLayer(drawingRow), 7) == "xx--xx--";
+    })) << MarksOf(*list.GetLayer(drawingRow), 7);
+
+    // A peg above the drawing layer, its bar stretched to 12 frames, and a key at frame 10 (9 from 0).
+    TL_LayersView& layersView = panel->GetTimeline().GetLayersView();
+    QWidget* layers = PaneOf(layersView);
+    app.Click(layers, RowArea(*list.GetLayer(drawingRow)).center());
+    app.Click(layers, BandButton(layersView, TL_LayersView::Button::kAddPegReparent));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return RowOfPeg(list) >= 0 && list.GetNumberOfLayers() == LevelsOfScene(); }));
+    int const pegRow = RowOfPeg(list);
+    app.Click(layers, RowArea(*list.GetLayer(pegRow)).center());
+    int const pegFrames = list.GetLayer(pegRow)->GetTrack().GetNumberOfFrames();
+    app.Drag(tracks, JourneyApp::Line(TrackPoint(control, pegRow, pegFrames), TrackPoint(control, pegRow, 11.5)));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return list.GetLayer(pegRow)->GetTrack().GetNumberOfFrames() == 12; }))
+        << list.GetLayer(pegRow)->GetTrack().GetNumberOfFrames();
+    app.Click(tracks, TrackPoint(control, pegRow, 9.5));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == 9; }));
+    list.AddKeyframe();
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        list.Update(true);
+        return list.GetLayer(pegRow)->GetTrack().GetFrameSymbol(9) !=
+               list.GetLayer(pegRow)->GetTrack().GetFrameSymbol(7);
+    })) << "no key mark at frame 10";
+
+    TL_TimelinePanel* back = SaveQuitAndOpen(app, "Keyed");
+    ASSERT_NE(back, nullptr);
+    if (!back->isVisible())
+        app.ChooseMenu({window, QStringLiteral("Show Timeline")});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return back->isVisible(); }));
+    app.Activate(back);
+    TL_WebQuenLayerList& reopened = back->GetLayerList();
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        return RowOfPeg(reopened) >= 0 && RowOfDrawing(reopened) >= 0 &&
+               reopened.GetNumberOfLayers() == LevelsOfScene();
+    }));
+    int const peg = RowOfPeg(reopened);
+    int const drawing = RowOfDrawing(reopened);
+    EXPECT_EQ(MarksOf(*reopened.GetLayer(drawing), 7), "xx--xx--");
+    TL_Track const& pegTrack = reopened.GetLayer(peg)->GetTrack();
+    EXPECT_NE(pegTrack.GetFrameSymbol(9), pegTrack.GetFrameSymbol(7));
+
+    // What the tracks pane shows: the two empty cells alike and unlike the drawing pushed on, and the key's mark
+    // at frame 10 where frame 8 has none.
+    TL_TracksControl& shown = back->GetTimeline().GetTracksView().GetTracksControl();
+    QWidget* pane = PaneOf(back->GetTimeline().GetTracksView());
+    EXPECT_TRUE(app.ShowsSoon(pane, [&](QImage const& shot) {
+        return CellShot(shot, shown, drawing, 2) == CellShot(shot, shown, drawing, 3) &&
+               CellShot(shot, shown, drawing, 2) != CellShot(shot, shown, drawing, 4) &&
+               CellShot(shot, shown, peg, 9) != CellShot(shot, shown, peg, 7);
+    })) << "the shifted drawings or the key are not shown";
 }
