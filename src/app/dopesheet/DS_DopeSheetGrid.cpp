@@ -347,15 +347,33 @@ int DS_DopeSheetGrid::TreeIndexOfColumn(int column) const
 void DS_DopeSheetGrid::GetAbsoluteColumnIndexForMove(int& from, int& to) const
 {
     const AS_SPCompositionOrder* order = AS_GlobalCellIteratorObservable.GetCompositionOrder();
-    const int moved = TreeIndexOfColumn(from);
+    std::vector<int> places;
+    const int visibleCount = order ? order->GetVisibleSize(AS_COVisIdx::kExposureGroup) : 0;
+    for (int column = 0; column < visibleCount; ++column)
+        places.push_back(TreeIndexOfColumn(column));
+    if (!order) {
+        from = to = -1;
+        return;
+    }
+    ConvertMoveToEntries(*order, places, from, to);
+}
+
+void DS_DopeSheetGrid::ConvertMoveToEntries(const AS_CompositionOrder& order, const std::vector<int>& places, int& from,
+                                            int& to)
+{
+    const int placeCount = static_cast<int>(places.size());
+    const auto entryAt = [&places, placeCount](int place) {
+        return place >= 0 && place < placeCount ? places[std::size_t(place)] : -1;
+    };
+    const int moved = entryAt(from);
     from = moved;
-    if (!order || moved < 0 || to < 0) {
+    if (moved < 0 || to < 0) {
         to = -1;
         return;
     }
     // -2 for a place outside the order, which no parent (the root is -1) equals.
-    const auto parentOf = [order](int entry) {
-        return entry >= 0 && entry < order->GetSize() ? order->GetParentIdx(entry) : -2;
+    const auto parentOf = [&order](int entry) {
+        return entry >= 0 && entry < order.GetSize() ? order.GetParentIdx(entry) : -2;
     };
     // Whether the entry lies under the moved level's parent: the walk up meets one of its children.
     const int parent = parentOf(moved);
@@ -365,24 +383,23 @@ void DS_DopeSheetGrid::GetAbsoluteColumnIndexForMove(int& from, int& to) const
                 return true;
         return false;
     };
-    const int visibleCount = order->GetVisibleSize(AS_COVisIdx::kExposureGroup);
-    if (to == 0 || to >= visibleCount) {
-        // Before the first column or past the last one: the neighbouring column must lie under the same parent. A
+    if (to == 0 || to >= placeCount) {
+        // Before the first place or past the last one: the neighbouring level must lie under the same parent. A
         // top-level level meets the root on any walk, so it can always go first or last.
-        const int neighbour = TreeIndexOfColumn(to == 0 ? 0 : visibleCount - 1);
+        const int neighbour = entryAt(to == 0 ? 0 : placeCount - 1);
         to = neighbour >= 0 && liesUnderParent(neighbour) ? neighbour : -1;
         return;
     }
-    const int before = TreeIndexOfColumn(to - 1);
+    const int before = entryAt(to - 1);
     const int after = before + 1;
     int result = -1;
     const AS_DopeSheetLevelObj* afterLevel =
-        after < order->GetSize() ? order->GetLevelPtr(static_cast<unsigned>(after)) : nullptr;
+        after < order.GetSize() ? order.GetLevelPtr(static_cast<unsigned>(after)) : nullptr;
     if (afterLevel && afterLevel->GetType() == kPegLevelType &&
         (parentOf(after) == parent || parentOf(before) == parent)) {
         result = after;
     } else {
-        const int target = TreeIndexOfColumn(to);
+        const int target = entryAt(to);
         if (target >= 0 && (parentOf(target) == parent || parentOf(target - 1) == parent))
             result = target;
     }

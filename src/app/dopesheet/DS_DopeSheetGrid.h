@@ -7,7 +7,9 @@
 #include <QTableView>
 
 #include <string>
+#include <vector>
 
+class AS_CompositionOrder;
 class CThumbnailDrawingMgr;
 class DS_DopeSheetGridHeaderTip;
 class DS_DopeSheetGridItem;
@@ -84,6 +86,10 @@ public:
     // composition-order index and the index it goes to, or -1 in to when the move would take the level away from
     // its parent peg.
     void GetAbsoluteColumnIndexForMove(int& from, int& to) const;
+    // The same over any row of places (the composition-order entry at each place, in order): from is a place, to
+    // an insertion place (the place count for after the last).
+    static void ConvertMoveToEntries(const AS_CompositionOrder& order, const std::vector<int>& places, int& from,
+                                     int& to);
 
     bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
     bool IsExposureDragging() const { return m_exposureDrag; }

@@ -1,6 +1,7 @@
 #include "app/dopesheet/DS_DopeSheetViewImpl.h"
 
 #include "app/dopesheet/CDopeSheetView.h"
+#include "app/dopesheet/CQDTListBox.h"
 #include "app/dopesheet/CThumbnailDrawingMgr.h"
 #include "app/dopesheet/DS_ButtonBar.h"
 #include "app/dopesheet/DS_DopeSheetGrid.h"
@@ -67,6 +68,7 @@ DS_DopeSheetViewImpl::~DS_DopeSheetViewImpl()
     if (m_grid) {
         // The grid outlives the controller by a moment (it goes with the window).
         m_grid->DetachObserver(this);
+        m_elementList->DetachObserver(this);
         m_grid->SetThumbnailDrawingManager(nullptr);
     }
     UnRegister();
@@ -93,6 +95,8 @@ void DS_DopeSheetViewImpl::CreateDopeSheetView()
     EnableMediaLink();
     m_horizontalSplitter->setCollapsible(0, false);
     m_grid->show();
+    m_elementList = new CQDTListBox(false, m_grid, m_horizontalSplitter);
+    m_elementList->setVisible(m_showElementList);
 
     m_buttonBar = new DS_ButtonBar(m_view);
     const QSize size = m_view->size();
@@ -102,6 +106,7 @@ void DS_DopeSheetViewImpl::CreateDopeSheetView()
     m_thumbnailMgr->Initialize(m_grid);
     Register();
     m_grid->AttachObserver(this);
+    m_elementList->AttachObserver(this);
     m_grid->SetShowNotes(m_showNotes);
 }
 
@@ -490,7 +495,27 @@ void DS_DopeSheetViewImpl::UpdateSelection(bool scroll)
     RepaintContents();
 }
 
-void DS_DopeSheetViewImpl::ReloadListBox() {}
+void DS_DopeSheetViewImpl::ReloadListBox()
+{
+    const CDopeSheetObj* scene = GetCurrentDopeSheet();
+    if (!m_elementList)
+        return;
+    m_elementList->Clear();
+    const AS_SPCompositionOrder* order = scene ? scene->GetSPCompositionOrder() : nullptr;
+    // Each row goes in at the top, so walking the order backwards leaves the rows in composition order.
+    for (int entry = order ? order->GetSize() - 1 : -1; entry >= 0; --entry) {
+        const AS_DopeSheetLevelObj* level = order->GetLevelPtr(unsigned(entry));
+        if (level && order->IsSupportVisible(AS_COVisIdx::kExposureGroup, level->GetLevelId()))
+            m_elementList->AddLevel(entry, level->GetLevelName(), order->IsLevelVisible(entry));
+    }
+}
+
+void DS_DopeSheetViewImpl::SetShowElementList(bool show)
+{
+    m_showElementList = show;
+    if (m_elementList)
+        m_elementList->setVisible(show);
+}
 
 // --- display switches ---
 

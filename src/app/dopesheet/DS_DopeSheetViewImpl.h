@@ -26,6 +26,7 @@ class CDopeSheetObj;
 class CDopeSheetView;
 class CM_Color;
 class CM_PaletteList;
+class CQDTListBox;
 class CThumbnailDrawingMgr;
 class DD_DragSource;
 class DD_NativeDragSource;
@@ -70,7 +71,8 @@ public:
 
     // Set by the window before the widgets are built.
     void SetView(CDopeSheetView* view) { m_view = view; }
-    void SetShowElementList(bool show) { m_showElementList = show; }
+    // Also shows or hides the element list once it is built.
+    void SetShowElementList(bool show);
     void SetShowLightTable(bool show) { m_showLightTable = show; }
     bool GetShowElementList() const { return m_showElementList; }
     bool GetShowLightTable() const { return m_showLightTable; }
@@ -93,7 +95,7 @@ public:
     void UpdateOneElement(AS_DopeSheetLevelObj* level);
     void SelectionChange();
     void UpdateSelection(bool scroll);
-    // The element list is not part of this window yet: both only keep their place in the reactions.
+    // Rebuilds the element list from the current scene's composition order.
     void ReloadListBox();
     void ResetListBox() { ReloadListBox(); }
     void SetFocus();
@@ -217,6 +219,7 @@ public:
     bool IsOwnDragRunning() const { return m_ownDragRunning; }
 
     DS_DopeSheetGrid* GetGrid() const { return m_grid; }
+    CQDTListBox* GetElementList() const { return m_elementList; }
     DS_ButtonBar* GetButtonBar() const { return m_buttonBar; }
     QSplitter* GetVerticalSplitter() const { return m_verticalSplitter; }
     QSplitter* GetHorizontalSplitter() const { return m_horizontalSplitter; }
@@ -280,6 +283,7 @@ private:
     int FrameAfterRemoval(const DS_WebQuenGridUpdateData& data, int frame) const;
     // The global selection and the grid's become the block, its top-left cell current; the others are told.
     void SelectBlock(int top, int left, int bottom, int right);
+    CQDTListBox* m_elementList = nullptr;
     bool m_ownDragRunning = false;
     bool m_droppedHere = false;
     // Set by a drop on this grid that wrote something.

@@ -42,6 +42,12 @@ signals:
     void ItemMoved(int i_src, int i_dest);
 
 protected:
+    // For lists that paint their own insertion mark: whether one of their items is being dragged, the item under
+    // the press that started it, and the item the drop would land before (-1 below the items or outside).
+    bool IsDraggingItem() const { return m_dragging; }
+    int DragSourceIndex() const { return IndexAt(m_pressPosition); }
+    int DropIndex() const { return m_dropRow < 0 ? -1 : m_dropRow + m_dropCol * numRows(); }
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
