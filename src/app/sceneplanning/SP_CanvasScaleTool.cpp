@@ -644,6 +644,9 @@ bool SP_CanvasScaleTool::ScalePeg(SP_CanvasToolContext& context, PL_Keyboard::Ke
     if (!functions || !functions->scaleNS.Get() || !functions->scaleEW.Get() || !context.m_undoRedoManager)
         return false;
     int const frame = scaletool::CurrentFrame();
+    // Outside its frames a peg has no key to set.
+    if (frame < peg->FirstFrame() || frame > peg->LastFrame())
+        return false;
     double sx = peg->GetPegScaleEWValueAt(frame);
     double sy = peg->GetPegScaleNSValueAt(frame);
     bool const together = PL_Keyboard::Flags(true).IsShiftPressed() || functions->proportionalScaling;
