@@ -19,7 +19,6 @@
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/canvas/VL_View.h"
 #include "graphics/context/CGraphicOps.h"
-#include "graphics/context/GR_PickingColorTransform.h"
 #include "graphics/renderer/VU_Utils.h"
 #include "graphics/vector/CDRect.h"
 #include "graphics/vector/GR_Box2d.h"
@@ -118,6 +117,11 @@ double AwayFromZero(double factor)
     return factor > 0.0 ? Tool::s_smallestScale : -Tool::s_smallestScale;
 }
 
+bool IsPicking(CGraphicOps const& ops)
+{
+    return ops.GetPickingMode() == CGraphicOps::ScenePicking;
+}
+
 double SignOf(double value)
 {
     return value < 0.0 ? -1.0 : 1.0;
@@ -129,37 +133,15 @@ double Ratio(double distance, double extent)
     return extent == 0.0 ? 0.0 : distance / extent;
 }
 
-// Registers what is drawn in its scope as a handle of the tool in a picking pass.
-class HandleScope
+// A small white square with a black outline at the point, pickable as the numbered handle.
+void DrawHandle(CGraphicOps& ops, VS_Matrix const& toWorld, VS_Matrix const& fromWorld, int handle, VS_Vector const& at,
+                double screenAngle)
 {
-public:
-    HandleScope(CGraphicOps& ops, int handle, double angle)
-    {
-        if (ops.GetPickingMode() != CGraphicOps::ScenePicking || !(m_picking = ops.GetPickingTransform()))
-            return;
-        auto* pickable = new SP_PickableHandle(handle);
-        pickable->SetScreenAngle(angle);
-        m_context = m_picking->BeginPickableObj(pickable);
-    }
-    ~HandleScope()
-    {
-        if (m_picking)
-            m_picking->EndPickableObj(m_context);
-    }
-    HandleScope(HandleScope const&) = delete;
-    HandleScope& operator=(HandleScope const&) = delete;
-
-private:
-    GR_PickingColorTransform* m_picking = nullptr;
-    GR_PickingColorTransform::Context m_context{};
-};
-
-void DrawHandleSquare(CGraphicOps& ops, VS_Matrix const& toWorld, VS_Matrix const& fromWorld, VS_Vector const& at)
-{
-    VS_Canvas* builder = ops.GetVisualBuilder();
+    DC_PickableHandleScope const pickable(ops, IsPicking(ops), handle, screenAngle);
     CDRect square;
     VU_Utils::SetBBoxFromPoint(toWorld, fromWorld, ops, at, square, 4.0f);
-    VU_Utils::DrawRectangle(ops, builder, square, true, ops.ApplyColor(0x00FFFFFFu), true, ops.ApplyColor(0u), 1.0f);
+    VU_Utils::DrawRectangle(ops, ops.GetVisualBuilder(), square, true, ops.ApplyColor(0x00FFFFFFu), true,
+                            ops.ApplyColor(0u), 1.0f);
 }
 
 UT_String SceneLabel(char const* key)
@@ -361,31 +343,23 @@ void SP_CanvasScaleTool::DrawScaleFurnitures(CGraphicOps& ops)
     ops.SetModelMatrix(toWorld);
     VU_Utils::DrawRectangle(ops, builder, CDRect(box.left, box.top, box.right, box.bottom), false, VS_RGBA(), true,
                             ops.ApplyColor(0u), 1.0f);
-    {
-        scaletool::HandleScope const pickable(ops, s_bothHandle,
-                                              scaletool::ScreenAngle(ops, toWorld, pivot, handles.both));
-        scaletool::DrawHandleSquare(ops, toWorld, fromWorld, handles.both);
-    }
+    scaletool::DrawHandle(ops, toWorld, fromWorld, s_bothHandle, handles.both,
+                          scaletool::ScreenAngle(ops, toWorld, pivot, handles.both));
     if (!scaletool::IsProportional(m_level)) {
         VS_Vector const up(0.0f, 1.0f, 0.0f);
         VS_Vector const across(1.0f, 0.0f, 0.0f);
-        {
-            scaletool::HandleScope const pickable(
-                ops, s_verticalHandle, scaletool::ScreenAngle(ops, toWorld, handles.vertical, handles.vertical + up));
-            scaletool::DrawHandleSquare(ops, toWorld, fromWorld, handles.vertical);
-        }
-        scaletool::HandleScope const pickable(
-            ops, s_horizontalHandle,
-            scaletool::ScreenAngle(ops, toWorld, handles.horizontal, handles.horizontal + across));
-        scaletool::DrawHandleSquare(ops, toWorld, fromWorld, handles.horizontal);
+        scaletool::DrawHandle(ops, toWorld, fromWorld, s_verticalHandle, handles.vertical,
+                              scaletool::ScreenAngle(ops, toWorld, handles.vertical, handles.vertical + up));
+        scaletool::DrawHandle(ops, toWorld, fromWorld, s_horizontalHandle, handles.horizontal,
+                              scaletool::ScreenAngle(ops, toWorld, handles.horizontal, handles.horizontal + across));
     }
 
     // An inactive pivot is shown but cannot be picked.
     ops.SetModelMatrix(VS_Matrix());
-    if (pivotActive || ops.GetPickingMode() != CGraphicOps::ScenePicking) {
-        std::optional<scaletool::HandleScope> pickable;
+    if (pivotActive || !scaletool::IsPicking(ops)) {
+        std::optional<DC_PickableHandleScope> pickable;
         if (pivotActive)
-            pickable.emplace(ops, s_pivotHandle, 0.0);
+            pickable.emplace(ops, scaletool::IsPicking(ops), s_pivotHandle);
         std::uint32_t const color = pivotActive ? 0x00009600u : 0x00C0C0C0u;
         SP_Utils::DrawPivotPoint(ops, toWorld.TransformVector(pivot), ops.ApplyColor(color), 5.0, false);
     }
@@ -644,6 +618,9 @@ bool SP_CanvasScaleTool::ScalePeg(SP_CanvasToolContext& context, PL_Keyboard::Ke
     if (!functions || !functions->scaleNS.Get() || !functions->scaleEW.Get() || !context.m_undoRedoManager)
         return false;
     int const frame = scaletool::CurrentFrame();
+    // Outside its frames a peg has no key to set.
+    if (frame < peg->FirstFrame() || frame > peg->LastFrame())
+        return false;
     double sx = peg->GetPegScaleEWValueAt(frame);
     double sy = peg->GetPegScaleNSValueAt(frame);
     bool const together = PL_Keyboard::Flags(true).IsShiftPressed() || functions->proportionalScaling;

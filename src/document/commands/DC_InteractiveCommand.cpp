@@ -4,10 +4,12 @@
 #include "document/motion/C3DFunction.h"
 #include "document/motion/CFunctionBase.h"
 #include "document/motion/SP_Utils.h"
+#include "document/planning/SP_PickableObjects.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "graphics/canvas/VS_Canvas.h"
 #include "graphics/canvas/VS_CanvasObjBuilder.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_PickingColorTransform.h"
@@ -100,3 +102,19 @@ void ResetFrom(C3DFunctionBox& box, C3DFunction* saved)
 }
 
 } // namespace DC_Interactive
+
+DC_PickableHandleScope::DC_PickableHandleScope(CGraphicOps& ops, bool picking, int handle, double screenAngle)
+{
+    if (!picking || !(m_picking = ops.GetPickingTransform()))
+        return;
+    auto* pickable = new SP_PickableHandle(handle);
+    pickable->SetScreenAngle(screenAngle);
+    m_context = m_picking->BeginPickableObj(pickable);
+    DC_InteractiveCommand::SetDefaultColor(ops.GetVisualBuilder(), ops);
+}
+
+DC_PickableHandleScope::~DC_PickableHandleScope()
+{
+    if (m_picking)
+        m_picking->EndPickableObj(m_context);
+}

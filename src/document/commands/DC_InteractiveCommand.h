@@ -5,6 +5,7 @@
 #include "document/scene/AS_LevelIds.h"
 #include "foundation/commands/UT_Command.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
+#include "graphics/context/GR_PickingColorTransform.h"
 #include "graphics/vector/VS_Matrix.h"
 
 #include <memory>
@@ -69,6 +70,21 @@ private:
     SPO_SettingsMgr* m_settings;
     int m_active = 0;
     int m_pickingPass = 0;
+};
+
+// Wraps the drawing of one handle in its own pickable object during a picking pass, so that picking it names the
+// handle (and, for a tool whose cursor follows it, the handle's direction on screen in degrees).
+class DC_PickableHandleScope
+{
+public:
+    DC_PickableHandleScope(CGraphicOps& ops, bool picking, int handle, double screenAngle = 0.0);
+    ~DC_PickableHandleScope();
+    DC_PickableHandleScope(const DC_PickableHandleScope&) = delete;
+    DC_PickableHandleScope& operator=(const DC_PickableHandleScope&) = delete;
+
+private:
+    GR_PickingColorTransform* m_picking = nullptr;
+    GR_PickingColorTransform::Context m_context{};
 };
 
 // What the manipulators share when they finish.

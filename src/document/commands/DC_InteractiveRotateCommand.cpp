@@ -68,31 +68,6 @@ void Line(VS_CanvasObjBuilder* builder, VS_RGBA color, const VS_Vector& from, co
     builder->EndObject();
 }
 
-// Wraps the drawing of one handle in its own pickable object during a picking pass, so that picking it names the
-// handle.
-class PickableHandleScope
-{
-public:
-    PickableHandleScope(CGraphicOps& ops, bool picking, int handle)
-    {
-        if (!picking || !(m_picking = ops.GetPickingTransform()))
-            return;
-        m_context = m_picking->BeginPickableObj(new SP_PickableHandle(handle));
-        DC_InteractiveCommand::SetDefaultColor(ops.GetVisualBuilder(), ops);
-    }
-    ~PickableHandleScope()
-    {
-        if (m_picking)
-            m_picking->EndPickableObj(m_context);
-    }
-    PickableHandleScope(const PickableHandleScope&) = delete;
-    PickableHandleScope& operator=(const PickableHandleScope&) = delete;
-
-private:
-    GR_PickingColorTransform* m_picking = nullptr;
-    GR_PickingColorTransform::Context m_context{};
-};
-
 VS_Matrix ParentMatrixOf(AS_DopeSheetLevelObj* level, int frame)
 {
     VS_Matrix parent;
@@ -131,7 +106,7 @@ double DC_InteractiveRotateCommand::AngleTowards(const VS_Vector& pointer, const
 
 void DC_InteractiveRotateCommand::DrawHandleSquare(CGraphicOps& ops, const VS_Vector& centre, double angle, int handle)
 {
-    PickableHandleScope pickable(ops, IsPickingPass(), handle);
+    DC_PickableHandleScope pickable(ops, IsPickingPass(), handle);
     SP_Utils::DrawFixedSizeFilledSquare(ops, centre, angle, ops.ApplyColor(kBlack), kHandlePixels);
 }
 
@@ -322,7 +297,7 @@ void DC_InteractiveRotateElementCommand::Draw(CGraphicOps& ops, bool canRotate)
         DrawHandleSquare(ops, m_handlePosition, -angle, s_rotationHandle);
     }
     {
-        PickableHandleScope pickable(ops, IsPickingPass(), s_pivotHandle);
+        DC_PickableHandleScope pickable(ops, IsPickingPass(), s_pivotHandle);
         SP_Utils::DrawPivotPoint(ops, pivotWorld, ops.ApplyColor(kPivotGreen), kHandlePixels, IsPickingPass());
     }
     m_pivotPosition = pivotWorld;
@@ -546,7 +521,7 @@ void DC_InteractiveRotatePegCommand::DrawPegPivot(CGraphicOps& ops, const VS_Vec
 {
     // A pivot that applies to scaling belongs to the scale tool: it shows here but cannot be picked.
     const bool scaling = DC_Interactive::PegFunctions(*m_peg).pivotAppliesToScaling;
-    PickableHandleScope pickable(ops, IsPickingPass() && !scaling, handle);
+    DC_PickableHandleScope pickable(ops, IsPickingPass() && !scaling, handle);
     SP_Utils::DrawPivotPoint(ops, pivot, ops.ApplyColor(scaling ? kSilver : kPivotGreen), kHandlePixels,
                              IsPickingPass());
 }

@@ -320,6 +320,19 @@ TEST_F(CanvasRotateScaleToolsTest, UpOnAPegScalesNorthSouthInOneStepInTheTopAndS
     }
 }
 
+TEST_F(CanvasRotateScaleToolsTest, ArrowKeysKeyNoPegOutsideItsFrames)
+{
+    BuildWith(&topView, "TopView");
+    Select(peg);
+    manager->OnScaleTool();
+    peg->SetStartFrame(5);
+    std::size_t const keys = Functions().scaleNS.Get()->GetConstPointList().size();
+    std::size_t const undos = History().GetUndoCount();
+    EXPECT_FALSE(manager->OnKeyDown(PL_Keyboard::Key(Qt::Key_Up), false, UT_String()));
+    EXPECT_EQ(History().GetUndoCount(), undos);
+    EXPECT_EQ(Functions().scaleNS.Get()->GetConstPointList().size(), keys);
+}
+
 TEST_F(CanvasRotateScaleToolsTest, ArrowKeysOnAnElementFollowItsProportions)
 {
     BuildWith(&cameraView, "CameraView");
