@@ -1,6 +1,8 @@
 #include "app/sceneplanning/SP_SceneCanvasAdapter.h"
 #include "app/sceneplanning/SP_RenderingImpl.h"
 
+#include "app/views/COnionSkinControl.h"
+#include "app/views/LightTableSceneSupport.h"
 #include "app/views/PaintLevel.h"
 #include "app/views/ViewsFixture.h"
 #include "document/planning/SPO_SettingsMgr.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace {
@@ -119,4 +122,36 @@ TEST_F(SceneCanvasAdapterTest, WithoutAProjectNothingIsDrawn)
     }
     m_canvas.EndDraw(true);
     EXPECT_EQ(m_left->draws, 0);
+}
+
+// The camera view's onion skin shows the frames around the current one that exist: none before the first frame.
+TEST_F(SceneCanvasAdapterTest, OnionSkinFramesNeverGoBelowTheFirstFrame)
+{
+    FakeLightTableHost host;
+    host.m_previous = 2;
+    host.m_next = 1;
+    UT_Hook<CLightTableHost*>::ScopedOverride const hostOverride(CLightTableHost::Hook(), &host);
+    COnionSkinControl onion;
+    CSceneCanvasObj::Sources sources;
+    sources.animationSet = m_project.get();
+    sources.settings = &m_settings;
+    sources.view = &m_cameraView;
+    sources.onionSkin = &onion;
+    SP_SceneCanvasAdapter adapter(sources);
+    struct Case
+    {
+        int frame;
+        std::set<int> drawn;
+    };
+    for (Case const& c : {Case{0, {0, 1}}, Case{1, {0, 1, 2}}, Case{3, {1, 2, 3, 4}}}) {
+        AS_GlobalCellIteratorObservable.SetCurrentPos(c.frame, AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, -1));
+        m_left->frames.clear();
+        ASSERT_TRUE(m_canvas.BeginDraw(true, true));
+        {
+            GR_GraphicOpsCanvas binding(m_ops, &m_canvas);
+            adapter.Draw(m_ops);
+        }
+        m_canvas.EndDraw(true);
+        EXPECT_EQ(std::set<int>(m_left->frames.begin(), m_left->frames.end()), c.drawn) << "at frame " << c.frame;
+    }
 }

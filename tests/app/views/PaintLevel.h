@@ -10,6 +10,7 @@
 #include "graphics/vector/VS_Matrix.h"
 
 #include <optional>
+#include <vector>
 
 inline VS_RGBA const kPaintRed(220, 20, 20, 255);
 inline VS_RGBA const kPaintBlue(20, 20, 220, 255);
@@ -26,9 +27,10 @@ public:
     {
     }
 
-    void Draw(CGraphicOps& ops, int /*frame*/) override
+    void Draw(CGraphicOps& ops, int frame) override
     {
         ++draws;
+        frames.push_back(frame);
         VS_Canvas* canvas = ops.GetVisualBuilder();
         if (!canvas)
             return;
@@ -45,6 +47,8 @@ public:
     }
 
     int draws = 0;
+    // The frames it was drawn at, in order.
+    std::vector<int> frames;
     std::optional<UT_Point> ownPoint;
     std::optional<UT_Point> sharedPoint;
     VS_Matrix drawnWith;
