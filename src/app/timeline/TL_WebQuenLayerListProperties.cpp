@@ -23,6 +23,7 @@
 #include "uikit/dialogs/GUT_ProgressWnd.h"
 #include "uikit/widgets/UI_ColorPickerService.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 

@@ -253,3 +253,23 @@ TEST_F(WebQuenLayerPegsTest, CentringOnAnElementInsideACollapsedParentScrollsToT
     EXPECT_EQ(panel.GetTimeline().GetTracksView().GetYScrollPosition(), row * TL_Layer::GetLayerHeight());
     panel.ConnectToDataSet(nullptr, nullptr, nullptr);
 }
+
+TEST_F(WebQuenLayerPegsTest, AUniformKeyHoldsItsValueToTheNextKeyOnTheChosenSide)
+{
+    AS_PegLevelObj* peg = Peg("P");
+    CFunctionBase& rotation = *Functions(*peg).rotationAngle.Get();
+    rotation.MakeKeyPoint(5, 30.0, false, 0.0, true);
+    rotation.MakeKeyPoint(10, 60.0, false, 0.0, true);
+    Connect();
+    m_tools.m_tool = 3;
+    m_list->SetSPToolManager(&m_tools);
+    SelectRows({peg}, 5);
+    const double before = rotation.ValueAt(8.0);
+    ASSERT_GT(before, 30.5) << "the curve climbs from 5 to 10";
+    m_list->UniformKeyframe(false, true);
+    EXPECT_NEAR(Functions(*peg).rotationAngle.Get()->ValueAt(8.0), 30.0, 1e-6);
+    ASSERT_EQ(History().GetUndoCount(), 1U);
+    EXPECT_EQ(LastLabel(), "Uniform Keyframe");
+    UndoLast();
+    EXPECT_NEAR(Functions(*peg).rotationAngle.Get()->ValueAt(8.0), before, 1e-6);
+}
