@@ -27,6 +27,8 @@ class DD_DropMode;
 class UT_Command;
 class UT_String;
 class DS_ButtonBar;
+class MMX_MediaSoundPlayer;
+class PL_FileSpec;
 class DS_DopeSheetGrid;
 class PR_UserColorSettings;
 class DS_RefreshThumbSys;
@@ -198,6 +200,38 @@ public:
     void BuildNextLevelName(UT_String& name) const;
     bool CheckLevelName(const UT_String& name) const;
 
+    // --- sound and lip-sync (DS_DopeSheetViewImplSound.cpp) ---
+    bool CellContainsSound() const;
+    UT_String GetSelectedSoundName() const;
+    void SelectCurrentSound(bool fromStart, bool toEnd);
+    void ImportSound(const PL_FileSpec& file);
+    void ImportSound(const UT_String& name);
+    void RemoveSound();
+    void EditSound();
+    void ActiveLipSync();
+    void RecomputeLipSync();
+    void SetUserLipSync(int mouth);
+    bool IsLipSyncActive() const;
+    bool IsLipSyncValid() const;
+    void ApplyLipSyncMapping();
+    void OnPlaySound(bool all);
+    void StopSound(bool all);
+    bool IsSoundPlaying() const;
+    void PlayMediaSoundPlayer();
+    void StopMediaSoundPlayer();
+    MMX_MediaSoundPlayer* GetMediaSoundPlayer() const { return m_mediaSoundPlayer.get(); }
+
+    // --- image, drawing file and scanner imports (DS_DopeSheetViewImplImport.cpp) ---
+    void DopeSheetImportImages();
+    void DopeSheetImportVectorize();
+    void DopeSheetImportFromPlugin();
+    void DopeSheetTWAINSelectSource();
+    void DopeSheetTWAINAcquire();
+    void DopeSheetTWAINAcquireVectorize();
+    // The images go into the current column from the global position down, as one undo step; the settings of
+    // the import dialog are applied with the first image imported. Answers how many were imported.
+    int ImportImageFiles(const std::vector<PL_FileSpec>& files);
+
     DS_DopeSheetGrid* GetGrid() const { return m_grid; }
     DS_ButtonBar* GetButtonBar() const { return m_buttonBar; }
     QSplitter* GetVerticalSplitter() const { return m_verticalSplitter; }
@@ -254,4 +288,7 @@ private:
     // Set once this controller has taken the colour picker, which it must let go of when it goes.
     bool m_pickerOpened = false;
     std::unique_ptr<AS_CellIterator> m_dragCells;
+    // The player of a media cell's sound; none while none plays.
+    std::unique_ptr<MMX_MediaSoundPlayer> m_mediaSoundPlayer;
+    void ComputeWaveFormAtCurrentFrame();
 };

@@ -3,6 +3,7 @@
 #include "app/dopesheet/CDopeSheetView.h"
 #include "app/dopesheet/DS_CellDialogs.h"
 #include "app/dopesheet/DS_DialogSupport.h"
+#include "app/dopesheet/DS_DopeSheetGrid.h"
 #include "app/dopesheet/DS_DopeSheetViewImpl.h"
 #include "app/dopesheet/DS_ElementDialogs.h"
 #include "app/dopesheet/DS_SelectedLevels.h"

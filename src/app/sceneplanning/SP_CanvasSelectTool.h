@@ -2,6 +2,7 @@
 
 #include "app/sceneplanning/SP_CanvasTool.h"
 #include "document/motion/C3DPoint.h"
+#include "graphics/vector/VS_Matrix.h"
 
 #include <memory>
 
