@@ -107,7 +107,9 @@ int DS_DopeSheetViewImpl::ImportImageFiles(const std::vector<PL_FileSpec>& files
         progress->SetMsg(file.GetName());
         DC_ImportImageCommand import(project, true, at, file, DD_DropMode::GetClipBoardDefault(),
                                      DS_DopeSheetViewImplImportParts::SceneId());
-        if (std::unique_ptr<UT_Command> inverse{import.Execute()}) {
+        std::unique_ptr<UT_Command> inverse{import.Execute()};
+        // A file that cannot be read is refused, and skipped.
+        if (inverse && !UT_Command::IsRefusal(inverse.get())) {
             if (imported++ == 0)
                 if (UT_ComplexCommand* scaling = settings.ExecuteWithCurrentSettings(at))
                     undo.AddUndo(scaling, label);
