@@ -8,6 +8,7 @@
 #include "app/color/FXUI_ColorTransform.h"
 #include "app/color/RegisterColorEditorWidgets.h"
 #include "app/dopesheet/CDopeSheetView.h"
+#include "app/dopesheet/DS_ElementInfoTabDlg.h"
 #include "app/drawtools/RegisterDrawingTools.h"
 #include "app/library/TB_Frame.h"
 #include "app/media/LipSyncDetection.h"
@@ -135,4 +136,11 @@ void RegisterAppTypes()
     InstallMovieServices();
     // The exposure sheet's and the timeline's sound level editor and lip-sync mapping dialog.
     InstallSoundEditingServices();
+    // The property bar's element information tab, on the open project.
+    DS_ElementInfoTabDlg::RegisterWidget();
+    CPropertyBar::RegisterPanelBinder(QStringLiteral("DS_ElementInfoTabDlg"),
+                                      [](GUT_BasePanelDlg& panel, CAnimationSetObj* project) {
+                                          if (auto* info = dynamic_cast<DS_ElementInfoTabDlg*>(&panel))
+                                              info->Initialize(project);
+                                      });
 }

@@ -121,6 +121,130 @@ public slots:
     void OnUpdateDrawingsFromTemplate();
     void OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* cmdUI);
 
+    // Adding elements of each kind, the remaining cell, clipboard and display commands, sound and lip-sync,
+    // imports and scans (CDopeSheetViewMoreCommands.cpp).
+    void OnAddVectorElement();
+    void OnAddImageElement();
+    void OnAddSoundElement();
+    void OnAddPegElement();
+    void OnAddCameraElement();
+    void OnAddMediaElement();
+    void OnAddColorFxElement();
+    void OnAddClipFxElement();
+    // The commands that are always available.
+    void OnUpdateAddPegElement(GUT_CmdUI* cmdUI);
+    void OnUpdateAddCameraElement(GUT_CmdUI* cmdUI);
+    void OnUpdateAddColorFxElement(GUT_CmdUI* cmdUI);
+    void OnUpdateAddClipFxElement(GUT_CmdUI* cmdUI);
+    void OnUpdateChangeElementColor(GUT_CmdUI* cmdUI);
+    void OnUpdateStopAllSound(GUT_CmdUI* cmdUI);
+    void OnUpdatePlayMediaSound(GUT_CmdUI* cmdUI);
+    void OnUpdateStopMediaSound(GUT_CmdUI* cmdUI);
+    void OnDopeSheetAddUnNamedCell();
+    void OnUpdateDopeSheetAddUnNamedCell(GUT_CmdUI* cmdUI);
+    void OnInsertBlankFrame();
+    void OnUpdateInsertBlankFrame(GUT_CmdUI* cmdUI);
+    void OnRemoveBlankFrame();
+    void OnUpdateRemoveBlankFrame(GUT_CmdUI* cmdUI);
+    void OnClear();
+    void OnUpdateClear(GUT_CmdUI* cmdUI);
+    void OnDopeSheetEmptyCell();
+    void OnUpdateDopeSheetEmptyCell(GUT_CmdUI* cmdUI);
+    void OnEditCell();
+    void OnUpdateEditCell(GUT_CmdUI* cmdUI);
+    void copy();
+    void updateCopy(GUT_CmdUI* cmdUI);
+    void cut();
+    void updateCut(GUT_CmdUI* cmdUI);
+    void paste();
+    void updatePaste(GUT_CmdUI* cmdUI);
+    void OnEditPasteNewObject();
+    void OnUpdateEditPasteNewObject(GUT_CmdUI* cmdUI);
+    void OnUpdateSetExposureTo1(GUT_CmdUI* cmdUI);
+    void OnUpdateSetExposureTo2(GUT_CmdUI* cmdUI);
+    void OnUpdateSetExposureTo3(GUT_CmdUI* cmdUI);
+    void OnDopeSheetShowLevelName();
+    void OnUpdateDopeSheetShowLevelName(GUT_CmdUI* cmdUI);
+    void OnDopeSheetExposureWithText();
+    void OnUpdateDopeSheetExposureWithText(GUT_CmdUI* cmdUI);
+    void OnToggleAnnotation();
+    void OnUpdateToggleAnnotation(GUT_CmdUI* cmdUI);
+
+    void OnImportSound();
+    void OnUpdateImportSound(GUT_CmdUI* cmdUI);
+    void OnSelectSound();
+    void OnUpdateSelectSound(GUT_CmdUI* cmdUI);
+    void OnSelectSoundFromBegin();
+    void OnUpdateSelectSoundFromBegin(GUT_CmdUI* cmdUI);
+    void OnSelectSoundToEnd();
+    void OnUpdateSelectSoundToEnd(GUT_CmdUI* cmdUI);
+    void OnUpdateSelectSoundRange(GUT_CmdUI* cmdUI);
+    void OnRemoveSound();
+    void OnUpdateRemoveSound(GUT_CmdUI* cmdUI);
+    void OnEditSound();
+    void OnUpdateEditSound(GUT_CmdUI* cmdUI);
+    void OnPlaySound();
+    void OnUpdatePlaySound(GUT_CmdUI* cmdUI);
+    void OnPlayOneSound();
+    void OnUpdatePlayOneSound(GUT_CmdUI* cmdUI);
+    void OnStopSound();
+    void OnUpdateStopSound(GUT_CmdUI* cmdUI);
+    void OnStopAllSound();
+    void OnMuteSound();
+    void OnUpdateMuteSound(GUT_CmdUI* cmdUI);
+    void OnPlayMediaSound();
+    void OnStopMediaSound();
+    void OnActiveLipSync();
+    void OnUpdateActiveLipSync(GUT_CmdUI* cmdUI);
+    void OnRecomputeLipSync();
+    void OnUpdateRecomputeLipSync(GUT_CmdUI* cmdUI);
+    void OnApplyLipsync();
+    void OnUpdateApplyLipsync(GUT_CmdUI* cmdUI);
+    void OnLipSyncMouthA();
+    void OnLipSyncMouthB();
+    void OnLipSyncMouthC();
+    void OnLipSyncMouthD();
+    void OnLipSyncMouthE();
+    void OnLipSyncMouthF();
+    void OnLipSyncMouthG();
+    void OnLipSyncMouthX();
+    void OnUpdateLipSyncMouth(GUT_CmdUI* cmdUI);
+    void OnUpdateLipSyncMouthA(GUT_CmdUI* cmdUI);
+    void OnUpdateLipSyncMouthB(GUT_CmdUI* cmdUI);
+    void OnUpdateLipSyncMouthC(GUT_CmdUI* cmdUI);
+    void OnUpdateLipSyncMouthD(GUT_CmdUI* cmdUI);
+    void OnUpdateLipSyncMouthE(GUT_CmdUI* cmdUI);
+    void OnUpdateLipSyncMouthF(GUT_CmdUI* cmdUI);
+    void OnUpdateLipSyncMouthG(GUT_CmdUI* cmdUI);
+    void OnUpdateLipSyncMouthX(GUT_CmdUI* cmdUI);
+
+    void OnDopeSheetImportImages();
+    void OnUpdateDopeSheetImportImages(GUT_CmdUI* cmdUI);
+    void OnImportFromPlugin();
+    void OnUpdateImportFromPlugin(GUT_CmdUI* cmdUI);
+    void OnImportAndVectorize();
+    void OnUpdateImportAndVectorize(GUT_CmdUI* cmdUI);
+    void OnTWAINAcquire();
+    void OnUpdateTWAINAcquire(GUT_CmdUI* cmdUI);
+    void DoTWAINAcquire();
+    void OnTWAINAcquireAndVectorize();
+    void OnUpdateTWAINAcquireAndVectorize(GUT_CmdUI* cmdUI);
+    void DoTWAINAcquireAndVectorize();
+    void OnTWAINSelectSource();
+    void OnUpdateTWAINSelectSource(GUT_CmdUI* cmdUI);
+
+    // Capture devices: kept for the actions that name them; they do nothing.
+    void OnGrabberSelectDevice() {}
+    void OnUpdateGrabberSelectDevice(GUT_CmdUI*) {}
+    void OnGrabberWithoutUI() {}
+    void OnUpdateGrabberWithoutUI(GUT_CmdUI*) {}
+    void OnGrabberWithUI() {}
+    void OnUpdateGrabberWithUI(GUT_CmdUI*) {}
+    void OnTwainMode() {}
+    void OnUpdateTwainMode(GUT_CmdUI*) {}
+    void OnVfwMode() {}
+    void OnUpdateVfwMode(GUT_CmdUI*) {}
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -135,6 +259,10 @@ private:
     bool CellCommandsEnabled() const;
     void SendKeyToGrid(int key);
     void QueueVisibleThumbnails();
+    // Runs a command's work; what it throws is shown to the user instead of leaving the slot.
+    template <class Work> void Guarded(Work&& work);
+    void AddElementOfKind(const char* baseNameKey, int kind, int duration);
+    void SetMouth(int mouth);
 
     DS_DopeSheetViewImpl* m_impl = nullptr;
     bool m_selectionUpdatePending = false;

@@ -23,6 +23,7 @@
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "document/scene/MMX_MediaSoundPlayer.h"
 #include "document/scene/PR_UserColorSettings.h"
 #include "graphics/color/CM_GlobalColorEditorObservable.h"
 #include "uikit/widgets/UI_ColorPickerService.h"
@@ -63,6 +64,7 @@ DS_DopeSheetViewImpl::~DS_DopeSheetViewImpl()
         picker->SetListener(nullptr, false);
         picker->Hide();
     }
+    StopMediaSoundPlayer();
     m_refreshTimer->stop();
     m_thumbnailMgr->DestroyAllThumbnails();
     if (m_grid) {

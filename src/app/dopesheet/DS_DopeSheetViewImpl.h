@@ -34,6 +34,8 @@ class QObject;
 class UT_Command;
 class UT_String;
 class DS_ButtonBar;
+class MMX_MediaSoundPlayer;
+class PL_FileSpec;
 class DS_DopeSheetGrid;
 class PR_UserColorSettings;
 class DS_RefreshThumbSys;
@@ -217,6 +219,37 @@ public:
     void ChangeColWidth(int column, int width);
     void ScrollToLevel(int entry);
     bool IsOwnDragRunning() const { return m_ownDragRunning; }
+    // --- sound and lip-sync (DS_DopeSheetViewImplSound.cpp) ---
+    bool CellContainsSound() const;
+    UT_String GetSelectedSoundName() const;
+    void SelectCurrentSound(bool fromStart, bool toEnd);
+    void ImportSound(const PL_FileSpec& file);
+    void ImportSound(const UT_String& name);
+    void RemoveSound();
+    void EditSound();
+    void ActiveLipSync();
+    void RecomputeLipSync();
+    void SetUserLipSync(int mouth);
+    bool IsLipSyncActive() const;
+    bool IsLipSyncValid() const;
+    void ApplyLipSyncMapping();
+    void OnPlaySound(bool all);
+    void StopSound(bool all);
+    bool IsSoundPlaying() const;
+    void PlayMediaSoundPlayer();
+    void StopMediaSoundPlayer();
+    MMX_MediaSoundPlayer* GetMediaSoundPlayer() const { return m_mediaSoundPlayer.get(); }
+
+    // --- image, drawing file and scanner imports (DS_DopeSheetViewImplImport.cpp) ---
+    void DopeSheetImportImages();
+    void DopeSheetImportVectorize();
+    void DopeSheetImportFromPlugin();
+    void DopeSheetTWAINSelectSource();
+    void DopeSheetTWAINAcquire();
+    void DopeSheetTWAINAcquireVectorize();
+    // The images go into the current column from the global position down, as one undo step; the settings of
+    // the import dialog are applied with the first image imported. Answers how many were imported.
+    int ImportImageFiles(const std::vector<PL_FileSpec>& files);
 
     DS_DopeSheetGrid* GetGrid() const { return m_grid; }
     CQDTListBox* GetElementList() const { return m_elementList; }
@@ -292,4 +325,7 @@ private:
     DD_DropMode m_dropMode;
     AS_COVisIdx m_dropColumn{AS_COVisIdx::kExposureGroup, 0};
     int m_dropFrame = 0;
+    // The player of a media cell's sound; none while none plays.
+    std::unique_ptr<MMX_MediaSoundPlayer> m_mediaSoundPlayer;
+    void ComputeWaveFormAtCurrentFrame();
 };

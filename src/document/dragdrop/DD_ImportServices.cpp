@@ -64,6 +64,8 @@ bool DD_ImportServices::Vectorize::IsInstalled() const
     return false;
 }
 
+void DD_ImportServices::Vectorize::SetTracing(std::uint8_t, unsigned int) {}
+
 UT_Command* DD_ImportServices::Vectorize::VectorizeFiles(const std::vector<PL_FileSpec>&, CAnimationSetObj&,
                                                          const AS_CellIterator&)
 {

@@ -3,6 +3,7 @@
 #include "foundation/shared/UT_Hook.h"
 #include "foundation/strings/UT_String.h"
 
+#include <cstdint>
 #include <vector>
 
 class AS_CellIterator;
@@ -56,6 +57,9 @@ public:
     public:
         virtual ~Vectorize();
         virtual bool IsInstalled() const;
+        // How the next images are traced: the grey level (0 to 255) below which a pixel is ink, and the filter bits
+        // applied before tracing. Nothing to keep without a tracer.
+        virtual void SetTracing(std::uint8_t threshold, unsigned int filter);
         // As DrawingFiles::ImportFiles, for image files.
         virtual UT_Command* VectorizeFiles(const std::vector<PL_FileSpec>& files, CAnimationSetObj& animationSet,
                                            const AS_CellIterator& at);

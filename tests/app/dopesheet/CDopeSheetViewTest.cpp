@@ -6,6 +6,7 @@
 #include "app/dopesheet/DS_TableHeaderHack.h"
 #include "app/dopesheet/support/DopeSheetGridFixture.h"
 #include "app/shell/QDS_PanelCreators.h"
+#include "app/toolbase/DT_ToolHost.h"
 #include "document/commands/DC_CellCommand.h"
 #include "document/commands/DC_CreateLevelCommand.h"
 #include "document/commands/DC_LevelCommand.h"
@@ -29,6 +30,7 @@
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/support/DrawingTestSupport.h"
+#include "uikit/actions/GUT_Action.h"
 
 #include <QAction>
 #include <QCursor>
@@ -409,10 +411,13 @@ TEST_F(DopeSheetViewTest, TheButtonBarLeavesOutUndefinedActions)
               (QStringList{DS_ButtonBar::s_sceneListAction, DS_ButtonBar::s_contextMenuAction}));
     EXPECT_EQ(names.count(QStringLiteral("|")), 1);
     EXPECT_EQ(Impl().GetButtonBar()->windowTitle(), QStringLiteral("Tool Bar"));
-    // The element commands are not defined by the application yet: only the view toggles stand before the two.
-    const qsizetype stretch = names.indexOf(QStringLiteral("|"));
-    EXPECT_EQ(stretch, 0);
-    EXPECT_EQ(names.size(), 1 + 3 + 2);
+    // The four element commands, the stretch, the three view toggles, then the two.
+    EXPECT_EQ(names.indexOf(QStringLiteral("|")), 4);
+    QStringList adds;
+    for (const char* id : {"addVectorElement", "addImageElement", "addSoundElement", "addMediaElement"})
+        adds << DT_ToolHost::Get().GetAccelerators()->GetAction(QString::fromLatin1(id))->text();
+    EXPECT_EQ(names.mid(0, 4), adds);
+    EXPECT_EQ(names.size(), 4 + 1 + 3 + 2);
 }
 
 // --- the thumbnail refresh ---

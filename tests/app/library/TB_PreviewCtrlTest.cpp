@@ -4,6 +4,7 @@
 #include "document/dragdrop/DD_DragDataStore.h"
 #include "document/library/TB_ImageFileNode.h"
 #include "document/scene/AS_MediaObj.h"
+#include "document/scene/AS_SPCompositionOrder.h"
 
 #include <gtest/gtest.h>
 
