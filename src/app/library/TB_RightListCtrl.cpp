@@ -318,9 +318,12 @@ void TB_RightListCtrl::RefreshForRemove(const TB_ItemId& parent, const TB_ItemId
 
 std::vector<TB_RightListCtrlItem*> TB_RightListCtrl::Rows() const
 {
+    // By position: walking from item to item finds each one's position again, which takes time in the row count.
     std::vector<TB_RightListCtrlItem*> rows;
-    for (UI_MultipleListViewItem* item = firstItem(); item; item = item->nextItem())
-        rows.push_back(static_cast<TB_RightListCtrlItem*>(item));
+    const int rowCount = count();
+    rows.reserve(static_cast<std::size_t>(rowCount));
+    for (int i = 0; i < rowCount; ++i)
+        rows.push_back(static_cast<TB_RightListCtrlItem*>(itemAt(i)));
     return rows;
 }
 
