@@ -38,6 +38,7 @@
 #include <QDateTime>
 #include <QMenu>
 #include <QPixmapCache>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <map>
@@ -140,6 +141,8 @@ TB_RightListCtrl::TB_RightListCtrl(TB_ItemCol& items, TB_PreviewCtrl& preview, Q
 
 TB_RightListCtrl::~TB_RightListCtrl()
 {
+    // The base view deletes what rows are left after this body: no slot of this half-gone list may answer.
+    disconnect(this, nullptr, this, nullptr);
     m_timer->stop();
     // The rows' elements leave the shared collection with the rows.
     for (TB_RightListCtrlItem* row : Rows())
@@ -254,6 +257,8 @@ void TB_RightListCtrl::ClearListCtrl()
             m_preview.ClearSelection();
         m_items.RemoveItem(row->GetItemId());
     }
+    // The rows' elements are gone: the selection signals of their removal must not look them up.
+    const QSignalBlocker quiet(this);
     clear();
 }
 
@@ -318,9 +323,15 @@ void TB_RightListCtrl::RefreshForRemove(const TB_ItemId& parent, const TB_ItemId
 
 std::vector<TB_RightListCtrlItem*> TB_RightListCtrl::Rows() const
 {
+    // By position: walking from item to item finds each one's position again, which takes time in the row count.
     std::vector<TB_RightListCtrlItem*> rows;
-    for (UI_MultipleListViewItem* item = firstItem(); item; item = item->nextItem())
-        rows.push_back(static_cast<TB_RightListCtrlItem*>(item));
+    const int rowCount = count();
+    rows.reserve(static_cast<std::size_t>(rowCount));
+    for (int i = 0; i < rowCount; ++i) {
+        // An item the view is taking away has no owner any more.
+        if (UI_MultipleListViewItem* item = itemAt(i))
+            rows.push_back(static_cast<TB_RightListCtrlItem*>(item));
+    }
     return rows;
 }
 
