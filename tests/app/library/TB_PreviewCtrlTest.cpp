@@ -3,6 +3,7 @@
 #include "app/library/TB_PreviewCtrl.h"
 #include "document/dragdrop/DD_DragDataStore.h"
 #include "document/scene/AS_MediaObj.h"
+#include "document/scene/AS_SPCompositionOrder.h"
 
 #include <gtest/gtest.h>
 
