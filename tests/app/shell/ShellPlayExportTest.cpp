@@ -264,8 +264,9 @@ constexpr char const* kServiceCommands[] = {"playMovie", "playScene",         "p
 
 TEST_F(ShellPlayExportTest, TheMovieCommandsStayDisabledUntilTheirServicesAreInstalled)
 {
-    // The start-up installs the movie code; this test looks at the shell before it is there.
+    // The start-up installs the movie and export code; this test looks at the shell before they are there.
     UT_Hook<QDS_MovieServices*>::ScopedOverride const noMovies(QDS_MovieServices::Hook(), nullptr);
+    UT_Hook<QDS_ExportServices*>::ScopedOverride const noExports(QDS_ExportServices::Hook(), nullptr);
     StartWithNewProject();
     for (char const* id : kServiceCommands)
         EXPECT_FALSE(Enabled(id)) << id;
