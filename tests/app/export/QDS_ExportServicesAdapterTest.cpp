@@ -32,13 +32,15 @@ protected:
 
 } // namespace
 
-TEST_F(ExportServicesAdapterTest, IsInstalledAtStartAndOffersOnlyTheSwfExporter)
+TEST_F(ExportServicesAdapterTest, IsInstalledAtStartAndOffersTheSwfExporterAndImporter)
 {
     QDS_ExportServices* services = QDS_ExportServices::Hook().Get();
     ASSERT_NE(dynamic_cast<QDS_ExportServicesAdapter*>(services), nullptr);
     using Service = QDS_ExportServices::Service;
     EXPECT_TRUE(services->Offers(Service::FlashMovie));
-    for (Service missing : {Service::QuickTimeMovie, Service::UserExport, Service::FlashImport})
+    EXPECT_TRUE(services->Offers(Service::FlashImport));
+    EXPECT_TRUE(services->GetFlashFilter().starts_with(UT_String("Flash (*.swf);;")));
+    for (Service missing : {Service::QuickTimeMovie, Service::UserExport})
         EXPECT_FALSE(services->Offers(missing)) << static_cast<int>(missing);
     EXPECT_EQ(services->CreateExporter(QDS_ExportServices::Format::QuickTimeMovie), nullptr);
 }
