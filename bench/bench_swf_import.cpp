@@ -43,8 +43,7 @@ SwfMovieFile& ImportMovie()
             flaSubGeometry* const part = shape->AddChildGeometry();
             flaColor* const fill = part->CreateSolidColour(flaRGBA(std::uint8_t(5 * index), 90, 200, 255), 0);
             float const side = 0.02f + 0.001f * float(index);
-            part->AddStroke(std::make_unique<flaStroke>(
-                                flaStroke{{0, 0}, {side, 0}, {side, side}, {0, side}, {0, 0}}),
+            part->AddStroke(std::make_unique<flaStroke>(flaStroke{{0, 0}, {side, 0}, {side, side}, {0, side}, {0, 0}}),
                             std::make_unique<flaStyle>(true, fill, nullptr, nullptr));
             for (int frame = 0; frame < kImportFrames; ++frame) {
                 double const turn = 0.01 * frame + index;

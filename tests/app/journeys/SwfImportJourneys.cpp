@@ -1,6 +1,7 @@
 // Importing an SWF movie as a user does: File > Import Vector Movie of a three-frame movie adds its level to the
 // exposure sheet, whose cells show the movie's shapes frame by frame; undo takes the level away, redo brings it back,
 // and it is there after saving and opening the project again.
+#include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 
 #include "document/flash/support/ImportMovieSupport.h"
@@ -26,50 +27,15 @@ bool MakeMovie(std::string const& path)
            file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
-QTableView* ShowSheet(JourneyApp& app)
-{
-    QWidget* sheet = JourneyApp::Find(QStringLiteral("DopeSheetView"));
-    if (sheet == nullptr)
-        return nullptr;
-    if (!sheet->isVisible()) {
-        QStringList const command = app.MenuPathOf("showDopeSheet");
-        app.ChooseMenu({command.front(), QStringLiteral("Show Exposure Sheet")});
-        JourneyApp::Settle([&] { return sheet->isVisible(); });
-    }
-    return qobject_cast<QTableView*>(JourneyApp::Find(QStringLiteral("Dope Sheet Grid")));
-}
-
-int Columns(QTableView* grid)
-{
-    return grid->model()->columnCount();
-}
-
-auto Shows(QColor const& colour)
-{
-    return [colour](QImage const& shot) {
-        QRect const middle(shot.width() / 2 - 10, shot.height() / 2 - 10, 20, 20);
-        return JourneyApp::Count(shot, middle,
-                                 [&](QColor const& pixel) { return JourneyApp::IsNear(pixel, colour, 40); }) > 300;
-    };
-}
-
-void ClickCell(JourneyApp& app, QTableView* grid, int row, int column)
-{
-    grid->scrollTo(grid->model()->index(row, column));
-    JourneyApp::Wait(200);
-    app.Click(grid->viewport(), grid->visualRect(grid->model()->index(row, column)).center());
-}
+using exposure_sheet_support::ClickCell;
+using exposure_sheet_support::Columns;
+using exposure_sheet_support::Shows;
+using exposure_sheet_support::ShowSheet;
 
 // The column whose first cell shows the red square in the drawing view; -1 when none does.
 int MovieColumn(JourneyApp& app, QTableView* grid)
 {
-    for (int column = 0; column < Columns(grid); ++column) {
-        ClickCell(app, grid, 0, column);
-        JourneyApp::Wait(300);
-        if (Shows(Qt::red)(app.Shot(app.Canvas())))
-            return column;
-    }
-    return -1;
+    return exposure_sheet_support::ColumnShowing(app, grid, Qt::red);
 }
 
 } // namespace swf_import_journey
