@@ -625,7 +625,9 @@ void SwfMovies()
     movie.DumpMovieToBuffer(writer);
     for (bool compress : {false, true}) {
         bool compressed = compress;
-        Put("fuzz_swf_movie", compress ? "movie_compressed" : "movie", writer.GetFileImage(compressed));
+        std::vector<std::uint8_t> const image = writer.GetFileImage(compressed);
+        Put("fuzz_swf_movie", compress ? "movie_compressed" : "movie", image);
+        Put("fuzz_swf_import", compress ? "movie_compressed" : "movie", image);
     }
 }
 

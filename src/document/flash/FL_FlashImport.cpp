@@ -258,25 +258,6 @@ FLImport_MessageHandler::~FLImport_MessageHandler()
         UT_MessageBox(kWarning, UT_String(), text);
 }
 
-int FLImport_MessageHandler::HandleMessage(MessageType, UT_String const&, UT_String const& text,
-                                           UT_String const& button1, UT_String const&, UT_String const&)
-{
-    if (!button1.empty())
-        return 0;
-    if (std::find(m_messages.begin(), m_messages.end(), text) == m_messages.end())
-        m_messages.push_back(text);
-    return 1;
-}
-
-bool FLImport_MessageHandler::GetMessages(UT_String& out) const
-{
-    for (UT_String const& text : m_messages) {
-        out += text;
-        out += u'\n';
-    }
-    return !out.empty();
-}
-
 // --- units and filter ---
 
 void GetTransformMatrix(VS_Matrix& drawingMatrix, VS_Matrix& pegMatrix, flaMovie const& movie)

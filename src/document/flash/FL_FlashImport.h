@@ -4,7 +4,7 @@
 #include "document/scene/AS_LevelIds.h"
 #include "foundation/commands/UT_Command.h"
 #include "foundation/files/PL_FileSpec.h"
-#include "foundation/messages/UT_MessageHandler.h"
+#include "foundation/messages/UT_CollectingMessageHandler.h"
 #include "foundation/strings/UT_String.h"
 #include "graphics/color/CM_ColorId_t.h"
 
@@ -68,19 +68,11 @@ private:
 
 // Gathers the plain messages raised while an import builds, each text once in order of arrival, and shows them as
 // one warning when it goes. Questions are answered 0 and not kept.
-class FLImport_MessageHandler : public UT_MessageHandler
+class FLImport_MessageHandler : public UT_CollectingMessageHandler
 {
 public:
     FLImport_MessageHandler() = default;
     ~FLImport_MessageHandler() override;
-
-    int HandleMessage(MessageType type, UT_String const& caption, UT_String const& text, UT_String const& button1,
-                      UT_String const& button2, UT_String const& button3) override;
-    // Appends every text followed by a line break; whether out holds anything.
-    bool GetMessages(UT_String& out) const;
-
-private:
-    std::vector<UT_String> m_messages;
 };
 
 // Movie units to scene units, for the drawings and for the placements: the movie's frame fits a 5000 × 3750 field,

@@ -190,9 +190,9 @@ void BuildSpline(CFunctionBase* function, FL_ImportPeg::ListValue const& values)
 {
     if (!function || values.empty())
         return;
-    std::vector<double> keys(values.begin(), values.end());
-    if (keys.size() == 1)
-        keys.push_back(keys.front());
+    // A single value is held over two keys.
+    std::vector<double> keys = values.size() == 1 ? std::vector<double>(2, values.front())
+                                                  : std::vector<double>(values.begin(), values.end());
     function->MakeCopyFromValues(keys, 0, static_cast<int>(keys.size()), true);
     function->Reshape(0);
 }

@@ -32,14 +32,14 @@ protected:
 
 } // namespace
 
-TEST_F(ExportServicesAdapterTest, IsInstalledAtStartAndOffersTheExportersAndTheExportDialog)
+TEST_F(ExportServicesAdapterTest, IsInstalledAtStartAndOffersEveryService)
 {
     QDS_ExportServices* services = QDS_ExportServices::Hook().Get();
     ASSERT_NE(dynamic_cast<QDS_ExportServicesAdapter*>(services), nullptr);
     using Service = QDS_ExportServices::Service;
-    for (Service offered : {Service::FlashMovie, Service::QuickTimeMovie, Service::UserExport})
+    for (Service offered : {Service::FlashMovie, Service::QuickTimeMovie, Service::UserExport, Service::FlashImport})
         EXPECT_TRUE(services->Offers(offered)) << static_cast<int>(offered);
-    EXPECT_FALSE(services->Offers(Service::FlashImport));
+    EXPECT_TRUE(services->GetFlashFilter().starts_with(UT_String("Flash (*.swf);;")));
     EXPECT_NE(services->CreateExporter(QDS_ExportServices::Format::QuickTimeMovie), nullptr);
 }
 

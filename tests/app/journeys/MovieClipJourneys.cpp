@@ -1,6 +1,7 @@
 // Importing a movie clip as a user does: File > Import Movie Clip of a two-second movie with sound adds an image
 // level and a sound level to the exposure sheet, whose frames show the movie's pictures at the project's rate; undo
 // takes both away, redo brings them back, and they are there after saving and opening the project again.
+#include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 
 #include <QAbstractItemModel>
@@ -46,47 +47,10 @@ bool MakeMovie(std::string const& path)
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
 }
 
-QTableView* Grid()
-{
-    return qobject_cast<QTableView*>(JourneyApp::Find(QStringLiteral("Dope Sheet Grid")));
-}
-
-// Shows the exposure sheet through its menu command when it is hidden.
-QTableView* ShowSheet(JourneyApp& app)
-{
-    QWidget* sheet = JourneyApp::Find(QStringLiteral("DopeSheetView"));
-    if (sheet == nullptr)
-        return nullptr;
-    if (!sheet->isVisible()) {
-        QStringList const command = app.MenuPathOf("showDopeSheet");
-        app.ChooseMenu({command.front(), QStringLiteral("Show Exposure Sheet")});
-        JourneyApp::Settle([&] { return sheet->isVisible(); });
-    }
-    return Grid();
-}
-
-int Columns(QTableView* grid)
-{
-    return grid->model()->columnCount();
-}
-
-// Whether most of the drawing view's middle shows the colour.
-auto Shows(QColor const& colour)
-{
-    return [colour](QImage const& shot) {
-        QRect const middle(shot.width() / 2 - 10, shot.height() / 2 - 10, 20, 20);
-        return JourneyApp::Count(shot, middle,
-                                 [&](QColor const& pixel) { return JourneyApp::IsNear(pixel, colour, 40); }) > 300;
-    };
-}
-
-void ClickCell(JourneyApp& app, QTableView* grid, int row, int column)
-{
-    grid->scrollTo(grid->model()->index(row, column));
-    // The scroll lands before the cell's place is read.
-    JourneyApp::Wait(200);
-    app.Click(grid->viewport(), grid->visualRect(grid->model()->index(row, column)).center());
-}
+using exposure_sheet_support::ClickCell;
+using exposure_sheet_support::Columns;
+using exposure_sheet_support::Shows;
+using exposure_sheet_support::ShowSheet;
 
 // Steps the current frame forward through the menu command.
 void GoForward(JourneyApp& app, int frames)
@@ -99,13 +63,7 @@ void GoForward(JourneyApp& app, int frames)
 // The column whose first cell shows the movie's red picture in the drawing view; -1 when none does.
 int ImageColumn(JourneyApp& app, QTableView* grid)
 {
-    for (int column = 0; column < Columns(grid); ++column) {
-        ClickCell(app, grid, 0, column);
-        JourneyApp::Wait(300);
-        if (Shows(Qt::red)(app.Shot(app.Canvas())))
-            return column;
-    }
-    return -1;
+    return exposure_sheet_support::ColumnShowing(app, grid, Qt::red);
 }
 
 } // namespace movie_clip_journey

@@ -262,9 +262,17 @@ TEST_F(FlashImportCommandTest, TheReportListsUnsupportedElementsInOrderEachEnded
     Bytes const button = SwfTest::Join({SwfTest::TagHeader(7, 3), Bytes{1, 0, 0}});
     Bytes const action = SwfTest::Join({SwfTest::TagHeader(12, 1), Bytes{0}});
     Bytes const showFrame = SwfTest::TagHeader(1, 0);
+    Bytes const morph = SwfTest::Join({SwfTest::TagHeader(46, 2), Bytes{3, 0}});
+    Bytes const editText = SwfTest::Join({SwfTest::TagHeader(37, 2), Bytes{4, 0}});
+    Bytes const lossless = SwfTest::Join({SwfTest::TagHeader(20, 7), Bytes{5, 0, 3, 1, 0, 1, 0}});
+    // A placement that only sets a clip depth: a mask.
+    Bytes const mask = SwfTest::Join({SwfTest::TagHeader(26, 5), Bytes{0x40, 1, 0, 5, 0}});
     for (Case const& c :
          {Case{SwfTest::Join({button, showFrame}), {"IDS_FL_BUTTON_UNSUP"}},
           Case{SwfTest::Join({action, button, action, showFrame}), {"IDS_FL_ACTION_UNSUP", "IDS_FL_BUTTON_UNSUP"}},
+          Case{SwfTest::Join({lossless, mask, morph, editText, button, action, showFrame}),
+               {"IDS_FL_LOSSLESS_UNSUP", "IDS_FL_MASK_UNSUP", "IDS_FL_SHAPE_UNSUP", "IDS_FL_FONT_UNSUP",
+                "IDS_FL_BUTTON_UNSUP", "IDS_FL_ACTION_UNSUP"}},
           Case{showFrame, {}}}) {
         m_screen.Clear();
         Bytes const file = SwfTest::Movie(c.tags);

@@ -1,0 +1,60 @@
+#pragma once
+
+// Steps of the journeys that look at imported levels through the exposure sheet and the drawing view.
+#include "JourneyApp.h"
+
+#include <QAbstractItemModel>
+#include <QTableView>
+
+namespace exposure_sheet_support {
+
+// Shows the exposure sheet through its menu command when it is hidden; its grid, or null.
+inline QTableView* ShowSheet(JourneyApp& app)
+{
+    QWidget* sheet = JourneyApp::Find(QStringLiteral("DopeSheetView"));
+    if (sheet == nullptr)
+        return nullptr;
+    if (!sheet->isVisible()) {
+        QStringList const command = app.MenuPathOf("showDopeSheet");
+        app.ChooseMenu({command.front(), QStringLiteral("Show Exposure Sheet")});
+        JourneyApp::Settle([&] { return sheet->isVisible(); });
+    }
+    return qobject_cast<QTableView*>(JourneyApp::Find(QStringLiteral("Dope Sheet Grid")));
+}
+
+inline int Columns(QTableView* grid)
+{
+    return grid->model()->columnCount();
+}
+
+// Whether most of the drawing view's middle shows the colour.
+inline auto Shows(QColor const& colour)
+{
+    return [colour](QImage const& shot) {
+        QRect const middle(shot.width() / 2 - 10, shot.height() / 2 - 10, 20, 20);
+        return JourneyApp::Count(shot, middle,
+                                 [&](QColor const& pixel) { return JourneyApp::IsNear(pixel, colour, 40); }) > 300;
+    };
+}
+
+inline void ClickCell(JourneyApp& app, QTableView* grid, int row, int column)
+{
+    grid->scrollTo(grid->model()->index(row, column));
+    // The scroll lands before the cell's place is read.
+    JourneyApp::Wait(200);
+    app.Click(grid->viewport(), grid->visualRect(grid->model()->index(row, column)).center());
+}
+
+// The column whose first cell shows the colour in the drawing view; -1 when none does.
+inline int ColumnShowing(JourneyApp& app, QTableView* grid, QColor const& colour)
+{
+    for (int column = 0; column < Columns(grid); ++column) {
+        ClickCell(app, grid, 0, column);
+        JourneyApp::Wait(300);
+        if (Shows(colour)(app.Shot(app.Canvas())))
+            return column;
+    }
+    return -1;
+}
+
+} // namespace exposure_sheet_support
