@@ -288,7 +288,7 @@ public:
     bool IsCollapseExpandPossible() const { return m_selection.GetNumberOfLayers() > 0; }
     bool IsShowEffectParametersPossible() const;
     // The sound level editor is not reachable from here yet: the command stays off.
-    bool IsEditSelectionPossible() const { return false; }
+    bool IsEditSelectionPossible() const;
     bool IsShowHidePossible() const { return m_selection.GetNumberOfLayers() > 0; }
     bool IsInsertNotePossible() const { return m_selection.GetNumberOfLayers() == 1; }
     bool IsOneCellSelected() const;
@@ -307,7 +307,8 @@ public:
     void HideAllEffectsParameters();
     bool IsShowingEffectParameters() const { return m_showEffectParameters; }
     void ShowHide();
-    void EditSelection() {}
+    // The sound level editor on the one selected sound layer, its accepted edit one undo step.
+    void EditSelection();
     void ShowSoundWaveform();
     void RecomputeWaveforms();
     // Extends the exposure of every selected element (the pegs' bars) up to the current frame, or to a frame asked

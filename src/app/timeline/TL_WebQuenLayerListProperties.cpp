@@ -4,6 +4,7 @@
 #include "app/timeline/TL_WebQuenLayerList.h"
 
 #include "app/dopesheet/DS_CellDialogs.h"
+#include "app/dopesheet/DS_SoundEditing.h"
 #include "app/timeline/TL_Layer.h"
 #include "app/timeline/TL_LayerKinds.h"
 #include "app/timeline/TL_Track.h"
@@ -16,6 +17,7 @@
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CAnimationSetObj.h"
+#include "document/scene/CDopeSheetObj.h"
 #include "foundation/commands/UT_ComplexCommand.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/strings/UT_LoadString.h"
@@ -64,6 +66,12 @@ std::unique_ptr<UT_Command> Run(UT_Command& command)
 } // namespace TL_WebQuenLayerListProperties
 
 // --- tests ---
+
+bool TL_WebQuenLayerList::IsEditSelectionPossible() const
+{
+    return DS_SoundEditing::CanEditSoundLevel() &&
+           TL_WebQuenLayerListProperties::OneLayerOf<TL_SoundLayer>(m_selection, *this);
+}
 
 bool TL_WebQuenLayerList::IsChangeBarStartFramePossible() const
 {
@@ -398,4 +406,17 @@ std::unique_ptr<UT_Command> TL_WebQuenLayerList::ExtendExposure(AS_COVisIdx entr
     std::vector<int> timing = TimingOf(*level, start, start);
     DC_RestoreTimingCommand command(m_animationSet, true, true, count, timing, 1, cells, SceneId());
     return parts::Run(command);
+}
+
+void TL_WebQuenLayerList::EditSelection()
+{
+    AS_CellIterator cells;
+    if (!IsEditSelectionPossible() || !m_animationSet || !GetSelectedIterator(cells) || !cells.GetDopeSheet())
+        return;
+    const TL_Layer* layer = GetInternalLayer(m_selection.GetLayerIndex(0));
+    std::unique_ptr<UT_Command> edit(DS_SoundEditing::EditSoundLevelHook().Get()(
+        m_animationSet, cells, cells.GetDopeSheet()->GetId(), layer->GetTrack().GetBarColor(), DialogParent()));
+    if (edit)
+        m_animationSet->GetUndoRedoManager()->ExecuteCommand(edit.get(),
+                                                             UT_LoadString(UT_String("IDS_EDIT_SOUND"), "DS_Strings"));
 }

@@ -1,12 +1,19 @@
+#include "app/dopesheet/DS_SoundEditing.h"
 #include "app/timeline/TL_LayerKinds.h"
 #include "app/timeline/TL_Track.h"
 #include "app/timeline/support/WebQuenLayerCommandsFixture.h"
 #include "app/timeline/toolkit/TL_BasicWindowQT.h"
 #include "app/timeline/toolkit/TimelineToolkitTestSupport.h"
+#include "document/media/MMX_SoundWriter.h"
 #include "document/scene/AS_EffectLevel.h"
 #include "document/scene/AS_PegLevelObj.h"
+#include "document/scene/AS_SoundFileManager.h"
+#include "document/scene/AS_SoundLevel.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
+#include "document/scene/CAnimationSetObj.h"
 #include "document/scene/PR_UserColorSettings.h"
+#include "foundation/commands/UT_Command.h"
+#include "foundation/strings/UT_LoadString.h"
 #include "uikit/support/FakeColorPicker.h"
 #include "uikit/support/ModalScript.h"
 
@@ -17,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -426,4 +434,61 @@ TEST_F(WebQuenLayerPropertiesTest, EffectParametersAndWaveformsToggleWithoutUndo
     m_list->ShowSoundWaveform();
     EXPECT_FALSE(m_list->MustDrawSoundWaveforms());
     EXPECT_EQ(History().GetUndoCount(), steps);
+}
+
+namespace TL_WebQuenLayerListPropertiesTestDetail {
+
+// Does nothing and undoes to itself: what an accepted sound level edit hands back stands in for the edit.
+class NoEdit : public UT_Command
+{
+public:
+    UT_Command* Execute() override { return new NoEdit(); }
+};
+
+} // namespace TL_WebQuenLayerListPropertiesTestDetail
+
+TEST_F(WebQuenLayerPropertiesTest, TheSoundLevelEditorOpensOnTheOneSelectedSoundLayerAndItsEditIsOneStep)
+{
+    auto* ink = Add<AS_VectorGraphicLevelObj>("A");
+    Expose(*ink, {1, 1});
+    auto* voice = Add<AS_SoundLevel>("Voice");
+    MMX_SoundWriter writer(false, 22050, 16, 1);
+    std::vector<std::int16_t> samples(11025, 1000);
+    writer.AddSamples(reinterpret_cast<const unsigned char*>(samples.data()), samples.size());
+    unsigned long size = 0;
+    const unsigned char* image = writer.GetData(size);
+    voice->Import(m_project->GetSoundFileManager()->CreateWithPtr(UT_String("tone.wav"), image, size), 0);
+    Connect();
+
+    int opened = 0;
+    unsigned long colourSeen = 0;
+    bool accept = true;
+    UT_Hook<DS_SoundEditing::EditSoundLevel>::ScopedOverride editor(
+        DS_SoundEditing::EditSoundLevelHook(),
+        [&](CAnimationSetObj*, const AS_CellIterator&, const AS_DopeSheetId&, unsigned long colour,
+            QWidget*) -> UT_Command* {
+            ++opened;
+            colourSeen = colour;
+            return accept ? new TL_WebQuenLayerListPropertiesTestDetail::NoEdit() : nullptr;
+        });
+    SelectRows({ink}, 1);
+    EXPECT_FALSE(m_list->IsEditSelectionPossible()) << "not a sound layer";
+    SelectRows({voice, ink}, 1);
+    EXPECT_FALSE(m_list->IsEditSelectionPossible()) << "two layers";
+    SelectRows({voice}, 1);
+    ASSERT_TRUE(m_list->IsEditSelectionPossible());
+
+    const std::size_t steps = History().GetUndoCount();
+    m_list->EditSelection();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(colourSeen, LayerOf(*voice).GetTrack().GetBarColor());
+    EXPECT_EQ(History().GetUndoCount(), steps + 1);
+    EXPECT_EQ(History().GetUndoLabel(), UT_LoadString(UT_String("IDS_EDIT_SOUND"), "DS_Strings"));
+    accept = false; // cancelled: nothing recorded
+    m_list->EditSelection();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(History().GetUndoCount(), steps + 1);
+
+    UT_Hook<DS_SoundEditing::EditSoundLevel>::ScopedOverride noEditor(DS_SoundEditing::EditSoundLevelHook(), {});
+    EXPECT_FALSE(m_list->IsEditSelectionPossible());
 }
