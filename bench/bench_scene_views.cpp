@@ -1,0 +1,335 @@
+// The scene views redrawn by the scene canvas adapter: a scene of 200 vector elements, ten under each of 20 pegs whose
+// motion paths run over 2000 frames, with every peg's path and its frame ticks shown. Each view (camera, top, side)
+// is drawn whole on an 800 × 600 painter canvas at frame 1000, as a view redraws after a change; the picking image of
+// each view is drawn again after the selection moves to another element, as the first click after a selection
+// change does. The yardstick is the frame renderer alone drawing the same frame of the same scene through the scene's
+// camera on a painter canvas of the same size: what the camera view costs without the pegs' paths, ticks, highlights
+// and overlays. One view has the budget of one frame (16 ms).
+#include "PainterCanvasStart.h"
+#include "RatioReporter.h"
+
+#include "app/sceneplanning/SP_RenderingImpl.h"
+#include "app/sceneplanning/SP_SceneCanvasAdapter.h"
+#include "document/motion/C3DInterpolation.h"
+#include "document/motion/CInterpolation.h"
+#include "document/planning/SPO_SettingsMgr.h"
+#include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_CommonPegLevel.h"
+#include "document/scene/AS_PegLevelObj.h"
+#include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/AS_VectorGraphicLevelObj.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "document/scene/CDopeSheetObj.h"
+#include "document/scene/MMX_FrameRenderer.h"
+#include "document/scene/VL_SceneViews.h"
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
+#include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_GraphicOpsCanvas.h"
+#include "graphics/context/GR_PickingCanvas.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/support/DrawingTestSupport.h"
+#include "render/qpainter/VS_CanvasCG.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bench_scene_views {
+
+constexpr int kPegs = 20;
+constexpr int kElementsPerPeg = 10;
+constexpr int kFrames = 2000;
+constexpr int kFrame = 1000;
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr std::int64_t kInk = 31;
+
+enum ViewKind
+{
+    Camera,
+    Top,
+    Side
+};
+char const* const kViewNames[] = {"camera", "top", "side"};
+
+// A peg whose path crosses the field over its 2000 frames, each peg on its own line and turning as it goes.
+AS_PegLevelObj* MakePeg(DopeSheetLevelId id, int index)
+{
+    AS_PegLevelObj* peg = AS_PegLevelObj::BuildPeg(UT_String(("Peg" + std::to_string(index)).c_str()), id, kFrames);
+    AS_CommonPegLevel::Attributes& motion = peg->GetPegCommon()->GetAttributes();
+    constexpr auto last = static_cast<short>(kFrames - 1);
+    double const y = -1800.0 + 180.0 * index;
+    motion.motionPath.Set(std::make_unique<C3DInterpolation>(0, C3DPoint(-2000, y, -10.0 * index), last,
+                                                             C3DPoint(2000, y + 300, 10.0 * index), false));
+    motion.rotationAngle.Set(std::make_unique<CInterpolation>(0, 0.0, last, 90.0));
+    motion.motionPath.Get()->DiscretizeCurve(true);
+    return peg;
+}
+
+// An element showing one outlined square at the benchmark's frame, placed beside its siblings.
+AS_VectorGraphicLevelObj* MakeElement(CDopeSheetObj& scene, DopeSheetLevelId id, int index)
+{
+    AS_VectorGraphicLevelObj* level =
+        AS_VectorGraphicLevelObj::BuildLevel(UT_String(("E" + std::to_string(index)).c_str()), id);
+    scene.AddLevel(level);
+    level->SetPalList(scene.GetPalList());
+    DopeSheetDrawingId const drawing = level->CreateDrawing(UT_String("1"));
+    level->SetCellDrawingId(drawing, kFrame);
+    auto* content = new GR_VectorDrawingObj();
+    namespace support = DrawingTestSupport;
+    double const x = -900.0 + 180.0 * (index % kElementsPerPeg);
+    support::AddStroke(*support::AddLayerOnTop(*content),
+                       support::MakeStrokeData(support::MakeRectanglePath(x, -60, x + 120, 60),
+                                               support::MakeColor(kInk), support::MakeColor(kInk)));
+    level->GetDrawing(drawing)->SetDrawingObj(content);
+    return level;
+}
+
+// The project: its scene holds the camera it started with, then 20 pegs with ten elements each under them.
+class SceneOfPegs
+{
+public:
+    SceneOfPegs()
+    {
+        m_project = std::make_unique<CAnimationSetObj>();
+        m_project->InitializeEmptyAnim(UT_String());
+        CAnimationSetObj::s_pAS = m_project.get();
+        m_scene = m_project->GetDopeSheetAt(0);
+        m_project->SetCurrentDopeSheet(m_scene, CAnimationSetObj::kProjectScene);
+        AddInk();
+        if (!m_scene->GetCurrentCamera())
+            m_scene->AddDefaultCamera(kWidth, kHeight);
+        BuildTree();
+        m_settings = std::make_unique<SPO_SettingsMgr>(m_project.get());
+        m_settings->SetDisplayAllPegs(true);
+        m_settings->SetDisplayPegTicks(true);
+    }
+    ~SceneOfPegs()
+    {
+        AS_GlobalCellIteratorObservable.SetCurrentPos(0, AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, -1));
+        m_settings.reset();
+        CAnimationSetObj::s_pAS = nullptr;
+    }
+
+    CAnimationSetObj* Project() const { return m_project.get(); }
+    CDopeSheetObj& Scene() const { return *m_scene; }
+    SPO_SettingsMgr* Settings() const { return m_settings.get(); }
+    // The entry of the n-th element in the composition order, to select it.
+    int ElementEntry(int n) const { return m_scene->GetSPCompositionOrder()->GetIdxFromLevelId(m_elements.at(n)); }
+
+private:
+    void AddInk()
+    {
+        CM_PaletteList* palettes = m_scene->GetPalList();
+        if (!palettes)
+            throw std::runtime_error("the scene has no palette list");
+        CM_Palette* palette = palettes->CreateDefaultPalette();
+        auto ink = std::make_unique<CM_Color>(UT_String("ink"), CM_Color::kSolid, kInk, true);
+        ink->AddColorMarker(CM_GradientData(0.0, CM_Rgba(30, 90, 200, 255)));
+        palette->AddColor(std::move(ink));
+    }
+
+    // The order keeps the entries the new scene had and puts each peg at the top level with its elements inside.
+    void BuildTree()
+    {
+        AS_SPCompositionOrder& order = *m_scene->GetSPCompositionOrder();
+        std::vector<std::pair<DopeSheetLevelId, std::int32_t>> tree;
+        for (int i = 0; i < order.GetSize(); ++i)
+            tree.emplace_back(order.GetLevelId(i), order.GetLevelDepth(i));
+        for (int p = 0; p < kPegs; ++p) {
+            DopeSheetLevelId const pegId = m_scene->GetNextLevelId();
+            m_scene->AddLevel(MakePeg(pegId, p));
+            tree.emplace_back(pegId, 1);
+            for (int e = 0; e < kElementsPerPeg; ++e) {
+                DopeSheetLevelId const id = m_scene->GetNextLevelId();
+                MakeElement(*m_scene, id, p * kElementsPerPeg + e);
+                tree.emplace_back(id, 2);
+                m_elements.push_back(id);
+            }
+        }
+        DB_MemFile stream;
+        CPersistentStore writer(stream, true);
+        writer << static_cast<std::int32_t>(tree.size());
+        for (auto const& [levelId, depth] : tree)
+            writer << levelId << true << depth << false << true << true;
+        CPersistentStore reader(stream, true);
+        order.Update(reader);
+        order.UpdateVisibleLevels();
+    }
+
+    std::unique_ptr<CAnimationSetObj> m_project;
+    CDopeSheetObj* m_scene = nullptr;
+    std::unique_ptr<SPO_SettingsMgr> m_settings;
+    std::vector<DopeSheetLevelId> m_elements;
+};
+
+// One view of the scene drawn by the adapter, with its visual canvas and its picking image.
+class AdapterView
+{
+public:
+    AdapterView(SceneOfPegs const& scene, ViewKind kind) : m_view(MakeView(scene, kind))
+    {
+        m_visual.SetBackground(VS_RGBA(255, 255, 255, 255));
+        m_ops.SetRenderMode(false);
+        m_ops.SetWindowCoord(UT_Rect(0, 0, kWidth, kHeight));
+        m_ops.AttachPalettes(scene.Scene().GetPalList());
+        CSceneCanvasObj::Sources sources;
+        sources.animationSet = scene.Project();
+        sources.settings = scene.Settings();
+        sources.view = m_view.get();
+        m_adapter = std::make_unique<SP_SceneCanvasAdapter>(sources);
+    }
+
+    void Draw()
+    {
+        if (!m_visual.BeginDraw(true, true))
+            throw std::runtime_error("the canvas cannot draw");
+        {
+            GR_GraphicOpsCanvas binding(m_ops, &m_visual);
+            m_adapter->Draw(m_ops);
+        }
+        m_visual.EndDraw(true);
+    }
+
+    // Drawn as the scene view draws its picking image: the same context in picking mode on the picking canvas.
+    void DrawPickingImage()
+    {
+        if (!m_pickingCanvas.BeginDrawForPicking(&m_picking, m_ops))
+            throw std::runtime_error("the picking image cannot be drawn");
+        int32_t const saved = m_ops.GetPickingMode();
+        m_ops.SetPickingMode(CGraphicOps::ScenePicking);
+        m_adapter->Draw(m_ops);
+        m_pickingCanvas.EndDraw();
+        m_ops.SetPickingMode(saved);
+        m_pickingCanvas.EndPicking();
+    }
+
+    int DrawCount() const { return m_visual.GetDrawCounter(); }
+
+private:
+    static std::unique_ptr<VL_View> MakeView(SceneOfPegs const& scene, ViewKind kind)
+    {
+        if (kind == Top)
+            return std::make_unique<VL_TopView>();
+        if (kind == Side)
+            return std::make_unique<VL_SideView>();
+        auto camera = std::make_unique<VL_CameraView>();
+        camera->SetCamera(scene.Scene().GetCurrentCamera());
+        return camera;
+    }
+
+    std::unique_ptr<VL_View> m_view;
+    VS_CanvasCG m_visual{kWidth, kHeight, true};
+    VS_CanvasCG m_picking{kWidth, kHeight, false};
+    GR_PickingCanvas m_pickingCanvas;
+    CGraphicOps m_ops{nullptr};
+    std::unique_ptr<SP_SceneCanvasAdapter> m_adapter;
+};
+
+// Made on first use, after the application object, and destroyed before it.
+std::unique_ptr<SceneOfPegs> g_scene;
+
+SceneOfPegs& Scene()
+{
+    if (!g_scene)
+        g_scene = std::make_unique<SceneOfPegs>();
+    return *g_scene;
+}
+
+void SelectElement(int n)
+{
+    AS_GlobalCellIteratorObservable.SetCurrentPos(kFrame,
+                                                  AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, Scene().ElementEntry(n)));
+}
+
+void BM_ViewRedraw(benchmark::State& state)
+{
+    auto const kind = static_cast<ViewKind>(state.range(0));
+    SelectElement(0);
+    AdapterView view(Scene(), kind);
+    int const before = view.DrawCount();
+    for (auto _ : state)
+        view.Draw();
+    if (view.DrawCount() - before < static_cast<int>(state.iterations()))
+        state.SkipWithError("a redraw drew nothing");
+    state.SetLabel(kViewNames[kind]);
+}
+BENCHMARK(BM_ViewRedraw)->Arg(Camera)->Arg(Top)->Arg(Side)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PickingImageAfterSelectionChange(benchmark::State& state)
+{
+    auto const kind = static_cast<ViewKind>(state.range(0));
+    AdapterView view(Scene(), kind);
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SelectElement(step++ % (kPegs * kElementsPerPeg));
+        state.ResumeTiming();
+        view.DrawPickingImage();
+    }
+    state.SetLabel(kViewNames[kind]);
+}
+BENCHMARK(BM_PickingImageAfterSelectionChange)
+    ->Arg(Camera)
+    ->Arg(Top)
+    ->Arg(Side)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_FrameRendererAlone(benchmark::State& state)
+{
+    VS_CanvasCG canvas(kWidth, kHeight, true);
+    VL_CameraView view;
+    view.SetCamera(Scene().Scene().GetCurrentCamera());
+    MMX_FrameRenderer renderer;
+    renderer.Setup(true, kWidth, kHeight, &canvas, &view, nullptr, 32);
+    renderer.SetRenderScene(&Scene().Scene());
+    int const before = canvas.GetDrawCounter();
+    for (auto _ : state)
+        renderer.Render(kFrame);
+    if (canvas.GetDrawCounter() - before < static_cast<int>(state.iterations()))
+        state.SkipWithError("a render drew nothing");
+}
+BENCHMARK(BM_FrameRendererAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PrintRatios(RatioReporter const& times)
+{
+    constexpr double kFrameMs = 16.0;
+    double const yardstick = times.TimeOf("BM_FrameRendererAlone/real_time");
+    for (int kind = Camera; kind <= Side; ++kind) {
+        std::string const arg = "/" + std::to_string(kind) + "/real_time";
+        double const redraw = times.TimeOf("BM_ViewRedraw" + arg);
+        double const picking = times.TimeOf("BM_PickingImageAfterSelectionChange" + arg);
+        std::string const name = kViewNames[kind];
+        PrintRatio(name + " view redraw", redraw, "frame renderer alone", yardstick);
+        PrintRatio(name + " view picking image after a selection change", picking, "frame renderer alone", yardstick);
+        if (redraw > 0)
+            std::printf("%s view: %.2f ms (%s a frame of %.0f ms)\n", name.c_str(), redraw,
+                        redraw <= kFrameMs ? "within" : "over", kFrameMs);
+    }
+}
+
+} // namespace bench_scene_views
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    StartAsTheApplicationOnThePainterCanvas();
+    Sg_InitSP();
+    int const result = RunWithRatios(argc, argv, bench_scene_views::PrintRatios);
+    bench_scene_views::g_scene.reset();
+    return result;
+}
