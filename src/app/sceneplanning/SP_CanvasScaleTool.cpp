@@ -18,6 +18,7 @@
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/canvas/VL_View.h"
+#include "graphics/canvas/VS_Canvas.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/renderer/VU_Utils.h"
 #include "graphics/vector/CDRect.h"

@@ -1,0 +1,154 @@
+// Drawing files through an importer plug-in, as a user meets it: the test importer's module is handed to the
+// framework, then the exposure sheet's cell menu imports two of its files into the drawing's column. The drawing
+// view shows each file's drawing in its own cell, one undo takes both back and redo brings them again, and they are
+// still there after saving and opening the project.
+#include "ExposureSheetSupport.h"
+#include "JourneyApp.h"
+
+#include "document/import/IM_FrameworkImpl.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QMenu>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+namespace drawing_import_journey {
+
+// One drawing of one filled square round the origin, wide enough to fill the middle of the drawing view.
+QByteArray Square(int red, int green, int blue)
+{
+    return QStringLiteral("palette Imported\ncolor %1 %2 %3 255\n"
+                          "drawing\nlayer\nfill 0 color 0\n"
+                          "stroke 0 1 2 3 4 | -400 -400 400 -400 400 400 -400 400 -400 -400\n"
+                          "end_layer\nend_drawing\n")
+        .arg(red)
+        .arg(green)
+        .arg(blue)
+        .toUtf8();
+}
+
+std::vector<QPoint> Stroke(QWidget const* canvas)
+{
+    return JourneyApp::Line(JourneyApp::At(canvas, 0.1, 0.1), JourneyApp::At(canvas, 0.2, 0.2));
+}
+
+QRect CellRect(QTableView* grid, int row, int column)
+{
+    return grid->visualRect(grid->model()->index(row, column));
+}
+
+// Right-clicks the cell and picks the item of that text from the menu that pops up.
+bool ChooseFromCellMenu(JourneyApp& app, QTableView* grid, int row, int column, QString const& text)
+{
+    bool picked = false;
+    QTimer pick;
+    pick.setInterval(20);
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || picked)
+            return;
+        for (QAction* item : menu->actions()) {
+            if (item->text().remove(QLatin1Char('&')).startsWith(text) && item->isEnabled()) {
+                picked = true;
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+                return;
+            }
+        }
+        menu->close();
+    });
+    pick.start();
+    app.Click(grid->viewport(), CellRect(grid, row, column).center(), Qt::RightButton);
+    JourneyApp::Settle([&] { return picked && !QApplication::activePopupWidget(); }, 5000);
+    return picked;
+}
+
+// The column whose first cell holds the drawing the journey drew: a name in frame 1, none in frame 2.
+int DrawnColumn(JourneyApp& app, QTableView* grid)
+{
+    int column = -1;
+    QPoint const offset = grid->viewport()->mapTo(grid, QPoint(0, 0));
+    auto const textIn = [&](QImage const& shot, int row, int candidate) {
+        return JourneyApp::Count(shot, CellRect(grid, row, candidate).translated(offset).adjusted(10, 2, -2, -2),
+                                 [](QColor const& colour) { return colour.lightness() < 90; });
+    };
+    app.ShowsSoon(grid, [&](QImage const& shot) {
+        for (int candidate = 0; candidate < grid->model()->columnCount() && column < 0; ++candidate)
+            if (textIn(shot, 0, candidate) > 0 && textIn(shot, 1, candidate) == 0)
+                column = candidate;
+        return column >= 0;
+    });
+    return column;
+}
+
+QColor const kRed(200, 30, 30);
+QColor const kBlue(30, 60, 200);
+
+} // namespace drawing_import_journey
+
+TEST_F(Journey, TwoDrawingFilesImportedFromTheExposureSheetAreOneStepAndStayAfterSaving)
+{
+    using namespace drawing_import_journey;
+    using exposure_sheet_support::ClickCell;
+    using exposure_sheet_support::Shows;
+    // The test importer's module, in a folder of its own, handed to the framework before the program starts.
+    QTemporaryDir modules;
+    QString const module = modules.filePath("qdtest_import.so");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QD_IMPORT_TEST_MODULE_DIR "/qdtest_import.so"), module));
+    ::chmod(QFile::encodeName(module).constData(), 0755);
+    IM_FrameworkImpl::GetInstance().ScanFolder(PL_FileSpec(UT_String(modules.path().toStdU16String())));
+    for (auto const& [name, colour] : {std::pair{"red.qdtest", kRed}, std::pair{"blue.qdtest", kBlue}}) {
+        QFile file(QString::fromStdString(app.HomeFile(name).GetUTF8Path()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Square(colour.red(), colour.green(), colour.blue()));
+    }
+
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    app.Drag(canvas, Stroke(canvas));
+    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    app.Activate(grid);
+    grid->scrollToTop();
+    int const column = DrawnColumn(app, grid);
+    ASSERT_GE(column, 0) << "no column shows the drawn drawing";
+
+    QString const folder = QFileInfo(QString::fromStdString(app.HomeFile("red.qdtest").GetUTF8Path())).absolutePath();
+    app.AnswerFileDialog(PL_FileSpec(UT_String((folder + "/\"red.qdtest\" \"blue.qdtest\"").toStdU16String())));
+    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Import Drawing Files")))
+        << "no enabled Import Drawing Files item";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the file dialog did not open";
+
+    auto const framesShow = [&](QColor const& first, QColor const& second) {
+        ClickCell(app, grid, 0, column);
+        bool const one = app.ShowsSoon(canvas, Shows(first));
+        ClickCell(app, grid, 1, column);
+        return one && app.ShowsSoon(canvas, Shows(second));
+    };
+    EXPECT_TRUE(framesShow(kRed, kBlue)) << "frames 1 and 2 do not show the two imported drawings";
+
+    app.ChooseMenu({"Edit", "Undo"});
+    ClickCell(app, grid, 0, column);
+    EXPECT_TRUE(app.StillShows(canvas, [](QImage const& shot) { return !Shows(kRed)(shot) && !Shows(kBlue)(shot); }))
+        << "one undo did not take both drawings back";
+    app.ChooseMenu({"Edit", "Redo"});
+    EXPECT_TRUE(framesShow(kRed, kBlue)) << "redo did not bring both drawings back";
+
+    app.AnswerFileDialog(app.HomeFile("Imported"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+
+    app.Start({app.HomeFile("Imported.qdpd").GetUTF8Path()});
+    canvas = app.Canvas();
+    grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    app.Activate(grid);
+    grid->scrollToTop();
+    EXPECT_TRUE(framesShow(kRed, kBlue)) << "the reopened project lost the imported drawings";
+}
