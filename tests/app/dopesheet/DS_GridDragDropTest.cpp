@@ -10,6 +10,7 @@
 #include "document/scene/AS_DopeSheetCellIterator.h"
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_MediaLinkLevelObj.h"
+#include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/PR_UserColorSettings.h"
