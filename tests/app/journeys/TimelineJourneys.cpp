@@ -462,4 +462,20 @@ TEST_F(Journey, HideAllShowAllAndAddExposureFromTheTimelineMenuStayAfterOpeningA
     int const drawing = RowOfDrawing(reopened);
     ASSERT_GE(drawing, 0);
     EXPECT_EQ(reopened.GetLayer(drawing)->GetTrack().GetNumberOfFrames(), 3) << "the row's bar is not longer";
+
+    // What the panes show: the third cell filled like no empty one, and the drawing view at the third frame showing
+    // the second drawing, held there.
+    app.Activate(back);
+    TL_TracksControl& shown = back->GetTimeline().GetTracksView().GetTracksControl();
+    QWidget* pane = PaneOf(back->GetTimeline().GetTracksView());
+    EXPECT_TRUE(app.ShowsSoon(pane, [&](QImage const& shot) {
+        return CellShot(shot, shown, drawing, 2) != CellShot(shot, shown, drawing, 3) &&
+               CellShot(shot, shown, drawing, 3) == CellShot(shot, shown, drawing, 4);
+    })) << "the tracks pane does not show the longer exposure";
+    app.Click(pane, TrackPoint(shown, drawing, 2.5));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == 2; }));
+    QWidget* view = app.Canvas();
+    EXPECT_TRUE(app.ShowsSoon(view, [&](QImage const& shot) {
+        return JourneyApp::InkAround(shot, StrokeOf(view, 1), 6) > 40;
+    })) << "the drawing view does not show the held drawing at the third frame";
 }
