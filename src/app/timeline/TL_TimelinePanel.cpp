@@ -1,5 +1,6 @@
 #include "app/timeline/TL_TimelinePanel.h"
 
+#include "app/timeline/TL_TimelineCommandQT.h"
 #include "app/timeline/toolkit/TL_QTSplitterWnd.h"
 #include "app/timeline/toolkit/TL_SplitterWindowQT.h"
 #include "app/toolbase/DT_ScenePlanningToolManagerInterface.h"
@@ -8,7 +9,7 @@
 #include <QVBoxLayout>
 
 TL_TimelinePanel::TL_TimelinePanel(QWidget* parent, TL_CommandHandlerQT* handler)
-    : QWidget(parent, Qt::Window), m_handler(handler ? handler : new TL_CommandHandlerQT())
+    : QWidget(parent, Qt::Window), m_handler(handler ? handler : new TL_TimelineCommandQT())
 {
     setObjectName(QString::fromLatin1(s_objectName));
     setWindowTitle(QStringLiteral("Timeline"));
@@ -17,6 +18,8 @@ TL_TimelinePanel::TL_TimelinePanel(QWidget* parent, TL_CommandHandlerQT* handler
     splitter->SetParentNativeWindow(this);
     m_timeline = new TL_WebQuenTimeline(splitter);
     m_timeline->Create();
+    if (auto* commands = qobject_cast<TL_TimelineCommandQT*>(m_handler))
+        commands->SetTimeline(m_timeline);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(GetPanes());
@@ -26,6 +29,9 @@ TL_TimelinePanel::TL_TimelinePanel(QWidget* parent, TL_CommandHandlerQT* handler
 TL_TimelinePanel::~TL_TimelinePanel()
 {
     SetSPToolManager(nullptr);
+    // The handler, a child of the panel, outlives the frame: it must not reach the frame once it is gone.
+    if (auto* commands = qobject_cast<TL_TimelineCommandQT*>(m_handler))
+        commands->SetTimeline(nullptr);
     // The frame leaves the project's observers and deletes its panes before the widgets under them go.
     delete m_timeline;
     m_timeline = nullptr;

@@ -49,6 +49,8 @@ public:
     // A null project disconnects.
     void ConnectToDataSet(CAnimationSetObj* project, AS_CellIteratorObservable* iterator, SPO_SettingsMgr* settings);
     CAnimationSetObj* GetAnimationSet() const { return m_animationSet; }
+    // The application's cell iterator the list follows; null until connected.
+    AS_CellIteratorObservable* GetCellIterator() const { return m_cellIterator; }
 
     void MarkForUpdate(bool keepSelection) override;
     // −1 stands for every level.

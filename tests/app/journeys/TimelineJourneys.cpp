@@ -301,8 +301,8 @@ QImage CellShot(QImage const& shot, TL_TracksControl const& control, int row, in
 } // namespace timeline_journey
 
 // Two cells inserted at frame 3 of a drawing layer push its drawings on; a key added at frame 10 on a peg shows its
-// mark there. Both stay after saving and opening the project again. The insert-cells and add-keyframe commands have
-// no menu entry of the timeline yet: the journey calls the list where the entry will, and answers the real dialog.
+// mark there. Both stay after saving and opening the project again. Both commands are chosen from the timeline's
+// menu, and the insert-cells dialog is answered as a user would.
 TEST_F(Journey, CellsInsertedAndAPegKeyAddedInTheTimelineStayAfterOpeningAgain)
 {
     using namespace timeline_journey;
@@ -340,7 +340,7 @@ TEST_F(Journey, CellsInsertedAndAPegKeyAddedInTheTimelineStayAfterOpeningAgain)
         number->setValue(2);
         EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
     });
-    list.InsertCells();
+    app.ChooseMenu(app.MenuPathOf("dopesheetAddNamedCells"));
     ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
     ASSERT_TRUE(JourneyApp::Settle([&] {
         list.Update(true);
@@ -361,7 +361,7 @@ TEST_F(Journey, CellsInsertedAndAPegKeyAddedInTheTimelineStayAfterOpeningAgain)
         << list.GetLayer(pegRow)->GetTrack().GetNumberOfFrames();
     app.Click(tracks, TrackPoint(control, pegRow, 9.5));
     ASSERT_TRUE(JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == 9; }));
-    list.AddKeyframe();
+    app.ChooseMenu(app.MenuPathOf("insertKeyframe"));
     ASSERT_TRUE(JourneyApp::Settle([&] {
         list.Update(true);
         return list.GetLayer(pegRow)->GetTrack().GetFrameSymbol(9) !=
@@ -394,4 +394,88 @@ TEST_F(Journey, CellsInsertedAndAPegKeyAddedInTheTimelineStayAfterOpeningAgain)
                CellShot(shot, shown, drawing, 2) != CellShot(shot, shown, drawing, 4) &&
                CellShot(shot, shown, peg, 9) != CellShot(shot, shown, peg, 7);
     })) << "the shifted drawings or the key are not shown";
+}
+
+// Two layers selected in the timeline, every other layer hidden from the timeline's menu and shown again, then one
+// frame more of exposure from the menu: after saving and opening again the drawing is held one frame longer and
+// every layer is shown.
+TEST_F(Journey, HideAllShowAllAndAddExposureFromTheTimelineMenuStayAfterOpeningAgain)
+{
+    using namespace timeline_journey;
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    app.Drag(canvas, StrokeOf(canvas, 0));
+    app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+    app.Drag(canvas, StrokeOf(canvas, 1));
+    auto* panel =
+        dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
+    ASSERT_NE(panel, nullptr);
+    QString const window = app.MenuPathOf("showTimeline").front();
+    if (!panel->isVisible())
+        app.ChooseMenu({window, QStringLiteral("Show Timeline")});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return panel->isVisible(); }));
+    app.Activate(panel);
+    TL_WebQuenLayerList& list = panel->GetLayerList();
+    ASSERT_TRUE(JourneyApp::Settle([&] { return list.GetNumberOfLayers() == LevelsOfScene(); }));
+    ASSERT_GE(list.GetNumberOfLayers(), 2) << "the scene needs two layers to select";
+    ASSERT_EQ(CellsOfDrawingLevel(3), "xx--");
+
+    // The drawing layer and the one next to it, the second added with Ctrl.
+    int const drawingRow = RowOfDrawing(list);
+    ASSERT_GE(drawingRow, 0);
+    int const otherRow = drawingRow + 1 < list.GetNumberOfLayers() ? drawingRow + 1 : drawingRow - 1;
+    QWidget* layers = PaneOf(panel->GetTimeline().GetLayersView());
+    app.Click(layers, RowArea(*list.GetLayer(drawingRow)).center());
+    app.Click(layers, RowArea(*list.GetLayer(otherRow)).center(), Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return list.GetSelection().GetNumberOfLayers() == 2; }));
+    // The drawing's second frame is the current one.
+    ASSERT_TRUE(JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == 1; }))
+        << AS_GlobalCellIteratorObservable.GetCurrentFrame();
+
+    AS_SPCompositionOrder const* order = AS_GlobalCellIteratorObservable.GetCompositionOrder();
+    auto shownCount = [&] {
+        int shown = 0;
+        for (int i = 0; order && i < order->GetSize(); ++i)
+            shown += order->IsSceneVisible(i) ? 1 : 0;
+        return shown;
+    };
+    ASSERT_TRUE(app.MenuItemEnabled("hideAllOthersSP"));
+    app.ChooseMenu(app.MenuPathOf("hideAllOthersSP"));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return shownCount() == 2; })) << shownCount();
+    app.ChooseMenu(app.MenuPathOf("showAllSP"));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return shownCount() == LevelsOfScene(); }));
+
+    app.ChooseMenu(app.MenuPathOf("addExposure"));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return CellsOfDrawingLevel(3) == "xxx-"; })) << CellsOfDrawingLevel(3);
+
+    TL_TimelinePanel* back = SaveQuitAndOpen(app, "Exposed");
+    ASSERT_NE(back, nullptr);
+    if (!back->isVisible())
+        app.ChooseMenu({window, QStringLiteral("Show Timeline")});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return back->isVisible(); }));
+    TL_WebQuenLayerList& reopened = back->GetLayerList();
+    ASSERT_TRUE(JourneyApp::Settle([&] { return reopened.GetNumberOfLayers() == LevelsOfScene(); }));
+    order = AS_GlobalCellIteratorObservable.GetCompositionOrder();
+    EXPECT_EQ(shownCount(), LevelsOfScene()) << "a layer stayed hidden";
+    EXPECT_EQ(CellsOfDrawingLevel(3), "xxx-");
+    int const drawing = RowOfDrawing(reopened);
+    ASSERT_GE(drawing, 0);
+    EXPECT_EQ(reopened.GetLayer(drawing)->GetTrack().GetNumberOfFrames(), 3) << "the row's bar is not longer";
+
+    // What the panes show: the third cell filled like no empty one, and the drawing view at the third frame showing
+    // the second drawing, held there.
+    app.Activate(back);
+    TL_TracksControl& shown = back->GetTimeline().GetTracksView().GetTracksControl();
+    QWidget* pane = PaneOf(back->GetTimeline().GetTracksView());
+    EXPECT_TRUE(app.ShowsSoon(pane, [&](QImage const& shot) {
+        return CellShot(shot, shown, drawing, 2) != CellShot(shot, shown, drawing, 3) &&
+               CellShot(shot, shown, drawing, 3) == CellShot(shot, shown, drawing, 4);
+    })) << "the tracks pane does not show the longer exposure";
+    app.Click(pane, TrackPoint(shown, drawing, 2.5));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == 2; }));
+    QWidget* view = app.Canvas();
+    EXPECT_TRUE(app.ShowsSoon(view, [&](QImage const& shot) {
+        return JourneyApp::InkAround(shot, StrokeOf(view, 1), 6) > 40;
+    })) << "the drawing view does not show the held drawing at the third frame";
 }

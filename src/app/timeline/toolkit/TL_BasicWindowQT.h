@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/timeline/toolkit/TL_BasicWindowImplementation.h"
+#include "app/timeline/toolkit/TL_QTWindowWidget.h"
 #include "foundation/shared/UT_Hook.h"
 
 #include <QPointer>
@@ -16,7 +17,6 @@ class QWidget;
 class TL_DDDragObjectTypes;
 class TL_Menu;
 class TL_MenuItem;
-class TL_QTWindowWidget;
 
 // The Qt back end of a drawing window: it makes the window's widget and answers the window's requests with it.
 // Native controls, drag-exclude windows, drag types and drag kinds given before the widget exists are kept and
