@@ -24,7 +24,6 @@ public:
     virtual void OnPaste() {}
     virtual void OnUpdatePaste(GUT_CmdUI*) {}
     virtual void OnDelete() {}
-    virtual bool IsDeletePossible() { return false; }
     virtual void OnUpdateDelete(GUT_CmdUI*) {}
     // Whether OnDelete would delete anything.
     virtual bool IsDeletePossible() { return false; }
