@@ -4,6 +4,7 @@
 
 #include "uikit/widgets/UI_DragListBox.h"
 
+#include <QTest>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
