@@ -10,7 +10,7 @@
 
 #include "app/sceneplanning/SP_RenderingImpl.h"
 #include "app/sceneplanning/SP_SceneCanvasAdapter.h"
-#include "document/motion/C3DInterpolation.h"
+#include "document/motion/CCatmullCurve.h"
 #include "document/motion/CInterpolation.h"
 #include "document/planning/SPO_SettingsMgr.h"
 #include "document/scene/AS_CellIteratorObservable.h"
@@ -63,15 +63,19 @@ enum ViewKind
 };
 char const* const kViewNames[] = {"camera", "top", "side"};
 
-// A peg whose path crosses the field over its 2000 frames, each peg on its own line and turning as it goes.
+// A peg whose curved path crosses the field over its 2000 frames, each peg on its own line and turning as it goes.
+// The path is the kind a new peg gets, timed by the peg's velocity function; its pivot path is the new peg's own.
 AS_PegLevelObj* MakePeg(DopeSheetLevelId id, int index)
 {
     AS_PegLevelObj* peg = AS_PegLevelObj::BuildPeg(UT_String(("Peg" + std::to_string(index)).c_str()), id, kFrames);
     AS_CommonPegLevel::Attributes& motion = peg->GetPegCommon()->GetAttributes();
     constexpr auto last = static_cast<short>(kFrames - 1);
     double const y = -1800.0 + 180.0 * index;
-    motion.motionPath.Set(std::make_unique<C3DInterpolation>(0, C3DPoint(-2000, y, -10.0 * index), last,
-                                                             C3DPoint(2000, y + 300, 10.0 * index), false));
+    auto path = std::make_unique<CCatmullCurve>(0, C3DPoint(-2000, y, -10.0 * index), last,
+                                                C3DPoint(2000, y + 300, 10.0 * index), &motion.velocity, false);
+    short number = 0;
+    path->AddPoint(false, C3DPoint(0, y + 600, 0), kFrames / 2, number, false, false, 0.0);
+    motion.motionPath.Set(std::move(path));
     motion.rotationAngle.Set(std::make_unique<CInterpolation>(0, 0.0, last, 90.0));
     motion.motionPath.Get()->DiscretizeCurve(true);
     return peg;
@@ -174,6 +178,18 @@ private:
     std::vector<DopeSheetLevelId> m_elements;
 };
 
+// The share of a grid of every fourth pixel that differs from the top left corner: that the frame shows the scene.
+double InkedShare(VS_CanvasCG& canvas)
+{
+    VS_RGBA const paper = canvas.GetPixel(0, 0);
+    int inked = 0;
+    int sampled = 0;
+    for (unsigned y = 0; y < kHeight; y += 4)
+        for (unsigned x = 0; x < kWidth; x += 4, ++sampled)
+            inked += canvas.GetPixel(x, y) == paper ? 0 : 1;
+    return static_cast<double>(inked) / sampled;
+}
+
 // One view of the scene drawn by the adapter, with its visual canvas and its picking image.
 class AdapterView
 {
@@ -216,6 +232,7 @@ public:
     }
 
     int DrawCount() const { return m_visual.GetDrawCounter(); }
+    double Inked() { return InkedShare(m_visual); }
 
 private:
     static std::unique_ptr<VL_View> MakeView(SceneOfPegs const& scene, ViewKind kind)
@@ -263,6 +280,7 @@ void BM_ViewRedraw(benchmark::State& state)
         view.Draw();
     if (view.DrawCount() - before < static_cast<int>(state.iterations()))
         state.SkipWithError("a redraw drew nothing");
+    state.counters["inked"] = view.Inked();
     state.SetLabel(kViewNames[kind]);
 }
 BENCHMARK(BM_ViewRedraw)->Arg(Camera)->Arg(Top)->Arg(Side)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -300,6 +318,7 @@ void BM_FrameRendererAlone(benchmark::State& state)
         renderer.Render(kFrame);
     if (canvas.GetDrawCounter() - before < static_cast<int>(state.iterations()))
         state.SkipWithError("a render drew nothing");
+    state.counters["inked"] = InkedShare(canvas);
 }
 BENCHMARK(BM_FrameRendererAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 

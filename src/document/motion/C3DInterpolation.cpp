@@ -82,8 +82,11 @@ void C3DInterpolation::AddNewCurvePoint(double x, double y, double z, double fra
         C3DCurvePoint(C3DPoint(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)), frame));
 }
 
-void C3DInterpolation::DiscretizeCurve(bool /*force*/)
+void C3DInterpolation::DiscretizeCurve(bool force)
 {
+    // Every frame lookup asks for the samples; sampling again each time made a path's lookups quadratic.
+    if (!IsDirty() && !force)
+        return;
     m_cache.ClearAll();
     if (m_points.empty())
         return;
@@ -103,6 +106,7 @@ void C3DInterpolation::DiscretizeCurve(bool /*force*/)
         unsigned const before = m_points[next]->GetFrame() == frame || next == 0 ? after : after - 1;
         m_cache.AppendFramePoint(ValueAt(frame), before, after);
     }
+    ClearDirty();
 }
 
 bool C3DInterpolation::IsOKToAddPoint(const C3DPoint& /*position*/, double frame, PointIterator& place)

@@ -123,3 +123,28 @@ TEST(C3DInterpolationTest, DuplicateWithoutPointsIsEmptyWithDefaultResolution)
     EXPECT_EQ(full->ValueAt(5), C3DPoint(5, 10, 0));
     EXPECT_EQ(full->GetFunctionResolution(), 1);
 }
+
+// The samples are kept between lookups, so an edit that only marks the path changed must still be seen by the next
+// lookup.
+TEST(C3DInterpolationTest, LookupsAfterAnEditSeeTheEditedPath)
+{
+    struct Case
+    {
+        char const* edit;
+        void (*apply)(C3DInterpolation&);
+        int frame;
+        C3DPoint expected;
+    };
+    Case const cases[] = {
+        {"offset", [](C3DInterpolation& path) { path.OffsetFunction(C3DPoint(1, 2, 3)); }, 5, C3DPoint(6, 12, 3)},
+        {"stretched", [](C3DInterpolation& path) { path.ChangeDuration(21, true, false); }, 10, C3DPoint(5, 10, 0)},
+    };
+    for (Case const& c : cases) {
+        C3DInterpolation path = MakeDiagonal();
+        C3DPoint position;
+        ASSERT_TRUE(path.GetFramePoint(c.frame, position)) << c.edit;
+        c.apply(path);
+        ASSERT_TRUE(path.GetFramePoint(c.frame, position)) << c.edit;
+        EXPECT_EQ(position, c.expected) << c.edit;
+    }
+}
