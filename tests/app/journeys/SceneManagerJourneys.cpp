@@ -4,10 +4,10 @@
 
 #include "uikit/widgets/UI_DragListBox.h"
 
-#include <QTest>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
