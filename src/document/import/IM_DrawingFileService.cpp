@@ -27,6 +27,9 @@ UT_String IM_DrawingFileService::GetFileFilter() const
 UT_Command* IM_DrawingFileService::ImportFiles(const std::vector<PL_FileSpec>& files, CAnimationSetObj& animationSet,
                                                const AS_CellIterator& at)
 {
+    // Without a plug-in the user hears that drawing files cannot be imported, as without this service.
+    if (!IsInstalled())
+        return DD_ImportServices::DrawingFiles::ImportFiles(files, animationSet, at);
     UT_UndoRedoManager& history = *animationSet.GetUndoRedoManager();
     if (history.IsUndoMarkOpen()) {
         IM_DrawingFactoryImpl::ImportDrawingsFromList(Framework(), at, files, &animationSet, nullptr);

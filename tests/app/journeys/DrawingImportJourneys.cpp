@@ -101,7 +101,7 @@ TEST_F(Journey, TwoDrawingFilesImportedFromTheExposureSheetAreOneStepAndStayAfte
     ASSERT_TRUE(QFile::copy(QStringLiteral(QD_IMPORT_TEST_MODULE_DIR "/qdtest_import.so"), module));
     ::chmod(QFile::encodeName(module).constData(), 0755);
     IM_FrameworkImpl::GetInstance().ScanFolder(PL_FileSpec(UT_String(modules.path().toStdU16String())));
-    for (auto const& [name, colour] : {std::pair{"red.qdtest", kRed}, std::pair{"blue.qdtest", kBlue}}) {
+    for (auto const& [name, colour] : {std::pair{"1-red.qdtest", kRed}, std::pair{"2-blue.qdtest", kBlue}}) {
         QFile file(QString::fromStdString(app.HomeFile(name).GetUTF8Path()));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(Square(colour.red(), colour.green(), colour.blue()));
@@ -118,8 +118,8 @@ TEST_F(Journey, TwoDrawingFilesImportedFromTheExposureSheetAreOneStepAndStayAfte
     int const column = DrawnColumn(app, grid);
     ASSERT_GE(column, 0) << "no column shows the drawn drawing";
 
-    QString const folder = QFileInfo(QString::fromStdString(app.HomeFile("red.qdtest").GetUTF8Path())).absolutePath();
-    app.AnswerFileDialog(PL_FileSpec(UT_String((folder + "/\"red.qdtest\" \"blue.qdtest\"").toStdU16String())));
+    QString const folder = QFileInfo(QString::fromStdString(app.HomeFile("1-red.qdtest").GetUTF8Path())).absolutePath();
+    app.AnswerFileDialog(PL_FileSpec(UT_String((folder + "/\"1-red.qdtest\" \"2-blue.qdtest\"").toStdU16String())));
     ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Import Drawing Files")))
         << "no enabled Import Drawing Files item";
     ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the file dialog did not open";

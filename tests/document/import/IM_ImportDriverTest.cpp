@@ -1,13 +1,13 @@
 #include "document/commands/CellTestSupport.h"
 #include "document/import/IM_DrawingFactoryImpl.h"
 #include "document/import/IM_DrawingFileService.h"
-#include "foundation/commands/UT_Command.h"
 #include "document/import/IM_FrameworkImpl.h"
 #include "document/import/IM_MessageHandlerImpl.h"
 #include "document/import/IM_PaletteManagerImpl.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "foundation/commands/UT_Command.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "foundation/persist/CPersistentStore.h"
@@ -235,6 +235,14 @@ TEST(IM_DrawingFileService, IsNotInstalledWithoutImporters)
 {
     IM_MessageHandlerImpl messages;
     IM_FrameworkImpl empty(nullptr, &messages);
-    IM_DrawingFileService const service(&empty);
+    IM_DrawingFileService service(&empty);
     EXPECT_FALSE(service.IsInstalled());
+    // A call anyway says so and changes nothing.
+    CAnimationSetObj project;
+    project.InitializeEmptyAnim(UT_String(u"Scene"));
+    UT_RecordingMessageHandler recorder;
+    UT_MsgHandlerSetter const setter(&recorder);
+    EXPECT_EQ(service.ImportFiles({}, project, AS_CellIterator()), nullptr);
+    ASSERT_EQ(recorder.GetMessages().size(), 1u);
+    EXPECT_TRUE(project.GetUndoRedoManager()->IsUndoListEmpty());
 }
