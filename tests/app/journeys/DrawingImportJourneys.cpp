@@ -19,6 +19,9 @@
 
 namespace drawing_import_journey {
 
+using exposure_sheet_support::CellRect;
+using exposure_sheet_support::ChooseFromCellMenu;
+
 // One drawing of one filled square round the origin, wide enough to fill the middle of the drawing view.
 QByteArray Square(int red, int green, int blue)
 {
@@ -35,36 +38,6 @@ QByteArray Square(int red, int green, int blue)
 std::vector<QPoint> Stroke(QWidget const* canvas)
 {
     return JourneyApp::Line(JourneyApp::At(canvas, 0.1, 0.1), JourneyApp::At(canvas, 0.2, 0.2));
-}
-
-QRect CellRect(QTableView* grid, int row, int column)
-{
-    return grid->visualRect(grid->model()->index(row, column));
-}
-
-// Right-clicks the cell and picks the item of that text from the menu that pops up.
-bool ChooseFromCellMenu(JourneyApp& app, QTableView* grid, int row, int column, QString const& text)
-{
-    bool picked = false;
-    QTimer pick;
-    pick.setInterval(20);
-    QObject::connect(&pick, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible() || picked)
-            return;
-        for (QAction* item : menu->actions()) {
-            if (item->text().remove(QLatin1Char('&')).startsWith(text) && item->isEnabled()) {
-                picked = true;
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-                return;
-            }
-        }
-        menu->close();
-    });
-    pick.start();
-    app.Click(grid->viewport(), CellRect(grid, row, column).center(), Qt::RightButton);
-    JourneyApp::Settle([&] { return picked && !QApplication::activePopupWidget(); }, 5000);
-    return picked;
 }
 
 // The column whose first cell holds the drawing the journey drew: a name in frame 1, none in frame 2.

@@ -1,6 +1,7 @@
 // The exposure sheet's cell menu as a user meets it: a drawing on frame 1 is given an exposure of 3 frames through
 // "Set Exposure..." and its dialog; the sheet and the drawing view show it held, undo takes it back, redo brings it
 // again, and it is still held after saving and opening the project.
+#include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 
 #include <QAbstractItemModel>
@@ -11,6 +12,9 @@
 #include <QTimer>
 
 namespace exposure_dialog_journey {
+
+using exposure_sheet_support::CellRect;
+using exposure_sheet_support::ChooseFromCellMenu;
 
 std::vector<QPoint> Stroke(QWidget const* canvas)
 {
@@ -28,42 +32,12 @@ QTableView* Grid()
     return qobject_cast<QTableView*>(JourneyApp::Find(QStringLiteral("Dope Sheet Grid")));
 }
 
-QRect CellRect(QTableView* grid, int row, int column)
-{
-    return grid->visualRect(grid->model()->index(row, column));
-}
-
 // The dark pixels of a cell, right of the exposure bar at its left edge.
 int TextIn(QImage const& shot, QTableView* grid, int row, int column)
 {
     QPoint const offset = grid->viewport()->mapTo(grid, QPoint(0, 0));
     return JourneyApp::Count(shot, CellRect(grid, row, column).translated(offset).adjusted(10, 2, -2, -2),
                              [](QColor const& colour) { return colour.lightness() < 90; });
-}
-
-// Right-clicks the cell and picks the item of that text from the menu that pops up.
-bool ChooseFromCellMenu(JourneyApp& app, QTableView* grid, int row, int column, QString const& text)
-{
-    bool picked = false;
-    QTimer pick;
-    pick.setInterval(20);
-    QObject::connect(&pick, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible() || picked)
-            return;
-        for (QAction* item : menu->actions()) {
-            if (item->text().remove(QLatin1Char('&')).startsWith(text) && item->isEnabled()) {
-                picked = true;
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-                return;
-            }
-        }
-        menu->close();
-    });
-    pick.start();
-    app.Click(grid->viewport(), CellRect(grid, row, column).center(), Qt::RightButton);
-    JourneyApp::Settle([&] { return picked && !QApplication::activePopupWidget(); }, 5000);
-    return picked;
 }
 
 // A click on the cell makes its frame the current one, as in the drawing view.

@@ -4,7 +4,11 @@
 #include "JourneyApp.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QMenu>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 
 namespace exposure_sheet_support {
 
@@ -55,6 +59,37 @@ inline int ColumnShowing(JourneyApp& app, QTableView* grid, QColor const& colour
             return column;
     }
     return -1;
+}
+
+inline QRect CellRect(QTableView* grid, int row, int column)
+{
+    return grid->visualRect(grid->model()->index(row, column));
+}
+
+// Right-clicks the cell and picks the item of that text from the menu that pops up; false when the menu has no
+// enabled item of that text.
+inline bool ChooseFromCellMenu(JourneyApp& app, QTableView* grid, int row, int column, QString const& text)
+{
+    bool picked = false;
+    QTimer pick;
+    pick.setInterval(20);
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || picked)
+            return;
+        for (QAction* item : menu->actions()) {
+            if (item->text().remove(QLatin1Char('&')).startsWith(text) && item->isEnabled()) {
+                picked = true;
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+                return;
+            }
+        }
+        menu->close();
+    });
+    pick.start();
+    app.Click(grid->viewport(), CellRect(grid, row, column).center(), Qt::RightButton);
+    JourneyApp::Settle([&] { return picked && !QApplication::activePopupWidget(); }, 5000);
+    return picked;
 }
 
 } // namespace exposure_sheet_support
