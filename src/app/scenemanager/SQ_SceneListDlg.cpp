@@ -91,7 +91,9 @@ SQ_SceneListDlg::~SQ_SceneListDlg()
 
 void SQ_SceneListDlg::BuildWindow(QWidget* parent)
 {
-    LoadDialog(s_formPath, parent, true);
+    // Built without a parent and then made the parent's window: a dialog built inside the workspace would be taken
+    // in as one of its frames, which the reparenting leaves empty.
+    LoadDialog(s_formPath, nullptr, true);
     QDialog* form = Dialog();
     form->setParent(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     form->move(0, 0);
