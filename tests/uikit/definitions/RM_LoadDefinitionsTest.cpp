@@ -3,10 +3,14 @@
 #include "uikit/actions/GUT_Action.h"
 #include "uikit/actions/GUT_PopupMenu.h"
 #include "uikit/actions/UI_Accelerators.h"
+#include "uikit/resources/RM_GetResource.h"
 #include "uikit/resources/ResourceFolder.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
@@ -333,4 +337,39 @@ TEST(RM_LoadDefinitionsBundleTest, TheBundleFilesLoadTogether)
     RM_LoadMenus(UT_String("canvas_popup_menus.xml"), table, &window, &popups);
     EXPECT_NE(popups[UT_String("drawing")].menu, nullptr);
     EXPECT_NE(popups[UT_String("camera")].menu, nullptr);
+}
+
+namespace RM_LoadDefinitionsTestDetail {
+
+// The texts of the menu's items, its submenus' items included, that still read as string keys.
+void CollectKeyTexts(QMenu const& menu, QStringList& keys)
+{
+    for (QAction* item : menu.actions()) {
+        if (item->text().startsWith(QLatin1String("IDS_")))
+            keys << item->text();
+        if (item->menu())
+            CollectKeyTexts(*item->menu(), keys);
+    }
+}
+
+} // namespace RM_LoadDefinitionsTestDetail
+
+// A text the string tables lack shows its key to the user: every menu file's items must find their texts.
+TEST(RM_LoadDefinitionsBundleTest, EveryMenuItemOfTheBundleFindsItsText)
+{
+    QWidget window;
+    UI_Accelerators table;
+    RM_LoadActions(UT_String("actions.xml"), table, &window);
+    QDir const folder = QFileInfo(RM_GetResourcePath(UT_String("actions.xml")).ToQString()).dir();
+    QStringList const files = folder.entryList({QStringLiteral("*menu*.xml")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (QString const& file : files) {
+        std::map<UT_String, tMenuBarElem> menus;
+        RM_LoadMenus(UT_String(file), table, &window, &menus);
+        QStringList keys;
+        for (auto const& [name, element] : menus)
+            if (element.menu)
+                RM_LoadDefinitionsTestDetail::CollectKeyTexts(*element.menu, keys);
+        EXPECT_TRUE(keys.isEmpty()) << file.toStdString() << ": " << keys.join(QLatin1String(", ")).toStdString();
+    }
 }
