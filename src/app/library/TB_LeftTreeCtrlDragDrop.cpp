@@ -1,3 +1,4 @@
+#include "app/library/TB_DragStep.h"
 #include "app/library/TB_LeftTreeCtrl.h"
 #include "app/library/TB_RightPane.h"
 #include "document/commands/DC_ClipBoardInfo.h"
@@ -350,14 +351,7 @@ void TB_LeftTreeCtrl::dragObject()
         DD_DragSource source;
         source.SetNativeDragSource(CreateNativeDragSource(source));
         const DD_DropMode taken = source.DoDragAndDrop(mode, *payload);
-        if (taken.m_copy)
-            mark.Close(TB_LeftTreeCtrlDragDropDetail::Text("IDS_TB_COPY_LABEL"));
-        else if (taken.m_move)
-            mark.Close(TB_LeftTreeCtrlDragDropDetail::Text("IDS_TB_MOVE_LABEL"));
-        else if (taken.m_link)
-            mark.Close(TB_LeftTreeCtrlDragDropDetail::Text("IDS_TB_LINK_LABEL"));
-        else
-            mark.Cancel();
+        TB_CloseDragStep(mark, taken);
     }
     ResetDragInfo();
 }

@@ -1,3 +1,4 @@
+#include "app/library/TB_DragStep.h"
 #include "app/library/TB_LeftTreeCtrl.h"
 #include "app/library/TB_RightListCtrl.h"
 #include "document/commands/DD_CellItrDragAdapter.h"
@@ -94,14 +95,7 @@ QMimeData* TB_RightListCtrl::dragObject()
             ~DragFlag() { flag = 0; }
         } const clearFlag{m_dragging};
         const DD_DropMode taken = source.DoDragAndDrop(offered, *payload);
-        if (taken.m_copy)
-            mark.Close(TB_RightListCtrlDragDropDetail::Text("IDS_TB_COPY_LABEL"));
-        else if (taken.m_move)
-            mark.Close(TB_RightListCtrlDragDropDetail::Text("IDS_TB_MOVE_LABEL"));
-        else if (taken.m_link)
-            mark.Close(TB_RightListCtrlDragDropDetail::Text("IDS_TB_LINK_LABEL"));
-        else
-            mark.Cancel();
+        TB_CloseDragStep(mark, taken);
     }
     ResetDragInfo();
     m_dragging = 0;

@@ -163,30 +163,24 @@ void IM_DrawingFactoryImpl::SetCurrentColor(StrokeSide side, const SDK_ColorID* 
 void IM_DrawingFactoryImpl::SetCurrentColor(StrokeSide side, const SDK_GradientID* handle,
                                             const SDK_Matrix2x3& placement)
 {
-    Guarded([&] {
-        if (!handle) {
-            SetSideColor(side, UT_SharedPtr<GR_Color>());
-            return true;
-        }
-        CM_BaseColorObj* const color =
-            m_framework->GetPaletteManagerImpl()->LookUpColor(handle, IM_PaletteManagerImpl::HandleKind::kGradient);
-        if (!color || !IsFinitePlacement(placement))
-            return false;
-        SetSideColor(side, UT_SharedPtr<GR_Color>(new GR_Color(color->GetColorID(), ToMatrix(placement))));
-        return true;
-    });
+    SetPlacedColor(side, handle, IM_PaletteManagerImpl::HandleKind::kGradient, placement);
 }
 
 void IM_DrawingFactoryImpl::SetCurrentColor(StrokeSide side, const SDK_TextureID* handle,
                                             const SDK_Matrix2x3& placement)
+{
+    SetPlacedColor(side, handle, IM_PaletteManagerImpl::HandleKind::kTexture, placement);
+}
+
+void IM_DrawingFactoryImpl::SetPlacedColor(StrokeSide side, const void* handle, IM_PaletteManagerImpl::HandleKind kind,
+                                           const SDK_Matrix2x3& placement)
 {
     Guarded([&] {
         if (!handle) {
             SetSideColor(side, UT_SharedPtr<GR_Color>());
             return true;
         }
-        CM_BaseColorObj* const color =
-            m_framework->GetPaletteManagerImpl()->LookUpColor(handle, IM_PaletteManagerImpl::HandleKind::kTexture);
+        CM_BaseColorObj* const color = m_framework->GetPaletteManagerImpl()->LookUpColor(handle, kind);
         if (!color || !IsFinitePlacement(placement))
             return false;
         SetSideColor(side, UT_SharedPtr<GR_Color>(new GR_Color(color->GetColorID(), ToMatrix(placement))));

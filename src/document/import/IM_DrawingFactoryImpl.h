@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/import/IM_PaletteManagerImpl.h"
 #include "document/import/sdk/SDK_Framework.h"
 #include "graphics/drawing/GR_StrokeData.h"
 
@@ -68,6 +69,9 @@ private:
     template <class Operation> void Guarded(Operation operation);
     void ReportBadData() const;
     void SetSideColor(StrokeSide side, UT_SharedPtr<GR_Color> color);
+    // A gradient or texture handle of the kind, placed by the matrix.
+    void SetPlacedColor(StrokeSide side, const void* handle, IM_PaletteManagerImpl::HandleKind kind,
+                        const SDK_Matrix2x3& placement);
     bool BuildPath(int knotCount, const int* knots, const SDK_Point* points, GR_BezierPath2d& path) const;
     void CloseLayer();
     void ColorLayerRegions(GR_Layer* layer);
