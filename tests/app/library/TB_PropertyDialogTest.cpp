@@ -99,3 +99,35 @@ TEST_F(PropertyDialog, TheBrowserCountsUnsavedChangesOfLockedLibrariesToo)
     EXPECT_EQ(Tree().topLevelItemCount(), 2);
     EXPECT_EQ(Tree().currentItem(), Tree().topLevelItem(0));
 }
+
+TEST_F(PropertyDialog, DetailsIndentLevelsUnderAPegAndCountTheirWholeRange)
+{
+    // A peg carrying a drawing level exposed on frames 1-3 and 6-7: the empty cells between belong to its range.
+    CDopeSheetObj source;
+    source.Initialize(AS_DopeSheetId(4100), UT_String("Source"), m_project->GetMainPaletteList());
+    AS_PegLevelObj* peg = AddLevel<AS_PegLevelObj>(source, "Peg");
+    AS_DrawingLevelObj* hero = AddLevel<AS_VectorGraphicLevelObj>(source, "Hero");
+    hero->CreateCells(0, false, 7);
+    const DopeSheetDrawingId drawing = hero->CreateDrawing(UT_String("1"));
+    hero->SetCellDrawingId(drawing, 0, 3);
+    hero->SetCellDrawingId(drawing, 5, 2);
+    AS_SPCompositionOrder& order = *source.GetSPCompositionOrder();
+    ASSERT_TRUE(order.ChangeParent(order.GetIdxFromLevelId(hero->GetLevelId()),
+                                   order.GetIdxFromLevelId(peg->GetLevelId())));
+    AS_CellIterator cells(&source, source.GetSPCompositionOrder());
+    cells.BeginFullIteration(true);
+    DD_DragMode mode;
+    mode.SetAllDrawings(true);
+    DD_CellItrDragAdapter drag(cells, mode);
+    auto* rig = new TB_QuenDalaTemplate(m_props, UT_String("Rig.qdt"), drag);
+    m_props->AddChild(rig);
+
+    Select(*m_props);
+    SelectRow("Rig.qdt");
+    List().OnTbContextProperties();
+    const QTreeWidget& details = *Dialog().GetDetailsListView();
+    ASSERT_EQ(details.topLevelItemCount(), 2);
+    EXPECT_EQ(details.topLevelItem(0)->text(0), QStringLiteral("Peg"));
+    EXPECT_EQ(details.topLevelItem(1)->text(0), QStringLiteral("  Vector"));
+    EXPECT_EQ(details.topLevelItem(1)->text(1), QStringLiteral("7"));
+}
