@@ -307,3 +307,26 @@ TEST_F(CatalogCommandTest, UpdateReplacesContentAndVersionAndUndoBringsThemBack)
     EXPECT_EQ(m_walk->GetVersionId(), oldVersion);
     EXPECT_FALSE(m_face->IsVersionModif());
 }
+
+TEST_F(CatalogCommandTest, AMoveToAnotherLibraryDeletesTheOldFileOnlyWhenTheOldLibraryCommits)
+{
+    const PL_FileSpec otherFolder = LibraryTest::FolderOf(m_dir, "Other");
+    auto other = std::make_unique<TB_CatalogRootNode>(UT_String("Other"));
+    m_project->GetMediaManager()->InsertTemplateNode(other.get());
+    ASSERT_TRUE(LibraryTest::SaveCatalog(*m_root, m_folder));
+    ASSERT_TRUE(LibraryTest::SaveCatalog(*other, otherFolder));
+    const PL_FileSpec oldFile = LibraryTest::FileIn(m_folder, m_walk->GetSavePath().utf8().c_str());
+    const LibraryTest::Bytes bytes = LibraryTest::ReadFile(oldFile);
+    ASSERT_FALSE(bytes.empty());
+
+    TB_MoveNodeCommand move(*m_walk, other->GetId(), &m_views, Scene());
+    ASSERT_TRUE(History().ExecuteCommand(&move, UT_String("move")));
+    ASSERT_EQ(m_walk->GetParent(), other.get());
+    // The new library commits first: the template is written there, and the old copy stays until its own commit.
+    ASSERT_TRUE(LibraryTest::SaveCatalog(*other, otherFolder));
+    EXPECT_EQ(LibraryTest::ReadFile(LibraryTest::FileIn(otherFolder, m_walk->GetSavePath().utf8().c_str())), bytes);
+    EXPECT_EQ(LibraryTest::ReadFile(oldFile), bytes);
+    ASSERT_TRUE(LibraryTest::SaveCatalog(*m_root, m_folder));
+    EXPECT_TRUE(LibraryTest::ReadFile(oldFile).empty());
+    m_project->GetMediaManager()->RemoveTemplateNode(other->GetId());
+}
