@@ -5,6 +5,8 @@
 #include "document/dragdrop/DD_DragObject.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "uikit/actions/GUT_CmdUI.h"
 #include "uikit/dragdrop/DD_DragSource.h"
@@ -76,6 +78,27 @@ const char* ModeText(const DD_DropMode& mode)
     if (mode.m_link)
         return "link";
     return "none";
+}
+
+// What a level holds, as text: per frame the exposed drawing's name and the bytes of its stored content.
+std::vector<std::string> LevelRecords(const AS_DrawingLevelObj& level)
+{
+    std::vector<std::string> records;
+    for (int frame = 0; frame <= level.LastFrame(); ++frame) {
+        const AS_DopeSheetDrawingObj* drawing = level.GetDrawing(static_cast<unsigned>(frame));
+        std::string record = drawing ? drawing->GetName().utf8() : std::string("-");
+        if (drawing && drawing->GetDrawingObj()) {
+            DB_MemFile file;
+            {
+                CPersistentStore store(file, false);
+                store.StoreObject(drawing->GetDrawingObj());
+            }
+            record += " " + std::to_string(file.GetLength()) + ":" +
+                      std::string(reinterpret_cast<const char*>(file.GetBuffer()), file.GetLength());
+        }
+        records.push_back(record);
+    }
+    return records;
 }
 
 } // namespace TB_LibraryDragDropTestDetail
@@ -262,6 +285,38 @@ TEST_F(LibraryDragDrop, SceneLevelsDroppedOnACatalogMakeATemplateInOneLabelledSt
     EXPECT_EQ(Undo().GetUndoLabel().utf8(), DragDropText("IDS_TB_COPY_LABEL"));
     Undo().Undo();
     EXPECT_EQ(m_boxes->CountChildren(), 0u);
+}
+
+TEST_F(LibraryDragDrop, ATemplateMadeFromALevelGivesTheSameRecordsWhenDroppedIntoANewScene)
+{
+    m_tree->setCurrentItem(LevelItem(m_ink));
+    m_tree->script = [&](const DD_DropMode&, const DD_DragObject& payload) {
+        const DD_DropMode copy(true, false, false);
+        m_tree->DragOver(MessageAt(ItemOf(*m_boxes), false), *payload.GetDragObjectDescriptor());
+        EXPECT_TRUE(m_tree->DropObject(copy, const_cast<DD_DragObject&>(payload)));
+        return copy;
+    };
+    m_tree->dragObject();
+    ASSERT_EQ(m_boxes->CountChildren(), 1u);
+    auto* made = dynamic_cast<TB_QuenDalaTemplate*>(*m_boxes->Begin());
+    ASSERT_NE(made, nullptr);
+
+    CDopeSheetObj* second = AddScene("Second");
+    m_tree->CrtlSyncToRootNodes();
+    const std::unique_ptr<DD_DragObject> payload(made->ConvertToDragObject());
+    const TB_ItemId sceneId = m_items.FindIf([&](const TB_ItemEntry& entry) {
+        return !entry.second.HasNodeId() && TB_EqualLevelId(second->GetId(), AS_CommonLevelId())(entry);
+    });
+    ASSERT_TRUE(m_tree->DropObject(m_items.At(sceneId), TB_ItemCol::Empty(), DD_DropMode(true, false, false), *payload));
+    const AS_SPCompositionOrder& order = *second->GetSPCompositionOrder();
+    ASSERT_EQ(order.GetSize(), 1);
+    const auto* copy = dynamic_cast<const AS_DrawingLevelObj*>(order.GetLevelPtr(0u));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetLevelName().utf8(), "Ink");
+    const std::vector<std::string> source = TB_LibraryDragDropTestDetail::LevelRecords(*m_ink);
+    ASSERT_EQ(source.size(), 2u);
+    EXPECT_GT(source.front().size(), 100u) << "the red box's stroke is part of the record";
+    EXPECT_EQ(TB_LibraryDragDropTestDetail::LevelRecords(*copy), source);
 }
 
 TEST_F(LibraryDragDrop, ATemplateDroppedOnALevelGivesItsDrawingsOnlyWhenSomethingChanges)
