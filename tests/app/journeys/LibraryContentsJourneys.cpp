@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QDirIterator>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +191,25 @@ void ShowExposureSheet(JourneyApp& app)
     }));
 }
 
+// The path of the first template file under the folder and the header the independent reader finds in it, or why it
+// found none.
+std::string ReadTemplateHeaderUnder(const PL_FileSpec& folder)
+{
+    QDirIterator files(folder.GetFilePath().ToQString(), {QStringLiteral("*.qdt")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    if (!files.hasNext())
+        return "no template file in " + folder.GetUTF8Path() + ": " +
+               QDir(folder.GetFilePath().ToQString()).entryList().join(QLatin1Char(' ')).toStdString();
+    QProcess reader;
+    reader.start(QStringLiteral("python3"),
+                 {QStringLiteral(QD_TEST_DATA_DIR "/../document/library/read_library_file.py"),
+                  QStringLiteral("template"), files.next()});
+    const QString path = files.filePath();
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
+        return "the reader failed: " + reader.readAllStandardError().toStdString();
+    return path.toStdString() + "\n" + reader.readAllStandardOutput().toStdString();
+}
+
 } // namespace LibraryContentsJourneysDetail
 
 TEST_F(Journey, AnImportedImageAndAPastedElementAreTwoRowsAfterSavingAndStartingAgain)
@@ -199,6 +219,7 @@ TEST_F(Journey, AnImportedImageAndAPastedElementAreTwoRowsAfterSavingAndStarting
     ASSERT_EQ(QProcess::execute(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("24x24"),
                                                             QStringLiteral("xc:red"), image.GetFilePath().ToQString()}),
               0);
+    ASSERT_TRUE(QDir().mkpath(app.HomeFile("Globals").GetFilePath().ToQString()));
     app.Preferences().m_globalTemplatePath = app.HomeFile("Globals");
     app.Start();
     QWidget* canvas = app.Canvas();
@@ -231,6 +252,8 @@ TEST_F(Journey, AnImportedImageAndAPastedElementAreTwoRowsAfterSavingAndStarting
 
     app.ChooseMenu(app.MenuPathOf("saveGlobalTemplates"));
     app.Stop();
+    const std::string header = ReadTemplateHeaderUnder(app.HomeFile("Globals"));
+    EXPECT_NE(header.find("\ntemplate 3.1 "), std::string::npos) << header;
 
     app.Start();
     tree = ShowBrowser(app);

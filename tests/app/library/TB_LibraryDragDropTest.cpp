@@ -307,7 +307,8 @@ TEST_F(LibraryDragDrop, ATemplateMadeFromALevelGivesTheSameRecordsWhenDroppedInt
     const TB_ItemId sceneId = m_items.FindIf([&](const TB_ItemEntry& entry) {
         return !entry.second.HasNodeId() && TB_EqualLevelId(second->GetId(), AS_CommonLevelId())(entry);
     });
-    ASSERT_TRUE(m_tree->DropObject(m_items.At(sceneId), TB_ItemCol::Empty(), DD_DropMode(true, false, false), *payload));
+    ASSERT_TRUE(
+        m_tree->DropObject(m_items.At(sceneId), TB_ItemCol::Empty(), DD_DropMode(true, false, false), *payload));
     const AS_SPCompositionOrder& order = *second->GetSPCompositionOrder();
     ASSERT_EQ(order.GetSize(), 1);
     const auto* copy = dynamic_cast<const AS_DrawingLevelObj*>(order.GetLevelPtr(0u));

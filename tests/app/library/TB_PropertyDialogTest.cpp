@@ -112,8 +112,8 @@ TEST_F(PropertyDialog, DetailsIndentLevelsUnderAPegAndCountTheirWholeRange)
     hero->SetCellDrawingId(drawing, 0, 3);
     hero->SetCellDrawingId(drawing, 5, 2);
     AS_SPCompositionOrder& order = *source.GetSPCompositionOrder();
-    ASSERT_TRUE(order.ChangeParent(order.GetIdxFromLevelId(hero->GetLevelId()),
-                                   order.GetIdxFromLevelId(peg->GetLevelId())));
+    ASSERT_TRUE(
+        order.ChangeParent(order.GetIdxFromLevelId(hero->GetLevelId()), order.GetIdxFromLevelId(peg->GetLevelId())));
     AS_CellIterator cells(&source, source.GetSPCompositionOrder());
     cells.BeginFullIteration(true);
     DD_DragMode mode;
