@@ -176,6 +176,12 @@ bool DD_QtDropReceiver::OnDragEnter(QDragEnterEvent* event)
         return true;
     }
     Negotiate(*event);
+    // Qt sends no moves after a refused enter: a receiver that takes this payload somewhere keeps the drag, with no
+    // action where the pointer came in, so that a place further on can still take it.
+    if (!event->isAccepted()) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+    }
     return true;
 }
 

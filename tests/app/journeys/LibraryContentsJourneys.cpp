@@ -311,3 +311,85 @@ TEST_F(Journey, ATemplatePastedIntoTheSceneIsAColumnOfTheExposureSheetAfterSavin
     EXPECT_TRUE(JourneyApp::Settle([&] { return ExposedColumns() == before + 1; }))
         << "after opening, the exposure sheet shows " << ExposedColumns() << " exposed columns";
 }
+
+namespace LibraryContentsJourneysDetail {
+
+// A real drag on the virtual display: xdotool presses over the start, and while Qt runs the drag in its nested loop it
+// moves the pointer in steps to the end and lets go there.
+void DragWithThePointer(QPoint from, QPoint to)
+{
+    const auto number = [](int value) { return QString::number(value); };
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {"mousemove", number(from.x()), number(from.y())}), 0);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {"mousedown", "1"}), 0);
+    JourneyApp::Wait(150);
+    QString script = QStringLiteral("sleep 0.3");
+    for (int step = 1; step <= 6; ++step) {
+        const QPoint at = from + (to - from) * step / 6;
+        script += QStringLiteral("; xdotool mousemove %1 %2; sleep 0.15").arg(at.x()).arg(at.y());
+    }
+    for (int wiggle = 1; wiggle <= 3; ++wiggle)
+        script += QStringLiteral("; xdotool mousemove %1 %2; sleep 0.2").arg(to.x() + wiggle).arg(to.y());
+    script += QStringLiteral("; xdotool mouseup 1");
+    ASSERT_TRUE(QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), script}));
+}
+
+QStringList RowsOf(JourneyApp& app, TB_LeftTreeCtrl* tree, QTreeWidgetItem* folder)
+{
+    ClickItem(app, tree, folder);
+    JourneyApp::Settle([] { return false; }, 300);
+    return RowNames();
+}
+
+} // namespace LibraryContentsJourneysDetail
+
+TEST_F(Journey, ATemplateDraggedFromTheListOntoAnotherFolderOfTheTreeIsThereAfterSavingAndStartingAgain)
+{
+    using namespace LibraryContentsJourneysDetail;
+    ASSERT_TRUE(QDir().mkpath(app.HomeFile("Globals").GetFilePath().ToQString()));
+    app.Preferences().m_globalTemplatePath = app.HomeFile("Globals");
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    app.Drag(canvas, Stroke(canvas));
+
+    TB_LeftTreeCtrl* tree = ShowBrowser(app);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return tree->topLevelItemCount() >= 2; }));
+    QTreeWidgetItem* shelf = NewFolder(app, tree, QStringLiteral("Shelf"));
+    QTreeWidgetItem* props = NewFolder(app, tree, QStringLiteral("Props"));
+    ASSERT_TRUE(shelf && props);
+    PasteElementInto(app, tree, props);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return RowEndingWith(QStringLiteral(".qdt")) != nullptr; }));
+    const QString made = RowEndingWith(QStringLiteral(".qdt"))->text(TB_RightListCtrl::kNameColumn);
+
+    // The browser opens low on this small screen: the user moves it up to see the whole tree.
+    tree->window()->move(tree->window()->x(), 200);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return tree->window()->y() == 200; }));
+    QListWidget* icons = List()->IconView();
+    const QPoint from = icons->viewport()->mapToGlobal(
+        icons->visualItemRect(RowEndingWith(QStringLiteral(".qdt"))->IconItem()).center());
+    tree->scrollToItem(shelf);
+    const QPoint to = tree->viewport()->mapToGlobal(tree->visualItemRect(shelf).center());
+    DragWithThePointer(from, to);
+    // The drag runs in Qt's nested loop while the pointer moves; it is over when the button has gone up.
+    JourneyApp::Wait(3500);
+    const QStringList inProps = RowsOf(app, tree, props);
+    EXPECT_TRUE(RowsOf(app, tree, shelf).contains(made))
+        << "Shelf: " << RowNames().join(QStringLiteral(", ")).toStdString()
+        << "; Props: " << inProps.join(QStringLiteral(", ")).toStdString();
+
+    app.ChooseMenu(app.MenuPathOf("saveGlobalTemplates"));
+    app.Stop();
+
+    app.Start();
+    tree = ShowBrowser(app);
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* global = nullptr;
+    ASSERT_TRUE(
+        JourneyApp::Settle([&] { return (global = Named(tree, nullptr, QStringLiteral("Global Templates"))); }));
+    global->setExpanded(true);
+    shelf = Named(tree, global, QStringLiteral("Shelf"));
+    ASSERT_NE(shelf, nullptr) << "the folder did not last";
+    EXPECT_TRUE(RowsOf(app, tree, shelf).contains(made)) << RowNames().join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
+}

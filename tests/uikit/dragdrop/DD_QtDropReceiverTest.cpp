@@ -241,11 +241,28 @@ TEST_F(DD_QtBridge, NoSharedActionRefusesTheDragAndTheDrop)
 {
     m_receiver.m_answer = DD_DropMode(false, false, true);
     const std::unique_ptr<QMimeData> data = Mime(DD_QtDragStream::Write({true, true, false}, BitmapPayload()));
-    EXPECT_FALSE(Enter(*data));
+    Enter(*data);
+    EXPECT_EQ(m_lastAction, Qt::IgnoreAction);
+    EXPECT_FALSE(Move(*data));
     EXPECT_EQ(Drop(*data), Qt::IgnoreAction);
     EXPECT_EQ(m_receiver.m_drops, 0);
     EXPECT_EQ(m_receiver.m_leaves, 1);
     EXPECT_FALSE(DD_QtDragSource::m_actionAccepted);
+}
+
+// Coming in over a place that takes nothing must not lose the drag: Qt sends no moves to a widget that refused the
+// enter, so the place further on that takes the payload would never be asked.
+TEST_F(DD_QtBridge, AnEnterWhereNothingLandsKeepsTheDragForAPlaceFurtherOn)
+{
+    m_receiver.m_answer = DD_DropMode(false, false, false);
+    const std::unique_ptr<QMimeData> data = Mime(DD_QtDragStream::Write({true, true, false}, BitmapPayload()));
+    EXPECT_TRUE(Enter(*data));
+    EXPECT_EQ(m_lastAction, Qt::IgnoreAction);
+    m_receiver.m_answer = DD_DropMode(true, false, false);
+    EXPECT_TRUE(Move(*data));
+    EXPECT_EQ(m_lastAction, Qt::CopyAction);
+    EXPECT_EQ(Drop(*data), Qt::CopyAction);
+    EXPECT_EQ(m_receiver.m_drops, 1);
 }
 
 TEST_F(DD_QtBridge, TheMessageCarriesTheKeysAndThePosition)
@@ -298,8 +315,9 @@ TEST_F(DD_QtBridge, LeavingCallsDragLeaveOnlyAfterADescriptorTheReceiverTakes)
     EXPECT_EQ(m_receiver.m_leaves, 0);
     EXPECT_EQ(m_receiver.m_enters, 0);
 
-    m_receiver.m_answer = DD_DropMode(false, false, true); // no action agreed
-    EXPECT_FALSE(Enter(*taken));
+    m_receiver.m_answer = DD_DropMode(false, false, true); // no action agreed here
+    Enter(*taken);
+    EXPECT_EQ(m_lastAction, Qt::IgnoreAction);
     Leave();
     EXPECT_EQ(m_receiver.m_leaves, 1);
     Leave(); // not inside any more: the widget's
