@@ -137,6 +137,8 @@ bool UI_MultipleListIconView::viewportEvent(QEvent* event)
 UI_MultipleListListView::UI_MultipleListListView(UI_MultipleListView* owner) : QTreeWidget(owner), m_owner(owner)
 {
     setRootIsDecorated(false);
+    // Rows are dragged out of the details as out of the icons; each row's own flag says whether it may be.
+    setDragEnabled(true);
 }
 
 bool UI_MultipleListListView::edit(QModelIndex const& index, EditTrigger trigger, QEvent* event)

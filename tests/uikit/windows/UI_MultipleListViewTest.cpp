@@ -273,3 +273,52 @@ TEST_F(UI_MultipleListViewTest, RemovingAColumnMovesTheLaterOnesLeft)
 }
 
 } // namespace
+
+namespace {
+
+class CountingDragView : public UI_MultipleListView
+{
+public:
+    QMimeData* dragObject() override
+    {
+        ++drags;
+        return nullptr;
+    }
+    int drags = 0;
+};
+
+} // namespace
+
+// Whatever the mode, pulling a draggable row out of the view asks the owner for the drag.
+TEST(UI_MultipleListViewDrag, ARowPulledOutOfEitherViewAsksForTheDrag)
+{
+    for (const UI_MultipleListView::Mode mode :
+         {UI_MultipleListView::eLargeIcons, UI_MultipleListView::eSmallIcons, UI_MultipleListView::eList}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        CountingDragView view;
+        view.addColumn(QStringLiteral("Name"), 120);
+        auto* row = new UI_MultipleListViewItem(&view, nullptr, Filled(QSize(8, 8), Qt::red),
+                                                Filled(QSize(32, 32), Qt::green), QStringLiteral("alpha"), QString());
+        row->setDragEnabled(true);
+        view.resize(400, 300);
+        view.setMode(mode);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        auto* shown = qobject_cast<QAbstractItemView*>(view.currentWidget());
+        ASSERT_NE(shown, nullptr);
+        const QRect rect =
+            mode == UI_MultipleListView::eList
+                ? view.findChild<QTreeWidget*>(QStringLiteral("list view"))->visualItemRect(row->ListItem())
+                : view.findChild<QListWidget*>(QStringLiteral("icon view"))->visualItemRect(row->IconItem());
+        QTest::mousePress(shown->viewport(), Qt::LeftButton, {}, rect.center());
+        // The view takes the first move as the start of a drag and the next one past the drag distance as the drag.
+        const QPoint away = rect.center() + QPoint(QApplication::startDragDistance() * 3, 0);
+        for (const QPoint at : {rect.center() + QPoint(1, 0), away}) {
+            QMouseEvent move(QEvent::MouseMove, at, shown->viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(shown->viewport(), &move);
+        }
+        QTest::mouseRelease(shown->viewport(), Qt::LeftButton, {}, away);
+        EXPECT_EQ(view.drags, 1);
+    }
+}
