@@ -482,7 +482,8 @@ protected:
 using DS_WindowCommandsPlaybackTest = DS_WindowCommandsTestParts::PlaybackTest;
 
 // Frames 3 to 6 selected on a sound starting at frame 0: the sound plays from frame 3 and stops where frame 6 starts;
-// one frame selected plays from it to the sound's end. Stop Sound is enabled only while it plays.
+// one frame selected plays from it to the sound's end. The samples handed to the output tell both: what one frame
+// plays fixes the start, what four frames play then fixes the end. Stop Sound is enabled only while it plays.
 TEST_F(DS_WindowCommandsPlaybackTest, PlayingStartsAtTheTopFrameAndEndsAtTheBottomOne)
 {
     const double rate = AS_SoundLevel::GetFrameRate();
@@ -504,8 +505,8 @@ TEST_F(DS_WindowCommandsPlaybackTest, PlayingStartsAtTheTopFrameAndEndsAtTheBott
         EXPECT_FALSE(Validate("dopesheetStopSound").enabled);
         m_view->OnPlaySound();
         ASSERT_TRUE(MMX_SoundPlayer::PlayerIsPlaying(buffer));
-        // Within half a frame: the player's clock runs on while the test looks.
-        EXPECT_NEAR(MMX_SoundPlayer::PlayerGetCurrentTime(buffer), c.top / rate, 0.5 / rate);
+        // The player's clock runs on while the test looks: it has at least reached the top frame.
+        EXPECT_GE(MMX_SoundPlayer::PlayerGetCurrentTime(buffer), c.top / rate - 0.001);
         EXPECT_TRUE(Validate("dopesheetStopSound").enabled);
         const std::size_t played = PlayOut(buffer);
         EXPECT_NEAR(double(played) / MMX_AudioOutput::s_rate, c.seconds, 0.002);

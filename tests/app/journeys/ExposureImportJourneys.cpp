@@ -73,7 +73,7 @@ std::optional<bool> CellMenuItemEnabled(JourneyApp& app, QTableView* grid, int r
 int WaveInk(JourneyApp& app, QTableView* grid, int row, int column)
 {
     app.Activate(grid);
-    grid->scrollToTop();
+    grid->scrollTo(grid->model()->index(row, column));
     JourneyApp::Wait(200);
     QRect const cell = CellRect(grid, row, column).translated(grid->viewport()->mapTo(grid, QPoint(0, 0)));
     QRect const upper(cell.left() + 4, cell.top() + 2, cell.width() - 8, cell.height() / 2 - 2);
@@ -88,10 +88,11 @@ TEST_F(Journey, ASoundAndThreePicturesImportedFromTheExposureSheetPlayAndStayAft
     using exposure_sheet_support::ClickCell;
     using exposure_sheet_support::Shows;
     PL_FileSpec const wav = app.HomeFile("beep.wav");
-    // Loud enough for the wave to fill the cells: a second of a square wave at 80 % of full scale.
+    // Loud enough for the wave to fill the cells: two seconds of a square wave at 80 % of full scale, long enough to
+    // be still playing when the user looks at the menu again.
     if (QProcess::execute(QStringLiteral("sox"),
                           {"-n", "-r", "22050", "-b", "16", "-c", "1", QString::fromStdString(wav.GetUTF8Path()),
-                           "synth", "1", "square", "220", "vol", "0.8"}) != 0)
+                           "synth", "2", "square", "220", "vol", "0.8"}) != 0)
         GTEST_SKIP() << "sox makes the sound";
     QStringList names;
     for (int picture = 0; picture < 3; ++picture) {
@@ -167,7 +168,7 @@ TEST_F(Journey, ASoundAndThreePicturesImportedFromTheExposureSheetPlayAndStayAft
     }
     // A cell inside the sound shows its wave; a cell past the sound's end shows none.
     int const inside = WaveInk(app, grid, 2, sound);
-    int const after = WaveInk(app, grid, 20, sound);
+    int const after = WaveInk(app, grid, 30, sound);
     EXPECT_GT(inside, after + 200) << inside << " dark pixels inside the sound, " << after << " after it"
                                    << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("reopened")), "");
 }
