@@ -20,6 +20,8 @@
 #include "document/support/MMX_ManualAudioOutput.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/files/PL_FileSpec.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
+#include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "foundation/support/ScratchHome.h"
 #include "graphics/scan/ScanTestDevice.h"
 #include "uikit/actions/GUT_Action.h"
@@ -312,7 +314,7 @@ TEST_F(DS_WindowCommandsTest, TheMappingPairsCoverEveryFrameOfTheSoundLevel)
 }
 
 // A WAV made by sox goes into the empty sound cell at frame 15 as one undo entry; a file that is no sound is
-// refused with nothing filed.
+// refused with a message naming it and nothing filed.
 TEST_F(DS_WindowCommandsTest, ASoundFileGoesIntoTheCurrentSoundCell)
 {
     const QString folder = QDir::temp().filePath(QStringLiteral("ds_sound_import"));
@@ -336,8 +338,15 @@ TEST_F(DS_WindowCommandsTest, ASoundFileGoesIntoTheCurrentSoundCell)
     bad.write("not a sound at all");
     bad.close();
     Select(17, 17, ColumnOf(Voice()));
-    Impl().ImportSound(PL_FileSpec(UT_String(bad.fileName())));
+    UT_RecordingMessageHandler messages;
+    {
+        UT_MsgHandlerSetter recording(&messages);
+        Impl().ImportSound(PL_FileSpec(UT_String(bad.fileName())));
+    }
     EXPECT_EQ(Project().GetUndoRedoManager()->GetUndoCount(), before + 1);
+    ASSERT_EQ(messages.GetMessages().size(), 1u) << "the user is told the file is no sound";
+    EXPECT_NE(messages.GetMessages().front().text.ToQString().indexOf(QStringLiteral("bad.wav")), -1)
+        << messages.GetMessages().front().text.ToQString().toStdString();
     ASSERT_TRUE(Project().GetUndoRedoManager()->Undo());
     EXPECT_TRUE(Voice().FrameIsEmpty(15));
 }
