@@ -72,6 +72,9 @@ void DS_DopeSheetViewImpl::OnUpdateWebQuenGrid(const DS_WebQuenGridUpdateData& d
     case kWQGRenameCell:
         RenameCell(data.m_text, data.m_renameExposure);
         break;
+    case kWQGImportSound:
+        ImportSound(data.m_text);
+        break;
     case kWQGRefreshList:
         UpdateRefreshList(kRefreshScrolled, CM_kNoColorId);
         break;

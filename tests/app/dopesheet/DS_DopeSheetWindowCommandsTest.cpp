@@ -7,6 +7,9 @@
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/toolbase/DT_ToolHost.h"
 #include "document/dragdrop/DD_ImportServices.h"
+#include "document/media/MMX_AudioOutput.h"
+#include "document/media/MMX_SoundBuffer.h"
+#include "document/media/MMX_SoundPlayer.h"
 #include "document/media/SoundTestFiles.h"
 #include "document/scene/AS_BitmapLevelObj.h"
 #include "document/scene/AS_CellIteratorObservable.h"
@@ -14,9 +17,13 @@
 #include "document/scene/AS_DopeSheetDrawingObj.h"
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_SoundLevel.h"
+#include "document/support/MMX_ManualAudioOutput.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/files/PL_FileSpec.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
+#include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "foundation/support/ScratchHome.h"
+#include "graphics/scan/ScanTestDevice.h"
 #include "uikit/actions/GUT_Action.h"
 #include "uikit/actions/GUT_ActionTarget.h"
 #include "uikit/actions/GUT_CmdUI.h"
@@ -307,7 +314,7 @@ TEST_F(DS_WindowCommandsTest, TheMappingPairsCoverEveryFrameOfTheSoundLevel)
 }
 
 // A WAV made by sox goes into the empty sound cell at frame 15 as one undo entry; a file that is no sound is
-// refused with nothing filed.
+// refused with a message naming it and nothing filed.
 TEST_F(DS_WindowCommandsTest, ASoundFileGoesIntoTheCurrentSoundCell)
 {
     const QString folder = QDir::temp().filePath(QStringLiteral("ds_sound_import"));
@@ -331,8 +338,15 @@ TEST_F(DS_WindowCommandsTest, ASoundFileGoesIntoTheCurrentSoundCell)
     bad.write("not a sound at all");
     bad.close();
     Select(17, 17, ColumnOf(Voice()));
-    Impl().ImportSound(PL_FileSpec(UT_String(bad.fileName())));
+    UT_RecordingMessageHandler messages;
+    {
+        UT_MsgHandlerSetter recording(&messages);
+        Impl().ImportSound(PL_FileSpec(UT_String(bad.fileName())));
+    }
     EXPECT_EQ(Project().GetUndoRedoManager()->GetUndoCount(), before + 1);
+    ASSERT_EQ(messages.GetMessages().size(), 1u) << "the user is told the file is no sound";
+    EXPECT_NE(messages.GetMessages().front().text.ToQString().indexOf(QStringLiteral("bad.wav")), -1)
+        << messages.GetMessages().front().text.ToQString().toStdString();
     ASSERT_TRUE(Project().GetUndoRedoManager()->Undo());
     EXPECT_TRUE(Voice().FrameIsEmpty(15));
 }
@@ -412,4 +426,142 @@ TEST_F(DS_WindowCommandsTest, DrawingFilesNeedTheirImporter)
     UT_Hook<DD_ImportServices::DrawingFiles*>::ScopedOverride installed(DD_ImportServices::DrawingFilesHook(),
                                                                         &importer);
     EXPECT_TRUE(Validate("dopesheetImportDrawingFiles").enabled);
+}
+
+// --- sounds chosen by name, played, and pages scanned ---
+
+// The sounds in use are offered on an empty cell's menu of a sound column without lip-sync; picking one places it in
+// that cell as one undo step.
+TEST_F(DS_WindowCommandsTest, ASoundPickedByNameFromTheCellMenuGoesIntoTheCell)
+{
+    ASSERT_TRUE(Voice().Remove(20)) << "the lip-sync sound";
+    Select(15, 15, ColumnOf(Voice()));
+    const std::size_t before = Project().GetUndoRedoManager()->GetUndoCount();
+    bool offered = false;
+    QTimer pick;
+    QObject::connect(&pick, &QTimer::timeout, [&offered] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* item : menu->actions())
+            if (item->text() == QStringLiteral("plain.wav") && !offered) {
+                offered = true;
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+                return;
+            }
+        menu->close();
+    });
+    pick.start(20);
+    Impl().GetGrid()->OnContextMenuRequested(15, ColumnOf(Voice()), Impl().GetGrid()->mapToGlobal(QPoint(10, 10)));
+    pick.stop();
+    ASSERT_TRUE(offered) << "the menu lists no sound in use";
+    UT_String name;
+    ASSERT_TRUE(Voice().GetCellName(15, name)) << "nothing was placed";
+    EXPECT_EQ(name, UT_String("plain.wav"));
+    EXPECT_EQ(Voice().FindSoundStartFrame(15), 15);
+    EXPECT_EQ(Project().GetUndoRedoManager()->GetUndoCount(), before + 1);
+    ASSERT_TRUE(Project().GetUndoRedoManager()->Undo());
+    EXPECT_TRUE(Voice().FrameIsEmpty(15));
+}
+
+namespace DS_WindowCommandsTestParts {
+
+// The sheet's play command through the real player on an output that plays a buffer only when told.
+class PlaybackTest : public DS_WindowCommandsTest
+{
+protected:
+    // Plays every buffer queued until the player of the buffer has ended; the frames played.
+    std::size_t PlayOut(MMX_SoundBuffer* buffer)
+    {
+        for (int i = 0; i < 5000 && MMX_SoundPlayer::PlayerIsPlaying(buffer); ++i) {
+            m_output->PlayOne();
+            QTest::qWait(1);
+        }
+        EXPECT_FALSE(MMX_SoundPlayer::PlayerIsPlaying(buffer));
+        return m_output->AllSamples().size() / MMX_AudioOutput::s_channels;
+    }
+
+    std::shared_ptr<MMX_ManualAudioOutput::Record> m_output = std::make_shared<MMX_ManualAudioOutput::Record>();
+    UT_Hook<MMX_AudioOutput::Factory>::ScopedOverride m_manual{
+        MMX_AudioOutput::FactoryHook(), [this] { return std::make_unique<MMX_ManualAudioOutput>(m_output); }};
+};
+
+} // namespace DS_WindowCommandsTestParts
+
+using DS_WindowCommandsPlaybackTest = DS_WindowCommandsTestParts::PlaybackTest;
+
+// Frames 3 to 6 selected on a sound starting at frame 0: the sound plays from frame 3 and stops where frame 6 starts;
+// one frame selected plays from it to the sound's end. The samples handed to the output tell both: what one frame
+// plays fixes the start, what four frames play then fixes the end. Stop Sound is enabled only while it plays.
+TEST_F(DS_WindowCommandsPlaybackTest, PlayingStartsAtTheTopFrameAndEndsAtTheBottomOne)
+{
+    const double rate = AS_SoundLevel::GetFrameRate();
+    MMX_SoundBuffer* buffer = Voice().GetBufferAt(3);
+    ASSERT_NE(buffer, nullptr);
+    const double soundEnd = buffer->GetProperties().m_stopTime;
+    struct Case
+    {
+        int top, bottom;
+        double seconds;
+    };
+    for (const Case c : {Case{3, 6, 3 / rate}, Case{3, 3, soundEnd - 3 / rate}}) {
+        SCOPED_TRACE(testing::Message() << "frames " << c.top << " to " << c.bottom);
+        {
+            std::lock_guard<std::mutex> lock(m_output->mutex);
+            m_output->history.clear();
+        }
+        Select(c.top, c.bottom, ColumnOf(Voice()));
+        EXPECT_FALSE(Validate("dopesheetStopSound").enabled);
+        m_view->OnPlaySound();
+        ASSERT_TRUE(MMX_SoundPlayer::PlayerIsPlaying(buffer));
+        // The player's clock runs on while the test looks: it has at least reached the top frame.
+        EXPECT_GE(MMX_SoundPlayer::PlayerGetCurrentTime(buffer), c.top / rate - 0.001);
+        EXPECT_TRUE(Validate("dopesheetStopSound").enabled);
+        const std::size_t played = PlayOut(buffer);
+        EXPECT_NEAR(double(played) / MMX_AudioOutput::s_rate, c.seconds, 0.002);
+        EXPECT_FALSE(Validate("dopesheetStopSound").enabled);
+    }
+}
+
+namespace DS_WindowCommandsTestParts {
+
+// The scanner service's test device, with the scanner's windows answered: one scan, then the scanner closes.
+class ScanTest : public DS_WindowCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!ScanTestDevice::IsAvailable())
+            GTEST_SKIP() << "the scanner service's test device is not installed";
+        DS_WindowCommandsTest::SetUp();
+        UT_ScanUserInterface::Hook().Install(&m_scanner);
+    }
+    void TearDown() override
+    {
+        UT_ScanUserInterface::Hook().Install(nullptr);
+        DS_WindowCommandsTest::TearDown();
+    }
+
+    ScriptedUserInterface m_scanner;
+};
+
+} // namespace DS_WindowCommandsTestParts
+
+using DS_WindowCommandsScanTest = DS_WindowCommandsTestParts::ScanTest;
+
+// A page from the test device lands in the current cell of the image column as one undo step.
+TEST_F(DS_WindowCommandsScanTest, AScannedPageFillsTheCurrentCellAsOneStep)
+{
+    ScanTestDevice::Configure({{"test-picture", "\"Grid\""}});
+    Select(10, 10, ColumnOf(Scan()));
+    EXPECT_TRUE(Validate("dopesheetScan").enabled);
+    const std::size_t before = Project().GetUndoRedoManager()->GetUndoCount();
+    m_view->OnTWAINAcquire();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scanner.m_transfersEnded > 0; }, 10000)) << "nothing was scanned";
+    QTest::qWait(50);
+    EXPECT_EQ(Project().GetUndoRedoManager()->GetUndoCount(), before + 1);
+    EXPECT_NE(Scan().GetDrawing(10u), nullptr);
+    EXPECT_EQ(Scan().GetDrawing(11u), nullptr);
+    ASSERT_TRUE(Project().GetUndoRedoManager()->Undo());
+    EXPECT_EQ(Scan().GetDrawing(10u), nullptr);
 }

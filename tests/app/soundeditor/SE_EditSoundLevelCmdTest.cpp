@@ -3,6 +3,7 @@
 #include "app/soundeditor/SE_EditSoundLevelCmd.h"
 #include "app/soundeditor/SE_ScrollerQt.h"
 #include "app/soundeditor/SE_SoundLevelEditorDlg.h"
+#include "app/soundeditor/SE_SoundLevelView.h"
 #include "document/media/MMX_SoundBuffer.h"
 #include "document/scene/AS_CellIterator.h"
 #include "document/scene/AS_SPCompositionOrder.h"
@@ -13,9 +14,11 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -116,6 +119,43 @@ TEST_F(SE_EditSoundLevelCmdTest, AcceptUndoAndRedoSwapTheClipsAndTheStreamedFlag
     ASSERT_TRUE(m_project.GetUndoRedoManager()->Redo());
     EXPECT_EQ(SpansOf(), after);
     EXPECT_TRUE(m_level->IsStreamed());
+}
+
+// As a user edits: the second clip's stop edge dragged five frames left in the editor's level strip. Undo gives
+// back the clip exactly as it was, however far the edge went.
+TEST_F(SE_EditSoundLevelCmdTest, AStopEdgeDraggedInTheEditorComesBackToItsFrameOnUndo)
+{
+    Spans const before = SpansOf();
+    auto answer = Answer(1, [](SE_SoundLevelEditorDlg& dialog) {
+        dialog.Dialog()->resize(1600, 500);
+        dialog.Dialog()->show();
+        QCoreApplication::processEvents();
+        SE_View const* box = dialog.LevelView()->FindView(2);
+        ASSERT_NE(box, nullptr);
+        int const x = box->GetViewPosition().x - dialog.LevelView()->GetImagePosition().x + box->GetViewSize().width;
+        QPoint const from(x - 3, box->GetViewPosition().y + 40);
+        QPoint const to = from - QPoint(static_cast<int>(std::lround(5 * dialog.Model().GetPixelPerFrame())), 0);
+        QTest::mousePress(dialog.LevelScroller(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(dialog.LevelScroller(), to);
+        dialog.LevelScroller()->Pulse();
+        QTest::mouseRelease(dialog.LevelScroller(), Qt::LeftButton, {}, to);
+        QCoreApplication::processEvents();
+    });
+    SE_EditSoundLevelCmd command(&m_project, *m_iterator, m_scene->GetId());
+    ASSERT_TRUE(command.EditProperties(0));
+    ASSERT_TRUE(m_project.GetUndoRedoManager()->ExecuteCommand(&command, UT_String("IDS_EDIT_SOUND")));
+    Spans const after = SpansOf();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1].first, before[1].first);
+    EXPECT_NEAR(static_cast<double>(after[1].second), static_cast<double>(before[1].second) - 5, 1.0);
+
+    ASSERT_TRUE(m_project.GetUndoRedoManager()->Undo());
+    EXPECT_EQ(SpansOf(), before);
+    ASSERT_TRUE(m_project.GetUndoRedoManager()->Redo());
+    EXPECT_EQ(SpansOf(), after);
+    ASSERT_TRUE(m_project.GetUndoRedoManager()->Undo());
+    EXPECT_EQ(SpansOf(), before);
 }
 
 TEST_F(SE_EditSoundLevelCmdTest, ComputedWaveformsOpenNoProgressWindow)

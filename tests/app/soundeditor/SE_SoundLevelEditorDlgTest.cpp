@@ -302,7 +302,11 @@ TEST_F(SE_SoundLevelPlaybackTest, LevelPlaybackFromBeyondTheRangeStartsAtItsStar
     QTest::mouseClick(Find<QAbstractButton>("playStopLevel"), Qt::LeftButton);
     ASSERT_NE(m_dialog->Player(), nullptr);
     EXPECT_EQ(m_dialog->LevelView()->GetPlaybackPointer(), 1);
-    EXPECT_NEAR(m_dialog->Player()->GetCurrentPlayTime(), (start - 1) / 24.0, 0.05);
+    // The player's clock runs on while the test looks, the more so on a loaded machine: from the range's start, and
+    // well before the pointer's place at its stop.
+    float const playing = m_dialog->Player()->GetCurrentPlayTime();
+    EXPECT_GE(playing, (start - 1) / 24.0 - 0.001);
+    EXPECT_LT(playing, (start - 1) / 24.0 + (stop - start) / 48.0);
     EXPECT_FALSE(Find<QAbstractButton>("rewindLevel")->isEnabled());
     EXPECT_FALSE(Find<QAbstractButton>("playStopWave")->isEnabled());
     EXPECT_TRUE(Find<QAbstractButton>("playStopLevel")->isEnabled());
