@@ -370,12 +370,8 @@ void IM_IllustratorAi::SetLineWidth(float width)
 void IM_IllustratorAi::AddCurveToList(bool fill)
 {
     // A cut path ends at its last whole segment.
-    if (m_pathCut && m_path.GetNumPoints() > m_pointsToBoundary) {
-        GR_BezierPath2d whole;
-        for (unsigned i = 0; i < m_pointsToBoundary; ++i)
-            whole.Append(m_path.GetPoint(i), m_path.IsBoundary(i));
-        m_path = std::move(whole);
-    }
+    if (m_pathCut && m_path.GetNumPoints() > m_pointsToBoundary)
+        m_path.Erase(m_pointsToBoundary, m_path.GetNumPoints());
     if (m_pathBroken || m_path.GetNumPoints() < 2)
         return;
     FinishedPath finished;
