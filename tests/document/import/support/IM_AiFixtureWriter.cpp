@@ -1,4 +1,4 @@
-#include "document/import/support/IM_AiFixtureWriter.h"
+#include "IM_AiFixtureWriter.h"
 
 #include <cstdio>
 
