@@ -5,6 +5,7 @@
 #include "document/import/IM_MessageHandlerImpl.h"
 #include "document/import/IM_PaletteManagerImpl.h"
 #include "document/import/support/IM_AiFixtureWriter.h"
+#include "document/import/support/ImportPictures.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
@@ -16,11 +17,13 @@
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/vector/VS_Matrix.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <clocale>
@@ -375,5 +378,119 @@ TEST_F(IllustratorImport, DamagedFilesGiveTheImportersErrorNeverACrash)
             damaged[random() % damaged.size()] = char(random() % 256);
         m_recorder = UT_RecordingMessageHandler();
         Import({Write("damaged.ai", damaged)});
+    }
+}
+
+namespace IM_IllustratorAiTest {
+
+// Overlapping shapes of several colours: squares, a curved shape and a triangle left open for its closing line.
+IM_AiFixtureWriter Shapes()
+{
+    IM_AiFixtureWriter writer;
+    writer.Square(150, 200, 200, 0, 1, 1, 0).Square(250, 300, 150, 1, 0, 0, 0.2);
+    writer.Body("0 0.5 1 0 k\n200 500 m\n300 650 400 650 450 500 c\n350 420 l\n250 420 250 470 v\nf");
+    writer.Body("0 0 0 0.5 k\n400 150 m\n550 150 l\n475 280 l\nF");
+    return writer;
+}
+
+struct DumpedPath
+{
+    std::vector<double> cmyk;
+    std::vector<double> coordinates;
+};
+
+// The paths pstoedit lists for a file, with their fill colours; none when pstoedit is missing or fails.
+std::vector<DumpedPath> Pstoedit(const PL_FileSpec& file, const QTemporaryDir& folder)
+{
+    QString const dump = folder.filePath("dump.txt");
+    QProcess pstoedit;
+    pstoedit.start(QStringLiteral("pstoedit"), {"-f", "dump", QString::fromStdString(file.GetUTF8Path()), dump});
+    if (!pstoedit.waitForFinished(60000) || pstoedit.exitCode() != 0)
+        return {};
+    QFile text(dump);
+    if (!text.open(QIODevice::ReadOnly))
+        return {};
+    std::vector<DumpedPath> paths;
+    std::vector<double> cmyk;
+    for (QByteArray const& line : text.readAll().split('\n')) {
+        QList<QByteArray> const words = line.simplified().split(' ');
+        QByteArray const op = words.back();
+        std::vector<double> numbers;
+        for (qsizetype i = 0; i + 1 < words.size(); ++i)
+            numbers.push_back(words[i].toDouble());
+        if (op == "setcmykcolor")
+            cmyk = numbers;
+        else if (op == "newpath")
+            paths.push_back(DumpedPath{cmyk, {}});
+        else if ((op == "moveto" || op == "lineto" || op == "curveto") && !paths.empty())
+            paths.back().coordinates.insert(paths.back().coordinates.end(), numbers.begin(), numbers.end());
+    }
+    return paths;
+}
+
+} // namespace IM_IllustratorAiTest
+
+TEST_F(IllustratorImport, ImportsLookAsGhostscriptDrawsTheSameFile)
+{
+    QTemporaryDir folder;
+    std::string const text = Shapes().Text();
+    QImage const reference = ImportPictures::Ghostscript(text, folder, QSize());
+    if (reference.isNull())
+        GTEST_SKIP() << "Ghostscript draws the reference pictures";
+    ASSERT_EQ(reference.size(), QSize(617, 789));
+    ASSERT_EQ(Import({Write("shapes.ai", text)}), 1);
+    ASSERT_NE(DrawingAt(0), nullptr);
+    // The origin of the model is the middle of the page: 4.8 model units a point.
+    QImage const picture = ImportPictures::Render(
+        *DrawingAt(0), m_project->GetCurrentPaletteList(), reference.size(),
+        VS_Matrix::CreateScale(VS_Vector(float(2.0 / (617 * 4.8)), float(2.0 / (789 * 4.8)), 1.0f)));
+    auto const [compared, agreeing] = ImportPictures::Compare(reference, picture);
+    ASSERT_GT(compared, 617 * 789 / 2);
+    EXPECT_GE(agreeing, compared * 99 / 100) << agreeing << " of " << compared;
+    if (agreeing < compared * 99 / 100) { // both pictures kept for a look
+        reference.save(QDir::temp().filePath("illustrator-gs.png"));
+        picture.save(QDir::temp().filePath("illustrator-qd.png"));
+    }
+}
+
+TEST_F(IllustratorImport, FinishedPathsAreThePathsPstoeditLists)
+{
+    QTemporaryDir folder;
+    std::string const text = Shapes().Text();
+    PL_FileSpec const file = Write("shapes.ai", text);
+    std::vector<DumpedPath> const dumped = Pstoedit(file, folder);
+    if (dumped.empty())
+        GTEST_SKIP() << "pstoedit lists the reference paths";
+
+    std::vector<PL_FileSpec> const none;
+    IM_IllustratorAi importer(Select(*m_ink, 0, 0), none, m_project.get(), &m_framework);
+    std::string const body = text.substr(text.find("%AI5_BeginLayer"));
+    std::FILE* const stream = fmemopen(const_cast<char*>(body.data()), body.size(), "r");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(IM_ParseIllustratorBody(stream, importer, '\n'), 0);
+    std::fclose(stream);
+
+    const auto& paths = importer.GetFinishedPaths();
+    ASSERT_EQ(paths.size(), dumped.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const GR_BezierPath2d& path = paths[i].m_main.m_path;
+        ASSERT_EQ(std::size_t(path.GetNumPoints()) * 2, dumped[i].coordinates.size()) << i;
+        for (unsigned p = 0; p < path.GetNumPoints(); ++p) {
+            GR_Point2d const point = path.GetPoint(p);
+            EXPECT_NEAR(point.x / IM_IllustratorAi::kScale + IM_IllustratorAi::kOriginX, dumped[i].coordinates[2 * p],
+                        1e-3)
+                << i << ":" << p;
+            EXPECT_NEAR(point.y / IM_IllustratorAi::kScale + IM_IllustratorAi::kOriginY,
+                        dumped[i].coordinates[2 * p + 1], 1e-3)
+                << i << ":" << p;
+        }
+        ASSERT_EQ(dumped[i].cmyk.size(), 4u);
+        IM_CMYK const cmyk(IM_AiByte(float(dumped[i].cmyk[0])), IM_AiByte(float(dumped[i].cmyk[1])),
+                           IM_AiByte(float(dumped[i].cmyk[2])), IM_AiByte(float(dumped[i].cmyk[3])));
+        ASSERT_TRUE(bool(paths[i].m_main.m_color[0])) << i;
+        auto const* colour = dynamic_cast<const CM_Color*>(
+            m_project->GetCurrentPaletteList()->FindColor(paths[i].m_main.m_color[0]->GetColorID()));
+        ASSERT_NE(colour, nullptr);
+        EXPECT_EQ(colour->GetColor(), cmyk.CmykToRgba()) << i;
     }
 }
