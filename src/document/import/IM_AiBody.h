@@ -46,7 +46,7 @@ public:
 
 // Parses a body from the stream's position to its first page trailer. lineEnding is the file's: with a carriage
 // return every carriage return reads as a line feed. 0 when the body was read (or held nothing), 1 on a syntax
-// error.
+// error or when the reader ran out of memory.
 int IM_ParseIllustratorBody(std::FILE* stream, IM_AiBodyReader& reader, char lineEnding);
 
 // One token of the body, for the scanner's own tests.
