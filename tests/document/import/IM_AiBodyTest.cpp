@@ -2,7 +2,10 @@
 #include "document/import/IM_ColorPalette.h"
 #include "document/import/IM_FileToken.h"
 #include "document/import/support/IM_AiFixtureWriter.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
 #include "graphics/color/CM_Rgba.h"
+#include "graphics/vector/GR_Matrix2x3.h"
 
 #include <gtest/gtest.h>
 
@@ -334,4 +337,66 @@ TEST(IM_CMYK, ConvertsAsBlackTakesFromEveryChannel)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.cmyk.CmykToRgba(), c.rgba);
+}
+
+namespace IM_AiBodyTest {
+
+struct PaletteNotices : CM_PaletteListObserverInterface
+{
+    void OnUpdatePaletteList(CM_PaletteListData const& data) override { kinds.push_back(int(data.m_kind)); }
+    std::vector<int> kinds;
+};
+
+} // namespace IM_AiBodyTest
+
+TEST(IM_ColorPalette, NamesColoursAndGradientsByOneCounterAndAnnouncesOnce)
+{
+    CM_PaletteList list(false);
+    PaletteNotices notices;
+    list.AttachObserver(&notices);
+    std::size_t const before = list.GetPaletteCount();
+    {
+        IM_ColorPalette builder(UT_String(u"Imported"), &list, nullptr, nullptr);
+        ASSERT_EQ(list.GetPaletteCount(), before + 1);
+        EXPECT_FALSE(builder.UpdatePaletteList()); // nothing to announce yet
+        IM_CMYK const cyan(255, 0, 0, 0);
+        CM_Rgba const grey(128, 128, 128, 255);
+        EXPECT_TRUE(builder.InsertIntoMapAndPalette(UT_String(), &cyan, nullptr));
+        EXPECT_TRUE(builder.InsertIntoMapAndPalette(UT_String(), nullptr, &grey));
+        EXPECT_FALSE(builder.InsertIntoMapAndPalette(UT_String(), nullptr, nullptr));
+        EXPECT_NE(builder.InsertIntoPalette(&grey), nullptr);
+        IM_GradientContainer gradient;
+        for (int i = 0; i < 10; ++i)
+            gradient.m_stops.emplace_back(i / 10.0, grey);
+        builder.InsertIntoGradMap(UT_String(u"(G)"), gradient);
+        EXPECT_EQ(builder.GetContainerFromMap(UT_String(u"(G)"))->m_stops.size(), IM_ColorPalette::kMaxStops);
+        builder.InsertIntoGradMap(UT_String(u"(G)"), gradient); // the one it replaces is freed
+        UT_SharedPtr<GR_Color> placed;
+        EXPECT_TRUE(builder.InsertGradientIntoPalette(GR_Matrix2x3(), UT_String(u"(G)"), placed));
+        EXPECT_FALSE(builder.InsertGradientIntoPalette(GR_Matrix2x3(), UT_String(u"(None)"), placed));
+        EXPECT_EQ(placed->GetColorID(), builder.GetLastColorId());
+        std::vector<UT_String> names;
+        for (std::size_t i = 0; i < builder.GetPalette()->GetColorCount(); ++i)
+            names.push_back(builder.GetPalette()->GetColor(i)->GetName());
+        EXPECT_EQ(names, (std::vector<UT_String>{u"1", u"2", u"3", u"4"}));
+        EXPECT_EQ(builder.GetSmartPtrFromMap(&cyan)->GetColorID(), builder.GetPalette()->GetColor(0)->GetColorID());
+        CM_Rgba const cyanRgba = cyan.CmykToRgba();
+        EXPECT_TRUE(builder.IsInMap(&cyanRgba));
+        EXPECT_TRUE(builder.UpdatePaletteList());
+        EXPECT_FALSE(builder.UpdatePaletteList());
+        EXPECT_EQ(notices.kinds, (std::vector<int>{CM_PaletteListData::kPaletteAdded}));
+    }
+    // A palette with colours stays with its builder gone.
+    EXPECT_EQ(list.GetPaletteCount(), before + 1);
+
+    notices.kinds.clear();
+    {
+        IM_ColorPalette const empty(UT_String(u"Imported"), &list, nullptr, nullptr);
+        EXPECT_EQ(QString::fromStdU16String(empty.GetPalette()->GetName()), QString("Imported 2"));
+    }
+    // An empty palette goes with its builder, heard as going though it was never announced.
+    EXPECT_EQ(list.GetPaletteCount(), before + 1);
+    EXPECT_EQ(notices.kinds,
+              (std::vector<int>{CM_PaletteListData::kPaletteRemoving, CM_PaletteListData::kPaletteRemoved}));
+    list.DetachObserver(&notices);
 }
