@@ -494,3 +494,46 @@ TEST_F(IllustratorImport, FinishedPathsAreThePathsPstoeditLists)
         EXPECT_EQ(colour->GetColor(), cmyk.CmykToRgba()) << i;
     }
 }
+
+namespace IM_IllustratorAiTest {
+
+// Reads any file it is given as one drawing of one line, and keeps the paths it was given.
+class PdfReader : public SDK_DrawingImporter
+{
+public:
+    int ImportFile(const unsigned short* path, SDK_DrawingFactory* factory) override
+    {
+        m_paths.push_back(UT_String(reinterpret_cast<const char16_t*>(path)));
+        int knots[2] = {0, 1};
+        SDK_Point points[2] = {{0, 0}, {100, 100}};
+        factory->BeginDrawing();
+        factory->BeginLayer();
+        factory->AddStroke(2, knots, points);
+        factory->EndLayer();
+        factory->EndDrawing();
+        return 0;
+    }
+    const char* GetFormatName() override { return "PDF "; }
+    int GetExtensionCount() override { return 1; }
+    const char* GetExtension(int) override { return "pdf"; }
+
+    std::vector<UT_String> m_paths;
+};
+
+} // namespace IM_IllustratorAiTest
+
+TEST_F(IllustratorImport, APdfFileGoesToThePdfImporterWhateverItsName)
+{
+    PdfReader reader;
+    m_framework.RegisterDrawingImporter(&reader);
+    IM_AiFixtureWriter writer;
+    writer.Square(100, 100, 50, 0, 1, 1, 0);
+    PL_FileSpec const pdf = Write("drawing.ai", "%PDF-1.4\n%binary\n");
+    EXPECT_EQ(Import({pdf, Write("square.ai", writer.Text())}), 2);
+    EXPECT_EQ(reader.m_paths, std::vector<UT_String>{pdf.GetFilePath()});
+    EXPECT_EQ(Messages(), "");
+    ASSERT_NE(DrawingAt(0), nullptr);
+    EXPECT_EQ(DrawingAt(0)->GetLayerAt(0)->GetLayerType(), GR_Layer::GeneralLayer);
+    ASSERT_NE(DrawingAt(1), nullptr);
+    EXPECT_EQ(DrawingAt(1)->GetLayerAt(0)->GetLayerType(), GR_Layer::IllustratorLayer);
+}
