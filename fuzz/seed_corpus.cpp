@@ -2,6 +2,7 @@
 //   seed_corpus <folder>   makes <folder>/<target>/<seed> for every target.
 // Seeds made by the writers reach deep into the readers at once, where random bytes would take the fuzzer long to
 // find a valid header. The corpus is made on demand (scripts/fuzz) and not kept with the sources.
+#include "../tests/document/import/support/IM_AiFixtureWriter.h"
 #include "../tests/document/support/LipSyncModelStreams.h"
 #include "../tests/graphics/support/DrawingRecords.h"
 #include "../tests/graphics/support/DrawingTestSupport.h"
@@ -76,6 +77,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -762,6 +764,27 @@ void LibraryFiles()
 
 } // namespace
 
+// Bodies of the test writer's Illustrator files, from their first layer on, as the importer hands them over: shapes,
+// compound paths, curves, colours of every kind, a gradient fill, text and raster blocks, and a carriage-return file.
+void IllustratorBodies()
+{
+    IM_AiFixtureWriter writer;
+    writer.Square(100, 100, 50, 0, 1, 1, 0).Body("*u").Square(200, 100, 50, 1, 0, 0, 0).Body("*U");
+    writer.Body("0 0 m 10 10 20 20 30 30 c 40 40 v 50 50 60 60 y 70 70 l S 0.5 g 0 G 1 0 0 Xa 0 0 1 XA 2 w 1 XR");
+    writer.Body("1 1 0 0 (Spot) 0.5 x 0 0 m 5 5 l Bb 2 (G) 100 150 0 100 1 0 0 1 0 0 Bg f");
+    writer.Body("0 To\n(Hello) Tx\nTO\n%AI5_BeginRaster\n1 2 m\n%AI5_EndRaster\n(Pat) 0 0 [1 0 0 1 0 0] p");
+    std::vector<std::string> bodies = {writer.Text(), IM_AiFixtureWriter::ManyPaths(20)};
+    std::string returns = bodies[0];
+    std::replace(returns.begin(), returns.end(), '\n', '\r');
+    bodies.push_back(returns);
+    int n = 0;
+    for (std::string const& text : bodies) {
+        std::string const body = text.substr(text.find("%AI5_BeginLayer"));
+        Put("fuzz_illustrator_body", "body" + std::to_string(n++), reinterpret_cast<std::uint8_t const*>(body.data()),
+            body.size());
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -794,6 +817,7 @@ int main(int argc, char** argv)
     SpeechModelsAndGrammars();
     PayloadDrops();
     LibraryFiles();
+    IllustratorBodies();
     std::printf("seed_corpus: %d seeds in %s\n", s_written, argv[1]);
     return EXIT_SUCCESS;
 }

@@ -50,9 +50,9 @@ public:
     // The drawings completed so far, in order; the driver takes them (and their ownership) and clears the list.
     std::vector<GR_VectorDrawingObj*>& GetFinishedDrawings() { return m_finished; }
 
-    // The import driver: every chosen file to the plug-in registered for its extension (".ai" has no reader here),
-    // their drawings into consecutive cells from the start cell on, all of it one undo step "Import"; one summary of
-    // what could not be imported at the end.
+    // The import driver: Illustrator and PDF files to the built-in importer, every other file to the plug-in
+    // registered for its extension; their drawings into consecutive cells from the start cell on, all of it one undo
+    // step "Import"; one summary of what could not be imported at the end.
     static void ImportDrawingsFromList(const AS_CellIterator& start, const std::vector<PL_FileSpec>& files,
                                        CAnimationSetObj* project, UT_Progress* progress);
     // As above with the framework given; returns how many files were imported.

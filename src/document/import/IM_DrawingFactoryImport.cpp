@@ -5,14 +5,17 @@
 #include "document/dragdrop/DD_DropMode.h"
 #include "document/import/IM_DrawingFactoryImpl.h"
 #include "document/import/IM_FrameworkImpl.h"
+#include "document/import/IM_IllustratorAi.h"
 #include "document/import/IM_MessageHandlerImpl.h"
 #include "document/import/IM_PaletteManagerImpl.h"
+#include "document/import/Import_MessageHandler.h"
 #include "document/scene/AS_CellIterator.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/messages/UT_MessageBox.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_Progress.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "foundation/system/PL_OpenWithoutWaiting.h"
@@ -35,9 +38,33 @@ bool IM_IsRegularFile(const PL_FileSpec& file)
     return true;
 }
 
-bool IM_IsIllustratorFile(const PL_FileSpec& file)
+// Illustrator and PDF files go to the built-in importer.
+bool IM_IsBuiltInFile(const PL_FileSpec& file)
 {
-    return QString::fromStdU16String(file.GetExtension()).compare(QLatin1String("ai"), Qt::CaseInsensitive) == 0;
+    QString const extension = QString::fromStdU16String(file.GetExtension());
+    return extension.compare(QLatin1String("ai"), Qt::CaseInsensitive) == 0 ||
+           extension.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+}
+
+// Runs the built-in importer over its files with its messages collected for the summary; returns how many it
+// imported and moves the cell past its drawings, so that the plug-ins' drawings follow them.
+int IM_RunBuiltInImporter(IM_FrameworkImpl& framework, AS_CellIterator& cell, const std::vector<PL_FileSpec>& files,
+                          CAnimationSetObj* project, UT_Progress* progress, UT_String& messages)
+{
+    if (files.empty())
+        return 0;
+    IM_IllustratorAi importer(cell, files, project, &framework);
+    if (!importer.IsValid())
+        return 0;
+    Import_MessageHandler collected;
+    int imported = 0;
+    {
+        UT_MsgHandlerSetter const setter(&collected);
+        imported = importer.Import(false, progress);
+    }
+    collected.GetMessages(messages);
+    cell = importer.GetNextCell();
+    return imported;
 }
 
 // Runs the importer on one file; false when it failed, threw or broke the interface.
@@ -100,15 +127,26 @@ int IM_DrawingFactoryImpl::ImportDrawingsFromList(IM_FrameworkImpl& framework, c
     std::vector<PL_FileSpec> unsupported;
     IM_MessageHandlerImpl::Features reported;
     messages.Clear();
+    std::vector<PL_FileSpec> builtIn, plugIn;
+    for (const PL_FileSpec& file : files)
+        (IM_IsBuiltInFile(file) ? builtIn : plugIn).push_back(file);
     {
         // Whatever changed is one step, even when every file failed: an empty mark adds nothing.
         IM_ImportStep const step(*project->GetUndoRedoManager());
-        for (const PL_FileSpec& file : files) {
+        UT_String builtInMessages;
+        imported = IM_RunBuiltInImporter(framework, cell, builtIn, project, progress, builtInMessages);
+        UT_String pdfReport;
+        messages.GetReport(pdfReport);
+        if (!pdfReport.empty())
+            summary += UT_LoadString("IDS_IM_PDF_REPORT_HEADER\0IM_Strings") + pdfReport;
+        summary += builtInMessages;
+        reported.insert(messages.GetFeatures().begin(), messages.GetFeatures().end());
+        messages.Clear();
+        for (const PL_FileSpec& file : plugIn) {
             if (progress && progress->Cancelled())
                 break;
             SDK_DrawingImporter* const importer = framework.GetDrawingImporterFor(file);
-            // No Illustrator reader is built in, so ".ai" files are not readable here whatever a plug-in claims.
-            if (!importer || IM_IsIllustratorFile(file)) {
+            if (!importer) {
                 unsupported.push_back(file);
                 continue;
             }

@@ -16,7 +16,8 @@ IM_FrameworkImpl& IM_DrawingFileService::Framework() const
 
 bool IM_DrawingFileService::IsInstalled() const
 {
-    return !Framework().GetDrawingImporters().empty();
+    // Illustrator files have a reader of their own, plug-ins or none.
+    return true;
 }
 
 UT_String IM_DrawingFileService::GetFileFilter() const

@@ -12,7 +12,7 @@ public:
     // The framework of the process unless one is given (tests).
     explicit IM_DrawingFileService(IM_FrameworkImpl* framework = nullptr);
 
-    // Installed when at least one plug-in registered an importer.
+    // Always installed: Illustrator files are read without a plug-in.
     bool IsInstalled() const override;
     UT_String GetFileFilter() const override;
     // Runs the import driver. Its edits come back as one command for the caller to file; a caller that holds an

@@ -154,12 +154,13 @@ TEST_F(DS_WindowCommandsTest, EachCommandShowsTheStateItsRuleGivesOverTheFixture
         {"no sound", 15, 15, voice, -1, "dopesheetShowLipSync", false, false, {}},
         {"lip-sync", 21, 21, voice, -1, "dopesheetMouthA", true, false, {}},
         {"sound", 5, 5, voice, -1, "dopesheetMouthX", false, false, {}},
-        // Imports: images into a picture column, drawing files and tracing only with their services installed.
+        // Imports: images into a picture column; drawing files always (Illustrator files need no plug-in); tracing
+        // only with its service installed.
         {"picture", 0, 0, scan, -1, "dopesheetImportImageFiles", true, false, {}},
         {"pictures", 0, 1, scan, -1, "dopesheetImportImageFiles", false, false, {}},
         {"drawing", 0, 0, ink, -1, "dopesheetImportImageFiles", false, false, {}},
         {"picture", 0, 0, scan, -1, "dopesheetScan", true, false, {}},
-        {"drawing", 0, 0, ink, -1, "dopesheetImportDrawingFiles", false, false, {}},
+        {"drawing", 0, 0, ink, -1, "dopesheetImportDrawingFiles", true, false, {}},
         {"drawing", 0, 0, ink, -1, "dopesheetImportVectorize", false, false, {}},
         {"drawing", 0, 0, ink, -1, "dopesheetScanVectorize", false, false, {}},
         {"drawing", 0, 0, ink, -1, "dopesheetSelectScanner", true, false, {}},
@@ -417,10 +418,14 @@ TEST_F(DS_WindowCommandsTest, ThreePicturesFillThreeFramesAsOneStep)
 TEST_F(DS_WindowCommandsTest, DrawingFilesNeedTheirImporter)
 {
     Select(2, 2, ColumnOf(Ink()));
-    EXPECT_FALSE(Validate("dopesheetImportDrawingFiles").enabled);
-    const std::size_t before = Project().GetUndoRedoManager()->GetUndoCount();
-    Impl().DopeSheetImportFromPlugin();
-    EXPECT_EQ(Project().GetUndoRedoManager()->GetUndoCount(), before);
+    {
+        DD_ImportServices::DrawingFiles none;
+        UT_Hook<DD_ImportServices::DrawingFiles*>::ScopedOverride missing(DD_ImportServices::DrawingFilesHook(), &none);
+        EXPECT_FALSE(Validate("dopesheetImportDrawingFiles").enabled);
+        const std::size_t before = Project().GetUndoRedoManager()->GetUndoCount();
+        Impl().DopeSheetImportFromPlugin();
+        EXPECT_EQ(Project().GetUndoRedoManager()->GetUndoCount(), before);
+    }
 
     DS_WindowCommandsTestParts::FakeDrawingFiles importer;
     UT_Hook<DD_ImportServices::DrawingFiles*>::ScopedOverride installed(DD_ImportServices::DrawingFilesHook(),

@@ -1,11 +1,12 @@
-// Drawing files through an importer plug-in, as a user meets it: the test importer's module is handed to the
-// framework, then the exposure sheet's cell menu imports two of its files into the drawing's column. The drawing
+// Drawing files through an importer plug-in and through the built-in Illustrator reader, as a user meets them: the
+// exposure sheet's cell menu imports two files into the drawing's column. The drawing
 // view shows each file's drawing in its own cell, one undo takes both back and redo brings them again, and they are
 // still there after saving and opening the project.
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 
 #include "document/import/IM_FrameworkImpl.h"
+#include "document/import/support/IM_AiFixtureWriter.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -61,25 +64,13 @@ int DrawnColumn(JourneyApp& app, QTableView* grid)
 QColor const kRed(200, 30, 30);
 QColor const kBlue(30, 60, 200);
 
-} // namespace drawing_import_journey
-
-TEST_F(Journey, TwoDrawingFilesImportedFromTheExposureSheetAreOneStepAndStayAfterSaving)
+// Imports the two files of the home folder through the exposure sheet's cell menu into the drawn drawing's column:
+// frames 1 and 2 show red and blue; one undo takes both back, redo brings them again; they stay after saving and
+// opening the project.
+void ImportTwoFilesFromTheSheet(JourneyApp& app, char const* firstFile, char const* secondFile)
 {
-    using namespace drawing_import_journey;
     using exposure_sheet_support::ClickCell;
     using exposure_sheet_support::Shows;
-    // The test importer's module, in a folder of its own, handed to the framework before the program starts.
-    QTemporaryDir modules;
-    QString const module = modules.filePath("qdtest_import.so");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QD_IMPORT_TEST_MODULE_DIR "/qdtest_import.so"), module));
-    ::chmod(QFile::encodeName(module).constData(), 0755);
-    IM_FrameworkImpl::GetInstance().ScanFolder(PL_FileSpec(UT_String(modules.path().toStdU16String())));
-    for (auto const& [name, colour] : {std::pair{"1-red.qdtest", kRed}, std::pair{"2-blue.qdtest", kBlue}}) {
-        QFile file(QString::fromStdString(app.HomeFile(name).GetUTF8Path()));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(Square(colour.red(), colour.green(), colour.blue()));
-    }
-
     app.Start();
     QWidget* canvas = app.Canvas();
     app.ChooseTool("brushTool");
@@ -91,8 +82,9 @@ TEST_F(Journey, TwoDrawingFilesImportedFromTheExposureSheetAreOneStepAndStayAfte
     int const column = DrawnColumn(app, grid);
     ASSERT_GE(column, 0) << "no column shows the drawn drawing";
 
-    QString const folder = QFileInfo(QString::fromStdString(app.HomeFile("1-red.qdtest").GetUTF8Path())).absolutePath();
-    app.AnswerFileDialog(PL_FileSpec(UT_String((folder + "/\"1-red.qdtest\" \"2-blue.qdtest\"").toStdU16String())));
+    QString const folder = QFileInfo(QString::fromStdString(app.HomeFile(firstFile).GetUTF8Path())).absolutePath();
+    app.AnswerFileDialog(
+        PL_FileSpec(UT_String((folder + "/\"" + firstFile + "\" \"" + secondFile + "\"").toStdU16String())));
     ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Import Drawing Files")))
         << "no enabled Import Drawing Files item";
     ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the file dialog did not open";
@@ -124,4 +116,41 @@ TEST_F(Journey, TwoDrawingFilesImportedFromTheExposureSheetAreOneStepAndStayAfte
     app.Activate(grid);
     grid->scrollToTop();
     EXPECT_TRUE(framesShow(kRed, kBlue)) << "the reopened project lost the imported drawings";
+}
+
+} // namespace drawing_import_journey
+
+TEST_F(Journey, TwoDrawingFilesImportedFromTheExposureSheetAreOneStepAndStayAfterSaving)
+{
+    using namespace drawing_import_journey;
+    // The test importer's module, in a folder of its own, handed to the framework before the program starts.
+    QTemporaryDir modules;
+    QString const module = modules.filePath("qdtest_import.so");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QD_IMPORT_TEST_MODULE_DIR "/qdtest_import.so"), module));
+    ::chmod(QFile::encodeName(module).constData(), 0755);
+    IM_FrameworkImpl::GetInstance().ScanFolder(PL_FileSpec(UT_String(modules.path().toStdU16String())));
+    for (auto const& [name, colour] : {std::pair{"1-red.qdtest", kRed}, std::pair{"2-blue.qdtest", kBlue}}) {
+        QFile file(QString::fromStdString(app.HomeFile(name).GetUTF8Path()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Square(colour.red(), colour.green(), colour.blue()));
+    }
+    ImportTwoFilesFromTheSheet(app, "1-red.qdtest", "2-blue.qdtest");
+}
+
+TEST_F(Journey, TwoIllustratorFilesImportedFromTheExposureSheetAreOneStepAndStayAfterSaving)
+{
+    using namespace drawing_import_journey;
+    // Illustrator 8 files of one filled square each, its colour in CMYK: the built-in reader needs no plug-in.
+    // The squares cover the middle of the drawing view, as the plug-in's do.
+    for (auto const& [name, colour] : {std::pair{"1-red.ai", kRed}, std::pair{"2-blue.ai", kBlue}}) {
+        IM_AiFixtureWriter writer;
+        int const black = 255 - std::max({colour.red(), colour.green(), colour.blue()});
+        auto const ink = [&](int channel) { return (255 - black - channel + 0.5) / 255.0; };
+        writer.Square(225, 311, 167, ink(colour.red()), ink(colour.green()), ink(colour.blue()), (black + 0.5) / 255.0);
+        std::string const text = writer.Text();
+        QFile file(QString::fromStdString(app.HomeFile(name).GetUTF8Path()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+    }
+    ImportTwoFilesFromTheSheet(app, "1-red.ai", "2-blue.ai");
 }

@@ -2,6 +2,7 @@
 #include "document/import/IM_FrameworkImpl.h"
 #include "document/import/IM_MessageHandlerImpl.h"
 #include "document/import/IM_PaletteManagerImpl.h"
+#include "document/import/support/ImportPictures.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/units/UT_Rect.h"
 #include "graphics/canvas/VS_RGBA.h"
@@ -13,8 +14,6 @@
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
-#include "graphics/renderer/SR_BitMapCanvas.h"
-#include "graphics/renderer/SR_BitMapRenderer.h"
 #include "graphics/vector/VS_Matrix.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -354,47 +352,6 @@ std::string PostScriptOf(const ClipCase& clipCase)
     return ps.str();
 }
 
-// Ghostscript's picture of the PostScript; null when Ghostscript is missing.
-QImage GhostscriptPicture(const std::string& postscript, const QTemporaryDir& folder)
-{
-    const QString source = folder.filePath("case.ps");
-    const QString target = folder.filePath("case.png");
-    QFile file(source);
-    if (!file.open(QIODevice::WriteOnly))
-        return QImage();
-    file.write(postscript.c_str());
-    file.close();
-    QProcess gs;
-    gs.start(QStringLiteral("gs"),
-             {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r72",
-              QStringLiteral("-g%1x%1").arg(kClipPicture), "-dGraphicsAlphaBits=4", "-sOutputFile=" + target, source});
-    if (!gs.waitForFinished(60000) || gs.exitCode() != 0)
-        return QImage();
-    return QImage(target).convertToFormat(QImage::Format_RGB32);
-}
-
-// Pixels near an edge of the reference, where antialiasing differs, are not compared.
-bool NearAnEdge(const QImage& reference, int x, int y)
-{
-    const QRgb here = reference.pixel(x, y);
-    for (int dy = -2; dy <= 2; ++dy) {
-        for (int dx = -2; dx <= 2; ++dx) {
-            const int nx = x + dx;
-            const int ny = y + dy;
-            if (nx >= 0 && ny >= 0 && nx < reference.width() && ny < reference.height() &&
-                reference.pixel(nx, ny) != here)
-                return true;
-        }
-    }
-    return false;
-}
-
-bool CloseColours(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
-           std::abs(qBlue(a) - qBlue(b)) <= 8;
-}
-
 } // namespace IM_DrawingFactoryImplTest
 
 TEST_F(Factory, ClippedImportsLookAsGhostscriptDrawsTheSamePostScript)
@@ -406,7 +363,8 @@ TEST_F(Factory, ClippedImportsLookAsGhostscriptDrawsTheSamePostScript)
     for (std::size_t index = 0; index < cases.size(); ++index) {
         const ClipCase& clipCase = cases[index];
         SCOPED_TRACE(clipCase.name);
-        const QImage reference = GhostscriptPicture(PostScriptOf(clipCase), folder);
+        const QImage reference =
+            ImportPictures::Ghostscript(PostScriptOf(clipCase), folder, QSize(kClipPicture, kClipPicture));
         if (reference.isNull())
             GTEST_SKIP() << "Ghostscript draws the reference pictures";
 
@@ -432,35 +390,11 @@ TEST_F(Factory, ClippedImportsLookAsGhostscriptDrawsTheSamePostScript)
         std::unique_ptr<GR_VectorDrawingObj> drawing(m_factory->GetFinishedDrawings()[0]);
         m_factory->GetFinishedDrawings().clear();
 
-        SR_BitMapCanvasQImage canvas;
-        ASSERT_TRUE(canvas.Create(kClipPicture, kClipPicture, 32));
-        canvas.SetWindowPos(0, 0, kClipPicture, kClipPicture);
-        SR_BitMapRenderer renderer{false, false, false, false, true, true, false};
-        CGraphicOps ops{&renderer};
-        ops.AttachPalettes(m_framework.GetPaletteList());
-        ops.SetWindowCoord(UT_Rect(0, 0, kClipPicture, kClipPicture));
-        ops.SetViewMatrix(VS_Matrix::CreateTranslate(VS_Vector(-200.0f, -200.0f, 0.0f)) *
-                          VS_Matrix::CreateScale(VS_Vector(float(2.0 / kClipField), float(2.0 / kClipField), 1.0f)));
-        ops.SetVisualCanvas(&canvas);
-        canvas.SetBackground(VS_RGBA(255, 255, 255, 255));
-        ASSERT_TRUE(canvas.BeginDraw(false, true));
-        renderer.StartNewImage();
-        drawing->Draw(ops);
-        renderer.FinishImage();
-        canvas.EndDraw(true);
-        ops.SetVisualCanvas(nullptr);
-        const QImage picture = canvas.GetImage()->convertToFormat(QImage::Format_RGB32);
-
-        int compared = 0;
-        int agreeing = 0;
-        for (int y = 0; y < kClipPicture; ++y) {
-            for (int x = 0; x < kClipPicture; ++x) {
-                if (NearAnEdge(reference, x, y))
-                    continue;
-                ++compared;
-                agreeing += CloseColours(reference.pixel(x, y), picture.pixel(x, y));
-            }
-        }
+        const QImage picture = ImportPictures::Render(
+            *drawing, m_framework.GetPaletteList(), QSize(kClipPicture, kClipPicture),
+            VS_Matrix::CreateTranslate(VS_Vector(-200.0f, -200.0f, 0.0f)) *
+                VS_Matrix::CreateScale(VS_Vector(float(2.0 / kClipField), float(2.0 / kClipField), 1.0f)));
+        const auto [compared, agreeing] = ImportPictures::Compare(reference, picture);
         ASSERT_GT(compared, kClipPicture * kClipPicture / 2);
         EXPECT_GE(agreeing, compared * 99 / 100) << agreeing << " of " << compared;
         if (agreeing < compared * 99 / 100) { // both pictures kept for a look

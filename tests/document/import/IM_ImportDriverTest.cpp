@@ -4,6 +4,7 @@
 #include "document/import/IM_FrameworkImpl.h"
 #include "document/import/IM_MessageHandlerImpl.h"
 #include "document/import/IM_PaletteManagerImpl.h"
+#include "document/import/support/IM_AiFixtureWriter.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
@@ -14,6 +15,8 @@
 #include "foundation/persist/DB_MemFile.h"
 #include "graphics/color/CM_Palette.h"
 #include "graphics/color/CM_PaletteList.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
 
 #include <gtest/gtest.h>
 
@@ -152,13 +155,14 @@ TEST_F(ImportDriver, FailedFilesKeepEarlierOnesAndAreReported)
     EXPECT_EQ(ImportedCells(), 3);
     ASSERT_EQ(m_recorder.GetAnnoyingMessages().size(), 1u);
     QString const summary = QString::fromStdU16String(m_recorder.GetAnnoyingMessages()[0].text);
-    for (const char* name : {"outside.qdtest", "throws.qdtest", "thrower.qdthrow", "pipe.qdtest"})
+    // Illustrator files go to the built-in reader, whatever a plug-in claims; it says why these two are refused.
+    for (const char* name :
+         {"outside.qdtest", "throws.qdtest", "thrower.qdthrow", "pipe.qdtest", "picture.ai", "Shape.AI"})
         EXPECT_TRUE(summary.contains(name)) << name;
     EXPECT_FALSE(summary.contains("good.qdtest"));
     ASSERT_EQ(m_recorder.GetMessages().size(), 1u);
     QString const unsupported = QString::fromStdU16String(m_recorder.GetMessages()[0].text);
-    EXPECT_TRUE(unsupported.contains("picture.ai"));
-    EXPECT_TRUE(unsupported.contains("Shape.AI"));
+    EXPECT_FALSE(unsupported.contains("picture.ai"));
     EXPECT_TRUE(unsupported.contains("other.xyz"));
 }
 
@@ -231,18 +235,42 @@ TEST_F(ImportDriver, AnImportInsideTheCallersMarkJoinsItsStep)
     EXPECT_EQ(Exposed(*m_ink), before);
 }
 
-TEST(IM_DrawingFileService, IsNotInstalledWithoutImporters)
+TEST(IM_DrawingFileService, IsInstalledWithoutPlugInsForIllustratorFiles)
 {
     IM_MessageHandlerImpl messages;
     IM_FrameworkImpl empty(nullptr, &messages);
     IM_DrawingFileService service(&empty);
-    EXPECT_FALSE(service.IsInstalled());
-    // A call anyway says so and changes nothing.
+    EXPECT_TRUE(service.IsInstalled());
+    EXPECT_TRUE(QString::fromStdU16String(service.GetFileFilter()).contains("*.ai"));
+    // Nothing chosen: nothing changes and nothing is said.
     CAnimationSetObj project;
     project.InitializeEmptyAnim(UT_String(u"Scene"));
     UT_RecordingMessageHandler recorder;
     UT_MsgHandlerSetter const setter(&recorder);
-    EXPECT_EQ(service.ImportFiles({}, project, AS_CellIterator()), nullptr);
-    ASSERT_EQ(recorder.GetMessages().size(), 1u);
+    std::unique_ptr<UT_Command> const command(service.ImportFiles({}, project, AS_CellIterator()));
+    EXPECT_TRUE(recorder.GetMessages().empty());
     EXPECT_TRUE(project.GetUndoRedoManager()->IsUndoListEmpty());
+}
+
+TEST_F(ImportDriver, IllustratorFilesAreReadBuiltInAndThePlugInsDrawingsFollowThem)
+{
+    IM_AiFixtureWriter writer;
+    writer.Square(100, 100, 50, 0, 1, 1, 0);
+    std::string const text = writer.Text();
+    std::size_t const steps = History().GetUndoCount();
+    int const imported = Import({Fixture("one.qdt", "drawing\nlayer\nstroke 0 1 | 0 0 9 9\nend_layer\nend_drawing\n"),
+                                 Fixture("square.AI", text.c_str())});
+    EXPECT_EQ(imported, 2);
+    EXPECT_EQ(History().GetUndoCount(), steps + 1);
+    EXPECT_TRUE(m_recorder.GetMessages().empty());
+    // The Illustrator drawing first, in its own layer type, then the plug-in's.
+    auto const* first = dynamic_cast<GR_VectorDrawingObj*>(m_ink->GetDrawing(0u)->GetDrawingObj());
+    auto const* second = dynamic_cast<GR_VectorDrawingObj*>(m_ink->GetDrawing(1u)->GetDrawingObj());
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->GetLayerCount(), 1);
+    EXPECT_EQ(first->GetLayerAt(0)->GetLayerType(), GR_Layer::IllustratorLayer);
+    ASSERT_EQ(second->GetLayerCount(), 1);
+    EXPECT_EQ(second->GetLayerAt(0)->GetLayerType(), GR_Layer::GeneralLayer);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(ImportedCells(), 0);
 }

@@ -1,0 +1,140 @@
+// The built-in Illustrator import of a generated file of 5,000 filled paths: the body parsed only (the grammar's
+// calls do nothing), and the whole import into a cell with its palette and undo. The yardstick is Ghostscript
+// reading the same file to its null device, less its time on the same file without a body.
+#include "../tests/document/import/support/IM_AiFixtureWriter.h"
+#include "OneDrawingProject.h"
+#include "RatioReporter.h"
+#include "document/RegisterDocumentTypes.h"
+#include "document/import/IM_AiBody.h"
+#include "document/import/IM_IllustratorAi.h"
+#include "foundation/RegisterFoundationTypes.h"
+#include "foundation/messages/UT_CollectingMessageHandler.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
+#include "graphics/RegisterGraphicsTypes.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+constexpr int kPaths = 5000;
+
+struct Files
+{
+    Files()
+    {
+        full = Write("full.ai", IM_AiFixtureWriter::ManyPaths(kPaths));
+        empty = Write("empty.ai", IM_AiFixtureWriter().Text());
+        std::string const text = IM_AiFixtureWriter::ManyPaths(kPaths);
+        body = text.substr(text.find("%AI5_BeginLayer"));
+    }
+    std::string Write(const char* name, const std::string& text) const
+    {
+        std::string const path = folder.filePath(name).toStdString();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    QTemporaryDir folder;
+    std::string full, empty, body;
+};
+
+const Files& TheFiles()
+{
+    static const Files files;
+    return files;
+}
+
+// Reads and forgets.
+class NoReader : public IM_AiBodyReader
+{
+public:
+    void SetColor(eColorStyle, const IM_CMYK*, const CM_Rgba*) override {}
+    void SetColor(eColorStyle, const CM_Rgba*) override {}
+    void BeginPath(double, double) override {}
+    void InsertPointIntoPath(double, double, bool) override {}
+    void RepeatPointOnPath(bool) override {}
+    void SetLineType(int) override {}
+    void SetLineWidth(float) override {}
+    void AddCurveToList(bool) override {}
+    void ProcessGradient(const std::string&, float, float, float, float, const GR_Vector2d&, const GR_Vector2d&,
+                         const GR_Point2d&) override
+    {
+    }
+    void SetGroupFlag(int) override {}
+    void AddErrorMsg(const UT_String&) override {}
+};
+
+void BM_ParseOnly(benchmark::State& state)
+{
+    const std::string& body = TheFiles().body;
+    NoReader reader;
+    for (auto _ : state) {
+        std::FILE* const stream = fmemopen(const_cast<char*>(body.data()), body.size(), "r");
+        if (IM_ParseIllustratorBody(stream, reader, '\n') != 0)
+            state.SkipWithError("the body did not parse");
+        std::fclose(stream);
+    }
+}
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FullImport(benchmark::State& state)
+{
+    bench_support::OneDrawingProject project(new GR_VectorDrawingObj());
+    std::vector<PL_FileSpec> const files = {PL_FileSpec(TheFiles().full.c_str())};
+    UT_CollectingMessageHandler messages;
+    UT_MsgHandlerSetter const setter(&messages);
+    for (auto _ : state) {
+        IM_IllustratorAi importer(AS_GlobalCellIteratorObservable, files, &project.Project(), nullptr);
+        if (importer.Import(true, nullptr) != 1)
+            state.SkipWithError("the file was not imported");
+        state.PauseTiming();
+        project.Project().GetUndoRedoManager()->Undo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FullImport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void RunGhostscript(benchmark::State& state, const std::string& file)
+{
+    for (auto _ : state) {
+        QProcess gs;
+        gs.start(QStringLiteral("gs"),
+                 {"-q", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", QString::fromStdString(file)});
+        if (!gs.waitForFinished(60000) || gs.exitCode() != 0)
+            state.SkipWithError("Ghostscript did not run");
+    }
+}
+
+void BM_GhostscriptFull(benchmark::State& state)
+{
+    RunGhostscript(state, TheFiles().full);
+}
+BENCHMARK(BM_GhostscriptFull)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GhostscriptEmpty(benchmark::State& state)
+{
+    RunGhostscript(state, TheFiles().empty);
+}
+BENCHMARK(BM_GhostscriptEmpty)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Benchmarks run headless unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    RegisterFoundationTypes();
+    RegisterGraphicsTypes();
+    RegisterDocumentTypes();
+    return RunWithRatios(argc, argv, [](RatioReporter const& times) {
+        double const gs = times.TimeOf("BM_GhostscriptFull/real_time") - times.TimeOf("BM_GhostscriptEmpty/real_time");
+        PrintRatio("5,000 paths parsed", times.TimeOf("BM_ParseOnly/real_time"), "Ghostscript (less its start)", gs);
+        PrintRatio("5,000 paths imported", times.TimeOf("BM_FullImport/real_time"), "Ghostscript (less its start)", gs);
+    });
+}
