@@ -478,7 +478,9 @@ void SP_CanvasTransformTool::CalculateCurrentTransform(VS_Matrix& matrix, VS_Vec
     in.down = m_worldDownPoint;
     in.pointer = pointer;
     in.handle = m_selectedHandle;
-    in.shift = PL_Keyboard::Flags(true).IsShiftPressed();
+    // The event's own modifiers count too: input that reaches the window without the window system's key state
+    // (synthesised or remote) still scales uniformly and turns in steps.
+    in.shift = PL_Keyboard::Flags(true).IsShiftPressed() || m_lastFlags.IsShiftPressed();
     double angle = 0.0;
     matrix = HandleMatrix(in, angle);
     if (m_selectedHandle == kRotation)
@@ -498,6 +500,7 @@ void SP_CanvasTransformTool::OnLButtonDown(SP_CanvasToolContext& context, PL_Key
     if (!InCameraView(context))
         return;
     m_downPoint = point;
+    m_movedSinceDown = 0;
     m_worldDownPoint = DeviceToWorldAtPivot(context, point);
     SetSelectedHandle(kBody);
     m_clickedOnSelection = 0;
@@ -548,6 +551,7 @@ void SP_CanvasTransformTool::OnMouseMove(SP_CanvasToolContext& context, PL_Keybo
         bool flipH = false;
         bool flipV = false;
         CalculateCurrentTransform(m_transform, w, flipH, flipV);
+        m_movedSinceDown = 1;
         FlagScope const applying(m_applying);
         m_command->ApplyTransform(context, m_transform, flipH, flipV, false, false);
     }
@@ -564,6 +568,10 @@ void SP_CanvasTransformTool::OnLButtonUp(SP_CanvasToolContext& context, PL_Keybo
         RubberBandRelease(context, point);
     } else if (m_selectedHandle == kPivot) {
         SetSelectedHandle(kBody);
+    } else if (InInteractiveMode() && !m_movedSinceDown && point == m_downPoint) {
+        // A click on the selection changed nothing: the manipulator's start copies go without an undo step.
+        m_command = std::make_unique<DC_InteractiveTransformCommand>();
+        EndEdit(context);
     } else if (InInteractiveMode()) {
         bool flipH = false;
         bool flipV = false;

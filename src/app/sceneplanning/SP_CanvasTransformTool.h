@@ -192,4 +192,6 @@ private:
     int m_showWidgets = 1;
     int m_altAtDown = 0;
     int m_keyNudge = 0;
+    // The drag applied a step since the press.
+    int m_movedSinceDown = 0;
 };

@@ -524,3 +524,21 @@ TEST_F(CanvasTransformToolTest, TheSkewToolDrawsNothingWithoutAReferencePegOrOut
                 ASSERT_EQ(HandleAt(UT_Point(x, y)), -2) << x << "," << y << (camera ? " camera" : " top");
     }
 }
+
+TEST_F(CanvasTransformToolTest, AClickOnAHandleRecordsNothing)
+{
+    BuildWith(&cameraView, "CameraView");
+    Select(peg);
+    Transform& tool = UseTransformTool();
+    std::size_t const undos = History().GetUndoCount();
+    UT_Point const corner = DeviceOf(WorldOf(second, VS_Vector(kW, kH, 0)));
+    ASSERT_EQ(HandleAt(corner), Transform::kCornerScale);
+    for (UT_Point const& at : {corner, DeviceOf(WorldOf(second, VS_Vector(0, kH, 0)))}) {
+        Send(DT_ToolManager::LeftButtonDown, at);
+        Send(DT_ToolManager::LeftButtonUp, at);
+        EXPECT_FALSE(tool.InInteractiveMode());
+        EXPECT_EQ(History().GetUndoCount(), undos) << at.x << "," << at.y;
+        Redraw();
+    }
+    EXPECT_EQ(Selected(), std::set<AS_DopeSheetLevelObj*>{peg});
+}
