@@ -542,3 +542,27 @@ TEST_F(CanvasTransformToolTest, AClickOnAHandleRecordsNothing)
     }
     EXPECT_EQ(Selected(), std::set<AS_DopeSheetLevelObj*>{peg});
 }
+
+TEST_F(CanvasTransformToolTest, TheMovedPivotStaysAcrossFramesAndGoesWithAnotherCurrentLevel)
+{
+    AS_PegLevelObj* other = AddPeg(nullptr);
+    AddBox(other, TransformToolTest_Box(-500, -500, 500, 500));
+    BuildWith(&cameraView, "CameraView");
+    Select(peg);
+    Transform& tool = UseTransformTool();
+    UT_Point const pivot = DeviceOf(tool.GetWorldPivot());
+    Drag(pivot, UT_Point(pivot.x - 20, pivot.y + 10));
+    VS_Vector const moved = tool.GetWorldPivot();
+    ASSERT_GT(std::abs(moved.x - WorldOf(peg, VS_Vector()).x), 100.0f);
+
+    AS_GlobalCellIteratorObservable.SetCurrentFrame(3);
+    AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, AS_CellIteratorObserverData{0, -1});
+    EXPECT_NEAR(tool.GetWorldPivot().x, moved.x, 0.5);
+    EXPECT_NEAR(tool.GetWorldPivot().y, moved.y, 0.5);
+
+    Select(other);
+    C3DPoint const own = other->GetPegPivotPointValueAt(0, false);
+    VS_Vector const expected = WorldOf(other, VS_Vector(own.GetX(), own.GetY(), own.GetZ()));
+    EXPECT_NEAR(tool.GetWorldPivot().x, expected.x, 0.5);
+    EXPECT_NEAR(tool.GetWorldPivot().y, expected.y, 0.5);
+}
