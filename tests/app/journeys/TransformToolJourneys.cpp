@@ -14,6 +14,7 @@
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
+#include "graphics/canvas/VL_View.h"
 
 #include <QTest>
 #include <QWidget>
@@ -102,7 +103,11 @@ TEST_F(Journey, TheTransformToolDoublesADrawingAboutThePivotWithAShiftCornerDrag
     QTest::keyRelease(camera, Qt::Key_Up);
     EXPECT_EQ(history.GetUndoCount(), undos + 2) << "the nudge is not one undo step";
     C3DPoint const nudged = peg->GetPegMotionPathValueAt(0);
-    EXPECT_GT(nudged.GetY(), placed.GetY()) << "Up did not move the peg up";
+    // Each Up moves five units at zoom 1, fewer the closer the view is.
+    VL_View const* parameters = SceneViewOf(camera)->GetViewParameters();
+    ASSERT_NE(parameters, nullptr);
+    EXPECT_NEAR(nudged.GetY() - placed.GetY(), 2 * 5.0 / parameters->GetCurrentZoomFactor(), 0.01)
+        << "two presses of Up did not move the peg up twice the step";
     EXPECT_NEAR(nudged.GetX(), placed.GetX(), 1e-3);
     app.ChooseMenu({"Edit", "Undo"});
     EXPECT_NEAR(peg->GetPegMotionPathValueAt(0).GetY(), placed.GetY(), 1e-3) << "Undo did not take the nudge back";

@@ -566,3 +566,23 @@ TEST_F(CanvasTransformToolTest, TheMovedPivotStaysAcrossFramesAndGoesWithAnother
     EXPECT_NEAR(tool.GetWorldPivot().x, expected.x, 0.5);
     EXPECT_NEAR(tool.GetWorldPivot().y, expected.y, 0.5);
 }
+
+TEST_F(CanvasTransformToolTest, TheSkewToolMovesThePegsPivotThroughTheRotateManipulator)
+{
+    BuildWith(&cameraView, "CameraView");
+    Select(peg);
+    manager->OnSkewTool();
+    auto* tool = dynamic_cast<SP_CanvasSkewTool*>(manager->GetCurrentTool());
+    ASSERT_NE(tool, nullptr);
+    Redraw();
+    C3DPoint const before = peg->GetPegPivotPointValueAt(0, false);
+    UT_Point const pivot = DeviceOf(WorldOf(peg, VS_Vector(before.GetX(), before.GetY(), before.GetZ())));
+    ASSERT_EQ(HandleAt(pivot), SP_CanvasSkewTool::kPivotHandle);
+    std::size_t const undos = History().GetUndoCount();
+    Drag(pivot, UT_Point(pivot.x + 25, pivot.y));
+    EXPECT_FALSE(tool->InInteractiveMode());
+    ASSERT_EQ(History().GetUndoCount(), undos + 1);
+    EXPECT_GT(peg->GetPegPivotPointValueAt(0, false).GetX() - before.GetX(), 100.0f);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_NEAR(peg->GetPegPivotPointValueAt(0, false).GetX(), before.GetX(), 1e-3);
+}
