@@ -105,10 +105,7 @@ VS_Vector SP_CanvasSkewTool::GetDevicePivot(SP_CanvasToolContext& context)
 
 VS_Vector SP_CanvasSkewTool::DeviceToWorldAtPivot(SP_CanvasToolContext& context, UT_Point const& point)
 {
-    float const depth = GetDevicePivot(context).z;
-    VS_Vector world;
-    context.m_grOps->DeviceToWorld(VS_Vector(static_cast<float>(point.x), static_cast<float>(point.y), depth), world);
-    return world;
+    return SP_CanvasTransformTool::DeviceToWorldAtDepth(*context.m_grOps, GetDevicePivot(context), point);
 }
 
 std::unique_ptr<DC_InteractiveRotateCommand> SP_CanvasSkewTool::CreateRotateCommand(AS_DopeSheetLevelObj* level) const

@@ -336,12 +336,17 @@ VS_Vector SP_CanvasTransformTool::GetDevicePivot(SP_CanvasToolContext& context)
     return device;
 }
 
+VS_Vector SP_CanvasTransformTool::DeviceToWorldAtDepth(CGraphicOps& ops, VS_Vector const& devicePivot,
+                                                       UT_Point const& point)
+{
+    VS_Vector world;
+    ops.DeviceToWorld(VS_Vector(static_cast<float>(point.x), static_cast<float>(point.y), devicePivot.z), world);
+    return world;
+}
+
 VS_Vector SP_CanvasTransformTool::DeviceToWorldAtPivot(SP_CanvasToolContext& context, UT_Point const& point)
 {
-    float const depth = GetDevicePivot(context).z;
-    VS_Vector world;
-    context.m_grOps->DeviceToWorld(VS_Vector(static_cast<float>(point.x), static_cast<float>(point.y), depth), world);
-    return world;
+    return DeviceToWorldAtDepth(*context.m_grOps, GetDevicePivot(context), point);
 }
 
 // --- The matrix of a handle --------------------------------------------------------------------------------------

@@ -101,6 +101,8 @@ public:
     void SetWorldPivot(VS_Vector const& world);
     void LockPivotForTransform();
     VS_Vector GetDevicePivot(SP_CanvasToolContext& context);
+    // The world point under the device point at the device depth of the pivot.
+    static VS_Vector DeviceToWorldAtDepth(CGraphicOps& ops, VS_Vector const& devicePivot, UT_Point const& point);
 
     // What a drag asks for, from the pivot P, the world point D under the press and the pointer W.
     struct DragInput

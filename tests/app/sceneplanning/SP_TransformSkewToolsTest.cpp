@@ -20,7 +20,7 @@ using namespace sceneplanning_test;
 
 namespace {
 
-using Transform = SP_CanvasTransformTool;
+using TransformToolTest_Tool = SP_CanvasTransformTool;
 
 // An element whose content is one fixed box in its own space; a path meets it when their boxes meet.
 class TransformToolTest_BoxElement : public AS_BaseLevelElement
@@ -107,10 +107,10 @@ protected:
         return clone;
     }
 
-    Transform& UseTransformTool()
+    TransformToolTest_Tool& UseTransformTool()
     {
         manager->OnTransformTool();
-        auto* tool = dynamic_cast<Transform*>(manager->GetCurrentTool());
+        auto* tool = dynamic_cast<TransformToolTest_Tool*>(manager->GetCurrentTool());
         EXPECT_NE(tool, nullptr);
         Redraw();
         return *tool;
@@ -119,7 +119,7 @@ protected:
     // The world point of a point of the level's own space, and where it shows.
     VS_Vector WorldOf(AS_DopeSheetLevelObj* level, VS_Vector const& local)
     {
-        return Transform::LevelToWorld(level, 0).TransformVector(local);
+        return TransformToolTest_Tool::LevelToWorld(level, 0).TransformVector(local);
     }
     // The handle the picking image holds at the pixel; -2 for anything else.
     int HandleAt(UT_Point const& point)
@@ -137,7 +137,7 @@ protected:
     }
     std::set<AS_DopeSheetLevelObj*> Selected()
     {
-        std::vector<AS_DopeSheetLevelObj*> const levels = Transform::SelectedLevels();
+        std::vector<AS_DopeSheetLevelObj*> const levels = TransformToolTest_Tool::SelectedLevels();
         return std::set<AS_DopeSheetLevelObj*>(levels.begin(), levels.end());
     }
     UT_String TransformLabel() { return UT_LoadString(UT_String("IDS_SC_TRANSFORM"), "SceneCmd_Strings"); }
@@ -152,16 +152,16 @@ protected:
     TransformToolTest_BoxElement* second = nullptr;
 };
 
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+constexpr double TransformToolTest_RadiansPerDegree = std::numbers::pi / 180.0;
 
 // The pointer turned by degrees (counterclockwise positive, world Y up) from a press at (100, 0) about the origin.
-Transform::DragInput TransformToolTest_Turned(double degrees, bool shift)
+TransformToolTest_Tool::DragInput TransformToolTest_Turned(double degrees, bool shift)
 {
-    Transform::DragInput in;
-    in.handle = Transform::kRotation;
+    TransformToolTest_Tool::DragInput in;
+    in.handle = TransformToolTest_Tool::kRotation;
     in.down = VS_Vector(100, 0, 0);
-    in.pointer = VS_Vector(static_cast<float>(100 * std::cos(degrees * kRadiansPerDegree)),
-                           static_cast<float>(100 * std::sin(degrees * kRadiansPerDegree)), 0);
+    in.pointer = VS_Vector(static_cast<float>(100 * std::cos(degrees * TransformToolTest_RadiansPerDegree)),
+                           static_cast<float>(100 * std::sin(degrees * TransformToolTest_RadiansPerDegree)), 0);
     in.shift = shift;
     return in;
 }
@@ -180,13 +180,13 @@ TEST(CanvasTransformToolGeometryTest, ShiftTurnsDownToTheNextLowerMultipleOfFift
     // A pointer turned clockwise gives a positive angle, which turns the selection clockwise.
     for (Case const& c : {Case{-29, 15}, Case{29, -30}, Case{1, -15}, Case{-15, 15}, Case{0, 0}}) {
         double angle = 0;
-        Transform::HandleMatrix(TransformToolTest_Turned(c.pointerTurn, true), angle);
+        TransformToolTest_Tool::HandleMatrix(TransformToolTest_Turned(c.pointerTurn, true), angle);
         EXPECT_NEAR(angle, c.angle, 1e-3) << c.pointerTurn;
     }
     // Without Shift the selection follows the pointer: the press point lands on the pointer's direction.
     double angle = 0;
-    Transform::DragInput const free = TransformToolTest_Turned(40, false);
-    VS_Matrix const turn = Transform::HandleMatrix(free, angle);
+    TransformToolTest_Tool::DragInput const free = TransformToolTest_Turned(40, false);
+    VS_Matrix const turn = TransformToolTest_Tool::HandleMatrix(free, angle);
     EXPECT_NEAR(angle, -40, 1e-3);
     VS_Vector const moved = turn.TransformVector(free.down);
     EXPECT_NEAR(moved.x, free.pointer.x, 1e-3);
@@ -202,34 +202,35 @@ TEST(CanvasTransformToolGeometryTest, ScaleRatiosKeepAwayFromZeroAndShiftMakesTh
         VS_Vector pointer; // the press is at (10, 20) about a pivot at (0, 0)
         double x, y;
     };
-    for (Case const& c : {Case{Transform::kCornerScale, true, VS_Vector(20, -20, 0), 2, -2},
-                          Case{Transform::kOtherCornerScale, false, VS_Vector(20, -20, 0), 2, -1},
-                          Case{Transform::kCornerScale, false, VS_Vector(0.0005f, -0.001f, 0), 0.0001, 0.0001},
-                          Case{Transform::kVerticalScale, false, VS_Vector(30, 40, 0), 1, 2},
-                          Case{Transform::kHorizontalScale, false, VS_Vector(30, 40, 0), 3, 1}}) {
-        Transform::DragInput in;
+    for (Case const& c :
+         {Case{TransformToolTest_Tool::kCornerScale, true, VS_Vector(20, -20, 0), 2, -2},
+          Case{TransformToolTest_Tool::kOtherCornerScale, false, VS_Vector(20, -20, 0), 2, -1},
+          Case{TransformToolTest_Tool::kCornerScale, false, VS_Vector(0.0005f, -0.001f, 0), 0.0001, 0.0001},
+          Case{TransformToolTest_Tool::kVerticalScale, false, VS_Vector(30, 40, 0), 1, 2},
+          Case{TransformToolTest_Tool::kHorizontalScale, false, VS_Vector(30, 40, 0), 3, 1}}) {
+        TransformToolTest_Tool::DragInput in;
         in.handle = c.handle;
         in.shift = c.shift;
         in.down = VS_Vector(10, 20, 0);
         in.pointer = c.pointer;
         double x = 0;
         double y = 0;
-        Transform::ScaleFactors(in, x, y);
+        TransformToolTest_Tool::ScaleFactors(in, x, y);
         EXPECT_NEAR(x, c.x, 1e-6) << c.handle << " " << c.pointer.x;
         EXPECT_NEAR(y, c.y, 1e-6) << c.handle << " " << c.pointer.x;
     }
     // A press level with the pivot on an axis keeps that axis at 1 instead of dividing by zero.
-    Transform::DragInput level;
-    level.handle = Transform::kCornerScale;
+    TransformToolTest_Tool::DragInput level;
+    level.handle = TransformToolTest_Tool::kCornerScale;
     level.down = VS_Vector(10, 0, 0);
     level.pointer = VS_Vector(30, 50, 0);
     double x = 0;
     double y = 0;
-    Transform::ScaleFactors(level, x, y);
+    TransformToolTest_Tool::ScaleFactors(level, x, y);
     EXPECT_DOUBLE_EQ(x, 3);
     EXPECT_DOUBLE_EQ(y, 1);
     double angle = 0;
-    VS_Matrix const m = Transform::HandleMatrix(level, angle);
+    VS_Matrix const m = TransformToolTest_Tool::HandleMatrix(level, angle);
     for (int i = 0; i < 16; ++i)
         ASSERT_TRUE(std::isfinite(m[i]));
 }
@@ -255,20 +256,22 @@ TEST(CanvasTransformToolGeometryTest, SkewHandlesTurnTheAxisTowardsThePointerAnd
     EXPECT_EQ(onR, 0.0);
     // A press at the pivot's height stretches by 1.
     VS_Matrix const flat = SP_CanvasSkewTool::SkewMatrix(pivot, VS_Vector(50, 0, 0), VS_Vector(80, 40, 0));
-    VS_Matrix const sideways = Transform::SkewingHandle(
-        Transform::DragInput{pivot, VS_Vector(0, 0, 0), VS_Vector(40, 30, 0), Transform::kHorizontalSkew, false});
+    VS_Matrix const sideways = TransformToolTest_Tool::SkewingHandle(TransformToolTest_Tool::DragInput{
+        pivot, VS_Vector(0, 0, 0), VS_Vector(40, 30, 0), TransformToolTest_Tool::kHorizontalSkew, false});
     for (int i = 0; i < 16; ++i) {
         ASSERT_TRUE(std::isfinite(flat[i]));
         ASSERT_TRUE(std::isfinite(sideways[i]));
     }
     // The transform tool's skew handles: the lower one gives the opposite lean, the vertical handle skews along Y.
-    Transform::DragInput in{pivot, VS_Vector(0, 100, 0), VS_Vector(100, 100, 0), Transform::kHorizontalSkew, false};
-    EXPECT_NEAR(Transform::SkewingHandle(in).TransformVector(VS_Vector(0, 100, 0)).x, 100, 1e-3);
+    TransformToolTest_Tool::DragInput in{pivot, VS_Vector(0, 100, 0), VS_Vector(100, 100, 0),
+                                         TransformToolTest_Tool::kHorizontalSkew, false};
+    EXPECT_NEAR(TransformToolTest_Tool::SkewingHandle(in).TransformVector(VS_Vector(0, 100, 0)).x, 100, 1e-3);
     in.down = VS_Vector(0, -100, 0);
     in.pointer = VS_Vector(100, -100, 0);
-    EXPECT_NEAR(Transform::SkewingHandle(in).TransformVector(VS_Vector(0, -100, 0)).x, 100, 1e-3);
-    in = Transform::DragInput{pivot, VS_Vector(100, 0, 0), VS_Vector(100, 50, 0), Transform::kVerticalSkew, false};
-    VS_Vector const leaned = Transform::SkewingHandle(in).TransformVector(VS_Vector(100, 0, 0));
+    EXPECT_NEAR(TransformToolTest_Tool::SkewingHandle(in).TransformVector(VS_Vector(0, -100, 0)).x, 100, 1e-3);
+    in = TransformToolTest_Tool::DragInput{pivot, VS_Vector(100, 0, 0), VS_Vector(100, 50, 0),
+                                           TransformToolTest_Tool::kVerticalSkew, false};
+    VS_Vector const leaned = TransformToolTest_Tool::SkewingHandle(in).TransformVector(VS_Vector(100, 0, 0));
     EXPECT_NEAR(leaned.y, 50, 1e-3);
     EXPECT_NEAR(leaned.x, 100, 1e-3);
 }
@@ -279,13 +282,13 @@ TEST_F(CanvasTransformToolTest, AShiftCornerDragScalesTheDrawingsAboutThePivotAs
 {
     BuildWith(&cameraView, "CameraView");
     Select(peg);
-    Transform& tool = UseTransformTool();
+    TransformToolTest_Tool& tool = UseTransformTool();
     ASSERT_FALSE(tool.GetBoundingBox().IsEmpty());
     VS_Vector const pivot = tool.GetWorldPivot();
     VS_Vector const corner = WorldOf(second, VS_Vector(kW, kH, 0));
     UT_Point const down = DeviceOf(corner);
     ASSERT_TRUE(OnCanvas(down)) << down.x << "," << down.y;
-    ASSERT_EQ(HandleAt(down), Transform::kCornerScale);
+    ASSERT_EQ(HandleAt(down), TransformToolTest_Tool::kCornerScale);
     EXPECT_EQ(tool.GetCursor(manager->GetToolContext(), top->PerformPicking(down, true)), 54);
 
     VS_Vector const before = WorldOf(first, VS_Vector(-kW, -kH, 0));
@@ -315,9 +318,9 @@ TEST_F(CanvasTransformToolTest, AfterATurnAboutAMovedPivotThePivotStaysWhereItWa
 {
     BuildWith(&cameraView, "CameraView");
     Select(peg);
-    Transform& tool = UseTransformTool();
+    TransformToolTest_Tool& tool = UseTransformTool();
     UT_Point const pivot = DeviceOf(tool.GetWorldPivot());
-    ASSERT_EQ(HandleAt(pivot), Transform::kPivot);
+    ASSERT_EQ(HandleAt(pivot), TransformToolTest_Tool::kPivot);
     UT_Point const moved(pivot.x - 20, pivot.y + 10);
     std::size_t const undos = History().GetUndoCount();
     Drag(pivot, moved);
@@ -330,7 +333,7 @@ TEST_F(CanvasTransformToolTest, AfterATurnAboutAMovedPivotThePivotStaysWhereItWa
     Redraw();
     UT_Point const edge = DeviceOf(WorldOf(second, VS_Vector(kW, 0, 0)));
     UT_Point const handle(edge.x + 40, edge.y);
-    ASSERT_EQ(HandleAt(handle), Transform::kRotation);
+    ASSERT_EQ(HandleAt(handle), TransformToolTest_Tool::kRotation);
     double const rotation = peg->GetPegRotationAngleValueAt(0);
     // A quarter turn counterclockwise about the moved pivot.
     UT_Point const turned(moved.x + (handle.y - moved.y), moved.y - (handle.x - moved.x));
@@ -360,17 +363,17 @@ TEST_F(CanvasTransformToolTest, HandlesAreEightPixelsAndTheArmFortyAtAnyZoomAndO
         UT_Point const topMiddle = DeviceOf(WorldOf(second, scaled(0, kH)));
         UT_Point const edge = DeviceOf(WorldOf(second, scaled(kW, 0)));
         ASSERT_TRUE(OnCanvas(corner) && OnCanvas(UT_Point(edge.x + 44, edge.y))) << step;
-        EXPECT_NEAR(WidthOfHandle(corner, Transform::kCornerScale), 8, 1) << step;
-        EXPECT_NEAR(WidthOfHandle(UT_Point(edge.x + 40, edge.y), Transform::kRotation), 8, 1) << step;
-        EXPECT_EQ(HandleAt(UT_Point(edge.x + 40, edge.y)), Transform::kRotation) << step;
-        EXPECT_EQ(HandleAt(topMiddle), Transform::kVerticalScale) << step;
+        EXPECT_NEAR(WidthOfHandle(corner, TransformToolTest_Tool::kCornerScale), 8, 1) << step;
+        EXPECT_NEAR(WidthOfHandle(UT_Point(edge.x + 40, edge.y), TransformToolTest_Tool::kRotation), 8, 1) << step;
+        EXPECT_EQ(HandleAt(UT_Point(edge.x + 40, edge.y)), TransformToolTest_Tool::kRotation) << step;
+        EXPECT_EQ(HandleAt(topMiddle), TransformToolTest_Tool::kVerticalScale) << step;
 
         keys.modifiers = Qt::AltModifier;
         Redraw();
-        EXPECT_EQ(HandleAt(topMiddle), Transform::kHorizontalSkew) << step;
-        EXPECT_EQ(HandleAt(edge), Transform::kVerticalSkew) << step;
-        EXPECT_NE(HandleAt(corner), Transform::kCornerScale) << step;
-        EXPECT_NE(HandleAt(UT_Point(edge.x + 40, edge.y)), Transform::kRotation) << step;
+        EXPECT_EQ(HandleAt(topMiddle), TransformToolTest_Tool::kHorizontalSkew) << step;
+        EXPECT_EQ(HandleAt(edge), TransformToolTest_Tool::kVerticalSkew) << step;
+        EXPECT_NE(HandleAt(corner), TransformToolTest_Tool::kCornerScale) << step;
+        EXPECT_NE(HandleAt(UT_Point(edge.x + 40, edge.y)), TransformToolTest_Tool::kRotation) << step;
         keys.modifiers = Qt::NoModifier;
     }
 }
@@ -379,7 +382,7 @@ TEST_F(CanvasTransformToolTest, TheTopViewIgnoresTheMouseAndShowsNoHandles)
 {
     BuildWith(&topView, "TopView");
     Select(peg);
-    Transform& tool = UseTransformTool();
+    TransformToolTest_Tool& tool = UseTransformTool();
     std::size_t const undos = History().GetUndoCount();
     Drag(UT_Point(kSide / 2, kSide / 2), UT_Point(kSide / 2 + 30, kSide / 2 + 20));
     EXPECT_EQ(History().GetUndoCount(), undos);
@@ -401,7 +404,7 @@ TEST_F(CanvasTransformToolTest, TheBandSelectsThePegOfTheDrawingsItMeetsOnceAndA
     UT_Point const b = DeviceOf(WorldOf(second, VS_Vector(kW * 3 / 4, kH / 2, 0)));
     Drag(UT_Point(a.x, a.y + 2), UT_Point(b.x, b.y + 2));
     EXPECT_EQ(Selected(), std::set<AS_DopeSheetLevelObj*>{peg}) << "the other peg: " << other;
-    EXPECT_EQ(Transform::SelectedLevels().size(), 1u);
+    EXPECT_EQ(TransformToolTest_Tool::SelectedLevels().size(), 1u);
 
     // A band of three pixels selects nothing and leaves the empty selection the press made.
     Drag(UT_Point(5, 5), UT_Point(7, 7));
@@ -412,7 +415,7 @@ TEST_F(CanvasTransformToolTest, AFlipMirrorsTheSelectionAboutThePivotAsOneEntry)
 {
     BuildWith(&cameraView, "CameraView");
     Select(peg);
-    Transform& tool = UseTransformTool();
+    TransformToolTest_Tool& tool = UseTransformTool();
     VS_Vector const pivot = tool.GetWorldPivot();
     VS_Vector const before = WorldOf(second, VS_Vector(kW, kH, 0));
     std::size_t const undos = History().GetUndoCount();
@@ -529,10 +532,10 @@ TEST_F(CanvasTransformToolTest, AClickOnAHandleRecordsNothing)
 {
     BuildWith(&cameraView, "CameraView");
     Select(peg);
-    Transform& tool = UseTransformTool();
+    TransformToolTest_Tool& tool = UseTransformTool();
     std::size_t const undos = History().GetUndoCount();
     UT_Point const corner = DeviceOf(WorldOf(second, VS_Vector(kW, kH, 0)));
-    ASSERT_EQ(HandleAt(corner), Transform::kCornerScale);
+    ASSERT_EQ(HandleAt(corner), TransformToolTest_Tool::kCornerScale);
     for (UT_Point const& at : {corner, DeviceOf(WorldOf(second, VS_Vector(0, kH, 0)))}) {
         Send(DT_ToolManager::LeftButtonDown, at);
         Send(DT_ToolManager::LeftButtonUp, at);
@@ -549,7 +552,7 @@ TEST_F(CanvasTransformToolTest, TheMovedPivotStaysAcrossFramesAndGoesWithAnother
     AddBox(other, TransformToolTest_Box(-500, -500, 500, 500));
     BuildWith(&cameraView, "CameraView");
     Select(peg);
-    Transform& tool = UseTransformTool();
+    TransformToolTest_Tool& tool = UseTransformTool();
     UT_Point const pivot = DeviceOf(tool.GetWorldPivot());
     Drag(pivot, UT_Point(pivot.x - 20, pivot.y + 10));
     VS_Vector const moved = tool.GetWorldPivot();
