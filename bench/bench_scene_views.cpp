@@ -5,11 +5,18 @@
 // change does. The yardstick is the frame renderer alone drawing the same frame of the same scene through the scene's
 // camera on a painter canvas of the same size: what the camera view costs without the pegs' paths, ticks, highlights
 // and overlays. One view has the budget of one frame (16 ms).
+//
+// The transform tool's drag step: 50 pegs with four elements each (200 elements), all pegs selected, one corner-scale
+// step of the free-transform manipulator applied to every peg and the camera view redrawn, beside the camera view's
+// redraw alone of the same scene. Budget: one frame (16 ms).
 #include "PainterCanvasStart.h"
 #include "RatioReporter.h"
 
+#include "app/sceneplanning/SP_CanvasTool.h"
+#include "app/sceneplanning/SP_CanvasTransformTool.h"
 #include "app/sceneplanning/SP_RenderingImpl.h"
 #include "app/sceneplanning/SP_SceneCanvasAdapter.h"
+#include "document/commands/DC_InteractiveTransformCommand.h"
 #include "document/motion/CCatmullCurve.h"
 #include "document/motion/CInterpolation.h"
 #include "document/planning/SPO_SettingsMgr.h"
@@ -49,6 +56,8 @@ namespace bench_scene_views {
 
 constexpr int kPegs = 20;
 constexpr int kElementsPerPeg = 10;
+constexpr int kTransformPegs = 50;
+constexpr int kTransformElementsPerPeg = 4;
 constexpr int kFrames = 2000;
 constexpr int kFrame = 1000;
 constexpr int kWidth = 800;
@@ -82,7 +91,7 @@ AS_PegLevelObj* MakePeg(DopeSheetLevelId id, int index)
 }
 
 // An element showing one outlined square at the benchmark's frame, placed beside its siblings.
-AS_VectorGraphicLevelObj* MakeElement(CDopeSheetObj& scene, DopeSheetLevelId id, int index)
+AS_VectorGraphicLevelObj* MakeElement(CDopeSheetObj& scene, DopeSheetLevelId id, int index, int perPeg)
 {
     AS_VectorGraphicLevelObj* level =
         AS_VectorGraphicLevelObj::BuildLevel(UT_String(("E" + std::to_string(index)).c_str()), id);
@@ -92,7 +101,7 @@ AS_VectorGraphicLevelObj* MakeElement(CDopeSheetObj& scene, DopeSheetLevelId id,
     level->SetCellDrawingId(drawing, kFrame);
     auto* content = new GR_VectorDrawingObj();
     namespace support = DrawingTestSupport;
-    double const x = -900.0 + 180.0 * (index % kElementsPerPeg);
+    double const x = -900.0 + 180.0 * (index % perPeg);
     support::AddStroke(*support::AddLayerOnTop(*content),
                        support::MakeStrokeData(support::MakeRectanglePath(x, -60, x + 120, 60),
                                                support::MakeColor(kInk), support::MakeColor(kInk)));
@@ -100,11 +109,12 @@ AS_VectorGraphicLevelObj* MakeElement(CDopeSheetObj& scene, DopeSheetLevelId id,
     return level;
 }
 
-// The project: its scene holds the camera it started with, then 20 pegs with ten elements each under them.
+// The project: its scene holds the camera it started with, then the pegs with their elements under them.
 class SceneOfPegs
 {
 public:
-    SceneOfPegs()
+    explicit SceneOfPegs(int pegs = kPegs, int elementsPerPeg = kElementsPerPeg)
+        : m_pegCount(pegs), m_elementsPerPeg(elementsPerPeg)
     {
         m_project = std::make_unique<CAnimationSetObj>();
         m_project->InitializeEmptyAnim(UT_String());
@@ -131,6 +141,15 @@ public:
     SPO_SettingsMgr* Settings() const { return m_settings.get(); }
     // The entry of the n-th element in the composition order, to select it.
     int ElementEntry(int n) const { return m_scene->GetSPCompositionOrder()->GetIdxFromLevelId(m_elements.at(n)); }
+    // Every peg, selected in the global cell iterator.
+    void SelectAllPegs() const
+    {
+        AS_COVisIdxCol pegs;
+        for (DopeSheetLevelId id : m_pegs)
+            pegs.emplace_back(AS_COVisIdx::kAllLevelsGroup, m_scene->GetSPCompositionOrder()->GetIdxFromLevelId(id));
+        AS_GlobalCellIteratorObservable.SetSelection(pegs);
+        AS_GlobalCellIteratorObservable.SetCurrentPos(kFrame, pegs.front());
+    }
 
 private:
     void AddInk()
@@ -151,13 +170,14 @@ private:
         std::vector<std::pair<DopeSheetLevelId, std::int32_t>> tree;
         for (int i = 0; i < order.GetSize(); ++i)
             tree.emplace_back(order.GetLevelId(i), order.GetLevelDepth(i));
-        for (int p = 0; p < kPegs; ++p) {
+        for (int p = 0; p < m_pegCount; ++p) {
             DopeSheetLevelId const pegId = m_scene->GetNextLevelId();
-            m_scene->AddLevel(MakePeg(pegId, p));
+            m_scene->AddLevel(MakePeg(pegId, p % kPegs));
+            m_pegs.push_back(pegId);
             tree.emplace_back(pegId, 1);
-            for (int e = 0; e < kElementsPerPeg; ++e) {
+            for (int e = 0; e < m_elementsPerPeg; ++e) {
                 DopeSheetLevelId const id = m_scene->GetNextLevelId();
-                MakeElement(*m_scene, id, p * kElementsPerPeg + e);
+                MakeElement(*m_scene, id, p * m_elementsPerPeg + e, m_elementsPerPeg);
                 tree.emplace_back(id, 2);
                 m_elements.push_back(id);
             }
@@ -172,10 +192,13 @@ private:
         order.UpdateVisibleLevels();
     }
 
+    int m_pegCount;
+    int m_elementsPerPeg;
     std::unique_ptr<CAnimationSetObj> m_project;
     CDopeSheetObj* m_scene = nullptr;
     std::unique_ptr<SPO_SettingsMgr> m_settings;
     std::vector<DopeSheetLevelId> m_elements;
+    std::vector<DopeSheetLevelId> m_pegs;
 };
 
 // The share of a grid of every fourth pixel that differs from the top left corner: that the frame shows the scene.
@@ -232,6 +255,7 @@ public:
     }
 
     int DrawCount() const { return m_visual.GetDrawCounter(); }
+    CGraphicOps& Ops() { return m_ops; }
     double Inked() { return InkedShare(m_visual); }
 
 private:
@@ -256,6 +280,7 @@ private:
 
 // Made on first use, after the application object, and destroyed before it.
 std::unique_ptr<SceneOfPegs> g_scene;
+std::unique_ptr<SceneOfPegs> g_transformScene;
 
 SceneOfPegs& Scene()
 {
@@ -322,8 +347,60 @@ void BM_FrameRendererAlone(benchmark::State& state)
 }
 BENCHMARK(BM_FrameRendererAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Not the same project as the other benchmarks': only one project is current at a time, so this one is made and
+// dropped within the benchmark.
+void BM_TransformDragStep(benchmark::State& state)
+{
+    g_scene.reset();
+    g_transformScene = std::make_unique<SceneOfPegs>(kTransformPegs, kTransformElementsPerPeg);
+    SceneOfPegs& scene = *g_transformScene;
+    scene.SelectAllPegs();
+    AdapterView view(scene, Camera);
+    view.Draw();
+    SP_CanvasToolContext context;
+    context.m_animationSet = scene.Project();
+    context.m_undoRedoManager = scene.Project()->GetUndoRedoManager();
+    context.m_grOps = &view.Ops();
+    context.m_viewType = VL_View::CameraView;
+    DC_InteractiveTransformCommand command;
+    command.Initialize();
+    if (command.GetPegs().size() != static_cast<std::size_t>(kTransformPegs))
+        state.SkipWithError("not every peg is in the transform");
+    SP_CanvasTransformTool::DragInput drag;
+    drag.handle = SP_CanvasTransformTool::kCornerScale;
+    drag.down = VS_Vector(1000, 500, 0);
+    int step = 0;
+    for (auto _ : state) {
+        float const k = 1.0f + 0.01f * static_cast<float>(step++ % 50);
+        drag.pointer = VS_Vector(1000 * k, 500 * k, 0);
+        double angle = 0;
+        command.ApplyTransform(context, SP_CanvasTransformTool::HandleMatrix(drag, angle), false, false, false, false);
+        view.Draw();
+    }
+    command.Finalize(context, VS_Matrix(), false, false, false);
+    g_transformScene.reset();
+}
+BENCHMARK(BM_TransformDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TransformSceneRedrawAlone(benchmark::State& state)
+{
+    g_scene.reset();
+    g_transformScene = std::make_unique<SceneOfPegs>(kTransformPegs, kTransformElementsPerPeg);
+    g_transformScene->SelectAllPegs();
+    AdapterView view(*g_transformScene, Camera);
+    for (auto _ : state)
+        view.Draw();
+    g_transformScene.reset();
+}
+BENCHMARK(BM_TransformSceneRedrawAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void PrintRatios(RatioReporter const& times)
 {
+    double const step = times.TimeOf("BM_TransformDragStep/real_time");
+    PrintRatio("transform drag step of 50 pegs", step, "camera view redraw alone",
+               times.TimeOf("BM_TransformSceneRedrawAlone/real_time"));
+    if (step > 0)
+        std::printf("transform drag step: %.2f ms (%s a frame of 16 ms)\n", step, step <= 16.0 ? "within" : "over");
     constexpr double kFrameMs = 16.0;
     double const yardstick = times.TimeOf("BM_FrameRendererAlone/real_time");
     for (int kind = Camera; kind <= Side; ++kind) {
@@ -350,5 +427,6 @@ int main(int argc, char** argv)
     Sg_InitSP();
     int const result = RunWithRatios(argc, argv, bench_scene_views::PrintRatios);
     bench_scene_views::g_scene.reset();
+    bench_scene_views::g_transformScene.reset();
     return result;
 }

@@ -2,6 +2,7 @@
 // camera, flips, motion-path point navigation and deletion, keyframes, peg-only mode, and the edit commands it
 // answers or hands to the timeline.
 
+#include "app/sceneplanning/SP_CanvasTransformTool.h"
 #include "app/sceneplanning/SP_PegFunctionKeys.h"
 #include "app/sceneplanning/SP_ScenePlanningToolManager.h"
 
@@ -213,9 +214,13 @@ void SP_ScenePlanningToolManager::OnUpdateSelectCurrentCamera(GUT_CmdUI* cmdUI)
 
 void SP_ScenePlanningToolManager::FlipCurrentLevel(bool vertical)
 {
-    // The transform tool flips its own selection; no other flip happens while it is chosen.
-    if (m_currentToolId == kTransform)
+    // The transform tool flips its own selection; no other flip happens while it is chosen, nor while a temporary
+    // tool stands in for it.
+    if (m_currentToolId == kTransform) {
+        if (auto* transform = dynamic_cast<SP_CanvasTransformTool*>(m_currentTool))
+            transform->FlipSelection(*m_toolContext, !vertical, vertical);
         return;
+    }
     CDopeSheetObj* scene = m_animationSet ? m_animationSet->GetCurrentDopeSheet() : nullptr;
     if (!scene)
         return;

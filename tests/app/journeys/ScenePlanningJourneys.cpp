@@ -2,6 +2,7 @@
 // enlarges them about a click, the held space bar pans, and the camera view shows the camera and the peg again in
 // the saved project.
 #include "JourneyApp.h"
+#include "ScenePlanningJourneySupport.h"
 
 #include "app/sceneplanning/SP_CanvasRotateTool.h"
 #include "app/sceneplanning/SP_ScenePlanningToolManager.h"

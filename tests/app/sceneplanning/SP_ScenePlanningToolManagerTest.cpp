@@ -37,6 +37,7 @@ protected:
     void SetUp() override
     {
         RecordUnder({Manager::kSelect, Manager::kTransform, Manager::kGrabber, Manager::kZoom});
+        LeaveWithoutTool({Manager::kSkew});
         // No current peg or element: the tools that need one stay unchosen.
         AS_GlobalCellIteratorObservable.SetSelection(static_cast<AS_DopeSheetLevelObj*>(nullptr));
         Build();

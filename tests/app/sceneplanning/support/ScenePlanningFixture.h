@@ -163,6 +163,13 @@ protected:
         }
     }
 
+    // Takes the factories of the numbers away before the manager is built, so that they have no tool.
+    void LeaveWithoutTool(std::vector<Manager::ToolEnum> const& ids)
+    {
+        for (Manager::ToolEnum id : ids)
+            m_savedFactories.emplace_back(id, Manager::RegisterTool(id, Manager::ToolFactory()));
+    }
+
     // The manager with the top view as its current view, as when the view first asks for its tool manager.
     void Build()
     {

@@ -1,0 +1,39 @@
+#pragma once
+
+// What the scene-view journeys share: opening a scene editor, a drawing hung on the project's peg, where a world
+// point shows on a canvas, and the stroke's bounds in the camera view.
+
+#include "JourneyApp.h"
+
+#include "graphics/vector/VS_Vector.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+
+class AS_PegLevelObj;
+class QWidget;
+
+namespace scene_planning_journey {
+
+QRect BoundsOf(QImage const& shot, std::function<bool(QColor const&)> const& match);
+// The editor's canvas, opened from the Window menu when it is not showing yet, and made active.
+QWidget* OpenEditor(JourneyApp& app, std::size_t which, QString const& item);
+
+} // namespace scene_planning_journey
+
+namespace scene_keyframe_journey {
+
+// The drawing under the project's peg for twenty frames, the peg selected and current.
+AS_PegLevelObj* HangTheDrawingOnThePeg(JourneyApp& app);
+// The stroke's bounds in the camera view once it shows something of it.
+QRect StrokeIn(JourneyApp& app, QWidget* camera, char const* label);
+// Where a world point of the scene shows on the canvas widget.
+QPoint OnCanvas(QWidget* canvas, VS_Vector const& world);
+
+} // namespace scene_keyframe_journey

@@ -1,0 +1,130 @@
+// The transform tool of the camera view, as a user meets it: the peg a drawing hangs on is chosen with the tool, a
+// corner handle dragged with Shift doubles the drawing about the pivot in one undo step, the arrow keys nudge it as
+// one more, and the saved project shows the drawing twice as large again.
+#include "JourneyApp.h"
+#include "ScenePlanningJourneySupport.h"
+
+#include "app/sceneplanning/SP_CanvasTransformTool.h"
+#include "app/sceneplanning/SP_ScenePlanningToolManager.h"
+#include "app/shell/QDSDocument.h"
+#include "app/views/CSceneView.h"
+#include "app/views/QDSCanvasImplementation.h"
+#include "app/views/QDSEditorEnvironment.h"
+#include "document/planning/SP_PickableObjects.h"
+#include "document/scene/AS_PegLevelObj.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "foundation/commands/UT_UndoRedoManager.h"
+#include "graphics/canvas/VL_View.h"
+
+#include <QTest>
+#include <QWidget>
+
+#include <cmath>
+
+namespace transform_tool_journey {
+
+using scene_keyframe_journey::OnCanvas;
+using scene_keyframe_journey::StrokeIn;
+
+CSceneView* SceneViewOf(QWidget* canvas)
+{
+    auto* implementation = dynamic_cast<QDSCanvasImplementation*>(canvas);
+    return implementation ? dynamic_cast<CSceneView*>(implementation->GetCanvasView()) : nullptr;
+}
+
+// The handle the camera view's picking image holds right at the point, as the tool's press will find it; -2 for
+// anything else.
+int HandleAt(QWidget* canvas, QPoint const& point)
+{
+    CSceneView* view = SceneViewOf(canvas);
+    auto* handle =
+        view ? dynamic_cast<SP_PickableHandle*>(view->PerformPicking(UT_Point(point.x(), point.y()), false)) : nullptr;
+    return handle ? handle->GetHandle() : -2;
+}
+
+// The world box corner on the right and top of the transform box.
+VS_Vector RightTop(SP_CanvasTransformTool const& tool)
+{
+    GR_Box2d const& box = tool.GetBoundingBox();
+    return VS_Vector(static_cast<float>(box.GetMax().x), static_cast<float>(box.GetMax().y),
+                     static_cast<float>(tool.GetBoxDepth()));
+}
+
+} // namespace transform_tool_journey
+
+TEST_F(Journey, TheTransformToolDoublesADrawingAboutThePivotWithAShiftCornerDrag)
+{
+    using namespace transform_tool_journey;
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    for (int offset : {-3, 0, 3})
+        app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.42, 0.5 + offset / 100.0),
+                                          JourneyApp::At(canvas, 0.58, 0.5 + offset / 100.0)));
+    AS_PegLevelObj* peg = scene_keyframe_journey::HangTheDrawingOnThePeg(app);
+    ASSERT_NE(peg, nullptr);
+    QWidget* camera = scene_planning_journey::OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    ASSERT_NE(camera, nullptr);
+    QRect const before = StrokeIn(app, camera, "before");
+
+    app.ChooseTool("transformTool");
+    auto* planning = dynamic_cast<SP_ScenePlanningToolManager*>(
+        app.Application().GetEditorEnvironment(JourneyApp::kCamera)->GetScenePlanningToolManager());
+    ASSERT_NE(planning, nullptr);
+    auto* tool = dynamic_cast<SP_CanvasTransformTool*>(planning->GetCurrentTool());
+    ASSERT_NE(tool, nullptr) << "the transform tool is not current";
+    // A click on the drawing selects its peg; the box with its handles comes around the drawing.
+    app.Click(camera, before.center());
+    QPoint corner;
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        app.Hover(camera, JourneyApp::At(camera, 0.1, 0.1));
+        if (tool->GetBoundingBox().IsEmpty())
+            return false;
+        corner = OnCanvas(camera, RightTop(*tool));
+        return HandleAt(camera, corner) == SP_CanvasTransformTool::kCornerScale;
+    })) << "the camera view shows no corner handle around the drawing";
+    QPoint const pivot = OnCanvas(camera, tool->GetWorldPivot());
+    EXPECT_TRUE(before.contains(pivot)) << "the pivot is not on the drawing";
+
+    UT_UndoRedoManager& history = *app.Application().GetWorkingDoc()->GetAnimationSet()->GetUndoRedoManager();
+    std::size_t const undos = history.GetUndoCount();
+    QPoint const doubled = pivot + 2 * (corner - pivot);
+    app.Drag(camera, JourneyApp::Line(corner, doubled), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return !tool->InInteractiveMode(); }));
+    EXPECT_EQ(history.GetUndoCount(), undos + 1) << "the drag is not one undo step";
+    // The box and its handles show around the drawing while the tool is chosen.
+    EXPECT_GT(StrokeIn(app, camera, "doubled").width(), 3 * before.width() / 2);
+
+    // Two presses of Up before the key goes up: one more step, which Undo takes back.
+    app.Activate(camera);
+    C3DPoint const placed = peg->GetPegMotionPathValueAt(0);
+    QTest::keyPress(camera, Qt::Key_Up);
+    QTest::keyPress(camera, Qt::Key_Up);
+    QTest::keyRelease(camera, Qt::Key_Up);
+    EXPECT_EQ(history.GetUndoCount(), undos + 2) << "the nudge is not one undo step";
+    C3DPoint const nudged = peg->GetPegMotionPathValueAt(0);
+    // Each Up moves five units at zoom 1, fewer the closer the view is.
+    VL_View const* parameters = SceneViewOf(camera)->GetViewParameters();
+    ASSERT_NE(parameters, nullptr);
+    EXPECT_NEAR(nudged.GetY() - placed.GetY(), 2 * 5.0 / parameters->GetCurrentZoomFactor(), 0.01)
+        << "two presses of Up did not move the peg up twice the step";
+    EXPECT_NEAR(nudged.GetX(), placed.GetX(), 1e-3);
+    app.ChooseMenu({"Edit", "Undo"});
+    EXPECT_NEAR(peg->GetPegMotionPathValueAt(0).GetY(), placed.GetY(), 1e-3) << "Undo did not take the nudge back";
+
+    app.AnswerFileDialog(app.HomeFile("Transformed"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+
+    app.Start({app.HomeFile("Transformed.qdpd").GetUTF8Path()});
+    camera = scene_planning_journey::OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    ASSERT_NE(camera, nullptr);
+    QRect const reopened = StrokeIn(app, camera, "reopened");
+    EXPECT_NEAR(reopened.width(), 2 * before.width(), 0.1 * before.width() + 4);
+    EXPECT_NEAR(reopened.height(), 2 * before.height(), 0.15 * before.height() + 4);
+    // About the pivot: each side twice as far from it as before.
+    EXPECT_NEAR(reopened.left() - pivot.x(), 2 * (before.left() - pivot.x()), 6);
+    EXPECT_NEAR(reopened.right() - pivot.x(), 2 * (before.right() - pivot.x()), 6);
+    EXPECT_NEAR(reopened.top() - pivot.y(), 2 * (before.top() - pivot.y()), 6);
+}
