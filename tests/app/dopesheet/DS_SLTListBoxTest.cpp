@@ -17,6 +17,11 @@
 #include "document/scene/CDopeSheetObj.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/support/ScratchHome.h"
+#include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/support/DrawingTestSupport.h"
 #include "uikit/actions/GUT_CmdUI.h"
 
 #include <QAction>
@@ -298,4 +303,34 @@ TEST_F(SLTListBoxTest, OtherDragsAreRefused)
     EXPECT_FALSE(Strip().DragEnter(DD_DragMessage(), descriptor).IsDrop());
     EXPECT_FALSE(Strip().DragOver(DD_DragMessage(), descriptor).IsDrop());
     EXPECT_EQ(m_control.GetCount(), 0u);
+}
+
+// A thumbnail is rendered again only when its drawing changed since: content that comes later, an edit; the
+// periodic check renders nothing when nothing changed.
+TEST_F(SLTListBoxTest, TheRefreshRendersOnlyChangedDrawings)
+{
+    namespace support = DrawingTestSupport;
+    constexpr int64_t kRed = 91;
+    auto colour = std::make_unique<CM_Color>(UT_String("red"), CM_Color::kSolid, kRed, true);
+    colour->AddColorMarker(CM_GradientData(0.0, CM_Rgba(200, 30, 40, 255)));
+    Project().GetCurrentPaletteList()->CreateDefaultPalette()->AddColor(std::move(colour));
+
+    Select(Ink(), 0, 3);
+    View().OnSendSelectionToSLT();
+    ASSERT_EQ(Strip().count(), 2);
+    const QImage empty = Strip().GetItem(0)->GetThumbnail().toImage();
+    EXPECT_FALSE(Strip().CheckDrawingUpdate()) << "drawings without content stay as they are";
+
+    auto* content = new GR_VectorDrawingObj();
+    support::AddStroke(
+        *support::AddLayerOnTop(*content),
+        support::MakeStrokeData(support::MakeRectanglePath(-200, -200, 200, 200), support::MakeColor(kRed)));
+    Ink().GetDrawing(Ink().GetCellDrawingId(0u))->SetDrawingObj(content);
+    EXPECT_TRUE(Strip().CheckDrawingUpdate());
+    EXPECT_NE(Strip().GetItem(0)->GetThumbnail().toImage(), empty) << "the content does not show";
+    EXPECT_FALSE(Strip().CheckDrawingUpdate());
+
+    content->RenewModificationStamp();
+    EXPECT_TRUE(Strip().CheckDrawingUpdate());
+    EXPECT_FALSE(Strip().CheckDrawingUpdate());
 }
