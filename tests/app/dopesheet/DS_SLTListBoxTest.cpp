@@ -1,5 +1,6 @@
 #include "app/dopesheet/DS_SLTListBox.h"
 #include "app/dopesheet/CDopeSheetView.h"
+#include "app/dopesheet/DS_DopeSheetGrid.h"
 #include "app/dopesheet/DS_DopeSheetViewImpl.h"
 #include "app/dopesheet/support/DopeSheetGridFixture.h"
 #include "app/views/DS_StaticLightTableControl.h"
@@ -7,6 +8,7 @@
 #include "document/commands/DC_CreateLevelCommand.h"
 #include "document/commands/DC_DrawingCommand.h"
 #include "document/dragdrop/DD_DragMessage.h"
+#include "document/dragdrop/DD_DragObject.h"
 #include "document/dragdrop/DD_DragVectorLevelDescriptor.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetCellIterator.h"
@@ -23,6 +25,7 @@
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/support/DrawingTestSupport.h"
 #include "uikit/actions/GUT_CmdUI.h"
+#include "uikit/dragdrop/DD_NativeDragSource.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,6 +50,30 @@ std::vector<std::string> ItemTexts(const QMenu& menu)
             texts.push_back(item->text().toStdString());
     return texts;
 }
+
+// Drags the exposure sheet's cells onto the strip, as the window system would: the strip answers while the drag
+// runs, and the drop is taken when it answered one.
+class DragOntoStrip : public DD_NativeDragSource
+{
+public:
+    DragOntoStrip(DD_DragSource& owner, DS_SLTListBox& strip, DD_DropMode& answered)
+        : DD_NativeDragSource(owner), m_strip(strip), m_answered(answered)
+    {
+    }
+
+    DD_DropMode DoDragAndDrop(const DD_DropMode&, const DD_DragObject&) override
+    {
+        DD_DragObject carried;
+        m_answered = m_strip.DragEnter(DD_DragMessage(), DD_DragVectorLevelDescriptor());
+        if (!m_answered.IsDrop() || !m_strip.DropObject(m_answered, carried))
+            return DD_DropMode(false, false, false);
+        return m_answered;
+    }
+
+private:
+    DS_SLTListBox& m_strip;
+    DD_DropMode& m_answered;
+};
 
 } // namespace DS_SLTListBoxTestParts
 
@@ -333,4 +360,22 @@ TEST_F(SLTListBoxTest, TheRefreshRendersOnlyChangedDrawings)
     content->RenewModificationStamp();
     EXPECT_TRUE(Strip().CheckDrawingUpdate());
     EXPECT_FALSE(Strip().CheckDrawingUpdate());
+}
+
+// The sheet's own drag of cells dropped on the strip links: the selected drawings are pinned and the cells stay.
+TEST_F(SLTListBoxTest, TheSheetsOwnDragDroppedOnTheStripPinsTheSelection)
+{
+    DD_DropMode answered;
+    UT_Hook<DS_DopeSheetViewImpl::NativeDragSourceFactory>::ScopedOverride drag(
+        DS_DopeSheetViewImpl::NativeDragSourceHook(), [&](DD_DragSource& owner, QObject*) -> DD_NativeDragSource* {
+            return new DS_SLTListBoxTestParts::DragOntoStrip(owner, Strip(), answered);
+        });
+    Select(Ink(), 0, 5);
+    const std::string before = Exposed(Ink());
+    m_view->GetImpl()->GetGrid()->WQStartDrag(nullptr);
+    EXPECT_TRUE(answered.m_link);
+    EXPECT_FALSE(answered.m_copy || answered.m_move);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ink-1", "Ink-2", "Ink-3"}));
+    EXPECT_EQ(Exposed(Ink()), before);
+    EXPECT_FALSE(View().IsDoDrag()) << "the drag is over";
 }
