@@ -28,6 +28,8 @@
 #include "app/timeline/TL_TimelinePanel.h"
 #include "app/toolbase/DT_ScenePlanningToolManagerInterface.h"
 #include "app/toolbase/DT_ToolHost.h"
+#include "app/views/CDrawingView.h"
+#include "app/views/QDSEditorEnvironment.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 
 namespace {
@@ -87,6 +89,18 @@ QWidget* CreateSceneManager(QWidget* parent)
     return manager->Dialog();
 }
 
+// The exposure sheet's light table strip shows what the drawing view's light table holds.
+QWidget* CreateExposureSheet(QWidget* parent)
+{
+    auto* sheet = new CDopeSheetView(parent);
+    const QDSApplication* application = QDSApplication::Instance();
+    const QDSEditorEnvironment* drawing =
+        application ? application->GetEditorEnvironment(QDS_DocumentViews::kDrawing) : nullptr;
+    if (auto* view = drawing ? dynamic_cast<CDrawingView*>(drawing->GetCanvasView()) : nullptr)
+        sheet->SetLightTableCtrl(&view->GetStaticLightTableControl());
+    return sheet;
+}
+
 } // namespace
 
 QDS_PanelCreators::Creator InstallTimelinePanelCreator()
@@ -107,8 +121,7 @@ void RegisterAppTypes()
     RegisterPenStyleEditorWidgets();
     RegisterPropertyBarCreator();
     // The exposure sheet, one window per open project.
-    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_exposureSheet),
-                               [](QWidget* parent) -> QWidget* { return new CDopeSheetView(parent); });
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_exposureSheet), CreateExposureSheet);
     // The timeline, one window per open project.
     InstallTimelinePanelCreator();
     // The template browser, one window per open project.

@@ -5,6 +5,7 @@
 #include "app/dopesheet/DS_DopeSheetGrid.h"
 #include "app/dopesheet/DS_DopeSheetViewImpl.h"
 #include "app/dopesheet/DS_ElementDialogs.h"
+#include "app/dopesheet/DS_SLTListBox.h"
 #include "document/dragdrop/DD_DropMode.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetCellIterator.h"
@@ -143,6 +144,17 @@ void CDopeSheetView::UnRegister()
 {
     if (m_impl)
         m_impl->UnRegister();
+}
+
+void CDopeSheetView::SetLightTableCtrl(DS_StaticLightTableControl* control)
+{
+    m_impl->SetLightTableCtrl(control);
+}
+
+void CDopeSheetView::Add2Slt(const AS_DrawingKey& key)
+{
+    if (DS_SLTListBox* strip = m_impl->GetLightTableList())
+        strip->AddDrawing(key);
 }
 
 bool CDopeSheetView::IsDoDrag() const

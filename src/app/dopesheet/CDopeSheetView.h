@@ -4,7 +4,9 @@
 
 #include <QMainWindow>
 
+class AS_DrawingKey;
 class DS_DopeSheetViewImpl;
+class DS_StaticLightTableControl;
 class GUT_CmdUI;
 class QMenu;
 
@@ -35,6 +37,10 @@ public:
     void UpdateSelection_deferred(bool scroll);
     void Register();
     void UnRegister();
+    // The drawing view's light table, whose pinned drawings the strip shows.
+    void SetLightTableCtrl(DS_StaticLightTableControl* control);
+    // Pins one drawing in the light table.
+    void Add2Slt(const AS_DrawingKey& key);
     bool IsDoDrag() const;
     int GetGrabberControl() const;
 
@@ -54,6 +60,8 @@ public slots:
     void OnUpdateHideQDTListBox(GUT_CmdUI* cmdUI);
     void OnHideStaticLigthTable();
     void OnUpdateHideStaticLigthTable(GUT_CmdUI* cmdUI);
+    void OnSendSelectionToSLT();
+    void OnUpdateSendSelectionToSLT(GUT_CmdUI* cmdUI);
     void OnDopeSheetShowBmp();
     void OnUpdateDopeSheetShowBmp(GUT_CmdUI* cmdUI);
     void OnUpdateallthumbnails();

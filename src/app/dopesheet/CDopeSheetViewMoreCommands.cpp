@@ -683,3 +683,15 @@ void CDopeSheetView::OnTWAINSelectSource()
 }
 
 void CDopeSheetView::OnUpdateTWAINSelectSource(GUT_CmdUI*) {}
+
+// --- the light table ---
+
+void CDopeSheetView::OnSendSelectionToSLT()
+{
+    Guarded([this] { m_impl->SendSelectionToSLT(); });
+}
+
+void CDopeSheetView::OnUpdateSendSelectionToSLT(GUT_CmdUI* cmdUI)
+{
+    cmdUI->SetEnabled((m_impl->IsBitmapColumn() || m_impl->IsVectorColumn()) && m_impl->SelectionWithCells());
+}

@@ -7,6 +7,7 @@
 #include "app/dopesheet/DS_DopeSheetGrid.h"
 #include "app/dopesheet/DS_DopeSheetGridModel.h"
 #include "app/dopesheet/DS_RefreshThumbSys.h"
+#include "app/dopesheet/DS_SLTListBox.h"
 #include "app/dopesheet/DS_SelectedLevels.h"
 #include "app/dopesheet/DS_WebQuenGridUpdateData.h"
 #include "app/views/signalBlocker.h"
@@ -100,10 +101,19 @@ void DS_DopeSheetViewImpl::CreateDopeSheetView()
     m_elementList = new CQDTListBox(false, m_grid, m_horizontalSplitter);
     m_elementList->setVisible(m_showElementList);
 
+    m_lightTableList = new DS_SLTListBox(m_verticalSplitter);
+    m_lightTableList->SetDopeSheetView(m_view);
+    // The strip keeps its height when the window is resized.
+    m_verticalSplitter->setStretchFactor(0, 1);
+    m_verticalSplitter->setStretchFactor(1, 0);
+    const int lightTableHeight = m_lightTableList->horizontalScrollBar()->sizeHint().height() + kLightTableHeight;
+    m_lightTableList->setFixedHeight(lightTableHeight);
+    m_lightTableList->setVisible(m_showLightTable);
+
     m_buttonBar = new DS_ButtonBar(m_view);
     const QSize size = m_view->size();
     m_horizontalSplitter->setSizes({std::max(0, size.width() - kElementListWidth), kElementListWidth});
-    m_verticalSplitter->setSizes({size.height(), 0});
+    m_verticalSplitter->setSizes({std::max(0, size.height() - lightTableHeight), lightTableHeight});
 
     m_thumbnailMgr->Initialize(m_grid);
     Register();
@@ -127,6 +137,7 @@ void DS_DopeSheetViewImpl::Register()
         m_showNotes = settings->m_showNotes;
         m_showThumbnails = settings->m_showThumbnail;
     }
+    m_lightTableList->SetAnimationSet(project);
     ApplySwitchesToGrid();
     InternalUpdate();
     DopeSheetShowBmp(m_showThumbnails);
@@ -139,6 +150,8 @@ void DS_DopeSheetViewImpl::UnRegister()
     if (!m_registered)
         return;
     m_registered = false;
+    if (m_lightTableList)
+        m_lightTableList->SetAnimationSet(nullptr);
     if (AS_DopeSheetNotifProxy* proxy = AS_DopeSheetNotifProxy::GetInstance())
         proxy->DetachObserver(this);
     AS_GlobalCellIteratorObservable.DetachObserver(this);
@@ -510,6 +523,29 @@ void DS_DopeSheetViewImpl::ReloadListBox()
         if (level && order->IsSupportVisible(AS_COVisIdx::kExposureGroup, level->GetLevelId()))
             m_elementList->AddLevel(entry, level->GetLevelName(), order->IsLevelVisible(entry));
     }
+}
+
+void DS_DopeSheetViewImpl::SetShowLightTable(bool show)
+{
+    m_showLightTable = show;
+    if (m_lightTableList)
+        m_lightTableList->setVisible(show);
+}
+
+void DS_DopeSheetViewImpl::SetLightTableCtrl(DS_StaticLightTableControl* control)
+{
+    if (!m_lightTableList)
+        return;
+    m_lightTableList->SetAnimationSet(nullptr);
+    m_lightTableList->SetLightTableCtrl(control);
+    if (m_registered)
+        m_lightTableList->SetAnimationSet(CAnimationSetObj::s_pAS);
+}
+
+void DS_DopeSheetViewImpl::SendSelectionToSLT()
+{
+    if (m_lightTableList)
+        m_lightTableList->OnAddDopeSheetSelection();
 }
 
 void DS_DopeSheetViewImpl::SetShowElementList(bool show)

@@ -27,6 +27,8 @@ class CDopeSheetView;
 class CM_Color;
 class CM_PaletteList;
 class CQDTListBox;
+class DS_SLTListBox;
+class DS_StaticLightTableControl;
 class CThumbnailDrawingMgr;
 class DD_DragSource;
 class DD_NativeDragSource;
@@ -65,6 +67,8 @@ public:
     static constexpr int kRowStep = 100;
     static constexpr int kRefreshInterval = 1000;
     static constexpr int kElementListWidth = 110;
+    // The light table strip is this much taller than its scroll bar.
+    static constexpr int kLightTableHeight = 114;
 
     DS_DopeSheetViewImpl();
     ~DS_DopeSheetViewImpl() override;
@@ -75,7 +79,8 @@ public:
     void SetView(CDopeSheetView* view) { m_view = view; }
     // Also shows or hides the element list once it is built.
     void SetShowElementList(bool show);
-    void SetShowLightTable(bool show) { m_showLightTable = show; }
+    // Also shows or hides the light table strip once it is built.
+    void SetShowLightTable(bool show);
     bool GetShowElementList() const { return m_showElementList; }
     bool GetShowLightTable() const { return m_showLightTable; }
 
@@ -253,6 +258,11 @@ public:
 
     DS_DopeSheetGrid* GetGrid() const { return m_grid; }
     CQDTListBox* GetElementList() const { return m_elementList; }
+    DS_SLTListBox* GetLightTableList() const { return m_lightTableList; }
+    // The strip shows the pinned drawings of the control from now on; nothing before the strip is built.
+    void SetLightTableCtrl(DS_StaticLightTableControl* control);
+    // Pins the drawings of the selection in the light table.
+    void SendSelectionToSLT();
     DS_ButtonBar* GetButtonBar() const { return m_buttonBar; }
     QSplitter* GetVerticalSplitter() const { return m_verticalSplitter; }
     QSplitter* GetHorizontalSplitter() const { return m_horizontalSplitter; }
@@ -317,6 +327,7 @@ private:
     // The global selection and the grid's become the block, its top-left cell current; the others are told.
     void SelectBlock(int top, int left, int bottom, int right);
     CQDTListBox* m_elementList = nullptr;
+    DS_SLTListBox* m_lightTableList = nullptr;
     bool m_ownDragRunning = false;
     bool m_droppedHere = false;
     // Set by a drop on this grid that wrote something.

@@ -4,6 +4,7 @@
 #include "document/commands/DD_CellItrDragAdapter.h"
 #include "document/commands/DD_DragUtil.h"
 #include "document/commands/DD_DrawingDragAdapter.h"
+#include "document/dragdrop/DD_DragFileDescriptor.h"
 #include "document/dragdrop/DD_DragLevelDescriptorList.h"
 #include "document/dragdrop/DD_DragMessage.h"
 #include "document/dragdrop/DD_DragObject.h"

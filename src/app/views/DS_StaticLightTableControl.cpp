@@ -67,6 +67,15 @@ std::size_t DS_StaticLightTableControl::GetCount() const
     return m_elements->map.size();
 }
 
+std::vector<AS_DrawingKey> DS_StaticLightTableControl::GetKeys() const
+{
+    std::vector<AS_DrawingKey> keys;
+    keys.reserve(m_elements->map.size());
+    for (const auto& [key, element] : m_elements->map)
+        keys.push_back(key);
+    return keys;
+}
+
 DS_StaticLightTableControl::~DS_StaticLightTableControl()
 {
     m_canvas = nullptr;

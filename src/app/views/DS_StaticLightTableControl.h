@@ -56,6 +56,8 @@ public:
     DS_StaticLightTableElement* Find(const AS_DrawingKey& key) const;
 
     std::size_t GetCount() const;
+    // The pinned keys in key order.
+    std::vector<AS_DrawingKey> GetKeys() const;
     // The strip's item of the last context menu; -1 over empty space.
     int GetContextIndex() const { return m_contextIndex; }
     void SetContextIndex(int index) { m_contextIndex = index; }

@@ -6,12 +6,14 @@
 #include "document/dragdrop/DD_DragMessage.h"
 #include "document/dragdrop/DD_DragMode.h"
 #include "document/dragdrop/DD_DragObject.h"
+#include "document/media/MMX_SoundBuffer.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetCellIterator.h"
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_MediaLinkLevelObj.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/AS_SoundLevel.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/PR_UserColorSettings.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
@@ -535,6 +537,10 @@ TEST_F(DS_GridDragDropTest, DispatchesEachEvent)
     const AS_SPCompositionOrder& order = *Scene().GetSPCompositionOrder();
     const int inkEntry = order.GetIdxFromLevelId(Ink().GetLevelId());
     const int scanEntry = order.GetIdxFromLevelId(Scan().GetLevelId());
+    const int voice = ColumnOf(Voice());
+    ASSERT_FALSE(MMX_SoundBuffer::GetRegistry().empty());
+    const UT_String sound = MMX_SoundBuffer::GetRegistry().front()->GetSoundName();
+    std::vector<unsigned char> voiceBefore;
     DS_DopeSheetGrid& grid = *SheetGrid();
     struct Row
     {
@@ -567,12 +573,22 @@ TEST_F(DS_GridDragDropTest, DispatchesEachEvent)
          nullptr, [&] { EXPECT_EQ(Exposed(Ink()), "1 1 1 2 9 3 3 3"); }},
         {"a column's width", [&] { grid.WQGChangeColumnSize(nullptr, AS_COVisIdx(parts::kGroup, ink), 140); }, nullptr,
          [&] { EXPECT_EQ(Project().GetTimelineSettings()->GetColumnWidth(Ink()), 140u); }},
+        {"import a sound no cell carries",
+         [&] {
+             SelectGlobal(15, voice, 15, voice, voice);
+             grid.WQGImportSound(nullptr, UT_String("nowhere.wav"));
+         },
+         nullptr,
+         {}},
+        {"import a sound by name", [&] { grid.WQGImportSound(nullptr, sound); }, "IDS_IMPORT_SOUND",
+         [&] { EXPECT_NE(SceneBytes(Scene()), voiceBefore); }},
         {"an unknown code", [&] { Impl().OnUpdateWebQuenGrid(DS_WebQuenGridUpdateData{}); }, nullptr, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::size_t entries = History().GetUndoCount();
         const std::vector<unsigned char> before = SceneBytes(Scene());
+        voiceBefore = before;
         row.send();
         if (row.check)
             row.check();
