@@ -107,9 +107,6 @@ void DS_DopeSheetViewImpl::OnUpdateWebQuenGrid(const DS_WebQuenGridUpdateData& d
     case kWQScrollToLevel:
         ScrollToLevel(data.m_from);
         break;
-    case kWQGImportSound:
-        ImportSound(data.m_text);
-        break;
     default:
         break;
     }
