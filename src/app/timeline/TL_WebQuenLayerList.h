@@ -344,6 +344,13 @@ public:
     void UnlockAll();
     void LockOthers();
 
+    // --- drawings ---
+    // The drawing each selected drawing level shows at the current frame is copied for the rest of its exposure
+    // from that frame on; one undo step for all of them.
+    void DuplicateDrawing();
+    // Asks which drawings to bring up to date from their templates, then updates them as one undo step.
+    void UpdateDrawingFromTemplate();
+
 private:
     struct Walk;
     void Disconnect();
@@ -394,6 +401,7 @@ private:
     template <class Operation> void KeyframeEdit(bool includeHiddenChildren, const char* label, Operation operation);
     void AddDefaultKeyframe(UT_ComplexCommand& group, AS_PegLevelObj& peg, std::vector<int>& visited);
     void AddDefaultKeyframeToPeg(UT_ComplexCommand& group, AS_PegLevelObj& peg);
+    void DuplicateDrawingAt(const AS_COVisIdx& entry, UT_ComplexCommand& group);
 
     AS_CellIteratorObservable* m_cellIterator = nullptr;
     CAnimationSetObj* m_animationSet = nullptr;
