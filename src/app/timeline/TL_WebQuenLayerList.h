@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/timeline/TL_LayerList.h"
+#include "app/timeline/toolkit/TL_Menu.h"
+#include "app/timeline/toolkit/TL_SimpleMenuItem.h"
 #include "document/dragdrop/DD_DropMode.h"
 #include "document/scene/AS_COVisIdx.h"
 #include "document/scene/AS_CellIteratorObserverInterface.h"
@@ -12,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 class AS_CellIterator;
@@ -24,6 +27,7 @@ class CAnimationSetObj;
 class DT_ScenePlanningToolManagerInterface;
 class SPO_SettingsMgr;
 class UT_ComplexCommand;
+class PR_UserColorSettings;
 class QWidget;
 class TL_BasicWindow;
 
@@ -40,7 +44,8 @@ class TL_WebQuenLayerList : public TL_LayerList,
                             public CUI_ColorPickerListener
 {
 public:
-    TL_WebQuenLayerList() = default;
+    // Builds the entries of the context menus once; filling a menu only lists them.
+    TL_WebQuenLayerList();
     TL_WebQuenLayerList(const TL_WebQuenLayerList&) = delete;
     TL_WebQuenLayerList& operator=(const TL_WebQuenLayerList&) = delete;
     // Leaves the project's and the iterator's observers, so that neither calls a list that is gone.
@@ -220,10 +225,13 @@ public:
     void ExternalMoveOnTrack(TL_DragObject&, DD_DropMode&, int, PL_Keyboard::Flags, int, int, bool) override {}
     int GetDragObjectNumberOfLayers(TL_DragObject&) const override { return 0; }
     int GetDragObjectNumberOfFrames(TL_DragObject&) const override { return 0; }
-    void FillMenuForLayerSelection(TL_Menu&) override {}
-    void FillMenuForTrackSelection(TL_Menu&) override {}
+    // The context menus: the layers area's by whether anything is selected, the tracks area's by the kind of the
+    // first selected layer. Every entry is an application action.
+    void FillMenuForLayerSelection(TL_Menu& menu) override;
+    void FillMenuForTrackSelection(TL_Menu& menu) override;
+    // The entries run actions, never menu commands of the list.
     bool ExecuteMenuCommand(int, TL_BasicWindow&) override { return false; }
-    void FillTracksViewMenu(TL_Menu&) override {}
+    void FillTracksViewMenu(TL_Menu& menu) override;
     int GetMaxNumberOfFrames() const override { return 16000; }
     int GetMaxNumberOfLayers() const override { return 10000; }
     int GetNumberOfScenes() const override;
@@ -303,6 +311,10 @@ public:
     void ChangeNumberOfLoops(TL_BasicWindow& window);
     // Opens the shared colour picker on the first selected track's background.
     void ChangeBackgroundColor(TL_BasicWindow& window);
+    // Opens the shared colour picker on the first selected track's bar colour.
+    void ChangeSelectionBarColor(TL_BasicWindow& window);
+    // The first selected element drops its own bar and background colours for the defaults of its kind.
+    void SetSelectionDefaultColors();
     void CollapseExpand();
     void ShowEffectParameters();
     void ShowAllEffectsParameters();
@@ -402,6 +414,12 @@ private:
     void AddDefaultKeyframe(UT_ComplexCommand& group, AS_PegLevelObj& peg, std::vector<int>& visited);
     void AddDefaultKeyframeToPeg(UT_ComplexCommand& group, AS_PegLevelObj& peg);
     void DuplicateDrawingAt(const AS_COVisIdx& entry, UT_ComplexCommand& group);
+    void BuildMenus();
+    // The entry of an action id, made on first use.
+    const TL_SimpleMenuItem& Item(const char* action);
+    void OpenColorPicker(unsigned long packed, int target);
+    // The first selected layer, its level and the project's timeline colours; false when one is missing.
+    bool FirstSelectedColours(TL_Layer*& layer, AS_DopeSheetLevelObj*& level, PR_UserColorSettings*& settings) const;
 
     AS_CellIteratorObservable* m_cellIterator = nullptr;
     CAnimationSetObj* m_animationSet = nullptr;
@@ -427,4 +445,19 @@ private:
     bool m_hasPasteSpecialMode = false;
     DD_DropMode m_cutDropMode = DD_DropMode::GetSPDefault();
     bool m_showEffectParameters = false;
+
+    std::map<std::string, std::unique_ptr<TL_SimpleMenuItem>> m_menuItems;
+    // The tracks menu's own cut, copy and paste entries, apart from the layers menu's.
+    TL_SimpleMenuItem m_trackCutItem{UT_String("editCut")};
+    TL_SimpleMenuItem m_trackCopyItem{UT_String("editCopy")};
+    TL_SimpleMenuItem m_trackPasteItem{UT_String("editPaste")};
+    TL_SimpleMenuItem m_showSoundWaveformsItem{UT_String("showsoundwaveforms")};
+    TL_Menu m_newMenu;
+    TL_Menu m_arrangeMenu;
+    TL_Menu m_displayMenu;
+    TL_Menu m_colorMenu;
+    TL_Menu m_lockMenu;
+    TL_Menu m_effectParametersMenu;
+    TL_Menu m_importImagesMenu;
+    TL_Menu m_importAndVectorizeMenu;
 };

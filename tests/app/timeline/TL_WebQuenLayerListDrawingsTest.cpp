@@ -55,7 +55,7 @@ TEST_F(WebQuenLayerDrawingsTest, TheRestOfTheExposureFromTheCurrentFrameShowsACo
         EXPECT_NE(dynamic_cast<const GR_VectorDrawingObj*>(content), nullptr) << test.what;
         EXPECT_NE(content, ink->GetDrawing(UT_String("1"))->GetDrawingObj()) << test.what;
         EXPECT_EQ(History().GetUndoCount(), 1U) << test.what;
-        EXPECT_EQ(LastLabel(), Text("IDS_DS_DUPLICATE_DRAWING_CMD", "DS_Strings")) << test.what;
+        EXPECT_EQ(LastLabel(), "Duplicate Drawing") << test.what;
 
         UndoLast();
         EXPECT_EQ(Cells(*ink, 9), "---111111-") << test.what;
