@@ -24,6 +24,9 @@ class UT_Command;
 class AS_CellIteratorObservable;
 class AS_DopeSheetLevelObj;
 class CAnimationSetObj;
+class CDopeSheetObj;
+class DD_DragLevelDescriptorList;
+class DD_DragObject;
 class DT_ScenePlanningToolManagerInterface;
 class SPO_SettingsMgr;
 class UT_ComplexCommand;
@@ -36,8 +39,8 @@ class TL_BasicWindow;
 // in internal indices (composition-order entries) and mirrored onto the global cell iterator, so the exposure sheet
 // and the timeline select alike.
 //
-// Row moves, bar gestures, arrangement, element, cell and exposure, property, peg and keyframe commands are carried
-// into the scene as undoable edits; drops from other views and the context menus are not carried yet.
+// Row moves, bar gestures, drags and drops, arrangement, element, cell and exposure, property, peg, keyframe and
+// drawing commands are carried into the scene as undoable edits.
 class TL_WebQuenLayerList : public TL_LayerList,
                             public AS_CellIteratorObserverInterface,
                             public AS_DopeSheetObserverInterface,
@@ -212,19 +215,27 @@ public:
     int GetNumberOfFrames(bool withGhost) override;
     int GetSelectionStartFrame() override;
     int GetSelectionNumberOfFrames() override;
-    TL_DragObject* CreateSelectionDragObject(bool, bool) override { return nullptr; }
-    bool TestExternalMoveOnLayer(TL_DragObject&, DD_DropMode&, int, PL_Keyboard::Flags, bool, bool) override
-    {
-        return false;
-    }
-    bool TestExternalMoveOnTrack(TL_DragObject&, DD_DropMode&, int, PL_Keyboard::Flags, int, bool) override
-    {
-        return false;
-    }
-    void ExternalMoveOnLayer(TL_DragObject&, DD_DropMode&, int, PL_Keyboard::Flags, bool, bool) override {}
-    void ExternalMoveOnTrack(TL_DragObject&, DD_DropMode&, int, PL_Keyboard::Flags, int, int, bool) override {}
-    int GetDragObjectNumberOfLayers(TL_DragObject&) const override { return 0; }
-    int GetDragObjectNumberOfFrames(TL_DragObject&) const override { return 0; }
+    // --- drags and drops ---
+    // A drag of the selected layers' cells (with their descendants' columns with withChildren), over the first
+    // selected layer's cell range or the whole layers; the caller owns it. Null without a selection.
+    TL_DragObject* CreateSelectionDragObject(bool withChildren, bool fromFrameZero) override;
+    // The hover tests write the requested copy, move or link and the first write mode into the mode, and the tracks
+    // test shows where the dragged frames would land.
+    bool TestExternalMoveOnLayer(TL_DragObject& drag, DD_DropMode& mode, int row, PL_Keyboard::Flags flags,
+                                 bool onLayer, bool after) override;
+    bool TestExternalMoveOnTrack(TL_DragObject& drag, DD_DropMode& mode, int row, PL_Keyboard::Flags flags, int frame,
+                                 bool fromSelection) override;
+    // Drops of levels and files as new levels (row −1: below all rows); one undo step.
+    void ExternalMoveOnLayer(TL_DragObject& drag, DD_DropMode& mode, int row, PL_Keyboard::Flags flags, bool onLayer,
+                             bool after) override;
+    // Drops of cells and files at a row and frame; the timeline's own whole bars are moved by the offset instead.
+    // A move of the own cells that lands nothing leaves them where they were.
+    void ExternalMoveOnTrack(TL_DragObject& drag, DD_DropMode& mode, int row, PL_Keyboard::Flags flags, int frame,
+                             int offset, bool fromSelection) override;
+    int GetDragObjectNumberOfLayers(TL_DragObject& drag) const override;
+    int GetDragObjectNumberOfFrames(TL_DragObject& drag) const override;
+    // The earliest first frame of the dragged levels.
+    int GetDragObjectFirstFrame(TL_DragObject& drag) const;
     // The context menus: the layers area's by whether anything is selected, the tracks area's by the kind of the
     // first selected layer. Every entry is an application action.
     void FillMenuForLayerSelection(TL_Menu& menu) override;
@@ -415,6 +426,14 @@ private:
     void AddDefaultKeyframeToPeg(UT_ComplexCommand& group, AS_PegLevelObj& peg);
     void DuplicateDrawingAt(const AS_COVisIdx& entry, UT_ComplexCommand& group);
     void BuildMenus();
+    void AfterDrop();
+    bool ShowLanding(TL_DragObject& drag, const DD_DragLevelDescriptorList& levels, const AS_COVisIdxCol& columns,
+                     int internal, int frame, const DD_DropMode& mode, bool fromSelection);
+    void MoveSelectedBars(int offset);
+    std::unique_ptr<UT_Command> RemoveSelectedCellsForMove(int frame);
+    std::unique_ptr<UT_Command> DropOnTracks(const DD_DragObject& payload, const DD_DropMode& mode,
+                                             CDopeSheetObj& scene, AS_SPCompositionOrder& order, int row, int frame,
+                                             bool fromSelection);
     // The entry of an action id, made on first use.
     const TL_SimpleMenuItem& Item(const char* action);
     void OpenColorPicker(unsigned long packed, int target);

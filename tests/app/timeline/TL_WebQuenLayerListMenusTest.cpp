@@ -92,15 +92,8 @@ TEST_F(WebQuenLayerMenusTest, TheTracksMenuFollowsTheKindOfTheFirstSelectedLayer
     auto* peg = Add<AS_PegLevelObj>("Peg");
     auto* camera = Add<AS_CameraLevelObj>("Cam");
     Connect();
-    AS_EffectLevel* clip = AddEffect(true);
-    ASSERT_NE(clip, nullptr);
-    Order()->SetIncludeChildGroups(Entry(*clip), true);
-    Rebuild(true);
-    int parameterRow = -1;
-    for (int internal = 0; internal < m_list->GetNumberOfInternalLayers(); ++internal) {
-        if (dynamic_cast<TL_EffectPrmLayer*>(m_list->GetInternalLayer(internal)))
-            parameterRow = internal;
-    }
+    AS_EffectLevel* clip = nullptr;
+    const int parameterRow = AddClipWithParameterRow(clip);
     ASSERT_GE(parameterRow, 0);
 
     const std::vector<std::string> cells{"changeStartFrame",
