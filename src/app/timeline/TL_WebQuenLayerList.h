@@ -427,6 +427,7 @@ private:
     void DuplicateDrawingAt(const AS_COVisIdx& entry, UT_ComplexCommand& group);
     void BuildMenus();
     void AfterDrop();
+    DD_DragObject* DropPayload(TL_DragObject& drag) const;
     bool ShowLanding(TL_DragObject& drag, const DD_DragLevelDescriptorList& levels, const AS_COVisIdxCol& columns,
                      int internal, int frame, const DD_DropMode& mode, bool fromSelection);
     void MoveSelectedBars(int offset);

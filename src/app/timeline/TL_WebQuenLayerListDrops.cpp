@@ -218,6 +218,17 @@ int TL_WebQuenLayerList::GetDragObjectFirstFrame(TL_DragObject& drag) const
 
 // --- the layers view ---
 
+// The payload of a drop the list can take: a scene to take it, and no template without the template library.
+DD_DragObject* TL_WebQuenLayerList::DropPayload(TL_DragObject& drag) const
+{
+    const auto* dragged = dynamic_cast<const TL_DDDragObject*>(&drag);
+    DD_DragObject* payload = dragged ? dragged->GetNativeDragObject() : nullptr;
+    if (!payload || !m_cellIterator || !m_cellIterator->GetDopeSheet() || !Order() || !m_animationSet)
+        return nullptr;
+    return TL_WebQuenLayerListDrops::RefuseTemplateWithoutLibrary(TL_WebQuenLayerListDrops::Split(*payload)) ? nullptr
+                                                                                                             : payload;
+}
+
 bool TL_WebQuenLayerList::TestExternalMoveOnLayer(TL_DragObject& drag, DD_DropMode& mode, int row,
                                                   PL_Keyboard::Flags flags, bool onLayer, bool after)
 {
@@ -255,15 +266,12 @@ void TL_WebQuenLayerList::ExternalMoveOnLayer(TL_DragObject& drag, DD_DropMode& 
                                               bool onLayer, bool after)
 {
     namespace drops = TL_WebQuenLayerListDrops;
-    const auto* dragged = dynamic_cast<const TL_DDDragObject*>(&drag);
-    DD_DragObject* payload = dragged ? dragged->GetNativeDragObject() : nullptr;
-    CDopeSheetObj* scene = m_cellIterator ? m_cellIterator->GetDopeSheet() : nullptr;
+    DD_DragObject* payload = DropPayload(drag);
+    if (!payload)
+        return;
+    CDopeSheetObj* scene = m_cellIterator->GetDopeSheet();
     AS_SPCompositionOrder* order = Order();
-    if (!payload || !scene || !order || !m_animationSet)
-        return;
     const drops::Parts parts = drops::Split(*payload);
-    if (drops::RefuseTemplateWithoutLibrary(parts))
-        return;
     const int internal = row == -1 ? -1 : GetInternalIndex(row);
     // Below all rows the new levels go last at the top level, which the adapters take as a child of no row.
     const bool asChild = onLayer || internal == -1;
@@ -380,15 +388,12 @@ void TL_WebQuenLayerList::ExternalMoveOnTrack(TL_DragObject& drag, DD_DropMode& 
             return;
         m_dropMode = dialog.GetDropMode();
     }
-    const auto* dragged = dynamic_cast<const TL_DDDragObject*>(&drag);
-    DD_DragObject* payload = dragged ? dragged->GetNativeDragObject() : nullptr;
-    CDopeSheetObj* scene = m_cellIterator ? m_cellIterator->GetDopeSheet() : nullptr;
+    DD_DragObject* payload = DropPayload(drag);
+    if (!payload)
+        return;
+    CDopeSheetObj* scene = m_cellIterator->GetDopeSheet();
     AS_SPCompositionOrder* order = Order();
-    if (!payload || !scene || !order || !m_animationSet)
-        return;
     const TL_WebQuenLayerListDrops::Parts parts = TL_WebQuenLayerListDrops::Split(*payload);
-    if (TL_WebQuenLayerListDrops::RefuseTemplateWithoutLibrary(parts))
-        return;
     DD_DropMode dropMode = m_dropMode;
     dropMode.m_writeMode = flags.IsShiftPressed() ? DD_DropMode::eInsert : DD_DropMode::eOverwrite;
     dropMode.m_removeMode = flags.IsShiftPressed() ? DD_DropMode::eRemoveAndShift : DD_DropMode::eEmptyInPlace;

@@ -3,7 +3,8 @@
 // selects that level's column in the exposure sheet; the window comes back at the next start. A peg put above the
 // drawing layer from the rows pane's band and stretched by its bar's end keeps the layer under it and its longer
 // bar after saving and opening again, and the drawing layer its cells. Cells inserted in a drawing layer and a key
-// added on a peg show in the tracks after opening again.
+// added on a peg show in the tracks after opening again. A drawing duplicated from the track menu stays apart from
+// the old one.
 #include "JourneyApp.h"
 
 #include "app/timeline/TL_Layer.h"
@@ -19,7 +20,10 @@
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CDopeSheetObj.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <string>
 
@@ -478,4 +482,129 @@ TEST_F(Journey, HideAllShowAllAndAddExposureFromTheTimelineMenuStayAfterOpeningA
     EXPECT_TRUE(app.ShowsSoon(view, [&](QImage const& shot) {
         return JourneyApp::InkAround(shot, StrokeOf(view, 1), 6) > 40;
     })) << "the drawing view does not show the held drawing at the third frame";
+}
+
+namespace timeline_journey {
+
+// Picks the entry of the context menu that the next right-click opens, as a user does: the menu is found once it
+// is up, closed, and the entry chosen. picked tells whether an enabled entry of that text was there.
+void PickFromContextMenu(QString const& text, bool& picked)
+{
+    picked = false;
+    auto* attempts = new int(0);
+    auto* poll = new QTimer();
+    QObject::connect(poll, &QTimer::timeout, [poll, attempts, text, &picked] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr && ++*attempts < 250)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete attempts;
+        if (menu == nullptr)
+            return;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text().remove(QLatin1Char('&')) == text && action->isEnabled())
+                chosen = action;
+        }
+        menu->close();
+        if (chosen != nullptr) {
+            picked = true;
+            chosen->trigger();
+        }
+    });
+    poll->start(20);
+}
+
+} // namespace timeline_journey
+
+// A drawing held on frames 3 to 8 is duplicated at frame 5 from the context menu of the layer's track, and the copy
+// then drawn on: after saving and opening again frames 3 and 4 show the old drawing and frames 5 to 8 the copy with
+// the new stroke.
+TEST_F(Journey, ADrawingDuplicatedFromTheTrackMenuStaysApartFromTheOldOneAfterOpeningAgain)
+{
+    using namespace timeline_journey;
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+    app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+    app.Drag(canvas, StrokeOf(canvas, 0));
+    auto* panel =
+        dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
+    ASSERT_NE(panel, nullptr);
+    QString const window = app.MenuPathOf("showTimeline").front();
+    if (!panel->isVisible())
+        app.ChooseMenu({window, QStringLiteral("Show Timeline")});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return panel->isVisible(); }));
+    app.Activate(panel);
+    TL_WebQuenLayerList& list = panel->GetLayerList();
+    ASSERT_TRUE(JourneyApp::Settle([&] { return list.GetNumberOfLayers() == LevelsOfScene(); }));
+    ASSERT_EQ(CellsOfDrawingLevel(8), "--x------");
+    int const drawingRow = RowOfDrawing(list);
+    ASSERT_GE(drawingRow, 0);
+    TL_TracksControl& control = panel->GetTimeline().GetTracksView().GetTracksControl();
+    QWidget* tracks = PaneOf(panel->GetTimeline().GetTracksView());
+
+    // The drawing held 6 frames, from the track's menu at frame 3.
+    app.Click(tracks, TrackPoint(control, drawingRow, 2.5));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == 2; }));
+    app.AnswerDialog([](QWidget* dialog) {
+        auto* frames = dialog->findChild<QSpinBox*>(QStringLiteral("m_framesEdit"));
+        ASSERT_NE(frames, nullptr);
+        frames->setValue(6);
+        EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
+    });
+    bool picked = false;
+    PickFromContextMenu(QStringLiteral("Set Exposure..."), picked);
+    app.Click(tracks, TrackPoint(control, drawingRow, 2.5), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked && app.AllAnswersUsed(); })) << "no exposure entry";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return CellsOfDrawingLevel(8) == "--xxxxxx-"; })) << CellsOfDrawingLevel(8);
+
+    // Right-click at frame 5, Duplicate Drawing; then a second stroke on the copy. A click outside the held frames
+    // first: a press inside the selected cells would take them for a drag.
+    app.Click(tracks, TrackPoint(control, drawingRow, 0.5));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == 0; }))
+        << AS_GlobalCellIteratorObservable.GetCurrentFrame();
+    app.Click(tracks, TrackPoint(control, drawingRow, 4.5));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == 4; }))
+        << AS_GlobalCellIteratorObservable.GetCurrentFrame();
+    PickFromContextMenu(QStringLiteral("Duplicate Drawing"), picked);
+    app.Click(tracks, TrackPoint(control, drawingRow, 4.5), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked; })) << "no duplicate entry";
+    auto drawingAt = [](int frame) {
+        AS_CellIterator cells(AS_GlobalCellIteratorObservable);
+        auto const* level = dynamic_cast<AS_DrawingLevelObj const*>(cells.GetCurrentLevelPtr());
+        return level ? level->GetCellDrawingId(static_cast<unsigned>(frame)) : -1;
+    };
+    ASSERT_TRUE(JourneyApp::Settle([&] { return drawingAt(4) != drawingAt(3); })) << "no copy at frame 5";
+    EXPECT_EQ(drawingAt(7), drawingAt(4));
+    app.Drag(canvas, StrokeOf(canvas, 1));
+
+    TL_TimelinePanel* back = SaveQuitAndOpen(app, "Duplicated");
+    ASSERT_NE(back, nullptr);
+    if (!back->isVisible())
+        app.ChooseMenu({window, QStringLiteral("Show Timeline")});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return back->isVisible(); }));
+    app.Activate(back);
+    TL_WebQuenLayerList& reopened = back->GetLayerList();
+    ASSERT_TRUE(JourneyApp::Settle([&] { return reopened.GetNumberOfLayers() == LevelsOfScene(); }));
+    EXPECT_EQ(CellsOfDrawingLevel(8), "--xxxxxx-");
+    int const drawing = RowOfDrawing(reopened);
+    ASSERT_GE(drawing, 0);
+    TL_TracksControl& shown = back->GetTimeline().GetTracksView().GetTracksControl();
+    QWidget* pane = PaneOf(back->GetTimeline().GetTracksView());
+    QWidget* view = app.Canvas();
+    // Frames 3 and 4 show the first stroke alone; frames 5 to 8 both strokes.
+    for (int frame : {2, 3, 4, 7}) {
+        app.Click(pane, TrackPoint(shown, drawing, frame + 0.5));
+        ASSERT_TRUE(JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == frame; }));
+        bool const copy = frame >= 4;
+        EXPECT_TRUE(app.ShowsSoon(view,
+                                  [&](QImage const& shot) {
+                                      return JourneyApp::InkAround(shot, StrokeOf(view, 0), 6) > 40 &&
+                                             (JourneyApp::InkAround(shot, StrokeOf(view, 1), 6) > 40) == copy;
+                                  }))
+            << "frame " << frame + 1 << (copy ? " does not show the copy" : " does not show the old drawing");
+    }
 }
