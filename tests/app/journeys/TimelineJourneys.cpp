@@ -63,6 +63,48 @@ int LevelsOfScene()
 
 } // namespace timeline_journey
 
+namespace timeline_journey {
+
+// The menu (or a sub-menu of it) holding the action, enabled; null when there is none.
+QMenu* MenuHolding(QMenu* menu, QAction const* wanted)
+{
+    for (QAction* action : menu->actions()) {
+        if (action == wanted && action->isEnabled())
+            return menu;
+        if (QMenu* inner = action->menu() ? MenuHolding(action->menu(), wanted) : nullptr)
+            return inner;
+    }
+    return nullptr;
+}
+
+// Picks an action from the context menu that the next right-click opens, as a user does: the menu is found once it
+// is up, closed, and the entry chosen. picked tells whether the menu offered the action, enabled.
+void PickFromContextMenu(QAction* wanted, bool& picked)
+{
+    picked = false;
+    auto* attempts = new int(0);
+    auto* poll = new QTimer();
+    QObject::connect(poll, &QTimer::timeout, [poll, attempts, wanted, &picked] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr && ++*attempts < 250)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete attempts;
+        if (menu == nullptr)
+            return;
+        bool const offered = wanted != nullptr && MenuHolding(menu, wanted) != nullptr;
+        menu->close();
+        if (offered) {
+            picked = true;
+            wanted->trigger();
+        }
+    });
+    poll->start(20);
+}
+
+} // namespace timeline_journey
+
 TEST_F(Journey, TheTimelineShowsOneRowPerLevelAndAClickedRowSelectsItsColumn)
 {
     using namespace timeline_journey;
@@ -344,8 +386,10 @@ TEST_F(Journey, CellsInsertedAndAPegKeyAddedInTheTimelineStayAfterOpeningAgain)
         number->setValue(2);
         EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
     });
-    app.ChooseMenu(app.MenuPathOf("dopesheetAddNamedCells"));
-    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    bool picked = false;
+    PickFromContextMenu(app.Action("dopesheetAddNamedCells"), picked);
+    app.Click(tracks, TrackPoint(control, drawingRow, 2.5), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked && app.AllAnswersUsed(); }));
     ASSERT_TRUE(JourneyApp::Settle([&] {
         list.Update(true);
         return MarksOf(*list.GetLayer(drawingRow), 7) == "xx--xx--";
@@ -365,7 +409,9 @@ TEST_F(Journey, CellsInsertedAndAPegKeyAddedInTheTimelineStayAfterOpeningAgain)
         << list.GetLayer(pegRow)->GetTrack().GetNumberOfFrames();
     app.Click(tracks, TrackPoint(control, pegRow, 9.5));
     ASSERT_TRUE(JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == 9; }));
-    app.ChooseMenu(app.MenuPathOf("insertKeyframe"));
+    PickFromContextMenu(app.Action("insertKeyframe"), picked);
+    app.Click(tracks, TrackPoint(control, pegRow, 9.5), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked; })) << "the peg's track offers no key";
     ASSERT_TRUE(JourneyApp::Settle([&] {
         list.Update(true);
         return list.GetLayer(pegRow)->GetTrack().GetFrameSymbol(9) !=
@@ -444,13 +490,22 @@ TEST_F(Journey, HideAllShowAllAndAddExposureFromTheTimelineMenuStayAfterOpeningA
             shown += order->IsSceneVisible(i) ? 1 : 0;
         return shown;
     };
-    ASSERT_TRUE(app.MenuItemEnabled("hideAllOthersSP"));
-    app.ChooseMenu(app.MenuPathOf("hideAllOthersSP"));
+    // From the layers' context menu (its Display sub-menu), on a selected row: the selection stays.
+    bool picked = false;
+    PickFromContextMenu(app.Action("hideAllOthersSP"), picked);
+    app.Click(layers, RowArea(*list.GetLayer(drawingRow)).center(), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked; })) << "no enabled Hide All Others";
     ASSERT_TRUE(JourneyApp::Settle([&] { return shownCount() == 2; })) << shownCount();
-    app.ChooseMenu(app.MenuPathOf("showAllSP"));
+    PickFromContextMenu(app.Action("showAllSP"), picked);
+    app.Click(layers, RowArea(*list.GetLayer(drawingRow)).center(), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked; })) << "no Show All";
     ASSERT_TRUE(JourneyApp::Settle([&] { return shownCount() == LevelsOfScene(); }));
 
-    app.ChooseMenu(app.MenuPathOf("addExposure"));
+    // From the drawing layer's track menu.
+    TL_TracksControl& control = panel->GetTimeline().GetTracksView().GetTracksControl();
+    PickFromContextMenu(app.Action("addExposure"), picked);
+    app.Click(PaneOf(panel->GetTimeline().GetTracksView()), TrackPoint(control, drawingRow, 1.5), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked; })) << "no Add Exposure";
     ASSERT_TRUE(JourneyApp::Settle([&] { return CellsOfDrawingLevel(3) == "xxx-"; })) << CellsOfDrawingLevel(3);
 
     TL_TimelinePanel* back = SaveQuitAndOpen(app, "Exposed");
@@ -483,40 +538,6 @@ TEST_F(Journey, HideAllShowAllAndAddExposureFromTheTimelineMenuStayAfterOpeningA
         return JourneyApp::InkAround(shot, StrokeOf(view, 1), 6) > 40;
     })) << "the drawing view does not show the held drawing at the third frame";
 }
-
-namespace timeline_journey {
-
-// Picks the entry of the context menu that the next right-click opens, as a user does: the menu is found once it
-// is up, closed, and the entry chosen. picked tells whether an enabled entry of that text was there.
-void PickFromContextMenu(QString const& text, bool& picked)
-{
-    picked = false;
-    auto* attempts = new int(0);
-    auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, [poll, attempts, text, &picked] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr && ++*attempts < 250)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        delete attempts;
-        if (menu == nullptr)
-            return;
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->text().remove(QLatin1Char('&')) == text && action->isEnabled())
-                chosen = action;
-        }
-        menu->close();
-        if (chosen != nullptr) {
-            picked = true;
-            chosen->trigger();
-        }
-    });
-    poll->start(20);
-}
-
-} // namespace timeline_journey
 
 // A drawing held on frames 3 to 8 is duplicated at frame 5 from the context menu of the layer's track, and the copy
 // then drawn on: after saving and opening again frames 3 and 4 show the old drawing and frames 5 to 8 the copy with
@@ -556,7 +577,7 @@ TEST_F(Journey, ADrawingDuplicatedFromTheTrackMenuStaysApartFromTheOldOneAfterOp
         EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
     });
     bool picked = false;
-    PickFromContextMenu(QStringLiteral("Set Exposure..."), picked);
+    PickFromContextMenu(app.Action("dopesheetSetExposureCustom"), picked);
     app.Click(tracks, TrackPoint(control, drawingRow, 2.5), Qt::RightButton);
     ASSERT_TRUE(JourneyApp::Settle([&] { return picked && app.AllAnswersUsed(); })) << "no exposure entry";
     ASSERT_TRUE(JourneyApp::Settle([&] { return CellsOfDrawingLevel(8) == "--xxxxxx-"; })) << CellsOfDrawingLevel(8);
@@ -569,7 +590,7 @@ TEST_F(Journey, ADrawingDuplicatedFromTheTrackMenuStaysApartFromTheOldOneAfterOp
     app.Click(tracks, TrackPoint(control, drawingRow, 4.5));
     ASSERT_TRUE(JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == 4; }))
         << AS_GlobalCellIteratorObservable.GetCurrentFrame();
-    PickFromContextMenu(QStringLiteral("Duplicate Drawing"), picked);
+    PickFromContextMenu(app.Action("duplicateDrawingSP"), picked);
     app.Click(tracks, TrackPoint(control, drawingRow, 4.5), Qt::RightButton);
     ASSERT_TRUE(JourneyApp::Settle([&] { return picked; })) << "no duplicate entry";
     auto drawingAt = [](int frame) {
