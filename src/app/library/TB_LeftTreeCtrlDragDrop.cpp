@@ -251,15 +251,10 @@ bool TB_LeftTreeCtrl::DropToLevel(AS_DopeSheetLevelObj* level, CDopeSheetObj& sc
         return false;
     DD_TemplateUpdateDragAdapter adapter(levels, descriptors);
     std::unique_ptr<UT_Command> inverse;
-    try {
+    {
+        DD_BorrowedParts const borrowed(adapter);
         inverse.reset(adapter.DropToLevel(m_project, scene, AS_GlobalCellIteratorObservable, applied, level));
-    } catch (...) {
-        adapter.ReleaseDragDataObject();
-        adapter.ReleaseDragObjectDescriptor();
-        throw;
     }
-    adapter.ReleaseDragDataObject();
-    adapter.ReleaseDragObjectDescriptor();
     // Only a drop that changed a drawing is a step of its own; one that changed nothing files nothing.
     if (!inverse)
         return false;

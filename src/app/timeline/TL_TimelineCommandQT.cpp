@@ -458,6 +458,28 @@ void TL_TimelineCommandQT::OnUpdateChangeElementBkColor(GUT_CmdUI* cmdUI)
     Enable(cmdUI, [](const TL_WebQuenLayerList& list) { return list.IsChangeBackgroundPossible(); });
 }
 
+void TL_TimelineCommandQT::OnChangeElementColor()
+{
+    RunOnTimeline([](TL_WebQuenTimeline& timeline) {
+        timeline.GetInternalLayerList()->ChangeSelectionBarColor(timeline.GetLayersView());
+    });
+}
+
+void TL_TimelineCommandQT::OnUpdateChangeElementColor(GUT_CmdUI* cmdUI)
+{
+    Enable(cmdUI, [](const TL_WebQuenLayerList& list) { return SelectedCount(list) == 1; });
+}
+
+void TL_TimelineCommandQT::OnDefaultElementColor()
+{
+    Run([](TL_WebQuenLayerList& list) { list.SetSelectionDefaultColors(); });
+}
+
+void TL_TimelineCommandQT::OnUpdateDefaultElementColor(GUT_CmdUI* cmdUI)
+{
+    OnUpdateChangeElementColor(cmdUI);
+}
+
 void TL_TimelineCommandQT::OnElementBringToFront()
 {
     Run([](TL_WebQuenLayerList& list) { list.BringToFrontSelection(); });
@@ -935,6 +957,26 @@ void TL_TimelineCommandQT::OnUpdateSetConstantKeyframe(GUT_CmdUI* cmdUI)
 void TL_TimelineCommandQT::OnUpdateSetNonConstantKeyframe(GUT_CmdUI* cmdUI)
 {
     OnUpdateClearSelectedPegs(cmdUI);
+}
+
+void TL_TimelineCommandQT::OnUpdateDrawingsFromTemplate()
+{
+    Run([](TL_WebQuenLayerList& list) { list.UpdateDrawingFromTemplate(); });
+}
+
+void TL_TimelineCommandQT::OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* cmdUI)
+{
+    Enable(cmdUI, [](const TL_WebQuenLayerList& list) { return list.HasAtLeastOneDrawingSelected(); });
+}
+
+void TL_TimelineCommandQT::OnDuplicateDrawing()
+{
+    Run([](TL_WebQuenLayerList& list) { list.DuplicateDrawing(); });
+}
+
+void TL_TimelineCommandQT::OnUpdateDuplicateDrawing(GUT_CmdUI* cmdUI)
+{
+    OnUpdateUpdateDrawingsFromTemplate(cmdUI);
 }
 
 void TL_TimelineCommandQT::OnUniformLeftKeyframe()

@@ -25,8 +25,7 @@ public:
     // The exposure sheet is not the timeline's business; kept for callers that pair the two views.
     void SetDopeSheet(CDopeSheetObj*) {}
 
-    // Not slots: the dock window's clear command and the scene-planning tools' delete call them.
-    void OnDelete() override;
+    // The dock window's clear command and the scene-planning tools' delete call this directly.
     bool IsDeletePossible() override;
 
 public slots:
@@ -68,6 +67,10 @@ public slots:
     void OnUpdateHideAll(GUT_CmdUI* cmdUI);
     void OnSelectChilds();
     void OnUpdateSelectChilds(GUT_CmdUI* cmdUI);
+    void OnChangeElementColor();
+    void OnUpdateChangeElementColor(GUT_CmdUI* cmdUI);
+    void OnDefaultElementColor();
+    void OnUpdateDefaultElementColor(GUT_CmdUI* cmdUI);
     void OnElementBringToFront();
     void OnUpdateElementBringToFront(GUT_CmdUI* cmdUI);
     void OnElementBringForward();
@@ -167,6 +170,11 @@ public slots:
     void OnUpdateUniformLeftKeyframe(GUT_CmdUI* cmdUI);
     void OnUniformRightKeyframe();
     void OnUpdateUniformRightKeyframe(GUT_CmdUI* cmdUI);
+    // An action slot, despite its name.
+    void OnUpdateDrawingsFromTemplate();
+    void OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* cmdUI);
+    void OnDuplicateDrawing();
+    void OnUpdateDuplicateDrawing(GUT_CmdUI* cmdUI);
     void OnCenterSelectedLevel();
     void OnUpdateCenterSelectedLevel(GUT_CmdUI* cmdUI);
     void OnAddDefaultKeyframe();
@@ -176,6 +184,9 @@ public slots:
     void OnUnlock();
     void OnLock();
     void OnLockOthers();
+    // Deletes the selected cells: the tracks menu's delete entry, as well as the dock's clear command and the
+    // scene-planning tools' delete, which call it directly.
+    void OnDelete() override;
 
 private:
     TL_WebQuenLayerList* LayerList() const;

@@ -900,16 +900,25 @@ void TL_WebQuenLayerList::UpdateInternalLayerShowState(int internal, UT_ComplexC
         command.get(), UT_LoadString(UT_String(shown ? "IDS_TL_SHOW" : "IDS_TL_HIDE"), "TL_Strings"));
 }
 
-void TL_WebQuenLayerList::OnColorPickerChange(const CM_Color& color)
+bool TL_WebQuenLayerList::FirstSelectedColours(TL_Layer*& layer, AS_DopeSheetLevelObj*& level,
+                                               PR_UserColorSettings*& settings) const
 {
-    int internal = m_selection.GetFirstLayer();
-    TL_Layer* layer = GetInternalLayer(internal);
+    const int internal = m_selection.GetNumberOfLayers() > 0 ? m_selection.GetLayerIndex(0) : -1;
+    layer = GetInternalLayer(internal);
     AS_CompositionOrder* order = m_cellIterator ? m_cellIterator->GetCompositionOrder() : nullptr;
     if (!layer || !order || !m_animationSet || internal >= static_cast<int>(order->GetSize()))
-        return;
-    AS_DopeSheetLevelObj* level = order->GetLevelPtr(static_cast<unsigned>(internal));
-    PR_UserColorSettings* settings = m_animationSet->GetTimelineSettings();
-    if (!level || !settings)
+        return false;
+    level = order->GetLevelPtr(static_cast<unsigned>(internal));
+    settings = m_animationSet->GetTimelineSettings();
+    return level && settings;
+}
+
+void TL_WebQuenLayerList::OnColorPickerChange(const CM_Color& color)
+{
+    TL_Layer* layer = nullptr;
+    AS_DopeSheetLevelObj* level = nullptr;
+    PR_UserColorSettings* settings = nullptr;
+    if (!FirstSelectedColours(layer, level, settings))
         return;
     const CM_Rgba rgba = color.GetColor();
     PR_UserColorSettings::ColumnSettings column;
@@ -923,6 +932,21 @@ void TL_WebQuenLayerList::OnColorPickerChange(const CM_Color& color)
         layer->GetTrack().SetBarColor(PackColor(column));
         settings->SetSettingForLevelObj(*level, column);
     }
+    m_animationSet->GetDopeSheetNotifProxy()->NotifyPreferences(nullptr);
+}
+
+void TL_WebQuenLayerList::SetSelectionDefaultColors()
+{
+    TL_Layer* layer = nullptr;
+    AS_DopeSheetLevelObj* level = nullptr;
+    PR_UserColorSettings* settings = nullptr;
+    if (!FirstSelectedColours(layer, level, settings))
+        return;
+    settings->ResetSettingForLevelObj(*level);
+    settings->ResetBackgroundColorForLevelObj(*level);
+    layer->GetTrack().SetBarColor(PackColor(settings->GetSettingForLevelObj(*level)));
+    layer->GetTrack().ResetBackgroundColor();
+    // Every view takes its colours from the settings again.
     m_animationSet->GetDopeSheetNotifProxy()->NotifyPreferences(nullptr);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/timeline/TL_LayerList.h"
+#include "app/timeline/toolkit/TL_Menu.h"
+#include "app/timeline/toolkit/TL_SimpleMenuItem.h"
 #include "document/dragdrop/DD_DropMode.h"
 #include "document/scene/AS_COVisIdx.h"
 #include "document/scene/AS_CellIteratorObserverInterface.h"
@@ -12,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 class AS_CellIterator;
@@ -21,9 +24,13 @@ class UT_Command;
 class AS_CellIteratorObservable;
 class AS_DopeSheetLevelObj;
 class CAnimationSetObj;
+class CDopeSheetObj;
+class DD_DragLevelDescriptorList;
+class DD_DragObject;
 class DT_ScenePlanningToolManagerInterface;
 class SPO_SettingsMgr;
 class UT_ComplexCommand;
+class PR_UserColorSettings;
 class QWidget;
 class TL_BasicWindow;
 
@@ -32,15 +39,16 @@ class TL_BasicWindow;
 // in internal indices (composition-order entries) and mirrored onto the global cell iterator, so the exposure sheet
 // and the timeline select alike.
 //
-// Row moves, bar gestures, arrangement, element, cell and exposure, property, peg and keyframe commands are carried
-// into the scene as undoable edits; drops from other views and the context menus are not carried yet.
+// Row moves, bar gestures, drags and drops, arrangement, element, cell and exposure, property, peg, keyframe and
+// drawing commands are carried into the scene as undoable edits.
 class TL_WebQuenLayerList : public TL_LayerList,
                             public AS_CellIteratorObserverInterface,
                             public AS_DopeSheetObserverInterface,
                             public CUI_ColorPickerListener
 {
 public:
-    TL_WebQuenLayerList() = default;
+    // Builds the entries of the context menus once; filling a menu only lists them.
+    TL_WebQuenLayerList();
     TL_WebQuenLayerList(const TL_WebQuenLayerList&) = delete;
     TL_WebQuenLayerList& operator=(const TL_WebQuenLayerList&) = delete;
     // Leaves the project's and the iterator's observers, so that neither calls a list that is gone.
@@ -207,23 +215,34 @@ public:
     int GetNumberOfFrames(bool withGhost) override;
     int GetSelectionStartFrame() override;
     int GetSelectionNumberOfFrames() override;
-    TL_DragObject* CreateSelectionDragObject(bool, bool) override { return nullptr; }
-    bool TestExternalMoveOnLayer(TL_DragObject&, DD_DropMode&, int, PL_Keyboard::Flags, bool, bool) override
-    {
-        return false;
-    }
-    bool TestExternalMoveOnTrack(TL_DragObject&, DD_DropMode&, int, PL_Keyboard::Flags, int, bool) override
-    {
-        return false;
-    }
-    void ExternalMoveOnLayer(TL_DragObject&, DD_DropMode&, int, PL_Keyboard::Flags, bool, bool) override {}
-    void ExternalMoveOnTrack(TL_DragObject&, DD_DropMode&, int, PL_Keyboard::Flags, int, int, bool) override {}
-    int GetDragObjectNumberOfLayers(TL_DragObject&) const override { return 0; }
-    int GetDragObjectNumberOfFrames(TL_DragObject&) const override { return 0; }
-    void FillMenuForLayerSelection(TL_Menu&) override {}
-    void FillMenuForTrackSelection(TL_Menu&) override {}
+    // --- drags and drops ---
+    // A drag of the selected layers' cells (with their descendants' columns with withChildren), over the first
+    // selected layer's cell range or the whole layers; the caller owns it. Null without a selection.
+    TL_DragObject* CreateSelectionDragObject(bool withChildren, bool fromFrameZero) override;
+    // The hover tests write the requested copy, move or link and the first write mode into the mode, and the tracks
+    // test shows where the dragged frames would land.
+    bool TestExternalMoveOnLayer(TL_DragObject& drag, DD_DropMode& mode, int row, PL_Keyboard::Flags flags,
+                                 bool onLayer, bool after) override;
+    bool TestExternalMoveOnTrack(TL_DragObject& drag, DD_DropMode& mode, int row, PL_Keyboard::Flags flags, int frame,
+                                 bool fromSelection) override;
+    // Drops of levels and files as new levels (row −1: below all rows); one undo step.
+    void ExternalMoveOnLayer(TL_DragObject& drag, DD_DropMode& mode, int row, PL_Keyboard::Flags flags, bool onLayer,
+                             bool after) override;
+    // Drops of cells and files at a row and frame; the timeline's own whole bars are moved by the offset instead.
+    // A move of the own cells that lands nothing leaves them where they were.
+    void ExternalMoveOnTrack(TL_DragObject& drag, DD_DropMode& mode, int row, PL_Keyboard::Flags flags, int frame,
+                             int offset, bool fromSelection) override;
+    int GetDragObjectNumberOfLayers(TL_DragObject& drag) const override;
+    int GetDragObjectNumberOfFrames(TL_DragObject& drag) const override;
+    // The earliest first frame of the dragged levels.
+    int GetDragObjectFirstFrame(TL_DragObject& drag) const;
+    // The context menus: the layers area's by whether anything is selected, the tracks area's by the kind of the
+    // first selected layer. Every entry is an application action.
+    void FillMenuForLayerSelection(TL_Menu& menu) override;
+    void FillMenuForTrackSelection(TL_Menu& menu) override;
+    // The entries run actions, never menu commands of the list.
     bool ExecuteMenuCommand(int, TL_BasicWindow&) override { return false; }
-    void FillTracksViewMenu(TL_Menu&) override {}
+    void FillTracksViewMenu(TL_Menu& menu) override;
     int GetMaxNumberOfFrames() const override { return 16000; }
     int GetMaxNumberOfLayers() const override { return 10000; }
     int GetNumberOfScenes() const override;
@@ -303,6 +322,10 @@ public:
     void ChangeNumberOfLoops(TL_BasicWindow& window);
     // Opens the shared colour picker on the first selected track's background.
     void ChangeBackgroundColor(TL_BasicWindow& window);
+    // Opens the shared colour picker on the first selected track's bar colour.
+    void ChangeSelectionBarColor(TL_BasicWindow& window);
+    // The first selected element drops its own bar and background colours for the defaults of its kind.
+    void SetSelectionDefaultColors();
     void CollapseExpand();
     void ShowEffectParameters();
     void ShowAllEffectsParameters();
@@ -343,6 +366,13 @@ public:
     void LockAll();
     void UnlockAll();
     void LockOthers();
+
+    // --- drawings ---
+    // The drawing each selected drawing level shows at the current frame is copied for the rest of its exposure
+    // from that frame on; one undo step for all of them.
+    void DuplicateDrawing();
+    // Asks which drawings to bring up to date from their templates, then updates them as one undo step.
+    void UpdateDrawingFromTemplate();
 
 private:
     struct Walk;
@@ -394,6 +424,22 @@ private:
     template <class Operation> void KeyframeEdit(bool includeHiddenChildren, const char* label, Operation operation);
     void AddDefaultKeyframe(UT_ComplexCommand& group, AS_PegLevelObj& peg, std::vector<int>& visited);
     void AddDefaultKeyframeToPeg(UT_ComplexCommand& group, AS_PegLevelObj& peg);
+    void DuplicateDrawingAt(const AS_COVisIdx& entry, UT_ComplexCommand& group);
+    void BuildMenus();
+    void AfterDrop();
+    DD_DragObject* DropPayload(TL_DragObject& drag) const;
+    bool ShowLanding(TL_DragObject& drag, const DD_DragLevelDescriptorList& levels, const AS_COVisIdxCol& columns,
+                     int internal, int frame, const DD_DropMode& mode, bool fromSelection);
+    void MoveSelectedBars(int offset);
+    std::unique_ptr<UT_Command> RemoveSelectedCellsForMove(int frame);
+    std::unique_ptr<UT_Command> DropOnTracks(const DD_DragObject& payload, const DD_DropMode& mode,
+                                             CDopeSheetObj& scene, AS_SPCompositionOrder& order, int row, int frame,
+                                             bool fromSelection);
+    // The entry of an action id, made on first use.
+    const TL_SimpleMenuItem& Item(const char* action);
+    void OpenColorPicker(unsigned long packed, int target);
+    // The first selected layer, its level and the project's timeline colours; false when one is missing.
+    bool FirstSelectedColours(TL_Layer*& layer, AS_DopeSheetLevelObj*& level, PR_UserColorSettings*& settings) const;
 
     AS_CellIteratorObservable* m_cellIterator = nullptr;
     CAnimationSetObj* m_animationSet = nullptr;
@@ -419,4 +465,19 @@ private:
     bool m_hasPasteSpecialMode = false;
     DD_DropMode m_cutDropMode = DD_DropMode::GetSPDefault();
     bool m_showEffectParameters = false;
+
+    std::map<std::string, std::unique_ptr<TL_SimpleMenuItem>> m_menuItems;
+    // The tracks menu's own cut, copy and paste entries, apart from the layers menu's.
+    TL_SimpleMenuItem m_trackCutItem{UT_String("editCut")};
+    TL_SimpleMenuItem m_trackCopyItem{UT_String("editCopy")};
+    TL_SimpleMenuItem m_trackPasteItem{UT_String("editPaste")};
+    TL_SimpleMenuItem m_showSoundWaveformsItem{UT_String("showsoundwaveforms")};
+    TL_Menu m_newMenu;
+    TL_Menu m_arrangeMenu;
+    TL_Menu m_displayMenu;
+    TL_Menu m_colorMenu;
+    TL_Menu m_lockMenu;
+    TL_Menu m_effectParametersMenu;
+    TL_Menu m_importImagesMenu;
+    TL_Menu m_importAndVectorizeMenu;
 };

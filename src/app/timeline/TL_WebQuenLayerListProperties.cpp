@@ -193,7 +193,19 @@ void TL_WebQuenLayerList::ChangeBackgroundColor(TL_BasicWindow&)
     const TL_Layer* layer = GetInternalLayer(m_selection.GetNumberOfLayers() > 0 ? m_selection.GetLayerIndex(0) : -1);
     if (!layer)
         return;
-    const unsigned long packed = layer->GetTrack().GetBackgroundColor();
+    OpenColorPicker(layer->GetTrack().GetBackgroundColor(), 1);
+}
+
+void TL_WebQuenLayerList::ChangeSelectionBarColor(TL_BasicWindow&)
+{
+    const TL_Layer* layer = GetInternalLayer(m_selection.GetNumberOfLayers() > 0 ? m_selection.GetLayerIndex(0) : -1);
+    if (layer)
+        OpenColorPicker(layer->GetTrack().GetBarColor(), 0);
+}
+
+// Colours are kept as 0x00BBGGRR; the picker gets them opaque and solid, and reports each change to the target.
+void TL_WebQuenLayerList::OpenColorPicker(unsigned long packed, int target)
+{
     CM_Color colour;
     colour.AddColorMarker(CM_GradientData(0.0, CM_Rgba(static_cast<unsigned char>(packed & 0xFF),
                                                        static_cast<unsigned char>((packed >> 8) & 0xFF),
@@ -201,7 +213,7 @@ void TL_WebQuenLayerList::ChangeBackgroundColor(TL_BasicWindow&)
     UI_ColorPickerService* picker = UI_ColorPickerService::GetInstance();
     picker->SetListener(this, colour, false);
     picker->Show();
-    m_colorPickerTarget = 1;
+    m_colorPickerTarget = target;
 }
 
 // --- collapsing, effect parameters, showing ---

@@ -41,3 +41,15 @@ void DD_DragLevelDescriptor::GetSequence(unsigned int index, long& start, long& 
 {
     m_runs.Get(index, start, length);
 }
+
+bool DD_DragLevelDescriptor::GetFrameSpan(long& first, long& end) const
+{
+    if (CountSequences() == 0)
+        return false;
+    long length = 0;
+    GetSequence(0, first, length);
+    long lastStart = 0;
+    GetSequence(CountSequences() - 1, lastStart, length);
+    end = lastStart + length;
+    return true;
+}

@@ -27,6 +27,8 @@ public:
     unsigned int CountSequences() const;
     // The run's start frame and length; the index must be below CountSequences() (std::out_of_range otherwise).
     void GetSequence(unsigned int index, long& start, long& length) const;
+    // From the start of the first sequence to the end of the last; false without sequences.
+    bool GetFrameSpan(long& first, long& end) const;
     int GetDepth() const { return m_depth; }
 
 private:

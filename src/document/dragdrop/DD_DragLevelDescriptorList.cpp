@@ -11,14 +11,7 @@ namespace {
 bool FrameSpan(const DD_DragObjectDescriptor* entry, long& first, long& end)
 {
     const auto* level = dynamic_cast<const DD_DragLevelDescriptor*>(entry);
-    if (!level || level->CountSequences() == 0)
-        return false;
-    long length = 0;
-    level->GetSequence(0, first, length);
-    long lastStart = 0;
-    level->GetSequence(level->CountSequences() - 1, lastStart, length);
-    end = lastStart + length;
-    return true;
+    return level && level->GetFrameSpan(first, end);
 }
 
 } // namespace

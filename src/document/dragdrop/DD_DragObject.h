@@ -43,3 +43,21 @@ protected:
     mutable CPersistentObjBase* m_data = nullptr;
     DD_NativeDragObject* m_native = nullptr;
 };
+
+// An adapter wrapped around the parts of a payload that another owns: the parts are handed back when the scope
+// ends, however it ends, so that the adapter deletes nothing.
+class DD_BorrowedParts
+{
+public:
+    explicit DD_BorrowedParts(DD_DragObject& adapter) : m_adapter(adapter) {}
+    DD_BorrowedParts(const DD_BorrowedParts&) = delete;
+    DD_BorrowedParts& operator=(const DD_BorrowedParts&) = delete;
+    ~DD_BorrowedParts()
+    {
+        m_adapter.ReleaseDragDataObject();
+        m_adapter.ReleaseDragObjectDescriptor();
+    }
+
+private:
+    DD_DragObject& m_adapter;
+};

@@ -3,7 +3,8 @@
 // selects that level's column in the exposure sheet; the window comes back at the next start. A peg put above the
 // drawing layer from the rows pane's band and stretched by its bar's end keeps the layer under it and its longer
 // bar after saving and opening again, and the drawing layer its cells. Cells inserted in a drawing layer and a key
-// added on a peg show in the tracks after opening again.
+// added on a peg show in the tracks after opening again. A drawing duplicated from the track menu stays apart from
+// the old one.
 #include "JourneyApp.h"
 
 #include "app/timeline/TL_Layer.h"
@@ -19,7 +20,10 @@
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CDopeSheetObj.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <string>
 
@@ -55,6 +59,48 @@ int LevelsOfScene()
 {
     AS_SPCompositionOrder const* order = AS_GlobalCellIteratorObservable.GetCompositionOrder();
     return order ? order->GetSize() : 0;
+}
+
+} // namespace timeline_journey
+
+namespace timeline_journey {
+
+// The menu (or a sub-menu of it) holding the action, enabled; null when there is none.
+QMenu* MenuHolding(QMenu* menu, QAction const* wanted)
+{
+    for (QAction* action : menu->actions()) {
+        if (action == wanted && action->isEnabled())
+            return menu;
+        if (QMenu* inner = action->menu() ? MenuHolding(action->menu(), wanted) : nullptr)
+            return inner;
+    }
+    return nullptr;
+}
+
+// Picks an action from the context menu that the next right-click opens, as a user does: the menu is found once it
+// is up, closed, and the entry chosen. picked tells whether the menu offered the action, enabled.
+void PickFromContextMenu(QAction* wanted, bool& picked)
+{
+    picked = false;
+    auto* attempts = new int(0);
+    auto* poll = new QTimer();
+    QObject::connect(poll, &QTimer::timeout, [poll, attempts, wanted, &picked] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr && ++*attempts < 250)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete attempts;
+        if (menu == nullptr)
+            return;
+        bool const offered = wanted != nullptr && MenuHolding(menu, wanted) != nullptr;
+        menu->close();
+        if (offered) {
+            picked = true;
+            wanted->trigger();
+        }
+    });
+    poll->start(20);
 }
 
 } // namespace timeline_journey
@@ -340,8 +386,10 @@ TEST_F(Journey, CellsInsertedAndAPegKeyAddedInTheTimelineStayAfterOpeningAgain)
         number->setValue(2);
         EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
     });
-    app.ChooseMenu(app.MenuPathOf("dopesheetAddNamedCells"));
-    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    bool picked = false;
+    PickFromContextMenu(app.Action("dopesheetAddNamedCells"), picked);
+    app.Click(tracks, TrackPoint(control, drawingRow, 2.5), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked && app.AllAnswersUsed(); }));
     ASSERT_TRUE(JourneyApp::Settle([&] {
         list.Update(true);
         return MarksOf(*list.GetLayer(drawingRow), 7) == "xx--xx--";
@@ -361,7 +409,9 @@ TEST_F(Journey, CellsInsertedAndAPegKeyAddedInTheTimelineStayAfterOpeningAgain)
         << list.GetLayer(pegRow)->GetTrack().GetNumberOfFrames();
     app.Click(tracks, TrackPoint(control, pegRow, 9.5));
     ASSERT_TRUE(JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == 9; }));
-    app.ChooseMenu(app.MenuPathOf("insertKeyframe"));
+    PickFromContextMenu(app.Action("insertKeyframe"), picked);
+    app.Click(tracks, TrackPoint(control, pegRow, 9.5), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked; })) << "the peg's track offers no key";
     ASSERT_TRUE(JourneyApp::Settle([&] {
         list.Update(true);
         return list.GetLayer(pegRow)->GetTrack().GetFrameSymbol(9) !=
@@ -440,13 +490,22 @@ TEST_F(Journey, HideAllShowAllAndAddExposureFromTheTimelineMenuStayAfterOpeningA
             shown += order->IsSceneVisible(i) ? 1 : 0;
         return shown;
     };
-    ASSERT_TRUE(app.MenuItemEnabled("hideAllOthersSP"));
-    app.ChooseMenu(app.MenuPathOf("hideAllOthersSP"));
+    // From the layers' context menu (its Display sub-menu), on a selected row: the selection stays.
+    bool picked = false;
+    PickFromContextMenu(app.Action("hideAllOthersSP"), picked);
+    app.Click(layers, RowArea(*list.GetLayer(drawingRow)).center(), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked; })) << "no enabled Hide All Others";
     ASSERT_TRUE(JourneyApp::Settle([&] { return shownCount() == 2; })) << shownCount();
-    app.ChooseMenu(app.MenuPathOf("showAllSP"));
+    PickFromContextMenu(app.Action("showAllSP"), picked);
+    app.Click(layers, RowArea(*list.GetLayer(drawingRow)).center(), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked; })) << "no Show All";
     ASSERT_TRUE(JourneyApp::Settle([&] { return shownCount() == LevelsOfScene(); }));
 
-    app.ChooseMenu(app.MenuPathOf("addExposure"));
+    // From the drawing layer's track menu.
+    TL_TracksControl& control = panel->GetTimeline().GetTracksView().GetTracksControl();
+    PickFromContextMenu(app.Action("addExposure"), picked);
+    app.Click(PaneOf(panel->GetTimeline().GetTracksView()), TrackPoint(control, drawingRow, 1.5), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked; })) << "no Add Exposure";
     ASSERT_TRUE(JourneyApp::Settle([&] { return CellsOfDrawingLevel(3) == "xxx-"; })) << CellsOfDrawingLevel(3);
 
     TL_TimelinePanel* back = SaveQuitAndOpen(app, "Exposed");
@@ -478,4 +537,95 @@ TEST_F(Journey, HideAllShowAllAndAddExposureFromTheTimelineMenuStayAfterOpeningA
     EXPECT_TRUE(app.ShowsSoon(view, [&](QImage const& shot) {
         return JourneyApp::InkAround(shot, StrokeOf(view, 1), 6) > 40;
     })) << "the drawing view does not show the held drawing at the third frame";
+}
+
+// A drawing held on frames 3 to 8 is duplicated at frame 5 from the context menu of the layer's track, and the copy
+// then drawn on: after saving and opening again frames 3 and 4 show the old drawing and frames 5 to 8 the copy with
+// the new stroke.
+TEST_F(Journey, ADrawingDuplicatedFromTheTrackMenuStaysApartFromTheOldOneAfterOpeningAgain)
+{
+    using namespace timeline_journey;
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+    app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+    app.Drag(canvas, StrokeOf(canvas, 0));
+    auto* panel =
+        dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
+    ASSERT_NE(panel, nullptr);
+    QString const window = app.MenuPathOf("showTimeline").front();
+    if (!panel->isVisible())
+        app.ChooseMenu({window, QStringLiteral("Show Timeline")});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return panel->isVisible(); }));
+    app.Activate(panel);
+    TL_WebQuenLayerList& list = panel->GetLayerList();
+    ASSERT_TRUE(JourneyApp::Settle([&] { return list.GetNumberOfLayers() == LevelsOfScene(); }));
+    ASSERT_EQ(CellsOfDrawingLevel(8), "--x------");
+    int const drawingRow = RowOfDrawing(list);
+    ASSERT_GE(drawingRow, 0);
+    TL_TracksControl& control = panel->GetTimeline().GetTracksView().GetTracksControl();
+    QWidget* tracks = PaneOf(panel->GetTimeline().GetTracksView());
+
+    // The drawing held 6 frames, from the track's menu at frame 3.
+    app.Click(tracks, TrackPoint(control, drawingRow, 2.5));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == 2; }));
+    app.AnswerDialog([](QWidget* dialog) {
+        auto* frames = dialog->findChild<QSpinBox*>(QStringLiteral("m_framesEdit"));
+        ASSERT_NE(frames, nullptr);
+        frames->setValue(6);
+        EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
+    });
+    bool picked = false;
+    PickFromContextMenu(app.Action("dopesheetSetExposureCustom"), picked);
+    app.Click(tracks, TrackPoint(control, drawingRow, 2.5), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked && app.AllAnswersUsed(); })) << "no exposure entry";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return CellsOfDrawingLevel(8) == "--xxxxxx-"; })) << CellsOfDrawingLevel(8);
+
+    // Right-click at frame 5, Duplicate Drawing; then a second stroke on the copy. A click outside the held frames
+    // first: a press inside the selected cells would take them for a drag.
+    app.Click(tracks, TrackPoint(control, drawingRow, 0.5));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == 0; }))
+        << AS_GlobalCellIteratorObservable.GetCurrentFrame();
+    app.Click(tracks, TrackPoint(control, drawingRow, 4.5));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == 4; }))
+        << AS_GlobalCellIteratorObservable.GetCurrentFrame();
+    PickFromContextMenu(app.Action("duplicateDrawingSP"), picked);
+    app.Click(tracks, TrackPoint(control, drawingRow, 4.5), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked; })) << "no duplicate entry";
+    auto drawingAt = [](int frame) {
+        AS_CellIterator cells(AS_GlobalCellIteratorObservable);
+        auto const* level = dynamic_cast<AS_DrawingLevelObj const*>(cells.GetCurrentLevelPtr());
+        return level ? level->GetCellDrawingId(static_cast<unsigned>(frame)) : -1;
+    };
+    ASSERT_TRUE(JourneyApp::Settle([&] { return drawingAt(4) != drawingAt(3); })) << "no copy at frame 5";
+    EXPECT_EQ(drawingAt(7), drawingAt(4));
+    app.Drag(canvas, StrokeOf(canvas, 1));
+
+    TL_TimelinePanel* back = SaveQuitAndOpen(app, "Duplicated");
+    ASSERT_NE(back, nullptr);
+    if (!back->isVisible())
+        app.ChooseMenu({window, QStringLiteral("Show Timeline")});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return back->isVisible(); }));
+    app.Activate(back);
+    TL_WebQuenLayerList& reopened = back->GetLayerList();
+    ASSERT_TRUE(JourneyApp::Settle([&] { return reopened.GetNumberOfLayers() == LevelsOfScene(); }));
+    EXPECT_EQ(CellsOfDrawingLevel(8), "--xxxxxx-");
+    int const drawing = RowOfDrawing(reopened);
+    ASSERT_GE(drawing, 0);
+    TL_TracksControl& shown = back->GetTimeline().GetTracksView().GetTracksControl();
+    QWidget* pane = PaneOf(back->GetTimeline().GetTracksView());
+    QWidget* view = app.Canvas();
+    // Frames 3 and 4 show the first stroke alone; frames 5 to 8 both strokes.
+    for (int frame : {2, 3, 4, 7}) {
+        app.Click(pane, TrackPoint(shown, drawing, frame + 0.5));
+        ASSERT_TRUE(JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == frame; }));
+        bool const copy = frame >= 4;
+        EXPECT_TRUE(app.ShowsSoon(view,
+                                  [&](QImage const& shot) {
+                                      return JourneyApp::InkAround(shot, StrokeOf(view, 0), 6) > 40 &&
+                                             (JourneyApp::InkAround(shot, StrokeOf(view, 1), 6) > 40) == copy;
+                                  }))
+            << "frame " << frame + 1 << (copy ? " does not show the copy" : " does not show the old drawing");
+    }
 }

@@ -136,6 +136,14 @@ TEST_F(TimelineCommandTest, TheSelectionDecidesWhichCommandsAreEnabled)
         {{0}, "OnElementBringToFront()", false},
         {{1}, "OnElementBringToFront()", true},
         {{1}, "OnElementSendToBack()", false},
+        {{}, "OnChangeElementColor()", false},
+        {{}, "OnDefaultElementColor()", false},
+        {{0, 1}, "OnChangeElementColor()", false},
+        {{0, 1}, "OnDefaultElementColor()", false},
+        {{0}, "OnChangeElementColor()", true},
+        {{0}, "OnDefaultElementColor()", true},
+        {{0, 1}, "OnDuplicateDrawing()", true},
+        {{1}, "OnUpdateDrawingsFromTemplate()", true},
         // No update slot, or one that sets nothing: enabled while the timeline answers.
         {{}, "OnShowAll()", true},
         {{}, "OnClearPeg()", true},
@@ -228,6 +236,18 @@ TEST_F(TimelineCommandTest, HideAllShowAllAndAddExposureEditTheSceneOneUndoStepE
     EXPECT_EQ(History().GetUndoLabel().utf8(), "Add Frame");
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(WebQuenLayerCommandsTest::Cells(Level(0), 4), "1122-");
+}
+
+TEST_F(TimelineCommandTest, DuplicateDrawingAndDeleteReachTheSelectedCells)
+{
+    Select({0});
+    AS_GlobalCellIteratorObservable.SetCurrentFrame(1);
+    const std::size_t before = History().GetUndoCount();
+    Perform("OnDuplicateDrawing()");
+    EXPECT_TRUE(WebQuenLayerCommandsTest::Matches(WebQuenLayerCommandsTest::Cells(Level(0), 4), "1*22-"));
+    EXPECT_NE(Level(0).GetCellDrawingId(1), Level(0).GetCellDrawingId(0));
+    EXPECT_EQ(History().GetUndoCount(), before + 1);
+    EXPECT_EQ(History().GetUndoLabel().utf8(), "Duplicate Drawing");
 }
 
 // Before SetTimeline, or once the panel cleared it, every action slot does nothing and every update slot disables.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/timeline/TL_LayerKinds.h"
 #include "app/timeline/support/WebQuenLayerListFixture.h"
 #include "document/scene/AS_EffectLevel.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
@@ -55,6 +56,20 @@ public:
                 return effect;
         }
         return nullptr;
+    }
+    // A clip effect showing its parameter row: the row's internal index, −1 when none came.
+    int AddClipWithParameterRow(AS_EffectLevel*& clip)
+    {
+        clip = AddEffect(true);
+        if (!clip)
+            return -1;
+        Order()->SetIncludeChildGroups(Entry(*clip), true);
+        Rebuild(true);
+        for (int internal = 0; internal < m_list->GetNumberOfInternalLayers(); ++internal) {
+            if (dynamic_cast<TL_EffectPrmLayer*>(m_list->GetInternalLayer(internal)))
+                return internal;
+        }
+        return -1;
     }
     void UndoLast()
     {
