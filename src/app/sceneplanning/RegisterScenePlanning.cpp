@@ -1,5 +1,6 @@
 #include "app/sceneplanning/RegisterScenePlanning.h"
 
+#include "app/sceneplanning/SP_CanvasControlPointTool.h"
 #include "app/sceneplanning/SP_CanvasNavigationTools.h"
 #include "app/sceneplanning/SP_CanvasRotateTool.h"
 #include "app/sceneplanning/SP_CanvasScaleTool.h"
@@ -14,6 +15,7 @@ void RegisterScenePlanning()
     Manager::RegisterTool(Manager::kSelect, [] { return std::make_unique<SP_CanvasSelectTool>(); });
     Manager::RegisterTool(Manager::kRotate, [] { return std::make_unique<SP_CanvasRotateTool>(); });
     Manager::RegisterTool(Manager::kScale, [] { return std::make_unique<SP_CanvasScaleTool>(); });
+    Manager::RegisterTool(Manager::kMotion, [] { return std::make_unique<SP_CanvasControlPointTool>(); });
     Manager::RegisterTool(Manager::kGrabber, [] { return std::make_unique<SP_CanvasGrabberTool>(); });
     Manager::RegisterTool(Manager::kZoom, [] { return std::make_unique<SP_CanvasZoomTool>(); });
     Sg_InitSP();
