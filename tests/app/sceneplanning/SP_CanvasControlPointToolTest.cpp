@@ -31,6 +31,17 @@ TEST_F(CanvasControlPointToolTest, ShiftClickOnThePathAddsAPointFreeInTimeAtTheE
     EXPECT_EQ(UndoCount(), before + 1);
 }
 
+TEST_F(CanvasControlPointToolTest, ShiftClickAddsAPointInTheCameraViewToo)
+{
+    BuildWith(&cameraView, "CameraView");
+    UT_Point const at = DeviceOfFrame(5.4);
+    ASSERT_TRUE(at.x > 2 && at.x < kSide - 2 && at.y > 2 && at.y < kSide - 2) << at.x << "," << at.y;
+    Click(at, Qt::ShiftModifier);
+    ASSERT_EQ(PointCount(), 3);
+    EXPECT_NEAR(PointAt(1).GetFrame(), 5.4, 0.3);
+    EXPECT_FALSE(PointAt(1).GetLockedInTime());
+}
+
 TEST_F(CanvasControlPointToolTest, AClickWithoutShiftOrOptionAddsNothing)
 {
     BuildWith(&topView, "TopView");
