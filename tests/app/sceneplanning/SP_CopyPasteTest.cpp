@@ -1,4 +1,5 @@
 #include "app/sceneplanning/SP_CopyPaste.h"
+#include "app/timeline/support/WebQuenLayerListFixture.h"
 
 #include "document/commands/DC_ClipBoardInfo.h"
 #include "document/scene/AS_CellIteratorObservable.h"
@@ -23,46 +24,28 @@
 namespace {
 
 // A scene of a peg P carrying the drawings A and B and a peg Q, which carries the drawing C.
-class SPCopyPasteTest : public ::testing::Test
+class SPCopyPasteTest : public WebQuenLayerListTest
 {
 protected:
     void SetUp() override
     {
-        m_project = std::make_unique<CAnimationSetObj>();
-        m_project->InitializeEmptyAnim(UT_String());
-        CAnimationSetObj::s_pAS = m_project.get();
-        m_scene = m_project->GetDopeSheetAt(0);
-        m_project->SetCurrentDopeSheet(m_scene, CAnimationSetObj::kProjectScene);
-        while (Order()->GetSize() > 0)
-            m_scene->DeleteLevel(Order()->GetLevelId(0), false);
+        WebQuenLayerListTest::SetUp();
         c = Add<AS_VectorGraphicLevelObj>("C");
         q = Peg("Q");
         b = Add<AS_VectorGraphicLevelObj>("B");
         a = Add<AS_VectorGraphicLevelObj>("A");
         p = Peg("P");
-        for (auto [child, parent] : {std::pair{a, p}, {b, p}, {q, p}, {c, q}})
+        for (auto [child, parent] :
+             {std::pair<AS_DopeSheetLevelObj*, AS_DopeSheetLevelObj*>{a, p}, {b, p}, {q, p}, {c, q}})
             Order()->ChangeParent(Order()->GetIdxFromLevelId(child->GetLevelId()),
                                   Order()->GetIdxFromLevelId(parent->GetLevelId()));
         Order()->UpdateVisibleLevels();
         AS_GlobalCellIteratorObservable.Initialize(m_scene, Order(), CSelection(), CSelection(), CSelection());
     }
-    void TearDown() override
-    {
-        m_project.reset();
-        CAnimationSetObj::s_pAS = nullptr;
-        AS_GlobalCellIteratorObservable.Initialize(nullptr, nullptr);
-    }
 
-    AS_SPCompositionOrder* Order() const { return m_scene->GetSPCompositionOrder(); }
-    template <class Level> AS_DopeSheetLevelObj* Add(char const* name)
-    {
-        DopeSheetLevelId const id = m_scene->GetNextLevelId();
-        m_scene->AddLevel(Level::BuildLevel(UT_String(name), id));
-        return m_scene->GetLevelPtr(id);
-    }
     AS_DopeSheetLevelObj* Peg(char const* name)
     {
-        auto* peg = dynamic_cast<AS_PegLevelObj*>(Add<AS_PegLevelObj>(name));
+        auto* peg = Add<AS_PegLevelObj>(name);
         peg->GetPegCommon()->InitializePegCommon(10, true);
         return peg;
     }
@@ -99,8 +82,6 @@ protected:
         });
     }
 
-    std::unique_ptr<CAnimationSetObj> m_project;
-    CDopeSheetObj* m_scene = nullptr;
     AS_DopeSheetLevelObj* a = nullptr;
     AS_DopeSheetLevelObj* b = nullptr;
     AS_DopeSheetLevelObj* c = nullptr;
