@@ -1,5 +1,6 @@
 #include "app/sceneplanning/RegisterScenePlanning.h"
 
+#include "app/sceneplanning/SP_CanvasControlPointTool.h"
 #include "app/sceneplanning/SP_CanvasNavigationTools.h"
 #include "app/sceneplanning/SP_CanvasRotateTool.h"
 #include "app/sceneplanning/SP_CanvasScaleTool.h"
@@ -18,6 +19,7 @@ void RegisterScenePlanning()
     Manager::RegisterTool(Manager::kScale, [] { return std::make_unique<SP_CanvasScaleTool>(); });
     Manager::RegisterTool(Manager::kTransform, [] { return std::make_unique<SP_CanvasTransformTool>(); });
     Manager::RegisterTool(Manager::kSkew, [] { return std::make_unique<SP_CanvasSkewTool>(); });
+    Manager::RegisterTool(Manager::kMotion, [] { return std::make_unique<SP_CanvasControlPointTool>(); });
     Manager::RegisterTool(Manager::kGrabber, [] { return std::make_unique<SP_CanvasGrabberTool>(); });
     Manager::RegisterTool(Manager::kZoom, [] { return std::make_unique<SP_CanvasZoomTool>(); });
     Sg_InitSP();

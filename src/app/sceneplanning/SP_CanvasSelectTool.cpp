@@ -89,42 +89,6 @@ VS_Matrix SP_CanvasSelectTool_Inverse(VS_Matrix const& matrix)
     return inverse;
 }
 
-// The world motion, in the plane the view shows through the reference point, that moves the reference point's image
-// by (dx, dy) device pixels. Solved from the images of two world axes, so that it holds for views whose projection
-// keeps no depth to invert.
-VS_Vector SP_CanvasSelectTool_DeviceMotionToWorld(CGraphicOps const& ops, VS_Vector const& reference, int viewType,
-                                                  double dx, double dy)
-{
-    VS_Vector first(1.0f, 0.0f, 0.0f);
-    VS_Vector second(0.0f, 1.0f, 0.0f);
-    if (viewType == VL_View::SideView)
-        first = VS_Vector(0.0f, 0.0f, 1.0f);
-    else if (viewType == VL_View::TopView)
-        second = VS_Vector(0.0f, 0.0f, 1.0f);
-    constexpr float kProbe = 100.0f;
-    auto image = [&](VS_Vector const& axis) {
-        VS_Vector device;
-        ops.WorldToDevice(
-            VS_Vector(reference.x + kProbe * axis.x, reference.y + kProbe * axis.y, reference.z + kProbe * axis.z),
-            device);
-        return device;
-    };
-    VS_Vector origin;
-    ops.WorldToDevice(reference, origin);
-    VS_Vector const along1 = image(first);
-    VS_Vector const along2 = image(second);
-    double const a = (along1.x - origin.x) / kProbe;
-    double const c = (along1.y - origin.y) / kProbe;
-    double const b = (along2.x - origin.x) / kProbe;
-    double const d = (along2.y - origin.y) / kProbe;
-    double const determinant = a * d - b * c;
-    if (std::abs(determinant) < 1e-12)
-        return VS_Vector(0.0f, 0.0f, 0.0f);
-    auto const u = static_cast<float>((d * dx - b * dy) / determinant);
-    auto const v = static_cast<float>((a * dy - c * dx) / determinant);
-    return VS_Vector(u * first.x + v * second.x, u * first.y + v * second.y, u * first.z + v * second.z);
-}
-
 } // namespace
 
 SP_CanvasSelectTool::SP_CanvasSelectTool() = default;
@@ -267,6 +231,39 @@ int SP_CanvasSelectTool::GetFramePointHoverCursor(AS_PegLevelObj* /*peg*/, int /
 int SP_CanvasSelectTool::GetSplinePointHoverCursor(AS_PegLevelObj* /*peg*/, int /*pointNumber*/)
 {
     return GetStandardHoverCursor();
+}
+
+VS_Vector SP_CanvasSelectTool::DeviceMotionToWorld(CGraphicOps const& ops, VS_Vector const& reference, int viewType,
+                                                   double dx, double dy)
+{
+    VS_Vector first(1.0f, 0.0f, 0.0f);
+    VS_Vector second(0.0f, 1.0f, 0.0f);
+    if (viewType == VL_View::SideView)
+        first = VS_Vector(0.0f, 0.0f, 1.0f);
+    else if (viewType == VL_View::TopView)
+        second = VS_Vector(0.0f, 0.0f, 1.0f);
+    constexpr float kProbe = 100.0f;
+    auto image = [&](VS_Vector const& axis) {
+        VS_Vector device;
+        ops.WorldToDevice(
+            VS_Vector(reference.x + kProbe * axis.x, reference.y + kProbe * axis.y, reference.z + kProbe * axis.z),
+            device);
+        return device;
+    };
+    VS_Vector origin;
+    ops.WorldToDevice(reference, origin);
+    VS_Vector const along1 = image(first);
+    VS_Vector const along2 = image(second);
+    double const a = (along1.x - origin.x) / kProbe;
+    double const c = (along1.y - origin.y) / kProbe;
+    double const b = (along2.x - origin.x) / kProbe;
+    double const d = (along2.y - origin.y) / kProbe;
+    double const determinant = a * d - b * c;
+    if (std::abs(determinant) < 1e-12)
+        return VS_Vector(0.0f, 0.0f, 0.0f);
+    auto const u = static_cast<float>((d * dx - b * dy) / determinant);
+    auto const v = static_cast<float>((a * dy - c * dx) / determinant);
+    return VS_Vector(u * first.x + v * second.x, u * first.y + v * second.y, u * first.z + v * second.z);
 }
 
 bool SP_CanvasSelectTool::CanBeMoved(AS_DopeSheetLevelObj* level)
@@ -414,7 +411,7 @@ C3DPoint SP_CanvasSelectTool::DragInPlane(SP_CanvasToolContext& context, UT_Poin
         dx = length * std::cos(snapped);
         dy = length * std::sin(snapped);
     }
-    VS_Vector const worldMotion = SP_CanvasSelectTool_DeviceMotionToWorld(ops, reference, context.m_viewType, dx, dy);
+    VS_Vector const worldMotion = DeviceMotionToWorld(ops, reference, context.m_viewType, dx, dy);
     VS_Vector const objectA = toObject.TransformVector(reference);
     VS_Vector const objectB = toObject.TransformVector(
         VS_Vector(reference.x + worldMotion.x, reference.y + worldMotion.y, reference.z + worldMotion.z));

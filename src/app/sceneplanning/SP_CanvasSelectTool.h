@@ -56,6 +56,11 @@ public:
     void ResetTool(SP_CanvasToolContext& context) override;
 
     static bool CanBeMoved(AS_DopeSheetLevelObj* level);
+    // The world motion, in the plane the view shows through the reference point, that moves the reference point's
+    // image by (dx, dy) device pixels. Solved from the images of two world axes, so that it holds for views whose
+    // projection keeps no depth to invert.
+    static VS_Vector DeviceMotionToWorld(CGraphicOps const& ops, VS_Vector const& reference, int viewType, double dx,
+                                         double dy);
     // The offset one arrow key gives in the view: at most one of dX, dY, dZ is set.
     static void CalculateOffset(int viewType, PL_Keyboard::Key const& key, bool option, double step, double& dY,
                                 double& dX, double& dZ);

@@ -1,6 +1,7 @@
 #include "app/sceneplanning/SP_CanvasTool.h"
 
 #include "app/sceneplanning/SP_ScenePlanningToolManager.h"
+#include "app/sceneplanning/SP_SplinePointClipboard.h"
 #include "app/views/CSceneView.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "graphics/context/CGraphicOps.h"
@@ -111,4 +112,15 @@ void SP_CanvasTool::RedrawNow(SP_CanvasToolContext& context)
         return;
     context.m_grOps->SetVisualCanvas(context.m_canvas->GetVisualCanvas());
     context.m_canvas->Draw(*context.m_grOps);
+}
+
+void SP_CanvasTool::GetPasteSpecs(SP_SplinePointPasteSpec& spec)
+{
+    spec = SP_SplinePointPasteSpec();
+}
+
+bool SP_CanvasTool::PerformPastePoint(SP_CanvasToolContext&, SP_SplinePointClipboardInfo const&, bool,
+                                      SP_SplinePointPasteSpec&)
+{
+    return false;
 }

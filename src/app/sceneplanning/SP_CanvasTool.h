@@ -9,6 +9,8 @@ class CAnimationSetObj;
 class CCanvas;
 class CGraphicOps;
 class SP_PickableObject;
+struct SP_SplinePointClipboardInfo;
+struct SP_SplinePointPasteSpec;
 class SP_ScenePlanningToolManager;
 class SPO_SettingsMgr;
 class UT_UndoRedoManager;
@@ -100,6 +102,13 @@ public:
     virtual void SetEmptySelection();
     // Ends an interrupted interaction as a release at the last known point would.
     virtual void ResetTool(SP_CanvasToolContext& context) = 0;
+
+    // The tool's part in pasting a copied motion-path point: the components a plain paste applies, whether it can
+    // paste now, and the paste itself (false when it pasted nothing). Only the motion tool pastes points.
+    virtual void GetPasteSpecs(SP_SplinePointPasteSpec& spec);
+    virtual bool CanPerformPastePoint() { return false; }
+    virtual bool PerformPastePoint(SP_CanvasToolContext& context, SP_SplinePointClipboardInfo const& info, bool special,
+                                   SP_SplinePointPasteSpec& spec);
 
 protected:
     SPO_SettingsMgr* GetSettingsMgr() const { return m_settingsMgr; }

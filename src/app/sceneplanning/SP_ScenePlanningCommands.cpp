@@ -3,6 +3,7 @@
 // answers or hands to the timeline.
 
 #include "app/sceneplanning/SP_CanvasTransformTool.h"
+#include "app/sceneplanning/SP_CanvasControlPointTool.h"
 #include "app/sceneplanning/SP_PegFunctionKeys.h"
 #include "app/sceneplanning/SP_ScenePlanningToolManager.h"
 
@@ -330,11 +331,14 @@ bool SP_ScenePlanningToolManager::IsDeletePossible() const
     return spcmd::IsPointSelection() && index > 0 && index < spcmd::CurrentPathPointCount() - 1;
 }
 
-void SP_ScenePlanningToolManager::PerformDelete(bool)
+void SP_ScenePlanningToolManager::PerformDelete(bool fromCut)
 {
-    // A motion-path point is the motion tool's to delete; this program has no motion tool yet.
-    if (spcmd::IsPointSelection())
+    // A motion-path point is the motion tool's to delete, whichever tool is chosen.
+    if (spcmd::IsPointSelection()) {
+        if (auto* motion = dynamic_cast<SP_CanvasControlPointTool*>(GetTool(kMotion)))
+            motion->DeleteControlPoint(*m_toolContext, fromCut);
         return;
+    }
     if (!spcmd::Cells().IsEmptySelection() && m_timelineCommandHandler)
         m_timelineCommandHandler->OnDelete();
 }

@@ -1,5 +1,6 @@
 #include "app/sceneplanning/SP_ScenePlanningToolManager.h"
 
+#include "app/sceneplanning/SP_CopyPaste.h"
 #include "app/views/QDSCanvasImplementation.h"
 #include "document/commands/DC_CameraElementCommand.h"
 #include "document/planning/SPO_SettingsMgr.h"
@@ -78,6 +79,7 @@ SP_ScenePlanningToolManager::SP_ScenePlanningToolManager(CAnimationSetObj* anima
 {
     SetupToolGroups();
     m_animationSet = animationSet;
+    m_copyPaste = std::make_unique<SP_CopyPaste>(animationSet);
     if (m_animationSet)
         m_animationSet->GetDopeSheetNotifProxy()->AttachObserver(this);
     AS_GlobalCellIteratorObservable.AttachObserver(this);

@@ -17,6 +17,13 @@
 #include <vector>
 
 class AS_CameraLevelObj;
+class AS_PegLevelObj;
+class C3DFunctionPoint;
+class C3DPoint;
+class SP_CopyPaste;
+class UT_ComplexCommand;
+struct SP_SplinePointClipboardInfo;
+struct SP_SplinePointPasteSpec;
 class CAnimationSetObj;
 class CameraListWidget;
 class SP_PickableObject;
@@ -203,7 +210,35 @@ public slots:
     void deselect() override;
     void updateDeselect(GUT_CmdUI* cmdUI) override;
 
+    // Edit commands on the selected motion-path point, or else on whole levels at the current frame.
+    void cut() override;
+    void updateCut(GUT_CmdUI* cmdUI) override;
+    void copy() override;
+    void updateCopy(GUT_CmdUI* cmdUI) override;
+    void paste() override;
+    void updatePaste(GUT_CmdUI* cmdUI) override;
+    void OnEditPasteSpecial() override;
+    void OnUpdateEditPasteSpecial(GUT_CmdUI* cmdUI) override;
+    virtual void OnEditPasteSpecialAgain();
+    virtual void OnUpdateEditPasteSpecialAgain(GUT_CmdUI* cmdUI);
+
 public:
+    // Pastes the copied motion-path point onto the selected one through the chosen tool; special asks which parts.
+    int PerformPastePoint(bool special);
+    // The edits of a pasted point's parts, for the current peg's selected point: added to the group, or, without
+    // one, done at once as one step of the history.
+    void PastePointMotion(UT_ComplexCommand* group, C3DPoint const& position, SP_SplinePointPasteSpec& spec,
+                          AS_PegLevelObj* peg, C3DFunctionPoint* point);
+    void PastePointMotionProperties(UT_ComplexCommand* group, SP_SplinePointClipboardInfo const& info,
+                                    SP_SplinePointPasteSpec& spec, AS_PegLevelObj* peg, C3DFunctionPoint* point);
+    void PastePointPivot(UT_ComplexCommand* group, C3DPoint const& pivot, SP_SplinePointPasteSpec& spec,
+                         AS_PegLevelObj* peg, C3DFunctionPoint* point);
+    void PastePointRotation(UT_ComplexCommand* group, float rotation, SP_SplinePointPasteSpec& spec,
+                            AS_PegLevelObj* peg, C3DFunctionPoint* point);
+    void PastePointScale(UT_ComplexCommand* group, float scaleEW, float scaleNS, SP_SplinePointPasteSpec& spec,
+                         AS_PegLevelObj* peg, C3DFunctionPoint* point);
+    SP_CopyPaste& GetCopyPaste() { return *m_copyPaste; }
+
     void PerformDelete(bool fromCut);
     // A selected motion-path point other than the first and the last.
     bool IsDeletePossible() const;
@@ -245,4 +280,5 @@ private:
     bool m_dragStarted = false;
     bool m_playbackActive = false;
     std::vector<SP_ToolGroup> m_toolGroups;
+    std::unique_ptr<SP_CopyPaste> m_copyPaste;
 };

@@ -13,6 +13,7 @@
 #include "document/commands/DC_InteractiveRotateCommand.h"
 #include "document/commands/DC_ScenePlanningSupport.h"
 #include "document/motion/C3DInterpolation.h"
+#include "document/motion/CCatmullCurve.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_CommonPegLevel.h"
 #include "document/scene/AS_DrawingLevelObj.h"
@@ -333,4 +334,122 @@ TEST_F(Journey, APegKeyedFromTheSceneToolBarTurnsItsDrawingBetweenTheKeys)
     EXPECT_GT(last.height(), 2 * last.width()) << "frame 10 does not show the quarter turn";
     EXPECT_GT(middle.height(), first.height() + 10) << "frame 5 shows no turn under way";
     EXPECT_LT(middle.height(), last.height() - 10) << "frame 5 shows the whole turn already";
+}
+
+// ---- A motion-path point added, dragged, copied and pasted with the motion tool ----
+
+namespace scene_motion_journey {
+
+using scene_keyframe_journey::OnCanvas;
+using scene_keyframe_journey::StepFrames;
+using scene_keyframe_journey::StrokeIn;
+
+constexpr float kPathHalfLength = 1500.0f;
+
+// The hung drawing's peg runs north-south through the origin, across the stroke, so that the path and the stroke
+// meet only where the peg is.
+AS_PegLevelObj* RunThePegNorthSouth(JourneyApp& app, AS_PegLevelObj* peg)
+{
+    AS_CommonPegLevel::Attributes& motion = peg->GetPegCommon()->GetAttributes();
+    int const last = peg->GetPegDuration() - 1;
+    motion.motionPath.Set(std::make_unique<CCatmullCurve>(0, C3DPoint(0, -kPathHalfLength, 0), static_cast<short>(last),
+                                                          C3DPoint(0, kPathHalfLength, 0), &motion.velocity, false));
+    motion.motionPath.Get()->DiscretizeCurve(true);
+    CAnimationSetObj* project = app.Application().GetWorkingDoc()->GetAnimationSet();
+    DC_ScenePlanning::Notify(project, peg, AS_DopeSheetUpdateData::kKeyFramesChanged);
+    return peg;
+}
+
+// Where the peg's path shows at a frame of the peg (from 0).
+QPoint PathAt(QWidget* canvas, AS_PegLevelObj* peg, int frame)
+{
+    C3DPoint const at = peg->GetPegMotionPathValueAt(frame + peg->GetStartFrame());
+    return OnCanvas(canvas, VS_Vector(at.GetX(), at.GetY(), at.GetZ()));
+}
+
+// The stroke's bounds once the camera view shows its centre within 4 pixels of the expected column: the path runs
+// up the view, so the column tells where along east-west the peg is.
+QRect StrokeAround(JourneyApp& app, QWidget* camera, int expected, char const* label)
+{
+    QImage shot;
+    QRect stroke;
+    EXPECT_TRUE(app.ShowsSoon(
+        camera,
+        [&](QImage const& picture) {
+            stroke = scene_planning_journey::BoundsOf(picture, scene_keyframe_journey::IsStroke);
+            return stroke.width() > 10 && std::abs(stroke.center().x() - expected) <= 4;
+        },
+        &shot))
+        << "the camera view does not show the stroke at column " << expected << " at " << label << " but at "
+        << stroke.center().x();
+    JourneyApp::Keep(shot, QString::fromUtf8(label));
+    return stroke;
+}
+
+} // namespace scene_motion_journey
+
+// At frame 10 a Shift-click with the motion tool adds a path point under the peg, which a drag carries 50 pixels to
+// the right; the point copied and pasted onto a second point, added at frame 16 with Option, brings the peg there
+// too. The saved project shows the drawing moved at both frames.
+TEST_F(Journey, TheMotionToolAddsDragsCopiesAndPastesPathPoints)
+{
+    using namespace scene_motion_journey;
+    using scene_keyframe_journey::HangTheDrawingOnThePeg;
+    using scene_planning_journey::OpenEditor;
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    for (int offset : {-3, 0, 3})
+        app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.35, 0.5 + offset / 100.0),
+                                          JourneyApp::At(canvas, 0.65, 0.5 + offset / 100.0)));
+    AS_PegLevelObj* peg = HangTheDrawingOnThePeg(app);
+    ASSERT_NE(peg, nullptr);
+    RunThePegNorthSouth(app, peg);
+    QWidget* camera = OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    ASSERT_NE(camera, nullptr);
+    StepFrames(app, 9);
+    QRect const before = StrokeIn(app, camera, "frame10-before");
+    // A drag puts a new path in the peg: ask for it each time.
+    auto const points = [peg] { return peg->GetPegCommon()->GetAttributes().motionPath.Get()->GetPointList().size(); };
+
+    app.ChooseTool("motionTool");
+    QPoint const at10 = PathAt(camera, peg, 9);
+    app.Click(camera, at10, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return points() == 3; })) << "the Shift-click added no point to the path";
+    EXPECT_NEAR(peg->GetPegCommon()->GetAttributes().motionPath.Get()->GetPointList()[1]->GetFrame(), 9.0, 0.3);
+    app.Drag(camera, JourneyApp::Line(at10, at10 + QPoint(50, 0)));
+    QRect const moved = StrokeAround(app, camera, before.center().x() + 50, "frame10-moved");
+    app.AnswerFileDialog(app.HomeFile("Moved"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+
+    app.ChooseMenu({"Edit", "Copy Point"});
+    StepFrames(app, 6);
+    app.Click(camera, PathAt(camera, peg, 15), Qt::LeftButton, Qt::AltModifier);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return points() == 4; })) << "the Option-click added no point";
+    C3DPoint const copied = *peg->GetPegCommon()->GetAttributes().motionPath.Get()->GetPointList()[1];
+    app.ChooseMenu({"Edit", "Paste Point"});
+    C3DPoint const landed = *peg->GetPegCommon()->GetAttributes().motionPath.Get()->GetPointList()[2];
+    EXPECT_NEAR(landed.GetX(), copied.GetX(), 1.0f) << "the paste did not put the point where the copied one is";
+    EXPECT_NEAR(landed.GetY(), copied.GetY(), 1.0f);
+    StrokeAround(app, camera, moved.center().x(), "frame16-pasted");
+
+    app.AnswerFileDialog(app.HomeFile("Pasted"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+
+    app.Start({app.HomeFile("Moved.qdpd").GetUTF8Path()});
+    camera = OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    ASSERT_NE(camera, nullptr);
+    StepFrames(app, 9);
+    StrokeAround(app, camera, moved.center().x(), "reopened-frame10");
+    app.Stop();
+
+    // The point pasted at frame 16 is locked there: the peg shows at the copied point whatever the path's shape.
+    app.Start({app.HomeFile("Pasted.qdpd").GetUTF8Path()});
+    camera = OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    ASSERT_NE(camera, nullptr);
+    StepFrames(app, 15);
+    StrokeAround(app, camera, moved.center().x(), "reopened-frame16");
 }

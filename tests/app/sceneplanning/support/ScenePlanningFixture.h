@@ -183,6 +183,28 @@ protected:
         log.clear();
     }
 
+    // A new manager with one view of the kind, drawn on the canvases of side pixels, as its current, camera and top
+    // view.
+    void BuildInView(VL_View* parameters, char const* name, VS_CanvasCG& visual, VS_CanvasCG& picking, int side)
+    {
+        top.reset();
+        manager.reset();
+        manager = std::make_unique<Manager>(m_project.get(), &settings);
+        environment.planning = manager.get();
+        environment.view = parameters;
+        environment.visual = &visual;
+        environment.picking = &picking;
+        top = std::make_unique<CSceneView>(m_project.get(), &settings, false, name);
+        top->SetEnvironment(&environment);
+        top->GetGrOps().SetWindowCoord(UT_Rect(0, 0, side, side));
+        top->GetCanvas()->SetWindow(PL_Window(), &visual);
+        top->OnInitialUpdate();
+        manager->SetTopView(top.get());
+        manager->SetCameraView(top.get());
+        ASSERT_EQ(top->GetToolManager(), manager.get());
+        manager->SetCurrentToolManager(true);
+    }
+
     // The scene as the program draws it, with cameras and pegs through the scene-planning rendering.
     void UseRealScene()
     {

@@ -54,25 +54,7 @@ protected:
     }
 
     // The manager with one view of the kind as its current view (and its camera and top view).
-    void BuildWith(VL_View* parameters, char const* name)
-    {
-        top.reset();
-        manager.reset();
-        manager = std::make_unique<Manager>(m_project.get(), &settings);
-        environment.planning = manager.get();
-        environment.view = parameters;
-        environment.visual = &m_visual;
-        environment.picking = &m_picking;
-        top = std::make_unique<CSceneView>(m_project.get(), &settings, false, name);
-        top->SetEnvironment(&environment);
-        top->GetGrOps().SetWindowCoord(UT_Rect(0, 0, kSide, kSide));
-        top->GetCanvas()->SetWindow(PL_Window(), &m_visual);
-        top->OnInitialUpdate();
-        manager->SetTopView(top.get());
-        manager->SetCameraView(top.get());
-        ASSERT_EQ(top->GetToolManager(), manager.get());
-        manager->SetCurrentToolManager(true);
-    }
+    void BuildWith(VL_View* parameters, char const* name) { BuildInView(parameters, name, m_visual, m_picking, kSide); }
 
     void Select(AS_DopeSheetLevelObj* level)
     {

@@ -1,0 +1,207 @@
+#include "app/sceneplanning/support/MotionToolFixture.h"
+
+#include "document/motion/C3DInterpolation.h"
+
+#include <gtest/gtest.h>
+
+using namespace sceneplanning_test;
+
+namespace {
+
+using CanvasControlPointToolTest = MotionToolFixture;
+
+} // namespace
+
+TEST_F(CanvasControlPointToolTest, ShiftClickOnThePathAddsAPointFreeInTimeAtTheExactFrame)
+{
+    BuildWith(&topView, "TopView");
+    UT_Point const at = DeviceOfFrame(5.4);
+    UT_Point const next = DeviceOfFrame(6.4);
+    ASSERT_GT(std::abs(next.x - at.x) + std::abs(next.y - at.y), 8) << "a frame must span a few pixels";
+    std::size_t const before = UndoCount();
+
+    Click(at, Qt::ShiftModifier);
+
+    ASSERT_EQ(PointCount(), 3);
+    C3DFunctionPoint const& added = PointAt(1);
+    EXPECT_FALSE(added.GetLockedInTime());
+    EXPECT_NEAR(added.GetFrame(), 5.4, 0.2);
+    EXPECT_NE(added.GetFrame(), std::floor(added.GetFrame())) << "the frame under the click, not a whole frame";
+    EXPECT_EQ(SelectedPoint(), 1);
+    EXPECT_EQ(UndoCount(), before + 1);
+}
+
+TEST_F(CanvasControlPointToolTest, ShiftClickAddsAPointInTheCameraViewToo)
+{
+    BuildWith(&cameraView, "CameraView");
+    UT_Point const at = DeviceOfFrame(5.4);
+    ASSERT_TRUE(at.x > 2 && at.x < kSide - 2 && at.y > 2 && at.y < kSide - 2) << at.x << "," << at.y;
+    Click(at, Qt::ShiftModifier);
+    ASSERT_EQ(PointCount(), 3);
+    EXPECT_NEAR(PointAt(1).GetFrame(), 5.4, 0.3);
+    EXPECT_FALSE(PointAt(1).GetLockedInTime());
+}
+
+TEST_F(CanvasControlPointToolTest, AClickWithoutShiftOrOptionAddsNothing)
+{
+    BuildWith(&topView, "TopView");
+    Click(DeviceOfFrame(5.4));
+    EXPECT_EQ(PointCount(), 2);
+}
+
+TEST_F(CanvasControlPointToolTest, OptionClickLocksTheNewPointAtTheNearestFreeWholeFrameAndBeepsWhenNoneIsFree)
+{
+    UsePath(7);
+    BuildWith(&topView, "TopView");
+    ASSERT_EQ(Tool()->AddControlPoint(manager->GetToolContext(), C3DPoint(0.0f, 0.0f, 0.0f), 3.0, true), 1);
+    struct Case
+    {
+        double at; // where the click lands, as a frame of the straight path before any point was added
+        double frame;
+    };
+    // The nearest whole frame when free; else the one after it for a click after it, the one before for one before.
+    for (Case const c : {Case{4.8, 5.0}, Case{3.4, 4.0}, Case{2.5, 2.0}}) {
+        Select(peg);
+        int const count = PointCount();
+        Click(DeviceOfFrame(c.at), Qt::AltModifier);
+        ASSERT_EQ(PointCount(), count + 1) << c.at;
+        EXPECT_TRUE(Path().GetKeyPointNumber(c.frame) != -1) << c.at;
+        EXPECT_TRUE(PointAt(SelectedPoint()).GetLockedInTime());
+        EXPECT_DOUBLE_EQ(PointAt(SelectedPoint()).GetFrame(), c.frame);
+    }
+    // Between the keys at 4 and 5, nearer 4: both it and the frame after it are keys, so nothing is added.
+    Select(peg);
+    std::size_t const before = UndoCount();
+    Click(DeviceOfFrame(4.0), Qt::AltModifier);
+    EXPECT_EQ(PointCount(), 6);
+    EXPECT_EQ(UndoCount(), before);
+}
+
+TEST_F(CanvasControlPointToolTest, AClickBesideTheLineOrBeforeItsStartMissesIt)
+{
+    BuildWith(&topView, "TopView");
+    UT_Point const start = DeviceOfFrame(0.0);
+    UT_Point const along = DeviceOfFrame(0.5);
+    int const dx = along.x - start.x;
+    int const dy = along.y - start.y;
+    // Behind the first point, on the line's extension, and off to the side of the middle.
+    std::vector<UT_Point> const misses = {
+        UT_Point(start.x - (dx > 0 ? 3 : -3), start.y - (dy > 0   ? 3
+                                                         : dy < 0 ? -3
+                                                                  : 0)),
+        UT_Point(DeviceOfFrame(5.0).x + (dy != 0 ? 7 : 0), DeviceOfFrame(5.0).y + (dx != 0 ? 7 : 0))};
+    for (UT_Point const& miss : misses) {
+        Select(peg);
+        Click(miss, Qt::ShiftModifier);
+        EXPECT_EQ(PointCount(), 2) << miss.x << "," << miss.y;
+    }
+}
+
+TEST_F(CanvasControlPointToolTest, DeleteRemovesAnInnerPointSelectsTheNextAndNeverTouchesTheEnds)
+{
+    BuildWith(&topView, "TopView");
+    for (double frame : {3.0, 6.0})
+        ASSERT_GE(Tool()->AddControlPoint(manager->GetToolContext(),
+                                          C3DPoint(static_cast<float>(frame * 100.0), 0.0f, 0.0f), frame, true),
+                  0);
+    ASSERT_EQ(PointCount(), 4);
+    for (int end : {0, 3}) {
+        SelectPoint(end);
+        EXPECT_TRUE(manager->OnKeyDown(PL_Keyboard::Key(Qt::Key_Delete), false, UT_String()));
+        EXPECT_EQ(PointCount(), 4) << "end " << end;
+    }
+    SelectPoint(1);
+    std::size_t const before = UndoCount();
+    EXPECT_TRUE(manager->OnKeyDown(PL_Keyboard::Key(Qt::Key_Delete), false, UT_String()));
+    ASSERT_EQ(PointCount(), 3);
+    EXPECT_DOUBLE_EQ(PointAt(1).GetFrame(), 6.0);
+    EXPECT_EQ(SelectedPoint(), 1) << "the point that followed the deleted one";
+    EXPECT_EQ(UndoCount(), before + 1);
+}
+
+TEST_F(CanvasControlPointToolTest, ShiftClickOnAPointLockedInTimeMakesItsFrameCurrent)
+{
+    BuildWith(&topView, "TopView");
+    ASSERT_EQ(Tool()->AddControlPoint(manager->GetToolContext(), C3DPoint(800.0f, 0.0f, 0.0f), 7.0, true), 1);
+    Redraw();
+    SelectPoint(1);
+    VS_Vector device;
+    top->GetGrOps().WorldToDevice(VS_Vector(800.0f, 0.0f, 0.0f), device);
+    Click(UT_Point(static_cast<int>(std::lround(device.x)), static_cast<int>(std::lround(device.y))),
+          Qt::ShiftModifier);
+    EXPECT_EQ(AS_GlobalCellIteratorObservable.GetCurrentFrame(), 7 + peg->GetStartFrame());
+    EXPECT_EQ(PointCount(), 3) << "no point is added on a selected point";
+}
+
+TEST_F(CanvasControlPointToolTest, LeavingTheToolWithAPointSelectedLeavesThePegSelected)
+{
+    BuildWith(&topView, "TopView");
+    SelectPoint(1);
+    ASSERT_EQ(AS_GlobalCellIteratorObservable.GetSelectionType(), AS_CellIterator::kSplinePointSelection);
+    manager->OnSceneSelectTool();
+    EXPECT_EQ(AS_GlobalCellIteratorObservable.GetSelectionType(), AS_CellIterator::kPegSelection);
+    EXPECT_EQ(AS_GlobalCellIteratorObservable.GetCurrentLevelPtr(), peg);
+}
+
+TEST_F(CanvasControlPointToolTest, WherePathSegmentsOverlapOnScreenTheHitNearestTheEyeWins)
+{
+    // Out along east-west at ground level, then back over the same line higher up: seen from above the two runs
+    // overlap, and the higher one is nearer the eye.
+    Path().GetPointList().clear();
+    auto& motion = peg->GetPegCommon()->GetAttributes();
+    motion.motionPath.Set(std::make_unique<CCatmullCurve>(0, C3DPoint(-kHalfLength, 0, 0), kFrames - 1,
+                                                          C3DPoint(-kHalfLength, 1000, 0), &motion.velocity, false));
+    short number = -1;
+    Path().AddPoint(false, C3DPoint(kHalfLength, 500, 0), 4.0, number, true, false, 0.0);
+    ASSERT_EQ(number, 1);
+    Path().DiscretizeCurve(true);
+    BuildWith(&topView, "TopView");
+    VS_Vector device;
+    top->GetGrOps().WorldToDevice(VS_Vector(-1000.0f, 0.0f, 0.0f), device);
+    Click(UT_Point(static_cast<int>(std::lround(device.x)), static_cast<int>(std::lround(device.y))),
+          Qt::ShiftModifier);
+    ASSERT_EQ(PointCount(), 4);
+    EXPECT_GT(PointAt(2).GetFrame(), 4.0) << "the returning run, above the outgoing one";
+}
+
+TEST_F(CanvasControlPointToolTest, AClickHitsALongDiagonalSegmentOnlyNearTheLineAndBetweenItsEnds)
+{
+    // One straight segment corner to corner of the top view: its box covers most of the view.
+    auto& motion = peg->GetPegCommon()->GetAttributes();
+    motion.motionPath.Set(std::make_unique<C3DInterpolation>(0, C3DPoint(-kHalfLength, 0, -kHalfLength), kFrames - 1,
+                                                             C3DPoint(kHalfLength, 0, kHalfLength), false));
+    Path().DiscretizeCurve(true);
+    BuildWith(&topView, "TopView");
+    SP_CanvasToolContext& context = manager->GetToolContext();
+    Tool()->SetSelectedPeg(peg);
+    Tool()->SetMatrices(context);
+    VS_Vector start;
+    VS_Vector end;
+    top->GetGrOps().WorldToDevice(VS_Vector(-kHalfLength, 0.0f, -kHalfLength), start);
+    top->GetGrOps().WorldToDevice(VS_Vector(kHalfLength, 0.0f, kHalfLength), end);
+    double const length = std::hypot(end.x - start.x, end.y - start.y);
+    ASSERT_GT(length, 60.0);
+    double const ux = (end.x - start.x) / length;
+    double const uy = (end.y - start.y) / length;
+    // A point along the line from its start (in pixels), then off it to the side.
+    auto at = [&](double along, double aside) {
+        return UT_Point(static_cast<int>(std::lround(start.x + ux * along - uy * aside)),
+                        static_cast<int>(std::lround(start.y + uy * along + ux * aside)));
+    };
+    struct Case
+    {
+        double along;
+        double aside;
+        bool hit;
+    };
+    for (Case const c : {Case{length / 2, 0, true}, Case{length / 2, 2, true}, Case{length / 2, 7, false},
+                         Case{length / 2, -7, false}, Case{-3, 0, false}, Case{length + 3, 0, false}}) {
+        C3DPoint position;
+        double frame = -1.0;
+        bool const hit = Tool()->FindInDiscretizedCurve(context, at(c.along, c.aside), position, frame);
+        EXPECT_EQ(hit, c.hit) << c.along << " along, " << c.aside << " aside";
+        if (hit) {
+            EXPECT_NEAR(frame, (kFrames - 1) / 2.0, 0.3);
+        }
+    }
+}
