@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <string>
+
 namespace exposure_sheet_support {
 
 // Shows the exposure sheet through its menu command when it is hidden; its grid, or null.
@@ -64,6 +66,20 @@ inline int ColumnShowing(JourneyApp& app, QTableView* grid, QColor const& colour
 inline QRect CellRect(QTableView* grid, int row, int column)
 {
     return grid->visualRect(grid->model()->index(row, column));
+}
+
+// For each of the first rows of the column, 'x' when its cell shows text (a drawing's name) and '-' when it is
+// empty, read from the grid painted anew so that no window over it matters.
+inline std::string CellsShowingText(QTableView* grid, int column, int rows)
+{
+    QImage const shot = JourneyApp::Rendered(grid);
+    QPoint const offset = grid->viewport()->mapTo(grid, QPoint(0, 0));
+    std::string cells;
+    for (int row = 0; row < rows; ++row) {
+        QRect const cell = CellRect(grid, row, column).translated(offset).adjusted(10, 2, -2, -2);
+        cells += JourneyApp::Count(shot, cell, [](QColor const& c) { return c.lightness() < 90; }) > 0 ? 'x' : '-';
+    }
+    return cells;
 }
 
 // Right-clicks the cell and picks the item of that text from the menu that pops up; false when the menu has no

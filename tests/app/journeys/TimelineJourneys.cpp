@@ -5,6 +5,7 @@
 // bar after saving and opening again, and the drawing layer its cells. Cells inserted in a drawing layer and a key
 // added on a peg show in the tracks after opening again. A drawing duplicated from the track menu stays apart from
 // the old one.
+#include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 
 #include "app/timeline/TL_Layer.h"
@@ -25,7 +26,9 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace timeline_journey {
 
@@ -537,6 +540,18 @@ TEST_F(Journey, HideAllShowAllAndAddExposureFromTheTimelineMenuStayAfterOpeningA
     EXPECT_TRUE(app.ShowsSoon(view, [&](QImage const& shot) {
         return JourneyApp::InkAround(shot, StrokeOf(view, 1), 6) > 40;
     })) << "the drawing view does not show the held drawing at the third frame";
+
+    // The exposure sheet shows the same cells: the drawing's column names a drawing on the first three frames.
+    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    std::vector<std::string> columns;
+    EXPECT_TRUE(JourneyApp::Settle([&] {
+        columns.clear();
+        for (int column = 0; column < exposure_sheet_support::Columns(grid); ++column)
+            columns.push_back(exposure_sheet_support::CellsShowingText(grid, column, 4));
+        return std::count(columns.begin(), columns.end(), "xxx-") == 1;
+    })) << "the exposure sheet's columns show "
+        << ::testing::PrintToString(columns);
 }
 
 // A drawing held on frames 3 to 8 is duplicated at frame 5 from the context menu of the layer's track, and the copy
