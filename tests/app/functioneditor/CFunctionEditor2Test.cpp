@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSlider>
 #include <QToolButton>
 #include <cmath>
 
@@ -315,6 +316,29 @@ TEST_F(FunctionEditorWindowTest, ACameraFieldOfViewDragAppliesUndoesAndRedoes)
     Drag(again, again + QPoint(0, 10));
     editor->OnUndo();
     EXPECT_DOUBLE_EQ(camera->GetFOVFunctionBox().Get()->GetKeyPoint(0)->GetNS(), moved);
+}
+
+TEST_F(FunctionEditorWindowTest, ScrollBarsAndSlidersMirrorTheView)
+{
+    Choose(eSPRotationAngle);
+    CViewArea* view = editor->GetViewArea();
+    editor->GetHSlider()->setValue(1500);
+    double sx = 0, sy = 0;
+    view->GetScale(sx, sy);
+    EXPECT_DOUBLE_EQ(sx, 1.5);
+    double x = 0, y = 0, w = 0, h = 0;
+    view->GetWindowPosition(x, y, w, h);
+    editor->GetHScrollBar()->setValue(100);
+    double tx = 0, ty = 0;
+    view->GetTranslate(tx, ty);
+    EXPECT_NEAR(tx, -0.1 * (x + w), 1e-9);
+    view->SetScale(0.5, 2.0);
+    editor->OnViewAreaExpand();
+    EXPECT_EQ(editor->GetHSlider()->value(), 500);
+    EXPECT_EQ(editor->GetVSlider()->value(), 2000);
+    editor->OnResetCanvasTransform();
+    EXPECT_EQ(editor->GetHSlider()->value(), 1000);
+    EXPECT_EQ(editor->GetHScrollBar()->value(), 0);
 }
 
 // --- 1D mode and navigation -----------------------------------------------------------------------------------------
