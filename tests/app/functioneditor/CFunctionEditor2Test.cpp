@@ -18,6 +18,8 @@
 #include "document/scene/SceneTestSupport.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/preferences/PR_Preferences.h"
+#include "uikit/actions/GUT_Action.h"
+#include "uikit/actions/UI_Accelerators.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -36,7 +38,9 @@ class FunctionEditorWindowTest_Host : public DT_ToolHost
 {
 public:
     bool IsInteractivePlaybackRunning() const override { return playing; }
+    UI_Accelerators* GetAccelerators() override { return accelerators; }
     bool playing = false;
+    UI_Accelerators* accelerators = nullptr;
 };
 
 class FunctionEditorWindowTest : public OpenProject
@@ -339,6 +343,46 @@ TEST_F(FunctionEditorWindowTest, ScrollBarsAndSlidersMirrorTheView)
     editor->OnResetCanvasTransform();
     EXPECT_EQ(editor->GetHSlider()->value(), 1000);
     EXPECT_EQ(editor->GetHScrollBar()->value(), 0);
+}
+
+TEST_F(FunctionEditorWindowTest, AKeyMatchesAnActionsShortcutWithoutMeta)
+{
+    QObject owner;
+    auto* reset =
+        new GUT_Action(QStringLiteral("Reset View"), QKeySequence(QStringLiteral("Ctrl+Shift+0")), &owner, "resetView");
+    auto* plain = new GUT_Action(QStringLiteral("Reset Center"), QKeySequence(), &owner, "resetCenter");
+    UI_Accelerators accelerators;
+    accelerators.Add(QStringLiteral("resetView"), UI_Accelerators::Global, QString(), QString(), reset);
+    accelerators.Add(QStringLiteral("resetCenter"), UI_Accelerators::Global, QString(), QString(), plain);
+    host.accelerators = &accelerators;
+    struct Case
+    {
+        const char* action;
+        Qt::KeyboardModifiers held;
+        bool matches;
+    };
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    for (Case c : {Case{"resetView", ctrlShift, true}, Case{"resetView", ctrlShift | Qt::MetaModifier, true},
+                   Case{"resetView", Qt::ControlModifier, false}, Case{"resetView", ctrlShift | Qt::AltModifier, false},
+                   Case{"resetCenter", ctrlShift, false}, Case{"noSuchAction", ctrlShift, false}}) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_0, c.held);
+        EXPECT_EQ(editor->matchWithAccelerator(QString::fromLatin1(c.action), &key), c.matches)
+            << c.action << " " << c.held.toInt();
+    }
+    host.accelerators = nullptr;
+}
+
+TEST_F(FunctionEditorWindowTest, TabTakesASelectedKeyToItsValueField)
+{
+    Choose(eSPRotationAngle);
+    TypeFrame(kFnEdPegStart + 11);
+    ASSERT_EQ(editor->GetViewArea()->GetSelection(), 1u);
+    editor->GetViewArea()->setFocus();
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(editor.get(), &release);
+    QLineEdit* value = editor->GetValuesDlg()->GetLineEdit(CValuesDlg::FIELD_VALUE);
+    EXPECT_TRUE(value->hasFocus());
+    EXPECT_EQ(value->selectedText(), value->text());
 }
 
 // --- 1D mode and navigation -----------------------------------------------------------------------------------------
