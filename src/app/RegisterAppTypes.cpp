@@ -10,6 +10,7 @@
 #include "app/dopesheet/CDopeSheetView.h"
 #include "app/dopesheet/DS_ElementInfoTabDlg.h"
 #include "app/drawtools/RegisterDrawingTools.h"
+#include "app/functioneditor/CFunctionEditor2.h"
 #include "app/library/TB_Frame.h"
 #include "app/media/LipSyncDetection.h"
 #include "app/media/MMX_QtAudioOutput.h"
@@ -101,6 +102,17 @@ QWidget* CreateExposureSheet(QWidget* parent)
     return sheet;
 }
 
+// The function editor of the open project, following the current peg or camera until the panel goes.
+QWidget* CreateFunctionEditor(QWidget* parent)
+{
+    QDSApplication* application = QDSApplication::Instance();
+    QDSDocument* document = application != nullptr ? application->GetWorkingDoc() : nullptr;
+    CAnimationSetObj* project = document != nullptr ? document->GetAnimationSet() : nullptr;
+    auto* editor = new CFunctionEditor2(project, document != nullptr ? document->GetSettingsMgr() : nullptr, parent);
+    editor->AddObservers();
+    return editor;
+}
+
 } // namespace
 
 QDS_PanelCreators::Creator InstallTimelinePanelCreator()
@@ -128,6 +140,8 @@ void RegisterAppTypes()
     QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_templateBrowser), CreateTemplateBrowser);
     // The scene manager, one window per open project.
     QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_sceneList), CreateSceneManager);
+    // The function editor, one window per open project.
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_functionEditor), CreateFunctionEditor);
     // The text panel of the property bar.
     RegisterFontTabWidgets();
     // The colour panel with its swatch list, and the colour-transform panel.

@@ -1,5 +1,7 @@
 #include "app/functioneditor/CValuesDlg.h"
 
+#include "app/functioneditor/SUI_FECommon.h"
+
 #include "foundation/strings/UT_LoadString.h"
 #include "uikit/resources/RM_GetResource.h"
 
@@ -34,16 +36,6 @@ QLabel* Header(QWidget* parent, char const* key)
     return label;
 }
 
-QString FieldText(double value, bool undefined)
-{
-    if (undefined) {
-        return QStringLiteral("---");
-    }
-    if (value == std::trunc(value)) {
-        return QString::number(static_cast<long long>(value));
-    }
-    return QString::number(value, 'f', 2);
-}
 } // namespace CValuesDlg_Impl
 
 using namespace CValuesDlg_Impl;
@@ -81,20 +73,14 @@ CValuesDlg::CValuesDlg(QWidget* editor) : QWidget(editor), m_pEditor(editor)
 void CValuesDlg::SetField(enFields_t field, double value, bool undefined)
 {
     if (QLineEdit* edit = GetLineEdit(field)) {
-        edit->setText(FieldText(value, undefined));
+        edit->setText(SUI_FECommon::FieldText(value, undefined));
         m_stored[field] = {value, undefined};
     }
 }
 
 bool CValuesDlg::ReadNumber(enFields_t field, double& value) const
 {
-    QLineEdit const* edit = GetLineEdit(field);
-    bool ok = false;
-    value = edit != nullptr ? QLocale().toDouble(edit->text(), &ok) : 0.0;
-    if (!ok && edit != nullptr) {
-        value = edit->text().toDouble(&ok);
-    }
-    return ok;
+    return SUI_FECommon::ReadFieldNumber(GetLineEdit(field), value);
 }
 
 double CValuesDlg::GetField(enFields_t field) const

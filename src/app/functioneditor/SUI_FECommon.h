@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QLineEdit>
+#include <QLocale>
+#include <QString>
+
+#include <cmath>
+
 // The function editor's tool and action numbers, shared by its tool bar, its curve view and the editor window.
 // 0 to 2 are tools of the curve view; the others are one-shot actions the editor performs.
 namespace SUI_FECommon {
@@ -19,5 +25,24 @@ enum enFEDTools_t : int
 inline int RoundHalfAway(double v)
 {
     return v > 0.0 ? static_cast<int>(v + 0.5) : static_cast<int>(v - 0.5);
+}
+// A value field's text: "---" when blank, a whole number without decimals, else two decimals.
+inline QString FieldText(double value, bool blank)
+{
+    if (blank)
+        return QStringLiteral("---");
+    if (value == std::trunc(value))
+        return QString::number(static_cast<long long>(value));
+    return QString::number(value, 'f', 2);
+}
+
+// The number a value field holds, in the user's locale or plain; false for none ("---", empty, a lone sign).
+inline bool ReadFieldNumber(const QLineEdit* edit, double& value)
+{
+    bool ok = false;
+    value = edit != nullptr ? QLocale().toDouble(edit->text(), &ok) : 0.0;
+    if (!ok && edit != nullptr)
+        value = edit->text().toDouble(&ok);
+    return ok;
 }
 } // namespace SUI_FECommon
