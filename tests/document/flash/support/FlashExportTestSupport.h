@@ -8,6 +8,8 @@
 #include <vector>
 
 class CAnimationSetObj;
+class CDopeSheetObj;
+class QImage;
 class FL_FlashExport;
 class PL_FileSpec;
 class flaGeometry;
@@ -50,6 +52,23 @@ private:
     flaGeometry* m_shape = nullptr;
     GR_PaletteResolver const* m_palettes = nullptr;
 };
+
+// One rectangle of a box level's frame, in scene units, in the colour of the id.
+struct Box
+{
+    int x0;
+    int y0;
+    int x1;
+    int y1;
+    std::int64_t ink;
+};
+// A vector level added to the scene whose frame n shows the nth rectangle, each its own drawing.
+AS_VectorGraphicLevelObj* AddBoxLevel(CDopeSheetObj& scene, char const* name, std::vector<Box> const& frames);
+
+// The scene's frame rendered by the software renderer through a camera of the size.
+QImage RenderThroughCamera(CDopeSheetObj& scene, int frame, int width, int height);
+// The share of pixels whose channels all lie within 24 levels of the other picture's; 0 for sizes that differ.
+double ShareAlike(QImage const& a, QImage const& b);
 
 // Both passes of the engine over every scene of the project, as the exporter drives them, and the file written;
 // false when it could not be written.
