@@ -32,12 +32,7 @@ protected:
     {
         OpenProject::SetUp();
         m_scene = m_project->GetDopeSheetAt(0);
-        CM_Palette* const palette = m_scene->GetPalList()->CreateNewPalette(UT_String("Inks"), UT_String("Normal"));
-        for (auto const& [id, r, g, b] : {std::tuple{41, 200, 20, 20}, std::tuple{42, 20, 20, 200}}) {
-            auto ink = std::make_unique<CM_Color>(UT_String("ink"), CM_Color::kSolid, id, true);
-            ink->AddColorMarker(CM_GradientData(0.0, CM_Rgba(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), 255)));
-            palette->AddColor(std::move(ink));
-        }
+        FlashExportTestSupport::AddSolidPalette(*m_scene->GetPalList(), "Inks", {{41, 200, 20, 20}, {42, 20, 20, 200}});
         FlashExportTestSupport::AddBoxLevel(
             *m_scene, "Walker", {{-2000, -1000, -1000, 0, 41}, {-1000, -1000, 0, 0, 41}, {0, -1000, 1000, 0, 41}});
         FlashExportTestSupport::AddBoxLevel(

@@ -1,6 +1,6 @@
 // A scene exported as a movie with its palettes and imported again into a new scene of the same project: every frame
-// looks as it did, the palettes gain no colour, and the import's undo and redo leave the scene and the palettes as
-// they were, byte for byte.
+// looks as it did, the palettes gain no colour (a bitmap level's pictures come as textures), the import's undo leaves
+// the live levels and the palettes as they were, byte for byte, and redo shows the import again.
 #include "document/flash/support/FlashExportTestSupport.h"
 #include "document/scene/SceneTestSupport.h"
 
@@ -23,6 +23,7 @@
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_Palette.h"
 #include "graphics/color/CM_PaletteList.h"
+#include "graphics/color/CM_Texture.h"
 
 #include <QFile>
 #include <QImage>
@@ -45,8 +46,9 @@ protected:
     {
         OpenProject::SetUp();
         m_source = m_project->GetDopeSheetAt(0);
-        AddPalette("Inks", {{51, 200, 20, 20}, {52, 30, 30, 30}});
-        AddPalette("Paints", {{61, 20, 20, 200}, {62, 230, 200, 40}});
+        FlashExportTestSupport::AddSolidPalette(*m_source->GetPalList(), "Inks", {{51, 200, 20, 20}, {52, 30, 30, 30}});
+        FlashExportTestSupport::AddSolidPalette(*m_source->GetPalList(), "Paints",
+                                                {{61, 20, 20, 200}, {62, 230, 200, 40}});
         using FlashExportTestSupport::AddBoxLevel;
         AddBoxLevel(*m_source, "Walker",
                     {{-2000, -1000, -1000, 0, 51}, {-1000, -1000, 0, 0, 51}, {0, -1000, 1000, 0, 51}});
@@ -54,6 +56,8 @@ protected:
         Under(Tint(),
               AddBoxLevel(*m_source, "Sky",
                           {{-2200, 500, 2200, 1200, 61}, {-2200, 500, 2200, 1200, 61}, {-2200, 400, 2200, 1100, 61}}));
+        m_source->AddLevel(FlashExportTestSupport::MakeBitmapLevel("Photo", m_source->GetNextLevelId(), {"a", "a", "b"},
+                                                                   false, 160, 120));
         AS_PegLevelObj* const peg = AS_PegLevelObj::BuildPeg(UT_String("Shift"), m_source->GetNextLevelId(), 3);
         peg->SetOffsetEW(-600);
         m_source->AddLevel(peg);
@@ -65,16 +69,6 @@ protected:
     {
         m_setter.reset();
         OpenProject::TearDown();
-    }
-
-    void AddPalette(char const* name, std::vector<std::tuple<int, int, int, int>> const& inks)
-    {
-        CM_Palette* const palette = m_source->GetPalList()->CreateNewPalette(UT_String(name), UT_String("Normal"));
-        for (auto const& [id, r, g, b] : inks) {
-            auto ink = std::make_unique<CM_Color>(UT_String(name), CM_Color::kSolid, id, true);
-            ink->AddColorMarker(CM_GradientData(0.0, CM_Rgba(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), 255)));
-            palette->AddColor(std::move(ink));
-        }
     }
 
     // A colour transform that halves green and blue and adds to red.
@@ -141,12 +135,25 @@ protected:
         return ids;
     }
 
-    static std::size_t ColourCount(CM_PaletteList const& palettes)
+    static std::vector<std::size_t> ColourCounts(CM_PaletteList const& palettes)
     {
-        std::size_t count = 0;
+        std::vector<std::size_t> counts;
         for (std::size_t index = 0; index < palettes.GetPaletteCount(); ++index)
-            count += palettes.GetPalette(index)->GetColorCount();
-        return count;
+            counts.push_back(palettes.GetPalette(index)->GetColorCount());
+        return counts;
+    }
+
+    // The palettes that were there gained no colour: every colour of the movie went back to its own. A bitmap
+    // level's pictures come as textures, the only colours of the one new palette.
+    static void ExpectColoursCameBack(CM_PaletteList const& palettes, std::vector<std::size_t> const& before)
+    {
+        std::vector<std::size_t> const after = ColourCounts(palettes);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        EXPECT_EQ(std::vector<std::size_t>(after.begin(), after.end() - 1), before);
+        CM_Palette const& added = *palettes.GetPalette(palettes.GetPaletteCount() - 1);
+        EXPECT_EQ(added.GetColorCount(), 2u) << "the two pictures of the bitmap level";
+        for (std::size_t index = 0; index < added.GetColorCount(); ++index)
+            EXPECT_TRUE(dynamic_cast<CM_Texture const*>(added.GetColor(index))) << index;
     }
 
     QImage Render(CDopeSheetObj& scene, int frame)
@@ -184,14 +191,12 @@ TEST_F(SwfRoundTripTest, AnExportedSceneImportsAsItLookedAndUndoRestoresTheSameB
     ASSERT_TRUE(Export(path));
     CDopeSheetObj* const copy = AddScene("Copy");
     ASSERT_EQ(copy->GetPalList(), m_source->GetPalList()) << "the scenes share the project's palettes";
-    std::size_t const colours = ColourCount(*copy->GetPalList());
-    std::size_t const palettes = copy->GetPalList()->GetPaletteCount();
+    std::vector<std::size_t> const colours = ColourCounts(*copy->GetPalList());
     std::vector<unsigned char> const before = Stored(*copy);
 
     std::unique_ptr<UT_Command> undo = Import(*copy, path);
     ASSERT_TRUE(undo);
-    EXPECT_EQ(ColourCount(*copy->GetPalList()), colours) << "every colour came back to its own palette";
-    EXPECT_EQ(copy->GetPalList()->GetPaletteCount(), palettes);
+    ExpectColoursCameBack(*copy->GetPalList(), colours);
     ExpectFramesAlike(*copy, "imported");
     std::vector<DopeSheetLevelId> const importedLevels = LiveLevels(*copy);
     std::unique_ptr<UT_Command> redo(undo->Execute());
@@ -203,6 +208,6 @@ TEST_F(SwfRoundTripTest, AnExportedSceneImportsAsItLookedAndUndoRestoresTheSameB
     // not give the same bytes again (three values of each peg's curves read back as 2 where 1 was stored), so redo
     // is compared by what it shows.
     EXPECT_EQ(LiveLevels(*copy), importedLevels);
-    EXPECT_EQ(ColourCount(*copy->GetPalList()), colours);
+    ExpectColoursCameBack(*copy->GetPalList(), colours);
     ExpectFramesAlike(*copy, "redone");
 }

@@ -15,6 +15,9 @@
 #include "foundation/files/PL_FileSpec.h"
 #include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/bitmap/BM_PixelTypes.h"
+#include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
 #include "graphics/drawing/GR_BitmapDrawingObj.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/imagefile/BM_QDTBitmap.h"
@@ -132,6 +135,16 @@ bool ExportProject(FL_FlashExport& engine, CAnimationSetObj& project, PL_FileSpe
     while (scenes.GetNextIterator(iterator))
         engine.ExportScene(iterator);
     return engine.EndExport(file);
+}
+
+void AddSolidPalette(CM_PaletteList& palettes, char const* name, std::vector<std::array<int, 4>> const& inks)
+{
+    CM_Palette* const palette = palettes.CreateNewPalette(UT_String(name), UT_String("Normal"));
+    for (auto const& [id, r, g, b] : inks) {
+        auto ink = std::make_unique<CM_Color>(UT_String(name), CM_Color::kSolid, id, true);
+        ink->AddColorMarker(CM_GradientData(0.0, CM_Rgba(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), 255)));
+        palette->AddColor(std::move(ink));
+    }
 }
 
 AS_VectorGraphicLevelObj* AddBoxLevel(CDopeSheetObj& scene, char const* name, std::vector<Box> const& frames)

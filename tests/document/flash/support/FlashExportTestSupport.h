@@ -4,11 +4,13 @@
 #include "document/scene/AS_BitmapLevelObj.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
 class CAnimationSetObj;
 class CDopeSheetObj;
+class CM_PaletteList;
 class QImage;
 class FL_FlashExport;
 class PL_FileSpec;
@@ -52,6 +54,9 @@ private:
     flaGeometry* m_shape = nullptr;
     GR_PaletteResolver const* m_palettes = nullptr;
 };
+
+// A new palette of solid colours, each {id, red, green, blue}, named after the palette.
+void AddSolidPalette(CM_PaletteList& palettes, char const* name, std::vector<std::array<int, 4>> const& inks);
 
 // One rectangle of a box level's frame, in scene units, in the colour of the id.
 struct Box
