@@ -436,7 +436,11 @@ void flaMovie::HandleTag(int code, flaRead& reader)
     }
     case kSetBackgroundColor: {
         std::array<std::uint8_t, 4> const colour = reader.GetColor(false);
-        if (flaFrame* const frame = CurrentFrame(); frame && !reader.Failed())
+        if (reader.Failed())
+            break;
+        if (!m_readBackground)
+            m_readBackground = flaRGBA(colour[0], colour[1], colour[2], 255);
+        if (flaFrame* const frame = CurrentFrame())
             frame->SetBackGroundColor(colour[0], colour[1], colour[2], 255);
         break;
     }

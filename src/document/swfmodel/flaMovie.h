@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -95,6 +96,8 @@ public:
     int AddBitsLossless(std::unique_ptr<flaBitsLossless> bitmap);
     int AddBitsLossless2(std::unique_ptr<flaBitsLossless2> bitmap);
     flaJPEGContainer const& GetJPEGs() const { return m_jpegs; }
+    // The colour of the first SetBackgroundColor read, shown frames or none.
+    std::optional<flaRGBA> GetReadBackground() const { return m_readBackground; }
     std::vector<std::unique_ptr<flaBitsLossless>> const& GetLosslessBitmaps() const { return m_lossless; }
     std::vector<std::unique_ptr<flaBitsLossless2>> const& GetLosslessBitmapsWithAlpha() const { return m_lossless2; }
     // The shared JPEG tables without their last two bytes (the end-of-image marker); negative below 2 bytes.
@@ -219,4 +222,5 @@ private:
     // DefineFont, DefineFont2, DefineFontInfo and DefineFontInfo2 tags waiting for buildBloatedFonts.
     std::array<std::vector<std::unique_ptr<ImportFont>>, 4> m_importFonts;
     BitmapRebinding m_rebinding;
+    std::optional<flaRGBA> m_readBackground;
 };

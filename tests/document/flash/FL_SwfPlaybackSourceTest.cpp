@@ -2,6 +2,7 @@
 // they came from, and the user's project is left as it was.
 #include "document/flash/support/FlashExportTestSupport.h"
 #include "document/scene/SceneTestSupport.h"
+#include "document/swfmodel/SwfTestSupport.h"
 
 #include "document/flash/FL_FlashExport.h"
 #include "document/flash/FL_SwfPlaybackSource.h"
@@ -78,6 +79,7 @@ TEST_F(SwfPlaybackSourceTest, AnExportedMovieShowsTheScenesFramesAndLeavesThePro
     for (int frame = 0; frame < 3; ++frame) {
         QImage const original = Original(frame);
         QImage const played = source.PictureAt((frame + 0.5) / 12.0);
+        EXPECT_FALSE(played.hasAlphaChannel()) << "a player shows the movie opaque";
         EXPECT_GE(FlashExportTestSupport::ShareAlike(original, played), 0.98) << frame;
         if (::testing::Test::HasFailure()) {
             original.save(m_folder.filePath(QString("original%1.png").arg(frame)));
@@ -89,6 +91,20 @@ TEST_F(SwfPlaybackSourceTest, AnExportedMovieShowsTheScenesFramesAndLeavesThePro
     EXPECT_EQ(source.NextPictureTime(0.2), source.GetDuration());
     EXPECT_EQ(Stored(), before);
     EXPECT_EQ(CAnimationSetObj::s_pAS, m_project.get());
+}
+
+// A movie of no frames, as an empty scene exports, shows its background colour, not black.
+TEST_F(SwfPlaybackSourceTest, AMovieWithoutFramesShowsItsBackground)
+{
+    QString const path = m_folder.filePath("empty.swf");
+    ASSERT_TRUE(SwfTest::WriteFile(
+        path, SwfTest::Movie(SwfTest::Join({SwfTest::TagHeader(9, 3), {250, 240, 20}}), 0, 4000, 3000)));
+    FL_SwfPlaybackSource source(PL_FileSpec(path.toUtf8().constData()));
+    EXPECT_EQ(source.GetFrameCount(), 0);
+    QImage const picture = source.PictureAt(0.0);
+    ASSERT_EQ(picture.size(), QSize(200, 150));
+    for (QPoint const at : {QPoint(0, 0), QPoint(100, 75), QPoint(199, 149)})
+        EXPECT_EQ(picture.pixel(at), qRgb(250, 240, 20)) << at.x() << "," << at.y();
 }
 
 TEST_F(SwfPlaybackSourceTest, AFileThatIsNoMovieHasNoSource)

@@ -152,6 +152,8 @@ AS_VectorGraphicLevelObj* AddBoxLevel(CDopeSheetObj& scene, char const* name, st
     AS_VectorGraphicLevelObj* const level =
         AS_VectorGraphicLevelObj::BuildLevel(UT_String(name), scene.GetNextLevelId());
     scene.AddLevel(level);
+    // Without the palettes the strokes find no colour and draw nothing.
+    level->SetPalList(scene.GetPalList());
     for (unsigned frame = 0; frame < frames.size(); ++frame) {
         Box const& box = frames[frame];
         DopeSheetDrawingId const drawing = level->CreateDrawing(UT_String(std::to_string(frame + 1).c_str()));
