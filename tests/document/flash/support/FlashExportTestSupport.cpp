@@ -127,6 +127,12 @@ bool ExportProject(FL_FlashExport& engine, CAnimationSetObj& project, PL_FileSpe
 {
     AS_SceneExportIterator scenes;
     scenes.InitIterator(&project);
+    return ExportScenes(engine, scenes, file);
+}
+
+bool ExportScenes(FL_FlashExport& engine, AS_SceneExportIterator const& range, PL_FileSpec const& file)
+{
+    AS_SceneExportIterator scenes(range);
     AS_SceneExportIterator preparation(scenes);
     AS_CellIterator iterator;
     while (preparation.GetNextIterator(iterator))
@@ -168,12 +174,13 @@ AS_VectorGraphicLevelObj* AddBoxLevel(CDopeSheetObj& scene, char const* name, st
     return level;
 }
 
-QImage RenderThroughCamera(CDopeSheetObj& scene, int frame, int width, int height)
+QImage RenderThroughCamera(CDopeSheetObj& scene, int frame, int width, int height, bool sceneCamera)
 {
     std::unique_ptr<AS_CameraLevelObj> const camera(
         AS_CameraLevelObj::BuildCamera(UT_String(), kNoLevelId, 1, width, height));
     AS_CameraLevelObj* const previous = scene.GetCurrentCamera();
-    scene.SetCurrentCamera(camera.get());
+    if (!sceneCamera || !previous)
+        scene.SetCurrentCamera(camera.get());
     SR_BitMapCanvasQImage canvas;
     SR_BitMapRenderer adaptor(false, false, false, false, true, true, false);
     MMX_FrameRenderer renderer;
