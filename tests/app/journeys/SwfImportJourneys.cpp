@@ -19,6 +19,7 @@
 #include <QAbstractItemModel>
 #include <QDialog>
 #include <QFile>
+#include <QMessageBox>
 #include <QTableView>
 
 namespace swf_import_journey {
@@ -106,7 +107,11 @@ std::function<void(QWidget*)> WatchRed(int& seen)
 {
     return [&seen](QWidget* dialog) {
         auto* view = dialog->findChild<MMX_QuickTimeWnd*>();
-        EXPECT_NE(view, nullptr) << "no movie view in the playback dialog";
+        EXPECT_NE(view, nullptr) << "no movie view in the dialog \"" << dialog->windowTitle().toStdString() << "\" ("
+                                 << dialog->metaObject()->className() << ")"
+                                 << (qobject_cast<QMessageBox*>(dialog)
+                                         ? qobject_cast<QMessageBox*>(dialog)->text().toStdString()
+                                         : std::string());
         if (view)
             JourneyApp::Settle([&] {
                 QImage const picture = JourneyApp::Rendered(view);
