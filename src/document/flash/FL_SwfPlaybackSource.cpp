@@ -14,8 +14,11 @@
 
 #include <QFile>
 
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -58,6 +61,9 @@ FL_SwfPlaybackSource::FL_SwfPlaybackSource(PL_FileSpec const& file)
     if (!driver.ImportFromBuffer(bytes.data(), static_cast<unsigned int>(bytes.size())))
         throw std::runtime_error("the file is not an SWF movie");
 
+    // The movie is shown on its own background, as a player shows it.
+    if (std::optional<flaRGBA> const background = header.GetReadBackground())
+        scene.SetBackgroundColor(VS_RGBA(background->r, background->g, background->b, 255));
     m_camera.reset(AS_CameraLevelObj::BuildCamera(UT_String(), kNoLevelId, 1, m_width, m_height));
     scene.SetCurrentCamera(m_camera.get());
     m_canvas = std::make_unique<SR_BitMapCanvasQImage>();
@@ -90,15 +96,13 @@ int FL_SwfPlaybackSource::FrameAt(double seconds) const
 
 QImage const& FL_SwfPlaybackSource::Frame(int frame)
 {
-    if (m_frameCount <= 0) {
-        m_picture = QImage();
-        return m_picture;
-    }
-    frame = std::clamp(frame, 0, m_frameCount - 1);
+    // A movie without frames still shows its background.
+    frame = std::clamp(frame, 0, std::max(m_frameCount - 1, 0));
     if (frame != m_shown) {
         m_renderer->Render(frame);
         QImage const* image = m_canvas->GetImage();
-        m_picture = image ? image->copy() : QImage();
+        // The canvas leaves its alpha at 0; a movie picture is opaque.
+        m_picture = image ? image->convertToFormat(QImage::Format_RGB32) : QImage();
         m_shown = frame;
     }
     return m_picture;

@@ -29,7 +29,7 @@ public:
     double PreviousPictureTime(double seconds) override;
 
     int GetFrameCount() const { return m_frameCount; }
-    // The picture of a movie frame.
+    // The opaque picture of a movie frame, on the movie's background; a movie without frames shows only that.
     QImage const& Frame(int frame);
 
     // Registers the source for "swf" files.

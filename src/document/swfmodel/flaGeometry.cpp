@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -394,7 +395,7 @@ void flaSubGeometry::ParseShapeStyle(bool alpha, flaRead& reader, std::int32_t c
                                                    type == 0x10 ? flaColor::kLinearGradient : flaColor::kRadialGradient,
                                                    steps, matrix));
         } else if (type & 0x41) {
-            std::int32_t const bitmapId = reader.GetWord();
+            std::int32_t const bitmapId = m_owner->BoundBitmapId(reader.GetWord());
             matrix.ReadFromFile(reader);
             m_fills.Add(std::make_unique<flaColor>(characterId, NextFillIndex(), 0, flaColor::kBitmap,
                                                    (type & 0x01) == 0, bitmapId, matrix));
@@ -423,7 +424,38 @@ flaGeometry::flaGeometry(std::int32_t id, flaRead& reader, bool alpha)
     reader.SetPosition(reader.GetTagEnd());
 }
 
+flaGeometry::flaGeometry(std::int32_t id, flaGeometry const& read, std::map<std::int32_t, std::int32_t> bitmapIds)
+    : flaCharacterBase(id), m_alpha(read.m_alpha), m_bitmapIds(std::move(bitmapIds))
+{
+    if (!read.m_storedTag)
+        return;
+    flaRead const& stored = *read.m_storedTag;
+    m_storedTag = std::make_unique<flaRead>(static_cast<int>(stored.GetTotalLength()), stored.GetData());
+    m_storedTag->SetUnitScale(stored.GetUnitScale());
+    m_storedTag->SetVersion(stored.GetVersion());
+}
+
 flaGeometry::~flaGeometry() = default;
+
+std::int32_t flaGeometry::BoundBitmapId(std::int32_t id) const
+{
+    auto const found = m_bitmapIds.find(id);
+    return found == m_bitmapIds.end() ? id : found->second;
+}
+
+std::vector<std::int32_t> flaGeometry::ReadBitmapIds()
+{
+    std::set<std::int32_t> ids;
+    BuildBloated();
+    for (auto const& part : m_parts) {
+        flaColorList const& fills = part->GetFillStyles();
+        for (std::size_t index = 0; index < fills.size(); ++index)
+            if (fills[index]->GetType() == flaColor::kBitmap)
+                ids.insert(fills[index]->GetBitmapId());
+    }
+    DestroyBloated();
+    return {ids.begin(), ids.end()};
+}
 
 void flaGeometry::SetTransformation(flaMatrix const& matrix)
 {

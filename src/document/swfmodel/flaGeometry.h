@@ -5,6 +5,7 @@
 #include "document/swfmodel/flaMatrix.h"
 #include "document/swfmodel/flaSubGeometry.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     // A shape read from its tag: `reader` stands after the id; the rest of the tag is kept for BuildBloated, with
     // the reader's unit scale, and the reader ends at the tag's end. `alpha` tells DefineShape3 from the older tags.
     flaGeometry(std::int32_t id, flaRead& reader, bool alpha);
+    // The read shape again under a new id, its bitmap fills naming other bitmaps: an id found in `bitmapIds` is
+    // replaced by the id it maps to.
+    flaGeometry(std::int32_t id, flaGeometry const& read, std::map<std::int32_t, std::int32_t> bitmapIds);
     ~flaGeometry() override;
 
     void SetTransformation(flaMatrix const& matrix) override;
@@ -48,6 +52,10 @@ public:
     bool HasTransformation() const { return m_hasTransformation; }
     flaMatrix const& GetTransformation() const { return m_transformation; }
     flaRead* GetStoredTag() const { return m_storedTag.get(); }
+    // The bitmap a fill of the stored tag naming `id` shows.
+    std::int32_t BoundBitmapId(std::int32_t id) const;
+    // Every bitmap the fills of the stored tag name, each once, in increasing order (expands and drops the parts).
+    std::vector<std::int32_t> ReadBitmapIds();
 
     // Expands the stored tag into parts (again from its start, dropping earlier parts), then applies the
     // transformation when one is set. Records are read while the tag holds them: a cut tag keeps what was read.
@@ -69,4 +77,5 @@ private:
     bool m_alpha = true;
     flaMatrix m_transformation;
     bool m_hasTransformation = false;
+    std::map<std::int32_t, std::int32_t> m_bitmapIds;
 };

@@ -27,12 +27,15 @@ namespace {
 
 constexpr std::uint8_t kExportVersion = 4;
 constexpr std::uint32_t kShortestFile = 20;
+// The header counts frames in 16 bits; a movie that shows more is cut there.
+constexpr int kMostFrames = 0xFFFF;
 
 enum TagCode
 {
     kEnd = 0,
     kShowFrame = 1,
     kDefineShape = 2,
+    kFreeCharacter = 3,
     kPlaceObject = 4,
     kRemoveObject = 5,
     kDefineBits = 6,
@@ -347,6 +350,7 @@ int flaMovie::ReadMovie(flaRead& reader, Progress* progress)
     CreateFrames(frameCount);
     SetUnitScaleOf(reader);
     ParseTags(reader, progress);
+    DropUnshownFrame(frameCount);
     buildBloatedFonts();
     PreProsessStaticCharacters();
     return 1;
@@ -432,14 +436,25 @@ void flaMovie::HandleTag(int code, flaRead& reader)
     }
     case kSetBackgroundColor: {
         std::array<std::uint8_t, 4> const colour = reader.GetColor(false);
-        if (flaFrame* const frame = GetFrame(m_currentFrame); frame && !reader.Failed())
+        if (reader.Failed())
+            break;
+        if (!m_readBackground)
+            m_readBackground = flaRGBA(colour[0], colour[1], colour[2], 255);
+        if (flaFrame* const frame = CurrentFrame())
             frame->SetBackGroundColor(colour[0], colour[1], colour[2], 255);
         break;
     }
     case kDefineBits: {
         auto bitmap = std::make_unique<flaBitsJpeg>(this);
         bitmap->ReadFromFile(reader);
+        BindRedefinedBitmap(*bitmap);
         AddJPEG(std::move(bitmap));
+        break;
+    }
+    case kFreeCharacter: {
+        std::int32_t const id = reader.GetWord();
+        if (!reader.Failed())
+            m_rebinding.freed.insert(id);
         break;
     }
     case kJPEGTables:
@@ -454,12 +469,14 @@ void flaMovie::HandleTag(int code, flaRead& reader)
         else
             bitmap = std::make_unique<flaBitsJpeg3>();
         bitmap->ReadFromFile(reader);
+        BindRedefinedBitmap(*bitmap);
         AddJPEG(std::move(bitmap));
         break;
     }
     case kDefineBitsLossless: {
         auto bitmap = std::make_unique<flaBitsLossless>();
         bitmap->ReadFromFile(reader);
+        BindRedefinedBitmap(*bitmap);
         AddBitsLossless(std::move(bitmap));
         AddToUnsupportedList(flaUnsupported::UnsupportedLossless);
         break;
@@ -467,6 +484,7 @@ void flaMovie::HandleTag(int code, flaRead& reader)
     case kDefineBitsLossless2: {
         auto bitmap = std::make_unique<flaBitsLossless2>();
         bitmap->ReadFromFile(reader);
+        BindRedefinedBitmap(*bitmap);
         AddBitsLossless2(std::move(bitmap));
         AddToUnsupportedList(flaUnsupported::UnsupportedLossless);
         break;
@@ -528,13 +546,73 @@ void flaMovie::HandleTag(int code, flaRead& reader)
 
 void flaMovie::ShowFrame()
 {
-    flaFrame* const frame = GetFrame(m_currentFrame);
+    flaFrame* const frame = CurrentFrame();
     for (flaCharacterInfo& placement : m_displayList->GetPlacements()) {
-        if (frame)
-            frame->PlaceNewCharacterInFrame(placement);
+        if (frame) {
+            flaCharacterInfo shown = placement;
+            shown.SetCharacter(WithCurrentBitmaps(placement.GetCharacter()));
+            frame->PlaceNewCharacterInFrame(shown);
+        }
         placement.IncrementFramesShown();
     }
     ++m_currentFrame;
+}
+
+flaFrame* flaMovie::CurrentFrame()
+{
+    if (m_currentFrame >= GetFrameCount() && m_currentFrame < kMostFrames)
+        CreateFrameUpTo(m_currentFrame + 1);
+    return GetFrame(m_currentFrame);
+}
+
+void flaMovie::DropUnshownFrame(int declaredCount)
+{
+    int const kept = std::max(declaredCount, m_currentFrame);
+    if (GetFrameCount() > kept)
+        m_frames.resize(static_cast<std::size_t>(kept));
+}
+
+bool flaMovie::IsBitmapDefined(std::int32_t id) const
+{
+    auto const same = [id](auto const& bitmap) { return bitmap->GetId() == id; };
+    return m_jpegs.Find(id) || std::any_of(m_lossless.begin(), m_lossless.end(), same) ||
+           std::any_of(m_lossless2.begin(), m_lossless2.end(), same);
+}
+
+void flaMovie::BindRedefinedBitmap(flaBitsBase& bitmap)
+{
+    std::int32_t const id = bitmap.GetId();
+    if (!m_rebinding.freed.erase(id) || !IsBitmapDefined(id))
+        return;
+    bitmap.SetId(m_rebinding.nextId++);
+    m_rebinding.bound[id] = bitmap.GetId();
+}
+
+flaCharacter* flaMovie::WithCurrentBitmaps(flaCharacter* character)
+{
+    auto* const shape = dynamic_cast<flaGeometry*>(character);
+    if (m_rebinding.bound.empty() || !shape || !shape->GetStoredTag())
+        return character;
+    auto known = m_rebinding.shapeBitmaps.find(shape);
+    if (known == m_rebinding.shapeBitmaps.end())
+        known = m_rebinding.shapeBitmaps.emplace(shape, shape->ReadBitmapIds()).first;
+    std::map<std::int32_t, std::int32_t> bitmapIds;
+    std::vector<std::int32_t> shown;
+    for (std::int32_t const id : known->second) {
+        auto const bound = m_rebinding.bound.find(id);
+        shown.push_back(bound == m_rebinding.bound.end() ? id : bound->second);
+        if (bound != m_rebinding.bound.end())
+            bitmapIds.emplace(id, bound->second);
+    }
+    if (bitmapIds.empty())
+        return character;
+    flaCharacter*& copy = m_rebinding.copies[{shape, shown}];
+    if (!copy) {
+        auto made = std::make_unique<flaGeometry>(m_rebinding.nextId++, *shape, std::move(bitmapIds));
+        copy = made.get();
+        AddNewCharacter(std::move(made));
+    }
+    return copy;
 }
 
 void flaMovie::PlaceObject(flaRead& reader)
@@ -612,13 +690,13 @@ void flaMovie::StartSound(flaRead& reader)
     sound.Read(reader);
     if (reader.Failed() || (sound.GetSyncFlags() & flaSoundInfo::kSyncStop) || !GetSound(sound.GetSoundId()))
         return;
-    if (flaFrame* const frame = GetFrame(m_currentFrame))
+    if (flaFrame* const frame = CurrentFrame())
         frame->PlaceSoundInFrame(sound);
 }
 
 void flaMovie::StreamBlock(flaRead& reader)
 {
-    flaFrame* const frame = GetFrame(m_currentFrame);
+    flaFrame* const frame = CurrentFrame();
     if (frame && m_streamSound)
         frame->PlaceStreamedSoundInFrame(m_streamSound->ReadSoundStreamBlockFromFile(reader));
 }

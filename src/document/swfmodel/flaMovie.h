@@ -16,6 +16,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 class ImportFont;
@@ -93,6 +96,8 @@ public:
     int AddBitsLossless(std::unique_ptr<flaBitsLossless> bitmap);
     int AddBitsLossless2(std::unique_ptr<flaBitsLossless2> bitmap);
     flaJPEGContainer const& GetJPEGs() const { return m_jpegs; }
+    // The colour of the first SetBackgroundColor read, shown frames or none.
+    std::optional<flaRGBA> GetReadBackground() const { return m_readBackground; }
     std::vector<std::unique_ptr<flaBitsLossless>> const& GetLosslessBitmaps() const { return m_lossless; }
     std::vector<std::unique_ptr<flaBitsLossless2>> const& GetLosslessBitmapsWithAlpha() const { return m_lossless2; }
     // The shared JPEG tables without their last two bytes (the end-of-image marker); negative below 2 bytes.
@@ -160,8 +165,29 @@ protected:
     // The tags a sprite's frames hold, handled as the movie handles them; false for any other tag.
     bool HandleTimelineTag(int code, flaRead& reader);
     void SetUnitScaleOf(flaRead& reader) const;
+    // Drops a frame the tags began after the last ShowFrame when the header did not count it.
+    void DropUnshownFrame(int declaredCount);
 
 private:
+    // Bitmaps defined again under an id freed by FreeCharacter, and the shapes shown with them. A redefined
+    // bitmap takes an id no file can use (above 16 bits); a shape naming its file id is shown as a copy naming
+    // the bitmap that id meant when the frame was shown.
+    struct BitmapRebinding
+    {
+        std::set<std::int32_t> freed;
+        std::map<std::int32_t, std::int32_t> bound;
+        std::map<flaCharacter const*, std::vector<std::int32_t>> shapeBitmaps;
+        std::map<std::pair<flaCharacter const*, std::vector<std::int32_t>>, flaCharacter*> copies;
+        std::int32_t nextId = 0x10000;
+    };
+    bool IsBitmapDefined(std::int32_t id) const;
+    // Gives a bitmap read under a freed id that is still in use an id of its own.
+    void BindRedefinedBitmap(flaBitsBase& bitmap);
+    // The character to show in the frame: a copy of a shape naming rebound bitmaps, else the character.
+    flaCharacter* WithCurrentBitmaps(flaCharacter* character);
+    // The frame the tags being read belong to, made when the header counted fewer (up to the format's 65535).
+    flaFrame* CurrentFrame();
+
     void ParseTags(flaRead& reader, Progress* progress);
     void HandleTag(int code, flaRead& reader);
     void ShowFrame();
@@ -195,4 +221,6 @@ private:
     std::vector<std::unique_ptr<flaFont>> m_bloatedFonts;
     // DefineFont, DefineFont2, DefineFontInfo and DefineFontInfo2 tags waiting for buildBloatedFonts.
     std::array<std::vector<std::unique_ptr<ImportFont>>, 4> m_importFonts;
+    BitmapRebinding m_rebinding;
+    std::optional<flaRGBA> m_readBackground;
 };

@@ -34,6 +34,7 @@ void flaSprite::ParseTags(flaRead& reader)
         reader.SetPosition(end);
     }
     reader.ClearFailure();
+    DropUnshownFrame(m_frameCount);
 }
 
 void flaSprite::SetTransformation(flaMatrix const& matrix)

@@ -67,10 +67,11 @@ int PL_TempFolder::NextFile(PL_FileSpec& file)
 int PL_TempFolder::SetUp()
 {
     if (m_folder.IsValid()) {
-        if (m_made) {
+        // Made once, it may have been removed since (a cleaner, the home going): it is made again.
+        if (m_made && m_folder.IsFolder()) {
             return 0;
         }
-        // Found before but not made then: try again, and report again.
+        // Found before but not made then, or gone: try again, and report again.
         int const error = m_folder.CreateFolder();
         m_made = error == 0;
         return error;

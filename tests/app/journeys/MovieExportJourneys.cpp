@@ -112,14 +112,14 @@ QJsonObject MovieJourney_Probe(PL_FileSpec const& file)
     return QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
 }
 
-// The playback dialog's answer for an SWF movie, which no player here draws yet: the size report beside it names
-// every frame of the scene.
-std::function<void(QWidget*)> MovieJourney_ReadReport(QString& report)
+// The playback dialog's answer for an SWF movie: the size report beside the picture names every frame of the scene,
+// and the picture, played from the movie, shows the scene's bitmap.
+std::function<void(QWidget*)> MovieJourney_ReadReport(QString& report, int& seen)
 {
-    return [&report](QWidget* dialog) {
+    return [&report, &seen](QWidget* dialog) {
         for (QPlainTextEdit* panel : dialog->findChildren<QPlainTextEdit*>())
             report += panel->toPlainText();
-        static_cast<QDialog*>(dialog)->reject();
+        MovieJourney_Watch(seen)(dialog);
     };
 }
 
@@ -156,10 +156,12 @@ TEST_F(Journey, FileExportWritesAMovieWithSoundAndAnSwfAndPlaysEach)
 
     // Again as an SWF movie.
     QString report;
+    int played = 0;
     app.AnswerDialog(MovieJourney_Export(QStringLiteral("Flash Movie"), QStringLiteral("walk")));
-    app.AnswerDialog(MovieJourney_ReadReport(report));
+    app.AnswerDialog(MovieJourney_ReadReport(report, played));
     app.ChooseMenu(app.MenuPathOf("export"));
     ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    EXPECT_GT(played, 50) << "the SWF movie's picture does not show the bitmap";
     for (int frame = 1; frame <= kMovieJourneyFrames; ++frame)
         EXPECT_TRUE(report.contains(QStringLiteral("Frame %1\t").arg(frame))) << frame << report.toStdString();
     EXPECT_FALSE(report.contains(QStringLiteral("Frame %1\t").arg(kMovieJourneyFrames + 1)));

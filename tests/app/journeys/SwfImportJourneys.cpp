@@ -1,13 +1,25 @@
 // Importing an SWF movie as a user does: File > Import Vector Movie of a three-frame movie adds its level to the
 // exposure sheet, whose cells show the movie's shapes frame by frame; undo takes the level away, redo brings it back,
-// and it is there after saving and opening the project again.
+// and it is there after saving and opening the project again. A movie our export made of a scene imports looking as
+// the scene did in the camera view, and Preview as SWF plays the scene with the imported levels.
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 
+#include "document/flash/support/FlashExportTestSupport.h"
 #include "document/flash/support/ImportMovieSupport.h"
 
+#include "app/media/MMX_QuickTimeWnd.h"
+#include "app/shell/QDSDocument.h"
+#include "document/flash/FL_FlashExport.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "document/scene/CDopeSheetObj.h"
+#include "foundation/files/PL_FileSpec.h"
+#include "graphics/color/CM_PaletteList.h"
+
 #include <QAbstractItemModel>
+#include <QDialog>
 #include <QFile>
+#include <QMessageBox>
 #include <QTableView>
 
 namespace swf_import_journey {
@@ -36,6 +48,80 @@ using exposure_sheet_support::ShowSheet;
 int MovieColumn(JourneyApp& app, QTableView* grid)
 {
     return exposure_sheet_support::ColumnShowing(app, grid, Qt::red);
+}
+
+// Arranged in the running program (no window draws boxes by number): a blue sky band over a red walker that steps
+// across the middle, each in a palette of its own. Frame 2 has the walker in the middle of the frame.
+void ArrangeScene(CAnimationSetObj& project)
+{
+    CDopeSheetObj& scene = *project.GetCurrentDopeSheet();
+    FlashExportTestSupport::AddSolidPalette(*scene.GetPalList(), "Inks", {{7101, 220, 30, 30}});
+    FlashExportTestSupport::AddSolidPalette(*scene.GetPalList(), "Paints", {{7102, 30, 30, 220}});
+    FlashExportTestSupport::Box const sky{-2400, 900, 2400, 1600, 7102};
+    FlashExportTestSupport::AddBoxLevel(scene, "Sky", {sky, sky, sky});
+    FlashExportTestSupport::AddBoxLevel(
+        scene, "Walker", {{-1700, -500, -700, 500, 7101}, {-500, -500, 500, 500, 7101}, {700, -500, 1700, 500, 7101}});
+}
+
+bool ExportScene(CAnimationSetObj& project, PL_FileSpec const& file)
+{
+    FL_FlashExport engine(true, 12, 640, 480, false, true, 90, false, project.GetCurrentDopeSheet()->GetPalList(),
+                          nullptr, nullptr);
+    return FlashExportTestSupport::ExportProject(engine, project, file);
+}
+
+QWidget* OpenCameraView(JourneyApp& app)
+{
+    if (app.Canvas(JourneyApp::kCamera) == nullptr)
+        app.ChooseMenu({"Window", "Show Camera View"});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return app.Canvas(JourneyApp::kCamera) != nullptr; }));
+    QWidget* camera = app.Canvas(JourneyApp::kCamera);
+    if (camera != nullptr)
+        app.Activate(camera);
+    return camera;
+}
+
+// The middle third of the picture shows the walker's red (the grid lines cross it).
+bool ShowsRed(QImage const& shot)
+{
+    QRect const middle(shot.width() / 3, shot.height() / 3, shot.width() / 3, shot.height() / 3);
+    int const red = JourneyApp::Count(
+        shot, middle, [](QColor const& pixel) { return JourneyApp::IsNear(pixel, QColor(220, 30, 30)); });
+    return red > middle.width() * middle.height() / 6;
+}
+
+// The camera view at frame 2, reached through the cell of the column.
+QImage SecondFrame(JourneyApp& app, QTableView* grid, int column)
+{
+    ClickCell(app, grid, 1, column);
+    QWidget* camera = OpenCameraView(app);
+    if (camera == nullptr)
+        return {};
+    QImage shot;
+    EXPECT_TRUE(app.ShowsSoon(camera, ShowsRed, &shot)) << "the walker is not in the middle";
+    return shot;
+}
+
+// The playback dialog's answer: its movie view shows the walker's red; then it closes.
+std::function<void(QWidget*)> WatchRed(int& seen)
+{
+    return [&seen](QWidget* dialog) {
+        auto* view = dialog->findChild<MMX_QuickTimeWnd*>();
+        EXPECT_NE(view, nullptr) << "no movie view in the dialog \"" << dialog->windowTitle().toStdString() << "\" ("
+                                 << dialog->metaObject()->className() << ")"
+                                 << (qobject_cast<QMessageBox*>(dialog)
+                                         ? qobject_cast<QMessageBox*>(dialog)->text().toStdString()
+                                         : std::string());
+        if (view)
+            JourneyApp::Settle([&] {
+                QImage const picture = JourneyApp::Rendered(view);
+                seen = JourneyApp::Count(picture, picture.rect(), [](QColor const& pixel) {
+                    return JourneyApp::IsNear(pixel, QColor(220, 30, 30));
+                });
+                return seen > 200;
+            });
+        static_cast<QDialog*>(dialog)->reject();
+    };
 }
 
 } // namespace swf_import_journey
@@ -78,4 +164,65 @@ TEST_F(Journey, AnSwfMovieBecomesALevelThatUndoAndSavingKeep)
     ASSERT_GE(reopened, 0) << "reopened, no column shows the movie's first frame";
     ClickCell(app, grid, 2, reopened);
     EXPECT_TRUE(app.ShowsSoon(app.Canvas(), Shows(QColor(0, 255, 0)))) << "reopened, frame 3 is not green";
+}
+
+TEST_F(Journey, AnExportedSceneImportsLookingAsItDidAndPreviewAsSwfPlaysIt)
+{
+    using namespace swf_import_journey;
+    app.Start();
+    CAnimationSetObj& source = *app.Application().GetWorkingDoc()->GetAnimationSet();
+    ArrangeScene(source);
+    ASSERT_TRUE(ExportScene(source, app.HomeFile("scene.swf")));
+    // Saved and opened again, the windows show the levels arranged behind their back.
+    app.AnswerFileDialog(app.HomeFile("Source"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+    app.Start({app.HomeFile("Source.qdpd").GetUTF8Path()});
+    QTableView* grid = ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return Columns(grid) >= 2; }));
+    QImage const original = SecondFrame(app, grid, Columns(grid) - 1);
+    ASSERT_FALSE(original.isNull());
+    JourneyApp::Keep(original, QStringLiteral("source frame 2"));
+    app.Stop();
+
+    // A new project imports the movie.
+    app.Start();
+    grid = ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    int const before = Columns(grid);
+    app.AnswerFileDialog(app.HomeFile("scene.swf"));
+    app.ChooseMenu(app.MenuPathOf("importVectorMovie"));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed() && Columns(grid) > before; }));
+    EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QLatin1Char('\n')).toStdString();
+    int const imported = Columns(grid);
+    QImage const copy = SecondFrame(app, grid, imported - 1);
+    JourneyApp::Keep(copy, QStringLiteral("imported frame 2"));
+    EXPECT_GE(FlashExportTestSupport::ShareAlike(original, copy), 0.97) << "frame 2 looks otherwise than the source's";
+
+    // Preview as SWF plays the scene with the imported levels.
+    int seen = 0;
+    app.AnswerDialog(WatchRed(seen));
+    app.ChooseMenu({"File", "Quick Export"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    EXPECT_GT(seen, 200) << "the playback dialog does not show the walker";
+
+    app.ChooseMenu({"Edit", "Undo"});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return Columns(grid) == before; })) << "undo left " << Columns(grid);
+    app.ChooseMenu({"Edit", "Redo"});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return Columns(grid) == imported; })) << "redo gave " << Columns(grid);
+
+    app.AnswerFileDialog(app.HomeFile("Copy"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+
+    app.Start({app.HomeFile("Copy.qdpd").GetUTF8Path()});
+    grid = ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return Columns(grid) == imported; })) << "reopened: " << Columns(grid);
+    QImage const reopened = SecondFrame(app, grid, imported - 1);
+    JourneyApp::Keep(reopened, QStringLiteral("reopened frame 2"));
+    EXPECT_GE(FlashExportTestSupport::ShareAlike(original, reopened), 0.97) << "reopened, frame 2 looks otherwise";
 }

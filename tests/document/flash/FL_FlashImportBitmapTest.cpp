@@ -1,6 +1,7 @@
 // JPEG bitmaps of imported movies to textures: the framings SWF writers use (shared tables, the erroneous leading
 // marker pair, a doubled start of image, tables and image glued into one stream), JPEGs of independent encoders,
 // alpha planes and their premultiplication, and damaged data.
+#include "document/flash/support/ImportMovieSupport.h"
 #include "document/media/SoundTestFiles.h"
 #include "document/swfmodel/SwfTestSupport.h"
 
@@ -135,24 +136,6 @@ std::unique_ptr<BM_PixelMap<BM_PixelRgba32>> ImportJpegRgba(BM_Bitmap const& bit
     return rgba;
 }
 
-double ImportJpegPsnr(BM_Bitmap const& decoded, QImage const& source)
-{
-    auto const rgba = ImportJpegRgba(decoded);
-    if (rgba->GetWidth() != static_cast<unsigned>(source.width()) ||
-        rgba->GetHeight() != static_cast<unsigned>(source.height()))
-        return 0;
-    double squares = 0;
-    for (int y = 0; y < source.height(); ++y)
-        for (int x = 0; x < source.width(); ++x) {
-            auto const* pixel = reinterpret_cast<std::uint8_t const*>(rgba->GetPixelAt(x, y));
-            QRgb const want = source.pixel(x, y);
-            for (int const difference : {pixel[0] - qRed(want), pixel[1] - qGreen(want), pixel[2] - qBlue(want)})
-                squares += difference * difference;
-        }
-    double const mean = squares / (3.0 * source.width() * source.height());
-    return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
-}
-
 std::unique_ptr<BM_Bitmap> ImportJpegFromMovie(ImportJpegBytes const& tags)
 {
     ImportJpegBytes const movie = SwfTest::Movie(tags);
@@ -174,7 +157,7 @@ TEST(FlashImportBitmap, EveryEncoderAndFramingDecodesToTheSourceWithinTheJpegLos
               "JPEG2 with a doubled start of image", "JPEG2 of tables and image in one stream", "JPEG3"}) {
             std::unique_ptr<BM_Bitmap> const bitmap = ImportJpegFromMovie(ImportJpegFraming(framing, jpeg));
             ASSERT_NE(bitmap, nullptr) << encoder << ", " << framing;
-            EXPECT_GE(ImportJpegPsnr(*bitmap, ImportJpegSource()), 35.0) << encoder << ", " << framing;
+            EXPECT_GE(ImportMovieSupport::Psnr(*bitmap, ImportJpegSource()), 35.0) << encoder << ", " << framing;
         }
     }
 }

@@ -1,6 +1,7 @@
 // The import driver and its command: names, scales, the report, the message collector, the undo of an import with
 // its palettes and colours, and what happens when the scene refuses levels or building fails.
 #include "document/flash/support/ImportMovieSupport.h"
+#include "document/media/SoundTestFiles.h"
 #include "document/scene/SceneTestSupport.h"
 #include "document/swfmodel/SwfTestSupport.h"
 
@@ -23,13 +24,18 @@
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/color/CM_Palette.h"
 #include "graphics/color/CM_PaletteList.h"
+#include "graphics/color/CM_Texture.h"
 #include "graphics/vector/VS_Matrix.h"
 
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <set>
 
 namespace {
 
@@ -367,6 +373,43 @@ TEST_F(FlashImportCommandTest, CutMoviesImportWhatTheyHoldOrAreRefusedNeverCrash
         if (undo)
             std::unique_ptr<UT_Command>(undo->Execute());
     }
+}
+
+// FFmpeg writes MJPEG video as one shape filled with bitmap 0, and each frame frees that bitmap and defines it
+// again; its header counts no frames.
+TEST_F(FlashImportCommandTest, AnFfmpegMjpegMovieImportsAsOneLevelShowingEachFramesPictureAsATexture)
+{
+    QTemporaryDir folder;
+    QString const movie = folder.filePath("clip.swf");
+    RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=4:duration=1", "-c:v",
+                       "mjpeg", "-q:v", "3", movie});
+    RunTool("ffmpeg", {"-v", "error", "-y", "-i", movie, folder.filePath("frame%d.png")});
+    QFile file(movie);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray const bytes = file.readAll();
+    std::vector<DopeSheetLevelId> const before = LiveLevels();
+    std::unique_ptr<UT_Command> undo = Run(std::vector<char>(bytes.begin(), bytes.end()), "Clip.swf");
+    ASSERT_TRUE(undo);
+    EXPECT_TRUE(Warnings().empty());
+    ASSERT_EQ(LiveLevels().size(), before.size() + 1) << "one drawing level; the picture does not move";
+    auto const* const level = dynamic_cast<AS_DrawingLevelObj const*>(m_scene->FindLevelWithName(UT_String("Clip")));
+    ASSERT_NE(level, nullptr);
+    CM_Palette const* const palette = m_scene->GetPalList()->GetPaletteByName(UT_String("Clip"));
+    ASSERT_NE(palette, nullptr);
+    std::vector<CM_Texture const*> textures;
+    for (std::size_t index = 0; index < palette->GetColorCount(); ++index)
+        if (auto const* texture = dynamic_cast<CM_Texture const*>(palette->GetColor(index)))
+            textures.push_back(texture);
+    ASSERT_EQ(textures.size(), 4u);
+    std::set<DopeSheetDrawingId> drawings;
+    for (unsigned frame = 0; frame < 4; ++frame) {
+        drawings.insert(level->GetCellDrawingId(frame));
+        QImage const decoded(folder.filePath(QString("frame%1.png").arg(frame + 1)));
+        ASSERT_FALSE(decoded.isNull()) << frame;
+        ASSERT_NE(textures[frame]->GetBitmap(), nullptr) << frame;
+        EXPECT_GE(ImportMovieSupport::Psnr(*textures[frame]->GetBitmap(), decoded), 35.0) << frame;
+    }
+    EXPECT_EQ(drawings.size(), 4u) << "a drawing per frame";
 }
 
 TEST_F(FlashImportCommandTest, TheDropServiceImportsMoviesHeldInMemoryWithAndWithoutUndo)

@@ -2,64 +2,29 @@
 // they came from, and the user's project is left as it was.
 #include "document/flash/support/FlashExportTestSupport.h"
 #include "document/scene/SceneTestSupport.h"
-#include "graphics/support/DrawingTestSupport.h"
+#include "document/swfmodel/SwfTestSupport.h"
 
 #include "document/flash/FL_FlashExport.h"
 #include "document/flash/FL_SwfPlaybackSource.h"
-#include "document/scene/AS_CameraLevelObj.h"
-#include "document/scene/AS_DopeSheetDrawingObj.h"
-#include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CDopeSheetObj.h"
-#include "document/scene/MMX_FrameRenderer.h"
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_Palette.h"
 #include "graphics/color/CM_PaletteList.h"
-#include "graphics/drawing/GR_VectorDrawingObj.h"
-#include "graphics/renderer/SR_BitMapCanvas.h"
-#include "graphics/renderer/SR_BitMapRenderer.h"
 
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
 
 constexpr int kPlaybackWidth = 400;
 constexpr int kPlaybackHeight = 300;
-
-struct PlaybackBox
-{
-    int x0;
-    int y0;
-    int x1;
-    int y1;
-    std::int64_t ink;
-};
-
-// The share of pixels whose channels all lie within 24 levels of the other picture's.
-double PlaybackAlike(QImage const& a, QImage const& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 0.0;
-    QImage const left = a.convertToFormat(QImage::Format_RGB32);
-    QImage const right = b.convertToFormat(QImage::Format_RGB32);
-    long close = 0;
-    for (int y = 0; y < left.height(); ++y)
-        for (int x = 0; x < left.width(); ++x) {
-            QRgb const p = left.pixel(x, y);
-            QRgb const q = right.pixel(x, y);
-            close += std::abs(qRed(p) - qRed(q)) <= 24 && std::abs(qGreen(p) - qGreen(q)) <= 24 &&
-                     std::abs(qBlue(p) - qBlue(q)) <= 24;
-        }
-    return double(close) / double(left.width() * left.height());
-}
 
 class SwfPlaybackSourceTest : public OpenProject
 {
@@ -68,32 +33,12 @@ protected:
     {
         OpenProject::SetUp();
         m_scene = m_project->GetDopeSheetAt(0);
-        CM_Palette* const palette = m_scene->GetPalList()->CreateNewPalette(UT_String("Inks"), UT_String("Normal"));
-        for (auto const& [id, r, g, b] : {std::tuple{41, 200, 20, 20}, std::tuple{42, 20, 20, 200}}) {
-            auto ink = std::make_unique<CM_Color>(UT_String("ink"), CM_Color::kSolid, id, true);
-            ink->AddColorMarker(CM_GradientData(0.0, CM_Rgba(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), 255)));
-            palette->AddColor(std::move(ink));
-        }
-        AddLevel("Walker", {{-2000, -1000, -1000, 0, 41}, {-1000, -1000, 0, 0, 41}, {0, -1000, 1000, 0, 41}});
-        AddLevel("Sky", {{-2200, 500, 2200, 1200, 42}, {-2200, 500, 2200, 1200, 42}, {-2200, 400, 2200, 1100, 42}});
-    }
-
-    void AddLevel(char const* name, std::vector<PlaybackBox> const& frames)
-    {
-        AS_VectorGraphicLevelObj* const level =
-            AS_VectorGraphicLevelObj::BuildLevel(UT_String(name), m_scene->GetNextLevelId());
-        m_scene->AddLevel(level);
-        for (unsigned frame = 0; frame < frames.size(); ++frame) {
-            PlaybackBox const& box = frames[frame];
-            DopeSheetDrawingId const drawing = level->CreateDrawing(UT_String(std::to_string(frame + 1).c_str()));
-            level->SetCellDrawingId(drawing, frame);
-            auto* content = new GR_VectorDrawingObj();
-            namespace support = DrawingTestSupport;
-            support::AddStroke(*support::AddLayerOnTop(*content),
-                               support::MakeStrokeData(support::MakeRectanglePath(box.x0, box.y0, box.x1, box.y1),
-                                                       support::MakeColor(box.ink)));
-            level->GetDrawing(drawing)->SetDrawingObj(content);
-        }
+        FlashExportTestSupport::AddSolidPalette(*m_scene->GetPalList(), "Inks", {{41, 200, 20, 20}, {42, 20, 20, 200}});
+        FlashExportTestSupport::AddBoxLevel(
+            *m_scene, "Walker", {{-2000, -1000, -1000, 0, 41}, {-1000, -1000, 0, 0, 41}, {0, -1000, 1000, 0, 41}});
+        FlashExportTestSupport::AddBoxLevel(
+            *m_scene, "Sky",
+            {{-2200, 500, 2200, 1200, 42}, {-2200, 500, 2200, 1200, 42}, {-2200, 400, 2200, 1100, 42}});
     }
 
     std::vector<unsigned char> Stored() const
@@ -110,19 +55,7 @@ protected:
     // The scene's frame through a camera of the movie's size.
     QImage Original(int frame)
     {
-        std::unique_ptr<AS_CameraLevelObj> const camera(
-            AS_CameraLevelObj::BuildCamera(UT_String(), kNoLevelId, 1, kPlaybackWidth, kPlaybackHeight));
-        AS_CameraLevelObj* const previous = m_scene->GetCurrentCamera();
-        m_scene->SetCurrentCamera(camera.get());
-        SR_BitMapCanvasQImage canvas;
-        SR_BitMapRenderer adaptor(false, false, false, false, true, true, false);
-        MMX_FrameRenderer renderer;
-        renderer.Setup(true, kPlaybackWidth, kPlaybackHeight, &canvas, nullptr, &adaptor, 32);
-        renderer.SetRenderScene(m_scene);
-        renderer.Render(frame);
-        renderer.SetRenderScene(nullptr);
-        m_scene->SetCurrentCamera(previous);
-        return canvas.GetImage()->copy();
+        return FlashExportTestSupport::RenderThroughCamera(*m_scene, frame, kPlaybackWidth, kPlaybackHeight);
     }
 
     CDopeSheetObj* m_scene = nullptr;
@@ -146,7 +79,8 @@ TEST_F(SwfPlaybackSourceTest, AnExportedMovieShowsTheScenesFramesAndLeavesThePro
     for (int frame = 0; frame < 3; ++frame) {
         QImage const original = Original(frame);
         QImage const played = source.PictureAt((frame + 0.5) / 12.0);
-        EXPECT_GE(PlaybackAlike(original, played), 0.98) << frame;
+        EXPECT_FALSE(played.hasAlphaChannel()) << "a player shows the movie opaque";
+        EXPECT_GE(FlashExportTestSupport::ShareAlike(original, played), 0.98) << frame;
         if (::testing::Test::HasFailure()) {
             original.save(m_folder.filePath(QString("original%1.png").arg(frame)));
             played.save(m_folder.filePath(QString("played%1.png").arg(frame)));
@@ -157,6 +91,20 @@ TEST_F(SwfPlaybackSourceTest, AnExportedMovieShowsTheScenesFramesAndLeavesThePro
     EXPECT_EQ(source.NextPictureTime(0.2), source.GetDuration());
     EXPECT_EQ(Stored(), before);
     EXPECT_EQ(CAnimationSetObj::s_pAS, m_project.get());
+}
+
+// A movie of no frames, as an empty scene exports, shows its background colour, not black.
+TEST_F(SwfPlaybackSourceTest, AMovieWithoutFramesShowsItsBackground)
+{
+    QString const path = m_folder.filePath("empty.swf");
+    ASSERT_TRUE(SwfTest::WriteFile(
+        path, SwfTest::Movie(SwfTest::Join({SwfTest::TagHeader(9, 3), {250, 240, 20}}), 0, 4000, 3000)));
+    FL_SwfPlaybackSource source(PL_FileSpec(path.toUtf8().constData()));
+    EXPECT_EQ(source.GetFrameCount(), 0);
+    QImage const picture = source.PictureAt(0.0);
+    ASSERT_EQ(picture.size(), QSize(200, 150));
+    for (QPoint const at : {QPoint(0, 0), QPoint(100, 75), QPoint(199, 149)})
+        EXPECT_EQ(picture.pixel(at), qRgb(250, 240, 20)) << at.x() << "," << at.y();
 }
 
 TEST_F(SwfPlaybackSourceTest, AFileThatIsNoMovieHasNoSource)

@@ -322,6 +322,81 @@ TEST(SwfMovieReader, SoundStartsAndStreamBlocksGoToTheirFrame)
     EXPECT_EQ(movie.GetFrame(1)->GetStreamedSound()->GetBytes(), (Bytes{4, 5}));
 }
 
+// Writers that cannot seek back (FFmpeg's among them) leave the header's count at 0: the ShowFrame tags decide.
+TEST(SwfMovieReader, FramesTheHeaderDoesNotCountAreReadUpToTheLastShowFrame)
+{
+    struct Case
+    {
+        std::uint16_t declared;
+        int shows;
+        int frames;
+    };
+    for (Case const& c : {Case{0, 3, 3}, Case{1, 3, 3}, Case{5, 2, 5}, Case{0, 0, 0}}) {
+        Bytes tags = Join({ReaderShapeTag(1), Place(1, 1)});
+        for (int show = 0; show < c.shows; ++show)
+            tags = Join({tags, TagBytes(9, {10, 20, static_cast<std::uint8_t>(show)}), kShowFrameTag});
+        // A frame begun after the last ShowFrame is never shown.
+        tags = Join({tags, TagBytes(9, {1, 2, 3})});
+        auto const read = ReadTestMovie(ReaderMovieOf(tags, c.declared));
+        ASSERT_EQ(read->result, 1);
+        ASSERT_EQ(read->movie.GetFrameCount(), c.frames) << c.declared << " declared, " << c.shows << " shown";
+        for (int frame = 0; frame < c.shows; ++frame) {
+            EXPECT_EQ(read->movie.GetFrame(frame)->GetCharacterCount(), 1u) << frame;
+            EXPECT_EQ(read->movie.GetFrame(frame)->GetBackGroundColor(),
+                      flaRGBA(10, 20, static_cast<std::uint8_t>(frame), 255));
+        }
+    }
+}
+
+namespace {
+
+// A DefineShape as FFmpeg's SWF writer makes it for MJPEG video: a rectangle filled with bitmap 0, clipped.
+Bytes const kReaderBitmapShape = {0x01, 0x00, 0x40, 0x02, 0x00, 0x01, 0x80, 0x01, 0x41, 0x00, 0x00,
+                                  0xc9, 0x00, 0x00, 0x40, 0x00, 0x21, 0x02, 0x00, 0x00, 0x10, 0x0c,
+                                  0x27, 0x61, 0x03, 0x55, 0x86, 0xc6, 0x06, 0xad, 0x00, 0x00};
+
+// The one bitmap the shape's fills name.
+std::int32_t ReaderShownBitmap(flaMovie& movie, int frame)
+{
+    auto* const shape = dynamic_cast<flaGeometry*>(movie.GetFrame(frame)->GetCharacterByDepth(1)->GetCharacter());
+    if (!shape)
+        return -1;
+    std::vector<std::int32_t> const ids = shape->ReadBitmapIds();
+    return ids.size() == 1 ? ids.front() : -1;
+}
+
+} // namespace
+
+// Each frame frees bitmap 0 and defines it again; the shape naming it shows the bitmap of its frame.
+TEST(SwfMovieReader, ABitmapDefinedAgainUnderAFreedIdIsTheOneShapesShowFromThen)
+{
+    auto const jpeg = [](std::uint8_t mark) { return TagBytes(21, {0x00, 0x00, 0xFF, 0xD8, mark, 0xFF, 0xD9}); };
+    Bytes const place = TagBytes(4, Join({U16(1), U16(1), {0x00}}));
+    Bytes const remove = TagBytes(5, Join({U16(1), U16(1)}));
+    Bytes const free = TagBytes(3, U16(0));
+    for (bool const freed : {true, false}) {
+        Bytes const again = freed ? Join({remove, free}) : remove;
+        Bytes const tags = Join({TagBytes(2, kReaderBitmapShape), jpeg(1), place, kShowFrameTag, again, jpeg(2), place,
+                                 kShowFrameTag, kShowFrameTag, again, jpeg(3), place, kShowFrameTag});
+        auto const read = ReadTestMovie(ReaderMovieOf(tags, 0));
+        ASSERT_EQ(read->result, 1);
+        flaMovie& movie = read->movie;
+        ASSERT_EQ(movie.GetFrameCount(), 4);
+        std::vector<std::uint8_t> marks;
+        for (int frame = 0; frame < 4; ++frame) {
+            flaBitsJpegBase const* const bitmap = movie.GetJPEGs().Find(ReaderShownBitmap(movie, frame));
+            ASSERT_NE(bitmap, nullptr) << frame;
+            marks.push_back(bitmap->GetData()[2]);
+        }
+        // Without FreeCharacter a second definition of an id changes nothing: the first one stays.
+        EXPECT_EQ(marks, freed ? (std::vector<std::uint8_t>{1, 2, 2, 3}) : (std::vector<std::uint8_t>{1, 1, 1, 1}))
+            << (freed ? "freed" : "not freed");
+        // One copy of the shape serves every frame showing the same bitmap.
+        EXPECT_EQ(movie.GetFrame(1)->GetCharacterByDepth(1)->GetCharacter(),
+                  movie.GetFrame(2)->GetCharacterByDepth(1)->GetCharacter());
+    }
+}
+
 TEST(SwfMovieReader, DamagedMoviesEndCleanly)
 {
     struct Row

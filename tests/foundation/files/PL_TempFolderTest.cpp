@@ -50,6 +50,20 @@ TEST(PL_TempFolderTest, NamesCountFromOneInTheRunsOwnFolder)
     EXPECT_EQ(next.GetName(), UT_String("tmpfs_3.tmp")) << "a name in use is skipped";
 }
 
+// The folder removed while the program runs (its home gone, a cleaner) is made again for the next name.
+TEST(PL_TempFolderTest, AFolderRemovedSinceIsMadeAgain)
+{
+    ScratchHome home;
+    PL_TempFolder temp(4243, home.Root());
+    PL_FileSpec first;
+    ASSERT_EQ(temp.NextFile(first), 0);
+    PL_FileSpec const folder = home.At("QuenDalaStudioTempDir/4243");
+    ASSERT_EQ(rmdir(folder.GetUTF8Path().c_str()), 0);
+    PL_FileSpec next;
+    ASSERT_EQ(temp.NextFile(next), 0);
+    EXPECT_TRUE(TempFolderExists(folder));
+}
+
 TEST(PL_TempFolderTest, SetUpEmptiesOwnFolderAndRemovesOnlyFoldersOfEndedProcesses)
 {
     ScratchHome home;

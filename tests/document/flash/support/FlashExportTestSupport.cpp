@@ -1,9 +1,12 @@
 #include "FlashExportTestSupport.h"
 
 #include "document/flash/FL_FlashExport.h"
+#include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_CellIterator.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
 #include "document/scene/AS_SceneExportIterator.h"
+#include "document/scene/CDopeSheetObj.h"
+#include "document/scene/MMX_FrameRenderer.h"
 #include "document/swfmodel/flaCharacterInfo.h"
 #include "document/swfmodel/flaColorXForm.h"
 #include "document/swfmodel/flaFrame.h"
@@ -12,9 +15,19 @@
 #include "foundation/files/PL_FileSpec.h"
 #include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/bitmap/BM_PixelTypes.h"
+#include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
 #include "graphics/drawing/GR_BitmapDrawingObj.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/imagefile/BM_QDTBitmap.h"
+#include "graphics/renderer/SR_BitMapCanvas.h"
+#include "graphics/renderer/SR_BitMapRenderer.h"
+#include "graphics/support/DrawingTestSupport.h"
+
+#include <QImage>
+
+#include <cstdlib>
 
 #include <string>
 
@@ -114,6 +127,12 @@ bool ExportProject(FL_FlashExport& engine, CAnimationSetObj& project, PL_FileSpe
 {
     AS_SceneExportIterator scenes;
     scenes.InitIterator(&project);
+    return ExportScenes(engine, scenes, file);
+}
+
+bool ExportScenes(FL_FlashExport& engine, AS_SceneExportIterator const& range, PL_FileSpec const& file)
+{
+    AS_SceneExportIterator scenes(range);
     AS_SceneExportIterator preparation(scenes);
     AS_CellIterator iterator;
     while (preparation.GetNextIterator(iterator))
@@ -122,6 +141,72 @@ bool ExportProject(FL_FlashExport& engine, CAnimationSetObj& project, PL_FileSpe
     while (scenes.GetNextIterator(iterator))
         engine.ExportScene(iterator);
     return engine.EndExport(file);
+}
+
+void AddSolidPalette(CM_PaletteList& palettes, char const* name, std::vector<std::array<int, 4>> const& inks)
+{
+    CM_Palette* const palette = palettes.CreateNewPalette(UT_String(name), UT_String("Normal"));
+    for (auto const& [id, r, g, b] : inks) {
+        auto ink = std::make_unique<CM_Color>(UT_String(name), CM_Color::kSolid, id, true);
+        ink->AddColorMarker(CM_GradientData(0.0, CM_Rgba(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), 255)));
+        palette->AddColor(std::move(ink));
+    }
+}
+
+AS_VectorGraphicLevelObj* AddBoxLevel(CDopeSheetObj& scene, char const* name, std::vector<Box> const& frames)
+{
+    AS_VectorGraphicLevelObj* const level =
+        AS_VectorGraphicLevelObj::BuildLevel(UT_String(name), scene.GetNextLevelId());
+    scene.AddLevel(level);
+    // Without the palettes the strokes find no colour and draw nothing.
+    level->SetPalList(scene.GetPalList());
+    for (unsigned frame = 0; frame < frames.size(); ++frame) {
+        Box const& box = frames[frame];
+        DopeSheetDrawingId const drawing = level->CreateDrawing(UT_String(std::to_string(frame + 1).c_str()));
+        level->SetCellDrawingId(drawing, frame);
+        auto* content = new GR_VectorDrawingObj();
+        namespace support = DrawingTestSupport;
+        support::AddStroke(*support::AddLayerOnTop(*content),
+                           support::MakeStrokeData(support::MakeRectanglePath(box.x0, box.y0, box.x1, box.y1),
+                                                   support::MakeColor(box.ink)));
+        level->GetDrawing(drawing)->SetDrawingObj(content);
+    }
+    return level;
+}
+
+QImage RenderThroughCamera(CDopeSheetObj& scene, int frame, int width, int height, bool sceneCamera)
+{
+    std::unique_ptr<AS_CameraLevelObj> const camera(
+        AS_CameraLevelObj::BuildCamera(UT_String(), kNoLevelId, 1, width, height));
+    AS_CameraLevelObj* const previous = scene.GetCurrentCamera();
+    if (!sceneCamera || !previous)
+        scene.SetCurrentCamera(camera.get());
+    SR_BitMapCanvasQImage canvas;
+    SR_BitMapRenderer adaptor(false, false, false, false, true, true, false);
+    MMX_FrameRenderer renderer;
+    renderer.Setup(true, width, height, &canvas, nullptr, &adaptor, 32);
+    renderer.SetRenderScene(&scene);
+    renderer.Render(frame);
+    renderer.SetRenderScene(nullptr);
+    scene.SetCurrentCamera(previous);
+    return canvas.GetImage()->copy();
+}
+
+double ShareAlike(QImage const& a, QImage const& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 0.0;
+    QImage const left = a.convertToFormat(QImage::Format_RGB32);
+    QImage const right = b.convertToFormat(QImage::Format_RGB32);
+    long close = 0;
+    for (int y = 0; y < left.height(); ++y)
+        for (int x = 0; x < left.width(); ++x) {
+            QRgb const p = left.pixel(x, y);
+            QRgb const q = right.pixel(x, y);
+            close += std::abs(qRed(p) - qRed(q)) <= 24 && std::abs(qGreen(p) - qGreen(q)) <= 24 &&
+                     std::abs(qBlue(p) - qBlue(q)) <= 24;
+        }
+    return double(close) / double(left.width() * left.height());
 }
 
 } // namespace FlashExportTestSupport

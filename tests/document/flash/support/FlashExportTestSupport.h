@@ -4,10 +4,15 @@
 #include "document/scene/AS_BitmapLevelObj.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
+class AS_SceneExportIterator;
 class CAnimationSetObj;
+class CDopeSheetObj;
+class CM_PaletteList;
+class QImage;
 class FL_FlashExport;
 class PL_FileSpec;
 class flaGeometry;
@@ -51,8 +56,30 @@ private:
     GR_PaletteResolver const* m_palettes = nullptr;
 };
 
+// A new palette of solid colours, each {id, red, green, blue}, named after the palette.
+void AddSolidPalette(CM_PaletteList& palettes, char const* name, std::vector<std::array<int, 4>> const& inks);
+
+// One rectangle of a box level's frame, in scene units, in the colour of the id.
+struct Box
+{
+    int x0;
+    int y0;
+    int x1;
+    int y1;
+    std::int64_t ink;
+};
+// A vector level added to the scene whose frame n shows the nth rectangle, each its own drawing.
+AS_VectorGraphicLevelObj* AddBoxLevel(CDopeSheetObj& scene, char const* name, std::vector<Box> const& frames);
+
+// The scene's frame rendered by the software renderer through a camera of the size: a new one, or the scene's own.
+QImage RenderThroughCamera(CDopeSheetObj& scene, int frame, int width, int height, bool sceneCamera = false);
+// The share of pixels whose channels all lie within 24 levels of the other picture's; 0 for sizes that differ.
+double ShareAlike(QImage const& a, QImage const& b);
+
 // Both passes of the engine over every scene of the project, as the exporter drives them, and the file written;
 // false when it could not be written.
 bool ExportProject(FL_FlashExport& engine, CAnimationSetObj& project, PL_FileSpec const& file);
+// The same over the scenes and frames of the iterator.
+bool ExportScenes(FL_FlashExport& engine, AS_SceneExportIterator const& scenes, PL_FileSpec const& file);
 
 } // namespace FlashExportTestSupport

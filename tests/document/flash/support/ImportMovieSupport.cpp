@@ -9,6 +9,13 @@
 #include "document/swfmodel/flaStyle.h"
 #include "document/swfmodel/flaSubGeometry.h"
 
+#include "graphics/bitmap/BM_PixelMap.h"
+#include "graphics/bitmap/BM_PixelTypes.h"
+#include "graphics/bitmap/BM_Util.h"
+
+#include <QImage>
+
+#include <cmath>
 #include <memory>
 
 namespace ImportMovieSupport {
@@ -67,6 +74,25 @@ std::vector<char> Movie::Bytes()
 flaMatrix Moved(float x, float y)
 {
     return flaMatrix(1, 0, 0, 1, x, y);
+}
+
+double Psnr(BM_Bitmap const& bitmap, QImage const& image)
+{
+    BM_PixelMap<BM_PixelRgba32> rgba;
+    BM_Util::Convert(rgba, bitmap);
+    if (rgba.GetWidth() != static_cast<unsigned>(image.width()) ||
+        rgba.GetHeight() != static_cast<unsigned>(image.height()))
+        return 0;
+    double squares = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            auto const* pixel = reinterpret_cast<std::uint8_t const*>(rgba.GetPixelAt(x, y));
+            QRgb const want = image.pixel(x, y);
+            for (int const difference : {pixel[0] - qRed(want), pixel[1] - qGreen(want), pixel[2] - qBlue(want)})
+                squares += difference * difference;
+        }
+    double const mean = squares / (3.0 * image.width() * image.height());
+    return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
 }
 
 } // namespace ImportMovieSupport

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+class BM_Bitmap;
+class QImage;
 class flaColor;
 class flaGeometry;
 
@@ -38,6 +40,10 @@ private:
     int m_width;
     flaColor* m_lastFill = nullptr;
 };
+
+// The peak signal-to-noise ratio of the bitmap's colours against the image's, in dB (99 when equal, 0 when the
+// sizes differ).
+double Psnr(BM_Bitmap const& bitmap, QImage const& image);
 
 // A translation in movie units.
 flaMatrix Moved(float x, float y);
