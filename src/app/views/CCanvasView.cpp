@@ -235,6 +235,7 @@ PL_Window CCanvasView::GetWindow() const
 
 void CCanvasView::InvalidateCanvas()
 {
+    ++m_invalidations;
     if (CCanvasViewWindow* window = GetCanvasViewWindow())
         window->Update();
 }

@@ -93,6 +93,8 @@ public:
     // A deferred and an immediate redraw of the editor window; nothing when no window shows the view.
     void InvalidateCanvas();
     void Repaint();
+    // How often the view was invalidated: what was drawn before the last invalidation no longer shows the model.
+    int GetInvalidationCount() const { return m_invalidations; }
 
     // The overlay window over the canvas widget, made on first use. The permanent hold lasts until
     // ReleaseOverlayWindow; the temporary one until the next mouse-button release. CreateTemporaryOverlayWindow
@@ -256,6 +258,7 @@ private:
     std::unique_ptr<CAutoLightTableControl> m_autoLightTableControl;
     CCanvasViewEnvironment* m_environment = nullptr;
     std::unique_ptr<DT_OverlayWindow> m_overlayWindow;
+    int m_invalidations = 0;
     bool m_temporaryOverlayHold = false;
     bool m_permanentOverlayHold = false;
     bool m_keyboardGrab = false;

@@ -257,7 +257,7 @@ bool CSceneView::IsPickingImageCurrent() const
 {
     VS_Canvas* visual = GetVisualCanvas();
     return visual && visual == m_pickedVisual && GetVisualPickingCanvas() == m_pickedCanvas &&
-           visual->GetDrawCounter() == m_pickedDrawStamp;
+           visual->GetDrawCounter() == m_pickedDrawStamp && GetInvalidationCount() == m_pickedInvalidations;
 }
 
 bool CSceneView::BuildPickingCanvas()
@@ -277,6 +277,7 @@ bool CSceneView::BuildPickingCanvas()
     m_pickedVisual = visual;
     m_pickedCanvas = picking;
     m_pickedDrawStamp = visual->GetDrawCounter();
+    m_pickedInvalidations = GetInvalidationCount();
     m_pickingCanvas->EndDraw();
     ops.SetPickingMode(savedMode);
     m_pickingCanvas->EndPicking();

@@ -139,7 +139,10 @@ private:
     std::unique_ptr<GR_PickingCanvas> m_pickingCanvas;
     bool m_canvasObjAttached = false;
     // The visual frame the picking image was drawn from: the picking canvas cannot carry the visual canvas's stamp.
+    // A change of the model invalidates the view well before the visual canvas draws again, so the invalidations
+    // are counted too: a press in between must pick from the scene as it is now.
     VS_Canvas* m_pickedVisual = nullptr;
     VS_Canvas* m_pickedCanvas = nullptr;
     int m_pickedDrawStamp = -1;
+    int m_pickedInvalidations = -1;
 };

@@ -1,6 +1,7 @@
 // The scene manager as a user meets it: shown from the Window menu, a scene added with its button and renamed
 // through its context menu's properties; the saved project opens again with both scenes listed under their names.
 #include "JourneyApp.h"
+#include "ScenePlanningJourneySupport.h"
 
 #include "uikit/widgets/UI_DragListBox.h"
 
@@ -13,7 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace SceneManagerJourneysDetail {
+namespace scene_manager_journey {
 
 UI_DragListBox* ShowSceneList(JourneyApp& app)
 {
@@ -49,6 +50,12 @@ int TextRightEdge(QImage const& shot, QRect const& row)
     return right;
 }
 
+} // namespace scene_manager_journey
+
+namespace SceneManagerJourneysDetail {
+
+using scene_manager_journey::TextRightEdge;
+
 // Two rows, the second's name (a long one) reaching further right than the first's.
 bool ShowsTwoScenesTheSecondRenamed(UI_DragListBox* list, QImage const& shot)
 {
@@ -72,6 +79,7 @@ QAction* ActionNamed(QMenu* menu, QString const& text)
 TEST_F(Journey, ASceneAddedAndRenamedInTheSceneManagerIsListedAfterSavingAndOpeningAgain)
 {
     using namespace SceneManagerJourneysDetail;
+    using scene_manager_journey::ShowSceneList;
     app.Start();
     UI_DragListBox* list = ShowSceneList(app);
     ASSERT_NE(list, nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the scene-view journeys share: opening a scene editor, a drawing hung on the project's peg, where a world
-// point shows on a canvas, and the stroke's bounds in the camera view.
+// point shows on a canvas, the stroke's bounds in the camera view, and the scene manager's list.
 
 #include "JourneyApp.h"
 
@@ -18,6 +18,7 @@
 
 class AS_PegLevelObj;
 class QWidget;
+class UI_DragListBox;
 
 namespace scene_planning_journey {
 
@@ -37,3 +38,12 @@ QRect StrokeIn(JourneyApp& app, QWidget* camera, char const* label);
 QPoint OnCanvas(QWidget* canvas, VS_Vector const& world);
 
 } // namespace scene_keyframe_journey
+
+namespace scene_manager_journey {
+
+// The scene manager's list, shown from its menu when it is not showing yet, and made active.
+UI_DragListBox* ShowSceneList(JourneyApp& app);
+// The rightmost pixel of a row's text in a grab of the list, -1 when the row shows none.
+int TextRightEdge(QImage const& shot, QRect const& row);
+
+} // namespace scene_manager_journey

@@ -23,8 +23,10 @@
 #include "document/scene/CDopeSheetObj.h"
 #include "graphics/context/CGraphicOps.h"
 #include "uikit/resources/RM_CursorManager.h"
+#include "uikit/widgets/UI_DragListBox.h"
 
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 
 #include <cmath>
@@ -386,6 +388,26 @@ QRect StrokeAround(JourneyApp& app, QWidget* camera, int expected, char const* l
     return stroke;
 }
 
+// Three strokes across the drawing view, hung on the project's peg running north-south, and the camera view at frame
+// 10, where the peg is near the middle of the view; null when a step failed.
+QWidget* ShowTheStrokeOnThePegAtFrame10(JourneyApp& app, AS_PegLevelObj*& peg)
+{
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    for (int offset : {-3, 0, 3})
+        app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.35, 0.5 + offset / 100.0),
+                                          JourneyApp::At(canvas, 0.65, 0.5 + offset / 100.0)));
+    peg = scene_keyframe_journey::HangTheDrawingOnThePeg(app);
+    EXPECT_NE(peg, nullptr);
+    if (peg == nullptr)
+        return nullptr;
+    RunThePegNorthSouth(app, peg);
+    QWidget* camera = scene_planning_journey::OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    if (camera != nullptr)
+        StepFrames(app, 9);
+    return camera;
+}
+
 } // namespace scene_motion_journey
 
 // At frame 10 a Shift-click with the motion tool adds a path point under the peg, which a drag carries 50 pixels to
@@ -394,20 +416,11 @@ QRect StrokeAround(JourneyApp& app, QWidget* camera, int expected, char const* l
 TEST_F(Journey, TheMotionToolAddsDragsCopiesAndPastesPathPoints)
 {
     using namespace scene_motion_journey;
-    using scene_keyframe_journey::HangTheDrawingOnThePeg;
     using scene_planning_journey::OpenEditor;
     app.Start();
-    QWidget* canvas = app.Canvas();
-    app.ChooseTool("brushTool");
-    for (int offset : {-3, 0, 3})
-        app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.35, 0.5 + offset / 100.0),
-                                          JourneyApp::At(canvas, 0.65, 0.5 + offset / 100.0)));
-    AS_PegLevelObj* peg = HangTheDrawingOnThePeg(app);
-    ASSERT_NE(peg, nullptr);
-    RunThePegNorthSouth(app, peg);
-    QWidget* camera = OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    AS_PegLevelObj* peg = nullptr;
+    QWidget* camera = ShowTheStrokeOnThePegAtFrame10(app, peg);
     ASSERT_NE(camera, nullptr);
-    StepFrames(app, 9);
     QRect const before = StrokeIn(app, camera, "frame10-before");
     // A drag puts a new path in the peg: ask for it each time.
     auto const points = [peg] { return peg->GetPegCommon()->GetAttributes().motionPath.Get()->GetPointList().size(); };
@@ -452,4 +465,63 @@ TEST_F(Journey, TheMotionToolAddsDragsCopiesAndPastesPathPoints)
     ASSERT_NE(camera, nullptr);
     StepFrames(app, 15);
     StrokeAround(app, camera, moved.center().x(), "reopened-frame16");
+}
+
+// At frame 10 the scene select tool picks the peg by its path, away from the drawing, and a drag of 40 pixels to the
+// right carries the peg and its drawing with it; a scene added in the scene manager is saved beside the first. The
+// reopened project shows the drawing at its new place and lists both scenes.
+TEST_F(Journey, APegDraggedWithTheSceneSelectToolStaysMovedBesideAnAddedScene)
+{
+    using namespace scene_motion_journey;
+    using scene_manager_journey::ShowSceneList;
+    using scene_planning_journey::OpenEditor;
+    app.Start();
+    AS_PegLevelObj* peg = nullptr;
+    QWidget* camera = ShowTheStrokeOnThePegAtFrame10(app, peg);
+    ASSERT_NE(camera, nullptr);
+    QRect const before = StrokeIn(app, camera, "select-before");
+
+    app.ChooseTool("sceneSelectTool");
+    QPoint const onPath = PathAt(camera, peg, 17);
+    auto const offset = [peg] { return peg->GetAttributes().offsetEW; };
+    double const start = offset();
+    app.Drag(camera, JourneyApp::Line(onPath, onPath + QPoint(40, 0)));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return offset() != start; })) << "the drag did not move the peg";
+    EXPECT_EQ(AS_GlobalCellIteratorObservable.GetCurrentLevelPtr(), peg) << "the press picked something else";
+    QRect const moved = StrokeAround(app, camera, before.center().x() + 40, "select-moved");
+    EXPECT_NEAR(moved.center().y(), before.center().y(), 2) << "a sideways drag moved the drawing up or down";
+
+    UI_DragListBox* list = ShowSceneList(app);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return list->count() == 1; }));
+    auto* add = qobject_cast<QToolButton*>(JourneyApp::Find(QStringLiteral("m_addButton"), list->window()));
+    ASSERT_NE(add, nullptr);
+    app.Click(add, add->rect().center());
+    ASSERT_TRUE(JourneyApp::Settle([&] { return list->count() == 2; })) << "the add button added no scene";
+
+    app.AnswerFileDialog(app.HomeFile("Selected"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+
+    app.Start({app.HomeFile("Selected.qdpd").GetUTF8Path()});
+    list = ShowSceneList(app);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(JourneyApp::Settle([&] { return list->count() == 2; }))
+        << "the reopened project lists " << list->count() << " scenes";
+    QImage listed;
+    EXPECT_TRUE(app.ShowsSoon(
+        list->viewport(),
+        [&](QImage const& shot) {
+            return list->count() == 2 &&
+                   scene_manager_journey::TextRightEdge(shot, list->visualItemRect(list->item(1))) > 0;
+        },
+        &listed))
+        << "the scene list does not show the second scene";
+    JourneyApp::Keep(listed, "scene-list");
+    camera = OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    ASSERT_NE(camera, nullptr);
+    StepFrames(app, 9);
+    StrokeAround(app, camera, moved.center().x(), "select-reopened");
+    EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
 }

@@ -109,3 +109,19 @@ TEST_F(ScenePlanningPickingTest, ThePickingImageStaysAsItIsWhileTheToolIsInterac
     Select().interactive = false;
     EXPECT_TRUE(manager->BuildPickingCanvas(top.get()));
 }
+
+// A change of the scene invalidates the view long before the canvas draws again: a press in between must pick from
+// the scene as it is, not from the image of the last frame.
+TEST_F(ScenePlanningPickingTest, APressAfterASceneChangePicksFromTheChangedSceneBeforeTheRepaint)
+{
+    pickables = {{5, 5, Camera}};
+    Redraw();
+    ASSERT_NE(top->PerformPicking(UT_Point(5, 5), false), nullptr);
+    int const draws = top->GetVisualCanvas()->GetDrawCounter();
+
+    pickables = {{30, 30, Camera}};
+    top->InvalidateCanvas();
+    EXPECT_EQ(top->PerformPicking(UT_Point(5, 5), false), nullptr) << "picked from the scene before the change";
+    EXPECT_NE(top->PerformPicking(UT_Point(30, 30), false), nullptr);
+    EXPECT_EQ(top->GetVisualCanvas()->GetDrawCounter(), draws) << "the visual frame was not drawn in between";
+}

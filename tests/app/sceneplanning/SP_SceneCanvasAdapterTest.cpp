@@ -10,13 +10,16 @@
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/VL_SceneViews.h"
+#include "graphics/canvas/LoggingCanvas.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_GraphicOpsCanvas.h"
+#include "graphics/context/GR_PickingCanvas.h"
 #include "render/qpainter/VS_CanvasCG.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -153,5 +156,159 @@ TEST_F(SceneCanvasAdapterTest, OnionSkinFramesNeverGoBelowTheFirstFrame)
         }
         m_canvas.EndDraw(true);
         EXPECT_EQ(std::set<int>(m_left->frames.begin(), m_left->frames.end()), c.drawn) << "at frame " << c.frame;
+    }
+}
+
+namespace {
+
+// A paint level whose box in its own space spans its rectangle, so that the top and side views draw it edge-on.
+class SceneCanvasAdapterTest_BoxLevel : public PaintLevel
+{
+public:
+    SceneCanvasAdapterTest_BoxLevel(DopeSheetLevelId id, double left, double right)
+        : PaintLevel(id, left, right, kPaintRed), m_left(left), m_right(right)
+    {
+    }
+    GR_Box2d GetBBox(int) const override
+    {
+        GR_Box2d box;
+        box.AddClosed(GR_Point2d(m_left, -500.0));
+        box.AddClosed(GR_Point2d(m_right, 500.0));
+        return box;
+    }
+
+private:
+    double m_left;
+    double m_right;
+};
+
+// A vertex canvas that takes every frame it is given.
+class SceneCanvasAdapterTest_Canvas : public VertexCanvas
+{
+public:
+    bool BeginDraw(bool, bool) override { return true; }
+};
+
+// The top and side views of two side-by-side levels drawn by the adapter on a canvas that keeps every primitive in
+// the order it was drawn; the level added first comes first in the composition.
+class SceneCanvasAdapterPlanTest : public ViewsFixture
+{
+protected:
+    static constexpr double kFirstLeft = -2000.0;
+    static constexpr double kSecondLeft = 1200.0;
+
+    SceneCanvasAdapterPlanTest()
+    {
+        Sg_InitSP();
+        m_scene = m_project->GetDopeSheetAt(0);
+        m_first = Add(kFirstLeft, -1200.0);
+        m_second = Add(kSecondLeft, 2000.0);
+        m_top.SetCamera(m_scene->GetCurrentCamera());
+        m_side.SetCamera(m_scene->GetCurrentCamera());
+        m_ops.SetRenderMode(false);
+        m_ops.SetWindowCoord(UT_Rect(0, 0, 120, 90));
+    }
+    ~SceneCanvasAdapterPlanTest() override
+    {
+        AS_GlobalCellIteratorObservable.SetEmptySelection();
+        AS_GlobalCellIteratorObservable.SetCurrentPos(0, AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, -1));
+    }
+
+    SceneCanvasAdapterTest_BoxLevel* Add(double left, double right)
+    {
+        auto* level = new SceneCanvasAdapterTest_BoxLevel(m_scene->GetNextLevelId(), left, right);
+        m_scene->AddLevel(level);
+        return level;
+    }
+    void MakeCurrent(AS_DopeSheetLevelObj* level)
+    {
+        int const index = m_scene->GetSPCompositionOrder()->GetIdxFromLevelId(level->GetLevelId());
+        AS_GlobalCellIteratorObservable.SetCurrentPos(0, AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, index));
+    }
+
+    // The primitives of one draw of the view, as a visual frame or as the picking image.
+    std::vector<VertexCanvas::Primitive> DrawnIn(VL_View* view, bool picking)
+    {
+        CSceneCanvasObj::Sources sources;
+        sources.animationSet = m_project.get();
+        sources.settings = &m_settings;
+        sources.view = view;
+        SP_SceneCanvasAdapter adapter(sources);
+        SceneCanvasAdapterTest_Canvas canvas;
+        if (picking) {
+            GR_PickingCanvas pass;
+            EXPECT_TRUE(pass.BeginDrawForPicking(&canvas, m_ops));
+            int32_t const saved = m_ops.GetPickingMode();
+            m_ops.SetPickingMode(CGraphicOps::ScenePicking);
+            adapter.Draw(m_ops);
+            m_ops.SetPickingMode(saved);
+            pass.EndDraw();
+            pass.EndPicking();
+        } else {
+            EXPECT_TRUE(canvas.BeginDraw(true, true));
+            {
+                GR_GraphicOpsCanvas binding(m_ops, &canvas);
+                adapter.Draw(m_ops);
+            }
+            canvas.EndDraw(true);
+        }
+        return canvas.m_primitives;
+    }
+
+    // Which of the two levels the last of their outlines belongs to: "first", "second" or "none".
+    static std::string LastOutline(std::vector<VertexCanvas::Primitive> const& primitives)
+    {
+        std::string last = "none";
+        for (VertexCanvas::Primitive const& p : primitives) {
+            if (p.points.empty())
+                continue;
+            if (p.points.front().x == static_cast<float>(kFirstLeft))
+                last = "first";
+            else if (p.points.front().x == static_cast<float>(kSecondLeft))
+                last = "second";
+        }
+        return last;
+    }
+
+    CDopeSheetObj* m_scene = nullptr;
+    SceneCanvasAdapterTest_BoxLevel* m_first = nullptr;
+    SceneCanvasAdapterTest_BoxLevel* m_second = nullptr;
+    SPO_SettingsMgr m_settings{m_project.get()};
+    VL_TopView m_top;
+    VL_SideView m_side;
+    CGraphicOps m_ops{nullptr};
+};
+
+} // namespace
+
+// A selected level is drawn after the others whatever its place in the composition, so its highlight is never hidden;
+// in the picking image the current level lies on top instead.
+TEST_F(SceneCanvasAdapterPlanTest, SelectedLevelsAreDrawnLastAndTheCurrentLevelIsOnTopOfThePickingImage)
+{
+    struct Case
+    {
+        char const* what;
+        AS_DopeSheetLevelObj* current;
+        AS_DopeSheetLevelObj* selected;
+        bool picking;
+        char const* last;
+    };
+    Case const cases[] = {
+        {"nothing selected", m_second, nullptr, false, "second"},
+        {"the first selected", m_second, m_first, false, "first"},
+        {"the first current, picking", m_first, nullptr, true, "first"},
+        {"the first current and the second selected, picking", m_first, m_second, true, "first"},
+        {"the first current, visual", m_first, nullptr, false, "second"},
+    };
+    for (VL_View* view : {static_cast<VL_View*>(&m_top), static_cast<VL_View*>(&m_side)}) {
+        for (Case const& c : cases) {
+            SCOPED_TRACE(std::string(view == &m_top ? "top view, " : "side view, ") + c.what);
+            if (c.selected)
+                AS_GlobalCellIteratorObservable.SetSelection(c.selected);
+            else
+                AS_GlobalCellIteratorObservable.SetEmptySelection();
+            MakeCurrent(c.current);
+            EXPECT_EQ(LastOutline(DrawnIn(view, c.picking)), c.last);
+        }
     }
 }
