@@ -243,6 +243,26 @@ std::string CellsOfDrawingLevel(int last)
     return "no drawing level";
 }
 
+// Draws on the first two frames, then shows the timeline from its menu; null when the program made none.
+TL_TimelinePanel* DrawTwoAndShowTheTimeline(JourneyApp& app)
+{
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    for (int drawing = 0; drawing < 2; ++drawing) {
+        if (drawing > 0)
+            app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+        app.Drag(canvas, StrokeOf(canvas, drawing));
+    }
+    auto* panel =
+        dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
+    if (panel == nullptr)
+        return nullptr;
+    if (!panel->isVisible())
+        app.ChooseMenu({app.MenuPathOf("showTimeline").front(), QStringLiteral("Show Timeline")});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return panel->isVisible(); }));
+    return panel;
+}
+
 // Saves the project under the name in the home, quits, and opens it again; the timeline of the program started anew,
 // null when it has none.
 TL_TimelinePanel* SaveQuitAndOpen(JourneyApp& app, char const* name)
@@ -263,20 +283,8 @@ TEST_F(Journey, APegPutAboveADrawingLayerAndStretchedStaysSoAfterOpeningAgain)
 {
     using namespace timeline_journey;
     app.Start();
-    QWidget* canvas = app.Canvas();
-    app.ChooseTool("brushTool");
-    for (int drawing = 0; drawing < 2; ++drawing) {
-        if (drawing > 0)
-            app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
-        app.Drag(canvas, StrokeOf(canvas, drawing));
-    }
-    auto* panel =
-        dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
+    TL_TimelinePanel* panel = DrawTwoAndShowTheTimeline(app);
     ASSERT_NE(panel, nullptr);
-    QString const window = app.MenuPathOf("showTimeline").front();
-    if (!panel->isVisible())
-        app.ChooseMenu({window, QStringLiteral("Show Timeline")});
-    ASSERT_TRUE(JourneyApp::Settle([&] { return panel->isVisible(); }));
     TL_WebQuenLayerList& list = panel->GetLayerList();
     ASSERT_TRUE(JourneyApp::Settle([&] { return list.GetNumberOfLayers() == LevelsOfScene(); }));
     int drawingRow = -1;
@@ -373,20 +381,8 @@ TEST_F(Journey, ADrawingLayerDraggedOntoANewPegAndStretchedStaysSoAfterOpeningAg
 {
     using namespace timeline_journey;
     app.Start();
-    QWidget* canvas = app.Canvas();
-    app.ChooseTool("brushTool");
-    for (int drawing = 0; drawing < 2; ++drawing) {
-        if (drawing > 0)
-            app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
-        app.Drag(canvas, StrokeOf(canvas, drawing));
-    }
-    auto* panel =
-        dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
+    TL_TimelinePanel* panel = DrawTwoAndShowTheTimeline(app);
     ASSERT_NE(panel, nullptr);
-    QString const window = app.MenuPathOf("showTimeline").front();
-    if (!panel->isVisible())
-        app.ChooseMenu({window, QStringLiteral("Show Timeline")});
-    ASSERT_TRUE(JourneyApp::Settle([&] { return panel->isVisible(); }));
     app.Activate(panel);
     TL_WebQuenLayerList& list = panel->GetLayerList();
     ASSERT_TRUE(JourneyApp::Settle([&] { return list.GetNumberOfLayers() == LevelsOfScene(); }));
@@ -441,7 +437,7 @@ TEST_F(Journey, ADrawingLayerDraggedOntoANewPegAndStretchedStaysSoAfterOpeningAg
     TL_TimelinePanel* back = SaveQuitAndOpen(app, "Dragged");
     ASSERT_NE(back, nullptr);
     if (!back->isVisible())
-        app.ChooseMenu({window, QStringLiteral("Show Timeline")});
+        app.ChooseMenu({app.MenuPathOf("showTimeline").front(), QStringLiteral("Show Timeline")});
     ASSERT_TRUE(JourneyApp::Settle([&] { return back->isVisible(); }));
     TL_WebQuenLayerList& reopened = back->GetLayerList();
     ASSERT_TRUE(JourneyApp::Settle([&] { return reopened.GetNumberOfLayers() == LevelsOfScene(); }));
