@@ -396,8 +396,12 @@ void TL_LayersControl::Drop(PL_Keyboard::Flags flags)
     const Place place = PlaceAt(row, mode == TL_Layer::kLineNone, mode == TL_Layer::kLineBottom);
     TL_BasicWindow* window = GetBasicWindow();
     if (!m_foreignDrag) {
-        if (m_layerList->TestMoveSelectionOnLayer(place.index, place.onto, place.after))
+        if (m_layerList->TestMoveSelectionOnLayer(place.index, place.onto, place.after)) {
             m_layerList->MoveSelectionOnLayer(place.index, place.onto, place.after);
+            // The drag keeps what its drop did as an undo step only when the drop reports itself taken.
+            if (window)
+                window->AcceptDrop();
+        }
     } else if (TL_DragObject* object = window ? window->GetDragObject() : nullptr) {
         const DD_DropMode* windowMode = window->GetDropMode();
         DD_DropMode dropMode = windowMode ? *windowMode : DD_DropMode();

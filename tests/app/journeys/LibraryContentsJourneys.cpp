@@ -3,6 +3,7 @@
 // shows in the preview, and pasted into the scene it becomes a column of the exposure sheet that lasts after the
 // project is saved and opened again.
 #include "JourneyApp.h"
+#include "PointerDragSupport.h"
 
 #include "app/library/TB_LeftTreeCtrl.h"
 #include "app/library/TB_PreviewCtrl.h"
@@ -314,25 +315,6 @@ TEST_F(Journey, ATemplatePastedIntoTheSceneIsAColumnOfTheExposureSheetAfterSavin
 
 namespace LibraryContentsJourneysDetail {
 
-// A real drag on the virtual display: xdotool presses over the start, and while Qt runs the drag in its nested loop it
-// moves the pointer in steps to the end and lets go there.
-void DragWithThePointer(QPoint from, QPoint to)
-{
-    const auto number = [](int value) { return QString::number(value); };
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {"mousemove", number(from.x()), number(from.y())}), 0);
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {"mousedown", "1"}), 0);
-    JourneyApp::Wait(150);
-    QString script = QStringLiteral("sleep 0.3");
-    for (int step = 1; step <= 6; ++step) {
-        const QPoint at = from + (to - from) * step / 6;
-        script += QStringLiteral("; xdotool mousemove %1 %2; sleep 0.15").arg(at.x()).arg(at.y());
-    }
-    for (int wiggle = 1; wiggle <= 3; ++wiggle)
-        script += QStringLiteral("; xdotool mousemove %1 %2; sleep 0.2").arg(to.x() + wiggle).arg(to.y());
-    script += QStringLiteral("; xdotool mouseup 1");
-    ASSERT_TRUE(QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), script}));
-}
-
 QStringList RowsOf(JourneyApp& app, TB_LeftTreeCtrl* tree, QTreeWidgetItem* folder)
 {
     ClickItem(app, tree, folder);
@@ -370,7 +352,7 @@ TEST_F(Journey, ATemplateDraggedFromTheListOntoAnotherFolderOfTheTreeIsThereAfte
         icons->visualItemRect(RowEndingWith(QStringLiteral(".qdt"))->IconItem()).center());
     tree->scrollToItem(shelf);
     const QPoint to = tree->viewport()->mapToGlobal(tree->visualItemRect(shelf).center());
-    DragWithThePointer(from, to);
+    pointer_drag_support::DragWithThePointer(from, to);
     // The drag runs in Qt's nested loop while the pointer moves; it is over when the button has gone up.
     JourneyApp::Wait(3500);
     const QStringList inProps = RowsOf(app, tree, props);

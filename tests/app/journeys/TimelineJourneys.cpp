@@ -2,12 +2,15 @@
 // frames, it shows one row per level with the level's name and a bar over its exposures; a click on the row
 // selects that level's column in the exposure sheet; the window comes back at the next start. A peg put above the
 // drawing layer from the rows pane's band and stretched by its bar's end keeps the layer under it and its longer
-// bar after saving and opening again, and the drawing layer its cells. Cells inserted in a drawing layer and a key
-// added on a peg show in the tracks after opening again. A drawing duplicated from the track menu stays apart from
-// the old one.
+// bar after saving and opening again, and the drawing layer its cells; so does a drawing layer whose row is dragged
+// onto a new peg with the pointer under the peg's stretched bar, in the exposure sheet too. Cells inserted in a drawing
+// layer and a key added on a peg show in the tracks after opening again. A drawing duplicated from the track menu stays
+// apart from the old one.
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
+#include "PointerDragSupport.h"
 
+#include "app/shell/QDSDocument.h"
 #include "app/timeline/TL_Layer.h"
 #include "app/timeline/TL_LayerKinds.h"
 #include "app/timeline/TL_LayersView.h"
@@ -19,7 +22,9 @@
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "foundation/commands/UT_UndoRedoManager.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -201,6 +206,18 @@ QPoint TrackPoint(TL_TracksControl const& control, int row, double frame)
     return QPoint(area.Left(), area.Top());
 }
 
+// Each row's kind ("P" peg, "D" drawing, "o" other) with its depth, for messages.
+std::string RowsWithDepths(TL_WebQuenLayerList const& list)
+{
+    std::string rows;
+    for (int row = 0; row < list.GetNumberOfLayers(); ++row) {
+        TL_Layer const* layer = list.GetLayer(row);
+        rows += dynamic_cast<TL_PegLayer const*>(layer) ? "P" : dynamic_cast<TL_ElementLayer const*>(layer) ? "D" : "o";
+        rows += std::to_string(layer->GetDepth()) + " ";
+    }
+    return rows;
+}
+
 int RowOfPeg(TL_WebQuenLayerList const& list)
 {
     for (int row = 0; row < list.GetNumberOfLayers(); ++row) {
@@ -226,6 +243,26 @@ std::string CellsOfDrawingLevel(int last)
     return "no drawing level";
 }
 
+// Draws on the first two frames, then shows the timeline from its menu; null when the program made none.
+TL_TimelinePanel* DrawTwoAndShowTheTimeline(JourneyApp& app)
+{
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    for (int drawing = 0; drawing < 2; ++drawing) {
+        if (drawing > 0)
+            app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+        app.Drag(canvas, StrokeOf(canvas, drawing));
+    }
+    auto* panel =
+        dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
+    if (panel == nullptr)
+        return nullptr;
+    if (!panel->isVisible())
+        app.ChooseMenu({app.MenuPathOf("showTimeline").front(), QStringLiteral("Show Timeline")});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return panel->isVisible(); }));
+    return panel;
+}
+
 // Saves the project under the name in the home, quits, and opens it again; the timeline of the program started anew,
 // null when it has none.
 TL_TimelinePanel* SaveQuitAndOpen(JourneyApp& app, char const* name)
@@ -246,20 +283,8 @@ TEST_F(Journey, APegPutAboveADrawingLayerAndStretchedStaysSoAfterOpeningAgain)
 {
     using namespace timeline_journey;
     app.Start();
-    QWidget* canvas = app.Canvas();
-    app.ChooseTool("brushTool");
-    for (int drawing = 0; drawing < 2; ++drawing) {
-        if (drawing > 0)
-            app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
-        app.Drag(canvas, StrokeOf(canvas, drawing));
-    }
-    auto* panel =
-        dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
+    TL_TimelinePanel* panel = DrawTwoAndShowTheTimeline(app);
     ASSERT_NE(panel, nullptr);
-    QString const window = app.MenuPathOf("showTimeline").front();
-    if (!panel->isVisible())
-        app.ChooseMenu({window, QStringLiteral("Show Timeline")});
-    ASSERT_TRUE(JourneyApp::Settle([&] { return panel->isVisible(); }));
     TL_WebQuenLayerList& list = panel->GetLayerList();
     ASSERT_TRUE(JourneyApp::Settle([&] { return list.GetNumberOfLayers() == LevelsOfScene(); }));
     int drawingRow = -1;
@@ -348,6 +373,92 @@ QImage CellShot(QImage const& shot, TL_TracksControl const& control, int row, in
 }
 
 } // namespace timeline_journey
+
+// A peg added from the band, the drawing layer's row dragged onto it with the pointer, and the peg's bar stretched by
+// its end 4 frames on, each one undo step: after saving and opening again the drawing layer is under the peg with its
+// longer bar, and the exposure sheet shows the same cells.
+TEST_F(Journey, ADrawingLayerDraggedOntoANewPegAndStretchedStaysSoAfterOpeningAgain)
+{
+    using namespace timeline_journey;
+    app.Start();
+    TL_TimelinePanel* panel = DrawTwoAndShowTheTimeline(app);
+    ASSERT_NE(panel, nullptr);
+    app.Activate(panel);
+    TL_WebQuenLayerList& list = panel->GetLayerList();
+    ASSERT_TRUE(JourneyApp::Settle([&] { return list.GetNumberOfLayers() == LevelsOfScene(); }));
+    ASSERT_EQ(CellsOfDrawingLevel(7), "xx------");
+
+    TL_LayersView& layersView = panel->GetTimeline().GetLayersView();
+    QWidget* layers = PaneOf(layersView);
+    UT_UndoRedoManager& history = *app.Application().GetWorkingDoc()->GetAnimationSet()->GetUndoRedoManager();
+    QPoint const addPeg = BandButton(layersView, TL_LayersView::Button::kAddPeg);
+    ASSERT_GE(addPeg.x(), 0);
+    app.Click(layers, addPeg);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return RowOfPeg(list) >= 0 && list.GetNumberOfLayers() == LevelsOfScene(); }))
+        << "no peg came";
+    ASSERT_EQ(list.GetLayer(RowOfDrawing(list))->GetDepth(), list.GetLayer(RowOfPeg(list))->GetDepth())
+        << "the drawing layer is under the peg before the drag";
+
+    // The drawing layer's row pressed and dragged onto the middle of the peg's row, with the display's own pointer.
+    std::size_t undos = history.GetUndoCount();
+    QPoint const from = layers->mapToGlobal(RowArea(*list.GetLayer(RowOfDrawing(list))).center());
+    QPoint const to = layers->mapToGlobal(RowArea(*list.GetLayer(RowOfPeg(list))).center());
+    pointer_drag_support::DragWithThePointer(from, to);
+    // The drag runs in Qt's nested loop while the pointer moves; it is over when the button has gone up.
+    JourneyApp::Wait(3500);
+    auto underThePeg = [](TL_WebQuenLayerList const& rows) {
+        int const peg = RowOfPeg(rows);
+        int const drawing = RowOfDrawing(rows);
+        return peg >= 0 && drawing == peg + 1 &&
+               rows.GetLayer(drawing)->GetDepth() == rows.GetLayer(peg)->GetDepth() + 1;
+    };
+    ASSERT_TRUE(JourneyApp::Settle([&] { return underThePeg(list); }))
+        << "the dropped row is not under the peg: rows " << RowsWithDepths(list) << ", "
+        << history.GetUndoCount() - undos << " new undo steps";
+    EXPECT_EQ(history.GetUndoCount(), undos + 1) << "the row's move is not one undo step";
+    EXPECT_EQ(CellsOfDrawingLevel(7), "xx------") << "the move changed the cells";
+
+    // The peg's row alone, then its bar's end dragged 4 frames on (a drawing layer's bar has no ends to stretch).
+    int const pegRow = RowOfPeg(list);
+    app.Click(layers, RowArea(*list.GetLayer(pegRow)).center());
+    ASSERT_TRUE(JourneyApp::Settle(
+        [&] { return list.GetSelection().GetNumberOfLayers() == 1 && list.GetSelection().IsLayerIncluded(pegRow); }));
+    TL_TracksControl& control = panel->GetTimeline().GetTracksView().GetTracksControl();
+    QWidget* tracks = PaneOf(panel->GetTimeline().GetTracksView());
+    int const frames = list.GetLayer(pegRow)->GetTrack().GetNumberOfFrames();
+    ASSERT_GE(frames, 2);
+    undos = history.GetUndoCount();
+    app.Drag(tracks, JourneyApp::Line(TrackPoint(control, pegRow, frames), TrackPoint(control, pegRow, frames + 3.5)));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return list.GetLayer(pegRow)->GetTrack().GetNumberOfFrames() == frames + 4; }))
+        << "the bar did not grow: " << list.GetLayer(pegRow)->GetTrack().GetNumberOfFrames();
+    EXPECT_EQ(history.GetUndoCount(), undos + 1) << "the stretch is not one undo step";
+    std::string const cells = CellsOfDrawingLevel(7);
+
+    TL_TimelinePanel* back = SaveQuitAndOpen(app, "Dragged");
+    ASSERT_NE(back, nullptr);
+    if (!back->isVisible())
+        app.ChooseMenu({app.MenuPathOf("showTimeline").front(), QStringLiteral("Show Timeline")});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return back->isVisible(); }));
+    TL_WebQuenLayerList& reopened = back->GetLayerList();
+    ASSERT_TRUE(JourneyApp::Settle([&] { return reopened.GetNumberOfLayers() == LevelsOfScene(); }));
+    EXPECT_TRUE(underThePeg(reopened)) << "after opening, the drawing layer is not under the peg";
+    int const peg = RowOfPeg(reopened);
+    ASSERT_GE(peg, 0);
+    EXPECT_EQ(reopened.GetLayer(peg)->GetTrack().GetNumberOfFrames(), frames + 4) << "the bar is not longer";
+    EXPECT_EQ(CellsOfDrawingLevel(7), cells);
+
+    // The exposure sheet shows the same cells in one column.
+    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    std::vector<std::string> columns;
+    EXPECT_TRUE(JourneyApp::Settle([&] {
+        columns.clear();
+        for (int column = 0; column < exposure_sheet_support::Columns(grid); ++column)
+            columns.push_back(exposure_sheet_support::CellsShowingText(grid, column, 8));
+        return std::count(columns.begin(), columns.end(), cells) == 1;
+    })) << "the exposure sheet's columns show "
+        << ::testing::PrintToString(columns);
+}
 
 // Two cells inserted at frame 3 of a drawing layer push its drawings on; a key added at frame 10 on a peg shows its
 // mark there. Both stay after saving and opening the project again. Both commands are chosen from the timeline's

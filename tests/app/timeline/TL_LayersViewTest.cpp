@@ -31,8 +31,10 @@ public:
         delete object;
     }
     void SetDragSupport(unsigned long kinds) override { m_support.push_back(kinds); }
+    void AcceptDrop() override { ++m_accepted; }
 
     int m_drags = 0;
+    int m_accepted = 0;
     std::vector<unsigned long> m_support;
 };
 
@@ -176,6 +178,19 @@ TEST_F(LayersControlTest, DropPlacesOverTheEdgesOfARowAndPastTheLastRow)
     EXPECT_EQ(m_list->CallsStartingWith("MoveSelectionOnLayer"),
               (std::vector<std::string>{"MoveSelectionOnLayer -1 1 0"}));
     EXPECT_EQ(m_control.GetDropRow(), -1);
+}
+
+TEST_F(LayersControlTest, ARowMovedByItsOwnDropReportsTheDropTakenAndARefusedOneDoesNot)
+{
+    for (const bool allowed : {true, false}) {
+        m_list->m_moveAllowed = allowed;
+        m_implementation->m_accepted = 0;
+        m_list->m_calls.clear();
+        m_control.OnContinueMouseOperation(50, 3 * kRow + 9, PL_Keyboard::Flags(), &m_control);
+        m_control.OnLeftButtonUp(50, 3 * kRow + 9, PL_Keyboard::Flags(), &m_control);
+        EXPECT_EQ(m_list->CallsStartingWith("MoveSelectionOnLayer").size(), allowed ? 1u : 0u) << allowed;
+        EXPECT_EQ(m_implementation->m_accepted, allowed ? 1 : 0) << allowed;
+    }
 }
 
 TEST_F(LayersControlTest, AfterARowThatOpensAGroupTheDropGoesBeforeItsFirstChild)

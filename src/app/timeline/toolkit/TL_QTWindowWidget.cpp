@@ -395,7 +395,9 @@ DD_DropMode TL_QTWindowWidget::DragOver(const DD_DragMessage& message, const DD_
     m_lastX = message.GetX();
     m_lastY = message.GetY();
     m_lastFlags = PL_Keyboard::Flags(true);
-    Guarded([&](TL_BasicWindow& window) { window.OnMouseMove(m_lastX, m_lastY, m_lastFlags, m_capture); });
+    // The controls follow a drag as the continued mouse operation that entered with it: a plain move would leave
+    // them with the place where the drag came in, and the drop would land there.
+    Guarded([&](TL_BasicWindow& window) { window.OnContinueMouseOperation(m_lastX, m_lastY, m_lastFlags, m_capture); });
     return SupportedModes();
 }
 

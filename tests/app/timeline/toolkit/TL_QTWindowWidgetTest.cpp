@@ -403,3 +403,14 @@ TEST_F(TimelineWindowDrag, ADragOverIsRefusedWhileASiblingHoldsTheCapture)
     m_widget->DragLeave();
     EXPECT_EQ(m_window->GetDragObject(), nullptr);
 }
+
+TEST_F(TimelineWindowDrag, ADragFollowsThePointerAndDropsWhereItWasLastOver)
+{
+    m_window->SetDragSupport(TL_BasicWindowImplementation::kDragMove);
+    const DD_DragLevelDescriptorList descriptor;
+    m_widget->DragEnter(DD_DragMessage(false, false, false, 12, 13), descriptor);
+    EXPECT_TRUE(m_widget->DragOver(DD_DragMessage(false, false, false, 40, 50), descriptor).m_move);
+    DD_DragObject payload(nullptr, nullptr, 0);
+    m_widget->DropObject(DD_DropMode(false, true, false), payload);
+    EXPECT_EQ(m_window->m_events, (std::vector<std::string>{"continue 12,13", "continue 40,50", "leftUp 40,50"}));
+}
