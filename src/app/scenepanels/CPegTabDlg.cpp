@@ -157,24 +157,16 @@ void CPegTabDlg::ShowLoop()
 
 bool CPegTabDlg::IsDataChanged(const QString& name)
 {
-    struct Field
-    {
-        const char* name;
-        double (*value)(const CPegTabDlg&);
-    };
-    static const Field s_fields[] = {
-        {"rotation", [](const CPegTabDlg& p) { return p.m_Rotation.GetValue(UT_Angle::eDegrees); }},
-        {"skewing", [](const CPegTabDlg& p) { return p.m_Skew.GetValue(UT_Angle::eDegrees); }},
-        {"scaleNS", [](const CPegTabDlg& p) { return p.m_ScaleNS.GetValue(); }},
-        {"scaleEW", [](const CPegTabDlg& p) { return p.m_ScaleEW.GetValue(); }},
-    };
-    for (const Field& field : s_fields) {
-        if (name == QLatin1String(field.name)) {
-            const double before = field.value(*this);
-            UpdateData(true);
-            return Differs(before, field.value(*this));
-        }
-    }
+    const auto degrees = [](const GUT_Angle& field) { return field.GetValue(UT_Angle::eDegrees); };
+    const auto plain = [](const GUT_Number& field) { return field.GetValue(); };
+    if (name == QLatin1String("rotation"))
+        return ChangedOnRead(m_Rotation, degrees);
+    if (name == QLatin1String("skewing"))
+        return ChangedOnRead(m_Skew, degrees);
+    if (name == QLatin1String("scaleNS"))
+        return ChangedOnRead(m_ScaleNS, plain);
+    if (name == QLatin1String("scaleEW"))
+        return ChangedOnRead(m_ScaleEW, plain);
     return false;
 }
 

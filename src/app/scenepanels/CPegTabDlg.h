@@ -28,7 +28,7 @@ public:
     void Refresh() override;
     void OnEditLostFocus() override;
 
-    void UpdateData(bool fromWidgets);
+    void UpdateData(bool fromWidgets) override;
     void UpdateFieldUnits();
     bool IsDataChanged(const QString& name);
 

@@ -1,18 +1,20 @@
 #include "app/scenepanels/RegisterScenePanels.h"
 
+#include "app/scenepanels/CCameraTabDlg.h"
 #include "app/scenepanels/CPegTabDlg.h"
 
 #include <array>
 
 namespace {
 
-constexpr std::array<const char*, 1> kScenePanelClasses{"CPegTabDlg"};
+constexpr std::array<const char*, 2> kScenePanelClasses{"CPegTabDlg", "CCameraTabDlg"};
 
 } // namespace
 
 void RegisterScenePanelWidgets()
 {
     CPegTabDlg::RegisterWidget();
+    CCameraTabDlg::RegisterWidget();
 }
 
 std::span<const char* const> ScenePanelClassNames()

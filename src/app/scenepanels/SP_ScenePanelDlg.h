@@ -58,6 +58,19 @@ protected:
     // "coordinateUnit": 0 to 2 for every field, 3 the field unit of the field's own axis.
     static void ApplyCoordinateUnit(GUT_Coordinate& field, int axisFieldUnit);
 
+    // true: every edit's text into its value field; false: every field's value into its edit, silently.
+    virtual void UpdateData(bool fromWidgets) = 0;
+    // Reads the edits and tells whether the field's value moved beyond the tolerance from what its edit showed.
+    // The comparison is with the shown text rather than the held value, so that a value the edit rounds is not
+    // taken for a change when the user presses Return on it.
+    template <class Field, class Value> bool ChangedOnRead(Field& field, Value value)
+    {
+        Field shown = field;
+        shown.InputValue(field.OutputValue());
+        UpdateData(true);
+        return Differs(value(shown), value(field));
+    }
+
     static void ShowField(QLineEdit* edit, const GUT_NumericalData& field);
     static void ReadField(QLineEdit* edit, GUT_NumericalData& field);
 
