@@ -1,13 +1,14 @@
 #include "app/scenepanels/RegisterScenePanels.h"
 
 #include "app/scenepanels/CCameraTabDlg.h"
+#include "app/scenepanels/CElementTabDlg.h"
 #include "app/scenepanels/CPegTabDlg.h"
 
 #include <array>
 
 namespace {
 
-constexpr std::array<const char*, 2> kScenePanelClasses{"CPegTabDlg", "CCameraTabDlg"};
+constexpr std::array<const char*, 3> kScenePanelClasses{"CPegTabDlg", "CCameraTabDlg", "CElementTabDlg"};
 
 } // namespace
 
@@ -15,6 +16,7 @@ void RegisterScenePanelWidgets()
 {
     CPegTabDlg::RegisterWidget();
     CCameraTabDlg::RegisterWidget();
+    CElementTabDlg::RegisterWidget();
 }
 
 std::span<const char* const> ScenePanelClassNames()
