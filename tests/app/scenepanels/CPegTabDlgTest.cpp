@@ -120,6 +120,14 @@ TEST_F(PegTabTest, AnEditIsOneUndoEntryThatTheTabFollows)
     ASSERT_TRUE(History().Undo());
     EXPECT_DOUBLE_EQ(Statics(peg).staticRotation, 10.0);
     EXPECT_TRUE(Edit("rotation")->text().startsWith(QStringLiteral("10")));
+
+    Type(Edit("scaleEW"), QStringLiteral("100"));
+    EXPECT_DOUBLE_EQ(Statics(peg).staticScale.GetEW(), 100.0);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_DOUBLE_EQ(Statics(peg).staticScale.GetEW(), 1.0);
+    EXPECT_EQ(Edit("scaleEW")->text(), QStringLiteral("1"));
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(Edit("scaleEW")->text(), QStringLiteral("100"));
 }
 
 // With proportions kept, every keystroke in N-S shows in the disabled E-W field, and the commit scales both.
