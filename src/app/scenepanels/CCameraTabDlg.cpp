@@ -57,6 +57,7 @@ void CCameraTabDlg::FinishCreate()
     m_StaticFOV.InputValue(UT_String("0.00"));
     UpdateFieldUnits();
     UI_DialogController::CorrectCustomFont(this);
+    KeepOutOfTheWindowSize();
 }
 
 void CCameraTabDlg::UpdateFieldUnits()

@@ -87,6 +87,7 @@ void CElementTabDlg::FinishCreate()
     }
     UpdateFieldUnits();
     UI_DialogController::CorrectCustomFont(this);
+    KeepOutOfTheWindowSize();
 }
 
 void CElementTabDlg::UpdateFieldUnits()

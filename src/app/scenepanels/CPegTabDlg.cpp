@@ -76,6 +76,7 @@ void CPegTabDlg::FinishCreate()
     m_durationLabel->setText(QString::number(m_Duration));
     UpdateFieldUnits();
     UI_DialogController::CorrectCustomFont(this);
+    KeepOutOfTheWindowSize();
 }
 
 void CPegTabDlg::UpdateFieldUnits()

@@ -51,6 +51,9 @@ protected:
         return child;
     }
 
+    // The form's fields do not decide how small the property bar may be: the window keeps the size its layout
+    // gives it, and the user enlarges it to see a long form whole.
+    void KeepOutOfTheWindowSize() { setMinimumSize(1, 1); }
     // The axis icon ("NS", "EW" or "FB") faded against the colour of the panel's brush.
     void SetAxisIcon(QLabel* label, const char* axis, bool backgroundBrush) const;
     // "angleUnit": 0 degrees, 1 radians; other values keep the unit unless anyOtherIsRadians.
