@@ -15,6 +15,8 @@
 #include "app/media/LipSyncDetection.h"
 #include "app/media/MMX_QtAudioOutput.h"
 #include "app/scenemanager/SQ_SceneListDlg.h"
+#include "app/scenepanels/RegisterScenePanels.h"
+#include "app/scenepanels/SP_ScenePanelDlg.h"
 #include "app/sceneplanning/RegisterScenePlanning.h"
 #include "app/sceneplanning/SP_ScenePlanningToolManager.h"
 #include "app/shell/CPenStyleEditorDlg.h"
@@ -170,4 +172,8 @@ void RegisterAppTypes()
                                           if (auto* info = dynamic_cast<DS_ElementInfoTabDlg*>(&panel))
                                               info->Initialize(project);
                                       });
+    // The scene-planning tabs of the property bar, on the open project.
+    RegisterScenePanelWidgets();
+    for (const char* className : ScenePanelClassNames())
+        CPropertyBar::RegisterPanelBinder(QString::fromLatin1(className), SP_ScenePanelDlg::Bind);
 }

@@ -129,6 +129,8 @@ CPropertyBar::CPropertyBar(QWidget* parent, const char* name, std::unique_ptr<CP
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget(this);
+    // A selection can bring five tabs; their names shorten rather than run off the narrow window.
+    m_tabs->setElideMode(Qt::ElideRight);
     layout->addWidget(m_tabs);
     m_blankPage = new QWidget(m_tabs);
     m_blankPage->setMinimumSize(kBlankWidth, kBlankHeight);

@@ -1,4 +1,6 @@
 #include "app/shell/CPropertyBar.h"
+#include "app/scenepanels/RegisterScenePanels.h"
+#include "app/scenepanels/SP_ScenePanelDlg.h"
 #include "app/shell/CPenStyleEditorDlg.h"
 #include "app/text/FUI_FontTabDlg.h"
 #include "document/scene/AS_CellIteratorObservable.h"
@@ -79,14 +81,18 @@ public:
             // A panel whose subsystem registered the real class keeps it, and its own form.
             static std::set<QString> s_standIns;
             const QString name = QString::fromLatin1(className);
-            if (!UI_WidgetFactory::GetInstance()->IsRegistered(name)) {
+            // The peg and camera tabs stand in for every panel whose refreshes the tests count; their real classes
+            // come back once the bar is built.
+            const bool counted = name == QLatin1String("CPegTabDlg") || name == QLatin1String("CCameraTabDlg");
+            if (counted || !UI_WidgetFactory::GetInstance()->IsRegistered(name)) {
                 UI_WidgetFactory::GetInstance()->Register(name,
                                                           [](QWidget* parent, const char* objectName) -> QWidget* {
                                                               return new FakePanel(parent, objectName);
                                                           });
-                s_standIns.insert(name);
+                if (!counted)
+                    s_standIns.insert(name);
             }
-            if (s_standIns.count(name) == 0) {
+            if (!counted && s_standIns.count(name) == 0) {
                 continue;
             }
             QFile file(root + QLatin1Char('/') + QString::fromLatin1(form));
@@ -101,6 +107,7 @@ public:
     }
     ~StandInPanels()
     {
+        RegisterScenePanelWidgets();
         if (m_hadFolder) {
             qputenv(kResourceDirVariable, m_folder);
         } else {
@@ -310,6 +317,7 @@ TEST_F(PropertyBar, RegisteredBindersBindTheirPanelsToTheDocument)
     m_bar->SetWorkingDoc(nullptr);
     EXPECT_EQ(s_bound, nullptr);
     EXPECT_EQ(s_calls, 2);
+    CPropertyBar::RegisterPanelBinder(QStringLiteral("CCameraTabDlg"), SP_ScenePanelDlg::Bind);
 }
 
 } // namespace
