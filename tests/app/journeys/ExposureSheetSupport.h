@@ -10,7 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace exposure_sheet_support {
 
@@ -80,6 +82,16 @@ inline std::string CellsShowingText(QTableView* grid, int column, int rows)
         cells += JourneyApp::Count(shot, cell, [](QColor const& c) { return c.lightness() < 90; }) > 0 ? 'x' : '-';
     }
     return cells;
+}
+
+// Whether exactly one column of the grid shows its first cells as `cells` reads them (see CellsShowingText); what
+// every column shows goes into `shown`, for the message when it does not.
+inline bool OneColumnShowsCells(QTableView* grid, std::string const& cells, std::vector<std::string>& shown)
+{
+    shown.clear();
+    for (int column = 0; column < Columns(grid); ++column)
+        shown.push_back(CellsShowingText(grid, column, static_cast<int>(cells.size())));
+    return std::count(shown.begin(), shown.end(), cells) == 1;
 }
 
 // Right-clicks the cell and picks the item of that text from the menu that pops up; false when the menu has no

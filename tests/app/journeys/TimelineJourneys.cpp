@@ -451,13 +451,8 @@ TEST_F(Journey, ADrawingLayerDraggedOntoANewPegAndStretchedStaysSoAfterOpeningAg
     QTableView* grid = exposure_sheet_support::ShowSheet(app);
     ASSERT_NE(grid, nullptr);
     std::vector<std::string> columns;
-    EXPECT_TRUE(JourneyApp::Settle([&] {
-        columns.clear();
-        for (int column = 0; column < exposure_sheet_support::Columns(grid); ++column)
-            columns.push_back(exposure_sheet_support::CellsShowingText(grid, column, 8));
-        return std::count(columns.begin(), columns.end(), cells) == 1;
-    })) << "the exposure sheet's columns show "
-        << ::testing::PrintToString(columns);
+    EXPECT_TRUE(JourneyApp::Settle([&] { return exposure_sheet_support::OneColumnShowsCells(grid, cells, columns); }))
+        << "the exposure sheet's columns show " << ::testing::PrintToString(columns);
 }
 
 // Two cells inserted at frame 3 of a drawing layer push its drawings on; a key added at frame 10 on a peg shows its
@@ -656,13 +651,8 @@ TEST_F(Journey, HideAllShowAllAndAddExposureFromTheTimelineMenuStayAfterOpeningA
     QTableView* grid = exposure_sheet_support::ShowSheet(app);
     ASSERT_NE(grid, nullptr);
     std::vector<std::string> columns;
-    EXPECT_TRUE(JourneyApp::Settle([&] {
-        columns.clear();
-        for (int column = 0; column < exposure_sheet_support::Columns(grid); ++column)
-            columns.push_back(exposure_sheet_support::CellsShowingText(grid, column, 4));
-        return std::count(columns.begin(), columns.end(), "xxx-") == 1;
-    })) << "the exposure sheet's columns show "
-        << ::testing::PrintToString(columns);
+    EXPECT_TRUE(JourneyApp::Settle([&] { return exposure_sheet_support::OneColumnShowsCells(grid, "xxx-", columns); }))
+        << "the exposure sheet's columns show " << ::testing::PrintToString(columns);
 }
 
 // A drawing held on frames 3 to 8 is duplicated at frame 5 from the context menu of the layer's track, and the copy

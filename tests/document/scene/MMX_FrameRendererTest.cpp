@@ -1,6 +1,7 @@
 // Scene frames and single drawings rendered off screen by the software renderer: what lands where, and a media's
 // scene left exactly as it was stored.
 #include "NodeWithoutFile.h"
+#include "document/support/BoxLevels.h"
 
 #include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_CellIterator.h"
@@ -39,17 +40,7 @@ constexpr std::int64_t kBlueInk = 32;
 const QColor kRed(200, 20, 20);
 const QColor kBlue(20, 20, 200);
 
-// Fills the scene: its palettes with two inks and, per level, a vector level exposing one box per frame, given as
-// x0, y0, x1, y1 in scene units with its ink.
-struct Box
-{
-    int x0;
-    int y0;
-    int x1;
-    int y1;
-    std::int64_t ink;
-};
-
+// The scene's palettes with the two inks the boxes are drawn in.
 void AddInks(CM_PaletteList& palettes)
 {
     CM_Palette* palette = palettes.CreateDefaultPalette();
@@ -62,25 +53,8 @@ void AddInks(CM_PaletteList& palettes)
     }
 }
 
-AS_VectorGraphicLevelObj* AddBoxLevel(CDopeSheetObj& scene, const char* name, const std::vector<Box>& frames)
-{
-    const DopeSheetLevelId id = scene.GetNextLevelId();
-    AS_VectorGraphicLevelObj* level = AS_VectorGraphicLevelObj::BuildLevel(UT_String(name), id);
-    scene.AddLevel(level);
-    level->SetPalList(scene.GetPalList());
-    for (unsigned frame = 0; frame < frames.size(); ++frame) {
-        const Box& box = frames[frame];
-        const DopeSheetDrawingId drawing = level->CreateDrawing(UT_String(std::to_string(frame + 1).c_str()));
-        level->SetCellDrawingId(drawing, frame);
-        auto* content = new GR_VectorDrawingObj();
-        namespace support = DrawingTestSupport;
-        support::AddStroke(*support::AddLayerOnTop(*content),
-                           support::MakeStrokeData(support::MakeRectanglePath(box.x0, box.y0, box.x1, box.y1),
-                                                   support::MakeColor(box.ink)));
-        level->GetDrawing(drawing)->SetDrawingObj(content);
-    }
-    return level;
-}
+using box_levels::AddBoxLevel;
+using box_levels::Box;
 
 // The scene's stored bytes.
 std::vector<unsigned char> Stored(const CDopeSheetObj& scene)

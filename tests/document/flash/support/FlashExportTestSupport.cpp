@@ -153,27 +153,6 @@ void AddSolidPalette(CM_PaletteList& palettes, char const* name, std::vector<std
     }
 }
 
-AS_VectorGraphicLevelObj* AddBoxLevel(CDopeSheetObj& scene, char const* name, std::vector<Box> const& frames)
-{
-    AS_VectorGraphicLevelObj* const level =
-        AS_VectorGraphicLevelObj::BuildLevel(UT_String(name), scene.GetNextLevelId());
-    scene.AddLevel(level);
-    // Without the palettes the strokes find no colour and draw nothing.
-    level->SetPalList(scene.GetPalList());
-    for (unsigned frame = 0; frame < frames.size(); ++frame) {
-        Box const& box = frames[frame];
-        DopeSheetDrawingId const drawing = level->CreateDrawing(UT_String(std::to_string(frame + 1).c_str()));
-        level->SetCellDrawingId(drawing, frame);
-        auto* content = new GR_VectorDrawingObj();
-        namespace support = DrawingTestSupport;
-        support::AddStroke(*support::AddLayerOnTop(*content),
-                           support::MakeStrokeData(support::MakeRectanglePath(box.x0, box.y0, box.x1, box.y1),
-                                                   support::MakeColor(box.ink)));
-        level->GetDrawing(drawing)->SetDrawingObj(content);
-    }
-    return level;
-}
-
 QImage RenderThroughCamera(CDopeSheetObj& scene, int frame, int width, int height, bool sceneCamera)
 {
     std::unique_ptr<AS_CameraLevelObj> const camera(

@@ -3,6 +3,7 @@
 #include "document/flash/FL_DrawingLevelExporter.h"
 #include "document/scene/AS_BitmapLevelObj.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
+#include "document/support/BoxLevels.h"
 
 #include <array>
 #include <memory>
@@ -59,17 +60,8 @@ private:
 // A new palette of solid colours, each {id, red, green, blue}, named after the palette.
 void AddSolidPalette(CM_PaletteList& palettes, char const* name, std::vector<std::array<int, 4>> const& inks);
 
-// One rectangle of a box level's frame, in scene units, in the colour of the id.
-struct Box
-{
-    int x0;
-    int y0;
-    int x1;
-    int y1;
-    std::int64_t ink;
-};
-// A vector level added to the scene whose frame n shows the nth rectangle, each its own drawing.
-AS_VectorGraphicLevelObj* AddBoxLevel(CDopeSheetObj& scene, char const* name, std::vector<Box> const& frames);
+using box_levels::AddBoxLevel;
+using box_levels::Box;
 
 // The scene's frame rendered by the software renderer through a camera of the size: a new one, or the scene's own.
 QImage RenderThroughCamera(CDopeSheetObj& scene, int frame, int width, int height, bool sceneCamera = false);
