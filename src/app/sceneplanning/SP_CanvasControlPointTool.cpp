@@ -39,6 +39,14 @@ constexpr int kMotionToolMode = 4;
 // Where the plan views look from: far out on their axis.
 constexpr float kFarAway = 9999999.0f;
 constexpr double kDepthUnitsPerPixel = 30.0;
+// A point at the camera's own depth has no image; the path is cut this far in front of the camera instead, no
+// nearer than any camera view draws, so that the part left in front keeps a finite image.
+constexpr float kClipMargin = 1.0f;
+
+bool IsFinite(VS_Vector const& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 AS_CellIteratorObservable& Cells()
 {
@@ -336,7 +344,8 @@ void SP_CanvasControlPointTool::FindPoints(SP_CanvasToolContext& context, UT_Poi
     float clipDepth = 0.0f;
     if (m_pickView && m_pickView->GetViewType() == VL_View::CameraView && m_pickView->GetCamera()) {
         clip = true;
-        clipDepth = static_cast<float>(m_pickView->GetCamera()->GetOffsetFB() - m_peg->GetAttributes().offsetFB);
+        clipDepth = static_cast<float>(m_pickView->GetCamera()->GetOffsetFB() - m_peg->GetAttributes().offsetFB) -
+                    cpt::kClipMargin;
     }
     for (int i = 1; i < curve.GetCurveLength(); ++i) {
         C3DCurvePoint first;
@@ -355,12 +364,15 @@ void SP_CanvasControlPointTool::FindPoints(SP_CanvasToolContext& context, UT_Poi
         }
         VS_Vector const d0 = PathToDevice(context, p0);
         VS_Vector const d1 = PathToDevice(context, p1);
-        int const boxLeft = static_cast<int>(std::min(d0.x, d1.x)) - 1;
-        int const boxRight = static_cast<int>(std::max(d0.x, d1.x)) + 1;
-        int const boxTop = static_cast<int>(std::min(d0.y, d1.y)) - 1;
-        int const boxBottom = static_cast<int>(std::max(d0.y, d1.y)) + 1;
-        if (std::min(right, boxRight) - std::max(left, boxLeft) <= 0 ||
-            std::min(bottom, boxBottom) - std::max(top, boxTop) <= 0)
+        if (!cpt::IsFinite(d0) || !cpt::IsFinite(d1))
+            continue;
+        // Truncated as whole pixels, in doubles: an end far off the view would not fit an int.
+        double const boxLeft = std::trunc(std::min(d0.x, d1.x)) - 1.0;
+        double const boxRight = std::trunc(std::max(d0.x, d1.x)) + 1.0;
+        double const boxTop = std::trunc(std::min(d0.y, d1.y)) - 1.0;
+        double const boxBottom = std::trunc(std::max(d0.y, d1.y)) + 1.0;
+        if (std::min<double>(right, boxRight) - std::max<double>(left, boxLeft) <= 0.0 ||
+            std::min<double>(bottom, boxBottom) - std::max<double>(top, boxTop) <= 0.0)
             continue;
         double const vx = d1.x - d0.x;
         double const vy = d1.y - d0.y;

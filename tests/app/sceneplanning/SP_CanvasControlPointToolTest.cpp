@@ -1,6 +1,10 @@
+#include "app/sceneplanning/support/BoxElement.h"
 #include "app/sceneplanning/support/MotionToolFixture.h"
 
 #include "document/motion/C3DInterpolation.h"
+#include "document/planning/SP_PickableObjects.h"
+#include "document/scene/AS_CameraLevelObj.h"
+#include "foundation/strings/UT_LoadString.h"
 
 #include <gtest/gtest.h>
 
@@ -12,34 +16,46 @@ using CanvasControlPointToolTest = MotionToolFixture;
 
 } // namespace
 
+namespace {
+
+// A view of the fixture and the direction of a straight path that the view shows at its length.
+struct CanvasControlPointToolTest_View
+{
+    int type;
+    char const* name;
+    VS_Vector direction;
+};
+
+// The camera and top views show east-west, the side view front-back.
+CanvasControlPointToolTest_View const CanvasControlPointToolTest_Views[] = {
+    {VL_View::TopView, "TopView", VS_Vector(1.0f, 0.0f, 0.0f)},
+    {VL_View::SideView, "SideView", VS_Vector(0.0f, 0.0f, 1.0f)},
+    {VL_View::CameraView, "CameraView", VS_Vector(1.0f, 0.0f, 0.0f)}};
+
+} // namespace
+
 TEST_F(CanvasControlPointToolTest, ShiftClickOnThePathAddsAPointFreeInTimeAtTheExactFrame)
 {
-    BuildWith(&topView, "TopView");
-    UT_Point const at = DeviceOfFrame(5.4);
-    UT_Point const next = DeviceOfFrame(6.4);
-    ASSERT_GT(std::abs(next.x - at.x) + std::abs(next.y - at.y), 8) << "a frame must span a few pixels";
-    std::size_t const before = UndoCount();
+    for (CanvasControlPointToolTest_View const& v : CanvasControlPointToolTest_Views) {
+        SCOPED_TRACE(v.name);
+        UsePath(kFrames, v.direction);
+        BuildWith(ViewOfType(v.type), v.name);
+        UT_Point const at = DeviceOfFrame(5.4);
+        UT_Point const next = DeviceOfFrame(6.4);
+        ASSERT_TRUE(OnCanvas(at)) << at.x << "," << at.y;
+        ASSERT_GT(std::abs(next.x - at.x) + std::abs(next.y - at.y), 8) << "a frame must span a few pixels";
+        std::size_t const before = UndoCount();
 
-    Click(at, Qt::ShiftModifier);
+        Click(at, Qt::ShiftModifier);
 
-    ASSERT_EQ(PointCount(), 3);
-    C3DFunctionPoint const& added = PointAt(1);
-    EXPECT_FALSE(added.GetLockedInTime());
-    EXPECT_NEAR(added.GetFrame(), 5.4, 0.2);
-    EXPECT_NE(added.GetFrame(), std::floor(added.GetFrame())) << "the frame under the click, not a whole frame";
-    EXPECT_EQ(SelectedPoint(), 1);
-    EXPECT_EQ(UndoCount(), before + 1);
-}
-
-TEST_F(CanvasControlPointToolTest, ShiftClickAddsAPointInTheCameraViewToo)
-{
-    BuildWith(&cameraView, "CameraView");
-    UT_Point const at = DeviceOfFrame(5.4);
-    ASSERT_TRUE(at.x > 2 && at.x < kSide - 2 && at.y > 2 && at.y < kSide - 2) << at.x << "," << at.y;
-    Click(at, Qt::ShiftModifier);
-    ASSERT_EQ(PointCount(), 3);
-    EXPECT_NEAR(PointAt(1).GetFrame(), 5.4, 0.3);
-    EXPECT_FALSE(PointAt(1).GetLockedInTime());
+        ASSERT_EQ(PointCount(), 3);
+        C3DFunctionPoint const& added = PointAt(1);
+        EXPECT_FALSE(added.GetLockedInTime());
+        EXPECT_NEAR(added.GetFrame(), 5.4, 0.3);
+        EXPECT_NE(added.GetFrame(), std::floor(added.GetFrame())) << "the frame under the click, not a whole frame";
+        EXPECT_EQ(SelectedPoint(), 1);
+        EXPECT_EQ(UndoCount(), before + 1);
+    }
 }
 
 TEST_F(CanvasControlPointToolTest, AClickWithoutShiftOrOptionAddsNothing)
@@ -51,30 +67,34 @@ TEST_F(CanvasControlPointToolTest, AClickWithoutShiftOrOptionAddsNothing)
 
 TEST_F(CanvasControlPointToolTest, OptionClickLocksTheNewPointAtTheNearestFreeWholeFrameAndBeepsWhenNoneIsFree)
 {
-    UsePath(7);
-    BuildWith(&topView, "TopView");
-    ASSERT_EQ(Tool()->AddControlPoint(manager->GetToolContext(), C3DPoint(0.0f, 0.0f, 0.0f), 3.0, true), 1);
-    struct Case
-    {
-        double at; // where the click lands, as a frame of the straight path before any point was added
-        double frame;
-    };
-    // The nearest whole frame when free; else the one after it for a click after it, the one before for one before.
-    for (Case const c : {Case{4.8, 5.0}, Case{3.4, 4.0}, Case{2.5, 2.0}}) {
+    for (CanvasControlPointToolTest_View const& v : CanvasControlPointToolTest_Views) {
+        SCOPED_TRACE(v.name);
+        UsePath(7, v.direction);
+        BuildWith(ViewOfType(v.type), v.name);
+        ASSERT_EQ(Tool()->AddControlPoint(manager->GetToolContext(), C3DPoint(0.0f, 0.0f, 0.0f), 3.0, true), 1);
+        struct Case
+        {
+            double at; // where the click lands, as a frame of the straight path before any point was added
+            double frame;
+        };
+        // The nearest whole frame when free; else the one after it for a click after it, the one before for one
+        // before.
+        for (Case const c : {Case{4.8, 5.0}, Case{3.4, 4.0}, Case{2.5, 2.0}}) {
+            Select(peg);
+            int const count = PointCount();
+            Click(DeviceOfFrame(c.at), Qt::AltModifier);
+            ASSERT_EQ(PointCount(), count + 1) << c.at;
+            EXPECT_TRUE(Path().GetKeyPointNumber(c.frame) != -1) << c.at;
+            EXPECT_TRUE(PointAt(SelectedPoint()).GetLockedInTime());
+            EXPECT_DOUBLE_EQ(PointAt(SelectedPoint()).GetFrame(), c.frame);
+        }
+        // Between the keys at 4 and 5, nearer 4: both it and the frame after it are keys, so nothing is added.
         Select(peg);
-        int const count = PointCount();
-        Click(DeviceOfFrame(c.at), Qt::AltModifier);
-        ASSERT_EQ(PointCount(), count + 1) << c.at;
-        EXPECT_TRUE(Path().GetKeyPointNumber(c.frame) != -1) << c.at;
-        EXPECT_TRUE(PointAt(SelectedPoint()).GetLockedInTime());
-        EXPECT_DOUBLE_EQ(PointAt(SelectedPoint()).GetFrame(), c.frame);
+        std::size_t const before = UndoCount();
+        Click(DeviceOfFrame(4.0), Qt::AltModifier);
+        EXPECT_EQ(PointCount(), 6);
+        EXPECT_EQ(UndoCount(), before);
     }
-    // Between the keys at 4 and 5, nearer 4: both it and the frame after it are keys, so nothing is added.
-    Select(peg);
-    std::size_t const before = UndoCount();
-    Click(DeviceOfFrame(4.0), Qt::AltModifier);
-    EXPECT_EQ(PointCount(), 6);
-    EXPECT_EQ(UndoCount(), before);
 }
 
 TEST_F(CanvasControlPointToolTest, AClickBesideTheLineOrBeforeItsStartMissesIt)
@@ -202,6 +222,97 @@ TEST_F(CanvasControlPointToolTest, AClickHitsALongDiagonalSegmentOnlyNearTheLine
         EXPECT_EQ(hit, c.hit) << c.along << " along, " << c.aside << " aside";
         if (hit) {
             EXPECT_NEAR(frame, (kFrames - 1) / 2.0, 0.3);
+        }
+    }
+}
+
+TEST_F(CanvasControlPointToolTest, DraggingAChildOfThePegMovesThePathPointOfTheCurrentFrameAsOneStep)
+{
+    struct Case
+    {
+        VL_View* view;
+        char const* name;
+        int dx;
+        int dy;
+    };
+    // Each view moves the point on the two axes it shows: the top view east-west here, the side view north-south.
+    for (Case const c : {Case{&topView, "TopView", 20, 0}, Case{&sideView, "SideView", 0, -20}}) {
+        SCOPED_TRACE(c.name);
+        UsePath(kFrames);
+        BoxElement* box = AddBoxElement(*m_project->GetCurrentDopeSheet(), peg, BoxOf(-200, -200, 200, 200));
+        // The scene views draw no box element: the element stands at one pixel of the view, away from the path.
+        m_adapter.reset();
+        UT_Point const grab(150, 40);
+        pickables = {{grab.x, grab.y, [box] { return new SP_PickableBaseLevelObj(box); }}};
+        BuildWith(c.view, c.name);
+        int const frame = 4;
+        AS_GlobalCellIteratorObservable.SetCurrentFrame(frame);
+        AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, AS_CellIteratorObserverData{0, -1});
+        Redraw();
+        C3DPoint const before = peg->GetPegMotionPathValueAt(frame);
+        std::size_t const undo = UndoCount();
+
+        Drag(grab, UT_Point(grab.x + c.dx, grab.y + c.dy));
+
+        ASSERT_EQ(PointCount(), 3) << "a key where the path had none at the current frame";
+        short const key = Path().GetKeyPointNumber(frame - peg->GetStartFrame());
+        ASSERT_NE(key, -1);
+        EXPECT_TRUE(PointAt(key).GetLockedInTime());
+        UT_Point const from = DeviceOf(VS_Vector(before.GetX(), before.GetY(), before.GetZ()));
+        UT_Point const to = DeviceOf(VS_Vector(PointAt(key).GetX(), PointAt(key).GetY(), PointAt(key).GetZ()));
+        EXPECT_NEAR(to.x - from.x, c.dx, 1);
+        EXPECT_NEAR(to.y - from.y, c.dy, 1);
+        EXPECT_EQ(box->GetOffset(), C3DPoint()) << "the element itself stays where it is on its peg";
+        EXPECT_FALSE(Tool()->InInteractiveMode());
+        ASSERT_EQ(UndoCount(), undo + 1);
+        EXPECT_EQ(History().GetUndoLabel(), UT_LoadString(UT_String("IDS_SC_ADD_POINT"), "SceneCmd_Strings"));
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(PointCount(), 2);
+    }
+}
+
+TEST_F(CanvasControlPointToolTest, TheCameraViewHitsThePathOnlyInFrontOfTheCamera)
+{
+    // Straight through the camera's depth, a little to the side of the camera: in front of the camera the path runs
+    // from near the middle of the view out to its right edge; behind it, its mirror image would lie on the left.
+    AS_CameraLevelObj const* camera = m_project->GetCurrentDopeSheet()->GetCurrentCamera();
+    float const eye = static_cast<float>(camera->GetOffsetFB());
+    float const side = 60.0f;
+    auto& motion = peg->GetPegCommon()->GetAttributes();
+    motion.motionPath.Set(std::make_unique<C3DInterpolation>(0, C3DPoint(side, 0, eye - 3000), kFrames - 1,
+                                                             C3DPoint(side, 0, eye + 3000), false));
+    Path().DiscretizeCurve(true);
+    BuildWith(&cameraView, "CameraView");
+    // A plain press on the path's far end: the tool takes the peg and the view, and adds nothing.
+    Click(DeviceOf(VS_Vector(side, 0.0f, eye - 2900.0f)));
+    ASSERT_EQ(PointCount(), 2);
+    SP_CanvasToolContext& context = manager->GetToolContext();
+    Tool()->SetMatrices(context);
+    // Where the path shows at a distance in front of the camera (negative: behind it).
+    auto const at = [&](float ahead) { return DeviceOf(VS_Vector(side, 0.0f, eye - ahead)); };
+    // Where the camera looks: the segment through the camera's depth would cross the view there.
+    UT_Point const middle = DeviceOf(
+        VS_Vector(static_cast<float>(camera->GetOffsetEW()), static_cast<float>(camera->GetOffsetNS()), eye - 3000.0f));
+    struct Case
+    {
+        char const* what;
+        UT_Point click;
+        bool hit;
+    };
+    for (Case const& c : {Case{"far in front", at(2000.0f), true},
+                          // On the segment that passes the camera's depth, close in front of the camera.
+                          Case{"just in front", at(300.0f), true}, Case{"behind", at(-1000.0f), false},
+                          Case{"across the middle", middle, false}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(OnCanvas(c.click)) << c.click.x << "," << c.click.y;
+        C3DPoint position;
+        double frame = -1.0;
+        bool const hit = Tool()->FindInDiscretizedCurve(context, c.click, position, frame);
+        ASSERT_EQ(hit, c.hit);
+        if (hit) {
+            EXPECT_LT(position.GetZ(), eye) << "a place in front of the camera";
+            EXPECT_GE(frame, 0.0);
+            EXPECT_LE(frame, (kFrames - 1) / 2.0);
         }
     }
 }

@@ -1,14 +1,13 @@
 #include "app/sceneplanning/SP_CanvasSkewTool.h"
 #include "app/sceneplanning/SP_CanvasTransformTool.h"
+#include "app/sceneplanning/support/BoxElement.h"
 #include "app/sceneplanning/support/SceneToolsFixture.h"
 
 #include "document/commands/DC_InteractiveTransformCommand.h"
 #include "document/motion/CFunctionBase.h"
 #include "document/planning/SP_PickableObjects.h"
-#include "document/scene/AS_CommonVectorDrawingLevel.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "foundation/strings/UT_LoadString.h"
-#include "graphics/vector/GR_BezierPath2d.h"
 
 #include <gtest/gtest.h>
 
@@ -21,41 +20,6 @@ using namespace sceneplanning_test;
 namespace {
 
 using TransformToolTest_Tool = SP_CanvasTransformTool;
-
-// An element whose content is one fixed box in its own space; a path meets it when their boxes meet.
-class TransformToolTest_BoxElement : public AS_BaseLevelElement
-{
-public:
-    TransformToolTest_BoxElement(DopeSheetLevelId id, GR_Box2d const& box)
-        : AS_BaseLevelElement(kMediaLinkLevelType, id,
-                              new AS_CommonVectorDrawingLevel(UT_String("Box"), AS_CommonLevelId(id))),
-          m_box(box)
-    {
-    }
-    GR_Box2d GetBBox(int) const override { return m_box; }
-    bool IsIntersecting(int, GR_BezierPath2d const& path) const override
-    {
-        GR_Box2d area;
-        for (unsigned i = 0; i < path.GetNumPoints(); ++i)
-            area.AddClosed(path.GetPoint(i));
-        return !area.IsEmpty() && area.GetMin().x <= m_box.GetMax().x && area.GetMax().x >= m_box.GetMin().x &&
-               area.GetMin().y <= m_box.GetMax().y && area.GetMax().y >= m_box.GetMin().y;
-    }
-    int Range() const override { return 1000; }
-    int FirstFrame() const override { return 0; }
-    int LastFrame() const override { return 999; }
-    void Draw(CGraphicOps&, int) override {}
-
-    GR_Box2d m_box;
-};
-
-GR_Box2d TransformToolTest_Box(double left, double bottom, double right, double top)
-{
-    GR_Box2d box;
-    box.AddClosed(GR_Point2d(left, bottom));
-    box.AddClosed(GR_Point2d(right, top));
-    return box;
-}
 
 // The transform and skew tools in a 200-pixel view over the new project's peg, which carries two box elements;
 // more pegs come when a test asks for them.
@@ -74,23 +38,15 @@ protected:
         if (HasFatalFailure())
             return;
         peg->SetPegDuration(100);
-        first = AddBox(peg, TransformToolTest_Box(-kHalfWidth, -kHalfHeight, 0, kHalfHeight));
-        second = AddBox(peg, TransformToolTest_Box(0, -kHalfHeight, kHalfWidth, kHalfHeight));
+        first = AddBox(peg, BoxOf(-kHalfWidth, -kHalfHeight, 0, kHalfHeight));
+        second = AddBox(peg, BoxOf(0, -kHalfHeight, kHalfWidth, kHalfHeight));
     }
 
     CDopeSheetObj& Scene() { return *m_project->GetCurrentDopeSheet(); }
     AS_SPCompositionOrder& Order() { return *Scene().GetSPCompositionOrder(); }
     int IndexOf(AS_DopeSheetLevelObj* level) { return Order().GetIdxFromLevelId(level->GetLevelId()); }
 
-    TransformToolTest_BoxElement* AddBox(AS_PegLevelObj* parent, GR_Box2d const& box)
-    {
-        auto* element = new TransformToolTest_BoxElement(Scene().GetNextLevelId(), box);
-        EXPECT_TRUE(Scene().AddLevel(element));
-        if (parent) {
-            EXPECT_TRUE(Order().ChangeParent(IndexOf(element), IndexOf(parent)));
-        }
-        return element;
-    }
+    BoxElement* AddBox(AS_PegLevelObj* parent, GR_Box2d const& box) { return AddBoxElement(Scene(), parent, box); }
     AS_PegLevelObj* AddPeg(AS_PegLevelObj* parent)
     {
         AS_PegLevelObj* added = AS_PegLevelObj::BuildPeg(UT_String("Peg"), Scene().GetNextLevelId(), 100);
@@ -148,8 +104,8 @@ protected:
             step > 0 ? cameraView.ZoomIn() : cameraView.ZoomOut();
     }
 
-    TransformToolTest_BoxElement* first = nullptr;
-    TransformToolTest_BoxElement* second = nullptr;
+    BoxElement* first = nullptr;
+    BoxElement* second = nullptr;
 };
 
 constexpr double TransformToolTest_RadiansPerDegree = std::numbers::pi / 180.0;
@@ -351,8 +307,8 @@ TEST_F(CanvasTransformToolTest, HandlesAreEightPixelsAndTheArmFortyAtAnyZoomAndO
         ZoomTo(step);
         // The drawings keep their size on screen: only the world length of a pixel changes.
         double const k = 1 / cameraView.GetCurrentZoomFactor();
-        first->m_box = TransformToolTest_Box(-kHalfWidth * k, -kHalfHeight * k, 0, kHalfHeight * k);
-        second->m_box = TransformToolTest_Box(0, -kHalfHeight * k, kHalfWidth * k, kHalfHeight * k);
+        first->m_box = BoxOf(-kHalfWidth * k, -kHalfHeight * k, 0, kHalfHeight * k);
+        second->m_box = BoxOf(0, -kHalfHeight * k, kHalfWidth * k, kHalfHeight * k);
         auto const scaled = [k](float x, float y) {
             return VS_Vector(x * static_cast<float>(k), y * static_cast<float>(k), 0);
         };
@@ -395,7 +351,7 @@ TEST_F(CanvasTransformToolTest, TheTopViewIgnoresTheMouseAndShowsNoHandles)
 TEST_F(CanvasTransformToolTest, TheBandSelectsThePegOfTheDrawingsItMeetsOnceAndAShortBandNothing)
 {
     AS_PegLevelObj* other = AddPeg(nullptr);
-    AddBox(other, TransformToolTest_Box(-500, 1500, 500, 2000));
+    AddBox(other, BoxOf(-500, 1500, 500, 2000));
     BuildWith(&cameraView, "CameraView");
     AS_GlobalCellIteratorObservable.SetEmptySelection();
     UseTransformTool();
@@ -434,12 +390,12 @@ TEST_F(CanvasTransformToolTest, AFlipMirrorsTheSelectionAboutThePivotAsOneEntry)
 TEST_F(CanvasTransformToolTest, ShiftClicksAddAndRemovePegsButRefuseRelativesClonesAndChildlessPegs)
 {
     AS_PegLevelObj* other = AddPeg(nullptr);
-    AddBox(other, TransformToolTest_Box(0, 0, 10, 10));
+    AddBox(other, BoxOf(0, 0, 10, 10));
     AS_PegLevelObj* childless = AddPeg(nullptr);
     AS_PegLevelObj* under = AddPeg(peg);
-    AddBox(under, TransformToolTest_Box(0, 0, 10, 10));
+    AddBox(under, BoxOf(0, 0, 10, 10));
     AS_PegLevelObj* clone = AddClone(peg);
-    AddBox(clone, TransformToolTest_Box(0, 0, 10, 10));
+    AddBox(clone, BoxOf(0, 0, 10, 10));
     // The pickable scene: each object at its own pixel, the tool's own drawing left out.
     m_adapter.reset();
     pickables = {{10, 10, [this] { return new SP_PickablePegLevelObj(peg, 0); }},
@@ -512,7 +468,7 @@ TEST_F(CanvasTransformToolTest, TheSkewToolLeansThePegFromEitherHandleAsOneEntry
 
 TEST_F(CanvasTransformToolTest, TheSkewToolDrawsNothingWithoutAReferencePegOrOutsideTheCameraView)
 {
-    AS_BaseLevelElement* loose = AddBox(nullptr, TransformToolTest_Box(-50, -50, 50, 50));
+    AS_BaseLevelElement* loose = AddBox(nullptr, BoxOf(-50, -50, 50, 50));
     for (bool camera : {true, false}) {
         BuildWith(camera ? static_cast<VL_View*>(&cameraView) : &topView, "View");
         Select(peg);
@@ -549,7 +505,7 @@ TEST_F(CanvasTransformToolTest, AClickOnAHandleRecordsNothing)
 TEST_F(CanvasTransformToolTest, TheMovedPivotStaysAcrossFramesAndGoesWithAnotherCurrentLevel)
 {
     AS_PegLevelObj* other = AddPeg(nullptr);
-    AddBox(other, TransformToolTest_Box(-500, -500, 500, 500));
+    AddBox(other, BoxOf(-500, -500, 500, 500));
     BuildWith(&cameraView, "CameraView");
     Select(peg);
     TransformToolTest_Tool& tool = UseTransformTool();

@@ -7,7 +7,7 @@
 #include "app/sceneplanning/SP_CanvasSelectTool.h"
 #include "app/sceneplanning/SP_RenderingImpl.h"
 #include "app/sceneplanning/SP_SceneCanvasAdapter.h"
-#include "app/sceneplanning/support/ScenePlanningFixture.h"
+#include "app/sceneplanning/support/SceneToolsFixture.h"
 
 #include "document/motion/C3DFunction.h"
 #include "document/motion/C3DFunctionPoint.h"
@@ -32,61 +32,55 @@ namespace sceneplanning_test {
 
 // The real motion tool over the new project's peg, whose path runs straight along east-west over ten frames, in one
 // scene view of 200 pixels a side drawn as the program draws it.
-class MotionToolFixture : public ScenePlanningFixture
+class MotionToolFixture : public SceneToolsFixture
 {
 protected:
-    static constexpr int kSide = 200;
     static constexpr int kFrames = 10;
     static constexpr float kHalfLength = 4000.0f;
 
     void SetUp() override
     {
-        ASSERT_TRUE(Sg_InitSP());
-        m_adapter.emplace(CSceneCanvasObj::Hook(), [](CSceneCanvasObj::Sources const& sources) {
-            return std::make_unique<SP_SceneCanvasAdapter>(sources);
-        });
+        SceneToolsFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_savedSelect = Manager::RegisterTool(Manager::kSelect, [] { return std::make_unique<SP_CanvasSelectTool>(); });
         m_savedMotion =
             Manager::RegisterTool(Manager::kMotion, [] { return std::make_unique<SP_CanvasControlPointTool>(); });
-        CDopeSheetObj& scene = *m_project->GetCurrentDopeSheet();
-        for (size_t i = 0; i < scene.GetNumberOfLevel(); ++i) {
-            AS_DopeSheetLevelObj* level = scene.GetLevelListElem(i).GetLevel();
-            if (!peg)
-                peg = dynamic_cast<AS_PegLevelObj*>(level);
-            if (!element)
-                element = dynamic_cast<AS_BaseLevelElement*>(level);
-        }
-        ASSERT_NE(peg, nullptr);
+        m_registered = true;
         UsePath(kFrames);
-        cameraView.SetCamera(scene.GetCurrentCamera());
-        topView.SetCamera(scene.GetCurrentCamera());
-        sideView.SetCamera(scene.GetCurrentCamera());
-        AS_GlobalCellIteratorObservable.SetEmptySelection();
     }
 
     void TearDown() override
     {
-        top.reset();
-        manager.reset();
-        AS_GlobalCellIteratorObservable.SetSelection(static_cast<AS_DopeSheetLevelObj*>(nullptr));
+        SceneToolsFixture::TearDown();
+        if (!m_registered)
+            return;
         Manager::RegisterTool(Manager::kSelect, std::move(m_savedSelect));
         Manager::RegisterTool(Manager::kMotion, std::move(m_savedMotion));
     }
 
-    void UsePath(int frames)
+    // A straight path through the origin along the direction (east-west unless told), over the frames.
+    void UsePath(int frames, VS_Vector const& direction = VS_Vector(1.0f, 0.0f, 0.0f))
     {
         m_frames = frames;
+        m_direction = direction;
         ASSERT_TRUE(peg->SetPegDuration(frames));
         AS_CommonPegLevel::Attributes& motion = peg->GetPegCommon()->GetAttributes();
-        motion.motionPath.Set(std::make_unique<CCatmullCurve>(0, C3DPoint(-kHalfLength, 0, 0), frames - 1,
-                                                              C3DPoint(kHalfLength, 0, 0), &motion.velocity, false));
+        motion.motionPath.Set(std::make_unique<CCatmullCurve>(0, PathPoint(0.0), frames - 1, PathPoint(frames - 1.0),
+                                                              &motion.velocity, false));
         Path().DiscretizeCurve(true);
+    }
+    // The point of the straight path at a (fractional) frame, spacing the frames evenly.
+    C3DPoint PathPoint(double frame) const
+    {
+        auto const along = static_cast<float>(-kHalfLength + 2.0 * kHalfLength * frame / (m_frames - 1));
+        return C3DPoint(m_direction.x * along, m_direction.y * along, m_direction.z * along);
     }
 
     // The manager with one view of the kind as its current view, the peg current and the motion tool chosen.
     void BuildWith(VL_View* parameters, char const* name)
     {
-        BuildInView(parameters, name, m_visual, m_picking, kSide);
+        SceneToolsFixture::BuildWith(parameters, name);
         if (HasFatalFailure())
             return;
         Select(peg);
@@ -95,16 +89,15 @@ protected:
         Redraw();
     }
 
+    VL_View* ViewOfType(int type)
+    {
+        if (type == VL_View::SideView)
+            return &sideView;
+        return type == VL_View::CameraView ? static_cast<VL_View*>(&cameraView) : &topView;
+    }
+
     SP_CanvasControlPointTool* Tool() { return dynamic_cast<SP_CanvasControlPointTool*>(manager->GetCurrentTool()); }
 
-    void Select(AS_DopeSheetLevelObj* level)
-    {
-        AS_GlobalCellIteratorObservable.SetSelection(level);
-        AS_GlobalCellIteratorObservable.SetCurrentOnSelection();
-        AS_GlobalCellIteratorObservable.SetCurrentFrame(0);
-        AS_CellIteratorObserverData data{1, -1};
-        AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, data);
-    }
     void SelectPoint(int number)
     {
         AS_GlobalCellIteratorObservable.SelectSplinePoint(peg, number);
@@ -112,12 +105,10 @@ protected:
     }
 
     // Where a point of the path at a (fractional) frame of the straight path shows.
-    UT_Point DeviceOfFrame(double frame, float y = 0.0f, float z = 0.0f)
+    UT_Point DeviceOfFrame(double frame)
     {
-        auto const x = static_cast<float>(-kHalfLength + 2.0 * kHalfLength * frame / (m_frames - 1));
-        VS_Vector device;
-        top->GetGrOps().WorldToDevice(VS_Vector(x, y, z), device);
-        return UT_Point(static_cast<int>(std::lround(device.x)), static_cast<int>(std::lround(device.y)));
+        C3DPoint const at = PathPoint(frame);
+        return DeviceOf(VS_Vector(at.GetX(), at.GetY(), at.GetZ()));
     }
 
     void Click(UT_Point point, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -141,15 +132,10 @@ protected:
                    : -1;
     }
 
-    AS_PegLevelObj* peg = nullptr;
-    AS_BaseLevelElement* element = nullptr;
-    VL_SideView sideView;
-
 private:
-    std::optional<UT_Hook<CSceneCanvasObj::Factory>::ScopedOverride> m_adapter;
-    VS_CanvasCG m_visual{kSide, kSide, false};
-    VS_CanvasCG m_picking{kSide, kSide, false};
     int m_frames = kFrames;
+    VS_Vector m_direction{1.0f, 0.0f, 0.0f};
+    bool m_registered = false;
     Manager::ToolFactory m_savedSelect;
     Manager::ToolFactory m_savedMotion;
 };

@@ -71,13 +71,13 @@ protected:
         top->GetGrOps().WorldToDevice(world, device);
         return UT_Point(static_cast<int>(std::lround(device.x)), static_cast<int>(std::lround(device.y)));
     }
-    // Where a point of the level's own space shows.
-    UT_Point DeviceOfLevelPoint(AS_DopeSheetLevelObj* level, VS_Vector const& local)
+    // Where a point of the level's own space shows at the frame.
+    UT_Point DeviceOfLevelPoint(AS_DopeSheetLevelObj* level, VS_Vector const& local, int frame = 0)
     {
         VS_Matrix own;
-        level->GetMatrix(own, 0);
+        level->GetMatrix(own, frame);
         VS_Matrix parent;
-        SP_Utils::GetParentMatrix(parent, 0, level);
+        SP_Utils::GetParentMatrix(parent, frame, level);
         return DeviceOf((own * parent).TransformVector(local));
     }
     static bool OnCanvas(UT_Point const& p) { return p.x >= 2 && p.y >= 2 && p.x < kSide - 2 && p.y < kSide - 2; }
