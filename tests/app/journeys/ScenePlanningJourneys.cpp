@@ -12,6 +12,7 @@
 #include "app/views/QDSEditorEnvironment.h"
 #include "document/commands/DC_InteractiveRotateCommand.h"
 #include "document/commands/DC_ScenePlanningSupport.h"
+#include "document/motion/C3DFunctionPoint.h"
 #include "document/motion/C3DInterpolation.h"
 #include "document/motion/CCatmullCurve.h"
 #include "document/scene/AS_CellIteratorObservable.h"
@@ -411,8 +412,10 @@ QWidget* ShowTheStrokeOnThePegAtFrame10(JourneyApp& app, AS_PegLevelObj*& peg)
 } // namespace scene_motion_journey
 
 // At frame 10 a Shift-click with the motion tool adds a path point under the peg, which a drag carries 50 pixels to
-// the right; the point copied and pasted onto a second point, added at frame 16 with Option, brings the peg there
-// too. The saved project shows the drawing moved at both frames.
+// the right; the saved project shows the drawing there at frame 10. The point copied and pasted onto a second point,
+// Shift-clicked at frame 16, puts that point at the same place; free in time, the pasted point is then placed in time
+// by the path's length between its locked ends, which puts it where the copied point passes, and frame 16 shows the
+// drawing on its way from there to the path's end.
 TEST_F(Journey, TheMotionToolAddsDragsCopiesAndPastesPathPoints)
 {
     using namespace scene_motion_journey;
@@ -422,14 +425,20 @@ TEST_F(Journey, TheMotionToolAddsDragsCopiesAndPastesPathPoints)
     QWidget* camera = ShowTheStrokeOnThePegAtFrame10(app, peg);
     ASSERT_NE(camera, nullptr);
     QRect const before = StrokeIn(app, camera, "frame10-before");
+    // The stroke's centre lies this far right of the peg.
+    int const strokeFromPeg = before.center().x() - PathAt(camera, peg, 9).x();
     // A drag puts a new path in the peg: ask for it each time.
+    auto const point = [peg](std::size_t i) {
+        return *peg->GetPegCommon()->GetAttributes().motionPath.Get()->GetPointList()[i];
+    };
     auto const points = [peg] { return peg->GetPegCommon()->GetAttributes().motionPath.Get()->GetPointList().size(); };
 
     app.ChooseTool("motionTool");
     QPoint const at10 = PathAt(camera, peg, 9);
     app.Click(camera, at10, Qt::LeftButton, Qt::ShiftModifier);
     ASSERT_TRUE(JourneyApp::Settle([&] { return points() == 3; })) << "the Shift-click added no point to the path";
-    EXPECT_NEAR(peg->GetPegCommon()->GetAttributes().motionPath.Get()->GetPointList()[1]->GetFrame(), 9.0, 0.3);
+    EXPECT_FALSE(point(1).GetLockedInTime());
+    EXPECT_NEAR(point(1).GetFrame(), 9.0, 0.3);
     app.Drag(camera, JourneyApp::Line(at10, at10 + QPoint(50, 0)));
     QRect const moved = StrokeAround(app, camera, before.center().x() + 50, "frame10-moved");
     app.AnswerFileDialog(app.HomeFile("Moved"));
@@ -438,14 +447,22 @@ TEST_F(Journey, TheMotionToolAddsDragsCopiesAndPastesPathPoints)
 
     app.ChooseMenu({"Edit", "Copy Point"});
     StepFrames(app, 6);
-    app.Click(camera, PathAt(camera, peg, 15), Qt::LeftButton, Qt::AltModifier);
-    ASSERT_TRUE(JourneyApp::Settle([&] { return points() == 4; })) << "the Option-click added no point";
-    C3DPoint const copied = *peg->GetPegCommon()->GetAttributes().motionPath.Get()->GetPointList()[1];
+    app.Click(camera, PathAt(camera, peg, 15), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return points() == 4; })) << "the second Shift-click added no point";
+    EXPECT_FALSE(point(2).GetLockedInTime());
+    EXPECT_GT(point(2).GetFrame(), 14.0);
+    C3DPoint const copied = point(1);
     app.ChooseMenu({"Edit", "Paste Point"});
-    C3DPoint const landed = *peg->GetPegCommon()->GetAttributes().motionPath.Get()->GetPointList()[2];
+    C3DFunctionPoint const landed = point(2);
     EXPECT_NEAR(landed.GetX(), copied.GetX(), 1.0f) << "the paste did not put the point where the copied one is";
     EXPECT_NEAR(landed.GetY(), copied.GetY(), 1.0f);
-    StrokeAround(app, camera, moved.center().x(), "frame16-pasted");
+    EXPECT_NEAR(landed.GetFrame(), point(1).GetFrame(), 0.05) << "the pasted point was not placed in time anew";
+    EXPECT_LT(landed.GetFrame(), 10.0);
+    // On the way back from the moved point (50 pixels right) to the path's end (above the stroke's first place).
+    int const along = PathAt(camera, peg, 15).x() + strokeFromPeg;
+    EXPECT_LT(along, moved.center().x() - 4) << "frame 16 still shows the drawing at the pasted point";
+    EXPECT_GT(along, before.center().x() + 4) << "frame 16 is not on the way from the pasted point";
+    StrokeAround(app, camera, along, "frame16-pasted");
 
     app.AnswerFileDialog(app.HomeFile("Pasted"));
     app.ChooseMenu({"File", "Save As"});
@@ -459,12 +476,14 @@ TEST_F(Journey, TheMotionToolAddsDragsCopiesAndPastesPathPoints)
     StrokeAround(app, camera, moved.center().x(), "reopened-frame10");
     app.Stop();
 
-    // The point pasted at frame 16 is locked there: the peg shows at the copied point whatever the path's shape.
+    // Both points stand where the drag left the first, and pass there at the same time.
     app.Start({app.HomeFile("Pasted.qdpd").GetUTF8Path()});
     camera = OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
     ASSERT_NE(camera, nullptr);
-    StepFrames(app, 15);
-    StrokeAround(app, camera, moved.center().x(), "reopened-frame16");
+    StepFrames(app, 9);
+    StrokeAround(app, camera, moved.center().x(), "reopened-pasted-frame10");
+    StepFrames(app, 6);
+    StrokeAround(app, camera, along, "reopened-frame16");
 }
 
 // At frame 10 the scene select tool picks the peg by its path, away from the drawing, and a drag of 40 pixels to the
