@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace sceneplanning_test;
 
 namespace {
@@ -232,18 +234,38 @@ TEST_F(CanvasControlPointToolTest, DraggingAChildOfThePegMovesThePathPointOfTheC
     {
         VL_View* view;
         char const* name;
+        bool camera; // the child is a camera, else an element
         int dx;
         int dy;
     };
-    // Each view moves the point on the two axes it shows: the top view east-west here, the side view north-south.
-    for (Case const c : {Case{&topView, "TopView", 20, 0}, Case{&sideView, "SideView", 0, -20}}) {
+    // Each view moves the point on the two axes it shows: the top view east-west and front-back, the side view
+    // north-south and front-back.
+    for (Case const c : {Case{&topView, "TopView", false, 20, 0}, Case{&sideView, "SideView", false, 0, -20},
+                         Case{&topView, "TopView camera", true, 0, 20}}) {
         SCOPED_TRACE(c.name);
         UsePath(kFrames);
-        BoxElement* box = AddBoxElement(*m_project->GetCurrentDopeSheet(), peg, BoxOf(-200, -200, 200, 200));
-        // The scene views draw no box element: the element stands at one pixel of the view, away from the path.
+        CDopeSheetObj& scene = *m_project->GetCurrentDopeSheet();
+        AS_DopeSheetLevelObj* child = nullptr;
+        std::function<SP_PickableObject*()> pickable;
+        if (c.camera) {
+            AS_CameraLevelObj* camera =
+                AS_CameraLevelObj::BuildCamera(UT_String("Camera B"), scene.GetNextLevelId(), kFrames, 0, 0);
+            ASSERT_TRUE(scene.AddLevel(camera));
+            ASSERT_TRUE(
+                scene.GetSPCompositionOrder()->ChangeParent(IndexInOrder(scene, camera), IndexInOrder(scene, peg)));
+            child = camera;
+            pickable = [camera] { return new SP_PickableCameraLevelObj(camera); };
+        } else {
+            BoxElement* box = AddBoxElement(scene, peg, BoxOf(-200, -200, 200, 200));
+            child = box;
+            pickable = [box] { return new SP_PickableBaseLevelObj(box); };
+        }
+        VS_Matrix childBefore;
+        child->GetMatrix(childBefore, 0);
+        // The scene views draw no box element: the child stands at one pixel of the view, away from the path.
         m_adapter.reset();
         UT_Point const grab(150, 40);
-        pickables = {{grab.x, grab.y, [box] { return new SP_PickableBaseLevelObj(box); }}};
+        pickables = {{grab.x, grab.y, pickable}};
         BuildWith(c.view, c.name);
         int const frame = 4;
         AS_GlobalCellIteratorObservable.SetCurrentFrame(frame);
@@ -262,13 +284,31 @@ TEST_F(CanvasControlPointToolTest, DraggingAChildOfThePegMovesThePathPointOfTheC
         UT_Point const to = DeviceOf(VS_Vector(PointAt(key).GetX(), PointAt(key).GetY(), PointAt(key).GetZ()));
         EXPECT_NEAR(to.x - from.x, c.dx, 1);
         EXPECT_NEAR(to.y - from.y, c.dy, 1);
-        EXPECT_EQ(box->GetOffset(), C3DPoint()) << "the element itself stays where it is on its peg";
+        VS_Matrix childAfter;
+        child->GetMatrix(childAfter, 0);
+        EXPECT_TRUE(childAfter == childBefore) << "the child itself stays where it is on its peg";
         EXPECT_FALSE(Tool()->InInteractiveMode());
         ASSERT_EQ(UndoCount(), undo + 1);
         EXPECT_EQ(History().GetUndoLabel(), UT_LoadString(UT_String("IDS_SC_ADD_POINT"), "SceneCmd_Strings"));
         ASSERT_TRUE(History().Undo());
         EXPECT_EQ(PointCount(), 2);
     }
+}
+
+TEST_F(CanvasControlPointToolTest, TheCameraViewsOwnCameraIsNoChildToDrag)
+{
+    CDopeSheetObj& scene = *m_project->GetCurrentDopeSheet();
+    AS_CameraLevelObj* camera = scene.GetCurrentCamera();
+    ASSERT_TRUE(scene.GetSPCompositionOrder()->ChangeParent(IndexInOrder(scene, camera), IndexInOrder(scene, peg)));
+    m_adapter.reset();
+    UT_Point const grab(150, 40);
+    pickables = {{grab.x, grab.y, [camera] { return new SP_PickableCameraLevelObj(camera); }}};
+    BuildWith(&cameraView, "CameraView");
+    std::size_t const undo = UndoCount();
+    Drag(grab, UT_Point(grab.x + 20, grab.y));
+    EXPECT_EQ(PointCount(), 2);
+    EXPECT_EQ(UndoCount(), undo);
+    EXPECT_FALSE(Tool()->InInteractiveMode());
 }
 
 TEST_F(CanvasControlPointToolTest, TheCameraViewHitsThePathOnlyInFrontOfTheCamera)
