@@ -235,7 +235,8 @@ void SP_PegDrawingObj::Draw3DPath(VS_CanvasObjBuilder* builder, C3DFunction* pat
 void SP_PegDrawingObj::DrawPivotPath(VS_CanvasObjBuilder* builder, CGraphicOps& ops, bool motionPoints, bool current,
                                      int /*frame*/)
 {
-    MakeBuilder(ops, std::make_unique<SP_PickablePegLevelObj>(m_peg, SP_PickablePegLevelObj::ePivotPath));
+    if (IsPicking())
+        MakeBuilder(ops, std::make_unique<SP_PickablePegLevelObj>(m_peg, SP_PickablePegLevelObj::ePivotPath));
     ApplyColor(builder, ops, current ? kCurrentPivotColor : kPegPivotColor);
     C3DFunction* motion = MotionPath();
     C3DFunction* pivot = PivotPath();
@@ -330,7 +331,8 @@ void SP_PegDrawingObj::DrawMotionPathGhosts(VS_CanvasObjBuilder* builder, CGraph
         auto* element = dynamic_cast<AS_BaseLevelElement*>(order->GetLevelPtr(static_cast<unsigned>(entry)));
         if (!element || !order->IsSceneVisible(entry))
             continue;
-        MakeBuilder(ops, std::make_unique<SP_PickableGhostSpline>(m_peg, element));
+        if (IsPicking())
+            MakeBuilder(ops, std::make_unique<SP_PickableGhostSpline>(m_peg, element));
         ApplyColor(builder, ops, kGhostColor);
 
         VS_Matrix elementMatrix;
@@ -403,7 +405,9 @@ void SP_PegDrawingObj::DrawFramePoint(VS_CanvasObjBuilder* builder, CGraphicOps&
                                       const C3DPoint& position, const C3DPoint& before, const C3DPoint& after,
                                       int index, bool selected)
 {
-    MakeBuilder(ops, std::make_unique<SP_PickableFramePointObj>(m_peg, index, nullptr));
+    // A tick is drawn for every frame of every peg: its picking object is made only when a picking pass needs it.
+    if (IsPicking())
+        MakeBuilder(ops, std::make_unique<SP_PickableFramePointObj>(m_peg, index, nullptr));
     ApplyColor(builder, ops, selected ? kSelectedTickColor : kTickColor);
     VS_Vector deviceBefore, deviceAfter;
     ops.WorldToDevice(model.TransformVector(ToVector(before)), deviceBefore);
@@ -485,7 +489,7 @@ void SP_PegDrawingObj::DrawControlPoint(VS_CanvasObjBuilder* builder, CGraphicOp
 void SP_PegDrawingObj::DrawBoxAt3DPoint(VS_CanvasObjBuilder* builder, CGraphicOps& ops, const C3DFunctionPoint* key,
                                         std::uint32_t color, bool diamond, ShapeModifier modifier, bool pickable)
 {
-    if (pickable)
+    if (pickable && IsPicking())
         MakeBuilder(ops, std::make_unique<SP_PickableSplinePointObj>(m_peg, key->GetPointNumber()));
     ApplyColor(builder, ops, color);
     const VS_Matrix& model = ops.GetModelMatrix();

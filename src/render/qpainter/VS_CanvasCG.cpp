@@ -5,6 +5,7 @@
 #include "graphics/canvas/VS_CanvasObjManager.h"
 #include "graphics/canvas/VS_Shader.h"
 
+#include <QLineF>
 #include <QPainter>
 #include <QPolygonF>
 #include <QTransform>
@@ -280,12 +281,15 @@ void VS_CanvasCG::Draw(unsigned kind, unsigned count, const PointSource& points)
     case VS_CanvasCode::LineList:
     case VS_CanvasCode::IndexedLineSet:
         for (unsigned i = 0; i + 2 <= count; i += 2)
-            StrokePolyline(QPolygonF{Map(points[i]), Map(points[i + 1])});
+            StrokeLine(QLineF(Map(points[i]), Map(points[i + 1])));
         break;
     case VS_CanvasCode::Polyline:
     case VS_CanvasCode::IndexedLineStrip:
-        if (count >= 2) {
+        if (count == 2) {
+            StrokeLine(QLineF(Map(points[0]), Map(points[1])));
+        } else if (count > 2) {
             QPolygonF line;
+            line.reserve(static_cast<qsizetype>(count));
             for (unsigned i = 0; i < count; ++i)
                 line << Map(points[i]);
             StrokePolyline(line);
@@ -308,6 +312,7 @@ void VS_CanvasCG::DrawPolygons(unsigned count, unsigned corners, const PointSour
 {
     for (unsigned start = 0; start + corners <= count; start += corners) {
         QPolygonF polygon;
+        polygon.reserve(static_cast<qsizetype>(corners));
         for (unsigned i = start; i < start + corners; ++i)
             polygon << Map(points[i]);
         FillPolygon(polygon);
@@ -328,10 +333,35 @@ void VS_CanvasCG::StrokePolyline(const QPolygonF& polyline)
 {
     if (!m_drawing)
         return;
-    m_strokeColor = GetFlatColor();
-    m_context->setPen(QPen(ToColor(m_strokeColor), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    m_context->setBrush(Qt::NoBrush);
+    SetStrokePen();
     m_context->drawPolyline(polyline);
+}
+
+// The painter strokes a line exactly as a polyline of its two ends; a line needs no vertex list on the heap, which
+// counts when a view draws tens of thousands of them (a tick per frame of every motion path).
+void VS_CanvasCG::StrokeLine(const QLineF& line)
+{
+    if (!m_drawing)
+        return;
+    SetStrokePen();
+    m_context->drawLine(line);
+}
+
+// Strokes come in long runs of one colour and width (a path's ticks): a pen built for every one of them costs more
+// than asking whether the painter already holds it.
+void VS_CanvasCG::SetStrokePen()
+{
+    m_strokeColor = GetFlatColor();
+    const QColor color = ToColor(m_strokeColor);
+    const QPen& held = m_context->pen();
+    const bool same = held.style() == Qt::SolidLine && held.capStyle() == Qt::RoundCap &&
+                      held.joinStyle() == Qt::RoundJoin && !held.isCosmetic() &&
+                      held.brush().style() == Qt::SolidPattern && held.color() == color &&
+                      held.widthF() == static_cast<qreal>(m_lineWidth);
+    if (!same)
+        m_context->setPen(QPen(color, m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (m_context->brush().style() != Qt::NoBrush)
+        m_context->setBrush(Qt::NoBrush);
 }
 
 std::deque<unsigned> VS_CanvasCG::StripOutline(unsigned count)

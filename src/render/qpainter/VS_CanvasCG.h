@@ -13,6 +13,7 @@
 #include <memory>
 
 class QBrush;
+class QLineF;
 class QPainter;
 class QWidget;
 class QTransform;
@@ -118,6 +119,8 @@ private:
     void DrawPolygons(unsigned count, unsigned corners, const PointSource& points);
     void FillPolygon(const QPolygonF& polygon);
     void StrokePolyline(const QPolygonF& polyline);
+    void StrokeLine(const QLineF& line);
+    void SetStrokePen();
     void AddSubPath(unsigned count, const PointSource& points);
     void InvalidateMatrices();
     void MakeBitmapContext(unsigned width, unsigned height);

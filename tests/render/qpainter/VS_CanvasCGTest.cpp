@@ -7,6 +7,9 @@
 #include "render/qpainter/VS_FrameworkCG.h"
 
 #include <QPainter>
+#include <QPen>
+#include <QPolygonF>
+#include <QTransform>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -408,5 +411,52 @@ TEST(VS_CanvasCG, VectorFontLabelsMatchTheOpenGLCanvas)
                 lettered += painter.pixelColor(x, y) == QColor(240, 220, 40);
         }
         EXPECT_GT(lettered, 50) << "face " << face;
+    }
+}
+
+// A line of two ends, given as a polyline or as a line list, covers exactly the pixels the painter's polyline of the
+// same two points covers, at every width, with and without antialiasing.
+TEST(VS_CanvasCG, ALineOfTwoEndsDrawsWhatThePaintersPolylineDraws)
+{
+    constexpr int side = 32;
+    const VS_RGBA ink(0, 0, 128);
+    const VS_Vector from(3.25f, 5.5f, 0.0f);
+    const VS_Vector to(27.75f, 22.25f, 0.0f);
+    for (bool antiAlias : {true, false}) {
+        for (float width : {1.0f, 2.0f, 4.0f}) {
+            QImage expected(side, side, QImage::Format_RGBA8888_Premultiplied);
+            expected.fill(QColor(kCanvasCGBackground.r, kCanvasCGBackground.g, kCanvasCGBackground.b));
+            {
+                QPainter painter(&expected);
+                painter.setRenderHint(QPainter::Antialiasing, antiAlias);
+                // The canvas draws bottom up: its points go through the same flip.
+                painter.setTransform(QTransform(1.0, 0.0, 0.0, -1.0, 0.0, side));
+                painter.setPen(QPen(QColor(ink.r, ink.g, ink.b), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                painter.drawPolyline(QPolygonF{QPointF(from.x, side - from.y), QPointF(to.x, side - to.y)});
+            }
+            for (void (VS_Canvas::*begin)() : {&VS_Canvas::BeginPolyline, &VS_Canvas::BeginLineList}) {
+                SCOPED_TRACE(testing::Message() << "antialiased " << antiAlias << ", width " << width << ", "
+                                                << (begin == &VS_Canvas::BeginPolyline ? "polyline" : "line list"));
+                VS_CanvasCG canvas(0, 0, antiAlias);
+                SetUpPixelCanvas(canvas, side, side);
+                canvas.SetBackground(kCanvasCGBackground);
+                ASSERT_TRUE(canvas.BeginDraw(true, true));
+                canvas.SetLineWidth(width);
+                Shape(canvas, begin, {from, to}, ink);
+                canvas.EndDraw(true);
+                int differing = 0;
+                for (int y = 0; y < side; ++y)
+                    for (int x = 0; x < side; ++x) {
+                        const QColor e = expected.pixelColor(x, y);
+                        const VS_RGBA p = At(canvas, static_cast<unsigned>(x), static_cast<unsigned>(y));
+                        differing +=
+                            p == VS_RGBA(static_cast<unsigned char>(e.red()), static_cast<unsigned char>(e.green()),
+                                         static_cast<unsigned char>(e.blue()), 255)
+                                ? 0
+                                : 1;
+                    }
+                EXPECT_EQ(differing, 0);
+            }
+        }
     }
 }
