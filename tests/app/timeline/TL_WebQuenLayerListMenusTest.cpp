@@ -128,7 +128,7 @@ TEST_F(WebQuenLayerMenusTest, TheTracksMenuFollowsTheKindOfTheFirstSelectedLayer
     };
     const std::vector<Case> cases{
         {"a bitmap element", Entry(*scan), join(join(cells, {"-", "{dopesheetImportImageFiles}"}), clipboard)},
-        {"a vector element", Entry(*ink), join(join(cells, {"-", "dopesheetImportVectorize"}), clipboard)},
+        {"a vector element", Entry(*ink), join(join(cells, {"-", "{dopesheetImportVectorize}"}), clipboard)},
         {"a media element", Entry(*media), join(cells, clipboard)},
         {"a sound element",
          Entry(*voice),
