@@ -31,9 +31,9 @@
 namespace IM_BmpVectorize_Local {
 
 // The width of the frame in model units, and the height of a 4:3 frame's lower half.
-constexpr double kFrameWidth = 5000.0;
-constexpr double kHalfWidth = 2500.0;
-constexpr double kHalfHeight = 1875.0;
+constexpr double kIM_VectorizeFrameWidth = 5000.0;
+constexpr double kIM_VectorizeHalfWidth = 2500.0;
+constexpr double kIM_VectorizeHalfHeight = 1875.0;
 
 UT_String IM_VectorizeText(const char* key)
 {
@@ -190,7 +190,7 @@ bool IM_BmpVectorize::IM_ProcessBwImage(const FilterList& filters, const BM_Bitm
     }
     if (!ApplyThreshold(*source))
         return false;
-    m_scale = kFrameWidth / double(source->GetWidth());
+    m_scale = kIM_VectorizeFrameWidth / double(source->GetWidth());
     return true;
 }
 
@@ -256,7 +256,7 @@ void IM_BmpVectorize::ProcessVectorizedStrokes(std::vector<GR_StrokeData>& raw,
     // on the frame's left edge and on the picture's right and top edges.
     const double offset = 0.5 * m_scale;
     const GR_Matrix2x3 toModel(GR_Vector2d(m_scale, 0.0), GR_Vector2d(0.0, m_scale),
-                               GR_Point2d(offset - kHalfWidth, offset - kHalfHeight));
+                               GR_Point2d(offset - kIM_VectorizeHalfWidth, offset - kIM_VectorizeHalfHeight));
     processed.reserve(processed.size() + raw.size());
     GR_BezierPath2d fitted;
     for (GR_StrokeData& stroke : raw) {

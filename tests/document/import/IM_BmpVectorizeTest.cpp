@@ -34,13 +34,15 @@
 
 #include <random>
 
+#include <sys/stat.h>
+
 namespace IM_BmpVectorizeTest {
 
 // Counts the steps; cancels once it has seen `cancelAfter` of them (never when negative).
-class StepCounter : public UT_Progress
+class VectorizeSteps : public UT_Progress
 {
 public:
-    explicit StepCounter(int cancelAfter = -1) : m_cancelAfter(cancelAfter) {}
+    explicit VectorizeSteps(int cancelAfter = -1) : m_cancelAfter(cancelAfter) {}
     void SetRange(unsigned int min, unsigned int max, unsigned int step) override
     {
         m_min = min, m_max = max, m_step = step;
@@ -57,7 +59,7 @@ public:
 };
 
 // Line art: strokes of several widths, a filled disc, a ring and thin diagonals, antialiased, on white.
-QImage LineArt(int width, int height)
+QImage VectorizeLineArt(int width, int height)
 {
     QImage picture(width, height, QImage::Format_Grayscale8);
     picture.fill(Qt::white);
@@ -81,7 +83,7 @@ QImage LineArt(int width, int height)
 }
 
 // The picture thresholded as the import does: white where the grey is at least the threshold, else black.
-QImage Thresholded(const QImage& picture, int threshold)
+QImage VectorizeThresholded(const QImage& picture, int threshold)
 {
     QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
     QImage out(grey.size(), QImage::Format_RGB32);
@@ -92,7 +94,7 @@ QImage Thresholded(const QImage& picture, int threshold)
 }
 
 // The share of pixels on which the two pictures agree about ink (darker than mid grey).
-double InkAgreement(const QImage& reference, const QImage& picture)
+double VectorizeInkAgreement(const QImage& reference, const QImage& picture)
 {
     if (reference.size() != picture.size())
         return 0.0;
@@ -104,7 +106,7 @@ double InkAgreement(const QImage& reference, const QImage& picture)
 }
 
 // The other tracer's picture of the thresholded bits, drawn at the picture's size; null without the tools.
-QImage OtherTracerPicture(const QImage& thresholded, const QTemporaryDir& folder)
+QImage VectorizeOtherTracerPicture(const QImage& thresholded, const QTemporaryDir& folder)
 {
     if (QStandardPaths::findExecutable("potrace").isEmpty() || QStandardPaths::findExecutable("rsvg-convert").isEmpty())
         return QImage();
@@ -158,7 +160,7 @@ protected:
     }
     int Run(const std::vector<PL_FileSpec>& files, unsigned filter = 1)
     {
-        StepCounter progress;
+        VectorizeSteps progress;
         return Run(files, progress, filter);
     }
     GR_VectorDrawingObj* DrawingAt(unsigned frame) const
@@ -201,16 +203,16 @@ TEST_F(BmpVectorize, DrawingsLookLikeTheThresholdedPicturesAsWellAsTheOtherTrace
     };
     for (const Case& c : {Case{"art.png", {400, 300}}, Case{"art.pgm", {320, 400}}}) {
         SCOPED_TRACE(c.name);
-        const QImage picture = LineArt(c.size.width(), c.size.height());
+        const QImage picture = VectorizeLineArt(c.size.width(), c.size.height());
         ASSERT_EQ(Run({Save(c.name, picture)}), 1);
-        const QImage reference = Thresholded(picture, 178);
+        const QImage reference = VectorizeThresholded(picture, 178);
         const QImage ours = DrawnBack(0, c.size);
-        const double agreement = InkAgreement(reference, ours);
+        const double agreement = VectorizeInkAgreement(reference, ours);
         EXPECT_GE(agreement, 0.98);
         QTemporaryDir folder;
-        const QImage theirs = OtherTracerPicture(reference, folder);
+        const QImage theirs = VectorizeOtherTracerPicture(reference, folder);
         if (!theirs.isNull()) {
-            EXPECT_GE(agreement, InkAgreement(reference, theirs) - 0.01);
+            EXPECT_GE(agreement, VectorizeInkAgreement(reference, theirs) - 0.01);
         }
         if (agreement < 0.98) {
             ours.save(QDir::temp().filePath(QString("vectorize-ours-%1.png").arg(c.name)));
@@ -228,7 +230,7 @@ TEST_F(BmpVectorize, PercentagesBecomeThresholds)
 
 TEST_F(BmpVectorize, OneRunIsOneStepWithOneBlackColourInANewPaletteAndOneVectorisedLayer)
 {
-    ASSERT_EQ(Run({Save("a.png", LineArt(200, 150)), Save("b.png", LineArt(160, 120))}), 2);
+    ASSERT_EQ(Run({Save("a.png", VectorizeLineArt(200, 150)), Save("b.png", VectorizeLineArt(160, 120))}), 2);
     ASSERT_NE(DrawingAt(0), nullptr);
     ASSERT_NE(DrawingAt(1), nullptr);
     EXPECT_EQ(History().GetUndoCount(), 1u);
@@ -306,7 +308,7 @@ TEST_F(BmpVectorize, TinyAndEmptyPicturesBecomeDrawingsWithoutReadingOutsideThem
         SCOPED_TRACE(c.name);
         QImage picture(c.size, QImage::Format_Grayscale8);
         picture.fill(c.colour);
-        StepCounter progress;
+        VectorizeSteps progress;
         std::vector<PL_FileSpec> files{Save(c.name, picture)};
         IM_BmpVectorize run(Select(*m_trace, int(frame), int(frame)), m_project.get(), files, 178, c.filter, false);
         run.VectorizeBmp(progress);
@@ -339,8 +341,9 @@ TEST_F(BmpVectorize, PicturesWithoutPixelsOrGreyAreNamedAndSkipped)
 
 TEST_F(BmpVectorize, ANonImageAmongThreeFilesIsOneWarningAndTheOthersFillTwoFrames)
 {
-    const std::vector<PL_FileSpec> files{Save("first.png", LineArt(120, 90)), Write("notes.png", "not a picture"),
-                                         Save("third.pgm", LineArt(120, 90))};
+    const std::vector<PL_FileSpec> files{Save("first.png", VectorizeLineArt(120, 90)),
+                                         Write("notes.png", "not a picture"),
+                                         Save("third.pgm", VectorizeLineArt(120, 90))};
     ASSERT_EQ(Run(files), 2);
     EXPECT_NE(DrawingAt(0), nullptr);
     EXPECT_NE(DrawingAt(1), nullptr);
@@ -353,11 +356,27 @@ TEST_F(BmpVectorize, ANonImageAmongThreeFilesIsOneWarningAndTheOthersFillTwoFram
         UT_FormatMessage(UT_LoadString(UT_String("IDS_IM_UNSUPPORTED_FILE"), "IM_Strings"), UT_String(u"notes.png")));
 }
 
+TEST_F(BmpVectorize, AFifoOrAFolderAmongTheFilesIsRefusedWithoutWaiting)
+{
+    const QString fifo = m_files.filePath("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(m_files.path()).mkdir("folder.png"));
+    const std::vector<PL_FileSpec> files{PL_FileSpec(UT_String(fifo.toStdU16String())),
+                                         PL_FileSpec(UT_String(m_files.filePath("folder.png").toStdU16String())),
+                                         Save("art.png", VectorizeLineArt(80, 60))};
+    ASSERT_EQ(Run(files), 1);
+    EXPECT_NE(DrawingAt(0), nullptr);
+    ASSERT_EQ(m_messages.GetMessages().size(), 1u);
+    const std::string text = m_messages.GetMessages()[0].text.utf8();
+    EXPECT_NE(text.find("pipe.png"), std::string::npos) << text;
+    EXPECT_NE(text.find("folder.png"), std::string::npos) << text;
+}
+
 TEST_F(BmpVectorize, ProgressCountsTwoStepsAFileHoweverManyFiles)
 {
-    const PL_FileSpec picture = Save("small.png", LineArt(40, 30));
+    const PL_FileSpec picture = Save("small.png", VectorizeLineArt(40, 30));
     const std::vector<PL_FileSpec> files(60, picture);
-    StepCounter progress;
+    VectorizeSteps progress;
     ASSERT_EQ(Run(files, progress), 60);
     EXPECT_EQ(progress.m_max, 120u);
     EXPECT_EQ(progress.m_step, 1u);
@@ -369,10 +388,10 @@ TEST_F(BmpVectorize, ProgressCountsTwoStepsAFileHoweverManyFiles)
 
 TEST_F(BmpVectorize, CancellingKeepsWhatWasPlacedAsOneStepOrLeavesNothing)
 {
-    const PL_FileSpec picture = Save("small.png", LineArt(40, 30));
+    const PL_FileSpec picture = Save("small.png", VectorizeLineArt(40, 30));
     const std::vector<PL_FileSpec> files(4, picture);
     {
-        StepCounter progress(3); // the first file's two steps and the second's first
+        VectorizeSteps progress(3); // the first file's two steps and the second's first
         ASSERT_EQ(Run(files, progress), 1);
         EXPECT_NE(DrawingAt(0), nullptr);
         EXPECT_EQ(DrawingAt(1), nullptr);
@@ -381,7 +400,7 @@ TEST_F(BmpVectorize, CancellingKeepsWhatWasPlacedAsOneStepOrLeavesNothing)
     }
     History().ClearAll();
     const std::size_t palettes = Palettes().GetPaletteCount();
-    StepCounter cancelled(0);
+    VectorizeSteps cancelled(0);
     ASSERT_EQ(Run(files, cancelled), 0);
     EXPECT_EQ(DrawingAt(0), nullptr);
     EXPECT_EQ(History().GetUndoCount(), 0u);
@@ -423,7 +442,7 @@ TEST_F(BmpVectorize, TheServiceHandsTheRunBackAsOneCommand)
     ASSERT_TRUE(service->IsInstalled());
     service->SetTracing(178, 1);
     std::unique_ptr<UT_Command> inverse(
-        service->VectorizeFiles({Save("a.png", LineArt(80, 60))}, *m_project, Select(*m_trace, 0, 0)));
+        service->VectorizeFiles({Save("a.png", VectorizeLineArt(80, 60))}, *m_project, Select(*m_trace, 0, 0)));
     ASSERT_NE(inverse, nullptr);
     EXPECT_NE(DrawingAt(0), nullptr);
     EXPECT_EQ(History().GetUndoCount(), 0u);
