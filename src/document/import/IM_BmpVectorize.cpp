@@ -126,8 +126,20 @@ void IM_BmpVectorize::Start()
     CreateBWpalette();
     UT_UndoRedoManager& history = *m_animationSet->GetUndoRedoManager();
     m_ownsUndoMark = !history.IsUndoMarkOpen();
-    if (m_ownsUndoMark)
+    m_paletteAnnounced = false;
+    // In a caller's step the palette is announced with the first drawing: a run that places nothing must leave
+    // no command behind in a step it does not own.
+    if (m_ownsUndoMark) {
         history.OpenUndoMark();
+        AnnouncePalette();
+    }
+}
+
+void IM_BmpVectorize::AnnouncePalette()
+{
+    if (m_paletteAnnounced)
+        return;
+    m_paletteAnnounced = true;
     if (m_palette->UpdatePaletteList())
         m_palette->AddUndoCommand();
 }
@@ -307,6 +319,7 @@ void IM_BmpVectorize::CreateBWpalette()
 
 void IM_BmpVectorize::PlaceDrawing()
 {
+    AnnouncePalette();
     GR_VectorDrawingObj* const drawing = InsertIntoDrawing();
     IM_DrawingFactoryImpl::InsertDrawingIntoCell(m_animationSet, m_target, drawing);
     AS_DopeSheetDrawingObj* const cell = m_target.GetDrawing();

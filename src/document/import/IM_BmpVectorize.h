@@ -84,6 +84,8 @@ public:
 
 private:
     void CreateBWpalette();
+    // Tells the palette list of the import palette and files its removal, once a run.
+    void AnnouncePalette();
     // The drawing of the processed strokes into the target cell; the target moves on one frame.
     void PlaceDrawing();
     void Refuse(const UT_String& name);
@@ -106,6 +108,7 @@ private:
     int m_inserted = 0;
     // False when the caller gathers the run into an undo step of its own.
     bool m_ownsUndoMark = false;
+    bool m_paletteAnnounced = false;
     int m_pages = 0;
     std::vector<UT_String> m_refused;
 };

@@ -453,6 +453,11 @@ TEST_F(BmpVectorize, TheServiceHandsTheRunBackAsOneCommand)
     // Nothing placed: no command.
     EXPECT_EQ(service->VectorizeFiles({Write("x.png", "no")}, *m_project, Select(*m_trace, 0, 0)), nullptr);
     EXPECT_EQ(ImportPalette(), nullptr);
+    // In a step the caller gathers, a run that placed nothing adds nothing to it.
+    History().OpenUndoMark();
+    EXPECT_EQ(service->VectorizeFiles({Write("y.png", "no")}, *m_project, Select(*m_trace, 0, 0)), nullptr);
+    EXPECT_EQ(History().TakeUndoMark(), nullptr);
+    EXPECT_EQ(ImportPalette(), nullptr);
 }
 
 // Pages of the scanner service's test device, traced into drawings.
