@@ -7,6 +7,7 @@
 #include "app/shell/QDSDocument.h"
 #include "document/flash/FL_FlashImport.h"
 #include "document/flash/FL_SwfImportService.h"
+#include "document/import/IM_VectorizeService.h"
 #include "foundation/commands/UT_Command.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "foundation/strings/UT_String.h"
@@ -88,6 +89,13 @@ void InstallExportServices()
     FL_SwfImportService::Instance().SetProgressMaker([]() -> std::unique_ptr<UT_Progress> {
         auto progress = std::make_unique<GUT_ProgressWnd>(nullptr, "import progress", true, 0);
         progress->setWindowTitle(UT_LoadString(UT_String("IDS_DD_IMPORTING_FLASH_MOVIE"), "DD_Strings").ToQString());
+        progress->Show();
+        return progress;
+    });
+    // Images are vectorised under a window that can cancel between pictures.
+    IM_VectorizeService::Instance().SetProgressMaker([]() -> std::unique_ptr<UT_Progress> {
+        auto progress = std::make_unique<GUT_ProgressWnd>(nullptr, "vectorize progress", true, 0);
+        progress->setWindowTitle(UT_LoadString(UT_String("IDS_IM_BMP_IMPORT"), "IM_Strings").ToQString());
         progress->Show();
         return progress;
     });

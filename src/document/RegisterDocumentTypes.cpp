@@ -4,9 +4,10 @@
 #include "document/dragdrop/DD_DragMode.h"
 #include "document/dragdrop/DD_ImportServices.h"
 #include "document/dragdrop/DD_RegisterTypes.h"
-#include "document/import/IM_DrawingFileService.h"
 #include "document/flash/FL_SwfImportService.h"
 #include "document/flash/FL_SwfPlaybackSource.h"
+#include "document/import/IM_DrawingFileService.h"
+#include "document/import/IM_VectorizeService.h"
 #include "document/library/TB_CatalogRootNode.h"
 #include "document/library/TB_ImageFileNode.h"
 #include "document/library/TB_MovieFileNode.h"
@@ -104,6 +105,7 @@ void RegisterDocumentTypes()
     AS_MediaLinkComposition::Hook().Install(AS_MediaLinkLevelObj::Composition());
     AS_MediaObj::DragObjectHook().Install(&RegisterDocumentTypesDetail::MakeWholeScenePayload);
     IM_DrawingFileService::Install();
+    DD_ImportServices::VectorizeHook().Install(&IM_VectorizeService::Instance());
     DD_ImportServices::SwfHook().Install(&FL_SwfImportService::Instance());
     FL_SwfPlaybackSource::Register();
 }

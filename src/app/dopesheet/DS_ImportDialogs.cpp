@@ -2,6 +2,7 @@
 
 #include "app/dopesheet/DS_DialogSupport.h"
 #include "document/commands/DC_CameraElementCommand.h"
+#include "document/import/IM_BmpVectorize.h"
 #include "document/scene/AS_BitmapLevelObj.h"
 #include "document/scene/AS_CellIterator.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
@@ -182,8 +183,7 @@ DS_ImportVectorizeDlg::DS_ImportVectorizeDlg(QWidget* parent)
 
 std::uint8_t DS_ImportVectorizeDlg::GetThreshold() const
 {
-    // In hundredths, so that 70 gives exactly 178 rather than what 2.55 in binary rounds to.
-    return std::uint8_t(std::min(255, m_thresholdEdit->value() * 255 / 100));
+    return IM_BmpVectorize::ThresholdOfPercentage(m_thresholdEdit->value());
 }
 
 unsigned int DS_ImportVectorizeDlg::GetFilter() const

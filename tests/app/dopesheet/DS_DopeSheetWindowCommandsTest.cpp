@@ -155,14 +155,14 @@ TEST_F(DS_WindowCommandsTest, EachCommandShowsTheStateItsRuleGivesOverTheFixture
         {"lip-sync", 21, 21, voice, -1, "dopesheetMouthA", true, false, {}},
         {"sound", 5, 5, voice, -1, "dopesheetMouthX", false, false, {}},
         // Imports: images into a picture column; drawing files always (Illustrator files need no plug-in); tracing
-        // only with its service installed.
+        // with its service, which the document layer installs.
         {"picture", 0, 0, scan, -1, "dopesheetImportImageFiles", true, false, {}},
         {"pictures", 0, 1, scan, -1, "dopesheetImportImageFiles", false, false, {}},
         {"drawing", 0, 0, ink, -1, "dopesheetImportImageFiles", false, false, {}},
         {"picture", 0, 0, scan, -1, "dopesheetScan", true, false, {}},
         {"drawing", 0, 0, ink, -1, "dopesheetImportDrawingFiles", true, false, {}},
-        {"drawing", 0, 0, ink, -1, "dopesheetImportVectorize", false, false, {}},
-        {"drawing", 0, 0, ink, -1, "dopesheetScanVectorize", false, false, {}},
+        {"drawing", 0, 0, ink, -1, "dopesheetImportVectorize", true, false, {}},
+        {"drawing", 0, 0, ink, -1, "dopesheetScanVectorize", true, false, {}},
         {"drawing", 0, 0, ink, -1, "dopesheetSelectScanner", true, false, {}},
         // Cells.
         {"drawing", 0, 0, ink, -1, "dopesheetInsertBlankFrame", true, false, {}},

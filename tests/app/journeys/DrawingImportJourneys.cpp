@@ -1,16 +1,24 @@
-// Drawing files through an importer plug-in and through the built-in Illustrator reader, as a user meets them: the
-// exposure sheet's cell menu imports two files into the drawing's column. The drawing
+// Drawing files through an importer plug-in and through the built-in Illustrator reader, and a picture vectorised,
+// as a user meets them: the exposure sheet's cell menu imports two files into the drawing's column. The drawing
 // view shows each file's drawing in its own cell, one undo takes both back and redo brings them again, and they are
 // still there after saving and opening the project.
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 
+#include "app/shell/QDSDocument.h"
 #include "document/import/IM_FrameworkImpl.h"
 #include "document/import/support/IM_AiFixtureWriter.h"
+#include "document/scene/AS_DopeSheetDrawingObj.h"
+#include "document/scene/AS_DrawingLevelObj.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "document/scene/CDopeSheetObj.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QMenu>
+#include <QPainter>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -153,4 +161,113 @@ TEST_F(Journey, TwoIllustratorFilesImportedFromTheExposureSheetAreOneStepAndStay
         file.write(text.data(), qint64(text.size()));
     }
     ImportTwoFilesFromTheSheet(app, "1-red.ai", "2-blue.ai");
+}
+
+// ---- A picture vectorised into a drawing ----
+
+namespace vectorize_journey {
+
+// A thick black cross through the middle of a white 400 x 300 picture: the picture spans the frame, so the cross
+// meets at the camera's centre and leaves the quarter points white.
+QImage Cross()
+{
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.fillRect(QRect(0, 130, 400, 40), Qt::black);
+    painter.fillRect(QRect(180, 0, 40, 300), Qt::black);
+    return picture;
+}
+
+bool IsBlack(QColor const& colour)
+{
+    return JourneyApp::IsNear(colour, QColor(0, 0, 0), 60);
+}
+
+// The centre of the camera view black, and the middle of its upper left quarter not.
+bool ShowsCross(QImage const& shot)
+{
+    QRect const centre(shot.width() / 2 - 4, shot.height() / 2 - 4, 8, 8);
+    QRect const quarter(shot.width() * 3 / 8 - 4, shot.height() * 3 / 8 - 4, 8, 8);
+    return JourneyApp::Count(shot, centre, IsBlack) > 50 && JourneyApp::Count(shot, quarter, IsBlack) == 0;
+}
+
+bool ShowsNoCross(QImage const& shot)
+{
+    QRect const centre(shot.width() / 2 - 4, shot.height() / 2 - 4, 8, 8);
+    return JourneyApp::Count(shot, centre, IsBlack) == 0;
+}
+
+QWidget* CameraView(JourneyApp& app)
+{
+    if (app.Canvas(JourneyApp::kCamera) == nullptr)
+        app.ChooseMenu({"Window", "Show Camera View"});
+    if (!JourneyApp::Settle([&] { return app.Canvas(JourneyApp::kCamera) != nullptr; }))
+        return nullptr;
+    QWidget* camera = app.Canvas(JourneyApp::kCamera);
+    app.Activate(camera);
+    return camera;
+}
+
+// The drawing of the column's first cell, if it is a vector drawing of one vectorised layer.
+bool FirstCellIsVectorised(JourneyApp& app)
+{
+    CDopeSheetObj* scene = app.Application().GetWorkingDoc()->GetAnimationSet()->GetCurrentDopeSheet();
+    for (std::size_t i = 0; i < scene->GetNumberOfLevel(); ++i) {
+        auto* level = dynamic_cast<AS_DrawingLevelObj*>(scene->GetLevelListElem(i).GetLevel());
+        AS_DopeSheetDrawingObj* cell = level ? level->GetDrawing(0u) : nullptr;
+        auto* drawing = cell ? dynamic_cast<GR_VectorDrawingObj*>(cell->GetDrawingObj()) : nullptr;
+        if (drawing && drawing->GetLayerCount() == 1 &&
+            drawing->GetLayerAt(0u)->GetLayerType() == GR_Layer::VectorizedLayer)
+            return true;
+    }
+    return false;
+}
+
+} // namespace vectorize_journey
+
+TEST_F(Journey, APictureImportedAndVectorisedFromTheExposureSheetIsOneStepAndStaysAfterSaving)
+{
+    using namespace drawing_import_journey;
+    using namespace vectorize_journey;
+    ASSERT_TRUE(Cross().save(QString::fromStdString(app.HomeFile("cross.png").GetUTF8Path())));
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    app.Drag(canvas, Stroke(canvas));
+    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    app.Activate(grid);
+    grid->scrollToTop();
+    int const column = DrawnColumn(app, grid);
+    ASSERT_GE(column, 0) << "no column shows the drawn drawing";
+
+    app.AnswerFileDialog(app.HomeFile("cross.png"));
+    app.AnswerDialog([](QWidget* dialog) { EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK"))); });
+    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Import and Vectorize")))
+        << "no enabled Import and Vectorize item";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the dialogs did not open";
+    EXPECT_TRUE(FirstCellIsVectorised(app)) << "the first cell holds no vectorised drawing";
+    exposure_sheet_support::ClickCell(app, grid, 0, column);
+
+    QWidget* camera = CameraView(app);
+    ASSERT_NE(camera, nullptr) << "the camera view did not open";
+    EXPECT_TRUE(app.ShowsSoon(camera, ShowsCross)) << "the camera view does not show the vectorised cross";
+
+    app.ChooseMenu({"Edit", "Undo"});
+    EXPECT_TRUE(app.ShowsSoon(camera, ShowsNoCross)) << "one undo did not take the drawing back";
+    EXPECT_FALSE(FirstCellIsVectorised(app));
+    app.ChooseMenu({"Edit", "Redo"});
+    EXPECT_TRUE(app.ShowsSoon(camera, ShowsCross)) << "redo did not bring the drawing back";
+
+    app.AnswerFileDialog(app.HomeFile("Vectorised"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+
+    app.Start({app.HomeFile("Vectorised.qdpd").GetUTF8Path()});
+    EXPECT_TRUE(FirstCellIsVectorised(app)) << "the reopened project lost the vectorised drawing";
+    camera = CameraView(app);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(app.ShowsSoon(camera, ShowsCross)) << "the reopened project's camera view lost the cross";
 }

@@ -516,11 +516,13 @@ TEST_F(DD_FileDrops, AMovieGoesThroughTheSwfImportService)
 
 TEST_F(DD_FileDrops, ImportServicesAreSafeUntilInstalled)
 {
-    // The document layer installs its SWF and drawing-file importers at start-up; the defaults are what stands
-    // without them.
+    // The document layer installs its SWF, drawing-file and vectorising importers at start-up; the defaults are what
+    // stands without them.
     const UT_Hook<DD_ImportServices::Swf*>::ScopedOverride noSwf(DD_ImportServices::SwfHook(), nullptr);
     const UT_Hook<DD_ImportServices::DrawingFiles*>::ScopedOverride noDrawingFiles(
         DD_ImportServices::DrawingFilesHook(), nullptr);
+    const UT_Hook<DD_ImportServices::Vectorize*>::ScopedOverride noVectorize(DD_ImportServices::VectorizeHook(),
+                                                                             nullptr);
     EXPECT_FALSE(DD_ImportServices::SwfHook().Get()->IsInstalled());
     EXPECT_FALSE(DD_ImportServices::DrawingFilesHook().Get()->IsInstalled());
     EXPECT_FALSE(DD_ImportServices::VectorizeHook().Get()->IsInstalled());
