@@ -569,8 +569,6 @@ void CSplineTabDlg::CommitShape(Shape& shape, const C3DFunctionPoint& point)
 
 void CSplineTabDlg::RefuseShape(Shape& shape, CCatmullPoint& point)
 {
-    shape.edit->selectAll();
-    shape.edit->setFocus();
     shape.cached = shape.saved;
     shape.field.SetValue(shape.saved);
     {
@@ -585,6 +583,10 @@ void CSplineTabDlg::RefuseShape(Shape& shape, CCatmullPoint& point)
         point.SetBias(shape.saved);
     UpdateData(false);
     NotifyPathChanged();
+    // Selected once the field and the refresh that follows the notice show the value again: writing the text
+    // drops a selection.
+    shape.edit->selectAll();
+    shape.edit->setFocus();
 }
 
 void CSplineTabDlg::ExecuteSplineCommand(DC_UpdateSplineCommand::enSplineDataType kind,
