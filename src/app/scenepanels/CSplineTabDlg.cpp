@@ -172,7 +172,7 @@ void CSplineTabDlg::Refresh()
     if (AS_GlobalCellIteratorObservable.GetSelectionType() != AS_CellIterator::kSplinePointSelection)
         return;
     UpdateFieldUnits();
-    CCatmullPoint* point = SelectedPoint();
+    C3DFunctionPoint* point = SelectedPoint();
     if (point == nullptr)
         return;
     const AS_CommonPegLevel::Attributes& functions = peg->GetPegCommon()->GetAttributes();
@@ -200,9 +200,11 @@ void CSplineTabDlg::Refresh()
     UpdateData(false);
     SetLockInTime(locked);
     SetConstantKeyframe(point->GetConstantKeyFrame());
-    SetBias(point->GetBias());
-    SetContinuity(point->GetContinuity());
-    SetTension(point->GetTension());
+    if (const auto* shaped = dynamic_cast<const CCatmullPoint*>(point)) {
+        SetBias(shaped->GetBias());
+        SetContinuity(shaped->GetContinuity());
+        SetTension(shaped->GetTension());
+    }
     if (m_SliderDown == 0 && !m_committingSlider) {
         for (Shape& shape : m_shapes)
             shape.saved = shape.cached;
@@ -223,9 +225,11 @@ void CSplineTabDlg::EnableByPoint(const C3DFunctionPoint& point)
     m_lockInTime->setEnabled(inner);
     // The ends are always keys in time, so their constant interval can be chosen whatever the lock box says.
     m_constantKeyFrame->setEnabled(!inner || m_lockInTime->isChecked());
+    // Only the points of a Catmull curve have a shape to edit.
+    const bool shaped = inner && dynamic_cast<const CCatmullPoint*>(&point) != nullptr;
     for (Shape& shape : m_shapes) {
-        shape.slider->setEnabled(inner);
-        shape.edit->setEnabled(inner);
+        shape.slider->setEnabled(shaped);
+        shape.edit->setEnabled(shaped);
     }
 }
 
@@ -384,7 +388,7 @@ C3DFunction* CSplineTabDlg::MotionPath() const
     return m_Peg != nullptr ? m_Peg->GetPegCommon()->GetAttributes().motionPath.Get() : nullptr;
 }
 
-CCatmullPoint* CSplineTabDlg::SelectedPoint() const
+C3DFunctionPoint* CSplineTabDlg::SelectedPoint() const
 {
     const auto& cells = AS_GlobalCellIteratorObservable;
     C3DFunction* path = MotionPath();
@@ -394,7 +398,12 @@ CCatmullPoint* CSplineTabDlg::SelectedPoint() const
     const int index = cells.GetSelectedSplinePointIndex();
     if (index < 0 || index >= static_cast<int>(path->GetPointList().size()))
         return nullptr;
-    return dynamic_cast<CCatmullPoint*>(path->GetPointList()[static_cast<std::size_t>(index)].get());
+    return path->GetPointList()[static_cast<std::size_t>(index)].get();
+}
+
+CCatmullPoint* CSplineTabDlg::SelectedShapedPoint() const
+{
+    return dynamic_cast<CCatmullPoint*>(SelectedPoint());
 }
 
 double CSplineTabDlg::SceneFrameOf(const C3DFunctionPoint& point) const
@@ -463,7 +472,7 @@ void CSplineTabDlg::OnEditLostFocus()
         UpdateData(false);
         return;
     }
-    CCatmullPoint* point = SelectedPoint();
+    C3DFunctionPoint* point = SelectedPoint();
     if (point == nullptr)
         return;
     const int t = static_cast<int>(SceneFrameOf(*point));
@@ -561,7 +570,7 @@ void CSplineTabDlg::CommitShape(Shape& shape, const C3DFunctionPoint& point)
         record.frame = SceneFrameOf(point);
         record.value = value;
         ExecutePointCommand(shape.kind, false, record);
-    } else if (CCatmullPoint* catmull = SelectedPoint()) {
+    } else if (CCatmullPoint* catmull = SelectedShapedPoint()) {
         RefuseShape(shape, *catmull);
     }
     shape.saved = shape.cached;

@@ -138,7 +138,9 @@ private:
     void ShowShape(Shape& shape, float value);
 
     C3DFunction* MotionPath() const;
-    CCatmullPoint* SelectedPoint() const;
+    C3DFunctionPoint* SelectedPoint() const;
+    // The selected point when the path is a Catmull curve, whose points carry tension, continuity and bias.
+    CCatmullPoint* SelectedShapedPoint() const;
     double SceneFrameOf(const C3DFunctionPoint& point) const;
     void EnableByPoint(const C3DFunctionPoint& point);
     void SelectPoint(short number);

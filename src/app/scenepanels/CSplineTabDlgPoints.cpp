@@ -107,7 +107,7 @@ void CSplineTabDlg::SliderPressed()
 
 void CSplineTabDlg::SliderMoved(Shape& shape, int position)
 {
-    CCatmullPoint* point = SelectedPoint();
+    CCatmullPoint* point = SelectedShapedPoint();
     if (point == nullptr)
         return;
     CSplineTabDlgPoints_SetShape(*point, shape.kind, shape.saved);
@@ -141,7 +141,7 @@ void CSplineTabDlg::SliderChanged(Shape& shape, int position)
         return;
     m_committingSlider = true;
     SliderMoved(shape, position);
-    if (SelectedPoint() == nullptr) {
+    if (SelectedShapedPoint() == nullptr) {
         m_committingSlider = false;
         return;
     }
@@ -177,7 +177,7 @@ void CSplineTabDlg::CheckForMultiPointSlider(PointKind kind)
 void CSplineTabDlg::OnReleaseSlider(PointKind kind, PointRecord record)
 {
     C3DFunction* path = MotionPath();
-    CCatmullPoint* point = SelectedPoint();
+    CCatmullPoint* point = SelectedShapedPoint();
     if (path != nullptr && point != nullptr) {
         // The points get their values from before the drag back first, so that the command finds them as they were
         // and its inverse restores them.
@@ -257,7 +257,7 @@ bool CSplineTabDlg::HasOtherKeyAt(double frame, short number) const
 
 void CSplineTabDlg::OnLockInTime(bool on)
 {
-    CCatmullPoint* point = SelectedPoint();
+    C3DFunctionPoint* point = SelectedPoint();
     if (point == nullptr)
         return;
     const short number = point->GetPointNumber();
@@ -291,7 +291,7 @@ void CSplineTabDlg::LockInTime(short pointNumber, double frame, bool lock)
 
 void CSplineTabDlg::OnConstantKeyFrame(bool on)
 {
-    CCatmullPoint* point = SelectedPoint();
+    C3DFunctionPoint* point = SelectedPoint();
     if (point == nullptr)
         return;
     PointRecord record;
