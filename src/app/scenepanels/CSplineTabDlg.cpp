@@ -266,6 +266,54 @@ void CSplineTabDlg::SetCoordinate(const char* name, double worldUnits)
         coordinate->field.SetValue(worldUnits, UT_Coordinate::eWorldUnits);
 }
 
+double CSplineTabDlg::ReadCoordinate(const char* name)
+{
+    UpdateData(true);
+    return CoordinateValue(name);
+}
+
+void CSplineTabDlg::ShowCoordinate(const char* name, double worldUnits)
+{
+    SetCoordinate(name, worldUnits);
+    UpdateData(false);
+}
+
+double CSplineTabDlg::GetRotationAngle()
+{
+    UpdateData(true);
+    return m_Rotation.GetValue(UT_Angle::eDegrees);
+}
+
+void CSplineTabDlg::SetRotationAngle(double degrees)
+{
+    m_Rotation.SetValue(degrees, UT_Angle::eDegrees);
+    UpdateData(false);
+}
+
+double CSplineTabDlg::GetScaleNS()
+{
+    UpdateData(true);
+    return m_ScaleNS.GetValue();
+}
+
+double CSplineTabDlg::GetScaleEW()
+{
+    UpdateData(true);
+    return m_ScaleEW.GetValue();
+}
+
+void CSplineTabDlg::SetScaleNS(double value)
+{
+    m_ScaleNS.SetValue(value);
+    UpdateData(false);
+}
+
+void CSplineTabDlg::SetScaleEW(double value)
+{
+    m_ScaleEW.SetValue(value);
+    UpdateData(false);
+}
+
 double CSplineTabDlg::GetFrame()
 {
     UpdateData(true);

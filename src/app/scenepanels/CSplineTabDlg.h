@@ -55,6 +55,24 @@ public:
     // to the later point.
     void SetNewFrame(double frame);
 
+    // Positions in world units, the rotation in degrees; a getter reads the edits first.
+    double GetOffsetNS() { return ReadCoordinate("offsetNS"); }
+    double GetOffsetEW() { return ReadCoordinate("offsetEW"); }
+    double GetOffsetFB() { return ReadCoordinate("offsetFB"); }
+    double GetPivPntNS() { return ReadCoordinate("pivotNS"); }
+    double GetPivPntEW() { return ReadCoordinate("pivotEW"); }
+    void SetOffsetNS(double value) { ShowCoordinate("offsetNS", value); }
+    void SetOffsetEW(double value) { ShowCoordinate("offsetEW", value); }
+    void SetOffsetFB(double value) { ShowCoordinate("offsetFB", value); }
+    void SetPivPntNS(double value) { ShowCoordinate("pivotNS", value); }
+    void SetPivPntEW(double value) { ShowCoordinate("pivotEW", value); }
+    double GetRotationAngle();
+    void SetRotationAngle(double degrees);
+    double GetScaleNS();
+    double GetScaleEW();
+    void SetScaleNS(double value);
+    void SetScaleEW(double value);
+
     float GetTension();
     float GetContinuity();
     float GetBias();
@@ -135,6 +153,8 @@ private:
     Shape* FindShape(const QString& name);
     double CoordinateValue(const char* name) const;
     void SetCoordinate(const char* name, double worldUnits);
+    double ReadCoordinate(const char* name);
+    void ShowCoordinate(const char* name, double worldUnits);
     void ShowShape(Shape& shape, float value);
 
     C3DFunction* MotionPath() const;
