@@ -145,15 +145,15 @@ TEST_F(SplineTabTest, ATypedFrameSelectsTheNearestPoint)
         const char* shown;
     };
     const Case cases[] = {
-        {"1", 0, "6"},   // before the peg: its first point
-        {"40", 3, "25"}, // after it: the last
-        {"10", 1, "10"}, // exactly on a point
-        {"12", 1, "10"}, // scene frame 11: 2 after one point, 4 before the next
-        {"14", 2, "16"}, // scene frame 13: nearer the next
-        {"13", 2, "16"}, // scene frame 12, exactly between 9 and 15: the later
-        {"8", 1, "10"},  // scene frame 7, exactly between 5 and 9: the later
-        {"7.5", 0, "6"}, // scene frame 6.5: nearer the first
-        {"9.75", 1, "10"},
+        {"1", 0, "6"},                       // before the peg: its first point
+        {"40", 3, "25"},                     // after it: the last
+        {"10", 1, "10"},                     // exactly on a point
+        {"12", 1, "10"},                     // scene frame 11: 2 after one point, 4 before the next
+        {"14", 2, "16"},                     // scene frame 13: nearer the next
+        {"13", 2, "16"},                     // scene frame 12, exactly between 9 and 15: the later
+        {"8", 1, "10"},                      // scene frame 7, exactly between 5 and 9: the later
+        {"7.5", 0, "6"},                     // scene frame 6.5: nearer the first
+        {"9.75", 1, "10"}, {"abc", 1, "10"}, // not a frame: the selection stays and the field shows its frame again
     };
     const std::size_t before = History().GetUndoCount();
     for (const Case& c : cases) {
