@@ -3,12 +3,14 @@
 #include "app/scenepanels/CCameraTabDlg.h"
 #include "app/scenepanels/CElementTabDlg.h"
 #include "app/scenepanels/CPegTabDlg.h"
+#include "app/scenepanels/CSplineTabDlg.h"
 
 #include <array>
 
 namespace {
 
-constexpr std::array<const char*, 3> kScenePanelClasses{"CPegTabDlg", "CCameraTabDlg", "CElementTabDlg"};
+constexpr std::array<const char*, 4> kScenePanelClasses{"CPegTabDlg", "CCameraTabDlg", "CElementTabDlg",
+                                                        "CSplineTabDlg"};
 
 } // namespace
 
@@ -17,6 +19,7 @@ void RegisterScenePanelWidgets()
     CPegTabDlg::RegisterWidget();
     CCameraTabDlg::RegisterWidget();
     CElementTabDlg::RegisterWidget();
+    CSplineTabDlg::RegisterWidget();
 }
 
 std::span<const char* const> ScenePanelClassNames()

@@ -1,10 +1,11 @@
 // The peg tab of the property bar as a user meets it: the project's peg selected, 100 typed into its E-W scale, the
 // edit undone and redone from the Edit menu; the saved project opens again with the peg scaled and the tab showing
-// 100.
+// 100. The motion point tab likewise: a point of the peg's path moved by typing its E-W position.
 #include "JourneyApp.h"
 
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDSDocument.h"
+#include "document/motion/C3DFunction.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_CommonPegLevel.h"
 #include "document/scene/AS_PegLevelObj.h"
@@ -41,25 +42,45 @@ double ScaleEW(AS_PegLevelObj* peg)
     return peg->GetPegCommon()->GetAttributes().staticScale.GetEW();
 }
 
-// The E-W scale field of the peg tab, once the property bar shows that tab.
-QLineEdit* PegScaleField(JourneyApp& app)
+// The first point of the peg's path made the selection, as a click on it in the camera view would.
+AS_PegLevelObj* SelectPathPoint(JourneyApp& app)
+{
+    AS_PegLevelObj* peg = ProjectPeg(app);
+    if (peg != nullptr) {
+        AS_GlobalCellIteratorObservable.SelectSplinePoint(peg, 0);
+        AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, AS_CellIteratorObserverData{1, -1});
+    }
+    return peg;
+}
+
+float PathPointX(AS_PegLevelObj* peg)
+{
+    const C3DFunction* path = peg->GetPegCommon()->GetAttributes().motionPath.Get();
+    return path != nullptr && !path->GetPointList().empty() ? path->GetPointList().front()->GetX() : 0.0f;
+}
+
+// The named field of the tab of that class, once the property bar shows that tab.
+QLineEdit* TabField(JourneyApp& app, const QString& tabClass, const QString& name)
 {
     QWidget* bar = app.PropertyBar();
     EXPECT_NE(bar, nullptr) << "the program shows no property bar";
-    if (bar == nullptr)
-        return nullptr;
-    auto* tabs = bar->findChild<QTabWidget*>();
+    auto* tabs = bar != nullptr ? bar->findChild<QTabWidget*>() : nullptr;
     EXPECT_TRUE(JourneyApp::Settle([&] {
-        return tabs != nullptr && tabs->currentWidget() != nullptr &&
-               tabs->currentWidget()->objectName() == QStringLiteral("CPegTabDlg");
-    })) << "the property bar does not show the peg tab";
-    // The element tab has a field of that name too: the one wanted is on the tab shown.
+        return tabs != nullptr && tabs->currentWidget() != nullptr && tabs->currentWidget()->objectName() == tabClass;
+    })) << "the property bar does not show "
+        << tabClass.toStdString();
     QWidget* tab = tabs != nullptr ? tabs->currentWidget() : nullptr;
-    auto* field = tab != nullptr ? qobject_cast<QLineEdit*>(JourneyApp::Find(QStringLiteral("scaleEW"), tab)) : nullptr;
-    EXPECT_NE(field, nullptr) << "the peg tab has no E-W scale";
+    auto* field = tab != nullptr ? qobject_cast<QLineEdit*>(JourneyApp::Find(name, tab)) : nullptr;
+    EXPECT_NE(field, nullptr) << tabClass.toStdString() << " has no " << name.toStdString();
     if (field != nullptr)
         app.Activate(field);
     return field;
+}
+
+// The E-W scale field of the peg tab; the element tab has a field of that name too.
+QLineEdit* PegScaleField(JourneyApp& app)
+{
+    return TabField(app, QStringLiteral("CPegTabDlg"), QStringLiteral("scaleEW"));
 }
 
 } // namespace PropertyBarJourneysDetail
@@ -99,5 +120,46 @@ TEST_F(Journey, AScaleTypedIntoThePegTabIsUndoneRedoneAndStaysAfterSavingAndOpen
     EXPECT_TRUE(JourneyApp::Settle([&] { return field->text() == QStringLiteral("100"); }))
         << "the reopened tab shows " << field->text().toStdString();
     JourneyApp::Keep(app.Shot(app.PropertyBar()), "peg tab");
+    EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(Journey, APathPointMovedInTheMotionPointTabIsUndoneAndStaysAfterSavingAndOpeningAgain)
+{
+    using namespace PropertyBarJourneysDetail;
+    app.Start();
+    AS_PegLevelObj* peg = SelectPathPoint(app);
+    ASSERT_NE(peg, nullptr);
+    const float before = PathPointX(peg);
+    QLineEdit* field = TabField(app, QStringLiteral("CSplineTabDlg"), QStringLiteral("offsetEW"));
+    ASSERT_NE(field, nullptr);
+    const QString shownBefore = field->text();
+
+    app.Type(field, QStringLiteral("3"));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return PathPointX(peg) != before; })) << "the point did not move";
+    const float moved = PathPointX(peg);
+    const QString shownMoved = field->text();
+    EXPECT_NE(shownMoved, shownBefore);
+    app.Activate(app.Canvas());
+    app.ChooseMenu({"Edit", "Undo"});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return PathPointX(peg) == before && field->text() == shownBefore; }))
+        << "undo left the point at " << PathPointX(peg) << ", the tab showing " << field->text().toStdString();
+    app.ChooseMenu({"Edit", "Redo"});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return PathPointX(peg) == moved && field->text() == shownMoved; }))
+        << "redo did not move the point again";
+
+    app.AnswerFileDialog(app.HomeFile("Moved"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+
+    app.Start({app.HomeFile("Moved.qdpd").GetUTF8Path()});
+    peg = SelectPathPoint(app);
+    ASSERT_NE(peg, nullptr);
+    EXPECT_EQ(PathPointX(peg), moved);
+    field = TabField(app, QStringLiteral("CSplineTabDlg"), QStringLiteral("offsetEW"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(JourneyApp::Settle([&] { return field->text() == shownMoved; }))
+        << "the reopened tab shows " << field->text().toStdString();
+    JourneyApp::Keep(app.Shot(app.PropertyBar()), "motion point tab");
     EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
 }

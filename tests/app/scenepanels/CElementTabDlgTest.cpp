@@ -2,6 +2,7 @@
 // edit records.
 #include "app/scenepanels/CElementTabDlg.h"
 #include "ScenePanelTestSupport.h"
+#include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 
 #include <QCheckBox>
@@ -101,6 +102,31 @@ TEST_F(ElementTabTest, OffsetsAndTypeAreOneCommandEach)
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(element->GetElementType(), AS_BaseLevelElement::kElementType0);
     EXPECT_EQ(type->currentIndex(), 0);
+}
+
+// Under a peg whose pivot follows the drawing, the peg places the drawing: rotation, offsets, scale N-S and kept
+// proportions are disabled; the pivots stay editable, and scale E-W while proportions are not kept.
+TEST_F(ElementTabTest, APivotLinkedParentDisablesThePlacement)
+{
+    AS_PegLevelObj* peg = AddPeg("Parent");
+    AS_SPCompositionOrder& order = *scene->GetSPCompositionOrder();
+    ASSERT_TRUE(
+        order.ChangeParent(order.GetIdxFromLevelId(element->GetLevelId()), order.GetIdxFromLevelId(peg->GetLevelId())));
+    struct Case
+    {
+        bool pivotFollowsChild;
+        bool placeable;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        peg->GetAttributes().pivotFollowsChild = c.pivotFollowsChild;
+        Select(element);
+        EXPECT_EQ(CElementTabDlg::CanBeTransformed(element), c.placeable);
+        for (const char* placement : {"rotation", "offsetNS", "offsetEW", "offsetFB", "scaleNS"})
+            EXPECT_EQ(Edit(placement)->isEnabled(), c.placeable) << placement;
+        EXPECT_EQ(PropScale()->isEnabled(), c.placeable);
+        for (const char* always : {"rotPivotNS", "rotPivotEW", "scalePivotNS", "scalePivotEW", "scaleEW"})
+            EXPECT_TRUE(Edit(always)->isEnabled()) << always;
+    }
 }
 
 } // namespace
