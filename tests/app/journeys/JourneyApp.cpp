@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -642,6 +643,13 @@ void JourneyApp::WatchDialogs()
         }
         if (dialog == m_replying)
             return;
+        if (qobject_cast<QProgressDialog*>(dialog)) {
+            if (dialog != m_progressShown) {
+                m_progressShown = dialog;
+                m_progressWindows.push_back(dialog->windowTitle());
+            }
+            return;
+        }
         if (auto* box = qobject_cast<QMessageBox*>(dialog); box && box != m_recorded) {
             m_recorded = box;
             m_messages.push_back((box->text() + QLatin1Char('\n') + box->informativeText()).trimmed());

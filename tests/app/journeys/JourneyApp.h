@@ -178,6 +178,9 @@ public:
     bool AllAnswersUsed() const { return m_answers.empty(); }
     // The texts of every message box shown so far, answered or not.
     QStringList const& Messages() const { return m_messages; }
+    // The titles of every progress window shown so far. A progress window asks nothing: it closes itself when its
+    // work ends, so it is never taken for a dialog waiting for an answer, however long the work lasts.
+    QStringList const& ProgressWindows() const { return m_progressWindows; }
 
     // ---- What the screen shows ----
     // The screen's pixels in the widget's rectangle once the pending events are handled (the widget painted anew on
@@ -251,6 +254,8 @@ private:
     std::unique_ptr<QTimer> m_dialogWatch;
     std::deque<Answer> m_answers;
     QStringList m_messages;
+    QStringList m_progressWindows;
+    QPointer<QWidget> m_progressShown;
     QPointer<QWidget> m_unanswered;
     // The dialog whose answer is on its way, and the last message box whose text was kept.
     QPointer<QWidget> m_replying;

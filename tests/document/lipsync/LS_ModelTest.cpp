@@ -279,6 +279,23 @@ TEST(LipSyncModelReader, TheBuiltInMouthModelsAreReadWhole)
     }
 }
 
+// Each built-in mouth model is read to its last byte: the reader takes it whole and, one item short, misses that
+// last item (the end item, number 3823), so reading consumes exactly its 15292 bytes.
+TEST(LipSyncModelReader, EachBuiltInModelIsReadToItsLastByte)
+{
+    auto const load = [](std::string const& bytes) {
+        LipSyncRun run;
+        Load(Table{{"list", LipSyncModels::List({"M"})}, {"M", bytes}});
+    };
+    for (char const* name : {"A", "B", "C", "D", "E", "F", "G", "X"}) {
+        SCOPED_TRACE(name);
+        std::string const bytes = LipSyncConfigAdaptor::BuiltInStreams().find(name)->second;
+        ASSERT_EQ(bytes.size(), 15292u);
+        EXPECT_NO_THROW(load(bytes));
+        ExpectRecogniserError([&] { load(bytes.substr(0, bytes.size() - 4)); }, 10, "item 3823,");
+    }
+}
+
 // One diagonal and one full Gaussian over 3 values, and the mixture stream around them.
 class LipSyncGaussians : public ::testing::Test
 {

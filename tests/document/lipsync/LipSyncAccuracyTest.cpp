@@ -1,9 +1,14 @@
 // Detection against speech whose phoneme timings are known: held-out sentences that espeak-ng speaks at test time in
-// the voices the mouth models were trained on. Agreement is the share of 24 fps frames whose code equals the majority
-// of the frame's 10 ms labels.
+// the voices the mouth models were trained on, and a committed 20-second recording of a voice used in no training.
+// Agreement is the share of 24 fps frames whose code equals the majority of the frame's 10 ms labels; it is weighed
+// against two baselines that know nothing of speech: always the commonest mouth, and a mouth opened by loudness.
+#include "document/lipsync/DataFile.h"
+#include "document/lipsync/LS_SoundFeatures.h"
 #include "document/lipsync/LipSyncAlgorithm.h"
+#include "document/lipsync/LipsyncMemoryManager.h"
 #include "document/media/MMX_SoundBuffer.h"
 #include "document/media/MMX_SoundData.h"
+#include "document/media/MMX_SoundDataIterator.h"
 #include "document/scene/AS_DopeSheetSoundCell.h"
 #include "foundation/files/PL_FileSpec.h"
 
@@ -12,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -23,10 +29,134 @@
 
 namespace LipSyncAccuracyTest {
 
-#ifdef QD_ESPEAK_EVENTS
-
 constexpr double kFps = 24.0;
 constexpr char const* kClasses = "ABCDEFGX";
+// The front end's frames: one every 10 ms, centred 12.5 ms into its 25 ms window.
+constexpr double kLabelStep = 0.010;
+constexpr double kLabelCentre = 0.0125;
+
+std::vector<int> Detect(std::string const& wav, double seconds)
+{
+    UT_SharedPtr<MMX_SoundData> const sound(new MMX_SoundData());
+    EXPECT_TRUE(sound->ImportFile_priv(PL_FileSpec(wav.c_str()), UT_String("speech.wav")));
+    MMX_SoundBufferDesc desc;
+    desc.m_stopTime = static_cast<float>(seconds);
+    desc.m_stopFrame = static_cast<std::uint32_t>(std::ceil(seconds * kFps));
+    std::unique_ptr<MMX_SoundBuffer> const buffer = MMX_SoundBuffer::Create(sound, desc);
+    AS_DopeSheetSoundCell cell(buffer.get());
+    LipSyncAlgorithm::ComputeLipSync(&cell, kFps, nullptr);
+    return {cell.GetMouthCodes().begin(), cell.GetMouthCodes().end()};
+}
+
+// The energy opener's mouth for every 10 ms frame: rest where the normalised log energy is below -6, else B, C or D
+// by thirds of the range above it.
+std::vector<char> OpenerLabels(std::string const& wav)
+{
+    UT_SharedPtr<MMX_SoundData> const sound(new MMX_SoundData());
+    EXPECT_TRUE(sound->ImportFile_priv(PL_FileSpec(wav.c_str()), UT_String("speech.wav")));
+    std::unique_ptr<MMX_SoundDataIterator> const reader = MMX_SoundDataIterator::CreateSoundIterator(sound);
+    LipsyncMemoryManager const memory;
+    LS::DataFile features;
+    LS::ExtractSoundFeatures(*reader, &features);
+    int const width = features.sampSize / 4;
+    std::vector<char> labels;
+    for (int t = 0; t < features.nSamples; ++t) {
+        float const energy = features.Floats()[t * width + 8];
+        labels.push_back(energy < -6 ? 'X' : energy < -6 + 7 / 3.0 ? 'B' : energy < -6 + 14 / 3.0 ? 'C' : 'D');
+    }
+    return labels;
+}
+
+// The majority label of the 10 ms frames whose centres fall in animation frame f.
+char FrameLabel(std::vector<char> const& labels, int f)
+{
+    std::map<char, int> votes;
+    for (std::size_t t = 0; t < labels.size(); ++t) {
+        double const centre = double(t) * kLabelStep + kLabelCentre;
+        if (centre >= f / kFps && centre < (f + 1) / kFps)
+            ++votes[labels[t]];
+    }
+    char best = 'X';
+    int most = 0;
+    for (auto const& [label, count] : votes) {
+        if (count > most) {
+            best = label;
+            most = count;
+        }
+    }
+    return best;
+}
+
+int ClassIndex(char mouth)
+{
+    return static_cast<int>(std::string(kClasses).find(mouth));
+}
+
+// Agreement over a set of utterances, beside the two baselines, with the confusion table of detection.
+class Agreement
+{
+public:
+    // Scores the animation frames 0 ... frames - 1 of one utterance.
+    void Add(std::vector<char> const& truth, std::vector<char> const& opener, std::vector<int> const& codes, int frames)
+    {
+        ASSERT_GE(static_cast<int>(codes.size()), frames);
+        for (int f = 0; f < frames; ++f) {
+            char const expected = FrameLabel(truth, f);
+            int const code = codes[std::size_t(f)];
+            ASSERT_TRUE(code >= 1 && code <= 8) << "frame " << f;
+            char const found = kClasses[code - 1];
+            ++m_confusion[std::size_t(ClassIndex(expected))][std::size_t(ClassIndex(found))];
+            m_agree += expected == found;
+            m_alwaysB += expected == 'B';
+            m_opener += expected == FrameLabel(opener, f);
+            ++m_frames;
+        }
+    }
+
+    double Detection() const { return Share(m_agree); }
+    double BetterBaseline() const { return std::max(Share(m_alwaysB), Share(m_opener)); }
+
+    void Print(char const* name) const
+    {
+        std::printf("lip-sync agreement on %s: %.3f over %d frames (always B %.3f, energy opener %.3f)\n"
+                    "  truth \\ found  A     B     C     D     E     F     G     X\n",
+                    name, Detection(), m_frames, Share(m_alwaysB), Share(m_opener));
+        for (int t = 0; t < 8; ++t) {
+            std::printf("  %c            ", kClasses[t]);
+            for (int f = 0; f < 8; ++f)
+                std::printf("%5d ", m_confusion[std::size_t(t)][std::size_t(f)]);
+            std::printf("\n");
+        }
+    }
+
+private:
+    double Share(int count) const { return m_frames ? double(count) / m_frames : 0; }
+
+    std::array<std::array<int, 8>, 8> m_confusion{};
+    int m_agree = 0;
+    int m_alwaysB = 0;
+    int m_opener = 0;
+    int m_frames = 0;
+};
+
+// A voice, an accent and a speaking rate used in no training (en-029+m7), synthesised once and resampled to 8 kHz,
+// with the mouth of every 10 ms frame labelled from the synthesiser's phoneme starts (en029-m7.txt holds the text).
+TEST(LipSyncAccuracy, AnUnseenVoice)
+{
+    std::ifstream file(QD_TEST_DATA_DIR "/lipsync/en029-m7.labels");
+    std::vector<char> truth;
+    for (std::string line; std::getline(file, line);)
+        truth.insert(truth.end(), line.begin(), line.end());
+    ASSERT_EQ(truth.size(), 1999u);
+    std::string const wav = QD_TEST_DATA_DIR "/lipsync/en029-m7.wav";
+    Agreement agreement;
+    agreement.Add(truth, OpenerLabels(wav), Detect(wav, 20.0), static_cast<int>(20.0 * kFps));
+    agreement.Print("an unseen voice");
+    EXPECT_GE(agreement.Detection(), 0.60);
+    EXPECT_GE(agreement.Detection(), agreement.BetterBaseline() + 0.15);
+}
+
+#ifdef QD_ESPEAK_EVENTS
 
 struct Utterance
 {
@@ -75,8 +205,8 @@ Utterance Speak(std::string const& voice, int rate, int pitch, std::string const
     }
     Utterance utterance;
     utterance.seconds = end + 0.3;
-    for (int t = 0; t * 0.010 + 0.0125 < utterance.seconds; ++t) {
-        double const centre = t * 0.010 + 0.0125;
+    for (int t = 0; t * kLabelStep + kLabelCentre < utterance.seconds; ++t) {
+        double const centre = t * kLabelStep + kLabelCentre;
         char label = 'X';
         for (auto const& [time, mouth] : starts) {
             if (time > centre)
@@ -86,44 +216,6 @@ Utterance Speak(std::string const& voice, int rate, int pitch, std::string const
         utterance.labels.push_back(centre >= end ? 'X' : label);
     }
     return utterance;
-}
-
-std::vector<int> Detect(std::string const& wav, double seconds)
-{
-    UT_SharedPtr<MMX_SoundData> const sound(new MMX_SoundData());
-    EXPECT_TRUE(sound->ImportFile_priv(PL_FileSpec(wav.c_str()), UT_String("speech.wav")));
-    MMX_SoundBufferDesc desc;
-    desc.m_stopTime = static_cast<float>(seconds);
-    desc.m_stopFrame = static_cast<std::uint32_t>(std::ceil(seconds * kFps));
-    std::unique_ptr<MMX_SoundBuffer> const buffer = MMX_SoundBuffer::Create(sound, desc);
-    AS_DopeSheetSoundCell cell(buffer.get());
-    LipSyncAlgorithm::ComputeLipSync(&cell, kFps, nullptr);
-    return {cell.GetMouthCodes().begin(), cell.GetMouthCodes().end()};
-}
-
-// The majority label of the 10 ms frames whose centres fall in animation frame f.
-char FrameLabel(Utterance const& utterance, int f)
-{
-    std::map<char, int> votes;
-    for (std::size_t t = 0; t < utterance.labels.size(); ++t) {
-        double const centre = double(t) * 0.010 + 0.0125;
-        if (centre >= f / kFps && centre < (f + 1) / kFps)
-            ++votes[utterance.labels[t]];
-    }
-    char best = 'X';
-    int most = 0;
-    for (auto const& [label, count] : votes) {
-        if (count > most) {
-            best = label;
-            most = count;
-        }
-    }
-    return best;
-}
-
-int ClassIndex(char mouth)
-{
-    return static_cast<int>(std::string(kClasses).find(mouth));
 }
 
 TEST(LipSyncAccuracy, HeldOutSentencesInTheTrainingVoices)
@@ -139,41 +231,19 @@ TEST(LipSyncAccuracy, HeldOutSentencesInTheTrainingVoices)
     char const* const variants[] = {"", "+m1", "+m3", "+m5", "+f1", "+f2", "+f5"};
     int const rates[][2] = {{140, 40}, {175, 55}, {210, 70}};
     QTemporaryDir const scratch;
-    std::array<std::array<int, 8>, 8> confusion{};
-    int agree = 0, alwaysB = 0, frames = 0;
+    Agreement agreement;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         std::string const voice = std::string(voices[i % 5]) + variants[(i / 5) % 7];
         int const* const rate = rates[i % 3];
         std::string const wav = scratch.filePath(QString("u%1.wav").arg(i)).toStdString();
         Utterance const utterance = Speak(voice, rate[0], rate[1], texts[i], wav, mouths);
-        std::vector<int> const codes = Detect(wav, utterance.seconds);
-        int const count = static_cast<int>(utterance.seconds * kFps) - 1;
-        ASSERT_GE(static_cast<int>(codes.size()), count) << voice;
-        for (int f = 0; f < count; ++f) {
-            char const truth = FrameLabel(utterance, f);
-            char const found = kClasses[codes[std::size_t(f)] - 1];
-            ++confusion[std::size_t(ClassIndex(truth))][std::size_t(ClassIndex(found))];
-            agree += truth == found;
-            alwaysB += truth == 'B';
-            ++frames;
-        }
+        agreement.Add(utterance.labels, OpenerLabels(wav), Detect(wav, utterance.seconds),
+                      static_cast<int>(utterance.seconds * kFps) - 1);
     }
-    double const agreement = double(agree) / frames;
-    double const baseline = double(alwaysB) / frames;
-    std::printf(
-        "lip-sync agreement %.3f over %d frames (always B %.3f)\n  truth \\ found  A     B     C     D     E     F"
-        "     G     X\n",
-        agreement, frames, baseline);
-    for (int t = 0; t < 8; ++t) {
-        std::printf("  %c            ", kClasses[t]);
-        for (int f = 0; f < 8; ++f)
-            std::printf("%5d ", confusion[std::size_t(t)][std::size_t(f)]);
-        std::printf("\n");
-    }
-    // The committed models agree on 0.74 of these frames; the floor guards against regressions of the models, the
-    // front end and the decoder, and detection must stay well above always answering the commonest class.
-    EXPECT_GE(agreement, 0.70);
-    EXPECT_GE(agreement, baseline + 0.15);
+    agreement.Print("held-out sentences");
+    // The committed models agree on 0.737 of these frames: the floor guards them, the front end and the decoder.
+    EXPECT_GE(agreement.Detection(), 0.72);
+    EXPECT_GE(agreement.Detection(), agreement.BetterBaseline() + 0.15);
 }
 
 #endif

@@ -1,0 +1,202 @@
+// Lip-sync as a user meets it: twenty seconds of speech are imported into a new sound column of the exposure sheet;
+// the cell menu's "Show Lip-Sync" detects the mouths under a progress window, and the column's cells then show mouth
+// letters instead of the waveform. "Map Lip-Sync to Drawings..." opens the mapping dialog, whose answer (the first
+// drawing level, each mouth named by its letter) exposes drawings in that level. After saving and opening the project
+// the sound column shows the same letters.
+#include "ExposureSheetSupport.h"
+#include "JourneyApp.h"
+
+#include "app/shell/QDSDocument.h"
+#include "document/scene/AS_SoundLevel.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "document/scene/CDopeSheetObj.h"
+
+#include <QAbstractItemModel>
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QTableView>
+#include <QToolBar>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+namespace lip_sync_journey {
+
+using exposure_sheet_support::CellRect;
+using exposure_sheet_support::ChooseFromCellMenu;
+
+// Rows the sheet shows at the top without scrolling.
+constexpr int kRows = 24;
+
+// The mouth letters the project's sound level holds for its first rows ('-' for none).
+std::string Letters(JourneyApp& app)
+{
+    CDopeSheetObj* scene = app.Application().GetWorkingDoc()->GetAnimationSet()->GetCurrentDopeSheet();
+    for (std::size_t i = 0; i < scene->GetNumberOfLevel(); ++i) {
+        auto* sound = dynamic_cast<AS_SoundLevel*>(scene->GetLevelListElem(i).GetLevel());
+        if (!sound)
+            continue;
+        std::string letters;
+        for (int row = 0; row < kRows; ++row) {
+            int const code = sound->GetLipSyncInfo(row);
+            letters += code >= 1 && code <= 8 ? "ABCDEFGX"[code - 1] : '-';
+        }
+        return letters;
+    }
+    return {};
+}
+
+// The ink of each of the column's first rows: its dark pixels right of the column's colour mark, the sheet brought
+// to the front and scrolled to the top first. Row 0 holds the selection and is left blank.
+std::vector<QImage> Ink(JourneyApp& app, QTableView* grid, int column)
+{
+    app.Activate(grid);
+    grid->scrollToTop();
+    JourneyApp::Wait(200);
+    QImage const shot = app.Shot(grid);
+    QPoint const offset = grid->viewport()->mapTo(grid, QPoint(0, 0));
+    std::vector<QImage> rows;
+    EXPECT_LE(CellRect(grid, kRows - 1, column).bottom(), grid->viewport()->height()) << "the rows are out of sight";
+    for (int row = 0; row < kRows; ++row) {
+        QImage const cell = shot.copy(CellRect(grid, row, column).translated(offset).adjusted(8, 1, -1, -1));
+        QImage ink(cell.size(), QImage::Format_Mono);
+        ink.fill(0);
+        for (int y = 0; row > 0 && y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x)
+                ink.setPixel(x, y, QColor(cell.pixel(x, y)).lightness() < 100 ? 1 : 0);
+        rows.push_back(ink);
+    }
+    return rows;
+}
+
+int InkWidth(QImage const& ink)
+{
+    int left = ink.width(), right = -1;
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x)
+            if (ink.pixelIndex(x, y) == 1) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right < left ? 0 : right - left + 1;
+}
+
+// Whether two rows show the same ink: text drawn over the sheet's alternating row colours differs in a few edge
+// pixels at most, different texts in many.
+bool Alike(QImage const& a, QImage const& b)
+{
+    if (a.size() != b.size())
+        return false;
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differ += a.pixelIndex(x, y) != b.pixelIndex(x, y);
+    return differ <= 6;
+}
+
+// Whether the sound column's rows look as the letters read: rows of one letter alike, of different letters apart.
+bool ShowLetters(std::vector<QImage> const& rows, std::string const& letters, std::string& why)
+{
+    for (std::size_t a = 1; a < rows.size(); ++a) {
+        for (std::size_t b = a + 1; b < rows.size(); ++b) {
+            if ((letters[a] == letters[b]) != Alike(rows[a], rows[b])) {
+                why = "rows " + std::to_string(a + 1) + " and " + std::to_string(b + 1);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Whether the drawing column exposes a drawing's name where the mouth changes and holds it (a narrow bar) where it
+// does not, the same name for the same mouth.
+bool ShowMapping(std::vector<QImage> const& rows, std::string const& letters, std::string& why)
+{
+    std::map<char, QImage> names;
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        int const width = InkWidth(rows[row]);
+        bool const changes = letters[row] != letters[row - 1];
+        why = "row " + std::to_string(row + 1) + " shows ink " + std::to_string(width) + " pixels wide";
+        if (changes ? width < 20 : width > 6)
+            return false;
+        if (changes && !Alike(names.emplace(letters[row], rows[row]).first->second, rows[row]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace lip_sync_journey
+
+TEST_F(Journey, LipSyncDetectedUnderAProgressWindowIsMappedToDrawingsAndKeptThroughSaving)
+{
+    using namespace lip_sync_journey;
+    PL_FileSpec const wav = app.HomeFile("speech.wav");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QD_TEST_DATA_DIR "/lipsync/en029-m7.wav"),
+                            QString::fromStdString(wav.GetUTF8Path())));
+
+    app.Start();
+    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    QWidget* sheet = JourneyApp::Find(QStringLiteral("DopeSheetView"));
+    auto* bar = sheet->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    QWidget* newSound = bar->widgetForAction(app.Action("addSoundElement"));
+    ASSERT_NE(newSound, nullptr) << "the sheet's button bar has no New Sound Element";
+    int const columnsBefore = grid->model()->columnCount();
+    app.Click(newSound, newSound->rect().center());
+    ASSERT_TRUE(JourneyApp::Settle([&] { return grid->model()->columnCount() == columnsBefore + 1; }))
+        << "no sound column was added";
+    int const column = grid->currentIndex().isValid() ? grid->currentIndex().column() : 0;
+    app.Activate(grid);
+    app.AnswerFileDialog(wav);
+    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Import Sound"))) << "no Import Sound item";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the file dialog did not open";
+    JourneyApp::Wait(300);
+    int const drawing = column == 0 ? 1 : 0;
+    std::vector<QImage> const waveform = Ink(app, grid, column);
+
+    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Show Lip-Sync"))) << "no Show Lip-Sync item";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return Letters(app).find('-') == std::string::npos; }))
+        << "no mouths were detected: " << Letters(app);
+    EXPECT_EQ(app.ProgressWindows().size(), 1) << "detection showed no progress window";
+    std::string const letters = Letters(app);
+    EXPECT_EQ(letters.front(), 'X') << "the recording starts quiet";
+    EXPECT_GE(std::set<char>(letters.begin(), letters.end()).size(), 4u) << letters;
+    std::vector<QImage> const detected = Ink(app, grid, column);
+    EXPECT_NE(detected, waveform) << "the cells still show the waveform";
+    std::string why;
+    EXPECT_TRUE(ShowLetters(detected, letters, why))
+        << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("detected")), "the cells do not show ") << letters << ": "
+        << why;
+
+    // The dialog's answer as it opens: the first drawing level, each mouth the drawing named by its letter.
+    app.AnswerDialog([](QWidget* dialog) { ASSERT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK"))); });
+    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Map Lip-Sync to Drawings")))
+        << "no Map Lip-Sync to Drawings item";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the mapping dialog did not open";
+    std::vector<QImage> mapped;
+    EXPECT_TRUE(JourneyApp::Settle(
+        [&] {
+            mapped = Ink(app, grid, drawing);
+            return ShowMapping(mapped, letters, why);
+        },
+        5000))
+        << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("mapped")), "the drawings do not follow ") << letters
+        << ": " << why;
+
+    app.AnswerFileDialog(app.HomeFile("Speech"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+
+    app.Start({app.HomeFile("Speech.qdpd").GetUTF8Path()});
+    grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(Letters(app), letters) << "the reopened project lost the mouths";
+    EXPECT_TRUE(JourneyApp::Settle(
+        [&] { return Ink(app, grid, column) == detected && Ink(app, grid, drawing) == mapped; }, 5000))
+        << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("reopened")), "the reopened sheet shows other cells");
+}
