@@ -158,8 +158,13 @@ void MMX_FrameRenderer::RenderScene(int frame)
     DrawFrame([&](CGraphicOps& ops) {
         AS_CameraLevelObj* camera = m_scene->GetCurrentCamera();
         m_view->SetCamera(camera);
-        if (camera)
-            m_view->SetAspectRatio(MMX_FrameRendererParts::AspectOf(camera->GetWidth(), camera->GetHeight()));
+        if (camera) {
+            const float aspect = MMX_FrameRendererParts::AspectOf(camera->GetWidth(), camera->GetHeight());
+            m_view->SetAspectRatio(aspect);
+            // The picture is the camera's frame: nothing may shrink it to fit a frame of another shape, as an
+            // editor window wider than the camera does.
+            m_view->SetReferenceAspectRatio(aspect);
+        }
         AS_DopeSheetRenderData renderData;
         AS_DopeSheetCompositor().Compose(&renderData, m_compositionOrder.get(), frame, kNoLevelId, camera, false, false,
                                          false, true, VL_View::CameraView);

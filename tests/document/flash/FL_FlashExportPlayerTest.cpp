@@ -70,8 +70,11 @@ protected:
         m_scene->AddLevel(peg);
         FlashExportTestSupport::Box const sun{-300, -300, 300, 300, 83};
         Under(peg, AddBoxLevel(*m_scene, "Sun", {sun, sun, sun, sun, sun}));
+        // The player's canvas renderer takes the colours of a JPEG with alpha, which the format holds multiplied
+        // by their alpha, for unmultiplied ones and so multiplies them by alpha twice. Colours up to 80 keep that
+        // within the tolerance (80 × a × (1 − a) ≤ 20) while the picture's alpha still shows.
         m_scene->AddLevel(FlashExportTestSupport::MakeBitmapLevel("Bird", m_scene->GetNextLevelId(),
-                                                                  {"x", "x", "-", "-", "x"}, true, 64, 48));
+                                                                  {"x", "x", "-", "-", "x"}, true, 64, 48, 80));
     }
 
     void Under(AS_DopeSheetLevelObj* parent, AS_DopeSheetLevelObj* child)

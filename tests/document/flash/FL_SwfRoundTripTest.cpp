@@ -1,16 +1,25 @@
-// A scene exported as a movie with its palettes and imported again into a new scene of the same project: every frame
-// looks as it did, the palettes gain no colour (a bitmap level's pictures come as textures), the import's undo leaves
-// the live levels and the palettes as they were, byte for byte, and redo shows the import again.
+// A scene seen through a moving camera, with vector, bitmap, text and sound levels, exported as a movie with its
+// palettes and imported again into a new scene of the same project: every frame looks as it did, the sound comes back
+// on a sound level, the palettes that were there gain no colour, the import's undo leaves the live levels and the
+// palettes as they were, byte for byte, and redo shows the import again.
 #include "document/flash/support/FlashExportTestSupport.h"
 #include "document/scene/SceneTestSupport.h"
+#include "document/scene/SoundLevelTestSupport.h"
+#include "graphics/support/DrawingTestSupport.h"
+#include "graphics/support/TextTestSupport.h"
 
 #include "document/flash/FL_FlashExport.h"
 #include "document/flash/FL_FlashImport.h"
 #include "document/flash/FL_SwfImportService.h"
+#include "document/motion/C3DInterpolation.h"
 #include "document/motion/CInterpolation.h"
+#include "document/scene/AS_CameraLevelObj.h"
+#include "document/scene/AS_DopeSheetDrawingObj.h"
 #include "document/scene/AS_EffectLevel.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/AS_SoundFileManager.h"
+#include "document/scene/AS_SoundLevel.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/FX_ColorTransform.h"
 #include "foundation/commands/UT_Command.h"
@@ -23,7 +32,11 @@
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_Palette.h"
 #include "graphics/color/CM_PaletteList.h"
+#include "graphics/color/CM_Rgba.h"
 #include "graphics/color/CM_Texture.h"
+#include "graphics/drawing/GR_TextNode.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/text/GR_TextLayer.h"
 
 #include <QFile>
 #include <QImage>
@@ -38,6 +51,7 @@ namespace {
 constexpr int kSwfRoundTripWidth = 400;
 constexpr int kSwfRoundTripHeight = 300;
 constexpr int kSwfRoundTripFrames = 3;
+constexpr unsigned kSwfRoundTripTextSize = 240;
 
 class SwfRoundTripTest : public OpenProject
 {
@@ -63,6 +77,53 @@ protected:
         m_source->AddLevel(peg);
         Under(peg, AddBoxLevel(*m_source, "Sun",
                                {{-400, -400, 400, 400, 62}, {-400, -400, 400, 400, 62}, {-400, -400, 400, 400, 62}}));
+        AddTitle();
+        AddVoice();
+        AddMovingCamera();
+    }
+
+    // A vector level whose one drawing holds a text layer, shown in every frame.
+    void AddTitle()
+    {
+        AS_VectorGraphicLevelObj* const level =
+            AS_VectorGraphicLevelObj::BuildLevel(UT_String("Title"), m_source->GetNextLevelId());
+        m_source->AddLevel(level);
+        level->SetPalList(m_source->GetPalList());
+        DopeSheetDrawingId const drawing = level->CreateDrawing(UT_String("1"));
+        for (int frame = 0; frame < kSwfRoundTripFrames; ++frame)
+            level->SetCellDrawingId(drawing, frame);
+        auto* content = new GR_VectorDrawingObj();
+        auto* text = new GR_TextLayer;
+        content->InsertTextNodeAt(DrawingTestSupport::TopPosition(content->GetTextRootnode()), *new GR_TextNode(text));
+        text->setFillColor(52);
+        TextTestSupport::MakeText(*text, u"Hop", TextTestSupport::FontId("DejaVu Sans"), kSwfRoundTripTextSize);
+        level->GetDrawing(drawing)->SetDrawingObj(content);
+    }
+
+    // An event sound from the first frame on.
+    void AddVoice()
+    {
+        AS_SoundLevel* const level = AS_SoundLevel::BuildLevel(UT_String("Voice"), m_source->GetNextLevelId());
+        m_source->AddLevel(level);
+        std::vector<unsigned char> const wav = WavBytes(5512, 3000);
+        UT_SharedPtr<MMX_SoundData> const sound =
+            m_project->GetSoundFileManager()->CreateWithPtr(UT_String("voice.wav"), wav.data(), wav.size());
+        ASSERT_GT(level->Import(sound, 0), 0);
+    }
+
+    // The scene's camera on a peg that carries it up and to the side, frame by frame.
+    void AddMovingCamera()
+    {
+        AS_PegLevelObj* const dolly = AS_PegLevelObj::BuildPeg(UT_String("Dolly"), m_source->GetNextLevelId(), 3);
+        m_source->AddLevel(dolly);
+        dolly->GetPegCommon()->GetAttributes().motionPath.Set(
+            std::make_unique<C3DInterpolation>(0, C3DPoint(0, 0, 0), 2, C3DPoint(500, 300, 0), false));
+        dolly->GetPegCommon()->GetAttributes().motionPath.Get()->DiscretizeCurve(true);
+        AS_CameraLevelObj* const camera = AS_CameraLevelObj::BuildCamera(UT_String("Pan"), m_source->GetNextLevelId(),
+                                                                         3, kSwfRoundTripWidth, kSwfRoundTripHeight);
+        m_source->AddLevel(camera);
+        Under(dolly, camera);
+        m_source->SetCurrentCamera(camera);
     }
 
     void TearDown() override
@@ -143,22 +204,48 @@ protected:
         return counts;
     }
 
-    // The palettes that were there gained no colour: every colour of the movie went back to its own. A bitmap
-    // level's pictures come as textures, the only colours of the one new palette.
+    // The palettes that were there gained no colour: every colour of the shapes went back to its own. The one new
+    // palette holds a bitmap level's pictures, as textures, and the colour of the text: the movie's palette
+    // information covers the colours of shapes only, so a text's colour comes back as a solid of its own.
     static void ExpectColoursCameBack(CM_PaletteList const& palettes, std::vector<std::size_t> const& before)
     {
         std::vector<std::size_t> const after = ColourCounts(palettes);
         ASSERT_EQ(after.size(), before.size() + 1);
         EXPECT_EQ(std::vector<std::size_t>(after.begin(), after.end() - 1), before);
         CM_Palette const& added = *palettes.GetPalette(palettes.GetPaletteCount() - 1);
-        EXPECT_EQ(added.GetColorCount(), 2u) << "the two pictures of the bitmap level";
-        for (std::size_t index = 0; index < added.GetColorCount(); ++index)
-            EXPECT_TRUE(dynamic_cast<CM_Texture const*>(added.GetColor(index))) << index;
+        std::size_t textures = 0;
+        std::vector<CM_Rgba> solids;
+        for (std::size_t index = 0; index < added.GetColorCount(); ++index) {
+            if (dynamic_cast<CM_Texture const*>(added.GetColor(index)))
+                ++textures;
+            else if (auto const* solid = dynamic_cast<CM_Color const*>(added.GetColor(index)))
+                solids.push_back(solid->GetColor());
+        }
+        EXPECT_EQ(textures, 2u) << "the two pictures of the bitmap level";
+        ASSERT_EQ(solids.size(), 1u) << "the text's colour";
+        EXPECT_EQ(std::tuple(solids[0].r, solids[0].g, solids[0].b, solids[0].a), std::tuple(30, 30, 30, 255));
+        EXPECT_EQ(added.GetColorCount(), 3u);
     }
 
+    // The source through its own moving camera; the copy, whose placements carry the camera's motion, through a
+    // still one.
     QImage Render(CDopeSheetObj& scene, int frame)
     {
-        return FlashExportTestSupport::RenderThroughCamera(scene, frame, kSwfRoundTripWidth, kSwfRoundTripHeight);
+        return FlashExportTestSupport::RenderThroughCamera(scene, frame, kSwfRoundTripWidth, kSwfRoundTripHeight,
+                                                           &scene == m_source);
+    }
+
+    // The sound levels of the scene, with the frames where their cells start.
+    static std::vector<std::vector<std::uint32_t>> SoundStarts(CDopeSheetObj& scene)
+    {
+        std::vector<std::vector<std::uint32_t>> levels;
+        for (DopeSheetLevelId const id : LiveLevels(scene))
+            if (auto const* sound = dynamic_cast<AS_SoundLevel const*>(scene.GetLevelPtr(id))) {
+                std::vector<std::uint32_t>& starts = levels.emplace_back();
+                for (AS_DopeSheetSoundCell const& cell : sound->GetCells())
+                    starts.push_back(cell.GetStartFrame());
+            }
+        return levels;
     }
 
     // Each frame of the copy against the source's; the pictures are kept for a look when they differ.
@@ -198,6 +285,7 @@ TEST_F(SwfRoundTripTest, AnExportedSceneImportsAsItLookedAndUndoRestoresTheSameB
     ASSERT_TRUE(undo);
     ExpectColoursCameBack(*copy->GetPalList(), colours);
     ExpectFramesAlike(*copy, "imported");
+    EXPECT_EQ(SoundStarts(*copy), (std::vector<std::vector<std::uint32_t>>{{0}})) << "the voice, from frame 0";
     std::vector<DopeSheetLevelId> const importedLevels = LiveLevels(*copy);
     std::unique_ptr<UT_Command> redo(undo->Execute());
     ASSERT_TRUE(redo);

@@ -159,6 +159,49 @@ TEST_F(MMX_FrameRendererTest, SceneModeRendersEachFrameThroughTheCurrentCamera)
     EXPECT_FALSE(m_scene.GetSPCompositionOrder()->IsConsidered(0));
 }
 
+// The camera's frame is the whole picture whatever its shape: the 12-field frame, 5000 units across and as high as
+// the camera's shape makes it, reaches every edge, and what lies beyond the frame stays out.
+TEST_F(MMX_FrameRendererTest, SceneModeFillsThePictureWithTheCamerasFrame)
+{
+    const struct
+    {
+        int width;
+        int height;
+    } cameras[] = {{120, 90}, {160, 90}, {90, 120}, {100, 100}};
+    for (const auto& camera : cameras) {
+        SCOPED_TRACE(testing::Message() << camera.width << "x" << camera.height);
+        CDopeSheetObj scene;
+        scene.Initialize(AS_DopeSheetId(2), UT_String("Frame"), &m_palettes);
+        scene.SetBackgroundColor(VS_RGBA(250, 250, 250, 255));
+        const int halfHeight = 2500 * camera.height / camera.width;
+        // Inset by two pixels' worth on every side, and a second box just past the right edge.
+        const int inset = 2 * 5000 / camera.width;
+        MMX_FrameRendererTestParts::AddBoxLevel(
+            scene, "Inside", {{-2500 + inset, -halfHeight + inset, 2500 - inset, halfHeight - inset, kRedInk}});
+        MMX_FrameRendererTestParts::AddBoxLevel(scene, "Beyond",
+                                                {{2500 + inset, -halfHeight, 4000, halfHeight, kBlueInk}});
+        scene.AddDefaultCamera(camera.width, camera.height);
+        scene.GetSPCompositionOrder()->UpdateVisibleLevels();
+
+        MMX_FrameRenderer renderer;
+        SR_BitMapCanvasQImage canvas;
+        renderer.Setup(true, static_cast<unsigned>(camera.width), static_cast<unsigned>(camera.height), &canvas,
+                       nullptr, &m_adaptor, 32);
+        renderer.SetRenderScene(&scene);
+        renderer.Render(0);
+        renderer.SetRenderScene(nullptr);
+        const QImage picture = canvas.GetImage()->convertToFormat(QImage::Format_RGB32);
+        const int right = camera.width - 1;
+        const int bottom = camera.height - 1;
+        for (const QPoint& inside : {QPoint(4, 4), QPoint(right - 4, 4), QPoint(4, bottom - 4),
+                                     QPoint(right - 4, bottom - 4), QPoint(right / 2, bottom / 2)})
+            EXPECT_EQ(QColor(picture.pixel(inside)), kRed) << inside.x() << "," << inside.y();
+        for (const QPoint& edge :
+             {QPoint(0, bottom / 2), QPoint(right, bottom / 2), QPoint(right / 2, 0), QPoint(right / 2, bottom)})
+            EXPECT_EQ(QColor(picture.pixel(edge)), QColor(250, 250, 250)) << edge.x() << "," << edge.y();
+    }
+}
+
 // Drawing mode draws the exposure sheet's levels in their order; from an iterator, its selected levels with the
 // current one on top.
 TEST_F(MMX_FrameRendererTest, DrawingModeDrawsTheLevelsWithTheFirstOnTop)

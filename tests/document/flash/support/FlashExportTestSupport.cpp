@@ -35,17 +35,18 @@ namespace FlashExportTestSupport {
 
 namespace {
 
-// A picture with a gradient across and an alpha ramp down, so that a decoder has something to get wrong.
-BM_Bitmap* FlashTestPicture(unsigned int width, unsigned int height, bool withAlpha)
+// A picture with a gradient across and an alpha ramp down, so that a decoder has something to get wrong; the colours
+// of the one with alpha reach up to brightest.
+BM_Bitmap* FlashTestPicture(unsigned int width, unsigned int height, bool withAlpha, unsigned int brightest)
 {
     if (withAlpha) {
         auto* map = new BM_PixelMap<BM_PixelRgba32>(width, height);
         for (unsigned int y = 0; y < height; ++y) {
             auto* bytes = reinterpret_cast<std::uint8_t*>(map->GetPixelAt(0, y));
             for (unsigned int x = 0; x < width; ++x, bytes += 4) {
-                bytes[0] = static_cast<std::uint8_t>(x * 255 / width);
-                bytes[1] = 90;
-                bytes[2] = static_cast<std::uint8_t>(255 - x * 255 / width);
+                bytes[0] = static_cast<std::uint8_t>(x * brightest / width);
+                bytes[1] = static_cast<std::uint8_t>(90 * brightest / 255);
+                bytes[2] = static_cast<std::uint8_t>(brightest - x * brightest / width);
                 bytes[3] = static_cast<std::uint8_t>(255 - y * 128 / height);
             }
         }
@@ -84,11 +85,11 @@ void FlashTestExpose(Level& level, std::vector<char const*> const& cells, MakeCo
 } // namespace
 
 AS_BitmapLevelObj* MakeBitmapLevel(char const* name, DopeSheetLevelId id, std::vector<char const*> const& cells,
-                                   bool withAlpha, unsigned int width, unsigned int height)
+                                   bool withAlpha, unsigned int width, unsigned int height, unsigned int brightest)
 {
     AS_BitmapLevelObj* level = AS_BitmapLevelObj::BuildLevel(UT_String(name), id);
     FlashTestExpose(*level, cells, [&] {
-        return new GR_BitmapDrawingObj(new BM_QDTBitmap(FlashTestPicture(width, height, withAlpha)));
+        return new GR_BitmapDrawingObj(new BM_QDTBitmap(FlashTestPicture(width, height, withAlpha, brightest)));
     });
     return level;
 }

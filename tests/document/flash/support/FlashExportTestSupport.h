@@ -22,9 +22,11 @@ class flaMovie;
 namespace FlashExportTestSupport {
 
 // A bitmap level whose frames show a bitmap drawing of width × height pixels (32-bit with alpha, or 24-bit), one
-// drawing per distinct name in the pattern, "-" for an empty cell.
+// drawing per distinct name in the pattern, "-" for an empty cell. The colours of a picture with alpha reach up to
+// brightest.
 AS_BitmapLevelObj* MakeBitmapLevel(char const* name, DopeSheetLevelId id, std::vector<char const*> const& cells,
-                                   bool withAlpha, unsigned int width = 32, unsigned int height = 24);
+                                   bool withAlpha, unsigned int width = 32, unsigned int height = 24,
+                                   unsigned int brightest = 255);
 // A vector level showing an empty vector drawing in the frames of the pattern.
 AS_VectorGraphicLevelObj* MakeVectorLevel(char const* name, DopeSheetLevelId id, std::vector<char const*> const& cells);
 
