@@ -5,6 +5,7 @@
 #include "document/scene/SceneTestSupport.h"
 
 #include "document/import/IM_QdsToPlazmic.h"
+#include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
@@ -164,10 +165,12 @@ protected:
         return {support::MakeStrokeData(support::MakeRectanglePath(x0, y0, x1, y1), support::MakeColor(ink))};
     }
 
-    static std::vector<GR_StrokeData> Line(std::initializer_list<GR_Point2d> points, std::int64_t ink)
+    static std::vector<GR_StrokeData> Line(std::initializer_list<GR_Point2d> points, std::int64_t ink,
+                                           float thickness = 40.0f)
     {
         namespace support = DrawingTestSupport;
-        return {support::MakeStrokeData(support::MakePolylinePath(points), {}, {}, support::MakeThickLine(ink, 40.0f))};
+        return {
+            support::MakeStrokeData(support::MakePolylinePath(points), {}, {}, support::MakeThickLine(ink, thickness))};
     }
 
     AS_PegLevelObj* AddPeg(std::vector<VS_Matrix> steps, AS_DopeSheetLevelObj* child)
@@ -181,9 +184,10 @@ protected:
     }
 
     // The scene written with the four steps; the text, empty when no file was written.
-    std::string Export(QString const& name = "scene.svg", int fps = 24, UT_Progress* progress = nullptr)
+    std::string Export(QString const& name = "scene.svg", int fps = 24, UT_Progress* progress = nullptr,
+                       int width = kWidth, int height = kHeight)
     {
-        m_exporter = std::make_unique<IM_QdsToPlazmic>(progress, kWidth, kHeight);
+        m_exporter = std::make_unique<IM_QdsToPlazmic>(progress, width, height);
         m_exporter->PrepareScene(*m_scene, false, nullptr);
         m_path = m_folder.filePath(name);
         if (m_exporter->BeginExport(*m_scene, SpecOf(m_path), fps)) {
@@ -397,10 +401,71 @@ TEST_F(SvgSceneExport, AFailedWriteLeavesNoFile)
     }
 }
 
-TEST_F(SvgSceneExport, Explore)
-
+// Each drawing group alone, placed where its track starts, drawn by an independent SVG renderer: it agrees with our
+// software renderer's frame on 98% of the pixels.
+TEST_F(SvgSceneExport, AnIndependentRendererDrawsEachGroupAsTheSceneShowsIt)
 {
-    AddLevel("Still", {Box(-500, -500, 500, 500, kRed)}, std::vector<int>(10, 0));
-    std::string const text = Export();
-    std::printf("%s\n", text.c_str());
+    namespace support = DrawingTestSupport;
+    // A hole is a region whose colour is the no-colour id; thick lines are written as hair lines, so a thin one.
+    std::vector<GR_StrokeData> ring = Box(-900, -700, 900, 700, kRed);
+    ring.push_back(support::MakeStrokeData(support::MakeRectanglePath(-400, -300, 400, 300),
+                                           support::MakeColor(CM_kNoColorId), support::MakeColor(kRed)));
+    std::vector<GR_StrokeData> lines = Line({{-1200, -600}, {0, 900}, {1200, -600}}, kBlue, 8.0f);
+    std::vector<GR_StrokeData> glass = Box(-300, -300, 700, 300, kSeeThrough);
+    lines.insert(lines.end(), glass.begin(), glass.end());
+    AS_DopeSheetLevelObj* const level =
+        AddLevel("Shapes", {Box(-1500, -1000, 1000, 500, kBlue), ring, lines}, {0, 1, 2, 1});
+    VS_Matrix turned = VS_Matrix::CreateScale(VS_Vector(1.5f, 1.5f, 1.0f));
+    turned.RotateZ(0.5f);
+    turned.Translate(-400.0f, 200.0f, 0.0f);
+    AddPeg({VS_Matrix(), VS_Matrix::CreateTranslate(VS_Vector(700.0f, -300.0f, 0.0f)), turned,
+            VS_Matrix::CreateTranslate(VS_Vector(-900.0f, 600.0f, 0.0f))},
+           level);
+    // The software renderer fits a wide frame into a square one; a square frame it shows as the camera does.
+    constexpr int kSide = 300;
+    std::unique_ptr<AS_CameraLevelObj> const camera(
+        AS_CameraLevelObj::BuildCamera(UT_String(), kNoLevelId, 1, kSide, kSide));
+    m_scene->SetCurrentCamera(camera.get());
+    std::string const text = Export("scene.svg", 24, nullptr, kSide, kSide);
+    ASSERT_FALSE(text.empty());
+
+    QRegularExpression const track("<g>\\n(\\n<g id=\"(drawing\\d+)\" visibility=\"hidden\" >\\n.*?</g>\\n)"
+                                   "<animateTransform [^>]*begin=\"(\\d+)ms\"[^>]*values=\"(-?\\d+),(-?\\d+);",
+                                   QRegularExpression::DotMatchesEverythingOption);
+    int groups = 0;
+    for (auto match = track.globalMatch(QString::fromStdString(text)); match.hasNext(); ++groups) {
+        QRegularExpressionMatch const found = match.next();
+        int const frame = found.captured(3).toInt() / m_exporter->GetFrameDuration();
+        SCOPED_TRACE(found.captured(2).toStdString() + " at frame " + std::to_string(frame));
+        QString group = found.captured(1);
+        group.replace("visibility=\"hidden\"", "visibility=\"visible\"");
+        QString const alone = QString::fromStdString(text.substr(0, text.find("<g>\n"))) +
+                              QString("<g transform=\"translate(%1,%2)\">").arg(found.captured(4), found.captured(5)) +
+                              group + "</g>\n</svg>\n";
+        QString const svgPath = m_folder.filePath(found.captured(2) + ".svg");
+        QString const pngPath = m_folder.filePath(found.captured(2) + ".png");
+        QFile file(svgPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(alone.toUtf8());
+        file.close();
+        QProcess rsvg;
+        rsvg.start("rsvg-convert",
+                   {"-w", QString::number(kSide), "-h", QString::number(kSide), "-b", "white", "-o", pngPath, svgPath});
+        ASSERT_TRUE(rsvg.waitForFinished(30000)) << "rsvg-convert (librsvg2-bin) is missing";
+        ASSERT_EQ(rsvg.exitCode(), 0) << rsvg.readAllStandardError().toStdString();
+        QImage const drawn(pngPath);
+        QImage const reference = FlashExportTestSupport::RenderThroughCamera(*m_scene, frame, kSide, kSide, true);
+        double const share = FlashExportTestSupport::ShareAlike(reference, drawn);
+
+        EXPECT_GE(share, 0.98);
+        if (share < 0.98) {
+            reference.convertToFormat(QImage::Format_RGB32)
+                .save(m_folder.filePath(found.captured(2) + ".reference.png"));
+            std::printf("kept in %s\n", m_folder.path().toUtf8().constData());
+            m_folder.setAutoRemove(false);
+        }
+    }
+    // Frames 1 and 3 show one drawing at two places: one track, so three groups.
+    EXPECT_EQ(groups, 3);
+    m_scene->SetCurrentCamera(nullptr);
 }
