@@ -469,3 +469,137 @@ TEST_F(SvgSceneExport, AnIndependentRendererDrawsEachGroupAsTheSceneShowsIt)
     EXPECT_EQ(groups, 3);
     m_scene->SetCurrentCamera(nullptr);
 }
+
+namespace IM_QdsToPlazmicTestParts {
+
+QString BrowserFolder()
+{
+    return qEnvironmentVariable("QD_SVG_BROWSER_FOLDER");
+}
+
+// Where the two levels of the browser scene stand, frame by frame, in model units; none where a level shows nothing.
+struct BrowserStep
+{
+    bool blinkShown;
+    float walkerX;
+    float walkerY;
+};
+constexpr BrowserStep kBrowserSteps[] = {{true, -1500, 0},   {true, -1000, 300}, {true, -500, 300}, {false, 0, 300},
+                                         {false, 500, -600}, {true, 500, -600},  {true, 1000, 0},   {false, 1500, 0}};
+constexpr int kBrowserFrames = static_cast<int>(std::size(kBrowserSteps));
+
+} // namespace IM_QdsToPlazmicTestParts
+
+// The scene, a page that samples it in the middle of every frame, and what the page must find there: each visible
+// drawing group's translation, in pixels.
+TEST_F(SvgSceneExport, BrowserWritesTheDocument)
+{
+    if (BrowserFolder().isEmpty())
+        GTEST_SKIP() << "scripts/check-slow runs it";
+    AddLevel("Blink", {Box(-500, -500, 500, 500, kRed)}, {0, 0, 0, -1, -1, 0, 0, -1});
+    std::vector<VS_Matrix> steps;
+    for (BrowserStep const& step : kBrowserSteps)
+        steps.push_back(VS_Matrix::CreateTranslate(VS_Vector(step.walkerX, step.walkerY, 0.0f)));
+    AddPeg(steps, AddLevel("Walker", {Box(-300, -300, 300, 300, kBlue), Box(-200, -400, 200, 400, kBlue)},
+                           {0, 0, 1, 1, 0, 0, 1, 1}));
+    std::string const text = Export("scene.svg", 12);
+    ASSERT_FALSE(text.empty());
+    QDir const folder(BrowserFolder());
+    ASSERT_TRUE(QFile::copy(m_path, folder.filePath("scene.svg")));
+
+    QString times;
+    QString expected;
+    for (int frame = 0; frame < kBrowserFrames; ++frame) {
+        double const seconds = (frame + 0.5) * m_exporter->GetFrameDuration() / 1000.0;
+        times += QString("[%1, %2],").arg(frame).arg(seconds);
+        // 12.5 model units a pixel: 5000 across 400 pixels; y grows downwards.
+        QStringList shown{QString("%1 %2 %3").arg(frame).arg(200).arg(150)};
+        if (!kBrowserSteps[frame].blinkShown)
+            shown.clear();
+        BrowserStep const& step = kBrowserSteps[frame];
+        shown << QString("%1 %2 %3").arg(frame).arg(200 + step.walkerX / 12.5).arg(150 - step.walkerY / 12.5);
+        shown.sort();
+        expected += shown.join('\n') + QStringLiteral("\n");
+    }
+    QFile page(folder.filePath("page.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly | QIODevice::Text));
+    page.write(QString(R"html(<!DOCTYPE html>
+<html><body><pre id="out">pending</pre>
+<script>
+const times = [%1];
+const frame = document.createElement('iframe');
+frame.width = 400;
+frame.height = 300;
+frame.addEventListener('load', async () => {
+  const out = document.getElementById('out');
+  try {
+    const doc = frame.contentDocument;
+    const svg = doc.documentElement;
+    svg.pauseAnimations();
+    const lines = [];
+    for (const [index, t] of times) {
+      svg.setCurrentTime(t);
+      await new Promise(resolve => setTimeout(resolve, 0));
+      for (const group of doc.querySelectorAll('g[id^="drawing"]')) {
+        const placed = group.parentNode.getCTM();
+        const shown = doc.defaultView.getComputedStyle(group).visibility;
+        lines.push(index + ' ' + group.id + ' ' + shown + ' ' + placed.e + ' ' + placed.f);
+      }
+    }
+    out.textContent = lines.join('\n') + '\nend';
+  } catch (error) {
+    out.textContent = 'failed: ' + error;
+  }
+});
+frame.src = 'scene.svg';
+document.body.appendChild(frame);
+</script></body></html>
+)html")
+                   .arg(times)
+                   .toUtf8());
+    page.close();
+    QFile expectation(folder.filePath("expected.txt"));
+    ASSERT_TRUE(expectation.open(QIODevice::WriteOnly | QIODevice::Text));
+    expectation.write(expected.toUtf8());
+}
+
+// At the middle of every frame the browser shows exactly the groups the scene shows, where it shows them.
+TEST(SvgSceneBrowser, TheBrowserShowsTheScene)
+{
+    if (BrowserFolder().isEmpty())
+        GTEST_SKIP() << "scripts/check-slow runs it";
+    QDir const folder(BrowserFolder());
+    QString const dom = QString::fromStdString(ReadText(folder.filePath("dom.html")));
+    qsizetype const start = dom.indexOf("<pre id=\"out\">");
+    qsizetype const end = dom.indexOf("\nend</pre>");
+    ASSERT_TRUE(start >= 0 && end > start) << "the page did not finish:\n" << dom.toStdString();
+    // Per frame, the places of the visible groups; the document's order of groups is not the scene's business.
+    std::vector<std::vector<std::pair<double, double>>> shown(kBrowserFrames);
+    for (QString const& line : dom.mid(start + 14, end - start - 14).split('\n')) {
+        QStringList const fields = line.split(' ');
+        ASSERT_EQ(fields.size(), 5) << line.toStdString();
+        if (fields[2] == "visible")
+            shown.at(static_cast<std::size_t>(fields[0].toInt()))
+                .emplace_back(fields[3].toDouble(), fields[4].toDouble());
+    }
+    std::vector<std::vector<std::pair<double, double>>> expected(kBrowserFrames);
+    for (QString const& line :
+         QString::fromStdString(ReadText(folder.filePath("expected.txt"))).split('\n', Qt::SkipEmptyParts)) {
+        QStringList const fields = line.split(' ');
+        expected.at(static_cast<std::size_t>(fields[0].toInt()))
+            .emplace_back(fields[1].toDouble(), fields[2].toDouble());
+    }
+    for (int frame = 0; frame < kBrowserFrames; ++frame) {
+        SCOPED_TRACE(frame);
+        auto& seen = shown[static_cast<std::size_t>(frame)];
+        auto& wanted = expected[static_cast<std::size_t>(frame)];
+        std::sort(seen.begin(), seen.end());
+        std::sort(wanted.begin(), wanted.end());
+        ASSERT_EQ(seen.size(), wanted.size());
+        // Positions are written as whole pixels, cut towards zero.
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_NEAR(seen[i].first, wanted[i].first, 1.0);
+            EXPECT_NEAR(seen[i].second, wanted[i].second, 1.0);
+        }
+    }
+}
