@@ -219,7 +219,7 @@ template <class Visit> void ForEachVectorLevel(CDopeSheetObj& scene, AS_SPCompos
 
 } // namespace IM_QdsToPlazmicDetail
 
-using namespace IM_QdsToPlazmicDetail;
+namespace plazmic = IM_QdsToPlazmicDetail;
 
 bool IM_QdsToPlazmic::Symbol::operator<(Symbol const& other) const
 {
@@ -268,9 +268,9 @@ void IM_QdsToPlazmic::PrepareScene(CDopeSheetObj& scene, bool, SPO_SettingsMgr c
 {
     if (!m_progress)
         return;
-    std::unique_ptr<AS_SPCompositionOrder> const order = CopyOrder(scene);
+    std::unique_ptr<AS_SPCompositionOrder> const order = plazmic::CopyOrder(scene);
     unsigned int count = 0;
-    ForEachVectorLevel(scene, *order, [&count](AS_DopeSheetLevelObj& level, int frame) {
+    plazmic::ForEachVectorLevel(scene, *order, [&count](AS_DopeSheetLevelObj& level, int frame) {
         auto const* drawings = dynamic_cast<AS_DrawingLevelObj const*>(&level);
         count += 1 + (drawings && drawings->GetDrawing(static_cast<unsigned>(frame)) ? 1 : 0);
     });
@@ -300,13 +300,13 @@ bool IM_QdsToPlazmic::BeginExport(CDopeSheetObj&, PL_FileSpec const& file, int f
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" "
            "width=\"";
-    AppendInt(out, m_width);
+    plazmic::AppendInt(out, m_width);
     out += "\" height=\"";
-    AppendInt(out, m_height);
+    plazmic::AppendInt(out, m_height);
     out += "\" viewBox=\"0 0 ";
-    AppendInt(out, m_width);
+    plazmic::AppendInt(out, m_width);
     out += ' ';
-    AppendInt(out, m_height);
+    plazmic::AppendInt(out, m_height);
     out += "\">\n<title>SVG Export</title>\n";
     Flush();
     return m_file != nullptr;
@@ -319,11 +319,11 @@ bool IM_QdsToPlazmic::ExportScene(CDopeSheetObj& scene, bool, SPO_SettingsMgr co
     VS_RGBA const background = scene.GetBackgroundColor();
     Write("<rect visibility=\"visible\" id=\"background\" width=\"");
     std::string text;
-    AppendInt(text, m_width);
+    plazmic::AppendInt(text, m_width);
     text += "\" height=\"";
-    AppendInt(text, m_height);
+    plazmic::AppendInt(text, m_height);
     text += "\" fill=\"";
-    AppendRgb(text, background);
+    plazmic::AppendRgb(text, background);
     text += "\" />\n\n";
     Write(text);
 
@@ -338,7 +338,7 @@ bool IM_QdsToPlazmic::ExportScene(CDopeSheetObj& scene, bool, SPO_SettingsMgr co
 
 bool IM_QdsToPlazmic::ComposeFrames(CDopeSheetObj& scene)
 {
-    std::unique_ptr<AS_SPCompositionOrder> const copied = CopyOrder(scene);
+    std::unique_ptr<AS_SPCompositionOrder> const copied = plazmic::CopyOrder(scene);
     AS_SPCompositionOrder& order = *copied;
     AS_CellIterator iterator(&scene, &order);
     if (!iterator.BeginVisibleFullIteration(true))
@@ -431,8 +431,8 @@ void IM_QdsToPlazmic::PlaceLevelInComposition(CDopeSheetObj& scene, Composition&
         symbol.m_levelId = level->GetLevelId();
         symbol.m_drawingId = drawings->GetCellDrawingId(static_cast<unsigned>(composition.m_frame));
         symbol.m_level = level;
-        GR_Point2d const up = symbol.m_matrix.Transform(GR_Point2d(0.0, kReferenceLength));
-        GR_Point2d const right = symbol.m_matrix.Transform(GR_Point2d(kReferenceLength, 0.0));
+        GR_Point2d const up = symbol.m_matrix.Transform(GR_Point2d(0.0, plazmic::kReferenceLength));
+        GR_Point2d const right = symbol.m_matrix.Transform(GR_Point2d(plazmic::kReferenceLength, 0.0));
         symbol.m_reference[0] = GR_Point2d(std::floor(up.x + 0.5), std::floor(up.y + 0.5));
         symbol.m_reference[1] = GR_Point2d(std::floor(right.x + 0.5), std::floor(right.y + 0.5));
         CreateOrRetrieveSymbol(scene, symbol);
@@ -457,8 +457,9 @@ void IM_QdsToPlazmic::CreateOrRetrieveSymbol(CDopeSheetObj& scene, Symbol& symbo
     if (!source && cell && cell->GetDrawingObj())
         NoteLeftOut(*symbol.m_level);
     if (source) {
-        GR_Matrix2x3 const toGrid(GR_Vector2d(symbol.m_matrix.m00 * kGridScale, symbol.m_matrix.m01 * kGridScale),
-                                  GR_Vector2d(symbol.m_matrix.m10 * kGridScale, symbol.m_matrix.m11 * kGridScale));
+        GR_Matrix2x3 const toGrid(
+            GR_Vector2d(symbol.m_matrix.m00 * plazmic::kGridScale, symbol.m_matrix.m01 * plazmic::kGridScale),
+            GR_Vector2d(symbol.m_matrix.m10 * plazmic::kGridScale, symbol.m_matrix.m11 * plazmic::kGridScale));
         auto converted = std::make_unique<GR_VectorDrawingObj>();
         CGraphicOps context(CGraphicOps::DefaultRenderer());
         context.AttachPalettes(scene.GetPalList());
@@ -469,7 +470,7 @@ void IM_QdsToPlazmic::CreateOrRetrieveSymbol(CDopeSheetObj& scene, Symbol& symbo
         GR_Layer* const target = access.CreateLayerAbove(GR_Layer::GeneralLayer, nullptr);
         for (unsigned index = 0; GR_Layer* layer = source->GetLayerAt(index); ++index)
             for (GR_VectorStroke const* stroke : layer->GetStrokes()) {
-                GR_StrokeData data(*stroke, GridPolyline(stroke->GetPath(), toGrid));
+                GR_StrokeData data(*stroke, plazmic::GridPolyline(stroke->GetPath(), toGrid));
                 if (data.m_lineStyle.GetLineType() == GR_LineStyle::ThickLine)
                     data.m_lineStyle.SetLineType(GR_LineStyle::HairLine);
                 if (data.m_path.GetNumPoints() >= 2)
@@ -533,19 +534,19 @@ void IM_QdsToPlazmic::InstantiateSymbol(CDopeSheetObj& scene, Symbol const& symb
     WriteDrawing(scene, *symbol.m_drawing, name);
 
     std::string out = "<animateTransform attributeName=\"transform\" begin=\"";
-    AppendInt(out, static_cast<long long>(m_frameDuration) * first);
+    plazmic::AppendInt(out, static_cast<long long>(m_frameDuration) * first);
     out += "ms\" dur=\"";
-    AppendInt(out, static_cast<long long>(m_frameDuration) * span);
+    plazmic::AppendInt(out, static_cast<long long>(m_frameDuration) * span);
     out += "ms\" calcMode=\"discrete\" keyTimes=\"";
     for (int const frame : frames) {
-        AppendFixed4(out, fraction(frame));
+        plazmic::AppendFixed4(out, fraction(frame));
         out += ';';
     }
     out += "1\" values=\"";
     auto appendPosition = [&out](GR_Point2d const& position) {
-        AppendInt(out, static_cast<long long>(position.x));
+        plazmic::AppendInt(out, static_cast<long long>(position.x));
         out += ',';
-        AppendInt(out, static_cast<long long>(position.y));
+        plazmic::AppendInt(out, static_cast<long long>(position.y));
     };
     for (GR_Point2d const& position : positions) {
         appendPosition(position);
@@ -555,15 +556,15 @@ void IM_QdsToPlazmic::InstantiateSymbol(CDopeSheetObj& scene, Symbol const& symb
     out += "\" fill=\"freeze\" />\n";
 
     out += "<animate xlink:href=\"#" + name + "\" attributeName=\"visibility\" begin=\"";
-    AppendInt(out, static_cast<long long>(m_frameDuration) * first);
+    plazmic::AppendInt(out, static_cast<long long>(m_frameDuration) * first);
     out += "ms\" dur=\"";
-    AppendInt(out, static_cast<long long>(m_frameDuration) * span);
+    plazmic::AppendInt(out, static_cast<long long>(m_frameDuration) * span);
     out += "ms\" keyTimes=\"";
-    std::vector<std::pair<int, int>> const runs = ConsecutiveRuns(frames);
+    std::vector<std::pair<int, int>> const runs = plazmic::ConsecutiveRuns(frames);
     for (std::size_t r = 0; r < runs.size(); ++r) {
-        AppendFixed4(out, fraction(runs[r].first));
+        plazmic::AppendFixed4(out, fraction(runs[r].first));
         out += ';';
-        AppendFixed4(out, fraction(runs[r].second + 1));
+        plazmic::AppendFixed4(out, fraction(runs[r].second + 1));
         out += r + 1 < runs.size() ? ";" : "\" fill=\"freeze\" values=\"";
     }
     for (std::size_t r = 0; r < runs.size(); ++r) {
@@ -582,7 +583,7 @@ void IM_QdsToPlazmic::WriteDrawing(CDopeSheetObj& scene, GR_VectorDrawingObj con
     CGraphicOps context(CGraphicOps::DefaultRenderer());
     context.AttachPalettes(scene.GetPalList());
     std::string out = "\n<g id=\"" + name + "\" visibility=\"hidden\" >\n";
-    PolygonWriter writer(out);
+    plazmic::PolygonWriter writer(out);
     GR_QDTriangulation triangulation(&writer);
     for (unsigned index = 0; GR_Layer* layer = drawing.GetLayerAt(index); ++index) {
         layer->UpdateTopology();
@@ -600,21 +601,21 @@ void IM_QdsToPlazmic::WriteDrawing(CDopeSheetObj& scene, GR_VectorDrawingObj con
                 triangulation.Triangulate();
         }
         for (GR_VectorStroke const* stroke : layer->GetStrokes()) {
-            if (!IsDrawnLine(stroke->GetLineStyle()))
+            if (!plazmic::IsDrawnLine(stroke->GetLineStyle()))
                 continue;
             VS_RGBA const colour = Sg_rgbaFromColorID(stroke->GetLineStyle().GetColorID(), context);
             out += "  <polyline fill=\"none\" stroke=\"";
-            AppendRgb(out, colour);
+            plazmic::AppendRgb(out, colour);
             out += '"';
-            AppendOpacity(out, "stroke-opacity", colour);
+            plazmic::AppendOpacity(out, "stroke-opacity", colour);
             out += " points=\"";
             GR_BezierPath2d const& path = stroke->GetPath();
             for (unsigned j = 0; j < path.GetNumPoints(); ++j) {
-                AppendBreak(out, j, "          ");
+                plazmic::AppendBreak(out, j, "          ");
                 GR_Point2d const point = path.GetPoint(j);
-                AppendInt(out, TruncatedPixel(point.x));
+                plazmic::AppendInt(out, plazmic::TruncatedPixel(point.x));
                 out += ' ';
-                AppendInt(out, TruncatedPixel(point.y));
+                plazmic::AppendInt(out, plazmic::TruncatedPixel(point.y));
                 out += ' ';
             }
             out += "\" />\n";
@@ -628,7 +629,7 @@ void IM_QdsToPlazmic::WriteContour(GR_QDTriangulation& triangulation, GR_Contour
 {
     // The converted strokes are polylines: their stored points are the walk's points.
     std::vector<GR_Point2d> points;
-    std::map<GR_VectorStroke const*, PlazmicRun> runs;
+    std::map<GR_VectorStroke const*, plazmic::PlazmicRun> runs;
     auto runOf = [&](GR_VectorStroke* stroke) {
         auto const [known, added] = runs.try_emplace(stroke);
         if (added) {
@@ -649,7 +650,7 @@ void IM_QdsToPlazmic::WriteContour(GR_QDTriangulation& triangulation, GR_Contour
             open = true;
         }
         GR_Point2d const& p = points[static_cast<std::size_t>(index)];
-        GR_TriangulationPoint point(RoundToGrid(p.x), RoundToGrid(p.y));
+        GR_TriangulationPoint point(plazmic::RoundToGrid(p.x), plazmic::RoundToGrid(p.y));
         collection.AddPoint(point);
     });
     if (open)
@@ -686,7 +687,7 @@ bool IM_QdsToPlazmic::EndExport()
 void IM_QdsToPlazmic::Write(std::string_view text)
 {
     m_pending += text;
-    if (m_pending.size() >= kFlushSize)
+    if (m_pending.size() >= plazmic::kFlushSize)
         Flush();
 }
 

@@ -99,7 +99,6 @@ protected:
                            std::vector<int> const& frames, bool visibleAtEnd);
     void WriteDrawing(CDopeSheetObj& scene, GR_VectorDrawingObj const& drawing, std::string const& name);
     void WriteContour(GR_QDTriangulation& triangulation, GR_Contour const& contour);
-    void WriteBitmap() {}
 
 private:
     bool ComposeFrames(CDopeSheetObj& scene);
@@ -115,10 +114,8 @@ private:
     std::vector<std::unique_ptr<Composition>> m_compositions;
     int m_height;
     int m_width;
-    bool m_mergeLayers = true;
     int m_frameDuration = 125;
     int m_drawingCounter = 0;
-    int m_bitmapCounter = 0;
     UT_Progress* m_progress;
 
     PL_FileSpec m_target;

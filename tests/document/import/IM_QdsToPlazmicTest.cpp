@@ -208,10 +208,6 @@ protected:
     std::unique_ptr<IM_QdsToPlazmic> m_exporter;
 };
 
-} // namespace IM_QdsToPlazmicTestParts
-
-using namespace IM_QdsToPlazmicTestParts;
-
 TEST_F(SvgSceneExport, FrameDurationFromTheFrameRate)
 {
     for (auto const& [fps, duration] :
@@ -470,8 +466,6 @@ TEST_F(SvgSceneExport, AnIndependentRendererDrawsEachGroupAsTheSceneShowsIt)
     m_scene->SetCurrentCamera(nullptr);
 }
 
-namespace IM_QdsToPlazmicTestParts {
-
 QString BrowserFolder()
 {
     return qEnvironmentVariable("QD_SVG_BROWSER_FOLDER");
@@ -487,8 +481,6 @@ struct BrowserStep
 constexpr BrowserStep kBrowserSteps[] = {{true, -1500, 0},   {true, -1000, 300}, {true, -500, 300}, {false, 0, 300},
                                          {false, 500, -600}, {true, 500, -600},  {true, 1000, 0},   {false, 1500, 0}};
 constexpr int kBrowserFrames = static_cast<int>(std::size(kBrowserSteps));
-
-} // namespace IM_QdsToPlazmicTestParts
 
 // The scene, a page that samples it in the middle of every frame, and what the page must find there: each visible
 // drawing group's translation, in pixels.
@@ -603,3 +595,5 @@ TEST(SvgSceneBrowser, TheBrowserShowsTheScene)
         }
     }
 }
+
+} // namespace IM_QdsToPlazmicTestParts
