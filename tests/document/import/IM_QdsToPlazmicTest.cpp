@@ -397,6 +397,19 @@ TEST_F(SvgSceneExport, AFailedWriteLeavesNoFile)
     }
 }
 
+// The temporary name beside the target never empties a file of the user's that happens to bear it.
+TEST_F(SvgSceneExport, AFileNamedLikeTheTemporaryIsKept)
+{
+    AddLevel("Still", {Box(-500, -500, 500, 500, kRed)}, {0});
+    QFile user(m_folder.filePath("scene.svg.1.part"));
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write("keep");
+    user.close();
+    EXPECT_NE(Export().find("</svg>\n"), std::string::npos);
+    EXPECT_EQ(ReadText(m_folder.filePath("scene.svg.1.part")), "keep");
+    EXPECT_EQ(FolderEntries(), (QStringList{"scene.svg", "scene.svg.1.part"}));
+}
+
 // Each drawing group alone, placed where its track starts, drawn by an independent SVG renderer: it agrees with our
 // software renderer's frame on 98% of the pixels.
 TEST_F(SvgSceneExport, AnIndependentRendererDrawsEachGroupAsTheSceneShowsIt)
