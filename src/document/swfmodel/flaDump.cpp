@@ -21,7 +21,6 @@ namespace {
 
 // Compressed SWF files need version 6 or later.
 constexpr std::uint8_t kFirstCompressedVersion = 6;
-constexpr int kTemporaryNameTries = 1000;
 
 std::uint32_t ReadValue(void const* data, int typeWidth)
 {
@@ -39,21 +38,6 @@ std::uint32_t ReadValue(void const* data, int typeWidth)
         return value;
     }
     }
-}
-
-// A name beside the target that nothing uses yet, so that no file of the user's is emptied on the way.
-int TemporaryBeside(PL_FileSpec const& target, PL_FileSpec& temporary)
-{
-    for (int n = 1; n <= kTemporaryNameTries; ++n) {
-        PL_FileSpec candidate(target.GetFilePath() + UT_String::FromUTF8("." + std::to_string(n) + ".part"));
-        if (!candidate.IsValid())
-            return EINVAL;
-        if (!DB_FileSystem::Get().Exists(candidate.GetUTF8Path())) {
-            temporary = candidate;
-            return 0;
-        }
-    }
-    return EEXIST;
 }
 
 } // namespace
@@ -266,7 +250,7 @@ bool flaDump::WriteFileOnDisk(PL_FileSpec const& file, bool& compress)
 
     DB_FileSystem& fileSystem = DB_FileSystem::Get();
     PL_FileSpec temporary;
-    if (int const error = file.IsValid() ? TemporaryBeside(file, temporary) : EINVAL; error != 0) {
+    if (int const error = file.IsValid() ? DB_SaveFile::TemporaryBeside(file, temporary) : EINVAL; error != 0) {
         std::printf("Cannot open file for write: %s\n", file.GetUTF8Path().c_str());
         m_writeError = DB_SaveFile::FailureMessage(file, error);
         return false;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -108,4 +109,19 @@ void DB_SaveFile::SyncExistingFile(PL_FileSpec const& spec)
         error = closeError;
     if (error != 0)
         throw DB_Exception(FailureMessage(spec, error));
+}
+
+int DB_SaveFile::TemporaryBeside(PL_FileSpec const& target, PL_FileSpec& temporary)
+{
+    constexpr int kTries = 1000;
+    for (int n = 1; n <= kTries; ++n) {
+        PL_FileSpec candidate(target.GetFilePath() + UT_String::FromUTF8("." + std::to_string(n) + ".part"));
+        if (!candidate.IsValid())
+            return EINVAL;
+        if (!DB_FileSystem::Get().Exists(candidate.GetUTF8Path())) {
+            temporary = candidate;
+            return 0;
+        }
+    }
+    return EEXIST;
 }

@@ -36,6 +36,9 @@ public:
     static void SyncExistingFile(PL_FileSpec const& spec);
     // The error text for a failed step on the file, with errno's description.
     static UT_String FailureMessage(PL_FileSpec const& spec, int error);
+    // A name beside the target that nothing uses yet ("<target>.<n>.part"), so that no file of the user's is emptied
+    // on the way to replacing the target; 0, or the errno value that stopped the search.
+    static int TemporaryBeside(PL_FileSpec const& target, PL_FileSpec& temporary);
 
 private:
     void Flush();
