@@ -34,6 +34,11 @@ ESPEAK_RATE = 22050
 # The front end: one frame every 10 ms over a 25 ms window.
 FRAME_STEP = 0.010
 FRAME_CENTRE = 0.0125
+# Each frame is labelled with the mouth heard three frames (30 ms) before it, so that the models place every mouth
+# change that much later than it is heard. The decoder counts frame t from t x 10 ms though its window is centred
+# 12.5 ms later, and a mouth takes the whole animation frame its start falls in (half a frame, 21 ms at 24 fps, early
+# on average): without the lag every mouth shows up about a frame early.
+LABEL_LAG_FRAMES = 3
 STREAMS = [list(range(0, 8)), list(range(9, 17)), list(range(18, 26)), [8, 17, 26]]
 EMITTING = 3
 MIXES = 7
@@ -96,7 +101,7 @@ def read_features(path):
 def frame_labels(frames, starts, end, mouths):
     labels = []
     for t in range(frames):
-        centre = t * FRAME_STEP + FRAME_CENTRE
+        centre = (t - LABEL_LAG_FRAMES) * FRAME_STEP + FRAME_CENTRE
         label = "X"
         for time, phoneme in starts:
             if time > centre:

@@ -241,8 +241,8 @@ TEST(LipSyncAccuracy, HeldOutSentencesInTheTrainingVoices)
                       static_cast<int>(utterance.seconds * kFps) - 1);
     }
     agreement.Print("held-out sentences");
-    // The committed models agree on 0.737 of these frames: the floor guards them, the front end and the decoder.
-    EXPECT_GE(agreement.Detection(), 0.72);
+    // The committed models agree on 0.845 of these frames: the floor guards them, the front end and the decoder.
+    EXPECT_GE(agreement.Detection(), 0.80);
     EXPECT_GE(agreement.Detection(), agreement.BetterBaseline() + 0.15);
 }
 
