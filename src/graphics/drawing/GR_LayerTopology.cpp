@@ -6,10 +6,14 @@
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <vector>
 
 void GR_Layer::ResetTopology() const
 {
@@ -62,27 +66,70 @@ const std::vector<GR_Component*>& GR_Layer::GetTopLevelComponents() const
     return m_topLevelComponents;
 }
 
+namespace GR_LayerTopology {
+
+// The strokes of a layer in creation order, each with a mark set once a contour walk has passed it. A component
+// starts at the oldest stroke not yet passed, which a cursor finds by moving forward only, and a walk looks a stroke's
+// mark up by its address: no tree of strokes still to pass to keep in order and prune.
+class StrokeMarks
+{
+public:
+    explicit StrokeMarks(const UT_List<GR_VectorStroke*>& strokes)
+    {
+        m_bySerial.reserve(static_cast<std::size_t>(strokes.size()));
+        m_passed.reserve(static_cast<std::size_t>(strokes.size()));
+        for (const GR_VectorStroke* stroke : strokes) {
+            m_bySerial.push_back(const_cast<GR_VectorStroke*>(stroke));
+            m_passed.emplace(stroke, false);
+        }
+        std::sort(m_bySerial.begin(), m_bySerial.end(), GR_StrokeSerialLess());
+    }
+
+    // The oldest stroke no walk has passed; null when every stroke has been passed.
+    GR_VectorStroke* NextUnpassed()
+    {
+        while (m_cursor < m_bySerial.size() && m_passed.find(m_bySerial[m_cursor])->second)
+            ++m_cursor;
+        return m_cursor < m_bySerial.size() ? m_bySerial[m_cursor] : nullptr;
+    }
+    // Marks a stroke of the layer passed; false for a stroke passed before or not of the layer.
+    bool Pass(const GR_VectorStroke* stroke)
+    {
+        const auto found = m_passed.find(stroke);
+        if (found == m_passed.end() || found->second)
+            return false;
+        found->second = true;
+        return true;
+    }
+
+private:
+    std::vector<GR_VectorStroke*> m_bySerial;
+    // Only looked up, never walked: hashing addresses orders nothing.
+    std::unordered_map<const GR_VectorStroke*, bool> m_passed;
+    std::size_t m_cursor = 0;
+};
+
+} // namespace GR_LayerTopology
+
 void GR_Layer::BuildContoursAndComponents() const
 {
-    GR_StrokeSet unvisited;
-    for (const GR_VectorStroke* stroke : m_strokes) {
-        // The topology reaches strokes through their ends, which hand out modifiable strokes.
-        unvisited.insert(const_cast<GR_VectorStroke*>(stroke));
+    for (const GR_VectorStroke* stroke : m_strokes)
         m_box.Add(stroke->GetControlBox());
-    }
-    while (!unvisited.empty()) {
+    // The topology reaches strokes through their ends, which hand out modifiable strokes.
+    GR_LayerTopology::StrokeMarks marks(m_strokes);
+    while (GR_VectorStroke* first = marks.NextUnpassed()) {
         m_ownedComponents.push_back(std::make_unique<GR_Component>());
         GR_Component* component = m_ownedComponents.back().get();
         m_components.push_back(component);
 
         // Every end reached from the first stroke is walked exactly once; each walk is one contour.
         std::set<GR_StrokeAccess, GR_StrokeAccess::StrokeAccessLess> pending;
-        pending.insert(GR_StrokeAccess(*unvisited.begin(), GR_StrokeAccess::FirstEnd));
+        pending.insert(GR_StrokeAccess(first, GR_StrokeAccess::FirstEnd));
         while (!pending.empty()) {
             const GR_StrokeAccess start = *pending.begin();
             GR_StrokeAccess end = start;
             do {
-                if (unvisited.erase(end.GetStroke()) > 0)
+                if (marks.Pass(end.GetStroke()))
                     pending.insert(end.GetOtherEnd());
                 pending.erase(end);
                 end = end.GetNextOnContour();
