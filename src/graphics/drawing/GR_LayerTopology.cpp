@@ -37,12 +37,14 @@ void GR_Layer::UpdateTopology() const
 
 void GR_Layer::FreeContours() const
 {
+    m_strokePlaces.clear();
     m_contours.clear();
     m_ownedContours.clear();
 }
 
 void GR_Layer::FreeComponents() const
 {
+    m_strokePlaces.clear();
     m_topLevelComponents.clear();
     m_components.clear();
     m_ownedComponents.clear();
@@ -211,30 +213,47 @@ void GR_Layer::TraverseComponent(GR_Component* component) const
     }
 }
 
+const GR_Layer::StrokePlace* GR_Layer::FindStrokePlace(const GR_VectorStroke* stroke) const
+{
+    UpdateTopology();
+    if (m_strokePlaces.empty()) {
+        // One pass over the topology instead of one per lookup: a contour's or a component's strokes were walked
+        // anew for every stroke asked about. The first contour (component) in list order wins, as a search would.
+        for (GR_Contour* contour : m_contours) {
+            contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+                GR_Contour*& slot = m_strokePlaces[end.GetStroke()].m_contours[end.GetExtremity()];
+                if (!slot)
+                    slot = contour;
+            });
+        }
+        for (GR_Component* component : m_components) {
+            GR_StrokeSet strokes;
+            component->GetComponentStrokes(strokes);
+            for (const GR_VectorStroke* member : strokes) {
+                GR_Component*& slot = m_strokePlaces[member].m_component;
+                if (!slot)
+                    slot = component;
+            }
+        }
+    }
+    const auto found = m_strokePlaces.find(stroke);
+    return found != m_strokePlaces.end() ? &found->second : nullptr;
+}
+
 GR_Contour* GR_Layer::FindContour(const GR_StrokeAccess& end) const
 {
     if (end.IsNull() || end.GetStroke()->GetCurrentLayer() != this)
         return nullptr;
-    for (GR_Contour* contour : GetContours()) {
-        bool passes = false;
-        contour->ForEachStrokeEnd([&](const GR_StrokeAccess& walked) { passes = passes || walked == end; });
-        if (passes)
-            return contour;
-    }
-    return nullptr;
+    const StrokePlace* place = FindStrokePlace(end.GetStroke());
+    return place ? place->m_contours[end.GetExtremity()] : nullptr;
 }
 
 GR_Component* GR_Layer::FindComponent(const GR_VectorStroke* stroke) const
 {
     if (!stroke || stroke->GetCurrentLayer() != this)
         return nullptr;
-    for (GR_Component* component : GetComponents()) {
-        GR_StrokeSet strokes;
-        component->GetComponentStrokes(strokes);
-        if (strokes.count(const_cast<GR_VectorStroke*>(stroke)) > 0)
-            return component;
-    }
-    return nullptr;
+    const StrokePlace* place = FindStrokePlace(stroke);
+    return place ? place->m_component : nullptr;
 }
 
 GR_Contour* GR_Layer::FindContainingContour(const GR_Point2d& point) const
