@@ -10,9 +10,9 @@
 #include "graphics/drawing/GR_VectorStroke.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 void GR_Layer::ResetTopology() const
@@ -151,14 +151,19 @@ void GR_Layer::BuildTopology() const
     // A sweep in x-then-y order over the component boxes. A component is placed once its whole inner box has been
     // passed; the contours whose boxes are open at that moment are the candidate parents, and the one whose
     // boundary the ray from the component's point meets first is the innermost.
-    std::multimap<GR_Point2d, TopologyEvent, GR_Point2d::PointLessXY> events;
+    // A sorted list rather than a tree: the events are all known before the sweep. Sorting stably keeps events at
+    // one point in the order they were listed, as a multimap would.
+    std::vector<std::pair<GR_Point2d, TopologyEvent>> events;
+    events.reserve(m_components.size() + 2 * m_contours.size());
     for (GR_Component* component : m_components) {
-        events.emplace(component->GetInnerBox().GetMax(), TopologyEvent{nullptr, component});
+        events.emplace_back(component->GetInnerBox().GetMax(), TopologyEvent{nullptr, component});
         for (GR_Contour* contour : component->GetInnerContours()) {
-            events.emplace(contour->GetBox().GetMin(), TopologyEvent{contour, component});
-            events.emplace(contour->GetBox().GetMax(), TopologyEvent{contour, component});
+            events.emplace_back(contour->GetBox().GetMin(), TopologyEvent{contour, component});
+            events.emplace_back(contour->GetBox().GetMax(), TopologyEvent{contour, component});
         }
     }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto& a, const auto& b) { return GR_Point2d::PointLessXY()(a.first, b.first); });
     std::set<TopologyEvent, TopologyEventLess> active;
     for (const auto& [key, event] : events) {
         if (event.m_contour) {
