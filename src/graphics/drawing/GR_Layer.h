@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CGraphicOps;
@@ -142,6 +143,13 @@ private:
     void BuildTopology() const;
     void TraverseTopology() const;
     void TraverseComponent(GR_Component* component) const;
+    // Where each stroke of the built topology lies, made on the first lookup after a build.
+    struct StrokePlace
+    {
+        GR_Contour* m_contours[2] = {nullptr, nullptr}; // by extremity
+        GR_Component* m_component = nullptr;
+    };
+    const StrokePlace* FindStrokePlace(const GR_VectorStroke* stroke) const;
 
     uint64_t m_serial;
     GR_VectorDrawingObj* m_drawing;
@@ -159,4 +167,6 @@ private:
     mutable std::vector<std::unique_ptr<GR_Component>> m_ownedComponents;
     mutable std::vector<std::unique_ptr<GR_Contour>> m_ownedContours;
     mutable GR_Box2d m_box;
+    // Looked up only, never walked; empty until a lookup needs it.
+    mutable std::unordered_map<const GR_VectorStroke*, StrokePlace> m_strokePlaces;
 };

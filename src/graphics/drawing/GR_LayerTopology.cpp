@@ -10,9 +10,9 @@
 #include "graphics/drawing/GR_VectorStroke.h"
 
 #include <algorithm>
-#include <functional>
-#include <map>
 #include <set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 void GR_Layer::ResetTopology() const
@@ -37,12 +37,14 @@ void GR_Layer::UpdateTopology() const
 
 void GR_Layer::FreeContours() const
 {
+    m_strokePlaces.clear();
     m_contours.clear();
     m_ownedContours.clear();
 }
 
 void GR_Layer::FreeComponents() const
 {
+    m_strokePlaces.clear();
     m_topLevelComponents.clear();
     m_components.clear();
     m_ownedComponents.clear();
@@ -69,50 +71,43 @@ const std::vector<GR_Component*>& GR_Layer::GetTopLevelComponents() const
 namespace GR_LayerTopology {
 
 // The strokes of a layer in creation order, each with a mark set once a contour walk has passed it. A component
-// starts at the oldest stroke not yet passed, which a cursor finds by moving forward only, and a walk finds a stroke's
-// mark by a binary search of the strokes sorted by address: no tree of pending strokes to keep in order and prune.
+// starts at the oldest stroke not yet passed, which a cursor finds by moving forward only, and a walk looks a stroke's
+// mark up by its address: no tree of strokes still to pass to keep in order and prune.
 class StrokeMarks
 {
 public:
     explicit StrokeMarks(const UT_List<GR_VectorStroke*>& strokes)
     {
         m_bySerial.reserve(static_cast<std::size_t>(strokes.size()));
-        for (const GR_VectorStroke* stroke : strokes)
+        m_passed.reserve(static_cast<std::size_t>(strokes.size()));
+        for (const GR_VectorStroke* stroke : strokes) {
             m_bySerial.push_back(const_cast<GR_VectorStroke*>(stroke));
+            m_passed.emplace(stroke, false);
+        }
         std::sort(m_bySerial.begin(), m_bySerial.end(), GR_StrokeSerialLess());
-        m_byAddress = m_bySerial;
-        std::sort(m_byAddress.begin(), m_byAddress.end(), std::less<>());
-        m_passed.assign(m_byAddress.size(), false);
     }
 
     // The oldest stroke no walk has passed; null when every stroke has been passed.
     GR_VectorStroke* NextUnpassed()
     {
-        while (m_cursor < m_bySerial.size() && m_passed[IndexOf(m_bySerial[m_cursor])])
+        while (m_cursor < m_bySerial.size() && m_passed.find(m_bySerial[m_cursor])->second)
             ++m_cursor;
         return m_cursor < m_bySerial.size() ? m_bySerial[m_cursor] : nullptr;
     }
     // Marks a stroke of the layer passed; false for a stroke passed before or not of the layer.
     bool Pass(const GR_VectorStroke* stroke)
     {
-        const std::size_t index = IndexOf(stroke);
-        if (index == m_byAddress.size() || m_passed[index])
+        const auto found = m_passed.find(stroke);
+        if (found == m_passed.end() || found->second)
             return false;
-        m_passed[index] = true;
+        found->second = true;
         return true;
     }
 
 private:
-    std::size_t IndexOf(const GR_VectorStroke* stroke) const
-    {
-        const auto found = std::lower_bound(m_byAddress.begin(), m_byAddress.end(), stroke, std::less<>());
-        return found != m_byAddress.end() && *found == stroke ? static_cast<std::size_t>(found - m_byAddress.begin())
-                                                              : m_byAddress.size();
-    }
-
     std::vector<GR_VectorStroke*> m_bySerial;
-    std::vector<GR_VectorStroke*> m_byAddress;
-    std::vector<bool> m_passed;
+    // Only looked up, never walked: hashing addresses orders nothing.
+    std::unordered_map<const GR_VectorStroke*, bool> m_passed;
     std::size_t m_cursor = 0;
 };
 
@@ -156,14 +151,19 @@ void GR_Layer::BuildTopology() const
     // A sweep in x-then-y order over the component boxes. A component is placed once its whole inner box has been
     // passed; the contours whose boxes are open at that moment are the candidate parents, and the one whose
     // boundary the ray from the component's point meets first is the innermost.
-    std::multimap<GR_Point2d, TopologyEvent, GR_Point2d::PointLessXY> events;
+    // A sorted list rather than a tree: the events are all known before the sweep. Sorting stably keeps events at
+    // one point in the order they were listed, as a multimap would.
+    std::vector<std::pair<GR_Point2d, TopologyEvent>> events;
+    events.reserve(m_components.size() + 2 * m_contours.size());
     for (GR_Component* component : m_components) {
-        events.emplace(component->GetInnerBox().GetMax(), TopologyEvent{nullptr, component});
+        events.emplace_back(component->GetInnerBox().GetMax(), TopologyEvent{nullptr, component});
         for (GR_Contour* contour : component->GetInnerContours()) {
-            events.emplace(contour->GetBox().GetMin(), TopologyEvent{contour, component});
-            events.emplace(contour->GetBox().GetMax(), TopologyEvent{contour, component});
+            events.emplace_back(contour->GetBox().GetMin(), TopologyEvent{contour, component});
+            events.emplace_back(contour->GetBox().GetMax(), TopologyEvent{contour, component});
         }
     }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto& a, const auto& b) { return GR_Point2d::PointLessXY()(a.first, b.first); });
     std::set<TopologyEvent, TopologyEventLess> active;
     for (const auto& [key, event] : events) {
         if (event.m_contour) {
@@ -218,30 +218,47 @@ void GR_Layer::TraverseComponent(GR_Component* component) const
     }
 }
 
+const GR_Layer::StrokePlace* GR_Layer::FindStrokePlace(const GR_VectorStroke* stroke) const
+{
+    UpdateTopology();
+    if (m_strokePlaces.empty()) {
+        // One pass over the topology instead of one per lookup: a contour's or a component's strokes were walked
+        // anew for every stroke asked about. The first contour (component) in list order wins, as a search would.
+        for (GR_Contour* contour : m_contours) {
+            contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+                GR_Contour*& slot = m_strokePlaces[end.GetStroke()].m_contours[end.GetExtremity()];
+                if (!slot)
+                    slot = contour;
+            });
+        }
+        for (GR_Component* component : m_components) {
+            GR_StrokeSet strokes;
+            component->GetComponentStrokes(strokes);
+            for (const GR_VectorStroke* member : strokes) {
+                GR_Component*& slot = m_strokePlaces[member].m_component;
+                if (!slot)
+                    slot = component;
+            }
+        }
+    }
+    const auto found = m_strokePlaces.find(stroke);
+    return found != m_strokePlaces.end() ? &found->second : nullptr;
+}
+
 GR_Contour* GR_Layer::FindContour(const GR_StrokeAccess& end) const
 {
     if (end.IsNull() || end.GetStroke()->GetCurrentLayer() != this)
         return nullptr;
-    for (GR_Contour* contour : GetContours()) {
-        bool passes = false;
-        contour->ForEachStrokeEnd([&](const GR_StrokeAccess& walked) { passes = passes || walked == end; });
-        if (passes)
-            return contour;
-    }
-    return nullptr;
+    const StrokePlace* place = FindStrokePlace(end.GetStroke());
+    return place ? place->m_contours[end.GetExtremity()] : nullptr;
 }
 
 GR_Component* GR_Layer::FindComponent(const GR_VectorStroke* stroke) const
 {
     if (!stroke || stroke->GetCurrentLayer() != this)
         return nullptr;
-    for (GR_Component* component : GetComponents()) {
-        GR_StrokeSet strokes;
-        component->GetComponentStrokes(strokes);
-        if (strokes.count(const_cast<GR_VectorStroke*>(stroke)) > 0)
-            return component;
-    }
-    return nullptr;
+    const StrokePlace* place = FindStrokePlace(stroke);
+    return place ? place->m_component : nullptr;
 }
 
 GR_Contour* GR_Layer::FindContainingContour(const GR_Point2d& point) const

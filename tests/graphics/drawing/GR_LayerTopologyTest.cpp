@@ -187,6 +187,44 @@ TEST_F(LayerTopologyTest, TopologyIsDroppedByEditsAndRebuiltOnQuery)
     delete circle;
 }
 
+TEST_F(LayerTopologyTest, ContourAndComponentLookupsAgreeWithTheWalksAndFollowEdits)
+{
+    // Rings, nested rings and sticks: every end must be found on the contour whose walk passes it, every stroke in
+    // the component that holds it.
+    std::vector<GR_VectorStroke*> rings;
+    for (int i = 0; i < 12; ++i) {
+        const GR_Point2d centre(60.0 * i, 0.0);
+        rings.push_back(AddCircle(centre, 20, m_red));
+        if (i % 2 == 0)
+            AddCircle(centre, 8, m_blue, m_red);
+        if (i % 3 == 0)
+            AddPath(MakePolylinePath({{centre.x + 20, 0}, {centre.x + 12, 0}}));
+    }
+    auto checkAgainstWalks = [this] {
+        for (const GR_Contour* contour : m_layer->GetContours()) {
+            contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+                const GR_Contour* found = m_layer->FindContour(end);
+                ASSERT_NE(found, nullptr);
+                bool passes = false;
+                found->ForEachStrokeEnd([&](const GR_StrokeAccess& walked) { passes = passes || walked == end; });
+                EXPECT_TRUE(passes);
+                EXPECT_EQ(m_layer->FindComponent(end.GetStroke()), found->GetComponent());
+            });
+        }
+    };
+    checkAgainstWalks();
+
+    // A bridge between the first two rings' starting points joins them into one component; the answers after it
+    // are the new topology's.
+    EXPECT_NE(m_layer->FindComponent(rings[0]), m_layer->FindComponent(rings[1]));
+    AddPath(MakePolylinePath({{20, 0}, {20, 40}, {80, 40}, {80, 0}}));
+    const GR_Component* joined = m_layer->FindComponent(rings[0]);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(m_layer->FindComponent(rings[1]), joined);
+    checkAgainstWalks();
+    EXPECT_TRUE(LayerInvariantsHold(*m_layer));
+}
+
 TEST_F(LayerTopologyTest, QueriesAboutStrokesOfAnotherLayerFindNothing)
 {
     GR_VectorStroke* mine = AddCircle({0, 0}, 10);
