@@ -73,10 +73,31 @@ bool SceneViewsGLTest_Near(VS_RGBA const& a, VS_RGBA const& b, int tolerance)
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
+// Whether `a` is `b` laid over the paper at some coverage (at least a quarter), as a smoothed edge draws it: a
+// lighter shade of the same colour matches, another hue does not.
+bool SceneViewsGLTest_Shade(VS_RGBA const& a, VS_RGBA const& b, int tolerance)
+{
+    VS_RGBA const& paper = kSceneViewsGLTest_Paper;
+    double const along[3] = {double(b.r - paper.r), double(b.g - paper.g), double(b.b - paper.b)};
+    double const offset[3] = {double(a.r - paper.r), double(a.g - paper.g), double(a.b - paper.b)};
+    double const length = along[0] * along[0] + along[1] * along[1] + along[2] * along[2];
+    if (length == 0.0)
+        return SceneViewsGLTest_Near(a, b, tolerance);
+    double const coverage =
+        std::clamp((offset[0] * along[0] + offset[1] * along[1] + offset[2] * along[2]) / length, 0.0, 1.0);
+    if (coverage < 0.25)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(offset[i] - coverage * along[i]) > tolerance)
+            return false;
+    return true;
+}
+
 // Inked pixels of one picture that have no pixel of a near colour within `reach` pixels in the other: the back ends
 // place thin lines and antialiased edges a pixel or so apart and blend their colours slightly differently.
 int SceneViewsGLTest_Unmatched(SceneViewsGLTest_Picture const& from, SceneViewsGLTest_Picture const& in, int reach,
-                               int tolerance)
+                               int tolerance,
+                               bool (*matches)(VS_RGBA const&, VS_RGBA const&, int) = SceneViewsGLTest_Near)
 {
     int unmatched = 0;
     for (int y = 0; y < from.height; ++y)
@@ -89,7 +110,7 @@ int SceneViewsGLTest_Unmatched(SceneViewsGLTest_Picture const& from, SceneViewsG
                     int const u = x + dx;
                     int const v = y + dy;
                     found = u >= 0 && v >= 0 && u < in.width && v < in.height &&
-                            SceneViewsGLTest_Near(from.At(x, y), in.At(u, v), tolerance);
+                            matches(from.At(x, y), in.At(u, v), tolerance);
                 }
             unmatched += found ? 0 : 1;
         }
@@ -153,7 +174,7 @@ protected:
         return SceneViewsGLTest_FromCanvas(visual, kSide);
     }
 
-    // The camera view on the OpenGL canvas, with pegs drawn smoothed or not.
+    // The camera view on the OpenGL canvas, with pegs drawn smoothed or not, against the painter drawing likewise.
     void ExpectTheOpenGLPictureIsThePainters(bool smoothPegs)
     {
         if (!SceneViewsGLTest_HasOpenGL())
@@ -181,7 +202,7 @@ protected:
 
             QImage const frame = widget.grabFramebuffer();
             ASSERT_FALSE(frame.isNull());
-            ExpectSamePicture(SceneViewsGLTest_FromImage(frame, kSide), reference);
+            ExpectSamePicture(SceneViewsGLTest_FromImage(frame, kSide), reference, smoothPegs);
 
             widget.SetCanvasView(nullptr);
             m_view->GetCanvas()->SetWindow(PL_Window(), nullptr);
@@ -211,13 +232,24 @@ protected:
         widget.SetCanvasView(m_view.get());
     }
 
-    void ExpectSamePicture(SceneViewsGLTest_Picture const& shown, SceneViewsGLTest_Picture const& reference)
+    // With `smoothed`, the shown picture's edges may be lighter shades of the reference's colours (the reference is
+    // drawn without antialiasing).
+    void ExpectSamePicture(SceneViewsGLTest_Picture const& shown, SceneViewsGLTest_Picture const& reference,
+                           bool smoothed = false)
     {
         int const inked = SceneViewsGLTest_InkedCount(reference);
         ASSERT_GT(inked, kSide * kSide / 50) << "the reference shows the scene";
         // Every mark of one picture lies in the other, give or take the pixel the back ends disagree on.
-        EXPECT_LT(SceneViewsGLTest_Unmatched(reference, shown, 1, 40), inked / 20);
-        EXPECT_LT(SceneViewsGLTest_Unmatched(shown, reference, 1, 40), inked / 20);
+        EXPECT_LT(SceneViewsGLTest_Unmatched(reference, shown, 1, 40, smoothed ? ReversedShade : SceneViewsGLTest_Near),
+                  inked / 20);
+        EXPECT_LT(SceneViewsGLTest_Unmatched(shown, reference, 1, 40,
+                                             smoothed ? SceneViewsGLTest_Shade : SceneViewsGLTest_Near),
+                  inked / 20);
+    }
+
+    static bool ReversedShade(VS_RGBA const& reference, VS_RGBA const& shown, int tolerance)
+    {
+        return SceneViewsGLTest_Shade(shown, reference, tolerance);
     }
 
     std::unique_ptr<CSceneView> m_view;
@@ -237,9 +269,9 @@ TEST_F(SceneViewsGLTest, TheCameraViewOnTheOpenGLCanvasMatchesThePainterPicture)
     ExpectTheOpenGLPictureIsThePainters(false);
 }
 
-// Known fault, not mended yet: with smooth pegs (the preference's default) the OpenGL canvas draws a peg's ticks in
-// yellow instead of dark blue and its path in blue instead of brown; the painter draws them right.
-TEST_F(SceneViewsGLTest, DISABLED_TheCameraViewOnTheOpenGLCanvasMatchesThePainterPictureWithSmoothPegs)
+// Smooth pegs (the preference's default) blend the path's and ticks' edges: the window's alpha must stay opaque
+// under them, or the picture shows them in other colours (yellow ticks, a blue path).
+TEST_F(SceneViewsGLTest, TheCameraViewOnTheOpenGLCanvasMatchesThePainterPictureWithSmoothPegs)
 {
     ExpectTheOpenGLPictureIsThePainters(true);
 }

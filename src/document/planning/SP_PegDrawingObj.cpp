@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -391,13 +392,31 @@ void SP_PegDrawingObj::DrawMotionPathFramePoints(VS_CanvasObjBuilder* builder, C
     const int duration = m_peg->GetPegDuration();
     const int start = m_peg->GetStartFrame();
     C3DPoint position, before, after;
+    // Outside picking, each run of ticks of one colour is one line list: a path has a tick for every frame, and the
+    // canvas strokes a list in one call instead of one per tick.
+    std::optional<bool> openRun;
     for (int i = 0; i < range; ++i) {
         // A key marker stands on a keyed frame already; beyond the duration every frame has a tick.
         if (i < duration && motionPoints && path->IsKeyPoint(i))
             continue;
-        if (m_peg->GetPegMotionPathBracketedFramePoint(start + i, position, before, after))
-            DrawFramePoint(builder, ops, model, position, before, after, i, selectedFramePoint == i);
+        if (!m_peg->GetPegMotionPathBracketedFramePoint(start + i, position, before, after))
+            continue;
+        const bool selected = selectedFramePoint == i;
+        if (IsPicking()) {
+            DrawFramePoint(builder, ops, model, position, before, after, i, selected);
+            continue;
+        }
+        if (openRun != selected) {
+            if (openRun)
+                builder->EndObject();
+            ApplyColor(builder, ops, selected ? kSelectedTickColor : kTickColor);
+            builder->BeginLineList();
+            openRun = selected;
+        }
+        AddTick(builder, ops, model, position, before, after);
     }
+    if (openRun)
+        builder->EndObject();
     ops.SetModelMatrix(model);
 }
 
@@ -409,6 +428,15 @@ void SP_PegDrawingObj::DrawFramePoint(VS_CanvasObjBuilder* builder, CGraphicOps&
     if (IsPicking())
         MakeBuilder(ops, std::make_unique<SP_PickableFramePointObj>(m_peg, index, nullptr));
     ApplyColor(builder, ops, selected ? kSelectedTickColor : kTickColor);
+    builder->BeginPolyline();
+    AddTick(builder, ops, model, position, before, after);
+    builder->EndObject();
+    EndBuilder(ops, builder);
+}
+
+void SP_PegDrawingObj::AddTick(VS_CanvasObjBuilder* builder, CGraphicOps& ops, const VS_Matrix& model,
+                               const C3DPoint& position, const C3DPoint& before, const C3DPoint& after)
+{
     VS_Vector deviceBefore, deviceAfter;
     ops.WorldToDevice(model.TransformVector(ToVector(before)), deviceBefore);
     ops.WorldToDevice(model.TransformVector(ToVector(after)), deviceAfter);
@@ -427,11 +455,8 @@ void SP_PegDrawingObj::DrawFramePoint(VS_CanvasObjBuilder* builder, CGraphicOps&
                                 one);
     SP_Utils::ScreenSizeToWorld(ops, p, static_cast<int>(-kTickHalfPixels * nx),
                                 static_cast<int>(-kTickHalfPixels * ny), other);
-    builder->BeginPolyline();
     builder->AddVertice(VS_Vector(p.x + one.x, p.y + one.y, p.z + one.z));
     builder->AddVertice(VS_Vector(p.x + other.x, p.y + other.y, p.z + other.z));
-    builder->EndObject();
-    EndBuilder(ops, builder);
 }
 
 void SP_PegDrawingObj::DrawCurrentFrameIndicator(VS_CanvasObjBuilder* builder, CGraphicOps& ops, int frame, int radius,

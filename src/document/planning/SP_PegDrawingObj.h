@@ -48,6 +48,9 @@ public:
     void DrawFramePoint(VS_CanvasObjBuilder* builder, CGraphicOps& ops, const VS_Matrix& model,
                         const C3DPoint& position, const C3DPoint& before, const C3DPoint& after, int index,
                         bool selected);
+    // The tick's two ends, added to the primitive the builder has open.
+    void AddTick(VS_CanvasObjBuilder* builder, CGraphicOps& ops, const VS_Matrix& model, const C3DPoint& position,
+                 const C3DPoint& before, const C3DPoint& after);
     // A ring at the peg's position at the frame: thick inside the peg's duration, an outline outside it.
     void DrawCurrentFrameIndicator(VS_CanvasObjBuilder* builder, CGraphicOps& ops, int frame, int radius,
                                    AS_BaseLevelElement* element);

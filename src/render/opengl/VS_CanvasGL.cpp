@@ -394,10 +394,15 @@ bool VS_CanvasGL::BeginDraw(bool backBuffer, bool clear)
     if (clear) {
         glClearDepth(1.0);
         glDepthMask(GL_TRUE);
+        // The mask a blend mode left would keep the old alpha under the new picture.
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(m_background.r / 255.0f, m_background.g / 255.0f, m_background.b / 255.0f, 1.0f);
         glClearStencil(0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
+    // Ordinary drawing leaves the alpha channel alone: blended (smoothed) edges would otherwise write their
+    // coverage into it, and the window shows those pixels see-through, in colours brighter than their alpha.
+    SendBlendMode(GetBlendMode());
     SetGLBooleanFlag(GL_DEPTH_TEST, m_depthMode);
     glDepthMask(m_depthMode ? GL_TRUE : GL_FALSE);
     if (m_depthClipping)
@@ -683,8 +688,10 @@ void VS_CanvasGL::SendBlendMode(int32_t mode) const
 void VS_CanvasGL::SwitchColorWrites(bool on) const
 {
     if (s_alternateDisableBackBuffer || m_framebufferObject) {
-        const GLboolean flag = on ? GL_TRUE : GL_FALSE;
-        glColorMask(flag, flag, flag, flag);
+        if (on)
+            SendBlendMode(GetBlendMode());
+        else
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     } else {
         glDrawBuffer(on ? GL_BACK : GL_NONE);
     }

@@ -280,8 +280,7 @@ void VS_CanvasCG::Draw(unsigned kind, unsigned count, const PointSource& points)
         break;
     case VS_CanvasCode::LineList:
     case VS_CanvasCode::IndexedLineSet:
-        for (unsigned i = 0; i + 2 <= count; i += 2)
-            StrokeLine(QLineF(Map(points[i]), Map(points[i + 1])));
+        StrokeLines(count, points);
         break;
     case VS_CanvasCode::Polyline:
     case VS_CanvasCode::IndexedLineStrip:
@@ -345,6 +344,19 @@ void VS_CanvasCG::StrokeLine(const QLineF& line)
         return;
     SetStrokePen();
     m_context->drawLine(line);
+}
+
+// A list of segments in one painter call, over an array kept from list to list: a path's ticks come as one list of
+// thousands.
+void VS_CanvasCG::StrokeLines(unsigned count, const PointSource& points)
+{
+    if (!m_drawing || count < 2)
+        return;
+    m_lines.clear();
+    for (unsigned i = 0; i + 2 <= count; i += 2)
+        m_lines.emplace_back(Map(points[i]), Map(points[i + 1]));
+    SetStrokePen();
+    m_context->drawLines(m_lines.data(), static_cast<int>(m_lines.size()));
 }
 
 // Strokes come in long runs of one colour and width (a path's ticks): a pen built for every one of them costs more

@@ -5,15 +5,16 @@
 #include "graphics/vector/VS_Matrix.h"
 
 #include <QImage>
+#include <QLineF>
 #include <QPainterPath>
 
 #include <cfloat>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
 class QBrush;
-class QLineF;
 class QPainter;
 class QWidget;
 class QTransform;
@@ -120,6 +121,7 @@ private:
     void FillPolygon(const QPolygonF& polygon);
     void StrokePolyline(const QPolygonF& polyline);
     void StrokeLine(const QLineF& line);
+    void StrokeLines(unsigned count, const PointSource& points);
     void SetStrokePen();
     void AddSubPath(unsigned count, const PointSource& points);
     void InvalidateMatrices();
@@ -132,6 +134,7 @@ private:
     QImage m_image;
     std::unique_ptr<QPainter> m_ownContext;
     std::unique_ptr<QPainterPath> m_path;
+    std::vector<QLineF> m_lines;
     VS_Vector* m_vertices = nullptr;
     VS_RGBA* m_colors = nullptr;
     VS_RGBA m_background{0, 0, 0, 0};

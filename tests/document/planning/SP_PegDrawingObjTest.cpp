@@ -55,6 +55,21 @@ protected:
         ASSERT_EQ(AS_GlobalCellIteratorObservable.GetCurrentPegLevelPtr(), m_peg);
     }
     std::vector<RecordingCanvas::Drawn> Polylines() const { return m_canvas.OfKind(VS_CanvasCode::Polyline); }
+    // The ticks outside picking, each of its line list's segments apart with the list's colour.
+    std::vector<RecordingCanvas::Drawn> Ticks() const
+    {
+        EXPECT_TRUE(Polylines().empty()) << "ticks come in line lists";
+        std::vector<RecordingCanvas::Drawn> ticks;
+        for (const RecordingCanvas::Drawn& list : m_canvas.OfKind(VS_CanvasCode::LineList)) {
+            EXPECT_EQ(list.points.size() % 2, 0u);
+            for (size_t i = 0; i + 1 < list.points.size(); i += 2) {
+                RecordingCanvas::Drawn tick = list;
+                tick.points = {list.points[i], list.points[i + 1]};
+                ticks.push_back(tick);
+            }
+        }
+        return ticks;
+    }
 
     AS_PegLevelObj* m_peg = nullptr;
 };
@@ -143,8 +158,10 @@ TEST_F(PegDrawing, TicksStandOnEveryFrameButTheKeyedOnesWhenKeysAreShown)
     for (Case c : {Case{true, static_cast<size_t>(range - 3)}, Case{false, static_cast<size_t>(range)}}) {
         m_canvas.Clear();
         drawing.DrawMotionPathFramePoints(m_ops.GetVisualBuilder(), m_ops, Path(), 2, c.motionPoints);
-        const std::vector<RecordingCanvas::Drawn> ticks = Polylines();
+        const std::vector<RecordingCanvas::Drawn> ticks = Ticks();
         ASSERT_EQ(ticks.size(), c.ticks) << c.motionPoints;
+        // The selected tick splits the run: before it, itself, after it.
+        EXPECT_EQ(m_canvas.OfKind(VS_CanvasCode::LineList).size(), 3u);
         size_t selected = 0;
         for (const RecordingCanvas::Drawn& tick : ticks) {
             selected += tick.color == Rgb(0x0000FF) ? 1 : 0;
@@ -162,8 +179,8 @@ TEST_F(PegDrawing, PathStandingStillGetsUprightTicks)
     SetPath(C3DPoint(5, 5, 0), C3DPoint(5, 5, 0));
     SP_PegDrawingObj drawing(m_peg);
     drawing.DrawMotionPathFramePoints(m_ops.GetVisualBuilder(), m_ops, Path(), -1, false);
-    ASSERT_EQ(Polylines().size(), static_cast<size_t>(kDuration));
-    for (const RecordingCanvas::Drawn& tick : Polylines()) {
+    ASSERT_EQ(Ticks().size(), static_cast<size_t>(kDuration));
+    for (const RecordingCanvas::Drawn& tick : Ticks()) {
         EXPECT_EQ(tick.color, Rgb(0x800000));
         EXPECT_NEAR(tick.points[0].x, 5.0f, 1e-4f);
         EXPECT_NEAR(tick.points[1].x, 5.0f, 1e-4f);

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -448,6 +450,40 @@ TEST_F(VS_CanvasGLTest, StateSentWhileDrawingFollowsTheTables)
     // Outside a frame the mode is stored and nothing is sent.
     canvas.SetDepthTestImpl(VS_CanvasObjBuilder::DepthLess);
     EXPECT_EQ(canvas.GetDepthTest(), VS_CanvasObjBuilder::DepthLess);
+}
+
+// Smoothed, blended lines write their coverage only into the colour: a window's alpha left below opaque shows
+// see-through, in colours brighter than their alpha. A frame cleared after an alpha-only mode starts opaque again.
+TEST_F(VS_CanvasGLTest, SmoothedLinesLeaveTheWindowOpaque)
+{
+    GLWindow window(16, 16);
+    ASSERT_TRUE(window.IsReady());
+    VS_CanvasGL& canvas = window.Canvas();
+    const auto lowestAlpha = [&canvas] {
+        std::vector<unsigned char> bytes(16 * 16 * 4);
+        canvas.GetBuffer(0, 0, 16, 16, true, bytes.data());
+        int lowest = 255;
+        for (size_t i = 3; i < bytes.size(); i += 4)
+            lowest = std::min<int>(lowest, bytes[i]);
+        return lowest;
+    };
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(canvas.BeginDraw(true, true));
+        canvas.SetSmoothing(true);
+        canvas.SetTransparency(true);
+        canvas.SetLineWidth(1.0f);
+        canvas.BeginPolyline();
+        canvas.AddColor(VS_RGBA(0, 0, 128));
+        canvas.AddVertice(VS_Vector(1.0f, 2.0f, 0.0f));
+        canvas.AddVertice(VS_Vector(15.0f, 13.0f, 0.0f));
+        canvas.EndObject();
+        EXPECT_EQ(lowestAlpha(), 255);
+        // Left behind for the next frame, whose clear must still reach the alpha.
+        canvas.SetBlendModeImpl(VS_CanvasObjBuilder::BlendMultiplyAlpha);
+        canvas.EndDraw(true);
+        canvas.SetBlendModeImpl(VS_CanvasObjBuilder::BlendOver);
+    }
 }
 
 // Points past the given colours take the first one; with no colour at all, the current colour.

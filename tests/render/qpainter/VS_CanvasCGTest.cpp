@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -458,5 +459,50 @@ TEST(VS_CanvasCG, ALineOfTwoEndsDrawsWhatThePaintersPolylineDraws)
                 EXPECT_EQ(differing, 0);
             }
         }
+    }
+}
+
+// A line list is stroked in one painter call: where its segments overlap (ticks closer than a pixel, crossings), the
+// picture is still the one its segments drawn one by one make.
+TEST(VS_CanvasCG, ALineListDrawsWhatItsSegmentsDrawOneByOne)
+{
+    constexpr int side = 32;
+    const VS_RGBA ink(0, 0, 128);
+    std::vector<VS_Vector> ends;
+    for (int i = 0; i < 40; ++i) {
+        const float x = 4.0f + 0.6f * static_cast<float>(i);
+        ends.emplace_back(x, 4.0f + 0.3f * static_cast<float>(i), 0.0f);
+        ends.emplace_back(x + 3.5f, 18.0f + 0.3f * static_cast<float>(i), 0.0f);
+    }
+    ends.emplace_back(2.0f, 28.0f, 0.0f);
+    ends.emplace_back(29.0f, 3.0f, 0.0f);
+    const auto draw = [&](bool antiAlias, float width, bool asList) {
+        auto canvas = std::make_unique<VS_CanvasCG>(0, 0, antiAlias);
+        SetUpPixelCanvas(*canvas, side, side);
+        canvas->SetBackground(kCanvasCGBackground);
+        EXPECT_TRUE(canvas->BeginDraw(true, true));
+        canvas->SetLineWidth(width);
+        if (asList) {
+            Shape(*canvas, &VS_Canvas::BeginLineList, ends, ink);
+        } else {
+            for (size_t i = 0; i + 1 < ends.size(); i += 2)
+                Shape(*canvas, &VS_Canvas::BeginPolyline, {ends[i], ends[i + 1]}, ink);
+        }
+        canvas->EndDraw(true);
+        return canvas;
+    };
+    for (bool antiAlias : {true, false}) {
+        SCOPED_TRACE(antiAlias ? "antialiased" : "aliased");
+        const auto list = draw(antiAlias, 1.0f, true);
+        const auto apart = draw(antiAlias, 1.0f, false);
+        int differing = 0;
+        int inked = 0;
+        for (unsigned y = 0; y < unsigned{side}; ++y)
+            for (unsigned x = 0; x < unsigned{side}; ++x) {
+                differing += At(*list, x, y) == At(*apart, x, y) ? 0 : 1;
+                inked += At(*apart, x, y) == kCanvasCGBackground ? 0 : 1;
+            }
+        EXPECT_GT(inked, 100);
+        EXPECT_EQ(differing, 0);
     }
 }
