@@ -116,13 +116,7 @@ void CSplineTabDlg::FinishCreate()
     m_lockInTime = FormChild<QCheckBox>("lockInTime");
     m_constantKeyFrame = FormChild<QCheckBox>("constantKeyFrame");
     m_nameLabel = FormChild<QLabel>("name");
-    m_Rotation.SetUnit(UT_Angle::eDegrees);
-    m_Rotation.ShowUnit(true);
-    m_Rotation.InputValue(UT_String("0.00"));
-    for (GUT_Number* scale : {&m_ScaleEW, &m_ScaleNS}) {
-        scale->SetUnit(UT_Number::eDecimalNumber);
-        scale->InputValue(UT_String("0.00"));
-    }
+    InitRotationAndScales(m_Rotation, m_ScaleEW, m_ScaleNS);
     UpdateFieldUnits();
     UI_DialogController::CorrectCustomFont(this);
     KeepOutOfTheWindowSize();

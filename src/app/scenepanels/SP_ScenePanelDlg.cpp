@@ -7,6 +7,7 @@
 #include "foundation/strings/UT_LoadString.h"
 #include "uikit/fields/GUT_Angle.h"
 #include "uikit/fields/GUT_Coordinate.h"
+#include "uikit/fields/GUT_Number.h"
 #include "uikit/resources/RM_GetResource.h"
 
 #include <QLabel>
@@ -37,6 +38,17 @@ void SP_ScenePanelDlg::SetAxisIcon(QLabel* label, const char* axis, bool backgro
     const unsigned colour = palette().color(role).rgb() & 0xFFFFFFu;
     const UT_String path(QStringLiteral("icons/SceneUILib/%1_on.png").arg(QString::fromLatin1(axis)));
     label->setPixmap(QPixmap::fromImage(RM_LoadFadeWhiteImage(path, RM_FadeNormal, colour)));
+}
+
+void SP_ScenePanelDlg::InitRotationAndScales(GUT_Angle& rotation, GUT_Number& scaleEW, GUT_Number& scaleNS)
+{
+    rotation.SetUnit(UT_Angle::eDegrees);
+    rotation.ShowUnit(true);
+    rotation.InputValue(UT_String("0.00"));
+    for (GUT_Number* scale : {&scaleEW, &scaleNS}) {
+        scale->SetUnit(UT_Number::eDecimalNumber);
+        scale->InputValue(UT_String("0.00"));
+    }
 }
 
 void SP_ScenePanelDlg::ApplyAngleUnit(GUT_Angle& field, bool anyOtherIsRadians)

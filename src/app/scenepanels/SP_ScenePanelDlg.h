@@ -10,6 +10,7 @@ class CAnimationSetObj;
 class GUT_Angle;
 class GUT_Coordinate;
 class GUT_NumericalData;
+class GUT_Number;
 class QLabel;
 class QLineEdit;
 class UT_Command;
@@ -60,6 +61,8 @@ protected:
     static void ApplyAngleUnit(GUT_Angle& field, bool anyOtherIsRadians);
     // "coordinateUnit": 0 to 2 for every field, 3 the field unit of the field's own axis.
     static void ApplyCoordinateUnit(GUT_Coordinate& field, int axisFieldUnit);
+    // A rotation in degrees with its unit shown and two plain scales, each showing 0.00 until a value comes.
+    static void InitRotationAndScales(GUT_Angle& rotation, GUT_Number& scaleEW, GUT_Number& scaleNS);
 
     // true: every edit's text into its value field; false: every field's value into its edit, silently.
     virtual void UpdateData(bool fromWidgets) = 0;
