@@ -10,6 +10,13 @@
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "foundation/units/UT_Rect.h"
+#include "graphics/bitmap/BM_PixelArgb16.h"
+#include "graphics/bitmap/BM_PixelArgb32.h"
+#include "graphics/bitmap/BM_PixelBgra16.h"
+#include "graphics/bitmap/BM_PixelBgra32.h"
+#include "graphics/bitmap/BM_PixelGbar32.h"
+#include "graphics/bitmap/BM_PixelHsva32.h"
+#include "graphics/bitmap/BM_PixelRgba32.h"
 #include "graphics/bitmap/BM_Util.h"
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_PaletteList.h"
@@ -26,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace IM_BmpVectorize_Local {
@@ -40,13 +48,61 @@ UT_String IM_VectorizeText(const char* key)
     return UT_LoadString(UT_String(key), "IM_Strings");
 }
 
+template <class... P> bool IM_IsMapOfAny(const BM_Bitmap& image)
+{
+    return (... || (dynamic_cast<const BM_PixelMap<P>*>(&image) != nullptr));
+}
+
+bool IM_MayBeTranslucent(const BM_Bitmap& image)
+{
+    return IM_IsMapOfAny<BM_PixelBgra32, BM_PixelRgba32, BM_PixelArgb32, BM_PixelGbar32, BM_PixelHsva32, BM_PixelBgra16,
+                         BM_PixelArgb16>(image);
+}
+
+uint8_t IM_OverWhite(uint8_t channel, uint8_t alpha)
+{
+    return uint8_t((channel * alpha + 255 * (255 - alpha) + 127) / 255);
+}
+
+// Lays the picture over white paper; false when every pixel is opaque already (nothing changed).
+bool IM_FlattenOverWhite(BM_PixelMap<BM_PixelBgra32>& picture)
+{
+    bool translucent = false;
+    for (unsigned y = 0; y < picture.GetHeight(); ++y) {
+        BM_PixelBgra32* pixel = picture.GetPixelAt(0, y);
+        for (unsigned x = 0; x < picture.GetWidth(); ++x, ++pixel) {
+            if (pixel->m_alpha == 255)
+                continue;
+            translucent = true;
+            pixel->m_red = IM_OverWhite(pixel->m_red, pixel->m_alpha);
+            pixel->m_green = IM_OverWhite(pixel->m_green, pixel->m_alpha);
+            pixel->m_blue = IM_OverWhite(pixel->m_blue, pixel->m_alpha);
+            pixel->m_alpha = 255;
+        }
+    }
+    return translucent;
+}
+
+// The grey conversion looks at colour only, so a transparent background (most often stored as transparent
+// black) would all become ink. Transparent parts are paper: such pictures are laid over white first. Opaque
+// pictures take the plain conversion, untouched.
+bool IM_ConvertToGrey(BM_PixelMap<BM_PixelGray8>& converted, const BM_Bitmap& image)
+{
+    if (IM_MayBeTranslucent(image)) {
+        BM_PixelMap<BM_PixelBgra32> flattened;
+        if (BM_Util::Convert(flattened, image) && IM_FlattenOverWhite(flattened))
+            return BM_Util::Convert(converted, flattened);
+    }
+    return BM_Util::Convert(converted, image);
+}
+
 // The picture as 8-bit grey: the picture itself when it is grey already, else a converted copy; null when it
 // cannot be converted.
 const BM_PixelMap<BM_PixelGray8>* IM_GreyOf(const BM_Bitmap& image, BM_PixelMap<BM_PixelGray8>& converted)
 {
     if (const auto* grey = dynamic_cast<const BM_PixelMap<BM_PixelGray8>*>(&image))
         return grey;
-    if (!BM_Util::Convert(converted, image))
+    if (!IM_ConvertToGrey(converted, image))
         return nullptr;
     if (converted.GetWidth() != image.GetWidth() || converted.GetHeight() != image.GetHeight())
         return nullptr;

@@ -32,6 +32,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <random>
 
 #include <sys/stat.h>
@@ -58,38 +59,47 @@ public:
     int m_steps = 0;
 };
 
-// Line art: strokes of several widths, a filled disc, a ring and thin diagonals, antialiased, on white.
-QImage VectorizeLineArt(int width, int height)
+// Line art: strokes of several widths, a filled disc, a ring and thin diagonals, antialiased, in ink on paper
+// (the ring's hole is paper too, transparent paper included).
+QImage VectorizeLineArt(int width, int height, QImage::Format format = QImage::Format_Grayscale8,
+                        const QColor& ink = Qt::black, const QColor& paper = Qt::white)
 {
-    QImage picture(width, height, QImage::Format_Grayscale8);
-    picture.fill(Qt::white);
+    QImage picture(width, height, format);
+    picture.fill(paper);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(width / 400.0, height / 300.0);
-    painter.setPen(QPen(Qt::black, 6, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(ink, 6, Qt::SolidLine, Qt::RoundCap));
     QPainterPath curve;
     curve.moveTo(30, 250);
     curve.cubicTo(90, 20, 200, 320, 370, 60);
     painter.drawPath(curve);
-    painter.setPen(QPen(Qt::black, 3));
+    painter.setPen(QPen(ink, 3));
     painter.drawEllipse(QPointF(120, 110), 70, 45);
     painter.drawLine(QPointF(20, 20), QPointF(380, 280));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
+    painter.setBrush(ink);
     painter.drawEllipse(QPointF(300, 200), 35, 35);
-    painter.setBrush(Qt::white);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setBrush(paper);
     painter.drawEllipse(QPointF(300, 200), 15, 15);
     return picture;
 }
 
-// The picture thresholded as the import does: white where the grey is at least the threshold, else black.
+// The picture laid over white and thresholded as the import does: white where the grey (the brightest of red,
+// green and blue) is at least the threshold, else black.
 QImage VectorizeThresholded(const QImage& picture, int threshold)
 {
-    QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
-    QImage out(grey.size(), QImage::Format_RGB32);
-    for (int y = 0; y < grey.height(); ++y)
-        for (int x = 0; x < grey.width(); ++x)
-            out.setPixel(x, y, qGray(grey.pixel(x, y)) >= threshold ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    QImage onWhite(picture.size(), QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    QPainter(&onWhite).drawImage(0, 0, picture);
+    QImage out(onWhite.size(), QImage::Format_RGB32);
+    for (int y = 0; y < onWhite.height(); ++y)
+        for (int x = 0; x < onWhite.width(); ++x) {
+            const QRgb colour = onWhite.pixel(x, y);
+            const int grey = std::max({qRed(colour), qGreen(colour), qBlue(colour)});
+            out.setPixel(x, y, grey >= threshold ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        }
     return out;
 }
 
@@ -218,6 +228,28 @@ TEST_F(BmpVectorize, DrawingsLookLikeTheThresholdedPicturesAsWellAsTheOtherTrace
             ours.save(QDir::temp().filePath(QString("vectorize-ours-%1.png").arg(c.name)));
             reference.save(QDir::temp().filePath(QString("vectorize-reference-%1.png").arg(c.name)));
         }
+    }
+}
+
+TEST_F(BmpVectorize, PicturesWithAlphaAreVectorisedAsLaidOverWhitePaper)
+{
+    struct Case
+    {
+        const char* name;
+        QColor ink;
+    };
+    const Case cases[] = {
+        {"black lines on transparent paper", Qt::black},
+        {"dark blue lines on transparent paper", QColor(0, 0, 110)},
+        {"half-transparent black lines on transparent paper", QColor(0, 0, 0, 150)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_trace = AddDrawingLevel(*m_scene, c.name, {});
+        const QImage picture = VectorizeLineArt(400, 300, QImage::Format_ARGB32, c.ink, Qt::transparent);
+        ASSERT_EQ(Run({Save("alpha.png", picture)}), 1);
+        const QImage reference = VectorizeThresholded(picture, 178);
+        EXPECT_GE(VectorizeInkAgreement(reference, DrawnBack(0, picture.size())), 0.98);
     }
 }
 
