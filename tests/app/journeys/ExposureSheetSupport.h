@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <algorithm>
 #include <string>
@@ -118,6 +119,39 @@ inline bool ChooseFromCellMenu(JourneyApp& app, QTableView* grid, int row, int c
     app.Click(grid->viewport(), CellRect(grid, row, column).center(), Qt::RightButton);
     JourneyApp::Settle([&] { return picked && !QApplication::activePopupWidget(); }, 5000);
     return picked;
+}
+
+// Adds a sound column with the sheet's New Sound Element button and imports the file into its first cell through
+// the cell menu. Answers the column, or -1 after reporting what went wrong.
+inline int AddSoundColumnWithFile(JourneyApp& app, QTableView* grid, PL_FileSpec const& sound)
+{
+    QWidget* sheet = JourneyApp::Find(QStringLiteral("DopeSheetView"));
+    auto* bar = sheet ? sheet->findChild<QToolBar*>() : nullptr;
+    QWidget* newSound = bar ? bar->widgetForAction(app.Action("addSoundElement")) : nullptr;
+    if (!newSound) {
+        ADD_FAILURE() << "the sheet's button bar has no New Sound Element";
+        return -1;
+    }
+    int const columnsBefore = grid->model()->columnCount();
+    app.Click(newSound, newSound->rect().center());
+    if (!JourneyApp::Settle([&] { return grid->model()->columnCount() == columnsBefore + 1; })) {
+        ADD_FAILURE() << "no sound column was added";
+        return -1;
+    }
+    // The new element is the selected one.
+    int const column = grid->currentIndex().isValid() ? grid->currentIndex().column() : 0;
+    app.Activate(grid);
+    app.AnswerFileDialog(sound);
+    if (!ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Import Sound"))) {
+        ADD_FAILURE() << "no Import Sound item";
+        return -1;
+    }
+    if (!JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) {
+        ADD_FAILURE() << "the file dialog did not open";
+        return -1;
+    }
+    JourneyApp::Wait(300);
+    return column;
 }
 
 } // namespace exposure_sheet_support

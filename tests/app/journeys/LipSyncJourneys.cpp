@@ -140,21 +140,8 @@ TEST_F(Journey, LipSyncDetectedUnderAProgressWindowIsMappedToDrawingsAndKeptThro
     app.Start();
     QTableView* grid = exposure_sheet_support::ShowSheet(app);
     ASSERT_NE(grid, nullptr);
-    QWidget* sheet = JourneyApp::Find(QStringLiteral("DopeSheetView"));
-    auto* bar = sheet->findChild<QToolBar*>();
-    ASSERT_NE(bar, nullptr);
-    QWidget* newSound = bar->widgetForAction(app.Action("addSoundElement"));
-    ASSERT_NE(newSound, nullptr) << "the sheet's button bar has no New Sound Element";
-    int const columnsBefore = grid->model()->columnCount();
-    app.Click(newSound, newSound->rect().center());
-    ASSERT_TRUE(JourneyApp::Settle([&] { return grid->model()->columnCount() == columnsBefore + 1; }))
-        << "no sound column was added";
-    int const column = grid->currentIndex().isValid() ? grid->currentIndex().column() : 0;
-    app.Activate(grid);
-    app.AnswerFileDialog(wav);
-    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Import Sound"))) << "no Import Sound item";
-    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the file dialog did not open";
-    JourneyApp::Wait(300);
+    int const column = exposure_sheet_support::AddSoundColumnWithFile(app, grid, wav);
+    ASSERT_GE(column, 0);
     int const drawing = column == 0 ? 1 : 0;
     std::vector<QImage> const waveform = Ink(app, grid, column);
 
