@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QWidget>
 
+#include <functional>
+
 namespace TextToolJourneysLocal {
 
 // Where the text goes, and the strip of the view its glyphs are looked for in.
@@ -25,6 +27,31 @@ QRect TextArea(const QWidget* canvas)
 int InkInTextArea(const QWidget* canvas, const QImage& shot)
 {
     return JourneyApp::Count(shot, TextArea(canvas), JourneyApp::IsInk);
+}
+
+// The caret is black, so it reads as ink too, and it blinks: a picture taken with it shown holds ink where no glyph
+// is, and whether the hidden half of a blink is ever caught depends on how busy the machine is. The glyphs are
+// therefore looked at with the caret's overlay hidden; a new overlay (the tool makes one after an undo) is hidden on
+// the next try.
+void HideCaret(QWidget* canvas)
+{
+    for (QWidget* overlay : canvas->findChildren<QWidget*>(QStringLiteral("DT_OverlayWindow")))
+        overlay->hide();
+}
+
+bool GlyphsSoon(JourneyApp& app, QWidget* canvas, const std::function<bool(int)>& inkWanted, QImage* last = nullptr)
+{
+    QImage shot;
+    const bool shown = JourneyApp::Settle([&] {
+        HideCaret(canvas);
+        shot = app.Shot(canvas);
+        return !shot.isNull() && inkWanted(InkInTextArea(canvas, shot));
+    });
+    if (!shown)
+        JourneyApp::Keep(shot, QStringLiteral("never"));
+    if (last)
+        *last = shot;
+    return shown;
 }
 
 } // namespace TextToolJourneysLocal
@@ -48,24 +75,19 @@ TEST_F(Journey, TypedTextShowsInTheDrawingUndoesByKeysAndStaysAfterSavingAndOpen
     for (const QKeySequence& key : {QKeySequence(Qt::SHIFT | Qt::Key_H), QKeySequence(Qt::Key_E),
                                     QKeySequence(Qt::Key_L), QKeySequence(Qt::Key_L), QKeySequence(Qt::Key_O)})
         app.PressKeys(key);
-    QImage typed;
-    ASSERT_TRUE(app.ShowsSoon(
-        canvas, [canvas](const QImage& shot) { return InkInTextArea(canvas, shot) > 0; }, &typed))
-        << "the typed text shows no glyphs";
+    ASSERT_TRUE(GlyphsSoon(app, canvas, [](int ink) { return ink > 0; })) << "the typed text shows no glyphs";
 
     app.PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EXPECT_TRUE(app.ShowsSoon(canvas, [canvas](const QImage& shot) { return InkInTextArea(canvas, shot) == 0; }))
-        << "undo leaves the typed glyphs";
+    EXPECT_TRUE(GlyphsSoon(app, canvas, [](int ink) { return ink == 0; })) << "undo leaves the typed glyphs";
     app.PressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    EXPECT_TRUE(app.ShowsSoon(canvas, [canvas](const QImage& shot) { return InkInTextArea(canvas, shot) > 0; }))
-        << "redo does not bring the glyphs back";
+    EXPECT_TRUE(GlyphsSoon(app, canvas, [](int ink) { return ink > 0; })) << "redo does not bring the glyphs back";
     EXPECT_EQ(commandsRun, 0) << "a menu command ran while typing";
 
     // Escape ends the typing: the block's outline, handle and caret go, the glyphs stay.
     app.PressKeys(QKeySequence(Qt::Key_Escape));
     QImage finished;
-    ASSERT_TRUE(app.ShowsSoon(
-        canvas, [canvas](const QImage& shot) { return InkInTextArea(canvas, shot) > 0; }, &finished));
+    ASSERT_TRUE(GlyphsSoon(
+        app, canvas, [](int ink) { return ink > 0; }, &finished));
     const int inkTyped = InkInTextArea(canvas, finished);
 
     app.AnswerFileDialog(app.HomeFile("Hello"));
