@@ -29,12 +29,12 @@
 #include "render/qpainter/VS_CanvasCG.h"
 #include "uikit/RegisterUikitTypes.h"
 
+#include "PotraceYardstick.h"
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QStandardPaths>
 #include <benchmark/benchmark.h>
-#include <potracelib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -207,15 +207,8 @@ BENCHMARK(BM_PenUpToStrokeInserted)
     ->ArgsProduct({{kShortStroke, kLongStroke}, {kStrokesInDrawing, kStrokesInLargeDrawing}})
     ->Unit(benchmark::kMillisecond);
 
-// The raster of the stroke, copied into the other tracer's bitmap: words of bits, leftmost pixel in the most
-// significant bit, cropped to the inked part.
-struct PotraceBitmap
-{
-    std::vector<potrace_word> words;
-    potrace_bitmap_t bitmap{};
-};
-
-PotraceBitmap RasterOfStroke(int which)
+// The raster of the stroke, copied into the other tracer's bitmap, cropped to the inked part.
+potrace_yardstick::Bitmap RasterOfStroke(int which)
 {
     BrushBench& bench = Bench(g_bench ? g_bench->StrokesFilled() : kStrokesInDrawing);
     auto const run = StrokeOfLength(StrokeLength(which));
@@ -230,42 +223,19 @@ PotraceBitmap RasterOfStroke(int which)
                 right = std::max(right, x + 1);
                 bottom = std::max(bottom, y + 1);
             }
-    constexpr int bits = int(sizeof(potrace_word) * 8);
-    PotraceBitmap result;
-    int const dy = (static_cast<int>(right) + bits - 1) / bits;
-    result.words.assign(std::size_t(dy) * bottom, 0);
-    for (unsigned y = 0; y < bottom; ++y)
-        for (unsigned x = 0; x < right; ++x)
-            if (raster.GetPixelAt(x, y)->m_level != 0)
-                result.words[std::size_t(y) * dy + x / bits] |= potrace_word(1) << (bits - 1 - int(x) % bits);
-    result.bitmap.w = static_cast<int>(right);
-    result.bitmap.h = static_cast<int>(bottom);
-    result.bitmap.dy = dy;
-    return result;
+    return potrace_yardstick::MakeBitmap(int(right), int(bottom), [&raster](int x, int y) {
+        return raster.GetPixelAt(unsigned(x), unsigned(y))->m_level != 0;
+    });
 }
 
 void BM_PotraceSameRaster(benchmark::State& state)
 {
-    PotraceBitmap raster = RasterOfStroke(static_cast<int>(state.range(0)));
-    raster.bitmap.map = raster.words.data();
+    potrace_yardstick::Bitmap raster = RasterOfStroke(static_cast<int>(state.range(0)));
     if (raster.bitmap.w == 0) {
         state.SkipWithError("the stroke left no raster");
         return;
     }
-    std::unique_ptr<potrace_param_t, void (*)(potrace_param_t*)> param(potrace_param_default(), potrace_param_free);
-    param->turdsize = 0; // every outline, as ours
-    std::size_t outlines = 0;
-    for (auto _ : state) {
-        std::unique_ptr<potrace_state_t, void (*)(potrace_state_t*)> result(potrace_trace(param.get(), &raster.bitmap),
-                                                                            potrace_state_free);
-        if (!result || result->status != POTRACE_STATUS_OK) {
-            state.SkipWithError("potrace failed");
-            return;
-        }
-        outlines = 0;
-        for (potrace_path_t const* path = result->plist; path; path = path->next)
-            ++outlines;
-    }
+    std::size_t const outlines = potrace_yardstick::TraceEachIteration(state, raster).outlines;
     state.counters["outlines"] = static_cast<double>(outlines);
     state.counters["pixels"] = static_cast<double>(raster.bitmap.w) * raster.bitmap.h;
 }

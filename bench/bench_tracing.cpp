@@ -12,7 +12,7 @@
 #include <string>
 
 #ifdef QD_HAVE_POTRACE
-#include <potracelib.h>
+#include "PotraceYardstick.h"
 #endif
 
 #include <cmath>
@@ -147,58 +147,20 @@ void BM_TraceAndFitCurves(benchmark::State& state)
 }
 
 #ifdef QD_HAVE_POTRACE
-// The same picture in the other tracer's bitmap: words of bits, leftmost pixel in the most significant bit.
-struct PotraceBitmap
+// The same picture in the other tracer's bitmap.
+const potrace_yardstick::Bitmap& OtherPicture()
 {
-    std::vector<potrace_word> m_words;
-    potrace_bitmap_t m_bitmap{};
-};
-
-const PotraceBitmap& OtherPicture()
-{
-    static const PotraceBitmap s_bitmap = [] {
-        PotraceBitmap b;
-        constexpr int bits = int(sizeof(potrace_word) * 8);
-        const int dy = (kSide + bits - 1) / bits;
-        b.m_words.assign(size_t(dy) * kSide, 0);
-        const auto& ink = Drawing();
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x)
-                if (ink[size_t(y) * kSide + size_t(x)])
-                    b.m_words[size_t(y) * dy + size_t(x / bits)] |= potrace_word(1) << (bits - 1 - x % bits);
-        b.m_bitmap.w = kSide;
-        b.m_bitmap.h = kSide;
-        b.m_bitmap.dy = dy;
-        return b;
-    }();
+    static const potrace_yardstick::Bitmap s_bitmap = potrace_yardstick::MakeBitmap(
+        kSide, kSide, [](int x, int y) { return Drawing()[size_t(y) * kSide + size_t(x)] != 0; });
     return s_bitmap;
 }
 
 void BM_Potrace(benchmark::State& state)
 {
-    PotraceBitmap bitmap = OtherPicture();
-    bitmap.m_bitmap.map = bitmap.m_words.data();
-    std::unique_ptr<potrace_param_t, void (*)(potrace_param_t*)> param(potrace_param_default(), potrace_param_free);
-    // Every outline is traced, as ours does; the other settings are the defaults.
-    param->turdsize = 0;
-    size_t outlines = 0, segments = 0;
-    for (auto _ : state) {
-        std::unique_ptr<potrace_state_t, void (*)(potrace_state_t*)> result(
-            potrace_trace(param.get(), &bitmap.m_bitmap), potrace_state_free);
-        if (!result || result->status != POTRACE_STATUS_OK) {
-            state.SkipWithError("potrace failed");
-            return;
-        }
-        outlines = segments = 0;
-        for (const potrace_path_t* path = result->plist; path; path = path->next) {
-            ++outlines;
-            // A corner is two straight segments, a curve one cubic.
-            for (int i = 0; i < path->curve.n; ++i)
-                segments += path->curve.tag[i] == POTRACE_CORNER ? 2 : 1;
-        }
-    }
-    state.counters["outlines"] = double(outlines);
-    state.counters["segments"] = double(segments);
+    potrace_yardstick::Bitmap bitmap = OtherPicture();
+    const potrace_yardstick::Counts counts = potrace_yardstick::TraceEachIteration(state, bitmap);
+    state.counters["outlines"] = double(counts.outlines);
+    state.counters["segments"] = double(counts.segments);
 }
 #endif
 

@@ -20,7 +20,7 @@
 #include <QPainterPath>
 
 #ifdef QD_HAVE_POTRACE
-#include <potracelib.h>
+#include "PotraceYardstick.h"
 #endif
 
 #include <cstdint>
@@ -118,16 +118,10 @@ void BM_VectorizePage(benchmark::State& state)
 }
 
 #ifdef QD_HAVE_POTRACE
-// The page filtered and thresholded as ours is, in potrace's bitmap: ink 1, leftmost pixel in the top bit.
-struct VectorizeBench_PotraceBitmap
+// The page filtered and thresholded as ours is, in potrace's bitmap.
+const potrace_yardstick::Bitmap& ThresholdedPage()
 {
-    std::vector<potrace_word> m_words;
-    potrace_bitmap_t m_bitmap{};
-};
-
-const VectorizeBench_PotraceBitmap& ThresholdedPage()
-{
-    static const VectorizeBench_PotraceBitmap s_bitmap = [] {
+    static const potrace_yardstick::Bitmap s_bitmap = [] {
         CAnimationSetObj project;
         project.InitializeEmptyAnim(UT_String());
         CDopeSheetObj* scene = project.GetDopeSheetAt(0);
@@ -137,45 +131,19 @@ const VectorizeBench_PotraceBitmap& ThresholdedPage()
         IM_BmpVectorize::CreateFilterList(IM_FilterContainer::kBoxAverage, filters);
         vectorizer.IM_ProcessBwImage(filters, Page());
         const BM_PixelMap<BM_Pixel1>& bits = *vectorizer.GetThresholdedImage();
-        VectorizeBench_PotraceBitmap b;
-        constexpr int wordBits = int(sizeof(potrace_word) * 8);
-        const int dy = (kWidth + wordBits - 1) / wordBits;
-        b.m_words.assign(size_t(dy) * kHeight, 0);
-        for (int y = 0; y < kHeight; ++y) {
+        // Our bits are 0 for ink, the leftmost pixel in the top bit.
+        return potrace_yardstick::MakeBitmap(kWidth, kHeight, [&bits](int x, int y) {
             const auto* row = reinterpret_cast<const unsigned char*>(bits.GetPixelAt(0, unsigned(y)));
-            for (int x = 0; x < kWidth; ++x)
-                if (!(row[x / 8] & (0x80u >> (x % 8))))
-                    b.m_words[size_t(y) * dy + size_t(x / wordBits)] |= potrace_word(1)
-                                                                        << (wordBits - 1 - x % wordBits);
-        }
-        b.m_bitmap.w = kWidth;
-        b.m_bitmap.h = kHeight;
-        b.m_bitmap.dy = dy;
-        return b;
+            return !(row[x / 8] & (0x80u >> (x % 8)));
+        });
     }();
     return s_bitmap;
 }
 
 void BM_Potrace(benchmark::State& state)
 {
-    VectorizeBench_PotraceBitmap bitmap = ThresholdedPage();
-    bitmap.m_bitmap.map = bitmap.m_words.data();
-    std::unique_ptr<potrace_param_t, void (*)(potrace_param_t*)> param(potrace_param_default(), potrace_param_free);
-    // Every outline is traced, as ours does; the other settings are the defaults.
-    param->turdsize = 0;
-    size_t outlines = 0;
-    for (auto _ : state) {
-        std::unique_ptr<potrace_state_t, void (*)(potrace_state_t*)> result(
-            potrace_trace(param.get(), &bitmap.m_bitmap), potrace_state_free);
-        if (!result || result->status != POTRACE_STATUS_OK) {
-            state.SkipWithError("potrace failed");
-            return;
-        }
-        outlines = 0;
-        for (const potrace_path_t* path = result->plist; path; path = path->next)
-            ++outlines;
-    }
-    state.counters["outlines"] = double(outlines);
+    potrace_yardstick::Bitmap bitmap = ThresholdedPage();
+    state.counters["outlines"] = double(potrace_yardstick::TraceEachIteration(state, bitmap).outlines);
 }
 #endif
 
