@@ -2,6 +2,7 @@
 #include "app/views/QDSCanvasGL.h"
 #include "document/RegisterDocumentTypes.h"
 #include "foundation/RegisterFoundationTypes.h"
+#include "foundation/support/ScratchHome.h"
 #include "graphics/RegisterGraphicsTypes.h"
 #include "uikit/RegisterUikitTypes.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     // OpenGL tests skip themselves.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    ScratchHome::GiveTheProcessItsOwn();
     QStandardPaths::setTestModeEnabled(true);
     // As the application does: every canvas widget shares one kind of context.
     QSurfaceFormat::setDefaultFormat(QDSCanvasGL::Format());

@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    ScratchHome::GiveTheProcessItsOwn();
     QStandardPaths::setTestModeEnabled(true);
     // The shards of the test programs run side by side, and the settings live under the home folder: a scene
     // preference that a test of one shard sets for a moment (snapping the last key, constant keys) would change what

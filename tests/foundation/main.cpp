@@ -1,4 +1,5 @@
 #include "foundation/RegisterFoundationTypes.h"
+#include "foundation/support/ScratchHome.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    ScratchHome::GiveTheProcessItsOwn();
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication app(argc, argv);
     RegisterFoundationTypes();

@@ -1,4 +1,5 @@
 #include "foundation/RegisterFoundationTypes.h"
+#include "foundation/support/ScratchHome.h"
 #include "graphics/RegisterGraphicsTypes.h"
 #include "render/opengl/VS_CanvasGL.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     // OpenGL tests skip themselves.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    ScratchHome::GiveTheProcessItsOwn();
     QStandardPaths::setTestModeEnabled(true);
     // As the application does: every OpenGL widget shares one kind of context.
     QSurfaceFormat::setDefaultFormat(VS_CanvasGL::SurfaceFormat());

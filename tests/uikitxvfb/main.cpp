@@ -2,6 +2,7 @@
 
 #include "document/RegisterDocumentTypes.h"
 #include "foundation/RegisterFoundationTypes.h"
+#include "foundation/support/ScratchHome.h"
 #include "graphics/RegisterGraphicsTypes.h"
 #include "uikit/RegisterUikitTypes.h"
 
@@ -12,6 +13,7 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    ScratchHome::GiveTheProcessItsOwn();
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     RegisterFoundationTypes();

@@ -36,6 +36,13 @@ ScratchHome::~ScratchHome()
     }
 }
 
+void ScratchHome::GiveTheProcessItsOwn()
+{
+    if (!qEnvironmentVariableIsSet("XDG_CACHE_HOME"))
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(QDir::homePath() + "/.cache"));
+    static ScratchHome const processHome;
+}
+
 PL_FileSpec ScratchHome::Root() const
 {
     return PL_FileSpec(UT_String(m_dir.path()));

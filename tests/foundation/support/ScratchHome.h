@@ -18,6 +18,11 @@ public:
     ScratchHome();
     ~ScratchHome();
 
+    // Test programs run side by side (the shards of one suite, other suites): each process takes a home of its own
+    // before anything reads a setting, so that what one test stores never reaches another program's tests. Caches
+    // (fonts) stay in the user's own cache folder.
+    static void GiveTheProcessItsOwn();
+
     ScratchHome(ScratchHome const&) = delete;
     ScratchHome& operator=(ScratchHome const&) = delete;
 
