@@ -255,6 +255,8 @@ public:
     }
 
     int DrawCount() const { return m_visual.GetDrawCounter(); }
+    // How many line lists a redraw laid as the layers of the previous one.
+    double ReusedLayers() const { return static_cast<double>(m_visual.LineListLayers().ReuseCount()); }
     CGraphicOps& Ops() { return m_ops; }
     double Inked() { return InkedShare(m_visual); }
 
@@ -306,6 +308,7 @@ void BM_ViewRedraw(benchmark::State& state)
     if (view.DrawCount() - before < static_cast<int>(state.iterations()))
         state.SkipWithError("a redraw drew nothing");
     state.counters["inked"] = view.Inked();
+    state.counters["layers"] = benchmark::Counter(view.ReusedLayers(), benchmark::Counter::kAvgIterations);
     state.SetLabel(kViewNames[kind]);
 }
 BENCHMARK(BM_ViewRedraw)->Arg(Camera)->Arg(Top)->Arg(Side)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -143,6 +143,7 @@ bool VS_CanvasCG::BeginDraw(bool /*backBuffer*/, bool clear)
         m_context->fillRect(rect, QColor(m_background.r, m_background.g, m_background.b, m_background.a));
     }
     m_drawing = true;
+    m_lineListLayers.BeginFrame();
     return true;
 }
 
@@ -153,6 +154,7 @@ void VS_CanvasCG::EndDraw(bool /*backBuffer*/)
     if (m_context == s_context)
         m_context = nullptr;
     m_drawing = false;
+    m_lineListLayers.EndFrame();
 }
 
 void VS_CanvasCG::SetArray(VS_Vector* vertices, uint32_t /*count*/, VS_RGBA color)
@@ -347,7 +349,7 @@ void VS_CanvasCG::StrokeLine(const QLineF& line)
 }
 
 // A list of segments in one painter call, over an array kept from list to list: a path's ticks come as one list of
-// thousands.
+// thousands, the same from frame to frame, so a long list is laid as the layer it made last time.
 void VS_CanvasCG::StrokeLines(unsigned count, const PointSource& points)
 {
     if (!m_drawing || count < 2)
@@ -356,7 +358,8 @@ void VS_CanvasCG::StrokeLines(unsigned count, const PointSource& points)
     for (unsigned i = 0; i + 2 <= count; i += 2)
         m_lines.emplace_back(Map(points[i]), Map(points[i + 1]));
     SetStrokePen();
-    m_context->drawLines(m_lines.data(), static_cast<int>(m_lines.size()));
+    if (!m_lineListLayers.Draw(*m_context, m_lines))
+        m_context->drawLines(m_lines.data(), static_cast<int>(m_lines.size()));
 }
 
 // Strokes come in long runs of one colour and width (a path's ticks): a pen built for every one of them costs more

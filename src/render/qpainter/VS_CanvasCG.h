@@ -3,6 +3,7 @@
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/canvas/VS_RGBA.h"
 #include "graphics/vector/VS_Matrix.h"
+#include "render/qpainter/VS_LineListLayers.h"
 
 #include <QImage>
 #include <QLineF>
@@ -109,6 +110,9 @@ public:
     // The shared window context of the open SetCurrentCGContext scopes; null when none is open.
     static QPainter* s_context;
 
+    // The layers of long line lists this canvas keeps from frame to frame.
+    const VS_LineListLayers& LineListLayers() const { return m_lineListLayers; }
+
 private:
     class PointSource;
 
@@ -135,6 +139,7 @@ private:
     std::unique_ptr<QPainter> m_ownContext;
     std::unique_ptr<QPainterPath> m_path;
     std::vector<QLineF> m_lines;
+    VS_LineListLayers m_lineListLayers;
     VS_Vector* m_vertices = nullptr;
     VS_RGBA* m_colors = nullptr;
     VS_RGBA m_background{0, 0, 0, 0};

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -505,4 +506,116 @@ TEST(VS_CanvasCG, ALineListDrawsWhatItsSegmentsDrawOneByOne)
         EXPECT_GT(inked, 100);
         EXPECT_EQ(differing, 0);
     }
+}
+
+namespace {
+
+// A path's frame ticks: short crossing segments closer than a pixel along a curve, enough of them to be laid as a
+// layer. `lift` raises every tick.
+std::vector<VS_Vector> CanvasCGTest_Ticks(float lift)
+{
+    std::vector<VS_Vector> ends;
+    for (int i = 0; i < 400; ++i) {
+        const float t = static_cast<float>(i) / 400.0f;
+        const float x = 6.0f + 110.0f * t;
+        const float y = 20.0f + 60.0f * t * (1.0f - t) + lift;
+        ends.emplace_back(x - 2.0f, y - 7.0f, 0.0f);
+        ends.emplace_back(x + 2.0f, y + 7.0f, 0.0f);
+    }
+    return ends;
+}
+
+struct CanvasCGTest_Frame
+{
+    std::vector<VS_Vector> ends;
+    bool oneByOne = false;
+};
+
+// Frames drawn on one canvas, one after the other; the pictures of every frame.
+std::vector<QImage> CanvasCGTest_DrawFrames(VS_CanvasCG& canvas, const std::vector<CanvasCGTest_Frame>& frames)
+{
+    constexpr int side = 128;
+    const VS_RGBA ink(128, 0, 0);
+    SetUpPixelCanvas(canvas, side, side);
+    canvas.SetBackground(VS_RGBA(255, 255, 255));
+    std::vector<QImage> pictures;
+    for (const CanvasCGTest_Frame& frame : frames) {
+        EXPECT_TRUE(canvas.BeginDraw(true, true));
+        canvas.SetLineWidth(1.0f);
+        if (frame.oneByOne) {
+            for (size_t i = 0; i + 1 < frame.ends.size(); i += 2)
+                Shape(canvas, &VS_Canvas::BeginPolyline, {frame.ends[i], frame.ends[i + 1]}, ink);
+        } else if (!frame.ends.empty()) {
+            Shape(canvas, &VS_Canvas::BeginLineList, frame.ends, ink);
+        }
+        canvas.EndDraw(true);
+        pictures.push_back(Picture(canvas, side, side));
+    }
+    return pictures;
+}
+
+} // namespace
+
+// A long list is laid again from its layer while it stays the same, and drawn anew the moment one segment moves:
+// a kept canvas shows what a new canvas shows in every frame.
+TEST(VS_CanvasCG, ALongLineListIsLaidFromItsLayerOnlyWhileItStaysTheSame)
+{
+    std::vector<VS_Vector> moved = CanvasCGTest_Ticks(0.0f);
+    moved[200].x += 0.5f;
+    const std::vector<CanvasCGTest_Frame> frames = {
+        {CanvasCGTest_Ticks(0.0f)}, {CanvasCGTest_Ticks(0.0f)}, {moved},
+        {CanvasCGTest_Ticks(3.0f)}, {CanvasCGTest_Ticks(0.0f)}, {CanvasCGTest_Ticks(0.0f)}};
+    VS_CanvasCG kept(0, 0, true);
+    const std::vector<QImage> shown = CanvasCGTest_DrawFrames(kept, frames);
+    // The first list's layer is let go while the next two frames draw other lists, and made again.
+    EXPECT_EQ(kept.LineListLayers().ReuseCount(), 2u) << "the second and the last frames lay a kept layer";
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "frame " << i);
+        VS_CanvasCG fresh(0, 0, true);
+        EXPECT_EQ(shown[i], CanvasCGTest_DrawFrames(fresh, {frames[i]}).front());
+    }
+    EXPECT_NE(shown[1], shown[2]);
+    EXPECT_NE(shown[2], shown[3]);
+}
+
+// Laid as a layer, a list's overlapping antialiased segments are blended once instead of one over the other: the
+// shades of the overlaps may differ by a level or two, nothing else.
+TEST(VS_CanvasCG, ALayeredLineListDiffersFromItsSegmentsOneByOneOnlyInTheShadesOfOverlaps)
+{
+    VS_CanvasCG list(0, 0, true);
+    VS_CanvasCG apart(0, 0, true);
+    const QImage layered = CanvasCGTest_DrawFrames(list, {{CanvasCGTest_Ticks(0.0f)}}).front();
+    const QImage direct = CanvasCGTest_DrawFrames(apart, {{CanvasCGTest_Ticks(0.0f), true}}).front();
+    int inked = 0;
+    int differing = 0;
+    int largest = 0;
+    for (int y = 0; y < layered.height(); ++y)
+        for (int x = 0; x < layered.width(); ++x) {
+            const QColor a = layered.pixelColor(x, y);
+            const QColor b = direct.pixelColor(x, y);
+            inked += b == QColor(255, 255, 255) ? 0 : 1;
+            const int difference =
+                std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+            differing += difference > 0 ? 1 : 0;
+            largest = std::max(largest, difference);
+            EXPECT_EQ(a == QColor(255, 255, 255), b == QColor(255, 255, 255)) << x << ", " << y;
+        }
+    EXPECT_GT(inked, 1000);
+    EXPECT_LE(largest, 3);
+    RecordProperty("differing", differing);
+    RecordProperty("largest", largest);
+}
+
+// A layer not laid for two frames is let go; lists too short to be worth a layer never make one.
+TEST(VS_CanvasCG, LayersLiveWhileTheirListsAreDrawn)
+{
+    std::vector<VS_Vector> shortList = CanvasCGTest_Ticks(0.0f);
+    shortList.resize(2 * (VS_LineListLayers::kMinLines - 1));
+    VS_CanvasCG canvas(0, 0, true);
+    CanvasCGTest_DrawFrames(canvas, {{CanvasCGTest_Ticks(0.0f)}, {CanvasCGTest_Ticks(5.0f)}});
+    EXPECT_EQ(canvas.LineListLayers().LayerCount(), 2u);
+    CanvasCGTest_DrawFrames(canvas, {{CanvasCGTest_Ticks(5.0f)}, {shortList}});
+    EXPECT_EQ(canvas.LineListLayers().LayerCount(), 1u);
+    CanvasCGTest_DrawFrames(canvas, {{shortList}});
+    EXPECT_EQ(canvas.LineListLayers().LayerCount(), 0u);
 }
