@@ -256,7 +256,7 @@ public:
 
     int DrawCount() const { return m_visual.GetDrawCounter(); }
     // How many line lists a redraw laid as the layers of the previous one.
-    double ReusedLayers() const { return static_cast<double>(m_visual.LineListLayers().ReuseCount()); }
+    double ReusedLayers() const { return static_cast<double>(m_visual.StrokeLayers().ReuseCount()); }
     CGraphicOps& Ops() { return m_ops; }
     double Inked() { return InkedShare(m_visual); }
 

@@ -143,7 +143,7 @@ bool VS_CanvasCG::BeginDraw(bool /*backBuffer*/, bool clear)
         m_context->fillRect(rect, QColor(m_background.r, m_background.g, m_background.b, m_background.a));
     }
     m_drawing = true;
-    m_lineListLayers.BeginFrame();
+    m_strokeLayers.BeginFrame();
     return true;
 }
 
@@ -154,7 +154,7 @@ void VS_CanvasCG::EndDraw(bool /*backBuffer*/)
     if (m_context == s_context)
         m_context = nullptr;
     m_drawing = false;
-    m_lineListLayers.EndFrame();
+    m_strokeLayers.EndFrame();
 }
 
 void VS_CanvasCG::SetArray(VS_Vector* vertices, uint32_t /*count*/, VS_RGBA color)
@@ -289,11 +289,7 @@ void VS_CanvasCG::Draw(unsigned kind, unsigned count, const PointSource& points)
         if (count == 2) {
             StrokeLine(QLineF(Map(points[0]), Map(points[1])));
         } else if (count > 2) {
-            QPolygonF line;
-            line.reserve(static_cast<qsizetype>(count));
-            for (unsigned i = 0; i < count; ++i)
-                line << Map(points[i]);
-            StrokePolyline(line);
+            StrokePolyline(count, points);
         }
         break;
     case VS_CanvasCode::Path:
@@ -330,12 +326,18 @@ void VS_CanvasCG::FillPolygon(const QPolygonF& polygon)
     m_context->drawPolygon(polygon, Qt::WindingFill);
 }
 
-void VS_CanvasCG::StrokePolyline(const QPolygonF& polyline)
+// Over an array kept from polyline to polyline; the wide outlines of the scene's elements come back unchanged from
+// redraw to redraw and are laid as the layers they made.
+void VS_CanvasCG::StrokePolyline(unsigned count, const PointSource& points)
 {
     if (!m_drawing)
         return;
+    m_points.clear();
+    for (unsigned i = 0; i < count; ++i)
+        m_points.push_back(Map(points[i]));
     SetStrokePen();
-    m_context->drawPolyline(polyline);
+    if (!m_strokeLayers.Draw(*m_context, VS_StrokeLayers::Kind::Polyline, m_points))
+        m_context->drawPolyline(m_points.data(), static_cast<int>(m_points.size()));
 }
 
 // The painter strokes a line exactly as a polyline of its two ends; a line needs no vertex list on the heap, which
@@ -354,12 +356,14 @@ void VS_CanvasCG::StrokeLines(unsigned count, const PointSource& points)
 {
     if (!m_drawing || count < 2)
         return;
-    m_lines.clear();
-    for (unsigned i = 0; i + 2 <= count; i += 2)
-        m_lines.emplace_back(Map(points[i]), Map(points[i + 1]));
+    m_points.clear();
+    for (unsigned i = 0; i + 2 <= count; i += 2) {
+        m_points.push_back(Map(points[i]));
+        m_points.push_back(Map(points[i + 1]));
+    }
     SetStrokePen();
-    if (!m_lineListLayers.Draw(*m_context, m_lines))
-        m_context->drawLines(m_lines.data(), static_cast<int>(m_lines.size()));
+    if (!m_strokeLayers.Draw(*m_context, VS_StrokeLayers::Kind::Lines, m_points))
+        m_context->drawLines(m_points.data(), static_cast<int>(m_points.size() / 2));
 }
 
 // Strokes come in long runs of one colour and width (a path's ticks): a pen built for every one of them costs more

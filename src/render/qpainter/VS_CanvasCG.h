@@ -3,7 +3,7 @@
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/canvas/VS_RGBA.h"
 #include "graphics/vector/VS_Matrix.h"
-#include "render/qpainter/VS_LineListLayers.h"
+#include "render/qpainter/VS_StrokeLayers.h"
 
 #include <QImage>
 #include <QLineF>
@@ -110,8 +110,8 @@ public:
     // The shared window context of the open SetCurrentCGContext scopes; null when none is open.
     static QPainter* s_context;
 
-    // The layers of long line lists this canvas keeps from frame to frame.
-    const VS_LineListLayers& LineListLayers() const { return m_lineListLayers; }
+    // The layers of strokes this canvas keeps from frame to frame.
+    const VS_StrokeLayers& StrokeLayers() const { return m_strokeLayers; }
 
 private:
     class PointSource;
@@ -123,7 +123,7 @@ private:
     void Draw(unsigned kind, unsigned count, const PointSource& points);
     void DrawPolygons(unsigned count, unsigned corners, const PointSource& points);
     void FillPolygon(const QPolygonF& polygon);
-    void StrokePolyline(const QPolygonF& polyline);
+    void StrokePolyline(unsigned count, const PointSource& points);
     void StrokeLine(const QLineF& line);
     void StrokeLines(unsigned count, const PointSource& points);
     void SetStrokePen();
@@ -138,8 +138,9 @@ private:
     QImage m_image;
     std::unique_ptr<QPainter> m_ownContext;
     std::unique_ptr<QPainterPath> m_path;
-    std::vector<QLineF> m_lines;
-    VS_LineListLayers m_lineListLayers;
+    // The mapped points of the line list or polyline being stroked.
+    std::vector<QPointF> m_points;
+    VS_StrokeLayers m_strokeLayers;
     VS_Vector* m_vertices = nullptr;
     VS_RGBA* m_colors = nullptr;
     VS_RGBA m_background{0, 0, 0, 0};

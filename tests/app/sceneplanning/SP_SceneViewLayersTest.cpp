@@ -197,7 +197,7 @@ TEST_F(SceneViewLayersTest, ARedrawAfterAChangeShowsWhatANewCanvasShows)
             VS_CanvasCG kept(kLayersSide, kLayersSide, true);
             SceneViewLayersTest_Picture const before = Draw(kept, *view);
             Draw(kept, *view);
-            ASSERT_GT(kept.LineListLayers().ReuseCount(), 0u) << "the ticks are laid from kept layers";
+            ASSERT_GT(kept.StrokeLayers().ReuseCount(), 0u) << "the ticks are laid from kept layers";
             c.change(*view);
             SceneViewLayersTest_Picture const after = Draw(kept, *view);
             EXPECT_EQ(SceneViewLayersTest_Differing(after, DrawFresh(*view)), 0);

@@ -568,7 +568,7 @@ TEST(VS_CanvasCG, ALongLineListIsLaidFromItsLayerOnlyWhileItStaysTheSame)
     VS_CanvasCG kept(0, 0, true);
     const std::vector<QImage> shown = CanvasCGTest_DrawFrames(kept, frames);
     // The first list's layer is let go while the next two frames draw other lists, and made again.
-    EXPECT_EQ(kept.LineListLayers().ReuseCount(), 2u) << "the second and the last frames lay a kept layer";
+    EXPECT_EQ(kept.StrokeLayers().ReuseCount(), 2u) << "the second and the last frames lay a kept layer";
     for (size_t i = 0; i < frames.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "frame " << i);
         VS_CanvasCG fresh(0, 0, true);
@@ -610,12 +610,57 @@ TEST(VS_CanvasCG, ALayeredLineListDiffersFromItsSegmentsOneByOneOnlyInTheShadesO
 TEST(VS_CanvasCG, LayersLiveWhileTheirListsAreDrawn)
 {
     std::vector<VS_Vector> shortList = CanvasCGTest_Ticks(0.0f);
-    shortList.resize(2 * (VS_LineListLayers::kMinLines - 1));
+    shortList.resize(2 * (VS_StrokeLayers::kMinLines - 1));
     VS_CanvasCG canvas(0, 0, true);
     CanvasCGTest_DrawFrames(canvas, {{CanvasCGTest_Ticks(0.0f)}, {CanvasCGTest_Ticks(5.0f)}});
-    EXPECT_EQ(canvas.LineListLayers().LayerCount(), 2u);
+    EXPECT_EQ(canvas.StrokeLayers().LayerCount(), 2u);
     CanvasCGTest_DrawFrames(canvas, {{CanvasCGTest_Ticks(5.0f)}, {shortList}});
-    EXPECT_EQ(canvas.LineListLayers().LayerCount(), 1u);
+    EXPECT_EQ(canvas.StrokeLayers().LayerCount(), 1u);
     CanvasCGTest_DrawFrames(canvas, {{shortList}});
-    EXPECT_EQ(canvas.LineListLayers().LayerCount(), 0u);
+    EXPECT_EQ(canvas.StrokeLayers().LayerCount(), 0u);
+}
+
+// A wide polyline is filled as one outline, so its layer gives the pixels of the painter's own stroke, when made and
+// when laid again; a polyline larger than an element's outline (a rubber band) is stroked directly.
+TEST(VS_CanvasCG, AWidePolylineLaidFromItsLayerDrawsWhatThePaintersPolylineDraws)
+{
+    constexpr int side = 64;
+    const VS_RGBA ink(0, 90, 30);
+    const std::vector<VS_Vector> outline = {VS_Vector(10.3f, 12.6f, 0.0f), VS_Vector(50.2f, 14.1f, 0.0f),
+                                            VS_Vector(47.7f, 40.4f, 0.0f), VS_Vector(12.5f, 44.9f, 0.0f),
+                                            VS_Vector(10.3f, 12.6f, 0.0f)};
+    for (float width : {2.0f, 3.0f, 5.0f}) {
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        QImage expected(side, side, QImage::Format_RGBA8888_Premultiplied);
+        expected.fill(QColor(kCanvasCGBackground.r, kCanvasCGBackground.g, kCanvasCGBackground.b));
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setTransform(QTransform(1.0, 0.0, 0.0, -1.0, 0.0, side));
+            painter.setPen(QPen(QColor(ink.r, ink.g, ink.b), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            QPolygonF polyline;
+            for (const VS_Vector& p : outline)
+                polyline << QPointF(p.x, side - p.y);
+            painter.drawPolyline(polyline);
+        }
+        VS_CanvasCG canvas(0, 0, true);
+        SetUpPixelCanvas(canvas, side, side);
+        canvas.SetBackground(kCanvasCGBackground);
+        for (int frame = 0; frame < 2; ++frame) {
+            ASSERT_TRUE(canvas.BeginDraw(true, true));
+            canvas.SetLineWidth(width);
+            Shape(canvas, &VS_Canvas::BeginPolyline, outline, ink);
+            canvas.EndDraw(true);
+            EXPECT_EQ(Picture(canvas, side, side), expected.convertToFormat(QImage::Format_RGB32)) << frame;
+        }
+        EXPECT_EQ(canvas.StrokeLayers().ReuseCount(), 1u);
+    }
+    VS_CanvasCG large(0, 0, true);
+    SetUpPixelCanvas(large, 2 * VS_StrokeLayers::kMaxPolylineSide, 2 * VS_StrokeLayers::kMaxPolylineSide);
+    ASSERT_TRUE(large.BeginDraw(true, true));
+    large.SetLineWidth(2.0f);
+    Shape(large, &VS_Canvas::BeginPolyline,
+          {VS_Vector(5.0f, 5.0f, 0.0f), VS_Vector(200.0f, 5.0f, 0.0f), VS_Vector(200.0f, 200.0f, 0.0f)}, ink);
+    large.EndDraw(true);
+    EXPECT_EQ(large.StrokeLayers().LayerCount(), 0u);
 }
