@@ -58,6 +58,24 @@ VS_RGBA At(VS_CanvasCG& canvas, unsigned x, unsigned y)
     return canvas.GetPixel(x, y);
 }
 
+// What the painter's own polyline through the points draws on the background, through the canvas's flip.
+QImage CanvasCGTest_PainterPolyline(int side, VS_RGBA ink, float width, bool antiAlias,
+                                    const std::vector<VS_Vector>& points)
+{
+    QImage expected(side, side, QImage::Format_RGBA8888_Premultiplied);
+    expected.fill(QColor(kCanvasCGBackground.r, kCanvasCGBackground.g, kCanvasCGBackground.b));
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::Antialiasing, antiAlias);
+    // The canvas draws bottom up: its points go through the same flip.
+    painter.setTransform(QTransform(1.0, 0.0, 0.0, -1.0, 0.0, side));
+    painter.setPen(QPen(QColor(ink.r, ink.g, ink.b), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPolygonF polyline;
+    for (const VS_Vector& p : points)
+        polyline << QPointF(p.x, side - p.y);
+    painter.drawPolyline(polyline);
+    return expected;
+}
+
 // A widget whose paint event runs the test's code, as the canvas view's paint does.
 class PaintedWidget : public QWidget
 {
@@ -426,16 +444,7 @@ TEST(VS_CanvasCG, ALineOfTwoEndsDrawsWhatThePaintersPolylineDraws)
     const VS_Vector to(27.75f, 22.25f, 0.0f);
     for (bool antiAlias : {true, false}) {
         for (float width : {1.0f, 2.0f, 4.0f}) {
-            QImage expected(side, side, QImage::Format_RGBA8888_Premultiplied);
-            expected.fill(QColor(kCanvasCGBackground.r, kCanvasCGBackground.g, kCanvasCGBackground.b));
-            {
-                QPainter painter(&expected);
-                painter.setRenderHint(QPainter::Antialiasing, antiAlias);
-                // The canvas draws bottom up: its points go through the same flip.
-                painter.setTransform(QTransform(1.0, 0.0, 0.0, -1.0, 0.0, side));
-                painter.setPen(QPen(QColor(ink.r, ink.g, ink.b), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                painter.drawPolyline(QPolygonF{QPointF(from.x, side - from.y), QPointF(to.x, side - to.y)});
-            }
+            const QImage expected = CanvasCGTest_PainterPolyline(side, ink, width, antiAlias, {from, to});
             for (void (VS_Canvas::*begin)() : {&VS_Canvas::BeginPolyline, &VS_Canvas::BeginLineList}) {
                 SCOPED_TRACE(testing::Message() << "antialiased " << antiAlias << ", width " << width << ", "
                                                 << (begin == &VS_Canvas::BeginPolyline ? "polyline" : "line list"));
@@ -631,18 +640,7 @@ TEST(VS_CanvasCG, AWidePolylineLaidFromItsLayerDrawsWhatThePaintersPolylineDraws
                                             VS_Vector(10.3f, 12.6f, 0.0f)};
     for (float width : {2.0f, 3.0f, 5.0f}) {
         SCOPED_TRACE(testing::Message() << "width " << width);
-        QImage expected(side, side, QImage::Format_RGBA8888_Premultiplied);
-        expected.fill(QColor(kCanvasCGBackground.r, kCanvasCGBackground.g, kCanvasCGBackground.b));
-        {
-            QPainter painter(&expected);
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            painter.setTransform(QTransform(1.0, 0.0, 0.0, -1.0, 0.0, side));
-            painter.setPen(QPen(QColor(ink.r, ink.g, ink.b), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            QPolygonF polyline;
-            for (const VS_Vector& p : outline)
-                polyline << QPointF(p.x, side - p.y);
-            painter.drawPolyline(polyline);
-        }
+        const QImage expected = CanvasCGTest_PainterPolyline(side, ink, width, true, outline);
         VS_CanvasCG canvas(0, 0, true);
         SetUpPixelCanvas(canvas, side, side);
         canvas.SetBackground(kCanvasCGBackground);
