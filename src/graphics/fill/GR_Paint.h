@@ -190,9 +190,10 @@ public:
     void DeleteAllGapLayers();
     // Rebuilds the outline's strokes after a walk with gaps: a small or thin region beyond a gap stroke joins it.
     void FilterGaps(PaintOutline& outline);
-    // Walks the far side of a gap stroke, tries to cut the region there shorter near the gap, and walks it again.
-    // True when the part up to the cut is small enough to join the fill.
-    bool FollowContourAfterInsertingStroke(PaintOutline& outline);
+    // Given the far side of a gap stroke walked with the raised crossing limit, and the same outline before the walk,
+    // tries to cut the region there shorter near the gap and walks it again. True when the part up to the cut is
+    // small enough to join the fill.
+    bool FollowContourAfterInsertingStroke(PaintOutline& outline, const PaintOutline& start);
     // Whether the region of a walked outline is large and compact enough, beyond its ink, to stay a region of its own
     // behind a gap of the given length; its area goes to `area`.
     bool IsOutlineUseful(PaintOutline& outline, double gapLength, double& area) const;
@@ -257,6 +258,16 @@ private:
     // click listed. Indexes into the list last indexed.
     mutable GR_PaintOutlineIndex m_holeIndex;
     mutable std::vector<uint32_t> m_enclosingOutlines;
+    // Work lists of QueryGroups, kept for their room.
+    struct QueriedStroke
+    {
+        uint64_t m_serial;
+        GR_VectorStroke* m_stroke;
+        const GR_StrokeSet* m_group;
+    };
+    mutable std::vector<GR_VectorStroke*> m_queryStrokes;
+    mutable std::vector<QueriedStroke> m_queriedStrokes;
+    mutable std::vector<uint32_t> m_queriedByGroup;
     mutable const std::vector<PaintOutline>* m_indexedOutlines = nullptr;
     mutable std::size_t m_indexedCount = 0;
 };
