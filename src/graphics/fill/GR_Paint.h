@@ -207,6 +207,9 @@ private:
     GR_VectorDrawingObj* GetDrawing() const;
     // The strokes sharing one stored path, in creation order.
     const GR_StrokeSet* GetGeometryGroup(const GR_VectorStroke* stroke) const;
+    // False only when no search between the two strokes' paths, with gaps up to the distance, can find anything:
+    // the first test of every such search, made on boxes kept for the search.
+    bool CanPathsMeet(const GR_VectorStroke* a, const GR_VectorStroke* b, double distance) const;
     // Whether strokes of the layer bound regions: layers below the paint layer do not.
     bool IsEligibleLayer(const GR_Layer* layer) const;
     bool IsEligible(const GR_VectorStroke* stroke) const;
@@ -250,8 +253,15 @@ private:
     std::vector<GR_Layer*> m_gapLayers;
     WalkedRanges m_walkedRanges;
     int m_maxGapStrokeCrossings = 1;
-    // The geometry group of each stroke asked about during this search; a lookup cache only.
-    mutable std::unordered_map<const GR_VectorStroke*, const GR_StrokeSet*> m_groups;
+    // The geometry group of each stroke asked about during this search, and the box that path searches test first;
+    // a lookup cache only.
+    struct KnownStroke
+    {
+        const GR_StrokeSet* m_group = nullptr;
+        GR_Box2d m_searchBox;
+    };
+    const KnownStroke& GetKnownStroke(const GR_VectorStroke* stroke) const;
+    mutable std::unordered_map<const GR_VectorStroke*, KnownStroke> m_groups;
     // Eligibility of the layers asked about during this fill; a lookup cache only.
     mutable std::map<const GR_Layer*, bool> m_eligibleLayers;
     // Which outlines hold a point, asked for every island: the holes by their boxes, the few outlines around the
