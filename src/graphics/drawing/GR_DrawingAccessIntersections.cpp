@@ -183,16 +183,17 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
                     continue;
                 const GR_StrokeSet& otherGroup = groupOf(other);
                 bool pending = false;
-                for (GR_VectorStroke* member : otherGroup) {
+                for (GR_VectorStroke* member : otherGroup)
                     member->SetFlag(GR_VectorStroke::VisitedMark);
-                    pending = pending || m_journal.count(member) > 0;
-                }
                 other->SetFlag(GR_VectorStroke::VisitedMark);
-                // A path still in the journal meets this one in its own turn.
-                if (pending)
-                    continue;
                 const GR_BezierPath2d& otherPath = other->GetPath();
                 if (&otherPath == &path || !box.IsIntersecting(other->GetControlBox()))
+                    continue;
+                // A path still in the journal meets this one in its own turn. Asked only of paths that could meet
+                // this one: the journal is a tree of every stroke the bracket touched.
+                for (GR_VectorStroke* member : otherGroup)
+                    pending = pending || m_journal.count(member) > 0;
+                if (pending)
                     continue;
                 const unsigned otherCurves = otherPath.GetNumBezier();
                 GR_VectorStroke* otherRepresentative = otherGroup.empty() ? other : *otherGroup.begin();

@@ -106,22 +106,46 @@ bool GR_Paint::IsMarked(const GR_VectorStroke* stroke)
     return stroke->HasFlag(s_visitedMark | s_gapStrokeMark);
 }
 
-const GR_StrokeSet* GR_Paint::GetGeometryGroup(const GR_VectorStroke* stroke) const
+const GR_Paint::KnownStroke& GR_Paint::GetKnownStroke(const GR_VectorStroke* stroke) const
 {
     // Finding a group compares paths by shape; the search asks for the same few groups again and again. A group's
-    // set lives as long as one of its strokes, and no stroke leaves the drawing while the search runs.
+    // set lives as long as one of its strokes, and no stroke leaves the drawing or changes its path while the search
+    // runs.
     const auto known = m_groups.find(stroke);
     if (known != m_groups.end())
         return known->second;
-    const GR_StrokeSet* group = nullptr;
+    KnownStroke entry;
+    const GR_BezierPath2d& path = stroke->GetPath();
     if (const GR_VectorDrawingObj* owner = stroke->GetPathOwner()) {
         const GR_VectorDrawingObj::PathStore& store = owner->GetPathStore();
-        const auto entry = store.find(&stroke->GetPath());
-        if (entry != store.end())
-            group = &entry->second;
+        const auto found = store.find(&path);
+        if (found != store.end())
+            entry.m_group = &found->second;
     }
-    m_groups.emplace(stroke, group);
-    return group;
+    // The box with which the path searches start over a whole path.
+    GR_BezierPath2d::Interval whole;
+    whole.m_first = 0;
+    whole.m_last = static_cast<uint16_t>(path.GetNumBezier());
+    whole.m_startKind = GR_Constants::Closed;
+    whole.m_endKind = GR_Constants::Closed;
+    if (path.GetNumBezier() > 0)
+        entry.m_searchBox = path.GetBox(whole);
+    return m_groups.emplace(stroke, entry).first->second;
+}
+
+const GR_StrokeSet* GR_Paint::GetGeometryGroup(const GR_VectorStroke* stroke) const
+{
+    return GetKnownStroke(stroke).m_group;
+}
+
+bool GR_Paint::CanPathsMeet(const GR_VectorStroke* a, const GR_VectorStroke* b, double distance) const
+{
+    GR_Box2d box = GetKnownStroke(a).m_searchBox;
+    if (box.IsEmpty())
+        return false;
+    if (distance > 0.0)
+        box.Inflate(distance);
+    return box.IsIntersecting(GetKnownStroke(b).m_searchBox);
 }
 
 bool GR_Paint::IsEligibleLayer(const GR_Layer* layer) const

@@ -190,9 +190,10 @@ public:
     void DeleteAllGapLayers();
     // Rebuilds the outline's strokes after a walk with gaps: a small or thin region beyond a gap stroke joins it.
     void FilterGaps(PaintOutline& outline);
-    // Walks the far side of a gap stroke, tries to cut the region there shorter near the gap, and walks it again.
-    // True when the part up to the cut is small enough to join the fill.
-    bool FollowContourAfterInsertingStroke(PaintOutline& outline);
+    // Given the far side of a gap stroke walked with the raised crossing limit, and the same outline before the walk,
+    // tries to cut the region there shorter near the gap and walks it again. True when the part up to the cut is
+    // small enough to join the fill.
+    bool FollowContourAfterInsertingStroke(PaintOutline& outline, const PaintOutline& start);
     // Whether the region of a walked outline is large and compact enough, beyond its ink, to stay a region of its own
     // behind a gap of the given length; its area goes to `area`.
     bool IsOutlineUseful(PaintOutline& outline, double gapLength, double& area) const;
@@ -206,6 +207,9 @@ private:
     GR_VectorDrawingObj* GetDrawing() const;
     // The strokes sharing one stored path, in creation order.
     const GR_StrokeSet* GetGeometryGroup(const GR_VectorStroke* stroke) const;
+    // False only when no search between the two strokes' paths, with gaps up to the distance, can find anything:
+    // the first test of every such search, made on boxes kept for the search.
+    bool CanPathsMeet(const GR_VectorStroke* a, const GR_VectorStroke* b, double distance) const;
     // Whether strokes of the layer bound regions: layers below the paint layer do not.
     bool IsEligibleLayer(const GR_Layer* layer) const;
     bool IsEligible(const GR_VectorStroke* stroke) const;
@@ -249,14 +253,31 @@ private:
     std::vector<GR_Layer*> m_gapLayers;
     WalkedRanges m_walkedRanges;
     int m_maxGapStrokeCrossings = 1;
-    // The geometry group of each stroke asked about during this search; a lookup cache only.
-    mutable std::unordered_map<const GR_VectorStroke*, const GR_StrokeSet*> m_groups;
+    // The geometry group of each stroke asked about during this search, and the box that path searches test first;
+    // a lookup cache only.
+    struct KnownStroke
+    {
+        const GR_StrokeSet* m_group = nullptr;
+        GR_Box2d m_searchBox;
+    };
+    const KnownStroke& GetKnownStroke(const GR_VectorStroke* stroke) const;
+    mutable std::unordered_map<const GR_VectorStroke*, KnownStroke> m_groups;
     // Eligibility of the layers asked about during this fill; a lookup cache only.
     mutable std::map<const GR_Layer*, bool> m_eligibleLayers;
     // Which outlines hold a point, asked for every island: the holes by their boxes, the few outlines around the
     // click listed. Indexes into the list last indexed.
     mutable GR_PaintOutlineIndex m_holeIndex;
     mutable std::vector<uint32_t> m_enclosingOutlines;
+    // Work lists of QueryGroups, kept for their room.
+    struct QueriedStroke
+    {
+        uint64_t m_serial;
+        GR_VectorStroke* m_stroke;
+        const GR_StrokeSet* m_group;
+    };
+    mutable std::vector<GR_VectorStroke*> m_queryStrokes;
+    mutable std::vector<QueriedStroke> m_queriedStrokes;
+    mutable std::vector<uint32_t> m_queriedByGroup;
     mutable const std::vector<PaintOutline>* m_indexedOutlines = nullptr;
     mutable std::size_t m_indexedCount = 0;
 };

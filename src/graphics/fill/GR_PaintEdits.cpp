@@ -15,8 +15,8 @@
 #include "graphics/fill/GR_Paint.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
-#include <unordered_set>
 
 namespace {
 
@@ -54,17 +54,39 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
     const GR_GeometricHashTable* grid = m_access.GetGridIndex();
     if (!grid)
         return;
-    std::vector<GR_VectorStroke*> strokes;
+    // Every walk step asks, so the work lists are kept between calls and the orders use plain keys.
+    std::vector<GR_VectorStroke*>& strokes = m_queryStrokes;
+    strokes.clear();
     grid->RangeQuery(path, distance, strokes);
     if (unvisitedOnly)
         std::erase_if(strokes, [](const GR_VectorStroke* stroke) { return IsVisited(stroke); });
-    std::sort(strokes.begin(), strokes.end(), GR_StrokeSerialLess());
+    std::sort(strokes.begin(), strokes.end());
     strokes.erase(std::unique(strokes.begin(), strokes.end()), strokes.end());
-    std::unordered_set<const GR_StrokeSet*> groups;
-    for (GR_VectorStroke* stroke : strokes) {
-        const GR_StrokeSet* group = GetGeometryGroup(stroke);
-        if (!group || groups.insert(group).second)
-            firsts.push_back(stroke);
+
+    std::vector<QueriedStroke>& queried = m_queriedStrokes;
+    queried.clear();
+    for (GR_VectorStroke* stroke : strokes)
+        queried.push_back({stroke->GetSerial(), stroke, GetGeometryGroup(stroke)});
+    std::sort(queried.begin(), queried.end(),
+              [](const QueriedStroke& a, const QueriedStroke& b) { return a.m_serial < b.m_serial; });
+    // The first member in creation order stands for its group: sorted by group, then by that order, the first of
+    // each run keeps its place.
+    std::vector<uint32_t>& byGroup = m_queriedByGroup;
+    byGroup.clear();
+    for (uint32_t i = 0; i < queried.size(); ++i) {
+        if (queried[i].m_group)
+            byGroup.push_back(i);
+    }
+    std::sort(byGroup.begin(), byGroup.end(), [&queried](uint32_t a, uint32_t b) {
+        return queried[a].m_group != queried[b].m_group ? std::less<>()(queried[a].m_group, queried[b].m_group) : a < b;
+    });
+    for (std::size_t k = 1; k < byGroup.size(); ++k) {
+        if (queried[byGroup[k]].m_group == queried[byGroup[k - 1]].m_group)
+            queried[byGroup[k]].m_stroke = nullptr;
+    }
+    for (const QueriedStroke& entry : queried) {
+        if (entry.m_stroke)
+            firsts.push_back(entry.m_stroke);
     }
 }
 

@@ -258,7 +258,9 @@ void GR_Paint::FilterGaps(PaintOutline& outline)
         PaintOutline far = MakeFarSideOutline(outline, i);
         if (!FollowContour(far, false)) {
             far = MakeFarSideOutline(outline, i);
-            if (!FollowContourAfterInsertingStroke(far)) {
+            const PaintOutline start = far;
+            if (!FollowContourWithCrossingLimit(far, s_farSideCrossingLimit) ||
+                !FollowContourAfterInsertingStroke(far, start)) {
                 outline.m_strokes.insert(stroke);
                 continue;
             }
@@ -266,9 +268,9 @@ void GR_Paint::FilterGaps(PaintOutline& outline)
             const GR_Vector2d gap = far.m_startHit.first.m_first.m_point - outline.m_walk[i].first.m_first.m_point;
             double area = 0.0;
             if (IsOutlineUseful(far, Length(gap), area)) {
-                // A region of its own: at most the part up to a shorter cut near the gap joins the fill.
-                far = MakeFarSideOutline(outline, i);
-                if (!FollowContourAfterInsertingStroke(far)) {
+                // A region of its own: at most the part up to a shorter cut near the gap joins the fill. The walk
+                // just made is the one a raised crossing limit would make: a limit only ever stops a walk.
+                if (!FollowContourAfterInsertingStroke(far, MakeFarSideOutline(outline, i))) {
                     outline.m_strokes.insert(stroke);
                     continue;
                 }
@@ -281,18 +283,14 @@ void GR_Paint::FilterGaps(PaintOutline& outline)
     }
 }
 
-bool GR_Paint::FollowContourAfterInsertingStroke(PaintOutline& outline)
+bool GR_Paint::FollowContourAfterInsertingStroke(PaintOutline& outline, const PaintOutline& start)
 {
-    const PaintOutline start = outline;
     const GR_BezierPath2d& gapPath = outline.m_startHit.second.GetStroke()->GetPath();
     if (gapPath.GetNumBoundaries() < 2)
         return false;
     const GR_Point2d g0 = gapPath.GetBoundaryPoint(0);
     const GR_Point2d g1 = gapPath.GetBoundaryPoint(gapPath.GetNumBoundaries() - 1);
     const GR_Segment2d gapSegment = ClosedSegment(g0, g1);
-
-    if (!FollowContourWithCrossingLimit(outline, s_farSideCrossingLimit))
-        return false;
 
     const std::vector<GR_Point2d> points = Flatten(outline.m_bezierOutline);
     const std::size_t n = points.size();

@@ -110,6 +110,9 @@ bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
 
         // Crossings with strokes of other layers, and gaps, before the joint.
         for (GR_VectorStroke* first : candidates) {
+            // Most strokes of the cells around a stroke lie beyond the reach of any search from it.
+            if (!CanPathsMeet(stroke, first, reach))
+                continue;
             const GR_StrokeSet* group = GetGeometryGroup(first);
             bool sameLayer = false;
             if (group) {

@@ -143,4 +143,89 @@ TEST_F(PaintHallTest, FillsOfTheHallAndOfARoomAreUnchanged)
     }
 }
 
+// Rooms of several kinds in one hall, so that every way of closing a gap meets the fill: a closet small enough to
+// join it, a room opening through a funnel that a cut can close nearer than its gap, a room with a wall a little
+// way outside it, thick walls in a layer of their own whose gap counts their thickness, and a corridor of that layer
+// crossing two rooms. The filled layers are compared with checksums taken before the walks were shared between the
+// steps of gap closing.
+TEST_F(PaintHallTest, FillsOfAHallOfMixedRoomsAreUnchanged)
+{
+    const auto room = [](std::vector<GR_BezierPath2d>& walls, double x0, double y0, double size, double gap) {
+        const double x1 = x0 + size;
+        const double y1 = y0 + size;
+        const double middle = (x0 + x1) / 2.0;
+        walls.push_back(Wall({x0, y0}, {x1, y0}));
+        walls.push_back(Wall({x1, y0}, {x1, y1}, true));
+        walls.push_back(Wall({x1, y1}, {middle + gap / 2.0, y1}));
+        walls.push_back(Wall({middle - gap / 2.0, y1}, {x0, y1}));
+        walls.push_back(Wall({x0, y1}, {x0, y0}));
+    };
+    std::vector<GR_BezierPath2d> walls;
+    std::vector<GR_BezierPath2d> thickWalls;
+    for (int i = 0; i < 16; ++i) {
+        const double x0 = (i % 4) * kRoomPitch;
+        const double y0 = (i / 4) * kRoomPitch;
+        switch (i % 4) {
+        case 0:
+            room(walls, x0, y0, kRoomSize, kGap);
+            break;
+        case 1:
+            // A closet.
+            room(walls, x0 + 10.0, y0 + 10.0, 8.0, 2.0);
+            break;
+        case 2: {
+            // The gap opens through a funnel narrower than itself just inside.
+            const double x1 = x0 + kRoomSize;
+            const double y1 = y0 + kRoomSize;
+            const double middle = (x0 + x1) / 2.0;
+            walls.push_back(Wall({x0, y0}, {x1, y0}));
+            walls.push_back(Wall({x1, y0}, {x1, y1}));
+            walls.push_back(MakePolylinePath({{x1, y1}, {middle + 1.75, y1}, {middle + 0.6, y1 - 2.0}}));
+            walls.push_back(MakePolylinePath({{middle - 0.6, y1 - 2.0}, {middle - 1.75, y1}, {x0, y1}}));
+            walls.push_back(Wall({x0, y1}, {x0, y0}));
+            break;
+        }
+        default:
+            // Walls of a thick line, their gap wider than the gap distance alone.
+            room(thickWalls, x0, y0, kRoomSize, 5.0);
+            break;
+        }
+    }
+    // A wall just outside the first room's right wall.
+    walls.push_back(Wall({kRoomSize + 2.5, 5.0}, {kRoomSize + 2.5, 35.0}));
+    const double extent = 4 * kRoomPitch;
+    walls.push_back(
+        MakePolylinePath({{-20, -20}, {extent + 10, -20}, {extent + 10, extent + 10}, {-20, extent + 10}, {-20, -20}}));
+    // A corridor of the upper layer through the second row, crossing the walls of two rooms.
+    thickWalls.push_back(Wall({20.0, 70.0}, {120.0, 70.0}));
+
+    struct Case
+    {
+        const char* name;
+        bool intoPencilLayer;
+        std::size_t holes;
+        uint64_t checksum;
+    };
+    const Case cases[] = {
+        {"into a new layer", false, 12u, 15470281799435011772ull},
+        {"into the walls' layer", true, 16u, 17517483383736788620ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_access.Clear();
+        GR_Layer* pencil = AddLayerOfPaths(m_access, walls);
+        ASSERT_NE(pencil, nullptr);
+        ASSERT_NE(AddLayerOfPaths(m_access, thickWalls, GR_Layer::PencilLayer, MakeThickLine(2, 1.5f)), nullptr);
+        GR_Paint paint(m_access, true, 4.0, 100.0);
+        GR_Contour* contour =
+            paint.Paint(GR_Point2d(kRoomPitch - 5.0, 2 * kRoomPitch + 10.0), c.intoPencilLayer ? pencil : nullptr);
+        EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+        EXPECT_EQ(CountLayers(m_drawing, GR_Layer::GapClosingLayer), 0);
+        ASSERT_NE(contour, nullptr);
+        EXPECT_EQ(contour->GetChildren().size(), c.holes);
+        const GR_Layer* layer = contour->GetStartAccess().GetStroke()->GetCurrentLayer();
+        EXPECT_EQ(ChecksumOf(*layer), c.checksum);
+    }
+}
+
 } // namespace
