@@ -7,14 +7,19 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
 #include <libavutil/mathematics.h>
+#include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace MMX_MovieReaderParts {
 
@@ -31,6 +36,15 @@ bool HasAlphaChannel(AVPixelFormat format)
 
 // QImage's ARGB32 as bytes in memory.
 constexpr AVPixelFormat kImageFormat = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB;
+
+constexpr unsigned kMaxThreads = 8;
+
+struct FrameFree
+{
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+
+void KeepBorrowedRows(void*, std::uint8_t*) {}
 
 } // namespace MMX_MovieReaderParts
 
@@ -54,7 +68,6 @@ void MMX_MovieReader::Close()
 {
     sws_freeContext(m_scaler);
     m_scaler = nullptr;
-    av_frame_free(&m_frame);
     av_packet_free(&m_packet);
     avcodec_free_context(&m_codec);
     avformat_close_input(&m_format);
@@ -88,8 +101,7 @@ void MMX_MovieReader::Open(const UT_String& path)
     if (m_format->duration > 0)
         m_duration = double(m_format->duration) / AV_TIME_BASE;
     m_packet = av_packet_alloc();
-    m_frame = av_frame_alloc();
-    if (!m_packet || !m_frame)
+    if (!m_packet)
         throw QT_Exception(QT_Exception::s_memoryFull);
     if (m_video >= 0)
         OpenDecoder();
@@ -139,50 +151,65 @@ std::int64_t MMX_MovieReader::GetFrameCountEstimate() const
     return 0;
 }
 
-bool MMX_MovieReader::ReceivePicture(Picture& picture)
+MMX_MovieReader::Frame::Frame() : m_frame(av_frame_alloc())
 {
-    if (avcodec_receive_frame(m_codec, m_frame) < 0)
-        return false;
-    const AVStream* stream = m_format->streams[m_video];
-    const int width = m_frame->width;
-    const int height = m_frame->height;
-    bool converted = false;
-    if (width > 0 && height > 0 && width <= MMX_MovieReaderParts::kMaxSide &&
-        height <= MMX_MovieReaderParts::kMaxSide) {
-        // Pictures without alpha come as RGB888, the byte order the level's 24-bit bitmaps keep, so that they are
-        // copied row by row; pictures with alpha as ARGB32.
-        const bool alpha = MMX_MovieReaderParts::HasAlphaChannel(AVPixelFormat(m_frame->format));
-        const AVPixelFormat target = alpha ? MMX_MovieReaderParts::kImageFormat : AV_PIX_FMT_RGB24;
-        m_scaler = sws_getCachedContext(m_scaler, width, height, AVPixelFormat(m_frame->format), width, height, target,
-                                        SWS_POINT, nullptr, nullptr, nullptr);
-        QImage image(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB888);
-        if (m_scaler && !image.isNull()) {
-            uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-            int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
-            converted = sws_scale(m_scaler, m_frame->data, m_frame->linesize, 0, height, planes, strides) == height;
-            picture.image = std::move(image);
-        }
-    }
-    std::int64_t pts = m_frame->best_effort_timestamp;
-    av_frame_unref(m_frame);
-    if (!converted)
-        return ReceivePicture(picture);
-    if (pts == AV_NOPTS_VALUE)
-        pts = m_startTime;
-    const std::int64_t ticks = std::max<std::int64_t>(0, pts - m_startTime);
-    picture.timeNum = ticks * stream->time_base.num;
-    picture.timeDen = stream->time_base.den;
-    picture.seconds = double(picture.timeNum) / double(picture.timeDen);
-    return true;
+    if (!m_frame)
+        throw QT_Exception(QT_Exception::s_memoryFull);
 }
 
-bool MMX_MovieReader::ReadPicture(Picture& picture)
+MMX_MovieReader::Frame::~Frame()
+{
+    av_frame_free(&m_frame);
+}
+
+MMX_MovieReader::Frame::Frame(Frame&& other) noexcept : PictureTime(other), m_frame(other.m_frame)
+{
+    other.m_frame = nullptr;
+}
+
+MMX_MovieReader::Frame& MMX_MovieReader::Frame::operator=(Frame&& other) noexcept
+{
+    if (this != &other) {
+        PictureTime::operator=(other);
+        std::swap(m_frame, other.m_frame);
+    }
+    return *this;
+}
+
+int MMX_MovieReader::Frame::GetWidth() const
+{
+    return m_frame ? m_frame->width : 0;
+}
+
+int MMX_MovieReader::Frame::GetHeight() const
+{
+    return m_frame ? m_frame->height : 0;
+}
+
+bool MMX_MovieReader::ReceiveFrame(AVFrame* frame)
+{
+    for (;;) {
+        if (avcodec_receive_frame(m_codec, frame) < 0)
+            return false;
+        const int width = frame->width;
+        const int height = frame->height;
+        if (width > 0 && height > 0 && width <= MMX_MovieReaderParts::kMaxSide &&
+            height <= MMX_MovieReaderParts::kMaxSide && sws_isSupportedInput(AVPixelFormat(frame->format)) > 0)
+            return true;
+        av_frame_unref(frame);
+    }
+}
+
+bool MMX_MovieReader::ReadFrame(Frame& frame)
 {
     if (m_video < 0)
         return false;
+    if (!frame.m_frame)
+        frame = Frame();
+    av_frame_unref(frame.m_frame);
     for (;;) {
-        if (ReceivePicture(picture))
-            return true;
+        if (ReceiveFrame(frame.m_frame))
+            break;
         if (m_flushed)
             return false;
         const int read = av_read_frame(m_format, m_packet);
@@ -196,6 +223,90 @@ bool MMX_MovieReader::ReadPicture(Picture& picture)
             avcodec_send_packet(m_codec, m_packet);
         av_packet_unref(m_packet);
     }
+    const AVStream* stream = m_format->streams[m_video];
+    std::int64_t pts = frame.m_frame->best_effort_timestamp;
+    if (pts == AV_NOPTS_VALUE)
+        pts = m_startTime;
+    const std::int64_t ticks = std::max<std::int64_t>(0, pts - m_startTime);
+    frame.timeNum = ticks * stream->time_base.num;
+    frame.timeDen = stream->time_base.den;
+    frame.seconds = double(frame.timeNum) / double(frame.timeDen);
+    return true;
+}
+
+void MMX_MovieReader::ConvertFrame(const Frame& frame, PixelLayout layout, unsigned char* rows, std::size_t rowBytes)
+{
+    if (!frame.m_frame || !frame.m_frame->data[0])
+        throw QT_Exception(QT_Exception::s_parameter);
+    Convert(frame.m_frame, layout == PixelLayout::kRgba32 ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24, rows, rowBytes);
+}
+
+SwsContext* MMX_MovieReader::Scaler(const AVFrame* source, int target)
+{
+    const ScalerKey key{source->width, source->height, source->format, target};
+    if (m_scaler && key == m_scalerKey)
+        return m_scaler;
+    sws_freeContext(m_scaler);
+    m_scaler = sws_alloc_context();
+    if (!m_scaler)
+        throw QT_Exception(QT_Exception::s_memoryFull);
+    // Rows are converted on several threads: at large sizes converting takes longer than decoding.
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MMX_MovieReaderParts::kMaxThreads);
+    const bool set = av_opt_set_int(m_scaler, "srcw", source->width, 0) >= 0 &&
+                     av_opt_set_int(m_scaler, "srch", source->height, 0) >= 0 &&
+                     av_opt_set_pixel_fmt(m_scaler, "src_format", AVPixelFormat(source->format), 0) >= 0 &&
+                     av_opt_set_int(m_scaler, "dstw", source->width, 0) >= 0 &&
+                     av_opt_set_int(m_scaler, "dsth", source->height, 0) >= 0 &&
+                     av_opt_set_pixel_fmt(m_scaler, "dst_format", AVPixelFormat(target), 0) >= 0 &&
+                     av_opt_set_int(m_scaler, "sws_flags", SWS_POINT, 0) >= 0 &&
+                     av_opt_set_int(m_scaler, "threads", threads, 0) >= 0;
+    if (!set || sws_init_context(m_scaler, nullptr, nullptr) < 0) {
+        sws_freeContext(m_scaler);
+        m_scaler = nullptr;
+        throw QT_Exception(QT_Exception::s_memoryFull);
+    }
+    m_scalerKey = key;
+    return m_scaler;
+}
+
+void MMX_MovieReader::Convert(const AVFrame* source, int target, unsigned char* rows, std::size_t rowBytes)
+{
+    SwsContext* scaler = Scaler(source, target);
+    if (rowBytes > std::size_t(INT_MAX))
+        throw QT_Exception(QT_Exception::s_parameter);
+    // The rows are the caller's: the frame only borrows them.
+    std::unique_ptr<AVFrame, MMX_MovieReaderParts::FrameFree> rowsFrame(av_frame_alloc());
+    if (!rowsFrame)
+        throw QT_Exception(QT_Exception::s_memoryFull);
+    rowsFrame->buf[0] = av_buffer_create(rows, rowBytes * std::size_t(source->height),
+                                         MMX_MovieReaderParts::KeepBorrowedRows, nullptr, 0);
+    if (!rowsFrame->buf[0])
+        throw QT_Exception(QT_Exception::s_memoryFull);
+    rowsFrame->data[0] = rows;
+    rowsFrame->linesize[0] = int(rowBytes);
+    rowsFrame->width = source->width;
+    rowsFrame->height = source->height;
+    rowsFrame->format = target;
+    if (sws_scale_frame(scaler, rowsFrame.get(), source) < 0)
+        throw QT_Exception(QT_Exception::s_memoryFull);
+}
+
+bool MMX_MovieReader::ReadPicture(Picture& picture)
+{
+    // Pictures without alpha come as RGB888, pictures with alpha as ARGB32 (BGRA in memory on little-endian
+    // machines).
+    Frame frame;
+    if (!ReadFrame(frame))
+        return false;
+    const bool alpha = MMX_MovieReaderParts::HasAlphaChannel(AVPixelFormat(frame.m_frame->format));
+    QImage image(frame.GetWidth(), frame.GetHeight(), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB888);
+    if (image.isNull())
+        throw QT_Exception(QT_Exception::s_memoryFull);
+    Convert(frame.m_frame, alpha ? MMX_MovieReaderParts::kImageFormat : AV_PIX_FMT_RGB24, image.bits(),
+            std::size_t(image.bytesPerLine()));
+    static_cast<PictureTime&>(picture) = frame;
+    picture.image = std::move(image);
+    return true;
 }
 
 void MMX_MovieReader::SeekToKeyFrame(double seconds)
