@@ -24,7 +24,6 @@
 #include <QIntValidator>
 #include <QLineEdit>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,25 +52,6 @@ UT_String Megabytes(std::uint64_t bytes)
     return UT_FormatMessage("%llu MB", static_cast<unsigned long long>((bytes + (1u << 20) - 1) >> 20));
 }
 
-// Maps the pages of a fresh buffer in one call, where writing its rows would take one page fault per page: on a
-// loaded or virtual machine those faults cost more than decoding the picture. Failing (older kernels), the rows
-// fault their pages in as before.
-void PrefaultBuffer(unsigned char* buffer, std::size_t size)
-{
-#ifdef MADV_POPULATE_WRITE
-    static const auto page = std::uintptr_t(sysconf(_SC_PAGE_SIZE));
-    if (page == 0 || (page & (page - 1)) != 0)
-        return;
-    const std::uintptr_t first = (std::uintptr_t(buffer) + page - 1) & ~(page - 1);
-    const std::uintptr_t last = (std::uintptr_t(buffer) + size) & ~(page - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#else
-    (void)buffer;
-    (void)size;
-#endif
-}
-
 // A pixel map whose rows the caller writes in full: its buffer is not cleared first (a frame's worth of clearing
 // per picture was the import's largest cost). Row padding is cleared, so that stored bitmaps stay the same.
 template <class Pixel> std::unique_ptr<BM_PixelMap<Pixel>> UnclearedPixelMap(unsigned width, unsigned height)
@@ -79,7 +59,6 @@ template <class Pixel> std::unique_ptr<BM_PixelMap<Pixel>> UnclearedPixelMap(uns
     const unsigned rowBytes = (width * unsigned(sizeof(Pixel)) + 3u) & ~3u;
     const std::size_t size = std::size_t(rowBytes) * height;
     auto buffer = std::make_unique_for_overwrite<unsigned char[]>(size);
-    PrefaultBuffer(buffer.get(), size);
     const unsigned used = width * unsigned(sizeof(Pixel));
     for (unsigned y = 0; used < rowBytes && y < height; ++y)
         std::fill(buffer.get() + std::size_t(y) * rowBytes + used, buffer.get() + std::size_t(y + 1) * rowBytes, 0);

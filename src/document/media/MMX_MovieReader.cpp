@@ -14,12 +14,21 @@ extern "C" {
 
 #include <QFileInfo>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace MMX_MovieReaderParts {
 
@@ -38,6 +47,12 @@ bool HasAlphaChannel(AVPixelFormat format)
 constexpr AVPixelFormat kImageFormat = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB;
 
 constexpr unsigned kMaxThreads = 8;
+constexpr int kMinBandRows = 64;
+
+unsigned ThreadCount()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+}
 
 struct FrameFree
 {
@@ -46,7 +61,192 @@ struct FrameFree
 
 void KeepBorrowedRows(void*, std::uint8_t*) {}
 
+// 8-bit planar YUV, converted here rather than by libswscale, whose general path (the one 4:4:4 sources such as
+// motion JPEG take) costs more per picture than decoding it.
+struct PlanarYuv
+{
+    int chromaShiftX = 0;
+    int chromaShiftY = 0;
+    bool fullRange = false;
+};
+
+std::optional<PlanarYuv> PlanarYuvOf(int format)
+{
+    switch (format) {
+    case AV_PIX_FMT_YUV420P:
+        return PlanarYuv{1, 1, false};
+    case AV_PIX_FMT_YUVJ420P:
+        return PlanarYuv{1, 1, true};
+    case AV_PIX_FMT_YUV422P:
+        return PlanarYuv{1, 0, false};
+    case AV_PIX_FMT_YUVJ422P:
+        return PlanarYuv{1, 0, true};
+    case AV_PIX_FMT_YUV444P:
+        return PlanarYuv{0, 0, false};
+    case AV_PIX_FMT_YUVJ444P:
+        return PlanarYuv{0, 0, true};
+    default:
+        return std::nullopt;
+    }
+}
+
+// The BT.601 terms (libswscale's default for these formats) per byte value, with 16 fraction bits; the luma term
+// carries the rounding.
+struct YuvTerms
+{
+    std::array<std::int32_t, 256> luma{};
+    std::array<std::int32_t, 256> redFromV{};
+    std::array<std::int32_t, 256> greenFromU{};
+    std::array<std::int32_t, 256> greenFromV{};
+    std::array<std::int32_t, 256> blueFromU{};
+};
+
+YuvTerms MakeYuvTerms(bool fullRange)
+{
+    const double lumaScale = fullRange ? 1.0 : 255.0 / 219.0;
+    const double chromaScale = fullRange ? 1.0 : 255.0 / 224.0;
+    const int black = fullRange ? 0 : 16;
+    const auto fixed = [](double value) { return std::int32_t(std::lround(value * 65536.0)); };
+    YuvTerms terms;
+    for (int i = 0; i < 256; ++i) {
+        terms.luma[i] = fixed((i - black) * lumaScale) + (1 << 15);
+        const double chroma = (i - 128) * chromaScale;
+        terms.redFromV[i] = fixed(1.402 * chroma);
+        terms.greenFromU[i] = fixed(-0.344136 * chroma);
+        terms.greenFromV[i] = fixed(-0.714136 * chroma);
+        terms.blueFromU[i] = fixed(1.772 * chroma);
+    }
+    return terms;
+}
+
+const YuvTerms& YuvTermsFor(bool fullRange)
+{
+    static const YuvTerms video = MakeYuvTerms(false);
+    static const YuvTerms full = MakeYuvTerms(true);
+    return fullRange ? full : video;
+}
+
+inline std::uint8_t ToByte(std::int32_t fixed)
+{
+    return std::uint8_t(std::clamp(fixed >> 16, 0, 255));
+}
+
+// Maps the whole pages of fresh rows in one call where writing them would fault page by page. Failing (older
+// kernels), the rows fault their pages in as they are written.
+void PrefaultRows(unsigned char* begin, unsigned char* end)
+{
+#ifdef MADV_POPULATE_WRITE
+    static const auto page = std::uintptr_t(sysconf(_SC_PAGE_SIZE));
+    if (page == 0 || (page & (page - 1)) != 0)
+        return;
+    const std::uintptr_t first = (std::uintptr_t(begin) + page - 1) & ~(page - 1);
+    const std::uintptr_t last = std::uintptr_t(end) & ~(page - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)begin;
+    (void)end;
+#endif
+}
+
+// Rows first to last of the picture as RGB (pixelBytes 3) or RGBA with opaque alpha (4), rows rowBytes apart.
+template <int pixelBytes>
+void YuvToRgb(const AVFrame* source, const PlanarYuv& layout, int first, int last, unsigned char* rows,
+              std::size_t rowBytes)
+{
+    const YuvTerms& terms = YuvTermsFor(layout.fullRange);
+    for (int y = first; y < last; ++y) {
+        const std::uint8_t* lumas = source->data[0] + std::ptrdiff_t(y) * source->linesize[0];
+        const std::uint8_t* us = source->data[1] + std::ptrdiff_t(y >> layout.chromaShiftY) * source->linesize[1];
+        const std::uint8_t* vs = source->data[2] + std::ptrdiff_t(y >> layout.chromaShiftY) * source->linesize[2];
+        unsigned char* out = rows + std::size_t(y) * rowBytes;
+        for (int x = 0; x < source->width; ++x, out += pixelBytes) {
+            const int u = us[x >> layout.chromaShiftX];
+            const int v = vs[x >> layout.chromaShiftX];
+            const std::int32_t luma = terms.luma[lumas[x]];
+            out[0] = ToByte(luma + terms.redFromV[v]);
+            out[1] = ToByte(luma + terms.greenFromU[u] + terms.greenFromV[v]);
+            out[2] = ToByte(luma + terms.blueFromU[u]);
+            if constexpr (pixelBytes == 4)
+                out[3] = 255;
+        }
+    }
+}
+
 } // namespace MMX_MovieReaderParts
+
+// Runs a job over bands of rows on threads kept for the reader's life, the caller's thread taking band 0: the first
+// writes to a picture's fresh memory and its conversion cost more than decoding it.
+class MMX_MovieReader::BandWorkers
+{
+public:
+    explicit BandWorkers(unsigned count) : m_count(std::max(1u, count))
+    {
+        for (unsigned band = 1; band < m_count; ++band)
+            m_threads.emplace_back([this, band] { Run(band); });
+    }
+    ~BandWorkers()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    BandWorkers(const BandWorkers&) = delete;
+    BandWorkers& operator=(const BandWorkers&) = delete;
+
+    unsigned GetCount() const { return m_count; }
+
+    // job(band) for every band at once; returns when all are done. The job must not throw.
+    void RunBands(const std::function<void(unsigned)>& job)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_job = &job;
+            m_pending = m_count - 1;
+            ++m_generation;
+        }
+        m_wake.notify_all();
+        job(0);
+        std::unique_lock lock(m_mutex);
+        m_finished.wait(lock, [this] { return m_pending == 0; });
+        m_job = nullptr;
+    }
+
+private:
+    void Run(unsigned band)
+    {
+        std::uint64_t seen = 0;
+        for (;;) {
+            const std::function<void(unsigned)>* job = nullptr;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
+                if (m_stop)
+                    return;
+                seen = m_generation;
+                job = m_job;
+            }
+            (*job)(band);
+            const std::lock_guard lock(m_mutex);
+            if (--m_pending == 0)
+                m_finished.notify_one();
+        }
+    }
+
+    const unsigned m_count;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_finished;
+    const std::function<void(unsigned)>* m_job = nullptr;
+    unsigned m_pending = 0;
+    std::uint64_t m_generation = 0;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
 
 MMX_MovieReader::MMX_MovieReader(const UT_String& path)
 {
@@ -251,7 +451,7 @@ SwsContext* MMX_MovieReader::Scaler(const AVFrame* source, int target)
     if (!m_scaler)
         throw QT_Exception(QT_Exception::s_memoryFull);
     // Rows are converted on several threads: at large sizes converting takes longer than decoding.
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MMX_MovieReaderParts::kMaxThreads);
+    const unsigned threads = MMX_MovieReaderParts::ThreadCount();
     const bool set = av_opt_set_int(m_scaler, "srcw", source->width, 0) >= 0 &&
                      av_opt_set_int(m_scaler, "srch", source->height, 0) >= 0 &&
                      av_opt_set_pixel_fmt(m_scaler, "src_format", AVPixelFormat(source->format), 0) >= 0 &&
@@ -271,6 +471,26 @@ SwsContext* MMX_MovieReader::Scaler(const AVFrame* source, int target)
 
 void MMX_MovieReader::Convert(const AVFrame* source, int target, unsigned char* rows, std::size_t rowBytes)
 {
+    const auto yuv = MMX_MovieReaderParts::PlanarYuvOf(source->format);
+    if (yuv && (target == AV_PIX_FMT_RGB24 || target == AV_PIX_FMT_RGBA)) {
+        const auto convert =
+            target == AV_PIX_FMT_RGB24 ? MMX_MovieReaderParts::YuvToRgb<3> : MMX_MovieReaderParts::YuvToRgb<4>;
+        if (!m_workers)
+            m_workers = std::make_unique<BandWorkers>(MMX_MovieReaderParts::ThreadCount());
+        const unsigned bands =
+            std::clamp(unsigned(source->height / MMX_MovieReaderParts::kMinBandRows), 1u, m_workers->GetCount());
+        const int height = source->height;
+        m_workers->RunBands([&](unsigned band) {
+            if (band >= bands)
+                return;
+            const int first = int(std::int64_t(height) * band / bands);
+            const int last = int(std::int64_t(height) * (band + 1) / bands);
+            MMX_MovieReaderParts::PrefaultRows(rows + std::size_t(first) * rowBytes,
+                                               rows + std::size_t(last) * rowBytes);
+            convert(source, *yuv, first, last, rows, rowBytes);
+        });
+        return;
+    }
     SwsContext* scaler = Scaler(source, target);
     if (rowBytes > std::size_t(INT_MAX))
         throw QT_Exception(QT_Exception::s_parameter);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -105,6 +106,8 @@ private:
         int target = -1;
         bool operator==(const ScalerKey&) const = default;
     };
+    class BandWorkers;
+    std::unique_ptr<BandWorkers> m_workers;
     SwsContext* m_scaler = nullptr;
     ScalerKey m_scalerKey;
     int m_video = -1;
