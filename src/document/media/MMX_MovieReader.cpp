@@ -475,12 +475,10 @@ void MMX_MovieReader::Convert(const AVFrame* source, int target, unsigned char* 
     if (yuv && (target == AV_PIX_FMT_RGB24 || target == AV_PIX_FMT_RGBA)) {
         const auto convert =
             target == AV_PIX_FMT_RGB24 ? MMX_MovieReaderParts::YuvToRgb<3> : MMX_MovieReaderParts::YuvToRgb<4>;
-        if (!m_workers)
-            m_workers = std::make_unique<BandWorkers>(MMX_MovieReaderParts::ThreadCount());
-        const unsigned bands =
-            std::clamp(unsigned(source->height / MMX_MovieReaderParts::kMinBandRows), 1u, m_workers->GetCount());
+        const unsigned bands = std::clamp(unsigned(source->height / MMX_MovieReaderParts::kMinBandRows), 1u,
+                                          MMX_MovieReaderParts::ThreadCount());
         const int height = source->height;
-        m_workers->RunBands([&](unsigned band) {
+        const auto convertBand = [&](unsigned band) {
             if (band >= bands)
                 return;
             const int first = int(std::int64_t(height) * band / bands);
@@ -488,7 +486,15 @@ void MMX_MovieReader::Convert(const AVFrame* source, int target, unsigned char* 
             MMX_MovieReaderParts::PrefaultRows(rows + std::size_t(first) * rowBytes,
                                                rows + std::size_t(last) * rowBytes);
             convert(source, *yuv, first, last, rows, rowBytes);
-        });
+        };
+        if (bands == 1) {
+            convertBand(0);
+            return;
+        }
+        // Threads only for pictures large enough to share out.
+        if (!m_workers)
+            m_workers = std::make_unique<BandWorkers>(MMX_MovieReaderParts::ThreadCount());
+        m_workers->RunBands(convertBand);
         return;
     }
     SwsContext* scaler = Scaler(source, target);
