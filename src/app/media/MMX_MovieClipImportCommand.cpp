@@ -53,16 +53,25 @@ UT_String Megabytes(std::uint64_t bytes)
 }
 
 // A pixel map whose rows the caller writes in full: its buffer is not cleared first (a frame's worth of clearing
-// per picture was the import's largest cost). Row padding is cleared, so that stored bitmaps stay the same.
+// per picture was the import's largest cost).
 template <class Pixel> std::unique_ptr<BM_PixelMap<Pixel>> UnclearedPixelMap(unsigned width, unsigned height)
 {
     const unsigned rowBytes = (width * unsigned(sizeof(Pixel)) + 3u) & ~3u;
     const std::size_t size = std::size_t(rowBytes) * height;
     auto buffer = std::make_unique_for_overwrite<unsigned char[]>(size);
-    const unsigned used = width * unsigned(sizeof(Pixel));
-    for (unsigned y = 0; used < rowBytes && y < height; ++y)
-        std::fill(buffer.get() + std::size_t(y) * rowBytes + used, buffer.get() + std::size_t(y + 1) * rowBytes, 0);
     return std::make_unique<BM_PixelMap<Pixel>>(buffer.release(), width, height, rowBytes, true);
+}
+
+// Clears the bytes past each row's pixels, so that stored bitmaps stay the same; done once the rows are written, so
+// that the pages are first touched by the conversion's threads.
+template <class Pixel> void ClearRowPadding(BM_PixelMap<Pixel>& map)
+{
+    const unsigned used = map.GetWidth() * unsigned(sizeof(Pixel));
+    const unsigned rowBytes = map.GetRowByteSize();
+    for (unsigned y = 0; used < rowBytes && y < map.GetHeight(); ++y) {
+        auto* row = reinterpret_cast<unsigned char*>(map.GetPixelAt(0, y));
+        std::fill(row + used, row + rowBytes, 0);
+    }
 }
 
 template <class Pixel> unsigned char* RowsOf(BM_PixelMap<Pixel>& map)
@@ -80,10 +89,12 @@ BM_Bitmap* ToBitmap(MMX_MovieReader& reader, const MMX_MovieReader::Frame& frame
     if (!override && !keepAlpha) {
         auto rgb = UnclearedPixelMap<BM_PixelRgb24>(width, height);
         reader.ConvertFrame(frame, MMX_MovieReader::PixelLayout::kRgb24, RowsOf(*rgb), rgb->GetRowByteSize());
+        ClearRowPadding(*rgb);
         return rgb.release();
     }
     auto rgba = UnclearedPixelMap<BM_PixelRgba32>(width, height);
     reader.ConvertFrame(frame, MMX_MovieReader::PixelLayout::kRgba32, RowsOf(*rgba), rgba->GetRowByteSize());
+    ClearRowPadding(*rgba);
     if (override) {
         const auto fixedAlpha = std::uint8_t(std::min(255, int(alpha * 256.0f / 100.0f)));
         for (unsigned y = 0; y < height; ++y) {

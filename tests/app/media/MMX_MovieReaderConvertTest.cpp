@@ -2,7 +2,17 @@
 // with the ffmpeg tool's own conversion, in both pixel layouts, and leaves the bytes past each row alone.
 #include "MovieTestFiles.h"
 
+#include "app/media/MMX_MovieClipImportCommand.h"
 #include "document/media/MMX_MovieReader.h"
+#include "document/scene/AS_BitmapLevelObj.h"
+#include "document/scene/AS_DopeSheetDrawingObj.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "document/scene/CDopeSheetObj.h"
+#include "foundation/messages/UT_Progress.h"
+#include "graphics/bitmap/BM_PixelMap.h"
+#include "graphics/bitmap/BM_PixelRgb24.h"
+#include "graphics/drawing/GR_BitmapDrawingObj.h"
+#include "graphics/imagefile/BM_QDTBitmap.h"
 
 #include <QFile>
 
@@ -10,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace MMX_MovieReaderConvertTestParts {
@@ -32,6 +43,17 @@ QByteArray Reference(const QString& movie, const QString& name)
     QFile file(path);
     return !path.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+class QuietProgress : public UT_Progress
+{
+public:
+    void SetRange(unsigned, unsigned, unsigned) override {}
+    void NextStep() override {}
+    bool Cancelled() const override { return false; }
+    void SetPos(unsigned) override {}
+    void PeekAndPump() override {}
+    void SetMsg(UT_String const&) override {}
+};
 
 constexpr unsigned char kUntouched = 0xA5;
 constexpr std::size_t kPadding = 5;
@@ -93,4 +115,34 @@ TEST(MMX_MovieReaderConvertTest, PlanarYuvConvertsAsTheToolDoesInBothLayouts)
             EXPECT_LT(double(total) / (c.width * c.height * 3), 1.0) << tag.toStdString() << " " << pixelBytes;
         }
     }
+}
+
+// Rows of an odd width end in padding: the import's bitmaps have it cleared, as bitmaps made any other way do.
+TEST(MMX_MovieReaderConvertTest, ImportedBitmapsOfAnOddWidthHaveTheirRowPaddingCleared)
+{
+    const QString movie =
+        MovieTestFile(QStringLiteral("odd.avi"), QStringList(MovieTestPattern(33, 130, 4, 0.5))
+                                                     << QStringLiteral("-c:v") << QStringLiteral("mjpeg"));
+    ASSERT_FALSE(movie.isEmpty());
+    auto project = std::make_unique<CAnimationSetObj>();
+    project->InitializeEmptyAnim(UT_String());
+    CAnimationSetObj::s_pAS = project.get();
+    convertparts::QuietProgress progress;
+    MMX_MovieClipImportCommand command(PL_FileSpec(UT_String(movie)), UT_String("Odd"), 24, 0.0f,
+                                       *project->GetDopeSheetAt(0), *project, progress);
+    const std::unique_ptr<UT_Command> undo(command.Execute());
+    ASSERT_NE(undo, nullptr);
+    auto* level = dynamic_cast<AS_BitmapLevelObj*>(project->GetDopeSheetAt(0)->FindLevelWithName(UT_String("Odd")));
+    ASSERT_NE(level, nullptr);
+    const auto* content =
+        dynamic_cast<const GR_BitmapDrawingObj*>(level->GetDrawing(level->GetCellDrawingId(0))->GetDrawingObj());
+    ASSERT_TRUE(content && content->GetBitmap());
+    const auto* rgb = dynamic_cast<const BM_PixelMap<BM_PixelRgb24>*>(content->GetBitmap()->GetBitmap());
+    ASSERT_NE(rgb, nullptr);
+    ASSERT_EQ(rgb->GetRowByteSize(), 100u);
+    for (unsigned y = 0; y < rgb->GetHeight(); ++y) {
+        const auto* row = reinterpret_cast<const unsigned char*>(rgb->GetPixelAt(0, y));
+        EXPECT_EQ(row[99], 0) << y;
+    }
+    CAnimationSetObj::s_pAS = nullptr;
 }
