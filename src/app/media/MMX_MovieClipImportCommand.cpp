@@ -28,8 +28,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace MMX_MovieClipImportParts {
 
@@ -47,69 +52,137 @@ UT_String Megabytes(std::uint64_t bytes)
     return UT_FormatMessage("%llu MB", static_cast<unsigned long long>((bytes + (1u << 20) - 1) >> 20));
 }
 
-// A pixel map whose rows are written in full by the caller: its buffer is not cleared first (a frame's worth of
-// clearing per picture was the import's largest cost). Row padding is cleared, so that stored bitmaps stay the same.
-template <class Pixel> BM_PixelMap<Pixel>* UnclearedPixelMap(unsigned width, unsigned height)
+// A pixel map whose rows the caller writes in full: its buffer is not cleared first (a frame's worth of clearing
+// per picture was the import's largest cost).
+template <class Pixel> std::unique_ptr<BM_PixelMap<Pixel>> UnclearedPixelMap(unsigned width, unsigned height)
 {
     const unsigned rowBytes = (width * unsigned(sizeof(Pixel)) + 3u) & ~3u;
     const std::size_t size = std::size_t(rowBytes) * height;
     auto buffer = std::make_unique_for_overwrite<unsigned char[]>(size);
-    const unsigned used = width * unsigned(sizeof(Pixel));
-    for (unsigned y = 0; used < rowBytes && y < height; ++y)
-        std::fill(buffer.get() + std::size_t(y) * rowBytes + used, buffer.get() + std::size_t(y + 1) * rowBytes, 0);
-    return new BM_PixelMap<Pixel>(buffer.release(), width, height, rowBytes, true);
+    return std::make_unique<BM_PixelMap<Pixel>>(buffer.release(), width, height, rowBytes, true);
 }
 
-// The picture as a bitmap of the level: RGB 24 unless it keeps alpha; an override sets every alpha.
-BM_Bitmap* ToBitmap(const QImage& picture, bool keepAlpha, float alpha)
+// Clears the bytes past each row's pixels, so that stored bitmaps stay the same; done once the rows are written, so
+// that the pages are first touched by the conversion's threads.
+template <class Pixel> void ClearRowPadding(BM_PixelMap<Pixel>& map)
 {
-    const auto width = unsigned(picture.width());
-    const auto height = unsigned(picture.height());
+    const unsigned used = map.GetWidth() * unsigned(sizeof(Pixel));
+    const unsigned rowBytes = map.GetRowByteSize();
+    for (unsigned y = 0; used < rowBytes && y < map.GetHeight(); ++y) {
+        auto* row = reinterpret_cast<unsigned char*>(map.GetPixelAt(0, y));
+        std::fill(row + used, row + rowBytes, 0);
+    }
+}
+
+template <class Pixel> unsigned char* RowsOf(BM_PixelMap<Pixel>& map)
+{
+    return reinterpret_cast<unsigned char*>(map.GetPixelAt(0, 0));
+}
+
+// The picture as a bitmap of the level, converted straight into its rows: RGB 24 unless it keeps alpha; an override
+// sets every alpha.
+BM_Bitmap* ToBitmap(MMX_MovieReader& reader, const MMX_MovieReader::Frame& frame, bool keepAlpha, float alpha)
+{
+    const auto width = unsigned(frame.GetWidth());
+    const auto height = unsigned(frame.GetHeight());
     const bool override = alpha > 0.0f && alpha < 100.0f;
-    if (!override && !keepAlpha && picture.format() == QImage::Format_RGB888) {
-        auto* rgb = UnclearedPixelMap<BM_PixelRgb24>(width, height);
-        for (unsigned y = 0; y < height; ++y)
-            std::copy_n(picture.constScanLine(int(y)), std::size_t(width) * 3,
-                        reinterpret_cast<uchar*>(rgb->GetPixelAt(0, y)));
-        return rgb;
-    }
-    const QImage argb =
-        picture.format() == QImage::Format_ARGB32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
     if (!override && !keepAlpha) {
-        auto* rgb = UnclearedPixelMap<BM_PixelRgb24>(width, height);
+        auto rgb = UnclearedPixelMap<BM_PixelRgb24>(width, height);
+        reader.ConvertFrame(frame, MMX_MovieReader::PixelLayout::kRgb24, RowsOf(*rgb), rgb->GetRowByteSize());
+        ClearRowPadding(*rgb);
+        return rgb.release();
+    }
+    auto rgba = UnclearedPixelMap<BM_PixelRgba32>(width, height);
+    reader.ConvertFrame(frame, MMX_MovieReader::PixelLayout::kRgba32, RowsOf(*rgba), rgba->GetRowByteSize());
+    ClearRowPadding(*rgba);
+    if (override) {
+        const auto fixedAlpha = std::uint8_t(std::min(255, int(alpha * 256.0f / 100.0f)));
         for (unsigned y = 0; y < height; ++y) {
-            const auto* source = reinterpret_cast<const QRgb*>(argb.constScanLine(int(y)));
-            BM_PixelRgb24* row = rgb->GetPixelAt(0, y);
-            for (unsigned x = 0; x < width; ++x) {
-                row[x].m_red = std::uint8_t(qRed(source[x]));
-                row[x].m_green = std::uint8_t(qGreen(source[x]));
-                row[x].m_blue = std::uint8_t(qBlue(source[x]));
-            }
-        }
-        return rgb;
-    }
-    const int fixedAlpha = override ? std::min(255, int(alpha * 256.0f / 100.0f)) : -1;
-    auto* rgba = UnclearedPixelMap<BM_PixelRgba32>(width, height);
-    for (unsigned y = 0; y < height; ++y) {
-        const auto* source = reinterpret_cast<const QRgb*>(argb.constScanLine(int(y)));
-        BM_PixelRgba32* row = rgba->GetPixelAt(0, y);
-        for (unsigned x = 0; x < width; ++x) {
-            row[x].m_red = std::uint8_t(qRed(source[x]));
-            row[x].m_green = std::uint8_t(qGreen(source[x]));
-            row[x].m_blue = std::uint8_t(qBlue(source[x]));
-            row[x].m_alpha = std::uint8_t(fixedAlpha >= 0 ? fixedAlpha : qAlpha(source[x]));
+            BM_PixelRgba32* row = rgba->GetPixelAt(0, y);
+            for (unsigned x = 0; x < width; ++x)
+                row[x].m_alpha = fixedAlpha;
         }
     }
-    return rgba;
+    return rgba.release();
 }
 
 // The first scene frame at or after the picture's time: frame j shows the last picture starting at or before
 // j ÷ rate seconds.
-std::int64_t FirstFrameOf(const MMX_MovieReader::Picture& picture, int frameRate)
+std::int64_t FirstFrameOf(const MMX_MovieReader::PictureTime& picture, int frameRate)
 {
     const std::int64_t scaled = picture.timeNum * frameRate;
     return (scaled + picture.timeDen - 1) / picture.timeDen;
 }
+
+// Decodes the movie's pictures on a worker thread, a few ahead of the drawings made from them, so that decoding
+// overlaps converting and storing. The reader is only decoded from here until this is destroyed; its pictures are
+// converted on the caller's thread.
+class DecodeAhead
+{
+public:
+    explicit DecodeAhead(MMX_MovieReader& reader) : m_reader(reader), m_worker([this] { Run(); }) {}
+    ~DecodeAhead()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_worker.join();
+    }
+    DecodeAhead(const DecodeAhead&) = delete;
+    DecodeAhead& operator=(const DecodeAhead&) = delete;
+
+    // The next picture; false at the end. Throws what decoding threw.
+    bool Pop(MMX_MovieReader::Frame& frame)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_ready.empty() || m_done; });
+        if (m_ready.empty()) {
+            if (m_failure)
+                std::rethrow_exception(m_failure);
+            return false;
+        }
+        frame = std::move(m_ready.front());
+        m_ready.pop_front();
+        m_changed.notify_all();
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kAhead = 3;
+
+    void Run()
+    {
+        try {
+            MMX_MovieReader::Frame frame;
+            while (m_reader.ReadFrame(frame)) {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_ready.size() < kAhead || m_stop; });
+                if (m_stop)
+                    break;
+                m_ready.push_back(std::move(frame));
+                m_changed.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard lock(m_mutex);
+            m_failure = std::current_exception();
+        }
+        const std::lock_guard lock(m_mutex);
+        m_done = true;
+        m_changed.notify_all();
+    }
+
+    MMX_MovieReader& m_reader;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<MMX_MovieReader::Frame> m_ready;
+    std::exception_ptr m_failure;
+    bool m_stop = false;
+    bool m_done = false;
+    // Last, so that it starts once everything it uses is made.
+    std::thread m_worker;
+};
 
 // Signals a cancel through the import's unwinding, so that the levels made so far go with it.
 struct Cancelled
@@ -187,9 +260,12 @@ UT_Command* MMX_MovieClipImportCommand::Import(std::vector<DopeSheetLevelId>& le
             throw std::runtime_error("the image level could not be made");
         level->CreateCells(0, false, int(frames));
 
-        MMX_MovieReader::Picture next;
-        bool hasNext = reader.ReadPicture(next);
-        MMX_MovieReader::Picture shown;
+        // A picture is converted once the next one is known: one that a later picture replaces before it is shown
+        // never is.
+        DecodeAhead decoded(reader);
+        MMX_MovieReader::Frame next;
+        bool hasNext = decoded.Pop(next);
+        MMX_MovieReader::Frame shown;
         bool haveShown = false;
         bool fresh = false;
         DopeSheetDrawingId drawing = 0;
@@ -200,15 +276,14 @@ UT_Command* MMX_MovieClipImportCommand::Import(std::vector<DopeSheetLevelId>& le
             while (hasNext && (!haveShown || FirstFrameOf(next, m_frameRate) <= frame)) {
                 shown = std::move(next);
                 haveShown = fresh = true;
-                hasNext = reader.ReadPicture(next);
+                hasNext = decoded.Pop(next);
             }
             if (!haveShown)
                 continue;
             if (fresh) {
                 drawing = level->CreateDrawing();
-                auto* bitmap = new BM_QDTBitmap(ToBitmap(shown.image, reader.HasAlpha(), m_alpha));
+                auto* bitmap = new BM_QDTBitmap(ToBitmap(reader, shown, reader.HasAlpha(), m_alpha));
                 level->GetDrawing(drawing)->SetDrawingObj(new GR_BitmapDrawingObj(bitmap));
-                shown.image = QImage();
                 fresh = false;
             }
             level->SetCellDrawingId(drawing, unsigned(frame));

@@ -7,14 +7,28 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
 #include <libavutil/mathematics.h>
+#include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
 #include <QFileInfo>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace MMX_MovieReaderParts {
 
@@ -32,7 +46,207 @@ bool HasAlphaChannel(AVPixelFormat format)
 // QImage's ARGB32 as bytes in memory.
 constexpr AVPixelFormat kImageFormat = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB;
 
+constexpr unsigned kMaxThreads = 8;
+constexpr int kMinBandRows = 64;
+
+unsigned ThreadCount()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+}
+
+struct FrameFree
+{
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+
+void KeepBorrowedRows(void*, std::uint8_t*) {}
+
+// 8-bit planar YUV, converted here rather than by libswscale, whose general path (the one 4:4:4 sources such as
+// motion JPEG take) costs more per picture than decoding it.
+struct PlanarYuv
+{
+    int chromaShiftX = 0;
+    int chromaShiftY = 0;
+    bool fullRange = false;
+};
+
+std::optional<PlanarYuv> PlanarYuvOf(int format)
+{
+    switch (format) {
+    case AV_PIX_FMT_YUV420P:
+        return PlanarYuv{1, 1, false};
+    case AV_PIX_FMT_YUVJ420P:
+        return PlanarYuv{1, 1, true};
+    case AV_PIX_FMT_YUV422P:
+        return PlanarYuv{1, 0, false};
+    case AV_PIX_FMT_YUVJ422P:
+        return PlanarYuv{1, 0, true};
+    case AV_PIX_FMT_YUV444P:
+        return PlanarYuv{0, 0, false};
+    case AV_PIX_FMT_YUVJ444P:
+        return PlanarYuv{0, 0, true};
+    default:
+        return std::nullopt;
+    }
+}
+
+// The BT.601 terms (libswscale's default for these formats) per byte value, with 16 fraction bits; the luma term
+// carries the rounding.
+struct YuvTerms
+{
+    std::array<std::int32_t, 256> luma{};
+    std::array<std::int32_t, 256> redFromV{};
+    std::array<std::int32_t, 256> greenFromU{};
+    std::array<std::int32_t, 256> greenFromV{};
+    std::array<std::int32_t, 256> blueFromU{};
+};
+
+YuvTerms MakeYuvTerms(bool fullRange)
+{
+    const double lumaScale = fullRange ? 1.0 : 255.0 / 219.0;
+    const double chromaScale = fullRange ? 1.0 : 255.0 / 224.0;
+    const int black = fullRange ? 0 : 16;
+    const auto fixed = [](double value) { return std::int32_t(std::lround(value * 65536.0)); };
+    YuvTerms terms;
+    for (int i = 0; i < 256; ++i) {
+        terms.luma[i] = fixed((i - black) * lumaScale) + (1 << 15);
+        const double chroma = (i - 128) * chromaScale;
+        terms.redFromV[i] = fixed(1.402 * chroma);
+        terms.greenFromU[i] = fixed(-0.344136 * chroma);
+        terms.greenFromV[i] = fixed(-0.714136 * chroma);
+        terms.blueFromU[i] = fixed(1.772 * chroma);
+    }
+    return terms;
+}
+
+const YuvTerms& YuvTermsFor(bool fullRange)
+{
+    static const YuvTerms video = MakeYuvTerms(false);
+    static const YuvTerms full = MakeYuvTerms(true);
+    return fullRange ? full : video;
+}
+
+inline std::uint8_t ToByte(std::int32_t fixed)
+{
+    return std::uint8_t(std::clamp(fixed >> 16, 0, 255));
+}
+
+// Maps the whole pages of fresh rows in one call where writing them would fault page by page. Failing (older
+// kernels), the rows fault their pages in as they are written.
+void PrefaultRows(unsigned char* begin, unsigned char* end)
+{
+#ifdef MADV_POPULATE_WRITE
+    static const auto page = std::uintptr_t(sysconf(_SC_PAGE_SIZE));
+    if (page == 0 || (page & (page - 1)) != 0)
+        return;
+    const std::uintptr_t first = (std::uintptr_t(begin) + page - 1) & ~(page - 1);
+    const std::uintptr_t last = std::uintptr_t(end) & ~(page - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)begin;
+    (void)end;
+#endif
+}
+
+// Rows first to last of the picture as RGB (pixelBytes 3) or RGBA with opaque alpha (4), rows rowBytes apart.
+template <int pixelBytes>
+void YuvToRgb(const AVFrame* source, const PlanarYuv& layout, int first, int last, unsigned char* rows,
+              std::size_t rowBytes)
+{
+    const YuvTerms& terms = YuvTermsFor(layout.fullRange);
+    for (int y = first; y < last; ++y) {
+        const std::uint8_t* lumas = source->data[0] + std::ptrdiff_t(y) * source->linesize[0];
+        const std::uint8_t* us = source->data[1] + std::ptrdiff_t(y >> layout.chromaShiftY) * source->linesize[1];
+        const std::uint8_t* vs = source->data[2] + std::ptrdiff_t(y >> layout.chromaShiftY) * source->linesize[2];
+        unsigned char* out = rows + std::size_t(y) * rowBytes;
+        for (int x = 0; x < source->width; ++x, out += pixelBytes) {
+            const int u = us[x >> layout.chromaShiftX];
+            const int v = vs[x >> layout.chromaShiftX];
+            const std::int32_t luma = terms.luma[lumas[x]];
+            out[0] = ToByte(luma + terms.redFromV[v]);
+            out[1] = ToByte(luma + terms.greenFromU[u] + terms.greenFromV[v]);
+            out[2] = ToByte(luma + terms.blueFromU[u]);
+            if constexpr (pixelBytes == 4)
+                out[3] = 255;
+        }
+    }
+}
+
 } // namespace MMX_MovieReaderParts
+
+// Runs a job over bands of rows on threads kept for the reader's life, the caller's thread taking band 0: the first
+// writes to a picture's fresh memory and its conversion cost more than decoding it.
+class MMX_MovieReader::BandWorkers
+{
+public:
+    explicit BandWorkers(unsigned count) : m_count(std::max(1u, count))
+    {
+        for (unsigned band = 1; band < m_count; ++band)
+            m_threads.emplace_back([this, band] { Run(band); });
+    }
+    ~BandWorkers()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    BandWorkers(const BandWorkers&) = delete;
+    BandWorkers& operator=(const BandWorkers&) = delete;
+
+    unsigned GetCount() const { return m_count; }
+
+    // job(band) for every band at once; returns when all are done. The job must not throw.
+    void RunBands(const std::function<void(unsigned)>& job)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_job = &job;
+            m_pending = m_count - 1;
+            ++m_generation;
+        }
+        m_wake.notify_all();
+        job(0);
+        std::unique_lock lock(m_mutex);
+        m_finished.wait(lock, [this] { return m_pending == 0; });
+        m_job = nullptr;
+    }
+
+private:
+    void Run(unsigned band)
+    {
+        std::uint64_t seen = 0;
+        for (;;) {
+            const std::function<void(unsigned)>* job = nullptr;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
+                if (m_stop)
+                    return;
+                seen = m_generation;
+                job = m_job;
+            }
+            (*job)(band);
+            const std::lock_guard lock(m_mutex);
+            if (--m_pending == 0)
+                m_finished.notify_one();
+        }
+    }
+
+    const unsigned m_count;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_finished;
+    const std::function<void(unsigned)>* m_job = nullptr;
+    unsigned m_pending = 0;
+    std::uint64_t m_generation = 0;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
 
 MMX_MovieReader::MMX_MovieReader(const UT_String& path)
 {
@@ -54,7 +268,6 @@ void MMX_MovieReader::Close()
 {
     sws_freeContext(m_scaler);
     m_scaler = nullptr;
-    av_frame_free(&m_frame);
     av_packet_free(&m_packet);
     avcodec_free_context(&m_codec);
     avformat_close_input(&m_format);
@@ -88,8 +301,7 @@ void MMX_MovieReader::Open(const UT_String& path)
     if (m_format->duration > 0)
         m_duration = double(m_format->duration) / AV_TIME_BASE;
     m_packet = av_packet_alloc();
-    m_frame = av_frame_alloc();
-    if (!m_packet || !m_frame)
+    if (!m_packet)
         throw QT_Exception(QT_Exception::s_memoryFull);
     if (m_video >= 0)
         OpenDecoder();
@@ -139,50 +351,65 @@ std::int64_t MMX_MovieReader::GetFrameCountEstimate() const
     return 0;
 }
 
-bool MMX_MovieReader::ReceivePicture(Picture& picture)
+MMX_MovieReader::Frame::Frame() : m_frame(av_frame_alloc())
 {
-    if (avcodec_receive_frame(m_codec, m_frame) < 0)
-        return false;
-    const AVStream* stream = m_format->streams[m_video];
-    const int width = m_frame->width;
-    const int height = m_frame->height;
-    bool converted = false;
-    if (width > 0 && height > 0 && width <= MMX_MovieReaderParts::kMaxSide &&
-        height <= MMX_MovieReaderParts::kMaxSide) {
-        // Pictures without alpha come as RGB888, the byte order the level's 24-bit bitmaps keep, so that they are
-        // copied row by row; pictures with alpha as ARGB32.
-        const bool alpha = MMX_MovieReaderParts::HasAlphaChannel(AVPixelFormat(m_frame->format));
-        const AVPixelFormat target = alpha ? MMX_MovieReaderParts::kImageFormat : AV_PIX_FMT_RGB24;
-        m_scaler = sws_getCachedContext(m_scaler, width, height, AVPixelFormat(m_frame->format), width, height, target,
-                                        SWS_POINT, nullptr, nullptr, nullptr);
-        QImage image(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB888);
-        if (m_scaler && !image.isNull()) {
-            uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-            int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
-            converted = sws_scale(m_scaler, m_frame->data, m_frame->linesize, 0, height, planes, strides) == height;
-            picture.image = std::move(image);
-        }
-    }
-    std::int64_t pts = m_frame->best_effort_timestamp;
-    av_frame_unref(m_frame);
-    if (!converted)
-        return ReceivePicture(picture);
-    if (pts == AV_NOPTS_VALUE)
-        pts = m_startTime;
-    const std::int64_t ticks = std::max<std::int64_t>(0, pts - m_startTime);
-    picture.timeNum = ticks * stream->time_base.num;
-    picture.timeDen = stream->time_base.den;
-    picture.seconds = double(picture.timeNum) / double(picture.timeDen);
-    return true;
+    if (!m_frame)
+        throw QT_Exception(QT_Exception::s_memoryFull);
 }
 
-bool MMX_MovieReader::ReadPicture(Picture& picture)
+MMX_MovieReader::Frame::~Frame()
+{
+    av_frame_free(&m_frame);
+}
+
+MMX_MovieReader::Frame::Frame(Frame&& other) noexcept : PictureTime(other), m_frame(other.m_frame)
+{
+    other.m_frame = nullptr;
+}
+
+MMX_MovieReader::Frame& MMX_MovieReader::Frame::operator=(Frame&& other) noexcept
+{
+    if (this != &other) {
+        PictureTime::operator=(other);
+        std::swap(m_frame, other.m_frame);
+    }
+    return *this;
+}
+
+int MMX_MovieReader::Frame::GetWidth() const
+{
+    return m_frame ? m_frame->width : 0;
+}
+
+int MMX_MovieReader::Frame::GetHeight() const
+{
+    return m_frame ? m_frame->height : 0;
+}
+
+bool MMX_MovieReader::ReceiveFrame(AVFrame* frame)
+{
+    for (;;) {
+        if (avcodec_receive_frame(m_codec, frame) < 0)
+            return false;
+        const int width = frame->width;
+        const int height = frame->height;
+        if (width > 0 && height > 0 && width <= MMX_MovieReaderParts::kMaxSide &&
+            height <= MMX_MovieReaderParts::kMaxSide && sws_isSupportedInput(AVPixelFormat(frame->format)) > 0)
+            return true;
+        av_frame_unref(frame);
+    }
+}
+
+bool MMX_MovieReader::ReadFrame(Frame& frame)
 {
     if (m_video < 0)
         return false;
+    if (!frame.m_frame)
+        frame = Frame();
+    av_frame_unref(frame.m_frame);
     for (;;) {
-        if (ReceivePicture(picture))
-            return true;
+        if (ReceiveFrame(frame.m_frame))
+            break;
         if (m_flushed)
             return false;
         const int read = av_read_frame(m_format, m_packet);
@@ -196,6 +423,116 @@ bool MMX_MovieReader::ReadPicture(Picture& picture)
             avcodec_send_packet(m_codec, m_packet);
         av_packet_unref(m_packet);
     }
+    const AVStream* stream = m_format->streams[m_video];
+    std::int64_t pts = frame.m_frame->best_effort_timestamp;
+    if (pts == AV_NOPTS_VALUE)
+        pts = m_startTime;
+    const std::int64_t ticks = std::max<std::int64_t>(0, pts - m_startTime);
+    frame.timeNum = ticks * stream->time_base.num;
+    frame.timeDen = stream->time_base.den;
+    frame.seconds = double(frame.timeNum) / double(frame.timeDen);
+    return true;
+}
+
+void MMX_MovieReader::ConvertFrame(const Frame& frame, PixelLayout layout, unsigned char* rows, std::size_t rowBytes)
+{
+    if (!frame.m_frame || !frame.m_frame->data[0])
+        throw QT_Exception(QT_Exception::s_parameter);
+    Convert(frame.m_frame, layout == PixelLayout::kRgba32 ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24, rows, rowBytes);
+}
+
+SwsContext* MMX_MovieReader::Scaler(const AVFrame* source, int target)
+{
+    const ScalerKey key{source->width, source->height, source->format, target};
+    if (m_scaler && key == m_scalerKey)
+        return m_scaler;
+    sws_freeContext(m_scaler);
+    m_scaler = sws_alloc_context();
+    if (!m_scaler)
+        throw QT_Exception(QT_Exception::s_memoryFull);
+    // Rows are converted on several threads: at large sizes converting takes longer than decoding.
+    const unsigned threads = MMX_MovieReaderParts::ThreadCount();
+    const bool set = av_opt_set_int(m_scaler, "srcw", source->width, 0) >= 0 &&
+                     av_opt_set_int(m_scaler, "srch", source->height, 0) >= 0 &&
+                     av_opt_set_pixel_fmt(m_scaler, "src_format", AVPixelFormat(source->format), 0) >= 0 &&
+                     av_opt_set_int(m_scaler, "dstw", source->width, 0) >= 0 &&
+                     av_opt_set_int(m_scaler, "dsth", source->height, 0) >= 0 &&
+                     av_opt_set_pixel_fmt(m_scaler, "dst_format", AVPixelFormat(target), 0) >= 0 &&
+                     av_opt_set_int(m_scaler, "sws_flags", SWS_POINT, 0) >= 0 &&
+                     av_opt_set_int(m_scaler, "threads", threads, 0) >= 0;
+    if (!set || sws_init_context(m_scaler, nullptr, nullptr) < 0) {
+        sws_freeContext(m_scaler);
+        m_scaler = nullptr;
+        throw QT_Exception(QT_Exception::s_memoryFull);
+    }
+    m_scalerKey = key;
+    return m_scaler;
+}
+
+void MMX_MovieReader::Convert(const AVFrame* source, int target, unsigned char* rows, std::size_t rowBytes)
+{
+    const auto yuv = MMX_MovieReaderParts::PlanarYuvOf(source->format);
+    if (yuv && (target == AV_PIX_FMT_RGB24 || target == AV_PIX_FMT_RGBA)) {
+        const auto convert =
+            target == AV_PIX_FMT_RGB24 ? MMX_MovieReaderParts::YuvToRgb<3> : MMX_MovieReaderParts::YuvToRgb<4>;
+        const unsigned bands = std::clamp(unsigned(source->height / MMX_MovieReaderParts::kMinBandRows), 1u,
+                                          MMX_MovieReaderParts::ThreadCount());
+        const int height = source->height;
+        const auto convertBand = [&](unsigned band) {
+            if (band >= bands)
+                return;
+            const int first = int(std::int64_t(height) * band / bands);
+            const int last = int(std::int64_t(height) * (band + 1) / bands);
+            MMX_MovieReaderParts::PrefaultRows(rows + std::size_t(first) * rowBytes,
+                                               rows + std::size_t(last) * rowBytes);
+            convert(source, *yuv, first, last, rows, rowBytes);
+        };
+        if (bands == 1) {
+            convertBand(0);
+            return;
+        }
+        // Threads only for pictures large enough to share out.
+        if (!m_workers)
+            m_workers = std::make_unique<BandWorkers>(MMX_MovieReaderParts::ThreadCount());
+        m_workers->RunBands(convertBand);
+        return;
+    }
+    SwsContext* scaler = Scaler(source, target);
+    if (rowBytes > std::size_t(INT_MAX))
+        throw QT_Exception(QT_Exception::s_parameter);
+    // The rows are the caller's: the frame only borrows them.
+    std::unique_ptr<AVFrame, MMX_MovieReaderParts::FrameFree> rowsFrame(av_frame_alloc());
+    if (!rowsFrame)
+        throw QT_Exception(QT_Exception::s_memoryFull);
+    rowsFrame->buf[0] = av_buffer_create(rows, rowBytes * std::size_t(source->height),
+                                         MMX_MovieReaderParts::KeepBorrowedRows, nullptr, 0);
+    if (!rowsFrame->buf[0])
+        throw QT_Exception(QT_Exception::s_memoryFull);
+    rowsFrame->data[0] = rows;
+    rowsFrame->linesize[0] = int(rowBytes);
+    rowsFrame->width = source->width;
+    rowsFrame->height = source->height;
+    rowsFrame->format = target;
+    if (sws_scale_frame(scaler, rowsFrame.get(), source) < 0)
+        throw QT_Exception(QT_Exception::s_memoryFull);
+}
+
+bool MMX_MovieReader::ReadPicture(Picture& picture)
+{
+    // Pictures without alpha come as RGB888, pictures with alpha as ARGB32 (BGRA in memory on little-endian
+    // machines).
+    Frame frame;
+    if (!ReadFrame(frame))
+        return false;
+    const bool alpha = MMX_MovieReaderParts::HasAlphaChannel(AVPixelFormat(frame.m_frame->format));
+    QImage image(frame.GetWidth(), frame.GetHeight(), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB888);
+    if (image.isNull())
+        throw QT_Exception(QT_Exception::s_memoryFull);
+    Convert(frame.m_frame, alpha ? MMX_MovieReaderParts::kImageFormat : AV_PIX_FMT_RGB24, image.bits(),
+            std::size_t(image.bytesPerLine()));
+    static_cast<PictureTime&>(picture) = frame;
+    picture.image = std::move(image);
+    return true;
 }
 
 void MMX_MovieReader::SeekToKeyFrame(double seconds)

@@ -4,7 +4,9 @@
 
 #include <QImage>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -36,30 +38,78 @@ public:
     // How many pictures the file says it holds, or an estimate from the frame rate; 0 when unknown.
     std::int64_t GetFrameCountEstimate() const;
 
-    // The next picture (ARGB32 when the source has alpha, else RGB888) and its time: as a fraction num/den seconds
-    // and in seconds. False at the end; a picture the decoder rejects is skipped.
-    struct Picture
+    // When a picture starts: as a fraction num/den seconds and in seconds, counted from the movie's start.
+    struct PictureTime
     {
-        QImage image;
         std::int64_t timeNum = 0;
         std::int64_t timeDen = 1;
         double seconds = 0.0;
     };
+    // The next picture (ARGB32 when the source has alpha, else RGB888) and its time. False at the end; a picture the
+    // decoder rejects is skipped.
+    struct Picture : PictureTime
+    {
+        QImage image;
+    };
     bool ReadPicture(Picture& picture);
+
+    // A decoded picture not yet converted, so that a caller can convert only the pictures it keeps, straight into
+    // their final rows. Holds the decoder's buffer until it is read into again or destroyed.
+    class Frame : public PictureTime
+    {
+    public:
+        Frame();
+        ~Frame();
+        Frame(Frame&& other) noexcept;
+        Frame& operator=(Frame&& other) noexcept;
+        int GetWidth() const;
+        int GetHeight() const;
+
+    private:
+        friend class MMX_MovieReader;
+        AVFrame* m_frame = nullptr;
+    };
+    // The pixel layouts a frame converts into, named by their bytes in memory.
+    enum class PixelLayout
+    {
+        kRgb24,
+        kRgba32,
+    };
+    // The next picture, decoded only; false at the end. Pictures that cannot be converted are skipped.
+    bool ReadFrame(Frame& frame);
+    // Writes the frame's rows (width × pixel size bytes each, rowBytes apart); bytes beyond a row's pixels are left
+    // as they were. Throws QT_Exception(s_memoryFull) when the converter cannot be made. It shares nothing with
+    // ReadFrame: one thread may convert while another decodes.
+    void ConvertFrame(const Frame& frame, PixelLayout layout, unsigned char* rows, std::size_t rowBytes);
+
     // Goes back to the last key frame at or before the time, so that reading forward from there reaches it.
     void SeekToKeyFrame(double seconds);
 
 private:
     void Open(const UT_String& path);
     void OpenDecoder();
-    bool ReceivePicture(Picture& picture);
+    bool ReceiveFrame(AVFrame* frame);
+    // target: an AVPixelFormat.
+    SwsContext* Scaler(const AVFrame* source, int target);
+    void Convert(const AVFrame* source, int target, unsigned char* rows, std::size_t rowBytes);
     void Close();
 
     AVFormatContext* m_format = nullptr;
     AVCodecContext* m_codec = nullptr;
     AVPacket* m_packet = nullptr;
-    AVFrame* m_frame = nullptr;
+    // The converter and the sizes and formats it was made for.
+    struct ScalerKey
+    {
+        int width = 0;
+        int height = 0;
+        int source = -1;
+        int target = -1;
+        bool operator==(const ScalerKey&) const = default;
+    };
+    class BandWorkers;
+    std::unique_ptr<BandWorkers> m_workers;
     SwsContext* m_scaler = nullptr;
+    ScalerKey m_scalerKey;
     int m_video = -1;
     int m_audio = -1;
     bool m_hasAlpha = false;
