@@ -70,6 +70,18 @@ bool GR_Layer::Insert(GR_VectorStroke* stroke)
     return true;
 }
 
+bool GR_Layer::InsertBefore(GR_VectorStroke* stroke, GR_VectorStroke* next)
+{
+    if (!next)
+        return Insert(stroke);
+    if (!stroke || stroke->IsLinked() || stroke->IsDegenerate() || next->GetCurrentLayer() != this || !next->IsLinked())
+        return false;
+    m_strokes.insert(StrokeList::iterator(next), stroke);
+    FixJoint(stroke);
+    ResetTopology();
+    return true;
+}
+
 bool GR_Layer::Insert(GR_StrokeData& data)
 {
     auto stroke = std::make_unique<GR_VectorStroke>(data, this);

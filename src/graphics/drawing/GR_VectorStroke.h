@@ -54,6 +54,9 @@ public:
     ~GR_VectorStroke() override;
 
     uint64_t GetSerial() const { return m_serial; }
+    // Gives a stroke made again by undo the serial of the stroke it stands for, so that every order by serial comes
+    // out as before the edit. Only for a stroke in no list or ring yet, whose serial no living stroke holds.
+    void RestoreSerial(uint64_t serial) { m_serial = serial; }
 
     // The stored path: on the 1/1024 grid, shared by the stroke's geometry group, never changed.
     const GR_BezierPath2d& GetPath() const;
