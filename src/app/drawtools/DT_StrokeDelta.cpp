@@ -111,7 +111,7 @@ DT_StrokeDelta DT_StrokeDelta::Revert(GR_Layer& layer) const
         auto stroke = std::make_unique<GR_VectorStroke>(removed.m_data, &layer);
         stroke->RestoreSerial(removed.m_serial);
         stroke->SetFlags(removed.m_flags);
-        GR_VectorStroke* before = next == list.end() ? nullptr : *next;
+        const GR_VectorStroke* before = next == list.end() ? nullptr : *next;
         if (!layer.InsertBefore(stroke.get(), before)) {
             qWarning("DT_StrokeDelta: stroke %llu could not be put back",
                      static_cast<unsigned long long>(removed.m_serial));
@@ -184,21 +184,16 @@ DT_StrokeCapture::DT_StrokeCapture(const GR_Layer& layer) : m_layer(&layer), m_l
 {
     m_states.reserve(static_cast<std::size_t>(layer.GetStrokeCount()));
     for (const GR_VectorStroke* stroke : layer.GetStrokes())
-        m_states.push_back(StateOf(*stroke));
+        m_states.emplace_back(*stroke);
 }
 
-DT_StrokeCapture::State DT_StrokeCapture::StateOf(const GR_VectorStroke& stroke)
+DT_StrokeCapture::State::State(const GR_VectorStroke& stroke)
+    : m_stroke(&stroke), m_serial(stroke.GetSerial()), m_color{stroke.GetColor(GR_VectorStroke::Side0),
+                                                               stroke.GetColor(GR_VectorStroke::Side1)},
+      m_lineStyle(stroke.GetLineStyle()), m_endFlag{stroke.GetEndFlag(GR_StrokeAccess::FirstEnd),
+                                                    stroke.GetEndFlag(GR_StrokeAccess::LastEnd)},
+      m_flags(stroke.GetFlags())
 {
-    State state;
-    state.m_stroke = &stroke;
-    state.m_serial = stroke.GetSerial();
-    state.m_color[0] = stroke.GetColor(GR_VectorStroke::Side0);
-    state.m_color[1] = stroke.GetColor(GR_VectorStroke::Side1);
-    state.m_lineStyle = stroke.GetLineStyle();
-    state.m_endFlag[0] = stroke.GetEndFlag(GR_StrokeAccess::FirstEnd);
-    state.m_endFlag[1] = stroke.GetEndFlag(GR_StrokeAccess::LastEnd);
-    state.m_flags = stroke.GetFlags();
-    return state;
 }
 
 bool DT_StrokeCapture::SameAttributes(const State& state, const GR_VectorStroke& stroke)
@@ -228,8 +223,16 @@ DT_StrokeDelta::Stroke DT_StrokeCapture::Describe(const State& state, std::int32
 
 void DT_StrokeCapture::StrokeDeleting(const GR_VectorStroke& stroke)
 {
-    if (stroke.GetCurrentLayer() != m_layer && stroke.GetDestinationLayer() != m_layer)
-        return;
+    if (stroke.GetCurrentLayer() != m_layer && stroke.GetDestinationLayer() != m_layer) {
+        // A stroke that left for another layer earlier in the edit is still this layer's to give back.
+        if (m_serials.empty()) {
+            m_serials.reserve(m_states.size());
+            for (const State& state : m_states)
+                m_serials.insert(state.m_serial);
+        }
+        if (!m_serials.count(stroke.GetSerial()))
+            return;
+    }
     m_deletedPaths.insert_or_assign(stroke.GetSerial(), stroke.GetPath());
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CPersistentStore;
@@ -70,14 +71,15 @@ public:
 private:
     struct State
     {
-        const GR_VectorStroke* m_stroke = nullptr;
-        std::uint64_t m_serial = 0;
+        explicit State(const GR_VectorStroke& stroke);
+
+        const GR_VectorStroke* m_stroke;
+        std::uint64_t m_serial;
         UT_SharedPtr<GR_Color> m_color[2];
         GR_LineStyle m_lineStyle;
-        bool m_endFlag[2] = {false, false};
-        std::uint16_t m_flags = 0;
+        bool m_endFlag[2];
+        std::uint16_t m_flags;
     };
-    static State StateOf(const GR_VectorStroke& stroke);
     static bool SameAttributes(const State& state, const GR_VectorStroke& stroke);
     static DT_StrokeDelta::Stroke Describe(const State& state, std::int32_t index, const GR_BezierPath2d* path);
     // The path of a captured stroke that was not matched in the layer: kept at its deletion, or read from the stroke
@@ -89,4 +91,6 @@ private:
     GR_LayerType m_layerType;
     std::vector<State> m_states;
     std::unordered_map<std::uint64_t, GR_BezierPath2d> m_deletedPaths;
+    // The captured serials, gathered on the first deletion of a stroke outside the layer.
+    std::unordered_set<std::uint64_t> m_serials;
 };

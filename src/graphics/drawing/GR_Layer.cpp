@@ -70,13 +70,14 @@ bool GR_Layer::Insert(GR_VectorStroke* stroke)
     return true;
 }
 
-bool GR_Layer::InsertBefore(GR_VectorStroke* stroke, GR_VectorStroke* next)
+bool GR_Layer::InsertBefore(GR_VectorStroke* stroke, const GR_VectorStroke* next)
 {
     if (!next)
         return Insert(stroke);
     if (!stroke || stroke->IsLinked() || stroke->IsDegenerate() || next->GetCurrentLayer() != this || !next->IsLinked())
         return false;
-    m_strokes.insert(StrokeList::iterator(next), stroke);
+    // The list is this layer's own: the stroke named as a place is one of its elements.
+    m_strokes.insert(StrokeList::iterator(const_cast<GR_VectorStroke*>(next)), stroke);
     FixJoint(stroke);
     ResetTopology();
     return true;

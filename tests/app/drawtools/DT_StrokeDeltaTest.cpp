@@ -47,9 +47,10 @@ std::string DT_StrokeDeltaTest_Dump(GR_VectorDrawingObj const& drawing, bool col
             if (colourObjects)
                 out << " colours " << static_cast<void const*>(stroke->GetColor(GR_VectorStroke::Side0).Get()) << ' '
                     << static_cast<void const*>(stroke->GetColor(GR_VectorStroke::Side1).Get());
-            out << " style " << int(stroke->GetLineStyle().GetLineType()) << '/' << stroke->GetLineStyle().GetColorID()
-                << " cuts " << stroke->GetEndFlag(GR_StrokeAccess::FirstEnd)
-                << stroke->GetEndFlag(GR_StrokeAccess::LastEnd) << " path";
+            out << " style " << int(stroke->GetLineStyle().GetLineType()) << '/'
+                << stroke->GetLineStyle().GetColorID().Value() << " cuts "
+                << stroke->GetEndFlag(GR_StrokeAccess::FirstEnd) << stroke->GetEndFlag(GR_StrokeAccess::LastEnd)
+                << " path";
             GR_BezierPath2d const& path = stroke->GetPath();
             for (unsigned k = 0; k < path.GetNumPoints(); ++k)
                 out << ' ' << path.GetPoint(k).x << ',' << path.GetPoint(k).y;
@@ -99,9 +100,11 @@ protected:
         return std::unique_ptr<DT_VectorDrawingCommand>(listener.Retrieve());
     }
 
+public:
     GR_Layer& Top() { return *m_drawing->GetLayerAt(1u); }
     GR_Layer& Bottom() { return *m_drawing->GetLayerAt(0u); }
 
+protected:
     std::unique_ptr<GR_DrawingAccess> m_access;
     GR_VectorDrawingObj* m_drawing = nullptr;
 };
