@@ -108,8 +108,7 @@ DT_StrokeDelta DT_StrokeDelta::Revert(GR_Layer& layer) const
             ++next;
             ++position;
         }
-        auto stroke = std::make_unique<GR_VectorStroke>(removed.m_data, &layer);
-        stroke->RestoreSerial(removed.m_serial);
+        auto stroke = std::make_unique<GR_VectorStroke>(removed.m_data, &layer, removed.m_serial);
         stroke->SetFlags(removed.m_flags);
         const GR_VectorStroke* before = next == list.end() ? nullptr : *next;
         if (!layer.InsertBefore(stroke.get(), before)) {
