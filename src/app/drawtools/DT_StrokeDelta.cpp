@@ -18,6 +18,10 @@
 
 namespace DT_StrokeDeltaFile {
 
+// Only the new mark outlives an edit; the other flag bits are work marks of cutting, contour walks and the paint
+// fill, which whoever uses them sets afresh. Keeping them would count every stroke a walk passed as changed.
+constexpr std::uint16_t kKeptFlags = GR_VectorStroke::NewMark;
+
 // A stroke record of the stored form holds its serial, place and flags besides its data.
 constexpr std::uint64_t kStrokeHeaderBytes = 8 + 4 + 2;
 
@@ -26,7 +30,7 @@ DT_StrokeDelta::Stroke DescribeLive(const GR_VectorStroke& stroke, std::int32_t 
     DT_StrokeDelta::Stroke described;
     described.m_serial = stroke.GetSerial();
     described.m_index = index;
-    described.m_flags = stroke.GetFlags();
+    described.m_flags = stroke.GetFlags() & kKeptFlags;
     described.m_data = withPath ? GR_StrokeData(stroke) : GR_StrokeData(stroke, GR_BezierPath2d());
     return described;
 }
@@ -38,7 +42,7 @@ void SetAttributes(GR_VectorStroke& stroke, const DT_StrokeDelta::Stroke& from)
     stroke.SetLineStyle(from.m_data.m_lineStyle);
     stroke.SetEndFlag(GR_StrokeAccess::FirstEnd, from.m_data.m_startFlag);
     stroke.SetEndFlag(GR_StrokeAccess::LastEnd, from.m_data.m_endFlag);
-    stroke.SetFlags(from.m_flags);
+    stroke.SetFlags(static_cast<std::uint16_t>((stroke.GetFlags() & ~kKeptFlags) | (from.m_flags & kKeptFlags)));
 }
 
 void StoreStroke(CPersistentStore& store, const DT_StrokeDelta::Stroke& stroke, bool withPath)
@@ -109,7 +113,7 @@ DT_StrokeDelta DT_StrokeDelta::Revert(GR_Layer& layer) const
             ++position;
         }
         auto stroke = std::make_unique<GR_VectorStroke>(removed.m_data, &layer, removed.m_serial);
-        stroke->SetFlags(removed.m_flags);
+        stroke->SetFlags(static_cast<std::uint16_t>(removed.m_flags & DT_StrokeDeltaFile::kKeptFlags));
         const GR_VectorStroke* before = next == list.end() ? nullptr : *next;
         if (!layer.InsertBefore(stroke.get(), before)) {
             qWarning("DT_StrokeDelta: stroke %llu could not be put back",
@@ -191,14 +195,15 @@ DT_StrokeCapture::State::State(const GR_VectorStroke& stroke)
                                                                stroke.GetColor(GR_VectorStroke::Side1)},
       m_lineStyle(stroke.GetLineStyle()), m_endFlag{stroke.GetEndFlag(GR_StrokeAccess::FirstEnd),
                                                     stroke.GetEndFlag(GR_StrokeAccess::LastEnd)},
-      m_flags(stroke.GetFlags())
+      m_flags(stroke.GetFlags() & DT_StrokeDeltaFile::kKeptFlags)
 {
 }
 
 bool DT_StrokeCapture::SameAttributes(const State& state, const GR_VectorStroke& stroke)
 {
     // Colours count as the same only as the same reference: the drawing compares them so where no context decides.
-    return state.m_flags == stroke.GetFlags() && state.m_color[0] == stroke.GetColor(GR_VectorStroke::Side0) &&
+    return state.m_flags == (stroke.GetFlags() & DT_StrokeDeltaFile::kKeptFlags) &&
+           state.m_color[0] == stroke.GetColor(GR_VectorStroke::Side0) &&
            state.m_color[1] == stroke.GetColor(GR_VectorStroke::Side1) && state.m_lineStyle == stroke.GetLineStyle() &&
            state.m_endFlag[0] == stroke.GetEndFlag(GR_StrokeAccess::FirstEnd) &&
            state.m_endFlag[1] == stroke.GetEndFlag(GR_StrokeAccess::LastEnd);

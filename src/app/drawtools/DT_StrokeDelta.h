@@ -24,7 +24,7 @@ class GR_VectorStroke;
 class DT_StrokeDelta
 {
 public:
-    // A stroke as it stood: its serial, its place in its layer's list, its flags, and its data (with its path for a
+    // A stroke as it stood: its serial, its place in its layer's list, its new mark, and its data (with its path for a
     // whole stroke, without for the attributes of a stroke that stays).
     struct Stroke
     {

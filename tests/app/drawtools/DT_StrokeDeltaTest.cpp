@@ -26,7 +26,7 @@ namespace {
 using namespace DrawingTestSupport;
 
 // Everything of a drawing an undo must give back: its stored form and, per layer in list order, each stroke's
-// serial, flags, colour references (the objects themselves, not only their ids, unless told otherwise), line style,
+// serial, new mark, colour references (the objects themselves, not only their ids, unless told otherwise), line style,
 // cut flags, path and the right turns at both ends.
 std::string DT_StrokeDeltaTest_Dump(GR_VectorDrawingObj const& drawing, bool colourObjects = true)
 {
@@ -43,7 +43,8 @@ std::string DT_StrokeDeltaTest_Dump(GR_VectorDrawingObj const& drawing, bool col
     for (GR_Layer const* layer : LayersOf(drawing)) {
         out << "layer " << int(layer->GetLayerType()) << '\n';
         for (GR_VectorStroke const* stroke : layer->GetStrokes()) {
-            out << stroke->GetSerial() << " flags " << stroke->GetFlags();
+            // Of the flags only the new mark belongs to the drawing; the others are work marks.
+            out << stroke->GetSerial() << " new " << stroke->HasFlag(GR_VectorStroke::NewMark);
             if (colourObjects)
                 out << " colours " << static_cast<void const*>(stroke->GetColor(GR_VectorStroke::Side0).Get()) << ' '
                     << static_cast<void const*>(stroke->GetColor(GR_VectorStroke::Side1).Get());
