@@ -278,8 +278,8 @@ DT_StrokeDelta DT_StrokeCapture::Seal() const
             // Moved to another layer: the stroke still lives there with its path.
             lookedElsewhere = true;
             if (const GR_VectorDrawingObj* drawing = m_layer->GetDrawing()) {
-                for (int k = 0, count = drawing->GetLayerCount(); k < count; ++k) {
-                    const GR_Layer* other = drawing->GetLayerAt(static_cast<unsigned>(k));
+                for (const GR_LayerNode* node = drawing->GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
+                    const GR_Layer* other = node->GetLayer();
                     if (other == m_layer || !other)
                         continue;
                     for (const GR_VectorStroke* stroke : other->GetStrokes())

@@ -219,7 +219,14 @@ void DT_VectorDrawingCommand::SealWatched(const GR_VectorDrawingObj* drawing)
     std::erase_if(m_watched, [drawing](Watched& watched) {
         if (drawing && watched.m_drawing != drawing)
             return false;
-        watched.m_entry->m_delta = std::make_shared<DT_StrokeDelta>(watched.m_capture->Seal());
+        // A layer taken away without the erase being announced leaves nothing to compare with: its entry stays
+        // empty rather than read freed memory.
+        bool present = false;
+        for (const GR_LayerNode* node = watched.m_drawing->GetBottomLayerNode(); node && !present;
+             node = node->GetNextLayerNode())
+            present = node->GetLayer() == watched.m_capture->GetLayer();
+        watched.m_entry->m_delta =
+            std::make_shared<DT_StrokeDelta>(present ? watched.m_capture->Seal() : DT_StrokeDelta());
         return true;
     });
 }
