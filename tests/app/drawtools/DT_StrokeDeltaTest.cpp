@@ -156,6 +156,19 @@ TEST_F(DT_StrokeDeltaTest, UndoAndRedoGiveBackTheVeryDrawingStrokeByStroke)
              DT_StrokeDeltaTest_Insert(access, test.Top(), MakePolylinePath({{0, 95}, {100, 95}}));
              guard.Commit();
          }},
+        {"a delete of a stroke whose path a copy in the other layer shares",
+         [](DT_StrokeDeltaTest& test, GR_DrawingAccess& access) {
+             {
+                 GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::TopologicalResolution);
+                 access.Copy(test.Top().GetStrokeSnapshot().back(), &test.Bottom());
+                 guard.Commit();
+             }
+             // The path store orders the strokes of a path by serial: the stroke made again must enter it with its
+             // own serial, or the copy's removal loses track of it.
+             GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::TopologicalResolution);
+             access.Erase(test.Top().GetStrokeSnapshot().back());
+             guard.Commit();
+         }},
     };
     for (DT_StrokeDeltaTest_Case const& c : cases) {
         SCOPED_TRACE(c.name);
