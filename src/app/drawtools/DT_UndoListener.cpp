@@ -16,8 +16,23 @@ DT_UndoListener::DT_UndoListener(UT_String label, DT_DrawingToolManager& manager
 
 DT_UndoListener::~DT_UndoListener()
 {
+    if (m_command)
+        m_command->Seal();
     if (m_command && !m_command->IsEmpty() && m_undoRedo)
         m_undoRedo->AddUndo(std::move(m_command), m_label);
+}
+
+std::unique_ptr<DT_VectorDrawingCommand> DT_UndoListener::TakeCommand()
+{
+    if (m_command)
+        m_command->Seal();
+    return std::move(m_command);
+}
+
+void DT_UndoListener::StrokeDeleting(const GR_VectorStroke& stroke)
+{
+    if (m_command)
+        m_command->StrokeDeleting(stroke);
 }
 
 void DT_UndoListener::Notify(const GR_VectorDrawingObj& drawing, const UT_Node& node, const Event& event)

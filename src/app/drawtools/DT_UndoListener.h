@@ -24,10 +24,11 @@ public:
     ~DT_UndoListener() override;
 
     void Notify(const GR_VectorDrawingObj& drawing, const UT_Node& node, const Event& event) override;
+    void StrokeDeleting(const GR_VectorStroke& stroke) override;
 
     const DT_VectorDrawingCommand* GetCommand() const { return m_command.get(); }
-    // The command made so far, which the listener then no longer files; null when nothing changed.
-    std::unique_ptr<DT_VectorDrawingCommand> TakeCommand() { return std::move(m_command); }
+    // The command made so far, sealed, which the listener then no longer files; null when nothing changed.
+    std::unique_ptr<DT_VectorDrawingCommand> TakeCommand();
 
 private:
     UT_String m_label;

@@ -13,6 +13,7 @@
 #include "document/scene/CDopeSheetObj.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/tree/UT_Node.h"
+#include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_Utilities.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorDrawingRecord.h"
@@ -61,6 +62,16 @@ GR_VectorDrawingObj* VectorContentOf(AS_DopeSheetDrawingObj& cell)
     return dynamic_cast<GR_VectorDrawingObj*>(cell.GetDrawingObj());
 }
 
+// The listener event an entry stands for, for moving positions across it: a strokes-changed entry moves none, as a
+// layer change.
+Event EventOf(const DT_VectorDrawingCommand::Info& entry)
+{
+    const auto type = entry.m_type == DT_VectorDrawingCommand::s_strokesChanged
+                          ? Event::LayerChanged
+                          : static_cast<Event::Type>(entry.m_type);
+    return Event(type, entry.m_position, entry.m_secondPosition);
+}
+
 } // namespace
 
 // --- Construction ------------------------------------------------------------------------------------------------
@@ -85,16 +96,24 @@ void DT_VectorDrawingCommand::AddEvent(const GR_VectorDrawingObj& drawing, const
         Append(key, event, nullptr);
         return;
     }
+    // A layer about to go (itself or with a group) is watched no longer: what it changed so far becomes its delta,
+    // and the erase keeps the node as it stands now.
+    if (event.m_type == Event::NodeErased)
+        SealWatched(&drawing);
     const Journal::iterator previous = GetPreviousEvent(key, event.m_position);
     if (previous == m_journal.end()) {
-        Append(key, event, StoreNode(node));
+        if (event.m_type == Event::LayerChanged)
+            AppendLayerChange(key, event, drawing, node);
+        else
+            Append(key, event, StoreNode(node));
         return;
     }
     if (event.m_type == Event::LayerChanged) {
         // After an insertion or a modification the node's earlier state is already recoverable. After a move it is
-        // not: replaying the move alone would leave the new content in place.
-        if (previous->m_type == Event::NodeMoved)
-            Append(key, event, StoreNode(node));
+        // not: replaying the move alone would leave the new content in place. A delta sealed already covers the
+        // changes up to its sealing only.
+        if (previous->m_type == Event::NodeMoved || (previous->m_type == s_strokesChanged && !IsWatched(previous)))
+            AppendLayerChange(key, event, drawing, node);
         return;
     }
     if (!AdjustEvents(previous, event, drawing))
@@ -130,8 +149,7 @@ DT_VectorDrawingCommand::Journal::iterator DT_VectorDrawingCommand::GetPreviousE
             continue;
         if (it->m_type == Event::NodeCreated && sought == it->m_position)
             return it;
-        sought = GR_Utilities::TransformBackwardWithEvent(
-            Event(static_cast<Event::Type>(it->m_type), it->m_position, it->m_secondPosition), sought);
+        sought = GR_Utilities::TransformBackwardWithEvent(EventOf(*it), sought);
         if (sought.GetIndexes().empty())
             return m_journal.end();
         if (it->m_type != Event::NodeCreated && it->m_type != Event::NodeErased && sought == it->m_position)
@@ -145,8 +163,8 @@ void DT_VectorDrawingCommand::EraseEvent(Journal::iterator entry)
     for (auto later = std::next(entry); later != m_journal.end(); ++later) {
         if (!(later->m_key == entry->m_key))
             continue;
-        const Event removed(static_cast<Event::Type>(entry->m_type), entry->m_position, entry->m_secondPosition);
-        const Event next(static_cast<Event::Type>(later->m_type), later->m_position, later->m_secondPosition);
+        const Event removed = EventOf(*entry);
+        const Event next = EventOf(*later);
         const UT_NodePosition carried = GR_Utilities::TransformForwardWithEvent(next, entry->m_position);
         if (carried.GetIndexes().empty())
             break; // the node went with a later change: nothing further depends on it
@@ -169,6 +187,57 @@ void DT_VectorDrawingCommand::Append(const AS_DrawingKey& key, const Event& even
     entry.m_levels = AS_GlobalCellIteratorObservable.GetAbsoluteSelection();
     entry.m_cell = AS_GlobalCellIteratorObservable.GetCurrentPos();
     m_journal.push_back(std::move(entry));
+}
+
+void DT_VectorDrawingCommand::AppendLayerChange(const AS_DrawingKey& key, const Event& event,
+                                                const GR_VectorDrawingObj& drawing, const UT_Node& node)
+{
+    const auto* layerNode = dynamic_cast<const GR_LayerNode*>(&node);
+    const GR_Layer* layer = layerNode ? layerNode->GetLayer() : nullptr;
+    if (!layer) {
+        Append(key, event, StoreNode(node));
+        return;
+    }
+    Append(key, event, nullptr);
+    m_journal.back().m_type = s_strokesChanged;
+    m_watched.push_back(Watched{std::prev(m_journal.end()), &drawing, std::make_unique<DT_StrokeCapture>(*layer)});
+}
+
+void DT_VectorDrawingCommand::StrokeDeleting(const GR_VectorStroke& stroke)
+{
+    for (Watched& watched : m_watched)
+        watched.m_capture->StrokeDeleting(stroke);
+}
+
+void DT_VectorDrawingCommand::Seal()
+{
+    SealWatched(nullptr);
+}
+
+void DT_VectorDrawingCommand::SealWatched(const GR_VectorDrawingObj* drawing)
+{
+    std::erase_if(m_watched, [drawing](Watched& watched) {
+        if (drawing && watched.m_drawing != drawing)
+            return false;
+        // A layer taken away without the erase being announced leaves nothing to compare with: its entry stays
+        // empty rather than read freed memory.
+        bool present = false;
+        for (const GR_LayerNode* node = watched.m_drawing->GetBottomLayerNode(); node && !present;
+             node = node->GetNextLayerNode())
+            present = node->GetLayer() == watched.m_capture->GetLayer();
+        watched.m_entry->m_delta =
+            std::make_shared<DT_StrokeDelta>(present ? watched.m_capture->Seal() : DT_StrokeDelta());
+        return true;
+    });
+}
+
+bool DT_VectorDrawingCommand::IsWatched(Journal::const_iterator entry) const
+{
+    for (const Watched& watched : m_watched) {
+        if (watched.m_entry == entry)
+            return true;
+    }
+    return false;
 }
 
 AS_DrawingKey DT_VectorDrawingCommand::KeyOf(const GR_VectorDrawingObj& drawing)
@@ -250,6 +319,7 @@ UT_Command* DT_VectorDrawingCommand::Execute()
 {
     if (m_journal.empty())
         return nullptr;
+    Seal();
     // Every target is found first, so a missing one fails the undo before anything changed.
     std::map<std::pair<DopeSheetLevelId, DopeSheetDrawingId>, GR_VectorDrawingObj*> drawings;
     for (auto it = m_journal.rbegin(); it != m_journal.rend(); ++it) {
@@ -268,6 +338,7 @@ UT_Command* DT_VectorDrawingCommand::Execute()
         GR_VectorDrawingObj& drawing = *drawings.at({it->m_key.GetCommonLevelId().GetId(), it->m_key.GetDrawingId()});
         Replay(*it, drawing, *redo);
     }
+    redo->Seal();
     // Every view and tool manager showing a drawing hears of its change, not only the one whose view has the focus:
     // they may hold strokes and caches of the content the replay replaced. The manager whose view has the focus is
     // left out: a tool-aware command deals with it below, and otherwise its own tool replays the journal.
@@ -334,6 +405,16 @@ void DT_VectorDrawingCommand::Replay(const Info& entry, GR_VectorDrawingObj& dra
         drawing.Erase(present);
         return;
     }
+    case s_strokesChanged: {
+        GR_Layer* layer = drawing.GetLayerAt(entry.m_position);
+        if (!layer || !entry.m_delta)
+            return;
+        auto inverse = std::make_shared<DT_StrokeDelta>(entry.m_delta->Revert(*layer));
+        redo.Append(entry.m_key, Event(Event::LayerChanged, entry.m_position), nullptr);
+        redo.m_journal.back().m_type = s_strokesChanged;
+        redo.m_journal.back().m_delta = std::move(inverse);
+        return;
+    }
     case Event::NodeMoved: {
         UT_Node* node = drawing.GetNodeAt(entry.m_secondPosition);
         if (!node)
@@ -378,7 +459,8 @@ unsigned DT_VectorDrawingCommand::GetSize() const
 {
     unsigned size = 0;
     for (const Info& entry : m_journal)
-        size += s_entrySize + (entry.m_snapshot ? entry.m_snapshot->GetLength() : 0);
+        size += s_entrySize + (entry.m_snapshot ? entry.m_snapshot->GetLength() : 0) +
+                static_cast<unsigned>(entry.m_delta ? entry.m_delta->GetSize() : 0);
     return size;
 }
 
@@ -450,6 +532,7 @@ bool DT_VectorDrawingCommand::Load(CPersistentStore& store)
     store >> scene >> count;
     m_context = GUT_CommandContext(AS_DopeSheetId(scene));
     m_journal.clear();
+    m_watched.clear();
     m_lastDrawing = nullptr;
     for (std::uint32_t i = 0; i < count; ++i) {
         m_journal.emplace_back();
@@ -489,16 +572,25 @@ CPersistentStore& operator<<(CPersistentStore& store, const DT_VectorDrawingComm
     StorePosition(store, entry.m_position);
     StorePosition(store, entry.m_secondPosition);
     store.StoreRegisteredObj(entry.m_snapshot.Get());
-    return store << entry.m_levels << entry.m_cell;
+    store << entry.m_levels << entry.m_cell;
+    if (entry.m_type == DT_VectorDrawingCommand::s_strokesChanged)
+        (entry.m_delta ? *entry.m_delta : DT_StrokeDelta()).Store(store);
+    return store;
 }
 
 CPersistentStore& operator>>(CPersistentStore& store, DT_VectorDrawingCommand::Info& entry)
 {
     store >> entry.m_key >> entry.m_type;
-    if (entry.m_type > Event::NodeMoved)
+    if (entry.m_type > DT_VectorDrawingCommand::s_strokesChanged)
         throw DB_Exception(store.UnexpectedDataMessage());
     entry.m_position = LoadPosition(store);
     entry.m_secondPosition = LoadPosition(store);
     entry.m_snapshot = store.GetRegisterObjList().LoadRegisteredObjAs<DB_MemFile>(store);
-    return store >> entry.m_levels >> entry.m_cell;
+    store >> entry.m_levels >> entry.m_cell;
+    if (entry.m_type == DT_VectorDrawingCommand::s_strokesChanged) {
+        auto delta = std::make_shared<DT_StrokeDelta>();
+        delta->Load(store);
+        entry.m_delta = std::move(delta);
+    }
+    return store;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/drawtools/DT_StrokeDelta.h"
 #include "document/scene/AS_DrawingKey.h"
 #include "document/scene/AS_LevelsSelection.h"
 #include "document/scene/CSelection.h"
@@ -13,16 +14,20 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 class AS_DopeSheetObserverInterface;
 class AS_DopeSheetDrawingObj;
 class CPersistentStore;
 class DT_DrawingToolManager;
 class GR_VectorDrawingObj;
+class GR_VectorStroke;
 class UT_Node;
 
 // One tool edit of vector drawings as an undoable command. It does not keep the drawings: it keeps a journal of the
-// changes made to nodes of their layer trees, with a snapshot of a node wherever its earlier state is needed.
+// changes made to nodes of their layer trees, with a snapshot of a node wherever its earlier state is needed. A
+// change of the strokes of a layer keeps only the strokes the edit removed, added or recoloured: the layer is watched
+// from its first announced change until the command is sealed, when the edit is over.
 // Executing it replays the journal backwards, which takes the edit back, and journals what it changes into the
 // command that redoes it.
 //
@@ -32,6 +37,9 @@ class DT_VectorDrawingCommand : public UT_Command
 {
 public:
     using Event = GR_DrawingAccess::GR_Listener::Event;
+    // A journal entry beyond the listener's events: the strokes of the layer node at the position changed as the
+    // entry's delta says.
+    static constexpr std::uint32_t s_strokesChanged = 4;
 
     // One change of one node. Positions are valid in the drawing's tree as it stood at the change: after every
     // earlier entry of the same drawing, before every later one.
@@ -43,6 +51,8 @@ public:
         UT_NodePosition m_secondPosition;
         // The node as it was before the command; shared between an entry and the erase entry replacing it.
         UT_SharedPtr<DB_MemFile> m_snapshot;
+        // Of a strokes-changed entry; null until the command is sealed.
+        std::shared_ptr<DT_StrokeDelta> m_delta;
         AS_LevelsSelection m_levels;
         CSelection m_cell;
     };
@@ -59,6 +69,11 @@ public:
     ~DT_VectorDrawingCommand() override;
 
     void AddEvent(const GR_VectorDrawingObj& drawing, const UT_Node& node, const Event& event);
+    // A stroke of a watched layer is about to be deleted.
+    void StrokeDeleting(const GR_VectorStroke& stroke);
+    // Turns what the watched layers changed into deltas and stops watching. Whoever journals into the command seals
+    // it when the edit is over, while the layers are still those it watched.
+    void Seal();
 
     // Null for an empty journal. Every entry's drawing is found before the first one is replayed: a missing level
     // or drawing throws and leaves every drawing as it was.
@@ -98,6 +113,13 @@ private:
     bool AdjustEvents(Journal::iterator previous, const Event& event, const GR_VectorDrawingObj& drawing);
     void EraseEvent(Journal::iterator entry);
     void Append(const AS_DrawingKey& key, const Event& event, UT_SharedPtr<DB_MemFile> snapshot);
+    // Journals the coming change of a layer node's content: watched stroke by stroke where the node holds a layer,
+    // kept whole otherwise.
+    void AppendLayerChange(const AS_DrawingKey& key, const Event& event, const GR_VectorDrawingObj& drawing,
+                           const UT_Node& node);
+    // Seals the watched layers of one drawing (all for null).
+    void SealWatched(const GR_VectorDrawingObj* drawing);
+    bool IsWatched(Journal::const_iterator entry) const;
     AS_DrawingKey KeyOf(const GR_VectorDrawingObj& drawing);
     void Replay(const Info& entry, GR_VectorDrawingObj& drawing, DT_VectorDrawingCommand& redo) const;
     // Tells the scene's observers but the sender, once for each drawing the journal names, that its content changed.
@@ -114,6 +136,14 @@ private:
     // The last drawing journaled and its key, so that one edit looks its drawing up once.
     const GR_VectorDrawingObj* m_lastDrawing = nullptr;
     AS_DrawingKey m_lastKey;
+    // The layers watched until the command is sealed, each with its strokes-changed entry.
+    struct Watched
+    {
+        Journal::iterator m_entry;
+        const GR_VectorDrawingObj* m_drawing = nullptr;
+        std::unique_ptr<DT_StrokeCapture> m_capture;
+    };
+    std::vector<Watched> m_watched;
 };
 
 CPersistentStore& operator<<(CPersistentStore& store, const DT_VectorDrawingCommand::Info& entry);

@@ -53,6 +53,8 @@ GR_VectorStroke* GR_DrawingAccess::Representative(const GR_VectorStroke* stroke)
 
 void GR_DrawingAccess::DeleteStroke(GR_VectorStroke* stroke)
 {
+    for (GR_Listener* listener : m_listeners)
+        listener->StrokeDeleting(*stroke);
     if (m_grid)
         m_grid->Erase(stroke);
     delete stroke;

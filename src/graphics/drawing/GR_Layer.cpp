@@ -70,6 +70,19 @@ bool GR_Layer::Insert(GR_VectorStroke* stroke)
     return true;
 }
 
+bool GR_Layer::InsertBefore(GR_VectorStroke* stroke, const GR_VectorStroke* next)
+{
+    if (!next)
+        return Insert(stroke);
+    if (!stroke || stroke->IsLinked() || stroke->IsDegenerate() || next->GetCurrentLayer() != this || !next->IsLinked())
+        return false;
+    // The list is this layer's own: the stroke named as a place is one of its elements.
+    m_strokes.insert(StrokeList::iterator(const_cast<GR_VectorStroke*>(next)), stroke);
+    FixJoint(stroke);
+    ResetTopology();
+    return true;
+}
+
 bool GR_Layer::Insert(GR_StrokeData& data)
 {
     auto stroke = std::make_unique<GR_VectorStroke>(data, this);

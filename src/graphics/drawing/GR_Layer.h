@@ -87,6 +87,9 @@ public:
     // Appends the stroke to the list and links its ends into the joints. The stroke's layers are the caller's to set.
     // False, with nothing changed, for a degenerate stroke or one that is already in a list.
     bool Insert(GR_VectorStroke* stroke);
+    // The same, placing the stroke right before a stroke of this list (at the end for null): how undo puts a stroke
+    // back where it was. False, with nothing changed, as for Insert or when next is not in this list.
+    bool InsertBefore(GR_VectorStroke* stroke, const GR_VectorStroke* next);
     // Builds a stroke of the data for this layer and inserts it; deletes it again and answers false when refused.
     bool Insert(GR_StrokeData& data);
     // Takes a stroke of this layer out of the list and the joints, without deleting it. A stroke that is not in this

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class GR_VectorDrawingObj;
+class GR_VectorStroke;
 class UT_Node;
 
 // Hears every change the editing interface makes to a drawing's layer tree. A listener is registered with an
@@ -53,4 +54,7 @@ public:
     virtual ~GR_Listener();
 
     virtual void Notify(const GR_VectorDrawingObj& drawing, const UT_Node& node, const Event& event) = 0;
+    // Right before the interface deletes a stroke that was taken out of its layer (or never reached one), with its
+    // path still readable: a listener that keeps changes stroke by stroke takes what it needs to make it again.
+    virtual void StrokeDeleting(const GR_VectorStroke& /*stroke*/) {}
 };

@@ -26,7 +26,12 @@ const GR_BezierPath2d& EmptyPath()
 } // namespace
 
 GR_VectorStroke::GR_VectorStroke(const GR_StrokeData& data, GR_Layer* layer)
-    : m_serial(GR_CreationSerial::Next()), m_currentLayer(layer), m_destinationLayer(layer),
+    : GR_VectorStroke(data, layer, GR_CreationSerial::Next())
+{
+}
+
+GR_VectorStroke::GR_VectorStroke(const GR_StrokeData& data, GR_Layer* layer, uint64_t serial)
+    : m_serial(serial), m_currentLayer(layer), m_destinationLayer(layer),
       m_flags(NewMark), m_endFlag{data.m_startFlag, data.m_endFlag}, m_color{data.m_color[0], data.m_color[1]},
       m_lineStyle(data.m_lineStyle)
 {

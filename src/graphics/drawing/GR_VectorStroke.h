@@ -46,6 +46,9 @@ public:
     // line style and cut flags from the data. The layer's drawing takes the path into its store (snapped to the
     // 1/1024 grid, straightened, shared). Throws std::invalid_argument for a layer that belongs to no drawing.
     GR_VectorStroke(const GR_StrokeData& data, GR_Layer* layer);
+    // The same stroke made again by undo: it takes the serial of the stroke it stands for, so that every order by
+    // serial comes out as before the edit. No living stroke may hold that serial.
+    GR_VectorStroke(const GR_StrokeData& data, GR_Layer* layer, uint64_t serial);
     // A copy sharing the other stroke's path, bound for the same layers, with the same flags, colours and style; in
     // no list or ring.
     GR_VectorStroke(const GR_VectorStroke& other);

@@ -140,8 +140,9 @@ TEST_F(DT_VectorDrawingCommandTest, TheJournalKeepsWhatUndoNeedsAndNothingMore)
              AddStrokeTo(access, 0, 20);
              access.EraseNodeAt(Position({0, 0}));
          },
-         {Event::NodeErased},
-         {true}},
+         // The strokes added before the erase, then the layer as it was erased.
+         {DT_VectorDrawingCommand::s_strokesChanged, Event::NodeErased},
+         {false, true}},
         {"layer inserted then erased",
          [](GR_DrawingAccess& access) {
              AddLayerOfPaths(access, {MakePolylinePath({{0, 50}, {100, 50}})});
@@ -198,8 +199,9 @@ TEST_F(DT_VectorDrawingCommandTest, AnErasedLayerComesBackAsItWasBeforeItsFirstC
         AddStrokeTo(access, 0, 20);
         access.EraseNodeAt(Position({0, 0}));
     });
-    ASSERT_EQ(command->GetJournal().size(), 1u);
+    ASSERT_EQ(command->GetJournal().size(), 2u);
     EXPECT_EQ(command->GetJournal().front().m_position, Position({0, 0}));
+    EXPECT_EQ(command->GetJournal().back().m_position, Position({0, 0}));
     std::unique_ptr<UT_Command> redo(command->Execute());
     EXPECT_EQ(StoredDrawing(drawing), before);
     EXPECT_EQ(CountLayers(drawing), 2);

@@ -1,0 +1,312 @@
+#include "app/drawtools/DT_StrokeDelta.h"
+
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/streams/DB_Exception.h"
+#include "foundation/tree/UT_Node.h"
+#include "graphics/canvas/VS_CanvasObjManager.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_LayerNode.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorDrawingRecord.h"
+#include "graphics/drawing/GR_VectorStroke.h"
+
+#include <QtGlobal>
+
+#include <memory>
+#include <unordered_set>
+#include <utility>
+
+namespace DT_StrokeDeltaFile {
+
+// Only the new mark outlives an edit; the other flag bits are work marks of cutting, contour walks and the paint
+// fill, which whoever uses them sets afresh. Keeping them would count every stroke a walk passed as changed.
+constexpr std::uint16_t kKeptFlags = GR_VectorStroke::NewMark;
+
+// A stroke record of the stored form holds its serial, place and flags besides its data.
+constexpr std::uint64_t kStrokeHeaderBytes = 8 + 4 + 2;
+
+DT_StrokeDelta::Stroke DescribeLive(const GR_VectorStroke& stroke, std::int32_t index, bool withPath)
+{
+    DT_StrokeDelta::Stroke described;
+    described.m_serial = stroke.GetSerial();
+    described.m_index = index;
+    described.m_flags = stroke.GetFlags() & kKeptFlags;
+    described.m_data = withPath ? GR_StrokeData(stroke) : GR_StrokeData(stroke, GR_BezierPath2d());
+    return described;
+}
+
+void SetAttributes(GR_VectorStroke& stroke, const DT_StrokeDelta::Stroke& from)
+{
+    stroke.SetColor(GR_VectorStroke::Side0, from.m_data.m_color[0]);
+    stroke.SetColor(GR_VectorStroke::Side1, from.m_data.m_color[1]);
+    stroke.SetLineStyle(from.m_data.m_lineStyle);
+    stroke.SetEndFlag(GR_StrokeAccess::FirstEnd, from.m_data.m_startFlag);
+    stroke.SetEndFlag(GR_StrokeAccess::LastEnd, from.m_data.m_endFlag);
+    stroke.SetFlags(static_cast<std::uint16_t>((stroke.GetFlags() & ~kKeptFlags) | (from.m_flags & kKeptFlags)));
+}
+
+void StoreStroke(CPersistentStore& store, const DT_StrokeDelta::Stroke& stroke, bool withPath)
+{
+    store << static_cast<unsigned long long>(stroke.m_serial) << stroke.m_index << stroke.m_flags;
+    GR_VectorDrawingRecord::StoreStrokeData(stroke.m_data, store, withPath);
+}
+
+std::vector<DT_StrokeDelta::Stroke> LoadStrokes(CPersistentStore& store, bool withPath)
+{
+    std::uint32_t count = 0;
+    store >> count;
+    store.CheckBytesLeft(static_cast<std::uint64_t>(count) * kStrokeHeaderBytes);
+    std::vector<DT_StrokeDelta::Stroke> strokes(count);
+    for (DT_StrokeDelta::Stroke& stroke : strokes) {
+        unsigned long long serial = 0;
+        store >> serial >> stroke.m_index >> stroke.m_flags;
+        stroke.m_serial = serial;
+        GR_VectorDrawingRecord::LoadStrokeData(stroke.m_data, store, withPath);
+    }
+    return strokes;
+}
+
+} // namespace DT_StrokeDeltaFile
+
+// --- The delta ---------------------------------------------------------------------------------------------------
+
+bool DT_StrokeDelta::IsEmpty() const
+{
+    return m_removed.empty() && m_added.empty() && m_changed.empty();
+}
+
+DT_StrokeDelta DT_StrokeDelta::Revert(GR_Layer& layer) const
+{
+    using namespace DT_StrokeDeltaFile;
+    DT_StrokeDelta redo;
+    redo.m_layerType = layer.GetLayerType();
+    layer.SetLayerType(m_layerType);
+    const std::unordered_set<std::uint64_t> added(m_added.begin(), m_added.end());
+    std::unordered_map<std::uint64_t, const Stroke*> changed;
+    for (const Stroke& stroke : m_changed)
+        changed.emplace(stroke.m_serial, &stroke);
+
+    // One walk takes out what the edit added, remembering it for the redo, and sets back what it changed.
+    std::int32_t index = 0;
+    for (GR_VectorStroke* stroke : layer.GetStrokeSnapshot()) {
+        const std::int32_t place = index++;
+        if (added.count(stroke->GetSerial()) > 0) {
+            redo.m_removed.push_back(DescribeLive(*stroke, place, true));
+            if (layer.Erase(stroke))
+                delete stroke;
+            continue;
+        }
+        const auto found = changed.find(stroke->GetSerial());
+        if (found == changed.end())
+            continue;
+        redo.m_changed.push_back(DescribeLive(*stroke, place, false));
+        SetAttributes(*stroke, *found->second);
+    }
+
+    // The removed strokes go back by ascending place: each place counts the strokes already back.
+    const GR_Layer::StrokeList& list = layer.GetStrokes();
+    auto next = list.begin();
+    std::int32_t position = 0;
+    for (const Stroke& removed : m_removed) {
+        while (next != list.end() && position < removed.m_index) {
+            ++next;
+            ++position;
+        }
+        auto stroke = std::make_unique<GR_VectorStroke>(removed.m_data, &layer, removed.m_serial);
+        stroke->SetFlags(static_cast<std::uint16_t>(removed.m_flags & DT_StrokeDeltaFile::kKeptFlags));
+        const GR_VectorStroke* before = next == list.end() ? nullptr : *next;
+        if (!layer.InsertBefore(stroke.get(), before)) {
+            qWarning("DT_StrokeDelta: stroke %llu could not be put back",
+                     static_cast<unsigned long long>(removed.m_serial));
+            continue;
+        }
+        redo.m_added.push_back(removed.m_serial);
+        stroke.release();
+        ++position;
+    }
+
+    if (layer.IsTopologyBuilt())
+        layer.ResetTopology();
+    VS_CanvasObjManager::Instance()->DestroyAllCanvasObj(layer.GetCanvasObjId());
+    if (GR_VectorDrawingObj* drawing = layer.GetDrawing())
+        drawing->UpdateModificationFlags();
+    return redo;
+}
+
+std::size_t DT_StrokeDelta::GetSize() const
+{
+    std::size_t size = sizeof(*this) + m_added.size() * sizeof(std::uint64_t) + m_changed.size() * sizeof(Stroke);
+    for (const Stroke& stroke : m_removed)
+        size += sizeof(Stroke) + stroke.m_data.m_path.GetNumPoints() * sizeof(GR_Point2d);
+    return size;
+}
+
+void DT_StrokeDelta::Store(CPersistentStore& store) const
+{
+    using namespace DT_StrokeDeltaFile;
+    store << static_cast<std::int32_t>(m_layerType) << static_cast<std::uint32_t>(m_removed.size());
+    for (const Stroke& stroke : m_removed)
+        StoreStroke(store, stroke, true);
+    store << static_cast<std::uint32_t>(m_added.size());
+    for (std::uint64_t serial : m_added)
+        store << static_cast<unsigned long long>(serial);
+    store << static_cast<std::uint32_t>(m_changed.size());
+    for (const Stroke& stroke : m_changed)
+        StoreStroke(store, stroke, false);
+}
+
+void DT_StrokeDelta::Load(CPersistentStore& store)
+{
+    using namespace DT_StrokeDeltaFile;
+    std::int32_t type = 0;
+    store >> type;
+    m_layerType = static_cast<GR_LayerType>(type);
+    m_removed = LoadStrokes(store, true);
+    std::int32_t previous = -1;
+    for (const Stroke& stroke : m_removed) {
+        // Places ascend: anything else was not written by Store.
+        if (stroke.m_index <= previous)
+            throw DB_Exception(store.UnexpectedDataMessage());
+        previous = stroke.m_index;
+    }
+    std::uint32_t count = 0;
+    store >> count;
+    store.CheckBytesLeft(static_cast<std::uint64_t>(count) * 8);
+    m_added.assign(count, 0);
+    for (std::uint64_t& serial : m_added) {
+        unsigned long long value = 0;
+        store >> value;
+        serial = value;
+    }
+    m_changed = LoadStrokes(store, false);
+}
+
+// --- The capture -------------------------------------------------------------------------------------------------
+
+DT_StrokeCapture::DT_StrokeCapture(const GR_Layer& layer) : m_layer(&layer), m_layerType(layer.GetLayerType())
+{
+    m_states.reserve(static_cast<std::size_t>(layer.GetStrokeCount()));
+    for (const GR_VectorStroke* stroke : layer.GetStrokes())
+        m_states.emplace_back(*stroke);
+}
+
+DT_StrokeCapture::State::State(const GR_VectorStroke& stroke)
+    : m_stroke(&stroke), m_serial(stroke.GetSerial()), m_color{stroke.GetColor(GR_VectorStroke::Side0),
+                                                               stroke.GetColor(GR_VectorStroke::Side1)},
+      m_lineStyle(stroke.GetLineStyle()), m_endFlag{stroke.GetEndFlag(GR_StrokeAccess::FirstEnd),
+                                                    stroke.GetEndFlag(GR_StrokeAccess::LastEnd)},
+      m_flags(stroke.GetFlags() & DT_StrokeDeltaFile::kKeptFlags)
+{
+}
+
+bool DT_StrokeCapture::SameAttributes(const State& state, const GR_VectorStroke& stroke)
+{
+    // Colours count as the same only as the same reference: the drawing compares them so where no context decides.
+    return state.m_flags == (stroke.GetFlags() & DT_StrokeDeltaFile::kKeptFlags) &&
+           state.m_color[0] == stroke.GetColor(GR_VectorStroke::Side0) &&
+           state.m_color[1] == stroke.GetColor(GR_VectorStroke::Side1) && state.m_lineStyle == stroke.GetLineStyle() &&
+           state.m_endFlag[0] == stroke.GetEndFlag(GR_StrokeAccess::FirstEnd) &&
+           state.m_endFlag[1] == stroke.GetEndFlag(GR_StrokeAccess::LastEnd);
+}
+
+DT_StrokeDelta::Stroke DT_StrokeCapture::Describe(const State& state, std::int32_t index, const GR_BezierPath2d* path)
+{
+    DT_StrokeDelta::Stroke described;
+    described.m_serial = state.m_serial;
+    described.m_index = index;
+    described.m_flags = state.m_flags;
+    if (path)
+        described.m_data.m_path = *path;
+    described.m_data.m_color[0] = state.m_color[0];
+    described.m_data.m_color[1] = state.m_color[1];
+    described.m_data.m_lineStyle = state.m_lineStyle;
+    described.m_data.m_startFlag = state.m_endFlag[0];
+    described.m_data.m_endFlag = state.m_endFlag[1];
+    return described;
+}
+
+void DT_StrokeCapture::StrokeDeleting(const GR_VectorStroke& stroke)
+{
+    if (stroke.GetCurrentLayer() != m_layer && stroke.GetDestinationLayer() != m_layer) {
+        // A stroke that left for another layer earlier in the edit is still this layer's to give back.
+        if (m_serials.empty()) {
+            m_serials.reserve(m_states.size());
+            for (const State& state : m_states)
+                m_serials.insert(state.m_serial);
+        }
+        if (!m_serials.count(stroke.GetSerial()))
+            return;
+    }
+    m_deletedPaths.insert_or_assign(stroke.GetSerial(), stroke.GetPath());
+}
+
+DT_StrokeDelta DT_StrokeCapture::Seal() const
+{
+    DT_StrokeDelta delta;
+    delta.m_layerType = m_layerType;
+    std::unordered_map<std::uint64_t, std::uint32_t> captured;
+    captured.reserve(m_states.size());
+    for (std::uint32_t i = 0; i < m_states.size(); ++i)
+        captured.emplace(m_states[i].m_serial, i);
+
+    // Strokes that kept their order are matched in one walk; one that came back out of order counts as removed at
+    // its old place and added at its new one.
+    std::vector<bool> kept(m_states.size(), false);
+    std::unordered_map<std::uint64_t, const GR_VectorStroke*> elsewhere;
+    std::uint32_t cursor = 0;
+    for (const GR_VectorStroke* stroke : m_layer->GetStrokes()) {
+        const auto found = captured.find(stroke->GetSerial());
+        if (found == captured.end() || found->second < cursor || m_states[found->second].m_stroke != stroke) {
+            delta.m_added.push_back(stroke->GetSerial());
+            if (found != captured.end())
+                elsewhere.emplace(stroke->GetSerial(), stroke);
+            continue;
+        }
+        const State& state = m_states[found->second];
+        kept[found->second] = true;
+        cursor = found->second + 1;
+        if (!SameAttributes(state, *stroke))
+            delta.m_changed.push_back(Describe(state, static_cast<std::int32_t>(found->second), nullptr));
+    }
+
+    bool lookedElsewhere = false;
+    for (std::uint32_t i = 0; i < m_states.size(); ++i) {
+        if (kept[i])
+            continue;
+        const State& state = m_states[i];
+        if (!m_deletedPaths.count(state.m_serial) && !elsewhere.count(state.m_serial) && !lookedElsewhere) {
+            // Moved to another layer: the stroke still lives there with its path.
+            lookedElsewhere = true;
+            if (const GR_VectorDrawingObj* drawing = m_layer->GetDrawing()) {
+                for (const GR_LayerNode* node = drawing->GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
+                    const GR_Layer* other = node->GetLayer();
+                    if (other == m_layer || !other)
+                        continue;
+                    for (const GR_VectorStroke* stroke : other->GetStrokes())
+                        if (captured.count(stroke->GetSerial()))
+                            elsewhere.emplace(stroke->GetSerial(), stroke);
+                }
+            }
+        }
+        const GR_BezierPath2d* path = PathOf(state, elsewhere);
+        if (!path) {
+            // Nothing left to make it again from; what can be restored still is.
+            qWarning("DT_StrokeCapture: stroke %llu left its layer untraced",
+                     static_cast<unsigned long long>(state.m_serial));
+            continue;
+        }
+        delta.m_removed.push_back(Describe(state, static_cast<std::int32_t>(i), path));
+    }
+    return delta;
+}
+
+const GR_BezierPath2d*
+DT_StrokeCapture::PathOf(const State& state,
+                         const std::unordered_map<std::uint64_t, const GR_VectorStroke*>& elsewhere) const
+{
+    const auto deleted = m_deletedPaths.find(state.m_serial);
+    if (deleted != m_deletedPaths.end())
+        return &deleted->second;
+    const auto living = elsewhere.find(state.m_serial);
+    return living == elsewhere.end() ? nullptr : &living->second->GetPath();
+}
