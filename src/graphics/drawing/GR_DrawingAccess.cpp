@@ -126,6 +126,7 @@ void GR_DrawingAccess::DiscardOperations()
         }
     }
     m_journal.clear();
+    m_planarInserts.clear();
     m_changedLayers.clear();
     m_bracketOpen = false;
     // The grid may have seen strokes come and go: have it rebuilt at the next use.
@@ -153,6 +154,7 @@ void GR_DrawingAccess::EndOperations(bool cleanUp)
 void GR_DrawingAccess::FinishBracket()
 {
     m_journal.clear();
+    m_planarInserts.clear();
     m_changedLayers.clear();
     m_colorElements.clear();
     m_contourMap.clear();
@@ -302,6 +304,14 @@ GR_VectorStroke* GR_DrawingAccess::Insert(const GR_StrokeData& data, GR_Layer* l
     auto stroke = std::make_unique<GR_VectorStroke>(data, layer);
     JournalEntry(stroke.get()) = OpInserted;
     return stroke.release();
+}
+
+GR_VectorStroke* GR_DrawingAccess::InsertPlanar(const GR_StrokeData& data, GR_Layer* layer)
+{
+    GR_VectorStroke* const stroke = Insert(data, layer);
+    if (stroke)
+        m_planarInserts.insert(stroke);
+    return stroke;
 }
 
 void GR_DrawingAccess::Insert(std::vector<GR_StrokeData*>& data, GR_Layer* layer)
