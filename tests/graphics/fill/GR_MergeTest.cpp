@@ -222,6 +222,41 @@ TEST_F(MergeTest, StrokeMapReplacesEveryStroke)
         EXPECT_EQ(stroke->GetLineStyle(), MakeThickLine(6, 3.0f));
 }
 
+// Strokes that keep their geometry are not searched against each other, but a stroke the map moves must still be
+// cut where it now crosses them, whether its turn in the search comes before theirs or after.
+TEST_F(MergeTest, StrokeMapMovingAStrokeAcrossTheOthersCutsThem)
+{
+    class Lower : public GR_Merge::StrokeMap
+    {
+    public:
+        GR_StrokeData Convert(GR_VectorStroke* stroke) override
+        {
+            const bool lowered = stroke->GetPath().GetPoint(0).y == 20.0;
+            return MakeStrokeData(lowered ? MakePolylinePath({{-5, 5}, {25, 5}}) : stroke->GetPath(), {}, {},
+                                  stroke->GetLineStyle());
+        }
+    };
+    for (const bool movedFirst : {true, false}) {
+        SCOPED_TRACE(movedFirst ? "moved stroke first" : "moved stroke last");
+        GR_VectorDrawingObj drawing;
+        GR_Layer* layer = AddLayerOnTop(drawing);
+        if (movedFirst)
+            Line(*layer, {-5, 20}, {25, 20}, 5);
+        for (const double x : {0.0, 10.0, 20.0})
+            Line(*layer, {x, 0}, {x, 10}, 5);
+        if (!movedFirst)
+            Line(*layer, {-5, 20}, {25, 20}, 5);
+        m_access.SetCurrentDrawing(&drawing);
+        Lower map;
+        GR_Merge(m_access).Merge(&map);
+        m_access.SetCurrentDrawing(nullptr);
+        ASSERT_EQ(drawing.GetLayerCount(), 1);
+        // Three uprights cut in two, the lowered line in four.
+        EXPECT_EQ(drawing.GetLayerAt(0u)->GetStrokeCount(), 10);
+        EXPECT_TRUE(DrawingInvariantsHold(drawing));
+    }
+}
+
 TEST_F(MergeTest, MergerCanMergeAgainAndLeavesNoBracketOpen)
 {
     GR_Layer* a = AddLayerOnTop(m_drawing);
