@@ -162,12 +162,23 @@ void GR_DrawingAccess::FinishBracket()
     m_bracketOpen = false;
 }
 
+bool GR_DrawingAccess::LooksForNoCrossing() const
+{
+    return std::all_of(m_journal.begin(), m_journal.end(), [this](const auto& entry) {
+        return entry.second == OpErased || entry.second == OpInsertedErased || m_planarInserts.contains(entry.first);
+    });
+}
+
 void GR_DrawingAccess::ApplyOperations(bool cleanUp)
 {
     // Each pass applies the journal and cuts what crosses; the pieces come back in the next pass. Cuts are exact
     // in theory, but a piece whose end was moved onto the grid can meet its neighbour once more: after a bounded
     // number of passes the remaining pieces are put into their layers uncut rather than cut for ever.
     static constexpr int s_maxCuttingPasses = 16;
+    // A bracket that only erases and re-creates strokes of a planar layer looks for no crossing: keeping the grid up
+    // to date would cost as much as building it again, so it is dropped and rebuilt at its next use.
+    if (m_grid && !m_planarInserts.empty() && LooksForNoCrossing())
+        m_grid.reset();
     CrossingSet crossings;
     for (int pass = 0; !m_journal.empty(); ++pass) {
         ExecuteOperations();

@@ -279,6 +279,8 @@ private:
     void DiscardOperations();
     // Drops the work state of a bracket that EndOperations has applied or given up on.
     void FinishBracket();
+    // True when the journal holds only erasures and planar inserts.
+    bool LooksForNoCrossing() const;
     // The passes of EndOperations.
     void ApplyOperations(bool cleanUp);
     Operation& JournalEntry(GR_VectorStroke* stroke);

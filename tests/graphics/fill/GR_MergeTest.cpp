@@ -257,6 +257,41 @@ TEST_F(MergeTest, StrokeMapMovingAStrokeAcrossTheOthersCutsThem)
     }
 }
 
+// Re-creating strokes with their own geometry searches nothing, and the grid is rebuilt rather than kept: queries
+// and the next edit must still find the re-created strokes.
+TEST_F(MergeTest, StrokesKeptAsTheyWereAreFoundAfterTheMerge)
+{
+    class Same : public GR_Merge::StrokeMap
+    {
+    public:
+        GR_StrokeData Convert(GR_VectorStroke* stroke) override
+        {
+            return MakeStrokeData(stroke->GetPath(), {}, {}, stroke->GetLineStyle());
+        }
+    };
+    GR_Layer* layer = AddLayerOnTop(m_drawing);
+    for (const double x : {0.0, 10.0, 20.0})
+        Line(*layer, {x, 0}, {x, 10}, 5);
+    Bind();
+    ASSERT_NE(m_access.GetGridIndex(), nullptr);
+    Same map;
+    GR_Merge(m_access).Merge(&map);
+    ASSERT_EQ(m_drawing.GetLayerCount(), 1);
+    GR_Layer* const merged = m_drawing.GetLayerAt(0u);
+    EXPECT_EQ(merged->GetStrokeCount(), 3);
+    std::pair<GR_VectorStroke*, double> nearest{nullptr, 0.0};
+    ASSERT_TRUE(m_access.GetClosestPoint(GR_Point2d(10.5, 5), 1.0, nearest));
+    EXPECT_EQ(nearest.first->GetPath().GetPoint(0).x, 10.0);
+    {
+        GR_DrawingAccess::EditGuard edit(m_access, GR_DrawingAccess::TopologicalResolution);
+        m_access.Insert(MakeStrokeData(MakePolylinePath({{-5, 5}, {25, 5}}), {}, {}, MakeHairLine(5)), merged);
+        edit.Commit(true);
+    }
+    // Three uprights cut in two, the new line in four.
+    EXPECT_EQ(merged->GetStrokeCount(), 10);
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+}
+
 TEST_F(MergeTest, MergerCanMergeAgainAndLeavesNoBracketOpen)
 {
     GR_Layer* a = AddLayerOnTop(m_drawing);
