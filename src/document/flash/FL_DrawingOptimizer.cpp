@@ -157,6 +157,10 @@ void FL_DrawingOptimizer::ReduceDegreeAndCopyToSimplifiedMap(int mode, bool fine
         flattenScale = std::sqrt(static_cast<double>(m_frameWidth) * m_frameHeight) / side;
     }
     GR_BezierPath2dOperator::DegreeReducer const reducer(2, GetDegreeReductionTolerance());
+    std::size_t strokes = 0;
+    for (GR_Layer* layer : OptimizerLayers(drawing))
+        strokes += static_cast<std::size_t>(layer->GetStrokeCount());
+    m_simplified.reserve(strokes);
     for (GR_Layer* layer : OptimizerLayers(drawing)) {
         for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
             GR_StrokeData& entry = m_simplified.try_emplace(stroke, OptimizerDefaultEntry()).first->second;
@@ -365,6 +369,7 @@ void FL_DrawingOptimizer::FindOptimalTraversalOrder(GR_Layer const* layer, std::
     }
     auto const strokeCount = static_cast<std::size_t>(layer->GetStrokeCount());
     order.reserve(strokeCount);
+    m_visited.reserve(strokeCount);
     BuildLooseEndIndex(layer);
     order.push_back(access);
     Visit(access.GetStroke());
@@ -408,9 +413,10 @@ void FL_DrawingOptimizer::BuildLooseEndIndex(GR_Layer const* layer)
     m_cellWidth = twipsX > 0.0 && std::isfinite(twipsX) ? kOptimizerCellTwips / twipsX : 1.0;
     m_cellHeight = twipsY > 0.0 && std::isfinite(twipsY) ? kOptimizerCellTwips / twipsY : 1.0;
     std::size_t index = 0;
+    m_looseEndsOfStroke.reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
     for (GR_VectorStroke const* listed : layer->GetStrokes()) {
         auto* const stroke = const_cast<GR_VectorStroke*>(listed);
-        std::vector<LooseEndPlace>& ends = m_looseEndsOfStroke[stroke];
+        std::array<LooseEndPlace, 2>& ends = m_looseEndsOfStroke[stroke];
         for (int const extremity : {1, 0}) {
             JumpCandidate end{GR_StrokeAccess(stroke, extremity), 0, 2 * index + (extremity == 1 ? 0 : 1)};
             GR_Point2d const joint = end.m_from.GetJointPosition();
@@ -418,7 +424,7 @@ void FL_DrawingOptimizer::BuildLooseEndIndex(GR_Layer const* layer)
             end.m_y = joint.y;
             std::uint64_t const cell = OptimizerCellKey(LooseEndColumn(joint.x), LooseEndRow(joint.y));
             LooseEndCell& cellEnds = m_looseEnds[cell];
-            ends.push_back({cell, cellEnds.insert(cellEnds.end(), end)});
+            ends[extremity == 1 ? 0 : 1] = {cell, cellEnds.insert(cellEnds.end(), end)};
         }
         ++index;
     }

@@ -8,10 +8,12 @@
 #include "graphics/fill/GR_Merge.h"
 #include "graphics/vector/GR_BezierPath2d.h"
 
+#include <array>
 #include <list>
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class GR_Layer;
@@ -36,7 +38,8 @@ public:
         bool operator()(GR_LineStyle const& a, GR_LineStyle const& b) const;
     };
 
-    using SimplifiedMap = std::map<GR_VectorStroke*, GR_StrokeData>;
+    // Looked up by stroke, never walked in an order that reaches the output.
+    using SimplifiedMap = std::unordered_map<GR_VectorStroke*, GR_StrokeData>;
 
     // Hands the merger the simplified copy of each stroke; a stroke without one gets the default description.
     class StrokeMap : public GR_Merge::StrokeMap
@@ -134,7 +137,7 @@ private:
 
     CGraphicOps m_graphicOps;
     GR_DrawingAccess m_access;
-    std::set<GR_VectorStroke*> m_visited;
+    std::unordered_set<GR_VectorStroke*> m_visited;
     std::set<GR_LineStyle, LineStyleComp> m_lineStyles;
     SimplifiedMap m_simplified;
     int m_lineStyleBits = 4;
@@ -148,7 +151,7 @@ private:
     bool m_useLooseEndIndex = true;
     GR_Layer const* m_indexedLayer = nullptr;
     LooseEndIndex m_looseEnds;
-    std::map<GR_VectorStroke*, std::vector<LooseEndPlace>> m_looseEndsOfStroke;
+    std::unordered_map<GR_VectorStroke*, std::array<LooseEndPlace, 2>> m_looseEndsOfStroke;
     double m_cellWidth = 1.0;
     double m_cellHeight = 1.0;
 };

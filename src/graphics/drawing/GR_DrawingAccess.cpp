@@ -126,6 +126,7 @@ void GR_DrawingAccess::DiscardOperations()
         }
     }
     m_journal.clear();
+    m_planarInserts.clear();
     m_changedLayers.clear();
     m_bracketOpen = false;
     // The grid may have seen strokes come and go: have it rebuilt at the next use.
@@ -153,11 +154,19 @@ void GR_DrawingAccess::EndOperations(bool cleanUp)
 void GR_DrawingAccess::FinishBracket()
 {
     m_journal.clear();
+    m_planarInserts.clear();
     m_changedLayers.clear();
     m_colorElements.clear();
     m_contourMap.clear();
     m_layerPositions.clear();
     m_bracketOpen = false;
+}
+
+bool GR_DrawingAccess::LooksForNoCrossing() const
+{
+    return std::all_of(m_journal.begin(), m_journal.end(), [this](const auto& entry) {
+        return entry.second == OpErased || entry.second == OpInsertedErased || m_planarInserts.contains(entry.first);
+    });
 }
 
 void GR_DrawingAccess::ApplyOperations(bool cleanUp)
@@ -166,6 +175,10 @@ void GR_DrawingAccess::ApplyOperations(bool cleanUp)
     // in theory, but a piece whose end was moved onto the grid can meet its neighbour once more: after a bounded
     // number of passes the remaining pieces are put into their layers uncut rather than cut for ever.
     static constexpr int s_maxCuttingPasses = 16;
+    // A bracket that only erases and re-creates strokes of a planar layer looks for no crossing: keeping the grid up
+    // to date would cost as much as building it again, so it is dropped and rebuilt at its next use.
+    if (m_grid && !m_planarInserts.empty() && LooksForNoCrossing())
+        m_grid.reset();
     CrossingSet crossings;
     for (int pass = 0; !m_journal.empty(); ++pass) {
         ExecuteOperations();
@@ -302,6 +315,14 @@ GR_VectorStroke* GR_DrawingAccess::Insert(const GR_StrokeData& data, GR_Layer* l
     auto stroke = std::make_unique<GR_VectorStroke>(data, layer);
     JournalEntry(stroke.get()) = OpInserted;
     return stroke.release();
+}
+
+GR_VectorStroke* GR_DrawingAccess::InsertPlanar(const GR_StrokeData& data, GR_Layer* layer)
+{
+    GR_VectorStroke* const stroke = Insert(data, layer);
+    if (stroke)
+        m_planarInserts.insert(stroke);
+    return stroke;
 }
 
 void GR_DrawingAccess::Insert(std::vector<GR_StrokeData*>& data, GR_Layer* layer)

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -159,6 +160,10 @@ public:
     // --- Stroke operations inside a bracket (std::logic_error outside one) -------------------------------------
     // A new stroke of the data bound for the layer; valid until the bracket closes. Null for a null layer.
     GR_VectorStroke* Insert(const GR_StrokeData& data, GR_Layer* layer);
+    // Insert for strokes that the caller knows cross none of the others inserted this way in the bracket (strokes
+    // re-created with their own geometry from one planar layer): crossings among them are not searched for, so
+    // re-creating a layer costs no search; crossings with every other stroke of the bracket are found as usual.
+    GR_VectorStroke* InsertPlanar(const GR_StrokeData& data, GR_Layer* layer);
     // Inserts each element in order, deleting it right after; the vector is emptied.
     void Insert(std::vector<GR_StrokeData*>& data, GR_Layer* layer);
     // A copy of the stroke sharing its path, bound for the layer.
@@ -274,6 +279,8 @@ private:
     void DiscardOperations();
     // Drops the work state of a bracket that EndOperations has applied or given up on.
     void FinishBracket();
+    // True when the journal holds only erasures and planar inserts.
+    bool LooksForNoCrossing() const;
     // The passes of EndOperations.
     void ApplyOperations(bool cleanUp);
     Operation& JournalEntry(GR_VectorStroke* stroke);
@@ -327,6 +334,8 @@ private:
     FillType m_fillType = TopologicalResolution;
     bool m_bracketOpen = false;
     Journal m_journal;
+    // Strokes of the journal inserted by InsertPlanar: their own turn of the crossing search is skipped.
+    std::unordered_set<const GR_VectorStroke*> m_planarInserts;
     LayerSet m_changedLayers;
     std::set<ColorElement> m_colorElements;
     ContourMap m_contourMap;

@@ -57,6 +57,7 @@ void GR_DrawingAccess::DeleteStroke(GR_VectorStroke* stroke)
         listener->StrokeDeleting(*stroke);
     if (m_grid)
         m_grid->Erase(stroke);
+    m_planarInserts.erase(stroke);
     delete stroke;
 }
 
@@ -130,6 +131,19 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
         groups.emplace(&stroke->GetPath(), &group);
         return group;
     };
+    // A path searches in its own turn unless every stroke of it still in the journal came from InsertPlanar.
+    auto searchesInItsTurn = [&](const GR_StrokeSet& group) {
+        return std::any_of(group.begin(), group.end(), [&](GR_VectorStroke* member) {
+            return m_journal.count(member) > 0 && !m_planarInserts.contains(member);
+        });
+    };
+    // Planar inserts skip their own turn, so every other path must find them in the grid in its turn.
+    if (search && m_grid) {
+        for (const GR_VectorStroke* planar : m_planarInserts) {
+            if (planar->IsLinked() && IndexesDrawingOf(planar))
+                m_grid->Insert(const_cast<GR_VectorStroke*>(planar));
+        }
+    }
     while (!m_journal.empty()) {
         GR_VectorStroke* stroke = m_journal.begin()->first;
         const Operation state = m_journal.begin()->second;
@@ -150,7 +164,8 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             member->ClearFlag(GR_VectorStroke::NewMark);
 
         const unsigned curves = path.GetNumBezier();
-        if (search && state == OpInserted && curves > 0) {
+        const bool searchTurn = search && searchesInItsTurn(group);
+        if (searchTurn && state == OpInserted && curves > 0) {
             GR_BezierPath2d::Interval range;
             range.m_first = 0;
             range.m_last = static_cast<uint16_t>(curves);
@@ -170,7 +185,7 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             }
         }
 
-        if (search && m_grid && curves > 0 && IndexesDrawingOf(stroke)) {
+        if (searchTurn && m_grid && curves > 0 && IndexesDrawingOf(stroke)) {
             // The strokes met in the cells of the path, each once, in creation order.
             candidates.clear();
             m_grid->RangeQuery(path, candidates);
@@ -184,18 +199,15 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
                     searchLayers.count(other->GetDestinationLayer()) == 0)
                     continue;
                 const GR_StrokeSet& otherGroup = groupOf(other);
-                bool pending = false;
                 for (GR_VectorStroke* member : otherGroup)
                     member->SetFlag(GR_VectorStroke::VisitedMark);
                 other->SetFlag(GR_VectorStroke::VisitedMark);
                 const GR_BezierPath2d& otherPath = other->GetPath();
                 if (&otherPath == &path || !box.IsIntersecting(other->GetControlBox()))
                     continue;
-                // A path still in the journal meets this one in its own turn. Asked only of paths that could meet
-                // this one: the journal is a tree of every stroke the bracket touched.
-                for (GR_VectorStroke* member : otherGroup)
-                    pending = pending || m_journal.count(member) > 0;
-                if (pending)
+                // A path still in the journal meets this one in its own turn, if it has one. Asked only of paths
+                // that could meet this one: the journal is a tree of every stroke the bracket touched.
+                if (searchesInItsTurn(otherGroup))
                     continue;
                 const unsigned otherCurves = otherPath.GetNumBezier();
                 GR_VectorStroke* otherRepresentative = otherGroup.empty() ? other : *otherGroup.begin();
@@ -220,9 +232,11 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             if (member->IsLinked() && IndexesDrawingOf(member))
                 m_grid->Insert(member);
             m_journal.erase(entry);
+            m_planarInserts.erase(member);
         }
         // A stroke whose path left the store (it cannot, but a journal entry must never stay behind).
         m_journal.erase(stroke);
+        m_planarInserts.erase(stroke);
     }
 }
 

@@ -213,13 +213,18 @@ void GR_Merge::MoveGroups(StrokeMap* strokeMap)
         GR_Layer* merged = m_access.CreateLayerAbove(m_access.GetLayerType(group), nullptr);
         if (!merged)
             continue;
+        // The strokes of one layer that keep their geometry cross none of each other: the layer is planar.
+        const bool oneLayer = group.size() == 1;
         for (GR_Layer* layer : group) {
             for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
                 if (!strokeMap) {
                     m_access.Move(stroke, merged);
                     continue;
                 }
-                GR_VectorStroke* replacement = m_access.Insert(strokeMap->Convert(stroke), layer);
+                const GR_StrokeData data = strokeMap->Convert(stroke);
+                GR_VectorStroke* replacement = oneLayer && data.m_path == stroke->GetPath()
+                                                   ? m_access.InsertPlanar(data, layer)
+                                                   : m_access.Insert(data, layer);
                 m_access.Move(replacement, merged);
                 m_access.Erase(stroke);
             }

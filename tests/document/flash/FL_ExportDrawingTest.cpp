@@ -24,6 +24,7 @@
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/color/CM_Texture.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -555,4 +557,115 @@ TEST_F(ExportDrawingTest, AnIndependentReaderFindsTheEdgesWeWrote)
         }
     }
     EXPECT_EQ(parsed, expected);
+}
+
+namespace {
+
+// One drawing of the table below: how to build it and the first 16 hex digits of the SHA-1 of the movie it gives.
+struct ExportDrawingBytesCase
+{
+    char const* name;
+    std::function<GR_VectorDrawingObj*()> build;
+    bool singleLayer;
+    char const* digest;
+};
+
+// A drawing whose layers are made through the editing interface, one per list of stroke data.
+GR_VectorDrawingObj* ExportDrawingBytesLayers(std::vector<std::vector<GR_StrokeData>> const& layers)
+{
+    auto* vector = new GR_VectorDrawingObj();
+    GR_DrawingAccess access(nullptr);
+    access.SetCurrentDrawing(vector);
+    for (auto const& strokes : layers) {
+        std::vector<GR_StrokeData*> data;
+        for (GR_StrokeData const& stroke : strokes)
+            data.push_back(new GR_StrokeData(stroke));
+        access.CreateLayerAbove(data, GR_Layer::GeneralLayer, nullptr);
+        for (GR_StrokeData* left : data)
+            delete left;
+    }
+    access.SetCurrentDrawing(nullptr);
+    return vector;
+}
+
+// Rows of small three-point hair lines, 25 units apart, put straight into one pencil layer.
+GR_VectorDrawingObj* ExportDrawingBytesRows(int count)
+{
+    auto* vector = new GR_VectorDrawingObj();
+    GR_Layer* const layer = AddLayerOnTop(*vector, GR_Layer::PencilLayer);
+    for (int i = 0; i < count; ++i) {
+        double const x = -500.0 + (i % 40) * 25.0;
+        double const y = -500.0 + (i / 40) * 25.0;
+        AddStroke(*layer, MakeStrokeData(MakePolylinePath({{x, y}, {x + 10.0, y + 5.0}, {x + 5.0, y + 10.0}}), {}, {},
+                                         MakeHairLine(kExportDrawingTestLine)));
+    }
+    return vector;
+}
+
+} // namespace
+
+// The merge of the simplified copy skips the crossing search among strokes that kept their geometry: the movies
+// written must stay byte for byte those written when every stroke was searched (the digests were taken then).
+TEST_F(ExportDrawingTest, MoviesStayByteForByteTheSame)
+{
+    auto const red = [] { return MakeColor(kExportDrawingTestRed); };
+    auto const ink = MakeHairLine(kExportDrawingTestLine);
+    GR_BezierPath2d const circle = MakeCirclePath(GR_Point2d(1200, 300), 700.0);
+    GR_BezierPath2d const square = MakeRectanglePath(-1500, -1000, 1400, 800);
+    GR_BezierPath2d const zigzag =
+        MakePolylinePath({{-2000, -2000}, {-1000, -2000}, {0, -2000.2}, {1000, -2000}, {1500, -1000}, {2000, -2000}});
+    std::vector<ExportDrawingBytesCase> const cases = {
+        {"rows of small strokes", [] { return ExportDrawingBytesRows(1000); }, false, "c7e256bb712e6e4a"},
+        {"filled square", [&] { return ExportDrawingBytesLayers({{MakeStrokeData(square, red(), {}, ink)}}); }, false,
+         "b4d55c9a624c472b"},
+        {"circle of cubics across a square",
+         [&] {
+             return ExportDrawingBytesLayers(
+                 {{MakeStrokeData(square, red(), {}, ink), MakeStrokeData(circle, red(), {}, ink)}});
+         },
+         false, "734bd2ff1c7a8158"},
+        {"zigzag thinned beside lines kept",
+         [&] {
+             return ExportDrawingBytesLayers(
+                 {{MakeStrokeData(zigzag, {}, {}, ink),
+                   MakeStrokeData(MakePolylinePath({{-2000, -1500}, {2000, -2500}}), {}, {}, ink)}});
+         },
+         false, "e085f3ac8c88ed83"},
+        {"two overlapping layers",
+         [&] {
+             return ExportDrawingBytesLayers({{MakeStrokeData(square, red(), {}, ink)},
+                                              {MakeStrokeData(circle, MakeColor(kExportDrawingTestLinear), {},
+                                                              MakeThickLine(kExportDrawingTestLine, 6.0f))}});
+         },
+         false, "1f27d0bbc38b04da"},
+        {"two overlapping layers in one",
+         [&] {
+             return ExportDrawingBytesLayers({{MakeStrokeData(square, red(), {}, ink)},
+                                              {MakeStrokeData(circle, MakeColor(kExportDrawingTestRadial), {}, ink)}});
+         },
+         true, "4fde686d0436bbd2"},
+    };
+    for (ExportDrawingBytesCase const& test : cases) {
+        flaMovie movie;
+        movie.SetFrameSize(kExportDrawingTestWidth, kExportDrawingTestHeight);
+        movie.CreateFrames(1);
+        FL_ExportBitmap bitmaps(movie, 80, m_exportMatrix, m_reporter);
+        FL_ExportDrawing exporter(movie, bitmaps, &m_palettes, m_exportMatrix, m_reporter);
+        AS_DopeSheetDrawingObj entry;
+        entry.SetDrawingObj(test.build());
+        int depth = 1;
+        ASSERT_EQ(exporter.ExportDrawing(*movie.GetFrame(0), depth, UT_String("drawing"), &entry, flaMatrix(), 0,
+                                         flaColorXForm(), 0, 1.0f, test.singleLayer),
+                  1)
+            << test.name;
+        flaDump writer(kExportDrawingTestWidth, nullptr);
+        movie.DumpMovieToBuffer(writer);
+        std::vector<std::uint8_t> const& bytes = writer.GetBuffer();
+        QByteArray const digest =
+            QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                     QCryptographicHash::Sha1)
+                .toHex()
+                .left(16);
+        EXPECT_EQ(digest.toStdString(), test.digest) << test.name << ", " << bytes.size() << " bytes";
+    }
 }

@@ -222,6 +222,76 @@ TEST_F(MergeTest, StrokeMapReplacesEveryStroke)
         EXPECT_EQ(stroke->GetLineStyle(), MakeThickLine(6, 3.0f));
 }
 
+// Strokes that keep their geometry are not searched against each other, but a stroke the map moves must still be
+// cut where it now crosses them, whether its turn in the search comes before theirs or after.
+TEST_F(MergeTest, StrokeMapMovingAStrokeAcrossTheOthersCutsThem)
+{
+    class Lower : public GR_Merge::StrokeMap
+    {
+    public:
+        GR_StrokeData Convert(GR_VectorStroke* stroke) override
+        {
+            const bool lowered = stroke->GetPath().GetPoint(0).y == 20.0;
+            return MakeStrokeData(lowered ? MakePolylinePath({{-5, 5}, {25, 5}}) : stroke->GetPath(), {}, {},
+                                  stroke->GetLineStyle());
+        }
+    };
+    for (const bool movedFirst : {true, false}) {
+        SCOPED_TRACE(movedFirst ? "moved stroke first" : "moved stroke last");
+        GR_VectorDrawingObj drawing;
+        GR_Layer* layer = AddLayerOnTop(drawing);
+        if (movedFirst)
+            Line(*layer, {-5, 20}, {25, 20}, 5);
+        for (const double x : {0.0, 10.0, 20.0})
+            Line(*layer, {x, 0}, {x, 10}, 5);
+        if (!movedFirst)
+            Line(*layer, {-5, 20}, {25, 20}, 5);
+        m_access.SetCurrentDrawing(&drawing);
+        Lower map;
+        GR_Merge(m_access).Merge(&map);
+        m_access.SetCurrentDrawing(nullptr);
+        ASSERT_EQ(drawing.GetLayerCount(), 1);
+        // Three uprights cut in two, the lowered line in four.
+        EXPECT_EQ(drawing.GetLayerAt(0u)->GetStrokeCount(), 10);
+        EXPECT_TRUE(DrawingInvariantsHold(drawing));
+    }
+}
+
+// Re-creating strokes with their own geometry searches nothing, and the grid is rebuilt rather than kept: queries
+// and the next edit must still find the re-created strokes.
+TEST_F(MergeTest, StrokesKeptAsTheyWereAreFoundAfterTheMerge)
+{
+    class Same : public GR_Merge::StrokeMap
+    {
+    public:
+        GR_StrokeData Convert(GR_VectorStroke* stroke) override
+        {
+            return MakeStrokeData(stroke->GetPath(), {}, {}, stroke->GetLineStyle());
+        }
+    };
+    GR_Layer* layer = AddLayerOnTop(m_drawing);
+    for (const double x : {0.0, 10.0, 20.0})
+        Line(*layer, {x, 0}, {x, 10}, 5);
+    Bind();
+    ASSERT_NE(m_access.GetGridIndex(), nullptr);
+    Same map;
+    GR_Merge(m_access).Merge(&map);
+    ASSERT_EQ(m_drawing.GetLayerCount(), 1);
+    GR_Layer* const merged = m_drawing.GetLayerAt(0u);
+    EXPECT_EQ(merged->GetStrokeCount(), 3);
+    std::pair<GR_VectorStroke*, double> nearest{nullptr, 0.0};
+    ASSERT_TRUE(m_access.GetClosestPoint(GR_Point2d(10.5, 5), 1.0, nearest));
+    EXPECT_EQ(nearest.first->GetPath().GetPoint(0).x, 10.0);
+    {
+        GR_DrawingAccess::EditGuard edit(m_access, GR_DrawingAccess::TopologicalResolution);
+        m_access.Insert(MakeStrokeData(MakePolylinePath({{-5, 5}, {25, 5}}), {}, {}, MakeHairLine(5)), merged);
+        edit.Commit(true);
+    }
+    // Three uprights cut in two, the new line in four.
+    EXPECT_EQ(merged->GetStrokeCount(), 10);
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+}
+
 TEST_F(MergeTest, MergerCanMergeAgainAndLeavesNoBracketOpen)
 {
     GR_Layer* a = AddLayerOnTop(m_drawing);
