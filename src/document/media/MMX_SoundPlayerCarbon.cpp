@@ -47,12 +47,15 @@ void MMX_SoundPlayerCarbon::QueueBuffer(Buffer& buffer)
     m_output->Queue(buffer.tag, buffer.samples.data(), buffer.frames);
 }
 
-bool MMX_SoundPlayerCarbon::FillAndPlaySoundBuffer(int index)
+unsigned long MMX_SoundPlayerCarbon::FillSoundBuffer(Buffer& buffer)
 {
-    Buffer& buffer = m_buffers[static_cast<std::size_t>(index)];
     unsigned long frames = s_bufferFrames;
     FillNextPlayerBuffer(buffer.samples.data(), frames);
-    frames = std::min(frames, s_bufferFrames);
+    return std::min(frames, s_bufferFrames);
+}
+
+bool MMX_SoundPlayerCarbon::PlaySoundBuffer(Buffer& buffer, unsigned long frames)
+{
     if (frames == 0) {
         buffer.queued = false;
         return false;
@@ -63,16 +66,28 @@ bool MMX_SoundPlayerCarbon::FillAndPlaySoundBuffer(int index)
     return true;
 }
 
+bool MMX_SoundPlayerCarbon::FillAndPlaySoundBuffer(int index)
+{
+    Buffer& buffer = m_buffers[static_cast<std::size_t>(index)];
+    return PlaySoundBuffer(buffer, FillSoundBuffer(buffer));
+}
+
 void MMX_SoundPlayerCarbon::OnBufferPlayed(std::uint64_t tag)
 {
-    std::lock_guard<std::mutex> lock(m_streamMutex);
-    for (Buffer& buffer : m_buffers) {
-        if (buffer.queued && buffer.tag == tag) {
-            buffer.queued = false;
-            if (!m_frameMode)
-                m_streamCondition.notify_all();
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(m_streamMutex);
+        for (Buffer& buffer : m_buffers) {
+            if (buffer.queued && buffer.tag == tag) {
+                buffer.queued = false;
+                wake = !m_frameMode;
+            }
         }
     }
+    // Woken after the unlock, the streaming thread does not wake only to wait for the mutex; the output's report
+    // never outlives the player (the output goes first), so the condition is still there.
+    if (wake)
+        m_streamCondition.notify_one();
 }
 
 void MMX_SoundPlayerCarbon::JoinStreamingThread()
@@ -129,13 +144,20 @@ void MMX_SoundPlayerCarbon::Stream()
         m_startTime = m_clock();
         if (buffer.last)
             break;
-        bool refilled = false;
+        // The buffer is out of the output's hands, so only this thread touches it: mixing runs without the stream
+        // mutex, and neither the output's reports nor the user interface's clock and status wait for a refill.
+        lock.unlock();
+        unsigned long frames = 0;
         try {
-            refilled = FillAndPlaySoundBuffer(static_cast<int>(current));
+            frames = FillSoundBuffer(buffer);
         } catch (const std::exception&) {
             // A sound that stops decoding mid-stream ends like a stream that has run out.
-            buffer.queued = false;
         }
+        lock.lock();
+        // A stop during the refill has quieted the output: nothing more is queued.
+        if (m_state != kPlaying)
+            break;
+        const bool refilled = PlaySoundBuffer(buffer, frames);
         const std::size_t other = 1 - current;
         if (!refilled && !m_buffers[other].queued)
             break;
@@ -143,7 +165,6 @@ void MMX_SoundPlayerCarbon::Stream()
     }
     const int ended = m_state;
     m_state = kStopped;
-    m_streamCondition.notify_all();
     lock.unlock();
     if (ended == kPlaying || ended == kStopping)
         NotifSoundStopped();

@@ -54,6 +54,10 @@ private:
 
     // With the stream mutex held: true when the buffer was filled and queued.
     bool FillAndPlaySoundBuffer(int index);
+    // The next frames of the stream into a buffer the output does not hold; how many came.
+    unsigned long FillSoundBuffer(Buffer& buffer);
+    // With the stream mutex held: queues the buffer's frames, or marks it not queued when there are none.
+    bool PlaySoundBuffer(Buffer& buffer, unsigned long frames);
     void QueueBuffer(Buffer& buffer);
     void OnBufferPlayed(std::uint64_t tag);
     static void StreamingThreadFunc(void* player);
