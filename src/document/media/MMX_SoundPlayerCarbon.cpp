@@ -40,11 +40,24 @@ void MMX_SoundPlayerCarbon::Init_impl()
     m_output->Open([this](std::uint64_t tag) { OnBufferPlayed(tag); });
 }
 
-void MMX_SoundPlayerCarbon::QueueBuffer(Buffer& buffer)
+void MMX_SoundPlayerCarbon::MarkQueued(Buffer& buffer, unsigned long frames)
 {
+    buffer.frames = frames;
+    buffer.last = frames < s_bufferFrames;
     buffer.queued = true;
     buffer.tag = m_nextTag++;
+}
+
+void MMX_SoundPlayerCarbon::QueueBuffer(Buffer& buffer)
+{
     m_output->Queue(buffer.tag, buffer.samples.data(), buffer.frames);
+}
+
+void MMX_SoundPlayerCarbon::QueueUnlessQuieted(Buffer& buffer)
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (!m_quieted)
+        QueueBuffer(buffer);
 }
 
 unsigned long MMX_SoundPlayerCarbon::FillSoundBuffer(Buffer& buffer)
@@ -60,8 +73,7 @@ bool MMX_SoundPlayerCarbon::PlaySoundBuffer(Buffer& buffer, unsigned long frames
         buffer.queued = false;
         return false;
     }
-    buffer.frames = frames;
-    buffer.last = frames < s_bufferFrames;
+    MarkQueued(buffer, frames);
     QueueBuffer(buffer);
     return true;
 }
@@ -110,6 +122,10 @@ void MMX_SoundPlayerCarbon::Play_impl()
     std::lock_guard<std::mutex> lock(m_streamMutex);
     if (m_state != kStopped)
         return;
+    {
+        std::lock_guard<std::mutex> queueLock(m_queueMutex);
+        m_quieted = false;
+    }
     m_baseCount = 0;
     m_startTime = m_clock();
     for (Buffer& buffer : m_buffers) {
@@ -157,10 +173,19 @@ void MMX_SoundPlayerCarbon::Stream()
         // A stop during the refill has quieted the output: nothing more is queued.
         if (m_state != kPlaying)
             break;
-        const bool refilled = PlaySoundBuffer(buffer, frames);
         const std::size_t other = 1 - current;
-        if (!refilled && !m_buffers[other].queued)
-            break;
+        if (frames == 0) {
+            buffer.queued = false;
+            if (!m_buffers[other].queued)
+                break;
+        } else {
+            MarkQueued(buffer, frames);
+            // Handed over without the stream mutex: the output may wake its own thread, whose report would
+            // otherwise find the mutex held and put both threads through a wake-up more per buffer.
+            lock.unlock();
+            QueueUnlessQuieted(buffer);
+            lock.lock();
+        }
         current = other;
     }
     const int ended = m_state;
@@ -183,7 +208,12 @@ void MMX_SoundPlayerCarbon::Stop_impl()
             m_streamCondition.notify_all();
         }
     }
-    m_output->Quiet();
+    {
+        // The streaming thread hands its buffers over outside the stream mutex: once quieted, it queues nothing.
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_quieted = true;
+        m_output->Quiet();
+    }
     JoinStreamingThread();
 }
 
@@ -242,6 +272,6 @@ void MMX_SoundPlayerCarbon::DoFrameMode_impl(int frame, void* frames, unsigned l
     if (taken == 0)
         return;
     std::memcpy(buffer->samples.data(), frames, taken * MMX_AudioOutput::s_bytesPerFrame);
-    buffer->frames = taken;
+    MarkQueued(*buffer, taken);
     QueueBuffer(*buffer);
 }

@@ -58,7 +58,11 @@ private:
     unsigned long FillSoundBuffer(Buffer& buffer);
     // With the stream mutex held: queues the buffer's frames, or marks it not queued when there are none.
     bool PlaySoundBuffer(Buffer& buffer, unsigned long frames);
+    // With the stream mutex held: the buffer holds `frames` frames and waits for the output under a new tag.
+    void MarkQueued(Buffer& buffer, unsigned long frames);
     void QueueBuffer(Buffer& buffer);
+    // Without the stream mutex: queues the marked buffer unless a stop has quieted the output meanwhile.
+    void QueueUnlessQuieted(Buffer& buffer);
     void OnBufferPlayed(std::uint64_t tag);
     static void StreamingThreadFunc(void* player);
     void Stream();
@@ -67,6 +71,9 @@ private:
     Clock m_clock;
     bool m_frameMode = false;
     mutable std::mutex m_streamMutex;
+    // Orders the streaming thread's queueing against a stop's quiet; taken alone, or after the stream mutex.
+    std::mutex m_queueMutex;
+    bool m_quieted = false;
     std::condition_variable m_streamCondition;
     std::array<Buffer, 2> m_buffers;
     std::uint64_t m_nextTag = 1;
