@@ -44,7 +44,9 @@ private:
 
     struct Buffer
     {
-        std::array<std::int16_t, s_bufferFrames * 2> samples{};
+        // Starts a cache line: at the offset the members before it left, mixing into it measured a few per cent
+        // slower than into a buffer from the allocator.
+        alignas(64) std::array<std::int16_t, s_bufferFrames * 2> samples{};
         unsigned long frames = 0;
         bool queued = false;
         bool last = false;
