@@ -98,8 +98,9 @@ double PlayerBenchThreadSeconds()
 
 // Reports every buffer played as soon as it is queued, from a thread of its own (the player's lock is held while it
 // queues), and says when the first buffer arrived. Buffers queued from a thread other than the one that made the
-// output come from the streaming thread: the output notes that thread's CPU time at each, so the last note holds the
-// streaming thread's work up to its last buffer (all that is left after it is the wait for the last report).
+// output come from the streaming thread: the output notes that thread's CPU time at each, less what its own Queue
+// calls took (the output is not the player), so the last note holds the streaming thread's work up to its last
+// buffer (all that is left after it is the wait for the last report).
 class PlayerBenchInstantOutput : public MMX_AudioOutput
 {
 public:
@@ -121,7 +122,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (streaming)
-                m_streamingCpu = cpu;
+                m_streamingCpu = cpu - m_queueCpu;
             m_frames += frames;
             m_shortQueued = m_shortQueued || frames < kPlayerBenchBuffer;
             if (m_first == std::chrono::steady_clock::time_point())
@@ -131,6 +132,11 @@ public:
         m_changed.notify_all();
         if (frames < kPlayerBenchBuffer)
             m_ended.notify_all();
+        if (streaming) {
+            const double spent = PlayerBenchThreadSeconds() - cpu;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queueCpu += spent;
+        }
     }
     void Quiet() override
     {
@@ -193,6 +199,8 @@ private:
     std::chrono::steady_clock::time_point m_first;
     std::size_t m_frames = 0;
     double m_streamingCpu = 0.0;
+    // The streaming thread's CPU time spent in Queue so far.
+    double m_queueCpu = 0.0;
     const std::thread::id m_owner;
     bool m_ending = false;
     bool m_reporting = true;
