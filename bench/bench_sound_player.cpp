@@ -4,7 +4,9 @@
 // output that reports each buffer played as soon as it is queued: its Play() on the calling thread (the first two
 // buffers) and its streaming thread, beside the CPU time of pulling the same mixer in a plain loop of 8192-frame
 // buffers on a thread of its own (and, for comparison, on the thread that opened the mixer). The output's own thread
-// is the stand-in for the device and is not counted. The ratio is the player's overhead (budget 5 %); also printed,
+// is the stand-in for the device and is not counted. Both sides pull on a thread started for the run, and while
+// either runs its caller is blocked (in a join, or waiting for the stream's last buffer), so that neither meets
+// wake-ups the other does not. The ratio is the player's overhead (budget 5 %); also printed,
 // the streaming CPU per second of sound. Opening the mixer (decoding its cells)
 // happens when the player is made, before Play(), and is timed by neither side.
 #include "document/media/AS_SoundCol.h"
@@ -19,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -95,8 +98,9 @@ double PlayerBenchThreadSeconds()
 
 // Reports every buffer played as soon as it is queued, from a thread of its own (the player's lock is held while it
 // queues), and says when the first buffer arrived. Buffers queued from a thread other than the one that made the
-// output come from the streaming thread: the output notes that thread's CPU time at each, so the last note holds the
-// streaming thread's work up to its last buffer (all that is left after it is the wait for the last report).
+// output come from the streaming thread: the output notes that thread's CPU time at each, less what its own Queue
+// calls took (the output is not the player), so the last note holds the streaming thread's work up to its last
+// buffer (all that is left after it is the wait for the last report).
 class PlayerBenchInstantOutput : public MMX_AudioOutput
 {
 public:
@@ -118,13 +122,21 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (streaming)
-                m_streamingCpu = cpu;
+                m_streamingCpu = cpu - m_queueCpu;
             m_frames += frames;
+            m_shortQueued = m_shortQueued || frames < kPlayerBenchBuffer;
             if (m_first == std::chrono::steady_clock::time_point())
                 m_first = std::chrono::steady_clock::now();
             m_tags.push_back(tag);
         }
         m_changed.notify_all();
+        if (frames < kPlayerBenchBuffer)
+            m_ended.notify_all();
+        if (streaming) {
+            const double spent = PlayerBenchThreadSeconds() - cpu;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queueCpu += spent;
+        }
     }
     void Quiet() override
     {
@@ -136,6 +148,13 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_reporting = reporting;
+    }
+    // Blocks until a buffer shorter than a whole one (the stream's end) has been queued, or for at most two
+    // seconds (a stream of whole buffers only ends without one).
+    void WaitForShortBuffer()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ended.wait_for(lock, std::chrono::seconds(2), [this] { return m_shortQueued; });
     }
     std::size_t Frames()
     {
@@ -174,13 +193,18 @@ private:
     PlayedReport m_played;
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    // Apart from m_changed, so that the waiting caller is not woken by every buffer.
+    std::condition_variable m_ended;
     std::deque<std::uint64_t> m_tags;
     std::chrono::steady_clock::time_point m_first;
     std::size_t m_frames = 0;
     double m_streamingCpu = 0.0;
+    // The streaming thread's CPU time spent in Queue so far.
+    double m_queueCpu = 0.0;
     const std::thread::id m_owner;
     bool m_ending = false;
     bool m_reporting = true;
+    bool m_shortQueued = false;
     std::thread m_thread;
 };
 
@@ -213,6 +237,9 @@ double PlayerBenchStreamOnce(std::size_t& frames)
     const double start = PlayerBenchThreadSeconds();
     player->Play();
     const double inPlay = PlayerBenchThreadSeconds() - start;
+    // Blocked while the stream runs, as the loop's caller is in its join: a caller waking every few milliseconds
+    // would take the streaming thread's core from it.
+    watched->WaitForShortBuffer();
     while (player->IsPlaying())
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     frames = watched->Frames();
@@ -289,14 +316,22 @@ void BM_PlayerBesideLoopInTurn(benchmark::State& state)
 {
     double player = 0;
     double loop = 0;
+    std::vector<double> pairs;
     std::size_t frames = 0;
     for (auto _ : state) {
         const double ours = PlayerBenchStreamOnce(frames);
+        const double theirs = PlayerBenchPullOnAThreadOnce(frames);
         player += ours;
-        loop += PlayerBenchPullOnAThreadOnce(frames);
+        loop += theirs;
+        if (theirs > 0)
+            pairs.push_back(ours / theirs);
         state.SetIterationTime(ours);
     }
     state.counters["ratio"] = loop > 0 ? player / loop : 0.0;
+    // A run that lands on a slow or busy core costs either side up to half as much again: the median pair is
+    // beside the sums, as a figure that one such run does not move.
+    std::sort(pairs.begin(), pairs.end());
+    state.counters["pair_median"] = pairs.empty() ? 0.0 : pairs[pairs.size() / 2];
 }
 BENCHMARK(BM_PlayerBesideLoopInTurn)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
@@ -320,8 +355,8 @@ int main(int argc, char** argv)
             kPlayerBenchFps;
         if (streamed > 0)
             std::printf("streaming CPU: %.2f ms per second of sound\n", streamed / seconds);
-        std::printf("measured in turn (BM_PlayerBesideLoopInTurn, its ratio column): the player beside the loop on "
-                    "a thread of its own under the same load\n");
+        std::printf("measured in turn (BM_PlayerBesideLoopInTurn, its ratio and pair_median columns): the player "
+                    "beside the loop on a thread of its own under the same load\n");
     });
     ThePlayerBenchFixture().buffers.clear();
     return result;

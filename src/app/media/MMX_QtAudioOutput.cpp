@@ -16,17 +16,35 @@ MMX_QtAudioFeed::MMX_QtAudioFeed(MMX_AudioOutput::PlayedReport played) : m_playe
 
 void MMX_QtAudioFeed::Append(std::uint64_t tag, const void* frames, std::size_t frameCount)
 {
-    const auto* bytes = static_cast<const char*>(frames);
-    Chunk chunk{tag, std::vector<char>(bytes, bytes + frameCount * MMX_AudioOutput::s_bytesPerFrame)};
+    // A played buffer's storage takes the next one, so that the player's thread allocates nothing while it streams;
+    // the copy is made outside the lock, which the sink's reads need.
+    std::vector<char> storage;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_chunks.push_back(std::move(chunk));
+        if (!m_spare.empty()) {
+            storage = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
     }
+    const auto* bytes = static_cast<const char*>(frames);
+    storage.assign(bytes, bytes + frameCount * MMX_AudioOutput::s_bytesPerFrame);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_chunks.push_back(Chunk{tag, std::move(storage)});
+}
+
+void MMX_QtAudioFeed::Recycle(Chunk& chunk)
+{
+    // The player keeps at most two buffers queued; a few spares cover a buffer in flight beside them.
+    constexpr std::size_t kMostSpares = 4;
+    if (m_spare.size() < kMostSpares)
+        m_spare.push_back(std::move(chunk.bytes));
 }
 
 void MMX_QtAudioFeed::Clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    for (Chunk& chunk : m_chunks)
+        Recycle(chunk);
     m_chunks.clear();
 }
 
@@ -66,6 +84,7 @@ qint64 MMX_QtAudioFeed::readData(char* data, qint64 maxSize)
             written += static_cast<qint64>(count);
             if (chunk.taken == chunk.bytes.size()) {
                 played.push_back(chunk.tag);
+                Recycle(chunk);
                 m_chunks.pop_front();
             }
         }

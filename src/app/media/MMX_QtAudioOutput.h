@@ -28,6 +28,9 @@ public:
     // Empties the feed and answers what was still to play, oldest first, each with its frames left.
     std::vector<std::pair<std::uint64_t, std::size_t>> TakeRemaining();
 
+    // Always unbuffered: QIODevice's own read-ahead would hold bytes that Clear cannot drop (they would still sound
+    // after a quiet) and would report buffers played before the sink has taken them.
+    bool open(OpenMode mode) override { return QIODevice::open(mode | QIODevice::Unbuffered); }
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
 
@@ -43,9 +46,13 @@ private:
         std::size_t taken = 0;
     };
 
+    // With m_mutex held: keeps the chunk's storage for a later buffer.
+    void Recycle(Chunk& chunk);
+
     MMX_AudioOutput::PlayedReport m_played;
     mutable std::mutex m_mutex;
     std::deque<Chunk> m_chunks;
+    std::vector<std::vector<char>> m_spare;
 };
 
 // The device output: a QAudioSink in pull mode, living on a thread of its own so that a busy user interface never

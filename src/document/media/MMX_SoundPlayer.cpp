@@ -264,11 +264,15 @@ void MMX_SoundPlayer::DoFrameMode(int frame, float framesPerSecond)
 
 void MMX_SoundPlayer::FillNextPlayerBuffer(void* buffer, unsigned long& frames)
 {
-    TLocker<PL_Mutex> lock(m_mutex);
-    if (m_loopFiller) {
-        FillNextPlayerBufferForScrubbing(buffer, frames);
-        return;
+    {
+        TLocker<PL_Mutex> lock(m_mutex);
+        if (m_loopFiller) {
+            FillNextPlayerBufferForScrubbing(buffer, frames);
+            return;
+        }
     }
+    // Plain playback mixes without the lock, so that the user interface's queries never wait for a refill: while
+    // the stream plays, seeking and scrubbing leave the iterator alone, and no scrub starts until the stream stops.
     if (!m_iterator->FillNextBuffer(buffer, frames))
         frames = 0;
 }

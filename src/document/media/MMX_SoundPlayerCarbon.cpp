@@ -40,39 +40,66 @@ void MMX_SoundPlayerCarbon::Init_impl()
     m_output->Open([this](std::uint64_t tag) { OnBufferPlayed(tag); });
 }
 
-void MMX_SoundPlayerCarbon::QueueBuffer(Buffer& buffer)
+void MMX_SoundPlayerCarbon::MarkQueued(Buffer& buffer, unsigned long frames)
 {
+    buffer.frames = frames;
+    buffer.last = frames < s_bufferFrames;
     buffer.queued = true;
     buffer.tag = m_nextTag++;
+}
+
+void MMX_SoundPlayerCarbon::QueueBuffer(Buffer& buffer)
+{
     m_output->Queue(buffer.tag, buffer.samples.data(), buffer.frames);
+}
+
+void MMX_SoundPlayerCarbon::QueueUnlessQuieted(Buffer& buffer)
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (!m_quieted)
+        QueueBuffer(buffer);
+}
+
+unsigned long MMX_SoundPlayerCarbon::FillSoundBuffer(Buffer& buffer)
+{
+    unsigned long frames = s_bufferFrames;
+    FillNextPlayerBuffer(buffer.samples.data(), frames);
+    return std::min(frames, s_bufferFrames);
+}
+
+bool MMX_SoundPlayerCarbon::PlaySoundBuffer(Buffer& buffer, unsigned long frames)
+{
+    if (frames == 0) {
+        buffer.queued = false;
+        return false;
+    }
+    MarkQueued(buffer, frames);
+    QueueBuffer(buffer);
+    return true;
 }
 
 bool MMX_SoundPlayerCarbon::FillAndPlaySoundBuffer(int index)
 {
     Buffer& buffer = m_buffers[static_cast<std::size_t>(index)];
-    unsigned long frames = s_bufferFrames;
-    FillNextPlayerBuffer(buffer.samples.data(), frames);
-    frames = std::min(frames, s_bufferFrames);
-    if (frames == 0) {
-        buffer.queued = false;
-        return false;
-    }
-    buffer.frames = frames;
-    buffer.last = frames < s_bufferFrames;
-    QueueBuffer(buffer);
-    return true;
+    return PlaySoundBuffer(buffer, FillSoundBuffer(buffer));
 }
 
 void MMX_SoundPlayerCarbon::OnBufferPlayed(std::uint64_t tag)
 {
-    std::lock_guard<std::mutex> lock(m_streamMutex);
-    for (Buffer& buffer : m_buffers) {
-        if (buffer.queued && buffer.tag == tag) {
-            buffer.queued = false;
-            if (!m_frameMode)
-                m_streamCondition.notify_all();
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(m_streamMutex);
+        for (Buffer& buffer : m_buffers) {
+            if (buffer.queued && buffer.tag == tag) {
+                buffer.queued = false;
+                wake = !m_frameMode;
+            }
         }
     }
+    // Woken after the unlock, the streaming thread does not wake only to wait for the mutex; the output's report
+    // never outlives the player (the output goes first), so the condition is still there.
+    if (wake)
+        m_streamCondition.notify_one();
 }
 
 void MMX_SoundPlayerCarbon::JoinStreamingThread()
@@ -95,6 +122,10 @@ void MMX_SoundPlayerCarbon::Play_impl()
     std::lock_guard<std::mutex> lock(m_streamMutex);
     if (m_state != kStopped)
         return;
+    {
+        std::lock_guard<std::mutex> queueLock(m_queueMutex);
+        m_quieted = false;
+    }
     m_baseCount = 0;
     m_startTime = m_clock();
     for (Buffer& buffer : m_buffers) {
@@ -129,21 +160,36 @@ void MMX_SoundPlayerCarbon::Stream()
         m_startTime = m_clock();
         if (buffer.last)
             break;
-        bool refilled = false;
+        // The buffer is out of the output's hands, so only this thread touches it: mixing runs without the stream
+        // mutex, and neither the output's reports nor the user interface's clock and status wait for a refill.
+        lock.unlock();
+        unsigned long frames = 0;
         try {
-            refilled = FillAndPlaySoundBuffer(static_cast<int>(current));
+            frames = FillSoundBuffer(buffer);
         } catch (const std::exception&) {
             // A sound that stops decoding mid-stream ends like a stream that has run out.
-            buffer.queued = false;
         }
-        const std::size_t other = 1 - current;
-        if (!refilled && !m_buffers[other].queued)
+        lock.lock();
+        // A stop during the refill has quieted the output: nothing more is queued.
+        if (m_state != kPlaying)
             break;
+        const std::size_t other = 1 - current;
+        if (frames == 0) {
+            buffer.queued = false;
+            if (!m_buffers[other].queued)
+                break;
+        } else {
+            MarkQueued(buffer, frames);
+            // Handed over without the stream mutex: the output may wake its own thread, whose report would
+            // otherwise find the mutex held and put both threads through a wake-up more per buffer.
+            lock.unlock();
+            QueueUnlessQuieted(buffer);
+            lock.lock();
+        }
         current = other;
     }
     const int ended = m_state;
     m_state = kStopped;
-    m_streamCondition.notify_all();
     lock.unlock();
     if (ended == kPlaying || ended == kStopping)
         NotifSoundStopped();
@@ -162,7 +208,12 @@ void MMX_SoundPlayerCarbon::Stop_impl()
             m_streamCondition.notify_all();
         }
     }
-    m_output->Quiet();
+    {
+        // The streaming thread hands its buffers over outside the stream mutex: once quieted, it queues nothing.
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_quieted = true;
+        m_output->Quiet();
+    }
     JoinStreamingThread();
 }
 
@@ -221,6 +272,6 @@ void MMX_SoundPlayerCarbon::DoFrameMode_impl(int frame, void* frames, unsigned l
     if (taken == 0)
         return;
     std::memcpy(buffer->samples.data(), frames, taken * MMX_AudioOutput::s_bytesPerFrame);
-    buffer->frames = taken;
+    MarkQueued(*buffer, taken);
     QueueBuffer(*buffer);
 }

@@ -44,7 +44,9 @@ private:
 
     struct Buffer
     {
-        std::array<std::int16_t, s_bufferFrames * 2> samples{};
+        // Starts a cache line: at the offset the members before it left, mixing into it measured a few per cent
+        // slower than into a buffer from the allocator.
+        alignas(64) std::array<std::int16_t, s_bufferFrames * 2> samples{};
         unsigned long frames = 0;
         bool queued = false;
         bool last = false;
@@ -54,7 +56,15 @@ private:
 
     // With the stream mutex held: true when the buffer was filled and queued.
     bool FillAndPlaySoundBuffer(int index);
+    // The next frames of the stream into a buffer the output does not hold; how many came.
+    unsigned long FillSoundBuffer(Buffer& buffer);
+    // With the stream mutex held: queues the buffer's frames, or marks it not queued when there are none.
+    bool PlaySoundBuffer(Buffer& buffer, unsigned long frames);
+    // With the stream mutex held: the buffer holds `frames` frames and waits for the output under a new tag.
+    void MarkQueued(Buffer& buffer, unsigned long frames);
     void QueueBuffer(Buffer& buffer);
+    // Without the stream mutex: queues the marked buffer unless a stop has quieted the output meanwhile.
+    void QueueUnlessQuieted(Buffer& buffer);
     void OnBufferPlayed(std::uint64_t tag);
     static void StreamingThreadFunc(void* player);
     void Stream();
@@ -63,6 +73,9 @@ private:
     Clock m_clock;
     bool m_frameMode = false;
     mutable std::mutex m_streamMutex;
+    // Orders the streaming thread's queueing against a stop's quiet; taken alone, or after the stream mutex.
+    std::mutex m_queueMutex;
+    bool m_quieted = false;
     std::condition_variable m_streamCondition;
     std::array<Buffer, 2> m_buffers;
     std::uint64_t m_nextTag = 1;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -70,6 +71,55 @@ TEST(QtAudioOutput, OnADeviceAOneSecondToneReportsPlayedAfterItsDuration)
         GTEST_SKIP() << "the device refused the format";
     EXPECT_GE(seconds, 0.9);
     EXPECT_LE(seconds, 1.5);
+}
+
+// A buffer of `frames` frames whose samples all hold `value`.
+std::vector<std::int16_t> Constant(std::size_t frames, std::int16_t value)
+{
+    return std::vector<std::int16_t>(2 * frames, value);
+}
+
+// The feed hands out what was queued byte for byte and reports each buffer as its last byte goes, also once the
+// storage of played and dropped buffers carries later ones of other lengths.
+TEST(QtAudioFeed, HandsOutEachBufferWholeAndReportsItAsItsLastByteGoes)
+{
+    std::vector<std::uint64_t> reported;
+    MMX_QtAudioFeed feed([&](std::uint64_t tag) { reported.push_back(tag); });
+    ASSERT_TRUE(feed.open(QIODevice::ReadOnly));
+    const std::vector<std::vector<std::int16_t>> rounds[] = {
+        {Constant(8192, 1), Constant(8192, 2)},
+        {Constant(100, 3), Constant(8192, 4), Constant(5000, 5)},
+        {Constant(8192, 6)},
+    };
+    std::uint64_t tag = 0;
+    for (const auto& round : rounds) {
+        reported.clear();
+        std::vector<std::int16_t> expected;
+        std::vector<std::uint64_t> tags;
+        for (const auto& buffer : round) {
+            feed.Append(++tag, buffer.data(), buffer.size() / 2);
+            expected.insert(expected.end(), buffer.begin(), buffer.end());
+            tags.push_back(tag);
+        }
+        EXPECT_EQ(feed.bytesAvailable(), qint64(expected.size() * 2));
+        // Read in pieces that end inside buffers: the last piece before a buffer's end reports nothing.
+        QByteArray read;
+        while (feed.bytesAvailable() > 0) {
+            const std::size_t before = reported.size();
+            read += feed.read(6000);
+            EXPECT_LE(reported.size(), before + 2);
+        }
+        ASSERT_EQ(read.size(), qsizetype(expected.size() * 2));
+        EXPECT_EQ(std::memcmp(read.constData(), expected.data(), std::size_t(read.size())), 0);
+        EXPECT_EQ(reported, tags);
+
+        // A buffer dropped half-read gives its storage up too, and is never reported.
+        feed.Append(++tag, round.front().data(), round.front().size() / 2);
+        feed.read(100);
+        feed.Clear();
+        EXPECT_EQ(feed.bytesAvailable(), 0);
+        EXPECT_EQ(reported, tags);
+    }
 }
 
 TEST(QtAudioOutput, IsWhatPlayersGetOnceTheApplicationStarted)

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -157,6 +158,67 @@ TEST(SoundPlayer, AStoppingPlayerHasNoClock)
     EXPECT_EQ(rig.record->Quiets(), 1);
     EXPECT_FLOAT_EQ(whileStopping, -1.0f);
     EXPECT_FALSE(playingWhileStopping);
+}
+
+// Holds the streaming thread inside its refill of the third buffer (frames from 16384) until the test opens it.
+struct RefillGate
+{
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<bool> entered{false};
+
+    std::int16_t Value(unsigned long frame)
+    {
+        if (frame == 16384) {
+            entered = true;
+            std::unique_lock<std::mutex> lock(mutex);
+            opened.wait(lock, [this] { return open; });
+        }
+        return 1000;
+    }
+    void Open()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
+};
+
+// The user interface asks for the clock and the state while a slow refill runs; a stop during the refill silences
+// the output and queues nothing more.
+TEST(SoundPlayer, ARefillKeepsNeitherTheClockNorAStopWaitingForMore)
+{
+    auto gate = std::make_shared<RefillGate>();
+    Rig rig(100000, [gate](unsigned long frame) { return gate->Value(frame); });
+    rig.player->Play();
+    rig.record->PlayOne();
+    ASSERT_TRUE(MMX_WaitUntil([&] { return gate->entered.load(); }));
+
+    // Asked on a thread of its own, so that a query stuck behind the refill fails the test instead of hanging it.
+    std::atomic<bool> answered{false};
+    std::atomic<bool> playing{false};
+    std::atomic<float> time{0.0f};
+    std::thread asking([&] {
+        playing = rig.player->IsPlaying();
+        time = rig.player->GetCurrentPlayTime();
+        answered = true;
+    });
+    const bool answeredDuringRefill = MMX_WaitUntil([&] { return answered.load(); }, std::chrono::milliseconds(2000));
+    EXPECT_TRUE(answeredDuringRefill);
+    EXPECT_TRUE(playing);
+    EXPECT_FLOAT_EQ(time, 8192.0f / 22050.0f);
+
+    std::thread stopping([&] { rig.player->Stop(); });
+    EXPECT_TRUE(MMX_WaitUntil([&] { return rig.record->Quiets() == 1; }));
+    gate->Open();
+    stopping.join();
+    asking.join();
+    EXPECT_FALSE(rig.player->IsPlaying());
+    EXPECT_EQ(rig.record->Queued(), 0u);
+    EXPECT_EQ(rig.record->AllSamples().size() / 2, 16384u);
 }
 
 TEST(SoundPlayer, SeekIsIgnoredWhilePlayingOrScrubbing)
