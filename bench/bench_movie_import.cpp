@@ -7,7 +7,7 @@
 #include "app/media/MMX_MovieClipImportCommand.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
-#include "foundation/messages/UT_Progress.h"
+#include "foundation/messages/UT_SilentProgress.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,17 +20,6 @@
 #include <memory>
 
 namespace {
-
-class QuietProgress : public UT_Progress
-{
-public:
-    void SetRange(unsigned, unsigned, unsigned) override {}
-    void NextStep() override {}
-    bool Cancelled() const override { return false; }
-    void SetPos(unsigned) override {}
-    void PeekAndPump() override {}
-    void SetMsg(UT_String const&) override {}
-};
 
 bool RunFfmpeg(QStringList const& arguments)
 {
@@ -65,7 +54,7 @@ void BM_MovieImport(benchmark::State& state)
         auto project = std::make_unique<CAnimationSetObj>();
         project->InitializeEmptyAnim(UT_String());
         CAnimationSetObj::s_pAS = project.get();
-        QuietProgress progress;
+        UT_SilentProgress progress;
         state.ResumeTiming();
         MMX_MovieClipImportCommand command(PL_FileSpec(UT_String(Movie())), UT_String("Clip"), 24, 0.0f,
                                            *project->GetDopeSheetAt(0), *project, progress);

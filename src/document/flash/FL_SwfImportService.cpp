@@ -1,22 +1,11 @@
 #include "document/flash/FL_SwfImportService.h"
 
 #include "document/flash/FL_FlashImport.h"
-#include "foundation/messages/UT_Progress.h"
+#include "foundation/messages/UT_SilentProgress.h"
 
 #include <vector>
 
 namespace FL_SwfImportServiceDetail {
-
-class SilentProgress : public UT_Progress
-{
-public:
-    void SetRange(unsigned int, unsigned int, unsigned int) override {}
-    void NextStep() override {}
-    bool Cancelled() const override { return false; }
-    void SetPos(unsigned int) override {}
-    void PeekAndPump() override {}
-    void SetMsg(UT_String const&) override {}
-};
 
 // The reader takes the bytes as they are; the caller's stay untouched.
 std::vector<char> CopyOf(const unsigned char* bytes, unsigned int length)
@@ -28,7 +17,7 @@ std::vector<char> CopyOf(const unsigned char* bytes, unsigned int length)
 
 std::unique_ptr<UT_Progress> FL_MakeSilentProgress()
 {
-    return std::make_unique<FL_SwfImportServiceDetail::SilentProgress>();
+    return std::make_unique<UT_SilentProgress>();
 }
 
 UT_String FL_SwfImportService::GetFileFilter() const

@@ -8,7 +8,7 @@
 #include "document/scene/AS_DopeSheetDrawingObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
-#include "foundation/messages/UT_Progress.h"
+#include "foundation/messages/UT_SilentProgress.h"
 #include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/bitmap/BM_PixelRgb24.h"
 #include "graphics/drawing/GR_BitmapDrawingObj.h"
@@ -43,17 +43,6 @@ QByteArray Reference(const QString& movie, const QString& name)
     QFile file(path);
     return !path.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-class QuietProgress : public UT_Progress
-{
-public:
-    void SetRange(unsigned, unsigned, unsigned) override {}
-    void NextStep() override {}
-    bool Cancelled() const override { return false; }
-    void SetPos(unsigned) override {}
-    void PeekAndPump() override {}
-    void SetMsg(UT_String const&) override {}
-};
 
 constexpr unsigned char kUntouched = 0xA5;
 constexpr std::size_t kPadding = 5;
@@ -127,7 +116,7 @@ TEST(MMX_MovieReaderConvertTest, ImportedBitmapsOfAnOddWidthHaveTheirRowPaddingC
     auto project = std::make_unique<CAnimationSetObj>();
     project->InitializeEmptyAnim(UT_String());
     CAnimationSetObj::s_pAS = project.get();
-    convertparts::QuietProgress progress;
+    UT_SilentProgress progress;
     MMX_MovieClipImportCommand command(PL_FileSpec(UT_String(movie)), UT_String("Odd"), 24, 0.0f,
                                        *project->GetDopeSheetAt(0), *project, progress);
     const std::unique_ptr<UT_Command> undo(command.Execute());
