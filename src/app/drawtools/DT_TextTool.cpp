@@ -344,6 +344,9 @@ void DT_TextTool::ShowCaretNow()
     CCanvas* canvas = GetCurrentToolContext().GetCanvas();
     if (!GetCurrentToolContext().GetToolManager().GetDrawingView() || !canvas || !canvas->GetVisualCanvas())
         return;
+    // The caret on show goes first, as a blink would take it: otherwise it stays beside the new one until then.
+    if (!m_caretHidden)
+        OnBlinkTimeout();
     m_caretHidden = true;
     OnBlinkTimeout();
 }

@@ -134,22 +134,8 @@ void AS_CommonPegLevel::InitializePegCommon(int duration, bool createFunctions)
 {
     m_attributes.createdEmpty = duration < 1;
     m_attributes.duration = std::max(duration, s_minDuration);
-    if (createFunctions) {
-        int const d = m_attributes.duration;
-        auto const last = static_cast<short>(d - 1);
-        m_attributes.rotationAngle.Set(FlatSpline(d, 0, 0));
-        m_attributes.scaleNS.Set(FlatSpline(d, 1, 1));
-        m_attributes.scaleEW.Set(FlatSpline(d, 1, 1));
-        m_attributes.skewingAngle.Set(FlatSpline(d, 0, 0));
-        m_attributes.velocity.Set(FlatSpline(d, 0, 100));
-        bool const constant = SceneKeyPreferences::CreateConstantKeyFrame();
-        auto motion = std::make_unique<CCatmullCurve>(0, C3DPoint(), last, C3DPoint(), &m_attributes.velocity, false);
-        MarkKeysConstant(*motion, constant);
-        m_attributes.motionPath.Set(std::move(motion));
-        auto pivot = std::make_unique<C3DInterpolation>(0, C3DPoint(), last, C3DPoint(), false);
-        MarkKeysConstant(*pivot, constant);
-        m_attributes.pivotPath.Set(std::move(pivot));
-    }
+    if (createFunctions)
+        CreateDefaultFunctions(m_attributes.duration);
     m_attributes.velocityScalingLink = false;
     m_attributes.staticRotation = 0;
     m_attributes.staticScale = C2DPoint(1, 1);
@@ -159,10 +145,37 @@ void AS_CommonPegLevel::InitializePegCommon(int duration, bool createFunctions)
     m_attributes.pivotAppliesToScaling = false;
 }
 
+void AS_CommonPegLevel::CreateDefaultFunctions(int duration)
+{
+    auto const last = static_cast<short>(duration - 1);
+    m_attributes.rotationAngle.Set(FlatSpline(duration, 0, 0));
+    m_attributes.scaleNS.Set(FlatSpline(duration, 1, 1));
+    m_attributes.scaleEW.Set(FlatSpline(duration, 1, 1));
+    m_attributes.skewingAngle.Set(FlatSpline(duration, 0, 0));
+    m_attributes.velocity.Set(FlatSpline(duration, 0, 100));
+    bool const constant = SceneKeyPreferences::CreateConstantKeyFrame();
+    auto motion = std::make_unique<CCatmullCurve>(0, C3DPoint(), last, C3DPoint(), &m_attributes.velocity, false);
+    MarkKeysConstant(*motion, constant);
+    m_attributes.motionPath.Set(std::move(motion));
+    auto pivot = std::make_unique<C3DInterpolation>(0, C3DPoint(), last, C3DPoint(), false);
+    MarkKeysConstant(*pivot, constant);
+    m_attributes.pivotPath.Set(std::move(pivot));
+    m_attributes.InitFunctionConnections();
+    m_cubeValid = false;
+}
+
 bool AS_CommonPegLevel::SetPegDuration(int duration)
 {
     if (duration < s_minDuration)
         return false;
+    // An empty peg still holds the default functions it was made with, which end at its old last frame. They are
+    // made again over the new duration, as for a peg made that long: left as they were, the functions nobody
+    // rewrites afterwards (skewing, velocity) would end early, and loading replaces a skewing function that ends
+    // early, so a stored and reloaded peg would not be the peg that was stored. A peg with motion of its own keeps
+    // its functions: every command that changes its length fits them by its own rule (extend at either end,
+    // stretch, restore).
+    if (m_attributes.createdEmpty)
+        CreateDefaultFunctions(duration);
     m_attributes.duration = duration;
     m_attributes.createdEmpty = false;
     return true;

@@ -84,7 +84,8 @@ public:
 
     int GetPegDuration() const { return m_attributes.duration; }
     // Refuses (returns false, changes nothing) durations below the shortest: the loop arithmetic divides by
-    // duration - 1.
+    // duration - 1. An empty peg's default functions are made again over the new duration; a peg with motion of
+    // its own keeps its functions for the caller to fit.
     bool SetPegDuration(int duration);
     bool IsCreatedEmpty() const { return m_attributes.createdEmpty; }
     // Fits every function to the duration (keys at both ends, velocity from 0 to 100) and renumbers them.
@@ -120,6 +121,9 @@ public:
     void InitializePegCommon(int duration, bool createFunctions);
 
 private:
+    // Keys at frames 0 and duration - 1 in all seven functions, the values a new peg has.
+    void CreateDefaultFunctions(int duration);
+
     Attributes m_attributes;
     Attributes m_dropped;
     bool m_cubeValid = false;

@@ -141,8 +141,8 @@ int AS_CommonPegLevel::DropSequence(long at, long length, int startFrame, int st
     }
 
     InsertFunctionRange(sourceStart, count, targetStart, mode, delta);
-    SetPegDuration(std::max(duration, s_minDuration));
-    ResequenceFunctions(m_attributes.duration);
+    // Not SetPegDuration: an empty peg would make its default functions again over the frames just dropped.
+    ResequenceFunctions(std::max(duration, s_minDuration));
     m_cubeValid = false;
 
     if (wasEmpty) {

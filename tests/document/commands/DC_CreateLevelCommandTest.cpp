@@ -1,7 +1,9 @@
 #include "document/commands/DC_CreateLevelCommand.h"
 
 #include "CellTestSupport.h"
+#include "document/scene/AS_CommonPegLevel.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
+#include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/DrawingLevelTestSupport.h"
@@ -168,6 +170,34 @@ TEST_F(DC_LevelCreation, APegCreatedWithReparentingTakesTheLevelUnderItAndUndoRe
     ASSERT_TRUE(History().Undo());
     EXPECT_TRUE(NewLevels(before).empty());
     EXPECT_EQ(OrderBytes(), order);
+}
+
+TEST_F(DC_LevelCreation, ANewPegEndsEveryFunctionOnItsLastFrameThroughUndoAndRedo)
+{
+    const std::vector<DopeSheetLevelId> before = LiveLevels();
+    DC_CreateLevelCommand create(m_project.get(), true, 1, UT_String("Peg"), kPegLevelType, Column(*m_ink), 10,
+                                 m_scene->GetId());
+    ASSERT_TRUE(Run(create));
+    const std::vector<DopeSheetLevelId> added = NewLevels(before);
+    ASSERT_EQ(added.size(), 1u);
+    auto* peg = dynamic_cast<AS_PegLevelObj*>(m_scene->GetLevelPtr(added.front()));
+    ASSERT_NE(peg, nullptr);
+    EXPECT_EQ(peg->GetPegDuration(), 10);
+    const auto keys = PegFunctionKeys(*peg->GetPegCommon());
+    for (const auto& function : keys) {
+        ASSERT_EQ(function.size(), 2u);
+        EXPECT_EQ(function.front().first, 0);
+        EXPECT_EQ(function.back().first, 9);
+    }
+
+    ASSERT_TRUE(History().Undo());
+    ASSERT_TRUE(History().Redo());
+    peg = dynamic_cast<AS_PegLevelObj*>(m_scene->GetLevelPtr(added.front()));
+    ASSERT_NE(peg, nullptr);
+    EXPECT_EQ(PegFunctionKeys(*peg->GetPegCommon()), keys);
+    std::unique_ptr<AS_PegLevelObj> const loaded = RoundTripObject(*peg);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(PegFunctionKeys(*loaded->GetPegCommon()), keys);
 }
 
 TEST_F(DC_LevelCreation, ACloneSharesDrawingsAndADuplicateDoesNot)

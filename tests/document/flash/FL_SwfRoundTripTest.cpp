@@ -14,6 +14,7 @@
 #include "document/motion/C3DInterpolation.h"
 #include "document/motion/CInterpolation.h"
 #include "document/scene/AS_CameraLevelObj.h"
+#include "document/scene/AS_CommonPegLevel.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
 #include "document/scene/AS_EffectLevel.h"
 #include "document/scene/AS_PegLevelObj.h"
@@ -43,6 +44,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
 
@@ -196,6 +198,40 @@ protected:
         return ids;
     }
 
+    // Each peg's duration with the frames and values of its skewing and velocity keys: the two functions the import
+    // does not write itself.
+    struct PegKeys
+    {
+        int duration = 0;
+        std::vector<std::pair<double, double>> skewing;
+        std::vector<std::pair<double, double>> velocity;
+        bool operator==(PegKeys const&) const = default;
+    };
+
+    static std::vector<std::pair<double, double>> KeysOf(CFunctionBase const* function)
+    {
+        std::vector<std::pair<double, double>> keys;
+        if (function)
+            for (auto const& key : function->GetConstPointList())
+                keys.emplace_back(key->GetEW(), key->GetNS());
+        return keys;
+    }
+
+    static std::vector<PegKeys> PegsOf(CDopeSheetObj& scene)
+    {
+        std::vector<PegKeys> pegs;
+        for (DopeSheetLevelId const id : LiveLevels(scene))
+            if (auto* peg = dynamic_cast<AS_PegLevelObj*>(scene.GetLevelPtr(id))) {
+                AS_CommonPegLevel::Attributes const& motion = peg->GetPegCommon()->GetAttributes();
+                PegKeys const& keys = pegs.emplace_back(
+                    PegKeys{peg->GetPegDuration(), KeysOf(motion.skewingAngle.Get()), KeysOf(motion.velocity.Get())});
+                double const last = keys.duration - 1;
+                EXPECT_EQ(keys.skewing.empty() ? -1 : keys.skewing.back().first, last) << "skewing ends with the peg";
+                EXPECT_EQ(keys.velocity.empty() ? -1 : keys.velocity.back().first, last) << "velocity ends with it";
+            }
+        return pegs;
+    }
+
     static std::vector<std::size_t> ColourCounts(CM_PaletteList const& palettes)
     {
         std::vector<std::size_t> counts;
@@ -280,6 +316,7 @@ TEST_F(SwfRoundTripTest, AnExportedSceneImportsAsItLookedAndUndoRestoresTheSameB
     ASSERT_EQ(copy->GetPalList(), m_source->GetPalList()) << "the scenes share the project's palettes";
     std::vector<std::size_t> const colours = ColourCounts(*copy->GetPalList());
     std::vector<unsigned char> const before = Stored(*copy);
+    std::vector<DopeSheetLevelId> const levelsBefore = LiveLevels(*copy);
 
     std::unique_ptr<UT_Command> undo = Import(*copy, path);
     ASSERT_TRUE(undo);
@@ -287,15 +324,24 @@ TEST_F(SwfRoundTripTest, AnExportedSceneImportsAsItLookedAndUndoRestoresTheSameB
     ExpectFramesAlike(*copy, "imported");
     EXPECT_EQ(SoundStarts(*copy), (std::vector<std::vector<std::uint32_t>>{{0}})) << "the voice, from frame 0";
     std::vector<DopeSheetLevelId> const importedLevels = LiveLevels(*copy);
+    // Loading states a peg's range as a fixed length (the redo reads the imported pegs back from their stored form);
+    // the imported pegs take that form first, which changes nothing they show.
+    for (DopeSheetLevelId const id : importedLevels)
+        if (auto* peg = dynamic_cast<AS_PegLevelObj*>(copy->GetLevelPtr(id));
+            peg && std::find(levelsBefore.begin(), levelsBefore.end(), id) == levelsBefore.end())
+            peg->ChangeLoopTypeToFixedLength();
+    std::vector<unsigned char> const imported = Stored(*copy);
+    std::vector<PegKeys> const importedPegs = PegsOf(*copy);
+    ASSERT_FALSE(importedPegs.empty()) << "the moving levels hang under pegs";
     std::unique_ptr<UT_Command> redo(undo->Execute());
     ASSERT_TRUE(redo);
     EXPECT_EQ(Stored(*copy), before);
     std::unique_ptr<UT_Command> again(redo->Execute());
     ASSERT_TRUE(again);
-    // Redo brings back what the import made. The pegs come back from the stored form of their curves, which does
-    // not give the same bytes again (three values of each peg's curves read back as 2 where 1 was stored), so redo
-    // is compared by what it shows.
+    // Redo brings back what the import made, byte for byte: the pegs' functions too.
     EXPECT_EQ(LiveLevels(*copy), importedLevels);
+    EXPECT_EQ(PegsOf(*copy), importedPegs);
+    EXPECT_EQ(Stored(*copy), imported);
     ExpectColoursCameBack(*copy->GetPalList(), colours);
     ExpectFramesAlike(*copy, "redone");
 }

@@ -116,6 +116,42 @@ TEST(PegCommon, SetPegDurationRefusesDurationsBelowTwo)
     EXPECT_FALSE(common.IsCreatedEmpty());
 }
 
+// A peg made empty and given its length afterwards (as new pegs are) ends every function on its last frame, and
+// storing it loses no key: loading replaces a skewing function that ends early.
+TEST(PegLevel, AnEmptyPegGivenALengthEndsEveryFunctionThereAndStoresItAsItIs)
+{
+    std::unique_ptr<AS_PegLevelObj> peg(AS_PegLevelObj::BuildLevel(UT_String("Lengthened"), 4));
+    ASSERT_TRUE(peg->GetPegCommon()->IsCreatedEmpty());
+    ASSERT_TRUE(peg->SetPegDuration(6));
+    std::vector<std::vector<std::pair<double, double>>> const keys = PegFunctionKeys(*peg->GetPegCommon());
+    ASSERT_EQ(keys.size(), 7u);
+    for (std::size_t function = 0; function < keys.size(); ++function) {
+        ASSERT_FALSE(keys[function].empty()) << function;
+        EXPECT_EQ(keys[function].front().first, 0) << function;
+        EXPECT_EQ(keys[function].back().first, 5) << function;
+    }
+    EXPECT_EQ(keys[4].back().second, 100) << "velocity reaches the whole path on the last frame";
+    auto* path = dynamic_cast<CCatmullCurve*>(peg->GetPegCommon()->GetAttributes().motionPath.Get());
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->GetVelocityFunction(), &peg->GetPegCommon()->GetAttributes().velocity);
+
+    std::unique_ptr<AS_PegLevelObj> const loaded = RoundTripObject(*peg);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetPegDuration(), 6);
+    EXPECT_EQ(PegFunctionKeys(*loaded->GetPegCommon()), keys);
+}
+
+// A peg with motion of its own keeps its keys: the edits that change its length fit the functions themselves, at
+// the start, at the end or by stretching.
+TEST(PegLevel, APegWithMotionKeepsItsKeysWhenGivenALength)
+{
+    auto peg = PegLevelObjPeg(4);
+    SetLinear(peg->GetPegCommon()->GetAttributes().rotationAngle, 4, 0, 90);
+    std::vector<std::vector<std::pair<double, double>>> const keys = PegFunctionKeys(*peg->GetPegCommon());
+    ASSERT_TRUE(peg->SetPegDuration(9));
+    EXPECT_EQ(PegFunctionKeys(*peg->GetPegCommon()), keys);
+}
+
 TEST(PegCommon, AssigningAttributesMovesTheFunctionsAndRelinksThem)
 {
     AS_CommonPegLevel source(UT_String("S"), AS_CommonLevelId(1), 4);

@@ -1,5 +1,6 @@
 #include "SceneTestSupport.h"
 
+#include "document/scene/AS_CommonPegLevel.h"
 #include "document/scene/CDopeSheetObj.h"
 
 CDopeSheetObj* OpenProject::AddScene(const char* name)
@@ -38,4 +39,23 @@ void ExpectTruncationsThrow(const CPersistentObjBase& object, std::size_t step)
         CPersistentStore in(*part, false);
         EXPECT_ANY_THROW(std::unique_ptr<CPersistentObjBase>(in.LoadDynamic())) << cut;
     }
+}
+
+std::vector<std::vector<std::pair<double, double>>> PegFunctionKeys(const AS_CommonPegLevel& common)
+{
+    const AS_CommonPegLevel::Attributes& a = common.GetAttributes();
+    std::vector<std::vector<std::pair<double, double>>> functions;
+    for (const CFunctionBox* box : {&a.rotationAngle, &a.scaleNS, &a.scaleEW, &a.skewingAngle, &a.velocity}) {
+        auto& keys = functions.emplace_back();
+        if (box->Get())
+            for (const auto& key : box->Get()->GetConstPointList())
+                keys.emplace_back(key->GetEW(), key->GetNS());
+    }
+    for (const C3DFunctionBox* box : {&a.motionPath, &a.pivotPath}) {
+        auto& keys = functions.emplace_back();
+        if (box->Get())
+            for (const auto& key : std::as_const(*box->Get()).GetPointList())
+                keys.emplace_back(key->GetFrame(), key->GetX());
+    }
+    return functions;
 }

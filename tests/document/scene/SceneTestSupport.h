@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
+
+class AS_CommonPegLevel;
 
 // A new project, published as the open one, that withdraws itself at the end of the test.
 class OpenProject : public ::testing::Test
@@ -49,3 +52,7 @@ template <class T> std::unique_ptr<T> RoundTripObject(const T& object)
 
 // Stores the object as a typed object and checks that reading every step-th truncation of those bytes throws.
 void ExpectTruncationsThrow(const CPersistentObjBase& object, std::size_t step);
+
+// The keys of a peg's seven functions (rotation, north-south and east-west scale, skewing, velocity, motion path,
+// pivot path), each as frame and value (the east-west position for the two paths).
+std::vector<std::vector<std::pair<double, double>>> PegFunctionKeys(const AS_CommonPegLevel& common);
