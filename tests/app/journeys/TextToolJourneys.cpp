@@ -4,10 +4,13 @@
 #include "JourneyApp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QSet>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace TextToolJourneysLocal {
@@ -106,4 +109,39 @@ TEST_F(Journey, TypedTextShowsInTheDrawingUndoesByKeysAndStaysAfterSavingAndOpen
         &reopened))
         << "glyph pixels when typed " << inkTyped << ", after opening again " << InkInTextArea(app.Canvas(), reopened);
     EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
+}
+
+// A caret that stays shown (no blink) must move with each key, not leave a trail of earlier carets behind it.
+TEST_F(Journey, TypingMovesTheOneCaretAlong)
+{
+    using namespace TextToolJourneysLocal;
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    ASSERT_NE(canvas, nullptr);
+    app.ChooseTool("textTool");
+    app.Click(canvas, TextPlace(canvas));
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_M), QKeySequence(Qt::Key_M), QKeySequence(Qt::Key_M), QKeySequence(Qt::Key_M)})
+        app.PressKeys(key);
+    ASSERT_TRUE(GlyphsSoon(app, canvas, [](int ink) { return ink > 0; })) << "the typed text shows no glyphs";
+
+    // The glyphs were looked at with the overlay hidden; the caret's columns are read from the overlay alone.
+    QSet<int> caretColumns;
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        const QList<QWidget*> overlays = canvas->findChildren<QWidget*>(QStringLiteral("DT_OverlayWindow"));
+        caretColumns.clear();
+        for (QWidget* overlay : overlays) {
+            const QImage shot = overlay->grab().toImage();
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (qAlpha(shot.pixel(x, y)) > 128 && qGray(shot.pixel(x, y)) < 96)
+                        caretColumns.insert(x);
+        }
+        return !caretColumns.isEmpty();
+    })) << "no caret shows";
+    QApplication::setCursorFlashTime(flashTime);
+    const auto [left, right] = std::minmax_element(caretColumns.begin(), caretColumns.end());
+    EXPECT_LE(*right - *left, 2) << "carets from column " << *left << " to " << *right;
 }
