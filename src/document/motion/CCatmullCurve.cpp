@@ -357,6 +357,9 @@ void CCatmullCurve::ApplyVelocity(const std::vector<unsigned>& indices)
                 length += sample(i).Distance(&sample(i - 1));
             double travelled = 0.0;
             std::size_t inner = k + 1;
+            // A sample's velocity is the one its predecessor's step ended on: the velocity curve is searched once per
+            // sample instead of twice, which counts when a drag re-times every path it moves.
+            double velocityBefore = vs;
             for (unsigned i = i0 + 1; i <= iEnd; ++i) {
                 travelled += sample(i).Distance(&sample(i - 1));
                 double share = 1.0;
@@ -378,8 +381,10 @@ void CCatmullCurve::ApplyVelocity(const std::vector<unsigned>& indices)
 
                 const C3DCurvePoint& a = sample(i - 1);
                 const C3DCurvePoint& b = sample(i);
-                float const va = static_cast<float>(velocity.At(a.GetFrame()));
-                float const vb = static_cast<float>(velocity.At(fb));
+                double const velocityAfter = velocity.At(fb);
+                float const va = static_cast<float>(velocityBefore);
+                float const vb = static_cast<float>(velocityAfter);
+                velocityBefore = velocityAfter;
                 for (; frame <= fb; ++frame) {
                     C3DPoint position;
                     if (va == vb) {

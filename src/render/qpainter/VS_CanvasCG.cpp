@@ -344,10 +344,24 @@ void VS_CanvasCG::StrokePolyline(unsigned count, const PointSource& points)
 // counts when a view draws tens of thousands of them (a tick per frame of every motion path).
 void VS_CanvasCG::StrokeLine(const QLineF& line)
 {
-    if (!m_drawing)
+    if (!m_drawing || LiesOutsideDevice(line))
         return;
     SetStrokePen();
     m_context->drawLine(line);
+}
+
+// Most of a long path's ticks can lie off the view, and a picking image strokes each one with a pen of its own: one
+// whose stroke (the pen's width and round caps around it) cannot reach the device is left out before the painter
+// sets up the pen.
+bool VS_CanvasCG::LiesOutsideDevice(const QLineF& line) const
+{
+    QPaintDevice* const device = m_context->device();
+    if (!device)
+        return false;
+    const qreal reach = static_cast<qreal>(m_lineWidth) + 1.0;
+    const QRectF around = QRectF(line.p1(), line.p2()).normalized().adjusted(-reach, -reach, reach, reach);
+    const QRectF seen = m_context->combinedTransform().mapRect(around);
+    return !seen.intersects(QRectF(0, 0, device->width(), device->height()));
 }
 
 // A list of segments in one painter call, over an array kept from list to list: a path's ticks come as one list of

@@ -125,6 +125,7 @@ private:
     void FillPolygon(const QPolygonF& polygon);
     void StrokePolyline(unsigned count, const PointSource& points);
     void StrokeLine(const QLineF& line);
+    bool LiesOutsideDevice(const QLineF& line) const;
     void StrokeLines(unsigned count, const PointSource& points);
     void SetStrokePen();
     void AddSubPath(unsigned count, const PointSource& points);

@@ -472,6 +472,57 @@ TEST(VS_CanvasCG, ALineOfTwoEndsDrawsWhatThePaintersPolylineDraws)
     }
 }
 
+// A line is left out only where its stroke cannot reach the canvas: ends beyond an edge whose width or cap still
+// reaches in, a line crossing with both ends outside, and one wholly outside all draw what the painter draws.
+TEST(VS_CanvasCG, ALineWithEndsOutsideTheCanvasDrawsWhatThePainterDraws)
+{
+    constexpr int side = 32;
+    const VS_RGBA ink(0, 0, 128);
+    struct Case
+    {
+        const char* what;
+        VS_Vector from;
+        VS_Vector to;
+    };
+    const Case cases[] = {
+        {"beside the left edge, the width reaching in", VS_Vector(-1.75f, 8.0f, 0.0f), VS_Vector(-1.75f, 24.0f, 0.0f)},
+        {"beyond the top, the cap reaching in", VS_Vector(12.0f, 33.5f, 0.0f), VS_Vector(12.0f, 40.0f, 0.0f)},
+        {"across with both ends outside", VS_Vector(-10.0f, 40.0f, 0.0f), VS_Vector(40.0f, -10.0f, 0.0f)},
+        {"wholly outside", VS_Vector(100.0f, 100.0f, 0.0f), VS_Vector(120.0f, 110.0f, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        for (bool antiAlias : {true, false}) {
+            for (float width : {1.0f, 4.0f}) {
+                SCOPED_TRACE(testing::Message() << c.what << ", antialiased " << antiAlias << ", width " << width);
+                const QImage expected = CanvasCGTest_PainterPolyline(side, ink, width, antiAlias, {c.from, c.to});
+                VS_CanvasCG canvas(0, 0, antiAlias);
+                SetUpPixelCanvas(canvas, side, side);
+                canvas.SetBackground(kCanvasCGBackground);
+                ASSERT_TRUE(canvas.BeginDraw(true, true));
+                canvas.SetLineWidth(width);
+                Shape(canvas, &VS_Canvas::BeginPolyline, {c.from, c.to}, ink);
+                canvas.EndDraw(true);
+                int differing = 0;
+                int inked = 0;
+                for (int y = 0; y < side; ++y)
+                    for (int x = 0; x < side; ++x) {
+                        const QColor e = expected.pixelColor(x, y);
+                        const VS_RGBA want(static_cast<unsigned char>(e.red()), static_cast<unsigned char>(e.green()),
+                                           static_cast<unsigned char>(e.blue()), 255);
+                        differing += At(canvas, static_cast<unsigned>(x), static_cast<unsigned>(y)) == want ? 0 : 1;
+                        inked +=
+                            want == VS_RGBA(kCanvasCGBackground.r, kCanvasCGBackground.g, kCanvasCGBackground.b, 255)
+                                ? 0
+                                : 1;
+                    }
+                EXPECT_EQ(differing, 0);
+                if (c.from.x < 0.0f && width > 1.0f)
+                    EXPECT_GT(inked, 0) << "the case should reach into the canvas";
+            }
+        }
+    }
+}
+
 // A line list is stroked in one painter call: where its segments overlap (ticks closer than a pixel, crossings), the
 // picture is still the one its segments drawn one by one make.
 TEST(VS_CanvasCG, ALineListDrawsWhatItsSegmentsDrawOneByOne)
