@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -236,10 +237,12 @@ void FL_DrawingOptimizer::FilterLinearBeziers(GR_BezierPath2d const& path, GR_Be
 
 void FL_DrawingOptimizer::FilterLinearBeziers()
 {
+    // One scratch path for every stroke: swapping hands its buffers on instead of allocating a path per stroke.
+    GR_BezierPath2d filtered;
     for (auto& [stroke, entry] : m_simplified) {
-        GR_BezierPath2d filtered;
+        filtered.Clear();
         FilterLinearBeziers(entry.m_path, filtered, true);
-        entry.m_path = std::move(filtered);
+        std::swap(entry.m_path, filtered);
     }
 }
 
@@ -279,14 +282,17 @@ void FL_DrawingOptimizer::FilterColinearities(GR_BezierPath2d const& path, GR_Be
 
 void FL_DrawingOptimizer::FilterColinearities()
 {
+    // Scratch paths shared by every stroke, as in FilterLinearBeziers.
+    GR_BezierPath2d rebuilt;
+    GR_BezierPath2d run;
+    GR_BezierPath2d filtered;
     for (auto& [stroke, entry] : m_simplified) {
         GR_BezierPath2d const& path = entry.m_path;
-        GR_BezierPath2d rebuilt;
-        GR_BezierPath2d run;
+        rebuilt.Clear();
+        run.Clear();
         unsigned runLength = 0;
         auto flushRun = [&] {
             if (runLength >= 2) {
-                GR_BezierPath2d filtered;
                 FilterColinearities(run, filtered);
                 rebuilt.Append(filtered);
             } else if (runLength == 1) {
@@ -311,7 +317,7 @@ void FL_DrawingOptimizer::FilterColinearities()
             rebuilt.Append(bezier);
         }
         flushRun();
-        entry.m_path = std::move(rebuilt);
+        std::swap(entry.m_path, rebuilt);
     }
 }
 

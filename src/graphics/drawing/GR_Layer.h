@@ -121,6 +121,8 @@ public:
 
     // The box of all control points of all strokes; empty while the topology is not built.
     const GR_Box2d& GetBox() const { return m_box; }
+    // The same box, also while the topology is not built: a caller that wants only the box need not build it.
+    GR_Box2d GetControlBox() const;
     // The topology lists, brought up to date first. Contours and components come in depth-first order of the
     // nesting: a component's outline before its inner contours, a contour before what lies inside it.
     const std::vector<GR_Contour*>& GetContours() const;

@@ -35,6 +35,16 @@ void GR_Layer::UpdateTopology() const
     TraverseTopology();
 }
 
+GR_Box2d GR_Layer::GetControlBox() const
+{
+    if (m_topologyBuilt)
+        return m_box;
+    GR_Box2d box;
+    for (const GR_VectorStroke* stroke : m_strokes)
+        box.Add(stroke->GetControlBox());
+    return box;
+}
+
 void GR_Layer::FreeContours() const
 {
     m_strokePlaces.clear();

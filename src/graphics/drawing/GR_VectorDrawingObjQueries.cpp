@@ -68,10 +68,8 @@ GR_Box2d GR_VectorDrawingObj::GetBox() const
 {
     GR_Box2d box;
     for (const GR_LayerNode* node = GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
-        if (const GR_Layer* layer = node->GetLayer()) {
-            layer->UpdateTopology();
-            box.Add(layer->GetBox());
-        }
+        if (const GR_Layer* layer = node->GetLayer())
+            box.Add(layer->GetControlBox());
     }
     for (const GR_TextNode* node = GetBottomTextNode(); node; node = node->GetNextTextNode()) {
         if (const GR_TextLayerInterface* textLayer = node->GetTextLayer()) {

@@ -389,3 +389,27 @@ TEST_F(VectorDrawingTest, ClearContentEmptiesEverything)
 }
 
 } // namespace
+
+// The drawing's box is asked for before any export or edit: it must not build every layer's topology for it, and
+// must be the box the topology gives once built.
+TEST_F(VectorDrawingTest, BoxLeavesTopologyUnbuiltAndMatchesTheBuiltOne)
+{
+    GR_Layer* lower = AddLayerOnTop(m_drawing);
+    GR_Layer* upper = AddLayerOnTop(m_drawing);
+    ASSERT_TRUE(lower && upper);
+    ASSERT_TRUE(AddStroke(*lower, MakeStrokeData(MakeCirclePath({-40, 10}, 25), {}, {}, MakeHairLine(1))));
+    ASSERT_TRUE(AddStroke(*upper, MakeStrokeData(MakePolylinePath({{30, -60}, {90, 5}}), {}, {}, MakeHairLine(1))));
+
+    const GR_Box2d box = m_drawing.GetBox();
+    EXPECT_FALSE(lower->IsTopologyBuilt());
+    EXPECT_FALSE(upper->IsTopologyBuilt());
+
+    lower->UpdateTopology();
+    upper->UpdateTopology();
+    GR_Box2d built = lower->GetBox();
+    built.Add(upper->GetBox());
+    EXPECT_EQ(box.GetMin(), built.GetMin());
+    EXPECT_EQ(box.GetMax(), built.GetMax());
+    EXPECT_EQ(m_drawing.GetBox().GetMin(), built.GetMin());
+    EXPECT_EQ(m_drawing.GetBox().GetMax(), built.GetMax());
+}
