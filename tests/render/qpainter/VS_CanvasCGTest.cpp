@@ -516,8 +516,9 @@ TEST(VS_CanvasCG, ALineWithEndsOutsideTheCanvasDrawsWhatThePainterDraws)
                                 : 1;
                     }
                 EXPECT_EQ(differing, 0);
-                if (c.from.x < 0.0f && width > 1.0f)
+                if (c.from.x < 0.0f && width > 1.0f) {
                     EXPECT_GT(inked, 0) << "the case should reach into the canvas";
+                }
             }
         }
     }
