@@ -516,7 +516,8 @@ TEST(VS_CanvasCG, ALineWithEndsOutsideTheCanvasDrawsWhatThePainterDraws)
                                 : 1;
                     }
                 EXPECT_EQ(differing, 0);
-                if (c.from.x < 0.0f && width > 1.0f) {
+                // The wide stroke beside the edge covers a quarter of the first column: ink only when antialiased.
+                if (c.from.x < 0.0f && width > 1.0f && antiAlias) {
                     EXPECT_GT(inked, 0) << "the case should reach into the canvas";
                 }
             }
