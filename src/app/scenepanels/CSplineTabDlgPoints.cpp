@@ -25,17 +25,6 @@ void CSplineTabDlgPoints_Warn(const char* key)
     UT_MessageBox(UT_MessageHandler::kWarning, UT_String(), UT_String(SP_ScenePanelDlg::PanelText(key)));
 }
 
-void CSplineTabDlgPoints_SetShape(CCatmullPoint& point, DC_UpdateSplinePointCommand::enSplinePointDataType kind,
-                                  float value)
-{
-    if (kind == DC_UpdateSplinePointCommand::eTension)
-        point.SetTension(value);
-    else if (kind == DC_UpdateSplinePointCommand::eContinuity)
-        point.SetContinuity(value);
-    else
-        point.SetBias(value);
-}
-
 } // namespace
 
 // --- Sliders ---------------------------------------------------------------------------------------------------------
@@ -110,7 +99,7 @@ void CSplineTabDlg::SliderMoved(Shape& shape, int position)
     CCatmullPoint* point = SelectedShapedPoint();
     if (point == nullptr)
         return;
-    CSplineTabDlgPoints_SetShape(*point, shape.kind, shape.saved);
+    DC_UpdateSplinePointCommand::SetShape(*point, shape.kind, shape.saved);
     CheckForMultiPointSlider(shape.kind);
     const float value = SliderValue(position);
     shape.cached = value;
@@ -120,10 +109,10 @@ void CSplineTabDlg::SliderMoved(Shape& shape, int position)
     if (m_MultiPointEdit) {
         for (const auto& each : path->GetPointList()) {
             if (auto* catmull = dynamic_cast<CCatmullPoint*>(each.get()))
-                CSplineTabDlgPoints_SetShape(*catmull, shape.kind, value);
+                DC_UpdateSplinePointCommand::SetShape(*catmull, shape.kind, value);
         }
     } else {
-        CSplineTabDlgPoints_SetShape(*point, shape.kind, value);
+        DC_UpdateSplinePointCommand::SetShape(*point, shape.kind, value);
     }
     path->MakeDirty();
     NotifyPathChanged();

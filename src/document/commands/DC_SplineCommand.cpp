@@ -175,17 +175,17 @@ float ShapeOf(const CCatmullPoint& point, DC_UpdateSplinePointCommand::enSplineP
     return point.GetBias();
 }
 
-void SetShape(CCatmullPoint& point, DC_UpdateSplinePointCommand::enSplinePointDataType kind, float value)
+} // namespace
+
+void DC_UpdateSplinePointCommand::SetShape(CCatmullPoint& point, enSplinePointDataType kind, float value)
 {
-    if (kind == DC_UpdateSplinePointCommand::eTension)
+    if (kind == eTension)
         point.SetTension(value);
-    else if (kind == DC_UpdateSplinePointCommand::eContinuity)
+    else if (kind == eContinuity)
         point.SetContinuity(value);
     else
         point.SetBias(value);
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 
 class AS_PegLevelObj;
 class CAnimationSetObj;
+class CCatmullPoint;
 
 // Edits of single keys of a peg's functions. Keys addressed by frame take absolute frames; motion-path points are
 // addressed by their number in the path. Each command refuses, changing nothing, when its level is not a peg of the
@@ -147,6 +148,9 @@ public:
         // One entry per point of the path when all points are edited.
         std::vector<singleSplinePointData_t> points;
     };
+
+    // Sets the point's bias, tension or continuity, as the kind names.
+    static void SetShape(CCatmullPoint& point, enSplinePointDataType kind, float value);
 
     DC_UpdateSplinePointCommand(CAnimationSetObj* animationSet, DopeSheetLevelId peg, enSplinePointDataType kind,
                                 bool allPoints, const splinePointData_t& data, const AS_DopeSheetId& scene);
