@@ -336,19 +336,22 @@ flaTextGeometry* FL_ExportDrawing::MakeText(GR_TextLayer const& layer, UT_String
             font.addCode(code, glyph, advance);
     }
 
-    flaRGBA colour(0, 0, 0, 255);
-    CM_BaseColorObj const* paletteColour = m_palettes ? m_palettes->FindColor(format.m_fillColor) : nullptr;
-    if (!paletteColour && m_palettes)
-        paletteColour = m_palettes->FindColor(CM_ColorId_t::FromValue(CM_kNoColorId));
-    if (auto const* solid = dynamic_cast<CM_Color const*>(paletteColour);
-        solid && solid->GetColorType() == CM_Color::kSolid)
-        colour = ExportDrawingRgba(solid->GetColor());
-
     auto made = std::make_unique<flaTextGeometry>(m_movie->GetNewCharacterId());
     flaTextGeometry* const text = made.get();
     text->setText(run);
     text->setFontId(font.getId());
     text->setFontSize(format.m_size);
+    flaRGBA colour(0, 0, 0, 255);
+    CM_BaseColorObj const* paletteColour = m_palettes ? m_palettes->FindColor(format.m_fillColor) : nullptr;
+    if (!paletteColour && m_palettes)
+        paletteColour = m_palettes->FindColor(CM_ColorId_t::FromValue(CM_kNoColorId));
+    if (auto const* solid = dynamic_cast<CM_Color const*>(paletteColour);
+        solid && solid->GetColorType() == CM_Color::kSolid) {
+        colour = ExportDrawingRgba(solid->GetColor());
+        // The text's records carry only the colour's bytes, and its glyphs are shared by every run of the font:
+        // the text's own key is what lets an import find the palette colour again.
+        AddColourToPaletteInformation(text->GetColourKey(0), format.m_fillColor);
+    }
     text->setColor(colour.r, colour.g, colour.b, colour.a);
     UT_String itemName = name;
     itemName += "Text";
@@ -770,22 +773,26 @@ void FL_ExportDrawing::GetMatrix(flaMatrix& result, GR_Matrix2x3 const& base, GR
 
 void FL_ExportDrawing::AddColourToPaletteInformation(flaColor const* colour)
 {
-    if (!colour || colour->GetPaletteColourId() == 0)
+    if (colour)
+        AddColourToPaletteInformation(colour->GetKey(), CM_ColorId_t::FromValue(colour->GetPaletteColourId()));
+}
+
+void FL_ExportDrawing::AddColourToPaletteInformation(std::uint32_t key, CM_ColorId_t const& id)
+{
+    if (id.Value() == 0)
         return;
     flaPalette* const information = m_movie->GetPaletteInformation();
-    if (!information || information->IsColourPresent(colour->GetKey()))
+    if (!information || information->IsColourPresent(key))
         return;
     auto const* list = dynamic_cast<CM_PaletteList const*>(m_palettes);
     if (!list)
         return;
-    CM_ColorId_t const id = CM_ColorId_t::FromValue(colour->GetPaletteColourId());
     for (std::size_t index = 0; index < list->GetPaletteCount(); ++index) {
         CM_Palette const* const palette = list->GetPalette(index);
         std::size_t const position = palette->Find(id);
         if (position >= palette->GetColorCount())
             continue;
-        information->AddColourIndex(colour->GetKey(), id.Value(), palette->GetColor(position)->GetName(),
-                                    palette->GetName());
+        information->AddColourIndex(key, id.Value(), palette->GetColor(position)->GetName(), palette->GetName());
         return;
     }
 }

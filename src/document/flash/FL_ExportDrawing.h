@@ -43,7 +43,7 @@ class GR_Point2d;
 // Turns the drawings of vector levels into shape characters and places them in the movie's frames. The first time
 // a drawing is shown its shape is built from a simplified copy of the vector drawing (the project's drawing and
 // palettes never change), one part per layer, and added to the movie; every showing, first or later, places that
-// shape at the depth the engine passes. Palette colours the shapes use are recorded in the movie's palette
+// shape at the depth the engine passes. Palette colours the shapes and texts use are recorded in the movie's palette
 // information when the movie carries one.
 class FL_ExportDrawing : public FL_DrawingLevelExporter
 {
@@ -86,6 +86,8 @@ public:
     // The fill matrix: (base × colour matrix) × the 2-D part of the export matrix.
     void GetMatrix(flaMatrix& result, GR_Matrix2x3 const& base, GR_Matrix2x3 const& colourMatrix) const;
     void AddColourToPaletteInformation(flaColor const* colour);
+    // Names the palette colour of the id under the key, unless the key is named already or no palette holds the id.
+    void AddColourToPaletteInformation(std::uint32_t key, CM_ColorId_t const& id);
 
     // The placement factor of a vector drawing whose shapes were reduced to fit the coordinate limit; 1 when not.
     double GetShapeScale(GR_VectorDrawingObj const* drawing) const;

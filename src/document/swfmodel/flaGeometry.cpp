@@ -360,8 +360,15 @@ void flaSubGeometry::AddPlainFills(int count, flaRGBA const& colour)
 void flaSubGeometry::resetColor(flaRGBA const* colour)
 {
     m_fills.DeleteAllElements();
+    resetColor(colour, m_owner->GetId(), NextFillIndex());
+}
+
+void flaSubGeometry::resetColor(flaRGBA const* colour, std::int32_t keyCharacterId, int styleIndex)
+{
+    m_fills.DeleteAllElements();
     m_lines.DeleteAllElements();
-    flaColor* const fill = CreateSolidColour(colour ? *colour : flaRGBA(0, 0, 0, 255), 0);
+    flaColor* const fill = m_fills.Add(std::make_unique<flaColor>(keyCharacterId, styleIndex, 0, flaColor::kSolid,
+                                                                  colour ? *colour : flaRGBA(0, 0, 0, 255)));
     for (StrokeStyle& stroke : m_strokes) {
         stroke.fill0Index = 0;
         stroke.fill1Index = 1;

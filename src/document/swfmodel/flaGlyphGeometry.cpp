@@ -26,7 +26,8 @@ void flaGlyphGeometry::buildBloated()
     ParseRecords(reader, first, fillBits, lineBits, false);
 }
 
-void flaGlyphGeometry::copyStrokeData(flaGeometry const& source, flaMatrix const* matrix, flaRGBA const* colour)
+void flaGlyphGeometry::copyStrokeData(flaGeometry const& source, flaMatrix const* matrix, flaRGBA const* colour,
+                                      std::int32_t keyCharacterId, int styleIndex)
 {
     for (std::size_t index = 0; index < source.GetPartCount(); ++index) {
         flaSubGeometry const* const from = source.GetPart(index);
@@ -34,7 +35,7 @@ void flaGlyphGeometry::copyStrokeData(flaGeometry const& source, flaMatrix const
             continue;
         flaSubGeometry* const part = AddChildGeometry();
         part->copyStrokeData(*from);
-        part->resetColor(colour);
+        part->resetColor(colour, keyCharacterId, styleIndex);
         if (matrix)
             part->Transform(*matrix);
         for (auto const& stroke : part->GetStrokes())

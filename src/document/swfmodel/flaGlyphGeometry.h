@@ -17,8 +17,9 @@ public:
     // Reads one glyph shape from the reader's position: its parts start with the black fills its records select.
     void buildBloated();
     // Adds a part per part of the source with its strokes in the colour (opaque black without one), moved by the
-    // matrix when there is one.
-    void copyStrokeData(flaGeometry const& source, flaMatrix const* matrix, flaRGBA const* colour);
+    // matrix when there is one. The colour is keyed as style `styleIndex` of the character `keyCharacterId`.
+    void copyStrokeData(flaGeometry const& source, flaMatrix const* matrix, flaRGBA const* colour,
+                        std::int32_t keyCharacterId, int styleIndex);
     void DumpCharacterInFile(flaDump& writer) const override;
 
 private:

@@ -86,6 +86,8 @@ public:
     void AddPlainFills(int count, flaRGBA const& colour);
     // One solid fill of the colour (opaque black without one) that every stroke has on its side 1.
     void resetColor(flaRGBA const* colour);
+    // The same, the fill keyed as style `styleIndex` of another character (a text whose glyphs the part draws).
+    void resetColor(flaRGBA const* colour, std::int32_t keyCharacterId, int styleIndex);
 
     // Import: a fill-style array and a line-style array; the reader's failure stops them.
     void ParseShapeStyle(bool alpha, flaRead& reader, std::int32_t characterId);

@@ -4,12 +4,14 @@
 #include "document/swfmodel/flaDump.h"
 #include "document/swfmodel/flaFont.h"
 #include "document/swfmodel/flaMovie.h"
+#include "document/swfmodel/flaPalette.h"
 #include "document/swfmodel/flaRead.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -90,6 +92,11 @@ void flaTextGeometry::getColor(unsigned char& red, unsigned char& green, unsigne
     green = m_colour.g;
     blue = m_colour.b;
     alpha = m_colour.a;
+}
+
+std::uint32_t flaTextGeometry::GetColourKey(int styleIndex) const
+{
+    return flaPalette::CreateFlashKey(GetId(), styleIndex, false);
 }
 
 void flaTextGeometry::setKerning(unsigned int index, int value)
@@ -249,6 +256,8 @@ void flaTextGeometry::BuildBloated(flaMovie const& movie)
     int fontId = -1;
     int height = -1;
     flaRGBA colour(0, 0, 0, 255);
+    // A damaged tag may hold many records: their colours are numbered through a map.
+    std::map<flaRGBA, int> colours;
     TextRecord_ record;
     while (!reader.Failed() && ReadTextRecord(reader, glyphBits, advanceBits, record = TextRecord_())) {
         if (!record.hasFont) {
@@ -257,6 +266,7 @@ void flaTextGeometry::BuildBloated(flaMovie const& movie)
         }
         if (!record.hasColour)
             record.colour = colour;
+        int const style = colours.emplace(record.colour, static_cast<int>(colours.size())).first->second;
         float const size = static_cast<float>(record.height) / static_cast<float>(flaFont::uiSwfEmSize);
         flaMatrix place(size, 0, 0, size, scale * record.xOffset, scale * record.yOffset);
         if (flaFont const* const font = movie.getBloatedFont(record.fontId)) {
@@ -265,7 +275,7 @@ void flaTextGeometry::BuildBloated(flaMovie const& movie)
                 if (flaGlyphGeometry const* const glyph = font->getGlyphByIndex(entry.index)) {
                     flaMatrix onText;
                     onText.Multiply(place, textMatrix);
-                    m_drawing.copyStrokeData(*glyph, &onText, &record.colour);
+                    m_drawing.copyStrokeData(*glyph, &onText, &record.colour, GetId(), style);
                 }
                 place.tx += scale * static_cast<float>(entry.advance);
             }

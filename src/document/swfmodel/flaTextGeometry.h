@@ -59,6 +59,10 @@ public:
     unsigned int getFontSize() const { return m_fontSize; }
     void setColor(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha);
     void getColor(unsigned char& red, unsigned char& green, unsigned char& blue, unsigned char& alpha) const;
+    // The key under which the movie's palette information names a colour of the text: the text's own style, the
+    // distinct colours of its records numbered from 0 in the order they first appear. A text written through the
+    // setters has one colour, style 0. The fills of the expanded drawing carry these keys.
+    std::uint32_t GetColourKey(int styleIndex) const;
     // Grows the kerning values with zeros up to the index, then stores the value there.
     void setKerning(unsigned int index, int value);
     // The largest absolute kerning value; 0 without any.

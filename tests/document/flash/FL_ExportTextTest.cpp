@@ -7,6 +7,7 @@
 #include "document/flash/FL_ExportBitmap.h"
 #include "document/flash/FL_ExportDrawing.h"
 #include "document/flash/FL_FlashExport.h"
+#include "document/flash/FL_FlashImportPalette.h"
 #include "document/flash/FL_SizeReporter.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
 #include "document/swfmodel/flaCharacterInfo.h"
@@ -17,10 +18,12 @@
 #include "document/swfmodel/flaGeometry.h"
 #include "document/swfmodel/flaGlyphGeometry.h"
 #include "document/swfmodel/flaMovie.h"
+#include "document/swfmodel/flaPalette.h"
 #include "document/swfmodel/flaTextGeometry.h"
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_Palette.h"
 #include "graphics/color/CM_PaletteList.h"
+#include "graphics/context/GR_Color.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/text/GR_TextLayer.h"
@@ -35,6 +38,7 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,7 @@ using namespace DrawingTestSupport;
 constexpr int kExportTextWidth = 640;
 constexpr long long kExportTextRed = 2001;
 constexpr long long kExportTextSky = 2002;
+constexpr long long kExportTextInk = 2003;
 
 struct ExportTextFormat
 {
@@ -309,6 +314,79 @@ TEST_F(ExportTextTest, TheWrittenTextReadsBackAsGlyphOutlines)
         }
     // H is one closed outline, i two.
     EXPECT_GE(strokes, 3u) << drawing.GetPartCount() << " parts";
+}
+
+// Glyphs are shared by every text of a font and were made in the colour of the first text that needed them, and a
+// text's records hold only the colour's bytes: each text names its own palette colour in the palette information, and
+// an import into the project the movie came from finds every text's colour again. A gradient cannot colour a text:
+// its text is black, names nothing and comes back as a new colour.
+TEST_F(ExportTextTest, EachTextNamesItsPaletteColourAndImportsBackToIt)
+{
+    auto ink = std::make_unique<CM_Color>(UT_String("Ink"), CM_Color::kSolid, kExportTextInk, true);
+    ink->AddColorMarker(CM_GradientData(0.0, CM_Rgba(30, 30, 30, 255)));
+    m_palettes.GetPalette(std::size_t{0})->AddColor(std::move(ink));
+    m_movie.SetPaletteData(true);
+    struct Row
+    {
+        std::u16string text;
+        long long colour;
+        char const* name; // the palette colour the information names; null: none
+    };
+    // "i" and "Ho" reuse glyphs made in red; "i" has one glyph, whose fill once took the key the first glyph's colour
+    // was named under.
+    std::vector<Row> const rows{{u"Hi", kExportTextRed, "Red"},
+                                {u"i", kExportTextInk, "Ink"},
+                                {u"Ho", kExportTextInk, "Ink"},
+                                {u"Sky", kExportTextSky, nullptr}};
+    flaFrame& frame = NewFrame();
+    int depth = 1;
+    for (Row const& row : rows)
+        ASSERT_EQ(Export(frame, depth, Entry(row.text, row.colour, false)), 1);
+    std::vector<flaTextGeometry*> const written = ExportTextTexts(m_movie);
+    ASSERT_EQ(written.size(), rows.size());
+    flaPalette const& information = *m_movie.GetPaletteInformation();
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        flaPalette::Colour const* const named = information.GetColourInformation(written[index]->GetColourKey(0));
+        if (!rows[index].name) {
+            EXPECT_EQ(named, nullptr) << "text " << index;
+            continue;
+        }
+        ASSERT_NE(named, nullptr) << "text " << index;
+        EXPECT_EQ(named->colourId, rows[index].colour);
+        EXPECT_EQ(named->colourName, UT_String(rows[index].name));
+        EXPECT_EQ(named->GetPaletteName(), UT_String("Main"));
+    }
+
+    flaMovie read;
+    ReadBack(read);
+    FL_FlashImportPalette importer(read, m_palettes, UT_String("Texts"));
+    std::vector<flaTextGeometry*> const texts = ExportTextTexts(read);
+    ASSERT_EQ(texts.size(), rows.size());
+    std::vector<CM_ColorId_t> back;
+    for (flaTextGeometry* const text : texts) {
+        text->BuildBloated(read);
+        flaGlyphGeometry const& drawing = *text->getDrawing();
+        importer.ImportShape(drawing);
+        std::set<CM_ColorId_t> ids;
+        for (std::size_t part = 0; part < drawing.GetPartCount(); ++part)
+            for (auto const& stroke : drawing.GetPart(part)->GetStrokes())
+                ids.insert(importer.ConvertColor(stroke.GetStyle().GetFill1(), VS_Matrix())->GetColorID());
+        importer.ClearTemporaryMap();
+        ASSERT_EQ(ids.size(), 1u) << "every glyph of a text in one colour";
+        back.push_back(*ids.begin());
+    }
+    std::vector<CM_ColorId_t> newPalettes;
+    std::vector<CM_ColorId_t> addedColours;
+    importer.FinalizeImport(newPalettes, addedColours);
+    for (std::size_t index = 0; index + 1 < rows.size(); ++index)
+        EXPECT_EQ(back[index].Value(), rows[index].colour) << "text " << index;
+    EXPECT_EQ(m_palettes.GetPalette(std::size_t{0})->GetColorCount(), 3u) << "Main gained no colour";
+    EXPECT_TRUE(addedColours.empty());
+    ASSERT_EQ(newPalettes.size(), 1u) << "the black of the gradient's text";
+    CM_Palette const* const made = m_palettes.GetPalette(newPalettes[0]);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->GetColorCount(), 1u);
+    EXPECT_EQ(made->GetColor(0)->GetColorID(), back.back());
 }
 
 TEST_F(ExportTextTest, GlyphOutlinesReadBackAsFreeTypeDrawsThemInA1024UnitEm)

@@ -46,7 +46,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <tuple>
 
 namespace {
 
@@ -240,17 +239,16 @@ protected:
         return counts;
     }
 
-    // The palettes that were there gained no colour: every colour of the shapes went back to its own. The one new
-    // palette holds a bitmap level's pictures, as textures, and the colour of the text: the movie's palette
-    // information covers the colours of shapes only, so a text's colour comes back as a solid of its own.
+    // The palettes that were there gained no colour: every colour of the shapes and of the text went back to its
+    // own. The one new palette holds the bitmap level's pictures, as textures, and nothing else.
     static void ExpectColoursCameBack(CM_PaletteList const& palettes, std::vector<std::size_t> const& before)
     {
         std::vector<std::size_t> const after = ColourCounts(palettes);
         ASSERT_EQ(after.size(), before.size() + 1);
         EXPECT_EQ(std::vector<std::size_t>(after.begin(), after.end() - 1), before);
         CM_Palette const& added = *palettes.GetPalette(palettes.GetPaletteCount() - 1);
-        std::size_t textures = 0;
         std::vector<CM_Rgba> solids;
+        std::size_t textures = 0;
         for (std::size_t index = 0; index < added.GetColorCount(); ++index) {
             if (dynamic_cast<CM_Texture const*>(added.GetColor(index)))
                 ++textures;
@@ -258,9 +256,10 @@ protected:
                 solids.push_back(solid->GetColor());
         }
         EXPECT_EQ(textures, 2u) << "the two pictures of the bitmap level";
-        ASSERT_EQ(solids.size(), 1u) << "the text's colour";
-        EXPECT_EQ(std::tuple(solids[0].r, solids[0].g, solids[0].b, solids[0].a), std::tuple(30, 30, 30, 255));
-        EXPECT_EQ(added.GetColorCount(), 3u);
+        for (CM_Rgba const& solid : solids)
+            ADD_FAILURE() << "a new solid colour " << int{solid.r} << ", " << int{solid.g} << ", " << int{solid.b}
+                          << ", " << int{solid.a};
+        EXPECT_EQ(added.GetColorCount(), 2u);
     }
 
     // The source through its own moving camera; the copy, whose placements carry the camera's motion, through a
