@@ -8,6 +8,7 @@
 #include "document/swfmodel/flaFrame.h"
 #include "document/swfmodel/flaGlyphGeometry.h"
 #include "document/swfmodel/flaMovie.h"
+#include "document/swfmodel/flaPalette.h"
 #include "document/swfmodel/flaTextGeometry.h"
 
 #include <QTemporaryDir>
@@ -270,6 +271,11 @@ TEST(SwfText, RecordsInheritFontAndHeightAndDrawOnlyWhatTheFontHolds)
     EXPECT_NEAR(drawing.GetPart(1)->GetStrokes().front().GetStroke()[0].x, 0.0f, 1e-7f);
     EXPECT_EQ(drawing.GetPart(0)->GetStrokes().front().GetStyle().GetFill1()->GetColor(), flaRGBA(0, 0, 0, 255));
     EXPECT_EQ(drawing.GetPart(1)->GetStrokes().front().GetStyle().GetFill1()->GetColor(), flaRGBA(0, 255, 0, 255));
+    // Each distinct colour of the records is a style of the text, numbered in the order met: the key under which
+    // a movie's palette information names it.
+    EXPECT_EQ(drawing.GetPart(0)->GetStrokes().front().GetStyle().GetFill1()->GetKey(), text->GetColourKey(0));
+    EXPECT_EQ(drawing.GetPart(1)->GetStrokes().front().GetStyle().GetFill1()->GetKey(), text->GetColourKey(1));
+    EXPECT_EQ(text->GetColourKey(1), flaPalette::CreateFlashKey(7, 1, false));
 
     // Every cut of the text tag reads and expands without crashing.
     Bytes const textTag = SwfTest::Join({SwfTest::TagHeader(11, content.size()), content});
