@@ -1,7 +1,9 @@
 // Importing an SWF movie as a user does: File > Import Vector Movie of a three-frame movie adds its level to the
 // exposure sheet, whose cells show the movie's shapes frame by frame; undo takes the level away, redo brings it back,
 // and it is there after saving and opening the project again. A movie our export made of a scene imports looking as
-// the scene did in the camera view, and Preview as SWF plays the scene with the imported levels.
+// the scene did in the camera view, and Preview as SWF plays the scene with the imported levels. Imported into the
+// project it was made from, such a movie, text included, finds all its colours there: the colour tab offers no new
+// palette.
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 
@@ -17,10 +19,14 @@
 #include "graphics/color/CM_PaletteList.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QTableView>
+
+#include <string>
 
 namespace swf_import_journey {
 
@@ -124,6 +130,37 @@ std::function<void(QWidget*)> WatchRed(int& seen)
     };
 }
 
+// Saves the project under the name, closes the program and opens the project again: the reopened exposure sheet,
+// null when saving failed.
+QTableView* SaveAndReopen(JourneyApp& app, char const* name)
+{
+    app.AnswerFileDialog(app.HomeFile(name));
+    app.ChooseMenu({"File", "Save As"});
+    if (!JourneyApp::Settle([&] { return app.AllAnswersUsed(); }))
+        return nullptr;
+    app.Stop();
+    app.Start({app.HomeFile(std::string(name) + ".qdpd").GetUTF8Path()});
+    return ShowSheet(app);
+}
+
+// The property bar's Colour tab, opened as a user does, and its list of palettes.
+QComboBox* PaletteChoice(JourneyApp& app)
+{
+    auto* tabs = app.PropertyBar() ? app.PropertyBar()->findChild<QTabBar*>() : nullptr;
+    for (int index = 0; tabs != nullptr && index < tabs->count(); ++index)
+        if (tabs->tabText(index) == QStringLiteral("Colour"))
+            app.Click(tabs, tabs->tabRect(index).center());
+    return qobject_cast<QComboBox*>(JourneyApp::Find(QStringLiteral("paletteNameList"), app.PropertyBar()));
+}
+
+QStringList Items(QComboBox* choice)
+{
+    QStringList items;
+    for (int index = 0; index < choice->count(); ++index)
+        items << choice->itemText(index);
+    return items;
+}
+
 } // namespace swf_import_journey
 
 TEST_F(Journey, AnSwfMovieBecomesALevelThatUndoAndSavingKeep)
@@ -151,13 +188,7 @@ TEST_F(Journey, AnSwfMovieBecomesALevelThatUndoAndSavingKeep)
     app.ChooseMenu({"Edit", "Redo"});
     EXPECT_TRUE(JourneyApp::Settle([&] { return Columns(grid) == before + 1; })) << "redo gave " << Columns(grid);
 
-    app.AnswerFileDialog(app.HomeFile("Walk"));
-    app.ChooseMenu({"File", "Save As"});
-    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
-    app.Stop();
-
-    app.Start({app.HomeFile("Walk.qdpd").GetUTF8Path()});
-    grid = ShowSheet(app);
+    grid = SaveAndReopen(app, "Walk");
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(JourneyApp::Settle([&] { return Columns(grid) == before + 1; })) << "reopened: " << Columns(grid);
     int const reopened = MovieColumn(app, grid);
@@ -174,12 +205,7 @@ TEST_F(Journey, AnExportedSceneImportsLookingAsItDidAndPreviewAsSwfPlaysIt)
     ArrangeScene(source);
     ASSERT_TRUE(ExportScene(source, app.HomeFile("scene.swf")));
     // Saved and opened again, the windows show the levels arranged behind their back.
-    app.AnswerFileDialog(app.HomeFile("Source"));
-    app.ChooseMenu({"File", "Save As"});
-    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
-    app.Stop();
-    app.Start({app.HomeFile("Source.qdpd").GetUTF8Path()});
-    QTableView* grid = ShowSheet(app);
+    QTableView* grid = SaveAndReopen(app, "Source");
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(JourneyApp::Settle([&] { return Columns(grid) >= 2; }));
     QImage const original = SecondFrame(app, grid, Columns(grid) - 1);
@@ -213,16 +239,38 @@ TEST_F(Journey, AnExportedSceneImportsLookingAsItDidAndPreviewAsSwfPlaysIt)
     app.ChooseMenu({"Edit", "Redo"});
     EXPECT_TRUE(JourneyApp::Settle([&] { return Columns(grid) == imported; })) << "redo gave " << Columns(grid);
 
-    app.AnswerFileDialog(app.HomeFile("Copy"));
-    app.ChooseMenu({"File", "Save As"});
-    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
-    app.Stop();
-
-    app.Start({app.HomeFile("Copy.qdpd").GetUTF8Path()});
-    grid = ShowSheet(app);
+    grid = SaveAndReopen(app, "Copy");
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(JourneyApp::Settle([&] { return Columns(grid) == imported; })) << "reopened: " << Columns(grid);
     QImage const reopened = SecondFrame(app, grid, imported - 1);
     JourneyApp::Keep(reopened, QStringLiteral("reopened frame 2"));
     EXPECT_GE(FlashExportTestSupport::ShareAlike(original, reopened), 0.97) << "reopened, frame 2 looks otherwise";
+}
+
+TEST_F(Journey, AMovieOfTheProjectTextIncludedImportsBackIntoItWithoutANewPalette)
+{
+    using namespace swf_import_journey;
+    app.Start();
+    CAnimationSetObj& project = *app.Application().GetWorkingDoc()->GetAnimationSet();
+    ArrangeScene(project);
+    FlashExportTestSupport::AddTextLevel(*project.GetCurrentDopeSheet(), "Title", u"Hop", 7101, 240, 3);
+    ASSERT_TRUE(ExportScene(project, app.HomeFile("titled.swf")));
+    // Saved and opened again, the windows show the palettes arranged behind their back.
+    QTableView* grid = SaveAndReopen(app, "Titled");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return Columns(grid) >= 3; }));
+    QComboBox* palettes = PaletteChoice(app);
+    ASSERT_NE(palettes, nullptr) << "the property bar has no palette list";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return Items(palettes).contains(QStringLiteral("Inks")); }))
+        << Items(palettes).join(QLatin1Char(',')).toStdString();
+    QStringList const before = Items(palettes);
+
+    int const columns = Columns(grid);
+    app.AnswerFileDialog(app.HomeFile("titled.swf"));
+    app.ChooseMenu(app.MenuPathOf("importVectorMovie"));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed() && Columns(grid) > columns; }));
+    EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QLatin1Char('\n')).toStdString();
+    JourneyApp::Settle([&] { return Items(palettes) != before; }, 3000);
+    EXPECT_EQ(Items(palettes).join(QStringLiteral(", ")).toStdString(), before.join(QStringLiteral(", ")).toStdString())
+        << "the import offers a palette of its own";
 }

@@ -5,8 +5,6 @@
 #include "document/flash/support/FlashExportTestSupport.h"
 #include "document/scene/SceneTestSupport.h"
 #include "document/scene/SoundLevelTestSupport.h"
-#include "graphics/support/DrawingTestSupport.h"
-#include "graphics/support/TextTestSupport.h"
 
 #include "document/flash/FL_FlashExport.h"
 #include "document/flash/FL_FlashImport.h"
@@ -35,9 +33,6 @@
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/color/CM_Rgba.h"
 #include "graphics/color/CM_Texture.h"
-#include "graphics/drawing/GR_TextNode.h"
-#include "graphics/drawing/GR_VectorDrawingObj.h"
-#include "graphics/text/GR_TextLayer.h"
 
 #include <QFile>
 #include <QImage>
@@ -78,27 +73,10 @@ protected:
         m_source->AddLevel(peg);
         Under(peg, AddBoxLevel(*m_source, "Sun",
                                {{-400, -400, 400, 400, 62}, {-400, -400, 400, 400, 62}, {-400, -400, 400, 400, 62}}));
-        AddTitle();
+        FlashExportTestSupport::AddTextLevel(*m_source, "Title", u"Hop", 52, kSwfRoundTripTextSize,
+                                             kSwfRoundTripFrames);
         AddVoice();
         AddMovingCamera();
-    }
-
-    // A vector level whose one drawing holds a text layer, shown in every frame.
-    void AddTitle()
-    {
-        AS_VectorGraphicLevelObj* const level =
-            AS_VectorGraphicLevelObj::BuildLevel(UT_String("Title"), m_source->GetNextLevelId());
-        m_source->AddLevel(level);
-        level->SetPalList(m_source->GetPalList());
-        DopeSheetDrawingId const drawing = level->CreateDrawing(UT_String("1"));
-        for (int frame = 0; frame < kSwfRoundTripFrames; ++frame)
-            level->SetCellDrawingId(drawing, frame);
-        auto* content = new GR_VectorDrawingObj();
-        auto* text = new GR_TextLayer;
-        content->InsertTextNodeAt(DrawingTestSupport::TopPosition(content->GetTextRootnode()), *new GR_TextNode(text));
-        text->setFillColor(52);
-        TextTestSupport::MakeText(*text, u"Hop", TextTestSupport::FontId("DejaVu Sans"), kSwfRoundTripTextSize);
-        level->GetDrawing(drawing)->SetDrawingObj(content);
     }
 
     // An event sound from the first frame on.

@@ -19,11 +19,13 @@
 #include "graphics/color/CM_Palette.h"
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/drawing/GR_BitmapDrawingObj.h"
+#include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/imagefile/BM_QDTBitmap.h"
 #include "graphics/renderer/SR_BitMapCanvas.h"
 #include "graphics/renderer/SR_BitMapRenderer.h"
 #include "graphics/support/DrawingTestSupport.h"
+#include "graphics/support/TextTestSupport.h"
 
 #include <QImage>
 
@@ -98,6 +100,25 @@ AS_VectorGraphicLevelObj* MakeVectorLevel(char const* name, DopeSheetLevelId id,
 {
     AS_VectorGraphicLevelObj* level = AS_VectorGraphicLevelObj::BuildLevel(UT_String(name), id);
     FlashTestExpose(*level, cells, [] { return new GR_VectorDrawingObj(); });
+    return level;
+}
+
+AS_VectorGraphicLevelObj* AddTextLevel(CDopeSheetObj& scene, char const* name, std::u16string const& text,
+                                       long long colour, unsigned size, int frames)
+{
+    AS_VectorGraphicLevelObj* const level =
+        AS_VectorGraphicLevelObj::BuildLevel(UT_String(name), scene.GetNextLevelId());
+    scene.AddLevel(level);
+    level->SetPalList(scene.GetPalList());
+    DopeSheetDrawingId const drawing = level->CreateDrawing(UT_String("1"));
+    for (int frame = 0; frame < frames; ++frame)
+        level->SetCellDrawingId(drawing, frame);
+    auto* content = new GR_VectorDrawingObj();
+    auto* layer = new GR_TextLayer;
+    content->InsertTextNodeAt(DrawingTestSupport::TopPosition(content->GetTextRootnode()), *new GR_TextNode(layer));
+    layer->setFillColor(colour);
+    TextTestSupport::MakeText(*layer, text, TextTestSupport::FontId("DejaVu Sans"), size);
+    level->GetDrawing(drawing)->SetDrawingObj(content);
     return level;
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 class AS_SceneExportIterator;
@@ -58,6 +59,11 @@ private:
     flaGeometry* m_shape = nullptr;
     GR_PaletteResolver const* m_palettes = nullptr;
 };
+
+// A vector level of the scene whose one drawing holds a text in DejaVu Sans of the size and palette colour, shown in
+// the first `frames` frames.
+AS_VectorGraphicLevelObj* AddTextLevel(CDopeSheetObj& scene, char const* name, std::u16string const& text,
+                                       long long colour, unsigned size, int frames);
 
 // A new palette of solid colours, each {id, red, green, blue}, named after the palette.
 void AddSolidPalette(CM_PaletteList& palettes, char const* name, std::vector<std::array<int, 4>> const& inks);
