@@ -228,7 +228,7 @@ void GR_Merge::MoveGroups(StrokeMap* strokeMap)
                 }
                 const GR_StrokeData data = strokeMap->Convert(stroke);
                 GR_VectorStroke* replacement = oneLayer && data.m_path == stroke->GetPath()
-                                                   ? m_access.InsertPlanar(data, layer)
+                                                   ? m_access.InsertPlanar(data, *stroke, layer)
                                                    : m_access.Insert(data, layer);
                 m_access.Move(replacement, merged);
                 m_access.Erase(stroke);
