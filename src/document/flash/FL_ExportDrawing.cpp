@@ -18,7 +18,6 @@
 #include "document/swfmodel/flaStyle.h"
 #include "document/swfmodel/flaSubGeometry.h"
 #include "document/swfmodel/flaTextGeometry.h"
-#include "foundation/persist/DB_CopyObject.h"
 #include "foundation/tree/UT_NodePosition.h"
 #include "graphics/bitmap/BM_Bitmap.h"
 #include "graphics/color/CM_Color.h"
@@ -32,6 +31,7 @@
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorDrawingRecord.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/font/FM_const_StrokeIterator.h"
 #include "graphics/font/FontManager.h"
@@ -452,9 +452,7 @@ flaGeometry* FL_ExportDrawing::BuildShape(GR_VectorDrawingObj const& vector, UT_
     m_reportItem = m_sizeReporter.AddItem(name, reportParent);
     shape->SetSizeReportItem(static_cast<std::int32_t>(m_reportItem));
 
-    GR_VectorDrawingObj* rawCopy = nullptr;
-    DB_CopyObject<GR_VectorDrawingObj>(&vector, rawCopy, nullptr);
-    std::unique_ptr<GR_VectorDrawingObj> const copy(rawCopy);
+    std::unique_ptr<GR_VectorDrawingObj> const copy = GR_VectorDrawingRecord::CopyWithoutPalettes(vector);
     bool exported = false;
     if (copy) {
         // The engine gives the level's largest magnification, 0 when it never saw the level.

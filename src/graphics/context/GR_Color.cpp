@@ -46,6 +46,13 @@ GR_Color::GR_Color(const CM_BaseColorObj* color) : m_colorId(color ? color->GetC
 
 GR_Color::~GR_Color() = default;
 
+UT_SharedPtr<GR_Color> GR_Color::Duplicate() const
+{
+    UT_SharedPtr<GR_Color> copy(new GR_Color(m_colorId, m_matrix));
+    copy->m_matrixSet = m_matrixSet;
+    return copy;
+}
+
 CM_Rgba GR_Color::GetColor(const CM_BaseColorObj* color) const
 {
     const auto* plain = dynamic_cast<const CM_Color*>(color);

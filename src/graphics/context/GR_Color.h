@@ -56,6 +56,8 @@ public:
     // A new reference with the source's colour and its layout followed by the move (id -1 and the move itself
     // without a source). Its matrix always counts as set.
     static UT_SharedPtr<GR_Color> CopyMovedVersion(const GR_Color* source, const GR_Matrix2x3& move);
+    // A new reference with the same colour id, layout and layout flag: what a copy of a drawing holds instead.
+    UT_SharedPtr<GR_Color> Duplicate() const;
 
     // Record: matrix-set flag (1 byte), the six coefficients (doubles), colour id (8 bytes). Files of version 31 and
     // older hold the two end points of the gradient axis instead of the matrix.

@@ -317,12 +317,16 @@ GR_VectorStroke* GR_DrawingAccess::Insert(const GR_StrokeData& data, GR_Layer* l
     return stroke.release();
 }
 
-GR_VectorStroke* GR_DrawingAccess::InsertPlanar(const GR_StrokeData& data, GR_Layer* layer)
+GR_VectorStroke* GR_DrawingAccess::InsertPlanar(const GR_StrokeData& data, const GR_VectorStroke& shapeOf,
+                                                GR_Layer* layer)
 {
-    GR_VectorStroke* const stroke = Insert(data, layer);
-    if (stroke)
-        m_planarInserts.insert(stroke);
-    return stroke;
+    RequireBracket("Insert");
+    if (!layer)
+        return nullptr;
+    auto stroke = std::make_unique<GR_VectorStroke>(data, shapeOf, layer);
+    JournalEntry(stroke.get()) = OpInserted;
+    m_planarInserts.insert(stroke.get());
+    return stroke.release();
 }
 
 void GR_DrawingAccess::Insert(std::vector<GR_StrokeData*>& data, GR_Layer* layer)

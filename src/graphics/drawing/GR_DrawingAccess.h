@@ -163,7 +163,9 @@ public:
     // Insert for strokes that the caller knows cross none of the others inserted this way in the bracket (strokes
     // re-created with their own geometry from one planar layer): crossings among them are not searched for, so
     // re-creating a layer costs no search; crossings with every other stroke of the bracket are found as usual.
-    GR_VectorStroke* InsertPlanar(const GR_StrokeData& data, GR_Layer* layer);
+    // The new stroke has the path of shapeOf (the data's path is not looked at), shared without a search of the
+    // path store when shapeOf is of the same drawing.
+    GR_VectorStroke* InsertPlanar(const GR_StrokeData& data, const GR_VectorStroke& shapeOf, GR_Layer* layer);
     // Inserts each element in order, deleting it right after; the vector is emptied.
     void Insert(std::vector<GR_StrokeData*>& data, GR_Layer* layer);
     // A copy of the stroke sharing its path, bound for the layer.

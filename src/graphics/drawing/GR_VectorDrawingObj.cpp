@@ -241,10 +241,11 @@ void GR_VectorDrawingObj::DeleteSharedBezierPaths()
 
 GR_VectorDrawingObj::PathStore::iterator GR_VectorDrawingObj::FindOrAddPath(const GR_BezierPath2d& path)
 {
-    auto entry = m_pathStore.find(&path);
-    if (entry == m_pathStore.end()) {
+    // One search: where the shape is, or where it goes.
+    auto entry = m_pathStore.lower_bound(&path);
+    if (entry == m_pathStore.end() || m_pathStore.key_comp()(&path, entry->first)) {
         // A plain copy: the path comes from another store, where it was put on the grid already.
-        entry = m_pathStore.emplace(std::make_unique<GR_BezierPath2d>(path), GR_StrokeSet()).first;
+        entry = m_pathStore.emplace_hint(entry, std::make_unique<GR_BezierPath2d>(path), GR_StrokeSet());
     }
     return entry;
 }
@@ -283,9 +284,9 @@ void GR_VectorDrawingObj::Insert(GR_VectorStroke* stroke, const GR_StrokeData& d
     } else {
         snapped.Clear();
     }
-    auto entry = m_pathStore.find(&snapped);
-    if (entry == m_pathStore.end())
-        entry = m_pathStore.emplace(std::make_unique<GR_BezierPath2d>(std::move(snapped)), GR_StrokeSet()).first;
+    auto entry = m_pathStore.lower_bound(&snapped);
+    if (entry == m_pathStore.end() || m_pathStore.key_comp()(&snapped, entry->first))
+        entry = m_pathStore.emplace_hint(entry, std::make_unique<GR_BezierPath2d>(std::move(snapped)), GR_StrokeSet());
     if (stroke->m_pathOwner)
         stroke->m_pathOwner->LeaveEntry(stroke);
     stroke->m_pathEntry = entry;

@@ -1,6 +1,7 @@
 #include "graphics/drawing/GR_VectorDrawingRecord.h"
 
 #include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_CopyObject.h"
 #include "foundation/persist/DB_RegisterObjList.h"
 #include "foundation/streams/DB_Exception.h"
 #include "foundation/strings/UT_FormatMessage.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,17 +54,40 @@ constexpr std::uint64_t kMinRecoveryEntryBytes = 14;
 // the curve algorithms would never end.
 constexpr double kMaxCoordinate = 1.0e9;
 
+bool IsWithinModelSpace(const GR_BezierPath2d& path)
+{
+    for (unsigned i = 0, count = path.GetNumPoints(); i < count; ++i) {
+        const GR_BezierPath2d::Point& point = path.GetStoredPoint(i);
+        if (!(std::fabs(point.x) <= kMaxCoordinate && std::fabs(point.y) <= kMaxCoordinate))
+            return false;
+    }
+    return true;
+}
+
 // A path read from a record, emptied when a coordinate lies outside the model space: the stroke built from it is
 // degenerate and is dropped like any other.
 void KeepWithinModelSpace(GR_BezierPath2d& path)
 {
-    for (unsigned i = 0, count = path.GetNumPoints(); i < count; ++i) {
-        const GR_BezierPath2d::Point& point = path.GetStoredPoint(i);
-        if (!(std::fabs(point.x) <= kMaxCoordinate && std::fabs(point.y) <= kMaxCoordinate)) {
-            path.Clear();
-            return;
-        }
+    if (!IsWithinModelSpace(path))
+        path.Clear();
+}
+
+// Links a top-level node of a tree after the previous one (the first one makes the root and goes in at the
+// bottom). Appending after the last one keeps each step constant, however many siblings there are. False when the
+// drawing refused the first node.
+bool AppendTopLevelNode(GR_VectorDrawingObj& drawing, bool text, std::unique_ptr<UT_Node> node, UT_Node*& last)
+{
+    if (last) {
+        last->AddAfter(*node);
+    } else {
+        UT_NodePosition bottom;
+        bottom.Append(0);
+        bottom.Append(0);
+        if (!(text ? drawing.InsertTextNodeAt(bottom, *node) : drawing.InsertNodeAt(bottom, *node)))
+            return false;
     }
+    last = node.release();
+    return true;
 }
 
 std::uint32_t VersionOf(const CPersistentStore& store)
@@ -203,19 +228,8 @@ void Reader::ReadOldLayerList()
 
 void Reader::AppendTopLevel(Tree tree, std::unique_ptr<UT_Node> node, UT_Node*& last)
 {
-    // After the first node, appending after the last one keeps each step constant, however many siblings there are.
-    if (last) {
-        last->AddAfter(*node);
-    } else {
-        UT_NodePosition bottom;
-        bottom.Append(0);
-        bottom.Append(0);
-        const bool inserted =
-            tree == Tree::Layers ? m_drawing.InsertNodeAt(bottom, *node) : m_drawing.InsertTextNodeAt(bottom, *node);
-        if (!inserted)
-            ThrowDamaged(m_store);
-    }
-    last = node.release();
+    if (!AppendTopLevelNode(m_drawing, tree == Tree::Text, std::move(node), last))
+        ThrowDamaged(m_store);
 }
 
 void Reader::ReadTree(Tree tree)
@@ -486,6 +500,122 @@ void MergeIncoherentDrawing(GR_VectorDrawingObj& drawing, const CPersistentStore
 }
 
 } // namespace
+
+namespace GR_VectorDrawingRecordCopy {
+
+bool IsPlainGroup(const UT_Node& node)
+{
+    return !dynamic_cast<const GR_LayerNode*>(&node) && !dynamic_cast<const GR_TextNode*>(&node);
+}
+
+// Whether the layer tree holds nothing the record would refuse or the stream copy treat apart: text nodes, nesting
+// deeper than a record may hold.
+bool HoldsOnlyLayers(const UT_Node& node, int depth)
+{
+    if (depth > GR_VectorDrawingRecord::s_maxNodeDepth || dynamic_cast<const GR_TextNode*>(&node))
+        return false;
+    for (const UT_Node* child = node.GetFirstChild(); child; child = child->GetNext()) {
+        if (!HoldsOnlyLayers(*child, depth + 1))
+            return false;
+    }
+    return true;
+}
+
+// One direct copy: nodes and strokes are made in the order the read makes them, so that the strokes' creation
+// serials, and every order kept by serial, come out alike.
+class Copier
+{
+public:
+    explicit Copier(GR_VectorDrawingObj& copy) : m_copy(copy) {}
+
+    void CopyTree(const UT_Node& root)
+    {
+        UT_Node* last = nullptr;
+        if (!IsPlainGroup(root)) {
+            AppendTopLevelNode(m_copy, false, CopyNode(root), last);
+            return;
+        }
+        // Like the read, the copy makes its own plain root; the source root's children become its children.
+        for (const UT_Node* child = root.GetFirstChild(); child; child = child->GetNext())
+            AppendTopLevelNode(m_copy, false, CopyNode(*child), last);
+    }
+
+private:
+    std::unique_ptr<UT_Node> CopyNode(const UT_Node& source)
+    {
+        std::unique_ptr<UT_Node> node;
+        if (const auto* layerNode = dynamic_cast<const GR_LayerNode*>(&source)) {
+            GR_Layer* layer = layerNode->GetLayer() ? CopyLayer(*layerNode->GetLayer()).release() : nullptr;
+            node = std::make_unique<GR_LayerNode>(layer);
+        } else {
+            node = std::make_unique<UT_Node>();
+        }
+        UT_Node* last = nullptr;
+        for (const UT_Node* child = source.GetFirstChild(); child; child = child->GetNext()) {
+            std::unique_ptr<UT_Node> copy = CopyNode(*child);
+            if (last)
+                last->AddAfter(*copy);
+            else
+                node->AppendChild(*copy);
+            last = copy.release();
+        }
+        return node;
+    }
+
+    std::unique_ptr<GR_Layer> CopyLayer(const GR_Layer& source)
+    {
+        auto layer = std::make_unique<GR_Layer>(&m_copy, GR_Layer::GeneralLayer);
+        layer->SetLayerType(source.GetLayerType());
+        for (const GR_VectorStroke* stroke : source.GetStrokes()) {
+            // A path the read would empty makes a stroke its layer refuses.
+            if (!IsWithinModelSpace(stroke->GetPath()))
+                continue;
+            GR_StrokeData data(*stroke, GR_BezierPath2d());
+            for (UT_SharedPtr<GR_Color>& color : data.m_color)
+                color = CopyColor(color);
+            auto copy = std::make_unique<GR_VectorStroke>(data, *stroke, layer.get());
+            if (layer->Insert(copy.get()))
+                copy.release();
+        }
+        return layer;
+    }
+
+    UT_SharedPtr<GR_Color> CopyColor(const UT_SharedPtr<GR_Color>& color)
+    {
+        if (!color)
+            return color;
+        UT_SharedPtr<GR_Color>& copy = m_colors[color.Get()];
+        if (!copy)
+            copy = color->Duplicate();
+        return copy;
+    }
+
+    GR_VectorDrawingObj& m_copy;
+    std::unordered_map<const GR_Color*, UT_SharedPtr<GR_Color>> m_colors;
+};
+
+std::unique_ptr<GR_VectorDrawingObj> CopyThroughStore(const GR_VectorDrawingObj& source)
+{
+    GR_VectorDrawingObj* copy = nullptr;
+    DB_CopyObject<GR_VectorDrawingObj>(&source, copy, nullptr);
+    return std::unique_ptr<GR_VectorDrawingObj>(copy);
+}
+
+} // namespace GR_VectorDrawingRecordCopy
+
+std::unique_ptr<GR_VectorDrawingObj> GR_VectorDrawingRecord::CopyWithoutPalettes(const GR_VectorDrawingObj& source)
+{
+    using namespace GR_VectorDrawingRecordCopy;
+    const UT_Node* root = source.GetRootnode();
+    if (source.GetTextRootnode() || (root && !HoldsOnlyLayers(*root, 0)))
+        return CopyThroughStore(source);
+    auto copy = std::make_unique<GR_VectorDrawingObj>();
+    copy->ClearContent();
+    if (root)
+        Copier(*copy).CopyTree(*root);
+    copy->SetSelfMergeMark(source.GetSelfMergeMark());
+    return copy;
+}
 
 void GR_VectorDrawingRecord::Load(GR_VectorDrawingObj& drawing, CPersistentStore& store)
 {

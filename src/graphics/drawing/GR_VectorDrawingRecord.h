@@ -47,6 +47,13 @@ public:
     // store, and is empty otherwise.
     static void Store(const GR_VectorDrawingObj& drawing, CPersistentStore& store);
 
+    // The drawing that writing the record and reading it back without palettes gives (the copy the SWF export
+    // simplifies), made without the stream: the same layer tree, layer types, strokes in list order with their styles,
+    // cut flags, paths and creation order, colour objects shared alike (new ones: the copy shares nothing with the
+    // source) and the self-merge mark. A drawing holding text layers, or what the record cannot hold, still goes
+    // through a memory store, and throws as its write or read would.
+    static std::unique_ptr<GR_VectorDrawingObj> CopyWithoutPalettes(const GR_VectorDrawingObj& source);
+
     // One node of the layer tree with its subtree, as a node record: what undo keeps of a node it may have to put
     // back. LoadNode reads such a record into a detached node whose layers belong to the drawing; the caller links
     // it into the drawing's layer tree (or deletes it). Damaged data throws DB_Exception and leaves nothing behind.

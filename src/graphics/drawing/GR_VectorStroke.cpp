@@ -39,6 +39,15 @@ GR_VectorStroke::GR_VectorStroke(const GR_StrokeData& data, GR_Layer* layer, uin
     ComputeTangents();
 }
 
+GR_VectorStroke::GR_VectorStroke(const GR_StrokeData& data, const GR_VectorStroke& shapeOf, GR_Layer* layer)
+    : m_serial(GR_CreationSerial::Next()), m_currentLayer(layer), m_destinationLayer(layer),
+      m_flags(NewMark), m_endFlag{data.m_startFlag, data.m_endFlag}, m_color{data.m_color[0], data.m_color[1]},
+      m_lineStyle(data.m_lineStyle)
+{
+    DrawingOf(layer).Copy(this, &shapeOf);
+    ComputeTangents();
+}
+
 GR_VectorStroke::GR_VectorStroke(const GR_VectorStroke& other)
     : UT_List<GR_VectorStroke*>::Node(other), m_serial(GR_CreationSerial::Next()), m_currentLayer(other.m_currentLayer),
       m_destinationLayer(other.m_destinationLayer),

@@ -142,11 +142,16 @@ void GR_Merge::BuildConstraintGraph()
     // layers apart.
     const CGraphicOps noPalettes(nullptr);
     const CGraphicOps& context = m_access.GetGrOps() ? *m_access.GetGrOps() : noPalettes;
-    std::vector<LayerMeasures> layers;
+    std::vector<GR_Layer*> present;
     for (const GR_LayerNode* node = drawing->GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
-        GR_Layer* layer = node->GetLayer();
-        if (!layer)
-            continue;
+        if (node->GetLayer())
+            present.push_back(node->GetLayer());
+    }
+    // A lone layer has no other to be kept apart from; measuring it would build a topology thrown away by the move.
+    if (present.size() < 2)
+        return;
+    std::vector<LayerMeasures> layers;
+    for (GR_Layer* layer : present) {
         LayerMeasures measures;
         measures.m_layer = layer;
         measures.m_lineColor = layer->GetLineStyleColor();
@@ -223,7 +228,7 @@ void GR_Merge::MoveGroups(StrokeMap* strokeMap)
                 }
                 const GR_StrokeData data = strokeMap->Convert(stroke);
                 GR_VectorStroke* replacement = oneLayer && data.m_path == stroke->GetPath()
-                                                   ? m_access.InsertPlanar(data, layer)
+                                                   ? m_access.InsertPlanar(data, *stroke, layer)
                                                    : m_access.Insert(data, layer);
                 m_access.Move(replacement, merged);
                 m_access.Erase(stroke);

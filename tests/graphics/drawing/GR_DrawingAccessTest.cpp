@@ -171,6 +171,34 @@ TEST_F(DrawingAccessBracketTest, JournalOperationsOutsideABracketAreRefused)
     EXPECT_EQ(m_drawing.GetPathStore().size(), 1u);
 }
 
+TEST_F(DrawingAccessBracketTest, PlanarReinsertionSharesTheStoredPathAndTakesTheRestFromTheData)
+{
+    GR_Layer* layer = LayerWithLine();
+    GR_VectorStroke* old = Strokes(layer).front();
+    const GR_BezierPath2d* stored = &old->GetPath();
+    // The data's own path is not looked at: the new stroke has the old one's geometry.
+    GR_StrokeData data = Styled(Line({50, 50}, {60, 70}, MakeColor(4)), GR_LineStyle::ThickLine, 3);
+    data.m_endFlag = true;
+    EXPECT_THROW(m_access.InsertPlanar(data, *old, layer), std::logic_error);
+
+    m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
+    GR_VectorStroke* again = m_access.InsertPlanar(data, *old, layer);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(&again->GetPath(), stored);
+    EXPECT_EQ(m_drawing.GetPathStore().size(), 1u);
+    // Before the bracket resolves the colours of the layer.
+    EXPECT_EQ(again->GetColor(GR_VectorStroke::Side0).Get(), data.m_color[0].Get());
+    m_access.Erase(old);
+    m_access.EndOperations(true);
+
+    ASSERT_EQ(Strokes(layer).size(), 1u);
+    EXPECT_EQ(Strokes(layer).front(), again);
+    EXPECT_EQ(again->GetPath(), MakePolylinePath({{0, 0}, {10, 0}}));
+    EXPECT_EQ(again->GetLineStyle(), data.m_lineStyle);
+    EXPECT_TRUE(again->GetEndFlag(GR_StrokeAccess::LastEnd));
+    EXPECT_EQ(m_drawing.GetPathStore().size(), 1u);
+}
+
 TEST_F(DrawingAccessBracketTest, DroppingAnAccessWithAnOpenBracketLeavesTheDrawingAsItWas)
 {
     GR_Layer* layer = LayerWithLine();

@@ -7,6 +7,7 @@
 #include "../support/PaletteListSupport.h"
 #include "foundation/database/CDatabaseManager.h"
 #include "foundation/files/PL_FileSpec.h"
+#include "foundation/persist/DB_CopyObject.h"
 #include "foundation/streams/DB_Exception.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/color/CM_Palette.h"
@@ -19,9 +20,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace DrawingTestSupport;
 
@@ -695,4 +700,135 @@ TEST(GR_VectorDrawingRecord, ColoursOfADrawingFromAnotherProjectAreRecoveredInto
     const auto* recovered = dynamic_cast<const CM_Color*>(target.FindColor(CM_ColorId_t(4242)));
     ASSERT_NE(recovered, nullptr);
     EXPECT_EQ(recovered->GetColor(), CM_Rgba(200, 150, 120, 255));
+}
+
+namespace {
+
+// The drawing without text layers, with what a direct copy must treat as the stream does besides: a layer node
+// without a layer, a colour whose layout is set, a stroke far outside the model space (the read drops it) and rows
+// of small strokes whose joints and creation order must come out alike.
+std::unique_ptr<GR_VectorDrawingObj> RecordCopy_LayersOnly()
+{
+    std::unique_ptr<GR_VectorDrawingObj> drawing = RichDrawing();
+    drawing->Erase(drawing->GetNonConstTextRootnode());
+    GR_Layer* rows = AddLayerOnTop(*drawing, GR_Layer::PencilLayer);
+    const UT_SharedPtr<GR_Color> laidOut(new GR_Color(CM_ColorId_t(9), GR_Matrix2x3::CreateScale(GR_Vector2d(2, 3))));
+    for (int i = 0; i < 40; ++i) {
+        const double x = (i % 8) * 3.0;
+        const double y = (i / 8) * 3.0;
+        AddStroke(*rows, MakeStrokeData(MakePolylinePath({{x, y}, {x + 2.0, y + 1.0}, {x + 3.0, y}}),
+                                        i % 3 == 0 ? laidOut : UT_SharedPtr<GR_Color>(), {}, MakeHairLine(1)));
+    }
+    AddStroke(*rows, MakeStrokeData(MakePolylinePath({{2.0e9, 0.0}, {2.0e9, 5.0}})));
+    // On top, where the layer lists of the checks below end anyway.
+    drawing->InsertNodeAt(TopPosition(drawing->GetRootnode()), *new GR_LayerNode(nullptr));
+    return drawing;
+}
+
+std::unique_ptr<GR_VectorDrawingObj> RecordCopy_Nested()
+{
+    auto drawing = std::make_unique<GR_VectorDrawingObj>();
+    UT_Node* parent = nullptr;
+    for (int level = 0; level < 4; ++level) {
+        auto* group = new UT_Node;
+        if (parent)
+            parent->AppendChild(*group);
+        else
+            drawing->InsertNodeAt(TopPosition(nullptr), *group);
+        parent = group;
+        AddStroke(*AddLayerOnTop(*drawing, GR_Layer::PenLayer, parent),
+                  MakeStrokeData(MakeRectanglePath(level, level, 10 + level, 10 + level), MakeColor(level)));
+    }
+    drawing->SetSelfMergeMark(1);
+    return drawing;
+}
+
+// Each stroke, bottom layer first and in list order, as its rank in creation order.
+std::vector<std::size_t> RecordCopy_CreationRanks(const GR_VectorDrawingObj& drawing)
+{
+    std::vector<const GR_VectorStroke*> strokes;
+    for (GR_Layer* layer : LayersOf(drawing)) {
+        for (const GR_VectorStroke* stroke : StrokesOf(*layer))
+            strokes.push_back(stroke);
+    }
+    std::vector<const GR_VectorStroke*> bySerial = strokes;
+    std::sort(bySerial.begin(), bySerial.end(),
+              [](const GR_VectorStroke* a, const GR_VectorStroke* b) { return a->GetSerial() < b->GetSerial(); });
+    std::vector<std::size_t> ranks;
+    for (const GR_VectorStroke* stroke : strokes)
+        ranks.push_back(
+            static_cast<std::size_t>(std::find(bySerial.begin(), bySerial.end(), stroke) - bySerial.begin()));
+    return ranks;
+}
+
+std::vector<std::size_t> RecordCopy_JointCounts(const GR_VectorDrawingObj& drawing)
+{
+    std::vector<std::size_t> counts;
+    for (GR_Layer* layer : LayersOf(drawing))
+        counts.push_back(layer->GetJoints().size());
+    return counts;
+}
+
+std::set<const GR_Color*> RecordCopy_Colours(const GR_VectorDrawingObj& drawing)
+{
+    std::set<const GR_Color*> colours;
+    for (GR_Layer* layer : LayersOf(drawing)) {
+        for (const GR_VectorStroke* stroke : StrokesOf(*layer)) {
+            for (auto side : {GR_VectorStroke::Side0, GR_VectorStroke::Side1}) {
+                if (stroke->GetColor(side))
+                    colours.insert(stroke->GetColor(side).Get());
+            }
+        }
+    }
+    return colours;
+}
+
+} // namespace
+
+TEST(GR_VectorDrawingRecord, DirectCopyIsTheDrawingAStoreCopyGives)
+{
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<GR_VectorDrawingObj>()>>> cases = {
+        {"layers, shared paths and colours", RecordCopy_LayersOnly},
+        {"nested groups", RecordCopy_Nested},
+        {"empty", [] { return std::make_unique<GR_VectorDrawingObj>(); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<GR_VectorDrawingObj> source = make();
+        const Bytes before = Written(*source, CPersistentStore::kCurrentFileVersion);
+        GR_VectorDrawingObj* raw = nullptr;
+        DB_CopyObject<GR_VectorDrawingObj>(source.get(), raw, nullptr);
+        const std::unique_ptr<GR_VectorDrawingObj> streamed(raw);
+        const std::unique_ptr<GR_VectorDrawingObj> direct = GR_VectorDrawingRecord::CopyWithoutPalettes(*source);
+        ASSERT_NE(streamed, nullptr);
+        ASSERT_NE(direct, nullptr);
+
+        EXPECT_EQ(Written(*direct, CPersistentStore::kCurrentFileVersion),
+                  Written(*streamed, CPersistentStore::kCurrentFileVersion));
+        EXPECT_TRUE(DrawingInvariantsHold(*direct));
+        EXPECT_EQ(RecordCopy_CreationRanks(*direct), RecordCopy_CreationRanks(*streamed));
+        EXPECT_EQ(RecordCopy_JointCounts(*direct), RecordCopy_JointCounts(*streamed));
+        EXPECT_EQ(direct->GetPathStore().size(), streamed->GetPathStore().size());
+        EXPECT_EQ(direct->GetSelfMergeMark(), source->GetSelfMergeMark());
+
+        // The copy is the exporter's to edit: it shares no colour object, and emptying it leaves the source whole.
+        const std::set<const GR_Color*> sourceColours = RecordCopy_Colours(*source);
+        for (const GR_Color* colour : RecordCopy_Colours(*direct))
+            EXPECT_EQ(sourceColours.count(colour), 0u);
+        direct->ClearContent();
+        EXPECT_EQ(Written(*source, CPersistentStore::kCurrentFileVersion), before);
+    }
+}
+
+TEST(GR_VectorDrawingRecord, DirectCopyOfADrawingWithTextGoesThroughTheStore)
+{
+    ScopedTextLayers text;
+    const std::unique_ptr<GR_VectorDrawingObj> source = RichDrawing();
+    const std::unique_ptr<GR_VectorDrawingObj> copy = GR_VectorDrawingRecord::CopyWithoutPalettes(*source);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(Written(*copy, 53), Written(*source, 53));
+    const GR_TextNode* bottomText = copy->GetBottomTextNode();
+    ASSERT_NE(bottomText, nullptr);
+    EXPECT_NE(bottomText->GetTextLayer(), source->GetBottomTextNode()->GetTextLayer());
+    EXPECT_EQ(static_cast<NumberTextLayer*>(bottomText->GetTextLayer())->m_number, 41);
 }
