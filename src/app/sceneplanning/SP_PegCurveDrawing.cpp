@@ -13,6 +13,7 @@
 #include "graphics/context/GR_PickingColorTransform.h"
 #include "graphics/context/GR_PickingLayers.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +24,7 @@ namespace {
 class SP_PegCurveKeyBuilder
 {
 public:
+    explicit SP_PegCurveKeyBuilder(std::size_t expected) { m_key.reserve(expected); }
     void Add(std::uint64_t word) { m_key.push_back(word); }
     void Add(float value) { Add(std::uint64_t{std::bit_cast<std::uint32_t>(value)}); }
     void Add(double value) { Add(std::bit_cast<std::uint64_t>(value)); }
@@ -52,7 +54,9 @@ private:
 GR_PickingLayers::Key SP_PegCurveKey(CGraphicOps& ops, VS_Canvas& canvas, AS_PegLevelObj& peg, C3DFunction& path,
                                      SP_PegCurveOptions const& options)
 {
-    SP_PegCurveKeyBuilder key;
+    CDiscretized3DCurve const& samples = path.GetDiscretizedCurve();
+    int const count = samples.GetCurveLength();
+    SP_PegCurveKeyBuilder key(80 + 4 * static_cast<std::size_t>(std::max(count, 0)));
     key.Add(std::uint64_t{reinterpret_cast<std::uintptr_t>(&peg)});
     key.Add(std::uint64_t{reinterpret_cast<std::uintptr_t>(&canvas)});
     auto const [width, height] = canvas.GetDimension();
@@ -75,8 +79,6 @@ GR_PickingLayers::Key SP_PegCurveKey(CGraphicOps& ops, VS_Canvas& canvas, AS_Peg
     }
     key.AddBytes(stream.GetBuffer(), stream.GetLength());
 
-    CDiscretized3DCurve const& samples = path.GetDiscretizedCurve();
-    int const count = samples.GetCurveLength();
     key.Add(static_cast<std::uint64_t>(count));
     C3DCurvePoint sample;
     for (int i = 0; i < count; ++i) {

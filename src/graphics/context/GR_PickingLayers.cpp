@@ -111,18 +111,19 @@ bool GR_PickingLayers::Lay(const Key& key, VS_Canvas& canvas, GR_PickingColorTra
     return true;
 }
 
-bool GR_PickingLayers::Open(Recording& recording, VS_Canvas& canvas, GR_PickingColorTransform& transform) const
+bool GR_PickingLayers::Open(Recording& recording, VS_Canvas& canvas, GR_PickingColorTransform& transform)
 {
     recording.m_open = false;
+    recording.m_serial = ++m_openSerial;
     if (!PickingLayers_Size(canvas, recording.m_width, recording.m_height))
         return false;
     std::size_t const rowBytes = kPickingLayers_PixelBytes * recording.m_width;
-    recording.m_before.resize(rowBytes * recording.m_height);
+    m_before.resize(rowBytes * recording.m_height);
     for (unsigned y = 0; y < recording.m_height; ++y) {
         std::uint8_t const* row = canvas.PixelRow(y);
         if (!row)
             return false;
-        std::memcpy(recording.m_before.data() + rowBytes * y, row, rowBytes);
+        std::memcpy(m_before.data() + rowBytes * y, row, rowBytes);
     }
     recording.m_objectsBefore = transform.GetObjectCount();
     recording.m_colorBefore = canvas.GetFlatColor();
@@ -132,7 +133,7 @@ bool GR_PickingLayers::Open(Recording& recording, VS_Canvas& canvas, GR_PickingC
 
 void GR_PickingLayers::Keep(Key key, Recording& recording, VS_Canvas& canvas, GR_PickingColorTransform& transform)
 {
-    if (!recording.m_open)
+    if (!recording.m_open || recording.m_serial != m_openSerial)
         return;
     recording.m_open = false;
     unsigned width = 0;
@@ -144,12 +145,14 @@ void GR_PickingLayers::Keep(Key key, Recording& recording, VS_Canvas& canvas, GR
     Piece piece;
     piece.width = width;
     piece.height = height;
+    m_offsets.clear();
+    m_values.clear();
     std::size_t const rowBytes = kPickingLayers_PixelBytes * width;
     for (unsigned y = 0; y < height; ++y) {
         std::uint8_t const* row = canvas.PixelRow(y);
         if (!row)
             return;
-        std::uint8_t const* was = recording.m_before.data() + rowBytes * y;
+        std::uint8_t const* was = m_before.data() + rowBytes * y;
         if (std::memcmp(row, was, rowBytes) == 0)
             continue;
         for (unsigned x = 0; x < width; ++x) {
@@ -159,8 +162,8 @@ void GR_PickingLayers::Keep(Key key, Recording& recording, VS_Canvas& canvas, GR
             std::uint32_t value = 0;
             if (!PickingLayers_Value(pixel, before, count, value))
                 return;
-            piece.offsets.push_back(y * width + x);
-            piece.values.push_back(value);
+            m_offsets.push_back(y * width + x);
+            m_values.push_back(value);
         }
     }
     // The builder's colour is not part of its saved state: a drawing that ends on a colour of its own leaves it for
@@ -172,6 +175,8 @@ void GR_PickingLayers::Keep(Key key, Recording& recording, VS_Canvas& canvas, GR
             return;
         piece.hasColorAfter = true;
     }
+    piece.offsets.assign(m_offsets.begin(), m_offsets.end());
+    piece.values.assign(m_values.begin(), m_values.end());
     piece.objects = transform.ObjectsAfter(before);
     m_pieces.insert_or_assign(std::move(key), std::move(piece));
 }

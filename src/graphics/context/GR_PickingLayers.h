@@ -23,7 +23,8 @@ class GR_PickingLayers
 public:
     using Key = std::vector<std::uint64_t>;
 
-    // A drawing being recorded: Open before it draws, Keep after.
+    // A drawing being recorded: Open before it draws, Keep after. One recording is open at a time; opening
+    // another closes the first, whose Keep then keeps nothing.
     class Recording
     {
     public:
@@ -31,7 +32,7 @@ public:
 
     private:
         friend class GR_PickingLayers;
-        std::vector<std::uint8_t> m_before;
+        std::uint64_t m_serial = 0;
         std::uint32_t m_objectsBefore = 0;
         VS_RGBA m_colorBefore;
         unsigned m_width = 0;
@@ -47,7 +48,7 @@ public:
     // nothing done, when no piece is kept under it or the canvas cannot be reached pixel by pixel.
     bool Lay(const Key& key, VS_Canvas& canvas, GR_PickingColorTransform& transform);
     // Takes what the canvas holds before the drawing; false when it cannot be recorded.
-    bool Open(Recording& recording, VS_Canvas& canvas, GR_PickingColorTransform& transform) const;
+    bool Open(Recording& recording, VS_Canvas& canvas, GR_PickingColorTransform& transform);
     // Keeps what the drawing changed under the key. A drawing that wrote the colour of an object it did not
     // register is not kept.
     void Keep(Key key, Recording& recording, VS_Canvas& canvas, GR_PickingColorTransform& transform);
@@ -74,4 +75,11 @@ private:
 
     std::map<Key, Piece> m_pieces;
     std::uint64_t m_laid = 0;
+    // The image before the open recording's drawing. Kept from one recording to the next: a fresh buffer of an
+    // image's size each time costs more in page faults than the copy itself.
+    std::vector<std::uint8_t> m_before;
+    // The changed pixels of the drawing being kept, gathered here and copied to its piece at their final size.
+    std::vector<std::uint32_t> m_offsets;
+    std::vector<std::uint32_t> m_values;
+    std::uint64_t m_openSerial = 0;
 };
