@@ -2,9 +2,9 @@
 // motion paths run over 2000 frames, with every peg's path and its frame ticks shown. Each view (camera, top, side)
 // is drawn whole on an 800 × 600 painter canvas at frame 1000, as a view redraws after a change; the picking image of
 // each view is drawn again after the selection moves to another element, as the first click after a selection
-// change does. The yardstick is the frame renderer alone drawing the same frame of the same scene through the scene's
-// camera on a painter canvas of the same size: what the camera view costs without the pegs' paths, ticks, highlights
-// and overlays. One view has the budget of one frame (16 ms).
+// change does, and drawn whole after the frame moved. The yardstick is the frame renderer alone drawing the same frame
+// of the same scene through the scene's camera on a painter canvas of the same size: what the camera view costs without
+// the pegs' paths, ticks, highlights and overlays. One view has the budget of one frame (16 ms).
 //
 // The transform tool's drag step: 50 pegs with four elements each (200 elements), all pegs selected, one corner-scale
 // step of the free-transform manipulator applied to every peg and the camera view redrawn, beside the camera view's
@@ -333,6 +333,29 @@ BENCHMARK(BM_PickingImageAfterSelectionChange)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The picking image drawn whole: the frame moves by one each time, which changes every peg's ticks, so nothing of
+// the last image can be laid again (what the first click after playback or a drag costs).
+void BM_PickingImageAfterFrameChange(benchmark::State& state)
+{
+    auto const kind = static_cast<ViewKind>(state.range(0));
+    AdapterView view(Scene(), kind);
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AS_GlobalCellIteratorObservable.SetCurrentPos(
+            kFrame + step++ % 2, AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, Scene().ElementEntry(0)));
+        state.ResumeTiming();
+        view.DrawPickingImage();
+    }
+    state.SetLabel(kViewNames[kind]);
+}
+BENCHMARK(BM_PickingImageAfterFrameChange)
+    ->Arg(Camera)
+    ->Arg(Top)
+    ->Arg(Side)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 void BM_FrameRendererAlone(benchmark::State& state)
 {
     VS_CanvasCG canvas(kWidth, kHeight, true);
@@ -413,6 +436,8 @@ void PrintRatios(RatioReporter const& times)
         std::string const name = kViewNames[kind];
         PrintRatio(name + " view redraw", redraw, "frame renderer alone", yardstick);
         PrintRatio(name + " view picking image after a selection change", picking, "frame renderer alone", yardstick);
+        PrintRatio(name + " view picking image drawn whole (frame changed)",
+                   times.TimeOf("BM_PickingImageAfterFrameChange" + arg), "frame renderer alone", yardstick);
         if (redraw > 0)
             std::printf("%s view: %.2f ms (%s a frame of %.0f ms)\n", name.c_str(), redraw,
                         redraw <= kFrameMs ? "within" : "over", kFrameMs);

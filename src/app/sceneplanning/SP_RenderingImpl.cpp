@@ -1,7 +1,7 @@
 #include "app/sceneplanning/SP_RenderingImpl.h"
 
+#include "app/sceneplanning/SP_PegCurveDrawing.h"
 #include "document/planning/SP_CameraDrawingObj.h"
-#include "document/planning/SP_PegDrawingObj.h"
 #include "document/planning/SP_PickableObjects.h"
 #include "document/scene/AS_BaseLevelElement.h"
 #include "document/scene/AS_CameraLevelObj.h"
@@ -118,10 +118,14 @@ void SP_RenderingImpl::DrawPeg(AS_DopeSheetRenderer& renderer, AS_DopeSheetRende
         canvas->SetDepthMode(true, true);
         canvas->SetDepthTest(VS_CanvasObjBuilder::DepthLessOrEqual);
     }
-    SP_PegDrawingObj drawing(peg);
-    drawing.SetPicking(picking);
-    drawing.DrawCatmullCurve(ops, renderer.m_displayPivotPath != 0, renderer.m_displayPegGhosts != 0,
-                             renderer.m_displayPegTicks != 0, entry.m_frame, renderer.m_drawMotionPoints != 0, current);
+    SP_PegCurveOptions options;
+    options.pivotPath = renderer.m_displayPivotPath != 0;
+    options.ghosts = renderer.m_displayPegGhosts != 0;
+    options.ticks = renderer.m_displayPegTicks != 0;
+    options.frame = entry.m_frame;
+    options.motionPoints = renderer.m_drawMotionPoints != 0;
+    options.current = current;
+    SP_DrawPegCurve(ops, peg, picking, options);
 }
 
 bool Sg_InitSP()

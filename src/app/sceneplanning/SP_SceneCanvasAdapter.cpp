@@ -2,6 +2,7 @@
 
 #include "app/sceneplanning/SP_CanvasNavigationTools.h"
 #include "app/sceneplanning/SP_CanvasTool.h"
+#include "app/sceneplanning/SP_PegCurveDrawing.h"
 #include "app/sceneplanning/SP_ScenePlanningToolManager.h"
 #include "app/toolbase/DT_DrawingToolManagerInterface.h"
 #include "app/views/CLightTableHost.h"
@@ -9,7 +10,6 @@
 #include "document/planning/SPO_SettingsMgr.h"
 #include "document/planning/SP_CameraDrawingObj.h"
 #include "document/planning/SP_ElementDrawingObj.h"
-#include "document/planning/SP_PegDrawingObj.h"
 #include "document/planning/SP_PickableObjects.h"
 #include "document/scene/AS_BaseLevelElement.h"
 #include "document/scene/AS_CameraLevelObj.h"
@@ -546,11 +546,14 @@ void SP_SceneCanvasAdapter::DrawPeg(CGraphicOps& ops, AS_PegLevelObj* peg, bool 
         builder->SetDepthMode(true, true);
         builder->SetDepthTest(VS_CanvasObjBuilder::DepthLessOrEqual);
     }
-    SP_PegDrawingObj drawing(peg);
-    drawing.SetPicking(picking);
-    drawing.DrawCatmullCurve(ops, m_settings && m_settings->DisplayPivotPath(),
-                             m_settings && m_settings->DisplayPegGhosts(), !m_settings || m_settings->DisplayPegTicks(),
-                             AS_GlobalCellIteratorObservable.GetCurrentFrame(), m_drawMotionPoints, current);
+    SP_PegCurveOptions options;
+    options.pivotPath = m_settings && m_settings->DisplayPivotPath();
+    options.ghosts = m_settings && m_settings->DisplayPegGhosts();
+    options.ticks = !m_settings || m_settings->DisplayPegTicks();
+    options.frame = AS_GlobalCellIteratorObservable.GetCurrentFrame();
+    options.motionPoints = m_drawMotionPoints;
+    options.current = current;
+    SP_DrawPegCurve(ops, peg, picking, options);
 }
 
 void SP_SceneCanvasAdapter::DrawCamera(CGraphicOps& ops, AS_CameraLevelObj* camera, bool current,

@@ -92,6 +92,9 @@ public:
     virtual void SetSmoothing(bool smoothing) { VS_CanvasObjBuilder::SetSmoothing(smoothing); }
     // One pixel of the last frame, row 0 at the top.
     virtual VS_RGBA GetPixel(unsigned /*x*/, unsigned /*y*/) { return VS_RGBA(0, 0, 0, 0); }
+    // A row of the off-screen image as four bytes a pixel (r, g, b, a), row 0 at the top, to read and write between
+    // primitives; null for a row outside the image or when the back end keeps its pixels where they cannot be reached.
+    virtual std::uint8_t* PixelRow(unsigned /*y*/) { return nullptr; }
     virtual void ClearDepthBuffer() {}
     // Whether the back buffer still holds the last presented frame.
     virtual bool IsBackEqFront() { return false; }

@@ -35,6 +35,7 @@ bool GR_PickingCanvas::BeginDrawForPicking(VS_Canvas* canvas, CGraphicOps& conte
         return false;
     }
     m_pickingTransform.ClearPickingObjCol();
+    m_layers.BeginPass();
     // The image of an earlier pass may still be bound, possibly to another context or canvas.
     m_canvasBinder.Detach();
     m_canvasBinder.Attach(context, canvas);
@@ -55,6 +56,7 @@ void GR_PickingCanvas::EndDraw()
     if (!m_drawing)
         return;
     m_drawing = false;
+    m_layers.EndPass();
     m_pickingReady = true;
     m_recordedDrawCounter = m_canvas->GetDrawCounter();
     m_context->SetColorTransform(m_previousTransform);

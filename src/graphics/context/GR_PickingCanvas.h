@@ -3,6 +3,7 @@
 #include "graphics/canvas/VS_RGBA.h"
 #include "graphics/context/GR_GraphicOpsCanvas.h"
 #include "graphics/context/GR_PickingColorTransform.h"
+#include "graphics/context/GR_PickingLayers.h"
 
 #include <cstdint>
 
@@ -20,7 +21,7 @@ class VS_Canvas;
 class GR_PickingCanvas
 {
 public:
-    GR_PickingCanvas() = default;
+    GR_PickingCanvas() { m_pickingTransform.SetLayers(&m_layers); }
     GR_PickingCanvas(const GR_PickingCanvas&) = delete;
     GR_PickingCanvas& operator=(const GR_PickingCanvas&) = delete;
     virtual ~GR_PickingCanvas();
@@ -41,11 +42,14 @@ public:
     bool IsValid(VS_Canvas* canvas) const;
 
     GR_PickingColorTransform& GetPickingTransform() { return m_pickingTransform; }
+    // The pieces of this canvas's picking images kept for the next pass.
+    GR_PickingLayers& GetLayers() { return m_layers; }
 
 private:
     void RestoreCanvasSettings();
     GR_PickableObj* PickPixel(int x, int y);
 
+    GR_PickingLayers m_layers;
     GR_PickingColorTransform m_pickingTransform;
     GR_GraphicOpsColorTransform* m_previousTransform = nullptr;
     VS_Canvas* m_canvas = nullptr;

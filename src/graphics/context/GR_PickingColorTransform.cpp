@@ -57,3 +57,19 @@ void GR_PickingColorTransform::ClearPickingObjCol()
     m_currentColor = VS_RGBA(0, 0, 0, 255);
     m_objects.clear();
 }
+
+std::vector<std::shared_ptr<GR_PickableObj>> GR_PickingColorTransform::ObjectsAfter(uint32_t count) const
+{
+    if (count >= m_objects.size())
+        return {};
+    return {m_objects.begin() + count, m_objects.end()};
+}
+
+uint32_t GR_PickingColorTransform::AddObjects(const std::vector<std::shared_ptr<GR_PickableObj>>& objects)
+{
+    const uint64_t first = m_objects.size() + 1;
+    if (objects.empty() || first + objects.size() - 1 > s_maxIndex)
+        return 0;
+    m_objects.insert(m_objects.end(), objects.begin(), objects.end());
+    return static_cast<uint32_t>(first);
+}

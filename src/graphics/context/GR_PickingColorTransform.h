@@ -11,6 +11,7 @@
 #include <vector>
 
 class GR_Color;
+class GR_PickingLayers;
 
 // The colour transform of a picking pass: whatever colour is asked for, the answer is the index colour of the
 // object being drawn. Index i (1 to 16777215) is the opaque colour r = i mod 256, g = (i / 256) mod 256,
@@ -49,12 +50,24 @@ public:
     // The object drawn in a colour (alpha ignored); null for index 0 or an index no object has.
     GR_PickableObj* At(VS_RGBA color) const;
     uint32_t GetObjectCount() const { return static_cast<uint32_t>(m_objects.size()); }
-    // Back to opaque black with no object; every registered object is deleted.
+    // Back to opaque black with no object; every registered object is let go.
     void ClearPickingObjCol();
+
+    // The objects registered after the first `count`, shared with whoever keeps them beyond this pass.
+    std::vector<std::shared_ptr<GR_PickableObj>> ObjectsAfter(uint32_t count) const;
+    // Registers objects kept from an earlier pass after those already here, leaving the current colour as it is.
+    // Answers the index of the first; 0, registering nothing, when the last would pass the last index.
+    uint32_t AddObjects(const std::vector<std::shared_ptr<GR_PickableObj>>& objects);
+
+    // The pieces of earlier picking images that the pass may lay again instead of drawing them; null when none are
+    // kept for this transform.
+    GR_PickingLayers* GetLayers() const { return m_layers; }
+    void SetLayers(GR_PickingLayers* layers) { m_layers = layers; }
 
     static VS_RGBA IndexColor(uint32_t index);
 
 private:
-    std::vector<std::unique_ptr<GR_PickableObj>> m_objects;
+    std::vector<std::shared_ptr<GR_PickableObj>> m_objects;
     VS_RGBA m_currentColor{0, 0, 0, 255};
+    GR_PickingLayers* m_layers = nullptr;
 };

@@ -237,6 +237,14 @@ VS_RGBA VS_CanvasCG::GetPixel(unsigned x, unsigned y)
     return VS_RGBA(pixel[0], pixel[1], pixel[2], pixel[3]);
 }
 
+std::uint8_t* VS_CanvasCG::PixelRow(unsigned y)
+{
+    if (m_image.isNull() || y >= m_height || y >= static_cast<unsigned>(m_image.height()) ||
+        m_image.width() < static_cast<int>(m_width))
+        return nullptr;
+    return m_image.scanLine(static_cast<int>(y));
+}
+
 // Primitives
 
 void VS_CanvasCG::RenderVertices(unsigned kind, unsigned count, unsigned first, const VS_TextureCoord* /*coords*/,

@@ -83,6 +83,7 @@ public:
     // A pixel of the bitmap, row 0 the first row in memory (the top), alpha premultiplied; opaque black outside the
     // bitmap and for a window canvas.
     VS_RGBA GetPixel(unsigned x, unsigned y) override;
+    std::uint8_t* PixelRow(unsigned y) override;
     void BeginStencil(bool inverted, VS_Shader* region, const VS_Vector& min, const VS_Vector& max) override;
     void EndStencil() override;
     void ClearStencil() override;

@@ -88,6 +88,7 @@ protected:
     }
     void SetSmoothingImpl(bool smoothing) override { StoreSmoothing(smoothing); }
     void SetTransparencyImpl(bool transparency) override { StoreTransparency(transparency); }
+    QImage& Image() { return m_image; }
 
 private:
     QImage m_image;
