@@ -7,8 +7,8 @@
 // the pegs' paths, ticks, highlights and overlays. One view has the budget of one frame (16 ms).
 //
 // The transform tool's drag step: 50 pegs with four elements each (200 elements), all pegs selected, one corner-scale
-// step of the free-transform manipulator applied to every peg and the camera view redrawn, beside the camera view's
-// redraw alone of the same scene. Budget: one frame (16 ms).
+// step of the free-transform manipulator applied to every peg and the camera view redrawn as during a drag, beside the
+// camera view's redraw alone of the same scene. Budget: one frame (16 ms).
 #include "PainterCanvasStart.h"
 #include "RatioReporter.h"
 
@@ -31,6 +31,7 @@
 #include "document/scene/VL_SceneViews.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
+#include "graphics/canvas/VS_LiveEdit.h"
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_Palette.h"
 #include "graphics/color/CM_PaletteList.h"
@@ -401,8 +402,11 @@ void BM_TransformDragStep(benchmark::State& state)
         drag.pointer = VS_Vector(1000 * k, 500 * k, 0);
         double angle = 0;
         command.ApplyTransform(context, SP_CanvasTransformTool::HandleMatrix(drag, angle), false, false, false, false);
+        // What the tool does at every step of a drag: the views draw for speed until the release.
+        VS_LiveEdit::Set(true);
         view.Draw();
     }
+    VS_LiveEdit::Set(false);
     command.Finalize(context, VS_Matrix(), false, false, false);
     g_transformScene.reset();
 }

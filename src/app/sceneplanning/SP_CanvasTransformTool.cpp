@@ -10,6 +10,7 @@
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "graphics/canvas/VL_View.h"
+#include "graphics/canvas/VS_LiveEdit.h"
 #include "graphics/context/CGraphicOps.h"
 #include "render/editor/CCanvas.h"
 
@@ -559,12 +560,16 @@ void SP_CanvasTransformTool::OnMouseMove(SP_CanvasToolContext& context, PL_Keybo
         m_movedSinceDown = 1;
         FlagScope const applying(m_applying);
         m_command->ApplyTransform(context, m_transform, flipH, flipV, false, false);
+        // Every step redraws what it moved: the views draw for speed until the release.
+        VS_LiveEdit::Set(true);
     }
     RedrawNow(context);
 }
 
 void SP_CanvasTransformTool::OnLButtonUp(SP_CanvasToolContext& context, PL_Keyboard::Flags flags, UT_Point const& point)
 {
+    // The views draw the edit's result in full.
+    VS_LiveEdit::Set(false);
     if (!InCameraView(context))
         return;
     m_lastPoint = point;
@@ -719,6 +724,7 @@ void SP_CanvasTransformTool::OnEnterTool()
 void SP_CanvasTransformTool::OnExitTool()
 {
     m_returningFromOverride = 0;
+    VS_LiveEdit::Set(false);
 }
 
 void SP_CanvasTransformTool::OnEnterOverride()

@@ -30,6 +30,8 @@
 #include "graphics/context/GR_PickingColorTransform.h"
 #include "graphics/renderer/VU_Utils.h"
 
+#include <vector>
+
 namespace {
 
 using SP_SceneCanvasAdapter_Info = AS_DopeSheetRenderData::LevelInfo;
@@ -394,17 +396,30 @@ void SP_SceneCanvasAdapter::DrawElementsUnderSelectedPegs(CGraphicOps& ops, AS_D
 {
     AS_SPCompositionOrder* order = SP_SceneCanvasAdapter_Order(m_animationSet);
     bool const cameraView = ViewType() == VL_View::CameraView;
-    for (int peg = 0; peg < order->GetSize(); ++peg) {
+    // The drawn elements and their entries, found once rather than again for every selected peg.
+    struct Drawn
+    {
+        SP_SceneCanvasAdapter_Info const* entry;
+        AS_BaseLevelElement* element;
+        int index;
+    };
+    std::vector<Drawn> drawn;
+    for (SP_SceneCanvasAdapter_Info const& entry : data.GetRenderingList()) {
+        auto* element = dynamic_cast<AS_BaseLevelElement*>(entry.m_level);
+        if (!element || entry.m_frame != data.GetFrame())
+            continue;
+        int const index = order->GetIdxFromLevelId(element->GetLevelId());
+        if (index >= 0)
+            drawn.push_back({&entry, element, index});
+    }
+    for (int peg = 0; peg < order->GetSize() && !drawn.empty(); ++peg) {
         auto* pegLevel = dynamic_cast<AS_PegLevelObj*>(order->GetLevelPtr(static_cast<unsigned>(peg)));
         if (!pegLevel || !IsSelected(pegLevel))
             continue;
-        for (SP_SceneCanvasAdapter_Info const& entry : data.GetRenderingList()) {
-            auto* element = dynamic_cast<AS_BaseLevelElement*>(entry.m_level);
-            if (!element || entry.m_frame != data.GetFrame())
+        for (auto const& [entryPointer, element, index] : drawn) {
+            if (!order->IsAncestorOf(peg, index))
                 continue;
-            int const index = order->GetIdxFromLevelId(element->GetLevelId());
-            if (index < 0 || !order->IsAncestorOf(peg, index))
-                continue;
+            SP_SceneCanvasAdapter_Info const& entry = *entryPointer;
             if (cameraView || !m_currentRenderData) {
                 if (m_outlineOnSelection)
                     DrawSelectionOutline(ops, element, entry.m_matrix, true);

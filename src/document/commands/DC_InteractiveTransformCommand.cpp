@@ -5,6 +5,7 @@
 #include "document/commands/DC_UpdatePegCommand.h"
 #include "document/commands/SP_ToolContext.h"
 #include "document/motion/C3DFunction.h"
+#include "document/motion/C3DFunctionPoint.h"
 #include "document/motion/CFunctionBase.h"
 #include "document/motion/SP_Utils.h"
 #include "document/scene/AS_CellIteratorObservable.h"
@@ -171,8 +172,13 @@ void DC_InteractiveTransformCommand::ApplyLive(SP_ToolContext& context, AS_PegLe
         if (C3DFunction* path = f.motionPath.Get(); path && p.motionPath) {
             const C3DPoint v = p.motionPath->ValueAt(d, false);
             const C3DPoint point(v.GetX() + t.x, v.GetY() + t.y, moveDepth ? v.GetZ() + t.z : v.GetZ());
-            short number = -1;
-            path->MakeKeyPoint(point, d, number, true, false, 0.0);
+            // A step that puts the key back where it is (a scale or turn about the peg's own pivot) changes nothing
+            // of the path: keyed again, its samples would all be made anew.
+            const C3DFunctionPoint* keyed = path->GetFunctionPoint(path->GetKeyPointNumber(d));
+            if (!keyed || keyed->GetPosition() != point) {
+                short number = -1;
+                path->MakeKeyPoint(point, d, number, true, false, 0.0);
+            }
         }
     }
     const std::pair<int, Peg::enSPFunctionType> snaps[] = {{p.snapMotionPath, Peg::eSPMotionPath},

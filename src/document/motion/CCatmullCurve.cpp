@@ -3,10 +3,13 @@
 #include "document/motion/CCatmullPoint.h"
 #include "document/motion/CDiscretizedCurve.h"
 #include "document/motion/CFunctionBox.h"
+#include "document/motion/CSpline.h"
 #include "foundation/persist/CPersistentStore.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <typeinfo>
 
 namespace {
 
@@ -54,26 +57,44 @@ double ChordWeight(double near, double far)
 } // namespace
 
 // The peg's velocity function as the timing reads it: the value at a frame and the frame at which a value is
-// reached. Without a function the velocity rises evenly, one unit a frame.
+// reached. Without a function the velocity rises evenly, one unit a frame. A timing asks the function once or twice
+// per sample and once per frame of the path; a spline (what a peg's velocity is made as) answers through a lookup of
+// the same values, the function staying as it is while the path is timed.
 class CCatmullCurve::Timing
 {
 public:
     explicit Timing(CFunctionBox* holder) : m_function(holder ? holder->Get() : nullptr)
     {
-        if (m_function)
-            m_function->DiscretizeCurve(m_curve, s_velocitySamples);
+        if (!m_function)
+            return;
+        m_function->DiscretizeCurve(m_curve, s_velocitySamples);
+        // Only the spline's own ValueAt and FrameFromValue are the ones the lookup answers for.
+        if (typeid(*m_function) == typeid(CSpline))
+            m_lookup.emplace(static_cast<const CSpline&>(*m_function));
     }
 
-    double At(double frame) const { return m_function ? m_function->ValueAt(frame) : frame; }
+    double At(double frame)
+    {
+        if (!m_function)
+            return frame;
+        return m_lookup ? m_lookup->ValueAt(frame) : m_function->ValueAt(frame);
+    }
     // -1 when the velocity never reaches value.
     double FrameOf(double value, double startFrame)
     {
-        return m_function ? m_function->FrameFromValue(m_curve, value, startFrame) : value;
+        if (!m_function)
+            return value;
+        if (!m_lookup)
+            return m_function->FrameFromValue(m_curve, value, startFrame);
+        return m_function->FrameFromValueThrough(m_curve, value, startFrame, [this](int left, int right, double frame) {
+            return m_lookup->CurveValue(left, right, frame);
+        });
     }
 
 private:
     CFunctionBase* m_function;
     CDiscretizedCurve m_curve;
+    std::optional<CSpline::Lookup> m_lookup;
 };
 
 CCatmullCurve::CCatmullCurve() = default;

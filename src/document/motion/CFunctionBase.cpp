@@ -154,14 +154,28 @@ CFunctionBase::PointList& CFunctionBase::GetPointList()
 
 double CFunctionBase::ValueAt(double frame) const
 {
+    double value = 0.0;
+    int const left = SegmentOfValue(frame, value);
+    return left < 0 ? value : CurveValue(left, left + 1, frame);
+}
+
+int CFunctionBase::SegmentOfValue(double frame, double& value) const
+{
+    value = 0.0;
     if (m_points.empty())
-        return 0.0;
-    if (m_points.size() == 1)
-        return m_points.front()->GetNS();
-    if (frame > m_points.back()->GetEW())
-        return m_points.back()->GetNS();
-    if (frame < m_points.front()->GetEW())
-        return m_points.front()->GetNS();
+        return -1;
+    if (m_points.size() == 1) {
+        value = m_points.front()->GetNS();
+        return -1;
+    }
+    if (frame > m_points.back()->GetEW()) {
+        value = m_points.back()->GetNS();
+        return -1;
+    }
+    if (frame < m_points.front()->GetEW()) {
+        value = m_points.front()->GetNS();
+        return -1;
+    }
 
     std::size_t lo = 0;
     std::size_t hi = m_points.size() - 1;
@@ -172,11 +186,15 @@ double CFunctionBase::ValueAt(double frame) const
         else
             hi = mid;
     }
-    if (m_points[hi]->GetEW() == frame)
-        return m_points[hi]->GetNS();
-    if (m_points[lo]->GetConstantKeyFrame())
-        return m_points[lo]->GetNS();
-    return CurveValue(static_cast<int>(lo), static_cast<int>(hi), frame);
+    if (m_points[hi]->GetEW() == frame) {
+        value = m_points[hi]->GetNS();
+        return -1;
+    }
+    if (m_points[lo]->GetConstantKeyFrame()) {
+        value = m_points[lo]->GetNS();
+        return -1;
+    }
+    return static_cast<int>(lo);
 }
 
 C2DPoint CFunctionBase::GetTangentAtFrame(double frame) const
@@ -203,6 +221,13 @@ void CFunctionBase::AddNewCurvePoint(CDiscretizedCurve& curve, double frame, dou
 }
 
 double CFunctionBase::FrameFromValue(CDiscretizedCurve& curve, double value, double startFrame)
+{
+    return FrameFromValueThrough(curve, value, startFrame,
+                                 [this](int left, int right, double frame) { return CurveValue(left, right, frame); });
+}
+
+double CFunctionBase::FrameFromValueThrough(CDiscretizedCurve& curve, double value, double startFrame,
+                                            const SegmentReader& curveValue)
 {
     int count = curve.GetCurveLength();
     if (count < 1) {
@@ -236,7 +261,7 @@ double CFunctionBase::FrameFromValue(CDiscretizedCurve& curve, double value, dou
         int const segment = SegmentOf(GetPointList(), (a.GetEW() + b.GetEW()) / 2.0);
         for (int halving = 0; halving < kFrameLookupHalvings; ++halving) {
             double const midFrame = (a.GetEW() + b.GetEW()) / 2.0;
-            C2DPoint const middle(midFrame, CurveValue(segment, segment + 1, midFrame));
+            C2DPoint const middle(midFrame, curveValue(segment, segment + 1, midFrame));
             if (middle.GetNS() <= value)
                 a.SetPoint(middle.GetEW(), middle.GetNS());
             else

@@ -4,6 +4,7 @@
 #include "document/motion/CFunctionPoint.h"
 #include "foundation/persist/CPersistentObjBase.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,14 @@ public:
     // The frame at which a non-decreasing function reaches value, through a curve of kFrameLookupSamples samples per
     // segment (filled here when empty), searching from startFrame on; -1 when no pair of samples brackets value.
     virtual double FrameFromValue(CDiscretizedCurve& curve, double value, double startFrame);
+    // What FrameFromValue does, reading the curve inside a segment through curveValue, which must answer as
+    // CurveValue does (a faster reading of the same values).
+    using SegmentReader = std::function<double(int left, int right, double frame)>;
+    double FrameFromValueThrough(CDiscretizedCurve& curve, double value, double startFrame,
+                                 const SegmentReader& curveValue);
+    // ValueAt's answer where the keys decide it alone (returns -1 and sets value); otherwise the left key of the
+    // segment whose CurveValue is the answer.
+    int SegmentOfValue(double frame, double& value) const;
     virtual void DiscretizeCurve(CDiscretizedCurve& curve, double samplesPerSegment) const = 0;
     // The kind's value inside the segment from key left to key right = left + 1.
     virtual double CurveValue(int left, int right, double frame) const = 0;

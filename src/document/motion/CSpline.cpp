@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -48,6 +49,53 @@ C2DPoint LeftOf(CFunctionPoint& key)
 Segment SegmentBetween(CFunctionPoint& left, CFunctionPoint& right)
 {
     return Segment{C2DPoint(left), RightOf(left), LeftOf(right), C2DPoint(right)};
+}
+
+// The halvings visit the parameters step / kSplineSteps (exact in binary, whatever order they come in).
+constexpr int kSplineSteps = 1 << kSegmentHalvings;
+
+double SplineStepParameter(int step)
+{
+    return static_cast<double>(step) / kSplineSteps;
+}
+
+// Brackets frame between two of the segment's points by halving the parameter range kSegmentHalvings times; frameAt
+// and valueAt give the curve's point at a step, x0 and x1 the frames the range starts from.
+template <class FrameAt, class ValueAt>
+void SplineBracket(double frame, double x0, double x1, FrameAt frameAt, ValueAt valueAt, C2DPoint& before,
+                   C2DPoint& after)
+{
+    int lo = 0;
+    int hi = kSplineSteps;
+    double loX = x0;
+    double hiX = x1;
+    for (int i = 0; i < kSegmentHalvings; ++i) {
+        int const mid = (lo + hi) / 2;
+        double const midX = frameAt(mid);
+        if (frame < midX) {
+            hi = mid;
+            hiX = midX;
+        } else {
+            lo = mid;
+            loX = midX;
+        }
+    }
+    before.SetPoint(loX, valueAt(lo));
+    after.SetPoint(hiX, valueAt(hi));
+}
+
+// The value at frame within a bracket of GetSegmentAt.
+double SplineBracketValue(const C2DPoint& before, const C2DPoint& after, double frame)
+{
+    if (after.GetEW() < frame)
+        return after.GetNS();
+    if (before.GetEW() > frame)
+        return before.GetNS();
+    // A bracket without width (handles folding the segment back on itself) has no slope to follow.
+    if (after.GetEW() == before.GetEW())
+        return before.GetNS();
+    return before.GetNS() +
+           (after.GetNS() - before.GetNS()) / (after.GetEW() - before.GetEW()) * (frame - before.GetEW());
 }
 
 void SetHandle(CUIControlPoint* handle, double frame, double value)
@@ -189,23 +237,9 @@ void CSpline::GetSegmentAt(int left, int right, double frame, C2DPoint& before, 
 {
     Segment const segment =
         SegmentBetween(KeyAt(static_cast<std::size_t>(left)), KeyAt(static_cast<std::size_t>(right)));
-    double lo = 0.0;
-    double hi = 1.0;
-    double loX = segment.p0.GetEW();
-    double hiX = segment.p3.GetEW();
-    for (int i = 0; i < kSegmentHalvings; ++i) {
-        double const mid = lo + (hi - lo) / 2.0;
-        double const midX = segment.X(mid);
-        if (frame < midX) {
-            hi = mid;
-            hiX = midX;
-        } else {
-            lo = mid;
-            loX = midX;
-        }
-    }
-    before.SetPoint(loX, segment.Y(lo));
-    after.SetPoint(hiX, segment.Y(hi));
+    SplineBracket(
+        frame, segment.p0.GetEW(), segment.p3.GetEW(), [&](int step) { return segment.X(SplineStepParameter(step)); },
+        [&](int step) { return segment.Y(SplineStepParameter(step)); }, before, after);
 }
 
 double CSpline::CurveValue(int left, int right, double frame) const
@@ -215,15 +249,50 @@ double CSpline::CurveValue(int left, int right, double frame) const
     C2DPoint before;
     C2DPoint after;
     GetSegmentAt(left, right, frame, before, after);
-    if (after.GetEW() < frame)
-        return after.GetNS();
-    if (before.GetEW() > frame)
-        return before.GetNS();
-    // A bracket without width (handles folding the segment back on itself) has no slope to follow.
-    if (after.GetEW() == before.GetEW())
-        return before.GetNS();
-    return before.GetNS() +
-           (after.GetNS() - before.GetNS()) / (after.GetEW() - before.GetEW()) * (frame - before.GetEW());
+    return SplineBracketValue(before, after, frame);
+}
+
+CSpline::Lookup::Lookup(const CSpline& spline)
+    : m_spline(spline), m_grids(static_cast<std::size_t>(std::max(spline.KeyCount() - 1, 0)))
+{
+}
+
+double CSpline::Lookup::ValueAt(double frame)
+{
+    double value = 0.0;
+    int const left = m_spline.SegmentOfValue(frame, value);
+    return left < 0 ? value : CurveValue(left, left + 1, frame);
+}
+
+double CSpline::Lookup::CurveValue(int left, int right, double frame)
+{
+    if (left < 0 || right >= m_spline.KeyCount() || right != left + 1)
+        return 0.0;
+    const std::vector<C2DPoint>& grid = Grid(left);
+    C2DPoint before;
+    C2DPoint after;
+    SplineBracket(
+        frame, grid.front().GetEW(), grid.back().GetEW(),
+        [&](int step) { return grid[static_cast<std::size_t>(step)].GetEW(); },
+        [&](int step) { return grid[static_cast<std::size_t>(step)].GetNS(); }, before, after);
+    return SplineBracketValue(before, after, frame);
+}
+
+// The ends keep the keys' own frames, as the halvings start from them; the curve's own values everywhere else.
+const std::vector<C2DPoint>& CSpline::Lookup::Grid(int left)
+{
+    std::vector<C2DPoint>& grid = m_grids[static_cast<std::size_t>(left)];
+    if (!grid.empty())
+        return grid;
+    Segment const segment = SegmentBetween(m_spline.KeyAt(static_cast<std::size_t>(left)),
+                                           m_spline.KeyAt(static_cast<std::size_t>(left) + 1));
+    grid.reserve(kSplineSteps + 1);
+    for (int step = 0; step <= kSplineSteps; ++step) {
+        double const t = SplineStepParameter(step);
+        double const frame = step == 0 ? segment.p0.GetEW() : step == kSplineSteps ? segment.p3.GetEW() : segment.X(t);
+        grid.emplace_back(frame, segment.Y(t));
+    }
+    return grid;
 }
 
 C2DPoint CSpline::GetTangentAtFrame(int left, int right, double frame) const

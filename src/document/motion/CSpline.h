@@ -2,6 +2,8 @@
 
 #include "document/motion/CFunctionBase.h"
 
+#include <vector>
+
 class CSplinePoint;
 
 // The function of the frame whose keys are joined by cubic Bezier segments in the (frame, value) plane: the segment
@@ -56,6 +58,24 @@ public:
 
     // Rebuilds this function through the keys of a function of any kind, with handles following its slopes.
     virtual void Convert(const CFunctionBase& source);
+
+    // ValueAt and CurveValue of a spline that does not change while the lookup lives, with the same results, read
+    // from each segment's points at the parameters its halvings can visit (computed on the segment's first use)
+    // instead of evaluating the curve: for a caller that asks thousands of times, as the timing of a motion path
+    // does.
+    class Lookup
+    {
+    public:
+        explicit Lookup(const CSpline& spline);
+        double ValueAt(double frame);
+        double CurveValue(int left, int right, double frame);
+
+    private:
+        const std::vector<C2DPoint>& Grid(int left);
+
+        const CSpline& m_spline;
+        std::vector<std::vector<C2DPoint>> m_grids;
+    };
 
     // Brackets frame on the segment from key left to key right by seven halvings of the curve parameter.
     void GetSegmentAt(int left, int right, double frame, C2DPoint& before, C2DPoint& after) const;

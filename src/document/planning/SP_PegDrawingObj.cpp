@@ -10,6 +10,7 @@
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "graphics/canvas/VL_View.h"
 #include "graphics/canvas/VS_Canvas.h"
+#include "graphics/canvas/VS_LiveEdit.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/renderer/VU_Circle.h"
 #include "graphics/vector/GR_Box2d.h"
@@ -87,6 +88,49 @@ C3DPoint Times(const C3DPoint& p, double k)
     return C3DPoint(static_cast<float>(p.GetX() * k), static_cast<float>(p.GetY() * k),
                     static_cast<float>(p.GetZ() * k));
 }
+
+// While a drag redraws the views at every step, a path's ticks are thinned: a tick whose stroke cannot reach the
+// view is left out, and so is one whose position falls in the device pixel of the tick drawn before it (a path's
+// ticks crowd where the peg moves slowly, a few to a pixel). Only the shading where such ticks overlap differs; the
+// picture drawn when the drag ends has every tick.
+class SP_PegDrawingObj_TickThinning
+{
+public:
+    explicit SP_PegDrawingObj_TickThinning(CGraphicOps& ops) : m_ops(ops)
+    {
+        const UT_Rect window = ops.GetWindowCoord();
+        m_left = std::min(window.topLeft.x, window.bottomRight.x) - kReach;
+        m_right = std::max(window.topLeft.x, window.bottomRight.x) + kReach;
+        m_top = std::min(window.topLeft.y, window.bottomRight.y) - kReach;
+        m_bottom = std::max(window.topLeft.y, window.bottomRight.y) + kReach;
+    }
+
+    // Whether the tick at the world point is drawn.
+    bool Keeps(const VS_Vector& point)
+    {
+        VS_Vector device;
+        m_ops.WorldToDevice(point, device);
+        if (!(device.x >= m_left && device.x <= m_right && device.y >= m_top && device.y <= m_bottom))
+            return false;
+        const std::array<double, 2> pixel{std::floor(device.x), std::floor(device.y)};
+        if (m_last && *m_last == pixel)
+            return false;
+        m_last = pixel;
+        return true;
+    }
+
+private:
+    // A tick reaches its half length along each axis from its position, then half its width and a pixel of
+    // antialiasing; the rest is a margin for rounding.
+    static constexpr double kReach = kTickHalfPixels + 8.0;
+
+    CGraphicOps& m_ops;
+    double m_left = 0.0;
+    double m_right = 0.0;
+    double m_top = 0.0;
+    double m_bottom = 0.0;
+    std::optional<std::array<double, 2>> m_last;
+};
 
 // The first and last samples of the path's cache; false when it holds none.
 bool CacheEnds(C3DFunction* path, C3DCurvePoint& first, C3DCurvePoint& last)
@@ -395,6 +439,9 @@ void SP_PegDrawingObj::DrawMotionPathFramePoints(VS_CanvasObjBuilder* builder, C
     // Outside picking, each run of ticks of one colour is one line list: a path has a tick for every frame, and the
     // canvas strokes a list in one call instead of one per tick.
     std::optional<bool> openRun;
+    std::optional<SP_PegDrawingObj_TickThinning> thinning;
+    if (!IsPicking() && VS_LiveEdit::IsOn())
+        thinning.emplace(ops);
     for (int i = 0; i < range; ++i) {
         // A key marker stands on a keyed frame already; beyond the duration every frame has a tick.
         if (i < duration && motionPoints && path->IsKeyPoint(i))
@@ -406,6 +453,8 @@ void SP_PegDrawingObj::DrawMotionPathFramePoints(VS_CanvasObjBuilder* builder, C
             DrawFramePoint(builder, ops, model, position, before, after, i, selected);
             continue;
         }
+        if (thinning && !selected && !thinning->Keeps(model.TransformVector(ToVector(position))))
+            continue;
         if (openRun != selected) {
             if (openRun)
                 builder->EndObject();

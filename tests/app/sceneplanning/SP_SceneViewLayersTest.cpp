@@ -14,13 +14,16 @@
 #include "document/scene/VL_SceneViews.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
+#include "graphics/canvas/VS_LiveEdit.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_GraphicOpsCanvas.h"
 #include "render/qpainter/VS_CanvasCG.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -206,4 +209,70 @@ TEST_F(SceneViewLayersTest, ARedrawAfterAChangeShowsWhatANewCanvasShows)
             }
         }
     }
+}
+
+namespace {
+
+// The largest difference of a channel between the two pictures.
+int SceneViewLayersTest_LargestDifference(SceneViewLayersTest_Picture const& a, SceneViewLayersTest_Picture const& b)
+{
+    int largest = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        for (auto [x, y] : {std::pair{a[i].r, b[i].r}, std::pair{a[i].g, b[i].g}, std::pair{a[i].b, b[i].b}})
+            largest = std::max(largest, std::abs(int{x} - int{y}));
+    }
+    return largest;
+}
+
+int SceneViewLayersTest_Inked(SceneViewLayersTest_Picture const& picture)
+{
+    int inked = 0;
+    for (VS_RGBA const& pixel : picture)
+        inked += pixel == VS_RGBA(255, 255, 255, 255) ? 0 : 1;
+    return inked;
+}
+
+// The pixels that the full picture inks to at least half strength and the other leaves white: a gap.
+int SceneViewLayersTest_Gaps(SceneViewLayersTest_Picture const& full, SceneViewLayersTest_Picture const& other)
+{
+    int gaps = 0;
+    for (std::size_t i = 0; i < full.size() && i < other.size(); ++i) {
+        bool const dark = std::min({full[i].r, full[i].g, full[i].b}) < 128;
+        gaps += dark && other[i] == VS_RGBA(255, 255, 255, 255) ? 1 : 0;
+    }
+    return gaps;
+}
+
+} // namespace
+
+// The steps of a drag draw the ticks thinned, which changes the shading where they overlapped and nothing else; the
+// redraw when the drag ends shows what a new canvas shows.
+TEST_F(SceneViewLayersTest, ADragsStepsThinTheTicksAndItsEndShowsWhatANewCanvasShows)
+{
+    VS_CanvasCG kept(kLayersSide, kLayersSide, true);
+    Draw(kept, m_camera);
+    SceneViewLayersTest_Picture const before = Draw(kept, m_camera);
+    SceneViewLayersTest_Picture step;
+    {
+        VS_LiveEdit::Scope const live;
+        for (int i = 0; i < 3; ++i) {
+            m_lift += 40.0;
+            SceneViewLayersTest_SetPath(*m_pegs[0], 0, m_lift);
+            step = Draw(kept, m_camera);
+        }
+    }
+    EXPECT_GT(SceneViewLayersTest_Differing(step, before), 0) << "the step shows the move";
+    SceneViewLayersTest_Picture const full = DrawFresh(m_camera);
+    int const differing = SceneViewLayersTest_Differing(step, full);
+    int const inked = SceneViewLayersTest_Inked(full);
+    RecordProperty("differing", differing);
+    RecordProperty("inked", inked);
+    RecordProperty("largest", SceneViewLayersTest_LargestDifference(step, full));
+    RecordProperty("gaps", SceneViewLayersTest_Gaps(full, step));
+    // Here 3833 of 6523 inked pixels differ, by up to 248 levels, and 6 stay white: a pixel that overlapping ticks
+    // darkened keeps only the kept tick's share, and a kept tick misses the ends of the ticks left out beside it.
+    EXPECT_GT(differing, 0) << "the ticks were thinned";
+    EXPECT_LE(SceneViewLayersTest_Gaps(full, step), inked / 100);
+    SceneViewLayersTest_Picture const after = Draw(kept, m_camera);
+    EXPECT_EQ(SceneViewLayersTest_Differing(after, full), 0);
 }

@@ -8,6 +8,7 @@
 #include "document/planning/SP_PickableObjects.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "foundation/strings/UT_LoadString.h"
+#include "graphics/canvas/VS_LiveEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,32 @@ TEST_F(CanvasTransformToolTest, AShiftCornerDragScalesTheDrawingsAboutThePivotAs
     VS_Vector const undone = WorldOf(first, VS_Vector(-kW, -kH, 0));
     EXPECT_NEAR(undone.x, before.x, 1e-2);
     EXPECT_NEAR(undone.y, before.y, 1e-2);
+}
+
+// The views draw for speed while the drag's steps follow the pointer, and in full once it ends, by its release or by
+// the tool being reset; the drag's edit is the same either way.
+TEST_F(CanvasTransformToolTest, ADragsStepsDrawForSpeedUntilTheDragEnds)
+{
+    BuildWith(&cameraView, "CameraView");
+    Select(peg);
+    TransformToolTest_Tool& tool = UseTransformTool();
+    std::size_t const undos = History().GetUndoCount();
+    for (bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "released");
+        UT_Point const down = DeviceOf(WorldOf(second, VS_Vector(kW, kH, 0)));
+        ASSERT_EQ(HandleAt(down), TransformToolTest_Tool::kCornerScale);
+        ASSERT_TRUE(Send(DT_ToolManager::LeftButtonDown, down, PL_Keyboard::Flags()));
+        EXPECT_FALSE(VS_LiveEdit::IsOn()) << "a press moves nothing yet";
+        Send(DT_ToolManager::MouseMove, UT_Point(down.x + 10, down.y - 6), PL_Keyboard::Flags());
+        EXPECT_TRUE(VS_LiveEdit::IsOn());
+        if (reset)
+            tool.ResetTool(manager->GetToolContext());
+        else
+            Send(DT_ToolManager::LeftButtonUp, UT_Point(down.x + 10, down.y - 6), PL_Keyboard::Flags());
+        EXPECT_FALSE(VS_LiveEdit::IsOn());
+        EXPECT_FALSE(tool.InInteractiveMode());
+    }
+    EXPECT_EQ(History().GetUndoCount(), undos + 2);
 }
 
 TEST_F(CanvasTransformToolTest, AfterATurnAboutAMovedPivotThePivotStaysWhereItWas)

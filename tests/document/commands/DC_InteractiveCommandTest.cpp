@@ -775,6 +775,32 @@ TEST_F(DC_InteractiveTest, TransformingAPegIsOneStepWithProportionalScalingOffUn
     EXPECT_TRUE(Functions().proportionalScaling);
 }
 
+// A drag keys the peg's path at every step: a step that puts the key back where it is leaves the path's samples
+// (and its keys) as they are, a step that moves it samples the path again.
+TEST_F(DC_InteractiveTest, ATransformStepThatLeavesThePathsKeyWhereItIsLeavesThePathSampled)
+{
+    Select(m_peg, 7);
+    DC_InteractiveTransformCommand transform;
+    transform.Initialize();
+    ASSERT_EQ(transform.GetPegs().size(), 1u);
+    C3DFunction& path = *Functions().motionPath.Get();
+    const VS_Matrix drag = VS_Matrix::CreateTranslate(VS_Vector(5, 0, 0));
+    transform.ApplyTransform(*m_context, drag, false, false, false, false);
+    path.DiscretizeCurve(false);
+    ASSERT_FALSE(path.IsDirty());
+    const C3DPoint moved = path.ValueAt(4, false);
+    const auto keys = path.GetPointList().size();
+    transform.ApplyTransform(*m_context, drag, false, false, false, false);
+    EXPECT_FALSE(path.IsDirty());
+    EXPECT_EQ(path.GetPointList().size(), keys);
+    EXPECT_TRUE(Near(path.ValueAt(4, false), moved));
+    transform.ApplyTransform(*m_context, VS_Matrix::CreateTranslate(VS_Vector(9, 0, 0)), false, false, false, false);
+    EXPECT_TRUE(path.IsDirty());
+    EXPECT_NEAR(path.ValueAt(4, false).GetX() - moved.GetX(), 4, 1e-3);
+    transform.Finalize(*m_context, drag, false, false, false);
+    ExpectOneStep("IDS_SC_TRANSFORM");
+}
+
 // A peg outside its frames is left alone; its start copies must not outlive the drag (LSan watches this test).
 TEST_F(DC_InteractiveTest, ATransformSkippingAPegOutsideItsFramesFilesNothingAndLeaksNothing)
 {

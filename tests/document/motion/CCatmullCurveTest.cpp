@@ -4,11 +4,14 @@
 #include "document/motion/CCatmullCurve.h"
 #include "document/motion/CFunctionBox.h"
 #include "document/motion/CInterpolation.h"
+#include "document/motion/CSpline.h"
 #include "foundation/streams/DB_Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using PathTest::ExpectNear;
 using PathTest::KeyFrames;
@@ -305,4 +308,59 @@ TEST(CCatmullCurveTest, TruncatedOrDamagedStreamsThrow)
     for (std::size_t i = 0; i < 8; ++i)
         notAFrame[6 + 14 + i] = 0xFF; // the first key's frame becomes a NaN
     EXPECT_THROW(MotionTest::LoadObject(notAFrame), DB_Exception);
+}
+
+namespace {
+
+// A spline of another type: the timing reads it through the function's own operations, not through a lookup.
+class CCatmullCurveTest_PlainSpline : public CSpline
+{
+};
+
+// Every sample (position and frame) and every frame point of the two paths, bit for bit.
+void CCatmullCurveTest_ExpectSameSampling(CCatmullCurve& a, CCatmullCurve& b)
+{
+    const CDiscretized3DCurve& x = a.GetDiscretizedCurve();
+    const CDiscretized3DCurve& y = b.GetDiscretizedCurve();
+    ASSERT_EQ(x.GetCurveLength(), y.GetCurveLength());
+    ASSERT_EQ(x.GetNumberOfFramePoints(), y.GetNumberOfFramePoints());
+    for (int i = 0; i < x.GetCurveLength(); ++i) {
+        C3DCurvePoint p, q;
+        x.GetCurvePoint(i, p);
+        y.GetCurvePoint(i, q);
+        ASSERT_EQ(p.GetFrame(), q.GetFrame()) << "sample " << i;
+        ASSERT_TRUE(p.GetX() == q.GetX() && p.GetY() == q.GetY() && p.GetZ() == q.GetZ()) << "sample " << i;
+    }
+    for (int i = 0; i < x.GetNumberOfFramePoints(); ++i) {
+        C3DPoint p, q;
+        x.GetFramePoint(i, p);
+        y.GetFramePoint(i, q);
+        ASSERT_TRUE(p.GetX() == q.GetX() && p.GetY() == q.GetY() && p.GetZ() == q.GetZ()) << "frame " << i;
+    }
+}
+
+} // namespace
+
+// A peg's velocity is a spline, which the timing reads through a lookup of the same values: the path it samples is
+// the one that reading the spline itself gives, for an eased velocity and one with a held stretch.
+TEST(CCatmullCurveTest, TimingThroughTheVelocitySplinesLookupSamplesTheSamePath)
+{
+    std::vector<std::unique_ptr<CFunctionBase>> velocities;
+    velocities.push_back(MakeVelocity(199, true));
+    velocities.push_back(MotionTest::MakeSpline(
+        {{0, 0, 0, 0, 20, 5}, {70, 30, -10, -8, 10, 0, true}, {120, 30, -5, 0, 25, 30}, {199, 100, -40, 0, 0, 0}}));
+    for (auto& function : velocities) {
+        auto copy = std::make_unique<CCatmullCurveTest_PlainSpline>();
+        copy->MakeCopy(function.get(), true);
+        CFunctionBox viaLookup(std::move(function));
+        CFunctionBox plain(std::move(copy));
+        CCatmullCurve a(0, C3DPoint(-2000, 10, -5), 199, C3DPoint(2000, 300, 5), &viaLookup, false);
+        CCatmullCurve b(0, C3DPoint(-2000, 10, -5), 199, C3DPoint(2000, 300, 5), &plain, false);
+        for (CCatmullCurve* path : {&a, &b}) {
+            short number = 0;
+            path->AddPoint(false, C3DPoint(30, 600, 0), 100, number, false, false, 0.0);
+            path->DiscretizeCurve(true);
+        }
+        CCatmullCurveTest_ExpectSameSampling(a, b);
+    }
 }

@@ -367,3 +367,65 @@ TEST(CSpline, DuplicatePointCarriesTheHandlesAlong)
 }
 
 } // namespace
+
+namespace {
+
+// Splines whose segments the lookup must read exactly as the spline does: handles neither flat nor symmetric, a
+// constant key, handles reaching beyond their segment (the frames fold back along the curve), one key, none.
+std::vector<std::unique_ptr<CSpline>> CSplineTest_LookupCases()
+{
+    std::vector<std::unique_ptr<CSpline>> cases;
+    cases.push_back(WavySpline());
+    cases.push_back(std::make_unique<CSpline>(0, 0, 1999, 100, false));
+    cases.push_back(MakeSpline({{0, 0, 0, 0, 4, 10}, {8, 30, -2, 0, 2, 0, true}, {20, 50, -3, 5, 0, 0}}));
+    cases.push_back(MakeSpline({{0, 0, 0, 0, 14, 60}, {10, 40, -15, -30, 0, 0}}));
+    cases.push_back(MakeSpline({{5, 7}}));
+    cases.push_back(std::make_unique<CSpline>());
+    return cases;
+}
+
+// Equal, or both not a number (a frame that is not a number gives no number either way).
+bool CSplineTest_Same(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+} // namespace
+
+TEST(CSpline, LookupAnswersBitForBitAsTheSpline)
+{
+    for (const auto& spline : CSplineTest_LookupCases()) {
+        CSpline::Lookup lookup(*spline);
+        std::vector<double> frames{-3.0, std::nan("")};
+        for (double frame = -2.0; frame < 2005.0; frame += frame < 40.0 ? 0.0625 : 7.3)
+            frames.push_back(frame);
+        for (const auto& key : spline->GetPointList())
+            frames.push_back(key->GetEW());
+        for (double frame : frames) {
+            EXPECT_TRUE(CSplineTest_Same(lookup.ValueAt(frame), spline->ValueAt(frame))) << frame;
+            for (int left = -1; left <= static_cast<int>(spline->GetPointList().size()); ++left) {
+                EXPECT_TRUE(CSplineTest_Same(lookup.CurveValue(left, left + 1, frame),
+                                             spline->CurveValue(left, left + 1, frame)))
+                    << frame << " segment " << left;
+            }
+            EXPECT_EQ(lookup.CurveValue(0, 2, frame), 0.0);
+        }
+    }
+}
+
+TEST(CSpline, FrameLookupThroughTheLookupFindsTheSameFrames)
+{
+    for (const auto& spline : CSplineTest_LookupCases()) {
+        CSpline::Lookup lookup(*spline);
+        auto reader = [&lookup](int left, int right, double frame) { return lookup.CurveValue(left, right, frame); };
+        CDiscretizedCurve plain;
+        CDiscretizedCurve through;
+        for (double start : {0.0, 3.5, 9.0}) {
+            for (double value = -5.0; value <= 105.0; value += 0.7) {
+                EXPECT_EQ(spline->FrameFromValueThrough(through, value, start, reader),
+                          spline->FrameFromValue(plain, value, start))
+                    << value << " from " << start;
+            }
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "graphics/canvas/VS_LiveEdit.h"
 #include "graphics/context/GR_PickingCanvas.h"
 #include "graphics/context/GR_PickingColorTransform.h"
 #include "graphics/renderer/VS_PickingCanvas.h"
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -358,4 +360,51 @@ TEST_F(PegDrawing, PickingPassNamesThePathItsKeysTicksAndRing)
     EXPECT_EQ(picker.PickAt(50, 20, 0), nullptr);
     picker.EndPicking();
     m_ops.SetVisualCanvas(&m_canvas);
+}
+
+// While a drag redraws the views, a tick is left out when its stroke cannot reach the view or when it falls in the
+// pixel of the tick drawn before it; the ticks drawn are the very ticks of a full drawing. The selected tick stays.
+TEST_F(PegDrawing, ADragDrawsTheTicksThatShowInPixelsOfTheirOwn)
+{
+    struct Case
+    {
+        const char* name;
+        C3DPoint first;
+        C3DPoint last;
+        int selected;
+        std::vector<int> kept;
+    };
+    // One unit a pixel, the window 0 to 100 with the origin at 50; a tick may reach 15 pixels beyond it. Crowded, the
+    // ticks stand at 50.5, 50.7, ... 52.3.
+    const std::vector<Case> cases = {
+        {"apart", C3DPoint(-30, 0, 0), C3DPoint(30, 0, 0), -1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"crowded", C3DPoint(0.5f, 0, 0), C3DPoint(2.3f, 0, 0), -1, {0, 3, 8}},
+        {"crowded, selected", C3DPoint(0.5f, 0, 0), C3DPoint(2.3f, 0, 0), 2, {0, 2, 3, 8}},
+        {"beyond the view", C3DPoint(-200, 0, 0), C3DPoint(200, 0, 0), -1, {4, 5}},
+    };
+    SP_PegDrawingObj drawing(m_peg);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPath(c.first, c.last);
+        m_canvas.Clear();
+        drawing.DrawMotionPathFramePoints(m_ops.GetVisualBuilder(), m_ops, Path(), c.selected, false);
+        const std::vector<RecordingCanvas::Drawn> all = Ticks();
+        ASSERT_EQ(all.size(), static_cast<size_t>(kDuration));
+        m_canvas.Clear();
+        {
+            const VS_LiveEdit::Scope live;
+            drawing.DrawMotionPathFramePoints(m_ops.GetVisualBuilder(), m_ops, Path(), c.selected, false);
+        }
+        const std::vector<RecordingCanvas::Drawn> thinned = Ticks();
+        ASSERT_EQ(thinned.size(), c.kept.size());
+        for (size_t i = 0; i < c.kept.size(); ++i) {
+            const RecordingCanvas::Drawn& full = all[static_cast<size_t>(c.kept[i])];
+            EXPECT_EQ(thinned[i].color, full.color) << c.kept[i];
+            for (size_t end = 0; end < 2; ++end) {
+                EXPECT_EQ(thinned[i].points[end].x, full.points[end].x) << c.kept[i];
+                EXPECT_EQ(thinned[i].points[end].y, full.points[end].y) << c.kept[i];
+            }
+        }
+    }
+    EXPECT_FALSE(VS_LiveEdit::IsOn());
 }
