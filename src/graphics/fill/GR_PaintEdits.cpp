@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -48,7 +50,7 @@ GR_VectorDrawingObj* GR_Paint::GetDrawing() const
 }
 
 void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts,
-                           bool unvisitedOnly) const
+                           bool unvisitedOnly, const GR_Box2d* reach) const
 {
     firsts.clear();
     const GR_GeometricHashTable* grid = m_access.GetGridIndex();
@@ -65,8 +67,13 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
 
     std::vector<QueriedStroke>& queried = m_queriedStrokes;
     queried.clear();
-    for (GR_VectorStroke* stroke : strokes)
-        queried.push_back({stroke->GetSerial(), stroke, GetGeometryGroup(stroke)});
+    for (GR_VectorStroke* stroke : strokes) {
+        const KnownStroke& known = GetKnownStroke(stroke);
+        // Most strokes of the cells around a path lie beyond the reach of any search from it.
+        if (reach && !reach->IsIntersecting(known.m_searchBox))
+            continue;
+        queried.push_back({stroke->GetSerial(), stroke, known.m_group});
+    }
     std::sort(queried.begin(), queried.end(),
               [](const QueriedStroke& a, const QueriedStroke& b) { return a.m_serial < b.m_serial; });
     // The first member in creation order stands for its group: sorted by group, then by that order, the first of
@@ -137,6 +144,33 @@ void GR_Paint::DeleteAllGapLayers()
     m_gapLayers.clear();
 }
 
+const GR_Layer* GR_Paint::GetLargestSourceLayer(const std::vector<PaintOutline>& outlines) const
+{
+    // Counted by first appearance, so that equal counts go to the same layer in every run.
+    std::vector<std::pair<const GR_Layer*, std::size_t>> counts;
+    std::unordered_map<const GR_Layer*, std::size_t> placeOf;
+    for (const PaintOutline& outline : outlines) {
+        for (const GR_VectorStroke* stroke : outline.m_strokes) {
+            const GR_Layer* layer = stroke->GetCurrentLayer();
+            if (!layer || IsGapStroke(stroke))
+                continue;
+            const auto [slot, added] = placeOf.try_emplace(layer, counts.size());
+            if (added)
+                counts.emplace_back(layer, 0);
+            ++counts[slot->second].second;
+        }
+    }
+    const GR_Layer* largest = nullptr;
+    std::size_t most = 0;
+    for (const auto& [layer, count] : counts) {
+        if (count > most) {
+            largest = layer;
+            most = count;
+        }
+    }
+    return largest;
+}
+
 GR_Contour* GR_Paint::CreatePaintContour(std::vector<PaintOutline>& outlines)
 {
     // The search is over; the edits below replace strokes that the group cache still names.
@@ -151,12 +185,16 @@ GR_Contour* GR_Paint::CreatePaintContour(std::vector<PaintOutline>& outlines)
         return nullptr;
     }
     GR_StrokeSet copied;
+    const GR_Layer* planarSource = GetLargestSourceLayer(outlines);
     const UT_SharedPtr<GR_Color> noColor;
     for (const PaintOutline& outline : outlines) {
         for (GR_VectorStroke* stroke : outline.m_strokes) {
             if (!copied.insert(stroke).second)
                 continue;
-            GR_VectorStroke* copy = m_access.Copy(stroke, layer);
+            // Strokes of one layer cross none of each other, so their copies need no crossing search among
+            // themselves; copies from other layers (and gap strokes) are still cut against them.
+            GR_VectorStroke* copy = stroke->GetCurrentLayer() == planarSource ? m_access.CopyPlanar(stroke, layer)
+                                                                              : m_access.Copy(stroke, layer);
             m_access.SetColor(copy, noColor, GR_VectorStroke::Side0);
             m_access.SetColor(copy, noColor, GR_VectorStroke::Side1);
             m_access.SetLineStyle(copy, GetBoundingLineStyle(stroke));
