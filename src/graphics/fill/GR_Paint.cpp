@@ -266,7 +266,7 @@ GR_Contour* GR_Paint::Paint()
         queryBox.AddClosed(boundary.GetPoint(i));
     if (!queryBox.IsEmpty())
         queryBox.Inflate(2.0);
-    GR_StrokeSet strokes;
+    std::vector<GR_VectorStroke*> strokes;
     QueryStrokes(queryBox, strokes);
 
     for (GR_VectorStroke* stroke : strokes) {

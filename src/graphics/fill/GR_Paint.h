@@ -72,6 +72,16 @@ public:
     // One followed contour.
     struct PaintOutline
     {
+        PaintOutline() = default;
+        PaintOutline(const PaintOutline&) = default;
+        // A walk list allocates even when it moves, so the move is not noexcept by itself; without the promise a
+        // growing list of outlines copies every outline, paths and stroke sets included. Only running out of memory
+        // could make this move throw.
+        PaintOutline(PaintOutline&&) noexcept = default;
+        PaintOutline& operator=(const PaintOutline&) = default;
+        PaintOutline& operator=(PaintOutline&&) = default;
+        ~PaintOutline() = default;
+
         // The shot path from its start to the hit; for a hit across a gap it ends with a step onto the stroke.
         GR_BezierPath2d m_accessPath;
         // The hit that starts the walk.
@@ -224,8 +234,8 @@ private:
     // groups whose search box does not meet it are left out too (the members of a group share one path and box).
     void QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts,
                      bool unvisitedOnly = false, const GR_Box2d* reach = nullptr) const;
-    // The strokes of the grid index meeting the box.
-    void QueryStrokes(const GR_Box2d& box, GR_StrokeSet& strokes) const;
+    // The strokes of the grid index meeting the box, each once, in creation order.
+    void QueryStrokes(const GR_Box2d& box, std::vector<GR_VectorStroke*>& strokes) const;
     // The line style of a bounding stroke's copy: the stroke's own only when it is a visible or kept line of the paint
     // layer, else a kept line.
     GR_LineStyle GetBoundingLineStyle(const GR_VectorStroke* stroke) const;

@@ -97,11 +97,26 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
     }
 }
 
-void GR_Paint::QueryStrokes(const GR_Box2d& box, GR_StrokeSet& strokes) const
+void GR_Paint::QueryStrokes(const GR_Box2d& box, std::vector<GR_VectorStroke*>& strokes) const
 {
+    strokes.clear();
     const GR_GeometricHashTable* grid = m_access.GetGridIndex();
-    if (grid && !box.IsEmpty())
-        grid->RangeQuery(box, strokes);
+    if (!grid || box.IsEmpty())
+        return;
+    // Thousands of strokes: sorted by serials taken once, not through a tree that reaches into both strokes at every
+    // comparison.
+    std::vector<GR_VectorStroke*> found;
+    grid->RangeQuery(box, found);
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::vector<std::pair<uint64_t, GR_VectorStroke*>> bySerial;
+    bySerial.reserve(found.size());
+    for (GR_VectorStroke* stroke : found)
+        bySerial.emplace_back(stroke->GetSerial(), stroke);
+    std::sort(bySerial.begin(), bySerial.end());
+    strokes.reserve(bySerial.size());
+    for (const auto& [serial, stroke] : bySerial)
+        strokes.push_back(stroke);
 }
 
 bool GR_Paint::CreateGapStroke(const GR_Segment2d::Intersection& gap, bool markAsGap)
