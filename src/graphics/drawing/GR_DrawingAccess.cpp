@@ -615,6 +615,9 @@ void GR_DrawingAccess::Notify(GR_Layer* layer, int32_t type)
 {
     if (!layer)
         return;
+    // Announced already in this bracket: every stroke edit asks, and the node position costs a walk up the tree.
+    if (m_bracketOpen && type != Event::NodeErased && type != Event::NodeMoved && m_changedLayers.count(layer) > 0)
+        return;
     if (!layer->GetLayerNode()) {
         // Nothing to announce, but the layer still needs its resolution when the bracket closes.
         if (m_bracketOpen && type != Event::NodeErased)

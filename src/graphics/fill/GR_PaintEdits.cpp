@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -199,7 +200,8 @@ GR_Contour* GR_Paint::CreatePaintContour(std::vector<PaintOutline>& outlines)
         copying.Commit();
         return nullptr;
     }
-    GR_StrokeSet copied;
+    // Membership only: the copies go in outline order.
+    std::unordered_set<const GR_VectorStroke*> copied;
     const GR_Layer* planarSource = GetLargestSourceLayer(outlines);
     const UT_SharedPtr<GR_Color> noColor;
     for (const PaintOutline& outline : outlines) {
