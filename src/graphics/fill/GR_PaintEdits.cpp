@@ -210,8 +210,8 @@ GR_Contour* GR_Paint::CreatePaintContour(std::vector<PaintOutline>& outlines)
                 continue;
             // Strokes of one layer cross none of each other, so their copies need no crossing search among
             // themselves; copies from other layers (and gap strokes) are still cut against them.
-            GR_VectorStroke* copy = stroke->GetCurrentLayer() == planarSource ? m_access.CopyPlanar(stroke, layer)
-                                                                              : m_access.Copy(stroke, layer);
+            const bool planar = planarSource && stroke->GetCurrentLayer() == planarSource;
+            GR_VectorStroke* copy = planar ? m_access.CopyPlanar(stroke, layer) : m_access.Copy(stroke, layer);
             m_access.SetColor(copy, noColor, GR_VectorStroke::Side0);
             m_access.SetColor(copy, noColor, GR_VectorStroke::Side1);
             m_access.SetLineStyle(copy, GetBoundingLineStyle(stroke));
