@@ -126,7 +126,7 @@ void GR_DrawingAccess::DiscardOperations()
         }
     }
     m_journal.clear();
-    m_planarInserts.clear();
+    DropPlanarInserts();
     m_changedLayers.clear();
     m_bracketOpen = false;
     // The grid may have seen strokes come and go: have it rebuilt at the next use.
@@ -154,12 +154,20 @@ void GR_DrawingAccess::EndOperations(bool cleanUp)
 void GR_DrawingAccess::FinishBracket()
 {
     m_journal.clear();
-    m_planarInserts.clear();
+    DropPlanarInserts();
     m_changedLayers.clear();
     m_colorElements.clear();
     m_contourMap.clear();
     m_layerPositions.clear();
     m_bracketOpen = false;
+}
+
+void GR_DrawingAccess::DropPlanarInserts()
+{
+    // Clearing a hash set wipes all its buckets: after a bracket of thousands of planar inserts, every later bracket
+    // would pay for them again. The room goes instead.
+    if (!m_planarInserts.empty() || m_planarInserts.bucket_count() > 1)
+        std::unordered_set<const GR_VectorStroke*>().swap(m_planarInserts);
 }
 
 bool GR_DrawingAccess::LooksForNoCrossing() const
@@ -357,6 +365,14 @@ GR_VectorStroke* GR_DrawingAccess::Copy(const GR_VectorStroke* stroke, GR_Layer*
     SetDestination(copy.get(), layer);
     JournalEntry(copy.get()) = OpInserted;
     return copy.release();
+}
+
+GR_VectorStroke* GR_DrawingAccess::CopyPlanar(const GR_VectorStroke* stroke, GR_Layer* layer)
+{
+    GR_VectorStroke* const copy = Copy(stroke, layer);
+    if (copy)
+        m_planarInserts.insert(copy);
+    return copy;
 }
 
 void GR_DrawingAccess::Move(GR_VectorStroke* stroke, GR_Layer* layer)
@@ -602,6 +618,9 @@ void GR_DrawingAccess::NotifyEvent(const UT_Node& node, int32_t type, const UT_N
 void GR_DrawingAccess::Notify(GR_Layer* layer, int32_t type)
 {
     if (!layer)
+        return;
+    // Announced already in this bracket: every stroke edit asks, and the node position costs a walk up the tree.
+    if (m_bracketOpen && type != Event::NodeErased && type != Event::NodeMoved && m_changedLayers.count(layer) > 0)
         return;
     if (!layer->GetLayerNode()) {
         // Nothing to announce, but the layer still needs its resolution when the bracket closes.

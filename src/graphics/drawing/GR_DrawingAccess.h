@@ -170,6 +170,8 @@ public:
     void Insert(std::vector<GR_StrokeData*>& data, GR_Layer* layer);
     // A copy of the stroke sharing its path, bound for the layer.
     GR_VectorStroke* Copy(const GR_VectorStroke* stroke, GR_Layer* layer);
+    // Copy for strokes of one planar layer, which cross none of each other: treated as InsertPlanar treats its strokes.
+    GR_VectorStroke* CopyPlanar(const GR_VectorStroke* stroke, GR_Layer* layer);
     void Move(GR_VectorStroke* stroke, GR_Layer* layer);
     void Erase(GR_VectorStroke* stroke);
 
@@ -281,6 +283,8 @@ private:
     void DiscardOperations();
     // Drops the work state of a bracket that EndOperations has applied or given up on.
     void FinishBracket();
+    // Empties the planar inserts and gives back their room.
+    void DropPlanarInserts();
     // True when the journal holds only erasures and planar inserts.
     bool LooksForNoCrossing() const;
     // The passes of EndOperations.

@@ -157,14 +157,15 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
         // Every layer that holds or receives a stroke of the path. The layer a moved or copied stroke comes from is
         // searched as well when another stroke of the path stays there: new strokes of that layer may have left
         // this path to its own turn, and this turn is their only meeting.
+        const bool searchTurn = search && searchesInItsTurn(group);
         std::set<GR_Layer*> searchLayers;
-        for (GR_VectorStroke* member : group)
-            searchLayers.insert(member->GetDestinationLayer());
-        for (GR_VectorStroke* member : group)
+        for (GR_VectorStroke* member : group) {
+            if (searchTurn)
+                searchLayers.insert(member->GetDestinationLayer());
             member->ClearFlag(GR_VectorStroke::NewMark);
+        }
 
         const unsigned curves = path.GetNumBezier();
-        const bool searchTurn = search && searchesInItsTurn(group);
         if (searchTurn && state == OpInserted && curves > 0) {
             GR_BezierPath2d::Interval range;
             range.m_first = 0;
@@ -229,7 +230,9 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             const auto entry = m_journal.find(member);
             if (entry == m_journal.end())
                 continue;
-            if (member->IsLinked() && IndexesDrawingOf(member))
+            // Planar inserts went into the grid before the first turn.
+            const bool indexed = search && m_planarInserts.contains(member);
+            if (!indexed && member->IsLinked() && IndexesDrawingOf(member))
                 m_grid->Insert(member);
             m_journal.erase(entry);
             m_planarInserts.erase(member);

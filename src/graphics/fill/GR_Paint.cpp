@@ -122,15 +122,19 @@ const GR_Paint::KnownStroke& GR_Paint::GetKnownStroke(const GR_VectorStroke* str
         if (found != store.end())
             entry.m_group = &found->second;
     }
+    entry.m_searchBox = GetWholeSearchBox(path);
+    return m_groups.emplace(stroke, entry).first->second;
+}
+
+GR_Box2d GR_Paint::GetWholeSearchBox(const GR_BezierPath2d& path)
+{
     // The box with which the path searches start over a whole path.
     GR_BezierPath2d::Interval whole;
     whole.m_first = 0;
     whole.m_last = static_cast<uint16_t>(path.GetNumBezier());
     whole.m_startKind = GR_Constants::Closed;
     whole.m_endKind = GR_Constants::Closed;
-    if (path.GetNumBezier() > 0)
-        entry.m_searchBox = path.GetBox(whole);
-    return m_groups.emplace(stroke, entry).first->second;
+    return path.GetNumBezier() > 0 ? path.GetBox(whole) : GR_Box2d();
 }
 
 const GR_StrokeSet* GR_Paint::GetGeometryGroup(const GR_VectorStroke* stroke) const
@@ -138,14 +142,12 @@ const GR_StrokeSet* GR_Paint::GetGeometryGroup(const GR_VectorStroke* stroke) co
     return GetKnownStroke(stroke).m_group;
 }
 
-bool GR_Paint::CanPathsMeet(const GR_VectorStroke* a, const GR_VectorStroke* b, double distance) const
+GR_Box2d GR_Paint::GetSearchReach(const GR_VectorStroke* stroke, double distance) const
 {
-    GR_Box2d box = GetKnownStroke(a).m_searchBox;
-    if (box.IsEmpty())
-        return false;
+    GR_Box2d box = GetKnownStroke(stroke).m_searchBox;
     if (distance > 0.0)
         box.Inflate(distance);
-    return box.IsIntersecting(GetKnownStroke(b).m_searchBox);
+    return box;
 }
 
 bool GR_Paint::IsEligibleLayer(const GR_Layer* layer) const
@@ -264,7 +266,7 @@ GR_Contour* GR_Paint::Paint()
         queryBox.AddClosed(boundary.GetPoint(i));
     if (!queryBox.IsEmpty())
         queryBox.Inflate(2.0);
-    GR_StrokeSet strokes;
+    std::vector<GR_VectorStroke*> strokes;
     QueryStrokes(queryBox, strokes);
 
     for (GR_VectorStroke* stroke : strokes) {

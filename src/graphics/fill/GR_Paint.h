@@ -72,6 +72,16 @@ public:
     // One followed contour.
     struct PaintOutline
     {
+        PaintOutline() = default;
+        PaintOutline(const PaintOutline&) = default;
+        // A walk list allocates even when it moves, so the move is not noexcept by itself; without the promise a
+        // growing list of outlines copies every outline, paths and stroke sets included. Only running out of memory
+        // could make this move throw.
+        PaintOutline(PaintOutline&&) noexcept = default;
+        PaintOutline& operator=(const PaintOutline&) = default;
+        PaintOutline& operator=(PaintOutline&&) = default;
+        ~PaintOutline() = default;
+
         // The shot path from its start to the hit; for a hit across a gap it ends with a step onto the stroke.
         GR_BezierPath2d m_accessPath;
         // The hit that starts the walk.
@@ -207,9 +217,10 @@ private:
     GR_VectorDrawingObj* GetDrawing() const;
     // The strokes sharing one stored path, in creation order.
     const GR_StrokeSet* GetGeometryGroup(const GR_VectorStroke* stroke) const;
-    // False only when no search between the two strokes' paths, with gaps up to the distance, can find anything:
-    // the first test of every such search, made on boxes kept for the search.
-    bool CanPathsMeet(const GR_VectorStroke* a, const GR_VectorStroke* b, double distance) const;
+    // The box that every path search from the stroke tests first, grown by the distance: no search with gaps up to
+    // the distance finds a stroke whose own search box it does not meet.
+    GR_Box2d GetSearchReach(const GR_VectorStroke* stroke, double distance) const;
+    static GR_Box2d GetWholeSearchBox(const GR_BezierPath2d& path);
     // Whether strokes of the layer bound regions: layers below the paint layer do not.
     bool IsEligibleLayer(const GR_Layer* layer) const;
     bool IsEligible(const GR_VectorStroke* stroke) const;
@@ -219,14 +230,18 @@ private:
     double GetGroupThickness(const GR_VectorStroke* stroke) const;
     // One stroke of every geometry group with a member in the cells of the editing interface's grid index within
     // the distance of the path: the member first in creation order, the groups in the creation order of those members.
-    // Groups already visited are left out when asked: a search marks whole groups, and skips them.
+    // Groups already visited are left out when asked: a search marks whole groups, and skips them. With a reach,
+    // groups whose search box does not meet it are left out too (the members of a group share one path and box).
     void QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts,
-                     bool unvisitedOnly = false) const;
-    // The strokes of the grid index meeting the box.
-    void QueryStrokes(const GR_Box2d& box, GR_StrokeSet& strokes) const;
+                     bool unvisitedOnly = false, const GR_Box2d* reach = nullptr) const;
+    // The strokes of the grid index meeting the box, each once, in creation order.
+    void QueryStrokes(const GR_Box2d& box, std::vector<GR_VectorStroke*>& strokes) const;
     // The line style of a bounding stroke's copy: the stroke's own only when it is a visible or kept line of the paint
     // layer, else a kept line.
     GR_LineStyle GetBoundingLineStyle(const GR_VectorStroke* stroke) const;
+    // The layer holding most of the strokes that bound the outlines, gap strokes left out (null when none): the one
+    // whose copies go in without a crossing search among themselves.
+    const GR_Layer* GetLargestSourceLayer(const std::vector<PaintOutline>& outlines) const;
     // Puts a straight stroke from the record's first point to its second into a new layer of its own, marked as a
     // gap stroke when asked; false when no layer came back.
     bool CreateGapStroke(const GR_Segment2d::Intersection& gap, bool markAsGap);

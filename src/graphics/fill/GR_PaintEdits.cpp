@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -48,7 +51,7 @@ GR_VectorDrawingObj* GR_Paint::GetDrawing() const
 }
 
 void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts,
-                           bool unvisitedOnly) const
+                           bool unvisitedOnly, const GR_Box2d* reach) const
 {
     firsts.clear();
     const GR_GeometricHashTable* grid = m_access.GetGridIndex();
@@ -65,8 +68,13 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
 
     std::vector<QueriedStroke>& queried = m_queriedStrokes;
     queried.clear();
-    for (GR_VectorStroke* stroke : strokes)
-        queried.push_back({stroke->GetSerial(), stroke, GetGeometryGroup(stroke)});
+    for (GR_VectorStroke* stroke : strokes) {
+        const KnownStroke& known = GetKnownStroke(stroke);
+        // Most strokes of the cells around a path lie beyond the reach of any search from it.
+        if (reach && !reach->IsIntersecting(known.m_searchBox))
+            continue;
+        queried.push_back({stroke->GetSerial(), stroke, known.m_group});
+    }
     std::sort(queried.begin(), queried.end(),
               [](const QueriedStroke& a, const QueriedStroke& b) { return a.m_serial < b.m_serial; });
     // The first member in creation order stands for its group: sorted by group, then by that order, the first of
@@ -90,11 +98,26 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
     }
 }
 
-void GR_Paint::QueryStrokes(const GR_Box2d& box, GR_StrokeSet& strokes) const
+void GR_Paint::QueryStrokes(const GR_Box2d& box, std::vector<GR_VectorStroke*>& strokes) const
 {
+    strokes.clear();
     const GR_GeometricHashTable* grid = m_access.GetGridIndex();
-    if (grid && !box.IsEmpty())
-        grid->RangeQuery(box, strokes);
+    if (!grid || box.IsEmpty())
+        return;
+    // Thousands of strokes: sorted by serials taken once, not through a tree that reaches into both strokes at every
+    // comparison.
+    std::vector<GR_VectorStroke*> found;
+    grid->RangeQuery(box, found);
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::vector<std::pair<uint64_t, GR_VectorStroke*>> bySerial;
+    bySerial.reserve(found.size());
+    for (GR_VectorStroke* stroke : found)
+        bySerial.emplace_back(stroke->GetSerial(), stroke);
+    std::sort(bySerial.begin(), bySerial.end());
+    strokes.reserve(bySerial.size());
+    for (const auto& [serial, stroke] : bySerial)
+        strokes.push_back(stroke);
 }
 
 bool GR_Paint::CreateGapStroke(const GR_Segment2d::Intersection& gap, bool markAsGap)
@@ -137,6 +160,33 @@ void GR_Paint::DeleteAllGapLayers()
     m_gapLayers.clear();
 }
 
+const GR_Layer* GR_Paint::GetLargestSourceLayer(const std::vector<PaintOutline>& outlines) const
+{
+    // Counted by first appearance, so that equal counts go to the same layer in every run.
+    std::vector<std::pair<const GR_Layer*, std::size_t>> counts;
+    std::unordered_map<const GR_Layer*, std::size_t> placeOf;
+    for (const PaintOutline& outline : outlines) {
+        for (const GR_VectorStroke* stroke : outline.m_strokes) {
+            const GR_Layer* layer = stroke->GetCurrentLayer();
+            if (!layer || IsGapStroke(stroke))
+                continue;
+            const auto [slot, added] = placeOf.try_emplace(layer, counts.size());
+            if (added)
+                counts.emplace_back(layer, 0);
+            ++counts[slot->second].second;
+        }
+    }
+    const GR_Layer* largest = nullptr;
+    std::size_t most = 0;
+    for (const auto& [layer, count] : counts) {
+        if (count > most) {
+            largest = layer;
+            most = count;
+        }
+    }
+    return largest;
+}
+
 GR_Contour* GR_Paint::CreatePaintContour(std::vector<PaintOutline>& outlines)
 {
     // The search is over; the edits below replace strokes that the group cache still names.
@@ -150,13 +200,18 @@ GR_Contour* GR_Paint::CreatePaintContour(std::vector<PaintOutline>& outlines)
         copying.Commit();
         return nullptr;
     }
-    GR_StrokeSet copied;
+    // Membership only: the copies go in outline order.
+    std::unordered_set<const GR_VectorStroke*> copied;
+    const GR_Layer* planarSource = GetLargestSourceLayer(outlines);
     const UT_SharedPtr<GR_Color> noColor;
     for (const PaintOutline& outline : outlines) {
         for (GR_VectorStroke* stroke : outline.m_strokes) {
             if (!copied.insert(stroke).second)
                 continue;
-            GR_VectorStroke* copy = m_access.Copy(stroke, layer);
+            // Strokes of one layer cross none of each other, so their copies need no crossing search among
+            // themselves; copies from other layers (and gap strokes) are still cut against them.
+            const bool planar = planarSource && stroke->GetCurrentLayer() == planarSource;
+            GR_VectorStroke* copy = planar ? m_access.CopyPlanar(stroke, layer) : m_access.Copy(stroke, layer);
             m_access.SetColor(copy, noColor, GR_VectorStroke::Side0);
             m_access.SetColor(copy, noColor, GR_VectorStroke::Side1);
             m_access.SetLineStyle(copy, GetBoundingLineStyle(stroke));

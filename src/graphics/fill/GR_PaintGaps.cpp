@@ -160,9 +160,11 @@ bool GR_Paint::PaintGapTest::IsValid(GR_Segment2d::Intersection& gap) const
 
     // The first boundary walked so far that the segment meets becomes its far end.
     const GR_BezierPath2d* accessPath = m_outline ? &m_outline->m_accessPath : nullptr;
-    // Only walked paths that share a cell of the grid index with the segment can meet it.
+    // Only walked paths that share a cell of the grid index with the segment, and whose boxes meet its box, can
+    // meet it.
     std::vector<GR_VectorStroke*> nearSegment;
-    m_paint->QueryGroups(segment, 0.0, nearSegment);
+    const GR_Box2d segmentBox = GetWholeSearchBox(segment);
+    m_paint->QueryGroups(segment, 0.0, nearSegment, false, &segmentBox);
     for (const GR_VectorStroke* near : nearSegment) {
         const GR_BezierPath2d* path = &near->GetPath();
         if (path == m_pathA || path == m_pathB || path == accessPath || m_walkedRanges->count(path) == 0)

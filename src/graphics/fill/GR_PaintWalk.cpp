@@ -79,7 +79,8 @@ bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
         const bool gapsFromHere = gapClosingNow && !IsGapStroke(stroke);
         const double reach =
             gapsFromHere ? m_epsilon + (m_useLineThickness ? thickness + m_maxLineThickness : 0.0) : 0.0;
-        QueryGroups(path, reach, candidates, true);
+        const GR_Box2d searchReach = GetSearchReach(stroke, reach);
+        QueryGroups(path, reach, candidates, true, &searchReach);
 
         // The default event is the joint ahead, where the walk takes the right turn.
         StrokeHit best;
@@ -110,9 +111,6 @@ bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
 
         // Crossings with strokes of other layers, and gaps, before the joint.
         for (GR_VectorStroke* first : candidates) {
-            // Most strokes of the cells around a stroke lie beyond the reach of any search from it.
-            if (!CanPathsMeet(stroke, first, reach))
-                continue;
             const GR_StrokeSet* group = GetGeometryGroup(first);
             bool sameLayer = false;
             if (group) {

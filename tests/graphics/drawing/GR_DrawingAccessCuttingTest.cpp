@@ -143,6 +143,37 @@ TEST_F(DrawingAccessCuttingTest, ANewStrokeCutsAStrokeCopiedElsewhereInTheSameBr
     EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
 }
 
+TEST_F(DrawingAccessCuttingTest, CopiesOfAPlanarLayerAreCutByANewStrokeAsPlainCopiesAre)
+{
+    for (const bool planar : {false, true}) {
+        SCOPED_TRACE(planar ? "planar copies" : "plain copies");
+        m_access.Clear();
+        GR_Layer* a = NewLayer();
+        GR_Layer* b = NewLayer();
+        InsertInBracket(a, Styled(Line({0, 0}, {10, 0}), GR_LineStyle::HairLine));
+        InsertInBracket(a, Styled(Line({10, 0}, {10, 10}), GR_LineStyle::HairLine));
+        ASSERT_EQ(a->GetStrokeCount(), 2);
+
+        m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
+        for (GR_VectorStroke* stroke : Strokes(a)) {
+            if (planar)
+                m_access.CopyPlanar(stroke, b);
+            else
+                m_access.Copy(stroke, b);
+        }
+        m_access.Insert(Styled(Line({5, -5}, {5, 5}), GR_LineStyle::HairLine), b);
+        m_access.EndOperations(true);
+
+        // The crossed copy shares its path with the stroke of a: both are cut; the other copy stays whole.
+        EXPECT_EQ(a->GetStrokeCount(), 3);
+        EXPECT_EQ(b->GetStrokeCount(), 5);
+        EXPECT_TRUE(HasStroke(b, {0, 0}, {5, 0}));
+        EXPECT_TRUE(HasStroke(b, {10, 0}, {10, 10}));
+        EXPECT_EQ(JointDegreeAt(b, {5, 0}), 4);
+        EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+    }
+}
+
 TEST_F(DrawingAccessCuttingTest, EndsCutByACuttingLineCarryTheCutFlag)
 {
     GR_Layer* layer = NewLayer();
