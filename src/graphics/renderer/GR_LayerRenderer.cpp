@@ -403,6 +403,10 @@ void GR_LayerRenderer::RecordStrokes(CGraphicOps& ops, const StrokeGroups& group
 
 void GR_LayerRenderer::GetSortedDrawableContours(const GR_Layer* layer, ContourCol& col, uint32_t& counter) const
 {
+    // A contour is filled with the colour of a side of its first stroke: with none anywhere, the layer has nothing
+    // to fill and its topology need not be built for the drawing.
+    if (!layer->HasSideColor())
+        return;
     layer->UpdateTopology();
     const std::vector<GR_Contour*>& contours = layer->GetContours();
     // Each contour's colour id is looked up once, not at every comparison of the sort: a lookup reaches through the

@@ -174,6 +174,27 @@ TEST_F(LayerRendererTest, TwoBuildsOfOneDrawingRecordTheSameStream)
     EXPECT_EQ(first->GetVertices().size(), second->GetVertices().size());
 }
 
+// Without a colour on any side no contour fills, so recording a line layer does not build its topology; the strokes
+// keep the numbers they have when the topology is there.
+TEST_F(LayerRendererTest, ALayerWithoutSideColoursIsRecordedWithoutItsTopology)
+{
+    GR_Layer* lines = AddLayerOnTop(m_drawing);
+    AddStroke(*lines, MakeStrokeData(MakeRectanglePath(10, 10, 40, 40), {}, {}, MakeHairLine(kLayerRendererBlue)));
+    AddStroke(*lines, MakeStrokeData(MakePolylinePath({{10, 70}, {90, 70}}), {}, {}, MakeHairLine(kLayerRendererRed)));
+    GR_LayerRenderer renderer;
+    const std::unique_ptr<VS_CanvasObj> unbuilt(renderer.BuildCanvasObj(m_ops, lines, true, true, 2.0));
+    EXPECT_FALSE(lines->IsTopologyBuilt());
+    lines->UpdateTopology();
+    ASSERT_FALSE(lines->GetContours().empty());
+    const std::unique_ptr<VS_CanvasObj> built(renderer.BuildCanvasObj(m_ops, lines, true, true, 2.0));
+    ASSERT_TRUE(unbuilt && built);
+    EXPECT_EQ(unbuilt->GetCommands(), built->GetCommands());
+    EXPECT_EQ(unbuilt->GetColors(), built->GetColors());
+    GR_LayerRendererColorRefData data;
+    renderer.InitColorRefDataForLayer(m_ops, data, lines);
+    EXPECT_EQ(data.m_numbers, (std::vector<uint32_t>{1, 2}));
+}
+
 TEST_F(LayerRendererTest, ContoursOfOneColourKeepTheirNumbersAndLayerOrder)
 {
     AddStroke(*m_layer, MakeStrokeData(MakeRectanglePath(10, 50, 20, 60), MakeColor(kLayerRendererRed)));
