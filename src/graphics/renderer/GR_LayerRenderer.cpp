@@ -49,6 +49,13 @@ constexpr int kCircleCount = 25;
 // From this many strokes a layer of lines keeps a copy of its recording for the next one.
 constexpr int kKeptLineLayerStrokes = 1000;
 
+// Makes `kept`, whose first `start` elements equal those of `recorded`, a copy of `recorded`.
+template <class T> void LayerRendererKeepFrom(std::vector<T>& kept, const std::vector<T>& recorded, std::size_t start)
+{
+    kept.resize(start);
+    kept.insert(kept.end(), recorded.begin() + static_cast<std::ptrdiff_t>(start), recorded.end());
+}
+
 bool IsDrawnLineType(int type)
 {
     return type == GR_LineStyle::KeptLine || type == GR_LineStyle::HairLine || type == GR_LineStyle::ThickLine;
@@ -454,11 +461,19 @@ VS_CanvasObj* GR_LayerRenderer::BuildLineLayer(CGraphicOps& ops, const GR_Layer*
     RecordStrokePaths(ops, groups, counter, first, &recorded->m_marks);
     recorded->m_marks.push_back(builder->GetMark());
     VS_CanvasObj* object = builder->End();
-    m_lineLayer.reset();
+    const std::unique_ptr<RecordedLineLayer> previous = std::move(m_lineLayer);
     if (object && object->GetIndices().empty()) {
-        recorded->m_commands = object->GetCommands();
-        recorded->m_vertices = object->GetVertices();
-        recorded->m_colors = object->GetColors();
+        // What lies before the first group recorded again is in the previous copy already: only the rest is copied,
+        // into the room that copy has.
+        const VS_CanvasObjBuilder::Mark from = first > 0 ? recorded->m_marks[first] : VS_CanvasObjBuilder::Mark();
+        if (previous) {
+            recorded->m_commands.swap(previous->m_commands);
+            recorded->m_vertices.swap(previous->m_vertices);
+            recorded->m_colors.swap(previous->m_colors);
+        }
+        LayerRendererKeepFrom(recorded->m_commands, object->GetCommands(), from.m_commands);
+        LayerRendererKeepFrom(recorded->m_vertices, object->GetVertices(), from.m_vertices);
+        LayerRendererKeepFrom(recorded->m_colors, object->GetColors(), from.m_colors);
         m_lineLayer = std::move(recorded);
     }
     return object;
