@@ -107,6 +107,25 @@ VS_CanvasObj* VS_CanvasObjBuilder::End()
     return object;
 }
 
+VS_CanvasObjBuilder::Mark VS_CanvasObjBuilder::GetMark() const
+{
+    return Mark{static_cast<uint32_t>(m_commands.size()), static_cast<uint32_t>(m_vertices.size()),
+                static_cast<uint32_t>(m_colors.size())};
+}
+
+bool VS_CanvasObjBuilder::BeginFrom(bool perVertexColors, const std::vector<uint8_t>& commands,
+                                    const std::vector<VS_Vector>& vertices, const std::vector<VS_RGBA>& colors,
+                                    const Mark& mark)
+{
+    if (mark.m_commands > commands.size() || mark.m_vertices > vertices.size() || mark.m_colors > colors.size())
+        return false;
+    Begin(perVertexColors);
+    m_commands.assign(commands.begin(), commands.begin() + mark.m_commands);
+    m_vertices.assign(vertices.begin(), vertices.begin() + mark.m_vertices);
+    m_colors.assign(colors.begin(), colors.begin() + mark.m_colors);
+    return true;
+}
+
 bool VS_CanvasObjBuilder::ChangeColors(VS_CanvasObj* object, VS_ArrayType<VS_ColorRef>& refs)
 {
     return object->ChangeColors(refs, IsAlphaFirst());

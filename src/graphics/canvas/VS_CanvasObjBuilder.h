@@ -75,6 +75,21 @@ public:
     // afresh. End hands the object to the caller.
     bool Begin(bool perVertexColors);
     VS_CanvasObj* End();
+
+    // Where the pools of a recording stand between two top-level objects (no primitive or flat object open).
+    struct Mark
+    {
+        uint32_t m_commands = 0;
+        uint32_t m_vertices = 0;
+        uint32_t m_colors = 0;
+    };
+    Mark GetMark() const;
+    // Begins a recording that starts with what an earlier one recorded up to its mark: commands, vertices and
+    // colours taken as they are, so that only what follows the mark is recorded again. Only for recordings without
+    // indices, texture coordinates or textures, whose starts the mark does not hold. False, with nothing begun, for
+    // a mark beyond the pools.
+    bool BeginFrom(bool perVertexColors, const std::vector<uint8_t>& commands, const std::vector<VS_Vector>& vertices,
+                   const std::vector<VS_RGBA>& colors, const Mark& mark);
     bool IsRecording() const { return m_target != nullptr; }
     // Recolours the flat objects of a recording in place, in this builder's colour byte order.
     bool ChangeColors(VS_CanvasObj* object, VS_ArrayType<VS_ColorRef>& refs);

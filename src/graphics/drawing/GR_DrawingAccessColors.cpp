@@ -186,6 +186,10 @@ void GR_DrawingAccess::TopologicalResolveColors(GR_Layer* layer)
 {
     m_colorElements.clear();
     m_contourMap.clear();
+    // With no colour on any side every region resolves to none, which every contour has already: rebuilding the
+    // topology of a large line layer for that would cost more than the edit.
+    if (!layer->HasSideColor())
+        return;
     layer->UpdateTopology();
     for (GR_Contour* contour : layer->GetContours()) {
         contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
@@ -403,6 +407,9 @@ void GR_DrawingAccess::CleanUpStrokes(GR_Layer* layer, bool cleanUp)
 
 void GR_DrawingAccess::CleanUpColors(GR_Layer* layer)
 {
+    // Every contour of a layer without side colours is uncoloured already: nothing to clean.
+    if (!layer->HasSideColor())
+        return;
     layer->UpdateTopology();
     const std::vector<GR_Component*> topLevel = layer->GetTopLevelComponents();
     for (const GR_Component* component : topLevel)

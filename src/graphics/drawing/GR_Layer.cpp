@@ -44,6 +44,15 @@ std::vector<GR_VectorStroke*> GR_Layer::GetStrokeSnapshot() const
     return strokes;
 }
 
+bool GR_Layer::HasSideColor() const
+{
+    for (const GR_VectorStroke* stroke : m_strokes) {
+        if (stroke->GetColor(GR_VectorStroke::Side0) || stroke->GetColor(GR_VectorStroke::Side1))
+            return true;
+    }
+    return false;
+}
+
 const GR_Joint* GR_Layer::FindJoint(const GR_Point2d& position) const
 {
     const auto found = m_joints.find(position);

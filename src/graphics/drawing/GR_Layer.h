@@ -109,6 +109,9 @@ public:
     GR_Box2d GetLineStyleBox() const;
     // The colour shared by every visible line; id -1 when two differ or there is none.
     CM_ColorId_t GetLineStyleColor() const;
+    // Whether any stroke carries a colour on either side, the no-colour one included. Without one, no contour of the
+    // layer can be filled and colour resolution has nothing to pass on, so neither needs the topology.
+    bool HasSideColor() const;
 
     // --- Topology ---------------------------------------------------------------------------------------------
     bool IsTopologyBuilt() const { return m_topologyBuilt; }

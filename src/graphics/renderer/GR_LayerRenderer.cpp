@@ -46,6 +46,15 @@ constexpr unsigned char kPickOnlyStrokeFlags = 2;
 constexpr unsigned char kDirectStrokeFlags = 1;
 constexpr float kPolylineWidthLimit = 1.2f;
 constexpr int kCircleCount = 25;
+// From this many strokes a layer of lines keeps a copy of its recording for the next one.
+constexpr int kKeptLineLayerStrokes = 1000;
+
+// Makes `kept`, whose first `start` elements equal those of `recorded`, a copy of `recorded`.
+template <class T> void LayerRendererKeepFrom(std::vector<T>& kept, const std::vector<T>& recorded, std::size_t start)
+{
+    kept.resize(start);
+    kept.insert(kept.end(), recorded.begin() + static_cast<std::ptrdiff_t>(start), recorded.end());
+}
 
 bool IsDrawnLineType(int type)
 {
@@ -251,6 +260,54 @@ GR_Matrix2x3 GR_FillPlacement(const GR_Color& color, const GR_Box2d& box)
     return m;
 }
 
+// A stroke group as it records: its strokes by serial (a stroke's path never changes, and a serial is never given to
+// another path) and everything its record takes from the style and the context. Two groups with equal keys, at one
+// scale and in the same place of the list, record the same bytes.
+struct GR_LayerRenderer::GroupKey
+{
+    std::size_t m_serialEnd = 0;
+    VS_RGBA m_color;
+    float m_width = 0.0f;
+    bool m_zeroWidth = false;
+    bool m_keptLine = false;
+
+    bool operator==(const GroupKey&) const = default;
+};
+
+struct GR_LayerRenderer::RecordedLineLayer
+{
+    const GR_Layer* m_layer = nullptr;
+    uint64_t m_layerSerial = 0;
+    // The canvas that recorded it, in the colour order it stores.
+    const VS_CanvasObjBuilder* m_builder = nullptr;
+    bool m_alphaFirst = false;
+    float m_scale = 0.0f;
+    std::vector<GroupKey> m_keys;
+    std::vector<uint64_t> m_serials;
+    // Per group where its record starts, then where the recording ends.
+    std::vector<VS_CanvasObjBuilder::Mark> m_marks;
+    std::vector<uint8_t> m_commands;
+    std::vector<VS_Vector> m_vertices;
+    std::vector<VS_RGBA> m_colors;
+
+    // How many groups from the first have equal keys and strokes in both.
+    std::size_t CommonGroups(const RecordedLineLayer& other) const
+    {
+        const std::size_t count = std::min(m_keys.size(), other.m_keys.size());
+        std::size_t g = 0;
+        for (std::size_t begin = 0; g < count; ++g) {
+            const std::size_t end = m_keys[g].m_serialEnd;
+            if (!(m_keys[g] == other.m_keys[g]) ||
+                !std::equal(m_serials.begin() + static_cast<std::ptrdiff_t>(begin),
+                            m_serials.begin() + static_cast<std::ptrdiff_t>(end),
+                            other.m_serials.begin() + static_cast<std::ptrdiff_t>(begin)))
+                break;
+            begin = end;
+        }
+        return g;
+    }
+};
+
 GR_LayerRenderer::GR_LayerRenderer() = default;
 
 GR_LayerRenderer::~GR_LayerRenderer() = default;
@@ -333,6 +390,11 @@ VS_CanvasObj* GR_LayerRenderer::BuildCanvasObj(CGraphicOps& ops, const GR_Layer*
         return nullptr;
     GR_ColorTransformAutoSetter identity(ops, &GR_GraphicNormalColorTransform::GetIdentity());
     const GR_PickingModeScope normal(ops, CGraphicOps::NoPicking);
+    if (fills && strokes && builder->SupportHighLevelContour() && !layer->HasSideColor() &&
+        layer->GetStrokeCount() >= kKeptLineLayerStrokes)
+        return BuildLineLayer(ops, layer);
+    if (m_lineLayer && m_lineLayer->m_layer == layer)
+        m_lineLayer.reset();
     builder->Begin(false);
     Init(ops);
     m_strokeRuns.reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
@@ -348,6 +410,73 @@ VS_CanvasObj* GR_LayerRenderer::BuildCanvasObj(CGraphicOps& ops, const GR_Layer*
         RecordStrokes(ops, groups, counter);
     }
     return builder->End();
+}
+
+void GR_LayerRenderer::KeyGroups(CGraphicOps& ops, const StrokeGroups& groups, RecordedLineLayer& recorded) const
+{
+    recorded.m_keys.reserve(groups.size());
+    for (const std::vector<GR_VectorStroke*>& group : groups) {
+        for (const GR_VectorStroke* stroke : group)
+            recorded.m_serials.push_back(stroke->GetSerial());
+        GroupKey key;
+        key.m_serialEnd = recorded.m_serials.size();
+        const GR_LineStyle& style = group.front()->GetLineStyle();
+        GetStrokeRenderingParameter(ops, style, key.m_color, key.m_zeroWidth, key.m_width);
+        key.m_keptLine = style.GetLineType() == GR_LineStyle::KeptLine;
+        recorded.m_keys.push_back(key);
+    }
+}
+
+// A large layer of lines only: its record is the stroke groups one after the other, each numbered by its place. An
+// edit replaces groups at the end of the list (a stroke drawn last, cut, or taken away by undo), so the groups up to
+// the first that differs from the last recording of the layer are taken from that recording as they are, and only
+// the rest is recorded: the same bytes as a whole recording, without walking ten thousand strokes again.
+VS_CanvasObj* GR_LayerRenderer::BuildLineLayer(CGraphicOps& ops, const GR_Layer* layer)
+{
+    VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
+    Init(ops);
+    StrokeGroups groups;
+    FillAndSortStrokeCol(groups, layer);
+    auto recorded = std::make_unique<RecordedLineLayer>();
+    recorded->m_layer = layer;
+    recorded->m_layerSerial = layer->GetSerial();
+    recorded->m_builder = builder;
+    recorded->m_alphaFirst = builder->IsAlphaFirst();
+    recorded->m_scale = m_scale;
+    KeyGroups(ops, groups, *recorded);
+    std::size_t first = 0;
+    const RecordedLineLayer* before = m_lineLayer.get();
+    if (before && before->m_layer == layer && before->m_layerSerial == recorded->m_layerSerial &&
+        before->m_builder == builder && before->m_alphaFirst == recorded->m_alphaFirst && before->m_scale == m_scale)
+        first = recorded->CommonGroups(*before);
+    if (first > 0 &&
+        builder->BeginFrom(false, before->m_commands, before->m_vertices, before->m_colors, before->m_marks[first])) {
+        recorded->m_marks.assign(before->m_marks.begin(), before->m_marks.begin() + static_cast<std::ptrdiff_t>(first));
+    } else {
+        first = 0;
+        builder->Begin(false);
+        RecordFills(ops, ContourCol(), 0.0);
+    }
+    uint32_t counter = static_cast<uint32_t>(first);
+    RecordStrokePaths(ops, groups, counter, first, &recorded->m_marks);
+    recorded->m_marks.push_back(builder->GetMark());
+    VS_CanvasObj* object = builder->End();
+    const std::unique_ptr<RecordedLineLayer> previous = std::move(m_lineLayer);
+    if (object && object->GetIndices().empty()) {
+        // What lies before the first group recorded again is in the previous copy already: only the rest is copied,
+        // into the room that copy has.
+        const VS_CanvasObjBuilder::Mark from = first > 0 ? recorded->m_marks[first] : VS_CanvasObjBuilder::Mark();
+        if (previous) {
+            recorded->m_commands.swap(previous->m_commands);
+            recorded->m_vertices.swap(previous->m_vertices);
+            recorded->m_colors.swap(previous->m_colors);
+        }
+        LayerRendererKeepFrom(recorded->m_commands, object->GetCommands(), from.m_commands);
+        LayerRendererKeepFrom(recorded->m_vertices, object->GetVertices(), from.m_vertices);
+        LayerRendererKeepFrom(recorded->m_colors, object->GetColors(), from.m_colors);
+        m_lineLayer = std::move(recorded);
+    }
+    return object;
 }
 
 void GR_LayerRenderer::RecordFills(CGraphicOps& ops, const ContourCol& contours, double threshold)
@@ -403,6 +532,10 @@ void GR_LayerRenderer::RecordStrokes(CGraphicOps& ops, const StrokeGroups& group
 
 void GR_LayerRenderer::GetSortedDrawableContours(const GR_Layer* layer, ContourCol& col, uint32_t& counter) const
 {
+    // A contour is filled with the colour of a side of its first stroke: with none anywhere, the layer has nothing
+    // to fill and its topology need not be built for the drawing.
+    if (!layer->HasSideColor())
+        return;
     layer->UpdateTopology();
     const std::vector<GR_Contour*>& contours = layer->GetContours();
     // Each contour's colour id is looked up once, not at every comparison of the sort: a lookup reaches through the
@@ -586,11 +719,15 @@ VS_RGBA GR_LayerRenderer::BeginContourColorRef(CGraphicOps& ops, const GR_Contou
     return fill;
 }
 
-void GR_LayerRenderer::RecordStrokePaths(CGraphicOps& ops, const StrokeGroups& groups, uint32_t& counter)
+void GR_LayerRenderer::RecordStrokePaths(CGraphicOps& ops, const StrokeGroups& groups, uint32_t& counter,
+                                         std::size_t first, std::vector<VS_CanvasObjBuilder::Mark>* marks)
 {
     VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
     const float scale = GetDiscretizationScale(ops);
-    for (const std::vector<GR_VectorStroke*>& group : groups) {
+    for (std::size_t g = first; g < groups.size(); ++g) {
+        const std::vector<GR_VectorStroke*>& group = groups[g];
+        if (marks)
+            marks->push_back(builder->GetMark());
         VS_RGBA color;
         bool zeroWidth = false;
         float width = 0.0f;

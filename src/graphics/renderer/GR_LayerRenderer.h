@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/canvas/VS_CanvasObjBuilder.h"
 #include "graphics/canvas/VS_CanvasObjId.h"
 #include "graphics/canvas/VS_RGBA.h"
 #include "graphics/color/CM_ColorId_t.h"
@@ -12,7 +13,9 @@
 #include "graphics/vector/GR_Point2d.h"
 #include "graphics/vector/GR_Vector2d.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -164,7 +167,13 @@ public:
 private:
     void RecordFills(CGraphicOps& ops, const ContourCol& contours, double threshold);
     void RecordStrokes(CGraphicOps& ops, const StrokeGroups& groups, uint32_t& counter);
-    void RecordStrokePaths(CGraphicOps& ops, const StrokeGroups& groups, uint32_t& counter);
+    // From group `first` on (numbered on from counter); with marks, where each group's record starts is added.
+    void RecordStrokePaths(CGraphicOps& ops, const StrokeGroups& groups, uint32_t& counter, std::size_t first = 0,
+                           std::vector<VS_CanvasObjBuilder::Mark>* marks = nullptr);
+    struct GroupKey;
+    struct RecordedLineLayer;
+    void KeyGroups(CGraphicOps& ops, const StrokeGroups& groups, RecordedLineLayer& recorded) const;
+    VS_CanvasObj* BuildLineLayer(CGraphicOps& ops, const GR_Layer* layer);
     // Feeds the contour and its interesting holes; false when the contour itself gave too few points to fill.
     bool FeedContourAndHoles(CGraphicOps& ops, const GR_Contour* contour, double threshold);
     // The colour reference of a contour fill: AddColor and BeginColorRef; answers the fill colour.
@@ -180,4 +189,6 @@ private:
     // Looked up only, never walked.
     std::unordered_map<const GR_VectorStroke*, DiscretizedVectorStrokeInfo> m_strokeRuns;
     GR_Box2d m_strokeBox;
+    // The last recording of a large layer of lines, for the next recording of the same layer.
+    std::unique_ptr<RecordedLineLayer> m_lineLayer;
 };

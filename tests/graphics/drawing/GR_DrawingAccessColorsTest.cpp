@@ -71,6 +71,27 @@ INSTANTIATE_TEST_SUITE_P(LineTypes, DrawingAccessCutFillTest,
                                            CutCase{"CuttingLine", GR_LineStyle::CuttingLine, 4}),
                          [](const ::testing::TestParamInfo<CutCase>& info) { return info.param.name; });
 
+// A layer of lines without colours has nothing to resolve: its edit leaves the topology to be built when asked for,
+// instead of building it for every edit of a large line layer. Once a coloured shape enters, the cut regions keep
+// their colours as before.
+TEST_F(DrawingAccessColorsTest, AnEditOfALayerWithoutColoursLeavesItsTopologyUnbuilt)
+{
+    GR_Layer* layer = NewLayer();
+    InsertInBracket(layer, Styled(MakeStrokeData(MakeCirclePath({0, 0}, 10)), GR_LineStyle::HairLine));
+    InsertInBracket(layer, Styled(Line({-20, 1}, {20, 1}), GR_LineStyle::HairLine));
+    EXPECT_FALSE(layer->IsTopologyBuilt());
+    EXPECT_EQ(RegionColorAt(layer, {0, 5}), -1);
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+
+    InsertInBracket(layer, FilledCircle({0, 0}, 5, 10));
+    InsertInBracket(layer, Styled(Line({-20, -1}, {20, -1}), GR_LineStyle::HairLine));
+    EXPECT_EQ(RegionColorAt(layer, {0, 3}), 10);
+    EXPECT_EQ(RegionColorAt(layer, {0, -3}), 10);
+    EXPECT_EQ(RegionColorAt(layer, {0, 0}), 10);
+    EXPECT_EQ(RegionColorAt(layer, {0, 8}), -1);
+    EXPECT_TRUE(m_drawing.IsColorCoherent());
+}
+
 TEST_F(DrawingAccessColorsTest, RegionsKeepTheirColoursWhenCutAgain)
 {
     GR_Layer* layer = NewLayer();

@@ -217,6 +217,23 @@ TEST_F(LayerTest, ClosedStrokeMakesOneJointHoldingBothEnds)
     delete loop;
 }
 
+// Any colour object on a side counts, the no-colour one too: only a layer without any may skip colour work.
+TEST_F(LayerTest, SideColorIsFoundOnEitherSideOfAnyStroke)
+{
+    EXPECT_FALSE(m_layer->HasSideColor());
+    Add({{0, 0}, {10, 0}});
+    EXPECT_FALSE(m_layer->HasSideColor());
+    for (const auto side : {GR_VectorStroke::Side0, GR_VectorStroke::Side1}) {
+        for (const int64_t id : {5, -1}) {
+            GR_VectorStroke* stroke = Add({{0, 10.0 * (id + 3)}, {10, 10.0 * (id + 3)}});
+            stroke->SetColor(side, MakeColor(id));
+            EXPECT_TRUE(m_layer->HasSideColor()) << "side " << side << ", colour " << id;
+            stroke->SetColor(side, {});
+            EXPECT_FALSE(m_layer->HasSideColor());
+        }
+    }
+}
+
 TEST_F(LayerTest, ErasingAStrokeOfAnotherLayerIsRefused)
 {
     GR_VectorStroke* mine = Add({{0, 0}, {10, 0}});

@@ -174,6 +174,27 @@ TEST_F(LayerRendererTest, TwoBuildsOfOneDrawingRecordTheSameStream)
     EXPECT_EQ(first->GetVertices().size(), second->GetVertices().size());
 }
 
+// Without a colour on any side no contour fills, so recording a line layer does not build its topology; the strokes
+// keep the numbers they have when the topology is there.
+TEST_F(LayerRendererTest, ALayerWithoutSideColoursIsRecordedWithoutItsTopology)
+{
+    GR_Layer* lines = AddLayerOnTop(m_drawing);
+    AddStroke(*lines, MakeStrokeData(MakeRectanglePath(10, 10, 40, 40), {}, {}, MakeHairLine(kLayerRendererBlue)));
+    AddStroke(*lines, MakeStrokeData(MakePolylinePath({{10, 70}, {90, 70}}), {}, {}, MakeHairLine(kLayerRendererRed)));
+    GR_LayerRenderer renderer;
+    const std::unique_ptr<VS_CanvasObj> unbuilt(renderer.BuildCanvasObj(m_ops, lines, true, true, 2.0));
+    EXPECT_FALSE(lines->IsTopologyBuilt());
+    lines->UpdateTopology();
+    ASSERT_FALSE(lines->GetContours().empty());
+    const std::unique_ptr<VS_CanvasObj> built(renderer.BuildCanvasObj(m_ops, lines, true, true, 2.0));
+    ASSERT_TRUE(unbuilt && built);
+    EXPECT_EQ(unbuilt->GetCommands(), built->GetCommands());
+    EXPECT_EQ(unbuilt->GetColors(), built->GetColors());
+    GR_LayerRendererColorRefData data;
+    renderer.InitColorRefDataForLayer(m_ops, data, lines);
+    EXPECT_EQ(data.m_numbers, (std::vector<uint32_t>{1, 2}));
+}
+
 TEST_F(LayerRendererTest, ContoursOfOneColourKeepTheirNumbersAndLayerOrder)
 {
     AddStroke(*m_layer, MakeStrokeData(MakeRectanglePath(10, 50, 20, 60), MakeColor(kLayerRendererRed)));
@@ -344,6 +365,149 @@ TEST_F(LayerRendererTest, PathBackEndsGetOnePathPerContourAndPerStrokeGroup)
     EXPECT_EQ(count("fill path"), 2);
     // The two squares' outlines and the line share one hair-line style but are not connected: three groups.
     EXPECT_EQ(count("stroke path"), 3);
+}
+
+// A layer of lines large enough for the renderer to keep its recording: separate strokes, chains of three joined
+// strokes and kept lines. After each edit, the renderer that recorded the layer before records exactly what a new
+// renderer records of the edited layer, whether it could keep the groups before the edit or had to start over.
+struct LineLayerEdit
+{
+    const char* name;
+    void (*edit)(GR_Layer& layer);
+};
+
+constexpr int kLineLayerStrokes = 1200;
+
+GR_StrokeData LineLayerStroke(int i, const GR_LineStyle& style)
+{
+    const double x = 2.0 + (i % 40) * 2.3;
+    const double y = 2.0 + (i / 40) * 2.9;
+    return MakeStrokeData(MakePolylinePath({{x, y}, {x + 1.1, y + 0.7}, {x + 2.0, y + 0.2}}), {}, {}, style);
+}
+
+void LineLayerBuild(GR_Layer& layer)
+{
+    for (int i = 0; i < kLineLayerStrokes; ++i) {
+        const GR_LineStyle style =
+            i % 7 == 3   ? GR_LineStyle(GR_LineStyle::KeptLine, CM_ColorId_t::FromValue(kLayerRendererRed), 1.0f)
+            : i % 5 == 0 ? MakeThickLine(kLayerRendererGreen, 0.4f)
+                         : MakeHairLine(kLayerRendererBlue);
+        AddStroke(layer, LineLayerStroke(i, style));
+        if (i % 50 == 10) {
+            // Two more strokes of the same style joined end to end to the one just added.
+            const double x = 2.0 + (i % 40) * 2.3 + 2.0;
+            const double y = 2.0 + (i / 40) * 2.9 + 0.2;
+            AddStroke(layer, MakeStrokeData(MakePolylinePath({{x, y}, {x + 0.1, y + 1.0}}), {}, {}, style));
+            AddStroke(layer, MakeStrokeData(MakePolylinePath({{x + 0.1, y + 1.0}, {x - 0.5, y + 1.5}}), {}, {}, style));
+        }
+    }
+}
+
+GR_VectorStroke* LineLayerStrokeAt(GR_Layer& layer, int index)
+{
+    return layer.GetStrokeSnapshot().at(static_cast<std::size_t>(index));
+}
+
+void LineLayerErase(GR_Layer& layer, GR_VectorStroke* stroke)
+{
+    ASSERT_TRUE(layer.Erase(stroke));
+    delete stroke;
+}
+
+const LineLayerEdit kLineLayerEdits[] = {
+    {"Nothing", [](GR_Layer&) {}},
+    {"AStrokeDrawnLast",
+     [](GR_Layer& layer) {
+         AddStroke(layer, LineLayerStroke(kLineLayerStrokes + 3, MakeHairLine(kLayerRendererBlue)));
+     }},
+    {"TheLastStrokeCutInTwo",
+     [](GR_Layer& layer) {
+         LineLayerErase(layer, LineLayerStrokeAt(layer, layer.GetStrokeCount() - 1));
+         AddStroke(layer, MakeStrokeData(MakePolylinePath({{40, 96}, {45, 97}}), {}, {}, MakeHairLine(13)));
+         AddStroke(layer, MakeStrokeData(MakePolylinePath({{45, 97}, {50, 96}}), {}, {}, MakeHairLine(13)));
+     }},
+    {"TheLastStrokeTakenAway",
+     [](GR_Layer& layer) { LineLayerErase(layer, LineLayerStrokeAt(layer, layer.GetStrokeCount() - 1)); }},
+    {"AStrokeJoiningAnEarlyChain",
+     [](GR_Layer& layer) {
+         // The end of the chain of kept lines started at stroke 10, which now takes a kept line from the end of the
+         // list.
+         const double x = 2.0 + 10 * 2.3 + 2.0;
+         const double y = 2.0 + 0.2;
+         AddStroke(layer, MakeStrokeData(
+                              MakePolylinePath({{x - 0.5, y + 1.5}, {x - 1.0, y + 2.5}}), {}, {},
+                              GR_LineStyle(GR_LineStyle::KeptLine, CM_ColorId_t::FromValue(kLayerRendererRed), 1.0f)));
+     }},
+    {"AStrokeInTheMiddleTakenAway", [](GR_Layer& layer) { LineLayerErase(layer, LineLayerStrokeAt(layer, 600)); }},
+    {"AStrokeInTheMiddleRestyled",
+     [](GR_Layer& layer) { LineLayerStrokeAt(layer, 601)->SetLineStyle(MakeHairLine(kLayerRendererRed)); }},
+    {"AThickStrokeInTheMiddleMadeThicker",
+     [](GR_Layer& layer) { LineLayerStrokeAt(layer, 700)->SetLineStyle(MakeThickLine(kLayerRendererGreen, 0.8f)); }},
+};
+
+class LineLayerRecordTest : public LayerRendererTest, public ::testing::WithParamInterface<LineLayerEdit>
+{
+};
+
+TEST_P(LineLayerRecordTest, AnEditedLayerRecordsWhatANewRendererRecords)
+{
+    PathCanvas paths;
+    m_ops.SetVisualCanvas(&paths);
+    GR_Layer* lines = AddLayerOnTop(m_drawing);
+    LineLayerBuild(*lines);
+    ASSERT_FALSE(lines->HasSideColor());
+    GR_LayerRenderer kept;
+    const std::unique_ptr<VS_CanvasObj> before(kept.BuildCanvasObj(m_ops, lines, true, true, 2.0));
+    ASSERT_NE(before, nullptr);
+
+    GetParam().edit(*lines);
+    const std::unique_ptr<VS_CanvasObj> again(kept.BuildCanvasObj(m_ops, lines, true, true, 2.0));
+    GR_LayerRenderer fresh;
+    const std::unique_ptr<VS_CanvasObj> whole(fresh.BuildCanvasObj(m_ops, lines, true, true, 2.0));
+    // And once more from the kept recording of the edited layer, as the next paint does.
+    const std::unique_ptr<VS_CanvasObj> third(kept.BuildCanvasObj(m_ops, lines, true, true, 2.0));
+    m_ops.SetVisualCanvas(&m_canvas);
+    ASSERT_TRUE(again && whole && third);
+    for (const VS_CanvasObj* object : {again.get(), third.get()}) {
+        EXPECT_EQ(object->GetCommands(), whole->GetCommands());
+        EXPECT_EQ(object->GetVertices(), whole->GetVertices());
+        EXPECT_EQ(object->GetColors(), whole->GetColors());
+        EXPECT_EQ(object->GetIndices(), whole->GetIndices());
+    }
+    if (std::string(GetParam().name) != "Nothing") {
+        EXPECT_NE(before->GetCommands(), whole->GetCommands());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, LineLayerRecordTest, ::testing::ValuesIn(kLineLayerEdits),
+                         [](const ::testing::TestParamInfo<LineLayerEdit>& info) { return info.param.name; });
+
+// A recording kept for one layer is never taken for another, nor once the layer has colours to fill.
+TEST_F(LayerRendererTest, AKeptLineLayerRecordingServesOnlyItsOwnLayerWithoutFills)
+{
+    PathCanvas paths;
+    m_ops.SetVisualCanvas(&paths);
+    GR_Layer* lines = AddLayerOnTop(m_drawing);
+    GR_Layer* other = AddLayerOnTop(m_drawing);
+    LineLayerBuild(*lines);
+    LineLayerBuild(*other);
+    AddStroke(*other, LineLayerStroke(kLineLayerStrokes + 3, MakeHairLine(kLayerRendererRed)));
+    GR_LayerRenderer kept;
+    GR_LayerRenderer fresh;
+    const std::unique_ptr<VS_CanvasObj> first(kept.BuildCanvasObj(m_ops, lines, true, true, 2.0));
+    const std::unique_ptr<VS_CanvasObj> second(kept.BuildCanvasObj(m_ops, other, true, true, 2.0));
+    const std::unique_ptr<VS_CanvasObj> secondWhole(fresh.BuildCanvasObj(m_ops, other, true, true, 2.0));
+    AddStroke(*lines, MakeStrokeData(MakeRectanglePath(60, 60, 70, 70), MakeColor(kLayerRendererRed), {},
+                                     MakeHairLine(kLayerRendererBlue)));
+    const std::unique_ptr<VS_CanvasObj> filled(kept.BuildCanvasObj(m_ops, lines, true, true, 2.0));
+    const std::unique_ptr<VS_CanvasObj> filledWhole(fresh.BuildCanvasObj(m_ops, lines, true, true, 2.0));
+    m_ops.SetVisualCanvas(&m_canvas);
+    ASSERT_TRUE(first && second && secondWhole && filled && filledWhole);
+    EXPECT_EQ(second->GetCommands(), secondWhole->GetCommands());
+    EXPECT_EQ(second->GetVertices(), secondWhole->GetVertices());
+    EXPECT_EQ(filled->GetCommands(), filledWhole->GetCommands());
+    EXPECT_EQ(filled->GetVertices(), filledWhole->GetVertices());
+    EXPECT_EQ(filled->GetColors(), filledWhole->GetColors());
 }
 
 TEST_F(LayerRendererTest, ThickStrokesDrawInsideTheirClippingMaskAndArePickable)
