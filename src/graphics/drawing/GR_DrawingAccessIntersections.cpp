@@ -139,7 +139,7 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
     };
     // The first search of a bracket builds the grid; a pass whose strokes all skip their turn needs none.
     if (search && !m_grid && !LooksForNoCrossing())
-        IndexLayerStrokes();
+        IndexLayerStrokes(true);
     // Planar inserts skip their own turn, so every other path must find them in the grid in its turn.
     if (search && m_grid) {
         for (const GR_VectorStroke* planar : m_planarInserts) {
