@@ -301,6 +301,8 @@ private:
     GR_Layer* CreateLayerFromData(std::vector<GR_StrokeData*>& data, GR_Layer::LayerType type, const GR_Layer* layer,
                                   bool above);
     bool IndexesDrawingOf(const GR_VectorStroke* stroke) const;
+    // A new grid index of the strokes of the current drawing's layers, with or without those of the journal.
+    void IndexLayerStrokes(bool leaveOutJournal) const;
     // [0, index]: a place among the top-level nodes of a tree.
     static UT_NodePosition TopLevelPosition(unsigned index);
 

@@ -137,6 +137,9 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             return m_journal.count(member) > 0 && !m_planarInserts.contains(member);
         });
     };
+    // The first search of a bracket builds the grid; a pass whose strokes all skip their turn needs none.
+    if (search && !m_grid && !LooksForNoCrossing())
+        IndexLayerStrokes(true);
     // Planar inserts skip their own turn, so every other path must find them in the grid in its turn.
     if (search && m_grid) {
         for (const GR_VectorStroke* planar : m_planarInserts) {

@@ -40,13 +40,23 @@ void GR_DrawingAccess::LoadMatrix() const
         return;
     if (m_grid && m_gridStamp == m_drawing->GetModificationStamp())
         return;
+    // Inside a bracket the layers still hold what the journal moves or erases, as the grid of a search expects them.
+    IndexLayerStrokes(false);
+    m_gridStamp = m_drawing->GetModificationStamp();
+}
+
+void GR_DrawingAccess::IndexLayerStrokes(bool leaveOutJournal) const
+{
     m_grid.reset();
     m_grid = std::make_unique<GR_GeometricHashTable>(m_drawing->GetBox(), 128, 64.0);
+    // Left out, a stroke of the journal is indexed after its turn of the crossing search, as it would be in a grid
+    // kept since the bracket opened.
     for (GR_Layer* layer : LayersOf(*m_drawing)) {
-        for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
-            m_grid->Insert(stroke);
+        for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
+            if (!leaveOutJournal || !m_journal.contains(stroke))
+                m_grid->Insert(stroke);
+        }
     }
-    m_gridStamp = m_drawing->GetModificationStamp();
 }
 
 const GR_GeometricHashTable* GR_DrawingAccess::GetGridIndex() const

@@ -4,6 +4,7 @@
 #include "../support/DrawingTestSupport.h"
 #include "../support/PaletteListSupport.h"
 #include "graphics/context/CGraphicOps.h"
+#include "graphics/drawing/GR_GeometricHashTable.h"
 
 #include <gtest/gtest.h>
 
@@ -289,6 +290,30 @@ TEST_F(MergeTest, StrokesKeptAsTheyWereAreFoundAfterTheMerge)
     }
     // Three uprights cut in two, the new line in four.
     EXPECT_EQ(merged->GetStrokeCount(), 10);
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+}
+
+// The grid is built by the first search that needs it. One asked for inside a bracket, before it is applied, still
+// holds the strokes the journal erases, and the bracket's search finds every crossing through it.
+TEST_F(MergeTest, GridAskedForInsideABracketHoldsWhatTheLayersHold)
+{
+    GR_Layer* layer = AddLayerOnTop(m_drawing);
+    for (const double x : {0.0, 10.0, 20.0})
+        Line(*layer, {x, 0}, {x, 10}, 5);
+    Bind();
+    const std::vector<GR_VectorStroke*> uprights = layer->GetStrokeSnapshot();
+    {
+        GR_DrawingAccess::EditGuard edit(m_access, GR_DrawingAccess::TopologicalResolution);
+        m_access.Erase(uprights[0]);
+        m_access.Insert(MakeStrokeData(MakePolylinePath({{-5, 5}, {25, 5}}), {}, {}, MakeHairLine(5)), layer);
+        const GR_GeometricHashTable* grid = m_access.GetGridIndex();
+        ASSERT_NE(grid, nullptr);
+        for (const GR_VectorStroke* upright : uprights)
+            EXPECT_TRUE(grid->IsIndexed(upright));
+        edit.Commit(true);
+    }
+    // Two uprights cut in two, the new line in three.
+    EXPECT_EQ(layer->GetStrokeCount(), 7);
     EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
 }
 
