@@ -56,11 +56,16 @@ constexpr int kExportDrawingModelWidth = 5000;
 constexpr double kExportDrawingGradientHalf = 819.2;
 constexpr double kExportDrawingGradientSide = 1638.4;
 
-void ExportDrawingAddPoint(flaStroke& stroke, GR_Point2d const& point, VS_Matrix const& matrix)
+flaPoint ExportDrawingImagePoint(GR_Point2d const& point, VS_Matrix const& matrix)
 {
     VS_Vector const image =
         matrix.TransformVector(VS_Vector(static_cast<float>(point.x), static_cast<float>(point.y), 0.0f));
-    stroke.emplace_back(image.x, image.y);
+    return flaPoint(image.x, image.y);
+}
+
+void ExportDrawingAddPoint(flaStroke& stroke, GR_Point2d const& point, VS_Matrix const& matrix)
+{
+    stroke.push_back(ExportDrawingImagePoint(point, matrix));
 }
 
 // The curve as straight edges: every point of its polyline after the start.
@@ -528,6 +533,7 @@ bool FL_ExportDrawing::ExportLayer(flaGeometry* shape, GR_Layer const& layer, bo
     if (ordered) {
         std::vector<GR_StrokeAccess> order;
         m_optimizer.FindOptimalTraversalOrder(&layer, order);
+        part->ReserveStrokes(order.size());
         ExportOrderOptimizedStrokes(*part, order);
         exported = !order.empty();
     } else {
@@ -551,7 +557,9 @@ void FL_ExportDrawing::FlushRun(flaSubGeometry& part, StrokeRun& run)
 void FL_ExportDrawing::WriteStroke(flaSubGeometry& part, GR_StrokeAccess const& access, bool reverse, bool swapFills,
                                    bool& restart, StrokeRun& run)
 {
-    GR_BezierPath2d path = access.GetStroke()->GetPath();
+    // One path for every stroke of the export: assigning keeps its capacity.
+    GR_BezierPath2d& path = m_writePath;
+    path = access.GetStroke()->GetPath();
     if (reverse)
         path.Reverse();
     if (path.GetNumBoundaries() < 2)
@@ -601,9 +609,7 @@ void FL_ExportDrawing::ExportOrderOptimizedStrokes(flaSubGeometry& part, std::ve
         bool restart = !run.first || run.first->empty();
         if (!restart) {
             GR_Point2d const start = reverse ? path.GetPoint(path.GetNumPoints() - 1) : path.GetPoint(0);
-            flaStroke probe;
-            ExportDrawingAddPoint(probe, start, m_exportMatrix);
-            restart = !(probe.front() == run.first->back());
+            restart = !(ExportDrawingImagePoint(start, m_exportMatrix) == run.first->back());
         }
         WriteStroke(part, access, reverse, false, restart, run);
     }

@@ -7,6 +7,7 @@
 #include "foundation/strings/UT_String.h"
 #include "graphics/color/CM_ColorId_t.h"
 #include "graphics/drawing/GR_StrokeAccess.h"
+#include "graphics/vector/GR_BezierPath2d.h"
 #include "graphics/vector/GR_Matrix2x3.h"
 #include "graphics/vector/VS_Matrix.h"
 
@@ -119,6 +120,7 @@ private:
     int FrameWidth() const;
     int FrameHeight() const;
 
+    GR_BezierPath2d m_writePath;
     std::map<std::pair<CM_ColorId_t, float>, flaColor const*> m_lineColourCache;
     std::map<GR_Color const*, flaColor const*> m_fillColourCache;
     std::map<AS_DopeSheetDrawingObj const*, flaGeometry*> m_shapeCache;

@@ -63,6 +63,8 @@ public:
 
     // Takes both; finds the style's colours in the part's lists and widens the shape's box with the points.
     void AddStroke(std::unique_ptr<flaStroke> stroke, std::unique_ptr<flaStyle> style);
+    // Room for a count of strokes known ahead (a layer's strokes), so adding them moves none.
+    void ReserveStrokes(std::size_t count) { m_strokes.reserve(m_strokes.size() + count); }
     // None for 0 and for an index past the list; otherwise entry i − 1.
     flaColor* GetFillColorByIndex(std::int32_t index) const;
     flaColor* GetLineColorByIndex(std::int32_t index) const;
