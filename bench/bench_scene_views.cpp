@@ -29,8 +29,7 @@
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/MMX_FrameRenderer.h"
 #include "document/scene/VL_SceneViews.h"
-#include "foundation/persist/CPersistentStore.h"
-#include "foundation/persist/DB_MemFile.h"
+#include "document/support/CompositionTree.h"
 #include "graphics/canvas/VS_LiveEdit.h"
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_Palette.h"
@@ -168,9 +167,7 @@ private:
     void BuildTree()
     {
         AS_SPCompositionOrder& order = *m_scene->GetSPCompositionOrder();
-        std::vector<std::pair<DopeSheetLevelId, std::int32_t>> tree;
-        for (int i = 0; i < order.GetSize(); ++i)
-            tree.emplace_back(order.GetLevelId(i), order.GetLevelDepth(i));
+        composition_tree::Tree tree = composition_tree::EntriesOf(order);
         for (int p = 0; p < m_pegCount; ++p) {
             DopeSheetLevelId const pegId = m_scene->GetNextLevelId();
             m_scene->AddLevel(MakePeg(pegId, p % kPegs));
@@ -183,14 +180,7 @@ private:
                 m_elements.push_back(id);
             }
         }
-        DB_MemFile stream;
-        CPersistentStore writer(stream, true);
-        writer << static_cast<std::int32_t>(tree.size());
-        for (auto const& [levelId, depth] : tree)
-            writer << levelId << true << depth << false << true << true;
-        CPersistentStore reader(stream, true);
-        order.Update(reader);
-        order.UpdateVisibleLevels();
+        composition_tree::LoadLevelsInOrder(order, tree);
     }
 
     int m_pegCount;

@@ -16,8 +16,7 @@
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/VL_SceneViews.h"
-#include "foundation/persist/CPersistentStore.h"
-#include "foundation/persist/DB_MemFile.h"
+#include "document/support/CompositionTree.h"
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_Palette.h"
 #include "graphics/color/CM_PaletteList.h"
@@ -90,9 +89,7 @@ protected:
         if (!m_scene->GetCurrentCamera())
             m_scene->AddDefaultCamera(kPiecesSide, kPiecesSide);
         AddInk();
-        AS_SPCompositionOrder& order = *m_scene->GetSPCompositionOrder();
-        for (int i = 0; i < order.GetSize(); ++i)
-            m_tree.emplace_back(order.GetLevelId(i), order.GetLevelDepth(i));
+        m_tree = composition_tree::EntriesOf(*m_scene->GetSPCompositionOrder());
         for (int p = 0; p < kPiecesPegs; ++p) {
             DopeSheetLevelId const id = m_scene->GetNextLevelId();
             AS_PegLevelObj* peg =
@@ -147,18 +144,7 @@ protected:
         return id;
     }
 
-    void UpdateOrder()
-    {
-        DB_MemFile stream;
-        CPersistentStore writer(stream, true);
-        writer << static_cast<std::int32_t>(m_tree.size());
-        for (auto const& [levelId, depth] : m_tree)
-            writer << levelId << true << depth << false << true << true;
-        CPersistentStore reader(stream, true);
-        AS_SPCompositionOrder& order = *m_scene->GetSPCompositionOrder();
-        order.Update(reader);
-        order.UpdateVisibleLevels();
-    }
+    void UpdateOrder() { composition_tree::LoadLevelsInOrder(*m_scene->GetSPCompositionOrder(), m_tree); }
 
     void Select(int frame, DopeSheetLevelId level)
     {
@@ -205,7 +191,7 @@ protected:
     }
 
     CDopeSheetObj* m_scene = nullptr;
-    std::vector<std::pair<DopeSheetLevelId, std::int32_t>> m_tree;
+    composition_tree::Tree m_tree;
     std::vector<AS_PegLevelObj*> m_pegs;
     std::vector<DopeSheetLevelId> m_elements;
     int m_frame = 100;

@@ -12,8 +12,7 @@
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/VL_SceneViews.h"
-#include "foundation/persist/CPersistentStore.h"
-#include "foundation/persist/DB_MemFile.h"
+#include "document/support/CompositionTree.h"
 #include "graphics/canvas/VS_LiveEdit.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_GraphicOpsCanvas.h"
@@ -22,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -70,23 +68,14 @@ protected:
         if (!m_scene->GetCurrentCamera())
             m_scene->AddDefaultCamera(kLayersSide, kLayersSide);
         AS_SPCompositionOrder& order = *m_scene->GetSPCompositionOrder();
-        std::vector<std::pair<DopeSheetLevelId, std::int32_t>> tree;
-        for (int i = 0; i < order.GetSize(); ++i)
-            tree.emplace_back(order.GetLevelId(i), order.GetLevelDepth(i));
+        composition_tree::Tree tree = composition_tree::EntriesOf(order);
         for (int p = 0; p < kLayersPegs; ++p) {
             DopeSheetLevelId const id = m_scene->GetNextLevelId();
             m_pegs.push_back(SceneViewLayersTest_MakePeg(id, p));
             m_scene->AddLevel(m_pegs.back());
             tree.emplace_back(id, 1);
         }
-        DB_MemFile stream;
-        CPersistentStore writer(stream, true);
-        writer << static_cast<std::int32_t>(tree.size());
-        for (auto const& [levelId, depth] : tree)
-            writer << levelId << true << depth << false << true << true;
-        CPersistentStore reader(stream, true);
-        order.Update(reader);
-        order.UpdateVisibleLevels();
+        composition_tree::LoadLevelsInOrder(order, tree);
         m_settings.SetDisplayAllPegs(true);
         m_settings.SetDisplayPegTicks(true);
         m_camera.SetCamera(m_scene->GetCurrentCamera());
