@@ -2,6 +2,7 @@
 
 #include "app/drawtools/DT_UtilCommand.h"
 #include "app/drawtools/DT_VectorDrawingCommand.h"
+#include "app/drawtools/support/CapturedEdit.h"
 #include "app/drawtools/support/DrawToolsFixture.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/streams/DB_Exception.h"
@@ -94,11 +95,7 @@ protected:
 
     std::unique_ptr<DT_VectorDrawingCommand> Capture(std::function<void(GR_DrawingAccess&)> const& edit)
     {
-        DT_Util::UndoListener listener;
-        m_access->AddListener(&listener);
-        edit(*m_access);
-        m_access->RemoveListener(&listener);
-        return std::unique_ptr<DT_VectorDrawingCommand>(listener.Retrieve());
+        return CapturedEdit::Capture(*m_access, edit);
     }
 
 public:

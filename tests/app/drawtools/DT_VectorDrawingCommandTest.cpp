@@ -1,6 +1,7 @@
 #include "app/drawtools/DT_VectorDrawingCommand.h"
 
 #include "app/drawtools/DT_UtilCommand.h"
+#include "app/drawtools/support/CapturedEdit.h"
 #include "app/drawtools/support/DrawToolsFixture.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "foundation/commands/UT_ComplexCommand.h"
@@ -94,11 +95,7 @@ protected:
     // The command an edit gives, as a tool capturing it for itself gets it.
     std::unique_ptr<DT_VectorDrawingCommand> Capture(std::function<void(GR_DrawingAccess&)> const& edit)
     {
-        DT_Util::UndoListener listener;
-        m_access->AddListener(&listener);
-        edit(*m_access);
-        m_access->RemoveListener(&listener);
-        return std::unique_ptr<DT_VectorDrawingCommand>(listener.Retrieve());
+        return CapturedEdit::Capture(*m_access, edit);
     }
 
     static void AddStrokeTo(GR_DrawingAccess& access, unsigned layerIndex, double y)
