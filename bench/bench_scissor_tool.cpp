@@ -4,8 +4,8 @@
 // One cut and one committed drag: a rubber-band rectangle of 60 by 30 pixels is cut out of the drawing (a deep copy of
 // the drawing, cut along the outline), then the piece is pressed (a picking pass), dragged 20 pixels and released
 // (the piece's strokes moved in the copy, the drawing's content replaced by the copy, one undo entry). Undoing the
-// entry afterwards is not timed. The yardstick is the deep copy alone (`DB_CopyObject` of the same drawing), which
-// every gesture of the scissor makes at least once.
+// entry afterwards is not timed. The yardstick is a deep copy of the same drawing through a memory store alone
+// (`DB_CopyObject`), the copy every gesture of the scissor made at least once before it copied the drawing directly.
 #include "PainterCanvasStart.h"
 #include "RatioReporter.h"
 #include "StrokeYardsticks.h"

@@ -7,7 +7,6 @@
 #include "app/drawtools/DT_RectRecorder.h"
 #include "app/drawtools/DT_ToolContext.h"
 #include "app/drawtools/DT_VectorToolContext.h"
-#include "foundation/persist/DB_CopyObject.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/canvas/VS_CanvasObjManager.h"
 #include "graphics/context/CGraphicOps.h"
@@ -22,6 +21,7 @@
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorDrawingRecord.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/renderer/GR_LayerRenderer.h"
 #include "graphics/vector/GR_Box2d.h"
@@ -242,9 +242,7 @@ void DT_CutterTool::CutCurrentDrawing(std::unique_ptr<GR_VectorDrawingObj>& copy
     auto const* current = dynamic_cast<GR_VectorDrawingObj const*>(GetCurrentToolContext().GetDrawingObj());
     if (!current)
         return;
-    GR_VectorDrawingObj* made = nullptr;
-    DB_CopyObject<GR_VectorDrawingObj>(current, made, nullptr);
-    copy.reset(made);
+    copy = GR_VectorDrawingRecord::CopyWithoutPalettes(*current);
     if (!copy)
         return;
     GR_DrawingAccess access(GetCurrentGrOps());

@@ -7,7 +7,6 @@
 #include "app/selection/DT_Selection.h"
 #include "foundation/commands/UT_UndoMarkGuard.h"
 #include "foundation/persist/CPersistentStore.h"
-#include "foundation/persist/DB_CopyObject.h"
 #include "foundation/persist/DB_StoreOperators.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "foundation/tree/UT_Node.h"
@@ -15,6 +14,7 @@
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorDrawingRecord.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,13 +29,6 @@ constexpr std::uint64_t kCutterSnapshotPositionBytes = 4;
 GR_VectorDrawingObj* CutterCurrentDrawing(DT_ToolContext& context)
 {
     return dynamic_cast<GR_VectorDrawingObj*>(context.GetDrawingObj());
-}
-
-std::unique_ptr<GR_VectorDrawingObj> CutterDeepCopy(GR_VectorDrawingObj const& drawing)
-{
-    GR_VectorDrawingObj* made = nullptr;
-    DB_CopyObject<GR_VectorDrawingObj>(&drawing, made, nullptr);
-    return std::unique_ptr<GR_VectorDrawingObj>(made);
 }
 
 } // namespace
@@ -95,7 +88,7 @@ bool DT_CutterTool::RestoreSelection(CPersistentStore& store)
         m_cutDrawing.reset();
         GR_VectorDrawingObj* current = CutterCurrentDrawing(context);
         if (current && ours) {
-            m_cutDrawing = CutterDeepCopy(*current);
+            m_cutDrawing = GR_VectorDrawingRecord::CopyWithoutPalettes(*current);
             m_state = Moved;
         } else {
             ResetTool();
@@ -124,7 +117,7 @@ std::unique_ptr<GR_VectorDrawingObj> DT_CutterTool::CopyOfPiece()
     } else if (GR_VectorDrawingObj* current = CutterCurrentDrawing(GetCurrentToolContext())) {
         // A pasted piece has no outline to cut along: it is the pasted nodes themselves, wherever they were dragged.
         if (!m_cutLayers.empty())
-            copy = CutterDeepCopy(*current);
+            copy = GR_VectorDrawingRecord::CopyWithoutPalettes(*current);
         positions = m_cutLayers;
     }
     // Without a piece nothing is written, so that a cut leaves the drawing alone.
@@ -215,7 +208,7 @@ bool DT_CutterTool::AddFromStore(CPersistentStore& store)
         ReinsertSelectionFromStore(body.layers, body.layerTypes, offset, access, m_cutLayers);
     }
     if (GR_VectorDrawingObj* current = CutterCurrentDrawing(context))
-        m_cutDrawing = CutterDeepCopy(*current);
+        m_cutDrawing = GR_VectorDrawingRecord::CopyWithoutPalettes(*current);
     m_state = m_cutDrawing && !m_cutLayers.empty() ? Cut : Idle;
     if (mark)
         mark->Close(UT_LoadString(existed ? "IDS_DT_PASTE_OBJECT" : "IDS_DT_CREATE_DRAWING", "DT_Strings"));

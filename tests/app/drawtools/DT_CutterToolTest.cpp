@@ -25,7 +25,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -35,6 +37,50 @@ constexpr int64_t kCutterRed = 31;
 constexpr int64_t kCutterBlue = 32;
 
 using CutterBytes = std::vector<std::uint8_t>;
+
+// Each layer whose strokes all lie right of the model x given, bottom first: its type, then each stroke in list order
+// as its rank in the layer's creation order and its stored form (line style, colours, cut flags, path).
+std::vector<CutterBytes> DT_CutterToolTest_LayersRightOf(GR_VectorDrawingObj const& drawing, double x)
+{
+    std::vector<CutterBytes> layers;
+    for (GR_Layer const* layer : DrawingTestSupport::LayersOf(drawing)) {
+        std::vector<GR_VectorStroke const*> const strokes = DrawingTestSupport::StrokesOf(*layer);
+        if (strokes.empty() || std::any_of(strokes.begin(), strokes.end(), [x](GR_VectorStroke const* stroke) {
+                return stroke->GetPath().GetControlBox().GetMin().x <= x;
+            }))
+            continue;
+        std::vector<GR_VectorStroke const*> bySerial = strokes;
+        std::sort(bySerial.begin(), bySerial.end(),
+                  [](GR_VectorStroke const* a, GR_VectorStroke const* b) { return a->GetSerial() < b->GetSerial(); });
+        DB_MemFile stream;
+        {
+            CPersistentStore store(stream, true);
+            store << static_cast<std::int16_t>(layer->GetLayerType());
+            for (GR_VectorStroke const* stroke : strokes) {
+                store << static_cast<std::uint32_t>(std::find(bySerial.begin(), bySerial.end(), stroke) -
+                                                    bySerial.begin());
+                GR_VectorDrawingRecord::StoreStrokeData(GR_StrokeData(*stroke), store, true);
+            }
+        }
+        stream.Reset();
+        CutterBytes bytes(static_cast<std::size_t>(stream.GetBytesLeft()));
+        stream.Read(bytes.data(), bytes.size());
+        layers.push_back(std::move(bytes));
+    }
+    return layers;
+}
+
+// Every colour object the drawing's strokes hold.
+std::set<GR_Color const*> DT_CutterToolTest_Colours(GR_VectorDrawingObj const& drawing)
+{
+    std::set<GR_Color const*> colours;
+    for (GR_Layer const* layer : DrawingTestSupport::LayersOf(drawing))
+        for (GR_VectorStroke const* stroke : DrawingTestSupport::StrokesOf(*layer))
+            for (auto side : {GR_VectorStroke::Side0, GR_VectorStroke::Side1})
+                if (stroke->GetColor(side))
+                    colours.insert(stroke->GetColor(side).Get());
+    return colours;
+}
 
 // The scissor on drawing 1 of "Ink" in the drawing view (200 by 100 pixels); shapes are laid out in device pixels.
 class DT_CutterToolTest : public PickingToolFixture<DT_CutterTool, DT_DrawingToolManager::ToolEnum::Scissor>
@@ -338,6 +384,39 @@ TEST_F(DT_CutterToolTest, ALayerMoreThanOneUnitAwayFromTheOutlineIsNotSplit)
     }
     EXPECT_EQ(blueLayers, 1);
     EXPECT_EQ(Tool().GetCutLayers().size(), 1u);
+}
+
+TEST_F(DT_CutterToolTest, TheLayersTheOutlineMissesComeThroughTheCutAndTheDragStrokeForStroke)
+{
+    AddSquare({40, 20}, {100, 80}, kCutterRed);
+    // Beside it a pencil layer of lines in two colours and five widths, listed in an order unlike their places'.
+    std::vector<GR_StrokeData*> data;
+    for (int i : {3, 0, 4, 1, 2}) {
+        int64_t const ink = i % 2 ? kCutterBlue : kCutterRed;
+        data.push_back(new GR_StrokeData(DrawingTestSupport::MakeStrokeData(
+            DrawingTestSupport::MakePolylinePath({PaintedZones::ModelPoint(Ops(), {150 + 8 * i, 30}),
+                                                  PaintedZones::ModelPoint(Ops(), {152 + 8 * i, 70})}),
+            DrawingTestSupport::MakeColor(ink), {}, DrawingTestSupport::MakeThickLine(ink, 1.0f + float(i)))));
+    }
+    ASSERT_NE(Access().CreateLayerAbove(data, GR_Layer::PencilLayer, nullptr), nullptr);
+    for (GR_StrokeData* left : data)
+        delete left;
+    double const right = PaintedZones::ModelPoint(Ops(), {130, 50}).x;
+    std::vector<CutterBytes> const before = DT_CutterToolTest_LayersRightOf(Drawing(), right);
+    ASSERT_EQ(before.size(), 1u);
+
+    MouseDrag({{70, 10}, {110, 50}});
+    ASSERT_EQ(Tool().GetState(), DT_CutterTool::Cut);
+    EXPECT_EQ(DT_CutterToolTest_LayersRightOf(*Tool().GetCutDrawing(), right), before);
+    // The piece is the tool's to move: it holds none of the drawing's colours.
+    std::set<GR_Color const*> const drawingColours = DT_CutterToolTest_Colours(Drawing());
+    for (GR_Color const* colour : DT_CutterToolTest_Colours(*Tool().GetCutDrawing()))
+        EXPECT_EQ(drawingColours.count(colour), 0u);
+
+    DragPiece({85, 40}, {0, 40});
+    ASSERT_EQ(Tool().GetState(), DT_CutterTool::Moved);
+    EXPECT_EQ(DT_CutterToolTest_LayersRightOf(Drawing(), right), before);
+    EXPECT_TRUE(CurrentDrawingIsSound());
 }
 
 TEST_F(DT_CutterToolTest, APlacedGradientMovesWithThePiece)
