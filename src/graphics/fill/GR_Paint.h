@@ -252,6 +252,10 @@ private:
     bool FollowContourWithCrossingLimit(PaintOutline& outline, int limit);
     // The far-side outline of the gap stroke that record i of the walk turned onto.
     PaintOutline MakeFarSideOutline(const PaintOutline& outline, std::size_t i) const;
+    // FollowContourAfterInsertingStroke and IsOutlineUseful on the outline already flattened to `points`.
+    bool CutNearGapAndFollow(PaintOutline& outline, const PaintOutline& start, const std::vector<GR_Point2d>& points);
+    bool IsFlatOutlineUseful(const PaintOutline& outline, const std::vector<GR_Point2d>& points, double gapLength,
+                             double& area) const;
 
     static bool IsVisited(const GR_VectorStroke* stroke);
     static bool IsGapStroke(const GR_VectorStroke* stroke);

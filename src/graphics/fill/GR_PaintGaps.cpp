@@ -269,10 +269,12 @@ void GR_Paint::FilterGaps(PaintOutline& outline)
         } else {
             const GR_Vector2d gap = far.m_startHit.first.m_first.m_point - outline.m_walk[i].first.m_first.m_point;
             double area = 0.0;
-            if (IsOutlineUseful(far, Length(gap), area)) {
+            // Measured and searched for a cut on the same polyline, flattened once.
+            const std::vector<GR_Point2d> flat = Flatten(far.m_bezierOutline);
+            if (IsFlatOutlineUseful(far, flat, Length(gap), area)) {
                 // A region of its own: at most the part up to a shorter cut near the gap joins the fill. The walk
                 // just made is the one a raised crossing limit would make: a limit only ever stops a walk.
-                if (!FollowContourAfterInsertingStroke(far, MakeFarSideOutline(outline, i))) {
+                if (!CutNearGapAndFollow(far, MakeFarSideOutline(outline, i), flat)) {
                     outline.m_strokes.insert(stroke);
                     continue;
                 }
@@ -287,6 +289,12 @@ void GR_Paint::FilterGaps(PaintOutline& outline)
 
 bool GR_Paint::FollowContourAfterInsertingStroke(PaintOutline& outline, const PaintOutline& start)
 {
+    return CutNearGapAndFollow(outline, start, Flatten(outline.m_bezierOutline));
+}
+
+bool GR_Paint::CutNearGapAndFollow(PaintOutline& outline, const PaintOutline& start,
+                                   const std::vector<GR_Point2d>& points)
+{
     const GR_BezierPath2d& gapPath = outline.m_startHit.second.GetStroke()->GetPath();
     if (gapPath.GetNumBoundaries() < 2)
         return false;
@@ -294,7 +302,6 @@ bool GR_Paint::FollowContourAfterInsertingStroke(PaintOutline& outline, const Pa
     const GR_Point2d g1 = gapPath.GetBoundaryPoint(gapPath.GetNumBoundaries() - 1);
     const GR_Segment2d gapSegment = ClosedSegment(g0, g1);
 
-    const std::vector<GR_Point2d> points = Flatten(outline.m_bezierOutline);
     const std::size_t n = points.size();
     if (n == 0)
         return false;
@@ -394,8 +401,13 @@ bool GR_Paint::FollowContourAfterInsertingStroke(PaintOutline& outline, const Pa
 
 bool GR_Paint::IsOutlineUseful(PaintOutline& outline, double gapLength, double& area) const
 {
+    return IsFlatOutlineUseful(outline, Flatten(outline.m_bezierOutline), gapLength, area);
+}
+
+bool GR_Paint::IsFlatOutlineUseful(const PaintOutline& outline, const std::vector<GR_Point2d>& points, double gapLength,
+                                   double& area) const
+{
     const double threshold = gapLength * gapLength + 2.0 * m_epsilon * m_epsilon + m_minGapArea;
-    const std::vector<GR_Point2d> points = Flatten(outline.m_bezierOutline);
     GR_BezierPath2d polygon;
     for (const GR_Point2d& p : points)
         polygon.Append(p, true);

@@ -216,6 +216,8 @@ void GR_Paint::ComputeBezierOutline(PaintOutline& outline) const
     outline.m_strokes.clear();
     outline.m_pieceLengths.clear();
     const std::size_t count = outline.m_walk.size();
+    // One piece for all: assigning a path keeps the room of the last one, where a fresh copy allocates anew.
+    GR_BezierPath2d piece;
     for (std::size_t i = 0; i < count; ++i) {
         StrokeHit leave = outline.m_walk[i];
         leave.first.Swap();
@@ -223,7 +225,7 @@ void GR_Paint::ComputeBezierOutline(PaintOutline& outline) const
         GR_VectorStroke* stroke = leave.second.GetStroke();
         const bool towardLastEnd = IsTowardLastEnd(leave.second);
 
-        GR_BezierPath2d piece = stroke->GetPath();
+        piece = stroke->GetPath();
         if (towardLastEnd)
             piece.Truncate(leave.first.m_first.m_t, arrive.first.m_first.m_t);
         else
