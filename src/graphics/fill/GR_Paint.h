@@ -232,8 +232,11 @@ private:
     // the distance of the path: the member first in creation order, the groups in the creation order of those members.
     // Groups already visited are left out when asked: a search marks whole groups, and skips them. With a reach,
     // groups whose search box does not meet it are left out too (the members of a group share one path and box).
+    // With a layer to leave out, its strokes are not looked at: a group with a member there then stands for itself
+    // through a member elsewhere, or not at all, for callers that pass over every group with a member in the layer.
     void QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts,
-                     bool unvisitedOnly = false, const GR_Box2d* reach = nullptr) const;
+                     bool unvisitedOnly = false, const GR_Box2d* reach = nullptr,
+                     const GR_Layer* leftOutLayer = nullptr) const;
     // The strokes of the grid index meeting the box, each once, in creation order.
     void QueryStrokes(const GR_Box2d& box, std::vector<GR_VectorStroke*>& strokes) const;
     // The line style of a bounding stroke's copy: the stroke's own only when it is a visible or kept line of the paint

@@ -51,7 +51,7 @@ GR_VectorDrawingObj* GR_Paint::GetDrawing() const
 }
 
 void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts,
-                           bool unvisitedOnly, const GR_Box2d* reach) const
+                           bool unvisitedOnly, const GR_Box2d* reach, const GR_Layer* leftOutLayer) const
 {
     firsts.clear();
     const GR_GeometricHashTable* grid = m_access.GetGridIndex();
@@ -61,8 +61,11 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
     std::vector<GR_VectorStroke*>& strokes = m_queryStrokes;
     strokes.clear();
     grid->RangeQuery(path, distance, strokes);
-    if (unvisitedOnly)
-        std::erase_if(strokes, [](const GR_VectorStroke* stroke) { return IsVisited(stroke); });
+    if (unvisitedOnly || leftOutLayer) {
+        std::erase_if(strokes, [unvisitedOnly, leftOutLayer](const GR_VectorStroke* stroke) {
+            return (unvisitedOnly && IsVisited(stroke)) || (leftOutLayer && stroke->GetCurrentLayer() == leftOutLayer);
+        });
+    }
     std::sort(strokes.begin(), strokes.end());
     strokes.erase(std::unique(strokes.begin(), strokes.end()), strokes.end());
 

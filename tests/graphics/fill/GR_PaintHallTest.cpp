@@ -228,4 +228,92 @@ TEST_F(PaintHallTest, FillsOfAHallOfMixedRoomsAreUnchanged)
     }
 }
 
+// Walks that look for no gap offer a stroke only where no stroke of its geometry group lies in the walked stroke's
+// layer; here the walls of the rooms meet strokes of other layers in every way a walk can: the same walls drawn again
+// in a second layer (groups with members in both), corridors of another layer crossing them without joints, the gap
+// walls in a layer of their own, and a fill into the upper of two layers, below which the walls do not bound. The
+// filled layers are compared with checksums taken before the walks left the walked layer's strokes out of their
+// queries.
+TEST_F(PaintHallTest, FillsWhereWalksMeetStrokesOfOtherLayersAreUnchanged)
+{
+    // The walls of a 3 by 3 block of rooms; the top halves around each gap go to `gapWalls`.
+    const auto rooms = [](std::vector<GR_BezierPath2d>& walls, std::vector<GR_BezierPath2d>& gapWalls) {
+        for (int i = 0; i < 9; ++i) {
+            const double x0 = (i % 3) * kRoomPitch;
+            const double y0 = (i / 3) * kRoomPitch;
+            const double x1 = x0 + kRoomSize;
+            const double y1 = y0 + kRoomSize;
+            const double middle = (x0 + x1) / 2.0;
+            walls.push_back(Wall({x0, y0}, {x1, y0}));
+            walls.push_back(Wall({x1, y0}, {x1, y1}, true));
+            gapWalls.push_back(Wall({x1, y1}, {middle + kGap / 2.0, y1}));
+            gapWalls.push_back(Wall({middle - kGap / 2.0, y1}, {x0, y1}));
+            walls.push_back(Wall({x0, y1}, {x0, y0}));
+        }
+    };
+    const GR_BezierPath2d frame = MakePolylinePath({{-20, -20}, {160, -20}, {160, 160}, {-20, 160}, {-20, -20}});
+    const GR_Point2d inHall(-5.0, 60.0);
+    const GR_Point2d inRoom(70.0, 70.0);
+
+    enum Drawing
+    {
+        WallsDrawnTwice,
+        CorridorsAcross,
+        GapWallsApart,
+    };
+    struct Case
+    {
+        const char* name;
+        Drawing drawing;
+        GR_Point2d click;
+        bool intoUpperLayer;
+        std::size_t holes;
+        uint64_t checksum;
+    };
+    const Case cases[] = {
+        {"walls drawn twice, hall", WallsDrawnTwice, inHall, false, 9u, 17595097567659465393ull},
+        {"walls drawn twice, room", WallsDrawnTwice, inRoom, false, 0u, 6112607323380932553ull},
+        {"walls drawn twice, into the upper layer", WallsDrawnTwice, inHall, true, 9u, 9908607909966296069ull},
+        {"corridors across, hall", CorridorsAcross, inHall, false, 9u, 9614726083200919094ull},
+        {"corridors across, room", CorridorsAcross, inRoom, false, 0u, 6420457471077236186ull},
+        {"gap walls apart, hall", GapWallsApart, inHall, false, 9u, 17595097567659465393ull},
+        {"gap walls apart, room", GapWallsApart, inRoom, false, 0u, 6112607323380932553ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_access.Clear();
+        std::vector<GR_BezierPath2d> walls{frame};
+        std::vector<GR_BezierPath2d> gapWalls;
+        rooms(walls, gapWalls);
+        std::vector<GR_BezierPath2d> upper;
+        switch (c.drawing) {
+        case WallsDrawnTwice:
+            walls.insert(walls.end(), gapWalls.begin(), gapWalls.end());
+            upper = walls;
+            break;
+        case CorridorsAcross:
+            walls.insert(walls.end(), gapWalls.begin(), gapWalls.end());
+            for (int row = 0; row < 3; ++row) {
+                const double y = row * kRoomPitch + 25.0;
+                upper.push_back(Wall({-10.0, y}, {150.0, y}));
+            }
+            break;
+        case GapWallsApart:
+            upper = gapWalls;
+            break;
+        }
+        ASSERT_NE(AddLayerOfPaths(m_access, walls), nullptr);
+        GR_Layer* upperLayer = AddLayerOfPaths(m_access, upper);
+        ASSERT_NE(upperLayer, nullptr);
+        GR_Paint paint(m_access, true, 4.0, 100.0);
+        GR_Contour* contour = paint.Paint(c.click, c.intoUpperLayer ? upperLayer : nullptr);
+        EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+        EXPECT_EQ(CountLayers(m_drawing, GR_Layer::GapClosingLayer), 0);
+        ASSERT_NE(contour, nullptr);
+        EXPECT_EQ(contour->GetChildren().size(), c.holes);
+        const GR_Layer* layer = contour->GetStartAccess().GetStroke()->GetCurrentLayer();
+        EXPECT_EQ(ChecksumOf(*layer), c.checksum);
+    }
+}
+
 } // namespace
