@@ -69,6 +69,21 @@ GR_BezierPath2d Wall(GR_Point2d from, GR_Point2d to, bool bowed = false)
     return path;
 }
 
+// One room: three walls (the right one bowed) and a top wall in two halves with a gap between them, the halves going
+// to `gapWalls` (which may be `walls` itself), in the order bottom, right, the halves right to left, left.
+void AddRoom(std::vector<GR_BezierPath2d>& walls, std::vector<GR_BezierPath2d>& gapWalls, double x0, double y0,
+             double size, double gap)
+{
+    const double x1 = x0 + size;
+    const double y1 = y0 + size;
+    const double middle = (x0 + x1) / 2.0;
+    walls.push_back(Wall({x0, y0}, {x1, y0}));
+    walls.push_back(Wall({x1, y0}, {x1, y1}, true));
+    gapWalls.push_back(Wall({x1, y1}, {middle + gap / 2.0, y1}));
+    gapWalls.push_back(Wall({middle - gap / 2.0, y1}, {x0, y1}));
+    walls.push_back(Wall({x0, y1}, {x0, y0}));
+}
+
 class PaintHallTest : public ::testing::Test
 {
 protected:
@@ -80,18 +95,8 @@ protected:
     {
         const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(rooms))));
         std::vector<GR_BezierPath2d> walls;
-        for (int i = 0; i < rooms; ++i) {
-            const double x0 = (i % columns) * kRoomPitch;
-            const double y0 = (i / columns) * kRoomPitch;
-            const double x1 = x0 + kRoomSize;
-            const double y1 = y0 + kRoomSize;
-            const double middle = (x0 + x1) / 2.0;
-            walls.push_back(Wall({x0, y0}, {x1, y0}));
-            walls.push_back(Wall({x1, y0}, {x1, y1}, true));
-            walls.push_back(Wall({x1, y1}, {middle + kGap / 2.0, y1}));
-            walls.push_back(Wall({middle - kGap / 2.0, y1}, {x0, y1}));
-            walls.push_back(Wall({x0, y1}, {x0, y0}));
-        }
+        for (int i = 0; i < rooms; ++i)
+            AddRoom(walls, walls, (i % columns) * kRoomPitch, (i / columns) * kRoomPitch, kRoomSize, kGap);
         const double extent = columns * kRoomPitch;
         walls.push_back(MakePolylinePath(
             {{-20, -20}, {extent + 10, -20}, {extent + 10, extent + 10}, {-20, extent + 10}, {-20, -20}}));
@@ -100,13 +105,17 @@ protected:
         return GR_Point2d((middle % columns) * kRoomPitch, (middle / columns) * kRoomPitch);
     }
 
-    GR_Contour* Fill(const GR_Point2d& click)
+    // Fills around the click with gaps closed, and compares the filled layer with what a fill made before.
+    void ExpectFill(const GR_Point2d& click, GR_Layer* paintLayer, std::size_t holes, uint64_t checksum)
     {
         GR_Paint paint(m_access, true, 4.0, 100.0);
-        GR_Contour* contour = paint.Paint(click, nullptr);
+        GR_Contour* contour = paint.Paint(click, paintLayer);
         EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
         EXPECT_EQ(CountLayers(m_drawing, GR_Layer::GapClosingLayer), 0);
-        return contour;
+        ASSERT_NE(contour, nullptr);
+        EXPECT_EQ(contour->GetChildren().size(), holes);
+        const GR_Layer* layer = contour->GetStartAccess().GetStroke()->GetCurrentLayer();
+        EXPECT_EQ(ChecksumOf(*layer), checksum);
     }
 
     GR_VectorDrawingObj m_drawing;
@@ -135,11 +144,7 @@ TEST_F(PaintHallTest, FillsOfTheHallAndOfARoomAreUnchanged)
         const GR_Point2d click = c.inHall
                                      ? GR_Point2d(corner.x - (kRoomPitch - kRoomSize) / 2.0, corner.y + kRoomSize / 3.0)
                                      : GR_Point2d(corner.x + kRoomSize / 2.0, corner.y + kRoomSize / 2.0);
-        GR_Contour* contour = Fill(click);
-        ASSERT_NE(contour, nullptr);
-        EXPECT_EQ(contour->GetChildren().size(), c.holes);
-        const GR_Layer* layer = contour->GetStartAccess().GetStroke()->GetCurrentLayer();
-        EXPECT_EQ(ChecksumOf(*layer), c.checksum);
+        ExpectFill(click, nullptr, c.holes, c.checksum);
     }
 }
 
@@ -151,14 +156,7 @@ TEST_F(PaintHallTest, FillsOfTheHallAndOfARoomAreUnchanged)
 TEST_F(PaintHallTest, FillsOfAHallOfMixedRoomsAreUnchanged)
 {
     const auto room = [](std::vector<GR_BezierPath2d>& walls, double x0, double y0, double size, double gap) {
-        const double x1 = x0 + size;
-        const double y1 = y0 + size;
-        const double middle = (x0 + x1) / 2.0;
-        walls.push_back(Wall({x0, y0}, {x1, y0}));
-        walls.push_back(Wall({x1, y0}, {x1, y1}, true));
-        walls.push_back(Wall({x1, y1}, {middle + gap / 2.0, y1}));
-        walls.push_back(Wall({middle - gap / 2.0, y1}, {x0, y1}));
-        walls.push_back(Wall({x0, y1}, {x0, y0}));
+        AddRoom(walls, walls, x0, y0, size, gap);
     };
     std::vector<GR_BezierPath2d> walls;
     std::vector<GR_BezierPath2d> thickWalls;
@@ -216,15 +214,8 @@ TEST_F(PaintHallTest, FillsOfAHallOfMixedRoomsAreUnchanged)
         GR_Layer* pencil = AddLayerOfPaths(m_access, walls);
         ASSERT_NE(pencil, nullptr);
         ASSERT_NE(AddLayerOfPaths(m_access, thickWalls, GR_Layer::PencilLayer, MakeThickLine(2, 1.5f)), nullptr);
-        GR_Paint paint(m_access, true, 4.0, 100.0);
-        GR_Contour* contour =
-            paint.Paint(GR_Point2d(kRoomPitch - 5.0, 2 * kRoomPitch + 10.0), c.intoPencilLayer ? pencil : nullptr);
-        EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
-        EXPECT_EQ(CountLayers(m_drawing, GR_Layer::GapClosingLayer), 0);
-        ASSERT_NE(contour, nullptr);
-        EXPECT_EQ(contour->GetChildren().size(), c.holes);
-        const GR_Layer* layer = contour->GetStartAccess().GetStroke()->GetCurrentLayer();
-        EXPECT_EQ(ChecksumOf(*layer), c.checksum);
+        ExpectFill(GR_Point2d(kRoomPitch - 5.0, 2 * kRoomPitch + 10.0), c.intoPencilLayer ? pencil : nullptr, c.holes,
+                   c.checksum);
     }
 }
 
@@ -238,18 +229,8 @@ TEST_F(PaintHallTest, FillsWhereWalksMeetStrokesOfOtherLayersAreUnchanged)
 {
     // The walls of a 3 by 3 block of rooms; the top halves around each gap go to `gapWalls`.
     const auto rooms = [](std::vector<GR_BezierPath2d>& walls, std::vector<GR_BezierPath2d>& gapWalls) {
-        for (int i = 0; i < 9; ++i) {
-            const double x0 = (i % 3) * kRoomPitch;
-            const double y0 = (i / 3) * kRoomPitch;
-            const double x1 = x0 + kRoomSize;
-            const double y1 = y0 + kRoomSize;
-            const double middle = (x0 + x1) / 2.0;
-            walls.push_back(Wall({x0, y0}, {x1, y0}));
-            walls.push_back(Wall({x1, y0}, {x1, y1}, true));
-            gapWalls.push_back(Wall({x1, y1}, {middle + kGap / 2.0, y1}));
-            gapWalls.push_back(Wall({middle - kGap / 2.0, y1}, {x0, y1}));
-            walls.push_back(Wall({x0, y1}, {x0, y0}));
-        }
+        for (int i = 0; i < 9; ++i)
+            AddRoom(walls, gapWalls, (i % 3) * kRoomPitch, (i / 3) * kRoomPitch, kRoomSize, kGap);
     };
     const GR_BezierPath2d frame = MakePolylinePath({{-20, -20}, {160, -20}, {160, 160}, {-20, 160}, {-20, -20}});
     const GR_Point2d inHall(-5.0, 60.0);
@@ -305,14 +286,7 @@ TEST_F(PaintHallTest, FillsWhereWalksMeetStrokesOfOtherLayersAreUnchanged)
         ASSERT_NE(AddLayerOfPaths(m_access, walls), nullptr);
         GR_Layer* upperLayer = AddLayerOfPaths(m_access, upper);
         ASSERT_NE(upperLayer, nullptr);
-        GR_Paint paint(m_access, true, 4.0, 100.0);
-        GR_Contour* contour = paint.Paint(c.click, c.intoUpperLayer ? upperLayer : nullptr);
-        EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
-        EXPECT_EQ(CountLayers(m_drawing, GR_Layer::GapClosingLayer), 0);
-        ASSERT_NE(contour, nullptr);
-        EXPECT_EQ(contour->GetChildren().size(), c.holes);
-        const GR_Layer* layer = contour->GetStartAccess().GetStroke()->GetCurrentLayer();
-        EXPECT_EQ(ChecksumOf(*layer), c.checksum);
+        ExpectFill(c.click, c.intoUpperLayer ? upperLayer : nullptr, c.holes, c.checksum);
     }
 }
 
