@@ -160,9 +160,15 @@ void GR_DrawingAccess::FinishBracket()
     DropPlanarInserts();
     m_changedLayers.clear();
     m_colorElements.clear();
-    m_contourMap.clear();
+    DropContourMap();
     m_layerPositions.clear();
     m_bracketOpen = false;
+}
+
+void GR_DrawingAccess::DropContourMap()
+{
+    // As with the planar inserts: the buckets of a large layer's map would be wiped again by every later clear.
+    ContourMap().swap(m_contourMap);
 }
 
 void GR_DrawingAccess::DropPlanarInserts()

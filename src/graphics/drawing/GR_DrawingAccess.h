@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -274,7 +275,16 @@ public:
 private:
     using Journal = std::map<GR_VectorStroke*, Operation, GR_StrokeSerialLess>;
     using CrossingSet = std::set<Intersection, IntersectionLess>;
-    using ContourMap = std::map<GR_StrokeAccess, GR_Contour*, StrokeAccessLess>;
+    // Only looked up, never walked: hashing orders nothing.
+    struct StrokeAccessHash
+    {
+        std::size_t operator()(const GR_StrokeAccess& end) const
+        {
+            const std::size_t stroke = std::hash<const GR_VectorStroke*>()(end.GetStroke());
+            return stroke * 2 + (end.GetExtremity() == GR_StrokeAccess::FirstEnd ? 0 : 1);
+        }
+    };
+    using ContourMap = std::unordered_map<GR_StrokeAccess, GR_Contour*, StrokeAccessHash>;
 
     // --- Bracket internals ---
     void RequireBracket(const char* operation) const;
@@ -285,6 +295,8 @@ private:
     void FinishBracket();
     // Empties the planar inserts and gives back their room.
     void DropPlanarInserts();
+    // Empties the contour lookup of the colour resolution and gives back its room.
+    void DropContourMap();
     // True when the journal holds only erasures and planar inserts.
     bool LooksForNoCrossing() const;
     // The passes of EndOperations.

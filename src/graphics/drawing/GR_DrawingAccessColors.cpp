@@ -185,12 +185,14 @@ bool GR_DrawingAccess::GetTopColorElement(ColorElement& result) const
 void GR_DrawingAccess::TopologicalResolveColors(GR_Layer* layer)
 {
     m_colorElements.clear();
-    m_contourMap.clear();
+    DropContourMap();
     // With no colour on any side every region resolves to none, which every contour has already: rebuilding the
     // topology of a large line layer for that would cost more than the edit.
     if (!layer->HasSideColor())
         return;
     layer->UpdateTopology();
+    // Every stroke end lies on one contour.
+    m_contourMap.reserve(2 * static_cast<std::size_t>(layer->GetStrokeCount()));
     for (GR_Contour* contour : layer->GetContours()) {
         contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
             end.Unmark();
@@ -323,11 +325,13 @@ void GR_DrawingAccess::CleanUpStrokes(GR_Layer* layer, bool cleanUp)
 {
     GR_StrokeSet removal;
     std::vector<GR_VectorStroke*> copies;
+    // One ring's ends at a time, in a list kept across the joints.
+    std::vector<GR_StrokeAccess> ring;
     for (const auto& [position, joint] : layer->GetJoints()) {
         const GR_StrokeAccess representative = joint.GetRepresentative();
         if (representative.IsNull())
             continue;
-        std::vector<GR_StrokeAccess> ring;
+        ring.clear();
         GR_StrokeAccess end = representative;
         do {
             ring.push_back(end);

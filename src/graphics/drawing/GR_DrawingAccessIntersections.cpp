@@ -37,12 +37,7 @@ bool GR_DrawingAccess::IntersectionLess::operator()(const Intersection& a, const
 
 const GR_StrokeSet& GR_DrawingAccess::GeometryGroup(const GR_VectorStroke* stroke)
 {
-    static const GR_StrokeSet s_none;
-    const GR_VectorDrawingObj* owner = stroke->GetPathOwner();
-    if (!owner)
-        return s_none;
-    const auto entry = owner->GetPathStore().find(&stroke->GetPath());
-    return entry == owner->GetPathStore().end() ? s_none : entry->second;
+    return stroke->GetGeometryGroup();
 }
 
 GR_VectorStroke* GR_DrawingAccess::Representative(const GR_VectorStroke* stroke)
@@ -120,6 +115,12 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
 {
     std::vector<GR_Segment2d::Intersection> found;
     std::vector<GR_VectorStroke*> candidates;
+    // Work lists of one turn, kept for the next: most turns meet one stroke and one or two layers.
+    std::vector<GR_VectorStroke*> group;
+    std::vector<GR_Layer*> searchLayers;
+    auto searchesLayer = [&](const GR_Layer* layer) {
+        return std::find(searchLayers.begin(), searchLayers.end(), layer) != searchLayers.end();
+    };
     // Looking a group up in the path store compares paths point by point; within this call no stroke is made or
     // deleted, so each path's group is looked up once.
     std::unordered_map<const GR_BezierPath2d*, const GR_StrokeSet*> groups;
@@ -132,8 +133,8 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
         return group;
     };
     // A path searches in its own turn unless every stroke of it still in the journal came from InsertPlanar.
-    auto searchesInItsTurn = [&](const GR_StrokeSet& group) {
-        return std::any_of(group.begin(), group.end(), [&](GR_VectorStroke* member) {
+    auto searchesInItsTurn = [&](const auto& members) {
+        return std::any_of(members.begin(), members.end(), [&](GR_VectorStroke* member) {
             return m_journal.count(member) > 0 && !m_planarInserts.contains(member);
         });
     };
@@ -154,17 +155,20 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
         // Copied: indexing below does not change the group, but the strokes of a group are walked while the journal
         // changes.
         const GR_StrokeSet& stored = groupOf(stroke);
-        const GR_StrokeSet group = stored.empty() ? GR_StrokeSet{stroke} : stored;
-        GR_VectorStroke* representative = *group.begin();
+        if (stored.empty())
+            group.assign(1, stroke);
+        else
+            group.assign(stored.begin(), stored.end());
+        GR_VectorStroke* representative = group.front();
 
         // Every layer that holds or receives a stroke of the path. The layer a moved or copied stroke comes from is
         // searched as well when another stroke of the path stays there: new strokes of that layer may have left
         // this path to its own turn, and this turn is their only meeting.
         const bool searchTurn = search && searchesInItsTurn(group);
-        std::set<GR_Layer*> searchLayers;
+        searchLayers.clear();
         for (GR_VectorStroke* member : group) {
-            if (searchTurn)
-                searchLayers.insert(member->GetDestinationLayer());
+            if (searchTurn && !searchesLayer(member->GetDestinationLayer()))
+                searchLayers.push_back(member->GetDestinationLayer());
             member->ClearFlag(GR_VectorStroke::NewMark);
         }
 
@@ -199,8 +203,7 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             for (GR_VectorStroke* candidate : candidates)
                 candidate->ClearFlag(GR_VectorStroke::VisitedMark);
             for (GR_VectorStroke* other : candidates) {
-                if (other->HasFlag(GR_VectorStroke::VisitedMark) ||
-                    searchLayers.count(other->GetDestinationLayer()) == 0)
+                if (other->HasFlag(GR_VectorStroke::VisitedMark) || !searchesLayer(other->GetDestinationLayer()))
                     continue;
                 const GR_StrokeSet& otherGroup = groupOf(other);
                 for (GR_VectorStroke* member : otherGroup)

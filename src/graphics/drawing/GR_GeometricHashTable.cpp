@@ -87,6 +87,15 @@ GR_Box2d HalfOpenBox(const GR_Point2d& min, const GR_Point2d& max)
     return box;
 }
 
+// Runs of one query or one stroke being indexed, computed and used at once. Per thread, so that concurrent readers
+// of one table never share it; nothing that fills it calls back into a query.
+GR_GeometricHashTable::RunVector& ScratchRuns()
+{
+    thread_local GR_GeometricHashTable::RunVector runs;
+    runs.clear();
+    return runs;
+}
+
 void AddStroke(GR_StrokeSet& strokes, GR_VectorStroke* stroke)
 {
     strokes.insert(stroke);
@@ -162,11 +171,11 @@ const GR_GeometricHashTable::IndexStrokeSegment* GR_GeometricHashTable::GetCell(
 void GR_GeometricHashTable::Insert(GR_VectorStroke* stroke)
 {
     Enlarge(stroke->GetControlBox());
-    if (m_index.count(stroke) > 0)
+    const auto [entry, added] = m_index.try_emplace(stroke);
+    if (!added)
         return;
-    RunVector& runs = m_index[stroke];
-    ComputeStrokeRuns(stroke->GetPath(), runs);
-    InsertShare(stroke, runs);
+    ComputeStrokeRuns(stroke->GetPath(), entry->second);
+    InsertShare(stroke, entry->second);
 }
 
 void GR_GeometricHashTable::Insert(GR_VectorStroke* stroke, const RunVector& runs)
@@ -425,7 +434,10 @@ void GR_GeometricHashTable::RangeQuery(const GR_Bezier2d& bezier, double distanc
 
 void GR_GeometricHashTable::ComputeStrokeRuns(const GR_BezierPath2d& path, RunVector& runs) const
 {
-    RangeQuery(path, runs);
+    // Gathered aside and copied once: the stored runs then take one allocation of their own size.
+    RunVector& gathered = ScratchRuns();
+    RangeQuery(path, gathered);
+    runs.assign(gathered.begin(), gathered.end());
 }
 
 void GR_GeometricHashTable::RangeQuery(const GR_BezierPath2d& path, RunVector& runs) const
@@ -526,7 +538,7 @@ void GR_GeometricHashTable::CollectStrokesInCellOf(const GR_Point2d& point, Stro
 template <class Shape, class Strokes>
 void GR_GeometricHashTable::CollectStrokesMeeting(const Shape& shape, Strokes& strokes) const
 {
-    RunVector runs;
+    RunVector& runs = ScratchRuns();
     RangeQuery(shape, runs, 0);
     CollectStrokes(runs, strokes);
 }
@@ -534,7 +546,7 @@ void GR_GeometricHashTable::CollectStrokesMeeting(const Shape& shape, Strokes& s
 template <class Strokes>
 void GR_GeometricHashTable::CollectStrokesNear(const GR_BezierPath2d& path, double distance, Strokes& strokes) const
 {
-    RunVector runs;
+    RunVector& runs = ScratchRuns();
     if (distance > 0.0)
         RangeQuery(path, distance, runs);
     else

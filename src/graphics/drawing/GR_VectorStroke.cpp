@@ -70,6 +70,12 @@ const GR_BezierPath2d& GR_VectorStroke::GetPath() const
     return m_pathOwner ? *m_pathEntry->first : EmptyPath();
 }
 
+const GR_StrokeSet& GR_VectorStroke::GetGeometryGroup() const
+{
+    static const GR_StrokeSet s_none;
+    return m_pathOwner ? m_pathEntry->second : s_none;
+}
+
 GR_Box2d GR_VectorStroke::GetControlBox() const
 {
     return GetPath().GetControlBox();

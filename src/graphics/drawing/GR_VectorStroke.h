@@ -104,6 +104,9 @@ public:
 
     // The drawing whose path store holds the stroke's path.
     GR_VectorDrawingObj* GetPathOwner() const { return m_pathOwner; }
+    // The strokes that share the stored path (its geometry group), read from the stroke's own store entry rather
+    // than searched for by shape; empty while the stroke is in no store.
+    const GR_StrokeSet& GetGeometryGroup() const;
 
     // Strokes by the shape of their paths.
     struct VectorStrokeLessXY

@@ -155,7 +155,11 @@ class StrokeGrouper
 public:
     explicit StrokeGrouper(const GR_Layer& layer)
     {
-        for (GR_VectorStroke* stroke : layer.GetStrokeSnapshot()) {
+        const std::vector<GR_VectorStroke*> strokes = layer.GetStrokeSnapshot();
+        // Room for every stroke at once: growing the table step by step rehashes it again and again.
+        m_listed.reserve(strokes.size());
+        m_grouped.reserve(strokes.size());
+        for (GR_VectorStroke* stroke : strokes) {
             if (IsDrawnLineType(stroke->GetLineStyle().GetLineType())) {
                 m_listed.push_back(stroke);
                 m_grouped.emplace(stroke, false);
@@ -568,14 +572,14 @@ void GR_LayerRenderer::FillAndSortStrokeCol(StrokeGroups& groups, const GR_Layer
 
 GR_LayerRenderer::DiscretizedVectorStrokeInfo GR_LayerRenderer::GetDiscretizedStrokeInfo(GR_VectorStroke* stroke)
 {
-    const auto found = m_strokeRuns.find(stroke);
-    if (found != m_strokeRuns.end())
-        return found->second;
+    // One lookup whether the stroke was flattened before or not.
+    const auto [entry, added] = m_strokeRuns.try_emplace(stroke);
+    if (!added)
+        return entry->second;
     const auto start = static_cast<int32_t>(m_points.size());
     DiscretizeBezierPath(m_scale, m_points, stroke->GetPath());
-    const DiscretizedVectorStrokeInfo run{start, static_cast<int32_t>(m_points.size()) - start};
-    m_strokeRuns.emplace(stroke, run);
-    return run;
+    entry->second = DiscretizedVectorStrokeInfo{start, static_cast<int32_t>(m_points.size()) - start};
+    return entry->second;
 }
 
 void GR_LayerRenderer::DiscretizeBezierPath(double scale, std::vector<GR_Point2d>& out, const GR_BezierPath2d& path)
@@ -741,7 +745,8 @@ void GR_LayerRenderer::RecordStrokePaths(CGraphicOps& ops, const StrokeGroups& g
         else
             lineWidth = std::fabs(2.0f * scale * width);
         GR_Box2d box;
-        std::vector<DiscretizedVectorStrokeInfo> runs;
+        std::vector<DiscretizedVectorStrokeInfo>& runs = m_groupRuns;
+        runs.clear();
         for (GR_VectorStroke* stroke : group) {
             const DiscretizedVectorStrokeInfo run = GetDiscretizedStrokeInfo(stroke);
             if (run.m_count <= 0)

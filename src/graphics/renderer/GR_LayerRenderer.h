@@ -188,6 +188,8 @@ private:
     std::vector<GR_Point2d> m_points;
     // Looked up only, never walked.
     std::unordered_map<const GR_VectorStroke*, DiscretizedVectorStrokeInfo> m_strokeRuns;
+    // The runs of the group being recorded, kept between groups so that recording a group allocates nothing.
+    std::vector<DiscretizedVectorStrokeInfo> m_groupRuns;
     GR_Box2d m_strokeBox;
     // The last recording of a large layer of lines, for the next recording of the same layer.
     std::unique_ptr<RecordedLineLayer> m_lineLayer;

@@ -15,30 +15,6 @@ GR_Point2d Lerp(const GR_Point2d& a, const GR_Point2d& b, double x)
 
 } // namespace
 
-GR_Bezier2d::GR_Bezier2d(unsigned degree, GR_Constants::Boundary startKind, GR_Constants::Boundary endKind)
-    : m_degree(std::min(degree, 3u)), m_startKind(startKind), m_endKind(endKind)
-{
-}
-
-GR_Bezier2d::GR_Bezier2d(const GR_Bezier2d& other)
-    : m_degree(other.m_degree), m_tFrom(other.m_tFrom), m_tTo(other.m_tTo), m_startKind(other.m_startKind),
-      m_endKind(other.m_endKind), m_box(other.m_box)
-{
-    std::copy(other.m_points, other.m_points + m_degree + 1, m_points);
-}
-
-GR_Bezier2d& GR_Bezier2d::operator=(const GR_Bezier2d& other)
-{
-    m_degree = other.m_degree;
-    m_tFrom = other.m_tFrom;
-    m_tTo = other.m_tTo;
-    m_startKind = other.m_startKind;
-    m_endKind = other.m_endKind;
-    m_box = other.m_box;
-    std::copy(other.m_points, other.m_points + m_degree + 1, m_points);
-    return *this;
-}
-
 bool GR_Bezier2d::operator==(const GR_Bezier2d& other) const
 {
     if (m_degree != other.m_degree || m_startKind != other.m_startKind || m_endKind != other.m_endKind)
@@ -46,34 +22,8 @@ bool GR_Bezier2d::operator==(const GR_Bezier2d& other) const
     return std::equal(m_points, m_points + m_degree + 1, other.m_points);
 }
 
-void GR_Bezier2d::SetPoint(unsigned index, const GR_Point2d& p)
+void GR_Bezier2d::ComputeBox() const
 {
-    m_points[index] = p;
-    MarkBox();
-}
-
-void GR_Bezier2d::SetStartKind(GR_Constants::Boundary kind)
-{
-    m_startKind = kind;
-    MarkBox();
-}
-
-void GR_Bezier2d::SetEndKind(GR_Constants::Boundary kind)
-{
-    m_endKind = kind;
-    MarkBox();
-}
-
-void GR_Bezier2d::SetRange(double tFrom, double tTo)
-{
-    m_tFrom = tFrom;
-    m_tTo = tTo;
-}
-
-const GR_Box2d& GR_Bezier2d::GetBox() const
-{
-    if (!m_box.IsEmpty())
-        return m_box;
     const auto add = [this](const GR_Point2d& p, GR_Constants::Boundary kind) {
         if (kind == GR_Constants::Open)
             m_box.AddOpen(p);
@@ -85,7 +35,6 @@ const GR_Box2d& GR_Bezier2d::GetBox() const
     for (unsigned i = 1; i < m_degree; ++i)
         m_box.AddClosed(m_points[i]);
     add(m_points[m_degree], m_endKind);
-    return m_box;
 }
 
 double GR_Bezier2d::GetSize() const
@@ -100,11 +49,6 @@ bool GR_Bezier2d::IsLarge() const
         return false;
     const double size = GetSize();
     return size >= s_largeSize && std::isfinite(size);
-}
-
-GR_Segment2d GR_Bezier2d::GetChord() const
-{
-    return GR_Segment2d(m_points[0], m_points[m_degree], m_startKind, m_endKind);
 }
 
 void GR_Bezier2d::SplitInHalf(GR_Bezier2d& left, GR_Bezier2d& right) const

@@ -68,11 +68,30 @@ public:
     };
 
     // Range [0, 1], every point at the origin. The degree is at most 3 (four points); a larger one is taken as 3.
-    GR_Bezier2d(unsigned degree, GR_Constants::Boundary startKind, GR_Constants::Boundary endKind);
+    // The small members are inline: a search makes, fills and boxes pieces by the thousand.
+    GR_Bezier2d(unsigned degree, GR_Constants::Boundary startKind, GR_Constants::Boundary endKind)
+        : m_degree(degree < 3u ? degree : 3u), m_startKind(startKind), m_endKind(endKind)
+    {
+    }
     // Copies the control points; the unused points of a new curve are zero.
-    GR_Bezier2d(const GR_Bezier2d& other);
+    GR_Bezier2d(const GR_Bezier2d& other)
+        : m_degree(other.m_degree), m_tFrom(other.m_tFrom), m_tTo(other.m_tTo), m_startKind(other.m_startKind),
+          m_endKind(other.m_endKind), m_box(other.m_box)
+    {
+        CopyPointsOf(other);
+    }
     // Copies degree, range, kinds, box and control points; the unused points of this curve stay as they were.
-    GR_Bezier2d& operator=(const GR_Bezier2d& other);
+    GR_Bezier2d& operator=(const GR_Bezier2d& other)
+    {
+        m_degree = other.m_degree;
+        m_tFrom = other.m_tFrom;
+        m_tTo = other.m_tTo;
+        m_startKind = other.m_startKind;
+        m_endKind = other.m_endKind;
+        m_box = other.m_box;
+        CopyPointsOf(other);
+        return *this;
+    }
 
     // Same degree, same end kinds and exactly equal control points; range and box do not count.
     bool operator==(const GR_Bezier2d& other) const;
@@ -80,26 +99,47 @@ public:
 
     unsigned GetDegree() const { return m_degree; }
     const GR_Point2d& GetPoint(unsigned index) const { return m_points[index]; }
-    void SetPoint(unsigned index, const GR_Point2d& p);
+    void SetPoint(unsigned index, const GR_Point2d& p)
+    {
+        m_points[index] = p;
+        MarkBox();
+    }
     const GR_Point2d& GetFirstPoint() const { return m_points[0]; }
     const GR_Point2d& GetLastPoint() const { return m_points[m_degree]; }
     GR_Constants::Boundary GetStartKind() const { return m_startKind; }
     GR_Constants::Boundary GetEndKind() const { return m_endKind; }
-    void SetStartKind(GR_Constants::Boundary kind);
-    void SetEndKind(GR_Constants::Boundary kind);
+    void SetStartKind(GR_Constants::Boundary kind)
+    {
+        m_startKind = kind;
+        MarkBox();
+    }
+    void SetEndKind(GR_Constants::Boundary kind)
+    {
+        m_endKind = kind;
+        MarkBox();
+    }
     double GetTFrom() const { return m_tFrom; }
     double GetTTo() const { return m_tTo; }
-    void SetRange(double tFrom, double tTo);
+    void SetRange(double tFrom, double tTo)
+    {
+        m_tFrom = tFrom;
+        m_tTo = tTo;
+    }
 
     // The control box: the first and last points added closed or open by the end kinds, the inner points closed.
-    const GR_Box2d& GetBox() const;
+    const GR_Box2d& GetBox() const
+    {
+        if (m_box.IsEmpty())
+            ComputeBox();
+        return m_box;
+    }
     // The perimeter of the control box.
     double GetSize() const;
     // Degree 2 or more and a finite size of at least s_largeSize: such a curve is subdivided rather than taken as its
     // chord.
     bool IsLarge() const;
     // The segment from the first to the last control point, with the curve's end kinds.
-    GR_Segment2d GetChord() const;
+    GR_Segment2d GetChord() const { return GR_Segment2d(m_points[0], m_points[m_degree], m_startKind, m_endKind); }
     // Split(0.5) with the split point put on the grid in both halves: the subdivision step of every search.
     void SplitInHalf(GR_Bezier2d& left, GR_Bezier2d& right) const;
     // One subdivision step of a search that has already halved this curve `depth` times and may halve splitsLeft
@@ -197,6 +237,12 @@ public:
 
 private:
     void MarkBox() const { m_box.Clear(); }
+    void ComputeBox() const;
+    void CopyPointsOf(const GR_Bezier2d& other)
+    {
+        for (unsigned i = 0; i <= m_degree; ++i)
+            m_points[i] = other.m_points[i];
+    }
 
     uint32_t m_degree;
     double m_tFrom = 0.0;

@@ -44,8 +44,17 @@ struct Piece
 // Runs `visit` over the pairs of halves of a and b when either splits: (a1, b1), (a1, b2), (a2, b1), (a2, b2) when
 // both do, the two halves of the one that does (left first) otherwise. Every pair is visited, in that order. Returns
 // false when neither splits (the caller then works on the chords).
+// Whether SplitForSearch could halve the piece at all. Most pieces a search meets are chords, and their halves need
+// not be made only to be left unused.
+bool MaySplit(const Piece& piece)
+{
+    return piece.m_depth < GR_Bezier2d::s_maxSplitDepth && piece.m_splitsLeft != 0 && piece.m_curve.IsLarge();
+}
+
 template <typename Visit> bool VisitHalves(const Piece& a, const Piece& b, Visit&& visit)
 {
+    if (!MaySplit(a) && !MaySplit(b))
+        return false;
     GR_Bezier2d a1 = MakeHalf(a.m_curve), a2 = MakeHalf(a.m_curve), b1 = MakeHalf(b.m_curve), b2 = MakeHalf(b.m_curve);
     const bool aSplit = a.m_curve.SplitForSearch(a.m_depth, a.m_splitsLeft, a1, a2);
     const bool bSplit = b.m_curve.SplitForSearch(b.m_depth, b.m_splitsLeft, b1, b2);

@@ -35,30 +35,9 @@ void GR_BezierPath2d::Clear()
     m_uniformDegree = 0;
 }
 
-GR_Point2d GR_BezierPath2d::GetPoint(unsigned index) const
-{
-    return Widen(m_points[index]);
-}
-
 void GR_BezierPath2d::SetPoint(unsigned index, const GR_Point2d& point)
 {
     m_points[index] = Narrow(point);
-}
-
-unsigned GR_BezierPath2d::GetNumBoundaries() const
-{
-    if (m_uniformDegree <= 0)
-        return static_cast<unsigned>(m_boundaries.size());
-    if (m_points.empty())
-        return 0;
-    return static_cast<unsigned>((m_points.size() - 1) / static_cast<size_t>(m_uniformDegree) + 1);
-}
-
-unsigned GR_BezierPath2d::GetBoundaryIndex(unsigned boundary) const
-{
-    if (m_uniformDegree <= 0)
-        return m_boundaries[boundary];
-    return boundary * static_cast<unsigned>(m_uniformDegree);
 }
 
 bool GR_BezierPath2d::IsBoundary(unsigned index) const
@@ -66,12 +45,6 @@ bool GR_BezierPath2d::IsBoundary(unsigned index) const
     if (m_uniformDegree > 0)
         return index % static_cast<unsigned>(m_uniformDegree) == 0;
     return std::find(m_boundaries.begin(), m_boundaries.end(), index) != m_boundaries.end();
-}
-
-unsigned GR_BezierPath2d::GetNumBezier() const
-{
-    const unsigned boundaries = GetNumBoundaries();
-    return boundaries == 0 ? 0 : boundaries - 1;
 }
 
 void GR_BezierPath2d::GetBezier(unsigned curve, GR_Bezier2d& bezier) const

@@ -80,13 +80,30 @@ public:
     void Clear();
     unsigned GetNumPoints() const { return static_cast<unsigned>(m_points.size()); }
     const Point& GetStoredPoint(unsigned index) const { return m_points[index]; }
-    GR_Point2d GetPoint(unsigned index) const;
+    GR_Point2d GetPoint(unsigned index) const { return GR_Point2d(m_points[index].x, m_points[index].y); }
     void SetPoint(unsigned index, const GR_Point2d& point);
-    unsigned GetNumBoundaries() const;
-    unsigned GetBoundaryIndex(unsigned boundary) const;
+    // Inline: every box, curve and search over a path reads these per point.
+    unsigned GetNumBoundaries() const
+    {
+        if (m_uniformDegree <= 0)
+            return static_cast<unsigned>(m_boundaries.size());
+        if (m_points.empty())
+            return 0;
+        return static_cast<unsigned>((m_points.size() - 1) / static_cast<size_t>(m_uniformDegree) + 1);
+    }
+    unsigned GetBoundaryIndex(unsigned boundary) const
+    {
+        if (m_uniformDegree <= 0)
+            return m_boundaries[boundary];
+        return boundary * static_cast<unsigned>(m_uniformDegree);
+    }
     GR_Point2d GetBoundaryPoint(unsigned boundary) const { return GetPoint(GetBoundaryIndex(boundary)); }
     bool IsBoundary(unsigned index) const;
-    unsigned GetNumBezier() const;
+    unsigned GetNumBezier() const
+    {
+        const unsigned boundaries = GetNumBoundaries();
+        return boundaries == 0 ? 0 : boundaries - 1;
+    }
     void GetBezier(unsigned curve, GR_Bezier2d& bezier) const;
     int GetUniformDegree() const { return m_uniformDegree; }
     void RecomputeIndices();

@@ -8,57 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-void GR_Box2d::AddClosed(const GR_Point2d& p)
-{
-    if (m_empty) {
-        m_empty = false;
-        m_min = m_max = p;
-        m_minXClosed = m_minYClosed = m_maxXClosed = m_maxYClosed = true;
-        return;
-    }
-    // Independent tests: a point on a side closes it.
-    if (p.x <= m_min.x) {
-        m_min.x = p.x;
-        m_minXClosed = true;
-    }
-    if (p.y <= m_min.y) {
-        m_min.y = p.y;
-        m_minYClosed = true;
-    }
-    if (p.x >= m_max.x) {
-        m_max.x = p.x;
-        m_maxXClosed = true;
-    }
-    if (p.y >= m_max.y) {
-        m_max.y = p.y;
-        m_maxYClosed = true;
-    }
-}
-
-void GR_Box2d::AddOpen(const GR_Point2d& p)
-{
-    if (m_empty) {
-        m_empty = false;
-        m_min = m_max = p;
-        m_minXClosed = m_minYClosed = m_maxXClosed = m_maxYClosed = false;
-        return;
-    }
-    if (p.x < m_min.x) {
-        m_min.x = p.x;
-        m_minXClosed = false;
-    } else if (p.x > m_max.x) {
-        m_max.x = p.x;
-        m_maxXClosed = false;
-    }
-    if (p.y < m_min.y) {
-        m_min.y = p.y;
-        m_minYClosed = false;
-    } else if (p.y > m_max.y) {
-        m_max.y = p.y;
-        m_maxYClosed = false;
-    }
-}
-
 namespace {
 
 // Takes b's lower bound when it extends this one: a closed side wins a tie, an open side does not.
@@ -78,13 +27,6 @@ void MergeUpperSide(double& value, bool& closed, double otherValue, bool otherCl
     }
 }
 
-// Whether an upper bound lies below a lower bound of the other box: touching counts as apart unless both sides are
-// closed.
-bool IsSeparated(double upper, bool upperClosed, double lower, bool lowerClosed)
-{
-    return (upperClosed && lowerClosed) ? upper < lower : upper <= lower;
-}
-
 } // namespace
 
 void GR_Box2d::Add(const GR_Box2d& b)
@@ -99,31 +41,6 @@ void GR_Box2d::Add(const GR_Box2d& b)
     MergeLowerSide(m_min.y, m_minYClosed, b.m_min.y, b.m_minYClosed);
     MergeUpperSide(m_max.x, m_maxXClosed, b.m_max.x, b.m_maxXClosed);
     MergeUpperSide(m_max.y, m_maxYClosed, b.m_max.y, b.m_maxYClosed);
-}
-
-void GR_Box2d::Inflate(double d)
-{
-    if (m_empty || !(d > 0.0))
-        return;
-    m_min.x -= d;
-    m_min.y -= d;
-    m_max.x += d;
-    m_max.y += d;
-}
-
-bool GR_Box2d::IsIntersecting(const GR_Box2d& b) const
-{
-    if (m_empty || b.m_empty)
-        return false;
-    if (IsSeparated(b.m_max.x, b.m_maxXClosed, m_min.x, m_minXClosed))
-        return false;
-    if (IsSeparated(b.m_max.y, b.m_maxYClosed, m_min.y, m_minYClosed))
-        return false;
-    if (IsSeparated(m_max.x, m_maxXClosed, b.m_min.x, b.m_minXClosed))
-        return false;
-    if (IsSeparated(m_max.y, m_maxYClosed, b.m_min.y, b.m_minYClosed))
-        return false;
-    return true;
 }
 
 bool GR_Box2d::IsContaining(const GR_Point2d& p) const

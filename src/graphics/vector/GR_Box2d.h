@@ -28,17 +28,82 @@ public:
     // Makes the box empty again (corners at the origin, sides closed).
     void Clear() { *this = GR_Box2d(); }
 
+    // The adding, growing and meeting tests are inline: curve subdivisions and grid queries call them per piece.
+
     // Extends the box to p; every side that p reaches or passes becomes closed.
-    void AddClosed(const GR_Point2d& p);
+    void AddClosed(const GR_Point2d& p)
+    {
+        if (m_empty) {
+            m_empty = false;
+            m_min = m_max = p;
+            m_minXClosed = m_minYClosed = m_maxXClosed = m_maxYClosed = true;
+            return;
+        }
+        // Independent tests: a point on a side closes it.
+        if (p.x <= m_min.x) {
+            m_min.x = p.x;
+            m_minXClosed = true;
+        }
+        if (p.y <= m_min.y) {
+            m_min.y = p.y;
+            m_minYClosed = true;
+        }
+        if (p.x >= m_max.x) {
+            m_max.x = p.x;
+            m_maxXClosed = true;
+        }
+        if (p.y >= m_max.y) {
+            m_max.y = p.y;
+            m_maxYClosed = true;
+        }
+    }
     // Extends the box to p; every side that p passes becomes open. A point exactly on a side leaves it as it was.
-    void AddOpen(const GR_Point2d& p);
+    void AddOpen(const GR_Point2d& p)
+    {
+        if (m_empty) {
+            m_empty = false;
+            m_min = m_max = p;
+            m_minXClosed = m_minYClosed = m_maxXClosed = m_maxYClosed = false;
+            return;
+        }
+        if (p.x < m_min.x) {
+            m_min.x = p.x;
+            m_minXClosed = false;
+        } else if (p.x > m_max.x) {
+            m_max.x = p.x;
+            m_maxXClosed = false;
+        }
+        if (p.y < m_min.y) {
+            m_min.y = p.y;
+            m_minYClosed = false;
+        } else if (p.y > m_max.y) {
+            m_max.y = p.y;
+            m_maxYClosed = false;
+        }
+    }
     // Union with another box. On a tie a closed side of b closes this side; an open side of b leaves it as it was.
     void Add(const GR_Box2d& b);
     // Moves every side of a non-empty box outwards by d (d > 0), keeping the side kinds.
-    void Inflate(double d);
+    void Inflate(double d)
+    {
+        if (m_empty || !(d > 0.0))
+            return;
+        m_min.x -= d;
+        m_min.y -= d;
+        m_max.x += d;
+        m_max.y += d;
+    }
 
     // Whether the boxes share a point. Boxes that only touch intersect exactly when both touching sides are closed.
-    bool IsIntersecting(const GR_Box2d& b) const;
+    bool IsIntersecting(const GR_Box2d& b) const
+    {
+        if (m_empty || b.m_empty)
+            return false;
+        return !IsSeparated(b.m_max.x, b.m_maxXClosed, m_min.x, m_minXClosed) &&
+               !IsSeparated(b.m_max.y, b.m_maxYClosed, m_min.y, m_minYClosed) &&
+               !IsSeparated(m_max.x, m_maxXClosed, b.m_min.x, b.m_minXClosed) &&
+               !IsSeparated(m_max.y, m_maxYClosed, b.m_min.y, b.m_minYClosed);
+    }
     // Whether p lies in the box; a point on an open side is outside.
     bool IsContaining(const GR_Point2d& p) const;
     // Whether b lies in this box; where b's side is closed and this side open, b must stay strictly inside.
@@ -58,6 +123,13 @@ public:
     UT_Rect GetIntegerRect() const;
 
 private:
+    // Whether an upper bound lies below a lower bound of the other box: touching counts as apart unless both sides
+    // are closed.
+    static bool IsSeparated(double upper, bool upperClosed, double lower, bool lowerClosed)
+    {
+        return (upperClosed && lowerClosed) ? upper < lower : upper <= lower;
+    }
+
     // The non-negative horizontal and vertical distances from the box to p (0 along an axis where p is between).
     GR_Vector2d GetGapTo(const GR_Point2d& p) const;
 

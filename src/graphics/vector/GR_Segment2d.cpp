@@ -348,38 +348,58 @@ GR_Vector2d GR_Segment2d::Intersection::GetVector(Direction direction) const
     }
 }
 
+namespace {
+
+// Inserts v, named `direction`, into the record's table in signed-angle order, before entries of the same angle.
+// `vectors` holds the vector of every entry of the table and is kept in step with it, so that the insertion compares
+// vectors without asking the record for each entry's vector again.
+void InsertDirection(const GR_Segment2d::Intersection& record, GR_Segment2d::Intersection::Direction direction,
+                     const GR_Vector2d& v, GR_Vector2d* vectors)
+{
+    if (IsZero(v) || record.m_directionCount < 0 || record.m_directionCount >= 4)
+        return;
+    const GR_Vector2d::VectorLessSignedAngle less;
+    int index = record.m_directionCount;
+    while (index > 0 && !less(vectors[index - 1], v)) {
+        record.m_directions[index] = record.m_directions[index - 1];
+        vectors[index] = vectors[index - 1];
+        --index;
+    }
+    GR_Segment2d::Intersection::DirectionEntry& entry = record.m_directions[index];
+    entry.m_direction = direction;
+    entry.m_alignedWithNext = false;
+    vectors[index] = v;
+    if (index < record.m_directionCount) {
+        const GR_Vector2d& next = vectors[index + 1];
+        entry.m_alignedWithNext = Cross(next, v) == 0.0 && Dot(next, v) >= 0.0;
+    }
+    ++record.m_directionCount;
+}
+
+} // namespace
+
 void GR_Segment2d::Intersection::ComputeDirections() const
 {
+    // Rebuilt at every order test of a search: the vectors stay at hand for the whole rebuild.
+    GR_Vector2d vectors[4];
     m_directionCount = 0;
+    const auto add = [&](Direction direction) { InsertDirection(*this, direction, GetVector(direction), vectors); };
     if (m_gapSq > 0.0) {
-        AddDirection(GapVector);
+        add(GapVector);
     } else {
-        AddDirection(SecondForward);
-        AddDirection(SecondBackward);
+        add(SecondForward);
+        add(SecondBackward);
     }
-    AddDirection(FirstForward);
-    AddDirection(FirstBackward);
+    add(FirstForward);
+    add(FirstBackward);
 }
 
 void GR_Segment2d::Intersection::AddDirection(Direction direction) const
 {
-    const GR_Vector2d v = GetVector(direction);
-    if (IsZero(v) || m_directionCount < 0 || m_directionCount >= 4)
-        return;
-    const GR_Vector2d::VectorLessSignedAngle less;
-    int index = m_directionCount;
-    while (index > 0 && !less(GetVector(m_directions[index - 1].m_direction), v)) {
-        m_directions[index] = m_directions[index - 1];
-        --index;
-    }
-    DirectionEntry& entry = m_directions[index];
-    entry.m_direction = direction;
-    entry.m_alignedWithNext = false;
-    if (index < m_directionCount) {
-        const GR_Vector2d next = GetVector(m_directions[index + 1].m_direction);
-        entry.m_alignedWithNext = Cross(next, v) == 0.0 && Dot(next, v) >= 0.0;
-    }
-    ++m_directionCount;
+    GR_Vector2d vectors[4];
+    for (int i = 0; i < m_directionCount && i < 4; ++i)
+        vectors[i] = GetVector(m_directions[i].m_direction);
+    InsertDirection(*this, direction, GetVector(direction), vectors);
 }
 
 GR_Segment2d::Intersection::Direction GR_Segment2d::Intersection::GetNextDirection(Direction direction) const

@@ -209,6 +209,39 @@ TEST_F(VectorDrawingTest, PathsThatMeetOnTheGridShareOneStoredPath)
     EXPECT_TRUE(m_drawing.GetPathStore().empty());
 }
 
+// A stroke's geometry group is the store entry of its shape: the same set a search of the store by shape finds, in
+// its own drawing, also after the path moved into the store of another drawing.
+TEST_F(VectorDrawingTest, AStrokeNamesTheGeometryGroupItsStoreHoldsForItsShape)
+{
+    GR_Layer* layer = AddLayerOnTop(m_drawing);
+    GR_VectorStroke* a = AddStroke(*layer, MakeStrokeData(MakePolylinePath({{1.0, 0}, {1.0, 10}, {5, 10}})));
+    GR_VectorStroke* b = AddStroke(*layer, MakeStrokeData(MakePolylinePath({{1.0003, 0}, {1.0, 10}, {5, 10}})));
+    GR_VectorStroke* lone = AddStroke(*layer, MakeStrokeData(MakePolylinePath({{20, 0}, {30, 10}})));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(lone, nullptr);
+    const auto storeEntryOf = [](const GR_VectorStroke* stroke) -> const GR_StrokeSet* {
+        const GR_VectorDrawingObj::PathStore& store = stroke->GetPathOwner()->GetPathStore();
+        const auto entry = store.find(&stroke->GetPath());
+        return entry == store.end() ? nullptr : &entry->second;
+    };
+    for (const GR_VectorStroke* stroke : {a, b, lone})
+        EXPECT_EQ(&stroke->GetGeometryGroup(), storeEntryOf(stroke));
+    EXPECT_EQ(a->GetGeometryGroup(), (GR_StrokeSet{a, b}));
+    EXPECT_EQ(lone->GetGeometryGroup(), (GR_StrokeSet{lone}));
+
+    GR_VectorDrawingObj target;
+    GR_Layer* destination = AddLayerOnTop(target);
+    ASSERT_TRUE(layer->Erase(b));
+    target.Move(b);
+    b->SetDestinationLayer(destination);
+    b->SetCurrentLayer(destination);
+    ASSERT_TRUE(destination->Insert(b));
+    EXPECT_EQ(&b->GetGeometryGroup(), storeEntryOf(b));
+    EXPECT_EQ(b->GetGeometryGroup(), (GR_StrokeSet{b}));
+    EXPECT_EQ(a->GetGeometryGroup(), (GR_StrokeSet{a}));
+}
+
 TEST_F(VectorDrawingTest, StraightCubicsAreStoredAsLines)
 {
     GR_Layer* layer = AddLayerOnTop(m_drawing);
