@@ -405,7 +405,7 @@ TEST(CSpline, LookupAnswersBitForBitAsTheSpline)
     std::vector<double> descending(ascending.rbegin(), ascending.rend());
     std::vector<double> scattered = ascending;
     std::shuffle(scattered.begin(), scattered.end(), std::mt19937(7));
-    for (const auto& spline : CSplineTest_LookupCases())
+    for (const auto& spline : CSplineTest_LookupCases()) {
         for (const std::vector<double>* order : {&ascending, &descending, &scattered}) {
             CSpline::Lookup lookup(*spline);
             std::vector<double> frames = *order;
@@ -424,6 +424,7 @@ TEST(CSpline, LookupAnswersBitForBitAsTheSpline)
                 EXPECT_EQ(lookup.CurveValue(0, 2, frame), 0.0);
             }
         }
+    }
 }
 
 TEST(CSpline, FrameLookupThroughTheLookupFindsTheSameFrames)
