@@ -253,7 +253,8 @@ double CSpline::CurveValue(int left, int right, double frame) const
 }
 
 CSpline::Lookup::Lookup(const CSpline& spline)
-    : m_spline(spline), m_grids(static_cast<std::size_t>(std::max(spline.KeyCount() - 1, 0)))
+    : m_spline(spline), m_grids(static_cast<std::size_t>(std::max(spline.KeyCount() - 1, 0))),
+      m_rising(m_grids.size(), false)
 {
 }
 
@@ -269,12 +270,25 @@ double CSpline::Lookup::CurveValue(int left, int right, double frame)
     if (left < 0 || right >= m_spline.KeyCount() || right != left + 1)
         return 0.0;
     const std::vector<C2DPoint>& grid = Grid(left);
+    const auto at = [&grid](int step) -> const C2DPoint& { return grid[static_cast<std::size_t>(step)]; };
     C2DPoint before;
     C2DPoint after;
-    SplineBracket(
-        frame, grid.front().GetEW(), grid.back().GetEW(),
-        [&](int step) { return grid[static_cast<std::size_t>(step)].GetEW(); },
-        [&](int step) { return grid[static_cast<std::size_t>(step)].GetNS(); }, before, after);
+    if (!m_rising[static_cast<std::size_t>(left)] || std::isnan(frame)) {
+        SplineBracket(
+            frame, grid.front().GetEW(), grid.back().GetEW(), [&](int step) { return at(step).GetEW(); },
+            [&](int step) { return at(step).GetNS(); }, before, after);
+        return SplineBracketValue(before, after, frame);
+    }
+    // Over rising frames the halvings end on the last inner step at or before frame (the first step when none is),
+    // and the step after it.
+    int& step = m_cursor;
+    step = std::clamp(step, 0, kSplineSteps - 1);
+    while (step < kSplineSteps - 1 && at(step + 1).GetEW() <= frame)
+        ++step;
+    while (step > 0 && at(step).GetEW() > frame)
+        --step;
+    before = at(step);
+    after = at(step + 1);
     return SplineBracketValue(before, after, frame);
 }
 
@@ -292,6 +306,11 @@ const std::vector<C2DPoint>& CSpline::Lookup::Grid(int left)
         double const frame = step == 0 ? segment.p0.GetEW() : step == kSplineSteps ? segment.p3.GetEW() : segment.X(t);
         grid.emplace_back(frame, segment.Y(t));
     }
+    // The halvings visit the inner steps only; a frame that is not a number is not rising.
+    bool rising = true;
+    for (int step = 1; step + 1 < kSplineSteps && rising; ++step)
+        rising = grid[static_cast<std::size_t>(step)].GetEW() <= grid[static_cast<std::size_t>(step) + 1].GetEW();
+    m_rising[static_cast<std::size_t>(left)] = rising;
     return grid;
 }
 

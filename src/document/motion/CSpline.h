@@ -75,6 +75,10 @@ public:
 
         const CSpline& m_spline;
         std::vector<std::vector<C2DPoint>> m_grids;
+        // Per segment, whether the frames its halvings can visit never fall: then the bracket they find is found by
+        // walking from the last one, as a caller asking frame after frame in order needs a step or two.
+        std::vector<bool> m_rising;
+        int m_cursor = 0;
     };
 
     // Brackets frame on the segment from key left to key right by seven halvings of the curve parameter.

@@ -13,6 +13,7 @@
 #include "graphics/canvas/VS_LiveEdit.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/renderer/VU_Circle.h"
+#include "graphics/renderer/VU_Utils.h"
 #include "graphics/vector/GR_Box2d.h"
 #include "graphics/vector/GR_Point2d.h"
 
@@ -96,7 +97,7 @@ C3DPoint Times(const C3DPoint& p, double k)
 class SP_PegDrawingObj_TickThinning
 {
 public:
-    explicit SP_PegDrawingObj_TickThinning(CGraphicOps& ops) : m_ops(ops)
+    explicit SP_PegDrawingObj_TickThinning(const CGraphicOps& ops)
     {
         const UT_Rect window = ops.GetWindowCoord();
         m_left = std::min(window.topLeft.x, window.bottomRight.x) - kReach;
@@ -105,11 +106,9 @@ public:
         m_bottom = std::max(window.topLeft.y, window.bottomRight.y) + kReach;
     }
 
-    // Whether the tick at the world point is drawn.
-    bool Keeps(const VS_Vector& point)
+    // Whether the tick at the device position is drawn.
+    bool Keeps(const VS_Vector& device)
     {
-        VS_Vector device;
-        m_ops.WorldToDevice(point, device);
         if (!(device.x >= m_left && device.x <= m_right && device.y >= m_top && device.y <= m_bottom))
             return false;
         const std::array<double, 2> pixel{std::floor(device.x), std::floor(device.y)};
@@ -124,7 +123,6 @@ private:
     // antialiasing; the rest is a margin for rounding.
     static constexpr double kReach = kTickHalfPixels + 8.0;
 
-    CGraphicOps& m_ops;
     double m_left = 0.0;
     double m_right = 0.0;
     double m_top = 0.0;
@@ -449,11 +447,15 @@ void SP_PegDrawingObj::DrawMotionPathFramePoints(VS_CanvasObjBuilder* builder, C
         if (!m_peg->GetPegMotionPathBracketedFramePoint(start + i, position, before, after))
             continue;
         const bool selected = selectedFramePoint == i;
+        // Where the tick stands, on screen too: the thinning and the tick's ends start from it.
+        const VS_Vector seen = model.TransformVector(ToVector(position));
+        VS_Vector device;
+        ops.WorldToDevice(seen, device);
         if (IsPicking()) {
-            DrawFramePoint(builder, ops, model, position, before, after, i, selected);
+            DrawFramePoint(builder, ops, model, seen, device, before, after, i, selected);
             continue;
         }
-        if (thinning && !selected && !thinning->Keeps(model.TransformVector(ToVector(position))))
+        if (thinning && !selected && !thinning->Keeps(device))
             continue;
         if (openRun != selected) {
             if (openRun)
@@ -462,7 +464,7 @@ void SP_PegDrawingObj::DrawMotionPathFramePoints(VS_CanvasObjBuilder* builder, C
             builder->BeginLineList();
             openRun = selected;
         }
-        AddTick(builder, ops, model, position, before, after);
+        AddTick(builder, ops, model, seen, device, before, after);
     }
     if (openRun)
         builder->EndObject();
@@ -470,21 +472,22 @@ void SP_PegDrawingObj::DrawMotionPathFramePoints(VS_CanvasObjBuilder* builder, C
 }
 
 void SP_PegDrawingObj::DrawFramePoint(VS_CanvasObjBuilder* builder, CGraphicOps& ops, const VS_Matrix& model,
-                                      const C3DPoint& position, const C3DPoint& before, const C3DPoint& after,
-                                      int index, bool selected)
+                                      const VS_Vector& seen, const VS_Vector& device, const C3DPoint& before,
+                                      const C3DPoint& after, int index, bool selected)
 {
     // A tick is drawn for every frame of every peg: its picking object is made only when a picking pass needs it.
     if (IsPicking())
         MakeBuilder(ops, std::make_unique<SP_PickableFramePointObj>(m_peg, index, nullptr));
     ApplyColor(builder, ops, selected ? kSelectedTickColor : kTickColor);
     builder->BeginPolyline();
-    AddTick(builder, ops, model, position, before, after);
+    AddTick(builder, ops, model, seen, device, before, after);
     builder->EndObject();
     EndBuilder(ops, builder);
 }
 
 void SP_PegDrawingObj::AddTick(VS_CanvasObjBuilder* builder, CGraphicOps& ops, const VS_Matrix& model,
-                               const C3DPoint& position, const C3DPoint& before, const C3DPoint& after)
+                               const VS_Vector& seen, const VS_Vector& device, const C3DPoint& before,
+                               const C3DPoint& after)
 {
     VS_Vector deviceBefore, deviceAfter;
     ops.WorldToDevice(model.TransformVector(ToVector(before)), deviceBefore);
@@ -498,12 +501,12 @@ void SP_PegDrawingObj::AddTick(VS_CanvasObjBuilder* builder, CGraphicOps& ops, c
         nx = dy / length;
         ny = -dx / length;
     }
-    const VS_Vector p = model.TransformVector(ToVector(position));
+    const VS_Vector& p = seen;
+    // The ends lie whole pixels away on screen.
+    const auto offset = [&](double pixels) { return static_cast<float>(static_cast<int>(pixels)); };
     VS_Vector one, other;
-    SP_Utils::ScreenSizeToWorld(ops, p, static_cast<int>(kTickHalfPixels * nx), static_cast<int>(kTickHalfPixels * ny),
-                                one);
-    SP_Utils::ScreenSizeToWorld(ops, p, static_cast<int>(-kTickHalfPixels * nx),
-                                static_cast<int>(-kTickHalfPixels * ny), other);
+    VU_Utils::ScreenSizeToWorld(ops, p, device, offset(kTickHalfPixels * nx), offset(kTickHalfPixels * ny), one);
+    VU_Utils::ScreenSizeToWorld(ops, p, device, offset(-kTickHalfPixels * nx), offset(-kTickHalfPixels * ny), other);
     builder->AddVertice(VS_Vector(p.x + one.x, p.y + one.y, p.z + one.z));
     builder->AddVertice(VS_Vector(p.x + other.x, p.y + other.y, p.z + other.z));
 }

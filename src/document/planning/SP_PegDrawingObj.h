@@ -45,12 +45,13 @@ public:
     void DrawMotionPathFramePoints(VS_CanvasObjBuilder* builder, CGraphicOps& ops, C3DFunction* path,
                                    int selectedFramePoint, bool motionPoints);
     // A tick of about 14 pixels across the path at the frame's position.
-    void DrawFramePoint(VS_CanvasObjBuilder* builder, CGraphicOps& ops, const VS_Matrix& model,
-                        const C3DPoint& position, const C3DPoint& before, const C3DPoint& after, int index,
+    void DrawFramePoint(VS_CanvasObjBuilder* builder, CGraphicOps& ops, const VS_Matrix& model, const VS_Vector& seen,
+                        const VS_Vector& device, const C3DPoint& before, const C3DPoint& after, int index,
                         bool selected);
-    // The tick's two ends, added to the primitive the builder has open.
-    void AddTick(VS_CanvasObjBuilder* builder, CGraphicOps& ops, const VS_Matrix& model, const C3DPoint& position,
-                 const C3DPoint& before, const C3DPoint& after);
+    // The tick's two ends, added to the primitive the builder has open. The tick stands at seen (the frame's
+    // position under the model matrix), whose device position is device.
+    void AddTick(VS_CanvasObjBuilder* builder, CGraphicOps& ops, const VS_Matrix& model, const VS_Vector& seen,
+                 const VS_Vector& device, const C3DPoint& before, const C3DPoint& after);
     // A ring at the peg's position at the frame: thick inside the peg's duration, an outline outside it.
     void DrawCurrentFrameIndicator(VS_CanvasObjBuilder* builder, CGraphicOps& ops, int frame, int radius,
                                    AS_BaseLevelElement* element);

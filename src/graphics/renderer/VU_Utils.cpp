@@ -190,6 +190,12 @@ void VU_Utils::ScreenSizeToWorld(CGraphicOps& ops, const VS_Vector& point, float
 {
     VS_Vector device;
     ops.WorldToDevice(point, device);
+    ScreenSizeToWorld(ops, point, device, dx, dy, out);
+}
+
+void VU_Utils::ScreenSizeToWorld(CGraphicOps& ops, const VS_Vector& point, VS_Vector device, float dx, float dy,
+                                 VS_Vector& out)
+{
     device.x += dx;
     device.y += dy;
     VS_Vector world;

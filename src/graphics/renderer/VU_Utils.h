@@ -30,6 +30,9 @@ public:
                                           VS_RGBA fillColor, float side);
     // The world vector that moves the point by (dx, dy) pixels on screen.
     static void ScreenSizeToWorld(CGraphicOps& ops, const VS_Vector& point, float dx, float dy, VS_Vector& out);
+    // The same for a point whose device position (ops.WorldToDevice of it) the caller holds already.
+    static void ScreenSizeToWorld(CGraphicOps& ops, const VS_Vector& point, VS_Vector device, float dx, float dy,
+                                  VS_Vector& out);
     // The world length of a screen length in pixels.
     static float ScreenSizeToWorld(CGraphicOps& ops, float size);
     // The two axes through the world origin across the window.

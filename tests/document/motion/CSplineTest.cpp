@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -392,23 +396,33 @@ bool CSplineTest_Same(double a, double b)
 
 } // namespace
 
+// The lookup remembers where its last answer lay: frames asked in order, backwards and at random give the same.
 TEST(CSpline, LookupAnswersBitForBitAsTheSpline)
 {
+    std::vector<double> ascending{-3.0};
+    for (double frame = -2.0; frame < 2005.0; frame += frame < 40.0 ? 0.0625 : 7.3)
+        ascending.push_back(frame);
+    std::vector<double> descending(ascending.rbegin(), ascending.rend());
+    std::vector<double> scattered = ascending;
+    std::shuffle(scattered.begin(), scattered.end(), std::mt19937(7));
     for (const auto& spline : CSplineTest_LookupCases()) {
-        CSpline::Lookup lookup(*spline);
-        std::vector<double> frames{-3.0, std::nan("")};
-        for (double frame = -2.0; frame < 2005.0; frame += frame < 40.0 ? 0.0625 : 7.3)
-            frames.push_back(frame);
-        for (const auto& key : spline->GetPointList())
-            frames.push_back(key->GetEW());
-        for (double frame : frames) {
-            EXPECT_TRUE(CSplineTest_Same(lookup.ValueAt(frame), spline->ValueAt(frame))) << frame;
-            for (int left = -1; left <= static_cast<int>(spline->GetPointList().size()); ++left) {
-                EXPECT_TRUE(CSplineTest_Same(lookup.CurveValue(left, left + 1, frame),
-                                             spline->CurveValue(left, left + 1, frame)))
-                    << frame << " segment " << left;
+        for (const std::vector<double>* order : {&ascending, &descending, &scattered}) {
+            CSpline::Lookup lookup(*spline);
+            std::vector<double> frames = *order;
+            for (const auto& key : spline->GetPointList())
+                frames.push_back(key->GetEW());
+            for (double odd :
+                 {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 3.0})
+                frames.push_back(odd);
+            for (double frame : frames) {
+                EXPECT_TRUE(CSplineTest_Same(lookup.ValueAt(frame), spline->ValueAt(frame))) << frame;
+                for (int left = -1; left <= static_cast<int>(spline->GetPointList().size()); ++left) {
+                    EXPECT_TRUE(CSplineTest_Same(lookup.CurveValue(left, left + 1, frame),
+                                                 spline->CurveValue(left, left + 1, frame)))
+                        << frame << " segment " << left;
+                }
+                EXPECT_EQ(lookup.CurveValue(0, 2, frame), 0.0);
             }
-            EXPECT_EQ(lookup.CurveValue(0, 2, frame), 0.0);
         }
     }
 }
