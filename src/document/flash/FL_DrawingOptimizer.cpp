@@ -92,8 +92,8 @@ bool FL_DrawingOptimizer::LineStyleComp::operator()(GR_LineStyle const& a, GR_Li
 
 GR_StrokeData FL_DrawingOptimizer::StrokeMap::Convert(GR_VectorStroke* stroke)
 {
-    auto const [entry, added] = m_simplified->try_emplace(stroke, OptimizerDefaultEntry());
-    return entry->second;
+    auto const found = m_simplified->find(stroke);
+    return found == m_simplified->end() ? OptimizerDefaultEntry() : std::move(found->second);
 }
 
 FL_DrawingOptimizer::FL_DrawingOptimizer(GR_PaletteResolver const* palettes)
@@ -327,10 +327,13 @@ void FL_DrawingOptimizer::Merge(bool singleLayer)
         return;
     if (singleLayer) {
         MergeIntoOneLayer();
-        return;
+    } else {
+        StrokeMap map(&m_simplified);
+        GR_Merge(m_access).Merge(&map);
     }
-    StrokeMap map(&m_simplified);
-    GR_Merge(m_access).Merge(&map);
+    // The room of the used copies goes now, before the layers are written: their records and order search take it
+    // back instead of growing the heap.
+    SimplifiedMap().swap(m_simplified);
 }
 
 void FL_DrawingOptimizer::MergeIntoOneLayer()
@@ -343,7 +346,7 @@ void FL_DrawingOptimizer::MergeIntoOneLayer()
             continue;
         for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
             auto const found = m_simplified.find(stroke);
-            GR_StrokeData const data = found == m_simplified.end() ? OptimizerDefaultEntry() : found->second;
+            GR_StrokeData const data = found == m_simplified.end() ? OptimizerDefaultEntry() : std::move(found->second);
             if (GR_VectorStroke* replacement = m_access.Insert(data, layer))
                 m_access.Move(replacement, target);
             m_access.Erase(stroke);
@@ -354,7 +357,7 @@ void FL_DrawingOptimizer::MergeIntoOneLayer()
 
 void FL_DrawingOptimizer::FindOptimalTraversalOrder(GR_Layer const* layer, std::vector<GR_StrokeAccess>& order)
 {
-    m_visited.clear();
+    IndexStrokes(nullptr);
     order.clear();
     if (!layer || layer->GetStrokeCount() == 0 || layer->GetJoints().empty())
         return;
@@ -375,11 +378,11 @@ void FL_DrawingOptimizer::FindOptimalTraversalOrder(GR_Layer const* layer, std::
     }
     auto const strokeCount = static_cast<std::size_t>(layer->GetStrokeCount());
     order.reserve(strokeCount);
-    m_visited.reserve(strokeCount);
+    IndexStrokes(layer);
     BuildLooseEndIndex(layer);
     order.push_back(access);
     Visit(access.GetStroke());
-    while (m_visited.size() < strokeCount) {
+    while (m_visitedCount < strokeCount) {
         access = GetBestNextStrokeAccess(layer, access);
         if (access.IsNull())
             break;
@@ -387,13 +390,34 @@ void FL_DrawingOptimizer::FindOptimalTraversalOrder(GR_Layer const* layer, std::
         Visit(access.GetStroke());
     }
     ClearLooseEndIndex();
+    IndexStrokes(nullptr);
 }
 
 void FL_DrawingOptimizer::ClearLooseEndIndex()
 {
     m_indexedLayer = nullptr;
     m_looseEnds.clear();
-    m_looseEndsOfStroke.clear();
+}
+
+void FL_DrawingOptimizer::IndexStrokes(GR_Layer const* layer)
+{
+    m_strokeStates.clear();
+    m_visitedElsewhere.clear();
+    m_visitedCount = 0;
+    if (!layer)
+        return;
+    m_strokeStates.reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
+    std::uint32_t index = 0;
+    for (GR_VectorStroke const* stroke : layer->GetStrokes())
+        m_strokeStates[stroke].m_index = index++;
+}
+
+bool FL_DrawingOptimizer::IsVisited(GR_VectorStroke const* stroke) const
+{
+    auto const state = m_strokeStates.find(stroke);
+    if (state == m_strokeStates.end())
+        return m_visitedElsewhere.contains(stroke);
+    return state->second.m_visited;
 }
 
 std::int64_t FL_DrawingOptimizer::LooseEndColumn(double x) const
@@ -418,38 +442,59 @@ void FL_DrawingOptimizer::BuildLooseEndIndex(GR_Layer const* layer)
     double const twipsY = std::abs(m_frameHeight * kOptimizerTwipsPerPixel * m_scaleY);
     m_cellWidth = twipsX > 0.0 && std::isfinite(twipsX) ? kOptimizerCellTwips / twipsX : 1.0;
     m_cellHeight = twipsY > 0.0 && std::isfinite(twipsY) ? kOptimizerCellTwips / twipsY : 1.0;
-    std::size_t index = 0;
-    m_looseEndsOfStroke.reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
     for (GR_VectorStroke const* listed : layer->GetStrokes()) {
         auto* const stroke = const_cast<GR_VectorStroke*>(listed);
-        std::array<LooseEndPlace, 2>& ends = m_looseEndsOfStroke[stroke];
-        for (int const extremity : {1, 0}) {
-            JumpCandidate end{GR_StrokeAccess(stroke, extremity), 0, 2 * index + (extremity == 1 ? 0 : 1)};
-            GR_Point2d const joint = end.m_from.GetJointPosition();
-            end.m_x = joint.x;
-            end.m_y = joint.y;
+        StrokeState& state = m_strokeStates[stroke];
+        // The scan meets the last end of a stroke before its first.
+        for (int const end : {0, 1}) {
+            JumpCandidate candidate{GR_StrokeAccess(stroke, end == 0 ? 1 : 0), 0,
+                                    2 * std::size_t{state.m_index} + static_cast<std::size_t>(end)};
+            GR_Point2d const joint = candidate.m_from.GetJointPosition();
+            candidate.m_x = joint.x;
+            candidate.m_y = joint.y;
             std::uint64_t const cell = OptimizerCellKey(LooseEndColumn(joint.x), LooseEndRow(joint.y));
-            LooseEndCell& cellEnds = m_looseEnds[cell];
-            ends[extremity == 1 ? 0 : 1] = {cell, cellEnds.insert(cellEnds.end(), end)};
+            std::vector<JumpCandidate>& cellEnds = m_looseEnds[cell];
+            state.m_cell[end] = cell;
+            state.m_slot[end] = static_cast<std::uint32_t>(cellEnds.size());
+            cellEnds.push_back(candidate);
         }
-        ++index;
     }
     m_indexedLayer = layer;
 }
 
+void FL_DrawingOptimizer::RemoveLooseEnd(StrokeState& state, int end)
+{
+    auto const cell = m_looseEnds.find(state.m_cell[end]);
+    std::vector<JumpCandidate>& cellEnds = cell->second;
+    std::uint32_t const slot = state.m_slot[end];
+    // The order within a cell does not matter: ties are broken by scan order.
+    if (slot + 1 != cellEnds.size()) {
+        cellEnds[slot] = cellEnds.back();
+        JumpCandidate const& moved = cellEnds[slot];
+        m_strokeStates.find(moved.m_from.GetStroke())->second.m_slot[moved.m_scanOrder % 2] = slot;
+    }
+    cellEnds.pop_back();
+    if (cellEnds.empty())
+        m_looseEnds.erase(cell);
+}
+
 void FL_DrawingOptimizer::Visit(GR_VectorStroke* stroke)
 {
-    m_visited.insert(stroke);
-    auto const indexed = m_looseEndsOfStroke.find(stroke);
-    if (indexed == m_looseEndsOfStroke.end())
+    auto const found = m_strokeStates.find(stroke);
+    if (found == m_strokeStates.end()) {
+        if (m_visitedElsewhere.insert(stroke).second)
+            ++m_visitedCount;
         return;
-    for (LooseEndPlace const& place : indexed->second) {
-        auto const cell = m_looseEnds.find(place.m_cell);
-        cell->second.erase(place.m_end);
-        if (cell->second.empty())
-            m_looseEnds.erase(cell);
     }
-    m_looseEndsOfStroke.erase(indexed);
+    StrokeState& state = found->second;
+    if (state.m_visited)
+        return;
+    state.m_visited = true;
+    ++m_visitedCount;
+    if (m_indexedLayer) {
+        RemoveLooseEnd(state, 0);
+        RemoveLooseEnd(state, 1);
+    }
 }
 
 int FL_DrawingOptimizer::Cost(GR_StrokeAccess& from, GR_StrokeAccess& to)
@@ -474,7 +519,7 @@ GR_StrokeAccess FL_DrawingOptimizer::BestAroundJoint(GR_StrokeAccess& current, s
     GR_StrokeAccess end = current.GetRightTurn();
     // A ring is never longer than the layer has stroke ends; the bound only guards against a broken one.
     for (std::size_t steps = 0; !end.IsNull() && end != current && steps < ringLimit; ++steps) {
-        if (!m_visited.contains(end.GetStroke())) {
+        if (!IsVisited(end.GetStroke())) {
             int const cost = Cost(current, end);
             if (!found || cost < bestCost) {
                 found = true;
@@ -509,7 +554,7 @@ GR_StrokeAccess FL_DrawingOptimizer::BestJump(GR_Layer const* layer, GR_StrokeAc
     for (GR_VectorStroke const* listed : layer->GetStrokes()) {
         // The order hands strokes on to the caller for writing; the optimiser itself changes none of them.
         auto* const stroke = const_cast<GR_VectorStroke*>(listed);
-        if (m_visited.contains(stroke))
+        if (IsVisited(stroke))
             continue;
         for (int const extremity : {1, 0}) {
             JumpCandidate candidate{GR_StrokeAccess(stroke, extremity), 0};
@@ -533,7 +578,7 @@ GR_StrokeAccess FL_DrawingOptimizer::BestJumpByIndex(GR_StrokeAccess& current)
     GR_Point2d const centre = current.GetJointPosition();
     bool found = false;
     JumpCandidate best;
-    auto consider = [&](LooseEndCell const& cell, bool everything, double reachX, double reachY) {
+    auto consider = [&](std::vector<JumpCandidate> const& cell, bool everything, double reachX, double reachY) {
         for (JumpCandidate const& end : cell) {
             if (!everything && (std::abs(end.m_x - centre.x) > reachX || std::abs(end.m_y - centre.y) > reachY))
                 continue;

@@ -8,8 +8,7 @@
 #include "graphics/fill/GR_Merge.h"
 #include "graphics/vector/GR_BezierPath2d.h"
 
-#include <array>
-#include <list>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -41,7 +40,8 @@ public:
     // Looked up by stroke, never walked in an order that reaches the output.
     using SimplifiedMap = std::unordered_map<GR_VectorStroke*, GR_StrokeData>;
 
-    // Hands the merger the simplified copy of each stroke; a stroke without one gets the default description.
+    // Hands the merger the simplified copy of each stroke, moved out of the map: the merger asks once per stroke. A
+    // stroke without one gets the default description.
     class StrokeMap : public GR_Merge::StrokeMap
     {
     public:
@@ -87,7 +87,8 @@ public:
     void FilterColinearities();
     SimplifiedMap& GetSimplifiedMap() { return m_simplified; }
 
-    // Replaces the drawing's strokes by their copies and merges its layers, into one layer when `singleLayer`.
+    // Replaces the drawing's strokes by their copies and merges its layers, into one layer when `singleLayer`. The
+    // copies are used up.
     void Merge(bool singleLayer);
 
     // One end per stroke of the layer, in drawing order: the stroke is travelled so that it arrives at that end.
@@ -115,13 +116,16 @@ private:
         double m_x = 0.0;
         double m_y = 0.0;
     };
-    // The loose ends by grid cell of about 64 twips, and where each stroke's ends are.
-    using LooseEndCell = std::list<JumpCandidate>;
-    using LooseEndIndex = std::unordered_map<std::uint64_t, LooseEndCell>;
-    struct LooseEndPlace
+    // The unvisited ends by grid cell of about 64 twips.
+    using LooseEndIndex = std::unordered_map<std::uint64_t, std::vector<JumpCandidate>>;
+    // A stroke of the layer being ordered: its place in the layer, whether it is visited, and while its ends are
+    // indexed, the cell and place in the cell of its last end (0) and first end (1).
+    struct StrokeState
     {
-        std::uint64_t m_cell;
-        LooseEndCell::iterator m_end;
+        std::uint32_t m_index = 0;
+        bool m_visited = false;
+        std::uint64_t m_cell[2] = {0, 0};
+        std::uint32_t m_slot[2] = {0, 0};
     };
     bool IsBetterJump(JumpCandidate const& candidate, JumpCandidate const& best) const;
     GR_StrokeAccess BestAroundJoint(GR_StrokeAccess& current, std::size_t ringLimit, bool& found);
@@ -131,13 +135,21 @@ private:
     void ClearLooseEndIndex();
     std::int64_t LooseEndColumn(double x) const;
     std::int64_t LooseEndRow(double y) const;
+    void IndexStrokes(GR_Layer const* layer);
+    bool IsVisited(GR_VectorStroke const* stroke) const;
     void Visit(GR_VectorStroke* stroke);
+    void RemoveLooseEnd(StrokeState& state, int end);
     void AppendFlattened(GR_Bezier2d const& bezier, GR_BezierPath2d& out) const;
     void MergeIntoOneLayer();
 
     CGraphicOps m_graphicOps;
     GR_DrawingAccess m_access;
-    std::unordered_set<GR_VectorStroke*> m_visited;
+    // The strokes of the layer being ordered and how many are visited in all; a stroke reached outside the layer
+    // (only through a broken ring) is counted apart. Small nodes rather than arrays by stroke: the room the merge
+    // freed takes them, where a large block would grow the heap.
+    std::unordered_map<GR_VectorStroke const*, StrokeState> m_strokeStates;
+    std::unordered_set<GR_VectorStroke const*> m_visitedElsewhere;
+    std::size_t m_visitedCount = 0;
     std::set<GR_LineStyle, LineStyleComp> m_lineStyles;
     SimplifiedMap m_simplified;
     int m_lineStyleBits = 4;
@@ -146,12 +158,11 @@ private:
     double m_scaleX = 0.0002;
     double m_scaleY = 0.0002;
     double m_drawingScale = 1.0;
-    // The unvisited stroke ends of the layer being ordered, by the cell of their joint, and where each stroke's two
-    // ends are; the cells' sides in model units.
+    // The unvisited stroke ends of the layer being ordered, by the cell of their joint; the cells' sides in model
+    // units.
     bool m_useLooseEndIndex = true;
     GR_Layer const* m_indexedLayer = nullptr;
     LooseEndIndex m_looseEnds;
-    std::unordered_map<GR_VectorStroke*, std::array<LooseEndPlace, 2>> m_looseEndsOfStroke;
     double m_cellWidth = 1.0;
     double m_cellHeight = 1.0;
 };

@@ -582,6 +582,8 @@ void FL_ExportDrawing::WriteStroke(flaSubGeometry& part, GR_StrokeAccess const& 
         if (restart || !run.first || ExportDrawingIsNewStyle(run.second, style)) {
             FlushRun(part, run);
             run.first = std::make_unique<flaStroke>();
+            // Room for a straight stroke's points at once; the record lives as long as the movie, so no more.
+            run.first->reserve(path.GetNumPoints());
             run.second = style;
             if (style.IsStraight())
                 ExportDrawingAddPoint(*run.first, bezier.GetPoint(0), m_exportMatrix);

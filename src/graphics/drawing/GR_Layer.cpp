@@ -108,15 +108,18 @@ bool GR_Layer::Erase(GR_VectorStroke* stroke)
     const GR_StrokeAccess first(stroke, GR_StrokeAccess::FirstEnd);
     const GR_StrokeAccess last(stroke, GR_StrokeAccess::LastEnd);
     // Both ends must be in rings of this layer's joints; a stroke of another layer never is.
-    if (FindJointHolding(first) == m_joints.end() || FindJointHolding(last) == m_joints.end())
+    const auto firstJoint = FindJointHolding(first);
+    const auto lastJoint = firstJoint == m_joints.end() ? m_joints.end() : FindJointHolding(last);
+    if (lastJoint == m_joints.end())
         return false;
     m_strokes.erase(StrokeList::iterator(stroke));
-    for (const GR_StrokeAccess& end : {first, last}) {
-        const auto joint = FindJointHolding(end);
-        joint->second.RemoveStroke(stroke, end.GetExtremity());
-        if (joint->second.IsEmpty())
-            m_joints.erase(joint);
-    }
+    firstJoint->second.RemoveStroke(stroke, first.GetExtremity());
+    lastJoint->second.RemoveStroke(stroke, last.GetExtremity());
+    // A closed stroke has both ends in one joint.
+    if (firstJoint != lastJoint && firstJoint->second.IsEmpty())
+        m_joints.erase(firstJoint);
+    if (lastJoint->second.IsEmpty())
+        m_joints.erase(lastJoint);
     ResetTopology();
     return true;
 }
