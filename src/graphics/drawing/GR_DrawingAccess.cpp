@@ -957,6 +957,8 @@ void GR_DrawingAccess::ForgetSubtree(UT_Node& node)
                 delete stroke;
             }
         }
+        // A planar insert leaves the set with its journal entry: the crossing search walks the set.
+        m_planarInserts.erase(stroke);
         entry = m_journal.erase(entry);
     }
 }

@@ -174,6 +174,39 @@ TEST_F(DrawingAccessCuttingTest, CopiesOfAPlanarLayerAreCutByANewStrokeAsPlainCo
     }
 }
 
+// Planar copies that leave the bracket before the crossing search: the search walks the planar copies, so one
+// left behind would be read after it was deleted (caught by the address sanitizer).
+TEST_F(DrawingAccessCuttingTest, PlanarCopiesThatLeaveTheBracketEarlyAreNotSearchedAfterwards)
+{
+    for (const bool eraseLayer : {false, true}) {
+        SCOPED_TRACE(eraseLayer ? "the copies' layer erased" : "a copy erased");
+        m_access.Clear();
+        GR_Layer* a = NewLayer();
+        GR_Layer* b = NewLayer();
+        InsertInBracket(a, Styled(Line({0, 0}, {10, 0}), GR_LineStyle::HairLine));
+        InsertInBracket(a, Styled(Line({10, 0}, {10, 10}), GR_LineStyle::HairLine));
+
+        m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
+        std::vector<GR_VectorStroke*> copies;
+        for (GR_VectorStroke* stroke : Strokes(a))
+            copies.push_back(m_access.CopyPlanar(stroke, b));
+        if (eraseLayer)
+            m_access.LowLevelEraseNode(b->GetLayerNode());
+        else
+            m_access.Erase(copies.front());
+        // A stroke that is not planar makes the bracket search, through the grid, for what crosses it.
+        m_access.Insert(Styled(Line({5, -5}, {5, 5}), GR_LineStyle::HairLine), a);
+        m_access.EndOperations(true);
+
+        EXPECT_EQ(a->GetStrokeCount(), 5);
+        EXPECT_EQ(m_drawing.GetLayerCount(), eraseLayer ? 1 : 2);
+        if (!eraseLayer) {
+            EXPECT_EQ(b->GetStrokeCount(), 1);
+        }
+        EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+    }
+}
+
 TEST_F(DrawingAccessCuttingTest, EndsCutByACuttingLineCarryTheCutFlag)
 {
     GR_Layer* layer = NewLayer();
