@@ -322,7 +322,11 @@ private:
     void ExecuteOperations();
     void FindIntersections(CrossingSet& crossings, bool search);
     void SplitStrokes(const CrossingSet& crossings);
+    // Deletes a stroke that is in no planar insert of the bracket: one that was in a layer before it, or any stroke
+    // once the journal is empty.
     void DeleteStroke(GR_VectorStroke* stroke);
+    // Deletes a stroke inserted in this bracket, which may be a planar insert.
+    void DeleteInsertedStroke(GR_VectorStroke* stroke);
     // Takes the stroke out of the layer whose list holds it, trying the given layer first; false when no layer it
     // names holds it.
     static bool TakeOutOfLayer(GR_VectorStroke* stroke, GR_Layer* holder);

@@ -52,8 +52,16 @@ void GR_DrawingAccess::DeleteStroke(GR_VectorStroke* stroke)
         listener->StrokeDeleting(*stroke);
     if (m_grid)
         m_grid->Erase(stroke);
-    m_planarInserts.erase(stroke);
+    // Not taken out of the planar inserts here: only strokes inserted in this bracket can be among them, and those
+    // leave the set where they leave the journal. Looking up the many erased strokes of a large planar bracket in the
+    // set would cost a hash lookup each for nothing.
     delete stroke;
+}
+
+void GR_DrawingAccess::DeleteInsertedStroke(GR_VectorStroke* stroke)
+{
+    m_planarInserts.erase(stroke);
+    DeleteStroke(stroke);
 }
 
 bool GR_DrawingAccess::TakeOutOfLayer(GR_VectorStroke* stroke, GR_Layer* holder)
@@ -79,7 +87,7 @@ void GR_DrawingAccess::ExecuteOperations()
         case OpInserted:
             Notify(stroke->GetDestinationLayer(), Event::LayerChanged);
             if (!stroke->GetDestinationLayer()->Insert(stroke)) {
-                DeleteStroke(stroke);
+                DeleteInsertedStroke(stroke);
                 leaves = true;
             }
             break;
@@ -103,7 +111,7 @@ void GR_DrawingAccess::ExecuteOperations()
             leaves = true;
             break;
         case OpInsertedErased:
-            DeleteStroke(stroke);
+            DeleteInsertedStroke(stroke);
             leaves = true;
             break;
         }
