@@ -948,6 +948,8 @@ void GR_DrawingAccess::ForgetSubtree(UT_Node& node)
             ++entry;
             continue;
         }
+        // A planar insert leaves the set with its journal entry: the crossing search walks the set.
+        m_planarInserts.erase(stroke);
         if (!heldByDoomed) {
             if (stroke->IsLinked()) {
                 SetDestination(stroke, stroke->GetCurrentLayer());
@@ -957,8 +959,6 @@ void GR_DrawingAccess::ForgetSubtree(UT_Node& node)
                 delete stroke;
             }
         }
-        // A planar insert leaves the set with its journal entry: the crossing search walks the set.
-        m_planarInserts.erase(stroke);
         entry = m_journal.erase(entry);
     }
 }
