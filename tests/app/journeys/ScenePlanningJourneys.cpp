@@ -244,14 +244,25 @@ AS_PegLevelObj* HangTheDrawingOnThePeg(JourneyApp& app)
     return peg;
 }
 
-// Element > Go to Next Frame once from its menu, then by its shortcut.
+// Element > Go to Next Frame once from its menu, then by its shortcut. Each step is waited for before the next key:
+// on a loaded display a key pressed while the last step is still being drawn can reach the window before its focus
+// does, and a lost step shows the scene at another frame.
 void StepFrames(JourneyApp& app, int count)
 {
     if (count <= 0)
         return;
+    int const start = AS_GlobalCellIteratorObservable.GetCurrentFrame();
+    auto const reached = [start](int steps) {
+        return JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == start + steps; });
+    };
     app.ChooseMenu({"Element", "Go to Next Frame"});
+    ASSERT_TRUE(reached(1)) << "Go to Next Frame left the frame at " << AS_GlobalCellIteratorObservable.GetCurrentFrame();
     for (int i = 1; i < count; ++i)
+    {
         app.PressKeys(QKeySequence(Qt::Key_F));
+        ASSERT_TRUE(reached(i + 1)) << "step " << i + 1 << " of " << count << " left the frame at "
+                                    << AS_GlobalCellIteratorObservable.GetCurrentFrame();
+    }
 }
 
 // The stroke's bounds in the camera view once it shows something of it.
