@@ -65,6 +65,8 @@ public:
         double m_gapDistanceSq = 0.0;
         GR_Segment2d::Intersection m_from;
         GR_Segment2d::Intersection m_best;
+        // The order sides of m_best; forgotten whenever m_best changes.
+        GR_Segment2d::Intersection::OrderSides m_bestSides;
     };
 
     // Range [0, 1], every point at the origin. The degree is at most 3 (four points); a larger one is taken as 3.
@@ -72,6 +74,15 @@ public:
     GR_Bezier2d(unsigned degree, GR_Constants::Boundary startKind, GR_Constants::Boundary endKind)
         : m_degree(degree < 3u ? degree : 3u), m_startKind(startKind), m_endKind(endKind)
     {
+    }
+    // A curve of degree + 1 control points (degree at most 3) and range [tFrom, tTo]: how a path hands out its
+    // curves, many thousand times in one search, without marking the box once per point.
+    GR_Bezier2d(unsigned degree, const GR_Point2d* points, GR_Constants::Boundary startKind,
+                GR_Constants::Boundary endKind, double tFrom, double tTo)
+        : m_degree(degree < 3u ? degree : 3u), m_tFrom(tFrom), m_tTo(tTo), m_startKind(startKind), m_endKind(endKind)
+    {
+        for (unsigned i = 0; i <= m_degree; ++i)
+            m_points[i] = points[i];
     }
     // Copies the control points; the unused points of a new curve are zero.
     GR_Bezier2d(const GR_Bezier2d& other)

@@ -114,13 +114,14 @@ bool OfferCandidate(const GR_Bezier2d& a, const GR_Bezier2d& b, Intersection can
         info.m_bezier1->EvaluateAndRound(t1, candidate.m_first);
     if (chordT2 == 0.0 || chordT2 == 1.0)
         info.m_bezier2->EvaluateAndRound(t2, candidate.m_second);
-    const bool sortsFirst =
-        direction == SearchDirection::First ? candidate.IsLess(info.m_best) : candidate.IsGreater(info.m_best);
+    const bool sortsFirst = direction == SearchDirection::First ? candidate.IsLess(info.m_best, info.m_bestSides)
+                                                                : candidate.IsGreater(info.m_best, info.m_bestSides);
     if (!sortsFirst)
         return false;
     if (askGapTest && !info.m_gapTest->IsValid(candidate))
         return false;
     info.m_best = candidate;
+    info.m_bestSides.Forget();
     return true;
 }
 

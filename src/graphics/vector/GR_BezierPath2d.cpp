@@ -56,9 +56,10 @@ void GR_BezierPath2d::GetBezier(unsigned curve, GR_Bezier2d& bezier) const
     // A curve holds at most four control points; a longer run can only come from misuse of Append(point, false).
     if (last <= first || last - first > 3 || last >= m_points.size())
         throw std::logic_error("GR_BezierPath2d: curve of unsupported degree");
-    bezier = GR_Bezier2d(last - first, GR_Constants::Closed, GR_Constants::Closed);
+    GR_Point2d points[4];
     for (unsigned i = first; i <= last; ++i)
-        bezier.SetPoint(i - first, GetPoint(i));
+        points[i - first] = GetPoint(i);
+    bezier = GR_Bezier2d(last - first, points, GR_Constants::Closed, GR_Constants::Closed, 0.0, 1.0);
 }
 
 void GR_BezierPath2d::RecomputeIndices()

@@ -50,6 +50,8 @@ public:
         const GR_BezierPath2d* m_path2 = nullptr;
         GR_Segment2d::Intersection m_from;
         GR_Segment2d::Intersection m_best;
+        // The order sides of m_best; forgotten whenever m_best changes.
+        GR_Segment2d::Intersection::OrderSides m_bestSides;
         const GR_Bezier2d::GapTest* m_gapTest = nullptr;
         double m_gapDistance[2] = {0.0, 0.0};
         std::vector<double> m_cumulativeLength;

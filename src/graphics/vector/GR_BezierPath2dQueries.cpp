@@ -82,10 +82,7 @@ GR_Bezier2d RangeCurve(const GR_BezierPath2d& path, unsigned k, GR_Constants::Bo
 {
     GR_Bezier2d bezier(3, GR_Constants::Closed, GR_Constants::Closed);
     path.GetBezier(k, bezier);
-    bezier.SetRange(k, k + 1.0);
-    bezier.SetStartKind(startKind);
-    bezier.SetEndKind(endKind);
-    return bezier;
+    return GR_Bezier2d(bezier.GetDegree(), &bezier.GetPoint(0), startKind, endKind, k, k + 1.0);
 }
 
 } // namespace
@@ -276,9 +273,10 @@ bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, 
     if (!a.GetMinIntersection(b, info.m_from, candidate))
         return false;
     RecomputeBoundaryRecords(info, candidate, true);
-    if (!candidate.IsLess(info.m_best))
+    if (!candidate.IsLess(info.m_best, info.m_bestSides))
         return false;
     info.m_best = candidate;
+    info.m_bestSides.Forget();
     return true;
 }
 
@@ -297,9 +295,10 @@ bool GR_BezierPath2d::GetMaxIntersection(Interval& range, Interval& otherRange, 
     if (!a.GetMaxIntersection(b, info.m_from, candidate))
         return false;
     RecomputeBoundaryRecords(info, candidate, true);
-    if (!candidate.IsGreater(info.m_best))
+    if (!candidate.IsGreater(info.m_best, info.m_bestSides))
         return false;
     info.m_best = candidate;
+    info.m_bestSides.Forget();
     return true;
 }
 
@@ -334,9 +333,10 @@ bool GR_BezierPath2d::GetMinGap(Interval& range, Interval& otherRange, Intersect
     if (!a.GetMinGap(b, info.m_from, info.m_gapDistance[0], *info.m_gapTest, candidate))
         return false;
     RecomputeBoundaryRecords(info, candidate, !(candidate.m_gapSq > 0.0));
-    if (!candidate.IsLess(info.m_best))
+    if (!candidate.IsLess(info.m_best, info.m_bestSides))
         return false;
     info.m_best = candidate;
+    info.m_bestSides.Forget();
     return true;
 }
 
@@ -356,14 +356,18 @@ bool GR_BezierPath2d::GetMaxGap(Interval& range, Interval& otherRange, Intersect
     if (!a.GetMaxGap(b, info.m_from, info.m_gapDistance[0], *info.m_gapTest, candidate))
         return false;
     RecomputeBoundaryRecords(info, candidate, !(candidate.m_gapSq > 0.0));
-    if (!candidate.IsGreater(info.m_best))
+    if (!candidate.IsGreater(info.m_best, info.m_bestSides))
         return false;
     info.m_best = candidate;
+    info.m_bestSides.Forget();
     return true;
 }
 
 double GR_BezierPath2d::GetIntervalDistance(const Interval& range, const Interval& otherRange, IntersectionInfo& info)
 {
+    // Overlapping ranges lie at no distance along the path: the lengths are not needed for them.
+    if (!(range.m_last < otherRange.m_first) && !(otherRange.m_last < range.m_first))
+        return 0.0;
     std::vector<double>& lengths = info.m_cumulativeLength;
     if (lengths.empty()) {
         const GR_BezierPath2d& path = *info.m_path1;
