@@ -54,8 +54,9 @@ public:
         virtual bool IsValid(GR_Segment2d::Intersection& /*candidate*/) const { return true; }
     };
 
-    // The state of one first/last meeting search, shared by every level of its recursion. Only the first-curve
-    // parameter of m_from is read; m_best is both the bound of the window and the answer.
+    // The state of one first/last meeting search, shared by every level of its recursion. m_fromT is the
+    // first-curve parameter of the record the search starts from; m_best is both the bound of the window and the
+    // answer.
     struct IntersectionInfo
     {
         const GR_Bezier2d* m_bezier1 = nullptr; // the whole curve along which the search runs
@@ -63,7 +64,7 @@ public:
         const GapTest* m_gapTest = nullptr;
         double m_gapDistance = 0.0; // 0 for intersection searches
         double m_gapDistanceSq = 0.0;
-        GR_Segment2d::Intersection m_from;
+        double m_fromT = 0.0;
         GR_Segment2d::Intersection m_best;
         // The order sides of m_best; forgotten whenever m_best changes.
         GR_Segment2d::Intersection::OrderSides m_bestSides;
