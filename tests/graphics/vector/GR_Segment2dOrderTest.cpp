@@ -83,36 +83,24 @@ bool IsSecondCurve(Direction d)
     return d == Intersection::SecondBackward || d == Intersection::SecondForward || d == Intersection::GapVector;
 }
 
-bool ReferenceIsLess(const Intersection& a, const Intersection& b)
+// IsLess when `before`, IsGreater otherwise: the same test with the parameter order and the first curve's direction
+// turned round.
+bool ReferenceOrder(const Intersection& a, const Intersection& b, bool before)
 {
-    if (a.m_first.m_t > b.m_first.m_t)
+    const double ta = before ? a.m_first.m_t : -a.m_first.m_t;
+    const double tb = before ? b.m_first.m_t : -b.m_first.m_t;
+    const Direction along = before ? Intersection::FirstBackward : Intersection::FirstForward;
+    if (ta > tb)
         return false;
-    const Direction mine = ReferenceNextNonAligned(a, Intersection::FirstBackward);
+    const Direction mine = ReferenceNextNonAligned(a, along);
     if (!IsSecondCurve(mine))
         return false;
-    if (a.m_first.m_t < b.m_first.m_t)
+    if (ta < tb)
         return true;
-    const Direction theirs = ReferenceNextNonAligned(b, Intersection::FirstBackward);
+    const Direction theirs = ReferenceNextNonAligned(b, along);
     if (!IsSecondCurve(theirs))
         return true;
-    return GR_Vector2d::VectorInBetweenAngle()(a.GetVector(Intersection::FirstBackward), a.GetVector(mine),
-                                               b.GetVector(theirs));
-}
-
-bool ReferenceIsGreater(const Intersection& a, const Intersection& b)
-{
-    if (a.m_first.m_t < b.m_first.m_t)
-        return false;
-    const Direction mine = ReferenceNextNonAligned(a, Intersection::FirstForward);
-    if (!IsSecondCurve(mine))
-        return false;
-    if (a.m_first.m_t > b.m_first.m_t)
-        return true;
-    const Direction theirs = ReferenceNextNonAligned(b, Intersection::FirstForward);
-    if (!IsSecondCurve(theirs))
-        return true;
-    return GR_Vector2d::VectorInBetweenAngle()(a.GetVector(Intersection::FirstForward), a.GetVector(mine),
-                                               b.GetVector(theirs));
+    return GR_Vector2d::VectorInBetweenAngle()(a.GetVector(along), a.GetVector(mine), b.GetVector(theirs));
 }
 
 std::vector<GR_Vector2d> HardVectors()
@@ -262,8 +250,8 @@ TEST(GR_Segment2dOrderTest, OrderTestsWithKeptSidesMatchTheReference)
         for (Intersection candidate : records) {
             for (const double t : parameters) {
                 candidate.m_first.m_t = t;
-                const bool less = ReferenceIsLess(candidate, other);
-                const bool greater = ReferenceIsGreater(candidate, other);
+                const bool less = ReferenceOrder(candidate, other, true);
+                const bool greater = ReferenceOrder(candidate, other, false);
                 const bool same = candidate.IsLess(other) == less && candidate.IsGreater(other) == greater &&
                                   candidate.IsLess(other, kept) == less && candidate.IsGreater(other, kept) == greater;
                 if (!same && ++mismatches <= 10)
