@@ -104,39 +104,53 @@ GR_Point2d GR_Bezier2d::Evaluate(double t) const
     return p[0];
 }
 
+namespace {
+
+// The point at range parameter t of a curve small enough to stand for its chord, on the grid, with the chord as both
+// directions (zero at the curve's own ends).
+void EvaluateOnChord(const GR_Bezier2d& piece, double t, GR_Segment2d::PointInfo& info)
+{
+    const GR_Point2d& first = piece.GetFirstPoint();
+    const GR_Point2d& last = piece.GetLastPoint();
+    const double h = (t - piece.GetTFrom()) / (piece.GetTTo() - piece.GetTFrom());
+    info.m_point = GR_Grid::Snap(first + h * (last - first));
+    info.m_backward = t > piece.GetTFrom() ? first - last : GR_Vector2d();
+    info.m_forward = t < piece.GetTTo() ? last - first : GR_Vector2d();
+    info.m_t = t;
+}
+
+} // namespace
+
 void GR_Bezier2d::EvaluateAndRound(double t, GR_Segment2d::PointInfo& info) const
 {
+    // A line is its own chord: searches ask this of every meeting at a line's end, so no piece is copied for it.
+    if (m_degree <= 1) {
+        EvaluateOnChord(*this, t, info);
+        return;
+    }
     // Halve towards t until the piece is small; its chord then stands for the curve. When t falls exactly on a
     // halving point, the directions are those of the pieces on either side of it.
     GR_Bezier2d piece(*this);
-    if (m_degree > 1) {
-        for (unsigned depth = 0; depth < s_maxSplitDepth && piece.IsLarge(); ++depth) {
-            const double middle = (piece.m_tFrom + piece.m_tTo) * 0.5;
-            if (t < middle) {
-                piece.TruncateFrom(0.5);
-                piece.SetPoint(m_degree, GR_Grid::Snap(piece.m_points[m_degree]));
-            } else if (t > middle) {
-                piece.TruncateTo(0.5);
-                piece.SetPoint(0, GR_Grid::Snap(piece.m_points[0]));
-            } else {
-                GR_Bezier2d left(m_degree, GR_Constants::Closed, GR_Constants::Closed);
-                GR_Bezier2d right(m_degree, GR_Constants::Closed, GR_Constants::Closed);
-                piece.SplitInHalf(left, right);
-                info.m_point = right.m_points[0];
-                info.m_backward = -left.GetToTangent();
-                info.m_forward = right.GetFromTangent();
-                info.m_t = t;
-                return;
-            }
+    for (unsigned depth = 0; depth < s_maxSplitDepth && piece.IsLarge(); ++depth) {
+        const double middle = (piece.m_tFrom + piece.m_tTo) * 0.5;
+        if (t < middle) {
+            piece.TruncateFrom(0.5);
+            piece.SetPoint(m_degree, GR_Grid::Snap(piece.m_points[m_degree]));
+        } else if (t > middle) {
+            piece.TruncateTo(0.5);
+            piece.SetPoint(0, GR_Grid::Snap(piece.m_points[0]));
+        } else {
+            GR_Bezier2d left(m_degree, GR_Constants::Closed, GR_Constants::Closed);
+            GR_Bezier2d right(m_degree, GR_Constants::Closed, GR_Constants::Closed);
+            piece.SplitInHalf(left, right);
+            info.m_point = right.m_points[0];
+            info.m_backward = -left.GetToTangent();
+            info.m_forward = right.GetFromTangent();
+            info.m_t = t;
+            return;
         }
     }
-    const GR_Point2d& first = piece.m_points[0];
-    const GR_Point2d& last = piece.m_points[m_degree];
-    const double h = (t - piece.m_tFrom) / (piece.m_tTo - piece.m_tFrom);
-    info.m_point = GR_Grid::Snap(first + h * (last - first));
-    info.m_backward = t > piece.m_tFrom ? first - last : GR_Vector2d();
-    info.m_forward = t < piece.m_tTo ? last - first : GR_Vector2d();
-    info.m_t = t;
+    EvaluateOnChord(piece, t, info);
 }
 
 GR_Vector2d GR_Bezier2d::GetFromTangent() const

@@ -54,8 +54,9 @@ public:
         virtual bool IsValid(GR_Segment2d::Intersection& /*candidate*/) const { return true; }
     };
 
-    // The state of one first/last meeting search, shared by every level of its recursion. Only the first-curve
-    // parameter of m_from is read; m_best is both the bound of the window and the answer.
+    // The state of one first/last meeting search, shared by every level of its recursion. m_fromT is the
+    // first-curve parameter of the record the search starts from; m_best is both the bound of the window and the
+    // answer.
     struct IntersectionInfo
     {
         const GR_Bezier2d* m_bezier1 = nullptr; // the whole curve along which the search runs
@@ -63,8 +64,10 @@ public:
         const GapTest* m_gapTest = nullptr;
         double m_gapDistance = 0.0; // 0 for intersection searches
         double m_gapDistanceSq = 0.0;
-        GR_Segment2d::Intersection m_from;
+        double m_fromT = 0.0;
         GR_Segment2d::Intersection m_best;
+        // The order sides of m_best; forgotten whenever m_best changes.
+        GR_Segment2d::Intersection::OrderSides m_bestSides;
     };
 
     // Range [0, 1], every point at the origin. The degree is at most 3 (four points); a larger one is taken as 3.
@@ -72,6 +75,15 @@ public:
     GR_Bezier2d(unsigned degree, GR_Constants::Boundary startKind, GR_Constants::Boundary endKind)
         : m_degree(degree < 3u ? degree : 3u), m_startKind(startKind), m_endKind(endKind)
     {
+    }
+    // A curve of degree + 1 control points (degree at most 3) and range [tFrom, tTo]: how a path hands out its
+    // curves, many thousand times in one search, without marking the box once per point.
+    GR_Bezier2d(unsigned degree, const GR_Point2d* points, GR_Constants::Boundary startKind,
+                GR_Constants::Boundary endKind, double tFrom, double tTo)
+        : m_degree(degree < 3u ? degree : 3u), m_tFrom(tFrom), m_tTo(tTo), m_startKind(startKind), m_endKind(endKind)
+    {
+        for (unsigned i = 0; i <= m_degree; ++i)
+            m_points[i] = points[i];
     }
     // Copies the control points; the unused points of a new curve are zero.
     GR_Bezier2d(const GR_Bezier2d& other)

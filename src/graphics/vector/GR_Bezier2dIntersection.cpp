@@ -78,14 +78,14 @@ template <typename Visit> bool VisitHalves(const Piece& a, const Piece& b, Visit
 // Which way a search runs along the first curve.
 enum class SearchDirection
 {
-    First, // after m_from, up to m_best
-    Last,  // before m_from, down to m_best
+    First, // after m_fromT, up to m_best
+    Last,  // before m_fromT, down to m_best
 };
 
 // Whether a piece of the first curve can hold a candidate of the search window.
 bool IsPieceInWindow(const GR_Bezier2d& piece, const GR_Bezier2d::IntersectionInfo& info, SearchDirection direction)
 {
-    const double from = info.m_from.m_first.m_t;
+    const double from = info.m_fromT;
     const double bound = info.m_best.m_first.m_t;
     if (direction == SearchDirection::First)
         return !(piece.GetTTo() <= from || piece.GetTFrom() > bound);
@@ -103,7 +103,7 @@ bool OfferCandidate(const GR_Bezier2d& a, const GR_Bezier2d& b, Intersection can
     const double chordT2 = candidate.m_second.m_t;
     const double t1 = a.MapParameter(chordT1);
     const double t2 = b.MapParameter(chordT2);
-    const double from = info.m_from.m_first.m_t;
+    const double from = info.m_fromT;
     const double bound = info.m_best.m_first.m_t;
     const bool inWindow = direction == SearchDirection::First ? (from < t1 && t1 <= bound) : (bound <= t1 && t1 < from);
     if (!inWindow)
@@ -114,13 +114,14 @@ bool OfferCandidate(const GR_Bezier2d& a, const GR_Bezier2d& b, Intersection can
         info.m_bezier1->EvaluateAndRound(t1, candidate.m_first);
     if (chordT2 == 0.0 || chordT2 == 1.0)
         info.m_bezier2->EvaluateAndRound(t2, candidate.m_second);
-    const bool sortsFirst =
-        direction == SearchDirection::First ? candidate.IsLess(info.m_best) : candidate.IsGreater(info.m_best);
+    const bool sortsFirst = direction == SearchDirection::First ? candidate.IsLess(info.m_best, info.m_bestSides)
+                                                                : candidate.IsGreater(info.m_best, info.m_bestSides);
     if (!sortsFirst)
         return false;
     if (askGapTest && !info.m_gapTest->IsValid(candidate))
         return false;
     info.m_best = candidate;
+    info.m_bestSides.Forget();
     return true;
 }
 
@@ -169,11 +170,11 @@ GR_Bezier2d::IntersectionInfo MakeInfo(const GR_Bezier2d& curve, const GR_Bezier
     info.m_gapTest = &test;
     info.m_gapDistance = distance;
     info.m_gapDistanceSq = distance * distance;
-    info.m_from = from;
-    if (direction == SearchDirection::First && info.m_from.m_first.m_t < curve.GetTFrom())
-        info.m_from.m_first.m_t = curve.GetTFrom();
-    if (direction == SearchDirection::Last && info.m_from.m_first.m_t > curve.GetTTo())
-        info.m_from.m_first.m_t = curve.GetTTo();
+    info.m_fromT = from.m_first.m_t;
+    if (direction == SearchDirection::First && info.m_fromT < curve.GetTFrom())
+        info.m_fromT = curve.GetTFrom();
+    if (direction == SearchDirection::Last && info.m_fromT > curve.GetTTo())
+        info.m_fromT = curve.GetTTo();
     info.m_best = best;
     return info;
 }

@@ -47,7 +47,7 @@ bool GR_BezierPath2d::IsBoundary(unsigned index) const
     return std::find(m_boundaries.begin(), m_boundaries.end(), index) != m_boundaries.end();
 }
 
-void GR_BezierPath2d::GetBezier(unsigned curve, GR_Bezier2d& bezier) const
+unsigned GR_BezierPath2d::GetCurvePoints(unsigned curve, GR_Point2d* points) const
 {
     if (curve + 1 >= GetNumBoundaries())
         throw std::out_of_range("GR_BezierPath2d: no such curve");
@@ -56,9 +56,24 @@ void GR_BezierPath2d::GetBezier(unsigned curve, GR_Bezier2d& bezier) const
     // A curve holds at most four control points; a longer run can only come from misuse of Append(point, false).
     if (last <= first || last - first > 3 || last >= m_points.size())
         throw std::logic_error("GR_BezierPath2d: curve of unsupported degree");
-    bezier = GR_Bezier2d(last - first, GR_Constants::Closed, GR_Constants::Closed);
     for (unsigned i = first; i <= last; ++i)
-        bezier.SetPoint(i - first, GetPoint(i));
+        points[i - first] = GetPoint(i);
+    return last - first;
+}
+
+void GR_BezierPath2d::GetBezier(unsigned curve, GR_Bezier2d& bezier) const
+{
+    GR_Point2d points[4];
+    const unsigned degree = GetCurvePoints(curve, points);
+    bezier = GR_Bezier2d(degree, points, GR_Constants::Closed, GR_Constants::Closed, 0.0, 1.0);
+}
+
+GR_Bezier2d GR_BezierPath2d::GetRangeBezier(unsigned curve, GR_Constants::Boundary startKind,
+                                            GR_Constants::Boundary endKind) const
+{
+    GR_Point2d points[4];
+    const unsigned degree = GetCurvePoints(curve, points);
+    return GR_Bezier2d(degree, points, startKind, endKind, curve, curve + 1.0);
 }
 
 void GR_BezierPath2d::RecomputeIndices()

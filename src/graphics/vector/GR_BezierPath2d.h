@@ -50,6 +50,8 @@ public:
         const GR_BezierPath2d* m_path2 = nullptr;
         GR_Segment2d::Intersection m_from;
         GR_Segment2d::Intersection m_best;
+        // The order sides of m_best; forgotten whenever m_best changes.
+        GR_Segment2d::Intersection::OrderSides m_bestSides;
         const GR_Bezier2d::GapTest* m_gapTest = nullptr;
         double m_gapDistance[2] = {0.0, 0.0};
         std::vector<double> m_cumulativeLength;
@@ -105,6 +107,9 @@ public:
         return boundaries == 0 ? 0 : boundaries - 1;
     }
     void GetBezier(unsigned curve, GR_Bezier2d& bezier) const;
+    // Curve `curve` with range [curve, curve + 1] and the given end kinds: the curve as the range searches see it, so
+    // that their results come out as path parameters. Throws as GetBezier does.
+    GR_Bezier2d GetRangeBezier(unsigned curve, GR_Constants::Boundary startKind, GR_Constants::Boundary endKind) const;
     int GetUniformDegree() const { return m_uniformDegree; }
     void RecomputeIndices();
     int OptimizeMemory();
@@ -181,6 +186,8 @@ private:
     friend CPersistentStore& operator>>(CPersistentStore& store, GR_BezierPath2d& path);
 
     void CheckRoomFor(std::size_t addedPoints) const;
+    // The control points of a curve and its degree; throws as GetBezier does.
+    unsigned GetCurvePoints(unsigned curve, GR_Point2d* points) const;
     void AddBoundary(std::size_t index);
     bool EndsOnBoundary() const;
     bool StartsOnBoundary() const;

@@ -76,18 +76,6 @@ bool SamePoint(const GR_BezierPath2d::Point& p, const GR_BezierPath2d::Point& q)
     return p.x == q.x && p.y == q.y;
 }
 
-// Curve k of the path as the curve level sees it: range [k, k + 1] and the given end kinds.
-GR_Bezier2d RangeCurve(const GR_BezierPath2d& path, unsigned k, GR_Constants::Boundary startKind,
-                       GR_Constants::Boundary endKind)
-{
-    GR_Bezier2d bezier(3, GR_Constants::Closed, GR_Constants::Closed);
-    path.GetBezier(k, bezier);
-    bezier.SetRange(k, k + 1.0);
-    bezier.SetStartKind(startKind);
-    bezier.SetEndKind(endKind);
-    return bezier;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -98,7 +86,7 @@ int GR_BezierPath2d::GetIntersections(const GR_Segment2d& segment,
 {
     int count = 0;
     for (unsigned k = 0, curves = GetNumBezier(); k < curves; ++k) {
-        const GR_Bezier2d bezier = RangeCurve(*this, k, GR_Constants::Closed, GR_Constants::Closed);
+        const GR_Bezier2d bezier = GetRangeBezier(k, GR_Constants::Closed, GR_Constants::Closed);
         count += bezier.GetIntersections(segment, result);
     }
     return count;
@@ -107,7 +95,7 @@ int GR_BezierPath2d::GetIntersections(const GR_Segment2d& segment,
 bool GR_BezierPath2d::IsIntersecting(const GR_Segment2d& segment) const
 {
     for (unsigned k = 0, curves = GetNumBezier(); k < curves; ++k) {
-        if (RangeCurve(*this, k, GR_Constants::Closed, GR_Constants::Closed).IsIntersecting(segment))
+        if (GetRangeBezier(k, GR_Constants::Closed, GR_Constants::Closed).IsIntersecting(segment))
             return true;
     }
     return false;
@@ -147,8 +135,8 @@ int GR_BezierPath2d::GetIntersections(const GR_BezierPath2d& other, Interval& ra
         });
         return count;
     }
-    const GR_Bezier2d a = RangeCurve(*this, range.m_first, range.m_startKind, range.m_endKind);
-    const GR_Bezier2d b = RangeCurve(other, otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
+    const GR_Bezier2d a = GetRangeBezier(range.m_first, range.m_startKind, range.m_endKind);
+    const GR_Bezier2d b = other.GetRangeBezier(otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
     return a.GetIntersections(b, result);
 }
 
@@ -157,7 +145,7 @@ int GR_BezierPath2d::GetIntersections(Interval& range, std::vector<GR_Segment2d:
     if (CurveCount(range) == 0)
         return 0;
     if (CurveCount(range) == 1) {
-        const GR_Bezier2d bezier = RangeCurve(*this, range.m_first, range.m_startKind, range.m_endKind);
+        const GR_Bezier2d bezier = GetRangeBezier(range.m_first, range.m_startKind, range.m_endKind);
         return bezier.GetIntersections(result);
     }
     // The right half starts open so that the point the halves share is not taken for a crossing.
@@ -270,15 +258,17 @@ bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, 
     if (CurveCount(range) > 1 || CurveCount(otherRange) > 1)
         return VisitPathHalves(range, otherRange,
                                [&](Interval& a, Interval& b) { return GetMinIntersection(a, b, info); });
-    const GR_Bezier2d a = RangeCurve(*info.m_path1, range.m_first, range.m_startKind, range.m_endKind);
-    const GR_Bezier2d b = RangeCurve(*info.m_path2, otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
+    const GR_Bezier2d a = info.m_path1->GetRangeBezier(range.m_first, range.m_startKind, range.m_endKind);
+    const GR_Bezier2d b =
+        info.m_path2->GetRangeBezier(otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
     GR_Segment2d::Intersection candidate = info.m_best;
     if (!a.GetMinIntersection(b, info.m_from, candidate))
         return false;
     RecomputeBoundaryRecords(info, candidate, true);
-    if (!candidate.IsLess(info.m_best))
+    if (!candidate.IsLess(info.m_best, info.m_bestSides))
         return false;
     info.m_best = candidate;
+    info.m_bestSides.Forget();
     return true;
 }
 
@@ -291,15 +281,17 @@ bool GR_BezierPath2d::GetMaxIntersection(Interval& range, Interval& otherRange, 
     if (CurveCount(range) > 1 || CurveCount(otherRange) > 1)
         return VisitPathHalves(range, otherRange,
                                [&](Interval& a, Interval& b) { return GetMaxIntersection(a, b, info); });
-    const GR_Bezier2d a = RangeCurve(*info.m_path1, range.m_first, range.m_startKind, range.m_endKind);
-    const GR_Bezier2d b = RangeCurve(*info.m_path2, otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
+    const GR_Bezier2d a = info.m_path1->GetRangeBezier(range.m_first, range.m_startKind, range.m_endKind);
+    const GR_Bezier2d b =
+        info.m_path2->GetRangeBezier(otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
     GR_Segment2d::Intersection candidate = info.m_best;
     if (!a.GetMaxIntersection(b, info.m_from, candidate))
         return false;
     RecomputeBoundaryRecords(info, candidate, true);
-    if (!candidate.IsGreater(info.m_best))
+    if (!candidate.IsGreater(info.m_best, info.m_bestSides))
         return false;
     info.m_best = candidate;
+    info.m_bestSides.Forget();
     return true;
 }
 
@@ -328,15 +320,17 @@ bool GR_BezierPath2d::GetMinGap(Interval& range, Interval& otherRange, Intersect
     // A path finds no gap between parts of itself that lie close together along it.
     if (info.m_samePath && GetIntervalDistance(range, otherRange, info) <= info.m_gapDistance[1])
         return false;
-    const GR_Bezier2d a = RangeCurve(*info.m_path1, range.m_first, range.m_startKind, range.m_endKind);
-    const GR_Bezier2d b = RangeCurve(*info.m_path2, otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
+    const GR_Bezier2d a = info.m_path1->GetRangeBezier(range.m_first, range.m_startKind, range.m_endKind);
+    const GR_Bezier2d b =
+        info.m_path2->GetRangeBezier(otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
     GR_Segment2d::Intersection candidate = info.m_best;
     if (!a.GetMinGap(b, info.m_from, info.m_gapDistance[0], *info.m_gapTest, candidate))
         return false;
     RecomputeBoundaryRecords(info, candidate, !(candidate.m_gapSq > 0.0));
-    if (!candidate.IsLess(info.m_best))
+    if (!candidate.IsLess(info.m_best, info.m_bestSides))
         return false;
     info.m_best = candidate;
+    info.m_bestSides.Forget();
     return true;
 }
 
@@ -350,20 +344,25 @@ bool GR_BezierPath2d::GetMaxGap(Interval& range, Interval& otherRange, Intersect
         return VisitPathHalves(range, otherRange, [&](Interval& a, Interval& b) { return GetMaxGap(a, b, info); });
     if (info.m_samePath && GetIntervalDistance(range, otherRange, info) <= info.m_gapDistance[1])
         return false;
-    const GR_Bezier2d a = RangeCurve(*info.m_path1, range.m_first, range.m_startKind, range.m_endKind);
-    const GR_Bezier2d b = RangeCurve(*info.m_path2, otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
+    const GR_Bezier2d a = info.m_path1->GetRangeBezier(range.m_first, range.m_startKind, range.m_endKind);
+    const GR_Bezier2d b =
+        info.m_path2->GetRangeBezier(otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
     GR_Segment2d::Intersection candidate = info.m_best;
     if (!a.GetMaxGap(b, info.m_from, info.m_gapDistance[0], *info.m_gapTest, candidate))
         return false;
     RecomputeBoundaryRecords(info, candidate, !(candidate.m_gapSq > 0.0));
-    if (!candidate.IsGreater(info.m_best))
+    if (!candidate.IsGreater(info.m_best, info.m_bestSides))
         return false;
     info.m_best = candidate;
+    info.m_bestSides.Forget();
     return true;
 }
 
 double GR_BezierPath2d::GetIntervalDistance(const Interval& range, const Interval& otherRange, IntersectionInfo& info)
 {
+    // Overlapping ranges lie at no distance along the path: the lengths are not needed for them.
+    if (!(range.m_last < otherRange.m_first) && !(otherRange.m_last < range.m_first))
+        return 0.0;
     std::vector<double>& lengths = info.m_cumulativeLength;
     if (lengths.empty()) {
         const GR_BezierPath2d& path = *info.m_path1;
@@ -392,7 +391,7 @@ int GR_BezierPath2d::CountDirectedIntersections(const GR_Segment2d& segment, boo
     touched = false;
     int sum = 0;
     for (unsigned k = 0, curves = GetNumBezier(); k < curves; ++k) {
-        const GR_Bezier2d bezier = RangeCurve(*this, k, GR_Constants::Closed, GR_Constants::Closed);
+        const GR_Bezier2d bezier = GetRangeBezier(k, GR_Constants::Closed, GR_Constants::Closed);
         sum += bezier.RecursiveCountDirectedIntersections(segment, touched, minT);
     }
     return sum;

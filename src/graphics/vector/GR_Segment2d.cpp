@@ -350,56 +350,76 @@ GR_Vector2d GR_Segment2d::Intersection::GetVector(Direction direction) const
 
 namespace {
 
-// Inserts v, named `direction`, into the record's table in signed-angle order, before entries of the same angle.
-// `vectors` holds the vector of every entry of the table and is kept in step with it, so that the insertion compares
-// vectors without asking the record for each entry's vector again.
-void InsertDirection(const GR_Segment2d::Intersection& record, GR_Segment2d::Intersection::Direction direction,
-                     const GR_Vector2d& v, GR_Vector2d* vectors)
+// A direction table being built, apart from the record so that the compiler keeps it in registers: the entries and
+// their vectors in step, so that an insertion compares vectors without asking the record for each entry's vector.
+struct DirectionTable
 {
-    if (IsZero(v) || record.m_directionCount < 0 || record.m_directionCount >= 4)
-        return;
-    const GR_Vector2d::VectorLessSignedAngle less;
-    int index = record.m_directionCount;
-    while (index > 0 && !less(vectors[index - 1], v)) {
-        record.m_directions[index] = record.m_directions[index - 1];
-        vectors[index] = vectors[index - 1];
-        --index;
+    GR_Segment2d::Intersection::DirectionEntry m_entries[4];
+    GR_Vector2d m_vectors[4];
+    int m_count = 0;
+
+    // Inserts v, named `direction`, in signed-angle order, before entries of the same angle; zero vectors and a
+    // full table are left out. The new entry is marked aligned with the entry after it at the time.
+    void Insert(GR_Segment2d::Intersection::Direction direction, const GR_Vector2d& v)
+    {
+        if (IsZero(v) || m_count < 0 || m_count >= 4)
+            return;
+        const GR_Vector2d::VectorLessSignedAngle less;
+        int index = m_count;
+        while (index > 0 && !less(m_vectors[index - 1], v)) {
+            m_entries[index] = m_entries[index - 1];
+            m_vectors[index] = m_vectors[index - 1];
+            --index;
+        }
+        GR_Segment2d::Intersection::DirectionEntry& entry = m_entries[index];
+        entry.m_direction = direction;
+        entry.m_alignedWithNext = false;
+        m_vectors[index] = v;
+        if (index < m_count) {
+            const GR_Vector2d& next = m_vectors[index + 1];
+            entry.m_alignedWithNext = Cross(next, v) == 0.0 && Dot(next, v) >= 0.0;
+        }
+        ++m_count;
     }
-    GR_Segment2d::Intersection::DirectionEntry& entry = record.m_directions[index];
-    entry.m_direction = direction;
-    entry.m_alignedWithNext = false;
-    vectors[index] = v;
-    if (index < record.m_directionCount) {
-        const GR_Vector2d& next = vectors[index + 1];
-        entry.m_alignedWithNext = Cross(next, v) == 0.0 && Dot(next, v) >= 0.0;
+
+    // Writes the entries into the record's table; entries beyond the count stay as they were.
+    void StoreIn(const GR_Segment2d::Intersection& record) const
+    {
+        for (int i = 0; i < m_count; ++i)
+            record.m_directions[i] = m_entries[i];
+        record.m_directionCount = m_count;
     }
-    ++record.m_directionCount;
-}
+};
 
 } // namespace
 
 void GR_Segment2d::Intersection::ComputeDirections() const
 {
-    // Rebuilt at every order test of a search: the vectors stay at hand for the whole rebuild.
-    GR_Vector2d vectors[4];
-    m_directionCount = 0;
-    const auto add = [&](Direction direction) { InsertDirection(*this, direction, GetVector(direction), vectors); };
+    // Rebuilt at every order test of a search: the vectors are read from the members rather than through GetVector.
+    DirectionTable table;
     if (m_gapSq > 0.0) {
-        add(GapVector);
+        table.Insert(GapVector, m_gapVector);
     } else {
-        add(SecondForward);
-        add(SecondBackward);
+        table.Insert(SecondForward, m_second.m_forward);
+        table.Insert(SecondBackward, m_second.m_backward);
     }
-    add(FirstForward);
-    add(FirstBackward);
+    table.Insert(FirstForward, m_first.m_forward);
+    table.Insert(FirstBackward, m_first.m_backward);
+    table.StoreIn(*this);
 }
 
 void GR_Segment2d::Intersection::AddDirection(Direction direction) const
 {
-    GR_Vector2d vectors[4];
-    for (int i = 0; i < m_directionCount && i < 4; ++i)
-        vectors[i] = GetVector(m_directions[i].m_direction);
-    InsertDirection(*this, direction, GetVector(direction), vectors);
+    if (m_directionCount < 0 || m_directionCount >= 4)
+        return;
+    DirectionTable table;
+    table.m_count = m_directionCount;
+    for (int i = 0; i < m_directionCount; ++i) {
+        table.m_entries[i] = m_directions[i];
+        table.m_vectors[i] = GetVector(m_directions[i].m_direction);
+    }
+    table.Insert(direction, GetVector(direction));
+    table.StoreIn(*this);
 }
 
 GR_Segment2d::Intersection::Direction GR_Segment2d::Intersection::GetNextDirection(Direction direction) const
@@ -442,7 +462,35 @@ bool IsSecondCurveDirection(GR_Segment2d::Intersection::Direction d)
 
 } // namespace
 
+GR_Segment2d::Intersection::Direction
+GR_Segment2d::Intersection::OrderSides::GetLessSide(const Intersection& record) const
+{
+    if (m_less == s_unknown)
+        m_less = record.GetNextNonAlignedDirection(FirstBackward);
+    return static_cast<Direction>(m_less);
+}
+
+GR_Segment2d::Intersection::Direction
+GR_Segment2d::Intersection::OrderSides::GetGreaterSide(const Intersection& record) const
+{
+    if (m_greater == s_unknown)
+        m_greater = record.GetNextNonAlignedDirection(FirstForward);
+    return static_cast<Direction>(m_greater);
+}
+
 bool GR_Segment2d::Intersection::IsLess(const Intersection& other) const
+{
+    const OrderSides otherSides;
+    return IsLess(other, otherSides);
+}
+
+bool GR_Segment2d::Intersection::IsGreater(const Intersection& other) const
+{
+    const OrderSides otherSides;
+    return IsGreater(other, otherSides);
+}
+
+bool GR_Segment2d::Intersection::IsLess(const Intersection& other, const OrderSides& otherSides) const
 {
     if (m_first.m_t > other.m_first.m_t)
         return false;
@@ -451,13 +499,13 @@ bool GR_Segment2d::Intersection::IsLess(const Intersection& other) const
         return false;
     if (m_first.m_t < other.m_first.m_t)
         return true;
-    const Direction theirs = other.GetNextNonAlignedDirection(FirstBackward);
+    const Direction theirs = otherSides.GetLessSide(other);
     if (!IsSecondCurveDirection(theirs))
         return true;
     return GR_Vector2d::VectorInBetweenAngle()(GetVector(FirstBackward), GetVector(mine), other.GetVector(theirs));
 }
 
-bool GR_Segment2d::Intersection::IsGreater(const Intersection& other) const
+bool GR_Segment2d::Intersection::IsGreater(const Intersection& other, const OrderSides& otherSides) const
 {
     if (m_first.m_t < other.m_first.m_t)
         return false;
@@ -466,7 +514,7 @@ bool GR_Segment2d::Intersection::IsGreater(const Intersection& other) const
         return false;
     if (m_first.m_t > other.m_first.m_t)
         return true;
-    const Direction theirs = other.GetNextNonAlignedDirection(FirstForward);
+    const Direction theirs = otherSides.GetGreaterSide(other);
     if (!IsSecondCurveDirection(theirs))
         return true;
     return GR_Vector2d::VectorInBetweenAngle()(GetVector(FirstForward), GetVector(mine), other.GetVector(theirs));

@@ -70,12 +70,36 @@ public:
         // `direction` is absent or every direction points the same way.
         Direction GetNextNonAlignedDirection(Direction direction) const;
 
+        // What the order tests read from the record they compare with: GetNextNonAlignedDirection(FirstBackward)
+        // for IsLess, (FirstForward) for IsGreater, each worked out on first use. A search tests every candidate
+        // against one best record; it keeps these beside the best and forgets them whenever the best changes, so
+        // that the best's fan is not built again for each candidate.
+        class OrderSides
+        {
+        public:
+            void Forget()
+            {
+                m_less = s_unknown;
+                m_greater = s_unknown;
+            }
+            Direction GetLessSide(const Intersection& record) const;
+            Direction GetGreaterSide(const Intersection& record) const;
+
+        private:
+            static constexpr int32_t s_unknown = -1;
+            mutable int32_t m_less = s_unknown;
+            mutable int32_t m_greater = s_unknown;
+        };
+
         // Orders of records along the first curve. At equal parameters the record whose second curve turns first
         // counter-clockwise from the first curve's backward (IsLess) or forward (IsGreater) direction comes first.
         // A record whose second curve stays on the other side is never less (greater): first-meeting searches see
         // crossings and meetings on the right of the direction of travel, last-meeting searches those on the left.
         bool IsLess(const Intersection& other) const;
         bool IsGreater(const Intersection& other) const;
+        // The same tests with the sides of `other` kept by the caller; they must be those of `other` as it is now.
+        bool IsLess(const Intersection& other, const OrderSides& otherSides) const;
+        bool IsGreater(const Intersection& other, const OrderSides& otherSides) const;
         // On which side of the first curve the second one lies.
         bool IsLessFrom() const;
         bool IsGreaterFrom() const;
