@@ -3,6 +3,7 @@
 #include "foundation/preferences/PR_Preferences.h"
 #include "graphics/canvas/VS_CanvasCode.h"
 #include "graphics/canvas/VS_CanvasObjManager.h"
+#include "graphics/canvas/VS_LiveEdit.h"
 #include "graphics/canvas/VS_Shader.h"
 
 #include <QLineF>
@@ -10,6 +11,9 @@
 #include <QPolygonF>
 #include <QTransform>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +24,51 @@ constexpr unsigned kShaderFillMask = 0x10;
 QTransform BottomUp(int deviceHeight)
 {
     return QTransform(1.0, 0.0, 0.0, -1.0, 0.0, deviceHeight);
+}
+
+// The painter hands every blend of more than about a hundred spans to its thread pool and waits for the threads;
+// an aliased stroke gives about a span per pixel along it, so a long polyline drawn in one call is blended on the
+// pool a few hundred pixels at a time, and the threads' wake-ups cost more than the pixels. No piece of a polyline
+// drawn while an edit follows the pointer reaches further than this along its longer axis.
+constexpr qreal kLivePieceReach = 64.0;
+
+qreal Reach(const QPointF& from, const QPointF& to)
+{
+    return std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+}
+
+// The polyline with a point added wherever a segment reaches further than a piece may.
+std::vector<QPointF> SplitLongSegments(const std::vector<QPointF>& points)
+{
+    std::vector<QPointF> split;
+    split.reserve(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0) {
+            const QPointF& from = points[i - 1];
+            const int steps = static_cast<int>(std::ceil(Reach(from, points[i]) / kLivePieceReach));
+            for (int step = 1; step < steps; ++step)
+                split.push_back(from + (points[i] - from) * (static_cast<qreal>(step) / steps));
+        }
+        split.push_back(points[i]);
+    }
+    return split;
+}
+
+// Consecutive pieces share their end points: an opaque aliased stroke draws a shared pixel twice in the same colour.
+void DrawPolylineInPieces(QPainter& painter, const std::vector<QPointF>& polyline)
+{
+    const std::vector<QPointF> points = SplitLongSegments(polyline);
+    std::size_t start = 0;
+    qreal reach = 0.0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        reach += Reach(points[i - 1], points[i]);
+        const bool last = i + 1 == points.size();
+        if (last || reach + Reach(points[i], points[i + 1]) > kLivePieceReach) {
+            painter.drawPolyline(points.data() + start, static_cast<int>(i - start + 1));
+            start = i;
+            reach = 0.0;
+        }
+    }
 }
 
 } // namespace
@@ -134,16 +183,22 @@ bool VS_CanvasCG::BeginDraw(bool /*backBuffer*/, bool clear)
     CountDraw();
     const QRectF rect(m_x, m_y, m_width, m_height);
     if (clear) {
+        // The background replaces what was there with its own alpha, whatever the transparency flag says. The
+        // rectangle covers whole pixels, so aliased and replacing it is the painter's plain rectangle fill; clearing
+        // and then blending antialiased gave the same pixels through two span blends of the whole canvas, each handed
+        // to the painter's threads.
         const QPainter::CompositionMode mode = m_context->compositionMode();
-        m_context->setCompositionMode(QPainter::CompositionMode_Clear);
-        m_context->fillRect(rect, Qt::transparent);
-        m_context->setCompositionMode(mode);
+        const bool antialiased = m_context->testRenderHint(QPainter::Antialiasing);
+        m_context->setCompositionMode(QPainter::CompositionMode_Source);
+        m_context->setRenderHint(QPainter::Antialiasing, false);
         m_fillColor = m_background;
-        // The background paints with its own alpha whatever the transparency flag says.
         m_context->fillRect(rect, QColor(m_background.r, m_background.g, m_background.b, m_background.a));
+        m_context->setRenderHint(QPainter::Antialiasing, antialiased);
+        m_context->setCompositionMode(mode);
     }
     m_drawing = true;
     m_strokeLayers.BeginFrame();
+    BeginLiveFrame();
     return true;
 }
 
@@ -151,10 +206,28 @@ void VS_CanvasCG::EndDraw(bool /*backBuffer*/)
 {
     if (!m_drawing)
         return;
+    EndLiveFrame();
     if (m_context == s_context)
         m_context = nullptr;
     m_drawing = false;
     m_strokeLayers.EndFrame();
+}
+
+// While an edit follows the pointer the frame is drawn aliased: the elements' fills, the rings and the overlay's
+// strokes cost the painter far fewer spans, and thin strokes take its one-pixel line drawer. A picking canvas is
+// aliased already and stays as it is.
+void VS_CanvasCG::BeginLiveFrame()
+{
+    m_liveFrame = m_antiAlias && VS_LiveEdit::IsOn() && m_context->testRenderHint(QPainter::Antialiasing);
+    if (m_liveFrame)
+        m_context->setRenderHint(QPainter::Antialiasing, false);
+}
+
+void VS_CanvasCG::EndLiveFrame()
+{
+    if (m_liveFrame)
+        m_context->setRenderHint(QPainter::Antialiasing, true);
+    m_liveFrame = false;
 }
 
 void VS_CanvasCG::SetArray(VS_Vector* vertices, uint32_t /*count*/, VS_RGBA color)
@@ -335,7 +408,8 @@ void VS_CanvasCG::FillPolygon(const QPolygonF& polygon)
 }
 
 // Over an array kept from polyline to polyline; the wide outlines of the scene's elements come back unchanged from
-// redraw to redraw and are laid as the layers they made.
+// redraw to redraw and are laid as the layers they made. A live frame strokes directly: what it draws changes at
+// every step.
 void VS_CanvasCG::StrokePolyline(unsigned count, const PointSource& points)
 {
     if (!m_drawing)
@@ -344,7 +418,9 @@ void VS_CanvasCG::StrokePolyline(unsigned count, const PointSource& points)
     for (unsigned i = 0; i < count; ++i)
         m_points.push_back(Map(points[i]));
     SetStrokePen();
-    if (!m_strokeLayers.Draw(*m_context, VS_StrokeLayers::Kind::Polyline, m_points))
+    if (m_liveFrame)
+        DrawPolylineInPieces(*m_context, m_points);
+    else if (!m_strokeLayers.Draw(*m_context, VS_StrokeLayers::Kind::Polyline, m_points))
         m_context->drawPolyline(m_points.data(), static_cast<int>(m_points.size()));
 }
 
@@ -384,23 +460,28 @@ void VS_CanvasCG::StrokeLines(unsigned count, const PointSource& points)
         m_points.push_back(Map(points[i + 1]));
     }
     SetStrokePen();
-    if (!m_strokeLayers.Draw(*m_context, VS_StrokeLayers::Kind::Lines, m_points))
+    if (m_liveFrame || !m_strokeLayers.Draw(*m_context, VS_StrokeLayers::Kind::Lines, m_points))
         m_context->drawLines(m_points.data(), static_cast<int>(m_points.size() / 2));
 }
 
 // Strokes come in long runs of one colour and width (a path's ticks): a pen built for every one of them costs more
-// than asking whether the painter already holds it.
+// than asking whether the painter already holds it. In a live frame a stroke no wider than a pixel is one device
+// pixel wide at any device pixel ratio, which keeps it on the painter's one-pixel line drawer.
 void VS_CanvasCG::SetStrokePen()
 {
     m_strokeColor = GetFlatColor();
     const QColor color = ToColor(m_strokeColor);
+    const bool cosmetic = m_liveFrame && m_lineWidth <= 1.0f;
     const QPen& held = m_context->pen();
     const bool same = held.style() == Qt::SolidLine && held.capStyle() == Qt::RoundCap &&
-                      held.joinStyle() == Qt::RoundJoin && !held.isCosmetic() &&
+                      held.joinStyle() == Qt::RoundJoin && held.isCosmetic() == cosmetic &&
                       held.brush().style() == Qt::SolidPattern && held.color() == color &&
                       held.widthF() == static_cast<qreal>(m_lineWidth);
-    if (!same)
-        m_context->setPen(QPen(color, m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (!same) {
+        QPen pen(color, m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        pen.setCosmetic(cosmetic);
+        m_context->setPen(pen);
+    }
     if (m_context->brush().style() != Qt::NoBrush)
         m_context->setBrush(Qt::NoBrush);
 }

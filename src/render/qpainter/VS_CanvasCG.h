@@ -131,6 +131,8 @@ private:
     void SetStrokePen();
     void AddSubPath(unsigned count, const PointSource& points);
     void InvalidateMatrices();
+    void BeginLiveFrame();
+    void EndLiveFrame();
     void MakeBitmapContext(unsigned width, unsigned height);
     void ReleaseBitmapContext();
 
@@ -150,6 +152,8 @@ private:
     VS_RGBA m_fillColor{0, 0, 0, 0};
     float m_lineWidth = 1.0f;
     bool m_antiAlias = true;
+    // Whether this frame is drawn while an edit follows the pointer (VS_LiveEdit): aliased, no stroke layers.
+    bool m_liveFrame = false;
     std::deque<QPainterPath> m_stencilPaths;
     int32_t m_x = 0;
     int32_t m_y = 0;

@@ -3,6 +3,7 @@
 // them where they were.
 #include "app/sceneplanning/SP_SceneCanvasAdapter.h"
 
+#include "app/sceneplanning/support/BoxElement.h"
 #include "app/views/ViewsFixture.h"
 #include "document/motion/CCatmullCurve.h"
 #include "document/planning/SPO_SettingsMgr.h"
@@ -25,7 +26,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -221,21 +224,35 @@ int SceneViewLayersTest_Inked(SceneViewLayersTest_Picture const& picture)
     return inked;
 }
 
-// The pixels that the full picture inks to at least half strength and the other leaves white: a gap.
+// The pixels that the full picture inks to at least half strength and the other leaves white, with the eight around
+// them: a gap (an aliased stroke may take the neighbour of a pixel that an antialiased one shares with it).
 int SceneViewLayersTest_Gaps(SceneViewLayersTest_Picture const& full, SceneViewLayersTest_Picture const& other)
 {
+    auto const white = [&other](int x, int y) {
+        if (x < 0 || y < 0 || x >= kLayersSide || y >= kLayersSide)
+            return true;
+        return other[static_cast<std::size_t>(y * kLayersSide + x)] == VS_RGBA(255, 255, 255, 255);
+    };
     int gaps = 0;
-    for (std::size_t i = 0; i < full.size() && i < other.size(); ++i) {
-        bool const dark = std::min({full[i].r, full[i].g, full[i].b}) < 128;
-        gaps += dark && other[i] == VS_RGBA(255, 255, 255, 255) ? 1 : 0;
+    for (int y = 0; y < kLayersSide; ++y) {
+        for (int x = 0; x < kLayersSide; ++x) {
+            VS_RGBA const& pixel = full[static_cast<std::size_t>(y * kLayersSide + x)];
+            if (std::min({pixel.r, pixel.g, pixel.b}) >= 128)
+                continue;
+            bool open = true;
+            for (int dy = -1; dy <= 1 && open; ++dy)
+                for (int dx = -1; dx <= 1 && open; ++dx)
+                    open = white(x + dx, y + dy);
+            gaps += open ? 1 : 0;
+        }
     }
     return gaps;
 }
 
 } // namespace
 
-// The steps of a drag draw the ticks thinned, which changes the shading where they overlapped and nothing else; the
-// redraw when the drag ends shows what a new canvas shows.
+// The steps of a drag draw the ticks thinned and aliased, which changes their shading and leaves no gap; the redraw
+// when the drag ends shows what a new canvas shows.
 TEST_F(SceneViewLayersTest, ADragsStepsThinTheTicksAndItsEndShowsWhatANewCanvasShows)
 {
     VS_CanvasCG kept(kLayersSide, kLayersSide, true);
@@ -258,10 +275,51 @@ TEST_F(SceneViewLayersTest, ADragsStepsThinTheTicksAndItsEndShowsWhatANewCanvasS
     RecordProperty("inked", inked);
     RecordProperty("largest", SceneViewLayersTest_LargestDifference(step, full));
     RecordProperty("gaps", SceneViewLayersTest_Gaps(full, step));
-    // Here 3833 of 6523 inked pixels differ, by up to 248 levels, and 6 stay white: a pixel that overlapping ticks
-    // darkened keeps only the kept tick's share, and a kept tick misses the ends of the ticks left out beside it.
+    // Here 2605 of 6523 inked pixels differ, by up to 255 levels, and none is a gap: the step's ticks are aliased, a
+    // pixel that overlapping ticks darkened keeps only the kept tick's ink, and an aliased tick takes one of the two
+    // pixels an antialiased one shares.
     EXPECT_GT(differing, 0) << "the ticks were thinned";
     EXPECT_LE(SceneViewLayersTest_Gaps(full, step), inked / 100);
     SceneViewLayersTest_Picture const after = Draw(kept, m_camera);
     EXPECT_EQ(SceneViewLayersTest_Differing(after, full), 0);
+}
+
+namespace {
+
+int SceneViewLayersTest_Colours(SceneViewLayersTest_Picture const& picture)
+{
+    std::set<std::tuple<int, int, int, int>> colours;
+    for (VS_RGBA const& pixel : picture)
+        colours.emplace(pixel.r, pixel.g, pixel.b, pixel.a);
+    return static_cast<int>(colours.size());
+}
+
+} // namespace
+
+// A drag's steps draw the view aliased, the highlights of the selected peg's elements too: no blended shade, only the
+// inks. The redraw when the drag ends shows what a new canvas shows.
+TEST_F(SceneViewLayersTest, ADragsStepsDrawAliasedAndItsEndShowsWhatANewCanvasShows)
+{
+    using sceneplanning_test::AddBoxElement;
+    using sceneplanning_test::BoxOf;
+    AddBoxElement(*m_scene, m_pegs[0], BoxOf(-700, -300, -100, 250));
+    AddBoxElement(*m_scene, m_pegs[0], BoxOf(200, -150, 900, 400));
+    SetFrame(100, 0);
+    VS_CanvasCG kept(kLayersSide, kLayersSide, true);
+    Draw(kept, m_camera);
+    SceneViewLayersTest_Picture step;
+    {
+        VS_LiveEdit::Scope const live;
+        m_lift += 40.0;
+        SceneViewLayersTest_SetPath(*m_pegs[0], 0, m_lift);
+        step = Draw(kept, m_camera);
+    }
+    SceneViewLayersTest_Picture const full = DrawFresh(m_camera);
+    int const colours = SceneViewLayersTest_Colours(step);
+    RecordProperty("colours", colours);
+    RecordProperty("fullColours", SceneViewLayersTest_Colours(full));
+    EXPECT_GT(SceneViewLayersTest_Differing(step, full), 0);
+    EXPECT_LE(colours, 12) << "only the view's inks, no antialiased shades";
+    EXPECT_GT(SceneViewLayersTest_Colours(full), 4 * colours);
+    EXPECT_EQ(SceneViewLayersTest_Differing(Draw(kept, m_camera), full), 0);
 }

@@ -1,6 +1,7 @@
 #include "render/qpainter/VS_CanvasCG.h"
 
 #include "foundation/preferences/PR_Preferences.h"
+#include "graphics/canvas/VS_LiveEdit.h"
 #include "graphics/renderer/VS_Font.h"
 #include "render/opengl/GLTestSupport.h"
 #include "render/qpainter/PainterTestSupport.h"
@@ -18,6 +19,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -714,4 +717,170 @@ TEST(VS_CanvasCG, AWidePolylineLaidFromItsLayerDrawsWhatThePaintersPolylineDraws
           {VS_Vector(5.0f, 5.0f, 0.0f), VS_Vector(200.0f, 5.0f, 0.0f), VS_Vector(200.0f, 200.0f, 0.0f)}, ink);
     large.EndDraw(true);
     EXPECT_EQ(large.StrokeLayers().LayerCount(), 0u);
+}
+
+namespace {
+
+const VS_RGBA kCanvasCGLiveFill(200, 30, 30);
+const VS_RGBA kCanvasCGLiveTicks(128, 0, 0);
+const VS_RGBA kCanvasCGLiveOutline(0, 90, 30);
+
+// What a view draws: a filled element, a path's ticks (enough for a layer), a wide outline (a highlight) and a long
+// thin path.
+void CanvasCGTest_DrawScene(VS_CanvasCG& canvas)
+{
+    ASSERT_TRUE(canvas.BeginDraw(true, true));
+    canvas.SetLineWidth(1.0f);
+    Shape(canvas, &VS_Canvas::BeginTriangleFan,
+          {VS_Vector(20.3f, 70.2f, 0), VS_Vector(60.7f, 75.9f, 0), VS_Vector(45.1f, 110.4f, 0)}, kCanvasCGLiveFill);
+    Shape(canvas, &VS_Canvas::BeginLineList, CanvasCGTest_Ticks(0.0f), kCanvasCGLiveTicks);
+    std::vector<VS_Vector> path;
+    for (int i = 0; i <= 200; ++i)
+        path.emplace_back(4.0f + 0.6f * static_cast<float>(i), 100.0f + 0.1f * static_cast<float>(i), 0.0f);
+    Shape(canvas, &VS_Canvas::BeginPolyline, path, kCanvasCGLiveTicks);
+    canvas.SetLineWidth(2.0f);
+    Shape(canvas, &VS_Canvas::BeginPolyline,
+          {VS_Vector(70.3f, 60.6f, 0), VS_Vector(110.2f, 62.1f, 0), VS_Vector(107.7f, 90.4f, 0),
+           VS_Vector(72.5f, 94.9f, 0), VS_Vector(70.3f, 60.6f, 0)},
+          kCanvasCGLiveOutline);
+    canvas.EndDraw(true);
+}
+
+QImage CanvasCGTest_Scene(VS_CanvasCG& canvas, bool live)
+{
+    constexpr int side = 128;
+    std::optional<VS_LiveEdit::Scope> scope;
+    if (live)
+        scope.emplace();
+    CanvasCGTest_DrawScene(canvas);
+    return Picture(canvas, side, side);
+}
+
+std::unique_ptr<VS_CanvasCG> CanvasCGTest_SceneCanvas(bool antiAlias)
+{
+    auto canvas = std::make_unique<VS_CanvasCG>(0, 0, antiAlias);
+    SetUpPixelCanvas(*canvas, 128, 128);
+    canvas->SetBackground(VS_RGBA(255, 255, 255));
+    return canvas;
+}
+
+} // namespace
+
+// While an edit follows the pointer a frame is drawn aliased, with no blended shade anywhere; the frame after it is
+// the full one, pixel for pixel what a new canvas draws. A canvas drawn aliased anyway (a picking image) draws the
+// same either way.
+TEST(VS_CanvasCG, ALiveFrameIsAliasedAndTheNextFrameDrawsWhatANewCanvasDraws)
+{
+    const QImage fresh = CanvasCGTest_Scene(*CanvasCGTest_SceneCanvas(true), false);
+    const auto kept = CanvasCGTest_SceneCanvas(true);
+    EXPECT_EQ(CanvasCGTest_Scene(*kept, false), fresh);
+    const QImage live = CanvasCGTest_Scene(*kept, true);
+    EXPECT_NE(live, fresh);
+    EXPECT_EQ(CanvasCGTest_Scene(*kept, false), fresh);
+
+    const std::set<QRgb> inks = {QColor(255, 255, 255).rgb(),
+                                 QColor(kCanvasCGLiveFill.r, kCanvasCGLiveFill.g, kCanvasCGLiveFill.b).rgb(),
+                                 QColor(kCanvasCGLiveTicks.r, kCanvasCGLiveTicks.g, kCanvasCGLiveTicks.b).rgb(),
+                                 QColor(kCanvasCGLiveOutline.r, kCanvasCGLiveOutline.g, kCanvasCGLiveOutline.b).rgb()};
+    std::set<QRgb> shown;
+    for (int y = 0; y < live.height(); ++y)
+        for (int x = 0; x < live.width(); ++x)
+            shown.insert(live.pixel(x, y));
+    EXPECT_EQ(shown, inks);
+
+    const auto aliased = CanvasCGTest_SceneCanvas(false);
+    const QImage plain = CanvasCGTest_Scene(*aliased, false);
+    EXPECT_EQ(CanvasCGTest_Scene(*aliased, true), plain);
+    EXPECT_EQ(CanvasCGTest_Scene(*aliased, false), plain);
+}
+
+// A live frame strokes a long polyline in short pieces; they ink what the painter's own aliased polyline inks, with
+// no gap, along a curve of many short segments and along segments longer than a piece, thin and wide (where wide
+// pieces meet, their round caps may ink a pixel beyond the join).
+TEST(VS_CanvasCG, ALivePolylineInksWhatThePaintersAliasedPolylineInks)
+{
+    constexpr int side = 160;
+    const VS_RGBA ink(0, 0, 128);
+    std::vector<VS_Vector> curve;
+    for (int i = 0; i <= 400; ++i) {
+        const float t = static_cast<float>(i) / 400.0f;
+        curve.emplace_back(5.0f + 150.0f * t, 20.0f + 120.0f * t * (1.0f - t) + 10.0f * t, 0.0f);
+    }
+    const std::vector<VS_Vector> longSides = {VS_Vector(5.5f, 5.5f, 0), VS_Vector(150.2f, 9.7f, 0),
+                                              VS_Vector(140.4f, 150.3f, 0), VS_Vector(8.1f, 120.6f, 0)};
+    for (float width : {1.0f, 2.0f}) {
+        for (const auto& [name, points] : {std::pair{"curve", curve}, std::pair{"long sides", longSides}}) {
+            SCOPED_TRACE(testing::Message() << name << ", width " << width);
+            const QImage expected =
+                CanvasCGTest_PainterPolyline(side, ink, width, false, points).convertToFormat(QImage::Format_RGB32);
+            VS_CanvasCG canvas(0, 0, true);
+            SetUpPixelCanvas(canvas, side, side);
+            canvas.SetBackground(kCanvasCGBackground);
+            {
+                const VS_LiveEdit::Scope live;
+                ASSERT_TRUE(canvas.BeginDraw(true, true));
+                canvas.SetLineWidth(width);
+                Shape(canvas, &VS_Canvas::BeginPolyline, points, ink);
+                canvas.EndDraw(true);
+            }
+            const QImage drawn = Picture(canvas, side, side);
+            const QRgb paper = QColor(kCanvasCGBackground.r, kCanvasCGBackground.g, kCanvasCGBackground.b).rgb();
+            int inked = 0;
+            int gaps = 0;
+            int beyond = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const bool painter = expected.pixel(x, y) != paper;
+                    const bool pieces = drawn.pixel(x, y) != paper;
+                    inked += painter ? 1 : 0;
+                    gaps += painter && !pieces ? 1 : 0;
+                    beyond += pieces && !painter ? 1 : 0;
+                }
+            RecordProperty("beyond", beyond);
+            EXPECT_GT(inked, 100);
+            EXPECT_EQ(gaps, 0);
+            // Only the caps of wide pieces where they meet reach a pixel beyond the painter's joins.
+            EXPECT_LE(beyond, width > 1.0f ? inked / 100 : 0);
+        }
+    }
+}
+
+// Clearing a frame gives every pixel the background with its own alpha, as clearing and then blending the
+// background over the cleared canvas did.
+TEST(VS_CanvasCG, AClearedFrameHoldsTheBackgroundWithItsOwnAlpha)
+{
+    constexpr int side = 24;
+    for (const VS_RGBA& background : {VS_RGBA(20, 40, 60, 255), VS_RGBA(200, 100, 51, 128), VS_RGBA(9, 9, 9, 0)}) {
+        SCOPED_TRACE(testing::Message() << int{background.a});
+        QImage expected(side, side, QImage::Format_RGBA8888_Premultiplied);
+        expected.fill(QColor(250, 0, 0));
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setTransform(QTransform(1.0, 0.0, 0.0, -1.0, 0.0, side));
+            painter.setCompositionMode(QPainter::CompositionMode_Clear);
+            painter.fillRect(QRectF(0, 0, side, side), Qt::transparent);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.fillRect(QRectF(0, 0, side, side), QColor(background.r, background.g, background.b, background.a));
+        }
+        VS_CanvasCG canvas(0, 0, true);
+        SetUpPixelCanvas(canvas, side, side);
+        canvas.SetBackground(VS_RGBA(250, 0, 0));
+        ASSERT_TRUE(canvas.BeginDraw(true, true));
+        Rectangle(canvas, 2, 2, 20, 20, VS_RGBA(0, 200, 0));
+        canvas.EndDraw(true);
+        canvas.SetBackground(background);
+        ASSERT_TRUE(canvas.BeginDraw(true, true));
+        canvas.EndDraw(true);
+        int differing = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const uchar* pixel = expected.constScanLine(y) + 4 * x;
+                differing += canvas.GetPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)) ==
+                                     VS_RGBA(pixel[0], pixel[1], pixel[2], pixel[3])
+                                 ? 0
+                                 : 1;
+            }
+        EXPECT_EQ(differing, 0);
+    }
 }
