@@ -108,21 +108,17 @@ bool GR_Paint::IsMarked(const GR_VectorStroke* stroke)
 
 const GR_Paint::KnownStroke& GR_Paint::GetKnownStroke(const GR_VectorStroke* stroke) const
 {
-    // Finding a group compares paths by shape; the search asks for the same few groups again and again. A group's
-    // set lives as long as one of its strokes, and no stroke leaves the drawing or changes its path while the search
-    // runs.
+    // The search asks for the same few strokes again and again, and their search boxes take a pass over the path. A
+    // group's set lives as long as one of its strokes, and no stroke leaves the drawing or changes its path while the
+    // search runs.
     const auto known = m_groups.find(stroke);
     if (known != m_groups.end())
         return known->second;
     KnownStroke entry;
-    const GR_BezierPath2d& path = stroke->GetPath();
-    if (const GR_VectorDrawingObj* owner = stroke->GetPathOwner()) {
-        const GR_VectorDrawingObj::PathStore& store = owner->GetPathStore();
-        const auto found = store.find(&path);
-        if (found != store.end())
-            entry.m_group = &found->second;
-    }
-    entry.m_searchBox = GetWholeSearchBox(path);
+    // The stroke holds its entry of the path store, the group of every stroke with its shape.
+    if (stroke->GetPathOwner())
+        entry.m_group = &stroke->GetGeometryGroup();
+    entry.m_searchBox = GetWholeSearchBox(stroke->GetPath());
     return m_groups.emplace(stroke, entry).first->second;
 }
 

@@ -300,6 +300,10 @@ private:
     mutable std::vector<GR_VectorStroke*> m_queryStrokes;
     mutable std::vector<QueriedStroke> m_queriedStrokes;
     mutable std::vector<uint32_t> m_queriedByGroup;
+    // The candidates of a walk step, kept for their room across the steps and walks of a fill.
+    std::vector<GR_VectorStroke*> m_walkCandidates;
+    // The polygon whose area IsFlatOutlineUseful measures, kept for its room.
+    mutable GR_BezierPath2d m_flatPolygon;
     mutable const std::vector<PaintOutline>* m_indexedOutlines = nullptr;
     mutable std::size_t m_indexedCount = 0;
 };
