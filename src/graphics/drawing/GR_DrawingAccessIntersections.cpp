@@ -248,9 +248,11 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             m_journal.erase(entry);
             m_planarInserts.erase(member);
         }
-        // A stroke whose path left the store (it cannot, but a journal entry must never stay behind).
-        m_journal.erase(stroke);
-        m_planarInserts.erase(stroke);
+        // A stroke missing from its own group (it cannot be, but a journal entry must never stay behind).
+        if (std::find(group.begin(), group.end(), stroke) == group.end()) {
+            m_journal.erase(stroke);
+            m_planarInserts.erase(stroke);
+        }
     }
 }
 

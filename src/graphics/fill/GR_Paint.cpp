@@ -200,23 +200,24 @@ void GR_Paint::SetVisitedComponent(GR_VectorStroke* stroke) const
 {
     if (IsVisited(stroke))
         return;
-    GR_StrokeSet work;
-    work.insert(stroke);
+    // Marks are flags, so the order of marking decides nothing; and a stroke around a joint that is marked by the time
+    // the ring reaches it belongs to a group marked already. No list of the strokes to mark is needed.
+    const auto markGroup = [this](GR_VectorStroke* member) {
+        const GR_StrokeSet* group = GetGeometryGroup(member);
+        if (!group) {
+            member->SetFlag(s_visitedMark);
+            return;
+        }
+        for (GR_VectorStroke* shared : *group)
+            shared->SetFlag(s_visitedMark);
+    };
+    markGroup(stroke);
     for (int extremity = 0; extremity < 2; ++extremity) {
         const GR_StrokeAccess start(stroke, extremity);
         for (GR_StrokeAccess turn = start.GetRightTurn(); !turn.IsNull() && turn != start; turn = turn.GetRightTurn()) {
             if (!IsVisited(turn.GetStroke()))
-                work.insert(turn.GetStroke());
+                markGroup(turn.GetStroke());
         }
-    }
-    for (GR_VectorStroke* member : work) {
-        const GR_StrokeSet* group = GetGeometryGroup(member);
-        if (!group) {
-            member->SetFlag(s_visitedMark);
-            continue;
-        }
-        for (GR_VectorStroke* shared : *group)
-            shared->SetFlag(s_visitedMark);
     }
 }
 

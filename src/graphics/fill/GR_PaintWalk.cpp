@@ -79,6 +79,8 @@ private:
 bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
 {
     outline.m_walk.clear();
+    // Room for a walk around a small room at once, instead of growing there a record at a time.
+    outline.m_walk.reserve(8);
     StrokeHit current = outline.m_startHit;
     current.first.Swap();
     const GR_VectorStroke* startStroke = outline.m_startHit.second.GetStroke();
@@ -215,20 +217,22 @@ bool GR_Paint::GetMinIntersection(PaintOutline& outline, const StrokeHit& curren
 
 void GR_Paint::TrimStrokeIntersections(PaintOutline& outline) const
 {
-    std::deque<StrokeHit>& walk = outline.m_walk;
+    std::vector<StrokeHit>& walk = outline.m_walk;
     const std::size_t count = walk.size();
     if (count == 0)
         return;
     const StrokeHit last = walk.back();
     const GR_StrokeAccess arrival = count >= 2 ? walk[count - 2].second : outline.m_startHit.second;
     GR_StrokeAccess along = outline.m_startHit.second;
-    for (std::size_t removed = 0; removed < count && !walk.empty(); ++removed) {
-        const StrokeHit front = walk.front();
-        walk.pop_front();
+    // The records up to the first that repeats the closing one (included) are the run-up to the lap; they go at once.
+    std::size_t cut = 0;
+    while (cut < count) {
+        const StrokeHit& front = walk[cut++];
         if (along == arrival && AreEquivalent(front.first, last.first, IsTowardLastEnd(along)))
             break;
         along = front.second;
     }
+    walk.erase(walk.begin(), walk.begin() + static_cast<std::ptrdiff_t>(cut));
 }
 
 void GR_Paint::ComputeBezierOutline(PaintOutline& outline) const
