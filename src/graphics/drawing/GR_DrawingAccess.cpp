@@ -117,7 +117,8 @@ void GR_DrawingAccess::DiscardOperations()
     if (!m_bracketOpen)
         return;
     const bool touchedStrokes = !m_journal.empty();
-    for (auto& [stroke, operation] : m_journal) {
+    for (auto& [key, operation] : m_journal) {
+        GR_VectorStroke* stroke = key.m_stroke;
         if (operation == OpInserted || operation == OpInsertedErased) {
             if (!stroke->IsLinked()) {
                 if (m_grid)
@@ -167,8 +168,18 @@ void GR_DrawingAccess::FinishBracket()
 
 void GR_DrawingAccess::DropContourMap()
 {
-    // As with the planar inserts: the buckets of a large layer's map would be wiped again by every later clear.
+    // As with the planar inserts: a large layer's list would otherwise stay for the rest of the interface's life.
     ContourMap().swap(m_contourMap);
+}
+
+GR_Contour* GR_DrawingAccess::FindContourOfEnd(const GR_StrokeAccess& end) const
+{
+    const ContourOfEnd key{end.GetStroke(), static_cast<int32_t>(end.GetExtremity()), nullptr};
+    const auto after = std::upper_bound(m_contourMap.begin(), m_contourMap.end(), key);
+    if (after == m_contourMap.begin())
+        return nullptr;
+    const ContourOfEnd& found = *std::prev(after);
+    return found.m_stroke == key.m_stroke && found.m_extremity == key.m_extremity ? found.m_contour : nullptr;
 }
 
 void GR_DrawingAccess::DropPlanarInserts()
@@ -182,7 +193,7 @@ void GR_DrawingAccess::DropPlanarInserts()
 bool GR_DrawingAccess::LooksForNoCrossing() const
 {
     return std::all_of(m_journal.begin(), m_journal.end(), [this](const auto& entry) {
-        return entry.second == OpErased || entry.second == OpInsertedErased || m_planarInserts.contains(entry.first);
+        return entry.second == OpErased || entry.second == OpInsertedErased || m_planarInserts.contains(entry.first.m_stroke);
     });
 }
 
@@ -941,7 +952,7 @@ void GR_DrawingAccess::ForgetSubtree(UT_Node& node)
     // Journaled strokes bound for or held by a doomed layer: those in its list go with it; those still pending
     // go now; those bound for it from elsewhere stay where they are.
     for (auto entry = m_journal.begin(); entry != m_journal.end();) {
-        GR_VectorStroke* stroke = entry->first;
+        GR_VectorStroke* stroke = entry->first.m_stroke;
         const bool heldByDoomed = stroke->IsLinked() && doomed.count(stroke->GetCurrentLayer()) > 0;
         const bool boundForDoomed = doomed.count(stroke->GetDestinationLayer()) > 0;
         if (!heldByDoomed && !boundForDoomed) {

@@ -7,11 +7,14 @@
 #include "graphics/drawing/GR_DrawingObjModif.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_StrokeAccess.h"
+#include "graphics/drawing/GR_StrokeSerialKey.h"
 #include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/vector/GR_Point2d.h"
+#include "graphics/vector/GR_Segment2d.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -273,18 +276,22 @@ public:
     void Merge(const LayerSet& layers);
 
 private:
-    using Journal = std::map<GR_VectorStroke*, Operation, GR_StrokeSerialLess>;
+    using Journal = std::map<GR_StrokeSerialKey, Operation, GR_StrokeSerialKeyLess>;
     using CrossingSet = std::set<Intersection, IntersectionLess>;
-    // Only looked up, never walked: hashing orders nothing.
-    struct StrokeAccessHash
+    // The contour that passes a stroke end, in a list sorted by end (heap address, then extremity). Only looked up,
+    // never walked, so the address order decides nothing; one list instead of a node per end of the layer.
+    struct ContourOfEnd
     {
-        std::size_t operator()(const GR_StrokeAccess& end) const
+        const GR_VectorStroke* m_stroke;
+        int32_t m_extremity;
+        GR_Contour* m_contour;
+
+        bool operator<(const ContourOfEnd& other) const
         {
-            const std::size_t stroke = std::hash<const GR_VectorStroke*>()(end.GetStroke());
-            return stroke * 2 + (end.GetExtremity() == GR_StrokeAccess::FirstEnd ? 0 : 1);
+            return m_stroke != other.m_stroke ? std::less<>()(m_stroke, other.m_stroke) : m_extremity < other.m_extremity;
         }
     };
-    using ContourMap = std::unordered_map<GR_StrokeAccess, GR_Contour*, StrokeAccessHash>;
+    using ContourMap = std::vector<ContourOfEnd>;
 
     // --- Bracket internals ---
     void RequireBracket(const char* operation) const;
@@ -297,6 +304,8 @@ private:
     void DropPlanarInserts();
     // Empties the contour lookup of the colour resolution and gives back its room.
     void DropContourMap();
+    // The contour of the lookup that passes the end (the last one listed for it); null when none does.
+    GR_Contour* FindContourOfEnd(const GR_StrokeAccess& end) const;
     // True when the journal holds only erasures and planar inserts.
     bool LooksForNoCrossing() const;
     // The passes of EndOperations.
@@ -365,6 +374,17 @@ private:
     ContourMap m_contourMap;
     // Tree positions of the layers met by one colour resolution; only looked up, never walked.
     std::map<const GR_Layer*, UT_NodePosition> m_layerPositions;
+    // Work lists of the crossing search, kept across turns and brackets for their room: most brackets meet a stroke
+    // or two, and the thousand small brackets of one paint fill would otherwise make the same lists a thousand times.
+    struct CrossingWork
+    {
+        std::vector<GR_Segment2d::Intersection> m_found;
+        std::vector<GR_VectorStroke*> m_candidates;
+        std::vector<std::pair<uint64_t, GR_VectorStroke*>> m_bySerial;
+        std::vector<GR_VectorStroke*> m_group;
+        std::vector<GR_Layer*> m_searchLayers;
+    };
+    CrossingWork m_crossingWork;
 };
 
 // Holds one operation bracket of an editing interface for one scope, the way every edit opens and closes one.

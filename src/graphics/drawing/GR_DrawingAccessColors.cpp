@@ -12,6 +12,7 @@
 #include "graphics/drawing/GR_GeometricHashTable.h"
 #include "graphics/drawing/GR_LayerNode.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -196,9 +197,11 @@ void GR_DrawingAccess::TopologicalResolveColors(GR_Layer* layer)
     for (GR_Contour* contour : layer->GetContours()) {
         contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
             end.Unmark();
-            m_contourMap[end] = contour;
+            m_contourMap.push_back({end.GetStroke(), static_cast<int32_t>(end.GetExtremity()), contour});
         });
     }
+    // Stable: an end listed twice keeps its contours in list order, and the lookup takes the last.
+    std::stable_sort(m_contourMap.begin(), m_contourMap.end());
     // Copied: the list is not changed by the resolution, but it is a reference into the layer.
     const std::vector<GR_Component*> topLevel = layer->GetTopLevelComponents();
     for (GR_Component* component : topLevel) {
@@ -249,9 +252,7 @@ void GR_DrawingAccess::TopologicalResolveColors(GR_Contour* contour)
         if (entries.empty() || entries.back().m_access != access)
             continue;
         const Entry entry = entries.back();
-        const auto found = m_contourMap.find(access);
-        if (found != m_contourMap.end()) {
-            GR_Contour* region = found->second;
+        if (GR_Contour* region = FindContourOfEnd(access)) {
             const std::vector<GR_Component*> children = region->GetChildren();
             for (GR_Component* child : children) {
                 if (child->GetOutlineContour())

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 using Event = GR_DrawingAccess::GR_Listener::Event;
 
@@ -79,7 +78,7 @@ bool GR_DrawingAccess::TakeOutOfLayer(GR_VectorStroke* stroke, GR_Layer* holder)
 void GR_DrawingAccess::ExecuteOperations()
 {
     for (auto entry = m_journal.begin(); entry != m_journal.end();) {
-        GR_VectorStroke* stroke = entry->first;
+        GR_VectorStroke* stroke = entry->first.m_stroke;
         bool leaves = false;
         switch (entry->second) {
         case OpNone:
@@ -121,24 +120,14 @@ void GR_DrawingAccess::ExecuteOperations()
 
 void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
 {
-    std::vector<GR_Segment2d::Intersection> found;
-    std::vector<GR_VectorStroke*> candidates;
-    // Work lists of one turn, kept for the next: most turns meet one stroke and one or two layers.
-    std::vector<GR_VectorStroke*> group;
-    std::vector<GR_Layer*> searchLayers;
+    std::vector<GR_Segment2d::Intersection>& found = m_crossingWork.m_found;
+    std::vector<GR_VectorStroke*>& candidates = m_crossingWork.m_candidates;
+    std::vector<std::pair<uint64_t, GR_VectorStroke*>>& bySerial = m_crossingWork.m_bySerial;
+    // Lists of one turn, kept for the next: most turns meet one stroke and one or two layers.
+    std::vector<GR_VectorStroke*>& group = m_crossingWork.m_group;
+    std::vector<GR_Layer*>& searchLayers = m_crossingWork.m_searchLayers;
     auto searchesLayer = [&](const GR_Layer* layer) {
         return std::find(searchLayers.begin(), searchLayers.end(), layer) != searchLayers.end();
-    };
-    // Looking a group up in the path store compares paths point by point; within this call no stroke is made or
-    // deleted, so each path's group is looked up once.
-    std::unordered_map<const GR_BezierPath2d*, const GR_StrokeSet*> groups;
-    auto groupOf = [&](const GR_VectorStroke* stroke) -> const GR_StrokeSet& {
-        const auto found = groups.find(&stroke->GetPath());
-        if (found != groups.end())
-            return *found->second;
-        const GR_StrokeSet& group = GeometryGroup(stroke);
-        groups.emplace(&stroke->GetPath(), &group);
-        return group;
     };
     // A path searches in its own turn unless every stroke of it still in the journal came from InsertPlanar.
     auto searchesInItsTurn = [&](const auto& members) {
@@ -157,12 +146,12 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
         }
     }
     while (!m_journal.empty()) {
-        GR_VectorStroke* stroke = m_journal.begin()->first;
+        GR_VectorStroke* stroke = m_journal.begin()->first.m_stroke;
         const Operation state = m_journal.begin()->second;
         const GR_BezierPath2d& path = stroke->GetPath();
         // Copied: indexing below does not change the group, but the strokes of a group are walked while the journal
         // changes.
-        const GR_StrokeSet& stored = groupOf(stroke);
+        const GR_StrokeSet& stored = GeometryGroup(stroke);
         if (stored.empty())
             group.assign(1, stroke);
         else
@@ -205,15 +194,23 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             // The strokes met in the cells of the path, each once, in creation order.
             candidates.clear();
             m_grid->RangeQuery(path, candidates);
-            std::sort(candidates.begin(), candidates.end(), GR_StrokeSerialLess());
+            // Sorted by serials taken once, not through a comparison that reaches into both strokes.
+            std::sort(candidates.begin(), candidates.end());
             candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+            bySerial.clear();
+            for (GR_VectorStroke* candidate : candidates)
+                bySerial.emplace_back(candidate->GetSerial(), candidate);
+            std::sort(bySerial.begin(), bySerial.end());
+            candidates.clear();
+            for (const auto& [serial, candidate] : bySerial)
+                candidates.push_back(candidate);
             const GR_Box2d box = stroke->GetControlBox();
             for (GR_VectorStroke* candidate : candidates)
                 candidate->ClearFlag(GR_VectorStroke::VisitedMark);
             for (GR_VectorStroke* other : candidates) {
                 if (other->HasFlag(GR_VectorStroke::VisitedMark) || !searchesLayer(other->GetDestinationLayer()))
                     continue;
-                const GR_StrokeSet& otherGroup = groupOf(other);
+                const GR_StrokeSet& otherGroup = GeometryGroup(other);
                 for (GR_VectorStroke* member : otherGroup)
                     member->SetFlag(GR_VectorStroke::VisitedMark);
                 other->SetFlag(GR_VectorStroke::VisitedMark);
@@ -251,9 +248,11 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             m_journal.erase(entry);
             m_planarInserts.erase(member);
         }
-        // A stroke whose path left the store (it cannot, but a journal entry must never stay behind).
-        m_journal.erase(stroke);
-        m_planarInserts.erase(stroke);
+        // A stroke missing from its own group (it cannot be, but a journal entry must never stay behind).
+        if (std::find(group.begin(), group.end(), stroke) == group.end()) {
+            m_journal.erase(stroke);
+            m_planarInserts.erase(stroke);
+        }
     }
 }
 

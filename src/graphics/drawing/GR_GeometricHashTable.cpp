@@ -154,6 +154,8 @@ void GR_GeometricHashTable::Init()
 
 const GR_GeometricHashTable::RunVector* GR_GeometricHashTable::GetRuns(const GR_VectorStroke* stroke) const
 {
+    if (!stroke)
+        return nullptr;
     const auto found = m_index.find(const_cast<GR_VectorStroke*>(stroke));
     return found == m_index.end() ? nullptr : &found->second;
 }
@@ -223,6 +225,8 @@ void GR_GeometricHashTable::Unlink(IndexStrokeSegment& record)
 
 void GR_GeometricHashTable::Erase(GR_VectorStroke* stroke)
 {
+    if (!stroke)
+        return;
     const auto found = m_index.find(stroke);
     if (found == m_index.end())
         return;
@@ -250,10 +254,10 @@ void GR_GeometricHashTable::Enlarge(const GR_Box2d& box)
     m_gridBox = grown;
     m_cells.clear();
     Init();
-    for (auto& [stroke, runs] : m_index) {
+    for (auto& [key, runs] : m_index) {
         runs.clear();
-        ComputeStrokeRuns(stroke->GetPath(), runs);
-        InsertShare(stroke, runs);
+        ComputeStrokeRuns(key.m_stroke->GetPath(), runs);
+        InsertShare(key.m_stroke, runs);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/drawing/GR_StrokeSerialKey.h"
 #include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/vector/GR_Box2d.h"
 
@@ -85,7 +86,7 @@ public:
 
     bool IsIndexed(const GR_VectorStroke* stroke) const
     {
-        return m_index.count(const_cast<GR_VectorStroke*>(stroke)) > 0;
+        return stroke && m_index.count(const_cast<GR_VectorStroke*>(stroke)) > 0;
     }
     // The runs of an indexed stroke; null for a stroke that is not indexed.
     const RunVector* GetRuns(const GR_VectorStroke* stroke) const;
@@ -152,7 +153,8 @@ private:
     void Unlink(IndexStrokeSegment& record);
 
     std::vector<IndexStrokeSegment*> m_cells;
-    std::map<GR_VectorStroke*, RunVector, GR_StrokeSerialLess> m_index;
+    // In creation order: a grown grid indexes the strokes again in that order, which orders the cells' lists.
+    std::map<GR_StrokeSerialKey, RunVector, GR_StrokeSerialKeyLess> m_index;
     GR_Box2d m_gridBox;
     int32_t m_rows = 0;
     int32_t m_columns = 0;

@@ -5,6 +5,7 @@
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/vector/GR_Bezier2d.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -21,6 +22,13 @@ const GR_BezierPath2d& EmptyPath()
 {
     static const GR_BezierPath2d s_empty;
     return s_empty;
+}
+
+// A stored path never changes: a stroke sharing the source's has its tangents, which would otherwise take a pass over
+// the curves for every copy.
+bool SharesStoredPath(const GR_VectorStroke& stroke, const GR_VectorStroke& source)
+{
+    return stroke.GetPathOwner() && &stroke.GetPath() == &source.GetPath();
 }
 
 } // namespace
@@ -45,7 +53,12 @@ GR_VectorStroke::GR_VectorStroke(const GR_StrokeData& data, const GR_VectorStrok
       m_lineStyle(data.m_lineStyle)
 {
     DrawingOf(layer).Copy(this, &shapeOf);
-    ComputeTangents();
+    if (SharesStoredPath(*this, shapeOf)) {
+        std::copy_n(shapeOf.m_startTangent, 2, m_startTangent);
+        std::copy_n(shapeOf.m_endTangent, 2, m_endTangent);
+    } else {
+        ComputeTangents();
+    }
 }
 
 GR_VectorStroke::GR_VectorStroke(const GR_VectorStroke& other)
@@ -56,7 +69,12 @@ GR_VectorStroke::GR_VectorStroke(const GR_VectorStroke& other)
       m_lineStyle(other.m_lineStyle)
 {
     DrawingOf(m_destinationLayer).Copy(this, &other);
-    ComputeTangents();
+    if (SharesStoredPath(*this, other)) {
+        std::copy_n(other.m_startTangent, 2, m_startTangent);
+        std::copy_n(other.m_endTangent, 2, m_endTangent);
+    } else {
+        ComputeTangents();
+    }
 }
 
 GR_VectorStroke::~GR_VectorStroke()

@@ -108,21 +108,17 @@ bool GR_Paint::IsMarked(const GR_VectorStroke* stroke)
 
 const GR_Paint::KnownStroke& GR_Paint::GetKnownStroke(const GR_VectorStroke* stroke) const
 {
-    // Finding a group compares paths by shape; the search asks for the same few groups again and again. A group's
-    // set lives as long as one of its strokes, and no stroke leaves the drawing or changes its path while the search
-    // runs.
+    // The search asks for the same few strokes again and again, and their search boxes take a pass over the path. A
+    // group's set lives as long as one of its strokes, and no stroke leaves the drawing or changes its path while the
+    // search runs.
     const auto known = m_groups.find(stroke);
     if (known != m_groups.end())
         return known->second;
     KnownStroke entry;
-    const GR_BezierPath2d& path = stroke->GetPath();
-    if (const GR_VectorDrawingObj* owner = stroke->GetPathOwner()) {
-        const GR_VectorDrawingObj::PathStore& store = owner->GetPathStore();
-        const auto found = store.find(&path);
-        if (found != store.end())
-            entry.m_group = &found->second;
-    }
-    entry.m_searchBox = GetWholeSearchBox(path);
+    // The stroke holds its entry of the path store, the group of every stroke with its shape.
+    if (stroke->GetPathOwner())
+        entry.m_group = &stroke->GetGeometryGroup();
+    entry.m_searchBox = GetWholeSearchBox(stroke->GetPath());
     return m_groups.emplace(stroke, entry).first->second;
 }
 
@@ -204,23 +200,24 @@ void GR_Paint::SetVisitedComponent(GR_VectorStroke* stroke) const
 {
     if (IsVisited(stroke))
         return;
-    GR_StrokeSet work;
-    work.insert(stroke);
+    // Marks are flags, so the order of marking decides nothing; and a stroke around a joint that is marked by the time
+    // the ring reaches it belongs to a group marked already. No list of the strokes to mark is needed.
+    const auto markGroup = [this](GR_VectorStroke* member) {
+        const GR_StrokeSet* group = GetGeometryGroup(member);
+        if (!group) {
+            member->SetFlag(s_visitedMark);
+            return;
+        }
+        for (GR_VectorStroke* shared : *group)
+            shared->SetFlag(s_visitedMark);
+    };
+    markGroup(stroke);
     for (int extremity = 0; extremity < 2; ++extremity) {
         const GR_StrokeAccess start(stroke, extremity);
         for (GR_StrokeAccess turn = start.GetRightTurn(); !turn.IsNull() && turn != start; turn = turn.GetRightTurn()) {
             if (!IsVisited(turn.GetStroke()))
-                work.insert(turn.GetStroke());
+                markGroup(turn.GetStroke());
         }
-    }
-    for (GR_VectorStroke* member : work) {
-        const GR_StrokeSet* group = GetGeometryGroup(member);
-        if (!group) {
-            member->SetFlag(s_visitedMark);
-            continue;
-        }
-        for (GR_VectorStroke* shared : *group)
-            shared->SetFlag(s_visitedMark);
     }
 }
 

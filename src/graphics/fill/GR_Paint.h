@@ -10,7 +10,6 @@
 #include "graphics/vector/GR_Segment2d.h"
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -74,9 +73,7 @@ public:
     {
         PaintOutline() = default;
         PaintOutline(const PaintOutline&) = default;
-        // A walk list allocates even when it moves, so the move is not noexcept by itself; without the promise a
-        // growing list of outlines copies every outline, paths and stroke sets included. Only running out of memory
-        // could make this move throw.
+        // Without the promise a growing list of outlines would copy every outline, paths and stroke sets included.
         PaintOutline(PaintOutline&&) noexcept = default;
         PaintOutline& operator=(const PaintOutline&) = default;
         PaintOutline& operator=(PaintOutline&&) = default;
@@ -86,8 +83,9 @@ public:
         GR_BezierPath2d m_accessPath;
         // The hit that starts the walk.
         StrokeHit m_startHit;
-        // The events of the walk, trimmed to one lap once it has closed.
-        std::deque<StrokeHit> m_walk;
+        // The events of the walk, trimmed to one lap once it has closed. A list, not a queue: a queue allocates its
+        // first block with every outline made, and thousands are made (and copied) in a large drawing.
+        std::vector<StrokeHit> m_walk;
         // The strokes that bound the region of this outline.
         GR_StrokeSet m_strokes;
         // The closed outline assembled from the walked stroke pieces, clockwise around its region (y up).
@@ -300,6 +298,10 @@ private:
     mutable std::vector<GR_VectorStroke*> m_queryStrokes;
     mutable std::vector<QueriedStroke> m_queriedStrokes;
     mutable std::vector<uint32_t> m_queriedByGroup;
+    // The candidates of a walk step, kept for their room across the steps and walks of a fill.
+    std::vector<GR_VectorStroke*> m_walkCandidates;
+    // The polygon whose area IsFlatOutlineUseful measures, kept for its room.
+    mutable GR_BezierPath2d m_flatPolygon;
     mutable const std::vector<PaintOutline>* m_indexedOutlines = nullptr;
     mutable std::size_t m_indexedCount = 0;
 };

@@ -4,6 +4,7 @@
 #include "foundation/shared/UT_SharedPtr.h"
 #include "graphics/context/GR_Color.h"
 #include "graphics/context/GR_LineStyle.h"
+#include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_GeometricHashTable.h"
@@ -228,13 +229,22 @@ GR_Contour* GR_Paint::CreatePaintContour(std::vector<PaintOutline>& outlines)
         m_access.Erase(layer);
         return nullptr;
     }
-    GR_StrokeSet bounding;
-    contour->GetContourAndChildrenStrokes(bounding);
+    // Membership only: thousands of strokes, sorted once instead of put into a tree ordered through their serials.
+    std::vector<const GR_VectorStroke*> bounding;
+    const auto gather = [&bounding](const GR_Contour* walk) {
+        walk->ForEachStrokeEnd([&bounding](const GR_StrokeAccess& end) { bounding.push_back(end.GetStroke()); });
+    };
+    gather(contour);
+    for (const GR_Component* child : contour->GetChildren()) {
+        if (child->GetOutlineContour())
+            gather(child->GetOutlineContour());
+    }
+    std::sort(bounding.begin(), bounding.end());
     GR_DrawingAccess::EditGuard trimming(m_access, GR_DrawingAccess::TopologicalResolution);
     UT_SharedPtr<GR_Color> fill(new GR_Color(CM_ColorId_t(CM_kNoColorId)));
     m_access.SetContourAndChildrenColor(contour, fill);
     for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
-        if (bounding.count(stroke) == 0)
+        if (!std::binary_search(bounding.begin(), bounding.end(), stroke))
             m_access.Erase(stroke);
         else if (stroke->GetLineStyle().GetLineType() == GR_LineStyle::KeptLine)
             m_access.SetLineStyle(stroke, BoundaryLineStyle());

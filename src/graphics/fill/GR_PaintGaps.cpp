@@ -408,7 +408,9 @@ bool GR_Paint::IsFlatOutlineUseful(const PaintOutline& outline, const std::vecto
                                    double& area) const
 {
     const double threshold = gapLength * gapLength + 2.0 * m_epsilon * m_epsilon + m_minGapArea;
-    GR_BezierPath2d polygon;
+    // Every room's far side is judged: one path, refilled, keeps its room across them.
+    GR_BezierPath2d& polygon = m_flatPolygon;
+    polygon.Clear();
     for (const GR_Point2d& p : points)
         polygon.Append(p, true);
     area = -polygon.GetPolygonArea();

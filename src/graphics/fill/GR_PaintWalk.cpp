@@ -6,6 +6,8 @@
 #include "graphics/vector/GR_Grid.h"
 
 #include <cmath>
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -40,20 +42,36 @@ bool AreEquivalent(const GR_Segment2d::Intersection& a, const GR_Segment2d::Inte
     return !a.IsGreater(b) && !b.IsGreater(a);
 }
 
-// Events already met on each stroke, per direction of travel. Strokes are keys only, never walked in key order.
-struct VisitedEvents
+// Events already met on each stroke, per direction of travel: one tree ordered by stroke, direction and then the event
+// along that direction, so that a step adds one node. Strokes are keys only; their order decides nothing.
+class VisitedEvents
 {
-    std::map<const GR_VectorStroke*, std::set<GR_Segment2d::Intersection, GR_Segment2d::IntersectionLess>> m_forward;
-    std::map<const GR_VectorStroke*, std::set<GR_Segment2d::Intersection, GR_Segment2d::IntersectionGreater>>
-        m_backward;
-
+public:
     // False when the event was met before in the same direction: the walk has closed.
     bool Insert(const GR_VectorStroke* stroke, bool towardLastEnd, const GR_Segment2d::Intersection& event)
     {
-        if (towardLastEnd)
-            return m_forward[stroke].insert(event).second;
-        return m_backward[stroke].insert(event).second;
+        return m_visits.insert(Visit{stroke, towardLastEnd, event}).second;
     }
+
+private:
+    struct Visit
+    {
+        const GR_VectorStroke* m_stroke;
+        bool m_towardLastEnd;
+        GR_Segment2d::Intersection m_event;
+    };
+    struct VisitLess
+    {
+        bool operator()(const Visit& a, const Visit& b) const
+        {
+            if (a.m_stroke != b.m_stroke)
+                return std::less<>()(a.m_stroke, b.m_stroke);
+            if (a.m_towardLastEnd != b.m_towardLastEnd)
+                return a.m_towardLastEnd < b.m_towardLastEnd;
+            return a.m_towardLastEnd ? a.m_event.IsLess(b.m_event) : a.m_event.IsGreater(b.m_event);
+        }
+    };
+    std::set<Visit, VisitLess> m_visits;
 };
 
 } // namespace
@@ -61,6 +79,8 @@ struct VisitedEvents
 bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
 {
     outline.m_walk.clear();
+    // Room for a walk around a small room at once, instead of growing there a record at a time.
+    outline.m_walk.reserve(8);
     StrokeHit current = outline.m_startHit;
     current.first.Swap();
     const GR_VectorStroke* startStroke = outline.m_startHit.second.GetStroke();
@@ -69,7 +89,8 @@ bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
     bool gapStrokeSeen = false;
     VisitedEvents visited;
     bool closed = false;
-    std::vector<GR_VectorStroke*> candidates;
+    // Free again once the loop below ends: the gap filter's walks, which reuse it, start only after that.
+    std::vector<GR_VectorStroke*>& candidates = m_walkCandidates;
 
     for (int step = 0; step < s_maxWalkSteps && !closed; ++step) {
         GR_VectorStroke* stroke = current.second.GetStroke();
@@ -196,20 +217,22 @@ bool GR_Paint::GetMinIntersection(PaintOutline& outline, const StrokeHit& curren
 
 void GR_Paint::TrimStrokeIntersections(PaintOutline& outline) const
 {
-    std::deque<StrokeHit>& walk = outline.m_walk;
+    std::vector<StrokeHit>& walk = outline.m_walk;
     const std::size_t count = walk.size();
     if (count == 0)
         return;
     const StrokeHit last = walk.back();
     const GR_StrokeAccess arrival = count >= 2 ? walk[count - 2].second : outline.m_startHit.second;
     GR_StrokeAccess along = outline.m_startHit.second;
-    for (std::size_t removed = 0; removed < count && !walk.empty(); ++removed) {
-        const StrokeHit front = walk.front();
-        walk.pop_front();
+    // The records up to the first that repeats the closing one (included) are the run-up to the lap; they go at once.
+    std::size_t cut = 0;
+    while (cut < count) {
+        const StrokeHit& front = walk[cut++];
         if (along == arrival && AreEquivalent(front.first, last.first, IsTowardLastEnd(along)))
             break;
         along = front.second;
     }
+    walk.erase(walk.begin(), walk.begin() + static_cast<std::ptrdiff_t>(cut));
 }
 
 void GR_Paint::ComputeBezierOutline(PaintOutline& outline) const
@@ -218,6 +241,7 @@ void GR_Paint::ComputeBezierOutline(PaintOutline& outline) const
     outline.m_strokes.clear();
     outline.m_pieceLengths.clear();
     const std::size_t count = outline.m_walk.size();
+    outline.m_pieceLengths.reserve(count);
     // One piece for all: assigning a path keeps the room of the last one, where a fresh copy allocates anew.
     GR_BezierPath2d piece;
     for (std::size_t i = 0; i < count; ++i) {

@@ -321,4 +321,22 @@ TEST_F(LayerTest, StrokeTangentsPointAwayFromTheirJoints)
     EXPECT_TRUE(stroke->HasFlag(GR_VectorStroke::NewMark));
 }
 
+// A copy sharing its source's stored path takes the source's tangents; one whose drawing stores the path anew works
+// them out. Both must be the tangents of the path, also where its last piece has no length.
+TEST_F(LayerTest, CopiesHaveTheTangentsOfTheirPath)
+{
+    const GR_VectorStroke* source = Add({{0, 0}, {10, 0}, {10, 20}, {10, 20}});
+    ASSERT_EQ(source->GetEndTangent(), GR_Vector2d(0, -20));
+    const GR_VectorStroke sameDrawing(*source);
+    GR_VectorDrawingObj otherDrawing;
+    GR_Layer* otherLayer = AddLayerOnTop(otherDrawing);
+    const GR_VectorStroke storedAnew(MakeStrokeData(GR_BezierPath2d()), *source, otherLayer);
+    for (const GR_VectorStroke* copy : {&sameDrawing, &storedAnew}) {
+        EXPECT_EQ(copy->GetStartTangent(), GR_Vector2d(10, 0));
+        EXPECT_EQ(copy->GetEndTangent(), GR_Vector2d(0, -20));
+    }
+    EXPECT_EQ(&sameDrawing.GetPath(), &source->GetPath());
+    EXPECT_NE(&storedAnew.GetPath(), &source->GetPath());
+}
+
 } // namespace
