@@ -12,11 +12,6 @@
 
 using namespace VS_CanvasRecord;
 
-const uint32_t VS_CanvasObj::s_primitiveSizeTable[VS_CanvasCode::Count] = {
-    4,  40, 4,  4,  4,  68, 68, 68, 68, 4,  4,  8,   8, 8,  8,  8,  8, 8, 8, 4, 32, 4, 4, 28,
-    28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 16, 100, 4, 12, 12, 28, 4, 4, 4, 4, 4,  8, 8,
-};
-
 namespace {
 
 // Referenced objects always play their colour-independent flat objects and fills only.

@@ -25,7 +25,10 @@ class VS_CanvasObj : public VS_Shader
 {
 public:
     // Bytes of the record of each code.
-    static const uint32_t s_primitiveSizeTable[VS_CanvasCode::Count];
+    static constexpr uint32_t s_primitiveSizeTable[VS_CanvasCode::Count] = {
+        4,  40, 4,  4,  4,  68, 68, 68, 68, 4,  4,  8,   8, 8,  8,  8,  8, 8, 8, 4, 32, 4, 4, 28,
+        28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 16, 100, 4, 12, 12, 28, 4, 4, 4, 4, 4,  8, 8,
+    };
 
     // With per-vertex colours every vertex has its own colour entry; otherwise each primitive has one run.
     explicit VS_CanvasObj(bool perVertexColors);

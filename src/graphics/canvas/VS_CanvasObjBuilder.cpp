@@ -6,8 +6,10 @@
 #include "graphics/canvas/VS_CanvasTextureObj.h"
 #include "graphics/vector/GR_Point2d.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -39,6 +41,35 @@ template <class T> void CopyExactly(const std::vector<T>& from, std::vector<T>& 
     to.reserve(from.size());
     to.assign(from.begin(), from.end());
 }
+
+// A pool with little spare room becomes the object's as it is: copying a recording of many megabytes into a block of
+// its exact size read and wrote it all once more. One with much spare room (a smaller recording after a larger one)
+// is copied at its exact size and keeps its room for the next recording.
+template <class T> void CanvasPoolHandOver(std::vector<T>& pool, std::vector<T>& to)
+{
+    if (pool.capacity() - pool.size() <= pool.size() / 8) {
+        to = std::move(pool);
+        pool = std::vector<T>();
+        return;
+    }
+    CopyExactly(pool, to);
+}
+
+// Room for about `expected` elements in an empty pool, a little more so that a recording grown by an edit still fits
+// and little enough that the finished object takes the pool over (CanvasPoolHandOver). A pool far larger than that
+// is given up: the object would copy from it rather than take it.
+template <class T> void CanvasPoolExpect(std::vector<T>& pool, std::size_t expected)
+{
+    const std::size_t wanted = expected + expected / 16;
+    if (pool.capacity() >= wanted && pool.capacity() - wanted <= wanted / 16)
+        return;
+    std::vector<T> room;
+    room.reserve(wanted);
+    pool.swap(room);
+}
+
+constexpr std::size_t kLargestCanvasRecord =
+    *std::max_element(std::begin(VS_CanvasObj::s_primitiveSizeTable), std::end(VS_CanvasObj::s_primitiveSizeTable));
 
 } // namespace
 
@@ -95,16 +126,31 @@ VS_CanvasObj* VS_CanvasObjBuilder::End()
     VS_CanvasObj* const object = m_target;
     if (!object)
         return nullptr;
-    CopyExactly(m_commands, object->m_commands);
-    CopyExactly(m_vertices, object->m_vertices);
-    CopyExactly(m_colors, object->m_colors);
-    CopyExactly(m_indices, object->m_indices);
-    CopyExactly(m_textureCoords, object->m_textureCoords);
-    CopyExactly(m_textures, object->m_textures);
+    CanvasPoolHandOver(m_commands, object->m_commands);
+    CanvasPoolHandOver(m_vertices, object->m_vertices);
+    CanvasPoolHandOver(m_colors, object->m_colors);
+    CanvasPoolHandOver(m_indices, object->m_indices);
+    CanvasPoolHandOver(m_textureCoords, object->m_textureCoords);
+    CanvasPoolHandOver(m_textures, object->m_textures);
     ClearPools();
     m_openFlatObjects.clear();
     m_target = nullptr;
     return object;
+}
+
+void VS_CanvasObjBuilder::ExpectRecording(const Sizes& expected)
+{
+    if (!m_target || !m_commands.empty() || !m_vertices.empty() || !m_colors.empty() || !m_indices.empty())
+        return;
+    CanvasPoolExpect(m_commands, expected.m_commands);
+    CanvasPoolExpect(m_vertices, expected.m_vertices);
+    CanvasPoolExpect(m_colors, expected.m_colors);
+    CanvasPoolExpect(m_indices, expected.m_indices);
+}
+
+VS_CanvasObjBuilder::Sizes VS_CanvasObjBuilder::SizesOf(const VS_CanvasObj& object)
+{
+    return Sizes{object.m_commands.size(), object.m_vertices.size(), object.m_colors.size(), object.m_indices.size()};
 }
 
 VS_CanvasObjBuilder::Mark VS_CanvasObjBuilder::GetMark() const
@@ -150,14 +196,15 @@ void VS_CanvasObjBuilder::ClearPools()
 
 void VS_CanvasObjBuilder::AppendRecord(uint32_t code, const void* operands, uint32_t operandBytes)
 {
-    std::vector<uint8_t>& stream = m_commands;
     const std::size_t size = VS_CanvasObj::s_primitiveSizeTable[code];
-    const std::size_t offset = stream.size();
-    // Value-initialised: the record's unused bytes are zero.
-    stream.resize(offset + size);
-    VS_CanvasRecord::SetWord(stream.data() + offset, 0, code);
+    // Put together where it is cheap to write and appended once, rather than appended as zeros and written over: a
+    // large recording's stream does not stay in the cache, so each pass over it is paid from memory. The record's
+    // unused bytes are zero.
+    uint8_t record[kLargestCanvasRecord] = {};
+    VS_CanvasRecord::SetWord(record, 0, code);
     if (operandBytes > 0)
-        std::memcpy(stream.data() + offset + 4, operands, operandBytes);
+        std::memcpy(record + 4, operands, operandBytes);
+    m_commands.insert(m_commands.end(), record, record + size);
 }
 
 void VS_CanvasObjBuilder::RecordMatrix(uint32_t code, const VS_Matrix& matrix)

@@ -8,6 +8,7 @@
 #include "graphics/vector/VS_Matrix.h"
 #include "graphics/vector/VS_Vector.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -91,6 +92,19 @@ public:
     bool BeginFrom(bool perVertexColors, const std::vector<uint8_t>& commands, const std::vector<VS_Vector>& vertices,
                    const std::vector<VS_RGBA>& colors, const Mark& mark);
     bool IsRecording() const { return m_target != nullptr; }
+    // How much a recording holds, in elements of each pool (bytes of the command stream).
+    struct Sizes
+    {
+        std::size_t m_commands = 0;
+        std::size_t m_vertices = 0;
+        std::size_t m_colors = 0;
+        std::size_t m_indices = 0;
+    };
+    static Sizes SizesOf(const VS_CanvasObj& object);
+    // Right after Begin: the recording about to be made will hold about this much (say, what the last recording of
+    // the same layer held). The pools are given that room up front, so that they neither grow step by step nor need
+    // copying into the finished object, which takes them over. Ignored once something is recorded.
+    void ExpectRecording(const Sizes& expected);
     // Recolours the flat objects of a recording in place, in this builder's colour byte order.
     bool ChangeColors(VS_CanvasObj* object, VS_ArrayType<VS_ColorRef>& refs);
 
@@ -265,8 +279,8 @@ private:
     int32_t m_depthTest = DepthLessOrEqual;
     int32_t m_blendMode = BlendOver;
     VS_CanvasObj* m_target = nullptr;
-    // The pools keep their room from one recording to the next, so that recording a large layer again neither
-    // grows them step by step nor touches fresh memory; End copies them into the object at their exact size.
+    // End hands a pool with little spare room over to the object and copies any other at its exact size; a pool
+    // that was copied keeps its room for the next recording.
     std::vector<uint8_t> m_commands;
     std::vector<VS_Vector> m_vertices;
     std::vector<VS_RGBA> m_colors;

@@ -33,8 +33,6 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -158,11 +156,11 @@ public:
         const std::vector<GR_VectorStroke*> strokes = layer.GetStrokeSnapshot();
         // Room for every stroke at once: growing the table step by step rehashes it again and again.
         m_listed.reserve(strokes.size());
-        m_grouped.reserve(strokes.size());
+        m_grouped.Reserve(strokes.size());
         for (GR_VectorStroke* stroke : strokes) {
             if (IsDrawnLineType(stroke->GetLineStyle().GetLineType())) {
                 m_listed.push_back(stroke);
-                m_grouped.emplace(stroke, false);
+                m_grouped.TryEmplace(stroke);
             }
         }
     }
@@ -171,14 +169,14 @@ public:
     const std::vector<GR_VectorStroke*>& Listed() const { return m_listed; }
     bool IsGrouped(const GR_VectorStroke* stroke) const
     {
-        const auto found = m_grouped.find(stroke);
-        return found != m_grouped.end() && found->second;
+        const bool* grouped = m_grouped.Find(stroke);
+        return grouped && *grouped;
     }
 
     std::vector<GR_VectorStroke*> GroupFrom(GR_VectorStroke* first)
     {
         std::vector<GR_VectorStroke*> group;
-        m_walkedOutside.clear();
+        m_walkedOutside.Clear();
         m_work.clear();
         Reach(first, group);
         while (!m_work.empty()) {
@@ -202,25 +200,24 @@ public:
 private:
     void Reach(GR_VectorStroke* stroke, std::vector<GR_VectorStroke*>& group)
     {
-        const auto found = m_grouped.find(stroke);
-        if (found == m_grouped.end()) {
+        bool* const grouped = m_grouped.Find(stroke);
+        if (!grouped) {
             // Not a drawn stroke of the layer: walked through, never grouped.
-            if (m_walkedOutside.insert(stroke).second)
+            if (m_walkedOutside.TryEmplace(stroke).second)
                 m_work.push_back(stroke);
             return;
         }
-        if (found->second)
+        if (*grouped)
             return;
-        found->second = true;
+        *grouped = true;
         group.push_back(stroke);
         m_work.push_back(stroke);
     }
 
     std::vector<GR_VectorStroke*> m_listed;
-    // Per drawn stroke, whether a group holds it. Both sets are only looked up, never walked, so hashing addresses
-    // orders nothing.
-    std::unordered_map<const GR_VectorStroke*, bool> m_grouped;
-    std::unordered_set<const GR_VectorStroke*> m_walkedOutside;
+    // Per drawn stroke, whether a group holds it.
+    GR_StrokeTable<bool> m_grouped;
+    GR_StrokeTable<bool> m_walkedOutside;
     std::vector<GR_VectorStroke*> m_work;
 };
 
@@ -328,7 +325,7 @@ void GR_LayerRenderer::Init(CGraphicOps& ops)
 {
     m_triangulator.PointCollection().Clear();
     m_points.clear();
-    m_strokeRuns.clear();
+    m_strokeRuns.Clear();
     m_indexMap.clear();
     m_scale = GetDiscretizationScale(ops);
 }
@@ -400,8 +397,11 @@ VS_CanvasObj* GR_LayerRenderer::BuildCanvasObj(CGraphicOps& ops, const GR_Layer*
     if (m_lineLayer && m_lineLayer->m_layer == layer)
         m_lineLayer.reset();
     builder->Begin(false);
+    const RecordingKey key{layer->GetSerial(), fills, strokes};
+    if (m_lastRecording.m_key == key)
+        builder->ExpectRecording(m_lastRecording.m_sizes);
     Init(ops);
-    m_strokeRuns.reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
+    m_strokeRuns.Reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
     uint32_t counter = 0;
     ContourCol contours;
     GetSortedDrawableContours(layer, contours, counter);
@@ -413,7 +413,10 @@ VS_CanvasObj* GR_LayerRenderer::BuildCanvasObj(CGraphicOps& ops, const GR_Layer*
         FillAndSortStrokeCol(groups, layer);
         RecordStrokes(ops, groups, counter);
     }
-    return builder->End();
+    VS_CanvasObj* object = builder->End();
+    if (object)
+        m_lastRecording = LastRecording{key, VS_CanvasObjBuilder::SizesOf(*object)};
+    return object;
 }
 
 void GR_LayerRenderer::KeyGroups(CGraphicOps& ops, const StrokeGroups& groups, RecordedLineLayer& recorded) const
@@ -573,13 +576,13 @@ void GR_LayerRenderer::FillAndSortStrokeCol(StrokeGroups& groups, const GR_Layer
 GR_LayerRenderer::DiscretizedVectorStrokeInfo GR_LayerRenderer::GetDiscretizedStrokeInfo(GR_VectorStroke* stroke)
 {
     // One lookup whether the stroke was flattened before or not.
-    const auto [entry, added] = m_strokeRuns.try_emplace(stroke);
+    const auto [entry, added] = m_strokeRuns.TryEmplace(stroke);
     if (!added)
-        return entry->second;
+        return *entry;
     const auto start = static_cast<int32_t>(m_points.size());
     DiscretizeBezierPath(m_scale, m_points, stroke->GetPath());
-    entry->second = DiscretizedVectorStrokeInfo{start, static_cast<int32_t>(m_points.size()) - start};
-    return entry->second;
+    *entry = DiscretizedVectorStrokeInfo{start, static_cast<int32_t>(m_points.size()) - start};
+    return *entry;
 }
 
 void GR_LayerRenderer::DiscretizeBezierPath(double scale, std::vector<GR_Point2d>& out, const GR_BezierPath2d& path)
@@ -955,7 +958,7 @@ void GR_LayerRenderer::DrawBezierPath(CGraphicOps& ops, const GR_BezierPath2d& p
     if (!ops.GetVisualBuilder())
         return;
     m_points.clear();
-    m_strokeRuns.clear();
+    m_strokeRuns.Clear();
     DiscretizeBezierPath(GetDiscretizationScale(ops) * factor, m_points, path);
     DrawStroke(ops, DiscretizedVectorStrokeInfo{0, static_cast<int32_t>(m_points.size())}, color, zeroWidth, width, 0,
                kDirectStrokeFlags);

@@ -7,6 +7,7 @@
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_StrokeAccess.h"
 #include "graphics/fill/GR_QDTriangulation.h"
+#include "graphics/renderer/GR_StrokeTable.h"
 #include "graphics/vector/GR_BezierPathDiscretizer.h"
 #include "graphics/vector/GR_Box2d.h"
 #include "graphics/vector/GR_Matrix2x3.h"
@@ -16,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 // Shared by the layer renderer and the software renderer, so that both draw a layer alike.
@@ -186,11 +186,26 @@ private:
     GR_QDTriangulation m_triangulator;
     double m_scale = 0.1;
     std::vector<GR_Point2d> m_points;
-    // Looked up only, never walked.
-    std::unordered_map<const GR_VectorStroke*, DiscretizedVectorStrokeInfo> m_strokeRuns;
+    GR_StrokeTable<DiscretizedVectorStrokeInfo> m_strokeRuns;
     // The runs of the group being recorded, kept between groups so that recording a group allocates nothing.
     std::vector<DiscretizedVectorStrokeInfo> m_groupRuns;
     GR_Box2d m_strokeBox;
     // The last recording of a large layer of lines, for the next recording of the same layer.
     std::unique_ptr<RecordedLineLayer> m_lineLayer;
+    // What the last recording held: a layer is mostly recorded again after an edit, at about the same size, and the
+    // builder given that room up front hands its pools to the recording without copying them.
+    struct RecordingKey
+    {
+        uint64_t m_layerSerial = 0;
+        bool m_fills = false;
+        bool m_strokes = false;
+
+        bool operator==(const RecordingKey&) const = default;
+    };
+    struct LastRecording
+    {
+        RecordingKey m_key;
+        VS_CanvasObjBuilder::Sizes m_sizes;
+    };
+    LastRecording m_lastRecording;
 };

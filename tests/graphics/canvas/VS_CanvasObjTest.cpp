@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -387,6 +388,51 @@ TEST(VS_CanvasObjTest, DirtyObjectsAreEmptiedAndMemoryIsCountedFromThePools)
     EXPECT_EQ(object->UsedMemory(), 4);
     object->SetDirty(true);
     EXPECT_TRUE(object->IsDirty());
+}
+
+// One builder records drawings of several sizes in turn, told to expect the size of its last recording or not, so
+// that some pools go over to the finished object and others are copied from room left by a larger recording. Every
+// recording must hold what a fresh builder records, and keep it while the builder records on.
+TEST(VS_CanvasObjTest, RecordingsInTurnHoldWhatAFreshBuilderRecords)
+{
+    const auto squares = [](int count) {
+        return [count](VS_CanvasObjBuilder& b) {
+            for (int i = 0; i < count; ++i) {
+                AddSquareFan(b, 20.0f * static_cast<float>(i), i % 2 ? &kRed : &kGreen);
+                b.BeginIndexedLineSet();
+                b.AddIndex(0);
+                b.AddIndex(3);
+                b.EndObject();
+            }
+        };
+    };
+    struct Step
+    {
+        int squares;
+        bool expectLast;
+    };
+    // Same size again with and without the room expected, smaller, larger than expected, from no room.
+    const Step steps[] = {{200, false}, {200, true}, {200, true}, {3, true}, {200, false}, {500, true}, {50, false}};
+    LoggingCanvas recorder;
+    std::vector<std::unique_ptr<VS_CanvasObj>> made;
+    VS_CanvasObjBuilder::Sizes last;
+    for (const Step& step : steps) {
+        recorder.Begin(false);
+        if (step.expectLast)
+            recorder.ExpectRecording(last);
+        squares(step.squares)(recorder);
+        made.emplace_back(recorder.End());
+        last = VS_CanvasObjBuilder::SizesOf(*made.back());
+    }
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        LoggingCanvas fresh;
+        const auto expected = Record(fresh, false, squares(steps[i].squares));
+        EXPECT_EQ(made[i]->GetCommands(), expected->GetCommands()) << "step " << i;
+        EXPECT_EQ(made[i]->GetVertices(), expected->GetVertices()) << "step " << i;
+        EXPECT_EQ(made[i]->GetColors(), expected->GetColors()) << "step " << i;
+        EXPECT_EQ(made[i]->GetIndices(), expected->GetIndices()) << "step " << i;
+        EXPECT_EQ(Play(*made[i]), Play(*expected)) << "step " << i;
+    }
 }
 
 TEST(VS_CanvasObjTest, ANestedBeginAbandonsTheUnfinishedObject)

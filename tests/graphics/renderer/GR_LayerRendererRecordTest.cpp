@@ -43,6 +43,7 @@ constexpr int64_t kRing = 4;
 constexpr int64_t kChain = 5;
 constexpr int64_t kFirstFill = 11;
 constexpr int kFills = 3;
+constexpr uint64_t kTriangulatedChecksum = 6074951054667694020ull;
 
 uint64_t ChecksumOf(const VS_CanvasObj& object)
 {
@@ -221,7 +222,24 @@ TEST_F(LargeLayerRecordTest, StrokeGroupsKeepTheirMembersAndOrder)
 TEST_F(LargeLayerRecordTest, TriangulatedRecordingIsUnchanged)
 {
     VS_PickingCanvas canvas(kCanvasSize, kCanvasSize, false);
-    EXPECT_EQ(RecordingChecksum(canvas), 6074951054667694020ull);
+    EXPECT_EQ(RecordingChecksum(canvas), kTriangulatedChecksum);
+}
+
+// After an edit the layer is recorded again by the same renderer and canvas, whose pools were given to the last
+// recording and are made again at its size: the same bytes, and the earlier recording left as it was.
+TEST_F(LargeLayerRecordTest, RecordingAgainIsUnchangedAndLeavesTheLastRecordingAlone)
+{
+    VS_PickingCanvas canvas(kCanvasSize, kCanvasSize, false);
+    m_ops.SetVisualCanvas(&canvas);
+    GR_LayerRenderer renderer;
+    const std::unique_ptr<VS_CanvasObj> first(renderer.BuildCanvasObj(m_ops, m_layer, true, true, 2.0));
+    const std::unique_ptr<VS_CanvasObj> second(renderer.BuildCanvasObj(m_ops, m_layer, true, true, 2.0));
+    const std::unique_ptr<VS_CanvasObj> third(renderer.BuildCanvasObj(m_ops, m_layer, true, true, 2.0));
+    m_ops.SetVisualCanvas(nullptr);
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(ChecksumOf(*first), kTriangulatedChecksum);
+    EXPECT_EQ(ChecksumOf(*second), kTriangulatedChecksum);
+    EXPECT_EQ(ChecksumOf(*third), kTriangulatedChecksum);
 }
 
 TEST_F(LargeLayerRecordTest, PathRecordingIsUnchanged)

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// A table from objects (by address) to small values, open-addressed in one block. Building a layer looks up every
+// stroke in such tables several times: a table with a node per stroke allocated and freed tens of thousands of nodes
+// per build and scattered them over memory. Clear empties the table by starting a new generation, keeping its room,
+// so emptying a large table between builds touches nothing.
+//
+// Only looked up, never walked: nothing depends on the order of addresses.
+template <class Value> class GR_StrokeTable
+{
+public:
+    // Room for count keys without growing.
+    void Reserve(std::size_t count)
+    {
+        if (2 * count > m_slots.size())
+            Rehash(2 * count);
+    }
+
+    void Clear()
+    {
+        m_size = 0;
+        if (++m_generation != 0)
+            return;
+        // After 2^32 generations a stale slot could pass for a live one: start the count again.
+        for (Slot& slot : m_slots)
+            slot.m_generation = 0;
+        m_generation = 1;
+    }
+
+    std::size_t Size() const { return m_size; }
+
+    // The value of key; null when absent.
+    Value* Find(const void* key)
+    {
+        if (m_slots.empty())
+            return nullptr;
+        for (std::size_t i = Home(key);; i = Next(i)) {
+            Slot& slot = m_slots[i];
+            if (slot.m_generation != m_generation)
+                return nullptr;
+            if (slot.m_key == key)
+                return &slot.m_value;
+        }
+    }
+    const Value* Find(const void* key) const { return const_cast<GR_StrokeTable*>(this)->Find(key); }
+
+    // The value of key, added value-initialised when absent; second tells whether it was added.
+    std::pair<Value*, bool> TryEmplace(const void* key)
+    {
+        if (2 * (m_size + 1) > m_slots.size())
+            Rehash(2 * (m_size + 1));
+        for (std::size_t i = Home(key);; i = Next(i)) {
+            Slot& slot = m_slots[i];
+            if (slot.m_generation != m_generation) {
+                slot = Slot{key, m_generation, Value()};
+                ++m_size;
+                return {&slot.m_value, true};
+            }
+            if (slot.m_key == key)
+                return {&slot.m_value, false};
+        }
+    }
+
+private:
+    struct Slot
+    {
+        const void* m_key = nullptr;
+        uint32_t m_generation = 0;
+        Value m_value{};
+    };
+
+    // Fibonacci hashing: the top bits of the address times 2^64 / golden ratio, so that addresses a fixed stride
+    // apart (objects from one pool) spread over the table.
+    std::size_t Home(const void* key) const
+    {
+        return static_cast<std::size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+    std::size_t Next(std::size_t i) const { return (i + 1) & (m_slots.size() - 1); }
+
+    void Rehash(std::size_t wanted)
+    {
+        std::size_t capacity = 16;
+        unsigned shift = 60;
+        while (capacity < wanted) {
+            capacity *= 2;
+            --shift;
+        }
+        std::vector<Slot> old(capacity);
+        old.swap(m_slots);
+        m_shift = shift;
+        const uint32_t live = m_generation;
+        m_generation = 1;
+        m_size = 0;
+        for (const Slot& slot : old) {
+            if (slot.m_generation == live)
+                *TryEmplace(slot.m_key).first = slot.m_value;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    uint32_t m_generation = 1;
+    unsigned m_shift = 64;
+    std::size_t m_size = 0;
+};

@@ -1,0 +1,60 @@
+#include "graphics/renderer/GR_StrokeTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+struct Object
+{
+    // Objects of a pool lie a fixed stride apart: the addresses the table must spread.
+    char m_bytes[48];
+};
+
+// Keys added while the table grows from nothing keep their values, keys never added are not found, and a cleared
+// table finds none of the old keys while it takes them again with fresh values.
+TEST(GR_StrokeTableTest, KeysKeepTheirValuesThroughGrowthAndAreGoneAfterClear)
+{
+    std::vector<Object> pool(5000);
+    GR_StrokeTable<int32_t> table;
+    for (std::size_t i = 0; i < pool.size(); i += 2) {
+        const auto [value, added] = table.TryEmplace(&pool[i]);
+        ASSERT_TRUE(added);
+        EXPECT_EQ(*value, 0);
+        *value = static_cast<int32_t>(i) + 1;
+    }
+    EXPECT_EQ(table.Size(), pool.size() / 2);
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        const int32_t* value = table.Find(&pool[i]);
+        if (i % 2 == 0) {
+            ASSERT_NE(value, nullptr) << i;
+            EXPECT_EQ(*value, static_cast<int32_t>(i) + 1);
+            EXPECT_FALSE(table.TryEmplace(&pool[i]).second);
+        } else {
+            EXPECT_EQ(value, nullptr) << i;
+        }
+    }
+
+    table.Clear();
+    EXPECT_EQ(table.Size(), 0u);
+    for (const Object& object : pool)
+        EXPECT_EQ(table.Find(&object), nullptr);
+    const auto [value, added] = table.TryEmplace(&pool[0]);
+    EXPECT_TRUE(added);
+    EXPECT_EQ(*value, 0);
+}
+
+TEST(GR_StrokeTableTest, AnEmptyTableFindsNothing)
+{
+    const Object object{};
+    GR_StrokeTable<bool> table;
+    EXPECT_EQ(table.Find(&object), nullptr);
+    table.Clear();
+    table.Reserve(100);
+    EXPECT_EQ(table.Find(&object), nullptr);
+}
+
+} // namespace
