@@ -8,7 +8,8 @@
 //
 // The transform tool's drag step: 50 pegs with four elements each (200 elements), all pegs selected, one corner-scale
 // step of the free-transform manipulator applied to every peg and the camera view redrawn as during a drag, beside the
-// camera view's redraw alone of the same scene. Budget: one frame (16 ms).
+// camera view's redraw alone of the same scene. Both draw as the program's camera view does: a window canvas painting
+// for each frame an image of the format of the view's backing store. Budget: one frame (16 ms).
 #include "PainterCanvasStart.h"
 #include "RatioReporter.h"
 
@@ -42,11 +43,13 @@
 #include "render/qpainter/VS_CanvasCG.h"
 
 #include <QApplication>
+#include <QImage>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -193,24 +196,46 @@ private:
 };
 
 // The share of a grid of every fourth pixel that differs from the top left corner: that the frame shows the scene.
-double InkedShare(VS_CanvasCG& canvas)
+template <class PixelAt> double InkedShare(PixelAt const& pixelAt)
 {
-    VS_RGBA const paper = canvas.GetPixel(0, 0);
+    auto const paper = pixelAt(0, 0);
     int inked = 0;
     int sampled = 0;
-    for (unsigned y = 0; y < kHeight; y += 4)
-        for (unsigned x = 0; x < kWidth; x += 4, ++sampled)
-            inked += canvas.GetPixel(x, y) == paper ? 0 : 1;
+    for (int y = 0; y < kHeight; y += 4)
+        for (int x = 0; x < kWidth; x += 4, ++sampled)
+            inked += pixelAt(x, y) == paper ? 0 : 1;
     return static_cast<double>(inked) / sampled;
 }
+
+double InkedShare(VS_CanvasCG& canvas)
+{
+    return InkedShare(
+        [&canvas](int x, int y) { return canvas.GetPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)); });
+}
+
+double InkedShare(QImage const& image)
+{
+    return InkedShare([&image](int x, int y) { return image.pixel(x, y); });
+}
+
+// Where a view draws: a bitmap canvas's own image, or a window canvas on an image of the program's backing store, as
+// the program's views draw.
+enum class Surface
+{
+    Bitmap,
+    Window
+};
 
 // One view of the scene drawn by the adapter, with its visual canvas and its picking image.
 class AdapterView
 {
 public:
-    AdapterView(SceneOfPegs const& scene, ViewKind kind) : m_view(MakeView(scene, kind))
+    AdapterView(SceneOfPegs const& scene, ViewKind kind, Surface surface = Surface::Bitmap)
+        : m_view(MakeView(scene, kind)), m_surface(surface)
     {
         m_visual.SetBackground(VS_RGBA(255, 255, 255, 255));
+        m_window.SetBackground(VS_RGBA(255, 255, 255, 255));
+        m_window.SetWindowPos(0, 0, kWidth, kHeight);
         m_ops.SetRenderMode(false);
         m_ops.SetWindowCoord(UT_Rect(0, 0, kWidth, kHeight));
         m_ops.AttachPalettes(scene.Scene().GetPalList());
@@ -223,13 +248,17 @@ public:
 
     void Draw()
     {
-        if (!m_visual.BeginDraw(true, true))
+        std::optional<WindowCanvasFrame> frame;
+        if (m_surface == Surface::Window)
+            frame.emplace(m_backingStore);
+        VS_CanvasCG& canvas = Visual();
+        if (!canvas.BeginDraw(true, true))
             throw std::runtime_error("the canvas cannot draw");
         {
-            GR_GraphicOpsCanvas binding(m_ops, &m_visual);
+            GR_GraphicOpsCanvas binding(m_ops, &canvas);
             m_adapter->Draw(m_ops);
         }
-        m_visual.EndDraw(true);
+        canvas.EndDraw(true);
     }
 
     // Drawn as the scene view draws its picking image: the same context in picking mode on the picking canvas.
@@ -245,11 +274,11 @@ public:
         m_pickingCanvas.EndPicking();
     }
 
-    int DrawCount() const { return m_visual.GetDrawCounter(); }
+    int DrawCount() { return Visual().GetDrawCounter(); }
     // How many line lists a redraw laid as the layers of the previous one.
-    double ReusedLayers() const { return static_cast<double>(m_visual.StrokeLayers().ReuseCount()); }
+    double ReusedLayers() { return static_cast<double>(Visual().StrokeLayers().ReuseCount()); }
     CGraphicOps& Ops() { return m_ops; }
-    double Inked() { return InkedShare(m_visual); }
+    double Inked() { return m_surface == Surface::Window ? InkedShare(m_backingStore) : InkedShare(m_visual); }
 
 private:
     static std::unique_ptr<VL_View> MakeView(SceneOfPegs const& scene, ViewKind kind)
@@ -263,8 +292,13 @@ private:
         return camera;
     }
 
+    VS_CanvasCG& Visual() { return m_surface == Surface::Window ? m_window : m_visual; }
+
     std::unique_ptr<VL_View> m_view;
+    Surface m_surface;
     VS_CanvasCG m_visual{kWidth, kHeight, true};
+    VS_CanvasCG m_window;
+    QImage m_backingStore{kWidth, kHeight, kWindowCanvasFormat};
     VS_CanvasCG m_picking{kWidth, kHeight, false};
     GR_PickingCanvas m_pickingCanvas;
     CGraphicOps m_ops{nullptr};
@@ -372,7 +406,7 @@ void BM_TransformDragStep(benchmark::State& state)
     g_transformScene = std::make_unique<SceneOfPegs>(kTransformPegs, kTransformElementsPerPeg);
     SceneOfPegs& scene = *g_transformScene;
     scene.SelectAllPegs();
-    AdapterView view(scene, Camera);
+    AdapterView view(scene, Camera, Surface::Window);
     view.Draw();
     SP_CanvasToolContext context;
     context.m_animationSet = scene.Project();
@@ -397,6 +431,7 @@ void BM_TransformDragStep(benchmark::State& state)
         view.Draw();
     }
     VS_LiveEdit::Set(false);
+    state.counters["inked"] = view.Inked();
     command.Finalize(context, VS_Matrix(), false, false, false);
     g_transformScene.reset();
 }
@@ -407,9 +442,10 @@ void BM_TransformSceneRedrawAlone(benchmark::State& state)
     g_scene.reset();
     g_transformScene = std::make_unique<SceneOfPegs>(kTransformPegs, kTransformElementsPerPeg);
     g_transformScene->SelectAllPegs();
-    AdapterView view(*g_transformScene, Camera);
+    AdapterView view(*g_transformScene, Camera, Surface::Window);
     for (auto _ : state)
         view.Draw();
+    state.counters["inked"] = view.Inked();
     g_transformScene.reset();
 }
 BENCHMARK(BM_TransformSceneRedrawAlone)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -755,6 +755,13 @@ bool SetCurrentCGContext::IsPainterRenderer()
     return preferences && preferences->RendererType() == s_rendererType;
 }
 
+void SetCurrentCGContext::SetUpWindowPainter(QPainter& painter, int deviceHeight)
+{
+    painter.setTransform(BottomUp(deviceHeight));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
 SetCurrentCGContext::SetCurrentCGContext(const PL_Window& window)
 {
     if (IsPainterRenderer() && !VS_CanvasCG::s_context) {
@@ -763,9 +770,7 @@ SetCurrentCGContext::SetCurrentCGContext(const PL_Window& window)
         // Qt lets a widget be painted only while it handles its paint event; elsewhere begin refuses.
         if (!widget || !painter->begin(widget))
             return;
-        painter->setTransform(BottomUp(widget->height()));
-        painter->setRenderHint(QPainter::Antialiasing, true);
-        painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        SetUpWindowPainter(*painter, widget->height());
         VS_CanvasCG::s_context = painter.release();
     }
     ++s_success;

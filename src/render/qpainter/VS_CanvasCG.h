@@ -196,6 +196,8 @@ public:
     // The renderer type the program draws with from now on; a negative type follows the preference again.
     static void FixRenderer(int rendererType);
     static bool IsPainterRenderer();
+    // What the scope sets on the painter it opens on a window of that height: y upward, antialiased.
+    static void SetUpWindowPainter(QPainter& painter, int deviceHeight);
 
 private:
     bool m_counted = false;
