@@ -10,19 +10,19 @@ namespace {
 
 constexpr int kMegabyte = 1024 * 1024;
 
-// Free room at the heap's top is given back only beyond this much. Above what one export or layer build of a large
-// drawing frees at once, so the next one reuses the pages instead of faulting them in again; it is also the most
-// the adaptive default reaches by itself after a large block was freed, so it costs no memory the default would not
-// also keep, only sooner.
+// Free room at the heap's top is given back only beyond this much, so that what an export, layer build or edit of a
+// large drawing frees at its end is reused by the next one instead of faulted in again. It is also the most the
+// adaptive default reaches by itself once a large block has been freed: it keeps no more memory than the default
+// comes to keep, only from the start.
 constexpr int kTrimThreshold = 64 * kMegabyte;
 
 // Extra room asked for whenever the heap grows, and kept when it is trimmed: fewer system calls, each of which
 // flushes the TLB of every thread. Pages never touched cost no memory.
 constexpr int kTopPad = 16 * kMegabyte;
 
-// Blocks this large or larger get pages of their own, given back as soon as they are freed: whole frames and
-// large bitmaps. Smaller ones come from the heap and are reused. The adaptive default ends here too, but only after
-// such a block has been freed once, and moves the trim threshold with it.
+// Blocks this large or larger get pages of their own, given back as soon as they are freed. Smaller ones, whole
+// 1080p frames and movie pictures included, come from the heap and are reused. The adaptive default ends here too,
+// but only after blocks of each size on the way have been mapped, faulted in and given back once.
 constexpr int kMmapThreshold = 32 * kMegabyte;
 
 } // namespace
