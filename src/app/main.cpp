@@ -5,6 +5,7 @@
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
+#include "foundation/system/PL_AllocatorPolicy.h"
 #include "graphics/RegisterGraphicsTypes.h"
 #include "uikit/RegisterUikitTypes.h"
 #include "uikit/dialogs/GUT_MessageHandler.h"
@@ -53,6 +54,7 @@ void ShowStartupFailure(int argc, char** argv, std::string const& what)
 
 int main(int argc, char** argv)
 {
+    PL_SetAllocatorPolicy();
     RegisterFoundationTypes();
     RegisterGraphicsTypes();
     RegisterDocumentTypes();

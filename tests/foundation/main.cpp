@@ -1,5 +1,6 @@
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/support/ScratchHome.h"
+#include "foundation/system/PL_AllocatorPolicy.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    PL_SetAllocatorPolicy();
     ::testing::InitGoogleTest(&argc, argv);
     ScratchHome::GiveTheProcessItsOwn();
     QStandardPaths::setTestModeEnabled(true);

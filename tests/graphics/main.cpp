@@ -1,5 +1,6 @@
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/support/ScratchHome.h"
+#include "foundation/system/PL_AllocatorPolicy.h"
 #include "graphics/RegisterGraphicsTypes.h"
 
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    PL_SetAllocatorPolicy();
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

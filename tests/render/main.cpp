@@ -1,5 +1,6 @@
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/support/ScratchHome.h"
+#include "foundation/system/PL_AllocatorPolicy.h"
 #include "graphics/RegisterGraphicsTypes.h"
 #include "render/opengl/VS_CanvasGL.h"
 
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv)
 {
+    PL_SetAllocatorPolicy();
     ::testing::InitGoogleTest(&argc, argv);
     // Run through tests/run-under-xvfb the platform is xcb on a virtual server; run by hand without a display, the
     // OpenGL tests skip themselves.

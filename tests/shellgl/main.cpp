@@ -2,6 +2,7 @@
 #include "document/RegisterDocumentTypes.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/support/ScratchHome.h"
+#include "foundation/system/PL_AllocatorPolicy.h"
 #include "graphics/RegisterGraphicsTypes.h"
 #include "uikit/RegisterUikitTypes.h"
 
@@ -12,6 +13,7 @@
 // server; run by hand without a display, the offscreen platform stands in.
 int main(int argc, char** argv)
 {
+    PL_SetAllocatorPolicy();
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");

@@ -1,6 +1,7 @@
 #include "document/RegisterDocumentTypes.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/support/ScratchHome.h"
+#include "foundation/system/PL_AllocatorPolicy.h"
 #include "graphics/RegisterGraphicsTypes.h"
 #include "uikit/RegisterUikitTypes.h"
 
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    PL_SetAllocatorPolicy();
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

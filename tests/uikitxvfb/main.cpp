@@ -3,6 +3,7 @@
 #include "document/RegisterDocumentTypes.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/support/ScratchHome.h"
+#include "foundation/system/PL_AllocatorPolicy.h"
 #include "graphics/RegisterGraphicsTypes.h"
 #include "uikit/RegisterUikitTypes.h"
 
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    PL_SetAllocatorPolicy();
     ::testing::InitGoogleTest(&argc, argv);
     ScratchHome::GiveTheProcessItsOwn();
     QStandardPaths::setTestModeEnabled(true);
