@@ -2,6 +2,7 @@
 
 #include "document/motion/C3DPoint.h"
 #include "document/planning/SP_DrawingObj.h"
+#include "graphics/vector/VS_Vector.h"
 
 #include <optional>
 
