@@ -194,13 +194,13 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             // The strokes met in the cells of the path, each once, in creation order.
             candidates.clear();
             m_grid->RangeQuery(path, candidates);
-            // Sorted by serials taken once, not through a comparison that reaches into both strokes.
-            std::sort(candidates.begin(), candidates.end());
-            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+            // Sorted by serials taken once, not through a comparison that reaches into both strokes; a stroke met in
+            // several cells has one serial, so equal pairs are the same stroke.
             bySerial.clear();
             for (GR_VectorStroke* candidate : candidates)
                 bySerial.emplace_back(candidate->GetSerial(), candidate);
             std::sort(bySerial.begin(), bySerial.end());
+            bySerial.erase(std::unique(bySerial.begin(), bySerial.end()), bySerial.end());
             candidates.clear();
             for (const auto& [serial, candidate] : bySerial)
                 candidates.push_back(candidate);
