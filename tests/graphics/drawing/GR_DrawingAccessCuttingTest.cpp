@@ -29,6 +29,14 @@ protected:
         const GR_Joint* joint = layer->FindJoint(point);
         return joint ? joint->GetRepresentative().GetJointDegree() : 0;
     }
+    // A new layer holding the corner (0,0)-(10,0)-(10,10) as two hairlines, each inserted in a bracket of its own.
+    GR_Layer* NewCornerLayer()
+    {
+        GR_Layer* layer = NewLayer();
+        InsertInBracket(layer, Styled(Line({0, 0}, {10, 0}), GR_LineStyle::HairLine));
+        InsertInBracket(layer, Styled(Line({10, 0}, {10, 10}), GR_LineStyle::HairLine));
+        return layer;
+    }
 };
 
 TEST_F(DrawingAccessCuttingTest, CrossingStrokesSplitIntoPiecesThatKeepTheirColoursAndStyles)
@@ -148,10 +156,8 @@ TEST_F(DrawingAccessCuttingTest, CopiesOfAPlanarLayerAreCutByANewStrokeAsPlainCo
     for (const bool planar : {false, true}) {
         SCOPED_TRACE(planar ? "planar copies" : "plain copies");
         m_access.Clear();
-        GR_Layer* a = NewLayer();
+        GR_Layer* a = NewCornerLayer();
         GR_Layer* b = NewLayer();
-        InsertInBracket(a, Styled(Line({0, 0}, {10, 0}), GR_LineStyle::HairLine));
-        InsertInBracket(a, Styled(Line({10, 0}, {10, 10}), GR_LineStyle::HairLine));
         ASSERT_EQ(a->GetStrokeCount(), 2);
 
         m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
@@ -181,10 +187,8 @@ TEST_F(DrawingAccessCuttingTest, PlanarCopiesThatLeaveTheBracketEarlyAreNotSearc
     for (const bool eraseLayer : {false, true}) {
         SCOPED_TRACE(eraseLayer ? "the copies' layer erased" : "a copy erased");
         m_access.Clear();
-        GR_Layer* a = NewLayer();
+        GR_Layer* a = NewCornerLayer();
         GR_Layer* b = NewLayer();
-        InsertInBracket(a, Styled(Line({0, 0}, {10, 0}), GR_LineStyle::HairLine));
-        InsertInBracket(a, Styled(Line({10, 0}, {10, 10}), GR_LineStyle::HairLine));
 
         m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
         std::vector<GR_VectorStroke*> copies;
