@@ -98,6 +98,19 @@ public:
         bool m_isHole = false;
     };
 
+    // The work lists of the gap test, kept by the fill for their room across the tests of a click (a test is made
+    // per path pair searched, most never asked).
+    struct GapTestScratch
+    {
+        std::vector<GR_Segment2d::Intersection> m_intersections;
+        std::vector<uint32_t> m_order;
+        std::vector<GR_Segment2d::Intersection> m_sortedIntersections;
+        // The first meeting of the gap segment with each path met first; no path twice.
+        std::vector<std::pair<const GR_BezierPath2d*, GR_Segment2d::Intersection>> m_firstHits;
+        std::vector<GR_VectorStroke*> m_nearSegment;
+        GR_BezierPath2d m_segment;
+    };
+
     // Accepts or rejects the gaps a walk step finds: a gap is bridged only when its segment crosses the walked stroke
     // once (twice for a gap from a stroke to itself) and reaches the far stroke before any part of the boundary
     // walked so far, seen from the side the walk keeps.
@@ -114,6 +127,8 @@ public:
         // Every meeting of p with q, one per parameter on q in ascending order of it, into the scratch vectors.
         // Returns the number of distinct parameters.
         int GetIntersections(const GR_BezierPath2d& p, const GR_BezierPath2d& q) const;
+        // The meetings of the last GetIntersections.
+        const std::vector<GR_Segment2d::Intersection>& GetMeetings() const { return m_scratch.m_sortedIntersections; }
         // Whether the meeting's parameter on the path lies in an interval walked on the side that the meeting's
         // segment turns to (RangeTest), or to the other side (InverseRangeTest).
         bool RangeTest(const GR_BezierPath2d* path, const GR_Segment2d::Intersection& meeting) const;
@@ -127,9 +142,7 @@ public:
         PaintOutline* m_outline;
         const GR_BezierPath2d* m_pathA;
         const GR_BezierPath2d* m_pathB;
-        mutable std::vector<GR_Segment2d::Intersection> m_intersections;
-        mutable std::vector<GR_Segment2d::Intersection> m_sortedIntersections;
-        mutable std::map<const GR_BezierPath2d*, GR_Segment2d::Intersection> m_firstHits;
+        GapTestScratch& m_scratch;
     };
 
     // The gap settings of a gap-closing mode: 0 closes no gap; 1, 2 and 3 close gaps of 2, 4 and 8 device pixels (in
@@ -300,6 +313,7 @@ private:
     mutable std::vector<uint32_t> m_queriedByGroup;
     // The candidates of a walk step, kept for their room across the steps and walks of a fill.
     std::vector<GR_VectorStroke*> m_walkCandidates;
+    mutable GapTestScratch m_gapTestScratch;
     // The polygon whose area IsFlatOutlineUseful measures, kept for its room.
     mutable GR_BezierPath2d m_flatPolygon;
     mutable const std::vector<PaintOutline>* m_indexedOutlines = nullptr;

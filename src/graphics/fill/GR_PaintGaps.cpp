@@ -20,12 +20,24 @@ constexpr int s_maxCutPointsPerSide = 20;
 // The walks around the far side of a gap may cross this many other gap strokes.
 constexpr int s_farSideCrossingLimit = 20;
 
-GR_BezierPath2d MakeGapPath(const GR_Point2d& a, const GR_Point2d& b)
+void MakeGapPath(const GR_Point2d& a, const GR_Point2d& b, GR_BezierPath2d& path)
 {
-    GR_BezierPath2d path;
+    path.Clear();
     path.Append(a, true);
     path.Append(b, true);
-    return path;
+}
+
+using FirstHits = std::vector<std::pair<const GR_BezierPath2d*, GR_Segment2d::Intersection>>;
+
+void SetFirstHit(FirstHits& hits, const GR_BezierPath2d* path, const GR_Segment2d::Intersection& meeting)
+{
+    for (auto& [known, hit] : hits) {
+        if (known == path) {
+            hit = meeting;
+            return;
+        }
+    }
+    hits.emplace_back(path, meeting);
 }
 
 // A point away from a curve's joints has its two directions pointing exactly opposite ways.
@@ -74,7 +86,8 @@ GR_Point2d InsideEdge(const GR_Point2d& point, double t, const GR_Point2d& a, co
 
 GR_Paint::PaintGapTest::PaintGapTest(const GR_Paint* paint, const WalkedRanges* walkedRanges, PaintOutline* outline,
                                      const GR_BezierPath2d* pathA, const GR_BezierPath2d* pathB)
-    : m_paint(paint), m_walkedRanges(walkedRanges), m_outline(outline), m_pathA(pathA), m_pathB(pathB)
+    : m_paint(paint), m_walkedRanges(walkedRanges), m_outline(outline), m_pathA(pathA), m_pathB(pathB),
+      m_scratch(paint->m_gapTestScratch)
 {
 }
 
@@ -82,19 +95,30 @@ GR_Paint::PaintGapTest::~PaintGapTest() = default;
 
 int GR_Paint::PaintGapTest::GetIntersections(const GR_BezierPath2d& p, const GR_BezierPath2d& q) const
 {
-    m_intersections.clear();
-    m_sortedIntersections.clear();
-    p.GetIntersections(q, true, m_intersections);
-    std::map<double, const GR_Segment2d::Intersection*> byParameter;
-    for (const GR_Segment2d::Intersection& meeting : m_intersections)
-        byParameter[meeting.m_second.m_t] = &meeting;
-    for (const auto& [parameter, meeting] : byParameter) {
-        m_sortedIntersections.push_back(*meeting);
-        GR_Segment2d::Intersection& copy = m_sortedIntersections.back();
+    std::vector<GR_Segment2d::Intersection>& meetings = m_scratch.m_intersections;
+    std::vector<uint32_t>& order = m_scratch.m_order;
+    std::vector<GR_Segment2d::Intersection>& sorted = m_scratch.m_sortedIntersections;
+    meetings.clear();
+    sorted.clear();
+    p.GetIntersections(q, true, meetings);
+    order.resize(meetings.size());
+    for (uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return meetings[a].m_second.m_t < meetings[b].m_second.m_t; });
+    // Of the meetings at one parameter the last one found stands for them, at the parameter of the first.
+    for (std::size_t run = 0; run < order.size();) {
+        std::size_t end = run + 1;
+        while (end < order.size() && !(meetings[order[run]].m_second.m_t < meetings[order[end]].m_second.m_t))
+            ++end;
+        const double parameter = meetings[order[run]].m_second.m_t;
+        sorted.push_back(meetings[order[end - 1]]);
+        GR_Segment2d::Intersection& copy = sorted.back();
         if (!IsSmoothPoint(copy.m_second))
             q.EvaluateAndRound(parameter, copy.m_second);
+        run = end;
     }
-    return static_cast<int>(m_sortedIntersections.size());
+    return static_cast<int>(sorted.size());
 }
 
 bool GR_Paint::PaintGapTest::TestRanges(const GR_BezierPath2d* path, const GR_Segment2d::Intersection& meeting,
@@ -136,8 +160,11 @@ bool GR_Paint::PaintGapTest::IsValid(GR_Segment2d::Intersection& gap) const
         return true;
     const GR_Point2d nearPoint = gap.m_first.m_point;
     const GR_Point2d farPoint = gap.m_second.m_point;
-    const GR_BezierPath2d segment = MakeGapPath(nearPoint, farPoint);
+    GR_BezierPath2d& segment = m_scratch.m_segment;
+    MakeGapPath(nearPoint, farPoint, segment);
     const bool samePath = m_pathA == m_pathB;
+    const std::vector<GR_Segment2d::Intersection>& sorted = m_scratch.m_sortedIntersections;
+    FirstHits& firstHits = m_scratch.m_firstHits;
 
     // The gap segment must leave the walked stroke once (a stroke curled back to itself: once at each end).
     if (GetIntersections(segment, *m_pathA) != (samePath ? 2 : 1))
@@ -145,24 +172,24 @@ bool GR_Paint::PaintGapTest::IsValid(GR_Segment2d::Intersection& gap) const
     GR_Segment2d::Intersection nearMeeting;
     GR_Segment2d::Intersection farMeeting;
     if (samePath) {
-        const GR_Segment2d::Intersection& a = m_sortedIntersections[0];
-        const GR_Segment2d::Intersection& b = m_sortedIntersections[1];
+        const GR_Segment2d::Intersection& a = sorted[0];
+        const GR_Segment2d::Intersection& b = sorted[1];
         nearMeeting = a.m_first.m_t <= b.m_first.m_t ? a : b;
         farMeeting = a.m_first.m_t <= b.m_first.m_t ? b : a;
     } else {
-        nearMeeting = m_sortedIntersections[0];
+        nearMeeting = sorted[0];
         if (GetIntersections(segment, *m_pathB) != 1)
             return false;
-        farMeeting = m_sortedIntersections[0];
+        farMeeting = sorted[0];
     }
-    m_firstHits.clear();
-    m_firstHits[m_pathB] = farMeeting;
+    firstHits.clear();
+    firstHits.emplace_back(m_pathB, farMeeting);
 
     // The first boundary walked so far that the segment meets becomes its far end.
     const GR_BezierPath2d* accessPath = m_outline ? &m_outline->m_accessPath : nullptr;
     // Only walked paths that share a cell of the grid index with the segment, and whose boxes meet its box, can
     // meet it.
-    std::vector<GR_VectorStroke*> nearSegment;
+    std::vector<GR_VectorStroke*>& nearSegment = m_scratch.m_nearSegment;
     const GR_Box2d segmentBox = GetWholeSearchBox(segment);
     m_paint->QueryGroups(segment, 0.0, nearSegment, false, &segmentBox);
     for (const GR_VectorStroke* near : nearSegment) {
@@ -176,10 +203,10 @@ bool GR_Paint::PaintGapTest::IsValid(GR_Segment2d::Intersection& gap) const
         if (farMeeting.IsLess(meeting))
             continue;
         if (meeting.IsLess(farMeeting)) {
-            m_firstHits.clear();
+            firstHits.clear();
             farMeeting = meeting;
         }
-        m_firstHits[path] = meeting;
+        SetFirstHit(firstHits, path, meeting);
     }
 
     // The shot path: crossing it toward the click and back again is neutral; leaving through a walked stretch is not.
@@ -187,23 +214,24 @@ bool GR_Paint::PaintGapTest::IsValid(GR_Segment2d::Intersection& gap) const
     if (accessPath) {
         if (GetIntersections(segment, *accessPath) > 2)
             return false;
-        const std::vector<GR_Segment2d::Intersection> meetings = m_sortedIntersections;
-        for (const GR_Segment2d::Intersection& meeting : meetings) {
+        // Nothing in the loop searches again: the sorted meetings stay as they are.
+        for (const GR_Segment2d::Intersection& meeting : sorted) {
             if (meeting.m_first.m_t < farMeeting.m_first.m_t) {
                 if (RangeTest(accessPath, meeting))
                     ++balance;
                 if (InverseRangeTest(accessPath, meeting))
                     --balance;
             } else if (meeting.m_first.m_t == farMeeting.m_first.m_t && meeting.IsLess(farMeeting)) {
-                m_firstHits.clear();
+                firstHits.clear();
                 farMeeting = meeting;
-                m_firstHits[accessPath] = meeting;
+                firstHits.emplace_back(accessPath, meeting);
             }
         }
     }
     if (balance != -1 && balance != 0)
         return false;
-    for (const auto& [path, meeting] : m_firstHits) {
+    // The order of the paths does not matter: the balance only grows here.
+    for (const auto& [path, meeting] : firstHits) {
         if (RangeTest(path, meeting) && ++balance > 0)
             return false;
     }

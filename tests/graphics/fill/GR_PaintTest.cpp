@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 using namespace DrawingTestSupport;
@@ -285,6 +286,91 @@ TEST_F(PaintTest, ClickPointIsSnappedToTheFineGrid)
     GR_Paint paint(m_access, false, 0.0, 100.0);
     paint.Paint({10.0 + 1.0 / 4096.0, 10.0 + 0.99 / 4096.0}, nullptr);
     EXPECT_EQ(paint.GetPoint(), GR_Point2d(10.0 + 1.0 / 2048.0, 10.0));
+}
+
+// The gap test keeps one meeting per parameter of the second path, the last one found there, with the point's
+// record worked out at that parameter where it is not smooth: the same records, in the same order, as the ordered map
+// by parameter it was first written with (kept here as the reference).
+std::vector<GR_Segment2d::Intersection> MeetingsByParameterMap(const GR_BezierPath2d& p, const GR_BezierPath2d& q,
+                                                               std::size_t& found)
+{
+    std::vector<GR_Segment2d::Intersection> all;
+    p.GetIntersections(q, true, all);
+    found = all.size();
+    std::map<double, const GR_Segment2d::Intersection*> byParameter;
+    for (const GR_Segment2d::Intersection& meeting : all)
+        byParameter[meeting.m_second.m_t] = &meeting;
+    std::vector<GR_Segment2d::Intersection> sorted;
+    for (const auto& [parameter, meeting] : byParameter) {
+        sorted.push_back(*meeting);
+        GR_Segment2d::PointInfo& second = sorted.back().m_second;
+        const bool smooth =
+            Cross(second.m_backward, second.m_forward) == 0.0 && Dot(second.m_backward, second.m_forward) < 0.0;
+        if (!smooth)
+            q.EvaluateAndRound(parameter, second);
+    }
+    return sorted;
+}
+
+void ExpectSamePoint(const GR_Segment2d::PointInfo& a, const GR_Segment2d::PointInfo& b)
+{
+    EXPECT_EQ(a.m_point, b.m_point);
+    EXPECT_EQ(a.m_backward, b.m_backward);
+    EXPECT_EQ(a.m_forward, b.m_forward);
+    EXPECT_EQ(a.m_t, b.m_t);
+}
+
+TEST_F(PaintTest, GapTestKeepsOneMeetingPerParameterAsTheOrderedMapDid)
+{
+    const GR_BezierPath2d square = MakeRectanglePath(0, 0, 40, 40);
+    const GR_BezierPath2d circle = MakeCirclePath({20, 20}, 20);
+    GR_BezierPath2d bowed;
+    for (const auto& [point, boundary] : std::vector<std::pair<GR_Point2d, bool>>{
+             {{40, 0}, true}, {{46, 13.3}, false}, {{46, 26.7}, false}, {{40, 40}, true}, {{20, 40}, true}})
+        bowed.Append(point, boundary);
+    GR_BezierPath2d zigzag;
+    for (const GR_Point2d& point : {GR_Point2d(0, 0), GR_Point2d(10, 10), GR_Point2d(20, 0), GR_Point2d(30, 10),
+                                    GR_Point2d(20, 0), GR_Point2d(10, 10)})
+        zigzag.Append(point, true);
+    const auto segment = [](GR_Point2d a, GR_Point2d b) {
+        GR_BezierPath2d path;
+        path.Append(a, true);
+        path.Append(b, true);
+        return path;
+    };
+    // Across sides, through corners where two curves meet, along a side, touching at an end, missing, through a
+    // path that runs back over itself, across a bowed wall at and between its joints.
+    const std::vector<std::pair<GR_BezierPath2d, GR_BezierPath2d>> cases = {
+        {segment({-5, 20}, {45, 20}), square}, {segment({-5, -5}, {45, 45}), square},
+        {segment({-5, 45}, {45, -5}), square}, {segment({-5, 0}, {50, 0}), square},
+        {segment({10, 0}, {30, 0}), square},   {segment({40, 40}, {60, 60}), square},
+        {segment({50, 50}, {60, 60}), square}, {segment({-5, 20}, {45, 20}), circle},
+        {segment({20, -5}, {20, 45}), circle}, {segment({-5, 5}, {35, 5}), zigzag},
+        {segment({20, -5}, {20, 5}), zigzag},  {segment({10, 10}, {30, 10}), zigzag},
+        {segment({35, 20}, {50, 20}), bowed},  {segment({35, 0}, {50, 0}), bowed},
+        {segment({30, 45}, {50, 35}), bowed},  {segment({40, -5}, {40, 45}), bowed},
+    };
+    GR_Paint paint(m_access, true, 4.0, 100.0);
+    std::size_t merged = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        const auto& [p, q] = cases[i];
+        const GR_Paint::PaintGapTest test(&paint, &paint.GetWalkedRanges(), nullptr, &p, &q);
+        std::size_t found = 0;
+        const std::vector<GR_Segment2d::Intersection> expected = MeetingsByParameterMap(p, q, found);
+        merged += found - expected.size();
+        ASSERT_EQ(test.GetIntersections(p, q), static_cast<int>(expected.size()));
+        const std::vector<GR_Segment2d::Intersection>& meetings = test.GetMeetings();
+        ASSERT_EQ(meetings.size(), expected.size());
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            ExpectSamePoint(meetings[k].m_first, expected[k].m_first);
+            ExpectSamePoint(meetings[k].m_second, expected[k].m_second);
+            EXPECT_EQ(meetings[k].m_gapSq, expected[k].m_gapSq);
+            EXPECT_EQ(meetings[k].m_gapVector, expected[k].m_gapVector);
+        }
+    }
+    // Meetings at a joint come from both curves there: the table must hold such cases.
+    EXPECT_GT(merged, 0u);
 }
 
 } // namespace
