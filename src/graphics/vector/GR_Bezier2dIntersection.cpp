@@ -46,18 +46,23 @@ struct Piece
 // false when neither splits (the caller then works on the chords).
 // Whether SplitForSearch could halve the piece at all. Most pieces a search meets are chords, and their halves need
 // not be made only to be left unused.
+// A line is never large: most pieces are lines, and they need not ask.
 bool MaySplit(const Piece& piece)
 {
-    return piece.m_depth < GR_Bezier2d::s_maxSplitDepth && piece.m_splitsLeft != 0 && piece.m_curve.IsLarge();
+    return piece.m_depth < GR_Bezier2d::s_maxSplitDepth && piece.m_splitsLeft != 0 && piece.m_curve.GetDegree() >= 2 &&
+           piece.m_curve.IsLarge();
 }
 
 template <typename Visit> bool VisitHalves(const Piece& a, const Piece& b, Visit&& visit)
 {
-    if (!MaySplit(a) && !MaySplit(b))
+    const bool mayA = MaySplit(a);
+    const bool mayB = MaySplit(b);
+    if (!mayA && !mayB)
         return false;
     GR_Bezier2d a1 = MakeHalf(a.m_curve), a2 = MakeHalf(a.m_curve), b1 = MakeHalf(b.m_curve), b2 = MakeHalf(b.m_curve);
-    const bool aSplit = a.m_curve.SplitForSearch(a.m_depth, a.m_splitsLeft, a1, a2);
-    const bool bSplit = b.m_curve.SplitForSearch(b.m_depth, b.m_splitsLeft, b1, b2);
+    // SplitForSearch would turn down a piece that may not split on the same tests.
+    const bool aSplit = mayA && a.m_curve.SplitForSearch(a.m_depth, a.m_splitsLeft, a1, a2);
+    const bool bSplit = mayB && b.m_curve.SplitForSearch(b.m_depth, b.m_splitsLeft, b1, b2);
     const Piece pa1{a1, a.m_depth + 1, a.m_splitsLeft}, pa2{a2, a.m_depth + 1, a.m_splitsLeft};
     const Piece pb1{b1, b.m_depth + 1, b.m_splitsLeft}, pb2{b2, b.m_depth + 1, b.m_splitsLeft};
     if (aSplit && bSplit) {
@@ -95,8 +100,9 @@ bool IsPieceInWindow(const GR_Bezier2d& piece, const GR_Bezier2d::IntersectionIn
 // Offers one leaf record (chord parameters) of pieces a and b to the search. It is mapped to range parameters,
 // windowed, given the directions of the whole curves where it lies on a piece boundary (so that a meeting at a
 // subdivision point sees the curves, not the chords of two pieces), and must then sort before the best so far; a
-// gap search finally asks its test. Returns whether the candidate became the new best.
-bool OfferCandidate(const GR_Bezier2d& a, const GR_Bezier2d& b, Intersection candidate,
+// gap search finally asks its test. Returns whether the candidate became the new best. The leaf's record is worked
+// on in place: it is offered once.
+bool OfferCandidate(const GR_Bezier2d& a, const GR_Bezier2d& b, Intersection& candidate,
                     GR_Bezier2d::IntersectionInfo& info, SearchDirection direction, bool askGapTest)
 {
     const double chordT1 = candidate.m_first.m_t;
@@ -125,7 +131,8 @@ bool OfferCandidate(const GR_Bezier2d& a, const GR_Bezier2d& b, Intersection can
     return true;
 }
 
-using Worker = bool (*)(const GR_Bezier2d&, const GR_Bezier2d&, GR_Bezier2d::IntersectionInfo&);
+bool SearchMeetingPieces(const Piece& a, const Piece& b, GR_Bezier2d::IntersectionInfo& info, SearchDirection direction,
+                         bool gapSearch);
 
 // The recursion shared by the four workers.
 bool SearchPieces(const Piece& a, const Piece& b, GR_Bezier2d::IntersectionInfo& info, SearchDirection direction,
@@ -138,6 +145,13 @@ bool SearchPieces(const Piece& a, const Piece& b, GR_Bezier2d::IntersectionInfo&
         box.Inflate(info.m_gapDistance);
     if (!box.IsIntersecting(b.m_curve.GetBox()))
         return false;
+    return SearchMeetingPieces(a, b, info, direction, gapSearch);
+}
+
+// SearchPieces on pieces in the window whose boxes (the first grown for gaps) meet.
+bool SearchMeetingPieces(const Piece& a, const Piece& b, GR_Bezier2d::IntersectionInfo& info, SearchDirection direction,
+                         bool gapSearch)
+{
     bool found = false;
     // Earlier halves first, so that a good best found early narrows the window for the rest; later halves are still
     // visited because they can hold a candidate that sorts first at an equal parameter.
@@ -164,18 +178,19 @@ GR_Bezier2d::IntersectionInfo MakeInfo(const GR_Bezier2d& curve, const GR_Bezier
                                        const Intersection& best, const GR_Bezier2d::GapTest& test, double distance,
                                        SearchDirection direction)
 {
-    GR_Bezier2d::IntersectionInfo info;
-    info.m_bezier1 = &curve;
-    info.m_bezier2 = &other;
-    info.m_gapTest = &test;
-    info.m_gapDistance = distance;
-    info.m_gapDistanceSq = distance * distance;
-    info.m_fromT = from.m_first.m_t;
+    // The best is copied in place rather than over a default record: searches are made by the thousand.
+    GR_Bezier2d::IntersectionInfo info{.m_bezier1 = &curve,
+                                       .m_bezier2 = &other,
+                                       .m_gapTest = &test,
+                                       .m_gapDistance = distance,
+                                       .m_gapDistanceSq = distance * distance,
+                                       .m_fromT = from.m_first.m_t,
+                                       .m_best = best,
+                                       .m_bestSides = {}};
     if (direction == SearchDirection::First && info.m_fromT < curve.GetTFrom())
         info.m_fromT = curve.GetTFrom();
     if (direction == SearchDirection::Last && info.m_fromT > curve.GetTTo())
         info.m_fromT = curve.GetTTo();
-    info.m_best = best;
     return info;
 }
 
@@ -188,9 +203,10 @@ bool IsWindowOnCurve(const GR_Bezier2d& curve, const Intersection& from, const I
     return !(from.m_first.m_t <= curve.GetTFrom() || best.m_first.m_t > curve.GetTTo());
 }
 
+// A worker's search on the whole curves, whose boxes are tested here once for the worker's first level; its window
+// test stays, on the from parameter moved into the curve's range.
 bool RunSearch(const GR_Bezier2d& curve, const GR_Bezier2d& other, const Intersection& from, const double distance,
-               const GR_Bezier2d::GapTest& test, Intersection& best, SearchDirection direction, bool gapSearch,
-               Worker worker)
+               const GR_Bezier2d::GapTest& test, Intersection& best, SearchDirection direction, bool gapSearch)
 {
     if (!IsWindowOnCurve(curve, from, best, direction))
         return false;
@@ -200,7 +216,10 @@ bool RunSearch(const GR_Bezier2d& curve, const GR_Bezier2d& other, const Interse
     if (!box.IsIntersecting(other.GetBox()))
         return false;
     GR_Bezier2d::IntersectionInfo info = MakeInfo(curve, other, from, best, test, distance, direction);
-    if (!worker(curve, other, info))
+    if (!IsPieceInWindow(curve, info, direction))
+        return false;
+    unsigned splitsLeft = GR_Bezier2d::s_maxSplits;
+    if (!SearchMeetingPieces(Piece{curve, 0, splitsLeft}, Piece{other, 0, splitsLeft}, info, direction, gapSearch))
         return false;
     best = info.m_best;
     return true;
@@ -353,35 +372,25 @@ int GR_Bezier2d::RecursiveCountDirectedIntersections(const GR_Segment2d& segment
 bool GR_Bezier2d::GetMinIntersection(const GR_Bezier2d& other, const Intersection& from, Intersection& best) const
 {
     const GapTest acceptAll;
-    return RunSearch(*this, other, from, 0.0, acceptAll, best, SearchDirection::First, false,
-                     [](const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info) {
-                         return GetMinIntersection(a, b, info);
-                     });
+    return RunSearch(*this, other, from, 0.0, acceptAll, best, SearchDirection::First, false);
 }
 
 bool GR_Bezier2d::GetMaxIntersection(const GR_Bezier2d& other, const Intersection& from, Intersection& best) const
 {
     const GapTest acceptAll;
-    return RunSearch(*this, other, from, 0.0, acceptAll, best, SearchDirection::Last, false,
-                     [](const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info) {
-                         return GetMaxIntersection(a, b, info);
-                     });
+    return RunSearch(*this, other, from, 0.0, acceptAll, best, SearchDirection::Last, false);
 }
 
 bool GR_Bezier2d::GetMinGap(const GR_Bezier2d& other, const Intersection& from, const double& distance,
                             const GapTest& test, Intersection& best) const
 {
-    return RunSearch(
-        *this, other, from, distance, test, best, SearchDirection::First, true,
-        [](const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info) { return GetMinGap(a, b, info); });
+    return RunSearch(*this, other, from, distance, test, best, SearchDirection::First, true);
 }
 
 bool GR_Bezier2d::GetMaxGap(const GR_Bezier2d& other, const Intersection& from, const double& distance,
                             const GapTest& test, Intersection& best) const
 {
-    return RunSearch(
-        *this, other, from, distance, test, best, SearchDirection::Last, true,
-        [](const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info) { return GetMaxGap(a, b, info); });
+    return RunSearch(*this, other, from, distance, test, best, SearchDirection::Last, true);
 }
 
 // The workers start a subdivision of their own: the pieces they are given count as unsplit curves.

@@ -169,12 +169,16 @@ GR_BezierPath2d::IntersectionInfo StartSearch(const GR_BezierPath2d& path, const
                                               const GR_Segment2d::Intersection& from,
                                               const GR_Segment2d::Intersection& best)
 {
-    GR_BezierPath2d::IntersectionInfo info;
-    info.m_path1 = &path;
-    info.m_path2 = &other;
-    info.m_from = from;
-    info.m_best = best;
-    return info;
+    // The records are copied in place rather than over default ones: searches are made by the thousand.
+    return GR_BezierPath2d::IntersectionInfo{.m_path1 = &path,
+                                             .m_path2 = &other,
+                                             .m_from = from,
+                                             .m_best = best,
+                                             .m_bestSides = {},
+                                             .m_gapTest = nullptr,
+                                             .m_gapDistance = {0.0, 0.0},
+                                             .m_cumulativeLength = {},
+                                             .m_samePath = false};
 }
 
 GR_BezierPath2d::IntersectionInfo StartGapSearch(const GR_BezierPath2d& path, const GR_BezierPath2d& other,
@@ -253,11 +257,13 @@ bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, 
 {
     if (info.m_from.m_first.m_t >= range.m_last || range.m_first > info.m_best.m_first.m_t)
         return false;
-    if (!info.m_path1->GetBox(range).IsIntersecting(info.m_path2->GetBox(otherRange)))
-        return false;
-    if (CurveCount(range) > 1 || CurveCount(otherRange) > 1)
+    if (CurveCount(range) > 1 || CurveCount(otherRange) > 1) {
+        if (!info.m_path1->GetBox(range).IsIntersecting(info.m_path2->GetBox(otherRange)))
+            return false;
         return VisitPathHalves(range, otherRange,
                                [&](Interval& a, Interval& b) { return GetMinIntersection(a, b, info); });
+    }
+    // The curve search tests the boxes of the two curves first, which are the boxes of their ranges.
     const GR_Bezier2d a = info.m_path1->GetRangeBezier(range.m_first, range.m_startKind, range.m_endKind);
     const GR_Bezier2d b =
         info.m_path2->GetRangeBezier(otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
@@ -276,11 +282,13 @@ bool GR_BezierPath2d::GetMaxIntersection(Interval& range, Interval& otherRange, 
 {
     if (info.m_from.m_first.m_t <= range.m_first || range.m_last < info.m_best.m_first.m_t)
         return false;
-    if (!info.m_path1->GetBox(range).IsIntersecting(info.m_path2->GetBox(otherRange)))
-        return false;
-    if (CurveCount(range) > 1 || CurveCount(otherRange) > 1)
+    if (CurveCount(range) > 1 || CurveCount(otherRange) > 1) {
+        if (!info.m_path1->GetBox(range).IsIntersecting(info.m_path2->GetBox(otherRange)))
+            return false;
         return VisitPathHalves(range, otherRange,
                                [&](Interval& a, Interval& b) { return GetMaxIntersection(a, b, info); });
+    }
+    // The curve search tests the boxes of the two curves first, which are the boxes of their ranges.
     const GR_Bezier2d a = info.m_path1->GetRangeBezier(range.m_first, range.m_startKind, range.m_endKind);
     const GR_Bezier2d b =
         info.m_path2->GetRangeBezier(otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
@@ -313,11 +321,13 @@ bool GR_BezierPath2d::GetMinGap(Interval& range, Interval& otherRange, Intersect
 {
     if (info.m_from.m_first.m_t >= range.m_last || range.m_first > info.m_best.m_first.m_t)
         return false;
-    if (!GapBoxesMeet(info, range, otherRange))
-        return false;
-    if (CurveCount(range) > 1 || CurveCount(otherRange) > 1)
+    if (CurveCount(range) > 1 || CurveCount(otherRange) > 1) {
+        if (!GapBoxesMeet(info, range, otherRange))
+            return false;
         return VisitPathHalves(range, otherRange, [&](Interval& a, Interval& b) { return GetMinGap(a, b, info); });
-    // A path finds no gap between parts of itself that lie close together along it.
+    }
+    // A path finds no gap between parts of itself that lie close together along it. The grown boxes of the two
+    // curves are left to the curve search, which tests them first: they are the boxes of the two ranges.
     if (info.m_samePath && GetIntervalDistance(range, otherRange, info) <= info.m_gapDistance[1])
         return false;
     const GR_Bezier2d a = info.m_path1->GetRangeBezier(range.m_first, range.m_startKind, range.m_endKind);
@@ -338,10 +348,11 @@ bool GR_BezierPath2d::GetMaxGap(Interval& range, Interval& otherRange, Intersect
 {
     if (info.m_from.m_first.m_t <= range.m_first || range.m_last < info.m_best.m_first.m_t)
         return false;
-    if (!GapBoxesMeet(info, range, otherRange))
-        return false;
-    if (CurveCount(range) > 1 || CurveCount(otherRange) > 1)
+    if (CurveCount(range) > 1 || CurveCount(otherRange) > 1) {
+        if (!GapBoxesMeet(info, range, otherRange))
+            return false;
         return VisitPathHalves(range, otherRange, [&](Interval& a, Interval& b) { return GetMaxGap(a, b, info); });
+    }
     if (info.m_samePath && GetIntervalDistance(range, otherRange, info) <= info.m_gapDistance[1])
         return false;
     const GR_Bezier2d a = info.m_path1->GetRangeBezier(range.m_first, range.m_startKind, range.m_endKind);

@@ -6,6 +6,8 @@
 
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -265,6 +267,56 @@ TEST(BezierPathMeasures, BoxOfARangeHonoursItsEndKinds)
     EXPECT_TRUE(box.IsContaining(GR_Point2d(10, 0)));
     GR_BezierPath2d::Interval none;
     EXPECT_TRUE(path.GetBox(none).IsEmpty());
+}
+
+// The range searches leave the box test of two one-curve ranges to the curve search, which tests the boxes of the
+// curves it is handed: the two must be the same box, sides and their kinds included, for every end kind.
+TEST(BezierPathMeasures, BoxOfAOneCurveRangeIsItsCurvesBox)
+{
+    GR_BezierPath2d mixed;
+    for (const auto& [point, boundary] : std::initializer_list<std::pair<GR_Point2d, bool>>{{{0, 0}, true},
+                                                                                            {{4, 4}, true},
+                                                                                            {{6, 9}, false},
+                                                                                            {{8, -3}, false},
+                                                                                            {{4, 4}, true},
+                                                                                            {{4, 4}, false},
+                                                                                            {{10, 4}, true},
+                                                                                            {{10, 4}, true}})
+        mixed.Append(point, boundary);
+    const std::vector<GR_BezierPath2d> paths = {
+        MakePolyline({{0, 0}, {40, 0}, {40, 40}, {-3, 40}, {-3, -1}}),
+        // A wall bowed outwards, and end points on the sides the inner points reach.
+        MakeUniformPath(3, {{40, 0}, {46, 13.3}, {46, 26.7}, {40, 40}, {40, 50}, {30, 0}, {40, 60}}),
+        MakeUniformPath(2, {{0, 0}, {5, 0}, {10, 0}, {10, 0}, {10, 0}, {-1e30, 2}, {3, -0.0}}),
+        mixed,
+    };
+    const GR_Constants::Boundary kinds[2] = {GR_Constants::Closed, GR_Constants::Open};
+    for (std::size_t p = 0; p < paths.size(); ++p) {
+        const GR_BezierPath2d& path = paths[p];
+        for (unsigned k = 0; k < path.GetNumBezier(); ++k) {
+            for (const GR_Constants::Boundary startKind : kinds) {
+                for (const GR_Constants::Boundary endKind : kinds) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "path " << p << ", curve " << k << ", kinds " << startKind << endKind);
+                    GR_BezierPath2d::Interval range;
+                    range.m_first = static_cast<uint16_t>(k);
+                    range.m_last = static_cast<uint16_t>(k + 1);
+                    range.m_startKind = startKind;
+                    range.m_endKind = endKind;
+                    const GR_Box2d ofRange = path.GetBox(range);
+                    const GR_Box2d ofCurve = path.GetRangeBezier(k, startKind, endKind).GetBox();
+                    ASSERT_FALSE(ofRange.IsEmpty());
+                    ASSERT_FALSE(ofCurve.IsEmpty());
+                    EXPECT_EQ(ofRange.GetMin(), ofCurve.GetMin());
+                    EXPECT_EQ(ofRange.GetMax(), ofCurve.GetMax());
+                    EXPECT_EQ(ofRange.IsMinXClosed(), ofCurve.IsMinXClosed());
+                    EXPECT_EQ(ofRange.IsMinYClosed(), ofCurve.IsMinYClosed());
+                    EXPECT_EQ(ofRange.IsMaxXClosed(), ofCurve.IsMaxXClosed());
+                    EXPECT_EQ(ofRange.IsMaxYClosed(), ofCurve.IsMaxYClosed());
+                }
+            }
+        }
+    }
 }
 
 } // namespace
