@@ -10,6 +10,7 @@
 #include "graphics/drawing/GR_VectorStroke.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -91,19 +92,20 @@ public:
     {
         m_bySerial.reserve(static_cast<std::size_t>(strokes.size()));
         m_marks.reserve(static_cast<std::size_t>(strokes.size()));
+        // Sorted by serials taken once, not through a comparison that reaches into both strokes.
         for (const GR_VectorStroke* stroke : strokes) {
-            m_bySerial.push_back(const_cast<GR_VectorStroke*>(stroke));
+            m_bySerial.emplace_back(stroke->GetSerial(), const_cast<GR_VectorStroke*>(stroke));
             m_marks.emplace(stroke, Marks());
         }
-        std::sort(m_bySerial.begin(), m_bySerial.end(), GR_StrokeSerialLess());
+        std::sort(m_bySerial.begin(), m_bySerial.end());
     }
 
     // The oldest stroke no walk has passed; null when every stroke has been passed.
     GR_VectorStroke* NextUnpassed()
     {
-        while (m_cursor < m_bySerial.size() && m_marks.find(m_bySerial[m_cursor])->second.m_passed)
+        while (m_cursor < m_bySerial.size() && m_marks.find(m_bySerial[m_cursor].second)->second.m_passed)
             ++m_cursor;
-        return m_cursor < m_bySerial.size() ? m_bySerial[m_cursor] : nullptr;
+        return m_cursor < m_bySerial.size() ? m_bySerial[m_cursor].second : nullptr;
     }
     // Marks the end walked and its stroke passed; false for a stroke passed before or not of the layer.
     bool Walk(const GR_StrokeAccess& end)
@@ -126,7 +128,7 @@ private:
         bool m_passed = false;
         bool m_walked[2] = {false, false};
     };
-    std::vector<GR_VectorStroke*> m_bySerial;
+    std::vector<std::pair<uint64_t, GR_VectorStroke*>> m_bySerial;
     // Only looked up, never walked: hashing addresses orders nothing.
     std::unordered_map<const GR_VectorStroke*, Marks> m_marks;
     std::size_t m_cursor = 0;
