@@ -16,6 +16,7 @@
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 using Event = GR_DrawingAccess::GR_Listener::Event;
@@ -312,7 +313,11 @@ void GR_DrawingAccess::RemoveListener(GR_Listener* listener)
 
 GR_DrawingAccess::Operation& GR_DrawingAccess::JournalEntry(GR_VectorStroke* stroke)
 {
-    return m_journal.try_emplace(stroke, OpNone).first->second;
+    // Most entries are new strokes, whose serials are the newest: placed at the end without a descent of the tree.
+    const GR_StrokeSerialKey key(stroke);
+    if (m_journal.empty() || std::prev(m_journal.end())->first.m_serial < key.m_serial)
+        return m_journal.emplace_hint(m_journal.end(), key, OpNone)->second;
+    return m_journal.try_emplace(key, OpNone).first->second;
 }
 
 void GR_DrawingAccess::SetDestination(GR_VectorStroke* stroke, GR_Layer* layer)

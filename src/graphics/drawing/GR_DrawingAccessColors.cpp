@@ -380,13 +380,13 @@ void GR_DrawingAccess::CleanUpStrokes(GR_Layer* layer, bool cleanUp)
             m_grid->Insert(copy);
     }
 
-    for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
-        stroke->SetCurrentLayer(layer);
+    layer->ForEachStroke([layer](GR_VectorStroke* stroke) { stroke->SetCurrentLayer(layer); });
 
     if (cleanUp) {
-        for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
+        // Only marked here; the strokes leave the layer below.
+        layer->ForEachStroke([&](GR_VectorStroke* stroke) {
             if (removal.count(stroke) > 0)
-                continue;
+                return;
             switch (stroke->GetLineStyle().GetLineType()) {
             case GR_LineStyle::BoundaryLine:
                 if (StrokeColorLookTheSame(m_context, stroke))
@@ -401,7 +401,7 @@ void GR_DrawingAccess::CleanUpStrokes(GR_Layer* layer, bool cleanUp)
             default:
                 break;
             }
-        }
+        });
     }
 
     for (GR_VectorStroke* stroke : removal) {

@@ -145,13 +145,30 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
                 m_grid->Insert(const_cast<GR_VectorStroke*>(planar));
         }
     }
+    // A planar insert whose path has no other stroke in the journal: its turn searches nothing and indexes nothing (it
+    // went into the grid above), so only its marks and its journal entry change. Most turns of a large planar bracket.
+    auto isLonePlanarTurn = [&](GR_VectorStroke* stroke, const GR_StrokeSet& stored) {
+        if (!search || !m_planarInserts.contains(stroke))
+            return false;
+        return std::none_of(stored.begin(), stored.end(), [&](GR_VectorStroke* member) {
+            return member != stroke && m_journal.count(member) > 0;
+        });
+    };
     while (!m_journal.empty()) {
         GR_VectorStroke* stroke = m_journal.begin()->first.m_stroke;
+        const GR_StrokeSet& stored = GeometryGroup(stroke);
+        if (isLonePlanarTurn(stroke, stored)) {
+            for (GR_VectorStroke* member : stored)
+                member->ClearFlag(GR_VectorStroke::NewMark);
+            stroke->ClearFlag(GR_VectorStroke::NewMark);
+            m_journal.erase(m_journal.begin());
+            m_planarInserts.erase(stroke);
+            continue;
+        }
         const Operation state = m_journal.begin()->second;
         const GR_BezierPath2d& path = stroke->GetPath();
         // Copied: indexing below does not change the group, but the strokes of a group are walked while the journal
         // changes.
-        const GR_StrokeSet& stored = GeometryGroup(stroke);
         if (stored.empty())
             group.assign(1, stroke);
         else

@@ -80,6 +80,14 @@ public:
     // what the editing interface and the editors working through it walk. Changing a stroke is the editing
     // interface's business, never the layer's owner's.
     std::vector<GR_VectorStroke*> GetStrokeSnapshot() const;
+    // Calls visit with each stroke in list order, for a pass that changes strokes but adds, erases or moves none: no
+    // copy of the list, which for a large layer is a block that every pass would allocate and free.
+    template <class Visit> void ForEachStroke(Visit&& visit) const
+    {
+        // A const list hands out const elements; the strokes are the layer's own and not const themselves.
+        for (const GR_VectorStroke* stroke : m_strokes)
+            visit(const_cast<GR_VectorStroke*>(stroke));
+    }
     const JointSet& GetJoints() const { return m_joints; }
     // The joint at exactly this position, or null.
     const GR_Joint* FindJoint(const GR_Point2d& position) const;

@@ -10,6 +10,7 @@
 #include "graphics/drawing/GR_VectorStroke.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -80,45 +81,101 @@ const std::vector<GR_Component*>& GR_Layer::GetTopLevelComponents() const
 
 namespace GR_LayerTopology {
 
-// The strokes of a layer in creation order, each with a mark set once a contour walk has passed it. A component
-// starts at the oldest stroke not yet passed, which a cursor finds by moving forward only, and a walk looks a stroke's
-// mark up by its address: no tree of strokes still to pass to keep in order and prune.
+// The strokes of a layer in creation order, each with a mark set once a contour walk has passed it and one per end once
+// a walk has gone along it. A component starts at the oldest stroke not yet passed, which a cursor finds by moving
+// forward only, and a walk looks a stroke's marks up by its address: no tree of strokes still to pass to keep in order
+// and prune.
 class StrokeMarks
 {
 public:
     explicit StrokeMarks(const UT_List<GR_VectorStroke*>& strokes)
     {
         m_bySerial.reserve(static_cast<std::size_t>(strokes.size()));
-        m_passed.reserve(static_cast<std::size_t>(strokes.size()));
+        m_marks.reserve(static_cast<std::size_t>(strokes.size()));
+        // Sorted by serials taken once, not through a comparison that reaches into both strokes.
         for (const GR_VectorStroke* stroke : strokes) {
-            m_bySerial.push_back(const_cast<GR_VectorStroke*>(stroke));
-            m_passed.emplace(stroke, false);
+            m_bySerial.emplace_back(stroke->GetSerial(), const_cast<GR_VectorStroke*>(stroke));
+            m_marks.emplace(stroke, Marks());
         }
-        std::sort(m_bySerial.begin(), m_bySerial.end(), GR_StrokeSerialLess());
+        std::sort(m_bySerial.begin(), m_bySerial.end());
     }
 
     // The oldest stroke no walk has passed; null when every stroke has been passed.
     GR_VectorStroke* NextUnpassed()
     {
-        while (m_cursor < m_bySerial.size() && m_passed.find(m_bySerial[m_cursor])->second)
+        while (m_cursor < m_bySerial.size() && m_marks.find(m_bySerial[m_cursor].second)->second.m_passed)
             ++m_cursor;
-        return m_cursor < m_bySerial.size() ? m_bySerial[m_cursor] : nullptr;
+        return m_cursor < m_bySerial.size() ? m_bySerial[m_cursor].second : nullptr;
     }
-    // Marks a stroke of the layer passed; false for a stroke passed before or not of the layer.
-    bool Pass(const GR_VectorStroke* stroke)
+    // Marks the end walked and its stroke passed; false for a stroke passed before or not of the layer.
+    bool Walk(const GR_StrokeAccess& end)
     {
-        const auto found = m_passed.find(stroke);
-        if (found == m_passed.end() || found->second)
+        const auto found = m_marks.find(end.GetStroke());
+        if (found == m_marks.end())
             return false;
-        found->second = true;
-        return true;
+        found->second.m_walked[end.GetExtremity()] = true;
+        return !std::exchange(found->second.m_passed, true);
+    }
+    bool IsWalked(const GR_StrokeAccess& end) const
+    {
+        const auto found = m_marks.find(end.GetStroke());
+        return found != m_marks.end() && found->second.m_walked[end.GetExtremity()];
     }
 
 private:
-    std::vector<GR_VectorStroke*> m_bySerial;
+    struct Marks
+    {
+        bool m_passed = false;
+        bool m_walked[2] = {false, false};
+    };
+    std::vector<std::pair<uint64_t, GR_VectorStroke*>> m_bySerial;
     // Only looked up, never walked: hashing addresses orders nothing.
-    std::unordered_map<const GR_VectorStroke*, bool> m_passed;
+    std::unordered_map<const GR_VectorStroke*, Marks> m_marks;
     std::size_t m_cursor = 0;
+};
+
+// The stroke ends of a component still to walk, the lowest by creation serial and then extremity first, as the tree
+// of ends ordered by GR_StrokeAccess::StrokeAccessLess gave them. A heap of keys taken once: an end is added only
+// when its stroke is first passed, and an end walked since it was added is dropped when it comes to the top, instead
+// of erasing every walked end from a tree whose every comparison reaches into two strokes.
+class PendingEnds
+{
+public:
+    void Push(const GR_StrokeAccess& end)
+    {
+        m_heap.push_back(Entry{end.GetStroke()->GetSerial(), end});
+        std::push_heap(m_heap.begin(), m_heap.end(), Later());
+    }
+    // The lowest end not walked yet; null when none is left.
+    GR_StrokeAccess PopUnwalked(const StrokeMarks& marks)
+    {
+        while (!m_heap.empty()) {
+            std::pop_heap(m_heap.begin(), m_heap.end(), Later());
+            const GR_StrokeAccess end = m_heap.back().m_end;
+            m_heap.pop_back();
+            if (!marks.IsWalked(end))
+                return end;
+        }
+        return GR_StrokeAccess();
+    }
+
+private:
+    struct Entry
+    {
+        uint64_t m_serial;
+        GR_StrokeAccess m_end;
+    };
+    // std::push_heap keeps the greatest on top: the order is reversed so that the lowest end comes first.
+    struct Later
+    {
+        bool operator()(const Entry& a, const Entry& b) const
+        {
+            if (a.m_serial != b.m_serial)
+                return a.m_serial > b.m_serial;
+            return a.m_end.GetExtremity() > b.m_end.GetExtremity();
+        }
+    };
+    std::vector<Entry> m_heap;
 };
 
 } // namespace GR_LayerTopology
@@ -129,21 +186,19 @@ void GR_Layer::BuildContoursAndComponents() const
         m_box.Add(stroke->GetControlBox());
     // The topology reaches strokes through their ends, which hand out modifiable strokes.
     GR_LayerTopology::StrokeMarks marks(m_strokes);
+    GR_LayerTopology::PendingEnds pending;
     while (GR_VectorStroke* first = marks.NextUnpassed()) {
         m_ownedComponents.push_back(std::make_unique<GR_Component>());
         GR_Component* component = m_ownedComponents.back().get();
         m_components.push_back(component);
 
         // Every end reached from the first stroke is walked exactly once; each walk is one contour.
-        std::set<GR_StrokeAccess, GR_StrokeAccess::StrokeAccessLess> pending;
-        pending.insert(GR_StrokeAccess(first, GR_StrokeAccess::FirstEnd));
-        while (!pending.empty()) {
-            const GR_StrokeAccess start = *pending.begin();
+        pending.Push(GR_StrokeAccess(first, GR_StrokeAccess::FirstEnd));
+        for (GR_StrokeAccess start = pending.PopUnwalked(marks); !start.IsNull(); start = pending.PopUnwalked(marks)) {
             GR_StrokeAccess end = start;
             do {
-                if (marks.Pass(end.GetStroke()))
-                    pending.insert(end.GetOtherEnd());
-                pending.erase(end);
+                if (marks.Walk(end))
+                    pending.Push(end.GetOtherEnd());
                 end = end.GetNextOnContour();
             } while (end != start && !end.IsNull());
             m_ownedContours.push_back(std::make_unique<GR_Contour>(start));

@@ -420,8 +420,7 @@ void GR_Paint::UnmarkAllStrokes() const
         return;
     for (const GR_LayerNode* node = drawing->GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
         if (const GR_Layer* layer = node->GetLayer()) {
-            for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
-                stroke->ClearFlag(s_visitedMark | s_gapStrokeMark);
+            layer->ForEachStroke([](GR_VectorStroke* stroke) { stroke->ClearFlag(s_visitedMark | s_gapStrokeMark); });
         }
     }
 }

@@ -254,8 +254,9 @@ private:
     // layer, else a kept line.
     GR_LineStyle GetBoundingLineStyle(const GR_VectorStroke* stroke) const;
     // The layer holding most of the strokes that bound the outlines, gap strokes left out (null when none): the one
-    // whose copies go in without a crossing search among themselves.
-    const GR_Layer* GetLargestSourceLayer(const std::vector<PaintOutline>& outlines) const;
+    // whose copies go in without a crossing search among themselves. Takes the outlines' strokes in outline order, a
+    // stroke counted once per outline it bounds.
+    const GR_Layer* GetLargestSourceLayer(const std::vector<GR_VectorStroke*>& strokes) const;
     // Puts a straight stroke from the record's first point to its second into a new layer of its own, marked as a
     // gap stroke when asked; false when no layer came back.
     bool CreateGapStroke(const GR_Segment2d::Intersection& gap, bool markAsGap);

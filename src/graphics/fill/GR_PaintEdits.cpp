@@ -16,11 +16,12 @@
 #include "graphics/fill/GR_Paint.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,6 +35,27 @@ GR_LineStyle KeptLineStyle()
 GR_LineStyle BoundaryLineStyle()
 {
     return GR_LineStyle(GR_LineStyle::BoundaryLine, CM_ColorId_t(0), 1.0f);
+}
+
+// Nulls every stroke met earlier in the list. Thousands of strokes: sorted once by address and place, instead of a
+// hash node per stroke.
+void LeaveOutRepeats(std::vector<GR_VectorStroke*>& strokes)
+{
+    std::vector<uint32_t> byAddress(strokes.size());
+    for (uint32_t i = 0; i < byAddress.size(); ++i)
+        byAddress[i] = i;
+    std::sort(byAddress.begin(), byAddress.end(), [&strokes](uint32_t a, uint32_t b) {
+        return strokes[a] != strokes[b] ? std::less<>()(strokes[a], strokes[b]) : a < b;
+    });
+    // Nulled as the pass goes, so each is compared with the first of its run.
+    const GR_VectorStroke* first = nullptr;
+    for (std::size_t k = 0; k < byAddress.size(); ++k) {
+        GR_VectorStroke*& stroke = strokes[byAddress[k]];
+        if (k > 0 && stroke == first)
+            stroke = nullptr;
+        else
+            first = stroke;
+    }
 }
 
 } // namespace
@@ -164,21 +186,19 @@ void GR_Paint::DeleteAllGapLayers()
     m_gapLayers.clear();
 }
 
-const GR_Layer* GR_Paint::GetLargestSourceLayer(const std::vector<PaintOutline>& outlines) const
+const GR_Layer* GR_Paint::GetLargestSourceLayer(const std::vector<GR_VectorStroke*>& strokes) const
 {
     // Counted by first appearance, so that equal counts go to the same layer in every run.
     std::vector<std::pair<const GR_Layer*, std::size_t>> counts;
     std::unordered_map<const GR_Layer*, std::size_t> placeOf;
-    for (const PaintOutline& outline : outlines) {
-        for (const GR_VectorStroke* stroke : outline.m_strokes) {
-            const GR_Layer* layer = stroke->GetCurrentLayer();
-            if (!layer || IsGapStroke(stroke))
-                continue;
-            const auto [slot, added] = placeOf.try_emplace(layer, counts.size());
-            if (added)
-                counts.emplace_back(layer, 0);
-            ++counts[slot->second].second;
-        }
+    for (const GR_VectorStroke* stroke : strokes) {
+        const GR_Layer* layer = stroke->GetCurrentLayer();
+        if (!layer || IsGapStroke(stroke))
+            continue;
+        const auto [slot, added] = placeOf.try_emplace(layer, counts.size());
+        if (added)
+            counts.emplace_back(layer, 0);
+        ++counts[slot->second].second;
     }
     const GR_Layer* largest = nullptr;
     std::size_t most = 0;
@@ -204,22 +224,23 @@ GR_Contour* GR_Paint::CreatePaintContour(std::vector<PaintOutline>& outlines)
         copying.Commit();
         return nullptr;
     }
-    // Membership only: the copies go in outline order.
-    std::unordered_set<const GR_VectorStroke*> copied;
-    const GR_Layer* planarSource = GetLargestSourceLayer(outlines);
+    // The copies go in outline order, a stroke bounding several outlines once.
+    std::vector<GR_VectorStroke*> sources;
+    for (const PaintOutline& outline : outlines)
+        sources.insert(sources.end(), outline.m_strokes.begin(), outline.m_strokes.end());
+    const GR_Layer* planarSource = GetLargestSourceLayer(sources);
+    LeaveOutRepeats(sources);
     const UT_SharedPtr<GR_Color> noColor;
-    for (const PaintOutline& outline : outlines) {
-        for (GR_VectorStroke* stroke : outline.m_strokes) {
-            if (!copied.insert(stroke).second)
-                continue;
-            // Strokes of one layer cross none of each other, so their copies need no crossing search among
-            // themselves; copies from other layers (and gap strokes) are still cut against them.
-            const bool planar = planarSource && stroke->GetCurrentLayer() == planarSource;
-            GR_VectorStroke* copy = planar ? m_access.CopyPlanar(stroke, layer) : m_access.Copy(stroke, layer);
-            m_access.SetColor(copy, noColor, GR_VectorStroke::Side0);
-            m_access.SetColor(copy, noColor, GR_VectorStroke::Side1);
-            m_access.SetLineStyle(copy, GetBoundingLineStyle(stroke));
-        }
+    for (GR_VectorStroke* stroke : sources) {
+        if (!stroke)
+            continue;
+        // Strokes of one layer cross none of each other, so their copies need no crossing search among themselves;
+        // copies from other layers (and gap strokes) are still cut against them.
+        const bool planar = planarSource && stroke->GetCurrentLayer() == planarSource;
+        GR_VectorStroke* copy = planar ? m_access.CopyPlanar(stroke, layer) : m_access.Copy(stroke, layer);
+        m_access.SetColor(copy, noColor, GR_VectorStroke::Side0);
+        m_access.SetColor(copy, noColor, GR_VectorStroke::Side1);
+        m_access.SetLineStyle(copy, GetBoundingLineStyle(stroke));
     }
     copying.Commit();
 
@@ -243,12 +264,13 @@ GR_Contour* GR_Paint::CreatePaintContour(std::vector<PaintOutline>& outlines)
     GR_DrawingAccess::EditGuard trimming(m_access, GR_DrawingAccess::TopologicalResolution);
     UT_SharedPtr<GR_Color> fill(new GR_Color(CM_ColorId_t(CM_kNoColorId)));
     m_access.SetContourAndChildrenColor(contour, fill);
-    for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
+    // Erasing in a bracket only notes the stroke; the layer's list changes when the bracket closes.
+    layer->ForEachStroke([&](GR_VectorStroke* stroke) {
         if (!std::binary_search(bounding.begin(), bounding.end(), stroke))
             m_access.Erase(stroke);
         else if (stroke->GetLineStyle().GetLineType() == GR_LineStyle::KeptLine)
             m_access.SetLineStyle(stroke, BoundaryLineStyle());
-    }
+    });
     trimming.Commit();
     if (!m_paintLayer)
         return layer->FindContainingContour(m_point);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numbers>
+#include <vector>
 
 using namespace DrawingTestSupport;
 
@@ -28,6 +29,14 @@ protected:
     {
         const GR_Joint* joint = layer->FindJoint(point);
         return joint ? joint->GetRepresentative().GetJointDegree() : 0;
+    }
+    // Copies the stroke into the layer inside the open bracket, as a planar copy or a plain one.
+    void CopyInto(GR_VectorStroke* stroke, GR_Layer* layer, bool planar)
+    {
+        if (planar)
+            m_access.CopyPlanar(stroke, layer);
+        else
+            m_access.Copy(stroke, layer);
     }
     // A new layer holding the corner (0,0)-(10,0)-(10,10) as two hairlines, each inserted in a bracket of its own.
     GR_Layer* NewCornerLayer()
@@ -161,12 +170,8 @@ TEST_F(DrawingAccessCuttingTest, CopiesOfAPlanarLayerAreCutByANewStrokeAsPlainCo
         ASSERT_EQ(a->GetStrokeCount(), 2);
 
         m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
-        for (GR_VectorStroke* stroke : Strokes(a)) {
-            if (planar)
-                m_access.CopyPlanar(stroke, b);
-            else
-                m_access.Copy(stroke, b);
-        }
+        for (GR_VectorStroke* stroke : Strokes(a))
+            CopyInto(stroke, b, planar);
         m_access.Insert(Styled(Line({5, -5}, {5, 5}), GR_LineStyle::HairLine), b);
         m_access.EndOperations(true);
 
@@ -176,6 +181,41 @@ TEST_F(DrawingAccessCuttingTest, CopiesOfAPlanarLayerAreCutByANewStrokeAsPlainCo
         EXPECT_TRUE(HasStroke(b, {0, 0}, {5, 0}));
         EXPECT_TRUE(HasStroke(b, {10, 0}, {10, 10}));
         EXPECT_EQ(JointDegreeAt(b, {5, 0}), 4);
+        EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+    }
+}
+
+// Two planar copies of one stroke in one bracket take their turn together, with the path's other copy still in the
+// journal; a lone planar copy's turn is shorter. Either way the copies must be cut exactly as plain copies are.
+TEST_F(DrawingAccessCuttingTest, TwoPlanarCopiesOfOneStrokeAreCutAsTwoPlainCopiesAre)
+{
+    std::vector<int> plainCounts;
+    for (const bool planar : {false, true}) {
+        SCOPED_TRACE(planar ? "planar copies" : "plain copies");
+        m_access.Clear();
+        GR_Layer* a = NewCornerLayer();
+        GR_Layer* b = NewLayer();
+        GR_Layer* c = NewLayer();
+
+        m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
+        for (GR_VectorStroke* stroke : Strokes(a)) {
+            CopyInto(stroke, b, planar);
+            CopyInto(stroke, c, planar);
+        }
+        m_access.Insert(Styled(Line({5, -5}, {5, 5}), GR_LineStyle::HairLine), b);
+        m_access.EndOperations(true);
+
+        const std::vector<int> counts{a->GetStrokeCount(), b->GetStrokeCount(), c->GetStrokeCount(),
+                                      JointDegreeAt(b, {5, 0}), JointDegreeAt(c, {5, 0})};
+        if (!planar) {
+            // The crossed path is cut in every layer that holds it; the crossing stroke in its own.
+            EXPECT_EQ(counts, (std::vector<int>{3, 5, 3, 4, 2}));
+            plainCounts = counts;
+        } else {
+            EXPECT_EQ(counts, plainCounts);
+        }
+        EXPECT_TRUE(HasStroke(c, {0, 0}, {5, 0}));
+        EXPECT_TRUE(HasStroke(c, {10, 0}, {10, 10}));
         EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
     }
 }
