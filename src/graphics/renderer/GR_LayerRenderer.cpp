@@ -3,6 +3,7 @@
 #include "graphics/renderer/GR_LayerColorTransform.h"
 #include "graphics/renderer/GR_LayerColorTransformWithColorId.h"
 #include "graphics/renderer/GR_PickingModeScope.h"
+#include "graphics/renderer/GR_Prefetch.h"
 
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/canvas/VS_CanvasObj.h"
@@ -106,11 +107,78 @@ GR_Vector2d Rotate(const GR_Vector2d& v, const GR_Vector2d& step)
     return GR_Vector2d(v.x * step.x - v.y * step.y, v.x * step.y + v.y * step.x);
 }
 
+// The colour a contour is filled with, read in place: a copy of the shared pointer would write its count, one more
+// cache line made dirty per contour of a large layer.
+const GR_Color* InsideColorOf(const GR_Contour* contour)
+{
+    const GR_StrokeAccess& start = contour->GetStartAccess();
+    return start.IsNull() ? nullptr : start.GetInsideColor().Get();
+}
+
 // The colour id a contour is filled with; the no-colour id for a contour without colour.
 CM_ColorId_t InsideColorId(const GR_Contour* contour)
 {
-    const UT_SharedPtr<GR_Color> color = contour->GetInsideColor();
+    const GR_Color* color = InsideColorOf(contour);
     return color ? color->GetColorID() : CM_ColorId_t(static_cast<int>(kNoColor));
+}
+
+// How many elements ahead a loop over a large layer asks for an element's memory at each stage of following its
+// pointers: an element's own lines one step before the stage that reads them to ask for what they point to.
+constexpr std::size_t kPrefetchStep = 4;
+
+// The stages of a stroke's path: the path store's entry, which points to the path (it lies just before the stroke's
+// geometry group in the entry); the path; its first points.
+void PrefetchPathStage(const GR_VectorStroke* stroke, std::size_t stage)
+{
+    if (!stroke || !stroke->GetPathOwner())
+        return;
+    if (stage == 2) {
+        const auto* group = reinterpret_cast<const char*>(&stroke->GetGeometryGroup());
+        GR_PrefetchLine(group - sizeof(void*));
+        return;
+    }
+    const GR_BezierPath2d& path = stroke->GetPath();
+    if (stage == 1)
+        GR_PrefetchObject<sizeof path>(&path);
+    else if (path.GetNumPoints() > 0)
+        GR_PrefetchLine(&path.GetStoredPoint(0));
+}
+
+// Stage `stage` (counted down to 0, the last) of what reading the contour will need: its own lines; its component
+// and first stroke; its inside colour; with paths, the first stroke's path as well, from stage 2 on.
+void PrefetchContourStage(const GR_Contour* contour, std::size_t stage, bool paths)
+{
+    const GR_VectorStroke* stroke = contour->GetStartAccess().GetStroke();
+    if (stage == 4) {
+        GR_PrefetchObject<sizeof *contour>(contour);
+    } else if (stage == 3) {
+        GR_PrefetchObject<sizeof(GR_Component)>(contour->GetComponent());
+        GR_PrefetchObject<sizeof(GR_VectorStroke)>(stroke);
+    } else if (stage == 2) {
+        GR_PrefetchObject<sizeof(GR_Color)>(InsideColorOf(contour));
+    }
+    if (paths && stage <= 2)
+        PrefetchPathStage(stroke, stage);
+}
+
+// Called at the turn of element `index` of `count`: runs each stage on the element it concerns, the earliest stage
+// on the farthest element.
+template <class ContourAt>
+void PrefetchContoursAhead(std::size_t index, std::size_t count, ContourAt&& contourAt, bool paths)
+{
+    const std::size_t last = paths ? 0 : 2;
+    const auto run = [&](std::size_t stage) {
+        const std::size_t ahead = index + (stage - last + 1) * kPrefetchStep;
+        if (ahead < count)
+            PrefetchContourStage(contourAt(ahead), stage, paths);
+    };
+    run(4);
+    run(3);
+    run(2);
+    if (paths) {
+        run(1);
+        run(0);
+    }
 }
 
 // The gradient or texture shader that fills with the colour; 0 for a solid colour or none.
@@ -157,7 +225,12 @@ public:
         // Room for every stroke at once: growing the table step by step rehashes it again and again.
         m_listed.reserve(strokes.size());
         m_grouped.Reserve(strokes.size());
-        for (GR_VectorStroke* stroke : strokes) {
+        for (std::size_t i = 0; i < strokes.size(); ++i) {
+            if (i + 2 * kPrefetchStep < strokes.size())
+                GR_PrefetchObject<sizeof(GR_LineStyle)>(&strokes[i + 2 * kPrefetchStep]->GetLineStyle());
+            if (i + kPrefetchStep < strokes.size())
+                m_grouped.Prefetch(strokes[i + kPrefetchStep]);
+            GR_VectorStroke* stroke = strokes[i];
             if (IsDrawnLineType(stroke->GetLineStyle().GetLineType())) {
                 m_listed.push_back(stroke);
                 m_grouped.TryEmplace(stroke);
@@ -167,6 +240,14 @@ public:
 
     // The drawn strokes in layer order.
     const std::vector<GR_VectorStroke*>& Listed() const { return m_listed; }
+    // Asks for what grouping from the listed stroke at index reads first: its mark, and its ends and style.
+    void PrefetchListed(std::size_t index) const
+    {
+        if (index + 2 * kPrefetchStep < m_listed.size())
+            GR_PrefetchObject<sizeof(GR_VectorStroke)>(m_listed[index + 2 * kPrefetchStep]);
+        if (index + kPrefetchStep < m_listed.size())
+            m_grouped.Prefetch(m_listed[index + kPrefetchStep]);
+    }
     bool IsGrouped(const GR_VectorStroke* stroke) const
     {
         const bool* grouped = m_grouped.Find(stroke);
@@ -491,13 +572,17 @@ void GR_LayerRenderer::RecordFills(CGraphicOps& ops, const ContourCol& contours,
     VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
     builder->SetBlendMode(VS_CanvasObjBuilder::BlendOver);
     if (builder->SupportHighLevelContour()) {
-        for (const ContourElem& elem : contours)
-            DrawHighLevelContour(ops, elem.m_contour, elem.m_number, threshold);
+        for (std::size_t i = 0; i < contours.size(); ++i) {
+            PrefetchFillsAhead(contours, i);
+            DrawHighLevelContour(ops, contours[i].m_contour, contours[i].m_number, threshold);
+        }
         return;
     }
     builder->BeginGroupOfIndexedPrimitives();
-    for (const ContourElem& elem : contours)
-        DrawContour(ops, elem.m_contour, elem.m_number, threshold);
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        PrefetchFillsAhead(contours, i);
+        DrawContour(ops, contours[i].m_contour, contours[i].m_number, threshold);
+    }
     builder->AddVertices(m_points.data(), static_cast<int>(m_points.size()));
     builder->EndGroupOfIndexedPrimitives();
 }
@@ -510,9 +595,14 @@ void GR_LayerRenderer::RecordStrokes(CGraphicOps& ops, const StrokeGroups& group
         return;
     }
     bool maskOpen = false;
-    for (const std::vector<GR_VectorStroke*>& group : groups) {
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        PrefetchGroupsAhead(groups, g);
+        const std::vector<GR_VectorStroke*>& group = groups[g];
         ++counter;
-        for (GR_VectorStroke* stroke : group) {
+        for (std::size_t s = 0; s < group.size(); ++s) {
+            if (s + kPrefetchStep < group.size())
+                PrefetchStroke(group[s + kPrefetchStep]);
+            GR_VectorStroke* stroke = group[s];
             const GR_LineStyle& style = stroke->GetLineStyle();
             VS_RGBA color;
             bool zeroWidth = false;
@@ -549,11 +639,13 @@ void GR_LayerRenderer::GetSortedDrawableContours(const GR_Layer* layer, ContourC
     // contour's first stroke into its colour, far apart in memory in a large layer.
     std::vector<std::pair<int64_t, ContourElem>> keyed;
     keyed.reserve(contours.size());
-    for (const GR_Contour* contour : contours) {
+    const auto contourAt = [&contours](std::size_t i) { return contours[i]; };
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        PrefetchContoursAhead(i, contours.size(), contourAt, false);
+        const GR_Contour* contour = contours[i];
         if (contour->IsOutlineContour())
             continue;
-        const UT_SharedPtr<GR_Color> color = contour->GetInsideColor();
-        if (color)
+        if (const GR_Color* color = InsideColorOf(contour))
             keyed.emplace_back(color->GetColorID().Value(), ContourElem{contour, ++counter});
     }
     // Stable: contours of one colour keep their layer order, so every build records the same stream.
@@ -567,9 +659,11 @@ void GR_LayerRenderer::FillAndSortStrokeCol(StrokeGroups& groups, const GR_Layer
 {
     groups.clear();
     StrokeGrouper grouper(*layer);
-    for (GR_VectorStroke* first : grouper.Listed()) {
-        if (!grouper.IsGrouped(first))
-            groups.push_back(grouper.GroupFrom(first));
+    const std::vector<GR_VectorStroke*>& listed = grouper.Listed();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        grouper.PrefetchListed(i);
+        if (!grouper.IsGrouped(listed[i]))
+            groups.push_back(grouper.GroupFrom(listed[i]));
     }
 }
 
@@ -583,6 +677,34 @@ GR_LayerRenderer::DiscretizedVectorStrokeInfo GR_LayerRenderer::GetDiscretizedSt
     DiscretizeBezierPath(m_scale, m_points, stroke->GetPath());
     *entry = DiscretizedVectorStrokeInfo{start, static_cast<int32_t>(m_points.size()) - start};
     return *entry;
+}
+
+void GR_LayerRenderer::PrefetchStroke(const GR_VectorStroke* stroke) const
+{
+    GR_PrefetchObject<sizeof *stroke>(stroke);
+    m_strokeRuns.Prefetch(stroke);
+}
+
+void GR_LayerRenderer::PrefetchGroupsAhead(const StrokeGroups& groups, std::size_t index) const
+{
+    if (index + 3 * kPrefetchStep < groups.size())
+        GR_PrefetchObject<sizeof(GR_VectorStroke*)>(groups[index + 3 * kPrefetchStep].data());
+    if (index + 2 * kPrefetchStep < groups.size() && !groups[index + 2 * kPrefetchStep].empty())
+        PrefetchStroke(groups[index + 2 * kPrefetchStep].front());
+    if (index + kPrefetchStep < groups.size() && !groups[index + kPrefetchStep].empty()) {
+        // The run was flattened with the fills or will be now; either way its first points are read next.
+        if (const DiscretizedVectorStrokeInfo* run = m_strokeRuns.Find(groups[index + kPrefetchStep].front()))
+            GR_PrefetchLine(m_points.data() + run->m_first);
+    }
+}
+
+void GR_LayerRenderer::PrefetchFillsAhead(const ContourCol& contours, std::size_t index) const
+{
+    PrefetchContoursAhead(
+        index, contours.size(), [&contours](std::size_t i) { return contours[i].m_contour; }, true);
+    const std::size_t ahead = index + 2 * kPrefetchStep;
+    if (ahead < contours.size())
+        m_strokeRuns.Prefetch(contours[ahead].m_contour->GetStartAccess().GetStroke());
 }
 
 void GR_LayerRenderer::DiscretizeBezierPath(double scale, std::vector<GR_Point2d>& out, const GR_BezierPath2d& path)
@@ -705,7 +827,7 @@ void GR_LayerRenderer::DrawHighLevelContour(CGraphicOps& ops, const GR_Contour* 
 VS_RGBA GR_LayerRenderer::BeginContourColorRef(CGraphicOps& ops, const GR_Contour* contour)
 {
     VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
-    const UT_SharedPtr<GR_Color> insideColor = contour->GetInsideColor();
+    const GR_Color* insideColor = InsideColorOf(contour);
     const CM_BaseColorObj* color = ops.GetColor(insideColor->GetColorID());
     GR_Box2d box = contour->GetBox();
     const GR_Matrix2x3 m = GR_FillPlacement(*insideColor, box);
@@ -732,6 +854,7 @@ void GR_LayerRenderer::RecordStrokePaths(CGraphicOps& ops, const StrokeGroups& g
     VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
     const float scale = GetDiscretizationScale(ops);
     for (std::size_t g = first; g < groups.size(); ++g) {
+        PrefetchGroupsAhead(groups, g);
         const std::vector<GR_VectorStroke*>& group = groups[g];
         if (marks)
             marks->push_back(builder->GetMark());
@@ -750,8 +873,10 @@ void GR_LayerRenderer::RecordStrokePaths(CGraphicOps& ops, const StrokeGroups& g
         GR_Box2d box;
         std::vector<DiscretizedVectorStrokeInfo>& runs = m_groupRuns;
         runs.clear();
-        for (GR_VectorStroke* stroke : group) {
-            const DiscretizedVectorStrokeInfo run = GetDiscretizedStrokeInfo(stroke);
+        for (std::size_t s = 0; s < group.size(); ++s) {
+            if (s + kPrefetchStep < group.size())
+                PrefetchStroke(group[s + kPrefetchStep]);
+            const DiscretizedVectorStrokeInfo run = GetDiscretizedStrokeInfo(group[s]);
             if (run.m_count <= 0)
                 continue;
             for (int i = 0; i < run.m_count; ++i)

@@ -178,6 +178,10 @@ private:
     bool FeedContourAndHoles(CGraphicOps& ops, const GR_Contour* contour, double threshold);
     // The colour reference of a contour fill: AddColor and BeginColorRef; answers the fill colour.
     VS_RGBA BeginContourColorRef(CGraphicOps& ops, const GR_Contour* contour);
+    // Ask for the memory that recording the element kPrefetchStep or more places on will read (see the source).
+    void PrefetchStroke(const GR_VectorStroke* stroke) const;
+    void PrefetchGroupsAhead(const StrokeGroups& groups, std::size_t index) const;
+    void PrefetchFillsAhead(const ContourCol& contours, std::size_t index) const;
     template <class OnContour, class OnStroke>
     void WalkNumbered(const GR_Layer* layer, OnContour&& onContour, OnStroke&& onStroke) const;
     void PolylineOfPointArray(VS_CanvasObjBuilder* builder);
