@@ -34,6 +34,8 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -126,59 +128,72 @@ CM_ColorId_t InsideColorId(const GR_Contour* contour)
 // pointers: an element's own lines one step before the stage that reads them to ask for what they point to.
 constexpr std::size_t kPrefetchStep = 4;
 
-// The stages of a stroke's path: the path store's entry, which points to the path (it lies just before the stroke's
-// geometry group in the entry); the path; its first points.
-void PrefetchPathStage(const GR_VectorStroke* stroke, std::size_t stage)
+// Below this many strokes a layer's data (about a kilobyte a stroke: the stroke, its contours and components, its
+// path and points, its colour and table slots) fits a core's own cache, where it mostly stays from one build to the
+// next, and asking for it ahead would only add work.
+constexpr int kPrefetchFromStrokes = 2000;
+
+bool PrefetchPays(const GR_Layer& layer)
 {
-    if (!stroke || !stroke->GetPathOwner())
-        return;
-    if (stage == 2) {
-        const auto* group = reinterpret_cast<const char*>(&stroke->GetGeometryGroup());
-        GR_PrefetchLine(group - sizeof(void*));
-        return;
-    }
-    const GR_BezierPath2d& path = stroke->GetPath();
-    if (stage == 1)
-        GR_PrefetchObject<sizeof path>(&path);
-    else if (path.GetNumPoints() > 0)
-        GR_PrefetchLine(&path.GetStoredPoint(0));
+    return layer.GetStrokeCount() >= kPrefetchFromStrokes;
 }
 
-// Stage `stage` (counted down to 0, the last) of what reading the contour will need: its own lines; its component
-// and first stroke; its inside colour; with paths, the first stroke's path as well, from stage 2 on.
-void PrefetchContourStage(const GR_Contour* contour, std::size_t stage, bool paths)
+// The stages of reading a stroke's path, counted down to the last: the path store's entry, which points to the path
+// (it lies just before the stroke's geometry group in the entry); the path; its first points.
+template <std::size_t Stage> void PrefetchPathStage(const GR_VectorStroke& stroke)
 {
-    const GR_VectorStroke* stroke = contour->GetStartAccess().GetStroke();
-    if (stage == 4) {
+    if constexpr (Stage == 2) {
+        GR_PrefetchLine(reinterpret_cast<const char*>(&stroke.GetGeometryGroup()) - sizeof(void*));
+    } else {
+        const GR_BezierPath2d& path = stroke.GetPath();
+        if constexpr (Stage == 1)
+            GR_PrefetchObject<sizeof path>(&path);
+        else if (path.GetNumPoints() > 0)
+            GR_PrefetchLine(&path.GetStoredPoint(0));
+    }
+}
+
+// The stages of reading a contour, counted down to the last: its own lines; its component and first stroke (with
+// paths the whole stroke, else the colours it holds); its inside colour; with paths, the stages of the first
+// stroke's path from stage 2 on.
+template <std::size_t Stage, bool Paths> void PrefetchContourStage(const GR_Contour* contour)
+{
+    if constexpr (Stage == 4) {
         GR_PrefetchObject<sizeof *contour>(contour);
-    } else if (stage == 3) {
-        GR_PrefetchObject<sizeof(GR_Component)>(contour->GetComponent());
-        GR_PrefetchObject<sizeof(GR_VectorStroke)>(stroke);
-    } else if (stage == 2) {
-        GR_PrefetchObject<sizeof(GR_Color)>(InsideColorOf(contour));
+    } else {
+        const GR_VectorStroke* stroke = contour->GetStartAccess().GetStroke();
+        if constexpr (Stage == 3) {
+            GR_PrefetchObject<sizeof(GR_Component)>(contour->GetComponent());
+            if constexpr (Paths)
+                GR_PrefetchObject<sizeof(GR_VectorStroke)>(stroke);
+            else if (stroke)
+                GR_PrefetchObject<2 * sizeof(UT_SharedPtr<GR_Color>)>(&stroke->GetColor(GR_VectorStroke::Side0));
+        } else if constexpr (Stage == 2) {
+            GR_PrefetchObject<sizeof(GR_Color)>(InsideColorOf(contour));
+        }
+        if constexpr (Paths && Stage <= 2) {
+            if (stroke && stroke->GetPathOwner())
+                PrefetchPathStage<Stage>(*stroke);
+        }
     }
-    if (paths && stage <= 2)
-        PrefetchPathStage(stroke, stage);
 }
 
-// Called at the turn of element `index` of `count`: runs each stage on the element it concerns, the earliest stage
-// on the farthest element.
-template <class ContourAt>
-void PrefetchContoursAhead(std::size_t index, std::size_t count, ContourAt&& contourAt, bool paths)
+// Called at the turn of element `index` of `count`: runs each stage on the element it concerns, the first stage on
+// the farthest element.
+template <bool Paths, class ContourAt>
+void PrefetchContoursAhead(std::size_t index, std::size_t count, const ContourAt& contourAt)
 {
-    const std::size_t last = paths ? 0 : 2;
-    const auto run = [&](std::size_t stage) {
-        const std::size_t ahead = index + (stage - last + 1) * kPrefetchStep;
+    constexpr std::size_t kLast = Paths ? 0 : 2;
+    const auto stage = [&]<std::size_t Stage>(std::integral_constant<std::size_t, Stage>) {
+        const std::size_t ahead = index + (Stage - kLast + 1) * kPrefetchStep;
         if (ahead < count)
-            PrefetchContourStage(contourAt(ahead), stage, paths);
+            PrefetchContourStage<Stage, Paths>(contourAt(ahead));
     };
-    run(4);
-    run(3);
-    run(2);
-    if (paths) {
-        run(1);
-        run(0);
+    [&]<std::size_t... Stage>(std::index_sequence<Stage...>)
+    {
+        (stage(std::integral_constant<std::size_t, kLast + Stage>()), ...);
     }
+    (std::make_index_sequence<5 - kLast>());
 }
 
 // The gradient or texture shader that fills with the colour; 0 for a solid colour or none.
@@ -219,16 +234,16 @@ VS_CanvasObj* AsCanvasObj(VS_Shader* shader)
 class StrokeGrouper
 {
 public:
-    explicit StrokeGrouper(const GR_Layer& layer)
+    explicit StrokeGrouper(const GR_Layer& layer) : m_prefetch(PrefetchPays(layer))
     {
         const std::vector<GR_VectorStroke*> strokes = layer.GetStrokeSnapshot();
         // Room for every stroke at once: growing the table step by step rehashes it again and again.
         m_listed.reserve(strokes.size());
         m_grouped.Reserve(strokes.size());
         for (std::size_t i = 0; i < strokes.size(); ++i) {
-            if (i + 2 * kPrefetchStep < strokes.size())
+            if (m_prefetch && i + 2 * kPrefetchStep < strokes.size())
                 GR_PrefetchObject<sizeof(GR_LineStyle)>(&strokes[i + 2 * kPrefetchStep]->GetLineStyle());
-            if (i + kPrefetchStep < strokes.size())
+            if (m_prefetch && i + kPrefetchStep < strokes.size())
                 m_grouped.Prefetch(strokes[i + kPrefetchStep]);
             GR_VectorStroke* stroke = strokes[i];
             if (IsDrawnLineType(stroke->GetLineStyle().GetLineType())) {
@@ -243,6 +258,8 @@ public:
     // Asks for what grouping from the listed stroke at index reads first: its mark, and its ends and style.
     void PrefetchListed(std::size_t index) const
     {
+        if (!m_prefetch)
+            return;
         if (index + 2 * kPrefetchStep < m_listed.size())
             GR_PrefetchObject<sizeof(GR_VectorStroke)>(m_listed[index + 2 * kPrefetchStep]);
         if (index + kPrefetchStep < m_listed.size())
@@ -295,6 +312,7 @@ private:
         m_work.push_back(stroke);
     }
 
+    bool m_prefetch = false;
     std::vector<GR_VectorStroke*> m_listed;
     // Per drawn stroke, whether a group holds it.
     GR_StrokeTable<bool> m_grouped;
@@ -482,6 +500,7 @@ VS_CanvasObj* GR_LayerRenderer::BuildCanvasObj(CGraphicOps& ops, const GR_Layer*
     if (m_lastRecording.m_key == key)
         builder->ExpectRecording(m_lastRecording.m_sizes);
     Init(ops);
+    m_prefetchAhead = PrefetchPays(*layer);
     m_strokeRuns.Reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
     uint32_t counter = 0;
     ContourCol contours;
@@ -523,6 +542,7 @@ VS_CanvasObj* GR_LayerRenderer::BuildLineLayer(CGraphicOps& ops, const GR_Layer*
 {
     VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
     Init(ops);
+    m_prefetchAhead = PrefetchPays(*layer);
     StrokeGroups groups;
     FillAndSortStrokeCol(groups, layer);
     auto recorded = std::make_unique<RecordedLineLayer>();
@@ -600,8 +620,7 @@ void GR_LayerRenderer::RecordStrokes(CGraphicOps& ops, const StrokeGroups& group
         const std::vector<GR_VectorStroke*>& group = groups[g];
         ++counter;
         for (std::size_t s = 0; s < group.size(); ++s) {
-            if (s + kPrefetchStep < group.size())
-                PrefetchStroke(group[s + kPrefetchStep]);
+            PrefetchGroupMember(group, s);
             GR_VectorStroke* stroke = group[s];
             const GR_LineStyle& style = stroke->GetLineStyle();
             VS_RGBA color;
@@ -639,9 +658,11 @@ void GR_LayerRenderer::GetSortedDrawableContours(const GR_Layer* layer, ContourC
     // contour's first stroke into its colour, far apart in memory in a large layer.
     std::vector<std::pair<int64_t, ContourElem>> keyed;
     keyed.reserve(contours.size());
+    const bool prefetch = PrefetchPays(*layer);
     const auto contourAt = [&contours](std::size_t i) { return contours[i]; };
     for (std::size_t i = 0; i < contours.size(); ++i) {
-        PrefetchContoursAhead(i, contours.size(), contourAt, false);
+        if (prefetch)
+            PrefetchContoursAhead<false>(i, contours.size(), contourAt);
         const GR_Contour* contour = contours[i];
         if (contour->IsOutlineContour())
             continue;
@@ -679,6 +700,12 @@ GR_LayerRenderer::DiscretizedVectorStrokeInfo GR_LayerRenderer::GetDiscretizedSt
     return *entry;
 }
 
+void GR_LayerRenderer::PrefetchGroupMember(const std::vector<GR_VectorStroke*>& group, std::size_t index) const
+{
+    if (m_prefetchAhead && index + kPrefetchStep < group.size())
+        PrefetchStroke(group[index + kPrefetchStep]);
+}
+
 void GR_LayerRenderer::PrefetchStroke(const GR_VectorStroke* stroke) const
 {
     GR_PrefetchObject<sizeof *stroke>(stroke);
@@ -687,6 +714,8 @@ void GR_LayerRenderer::PrefetchStroke(const GR_VectorStroke* stroke) const
 
 void GR_LayerRenderer::PrefetchGroupsAhead(const StrokeGroups& groups, std::size_t index) const
 {
+    if (!m_prefetchAhead)
+        return;
     if (index + 3 * kPrefetchStep < groups.size())
         GR_PrefetchObject<sizeof(GR_VectorStroke*)>(groups[index + 3 * kPrefetchStep].data());
     if (index + 2 * kPrefetchStep < groups.size() && !groups[index + 2 * kPrefetchStep].empty())
@@ -700,8 +729,9 @@ void GR_LayerRenderer::PrefetchGroupsAhead(const StrokeGroups& groups, std::size
 
 void GR_LayerRenderer::PrefetchFillsAhead(const ContourCol& contours, std::size_t index) const
 {
-    PrefetchContoursAhead(
-        index, contours.size(), [&contours](std::size_t i) { return contours[i].m_contour; }, true);
+    if (!m_prefetchAhead)
+        return;
+    PrefetchContoursAhead<true>(index, contours.size(), [&contours](std::size_t i) { return contours[i].m_contour; });
     const std::size_t ahead = index + 2 * kPrefetchStep;
     if (ahead < contours.size())
         m_strokeRuns.Prefetch(contours[ahead].m_contour->GetStartAccess().GetStroke());
@@ -874,8 +904,7 @@ void GR_LayerRenderer::RecordStrokePaths(CGraphicOps& ops, const StrokeGroups& g
         std::vector<DiscretizedVectorStrokeInfo>& runs = m_groupRuns;
         runs.clear();
         for (std::size_t s = 0; s < group.size(); ++s) {
-            if (s + kPrefetchStep < group.size())
-                PrefetchStroke(group[s + kPrefetchStep]);
+            PrefetchGroupMember(group, s);
             const DiscretizedVectorStrokeInfo run = GetDiscretizedStrokeInfo(group[s]);
             if (run.m_count <= 0)
                 continue;
