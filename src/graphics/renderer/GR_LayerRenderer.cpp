@@ -721,7 +721,7 @@ void GR_LayerRenderer::PrefetchGroupsAhead(const StrokeGroups& groups, std::size
     if (index + 2 * kPrefetchStep < groups.size() && !groups[index + 2 * kPrefetchStep].empty())
         PrefetchStroke(groups[index + 2 * kPrefetchStep].front());
     if (index + kPrefetchStep < groups.size() && !groups[index + kPrefetchStep].empty()) {
-        // The run was flattened with the fills or will be now; either way its first points are read next.
+        // A stroke that bounds a fill was flattened with the fills: its box and vertices are read from its run next.
         if (const DiscretizedVectorStrokeInfo* run = m_strokeRuns.Find(groups[index + kPrefetchStep].front()))
             GR_PrefetchLine(m_points.data() + run->m_first);
     }
