@@ -3,6 +3,7 @@
 #include "graphics/renderer/GR_LayerColorTransform.h"
 #include "graphics/renderer/GR_LayerColorTransformWithColorId.h"
 #include "graphics/renderer/GR_PickingModeScope.h"
+#include "graphics/renderer/GR_Prefetch.h"
 
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/canvas/VS_CanvasObj.h"
@@ -33,6 +34,8 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -106,11 +109,91 @@ GR_Vector2d Rotate(const GR_Vector2d& v, const GR_Vector2d& step)
     return GR_Vector2d(v.x * step.x - v.y * step.y, v.x * step.y + v.y * step.x);
 }
 
+// The colour a contour is filled with, read in place: a copy of the shared pointer would write its count, one more
+// cache line made dirty per contour of a large layer.
+const GR_Color* InsideColorOf(const GR_Contour* contour)
+{
+    const GR_StrokeAccess& start = contour->GetStartAccess();
+    return start.IsNull() ? nullptr : start.GetInsideColor().Get();
+}
+
 // The colour id a contour is filled with; the no-colour id for a contour without colour.
 CM_ColorId_t InsideColorId(const GR_Contour* contour)
 {
-    const UT_SharedPtr<GR_Color> color = contour->GetInsideColor();
+    const GR_Color* color = InsideColorOf(contour);
     return color ? color->GetColorID() : CM_ColorId_t(static_cast<int>(kNoColor));
+}
+
+// How many elements ahead a loop over a large layer asks for an element's memory at each stage of following its
+// pointers: an element's own lines one step before the stage that reads them to ask for what they point to.
+constexpr std::size_t kPrefetchStep = 4;
+
+// Below this many strokes a layer's data (about a kilobyte a stroke: the stroke, its contours and components, its
+// path and points, its colour and table slots) fits a core's own cache, where it mostly stays from one build to the
+// next, and asking for it ahead would only add work.
+constexpr int kPrefetchFromStrokes = 2000;
+
+bool PrefetchPays(const GR_Layer& layer)
+{
+    return layer.GetStrokeCount() >= kPrefetchFromStrokes;
+}
+
+// The stages of reading a stroke's path, counted down to the last: the path store's entry, which points to the path
+// (it lies just before the stroke's geometry group in the entry); the path; its first points.
+template <std::size_t Stage> void PrefetchPathStage(const GR_VectorStroke& stroke)
+{
+    if constexpr (Stage == 2) {
+        GR_PrefetchLine(reinterpret_cast<const char*>(&stroke.GetGeometryGroup()) - sizeof(void*));
+    } else {
+        const GR_BezierPath2d& path = stroke.GetPath();
+        if constexpr (Stage == 1)
+            GR_PrefetchObject<sizeof path>(&path);
+        else if (path.GetNumPoints() > 0)
+            GR_PrefetchLine(&path.GetStoredPoint(0));
+    }
+}
+
+// The stages of reading a contour, counted down to the last: its own lines; its component and first stroke (with
+// paths the whole stroke, else the colours it holds); its inside colour; with paths, the stages of the first
+// stroke's path from stage 2 on.
+template <std::size_t Stage, bool Paths> void PrefetchContourStage(const GR_Contour* contour)
+{
+    if constexpr (Stage == 4) {
+        GR_PrefetchObject<sizeof *contour>(contour);
+    } else {
+        const GR_VectorStroke* stroke = contour->GetStartAccess().GetStroke();
+        if constexpr (Stage == 3) {
+            GR_PrefetchObject<sizeof(GR_Component)>(contour->GetComponent());
+            if constexpr (Paths)
+                GR_PrefetchObject<sizeof(GR_VectorStroke)>(stroke);
+            else if (stroke)
+                GR_PrefetchObject<2 * sizeof(UT_SharedPtr<GR_Color>)>(&stroke->GetColor(GR_VectorStroke::Side0));
+        } else if constexpr (Stage == 2) {
+            GR_PrefetchObject<sizeof(GR_Color)>(InsideColorOf(contour));
+        }
+        if constexpr (Paths && Stage <= 2) {
+            if (stroke && stroke->GetPathOwner())
+                PrefetchPathStage<Stage>(*stroke);
+        }
+    }
+}
+
+// Called at the turn of element `index` of `count`: runs each stage on the element it concerns, the first stage on
+// the farthest element.
+template <bool Paths, class ContourAt>
+void PrefetchContoursAhead(std::size_t index, std::size_t count, const ContourAt& contourAt)
+{
+    constexpr std::size_t kLast = Paths ? 0 : 2;
+    const auto stage = [&]<std::size_t Stage>(std::integral_constant<std::size_t, Stage>) {
+        const std::size_t ahead = index + (Stage - kLast + 1) * kPrefetchStep;
+        if (ahead < count)
+            PrefetchContourStage<Stage, Paths>(contourAt(ahead));
+    };
+    [&]<std::size_t... Stage>(std::index_sequence<Stage...>)
+    {
+        (stage(std::integral_constant<std::size_t, kLast + Stage>()), ...);
+    }
+    (std::make_index_sequence<5 - kLast>());
 }
 
 // The gradient or texture shader that fills with the colour; 0 for a solid colour or none.
@@ -151,13 +234,18 @@ VS_CanvasObj* AsCanvasObj(VS_Shader* shader)
 class StrokeGrouper
 {
 public:
-    explicit StrokeGrouper(const GR_Layer& layer)
+    explicit StrokeGrouper(const GR_Layer& layer) : m_prefetch(PrefetchPays(layer))
     {
         const std::vector<GR_VectorStroke*> strokes = layer.GetStrokeSnapshot();
         // Room for every stroke at once: growing the table step by step rehashes it again and again.
         m_listed.reserve(strokes.size());
         m_grouped.Reserve(strokes.size());
-        for (GR_VectorStroke* stroke : strokes) {
+        for (std::size_t i = 0; i < strokes.size(); ++i) {
+            if (m_prefetch && i + 2 * kPrefetchStep < strokes.size())
+                GR_PrefetchObject<sizeof(GR_LineStyle)>(&strokes[i + 2 * kPrefetchStep]->GetLineStyle());
+            if (m_prefetch && i + kPrefetchStep < strokes.size())
+                m_grouped.Prefetch(strokes[i + kPrefetchStep]);
+            GR_VectorStroke* stroke = strokes[i];
             if (IsDrawnLineType(stroke->GetLineStyle().GetLineType())) {
                 m_listed.push_back(stroke);
                 m_grouped.TryEmplace(stroke);
@@ -167,6 +255,16 @@ public:
 
     // The drawn strokes in layer order.
     const std::vector<GR_VectorStroke*>& Listed() const { return m_listed; }
+    // Asks for what grouping from the listed stroke at index reads first: its mark, and its ends and style.
+    void PrefetchListed(std::size_t index) const
+    {
+        if (!m_prefetch)
+            return;
+        if (index + 2 * kPrefetchStep < m_listed.size())
+            GR_PrefetchObject<sizeof(GR_VectorStroke)>(m_listed[index + 2 * kPrefetchStep]);
+        if (index + kPrefetchStep < m_listed.size())
+            m_grouped.Prefetch(m_listed[index + kPrefetchStep]);
+    }
     bool IsGrouped(const GR_VectorStroke* stroke) const
     {
         const bool* grouped = m_grouped.Find(stroke);
@@ -214,6 +312,7 @@ private:
         m_work.push_back(stroke);
     }
 
+    bool m_prefetch = false;
     std::vector<GR_VectorStroke*> m_listed;
     // Per drawn stroke, whether a group holds it.
     GR_StrokeTable<bool> m_grouped;
@@ -401,6 +500,7 @@ VS_CanvasObj* GR_LayerRenderer::BuildCanvasObj(CGraphicOps& ops, const GR_Layer*
     if (m_lastRecording.m_key == key)
         builder->ExpectRecording(m_lastRecording.m_sizes);
     Init(ops);
+    m_prefetchAhead = PrefetchPays(*layer);
     m_strokeRuns.Reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
     uint32_t counter = 0;
     ContourCol contours;
@@ -442,6 +542,7 @@ VS_CanvasObj* GR_LayerRenderer::BuildLineLayer(CGraphicOps& ops, const GR_Layer*
 {
     VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
     Init(ops);
+    m_prefetchAhead = PrefetchPays(*layer);
     StrokeGroups groups;
     FillAndSortStrokeCol(groups, layer);
     auto recorded = std::make_unique<RecordedLineLayer>();
@@ -491,13 +592,17 @@ void GR_LayerRenderer::RecordFills(CGraphicOps& ops, const ContourCol& contours,
     VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
     builder->SetBlendMode(VS_CanvasObjBuilder::BlendOver);
     if (builder->SupportHighLevelContour()) {
-        for (const ContourElem& elem : contours)
-            DrawHighLevelContour(ops, elem.m_contour, elem.m_number, threshold);
+        for (std::size_t i = 0; i < contours.size(); ++i) {
+            PrefetchFillsAhead(contours, i);
+            DrawHighLevelContour(ops, contours[i].m_contour, contours[i].m_number, threshold);
+        }
         return;
     }
     builder->BeginGroupOfIndexedPrimitives();
-    for (const ContourElem& elem : contours)
-        DrawContour(ops, elem.m_contour, elem.m_number, threshold);
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        PrefetchFillsAhead(contours, i);
+        DrawContour(ops, contours[i].m_contour, contours[i].m_number, threshold);
+    }
     builder->AddVertices(m_points.data(), static_cast<int>(m_points.size()));
     builder->EndGroupOfIndexedPrimitives();
 }
@@ -510,9 +615,13 @@ void GR_LayerRenderer::RecordStrokes(CGraphicOps& ops, const StrokeGroups& group
         return;
     }
     bool maskOpen = false;
-    for (const std::vector<GR_VectorStroke*>& group : groups) {
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        PrefetchGroupsAhead(groups, g);
+        const std::vector<GR_VectorStroke*>& group = groups[g];
         ++counter;
-        for (GR_VectorStroke* stroke : group) {
+        for (std::size_t s = 0; s < group.size(); ++s) {
+            PrefetchGroupMember(group, s);
+            GR_VectorStroke* stroke = group[s];
             const GR_LineStyle& style = stroke->GetLineStyle();
             VS_RGBA color;
             bool zeroWidth = false;
@@ -549,11 +658,15 @@ void GR_LayerRenderer::GetSortedDrawableContours(const GR_Layer* layer, ContourC
     // contour's first stroke into its colour, far apart in memory in a large layer.
     std::vector<std::pair<int64_t, ContourElem>> keyed;
     keyed.reserve(contours.size());
-    for (const GR_Contour* contour : contours) {
+    const bool prefetch = PrefetchPays(*layer);
+    const auto contourAt = [&contours](std::size_t i) { return contours[i]; };
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        if (prefetch)
+            PrefetchContoursAhead<false>(i, contours.size(), contourAt);
+        const GR_Contour* contour = contours[i];
         if (contour->IsOutlineContour())
             continue;
-        const UT_SharedPtr<GR_Color> color = contour->GetInsideColor();
-        if (color)
+        if (const GR_Color* color = InsideColorOf(contour))
             keyed.emplace_back(color->GetColorID().Value(), ContourElem{contour, ++counter});
     }
     // Stable: contours of one colour keep their layer order, so every build records the same stream.
@@ -567,9 +680,11 @@ void GR_LayerRenderer::FillAndSortStrokeCol(StrokeGroups& groups, const GR_Layer
 {
     groups.clear();
     StrokeGrouper grouper(*layer);
-    for (GR_VectorStroke* first : grouper.Listed()) {
-        if (!grouper.IsGrouped(first))
-            groups.push_back(grouper.GroupFrom(first));
+    const std::vector<GR_VectorStroke*>& listed = grouper.Listed();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        grouper.PrefetchListed(i);
+        if (!grouper.IsGrouped(listed[i]))
+            groups.push_back(grouper.GroupFrom(listed[i]));
     }
 }
 
@@ -583,6 +698,43 @@ GR_LayerRenderer::DiscretizedVectorStrokeInfo GR_LayerRenderer::GetDiscretizedSt
     DiscretizeBezierPath(m_scale, m_points, stroke->GetPath());
     *entry = DiscretizedVectorStrokeInfo{start, static_cast<int32_t>(m_points.size()) - start};
     return *entry;
+}
+
+void GR_LayerRenderer::PrefetchGroupMember(const std::vector<GR_VectorStroke*>& group, std::size_t index) const
+{
+    if (m_prefetchAhead && index + kPrefetchStep < group.size())
+        PrefetchStroke(group[index + kPrefetchStep]);
+}
+
+void GR_LayerRenderer::PrefetchStroke(const GR_VectorStroke* stroke) const
+{
+    GR_PrefetchObject<sizeof *stroke>(stroke);
+    m_strokeRuns.Prefetch(stroke);
+}
+
+void GR_LayerRenderer::PrefetchGroupsAhead(const StrokeGroups& groups, std::size_t index) const
+{
+    if (!m_prefetchAhead)
+        return;
+    if (index + 3 * kPrefetchStep < groups.size())
+        GR_PrefetchObject<sizeof(GR_VectorStroke*)>(groups[index + 3 * kPrefetchStep].data());
+    if (index + 2 * kPrefetchStep < groups.size() && !groups[index + 2 * kPrefetchStep].empty())
+        PrefetchStroke(groups[index + 2 * kPrefetchStep].front());
+    if (index + kPrefetchStep < groups.size() && !groups[index + kPrefetchStep].empty()) {
+        // A stroke that bounds a fill was flattened with the fills: its box and vertices are read from its run next.
+        if (const DiscretizedVectorStrokeInfo* run = m_strokeRuns.Find(groups[index + kPrefetchStep].front()))
+            GR_PrefetchLine(m_points.data() + run->m_first);
+    }
+}
+
+void GR_LayerRenderer::PrefetchFillsAhead(const ContourCol& contours, std::size_t index) const
+{
+    if (!m_prefetchAhead)
+        return;
+    PrefetchContoursAhead<true>(index, contours.size(), [&contours](std::size_t i) { return contours[i].m_contour; });
+    const std::size_t ahead = index + 2 * kPrefetchStep;
+    if (ahead < contours.size())
+        m_strokeRuns.Prefetch(contours[ahead].m_contour->GetStartAccess().GetStroke());
 }
 
 void GR_LayerRenderer::DiscretizeBezierPath(double scale, std::vector<GR_Point2d>& out, const GR_BezierPath2d& path)
@@ -705,7 +857,7 @@ void GR_LayerRenderer::DrawHighLevelContour(CGraphicOps& ops, const GR_Contour* 
 VS_RGBA GR_LayerRenderer::BeginContourColorRef(CGraphicOps& ops, const GR_Contour* contour)
 {
     VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
-    const UT_SharedPtr<GR_Color> insideColor = contour->GetInsideColor();
+    const GR_Color* insideColor = InsideColorOf(contour);
     const CM_BaseColorObj* color = ops.GetColor(insideColor->GetColorID());
     GR_Box2d box = contour->GetBox();
     const GR_Matrix2x3 m = GR_FillPlacement(*insideColor, box);
@@ -732,6 +884,7 @@ void GR_LayerRenderer::RecordStrokePaths(CGraphicOps& ops, const StrokeGroups& g
     VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
     const float scale = GetDiscretizationScale(ops);
     for (std::size_t g = first; g < groups.size(); ++g) {
+        PrefetchGroupsAhead(groups, g);
         const std::vector<GR_VectorStroke*>& group = groups[g];
         if (marks)
             marks->push_back(builder->GetMark());
@@ -750,8 +903,9 @@ void GR_LayerRenderer::RecordStrokePaths(CGraphicOps& ops, const StrokeGroups& g
         GR_Box2d box;
         std::vector<DiscretizedVectorStrokeInfo>& runs = m_groupRuns;
         runs.clear();
-        for (GR_VectorStroke* stroke : group) {
-            const DiscretizedVectorStrokeInfo run = GetDiscretizedStrokeInfo(stroke);
+        for (std::size_t s = 0; s < group.size(); ++s) {
+            PrefetchGroupMember(group, s);
+            const DiscretizedVectorStrokeInfo run = GetDiscretizedStrokeInfo(group[s]);
             if (run.m_count <= 0)
                 continue;
             for (int i = 0; i < run.m_count; ++i)

@@ -178,6 +178,12 @@ private:
     bool FeedContourAndHoles(CGraphicOps& ops, const GR_Contour* contour, double threshold);
     // The colour reference of a contour fill: AddColor and BeginColorRef; answers the fill colour.
     VS_RGBA BeginContourColorRef(CGraphicOps& ops, const GR_Contour* contour);
+    // In a large layer, ask for the memory that recording the element kPrefetchStep or more places on will read
+    // (see the source).
+    void PrefetchGroupMember(const std::vector<GR_VectorStroke*>& group, std::size_t index) const;
+    void PrefetchStroke(const GR_VectorStroke* stroke) const;
+    void PrefetchGroupsAhead(const StrokeGroups& groups, std::size_t index) const;
+    void PrefetchFillsAhead(const ContourCol& contours, std::size_t index) const;
     template <class OnContour, class OnStroke>
     void WalkNumbered(const GR_Layer* layer, OnContour&& onContour, OnStroke&& onStroke) const;
     void PolylineOfPointArray(VS_CanvasObjBuilder* builder);
@@ -190,6 +196,8 @@ private:
     // The runs of the group being recorded, kept between groups so that recording a group allocates nothing.
     std::vector<DiscretizedVectorStrokeInfo> m_groupRuns;
     GR_Box2d m_strokeBox;
+    // Whether the layer being recorded is large enough for its loops to ask for memory ahead.
+    bool m_prefetchAhead = false;
     // The last recording of a large layer of lines, for the next recording of the same layer.
     std::unique_ptr<RecordedLineLayer> m_lineLayer;
     // What the last recording held: a layer is mostly recorded again after an edit, at about the same size, and the

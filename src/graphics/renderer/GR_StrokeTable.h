@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/renderer/GR_Prefetch.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -48,6 +50,14 @@ public:
         }
     }
     const Value* Find(const void* key) const { return const_cast<GR_StrokeTable*>(this)->Find(key); }
+
+    // Starts loading the slot where the search for key begins, for a lookup a few steps later: the slots of a large
+    // table lie far apart and each first lookup would wait for main memory.
+    void Prefetch(const void* key) const
+    {
+        if (!m_slots.empty())
+            GR_PrefetchLine(&m_slots[Home(key)]);
+    }
 
     // The value of key, added value-initialised when absent; second tells whether it was added.
     std::pair<Value*, bool> TryEmplace(const void* key)

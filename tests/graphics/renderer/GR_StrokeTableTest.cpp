@@ -47,10 +47,12 @@ TEST(GR_StrokeTableTest, KeysKeepTheirValuesThroughGrowthAndAreGoneAfterClear)
     EXPECT_EQ(*value, 0);
 }
 
+// A table never given room has no slots to search (nor a shift to hash with): lookups and prefetches ask nothing.
 TEST(GR_StrokeTableTest, AnEmptyTableFindsNothing)
 {
     const Object object{};
     GR_StrokeTable<bool> table;
+    table.Prefetch(&object);
     EXPECT_EQ(table.Find(&object), nullptr);
     table.Clear();
     table.Reserve(100);
