@@ -380,13 +380,12 @@ void GR_DrawingAccess::CleanUpStrokes(GR_Layer* layer, bool cleanUp)
             m_grid->Insert(copy);
     }
 
-    for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
+    // One walk over the strokes: on a large layer each costs a cache miss or more per stroke. Nothing here changes
+    // the list; the strokes found go after the walk.
+    for (const GR_VectorStroke* listed : layer->GetStrokes()) {
+        auto* const stroke = const_cast<GR_VectorStroke*>(listed);
         stroke->SetCurrentLayer(layer);
-
-    if (cleanUp) {
-        for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
-            if (removal.count(stroke) > 0)
-                continue;
+        if (cleanUp && removal.count(stroke) == 0) {
             switch (stroke->GetLineStyle().GetLineType()) {
             case GR_LineStyle::BoundaryLine:
                 if (StrokeColorLookTheSame(m_context, stroke))
