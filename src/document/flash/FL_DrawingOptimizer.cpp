@@ -327,13 +327,52 @@ void FL_DrawingOptimizer::Merge(bool singleLayer)
         return;
     if (singleLayer) {
         MergeIntoOneLayer();
-    } else {
+    } else if (!TakeCopiesInPlace()) {
         StrokeMap map(&m_simplified);
         GR_Merge(m_access).Merge(&map);
     }
     // The room of the used copies goes now, before the layers are written: their records and order search take it
     // back instead of growing the heap.
     SimplifiedMap().swap(m_simplified);
+}
+
+// The merge of a drawing of one layer re-creates every stroke from its copy, in list order, in a new layer of the
+// same type, and resolves and cleans up that layer. When every copy keeps its stroke's path and the list is in
+// creation order, the new strokes would stand exactly where the old ones do: the same joints, and the same order in
+// every ring, where coincident ends go by creation order. Giving each stroke its copy's colours, line style and cut
+// flags where it is, then resolving and cleaning up the layer in a bracket as the merge does, builds the same layer
+// without making and deleting a stroke, its joints and two journal entries for every stroke of the drawing.
+bool FL_DrawingOptimizer::TakeCopiesInPlace()
+{
+    GR_LayerNode const* const node = m_access.GetCurrentDrawing()->GetBottomLayerNode();
+    GR_Layer* const layer = node && !node->GetNextLayerNode() ? node->GetLayer() : nullptr;
+    if (!layer || layer->GetStrokeCount() == 0)
+        return false;
+    std::vector<std::pair<GR_VectorStroke*, GR_StrokeData*>> copies;
+    copies.reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
+    GR_VectorStroke const* previous = nullptr;
+    for (GR_VectorStroke const* listed : layer->GetStrokes()) {
+        auto* const stroke = const_cast<GR_VectorStroke*>(listed);
+        auto const found = m_simplified.find(stroke);
+        if (found == m_simplified.end() || (previous && previous->GetSerial() >= stroke->GetSerial()) ||
+            !(found->second.m_path == stroke->GetPath()))
+            return false;
+        copies.emplace_back(stroke, &found->second);
+        previous = stroke;
+    }
+    GR_DrawingAccess::EditGuard edit(m_access, GR_DrawingAccess::TopologicalResolution);
+    m_access.Notify(layer, GR_DrawingAccess::GR_Listener::Event::LayerChanged);
+    for (auto const& [stroke, copy] : copies) {
+        // A re-created stroke carries no marks once its bracket has let it go.
+        stroke->SetFlags(0);
+        stroke->SetColor(GR_VectorStroke::Side0, copy->m_color[0]);
+        stroke->SetColor(GR_VectorStroke::Side1, copy->m_color[1]);
+        stroke->SetLineStyle(copy->m_lineStyle);
+        stroke->SetEndFlag(GR_StrokeAccess::FirstEnd, copy->m_startFlag);
+        stroke->SetEndFlag(GR_StrokeAccess::LastEnd, copy->m_endFlag);
+    }
+    edit.Commit();
+    return true;
 }
 
 void FL_DrawingOptimizer::MergeIntoOneLayer()

@@ -141,6 +141,9 @@ private:
     void RemoveLooseEnd(StrokeState& state, int end);
     void AppendFlattened(GR_Bezier2d const& bezier, GR_BezierPath2d& out) const;
     void MergeIntoOneLayer();
+    // The merge of a lone layer whose copies all keep their paths, made without re-creating its strokes; false,
+    // with nothing changed, when the drawing is not such a one.
+    bool TakeCopiesInPlace();
 
     CGraphicOps m_graphicOps;
     GR_DrawingAccess m_access;

@@ -228,9 +228,14 @@ void GR_DrawingAccess::ApplyOperations(bool cleanUp)
     }
 
     for (GR_Layer* layer : m_changedLayers) {
-        ResolveColors(layer);
+        // A layer with no colour on any side has none to resolve (every region resolves to none) and none to clean
+        // up, and cleaning up its strokes gives it none: one walk over its strokes tells both.
+        const bool sideColors = layer->HasSideColor();
+        if (sideColors || (m_fillType != TopologicalResolution && m_fillType != TopologicalMajorityResolution))
+            ResolveColors(layer);
         CleanUpStrokes(layer, cleanUp);
-        CleanUpColors(layer);
+        if (sideColors)
+            CleanUpColors(layer);
     }
     const std::vector<GR_Layer*> changed(m_changedLayers.begin(), m_changedLayers.end());
     for (GR_Layer* layer : changed) {

@@ -330,6 +330,9 @@ private:
     // --- Intersections and splitting ---
     void ExecuteOperations();
     void FindIntersections(CrossingSet& crossings, bool search);
+    // Empties the journal of a pass that searches nothing and indexes nothing, clearing the new mark of every stroke
+    // of each journaled path as its turn would.
+    void LeaveJournalUnsearched();
     void SplitStrokes(const CrossingSet& crossings);
     // Deletes a stroke that is in no planar insert of the bracket: one that was in a layer before it, or any stroke
     // once the journal is empty.

@@ -380,13 +380,11 @@ void GR_DrawingAccess::CleanUpStrokes(GR_Layer* layer, bool cleanUp)
             m_grid->Insert(copy);
     }
 
-    layer->ForEachStroke([layer](GR_VectorStroke* stroke) { stroke->SetCurrentLayer(layer); });
-
-    if (cleanUp) {
-        // Only marked here; the strokes leave the layer below.
-        layer->ForEachStroke([&](GR_VectorStroke* stroke) {
-            if (removal.count(stroke) > 0)
-                return;
+    // One walk over the strokes: on a large layer each costs a cache miss or more per stroke. Nothing here changes
+    // the list; the strokes found go after the walk.
+    layer->ForEachStroke([&](GR_VectorStroke* stroke) {
+        stroke->SetCurrentLayer(layer);
+        if (cleanUp && removal.count(stroke) == 0) {
             switch (stroke->GetLineStyle().GetLineType()) {
             case GR_LineStyle::BoundaryLine:
                 if (StrokeColorLookTheSame(m_context, stroke))
@@ -401,8 +399,8 @@ void GR_DrawingAccess::CleanUpStrokes(GR_Layer* layer, bool cleanUp)
             default:
                 break;
             }
-        });
-    }
+        }
+    });
 
     for (GR_VectorStroke* stroke : removal) {
         layer->Erase(stroke);

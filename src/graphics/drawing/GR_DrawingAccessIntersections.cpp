@@ -135,6 +135,12 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             return m_journal.count(member) > 0 && !m_planarInserts.contains(member);
         });
     };
+    // Without a grid to keep current, a pass whose strokes all skip their turn only lets its strokes leave the
+    // journal: all at once, instead of a lookup in the journal and in the planar inserts for each.
+    if (!m_grid && (!search || LooksForNoCrossing())) {
+        LeaveJournalUnsearched();
+        return;
+    }
     // The first search of a bracket builds the grid; a pass whose strokes all skip their turn needs none.
     if (search && !m_grid && !LooksForNoCrossing())
         IndexLayerStrokes(true);
@@ -271,6 +277,19 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             m_planarInserts.erase(stroke);
         }
     }
+}
+
+void GR_DrawingAccess::LeaveJournalUnsearched()
+{
+    for (const auto& [key, operation] : m_journal) {
+        const GR_StrokeSet& group = GeometryGroup(key.m_stroke);
+        if (group.empty())
+            key.m_stroke->ClearFlag(GR_VectorStroke::NewMark);
+        for (GR_VectorStroke* member : group)
+            member->ClearFlag(GR_VectorStroke::NewMark);
+    }
+    m_journal.clear();
+    DropPlanarInserts();
 }
 
 void GR_DrawingAccess::SplitStrokes(const CrossingSet& crossings)

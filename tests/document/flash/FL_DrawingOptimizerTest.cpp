@@ -3,16 +3,23 @@
 #include "graphics/support/DrawingTestSupport.h"
 
 #include "document/flash/FL_DrawingOptimizer.h"
+#include "graphics/context/CGraphicOps.h"
+#include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_StrokeAccess.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/fill/GR_Merge.h"
 #include "graphics/vector/GR_Bezier2d.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -338,5 +345,147 @@ TEST(FL_DrawingOptimizer, TheLooseEndIndexChoosesAsTheFullScanDoes)
         }
         EXPECT_EQ(orders[0].size(), static_cast<std::size_t>(layer->GetStrokeCount()));
         EXPECT_TRUE(orders[0] == orders[1]);
+    }
+}
+
+namespace {
+
+// A drawing's layers as text: per layer its type, then each stroke in list order (points, colour ids of both sides,
+// line style, cut flags, marks), then each joint in map order with its ring, ends named by stroke place and end.
+std::string OptimizerTestDescribe(GR_VectorDrawingObj const& drawing)
+{
+    std::ostringstream out;
+    auto colour = [](UT_SharedPtr<GR_Color> const& color) {
+        return color ? std::to_string(color->GetColorID().Value()) : std::string("none");
+    };
+    for (GR_Layer const* layer : LayersOf(drawing)) {
+        out << "layer " << static_cast<int>(layer->GetLayerType()) << "\n";
+        std::map<GR_VectorStroke const*, int> places;
+        for (GR_VectorStroke const* stroke : layer->GetStrokes()) {
+            places.emplace(stroke, static_cast<int>(places.size()));
+            out << " stroke";
+            for (GR_Point2d const& point : OptimizerTestPoints(stroke->GetPath()))
+                out << " (" << point.x << ", " << point.y << ")";
+            GR_LineStyle const& style = stroke->GetLineStyle();
+            out << " colours " << colour(stroke->GetColor(GR_VectorStroke::Side0)) << " "
+                << colour(stroke->GetColor(GR_VectorStroke::Side1)) << " style "
+                << static_cast<int>(style.GetLineType()) << " " << style.GetColorID().Value() << " "
+                << style.GetThickness() << " cut " << stroke->GetEndFlag(GR_StrokeAccess::FirstEnd)
+                << stroke->GetEndFlag(GR_StrokeAccess::LastEnd) << " marks " << stroke->GetFlags() << "\n";
+        }
+        for (auto const& [position, joint] : layer->GetJoints()) {
+            out << " joint (" << position.x << ", " << position.y << "):";
+            GR_StrokeAccess const first = joint.GetRepresentative();
+            GR_StrokeAccess end = first;
+            do {
+                out << " " << places.at(end.GetStroke()) << "/" << end.GetExtremity();
+                end = end.GetRightTurn();
+            } while (!end.IsNull() && end != first);
+            out << "\n";
+        }
+    }
+    return out.str();
+}
+
+// The optimiser's steps before the merge, as the exporter takes them, on one pixel per model unit.
+void OptimizerTestSimplify(FL_DrawingOptimizer& optimizer, GR_VectorDrawingObj& drawing)
+{
+    optimizer.SetCurrentDrawing(&drawing, 1.0);
+    OptimizerTestOnePixelPerUnit(optimizer);
+    optimizer.CleanUpInvisibleStrokes();
+    optimizer.ReduceDegreeAndCopyToSimplifiedMap(2, false);
+    optimizer.FilterLinearBeziers();
+    optimizer.FilterColinearities();
+}
+
+} // namespace
+
+// A drawing of one layer whose copies keep their paths is merged without re-creating its strokes: what it gives
+// must be what the merger builds from the same copies, on drawings where it applies and where it must not.
+TEST(FL_DrawingOptimizer, MergeOfALoneLayerGivesWhatTheMergerBuilds)
+{
+    auto const red = [] { return MakeColor(3); };
+    auto const blue = [] { return MakeColor(4); };
+    auto const line = MakeHairLine(7);
+    GR_LineStyle const boundary(GR_LineStyle::BoundaryLine, CM_ColorId_t(0), 1.0f);
+    struct Case
+    {
+        char const* name;
+        std::function<void(GR_Layer&)> build;
+    };
+    std::vector<Case> const cases = {
+        {"loose hair lines",
+         [&](GR_Layer& layer) {
+             for (int i = 0; i < 6; ++i)
+                 AddStroke(layer,
+                           MakeStrokeData(MakePolylinePath({{i * 25.0, 0}, {i * 25.0 + 10, 5}, {i * 25.0 + 5, 10}}), {},
+                                          {}, line));
+         }},
+        {"a filled square of four sides, one of them an invisible boundary between equal colours",
+         [&](GR_Layer& layer) {
+             AddStroke(layer, MakeStrokeData(MakePolylinePath({{0, 0}, {100, 0}}), red(), {}, line));
+             AddStroke(layer, MakeStrokeData(MakePolylinePath({{100, 0}, {100, 100}}), red(), {}, line));
+             AddStroke(layer, MakeStrokeData(MakePolylinePath({{100, 100}, {0, 100}}), red(), {}, line));
+             AddStroke(layer, MakeStrokeData(MakePolylinePath({{0, 100}, {0, 0}}), red(), red(), boundary));
+         }},
+        {"a square inside a square, coloured two ways",
+         [&](GR_Layer& layer) {
+             AddStroke(layer, MakeStrokeData(MakeRectanglePath(0, 0, 100, 100), red(), {}, line));
+             AddStroke(layer, MakeStrokeData(MakeRectanglePath(25, 25, 75, 75), blue(), red(), line));
+         }},
+        {"cut ends",
+         [&](GR_Layer& layer) {
+             GR_StrokeData data = MakeStrokeData(MakePolylinePath({{0, 0}, {50, 0}}), {}, {}, line);
+             data.m_startFlag = true;
+             data.m_endFlag = true;
+             AddStroke(layer, data);
+             AddStroke(layer, MakeStrokeData(MakePolylinePath({{50, 0}, {50, 50}}), {}, {}, line));
+         }},
+        {"two strokes of one path at shared joints",
+         [&](GR_Layer& layer) {
+             AddStroke(layer, MakeStrokeData(MakePolylinePath({{0, 0}, {60, 0}}), red(), {}, line));
+             AddStroke(layer, MakeStrokeData(MakePolylinePath({{0, 0}, {60, 0}}), {}, blue(), MakeThickLine(8, 2.0f)));
+             AddStroke(layer, MakeStrokeData(MakePolylinePath({{60, 0}, {60, 60}}), {}, {}, line));
+         }},
+        {"two strokes of one path listed out of creation order",
+         [&](GR_Layer& layer) {
+             GR_VectorStroke* const first =
+                 AddStroke(layer, MakeStrokeData(MakePolylinePath({{0, 0}, {60, 0}}), red(), {}, line));
+             auto later = std::make_unique<GR_VectorStroke>(
+                 MakeStrokeData(MakePolylinePath({{0, 0}, {60, 0}}), {}, blue(), MakeThickLine(8, 2.0f)), &layer);
+             if (layer.InsertBefore(later.get(), first))
+                 later.release();
+             AddStroke(layer, MakeStrokeData(MakePolylinePath({{60, 0}, {60, 60}}), {}, {}, line));
+         }},
+        {"a curve its copy changes",
+         [&](GR_Layer& layer) {
+             AddStroke(layer, MakeStrokeData(MakeCirclePath(GR_Point2d(0, 0), 300.0), red(), {}, line));
+         }},
+        {"an empty layer", [](GR_Layer&) {}},
+    };
+    for (Case const& test : cases) {
+        SCOPED_TRACE(test.name);
+        // Built twice rather than copied: a copy lists its strokes in creation order.
+        auto const merged = std::make_unique<GR_VectorDrawingObj>();
+        test.build(*AddLayerOnTop(*merged, GR_Layer::PencilLayer));
+        auto const expected = std::make_unique<GR_VectorDrawingObj>();
+        test.build(*AddLayerOnTop(*expected, GR_Layer::PencilLayer));
+
+        FL_DrawingOptimizer optimizer(nullptr);
+        OptimizerTestSimplify(optimizer, *merged);
+        optimizer.Merge(false);
+        optimizer.SetCurrentDrawing(nullptr, 1.0);
+
+        FL_DrawingOptimizer reference(nullptr);
+        OptimizerTestSimplify(reference, *expected);
+        FL_DrawingOptimizer::StrokeMap map(&reference.GetSimplifiedMap());
+        CGraphicOps context(CGraphicOps::DefaultRenderer());
+        GR_DrawingAccess access(&context);
+        access.SetCurrentDrawing(expected.get());
+        GR_Merge(access).Merge(&map);
+        access.SetCurrentDrawing(nullptr);
+        reference.SetCurrentDrawing(nullptr, 1.0);
+
+        EXPECT_EQ(OptimizerTestDescribe(*merged), OptimizerTestDescribe(*expected));
     }
 }
