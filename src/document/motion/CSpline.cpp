@@ -263,17 +263,19 @@ CSpline::Lookup::Lookup(const CSpline& spline)
 double CSpline::Lookup::ValueAt(double frame)
 {
     if (m_segment >= 0 && frame > m_segmentStart && frame < m_segmentEnd)
-        return CurveValue(m_segment, m_segment + 1, frame);
+        return m_risingGrid ? RisingValue(*m_risingGrid, frame) : CurveValue(m_segment, m_segment + 1, frame);
     double value = 0.0;
     int const left = m_spline.SegmentOfValue(frame, value);
     if (left < 0)
         return value;
+    double const found = CurveValue(left, left + 1, frame);
     if (m_keysInOrder) {
         m_segment = left;
         m_segmentStart = m_spline.KeyAt(static_cast<std::size_t>(left)).GetEW();
         m_segmentEnd = m_spline.KeyAt(static_cast<std::size_t>(left) + 1).GetEW();
+        m_risingGrid = m_rising[static_cast<std::size_t>(left)] ? &Grid(left) : nullptr;
     }
-    return CurveValue(left, left + 1, frame);
+    return found;
 }
 
 double CSpline::Lookup::CurveValue(int left, int right, double frame)

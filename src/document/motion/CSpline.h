@@ -86,6 +86,8 @@ public:
         int m_segment = -1;
         double m_segmentStart = 0.0;
         double m_segmentEnd = 0.0;
+        // That segment's grid when its frames rise, else null.
+        const std::vector<C2DPoint>* m_risingGrid = nullptr;
     };
 
     // Brackets frame on the segment from key left to key right by seven halvings of the curve parameter.
