@@ -36,6 +36,9 @@ public:
     unsigned GetFramePointBefore(int index) const;
     unsigned GetFramePointAfter(int index) const;
     int GetNumberOfFramePoints() const { return static_cast<int>(m_framePoints.size()); }
+    // The lists themselves, for readers that walk through thousands of frame points (a view's ticks).
+    const std::vector<t_FramePoint>& FramePoints() const { return m_framePoints; }
+    const std::vector<C3DCurvePoint>& Samples() const { return m_samples; }
     void ClearFramePointList() { m_framePoints.clear(); }
 
     void ClearAll();

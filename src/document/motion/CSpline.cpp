@@ -256,13 +256,26 @@ CSpline::Lookup::Lookup(const CSpline& spline)
     : m_spline(spline), m_grids(static_cast<std::size_t>(std::max(spline.KeyCount() - 1, 0))),
       m_rising(m_grids.size(), false)
 {
+    for (std::size_t key = 1; key < static_cast<std::size_t>(std::max(spline.KeyCount(), 0)) && m_keysInOrder; ++key)
+        m_keysInOrder = spline.KeyAt(key - 1).GetEW() <= spline.KeyAt(key).GetEW();
 }
 
 double CSpline::Lookup::ValueAt(double frame)
 {
+    if (m_segment >= 0 && frame > m_segmentStart && frame < m_segmentEnd)
+        return m_risingGrid ? RisingValue(*m_risingGrid, frame) : CurveValue(m_segment, m_segment + 1, frame);
     double value = 0.0;
     int const left = m_spline.SegmentOfValue(frame, value);
-    return left < 0 ? value : CurveValue(left, left + 1, frame);
+    if (left < 0)
+        return value;
+    double const found = CurveValue(left, left + 1, frame);
+    if (m_keysInOrder) {
+        m_segment = left;
+        m_segmentStart = m_spline.KeyAt(static_cast<std::size_t>(left)).GetEW();
+        m_segmentEnd = m_spline.KeyAt(static_cast<std::size_t>(left) + 1).GetEW();
+        m_risingGrid = m_rising[static_cast<std::size_t>(left)] ? &Grid(left) : nullptr;
+    }
+    return found;
 }
 
 double CSpline::Lookup::CurveValue(int left, int right, double frame)
@@ -270,26 +283,29 @@ double CSpline::Lookup::CurveValue(int left, int right, double frame)
     if (left < 0 || right >= m_spline.KeyCount() || right != left + 1)
         return 0.0;
     const std::vector<C2DPoint>& grid = Grid(left);
+    if (m_rising[static_cast<std::size_t>(left)] && !std::isnan(frame))
+        return RisingValue(grid, frame);
     const auto at = [&grid](int step) -> const C2DPoint& { return grid[static_cast<std::size_t>(step)]; };
     C2DPoint before;
     C2DPoint after;
-    if (!m_rising[static_cast<std::size_t>(left)] || std::isnan(frame)) {
-        SplineBracket(
-            frame, grid.front().GetEW(), grid.back().GetEW(), [&](int step) { return at(step).GetEW(); },
-            [&](int step) { return at(step).GetNS(); }, before, after);
-        return SplineBracketValue(before, after, frame);
-    }
-    // Over rising frames the halvings end on the last inner step at or before frame (the first step when none is),
-    // and the step after it.
+    SplineBracket(
+        frame, grid.front().GetEW(), grid.back().GetEW(), [&](int step) { return at(step).GetEW(); },
+        [&](int step) { return at(step).GetNS(); }, before, after);
+    return SplineBracketValue(before, after, frame);
+}
+
+// Over rising frames the halvings end on the last inner step at or before frame (the first step when none is), and
+// the step after it.
+double CSpline::Lookup::RisingValue(const std::vector<C2DPoint>& grid, double frame)
+{
+    const auto at = [&grid](int step) -> const C2DPoint& { return grid[static_cast<std::size_t>(step)]; };
     int& step = m_cursor;
     step = std::clamp(step, 0, kSplineSteps - 1);
     while (step < kSplineSteps - 1 && at(step + 1).GetEW() <= frame)
         ++step;
     while (step > 0 && at(step).GetEW() > frame)
         --step;
-    before = at(step);
-    after = at(step + 1);
-    return SplineBracketValue(before, after, frame);
+    return SplineBracketValue(at(step), at(step + 1), frame);
 }
 
 // The ends keep the keys' own frames, as the halvings start from them; the curve's own values everywhere else.

@@ -72,6 +72,7 @@ public:
 
     private:
         const std::vector<C2DPoint>& Grid(int left);
+        double RisingValue(const std::vector<C2DPoint>& grid, double frame);
 
         const CSpline& m_spline;
         std::vector<std::vector<C2DPoint>> m_grids;
@@ -79,6 +80,14 @@ public:
         // walking from the last one, as a caller asking frame after frame in order needs a step or two.
         std::vector<bool> m_rising;
         int m_cursor = 0;
+        // Whether the keys' frames never fall; then a frame strictly between the ends of the segment ValueAt found
+        // last lies on that segment again, without a search.
+        bool m_keysInOrder = true;
+        int m_segment = -1;
+        double m_segmentStart = 0.0;
+        double m_segmentEnd = 0.0;
+        // That segment's grid when its frames rise, else null.
+        const std::vector<C2DPoint>* m_risingGrid = nullptr;
     };
 
     // Brackets frame on the segment from key left to key right by seven halvings of the curve parameter.

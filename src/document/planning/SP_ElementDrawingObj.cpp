@@ -5,7 +5,11 @@
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/PR_UserColorSettings.h"
 #include "graphics/canvas/VS_Canvas.h"
+#include "graphics/canvas/VS_LiveEdit.h"
 #include "graphics/context/CGraphicOps.h"
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -25,6 +29,31 @@ void ClosedPolyline(VS_CanvasObjBuilder* builder, std::initializer_list<GR_Point
     builder->EndObject();
 }
 
+// A closed outline two device pixels wide as pairs of one-pixel segments in device pixels: each side twice, half a
+// pixel to either side across its longer axis, so that the pair inks the two rows (or columns) the side's two-pixel
+// stroke covers.
+void TwoPixelOutline(VS_CanvasObjBuilder* builder, const CGraphicOps& ops, std::initializer_list<GR_Point2d> corners)
+{
+    const VS_Matrix toDevice = ops.GetModelMatrix() * ops.GetMatrix();
+    std::vector<VS_Vector> device;
+    for (const GR_Point2d& p : corners)
+        device.push_back(toDevice.TransformVector(VS_Vector(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f)));
+    std::vector<VS_Vector> ends;
+    ends.reserve(4 * device.size());
+    for (std::size_t i = 0; i < device.size(); ++i) {
+        const VS_Vector& a = device[i];
+        const VS_Vector& b = device[(i + 1) % device.size()];
+        const bool alongX = std::abs(b.x - a.x) >= std::abs(b.y - a.y);
+        const float across = 0.5f;
+        for (float side : {-across, across}) {
+            const VS_Vector shift(alongX ? 0.0f : side, alongX ? side : 0.0f, 0.0f);
+            ends.emplace_back(a.x + shift.x, a.y + shift.y, 0.0f);
+            ends.emplace_back(b.x + shift.x, b.y + shift.y, 0.0f);
+        }
+    }
+    builder->DeviceLines(ends.data(), static_cast<unsigned>(ends.size()));
+}
+
 } // namespace
 
 SP_ElementDrawingObj::~SP_ElementDrawingObj() = default;
@@ -41,8 +70,14 @@ void SP_ElementDrawingObj::DrawSelectionBox(CGraphicOps& ops, int frame, bool ch
         return;
     SetDefaultColor(builder, ops);
     ApplyColor(builder, ops, childOfSelection ? kChildOfSelectionColor : kSelectionColor);
-    builder->SetLineWidth(2.0f);
     const double x1 = m_box.m_min.x, y1 = m_box.m_min.y, x2 = m_box.m_max.x, y2 = m_box.m_max.y;
+    // While a drag redraws the views at every step, the painter's stroker set up for each box costs more than its
+    // pixels.
+    if (!IsPicking() && VS_LiveEdit::IsOn() && builder->TakesDeviceLines()) {
+        TwoPixelOutline(builder, ops, {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}});
+        return;
+    }
+    builder->SetLineWidth(2.0f);
     ClosedPolyline(builder, {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}});
     builder->SetLineWidth(1.0f);
 }

@@ -1,6 +1,7 @@
 #include "document/planning/SP_PegDrawingObj.h"
 
 #include "document/motion/C3DFunction.h"
+#include "document/motion/CDiscretized3DCurve.h"
 #include "document/motion/CFunctionBase.h"
 #include "document/motion/SP_Utils.h"
 #include "document/scene/AS_BaseLevelElement.h"
@@ -100,35 +101,141 @@ public:
     explicit SP_PegDrawingObj_TickThinning(const CGraphicOps& ops)
     {
         const UT_Rect window = ops.GetWindowCoord();
-        m_left = std::min(window.topLeft.x, window.bottomRight.x) - kReach;
-        m_right = std::max(window.topLeft.x, window.bottomRight.x) + kReach;
-        m_top = std::min(window.topLeft.y, window.bottomRight.y) - kReach;
-        m_bottom = std::max(window.topLeft.y, window.bottomRight.y) + kReach;
+        m_left = static_cast<float>(std::min(window.topLeft.x, window.bottomRight.x)) - kReach;
+        m_right = static_cast<float>(std::max(window.topLeft.x, window.bottomRight.x)) + kReach;
+        m_top = static_cast<float>(std::min(window.topLeft.y, window.bottomRight.y)) - kReach;
+        m_bottom = static_cast<float>(std::max(window.topLeft.y, window.bottomRight.y)) + kReach;
     }
 
-    // Whether the tick at the device position is drawn.
+    // Whether the tick at the device position is drawn. Within the bounds a pixel's coordinates fit an int.
     bool Keeps(const VS_Vector& device)
     {
         if (!(device.x >= m_left && device.x <= m_right && device.y >= m_top && device.y <= m_bottom))
             return false;
-        const std::array<double, 2> pixel{std::floor(device.x), std::floor(device.y)};
-        if (m_last && *m_last == pixel)
+        const int x = FloorWithinBounds(device.x);
+        const int y = FloorWithinBounds(device.y);
+        if (m_hasLast && x == m_lastX && y == m_lastY)
             return false;
-        m_last = pixel;
+        m_lastX = x;
+        m_lastY = y;
+        m_hasLast = true;
         return true;
     }
 
 private:
+    // Truncation moved down for negatives: std::floor's general case costs more, a tick at a time.
+    static int FloorWithinBounds(float value)
+    {
+        const auto truncated = static_cast<int>(value);
+        return static_cast<float>(truncated) > value ? truncated - 1 : truncated;
+    }
+
     // A tick reaches its half length along each axis from its position, then half its width and a pixel of
     // antialiasing; the rest is a margin for rounding.
-    static constexpr double kReach = kTickHalfPixels + 8.0;
+    static constexpr float kReach = kTickHalfPixels + 8.0f;
 
-    double m_left = 0.0;
-    double m_right = 0.0;
-    double m_top = 0.0;
-    double m_bottom = 0.0;
-    std::optional<std::array<double, 2>> m_last;
+    float m_left = 0.0f;
+    float m_right = 0.0f;
+    float m_top = 0.0f;
+    float m_bottom = 0.0f;
+    bool m_hasLast = false;
+    int m_lastX = 0;
+    int m_lastY = 0;
 };
+
+// Where a peg's ticks stand: frame i of the peg's range at the motion path's frame point and between the two samples
+// about it, as the peg's own lookup finds them. Without loops tick i stands at frame point i, read straight from the
+// path's cache; a looping peg's ticks go through the lookup.
+class SP_PegDrawingObj_TickPlaces
+{
+public:
+    SP_PegDrawingObj_TickPlaces(AS_PegLevelObj& peg, C3DFunction* motion) : m_peg(peg)
+    {
+        if (!motion || peg.GetAttributes().loop)
+            return;
+        if (motion->IsDirty())
+            motion->DiscretizeCurve(false);
+        m_cache = &motion->GetDiscretizedCurve();
+    }
+
+    // False when the path has no place for the tick.
+    bool At(int i, C3DPoint& position)
+    {
+        if (!m_cache)
+            return m_peg.GetPegMotionPathBracketedFramePoint(m_peg.GetStartFrame() + i, position, m_before, m_after);
+        const std::vector<t_FramePoint>& points = m_cache->FramePoints();
+        if (i < 0 || static_cast<std::size_t>(i) >= points.size())
+            return false;
+        m_point = &points[static_cast<std::size_t>(i)];
+        position = m_point->m_position;
+        return true;
+    }
+
+    // The samples about the tick At last placed; a sample index beyond the samples leaves that side as it was.
+    void Brackets(C3DPoint& before, C3DPoint& after)
+    {
+        if (m_cache) {
+            const std::vector<C3DCurvePoint>& samples = m_cache->Samples();
+            if (m_point->m_before < samples.size())
+                m_before = samples[m_point->m_before];
+            if (m_point->m_after < samples.size())
+                m_after = samples[m_point->m_after];
+        }
+        before = m_before;
+        after = m_after;
+    }
+
+private:
+    AS_PegLevelObj& m_peg;
+    const CDiscretized3DCurve* m_cache = nullptr;
+    const t_FramePoint* m_point = nullptr;
+    C3DPoint m_before;
+    C3DPoint m_after;
+};
+
+// Places of a path mapped onto the device in two dimensions, by the model and view matrices together. The map is
+// affine in the usual views, and then divides nothing.
+class SP_PegDrawingObj_DeviceMap
+{
+public:
+    explicit SP_PegDrawingObj_DeviceMap(const VS_Matrix& toDevice)
+        : m_matrix(toDevice),
+          m_affine(toDevice[3] == 0.0f && toDevice[7] == 0.0f && toDevice[11] == 0.0f && toDevice[15] == 1.0f)
+    {
+    }
+
+    VS_Vector operator()(const C3DPoint& point) const
+    {
+        const float x = point.GetX();
+        const float y = point.GetY();
+        const float z = point.GetZ();
+        if (!m_affine)
+            return m_matrix.TransformVector(VS_Vector(x, y, z));
+        const VS_Matrix& m = m_matrix;
+        return VS_Vector(x * m[0] + y * m[4] + z * m[8] + m[12], x * m[1] + y * m[5] + z * m[9] + m[13], 0.0f);
+    }
+
+private:
+    VS_Matrix m_matrix;
+    bool m_affine;
+};
+
+// A tick's half across the path, in whole device pixels: the path's direction at the tick runs from the sample
+// before it to the sample after it (both in device pixels), and the tick stands square to it. length is the length
+// of that run, as the caller measures it.
+std::array<float, 2> TickHalf(const VS_Vector& deviceBefore, const VS_Vector& deviceAfter, double length)
+{
+    const double dx = deviceAfter.x - deviceBefore.x;
+    const double dy = deviceAfter.y - deviceBefore.y;
+    double nx = 0.0;
+    double ny = 1.0;
+    if (length > 1e-15) {
+        nx = dy / length;
+        ny = -dx / length;
+    }
+    const auto whole = [](double pixels) { return static_cast<float>(static_cast<int>(pixels)); };
+    return {whole(kTickHalfPixels * nx), whole(kTickHalfPixels * ny)};
+}
 
 // The first and last samples of the path's cache; false when it holds none.
 bool CacheEnds(C3DFunction* path, C3DCurvePoint& first, C3DCurvePoint& last)
@@ -428,6 +535,11 @@ void SP_PegDrawingObj::DrawMotionPathPoints(VS_CanvasObjBuilder* builder, CGraph
 void SP_PegDrawingObj::DrawMotionPathFramePoints(VS_CanvasObjBuilder* builder, CGraphicOps& ops, C3DFunction* path,
                                                  int selectedFramePoint, bool motionPoints)
 {
+    const bool live = !IsPicking() && VS_LiveEdit::IsOn();
+    if (live && builder->TakesDeviceLines()) {
+        DrawLiveFramePoints(builder, ops, path, selectedFramePoint, motionPoints);
+        return;
+    }
     const VS_Matrix model = ops.GetModelMatrix();
     ops.SetModelMatrix(VS_Matrix());
     const int range = m_peg->Range();
@@ -438,7 +550,7 @@ void SP_PegDrawingObj::DrawMotionPathFramePoints(VS_CanvasObjBuilder* builder, C
     // canvas strokes a list in one call instead of one per tick.
     std::optional<bool> openRun;
     std::optional<SP_PegDrawingObj_TickThinning> thinning;
-    if (!IsPicking() && VS_LiveEdit::IsOn())
+    if (live)
         thinning.emplace(ops);
     for (int i = 0; i < range; ++i) {
         // A key marker stands on a keyed frame already; beyond the duration every frame has a tick.
@@ -471,6 +583,50 @@ void SP_PegDrawingObj::DrawMotionPathFramePoints(VS_CanvasObjBuilder* builder, C
     ops.SetModelMatrix(model);
 }
 
+// The ticks the thinning keeps, with their ends in device pixels, go to the canvas as one list; the selected tick
+// follows in its own colour. Each tick's place is mapped to the device once, as are the samples about it.
+void SP_PegDrawingObj::DrawLiveFramePoints(VS_CanvasObjBuilder* builder, CGraphicOps& ops, C3DFunction* path,
+                                           int selectedFramePoint, bool motionPoints)
+{
+    const SP_PegDrawingObj_DeviceMap toDevice(ops.GetModelMatrix() * ops.GetMatrix());
+    const int range = m_peg->Range();
+    const int duration = m_peg->GetPegDuration();
+    SP_PegDrawingObj_TickThinning thinning(ops);
+    std::vector<VS_Vector> ends;
+    ends.reserve(2 * static_cast<std::size_t>(std::max(range, 0)));
+    std::vector<VS_Vector> selectedEnds;
+    SP_PegDrawingObj_TickPlaces places(*m_peg, MotionPath());
+    C3DPoint position, before, after;
+    for (int i = 0; i < range; ++i) {
+        if (i < duration && motionPoints && path->IsKeyPoint(i))
+            continue;
+        if (!places.At(i, position))
+            continue;
+        const VS_Vector device = toDevice(position);
+        const bool selected = selectedFramePoint == i;
+        if (!selected && !thinning.Keeps(device))
+            continue;
+        places.Brackets(before, after);
+        const VS_Vector deviceBefore = toDevice(before);
+        const VS_Vector deviceAfter = toDevice(after);
+        const float dx = deviceAfter.x - deviceBefore.x;
+        const float dy = deviceAfter.y - deviceBefore.y;
+        const std::array<float, 2> half =
+            TickHalf(deviceBefore, deviceAfter, std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+        std::vector<VS_Vector>& list = selected ? selectedEnds : ends;
+        list.emplace_back(device.x + half[0], device.y + half[1], 0.0f);
+        list.emplace_back(device.x - half[0], device.y - half[1], 0.0f);
+    }
+    if (!ends.empty()) {
+        ApplyColor(builder, ops, kTickColor);
+        builder->DeviceLines(ends.data(), static_cast<unsigned>(ends.size()));
+    }
+    if (!selectedEnds.empty()) {
+        ApplyColor(builder, ops, kSelectedTickColor);
+        builder->DeviceLines(selectedEnds.data(), static_cast<unsigned>(selectedEnds.size()));
+    }
+}
+
 void SP_PegDrawingObj::DrawFramePoint(VS_CanvasObjBuilder* builder, CGraphicOps& ops, const VS_Matrix& model,
                                       const VS_Vector& seen, const VS_Vector& device, const C3DPoint& before,
                                       const C3DPoint& after, int index, bool selected)
@@ -492,21 +648,13 @@ void SP_PegDrawingObj::AddTick(VS_CanvasObjBuilder* builder, CGraphicOps& ops, c
     VS_Vector deviceBefore, deviceAfter;
     ops.WorldToDevice(model.TransformVector(ToVector(before)), deviceBefore);
     ops.WorldToDevice(model.TransformVector(ToVector(after)), deviceAfter);
-    const double dx = deviceAfter.x - deviceBefore.x;
-    const double dy = deviceAfter.y - deviceBefore.y;
-    const double length = std::hypot(dx, dy);
-    double nx = 0.0;
-    double ny = 1.0;
-    if (length > 1e-15) {
-        nx = dy / length;
-        ny = -dx / length;
-    }
+    const double length =
+        std::hypot(static_cast<double>(deviceAfter.x - deviceBefore.x), deviceAfter.y - deviceBefore.y);
+    const std::array<float, 2> half = TickHalf(deviceBefore, deviceAfter, length);
     const VS_Vector& p = seen;
-    // The ends lie whole pixels away on screen.
-    const auto offset = [&](double pixels) { return static_cast<float>(static_cast<int>(pixels)); };
     VS_Vector one, other;
-    VU_Utils::ScreenSizeToWorld(ops, p, device, offset(kTickHalfPixels * nx), offset(kTickHalfPixels * ny), one);
-    VU_Utils::ScreenSizeToWorld(ops, p, device, offset(-kTickHalfPixels * nx), offset(-kTickHalfPixels * ny), other);
+    VU_Utils::ScreenSizeToWorld(ops, p, device, half[0], half[1], one);
+    VU_Utils::ScreenSizeToWorld(ops, p, device, -half[0], -half[1], other);
     builder->AddVertice(VS_Vector(p.x + one.x, p.y + one.y, p.z + one.z));
     builder->AddVertice(VS_Vector(p.x + other.x, p.y + other.y, p.z + other.z));
 }

@@ -45,6 +45,10 @@ public:
                               int selectedPoint, int selectedFramePoint, bool motionPoints);
     void DrawMotionPathFramePoints(VS_CanvasObjBuilder* builder, CGraphicOps& ops, C3DFunction* path,
                                    int selectedFramePoint, bool motionPoints);
+    // The ticks of a frame drawn while an edit follows the pointer, on a canvas that takes segments in device
+    // pixels: thinned, and each tick's ends found on the device without a round trip through the world.
+    void DrawLiveFramePoints(VS_CanvasObjBuilder* builder, CGraphicOps& ops, C3DFunction* path, int selectedFramePoint,
+                             bool motionPoints);
     // A tick of about 14 pixels across the path at the frame's position.
     void DrawFramePoint(VS_CanvasObjBuilder* builder, CGraphicOps& ops, const VS_Matrix& model, const VS_Vector& seen,
                         const VS_Vector& device, const C3DPoint& before, const C3DPoint& after, int index,

@@ -427,6 +427,12 @@ void VS_CanvasObjBuilder::RenderPrimitive(uint32_t vertexCount, uint32_t colorCo
     ClearPools();
 }
 
+void VS_CanvasObjBuilder::DeviceLines(const VS_Vector* ends, unsigned count)
+{
+    if (m_currentKind == 0 && TakesDeviceLines())
+        DeviceLinesImpl(ends, count, m_currentColor);
+}
+
 void VS_CanvasObjBuilder::ClearRegion(const VS_Vector& min, const VS_Vector& max, VS_RGBA color)
 {
     BeginTriangleFan();

@@ -140,6 +140,13 @@ public:
     void EndGroupOfIndexedPrimitives();
     // A rectangle min..max filled in one colour.
     void ClearRegion(const VS_Vector& min, const VS_Vector& max, VS_RGBA color);
+    // Aliased segments one pixel wide in the current colour, ends 2i and 2i + 1 given in device pixels of the
+    // canvas's window: x rightward and y downward from its top left corner, where CGraphicOps maps world points when
+    // its window is the canvas's. For drawing redrawn at every step while an edit follows the pointer, where taking
+    // each end to the world and back costs more than the segment. Drawn only outside a recording and on a back end
+    // that draws them: ask TakesDeviceLines first.
+    bool TakesDeviceLines() const { return m_target == nullptr && DrawsDeviceLines(); }
+    void DeviceLines(const VS_Vector* ends, unsigned count);
 
     // Transforms and state.
     void PushMatrix();
@@ -251,6 +258,9 @@ public:
     virtual void SetFillColorImpl(const VS_RGBA& /*color*/) {}
     virtual void SetStrokeColorImpl(const VS_RGBA& /*color*/) {}
     virtual void AddEllipseImpl(const VS_Vector& /*min*/, const VS_Vector& /*max*/) {}
+    // Only outside a recording: see DeviceLines.
+    virtual bool DrawsDeviceLines() const { return false; }
+    virtual void DeviceLinesImpl(const VS_Vector* /*ends*/, unsigned /*count*/, VS_RGBA /*color*/) {}
 
 protected:
     // Back ends call this from SetProjectionMatrixImpl and SetModelMatrixImpl.

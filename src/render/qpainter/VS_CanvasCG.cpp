@@ -5,6 +5,7 @@
 #include "graphics/canvas/VS_CanvasObjManager.h"
 #include "graphics/canvas/VS_LiveEdit.h"
 #include "graphics/canvas/VS_Shader.h"
+#include "render/qpainter/VS_ImageLineWriter.h"
 
 #include <QLineF>
 #include <QPainter>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -459,9 +461,51 @@ void VS_CanvasCG::StrokeLines(unsigned count, const PointSource& points)
         m_points.push_back(Map(points[i]));
         m_points.push_back(Map(points[i + 1]));
     }
+    if (m_liveFrame && m_lineWidth <= 1.0f) {
+        DrawThinLines();
+        return;
+    }
     SetStrokePen();
     if (m_liveFrame || !m_strokeLayers.Draw(*m_context, VS_StrokeLayers::Kind::Lines, m_points))
         m_context->drawLines(m_points.data(), static_cast<int>(m_points.size() / 2));
+}
+
+// The window's y runs down from its top, the context's up from the window's bottom.
+void VS_CanvasCG::DeviceLinesImpl(const VS_Vector* ends, unsigned count, VS_RGBA color)
+{
+    if (!m_drawing || count < 2)
+        return;
+    SetColor(color);
+    const qreal bottom = static_cast<qreal>(m_y) + static_cast<qreal>(m_height);
+    m_points.clear();
+    for (unsigned i = 0; i + 2 <= count; i += 2) {
+        m_points.emplace_back(ends[i].x, bottom - ends[i].y);
+        m_points.emplace_back(ends[i + 1].x, bottom - ends[i + 1].y);
+    }
+    DrawThinLines();
+}
+
+// The segments of m_points aliased, one device pixel wide, in the flat colour: written straight into the image where
+// the painter's own drawing of them would be plain stores, else drawn by the painter with a cosmetic pen.
+void VS_CanvasCG::DrawThinLines()
+{
+    const QColor color = ToColor(GetFlatColor());
+    m_farPoints.clear();
+    const std::vector<QPointF>* painted = &m_points;
+    if (const std::optional<VS_ImageLineWriter> writer = VS_ImageLineWriter::For(*m_context, color)) {
+        writer->Write(m_points.data(), m_points.size(), m_farPoints);
+        painted = &m_farPoints;
+    }
+    if (painted->empty())
+        return;
+    const bool antialiased = m_context->testRenderHint(QPainter::Antialiasing);
+    QPen pen(color, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    pen.setCosmetic(true);
+    m_context->setPen(pen);
+    m_context->setBrush(Qt::NoBrush);
+    m_context->setRenderHint(QPainter::Antialiasing, false);
+    m_context->drawLines(painted->data(), static_cast<int>(painted->size() / 2));
+    m_context->setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 // Strokes come in long runs of one colour and width (a path's ticks): a pen built for every one of them costs more

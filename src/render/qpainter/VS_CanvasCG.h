@@ -70,6 +70,9 @@ public:
     void SetFillColorImpl(const VS_RGBA& color) override { m_fillColor = color; }
     void SetStrokeColorImpl(const VS_RGBA& color) override { m_strokeColor = color; }
     void AddEllipseImpl(const VS_Vector& min, const VS_Vector& max) override;
+    // Through the painter's present transform, so ends in the window's pixels need the window's height only.
+    bool DrawsDeviceLines() const override { return true; }
+    void DeviceLinesImpl(const VS_Vector* ends, unsigned count, VS_RGBA color) override;
 
     bool Create(const PL_Window& window) override;
     void SetWindowPos(int x, int y, unsigned width, unsigned height) override;
@@ -128,6 +131,7 @@ private:
     void StrokeLine(const QLineF& line);
     bool LiesOutsideDevice(const QLineF& line) const;
     void StrokeLines(unsigned count, const PointSource& points);
+    void DrawThinLines();
     void SetStrokePen();
     void AddSubPath(unsigned count, const PointSource& points);
     void InvalidateMatrices();
@@ -144,6 +148,8 @@ private:
     std::unique_ptr<QPainterPath> m_path;
     // The mapped points of the line list or polyline being stroked.
     std::vector<QPointF> m_points;
+    // Thin lines the image line writer leaves to the painter.
+    std::vector<QPointF> m_farPoints;
     VS_StrokeLayers m_strokeLayers;
     VS_Vector* m_vertices = nullptr;
     VS_RGBA* m_colors = nullptr;

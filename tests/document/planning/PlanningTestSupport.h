@@ -58,6 +58,12 @@ public:
         VertexCanvas::SetLineWidthImpl(width);
         m_lineWidth = width;
     }
+    // Segments in device pixels are taken only when a test asks for them, as the painter canvas takes them.
+    bool DrawsDeviceLines() const override { return m_takesDeviceLines; }
+    void DeviceLinesImpl(const VS_Vector* ends, unsigned count, VS_RGBA color) override
+    {
+        m_deviceLines.push_back({0, std::vector<VS_Vector>(ends, ends + count), color, m_lineWidth, GetPointSize()});
+    }
     // Only the primitives of one kind.
     std::vector<Drawn> OfKind(unsigned kind) const
     {
@@ -69,6 +75,7 @@ public:
     }
     void Clear()
     {
+        m_deviceLines.clear();
         m_drawn.clear();
         m_primitives.clear();
         m_log.clear();
@@ -76,6 +83,9 @@ public:
 
     std::vector<Drawn> m_drawn;
     float m_lineWidth = 1.0f;
+    bool m_takesDeviceLines = false;
+    // What DeviceLines drew, kind 0.
+    std::vector<Drawn> m_deviceLines;
 
 private:
     VS_RGBA* m_arrayColors = nullptr;

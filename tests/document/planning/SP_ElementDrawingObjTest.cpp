@@ -3,6 +3,7 @@
 #include "document/planning/SP_ElementDrawingObj.h"
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "graphics/canvas/VS_LiveEdit.h"
 #include "graphics/context/GR_PickingColorTransform.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,44 @@ TEST_F(ElementDrawing, SelectionBoxIsAClosedOutlineInTheSelectionColourWithinThe
         EXPECT_EQ(box.points, Corners({{-10, -5}, {20, -5}, {20, 15}, {-10, 15}, {-10, -5}}));
         EXPECT_EQ(m_canvas.m_lineWidth, 1.0f);
     }
+}
+
+// While a drag redraws the views, a canvas that takes segments in device pixels gets the box as two one-pixel
+// segments a side, half a pixel to either side across the side's longer axis: the two rows or columns its two-pixel
+// outline covers. Other canvases get the outline as before.
+TEST_F(ElementDrawing, ADragDrawsTheSelectionBoxAsPairsOfDevicePixelSegments)
+{
+    m_canvas.m_takesDeviceLines = true;
+    {
+        const VS_LiveEdit::Scope live;
+        SP_ElementDrawingObj(m_element, kBox).DrawSelectionBox(m_ops, 4, false);
+    }
+    EXPECT_TRUE(m_canvas.m_drawn.empty());
+    ASSERT_EQ(m_canvas.m_deviceLines.size(), 1u);
+    EXPECT_EQ(m_canvas.m_deviceLines[0].color, Rgb(0xDC4040));
+    // World (x, y) lies at device (50 + x, 50 - y).
+    const std::vector<VS_Vector> expected = {
+        {40.0f, 54.5f, 0}, {70.0f, 54.5f, 0}, {40.0f, 55.5f, 0}, {70.0f, 55.5f, 0}, // bottom
+        {69.5f, 55.0f, 0}, {69.5f, 35.0f, 0}, {70.5f, 55.0f, 0}, {70.5f, 35.0f, 0}, // right
+        {70.0f, 34.5f, 0}, {40.0f, 34.5f, 0}, {70.0f, 35.5f, 0}, {40.0f, 35.5f, 0}, // top
+        {39.5f, 35.0f, 0}, {39.5f, 55.0f, 0}, {40.5f, 35.0f, 0}, {40.5f, 55.0f, 0}, // left
+    };
+    const std::vector<VS_Vector>& ends = m_canvas.m_deviceLines[0].points;
+    ASSERT_EQ(ends.size(), expected.size());
+    for (size_t i = 0; i < ends.size(); ++i) {
+        EXPECT_NEAR(ends[i].x, expected[i].x, 1e-3) << i;
+        EXPECT_NEAR(ends[i].y, expected[i].y, 1e-3) << i;
+    }
+
+    m_canvas.Clear();
+    m_canvas.m_takesDeviceLines = false;
+    {
+        const VS_LiveEdit::Scope live;
+        SP_ElementDrawingObj(m_element, kBox).DrawSelectionBox(m_ops, 4, false);
+    }
+    ASSERT_EQ(m_canvas.m_drawn.size(), 1u);
+    EXPECT_EQ(m_canvas.m_drawn[0].lineWidth, 2.0f);
+    EXPECT_TRUE(m_canvas.m_deviceLines.empty());
 }
 
 TEST_F(ElementDrawing, EdgeOnLineTakesTheColumnColourOrThePickingColour)

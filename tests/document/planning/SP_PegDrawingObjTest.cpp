@@ -408,3 +408,73 @@ TEST_F(PegDrawing, ADragDrawsTheTicksThatShowInPixelsOfTheirOwn)
     }
     EXPECT_FALSE(VS_LiveEdit::IsOn());
 }
+
+// On a canvas that takes segments in device pixels, a drag hands over the very ticks the world's vertices give, in
+// one list, their ends where the device shows the full drawing's ends; the selected tick comes last in its own
+// colour. A looping peg's ticks are found through the peg's lookup, the others straight from the path's cache.
+TEST_F(PegDrawing, ADragHandsTheKeptTicksToTheCanvasInDevicePixels)
+{
+    struct Case
+    {
+        const char* name;
+        C3DPoint first;
+        C3DPoint last;
+        int selected;
+        int loops;
+    };
+    const std::vector<Case> cases = {
+        {"apart", C3DPoint(-30, 0, 0), C3DPoint(30, 0, 0), -1, 0},
+        {"slanted", C3DPoint(-30, -20, 0), C3DPoint(25, 35, 0), -1, 0},
+        {"crowded, selected", C3DPoint(0.5f, 0, 0), C3DPoint(2.3f, 0, 0), 2, 0},
+        {"beyond the view", C3DPoint(-200, 0, 0), C3DPoint(200, 0, 0), 7, 0},
+        {"looping", C3DPoint(-40, 10, 0), C3DPoint(-20, -10, 0), 12, 3},
+    };
+    SP_PegDrawingObj drawing(m_peg);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPath(c.first, c.last);
+        if (c.loops > 0)
+            Loop(c.loops);
+        m_canvas.m_takesDeviceLines = false;
+        m_canvas.Clear();
+        {
+            const VS_LiveEdit::Scope live;
+            drawing.DrawMotionPathFramePoints(m_ops.GetVisualBuilder(), m_ops, Path(), c.selected, false);
+        }
+        const std::vector<RecordingCanvas::Drawn> world = Ticks();
+        ASSERT_FALSE(world.empty());
+        m_canvas.m_takesDeviceLines = true;
+        m_canvas.Clear();
+        {
+            const VS_LiveEdit::Scope live;
+            drawing.DrawMotionPathFramePoints(m_ops.GetVisualBuilder(), m_ops, Path(), c.selected, false);
+        }
+        EXPECT_TRUE(m_canvas.OfKind(VS_CanvasCode::LineList).empty());
+        std::vector<RecordingCanvas::Drawn> device;
+        for (const RecordingCanvas::Drawn& list : m_canvas.m_deviceLines)
+            for (size_t i = 0; i + 1 < list.points.size(); i += 2)
+                device.push_back({0, {list.points[i], list.points[i + 1]}, list.color, 0.0f, 0.0f});
+        ASSERT_EQ(device.size(), world.size());
+        // The selected tick is the only one not in the ticks' colour: it moves from its place in the run to the end.
+        const VS_RGBA tickColour = Rgb(0x800000);
+        std::vector<RecordingCanvas::Drawn> expected;
+        for (const RecordingCanvas::Drawn& tick : world)
+            if (tick.color == tickColour)
+                expected.push_back(tick);
+        for (const RecordingCanvas::Drawn& tick : world)
+            if (tick.color != tickColour)
+                expected.push_back(tick);
+        EXPECT_EQ(m_canvas.m_deviceLines.size(), c.selected >= 0 ? 2u : 1u);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(device[i].color, expected[i].color) << i;
+            for (size_t end = 0; end < 2; ++end) {
+                VS_Vector seen;
+                m_ops.WorldToDevice(expected[i].points[end], seen);
+                EXPECT_NEAR(device[i].points[end].x, seen.x, 1e-3) << i;
+                EXPECT_NEAR(device[i].points[end].y, seen.y, 1e-3) << i;
+            }
+        }
+        m_peg->SetLoopFlag(false);
+    }
+    EXPECT_FALSE(VS_LiveEdit::IsOn());
+}

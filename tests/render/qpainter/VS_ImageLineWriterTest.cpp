@@ -1,0 +1,216 @@
+#include "render/qpainter/VS_ImageLineWriter.h"
+
+#include "graphics/canvas/VS_LiveEdit.h"
+#include "render/qpainter/PainterTestSupport.h"
+#include "render/qpainter/VS_CanvasCG.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kWriterWidth = 40;
+constexpr int kWriterHeight = 30;
+const QRect kWriterClip(5, 4, 20, 16);
+const QColor kWriterInk(200, 60, 10);
+
+using WriterPixels = std::set<std::pair<int, int>>;
+
+// Written out step by step for each segment on its own: the pixel of each end, and at step i along the longer axis
+// the other coordinate rounded to the nearest pixel, halves up; what lies outside the clip dropped.
+WriterPixels WriterExpected(const std::vector<QPointF>& deviceEnds)
+{
+    WriterPixels pixels;
+    for (size_t s = 0; s + 1 < deviceEnds.size(); s += 2) {
+        const long long ax = static_cast<long long>(std::floor(deviceEnds[s].x()));
+        const long long ay = static_cast<long long>(std::floor(deviceEnds[s].y()));
+        const long long bx = static_cast<long long>(std::floor(deviceEnds[s + 1].x()));
+        const long long by = static_cast<long long>(std::floor(deviceEnds[s + 1].y()));
+        const long long n = std::max(std::llabs(bx - ax), std::llabs(by - ay));
+        for (long long i = 0; i <= n; ++i) {
+            const auto along = [&](long long from, long long to) {
+                if (n == 0)
+                    return from;
+                const long long rise = std::llabs(to - from);
+                const long long rounded = (2 * i * rise + n) / (2 * n);
+                return from + (to >= from ? rounded : -rounded);
+            };
+            const long long x = along(ax, bx);
+            const long long y = along(ay, by);
+            if (kWriterClip.contains(static_cast<int>(x), static_cast<int>(y)))
+                pixels.emplace(static_cast<int>(x), static_cast<int>(y));
+        }
+    }
+    return pixels;
+}
+
+WriterPixels WriterInked(const QImage& image, QRgb paper)
+{
+    WriterPixels pixels;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != paper)
+                pixels.emplace(x, y);
+    return pixels;
+}
+
+} // namespace
+
+// Each segment inks its ends' pixels and one pixel per step along its longer axis, exactly as stepping it out one
+// pixel at a time does, and nothing outside the clip: in every 32-bit format, through a flipped or shifted painter,
+// for segments shallow, steep, backwards, a point, crossing the clip and outside it. Ends too far off to step are
+// handed back untouched.
+TEST(VS_ImageLineWriter, WritesTheSteppedPixelsOfEachSegmentWithinTheClip)
+{
+    const std::vector<QPointF> device = {
+        {2.3, 3.7},     {35.6, 12.2},  // shallow, leaving the clip
+        {10.5, 1.2},    {14.9, 28.7},  // steep, through the clip
+        {30.2, 27.9},   {6.1, 0.5},    // backwards
+        {0.0, 0.0},     {39.0, 29.0},  // the diagonal
+        {7.2, 7.8},     {7.9, 7.1},    // a point
+        {-100.5, 10.5}, {140.5, 10.5}, // far beyond both sides
+        {30.0, 25.0},   {39.0, 29.0},  // outside the clip
+        {12.0, 15.99},  {24.99, 4.0},  // ends on the clip's last pixels
+    };
+    const std::vector<QPointF> far = {{-3e9, 5.0}, {20.0, 6.0}};
+    const std::vector<std::pair<const char*, QTransform>> transforms = {
+        {"identity", QTransform()},
+        {"flipped", QTransform(1.0, 0.0, 0.0, -1.0, 0.0, kWriterHeight)},
+        {"shifted and mirrored", QTransform(-1.0, 0.0, 0.0, 1.0, kWriterWidth - 3.0, 2.0)},
+    };
+    const WriterPixels expected = WriterExpected(device);
+    ASSERT_GT(expected.size(), 60u);
+    for (QImage::Format format :
+         {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_RGBA8888_Premultiplied}) {
+        for (const auto& [name, transform] : transforms) {
+            SCOPED_TRACE(testing::Message() << name << ", format " << format);
+            QImage image(kWriterWidth, kWriterHeight, format);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setClipRect(kWriterClip);
+            painter.setTransform(transform);
+            const auto writer = VS_ImageLineWriter::For(painter, kWriterInk);
+            ASSERT_TRUE(writer.has_value());
+            std::vector<QPointF> logical;
+            const QTransform back = transform.inverted();
+            for (const QPointF& end : device)
+                logical.push_back(back.map(end));
+            for (const QPointF& end : far)
+                logical.push_back(back.map(end));
+            std::vector<QPointF> handedBack;
+            writer->Write(logical.data(), logical.size(), handedBack);
+            painter.end();
+            EXPECT_EQ(handedBack, std::vector<QPointF>(logical.end() - 2, logical.end()));
+            EXPECT_EQ(WriterInked(image, QColor(Qt::white).rgb()), expected);
+            const QPoint some(expected.begin()->first, expected.begin()->second);
+            EXPECT_EQ(image.pixelColor(some), kWriterInk);
+        }
+    }
+}
+
+// Where the painter's own drawing would not be a plain store of the colour, or the image is not one 32-bit word a
+// pixel, or the clip is not one rectangle, there is no writer.
+TEST(VS_ImageLineWriter, LeavesToThePainterWhatIsNoPlainStore)
+{
+    struct Case
+    {
+        const char* name;
+        QImage::Format format;
+        std::function<void(QPainter&)> setUp;
+        QColor color;
+        bool writes;
+    };
+    QPainterPath ellipse;
+    ellipse.addEllipse(QRectF(2, 2, 20, 14));
+    const std::vector<Case> cases = {
+        {"plain", QImage::Format_ARGB32_Premultiplied, [](QPainter&) {}, kWriterInk, true},
+        {"replacing", QImage::Format_ARGB32_Premultiplied,
+         [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Source); }, kWriterInk, true},
+        {"translucent", QImage::Format_ARGB32_Premultiplied, [](QPainter&) {}, QColor(200, 60, 10, 128), false},
+        {"multiplying", QImage::Format_ARGB32_Premultiplied,
+         [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }, kWriterInk, false},
+        {"half opaque", QImage::Format_ARGB32_Premultiplied, [](QPainter& p) { p.setOpacity(0.5); }, kWriterInk, false},
+        {"turned", QImage::Format_ARGB32_Premultiplied, [](QPainter& p) { p.rotate(30.0); }, kWriterInk, false},
+        {"scaled", QImage::Format_ARGB32_Premultiplied, [](QPainter& p) { p.scale(2.0, 2.0); }, kWriterInk, false},
+        {"half a pixel off", QImage::Format_ARGB32_Premultiplied, [](QPainter& p) { p.translate(0.5, 0.0); },
+         kWriterInk, false},
+        {"clipped by an ellipse", QImage::Format_ARGB32_Premultiplied,
+         [&ellipse](QPainter& p) { p.setClipPath(ellipse); }, kWriterInk, false},
+        {"16-bit", QImage::Format_RGB16, [](QPainter&) {}, kWriterInk, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(kWriterWidth, kWriterHeight, c.format);
+        QPainter painter(&image);
+        c.setUp(painter);
+        EXPECT_EQ(VS_ImageLineWriter::For(painter, c.color).has_value(), c.writes);
+    }
+}
+
+namespace {
+
+// Segments given in the window's pixels, y down from its top, drawn by a live frame of a bitmap canvas; with a
+// translucent ink the painter draws them instead of the writer.
+QImage WriterCanvasDeviceLines(const std::vector<VS_Vector>& ends, VS_RGBA ink, bool transparency)
+{
+    constexpr int side = 48;
+    VS_CanvasCG canvas(0, 0, true);
+    PainterTestSupport::SetUpPixelCanvas(canvas, side, side);
+    canvas.SetBackground(VS_RGBA(255, 255, 255));
+    canvas.SetTransparency(transparency);
+    const VS_LiveEdit::Scope live;
+    EXPECT_TRUE(canvas.BeginDraw(true, true));
+    EXPECT_TRUE(canvas.TakesDeviceLines());
+    canvas.AddColor(ink);
+    canvas.DeviceLines(ends.data(), static_cast<unsigned>(ends.size()));
+    canvas.EndDraw(true);
+    return PainterTestSupport::Picture(canvas, side, side);
+}
+
+} // namespace
+
+// A canvas takes segments in its window's pixels, y down from the top: the writer inks them there, and where the
+// painter draws them instead (a translucent ink) it inks the same pixels to within one.
+TEST(VS_ImageLineWriter, ACanvasDrawsSegmentsInItsWindowsPixels)
+{
+    const std::vector<VS_Vector> ends = {VS_Vector(3.5f, 2.5f, 0),   VS_Vector(3.5f, 9.5f, 0),
+                                         VS_Vector(10.2f, 30.7f, 0), VS_Vector(40.6f, 38.1f, 0),
+                                         VS_Vector(44.5f, 3.5f, 0),  VS_Vector(30.5f, 20.5f, 0)};
+    const QImage written = WriterCanvasDeviceLines(ends, VS_RGBA(0, 0, 128, 255), false);
+    const QRgb paper = QColor(255, 255, 255).rgb();
+    for (int y = 2; y <= 9; ++y)
+        EXPECT_NE(written.pixel(3, y), paper) << y;
+    EXPECT_EQ(written.pixel(3, 1), paper);
+    EXPECT_EQ(written.pixel(3, 10), paper);
+    EXPECT_NE(written.pixel(10, 30), paper);
+    EXPECT_NE(written.pixel(40, 38), paper);
+
+    const QImage painted = WriterCanvasDeviceLines(ends, VS_RGBA(0, 0, 128, 200), true);
+    const WriterPixels byWriter = WriterInked(written, paper);
+    const WriterPixels byPainter = WriterInked(painted, paper);
+    const auto near = [](const WriterPixels& pixels, std::pair<int, int> p) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (pixels.count({p.first + dx, p.second + dy}) > 0)
+                    return true;
+        return false;
+    };
+    EXPECT_GT(byPainter.size(), 40u);
+    for (const auto& p : byPainter)
+        EXPECT_TRUE(near(byWriter, p)) << p.first << ", " << p.second;
+    for (const auto& p : byWriter)
+        EXPECT_TRUE(near(byPainter, p)) << p.first << ", " << p.second;
+}
