@@ -194,7 +194,8 @@ void GR_DrawingAccess::DropPlanarInserts()
 bool GR_DrawingAccess::LooksForNoCrossing() const
 {
     return std::all_of(m_journal.begin(), m_journal.end(), [this](const auto& entry) {
-        return entry.second == OpErased || entry.second == OpInsertedErased || m_planarInserts.contains(entry.first.m_stroke);
+        return entry.second == OpErased || entry.second == OpInsertedErased ||
+               m_planarInserts.contains(entry.first.m_stroke);
     });
 }
 
@@ -318,11 +319,8 @@ void GR_DrawingAccess::RemoveListener(GR_Listener* listener)
 
 GR_DrawingAccess::Operation& GR_DrawingAccess::JournalEntry(GR_VectorStroke* stroke)
 {
-    // Most entries are new strokes, whose serials are the newest: placed at the end without a descent of the tree.
-    const GR_StrokeSerialKey key(stroke);
-    if (m_journal.empty() || std::prev(m_journal.end())->first.m_serial < key.m_serial)
-        return m_journal.emplace_hint(m_journal.end(), key, OpNone)->second;
-    return m_journal.try_emplace(key, OpNone).first->second;
+    // Most entries are new strokes, whose serials are the newest.
+    return GR_TryEmplaceBySerial(m_journal, GR_StrokeSerialKey(stroke), OpNone).first->second;
 }
 
 void GR_DrawingAccess::SetDestination(GR_VectorStroke* stroke, GR_Layer* layer)

@@ -25,6 +25,14 @@ bool IsWholeParameter(double t)
     return std::fmod(t, 1.0) == 0.0;
 }
 
+// A stroke leaving the journal without a search: it and the strokes sharing its path are new no longer.
+void ClearNewMarks(GR_VectorStroke* stroke, const GR_StrokeSet& group)
+{
+    stroke->ClearFlag(GR_VectorStroke::NewMark);
+    for (GR_VectorStroke* member : group)
+        member->ClearFlag(GR_VectorStroke::NewMark);
+}
+
 } // namespace
 
 bool GR_DrawingAccess::IntersectionLess::operator()(const Intersection& a, const Intersection& b) const
@@ -156,17 +164,14 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
     auto isLonePlanarTurn = [&](GR_VectorStroke* stroke, const GR_StrokeSet& stored) {
         if (!search || !m_planarInserts.contains(stroke))
             return false;
-        return std::none_of(stored.begin(), stored.end(), [&](GR_VectorStroke* member) {
-            return member != stroke && m_journal.count(member) > 0;
-        });
+        return std::none_of(stored.begin(), stored.end(),
+                            [&](GR_VectorStroke* member) { return member != stroke && m_journal.count(member) > 0; });
     };
     while (!m_journal.empty()) {
         GR_VectorStroke* stroke = m_journal.begin()->first.m_stroke;
         const GR_StrokeSet& stored = GeometryGroup(stroke);
         if (isLonePlanarTurn(stroke, stored)) {
-            for (GR_VectorStroke* member : stored)
-                member->ClearFlag(GR_VectorStroke::NewMark);
-            stroke->ClearFlag(GR_VectorStroke::NewMark);
+            ClearNewMarks(stroke, stored);
             m_journal.erase(m_journal.begin());
             m_planarInserts.erase(stroke);
             continue;
@@ -281,13 +286,8 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
 
 void GR_DrawingAccess::LeaveJournalUnsearched()
 {
-    for (const auto& [key, operation] : m_journal) {
-        const GR_StrokeSet& group = GeometryGroup(key.m_stroke);
-        if (group.empty())
-            key.m_stroke->ClearFlag(GR_VectorStroke::NewMark);
-        for (GR_VectorStroke* member : group)
-            member->ClearFlag(GR_VectorStroke::NewMark);
-    }
+    for (const auto& [key, operation] : m_journal)
+        ClearNewMarks(key.m_stroke, GeometryGroup(key.m_stroke));
     m_journal.clear();
     DropPlanarInserts();
 }

@@ -6,7 +6,6 @@
 #include "graphics/vector/GR_Segment2d.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
 #include <stdexcept>
 
@@ -174,20 +173,12 @@ const GR_GeometricHashTable::IndexStrokeSegment* GR_GeometricHashTable::GetCell(
 void GR_GeometricHashTable::Insert(GR_VectorStroke* stroke)
 {
     Enlarge(stroke->GetControlBox());
-    // A bracket indexes its new strokes in creation order, after every stroke indexed before: those go at the end
-    // without a descent of the tree.
-    const GR_StrokeSerialKey key(stroke);
-    RunVector* runs = nullptr;
-    if (m_index.empty() || std::prev(m_index.end())->first.m_serial < key.m_serial) {
-        runs = &m_index.emplace_hint(m_index.end(), key, RunVector())->second;
-    } else {
-        const auto [entry, added] = m_index.try_emplace(key);
-        if (!added)
-            return;
-        runs = &entry->second;
-    }
-    ComputeStrokeRuns(stroke->GetPath(), *runs);
-    InsertShare(stroke, *runs);
+    // A bracket indexes its new strokes in creation order, after every stroke indexed before.
+    const auto [entry, added] = GR_TryEmplaceBySerial(m_index, GR_StrokeSerialKey(stroke));
+    if (!added)
+        return;
+    ComputeStrokeRuns(stroke->GetPath(), entry->second);
+    InsertShare(stroke, entry->second);
 }
 
 void GR_GeometricHashTable::Insert(GR_VectorStroke* stroke, const RunVector& runs)
