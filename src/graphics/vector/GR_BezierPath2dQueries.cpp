@@ -6,6 +6,7 @@
 
 #include "graphics/vector/GR_BezierPath2d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -207,11 +208,51 @@ bool SearchWholePaths(GR_BezierPath2d::IntersectionInfo& info, RangeSearch searc
     return true;
 }
 
+enum class Window
+{
+    After,  // after the from parameter, up to the best
+    Before, // before the from parameter, down to the best
+};
+
+bool IsSingleLine(const GR_BezierPath2d& path)
+{
+    return path.GetNumPoints() == 2 && path.GetNumBoundaries() == 2;
+}
+
+// A search between two single lines halves neither: the curve search goes straight to their chords and offers only
+// the chords' own records, mapped through the range [0, 1] of curve 0 and windowed on the from parameter moved into
+// that range. When none of them falls in the window, the search can only come back empty, and it need not be set up
+// (a walk searches thousands of walls that share the end it leaves from, where the only record lies).
+bool MayLinesMeetInWindow(const GR_BezierPath2d& path, const GR_BezierPath2d& other,
+                          const GR_Segment2d::Intersection& from, const GR_Segment2d::Intersection& best,
+                          const double* gapDistance, Window window)
+{
+    if (&path == &other || !IsSingleLine(path) || !IsSingleLine(other))
+        return true;
+    const GR_Segment2d chord(path.GetPoint(0), path.GetPoint(1), GR_Constants::Closed, GR_Constants::Closed);
+    const GR_Segment2d otherChord(other.GetPoint(0), other.GetPoint(1), GR_Constants::Closed, GR_Constants::Closed);
+    GR_Segment2d::Intersection records[2];
+    const int count = gapDistance ? chord.GetGap(otherChord, *gapDistance * *gapDistance, records[0], records[1])
+                                  : chord.GetIntersection(otherChord, records[0], records[1]);
+    const double bound = best.m_first.m_t;
+    for (int i = 0; i < count; ++i) {
+        const double s = records[i].m_first.m_t;
+        const double t = (1.0 - s) * 0.0 + s * 1.0;
+        if (window == Window::After && std::max(from.m_first.m_t, 0.0) < t && t <= bound)
+            return true;
+        if (window == Window::Before && bound <= t && t < std::min(from.m_first.m_t, 1.0))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool GR_BezierPath2d::GetMinIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
                                          GR_Segment2d::Intersection& result) const
 {
+    if (!MayLinesMeetInWindow(*this, other, from, result, nullptr, Window::After))
+        return false;
     IntersectionInfo info = StartSearch(*this, other, from, result);
     return SearchWholePaths(info, &GR_BezierPath2d::GetMinIntersection, result);
 }
@@ -219,6 +260,8 @@ bool GR_BezierPath2d::GetMinIntersection(const GR_BezierPath2d& other, const GR_
 bool GR_BezierPath2d::GetMaxIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
                                          GR_Segment2d::Intersection& result) const
 {
+    if (!MayLinesMeetInWindow(*this, other, from, result, nullptr, Window::Before))
+        return false;
     IntersectionInfo info = StartSearch(*this, other, from, result);
     return SearchWholePaths(info, &GR_BezierPath2d::GetMaxIntersection, result);
 }
@@ -227,6 +270,8 @@ bool GR_BezierPath2d::GetMinGap(const GR_BezierPath2d& other, const GR_Segment2d
                                 const double& distance, const GR_Bezier2d::GapTest& test,
                                 GR_Segment2d::Intersection& result) const
 {
+    if (!MayLinesMeetInWindow(*this, other, from, result, &distance, Window::After))
+        return false;
     IntersectionInfo info = StartGapSearch(*this, other, from, distance, test, result);
     return SearchWholePaths(info, &GR_BezierPath2d::GetMinGap, result);
 }
@@ -235,6 +280,8 @@ bool GR_BezierPath2d::GetMaxGap(const GR_BezierPath2d& other, const GR_Segment2d
                                 const double& distance, const GR_Bezier2d::GapTest& test,
                                 GR_Segment2d::Intersection& result) const
 {
+    if (!MayLinesMeetInWindow(*this, other, from, result, &distance, Window::Before))
+        return false;
     IntersectionInfo info = StartGapSearch(*this, other, from, distance, test, result);
     return SearchWholePaths(info, &GR_BezierPath2d::GetMaxGap, result);
 }

@@ -222,6 +222,76 @@ TEST(BezierPathSearches, APathFindsNoGapToItselfNearbyAlongIt)
     EXPECT_GT(best.m_second.m_t, 4.0);
 }
 
+// A search between two single lines answers as the curve search on their one curves does: found or not, and where.
+TEST(BezierPathSearches, SearchesBetweenTwoLinesAnswerAsTheCurveSearch)
+{
+    struct Case
+    {
+        std::string name;
+        std::vector<GR_Point2d> other;
+        bool last;
+        double distance; // 0 for a crossing search
+        double from;
+        double bound;
+        bool found;
+        double t;
+    };
+    const GR_BezierPath2d line = MakePolyline({{0, 0}, {10, 0}});
+    const std::vector<Case> cases = {
+        {"crossing", {{5, 5}, {5, -5}}, false, 0.0, -1.0, 1.0, true, 0.5},
+        {"crossing, last", {{5, 5}, {5, -5}}, true, 0.0, 2.0, 0.0, true, 0.5},
+        {"crossing behind the from", {{5, 5}, {5, -5}}, false, 0.0, 0.6, 1.0, false, 0.0},
+        {"crossing behind the from, last", {{5, 5}, {5, -5}}, true, 0.0, 0.4, 0.0, false, 0.0},
+        {"crossing beyond the bound", {{5, 5}, {5, -5}}, false, 0.0, -1.0, 0.4, false, 0.0},
+        {"crossing at the bound", {{5, 5}, {5, -5}}, false, 2.0, -1.0, 0.5, true, 0.5},
+        {"crossing at the from", {{5, 5}, {5, -5}}, false, 2.0, 0.5, 1.0, false, 0.0},
+        {"crossing at the from, last", {{5, 5}, {5, -5}}, true, 2.0, 0.5, 0.0, false, 0.0},
+        {"crossing as a gap", {{5, 5}, {5, -5}}, false, 2.0, 0.0, 1.0, true, 0.5},
+        {"wall sharing the start", {{0, 0}, {0, 10}}, false, 2.0, 0.0, 1.0, false, 0.0},
+        {"wall ending at the start", {{0, 10}, {0, 0}}, false, 2.0, 0.0, 1.0, false, 0.0},
+        {"wall sharing the end, last", {{10, 0}, {10, 10}}, true, 2.0, 1.0, 0.0, false, 0.0},
+        {"wall sharing the start, crossing", {{0, 0}, {0, 10}}, false, 0.0, 0.0, 1.0, false, 0.0},
+        {"near miss", {{5, -1}, {5, -8}}, false, 2.0, 0.0, 1.0, true, 0.5},
+        {"near miss, last", {{5, 1}, {5, 8}}, true, 2.0, 1.0, 0.0, true, 0.5},
+        {"near miss on the left", {{5, 1}, {5, 8}}, false, 2.0, 0.0, 1.0, false, 0.0},
+        {"miss beyond the distance", {{5, -3}, {5, -8}}, false, 2.0, 0.0, 1.0, false, 0.0},
+        {"parallel within the distance", {{2, -1}, {8, -1}}, false, 2.0, 0.0, 1.0, true, 0.2},
+        {"far apart", {{50, 50}, {60, 60}}, false, 2.0, -1.0, 1.0, false, 0.0},
+    };
+    const GR_Bezier2d::GapTest anyGap;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GR_BezierPath2d other;
+        for (const GR_Point2d& p : c.other)
+            other.Append(p, true);
+        GR_Segment2d::Intersection best = At(c.bound);
+        bool found = false;
+        if (c.distance > 0.0)
+            found = c.last ? line.GetMaxGap(other, At(c.from), c.distance, anyGap, best)
+                           : line.GetMinGap(other, At(c.from), c.distance, anyGap, best);
+        else
+            found = c.last ? line.GetMaxIntersection(other, At(c.from), best)
+                           : line.GetMinIntersection(other, At(c.from), best);
+        EXPECT_EQ(found, c.found);
+        EXPECT_DOUBLE_EQ(best.m_first.m_t, c.found ? c.t : c.bound);
+
+        const GR_Bezier2d a = line.GetRangeBezier(0, GR_Constants::Closed, GR_Constants::Closed);
+        const GR_Bezier2d b = other.GetRangeBezier(0, GR_Constants::Closed, GR_Constants::Closed);
+        GR_Segment2d::Intersection curveBest = At(c.bound);
+        bool curveFound = false;
+        if (c.distance > 0.0)
+            curveFound = c.last ? a.GetMaxGap(b, At(c.from), c.distance, anyGap, curveBest)
+                                : a.GetMinGap(b, At(c.from), c.distance, anyGap, curveBest);
+        else
+            curveFound = c.last ? a.GetMaxIntersection(b, At(c.from), curveBest)
+                                : a.GetMinIntersection(b, At(c.from), curveBest);
+        EXPECT_EQ(curveFound, found);
+        if (curveFound && found) {
+            EXPECT_DOUBLE_EQ(curveBest.m_first.m_t, best.m_first.m_t);
+        }
+    }
+}
+
 TEST(BezierPathMeasures, ClosestPointHonoursTheLimit)
 {
     const GR_BezierPath2d square = BezierPath2dQueriesSquare(0, 0, 10, 10);
