@@ -106,20 +106,42 @@ bool GR_Paint::IsMarked(const GR_VectorStroke* stroke)
     return stroke->HasFlag(s_visitedMark | s_gapStrokeMark);
 }
 
-const GR_Paint::KnownStroke& GR_Paint::GetKnownStroke(const GR_VectorStroke* stroke) const
+GR_Paint::KnownStroke& GR_Paint::AddKnownStroke(const GR_VectorStroke* stroke) const
 {
     // The search asks for the same few strokes again and again, and their search boxes take a pass over the path. A
     // group's set lives as long as one of its strokes, and no stroke leaves the drawing or changes its path while the
     // search runs.
-    const auto known = m_groups.find(stroke);
-    if (known != m_groups.end())
-        return known->second;
-    KnownStroke entry;
+    const auto place = [this](const KnownSlot& known) {
+        const std::size_t mask = m_knownSlots.size() - 1;
+        std::size_t slot = KnownSlotHash(known.m_stroke) & mask;
+        while (m_knownSlots[slot].m_stroke)
+            slot = (slot + 1) & mask;
+        m_knownSlots[slot] = known;
+    };
+    // At most half full, so that a probe ends soon.
+    if (2 * (m_known.size() + 1) > m_knownSlots.size()) {
+        const std::vector<KnownSlot> former = std::move(m_knownSlots);
+        m_knownSlots.assign(std::max<std::size_t>(256, 2 * former.size()), KnownSlot());
+        for (const KnownSlot& known : former) {
+            if (known.m_stroke)
+                place(known);
+        }
+    }
+    place(KnownSlot{stroke, static_cast<uint32_t>(m_known.size())});
+    KnownStroke& entry = m_known.emplace_back();
     // The stroke holds its entry of the path store, the group of every stroke with its shape.
     if (stroke->GetPathOwner())
         entry.m_group = &stroke->GetGeometryGroup();
     entry.m_searchBox = GetWholeSearchBox(stroke->GetPath());
-    return m_groups.emplace(stroke, entry).first->second;
+    entry.m_serial = stroke->GetSerial();
+    return entry;
+}
+
+void GR_Paint::ForgetKnownStrokes() const
+{
+    m_known.clear();
+    m_knownSlots.clear();
+    m_queryStamp = 0;
 }
 
 GR_Box2d GR_Paint::GetWholeSearchBox(const GR_BezierPath2d& path)
@@ -167,11 +189,13 @@ bool GR_Paint::IsEligible(const GR_VectorStroke* stroke) const
     return IsEligibleLayer(stroke->GetCurrentLayer());
 }
 
-GR_VectorStroke* GR_Paint::GetRepresentative(const GR_VectorStroke* stroke, double& groupThickness) const
+GR_VectorStroke* GR_Paint::GetRepresentative(KnownStroke& known, const GR_VectorStroke* stroke) const
 {
-    groupThickness = 0.0;
+    const std::size_t size = known.m_group ? known.m_group->size() : 1;
+    if (known.m_representedSize == size)
+        return known.m_representative;
     GR_VectorStroke* representative = nullptr;
-    const GR_StrokeSet* group = GetGeometryGroup(stroke);
+    double groupThickness = 0.0;
     const auto consider = [&](GR_VectorStroke* member) {
         if (!IsEligible(member))
             return;
@@ -180,12 +204,23 @@ GR_VectorStroke* GR_Paint::GetRepresentative(const GR_VectorStroke* stroke, doub
         if (member->GetLineStyle().GetLineType() == GR_LineStyle::ThickLine)
             groupThickness = std::max(groupThickness, static_cast<double>(member->GetLineStyle().GetThickness()));
     };
-    if (group) {
-        for (GR_VectorStroke* member : *group)
+    if (known.m_group) {
+        for (GR_VectorStroke* member : *known.m_group)
             consider(member);
     } else {
         consider(const_cast<GR_VectorStroke*>(stroke));
     }
+    known.m_representative = representative;
+    known.m_groupThickness = groupThickness;
+    known.m_representedSize = size;
+    return representative;
+}
+
+GR_VectorStroke* GR_Paint::GetRepresentative(const GR_VectorStroke* stroke, double& groupThickness) const
+{
+    KnownStroke& known = GetKnownStroke(stroke);
+    GR_VectorStroke* representative = GetRepresentative(known, stroke);
+    groupThickness = known.m_groupThickness;
     return representative;
 }
 
@@ -229,13 +264,13 @@ GR_Contour* GR_Paint::Paint(GR_Point2d point, GR_Layer* paintLayer)
     m_point = GR_Grid::Snap(point, GR_Grid::FineStep);
     m_paintLayer = paintLayer;
     m_eligibleLayers.clear();
-    m_groups.clear();
+    ForgetKnownStrokes();
     // Walked intervals name stroke paths of the drawing as it was; a later request on the same object starts afresh.
     m_walkedRanges.clear();
     m_indexedOutlines = nullptr;
     m_maxLineThickness = GetMaxLineThickness();
     GR_Contour* contour = Paint();
-    m_groups.clear();
+    ForgetKnownStrokes();
     DeleteAllGapLayers();
     return contour;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -64,9 +65,9 @@ public:
     using HitSet = std::set<StrokeHit, StrokeIntersectionLess>;
 
     // Per stroke path, the parameter intervals that walks have covered, as (from, to) in walk order: ascending for
-    // walks toward the last end, descending otherwise. Paths are keys only; nothing iterates the map in key order
-    // where the order could change a result.
-    using WalkedRanges = std::map<const GR_BezierPath2d*, std::vector<std::pair<double, double>>>;
+    // walks toward the last end, descending otherwise. Paths are keys only, and nothing iterates the map: hashed,
+    // since every walk step adds to it and every gap test asks it about each path near the gap.
+    using WalkedRanges = std::unordered_map<const GR_BezierPath2d*, std::vector<std::pair<double, double>>>;
 
     // One followed contour.
     struct PaintOutline
@@ -287,15 +288,56 @@ private:
     std::vector<GR_Layer*> m_gapLayers;
     WalkedRanges m_walkedRanges;
     int m_maxGapStrokeCrossings = 1;
-    // The geometry group of each stroke asked about during this search, and the box that path searches test first;
-    // a lookup cache only.
+    // What the search asks of each stroke it meets, again and again: the geometry group, the box that path searches
+    // test first, the creation serial, and the group's representative and thickness; a lookup cache only.
     struct KnownStroke
     {
+        static constexpr std::size_t s_notRepresented = ~std::size_t(0);
+
         const GR_StrokeSet* m_group = nullptr;
         GR_Box2d m_searchBox;
+        uint64_t m_serial = 0;
+        // The representative and thickness as worked out for a group of m_representedSize members: a gap stroke of
+        // the same shape joins the group while the search runs.
+        GR_VectorStroke* m_representative = nullptr;
+        double m_groupThickness = 0.0;
+        std::size_t m_representedSize = s_notRepresented;
+        // The QueryGroups call that last met the stroke, so that a stroke met in several cells counts once.
+        uint32_t m_queryStamp = 0;
     };
-    const KnownStroke& GetKnownStroke(const GR_VectorStroke* stroke) const;
-    mutable std::unordered_map<const GR_VectorStroke*, KnownStroke> m_groups;
+    // The entry of a stroke, made on first request. The reference holds until the next request for another stroke.
+    KnownStroke& GetKnownStroke(const GR_VectorStroke* stroke) const
+    {
+        if (!m_knownSlots.empty()) {
+            const std::size_t mask = m_knownSlots.size() - 1;
+            for (std::size_t slot = KnownSlotHash(stroke) & mask;; slot = (slot + 1) & mask) {
+                const KnownSlot& known = m_knownSlots[slot];
+                if (known.m_stroke == stroke)
+                    return m_known[known.m_entry];
+                if (!known.m_stroke)
+                    break;
+            }
+        }
+        return AddKnownStroke(stroke);
+    }
+    KnownStroke& AddKnownStroke(const GR_VectorStroke* stroke) const;
+    static std::size_t KnownSlotHash(const GR_VectorStroke* stroke)
+    {
+        return static_cast<std::size_t>((reinterpret_cast<uintptr_t>(stroke) >> 4) * 0x9E3779B97F4A7C15ull) >> 16;
+    }
+    // The representative (and thickness) of the entry's group, worked out again when the group has grown.
+    GR_VectorStroke* GetRepresentative(KnownStroke& known, const GR_VectorStroke* stroke) const;
+    void ForgetKnownStrokes() const;
+    // Open addressing on the stroke address into a flat list of entries: a walk step looks up every stroke around
+    // the walked one, and a node-based map spent more on the lookups than the step on its searches.
+    struct KnownSlot
+    {
+        const GR_VectorStroke* m_stroke = nullptr;
+        uint32_t m_entry = 0;
+    };
+    mutable std::vector<KnownStroke> m_known;
+    mutable std::vector<KnownSlot> m_knownSlots;
+    mutable uint32_t m_queryStamp = 0;
     // Eligibility of the layers asked about during this fill; a lookup cache only.
     mutable std::map<const GR_Layer*, bool> m_eligibleLayers;
     // Which outlines hold a point, asked for every island: the holes by their boxes, the few outlines around the
@@ -307,11 +349,13 @@ private:
     {
         uint64_t m_serial;
         GR_VectorStroke* m_stroke;
-        const GR_StrokeSet* m_group;
+        const GR_StrokeSet* m_group; // only a group of several members; another entry can share only such a group
     };
     mutable std::vector<GR_VectorStroke*> m_queryStrokes;
     mutable std::vector<QueriedStroke> m_queriedStrokes;
     mutable std::vector<uint32_t> m_queriedByGroup;
+    // The events each walk has met, node by node; the nodes go back to the pool when the walk ends.
+    std::pmr::unsynchronized_pool_resource m_walkPool;
     // The candidates of a walk step, kept for their room across the steps and walks of a fill.
     std::vector<GR_VectorStroke*> m_walkCandidates;
     mutable GapTestScratch m_gapTestScratch;

@@ -89,34 +89,46 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
             return (unvisitedOnly && IsVisited(stroke)) || (leftOutLayer && stroke->GetCurrentLayer() == leftOutLayer);
         });
     }
-    std::sort(strokes.begin(), strokes.end());
-    strokes.erase(std::unique(strokes.begin(), strokes.end()), strokes.end());
-
+    // A stroke is met once per cell it shares with the path; the stamp of this call counts it once.
+    if (++m_queryStamp == 0) {
+        for (KnownStroke& known : m_known)
+            known.m_queryStamp = 0;
+        m_queryStamp = 1;
+    }
     std::vector<QueriedStroke>& queried = m_queriedStrokes;
     queried.clear();
+    std::size_t shared = 0;
     for (GR_VectorStroke* stroke : strokes) {
-        const KnownStroke& known = GetKnownStroke(stroke);
+        KnownStroke& known = GetKnownStroke(stroke);
+        if (known.m_queryStamp == m_queryStamp)
+            continue;
+        known.m_queryStamp = m_queryStamp;
         // Most strokes of the cells around a path lie beyond the reach of any search from it.
         if (reach && !reach->IsIntersecting(known.m_searchBox))
             continue;
-        queried.push_back({stroke->GetSerial(), stroke, known.m_group});
+        const bool sharedGroup = known.m_group && known.m_group->size() > 1;
+        shared += sharedGroup ? 1 : 0;
+        queried.push_back({known.m_serial, stroke, sharedGroup ? known.m_group : nullptr});
     }
     std::sort(queried.begin(), queried.end(),
               [](const QueriedStroke& a, const QueriedStroke& b) { return a.m_serial < b.m_serial; });
     // The first member in creation order stands for its group: sorted by group, then by that order, the first of
-    // each run keeps its place.
-    std::vector<uint32_t>& byGroup = m_queriedByGroup;
-    byGroup.clear();
-    for (uint32_t i = 0; i < queried.size(); ++i) {
-        if (queried[i].m_group)
-            byGroup.push_back(i);
-    }
-    std::sort(byGroup.begin(), byGroup.end(), [&queried](uint32_t a, uint32_t b) {
-        return queried[a].m_group != queried[b].m_group ? std::less<>()(queried[a].m_group, queried[b].m_group) : a < b;
-    });
-    for (std::size_t k = 1; k < byGroup.size(); ++k) {
-        if (queried[byGroup[k]].m_group == queried[byGroup[k - 1]].m_group)
-            queried[byGroup[k]].m_stroke = nullptr;
+    // each run keeps its place. A group of one member stands for itself.
+    if (shared > 1) {
+        std::vector<uint32_t>& byGroup = m_queriedByGroup;
+        byGroup.clear();
+        for (uint32_t i = 0; i < queried.size(); ++i) {
+            if (queried[i].m_group)
+                byGroup.push_back(i);
+        }
+        std::sort(byGroup.begin(), byGroup.end(), [&queried](uint32_t a, uint32_t b) {
+            return queried[a].m_group != queried[b].m_group ? std::less<>()(queried[a].m_group, queried[b].m_group)
+                                                            : a < b;
+        });
+        for (std::size_t k = 1; k < byGroup.size(); ++k) {
+            if (queried[byGroup[k]].m_group == queried[byGroup[k - 1]].m_group)
+                queried[byGroup[k]].m_stroke = nullptr;
+        }
     }
     for (const QueriedStroke& entry : queried) {
         if (entry.m_stroke)
@@ -214,7 +226,7 @@ const GR_Layer* GR_Paint::GetLargestSourceLayer(const std::vector<GR_VectorStrok
 GR_Contour* GR_Paint::CreatePaintContour(std::vector<PaintOutline>& outlines)
 {
     // The search is over; the edits below replace strokes that the group cache still names.
-    m_groups.clear();
+    ForgetKnownStrokes();
     if (outlines.empty())
         return nullptr;
     GR_DrawingAccess::EditGuard copying(m_access, GR_DrawingAccess::TopologicalResolution);

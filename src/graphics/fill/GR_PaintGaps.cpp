@@ -104,8 +104,20 @@ int GR_Paint::PaintGapTest::GetIntersections(const GR_BezierPath2d& p, const GR_
     order.resize(meetings.size());
     for (uint32_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return meetings[a].m_second.m_t < meetings[b].m_second.m_t; });
+    // Sorted by parameter, equal ones in the order found. A gap segment meets a path a few times, sorted in place;
+    // a stable sort would ask for a buffer at every test.
+    const auto byParameter = [&](uint32_t a, uint32_t b) { return meetings[a].m_second.m_t < meetings[b].m_second.m_t; };
+    if (order.size() > 16) {
+        std::stable_sort(order.begin(), order.end(), byParameter);
+    } else {
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            const uint32_t moving = order[i];
+            std::size_t j = i;
+            for (; j > 0 && byParameter(moving, order[j - 1]); --j)
+                order[j] = order[j - 1];
+            order[j] = moving;
+        }
+    }
     // Of the meetings at one parameter the last one found stands for them, at the parameter of the first.
     for (std::size_t run = 0; run < order.size();) {
         std::size_t end = run + 1;

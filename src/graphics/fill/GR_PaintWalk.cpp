@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory_resource>
 #include <set>
 
 namespace {
@@ -47,6 +48,10 @@ bool AreEquivalent(const GR_Segment2d::Intersection& a, const GR_Segment2d::Inte
 class VisitedEvents
 {
 public:
+    // The nodes come from the fill's pool: a walk adds one per step, and thousands of walks of a click would each
+    // allocate and free them one by one.
+    explicit VisitedEvents(std::pmr::memory_resource* pool) : m_visits(pool) {}
+
     // False when the event was met before in the same direction: the walk has closed.
     bool Insert(const GR_VectorStroke* stroke, bool towardLastEnd, const GR_Segment2d::Intersection& event)
     {
@@ -71,7 +76,7 @@ private:
             return a.m_towardLastEnd ? a.m_event.IsLess(b.m_event) : a.m_event.IsGreater(b.m_event);
         }
     };
-    std::set<Visit, VisitLess> m_visits;
+    std::pmr::set<Visit, VisitLess> m_visits;
 };
 
 } // namespace
@@ -87,7 +92,7 @@ bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
     bool gapClosingNow = gaps;
     int gapStrokesMet = 0;
     bool gapStrokeSeen = false;
-    VisitedEvents visited;
+    VisitedEvents visited(&m_walkPool);
     bool closed = false;
     // Free again once the loop below ends: the gap filter's walks, which reuse it, start only after that.
     std::vector<GR_VectorStroke*>& candidates = m_walkCandidates;
@@ -134,7 +139,9 @@ bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
 
         // Crossings with strokes of other layers, and gaps, before the joint.
         for (GR_VectorStroke* first : candidates) {
-            const GR_StrokeSet* group = GetGeometryGroup(first);
+            // Held only up to the search below, which may look up more strokes.
+            KnownStroke& known = GetKnownStroke(first);
+            const GR_StrokeSet* group = known.m_group;
             bool sameLayer = false;
             if (group) {
                 for (const GR_VectorStroke* member : *group)
@@ -142,8 +149,8 @@ bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
             } else {
                 sameLayer = first->GetCurrentLayer() == stroke->GetCurrentLayer();
             }
-            double candidateThickness = 0.0;
-            GR_VectorStroke* representative = GetRepresentative(first, candidateThickness);
+            GR_VectorStroke* representative = GetRepresentative(known, first);
+            const double candidateThickness = known.m_groupThickness;
             if (!representative || IsVisited(representative))
                 continue;
             double gapDistance = 0.0;
