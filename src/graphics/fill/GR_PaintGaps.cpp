@@ -106,7 +106,9 @@ int GR_Paint::PaintGapTest::GetIntersections(const GR_BezierPath2d& p, const GR_
         order[i] = i;
     // Sorted by parameter, equal ones in the order found. A gap segment meets a path a few times, sorted in place;
     // a stable sort would ask for a buffer at every test.
-    const auto byParameter = [&](uint32_t a, uint32_t b) { return meetings[a].m_second.m_t < meetings[b].m_second.m_t; };
+    const auto byParameter = [&](uint32_t a, uint32_t b) {
+        return meetings[a].m_second.m_t < meetings[b].m_second.m_t;
+    };
     if (order.size() > 16) {
         std::stable_sort(order.begin(), order.end(), byParameter);
     } else {

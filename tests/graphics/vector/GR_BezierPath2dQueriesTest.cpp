@@ -259,32 +259,29 @@ TEST(BezierPathSearches, SearchesBetweenTwoLinesAnswerAsTheCurveSearch)
         {"far apart", {{50, 50}, {60, 60}}, false, 2.0, -1.0, 1.0, false, 0.0},
     };
     const GR_Bezier2d::GapTest anyGap;
+    // The same search of a case on paths or on curves, which name their searches alike.
+    const auto search = [&anyGap](const Case& c, const auto& first, const auto& second,
+                                  GR_Segment2d::Intersection& best) {
+        if (c.distance > 0.0)
+            return c.last ? first.GetMaxGap(second, At(c.from), c.distance, anyGap, best)
+                          : first.GetMinGap(second, At(c.from), c.distance, anyGap, best);
+        return c.last ? first.GetMaxIntersection(second, At(c.from), best)
+                      : first.GetMinIntersection(second, At(c.from), best);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GR_BezierPath2d other;
         for (const GR_Point2d& p : c.other)
             other.Append(p, true);
         GR_Segment2d::Intersection best = At(c.bound);
-        bool found = false;
-        if (c.distance > 0.0)
-            found = c.last ? line.GetMaxGap(other, At(c.from), c.distance, anyGap, best)
-                           : line.GetMinGap(other, At(c.from), c.distance, anyGap, best);
-        else
-            found = c.last ? line.GetMaxIntersection(other, At(c.from), best)
-                           : line.GetMinIntersection(other, At(c.from), best);
+        const bool found = search(c, line, other, best);
         EXPECT_EQ(found, c.found);
         EXPECT_DOUBLE_EQ(best.m_first.m_t, c.found ? c.t : c.bound);
 
         const GR_Bezier2d a = line.GetRangeBezier(0, GR_Constants::Closed, GR_Constants::Closed);
         const GR_Bezier2d b = other.GetRangeBezier(0, GR_Constants::Closed, GR_Constants::Closed);
         GR_Segment2d::Intersection curveBest = At(c.bound);
-        bool curveFound = false;
-        if (c.distance > 0.0)
-            curveFound = c.last ? a.GetMaxGap(b, At(c.from), c.distance, anyGap, curveBest)
-                                : a.GetMinGap(b, At(c.from), c.distance, anyGap, curveBest);
-        else
-            curveFound = c.last ? a.GetMaxIntersection(b, At(c.from), curveBest)
-                                : a.GetMinIntersection(b, At(c.from), curveBest);
+        const bool curveFound = search(c, a, b, curveBest);
         EXPECT_EQ(curveFound, found);
         if (curveFound && found) {
             EXPECT_DOUBLE_EQ(curveBest.m_first.m_t, best.m_first.m_t);
