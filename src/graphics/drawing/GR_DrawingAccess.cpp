@@ -93,6 +93,7 @@ void GR_DrawingAccess::BeginOperations(FillType fillType)
     m_fillType = fillType;
     m_journal.clear();
     m_changedLayers.clear();
+    m_lastAnnounced = nullptr;
     // The grid is built by the first search that needs it, so a bracket that searches nothing never pays for it. One
     // kept from before stays only while it matches the drawing: the bracket's edits keep it current.
     if (m_grid && m_gridStamp != m_drawing->GetModificationStamp())
@@ -133,6 +134,7 @@ void GR_DrawingAccess::DiscardOperations()
     m_journal.clear();
     DropPlanarInserts();
     m_changedLayers.clear();
+    m_lastAnnounced = nullptr;
     m_bracketOpen = false;
     // The grid may have seen strokes come and go: have it rebuilt at the next use.
     if (touchedStrokes)
@@ -161,6 +163,7 @@ void GR_DrawingAccess::FinishBracket()
     m_journal.clear();
     DropPlanarInserts();
     m_changedLayers.clear();
+    m_lastAnnounced = nullptr;
     m_colorElements.clear();
     DropContourMap();
     m_layerPositions.clear();
@@ -647,9 +650,16 @@ void GR_DrawingAccess::Notify(GR_Layer* layer, int32_t type)
 {
     if (!layer)
         return;
-    // Announced already in this bracket: every stroke edit asks, and the node position costs a walk up the tree.
-    if (m_bracketOpen && type != Event::NodeErased && type != Event::NodeMoved && m_changedLayers.count(layer) > 0)
-        return;
+    // Announced already in this bracket: every stroke edit asks, and the node position costs a walk up the tree. Runs
+    // of edits go to one layer, so the last layer found announced is asked first.
+    if (m_bracketOpen && type != Event::NodeErased && type != Event::NodeMoved) {
+        if (layer == m_lastAnnounced)
+            return;
+        if (m_changedLayers.count(layer) > 0) {
+            m_lastAnnounced = layer;
+            return;
+        }
+    }
     if (!layer->GetLayerNode()) {
         // Nothing to announce, but the layer still needs its resolution when the bracket closes.
         if (m_bracketOpen && type != Event::NodeErased)
@@ -952,6 +962,7 @@ void GR_DrawingAccess::ForgetSubtree(UT_Node& node)
         return;
     for (GR_Layer* layer : doomed) {
         m_changedLayers.erase(layer);
+        m_lastAnnounced = nullptr;
         if (m_grid) {
             for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
                 Unindex(stroke);

@@ -391,6 +391,8 @@ private:
     // Strokes of the journal inserted by InsertPlanar: their own turn of the crossing search is skipped.
     std::unordered_set<const GR_VectorStroke*> m_planarInserts;
     LayerSet m_changedLayers;
+    // The layer last found among the changed layers by Notify; null when the set has lost a layer since.
+    GR_Layer* m_lastAnnounced = nullptr;
     std::set<ColorElement> m_colorElements;
     ContourMap m_contourMap;
     // Tree positions of the layers met by one colour resolution; only looked up, never walked.
