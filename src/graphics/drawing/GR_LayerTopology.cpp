@@ -182,8 +182,6 @@ private:
 
 void GR_Layer::BuildContoursAndComponents() const
 {
-    for (const GR_VectorStroke* stroke : m_strokes)
-        m_box.Add(stroke->GetControlBox());
     // The topology reaches strokes through their ends, which hand out modifiable strokes.
     GR_LayerTopology::StrokeMarks marks(m_strokes);
     GR_LayerTopology::PendingEnds pending;
@@ -204,6 +202,8 @@ void GR_Layer::BuildContoursAndComponents() const
             } while (end != start && !end.IsNull());
             m_ownedContours.push_back(std::make_unique<GR_Contour>(start));
             GR_Contour* contour = m_ownedContours.back().get();
+            // Every stroke is walked by some contour: the layer's box is the union of theirs.
+            m_box.Add(contour->GetBox());
             m_contours.push_back(contour);
             component->InsertContour(contour);
             contour->SetComponent(component);
