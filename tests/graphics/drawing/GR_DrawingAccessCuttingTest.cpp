@@ -32,6 +32,17 @@ protected:
         const GR_Joint* joint = layer->FindJoint(point);
         return joint ? joint->GetRepresentative().GetJointDegree() : 0;
     }
+    // Plain copies run first and must give the expected counts; planar copies must then give the same.
+    static void ExpectCountsOfPlainCopies(bool planar, const std::vector<int>& counts, const std::vector<int>& expected,
+                                          std::vector<int>& plainCounts)
+    {
+        if (!planar) {
+            EXPECT_EQ(counts, expected);
+            plainCounts = counts;
+        } else {
+            EXPECT_EQ(counts, plainCounts);
+        }
+    }
     // Copies the stroke into the layer inside the open bracket, as a planar copy or a plain one.
     void CopyInto(GR_VectorStroke* stroke, GR_Layer* layer, bool planar)
     {
@@ -220,12 +231,7 @@ TEST_F(DrawingAccessCuttingTest, PlanarCopiesAreFoundByLaterSearchesAsPlainCopie
 
             InsertInBracket(b, Styled(Line({5, -5}, {5, 5}), GR_LineStyle::HairLine));
             const std::vector<int> counts{m_drawing.GetLayerCount(), b->GetStrokeCount(), JointDegreeAt(b, {5, 0})};
-            if (!planar) {
-                EXPECT_EQ(counts, (std::vector<int>{eraseSources ? 1 : 2, 6, 4}));
-                plainCounts = counts;
-            } else {
-                EXPECT_EQ(counts, plainCounts);
-            }
+            ExpectCountsOfPlainCopies(planar, counts, {eraseSources ? 1 : 2, 6, 4}, plainCounts);
             EXPECT_TRUE(HasStroke(b, {0, 0}, {5, 0}));
             EXPECT_TRUE(HasStroke(b, {10, 0}, {10, 10}));
             EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
@@ -255,13 +261,8 @@ TEST_F(DrawingAccessCuttingTest, TwoPlanarCopiesOfOneStrokeAreCutAsTwoPlainCopie
 
         const std::vector<int> counts{a->GetStrokeCount(), b->GetStrokeCount(), c->GetStrokeCount(),
                                       JointDegreeAt(b, {5, 0}), JointDegreeAt(c, {5, 0})};
-        if (!planar) {
-            // The crossed path is cut in every layer that holds it; the crossing stroke in its own.
-            EXPECT_EQ(counts, (std::vector<int>{3, 5, 3, 4, 2}));
-            plainCounts = counts;
-        } else {
-            EXPECT_EQ(counts, plainCounts);
-        }
+        // The crossed path is cut in every layer that holds it; the crossing stroke in its own.
+        ExpectCountsOfPlainCopies(planar, counts, {3, 5, 3, 4, 2}, plainCounts);
         EXPECT_TRUE(HasStroke(c, {0, 0}, {5, 0}));
         EXPECT_TRUE(HasStroke(c, {10, 0}, {10, 10}));
         EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
