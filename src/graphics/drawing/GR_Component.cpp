@@ -20,7 +20,7 @@ void GR_Component::InsertContour(GR_Contour* contour)
     m_innerBox.Add(contour->GetInnerBox());
 }
 
-void GR_Component::FindOutlineContour()
+void GR_Component::FindOutlineContour(GR_StrokeTable<bool>& seen)
 {
     if (m_innerContours.empty())
         return;
@@ -37,13 +37,13 @@ void GR_Component::FindOutlineContour()
         lineBox.AddClosed(line.m_end);
         GR_Point2d best(m_box.GetMax().x + 1.0, m_box.GetMax().y + 1.0);
         GR_StrokeAccess candidate;
-        GR_StrokeSet seen;
+        seen.Clear();
         const GR_Vector2d lineDirection = line.GetDirection();
         std::vector<GR_Segment2d::Intersection> crossings;
         for (const GR_Contour* contour : m_innerContours) {
             contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
                 GR_VectorStroke* stroke = end.GetStroke();
-                if (!seen.insert(stroke).second)
+                if (!seen.TryEmplace(stroke).second)
                     return;
                 const GR_Box2d box = stroke->GetControlBox();
                 if (!box.IsIntersecting(lineBox))

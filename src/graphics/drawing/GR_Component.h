@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/drawing/GR_StrokeSet.h"
+#include "graphics/drawing/GR_StrokeTable.h"
 #include "graphics/vector/GR_Box2d.h"
 #include "graphics/vector/GR_Point2d.h"
 #include "graphics/vector/GR_Segment2d.h"
@@ -36,8 +37,9 @@ public:
 
     // Adds a contour to the inner contours (unless it is the outline) and to both boxes.
     void InsertContour(GR_Contour* contour);
-    // Chooses the outline: the contour on the outer side of the lowest crossing of a line across the component.
-    void FindOutlineContour();
+    // Chooses the outline: the contour on the outer side of the lowest crossing of a line across the component. The
+    // table is work room for the strokes met, emptied first: a layer's build passes one table to all its components.
+    void FindOutlineContour(GR_StrokeTable<bool>& seen);
 
     // The first point of the outline's start stroke (of the first inner contour without outline); false without
     // contours.

@@ -27,17 +27,16 @@ GR_Contour::GR_Contour() : m_serial(GR_CreationSerial::Next()) {}
 
 GR_Contour::GR_Contour(const GR_StrokeAccess& start) : m_serial(GR_CreationSerial::Next()), m_start(start)
 {
-    ForEachStrokeEnd([this](const GR_StrokeAccess& end) { m_box.Add(end.GetStroke()->GetControlBox()); });
+    // Both boxes in one walk, while each stroke's path is at hand: the topology's build and nesting ask for the inner
+    // box of every contour, a walk over a large layer's strokes each time.
+    ForEachStrokeEnd([this](const GR_StrokeAccess& end) {
+        const GR_BezierPath2d& path = end.GetStroke()->GetPath();
+        m_box.Add(path.GetControlBox());
+        m_innerBox.Add(path.GetBoundaryBox());
+    });
 }
 
 GR_Contour::~GR_Contour() = default;
-
-GR_Box2d GR_Contour::GetInnerBox() const
-{
-    GR_Box2d box;
-    ForEachStrokeEnd([&box](const GR_StrokeAccess& end) { box.Add(end.GetStroke()->GetBoundaryBox()); });
-    return box;
-}
 
 bool GR_Contour::IsOutlineContour() const
 {

@@ -23,7 +23,8 @@ class GR_Contour
 public:
     // No walk: empty box, null start.
     GR_Contour();
-    // The contour that walks from the end; its box covers every control point of every stroke of the walk.
+    // The contour that walks from the end; its box covers every control point of every stroke of the walk, its inner
+    // box every curve end point.
     explicit GR_Contour(const GR_StrokeAccess& start);
     GR_Contour(const GR_Contour&) = delete;
     GR_Contour& operator=(const GR_Contour&) = delete;
@@ -32,8 +33,8 @@ public:
     uint64_t GetSerial() const { return m_serial; }
     const GR_StrokeAccess& GetStartAccess() const { return m_start; }
     const GR_Box2d& GetBox() const { return m_box; }
-    // The box of the curve end points of the strokes of the walk, computed on each call.
-    GR_Box2d GetInnerBox() const;
+    // The box of the curve end points of the strokes of the walk.
+    const GR_Box2d& GetInnerBox() const { return m_innerBox; }
 
     GR_Component* GetComponent() const { return m_component; }
     void SetComponent(GR_Component* component) { m_component = component; }
@@ -88,6 +89,7 @@ public:
 private:
     uint64_t m_serial;
     GR_Box2d m_box;
+    GR_Box2d m_innerBox;
     GR_StrokeAccess m_start;
     GR_Component* m_component = nullptr;
     std::vector<GR_Component*> m_children;

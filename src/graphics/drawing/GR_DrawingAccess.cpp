@@ -93,10 +93,12 @@ void GR_DrawingAccess::BeginOperations(FillType fillType)
     m_fillType = fillType;
     m_journal.clear();
     m_changedLayers.clear();
+    m_lastAnnounced = nullptr;
     // The grid is built by the first search that needs it, so a bracket that searches nothing never pays for it. One
     // kept from before stays only while it matches the drawing: the bracket's edits keep it current.
     if (m_grid && m_gridStamp != m_drawing->GetModificationStamp())
-        m_grid.reset();
+        DropGrid();
+    m_leftOutBefore = !m_leftOutOfGrid.empty();
     m_bracketOpen = true;
 }
 
@@ -122,8 +124,7 @@ void GR_DrawingAccess::DiscardOperations()
         GR_VectorStroke* stroke = key.m_stroke;
         if (operation == OpInserted || operation == OpInsertedErased) {
             if (!stroke->IsLinked()) {
-                if (m_grid)
-                    m_grid->Erase(stroke);
+                Unindex(stroke);
                 delete stroke;
             }
         } else if (stroke->GetCurrentLayer()) {
@@ -133,6 +134,7 @@ void GR_DrawingAccess::DiscardOperations()
     m_journal.clear();
     DropPlanarInserts();
     m_changedLayers.clear();
+    m_lastAnnounced = nullptr;
     m_bracketOpen = false;
     // The grid may have seen strokes come and go: have it rebuilt at the next use.
     if (touchedStrokes)
@@ -161,6 +163,7 @@ void GR_DrawingAccess::FinishBracket()
     m_journal.clear();
     DropPlanarInserts();
     m_changedLayers.clear();
+    m_lastAnnounced = nullptr;
     m_colorElements.clear();
     DropContourMap();
     m_layerPositions.clear();
@@ -208,7 +211,7 @@ void GR_DrawingAccess::ApplyOperations(bool cleanUp)
     // A bracket that only erases and re-creates strokes of a planar layer looks for no crossing: keeping the grid up
     // to date would cost as much as building it again, so it is dropped and rebuilt at its next use.
     if (m_grid && !m_planarInserts.empty() && LooksForNoCrossing())
-        m_grid.reset();
+        DropGrid();
     CrossingSet crossings;
     for (int pass = 0; !m_journal.empty(); ++pass) {
         ExecuteOperations();
@@ -647,9 +650,16 @@ void GR_DrawingAccess::Notify(GR_Layer* layer, int32_t type)
 {
     if (!layer)
         return;
-    // Announced already in this bracket: every stroke edit asks, and the node position costs a walk up the tree.
-    if (m_bracketOpen && type != Event::NodeErased && type != Event::NodeMoved && m_changedLayers.count(layer) > 0)
-        return;
+    // Announced already in this bracket: every stroke edit asks, and the node position costs a walk up the tree. Runs
+    // of edits go to one layer, so the last layer found announced is asked first.
+    if (m_bracketOpen && type != Event::NodeErased && type != Event::NodeMoved) {
+        if (layer == m_lastAnnounced)
+            return;
+        if (m_changedLayers.count(layer) > 0) {
+            m_lastAnnounced = layer;
+            return;
+        }
+    }
     if (!layer->GetLayerNode()) {
         // Nothing to announce, but the layer still needs its resolution when the bracket closes.
         if (m_bracketOpen && type != Event::NodeErased)
@@ -952,9 +962,10 @@ void GR_DrawingAccess::ForgetSubtree(UT_Node& node)
         return;
     for (GR_Layer* layer : doomed) {
         m_changedLayers.erase(layer);
+        m_lastAnnounced = nullptr;
         if (m_grid) {
             for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
-                m_grid->Erase(stroke);
+                Unindex(stroke);
         }
     }
     // Journaled strokes bound for or held by a doomed layer: those in its list go with it; those still pending
@@ -973,8 +984,7 @@ void GR_DrawingAccess::ForgetSubtree(UT_Node& node)
             if (stroke->IsLinked()) {
                 SetDestination(stroke, stroke->GetCurrentLayer());
             } else {
-                if (m_grid)
-                    m_grid->Erase(stroke);
+                Unindex(stroke);
                 delete stroke;
             }
         }

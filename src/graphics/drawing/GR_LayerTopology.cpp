@@ -7,6 +7,7 @@
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_StrokeSet.h"
+#include "graphics/drawing/GR_StrokeTable.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 
 #include <algorithm>
@@ -84,18 +85,18 @@ namespace GR_LayerTopology {
 // The strokes of a layer in creation order, each with a mark set once a contour walk has passed it and one per end once
 // a walk has gone along it. A component starts at the oldest stroke not yet passed, which a cursor finds by moving
 // forward only, and a walk looks a stroke's marks up by its address: no tree of strokes still to pass to keep in order
-// and prune.
+// and prune. The marks lie in one open-addressed block, not in a node per stroke.
 class StrokeMarks
 {
 public:
     explicit StrokeMarks(const UT_List<GR_VectorStroke*>& strokes)
     {
         m_bySerial.reserve(static_cast<std::size_t>(strokes.size()));
-        m_marks.reserve(static_cast<std::size_t>(strokes.size()));
+        m_marks.Reserve(static_cast<std::size_t>(strokes.size()));
         // Sorted by serials taken once, not through a comparison that reaches into both strokes.
         for (const GR_VectorStroke* stroke : strokes) {
             m_bySerial.emplace_back(stroke->GetSerial(), const_cast<GR_VectorStroke*>(stroke));
-            m_marks.emplace(stroke, Marks());
+            m_marks.TryEmplace(stroke);
         }
         std::sort(m_bySerial.begin(), m_bySerial.end());
     }
@@ -103,23 +104,23 @@ public:
     // The oldest stroke no walk has passed; null when every stroke has been passed.
     GR_VectorStroke* NextUnpassed()
     {
-        while (m_cursor < m_bySerial.size() && m_marks.find(m_bySerial[m_cursor].second)->second.m_passed)
+        while (m_cursor < m_bySerial.size() && m_marks.Find(m_bySerial[m_cursor].second)->m_passed)
             ++m_cursor;
         return m_cursor < m_bySerial.size() ? m_bySerial[m_cursor].second : nullptr;
     }
     // Marks the end walked and its stroke passed; false for a stroke passed before or not of the layer.
     bool Walk(const GR_StrokeAccess& end)
     {
-        const auto found = m_marks.find(end.GetStroke());
-        if (found == m_marks.end())
+        Marks* found = m_marks.Find(end.GetStroke());
+        if (!found)
             return false;
-        found->second.m_walked[end.GetExtremity()] = true;
-        return !std::exchange(found->second.m_passed, true);
+        found->m_walked[end.GetExtremity()] = true;
+        return !std::exchange(found->m_passed, true);
     }
     bool IsWalked(const GR_StrokeAccess& end) const
     {
-        const auto found = m_marks.find(end.GetStroke());
-        return found != m_marks.end() && found->second.m_walked[end.GetExtremity()];
+        const Marks* found = m_marks.Find(end.GetStroke());
+        return found && found->m_walked[end.GetExtremity()];
     }
 
 private:
@@ -129,8 +130,7 @@ private:
         bool m_walked[2] = {false, false};
     };
     std::vector<std::pair<uint64_t, GR_VectorStroke*>> m_bySerial;
-    // Only looked up, never walked: hashing addresses orders nothing.
-    std::unordered_map<const GR_VectorStroke*, Marks> m_marks;
+    GR_StrokeTable<Marks> m_marks;
     std::size_t m_cursor = 0;
 };
 
@@ -182,11 +182,10 @@ private:
 
 void GR_Layer::BuildContoursAndComponents() const
 {
-    for (const GR_VectorStroke* stroke : m_strokes)
-        m_box.Add(stroke->GetControlBox());
     // The topology reaches strokes through their ends, which hand out modifiable strokes.
     GR_LayerTopology::StrokeMarks marks(m_strokes);
     GR_LayerTopology::PendingEnds pending;
+    GR_StrokeTable<bool> seen;
     while (GR_VectorStroke* first = marks.NextUnpassed()) {
         m_ownedComponents.push_back(std::make_unique<GR_Component>());
         GR_Component* component = m_ownedComponents.back().get();
@@ -203,11 +202,13 @@ void GR_Layer::BuildContoursAndComponents() const
             } while (end != start && !end.IsNull());
             m_ownedContours.push_back(std::make_unique<GR_Contour>(start));
             GR_Contour* contour = m_ownedContours.back().get();
+            // Every stroke is walked by some contour: the layer's box is the union of theirs.
+            m_box.Add(contour->GetBox());
             m_contours.push_back(contour);
             component->InsertContour(contour);
             contour->SetComponent(component);
         }
-        component->FindOutlineContour();
+        component->FindOutlineContour(seen);
     }
 }
 

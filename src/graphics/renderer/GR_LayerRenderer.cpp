@@ -3,7 +3,7 @@
 #include "graphics/renderer/GR_LayerColorTransform.h"
 #include "graphics/renderer/GR_LayerColorTransformWithColorId.h"
 #include "graphics/renderer/GR_PickingModeScope.h"
-#include "graphics/renderer/GR_Prefetch.h"
+#include "graphics/drawing/GR_Prefetch.h"
 
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/canvas/VS_CanvasObj.h"

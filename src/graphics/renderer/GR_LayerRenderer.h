@@ -7,7 +7,7 @@
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_StrokeAccess.h"
 #include "graphics/fill/GR_QDTriangulation.h"
-#include "graphics/renderer/GR_StrokeTable.h"
+#include "graphics/drawing/GR_StrokeTable.h"
 #include "graphics/vector/GR_BezierPathDiscretizer.h"
 #include "graphics/vector/GR_Box2d.h"
 #include "graphics/vector/GR_Matrix2x3.h"

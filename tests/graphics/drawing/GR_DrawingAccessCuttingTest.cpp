@@ -1,9 +1,11 @@
 #include "DrawingAccessFixture.h"
 
+#include "graphics/drawing/GR_GeometricHashTable.h"
 #include "graphics/drawing/GR_StrokeData.h"
 
 #include <algorithm>
 #include <numbers>
+#include <string>
 #include <vector>
 
 using namespace DrawingTestSupport;
@@ -29,6 +31,17 @@ protected:
     {
         const GR_Joint* joint = layer->FindJoint(point);
         return joint ? joint->GetRepresentative().GetJointDegree() : 0;
+    }
+    // Plain copies run first and must give the expected counts; planar copies must then give the same.
+    static void ExpectCountsOfPlainCopies(bool planar, const std::vector<int>& counts, const std::vector<int>& expected,
+                                          std::vector<int>& plainCounts)
+    {
+        if (!planar) {
+            EXPECT_EQ(counts, expected);
+            plainCounts = counts;
+        } else {
+            EXPECT_EQ(counts, plainCounts);
+        }
     }
     // Copies the stroke into the layer inside the open bracket, as a planar copy or a plain one.
     void CopyInto(GR_VectorStroke* stroke, GR_Layer* layer, bool planar)
@@ -185,6 +198,47 @@ TEST_F(DrawingAccessCuttingTest, CopiesOfAPlanarLayerAreCutByANewStrokeAsPlainCo
     }
 }
 
+// Planar copies found in their bracket through the indexed stroke of their path: a later bracket, a query, and the
+// erasure of the stroke they were found through must each still meet them as they meet plain copies.
+TEST_F(DrawingAccessCuttingTest, PlanarCopiesAreFoundByLaterSearchesAsPlainCopiesAre)
+{
+    for (const bool eraseSources : {false, true}) {
+        std::vector<int> plainCounts;
+        for (const bool planar : {false, true}) {
+            SCOPED_TRACE(std::string(planar ? "planar copies" : "plain copies") +
+                         (eraseSources ? ", sources erased" : ", sources kept"));
+            m_access.Clear();
+            GR_Layer* a = NewCornerLayer();
+            GR_Layer* b = NewLayer();
+
+            m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
+            std::vector<GR_VectorStroke*> copies;
+            for (GR_VectorStroke* stroke : Strokes(a)) {
+                copies.push_back(planar ? m_access.CopyPlanar(stroke, b) : m_access.Copy(stroke, b));
+            }
+            // Far from the copies, but a stroke that makes the bracket search.
+            m_access.Insert(Styled(Line({50, 50}, {60, 50}), GR_LineStyle::HairLine), b);
+            m_access.EndOperations(true);
+            ASSERT_EQ(b->GetStrokeCount(), 3);
+            if (eraseSources) {
+                m_access.Erase(a);
+            } else {
+                const GR_GeometricHashTable* grid = m_access.GetGridIndex();
+                ASSERT_NE(grid, nullptr);
+                for (const GR_VectorStroke* copy : copies)
+                    EXPECT_TRUE(grid->IsIndexed(copy));
+            }
+
+            InsertInBracket(b, Styled(Line({5, -5}, {5, 5}), GR_LineStyle::HairLine));
+            const std::vector<int> counts{m_drawing.GetLayerCount(), b->GetStrokeCount(), JointDegreeAt(b, {5, 0})};
+            ExpectCountsOfPlainCopies(planar, counts, {eraseSources ? 1 : 2, 6, 4}, plainCounts);
+            EXPECT_TRUE(HasStroke(b, {0, 0}, {5, 0}));
+            EXPECT_TRUE(HasStroke(b, {10, 0}, {10, 10}));
+            EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+        }
+    }
+}
+
 // Two planar copies of one stroke in one bracket take their turn together, with the path's other copy still in the
 // journal; a lone planar copy's turn is shorter. Either way the copies must be cut exactly as plain copies are.
 TEST_F(DrawingAccessCuttingTest, TwoPlanarCopiesOfOneStrokeAreCutAsTwoPlainCopiesAre)
@@ -207,13 +261,8 @@ TEST_F(DrawingAccessCuttingTest, TwoPlanarCopiesOfOneStrokeAreCutAsTwoPlainCopie
 
         const std::vector<int> counts{a->GetStrokeCount(), b->GetStrokeCount(), c->GetStrokeCount(),
                                       JointDegreeAt(b, {5, 0}), JointDegreeAt(c, {5, 0})};
-        if (!planar) {
-            // The crossed path is cut in every layer that holds it; the crossing stroke in its own.
-            EXPECT_EQ(counts, (std::vector<int>{3, 5, 3, 4, 2}));
-            plainCounts = counts;
-        } else {
-            EXPECT_EQ(counts, plainCounts);
-        }
+        // The crossed path is cut in every layer that holds it; the crossing stroke in its own.
+        ExpectCountsOfPlainCopies(planar, counts, {3, 5, 3, 4, 2}, plainCounts);
         EXPECT_TRUE(HasStroke(c, {0, 0}, {5, 0}));
         EXPECT_TRUE(HasStroke(c, {10, 0}, {10, 10}));
         EXPECT_TRUE(DrawingInvariantsHold(m_drawing));

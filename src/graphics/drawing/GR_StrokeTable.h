@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/renderer/GR_Prefetch.h"
+#include "graphics/drawing/GR_Prefetch.h"
 
 #include <cstddef>
 #include <cstdint>

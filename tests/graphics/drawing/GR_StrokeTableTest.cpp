@@ -1,4 +1,4 @@
-#include "graphics/renderer/GR_StrokeTable.h"
+#include "graphics/drawing/GR_StrokeTable.h"
 
 #include <gtest/gtest.h>
 
