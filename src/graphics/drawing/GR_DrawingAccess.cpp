@@ -97,8 +97,7 @@ void GR_DrawingAccess::BeginOperations(FillType fillType)
     // The grid is built by the first search that needs it, so a bracket that searches nothing never pays for it. One
     // kept from before stays only while it matches the drawing: the bracket's edits keep it current.
     if (m_grid && m_gridStamp != m_drawing->GetModificationStamp())
-        DropGrid();
-    m_leftOutBefore = !m_leftOutOfGrid.empty();
+        m_grid.reset();
     m_bracketOpen = true;
 }
 
@@ -124,7 +123,8 @@ void GR_DrawingAccess::DiscardOperations()
         GR_VectorStroke* stroke = key.m_stroke;
         if (operation == OpInserted || operation == OpInsertedErased) {
             if (!stroke->IsLinked()) {
-                Unindex(stroke);
+                if (m_grid)
+                    m_grid->Erase(stroke);
                 delete stroke;
             }
         } else if (stroke->GetCurrentLayer()) {
@@ -211,7 +211,7 @@ void GR_DrawingAccess::ApplyOperations(bool cleanUp)
     // A bracket that only erases and re-creates strokes of a planar layer looks for no crossing: keeping the grid up
     // to date would cost as much as building it again, so it is dropped and rebuilt at its next use.
     if (m_grid && !m_planarInserts.empty() && LooksForNoCrossing())
-        DropGrid();
+        m_grid.reset();
     CrossingSet crossings;
     for (int pass = 0; !m_journal.empty(); ++pass) {
         ExecuteOperations();
@@ -965,7 +965,7 @@ void GR_DrawingAccess::ForgetSubtree(UT_Node& node)
         m_lastAnnounced = nullptr;
         if (m_grid) {
             for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
-                Unindex(stroke);
+                m_grid->Erase(stroke);
         }
     }
     // Journaled strokes bound for or held by a doomed layer: those in its list go with it; those still pending
@@ -984,7 +984,8 @@ void GR_DrawingAccess::ForgetSubtree(UT_Node& node)
             if (stroke->IsLinked()) {
                 SetDestination(stroke, stroke->GetCurrentLayer());
             } else {
-                Unindex(stroke);
+                if (m_grid)
+                    m_grid->Erase(stroke);
                 delete stroke;
             }
         }

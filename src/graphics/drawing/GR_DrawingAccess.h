@@ -324,18 +324,6 @@ private:
     bool IndexesDrawingOf(const GR_VectorStroke* stroke) const;
     // A new grid index of the strokes of the current drawing's layers, with or without those of the journal.
     void IndexLayerStrokes(bool leaveOutJournal) const;
-    // Drops the grid index and the strokes left out of it.
-    void DropGrid() const;
-    // Leaves a planar insert out of the grid when another stroke of its path is indexed (the searches of the bracket
-    // meet it through that stroke); indexes it otherwise.
-    void IndexOrLeaveOut(GR_VectorStroke* planar);
-    // Indexes every stroke left out, in creation order.
-    void IndexLeftOut() const;
-    // Takes the stroke out of the grid index, or out of the strokes left out of it. The strokes left out behind an
-    // indexed stroke of their path take its place.
-    void Unindex(GR_VectorStroke* stroke);
-    // The strokes left out of the grid that share a path with the found stroke, added to the candidates.
-    void AddLeftOutOfPath(const GR_VectorStroke* found, std::vector<std::pair<uint64_t, GR_VectorStroke*>>& candidates) const;
     // [0, index]: a place among the top-level nodes of a tree.
     static UT_NodePosition TopLevelPosition(unsigned index);
 
@@ -378,12 +366,6 @@ private:
     CGraphicOps* m_context;
     mutable std::unique_ptr<GR_GeometricHashTable> m_grid;
     mutable GR_DrawingObjModif m_gridStamp;
-    // Planar inserts kept out of the grid index, each behind an indexed stroke that shares its path: a paint fill's
-    // contour copies thousands of strokes into a layer that is mostly trimmed or taken out again before anything
-    // searches it. Indexed by the first query or search that could need them.
-    mutable std::unordered_set<GR_VectorStroke*> m_leftOutOfGrid;
-    // Whether strokes were left out by an earlier bracket: the first search of this one indexes them.
-    bool m_leftOutBefore = false;
     std::vector<GR_Listener*> m_listeners;
     FillType m_fillType = TopologicalResolution;
     bool m_bracketOpen = false;

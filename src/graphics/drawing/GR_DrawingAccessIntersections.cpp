@@ -57,7 +57,8 @@ void GR_DrawingAccess::DeleteStroke(GR_VectorStroke* stroke)
 {
     for (GR_Listener* listener : m_listeners)
         listener->StrokeDeleting(*stroke);
-    Unindex(stroke);
+    if (m_grid)
+        m_grid->Erase(stroke);
     // Not taken out of the planar inserts here: only strokes inserted in this bracket can be among them, and those
     // leave the set where they leave the journal. Looking up the many erased strokes of a large planar bracket in the
     // set would cost a hash lookup each for nothing.
@@ -101,7 +102,8 @@ void GR_DrawingAccess::ExecuteOperations()
             Notify(stroke->GetCurrentLayer(), Event::LayerChanged);
             Notify(stroke->GetDestinationLayer(), Event::LayerChanged);
             TakeOutOfLayer(stroke, stroke->GetCurrentLayer());
-            Unindex(stroke);
+            if (m_grid)
+                m_grid->Erase(stroke);
             if (!stroke->GetDestinationLayer()->Insert(stroke)) {
                 DeleteStroke(stroke);
                 leaves = true;
@@ -150,17 +152,11 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
     // The first search of a bracket builds the grid; a pass whose strokes all skip their turn needs none.
     if (search && !m_grid && !LooksForNoCrossing())
         IndexLayerStrokes(true);
-    // Strokes an earlier bracket left out of the grid may no longer share a path with an indexed stroke.
-    if (search && m_grid && m_leftOutBefore && !LooksForNoCrossing()) {
-        IndexLeftOut();
-        m_leftOutBefore = false;
-    }
-    // Planar inserts skip their own turn, so every other path must find them in the grid in its turn, or find an
-    // indexed stroke of their path.
+    // Planar inserts skip their own turn, so every other path must find them in the grid in its turn.
     if (search && m_grid) {
         for (const GR_VectorStroke* planar : m_planarInserts) {
             if (planar->IsLinked() && IndexesDrawingOf(planar))
-                IndexOrLeaveOut(const_cast<GR_VectorStroke*>(planar));
+                m_grid->Insert(const_cast<GR_VectorStroke*>(planar));
         }
     }
     // A planar insert whose path has no other stroke in the journal: its turn searches nothing and indexes nothing (it
@@ -233,16 +229,6 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
                 bySerial.emplace_back(candidate->GetSerial(), candidate);
             std::sort(bySerial.begin(), bySerial.end());
             bySerial.erase(std::unique(bySerial.begin(), bySerial.end()), bySerial.end());
-            if (!m_leftOutOfGrid.empty()) {
-                // What an index holding the left-out strokes would have named: they lie in the cells of their path.
-                const std::size_t indexed = bySerial.size();
-                for (std::size_t i = 0; i < indexed; ++i)
-                    AddLeftOutOfPath(bySerial[i].second, bySerial);
-                if (bySerial.size() > indexed) {
-                    std::sort(bySerial.begin(), bySerial.end());
-                    bySerial.erase(std::unique(bySerial.begin(), bySerial.end()), bySerial.end());
-                }
-            }
             candidates.clear();
             for (const auto& [serial, candidate] : bySerial)
                 candidates.push_back(candidate);
@@ -298,47 +284,6 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
     }
 }
 
-void GR_DrawingAccess::IndexOrLeaveOut(GR_VectorStroke* planar)
-{
-    for (GR_VectorStroke* member : GeometryGroup(planar)) {
-        if (member != planar && m_grid->IsIndexed(member)) {
-            m_leftOutOfGrid.insert(planar);
-            return;
-        }
-    }
-    m_grid->Insert(planar);
-}
-
-void GR_DrawingAccess::Unindex(GR_VectorStroke* stroke)
-{
-    if (!m_grid)
-        return;
-    if (m_leftOutOfGrid.empty()) {
-        m_grid->Erase(stroke);
-        return;
-    }
-    if (m_leftOutOfGrid.erase(stroke) > 0)
-        return;
-    m_grid->Erase(stroke);
-    // The strokes left out behind this one are found through it no longer.
-    for (GR_VectorStroke* member : GeometryGroup(stroke)) {
-        if (member != stroke && m_leftOutOfGrid.erase(member) > 0 && member->IsLinked() && IndexesDrawingOf(member))
-            m_grid->Insert(member);
-    }
-}
-
-void GR_DrawingAccess::AddLeftOutOfPath(const GR_VectorStroke* found,
-                                        std::vector<std::pair<uint64_t, GR_VectorStroke*>>& candidates) const
-{
-    const GR_StrokeSet& group = GeometryGroup(found);
-    if (group.size() < 2)
-        return;
-    for (GR_VectorStroke* member : group) {
-        if (member != found && m_leftOutOfGrid.contains(member))
-            candidates.emplace_back(member->GetSerial(), member);
-    }
-}
-
 void GR_DrawingAccess::LeaveJournalUnsearched()
 {
     for (const auto& [key, operation] : m_journal)
@@ -366,7 +311,8 @@ void GR_DrawingAccess::SplitStrokes(const CrossingSet& crossings)
             if (entry == m_journal.end() || entry->second == OpNone) {
                 m_journal[member] = OpErased;
             } else if (entry->second == OpInserted) {
-                Unindex(member);
+                if (m_grid)
+                    m_grid->Erase(member);
                 entry->second = OpInsertedErased;
             }
         }

@@ -8,12 +8,8 @@
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 
-#include <algorithm>
 #include <cmath>
 #include <map>
-#include <unordered_set>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -42,10 +38,8 @@ void GR_DrawingAccess::LoadMatrix() const
 {
     if (!m_drawing)
         return;
-    if (m_grid && m_gridStamp == m_drawing->GetModificationStamp()) {
-        IndexLeftOut();
+    if (m_grid && m_gridStamp == m_drawing->GetModificationStamp())
         return;
-    }
     // Inside a bracket the layers still hold what the journal moves or erases, as the grid of a search expects them.
     IndexLayerStrokes(false);
     m_gridStamp = m_drawing->GetModificationStamp();
@@ -53,7 +47,7 @@ void GR_DrawingAccess::LoadMatrix() const
 
 void GR_DrawingAccess::IndexLayerStrokes(bool leaveOutJournal) const
 {
-    DropGrid();
+    m_grid.reset();
     m_grid = std::make_unique<GR_GeometricHashTable>(m_drawing->GetBox(), 128, 64.0);
     // Left out, a stroke of the journal is indexed after its turn of the crossing search, as it would be in a grid
     // kept since the bracket opened.
@@ -62,30 +56,6 @@ void GR_DrawingAccess::IndexLayerStrokes(bool leaveOutJournal) const
             if (!leaveOutJournal || !m_journal.contains(stroke))
                 m_grid->Insert(stroke);
         }
-    }
-}
-
-void GR_DrawingAccess::DropGrid() const
-{
-    m_grid.reset();
-    if (!m_leftOutOfGrid.empty() || m_leftOutOfGrid.bucket_count() > 1)
-        std::unordered_set<GR_VectorStroke*>().swap(m_leftOutOfGrid);
-}
-
-void GR_DrawingAccess::IndexLeftOut() const
-{
-    if (m_leftOutOfGrid.empty())
-        return;
-    // In creation order, as the bracket that left them out would have indexed them.
-    std::vector<std::pair<uint64_t, GR_VectorStroke*>> bySerial;
-    bySerial.reserve(m_leftOutOfGrid.size());
-    for (GR_VectorStroke* stroke : m_leftOutOfGrid)
-        bySerial.emplace_back(stroke->GetSerial(), stroke);
-    std::unordered_set<GR_VectorStroke*>().swap(m_leftOutOfGrid);
-    std::sort(bySerial.begin(), bySerial.end());
-    for (const auto& [serial, stroke] : bySerial) {
-        if (stroke->IsLinked() && IndexesDrawingOf(stroke))
-            m_grid->Insert(stroke);
     }
 }
 
