@@ -10,6 +10,8 @@
 #include "graphics/vector/GR_Grid.h"
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 GR_VectorDrawingObj::GR_VectorDrawingObj() = default;
 
@@ -294,11 +296,13 @@ void GR_VectorDrawingObj::Insert(GR_VectorStroke* stroke, const GR_StrokeData& d
     entry->second.insert(stroke);
 }
 
-void GR_VectorDrawingObj::Copy(GR_VectorStroke* stroke, const GR_VectorStroke* source)
+void GR_VectorDrawingObj::Copy(GR_VectorStroke* stroke, const GR_VectorStroke* source, PathCopies* copies)
 {
     PathStore::iterator entry;
     if (source->m_pathOwner == this) {
         entry = source->m_pathEntry;
+    } else if (copies && source->m_pathOwner == &copies->m_source) {
+        entry = CopyEntry(source->m_pathEntry, *copies);
     } else {
         entry = FindOrAddPath(source->GetPath());
     }
@@ -307,6 +311,71 @@ void GR_VectorDrawingObj::Copy(GR_VectorStroke* stroke, const GR_VectorStroke* s
     stroke->m_pathEntry = entry;
     stroke->m_pathOwner = this;
     entry->second.insert(stroke);
+}
+
+GR_VectorDrawingObj::PathStore::iterator GR_VectorDrawingObj::CopyEntry(PathStore::const_iterator sourceEntry,
+                                                                        PathCopies& copies)
+{
+    const GR_BezierPath2d* sourcePath = sourceEntry->first.get();
+    if (const PathCopies::Slot* copied = copies.Find(sourcePath))
+        return copied->entry;
+    // The copies are made as the strokes come, so that a stroke's path lies in memory near the stroke.
+    const auto entry = m_pathStore.emplace_hint(PlaceOfCopy(sourceEntry, copies),
+                                                std::make_unique<GR_BezierPath2d>(*sourcePath), GR_StrokeSet());
+    copies.Add(sourcePath, entry);
+    return entry;
+}
+
+GR_VectorDrawingObj::PathStore::iterator GR_VectorDrawingObj::PlaceOfCopy(PathStore::const_iterator sourceEntry,
+                                                                          const PathCopies& copies)
+{
+    // A wrong place (a store holding paths of other sources too) costs only the search that emplace_hint then makes.
+    // The predecessor first: strokes are mostly drawn and copied in an order close to that of their shapes.
+    const PathStore& sourceStore = copies.m_source.m_pathStore;
+    if (sourceEntry != sourceStore.begin()) {
+        if (const PathCopies::Slot* copied = copies.Find(std::prev(sourceEntry)->first.get()))
+            return std::next(copied->entry);
+    }
+    const auto next = std::next(sourceEntry);
+    if (next != sourceStore.end()) {
+        if (const PathCopies::Slot* copied = copies.Find(next->first.get()))
+            return copied->entry;
+    }
+    return m_pathStore.lower_bound(sourceEntry->first);
+}
+
+GR_VectorDrawingObj::PathCopies::PathCopies(const GR_VectorDrawingObj& source) : m_source(source)
+{
+    // At most half full, so that a probe seldom runs past its first slot.
+    std::size_t size = 8;
+    while (size < 2 * source.m_pathStore.size())
+        size *= 2;
+    m_slots.resize(size);
+}
+
+std::size_t GR_VectorDrawingObj::PathCopies::SlotOf(const GR_BezierPath2d* source) const
+{
+    // Fibonacci hashing of the address; its low bits are alignment.
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(source) >> 4);
+    return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> 32) & (m_slots.size() - 1);
+}
+
+void GR_VectorDrawingObj::PathCopies::Add(const GR_BezierPath2d* source, PathStore::iterator entry)
+{
+    std::size_t slot = SlotOf(source);
+    while (m_slots[slot].source && m_slots[slot].source != source)
+        slot = (slot + 1) & (m_slots.size() - 1);
+    m_slots[slot] = Slot{source, entry};
+}
+
+const GR_VectorDrawingObj::PathCopies::Slot* GR_VectorDrawingObj::PathCopies::Find(const GR_BezierPath2d* source) const
+{
+    for (std::size_t slot = SlotOf(source);; slot = (slot + 1) & (m_slots.size() - 1)) {
+        if (!m_slots[slot].source)
+            return nullptr;
+        if (m_slots[slot].source == source)
+            return &m_slots[slot];
+    }
 }
 
 void GR_VectorDrawingObj::Move(GR_VectorStroke* stroke)

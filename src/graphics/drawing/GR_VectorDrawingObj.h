@@ -7,6 +7,7 @@
 #include "graphics/vector/GR_BezierPath2d.h"
 #include "graphics/vector/GR_Point2d.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -49,6 +50,30 @@ public:
     };
 
     using PathStore = std::map<std::unique_ptr<const GR_BezierPath2d>, GR_StrokeSet, BezierPath2dLessXY>;
+
+    // The entries a store was given as copies of another drawing's stored paths, found by the source's path object
+    // (an open-addressed table: one probe where an ordered lookup compares shapes all the way down the store).
+    class PathCopies
+    {
+    public:
+        // Room for a copy of every path in the source's store.
+        explicit PathCopies(const GR_VectorDrawingObj& source);
+
+    private:
+        friend class GR_VectorDrawingObj;
+        struct Slot
+        {
+            const GR_BezierPath2d* source = nullptr;
+            PathStore::iterator entry;
+        };
+        std::size_t SlotOf(const GR_BezierPath2d* source) const;
+        void Add(const GR_BezierPath2d* source, PathStore::iterator entry);
+        // Null when the path has no copy yet.
+        const Slot* Find(const GR_BezierPath2d* source) const;
+
+        const GR_VectorDrawingObj& m_source;
+        std::vector<Slot> m_slots;
+    };
 
     // No pivot, no trees, an empty path store, no self-merge mark.
     GR_VectorDrawingObj();
@@ -117,7 +142,10 @@ public:
     void Insert(GR_VectorStroke* stroke, const GR_StrokeData& data);
     // Gives a new stroke the path of another stroke: its very entry within one drawing, else the entry of the same
     // shape in this drawing's store (added unchanged when missing).
-    void Copy(GR_VectorStroke* stroke, const GR_VectorStroke* source);
+    // With copies of the store that holds the source's path, the path's copy is found there, or made and placed
+    // next to the copy of a neighbour in that store. A stroke given a copy must live as long as the copies are used:
+    // the table would still name the entry that its last stroke took away.
+    void Copy(GR_VectorStroke* stroke, const GR_VectorStroke* source, PathCopies* copies = nullptr);
     // Moves a stroke's path entry into this store when it is held by another drawing's store.
     void Move(GR_VectorStroke* stroke);
     // Removes a stroke from its entry; the entry and its path go when no stroke is left.
@@ -159,6 +187,11 @@ private:
     static bool EraseFrom(std::unique_ptr<UT_Node>& root, UT_Node& node);
     // The store entry of the path's shape, added with a copy of the path when missing.
     PathStore::iterator FindOrAddPath(const GR_BezierPath2d& path);
+    // The entry copying an entry of the copies' source store, added when missing.
+    PathStore::iterator CopyEntry(PathStore::const_iterator sourceEntry, PathCopies& copies);
+    // Where the copy of a source entry goes: both stores keep one order, so it goes right after the copy of its
+    // predecessor in the source or right before the copy of its successor; searched for when neither has a copy yet.
+    PathStore::iterator PlaceOfCopy(PathStore::const_iterator sourceEntry, const PathCopies& copies);
     // Removes the stroke from the entry it holds in this store; drops the entry when it empties.
     void LeaveEntry(GR_VectorStroke* stroke);
 

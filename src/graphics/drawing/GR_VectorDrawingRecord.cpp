@@ -526,9 +526,17 @@ bool HoldsOnlyLayers(const UT_Node& node, int depth)
 class Copier
 {
 public:
-    explicit Copier(GR_VectorDrawingObj& copy) : m_copy(copy) {}
+    Copier(GR_VectorDrawingObj& copy, const GR_VectorDrawingObj& source) : m_copy(copy), m_paths(source) {}
 
     void CopyTree(const UT_Node& root)
+    {
+        CopyNodes(root);
+        // The refused strokes kept their copied paths until now: a copy that went could still be handed out.
+        m_refused.clear();
+    }
+
+private:
+    void CopyNodes(const UT_Node& root)
     {
         UT_Node* last = nullptr;
         if (!IsPlainGroup(root)) {
@@ -540,7 +548,6 @@ public:
             AppendTopLevelNode(m_copy, false, CopyNode(*child), last);
     }
 
-private:
     std::unique_ptr<UT_Node> CopyNode(const UT_Node& source)
     {
         std::unique_ptr<UT_Node> node;
@@ -573,9 +580,11 @@ private:
             GR_StrokeData data(*stroke, GR_BezierPath2d());
             for (UT_SharedPtr<GR_Color>& color : data.m_color)
                 color = CopyColor(color);
-            auto copy = std::make_unique<GR_VectorStroke>(data, *stroke, layer.get());
+            auto copy = std::make_unique<GR_VectorStroke>(data, *stroke, layer.get(), &m_paths);
             if (layer->Insert(copy.get()))
                 copy.release();
+            else
+                m_refused.push_back(std::move(copy));
         }
         return layer;
     }
@@ -591,6 +600,8 @@ private:
     }
 
     GR_VectorDrawingObj& m_copy;
+    GR_VectorDrawingObj::PathCopies m_paths;
+    std::vector<std::unique_ptr<GR_VectorStroke>> m_refused;
     std::unordered_map<const GR_Color*, UT_SharedPtr<GR_Color>> m_colors;
 };
 
@@ -612,7 +623,7 @@ std::unique_ptr<GR_VectorDrawingObj> GR_VectorDrawingRecord::CopyWithoutPalettes
     auto copy = std::make_unique<GR_VectorDrawingObj>();
     copy->ClearContent();
     if (root)
-        Copier(*copy).CopyTree(*root);
+        Copier(*copy, source).CopyTree(*root);
     copy->SetSelfMergeMark(source.GetSelfMergeMark());
     return copy;
 }

@@ -47,12 +47,13 @@ GR_VectorStroke::GR_VectorStroke(const GR_StrokeData& data, GR_Layer* layer, uin
     ComputeTangents();
 }
 
-GR_VectorStroke::GR_VectorStroke(const GR_StrokeData& data, const GR_VectorStroke& shapeOf, GR_Layer* layer)
+GR_VectorStroke::GR_VectorStroke(const GR_StrokeData& data, const GR_VectorStroke& shapeOf, GR_Layer* layer,
+                                 GR_VectorDrawingObj::PathCopies* copies)
     : m_serial(GR_CreationSerial::Next()), m_currentLayer(layer), m_destinationLayer(layer),
       m_flags(NewMark), m_endFlag{data.m_startFlag, data.m_endFlag}, m_color{data.m_color[0], data.m_color[1]},
       m_lineStyle(data.m_lineStyle)
 {
-    DrawingOf(layer).Copy(this, &shapeOf);
+    DrawingOf(layer).Copy(this, &shapeOf, copies);
     if (SharesStoredPath(*this, shapeOf)) {
         std::copy_n(shapeOf.m_startTangent, 2, m_startTangent);
         std::copy_n(shapeOf.m_endTangent, 2, m_endTangent);

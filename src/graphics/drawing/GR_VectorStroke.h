@@ -50,8 +50,10 @@ public:
     // serial comes out as before the edit. No living stroke may hold that serial.
     GR_VectorStroke(const GR_StrokeData& data, GR_Layer* layer, uint64_t serial);
     // A new stroke for the layer as above, with the path of a stroke of any drawing instead of the data's: a path on
-    // the grid already, which the layer's drawing shares with its strokes of that shape or adds unchanged.
-    GR_VectorStroke(const GR_StrokeData& data, const GR_VectorStroke& shapeOf, GR_Layer* layer);
+    // the grid already, which the layer's drawing shares with its strokes of that shape or adds unchanged (or takes
+    // from the copies it made of the store holding that path).
+    GR_VectorStroke(const GR_StrokeData& data, const GR_VectorStroke& shapeOf, GR_Layer* layer,
+                    GR_VectorDrawingObj::PathCopies* copies = nullptr);
     // A copy sharing the other stroke's path, bound for the same layers, with the same flags, colours and style; in
     // no list or ring.
     GR_VectorStroke(const GR_VectorStroke& other);

@@ -743,6 +743,39 @@ std::unique_ptr<GR_VectorDrawingObj> RecordCopy_Nested()
     return drawing;
 }
 
+// Twelve shapes, each drawn once in each of three layers, in orders far from the shapes' order: a shape's copy comes
+// after its neighbours' copies, before them or between them. A stroke far outside the model space, in a layer of its
+// own, sits among them in the source's path store and is never copied.
+std::unique_ptr<GR_VectorDrawingObj> RecordCopy_SharedShapesOutOfOrder()
+{
+    auto drawing = std::make_unique<GR_VectorDrawingObj>();
+    for (int layerIndex = 0; layerIndex < 3; ++layerIndex) {
+        GR_Layer* layer = AddLayerOnTop(*drawing, layerIndex == 1 ? GR_Layer::PenLayer : GR_Layer::GeneralLayer);
+        for (int i = 0; i < 12; ++i) {
+            const double x = ((i * 7 + layerIndex * 5) % 12) * 4.0;
+            AddStroke(*layer, MakeStrokeData(MakePolylinePath({{x, 0.0}, {x + 1.0, 2.0}, {x + 3.0, 1.0}})));
+        }
+        if (layerIndex == 1) {
+            AddStroke(*AddLayerOnTop(*drawing),
+                      MakeStrokeData(MakePolylinePath({{18.0, 0.0}, {2.0e9, 2.0}, {19.0, 1.0}})));
+        }
+    }
+    return drawing;
+}
+
+// The path store in its order: each shape's points and how many strokes share it.
+std::vector<std::pair<std::vector<GR_Point2d>, std::size_t>> RecordCopy_PathGroups(const GR_VectorDrawingObj& drawing)
+{
+    std::vector<std::pair<std::vector<GR_Point2d>, std::size_t>> groups;
+    for (const auto& [path, strokes] : drawing.GetPathStore()) {
+        std::vector<GR_Point2d> points;
+        for (unsigned i = 0; i < path->GetNumPoints(); ++i)
+            points.push_back(path->GetPoint(i));
+        groups.emplace_back(std::move(points), strokes.size());
+    }
+    return groups;
+}
+
 // Each stroke, bottom layer first and in list order, as its rank in creation order.
 std::vector<std::size_t> RecordCopy_CreationRanks(const GR_VectorDrawingObj& drawing)
 {
@@ -790,6 +823,7 @@ TEST(GR_VectorDrawingRecord, DirectCopyIsTheDrawingAStoreCopyGives)
     const std::vector<std::pair<const char*, std::function<std::unique_ptr<GR_VectorDrawingObj>()>>> cases = {
         {"layers, shared paths and colours", RecordCopy_LayersOnly},
         {"nested groups", RecordCopy_Nested},
+        {"shared shapes out of their order", RecordCopy_SharedShapesOutOfOrder},
         {"empty", [] { return std::make_unique<GR_VectorDrawingObj>(); }},
     };
     for (const auto& [name, make] : cases) {
@@ -808,7 +842,7 @@ TEST(GR_VectorDrawingRecord, DirectCopyIsTheDrawingAStoreCopyGives)
         EXPECT_TRUE(DrawingInvariantsHold(*direct));
         EXPECT_EQ(RecordCopy_CreationRanks(*direct), RecordCopy_CreationRanks(*streamed));
         EXPECT_EQ(RecordCopy_JointCounts(*direct), RecordCopy_JointCounts(*streamed));
-        EXPECT_EQ(direct->GetPathStore().size(), streamed->GetPathStore().size());
+        EXPECT_EQ(RecordCopy_PathGroups(*direct), RecordCopy_PathGroups(*streamed));
         EXPECT_EQ(direct->GetSelfMergeMark(), source->GetSelfMergeMark());
 
         // The copy is the exporter's to edit: it shares no colour object, and emptying it leaves the source whole.
