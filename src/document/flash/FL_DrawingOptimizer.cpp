@@ -113,6 +113,7 @@ void FL_DrawingOptimizer::SetCurrentDrawing(GR_VectorDrawingObj* drawing, double
 {
     m_access.SetCurrentDrawing(drawing);
     m_simplified.clear();
+    m_copiesKeepPaths = false;
     m_drawingScale = scale;
 }
 
@@ -145,6 +146,7 @@ void FL_DrawingOptimizer::ReduceDegreeAndCopyToSimplifiedMap(int mode, bool fine
     if (mode != 1 && mode != 2)
         return;
     m_simplified.clear();
+    m_copiesKeepPaths = true;
     GR_VectorDrawingObj* const drawing = m_access.GetCurrentDrawing();
     double flattenScale = 0.0;
     if (mode == 1) {
@@ -176,6 +178,7 @@ void FL_DrawingOptimizer::ReduceDegreeAndCopyToSimplifiedMap(int mode, bool fine
                     entry.m_path.Append(
                         GR_Point2d(std::round(point.x * 1024.0) / 1024.0, std::round(point.y * 1024.0) / 1024.0), true);
             }
+            m_copiesKeepPaths = m_copiesKeepPaths && entry.m_path == stroke->GetPath();
             entry.m_color[0] = stroke->GetColor(GR_VectorStroke::Side0);
             entry.m_color[1] = stroke->GetColor(GR_VectorStroke::Side1);
             entry.m_lineStyle = stroke->GetLineStyle();
@@ -242,6 +245,7 @@ void FL_DrawingOptimizer::FilterLinearBeziers()
     for (auto& [stroke, entry] : m_simplified) {
         filtered.Clear();
         FilterLinearBeziers(entry.m_path, filtered, true);
+        m_copiesKeepPaths = m_copiesKeepPaths && filtered == entry.m_path;
         std::swap(entry.m_path, filtered);
     }
 }
@@ -317,6 +321,7 @@ void FL_DrawingOptimizer::FilterColinearities()
             rebuilt.Append(bezier);
         }
         flushRun();
+        m_copiesKeepPaths = m_copiesKeepPaths && rebuilt == entry.m_path;
         std::swap(entry.m_path, rebuilt);
     }
 }
@@ -334,6 +339,7 @@ void FL_DrawingOptimizer::Merge(bool singleLayer)
     // The room of the used copies goes now, before the layers are written: their records and order search take it
     // back instead of growing the heap.
     SimplifiedMap().swap(m_simplified);
+    m_copiesKeepPaths = false;
 }
 
 // The merge of a drawing of one layer re-creates every stroke from its copy, in list order, in a new layer of the
@@ -341,12 +347,14 @@ void FL_DrawingOptimizer::Merge(bool singleLayer)
 // creation order, the new strokes would stand exactly where the old ones do: the same joints, and the same order in
 // every ring, where coincident ends go by creation order. Giving each stroke its copy's colours, line style and cut
 // flags where it is, then resolving and cleaning up the layer in a bracket as the merge does, builds the same layer
-// without making and deleting a stroke, its joints and two journal entries for every stroke of the drawing.
+// without making and deleting a stroke, its joints and two journal entries for every stroke of the drawing. Whether
+// the copies keep their paths was found by the reduction and the filters while each path was at hand: comparing them
+// here would read every stroke's stored path once more, from memory on a large drawing.
 bool FL_DrawingOptimizer::TakeCopiesInPlace()
 {
     GR_LayerNode const* const node = m_access.GetCurrentDrawing()->GetBottomLayerNode();
     GR_Layer* const layer = node && !node->GetNextLayerNode() ? node->GetLayer() : nullptr;
-    if (!layer || layer->GetStrokeCount() == 0)
+    if (!layer || layer->GetStrokeCount() == 0 || !m_copiesKeepPaths)
         return false;
     std::vector<std::pair<GR_VectorStroke*, GR_StrokeData*>> copies;
     copies.reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
@@ -354,8 +362,7 @@ bool FL_DrawingOptimizer::TakeCopiesInPlace()
     for (GR_VectorStroke const* listed : layer->GetStrokes()) {
         auto* const stroke = const_cast<GR_VectorStroke*>(listed);
         auto const found = m_simplified.find(stroke);
-        if (found == m_simplified.end() || (previous && previous->GetSerial() >= stroke->GetSerial()) ||
-            !(found->second.m_path == stroke->GetPath()))
+        if (found == m_simplified.end() || (previous && previous->GetSerial() >= stroke->GetSerial()))
             return false;
         copies.emplace_back(stroke, &found->second);
         previous = stroke;

@@ -85,7 +85,12 @@ public:
     void FilterLinearBeziers();
     // Thins runs of nearly colinear straight segments of every copy.
     void FilterColinearities();
-    SimplifiedMap& GetSimplifiedMap() { return m_simplified; }
+    // The copies to change or take: the merge then no longer counts on the copies keeping their strokes' paths.
+    SimplifiedMap& GetSimplifiedMap()
+    {
+        m_copiesKeepPaths = false;
+        return m_simplified;
+    }
 
     // Replaces the drawing's strokes by their copies and merges its layers, into one layer when `singleLayer`. The
     // copies are used up.
@@ -155,6 +160,9 @@ private:
     std::size_t m_visitedCount = 0;
     std::set<GR_LineStyle, LineStyleComp> m_lineStyles;
     SimplifiedMap m_simplified;
+    // Whether every copy is known to have its stroke's path: found by the reduction while each stroke's path was at
+    // hand, kept by the filters while they change none, dropped when the copies are handed out to be changed.
+    bool m_copiesKeepPaths = false;
     int m_lineStyleBits = 4;
     int m_frameWidth = 500;
     int m_frameHeight = 500;

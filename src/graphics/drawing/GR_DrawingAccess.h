@@ -354,6 +354,8 @@ private:
     bool GetTopColorElement(ColorElement& result) const;
     void HeuristicResolveColors(GR_Layer* layer);
     void CleanUpStrokes(GR_Layer* layer, bool cleanUp);
+    // Replaces each run of duplicated strokes around a joint by one copy, adding the run's strokes to the removal.
+    void MergeDuplicateRuns(GR_Layer* layer, GR_StrokeSet& removal);
     void CleanUpColors(GR_Layer* layer);
     void CleanUpColors(const GR_Component* component);
     void CleanUpColors(const GR_Contour* contour);

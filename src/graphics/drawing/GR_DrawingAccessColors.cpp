@@ -42,6 +42,31 @@ bool HaveSameGeometry(const GR_VectorStroke* a, const GR_VectorStroke* b)
     return pa == reversed;
 }
 
+// Whether the next end around a joint goes on a run of duplicates begun by the end before it: another stroke on the
+// same curve, leaving the joint the same way.
+bool ContinuesRun(const GR_StrokeAccess& previous, const GR_StrokeAccess& next)
+{
+    return next.GetStroke() != previous.GetStroke() && next.GetTangent() == previous.GetTangent() &&
+           HaveSameGeometry(next.GetStroke(), previous.GetStroke());
+}
+
+// Whether any end of the layer's strokes is followed around its joint by one that continues a run. Every pair of
+// neighbours of every ring is seen (a joint holds only the layer's ends), so when none is, the walk over the joints
+// would find no run. The strokes are read in list order: on a large layer, walking the joints in position order
+// misses the cache at nearly every joint, while the strokes were just read by the walks before.
+bool MayHoldDuplicateRun(const GR_Layer& layer)
+{
+    bool found = false;
+    layer.ForEachStroke([&found](GR_VectorStroke* stroke) {
+        for (const auto extremity : {GR_StrokeAccess::FirstEnd, GR_StrokeAccess::LastEnd}) {
+            const GR_StrokeAccess end(stroke, extremity);
+            const GR_StrokeAccess next = end.GetRightTurn();
+            found = found || (!next.IsNull() && ContinuesRun(end, next));
+        }
+    });
+    return found;
+}
+
 } // namespace
 
 bool GR_DrawingAccess::ColorElement::operator<(const ColorElement& other) const
@@ -322,9 +347,8 @@ void GR_DrawingAccess::HeuristicResolveColors(GR_Layer* layer)
 // ---------------------------------------------------------------------------------------------------------------
 // Clean-up
 
-void GR_DrawingAccess::CleanUpStrokes(GR_Layer* layer, bool cleanUp)
+void GR_DrawingAccess::MergeDuplicateRuns(GR_Layer* layer, GR_StrokeSet& removal)
 {
-    GR_StrokeSet removal;
     std::vector<GR_VectorStroke*> copies;
     // One ring's ends at a time, in a list kept across the joints.
     std::vector<GR_StrokeAccess> ring;
@@ -341,10 +365,7 @@ void GR_DrawingAccess::CleanUpStrokes(GR_Layer* layer, bool cleanUp)
 
         std::size_t runFirst = 0;
         for (std::size_t i = 1; i <= ring.size(); ++i) {
-            const bool continues = i < ring.size() && ring[i].GetStroke() != ring[i - 1].GetStroke() &&
-                                   ring[i].GetTangent() == ring[i - 1].GetTangent() &&
-                                   HaveSameGeometry(ring[i].GetStroke(), ring[i - 1].GetStroke());
-            if (continues)
+            if (i < ring.size() && ContinuesRun(ring[i - 1], ring[i]))
                 continue;
             const std::size_t runLast = i - 1;
             if (runLast > runFirst) {
@@ -379,6 +400,13 @@ void GR_DrawingAccess::CleanUpStrokes(GR_Layer* layer, bool cleanUp)
         if (IndexesDrawingOf(copy))
             m_grid->Insert(copy);
     }
+}
+
+void GR_DrawingAccess::CleanUpStrokes(GR_Layer* layer, bool cleanUp)
+{
+    GR_StrokeSet removal;
+    if (MayHoldDuplicateRun(*layer))
+        MergeDuplicateRuns(layer, removal);
 
     // One walk over the strokes: on a large layer each costs a cache miss or more per stroke. Nothing here changes
     // the list; the strokes found go after the walk.

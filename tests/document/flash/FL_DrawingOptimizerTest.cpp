@@ -461,6 +461,15 @@ TEST(FL_DrawingOptimizer, MergeOfALoneLayerGivesWhatTheMergerBuilds)
          [&](GR_Layer& layer) {
              AddStroke(layer, MakeStrokeData(MakeCirclePath(GR_Point2d(0, 0), 300.0), red(), {}, line));
          }},
+        // The reduction keeps these; only a filter changes the copy.
+        {"a straight line through a point the colinearity filter drops",
+         [&](GR_Layer& layer) {
+             AddStroke(layer, MakeStrokeData(MakePolylinePath({{0, 0}, {30, 0}, {60, 0}, {60, 40}}), {}, {}, line));
+         }},
+        {"a nearly straight quadratic the linear filter straightens",
+         [&](GR_Layer& layer) {
+             AddStroke(layer, MakeStrokeData(OptimizerTestQuadratic({0, 0}, {50, 0.1}, {100, 0}), {}, {}, line));
+         }},
         {"an empty layer", [](GR_Layer&) {}},
     };
     for (Case const& test : cases) {

@@ -242,6 +242,44 @@ TEST_F(DrawingAccessColorsTest, CoincidentStrokesBecomeOneThatKeepsAVisibleLine)
     EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
 }
 
+// Duplicates among other strokes at busy joints, in every place of the rings: the clean-up finds each run whatever
+// end of which stroke begins it, and keeps one stroke for it.
+TEST_F(DrawingAccessColorsTest, DuplicatesAtBusyJointsBecomeOneWhereverTheyStandInTheRing)
+{
+    const GR_Point2d o(0, 0);
+    const GR_Point2d east(10, 0), north(0, 10), west(-10, 0), south(0, -10);
+    const GR_Point2d far(10, 10), farther(20, 0), below(10, -10);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<GR_Point2d, GR_Point2d>> lines;
+        int strokes;
+    };
+    const std::vector<Case> cases = {
+        {"a spoke drawn twice the same way", {{o, east}, {o, north}, {o, west}, {o, south}, {o, east}}, 4},
+        {"a spoke drawn back", {{o, east}, {o, north}, {o, west}, {o, south}, {south, o}}, 4},
+        {"a spoke drawn three times, once back", {{o, west}, {west, o}, {o, north}, {o, west}, {o, east}}, 3},
+        {"a spoke between two stars drawn back",
+         {{o, north}, {o, west}, {o, south}, {o, east}, {east, far}, {east, farther}, {east, below}, {east, o}},
+         7},
+        {"a spoke between two stars drawn the same way first",
+         {{o, east}, {o, east}, {o, north}, {o, west}, {east, far}, {east, farther}, {east, below}},
+         6},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        GR_Layer* layer = NewLayer();
+        m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
+        for (const auto& [from, to] : test.lines)
+            m_access.Insert(Styled(Line(from, to), GR_LineStyle::HairLine, 13), layer);
+        m_access.EndOperations(true);
+
+        EXPECT_EQ(layer->GetStrokeCount(), test.strokes);
+        EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+        m_access.Erase(layer);
+    }
+}
+
 TEST_F(DrawingAccessColorsTest, WithoutCleanUpDuplicatesStillMergeButLinesThatSeparateNothingStay)
 {
     GR_Layer* layer = NewLayer();
