@@ -9,6 +9,7 @@
 #include "document/dragdrop/DD_DragMode.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetCellIterator.h"
+#include "document/scene/AS_DopeSheetLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"

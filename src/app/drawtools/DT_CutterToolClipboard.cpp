@@ -1,3 +1,4 @@
+#include "app/drawtools/DT_BezierPathRecorder.h"
 #include "app/drawtools/DT_CutterTool.h"
 #include "app/drawtools/DT_DrawingToolManager.h"
 #include "app/drawtools/DT_SelectionManipulator.h"

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 
+#include <QLabel>
 #include <algorithm>
 #include <cmath>
 #include <numbers>

@@ -1,7 +1,12 @@
 // The function editor's 1D mode (one axis of a path at a time) and its navigation: tools, keys, scroll bars, zoom
 // sliders, frame stepping and the scene's current frame following the editor.
+#include "app/functioneditor/C1DValuesDlg.h"
+#include "app/functioneditor/CCurvePickerDlg.h"
 #include "app/functioneditor/CFunctionEditor2.h"
+#include "app/functioneditor/CProjectionDlg.h"
+#include "app/functioneditor/CReshapeDlg.h"
 #include "app/functioneditor/CToolsDlg.h"
+#include "app/functioneditor/CValuesDlg.h"
 #include "app/functioneditor/CViewArea.h"
 #include "app/toolbase/DT_ToolHost.h"
 #include "document/motion/C3DFunctionAdapter.h"
@@ -15,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSlider>

@@ -4,6 +4,7 @@
 #ifndef Q_MOC_RUN
 #include "app/library/TB_ItemCol.h"
 #include "app/library/TB_RightPane.h"
+#include "foundation/files/PL_FileSpec.h"
 #include "graphics/drawing/GR_DrawingObjModif.h"
 #include "uikit/dragdrop/DD_DropReceiver.h"
 #endif

@@ -2,6 +2,7 @@
 
 #include "app/media/MMX_QuickTimeWnd.h"
 #include "document/media/MMX_PlaybackSources.h"
+#include "document/media/MMX_SoundData.h"
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"

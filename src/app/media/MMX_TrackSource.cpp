@@ -3,9 +3,11 @@
 #include "app/media/MMX_BitmapExporter.h"
 #include "app/media/MMX_QuickTimeCanvas.h"
 #include "document/media/AS_SoundCol.h"
+#include "document/media/MMX_SoundData.h"
 #include "document/media/MMX_SoundTrackDataIterator.h"
 #include "document/scene/AS_SceneExportIterator.h"
 #include "document/scene/CAnimationSetObj.h"
+#include "graphics/canvas/VL_View.h"
 #include "graphics/imagecodec/QT_Exception.h"
 #include "graphics/renderer/SR_BitMapRenderer.h"
 

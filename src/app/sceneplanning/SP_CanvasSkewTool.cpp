@@ -11,6 +11,7 @@
 #include "document/scene/AS_CommonPegLevel.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "graphics/canvas/VL_View.h"
+#include "graphics/canvas/VS_Canvas.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/renderer/VU_Utils.h"
 #include "graphics/vector/CDRect.h"

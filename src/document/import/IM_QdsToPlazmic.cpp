@@ -17,6 +17,7 @@
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/canvas/VS_RGBA.h"
+#include "graphics/color/CM_PaletteList.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_Color.h"
 #include "graphics/context/GR_LineStyle.h"
