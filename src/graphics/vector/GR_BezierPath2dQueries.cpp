@@ -236,8 +236,8 @@ bool MayLinesMeetInWindow(const GR_BezierPath2d& path, const GR_BezierPath2d& ot
                                   : chord.GetIntersection(otherChord, records[0], records[1]);
     const double bound = best.m_first.m_t;
     for (int i = 0; i < count; ++i) {
-        const double s = records[i].m_first.m_t;
-        const double t = (1.0 - s) * 0.0 + s * 1.0;
+        // A path of one curve runs over [0, 1]: the chord's parameter is the path's.
+        const double t = records[i].m_first.m_t;
         if (window == Window::After && std::max(from.m_first.m_t, 0.0) < t && t <= bound)
             return true;
         if (window == Window::Before && bound <= t && t < std::min(from.m_first.m_t, 1.0))
