@@ -87,8 +87,9 @@ public:
         // The events of the walk, trimmed to one lap once it has closed. A list, not a queue: a queue allocates its
         // first block with every outline made, and thousands are made (and copied) in a large drawing.
         std::vector<StrokeHit> m_walk;
-        // The strokes that bound the region of this outline.
-        GR_StrokeSet m_strokes;
+        // The strokes that bound the region of this outline, in creation order, each once (SortByCreation). A list:
+        // a set allocated a node for every stroke of the thousands of outlines of a large drawing.
+        std::vector<GR_VectorStroke*> m_strokes;
         // The closed outline assembled from the walked stroke pieces, clockwise around its region (y up).
         GR_BezierPath2d m_bezierOutline;
         // The control box of the outline: no point beyond it lies inside.
@@ -201,6 +202,8 @@ public:
     // Offers one candidate stroke to the current step of a walk; true when it gave a nearer event than `best`.
     bool GetMinIntersection(PaintOutline& outline, const StrokeHit& current, GR_VectorStroke* candidate,
                             double gapDistance, StrokeHit& best) const;
+    // Orders strokes by creation serial and keeps the first of each serial, as a set ordered by serial would.
+    static void SortByCreation(std::vector<GR_VectorStroke*>& strokes);
     // Cuts a closed walk down to one lap.
     void TrimStrokeIntersections(PaintOutline& outline) const;
     // Builds the outline path, the stroke set, the piece lengths and the hole flag from the walk.
@@ -359,6 +362,9 @@ private:
     // The candidates of a walk step, kept for their room across the steps and walks of a fill.
     std::vector<GR_VectorStroke*> m_walkCandidates;
     mutable GapTestScratch m_gapTestScratch;
+    // The outline path ComputeBezierOutline puts together and the piece it cuts from each stroke, kept for their room.
+    mutable GR_BezierPath2d m_outlineAssembly;
+    mutable GR_BezierPath2d m_outlinePiece;
     // The polygon whose area IsFlatOutlineUseful measures, kept for its room.
     mutable GR_BezierPath2d m_flatPolygon;
     mutable const std::vector<PaintOutline>* m_indexedOutlines = nullptr;

@@ -296,7 +296,7 @@ void GR_Paint::FilterGaps(PaintOutline& outline)
     for (std::size_t i = 0, count = outline.m_walk.size(); i < count; ++i) {
         GR_VectorStroke* stroke = outline.m_walk[i].second.GetStroke();
         if (!IsGapStroke(stroke)) {
-            outline.m_strokes.insert(stroke);
+            outline.m_strokes.push_back(stroke);
             continue;
         }
         PaintOutline far = MakeFarSideOutline(outline, i);
@@ -305,7 +305,7 @@ void GR_Paint::FilterGaps(PaintOutline& outline)
             const PaintOutline start = far;
             if (!FollowContourWithCrossingLimit(far, s_farSideCrossingLimit) ||
                 !FollowContourAfterInsertingStroke(far, start)) {
-                outline.m_strokes.insert(stroke);
+                outline.m_strokes.push_back(stroke);
                 continue;
             }
         } else {
@@ -317,16 +317,17 @@ void GR_Paint::FilterGaps(PaintOutline& outline)
                 // A region of its own: at most the part up to a shorter cut near the gap joins the fill. The walk
                 // just made is the one a raised crossing limit would make: a limit only ever stops a walk.
                 if (!CutNearGapAndFollow(far, MakeFarSideOutline(outline, i), flat)) {
-                    outline.m_strokes.insert(stroke);
+                    outline.m_strokes.push_back(stroke);
                     continue;
                 }
             }
         }
         for (GR_VectorStroke* bounding : far.m_strokes) {
             if (bounding != stroke && !IsGapStroke(bounding))
-                outline.m_strokes.insert(bounding);
+                outline.m_strokes.push_back(bounding);
         }
     }
+    SortByCreation(outline.m_strokes);
 }
 
 bool GR_Paint::FollowContourAfterInsertingStroke(PaintOutline& outline, const PaintOutline& start)

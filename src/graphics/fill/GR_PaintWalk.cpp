@@ -5,7 +5,9 @@
 #include "graphics/fill/GR_Paint.h"
 #include "graphics/vector/GR_Grid.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory_resource>
 #include <set>
@@ -242,15 +244,49 @@ void GR_Paint::TrimStrokeIntersections(PaintOutline& outline) const
     walk.erase(walk.begin(), walk.begin() + static_cast<std::ptrdiff_t>(cut));
 }
 
+void GR_Paint::SortByCreation(std::vector<GR_VectorStroke*>& strokes)
+{
+    const auto serialOf = [](const GR_VectorStroke* stroke) { return stroke ? stroke->GetSerial() : 0; };
+    // Stable, so that of strokes with one serial the first listed stays, as a set keeps the first inserted.
+    if (strokes.size() <= 16) {
+        for (std::size_t i = 1; i < strokes.size(); ++i) {
+            GR_VectorStroke* moving = strokes[i];
+            const uint64_t serial = serialOf(moving);
+            std::size_t j = i;
+            for (; j > 0 && serial < serialOf(strokes[j - 1]); --j)
+                strokes[j] = strokes[j - 1];
+            strokes[j] = moving;
+        }
+    } else {
+        // Serials taken once: a comparison reaching into both strokes would fetch them again at every step.
+        std::vector<std::pair<uint64_t, GR_VectorStroke*>> keyed;
+        keyed.reserve(strokes.size());
+        for (GR_VectorStroke* stroke : strokes)
+            keyed.emplace_back(serialOf(stroke), stroke);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            strokes[i] = keyed[i].second;
+    }
+    strokes.erase(std::unique(strokes.begin(), strokes.end(),
+                              [&serialOf](const GR_VectorStroke* a, const GR_VectorStroke* b) {
+                                  return serialOf(a) == serialOf(b);
+                              }),
+                  strokes.end());
+}
+
 void GR_Paint::ComputeBezierOutline(PaintOutline& outline) const
 {
-    outline.m_bezierOutline.Clear();
     outline.m_strokes.clear();
     outline.m_pieceLengths.clear();
     const std::size_t count = outline.m_walk.size();
     outline.m_pieceLengths.reserve(count);
-    // One piece for all: assigning a path keeps the room of the last one, where a fresh copy allocates anew.
-    GR_BezierPath2d piece;
+    outline.m_strokes.reserve(count);
+    // The outline is put together in a path kept by the fill and then copied once at its size: growing the outline's
+    // own path piece by piece allocated again and again, for each of the thousands of walks of a click. One piece
+    // serves every step likewise: assigning a path keeps the room of the last one.
+    GR_BezierPath2d& assembled = m_outlineAssembly;
+    GR_BezierPath2d& piece = m_outlinePiece;
+    assembled.Clear();
     for (std::size_t i = 0; i < count; ++i) {
         StrokeHit leave = outline.m_walk[i];
         leave.first.Swap();
@@ -273,12 +309,14 @@ void GR_Paint::ComputeBezierOutline(PaintOutline& outline) const
             piece.SetPoint(k, GR_Grid::Snap(piece.GetPoint(k)));
 
         if (towardLastEnd)
-            outline.m_bezierOutline.Append(piece);
+            assembled.Append(piece);
         else
-            outline.m_bezierOutline.AppendReverse(piece);
+            assembled.AppendReverse(piece);
         outline.m_pieceLengths.push_back(piece.GetPolygonLength());
-        outline.m_strokes.insert(stroke);
+        outline.m_strokes.push_back(stroke);
     }
+    outline.m_bezierOutline = assembled;
+    SortByCreation(outline.m_strokes);
     outline.m_box = outline.m_bezierOutline.GetControlBox();
     outline.m_isHole = !outline.m_bezierOutline.IsContaining(m_point, GR_Constants::NonZeroWinding);
 }

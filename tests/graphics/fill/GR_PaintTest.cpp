@@ -254,7 +254,7 @@ TEST_F(PaintTest, RegionWithoutAContainingContourLeavesNoLayerBehind)
     ASSERT_NE(layer, nullptr);
     // An outline whose strokes enclose nothing around the click point (the origin, never set by a paint request).
     std::vector<GR_Paint::PaintOutline> outlines(1);
-    outlines[0].m_strokes.insert(const_cast<GR_VectorStroke*>(*layer->GetStrokes().begin()));
+    outlines[0].m_strokes.push_back(const_cast<GR_VectorStroke*>(*layer->GetStrokes().begin()));
     GR_Paint paint(m_access, false, 0.0, 100.0);
     const int layers = CountLayers(m_drawing);
     const int strokes = CountStrokes(m_drawing);
