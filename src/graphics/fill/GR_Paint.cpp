@@ -91,21 +91,6 @@ GR_Paint::~GR_Paint() = default;
 // ---------------------------------------------------------------------------------------------------------------
 // Marks, groups and eligibility
 
-bool GR_Paint::IsVisited(const GR_VectorStroke* stroke)
-{
-    return stroke->HasFlag(s_visitedMark);
-}
-
-bool GR_Paint::IsGapStroke(const GR_VectorStroke* stroke)
-{
-    return stroke->HasFlag(s_gapStrokeMark);
-}
-
-bool GR_Paint::IsMarked(const GR_VectorStroke* stroke)
-{
-    return stroke->HasFlag(s_visitedMark | s_gapStrokeMark);
-}
-
 GR_Paint::KnownStroke& GR_Paint::AddKnownStroke(const GR_VectorStroke* stroke) const
 {
     // The search asks for the same few strokes again and again, and their search boxes take a pass over the path. A
@@ -364,8 +349,13 @@ int GR_Paint::ShootRay(const GR_BezierPath2d& path, std::vector<PaintOutline>& o
 void GR_Paint::FindIntersections(const GR_BezierPath2d& path, HitSet& hits, bool withGaps) const
 {
     const double reach = withGaps ? m_epsilon + (m_useLineThickness ? 2.0 * m_maxLineThickness : 0.0) : 0.0;
+    // A shot crosses rows of cells whose strokes mostly lie beyond any gap from it; no search below, whose gap distance
+    // is at most the reach, finds a stroke whose search box the shot's grown box does not meet.
+    GR_Box2d searchReach = GetWholeSearchBox(path);
+    if (reach > 0.0 && !searchReach.IsEmpty())
+        searchReach.Inflate(reach);
     std::vector<GR_VectorStroke*> candidates;
-    QueryGroups(path, reach, candidates, true);
+    QueryGroups(path, reach, candidates, true, &searchReach);
 
     const GR_Bezier2d::GapTest plainTest;
     for (GR_VectorStroke* first : candidates) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "graphics/drawing/GR_GeometricHashTable.h"
 #include "graphics/drawing/GR_StrokeAccess.h"
 #include "graphics/drawing/GR_StrokeSet.h"
+#include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/fill/GR_PaintOutlineIndex.h"
 #include "graphics/vector/GR_Bezier2d.h"
 #include "graphics/vector/GR_BezierPath2d.h"
@@ -24,7 +26,6 @@ class GR_DrawingAccess;
 class GR_Layer;
 class GR_LineStyle;
 class GR_VectorDrawingObj;
-class GR_VectorStroke;
 
 // The paint-bucket fill: finds the closed region of the current drawing around a clicked point and returns it as a
 // contour for the caller to colour.
@@ -276,9 +277,10 @@ private:
     bool IsFlatOutlineUseful(const PaintOutline& outline, const std::vector<GR_Point2d>& points, double gapLength,
                              double& area) const;
 
-    static bool IsVisited(const GR_VectorStroke* stroke);
-    static bool IsGapStroke(const GR_VectorStroke* stroke);
-    static bool IsMarked(const GR_VectorStroke* stroke);
+    // Asked of every stroke in the cells a walk step queries: inline.
+    static bool IsVisited(const GR_VectorStroke* stroke) { return stroke->HasFlag(s_visitedMark); }
+    static bool IsGapStroke(const GR_VectorStroke* stroke) { return stroke->HasFlag(s_gapStrokeMark); }
+    static bool IsMarked(const GR_VectorStroke* stroke) { return stroke->HasFlag(s_visitedMark | s_gapStrokeMark); }
 
     GR_DrawingAccess& m_access;
     bool m_useLineThickness;
@@ -354,7 +356,7 @@ private:
         GR_VectorStroke* m_stroke;
         const GR_StrokeSet* m_group; // only a group of several members; another entry can share only such a group
     };
-    mutable std::vector<GR_VectorStroke*> m_queryStrokes;
+    mutable GR_GeometricHashTable::RunVector m_queryRuns;
     mutable std::vector<QueriedStroke> m_queriedStrokes;
     mutable std::vector<uint32_t> m_queriedByGroup;
     // The events each walk has met, node by node; the nodes go back to the pool when the walk ends.

@@ -80,15 +80,15 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
     const GR_GeometricHashTable* grid = m_access.GetGridIndex();
     if (!grid)
         return;
-    // Every walk step asks, so the work lists are kept between calls and the orders use plain keys.
-    std::vector<GR_VectorStroke*>& strokes = m_queryStrokes;
-    strokes.clear();
-    grid->RangeQuery(path, distance, strokes);
-    if (unvisitedOnly || leftOutLayer) {
-        std::erase_if(strokes, [unvisitedOnly, leftOutLayer](const GR_VectorStroke* stroke) {
-            return (unvisitedOnly && IsVisited(stroke)) || (leftOutLayer && stroke->GetCurrentLayer() == leftOutLayer);
-        });
-    }
+    // Every walk step asks, so the work lists are kept between calls and the orders use plain keys. The cells are
+    // walked here rather than through the grid's stroke query, so that the strokes left out, most of those in the
+    // cells, are passed over as they are met instead of listed and sifted afterwards.
+    GR_GeometricHashTable::RunVector& runs = m_queryRuns;
+    runs.clear();
+    if (distance > 0.0)
+        grid->RangeQuery(path, distance, runs);
+    else
+        grid->RangeQuery(path, runs);
     // A stroke is met once per cell it shares with the path; the stamp of this call counts it once.
     if (++m_queryStamp == 0) {
         for (KnownStroke& known : m_known)
@@ -98,17 +98,23 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
     std::vector<QueriedStroke>& queried = m_queriedStrokes;
     queried.clear();
     std::size_t shared = 0;
-    for (GR_VectorStroke* stroke : strokes) {
-        KnownStroke& known = GetKnownStroke(stroke);
-        if (known.m_queryStamp == m_queryStamp)
-            continue;
-        known.m_queryStamp = m_queryStamp;
-        // Most strokes of the cells around a path lie beyond the reach of any search from it.
-        if (reach && !reach->IsIntersecting(known.m_searchBox))
-            continue;
-        const bool sharedGroup = known.m_group && known.m_group->size() > 1;
-        shared += sharedGroup ? 1 : 0;
-        queried.push_back({known.m_serial, stroke, sharedGroup ? known.m_group : nullptr});
+    for (const GR_GeometricHashTable::IndexStrokeSegment& run : runs) {
+        for (const GR_GeometricHashTable::IndexStrokeSegment* record = grid->GetCell(run.m_cell); record;
+             record = record->m_next) {
+            GR_VectorStroke* stroke = record->m_stroke;
+            if ((unvisitedOnly && IsVisited(stroke)) || (leftOutLayer && stroke->GetCurrentLayer() == leftOutLayer))
+                continue;
+            KnownStroke& known = GetKnownStroke(stroke);
+            if (known.m_queryStamp == m_queryStamp)
+                continue;
+            known.m_queryStamp = m_queryStamp;
+            // Most strokes of the cells around a path lie beyond the reach of any search from it.
+            if (reach && !reach->IsIntersecting(known.m_searchBox))
+                continue;
+            const bool sharedGroup = known.m_group && known.m_group->size() > 1;
+            shared += sharedGroup ? 1 : 0;
+            queried.push_back({known.m_serial, stroke, sharedGroup ? known.m_group : nullptr});
+        }
     }
     std::sort(queried.begin(), queried.end(),
               [](const QueriedStroke& a, const QueriedStroke& b) { return a.m_serial < b.m_serial; });
