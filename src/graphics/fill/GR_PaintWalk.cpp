@@ -37,6 +37,16 @@ bool IsTowardLastEnd(const GR_StrokeAccess& end)
     return end.GetExtremity() == GR_StrokeAccess::LastEnd;
 }
 
+// Whether truncating the path to [low, high] would keep the whole of it. Such a truncation changes only the way the
+// path keeps its boundaries, which an outline put together from it does not see; most walk steps go from joint to
+// joint.
+bool SpansWholePath(const GR_BezierPath2d& path, double low, double high)
+{
+    const unsigned boundaries = path.GetNumBoundaries();
+    return boundaries >= 2 && low <= 0.0 && high >= static_cast<double>(boundaries - 1) &&
+           path.GetBoundaryIndex(0) == 0 && path.GetBoundaryIndex(boundaries - 1) + 1 == path.GetNumPoints();
+}
+
 // Two events of a walk that no order along the stroke tells apart.
 bool AreEquivalent(const GR_Segment2d::Intersection& a, const GR_Segment2d::Intersection& b, bool towardLastEnd)
 {
@@ -288,20 +298,21 @@ void GR_Paint::ComputeBezierOutline(PaintOutline& outline) const
     GR_BezierPath2d& piece = m_outlinePiece;
     assembled.Clear();
     for (std::size_t i = 0; i < count; ++i) {
-        StrokeHit leave = outline.m_walk[i];
-        leave.first.Swap();
+        // The record that leaves onto the stroke, seen from the stroke: its second side.
+        const StrokeHit& leaveRecord = outline.m_walk[i];
+        const GR_Segment2d::PointInfo& leave = leaveRecord.first.m_second;
         const StrokeHit& arrive = outline.m_walk[(i + 1) % count];
-        GR_VectorStroke* stroke = leave.second.GetStroke();
-        const bool towardLastEnd = IsTowardLastEnd(leave.second);
+        GR_VectorStroke* stroke = leaveRecord.second.GetStroke();
+        const bool towardLastEnd = IsTowardLastEnd(leaveRecord.second);
 
         piece = stroke->GetPath();
-        if (towardLastEnd)
-            piece.Truncate(leave.first.m_first.m_t, arrive.first.m_first.m_t);
-        else
-            piece.Truncate(arrive.first.m_first.m_t, leave.first.m_first.m_t);
+        const double from = towardLastEnd ? leave.m_t : arrive.first.m_first.m_t;
+        const double to = towardLastEnd ? arrive.first.m_first.m_t : leave.m_t;
+        if (!SpansWholePath(piece, std::min(from, to), std::max(from, to)))
+            piece.Truncate(from, to);
         if (piece.GetNumBoundaries() >= 1) {
-            const GR_Point2d startPoint = towardLastEnd ? leave.first.m_first.m_point : arrive.first.m_second.m_point;
-            const GR_Point2d endPoint = towardLastEnd ? arrive.first.m_second.m_point : leave.first.m_first.m_point;
+            const GR_Point2d startPoint = towardLastEnd ? leave.m_point : arrive.first.m_second.m_point;
+            const GR_Point2d endPoint = towardLastEnd ? arrive.first.m_second.m_point : leave.m_point;
             piece.SetPoint(piece.GetBoundaryIndex(0), startPoint);
             piece.SetPoint(piece.GetBoundaryIndex(piece.GetNumBoundaries() - 1), endPoint);
         }
