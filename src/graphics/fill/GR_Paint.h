@@ -250,9 +250,11 @@ private:
     // groups whose search box does not meet it are left out too (the members of a group share one path and box).
     // With a layer to leave out, its strokes are not looked at: a group with a member there then stands for itself
     // through a member elsewhere, or not at all, for callers that pass over every group with a member in the layer.
+    // A path that is the path of an indexed stroke, named as `pathStroke`, is looked up by the cells the grid keeps for
+    // the stroke when no distance grows them, instead of being walked through the cells again.
     void QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts,
                      bool unvisitedOnly = false, const GR_Box2d* reach = nullptr,
-                     const GR_Layer* leftOutLayer = nullptr) const;
+                     const GR_Layer* leftOutLayer = nullptr, const GR_VectorStroke* pathStroke = nullptr) const;
     // The strokes of the grid index meeting the box, each once, in creation order.
     void QueryStrokes(const GR_Box2d& box, std::vector<GR_VectorStroke*>& strokes) const;
     // The line style of a bounding stroke's copy: the stroke's own only when it is a visible or kept line of the paint

@@ -74,7 +74,8 @@ GR_VectorDrawingObj* GR_Paint::GetDrawing() const
 }
 
 void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts,
-                           bool unvisitedOnly, const GR_Box2d* reach, const GR_Layer* leftOutLayer) const
+                           bool unvisitedOnly, const GR_Box2d* reach, const GR_Layer* leftOutLayer,
+                           const GR_VectorStroke* pathStroke) const
 {
     firsts.clear();
     const GR_GeometricHashTable* grid = m_access.GetGridIndex();
@@ -83,12 +84,18 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
     // Every walk step asks, so the work lists are kept between calls and the orders use plain keys. The cells are
     // walked here rather than through the grid's stroke query, so that the strokes left out, most of those in the
     // cells, are passed over as they are met instead of listed and sifted afterwards.
-    GR_GeometricHashTable::RunVector& runs = m_queryRuns;
-    runs.clear();
-    if (distance > 0.0)
-        grid->RangeQuery(path, distance, runs);
-    else
-        grid->RangeQuery(path, runs);
+    // The runs the grid stores for a stroke are the runs of its path worked out when it was indexed (or the grid last
+    // grew); a walk step queries the walked stroke's own path, often without a distance.
+    const GR_GeometricHashTable::RunVector* storedRuns =
+        distance > 0.0 || !pathStroke || &pathStroke->GetPath() != &path ? nullptr : grid->GetRuns(pathStroke);
+    if (!storedRuns) {
+        m_queryRuns.clear();
+        if (distance > 0.0)
+            grid->RangeQuery(path, distance, m_queryRuns);
+        else
+            grid->RangeQuery(path, m_queryRuns);
+    }
+    const GR_GeometricHashTable::RunVector& runs = storedRuns ? *storedRuns : m_queryRuns;
     // A stroke is met once per cell it shares with the path; the stamp of this call counts it once.
     if (++m_queryStamp == 0) {
         for (KnownStroke& known : m_known)

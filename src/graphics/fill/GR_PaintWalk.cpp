@@ -120,7 +120,8 @@ bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
         const GR_Box2d searchReach = GetSearchReach(stroke, reach);
         // Without gaps from here a group is offered only when none of its members shares the walked stroke's layer
         // (below), so the strokes of that layer, most of those around a wall, need not be looked at.
-        QueryGroups(path, reach, candidates, true, &searchReach, gapsFromHere ? nullptr : stroke->GetCurrentLayer());
+        QueryGroups(path, reach, candidates, true, &searchReach, gapsFromHere ? nullptr : stroke->GetCurrentLayer(),
+                    stroke);
 
         // The default event is the joint ahead, where the walk takes the right turn.
         StrokeHit best;
