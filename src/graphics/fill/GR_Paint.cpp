@@ -356,6 +356,27 @@ void GR_Paint::FindIntersections(const GR_BezierPath2d& path, HitSet& hits, bool
         searchReach.Inflate(reach);
     std::vector<GR_VectorStroke*> candidates;
     QueryGroups(path, reach, candidates, true, &searchReach);
+    // A shot of several legs (around a corner to an island) has a box far larger than its legs: the strokes near
+    // none of its curves are left out by the curves' own grown boxes.
+    const unsigned curves = path.GetNumBezier();
+    if (curves > 1) {
+        std::vector<GR_Box2d> curveReach;
+        curveReach.reserve(curves);
+        for (unsigned k = 0; k < curves; ++k) {
+            GR_BezierPath2d::Interval curve;
+            curve.m_first = static_cast<uint16_t>(k);
+            curve.m_last = static_cast<uint16_t>(k + 1);
+            GR_Box2d box = path.GetBox(curve);
+            if (reach > 0.0 && !box.IsEmpty())
+                box.Inflate(reach);
+            curveReach.push_back(box);
+        }
+        std::erase_if(candidates, [&](const GR_VectorStroke* candidate) {
+            const GR_Box2d& searchBox = GetKnownStroke(candidate).m_searchBox;
+            return std::none_of(curveReach.begin(), curveReach.end(),
+                                [&searchBox](const GR_Box2d& box) { return box.IsIntersecting(searchBox); });
+        });
+    }
 
     const GR_Bezier2d::GapTest plainTest;
     for (GR_VectorStroke* first : candidates) {
