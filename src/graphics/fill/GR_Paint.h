@@ -369,8 +369,6 @@ private:
     // The outline path ComputeBezierOutline puts together and the piece it cuts from each stroke, kept for their room.
     mutable GR_BezierPath2d m_outlineAssembly;
     mutable GR_BezierPath2d m_outlinePiece;
-    // The polygon whose area IsFlatOutlineUseful measures, kept for its room.
-    mutable GR_BezierPath2d m_flatPolygon;
     mutable const std::vector<PaintOutline>* m_indexedOutlines = nullptr;
     mutable std::size_t m_indexedCount = 0;
 };

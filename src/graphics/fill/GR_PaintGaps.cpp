@@ -79,6 +79,22 @@ GR_Point2d InsideEdge(const GR_Point2d& point, double t, const GR_Point2d& a, co
     return point;
 }
 
+// The signed area (counter-clockwise positive) of the polygon through the points as a path stores them, in single
+// precision: the area a path made of them measures, without making the path for every room's far side.
+double StoredPolygonArea(const std::vector<GR_Point2d>& points)
+{
+    if (points.size() < 3)
+        return 0.0;
+    const auto stored = [&points](std::size_t i) {
+        return GR_Point2d(static_cast<float>(points[i].x), static_cast<float>(points[i].y));
+    };
+    const GR_Point2d origin = stored(0);
+    double sum = 0.0;
+    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+        sum += Cross(stored(i) - origin, stored(i + 1) - origin);
+    return sum * 0.5;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -451,12 +467,7 @@ bool GR_Paint::IsFlatOutlineUseful(const PaintOutline& outline, const std::vecto
                                    double& area) const
 {
     const double threshold = gapLength * gapLength + 2.0 * m_epsilon * m_epsilon + m_minGapArea;
-    // Every room's far side is judged: one path, refilled, keeps its room across them.
-    GR_BezierPath2d& polygon = m_flatPolygon;
-    polygon.Clear();
-    for (const GR_Point2d& p : points)
-        polygon.Append(p, true);
-    area = -polygon.GetPolygonArea();
+    area = -StoredPolygonArea(points);
     // A counter-clockwise outline is the outside of what it walked around.
     if (area < 0.0)
         return true;
