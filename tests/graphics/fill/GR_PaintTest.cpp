@@ -7,6 +7,7 @@
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/fill/GR_Paint.h"
@@ -371,6 +372,76 @@ TEST_F(PaintTest, GapTestKeepsOneMeetingPerParameterAsTheOrderedMapDid)
     }
     // Meetings at a joint come from both curves there: the table must hold such cases.
     EXPECT_GT(merged, 0u);
+}
+
+// The bounding strokes of an outline are kept as a list put in creation order once, where a set ordered by serial was
+// filled stroke by stroke: the same strokes in the same order, a stroke listed again dropped, below and above the
+// length at which the sort changes its method.
+TEST_F(PaintTest, OutlineStrokesComeInCreationOrderOnceEach)
+{
+    std::vector<GR_BezierPath2d> paths;
+    for (int i = 0; i < 40; ++i)
+        paths.push_back(MakePolylinePath({{0.0, 2.0 * i}, {10.0, 2.0 * i}}));
+    GR_Layer* layer = AddLayerOfPaths(m_access, paths);
+    ASSERT_NE(layer, nullptr);
+    const std::vector<GR_VectorStroke*> strokes = layer->GetStrokeSnapshot();
+    ASSERT_EQ(strokes.size(), 40u);
+    struct Case
+    {
+        const char* name;
+        std::size_t count;
+        std::size_t step; // walks the strokes in a scrambled order
+        std::size_t repeats;
+    };
+    const Case cases[] = {
+        {"empty", 0, 1, 0},           {"one", 1, 1, 0},
+        {"a few, repeated", 7, 3, 4}, {"at the bound", 16, 7, 0},
+        {"past the bound", 17, 7, 3}, {"many, repeated", 40, 11, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GR_VectorStroke*> listed;
+        for (std::size_t i = 0; i < c.count; ++i)
+            listed.push_back(strokes[(i * c.step + 5) % strokes.size()]);
+        for (std::size_t i = 0; i < c.repeats; ++i)
+            listed.push_back(listed[(i * 5) % listed.size()]);
+        const GR_StrokeSet expected(listed.begin(), listed.end());
+        GR_Paint::SortByCreation(listed);
+        EXPECT_EQ(listed, std::vector<GR_VectorStroke*>(expected.begin(), expected.end()));
+    }
+}
+
+// A walk step passes over its own stroke as a gap candidate when the stroke is one curve, since the path search tells
+// parts of a path apart by whole curves: it must find no gap there, even on a curve that loops across itself or
+// turns back close beside itself.
+TEST(PaintWalkSearchTest, APathOfOneCurveFindsNoGapWithItself)
+{
+    const auto curve = [](std::initializer_list<GR_Point2d> points) {
+        GR_BezierPath2d path;
+        std::size_t i = 0;
+        for (const GR_Point2d& point : points)
+            path.Append(point, i++ == 0 || i == points.size());
+        return path;
+    };
+    const GR_BezierPath2d cases[] = {
+        curve({{0, 0}, {10, 0}}),
+        curve({{0, 0}, {30, 30}, {-20, 30}, {10, 0}}),
+        curve({{0, 0}, {20, 0}, {20, 1}, {0, 1}}),
+    };
+    const GR_Bezier2d::GapTest plainTest;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        const GR_BezierPath2d& path = cases[i];
+        ASSERT_EQ(path.GetNumBezier(), 1u);
+        GR_Segment2d::Intersection from;
+        GR_Segment2d::Intersection result;
+        from.m_first.m_t = 0.0;
+        result.m_first.m_t = 1.0;
+        EXPECT_FALSE(path.GetMinGap(path, from, 4.0, plainTest, result));
+        from.m_first.m_t = 1.0;
+        result.m_first.m_t = 0.0;
+        EXPECT_FALSE(path.GetMaxGap(path, from, 4.0, plainTest, result));
+    }
 }
 
 } // namespace
