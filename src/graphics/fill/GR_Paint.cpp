@@ -251,7 +251,7 @@ GR_Contour* GR_Paint::Paint(GR_Point2d point, GR_Layer* paintLayer)
     m_eligibleLayers.clear();
     ForgetKnownStrokes();
     // Walked intervals name stroke paths of the drawing as it was; a later request on the same object starts afresh.
-    m_walkedRanges.clear();
+    m_walkedRanges.Clear();
     m_indexedOutlines = nullptr;
     m_maxLineThickness = GetMaxLineThickness();
     GR_Contour* contour = Paint();
@@ -330,11 +330,11 @@ int GR_Paint::ShootRay(const GR_BezierPath2d& path, std::vector<PaintOutline>& o
             outline.m_accessPath.Append(hit.first.m_second.m_point, true);
             walked.second = static_cast<double>(outline.m_accessPath.GetNumBoundaries() - 1);
         }
-        m_walkedRanges[&outline.m_accessPath].push_back(walked);
+        m_walkedRanges.Add(&outline.m_accessPath, walked.first, walked.second);
 
         const bool closed = FollowContour(outline, true);
         // The access path's interval counts only while its own outline is walked.
-        m_walkedRanges.erase(&outline.m_accessPath);
+        m_walkedRanges.Forget(&outline.m_accessPath);
         if (!closed)
             return -2;
         for (GR_VectorStroke* bounding : outline.m_strokes)

@@ -16,7 +16,6 @@
 #include <memory>
 #include <memory_resource>
 #include <set>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -66,9 +65,49 @@ public:
     using HitSet = std::set<StrokeHit, StrokeIntersectionLess>;
 
     // Per stroke path, the parameter intervals that walks have covered, as (from, to) in walk order: ascending for
-    // walks toward the last end, descending otherwise. Paths are keys only, and nothing iterates the map: hashed,
-    // since every walk step adds to it and every gap test asks it about each path near the gap.
-    using WalkedRanges = std::unordered_map<const GR_BezierPath2d*, std::vector<std::pair<double, double>>>;
+    // walks toward the last end, descending otherwise. Paths are keys only, and nothing lists them. Every walk step
+    // adds an interval and every gap test asks about each path near the gap, thousands of paths a click: the intervals
+    // of all paths share one list, each path's chained from its newest, and a path is found by open addressing on its
+    // address (a map of lists allocated a node and a growing list for every path).
+    class WalkedRanges
+    {
+    public:
+        void Add(const GR_BezierPath2d* path, double from, double to);
+        // Drops the path's intervals: a path made later at the same address starts with none.
+        void Forget(const GR_BezierPath2d* path);
+        bool Has(const GR_BezierPath2d* path) const { return Head(path) != s_none; }
+        // Whether test(from, to) holds for an interval of the path.
+        template <class Test> bool Any(const GR_BezierPath2d* path, Test test) const
+        {
+            for (uint32_t i = Head(path); i != s_none; i = m_ranges[i].m_next) {
+                if (test(m_ranges[i].m_from, m_ranges[i].m_to))
+                    return true;
+            }
+            return false;
+        }
+        void Clear();
+
+    private:
+        static constexpr uint32_t s_none = ~uint32_t(0);
+        struct Range
+        {
+            double m_from;
+            double m_to;
+            uint32_t m_next;
+        };
+        struct Slot
+        {
+            const GR_BezierPath2d* m_path = nullptr;
+            uint32_t m_head = s_none;
+        };
+        uint32_t Head(const GR_BezierPath2d* path) const;
+        // The path's slot, made when it has none.
+        Slot& SlotOf(const GR_BezierPath2d* path);
+
+        std::vector<Range> m_ranges;
+        std::vector<Slot> m_slots;
+        std::size_t m_usedSlots = 0;
+    };
 
     // One followed contour.
     struct PaintOutline

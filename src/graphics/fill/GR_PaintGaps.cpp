@@ -154,8 +154,7 @@ int GR_Paint::PaintGapTest::GetIntersections(const GR_BezierPath2d& p, const GR_
 bool GR_Paint::PaintGapTest::TestRanges(const GR_BezierPath2d* path, const GR_Segment2d::Intersection& meeting,
                                         bool inverse) const
 {
-    const auto entry = m_walkedRanges->find(path);
-    if (entry == m_walkedRanges->end())
+    if (!m_walkedRanges->Has(path))
         return false;
     const GR_Segment2d::Intersection::Direction turn =
         meeting.GetNextNonAlignedDirection(GR_Segment2d::Intersection::FirstBackward);
@@ -164,13 +163,9 @@ bool GR_Paint::PaintGapTest::TestRanges(const GR_BezierPath2d* path, const GR_Se
     const GR_Segment2d::Intersection::Direction descending =
         inverse ? GR_Segment2d::Intersection::SecondForward : GR_Segment2d::Intersection::SecondBackward;
     const double t = meeting.m_second.m_t;
-    for (const auto& [from, to] : entry->second) {
-        if (from <= t && t <= to && turn == ascending)
-            return true;
-        if (to <= t && t <= from && turn == descending)
-            return true;
-    }
-    return false;
+    return m_walkedRanges->Any(path, [&](double from, double to) {
+        return (from <= t && t <= to && turn == ascending) || (to <= t && t <= from && turn == descending);
+    });
 }
 
 bool GR_Paint::PaintGapTest::RangeTest(const GR_BezierPath2d* path, const GR_Segment2d::Intersection& meeting) const
@@ -224,7 +219,7 @@ bool GR_Paint::PaintGapTest::IsValid(GR_Segment2d::Intersection& gap) const
     m_paint->QueryGroups(segment, 0.0, nearSegment, false, &segmentBox);
     for (const GR_VectorStroke* near : nearSegment) {
         const GR_BezierPath2d* path = &near->GetPath();
-        if (path == m_pathA || path == m_pathB || path == accessPath || m_walkedRanges->count(path) == 0)
+        if (path == m_pathA || path == m_pathB || path == accessPath || !m_walkedRanges->Has(path))
             continue;
         GR_Segment2d::Intersection meeting;
         meeting.m_first.m_t = static_cast<double>(segment.GetNumBoundaries());

@@ -91,7 +91,81 @@ private:
     std::pmr::set<Visit, VisitLess> m_visits;
 };
 
+std::size_t PathSlotHash(const GR_BezierPath2d* path)
+{
+    return static_cast<std::size_t>((reinterpret_cast<uintptr_t>(path) >> 4) * 0x9E3779B97F4A7C15ull) >> 16;
+}
+
 } // namespace
+
+uint32_t GR_Paint::WalkedRanges::Head(const GR_BezierPath2d* path) const
+{
+    if (m_slots.empty())
+        return s_none;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = PathSlotHash(path) & mask;; slot = (slot + 1) & mask) {
+        if (m_slots[slot].m_path == path)
+            return m_slots[slot].m_head;
+        if (!m_slots[slot].m_path)
+            return s_none;
+    }
+}
+
+GR_Paint::WalkedRanges::Slot& GR_Paint::WalkedRanges::SlotOf(const GR_BezierPath2d* path)
+{
+    const auto probe = [this](const GR_BezierPath2d* key) -> Slot& {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = PathSlotHash(key) & mask;
+        while (m_slots[slot].m_path && m_slots[slot].m_path != key)
+            slot = (slot + 1) & mask;
+        return m_slots[slot];
+    };
+    if (!m_slots.empty()) {
+        Slot& found = probe(path);
+        if (found.m_path)
+            return found;
+    }
+    // At most half full, so that a probe ends soon. Slots are never emptied: a forgotten path keeps its slot.
+    if (2 * (m_usedSlots + 1) > m_slots.size()) {
+        const std::vector<Slot> former = std::move(m_slots);
+        m_slots.assign(std::max<std::size_t>(256, 2 * former.size()), Slot());
+        for (const Slot& slot : former) {
+            if (slot.m_path)
+                probe(slot.m_path) = slot;
+        }
+    }
+    Slot& made = probe(path);
+    made.m_path = path;
+    ++m_usedSlots;
+    return made;
+}
+
+void GR_Paint::WalkedRanges::Add(const GR_BezierPath2d* path, double from, double to)
+{
+    Slot& slot = SlotOf(path);
+    m_ranges.push_back(Range{from, to, slot.m_head});
+    slot.m_head = static_cast<uint32_t>(m_ranges.size() - 1);
+}
+
+void GR_Paint::WalkedRanges::Forget(const GR_BezierPath2d* path)
+{
+    if (m_slots.empty())
+        return;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = PathSlotHash(path) & mask; m_slots[slot].m_path; slot = (slot + 1) & mask) {
+        if (m_slots[slot].m_path == path) {
+            m_slots[slot].m_head = s_none;
+            return;
+        }
+    }
+}
+
+void GR_Paint::WalkedRanges::Clear()
+{
+    m_ranges.clear();
+    m_slots.clear();
+    m_usedSlots = 0;
+}
 
 bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
 {
@@ -195,8 +269,10 @@ bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
         }
         const double from = current.first.m_first.m_t;
         const double to = best.first.m_first.m_t;
-        m_walkedRanges[&path].push_back(towardLastEnd ? std::make_pair(FloorToGrid(from), CeilToWalkGrid(to))
-                                                      : std::make_pair(CeilToWalkGrid(from), FloorToGrid(to)));
+        if (towardLastEnd)
+            m_walkedRanges.Add(&path, FloorToGrid(from), CeilToWalkGrid(to));
+        else
+            m_walkedRanges.Add(&path, CeilToWalkGrid(from), FloorToGrid(to));
         current = best;
         current.first.Swap();
         gapClosingNow = gaps;
