@@ -246,7 +246,7 @@ public:
     static void SortByCreation(std::vector<GR_VectorStroke*>& strokes);
     // Cuts a closed walk down to one lap.
     void TrimStrokeIntersections(PaintOutline& outline) const;
-    // Builds the outline path, the stroke set, the piece lengths and the hole flag from the walk.
+    // Builds the outline path, the stroke list, the piece lengths and the hole flag from the walk.
     void ComputeBezierOutline(PaintOutline& outline) const;
 
     // Puts a straight gap stroke across the gap into a new layer of its own.
