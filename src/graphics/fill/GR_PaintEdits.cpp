@@ -164,10 +164,8 @@ bool GR_Paint::CreateGapStroke(const GR_Segment2d::Intersection& gap, bool markA
     if (!layer)
         return false;
     // The bracket that made the layer has put its strokes into the grid index already.
-    if (markAsGap) {
-        for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
-            stroke->SetFlag(s_gapStrokeMark);
-    }
+    if (markAsGap)
+        layer->ForEachStroke([](GR_VectorStroke* stroke) { stroke->SetFlag(s_gapStrokeMark); });
     m_gapLayers.push_back(layer);
     return true;
 }
@@ -183,8 +181,8 @@ void GR_Paint::DeleteAllGapLayers()
     // out renumbers no layer above it. A fill in a large drawing makes thousands of them.
     for (auto layer = m_gapLayers.rbegin(); layer != m_gapLayers.rend(); ++layer) {
         GR_DrawingAccess::EditGuard edit(m_access, GR_DrawingAccess::TopologicalResolution);
-        for (GR_VectorStroke* stroke : (*layer)->GetStrokeSnapshot())
-            m_access.Erase(stroke);
+        // Erasing in a bracket only notes the stroke: the list is walked as it is, without a copy per layer.
+        (*layer)->ForEachStroke([this](GR_VectorStroke* stroke) { m_access.Erase(stroke); });
         edit.Commit();
     }
     m_gapLayers.clear();

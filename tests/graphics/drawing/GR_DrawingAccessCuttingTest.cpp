@@ -385,11 +385,8 @@ TEST_P(DrawingAccessNewLayerTest, IsCutWhereItsOwnStrokesCrossAndNowhereElse)
 INSTANTIATE_TEST_SUITE_P(
     NewLayers, DrawingAccessNewLayerTest,
     ::testing::Values(NewLayerCase{"OneLineAcrossTheLineBelow", {{{5, 0}, {5, 10}}}, 1, {5, 5}, 0},
-                      NewLayerCase{"ABowTieAcrossTheLineBelow",
-                                   {{{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}}},
-                                   3,
-                                   {5, 5},
-                                   4},
+                      NewLayerCase{
+                          "ABowTieAcrossTheLineBelow", {{{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}}}, 3, {5, 5}, 4},
                       NewLayerCase{"TwoLinesAcrossEachOther", {{{0, 0}, {10, 10}}, {{10, 0}, {0, 10}}}, 4, {5, 5}, 4}),
     [](const ::testing::TestParamInfo<NewLayerCase>& info) { return info.param.name; });
 

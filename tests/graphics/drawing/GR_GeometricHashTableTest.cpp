@@ -180,9 +180,9 @@ TEST_P(GridPathRunTest, AreTheRunsOfItsCurvesInTurn)
         GR_Bezier2d curve(3, GR_Constants::Closed, GR_Constants::Closed);
         path.GetBezier(k, curve);
         if (curve.GetDegree() == 1) {
-            table.RangeQuery(GR_Segment2d(curve.GetFirstPoint(), curve.GetLastPoint(), GR_Constants::Closed,
-                                          GR_Constants::Closed),
-                             expected, static_cast<int>(k));
+            table.RangeQuery(
+                GR_Segment2d(curve.GetFirstPoint(), curve.GetLastPoint(), GR_Constants::Closed, GR_Constants::Closed),
+                expected, static_cast<int>(k));
         } else {
             table.RangeQuery(curve, expected, static_cast<int>(k));
         }
@@ -214,8 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {{700, 400}, false},
                      {{760, 10}, true},
                      {{700, 300}, true}}},
-        PathRunCase{"AQuadraticBetweenLines",
-                    {{{500, 500}, true}, {{500, 300}, true}, {{400, 250}, false}, {{300, 300}, true}, {{310, 500}, true}}}),
+        PathRunCase{
+            "AQuadraticBetweenLines",
+            {{{500, 500}, true}, {{500, 300}, true}, {{400, 250}, false}, {{300, 300}, true}, {{310, 500}, true}}}),
     [](const ::testing::TestParamInfo<PathRunCase>& info) { return info.param.name; });
 
 TEST(GridRunTest, PointHalfACellOutsideTheMinimumEdgeCountsAsTheFirstColumn)
