@@ -31,8 +31,10 @@ GR_Contour::GR_Contour(const GR_StrokeAccess& start) : m_serial(GR_CreationSeria
     // box of every contour, a walk over a large layer's strokes each time.
     ForEachStrokeEnd([this](const GR_StrokeAccess& end) {
         const GR_BezierPath2d& path = end.GetStroke()->GetPath();
-        m_box.Add(path.GetControlBox());
-        m_innerBox.Add(path.GetBoundaryBox());
+        const GR_Box2d controlBox = path.GetControlBox();
+        m_box.Add(controlBox);
+        // A path of lines has only boundary points: its two boxes are one.
+        m_innerBox.Add(path.GetNumBoundaries() == path.GetNumPoints() ? controlBox : path.GetBoundaryBox());
     });
 }
 

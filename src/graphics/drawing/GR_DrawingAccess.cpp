@@ -172,26 +172,45 @@ void GR_DrawingAccess::FinishBracket()
 
 void GR_DrawingAccess::DropContourMap()
 {
-    // As with the planar inserts: a large layer's list would otherwise stay for the rest of the interface's life.
-    ContourMap().swap(m_contourMap);
+    // As with the planar inserts: a large layer's table would otherwise stay for the rest of the interface's life.
+    m_contourMap = ContourMap();
 }
 
 GR_Contour* GR_DrawingAccess::FindContourOfEnd(const GR_StrokeAccess& end) const
 {
-    const ContourOfEnd key{end.GetStroke(), static_cast<int32_t>(end.GetExtremity()), nullptr};
-    const auto after = std::upper_bound(m_contourMap.begin(), m_contourMap.end(), key);
-    if (after == m_contourMap.begin())
-        return nullptr;
-    const ContourOfEnd& found = *std::prev(after);
-    return found.m_stroke == key.m_stroke && found.m_extremity == key.m_extremity ? found.m_contour : nullptr;
+    const std::array<GR_Contour*, 2>* found = m_contourMap.Find(end.GetStroke());
+    return found ? (*found)[end.GetExtremity() == GR_StrokeAccess::FirstEnd ? 0 : 1] : nullptr;
+}
+
+void GR_DrawingAccess::PlanarInserts::insert(const GR_VectorStroke* stroke)
+{
+    bool& marked = *m_marked.TryEmplace(stroke).first;
+    if (marked)
+        return;
+    marked = true;
+    ++m_count;
+    m_added.push_back(stroke);
+}
+
+void GR_DrawingAccess::PlanarInserts::erase(const GR_VectorStroke* stroke)
+{
+    bool* marked = m_marked.Find(stroke);
+    if (!marked || !*marked)
+        return;
+    *marked = false;
+    --m_count;
+}
+
+void GR_DrawingAccess::PlanarInserts::Drop()
+{
+    if (m_added.empty())
+        return;
+    *this = PlanarInserts();
 }
 
 void GR_DrawingAccess::DropPlanarInserts()
 {
-    // Clearing a hash set wipes all its buckets: after a bracket of thousands of planar inserts, every later bracket
-    // would pay for them again. The room goes instead.
-    if (!m_planarInserts.empty() || m_planarInserts.bucket_count() > 1)
-        std::unordered_set<const GR_VectorStroke*>().swap(m_planarInserts);
+    m_planarInserts.Drop();
 }
 
 bool GR_DrawingAccess::LooksForNoCrossing() const

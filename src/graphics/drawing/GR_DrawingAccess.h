@@ -9,10 +9,12 @@
 #include "graphics/drawing/GR_StrokeAccess.h"
 #include "graphics/drawing/GR_StrokeSerialKey.h"
 #include "graphics/drawing/GR_StrokeSet.h"
+#include "graphics/drawing/GR_StrokeTable.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/vector/GR_Point2d.h"
 #include "graphics/vector/GR_Segment2d.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -278,20 +280,40 @@ public:
 private:
     using Journal = std::map<GR_StrokeSerialKey, Operation, GR_StrokeSerialKeyLess>;
     using CrossingSet = std::set<Intersection, IntersectionLess>;
-    // The contour that passes a stroke end, in a list sorted by end (heap address, then extremity). Only looked up,
-    // never walked, so the address order decides nothing; one list instead of a node per end of the layer.
-    struct ContourOfEnd
+    // The contours that pass a stroke's two ends, by the stroke's address. Only looked up, never walked; one block
+    // instead of a node per end of the layer, and no sort of every end of the layer to look a few up.
+    using ContourMap = GR_StrokeTable<std::array<GR_Contour*, 2>>;
+    // The strokes of a bracket inserted by InsertPlanar and still in its journal. A large planar bracket adds
+    // thousands and asks about each several times: they are marked in one open-addressed block and listed in the
+    // order they came, which is creation order, instead of a hash node each.
+    class PlanarInserts
     {
-        const GR_VectorStroke* m_stroke;
-        int32_t m_extremity;
-        GR_Contour* m_contour;
-
-        bool operator<(const ContourOfEnd& other) const
+    public:
+        void insert(const GR_VectorStroke* stroke);
+        void erase(const GR_VectorStroke* stroke);
+        bool contains(const GR_VectorStroke* stroke) const
         {
-            return m_stroke != other.m_stroke ? std::less<>()(m_stroke, other.m_stroke) : m_extremity < other.m_extremity;
+            const bool* marked = m_marked.Find(stroke);
+            return marked && *marked;
         }
+        bool empty() const { return m_count == 0; }
+        // The strokes still in, in the order they came. A stroke erased and deleted may leave its address listed, and
+        // a new stroke at that address be added again: such a stroke may be named twice.
+        template <class Visit> void ForEach(Visit visit) const
+        {
+            for (const GR_VectorStroke* stroke : m_added) {
+                if (contains(stroke))
+                    visit(stroke);
+            }
+        }
+        // Forgets every stroke and gives back the room, which a large bracket would otherwise keep.
+        void Drop();
+
+    private:
+        std::vector<const GR_VectorStroke*> m_added;
+        GR_StrokeTable<bool> m_marked;
+        std::size_t m_count = 0;
     };
-    using ContourMap = std::vector<ContourOfEnd>;
 
     // --- Bracket internals ---
     void RequireBracket(const char* operation) const;
@@ -333,6 +355,8 @@ private:
     // Empties the journal of a pass that searches nothing and indexes nothing, clearing the new mark of every stroke
     // of each journaled path as its turn would.
     void LeaveJournalUnsearched();
+    // Whether every stroke of the layers the current turn searches is one of the path's own strokes (the group).
+    bool SearchedLayersHoldOnly(const std::vector<GR_VectorStroke*>& group) const;
     void SplitStrokes(const CrossingSet& crossings);
     // Deletes a stroke that is in no planar insert of the bracket: one that was in a layer before it, or any stroke
     // once the journal is empty.
@@ -373,7 +397,7 @@ private:
     bool m_bracketOpen = false;
     Journal m_journal;
     // Strokes of the journal inserted by InsertPlanar: their own turn of the crossing search is skipped.
-    std::unordered_set<const GR_VectorStroke*> m_planarInserts;
+    PlanarInserts m_planarInserts;
     LayerSet m_changedLayers;
     // The layer last found among the changed layers by Notify; null when the set has lost a layer since.
     GR_Layer* m_lastAnnounced = nullptr;

@@ -217,16 +217,15 @@ void GR_DrawingAccess::TopologicalResolveColors(GR_Layer* layer)
     if (!layer->HasSideColor())
         return;
     layer->UpdateTopology();
-    // Every stroke end lies on one contour.
-    m_contourMap.reserve(2 * static_cast<std::size_t>(layer->GetStrokeCount()));
+    // Every stroke end lies on one contour; an end met twice keeps the contour met last.
+    m_contourMap.Reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
     for (GR_Contour* contour : layer->GetContours()) {
         contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
             end.Unmark();
-            m_contourMap.push_back({end.GetStroke(), static_cast<int32_t>(end.GetExtremity()), contour});
+            (*m_contourMap.TryEmplace(end.GetStroke()).first)[end.GetExtremity() == GR_StrokeAccess::FirstEnd ? 0 : 1] =
+                contour;
         });
     }
-    // Stable: an end listed twice keeps its contours in list order, and the lookup takes the last.
-    std::stable_sort(m_contourMap.begin(), m_contourMap.end());
     // Copied: the list is not changed by the resolution, but it is a reference into the layer.
     const std::vector<GR_Component*> topLevel = layer->GetTopLevelComponents();
     for (GR_Component* component : topLevel) {

@@ -137,10 +137,17 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
     auto searchesLayer = [&](const GR_Layer* layer) {
         return std::find(searchLayers.begin(), searchLayers.end(), layer) != searchLayers.end();
     };
+    // The journal is ordered by serial: a stroke older than its first entry is not in it. Turns ask about the old
+    // strokes sharing a path with a new one or lying near it, most of them outside the journal: each is then told
+    // without a descent of the tree.
+    auto mayBeInJournal = [&](const GR_VectorStroke* member) {
+        return !m_journal.empty() && member->GetSerial() >= m_journal.begin()->first.m_serial;
+    };
+    auto inJournal = [&](GR_VectorStroke* member) { return mayBeInJournal(member) && m_journal.count(member) > 0; };
     // A path searches in its own turn unless every stroke of it still in the journal came from InsertPlanar.
     auto searchesInItsTurn = [&](const auto& members) {
         return std::any_of(members.begin(), members.end(), [&](GR_VectorStroke* member) {
-            return m_journal.count(member) > 0 && !m_planarInserts.contains(member);
+            return inJournal(member) && !m_planarInserts.contains(member);
         });
     };
     // Without a grid to keep current, a pass whose strokes all skip their turn only lets its strokes leave the
@@ -152,12 +159,19 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
     // The first search of a bracket builds the grid; a pass whose strokes all skip their turn needs none.
     if (search && !m_grid && !LooksForNoCrossing())
         IndexLayerStrokes(true);
-    // Planar inserts skip their own turn, so every other path must find them in the grid in its turn.
-    if (search && m_grid) {
-        for (const GR_VectorStroke* planar : m_planarInserts) {
+    // Planar inserts skip their own turn, so every other path must find them in the grid in its turn. In creation
+    // order, as their turns would index them: each then goes in after every stroke indexed before, without a descent
+    // of the index. A stroke named twice is indexed once: the grid leaves an indexed stroke as it is.
+    if (search && m_grid && !m_planarInserts.empty()) {
+        bySerial.clear();
+        m_planarInserts.ForEach([&](const GR_VectorStroke* planar) {
             if (planar->IsLinked() && IndexesDrawingOf(planar))
-                m_grid->Insert(const_cast<GR_VectorStroke*>(planar));
-        }
+                bySerial.emplace_back(planar->GetSerial(), const_cast<GR_VectorStroke*>(planar));
+        });
+        if (!std::is_sorted(bySerial.begin(), bySerial.end()))
+            std::sort(bySerial.begin(), bySerial.end());
+        for (const auto& [serial, planar] : bySerial)
+            m_grid->Insert(planar);
     }
     // A planar insert whose path has no other stroke in the journal: its turn searches nothing and indexes nothing (it
     // went into the grid above), so only its marks and its journal entry change. Most turns of a large planar bracket.
@@ -165,7 +179,7 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
         if (!search || !m_planarInserts.contains(stroke))
             return false;
         return std::none_of(stored.begin(), stored.end(),
-                            [&](GR_VectorStroke* member) { return member != stroke && m_journal.count(member) > 0; });
+                            [&](GR_VectorStroke* member) { return member != stroke && inJournal(member); });
     };
     while (!m_journal.empty()) {
         GR_VectorStroke* stroke = m_journal.begin()->first.m_stroke;
@@ -218,15 +232,18 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             }
         }
 
-        if (searchTurn && m_grid && curves > 0 && IndexesDrawingOf(stroke)) {
-            // The strokes met in the cells of the path, each once, in creation order.
+        if (searchTurn && m_grid && curves > 0 && IndexesDrawingOf(stroke) && !SearchedLayersHoldOnly(group)) {
+            // The strokes of the searched layers met in the cells of the path, each once, in creation order. Those of
+            // other layers are passed over before the sort: in a crowded cell most strokes lie in other layers.
             candidates.clear();
             m_grid->RangeQuery(path, candidates);
             // Sorted by serials taken once, not through a comparison that reaches into both strokes; a stroke met in
             // several cells has one serial, so equal pairs are the same stroke.
             bySerial.clear();
-            for (GR_VectorStroke* candidate : candidates)
-                bySerial.emplace_back(candidate->GetSerial(), candidate);
+            for (GR_VectorStroke* candidate : candidates) {
+                if (searchesLayer(candidate->GetDestinationLayer()))
+                    bySerial.emplace_back(candidate->GetSerial(), candidate);
+            }
             std::sort(bySerial.begin(), bySerial.end());
             bySerial.erase(std::unique(bySerial.begin(), bySerial.end()), bySerial.end());
             candidates.clear();
@@ -236,7 +253,7 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             for (GR_VectorStroke* candidate : candidates)
                 candidate->ClearFlag(GR_VectorStroke::VisitedMark);
             for (GR_VectorStroke* other : candidates) {
-                if (other->HasFlag(GR_VectorStroke::VisitedMark) || !searchesLayer(other->GetDestinationLayer()))
+                if (other->HasFlag(GR_VectorStroke::VisitedMark))
                     continue;
                 const GR_StrokeSet& otherGroup = GeometryGroup(other);
                 for (GR_VectorStroke* member : otherGroup)
@@ -266,6 +283,8 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
         }
 
         for (GR_VectorStroke* member : group) {
+            if (!mayBeInJournal(member))
+                continue;
             const auto entry = m_journal.find(member);
             if (entry == m_journal.end())
                 continue;
@@ -282,6 +301,21 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             m_planarInserts.erase(stroke);
         }
     }
+}
+
+bool GR_DrawingAccess::SearchedLayersHoldOnly(const std::vector<GR_VectorStroke*>& group) const
+{
+    // A turn meets only strokes of the layers it searches, and passes over those sharing its path. When those layers
+    // hold nothing else (a layer made for one new stroke, as the paint fill makes one per gap), the query of the grid
+    // around the path could only come back with strokes the turn passes over.
+    for (const GR_Layer* layer : m_crossingWork.m_searchLayers) {
+        const auto held = std::count_if(group.begin(), group.end(), [layer](const GR_VectorStroke* member) {
+            return member->IsLinked() && member->GetDestinationLayer() == layer;
+        });
+        if (layer->GetStrokeCount() > held)
+            return false;
+    }
+    return true;
 }
 
 void GR_DrawingAccess::LeaveJournalUnsearched()

@@ -449,13 +449,16 @@ void GR_GeometricHashTable::RangeQuery(const GR_BezierPath2d& path, RunVector& r
 {
     GR_Bezier2d bezier(3, GR_Constants::Closed, GR_Constants::Closed);
     const unsigned boundaries = path.GetNumBoundaries();
+    const unsigned points = path.GetNumPoints();
     for (unsigned k = 0; k + 1 < boundaries; ++k) {
-        path.GetBezier(k, bezier);
-        const int segment = static_cast<int>(k);
-        if (bezier.GetDegree() == 1) {
-            WalkSegment(bezier.GetFirstPoint(), bezier.GetLastPoint(), runs, segment);
+        // Most curves of a drawing are lines: their two points are read where they lie, without making a curve.
+        const unsigned first = path.GetBoundaryIndex(k);
+        if (path.GetBoundaryIndex(k + 1) == first + 1 && first + 1 < points) {
+            WalkSegment(path.GetPoint(first), path.GetPoint(first + 1), runs, static_cast<int>(k));
             continue;
         }
+        path.GetBezier(k, bezier);
+        const int segment = static_cast<int>(k);
         const GR_Box2d box = ControlBox(bezier);
         if (Perimeter(box) < m_curveThreshold)
             BoxCells(box, runs, segment);

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -93,12 +92,14 @@ public:
     {
         m_bySerial.reserve(static_cast<std::size_t>(strokes.size()));
         m_marks.Reserve(static_cast<std::size_t>(strokes.size()));
-        // Sorted by serials taken once, not through a comparison that reaches into both strokes.
+        // Sorted by serials taken once, not through a comparison that reaches into both strokes. A layer filled by
+        // one bracket holds its strokes in creation order already: the check costs a pass, the sort far more.
         for (const GR_VectorStroke* stroke : strokes) {
             m_bySerial.emplace_back(stroke->GetSerial(), const_cast<GR_VectorStroke*>(stroke));
             m_marks.TryEmplace(stroke);
         }
-        std::sort(m_bySerial.begin(), m_bySerial.end());
+        if (!std::is_sorted(m_bySerial.begin(), m_bySerial.end()))
+            std::sort(m_bySerial.begin(), m_bySerial.end());
     }
 
     // The oldest stroke no walk has passed; null when every stroke has been passed.
@@ -230,11 +231,17 @@ void GR_Layer::BuildTopology() const
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const auto& a, const auto& b) { return GR_Point2d::PointLessXY()(a.first, b.first); });
-    std::set<TopologyEvent, TopologyEventLess> active;
+    // The open contours in the order of the events' comparison, as a tree would hold them: a sorted list, since only a
+    // band of the layer is open at once and every component walks all of it.
+    std::vector<TopologyEvent> active;
+    const TopologyEventLess less;
     for (const auto& [key, event] : events) {
         if (event.m_contour) {
-            if (active.erase(event) == 0)
-                active.insert(event);
+            const auto place = std::lower_bound(active.begin(), active.end(), event, less);
+            if (place != active.end() && !less(event, *place))
+                active.erase(place);
+            else
+                active.insert(place, event);
             continue;
         }
         GR_Component* component = event.m_component;

@@ -11,6 +11,7 @@
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_StrokeTable.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/fill/GR_Paint.h"
@@ -37,24 +38,15 @@ GR_LineStyle BoundaryLineStyle()
     return GR_LineStyle(GR_LineStyle::BoundaryLine, CM_ColorId_t(0), 1.0f);
 }
 
-// Nulls every stroke met earlier in the list. Thousands of strokes: sorted once by address and place, instead of a
-// hash node per stroke.
+// Nulls every stroke met earlier in the list. Thousands of strokes: marked in one open-addressed block, instead of a
+// hash node per stroke or a sort of the list.
 void LeaveOutRepeats(std::vector<GR_VectorStroke*>& strokes)
 {
-    std::vector<uint32_t> byAddress(strokes.size());
-    for (uint32_t i = 0; i < byAddress.size(); ++i)
-        byAddress[i] = i;
-    std::sort(byAddress.begin(), byAddress.end(), [&strokes](uint32_t a, uint32_t b) {
-        return strokes[a] != strokes[b] ? std::less<>()(strokes[a], strokes[b]) : a < b;
-    });
-    // Nulled as the pass goes, so each is compared with the first of its run.
-    const GR_VectorStroke* first = nullptr;
-    for (std::size_t k = 0; k < byAddress.size(); ++k) {
-        GR_VectorStroke*& stroke = strokes[byAddress[k]];
-        if (k > 0 && stroke == first)
+    GR_StrokeTable<bool> met;
+    met.Reserve(strokes.size());
+    for (GR_VectorStroke*& stroke : strokes) {
+        if (!met.TryEmplace(stroke).second)
             stroke = nullptr;
-        else
-            first = stroke;
     }
 }
 
@@ -185,10 +177,8 @@ bool GR_Paint::CreateGapStroke(const GR_Segment2d::Intersection& gap, bool markA
     if (!layer)
         return false;
     // The bracket that made the layer has put its strokes into the grid index already.
-    if (markAsGap) {
-        for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
-            stroke->SetFlag(s_gapStrokeMark);
-    }
+    if (markAsGap)
+        layer->ForEachStroke([](GR_VectorStroke* stroke) { stroke->SetFlag(s_gapStrokeMark); });
     m_gapLayers.push_back(layer);
     return true;
 }
@@ -204,8 +194,8 @@ void GR_Paint::DeleteAllGapLayers()
     // out renumbers no layer above it. A fill in a large drawing makes thousands of them.
     for (auto layer = m_gapLayers.rbegin(); layer != m_gapLayers.rend(); ++layer) {
         GR_DrawingAccess::EditGuard edit(m_access, GR_DrawingAccess::TopologicalResolution);
-        for (GR_VectorStroke* stroke : (*layer)->GetStrokeSnapshot())
-            m_access.Erase(stroke);
+        // Erasing in a bracket only notes the stroke: the list is walked as it is, without a copy per layer.
+        (*layer)->ForEachStroke([this](GR_VectorStroke* stroke) { m_access.Erase(stroke); });
         edit.Commit();
     }
     m_gapLayers.clear();
@@ -275,23 +265,24 @@ GR_Contour* GR_Paint::CreatePaintContour(std::vector<PaintOutline>& outlines)
         m_access.Erase(layer);
         return nullptr;
     }
-    // Membership only: thousands of strokes, sorted once instead of put into a tree ordered through their serials.
-    std::vector<const GR_VectorStroke*> bounding;
+    // Membership only: thousands of strokes, marked in one open-addressed block instead of put into a tree ordered
+    // through their serials or sorted.
+    GR_StrokeTable<bool> bounding;
+    bounding.Reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
     const auto gather = [&bounding](const GR_Contour* walk) {
-        walk->ForEachStrokeEnd([&bounding](const GR_StrokeAccess& end) { bounding.push_back(end.GetStroke()); });
+        walk->ForEachStrokeEnd([&bounding](const GR_StrokeAccess& end) { bounding.TryEmplace(end.GetStroke()); });
     };
     gather(contour);
     for (const GR_Component* child : contour->GetChildren()) {
         if (child->GetOutlineContour())
             gather(child->GetOutlineContour());
     }
-    std::sort(bounding.begin(), bounding.end());
     GR_DrawingAccess::EditGuard trimming(m_access, GR_DrawingAccess::TopologicalResolution);
     UT_SharedPtr<GR_Color> fill(new GR_Color(CM_ColorId_t(CM_kNoColorId)));
     m_access.SetContourAndChildrenColor(contour, fill);
     // Erasing in a bracket only notes the stroke; the layer's list changes when the bracket closes.
     layer->ForEachStroke([&](GR_VectorStroke* stroke) {
-        if (!std::binary_search(bounding.begin(), bounding.end(), stroke))
+        if (!bounding.Find(stroke))
             m_access.Erase(stroke);
         else if (stroke->GetLineStyle().GetLineType() == GR_LineStyle::KeptLine)
             m_access.SetLineStyle(stroke, BoundaryLineStyle());

@@ -345,4 +345,68 @@ TEST_F(DrawingAccessCuttingTest, OverlappingCollinearStrokesLeaveOneStrokePerStr
     EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
 }
 
+// A layer made for its strokes over a layer of lines: its strokes are cut where they cross each other or themselves,
+// never where they cross the layer below, even when that layer holds nothing but the crossed line.
+struct NewLayerCase
+{
+    const char* name;
+    std::vector<std::vector<GR_Point2d>> strokes;
+    int newLayerStrokes;
+    GR_Point2d crossing;
+    int degreeAtCrossing;
+};
+
+class DrawingAccessNewLayerTest : public DrawingAccessCuttingTest, public ::testing::WithParamInterface<NewLayerCase>
+{
+};
+
+TEST_P(DrawingAccessNewLayerTest, IsCutWhereItsOwnStrokesCrossAndNowhereElse)
+{
+    const NewLayerCase& c = GetParam();
+    GR_Layer* below = NewLayer();
+    InsertInBracket(below, Styled(Line({-10, 5}, {20, 5}), GR_LineStyle::HairLine));
+    std::vector<GR_StrokeData*> data;
+    for (const std::vector<GR_Point2d>& points : c.strokes) {
+        GR_BezierPath2d path;
+        for (const GR_Point2d& point : points)
+            path.Append(point, true);
+        data.push_back(new GR_StrokeData(Styled(MakeStrokeData(path), GR_LineStyle::HairLine)));
+    }
+    GR_Layer* created = m_access.CreateLayerAbove(data, GR_Layer::GeneralLayer, below);
+    for (GR_StrokeData* left : data)
+        delete left;
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->GetStrokeCount(), c.newLayerStrokes);
+    EXPECT_EQ(JointDegreeAt(created, c.crossing), c.degreeAtCrossing);
+    EXPECT_EQ(below->GetStrokeCount(), 1);
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NewLayers, DrawingAccessNewLayerTest,
+    ::testing::Values(NewLayerCase{"OneLineAcrossTheLineBelow", {{{5, 0}, {5, 10}}}, 1, {5, 5}, 0},
+                      NewLayerCase{
+                          "ABowTieAcrossTheLineBelow", {{{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}}}, 3, {5, 5}, 4},
+                      NewLayerCase{"TwoLinesAcrossEachOther", {{{0, 0}, {10, 10}}, {{10, 0}, {0, 10}}}, 4, {5, 5}, 4}),
+    [](const ::testing::TestParamInfo<NewLayerCase>& info) { return info.param.name; });
+
+TEST_F(DrawingAccessCuttingTest, AOneStrokeLayerGivenACopyInALaterBracketIsSearchedAgain)
+{
+    GR_Layer* below = NewLayer();
+    InsertInBracket(below, Styled(Line({0, 0}, {10, 0}), GR_LineStyle::HairLine));
+    GR_Layer* above = NewLayer();
+    InsertInBracket(above, Styled(Line({5, -5}, {5, 5}), GR_LineStyle::HairLine));
+    ASSERT_EQ(above->GetStrokeCount(), 1);
+
+    // The copy's turn searches both layers: below holds only its own path, above the crossing line as well.
+    m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
+    m_access.Copy(Strokes(below).front(), above);
+    m_access.EndOperations(true);
+    EXPECT_EQ(above->GetStrokeCount(), 4);
+    EXPECT_EQ(JointDegreeAt(above, {5, 0}), 4);
+    // The copy shares its path with the line below, which is cut with it.
+    EXPECT_EQ(below->GetStrokeCount(), 2);
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+}
+
 } // namespace

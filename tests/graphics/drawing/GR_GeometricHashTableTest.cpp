@@ -156,6 +156,69 @@ TEST(GridRunTest, ConsecutiveSegmentsInOneCellShareOneRun)
     EXPECT_EQ(runs[0].m_end, 3);
 }
 
+// A path's runs are those of its curves in turn, each numbered by its place: its lines walked cell by cell as segments
+// are, its curves boxed or halved as curves are, and a run of one cell carried on across consecutive curves.
+struct PathRunCase
+{
+    const char* name;
+    // Points with whether each is a boundary (an end of a curve) rather than a control point.
+    std::vector<std::pair<GR_Point2d, bool>> points;
+};
+
+class GridPathRunTest : public ::testing::TestWithParam<PathRunCase>
+{
+};
+
+TEST_P(GridPathRunTest, AreTheRunsOfItsCurvesInTurn)
+{
+    GR_BezierPath2d path;
+    for (const auto& [point, boundary] : GetParam().points)
+        path.Append(point, boundary);
+    const Table table = GridFromOrigin();
+    Table::RunVector expected;
+    for (unsigned k = 0; k < path.GetNumBezier(); ++k) {
+        GR_Bezier2d curve(3, GR_Constants::Closed, GR_Constants::Closed);
+        path.GetBezier(k, curve);
+        if (curve.GetDegree() == 1) {
+            table.RangeQuery(
+                GR_Segment2d(curve.GetFirstPoint(), curve.GetLastPoint(), GR_Constants::Closed, GR_Constants::Closed),
+                expected, static_cast<int>(k));
+        } else {
+            table.RangeQuery(curve, expected, static_cast<int>(k));
+        }
+    }
+    Table::RunVector runs;
+    table.RangeQuery(path, runs);
+    ASSERT_EQ(runs.size(), expected.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].m_cell, expected[i].m_cell) << "run " << i;
+        EXPECT_EQ(runs[i].m_first, expected[i].m_first) << "run " << i;
+        EXPECT_EQ(runs[i].m_end, expected[i].m_end) << "run " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, GridPathRunTest,
+    ::testing::Values(
+        PathRunCase{"LinesThroughCornersAndOutTheGrid",
+                    {{{10, 10}, true}, {{200, 10}, true}, {{200, 200}, true}, {{64, 64}, true}, {{-100, 30}, true}}},
+        PathRunCase{"LinesInOneCell", {{{10, 10}, true}, {{20, 10}, true}, {{20, 20}, true}, {{30, 20}, true}}},
+        PathRunCase{"LinesAroundASmallAndALargeCurve",
+                    {{{10, 10}, true},
+                     {{90, 10}, true},
+                     {{120, 60}, false},
+                     {{150, 60}, false},
+                     {{180, 10}, true},
+                     {{260, 10}, true},
+                     {{300, 400}, false},
+                     {{700, 400}, false},
+                     {{760, 10}, true},
+                     {{700, 300}, true}}},
+        PathRunCase{
+            "AQuadraticBetweenLines",
+            {{{500, 500}, true}, {{500, 300}, true}, {{400, 250}, false}, {{300, 300}, true}, {{310, 500}, true}}}),
+    [](const ::testing::TestParamInfo<PathRunCase>& info) { return info.param.name; });
+
 TEST(GridRunTest, PointHalfACellOutsideTheMinimumEdgeCountsAsTheFirstColumn)
 {
     const Table table = GridFromOrigin();

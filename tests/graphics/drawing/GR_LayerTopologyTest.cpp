@@ -236,6 +236,35 @@ TEST_F(LayerTopologyTest, QueriesAboutStrokesOfAnotherLayerFindNothing)
     EXPECT_EQ(m_layer->FindComponent(nullptr), nullptr);
 }
 
+TEST_F(LayerTopologyTest, ContourBoxesHoldTheirPathsPointsAndInnerBoxesTheirBoundaryPoints)
+{
+    // A ring of lines and a bowed cubic, far from a ring of lines only: the cubic's control points reach beyond
+    // every boundary point, the lines' points are all boundary points.
+    GR_BezierPath2d bowed;
+    bowed.Append({40, 0}, true);
+    bowed.Append({60, -20}, false);
+    bowed.Append({80, -20}, false);
+    bowed.Append({100, 0}, true);
+    AddPath(bowed);
+    AddPath(MakePolylinePath({{100, 0}, {100, 30}, {40, 30}, {40, 0}}));
+    AddPath(MakeRectanglePath(200, 0, 230, 10));
+    ASSERT_EQ(m_layer->GetContours().size(), 4u);
+    for (const GR_Contour* contour : m_layer->GetContours()) {
+        GR_Box2d box;
+        GR_Box2d inner;
+        contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+            box.Add(end.GetStroke()->GetPath().GetControlBox());
+            inner.Add(end.GetStroke()->GetPath().GetBoundaryBox());
+        });
+        EXPECT_EQ(contour->GetBox().GetMin(), box.GetMin());
+        EXPECT_EQ(contour->GetBox().GetMax(), box.GetMax());
+        EXPECT_EQ(contour->GetInnerBox().GetMin(), inner.GetMin());
+        EXPECT_EQ(contour->GetInnerBox().GetMax(), inner.GetMax());
+        const bool curved = contour->GetBox().GetMin().y < 0.0;
+        EXPECT_EQ(contour->GetInnerBox().GetMin().y, curved ? 0.0 : contour->GetBox().GetMin().y);
+    }
+}
+
 TEST_F(LayerTopologyTest, ComponentLineLiesJustInsideTheLeftSideOfAWideInnerBox)
 {
     AddPath(MakePolylinePath({{0, 0}, {40, 0}, {40, 10}, {0, 10}, {0, 0}}), m_red);
