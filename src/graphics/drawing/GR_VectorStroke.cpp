@@ -31,6 +31,11 @@ bool SharesStoredPath(const GR_VectorStroke& stroke, const GR_VectorStroke& sour
     return stroke.GetPathOwner() && &stroke.GetPath() == &source.GetPath();
 }
 
+uint8_t EndFlagsOf(const GR_StrokeData& data)
+{
+    return static_cast<uint8_t>((data.m_startFlag ? 1u : 0u) | (data.m_endFlag ? 2u : 0u));
+}
+
 } // namespace
 
 GR_VectorStroke::GR_VectorStroke(const GR_StrokeData& data, GR_Layer* layer)
@@ -39,9 +44,8 @@ GR_VectorStroke::GR_VectorStroke(const GR_StrokeData& data, GR_Layer* layer)
 }
 
 GR_VectorStroke::GR_VectorStroke(const GR_StrokeData& data, GR_Layer* layer, uint64_t serial)
-    : m_serial(serial), m_currentLayer(layer), m_destinationLayer(layer),
-      m_flags(NewMark), m_endFlag{data.m_startFlag, data.m_endFlag}, m_color{data.m_color[0], data.m_color[1]},
-      m_lineStyle(data.m_lineStyle)
+    : m_serial(serial), m_flags(NewMark), m_endFlags(EndFlagsOf(data)), m_currentLayer(layer),
+      m_destinationLayer(layer), m_color{data.m_color[0], data.m_color[1]}, m_lineStyle(data.m_lineStyle)
 {
     DrawingOf(layer).Insert(this, data);
     ComputeTangents();
@@ -49,9 +53,8 @@ GR_VectorStroke::GR_VectorStroke(const GR_StrokeData& data, GR_Layer* layer, uin
 
 GR_VectorStroke::GR_VectorStroke(const GR_StrokeData& data, const GR_VectorStroke& shapeOf, GR_Layer* layer,
                                  GR_VectorDrawingObj::PathCopies* copies)
-    : m_serial(GR_CreationSerial::Next()), m_currentLayer(layer), m_destinationLayer(layer),
-      m_flags(NewMark), m_endFlag{data.m_startFlag, data.m_endFlag}, m_color{data.m_color[0], data.m_color[1]},
-      m_lineStyle(data.m_lineStyle)
+    : m_serial(GR_CreationSerial::Next()), m_flags(NewMark), m_endFlags(EndFlagsOf(data)), m_currentLayer(layer),
+      m_destinationLayer(layer), m_color{data.m_color[0], data.m_color[1]}, m_lineStyle(data.m_lineStyle)
 {
     DrawingOf(layer).Copy(this, &shapeOf, copies);
     if (SharesStoredPath(*this, shapeOf)) {
@@ -63,10 +66,9 @@ GR_VectorStroke::GR_VectorStroke(const GR_StrokeData& data, const GR_VectorStrok
 }
 
 GR_VectorStroke::GR_VectorStroke(const GR_VectorStroke& other)
-    : UT_List<GR_VectorStroke*>::Node(other), m_serial(GR_CreationSerial::Next()), m_currentLayer(other.m_currentLayer),
-      m_destinationLayer(other.m_destinationLayer),
-      m_flags(other.m_flags), m_endFlag{other.m_endFlag[0], other.m_endFlag[1]}, m_color{other.m_color[0],
-                                                                                         other.m_color[1]},
+    : UT_List<GR_VectorStroke*>::Node(other), m_serial(GR_CreationSerial::Next()), m_flags(other.m_flags),
+      m_endFlags(other.m_endFlags), m_currentLayer(other.m_currentLayer),
+      m_destinationLayer(other.m_destinationLayer), m_color{other.m_color[0], other.m_color[1]},
       m_lineStyle(other.m_lineStyle)
 {
     DrawingOf(m_destinationLayer).Copy(this, &other);
@@ -147,24 +149,15 @@ bool GR_VectorStroke::GetClosestPoint(const GR_Point2d& point, double& distanceS
     return GetPath().GetClosestPoint(point, distanceSq, t);
 }
 
-GR_StrokeAccess GR_VectorStroke::GetRightTurn(GR_StrokeAccess::StrokeExtremity extremity) const
-{
-    return m_rightTurn[extremity == GR_StrokeAccess::FirstEnd ? 0 : 1];
-}
-
-void GR_VectorStroke::SetRightTurn(GR_StrokeAccess::StrokeExtremity extremity, const GR_StrokeAccess& next)
-{
-    m_rightTurn[extremity == GR_StrokeAccess::FirstEnd ? 0 : 1] = next;
-}
-
 bool GR_VectorStroke::GetEndFlag(GR_StrokeAccess::StrokeExtremity extremity) const
 {
-    return m_endFlag[extremity == GR_StrokeAccess::FirstEnd ? 0 : 1];
+    return (m_endFlags & EndBit(extremity)) != 0;
 }
 
 void GR_VectorStroke::SetEndFlag(GR_StrokeAccess::StrokeExtremity extremity, bool flag)
 {
-    m_endFlag[extremity == GR_StrokeAccess::FirstEnd ? 0 : 1] = flag;
+    const uint8_t bit = EndBit(extremity);
+    m_endFlags = static_cast<uint8_t>(flag ? (m_endFlags | bit) : (m_endFlags & ~bit));
 }
 
 bool GR_VectorStroke::VectorStrokeLessXY::operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const

@@ -80,8 +80,15 @@ public:
     bool IsDegenerate() const;
     bool GetClosestPoint(const GR_Point2d& point, double& distanceSq, double& t) const;
 
-    GR_StrokeAccess GetRightTurn(GR_StrokeAccess::StrokeExtremity extremity) const;
-    void SetRightTurn(GR_StrokeAccess::StrokeExtremity extremity, const GR_StrokeAccess& next);
+    // Inline: every walk around a joint or along a contour reads them.
+    GR_StrokeAccess GetRightTurn(GR_StrokeAccess::StrokeExtremity extremity) const
+    {
+        return UnpackTurn(m_rightTurn[extremity == GR_StrokeAccess::FirstEnd ? 0 : 1]);
+    }
+    void SetRightTurn(GR_StrokeAccess::StrokeExtremity extremity, const GR_StrokeAccess& next)
+    {
+        m_rightTurn[extremity == GR_StrokeAccess::FirstEnd ? 0 : 1] = PackTurn(next);
+    }
 
     GR_Layer* GetCurrentLayer() const { return m_currentLayer; }
     void SetCurrentLayer(GR_Layer* layer) { m_currentLayer = layer; }
@@ -119,17 +126,40 @@ public:
 private:
     friend class GR_VectorDrawingObj;
 
+    // A right turn held as one word: the stroke's address with the extremity in its lowest bit (strokes are aligned
+    // to more than two bytes). Two accesses in full would take 32 bytes of a stroke that every walk reads.
+    static uintptr_t PackTurn(const GR_StrokeAccess& access)
+    {
+        const uintptr_t extremity = access.GetExtremity() == GR_StrokeAccess::FirstEnd ? 0u : 1u;
+        return reinterpret_cast<uintptr_t>(access.GetStroke()) | extremity;
+    }
+    static GR_StrokeAccess UnpackTurn(uintptr_t turn)
+    {
+        return GR_StrokeAccess(reinterpret_cast<GR_VectorStroke*>(turn & ~uintptr_t(1)),
+                               static_cast<int32_t>(turn & 1u));
+    }
+    static uint8_t EndBit(GR_StrokeAccess::StrokeExtremity extremity)
+    {
+        return extremity == GR_StrokeAccess::FirstEnd ? 1u : 2u;
+    }
+
+    // What walks around joints and along contours read (serial, turns, tangents, flags) comes first, next to the
+    // list links. Every pass over a large drawing carries its stroke count times this size through the cache, hence
+    // the packed turns and flags.
     uint64_t m_serial;
-    GR_StrokeAccess m_rightTurn[2];
-    GR_Layer* m_currentLayer = nullptr;
-    GR_Layer* m_destinationLayer = nullptr;
+    uintptr_t m_rightTurn[2] = {0, 0};
     float m_startTangent[2] = {0.0f, 0.0f};
     float m_endTangent[2] = {0.0f, 0.0f};
     uint16_t m_flags = 0;
-    bool m_endFlag[2] = {false, false};
+    // The cut flags of the first and last ends, bits 0 and 1.
+    uint8_t m_endFlags = 0;
+    GR_Layer* m_currentLayer = nullptr;
+    GR_Layer* m_destinationLayer = nullptr;
     // The entry of the path store of m_pathOwner; meaningful only while m_pathOwner is set.
     GR_VectorDrawingObj::PathStore::iterator m_pathEntry;
     GR_VectorDrawingObj* m_pathOwner = nullptr;
     UT_SharedPtr<GR_Color> m_color[2];
     GR_LineStyle m_lineStyle;
 };
+
+static_assert(alignof(GR_VectorStroke) >= 2, "a packed right turn keeps the extremity in the lowest address bit");

@@ -6,6 +6,7 @@
 #include "graphics/vector/GR_Matrix2x3.h"
 #include "graphics/vector/GR_Point2d.h"
 #include "graphics/vector/GR_Segment2d.h"
+#include "graphics/vector/GR_SmallVector.h"
 #include "graphics/vector/GR_Vector2d.h"
 
 #include <cstddef>
@@ -24,6 +25,9 @@ class CPersistentStore;
 // most 65536 points; growing it further throws std::length_error rather than
 // letting an index wrap. The stored record counts points in 16 bits as well:
 // storing a path of more than s_maxPoints points throws DB_Exception.
+//
+// A path of at most s_inlinePoints points keeps them inside the path object
+// (a line, a curve, two lines): such a path allocates nothing of its own.
 class GR_BezierPath2d
 {
 public:
@@ -66,13 +70,16 @@ public:
     };
 
     static constexpr unsigned s_maxPoints = 65535;
+    // With six points a path is 88 bytes, which the heap serves from the same block size as 80; a seventh would make
+    // every stored path a block larger.
+    static constexpr unsigned s_inlinePoints = 6;
 
     GR_BezierPath2d() = default;
     GR_BezierPath2d(const GR_BezierPath2d&) = default;
     GR_BezierPath2d(GR_BezierPath2d&&) = default;
     GR_BezierPath2d& operator=(const GR_BezierPath2d&) = default;
     GR_BezierPath2d& operator=(GR_BezierPath2d&&) = default;
-    virtual ~GR_BezierPath2d() = default;
+    ~GR_BezierPath2d() = default;
 
     bool operator==(const GR_BezierPath2d& other) const;
     bool operator!=(const GR_BezierPath2d& other) const { return !(*this == other); }
@@ -200,7 +207,7 @@ private:
     static bool GetMaxGap(Interval& range, Interval& otherRange, IntersectionInfo& info);
     static double GetIntervalDistance(const Interval& range, const Interval& otherRange, IntersectionInfo& info);
 
-    std::vector<Point> m_points;
+    GR_SmallVector<Point, s_inlinePoints> m_points;
     std::vector<uint16_t> m_boundaries;
     int32_t m_uniformDegree = 0;
 };

@@ -80,7 +80,7 @@ CPersistentStore& operator>>(CPersistentStore& store, GR_BezierPath2d& path)
 
     // The target changes only once the whole record has been read and checked.
     path.Clear();
-    path.m_points = std::move(points);
+    path.m_points.assign(points.begin(), points.end());
     for (unsigned i = 0; i < count; ++i) {
         if ((bits[i / 8] >> (i % 8)) & 1u)
             path.AddBoundary(i);

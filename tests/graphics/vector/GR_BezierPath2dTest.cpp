@@ -326,4 +326,50 @@ TEST(BezierPath, GrowingPastSixteenBitIndicesIsRefusedWithoutChange)
     EXPECT_EQ(path.GetNumBoundaries(), 65536u);
 }
 
+// A path keeps few points inside itself and more on the heap: copies, moves, appending a path to itself, splitting
+// and reversing come out the same on both sides of that room, and when a path crosses it.
+TEST(BezierPath, PathsOnBothSidesOfTheInlineRoomCopyMoveSplitAndGrowAlike)
+{
+    const unsigned room = GR_BezierPath2d::s_inlinePoints;
+    for (const unsigned count : {1u, 2u, room - 1, room, room + 1, 2 * room + 3}) {
+        SCOPED_TRACE(count);
+        GR_BezierPath2d path;
+        std::vector<GR_Point2d> points;
+        for (unsigned i = 0; i < count; ++i) {
+            points.emplace_back(i, (i * 7) % 5);
+            path.Append(points.back(), true);
+        }
+        const GR_BezierPath2d copy(path);
+        GR_BezierPath2d source(path);
+        const GR_BezierPath2d moved(std::move(source));
+        EXPECT_EQ(copy, path);
+        EXPECT_EQ(moved, path);
+        EXPECT_EQ(PointsOf(moved), points);
+
+        GR_BezierPath2d twice(path);
+        twice.Append(twice);
+        std::vector<GR_Point2d> expected = points;
+        expected.insert(expected.end(), points.begin() + 1, points.end());
+        EXPECT_EQ(PointsOf(twice), expected);
+        EXPECT_EQ(twice.GetNumBoundaries(), expected.size());
+
+        GR_BezierPath2d reversed;
+        path.GetReverse(reversed);
+        EXPECT_EQ(PointsOf(reversed), std::vector<GR_Point2d>(points.rbegin(), points.rend()));
+
+        if (count >= 3) {
+            GR_BezierPath2d first;
+            GR_BezierPath2d second;
+            twice.Split(count - 1, first, second);
+            EXPECT_EQ(first, path);
+            EXPECT_EQ(PointsOf(second), std::vector<GR_Point2d>(expected.begin() + (count - 1), expected.end()));
+            GR_BezierPath2d assigned(twice);
+            assigned = first;
+            EXPECT_EQ(assigned, path);
+            assigned = std::move(twice);
+            EXPECT_EQ(PointsOf(assigned), expected);
+        }
+    }
+}
+
 } // namespace
