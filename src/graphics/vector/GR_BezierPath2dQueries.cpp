@@ -185,14 +185,22 @@ GR_BezierPath2d::IntersectionInfo StartSearch(const GR_BezierPath2d& path, const
 GR_BezierPath2d::IntersectionInfo StartGapSearch(const GR_BezierPath2d& path, const GR_BezierPath2d& other,
                                                  const GR_Segment2d::Intersection& from, double distance,
                                                  const GR_Bezier2d::GapTest& test,
-                                                 const GR_Segment2d::Intersection& best)
+                                                 const GR_Segment2d::Intersection& best, bool samePath)
 {
     GR_BezierPath2d::IntersectionInfo info = StartSearch(path, other, from, best);
     info.m_gapTest = &test;
     info.m_gapDistance[0] = distance;
     info.m_gapDistance[1] = 2.0 * distance;
-    info.m_samePath = path == other;
+    info.m_samePath = samePath;
     return info;
+}
+
+// A path finds no gap between parts of itself that lie close together along it, and the one curve of a path lies at
+// no distance from itself: searched against itself, or against a path of the same shape, it can only come back empty
+// (a walk searches every wall it leaves against itself).
+bool IsOneCurveAgainstItself(const GR_BezierPath2d& path, bool samePath, double distance)
+{
+    return samePath && path.GetNumBezier() == 1 && 0.0 <= 2.0 * distance;
 }
 
 // Searches the whole of both paths; result changes only when the search finds something better than it.
@@ -222,10 +230,12 @@ bool IsSingleLine(const GR_BezierPath2d& path)
 // A search between two single lines halves neither: the curve search goes straight to their chords and offers only
 // the chords' own records, mapped through the range [0, 1] of curve 0 and windowed on the from parameter moved into
 // that range. When none of them falls in the window, the search can only come back empty, and it need not be set up
-// (a walk searches thousands of walls that share the end it leaves from, where the only record lies).
-bool MayLinesMeetInWindow(const GR_BezierPath2d& path, const GR_BezierPath2d& other,
-                          const GR_Segment2d::Intersection& from, const GR_Segment2d::Intersection& best,
-                          const double* gapDistance, Window window)
+// (a walk searches thousands of walls that share the end it leaves from, where the only record lies). Nor when the
+// only one in it reads as the best in the order tests: the walk's joint, met again on the wall it turns onto. A line
+// evaluated at its own end has the chord's directions, so the chord's record reads as the offered one does; and the
+// first record offered is tested against the best as given, the second too when the first cannot win.
+bool MayLinesBeatBest(const GR_BezierPath2d& path, const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
+                      const GR_Segment2d::Intersection& best, const double* gapDistance, Window window)
 {
     if (&path == &other || !IsSingleLine(path) || !IsSingleLine(other))
         return true;
@@ -238,9 +248,9 @@ bool MayLinesMeetInWindow(const GR_BezierPath2d& path, const GR_BezierPath2d& ot
     for (int i = 0; i < count; ++i) {
         // A path of one curve runs over [0, 1]: the chord's parameter is the path's.
         const double t = records[i].m_first.m_t;
-        if (window == Window::After && std::max(from.m_first.m_t, 0.0) < t && t <= bound)
-            return true;
-        if (window == Window::Before && bound <= t && t < std::min(from.m_first.m_t, 1.0))
+        const bool inWindow = window == Window::After ? std::max(from.m_first.m_t, 0.0) < t && t <= bound
+                                                      : bound <= t && t < std::min(from.m_first.m_t, 1.0);
+        if (inWindow && !records[i].HasSameOrderKey(best))
             return true;
     }
     return false;
@@ -251,7 +261,7 @@ bool MayLinesMeetInWindow(const GR_BezierPath2d& path, const GR_BezierPath2d& ot
 bool GR_BezierPath2d::GetMinIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
                                          GR_Segment2d::Intersection& result) const
 {
-    if (!MayLinesMeetInWindow(*this, other, from, result, nullptr, Window::After))
+    if (!MayLinesBeatBest(*this, other, from, result, nullptr, Window::After))
         return false;
     IntersectionInfo info = StartSearch(*this, other, from, result);
     return SearchWholePaths(info, &GR_BezierPath2d::GetMinIntersection, result);
@@ -260,7 +270,7 @@ bool GR_BezierPath2d::GetMinIntersection(const GR_BezierPath2d& other, const GR_
 bool GR_BezierPath2d::GetMaxIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
                                          GR_Segment2d::Intersection& result) const
 {
-    if (!MayLinesMeetInWindow(*this, other, from, result, nullptr, Window::Before))
+    if (!MayLinesBeatBest(*this, other, from, result, nullptr, Window::Before))
         return false;
     IntersectionInfo info = StartSearch(*this, other, from, result);
     return SearchWholePaths(info, &GR_BezierPath2d::GetMaxIntersection, result);
@@ -270,9 +280,12 @@ bool GR_BezierPath2d::GetMinGap(const GR_BezierPath2d& other, const GR_Segment2d
                                 const double& distance, const GR_Bezier2d::GapTest& test,
                                 GR_Segment2d::Intersection& result) const
 {
-    if (!MayLinesMeetInWindow(*this, other, from, result, &distance, Window::After))
+    if (!MayLinesBeatBest(*this, other, from, result, &distance, Window::After))
         return false;
-    IntersectionInfo info = StartGapSearch(*this, other, from, distance, test, result);
+    const bool samePath = *this == other;
+    if (IsOneCurveAgainstItself(*this, samePath, distance))
+        return false;
+    IntersectionInfo info = StartGapSearch(*this, other, from, distance, test, result, samePath);
     return SearchWholePaths(info, &GR_BezierPath2d::GetMinGap, result);
 }
 
@@ -280,9 +293,12 @@ bool GR_BezierPath2d::GetMaxGap(const GR_BezierPath2d& other, const GR_Segment2d
                                 const double& distance, const GR_Bezier2d::GapTest& test,
                                 GR_Segment2d::Intersection& result) const
 {
-    if (!MayLinesMeetInWindow(*this, other, from, result, &distance, Window::Before))
+    if (!MayLinesBeatBest(*this, other, from, result, &distance, Window::Before))
         return false;
-    IntersectionInfo info = StartGapSearch(*this, other, from, distance, test, result);
+    const bool samePath = *this == other;
+    if (IsOneCurveAgainstItself(*this, samePath, distance))
+        return false;
+    IntersectionInfo info = StartGapSearch(*this, other, from, distance, test, result, samePath);
     return SearchWholePaths(info, &GR_BezierPath2d::GetMaxGap, result);
 }
 
