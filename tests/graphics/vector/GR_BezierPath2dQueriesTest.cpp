@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -319,6 +321,14 @@ TEST(BezierPathSearches, SearchesOfAWallSharingTheJointAnswerAsTheCurveSearch)
         {"a wall going north, the turn south, last", {{0, 0}, {0, 10}}, true, 2.0, {0, -10}, true, true},
         {"a wall going south, the turn north, last", {{0, 0}, {0, -10}}, true, 2.0, {0, 10}, true, false},
         {"a wall straight on", {{10, 0}, {20, 0}}, false, 2.0, {0, 10}, true, true},
+        {"a wall straight on, crossing search", {{10, 0}, {20, 0}}, false, 0.0, {0, 10}, true, true},
+        {"a wall straight on, the turn south, crossing search", {{10, 0}, {20, 0}}, false, 0.0, {0, -10}, true, false},
+        {"a wall straight back, crossing search", {{10, 0}, {5, 0}}, false, 0.0, {0, 10}, true, false},
+        {"the turn at half its length, crossing search", {{10, 0}, {10, 5}}, false, 0.0, {0, 10}, true, false},
+        {"a wall going north, the turn south, last, crossing", {{0, 0}, {0, 10}}, true, 0.0, {0, -10}, true, true},
+        {"a wall crossing before the joint", {{8, 5}, {8, -5}}, false, 0.0, {0, 10}, true, true},
+        {"a wall crossing before the joint, last", {{2, 5}, {2, -5}}, true, 0.0, {0, 10}, true, true},
+        {"a wall ending on the line off the grid", {{5.0001, -3}, {5.0001, 0}}, false, 0.0, {0, 10}, true, true},
     };
     const GR_Bezier2d::GapTest anyGap;
     const auto search = [&anyGap](const Case& c, const auto& first, const auto& second,
@@ -356,6 +366,18 @@ TEST(BezierPathSearches, SearchesOfAWallSharingTheJointAnswerAsTheCurveSearch)
         EXPECT_EQ(curveBest.m_first.m_point, best.m_first.m_point);
         EXPECT_EQ(curveBest.m_second.m_point, best.m_second.m_point);
         EXPECT_TRUE(curveBest.HasSameOrderKey(best));
+        // A meeting at a line's end carries what the path's own evaluation gives there, to the bit.
+        const auto evaluatedByPath = [](const GR_BezierPath2d& path, const GR_Segment2d::PointInfo& info) {
+            GR_Segment2d::PointInfo expected;
+            path.EvaluateAndRound(info.m_t, expected);
+            return std::memcmp(&expected, &info, sizeof info) == 0;
+        };
+        if (found && std::floor(best.m_first.m_t) == best.m_first.m_t) {
+            EXPECT_TRUE(evaluatedByPath(line, best.m_first));
+        }
+        if (found && c.distance == 0.0 && std::floor(best.m_second.m_t) == best.m_second.m_t) {
+            EXPECT_TRUE(evaluatedByPath(other, best.m_second));
+        }
     }
 }
 

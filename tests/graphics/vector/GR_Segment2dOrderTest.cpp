@@ -314,10 +314,10 @@ TEST(GR_Segment2dOrderTest, RecordsThatReadAlikeAnswerAsTheReference)
     for (Intersection record : Records(vectors)) {
         record.m_first.m_t = 0.5;
         // NaN equals nothing, not even itself: a record that reads one is never taken for alike.
-        const bool readsNaN = hasNaN(record.m_first.m_backward) || hasNaN(record.m_first.m_forward) ||
-                              (record.m_gapSq > 0.0 ? hasNaN(record.m_gapVector)
-                                                    : hasNaN(record.m_second.m_backward) ||
-                                                          hasNaN(record.m_second.m_forward));
+        const bool readsNaN =
+            hasNaN(record.m_first.m_backward) || hasNaN(record.m_first.m_forward) ||
+            (record.m_gapSq > 0.0 ? hasNaN(record.m_gapVector)
+                                  : hasNaN(record.m_second.m_backward) || hasNaN(record.m_second.m_forward));
         const Intersection alike = ReadingAlike(record);
         check(record, alike, !readsNaN);
         check(alike, record, !readsNaN);
