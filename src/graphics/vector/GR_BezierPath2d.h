@@ -60,6 +60,8 @@ public:
         double m_gapDistance[2] = {0.0, 0.0};
         std::vector<double> m_cumulativeLength;
         bool m_samePath = false;
+        // The curve search can accept one record at most, tested against m_best as given (two single lines).
+        bool m_oneOffer = false;
     };
 
     // Strict weak order of paths for sets and maps: sizes first, then the

@@ -6,6 +6,8 @@
 
 #include "graphics/vector/GR_BezierPath2d.h"
 
+#include "graphics/vector/GR_Grid.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -185,14 +187,22 @@ GR_BezierPath2d::IntersectionInfo StartSearch(const GR_BezierPath2d& path, const
 GR_BezierPath2d::IntersectionInfo StartGapSearch(const GR_BezierPath2d& path, const GR_BezierPath2d& other,
                                                  const GR_Segment2d::Intersection& from, double distance,
                                                  const GR_Bezier2d::GapTest& test,
-                                                 const GR_Segment2d::Intersection& best)
+                                                 const GR_Segment2d::Intersection& best, bool samePath)
 {
     GR_BezierPath2d::IntersectionInfo info = StartSearch(path, other, from, best);
     info.m_gapTest = &test;
     info.m_gapDistance[0] = distance;
     info.m_gapDistance[1] = 2.0 * distance;
-    info.m_samePath = path == other;
+    info.m_samePath = samePath;
     return info;
+}
+
+// A path finds no gap between parts of itself that lie close together along it, and the one curve of a path lies at
+// no distance from itself: searched against itself, or against a path of the same shape, it can only come back empty
+// (a walk searches every wall it leaves against itself).
+bool IsOneCurveAgainstItself(const GR_BezierPath2d& path, bool samePath, double distance)
+{
+    return samePath && path.GetNumBezier() == 1 && 0.0 <= 2.0 * distance;
 }
 
 // Searches the whole of both paths; result changes only when the search finds something better than it.
@@ -219,31 +229,49 @@ bool IsSingleLine(const GR_BezierPath2d& path)
     return path.GetNumPoints() == 2 && path.GetNumBoundaries() == 2;
 }
 
+// What the chords' records of two single lines tell of a search between them.
+enum class LineVerdict
+{
+    NoBetterRecord,
+    OneOffer, // the curve search can accept one record at most, tested against the best as given
+    AnyRecord,
+};
+
 // A search between two single lines halves neither: the curve search goes straight to their chords and offers only
 // the chords' own records, mapped through the range [0, 1] of curve 0 and windowed on the from parameter moved into
 // that range. When none of them falls in the window, the search can only come back empty, and it need not be set up
-// (a walk searches thousands of walls that share the end it leaves from, where the only record lies).
-bool MayLinesMeetInWindow(const GR_BezierPath2d& path, const GR_BezierPath2d& other,
-                          const GR_Segment2d::Intersection& from, const GR_Segment2d::Intersection& best,
-                          const double* gapDistance, Window window)
+// (a walk searches thousands of walls that share the end it leaves from, where the only record lies). Nor when the
+// only one in it reads as the best in the order tests: the walk's joint, met again on the wall it turns onto. A line
+// evaluated at its own end has the chord's directions, so the chord's record reads as the offered one does; and the
+// first record offered is tested against the best as given, the second too when the first cannot win. So is a second
+// record that reads as the first, for it cannot beat it.
+LineVerdict MayLinesBeatBest(const GR_BezierPath2d& path, const GR_BezierPath2d& other,
+                             const GR_Segment2d::Intersection& from, const GR_Segment2d::Intersection& best,
+                             const double* gapDistance, Window window)
 {
     if (&path == &other || !IsSingleLine(path) || !IsSingleLine(other))
-        return true;
+        return LineVerdict::AnyRecord;
     const GR_Segment2d chord(path.GetPoint(0), path.GetPoint(1), GR_Constants::Closed, GR_Constants::Closed);
     const GR_Segment2d otherChord(other.GetPoint(0), other.GetPoint(1), GR_Constants::Closed, GR_Constants::Closed);
     GR_Segment2d::Intersection records[2];
     const int count = gapDistance ? chord.GetGap(otherChord, *gapDistance * *gapDistance, records[0], records[1])
                                   : chord.GetIntersection(otherChord, records[0], records[1]);
     const double bound = best.m_first.m_t;
+    int mayWin = 0;
     for (int i = 0; i < count; ++i) {
         // A path of one curve runs over [0, 1]: the chord's parameter is the path's.
         const double t = records[i].m_first.m_t;
-        if (window == Window::After && std::max(from.m_first.m_t, 0.0) < t && t <= bound)
-            return true;
-        if (window == Window::Before && bound <= t && t < std::min(from.m_first.m_t, 1.0))
-            return true;
+        const bool inWindow = window == Window::After ? std::max(from.m_first.m_t, 0.0) < t && t <= bound
+                                                      : bound <= t && t < std::min(from.m_first.m_t, 1.0);
+        if (inWindow && !records[i].HasSameOrderKey(best))
+            ++mayWin;
     }
-    return false;
+    if (mayWin == 0)
+        return LineVerdict::NoBetterRecord;
+    // Lines that touch end to end along one direction meet twice at the same point.
+    const bool twiceTheSame =
+        count == 2 && records[1].m_second.m_t == records[0].m_second.m_t && records[1].HasSameOrderKey(records[0]);
+    return mayWin == 1 || twiceTheSame ? LineVerdict::OneOffer : LineVerdict::AnyRecord;
 }
 
 } // namespace
@@ -251,18 +279,22 @@ bool MayLinesMeetInWindow(const GR_BezierPath2d& path, const GR_BezierPath2d& ot
 bool GR_BezierPath2d::GetMinIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
                                          GR_Segment2d::Intersection& result) const
 {
-    if (!MayLinesMeetInWindow(*this, other, from, result, nullptr, Window::After))
+    const LineVerdict verdict = MayLinesBeatBest(*this, other, from, result, nullptr, Window::After);
+    if (verdict == LineVerdict::NoBetterRecord)
         return false;
     IntersectionInfo info = StartSearch(*this, other, from, result);
+    info.m_oneOffer = verdict == LineVerdict::OneOffer;
     return SearchWholePaths(info, &GR_BezierPath2d::GetMinIntersection, result);
 }
 
 bool GR_BezierPath2d::GetMaxIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
                                          GR_Segment2d::Intersection& result) const
 {
-    if (!MayLinesMeetInWindow(*this, other, from, result, nullptr, Window::Before))
+    const LineVerdict verdict = MayLinesBeatBest(*this, other, from, result, nullptr, Window::Before);
+    if (verdict == LineVerdict::NoBetterRecord)
         return false;
     IntersectionInfo info = StartSearch(*this, other, from, result);
+    info.m_oneOffer = verdict == LineVerdict::OneOffer;
     return SearchWholePaths(info, &GR_BezierPath2d::GetMaxIntersection, result);
 }
 
@@ -270,9 +302,12 @@ bool GR_BezierPath2d::GetMinGap(const GR_BezierPath2d& other, const GR_Segment2d
                                 const double& distance, const GR_Bezier2d::GapTest& test,
                                 GR_Segment2d::Intersection& result) const
 {
-    if (!MayLinesMeetInWindow(*this, other, from, result, &distance, Window::After))
+    if (MayLinesBeatBest(*this, other, from, result, &distance, Window::After) == LineVerdict::NoBetterRecord)
         return false;
-    IntersectionInfo info = StartGapSearch(*this, other, from, distance, test, result);
+    const bool samePath = *this == other;
+    if (IsOneCurveAgainstItself(*this, samePath, distance))
+        return false;
+    IntersectionInfo info = StartGapSearch(*this, other, from, distance, test, result, samePath);
     return SearchWholePaths(info, &GR_BezierPath2d::GetMinGap, result);
 }
 
@@ -280,22 +315,60 @@ bool GR_BezierPath2d::GetMaxGap(const GR_BezierPath2d& other, const GR_Segment2d
                                 const double& distance, const GR_Bezier2d::GapTest& test,
                                 GR_Segment2d::Intersection& result) const
 {
-    if (!MayLinesMeetInWindow(*this, other, from, result, &distance, Window::Before))
+    if (MayLinesBeatBest(*this, other, from, result, &distance, Window::Before) == LineVerdict::NoBetterRecord)
         return false;
-    IntersectionInfo info = StartGapSearch(*this, other, from, distance, test, result);
+    const bool samePath = *this == other;
+    if (IsOneCurveAgainstItself(*this, samePath, distance))
+        return false;
+    IntersectionInfo info = StartGapSearch(*this, other, from, distance, test, result, samePath);
     return SearchWholePaths(info, &GR_BezierPath2d::GetMaxGap, result);
 }
 
 namespace {
+
+// EvaluateAndRound at a boundary of a single line: the end on the grid, and the line itself as the direction that
+// leaves it along the path. The general evaluation makes a curve for each side of the boundary, and most walls and
+// every gap stroke are single lines.
+void EvaluateAtBoundary(const GR_BezierPath2d& path, double t, GR_Segment2d::PointInfo& info)
+{
+    if (!IsSingleLine(path)) {
+        path.EvaluateAndRound(t, info);
+        return;
+    }
+    const GR_Point2d start = path.GetPoint(0);
+    const GR_Point2d end = path.GetPoint(1);
+    const bool atEnd = std::clamp(t, 0.0, 1.0) == 1.0;
+    info.m_point = GR_Grid::Snap(atEnd ? end : start);
+    info.m_backward = atEnd ? -(end - start) : GR_Vector2d();
+    info.m_forward = atEnd ? GR_Vector2d() : end - start;
+    info.m_t = t;
+}
 
 // At a boundary the curve-level record only knows the piece it came from; the path knows both curves that meet.
 void RecomputeBoundaryRecords(const GR_BezierPath2d::IntersectionInfo& info, GR_Segment2d::Intersection& candidate,
                               bool secondToo)
 {
     if (IsIntegerParameter(candidate.m_first.m_t))
-        info.m_path1->EvaluateAndRound(candidate.m_first.m_t, candidate.m_first);
+        EvaluateAtBoundary(*info.m_path1, candidate.m_first.m_t, candidate.m_first);
     if (secondToo && IsIntegerParameter(candidate.m_second.m_t))
-        info.m_path2->EvaluateAndRound(candidate.m_second.m_t, candidate.m_second);
+        EvaluateAtBoundary(*info.m_path2, candidate.m_second.m_t, candidate.m_second);
+}
+
+// Recomputes the boundary records of the record a crossing search returned, and tells whether it sorts before
+// (`less`) or after the best. The curve search asked that already of a record it offered alone against this very
+// best: when the recomputed record reads as the offered one did, the answer stands.
+bool RecomputeAndTestOrder(const GR_BezierPath2d::IntersectionInfo& info, GR_Segment2d::Intersection& candidate,
+                           bool less)
+{
+    if (info.m_oneOffer) {
+        const GR_Segment2d::Intersection offered = candidate;
+        RecomputeBoundaryRecords(info, candidate, true);
+        if (candidate.HasSameOrderKey(offered))
+            return true;
+    } else {
+        RecomputeBoundaryRecords(info, candidate, true);
+    }
+    return less ? candidate.IsLess(info.m_best, info.m_bestSides) : candidate.IsGreater(info.m_best, info.m_bestSides);
 }
 
 } // namespace
@@ -315,10 +388,7 @@ bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, 
     const GR_Bezier2d b =
         info.m_path2->GetRangeBezier(otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
     GR_Segment2d::Intersection candidate = info.m_best;
-    if (!a.GetMinIntersection(b, info.m_from, candidate))
-        return false;
-    RecomputeBoundaryRecords(info, candidate, true);
-    if (!candidate.IsLess(info.m_best, info.m_bestSides))
+    if (!a.GetMinIntersection(b, info.m_from, candidate) || !RecomputeAndTestOrder(info, candidate, true))
         return false;
     info.m_best = candidate;
     info.m_bestSides.Forget();
@@ -340,10 +410,7 @@ bool GR_BezierPath2d::GetMaxIntersection(Interval& range, Interval& otherRange, 
     const GR_Bezier2d b =
         info.m_path2->GetRangeBezier(otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
     GR_Segment2d::Intersection candidate = info.m_best;
-    if (!a.GetMaxIntersection(b, info.m_from, candidate))
-        return false;
-    RecomputeBoundaryRecords(info, candidate, true);
-    if (!candidate.IsGreater(info.m_best, info.m_bestSides))
+    if (!a.GetMaxIntersection(b, info.m_from, candidate) || !RecomputeAndTestOrder(info, candidate, false))
         return false;
     info.m_best = candidate;
     info.m_bestSides.Forget();

@@ -100,6 +100,11 @@ public:
         // The same tests with the sides of `other` kept by the caller; they must be those of `other` as it is now.
         bool IsLess(const Intersection& other, const OrderSides& otherSides) const;
         bool IsGreater(const Intersection& other, const OrderSides& otherSides) const;
+        // Whether the order tests read the same from both records: the same first-curve parameter and the same values
+        // of every vector the direction table is built from (a zero's sign aside, which no test of the table sees). A
+        // record is neither less nor greater than one that reads the same, so the tests answer such a pair without
+        // building either table: a walk meets its own joint again in every search of the wall it turns onto.
+        bool HasSameOrderKey(const Intersection& other) const;
         // On which side of the first curve the second one lies.
         bool IsLessFrom() const;
         bool IsGreaterFrom() const;

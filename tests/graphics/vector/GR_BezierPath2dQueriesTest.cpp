@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -285,6 +287,125 @@ TEST(BezierPathSearches, SearchesBetweenTwoLinesAnswerAsTheCurveSearch)
         EXPECT_EQ(curveFound, found);
         if (curveFound && found) {
             EXPECT_DOUBLE_EQ(curveBest.m_first.m_t, best.m_first.m_t);
+        }
+    }
+}
+
+// A walk's best record is the joint ahead, with the walked line's direction there and the direction in which the wall
+// it turns onto leaves. The search of the wall sharing that joint meets it again; when the record reads as the joint
+// does, the path level answers without the curve search, and must answer as the curve search does.
+TEST(BezierPathSearches, SearchesOfAWallSharingTheJointAnswerAsTheCurveSearch)
+{
+    struct Case
+    {
+        std::string name;
+        std::vector<GR_Point2d> other;
+        bool last;       // walked toward the line's start: the joint is at 0
+        double distance; // 0 for a crossing search
+        GR_Vector2d turn;
+        bool turnLeavesForward; // the turn leaves the joint along its path, or back along it
+        bool found;
+    };
+    // Walked from 0 to 1 (or back), the joint at (10, 0) (or at the origin).
+    const GR_BezierPath2d line = MakePolyline({{0, 0}, {10, 0}});
+    const std::vector<Case> cases = {
+        {"the turn itself", {{10, 0}, {10, 10}}, false, 2.0, {0, 10}, true, false},
+        {"the turn itself, crossing search", {{10, 0}, {10, 10}}, false, 0.0, {0, 10}, true, false},
+        {"the turn ending at the joint", {{10, 10}, {10, 0}}, false, 2.0, {0, 10}, false, false},
+        {"the turn itself, last", {{0, 0}, {0, -10}}, true, 2.0, {0, -10}, true, false},
+        {"the turn ending at the joint, last", {{0, -10}, {0, 0}}, true, 2.0, {0, -10}, false, false},
+        {"the turn at half its length", {{10, 0}, {10, 5}}, false, 2.0, {0, 10}, true, false},
+        {"a wall going south, the turn north", {{10, 0}, {10, -10}}, false, 2.0, {0, 10}, true, true},
+        {"a wall going south, the turn north, crossing search", {{10, 0}, {10, -10}}, false, 0.0, {0, 10}, true, true},
+        {"a wall going north, the turn south", {{10, 0}, {10, 10}}, false, 2.0, {0, -10}, true, false},
+        {"a wall going north, the turn south, last", {{0, 0}, {0, 10}}, true, 2.0, {0, -10}, true, true},
+        {"a wall going south, the turn north, last", {{0, 0}, {0, -10}}, true, 2.0, {0, 10}, true, false},
+        {"a wall straight on", {{10, 0}, {20, 0}}, false, 2.0, {0, 10}, true, true},
+        {"a wall straight on, crossing search", {{10, 0}, {20, 0}}, false, 0.0, {0, 10}, true, true},
+        {"a wall straight on, the turn south, crossing search", {{10, 0}, {20, 0}}, false, 0.0, {0, -10}, true, false},
+        {"a wall straight back, crossing search", {{10, 0}, {5, 0}}, false, 0.0, {0, 10}, true, false},
+        {"the turn at half its length, crossing search", {{10, 0}, {10, 5}}, false, 0.0, {0, 10}, true, false},
+        {"a wall going north, the turn south, last, crossing", {{0, 0}, {0, 10}}, true, 0.0, {0, -10}, true, true},
+        {"a wall crossing before the joint", {{8, 5}, {8, -5}}, false, 0.0, {0, 10}, true, true},
+        {"a wall crossing before the joint, last", {{2, 5}, {2, -5}}, true, 0.0, {0, 10}, true, true},
+        {"a wall ending on the line off the grid", {{5.0001, -3}, {5.0001, 0}}, false, 0.0, {0, 10}, true, true},
+    };
+    const GR_Bezier2d::GapTest anyGap;
+    const auto search = [&anyGap](const Case& c, const auto& first, const auto& second,
+                                  GR_Segment2d::Intersection& best) {
+        const GR_Segment2d::Intersection from = At(c.last ? 2.0 : -1.0);
+        if (c.distance > 0.0)
+            return c.last ? first.GetMaxGap(second, from, c.distance, anyGap, best)
+                          : first.GetMinGap(second, from, c.distance, anyGap, best);
+        return c.last ? first.GetMaxIntersection(second, from, best) : first.GetMinIntersection(second, from, best);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GR_BezierPath2d other;
+        for (const GR_Point2d& p : c.other)
+            other.Append(p, true);
+        GR_Segment2d::Intersection joint = At(c.last ? 0.0 : 1.0);
+        joint.m_first.m_point = joint.m_second.m_point = c.last ? GR_Point2d(0, 0) : GR_Point2d(10, 0);
+        if (c.last)
+            joint.m_first.m_forward = {10, 0};
+        else
+            joint.m_first.m_backward = {-10, 0};
+        if (c.turnLeavesForward)
+            joint.m_second.m_forward = c.turn;
+        else
+            joint.m_second.m_backward = c.turn;
+
+        GR_Segment2d::Intersection best = joint;
+        const bool found = search(c, line, other, best);
+        EXPECT_EQ(found, c.found);
+        const GR_Bezier2d a = line.GetRangeBezier(0, GR_Constants::Closed, GR_Constants::Closed);
+        const GR_Bezier2d b = other.GetRangeBezier(0, GR_Constants::Closed, GR_Constants::Closed);
+        GR_Segment2d::Intersection curveBest = joint;
+        ASSERT_EQ(search(c, a, b, curveBest), found);
+        EXPECT_EQ(curveBest.m_first.m_t, best.m_first.m_t);
+        EXPECT_EQ(curveBest.m_first.m_point, best.m_first.m_point);
+        EXPECT_EQ(curveBest.m_second.m_point, best.m_second.m_point);
+        EXPECT_TRUE(curveBest.HasSameOrderKey(best));
+        // A meeting at a line's end carries what the path's own evaluation gives there, to the bit.
+        const auto evaluatedByPath = [](const GR_BezierPath2d& path, const GR_Segment2d::PointInfo& info) {
+            GR_Segment2d::PointInfo expected;
+            path.EvaluateAndRound(info.m_t, expected);
+            return std::memcmp(&expected, &info, sizeof info) == 0;
+        };
+        if (found && std::floor(best.m_first.m_t) == best.m_first.m_t) {
+            EXPECT_TRUE(evaluatedByPath(line, best.m_first));
+        }
+        if (found && c.distance == 0.0 && std::floor(best.m_second.m_t) == best.m_second.m_t) {
+            EXPECT_TRUE(evaluatedByPath(other, best.m_second));
+        }
+    }
+}
+
+// The one curve of a path lies at no distance from itself along the path, so a gap search of it against itself, or
+// against a path of the same shape, finds nothing, however close it comes to itself (paths of more curves:
+// APathFindsNoGapToItselfNearbyAlongIt).
+TEST(BezierPathSearches, AOneCurvePathFindsNoGapToItself)
+{
+    const GR_Bezier2d::GapTest anyGap;
+    const std::vector<GR_BezierPath2d> paths = {
+        MakePolyline({{0, 0}, {10, 0}}),
+        MakeUniformPath(3, {{0, 0}, {10, 6}, {20, 6}, {30, 0}}),
+        // A loop whose ends pass within 1 of each other.
+        MakeUniformPath(3, {{0, 0}, {60, 60}, {-60, 60}, {1, 0}}),
+    };
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(i);
+        const GR_BezierPath2d& path = paths[i];
+        const GR_BezierPath2d copy = path;
+        for (const double distance : {0.0, 2.0, 50.0}) {
+            GR_Segment2d::Intersection best = At(1.0);
+            EXPECT_FALSE(path.GetMinGap(path, At(-1.0), distance, anyGap, best));
+            EXPECT_FALSE(path.GetMinGap(copy, At(-1.0), distance, anyGap, best));
+            EXPECT_EQ(best.m_first.m_t, 1.0);
+            best = At(0.0);
+            EXPECT_FALSE(path.GetMaxGap(path, At(2.0), distance, anyGap, best));
+            EXPECT_FALSE(path.GetMaxGap(copy, At(2.0), distance, anyGap, best));
+            EXPECT_EQ(best.m_first.m_t, 0.0);
         }
     }
 }

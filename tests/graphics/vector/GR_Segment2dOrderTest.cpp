@@ -262,6 +262,79 @@ TEST(GR_Segment2dOrderTest, OrderTestsWithKeptSidesMatchTheReference)
     EXPECT_EQ(mismatches, 0);
 }
 
+// A vector with every zero coordinate of the other sign.
+GR_Vector2d WithZerosFlipped(const GR_Vector2d& v)
+{
+    return {v.x == 0.0 ? -v.x : v.x, v.y == 0.0 ? -v.y : v.y};
+}
+
+// What the order tests do not read: the points, the second curve's parameter, the size of a gap, the vectors a
+// record's kind leaves out of its table; and the sign of every zero coordinate.
+Intersection ReadingAlike(const Intersection& record)
+{
+    Intersection alike = record;
+    alike.m_first.m_point = {7, -3};
+    alike.m_second.m_point = {-2, 9};
+    alike.m_second.m_t = record.m_second.m_t + 0.5;
+    alike.m_first.m_backward = WithZerosFlipped(record.m_first.m_backward);
+    alike.m_first.m_forward = WithZerosFlipped(record.m_first.m_forward);
+    if (record.m_gapSq > 0.0) {
+        alike.m_gapSq = 2.0 * record.m_gapSq;
+        alike.m_gapVector = WithZerosFlipped(record.m_gapVector);
+        alike.m_second.m_backward = {3, 3};
+        alike.m_second.m_forward = {-3, 1};
+    } else {
+        alike.m_gapVector = {5, 5};
+        alike.m_second.m_backward = WithZerosFlipped(record.m_second.m_backward);
+        alike.m_second.m_forward = WithZerosFlipped(record.m_second.m_forward);
+    }
+    return alike;
+}
+
+// Records that read alike are answered without their tables; records that differ in one thing the tables read are
+// not taken for alike. Either way the answers are the reference's, with sides kept or not.
+TEST(GR_Segment2dOrderTest, RecordsThatReadAlikeAnswerAsTheReference)
+{
+    std::vector<GR_Vector2d> vectors = FewVectors();
+    vectors.push_back({-0.0, 1});
+    vectors.push_back({1, -0.0});
+    vectors.push_back({-0.0, -0.0});
+    vectors.push_back({std::nan(""), 1});
+    int mismatches = 0;
+    const auto check = [&mismatches](const Intersection& a, const Intersection& b, bool alike) {
+        const Intersection::OrderSides kept;
+        const bool same = a.HasSameOrderKey(b) == alike && b.HasSameOrderKey(a) == alike &&
+                          a.IsLess(b) == ReferenceOrder(a, b, true) && a.IsGreater(b) == ReferenceOrder(a, b, false) &&
+                          a.IsLess(b, kept) == ReferenceOrder(a, b, true) &&
+                          a.IsGreater(b, kept) == ReferenceOrder(a, b, false);
+        if (!same && ++mismatches <= 10)
+            ADD_FAILURE() << "alike " << alike << ", less " << a.IsLess(b) << ", greater " << a.IsGreater(b);
+    };
+    const auto hasNaN = [](const GR_Vector2d& v) { return std::isnan(v.x) || std::isnan(v.y); };
+    for (Intersection record : Records(vectors)) {
+        record.m_first.m_t = 0.5;
+        // NaN equals nothing, not even itself: a record that reads one is never taken for alike.
+        const bool readsNaN =
+            hasNaN(record.m_first.m_backward) || hasNaN(record.m_first.m_forward) ||
+            (record.m_gapSq > 0.0 ? hasNaN(record.m_gapVector)
+                                  : hasNaN(record.m_second.m_backward) || hasNaN(record.m_second.m_forward));
+        const Intersection alike = ReadingAlike(record);
+        check(record, alike, !readsNaN);
+        check(alike, record, !readsNaN);
+        Intersection later = alike;
+        later.m_first.m_t = 0.75;
+        check(record, later, false);
+        check(later, record, false);
+        Intersection turned = alike;
+        turned.m_first.m_forward = {0, 2};
+        check(record, turned, false);
+        Intersection otherKind = record;
+        otherKind.m_gapSq = record.m_gapSq > 0.0 ? 0.0 : 1.0;
+        check(record, otherKind, false);
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST(GR_Segment2dOrderTest, SidesAreThoseOfTheRecordUntilForgotten)
 {
     Intersection up;
