@@ -241,6 +241,12 @@ public:
     bool GetMaxGap(const GR_Bezier2d& other, const GR_Segment2d::Intersection& from, const double& distance,
                    const GapTest& test, GR_Segment2d::Intersection& best) const;
 
+    // Whether a proof on the control polygons shows that a gap search of at most `distance` after `curve`'s start
+    // finds nothing in `other`, which has that start point as one of its ends: the curves leave the point at least a
+    // right angle apart, never along one line, and the pieces a search makes away from the point lie farther apart
+    // than the distance. False when the proof does not hold; the search must then be run.
+    static bool ProvesNoGapAfterSharedStart(const GR_Bezier2d& curve, const GR_Bezier2d& other, double distance);
+
     // The recursive workers of the four searches, on a piece a of info.m_bezier1 and a piece b of info.m_bezier2.
     static bool GetMinIntersection(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info);
     static bool GetMaxIntersection(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info);

@@ -6,6 +6,9 @@
 
 #include "graphics/vector/GR_Bezier2d.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 using Intersection = GR_Segment2d::Intersection;
@@ -203,6 +206,140 @@ bool IsWindowOnCurve(const GR_Bezier2d& curve, const Intersection& from, const I
     return !(from.m_first.m_t <= curve.GetTFrom() || best.m_first.m_t > curve.GetTTo());
 }
 
+// The control points of a curve of degree 1 to 3, less the end `from` that it shares, in order away from that end.
+struct Fan
+{
+    GR_Vector2d m_legs[3];
+    unsigned m_count = 0;
+};
+
+Fan MakeFan(const GR_Bezier2d& curve, bool fromStart)
+{
+    Fan fan;
+    const unsigned degree = curve.GetDegree();
+    const GR_Point2d& from = fromStart ? curve.GetFirstPoint() : curve.GetLastPoint();
+    for (unsigned i = 1; i <= degree; ++i)
+        fan.m_legs[fan.m_count++] = curve.GetPoint(fromStart ? i : degree - i) - from;
+    return fan;
+}
+
+// How far a subdivision's points may stray from the exact curve: each halving puts one point on the 1/1024 grid,
+// which moves it by at most sqrt(2) / 2048, and the proof allows for 32 halvings with room to spare for rounding.
+constexpr double s_strayBound = 1.0 / 16.0;
+constexpr unsigned s_proofDepth = 32;
+// Beyond this the rounding of the subdivision's arithmetic is no longer far below the stray bound.
+constexpr double s_proofCoordinateBound = 16777216.0;
+
+// A lower bound of the share of the fan (the weight off the shared end) in every point of every piece of a search
+// that does not hold the shared end, and in the far end of the piece that does; 0 when no bound is proven. A piece of
+// a halving at depth k spans 2^-k of the curve, its legs are 2^-k times mixes of the curve's legs, so its box has a
+// perimeter of at most 2 * degree * 2^-k * (largest |leg x| + largest |leg y|), and it is not halved once that is
+// below the large size; a piece away from the end starts at 2^-k or later.
+double NearEndShare(const GR_Bezier2d& curve)
+{
+    const unsigned degree = curve.GetDegree();
+    if (degree < 2)
+        return 1.0; // never halved: the one piece is the whole line
+    double legX = 0.0, legY = 0.0;
+    for (unsigned i = 0; i < degree; ++i) {
+        const GR_Vector2d leg = curve.GetPoint(i + 1) - curve.GetPoint(i);
+        legX = std::max(legX, std::fabs(leg.x));
+        legY = std::max(legY, std::fabs(leg.y));
+    }
+    double span = 1.0;
+    unsigned depth = 0;
+    while (!(2.0 * degree * span * (legX + legY) + 8.0 * s_strayBound < GR_Bezier2d::s_largeSize)) {
+        if (++depth > s_proofDepth)
+            return 0.0;
+        span *= 0.5;
+    }
+    double nearEndWeight = 1.0;
+    for (unsigned i = 0; i < degree; ++i)
+        nearEndWeight *= 1.0 - span;
+    return 1.0 - nearEndWeight;
+}
+
+bool IsFanWithinBound(const Fan& fan)
+{
+    for (unsigned i = 0; i < fan.m_count; ++i) {
+        if (!(std::fabs(fan.m_legs[i].x) <= s_proofCoordinateBound &&
+              std::fabs(fan.m_legs[i].y) <= s_proofCoordinateBound))
+            return false;
+    }
+    return true;
+}
+
+// Whether every point of the fan's pieces away from the shared end lies farther from it than `reach`: along the
+// direction of the fan's sum, every leg has at least the least projection, weighted by at least the share.
+bool IsFanBeyond(const Fan& fan, double share, double reach)
+{
+    GR_Vector2d sum;
+    for (unsigned i = 0; i < fan.m_count; ++i)
+        sum = sum + fan.m_legs[i];
+    const double length = std::sqrt(Dot(sum, sum));
+    if (!(length > 0.0))
+        return false;
+    double least = std::numeric_limits<double>::infinity();
+    for (unsigned i = 0; i < fan.m_count; ++i)
+        least = std::min(least, Dot(sum, fan.m_legs[i]) / length);
+    return least * share > reach;
+}
+
+double LongestLeg(const Fan& fan)
+{
+    double longest = 0.0;
+    for (unsigned i = 0; i < fan.m_count; ++i)
+        longest = std::max(longest, std::sqrt(Dot(fan.m_legs[i], fan.m_legs[i])));
+    return longest;
+}
+
+// A search on the pieces of two curves that leave a shared point works on chords from that point. When every leg of
+// one fan is at least a right angle from every leg of the other, two points of the fans lie at least as far apart as
+// either lies from the shared point, less the stray of both; so only pieces that come within the gap distance of
+// that point can give a record. When, besides, every pair of legs turns the same way, strictly, by enough to outweigh
+// the stray, the two chords from the point are never parallel, and the one record they give is the point itself, at
+// the chord parameter 0 of the first curve's piece, exactly: the crossing terms of chords from one point are exact.
+bool ProveNoGapAfterSharedStart(const GR_Bezier2d& curve, const GR_Bezier2d& other, double distance)
+{
+    const unsigned degree = curve.GetDegree();
+    const unsigned otherDegree = other.GetDegree();
+    if (degree < 1 || otherDegree < 1 || (degree < 2 && otherDegree < 2) || !(distance >= 0.0))
+        return false;
+    const GR_Point2d& start = curve.GetFirstPoint();
+    const bool otherFromStart = other.GetFirstPoint() == start;
+    if (!otherFromStart && other.GetLastPoint() != start)
+        return false;
+    if (!(std::fabs(start.x) <= s_proofCoordinateBound && std::fabs(start.y) <= s_proofCoordinateBound))
+        return false;
+    const Fan fan = MakeFan(curve, true);
+    const Fan otherFan = MakeFan(other, otherFromStart);
+    if (!IsFanWithinBound(fan) || !IsFanWithinBound(otherFan))
+        return false;
+    double leastTurn = std::numeric_limits<double>::infinity();
+    double mostTurn = -std::numeric_limits<double>::infinity();
+    for (unsigned i = 0; i < fan.m_count; ++i) {
+        for (unsigned j = 0; j < otherFan.m_count; ++j) {
+            if (!(Dot(fan.m_legs[i], otherFan.m_legs[j]) <= 0.0))
+                return false;
+            const double turn = Cross(fan.m_legs[i], otherFan.m_legs[j]);
+            leastTurn = std::min(leastTurn, turn);
+            mostTurn = std::max(mostTurn, turn);
+        }
+    }
+    const double turn = leastTurn > 0.0 ? leastTurn : mostTurn < 0.0 ? -mostTurn : 0.0;
+    const double share = NearEndShare(curve);
+    const double otherShare = NearEndShare(other);
+    const double reach = distance + 4.0 * s_strayBound;
+    if (degree >= 2 && !IsFanBeyond(fan, share, reach))
+        return false;
+    if (otherDegree >= 2 && !IsFanBeyond(otherFan, otherShare, reach))
+        return false;
+    const double longest = LongestLeg(fan);
+    const double otherLongest = LongestLeg(otherFan);
+    const double stray = s_strayBound * (longest + otherLongest + s_strayBound) + 1e-9 * longest * otherLongest;
+    return turn * share * otherShare > stray;
+}
+
 // A worker's search on the whole curves, whose boxes are tested here once for the worker's first level; its window
 // test stays, on the from parameter moved into the curve's range.
 bool RunSearch(const GR_Bezier2d& curve, const GR_Bezier2d& other, const Intersection& from, const double distance,
@@ -214,6 +351,11 @@ bool RunSearch(const GR_Bezier2d& curve, const GR_Bezier2d& other, const Interse
     if (gapSearch)
         box.Inflate(distance);
     if (!box.IsIntersecting(other.GetBox()))
+        return false;
+    // The window opens after the first curve's start, and a search from a point two walls share can find no more
+    // than that point; the proof spares the halvings that would show it.
+    if (gapSearch && direction == SearchDirection::First && curve.GetDegree() + other.GetDegree() > 2 &&
+        ProveNoGapAfterSharedStart(curve, other, distance))
         return false;
     GR_Bezier2d::IntersectionInfo info = MakeInfo(curve, other, from, best, test, distance, direction);
     if (!IsPieceInWindow(curve, info, direction))
@@ -368,6 +510,11 @@ int GR_Bezier2d::RecursiveCountDirectedIntersections(const GR_Segment2d& segment
 
 // ---------------------------------------------------------------------------------------------------------------
 // First and last meetings
+
+bool GR_Bezier2d::ProvesNoGapAfterSharedStart(const GR_Bezier2d& curve, const GR_Bezier2d& other, double distance)
+{
+    return ProveNoGapAfterSharedStart(curve, other, distance);
+}
 
 bool GR_Bezier2d::GetMinIntersection(const GR_Bezier2d& other, const Intersection& from, Intersection& best) const
 {

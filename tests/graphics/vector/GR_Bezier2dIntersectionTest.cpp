@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
 #include <vector>
 
 using namespace GeometryFixtures;
@@ -319,6 +323,153 @@ TEST(GR_Bezier2dIntersectionTest, GapSearchSeesNoFartherThanItsDistance)
     EXPECT_GT(best.m_gapSq, 16.0);
     EXPECT_LE(best.m_gapSq, 64.0);
     EXPECT_GT(best.m_gapVector.y, 0.0);
+}
+
+} // namespace
+
+namespace {
+
+// The gap search by plain subdivision, with no proof to cut it short: the recursive worker on the whole curves.
+bool SubdividedMinGap(const GR_Bezier2d& curve, const GR_Bezier2d& other, const Intersection& from, double distance,
+                      Intersection& best)
+{
+    const GR_Bezier2d::GapTest acceptAll;
+    GR_Bezier2d::IntersectionInfo info{.m_bezier1 = &curve,
+                                       .m_bezier2 = &other,
+                                       .m_gapTest = &acceptAll,
+                                       .m_gapDistance = distance,
+                                       .m_gapDistanceSq = distance * distance,
+                                       .m_fromT = std::max(from.m_first.m_t, curve.GetTFrom()),
+                                       .m_best = best,
+                                       .m_bestSides = {}};
+    if (!GR_Bezier2d::GetMinGap(curve, other, info))
+        return false;
+    best = info.m_best;
+    return true;
+}
+
+GR_Bezier2d CurveOf(const std::vector<GR_Point2d>& points)
+{
+    GR_Bezier2d curve(static_cast<unsigned>(points.size() - 1), Closed, Closed);
+    for (unsigned i = 0; i < points.size(); ++i)
+        curve.SetPoint(i, points[i]);
+    return curve;
+}
+
+struct SharedStartOutcome
+{
+    bool proven = false;
+    bool found = false;
+};
+
+// Runs the gap search from the curve's start both ways and checks that they agree to the bit; where the proof
+// holds, the subdivision must find nothing.
+SharedStartOutcome CheckSharedStartSearch(const GR_Bezier2d& curve, const GR_Bezier2d& other, double distance,
+                                          const std::string& label)
+{
+    const GR_Bezier2d::GapTest acceptAll;
+    const Intersection from = At(curve.GetTFrom());
+    Intersection searched = At(curve.GetTTo());
+    Intersection subdivided = At(curve.GetTTo());
+    SharedStartOutcome outcome;
+    outcome.proven = GR_Bezier2d::ProvesNoGapAfterSharedStart(curve, other, distance);
+    const bool found = curve.GetMinGap(other, from, distance, acceptAll, searched);
+    outcome.found = SubdividedMinGap(curve, other, from, distance, subdivided);
+    EXPECT_EQ(found, outcome.found) << label;
+    if (outcome.proven) {
+        EXPECT_FALSE(outcome.found) << label;
+    }
+    if (found && outcome.found) {
+        EXPECT_EQ(searched.m_first.m_t, subdivided.m_first.m_t) << label;
+        EXPECT_EQ(searched.m_second.m_t, subdivided.m_second.m_t) << label;
+        EXPECT_EQ(searched.m_first.m_point, subdivided.m_first.m_point) << label;
+        EXPECT_EQ(searched.m_second.m_point, subdivided.m_second.m_point) << label;
+        EXPECT_EQ(searched.m_gapSq, subdivided.m_gapSq) << label;
+        EXPECT_EQ(searched.m_gapVector, subdivided.m_gapVector) << label;
+    }
+    return outcome;
+}
+
+struct SharedStartCase
+{
+    const char* name;
+    std::vector<GR_Point2d> curve;
+    std::vector<GR_Point2d> other;
+    double distance;
+    bool proven;
+};
+
+TEST(GR_Bezier2dIntersectionTest, GapSearchFromASharedStartIsCutShortOnlyWhereNothingLiesAhead)
+{
+    const double third = 40.0 / 3.0;
+    const SharedStartCase cases[] = {
+        // A room's bowed wall against the wall that ends where it starts, and a top wall against the bowed wall.
+        {"bowed wall", {{40, 0}, {46, third}, {46, 2 * third}, {40, 40}}, {{0, 0}, {40, 0}}, 4.0, true},
+        {"top wall", {{40, 40}, {21.5, 40}}, {{40, 0}, {46, third}, {46, 2 * third}, {40, 40}}, 4.0, true},
+        {"both bowed", {{0, 0}, {0, 20}, {20, 40}, {40, 40}}, {{0, 0}, {-20, -5}, {-40, -5}, {-60, 0}}, 3.0, true},
+        // Leaving at less than a right angle: the gap ahead is real.
+        {"acute", {{0, 0}, {10, 30}, {30, 50}, {60, 60}}, {{0, 0}, {60, 10}}, 5.0, false},
+        // Leaving along one line in opposite directions: the chords at the point are parallel.
+        {"opposite", {{0, 0}, {10, 0}, {20, 5}, {30, 0}}, {{0, 0}, {-20, 0}}, 2.0, false},
+        // Coming back over the other wall.
+        {"hook", {{0, 0}, {0, 40}, {-60, 40}, {-60, -10}}, {{0, 0}, {-80, 0}}, 4.0, false},
+        // A gap distance larger than the bowed wall's reach from the point.
+        {"wide gap", {{40, 0}, {46, third}, {46, 2 * third}, {40, 40}}, {{0, 0}, {40, 0}}, 30.0, false},
+        // The other wall ends elsewhere.
+        {"no shared end", {{40, 0}, {46, third}, {46, 2 * third}, {40, 40}}, {{0, 0}, {39, 0}}, 4.0, false},
+    };
+    for (const SharedStartCase& c : cases) {
+        for (const double shift : {0.0, 7.0}) {
+            GR_Bezier2d curve = CurveOf(c.curve);
+            curve.SetRange(shift, shift + 1.0);
+            const std::string label = std::string(c.name) + " over [" + std::to_string(shift) + ", ...]";
+            EXPECT_EQ(CheckSharedStartSearch(curve, CurveOf(c.other), c.distance, label).proven, c.proven) << label;
+        }
+    }
+}
+
+// Random fans of legs from one point, the two fans in sectors from well apart to nearly touching (near-tangent
+// curves, and sectors near a right angle and near a straight angle apart), of either order of degrees.
+TEST(GR_Bezier2dIntersectionTest, GapSearchFromASharedStartAgreesWithTheSubdivisionOnRandomCurves)
+{
+    std::mt19937 random(79);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto grid = [](double v) { return std::round(v * 1024.0) / 1024.0; };
+    const auto fan = [&](const GR_Point2d& from, unsigned degree, double direction, double spread, bool fromStart) {
+        std::vector<GR_Point2d> points(degree + 1, from);
+        for (unsigned i = 1; i <= degree; ++i) {
+            const double angle = direction + spread * (unit(random) - 0.5);
+            const double length = 2.0 + 80.0 * unit(random);
+            const GR_Point2d p(grid(from.x + length * std::cos(angle)), grid(from.y + length * std::sin(angle)));
+            points[fromStart ? i : degree - i] = p;
+        }
+        return points;
+    };
+    const double separations[] = {0.05, 0.3, 1.2, 1.5707963267948966, 1.65, 2.4, 3.1, 3.141592653589793};
+    int proven = 0;
+    int foundUnproven = 0;
+    for (int i = 0; i < 1200; ++i) {
+        const GR_Point2d start(grid(1000.0 * unit(random) - 500.0), grid(1000.0 * unit(random) - 500.0));
+        const unsigned degree = 1 + static_cast<unsigned>(random() % 3);
+        const unsigned otherDegree = degree == 1 ? 2 + static_cast<unsigned>(random() % 2)
+                                                 : 1 + static_cast<unsigned>(random() % 3);
+        const double direction = 6.283185307179586 * unit(random);
+        const double separation = separations[i % std::size(separations)];
+        const double spread = (i / std::size(separations)) % 2 == 0 ? 0.2 : 1.0;
+        GR_Bezier2d curve = CurveOf(fan(start, degree, direction, spread, true));
+        const GR_Bezier2d other =
+            CurveOf(fan(start, otherDegree, direction + separation, spread, random() % 2 == 0));
+        if (i % 3 == 0)
+            curve.SetRange(5.0, 6.0);
+        const double distance = i % 5 == 0 ? 0.0 : 12.0 * unit(random);
+        const SharedStartOutcome outcome =
+            CheckSharedStartSearch(curve, other, distance, "random case " + std::to_string(i));
+        proven += outcome.proven ? 1 : 0;
+        foundUnproven += !outcome.proven && outcome.found ? 1 : 0;
+    }
+    // The table must exercise both sides of the proof.
+    EXPECT_GT(proven, 100);
+    EXPECT_GT(foundUnproven, 100);
 }
 
 } // namespace
