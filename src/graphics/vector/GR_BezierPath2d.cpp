@@ -466,8 +466,8 @@ void GR_BezierPath2d::EvaluateAndRound(double t, GR_Segment2d::PointInfo& info) 
     if (IsInteger(clamped)) {
         const unsigned k = static_cast<unsigned>(clamped);
         info.m_point = GR_Grid::Snap(GetBoundaryPoint(k));
-        info.m_backward = k >= 1 ? -GetCurveToTangent(k - 1) : GR_Vector2d();
-        info.m_forward = k < curves ? GetCurveFromTangent(k) : GR_Vector2d();
+        info.m_backward = k >= 1 ? -GetCurveTangent(k - 1, CurveEnd::Last) : GR_Vector2d();
+        info.m_forward = k < curves ? GetCurveTangent(k, CurveEnd::First) : GR_Vector2d();
     } else {
         const unsigned k = static_cast<unsigned>(std::floor(clamped));
         const double local = clamped - k;
@@ -495,24 +495,15 @@ void GR_BezierPath2d::EvaluateLineAndRound(const GR_Point2d& first, const GR_Poi
     info.m_t = t;
 }
 
-GR_Vector2d GR_BezierPath2d::GetCurveFromTangent(unsigned curve) const
+GR_Vector2d GR_BezierPath2d::GetCurveTangent(unsigned curve, CurveEnd end) const
 {
+    // A line leaves its first point and reaches its last in one direction.
     const CurveSpan span = GetCurveSpan(curve);
     if (span.IsLine())
         return GetPoint(span.last) - GetPoint(span.first);
     GR_Bezier2d bezier(3, GR_Constants::Closed, GR_Constants::Closed);
     GetBezier(curve, bezier);
-    return bezier.GetFromTangent();
-}
-
-GR_Vector2d GR_BezierPath2d::GetCurveToTangent(unsigned curve) const
-{
-    const CurveSpan span = GetCurveSpan(curve);
-    if (span.IsLine())
-        return GetPoint(span.last) - GetPoint(span.first);
-    GR_Bezier2d bezier(3, GR_Constants::Closed, GR_Constants::Closed);
-    GetBezier(curve, bezier);
-    return bezier.GetToTangent();
+    return end == CurveEnd::First ? bezier.GetFromTangent() : bezier.GetToTangent();
 }
 
 GR_Vector2d GR_BezierPath2d::GetFromTangent() const

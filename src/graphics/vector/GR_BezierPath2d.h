@@ -230,9 +230,13 @@ private:
     // The control points of a curve and its degree; throws as GetBezier does.
     unsigned GetCurvePoints(unsigned curve, GR_Point2d* points) const;
     unsigned CopyCurvePoints(CurveSpan span, GR_Point2d* points) const;
-    // The directions in which curve `curve` leaves its first point and reaches its last, as GR_Bezier2d gives them.
-    GR_Vector2d GetCurveFromTangent(unsigned curve) const;
-    GR_Vector2d GetCurveToTangent(unsigned curve) const;
+    enum class CurveEnd
+    {
+        First,
+        Last
+    };
+    // The direction in which curve `curve` leaves its first point or reaches its last, as GR_Bezier2d gives it.
+    GR_Vector2d GetCurveTangent(unsigned curve, CurveEnd end) const;
     static void EvaluateLineAndRound(const GR_Point2d& first, const GR_Point2d& last, double t,
                                      GR_Segment2d::PointInfo& info);
     void AddBoundary(std::size_t index);
