@@ -47,18 +47,26 @@ bool GR_BezierPath2d::IsBoundary(unsigned index) const
     return std::find(m_boundaries.begin(), m_boundaries.end(), index) != m_boundaries.end();
 }
 
+void GR_BezierPath2d::ThrowNoSuchCurve()
+{
+    throw std::out_of_range("GR_BezierPath2d: no such curve");
+}
+
+void GR_BezierPath2d::ThrowUnsupportedDegree()
+{
+    throw std::logic_error("GR_BezierPath2d: curve of unsupported degree");
+}
+
 unsigned GR_BezierPath2d::GetCurvePoints(unsigned curve, GR_Point2d* points) const
 {
-    if (curve + 1 >= GetNumBoundaries())
-        throw std::out_of_range("GR_BezierPath2d: no such curve");
-    const unsigned first = GetBoundaryIndex(curve);
-    const unsigned last = GetBoundaryIndex(curve + 1);
-    // A curve holds at most four control points; a longer run can only come from misuse of Append(point, false).
-    if (last <= first || last - first > 3 || last >= m_points.size())
-        throw std::logic_error("GR_BezierPath2d: curve of unsupported degree");
-    for (unsigned i = first; i <= last; ++i)
-        points[i - first] = GetPoint(i);
-    return last - first;
+    return CopyCurvePoints(GetCurveSpan(curve), points);
+}
+
+unsigned GR_BezierPath2d::CopyCurvePoints(CurveSpan span, GR_Point2d* points) const
+{
+    for (unsigned i = span.first; i <= span.last; ++i)
+        points[i - span.first] = GetPoint(i);
+    return span.last - span.first;
 }
 
 void GR_BezierPath2d::GetBezier(unsigned curve, GR_Bezier2d& bezier) const
@@ -71,8 +79,14 @@ void GR_BezierPath2d::GetBezier(unsigned curve, GR_Bezier2d& bezier) const
 GR_Bezier2d GR_BezierPath2d::GetRangeBezier(unsigned curve, GR_Constants::Boundary startKind,
                                             GR_Constants::Boundary endKind) const
 {
+    // Most curves the searches ask for are lines: two points, copied without the general loop.
+    const CurveSpan span = GetCurveSpan(curve);
+    if (span.IsLine()) {
+        const GR_Point2d ends[2] = {GetPoint(span.first), GetPoint(span.last)};
+        return GR_Bezier2d(1, ends, startKind, endKind, curve, curve + 1.0);
+    }
     GR_Point2d points[4];
-    const unsigned degree = GetCurvePoints(curve, points);
+    const unsigned degree = CopyCurvePoints(span, points);
     return GR_Bezier2d(degree, points, startKind, endKind, curve, curve + 1.0);
 }
 
@@ -449,26 +463,47 @@ void GR_BezierPath2d::EvaluateAndRound(double t, GR_Segment2d::PointInfo& info) 
         return;
     }
     const double clamped = std::clamp(t, 0.0, static_cast<double>(curves));
-    GR_Bezier2d bezier(3, GR_Constants::Closed, GR_Constants::Closed);
     if (IsInteger(clamped)) {
         const unsigned k = static_cast<unsigned>(clamped);
         info.m_point = GR_Grid::Snap(GetBoundaryPoint(k));
-        info.m_backward = GR_Vector2d();
-        info.m_forward = GR_Vector2d();
-        if (k >= 1) {
-            GetBezier(k - 1, bezier);
-            info.m_backward = -bezier.GetToTangent();
-        }
-        if (k < curves) {
-            GetBezier(k, bezier);
-            info.m_forward = bezier.GetFromTangent();
-        }
+        info.m_backward = k >= 1 ? -GetCurveTangent(k - 1, CurveEnd::Last) : GR_Vector2d();
+        info.m_forward = k < curves ? GetCurveTangent(k, CurveEnd::First) : GR_Vector2d();
     } else {
         const unsigned k = static_cast<unsigned>(std::floor(clamped));
-        GetBezier(k, bezier);
-        bezier.EvaluateAndRound(clamped - k, info);
+        const double local = clamped - k;
+        const CurveSpan span = GetCurveSpan(k);
+        if (span.IsLine()) {
+            EvaluateLineAndRound(GetPoint(span.first), GetPoint(span.last), local, info);
+        } else {
+            GR_Bezier2d bezier(3, GR_Constants::Closed, GR_Constants::Closed);
+            GetBezier(k, bezier);
+            bezier.EvaluateAndRound(local, info);
+        }
     }
     info.m_t = t;
+}
+
+// The curve's own evaluation of a line with range [0, 1], without building the curve: the point on the grid and the
+// line as both directions (zero at its ends). The operations are the curve's, in its order, so the results are the
+// same to the bit.
+void GR_BezierPath2d::EvaluateLineAndRound(const GR_Point2d& first, const GR_Point2d& last, double t,
+                                           GR_Segment2d::PointInfo& info)
+{
+    info.m_point = GR_Grid::Snap(first + t * (last - first));
+    info.m_backward = t > 0.0 ? first - last : GR_Vector2d();
+    info.m_forward = t < 1.0 ? last - first : GR_Vector2d();
+    info.m_t = t;
+}
+
+GR_Vector2d GR_BezierPath2d::GetCurveTangent(unsigned curve, CurveEnd end) const
+{
+    // A line leaves its first point and reaches its last in one direction.
+    const CurveSpan span = GetCurveSpan(curve);
+    if (span.IsLine())
+        return GetPoint(span.last) - GetPoint(span.first);
+    GR_Bezier2d bezier(3, GR_Constants::Closed, GR_Constants::Closed);
+    GetBezier(curve, bezier);
+    return end == CurveEnd::First ? bezier.GetFromTangent() : bezier.GetToTangent();
 }
 
 GR_Vector2d GR_BezierPath2d::GetFromTangent() const

@@ -194,9 +194,51 @@ public:
 private:
     friend CPersistentStore& operator>>(CPersistentStore& store, GR_BezierPath2d& path);
 
+    // The indices of the first and last control points of a curve.
+    struct CurveSpan
+    {
+        unsigned first;
+        unsigned last;
+        bool IsLine() const { return last - first == 1; }
+    };
+
     void CheckRoomFor(std::size_t addedPoints) const;
+    // Inline, with the throws out of line: the searches ask for a curve of a path tens of thousands of times a click.
+    // A curve of a uniform path exists when its last point does, which spares counting the boundaries by a division.
+    CurveSpan GetCurveSpan(unsigned curve) const
+    {
+        if (m_uniformDegree > 0) {
+            const std::size_t degree = static_cast<std::size_t>(m_uniformDegree);
+            const std::size_t last = (static_cast<std::size_t>(curve) + 1) * degree;
+            if (last >= m_points.size())
+                ThrowNoSuchCurve();
+            if (degree > 3)
+                ThrowUnsupportedDegree();
+            return CurveSpan{static_cast<unsigned>(last - degree), static_cast<unsigned>(last)};
+        }
+        if (static_cast<std::size_t>(curve) + 1 >= m_boundaries.size())
+            ThrowNoSuchCurve();
+        const unsigned first = m_boundaries[curve];
+        const unsigned last = m_boundaries[curve + 1];
+        // A curve holds at most four control points; a longer run can only come from misuse of Append(point, false).
+        if (last <= first || last - first > 3 || last >= m_points.size())
+            ThrowUnsupportedDegree();
+        return CurveSpan{first, last};
+    }
+    [[noreturn]] static void ThrowNoSuchCurve();
+    [[noreturn]] static void ThrowUnsupportedDegree();
     // The control points of a curve and its degree; throws as GetBezier does.
     unsigned GetCurvePoints(unsigned curve, GR_Point2d* points) const;
+    unsigned CopyCurvePoints(CurveSpan span, GR_Point2d* points) const;
+    enum class CurveEnd
+    {
+        First,
+        Last
+    };
+    // The direction in which curve `curve` leaves its first point or reaches its last, as GR_Bezier2d gives it.
+    GR_Vector2d GetCurveTangent(unsigned curve, CurveEnd end) const;
+    static void EvaluateLineAndRound(const GR_Point2d& first, const GR_Point2d& last, double t,
+                                     GR_Segment2d::PointInfo& info);
     void AddBoundary(std::size_t index);
     bool EndsOnBoundary() const;
     bool StartsOnBoundary() const;

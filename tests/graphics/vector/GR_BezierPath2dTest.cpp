@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <stdexcept>
 
@@ -261,6 +266,154 @@ TEST(BezierPath, EvaluateAndRoundAtBoundariesHasNoDirectionBeyondTheEnds)
     path.EvaluateAndRound(0.5, info);
     EXPECT_EQ(info.m_t, 0.5);
     EXPECT_EQ(info.m_point, GR_Point2d(5, 7.5));
+}
+
+// The record at t as the path's curves give it, each curve built whole: what the path must reproduce to the bit.
+GR_Segment2d::PointInfo EvaluateAndRoundCurveByCurve(const GR_BezierPath2d& path, double t)
+{
+    const unsigned curves = path.GetNumBezier();
+    const double clamped = std::clamp(t, 0.0, static_cast<double>(curves));
+    GR_Segment2d::PointInfo info;
+    GR_Bezier2d bezier(3, GR_Constants::Closed, GR_Constants::Closed);
+    if (std::floor(clamped) == clamped) {
+        const unsigned k = static_cast<unsigned>(clamped);
+        info.m_point = GR_Grid::Snap(path.GetBoundaryPoint(k));
+        if (k >= 1) {
+            path.GetBezier(k - 1, bezier);
+            info.m_backward = -bezier.GetToTangent();
+        }
+        if (k < curves) {
+            path.GetBezier(k, bezier);
+            info.m_forward = bezier.GetFromTangent();
+        }
+    } else {
+        const unsigned k = static_cast<unsigned>(std::floor(clamped));
+        path.GetBezier(k, bezier);
+        bezier.EvaluateAndRound(clamped - k, info);
+    }
+    info.m_t = t;
+    return info;
+}
+
+std::vector<uint64_t> Bits(std::initializer_list<double> values)
+{
+    std::vector<uint64_t> bits;
+    for (double v : values)
+        bits.push_back(std::bit_cast<uint64_t>(v));
+    return bits;
+}
+
+std::vector<uint64_t> Bits(const GR_Segment2d::PointInfo& info)
+{
+    return Bits({info.m_point.x, info.m_point.y, info.m_backward.x, info.m_backward.y, info.m_forward.x,
+                 info.m_forward.y, info.m_t});
+}
+
+std::vector<uint64_t> Bits(const GR_Bezier2d& curve)
+{
+    std::vector<uint64_t> bits = Bits({curve.GetTFrom(), curve.GetTTo(), curve.GetBox().GetMin().x,
+                                       curve.GetBox().GetMin().y, curve.GetBox().GetMax().x, curve.GetBox().GetMax().y});
+    bits.push_back(curve.GetDegree());
+    bits.push_back(curve.GetStartKind());
+    bits.push_back(curve.GetEndKind());
+    for (unsigned i = 0; i <= curve.GetDegree(); ++i) {
+        const std::vector<uint64_t> point = Bits({curve.GetPoint(i).x, curve.GetPoint(i).y});
+        bits.insert(bits.end(), point.begin(), point.end());
+    }
+    return bits;
+}
+
+struct EvaluationCase
+{
+    const char* name;
+    GR_BezierPath2d path;
+};
+
+// Lines read directly and curves built whole, side by side and at the ends, with coordinates that round.
+std::vector<EvaluationCase> EvaluationCases()
+{
+    // A line, a cubic, a line, a quadratic, a line.
+    GR_BezierPath2d mixed;
+    const std::pair<GR_Point2d, bool> mixedPoints[] = {
+        {{0.1, -3.7}, true},  {{7.3, 2.9}, true},  {{9.1, 8.8}, false}, {{15.2, 8.1}, false}, {{17.9, 1.3}, true},
+        {{23.3, -4.1}, true}, {{31.7, 0.6}, false}, {{40.2, 12.9}, true}, {{51.1, 3.3}, true}};
+    for (const auto& [point, boundary] : mixedPoints)
+        mixed.Append(point, boundary);
+    GR_BezierPath2d uniformLines = MakePolyline({{0.3, 0.7}, {101.9, -33.1}, {-17.35, 250.2}, {-17.35, 250.2}});
+    uniformLines.OptimizeMemory();
+    GR_BezierPath2d uniformCubics = TwoCubics();
+    uniformCubics.OptimizeMemory();
+    return {
+        {"lines", MakePolyline({{0.3, 0.7}, {101.9, -33.1}, {-17.35, 250.2}, {-17.35, 250.2}})},
+        {"uniform lines", uniformLines},
+        {"lines, a cubic and a quadratic", mixed},
+        {"huge line", MakePolyline({{-3.3e7, 1.7e7}, {2.9e7, -1.1e7}})},
+        {"cubics", TwoCubics()},
+        {"uniform cubics", uniformCubics},
+    };
+}
+
+TEST(BezierPath, EvaluateAndRoundGivesTheCurvesOwnRecordToTheBit)
+{
+    for (const EvaluationCase& c : EvaluationCases()) {
+        const double curves = c.path.GetNumBezier();
+        const double below1 = std::nextafter(1.0, 0.0);
+        for (double t : {-1.0, 0.0, 1e-300, 0.1, 1.0 / 3.0, 0.5, below1, 1.0, 1.0 + 1e-9, 1.75, curves - 1e-12,
+                         curves, curves + 5.0}) {
+            GR_Segment2d::PointInfo info;
+            c.path.EvaluateAndRound(t, info);
+            EXPECT_EQ(Bits(info), Bits(EvaluateAndRoundCurveByCurve(c.path, t))) << c.name << " at t = " << t;
+        }
+    }
+}
+
+TEST(BezierPath, RangeBezierIsTheCurveWithTheRangeAndKindsAsked)
+{
+    using GR_Constants::Closed;
+    using GR_Constants::Open;
+    for (const EvaluationCase& c : EvaluationCases()) {
+        for (unsigned k = 0; k < c.path.GetNumBezier(); ++k) {
+            for (const auto& [start, end] : {std::pair(Closed, Closed), std::pair(Open, Closed), std::pair(Closed, Open)}) {
+                GR_Bezier2d expected(3, Closed, Closed);
+                c.path.GetBezier(k, expected);
+                expected.SetStartKind(start);
+                expected.SetEndKind(end);
+                expected.SetRange(k, k + 1.0);
+                EXPECT_EQ(Bits(c.path.GetRangeBezier(k, start, end)), Bits(expected)) << c.name << ", curve " << k;
+            }
+        }
+        EXPECT_THROW(c.path.GetRangeBezier(c.path.GetNumBezier(), Closed, Closed), std::out_of_range) << c.name;
+    }
+}
+
+// True when `ask` throws std::logic_error itself rather than std::out_of_range, which derives from it.
+template <typename Ask>
+bool RefusesTheDegree(const Ask& ask)
+{
+    try {
+        ask();
+    } catch (const std::out_of_range&) {
+        return false;
+    } catch (const std::logic_error&) {
+        return true;
+    }
+    return false;
+}
+
+TEST(BezierPath, CurvesOfMoreThanFourPointsAreRefusedAsIndexedOrUniform)
+{
+    GR_BezierPath2d indexed = MakeUniformPath(4, {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}, {5, 1}, {6, 0}, {7, 1}, {8, 0}});
+    GR_BezierPath2d uniform = indexed;
+    ASSERT_EQ(uniform.OptimizeMemory(), 4);
+    for (const GR_BezierPath2d* path : {&indexed, &uniform}) {
+        GR_Bezier2d curve(3, GR_Constants::Closed, GR_Constants::Closed);
+        GR_Segment2d::PointInfo info;
+        EXPECT_TRUE(RefusesTheDegree([&] { path->GetBezier(1, curve); }));
+        EXPECT_TRUE(RefusesTheDegree([&] { path->GetRangeBezier(0, GR_Constants::Closed, GR_Constants::Closed); }));
+        EXPECT_TRUE(RefusesTheDegree([&] { path->EvaluateAndRound(1.5, info); }));
+        EXPECT_TRUE(RefusesTheDegree([&] { path->EvaluateAndRound(1.0, info); }));
+        EXPECT_THROW(path->GetBezier(2, curve), std::out_of_range);
+    }
 }
 
 TEST(BezierPath, FromTangentSkipsCurvesWithoutDirection)
