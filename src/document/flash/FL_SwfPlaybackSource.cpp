@@ -1,6 +1,7 @@
 #include "document/flash/FL_SwfPlaybackSource.h"
 
 #include "document/flash/FL_FlashImport.h"
+#include "document/media/MMX_SoundData.h"
 #include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
@@ -79,6 +80,11 @@ FL_SwfPlaybackSource::~FL_SwfPlaybackSource()
         m_renderer->SetRenderScene(nullptr);
     if (m_project && m_project->GetDopeSheetAt(0)->GetCurrentCamera() == m_camera.get())
         m_project->GetDopeSheetAt(0)->SetCurrentCamera(nullptr);
+}
+
+UT_SharedPtr<MMX_SoundData> FL_SwfPlaybackSource::GetSound() const
+{
+    return UT_SharedPtr<MMX_SoundData>();
 }
 
 double FL_SwfPlaybackSource::GetDuration() const

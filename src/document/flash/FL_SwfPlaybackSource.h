@@ -23,7 +23,8 @@ public:
     int GetWidth() const override { return m_width; }
     int GetHeight() const override { return m_height; }
     double GetDuration() const override;
-    UT_SharedPtr<MMX_SoundData> GetSound() const override { return UT_SharedPtr<MMX_SoundData>(); }
+    // A movie shown from an SWF file plays no sound.
+    UT_SharedPtr<MMX_SoundData> GetSound() const override;
     QImage const& PictureAt(double seconds) override;
     double NextPictureTime(double seconds) override;
     double PreviousPictureTime(double seconds) override;

@@ -67,6 +67,11 @@ MMX_MoviePlaybackSource::MMX_MoviePlaybackSource(const PL_FileSpec& file)
 
 MMX_MoviePlaybackSource::~MMX_MoviePlaybackSource() = default;
 
+UT_SharedPtr<MMX_SoundData> MMX_MoviePlaybackSource::GetSound() const
+{
+    return m_sound;
+}
+
 int MMX_MoviePlaybackSource::GetWidth() const
 {
     return m_reader->GetWidth();

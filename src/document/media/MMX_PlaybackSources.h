@@ -59,7 +59,7 @@ public:
     int GetWidth() const override;
     int GetHeight() const override;
     double GetDuration() const override;
-    UT_SharedPtr<MMX_SoundData> GetSound() const override { return m_sound; }
+    UT_SharedPtr<MMX_SoundData> GetSound() const override;
     const QImage& PictureAt(double seconds) override;
     double NextPictureTime(double seconds) override;
     double PreviousPictureTime(double seconds) override;

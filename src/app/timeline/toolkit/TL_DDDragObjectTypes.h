@@ -2,6 +2,7 @@
 
 #include "app/timeline/toolkit/TL_DragObjectTypes.h"
 
+#include <cstddef>
 #include <vector>
 
 class DD_DragObjectType;

@@ -26,6 +26,11 @@ void TL_SplitterWindowQT::CreateNativeWindow()
         m_splitter->setStretchFactor(i, i == 0 ? 0 : 1);
 }
 
+TL_QTSplitterWnd* TL_SplitterWindowQT::GetSplitter() const
+{
+    return m_splitter;
+}
+
 void* TL_SplitterWindowQT::GetNativeWindow()
 {
     return static_cast<QWidget*>(m_splitter.data());

@@ -27,7 +27,7 @@ public:
     void SetVisible(bool visible) override;
     void ShowBasicWindow(int index, bool show) override;
 
-    TL_QTSplitterWnd* GetSplitter() const { return m_splitter; }
+    TL_QTSplitterWnd* GetSplitter() const;
 
 private:
     QPointer<TL_QTSplitterWnd> m_splitter;
