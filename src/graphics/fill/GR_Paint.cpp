@@ -49,6 +49,16 @@ GR_Segment2d::Intersection WholePathBound(const GR_BezierPath2d& path)
 
 bool GR_Paint::StrokeIntersectionLess::operator()(const StrokeHit& a, const StrokeHit& b) const
 {
+    // The place along the path decides first. The order test alone never puts first a hit whose stroke stays on the
+    // left of the path (a touch from that side), so the serials would order such a hit against every later one,
+    // whatever lies between: no order at all for a set. It also spares the test's fans of directions, which only hits
+    // at one place need.
+    const double ta = a.first.m_first.m_t;
+    const double tb = b.first.m_first.m_t;
+    if (ta < tb)
+        return true;
+    if (tb < ta)
+        return false;
     if (a.first.IsLess(b.first))
         return true;
     if (b.first.IsLess(a.first))
