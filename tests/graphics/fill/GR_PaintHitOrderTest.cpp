@@ -1,8 +1,9 @@
-// The order of the hits of a shot path, which keys the fill's set of hits, must be a strict weak order on every hit
-// a search can produce: irreflexive, asymmetric, transitive, and with "neither before the other" transitive too.
+// The order of the hits of a shot path, which keys the fill's set of hits, must be a strict weak order on every
+// record of the path: irreflexive, asymmetric, transitive, and with "neither before the other" transitive too.
 // Otherwise the set may drop or misplace a hit, and which one depends on the order the hits arrive in. The records
 // here are those of real searches across a small hall of rooms with gaps: every meeting of a shot with every wall
-// (touches of wall ends from either side included), the nearest gap to each wall, and the hits the fill itself keeps.
+// (touches of wall ends from either side included), the first meetings in turn, the nearest gap to each wall, and
+// the hits the fill itself keeps.
 
 #include "../support/DrawingTestSupport.h"
 
@@ -79,6 +80,16 @@ std::string Describe(const StrokeHit& hit)
     return ::testing::AssertionSuccess();
 }
 
+// The order of hits before it asked for the place along the path first.
+bool OrderByTestThenSerial(const StrokeHit& a, const StrokeHit& b)
+{
+    if (a.first.IsLess(b.first))
+        return true;
+    if (b.first.IsLess(a.first))
+        return false;
+    return a.second.GetStroke()->GetSerial() < b.second.GetStroke()->GetSerial();
+}
+
 class PaintHitOrderTest : public ::testing::Test
 {
 protected:
@@ -113,29 +124,26 @@ protected:
         ASSERT_NE(m_layer = AddLayerOfPaths(m_access, scrambled), nullptr);
     }
 
-    // Every hit along the shot that a search gives: all meetings with each wall (pieces' ends included), the first
-    // meetings in turn, each wall's nearest gap from the shot's start, and the hits the fill keeps.
-    std::vector<StrokeHit> HitsAlong(const GR_BezierPath2d& shot)
+    // What the searches return along the shot: the first meetings with each wall one after another, each searched
+    // from the last as a walk asks for them, each wall's nearest gap from the shot's start, and the hits the fill
+    // keeps.
+    std::vector<StrokeHit> SearchResultsAlong(const GR_BezierPath2d& shot)
     {
         std::vector<StrokeHit> hits;
         const GR_Bezier2d::GapTest plainTest;
+        const double end = static_cast<double>(shot.GetNumBoundaries());
         for (GR_VectorStroke* wall : m_layer->GetStrokeSnapshot()) {
-            std::vector<Intersection> meetings;
-            shot.GetIntersections(wall->GetPath(), true, meetings);
-            for (const Intersection& meeting : meetings)
-                hits.emplace_back(meeting, GR_StrokeAccess(wall, 0));
-            // The first meetings one after another, each searched from the last, as a walk asks for them.
             Intersection from;
             for (int step = 0; step < 8; ++step) {
                 Intersection next;
-                next.m_first.m_t = static_cast<double>(shot.GetNumBoundaries());
+                next.m_first.m_t = end;
                 if (!shot.GetMinIntersection(wall->GetPath(), from, next))
                     break;
                 hits.emplace_back(next, GR_StrokeAccess(wall, 0));
                 from = next;
             }
             Intersection gap;
-            gap.m_first.m_t = static_cast<double>(shot.GetNumBoundaries());
+            gap.m_first.m_t = end;
             if (shot.GetMinGap(wall->GetPath(), Intersection(), kGapDistance, plainTest, gap))
                 hits.emplace_back(gap, GR_StrokeAccess(wall, 1));
         }
@@ -143,6 +151,20 @@ protected:
         GR_Paint::HitSet kept;
         paint.FindIntersections(shot, kept, true);
         hits.insert(hits.end(), kept.begin(), kept.end());
+        return hits;
+    }
+
+    // Every meeting of the shot with each wall, the ends of the pieces a curve is cut into included: records no
+    // search returns as they are, among them touches from either side.
+    std::vector<StrokeHit> MeetingsAlong(const GR_BezierPath2d& shot)
+    {
+        std::vector<StrokeHit> hits;
+        for (GR_VectorStroke* wall : m_layer->GetStrokeSnapshot()) {
+            std::vector<Intersection> meetings;
+            shot.GetIntersections(wall->GetPath(), true, meetings);
+            for (const Intersection& meeting : meetings)
+                hits.emplace_back(meeting, GR_StrokeAccess(wall, 0));
+        }
         return hits;
     }
 
@@ -180,9 +202,19 @@ TEST_F(PaintHitOrderTest, HitsOfShotsAcrossTheHallAreInAStrictWeakOrder)
         GR_BezierPath2d path;
         for (const GR_Point2d& point : shot.points)
             path.Append(point, true);
-        const std::vector<StrokeHit> hits = HitsAlong(path);
+        const std::vector<StrokeHit> results = SearchResultsAlong(path);
+        std::vector<StrokeHit> hits = MeetingsAlong(path);
+        hits.insert(hits.end(), results.begin(), results.end());
         EXPECT_GT(hits.size(), 3u) << shot.name;
         EXPECT_TRUE(IsStrictWeakOrder(hits)) << shot.name;
+        // On what the searches return the order is the one the order test and the serials always gave: the fills
+        // stay as they were.
+        const GR_Paint::StrokeIntersectionLess less;
+        int differences = 0;
+        for (const StrokeHit& a : results)
+            for (const StrokeHit& b : results)
+                differences += less(a, b) != OrderByTestThenSerial(a, b);
+        EXPECT_EQ(differences, 0) << shot.name;
     }
 }
 
