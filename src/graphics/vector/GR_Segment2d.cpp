@@ -350,44 +350,113 @@ GR_Vector2d GR_Segment2d::Intersection::GetVector(Direction direction) const
 
 namespace {
 
-// A direction table being built, apart from the record so that the compiler keeps it in registers: the entries and
-// their vectors in step, so that an insertion compares vectors without asking the record for each entry's vector.
+using Direction = GR_Segment2d::Intersection::Direction;
+
+// A direction table being built, apart from the record so that the compiler keeps it in registers: each entry with
+// its vector, so that an insertion compares vectors without asking the record for each entry's vector. The order
+// tests build one for almost every candidate of every search, so nothing in it is set before it is inserted: only
+// the first m_count entries are ever read.
 struct DirectionTable
 {
-    GR_Segment2d::Intersection::DirectionEntry m_entries[4];
-    GR_Vector2d m_vectors[4];
+    struct Entry
+    {
+        Direction m_direction;
+        bool m_alignedWithNext;
+        double m_x;
+        double m_y;
+
+        GR_Vector2d GetVector() const { return GR_Vector2d(m_x, m_y); }
+    };
+    Entry m_entries[4];
     int m_count = 0;
 
     // Inserts v, named `direction`, in signed-angle order, before entries of the same angle; zero vectors and a
-    // full table are left out. The new entry is marked aligned with the entry after it at the time.
-    void Insert(GR_Segment2d::Intersection::Direction direction, const GR_Vector2d& v)
+    // full table are left out. The new entry is marked aligned with the entry after it at the time. Returns where
+    // it went, or -1.
+    int Insert(Direction direction, const GR_Vector2d& v)
     {
         if (IsZero(v) || m_count < 0 || m_count >= 4)
-            return;
-        const GR_Vector2d::VectorLessSignedAngle less;
+            return -1;
         int index = m_count;
-        while (index > 0 && !less(m_vectors[index - 1], v)) {
+        while (index > 0 && !PrecedesInSignedAngle(m_entries[index - 1].GetVector(), v)) {
             m_entries[index] = m_entries[index - 1];
-            m_vectors[index] = m_vectors[index - 1];
             --index;
         }
-        GR_Segment2d::Intersection::DirectionEntry& entry = m_entries[index];
-        entry.m_direction = direction;
-        entry.m_alignedWithNext = false;
-        m_vectors[index] = v;
+        bool alignedWithNext = false;
         if (index < m_count) {
-            const GR_Vector2d& next = m_vectors[index + 1];
-            entry.m_alignedWithNext = Cross(next, v) == 0.0 && Dot(next, v) >= 0.0;
+            const GR_Vector2d next = m_entries[index + 1].GetVector();
+            alignedWithNext = Cross(next, v) == 0.0 && Dot(next, v) >= 0.0;
         }
+        m_entries[index] = Entry{direction, alignedWithNext, v.x, v.y};
         ++m_count;
+        return index;
+    }
+
+    // The table of a record whose vectors are these (a gap's fan has the gap vector in place of the second curve's
+    // directions); the first curve's backward direction goes in last and its place is returned.
+    int Build(bool gap, const GR_Vector2d& gapVector, const GR_Vector2d& secondBackward,
+              const GR_Vector2d& secondForward, const GR_Vector2d& firstForward, const GR_Vector2d& firstBackward)
+    {
+        if (gap) {
+            Insert(GR_Segment2d::Intersection::GapVector, gapVector);
+        } else {
+            Insert(GR_Segment2d::Intersection::SecondForward, secondForward);
+            Insert(GR_Segment2d::Intersection::SecondBackward, secondBackward);
+        }
+        Insert(GR_Segment2d::Intersection::FirstForward, firstForward);
+        return Insert(GR_Segment2d::Intersection::FirstBackward, firstBackward);
+    }
+
+    int Find(Direction direction) const
+    {
+        for (int i = 0; i < m_count; ++i) {
+            if (m_entries[i].m_direction == direction)
+                return i;
+        }
+        return -1;
+    }
+
+    // The first entry counter-clockwise from the one at `index` that does not point the same way; NoDirection for
+    // no index or when every entry points the same way.
+    Direction NextNonAligned(int index) const
+    {
+        if (index < 0)
+            return GR_Segment2d::Intersection::NoDirection;
+        const int last = m_count - 1;
+        bool unalignedBefore = false;
+        for (int i = 0; i < index; ++i)
+            unalignedBefore = unalignedBefore || !m_entries[i].m_alignedWithNext;
+        int stop = index;
+        while (stop < last && m_entries[stop].m_alignedWithNext)
+            ++stop;
+        if (stop == last)
+            return unalignedBefore ? m_entries[0].m_direction : GR_Segment2d::Intersection::NoDirection;
+        return m_entries[stop + 1].m_direction;
     }
 
     // Writes the entries into the record's table; entries beyond the count stay as they were.
     void StoreIn(const GR_Segment2d::Intersection& record) const
     {
-        for (int i = 0; i < m_count; ++i)
-            record.m_directions[i] = m_entries[i];
+        for (int i = 0; i < m_count; ++i) {
+            record.m_directions[i].m_direction = m_entries[i].m_direction;
+            record.m_directions[i].m_alignedWithNext = m_entries[i].m_alignedWithNext;
+        }
         record.m_directionCount = m_count;
+    }
+
+private:
+    // GR_Vector2d::VectorLessSignedAngle, in line: a call per comparison was a tenth of building a table.
+    static bool PrecedesInSignedAngle(const GR_Vector2d& u, const GR_Vector2d& v)
+    {
+        if (u.y < 0.0)
+            return v.y < 0.0 ? Cross(u, v) > 0.0 : true;
+        if (u.y > 0.0)
+            return v.y < 0.0 ? false : Cross(u, v) > 0.0;
+        if (v.y < 0.0)
+            return false;
+        if (v.y > 0.0)
+            return u.x > 0.0;
+        return u.x > 0.0 && v.x < 0.0;
     }
 };
 
@@ -395,16 +464,9 @@ struct DirectionTable
 
 void GR_Segment2d::Intersection::ComputeDirections() const
 {
-    // Rebuilt at every order test of a search: the vectors are read from the members rather than through GetVector.
     DirectionTable table;
-    if (m_gapSq > 0.0) {
-        table.Insert(GapVector, m_gapVector);
-    } else {
-        table.Insert(SecondForward, m_second.m_forward);
-        table.Insert(SecondBackward, m_second.m_backward);
-    }
-    table.Insert(FirstForward, m_first.m_forward);
-    table.Insert(FirstBackward, m_first.m_backward);
+    table.Build(m_gapSq > 0.0, m_gapVector, m_second.m_backward, m_second.m_forward, m_first.m_forward,
+                m_first.m_backward);
     table.StoreIn(*this);
 }
 
@@ -415,8 +477,8 @@ void GR_Segment2d::Intersection::AddDirection(Direction direction) const
     DirectionTable table;
     table.m_count = m_directionCount;
     for (int i = 0; i < m_directionCount; ++i) {
-        table.m_entries[i] = m_directions[i];
-        table.m_vectors[i] = GetVector(m_directions[i].m_direction);
+        const GR_Vector2d v = GetVector(m_directions[i].m_direction);
+        table.m_entries[i] = {m_directions[i].m_direction, m_directions[i].m_alignedWithNext, v.x, v.y};
     }
     table.Insert(direction, GetVector(direction));
     table.StoreIn(*this);
@@ -434,22 +496,12 @@ GR_Segment2d::Intersection::Direction GR_Segment2d::Intersection::GetNextDirecti
 
 GR_Segment2d::Intersection::Direction GR_Segment2d::Intersection::GetNextNonAlignedDirection(Direction direction) const
 {
-    ComputeDirections();
-    const int last = m_directionCount - 1;
-    bool unalignedBefore = false;
-    for (int i = 0; i < m_directionCount; ++i) {
-        if (m_directions[i].m_direction == direction) {
-            int stop = i;
-            while (stop < last && m_directions[stop].m_alignedWithNext)
-                ++stop;
-            if (stop == last && !unalignedBefore)
-                return NoDirection; // every direction points the same way
-            return m_directions[(stop + 1) % m_directionCount].m_direction;
-        }
-        if (!m_directions[i].m_alignedWithNext)
-            unalignedBefore = true;
-    }
-    return NoDirection;
+    // Asked for nearly every candidate of every search: the table stays on the stack, and the first curve's
+    // backward direction, the one asked for most, goes in last, so its place is known without a search.
+    DirectionTable table;
+    const int backward = table.Build(m_gapSq > 0.0, m_gapVector, m_second.m_backward, m_second.m_forward,
+                                     m_first.m_forward, m_first.m_backward);
+    return table.NextNonAligned(direction == FirstBackward ? backward : table.Find(direction));
 }
 
 namespace {
