@@ -377,8 +377,9 @@ struct DirectionTable
     {
         if (IsZero(v) || m_count < 0 || m_count >= 4)
             return -1;
+        const GR_Vector2d::VectorLessSignedAngle less;
         int index = m_count;
-        while (index > 0 && !PrecedesInSignedAngle(m_entries[index - 1].GetVector(), v)) {
+        while (index > 0 && !less(m_entries[index - 1].GetVector(), v)) {
             m_entries[index] = m_entries[index - 1];
             --index;
         }
@@ -442,21 +443,6 @@ struct DirectionTable
             record.m_directions[i].m_alignedWithNext = m_entries[i].m_alignedWithNext;
         }
         record.m_directionCount = m_count;
-    }
-
-private:
-    // GR_Vector2d::VectorLessSignedAngle, in line: a call per comparison was a tenth of building a table.
-    static bool PrecedesInSignedAngle(const GR_Vector2d& u, const GR_Vector2d& v)
-    {
-        if (u.y < 0.0)
-            return v.y < 0.0 ? Cross(u, v) > 0.0 : true;
-        if (u.y > 0.0)
-            return v.y < 0.0 ? false : Cross(u, v) > 0.0;
-        if (v.y < 0.0)
-            return false;
-        if (v.y > 0.0)
-            return u.x > 0.0;
-        return u.x > 0.0 && v.x < 0.0;
     }
 };
 
