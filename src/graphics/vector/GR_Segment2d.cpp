@@ -352,10 +352,10 @@ namespace {
 
 using Direction = GR_Segment2d::Intersection::Direction;
 
-// A direction table being built, apart from the record so that the compiler keeps it in registers: each entry with
-// its vector, so that an insertion compares vectors without asking the record for each entry's vector. The order
-// tests build one for almost every candidate of every search, so nothing in it is set before it is inserted: only
-// the first m_count entries are ever read.
+// A direction table being built on the stack, apart from the record: each entry with its vector, so that an insertion
+// compares vectors without asking the record for each entry's vector. The order tests build one for almost every
+// candidate of every search, so nothing in it is set before it is inserted: only the first m_count entries are ever
+// read.
 struct DirectionTable
 {
     struct Entry
