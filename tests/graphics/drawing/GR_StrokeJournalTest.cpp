@@ -22,7 +22,7 @@ namespace {
 // The journal against a tree by serial, the structure it stands in for, under random edits: strokes journaled in
 // creation order and out of it (old strokes after new ones, as erasing or cutting old strokes journals them), erased
 // from the front, from the middle and while walked, found, journaled again after leaving, and the whole cleared.
-// After every step both hold the same strokes with the same values, and walks and the front come in creation order.
+// After every step both hold the same strokes with the same values; walks and the front come in creation order.
 class StrokeJournalTest : public ::testing::TestWithParam<uint32_t>
 {
 protected:
@@ -30,7 +30,8 @@ protected:
     {
         m_layer = AddLayerOnTop(m_drawing);
         ASSERT_NE(m_layer, nullptr);
-        for (int i = 0; i < 60; ++i) {
+        // Few strokes, so that the journal often runs empty at one end while it still holds strokes at the other.
+        for (int i = 0; i < 12; ++i) {
             const double x = 3.0 * i;
             m_strokes.push_back(
                 std::make_unique<GR_VectorStroke>(MakeStrokeData(MakePolylinePath({{x, 0}, {x, 1}})), m_layer));
@@ -54,10 +55,6 @@ protected:
                 ASSERT_EQ(*value, expected->second.second) << "step " << step;
             }
         }
-        if (!model.empty()) {
-            ASSERT_EQ(journal.Front().m_stroke, model.begin()->second.first) << "step " << step;
-            ASSERT_EQ(journal.Front().m_serial, model.begin()->first) << "step " << step;
-        }
     }
 
     GR_VectorDrawingObj m_drawing;
@@ -78,21 +75,24 @@ TEST_P(StrokeJournalTest, HoldsWhatATreeBySerialHoldsInItsOrder)
     std::size_t cursor = 0;
     for (int step = 0; step < 3000; ++step) {
         const int action = std::uniform_int_distribution<int>(0, 99)(random);
-        if (action < 40) {
+        if (action < 45) {
             GR_VectorStroke* stroke = action < 25 && cursor < m_strokes.size() ? m_strokes[cursor++].get() : pick();
             const int value = step + 1;
             journal[stroke] = value;
             model[stroke->GetSerial()] = {stroke, value};
-        } else if (action < 55) {
+        } else if (action < 65 || (action >= 86 && action < 98)) {
             GR_VectorStroke* stroke = pick();
             journal.erase(stroke);
             model.erase(stroke->GetSerial());
-        } else if (action < 70) {
+        } else if (action < 73) {
+            // Only here and in walks is the journal asked for its order: asking puts it in order.
             if (!model.empty()) {
+                ASSERT_EQ(journal.Front().m_stroke, model.begin()->second.first) << "step " << step;
+                ASSERT_EQ(journal.Front().m_serial, model.begin()->first) << "step " << step;
                 journal.PopFront();
                 model.erase(model.begin());
             }
-        } else if (action < 80) {
+        } else if (action < 79) {
             // A walk that lets every third entry leave and erases the stroke after some of the others.
             std::vector<uint64_t> walked;
             std::vector<uint64_t> expected;
@@ -117,7 +117,7 @@ TEST_P(StrokeJournalTest, HoldsWhatATreeBySerialHoldsInItsOrder)
                 return false;
             });
             ASSERT_EQ(walked, expected) << "step " << step;
-        } else if (action < 83) {
+        } else if (action < 81) {
             journal.clear();
             model.clear();
             cursor = std::uniform_int_distribution<std::size_t>(0, m_strokes.size() - 1)(random);
