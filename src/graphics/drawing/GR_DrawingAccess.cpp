@@ -119,9 +119,9 @@ void GR_DrawingAccess::DiscardOperations()
     if (!m_bracketOpen)
         return;
     const bool touchedStrokes = !m_journal.empty();
-    for (auto& [key, operation] : m_journal) {
-        GR_VectorStroke* stroke = key.m_stroke;
-        if (operation == OpInserted || operation == OpInsertedErased) {
+    m_journal.ForEach([this](const Journal::Entry& entry) {
+        GR_VectorStroke* stroke = entry.m_stroke;
+        if (entry.m_value == OpInserted || entry.m_value == OpInsertedErased) {
             if (!stroke->IsLinked()) {
                 if (m_grid)
                     m_grid->Erase(stroke);
@@ -130,7 +130,7 @@ void GR_DrawingAccess::DiscardOperations()
         } else if (stroke->GetCurrentLayer()) {
             SetDestination(stroke, stroke->GetCurrentLayer());
         }
-    }
+    });
     m_journal.clear();
     DropPlanarInserts();
     m_changedLayers.clear();
@@ -215,10 +215,12 @@ void GR_DrawingAccess::DropPlanarInserts()
 
 bool GR_DrawingAccess::LooksForNoCrossing() const
 {
-    return std::all_of(m_journal.begin(), m_journal.end(), [this](const auto& entry) {
-        return entry.second == OpErased || entry.second == OpInsertedErased ||
-               m_planarInserts.contains(entry.first.m_stroke);
+    bool none = true;
+    m_journal.ForEach([&](const Journal::Entry& entry) {
+        none = none && (entry.m_value == OpErased || entry.m_value == OpInsertedErased ||
+                        m_planarInserts.contains(entry.m_stroke));
     });
+    return none;
 }
 
 void GR_DrawingAccess::ApplyOperations(bool cleanUp)
@@ -341,8 +343,7 @@ void GR_DrawingAccess::RemoveListener(GR_Listener* listener)
 
 GR_DrawingAccess::Operation& GR_DrawingAccess::JournalEntry(GR_VectorStroke* stroke)
 {
-    // Most entries are new strokes, whose serials are the newest.
-    return GR_TryEmplaceBySerial(m_journal, GR_StrokeSerialKey(stroke), OpNone).first->second;
+    return m_journal[stroke];
 }
 
 void GR_DrawingAccess::SetDestination(GR_VectorStroke* stroke, GR_Layer* layer)
@@ -989,14 +990,12 @@ void GR_DrawingAccess::ForgetSubtree(UT_Node& node)
     }
     // Journaled strokes bound for or held by a doomed layer: those in its list go with it; those still pending
     // go now; those bound for it from elsewhere stay where they are.
-    for (auto entry = m_journal.begin(); entry != m_journal.end();) {
-        GR_VectorStroke* stroke = entry->first.m_stroke;
+    m_journal.ForEachInOrder([&](const Journal::Entry& entry) {
+        GR_VectorStroke* stroke = entry.m_stroke;
         const bool heldByDoomed = stroke->IsLinked() && doomed.count(stroke->GetCurrentLayer()) > 0;
         const bool boundForDoomed = doomed.count(stroke->GetDestinationLayer()) > 0;
-        if (!heldByDoomed && !boundForDoomed) {
-            ++entry;
-            continue;
-        }
+        if (!heldByDoomed && !boundForDoomed)
+            return false;
         // A planar insert leaves the set with its journal entry: the crossing search walks the set.
         m_planarInserts.erase(stroke);
         if (!heldByDoomed) {
@@ -1008,8 +1007,8 @@ void GR_DrawingAccess::ForgetSubtree(UT_Node& node)
                 delete stroke;
             }
         }
-        entry = m_journal.erase(entry);
-    }
+        return true;
+    });
 }
 
 void GR_DrawingAccess::EraseNode(UT_Node* node, GR_VectorDrawingObj* drawing)

@@ -7,7 +7,7 @@
 #include "graphics/drawing/GR_DrawingObjModif.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_StrokeAccess.h"
-#include "graphics/drawing/GR_StrokeSerialKey.h"
+#include "graphics/drawing/GR_StrokeJournal.h"
 #include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/drawing/GR_StrokeTable.h"
 #include "graphics/drawing/GR_VectorStroke.h"
@@ -278,7 +278,7 @@ public:
     void Merge(const LayerSet& layers);
 
 private:
-    using Journal = std::map<GR_StrokeSerialKey, Operation, GR_StrokeSerialKeyLess>;
+    using Journal = GR_StrokeJournal<Operation>;
     using CrossingSet = std::set<Intersection, IntersectionLess>;
     // The contours that pass a stroke's two ends, by the stroke's address. Only looked up, never walked; one block
     // instead of a node per end of the layer, and no sort of every end of the layer to look a few up.

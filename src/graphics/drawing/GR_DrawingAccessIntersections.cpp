@@ -85,10 +85,10 @@ bool GR_DrawingAccess::TakeOutOfLayer(GR_VectorStroke* stroke, GR_Layer* holder)
 
 void GR_DrawingAccess::ExecuteOperations()
 {
-    for (auto entry = m_journal.begin(); entry != m_journal.end();) {
-        GR_VectorStroke* stroke = entry->first.m_stroke;
+    m_journal.ForEachInOrder([this](const Journal::Entry& entry) {
+        GR_VectorStroke* stroke = entry.m_stroke;
         bool leaves = false;
-        switch (entry->second) {
+        switch (entry.m_value) {
         case OpNone:
             break;
         case OpInserted:
@@ -122,8 +122,8 @@ void GR_DrawingAccess::ExecuteOperations()
             leaves = true;
             break;
         }
-        entry = leaves ? m_journal.erase(entry) : std::next(entry);
-    }
+        return leaves;
+    });
 }
 
 void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
@@ -139,11 +139,11 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
     };
     // The journal is ordered by serial: a stroke older than its first entry is not in it. Turns ask about the old
     // strokes sharing a path with a new one or lying near it, most of them outside the journal: each is then told
-    // without a descent of the tree.
+    // without a search of the journal.
     auto mayBeInJournal = [&](const GR_VectorStroke* member) {
-        return !m_journal.empty() && member->GetSerial() >= m_journal.begin()->first.m_serial;
+        return !m_journal.empty() && member->GetSerial() >= m_journal.Front().m_serial;
     };
-    auto inJournal = [&](GR_VectorStroke* member) { return mayBeInJournal(member) && m_journal.count(member) > 0; };
+    auto inJournal = [&](GR_VectorStroke* member) { return mayBeInJournal(member) && m_journal.contains(member); };
     // A path searches in its own turn unless every stroke of it still in the journal came from InsertPlanar.
     auto searchesInItsTurn = [&](const auto& members) {
         return std::any_of(members.begin(), members.end(), [&](GR_VectorStroke* member) {
@@ -182,15 +182,15 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
                             [&](GR_VectorStroke* member) { return member != stroke && inJournal(member); });
     };
     while (!m_journal.empty()) {
-        GR_VectorStroke* stroke = m_journal.begin()->first.m_stroke;
+        GR_VectorStroke* stroke = m_journal.Front().m_stroke;
         const GR_StrokeSet& stored = GeometryGroup(stroke);
         if (isLonePlanarTurn(stroke, stored)) {
             ClearNewMarks(stroke, stored);
-            m_journal.erase(m_journal.begin());
+            m_journal.PopFront();
             m_planarInserts.erase(stroke);
             continue;
         }
-        const Operation state = m_journal.begin()->second;
+        const Operation state = m_journal.Front().m_value;
         const GR_BezierPath2d& path = stroke->GetPath();
         // Copied: indexing below does not change the group, but the strokes of a group are walked while the journal
         // changes.
@@ -246,10 +246,14 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             }
             std::sort(bySerial.begin(), bySerial.end());
             bySerial.erase(std::unique(bySerial.begin(), bySerial.end()), bySerial.end());
-            candidates.clear();
-            for (const auto& [serial, candidate] : bySerial)
-                candidates.push_back(candidate);
+            // Strokes sharing a path share its box, so a stroke whose box misses this path's stands for its whole
+            // group: it is left out here with no group to mark, as the walk below would pass over its members.
             const GR_Box2d box = stroke->GetControlBox();
+            candidates.clear();
+            for (const auto& [serial, candidate] : bySerial) {
+                if (&candidate->GetPath() != &path && box.IsIntersecting(candidate->GetControlBox()))
+                    candidates.push_back(candidate);
+            }
             for (GR_VectorStroke* candidate : candidates)
                 candidate->ClearFlag(GR_VectorStroke::VisitedMark);
             for (GR_VectorStroke* other : candidates) {
@@ -260,10 +264,8 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
                     member->SetFlag(GR_VectorStroke::VisitedMark);
                 other->SetFlag(GR_VectorStroke::VisitedMark);
                 const GR_BezierPath2d& otherPath = other->GetPath();
-                if (&otherPath == &path || !box.IsIntersecting(other->GetControlBox()))
-                    continue;
                 // A path still in the journal meets this one in its own turn, if it has one. Asked only of paths
-                // that could meet this one: the journal is a tree of every stroke the bracket touched.
+                // that could meet this one: the journal holds every stroke the bracket touched.
                 if (searchesInItsTurn(otherGroup))
                     continue;
                 const unsigned otherCurves = otherPath.GetNumBezier();
@@ -283,16 +285,13 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
         }
 
         for (GR_VectorStroke* member : group) {
-            if (!mayBeInJournal(member))
-                continue;
-            const auto entry = m_journal.find(member);
-            if (entry == m_journal.end())
+            if (!mayBeInJournal(member) || !m_journal.contains(member))
                 continue;
             // Planar inserts went into the grid before the first turn.
             const bool indexed = search && m_planarInserts.contains(member);
             if (!indexed && member->IsLinked() && IndexesDrawingOf(member))
                 m_grid->Insert(member);
-            m_journal.erase(entry);
+            m_journal.erase(member);
             m_planarInserts.erase(member);
         }
         // A stroke missing from its own group (it cannot be, but a journal entry must never stay behind).
@@ -320,8 +319,8 @@ bool GR_DrawingAccess::SearchedLayersHoldOnly(const std::vector<GR_VectorStroke*
 
 void GR_DrawingAccess::LeaveJournalUnsearched()
 {
-    for (const auto& [key, operation] : m_journal)
-        ClearNewMarks(key.m_stroke, GeometryGroup(key.m_stroke));
+    m_journal.ForEach(
+        [](const Journal::Entry& entry) { ClearNewMarks(entry.m_stroke, GeometryGroup(entry.m_stroke)); });
     m_journal.clear();
     DropPlanarInserts();
 }
@@ -341,13 +340,13 @@ void GR_DrawingAccess::SplitStrokes(const CrossingSet& crossings)
         const GR_StrokeSet group =
             GeometryGroup(representative).empty() ? GR_StrokeSet{representative} : GeometryGroup(representative);
         for (GR_VectorStroke* member : group) {
-            const auto entry = m_journal.find(member);
-            if (entry == m_journal.end() || entry->second == OpNone) {
+            Operation* operation = m_journal.Find(member);
+            if (!operation || *operation == OpNone) {
                 m_journal[member] = OpErased;
-            } else if (entry->second == OpInserted) {
+            } else if (*operation == OpInserted) {
                 if (m_grid)
                     m_grid->Erase(member);
-                entry->second = OpInsertedErased;
+                *operation = OpInsertedErased;
             }
         }
 

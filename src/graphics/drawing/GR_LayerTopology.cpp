@@ -250,11 +250,19 @@ void GR_Layer::BuildTopology() const
             continue;
         GR_Contour* parent = nullptr;
         double nearest = 0.0;
+        const GR_Box2d& inner = component->GetInnerBox();
         for (const TopologyEvent& open : active) {
             if (open.m_component == component)
                 continue;
+            // Most open contours lie beside the component, not around it: their corners tell, before the full
+            // containment test weighs which sides are closed.
+            const GR_Box2d& around = open.m_contour->GetBox();
+            if (!around.IsEmpty() && !inner.IsEmpty() &&
+                (inner.GetMin().x < around.GetMin().x || inner.GetMin().y < around.GetMin().y ||
+                 inner.GetMax().x > around.GetMax().x || inner.GetMax().y > around.GetMax().y))
+                continue;
             double abscissa = 0.0;
-            if (!open.m_contour->GetBox().IsContaining(component->GetInnerBox()) ||
+            if (!around.IsContaining(inner) ||
                 !open.m_contour->IsContaining(point, GR_Constants::NonZeroWinding, &abscissa))
                 continue;
             if (!parent || abscissa < nearest) {
