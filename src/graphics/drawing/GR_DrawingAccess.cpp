@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 using Event = GR_DrawingAccess::GR_Listener::Event;
@@ -779,15 +780,16 @@ GR_Layer* GR_DrawingAccess::CreateLayerFromData(std::vector<GR_StrokeData*>& dat
         return nullptr;
     }
     GR_Layer* created = nullptr;
-    std::unique_ptr<GR_LayerListener> watcher;
+    // On the stack: a paint fill makes a layer of one gap stroke per gap, thousands a click.
+    std::optional<GR_LayerListener> watcher;
     struct Unregister
     {
         GR_DrawingAccess& access;
-        std::unique_ptr<GR_LayerListener>& watcher;
+        std::optional<GR_LayerListener>& watcher;
         ~Unregister()
         {
             if (watcher)
-                access.RemoveListener(watcher.get());
+                access.RemoveListener(&*watcher);
         }
     } unregister{*this, watcher};
     EditGuard edit(*this, TopologicalResolution);
@@ -800,8 +802,8 @@ GR_Layer* GR_DrawingAccess::CreateLayerFromData(std::vector<GR_StrokeData*>& dat
         edit.Commit();
         return nullptr;
     }
-    watcher = std::make_unique<GR_LayerListener>(created);
-    AddListener(watcher.get());
+    watcher.emplace(created);
+    AddListener(&*watcher);
     Insert(data, created);
     edit.Commit();
     return watcher->GetLastEvent().m_type == Event::NodeErased ? nullptr : created;

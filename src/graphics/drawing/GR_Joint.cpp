@@ -9,19 +9,22 @@ void GR_Joint::InsertStroke(GR_VectorStroke* stroke, GR_StrokeAccess::StrokeExtr
         n.SetRightTurn(n);
         return;
     }
-    // Find the first end c, starting at the smallest, that n comes before; p is the end just before c.
+    // Find the first end c, starting at the smallest, that n comes before; p is the end just before c. An end before
+    // the smallest goes where an end after the largest would, and is the smallest then. The comparison with the
+    // smallest decides both, so it is made once: most joints hold two ends, and it is the only one made there.
     const GR_StrokeAccess::StrokeAccessLessAngle less;
+    const bool beforeSmallest = less(n, r);
     GR_StrokeAccess p = r.GetLeftTurn();
     GR_StrokeAccess c = r;
-    while (!less(n, c)) {
-        p = p.GetRightTurn();
-        c = c.GetRightTurn();
-        if (c == r)
-            break;
+    if (!beforeSmallest) {
+        do {
+            p = p.GetRightTurn();
+            c = c.GetRightTurn();
+        } while (c != r && !less(n, c));
     }
     p.SetRightTurn(n);
     n.SetRightTurn(c);
-    if (c == r && less(n, r))
+    if (beforeSmallest)
         m_representative = n;
 }
 

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <limits>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -411,5 +414,132 @@ TEST_F(GridTest, TouchingRecordsOfOneStrokeBecomeOneCandidate)
     EXPECT_EQ(candidates.begin()->m_first, 0);
     EXPECT_EQ(candidates.begin()->m_end, 2);
 }
+
+// The index keeps its strokes in creation order whatever order they come in and however many leave: a grown grid
+// indexes them again in that order, so each cell lists them newest first. Eighty strokes share one cell; they are
+// indexed in an order of the case, some erased, some of those indexed again, then a stroke far out grows the grid.
+struct IndexOrderCase
+{
+    const char* name;
+    std::vector<int> insertOrder;
+    std::vector<int> erased;
+    std::vector<int> putBack;
+};
+
+void PrintTo(const IndexOrderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+constexpr int kOrderStrokes = 80;
+
+std::vector<int> Range(int first, int end, int step = 1)
+{
+    std::vector<int> values;
+    for (int i = first; step > 0 ? i < end : i > end; i += step)
+        values.push_back(i);
+    return values;
+}
+
+std::vector<int> Concatenated(std::vector<int> a, const std::vector<int>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class GridIndexOrderTest : public GridTest, public ::testing::WithParamInterface<IndexOrderCase>
+{
+};
+
+TEST_P(GridIndexOrderTest, CellsListTheLiveStrokesNewestFirstOnceTheGridGrows)
+{
+    const IndexOrderCase& c = GetParam();
+    Table table = GridFromOrigin();
+    std::vector<GR_VectorStroke*> strokes;
+    for (int i = 0; i < kOrderStrokes; ++i)
+        strokes.push_back(MakeStroke(MakePolylinePath({{2, 2 + 0.5 * i}, {40, 2 + 0.5 * i}})));
+    for (int i : c.insertOrder)
+        table.Insert(strokes[static_cast<std::size_t>(i)]);
+    for (int i : c.erased)
+        table.Erase(strokes[static_cast<std::size_t>(i)]);
+    for (int i : c.putBack)
+        table.Insert(strokes[static_cast<std::size_t>(i)]);
+
+    std::vector<bool> live(kOrderStrokes, false);
+    for (int i : c.insertOrder)
+        live[static_cast<std::size_t>(i)] = true;
+    for (int i : c.erased)
+        live[static_cast<std::size_t>(i)] = false;
+    for (int i : c.putBack)
+        live[static_cast<std::size_t>(i)] = true;
+    std::vector<GR_VectorStroke*> newestFirst;
+    for (int i = kOrderStrokes; i-- > 0;) {
+        if (live[static_cast<std::size_t>(i)])
+            newestFirst.push_back(strokes[static_cast<std::size_t>(i)]);
+    }
+    const auto cellList = [&table]() {
+        int column = 0;
+        int row = 0;
+        EXPECT_TRUE(table.RangeQuery(GR_Point2d(20, 20), column, row));
+        std::vector<GR_VectorStroke*> listed;
+        for (const Table::IndexStrokeSegment* record = table.GetCell(column + row * table.GetColumns()); record;
+             record = record->m_next)
+            listed.push_back(record->m_stroke);
+        return listed;
+    };
+    const auto expectIndexedAsLive = [&]() {
+        for (int i = 0; i < kOrderStrokes; ++i) {
+            const GR_VectorStroke* stroke = strokes[static_cast<std::size_t>(i)];
+            EXPECT_EQ(table.IsIndexed(stroke), live[static_cast<std::size_t>(i)]) << "stroke " << i;
+            const Table::RunVector* runs = table.GetRuns(stroke);
+            if (runs && live[static_cast<std::size_t>(i)]) {
+                Table::RunVector expected;
+                table.RangeQuery(stroke->GetPath(), expected);
+                EXPECT_EQ(CellsOf(table, *runs), CellsOf(table, expected)) << "stroke " << i;
+            }
+        }
+    };
+    std::vector<GR_VectorStroke*> listed = cellList();
+    std::sort(listed.begin(), listed.end());
+    std::vector<GR_VectorStroke*> expected = newestFirst;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+    expectIndexedAsLive();
+
+    GR_VectorStroke* far = MakeStroke(MakePolylinePath({{0, 20000}, {10, 20000}}));
+    table.Insert(far);
+    ASSERT_GT(table.GetCellWidth(), 64.0);
+    EXPECT_EQ(cellList(), newestFirst);
+    expectIndexedAsLive();
+    EXPECT_TRUE(table.IsIndexed(far));
+
+    for (GR_VectorStroke* stroke : strokes)
+        table.Erase(stroke);
+    EXPECT_TRUE(cellList().empty());
+    EXPECT_TRUE(table.IsIndexed(far));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, GridIndexOrderTest,
+    ::testing::Values(
+        IndexOrderCase{"creation order", Range(0, kOrderStrokes), {}, {}},
+        IndexOrderCase{"newest first", Range(kOrderStrokes - 1, -1, -1), {}, {}},
+        IndexOrderCase{"even then odd", Concatenated(Range(0, kOrderStrokes, 2), Range(1, kOrderStrokes, 2)), {}, {}},
+        IndexOrderCase{"most erased", Range(0, kOrderStrokes), Range(0, 60), {}},
+        IndexOrderCase{"even then odd, the even and a few odd erased",
+                       Concatenated(Range(0, kOrderStrokes, 2), Range(1, kOrderStrokes, 2)),
+                       Concatenated(Range(0, kOrderStrokes, 2), Range(1, 21, 2)), {}},
+        IndexOrderCase{"erased and put back", Range(0, kOrderStrokes), Range(0, kOrderStrokes, 2),
+                       Range(20, kOrderStrokes, 4)},
+        IndexOrderCase{"most erased and put back", Range(0, kOrderStrokes), Range(0, 70),
+                       Concatenated(Range(69, 40, -1), Range(5, 15))},
+        IndexOrderCase{"newest first, most erased and put back", Range(kOrderStrokes - 1, -1, -1), Range(0, 70),
+                       Range(5, 15)}),
+    [](const ::testing::TestParamInfo<IndexOrderCase>& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
 
 } // namespace
