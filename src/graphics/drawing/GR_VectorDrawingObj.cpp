@@ -245,9 +245,9 @@ GR_VectorDrawingObj::PathStore::iterator GR_VectorDrawingObj::FindOrAddPath(cons
 {
     // One search: where the shape is, or where it goes.
     auto entry = m_pathStore.lower_bound(&path);
-    if (entry == m_pathStore.end() || m_pathStore.key_comp()(&path, entry->first)) {
+    if (entry == m_pathStore.end() || m_pathStore.key_comp()(path, entry->first)) {
         // A plain copy: the path comes from another store, where it was put on the grid already.
-        entry = m_pathStore.emplace_hint(entry, std::make_unique<GR_BezierPath2d>(path), GR_StrokeSet());
+        entry = m_pathStore.emplace_hint(entry, path, GR_StrokeSet());
     }
     return entry;
 }
@@ -286,9 +286,9 @@ void GR_VectorDrawingObj::Insert(GR_VectorStroke* stroke, const GR_StrokeData& d
     } else {
         snapped.Clear();
     }
-    auto entry = m_pathStore.lower_bound(&snapped);
-    if (entry == m_pathStore.end() || m_pathStore.key_comp()(&snapped, entry->first))
-        entry = m_pathStore.emplace_hint(entry, std::make_unique<GR_BezierPath2d>(std::move(snapped)), GR_StrokeSet());
+    auto entry = m_pathStore.lower_bound(snapped);
+    if (entry == m_pathStore.end() || m_pathStore.key_comp()(snapped, entry->first))
+        entry = m_pathStore.emplace_hint(entry, std::move(snapped), GR_StrokeSet());
     if (stroke->m_pathOwner)
         stroke->m_pathOwner->LeaveEntry(stroke);
     stroke->m_pathEntry = entry;
@@ -316,12 +316,11 @@ void GR_VectorDrawingObj::Copy(GR_VectorStroke* stroke, const GR_VectorStroke* s
 GR_VectorDrawingObj::PathStore::iterator GR_VectorDrawingObj::CopyEntry(PathStore::const_iterator sourceEntry,
                                                                         PathCopies& copies)
 {
-    const GR_BezierPath2d* sourcePath = sourceEntry->first.get();
+    const GR_BezierPath2d* sourcePath = &sourceEntry->first;
     if (const PathCopies::Slot* copied = copies.Find(sourcePath))
         return copied->entry;
     // The copies are made as the strokes come, so that a stroke's path lies in memory near the stroke.
-    const auto entry = m_pathStore.emplace_hint(PlaceOfCopy(sourceEntry, copies),
-                                                std::make_unique<GR_BezierPath2d>(*sourcePath), GR_StrokeSet());
+    const auto entry = m_pathStore.emplace_hint(PlaceOfCopy(sourceEntry, copies), *sourcePath, GR_StrokeSet());
     copies.Add(sourcePath, entry);
     return entry;
 }
@@ -333,12 +332,12 @@ GR_VectorDrawingObj::PathStore::iterator GR_VectorDrawingObj::PlaceOfCopy(PathSt
     // The predecessor first: strokes are mostly drawn and copied in an order close to that of their shapes.
     const PathStore& sourceStore = copies.m_source.m_pathStore;
     if (sourceEntry != sourceStore.begin()) {
-        if (const PathCopies::Slot* copied = copies.Find(std::prev(sourceEntry)->first.get()))
+        if (const PathCopies::Slot* copied = copies.Find(&std::prev(sourceEntry)->first))
             return std::next(copied->entry);
     }
     const auto next = std::next(sourceEntry);
     if (next != sourceStore.end()) {
-        if (const PathCopies::Slot* copied = copies.Find(next->first.get()))
+        if (const PathCopies::Slot* copied = copies.Find(&next->first))
             return copied->entry;
     }
     return m_pathStore.lower_bound(sourceEntry->first);

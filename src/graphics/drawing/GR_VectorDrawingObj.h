@@ -45,11 +45,17 @@ public:
 
         template <class A, class B> bool operator()(const A& a, const B& b) const
         {
-            return GR_BezierPath2d::BezierPath2dLessXY()(*a, *b);
+            return GR_BezierPath2d::BezierPath2dLessXY()(PathOf(a), PathOf(b));
         }
+
+    private:
+        static const GR_BezierPath2d& PathOf(const GR_BezierPath2d& path) { return path; }
+        static const GR_BezierPath2d& PathOf(const GR_BezierPath2d* path) { return *path; }
     };
 
-    using PathStore = std::map<std::unique_ptr<const GR_BezierPath2d>, GR_StrokeSet, BezierPath2dLessXY>;
+    // The path lies in its entry's own node, so that a stroke's path and its group are one block of the heap; map
+    // nodes never move, so a pointer to a stored path stays good as long as its entry.
+    using PathStore = std::map<GR_BezierPath2d, GR_StrokeSet, BezierPath2dLessXY>;
 
     // The entries a store was given as copies of another drawing's stored paths, found by the source's path object
     // (an open-addressed table: one probe where an ordered lookup compares shapes all the way down the store).

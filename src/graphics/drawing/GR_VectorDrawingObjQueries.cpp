@@ -95,7 +95,7 @@ GR_Box2d GR_VectorDrawingObj::GetDeviceBBox(CGraphicOps& /*context*/) const
 bool GR_VectorDrawingObj::IsIntersecting(const GR_BezierPath2d& path) const
 {
     for (const auto& [stored, strokes] : m_pathStore) {
-        if (TouchesPath(*stored, path))
+        if (TouchesPath(stored, path))
             return true;
     }
     if (path.GetNumBoundaries() > 0) {

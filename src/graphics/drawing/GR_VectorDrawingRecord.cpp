@@ -180,7 +180,7 @@ void Reader::Finish(bool failed)
     std::set<const GR_BezierPath2d*> alive;
     if (!failed) {
         for (const auto& entry : m_drawing.GetPathStore())
-            alive.insert(entry.first.get());
+            alive.insert(&entry.first);
     }
     DB_RegisterObjList& table = m_store.GetRegisterObjList();
     for (const auto& [index, path] : m_registeredPaths) {

@@ -88,7 +88,7 @@ GR_VectorStroke::~GR_VectorStroke()
 
 const GR_BezierPath2d& GR_VectorStroke::GetPath() const
 {
-    return m_pathOwner ? *m_pathEntry->first : EmptyPath();
+    return m_pathOwner ? m_pathEntry->first : EmptyPath();
 }
 
 const GR_StrokeSet& GR_VectorStroke::GetGeometryGroup() const

@@ -138,19 +138,15 @@ bool PrefetchPays(const GR_Layer& layer)
     return layer.GetStrokeCount() >= kPrefetchFromStrokes;
 }
 
-// The stages of reading a stroke's path, counted down to the last: the path store's entry, which points to the path
-// (it lies just before the stroke's geometry group in the entry); the path; its first points.
+// The stages of reading a stroke's path, counted down to the last: the path, which lies in the path store's entry
+// (its address is known from the stroke alone, so both stages before the last ask for it); its first points.
 template <std::size_t Stage> void PrefetchPathStage(const GR_VectorStroke& stroke)
 {
-    if constexpr (Stage == 2) {
-        GR_PrefetchLine(reinterpret_cast<const char*>(&stroke.GetGeometryGroup()) - sizeof(void*));
-    } else {
-        const GR_BezierPath2d& path = stroke.GetPath();
-        if constexpr (Stage == 1)
-            GR_PrefetchObject<sizeof path>(&path);
-        else if (path.GetNumPoints() > 0)
-            GR_PrefetchLine(&path.GetStoredPoint(0));
-    }
+    const GR_BezierPath2d& path = stroke.GetPath();
+    if constexpr (Stage >= 1)
+        GR_PrefetchObject<sizeof path>(&path);
+    else if (path.GetNumPoints() > 0)
+        GR_PrefetchLine(&path.GetStoredPoint(0));
 }
 
 // The stages of reading a contour, counted down to the last: its own lines; its component and first stroke (with

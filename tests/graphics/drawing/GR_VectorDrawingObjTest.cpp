@@ -242,6 +242,42 @@ TEST_F(VectorDrawingTest, AStrokeNamesTheGeometryGroupItsStoreHoldsForItsShape)
     EXPECT_EQ(a->GetGeometryGroup(), (GR_StrokeSet{a}));
 }
 
+// Strokes, the paint tool's caches and the stored form's reference table hold stored paths by address, so a path
+// must stay where it is, unchanged, while the store takes and drops entries all around it. Short paths keep their
+// points inside the path, longer ones on the heap: both are watched.
+TEST_F(VectorDrawingTest, AStoredPathStaysWhereItIsWhileTheStoreChangesAroundIt)
+{
+    const std::vector<GR_BezierPath2d> watchedPaths = {
+        MakePolylinePath({{500, 0}, {505, 5}}),
+        MakePolylinePath({{500, 0}, {501, 3}, {502, 0}, {503, 3}, {504, 0}, {505, 3}, {506, 0}, {507, 3}, {508, 0}}),
+    };
+    for (const GR_BezierPath2d& watchedPath : watchedPaths) {
+        GR_VectorDrawingObj drawing;
+        GR_Layer* layer = AddLayerOnTop(drawing);
+        GR_VectorStroke* watched = AddStroke(*layer, MakeStrokeData(watchedPath));
+        ASSERT_NE(watched, nullptr);
+        const GR_BezierPath2d* address = &watched->GetPath();
+        const GR_BezierPath2d value = watched->GetPath();
+
+        // Shapes ordered before and after the watched one, added and then every other one erased.
+        std::vector<GR_VectorStroke*> others;
+        for (int i = 0; i < 200; ++i) {
+            const double x = i * 10.0;
+            others.push_back(AddStroke(*layer, MakeStrokeData(MakePolylinePath({{x, 100}, {x + 5, 105}}))));
+            ASSERT_NE(others.back(), nullptr);
+        }
+        for (std::size_t i = 0; i < others.size(); i += 2) {
+            ASSERT_TRUE(layer->Erase(others[i]));
+            delete others[i];
+        }
+
+        EXPECT_EQ(&watched->GetPath(), address);
+        EXPECT_EQ(watched->GetPath(), value);
+        EXPECT_EQ(drawing.GetPathStore().size(), 101u);
+        EXPECT_TRUE(DrawingInvariantsHold(drawing));
+    }
+}
+
 TEST_F(VectorDrawingTest, StraightCubicsAreStoredAsLines)
 {
     GR_Layer* layer = AddLayerOnTop(m_drawing);

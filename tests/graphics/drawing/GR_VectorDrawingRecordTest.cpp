@@ -769,8 +769,8 @@ std::vector<std::pair<std::vector<GR_Point2d>, std::size_t>> RecordCopy_PathGrou
     std::vector<std::pair<std::vector<GR_Point2d>, std::size_t>> groups;
     for (const auto& [path, strokes] : drawing.GetPathStore()) {
         std::vector<GR_Point2d> points;
-        for (unsigned i = 0; i < path->GetNumPoints(); ++i)
-            points.push_back(path->GetPoint(i));
+        for (unsigned i = 0; i < path.GetNumPoints(); ++i)
+            points.push_back(path.GetPoint(i));
         groups.emplace_back(std::move(points), strokes.size());
     }
     return groups;

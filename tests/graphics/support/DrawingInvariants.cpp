@@ -253,12 +253,12 @@ Failure CheckPathStore(const GR_VectorDrawingObj& drawing)
         if (strokes.empty())
             return ::testing::AssertionFailure() << "the path store keeps a path no stroke uses";
         for (const GR_VectorStroke* stroke : strokes) {
-            if (stroke->GetPathOwner() != &drawing || &stroke->GetPath() != path.get())
+            if (stroke->GetPathOwner() != &drawing || &stroke->GetPath() != &path)
                 return ::testing::AssertionFailure()
                        << "stroke #" << stroke->GetSerial() << " is listed under a path it does not use";
         }
-        for (unsigned i = 0; i < path->GetNumPoints(); ++i) {
-            const GR_BezierPath2d::Point& point = path->GetStoredPoint(i);
+        for (unsigned i = 0; i < path.GetNumPoints(); ++i) {
+            const GR_BezierPath2d::Point& point = path.GetStoredPoint(i);
             if (!IsOnGrid(point.x) || !IsOnGrid(point.y))
                 return ::testing::AssertionFailure() << "a stored path point lies off the 1/1024 grid";
         }
