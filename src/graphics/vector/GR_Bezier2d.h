@@ -246,6 +246,14 @@ public:
     // right angle apart, never along one line, and the pieces a search makes away from the point lie farther apart
     // than the distance. False when the proof does not hold; the search must then be run.
     static bool ProvesNoGapAfterSharedStart(const GR_Bezier2d& curve, const GR_Bezier2d& other, double distance);
+    // The same proof at whichever end of `curve` the two share, where a gap search of at most `distance` either way
+    // can meet `other` only at that point, and the record its subdivision would make there is known to the bit:
+    // such a search is decided from that one record, without halving. False when it must run.
+    static bool ProvesOnlyTheSharedPointMeets(const GR_Bezier2d& curve, const GR_Bezier2d& other, double distance);
+    // Whether a proof shows that a search of at most `distance` between a line and a bowed curve finds nothing: the
+    // curve lies farther than the distance beyond the line's supporting line, or before its start or past its end
+    // along it. False when the search must run.
+    static bool ProvesApart(const GR_Bezier2d& line, const GR_Bezier2d& curve, double distance);
 
     // The recursive workers of the four searches, on a piece a of info.m_bezier1 and a piece b of info.m_bezier2.
     static bool GetMinIntersection(const GR_Bezier2d& a, const GR_Bezier2d& b, IntersectionInfo& info);

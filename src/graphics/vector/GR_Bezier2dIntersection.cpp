@@ -230,16 +230,13 @@ constexpr unsigned s_proofDepth = 32;
 // Beyond this the rounding of the subdivision's arithmetic is no longer far below the stray bound.
 constexpr double s_proofCoordinateBound = 16777216.0;
 
-// A lower bound of the share of the fan (the weight off the shared end) in every point of every piece of a search
-// that does not hold the shared end, and in the far end of the piece that does; 0 when no bound is proven. A piece of
-// a halving at depth k spans 2^-k of the curve, its legs are 2^-k times mixes of the curve's legs, so its box has a
-// perimeter of at most 2 * degree * 2^-k * (largest |leg x| + largest |leg y|), and it is not halved once that is
-// below the large size; a piece away from the end starts at 2^-k or later.
-double NearEndShare(const GR_Bezier2d& curve)
+// The span of the pieces a search makes of a curve by the depth where they are all small, so that none is halved
+// further; 0 when that depth is beyond the proof's allowance for stray. A piece of a halving at depth k spans 2^-k
+// of the curve, its legs are 2^-k times mixes of the curve's legs, so its box has a perimeter of at most
+// 2 * degree * 2^-k * (largest |leg x| + largest |leg y|), and it is not halved once that is below the large size.
+double SmallPieceSpan(const GR_Bezier2d& curve)
 {
     const unsigned degree = curve.GetDegree();
-    if (degree < 2)
-        return 1.0; // never halved: the one piece is the whole line
     double legX = 0.0, legY = 0.0;
     for (unsigned i = 0; i < degree; ++i) {
         const GR_Vector2d leg = curve.GetPoint(i + 1) - curve.GetPoint(i);
@@ -253,8 +250,21 @@ double NearEndShare(const GR_Bezier2d& curve)
             return 0.0;
         span *= 0.5;
     }
+    return span;
+}
+
+// A lower bound of the share of the fan (the weight off the shared end) in every point of every piece of a search
+// that does not hold the shared end, and in the far end of the piece that does; 0 when no bound is proven: a piece
+// away from the end starts at the small pieces' span or later.
+double NearEndShare(const GR_Bezier2d& curve)
+{
+    if (curve.GetDegree() < 2)
+        return 1.0; // never halved: the one piece is the whole line
+    const double span = SmallPieceSpan(curve);
+    if (span == 0.0)
+        return 0.0;
     double nearEndWeight = 1.0;
-    for (unsigned i = 0; i < degree; ++i)
+    for (unsigned i = 0; i < curve.GetDegree(); ++i)
         nearEndWeight *= 1.0 - span;
     return 1.0 - nearEndWeight;
 }
@@ -297,21 +307,22 @@ double LongestLeg(const Fan& fan)
 // one fan is at least a right angle from every leg of the other, two points of the fans lie at least as far apart as
 // either lies from the shared point, less the stray of both; so only pieces that come within the gap distance of
 // that point can give a record. When, besides, every pair of legs turns the same way, strictly, by enough to outweigh
-// the stray, the two chords from the point are never parallel, and the one record they give is the point itself, at
-// the chord parameter 0 of the first curve's piece, exactly: the crossing terms of chords from one point are exact.
-bool ProveNoGapAfterSharedStart(const GR_Bezier2d& curve, const GR_Bezier2d& other, double distance)
+// the stray, the two chords from the point are never parallel, and the one record they give is the point itself.
+// `fromStart` names the end of `curve` at the point; the geometry does not depend on the way a curve runs.
+bool ProveOnlyTheSharedPointMeets(const GR_Bezier2d& curve, bool fromStart, const GR_Bezier2d& other, double distance,
+                                  bool& otherFromStart)
 {
     const unsigned degree = curve.GetDegree();
     const unsigned otherDegree = other.GetDegree();
     if (degree < 1 || otherDegree < 1 || (degree < 2 && otherDegree < 2) || !(distance >= 0.0))
         return false;
-    const GR_Point2d& start = curve.GetFirstPoint();
-    const bool otherFromStart = other.GetFirstPoint() == start;
-    if (!otherFromStart && other.GetLastPoint() != start)
+    const GR_Point2d& shared = fromStart ? curve.GetFirstPoint() : curve.GetLastPoint();
+    otherFromStart = other.GetFirstPoint() == shared;
+    if (!otherFromStart && other.GetLastPoint() != shared)
         return false;
-    if (!(std::fabs(start.x) <= s_proofCoordinateBound && std::fabs(start.y) <= s_proofCoordinateBound))
+    if (!(std::fabs(shared.x) <= s_proofCoordinateBound && std::fabs(shared.y) <= s_proofCoordinateBound))
         return false;
-    const Fan fan = MakeFan(curve, true);
+    const Fan fan = MakeFan(curve, fromStart);
     const Fan otherFan = MakeFan(other, otherFromStart);
     if (!IsFanWithinBound(fan) || !IsFanWithinBound(otherFan))
         return false;
@@ -340,6 +351,152 @@ bool ProveNoGapAfterSharedStart(const GR_Bezier2d& curve, const GR_Bezier2d& oth
     return turn * share * otherShare > stray;
 }
 
+// Beyond this, products of coordinate differences on the 1/1024 grid may no longer be exact.
+constexpr double s_exactGridBound = 32767.0;
+
+bool IsOnGrid(const GR_Point2d& p)
+{
+    const double x = p.x * 1024.0;
+    const double y = p.y * 1024.0;
+    return std::floor(x) == x && std::floor(y) == y;
+}
+
+// The chords of a curve's pieces run between its ends and split points, which are snapped, and stay within its
+// control points' box.
+bool HasExactChords(const GR_Bezier2d& curve)
+{
+    for (unsigned i = 0; i <= curve.GetDegree(); ++i) {
+        const GR_Point2d& p = curve.GetPoint(i);
+        if (!(std::fabs(p.x) <= s_exactGridBound && std::fabs(p.y) <= s_exactGridBound))
+            return false;
+    }
+    return IsOnGrid(curve.GetFirstPoint()) && IsOnGrid(curve.GetLastPoint());
+}
+
+// The chord parameters of the record that two chords meeting at a shared end give, when they come out exactly at
+// their ends. From one start (w = 0), or from the first chord's start to the second's end (w = d2), or from the
+// first's end to the second's start (w = -d1), the crossing terms are exact as they stand. Two chords that end at one
+// point give an exact record only where the products of their differences are: every chord end on the 1/1024 grid
+// and within s_exactGridBound.
+bool GetExactSharedPointRecord(const GR_Bezier2d& curve, bool fromStart, const GR_Bezier2d& other, bool otherFromStart,
+                               Intersection& record)
+{
+    if (!fromStart && !otherFromStart && !(HasExactChords(curve) && HasExactChords(other)))
+        return false;
+    record.m_first.m_t = fromStart ? 0.0 : 1.0;
+    record.m_second.m_t = otherFromStart ? 0.0 : 1.0;
+    return true;
+}
+
+// A gap search between two curves that share an end, one of them bowed, when the proof holds: the subdivision would
+// give one record at most, the shared point met by the chords of the two pieces that hold it. That record is made
+// here as the leaf would make it and offered the same way, without the halvings. False when the proof, or the
+// exactness of that record, does not hold: the search must then run.
+bool DecideBySharedPoint(const GR_Bezier2d& curve, const GR_Bezier2d& other, GR_Bezier2d::IntersectionInfo& info,
+                         SearchDirection direction, bool& found)
+{
+    const double distance = info.m_gapDistance;
+    bool otherFromStart = false;
+    bool fromStart = true;
+    if (!ProveOnlyTheSharedPointMeets(curve, true, other, distance, otherFromStart)) {
+        fromStart = false;
+        if (!ProveOnlyTheSharedPointMeets(curve, false, other, distance, otherFromStart))
+            return false;
+    }
+    Intersection record;
+    if (!GetExactSharedPointRecord(curve, fromStart, other, otherFromStart, record))
+        return false;
+    const double t = curve.MapParameter(record.m_first.m_t);
+    const double from = info.m_fromT;
+    const double bound = info.m_best.m_first.m_t;
+    const bool inWindow = direction == SearchDirection::First ? (from < t && t <= bound) : (bound <= t && t < from);
+    if (!inWindow) {
+        found = false;
+        return true;
+    }
+    // Every box on the way to the two pieces holds the shared point; grown by a distance, the first meets the
+    // second. Without one, boxes that only touch there may be kept apart by an open end.
+    if (!(distance > 0.0))
+        return false;
+    found = OfferCandidate(curve, other, record, info, direction, true);
+    return true;
+}
+
+// Whether a polynomial given by its coefficients in the Bernstein basis (degree at most 3) stays above `floor` over
+// [0, 1]: on each part of a few halvings it is at least the least of that part's coefficients, and its first and last
+// coefficients are its values at the ends.
+bool StaysAbove(const double* coefficients, unsigned degree, double floor, unsigned halvingsLeft)
+{
+    if (*std::min_element(coefficients, coefficients + degree + 1) > floor)
+        return true;
+    if (!(coefficients[0] > floor && coefficients[degree] > floor) || halvingsLeft == 0)
+        return false;
+    double left[4];
+    double right[4];
+    double triangle[4];
+    std::copy(coefficients, coefficients + degree + 1, triangle);
+    left[0] = triangle[0];
+    right[degree] = triangle[degree];
+    for (unsigned level = 1; level <= degree; ++level) {
+        for (unsigned j = 0; j + level <= degree; ++j)
+            triangle[j] = 0.5 * (triangle[j] + triangle[j + 1]);
+        left[level] = triangle[0];
+        right[degree - level] = triangle[degree - level];
+    }
+    return StaysAbove(left, degree, floor, halvingsLeft - 1) && StaysAbove(right, degree, floor, halvingsLeft - 1);
+}
+
+// Beyond this the rounding of the chords' crossing terms is no longer far below the stray bound.
+constexpr double s_apartCoordinateBound = 1048576.0;
+constexpr unsigned s_apartHalvings = 3;
+
+bool IsWithinApartBound(const GR_Point2d& p)
+{
+    return std::fabs(p.x) <= s_apartCoordinateBound && std::fabs(p.y) <= s_apartCoordinateBound;
+}
+
+// Whether a search between a line and a bowed curve can give no record: the whole curve lies beyond the distance
+// from the line, on one side of its supporting line or before its start or past its end along it. The chords of the
+// curve's pieces run between points of the curve, which the halvings put within the stray bound of it, so every
+// chord lies in that half-plane and farther than the distance from the line: neither a crossing nor a gap can come of
+// it. A bowed wall beside the next room's walls is boxed within reach only by its control points.
+bool ProveApart(const GR_Bezier2d& line, const GR_Bezier2d& curve, double distance)
+{
+    const unsigned degree = curve.GetDegree();
+    if (line.GetDegree() != 1 || degree < 2 || !(distance >= 0.0))
+        return false;
+    const GR_Point2d& start = line.GetFirstPoint();
+    const GR_Point2d& end = line.GetLastPoint();
+    const GR_Vector2d direction = end - start;
+    const double length = std::sqrt(Dot(direction, direction));
+    if (!(length > 0.0) || !IsWithinApartBound(start) || !IsWithinApartBound(end))
+        return false;
+    double across[4];
+    double along[4];
+    for (unsigned i = 0; i <= degree; ++i) {
+        const GR_Point2d& p = curve.GetPoint(i);
+        if (!IsWithinApartBound(p))
+            return false;
+        across[i] = Cross(direction, p - start) / length;
+        along[i] = Dot(direction, p - start) / length;
+    }
+    const double sign = across[0] < 0.0 ? -1.0 : 1.0;
+    for (unsigned i = 0; i <= degree; ++i)
+        across[i] *= sign;
+    const double floor = distance + 4.0 * s_strayBound;
+    bool apart = StaysAbove(across, degree, floor, s_apartHalvings);
+    if (!apart) {
+        // Before the start along the line, or past its end.
+        const double side = along[0] < 0.0 ? -1.0 : 1.0;
+        const double shift = along[0] < 0.0 ? 0.0 : -length;
+        for (unsigned i = 0; i <= degree; ++i)
+            along[i] = side * along[i] + shift;
+        apart = StaysAbove(along, degree, floor, s_apartHalvings);
+    }
+    // The stray bound holds only where the halvings stop soon enough.
+    return apart && SmallPieceSpan(curve) != 0.0;
+}
+
 // A worker's search on the whole curves, whose boxes are tested here once for the worker's first level; its window
 // test stays, on the from parameter moved into the curve's range.
 bool RunSearch(const GR_Bezier2d& curve, const GR_Bezier2d& other, const Intersection& from, const double distance,
@@ -352,13 +509,20 @@ bool RunSearch(const GR_Bezier2d& curve, const GR_Bezier2d& other, const Interse
         box.Inflate(distance);
     if (!box.IsIntersecting(other.GetBox()))
         return false;
-    // The window opens after the first curve's start, and a search from a point two walls share can find no more
-    // than that point; the proof spares the halvings that would show it.
-    if (gapSearch && direction == SearchDirection::First && curve.GetDegree() + other.GetDegree() > 2 &&
-        ProveNoGapAfterSharedStart(curve, other, distance))
-        return false;
     GR_Bezier2d::IntersectionInfo info = MakeInfo(curve, other, from, best, test, distance, direction);
     if (!IsPieceInWindow(curve, info, direction))
+        return false;
+    // Walls that share an end: the proof spares the halvings that would show the shared point to be all there is.
+    bool found = false;
+    if (gapSearch && curve.GetDegree() + other.GetDegree() > 2 &&
+        DecideBySharedPoint(curve, other, info, direction, found)) {
+        if (found)
+            best = info.m_best;
+        return found;
+    }
+    // A line and a bowed curve boxed within reach of each other only by the curve's control points.
+    const bool oneLine = (curve.GetDegree() == 1) != (other.GetDegree() == 1);
+    if (oneLine && (ProveApart(curve, other, distance) || ProveApart(other, curve, distance)))
         return false;
     unsigned splitsLeft = GR_Bezier2d::s_maxSplits;
     if (!SearchMeetingPieces(Piece{curve, 0, splitsLeft}, Piece{other, 0, splitsLeft}, info, direction, gapSearch))
@@ -513,7 +677,24 @@ int GR_Bezier2d::RecursiveCountDirectedIntersections(const GR_Segment2d& segment
 
 bool GR_Bezier2d::ProvesNoGapAfterSharedStart(const GR_Bezier2d& curve, const GR_Bezier2d& other, double distance)
 {
-    return ProveNoGapAfterSharedStart(curve, other, distance);
+    bool otherFromStart = false;
+    return ProveOnlyTheSharedPointMeets(curve, true, other, distance, otherFromStart);
+}
+
+bool GR_Bezier2d::ProvesApart(const GR_Bezier2d& line, const GR_Bezier2d& curve, double distance)
+{
+    return ProveApart(line, curve, distance);
+}
+
+bool GR_Bezier2d::ProvesOnlyTheSharedPointMeets(const GR_Bezier2d& curve, const GR_Bezier2d& other, double distance)
+{
+    bool otherFromStart = false;
+    for (const bool fromStart : {true, false}) {
+        Intersection record;
+        if (ProveOnlyTheSharedPointMeets(curve, fromStart, other, distance, otherFromStart))
+            return GetExactSharedPointRecord(curve, fromStart, other, otherFromStart, record);
+    }
+    return false;
 }
 
 bool GR_Bezier2d::GetMinIntersection(const GR_Bezier2d& other, const Intersection& from, Intersection& best) const

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -356,6 +358,30 @@ GR_Bezier2d CurveOf(const std::vector<GR_Point2d>& points)
     return curve;
 }
 
+// Degrees of two curves leaving one point (at least one of them bowed), the first one's direction, the angle between
+// them and how widely their legs spread, for the i-th case of a table.
+struct FanPairShape
+{
+    unsigned degree = 1;
+    unsigned otherDegree = 1;
+    double direction = 0.0;
+    double separation = 0.0;
+    double spread = 0.0;
+};
+
+FanPairShape RandomFanPairShape(std::mt19937& random, int i, const double (&separations)[8])
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    FanPairShape shape;
+    shape.degree = 1 + static_cast<unsigned>(random() % 3);
+    shape.otherDegree = shape.degree == 1 ? 2 + static_cast<unsigned>(random() % 2)
+                                          : 1 + static_cast<unsigned>(random() % 3);
+    shape.direction = 6.283185307179586 * unit(random);
+    shape.separation = separations[i % 8];
+    shape.spread = (i / 8) % 2 == 0 ? 0.2 : 1.0;
+    return shape;
+}
+
 struct SharedStartOutcome
 {
     bool proven = false;
@@ -450,12 +476,7 @@ TEST(GR_Bezier2dIntersectionTest, GapSearchFromASharedStartAgreesWithTheSubdivis
     int foundUnproven = 0;
     for (int i = 0; i < 1200; ++i) {
         const GR_Point2d start(grid(1000.0 * unit(random) - 500.0), grid(1000.0 * unit(random) - 500.0));
-        const unsigned degree = 1 + static_cast<unsigned>(random() % 3);
-        const unsigned otherDegree = degree == 1 ? 2 + static_cast<unsigned>(random() % 2)
-                                                 : 1 + static_cast<unsigned>(random() % 3);
-        const double direction = 6.283185307179586 * unit(random);
-        const double separation = separations[i % std::size(separations)];
-        const double spread = (i / std::size(separations)) % 2 == 0 ? 0.2 : 1.0;
+        const auto [degree, otherDegree, direction, separation, spread] = RandomFanPairShape(random, i, separations);
         GR_Bezier2d curve = CurveOf(fan(start, degree, direction, spread, true));
         const GR_Bezier2d other =
             CurveOf(fan(start, otherDegree, direction + separation, spread, random() % 2 == 0));
@@ -470,6 +491,341 @@ TEST(GR_Bezier2dIntersectionTest, GapSearchFromASharedStartAgreesWithTheSubdivis
     // The table must exercise both sides of the proof.
     EXPECT_GT(proven, 100);
     EXPECT_GT(foundUnproven, 100);
+}
+
+} // namespace
+
+namespace {
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SamePointInfo(const GR_Segment2d::PointInfo& a, const GR_Segment2d::PointInfo& b)
+{
+    return SameBits(a.m_point.x, b.m_point.x) && SameBits(a.m_point.y, b.m_point.y) &&
+           SameBits(a.m_backward.x, b.m_backward.x) && SameBits(a.m_backward.y, b.m_backward.y) &&
+           SameBits(a.m_forward.x, b.m_forward.x) && SameBits(a.m_forward.y, b.m_forward.y) &&
+           SameBits(a.m_t, b.m_t);
+}
+
+bool SameRecord(const Intersection& a, const Intersection& b)
+{
+    return SamePointInfo(a.m_first, b.m_first) && SamePointInfo(a.m_second, b.m_second) &&
+           SameBits(a.m_gapSq, b.m_gapSq) && SameBits(a.m_gapVector.x, b.m_gapVector.x) &&
+           SameBits(a.m_gapVector.y, b.m_gapVector.y);
+}
+
+// The gap search by plain subdivision either way, with no proof to cut it short.
+bool SubdividedGap(const GR_Bezier2d& curve, const GR_Bezier2d& other, const Intersection& from, double distance,
+                   const GR_Bezier2d::GapTest& test, bool first, Intersection& best)
+{
+    GR_Bezier2d::IntersectionInfo info{.m_bezier1 = &curve,
+                                       .m_bezier2 = &other,
+                                       .m_gapTest = &test,
+                                       .m_gapDistance = distance,
+                                       .m_gapDistanceSq = distance * distance,
+                                       .m_fromT = first ? std::max(from.m_first.m_t, curve.GetTFrom())
+                                                        : std::min(from.m_first.m_t, curve.GetTTo()),
+                                       .m_best = best,
+                                       .m_bestSides = {}};
+    if (!(first ? GR_Bezier2d::GetMinGap(curve, other, info) : GR_Bezier2d::GetMaxGap(curve, other, info)))
+        return false;
+    best = info.m_best;
+    return true;
+}
+
+// A walk's best so far at the shared point: the joint, with the curve's own direction there and a wall leaving it.
+Intersection JointAt(double t, bool atEnd, const GR_Vector2d& along, const GR_Vector2d& leaving)
+{
+    Intersection joint = At(t);
+    if (atEnd)
+        joint.m_first.m_backward = -along;
+    else
+        joint.m_first.m_forward = along;
+    joint.m_second.m_forward = leaving;
+    return joint;
+}
+
+struct SharedPointRun
+{
+    bool proven = false;
+    bool found = false;
+};
+
+// Runs the gap search both ways from the far end of the window to the shared point (where the record is offered
+// against the joint) and from the shared point away (where it lies outside the window), with the search and with
+// plain subdivision, and requires the same answer and the same record to the bit.
+SharedPointRun CheckSharedPointSearches(const GR_Bezier2d& curve, const GR_Bezier2d& other, double distance,
+                                        const GR_Vector2d& leaving, const GR_Bezier2d::GapTest& test,
+                                        const std::string& label)
+{
+    SharedPointRun run;
+    run.proven = GR_Bezier2d::ProvesOnlyTheSharedPointMeets(curve, other, distance);
+    const double tFrom = curve.GetTFrom();
+    const double tTo = curve.GetTTo();
+    const GR_Vector2d atStart = curve.GetPoint(1) - curve.GetFirstPoint();
+    const GR_Vector2d atEnd = curve.GetLastPoint() - curve.GetPoint(curve.GetDegree() - 1);
+    struct Window
+    {
+        bool first;
+        double from;
+        Intersection bound;
+    };
+    const Window windows[] = {
+        {true, tFrom, JointAt(tTo, true, atEnd, leaving)},
+        {false, tTo, JointAt(tFrom, false, atStart, leaving)},
+        {true, tFrom, At(tTo)},
+        {false, tTo, At(tFrom)},
+    };
+    for (const Window& window : windows) {
+        Intersection searched = window.bound;
+        Intersection subdivided = window.bound;
+        const bool found = window.first ? curve.GetMinGap(other, At(window.from), distance, test, searched)
+                                        : curve.GetMaxGap(other, At(window.from), distance, test, searched);
+        const bool expected = SubdividedGap(curve, other, At(window.from), distance, test, window.first, subdivided);
+        const std::string where = label + (window.first ? " after the start" : " before the end");
+        EXPECT_EQ(found, expected) << where;
+        EXPECT_TRUE(SameRecord(searched, subdivided)) << where;
+        run.found = run.found || expected;
+    }
+    return run;
+}
+
+// Random curves sharing one end of either, the other curve leaving it or arriving there, in sectors from well apart
+// to nearly touching and near a straight angle; lines against curves, curves of degree 1 to 3 either way round; with
+// the points on the grid and, for some, off it (where two curves ending at one point are no longer decided exactly).
+TEST(GR_Bezier2dIntersectionTest, GapSearchesAtAnySharedEndAgreeWithTheSubdivisionToTheBit)
+{
+    std::mt19937 random(2216);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto grid = [](double v) { return std::round(v * 1024.0) / 1024.0; };
+    const double separations[] = {0.02, 0.3, 1.2, 1.5707963267948966, 1.62, 2.4, 3.1, 3.141592653589793};
+    const GR_Bezier2d::GapTest acceptAll;
+    const RejectEverything rejectAll;
+    int proven = 0;
+    int provenFound = 0;
+    int unprovenFound = 0;
+    for (int i = 0; i < 1600; ++i) {
+        const bool offGrid = i % 7 == 3;
+        const auto place = [&](double v) { return offGrid ? v + 1e-3 / 3.0 : grid(v); };
+        const GR_Point2d shared(place(1000.0 * unit(random) - 500.0), place(1000.0 * unit(random) - 500.0));
+        const auto fan = [&](unsigned degree, double direction, double spread, bool fromStart) {
+            std::vector<GR_Point2d> points(degree + 1, shared);
+            for (unsigned k = 1; k <= degree; ++k) {
+                const double angle = direction + spread * (unit(random) - 0.5);
+                const double length = 2.0 + 80.0 * unit(random);
+                const GR_Point2d p(place(shared.x + length * std::cos(angle)),
+                                   place(shared.y + length * std::sin(angle)));
+                points[fromStart ? k : degree - k] = p;
+            }
+            return points;
+        };
+        const auto [degree, otherDegree, direction, separation, spread] = RandomFanPairShape(random, i, separations);
+        const bool curveFromStart = i % 2 == 0;
+        GR_Bezier2d curve = CurveOf(fan(degree, direction, spread, curveFromStart));
+        const GR_Bezier2d other = CurveOf(fan(otherDegree, direction + separation, spread, random() % 2 == 0));
+        if (i % 3 == 0)
+            curve.SetRange(5.0, 6.0);
+        const double distance = i % 9 == 0 ? 0.0 : 12.0 * unit(random);
+        const double leavingAngle = 6.283185307179586 * unit(random);
+        const GR_Vector2d leaving(std::cos(leavingAngle), std::sin(leavingAngle));
+        const GR_Bezier2d::GapTest& test = i % 5 == 4 ? static_cast<const GR_Bezier2d::GapTest&>(rejectAll) : acceptAll;
+        const SharedPointRun run =
+            CheckSharedPointSearches(curve, other, distance, leaving, test, "random case " + std::to_string(i));
+        proven += run.proven ? 1 : 0;
+        provenFound += run.proven && run.found ? 1 : 0;
+        unprovenFound += !run.proven && run.found ? 1 : 0;
+    }
+    // The table must exercise both sides of the proof, and records at the shared point that win.
+    EXPECT_GT(proven, 100);
+    EXPECT_GT(provenFound, 50);
+    EXPECT_GT(unprovenFound, 100);
+}
+
+// A curve, another sharing one of its ends, the gap distance and whether the proof holds.
+using SharedEndCase = SharedStartCase;
+
+TEST(GR_Bezier2dIntersectionTest, GapSearchesAtASharedEndAreDecidedOnlyWhereTheRecordIsExact)
+{
+    const double third = 40.0 / 3.0;
+    const std::vector<GR_Point2d> bowed = {{40, 0}, {46, third}, {46, 2 * third}, {40, 40}};
+    const double off = 1.0 / 3.0;
+    const std::vector<GR_Point2d> shifted = {{40, off}, {46, third + off}, {46, 2 * third + off}, {40, 40 + off}};
+    const SharedEndCase cases[] = {
+        // The bowed wall against the top wall leaving its far end, and the bottom wall arriving at its start.
+        {"far end, other leaving", bowed, {{40, 40}, {21.5, 40}}, 4.0, true},
+        {"far end, other arriving", bowed, {{21.5, 40}, {40, 40}}, 4.0, true},
+        {"start, other arriving", bowed, {{0, 0}, {40, 0}}, 4.0, true},
+        {"start, other leaving", bowed, {{40, 0}, {0, 0}}, 4.0, true},
+        // Arriving at one point off the grid: the chords' crossing is not exact there.
+        {"far end off the grid", shifted, {{21.5, 40 + off}, {40, 40 + off}}, 4.0, false},
+        {"far end off the grid, other leaving", shifted, {{40, 40 + off}, {21.5, 40 + off}}, 4.0, true},
+        // Beyond the coordinates where the products of differences stay exact.
+        {"far end far out", {{40000, 0}, {40006, third}, {40006, 2 * third}, {40000, 40}}, {{39981.5, 40}, {40000, 40}},
+         4.0, false},
+        {"acute", {{60, 60}, {30, 50}, {10, 30}, {0, 0}}, {{60, 10}, {0, 0}}, 5.0, false},
+        {"opposite", {{30, 0}, {20, 5}, {10, 0}, {0, 0}}, {{-20, 0}, {0, 0}}, 2.0, false},
+        {"wide gap", bowed, {{21.5, 40}, {40, 40}}, 30.0, false},
+        {"closed other", bowed, {{40, 40}, {20, 60}, {20, 40}, {40, 40}}, 4.0, false},
+    };
+    const GR_Bezier2d::GapTest acceptAll;
+    for (const SharedEndCase& c : cases) {
+        for (const double shift : {0.0, 7.0}) {
+            GR_Bezier2d curve = CurveOf(c.curve);
+            curve.SetRange(shift, shift + 1.0);
+            const std::string label = std::string(c.name) + " over [" + std::to_string(shift) + ", ...]";
+            for (const GR_Vector2d& leaving : {GR_Vector2d(-1, 0), GR_Vector2d(0, -1), GR_Vector2d(1, 1)}) {
+                const SharedPointRun run =
+                    CheckSharedPointSearches(curve, CurveOf(c.other), c.distance, leaving, acceptAll, label);
+                EXPECT_EQ(run.proven, c.proven) << label;
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Any of the four searches by plain subdivision, with no proof to cut it short.
+bool SubdividedSearch(const GR_Bezier2d& curve, const GR_Bezier2d& other, const Intersection& from, double distance,
+                      bool first, bool gap, Intersection& best)
+{
+    const GR_Bezier2d::GapTest acceptAll;
+    GR_Bezier2d::IntersectionInfo info{.m_bezier1 = &curve,
+                                       .m_bezier2 = &other,
+                                       .m_gapTest = &acceptAll,
+                                       .m_gapDistance = gap ? distance : 0.0,
+                                       .m_gapDistanceSq = gap ? distance * distance : 0.0,
+                                       .m_fromT = first ? std::max(from.m_first.m_t, curve.GetTFrom())
+                                                        : std::min(from.m_first.m_t, curve.GetTTo()),
+                                       .m_best = best,
+                                       .m_bestSides = {}};
+    bool found = false;
+    if (gap)
+        found = first ? GR_Bezier2d::GetMinGap(curve, other, info) : GR_Bezier2d::GetMaxGap(curve, other, info);
+    else
+        found = first ? GR_Bezier2d::GetMinIntersection(curve, other, info)
+                      : GR_Bezier2d::GetMaxIntersection(curve, other, info);
+    if (!found)
+        return false;
+    best = info.m_best;
+    return true;
+}
+
+// Runs the four searches over the whole of the first curve with the search and with plain subdivision and requires
+// the same answer and record to the bit; returns whether any of them found something.
+bool CheckWholeSearches(const GR_Bezier2d& curve, const GR_Bezier2d& other, double distance, const std::string& label)
+{
+    const GR_Bezier2d::GapTest acceptAll;
+    bool anyFound = false;
+    for (const bool gap : {true, false}) {
+        for (const bool first : {true, false}) {
+            const Intersection from = At(first ? curve.GetTFrom() : curve.GetTTo());
+            const Intersection bound = At(first ? curve.GetTTo() : curve.GetTFrom());
+            Intersection searched = bound;
+            Intersection subdivided = bound;
+            bool found = false;
+            if (gap)
+                found = first ? curve.GetMinGap(other, from, distance, acceptAll, searched)
+                              : curve.GetMaxGap(other, from, distance, acceptAll, searched);
+            else
+                found = first ? curve.GetMinIntersection(other, from, searched)
+                              : curve.GetMaxIntersection(other, from, searched);
+            const bool expected = SubdividedSearch(curve, other, from, distance, first, gap, subdivided);
+            const std::string what = label + (gap ? " gap" : " crossing") + (first ? " first" : " last");
+            EXPECT_EQ(found, expected) << what;
+            EXPECT_TRUE(SameRecord(searched, subdivided)) << what;
+            anyFound = anyFound || expected;
+        }
+    }
+    return anyFound;
+}
+
+// Random bowed curves and lines beside them at offsets around the gap distance (near-tangent ones included),
+// crossing them, and at a slant; the line first or second; curves of degree 2 and 3, some far from the origin.
+TEST(GR_Bezier2dIntersectionTest, SearchesBetweenALineAndACurveApartAgreeWithTheSubdivision)
+{
+    std::mt19937 random(2217);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto grid = [](double v) { return std::round(v * 1024.0) / 1024.0; };
+    int proven = 0;
+    int provenNearReach = 0;
+    int foundUnproven = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const double far = i % 11 == 0 ? 20000.0 : 0.0;
+        const GR_Point2d centre(grid(far + 400.0 * unit(random) - 200.0), grid(400.0 * unit(random) - 200.0));
+        const unsigned degree = 2 + static_cast<unsigned>(random() % 2);
+        std::vector<GR_Point2d> points;
+        for (unsigned k = 0; k <= degree; ++k)
+            points.emplace_back(grid(centre.x + 80.0 * unit(random) - 40.0), grid(centre.y + 80.0 * unit(random) - 40.0));
+        GR_Bezier2d curve = CurveOf(points);
+        if (i % 3 == 0)
+            curve.SetRange(2.0, 3.0);
+        // The line's side: the least offset of sampled curve points from a line through the centre, moved off by a
+        // random clearance from well inside the curve to beyond any gap.
+        const double angle = 6.283185307179586 * unit(random);
+        const GR_Vector2d along(std::cos(angle), std::sin(angle));
+        const GR_Vector2d normal(-along.y, along.x);
+        double least = std::numeric_limits<double>::infinity();
+        for (int k = 0; k <= 200; ++k) {
+            const GR_Point2d p = curve.Evaluate(k / 200.0);
+            least = std::min(least, Dot(normal, p - centre));
+        }
+        const double distance = i % 7 == 0 ? 0.0 : 1.0 + 6.0 * unit(random);
+        const double clearance = distance + 4.0 * unit(random) - 1.5;
+        const GR_Point2d onLine = centre + (least - clearance) * normal;
+        const double halfLength = 10.0 + 60.0 * unit(random);
+        const double slide = 40.0 * unit(random) - 20.0;
+        const GR_Bezier2d line = CurveOf({GR_Point2d(grid((onLine + (slide - halfLength) * along).x),
+                                                     grid((onLine + (slide - halfLength) * along).y)),
+                                          GR_Point2d(grid((onLine + (slide + halfLength) * along).x),
+                                                     grid((onLine + (slide + halfLength) * along).y))});
+        const bool provenHere = GR_Bezier2d::ProvesApart(line, curve, distance);
+        const std::string label = "random case " + std::to_string(i);
+        const bool found = CheckWholeSearches(curve, line, distance, label + " curve first") |
+                           CheckWholeSearches(line, curve, distance, label + " line first");
+        if (provenHere) {
+            EXPECT_FALSE(found) << label;
+        }
+        proven += provenHere ? 1 : 0;
+        provenNearReach += provenHere && clearance < distance + 1.0 ? 1 : 0;
+        foundUnproven += !provenHere && found ? 1 : 0;
+    }
+    // The table must exercise both sides of the proof, and proofs close to the reach of the search.
+    EXPECT_GT(proven, 200);
+    EXPECT_GT(provenNearReach, 50);
+    EXPECT_GT(foundUnproven, 200);
+}
+
+TEST(GR_Bezier2dIntersectionTest, ALineIsProvenApartOnlyFromACurveWhollyBeyondTheDistance)
+{
+    const double third = 40.0 / 3.0;
+    // A room's bowed wall, 4.5 from its chord at most, and the next room's wall 10 from that chord.
+    const GR_Bezier2d bowed = CurveOf({{40, 0}, {46, third}, {46, 2 * third}, {40, 40}});
+    const GR_Bezier2d nextWall = CurveOf({{50, 40}, {50, 0}});
+    EXPECT_TRUE(GR_Bezier2d::ProvesApart(nextWall, bowed, 4.0));
+    // The curve reaches 5.5 from the wall: within a distance of 5.5 less the allowance for the halvings' stray.
+    EXPECT_FALSE(GR_Bezier2d::ProvesApart(nextWall, bowed, 5.3));
+    EXPECT_FALSE(CheckWholeSearches(bowed, nextWall, 4.0, "next wall"));
+    EXPECT_TRUE(CheckWholeSearches(bowed, nextWall, 5.6, "next wall within reach"));
+    // The next room's bottom wall starts 10 beyond the bowed wall's start along the wall's own line.
+    const GR_Bezier2d nextBottom = CurveOf({{50, 0}, {90, 0}});
+    EXPECT_TRUE(GR_Bezier2d::ProvesApart(nextBottom, bowed, 4.0));
+    // A wall ending 10 before the bowed wall's start, and one coming back across the bowed wall's chord.
+    EXPECT_TRUE(GR_Bezier2d::ProvesApart(CurveOf({{-50, 0}, {30, 0}}), bowed, 4.0));
+    EXPECT_FALSE(GR_Bezier2d::ProvesApart(CurveOf({{-50, 0}, {41, 0}}), bowed, 4.0));
+    EXPECT_FALSE(GR_Bezier2d::ProvesApart(nextBottom, bowed, 5.3));
+    EXPECT_FALSE(CheckWholeSearches(nextBottom, bowed, 4.0, "next bottom wall"));
+    // On both sides of the line, or touching it, or a line of no length: no proof.
+    EXPECT_FALSE(GR_Bezier2d::ProvesApart(CurveOf({{44, 40}, {44, 0}}), bowed, 0.0));
+    EXPECT_FALSE(GR_Bezier2d::ProvesApart(CurveOf({{40, 40}, {40, 80}}), bowed, 0.0));
+    EXPECT_FALSE(GR_Bezier2d::ProvesApart(CurveOf({{50, 40}, {50, 40}}), bowed, 4.0));
+    // Only a line against a bowed curve.
+    EXPECT_FALSE(GR_Bezier2d::ProvesApart(bowed, nextWall, 4.0));
+    EXPECT_FALSE(GR_Bezier2d::ProvesApart(nextWall, CurveOf({{40, 40}, {40, 0}}), 4.0));
 }
 
 } // namespace
