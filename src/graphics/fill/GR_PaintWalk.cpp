@@ -292,11 +292,6 @@ bool GR_Paint::GetMinIntersection(PaintOutline& outline, const StrokeHit& curren
 {
     const GR_BezierPath2d& pathA = current.second.GetStroke()->GetPath();
     const GR_BezierPath2d& pathB = candidate->GetPath();
-    // A path of one curve finds no gap with itself: the path search tells parts of a path apart by their distance
-    // along it in whole curves, and the parts of one curve lie at none. Nearly every wall is one curve, and each is a
-    // candidate of its own walk steps.
-    if (&pathA == &pathB && gapDistance > 0.0 && pathA.GetNumBezier() == 1)
-        return false;
     const bool towardLastEnd = IsTowardLastEnd(current.second);
     GR_Segment2d::Intersection result = best.first;
     bool found = false;
