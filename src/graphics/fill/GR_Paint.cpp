@@ -151,7 +151,11 @@ GR_Box2d GR_Paint::GetReachableBox(const GR_BezierPath2d& path)
         for (unsigned i = 0; i <= curve.GetDegree(); ++i)
             box.AddClosed(curve.GetPoint(i));
     };
-    for (unsigned k = 0, curves = path.GetNumBezier(); k < curves; ++k) {
+    // A path of lines (every point a boundary), most strokes: its points themselves, without making its curves.
+    const bool lines = path.GetNumPoints() == path.GetNumBoundaries();
+    for (unsigned i = 0, points = lines && path.GetNumBezier() > 0 ? path.GetNumPoints() : 0; i < points; ++i)
+        box.AddClosed(path.GetPoint(i));
+    for (unsigned k = 0, curves = lines ? 0 : path.GetNumBezier(); k < curves; ++k) {
         const GR_Bezier2d curve = path.GetRangeBezier(k, GR_Constants::Closed, GR_Constants::Closed);
         if (curve.GetDegree() < 2) {
             addPoints(curve);
