@@ -118,6 +118,7 @@ GR_Paint::KnownStroke& GR_Paint::AddKnownStroke(const GR_VectorStroke* stroke) c
     if (stroke->GetPathOwner())
         entry.m_group = &stroke->GetGeometryGroup();
     entry.m_searchBox = GetReachableBox(stroke->GetPath());
+    entry.m_searchBoxClosed = IsClosedBox(entry.m_searchBox);
     entry.m_serial = stroke->GetSerial();
     return entry;
 }

@@ -276,6 +276,11 @@ private:
     // own reachable box it does not meet.
     GR_Box2d GetSearchReach(const GR_VectorStroke* stroke, double distance) const;
     static GR_Box2d GetWholeSearchBox(const GR_BezierPath2d& path);
+    // A box closed on every side (and not empty): its test against another such box is four comparisons.
+    static bool IsClosedBox(const GR_Box2d& box)
+    {
+        return !box.IsEmpty() && box.IsMinXClosed() && box.IsMinYClosed() && box.IsMaxXClosed() && box.IsMaxYClosed();
+    }
 
 public:
     // A box that holds every point at which a path search (crossings or gaps) can meet the path: two paths whose boxes,
@@ -350,6 +355,7 @@ private:
 
         const GR_StrokeSet* m_group = nullptr;
         GR_Box2d m_searchBox;
+        bool m_searchBoxClosed = false; // not empty and closed on every side
         uint64_t m_serial = 0;
         // The representative and thickness as worked out for a group of m_representedSize members: a gap stroke of
         // the same shape joins the group while the search runs.
