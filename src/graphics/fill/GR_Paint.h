@@ -355,7 +355,6 @@ private:
 
         const GR_StrokeSet* m_group = nullptr;
         GR_Box2d m_searchBox;
-        bool m_searchBoxClosed = false; // not empty and closed on every side
         uint64_t m_serial = 0;
         // The representative and thickness as worked out for a group of m_representedSize members: a gap stroke of
         // the same shape joins the group while the search runs.
@@ -364,6 +363,8 @@ private:
         std::size_t m_representedSize = s_notRepresented;
         // The QueryGroups call that last met the stroke, so that a stroke met in several cells counts once.
         uint32_t m_queryStamp = 0;
+        // m_searchBox is not empty and closed on every side; kept in the last word's spare room.
+        bool m_searchBoxClosed = false;
     };
     // The entry of a stroke, made on first request. The reference holds until the next request for another stroke.
     KnownStroke& GetKnownStroke(const GR_VectorStroke* stroke) const
