@@ -171,9 +171,10 @@ GR_Box2d GR_Paint::GetReachableBox(const GR_BezierPath2d& path)
     if (box.IsEmpty())
         return box;
     // Each halving puts the point it makes on the grid, which moves the pieces after it off the curve by up to half
-    // a step per coordinate; rounding at large coordinates is covered in proportion to them.
-    const double extent = std::max({std::abs(box.GetMin().x), std::abs(box.GetMin().y), std::abs(box.GetMax().x),
-                                    std::abs(box.GetMax().y)});
+    // a step per coordinate, and a search halves at most s_maxSplitDepth deep; rounding at large coordinates is
+    // covered in proportion to them.
+    const double extent = std::max(
+        {std::abs(box.GetMin().x), std::abs(box.GetMin().y), std::abs(box.GetMax().x), std::abs(box.GetMax().y)});
     const double margin = GR_Bezier2d::s_maxSplitDepth * GR_Grid::Step + extent * 1e-9;
     if (!std::isfinite(margin))
         return GetWholeSearchBox(path);

@@ -242,6 +242,10 @@ public:
     // Offers one candidate stroke to the current step of a walk; true when it gave a nearer event than `best`.
     bool GetMinIntersection(PaintOutline& outline, const StrokeHit& current, GR_VectorStroke* candidate,
                             double gapDistance, StrokeHit& best) const;
+    // A box that holds every point at which a path search (crossings or gaps) can meet the path: two paths whose boxes,
+    // the first grown by a gap distance, do not meet have no gap or crossing up to that distance for a search to find.
+    // Empty for a path without curves.
+    static GR_Box2d GetReachableBox(const GR_BezierPath2d& path);
     // Orders strokes by creation serial and keeps the first of each serial, as a set ordered by serial would.
     static void SortByCreation(std::vector<GR_VectorStroke*>& strokes);
     // Cuts a closed walk down to one lap.
@@ -282,13 +286,6 @@ private:
         return !box.IsEmpty() && box.IsMinXClosed() && box.IsMinYClosed() && box.IsMaxXClosed() && box.IsMaxYClosed();
     }
 
-public:
-    // A box that holds every point at which a path search (crossings or gaps) can meet the path: two paths whose boxes,
-    // the first grown by a gap distance, do not meet have no gap or crossing up to that distance for a search to find.
-    // Empty for a path without curves.
-    static GR_Box2d GetReachableBox(const GR_BezierPath2d& path);
-
-private:
     // Whether strokes of the layer bound regions: layers below the paint layer do not.
     bool IsEligibleLayer(const GR_Layer* layer) const;
     bool IsEligible(const GR_VectorStroke* stroke) const;
@@ -348,7 +345,8 @@ private:
     WalkedRanges m_walkedRanges;
     int m_maxGapStrokeCrossings = 1;
     // What the search asks of each stroke it meets, again and again: the geometry group, the box that holds whatever a
-    // path search can meet on it (GetReachableBox), the creation serial, and the group's representative and thickness; a lookup cache only.
+    // path search can meet on it (GetReachableBox), the creation serial, and the group's representative and
+    // thickness; a lookup cache only.
     struct KnownStroke
     {
         static constexpr std::size_t s_notRepresented = ~std::size_t(0);

@@ -117,7 +117,7 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
             known.m_queryStamp = m_queryStamp;
             // Most strokes of the cells around a path lie beyond the reach of any search from it.
             if (reach && !(closedReach && known.m_searchBoxClosed ? IsMeetingClosedBox(*reach, known.m_searchBox)
-                                                                   : reach->IsIntersecting(known.m_searchBox)))
+                                                                  : reach->IsIntersecting(known.m_searchBox)))
                 continue;
             const bool sharedGroup = known.m_group && known.m_group->size() > 1;
             shared += sharedGroup ? 1 : 0;

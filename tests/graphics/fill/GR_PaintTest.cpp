@@ -467,12 +467,12 @@ bool SearchFindsAnything(const GR_BezierPath2d& a, const GR_BezierPath2d& b, dou
     GR_Segment2d::Intersection result;
     from.m_first.m_t = 0.0;
     result.m_first.m_t = last;
-    const bool forward = distance > 0.0 ? a.GetMinGap(b, from, distance, plainTest, result)
-                                        : a.GetMinIntersection(b, from, result);
+    const bool forward =
+        distance > 0.0 ? a.GetMinGap(b, from, distance, plainTest, result) : a.GetMinIntersection(b, from, result);
     from.m_first.m_t = last;
     result.m_first.m_t = 0.0;
-    const bool backward = distance > 0.0 ? a.GetMaxGap(b, from, distance, plainTest, result)
-                                         : a.GetMaxIntersection(b, from, result);
+    const bool backward =
+        distance > 0.0 ? a.GetMaxGap(b, from, distance, plainTest, result) : a.GetMaxIntersection(b, from, result);
     return forward || backward;
 }
 
@@ -494,7 +494,8 @@ TEST(PaintReachableBoxTest, ABowedWallReachesOnlyAsFarAsItsBulge)
     EXPECT_LT(box.GetMax().x, 4.6);
     EXPECT_GE(box.GetMax().x, 4.5);
     for (int i = 0; i <= 256; ++i) {
-        const GR_Point2d point = bowed.GetRangeBezier(0, GR_Constants::Closed, GR_Constants::Closed).Evaluate(i / 256.0);
+        const GR_Point2d point =
+            bowed.GetRangeBezier(0, GR_Constants::Closed, GR_Constants::Closed).Evaluate(i / 256.0);
         EXPECT_TRUE(box.IsContaining(point)) << i;
     }
     const struct
@@ -557,4 +558,3 @@ TEST(PaintReachableBoxTest, PathsWhoseBoxesDoNotMeetHaveNothingToFind)
 }
 
 } // namespace
-
