@@ -565,9 +565,19 @@ void GR_GeometricHashTable::RangeQuery(const GR_BezierPath2d& path, double dista
 {
     GR_Bezier2d bezier(3, GR_Constants::Closed, GR_Constants::Closed);
     const unsigned boundaries = path.GetNumBoundaries();
+    const unsigned points = path.GetNumPoints();
     for (unsigned k = 0; k + 1 < boundaries; ++k) {
-        path.GetBezier(k, bezier);
         const int segment = static_cast<int>(k);
+        // A line's box is that of its two points, read where they lie: every walk step with gaps asks about a wall.
+        const unsigned first = path.GetBoundaryIndex(k);
+        if (path.GetBoundaryIndex(k + 1) == first + 1 && first + 1 < points) {
+            GR_Box2d box;
+            box.AddClosed(path.GetPoint(first));
+            box.AddClosed(path.GetPoint(first + 1));
+            BoxCells(Grown(box, distance), runs, segment);
+            continue;
+        }
+        path.GetBezier(k, bezier);
         const GR_Box2d box = ControlBox(bezier);
         if (bezier.GetDegree() != 1 && Perimeter(box) >= m_curveThreshold)
             GrownCurveCells(bezier, distance, runs, segment);

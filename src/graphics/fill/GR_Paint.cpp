@@ -127,7 +127,8 @@ GR_Paint::KnownStroke& GR_Paint::AddKnownStroke(const GR_VectorStroke* stroke) c
     // The stroke holds its entry of the path store, the group of every stroke with its shape.
     if (stroke->GetPathOwner())
         entry.m_group = &stroke->GetGeometryGroup();
-    entry.m_searchBox = GetWholeSearchBox(stroke->GetPath());
+    entry.m_searchBox = GetReachableBox(stroke->GetPath());
+    entry.m_searchBoxClosed = IsClosedBox(entry.m_searchBox);
     entry.m_serial = stroke->GetSerial();
     return entry;
 }
@@ -148,6 +149,47 @@ GR_Box2d GR_Paint::GetWholeSearchBox(const GR_BezierPath2d& path)
     whole.m_startKind = GR_Constants::Closed;
     whole.m_endKind = GR_Constants::Closed;
     return path.GetNumBezier() > 0 ? path.GetBox(whole) : GR_Box2d();
+}
+
+GR_Box2d GR_Paint::GetReachableBox(const GR_BezierPath2d& path)
+{
+    // A search meets a path only on the chords of the pieces it halves the curves into, and a chord joins two points
+    // of its curve, so it lies in any convex region that holds the curve. The halves' control points hold a curve
+    // more tightly than its own where it bows: a bowed wall's control box reaches a third beyond its bulge, far enough
+    // to meet the next room's walls within a gap distance that the wall itself never comes near.
+    GR_Box2d box;
+    const auto addPoints = [&box](const GR_Bezier2d& curve) {
+        for (unsigned i = 0; i <= curve.GetDegree(); ++i)
+            box.AddClosed(curve.GetPoint(i));
+    };
+    // A path of lines (every point a boundary), most strokes: its points themselves, without making its curves.
+    const bool lines = path.GetNumPoints() == path.GetNumBoundaries();
+    for (unsigned i = 0, points = lines && path.GetNumBezier() > 0 ? path.GetNumPoints() : 0; i < points; ++i)
+        box.AddClosed(path.GetPoint(i));
+    for (unsigned k = 0, curves = lines ? 0 : path.GetNumBezier(); k < curves; ++k) {
+        const GR_Bezier2d curve = path.GetRangeBezier(k, GR_Constants::Closed, GR_Constants::Closed);
+        if (curve.GetDegree() < 2) {
+            addPoints(curve);
+            continue;
+        }
+        GR_Bezier2d left(curve.GetDegree(), GR_Constants::Closed, GR_Constants::Closed);
+        GR_Bezier2d right(curve.GetDegree(), GR_Constants::Closed, GR_Constants::Closed);
+        curve.Split(0.5, left, right);
+        addPoints(left);
+        addPoints(right);
+    }
+    if (box.IsEmpty())
+        return box;
+    // Each halving puts the point it makes on the grid, which moves the pieces after it off the curve by up to half
+    // a step per coordinate, and a search halves at most s_maxSplitDepth deep; rounding at large coordinates is
+    // covered in proportion to them.
+    const double extent = std::max(
+        {std::abs(box.GetMin().x), std::abs(box.GetMin().y), std::abs(box.GetMax().x), std::abs(box.GetMax().y)});
+    const double margin = GR_Bezier2d::s_maxSplitDepth * GR_Grid::Step + extent * 1e-9;
+    if (!std::isfinite(margin))
+        return GetWholeSearchBox(path);
+    box.Inflate(margin);
+    return box;
 }
 
 const GR_StrokeSet* GR_Paint::GetGeometryGroup(const GR_VectorStroke* stroke) const

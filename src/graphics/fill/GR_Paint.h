@@ -242,6 +242,10 @@ public:
     // Offers one candidate stroke to the current step of a walk; true when it gave a nearer event than `best`.
     bool GetMinIntersection(PaintOutline& outline, const StrokeHit& current, GR_VectorStroke* candidate,
                             double gapDistance, StrokeHit& best) const;
+    // A box that holds every point at which a path search (crossings or gaps) can meet the path: two paths whose boxes,
+    // the first grown by a gap distance, do not meet have no gap or crossing up to that distance for a search to find.
+    // Empty for a path without curves.
+    static GR_Box2d GetReachableBox(const GR_BezierPath2d& path);
     // Orders strokes by creation serial and keeps the first of each serial, as a set ordered by serial would.
     static void SortByCreation(std::vector<GR_VectorStroke*>& strokes);
     // Cuts a closed walk down to one lap.
@@ -272,10 +276,16 @@ private:
     GR_VectorDrawingObj* GetDrawing() const;
     // The strokes sharing one stored path, in creation order.
     const GR_StrokeSet* GetGeometryGroup(const GR_VectorStroke* stroke) const;
-    // The box that every path search from the stroke tests first, grown by the distance: no search with gaps up to
-    // the distance finds a stroke whose own search box it does not meet.
+    // The stroke's reachable box grown by the distance: no search with gaps up to the distance finds a stroke whose
+    // own reachable box it does not meet.
     GR_Box2d GetSearchReach(const GR_VectorStroke* stroke, double distance) const;
     static GR_Box2d GetWholeSearchBox(const GR_BezierPath2d& path);
+    // A box closed on every side (and not empty): its test against another such box is four comparisons.
+    static bool IsClosedBox(const GR_Box2d& box)
+    {
+        return !box.IsEmpty() && box.IsMinXClosed() && box.IsMinYClosed() && box.IsMaxXClosed() && box.IsMaxYClosed();
+    }
+
     // Whether strokes of the layer bound regions: layers below the paint layer do not.
     bool IsEligibleLayer(const GR_Layer* layer) const;
     bool IsEligible(const GR_VectorStroke* stroke) const;
@@ -334,8 +344,9 @@ private:
     std::vector<GR_Layer*> m_gapLayers;
     WalkedRanges m_walkedRanges;
     int m_maxGapStrokeCrossings = 1;
-    // What the search asks of each stroke it meets, again and again: the geometry group, the box that path searches
-    // test first, the creation serial, and the group's representative and thickness; a lookup cache only.
+    // What the search asks of each stroke it meets, again and again: the geometry group, the box that holds whatever a
+    // path search can meet on it (GetReachableBox), the creation serial, and the group's representative and
+    // thickness; a lookup cache only.
     struct KnownStroke
     {
         static constexpr std::size_t s_notRepresented = ~std::size_t(0);
@@ -350,6 +361,8 @@ private:
         std::size_t m_representedSize = s_notRepresented;
         // The QueryGroups call that last met the stroke, so that a stroke met in several cells counts once.
         uint32_t m_queryStamp = 0;
+        // m_searchBox is not empty and closed on every side; kept in the last word's spare room.
+        bool m_searchBoxClosed = false;
     };
     // The entry of a stroke, made on first request. The reference holds until the next request for another stroke.
     KnownStroke& GetKnownStroke(const GR_VectorStroke* stroke) const

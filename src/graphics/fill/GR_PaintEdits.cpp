@@ -50,6 +50,13 @@ void LeaveOutRepeats(std::vector<GR_VectorStroke*>& strokes)
     }
 }
 
+// GR_Box2d::IsIntersecting for two boxes closed on every side, where no side is open to test.
+bool IsMeetingClosedBox(const GR_Box2d& a, const GR_Box2d& b)
+{
+    return !(b.GetMax().x < a.GetMin().x) && !(b.GetMax().y < a.GetMin().y) && !(a.GetMax().x < b.GetMin().x) &&
+           !(a.GetMax().y < b.GetMin().y);
+}
+
 } // namespace
 
 GR_LineStyle GR_Paint::GetBoundingLineStyle(const GR_VectorStroke* stroke) const
@@ -97,6 +104,7 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
     std::vector<QueriedStroke>& queried = m_queriedStrokes;
     queried.clear();
     std::size_t shared = 0;
+    const bool closedReach = reach && IsClosedBox(*reach);
     for (const GR_GeometricHashTable::IndexStrokeSegment& run : runs) {
         for (const GR_GeometricHashTable::IndexStrokeSegment* record = grid->GetCell(run.m_cell); record;
              record = record->m_next) {
@@ -108,15 +116,28 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
                 continue;
             known.m_queryStamp = m_queryStamp;
             // Most strokes of the cells around a path lie beyond the reach of any search from it.
-            if (reach && !reach->IsIntersecting(known.m_searchBox))
+            if (reach && !(closedReach && known.m_searchBoxClosed ? IsMeetingClosedBox(*reach, known.m_searchBox)
+                                                                  : reach->IsIntersecting(known.m_searchBox)))
                 continue;
             const bool sharedGroup = known.m_group && known.m_group->size() > 1;
             shared += sharedGroup ? 1 : 0;
             queried.push_back({known.m_serial, stroke, sharedGroup ? known.m_group : nullptr});
         }
     }
-    std::sort(queried.begin(), queried.end(),
-              [](const QueriedStroke& a, const QueriedStroke& b) { return a.m_serial < b.m_serial; });
+    // A step meets a handful of strokes: sorted in place rather than by the general sort's set-up. Serials are
+    // unique, so both give the one order.
+    if (queried.size() <= 16) {
+        for (std::size_t i = 1; i < queried.size(); ++i) {
+            const QueriedStroke moving = queried[i];
+            std::size_t j = i;
+            for (; j > 0 && moving.m_serial < queried[j - 1].m_serial; --j)
+                queried[j] = queried[j - 1];
+            queried[j] = moving;
+        }
+    } else {
+        std::sort(queried.begin(), queried.end(),
+                  [](const QueriedStroke& a, const QueriedStroke& b) { return a.m_serial < b.m_serial; });
+    }
     // The first member in creation order stands for its group: sorted by group, then by that order, the first of
     // each run keeps its place. A group of one member stands for itself.
     if (shared > 1) {

@@ -236,7 +236,8 @@ bool GR_Paint::PaintGapTest::IsValid(GR_Segment2d::Intersection& gap) const
 
     // The shot path: crossing it toward the click and back again is neutral; leaving through a walked stretch is not.
     int balance = 0;
-    if (accessPath) {
+    // Most gaps lie far from the shot: a segment that does not meet the shot's box meets it nowhere.
+    if (accessPath && segmentBox.IsIntersecting(GetReachableBox(*accessPath))) {
         if (GetIntersections(segment, *accessPath) > 2)
             return false;
         // Nothing in the loop searches again: the sorted meetings stay as they are.

@@ -292,13 +292,10 @@ bool GR_Paint::GetMinIntersection(PaintOutline& outline, const StrokeHit& curren
 {
     const GR_BezierPath2d& pathA = current.second.GetStroke()->GetPath();
     const GR_BezierPath2d& pathB = candidate->GetPath();
-    // A path of one curve finds no gap with itself: the path search tells parts of a path apart by their distance
-    // along it in whole curves, and the parts of one curve lie at none. Nearly every wall is one curve, and each is a
-    // candidate of its own walk steps.
-    if (&pathA == &pathB && gapDistance > 0.0 && pathA.GetNumBezier() == 1)
-        return false;
     const bool towardLastEnd = IsTowardLastEnd(current.second);
-    GR_Segment2d::Intersection result = best.first;
+    // The searches replace the record they are given only with one that sorts before it: the best is searched in
+    // place, not copied there and back for each of the candidates of a step.
+    GR_Segment2d::Intersection& result = best.first;
     bool found = false;
     if (gapDistance == 0.0) {
         found = towardLastEnd ? pathA.GetMinIntersection(pathB, current.first, result)
@@ -311,7 +308,6 @@ bool GR_Paint::GetMinIntersection(PaintOutline& outline, const StrokeHit& curren
     if (!found)
         return false;
     const bool fromSide = towardLastEnd ? result.IsLessFrom() : result.IsGreaterFrom();
-    best.first = result;
     best.second = GR_StrokeAccess(candidate, fromSide ? GR_StrokeAccess::FirstEnd : GR_StrokeAccess::LastEnd);
     return true;
 }

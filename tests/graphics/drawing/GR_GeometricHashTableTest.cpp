@@ -200,6 +200,32 @@ TEST_P(GridPathRunTest, AreTheRunsOfItsCurvesInTurn)
     }
 }
 
+// Grown by a distance, the same: each curve's grown cells in turn, lines read from the path's points included.
+TEST_P(GridPathRunTest, AreTheGrownRunsOfItsCurvesInTurn)
+{
+    GR_BezierPath2d path;
+    for (const auto& [point, boundary] : GetParam().points)
+        path.Append(point, boundary);
+    const Table table = GridFromOrigin();
+    for (const double distance : {0.5, 5.0, 70.0}) {
+        SCOPED_TRACE(testing::Message() << "distance " << distance);
+        Table::RunVector expected;
+        for (unsigned k = 0; k < path.GetNumBezier(); ++k) {
+            GR_Bezier2d curve(3, GR_Constants::Closed, GR_Constants::Closed);
+            path.GetBezier(k, curve);
+            table.RangeQuery(curve, distance, expected, static_cast<int>(k));
+        }
+        Table::RunVector runs;
+        table.RangeQuery(path, distance, runs);
+        ASSERT_EQ(runs.size(), expected.size());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].m_cell, expected[i].m_cell) << "run " << i;
+            EXPECT_EQ(runs[i].m_first, expected[i].m_first) << "run " << i;
+            EXPECT_EQ(runs[i].m_end, expected[i].m_end) << "run " << i;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Paths, GridPathRunTest,
     ::testing::Values(

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <vector>
 
 using namespace DrawingTestSupport;
@@ -442,6 +443,118 @@ TEST(PaintWalkSearchTest, APathOfOneCurveFindsNoGapWithItself)
         result.m_first.m_t = 0.0;
         EXPECT_FALSE(path.GetMaxGap(path, from, 4.0, plainTest, result));
     }
+}
+
+// A path made of curves of the given degrees (1 to 3) through the points, in order.
+GR_BezierPath2d CurvesThrough(const std::vector<GR_Point2d>& points, const std::vector<unsigned>& degrees)
+{
+    GR_BezierPath2d path;
+    path.Append(points[0], true);
+    std::size_t next = 1;
+    for (const unsigned degree : degrees) {
+        for (unsigned i = 1; i <= degree; ++i)
+            path.Append(points[next++], i == degree);
+    }
+    return path;
+}
+
+// Whether a whole-path search finds a crossing (distance 0) or a gap up to the distance anywhere, from either end.
+bool SearchFindsAnything(const GR_BezierPath2d& a, const GR_BezierPath2d& b, double distance)
+{
+    const GR_Bezier2d::GapTest plainTest;
+    const double last = static_cast<double>(a.GetNumBoundaries() - 1);
+    GR_Segment2d::Intersection from;
+    GR_Segment2d::Intersection result;
+    from.m_first.m_t = 0.0;
+    result.m_first.m_t = last;
+    const bool forward =
+        distance > 0.0 ? a.GetMinGap(b, from, distance, plainTest, result) : a.GetMinIntersection(b, from, result);
+    from.m_first.m_t = last;
+    result.m_first.m_t = 0.0;
+    const bool backward =
+        distance > 0.0 ? a.GetMaxGap(b, from, distance, plainTest, result) : a.GetMaxIntersection(b, from, result);
+    return forward || backward;
+}
+
+bool ReachableBoxesMeet(const GR_BezierPath2d& a, const GR_BezierPath2d& b, double distance)
+{
+    GR_Box2d grown = GR_Paint::GetReachableBox(a);
+    grown.Inflate(distance);
+    return grown.IsIntersecting(GR_Paint::GetReachableBox(b));
+}
+
+// The walks and shots leave out, without a search, every stroke whose reachable box the walked path's box grown by the
+// gap distance does not meet: that must never leave out a stroke the search would find. A bowed wall (the hall's right
+// walls bulge 4.5 units, their control points 6) faces walls 10 and 8 units off: the first is beyond a gap of 4 though
+// the control boxes grown by 4 touch, the second within it.
+TEST(PaintReachableBoxTest, ABowedWallReachesOnlyAsFarAsItsBulge)
+{
+    const GR_BezierPath2d bowed = CurvesThrough({{0, 0}, {6, 13.3}, {6, 26.7}, {0, 40}}, {3});
+    const GR_Box2d box = GR_Paint::GetReachableBox(bowed);
+    EXPECT_LT(box.GetMax().x, 4.6);
+    EXPECT_GE(box.GetMax().x, 4.5);
+    for (int i = 0; i <= 256; ++i) {
+        const GR_Point2d point =
+            bowed.GetRangeBezier(0, GR_Constants::Closed, GR_Constants::Closed).Evaluate(i / 256.0);
+        EXPECT_TRUE(box.IsContaining(point)) << i;
+    }
+    const struct
+    {
+        double wallX;
+        bool found;
+    } cases[] = {{10.0, false}, {8.0, true}, {8.8, false}, {8.4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wall at " << c.wallX);
+        const GR_BezierPath2d wall = CurvesThrough({{c.wallX, 0}, {c.wallX, 40}}, {1});
+        EXPECT_EQ(SearchFindsAnything(bowed, wall, 4.0), c.found);
+        EXPECT_EQ(SearchFindsAnything(wall, bowed, 4.0), c.found);
+        EXPECT_EQ(ReachableBoxesMeet(bowed, wall, 4.0), c.found);
+        EXPECT_EQ(ReachableBoxesMeet(wall, bowed, 4.0), c.found);
+    }
+}
+
+// Over random paths of lines, quadratics and cubics (bowed, looping, tiny, far from the origin), whenever the boxes do
+// not meet, neither a crossing search nor a gap search between the two paths finds anything.
+TEST(PaintReachableBoxTest, PathsWhoseBoxesDoNotMeetHaveNothingToFind)
+{
+    std::mt19937 random(2026);
+    std::uniform_real_distribution<double> coordinate(0.0, 60.0);
+    std::uniform_int_distribution<unsigned> degree(1, 3);
+    std::uniform_int_distribution<int> curveCount(1, 3);
+    const double offsets[] = {0.0, 1.0e6};
+    const double scales[] = {1.0, 0.01};
+    int apart = 0;
+    int apartOnlyByTheTighterBox = 0;
+    for (int pair = 0; pair < 600; ++pair) {
+        const double offset = offsets[pair % 2];
+        const double scale = scales[(pair / 2) % 2];
+        const auto randomPath = [&] {
+            std::vector<unsigned> degrees(static_cast<std::size_t>(curveCount(random)));
+            std::vector<GR_Point2d> points{GR_Point2d(offset + scale * coordinate(random), scale * coordinate(random))};
+            for (unsigned& d : degrees) {
+                d = degree(random);
+                for (unsigned i = 0; i < d; ++i)
+                    points.emplace_back(offset + scale * coordinate(random), scale * coordinate(random));
+            }
+            return CurvesThrough(points, degrees);
+        };
+        const GR_BezierPath2d a = randomPath();
+        const GR_BezierPath2d b = randomPath();
+        for (const double distance : {0.0, 0.5 * scale, 4.0 * scale}) {
+            if (ReachableBoxesMeet(a, b, distance))
+                continue;
+            ++apart;
+            GR_Box2d controlBox = a.GetControlBox();
+            controlBox.Inflate(distance);
+            apartOnlyByTheTighterBox += controlBox.IsIntersecting(b.GetControlBox()) ? 1 : 0;
+            SCOPED_TRACE(testing::Message() << "pair " << pair << ", distance " << distance);
+            EXPECT_FALSE(SearchFindsAnything(a, b, distance));
+            EXPECT_FALSE(SearchFindsAnything(b, a, distance));
+        }
+    }
+    // The draw must reach the cases the tighter box decides, or it shows nothing.
+    EXPECT_GT(apartOnlyByTheTighterBox, 20);
+    EXPECT_GT(apart, apartOnlyByTheTighterBox);
 }
 
 } // namespace
