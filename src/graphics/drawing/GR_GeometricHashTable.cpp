@@ -19,8 +19,6 @@ constexpr int kMaxWalkSteps = 100000;
 constexpr double kFarCell = 1073741824.0;
 // The largest side of a grid whose n * n cells still number in 32 bits.
 constexpr int kMaxCellsPerSide = 46340;
-// Holes left by erased strokes are dropped once they outnumber the live entries, and are at least this many.
-constexpr std::size_t kMinHolesToCompact = 32;
 
 int ToCell(double v)
 {
@@ -170,91 +168,16 @@ const GR_GeometricHashTable::IndexStrokeSegment* GR_GeometricHashTable::GetCell(
 // ---------------------------------------------------------------------------------------------------------------
 // Indexing
 
-GR_GeometricHashTable::IndexEntry* GR_GeometricHashTable::FindEntry(uint64_t serial)
-{
-    if (m_serials.empty())
-        return nullptr;
-    // A binary search without branches on the comparison: every walk step of a paint fill asks for a stroke's runs,
-    // and which half holds it is as good as random. Serials are unique, so the last one not above the serial sought
-    // is it when it is there at all.
-    const uint64_t* first = m_serials.data();
-    for (std::size_t length = m_serials.size(); length > 1;) {
-        const std::size_t half = length / 2;
-        first = first[half] <= serial ? first + half : first;
-        length -= half;
-    }
-    return *first == serial ? &m_index[static_cast<std::size_t>(first - m_serials.data())] : nullptr;
-}
-
 GR_GeometricHashTable::RunVector* GR_GeometricHashTable::FindRuns(const GR_VectorStroke* stroke)
 {
-    if (!stroke)
-        return nullptr;
-    IndexEntry* entry = FindEntry(stroke->GetSerial());
-    if (entry && entry->m_stroke)
-        return &entry->m_runs;
-    if (m_late.empty())
-        return nullptr;
-    const auto found = m_late.find(const_cast<GR_VectorStroke*>(stroke));
-    return found == m_late.end() ? nullptr : &found->second;
-}
-
-GR_GeometricHashTable::RunVector* GR_GeometricHashTable::AddEntry(GR_VectorStroke* stroke)
-{
-    const uint64_t serial = stroke->GetSerial();
-    // A bracket indexes its new strokes in creation order, after every stroke indexed before. The late strokes are all
-    // older than the last entry, so the new one cannot be among them.
-    if (m_serials.empty() || m_serials.back() < serial) {
-        m_index.push_back(IndexEntry{stroke, {}});
-        m_serials.push_back(serial);
-        return &m_index.back().m_runs;
-    }
-    if (IndexEntry* entry = FindEntry(serial)) {
-        if (entry->m_stroke)
-            return nullptr;
-        // A stroke indexed again after its erasure takes its place back.
-        entry->m_stroke = stroke;
-        --m_holes;
-        return &entry->m_runs;
-    }
-    const auto [late, added] = m_late.try_emplace(GR_StrokeSerialKey(stroke));
-    return added ? &late->second : nullptr;
-}
-
-void GR_GeometricHashTable::Compact()
-{
-    const std::size_t count = m_index.size() - m_holes + m_late.size();
-    std::vector<IndexEntry> kept;
-    std::vector<uint64_t> serials;
-    kept.reserve(count);
-    serials.reserve(count);
-    auto late = m_late.begin();
-    const auto takeLate = [&]() {
-        kept.push_back(IndexEntry{late->first.m_stroke, std::move(late->second)});
-        serials.push_back(late->first.m_serial);
-        ++late;
-    };
-    for (std::size_t i = 0; i < m_index.size(); ++i) {
-        if (!m_index[i].m_stroke)
-            continue;
-        while (late != m_late.end() && late->first.m_serial < m_serials[i])
-            takeLate();
-        kept.push_back(std::move(m_index[i]));
-        serials.push_back(m_serials[i]);
-    }
-    while (late != m_late.end())
-        takeLate();
-    m_index.swap(kept);
-    m_serials.swap(serials);
-    m_late.clear();
-    m_holes = 0;
+    return stroke ? m_strokes.Find(stroke) : nullptr;
 }
 
 void GR_GeometricHashTable::Insert(GR_VectorStroke* stroke)
 {
     Enlarge(stroke->GetControlBox());
-    RunVector* runs = AddEntry(stroke);
-    if (!runs)
+    const auto [runs, added] = m_strokes.try_emplace(stroke);
+    if (!added)
         return;
     ComputeStrokeRuns(stroke->GetPath(), *runs);
     InsertShare(stroke, *runs);
@@ -269,7 +192,7 @@ void GR_GeometricHashTable::Insert(GR_VectorStroke* stroke, const RunVector& run
         if (run.m_cell < 0 || static_cast<std::size_t>(run.m_cell) >= m_cells.size())
             throw std::invalid_argument("GR_GeometricHashTable: a run names a cell outside the grid");
     }
-    RunVector& stored = *AddEntry(stroke);
+    RunVector& stored = m_strokes[stroke];
     stored = runs;
     InsertShare(stroke, stored);
 }
@@ -305,27 +228,15 @@ void GR_GeometricHashTable::Unlink(IndexStrokeSegment& record)
 
 void GR_GeometricHashTable::Erase(GR_VectorStroke* stroke)
 {
-    if (!stroke)
+    RunVector* runs = FindRuns(stroke);
+    if (!runs)
         return;
-    IndexEntry* entry = FindEntry(stroke->GetSerial());
-    if (entry && entry->m_stroke) {
-        for (IndexStrokeSegment& record : entry->m_runs)
-            Unlink(record);
-        entry->m_stroke = nullptr;
-        RunVector().swap(entry->m_runs);
-        ++m_holes;
-        if (m_holes >= kMinHolesToCompact && 2 * m_holes > m_index.size())
-            Compact();
-        return;
-    }
-    if (m_late.empty())
-        return;
-    const auto found = m_late.find(stroke);
-    if (found == m_late.end())
-        return;
-    for (IndexStrokeSegment& record : found->second)
+    for (IndexStrokeSegment& record : *runs)
         Unlink(record);
-    m_late.erase(found);
+    // A gone entry waits for the next compaction: its runs go now.
+    RunVector().swap(*runs);
+    m_strokes.erase(stroke);
+    m_strokes.DropGoneWhenMostlyGone();
 }
 
 void GR_GeometricHashTable::Enlarge(const GR_Box2d& box)
@@ -347,13 +258,12 @@ void GR_GeometricHashTable::Enlarge(const GR_Box2d& box)
     m_gridBox = grown;
     m_cells.clear();
     Init();
-    if (m_holes > 0 || !m_late.empty())
-        Compact();
-    for (IndexEntry& entry : m_index) {
-        entry.m_runs.clear();
-        ComputeStrokeRuns(entry.m_stroke->GetPath(), entry.m_runs);
-        InsertShare(entry.m_stroke, entry.m_runs);
-    }
+    m_strokes.ForEachInOrder([this](GR_StrokeJournal<RunVector>::Entry& entry) {
+        entry.m_value.clear();
+        ComputeStrokeRuns(entry.m_stroke->GetPath(), entry.m_value);
+        InsertShare(entry.m_stroke, entry.m_value);
+        return false;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------------------

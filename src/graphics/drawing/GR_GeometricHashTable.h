@@ -1,11 +1,10 @@
 #pragma once
 
-#include "graphics/drawing/GR_StrokeSerialKey.h"
+#include "graphics/drawing/GR_StrokeJournal.h"
 #include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/vector/GR_Box2d.h"
 
 #include <cstdint>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -149,35 +148,13 @@ private:
     void CollectStrokesNear(const GR_BezierPath2d& path, double distance, Strokes& strokes) const;
     void Unlink(IndexStrokeSegment& record);
 
-    // An indexed stroke and its runs; a hole (null stroke, no runs) once the stroke is erased.
-    struct IndexEntry
-    {
-        GR_VectorStroke* m_stroke = nullptr;
-        RunVector m_runs;
-    };
-    using LateIndex = std::map<GR_StrokeSerialKey, RunVector, GR_StrokeSerialKeyLess>;
-    // The runs of the stroke with the serial of this one, wherever they are kept; null when it is not indexed.
+    // The runs of the stroke with the serial of this one; null when it is not indexed.
     RunVector* FindRuns(const GR_VectorStroke* stroke);
-    // The entry of m_index with this serial, hole or not; null when there is none.
-    IndexEntry* FindEntry(uint64_t serial);
-    // The runs to fill for a stroke not indexed yet; null when it is indexed already.
-    RunVector* AddEntry(GR_VectorStroke* stroke);
-    // Drops the holes and takes in the late strokes, keeping creation order.
-    void Compact();
 
     std::vector<IndexStrokeSegment*> m_cells;
-    // The strokes in creation order: a grown grid indexes them again in that order, which orders the cells' lists.
-    // Strokes are indexed mostly in creation order, the new strokes of a bracket after every older one, so they are
-    // appended to a list sorted by serial, with no node of their own. Erased strokes leave holes until the holes
-    // outnumber the live entries. The runs' own blocks never move with the entries, so the cells' links stay valid.
-    std::vector<IndexEntry> m_index;
-    // The serials of m_index's entries, holes included, apart from them: a look-up searches a few cache lines of
-    // numbers rather than one line per entry it passes.
-    std::vector<uint64_t> m_serials;
-    std::size_t m_holes = 0;
-    // Strokes indexed after a newer one (a drawing indexed layer by layer, strokes put back by an undo): a tree, until
-    // the next compaction or growth takes them into the list.
-    LateIndex m_late;
+    // The strokes in creation order, each with its runs: a grown grid indexes them again in that order, which orders
+    // the cells' lists. The runs' own blocks never move with the entries, so the cells' links stay valid.
+    GR_StrokeJournal<RunVector> m_strokes;
     GR_Box2d m_gridBox;
     int32_t m_rows = 0;
     int32_t m_columns = 0;

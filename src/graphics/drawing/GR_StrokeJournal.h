@@ -2,20 +2,20 @@
 
 #include "graphics/drawing/GR_VectorStroke.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
 
-// The strokes an edit bracket touches, each with a small value, walked in creation order. Most strokes of a bracket
-// are new and come in creation order, after every stroke journaled before: those are appended to a sorted list
+// Strokes, each with a value, walked in creation order: the strokes an edit bracket touches, the strokes of the grid
+// index. Most strokes come in creation order, after every stroke listed before: those are appended to a sorted list
 // instead of getting a tree node each, allocated, balanced in and freed again. A stroke older than the newest one
-// listed (an old stroke erased or moved after a new one was made) waits in a tree until the list is walked, so that
-// no arrival order makes the list shift for every stroke. Entries leaving the journal are marked gone and dropped
-// when the list is put in order again; the oldest entries go from the front without a shift.
+// listed (an old stroke erased or moved after a new one was made, a drawing indexed layer by layer) waits in a tree
+// until the list is walked, so that no arrival order makes the list shift for every stroke. Entries leaving the
+// journal are marked gone and dropped when the list is put in order again; the oldest entries go from the front
+// without a shift. Values are moved, never copied, when the list is put in order: a value's own heap block stays
+// where it is.
 //
 // Strokes are named by creation serial, read once from the stroke: a stroke deleted while journaled is never looked
 // up again, and a new stroke at its address is another stroke.
@@ -38,10 +38,13 @@ public:
     void clear()
     {
         static constexpr std::size_t s_keptRoom = 65536;
-        if (m_sorted.capacity() > s_keptRoom)
+        if (m_sorted.capacity() > s_keptRoom) {
             std::vector<Entry>().swap(m_sorted);
-        else
+            std::vector<uint64_t>().swap(m_serials);
+        } else {
             m_sorted.clear();
+            m_serials.clear();
+        }
         m_late.clear();
         m_head = 0;
         m_live = 0;
@@ -54,41 +57,50 @@ public:
         const uint64_t serial = stroke->GetSerial();
         if (Entry* entry = FindSorted(serial))
             return entry->m_stroke ? &entry->m_value : nullptr;
+        if (m_late.empty())
+            return nullptr;
         const auto late = m_late.find(serial);
         return late != m_late.end() ? &late->second.m_value : nullptr;
     }
-    bool contains(const GR_VectorStroke* stroke) const
+    const Value* Find(const GR_VectorStroke* stroke) const
     {
-        return const_cast<GR_StrokeJournal*>(this)->Find(stroke) != nullptr;
+        return const_cast<GR_StrokeJournal*>(this)->Find(stroke);
     }
+    bool contains(const GR_VectorStroke* stroke) const { return Find(stroke) != nullptr; }
 
     // The value of the stroke, value-initialised when the stroke was not journaled.
-    Value& operator[](GR_VectorStroke* stroke)
+    Value& operator[](GR_VectorStroke* stroke) { return *try_emplace(stroke).first; }
+
+    // The value of the stroke and whether it was journaled just now, value-initialised.
+    std::pair<Value*, bool> try_emplace(GR_VectorStroke* stroke)
     {
         const uint64_t serial = stroke->GetSerial();
         if (m_head == m_sorted.size() && m_late.empty()) {
             m_sorted.clear();
+            m_serials.clear();
             m_head = 0;
         }
-        if (m_sorted.empty() || m_sorted.back().m_serial < serial) {
+        if (m_serials.empty() || m_serials.back() < serial) {
             // The last entry listed, gone or not, is the newest since the list was last put in order, and every late
             // entry is older than it: a newer stroke is nowhere yet.
             m_sorted.push_back(Entry{serial, stroke, Value()});
+            m_serials.push_back(serial);
             ++m_live;
-            return m_sorted.back().m_value;
+            return {&m_sorted.back().m_value, true};
         }
         if (Entry* entry = FindSorted(serial)) {
-            if (!entry->m_stroke) {
-                // The stroke left the journal and comes back (a stroke cut in a later pass of the same bracket).
-                *entry = Entry{serial, stroke, Value()};
-                --m_gone;
-                ++m_live;
-            }
-            return entry->m_value;
+            if (entry->m_stroke)
+                return {&entry->m_value, false};
+            // The stroke left the journal and comes back (a stroke cut in a later pass of the same bracket, a stroke
+            // indexed again after its erasure).
+            *entry = Entry{serial, stroke, Value()};
+            --m_gone;
+            ++m_live;
+            return {&entry->m_value, true};
         }
         const auto [late, added] = m_late.try_emplace(serial, Entry{serial, stroke, Value()});
         m_live += added ? 1 : 0;
-        return late->second.m_value;
+        return {&late->second.m_value, added};
     }
 
     void erase(const GR_VectorStroke* stroke)
@@ -99,7 +111,8 @@ public:
                 Leave(*entry);
             return;
         }
-        m_live -= m_late.erase(serial);
+        if (!m_late.empty())
+            m_live -= m_late.erase(serial);
     }
 
     // Puts the late entries in their place among the others and drops the gone ones: the list is then one run in
@@ -110,22 +123,38 @@ public:
         if (m_late.empty() && m_gone <= m_live)
             return;
         std::vector<Entry> merged;
+        std::vector<uint64_t> serials;
         merged.reserve(m_live);
+        serials.reserve(m_live);
+        const auto take = [&](Entry& entry) {
+            serials.push_back(entry.m_serial);
+            merged.push_back(std::move(entry));
+        };
         auto late = m_late.begin();
         for (std::size_t i = m_head; i < m_sorted.size(); ++i) {
-            const Entry& entry = m_sorted[i];
-            if (!entry.m_stroke)
+            if (!m_sorted[i].m_stroke)
                 continue;
-            for (; late != m_late.end() && late->first < entry.m_serial; ++late)
-                merged.push_back(late->second);
-            merged.push_back(entry);
+            for (; late != m_late.end() && late->first < m_serials[i]; ++late)
+                take(late->second);
+            take(m_sorted[i]);
         }
         for (; late != m_late.end(); ++late)
-            merged.push_back(late->second);
+            take(late->second);
         m_sorted.swap(merged);
+        m_serials.swap(serials);
         m_late.clear();
         m_head = 0;
         m_gone = 0;
+    }
+
+    // Drops the gone entries once they are many and outnumber the listed ones, so that a journal kept for long (the
+    // grid index, through strokes made and erased click after click) does not grow with every stroke it ever held.
+    // Never during a walk.
+    void DropGoneWhenMostlyGone()
+    {
+        static constexpr std::size_t s_fewGone = 32;
+        if (m_gone >= s_fewGone && 2 * m_gone > m_sorted.size() - m_head)
+            Sort();
     }
 
     // The oldest journaled stroke's entry; the journal must not be empty.
@@ -162,12 +191,20 @@ public:
     }
 
 private:
+    // The listed entry with this serial, gone or not. A binary search without branches on the comparison: every walk
+    // step of a paint fill asks the grid for a stroke's runs, and which half holds it is as good as random. Serials
+    // are unique, so the last one not above the serial sought is it when it is there at all.
     Entry* FindSorted(uint64_t serial)
     {
-        const auto begin = m_sorted.begin() + static_cast<std::ptrdiff_t>(m_head);
-        const auto found = std::lower_bound(begin, m_sorted.end(), serial,
-                                            [](const Entry& entry, uint64_t key) { return entry.m_serial < key; });
-        return found != m_sorted.end() && found->m_serial == serial ? &*found : nullptr;
+        if (m_head == m_serials.size())
+            return nullptr;
+        const uint64_t* first = m_serials.data() + m_head;
+        for (std::size_t length = m_serials.size() - m_head; length > 1;) {
+            const std::size_t half = length / 2;
+            first = first[half] <= serial ? first + half : first;
+            length -= half;
+        }
+        return *first == serial ? &m_sorted[static_cast<std::size_t>(first - m_serials.data())] : nullptr;
     }
 
     // Marks a listed entry gone; the front ones go at once.
@@ -189,6 +226,9 @@ private:
 
     // In creation order from m_head; gone entries keep their serial so that the order stays searchable.
     std::vector<Entry> m_sorted;
+    // The serials of m_sorted's entries again, apart from them: a look-up searches a few cache lines of numbers rather
+    // than one line per entry it passes.
+    std::vector<uint64_t> m_serials;
     std::size_t m_head = 0;
     std::map<uint64_t, Entry> m_late;
     std::size_t m_live = 0;

@@ -560,7 +560,10 @@ INSTANTIATE_TEST_SUITE_P(
         IndexOrderCase{"most erased and put back", Range(0, kOrderStrokes), Range(0, 70),
                        Concatenated(Range(69, 40, -1), Range(5, 15))},
         IndexOrderCase{"newest first, most erased and put back", Range(kOrderStrokes - 1, -1, -1), Range(0, 70),
-                       Range(5, 15)}),
+                       Range(5, 15)},
+        // Erasures from the back leave gone entries behind live ones until they are dropped in passing.
+        IndexOrderCase{"most erased newest first and put back", Range(0, kOrderStrokes),
+                       Range(kOrderStrokes - 1, 19, -1), Range(30, kOrderStrokes, 3)}),
     [](const ::testing::TestParamInfo<IndexOrderCase>& info) {
         std::string name;
         for (const char* p = info.param.name; *p; ++p)
