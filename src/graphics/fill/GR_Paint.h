@@ -15,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <memory_resource>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -62,7 +61,9 @@ public:
     {
         bool operator()(const StrokeHit& a, const StrokeHit& b) const;
     };
-    using HitSet = std::set<StrokeHit, StrokeIntersectionLess>;
+    // Sorts the hits by StrokeIntersectionLess and keeps, of hits neither before the other, the first in the list: what
+    // a set ordered alike keeps when they are inserted in list order, without a tree node per hit.
+    static void SortHits(std::vector<StrokeHit>& hits);
 
     // Per stroke path, the parameter intervals that walks have covered, as (from, to) in walk order: ascending for
     // walks toward the last end, descending otherwise. Paths are keys only, and nothing lists them. Every walk step
@@ -217,9 +218,9 @@ public:
     // Shoots along the path and appends the outlines of the contours it hits. Returns the index of the last appended
     // outline that encloses the click, -1 when none was appended, -2 when a walk failed.
     int ShootRay(const GR_BezierPath2d& path, std::vector<PaintOutline>& outlines);
-    // Adds the hits of eligible, unvisited strokes along the path to the set, near misses within the gap distance
-    // too when asked (the hit then names the stroke met across the gap).
-    void FindIntersections(const GR_BezierPath2d& path, HitSet& hits, bool withGaps) const;
+    // Adds the hits of eligible, unvisited strokes along the path to the list, near misses within the gap distance
+    // too when asked (the hit then names the stroke met across the gap), and sorts it (SortHits).
+    void FindIntersections(const GR_BezierPath2d& path, std::vector<StrokeHit>& hits, bool withGaps) const;
     // Whether the stroke's first point lies inside every outline that encloses the click and outside every hole.
     bool IsInsidePaintRegion(const GR_VectorStroke* stroke, const std::vector<PaintOutline>& outlines) const;
     // Marks the stroke, the unvisited strokes around the joints at its two ends and their geometry groups visited.
@@ -274,6 +275,8 @@ public:
 
 private:
     GR_VectorDrawingObj* GetDrawing() const;
+    // FindIntersections without the sort: the hits in the order found.
+    void CollectHits(const GR_BezierPath2d& path, std::vector<StrokeHit>& hits, bool withGaps) const;
     // The strokes sharing one stored path, in creation order.
     const GR_StrokeSet* GetGeometryGroup(const GR_VectorStroke* stroke) const;
     // The stroke's reachable box grown by the distance: no search with gaps up to the distance finds a stroke whose
