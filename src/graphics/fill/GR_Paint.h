@@ -152,6 +152,36 @@ public:
         std::vector<std::pair<const GR_BezierPath2d*, GR_Segment2d::Intersection>> m_firstHits;
         std::vector<GR_VectorStroke*> m_nearSegment;
         GR_BezierPath2d m_segment;
+
+        // What the last gap tested in the open walk met of its own two paths (walked and far). The closing step of a
+        // walk around a room offers again the gap its first step bridged, and these meetings are geometry only: no
+        // path changes or leaves while a fill searches. Walked ranges and gap strokes do change, so the rest of the
+        // test runs again.
+        struct EndMeetings
+        {
+            const GR_BezierPath2d* m_pathA = nullptr;
+            const GR_BezierPath2d* m_pathB = nullptr;
+            GR_Point2d m_near;
+            GR_Point2d m_far;
+            // The segment leaves the walked path and reaches the far one as a bridge must; the meetings only then.
+            bool m_isBridge = false;
+            GR_Segment2d::Intersection m_nearMeeting;
+            GR_Segment2d::Intersection m_farMeeting;
+        };
+        EndMeetings m_lastEnds;
+        bool m_hasLastEnds = false;
+        // The reachable box of the open walk's access path, asked for by every gap test of the walk.
+        const GR_BezierPath2d* m_reachPath = nullptr;
+        GR_Box2d m_accessReach;
+        // Set while a walk runs: outside one nothing keeps the paths a kept record names alive.
+        bool m_inWalk = false;
+
+        // Forgets what the last walk kept.
+        void ForgetWalk()
+        {
+            m_hasLastEnds = false;
+            m_reachPath = nullptr;
+        }
     };
 
     // Accepts or rejects the gaps a walk step finds: a gap is bridged only when its segment crosses the walked stroke
@@ -179,6 +209,14 @@ public:
 
     private:
         bool TestRanges(const GR_BezierPath2d* path, const GR_Segment2d::Intersection& meeting, bool inverse) const;
+        // Whether the gap segment leaves the walked path once and meets the far path once (twice the one path for a
+        // gap from a path to itself), with the meetings at the near and far ends.
+        bool MeetEnds(const GR_BezierPath2d& segment, GR_Segment2d::Intersection& nearMeeting,
+                      GR_Segment2d::Intersection& farMeeting) const;
+        // MeetEnds, taken from the last gap of the open walk when it is the same gap between the same paths.
+        bool MeetEndsOnce(const GR_BezierPath2d& segment, const GR_Point2d& nearPoint, const GR_Point2d& farPoint,
+                          GR_Segment2d::Intersection& nearMeeting, GR_Segment2d::Intersection& farMeeting) const;
+        const GR_Box2d& GetAccessReach(const GR_BezierPath2d& accessPath) const;
 
         const GR_Paint* m_paint;
         const WalkedRanges* m_walkedRanges;
