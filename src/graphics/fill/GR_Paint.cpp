@@ -66,6 +66,17 @@ bool GR_Paint::StrokeIntersectionLess::operator()(const StrokeHit& a, const Stro
     return StrokeSerialOf(a.second) < StrokeSerialOf(b.second);
 }
 
+void GR_Paint::SortHits(std::vector<StrokeHit>& hits)
+{
+    const StrokeIntersectionLess less;
+    // Stable, so that of equivalent hits the one found first leads its run and stays.
+    std::stable_sort(hits.begin(), hits.end(), less);
+    hits.erase(std::unique(hits.begin(), hits.end(), [&less](const StrokeHit& kept, const StrokeHit& next) {
+                   return !less(kept, next);
+               }),
+               hits.end());
+}
+
 bool GR_Paint::StrokeIntersectionGreater::operator()(const StrokeHit& a, const StrokeHit& b) const
 {
     if (a.first.IsGreater(b.first))
@@ -359,7 +370,7 @@ GR_Contour* GR_Paint::Paint()
 
 int GR_Paint::ShootRay(const GR_BezierPath2d& path, std::vector<PaintOutline>& outlines)
 {
-    HitSet hits;
+    std::vector<StrokeHit> hits;
     FindIntersections(path, hits, true);
     int result = -1;
     for (const StrokeHit& hit : hits) {
@@ -398,7 +409,13 @@ int GR_Paint::ShootRay(const GR_BezierPath2d& path, std::vector<PaintOutline>& o
     return result;
 }
 
-void GR_Paint::FindIntersections(const GR_BezierPath2d& path, HitSet& hits, bool withGaps) const
+void GR_Paint::FindIntersections(const GR_BezierPath2d& path, std::vector<StrokeHit>& hits, bool withGaps) const
+{
+    CollectHits(path, hits, withGaps);
+    SortHits(hits);
+}
+
+void GR_Paint::CollectHits(const GR_BezierPath2d& path, std::vector<StrokeHit>& hits, bool withGaps) const
 {
     const double reach = withGaps ? m_epsilon + (m_useLineThickness ? 2.0 * m_maxLineThickness : 0.0) : 0.0;
     // A shot crosses rows of cells whose strokes mostly lie beyond any gap from it; no search below, whose gap distance
@@ -451,17 +468,18 @@ void GR_Paint::FindIntersections(const GR_BezierPath2d& path, HitSet& hits, bool
         if (result.m_gapSq > 0.0) {
             // Across a gap the hit is the first stroke that the bridge meets, which need not be this one.
             const GR_BezierPath2d bridge = MakeTwoPointPath(result.m_first.m_point, result.m_second.m_point);
-            HitSet across;
-            FindIntersections(bridge, across, false);
+            std::vector<StrokeHit> across;
+            CollectHits(bridge, across, false);
             if (across.empty())
                 continue;
-            const StrokeHit& met = *across.begin();
+            // The first of the sorted hits: the earliest found of the least.
+            const StrokeHit& met = *std::min_element(across.begin(), across.end(), StrokeIntersectionLess());
             result.m_second = met.first.m_second;
-            hits.insert(StrokeHit(result, met.second));
+            hits.emplace_back(result, met.second);
         } else {
             const GR_StrokeAccess end(representative,
                                       result.IsLessFrom() ? GR_StrokeAccess::FirstEnd : GR_StrokeAccess::LastEnd);
-            hits.insert(StrokeHit(result, end));
+            hits.emplace_back(result, end);
         }
     }
 }

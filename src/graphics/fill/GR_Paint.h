@@ -15,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <memory_resource>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -62,7 +61,9 @@ public:
     {
         bool operator()(const StrokeHit& a, const StrokeHit& b) const;
     };
-    using HitSet = std::set<StrokeHit, StrokeIntersectionLess>;
+    // Sorts the hits by StrokeIntersectionLess and keeps, of hits neither before the other, the first in the list: what
+    // a set ordered alike keeps when they are inserted in list order, without a tree node per hit.
+    static void SortHits(std::vector<StrokeHit>& hits);
 
     // Per stroke path, the parameter intervals that walks have covered, as (from, to) in walk order: ascending for
     // walks toward the last end, descending otherwise. Paths are keys only, and nothing lists them. Every walk step
@@ -151,6 +152,36 @@ public:
         std::vector<std::pair<const GR_BezierPath2d*, GR_Segment2d::Intersection>> m_firstHits;
         std::vector<GR_VectorStroke*> m_nearSegment;
         GR_BezierPath2d m_segment;
+
+        // What the last gap tested in the open walk met of its own two paths (walked and far). The closing step of a
+        // walk around a room offers again the gap its first step bridged, and these meetings are geometry only: no
+        // path changes or leaves while a fill searches. Walked ranges and gap strokes do change, so the rest of the
+        // test runs again.
+        struct EndMeetings
+        {
+            const GR_BezierPath2d* m_pathA = nullptr;
+            const GR_BezierPath2d* m_pathB = nullptr;
+            GR_Point2d m_near;
+            GR_Point2d m_far;
+            // The segment leaves the walked path and reaches the far one as a bridge must; the meetings only then.
+            bool m_isBridge = false;
+            GR_Segment2d::Intersection m_nearMeeting;
+            GR_Segment2d::Intersection m_farMeeting;
+        };
+        EndMeetings m_lastEnds;
+        bool m_hasLastEnds = false;
+        // The reachable box of the open walk's access path, asked for by every gap test of the walk.
+        const GR_BezierPath2d* m_reachPath = nullptr;
+        GR_Box2d m_accessReach;
+        // Set while a walk runs: outside one nothing keeps the paths a kept record names alive.
+        bool m_inWalk = false;
+
+        // Forgets what the last walk kept.
+        void ForgetWalk()
+        {
+            m_hasLastEnds = false;
+            m_reachPath = nullptr;
+        }
     };
 
     // Accepts or rejects the gaps a walk step finds: a gap is bridged only when its segment crosses the walked stroke
@@ -178,6 +209,14 @@ public:
 
     private:
         bool TestRanges(const GR_BezierPath2d* path, const GR_Segment2d::Intersection& meeting, bool inverse) const;
+        // Whether the gap segment leaves the walked path once and meets the far path once (twice the one path for a
+        // gap from a path to itself), with the meetings at the near and far ends.
+        bool MeetEnds(const GR_BezierPath2d& segment, GR_Segment2d::Intersection& nearMeeting,
+                      GR_Segment2d::Intersection& farMeeting) const;
+        // MeetEnds, taken from the last gap of the open walk when it is the same gap between the same paths.
+        bool MeetEndsOnce(const GR_BezierPath2d& segment, const GR_Point2d& nearPoint, const GR_Point2d& farPoint,
+                          GR_Segment2d::Intersection& nearMeeting, GR_Segment2d::Intersection& farMeeting) const;
+        const GR_Box2d& GetAccessReach(const GR_BezierPath2d& accessPath) const;
 
         const GR_Paint* m_paint;
         const WalkedRanges* m_walkedRanges;
@@ -217,9 +256,9 @@ public:
     // Shoots along the path and appends the outlines of the contours it hits. Returns the index of the last appended
     // outline that encloses the click, -1 when none was appended, -2 when a walk failed.
     int ShootRay(const GR_BezierPath2d& path, std::vector<PaintOutline>& outlines);
-    // Adds the hits of eligible, unvisited strokes along the path to the set, near misses within the gap distance
-    // too when asked (the hit then names the stroke met across the gap).
-    void FindIntersections(const GR_BezierPath2d& path, HitSet& hits, bool withGaps) const;
+    // Adds the hits of eligible, unvisited strokes along the path to the list, near misses within the gap distance
+    // too when asked (the hit then names the stroke met across the gap), and sorts it (SortHits).
+    void FindIntersections(const GR_BezierPath2d& path, std::vector<StrokeHit>& hits, bool withGaps) const;
     // Whether the stroke's first point lies inside every outline that encloses the click and outside every hole.
     bool IsInsidePaintRegion(const GR_VectorStroke* stroke, const std::vector<PaintOutline>& outlines) const;
     // Marks the stroke, the unvisited strokes around the joints at its two ends and their geometry groups visited.
@@ -274,6 +313,8 @@ public:
 
 private:
     GR_VectorDrawingObj* GetDrawing() const;
+    // FindIntersections without the sort: the hits in the order found.
+    void CollectHits(const GR_BezierPath2d& path, std::vector<StrokeHit>& hits, bool withGaps) const;
     // The strokes sharing one stored path, in creation order.
     const GR_StrokeSet* GetGeometryGroup(const GR_VectorStroke* stroke) const;
     // The stroke's reachable box grown by the distance: no search with gaps up to the distance finds a stroke whose

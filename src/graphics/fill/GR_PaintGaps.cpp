@@ -7,7 +7,9 @@
 #include "graphics/vector/GR_Grid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace {
@@ -179,6 +181,73 @@ bool GR_Paint::PaintGapTest::InverseRangeTest(const GR_BezierPath2d* path,
     return TestRanges(path, meeting, true);
 }
 
+bool GR_Paint::PaintGapTest::MeetEnds(const GR_BezierPath2d& segment, GR_Segment2d::Intersection& nearMeeting,
+                                      GR_Segment2d::Intersection& farMeeting) const
+{
+    const bool samePath = m_pathA == m_pathB;
+    const std::vector<GR_Segment2d::Intersection>& sorted = m_scratch.m_sortedIntersections;
+    // The gap segment must leave the walked stroke once (a stroke curled back to itself: once at each end).
+    if (GetIntersections(segment, *m_pathA) != (samePath ? 2 : 1))
+        return false;
+    if (samePath) {
+        const GR_Segment2d::Intersection& a = sorted[0];
+        const GR_Segment2d::Intersection& b = sorted[1];
+        nearMeeting = a.m_first.m_t <= b.m_first.m_t ? a : b;
+        farMeeting = a.m_first.m_t <= b.m_first.m_t ? b : a;
+        return true;
+    }
+    nearMeeting = sorted[0];
+    if (GetIntersections(segment, *m_pathB) != 1)
+        return false;
+    farMeeting = sorted[0];
+    return true;
+}
+
+bool GR_Paint::PaintGapTest::MeetEndsOnce(const GR_BezierPath2d& segment, const GR_Point2d& nearPoint,
+                                          const GR_Point2d& farPoint, GR_Segment2d::Intersection& nearMeeting,
+                                          GR_Segment2d::Intersection& farMeeting) const
+{
+    GapTestScratch::EndMeetings& last = m_scratch.m_lastEnds;
+    // The same bits, not equal values: a zero of the other sign makes another segment as far as its records go.
+    const auto same = [](const GR_Point2d& a, const GR_Point2d& b) {
+        return std::bit_cast<uint64_t>(a.x) == std::bit_cast<uint64_t>(b.x) &&
+               std::bit_cast<uint64_t>(a.y) == std::bit_cast<uint64_t>(b.y);
+    };
+    if (m_scratch.m_inWalk && m_scratch.m_hasLastEnds && last.m_pathA == m_pathA && last.m_pathB == m_pathB &&
+        same(last.m_near, nearPoint) && same(last.m_far, farPoint)) {
+        nearMeeting = last.m_nearMeeting;
+        farMeeting = last.m_farMeeting;
+        return last.m_isBridge;
+    }
+    const bool isBridge = MeetEnds(segment, nearMeeting, farMeeting);
+    if (m_scratch.m_inWalk) {
+        last.m_pathA = m_pathA;
+        last.m_pathB = m_pathB;
+        last.m_near = nearPoint;
+        last.m_far = farPoint;
+        last.m_isBridge = isBridge;
+        if (isBridge) {
+            last.m_nearMeeting = nearMeeting;
+            last.m_farMeeting = farMeeting;
+        }
+        m_scratch.m_hasLastEnds = true;
+    }
+    return isBridge;
+}
+
+const GR_Box2d& GR_Paint::PaintGapTest::GetAccessReach(const GR_BezierPath2d& accessPath) const
+{
+    if (!m_scratch.m_inWalk) {
+        m_scratch.m_accessReach = GetReachableBox(accessPath);
+        return m_scratch.m_accessReach;
+    }
+    if (m_scratch.m_reachPath != &accessPath) {
+        m_scratch.m_accessReach = GetReachableBox(accessPath);
+        m_scratch.m_reachPath = &accessPath;
+    }
+    return m_scratch.m_accessReach;
+}
+
 bool GR_Paint::PaintGapTest::IsValid(GR_Segment2d::Intersection& gap) const
 {
     if (!(gap.m_gapSq > 0.0))
@@ -187,26 +256,13 @@ bool GR_Paint::PaintGapTest::IsValid(GR_Segment2d::Intersection& gap) const
     const GR_Point2d farPoint = gap.m_second.m_point;
     GR_BezierPath2d& segment = m_scratch.m_segment;
     MakeGapPath(nearPoint, farPoint, segment);
-    const bool samePath = m_pathA == m_pathB;
     const std::vector<GR_Segment2d::Intersection>& sorted = m_scratch.m_sortedIntersections;
     FirstHits& firstHits = m_scratch.m_firstHits;
 
-    // The gap segment must leave the walked stroke once (a stroke curled back to itself: once at each end).
-    if (GetIntersections(segment, *m_pathA) != (samePath ? 2 : 1))
-        return false;
     GR_Segment2d::Intersection nearMeeting;
     GR_Segment2d::Intersection farMeeting;
-    if (samePath) {
-        const GR_Segment2d::Intersection& a = sorted[0];
-        const GR_Segment2d::Intersection& b = sorted[1];
-        nearMeeting = a.m_first.m_t <= b.m_first.m_t ? a : b;
-        farMeeting = a.m_first.m_t <= b.m_first.m_t ? b : a;
-    } else {
-        nearMeeting = sorted[0];
-        if (GetIntersections(segment, *m_pathB) != 1)
-            return false;
-        farMeeting = sorted[0];
-    }
+    if (!MeetEndsOnce(segment, nearPoint, farPoint, nearMeeting, farMeeting))
+        return false;
     firstHits.clear();
     firstHits.emplace_back(m_pathB, farMeeting);
 
@@ -237,7 +293,7 @@ bool GR_Paint::PaintGapTest::IsValid(GR_Segment2d::Intersection& gap) const
     // The shot path: crossing it toward the click and back again is neutral; leaving through a walked stretch is not.
     int balance = 0;
     // Most gaps lie far from the shot: a segment that does not meet the shot's box meets it nowhere.
-    if (accessPath && segmentBox.IsIntersecting(GetReachableBox(*accessPath))) {
+    if (accessPath && segmentBox.IsIntersecting(GetAccessReach(*accessPath))) {
         if (GetIntersections(segment, *accessPath) > 2)
             return false;
         // Nothing in the loop searches again: the sorted meetings stay as they are.

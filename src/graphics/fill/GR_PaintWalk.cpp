@@ -55,6 +55,29 @@ bool AreEquivalent(const GR_Segment2d::Intersection& a, const GR_Segment2d::Inte
     return !a.IsGreater(b) && !b.IsGreater(a);
 }
 
+// Marks the gap tests' work lists as within a walk for as long as it lasts: what they keep from one test for the next
+// names paths, which live at least that long. Whatever was kept goes when a walk starts or ends.
+class WalkScope
+{
+public:
+    explicit WalkScope(GR_Paint::GapTestScratch& scratch) : m_scratch(scratch), m_outer(scratch.m_inWalk)
+    {
+        m_scratch.ForgetWalk();
+        m_scratch.m_inWalk = true;
+    }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+    ~WalkScope()
+    {
+        m_scratch.ForgetWalk();
+        m_scratch.m_inWalk = m_outer;
+    }
+
+private:
+    GR_Paint::GapTestScratch& m_scratch;
+    bool m_outer;
+};
+
 // Events already met on each stroke, per direction of travel: one tree ordered by stroke, direction and then the event
 // along that direction, so that a step adds one node. Strokes are keys only; their order decides nothing.
 class VisitedEvents
@@ -169,6 +192,7 @@ void GR_Paint::WalkedRanges::Clear()
 
 bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
 {
+    const WalkScope scope(m_gapTestScratch);
     outline.m_walk.clear();
     // Room for a walk around a small room at once, instead of growing there a record at a time.
     outline.m_walk.reserve(8);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,6 +91,52 @@ bool OrderByTestThenSerial(const StrokeHit& a, const StrokeHit& b)
     return a.second.GetStroke()->GetSerial() < b.second.GetStroke()->GetSerial();
 }
 
+struct Shot
+{
+    const char* name;
+    std::vector<GR_Point2d> points;
+
+    GR_BezierPath2d Path() const
+    {
+        GR_BezierPath2d path;
+        for (const GR_Point2d& point : points)
+            path.Append(point, true);
+        return path;
+    }
+};
+
+// Shots across the hall below: along walls, through the gaps' wall ends (touched from the right and from the left of
+// the shot), through corners, across bowed walls, and one around a corner as the fill shoots to islands.
+const std::vector<Shot>& HallShots()
+{
+    static const std::vector<Shot> shots = {
+        {"across the rooms", {{-10, 20}, {160, 20}}},
+        {"near the top walls", {{-10, 43}, {160, 43}}},
+        {"along the top walls", {{-10, 40}, {160, 40}}},
+        {"along the bottom walls", {{-10, 50}, {160, 50}}},
+        {"up through right gap ends", {{21.5, -10}, {21.5, 160}}},
+        {"up through left gap ends", {{18.5, -10}, {18.5, 160}}},
+        {"down through left gap ends", {{68.5, 160}, {68.5, -10}}},
+        {"down through right gap ends", {{71.5, 160}, {71.5, -10}}},
+        {"up through the gaps", {{70, -10}, {70, 160}}},
+        {"up along left walls", {{50, -10}, {50, 160}}},
+        {"across bowed walls", {{43, -10}, {43, 160}}},
+        {"through corners", {{-10, -10}, {160, 160}}},
+        {"around a corner", {{20, 20}, {20, 60}, {160, 60}}},
+    };
+    return shots;
+}
+
+// The same hit: the same stroke end and the same record, as far as the fill reads it.
+bool IsSameHit(const StrokeHit& a, const StrokeHit& b)
+{
+    const Intersection& r = a.first;
+    const Intersection& q = b.first;
+    return a.second == b.second && r.m_first.m_t == q.m_first.m_t && r.m_second.m_t == q.m_second.m_t &&
+           r.m_first.m_point == q.m_first.m_point && r.m_second.m_point == q.m_second.m_point &&
+           r.m_gapSq == q.m_gapSq;
+}
+
 class PaintHitOrderTest : public ::testing::Test
 {
 protected:
@@ -148,7 +195,7 @@ protected:
                 hits.emplace_back(gap, GR_StrokeAccess(wall, 1));
         }
         GR_Paint paint(m_access, true, kGapDistance, 100.0);
-        GR_Paint::HitSet kept;
+        std::vector<StrokeHit> kept;
         paint.FindIntersections(shot, kept, true);
         hits.insert(hits.end(), kept.begin(), kept.end());
         return hits;
@@ -176,32 +223,8 @@ protected:
 TEST_F(PaintHitOrderTest, HitsOfShotsAcrossTheHallAreInAStrictWeakOrder)
 {
     BuildHall();
-    struct Shot
-    {
-        const char* name;
-        std::vector<GR_Point2d> points;
-    };
-    // Shots along walls, through the gaps' wall ends (touched from the right and from the left of the shot),
-    // through corners, across bowed walls, and one around a corner as the fill shoots to islands.
-    const Shot shots[] = {
-        {"across the rooms", {{-10, 20}, {160, 20}}},
-        {"near the top walls", {{-10, 43}, {160, 43}}},
-        {"along the top walls", {{-10, 40}, {160, 40}}},
-        {"along the bottom walls", {{-10, 50}, {160, 50}}},
-        {"up through right gap ends", {{21.5, -10}, {21.5, 160}}},
-        {"up through left gap ends", {{18.5, -10}, {18.5, 160}}},
-        {"down through left gap ends", {{68.5, 160}, {68.5, -10}}},
-        {"down through right gap ends", {{71.5, 160}, {71.5, -10}}},
-        {"up through the gaps", {{70, -10}, {70, 160}}},
-        {"up along left walls", {{50, -10}, {50, 160}}},
-        {"across bowed walls", {{43, -10}, {43, 160}}},
-        {"through corners", {{-10, -10}, {160, 160}}},
-        {"around a corner", {{20, 20}, {20, 60}, {160, 60}}},
-    };
-    for (const Shot& shot : shots) {
-        GR_BezierPath2d path;
-        for (const GR_Point2d& point : shot.points)
-            path.Append(point, true);
+    for (const Shot& shot : HallShots()) {
+        const GR_BezierPath2d path = shot.Path();
         const std::vector<StrokeHit> results = SearchResultsAlong(path);
         std::vector<StrokeHit> hits = MeetingsAlong(path);
         hits.insert(hits.end(), results.begin(), results.end());
@@ -239,6 +262,43 @@ TEST_F(PaintHitOrderTest, ATouchFromTheLeftStaysBeforeLaterCrossings)
     for (const StrokeHit& a : hits)
         for (const StrokeHit& b : hits)
             EXPECT_EQ(less(a, b), a.first.m_first.m_t < b.first.m_first.m_t) << Describe(a) << " " << Describe(b);
+}
+
+} // namespace
+
+namespace {
+
+// The fill keeps a shot's hits in a sorted list where it kept them in a set ordered alike: the list must hold the same
+// hits in the same order, and of hits neither before the other the one found first, as the set kept the first
+// inserted. The hits are every meeting and search result along each hall shot, ties at one place among them, each
+// offered a second time from the stroke's other end (a hit equivalent to it that must give way), in the order found
+// and reversed.
+TEST_F(PaintHitOrderTest, SortedHitsAreThoseASetOfThemKeeps)
+{
+    BuildHall();
+    for (const Shot& shot : HallShots()) {
+        const GR_BezierPath2d path = shot.Path();
+        std::vector<StrokeHit> found = MeetingsAlong(path);
+        const std::vector<StrokeHit> results = SearchResultsAlong(path);
+        found.insert(found.end(), results.begin(), results.end());
+        const std::size_t distinct = found.size();
+        for (std::size_t i = 0; i < distinct; ++i)
+            found.emplace_back(found[i].first, found[i].second.GetOtherEnd());
+        std::vector<StrokeHit> reversed(found.rbegin(), found.rend());
+        for (const std::vector<StrokeHit>* order : {&found, &reversed}) {
+            const std::set<StrokeHit, GR_Paint::StrokeIntersectionLess> set(order->begin(), order->end());
+            std::vector<StrokeHit> sorted = *order;
+            GR_Paint::SortHits(sorted);
+            ASSERT_EQ(sorted.size(), set.size()) << shot.name;
+            EXPECT_LE(sorted.size(), distinct) << shot.name;
+            std::size_t k = 0;
+            for (const StrokeHit& kept : set) {
+                EXPECT_TRUE(IsSameHit(sorted[k], kept))
+                    << shot.name << " at " << k << ": " << Describe(sorted[k]) << " against " << Describe(kept);
+                ++k;
+            }
+        }
+    }
 }
 
 } // namespace
