@@ -94,7 +94,7 @@ void FillPointInfo(GR_Segment2d::PointInfo& info, const GR_Segment2d& s, double 
     info.m_t = t;
 }
 
-// Points and directions of a record; the direction table is left as it was.
+// Points and directions of a record.
 void FillRecord(GR_Segment2d::Intersection& record, const GR_Segment2d& s1, const GR_Segment2d& s2, double t1,
                 double t2)
 {
@@ -352,11 +352,10 @@ namespace {
 
 using Direction = GR_Segment2d::Intersection::Direction;
 
-// A direction table being built on the stack, apart from the record: each entry with its vector, so that an insertion
-// compares vectors without asking the record for each entry's vector. The order tests build one for almost every
-// candidate of every search, so nothing in it is set before it is inserted: only the first m_count entries are ever
-// read.
-struct DirectionTable
+// A fan being built on the stack: each entry with its vector, so that an insertion compares vectors without asking
+// the record for each entry's vector. The order tests build one for almost every candidate of every search, so
+// nothing in it is set before it is inserted: only the first m_count entries are ever read.
+struct DirectionFan
 {
     struct Entry
     {
@@ -435,59 +434,61 @@ struct DirectionTable
         return m_entries[stop + 1].m_direction;
     }
 
-    // Writes the entries into the record's table; entries beyond the count stay as they were.
-    void StoreIn(const GR_Segment2d::Intersection& record) const
+    // The entries without their vectors.
+    GR_Segment2d::Intersection::DirectionTable GetTable() const
     {
-        for (int i = 0; i < m_count; ++i) {
-            record.m_directions[i].m_direction = m_entries[i].m_direction;
-            record.m_directions[i].m_alignedWithNext = m_entries[i].m_alignedWithNext;
-        }
-        record.m_directionCount = m_count;
+        GR_Segment2d::Intersection::DirectionTable table;
+        for (int i = 0; i < m_count; ++i)
+            table.m_entries[i] = {m_entries[i].m_direction, m_entries[i].m_alignedWithNext};
+        table.m_count = m_count;
+        return table;
     }
 };
 
-} // namespace
-
-void GR_Segment2d::Intersection::ComputeDirections() const
+DirectionFan MakeDirectionFan(const GR_Segment2d::Intersection& record)
 {
-    DirectionTable table;
-    table.Build(m_gapSq > 0.0, m_gapVector, m_second.m_backward, m_second.m_forward, m_first.m_forward,
-                m_first.m_backward);
-    table.StoreIn(*this);
+    DirectionFan fan;
+    fan.Build(record.m_gapSq > 0.0, record.m_gapVector, record.m_second.m_backward, record.m_second.m_forward,
+              record.m_first.m_forward, record.m_first.m_backward);
+    return fan;
 }
 
-void GR_Segment2d::Intersection::AddDirection(Direction direction) const
+} // namespace
+
+GR_Segment2d::Intersection::DirectionTable GR_Segment2d::Intersection::GetDirectionTable() const
 {
-    if (m_directionCount < 0 || m_directionCount >= 4)
+    return MakeDirectionFan(*this).GetTable();
+}
+
+void GR_Segment2d::Intersection::AddDirection(DirectionTable& table, Direction direction) const
+{
+    if (table.m_count < 0 || table.m_count >= 4)
         return;
-    DirectionTable table;
-    table.m_count = m_directionCount;
-    for (int i = 0; i < m_directionCount; ++i) {
-        const GR_Vector2d v = GetVector(m_directions[i].m_direction);
-        table.m_entries[i] = {m_directions[i].m_direction, m_directions[i].m_alignedWithNext, v.x, v.y};
+    DirectionFan fan;
+    fan.m_count = table.m_count;
+    for (int i = 0; i < table.m_count; ++i) {
+        const GR_Vector2d v = GetVector(table.m_entries[i].m_direction);
+        fan.m_entries[i] = {table.m_entries[i].m_direction, table.m_entries[i].m_alignedWithNext, v.x, v.y};
     }
-    table.Insert(direction, GetVector(direction));
-    table.StoreIn(*this);
+    fan.Insert(direction, GetVector(direction));
+    table = fan.GetTable();
 }
 
 GR_Segment2d::Intersection::Direction GR_Segment2d::Intersection::GetNextDirection(Direction direction) const
 {
-    ComputeDirections();
-    for (int i = 0; i < m_directionCount; ++i) {
-        if (m_directions[i].m_direction == direction)
-            return m_directions[(i + 1) % m_directionCount].m_direction;
-    }
-    return NoDirection;
+    const DirectionFan fan = MakeDirectionFan(*this);
+    const int index = fan.Find(direction);
+    return index < 0 ? NoDirection : fan.m_entries[(index + 1) % fan.m_count].m_direction;
 }
 
 GR_Segment2d::Intersection::Direction GR_Segment2d::Intersection::GetNextNonAlignedDirection(Direction direction) const
 {
-    // Asked for nearly every candidate of every search: the table stays on the stack, and the first curve's
+    // Asked for nearly every candidate of every search: the fan stays on the stack, and the first curve's
     // backward direction, the one asked for most, goes in last, so its place is known without a search.
-    DirectionTable table;
-    const int backward = table.Build(m_gapSq > 0.0, m_gapVector, m_second.m_backward, m_second.m_forward,
-                                     m_first.m_forward, m_first.m_backward);
-    return table.NextNonAligned(direction == FirstBackward ? backward : table.Find(direction));
+    DirectionFan fan;
+    const int backward = fan.Build(m_gapSq > 0.0, m_gapVector, m_second.m_backward, m_second.m_forward,
+                                   m_first.m_forward, m_first.m_backward);
+    return fan.NextNonAligned(direction == FirstBackward ? backward : fan.Find(direction));
 }
 
 namespace {

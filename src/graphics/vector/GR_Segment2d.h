@@ -27,8 +27,8 @@ public:
     };
 
     // The meeting of a first curve (the one along which a search runs) with a second curve: a crossing, or for gap
-    // searches a near miss. Besides the two points it carries a small fan of directions, sorted by angle, from which
-    // the two orders of records along the first curve are decided.
+    // searches a near miss. Besides the two points it carries the directions that leave them, whose fan, sorted by
+    // angle, decides the two orders of records along the first curve.
     struct Intersection
     {
         // Names of the five vectors of a record, and "none".
@@ -48,23 +48,29 @@ public:
             bool m_alignedWithNext = false; // the next entry points exactly the same way
         };
 
+        // The fan of a record: its non-zero directions in signed-angle order. It is not kept in the record, which
+        // every hit, walk step and search copies; the order tests build what they read of it on the stack.
+        struct DirectionTable
+        {
+            DirectionEntry m_entries[4];
+            int32_t m_count = 0;
+        };
+
         PointInfo m_first;
         PointInfo m_second;
         double m_gapSq = 0.0;    // squared distance of the two points for a gap, 0 for a crossing
         GR_Vector2d m_gapVector; // m_second.m_point - m_first.m_point for a gap, zero otherwise
-        // The direction table: a cache rebuilt before every use, hence mutable.
-        mutable int32_t m_directionCount = 0;
-        mutable DirectionEntry m_directions[4];
 
         // The vector a direction names; NoDirection names the zero vector and other out-of-range values the first
         // curve's backward direction.
         GR_Vector2d GetVector(Direction direction) const;
 
-        // Rebuilds the table: the non-zero directions of the record in signed-angle order.
-        void ComputeDirections() const;
-        // Inserts one direction in angle order, before directions of the same angle. Zero vectors are skipped.
-        void AddDirection(Direction direction) const;
-        // The direction after `direction` in the rebuilt table, cyclically; NoDirection when it is not there.
+        // The record's fan: a gap's has the gap vector in place of the second curve's directions.
+        DirectionTable GetDirectionTable() const;
+        // Inserts one direction of this record into `table` in angle order, before directions of the same angle.
+        // Zero vectors and a full table are left out.
+        void AddDirection(DirectionTable& table, Direction direction) const;
+        // The direction after `direction` in the fan, cyclically; NoDirection when it is not there.
         Direction GetNextDirection(Direction direction) const;
         // The first direction counter-clockwise from `direction` that does not point the same way; NoDirection when
         // `direction` is absent or every direction points the same way.
@@ -171,8 +177,7 @@ public:
     // Whether the segments share a point, honouring end kinds.
     bool IsIntersecting(const GR_Segment2d& other) const;
     // 0: none; 1: one point, in a; 2: a collinear overlap, its start along this segment in a and its end in b (a
-    // collinear touch in one point gives two equal records). This segment is the first curve of the records; their
-    // direction tables are left as they were.
+    // collinear touch in one point gives two equal records). This segment is the first curve of the records.
     int GetIntersection(const GR_Segment2d& other, Intersection& a, Intersection& b) const;
     // The crossing of non-parallel segments with its kind; false for parallel segments or no crossing. End kinds
     // count as closed when they are not 0.

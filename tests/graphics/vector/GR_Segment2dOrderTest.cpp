@@ -18,11 +18,7 @@ using Direction = Intersection::Direction;
 
 namespace {
 
-struct ReferenceTable
-{
-    Intersection::DirectionEntry m_entries[4];
-    int m_count = 0;
-};
+using ReferenceTable = Intersection::DirectionTable;
 
 void ReferenceInsert(const Intersection& record, ReferenceTable& table, Direction direction)
 {
@@ -178,15 +174,19 @@ const Direction s_allDirections[] = {
     Intersection::SecondForward, Intersection::GapVector,    Intersection::NoDirection,
 };
 
+bool SameEntries(const Intersection::DirectionTable& table, const ReferenceTable& expected)
+{
+    bool same = table.m_count == expected.m_count;
+    for (int i = 0; same && i < expected.m_count; ++i)
+        same = table.m_entries[i].m_direction == expected.m_entries[i].m_direction &&
+               table.m_entries[i].m_alignedWithNext == expected.m_entries[i].m_alignedWithNext;
+    return same;
+}
+
 ::testing::AssertionResult SameTable(const Intersection& record)
 {
     const ReferenceTable expected = ReferenceDirections(record);
-    record.ComputeDirections();
-    bool same = record.m_directionCount == expected.m_count;
-    for (int i = 0; same && i < expected.m_count; ++i)
-        same = record.m_directions[i].m_direction == expected.m_entries[i].m_direction &&
-               record.m_directions[i].m_alignedWithNext == expected.m_entries[i].m_alignedWithNext;
-    if (same)
+    if (SameEntries(record.GetDirectionTable(), expected))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "table differs for FB (" << record.m_first.m_backward.x << ", "
                                          << record.m_first.m_backward.y << ") FF (" << record.m_first.m_forward.x
@@ -219,16 +219,10 @@ TEST(GR_Segment2dOrderTest, AddedDirectionGoesWhereTheReferencePutsIt)
         ReferenceTable expected;
         ReferenceInsert(record, expected, Intersection::FirstForward);
         ReferenceInsert(record, expected, Intersection::FirstBackward);
-        record.m_directionCount = expected.m_count;
-        for (int i = 0; i < expected.m_count; ++i)
-            record.m_directions[i] = expected.m_entries[i];
+        Intersection::DirectionTable table = expected;
         ReferenceInsert(record, expected, Intersection::SecondForward);
-        record.AddDirection(Intersection::SecondForward);
-        bool same = record.m_directionCount == expected.m_count;
-        for (int i = 0; same && i < expected.m_count; ++i)
-            same = record.m_directions[i].m_direction == expected.m_entries[i].m_direction &&
-                   record.m_directions[i].m_alignedWithNext == expected.m_entries[i].m_alignedWithNext;
-        if (!same)
+        record.AddDirection(table, Intersection::SecondForward);
+        if (!SameEntries(table, expected))
             ++mismatches;
     }
     EXPECT_EQ(mismatches, 0);

@@ -223,8 +223,7 @@ TEST(GR_Segment2dTest, RecordAtTheFirstSegmentStartHasNoBackwardDirection)
     Intersection a, b;
     ASSERT_EQ(Segment({0, 0}, {1, 0}).GetIntersection(Segment({0, -1}, {0, 1}), a, b), 1);
     EXPECT_EQ(a.m_first.m_backward, GR_Vector2d());
-    a.ComputeDirections();
-    EXPECT_EQ(a.m_directionCount, 3);
+    EXPECT_EQ(a.GetDirectionTable().m_count, 3);
     EXPECT_EQ(a.GetNextDirection(Intersection::FirstBackward), Intersection::NoDirection);
 }
 
@@ -238,12 +237,12 @@ Intersection CrossingAtMiddle(const GR_Segment2d& second)
 TEST(GR_Segment2dTest, DirectionTableIsInSignedAngleOrder)
 {
     const Intersection r = CrossingAtMiddle(Segment({1, -1}, {1, 1}));
-    r.ComputeDirections();
-    ASSERT_EQ(r.m_directionCount, 4);
-    EXPECT_EQ(r.m_directions[0].m_direction, Intersection::SecondBackward); // down
-    EXPECT_EQ(r.m_directions[1].m_direction, Intersection::FirstForward);   // right
-    EXPECT_EQ(r.m_directions[2].m_direction, Intersection::SecondForward);  // up
-    EXPECT_EQ(r.m_directions[3].m_direction, Intersection::FirstBackward);  // left
+    const Intersection::DirectionTable table = r.GetDirectionTable();
+    ASSERT_EQ(table.m_count, 4);
+    EXPECT_EQ(table.m_entries[0].m_direction, Intersection::SecondBackward); // down
+    EXPECT_EQ(table.m_entries[1].m_direction, Intersection::FirstForward);   // right
+    EXPECT_EQ(table.m_entries[2].m_direction, Intersection::SecondForward);  // up
+    EXPECT_EQ(table.m_entries[3].m_direction, Intersection::FirstBackward);  // left
     EXPECT_EQ(r.GetNextDirection(Intersection::FirstBackward), Intersection::SecondBackward);
     EXPECT_EQ(r.GetNextDirection(Intersection::SecondForward), Intersection::FirstBackward);
     EXPECT_EQ(r.GetNextDirection(Intersection::NoDirection), Intersection::NoDirection);
