@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include <cstddef>
+#include <vector>
+
 namespace {
 
 constexpr int kToolStrokeShown = 40;
@@ -101,6 +104,46 @@ TEST_F(Journey, PaintBucketFillsAClosedShapeAndUnpaintEmptiesIt)
     app.Click(canvas, square.center());
     EXPECT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) { return InkIn(shot, inside) <= kToolStrokeGone; }))
         << "the fill taken away";
+}
+
+TEST_F(Journey, GapClosingFromTheToolsMenuLetsTheBucketFillAShapeLeftOpen)
+{
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    QRect const square(JourneyApp::At(canvas, 0.35, 0.35), JourneyApp::At(canvas, 0.65, 0.65));
+    // Four lines around the square; the last stops 5 screen pixels short of where the first began.
+    app.ChooseTool("lineTool");
+    std::vector<QPoint> const corners = {square.topLeft(), square.topRight(), square.bottomRight(), square.bottomLeft(),
+                                         square.topLeft() + QPoint(0, 5)};
+    for (std::size_t i = 0; i + 1 < corners.size(); ++i)
+        app.Drag(canvas, JourneyApp::Line(corners[i], corners[i + 1]));
+    QRect const inside = Spot(square.center(), 12);
+    ASSERT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) {
+        return InkIn(shot, Spot(QPoint(square.left(), square.center().y()))) >= 1 &&
+               InkIn(shot, inside) <= kToolStrokeGone;
+    })) << "the open square";
+    ASSERT_TRUE(app.MenuItemChecked({"Tools", "Gap Closing", "No Gap Closing"})) << "gap closing starts off";
+
+    app.ChooseTool("paintTool");
+    app.Click(canvas, square.center());
+    EXPECT_TRUE(app.StillShows(canvas, [&](QImage const& shot) { return InkIn(shot, inside) <= kToolStrokeGone; }))
+        << "without gap closing the open square stays empty";
+
+    app.ChooseMenu({"Tools", "Gap Closing", "Close Large Gaps"});
+    EXPECT_TRUE(app.MenuItemChecked({"Tools", "Gap Closing", "Close Large Gaps"}));
+    EXPECT_FALSE(app.MenuItemChecked({"Tools", "Gap Closing", "No Gap Closing"}));
+    app.Click(canvas, square.center());
+    EXPECT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) {
+        return InkIn(shot, inside) == inside.width() * inside.height();
+    })) << "the fill closes the gap";
+    EXPECT_TRUE(app.StillShows(canvas, [&](QImage const& shot) {
+        return InkIn(shot, Spot(square.center() + QPoint(square.width(), 0), 8)) <= kToolStrokeGone;
+    })) << "nothing painted outside the square";
+
+    // The choice is the user's preference: the next start keeps it.
+    app.Stop();
+    app.Start();
+    EXPECT_TRUE(app.MenuItemChecked({"Tools", "Gap Closing", "Close Large Gaps"}));
 }
 
 TEST_F(Journey, AClickThatDrawsNothingLeavesTheProjectUnmodified)
