@@ -77,15 +77,6 @@ void GR_Paint::SortHits(std::vector<StrokeHit>& hits)
                hits.end());
 }
 
-bool GR_Paint::StrokeIntersectionGreater::operator()(const StrokeHit& a, const StrokeHit& b) const
-{
-    if (a.first.IsGreater(b.first))
-        return true;
-    if (b.first.IsGreater(a.first))
-        return false;
-    return StrokeSerialOf(a.second) < StrokeSerialOf(b.second);
-}
-
 // ---------------------------------------------------------------------------------------------------------------
 // Construction and settings
 

@@ -56,11 +56,6 @@ public:
     {
         bool operator()(const StrokeHit& a, const StrokeHit& b) const;
     };
-    // The same order taken from the far end of the path.
-    struct StrokeIntersectionGreater
-    {
-        bool operator()(const StrokeHit& a, const StrokeHit& b) const;
-    };
     // Sorts the hits by StrokeIntersectionLess and keeps, of hits neither before the other, the first in the list: what
     // a set ordered alike keeps when they are inserted in list order, without a tree node per hit.
     static void SortHits(std::vector<StrokeHit>& hits);

@@ -56,7 +56,7 @@ public:
 
     // The state of one first/last meeting search, shared by every level of its recursion. m_fromT is the
     // first-curve parameter of the record the search starts from; m_best is both the bound of the window and the
-    // answer.
+    // answer: the caller's record, written in place only with a record that sorts before (after) it.
     struct IntersectionInfo
     {
         const GR_Bezier2d* m_bezier1 = nullptr; // the whole curve along which the search runs
@@ -65,7 +65,7 @@ public:
         double m_gapDistance = 0.0; // 0 for intersection searches
         double m_gapDistanceSq = 0.0;
         double m_fromT = 0.0;
-        GR_Segment2d::Intersection m_best;
+        GR_Segment2d::Intersection& m_best;
         // The order sides of m_best; forgotten whenever m_best changes.
         GR_Segment2d::Intersection::OrderSides m_bestSides;
     };
@@ -227,19 +227,30 @@ public:
     // initialises touched and minT.
     int RecursiveCountDirectedIntersections(const GR_Segment2d& segment, bool& touched, double& minT) const;
 
+    // What the chords of two lines give, as GR_Segment2d::GetIntersection or, at a gap search's distance, GetGap
+    // returns it; the chords have the lines' own end kinds. A search between two lines offers exactly these records,
+    // so a caller that has worked them out already hands them over instead of having them worked out again. The
+    // search works on them in place.
+    struct ChordRecords
+    {
+        GR_Segment2d::Intersection m_records[2];
+        int m_count = 0;
+    };
+
     // The meeting with `other` that comes first along this curve after `from` and not after `best` (the window is
-    // open at from, closed at best). `best` is written only on success.
+    // open at from, closed at best). `best` is written only on success. `chords`, when given, are the records of the
+    // chords of this line and the other line (see ChordRecords); they are not read for curves of higher degree.
     bool GetMinIntersection(const GR_Bezier2d& other, const GR_Segment2d::Intersection& from,
-                            GR_Segment2d::Intersection& best) const;
+                            GR_Segment2d::Intersection& best, ChordRecords* chords = nullptr) const;
     // The meeting that comes last before `from` and not before `best`.
     bool GetMaxIntersection(const GR_Bezier2d& other, const GR_Segment2d::Intersection& from,
-                            GR_Segment2d::Intersection& best) const;
+                            GR_Segment2d::Intersection& best, ChordRecords* chords = nullptr) const;
     // The first crossing or gap of at most `distance` after `from`, accepted by the test.
     bool GetMinGap(const GR_Bezier2d& other, const GR_Segment2d::Intersection& from, const double& distance,
-                   const GapTest& test, GR_Segment2d::Intersection& best) const;
+                   const GapTest& test, GR_Segment2d::Intersection& best, ChordRecords* chords = nullptr) const;
     // The last one before `from`.
     bool GetMaxGap(const GR_Bezier2d& other, const GR_Segment2d::Intersection& from, const double& distance,
-                   const GapTest& test, GR_Segment2d::Intersection& best) const;
+                   const GapTest& test, GR_Segment2d::Intersection& best, ChordRecords* chords = nullptr) const;
 
     // Whether a proof on the control polygons shows that a gap search of at most `distance` after `curve`'s start
     // finds nothing in `other`, which has that start point as one of its ends: the curves leave the point at least a

@@ -137,6 +137,18 @@ bool OfferCandidate(const GR_Bezier2d& a, const GR_Bezier2d& b, Intersection& ca
 bool SearchMeetingPieces(const Piece& a, const Piece& b, GR_Bezier2d::IntersectionInfo& info, SearchDirection direction,
                          bool gapSearch);
 
+// The leaf of a search: offers the records of the chords of pieces a and b in their order.
+bool OfferChordRecords(const GR_Bezier2d& a, const GR_Bezier2d& b, GR_Bezier2d::ChordRecords& chords,
+                       GR_Bezier2d::IntersectionInfo& info, SearchDirection direction, bool gapSearch)
+{
+    bool found = false;
+    for (int i = 0; i < chords.m_count; ++i) {
+        if (OfferCandidate(a, b, chords.m_records[i], info, direction, gapSearch))
+            found = true;
+    }
+    return found;
+}
+
 // The recursion shared by the four workers.
 bool SearchPieces(const Piece& a, const Piece& b, GR_Bezier2d::IntersectionInfo& info, SearchDirection direction,
                   bool gapSearch)
@@ -164,24 +176,20 @@ bool SearchMeetingPieces(const Piece& a, const Piece& b, GR_Bezier2d::Intersecti
     });
     if (split)
         return found;
-    Intersection candidates[2];
+    GR_Bezier2d::ChordRecords chords;
     const GR_Segment2d chordA = a.m_curve.GetChord();
     const GR_Segment2d chordB = b.m_curve.GetChord();
-    const int count = gapSearch ? chordA.GetGap(chordB, info.m_gapDistanceSq, candidates[0], candidates[1])
-                                : chordA.GetIntersection(chordB, candidates[0], candidates[1]);
-    for (int i = 0; i < count; ++i) {
-        if (OfferCandidate(a.m_curve, b.m_curve, candidates[i], info, direction, gapSearch))
-            found = true;
-    }
-    return found;
+    Intersection* records = chords.m_records;
+    chords.m_count = gapSearch ? chordA.GetGap(chordB, info.m_gapDistanceSq, records[0], records[1])
+                               : chordA.GetIntersection(chordB, records[0], records[1]);
+    return OfferChordRecords(a.m_curve, b.m_curve, chords, info, direction, gapSearch);
 }
 
 // The state of a member search: the from parameter is moved into the curve's range.
 GR_Bezier2d::IntersectionInfo MakeInfo(const GR_Bezier2d& curve, const GR_Bezier2d& other, const Intersection& from,
-                                       const Intersection& best, const GR_Bezier2d::GapTest& test, double distance,
+                                       Intersection& best, const GR_Bezier2d::GapTest& test, double distance,
                                        SearchDirection direction)
 {
-    // The best is copied in place rather than over a default record: searches are made by the thousand.
     GR_Bezier2d::IntersectionInfo info{.m_bezier1 = &curve,
                                        .m_bezier2 = &other,
                                        .m_gapTest = &test,
@@ -500,7 +508,8 @@ bool ProveApart(const GR_Bezier2d& line, const GR_Bezier2d& curve, double distan
 // A worker's search on the whole curves, whose boxes are tested here once for the worker's first level; its window
 // test stays, on the from parameter moved into the curve's range.
 bool RunSearch(const GR_Bezier2d& curve, const GR_Bezier2d& other, const Intersection& from, const double distance,
-               const GR_Bezier2d::GapTest& test, Intersection& best, SearchDirection direction, bool gapSearch)
+               const GR_Bezier2d::GapTest& test, Intersection& best, SearchDirection direction, bool gapSearch,
+               GR_Bezier2d::ChordRecords* chords)
 {
     if (!IsWindowOnCurve(curve, from, best, direction))
         return false;
@@ -515,20 +524,18 @@ bool RunSearch(const GR_Bezier2d& curve, const GR_Bezier2d& other, const Interse
     // Walls that share an end: the proof spares the halvings that would show the shared point to be all there is.
     bool found = false;
     if (gapSearch && curve.GetDegree() + other.GetDegree() > 2 &&
-        DecideBySharedPoint(curve, other, info, direction, found)) {
-        if (found)
-            best = info.m_best;
+        DecideBySharedPoint(curve, other, info, direction, found))
         return found;
-    }
     // A line and a bowed curve boxed within reach of each other only by the curve's control points.
     const bool oneLine = (curve.GetDegree() == 1) != (other.GetDegree() == 1);
     if (oneLine && (ProveApart(curve, other, distance) || ProveApart(other, curve, distance)))
         return false;
+    // Two lines are never halved: their chords' records, when the caller has them, are all the search offers.
+    const bool twoLines = curve.GetDegree() == 1 && other.GetDegree() == 1;
     unsigned splitsLeft = GR_Bezier2d::s_maxSplits;
-    if (!SearchMeetingPieces(Piece{curve, 0, splitsLeft}, Piece{other, 0, splitsLeft}, info, direction, gapSearch))
-        return false;
-    best = info.m_best;
-    return true;
+    if (chords && twoLines)
+        return OfferChordRecords(curve, other, *chords, info, direction, gapSearch);
+    return SearchMeetingPieces(Piece{curve, 0, splitsLeft}, Piece{other, 0, splitsLeft}, info, direction, gapSearch);
 }
 
 int CollectIntersections(const Piece& a, const Piece& b, std::vector<Intersection>& result)
@@ -697,28 +704,30 @@ bool GR_Bezier2d::ProvesOnlyTheSharedPointMeets(const GR_Bezier2d& curve, const 
     return false;
 }
 
-bool GR_Bezier2d::GetMinIntersection(const GR_Bezier2d& other, const Intersection& from, Intersection& best) const
+bool GR_Bezier2d::GetMinIntersection(const GR_Bezier2d& other, const Intersection& from, Intersection& best,
+                                     ChordRecords* chords) const
 {
     const GapTest acceptAll;
-    return RunSearch(*this, other, from, 0.0, acceptAll, best, SearchDirection::First, false);
+    return RunSearch(*this, other, from, 0.0, acceptAll, best, SearchDirection::First, false, chords);
 }
 
-bool GR_Bezier2d::GetMaxIntersection(const GR_Bezier2d& other, const Intersection& from, Intersection& best) const
+bool GR_Bezier2d::GetMaxIntersection(const GR_Bezier2d& other, const Intersection& from, Intersection& best,
+                                     ChordRecords* chords) const
 {
     const GapTest acceptAll;
-    return RunSearch(*this, other, from, 0.0, acceptAll, best, SearchDirection::Last, false);
+    return RunSearch(*this, other, from, 0.0, acceptAll, best, SearchDirection::Last, false, chords);
 }
 
 bool GR_Bezier2d::GetMinGap(const GR_Bezier2d& other, const Intersection& from, const double& distance,
-                            const GapTest& test, Intersection& best) const
+                            const GapTest& test, Intersection& best, ChordRecords* chords) const
 {
-    return RunSearch(*this, other, from, distance, test, best, SearchDirection::First, true);
+    return RunSearch(*this, other, from, distance, test, best, SearchDirection::First, true, chords);
 }
 
 bool GR_Bezier2d::GetMaxGap(const GR_Bezier2d& other, const Intersection& from, const double& distance,
-                            const GapTest& test, Intersection& best) const
+                            const GapTest& test, Intersection& best, ChordRecords* chords) const
 {
-    return RunSearch(*this, other, from, distance, test, best, SearchDirection::Last, true);
+    return RunSearch(*this, other, from, distance, test, best, SearchDirection::Last, true, chords);
 }
 
 // The workers start a subdivision of their own: the pieces they are given count as unsplit curves.

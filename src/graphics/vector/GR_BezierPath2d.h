@@ -52,8 +52,11 @@ public:
     {
         const GR_BezierPath2d* m_path1 = nullptr;
         const GR_BezierPath2d* m_path2 = nullptr;
-        GR_Segment2d::Intersection m_from;
-        GR_Segment2d::Intersection m_best;
+        // The record the search starts from, the caller's: only its first parameter is read.
+        const GR_Segment2d::Intersection* m_from = nullptr;
+        // The caller's result, the best so far: written in place, and only with a record that sorts before (after)
+        // it. A from record that is the result itself leaves no window, so nothing is written while it is read.
+        GR_Segment2d::Intersection& m_best;
         // The order sides of m_best; forgotten whenever m_best changes.
         GR_Segment2d::Intersection::OrderSides m_bestSides;
         const GR_Bezier2d::GapTest* m_gapTest = nullptr;
@@ -62,6 +65,9 @@ public:
         bool m_samePath = false;
         // The curve search can accept one record at most, tested against m_best as given (two single lines).
         bool m_oneOffer = false;
+        // Two single lines: the records of their chords, worked out before the search was set up, for the curve
+        // search to offer instead of working them out again.
+        GR_Bezier2d::ChordRecords* m_lineChords = nullptr;
     };
 
     // Strict weak order of paths for sets and maps: sizes first, then the

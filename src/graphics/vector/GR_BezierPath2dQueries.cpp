@@ -169,25 +169,25 @@ using RangeSearch = bool (*)(GR_BezierPath2d::Interval&, GR_BezierPath2d::Interv
                              GR_BezierPath2d::IntersectionInfo&);
 
 GR_BezierPath2d::IntersectionInfo StartSearch(const GR_BezierPath2d& path, const GR_BezierPath2d& other,
-                                              const GR_Segment2d::Intersection& from,
-                                              const GR_Segment2d::Intersection& best)
+                                              const GR_Segment2d::Intersection& from, GR_Segment2d::Intersection& best)
 {
-    // The records are copied in place rather than over default ones: searches are made by the thousand.
     return GR_BezierPath2d::IntersectionInfo{.m_path1 = &path,
                                              .m_path2 = &other,
-                                             .m_from = from,
+                                             .m_from = &from,
                                              .m_best = best,
                                              .m_bestSides = {},
                                              .m_gapTest = nullptr,
                                              .m_gapDistance = {0.0, 0.0},
                                              .m_cumulativeLength = {},
-                                             .m_samePath = false};
+                                             .m_samePath = false,
+                                             .m_oneOffer = false,
+                                             .m_lineChords = nullptr};
 }
 
 GR_BezierPath2d::IntersectionInfo StartGapSearch(const GR_BezierPath2d& path, const GR_BezierPath2d& other,
                                                  const GR_Segment2d::Intersection& from, double distance,
-                                                 const GR_Bezier2d::GapTest& test,
-                                                 const GR_Segment2d::Intersection& best, bool samePath)
+                                                 const GR_Bezier2d::GapTest& test, GR_Segment2d::Intersection& best,
+                                                 bool samePath)
 {
     GR_BezierPath2d::IntersectionInfo info = StartSearch(path, other, from, best);
     info.m_gapTest = &test;
@@ -205,17 +205,14 @@ bool IsOneCurveAgainstItself(const GR_BezierPath2d& path, bool samePath, double 
     return samePath && path.GetNumBezier() == 1 && 0.0 <= 2.0 * distance;
 }
 
-// Searches the whole of both paths; result changes only when the search finds something better than it.
-bool SearchWholePaths(GR_BezierPath2d::IntersectionInfo& info, RangeSearch search, GR_Segment2d::Intersection& result)
+// Searches the whole of both paths; the best changes only when the search finds something better than it.
+bool SearchWholePaths(GR_BezierPath2d::IntersectionInfo& info, RangeSearch search)
 {
     if (info.m_path1->GetNumBezier() == 0 || info.m_path2->GetNumBezier() == 0)
         return false;
     GR_BezierPath2d::Interval range = WholePath(*info.m_path1);
     GR_BezierPath2d::Interval otherRange = WholePath(*info.m_path2);
-    if (!search(range, otherRange, info))
-        return false;
-    result = info.m_best;
-    return true;
+    return search(range, otherRange, info);
 }
 
 enum class Window
@@ -244,18 +241,21 @@ enum class LineVerdict
 // only one in it reads as the best in the order tests: the walk's joint, met again on the wall it turns onto. A line
 // evaluated at its own end has the chord's directions, so the chord's record reads as the offered one does; and the
 // first record offered is tested against the best as given, the second too when the first cannot win. So is a second
-// record that reads as the first, for it cannot beat it.
+// record that reads as the first, for it cannot beat it. The chords' records are left in `chords` (none when the
+// paths are not two single lines): the curve search offers them as they are, the chords being its own.
 LineVerdict MayLinesBeatBest(const GR_BezierPath2d& path, const GR_BezierPath2d& other,
                              const GR_Segment2d::Intersection& from, const GR_Segment2d::Intersection& best,
-                             const double* gapDistance, Window window)
+                             const double* gapDistance, Window window, GR_Bezier2d::ChordRecords& chords)
 {
+    chords.m_count = 0;
     if (&path == &other || !IsSingleLine(path) || !IsSingleLine(other))
         return LineVerdict::AnyRecord;
     const GR_Segment2d chord(path.GetPoint(0), path.GetPoint(1), GR_Constants::Closed, GR_Constants::Closed);
     const GR_Segment2d otherChord(other.GetPoint(0), other.GetPoint(1), GR_Constants::Closed, GR_Constants::Closed);
-    GR_Segment2d::Intersection records[2];
-    const int count = gapDistance ? chord.GetGap(otherChord, *gapDistance * *gapDistance, records[0], records[1])
-                                  : chord.GetIntersection(otherChord, records[0], records[1]);
+    GR_Segment2d::Intersection* records = chords.m_records;
+    chords.m_count = gapDistance ? chord.GetGap(otherChord, *gapDistance * *gapDistance, records[0], records[1])
+                                 : chord.GetIntersection(otherChord, records[0], records[1]);
+    const int count = chords.m_count;
     const double bound = best.m_first.m_t;
     int mayWin = 0;
     for (int i = 0; i < count; ++i) {
@@ -274,54 +274,68 @@ LineVerdict MayLinesBeatBest(const GR_BezierPath2d& path, const GR_BezierPath2d&
     return mayWin == 1 || twiceTheSame ? LineVerdict::OneOffer : LineVerdict::AnyRecord;
 }
 
+// The chords' records MayLinesBeatBest left, when it worked them out (a search it lets run has one at least).
+GR_Bezier2d::ChordRecords* LineChordsOf(GR_Bezier2d::ChordRecords& chords)
+{
+    return chords.m_count > 0 ? &chords : nullptr;
+}
+
 } // namespace
 
 bool GR_BezierPath2d::GetMinIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
                                          GR_Segment2d::Intersection& result) const
 {
-    const LineVerdict verdict = MayLinesBeatBest(*this, other, from, result, nullptr, Window::After);
+    GR_Bezier2d::ChordRecords chords;
+    const LineVerdict verdict = MayLinesBeatBest(*this, other, from, result, nullptr, Window::After, chords);
     if (verdict == LineVerdict::NoBetterRecord)
         return false;
     IntersectionInfo info = StartSearch(*this, other, from, result);
     info.m_oneOffer = verdict == LineVerdict::OneOffer;
-    return SearchWholePaths(info, &GR_BezierPath2d::GetMinIntersection, result);
+    info.m_lineChords = LineChordsOf(chords);
+    return SearchWholePaths(info, &GR_BezierPath2d::GetMinIntersection);
 }
 
 bool GR_BezierPath2d::GetMaxIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
                                          GR_Segment2d::Intersection& result) const
 {
-    const LineVerdict verdict = MayLinesBeatBest(*this, other, from, result, nullptr, Window::Before);
+    GR_Bezier2d::ChordRecords chords;
+    const LineVerdict verdict = MayLinesBeatBest(*this, other, from, result, nullptr, Window::Before, chords);
     if (verdict == LineVerdict::NoBetterRecord)
         return false;
     IntersectionInfo info = StartSearch(*this, other, from, result);
     info.m_oneOffer = verdict == LineVerdict::OneOffer;
-    return SearchWholePaths(info, &GR_BezierPath2d::GetMaxIntersection, result);
+    info.m_lineChords = LineChordsOf(chords);
+    return SearchWholePaths(info, &GR_BezierPath2d::GetMaxIntersection);
 }
 
 bool GR_BezierPath2d::GetMinGap(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
                                 const double& distance, const GR_Bezier2d::GapTest& test,
                                 GR_Segment2d::Intersection& result) const
 {
-    if (MayLinesBeatBest(*this, other, from, result, &distance, Window::After) == LineVerdict::NoBetterRecord)
+    GR_Bezier2d::ChordRecords chords;
+    if (MayLinesBeatBest(*this, other, from, result, &distance, Window::After, chords) == LineVerdict::NoBetterRecord)
         return false;
     const bool samePath = *this == other;
     if (IsOneCurveAgainstItself(*this, samePath, distance))
         return false;
     IntersectionInfo info = StartGapSearch(*this, other, from, distance, test, result, samePath);
-    return SearchWholePaths(info, &GR_BezierPath2d::GetMinGap, result);
+    info.m_lineChords = LineChordsOf(chords);
+    return SearchWholePaths(info, &GR_BezierPath2d::GetMinGap);
 }
 
 bool GR_BezierPath2d::GetMaxGap(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
                                 const double& distance, const GR_Bezier2d::GapTest& test,
                                 GR_Segment2d::Intersection& result) const
 {
-    if (MayLinesBeatBest(*this, other, from, result, &distance, Window::Before) == LineVerdict::NoBetterRecord)
+    GR_Bezier2d::ChordRecords chords;
+    if (MayLinesBeatBest(*this, other, from, result, &distance, Window::Before, chords) == LineVerdict::NoBetterRecord)
         return false;
     const bool samePath = *this == other;
     if (IsOneCurveAgainstItself(*this, samePath, distance))
         return false;
     IntersectionInfo info = StartGapSearch(*this, other, from, distance, test, result, samePath);
-    return SearchWholePaths(info, &GR_BezierPath2d::GetMaxGap, result);
+    info.m_lineChords = LineChordsOf(chords);
+    return SearchWholePaths(info, &GR_BezierPath2d::GetMaxGap);
 }
 
 namespace {
@@ -375,7 +389,7 @@ bool RecomputeAndTestOrder(const GR_BezierPath2d::IntersectionInfo& info, GR_Seg
 
 bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info)
 {
-    if (info.m_from.m_first.m_t >= range.m_last || range.m_first > info.m_best.m_first.m_t)
+    if (info.m_from->m_first.m_t >= range.m_last || range.m_first > info.m_best.m_first.m_t)
         return false;
     if (CurveCount(range) > 1 || CurveCount(otherRange) > 1) {
         if (!info.m_path1->GetBox(range).IsIntersecting(info.m_path2->GetBox(otherRange)))
@@ -388,7 +402,8 @@ bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, 
     const GR_Bezier2d b =
         info.m_path2->GetRangeBezier(otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
     GR_Segment2d::Intersection candidate = info.m_best;
-    if (!a.GetMinIntersection(b, info.m_from, candidate) || !RecomputeAndTestOrder(info, candidate, true))
+    if (!a.GetMinIntersection(b, *info.m_from, candidate, info.m_lineChords) ||
+        !RecomputeAndTestOrder(info, candidate, true))
         return false;
     info.m_best = candidate;
     info.m_bestSides.Forget();
@@ -397,7 +412,7 @@ bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, 
 
 bool GR_BezierPath2d::GetMaxIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info)
 {
-    if (info.m_from.m_first.m_t <= range.m_first || range.m_last < info.m_best.m_first.m_t)
+    if (info.m_from->m_first.m_t <= range.m_first || range.m_last < info.m_best.m_first.m_t)
         return false;
     if (CurveCount(range) > 1 || CurveCount(otherRange) > 1) {
         if (!info.m_path1->GetBox(range).IsIntersecting(info.m_path2->GetBox(otherRange)))
@@ -410,7 +425,8 @@ bool GR_BezierPath2d::GetMaxIntersection(Interval& range, Interval& otherRange, 
     const GR_Bezier2d b =
         info.m_path2->GetRangeBezier(otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
     GR_Segment2d::Intersection candidate = info.m_best;
-    if (!a.GetMaxIntersection(b, info.m_from, candidate) || !RecomputeAndTestOrder(info, candidate, false))
+    if (!a.GetMaxIntersection(b, *info.m_from, candidate, info.m_lineChords) ||
+        !RecomputeAndTestOrder(info, candidate, false))
         return false;
     info.m_best = candidate;
     info.m_bestSides.Forget();
@@ -433,7 +449,7 @@ bool GapBoxesMeet(const GR_BezierPath2d::IntersectionInfo& info, GR_BezierPath2d
 
 bool GR_BezierPath2d::GetMinGap(Interval& range, Interval& otherRange, IntersectionInfo& info)
 {
-    if (info.m_from.m_first.m_t >= range.m_last || range.m_first > info.m_best.m_first.m_t)
+    if (info.m_from->m_first.m_t >= range.m_last || range.m_first > info.m_best.m_first.m_t)
         return false;
     if (CurveCount(range) > 1 || CurveCount(otherRange) > 1) {
         if (!GapBoxesMeet(info, range, otherRange))
@@ -448,7 +464,7 @@ bool GR_BezierPath2d::GetMinGap(Interval& range, Interval& otherRange, Intersect
     const GR_Bezier2d b =
         info.m_path2->GetRangeBezier(otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
     GR_Segment2d::Intersection candidate = info.m_best;
-    if (!a.GetMinGap(b, info.m_from, info.m_gapDistance[0], *info.m_gapTest, candidate))
+    if (!a.GetMinGap(b, *info.m_from, info.m_gapDistance[0], *info.m_gapTest, candidate, info.m_lineChords))
         return false;
     RecomputeBoundaryRecords(info, candidate, !(candidate.m_gapSq > 0.0));
     if (!candidate.IsLess(info.m_best, info.m_bestSides))
@@ -460,7 +476,7 @@ bool GR_BezierPath2d::GetMinGap(Interval& range, Interval& otherRange, Intersect
 
 bool GR_BezierPath2d::GetMaxGap(Interval& range, Interval& otherRange, IntersectionInfo& info)
 {
-    if (info.m_from.m_first.m_t <= range.m_first || range.m_last < info.m_best.m_first.m_t)
+    if (info.m_from->m_first.m_t <= range.m_first || range.m_last < info.m_best.m_first.m_t)
         return false;
     if (CurveCount(range) > 1 || CurveCount(otherRange) > 1) {
         if (!GapBoxesMeet(info, range, otherRange))
@@ -473,7 +489,7 @@ bool GR_BezierPath2d::GetMaxGap(Interval& range, Interval& otherRange, Intersect
     const GR_Bezier2d b =
         info.m_path2->GetRangeBezier(otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
     GR_Segment2d::Intersection candidate = info.m_best;
-    if (!a.GetMaxGap(b, info.m_from, info.m_gapDistance[0], *info.m_gapTest, candidate))
+    if (!a.GetMaxGap(b, *info.m_from, info.m_gapDistance[0], *info.m_gapTest, candidate, info.m_lineChords))
         return false;
     RecomputeBoundaryRecords(info, candidate, !(candidate.m_gapSq > 0.0));
     if (!candidate.IsGreater(info.m_best, info.m_bestSides))

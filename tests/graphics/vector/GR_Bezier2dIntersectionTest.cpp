@@ -828,4 +828,161 @@ TEST(GR_Bezier2dIntersectionTest, ALineIsProvenApartOnlyFromACurveWhollyBeyondTh
     EXPECT_FALSE(GR_Bezier2d::ProvesApart(nextWall, CurveOf({{40, 40}, {40, 0}}), 4.0));
 }
 
+// The records of two lines' chords, as a caller works them out before the search: the chords with the lines' own end
+// kinds, met at the search's distance.
+GR_Bezier2d::ChordRecords ChordRecordsOf(const GR_Bezier2d& line, const GR_Bezier2d& other, double distance)
+{
+    GR_Bezier2d::ChordRecords chords;
+    Intersection* records = chords.m_records;
+    chords.m_count = distance > 0.0
+                         ? line.GetChord().GetGap(other.GetChord(), distance * distance, records[0], records[1])
+                         : line.GetChord().GetIntersection(other.GetChord(), records[0], records[1]);
+    return chords;
+}
+
+// Runs every search of `line` against `other` over a few windows, with and without the records of their chords
+// handed over, and requires the same answer and record to the bit; returns how many of them found something.
+int CheckHandedChordRecords(const GR_Bezier2d& line, const GR_Bezier2d& other, const std::string& label)
+{
+    const GR_Bezier2d::GapTest acceptAll;
+    const RejectEverything rejectAll;
+    const double tFrom = line.GetTFrom();
+    const double tTo = line.GetTTo();
+    const double middle = 0.5 * (tFrom + tTo);
+    const GR_Vector2d along = line.GetLastPoint() - line.GetFirstPoint();
+    // A walk's joint at the far end of the window: the line's own direction there and a wall leaving to the right.
+    const Intersection jointAtEnd = JointAt(tTo, true, along, GR_Vector2d(along.y, -along.x));
+    const Intersection jointAtStart = JointAt(tFrom, false, along, GR_Vector2d(-along.y, along.x));
+    struct Window
+    {
+        bool first;
+        double from;
+        Intersection bound;
+    };
+    const Window windows[] = {
+        {true, tFrom - 1.0, At(tTo)}, {true, tFrom, At(tTo)},     {true, middle, At(tTo)},
+        {true, tFrom, At(middle)},    {true, tFrom, jointAtEnd},  {false, tTo + 1.0, At(tFrom)},
+        {false, tTo, At(tFrom)},      {false, middle, At(tFrom)}, {false, tTo, At(middle)},
+        {false, tTo, jointAtStart},
+    };
+    int found = 0;
+    for (const double distance : {0.0, 2.0}) {
+        for (const GR_Bezier2d::GapTest* test : {static_cast<const GR_Bezier2d::GapTest*>(&acceptAll),
+                                                 static_cast<const GR_Bezier2d::GapTest*>(&rejectAll)}) {
+            for (const Window& window : windows) {
+                const Intersection from = At(window.from);
+                Intersection searched = window.bound;
+                Intersection handed = window.bound;
+                GR_Bezier2d::ChordRecords chords = ChordRecordsOf(line, other, distance);
+                bool foundSearched = false;
+                bool foundHanded = false;
+                if (distance > 0.0 && window.first) {
+                    foundSearched = line.GetMinGap(other, from, distance, *test, searched);
+                    foundHanded = line.GetMinGap(other, from, distance, *test, handed, &chords);
+                } else if (distance > 0.0) {
+                    foundSearched = line.GetMaxGap(other, from, distance, *test, searched);
+                    foundHanded = line.GetMaxGap(other, from, distance, *test, handed, &chords);
+                } else if (window.first) {
+                    foundSearched = line.GetMinIntersection(other, from, searched);
+                    foundHanded = line.GetMinIntersection(other, from, handed, &chords);
+                } else {
+                    foundSearched = line.GetMaxIntersection(other, from, searched);
+                    foundHanded = line.GetMaxIntersection(other, from, handed, &chords);
+                }
+                const std::string what = label + (distance > 0.0 ? " gap" : " crossing") +
+                                         (window.first ? " first" : " last") + " from " + std::to_string(window.from) +
+                                         " to " + std::to_string(window.bound.m_first.m_t) +
+                                         (test == &rejectAll ? " rejecting" : "");
+                EXPECT_EQ(foundHanded, foundSearched) << what;
+                EXPECT_TRUE(SameRecord(handed, searched)) << what;
+                found += foundSearched ? 1 : 0;
+            }
+        }
+    }
+    return found;
+}
+
+// Two lines are never halved: a search between them offers their chords' records and nothing else, so records a caller
+// has worked out already stand for them. Crossings in the middle and at either end, touches, T-joints, lines along one
+// another (two records each) and end to end, near misses on either side and beyond the distance, a line of no length,
+// open ends and a range of a path's later curve.
+TEST(GR_Bezier2dIntersectionTest, SearchesBetweenLinesAnswerAlikeWithTheirChordRecordsHandedOver)
+{
+    struct Case
+    {
+        std::string name;
+        GR_Bezier2d line;
+        GR_Bezier2d other;
+    };
+    GR_Bezier2d later = CurveOf({{0, 0}, {10, 0}});
+    later.SetRange(3.0, 4.0);
+    GR_Bezier2d openEnds = Curve({{0, 0}, {10, 0}}, GR_Constants::Open, GR_Constants::Open);
+    openEnds.SetRange(1.0, 2.0);
+    const GR_Bezier2d line = CurveOf({{0, 0}, {10, 0}});
+    const std::vector<Case> cases = {
+        {"crossing", line, CurveOf({{5, 5}, {5, -5}})},
+        {"crossing back", line, CurveOf({{5, -5}, {5, 5}})},
+        {"crossing at the start", line, CurveOf({{0, 5}, {0, -5}})},
+        {"crossing at the end", line, CurveOf({{10, -5}, {10, 5}})},
+        {"wall leaving the start", line, CurveOf({{0, 0}, {0, 10}})},
+        {"wall arriving at the end", line, CurveOf({{10, -10}, {10, 0}})},
+        {"T-joint on the right", line, CurveOf({{4, -6}, {4, 0}})},
+        {"T-joint on the left", line, CurveOf({{4, 0}, {4, 6}})},
+        {"along one another", line, CurveOf({{2, 0}, {14, 0}})},
+        {"along one another, back", line, CurveOf({{14, 0}, {2, 0}})},
+        {"end to end", line, CurveOf({{10, 0}, {20, 0}})},
+        {"end to end at the start", line, CurveOf({{-10, 0}, {0, 0}})},
+        {"parallel within the distance", line, CurveOf({{2, -1}, {8, -1}})},
+        {"parallel beyond the distance", line, CurveOf({{2, -3}, {8, -3}})},
+        {"near miss on the right", line, CurveOf({{5, -1}, {5, -8}})},
+        {"near miss on the left", line, CurveOf({{5, 1}, {5, 8}})},
+        {"near miss past the end", line, CurveOf({{11, 4}, {11, -4}})},
+        {"slanted near miss", line, CurveOf({{3, 1.5}, {9, 0.25}})},
+        {"no length, on the line", line, CurveOf({{4, 0}, {4, 0}})},
+        {"no length, beside it", line, CurveOf({{4, 1}, {4, 1}})},
+        {"a later curve of a path", later, CurveOf({{5, 5}, {5, -5}})},
+        {"a later curve, wall at its end", later, CurveOf({{10, 0}, {10, 10}})},
+        {"open ends, crossing at the start", openEnds, CurveOf({{0, 5}, {0, -5}})},
+        {"open ends, along one another", openEnds, CurveOf({{-2, 0}, {12, 0}})},
+        {"far apart", line, CurveOf({{50, 50}, {60, 60}})},
+    };
+    int found = 0;
+    for (const Case& c : cases)
+        found += CheckHandedChordRecords(c.line, c.other, c.name);
+    EXPECT_GT(found, 100);
+
+    // Random lines on a small grid, so that ends coincide, lines overlap and near misses abound.
+    std::mt19937 random(2316);
+    std::uniform_int_distribution<int> coordinate(-8, 8);
+    const auto point = [&] { return GR_Point2d(coordinate(random) * 0.75, coordinate(random) * 0.75); };
+    for (int i = 0; i < 400; ++i) {
+        GR_Bezier2d first = CurveOf({point(), point()});
+        if (i % 4 == 0)
+            first.SetRange(2.0, 3.0);
+        found += CheckHandedChordRecords(first, CurveOf({point(), point()}), "random case " + std::to_string(i));
+    }
+}
+
+// The records are read for two lines only: handed with a bowed curve, they change nothing.
+TEST(GR_Bezier2dIntersectionTest, ChordRecordsHandedWithABowedCurveAreNotRead)
+{
+    const GR_Bezier2d line = CurveOf({{0, 0}, {10, 0}});
+    const GR_Bezier2d bowed = CurveOf({{10, 0}, {16, 4}, {16, 8}, {10, 12}});
+    GR_Bezier2d::ChordRecords stray;
+    stray.m_count = 1;
+    stray.m_records[0].m_first.m_t = 0.5;
+    stray.m_records[0].m_second.m_t = 0.5;
+    const GR_Bezier2d::GapTest acceptAll;
+    for (const bool lineFirst : {true, false}) {
+        const GR_Bezier2d& curve = lineFirst ? line : bowed;
+        const GR_Bezier2d& other = lineFirst ? bowed : line;
+        Intersection searched = At(1.0);
+        Intersection handed = At(1.0);
+        GR_Bezier2d::ChordRecords chords = stray;
+        EXPECT_EQ(curve.GetMinGap(other, At(0.0), 2.0, acceptAll, handed, &chords),
+                  curve.GetMinGap(other, At(0.0), 2.0, acceptAll, searched));
+        EXPECT_TRUE(SameRecord(handed, searched));
+    }
+}
+
 } // namespace

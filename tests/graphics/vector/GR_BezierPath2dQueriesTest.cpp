@@ -384,6 +384,28 @@ TEST(BezierPathSearches, SearchesOfAWallSharingTheJointAnswerAsTheCurveSearch)
 // The one curve of a path lies at no distance from itself along the path, so a gap search of it against itself, or
 // against a path of the same shape, finds nothing, however close it comes to itself (paths of more curves:
 // APathFindsNoGapToItselfNearbyAlongIt).
+// The searches write their best in place as they go; a record passed as both the from record and the best leaves no
+// window, whichever search it is, so it comes back unchanged however many curves of either path meet.
+TEST(BezierPathSearches, ARecordThatIsBothFromAndBestComesBackUnchanged)
+{
+    const GR_BezierPath2d zigzag = MakePolyline({{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 0}, {30, 0}});
+    const GR_BezierPath2d across = MakePolyline({{-5, 5}, {35, 5}});
+    const GR_BezierPath2d beside = MakePolyline({{5, 1}, {25, 1}});
+    const GR_Bezier2d::GapTest anyGap;
+    for (const double t : {0.0, 1.5, 2.0, 5.0}) {
+        for (const GR_BezierPath2d* other : {&across, &beside}) {
+            SCOPED_TRACE(t);
+            const GR_Segment2d::Intersection start = At(t);
+            GR_Segment2d::Intersection record = start;
+            EXPECT_FALSE(zigzag.GetMinIntersection(*other, record, record));
+            EXPECT_FALSE(zigzag.GetMaxIntersection(*other, record, record));
+            EXPECT_FALSE(zigzag.GetMinGap(*other, record, 2.0, anyGap, record));
+            EXPECT_FALSE(zigzag.GetMaxGap(*other, record, 2.0, anyGap, record));
+            EXPECT_EQ(std::memcmp(&record, &start, sizeof record), 0);
+        }
+    }
+}
+
 TEST(BezierPathSearches, AOneCurvePathFindsNoGapToItself)
 {
     const GR_Bezier2d::GapTest anyGap;
