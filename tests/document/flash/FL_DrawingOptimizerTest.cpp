@@ -307,13 +307,18 @@ TEST(FL_DrawingOptimizer, TheLooseEndIndexChoosesAsTheFullScanDoes)
         double spread; // model units
         double grid;   // positions snap to this step, making ties common
         int styles;
+        int clusterSize = 0; // strokes in a group before the next group starts far away (0: one group)
     };
+    // Groups far apart make runs of short jumps broken by long ones, so that the search's first box is sometimes far
+    // too small and sometimes far too large.
     std::vector<Row> const rows = {
         {"scattered", 1, 300, 5000.0, 0.0, 1},
         {"crowded on a grid, many ties", 2, 300, 40.0, 10.0, 1},
         {"several line styles", 3, 200, 2000.0, 50.0, 3},
         {"chains sharing joints", 4, 150, 200.0, 20.0, 2},
         {"far apart", 5, 60, 1.0e6, 0.0, 2},
+        {"groups far apart", 6, 300, 300.0, 0.0, 1, 25},
+        {"groups far apart on a grid, two styles", 7, 300, 100.0, 25.0, 2, 40},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
@@ -327,8 +332,10 @@ TEST(FL_DrawingOptimizer, TheLooseEndIndexChoosesAsTheFullScanDoes)
             return row.grid > 0.0 ? std::round(position / row.grid) * row.grid : position;
         };
         for (int index = 0; index < row.strokes; ++index) {
-            GR_Point2d const a(next(), next());
-            GR_Point2d b(next(), next());
+            int const group = row.clusterSize > 0 ? index / row.clusterSize : 0;
+            GR_Point2d const origin(group % 3 * 1.0e5, group * 7.0e4);
+            GR_Point2d const a(origin.x + next(), origin.y + next());
+            GR_Point2d b(origin.x + next(), origin.y + next());
             if (a == b)
                 b.x += 1.0;
             AddStroke(*layer, MakeStrokeData(MakePolylinePath({a, b}), {}, {},
