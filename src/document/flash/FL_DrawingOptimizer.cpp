@@ -96,33 +96,40 @@ bool FL_DrawingOptimizer::LineStyleComp::operator()(GR_LineStyle const& a, GR_Li
     return a.GetThickness() < b.GetThickness();
 }
 
-std::pair<GR_StrokeData*, bool> FL_DrawingOptimizer::SimplifiedMap::TryEmplace(GR_VectorStroke* stroke,
-                                                                               GR_StrokeData const& initial)
+GR_StrokeData& FL_DrawingOptimizer::SimplifiedMap::Add(GR_VectorStroke* stroke, GR_StrokeData const& initial)
 {
-    auto const [place, added] = m_places.TryEmplace(stroke);
-    if (!added)
-        return {&m_entries[*place].second, false};
-    *place = static_cast<std::uint32_t>(m_entries.size());
-    m_entries.emplace_back(stroke, initial);
-    return {&m_entries.back().second, true};
+    if (m_placesFilled)
+        *m_places.TryEmplace(stroke).first = static_cast<std::uint32_t>(m_entries.size());
+    return m_entries.emplace_back(stroke, initial).second;
 }
 
 GR_StrokeData* FL_DrawingOptimizer::SimplifiedMap::Find(GR_VectorStroke const* stroke)
 {
+    if (m_next < m_entries.size() && m_entries[m_next].first == stroke)
+        return &m_entries[m_next++].second;
+    if (!m_placesFilled) {
+        m_places.Reserve(m_entries.size());
+        // A stroke listed twice keeps its first copy.
+        for (std::size_t place = 0; place < m_entries.size(); ++place) {
+            auto const [slot, added] = m_places.TryEmplace(m_entries[place].first);
+            if (added)
+                *slot = static_cast<std::uint32_t>(place);
+        }
+        m_placesFilled = true;
+    }
     std::uint32_t const* const place = m_places.Find(stroke);
-    return place ? &m_entries[*place].second : nullptr;
-}
-
-void FL_DrawingOptimizer::SimplifiedMap::Reserve(std::size_t count)
-{
-    m_entries.reserve(count);
-    m_places.Reserve(count);
+    if (!place)
+        return nullptr;
+    m_next = *place + 1;
+    return &m_entries[*place].second;
 }
 
 void FL_DrawingOptimizer::SimplifiedMap::Clear()
 {
     m_entries.clear();
+    m_next = 0;
     m_places.Clear();
+    m_placesFilled = false;
 }
 
 GR_StrokeData FL_DrawingOptimizer::StrokeMap::Convert(GR_VectorStroke* stroke)
@@ -207,8 +214,7 @@ void FL_DrawingOptimizer::ReduceDegreeAndCopyToSimplifiedMap(int mode, bool fine
     GR_StrokeData const initial = OptimizerDefaultEntry();
     for (GR_Layer* layer : OptimizerLayers(drawing)) {
         for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
-            GR_StrokeData& entry = *m_simplified.TryEmplace(stroke, initial).first;
-            entry.m_path.Clear();
+            GR_StrokeData& entry = m_simplified.Add(stroke, initial);
             if (mode == 2) {
                 reducer.ComputeApproximation(stroke->GetPath(), entry.m_path);
             } else {

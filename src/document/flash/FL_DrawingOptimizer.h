@@ -37,19 +37,20 @@ public:
         bool operator()(GR_LineStyle const& a, GR_LineStyle const& b) const;
     };
 
-    // The simplified copy of each stroke, in the order the copies were made, found by stroke through an
-    // open-addressed table: a lookup is a probe in one flat block rather than a bucket and a node. Walked only to
-    // change every copy alike, never in an order that reaches the output.
+    // The simplified copy of each stroke, in the order the copies were made. The merge asks for them in that order,
+    // so a lookup first tries the entry after the last one found; any other is found through an open-addressed table
+    // by stroke, filled by the first lookup that needs it. Walked only to change every copy alike, never in an order
+    // that reaches the output.
     class SimplifiedMap
     {
     public:
         using Entry = std::pair<GR_VectorStroke*, GR_StrokeData>;
 
-        // The copy of the stroke, made from `initial` when it has none yet; second tells whether it was made.
-        std::pair<GR_StrokeData*, bool> TryEmplace(GR_VectorStroke* stroke, GR_StrokeData const& initial);
+        // The copy of a stroke that has none yet, made from `initial`.
+        GR_StrokeData& Add(GR_VectorStroke* stroke, GR_StrokeData const& initial);
         // The copy of the stroke; null when it has none.
         GR_StrokeData* Find(GR_VectorStroke const* stroke);
-        void Reserve(std::size_t count);
+        void Reserve(std::size_t count) { m_entries.reserve(count); }
         // Forgets every copy, keeping the room for the next drawing's.
         void Clear();
         std::size_t Size() const { return m_entries.size(); }
@@ -58,7 +59,9 @@ public:
 
     private:
         std::vector<Entry> m_entries;
+        std::size_t m_next = 0;
         GR_StrokeTable<std::uint32_t> m_places;
+        bool m_placesFilled = false;
     };
 
     // Hands the merger the simplified copy of each stroke, moved out of the map: the merger asks once per stroke. A

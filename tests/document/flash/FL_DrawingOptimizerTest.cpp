@@ -296,6 +296,48 @@ TEST_F(OptimizerOrder, AnEmptyLayerGivesNoOrder)
     EXPECT_TRUE(Order().empty());
 }
 
+// The copies are mostly asked for in the order they were made; every other order, a stroke without a copy, a copy
+// added after the first lookups and a cleared map must still be answered right.
+TEST(FL_DrawingOptimizer, SimplifiedCopiesAreFoundByStrokeInAnyOrder)
+{
+    GR_VectorDrawingObj drawing;
+    GR_Layer* const layer = AddLayerOnTop(drawing);
+    std::vector<GR_VectorStroke*> strokes;
+    for (int index = 0; index < 7; ++index)
+        strokes.push_back(AddStroke(*layer, MakeStrokeData(MakePolylinePath({{index * 10.0, 0}, {index * 10.0, 5}}))));
+    FL_DrawingOptimizer::SimplifiedMap map;
+    auto add = [&](int index) {
+        GR_StrokeData data;
+        data.m_lineStyle = MakeHairLine(index + 1);
+        map.Add(strokes[index], data);
+    };
+    // The colour id of the copy found, 0 for none.
+    auto colourOf = [&](int index) {
+        GR_StrokeData const* const copy = map.Find(strokes[index]);
+        return copy ? copy->m_lineStyle.GetColorID().Value() : 0;
+    };
+    for (int index = 0; index < 5; ++index)
+        add(index);
+    struct Step
+    {
+        int stroke;
+        long long colour;
+    };
+    std::vector<Step> const steps = {{0, 1}, {1, 2}, {3, 4}, {4, 5}, {2, 3}, {2, 3}, {5, 0}, {0, 1}, {1, 2}, {6, 0}};
+    for (std::size_t step = 0; step < steps.size(); ++step)
+        EXPECT_EQ(colourOf(steps[step].stroke), steps[step].colour) << "step " << step;
+    add(5);
+    EXPECT_EQ(colourOf(5), 6);
+    EXPECT_EQ(colourOf(3), 4);
+    EXPECT_EQ(map.Size(), 6u);
+    map.Clear();
+    for (int index = 0; index < 7; ++index)
+        EXPECT_EQ(colourOf(index), 0) << index;
+    add(6);
+    EXPECT_EQ(colourOf(6), 7);
+    EXPECT_EQ(colourOf(0), 0);
+}
+
 // The index of loose ends must choose exactly what trying every unvisited stroke chooses, ties included.
 TEST(FL_DrawingOptimizer, TheLooseEndIndexChoosesAsTheFullScanDoes)
 {
