@@ -501,6 +501,7 @@ std::uint32_t FL_DrawingOptimizer::IndexStrokes(GR_Layer const* layer, GR_Vector
     m_visitedElsewhere.Clear();
     m_visitedCount = 0;
     m_jumpStartBits = 0;
+    m_arrival = GR_StrokeAccess();
     if (!layer)
         return kNoPlace;
     m_lineStyles.clear();
@@ -731,7 +732,8 @@ GR_StrokeAccess FL_DrawingOptimizer::BestJumpByIndex(GR_StrokeAccess& current, s
 {
     double const twipsX = std::abs(m_frameWidth * kOptimizerTwipsPerPixel * m_scaleX);
     double const twipsY = std::abs(m_frameHeight * kOptimizerTwipsPerPixel * m_scaleY);
-    GR_Point2d const centre = current.GetJointPosition();
+    // The joint a jump arrives at is indexed with the stroke's other end: the search from it need not read the path.
+    GR_Point2d const centre = current == m_arrival ? m_arrivalJoint : current.GetJointPosition();
     GR_LineStyle const& currentStyle = current.GetStroke()->GetLineStyle();
     // With one line style in the layer every end has the same style bits, and no candidate's stroke is read for them.
     bool const oneStyle = m_lineStyles.size() == 1;
@@ -793,7 +795,10 @@ GR_StrokeAccess FL_DrawingOptimizer::BestJumpByIndex(GR_StrokeAccess& current, s
     // next few a larger first box rather than a long run of empty ones.
     m_jumpStartBits = std::min(m_jumpStartBits + 1, std::max(0, bits - 1));
     place = best.m_scanOrder / 2;
-    return best.m_from.GetOtherEnd();
+    LooseEnd const& arrival = m_looseEnds[m_strokeStates[place].m_slot[(best.m_scanOrder % 2) ^ 1]];
+    m_arrival = best.m_from.GetOtherEnd();
+    m_arrivalJoint = GR_Point2d(arrival.m_x, arrival.m_y);
+    return m_arrival;
 }
 
 GR_StrokeAccess FL_DrawingOptimizer::NextStrokeAccess(GR_Layer const* layer, GR_StrokeAccess& current,

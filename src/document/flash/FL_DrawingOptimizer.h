@@ -8,6 +8,7 @@
 #include "graphics/drawing/GR_StrokeTable.h"
 #include "graphics/fill/GR_Merge.h"
 #include "graphics/vector/GR_BezierPath2d.h"
+#include "graphics/vector/GR_Point2d.h"
 
 #include <cstdint>
 #include <map>
@@ -230,8 +231,10 @@ private:
     std::vector<std::uint32_t> m_filledCells;
     // By cell key (column and row) taken as an address: the table hashes the bits, never reads through them.
     GR_StrokeTable<std::uint32_t> m_cellNumbers;
-    // The box size, in bits of distance, the next jump's search starts from.
+    // The box size, in bits of distance, the next jump's search starts from; where the last jump arrived.
     int m_jumpStartBits = 0;
+    GR_StrokeAccess m_arrival;
+    GR_Point2d m_arrivalJoint;
     double m_cellWidth = 1.0;
     double m_cellHeight = 1.0;
 };
