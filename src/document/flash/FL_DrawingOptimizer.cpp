@@ -490,6 +490,8 @@ void FL_DrawingOptimizer::ClearLooseEndIndex()
     m_cells.clear();
     m_filledCells.clear();
     m_cellNumbers.Clear();
+    m_gridColumns = 0;
+    m_gridRows = 0;
 }
 
 std::uint32_t FL_DrawingOptimizer::IndexStrokes(GR_Layer const* layer, GR_VectorStroke const* start)
@@ -514,7 +516,6 @@ std::uint32_t FL_DrawingOptimizer::IndexStrokes(GR_Layer const* layer, GR_Vector
         m_cellWidth = twipsX > 0.0 && std::isfinite(twipsX) ? kOptimizerCellTwips / twipsX : 1.0;
         m_cellHeight = twipsY > 0.0 && std::isfinite(twipsY) ? kOptimizerCellTwips / twipsY : 1.0;
         m_scannedEnds.reserve(2 * count);
-        m_cellNumbers.Reserve(count);
     }
     // One walk reads each stroke once: in a large layer every walk of the strokes waits on memory at each one.
     std::uint32_t startPlace = kNoPlace;
@@ -529,25 +530,82 @@ std::uint32_t FL_DrawingOptimizer::IndexStrokes(GR_Layer const* layer, GR_Vector
         if (m_useLooseEndIndex) {
             // The scan meets the last end of a stroke before its first.
             for (std::uint32_t const end : {0u, 1u}) {
-                LooseEnd looseEnd{0.0, 0.0, 2 * place + end, 0};
-                GR_Point2d const joint = LooseEndAccess(looseEnd.m_scanOrder).GetJointPosition();
-                looseEnd.m_x = joint.x;
-                looseEnd.m_y = joint.y;
-                std::uint64_t const key = OptimizerCellKey(LooseEndColumn(joint.x), LooseEndRow(joint.y));
-                auto const [number, added] = m_cellNumbers.TryEmplace(OptimizerCellTableKey(key));
-                if (added) {
-                    *number = static_cast<std::uint32_t>(m_cells.size());
-                    m_cells.emplace_back();
-                }
-                looseEnd.m_cell = *number;
-                ++m_cells[*number].m_count;
-                m_scannedEnds.push_back(looseEnd);
+                std::uint32_t const scanOrder = 2 * place + end;
+                GR_Point2d const joint = LooseEndAccess(scanOrder).GetJointPosition();
+                m_scannedEnds.push_back(LooseEnd{joint.x, joint.y, scanOrder, 0});
             }
         }
         ++place;
     }
+    if (m_useLooseEndIndex)
+        NumberLooseEndCells();
     m_indexedLayer = m_useLooseEndIndex ? layer : nullptr;
     return startPlace;
+}
+
+// Numbers each scanned end's cell and counts every cell's ends. When the grid over the ends' box is not much larger
+// than the ends are many, a cell's number is its place in that grid, column by column, so that the cells a search
+// box covers lie together; otherwise cells are numbered as the scan first meets them and found through a table.
+void FL_DrawingOptimizer::NumberLooseEndCells()
+{
+    if (m_scannedEnds.empty())
+        return;
+    // A cell's column and row grow with x and y, so the box's corners give the grid's. A joint that is not a number
+    // would fall outside any grid: such a layer's cells go through the table.
+    double minX = m_scannedEnds.front().m_x;
+    double maxX = minX;
+    double minY = m_scannedEnds.front().m_y;
+    double maxY = minY;
+    bool numbers = true;
+    for (LooseEnd const& end : m_scannedEnds) {
+        minX = std::min(minX, end.m_x);
+        maxX = std::max(maxX, end.m_x);
+        minY = std::min(minY, end.m_y);
+        maxY = std::max(maxY, end.m_y);
+        numbers = numbers && !std::isnan(end.m_x) && !std::isnan(end.m_y);
+    }
+    std::int64_t const left = LooseEndColumn(minX);
+    std::int64_t const right = LooseEndColumn(maxX);
+    std::int64_t const bottom = LooseEndRow(minY);
+    std::int64_t const top = LooseEndRow(maxY);
+    double const gridCells = (static_cast<double>(right - left) + 1.0) * (static_cast<double>(top - bottom) + 1.0);
+    if (numbers && gridCells <= 4.0 * static_cast<double>(m_scannedEnds.size()) + 1024.0) {
+        m_gridLeft = left;
+        m_gridBottom = bottom;
+        m_gridColumns = right - left + 1;
+        m_gridRows = top - bottom + 1;
+        m_cells.resize(static_cast<std::size_t>(m_gridColumns * m_gridRows));
+    } else {
+        m_cellNumbers.Reserve(m_scannedEnds.size() / 2);
+    }
+    for (LooseEnd& end : m_scannedEnds) {
+        std::int64_t const column = LooseEndColumn(end.m_x);
+        std::int64_t const row = LooseEndRow(end.m_y);
+        if (m_gridColumns > 0) {
+            end.m_cell = static_cast<std::uint32_t>((column - m_gridLeft) * m_gridRows + (row - m_gridBottom));
+        } else {
+            auto const [number, added] = m_cellNumbers.TryEmplace(OptimizerCellTableKey(OptimizerCellKey(column, row)));
+            if (added) {
+                *number = static_cast<std::uint32_t>(m_cells.size());
+                m_cells.emplace_back();
+            }
+            end.m_cell = *number;
+        }
+        ++m_cells[end.m_cell].m_count;
+    }
+}
+
+FL_DrawingOptimizer::LooseEndCell const* FL_DrawingOptimizer::FindLooseEndCell(std::int64_t column,
+                                                                               std::int64_t row) const
+{
+    if (m_gridColumns > 0) {
+        if (column < m_gridLeft || column - m_gridLeft >= m_gridColumns || row < m_gridBottom ||
+            row - m_gridBottom >= m_gridRows)
+            return nullptr;
+        return &m_cells[static_cast<std::size_t>((column - m_gridLeft) * m_gridRows + (row - m_gridBottom))];
+    }
+    std::uint32_t const* const number = m_cellNumbers.Find(OptimizerCellTableKey(OptimizerCellKey(column, row)));
+    return number ? &m_cells[*number] : nullptr;
 }
 
 // Counts the scanned ends into their cells' runs, each cell's in scan order.
@@ -556,14 +614,15 @@ void FL_DrawingOptimizer::BuildLooseEndIndex()
     if (!m_indexedLayer)
         return;
     std::uint32_t first = 0;
-    m_filledCells.resize(m_cells.size());
     for (std::uint32_t number = 0; number < m_cells.size(); ++number) {
         LooseEndCell& cell = m_cells[number];
         cell.m_first = first;
         first += cell.m_count;
+        if (cell.m_count > 0) {
+            cell.m_filledPlace = static_cast<std::uint32_t>(m_filledCells.size());
+            m_filledCells.push_back(number);
+        }
         cell.m_count = 0;
-        cell.m_filledPlace = number;
-        m_filledCells[number] = number;
     }
     m_looseEnds.resize(m_scannedEnds.size());
     for (LooseEnd const& end : m_scannedEnds) {
@@ -780,10 +839,8 @@ GR_StrokeAccess FL_DrawingOptimizer::BestJumpByIndex(GR_StrokeAccess& current, s
         } else {
             for (std::int64_t column = left; column <= right; ++column)
                 for (std::int64_t row = bottom; row <= top; ++row) {
-                    std::uint32_t const* const number =
-                        m_cellNumbers.Find(OptimizerCellTableKey(OptimizerCellKey(column, row)));
-                    if (number)
-                        consider(m_cells[*number], false, reachX, reachY);
+                    if (LooseEndCell const* const cell = FindLooseEndCell(column, row))
+                        consider(*cell, false, reachX, reachY);
                 }
         }
         if (found && (everything || best.m_cost <= 5 + bits))

@@ -161,8 +161,8 @@ private:
         std::uint32_t m_count = 0;
         std::uint32_t m_filledPlace = 0;
     };
-    // A stroke of the layer being ordered, by its place in the layer: whether it is visited, and while its ends are
-    // indexed, where its last end (0) and first end (1) are in the index.
+    // A stroke of the layer being ordered, by its place in the layer: the stroke, whether it is visited, and while its
+    // ends are indexed, where its last end (0) and first end (1) are in the index.
     struct StrokeState
     {
         GR_VectorStroke* m_stroke = nullptr;
@@ -178,7 +178,10 @@ private:
     GR_StrokeAccess BestAroundJoint(GR_StrokeAccess& current, std::size_t ringLimit, bool& found, std::uint32_t& place);
     GR_StrokeAccess BestJump(GR_Layer const* layer, GR_StrokeAccess& current);
     GR_StrokeAccess BestJumpByIndex(GR_StrokeAccess& current, std::uint32_t& place);
+    void NumberLooseEndCells();
     void BuildLooseEndIndex();
+    // The cell at the column and row; null where no end was indexed.
+    LooseEndCell const* FindLooseEndCell(std::int64_t column, std::int64_t row) const;
     void ClearLooseEndIndex();
     std::int64_t LooseEndColumn(double x) const;
     std::int64_t LooseEndRow(double y) const;
@@ -221,8 +224,8 @@ private:
     double m_scaleY = 0.0002;
     double m_drawingScale = 1.0;
     // The unvisited stroke ends of the layer being ordered, grouped by the cell of their joint: one array sorted by
-    // cell (cells numbered as the scan first meets them), each cell's run found through a table from its key. The
-    // ends are listed in scan order first, then counted into their cells' runs.
+    // cell, each cell's run found by its place in a grid over the ends' box, or where that grid would be too sparse,
+    // through a table from its key. The ends are listed in scan order first, then counted into their cells' runs.
     bool m_useLooseEndIndex = true;
     GR_Layer const* m_indexedLayer = nullptr;
     std::vector<LooseEnd> m_looseEnds;
@@ -231,10 +234,16 @@ private:
     std::vector<std::uint32_t> m_filledCells;
     // By cell key (column and row) taken as an address: the table hashes the bits, never reads through them.
     GR_StrokeTable<std::uint32_t> m_cellNumbers;
+    // The grid's first column and row and its size in cells; no columns when cells are found through the table.
+    std::int64_t m_gridLeft = 0;
+    std::int64_t m_gridBottom = 0;
+    std::int64_t m_gridColumns = 0;
+    std::int64_t m_gridRows = 0;
     // The box size, in bits of distance, the next jump's search starts from; where the last jump arrived.
     int m_jumpStartBits = 0;
     GR_StrokeAccess m_arrival;
     GR_Point2d m_arrivalJoint;
+    // The cells' sides in model units.
     double m_cellWidth = 1.0;
     double m_cellHeight = 1.0;
 };

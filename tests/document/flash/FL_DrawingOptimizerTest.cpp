@@ -352,7 +352,8 @@ TEST(FL_DrawingOptimizer, TheLooseEndIndexChoosesAsTheFullScanDoes)
         int clusterSize = 0; // strokes in a group before the next group starts far away (0: one group)
     };
     // Groups far apart make runs of short jumps broken by long ones, so that the search's first box is sometimes far
-    // too small and sometimes far too large.
+    // too small and sometimes far too large. Ends spread widely are found through the index's table of cells, ends
+    // close together through its grid.
     std::vector<Row> const rows = {
         {"scattered", 1, 300, 5000.0, 0.0, 1},
         {"crowded on a grid, many ties", 2, 300, 40.0, 10.0, 1},
@@ -361,6 +362,8 @@ TEST(FL_DrawingOptimizer, TheLooseEndIndexChoosesAsTheFullScanDoes)
         {"far apart", 5, 60, 1.0e6, 0.0, 2},
         {"groups far apart", 6, 300, 300.0, 0.0, 1, 25},
         {"groups far apart on a grid, two styles", 7, 300, 100.0, 25.0, 2, 40},
+        {"many in a small square", 8, 400, 300.0, 0.0, 1},
+        {"spread thinly, most cells empty", 9, 400, 1500.0, 0.0, 2},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
