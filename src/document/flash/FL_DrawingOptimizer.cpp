@@ -26,6 +26,12 @@ std::uint64_t OptimizerCellKey(std::int64_t column, std::int64_t row)
 {
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32 | static_cast<std::uint32_t>(row);
 }
+
+// A cell key as the key of a table by address; the table only hashes and compares it.
+void const* OptimizerCellTableKey(std::uint64_t key)
+{
+    return reinterpret_cast<void const*>(static_cast<std::uintptr_t>(key));
+}
 // A quadratic whose control point lies this close (output pixels) to its chord is drawn as a line.
 constexpr double kOptimizerLineTolerance = 0.3;
 // A point this close (output pixels) to the run's direction, and beyond its reference point, is dropped.
@@ -90,10 +96,51 @@ bool FL_DrawingOptimizer::LineStyleComp::operator()(GR_LineStyle const& a, GR_Li
     return a.GetThickness() < b.GetThickness();
 }
 
+GR_StrokeData& FL_DrawingOptimizer::SimplifiedMap::Add(GR_VectorStroke* stroke, GR_StrokeData const& initial)
+{
+    if (m_placesFilled)
+        *m_places.TryEmplace(stroke).first = static_cast<std::uint32_t>(m_entries.size());
+    return m_entries.emplace_back(stroke, initial).second;
+}
+
+GR_StrokeData* FL_DrawingOptimizer::SimplifiedMap::Find(GR_VectorStroke const* stroke)
+{
+    if (m_next < m_entries.size() && m_entries[m_next].first == stroke)
+        return &m_entries[m_next++].second;
+    if (!m_placesFilled) {
+        m_places.Reserve(m_entries.size());
+        // A stroke listed twice keeps its first copy.
+        for (std::size_t place = 0; place < m_entries.size(); ++place) {
+            auto const [slot, added] = m_places.TryEmplace(m_entries[place].first);
+            if (added)
+                *slot = static_cast<std::uint32_t>(place);
+        }
+        m_placesFilled = true;
+    }
+    std::uint32_t const* const place = m_places.Find(stroke);
+    if (!place)
+        return nullptr;
+    m_next = *place + 1;
+    return &m_entries[*place].second;
+}
+
+void FL_DrawingOptimizer::SimplifiedMap::Clear()
+{
+    m_entries.clear();
+    m_next = 0;
+    m_places.Clear();
+    m_placesFilled = false;
+}
+
 GR_StrokeData FL_DrawingOptimizer::StrokeMap::Convert(GR_VectorStroke* stroke)
 {
-    auto const found = m_simplified->find(stroke);
-    return found == m_simplified->end() ? OptimizerDefaultEntry() : std::move(found->second);
+    GR_StrokeData* const found = m_simplified->Find(stroke);
+    return found ? std::move(*found) : OptimizerDefaultEntry();
+}
+
+GR_StrokeAccess FL_DrawingOptimizer::LooseEndAccess(std::uint32_t scanOrder) const
+{
+    return GR_StrokeAccess(m_strokeStates[scanOrder / 2].m_stroke, scanOrder % 2 == 0 ? 1 : 0);
 }
 
 FL_DrawingOptimizer::FL_DrawingOptimizer(GR_PaletteResolver const* palettes)
@@ -112,7 +159,7 @@ void FL_DrawingOptimizer::SetPaletteList(GR_PaletteResolver const* palettes)
 void FL_DrawingOptimizer::SetCurrentDrawing(GR_VectorDrawingObj* drawing, double scale)
 {
     m_access.SetCurrentDrawing(drawing);
-    m_simplified.clear();
+    m_simplified.Clear();
     m_copiesKeepPaths = false;
     m_drawingScale = scale;
 }
@@ -145,7 +192,7 @@ void FL_DrawingOptimizer::ReduceDegreeAndCopyToSimplifiedMap(int mode, bool fine
 {
     if (mode != 1 && mode != 2)
         return;
-    m_simplified.clear();
+    m_simplified.Clear();
     m_copiesKeepPaths = true;
     GR_VectorDrawingObj* const drawing = m_access.GetCurrentDrawing();
     double flattenScale = 0.0;
@@ -163,11 +210,11 @@ void FL_DrawingOptimizer::ReduceDegreeAndCopyToSimplifiedMap(int mode, bool fine
     std::size_t strokes = 0;
     for (GR_Layer* layer : OptimizerLayers(drawing))
         strokes += static_cast<std::size_t>(layer->GetStrokeCount());
-    m_simplified.reserve(strokes);
+    m_simplified.Reserve(strokes);
+    GR_StrokeData const initial = OptimizerDefaultEntry();
     for (GR_Layer* layer : OptimizerLayers(drawing)) {
         for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
-            GR_StrokeData& entry = m_simplified.try_emplace(stroke, OptimizerDefaultEntry()).first->second;
-            entry.m_path.Clear();
+            GR_StrokeData& entry = m_simplified.Add(stroke, initial);
             if (mode == 2) {
                 reducer.ComputeApproximation(stroke->GetPath(), entry.m_path);
             } else {
@@ -338,7 +385,7 @@ void FL_DrawingOptimizer::Merge(bool singleLayer)
     }
     // The room of the used copies goes now, before the layers are written: their records and order search take it
     // back instead of growing the heap.
-    SimplifiedMap().swap(m_simplified);
+    m_simplified = SimplifiedMap();
     m_copiesKeepPaths = false;
 }
 
@@ -361,10 +408,10 @@ bool FL_DrawingOptimizer::TakeCopiesInPlace()
     GR_VectorStroke const* previous = nullptr;
     for (GR_VectorStroke const* listed : layer->GetStrokes()) {
         auto* const stroke = const_cast<GR_VectorStroke*>(listed);
-        auto const found = m_simplified.find(stroke);
-        if (found == m_simplified.end() || (previous && previous->GetSerial() >= stroke->GetSerial()))
+        GR_StrokeData* const found = m_simplified.Find(stroke);
+        if (!found || (previous && previous->GetSerial() >= stroke->GetSerial()))
             return false;
-        copies.emplace_back(stroke, &found->second);
+        copies.emplace_back(stroke, found);
         previous = stroke;
     }
     GR_DrawingAccess::EditGuard edit(m_access, GR_DrawingAccess::TopologicalResolution);
@@ -391,8 +438,8 @@ void FL_DrawingOptimizer::MergeIntoOneLayer()
         if (layer == target)
             continue;
         for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
-            auto const found = m_simplified.find(stroke);
-            GR_StrokeData const data = found == m_simplified.end() ? OptimizerDefaultEntry() : std::move(found->second);
+            GR_StrokeData* const found = m_simplified.Find(stroke);
+            GR_StrokeData const data = found ? std::move(*found) : OptimizerDefaultEntry();
             if (GR_VectorStroke* replacement = m_access.Insert(data, layer))
                 m_access.Move(replacement, target);
             m_access.Erase(stroke);
@@ -403,15 +450,10 @@ void FL_DrawingOptimizer::MergeIntoOneLayer()
 
 void FL_DrawingOptimizer::FindOptimalTraversalOrder(GR_Layer const* layer, std::vector<GR_StrokeAccess>& order)
 {
-    IndexStrokes(nullptr);
+    IndexStrokes(nullptr, nullptr);
     order.clear();
     if (!layer || layer->GetStrokeCount() == 0 || layer->GetJoints().empty())
         return;
-    m_lineStyles.clear();
-    for (GR_VectorStroke const* stroke : layer->GetStrokes())
-        m_lineStyles.insert(stroke->GetLineStyle());
-    m_lineStyleBits = std::max(1, OptimizerBitLength(static_cast<std::uint32_t>(m_lineStyles.size())));
-
     GR_StrokeAccess access = layer->GetJoints().begin()->second.GetRepresentative();
     for (auto const& [position, joint] : layer->GetJoints()) {
         GR_StrokeAccess const end = joint.GetRepresentative();
@@ -424,46 +466,192 @@ void FL_DrawingOptimizer::FindOptimalTraversalOrder(GR_Layer const* layer, std::
     }
     auto const strokeCount = static_cast<std::size_t>(layer->GetStrokeCount());
     order.reserve(strokeCount);
-    IndexStrokes(layer);
-    BuildLooseEndIndex(layer);
+    std::uint32_t const startPlace = IndexStrokes(layer, access.GetStroke());
+    m_lineStyleBits = std::max(1, OptimizerBitLength(static_cast<std::uint32_t>(m_lineStyles.size())));
+    BuildLooseEndIndex();
     order.push_back(access);
-    Visit(access.GetStroke());
+    Visit(access.GetStroke(), startPlace);
     while (m_visitedCount < strokeCount) {
-        access = GetBestNextStrokeAccess(layer, access);
+        std::uint32_t place = kNoPlace;
+        access = NextStrokeAccess(layer, access, place);
         if (access.IsNull())
             break;
         order.push_back(access);
-        Visit(access.GetStroke());
+        Visit(access.GetStroke(), place);
     }
-    ClearLooseEndIndex();
-    IndexStrokes(nullptr);
+    IndexStrokes(nullptr, nullptr);
 }
 
 void FL_DrawingOptimizer::ClearLooseEndIndex()
 {
     m_indexedLayer = nullptr;
     m_looseEnds.clear();
+    m_scannedEnds.clear();
+    m_cells.clear();
+    m_filledCells.clear();
+    m_cellNumbers.Clear();
+    m_gridColumns = 0;
+    m_gridRows = 0;
 }
 
-void FL_DrawingOptimizer::IndexStrokes(GR_Layer const* layer)
+std::uint32_t FL_DrawingOptimizer::IndexStrokes(GR_Layer const* layer, GR_VectorStroke const* start)
 {
+    ClearLooseEndIndex();
     m_strokeStates.clear();
-    m_visitedElsewhere.clear();
+    m_strokePlaces.Clear();
+    m_strokePlacesFilled = false;
+    m_visitedElsewhere.Clear();
     m_visitedCount = 0;
+    m_jumpStartBits = 0;
+    m_arrival = GR_StrokeAccess();
     if (!layer)
-        return;
-    m_strokeStates.reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
-    std::uint32_t index = 0;
-    for (GR_VectorStroke const* stroke : layer->GetStrokes())
-        m_strokeStates[stroke].m_index = index++;
+        return kNoPlace;
+    m_lineStyles.clear();
+    auto const count = static_cast<std::size_t>(layer->GetStrokeCount());
+    m_strokeStates.resize(count);
+    if (m_useLooseEndIndex) {
+        // Cells of about 64 twips: the first searches, which reach a few twips, look at one cell or four.
+        double const twipsX = std::abs(m_frameWidth * kOptimizerTwipsPerPixel * m_scaleX);
+        double const twipsY = std::abs(m_frameHeight * kOptimizerTwipsPerPixel * m_scaleY);
+        m_cellWidth = twipsX > 0.0 && std::isfinite(twipsX) ? kOptimizerCellTwips / twipsX : 1.0;
+        m_cellHeight = twipsY > 0.0 && std::isfinite(twipsY) ? kOptimizerCellTwips / twipsY : 1.0;
+        m_scannedEnds.reserve(2 * count);
+    }
+    // One walk reads each stroke once: in a large layer every walk of the strokes waits on memory at each one.
+    std::uint32_t startPlace = kNoPlace;
+    std::uint32_t place = 0;
+    for (GR_VectorStroke const* listed : layer->GetStrokes()) {
+        // The order hands strokes on to the caller for writing; the optimiser itself changes none of them.
+        auto* const stroke = const_cast<GR_VectorStroke*>(listed);
+        m_strokeStates[place].m_stroke = stroke;
+        if (stroke == start)
+            startPlace = place;
+        m_lineStyles.insert(stroke->GetLineStyle());
+        if (m_useLooseEndIndex) {
+            // The scan meets the last end of a stroke before its first.
+            for (std::uint32_t const end : {0u, 1u}) {
+                std::uint32_t const scanOrder = 2 * place + end;
+                GR_Point2d const joint = LooseEndAccess(scanOrder).GetJointPosition();
+                m_scannedEnds.push_back(LooseEnd{joint.x, joint.y, scanOrder, 0});
+            }
+        }
+        ++place;
+    }
+    if (m_useLooseEndIndex)
+        NumberLooseEndCells();
+    m_indexedLayer = m_useLooseEndIndex ? layer : nullptr;
+    return startPlace;
 }
 
-bool FL_DrawingOptimizer::IsVisited(GR_VectorStroke const* stroke) const
+// Numbers each scanned end's cell and counts every cell's ends. When the grid over the ends' box is not much larger
+// than the ends are many, a cell's number is its place in that grid, column by column, so that the cells a search
+// box covers lie together; otherwise cells are numbered as the scan first meets them and found through a table.
+void FL_DrawingOptimizer::NumberLooseEndCells()
 {
-    auto const state = m_strokeStates.find(stroke);
-    if (state == m_strokeStates.end())
-        return m_visitedElsewhere.contains(stroke);
-    return state->second.m_visited;
+    if (m_scannedEnds.empty())
+        return;
+    // A cell's column and row grow with x and y, so the box's corners give the grid's. A joint that is not a number
+    // would fall outside any grid: such a layer's cells go through the table.
+    double minX = m_scannedEnds.front().m_x;
+    double maxX = minX;
+    double minY = m_scannedEnds.front().m_y;
+    double maxY = minY;
+    bool numbers = true;
+    for (LooseEnd const& end : m_scannedEnds) {
+        minX = std::min(minX, end.m_x);
+        maxX = std::max(maxX, end.m_x);
+        minY = std::min(minY, end.m_y);
+        maxY = std::max(maxY, end.m_y);
+        numbers = numbers && !std::isnan(end.m_x) && !std::isnan(end.m_y);
+    }
+    std::int64_t const left = LooseEndColumn(minX);
+    std::int64_t const right = LooseEndColumn(maxX);
+    std::int64_t const bottom = LooseEndRow(minY);
+    std::int64_t const top = LooseEndRow(maxY);
+    double const gridCells = (static_cast<double>(right - left) + 1.0) * (static_cast<double>(top - bottom) + 1.0);
+    if (numbers && gridCells <= 4.0 * static_cast<double>(m_scannedEnds.size()) + 1024.0) {
+        m_gridLeft = left;
+        m_gridBottom = bottom;
+        m_gridColumns = right - left + 1;
+        m_gridRows = top - bottom + 1;
+        m_cells.resize(static_cast<std::size_t>(m_gridColumns * m_gridRows));
+    } else {
+        m_cellNumbers.Reserve(m_scannedEnds.size() / 2);
+    }
+    for (LooseEnd& end : m_scannedEnds) {
+        std::int64_t const column = LooseEndColumn(end.m_x);
+        std::int64_t const row = LooseEndRow(end.m_y);
+        if (m_gridColumns > 0) {
+            end.m_cell = static_cast<std::uint32_t>((column - m_gridLeft) * m_gridRows + (row - m_gridBottom));
+        } else {
+            auto const [number, added] = m_cellNumbers.TryEmplace(OptimizerCellTableKey(OptimizerCellKey(column, row)));
+            if (added) {
+                *number = static_cast<std::uint32_t>(m_cells.size());
+                m_cells.emplace_back();
+            }
+            end.m_cell = *number;
+        }
+        ++m_cells[end.m_cell].m_count;
+    }
+}
+
+FL_DrawingOptimizer::LooseEndCell const* FL_DrawingOptimizer::FindLooseEndCell(std::int64_t column,
+                                                                               std::int64_t row) const
+{
+    if (m_gridColumns > 0) {
+        if (column < m_gridLeft || column - m_gridLeft >= m_gridColumns || row < m_gridBottom ||
+            row - m_gridBottom >= m_gridRows)
+            return nullptr;
+        return &m_cells[static_cast<std::size_t>((column - m_gridLeft) * m_gridRows + (row - m_gridBottom))];
+    }
+    std::uint32_t const* const number = m_cellNumbers.Find(OptimizerCellTableKey(OptimizerCellKey(column, row)));
+    return number ? &m_cells[*number] : nullptr;
+}
+
+// Counts the scanned ends into their cells' runs, each cell's in scan order.
+void FL_DrawingOptimizer::BuildLooseEndIndex()
+{
+    if (!m_indexedLayer)
+        return;
+    std::uint32_t first = 0;
+    for (std::uint32_t number = 0; number < m_cells.size(); ++number) {
+        LooseEndCell& cell = m_cells[number];
+        cell.m_first = first;
+        first += cell.m_count;
+        if (cell.m_count > 0) {
+            cell.m_filledPlace = static_cast<std::uint32_t>(m_filledCells.size());
+            m_filledCells.push_back(number);
+        }
+        cell.m_count = 0;
+    }
+    m_looseEnds.resize(m_scannedEnds.size());
+    for (LooseEnd const& end : m_scannedEnds) {
+        LooseEndCell& cell = m_cells[end.m_cell];
+        std::uint32_t const slot = cell.m_first + cell.m_count++;
+        m_looseEnds[slot] = end;
+        m_strokeStates[end.m_scanOrder / 2].m_slot[end.m_scanOrder % 2] = slot;
+    }
+    m_scannedEnds.clear();
+}
+
+std::uint32_t FL_DrawingOptimizer::PlaceOf(GR_VectorStroke const* stroke)
+{
+    if (!m_strokePlacesFilled) {
+        m_strokePlaces.Reserve(m_strokeStates.size());
+        for (std::uint32_t place = 0; place < m_strokeStates.size(); ++place)
+            *m_strokePlaces.TryEmplace(m_strokeStates[place].m_stroke).first = place;
+        m_strokePlacesFilled = true;
+    }
+    std::uint32_t const* const place = m_strokePlaces.Find(stroke);
+    return place ? *place : kNoPlace;
+}
+
+bool FL_DrawingOptimizer::IsVisited(GR_VectorStroke const* stroke)
+{
+    std::uint32_t const place = PlaceOf(stroke);
+    if (place == kNoPlace)
+        return m_visitedElsewhere.Find(stroke) != nullptr;
+    return m_strokeStates[place].m_visited;
 }
 
 std::int64_t FL_DrawingOptimizer::LooseEndColumn(double x) const
@@ -478,76 +666,44 @@ std::int64_t FL_DrawingOptimizer::LooseEndRow(double y) const
         std::clamp(std::floor(y / m_cellHeight), -kOptimizerCellLimit, kOptimizerCellLimit));
 }
 
-void FL_DrawingOptimizer::BuildLooseEndIndex(GR_Layer const* layer)
+void FL_DrawingOptimizer::RemoveLooseEnd(std::uint32_t slot)
 {
-    ClearLooseEndIndex();
-    if (!m_useLooseEndIndex)
-        return;
-    // Cells of about 64 twips: the first searches, which reach a few twips, look at one cell or four.
-    double const twipsX = std::abs(m_frameWidth * kOptimizerTwipsPerPixel * m_scaleX);
-    double const twipsY = std::abs(m_frameHeight * kOptimizerTwipsPerPixel * m_scaleY);
-    m_cellWidth = twipsX > 0.0 && std::isfinite(twipsX) ? kOptimizerCellTwips / twipsX : 1.0;
-    m_cellHeight = twipsY > 0.0 && std::isfinite(twipsY) ? kOptimizerCellTwips / twipsY : 1.0;
-    for (GR_VectorStroke const* listed : layer->GetStrokes()) {
-        auto* const stroke = const_cast<GR_VectorStroke*>(listed);
-        StrokeState& state = m_strokeStates[stroke];
-        // The scan meets the last end of a stroke before its first.
-        for (int const end : {0, 1}) {
-            JumpCandidate candidate{GR_StrokeAccess(stroke, end == 0 ? 1 : 0), 0,
-                                    2 * std::size_t{state.m_index} + static_cast<std::size_t>(end)};
-            GR_Point2d const joint = candidate.m_from.GetJointPosition();
-            candidate.m_x = joint.x;
-            candidate.m_y = joint.y;
-            std::uint64_t const cell = OptimizerCellKey(LooseEndColumn(joint.x), LooseEndRow(joint.y));
-            std::vector<JumpCandidate>& cellEnds = m_looseEnds[cell];
-            state.m_cell[end] = cell;
-            state.m_slot[end] = static_cast<std::uint32_t>(cellEnds.size());
-            cellEnds.push_back(candidate);
-        }
-    }
-    m_indexedLayer = layer;
-}
-
-void FL_DrawingOptimizer::RemoveLooseEnd(StrokeState& state, int end)
-{
-    auto const cell = m_looseEnds.find(state.m_cell[end]);
-    std::vector<JumpCandidate>& cellEnds = cell->second;
-    std::uint32_t const slot = state.m_slot[end];
+    LooseEndCell& cell = m_cells[m_looseEnds[slot].m_cell];
+    std::uint32_t const last = cell.m_first + cell.m_count - 1;
     // The order within a cell does not matter: ties are broken by scan order.
-    if (slot + 1 != cellEnds.size()) {
-        cellEnds[slot] = cellEnds.back();
-        JumpCandidate const& moved = cellEnds[slot];
-        m_strokeStates.find(moved.m_from.GetStroke())->second.m_slot[moved.m_scanOrder % 2] = slot;
+    if (slot != last) {
+        LooseEnd const& moved = m_looseEnds[slot] = m_looseEnds[last];
+        m_strokeStates[moved.m_scanOrder / 2].m_slot[moved.m_scanOrder % 2] = slot;
     }
-    cellEnds.pop_back();
-    if (cellEnds.empty())
-        m_looseEnds.erase(cell);
+    if (--cell.m_count > 0)
+        return;
+    // The emptied cell leaves the list of filled ones; the list's last takes its place.
+    std::uint32_t const lastFilled = m_filledCells.back();
+    m_filledCells[cell.m_filledPlace] = lastFilled;
+    m_cells[lastFilled].m_filledPlace = cell.m_filledPlace;
+    m_filledCells.pop_back();
 }
 
-void FL_DrawingOptimizer::Visit(GR_VectorStroke* stroke)
+void FL_DrawingOptimizer::Visit(GR_VectorStroke* stroke, std::uint32_t place)
 {
-    auto const found = m_strokeStates.find(stroke);
-    if (found == m_strokeStates.end()) {
-        if (m_visitedElsewhere.insert(stroke).second)
+    if (place == kNoPlace) {
+        if (m_visitedElsewhere.TryEmplace(stroke).second)
             ++m_visitedCount;
         return;
     }
-    StrokeState& state = found->second;
+    StrokeState& state = m_strokeStates[place];
     if (state.m_visited)
         return;
     state.m_visited = true;
     ++m_visitedCount;
     if (m_indexedLayer) {
-        RemoveLooseEnd(state, 0);
-        RemoveLooseEnd(state, 1);
+        RemoveLooseEnd(state.m_slot[0]);
+        RemoveLooseEnd(state.m_slot[1]);
     }
 }
 
-int FL_DrawingOptimizer::Cost(GR_StrokeAccess& from, GR_StrokeAccess& to)
+int FL_DrawingOptimizer::JumpCost(GR_Point2d const& p, GR_Point2d const& q, int styleBits) const
 {
-    int const styleBits = from.GetStroke()->GetLineStyle() == to.GetStroke()->GetLineStyle() ? 0 : m_lineStyleBits;
-    GR_Point2d const p = from.GetJointPosition();
-    GR_Point2d const q = to.GetJointPosition();
     if (p == q)
         return styleBits;
     auto const dx =
@@ -557,7 +713,14 @@ int FL_DrawingOptimizer::Cost(GR_StrokeAccess& from, GR_StrokeAccess& to)
     return styleBits + 5 + std::max(OptimizerBitLength(dx), OptimizerBitLength(dy));
 }
 
-GR_StrokeAccess FL_DrawingOptimizer::BestAroundJoint(GR_StrokeAccess& current, std::size_t ringLimit, bool& found)
+int FL_DrawingOptimizer::Cost(GR_StrokeAccess& from, GR_StrokeAccess& to)
+{
+    int const styleBits = from.GetStroke()->GetLineStyle() == to.GetStroke()->GetLineStyle() ? 0 : m_lineStyleBits;
+    return JumpCost(from.GetJointPosition(), to.GetJointPosition(), styleBits);
+}
+
+GR_StrokeAccess FL_DrawingOptimizer::BestAroundJoint(GR_StrokeAccess& current, std::size_t ringLimit, bool& found,
+                                                     std::uint32_t& place)
 {
     found = false;
     GR_StrokeAccess best;
@@ -565,12 +728,16 @@ GR_StrokeAccess FL_DrawingOptimizer::BestAroundJoint(GR_StrokeAccess& current, s
     GR_StrokeAccess end = current.GetRightTurn();
     // A ring is never longer than the layer has stroke ends; the bound only guards against a broken one.
     for (std::size_t steps = 0; !end.IsNull() && end != current && steps < ringLimit; ++steps) {
-        if (!IsVisited(end.GetStroke())) {
+        std::uint32_t const endPlace = PlaceOf(end.GetStroke());
+        bool const visited = endPlace == kNoPlace ? m_visitedElsewhere.Find(end.GetStroke()) != nullptr
+                                                  : m_strokeStates[endPlace].m_visited;
+        if (!visited) {
             int const cost = Cost(current, end);
             if (!found || cost < bestCost) {
                 found = true;
                 best = end.GetOtherEnd();
                 bestCost = cost;
+                place = endPlace;
                 if (bestCost == 0)
                     return best;
             }
@@ -584,12 +751,10 @@ bool FL_DrawingOptimizer::IsBetterJump(JumpCandidate const& candidate, JumpCandi
 {
     if (candidate.m_cost != best.m_cost)
         return candidate.m_cost < best.m_cost;
-    GR_Point2d const p = candidate.m_from.GetJointPosition();
-    GR_Point2d const q = best.m_from.GetJointPosition();
-    if (p.y != q.y)
-        return p.y < q.y;
-    if (p.x != q.x)
-        return p.x < q.x;
+    if (candidate.m_y != best.m_y)
+        return candidate.m_y < best.m_y;
+    if (candidate.m_x != best.m_x)
+        return candidate.m_x < best.m_x;
     return GR_Vector2d::VectorLessSignedAngle()(candidate.m_from.GetTangent(), best.m_from.GetTangent());
 }
 
@@ -603,7 +768,10 @@ GR_StrokeAccess FL_DrawingOptimizer::BestJump(GR_Layer const* layer, GR_StrokeAc
         if (IsVisited(stroke))
             continue;
         for (int const extremity : {1, 0}) {
-            JumpCandidate candidate{GR_StrokeAccess(stroke, extremity), 0};
+            JumpCandidate candidate{GR_StrokeAccess(stroke, extremity)};
+            GR_Point2d const joint = candidate.m_from.GetJointPosition();
+            candidate.m_x = joint.x;
+            candidate.m_y = joint.y;
             candidate.m_cost = Cost(current, candidate.m_from);
             if (!found || IsBetterJump(candidate, best)) {
                 best = candidate;
@@ -616,20 +784,34 @@ GR_StrokeAccess FL_DrawingOptimizer::BestJump(GR_Layer const* layer, GR_StrokeAc
 
 // Every end whose cost has k bits of distance or fewer lies within (2^k + 1) twips of the current joint along each
 // axis, and every end outside costs at least 6 + k bits. So the boxes grow until the best end inside costs at most
-// 5 + k: nothing outside can then equal it, and the choice is the scan's, ties broken in the scan's order.
-GR_StrokeAccess FL_DrawingOptimizer::BestJumpByIndex(GR_StrokeAccess& current)
+// 5 + k: nothing outside can then equal it, and the choice is the scan's, ties broken in the scan's order. That rule
+// alone makes the choice the best of all ends, whatever box the search starts from; it starts near the size the
+// last jumps needed, so that the boxes too small to hold any end are mostly skipped.
+GR_StrokeAccess FL_DrawingOptimizer::BestJumpByIndex(GR_StrokeAccess& current, std::uint32_t& place)
 {
     double const twipsX = std::abs(m_frameWidth * kOptimizerTwipsPerPixel * m_scaleX);
     double const twipsY = std::abs(m_frameHeight * kOptimizerTwipsPerPixel * m_scaleY);
-    GR_Point2d const centre = current.GetJointPosition();
+    // The joint a jump arrives at is indexed with the stroke's other end: the search from it need not read the path.
+    GR_Point2d const centre = current == m_arrival ? m_arrivalJoint : current.GetJointPosition();
+    GR_LineStyle const& currentStyle = current.GetStroke()->GetLineStyle();
+    // With one line style in the layer every end has the same style bits, and no candidate's stroke is read for them.
+    bool const oneStyle = m_lineStyles.size() == 1;
+    int const commonStyleBits = oneStyle && currentStyle == *m_lineStyles.begin() ? 0 : m_lineStyleBits;
     bool found = false;
     JumpCandidate best;
-    auto consider = [&](std::vector<JumpCandidate> const& cell, bool everything, double reachX, double reachY) {
-        for (JumpCandidate const& end : cell) {
+    auto consider = [&](LooseEndCell const& cell, bool everything, double reachX, double reachY) {
+        for (std::uint32_t slot = cell.m_first; slot < cell.m_first + cell.m_count; ++slot) {
+            LooseEnd const& end = m_looseEnds[slot];
             if (!everything && (std::abs(end.m_x - centre.x) > reachX || std::abs(end.m_y - centre.y) > reachY))
                 continue;
-            JumpCandidate candidate = end;
-            candidate.m_cost = Cost(current, candidate.m_from);
+            int const styleBits = oneStyle ? commonStyleBits
+                                  : currentStyle == m_strokeStates[end.m_scanOrder / 2].m_stroke->GetLineStyle()
+                                      ? 0
+                                      : m_lineStyleBits;
+            int const cost = JumpCost(centre, GR_Point2d(end.m_x, end.m_y), styleBits);
+            if (found && cost > best.m_cost)
+                continue;
+            JumpCandidate const candidate{LooseEndAccess(end.m_scanOrder), cost, end.m_scanOrder, end.m_x, end.m_y};
             bool const better = !found || IsBetterJump(candidate, best) ||
                                 (!IsBetterJump(best, candidate) && candidate.m_scanOrder < best.m_scanOrder);
             if (better) {
@@ -638,9 +820,10 @@ GR_StrokeAccess FL_DrawingOptimizer::BestJumpByIndex(GR_StrokeAccess& current)
             }
         }
     };
-    for (int bits = 0; bits <= 64 && !m_looseEnds.empty(); ++bits) {
+    int bits = m_jumpStartBits;
+    for (; bits <= 64 && !m_filledCells.empty(); ++bits) {
         bool const everything = bits == 64 || !(twipsX > 0.0) || !(twipsY > 0.0);
-        double const reach = std::ldexp(1.0, bits) + 1.0;
+        double const reach = everything ? 0.0 : static_cast<double>(std::uint64_t{1} << bits) + 1.0;
         double const reachX = everything ? 0.0 : reach / twipsX;
         double const reachY = everything ? 0.0 : reach / twipsY;
         found = false;
@@ -650,29 +833,49 @@ GR_StrokeAccess FL_DrawingOptimizer::BestJumpByIndex(GR_StrokeAccess& current)
         std::int64_t const top = everything ? 0 : LooseEndRow(centre.y + reachY);
         // A box of more cells than there are filled ones is searched through the filled ones.
         double const boxCells = (static_cast<double>(right - left) + 1.0) * (static_cast<double>(top - bottom) + 1.0);
-        if (everything || boxCells > static_cast<double>(m_looseEnds.size())) {
-            for (auto const& [key, cell] : m_looseEnds)
-                consider(cell, everything, reachX, reachY);
+        if (everything || boxCells > static_cast<double>(m_filledCells.size())) {
+            for (std::uint32_t const number : m_filledCells)
+                consider(m_cells[number], everything, reachX, reachY);
         } else {
             for (std::int64_t column = left; column <= right; ++column)
                 for (std::int64_t row = bottom; row <= top; ++row) {
-                    auto const cell = m_looseEnds.find(OptimizerCellKey(column, row));
-                    if (cell != m_looseEnds.end())
-                        consider(cell->second, false, reachX, reachY);
+                    if (LooseEndCell const* const cell = FindLooseEndCell(column, row))
+                        consider(*cell, false, reachX, reachY);
                 }
         }
         if (found && (everything || best.m_cost <= 5 + bits))
             break;
     }
-    return found ? best.m_from.GetOtherEnd() : GR_StrokeAccess();
+    if (!found)
+        return GR_StrokeAccess();
+    // Down at once to just below this jump's size, up by one size a jump: one long jump among short ones costs the
+    // next few a larger first box rather than a long run of empty ones.
+    m_jumpStartBits = std::min(m_jumpStartBits + 1, std::max(0, bits - 1));
+    place = best.m_scanOrder / 2;
+    LooseEnd const& arrival = m_looseEnds[m_strokeStates[place].m_slot[(best.m_scanOrder % 2) ^ 1]];
+    m_arrival = best.m_from.GetOtherEnd();
+    m_arrivalJoint = GR_Point2d(arrival.m_x, arrival.m_y);
+    return m_arrival;
+}
+
+GR_StrokeAccess FL_DrawingOptimizer::NextStrokeAccess(GR_Layer const* layer, GR_StrokeAccess& current,
+                                                      std::uint32_t& place)
+{
+    place = kNoPlace;
+    bool found = false;
+    GR_StrokeAccess const aroundJoint =
+        BestAroundJoint(current, 2 * static_cast<std::size_t>(layer->GetStrokeCount()) + 1, found, place);
+    if (found)
+        return aroundJoint;
+    if (m_indexedLayer == layer)
+        return BestJumpByIndex(current, place);
+    GR_StrokeAccess const jump = BestJump(layer, current);
+    place = jump.IsNull() ? kNoPlace : PlaceOf(jump.GetStroke());
+    return jump;
 }
 
 GR_StrokeAccess FL_DrawingOptimizer::GetBestNextStrokeAccess(GR_Layer const* layer, GR_StrokeAccess& current)
 {
-    bool found = false;
-    GR_StrokeAccess const aroundJoint =
-        BestAroundJoint(current, 2 * static_cast<std::size_t>(layer->GetStrokeCount()) + 1, found);
-    if (found)
-        return aroundJoint;
-    return m_indexedLayer == layer ? BestJumpByIndex(current) : BestJump(layer, current);
+    std::uint32_t place = kNoPlace;
+    return NextStrokeAccess(layer, current, place);
 }

@@ -296,6 +296,48 @@ TEST_F(OptimizerOrder, AnEmptyLayerGivesNoOrder)
     EXPECT_TRUE(Order().empty());
 }
 
+// The copies are mostly asked for in the order they were made; every other order, a stroke without a copy, a copy
+// added after the first lookups and a cleared map must still be answered right.
+TEST(FL_DrawingOptimizer, SimplifiedCopiesAreFoundByStrokeInAnyOrder)
+{
+    GR_VectorDrawingObj drawing;
+    GR_Layer* const layer = AddLayerOnTop(drawing);
+    std::vector<GR_VectorStroke*> strokes;
+    for (int index = 0; index < 7; ++index)
+        strokes.push_back(AddStroke(*layer, MakeStrokeData(MakePolylinePath({{index * 10.0, 0}, {index * 10.0, 5}}))));
+    FL_DrawingOptimizer::SimplifiedMap map;
+    auto add = [&](int index) {
+        GR_StrokeData data;
+        data.m_lineStyle = MakeHairLine(index + 1);
+        map.Add(strokes[index], data);
+    };
+    // The colour id of the copy found, 0 for none.
+    auto colourOf = [&](int index) {
+        GR_StrokeData const* const copy = map.Find(strokes[index]);
+        return copy ? copy->m_lineStyle.GetColorID().Value() : 0;
+    };
+    for (int index = 0; index < 5; ++index)
+        add(index);
+    struct Step
+    {
+        int stroke;
+        long long colour;
+    };
+    std::vector<Step> const steps = {{0, 1}, {1, 2}, {3, 4}, {4, 5}, {2, 3}, {2, 3}, {5, 0}, {0, 1}, {1, 2}, {6, 0}};
+    for (std::size_t step = 0; step < steps.size(); ++step)
+        EXPECT_EQ(colourOf(steps[step].stroke), steps[step].colour) << "step " << step;
+    add(5);
+    EXPECT_EQ(colourOf(5), 6);
+    EXPECT_EQ(colourOf(3), 4);
+    EXPECT_EQ(map.Size(), 6u);
+    map.Clear();
+    for (int index = 0; index < 7; ++index)
+        EXPECT_EQ(colourOf(index), 0) << index;
+    add(6);
+    EXPECT_EQ(colourOf(6), 7);
+    EXPECT_EQ(colourOf(0), 0);
+}
+
 // The index of loose ends must choose exactly what trying every unvisited stroke chooses, ties included.
 TEST(FL_DrawingOptimizer, TheLooseEndIndexChoosesAsTheFullScanDoes)
 {
@@ -307,13 +349,21 @@ TEST(FL_DrawingOptimizer, TheLooseEndIndexChoosesAsTheFullScanDoes)
         double spread; // model units
         double grid;   // positions snap to this step, making ties common
         int styles;
+        int clusterSize = 0; // strokes in a group before the next group starts far away (0: one group)
     };
+    // Groups far apart make runs of short jumps broken by long ones, so that the search's first box is sometimes far
+    // too small and sometimes far too large. Ends spread widely are found through the index's table of cells, ends
+    // close together through its grid.
     std::vector<Row> const rows = {
         {"scattered", 1, 300, 5000.0, 0.0, 1},
         {"crowded on a grid, many ties", 2, 300, 40.0, 10.0, 1},
         {"several line styles", 3, 200, 2000.0, 50.0, 3},
         {"chains sharing joints", 4, 150, 200.0, 20.0, 2},
         {"far apart", 5, 60, 1.0e6, 0.0, 2},
+        {"groups far apart", 6, 300, 300.0, 0.0, 1, 25},
+        {"groups far apart on a grid, two styles", 7, 300, 100.0, 25.0, 2, 40},
+        {"many in a small square", 8, 400, 300.0, 0.0, 1},
+        {"spread thinly, most cells empty", 9, 400, 1500.0, 0.0, 2},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
@@ -327,8 +377,10 @@ TEST(FL_DrawingOptimizer, TheLooseEndIndexChoosesAsTheFullScanDoes)
             return row.grid > 0.0 ? std::round(position / row.grid) * row.grid : position;
         };
         for (int index = 0; index < row.strokes; ++index) {
-            GR_Point2d const a(next(), next());
-            GR_Point2d b(next(), next());
+            int const group = row.clusterSize > 0 ? index / row.clusterSize : 0;
+            GR_Point2d const origin(group % 3 * 1.0e5, group * 7.0e4);
+            GR_Point2d const a(origin.x + next(), origin.y + next());
+            GR_Point2d b(origin.x + next(), origin.y + next());
             if (a == b)
                 b.x += 1.0;
             AddStroke(*layer, MakeStrokeData(MakePolylinePath({a, b}), {}, {},
