@@ -10,6 +10,12 @@
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <utility>
+
 GR_Layer::GR_Layer(GR_VectorDrawingObj* drawing, LayerType type)
     : m_serial(GR_CreationSerial::Next()), m_drawing(drawing), m_type(type)
 {
@@ -131,6 +137,149 @@ void GR_Layer::FixJoint(GR_VectorStroke* stroke)
         // An existing joint at the position is kept as it is; a new one starts empty and takes the end below.
         auto joint = m_joints.try_emplace(end.GetJointPosition()).first;
         joint->second.InsertStroke(stroke, extremity);
+    }
+}
+
+std::vector<std::unique_ptr<GR_VectorStroke>> GR_Layer::Insert(std::vector<std::unique_ptr<GR_VectorStroke>> strokes)
+{
+    std::vector<std::unique_ptr<GR_VectorStroke>> refused;
+    if (!m_joints.empty()) {
+        for (auto& stroke : strokes) {
+            if (Insert(stroke.get()))
+                stroke.release();
+            else
+                refused.push_back(std::move(stroke));
+        }
+        return refused;
+    }
+    std::vector<GR_VectorStroke*> accepted;
+    accepted.reserve(strokes.size());
+    for (auto& stroke : strokes) {
+        if (!stroke || stroke->IsLinked() || stroke->IsDegenerate()) {
+            refused.push_back(std::move(stroke));
+            continue;
+        }
+        m_strokes.insert(m_strokes.end(), stroke.get());
+        accepted.push_back(stroke.release());
+    }
+    LinkEndsInPositionOrder(accepted);
+    ResetTopology();
+    return refused;
+}
+
+namespace {
+
+// An end as the linking pass sorts it: its position as one key whose unsigned order is the x-then-y order of
+// positions, and its place among the ends as one-by-one inserts would link them (2 × the stroke's place in the list
+// + the extremity).
+struct JointSortEnd
+{
+    uint64_t key;
+    uint32_t order;
+};
+
+// 32 bits whose unsigned order is the order of the coordinate, which must be a float widened: a stored path keeps
+// its points in single precision. False for any other value. -0 and +0 are one position, so they take one key.
+bool JointOrderBitsOf(double coordinate, uint32_t& bits)
+{
+    float single = static_cast<float>(coordinate);
+    if (static_cast<double>(single) != coordinate)
+        return false;
+    if (single == 0.0f)
+        single = 0.0f;
+    const auto raw = std::bit_cast<uint32_t>(single);
+    bits = (raw & 0x80000000u) != 0 ? ~raw : raw | 0x80000000u;
+    return true;
+}
+
+double JointCoordinateOf(uint32_t bits)
+{
+    const uint32_t raw = (bits & 0x80000000u) != 0 ? bits & 0x7fffffffu : ~bits;
+    return static_cast<double>(std::bit_cast<float>(raw));
+}
+
+bool JointKeyOf(const GR_Point2d& position, uint64_t& key)
+{
+    uint32_t x = 0;
+    uint32_t y = 0;
+    if (!JointOrderBitsOf(position.x, x) || !JointOrderBitsOf(position.y, y))
+        return false;
+    key = (static_cast<uint64_t>(x) << 32) | y;
+    return true;
+}
+
+GR_Point2d JointPositionOf(uint64_t key)
+{
+    return GR_Point2d(JointCoordinateOf(static_cast<uint32_t>(key >> 32)),
+                      JointCoordinateOf(static_cast<uint32_t>(key)));
+}
+
+// A stable sort by key, a byte at a time from the lowest: no comparisons, so no branches that a large layer's ends
+// would mispredict. Bytes that every key shares cost no pass.
+void SortJointEnds(std::vector<JointSortEnd>& ends, std::vector<JointSortEnd>& sorted)
+{
+    constexpr int kDigits = 8;
+    std::array<std::array<uint32_t, 256>, kDigits> counts{};
+    for (const JointSortEnd& end : ends) {
+        for (int digit = 0; digit < kDigits; ++digit)
+            ++counts[digit][(end.key >> (8 * digit)) & 0xffu];
+    }
+    sorted.resize(ends.size());
+    for (int digit = 0; digit < kDigits; ++digit) {
+        std::array<uint32_t, 256>& count = counts[digit];
+        if (std::find(count.begin(), count.end(), static_cast<uint32_t>(ends.size())) != count.end())
+            continue;
+        uint32_t next = 0;
+        for (uint32_t& slot : count)
+            next += std::exchange(slot, next);
+        for (const JointSortEnd& end : ends)
+            sorted[count[(end.key >> (8 * digit)) & 0xffu]++] = end;
+        ends.swap(sorted);
+    }
+}
+
+} // namespace
+
+void GR_Layer::LinkEndsInPositionOrder(const std::vector<GR_VectorStroke*>& strokes)
+{
+    // Both taken before any stroke is touched.
+    std::vector<JointSortEnd> ends(2 * strokes.size());
+    std::vector<JointSortEnd> scratch(ends.size());
+    for (std::size_t place = 0; place < strokes.size(); ++place) {
+        for (const auto extremity : {GR_StrokeAccess::FirstEnd, GR_StrokeAccess::LastEnd}) {
+            const GR_StrokeAccess end(strokes[place], extremity);
+            const uint32_t order = static_cast<uint32_t>(2 * place + (extremity == GR_StrokeAccess::FirstEnd ? 0 : 1));
+            if (!JointKeyOf(end.GetJointPosition(), ends[order].key)) {
+                // A position no key holds: each end searched for instead.
+                for (GR_VectorStroke* stroke : strokes)
+                    FixJoint(stroke);
+                return;
+            }
+            ends[order].order = order;
+            // Alone at its joint, as most ends are, an end is its own right turn; set while the stroke is at hand,
+            // so that the pass below touches no stroke for such a joint.
+            end.SetRightTurn(end);
+        }
+    }
+    SortJointEnds(ends, scratch);
+    const auto accessOf = [&strokes](const JointSortEnd& end) {
+        return GR_StrokeAccess(strokes[end.order / 2],
+                               end.order % 2 == 0 ? GR_StrokeAccess::FirstEnd : GR_StrokeAccess::LastEnd);
+    };
+    for (std::size_t first = 0; first < ends.size();) {
+        const GR_StrokeAccess representative = accessOf(ends[first]);
+        // The joint is keyed by the position of its first end, as with one-by-one inserts: on an axis, the sign of
+        // the zero is that end's.
+        GR_Point2d position = JointPositionOf(ends[first].key);
+        if (position.x == 0.0 || position.y == 0.0)
+            position = representative.GetJointPosition();
+        const auto joint = m_joints.emplace_hint(m_joints.end(), position, GR_Joint(representative));
+        std::size_t next = first + 1;
+        for (; next < ends.size() && ends[next].key == ends[first].key; ++next) {
+            const GR_StrokeAccess end = accessOf(ends[next]);
+            joint->second.InsertStroke(end.GetStroke(), end.GetExtremity());
+        }
+        first = next;
     }
 }
 

@@ -103,6 +103,11 @@ public:
     // Takes a stroke of this layer out of the list and the joints, without deleting it. A stroke that is not in this
     // layer (null, in no list, in another layer) is refused: false, nothing changed.
     bool Erase(GR_VectorStroke* stroke);
+    // Inserts the strokes in their order as Insert would one by one: the same list, joints and rings (ends at one
+    // position are linked in the order they come). Into a layer without joints, the ends are linked in one pass in
+    // position order instead of a search of the joint tree per end: how a new layer is filled. The layer takes the
+    // strokes it accepts; the refused ones are handed back in their order.
+    std::vector<std::unique_ptr<GR_VectorStroke>> Insert(std::vector<std::unique_ptr<GR_VectorStroke>> strokes);
     // Links both ends of the stroke into the joints at their positions, making joints where there are none.
     void FixJoint(GR_VectorStroke* stroke);
     // Deletes every stroke. The joints would only point at deleted strokes, so they go too.
@@ -154,6 +159,8 @@ public:
 private:
     // The joint whose ring holds the end, or the end of the set.
     JointSet::iterator FindJointHolding(const GR_StrokeAccess& end);
+    // Links the ends of strokes just appended to the list into a layer that had no joints.
+    void LinkEndsInPositionOrder(const std::vector<GR_VectorStroke*>& strokes);
 
     void BuildContoursAndComponents() const;
     void BuildTopology() const;

@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 
 GR_VectorDrawingObj::GR_VectorDrawingObj() = default;
 
@@ -317,40 +316,23 @@ GR_VectorDrawingObj::PathStore::iterator GR_VectorDrawingObj::CopyEntry(PathStor
                                                                         PathCopies& copies)
 {
     const GR_BezierPath2d* sourcePath = &sourceEntry->first;
-    if (const PathCopies::Slot* copied = copies.Find(sourcePath))
-        return copied->entry;
-    // The copies are made as the strokes come, so that a stroke's path lies in memory near the stroke.
-    const auto entry = m_pathStore.emplace_hint(PlaceOfCopy(sourceEntry, copies), *sourcePath, GR_StrokeSet());
-    copies.Add(sourcePath, entry);
+    // A path of a single stroke is copied with that stroke, so it has no copy yet and is never looked for again. Were
+    // the stroke copied twice, the insert below would find the entry its first copy made.
+    const bool shared = sourceEntry->second.size() > 1;
+    if (shared) {
+        if (const PathCopies::Slot* copied = copies.Find(sourcePath))
+            return copied->entry;
+    }
+    // The copies are made as the strokes come, so that a stroke's path lies in memory near the stroke. The place is
+    // searched for: a hint next to the copy of a neighbour in the source's store walked both trees, whose nodes are
+    // as far apart in memory as the strokes are in the list.
+    const auto entry = m_pathStore.emplace_hint(m_pathStore.lower_bound(*sourcePath), *sourcePath, GR_StrokeSet());
+    if (shared)
+        copies.Add(sourcePath, entry);
     return entry;
 }
 
-GR_VectorDrawingObj::PathStore::iterator GR_VectorDrawingObj::PlaceOfCopy(PathStore::const_iterator sourceEntry,
-                                                                          const PathCopies& copies)
-{
-    // A wrong place (a store holding paths of other sources too) costs only the search that emplace_hint then makes.
-    // The predecessor first: strokes are mostly drawn and copied in an order close to that of their shapes.
-    const PathStore& sourceStore = copies.m_source.m_pathStore;
-    if (sourceEntry != sourceStore.begin()) {
-        if (const PathCopies::Slot* copied = copies.Find(&std::prev(sourceEntry)->first))
-            return std::next(copied->entry);
-    }
-    const auto next = std::next(sourceEntry);
-    if (next != sourceStore.end()) {
-        if (const PathCopies::Slot* copied = copies.Find(&next->first))
-            return copied->entry;
-    }
-    return m_pathStore.lower_bound(sourceEntry->first);
-}
-
-GR_VectorDrawingObj::PathCopies::PathCopies(const GR_VectorDrawingObj& source) : m_source(source)
-{
-    // At most half full, so that a probe seldom runs past its first slot.
-    std::size_t size = 8;
-    while (size < 2 * source.m_pathStore.size())
-        size *= 2;
-    m_slots.resize(size);
-}
+GR_VectorDrawingObj::PathCopies::PathCopies(const GR_VectorDrawingObj& source) : m_source(source) {}
 
 std::size_t GR_VectorDrawingObj::PathCopies::SlotOf(const GR_BezierPath2d* source) const
 {
@@ -361,6 +343,13 @@ std::size_t GR_VectorDrawingObj::PathCopies::SlotOf(const GR_BezierPath2d* sourc
 
 void GR_VectorDrawingObj::PathCopies::Add(const GR_BezierPath2d* source, PathStore::iterator entry)
 {
+    if (m_slots.empty()) {
+        // At most half full, so that a probe seldom runs past its first slot.
+        std::size_t size = 8;
+        while (size < 2 * m_source.m_pathStore.size())
+            size *= 2;
+        m_slots.resize(size);
+    }
     std::size_t slot = SlotOf(source);
     while (m_slots[slot].source && m_slots[slot].source != source)
         slot = (slot + 1) & (m_slots.size() - 1);
@@ -369,6 +358,8 @@ void GR_VectorDrawingObj::PathCopies::Add(const GR_BezierPath2d* source, PathSto
 
 const GR_VectorDrawingObj::PathCopies::Slot* GR_VectorDrawingObj::PathCopies::Find(const GR_BezierPath2d* source) const
 {
+    if (m_slots.empty())
+        return nullptr;
     for (std::size_t slot = SlotOf(source);; slot = (slot + 1) & (m_slots.size() - 1)) {
         if (!m_slots[slot].source)
             return nullptr;

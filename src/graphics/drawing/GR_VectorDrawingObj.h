@@ -57,12 +57,13 @@ public:
     // nodes never move, so a pointer to a stored path stays good as long as its entry.
     using PathStore = std::map<GR_BezierPath2d, GR_StrokeSet, BezierPath2dLessXY>;
 
-    // The entries a store was given as copies of another drawing's stored paths, found by the source's path object
-    // (an open-addressed table: one probe where an ordered lookup compares shapes all the way down the store).
+    // The entries a store was given as copies of another drawing's stored paths that several strokes share, found by
+    // the source's path object (an open-addressed table: one probe where an ordered lookup compares shapes all the way
+    // down the store). A path of one stroke is copied once, with that stroke, and never looked for.
     class PathCopies
     {
     public:
-        // Room for a copy of every path in the source's store.
+        // Room for a copy of every path in the source's store, taken when the first shared path is copied.
         explicit PathCopies(const GR_VectorDrawingObj& source);
 
     private:
@@ -148,9 +149,9 @@ public:
     void Insert(GR_VectorStroke* stroke, const GR_StrokeData& data);
     // Gives a new stroke the path of another stroke: its very entry within one drawing, else the entry of the same
     // shape in this drawing's store (added unchanged when missing).
-    // With copies of the store that holds the source's path, the path's copy is found there, or made and placed
-    // next to the copy of a neighbour in that store. A stroke given a copy must live as long as the copies are used:
-    // the table would still name the entry that its last stroke took away.
+    // With copies of the store that holds the source's path, a shared path's copy is found there or made and noted.
+    // A stroke given a copy must live as long as the copies are used: the table would still name the entry that its
+    // last stroke took away.
     void Copy(GR_VectorStroke* stroke, const GR_VectorStroke* source, PathCopies* copies = nullptr);
     // Moves a stroke's path entry into this store when it is held by another drawing's store.
     void Move(GR_VectorStroke* stroke);
@@ -195,9 +196,6 @@ private:
     PathStore::iterator FindOrAddPath(const GR_BezierPath2d& path);
     // The entry copying an entry of the copies' source store, added when missing.
     PathStore::iterator CopyEntry(PathStore::const_iterator sourceEntry, PathCopies& copies);
-    // Where the copy of a source entry goes: both stores keep one order, so it goes right after the copy of its
-    // predecessor in the source or right before the copy of its successor; searched for when neither has a copy yet.
-    PathStore::iterator PlaceOfCopy(PathStore::const_iterator sourceEntry, const PathCopies& copies);
     // Removes the stroke from the entry it holds in this store; drops the entry when it empties.
     void LeaveEntry(GR_VectorStroke* stroke);
 

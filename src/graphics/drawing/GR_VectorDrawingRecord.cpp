@@ -573,6 +573,8 @@ private:
     {
         auto layer = std::make_unique<GR_Layer>(&m_copy, GR_Layer::GeneralLayer);
         layer->SetLayerType(source.GetLayerType());
+        std::vector<std::unique_ptr<GR_VectorStroke>> copies;
+        copies.reserve(static_cast<std::size_t>(source.GetStrokeCount()));
         for (const GR_VectorStroke* stroke : source.GetStrokes()) {
             // A path the read would empty makes a stroke its layer refuses.
             if (!IsWithinModelSpace(stroke->GetPath()))
@@ -580,12 +582,11 @@ private:
             GR_StrokeData data(*stroke, GR_BezierPath2d());
             for (UT_SharedPtr<GR_Color>& color : data.m_color)
                 color = CopyColor(color);
-            auto copy = std::make_unique<GR_VectorStroke>(data, *stroke, layer.get(), &m_paths);
-            if (layer->Insert(copy.get()))
-                copy.release();
-            else
-                m_refused.push_back(std::move(copy));
+            copies.push_back(std::make_unique<GR_VectorStroke>(data, *stroke, layer.get(), &m_paths));
         }
+        // All at once: the new layer links their ends in one pass instead of searching its joints for each.
+        for (std::unique_ptr<GR_VectorStroke>& refused : layer->Insert(std::move(copies)))
+            m_refused.push_back(std::move(refused));
         return layer;
     }
 

@@ -8,10 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <new>
 #include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace DrawingTestSupport;
@@ -272,6 +278,127 @@ TEST_F(LayerTest, FindStrokeMatchesByPathContent)
     EXPECT_EQ(m_layer->FindStroke(&probe), stroke);
     EXPECT_EQ(m_layer->FindStroke(&miss), nullptr);
     EXPECT_EQ(m_layer->FindStroke(nullptr), nullptr);
+}
+
+// How a layer links its strokes, each stroke named by its place in the list: per joint in the order of the set, its
+// position (the sign of a zero included) and its ring from the representative by right turns.
+std::vector<std::string> LinkingOf(const GR_Layer& layer)
+{
+    std::map<const GR_VectorStroke*, std::size_t> places;
+    for (const GR_VectorStroke* stroke : layer.GetStrokes())
+        places.emplace(stroke, places.size());
+    const auto name = [&places](const GR_StrokeAccess& end) {
+        return std::to_string(places.at(end.GetStroke())) +
+               (end.GetExtremity() == GR_StrokeAccess::FirstEnd ? "a" : "b");
+    };
+    std::vector<std::string> joints;
+    for (const auto& [position, joint] : layer.GetJoints()) {
+        std::ostringstream text;
+        text << (std::signbit(position.x) ? "-" : "") << std::abs(position.x) << ' '
+             << (std::signbit(position.y) ? "-" : "") << std::abs(position.y) << ':';
+        // A turn that leads nowhere shows as such rather than ending the ring.
+        GR_StrokeAccess end = joint.GetRepresentative();
+        for (std::size_t steps = 0; steps < 64 && !end.IsNull(); ++steps) {
+            text << ' ' << name(end);
+            end = end.GetRightTurn();
+            if (end == joint.GetRepresentative())
+                break;
+        }
+        if (end.IsNull())
+            text << " none";
+        joints.push_back(text.str());
+    }
+    return joints;
+}
+
+// Polylines whose ends meet in many ways: points of a small grid around the origin, joints of many ends, closed
+// strokes and strokes that leave a joint the same way; some come out degenerate. They cross each other: only the
+// linking of the ends is compared, not planarity.
+std::vector<std::vector<GR_Point2d>> WebOfPolylines(int count)
+{
+    std::vector<std::vector<GR_Point2d>> polylines;
+    uint32_t state = 12345;
+    const auto next = [&state](int range) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) % static_cast<uint32_t>(range));
+    };
+    const auto point = [&next] { return GR_Point2d((next(7) - 3) * 2.5, (next(7) - 3) * 1.25); };
+    for (int i = 0; i < count; ++i) {
+        const GR_Point2d from = point();
+        const GR_Point2d to = next(8) == 0 ? from : point();
+        polylines.push_back({from, GR_Point2d(from.x + next(5) - 2, from.y + next(5) - 2), to});
+    }
+    return polylines;
+}
+
+TEST(LayerInsertMany, GivesTheListJointsAndRingsOfInsertsOneByOne)
+{
+    const double negativeZero = -0.0;
+    const std::vector<std::pair<const char*, std::vector<std::vector<GR_Point2d>>>> cases = {
+        {"a star with ends leaving one way",
+         {{{0, 0}, {10, 0}},
+          {{0, 0}, {0, 10}},
+          {{20, 0}, {0, 0}},
+          {{0, 0}, {5, 0}, {5, 5}},
+          {{0, 0}, {-10, 0}},
+          {{5, -5}, {5, 0}, {0, 0}},
+          {{0, -10}, {0, 0}}}},
+        {"a closed stroke and strokes at its joint",
+         {{{0, 0}, {10, 0}, {10, 10}, {0, 0}}, {{0, 0}, {-5, -5}}, {{-5, 5}, {0, 0}}}},
+        {"zeros of either sign, the negative one first",
+         {{{negativeZero, 3}, {4, 4}},
+          {{0, 3}, {-4, 4}},
+          {{3, negativeZero}, {negativeZero, negativeZero}},
+          {{0, 0}, {3, 0}, {2, -2}}}},
+        {"coordinates of both signs and many sizes",
+         {{{-1.0e6, -2.5}, {-2.5, 1.0e6}},
+          {{-2.5, 1.0e6}, {1.0 / 1024, -1.0 / 1024}},
+          {{1.0 / 1024, -1.0 / 1024}, {-1.0 / 1024, 1.0 / 1024}},
+          {{-1.0 / 1024, 1.0 / 1024}, {2.5, -1.0e6}},
+          {{2.5, -1.0e6}, {1.0e6, 2.5}},
+          {{1.0e6, 2.5}, {-1.0e6, -2.5}}}},
+        {"degenerate strokes among them", {{{1, 1}, {1, 1}}, {{1, 1}, {2, 2}}, {{7, 7}}, {{2, 2}, {3, 1}}}},
+        {"a web of many ends", WebOfPolylines(400)},
+    };
+    for (const auto& [name, polylines] : cases) {
+        for (const bool holdsAStroke : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (holdsAStroke ? ", into a layer holding a stroke" : ""));
+            GR_VectorDrawingObj drawing;
+            GR_Layer* oneByOne = AddLayerOnTop(drawing);
+            GR_Layer* many = AddLayerOnTop(drawing);
+            std::vector<std::unique_ptr<GR_VectorStroke>> strokes;
+            for (GR_Layer* layer : {oneByOne, many}) {
+                if (holdsAStroke) {
+                    ASSERT_NE(AddStroke(*layer, MakeStrokeData(MakePolylinePath({{0, 3}, {2.5, -1.25}}))), nullptr);
+                }
+            }
+            std::size_t refusedOneByOne = 0;
+            for (const std::vector<GR_Point2d>& points : polylines) {
+                GR_BezierPath2d path;
+                for (const GR_Point2d& point : points)
+                    path.Append(point, true);
+                const GR_StrokeData data = MakeStrokeData(path);
+                auto stroke = std::make_unique<GR_VectorStroke>(data, oneByOne);
+                if (oneByOne->Insert(stroke.get()))
+                    stroke.release();
+                else
+                    ++refusedOneByOne;
+                strokes.push_back(std::make_unique<GR_VectorStroke>(data, many));
+            }
+            std::vector<const GR_VectorStroke*> degenerate;
+            for (const auto& stroke : strokes) {
+                if (stroke->IsDegenerate())
+                    degenerate.push_back(stroke.get());
+            }
+
+            const std::vector<std::unique_ptr<GR_VectorStroke>> refused = many->Insert(std::move(strokes));
+            ASSERT_EQ(refused.size(), refusedOneByOne);
+            for (std::size_t i = 0; i < refused.size(); ++i)
+                EXPECT_EQ(refused[i].get(), degenerate[i]);
+            EXPECT_EQ(many->GetStrokeCount(), oneByOne->GetStrokeCount());
+            EXPECT_EQ(LinkingOf(*many), LinkingOf(*oneByOne));
+        }
+    }
 }
 
 TEST_F(LayerTest, FreeStrokesLeavesNoJointBehind)
