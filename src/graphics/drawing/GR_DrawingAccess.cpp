@@ -14,6 +14,7 @@
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_Utilities.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/vector/GR_SmallVector.h"
 
 #include <algorithm>
 #include <iterator>
@@ -53,6 +54,44 @@ UT_NodePosition PositionAfter(const UT_Node& node)
 bool GR_DrawingAccess::LayerSerialLess::operator()(const GR_Layer* a, const GR_Layer* b) const
 {
     return a->GetSerial() < b->GetSerial();
+}
+
+std::vector<GR_Layer*>::const_iterator GR_DrawingAccess::ChangedLayers::LowerBound(const GR_Layer* layer) const
+{
+    return std::lower_bound(m_layers.begin(), m_layers.end(), layer, LayerSerialLess());
+}
+
+bool GR_DrawingAccess::ChangedLayers::insert(GR_Layer* layer)
+{
+    // Layers mostly come in creation order: the newest goes to the end without a search.
+    if (m_layers.empty() || LayerSerialLess()(m_layers.back(), layer)) {
+        m_layers.push_back(layer);
+        return true;
+    }
+    const auto place = LowerBound(layer);
+    if (place != m_layers.end() && !LayerSerialLess()(layer, *place))
+        return false;
+    m_layers.insert(place, layer);
+    return true;
+}
+
+void GR_DrawingAccess::ChangedLayers::erase(const GR_Layer* layer)
+{
+    const auto place = LowerBound(layer);
+    if (place != m_layers.end() && !LayerSerialLess()(layer, *place))
+        m_layers.erase(place);
+}
+
+bool GR_DrawingAccess::ChangedLayers::contains(const GR_Layer* layer) const
+{
+    const auto place = LowerBound(layer);
+    return place != m_layers.end() && !LayerSerialLess()(layer, *place);
+}
+
+std::size_t GR_DrawingAccess::ChangedLayers::IndexAfter(const GR_Layer* layer) const
+{
+    return static_cast<std::size_t>(std::upper_bound(m_layers.begin(), m_layers.end(), layer, LayerSerialLess()) -
+                                    m_layers.begin());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -166,6 +205,7 @@ void GR_DrawingAccess::FinishBracket()
     m_changedLayers.clear();
     m_lastAnnounced = nullptr;
     m_colorElements.clear();
+    m_resolutionWork.m_entries.clear();
     DropContourMap();
     m_layerPositions.clear();
     m_bracketOpen = false;
@@ -245,15 +285,17 @@ void GR_DrawingAccess::ApplyOperations(bool cleanUp)
     }
 
     // Layers may go below, so the drawings to mark are taken first.
-    std::vector<GR_VectorDrawingObj*> drawings;
+    std::vector<GR_VectorDrawingObj*>& drawings = m_bracketWork.m_drawings;
+    drawings.clear();
     if (!m_changedLayers.empty())
         drawings.push_back(m_drawing);
-    for (GR_Layer* layer : m_changedLayers) {
+    for (GR_Layer* layer : m_changedLayers.List()) {
         if (std::find(drawings.begin(), drawings.end(), layer->GetDrawing()) == drawings.end())
             drawings.push_back(layer->GetDrawing());
     }
 
-    for (GR_Layer* layer : m_changedLayers) {
+    for (std::size_t next = 0; next < m_changedLayers.List().size();) {
+        GR_Layer* layer = m_changedLayers.List()[next];
         // A layer with no colour on any side has none to resolve (every region resolves to none) and none to clean
         // up, and cleaning up its strokes gives it none: one walk over its strokes tells both.
         const bool sideColors = layer->HasSideColor();
@@ -262,11 +304,13 @@ void GR_DrawingAccess::ApplyOperations(bool cleanUp)
         CleanUpStrokes(layer, cleanUp);
         if (sideColors)
             CleanUpColors(layer);
+        next = m_changedLayers.IndexAfter(layer);
     }
-    const std::vector<GR_Layer*> changed(m_changedLayers.begin(), m_changedLayers.end());
+    std::vector<GR_Layer*>& changed = m_bracketWork.m_changed;
+    changed = m_changedLayers.List();
     for (GR_Layer* layer : changed) {
         // Erasing a node forgets the layers of its subtree; a layer already gone is no longer in the set.
-        if (m_changedLayers.count(layer) == 0 || layer->GetStrokeCount() > 0 || !layer->GetLayerNode())
+        if (!m_changedLayers.contains(layer) || layer->GetStrokeCount() > 0 || !layer->GetLayerNode())
             continue;
         EraseNode(layer->GetLayerNode(), layer->GetDrawing());
     }
@@ -653,14 +697,16 @@ void GR_DrawingAccess::NotifyEvent(const UT_Node& node, int32_t type, const UT_N
         // Within a bracket each layer is announced once, by its creation or its first change. Outside one nothing
         // gathers the changes into one, so every change is announced.
         if (m_bracketOpen && type != Event::NodeErased && type != Event::NodeMoved &&
-            !m_changedLayers.insert(layerNode->GetLayer()).second)
+            !m_changedLayers.insert(layerNode->GetLayer()))
             return;
     }
     if (!drawing)
         return;
     const Event event(static_cast<Event::Type>(type), position, secondPosition);
-    // A listener may remove itself (or another) while it hears the event.
-    const std::vector<GR_Listener*> listeners = m_listeners;
+    // A listener may remove itself (or another) while it hears the event. A drawing has a few listeners, and a
+    // paint fill sends thousands of events: the copy stays off the heap.
+    GR_SmallVector<GR_Listener*, 8> listeners;
+    listeners.assign(m_listeners.begin(), m_listeners.end());
     for (GR_Listener* listener : listeners) {
         if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
             listener->Notify(*drawing, node, event);
@@ -676,7 +722,7 @@ void GR_DrawingAccess::Notify(GR_Layer* layer, int32_t type)
     if (m_bracketOpen && type != Event::NodeErased && type != Event::NodeMoved) {
         if (layer == m_lastAnnounced)
             return;
-        if (m_changedLayers.count(layer) > 0) {
+        if (m_changedLayers.contains(layer)) {
             m_lastAnnounced = layer;
             return;
         }
@@ -970,32 +1016,41 @@ void GR_DrawingAccess::SetLayerType(GR_Layer* layer, GR_Layer::LayerType type)
 
 void GR_DrawingAccess::ForgetSubtree(UT_Node& node)
 {
-    std::vector<UT_Node*> pending{&node};
-    LayerSet doomed;
+    // Most subtrees are one layer node (a paint fill erases a thousand gap layers a click): the lists stay off the
+    // heap for them.
+    GR_SmallVector<UT_Node*, 16> pending;
+    pending.push_back(&node);
+    GR_SmallVector<GR_Layer*, 4> doomed;
     while (!pending.empty()) {
         UT_Node* current = pending.back();
-        pending.pop_back();
+        pending.resize(pending.size() - 1);
         if (auto* layerNode = dynamic_cast<GR_LayerNode*>(current); layerNode && layerNode->GetLayer())
-            doomed.insert(layerNode->GetLayer());
+            doomed.push_back(layerNode->GetLayer());
         for (UT_Node* child = current->GetFirstChild(); child; child = child->GetNext())
             pending.push_back(child);
     }
     if (doomed.empty())
         return;
+    // In creation order, one layer a serial, as the rest of the interface walks layers.
+    std::sort(doomed.begin(), doomed.end(), LayerSerialLess());
+    doomed.erase(std::unique(doomed.begin(), doomed.end(),
+                             [](const GR_Layer* a, const GR_Layer* b) { return a->GetSerial() == b->GetSerial(); }),
+                 doomed.end());
+    const auto isDoomed = [&doomed](const GR_Layer* layer) {
+        return layer && std::binary_search(doomed.begin(), doomed.end(), layer, LayerSerialLess());
+    };
     for (GR_Layer* layer : doomed) {
         m_changedLayers.erase(layer);
         m_lastAnnounced = nullptr;
-        if (m_grid) {
-            for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
-                m_grid->Erase(stroke);
-        }
+        if (m_grid)
+            layer->ForEachStroke([this](GR_VectorStroke* stroke) { m_grid->Erase(stroke); });
     }
     // Journaled strokes bound for or held by a doomed layer: those in its list go with it; those still pending
     // go now; those bound for it from elsewhere stay where they are.
     m_journal.ForEachInOrder([&](const Journal::Entry& entry) {
         GR_VectorStroke* stroke = entry.m_stroke;
-        const bool heldByDoomed = stroke->IsLinked() && doomed.count(stroke->GetCurrentLayer()) > 0;
-        const bool boundForDoomed = doomed.count(stroke->GetDestinationLayer()) > 0;
+        const bool heldByDoomed = stroke->IsLinked() && isDoomed(stroke->GetCurrentLayer());
+        const bool boundForDoomed = isDoomed(stroke->GetDestinationLayer());
         if (!heldByDoomed && !boundForDoomed)
             return false;
         // A planar insert leaves the set with its journal entry: the crossing search walks the set.

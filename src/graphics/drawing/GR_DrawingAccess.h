@@ -100,13 +100,15 @@ public:
 
     // One colour counted while walking the regions of a layer. Elements of one layer are ordered by the creation
     // serial of the colour (null first); elements of different layers by the tree positions of the layers' nodes, so
-    // the last element belongs to the topmost layer.
+    // the last element belongs to the topmost layer. The position is the one the interface keeps for the layer
+    // while the bracket is applied: elements are made and copied for every region crossed, and a copy of the
+    // position each time would be an allocation.
     struct ColorElement
     {
         GR_Layer* m_layer = nullptr;
         UT_SharedPtr<GR_Color> m_color;
         mutable int32_t m_count = 0;
-        UT_NodePosition m_layerPosition;
+        const UT_NodePosition* m_layerPosition = nullptr;
 
         bool operator<(const ColorElement& other) const;
     };
@@ -156,8 +158,8 @@ public:
     void ApplyAndReopen(bool cleanUp, FillType fillType);
     bool IsBracketOpen() const { return m_bracketOpen; }
     FillType GetFillType() const { return m_fillType; }
-    // The layers reported created or changed in the open bracket (empty between brackets).
-    const LayerSet& GetChangedLayers() const { return m_changedLayers; }
+    // The layers reported created or changed in the open bracket, in creation order (empty between brackets).
+    const std::vector<GR_Layer*>& GetChangedLayers() const { return m_changedLayers.List(); }
 
     // Registers a listener (once, however often added); listeners hear events in the order they were added.
     void AddListener(GR_Listener* listener);
@@ -315,6 +317,29 @@ private:
         std::size_t m_count = 0;
     };
 
+    // The layers announced in a bracket, in creation order. A bracket names a layer or two (each of the thousand
+    // brackets of a paint fill its own gap layer): a sorted list keeps its room between brackets, where a tree took
+    // a node per layer. Layers of one serial count as one.
+    class ChangedLayers
+    {
+    public:
+        // False when a layer of its serial is listed already.
+        bool insert(GR_Layer* layer);
+        void erase(const GR_Layer* layer);
+        bool contains(const GR_Layer* layer) const;
+        bool empty() const { return m_layers.empty(); }
+        void clear() { m_layers.clear(); }
+        const std::vector<GR_Layer*>& List() const { return m_layers; }
+        // Where the first layer newer than the given one is listed: a walk that may see layers come steps on from
+        // the layer it was at, as a walk of a tree would, and neither repeats nor skips a layer.
+        std::size_t IndexAfter(const GR_Layer* layer) const;
+
+    private:
+        std::vector<GR_Layer*>::const_iterator LowerBound(const GR_Layer* layer) const;
+
+        std::vector<GR_Layer*> m_layers;
+    };
+
     // --- Bracket internals ---
     void RequireBracket(const char* operation) const;
     // Closes an open bracket without applying it: strokes that never reached a layer are deleted, moved or erased
@@ -398,10 +423,12 @@ private:
     Journal m_journal;
     // Strokes of the journal inserted by InsertPlanar: their own turn of the crossing search is skipped.
     PlanarInserts m_planarInserts;
-    LayerSet m_changedLayers;
+    ChangedLayers m_changedLayers;
     // The layer last found among the changed layers by Notify; null when the set has lost a layer since.
     GR_Layer* m_lastAnnounced = nullptr;
-    std::set<ColorElement> m_colorElements;
+    // In ascending order, each element once. A walk counts a handful of colours and changes them at every region
+    // it crosses: a sorted list that keeps its room, where a tree took a node for every colour coming back.
+    std::vector<ColorElement> m_colorElements;
     ContourMap m_contourMap;
     // Tree positions of the layers met by one colour resolution; only looked up, never walked.
     std::map<const GR_Layer*, UT_NodePosition> m_layerPositions;
@@ -416,6 +443,29 @@ private:
         std::vector<GR_Layer*> m_searchLayers;
     };
     CrossingWork m_crossingWork;
+    // Work lists of applying a bracket, kept for their room likewise.
+    struct BracketWork
+    {
+        std::vector<GR_VectorDrawingObj*> m_drawings;
+        std::vector<GR_Layer*> m_changed;
+    };
+    BracketWork m_bracketWork;
+    // A region entered during the colour resolution's walk: what entering it added to the counts.
+    struct ResolutionEntry
+    {
+        GR_StrokeAccess m_access;
+        GR_Layer* m_layer;
+        UT_SharedPtr<GR_Color> m_left;
+        UT_SharedPtr<GR_Color> m_entered;
+    };
+    // The stacks of the colour resolution's walks, shared by the nested walks and kept for their room: a paint fill
+    // resolves a region in each of its thousand brackets.
+    struct ResolutionWork
+    {
+        std::vector<GR_StrokeAccess> m_pending;
+        std::vector<ResolutionEntry> m_entries;
+    };
+    ResolutionWork m_resolutionWork;
 };
 
 // Holds one operation bracket of an editing interface for one scope, the way every edit opens and closes one.

@@ -72,8 +72,8 @@ bool MayHoldDuplicateRun(const GR_Layer& layer)
 bool GR_DrawingAccess::ColorElement::operator<(const ColorElement& other) const
 {
     if (m_layer != other.m_layer) {
-        if (m_layerPosition != other.m_layerPosition)
-            return m_layerPosition < other.m_layerPosition;
+        if (*m_layerPosition != *other.m_layerPosition)
+            return *m_layerPosition < *other.m_layerPosition;
         return m_layer->GetSerial() < other.m_layer->GetSerial();
     }
     return m_color < other.m_color;
@@ -172,11 +172,11 @@ void GR_DrawingAccess::InsertColor(GR_Layer* layer, const UT_SharedPtr<GR_Color>
     ColorElement key;
     key.m_layer = layer;
     key.m_color = color;
-    key.m_layerPosition = LayerPosition(layer);
-    const auto found = m_colorElements.find(key);
-    if (found == m_colorElements.end()) {
+    key.m_layerPosition = &LayerPosition(layer);
+    const auto found = std::lower_bound(m_colorElements.begin(), m_colorElements.end(), key);
+    if (found == m_colorElements.end() || key < *found) {
         key.m_count = delta;
-        m_colorElements.insert(key);
+        m_colorElements.insert(found, std::move(key));
         return;
     }
     found->m_count += delta;
@@ -211,6 +211,9 @@ bool GR_DrawingAccess::GetTopColorElement(ColorElement& result) const
 void GR_DrawingAccess::TopologicalResolveColors(GR_Layer* layer)
 {
     m_colorElements.clear();
+    // What a walk cut short by an exception left behind.
+    m_resolutionWork.m_pending.clear();
+    m_resolutionWork.m_entries.clear();
     DropContourMap();
     // With no colour on any side every region resolves to none, which every contour has already: rebuilding the
     // topology of a large line layer for that would cost more than the edit.
@@ -239,15 +242,13 @@ void GR_DrawingAccess::TopologicalResolveColors(GR_Contour* contour)
     // A region is entered across one stroke and left again across the same one. What entering added to the counts
     // is remembered with the entry, and leaving takes off exactly that, so the counts always describe the sides
     // crossed from the outermost region down to the current one, whatever the regions on the way were coloured.
-    struct Entry
-    {
-        GR_StrokeAccess m_access;
-        GR_Layer* m_layer;
-        UT_SharedPtr<GR_Color> m_left;
-        UT_SharedPtr<GR_Color> m_entered;
-    };
-    std::vector<GR_StrokeAccess> pending;
-    std::vector<Entry> entries;
+    //
+    // The walks of the components inside a region run in the middle of this one and leave both stacks as they found
+    // them: they share the interface's stacks, each above the part that was there when it began.
+    std::vector<GR_StrokeAccess>& pending = m_resolutionWork.m_pending;
+    std::vector<ResolutionEntry>& entries = m_resolutionWork.m_entries;
+    const std::size_t pendingBase = pending.size();
+    const std::size_t entriesBase = entries.size();
     // The walk starts at the end it enters by, which thus lies below the rest of its region on the stack and comes
     // back up only when everything reached from the region is done.
     auto walk = [&](const GR_StrokeAccess& from) {
@@ -259,7 +260,7 @@ void GR_DrawingAccess::TopologicalResolveColors(GR_Contour* contour)
         } while (end != from && !end.IsNull());
     };
     walk(contour->GetStartAccess());
-    while (!pending.empty()) {
+    while (pending.size() > pendingBase) {
         const GR_StrokeAccess access = pending.back();
         pending.pop_back();
         const GR_StrokeAccess reverse = access.GetOtherEnd();
@@ -269,18 +270,20 @@ void GR_DrawingAccess::TopologicalResolveColors(GR_Contour* contour)
             const UT_SharedPtr<GR_Color> entered = access.GetOutsideColor();
             InsertColor(layer, left, -1);
             InsertColor(layer, entered, +1);
-            entries.push_back(Entry{reverse, layer, left, entered});
+            entries.push_back(ResolutionEntry{reverse, layer, left, entered});
             walk(reverse);
             continue;
         }
-        if (entries.empty() || entries.back().m_access != access)
+        if (entries.size() == entriesBase || entries.back().m_access != access)
             continue;
-        const Entry entry = entries.back();
+        const ResolutionEntry entry = entries.back();
         if (GR_Contour* region = FindContourOfEnd(access)) {
-            const std::vector<GR_Component*> children = region->GetChildren();
-            for (GR_Component* child : children) {
-                if (child->GetOutlineContour())
-                    TopologicalResolveColors(child->GetOutlineContour());
+            // By place, not by a copy: the resolution changes colours and line styles, never the topology, so the
+            // list stays as it is while its components are walked.
+            const std::vector<GR_Component*>& children = region->GetChildren();
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                if (children[i]->GetOutlineContour())
+                    TopologicalResolveColors(children[i]->GetOutlineContour());
             }
             SetContourColorAndLineStyle(region);
         }
@@ -304,7 +307,7 @@ void GR_DrawingAccess::SetContourColorAndLineStyle(const GR_Contour* contour)
     // A line of a lower layer under the fill of a higher one is hidden.
     contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
         GR_Layer* strokeLayer = end.GetStroke()->GetCurrentLayer();
-        if (strokeLayer && strokeLayer != top.m_layer && LayerPosition(strokeLayer) < top.m_layerPosition)
+        if (strokeLayer && strokeLayer != top.m_layer && LayerPosition(strokeLayer) < *top.m_layerPosition)
             end.GetStroke()->SetLineStyle(NoLine());
     });
 }

@@ -6,7 +6,9 @@
 
 #include "../context/FakeTextLayer.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 using namespace DrawingTestSupport;
 using Event = GR_DrawingAccess::GR_Listener::Event;
@@ -96,6 +98,62 @@ TEST_F(DrawingAccessBracketTest, ALayerIsAnnouncedOnceABracketBeforeItsFirstChan
     ASSERT_EQ(witness.m_seen.size(), 1u);
     EXPECT_EQ(witness.m_seen[0].second, -2) << "the event must come before the change";
 }
+
+// Four layers with a line each, changed in a bracket in the order given (indexes in creation order, repeats
+// included); the layer at erased (or none, -1) is then taken out of the tree inside the bracket.
+struct ChangedLayersCase
+{
+    const char* name;
+    std::vector<int> changeOrder;
+    int erased;
+};
+
+class DrawingAccessChangedLayersTest : public DrawingAccessBracketTest,
+                                       public ::testing::WithParamInterface<ChangedLayersCase>
+{
+};
+
+TEST_P(DrawingAccessChangedLayersTest, ListsEachChangedLayerOnceInCreationOrder)
+{
+    std::vector<GR_Layer*> layers;
+    for (int i = 0; i < 4; ++i)
+        layers.push_back(LayerWithLine());
+    m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
+    std::vector<GR_Layer*> expected;
+    for (const int index : GetParam().changeOrder) {
+        m_access.SetColor(Strokes(layers[index]).front(), Color(10 + index), GR_VectorStroke::Side0);
+        if (std::find(expected.begin(), expected.end(), layers[index]) == expected.end())
+            expected.push_back(layers[index]);
+    }
+    EXPECT_EQ(m_listener.Count(Event::LayerChanged), static_cast<int>(expected.size()));
+    if (GetParam().erased >= 0) {
+        m_access.LowLevelEraseNode(layers[GetParam().erased]->GetLayerNode());
+        std::erase(expected, layers[GetParam().erased]);
+    }
+    std::sort(expected.begin(), expected.end(),
+              [](const GR_Layer* a, const GR_Layer* b) { return a->GetSerial() < b->GetSerial(); });
+    EXPECT_EQ(m_access.GetChangedLayers(), expected);
+    m_access.EndOperations(true);
+    EXPECT_TRUE(m_access.GetChangedLayers().empty());
+    // Every layer left still has its line.
+    for (int index = 0; index < 4; ++index) {
+        if (index != GetParam().erased) {
+            EXPECT_EQ(layers[index]->GetStrokeCount(), 1) << index;
+        }
+    }
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, DrawingAccessChangedLayersTest,
+    ::testing::Values(ChangedLayersCase{"InCreationOrder", {0, 1, 2, 3}, -1},
+                      ChangedLayersCase{"NewestFirst", {3, 2, 1, 0}, -1},
+                      ChangedLayersCase{"MixedWithRepeats", {2, 0, 2, 3, 0, 1}, -1},
+                      ChangedLayersCase{"OneLayerOften", {1, 1, 1}, -1},
+                      ChangedLayersCase{"MiddleErased", {3, 1, 2, 0}, 1},
+                      ChangedLayersCase{"NewestErased", {0, 3, 2}, 3},
+                      ChangedLayersCase{"UnchangedErased", {2, 1}, 0}),
+    [](const ::testing::TestParamInfo<ChangedLayersCase>& info) { return info.param.name; });
 
 TEST_F(DrawingAccessBracketTest, ColourAndStyleChangesAfterABracketStillReachTheListeners)
 {
