@@ -126,18 +126,39 @@ GR_Paint::KnownStroke& GR_Paint::AddKnownStroke(const GR_VectorStroke* stroke) c
     }
     place(KnownSlot{stroke, static_cast<uint32_t>(m_known.size())});
     KnownStroke& entry = m_known.emplace_back();
+    m_knownRepresentatives.push_back(nullptr);
     // The stroke holds its entry of the path store, the group of every stroke with its shape.
     if (stroke->GetPathOwner())
         entry.m_group = &stroke->GetGeometryGroup();
-    entry.m_searchBox = GetReachableBox(stroke->GetPath());
-    entry.m_searchBoxClosed = IsClosedBox(entry.m_searchBox);
+    const GR_Box2d box = GetReachableBox(stroke->GetPath());
+    if (IsClosedBox(box)) {
+        entry.m_minX = box.GetMin().x;
+        entry.m_minY = box.GetMin().y;
+        entry.m_maxX = box.GetMax().x;
+        entry.m_maxY = box.GetMax().y;
+    } else {
+        m_otherSearchBoxes.push_back(box);
+        entry.m_otherSearchBox = static_cast<uint32_t>(m_otherSearchBoxes.size());
+    }
     entry.m_serial = stroke->GetSerial();
     return entry;
+}
+
+GR_Box2d GR_Paint::GetSearchBox(const KnownStroke& known) const
+{
+    if (!known.HasClosedSearchBox())
+        return m_otherSearchBoxes[known.m_otherSearchBox - 1];
+    GR_Box2d box;
+    box.AddClosed(GR_Point2d(known.m_minX, known.m_minY));
+    box.AddClosed(GR_Point2d(known.m_maxX, known.m_maxY));
+    return box;
 }
 
 void GR_Paint::ForgetKnownStrokes() const
 {
     m_known.clear();
+    m_knownRepresentatives.clear();
+    m_otherSearchBoxes.clear();
     m_knownSlots.clear();
     m_queryStamp = 0;
 }
@@ -201,7 +222,7 @@ const GR_StrokeSet* GR_Paint::GetGeometryGroup(const GR_VectorStroke* stroke) co
 
 GR_Box2d GR_Paint::GetSearchReach(const GR_VectorStroke* stroke, double distance) const
 {
-    GR_Box2d box = GetKnownStroke(stroke).m_searchBox;
+    GR_Box2d box = GetSearchBox(GetKnownStroke(stroke));
     if (distance > 0.0)
         box.Inflate(distance);
     return box;
@@ -230,18 +251,19 @@ bool GR_Paint::IsEligible(const GR_VectorStroke* stroke) const
 
 GR_VectorStroke* GR_Paint::GetRepresentative(KnownStroke& known, const GR_VectorStroke* stroke) const
 {
-    const std::size_t size = known.m_group ? known.m_group->size() : 1;
+    GR_VectorStroke*& knownRepresentative = m_knownRepresentatives[static_cast<std::size_t>(&known - m_known.data())];
+    const uint32_t size = known.m_group ? static_cast<uint32_t>(known.m_group->size()) : 1;
     if (known.m_representedSize == size)
-        return known.m_representative;
+        return knownRepresentative;
     GR_VectorStroke* representative = nullptr;
-    double groupThickness = 0.0;
+    float groupThickness = 0.0f;
     const auto consider = [&](GR_VectorStroke* member) {
         if (!IsEligible(member))
             return;
         if (!representative)
             representative = member;
         if (member->GetLineStyle().GetLineType() == GR_LineStyle::ThickLine)
-            groupThickness = std::max(groupThickness, static_cast<double>(member->GetLineStyle().GetThickness()));
+            groupThickness = std::max(groupThickness, member->GetLineStyle().GetThickness());
     };
     if (known.m_group) {
         for (GR_VectorStroke* member : *known.m_group)
@@ -249,7 +271,7 @@ GR_VectorStroke* GR_Paint::GetRepresentative(KnownStroke& known, const GR_Vector
     } else {
         consider(const_cast<GR_VectorStroke*>(stroke));
     }
-    known.m_representative = representative;
+    knownRepresentative = representative;
     known.m_groupThickness = groupThickness;
     known.m_representedSize = size;
     return representative;
@@ -307,7 +329,6 @@ GR_Contour* GR_Paint::Paint(GR_Point2d point, GR_Layer* paintLayer)
     // Walked intervals name stroke paths of the drawing as it was; a later request on the same object starts afresh.
     m_walkedRanges.Clear();
     m_indexedOutlines = nullptr;
-    m_maxLineThickness = GetMaxLineThickness();
     GR_Contour* contour = Paint();
     ForgetKnownStrokes();
     DeleteAllGapLayers();
@@ -319,10 +340,13 @@ GR_Contour* GR_Paint::Paint()
     const GR_VectorDrawingObj* drawing = GetDrawing();
     if (!drawing)
         return nullptr;
-    UnmarkAllStrokes();
-
-    const GR_Box2d drawingBox = drawing->GetBox();
-    const double width = drawingBox.IsEmpty() ? 0.0 : drawingBox.GetMax().x - drawingBox.GetMin().x;
+    const std::size_t strokeCount = ClearMarksAndCountStrokes(m_maxLineThickness);
+    // The search looks up nearly every stroke of a drawing it walks around, and the gap strokes it makes: a table grown
+    // by doubling copies every entry again at each step, in a large drawing megabytes that no cache holds.
+    m_known.reserve(strokeCount + strokeCount / 4);
+    m_knownRepresentatives.reserve(m_known.capacity());
+    m_drawingBox = drawing->GetBox();
+    const double width = m_drawingBox.IsEmpty() ? 0.0 : m_drawingBox.GetMax().x - m_drawingBox.GetMin().x;
     const GR_BezierPath2d ray = MakeTwoPointPath(m_point, GR_Point2d(m_point.x + width + 1.0, m_point.y));
 
     std::vector<PaintOutline> outlines;
@@ -432,7 +456,7 @@ void GR_Paint::CollectHits(const GR_BezierPath2d& path, std::vector<StrokeHit>& 
             curveReach.push_back(box);
         }
         std::erase_if(candidates, [&](const GR_VectorStroke* candidate) {
-            const GR_Box2d& searchBox = GetKnownStroke(candidate).m_searchBox;
+            const GR_Box2d searchBox = GetSearchBox(GetKnownStroke(candidate));
             return std::none_of(curveReach.begin(), curveReach.end(),
                                 [&searchBox](const GR_Box2d& box) { return box.IsIntersecting(searchBox); });
         });
@@ -505,8 +529,10 @@ void GR_Paint::IndexOutlines(const std::vector<PaintOutline>& outlines) const
             if (const GR_Layer* layer = node->GetLayer())
                 strokes += static_cast<std::size_t>(layer->GetStrokeCount());
         }
-        // About one cell for each island the strokes could make.
-        m_holeIndex.Reset(drawing ? drawing->GetBox() : GR_Box2d(), strokes);
+        // About one cell for each island the strokes could make, over the drawing as the search found it: the box only
+        // lays out the cells (whatever lies beyond goes to the border ones), and working it out again is one more
+        // pass over every stroke and its path.
+        m_holeIndex.Reset(m_drawingBox, strokes);
         m_enclosingOutlines.clear();
         m_indexedOutlines = &outlines;
         m_indexedCount = 0;
@@ -520,34 +546,25 @@ void GR_Paint::IndexOutlines(const std::vector<PaintOutline>& outlines) const
     m_indexedCount = outlines.size();
 }
 
-void GR_Paint::UnmarkAllStrokes() const
-{
-    const GR_VectorDrawingObj* drawing = GetDrawing();
-    if (!drawing)
-        return;
-    for (const GR_LayerNode* node = drawing->GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
-        if (const GR_Layer* layer = node->GetLayer()) {
-            layer->ForEachStroke([](GR_VectorStroke* stroke) { stroke->ClearFlag(s_visitedMark | s_gapStrokeMark); });
-        }
-    }
-}
-
-float GR_Paint::GetMaxLineThickness() const
+std::size_t GR_Paint::ClearMarksAndCountStrokes(double& maxLineThickness) const
 {
     float thickness = 0.0f;
+    std::size_t strokes = 0;
     const GR_VectorDrawingObj* drawing = GetDrawing();
-    if (!drawing)
-        return thickness;
-    for (const GR_LayerNode* node = drawing->GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
+    for (const GR_LayerNode* node = drawing ? drawing->GetBottomLayerNode() : nullptr; node;
+         node = node->GetNextLayerNode()) {
         const GR_Layer* layer = node->GetLayer();
         if (!layer)
             continue;
-        for (const GR_VectorStroke* stroke : layer->GetStrokes()) {
+        strokes += static_cast<std::size_t>(layer->GetStrokeCount());
+        layer->ForEachStroke([&thickness](GR_VectorStroke* stroke) {
+            stroke->ClearFlag(s_visitedMark | s_gapStrokeMark);
             if (stroke->GetLineStyle().GetLineType() == GR_LineStyle::ThickLine)
                 thickness = std::max(thickness, stroke->GetLineStyle().GetThickness());
-        }
+        });
     }
-    return thickness;
+    maxLineThickness = thickness;
+    return strokes;
 }
 
 void GR_Paint::GetManhatanBezierPath(GR_Point2d point, const GR_VectorStroke* stroke, GR_Box2d box,

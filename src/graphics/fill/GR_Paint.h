@@ -258,10 +258,6 @@ public:
     bool IsInsidePaintRegion(const GR_VectorStroke* stroke, const std::vector<PaintOutline>& outlines) const;
     // Marks the stroke, the unvisited strokes around the joints at its two ends and their geometry groups visited.
     void SetVisitedComponent(GR_VectorStroke* stroke) const;
-    // Clears both fill marks on every stroke of the drawing.
-    void UnmarkAllStrokes() const;
-    // The largest thickness of a thick line in the drawing, whatever its layer.
-    float GetMaxLineThickness() const;
     // The axis-parallel path from the point toward the stroke's first point and on to the side of the box beyond it.
     void GetManhatanBezierPath(GR_Point2d point, const GR_VectorStroke* stroke, GR_Box2d box,
                                GR_BezierPath2d& path) const;
@@ -308,6 +304,10 @@ public:
 
 private:
     GR_VectorDrawingObj* GetDrawing() const;
+    // Clears both fill marks on every stroke of the drawing and takes the largest thickness of a thick line, whatever
+    // its layer, in one pass: in a large drawing every pass over the strokes reads them all from memory again.
+    // Returns the number of strokes.
+    std::size_t ClearMarksAndCountStrokes(double& maxLineThickness) const;
     // FindIntersections without the sort: the hits in the order found.
     void CollectHits(const GR_BezierPath2d& path, std::vector<StrokeHit>& hits, bool withGaps) const;
     // The strokes sharing one stored path, in creation order.
@@ -376,30 +376,40 @@ private:
     double m_maxLineThickness = 0.0;
     GR_Point2d m_point;
     GR_Layer* m_paintLayer = nullptr;
+    // The drawing's box as the search found it.
+    GR_Box2d m_drawingBox;
     // In creation order; the clean-up erases them newest first, the same in every run.
     std::vector<GR_Layer*> m_gapLayers;
     WalkedRanges m_walkedRanges;
     int m_maxGapStrokeCrossings = 1;
     // What the search asks of each stroke it meets, again and again: the geometry group, the box that holds whatever a
-    // path search can meet on it (GetReachableBox), the creation serial, and the group's representative and
-    // thickness; a lookup cache only.
-    struct KnownStroke
+    // path search can meet on it (GetReachableBox), the creation serial, and the group's thickness; a lookup cache
+    // only. One cache line an entry: a walk step passes over dozens of strokes in the cells around it, most of them
+    // beyond its reach, and in a large drawing an entry read is a line that no cache still holds. The group's
+    // representative, asked for only of the strokes within reach, is kept apart (m_knownRepresentatives).
+    struct alignas(64) KnownStroke
     {
-        static constexpr std::size_t s_notRepresented = ~std::size_t(0);
+        static constexpr uint32_t s_notRepresented = ~uint32_t(0);
 
-        const GR_StrokeSet* m_group = nullptr;
-        GR_Box2d m_searchBox;
+        // The search box when it is closed on every side and not empty, nearly always; otherwise it is kept apart,
+        // at m_otherSearchBox - 1 in m_otherSearchBoxes.
+        double m_minX = 0.0;
+        double m_minY = 0.0;
+        double m_maxX = 0.0;
+        double m_maxY = 0.0;
         uint64_t m_serial = 0;
-        // The representative and thickness as worked out for a group of m_representedSize members: a gap stroke of
-        // the same shape joins the group while the search runs.
-        GR_VectorStroke* m_representative = nullptr;
-        double m_groupThickness = 0.0;
-        std::size_t m_representedSize = s_notRepresented;
+        const GR_StrokeSet* m_group = nullptr;
         // The QueryGroups call that last met the stroke, so that a stroke met in several cells counts once.
         uint32_t m_queryStamp = 0;
-        // m_searchBox is not empty and closed on every side; kept in the last word's spare room.
-        bool m_searchBoxClosed = false;
+        // The representative and thickness as worked out for a group of m_representedSize members: a gap stroke of
+        // the same shape joins the group while the search runs. The thickness is that of a line, a float.
+        uint32_t m_representedSize = s_notRepresented;
+        float m_groupThickness = 0.0f;
+        uint32_t m_otherSearchBox = 0;
+
+        bool HasClosedSearchBox() const { return m_otherSearchBox == 0; }
     };
+    static_assert(sizeof(KnownStroke) == 64);
     // The entry of a stroke, made on first request. The reference holds until the next request for another stroke.
     KnownStroke& GetKnownStroke(const GR_VectorStroke* stroke) const
     {
@@ -420,6 +430,8 @@ private:
     {
         return static_cast<std::size_t>((reinterpret_cast<uintptr_t>(stroke) >> 4) * 0x9E3779B97F4A7C15ull) >> 16;
     }
+    // The search box of the entry.
+    GR_Box2d GetSearchBox(const KnownStroke& known) const;
     // The representative (and thickness) of the entry's group, worked out again when the group has grown.
     GR_VectorStroke* GetRepresentative(KnownStroke& known, const GR_VectorStroke* stroke) const;
     void ForgetKnownStrokes() const;
@@ -431,6 +443,10 @@ private:
         uint32_t m_entry = 0;
     };
     mutable std::vector<KnownStroke> m_known;
+    // Parallel to m_known.
+    mutable std::vector<GR_VectorStroke*> m_knownRepresentatives;
+    // The search boxes that are empty or open on a side.
+    mutable std::vector<GR_Box2d> m_otherSearchBoxes;
     mutable std::vector<KnownSlot> m_knownSlots;
     mutable uint32_t m_queryStamp = 0;
     // Eligibility of the layers asked about during this fill; a lookup cache only.

@@ -50,13 +50,6 @@ void LeaveOutRepeats(std::vector<GR_VectorStroke*>& strokes)
     }
 }
 
-// GR_Box2d::IsIntersecting for two boxes closed on every side, where no side is open to test.
-bool IsMeetingClosedBox(const GR_Box2d& a, const GR_Box2d& b)
-{
-    return !(b.GetMax().x < a.GetMin().x) && !(b.GetMax().y < a.GetMin().y) && !(a.GetMax().x < b.GetMin().x) &&
-           !(a.GetMax().y < b.GetMin().y);
-}
-
 } // namespace
 
 GR_LineStyle GR_Paint::GetBoundingLineStyle(const GR_VectorStroke* stroke) const
@@ -105,6 +98,11 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
     queried.clear();
     std::size_t shared = 0;
     const bool closedReach = reach && IsClosedBox(*reach);
+    // GR_Box2d::IsIntersecting for two boxes closed on every side, where no side is open to test.
+    const auto meetsClosedReach = [reach](const KnownStroke& known) {
+        return !(known.m_maxX < reach->GetMin().x) && !(known.m_maxY < reach->GetMin().y) &&
+               !(reach->GetMax().x < known.m_minX) && !(reach->GetMax().y < known.m_minY);
+    };
     for (const GR_GeometricHashTable::IndexStrokeSegment& run : runs) {
         for (const GR_GeometricHashTable::IndexStrokeSegment* record = grid->GetCell(run.m_cell); record;
              record = record->m_next) {
@@ -116,8 +114,8 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
                 continue;
             known.m_queryStamp = m_queryStamp;
             // Most strokes of the cells around a path lie beyond the reach of any search from it.
-            if (reach && !(closedReach && known.m_searchBoxClosed ? IsMeetingClosedBox(*reach, known.m_searchBox)
-                                                                  : reach->IsIntersecting(known.m_searchBox)))
+            if (reach && !(closedReach && known.HasClosedSearchBox() ? meetsClosedReach(known)
+                                                                     : reach->IsIntersecting(GetSearchBox(known))))
                 continue;
             const bool sharedGroup = known.m_group && known.m_group->size() > 1;
             shared += sharedGroup ? 1 : 0;

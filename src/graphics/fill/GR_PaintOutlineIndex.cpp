@@ -8,12 +8,6 @@ namespace {
 // Enough for one island a cell in any drawing a user makes, few enough to lay out at every click.
 constexpr int s_maxSide = 256;
 
-const std::vector<uint32_t>& NoOutlines()
-{
-    static const std::vector<uint32_t> s_none;
-    return s_none;
-}
-
 } // namespace
 
 void GR_PaintOutlineIndex::Reset(const GR_Box2d& area, std::size_t cells)
@@ -26,7 +20,8 @@ void GR_PaintOutlineIndex::Reset(const GR_Box2d& area, std::size_t cells)
     const double height = area.IsEmpty() ? 0.0 : area.GetMax().y - area.GetMin().y;
     m_cellWidth = width > 0.0 ? width / side : 1.0;
     m_cellHeight = height > 0.0 ? height / side : 1.0;
-    m_cells.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), {});
+    m_heads.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), s_none);
+    m_entries.clear();
 }
 
 int GR_PaintOutlineIndex::Column(double x) const
@@ -48,19 +43,23 @@ int GR_PaintOutlineIndex::Row(double y) const
 
 void GR_PaintOutlineIndex::Add(uint32_t outline, const GR_Box2d& box)
 {
-    if (m_cells.empty() || box.IsEmpty())
+    if (m_heads.empty() || box.IsEmpty())
         return;
     const int lastColumn = Column(box.GetMax().x);
     const int lastRow = Row(box.GetMax().y);
     for (int row = Row(box.GetMin().y); row <= lastRow; ++row) {
-        for (int column = Column(box.GetMin().x); column <= lastColumn; ++column)
-            m_cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns) + column].push_back(outline);
+        for (int column = Column(box.GetMin().x); column <= lastColumn; ++column) {
+            uint32_t& head = m_heads[static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns) + column];
+            m_entries.push_back(Entry{outline, head});
+            head = static_cast<uint32_t>(m_entries.size() - 1);
+        }
     }
 }
 
-const std::vector<uint32_t>& GR_PaintOutlineIndex::At(const GR_Point2d& point) const
+GR_PaintOutlineIndex::Outlines GR_PaintOutlineIndex::At(const GR_Point2d& point) const
 {
-    if (m_cells.empty())
-        return NoOutlines();
-    return m_cells[static_cast<std::size_t>(Row(point.y)) * static_cast<std::size_t>(m_columns) + Column(point.x)];
+    if (m_heads.empty())
+        return Outlines(&m_entries, s_none);
+    const std::size_t row = static_cast<std::size_t>(Row(point.y));
+    return Outlines(&m_entries, m_heads[row * static_cast<std::size_t>(m_columns) + Column(point.x)]);
 }

@@ -22,10 +22,7 @@ namespace {
 
 GR_Box2d Box(const GR_Point2d& min, const GR_Point2d& max)
 {
-    GR_Box2d box;
-    box.AddClosed(min);
-    box.AddClosed(max);
-    return box;
+    return MakeClosedBox(min, max);
 }
 
 // A 128 x 128 grid of 64-unit cells whose minimum corner is the origin.

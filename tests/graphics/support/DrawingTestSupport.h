@@ -11,6 +11,7 @@
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/vector/GR_BezierPath2d.h"
+#include "graphics/vector/GR_Box2d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,15 @@ namespace DrawingTestSupport {
 inline UT_SharedPtr<GR_Color> MakeColor(int64_t id)
 {
     return UT_SharedPtr<GR_Color>(new GR_Color(CM_ColorId_t::FromValue(id)));
+}
+
+// The box from min to max, closed on every side.
+inline GR_Box2d MakeClosedBox(const GR_Point2d& min, const GR_Point2d& max)
+{
+    GR_Box2d box;
+    box.AddClosed(min);
+    box.AddClosed(max);
+    return box;
 }
 
 // A polyline, every point a boundary.
