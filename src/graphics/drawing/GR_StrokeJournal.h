@@ -2,6 +2,7 @@
 
 #include "graphics/drawing/GR_VectorStroke.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -194,17 +195,32 @@ private:
     // The listed entry with this serial, gone or not. A binary search without branches on the comparison: every walk
     // step of a paint fill asks the grid for a stroke's runs, and which half holds it is as good as random. Serials
     // are unique, so the last one not above the serial sought is it when it is there at all.
+    // Serials are handed out one after another, so the list is nearly dense: a guess by proportion lands on or next
+    // to the serial, where a binary search over a large journal meets a cold cache line at every halving.
     Entry* FindSorted(uint64_t serial)
     {
-        if (m_head == m_serials.size())
+        const std::size_t begin = m_head;
+        const std::size_t end = m_serials.size();
+        if (begin == end || serial < m_serials[begin] || serial > m_serials[end - 1])
             return nullptr;
-        const uint64_t* first = m_serials.data() + m_head;
-        for (std::size_t length = m_serials.size() - m_head; length > 1;) {
-            const std::size_t half = length / 2;
-            first = first[half] <= serial ? first + half : first;
-            length -= half;
+        const uint64_t span = m_serials[end - 1] - m_serials[begin];
+        const double share = span == 0 ? 0.0 : static_cast<double>(serial - m_serials[begin]) / static_cast<double>(span);
+        const std::size_t guess =
+            std::min(end - 1, begin + static_cast<std::size_t>(share * static_cast<double>(end - 1 - begin)));
+        // Widened by doubling steps until m_serials[low] <= serial <= m_serials[high]; the ends bound both walks.
+        std::size_t low = guess;
+        std::size_t high = guess;
+        for (std::size_t step = 1; m_serials[high] < serial; step *= 2) {
+            low = high;
+            high = std::min(end - 1, high + step);
         }
-        return *first == serial ? &m_sorted[static_cast<std::size_t>(first - m_serials.data())] : nullptr;
+        for (std::size_t step = 1; m_serials[low] > serial; step *= 2) {
+            high = low;
+            low = low - begin > step ? low - step : begin;
+        }
+        const auto found = std::lower_bound(m_serials.begin() + static_cast<std::ptrdiff_t>(low),
+                                            m_serials.begin() + static_cast<std::ptrdiff_t>(high) + 1, serial);
+        return *found == serial ? &m_sorted[static_cast<std::size_t>(found - m_serials.begin())] : nullptr;
     }
 
     // Marks a listed entry gone; the front ones go at once.

@@ -130,6 +130,44 @@ TEST_P(StrokeJournalTest, HoldsWhatATreeBySerialHoldsInItsOrder)
     }
 }
 
+// A look-up guesses a stroke's place from its serial's share of the journal's span; the journal holds strokes of
+// uneven spacing (runs, long gaps, a single far stroke), and every stroke, held or not, is found or not as it is.
+TEST(StrokeJournalLookUp, FindsEveryStrokeWhateverTheSpacingOfTheSerials)
+{
+    GR_VectorDrawingObj drawing;
+    GR_Layer* layer = AddLayerOnTop(drawing);
+    ASSERT_NE(layer, nullptr);
+    std::vector<std::unique_ptr<GR_VectorStroke>> strokes;
+    for (int i = 0; i < 200; ++i)
+        strokes.push_back(std::make_unique<GR_VectorStroke>(
+            MakeStrokeData(MakePolylinePath({{double(i), 0}, {double(i), 1}})), layer));
+    using Held = bool (*)(int);
+    const std::vector<std::pair<const char*, Held>> spacings = {
+        {"every one", [](int) { return true; }},
+        {"every seventh", [](int i) { return i % 7 == 0; }},
+        {"a run, a long gap, one far stroke", [](int i) { return i < 20 || i == 199; }},
+        {"one far stroke first", [](int i) { return i == 0 || i > 180; }},
+        {"squares", [](int i) { int r = 0; while (r * r < i) ++r; return r * r == i; }},
+        {"a single stroke", [](int i) { return i == 100; }},
+    };
+    for (const auto& [name, held] : spacings) {
+        GR_StrokeJournal<int> journal;
+        for (int i = 0; i < 200; ++i)
+            if (held(i))
+                journal[strokes[i].get()] = i;
+        journal.Sort();
+        for (int i = 0; i < 200; ++i) {
+            const int* value = journal.Find(strokes[i].get());
+            if (held(i)) {
+                ASSERT_NE(value, nullptr) << name << ", stroke " << i;
+                EXPECT_EQ(*value, i) << name;
+            } else {
+                EXPECT_EQ(value, nullptr) << name << ", stroke " << i;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, StrokeJournalTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
 
 } // namespace
