@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/drawing/GR_AddressHash.h"
 #include "graphics/drawing/GR_Prefetch.h"
 
 #include <cstddef>
@@ -84,17 +85,7 @@ private:
         Value m_value{};
     };
 
-    // The top bits of the address mixed by two multiplications with a fold between. Strokes allocated one after
-    // another lie a fixed stride apart, and one multiplication (Fibonacci hashing) piles some strides into runs of
-    // neighbouring slots: 224, 288 or 336 bytes apart, a table filled to a third probed 20 to 30 slots a lookup. The
-    // fold brings the high bits of the first product down, so that no stride lines the keys up.
-    std::size_t Home(const void* key) const
-    {
-        constexpr uint64_t golden = 0x9E3779B97F4A7C15ull;
-        uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)) * golden;
-        mixed ^= mixed >> 32;
-        return static_cast<std::size_t>((mixed * golden) >> m_shift);
-    }
+    std::size_t Home(const void* key) const { return static_cast<std::size_t>(GR_MixAddress(key) >> m_shift); }
     std::size_t Next(std::size_t i) const { return (i + 1) & (m_slots.size() - 1); }
 
     void Rehash(std::size_t wanted)

@@ -2,6 +2,7 @@
 
 #include "foundation/tree/UT_Node.h"
 #include "foundation/tree/UT_NodePosition.h"
+#include "graphics/drawing/GR_AddressHash.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_StrokeData.h"
@@ -336,9 +337,7 @@ GR_VectorDrawingObj::PathCopies::PathCopies(const GR_VectorDrawingObj& source) :
 
 std::size_t GR_VectorDrawingObj::PathCopies::SlotOf(const GR_BezierPath2d* source) const
 {
-    // Fibonacci hashing of the address; its low bits are alignment.
-    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(source) >> 4);
-    return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> 32) & (m_slots.size() - 1);
+    return static_cast<std::size_t>(GR_MixAddress(source) >> 32) & (m_slots.size() - 1);
 }
 
 void GR_VectorDrawingObj::PathCopies::Add(const GR_BezierPath2d* source, PathStore::iterator entry)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/drawing/GR_AddressHash.h"
 #include "graphics/drawing/GR_GeometricHashTable.h"
 #include "graphics/drawing/GR_StrokeAccess.h"
 #include "graphics/drawing/GR_StrokeSet.h"
@@ -428,7 +429,7 @@ private:
     KnownStroke& AddKnownStroke(const GR_VectorStroke* stroke) const;
     static std::size_t KnownSlotHash(const GR_VectorStroke* stroke)
     {
-        return static_cast<std::size_t>((reinterpret_cast<uintptr_t>(stroke) >> 4) * 0x9E3779B97F4A7C15ull) >> 16;
+        return static_cast<std::size_t>(GR_MixAddress(stroke) >> 16);
     }
     // The search box of the entry.
     GR_Box2d GetSearchBox(const KnownStroke& known) const;

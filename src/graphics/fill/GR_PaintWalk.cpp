@@ -1,5 +1,6 @@
 // Contour following of the paint fill: the walk by right turns around one region boundary.
 
+#include "graphics/drawing/GR_AddressHash.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/fill/GR_Paint.h"
@@ -116,7 +117,7 @@ private:
 
 std::size_t PathSlotHash(const GR_BezierPath2d* path)
 {
-    return static_cast<std::size_t>((reinterpret_cast<uintptr_t>(path) >> 4) * 0x9E3779B97F4A7C15ull) >> 16;
+    return static_cast<std::size_t>(GR_MixAddress(path) >> 16);
 }
 
 } // namespace
