@@ -570,6 +570,9 @@ VS_CanvasObj* GR_LayerRenderer::BuildCanvasObj(CGraphicOps& ops, const GR_Layer*
 void GR_LayerRenderer::KeyFills(CGraphicOps& ops, const ContourCol& contours, RecordedLayer& recorded) const
 {
     recorded.m_fills.reserve(contours.size());
+    // The contours come sorted by colour: the palette is asked once per run of one colour.
+    FillKey key;
+    bool asked = false;
     for (const ContourElem& elem : contours) {
         const GR_Contour* contour = elem.m_contour;
         for (const GR_Component* child : contour->GetChildren()) {
@@ -577,13 +580,15 @@ void GR_LayerRenderer::KeyFills(CGraphicOps& ops, const ContourCol& contours, Re
             recorded.m_holes.push_back(outline ? outline->GetSerial() : 0);
         }
         const GR_Color* inside = InsideColorOf(contour);
-        const CM_BaseColorObj* color = ops.GetColor(inside->GetColorID());
-        FillKey key;
+        if (!asked || key.m_colorId != inside->GetColorID().Value()) {
+            const CM_BaseColorObj* color = ops.GetColor(inside->GetColorID());
+            key.m_colorId = inside->GetColorID().Value();
+            key.m_fill = FillColorOf(color);
+            key.m_shader = ShaderIdOf(color);
+            asked = true;
+        }
         key.m_contour = contour->GetSerial();
         key.m_number = elem.m_number;
-        key.m_colorId = inside->GetColorID().Value();
-        key.m_fill = FillColorOf(color);
-        key.m_shader = ShaderIdOf(color);
         key.m_placement = GR_FillPlacement(*inside, contour->GetBox());
         key.m_holeEnd = recorded.m_holes.size();
         recorded.m_fills.push_back(key);
