@@ -29,7 +29,11 @@
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/canvas/VS_Framework.h"
+#include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
 #include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_Color.h"
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/renderer/GR_CanvasRendererAdaptor.h"
 #include "graphics/support/DrawingTestSupport.h"
@@ -41,6 +45,7 @@
 #include <QPainterPath>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -155,6 +160,16 @@ public:
 
     GR_VectorDrawingObj& Drawing() { return m_project.Drawing(); }
     UT_UndoRedoManager& History() { return m_project.History(); }
+    // Solid colours of these ids in the scene's palette, so that fills of them are drawn in their colour.
+    void AddSolidColours(std::int64_t first, int count)
+    {
+        CM_Palette* palette = m_project.Project().GetDopeSheetAt(0)->GetPalList()->CreateDefaultPalette();
+        for (int i = 0; i < count; ++i) {
+            auto colour = std::make_unique<CM_Color>(UT_String("cell"), CM_Color::kSolid, first + i, true);
+            colour->AddColorMarker(CM_GradientData(0.0, CM_Rgba(40 * i, 200 - 20 * i, 90, 255)));
+            palette->AddColor(std::move(colour));
+        }
+    }
 
 private:
     void Send(DT_ToolManager::DrawingViewToolMessage message, uint32_t flags, UT_Point point)
@@ -264,16 +279,27 @@ GR_BezierPath2d LongStroke()
     return MakePolylinePath({{-1.9, kCutStrokeY}, {1.9, kCutStrokeY}});
 }
 
-// Lines only, or the same places taken by small closed cells, each filled inside with one of seven colours (as a
-// coloured character sheet is): then the layer has a topology and its record starts with the fills.
+// The palette colours of the filled cells.
+constexpr std::int64_t kFirstCellColour = 100;
+constexpr int kCellColours = 7;
+
+// A cell's fill as the drawing tools leave it after an edit: its colour placed over the cell's box.
+UT_SharedPtr<GR_Color> CellColour(int i, GR_Box2d const& box)
+{
+    return UT_SharedPtr<GR_Color>(new GR_Color(CM_ColorId_t::FromValue(kFirstCellColour + i % kCellColours),
+                                               GR_Color::GetDefaultMatrix(box, CM_Color::kSolid)));
+}
+
+// Lines only, or the same places taken by small closed cells, each filled inside with one of seven palette colours
+// (as a coloured character sheet is): then the layer has a topology and its record starts with the fills.
 GR_VectorDrawingObj* MakeLargeDrawing(bool colouredCells = false)
 {
     auto* content = new GR_VectorDrawingObj();
     GR_Layer* layer = AddLayerOnTop(*content, GR_Layer::PencilLayer);
     for (int i = 0; i < kLargeLayer - 1; ++i) {
         auto const [x, y] = SmallStrokeCorner(i);
-        AddStroke(*layer, colouredCells ? MakeStrokeData(MakeRectanglePath(x, y, x + 0.02, y + 0.012),
-                                                         MakeColor(1 + i % 7), {}, MakeHairLine(1))
+        GR_BezierPath2d const cell = MakeRectanglePath(x, y, x + 0.02, y + 0.012);
+        AddStroke(*layer, colouredCells ? MakeStrokeData(cell, CellColour(i, cell.GetControlBox()), {}, MakeHairLine(1))
                                         : MakeStrokeData(SmallStroke(i), {}, {}, MakeHairLine(1)));
     }
     AddStroke(*layer, MakeStrokeData(LongStroke(), {}, {}, MakeHairLine(1)));
@@ -285,6 +311,7 @@ GR_VectorDrawingObj* MakeLargeDrawing(bool colouredCells = false)
 void CutOneStrokeAndUndo(benchmark::State& state, GR_VectorDrawingObj* drawing)
 {
     Editor editor(drawing, DT_DrawingToolManager::ToolEnum::Polyline);
+    editor.AddSolidColours(kFirstCellColour, kCellColours);
     auto* polyline = dynamic_cast<DT_PolylineTool*>(editor.Tool());
     if (!polyline) {
         state.SkipWithError("the polyline tool is not current");
