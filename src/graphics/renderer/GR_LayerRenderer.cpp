@@ -425,35 +425,30 @@ struct GR_LayerRenderer::RecordedLayer
     }
     std::size_t CommonFills(const RecordedLayer& other) const
     {
-        const std::size_t count = std::min(m_fills.size(), other.m_fills.size());
-        std::size_t f = 0;
-        for (std::size_t begin = 0; f < count; ++f) {
-            const std::size_t end = m_fills[f].m_holeEnd;
-            if (!(m_fills[f] == other.m_fills[f]) || !SameRange(m_holes, other.m_holes, begin, end))
-                break;
-            begin = end;
-        }
-        return f;
+        return CommonKeys(m_fills, other.m_fills, m_holes, other.m_holes, &FillKey::m_holeEnd);
     }
     std::size_t CommonGroups(const RecordedLayer& other) const
     {
-        const std::size_t count = std::min(m_keys.size(), other.m_keys.size());
-        std::size_t g = 0;
-        for (std::size_t begin = 0; g < count; ++g) {
-            const std::size_t end = m_keys[g].m_serialEnd;
-            if (!(m_keys[g] == other.m_keys[g]) || !SameRange(m_serials, other.m_serials, begin, end))
+        return CommonKeys(m_keys, other.m_keys, m_serials, other.m_serials, &GroupKey::m_serialEnd);
+    }
+    // How many keys from the first are equal in both lists, each with the same serials in the range it ends (equal
+    // keys before say the range lies in both).
+    template <class Key>
+    static std::size_t CommonKeys(const std::vector<Key>& keys, const std::vector<Key>& otherKeys,
+                                  const std::vector<uint64_t>& serials, const std::vector<uint64_t>& otherSerials,
+                                  std::size_t Key::*serialEnd)
+    {
+        const std::size_t count = std::min(keys.size(), otherKeys.size());
+        std::size_t k = 0;
+        for (std::size_t begin = 0; k < count; ++k) {
+            const std::size_t end = keys[k].*serialEnd;
+            if (!(keys[k] == otherKeys[k]) || !std::equal(serials.begin() + static_cast<std::ptrdiff_t>(begin),
+                                                          serials.begin() + static_cast<std::ptrdiff_t>(end),
+                                                          otherSerials.begin() + static_cast<std::ptrdiff_t>(begin)))
                 break;
             begin = end;
         }
-        return g;
-    }
-    // Whether [begin, end) of a holds what the same range of b holds; the keys before, equal in both, say the
-    // range lies in b too.
-    static bool SameRange(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b, std::size_t begin,
-                          std::size_t end)
-    {
-        return std::equal(a.begin() + static_cast<std::ptrdiff_t>(begin), a.begin() + static_cast<std::ptrdiff_t>(end),
-                          b.begin() + static_cast<std::ptrdiff_t>(begin));
+        return k;
     }
 };
 
