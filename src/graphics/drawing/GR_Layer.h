@@ -54,6 +54,14 @@ public:
         bool operator()(const TopologyEvent& a, const TopologyEvent& b) const;
     };
 
+    // A stroke's marks in the walk that passed it (passed, each end walked) and the component it put the stroke in.
+    struct StrokeMark
+    {
+        bool m_passed = false;
+        bool m_walked[2] = {false, false};
+        GR_Component* m_component = nullptr;
+    };
+
     using StrokeList = UT_List<GR_VectorStroke*>;
     // One joint per distinct end position, in x-then-y order of the position.
     using JointSet = std::map<GR_Point2d, GR_Joint, GR_Point2d::PointLessXY>;
@@ -167,9 +175,12 @@ private:
     // too many.
     bool KeepTopologyForChange() const;
     void BuildContoursAndComponents() const;
-    // Walks the components of the strokes, oldest first, into the owned lists and the stroke table; none of the
-    // strokes may be joined to a stroke outside them. False when a walk met a stroke outside them.
-    template <class Strokes> bool WalkComponents(const Strokes& strokes, std::vector<GR_Component*>& made) const;
+    // Walks the components of the strokes, oldest first, into the owned lists, marking the strokes in the table
+    // (emptied first); none of the strokes may be joined to a stroke outside them. False when a walk met a stroke
+    // outside them.
+    template <class Strokes>
+    bool WalkComponents(const Strokes& strokes, GR_StrokeTable<StrokeMark>& marks,
+                        std::vector<GR_Component*>& made) const;
     // Walks again the components the strokes changed since the last update touched, and places them and every
     // component whose place they may change as the sweep would. False, with the topology left to be dropped, when
     // that is not cheaper than a build from scratch.
@@ -209,8 +220,9 @@ private:
     mutable bool m_topologyKept = false;
     mutable std::unordered_set<const GR_VectorStroke*> m_insertedSinceTopology;
     mutable std::vector<const GR_VectorStroke*> m_erasedSinceTopology;
-    // The component of each stroke walked since the last build from scratch; entries of erased strokes stay behind.
-    mutable GR_StrokeTable<GR_Component*> m_strokeComponents;
+    // Per stroke walked since the last build from scratch (which walks them all in it): its marks and component.
+    // Entries of erased strokes stay behind.
+    mutable GR_StrokeTable<StrokeMark> m_strokeMarks;
     // Looked up only, never walked; empty until a lookup needs it.
     mutable std::unordered_map<const GR_VectorStroke*, StrokePlace> m_strokePlaces;
 };

@@ -173,9 +173,11 @@ namespace GR_LayerTopology {
 class StrokeMarks
 {
 public:
-    template <class Strokes> explicit StrokeMarks(const Strokes& strokes)
+    template <class Strokes>
+    StrokeMarks(const Strokes& strokes, GR_StrokeTable<GR_Layer::StrokeMark>& marks) : m_marks(marks)
     {
         m_bySerial.reserve(static_cast<std::size_t>(strokes.size()));
+        m_marks.Clear();
         m_marks.Reserve(static_cast<std::size_t>(strokes.size()));
         // Sorted by serials taken once, not through a comparison that reaches into both strokes. A layer filled by
         // one bracket holds its strokes in creation order already: the check costs a pass, the sort far more.
@@ -194,33 +196,33 @@ public:
             ++m_cursor;
         return m_cursor < m_bySerial.size() ? m_bySerial[m_cursor].second : nullptr;
     }
-    // Marks the end walked and its stroke passed; false for a stroke passed before or not of the layer.
-    bool Walk(const GR_StrokeAccess& end)
+    // Marks the end walked and its stroke passed, in the component; false for a stroke passed before or not of the
+    // layer.
+    bool Walk(const GR_StrokeAccess& end, GR_Component* component)
     {
-        Marks* found = m_marks.Find(end.GetStroke());
+        GR_Layer::StrokeMark* found = m_marks.Find(end.GetStroke());
         if (!found) {
             m_strayed = true;
             return false;
         }
         found->m_walked[end.GetExtremity()] = true;
-        return !std::exchange(found->m_passed, true);
+        if (found->m_passed)
+            return false;
+        found->m_passed = true;
+        found->m_component = component;
+        return true;
     }
     // Whether a walk met a stroke outside the given ones.
     bool HasStrayed() const { return m_strayed; }
     bool IsWalked(const GR_StrokeAccess& end) const
     {
-        const Marks* found = m_marks.Find(end.GetStroke());
+        const GR_Layer::StrokeMark* found = m_marks.Find(end.GetStroke());
         return found && found->m_walked[end.GetExtremity()];
     }
 
 private:
-    struct Marks
-    {
-        bool m_passed = false;
-        bool m_walked[2] = {false, false};
-    };
     std::vector<std::pair<uint64_t, GR_VectorStroke*>> m_bySerial;
-    GR_StrokeTable<Marks> m_marks;
+    GR_StrokeTable<GR_Layer::StrokeMark>& m_marks;
     std::size_t m_cursor = 0;
     bool m_strayed = false;
 };
@@ -273,15 +275,16 @@ private:
 
 void GR_Layer::BuildContoursAndComponents() const
 {
-    m_strokeComponents.Clear();
-    m_strokeComponents.Reserve(static_cast<std::size_t>(m_strokes.size()));
-    WalkComponents(m_strokes, m_components);
+    // The marks of this walk of every stroke stay as the table of the strokes' components.
+    WalkComponents(m_strokes, m_strokeMarks, m_components);
 }
 
-template <class Strokes> bool GR_Layer::WalkComponents(const Strokes& strokes, std::vector<GR_Component*>& made) const
+template <class Strokes>
+bool GR_Layer::WalkComponents(const Strokes& strokes, GR_StrokeTable<StrokeMark>& table,
+                              std::vector<GR_Component*>& made) const
 {
     // The topology reaches strokes through their ends, which hand out modifiable strokes.
-    GR_LayerTopology::StrokeMarks marks(strokes);
+    GR_LayerTopology::StrokeMarks marks(strokes, table);
     GR_LayerTopology::PendingEnds pending;
     GR_StrokeTable<bool> seen;
     while (GR_VectorStroke* first = marks.NextUnpassed()) {
@@ -295,10 +298,8 @@ template <class Strokes> bool GR_Layer::WalkComponents(const Strokes& strokes, s
         for (GR_StrokeAccess start = pending.PopUnwalked(marks); !start.IsNull(); start = pending.PopUnwalked(marks)) {
             GR_StrokeAccess end = start;
             do {
-                if (marks.Walk(end)) {
+                if (marks.Walk(end, component))
                     pending.Push(end.GetOtherEnd());
-                    *m_strokeComponents.TryEmplace(end.GetStroke()).first = component;
-                }
                 end = end.GetNextOnContour();
             } while (end != start && !end.IsNull());
             m_ownedContours.push_back(std::make_unique<GR_Contour>(start));
@@ -321,8 +322,8 @@ bool GR_Layer::PatchTopology() const
     // change: build from scratch.
     std::unordered_set<const GR_Component*> touched;
     for (const GR_VectorStroke* erased : m_erasedSinceTopology) {
-        if (GR_Component* const* component = m_strokeComponents.Find(erased))
-            touched.insert(*component);
+        if (const StrokeMark* mark = m_strokeMarks.Find(erased))
+            touched.insert(mark->m_component);
     }
     for (const GR_VectorStroke* inserted : m_insertedSinceTopology) {
         for (const auto extremity : {GR_StrokeAccess::FirstEnd, GR_StrokeAccess::LastEnd}) {
@@ -334,10 +335,10 @@ bool GR_Layer::PatchTopology() const
             GR_StrokeAccess met = representative;
             do {
                 if (!m_insertedSinceTopology.contains(met.GetStroke())) {
-                    GR_Component* const* component = m_strokeComponents.Find(met.GetStroke());
-                    if (!component)
+                    const StrokeMark* mark = m_strokeMarks.Find(met.GetStroke());
+                    if (!mark)
                         return false;
-                    touched.insert(*component);
+                    touched.insert(mark->m_component);
                 }
                 met = met.GetRightTurn();
             } while (!met.IsNull() && met != representative);
@@ -353,10 +354,10 @@ bool GR_Layer::PatchTopology() const
         for (const GR_VectorStroke* stroke : m_strokes) {
             if (m_insertedSinceTopology.contains(stroke))
                 continue;
-            GR_Component* const* component = m_strokeComponents.Find(stroke);
-            if (!component)
+            const StrokeMark* mark = m_strokeMarks.Find(stroke);
+            if (!mark)
                 return false;
-            if (touched.contains(*component))
+            if (touched.contains(mark->m_component))
                 strokes.push_back(const_cast<GR_VectorStroke*>(stroke));
             if (strokes.size() > std::max(kPatchedChanges, limit))
                 return false;
@@ -397,8 +398,11 @@ bool GR_Layer::PatchTopology() const
     std::erase_if(m_ownedComponents, [&](const auto& component) { return dropped.contains(component.get()); });
 
     std::vector<GR_Component*> made;
-    if (!WalkComponents(strokes, made))
+    GR_StrokeTable<StrokeMark> walked;
+    if (!WalkComponents(strokes, walked, made))
         return false;
+    for (const GR_VectorStroke* stroke : strokes)
+        m_strokeMarks.TryEmplace(stroke).first->m_component = walked.Find(stroke)->m_component;
 
     // A new inner contour may hold components that were placed elsewhere: only those inside its box can be.
     std::vector<const GR_Contour*> madeInner;
