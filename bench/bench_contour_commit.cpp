@@ -8,7 +8,9 @@
 // inserts a segment from the middle of a long stroke, which it cuts (the halves replace the stroke in its layer), and
 // the view repaints, drawing the drawing through the canvas renderers; then the edit is undone and the view repaints
 // again. The layer that changed is recorded again at each repaint, and each of the two steps must fit a frame of
-// 16 ms. The yardstick strokes the same 10,000 strokes with Qt's painter into an image of the view's size.
+// 16 ms. The yardstick strokes the same 10,000 strokes with Qt's painter into an image of the view's size. The same
+// edit runs again in a layer where the small strokes are closed cells filled with colours: there the layer has a
+// topology whose colours the edit resolves, and its record holds the fills.
 #include "OneDrawingProject.h"
 #include "PainterCanvasStart.h"
 #include "RatioReporter.h"
@@ -27,7 +29,11 @@
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/canvas/VS_Framework.h"
+#include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
 #include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_Color.h"
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/renderer/GR_CanvasRendererAdaptor.h"
 #include "graphics/support/DrawingTestSupport.h"
@@ -39,6 +45,7 @@
 #include <QPainterPath>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -153,6 +160,16 @@ public:
 
     GR_VectorDrawingObj& Drawing() { return m_project.Drawing(); }
     UT_UndoRedoManager& History() { return m_project.History(); }
+    // Solid colours of these ids in the scene's palette, so that fills of them are drawn in their colour.
+    void AddSolidColours(std::int64_t first, int count)
+    {
+        CM_Palette* palette = m_project.Project().GetDopeSheetAt(0)->GetPalList()->CreateDefaultPalette();
+        for (int i = 0; i < count; ++i) {
+            auto colour = std::make_unique<CM_Color>(UT_String("cell"), CM_Color::kSolid, first + i, true);
+            colour->AddColorMarker(CM_GradientData(0.0, CM_Rgba(40 * i, 200 - 20 * i, 90, 255)));
+            palette->AddColor(std::move(colour));
+        }
+    }
 
 private:
     void Send(DT_ToolManager::DrawingViewToolMessage message, uint32_t flags, UT_Point point)
@@ -246,27 +263,55 @@ constexpr double kCutStrokeY = -0.8;
 const GR_Point2d kCutStart(-0.5, kCutStrokeY);
 const GR_Point2d kCutEnd(-0.3, -0.95);
 
+GR_Point2d SmallStrokeCorner(int i)
+{
+    return {-1.9 + (i % kLargeColumns) * 0.038, -0.6 + (i / kLargeColumns) * 0.015};
+}
+
 GR_BezierPath2d SmallStroke(int i)
 {
-    double const x = -1.9 + (i % kLargeColumns) * 0.038;
-    double const y = -0.6 + (i / kLargeColumns) * 0.015;
+    auto const [x, y] = SmallStrokeCorner(i);
     return MakePolylinePath({{x, y}, {x + 0.02, y + 0.006}, {x + 0.01, y + 0.012}});
 }
 
-GR_VectorDrawingObj* MakeLargeDrawing()
+GR_BezierPath2d LongStroke()
+{
+    return MakePolylinePath({{-1.9, kCutStrokeY}, {1.9, kCutStrokeY}});
+}
+
+// The palette colours of the filled cells.
+constexpr std::int64_t kFirstCellColour = 100;
+constexpr int kCellColours = 7;
+
+// A cell's fill as the drawing tools leave it after an edit: its colour placed over the cell's box.
+UT_SharedPtr<GR_Color> CellColour(int i, GR_Box2d const& box)
+{
+    return UT_SharedPtr<GR_Color>(new GR_Color(CM_ColorId_t::FromValue(kFirstCellColour + i % kCellColours),
+                                               GR_Color::GetDefaultMatrix(box, CM_Color::kSolid)));
+}
+
+// Lines only, or the same places taken by small closed cells, each filled inside with one of seven palette colours
+// (as a coloured character sheet is): then the layer has a topology and its record starts with the fills.
+GR_VectorDrawingObj* MakeLargeDrawing(bool colouredCells = false)
 {
     auto* content = new GR_VectorDrawingObj();
     GR_Layer* layer = AddLayerOnTop(*content, GR_Layer::PencilLayer);
-    for (int i = 0; i < kLargeLayer - 1; ++i)
-        AddStroke(*layer, MakeStrokeData(SmallStroke(i), {}, {}, MakeHairLine(1)));
-    AddStroke(*layer,
-              MakeStrokeData(MakePolylinePath({{-1.9, kCutStrokeY}, {1.9, kCutStrokeY}}), {}, {}, MakeHairLine(1)));
+    for (int i = 0; i < kLargeLayer - 1; ++i) {
+        auto const [x, y] = SmallStrokeCorner(i);
+        GR_BezierPath2d const cell = MakeRectanglePath(x, y, x + 0.02, y + 0.012);
+        AddStroke(*layer, colouredCells ? MakeStrokeData(cell, CellColour(i, cell.GetControlBox()), {}, MakeHairLine(1))
+                                        : MakeStrokeData(SmallStroke(i), {}, {}, MakeHairLine(1)));
+    }
+    AddStroke(*layer, MakeStrokeData(LongStroke(), {}, {}, MakeHairLine(1)));
+    if (colouredCells)
+        layer->UpdateTopology();
     return content;
 }
 
-void BM_EditOneStrokeIn10k(benchmark::State& state)
+void CutOneStrokeAndUndo(benchmark::State& state, GR_VectorDrawingObj* drawing)
 {
-    Editor editor(MakeLargeDrawing(), DT_DrawingToolManager::ToolEnum::Polyline);
+    Editor editor(drawing, DT_DrawingToolManager::ToolEnum::Polyline);
+    editor.AddSolidColours(kFirstCellColour, kCellColours);
     auto* polyline = dynamic_cast<DT_PolylineTool*>(editor.Tool());
     if (!polyline) {
         state.SkipWithError("the polyline tool is not current");
@@ -300,7 +345,19 @@ void BM_EditOneStrokeIn10k(benchmark::State& state)
     else if (editor.PaintsWithoutCanvas() > 0)
         state.SkipWithError("the view painted without a canvas: the drawing was not redrawn");
 }
+
+void BM_EditOneStrokeIn10k(benchmark::State& state)
+{
+    CutOneStrokeAndUndo(state, MakeLargeDrawing());
+}
 BENCHMARK(BM_EditOneStrokeIn10k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same cut and undo where the small strokes are 9,999 filled cells; the cut stroke bounds none of them.
+void BM_EditOneStrokeIn10kColoured(benchmark::State& state)
+{
+    CutOneStrokeAndUndo(state, MakeLargeDrawing(true));
+}
+BENCHMARK(BM_EditOneStrokeIn10kColoured)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PainterStrokes10k(benchmark::State& state)
 {
@@ -308,8 +365,7 @@ void BM_PainterStrokes10k(benchmark::State& state)
     Editor editor(MakeLargeDrawing(), DT_DrawingToolManager::ToolEnum::Polyline);
     std::vector<QPainterPath> paths;
     for (int i = 0; i < kLargeLayer; ++i) {
-        GR_BezierPath2d const path =
-            i + 1 < kLargeLayer ? SmallStroke(i) : MakePolylinePath({{-1.9, kCutStrokeY}, {1.9, kCutStrokeY}});
+        GR_BezierPath2d const path = i + 1 < kLargeLayer ? SmallStroke(i) : LongStroke();
         QPainterPath device;
         for (unsigned k = 0; k < path.GetNumPoints(); ++k) {
             GR_Point2d model = path.GetPoint(k);
@@ -355,5 +411,10 @@ int main(int argc, char** argv)
             std::printf("one stroke cut and undone in a layer of %d, both repainted: %.3f ms (%.1f ms a step, budget "
                         "16 ms), the painter stroking the layer %.3f ms, ratio %.2f\n",
                         kLargeLayer, edit, edit / 2.0, painter, edit / painter);
+        double const coloured = times.TimeOf("BM_EditOneStrokeIn10kColoured/real_time");
+        if (coloured > 0 && painter > 0)
+            std::printf("the same among %d filled cells: %.3f ms (%.1f ms a step, budget 16 ms), ratio to the painter "
+                        "%.2f\n",
+                        kLargeLayer - 1, coloured, coloured / 2.0, coloured / painter);
     });
 }

@@ -24,6 +24,16 @@ public:
     ~GR_Component();
 
     uint64_t GetSerial() const { return m_serial; }
+    // Its oldest stroke (creation serial, then address), which orders the components as a build of the whole layer
+    // makes them: each starts at the oldest stroke not yet walked. Only compared, never reached through.
+    struct FirstStroke
+    {
+        uint64_t m_serial = 0;
+        const void* m_stroke = nullptr;
+        auto operator<=>(const FirstStroke&) const = default;
+    };
+    const FirstStroke& GetFirstStroke() const { return m_firstStroke; }
+    void SetFirstStroke(const FirstStroke& first) { m_firstStroke = first; }
     // The contours other than the outline, in creation order.
     const std::vector<GR_Contour*>& GetInnerContours() const { return m_innerContours; }
     GR_Contour* GetOutlineContour() const { return m_outline; }
@@ -56,6 +66,7 @@ public:
 
 private:
     uint64_t m_serial;
+    FirstStroke m_firstStroke;
     std::vector<GR_Contour*> m_innerContours;
     GR_Contour* m_outline = nullptr;
     GR_Contour* m_parentContour = nullptr;

@@ -7,6 +7,7 @@
 #include "graphics/vector/GR_Constants.h"
 #include "graphics/vector/GR_Segment2d.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     // The components directly inside this contour (not owned).
     const std::vector<GR_Component*>& GetChildren() const { return m_children; }
     void AddChild(GR_Component* component) { m_children.push_back(component); }
+    void InsertChild(std::size_t place, GR_Component* component)
+    {
+        m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(place), component);
+    }
+    void RemoveChild(const GR_Component* component) { std::erase(m_children, component); }
     // Whether this contour is its component's outer boundary.
     bool IsOutlineContour() const;
 

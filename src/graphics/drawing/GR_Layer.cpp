@@ -81,7 +81,7 @@ bool GR_Layer::Insert(GR_VectorStroke* stroke)
         return false;
     m_strokes.insert(m_strokes.end(), stroke);
     FixJoint(stroke);
-    ResetTopology();
+    NoteStrokeInserted(stroke);
     return true;
 }
 
@@ -94,7 +94,7 @@ bool GR_Layer::InsertBefore(GR_VectorStroke* stroke, const GR_VectorStroke* next
     // The list is this layer's own: the stroke named as a place is one of its elements.
     m_strokes.insert(StrokeList::iterator(const_cast<GR_VectorStroke*>(next)), stroke);
     FixJoint(stroke);
-    ResetTopology();
+    NoteStrokeInserted(stroke);
     return true;
 }
 
@@ -126,7 +126,7 @@ bool GR_Layer::Erase(GR_VectorStroke* stroke)
         m_joints.erase(firstJoint);
     if (lastJoint->second.IsEmpty())
         m_joints.erase(lastJoint);
-    ResetTopology();
+    NoteStrokeErased(stroke);
     return true;
 }
 

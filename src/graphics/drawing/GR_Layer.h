@@ -5,6 +5,7 @@
 #include "graphics/color/CM_ColorId_t.h"
 #include "graphics/context/GR_LayerType.h"
 #include "graphics/drawing/GR_Joint.h"
+#include "graphics/drawing/GR_StrokeTable.h"
 #include "graphics/vector/GR_Box2d.h"
 #include "graphics/vector/GR_Point2d.h"
 
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CGraphicOps;
@@ -29,8 +31,10 @@ class GR_VectorStroke;
 // At rest every stroke of the list has the layer as current and destination layer and is not degenerate; each end of
 // each stroke is in the ring of exactly one joint, the one at its position; distinct joints have distinct positions.
 //
-// The topology is built lazily: inserting or erasing a stroke drops it, and the first query afterwards rebuilds it
-// from scratch. Pointers to contours and components are valid only until the strokes change.
+// The topology is built lazily: inserting or erasing a stroke marks it out of date, and the first query afterwards
+// brings it up to date: by walking again only the components the changed strokes touch when they are few, else from
+// scratch. Either way the lists come out as a build from scratch makes them. Pointers to contours and components are
+// valid only until the strokes change.
 class GR_Layer
 {
 public:
@@ -48,6 +52,14 @@ public:
     struct TopologyEventLess
     {
         bool operator()(const TopologyEvent& a, const TopologyEvent& b) const;
+    };
+
+    // A stroke's marks in the walk that passed it (passed, each end walked) and the component it put the stroke in.
+    struct StrokeMark
+    {
+        bool m_passed = false;
+        bool m_walked[2] = {false, false};
+        GR_Component* m_component = nullptr;
     };
 
     using StrokeList = UT_List<GR_VectorStroke*>;
@@ -127,10 +139,11 @@ public:
     bool HasSideColor() const;
 
     // --- Topology ---------------------------------------------------------------------------------------------
+    // Whether the topology is up to date.
     bool IsTopologyBuilt() const { return m_topologyBuilt; }
-    // Drops contours, components and the layer box.
+    // Drops contours, components and the layer box; the next query builds them from scratch.
     void ResetTopology() const;
-    // Rebuilds them when dropped.
+    // Brings them up to date when out of date.
     void UpdateTopology() const;
     void FreeContours() const;
     void FreeComponents() const;
@@ -162,8 +175,27 @@ private:
     // Links the ends of strokes just appended to the list into a layer that had no joints.
     void LinkEndsInPositionOrder(const std::vector<GR_VectorStroke*>& strokes);
 
+    // A stroke came in or went out: the topology, if built, goes out of date and keeps the stroke for its update.
+    void NoteStrokeInserted(const GR_VectorStroke* stroke);
+    void NoteStrokeErased(const GR_VectorStroke* stroke);
+    // Whether the topology is kept, out of date, to be patched with one change more; drops it when there would be
+    // too many.
+    bool KeepTopologyForChange() const;
     void BuildContoursAndComponents() const;
+    // Walks the components of the strokes, oldest first, into the owned lists, marking the strokes in the table
+    // (emptied first); none of the strokes may be joined to a stroke outside them. False when a walk met a stroke
+    // outside them.
+    template <class Strokes>
+    bool WalkComponents(const Strokes& strokes, GR_StrokeTable<StrokeMark>& marks,
+                        std::vector<GR_Component*>& made) const;
+    // Walks again the components the strokes changed since the last update touched, and places them and every
+    // component whose place they may change as the sweep would. False, with the topology left to be dropped, when
+    // that is not cheaper than a build from scratch.
+    bool PatchTopology() const;
     void BuildTopology() const;
+    // Where the sweep of BuildTopology places the component, found by asking every inner contour of the layer; one
+    // placed nowhere (it has no point) is left out of both.
+    void PlaceComponent(GR_Component* component) const;
     void TraverseTopology() const;
     void TraverseComponent(GR_Component* component) const;
     // Where each stroke of the built topology lies, made on the first lookup after a build.
@@ -190,6 +222,14 @@ private:
     mutable std::vector<std::unique_ptr<GR_Component>> m_ownedComponents;
     mutable std::vector<std::unique_ptr<GR_Contour>> m_ownedContours;
     mutable GR_Box2d m_box;
+    // While out of date: whether the topology is kept to be patched, and the strokes inserted since it was up to
+    // date (still in the layer) and erased since (never reached through: they may be deleted).
+    mutable bool m_topologyKept = false;
+    mutable std::unordered_set<const GR_VectorStroke*> m_insertedSinceTopology;
+    mutable std::vector<const GR_VectorStroke*> m_erasedSinceTopology;
+    // Per stroke walked since the last build from scratch (which walks them all in it): its marks and component.
+    // Entries of erased strokes stay behind.
+    mutable GR_StrokeTable<StrokeMark> m_strokeMarks;
     // Looked up only, never walked; empty until a lookup needs it.
     mutable std::unordered_map<const GR_VectorStroke*, StrokePlace> m_strokePlaces;
 };

@@ -11,16 +11,59 @@
 #include "graphics/drawing/GR_VectorStroke.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+namespace {
+
+// Beyond this many strokes changed since the last update (or a sixteenth of the layer, when more), walking again what
+// they touch comes near a build from scratch, and the bookkeeping of the changes grows with them.
+constexpr std::size_t kPatchedChanges = 64;
+constexpr std::size_t kLayerShareOfPatchedChanges = 16;
+// A component placed apart asks every inner contour of the layer, where the sweep of a build asks only the few open
+// around it: beyond this many, the build is cheaper.
+constexpr std::size_t kComponentsPlacedApart = 32;
+
+// Whether the contour (of another component) lies around the component with this inner box and point; abscissa is
+// where the ray from the point to the right first crosses it.
+bool IsAround(const GR_Contour& contour, const GR_Box2d& inner, const GR_Point2d& point, double& abscissa)
+{
+    // Most contours lie beside the component, not around it: their corners tell, before the full containment test
+    // weighs which sides are closed.
+    const GR_Box2d& around = contour.GetBox();
+    if (!around.IsEmpty() && !inner.IsEmpty() &&
+        (inner.GetMin().x < around.GetMin().x || inner.GetMin().y < around.GetMin().y ||
+         inner.GetMax().x > around.GetMax().x || inner.GetMax().y > around.GetMax().y))
+        return false;
+    return around.IsContaining(inner) && contour.IsContaining(point, GR_Constants::NonZeroWinding, &abscissa);
+}
+
+// The order in which the sweep places components, and so of the children of a contour and of the top level: by the
+// upper corner of the inner box, then as a build makes them.
+bool IsPlacedEarlier(const GR_Component* a, const GR_Component* b)
+{
+    const GR_Point2d::PointLessXY less;
+    const GR_Point2d& atA = a->GetInnerBox().GetMax();
+    const GR_Point2d& atB = b->GetInnerBox().GetMax();
+    if (less(atA, atB) || less(atB, atA))
+        return less(atA, atB);
+    return a->GetFirstStroke() < b->GetFirstStroke();
+}
+
+} // namespace
+
 void GR_Layer::ResetTopology() const
 {
-    if (!m_topologyBuilt)
+    if (!m_topologyBuilt && !m_topologyKept)
         return;
     m_topologyBuilt = false;
+    m_topologyKept = false;
+    m_insertedSinceTopology.clear();
+    m_erasedSinceTopology.clear();
     FreeComponents();
     FreeContours();
     m_box.Clear();
@@ -30,10 +73,52 @@ void GR_Layer::UpdateTopology() const
 {
     if (m_topologyBuilt)
         return;
+    const bool patched = m_topologyKept && PatchTopology();
     m_topologyBuilt = true;
+    m_topologyKept = false;
+    m_insertedSinceTopology.clear();
+    m_erasedSinceTopology.clear();
+    if (patched)
+        return;
+    FreeComponents();
+    FreeContours();
+    m_box.Clear();
     BuildContoursAndComponents();
     BuildTopology();
     TraverseTopology();
+}
+
+bool GR_Layer::KeepTopologyForChange() const
+{
+    if (m_topologyBuilt) {
+        m_topologyBuilt = false;
+        m_topologyKept = true;
+        m_box.Clear();
+        m_strokePlaces.clear();
+    }
+    if (!m_topologyKept)
+        return false;
+    const std::size_t changes = m_insertedSinceTopology.size() + m_erasedSinceTopology.size();
+    const std::size_t share = static_cast<std::size_t>(m_strokes.size()) / kLayerShareOfPatchedChanges;
+    if (changes >= std::max(kPatchedChanges, share)) {
+        ResetTopology();
+        return false;
+    }
+    return true;
+}
+
+void GR_Layer::NoteStrokeInserted(const GR_VectorStroke* stroke)
+{
+    if (KeepTopologyForChange())
+        m_insertedSinceTopology.insert(stroke);
+}
+
+void GR_Layer::NoteStrokeErased(const GR_VectorStroke* stroke)
+{
+    if (!KeepTopologyForChange())
+        return;
+    m_insertedSinceTopology.erase(stroke);
+    m_erasedSinceTopology.push_back(stroke);
 }
 
 GR_Box2d GR_Layer::GetControlBox() const
@@ -88,9 +173,11 @@ namespace GR_LayerTopology {
 class StrokeMarks
 {
 public:
-    explicit StrokeMarks(const UT_List<GR_VectorStroke*>& strokes)
+    template <class Strokes>
+    StrokeMarks(const Strokes& strokes, GR_StrokeTable<GR_Layer::StrokeMark>& marks) : m_marks(marks)
     {
         m_bySerial.reserve(static_cast<std::size_t>(strokes.size()));
+        m_marks.Clear();
         m_marks.Reserve(static_cast<std::size_t>(strokes.size()));
         // Sorted by serials taken once, not through a comparison that reaches into both strokes. A layer filled by
         // one bracket holds its strokes in creation order already: the check costs a pass, the sort far more.
@@ -109,30 +196,35 @@ public:
             ++m_cursor;
         return m_cursor < m_bySerial.size() ? m_bySerial[m_cursor].second : nullptr;
     }
-    // Marks the end walked and its stroke passed; false for a stroke passed before or not of the layer.
-    bool Walk(const GR_StrokeAccess& end)
+    // Marks the end walked and its stroke passed, in the component; false for a stroke passed before or not of the
+    // layer.
+    bool Walk(const GR_StrokeAccess& end, GR_Component* component)
     {
-        Marks* found = m_marks.Find(end.GetStroke());
-        if (!found)
+        GR_Layer::StrokeMark* found = m_marks.Find(end.GetStroke());
+        if (!found) {
+            m_strayed = true;
             return false;
+        }
         found->m_walked[end.GetExtremity()] = true;
-        return !std::exchange(found->m_passed, true);
+        if (found->m_passed)
+            return false;
+        found->m_passed = true;
+        found->m_component = component;
+        return true;
     }
+    // Whether a walk met a stroke outside the given ones.
+    bool HasStrayed() const { return m_strayed; }
     bool IsWalked(const GR_StrokeAccess& end) const
     {
-        const Marks* found = m_marks.Find(end.GetStroke());
+        const GR_Layer::StrokeMark* found = m_marks.Find(end.GetStroke());
         return found && found->m_walked[end.GetExtremity()];
     }
 
 private:
-    struct Marks
-    {
-        bool m_passed = false;
-        bool m_walked[2] = {false, false};
-    };
     std::vector<std::pair<uint64_t, GR_VectorStroke*>> m_bySerial;
-    GR_StrokeTable<Marks> m_marks;
+    GR_StrokeTable<GR_Layer::StrokeMark>& m_marks;
     std::size_t m_cursor = 0;
+    bool m_strayed = false;
 };
 
 // The stroke ends of a component still to walk, the lowest by creation serial and then extremity first, as the tree
@@ -183,21 +275,30 @@ private:
 
 void GR_Layer::BuildContoursAndComponents() const
 {
+    // The marks of this walk of every stroke stay as the table of the strokes' components.
+    WalkComponents(m_strokes, m_strokeMarks, m_components);
+}
+
+template <class Strokes>
+bool GR_Layer::WalkComponents(const Strokes& strokes, GR_StrokeTable<StrokeMark>& table,
+                              std::vector<GR_Component*>& made) const
+{
     // The topology reaches strokes through their ends, which hand out modifiable strokes.
-    GR_LayerTopology::StrokeMarks marks(m_strokes);
+    GR_LayerTopology::StrokeMarks marks(strokes, table);
     GR_LayerTopology::PendingEnds pending;
     GR_StrokeTable<bool> seen;
     while (GR_VectorStroke* first = marks.NextUnpassed()) {
         m_ownedComponents.push_back(std::make_unique<GR_Component>());
         GR_Component* component = m_ownedComponents.back().get();
-        m_components.push_back(component);
+        component->SetFirstStroke({first->GetSerial(), first});
+        made.push_back(component);
 
         // Every end reached from the first stroke is walked exactly once; each walk is one contour.
         pending.Push(GR_StrokeAccess(first, GR_StrokeAccess::FirstEnd));
         for (GR_StrokeAccess start = pending.PopUnwalked(marks); !start.IsNull(); start = pending.PopUnwalked(marks)) {
             GR_StrokeAccess end = start;
             do {
-                if (marks.Walk(end))
+                if (marks.Walk(end, component))
                     pending.Push(end.GetOtherEnd());
                 end = end.GetNextOnContour();
             } while (end != start && !end.IsNull());
@@ -211,6 +312,189 @@ void GR_Layer::BuildContoursAndComponents() const
         }
         component->FindOutlineContour(seen);
     }
+    return !marks.HasStrayed();
+}
+
+bool GR_Layer::PatchTopology() const
+{
+    // The components the changes touch: those that held an erased stroke and those an inserted stroke joins. A
+    // stroke of the layer that is neither inserted since nor walked before would mean the bookkeeping missed a
+    // change: build from scratch.
+    std::unordered_set<const GR_Component*> touched;
+    for (const GR_VectorStroke* erased : m_erasedSinceTopology) {
+        if (const StrokeMark* mark = m_strokeMarks.Find(erased))
+            touched.insert(mark->m_component);
+    }
+    for (const GR_VectorStroke* inserted : m_insertedSinceTopology) {
+        for (const auto extremity : {GR_StrokeAccess::FirstEnd, GR_StrokeAccess::LastEnd}) {
+            const GR_StrokeAccess end(const_cast<GR_VectorStroke*>(inserted), extremity);
+            const GR_Joint* joint = FindJoint(end.GetJointPosition());
+            if (!joint || joint->IsEmpty())
+                return false;
+            const GR_StrokeAccess& representative = joint->GetRepresentative();
+            GR_StrokeAccess met = representative;
+            do {
+                if (!m_insertedSinceTopology.contains(met.GetStroke())) {
+                    const StrokeMark* mark = m_strokeMarks.Find(met.GetStroke());
+                    if (!mark)
+                        return false;
+                    touched.insert(mark->m_component);
+                }
+                met = met.GetRightTurn();
+            } while (!met.IsNull() && met != representative);
+        }
+    }
+
+    // Walked again: the inserted strokes and the rest of the touched components'.
+    std::vector<GR_VectorStroke*> strokes(m_insertedSinceTopology.size());
+    std::transform(m_insertedSinceTopology.begin(), m_insertedSinceTopology.end(), strokes.begin(),
+                   [](const GR_VectorStroke* stroke) { return const_cast<GR_VectorStroke*>(stroke); });
+    const std::size_t limit = static_cast<std::size_t>(m_strokes.size()) / kLayerShareOfPatchedChanges;
+    if (!touched.empty()) {
+        for (const GR_VectorStroke* stroke : m_strokes) {
+            if (m_insertedSinceTopology.contains(stroke))
+                continue;
+            const StrokeMark* mark = m_strokeMarks.Find(stroke);
+            if (!mark)
+                return false;
+            if (touched.contains(mark->m_component))
+                strokes.push_back(const_cast<GR_VectorStroke*>(stroke));
+            if (strokes.size() > std::max(kPatchedChanges, limit))
+                return false;
+        }
+    }
+
+    // The touched components leave the nesting; what lay directly inside them is placed again. An entry of an
+    // erased stroke may name a component long gone, whose address a live one now has: that one is walked again
+    // too, which costs time but changes nothing.
+    std::vector<GR_Component*> toPlace;
+    std::unordered_set<const void*> dropped;
+    for (const auto& owned : m_ownedComponents) {
+        if (touched.contains(owned.get()))
+            dropped.insert(owned.get());
+    }
+    for (const auto& owned : m_ownedComponents) {
+        GR_Component* component = owned.get();
+        if (!dropped.contains(component))
+            continue;
+        GR_Contour* parent = component->GetParentContour();
+        if (!parent)
+            std::erase(m_topLevelComponents, component);
+        else if (!dropped.contains(parent->GetComponent()))
+            parent->RemoveChild(component);
+        for (GR_Contour* contour : component->GetInnerContours()) {
+            dropped.insert(contour);
+            for (GR_Component* child : contour->GetChildren()) {
+                if (dropped.contains(child) || touched.contains(child))
+                    continue;
+                child->SetParentContour(nullptr);
+                toPlace.push_back(child);
+            }
+        }
+        if (component->GetOutlineContour())
+            dropped.insert(component->GetOutlineContour());
+    }
+    std::erase_if(m_ownedContours, [&](const auto& contour) { return dropped.contains(contour.get()); });
+    std::erase_if(m_ownedComponents, [&](const auto& component) { return dropped.contains(component.get()); });
+
+    std::vector<GR_Component*> made;
+    GR_StrokeTable<StrokeMark> walked;
+    if (!WalkComponents(strokes, walked, made))
+        return false;
+    for (const GR_VectorStroke* stroke : strokes)
+        m_strokeMarks.TryEmplace(stroke).first->m_component = walked.Find(stroke)->m_component;
+
+    // A new inner contour may hold components that were placed elsewhere: only those inside its box can be.
+    std::vector<const GR_Contour*> madeInner;
+    std::unordered_set<const GR_Component*> placing(toPlace.begin(), toPlace.end());
+    for (const GR_Component* component : made) {
+        madeInner.insert(madeInner.end(), component->GetInnerContours().begin(), component->GetInnerContours().end());
+        placing.insert(component);
+    }
+    if (!madeInner.empty()) {
+        for (const auto& owned : m_ownedComponents) {
+            GR_Component* component = owned.get();
+            if (placing.contains(component))
+                continue;
+            const GR_Box2d& inner = component->GetInnerBox();
+            if (std::any_of(madeInner.begin(), madeInner.end(),
+                            [&](const GR_Contour* contour) { return contour->GetBox().IsContaining(inner); })) {
+                toPlace.push_back(component);
+                placing.insert(component);
+                if (placing.size() > kComponentsPlacedApart)
+                    return false;
+            }
+        }
+    }
+    if (placing.size() > kComponentsPlacedApart)
+        return false;
+    for (GR_Component* component : made)
+        PlaceComponent(component);
+    for (GR_Component* component : toPlace)
+        PlaceComponent(component);
+
+    TraverseTopology();
+    m_box.Clear();
+    for (const auto& contour : m_ownedContours)
+        m_box.Add(contour->GetBox());
+    m_strokePlaces.clear();
+    return true;
+}
+
+void GR_Layer::PlaceComponent(GR_Component* component) const
+{
+    if (GR_Contour* parent = component->GetParentContour()) {
+        parent->RemoveChild(component);
+        component->SetParentContour(nullptr);
+    } else {
+        std::erase(m_topLevelComponents, component);
+    }
+    GR_Point2d point;
+    if (!component->GetPointOnComponent(point))
+        return;
+    // The sweep's events are sorted by point, and at one point kept in the order of the build's list: a component's
+    // own event, then its inner contours' lower and upper corners. A contour of another component is open when the
+    // sweep reaches this component's event if it has passed one of the contour's corners and not the other.
+    const GR_Point2d::PointLessXY less;
+    const GR_Box2d& inner = component->GetInnerBox();
+    const GR_Point2d& at = inner.GetMax();
+    const auto passed = [&](const GR_Point2d& corner, const GR_Component* other) {
+        return less(corner, at) || (!less(at, corner) && other->GetFirstStroke() < component->GetFirstStroke());
+    };
+    // Of the open contours around it the nearest along the ray; at a tie the one the build made first, which the
+    // sweep's list of open contours holds first.
+    GR_Contour* parent = nullptr;
+    std::pair<GR_Component::FirstStroke, std::size_t> parentOrder;
+    double nearest = 0.0;
+    for (const auto& owned : m_ownedComponents) {
+        const GR_Component* other = owned.get();
+        if (other == component)
+            continue;
+        const std::vector<GR_Contour*>& contours = other->GetInnerContours();
+        for (std::size_t i = 0; i < contours.size(); ++i) {
+            GR_Contour* contour = contours[i];
+            double abscissa = 0.0;
+            if (passed(contour->GetBox().GetMin(), other) == passed(contour->GetBox().GetMax(), other) ||
+                !IsAround(*contour, inner, point, abscissa))
+                continue;
+            const std::pair order(other->GetFirstStroke(), i);
+            if (!parent || abscissa < nearest || (abscissa == nearest && order < parentOrder)) {
+                parent = contour;
+                parentOrder = order;
+                nearest = abscissa;
+            }
+        }
+    }
+    if (!parent) {
+        m_topLevelComponents.insert(
+            std::lower_bound(m_topLevelComponents.begin(), m_topLevelComponents.end(), component, IsPlacedEarlier),
+            component);
+        return;
+    }
+    const std::vector<GR_Component*>& children = parent->GetChildren();
+    const auto place = std::lower_bound(children.begin(), children.end(), component, IsPlacedEarlier);
+    parent->InsertChild(static_cast<std::size_t>(place - children.begin()), component);
+    component->SetParentContour(parent);
 }
 
 void GR_Layer::BuildTopology() const
@@ -252,18 +536,8 @@ void GR_Layer::BuildTopology() const
         double nearest = 0.0;
         const GR_Box2d& inner = component->GetInnerBox();
         for (const TopologyEvent& open : active) {
-            if (open.m_component == component)
-                continue;
-            // Most open contours lie beside the component, not around it: their corners tell, before the full
-            // containment test weighs which sides are closed.
-            const GR_Box2d& around = open.m_contour->GetBox();
-            if (!around.IsEmpty() && !inner.IsEmpty() &&
-                (inner.GetMin().x < around.GetMin().x || inner.GetMin().y < around.GetMin().y ||
-                 inner.GetMax().x > around.GetMax().x || inner.GetMax().y > around.GetMax().y))
-                continue;
             double abscissa = 0.0;
-            if (!around.IsContaining(inner) ||
-                !open.m_contour->IsContaining(point, GR_Constants::NonZeroWinding, &abscissa))
+            if (open.m_component == component || !IsAround(*open.m_contour, inner, point, abscissa))
                 continue;
             if (!parent || abscissa < nearest) {
                 parent = open.m_contour;

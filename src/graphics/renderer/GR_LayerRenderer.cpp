@@ -1,9 +1,9 @@
 #include "graphics/renderer/GR_LayerRenderer.h"
 
+#include "graphics/drawing/GR_Prefetch.h"
 #include "graphics/renderer/GR_LayerColorTransform.h"
 #include "graphics/renderer/GR_LayerColorTransformWithColorId.h"
 #include "graphics/renderer/GR_PickingModeScope.h"
-#include "graphics/drawing/GR_Prefetch.h"
 
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/canvas/VS_CanvasObj.h"
@@ -47,8 +47,8 @@ constexpr unsigned char kPickOnlyStrokeFlags = 2;
 constexpr unsigned char kDirectStrokeFlags = 1;
 constexpr float kPolylineWidthLimit = 1.2f;
 constexpr int kCircleCount = 25;
-// From this many strokes a layer of lines keeps a copy of its recording for the next one.
-constexpr int kKeptLineLayerStrokes = 1000;
+// From this many strokes a layer keeps a copy of its recording for the next one.
+constexpr int kKeptLayerStrokes = 1000;
 
 // Makes `kept`, whose first `start` elements equal those of `recorded`, a copy of `recorded`.
 template <class T> void LayerRendererKeepFrom(std::vector<T>& kept, const std::vector<T>& recorded, std::size_t start)
@@ -370,7 +370,25 @@ struct GR_LayerRenderer::GroupKey
     bool operator==(const GroupKey&) const = default;
 };
 
-struct GR_LayerRenderer::RecordedLineLayer
+// A filled contour as it records: the contour (its walk and box never change while it lives, and a serial is never
+// given to another contour), the outlines of its holes, its place in the numbering and everything its record takes
+// from the colour and the context. The context's scale, zoom and size threshold, which decide which holes are fed,
+// are keyed for the whole recording.
+struct GR_LayerRenderer::FillKey
+{
+    uint64_t m_contour = 0;
+    uint32_t m_number = 0;
+    int64_t m_colorId = 0;
+    VS_RGBA m_fill;
+    VS_CanvasObjId m_shader = 0;
+    GR_Matrix2x3 m_placement;
+    // Where its holes' outline serials end in the recording's list of them.
+    std::size_t m_holeEnd = 0;
+
+    bool operator==(const FillKey&) const = default;
+};
+
+struct GR_LayerRenderer::RecordedLayer
 {
     const GR_Layer* m_layer = nullptr;
     uint64_t m_layerSerial = 0;
@@ -378,29 +396,59 @@ struct GR_LayerRenderer::RecordedLineLayer
     const VS_CanvasObjBuilder* m_builder = nullptr;
     bool m_alphaFirst = false;
     float m_scale = 0.0f;
+    double m_deviceScale = 0.0;
+    double m_threshold = 0.0;
+    std::vector<FillKey> m_fills;
+    std::vector<uint64_t> m_holes;
     std::vector<GroupKey> m_keys;
     std::vector<uint64_t> m_serials;
-    // Per group where its record starts, then where the recording ends.
+    // Per fill, then per group, where its record starts, then where the recording ends.
     std::vector<VS_CanvasObjBuilder::Mark> m_marks;
     std::vector<uint8_t> m_commands;
     std::vector<VS_Vector> m_vertices;
     std::vector<VS_RGBA> m_colors;
 
-    // How many groups from the first have equal keys and strokes in both.
-    std::size_t CommonGroups(const RecordedLineLayer& other) const
+    bool IsOfSameRecording(const RecordedLayer& other) const
     {
-        const std::size_t count = std::min(m_keys.size(), other.m_keys.size());
-        std::size_t g = 0;
-        for (std::size_t begin = 0; g < count; ++g) {
-            const std::size_t end = m_keys[g].m_serialEnd;
-            if (!(m_keys[g] == other.m_keys[g]) ||
-                !std::equal(m_serials.begin() + static_cast<std::ptrdiff_t>(begin),
-                            m_serials.begin() + static_cast<std::ptrdiff_t>(end),
-                            other.m_serials.begin() + static_cast<std::ptrdiff_t>(begin)))
+        return m_layer == other.m_layer && m_layerSerial == other.m_layerSerial && m_builder == other.m_builder &&
+               m_alphaFirst == other.m_alphaFirst && m_scale == other.m_scale && m_deviceScale == other.m_deviceScale &&
+               m_threshold == other.m_threshold;
+    }
+    // How many fills and then groups from the first have equal keys in both. Groups are numbered after the fills,
+    // so they count only when every fill does.
+    std::size_t CommonElements(const RecordedLayer& other) const
+    {
+        const std::size_t fills = CommonFills(other);
+        if (fills < m_fills.size() || fills < other.m_fills.size())
+            return fills;
+        return fills + CommonGroups(other);
+    }
+    std::size_t CommonFills(const RecordedLayer& other) const
+    {
+        return CommonKeys(m_fills, other.m_fills, m_holes, other.m_holes, &FillKey::m_holeEnd);
+    }
+    std::size_t CommonGroups(const RecordedLayer& other) const
+    {
+        return CommonKeys(m_keys, other.m_keys, m_serials, other.m_serials, &GroupKey::m_serialEnd);
+    }
+    // How many keys from the first are equal in both lists, each with the same serials in the range it ends (equal
+    // keys before say the range lies in both).
+    template <class Key>
+    static std::size_t CommonKeys(const std::vector<Key>& keys, const std::vector<Key>& otherKeys,
+                                  const std::vector<uint64_t>& serials, const std::vector<uint64_t>& otherSerials,
+                                  std::size_t Key::*serialEnd)
+    {
+        const std::size_t count = std::min(keys.size(), otherKeys.size());
+        std::size_t k = 0;
+        for (std::size_t begin = 0; k < count; ++k) {
+            const std::size_t end = keys[k].*serialEnd;
+            if (!(keys[k] == otherKeys[k]) || !std::equal(serials.begin() + static_cast<std::ptrdiff_t>(begin),
+                                                          serials.begin() + static_cast<std::ptrdiff_t>(end),
+                                                          otherSerials.begin() + static_cast<std::ptrdiff_t>(begin)))
                 break;
             begin = end;
         }
-        return g;
+        return k;
     }
 };
 
@@ -486,11 +534,10 @@ VS_CanvasObj* GR_LayerRenderer::BuildCanvasObj(CGraphicOps& ops, const GR_Layer*
         return nullptr;
     GR_ColorTransformAutoSetter identity(ops, &GR_GraphicNormalColorTransform::GetIdentity());
     const GR_PickingModeScope normal(ops, CGraphicOps::NoPicking);
-    if (fills && strokes && builder->SupportHighLevelContour() && !layer->HasSideColor() &&
-        layer->GetStrokeCount() >= kKeptLineLayerStrokes)
-        return BuildLineLayer(ops, layer);
-    if (m_lineLayer && m_lineLayer->m_layer == layer)
-        m_lineLayer.reset();
+    if (fills && strokes && builder->SupportHighLevelContour() && layer->GetStrokeCount() >= kKeptLayerStrokes)
+        return BuildKeptLayer(ops, layer, threshold);
+    if (m_keptLayer && m_keptLayer->m_layer == layer)
+        m_keptLayer.reset();
     builder->Begin(false);
     const RecordingKey key{layer->GetSerial(), fills, strokes};
     if (m_lastRecording.m_key == key)
@@ -515,7 +562,35 @@ VS_CanvasObj* GR_LayerRenderer::BuildCanvasObj(CGraphicOps& ops, const GR_Layer*
     return object;
 }
 
-void GR_LayerRenderer::KeyGroups(CGraphicOps& ops, const StrokeGroups& groups, RecordedLineLayer& recorded) const
+void GR_LayerRenderer::KeyFills(CGraphicOps& ops, const ContourCol& contours, RecordedLayer& recorded) const
+{
+    recorded.m_fills.reserve(contours.size());
+    // The contours come sorted by colour: the palette is asked once per run of one colour.
+    FillKey key;
+    bool asked = false;
+    for (const ContourElem& elem : contours) {
+        const GR_Contour* contour = elem.m_contour;
+        for (const GR_Component* child : contour->GetChildren()) {
+            const GR_Contour* outline = child->GetOutlineContour();
+            recorded.m_holes.push_back(outline ? outline->GetSerial() : 0);
+        }
+        const GR_Color* inside = InsideColorOf(contour);
+        if (!asked || key.m_colorId != inside->GetColorID().Value()) {
+            const CM_BaseColorObj* color = ops.GetColor(inside->GetColorID());
+            key.m_colorId = inside->GetColorID().Value();
+            key.m_fill = FillColorOf(color);
+            key.m_shader = ShaderIdOf(color);
+            asked = true;
+        }
+        key.m_contour = contour->GetSerial();
+        key.m_number = elem.m_number;
+        key.m_placement = GR_FillPlacement(*inside, contour->GetBox());
+        key.m_holeEnd = recorded.m_holes.size();
+        recorded.m_fills.push_back(key);
+    }
+}
+
+void GR_LayerRenderer::KeyGroups(CGraphicOps& ops, const StrokeGroups& groups, RecordedLayer& recorded) const
 {
     recorded.m_keys.reserve(groups.size());
     for (const std::vector<GR_VectorStroke*>& group : groups) {
@@ -530,45 +605,59 @@ void GR_LayerRenderer::KeyGroups(CGraphicOps& ops, const StrokeGroups& groups, R
     }
 }
 
-// A large layer of lines only: its record is the stroke groups one after the other, each numbered by its place. An
-// edit replaces groups at the end of the list (a stroke drawn last, cut, or taken away by undo), so the groups up to
-// the first that differs from the last recording of the layer are taken from that recording as they are, and only
-// the rest is recorded: the same bytes as a whole recording, without walking ten thousand strokes again.
-VS_CanvasObj* GR_LayerRenderer::BuildLineLayer(CGraphicOps& ops, const GR_Layer* layer)
+// A large layer: its record is the filled contours sorted by colour, then the stroke groups, each numbered by its
+// place. An edit mostly leaves the fills as they were (a line cut or drawn in the open, a stroke of a region that
+// keeps its colour) and replaces groups at the end of the list (a stroke drawn last, cut, or taken away by undo), so
+// the fills and groups up to the first that differs from the last recording of the layer are taken from that
+// recording as they are, and only the rest is recorded: the same bytes as a whole recording, without walking ten
+// thousand contours and strokes again.
+VS_CanvasObj* GR_LayerRenderer::BuildKeptLayer(CGraphicOps& ops, const GR_Layer* layer, double threshold)
 {
     VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
     Init(ops);
     m_prefetchAhead = PrefetchPays(*layer);
+    m_strokeRuns.Reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
+    uint32_t counter = 0;
+    ContourCol contours;
+    GetSortedDrawableContours(layer, contours, counter);
     StrokeGroups groups;
     FillAndSortStrokeCol(groups, layer);
-    auto recorded = std::make_unique<RecordedLineLayer>();
+    auto recorded = std::make_unique<RecordedLayer>();
     recorded->m_layer = layer;
     recorded->m_layerSerial = layer->GetSerial();
     recorded->m_builder = builder;
     recorded->m_alphaFirst = builder->IsAlphaFirst();
     recorded->m_scale = m_scale;
+    recorded->m_deviceScale = ops.ModelToDevice(1.0);
+    recorded->m_threshold = threshold;
+    KeyFills(ops, contours, *recorded);
     KeyGroups(ops, groups, *recorded);
     std::size_t first = 0;
-    const RecordedLineLayer* before = m_lineLayer.get();
-    if (before && before->m_layer == layer && before->m_layerSerial == recorded->m_layerSerial &&
-        before->m_builder == builder && before->m_alphaFirst == recorded->m_alphaFirst && before->m_scale == m_scale)
-        first = recorded->CommonGroups(*before);
+    const RecordedLayer* before = m_keptLayer.get();
+    if (before && before->IsOfSameRecording(*recorded))
+        first = recorded->CommonElements(*before);
     if (first > 0 &&
         builder->BeginFrom(false, before->m_commands, before->m_vertices, before->m_colors, before->m_marks[first])) {
         recorded->m_marks.assign(before->m_marks.begin(), before->m_marks.begin() + static_cast<std::ptrdiff_t>(first));
     } else {
         first = 0;
         builder->Begin(false);
-        RecordFills(ops, ContourCol(), 0.0);
+        if (before && before->m_layer == layer)
+            builder->ExpectRecording(
+                {before->m_commands.size(), before->m_vertices.size(), before->m_colors.size(), 0});
+        builder->SetBlendMode(VS_CanvasObjBuilder::BlendOver);
     }
-    uint32_t counter = static_cast<uint32_t>(first);
-    RecordStrokePaths(ops, groups, counter, first, &recorded->m_marks);
+    RecordContourPaths(ops, contours, threshold, std::min(first, contours.size()), &recorded->m_marks);
+    const std::size_t firstGroup = first - std::min(first, contours.size());
+    counter = static_cast<uint32_t>(contours.size() + firstGroup);
+    m_strokeBox = GR_Box2d();
+    RecordStrokePaths(ops, groups, counter, firstGroup, &recorded->m_marks);
     recorded->m_marks.push_back(builder->GetMark());
     VS_CanvasObj* object = builder->End();
-    const std::unique_ptr<RecordedLineLayer> previous = std::move(m_lineLayer);
+    const std::unique_ptr<RecordedLayer> previous = std::move(m_keptLayer);
     if (object && object->GetIndices().empty()) {
-        // What lies before the first group recorded again is in the previous copy already: only the rest is copied,
-        // into the room that copy has.
+        // What lies before the first element recorded again is in the previous copy already: only the rest is
+        // copied, into the room that copy has.
         const VS_CanvasObjBuilder::Mark from = first > 0 ? recorded->m_marks[first] : VS_CanvasObjBuilder::Mark();
         if (previous) {
             recorded->m_commands.swap(previous->m_commands);
@@ -578,7 +667,7 @@ VS_CanvasObj* GR_LayerRenderer::BuildLineLayer(CGraphicOps& ops, const GR_Layer*
         LayerRendererKeepFrom(recorded->m_commands, object->GetCommands(), from.m_commands);
         LayerRendererKeepFrom(recorded->m_vertices, object->GetVertices(), from.m_vertices);
         LayerRendererKeepFrom(recorded->m_colors, object->GetColors(), from.m_colors);
-        m_lineLayer = std::move(recorded);
+        m_keptLayer = std::move(recorded);
     }
     return object;
 }
@@ -588,10 +677,7 @@ void GR_LayerRenderer::RecordFills(CGraphicOps& ops, const ContourCol& contours,
     VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
     builder->SetBlendMode(VS_CanvasObjBuilder::BlendOver);
     if (builder->SupportHighLevelContour()) {
-        for (std::size_t i = 0; i < contours.size(); ++i) {
-            PrefetchFillsAhead(contours, i);
-            DrawHighLevelContour(ops, contours[i].m_contour, contours[i].m_number, threshold);
-        }
+        RecordContourPaths(ops, contours, threshold);
         return;
     }
     builder->BeginGroupOfIndexedPrimitives();
@@ -601,6 +687,18 @@ void GR_LayerRenderer::RecordFills(CGraphicOps& ops, const ContourCol& contours,
     }
     builder->AddVertices(m_points.data(), static_cast<int>(m_points.size()));
     builder->EndGroupOfIndexedPrimitives();
+}
+
+void GR_LayerRenderer::RecordContourPaths(CGraphicOps& ops, const ContourCol& contours, double threshold,
+                                          std::size_t first, std::vector<VS_CanvasObjBuilder::Mark>* marks)
+{
+    VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
+    for (std::size_t i = first; i < contours.size(); ++i) {
+        PrefetchFillsAhead(contours, i);
+        if (marks)
+            marks->push_back(builder->GetMark());
+        DrawHighLevelContour(ops, contours[i].m_contour, contours[i].m_number, threshold);
+    }
 }
 
 void GR_LayerRenderer::RecordStrokes(CGraphicOps& ops, const StrokeGroups& groups, uint32_t& counter)

@@ -6,8 +6,8 @@
 #include "graphics/color/CM_ColorId_t.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_StrokeAccess.h"
-#include "graphics/fill/GR_QDTriangulation.h"
 #include "graphics/drawing/GR_StrokeTable.h"
+#include "graphics/fill/GR_QDTriangulation.h"
 #include "graphics/vector/GR_BezierPathDiscretizer.h"
 #include "graphics/vector/GR_Box2d.h"
 #include "graphics/vector/GR_Matrix2x3.h"
@@ -166,14 +166,20 @@ public:
 
 private:
     void RecordFills(CGraphicOps& ops, const ContourCol& contours, double threshold);
+    // On a canvas that fills contours itself, from contour `first` on; with marks, where each contour's record
+    // starts is added.
+    void RecordContourPaths(CGraphicOps& ops, const ContourCol& contours, double threshold, std::size_t first = 0,
+                            std::vector<VS_CanvasObjBuilder::Mark>* marks = nullptr);
     void RecordStrokes(CGraphicOps& ops, const StrokeGroups& groups, uint32_t& counter);
     // From group `first` on (numbered on from counter); with marks, where each group's record starts is added.
     void RecordStrokePaths(CGraphicOps& ops, const StrokeGroups& groups, uint32_t& counter, std::size_t first = 0,
                            std::vector<VS_CanvasObjBuilder::Mark>* marks = nullptr);
+    struct FillKey;
     struct GroupKey;
-    struct RecordedLineLayer;
-    void KeyGroups(CGraphicOps& ops, const StrokeGroups& groups, RecordedLineLayer& recorded) const;
-    VS_CanvasObj* BuildLineLayer(CGraphicOps& ops, const GR_Layer* layer);
+    struct RecordedLayer;
+    void KeyFills(CGraphicOps& ops, const ContourCol& contours, RecordedLayer& recorded) const;
+    void KeyGroups(CGraphicOps& ops, const StrokeGroups& groups, RecordedLayer& recorded) const;
+    VS_CanvasObj* BuildKeptLayer(CGraphicOps& ops, const GR_Layer* layer, double threshold);
     // Feeds the contour and its interesting holes; false when the contour itself gave too few points to fill.
     bool FeedContourAndHoles(CGraphicOps& ops, const GR_Contour* contour, double threshold);
     // The colour reference of a contour fill: AddColor and BeginColorRef; answers the fill colour.
@@ -198,8 +204,8 @@ private:
     GR_Box2d m_strokeBox;
     // Whether the layer being recorded is large enough for its loops to ask for memory ahead.
     bool m_prefetchAhead = false;
-    // The last recording of a large layer of lines, for the next recording of the same layer.
-    std::unique_ptr<RecordedLineLayer> m_lineLayer;
+    // The last recording of a large layer, for the next recording of the same layer.
+    std::unique_ptr<RecordedLayer> m_keptLayer;
     // What the last recording held: a layer is mostly recorded again after an edit, at about the same size, and the
     // builder given that room up front hands its pools to the recording without copying them.
     struct RecordingKey

@@ -248,4 +248,19 @@ TEST_F(LargeLayerRecordTest, PathRecordingIsUnchanged)
     EXPECT_EQ(RecordingChecksum(canvas), 2284241416642549306ull);
 }
 
+// A renderer keeps its last recording of a large layer and takes up what an edit left as it was; recorded again
+// unedited, the whole recording comes from that copy: the same bytes.
+TEST_F(LargeLayerRecordTest, PathRecordingTakenUpFromTheKeptOneIsUnchanged)
+{
+    RecordPathCanvas canvas;
+    m_ops.SetVisualCanvas(&canvas);
+    GR_LayerRenderer renderer;
+    const std::unique_ptr<VS_CanvasObj> first(renderer.BuildCanvasObj(m_ops, m_layer, true, true, 2.0));
+    const std::unique_ptr<VS_CanvasObj> second(renderer.BuildCanvasObj(m_ops, m_layer, true, true, 2.0));
+    m_ops.SetVisualCanvas(nullptr);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(ChecksumOf(*first), 2284241416642549306ull);
+    EXPECT_EQ(ChecksumOf(*second), 2284241416642549306ull);
+}
+
 } // namespace

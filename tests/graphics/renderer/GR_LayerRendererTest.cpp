@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -480,6 +481,139 @@ TEST_P(LineLayerRecordTest, AnEditedLayerRecordsWhatANewRendererRecords)
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, LineLayerRecordTest, ::testing::ValuesIn(kLineLayerEdits),
+                         [](const ::testing::TestParamInfo<LineLayerEdit>& info) { return info.param.name; });
+
+// A large layer of filled cells in three colours, every 97th holding a smaller cell, a large cell holding an
+// uncoloured ring, and a long line in the open below them.
+constexpr int kCellLayerCells = 1100;
+
+GR_BezierPath2d CellLayerCell(int i, double inset = 0.0)
+{
+    const double x = 2.0 + (i % 40) * 2.3;
+    const double y = 6.0 + (i / 40) * 2.9;
+    return MakeRectanglePath(x + inset, y + inset, x + 1.8 - inset, y + 1.8 - inset);
+}
+
+void CellLayerBuild(GR_Layer& layer)
+{
+    const int64_t colors[] = {kLayerRendererRed, kLayerRendererGreen, kLayerRendererBlue};
+    for (int i = 0; i < kCellLayerCells; ++i) {
+        AddStroke(layer,
+                  MakeStrokeData(CellLayerCell(i), MakeColor(colors[i % 3]), {}, MakeHairLine(kLayerRendererBlue)));
+        if (i % 97 == 5)
+            AddStroke(layer, MakeStrokeData(CellLayerCell(i, 0.5), MakeColor(kLayerRendererRed), {},
+                                            MakeHairLine(kLayerRendererGreen)));
+    }
+    // A large cell beside the others holding an uncoloured ring: a hole in its fill that is no fill of its own.
+    AddStroke(layer, MakeStrokeData(MakeRectanglePath(100, 6, 130, 36), MakeColor(kLayerRendererRed), {},
+                                    MakeHairLine(kLayerRendererBlue)));
+    AddStroke(layer, MakeStrokeData(MakeRectanglePath(105, 10, 115, 20), {}, {}, MakeHairLine(kLayerRendererBlue)));
+    AddStroke(layer, MakeStrokeData(MakePolylinePath({{2, 2}, {90, 2}}), {}, {}, MakeHairLine(kLayerRendererBlue)));
+}
+
+// The stroke of the layer whose path starts at the point (as the layer's grid keeps it).
+GR_VectorStroke* CellLayerStrokeFrom(GR_Layer& layer, const GR_Point2d& start)
+{
+    for (GR_VectorStroke* stroke : layer.GetStrokeSnapshot()) {
+        const GR_Point2d first = stroke->GetPath().GetPoint(0);
+        if (std::abs(first.x - start.x) < 0.01 && std::abs(first.y - start.y) < 0.01)
+            return stroke;
+    }
+    return nullptr;
+}
+
+GR_VectorStroke* CellLayerCellStroke(GR_Layer& layer, int i, double inset = 0.0)
+{
+    return CellLayerStrokeFrom(layer, CellLayerCell(i, inset).GetPoint(0));
+}
+
+const LineLayerEdit kCellLayerEdits[] = {
+    {"Nothing", [](GR_Layer&) {}},
+    {"TheLineCutWithASegmentHungFromTheCut",
+     [](GR_Layer& layer) {
+         LineLayerErase(layer, CellLayerStrokeFrom(layer, {2, 2}));
+         AddStroke(layer,
+                   MakeStrokeData(MakePolylinePath({{2, 2}, {40, 2}}), {}, {}, MakeHairLine(kLayerRendererBlue)));
+         AddStroke(layer,
+                   MakeStrokeData(MakePolylinePath({{40, 2}, {90, 2}}), {}, {}, MakeHairLine(kLayerRendererBlue)));
+         AddStroke(layer,
+                   MakeStrokeData(MakePolylinePath({{40, 2}, {41, 1}}), {}, {}, MakeHairLine(kLayerRendererBlue)));
+     }},
+    {"ACellDrawnLast",
+     [](GR_Layer& layer) {
+         AddStroke(layer, MakeStrokeData(MakeRectanglePath(95, 95, 97, 97), MakeColor(kLayerRendererGreen), {},
+                                         MakeHairLine(kLayerRendererBlue)));
+     }},
+    {"ACellInTheMiddleTakenAway", [](GR_Layer& layer) { LineLayerErase(layer, CellLayerCellStroke(layer, 600)); }},
+    {"AHeldCellTakenAway", [](GR_Layer& layer) { LineLayerErase(layer, CellLayerCellStroke(layer, 5 + 97 * 6, 0.5)); }},
+    {"ACellDrawnInsideACellInTheMiddle",
+     [](GR_Layer& layer) {
+         AddStroke(layer, MakeStrokeData(CellLayerCell(700, 0.6), MakeColor(kLayerRendererGreen), {},
+                                         MakeHairLine(kLayerRendererRed)));
+     }},
+    {"AnUncolouredRingDrawnInTheLargeCell",
+     [](GR_Layer& layer) {
+         AddStroke(layer,
+                   MakeStrokeData(MakeRectanglePath(118, 24, 126, 32), {}, {}, MakeHairLine(kLayerRendererBlue)));
+     }},
+    {"TheRingInTheLargeCellTakenAway",
+     [](GR_Layer& layer) {
+         LineLayerErase(layer, CellLayerStrokeFrom(layer, {105, 10}));
+     }},
+    {"ACellInTheMiddleRecoloured",
+     [](GR_Layer& layer) {
+         CellLayerCellStroke(layer, 601)->SetColor(GR_VectorStroke::Side0, MakeColor(kLayerRendererBlue));
+     }},
+    {"ACellInTheMiddleTakenAwayAndPutBackAsItWas",
+     [](GR_Layer& layer) {
+         GR_VectorStroke* cell = CellLayerCellStroke(layer, 650);
+         GR_VectorStroke* next = CellLayerCellStroke(layer, 651);
+         const GR_StrokeData data(*cell);
+         const uint64_t serial = cell->GetSerial();
+         LineLayerErase(layer, cell);
+         ASSERT_TRUE(layer.InsertBefore(new GR_VectorStroke(data, &layer, serial), next));
+     }},
+};
+
+class CellLayerRecordTest : public LayerRendererTest, public ::testing::WithParamInterface<LineLayerEdit>
+{
+};
+
+// The edited layer is recorded by the renderer that recorded it before (taking up what it kept) and by a new one,
+// from a topology brought up to date, then from one built from scratch: the same bytes every time.
+TEST_P(CellLayerRecordTest, AnEditedLayerRecordsWhatANewRendererRecords)
+{
+    PathCanvas paths;
+    m_ops.SetVisualCanvas(&paths);
+    GR_Layer* cells = AddLayerOnTop(m_drawing);
+    CellLayerBuild(*cells);
+    GR_LayerRenderer kept;
+    const std::unique_ptr<VS_CanvasObj> before(kept.BuildCanvasObj(m_ops, cells, true, true, 2.0));
+    ASSERT_NE(before, nullptr);
+
+    GetParam().edit(*cells);
+    const std::unique_ptr<VS_CanvasObj> again(kept.BuildCanvasObj(m_ops, cells, true, true, 2.0));
+    GR_LayerRenderer fresh;
+    const std::unique_ptr<VS_CanvasObj> whole(fresh.BuildCanvasObj(m_ops, cells, true, true, 2.0));
+    cells->ResetTopology();
+    const std::unique_ptr<VS_CanvasObj> third(kept.BuildCanvasObj(m_ops, cells, true, true, 2.0));
+    GR_LayerRenderer fromScratch;
+    const std::unique_ptr<VS_CanvasObj> scratch(fromScratch.BuildCanvasObj(m_ops, cells, true, true, 2.0));
+    m_ops.SetVisualCanvas(&m_canvas);
+    ASSERT_TRUE(again && whole && third && scratch);
+    for (const VS_CanvasObj* object : {again.get(), whole.get(), third.get()}) {
+        EXPECT_EQ(object->GetCommands(), scratch->GetCommands());
+        EXPECT_EQ(object->GetVertices(), scratch->GetVertices());
+        EXPECT_EQ(object->GetColors(), scratch->GetColors());
+        EXPECT_EQ(object->GetIndices(), scratch->GetIndices());
+    }
+    const std::string name = GetParam().name;
+    if (name != "Nothing" && !name.ends_with("AsItWas")) {
+        EXPECT_NE(before->GetCommands(), scratch->GetCommands());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, CellLayerRecordTest, ::testing::ValuesIn(kCellLayerEdits),
                          [](const ::testing::TestParamInfo<LineLayerEdit>& info) { return info.param.name; });
 
 // A recording kept for one layer is never taken for another, nor once the layer has colours to fill.
