@@ -1,7 +1,9 @@
 // Detection against speech whose phoneme timings are known: held-out sentences that espeak-ng speaks at test time in
-// the voices the mouth models were trained on, and a committed 20-second recording of a voice used in no training.
-// Agreement is the share of 24 fps frames whose code equals the majority of the frame's 10 ms labels; it is weighed
-// against two baselines that know nothing of speech: always the commonest mouth, and a mouth opened by loudness.
+// the voices the mouth models were trained on, and committed recordings of two voices used in no training, one of
+// espeak-ng and one of Festival (tools/lipsync/heldout.py made it). Agreement is the share of 24 fps frames whose code
+// equals the majority of the frame's 10 ms labels; it is weighed against two baselines that know nothing of speech:
+// always the commonest mouth, and a mouth opened by loudness. Every mouth heard for long enough must also be found:
+// at least half of the frames of each class that holds 100 frames or more.
 #include "document/lipsync/DataFile.h"
 #include "document/lipsync/LS_SoundFeatures.h"
 #include "document/lipsync/LipSyncAlgorithm.h"
@@ -34,6 +36,8 @@ constexpr char const* kClasses = "ABCDEFGX";
 // The front end's frames: one every 10 ms, centred 12.5 ms into its 25 ms window.
 constexpr double kLabelStep = 0.010;
 constexpr double kLabelCentre = 0.0125;
+constexpr int kFramesForRecall = 100;
+constexpr double kLeastRecall = 0.5;
 
 std::vector<int> Detect(std::string const& wav, double seconds)
 {
@@ -116,6 +120,29 @@ public:
     double Detection() const { return Share(m_agree); }
     double BetterBaseline() const { return std::max(Share(m_alwaysB), Share(m_opener)); }
 
+    // The share of the class's frames found as that class; -1 for a class of fewer than `least` frames.
+    double Recall(int mouth, int least) const
+    {
+        auto const& row = m_confusion[std::size_t(mouth)];
+        int total = 0;
+        for (int const count : row)
+            total += count;
+        return total < least ? -1 : double(row[std::size_t(mouth)]) / total;
+    }
+
+    // Checks the targets: agreement, its margin over the baselines, and the recall of every class heard enough.
+    void Expect(double agreement, double margin) const
+    {
+        EXPECT_GE(Detection(), agreement);
+        EXPECT_GE(Detection(), BetterBaseline() + margin);
+        for (int mouth = 0; mouth < 8; ++mouth) {
+            double const recall = Recall(mouth, kFramesForRecall);
+            if (recall >= 0) {
+                EXPECT_GE(recall, kLeastRecall) << kClasses[mouth];
+            }
+        }
+    }
+
     void Print(char const* name) const
     {
         std::printf("lip-sync agreement on %s: %.3f over %d frames (always B %.3f, energy opener %.3f)\n"
@@ -125,6 +152,9 @@ public:
             std::printf("  %c            ", kClasses[t]);
             for (int f = 0; f < 8; ++f)
                 std::printf("%5d ", m_confusion[std::size_t(t)][std::size_t(f)]);
+            double const recall = Recall(t, 1);
+            if (recall >= 0)
+                std::printf("  recall %.2f", recall);
             std::printf("\n");
         }
     }
@@ -139,21 +169,49 @@ private:
     int m_frames = 0;
 };
 
-// A voice, an accent and a speaking rate used in no training (en-029+m7), synthesised once and resampled to 8 kHz,
-// with the mouth of every 10 ms frame labelled from the synthesiser's phoneme starts (en029-m7.txt holds the text).
-TEST(LipSyncAccuracy, AnUnseenVoice)
+// A recording of a voice used in no training, resampled to 8 kHz, with the mouth of every 10 ms frame labelled from the
+// synthesiser's phone times (NAME.txt holds the text).
+struct Recording
 {
-    std::ifstream file(QD_TEST_DATA_DIR "/lipsync/en029-m7.labels");
-    std::vector<char> truth;
+    char const* name;
+    char const* what;
+    double agreement;
+};
+
+std::vector<char> ReadLabels(std::string const& path)
+{
+    std::ifstream file(path);
+    std::vector<char> labels;
     for (std::string line; std::getline(file, line);)
-        truth.insert(truth.end(), line.begin(), line.end());
-    ASSERT_EQ(truth.size(), 1999u);
-    std::string const wav = QD_TEST_DATA_DIR "/lipsync/en029-m7.wav";
-    Agreement agreement;
-    agreement.Add(truth, OpenerLabels(wav), Detect(wav, 20.0), static_cast<int>(20.0 * kFps));
-    agreement.Print("an unseen voice");
-    EXPECT_GE(agreement.Detection(), 0.60);
-    EXPECT_GE(agreement.Detection(), agreement.BetterBaseline() + 0.15);
+        labels.insert(labels.end(), line.begin(), line.end());
+    return labels;
+}
+
+// The length of a committed 8 kHz 16-bit mono WAV with a 44-byte header.
+double Seconds(std::string const& wav)
+{
+    std::ifstream file(wav, std::ios::binary | std::ios::ate);
+    return double(static_cast<long>(file.tellg()) - 44) / 2 / 8000;
+}
+
+TEST(LipSyncAccuracy, UnseenVoices)
+{
+    // en-029+m7: an espeak-ng voice, accent and variant used in no training, at a rate of its own. ked: a Festival
+    // diphone voice, a speaker and a synthesiser of its own, used in no training or tuning.
+    Recording const recordings[] = {{"en029-m7", "an unseen espeak-ng voice", 0.75},
+                                    {"ked", "an unseen Festival voice", 0.72}};
+    for (Recording const& recording : recordings) {
+        SCOPED_TRACE(recording.name);
+        std::string const stem = std::string(QD_TEST_DATA_DIR "/lipsync/") + recording.name;
+        std::vector<char> const truth = ReadLabels(stem + ".labels");
+        double const seconds = Seconds(stem + ".wav");
+        ASSERT_NEAR(double(truth.size()) * kLabelStep, seconds, 2 * kLabelStep) << "labels and sound disagree";
+        Agreement agreement;
+        agreement.Add(truth, OpenerLabels(stem + ".wav"), Detect(stem + ".wav", seconds),
+                      static_cast<int>(seconds * kFps) - 1);
+        agreement.Print(recording.what);
+        agreement.Expect(recording.agreement, 0.25);
+    }
 }
 
 #ifdef QD_ESPEAK_EVENTS
@@ -241,9 +299,7 @@ TEST(LipSyncAccuracy, HeldOutSentencesInTheTrainingVoices)
                       static_cast<int>(utterance.seconds * kFps) - 1);
     }
     agreement.Print("held-out sentences");
-    // The committed models agree on 0.845 of these frames: the floor guards them, the front end and the decoder.
-    EXPECT_GE(agreement.Detection(), 0.80);
-    EXPECT_GE(agreement.Detection(), agreement.BetterBaseline() + 0.15);
+    agreement.Expect(0.85, 0.25);
 }
 
 #endif
