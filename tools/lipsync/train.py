@@ -128,7 +128,7 @@ def frame_labels(frames, timeline, lag):
     return labels
 
 
-def festival_batches(items, work, size=40):
+def festival_batches(items, work, prefix, size=40):
     """The Festival jobs of the items, by voice, in batches: (voice, [(text, wav, segs)], script)."""
     batches = {}
     for number, item in items:
@@ -136,20 +136,22 @@ def festival_batches(items, work, size=40):
             continue
         jobs = batches.setdefault(item["voice"], [])
         for part, text in enumerate(item["texts"]):
-            stem = os.path.join(work, "f%05d-%d" % (number, part))
+            stem = os.path.join(work, "%sf%05d-%d" % (prefix, number, part))
             jobs.append((text, stem + ".wav", stem + ".segs"))
-    return [(voice, jobs[i:i + size], os.path.join(work, "%s-%d.scm" % (voice, i)))
+    return [(voice, jobs[i:i + size], os.path.join(work, "%s%s-%d.scm" % (prefix, voice, i)))
             for voice, jobs in sorted(batches.items()) for i in range(0, len(jobs), size)]
 
 
 def run_festival(batch):
-    speech.festival(*batch)
+    _, jobs, _ = batch
+    if not all(os.path.exists(segs) for _, _, segs in jobs):
+        speech.festival(*batch)
 
 
 def synthesise(args):
     """One item's augmented speech, written to its WAV (Festival's parts were spoken before): its unlagged timeline."""
-    number, item, tools, work = args
-    stem = os.path.join(work, "u%05d" % number)
+    number, item, tools, work, prefix = args
+    stem = os.path.join(work, "%s%05d" % (prefix, number))
     parts = []
     for part, text in enumerate(item["texts"]):
         if item["family"] == "espeak":
@@ -157,7 +159,7 @@ def synthesise(args):
             timeline, end = speech.espeak(tools["events"], item["voice"], item["rate"], item["pitch"], text, source,
                                           speech.read_table(speech.ESPEAK_MOUTHS))
         else:
-            source = os.path.join(work, "f%05d-%d.wav" % (number, part))
+            source = os.path.join(work, "%sf%05d-%d.wav" % (prefix, number, part))
             timeline, end = speech.festival_timeline(source[:-4] + ".segs", speech.read_table(speech.FESTIVAL_MOUTHS))
         parts.append(speech.changed(source, timeline, end, item["recipe"], stem))
         os.remove(source)
@@ -167,28 +169,41 @@ def synthesise(args):
 
 
 def code_batch(args):
-    """The front end's frames of a batch of the items' WAVs, in one run of the features program."""
-    features, stems = args
+    """Codes a batch of the items' WAVs in one run of the features program, and keeps each item's frames and timeline
+    in its .item file (the frames, then the timeline's times and classes)."""
+    features, stems, timelines = args
     pairs = [path for stem in stems for path in (stem + ".wav", stem + ".mfcc")]
     subprocess.run([features] + pairs, check=True, capture_output=True)
-    frames = []
-    for stem in stems:
-        frames.append(read_features(stem + ".mfcc").astype(np.float32))
+    for stem, timeline in zip(stems, timelines):
+        frames = read_features(stem + ".mfcc").astype(np.float32)
+        with open(stem + ".item", "wb") as out:
+            np.save(out, frames)
+            np.save(out, np.array([time for time, _ in timeline]))
+            np.save(out, np.array([CLASSES.index(mouth) for _, mouth in timeline]))
         os.remove(stem + ".wav")
         os.remove(stem + ".mfcc")
-    return frames
 
 
-def prepare_all(items, tools, work, jobs, batch=40):
-    """Every item's (frames, unlagged timeline), in order."""
+def read_item(stem):
+    with open(stem + ".item", "rb") as f:
+        frames, times, mouths = np.load(f), np.load(f), np.load(f)
+    return frames, [(float(t), CLASSES[m]) for t, m in zip(times, mouths)]
+
+
+def prepare_all(items, tools, work, jobs, prefix="u", batch=40):
+    """Every item's (frames, unlagged timeline), in order. Items already prepared in the work folder are kept, so that
+    a run stopped part way goes on where it stopped."""
     numbered = list(enumerate(items))
-    stems = [os.path.join(work, "u%05d" % n) for n, _ in numbered]
+    stems = [os.path.join(work, "%s%05d" % (prefix, n)) for n, _ in numbered]
+    todo = [(n, item) for (n, item), stem in zip(numbered, stems) if not os.path.exists(stem + ".item")]
     with concurrent.futures.ProcessPoolExecutor(max_workers=jobs) as pool:
-        list(pool.map(run_festival, festival_batches(numbered, work)))
-        timelines = list(pool.map(synthesise, [(n, item, tools, work) for n, item in numbered], chunksize=4))
-        batches = [(tools["features"], stems[i:i + batch]) for i in range(0, len(stems), batch)]
-        frames = [f for coded in pool.map(code_batch, batches) for f in coded]
-    return list(zip(frames, timelines))
+        list(pool.map(run_festival, festival_batches(todo, work, prefix)))
+        timelines = list(pool.map(synthesise, [(n, item, tools, work, prefix) for n, item in todo], chunksize=4))
+        todo_stems = [stems[n] for n, _ in todo]
+        batches = [(tools["features"], todo_stems[i:i + batch], timelines[i:i + batch])
+                   for i in range(0, len(todo), batch)]
+        list(pool.map(code_batch, batches))
+    return [read_item(stem) for stem in stems]
 
 
 # --- Maximum-likelihood training ------------------------------------------------------------------------------------
@@ -400,7 +415,7 @@ def main():
         models = train_models(prepared, args.jobs)
         weights, offsets = [1.0] * 4, [0.0] * len(CLASSES)
         if not args.subset:
-            held = Development(models, prepare_all(development, tools, work, args.jobs))
+            held = Development(models, prepare_all(development, tools, work, args.jobs, prefix="d"))
             weights, offsets = tune(held, args.jobs)
     except speech.UnknownPhone as error:
         sys.exit("train.py: %s" % error)

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -211,6 +212,83 @@ TEST(LipSyncAccuracy, UnseenVoices)
                       static_cast<int>(seconds * kFps) - 1);
         agreement.Print(recording.what);
         agreement.Expect(recording.agreement, 0.25);
+    }
+}
+
+// The committed 8 kHz recording's samples from `from` for `seconds`.
+std::vector<std::int16_t> RecordingSamples(std::string const& wav, double from, double seconds)
+{
+    std::ifstream file(wav, std::ios::binary);
+    file.seekg(44 + 2 * static_cast<long>(from * 8000));
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * 8000));
+    file.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(2 * samples.size()));
+    return samples;
+}
+
+void WriteWav(std::string const& path, std::vector<std::int16_t> const& samples)
+{
+    auto const put = [](std::ofstream& out, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.put(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    std::ofstream out(path, std::ios::binary);
+    auto const bytes = static_cast<std::uint32_t>(2 * samples.size());
+    out.write("RIFF", 4);
+    put(out, 36 + bytes, 4);
+    out.write("WAVEfmt ", 8);
+    // The format chunk: its size, PCM, mono, 8000 Hz, 16000 bytes a second, 2-byte frames, 16 bits.
+    std::pair<std::uint32_t, int> const format[] = {{16, 4}, {1, 2}, {1, 2}, {8000, 4}, {16000, 4}, {2, 2}, {16, 2}};
+    for (auto const& [value, size] : format)
+        put(out, value, size);
+    out.write("data", 4);
+    put(out, bytes, 4);
+    out.write(reinterpret_cast<char const*>(samples.data()), static_cast<std::streamsize>(bytes));
+}
+
+// Speech of the unseen Festival voice with stretches of silence the models never heard: digital zeros around it or
+// inside it, or a floor 70 dB below full scale. Every frame wholly inside such a stretch rests.
+TEST(LipSyncAccuracy, SilenceAroundAndInsideSpeechRests)
+{
+    std::string const wav = QD_TEST_DATA_DIR "/lipsync/ked.wav";
+    std::vector<std::int16_t> const first = RecordingSamples(wav, 0.5, 4.0);
+    std::vector<std::int16_t> const second = RecordingSamples(wav, 4.5, 3.0);
+    std::vector<std::int16_t> const zeros(8000, 0);
+    std::vector<std::int16_t> floor(8000);
+    unsigned int state = 7;
+    for (std::int16_t& sample : floor) {
+        state = state * 1103515245u + 12345u;
+        sample = static_cast<std::int16_t>(static_cast<int>((state >> 16) % 37) - 18); // 10.4 RMS: -70 dBFS
+    }
+    auto const joined = [](std::vector<std::vector<std::int16_t>> const& pieces) {
+        std::vector<std::int16_t> samples;
+        for (auto const& piece : pieces)
+            samples.insert(samples.end(), piece.begin(), piece.end());
+        return samples;
+    };
+    struct Case
+    {
+        char const* name;
+        std::vector<std::int16_t> samples;
+        std::vector<std::pair<double, double>> silent;
+    };
+    std::vector<Case> const cases = {
+        {"a second of zeros on each side", joined({zeros, first, zeros}), {{0, 1}, {5, 6}}},
+        {"a second of a -70 dBFS floor on each side", joined({floor, first, floor}), {{0, 1}, {5, 6}}},
+        {"a second of zeros between two sentences", joined({first, zeros, second}), {{4, 5}}},
+    };
+    QTemporaryDir const scratch;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string const path = scratch.filePath("padded.wav").toStdString();
+        WriteWav(path, c.samples);
+        double const seconds = double(c.samples.size()) / 8000;
+        std::vector<int> const codes = Detect(path, seconds);
+        for (auto const& [from, to] : c.silent) {
+            for (int f = static_cast<int>(std::ceil(from * kFps)); (f + 1) / kFps <= to; ++f) {
+                ASSERT_LT(std::size_t(f), codes.size());
+                EXPECT_EQ(codes[std::size_t(f)], 8) << "frame " << f;
+            }
+        }
     }
 }
 
