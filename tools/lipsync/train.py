@@ -144,7 +144,7 @@ def festival_batches(items, work, prefix, size=40):
 
 def run_festival(batch):
     _, jobs, _ = batch
-    if not all(os.path.exists(segs) for _, _, segs in jobs):
+    if not all(os.path.exists(wav) and os.path.exists(segs) for _, wav, segs in jobs):
         speech.festival(*batch)
 
 

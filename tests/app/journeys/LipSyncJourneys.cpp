@@ -175,7 +175,7 @@ TEST_F(Journey, LipSyncOfAnUnseenVoiceShowsClosedLipsAndLipOnTeethWhereTheyAreHe
     PL_FileSpec const wav = app.HomeFile("ked.wav");
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(QD_TEST_DATA_DIR "/lipsync/ked.wav"), QString::fromStdString(wav.GetUTF8Path())));
-    int const rows = 20 * 24;
+    int const rows = 8 * 24; // the first eight seconds: "Peter bought five bamboo fans ... Fiona feeds"
     std::string const heard = HeardLetters(QStringLiteral(QD_TEST_DATA_DIR "/lipsync/ked.labels"), rows);
     ASSERT_NE(heard.find('A'), std::string::npos);
     ASSERT_NE(heard.find('G'), std::string::npos);
@@ -188,7 +188,7 @@ TEST_F(Journey, LipSyncOfAnUnseenVoiceShowsClosedLipsAndLipOnTeethWhereTheyAreHe
     ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Show Lip-Sync"))) << "no Show Lip-Sync item";
     ASSERT_TRUE(JourneyApp::Settle([&] { return Letters(app, rows).find('-') == std::string::npos; }))
         << "no mouths were detected: " << Letters(app, rows);
-    std::size_t const windows = app.ProgressWindows().size();
+    qsizetype const windows = app.ProgressWindows().size();
 
     ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Recompute Lip-Sync")))
         << "no Recompute Lip-Sync item";
