@@ -56,7 +56,7 @@ EMITTING = 3
 MIXES = 7
 # At most this many frames per class and state go into a fit, drawn evenly: the classes weigh alike, and B, which is
 # most of speech, does not spread its mixtures over every sound.
-FRAMES_PER_STATE = 30000
+FRAMES_PER_STATE = 60000
 
 # Item codes of the definition layout.
 BEGINHMM, ENDHMM, NUMMIXES, NUMSTATES, STREAMINFO, VECSIZE, NULLD = 0, 2, 3, 4, 5, 6, 7
@@ -324,8 +324,8 @@ class Development:
 
 def objective(score):
     recall, rows = score.recalls()
-    shortfall = sum(max(0.0, 0.6 - r) for r, n in zip(recall, rows) if n >= 100)
-    return score.agreement() - 2.0 * shortfall
+    shortfall = sum(max(0.0, 0.5 - r) for r, n in zip(recall, rows) if n >= 100)
+    return score.agreement() - shortfall
 
 
 _development = None  # the set being tuned on, shared with the workers that fork after it is set
@@ -337,7 +337,7 @@ def evaluate_setting(args):
 
 
 def tune(development, jobs):
-    """Coordinate search over the stream weights and the class offsets (B's stays 0)."""
+    """Coordinate search over the stream weights and the class offsets."""
     global _development
     _development = development
     weights, offsets = [1.0, 1.0, 1.0, 1.0], [0.0] * len(CLASSES)
@@ -345,7 +345,7 @@ def tune(development, jobs):
     best = objective(best_score)
     print("tuning: start", best_score.describe("development"), flush=True)
     steps = [(("w", i), [0.7, 0.85, 1.15, 1.3]) for i in range(4)]
-    steps += [(("o", c), [-8, -4, -2, 2, 4, 8]) for c in range(len(CLASSES)) if CLASSES[c] != "B"]
+    steps += [(("o", c), [-8, -4, -2, 2, 4, 8]) for c in range(len(CLASSES))]
     with concurrent.futures.ProcessPoolExecutor(max_workers=jobs) as pool:
         for sweep in range(2):
             changed = False

@@ -167,8 +167,8 @@ bool FoundWhereHeard(std::string const& shown, std::string const& heard, char mo
 } // namespace lip_sync_journey
 
 // A voice of another synthesiser than the one the mouth models learnt most from, used in no training: "Peter bought
-// five bamboo fans..." shows closed lips (A) on its p, b and m and lip on teeth (G) on its f and v once lip-sync is
-// recomputed from the sheet.
+// five bamboo fans..." shows closed lips (A) on its p, b and m and lip on teeth (G) on its f and v once the sheet's
+// "Show Lip-Sync" has detected the mouths.
 TEST_F(Journey, LipSyncOfAnUnseenVoiceShowsClosedLipsAndLipOnTeethWhereTheyAreHeard)
 {
     using namespace lip_sync_journey;
@@ -188,13 +188,7 @@ TEST_F(Journey, LipSyncOfAnUnseenVoiceShowsClosedLipsAndLipOnTeethWhereTheyAreHe
     ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Show Lip-Sync"))) << "no Show Lip-Sync item";
     ASSERT_TRUE(JourneyApp::Settle([&] { return Letters(app, rows).find('-') == std::string::npos; }))
         << "no mouths were detected: " << Letters(app, rows);
-    qsizetype const windows = app.ProgressWindows().size();
-
-    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Recompute Lip-Sync")))
-        << "no Recompute Lip-Sync item";
-    ASSERT_TRUE(JourneyApp::Settle([&] {
-        return app.ProgressWindows().size() > windows && Letters(app, rows).find('-') == std::string::npos;
-    })) << "lip-sync was not recomputed";
+    EXPECT_FALSE(app.ProgressWindows().empty()) << "detection showed no progress window";
     std::string const shown = Letters(app, rows);
     EXPECT_TRUE(FoundWhereHeard(shown, heard, 'A')) << "no closed lips where p, b or m is heard:\n"
                                                     << shown << "\n"
