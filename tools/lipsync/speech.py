@@ -158,6 +158,13 @@ def recipe(rng, clean_share):
     return r
 
 
+def plain():
+    """No change: the speech as the synthesiser makes it, 0.3 s on each side and a noise floor near -67 dBFS."""
+    return {"tempo": 1.0, "pitch": 0, "eq": None, "reverb": None, "peak_db": -3.0, "background": "floor",
+            "floor_db": -67.0, "snr_db": 0, "colour": "white", "before": 0.3, "after": 0.3, "gap": 0.0,
+            "noise_seed": 1}
+
+
 def sox(source, target, r):
     effects = ["remix", "-"]
     if r["tempo"] != 1.0:

@@ -40,6 +40,10 @@ SEED = 20261214
 ESPEAK_VOICES = ["en-us", "en-gb", "en-gb-x-rp", "en-gb-scotland", "en-gb-x-gbclan", "en-gb-x-gbcwmd", "en-us-nyc"]
 HELD_OUT_VARIANT = "m7"
 FESTIVAL_VOICES = ["kal_diphone", "cmu_us_slt_arctic_hts"]
+# Besides, the commonest voices and variants as espeak-ng speaks them, unchanged over a faint noise floor.
+PLAIN_VOICES = ["en-us", "en-gb", "en-gb-x-rp", "en-gb-scotland", "en-gb-x-gbclan"]
+PLAIN_VARIANTS = ["", "+m1", "+m3", "+m5", "+f1", "+f2", "+f5"]
+PLAIN_RATES = [(140, 40), (175, 55), (210, 70)]
 FESTIVAL_UTTERANCES = 240  # per voice
 DEVELOPMENT = {"espeak": 80, "festival": 30}  # festival's per voice
 CLEAN_SHARE = 0.25
@@ -103,6 +107,12 @@ def corpus():
     for voice in FESTIVAL_VOICES:
         for _ in range(DEVELOPMENT["festival"]):
             development.append(utterance(rng, words, "festival", voice))
+    for voice in PLAIN_VOICES:
+        for variant in PLAIN_VARIANTS:
+            for rate, pitch in PLAIN_RATES:
+                for _ in range(2):
+                    training.append({"family": "espeak", "voice": voice + variant, "texts": [sentence(rng, words)],
+                                     "rate": rate, "pitch": pitch, "recipe": speech.plain()})
     return training, development
 
 
