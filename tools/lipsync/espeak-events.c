@@ -1,9 +1,10 @@
-/* espeak-events VOICE RATE PITCH SEED OUT.wav TEXT
+/* espeak-events VOICE RATE PITCH SEED OUT.wav TEXT [NOISE]
  *
  * Speaks one utterance (the synthesiser keeps state between utterances, so the trainer runs this once per
- * utterance) into a 22050 Hz 16-bit mono WAV file with 0.3 s of quiet on each side under a seeded noise floor, and
- * prints the phonemes' starts: "PHONEME <sample> <mnemonic>" per phoneme and "END <sample>" at the end of the speech,
- * samples counted from the start of the file. */
+ * utterance) into a 22050 Hz 16-bit mono WAV file with 0.3 s of quiet on each side under a seeded noise floor of
+ * NOISE (24 unless given; 0 leaves the speech clean and the quiet digital silence), and prints the phonemes' starts:
+ * "PHONEME <sample> <mnemonic>" per phoneme and "END <sample>" at the end of the speech, samples counted from the
+ * start of the file. */
 #include <espeak-ng/speak_lib.h>
 
 #include <stdint.h>
@@ -15,8 +16,10 @@ enum
 {
     kRate = 22050,
     kPadding = kRate * 3 / 10,
-    kNoise = 24
+    kDefaultNoise = 24
 };
+
+static int s_noise = kDefaultNoise;
 
 static int16_t* s_samples = NULL;
 static size_t s_count = 0;
@@ -93,10 +96,12 @@ static void PutLE(FILE* out, uint32_t value, int bytes)
 static uint32_t s_state = 1;
 static int16_t Noise(void)
 {
+    if (s_noise <= 0)
+        return 0;
     s_state ^= s_state << 13;
     s_state ^= s_state >> 17;
     s_state ^= s_state << 5;
-    return (int16_t)((int)(s_state % (2 * kNoise + 1)) - kNoise);
+    return (int16_t)((int)(s_state % (uint32_t)(2 * s_noise + 1)) - s_noise);
 }
 
 static int WriteWav(char const* path)
@@ -129,10 +134,12 @@ static int WriteWav(char const* path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 7) {
-        fprintf(stderr, "usage: espeak-events VOICE RATE PITCH SEED OUT.wav TEXT\n");
+    if (argc != 7 && argc != 8) {
+        fprintf(stderr, "usage: espeak-events VOICE RATE PITCH SEED OUT.wav TEXT [NOISE]\n");
         return 2;
     }
+    if (argc == 8)
+        s_noise = atoi(argv[7]);
     s_state = (uint32_t)strtoul(argv[4], NULL, 10) | 1u;
     if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, NULL, espeakINITIALIZE_PHONEME_EVENTS) != kRate) {
         fprintf(stderr, "espeak-events: the synthesiser does not run at %d Hz\n", kRate);

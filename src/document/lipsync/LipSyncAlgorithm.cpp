@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace LipSyncAlgorithmRun {
 
@@ -122,6 +123,79 @@ long FrameAt(double framesPerSecond, std::int64_t ticks)
     return static_cast<long>(framesPerSecond * (static_cast<double>(ticks) * 1E-7));
 }
 
+// Silence is rest, whatever the models make of it: they know speech over a noise floor, and digital zeros or a floor
+// far below the speech lie outside anything they heard. A 10 ms window is quiet when its mean square is at most
+// kDigitalSilence or lies kQuietBelowSpeech below the loudest window of the cell so far; a run of quiet windows
+// shorter than kQuietRunWindows is left to the models, since a stop's closure is a short silence with a closed mouth.
+class SilenceGuard
+{
+public:
+    static constexpr unsigned long kWindow = 80;
+    static constexpr double kDigitalSilence = 1.0;
+    static constexpr double kQuietBelowSpeech = 1E-5; // 50 dB
+    static constexpr std::size_t kQuietRunWindows = 20;
+
+    // Rests every frame of `codes` (frame `first` onwards) that lies wholly in a long quiet run of the chunk's samples.
+    void Rest(short const* samples, unsigned long count, double framesPerSecond, std::int64_t chunkStart, long first,
+              std::vector<int>& codes)
+    {
+        std::vector<double> const energies = WindowEnergies(samples, count);
+        for (double const energy : energies)
+            m_loudest = std::max(m_loudest, energy);
+        std::vector<bool> const silent = LongQuietRuns(energies);
+        double const chunkSeconds = static_cast<double>(chunkStart) * 1E-7;
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            double const frame = static_cast<double>(first) + static_cast<double>(i);
+            double const from = (frame / framesPerSecond - chunkSeconds) * kRate;
+            double const to = ((frame + 1) / framesPerSecond - chunkSeconds) * kRate;
+            if (from >= 0 && to <= static_cast<double>(energies.size() * kWindow) &&
+                AllSilent(silent, static_cast<std::size_t>(from / kWindow),
+                          static_cast<std::size_t>(std::ceil(to / kWindow))))
+                codes[i] = LipSincer::s_restCode;
+        }
+    }
+
+private:
+    static std::vector<double> WindowEnergies(short const* samples, unsigned long count)
+    {
+        std::vector<double> energies(count / kWindow);
+        for (std::size_t w = 0; w < energies.size(); ++w) {
+            double sum = 0;
+            for (std::size_t i = w * kWindow; i < (w + 1) * kWindow; ++i)
+                sum += double(samples[i]) * double(samples[i]);
+            energies[w] = sum / kWindow;
+        }
+        return energies;
+    }
+
+    std::vector<bool> LongQuietRuns(std::vector<double> const& energies) const
+    {
+        double const quiet = std::max(kDigitalSilence, m_loudest * kQuietBelowSpeech);
+        std::vector<bool> silent(energies.size(), false);
+        std::size_t runStart = 0;
+        for (std::size_t w = 0; w <= energies.size(); ++w) {
+            if (w < energies.size() && energies[w] <= quiet)
+                continue;
+            if (w - runStart >= kQuietRunWindows)
+                std::fill(silent.begin() + static_cast<std::ptrdiff_t>(runStart),
+                          silent.begin() + static_cast<std::ptrdiff_t>(w), true);
+            runStart = w + 1;
+        }
+        return silent;
+    }
+
+    static bool AllSilent(std::vector<bool> const& silent, std::size_t from, std::size_t to)
+    {
+        for (std::size_t w = from; w < to; ++w) {
+            if (!silent[w])
+                return false;
+        }
+        return from < to;
+    }
+
+    double m_loudest = 0;
+};
+
 // Up to a chunk of samples, asking again while the reader delivers less than asked: the number delivered.
 unsigned long FillChunk(MMX_SoundDataIteratorInterface& reader, short* samples)
 {
@@ -151,6 +225,7 @@ CellOutcome DecodeCell(AS_DopeSheetSoundCell& cell, double framesPerSecond, std:
     reader->Begin(kRate, 16, 1);
     LipSyncAlgorithm::ChunkDecoder const& decode = LipSyncAlgorithm::ChunkDecoderHook().Get();
     CellCodes codes;
+    SilenceGuard silence;
     std::int64_t chunkStart = 0;
     std::vector<LipSincer::OneMouth_t> mouths;
     std::vector<int> chunkCodes;
@@ -163,7 +238,9 @@ CellOutcome DecodeCell(AS_DopeSheetSoundCell& cell, double framesPerSecond, std:
             if (decode(samples.data(), 2 * count, mouths, &progress) == -1)
                 return CellOutcome::Cancelled;
             chunkCodes.clear();
-            codes.Place(LipSincer::TimeList2FrameList(mouths, framesPerSecond, chunkStart, chunkCodes), chunkCodes);
+            long const first = LipSincer::TimeList2FrameList(mouths, framesPerSecond, chunkStart, chunkCodes);
+            silence.Rest(samples.data(), count, framesPerSecond, chunkStart, first, chunkCodes);
+            codes.Place(first, chunkCodes);
         }
         chunkStart = chunkEnd;
     }

@@ -32,7 +32,7 @@ using exposure_sheet_support::ChooseFromCellMenu;
 constexpr int kRows = 24;
 
 // The mouth letters the project's sound level holds for its first rows ('-' for none).
-std::string Letters(JourneyApp& app)
+std::string Letters(JourneyApp& app, int rows = kRows)
 {
     CDopeSheetObj* scene = app.Application().GetWorkingDoc()->GetAnimationSet()->GetCurrentDopeSheet();
     for (std::size_t i = 0; i < scene->GetNumberOfLevel(); ++i) {
@@ -40,7 +40,7 @@ std::string Letters(JourneyApp& app)
         if (!sound)
             continue;
         std::string letters;
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = 0; row < rows; ++row) {
             int const code = sound->GetLipSyncInfo(row);
             letters += code >= 1 && code <= 8 ? "ABCDEFGX"[code - 1] : '-';
         }
@@ -128,7 +128,75 @@ bool ShowMapping(std::vector<QImage> const& rows, std::string const& letters, st
     return true;
 }
 
+// The mouth heard in each 24 fps row of a labelled recording: the majority of the 10 ms labels (frame t centred
+// 12.5 ms into it) that fall in the row.
+std::string HeardLetters(QString const& labelsPath, int rows)
+{
+    QFile file(labelsPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    std::string const labels = file.readAll().replace('\n', "").toStdString();
+    std::string heard;
+    for (int row = 0; row < rows; ++row) {
+        std::map<char, int> votes;
+        for (std::size_t t = 0; t < labels.size(); ++t) {
+            double const centre = double(t) * 0.010 + 0.0125;
+            if (centre >= row / 24.0 && centre < (row + 1) / 24.0)
+                ++votes[labels[t]];
+        }
+        auto const most = std::max_element(votes.begin(), votes.end(),
+                                           [](auto const& a, auto const& b) { return a.second < b.second; });
+        heard += most == votes.end() ? 'X' : most->first;
+    }
+    return heard;
+}
+
+// Whether some row shows `mouth` within a row of where the recording has it.
+bool FoundWhereHeard(std::string const& shown, std::string const& heard, char mouth)
+{
+    for (std::size_t row = 0; row < shown.size() && row < heard.size(); ++row) {
+        if (shown[row] != mouth)
+            continue;
+        for (std::size_t near = row == 0 ? 0 : row - 1; near <= row + 1 && near < heard.size(); ++near)
+            if (heard[near] == mouth)
+                return true;
+    }
+    return false;
+}
+
 } // namespace lip_sync_journey
+
+// A voice of another synthesiser than the one the mouth models learnt most from, used in no training: "Peter bought
+// five bamboo fans..." shows closed lips (A) on its p, b and m and lip on teeth (G) on its f and v once the sheet's
+// "Show Lip-Sync" has detected the mouths.
+TEST_F(Journey, LipSyncOfAnUnseenVoiceShowsClosedLipsAndLipOnTeethWhereTheyAreHeard)
+{
+    using namespace lip_sync_journey;
+    PL_FileSpec const wav = app.HomeFile("ked.wav");
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(QD_TEST_DATA_DIR "/lipsync/ked.wav"), QString::fromStdString(wav.GetUTF8Path())));
+    int const rows = 8 * 24; // the first eight seconds: "Peter bought five bamboo fans ... Fiona feeds"
+    std::string const heard = HeardLetters(QStringLiteral(QD_TEST_DATA_DIR "/lipsync/ked.labels"), rows);
+    ASSERT_NE(heard.find('A'), std::string::npos);
+    ASSERT_NE(heard.find('G'), std::string::npos);
+
+    app.Start();
+    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    int const column = exposure_sheet_support::AddSoundColumnWithFile(app, grid, wav);
+    ASSERT_GE(column, 0);
+    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Show Lip-Sync"))) << "no Show Lip-Sync item";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return Letters(app, rows).find('-') == std::string::npos; }))
+        << "no mouths were detected: " << Letters(app, rows);
+    EXPECT_FALSE(app.ProgressWindows().empty()) << "detection showed no progress window";
+    std::string const shown = Letters(app, rows);
+    EXPECT_TRUE(FoundWhereHeard(shown, heard, 'A')) << "no closed lips where p, b or m is heard:\n"
+                                                    << shown << "\n"
+                                                    << heard;
+    EXPECT_TRUE(FoundWhereHeard(shown, heard, 'G')) << "no lip on teeth where f or v is heard:\n"
+                                                    << shown << "\n"
+                                                    << heard;
+}
 
 TEST_F(Journey, LipSyncDetectedUnderAProgressWindowIsMappedToDrawingsAndKeptThroughSaving)
 {

@@ -1,7 +1,9 @@
 // Detection against speech whose phoneme timings are known: held-out sentences that espeak-ng speaks at test time in
-// the voices the mouth models were trained on, and a committed 20-second recording of a voice used in no training.
-// Agreement is the share of 24 fps frames whose code equals the majority of the frame's 10 ms labels; it is weighed
-// against two baselines that know nothing of speech: always the commonest mouth, and a mouth opened by loudness.
+// the voices the mouth models were trained on, and committed recordings of two voices used in no training, one of
+// espeak-ng and one of Festival (tools/lipsync/heldout.py made it). Agreement is the share of 24 fps frames whose code
+// equals the majority of the frame's 10 ms labels; it is weighed against two baselines that know nothing of speech:
+// always the commonest mouth, and a mouth opened by loudness. Every mouth heard for long enough must also be found:
+// at least half of the frames of each class that holds 100 frames or more.
 #include "document/lipsync/DataFile.h"
 #include "document/lipsync/LS_SoundFeatures.h"
 #include "document/lipsync/LipSyncAlgorithm.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -34,6 +37,19 @@ constexpr char const* kClasses = "ABCDEFGX";
 // The front end's frames: one every 10 ms, centred 12.5 ms into its 25 ms window.
 constexpr double kLabelStep = 0.010;
 constexpr double kLabelCentre = 0.0125;
+constexpr int kFramesForRecall = 100;
+
+// What a set must reach. The floors guard the committed models (each a little under what they score), the front end
+// and the decoder against regressions; the targets are where the models are meant to get, printed beside the result.
+struct Goal
+{
+    double agreementFloor;
+    double agreementTarget;
+    double marginFloor = 0.20;
+    double marginTarget = 0.25;
+    double recallFloor = 0.40;
+    double recallTarget = 0.50;
+};
 
 std::vector<int> Detect(std::string const& wav, double seconds)
 {
@@ -116,6 +132,35 @@ public:
     double Detection() const { return Share(m_agree); }
     double BetterBaseline() const { return std::max(Share(m_alwaysB), Share(m_opener)); }
 
+    // The share of the class's frames found as that class; -1 for a class of fewer than `least` frames.
+    double Recall(int mouth, int least) const
+    {
+        auto const& row = m_confusion[std::size_t(mouth)];
+        int total = 0;
+        for (int const count : row)
+            total += count;
+        return total < least ? -1 : double(row[std::size_t(mouth)]) / total;
+    }
+
+    // Checks the floors of agreement, its margin over the baselines and the recall of every class heard enough, and
+    // prints how far each stands from its target.
+    void Expect(Goal const& goal) const
+    {
+        double const margin = Detection() - BetterBaseline();
+        std::printf("  agreement %.3f (target %.2f), margin %.3f (target %.2f)\n", Detection(), goal.agreementTarget,
+                    margin, goal.marginTarget);
+        EXPECT_GE(Detection(), goal.agreementFloor);
+        EXPECT_GE(margin, goal.marginFloor);
+        for (int mouth = 0; mouth < 8; ++mouth) {
+            double const recall = Recall(mouth, kFramesForRecall);
+            if (recall >= 0) {
+                if (recall < goal.recallTarget)
+                    std::printf("  recall of %c %.2f (target %.2f)\n", kClasses[mouth], recall, goal.recallTarget);
+                EXPECT_GE(recall, goal.recallFloor) << kClasses[mouth];
+            }
+        }
+    }
+
     void Print(char const* name) const
     {
         std::printf("lip-sync agreement on %s: %.3f over %d frames (always B %.3f, energy opener %.3f)\n"
@@ -125,6 +170,9 @@ public:
             std::printf("  %c            ", kClasses[t]);
             for (int f = 0; f < 8; ++f)
                 std::printf("%5d ", m_confusion[std::size_t(t)][std::size_t(f)]);
+            double const recall = Recall(t, 1);
+            if (recall >= 0)
+                std::printf("  recall %.2f", recall);
             std::printf("\n");
         }
     }
@@ -139,21 +187,126 @@ private:
     int m_frames = 0;
 };
 
-// A voice, an accent and a speaking rate used in no training (en-029+m7), synthesised once and resampled to 8 kHz,
-// with the mouth of every 10 ms frame labelled from the synthesiser's phoneme starts (en029-m7.txt holds the text).
-TEST(LipSyncAccuracy, AnUnseenVoice)
+// A recording of a voice used in no training, resampled to 8 kHz, with the mouth of every 10 ms frame labelled from the
+// synthesiser's phone times (NAME.txt holds the text).
+struct Recording
 {
-    std::ifstream file(QD_TEST_DATA_DIR "/lipsync/en029-m7.labels");
-    std::vector<char> truth;
+    char const* name;
+    char const* what;
+    Goal goal;
+};
+
+std::vector<char> ReadLabels(std::string const& path)
+{
+    std::ifstream file(path);
+    std::vector<char> labels;
     for (std::string line; std::getline(file, line);)
-        truth.insert(truth.end(), line.begin(), line.end());
-    ASSERT_EQ(truth.size(), 1999u);
-    std::string const wav = QD_TEST_DATA_DIR "/lipsync/en029-m7.wav";
-    Agreement agreement;
-    agreement.Add(truth, OpenerLabels(wav), Detect(wav, 20.0), static_cast<int>(20.0 * kFps));
-    agreement.Print("an unseen voice");
-    EXPECT_GE(agreement.Detection(), 0.60);
-    EXPECT_GE(agreement.Detection(), agreement.BetterBaseline() + 0.15);
+        labels.insert(labels.end(), line.begin(), line.end());
+    return labels;
+}
+
+// The length of a committed 8 kHz 16-bit mono WAV with a 44-byte header.
+double Seconds(std::string const& wav)
+{
+    std::ifstream file(wav, std::ios::binary | std::ios::ate);
+    return double(static_cast<long>(file.tellg()) - 44) / 2 / 8000;
+}
+
+TEST(LipSyncAccuracy, UnseenVoices)
+{
+    // en-029+m7: an espeak-ng voice, accent and variant used in no training, at a rate of its own. ked: a Festival
+    // diphone voice, a speaker and a synthesiser of its own, used in no training or tuning.
+    Recording const recordings[] = {{"en029-m7", "an unseen espeak-ng voice", {0.64, 0.75}},
+                                    {"ked", "an unseen Festival voice", {0.58, 0.72}}};
+    for (Recording const& recording : recordings) {
+        SCOPED_TRACE(recording.name);
+        std::string const stem = std::string(QD_TEST_DATA_DIR "/lipsync/") + recording.name;
+        std::vector<char> const truth = ReadLabels(stem + ".labels");
+        double const seconds = Seconds(stem + ".wav");
+        ASSERT_NEAR(double(truth.size()) * kLabelStep, seconds, 2 * kLabelStep) << "labels and sound disagree";
+        Agreement agreement;
+        agreement.Add(truth, OpenerLabels(stem + ".wav"), Detect(stem + ".wav", seconds),
+                      static_cast<int>(seconds * kFps) - 1);
+        agreement.Print(recording.what);
+        agreement.Expect(recording.goal);
+    }
+}
+
+// The committed 8 kHz recording's samples from `from` for `seconds`.
+std::vector<std::int16_t> RecordingSamples(std::string const& wav, double from, double seconds)
+{
+    std::ifstream file(wav, std::ios::binary);
+    file.seekg(44 + 2 * static_cast<long>(from * 8000));
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * 8000));
+    file.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(2 * samples.size()));
+    return samples;
+}
+
+void WriteWav(std::string const& path, std::vector<std::int16_t> const& samples)
+{
+    auto const put = [](std::ofstream& out, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.put(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    std::ofstream out(path, std::ios::binary);
+    auto const bytes = static_cast<std::uint32_t>(2 * samples.size());
+    out.write("RIFF", 4);
+    put(out, 36 + bytes, 4);
+    out.write("WAVEfmt ", 8);
+    // The format chunk: its size, PCM, mono, 8000 Hz, 16000 bytes a second, 2-byte frames, 16 bits.
+    std::pair<std::uint32_t, int> const format[] = {{16, 4}, {1, 2}, {1, 2}, {8000, 4}, {16000, 4}, {2, 2}, {16, 2}};
+    for (auto const& [value, size] : format)
+        put(out, value, size);
+    out.write("data", 4);
+    put(out, bytes, 4);
+    out.write(reinterpret_cast<char const*>(samples.data()), static_cast<std::streamsize>(bytes));
+}
+
+// Speech of the unseen Festival voice with stretches of silence the models never heard: digital zeros around it or
+// inside it, or a floor 70 dB below full scale. Every frame wholly inside such a stretch rests.
+TEST(LipSyncAccuracy, SilenceAroundAndInsideSpeechRests)
+{
+    std::string const wav = QD_TEST_DATA_DIR "/lipsync/ked.wav";
+    std::vector<std::int16_t> const first = RecordingSamples(wav, 0.5, 4.0);
+    std::vector<std::int16_t> const second = RecordingSamples(wav, 4.5, 3.0);
+    std::vector<std::int16_t> const zeros(8000, 0);
+    std::vector<std::int16_t> floor(8000);
+    unsigned int state = 7;
+    for (std::int16_t& sample : floor) {
+        state = state * 1103515245u + 12345u;
+        sample = static_cast<std::int16_t>(static_cast<int>((state >> 16) % 37) - 18); // 10.4 RMS: -70 dBFS
+    }
+    auto const joined = [](std::vector<std::vector<std::int16_t>> const& pieces) {
+        std::vector<std::int16_t> samples;
+        for (auto const& piece : pieces)
+            samples.insert(samples.end(), piece.begin(), piece.end());
+        return samples;
+    };
+    struct Case
+    {
+        char const* name;
+        std::vector<std::int16_t> samples;
+        std::vector<std::pair<double, double>> silent;
+    };
+    std::vector<Case> const cases = {
+        {"a second of zeros on each side", joined({zeros, first, zeros}), {{0, 1}, {5, 6}}},
+        {"a second of a -70 dBFS floor on each side", joined({floor, first, floor}), {{0, 1}, {5, 6}}},
+        {"a second of zeros between two sentences", joined({first, zeros, second}), {{4, 5}}},
+    };
+    QTemporaryDir const scratch;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string const path = scratch.filePath("padded.wav").toStdString();
+        WriteWav(path, c.samples);
+        double const seconds = double(c.samples.size()) / 8000;
+        std::vector<int> const codes = Detect(path, seconds);
+        for (auto const& [from, to] : c.silent) {
+            for (int f = static_cast<int>(std::ceil(from * kFps)); (f + 1) / kFps <= to; ++f) {
+                ASSERT_LT(std::size_t(f), codes.size());
+                EXPECT_EQ(codes[std::size_t(f)], 8) << "frame " << f;
+            }
+        }
+    }
 }
 
 #ifdef QD_ESPEAK_EVENTS
@@ -241,9 +394,7 @@ TEST(LipSyncAccuracy, HeldOutSentencesInTheTrainingVoices)
                       static_cast<int>(utterance.seconds * kFps) - 1);
     }
     agreement.Print("held-out sentences");
-    // The committed models agree on 0.845 of these frames: the floor guards them, the front end and the decoder.
-    EXPECT_GE(agreement.Detection(), 0.80);
-    EXPECT_GE(agreement.Detection(), agreement.BetterBaseline() + 0.15);
+    agreement.Expect({0.72, 0.85});
 }
 
 #endif

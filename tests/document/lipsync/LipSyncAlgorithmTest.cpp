@@ -257,6 +257,82 @@ TEST(LipSyncDetection, AStretchTooShortToDecodeRests)
     EXPECT_EQ(codes.back(), 8);
 }
 
+// The decoder of models that hear B in every sound, silence too.
+int AlwaysB(short const* samples, unsigned long byteCount, std::vector<Mouth>& mouths,
+            CLipSyncProgressCallBack* progress)
+{
+    LS::DataFile data;
+    LS::LipSyncEnc(samples, static_cast<int>(byteCount), &data);
+    if (progress)
+        progress->SetMax(data.nSamples);
+    mouths = {{'B', 100000 * data.nSamples}};
+    return 0;
+}
+
+std::vector<short> Joined(std::vector<std::vector<short>> const& pieces)
+{
+    std::vector<short> samples;
+    for (std::vector<short> const& piece : pieces)
+        samples.insert(samples.end(), piece.begin(), piece.end());
+    return samples;
+}
+
+std::vector<short> Zeros(double seconds)
+{
+    return std::vector<short>(static_cast<std::size_t>(seconds * kRate), 0);
+}
+
+// A seeded noise floor 70 dB below full scale (uniform in +-18: 10.4 RMS).
+std::vector<short> Floor70(double seconds)
+{
+    std::vector<short> samples(static_cast<std::size_t>(seconds * kRate));
+    unsigned int state = 12345;
+    for (short& sample : samples) {
+        state = state * 1103515245u + 12345u;
+        sample = static_cast<short>(static_cast<int>((state >> 16) % 37) - 18);
+    }
+    return samples;
+}
+
+TEST(LipSyncDetection, SilenceRestsWhateverTheModelsSay)
+{
+    struct Case
+    {
+        char const* name;
+        std::vector<short> samples;
+        std::vector<std::pair<double, double>> silent; // seconds
+    };
+    std::vector<Case> const cases = {
+        {"a second of digital silence on each side", Joined({Zeros(1), Tone(2), Zeros(1)}), {{0, 1}, {3, 4}}},
+        {"a floor 70 dB below full scale on each side", Joined({Floor70(1), Tone(2), Floor70(1)}), {{0, 1}, {3, 4}}},
+        {"half a second of zeros inside the speech", Joined({Tone(1), Zeros(0.5), Tone(1)}), {{1, 1.5}}},
+        {"a closure's 80 ms of zeros is the models' to judge", Joined({Tone(1), Zeros(0.08), Tone(1)}), {}},
+    };
+    UT_Hook<LipSyncAlgorithm::ChunkDecoder>::ScopedOverride const hearsB(LipSyncAlgorithm::ChunkDecoderHook(),
+                                                                         &AlwaysB);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestCell cell(c.samples);
+        TestSounds const sounds({&cell});
+        LipSyncAlgorithm::ComputeLipSync(&cell.cell, kFps, nullptr);
+        std::vector<int> const codes = cell.Codes();
+        ASSERT_EQ(codes.size(), static_cast<std::size_t>(std::ceil(double(c.samples.size()) / kRate * kFps)));
+        for (std::size_t f = 0; f < codes.size(); ++f) {
+            double const start = double(f) / kFps, end = double(f + 1) / kFps;
+            bool inSilence = false, touchesSilence = false;
+            for (auto const& [from, to] : c.silent) {
+                inSilence = inSilence || (start >= from && end <= to);
+                touchesSilence = touchesSilence || (end > from && start < to);
+            }
+            if (inSilence) {
+                EXPECT_EQ(codes[f], 8) << "frame " << f;
+            } else if (!touchesSilence) {
+                EXPECT_EQ(codes[f], 2) << "frame " << f;
+            }
+        }
+    }
+}
+
 TEST(LipSyncDetection, CancellingStopsInTheCellUnderWay)
 {
     UseOracle const oracle;
