@@ -159,8 +159,7 @@ void DS_DopeSheetViewImpl::DopeSheetImportFromPlugin()
         importer->GetFileFilter(), m_view, "PluginImport", UT_String());
     if (files.empty())
         return;
-    const std::unique_ptr<GUT_ProgressWnd> progress =
-        DS_DopeSheetViewImplImportParts::ImportProgress(m_view, files.size());
+    // The service reads the files under a progress window of its own.
     UT_Command* inverse =
         importer->ImportFiles(files, *DS_DopeSheetViewImplImportParts::Project(), AS_GlobalCellIteratorObservable);
     if (inverse)
