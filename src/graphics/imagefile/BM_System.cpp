@@ -299,6 +299,25 @@ std::unique_ptr<BM_Bitmap> BM_System::Load(const PL_FileSpec& file, unsigned int
     }
 }
 
+bool BM_System::IsPicture(const PL_FileSpec& file)
+{
+    if (!Initialize())
+        return false;
+    // Only a regular file opens: a FIFO would block.
+    std::FILE* stream = file.get_fs("rb");
+    if (stream == nullptr)
+        return false;
+    std::fclose(stream);
+    const auto& byExtension = Readers().m_byExtension;
+    const auto found = byExtension.find(LowerCase(UT_W2S(file.GetExtension())));
+    if (found == byExtension.end())
+        return false;
+    if (found->second.m_format == "tga")
+        return true;
+    QImageReader reader(QString::fromStdString(file.GetUTF8Path()), found->second.m_format);
+    return reader.canRead();
+}
+
 bool BM_System::IsTooLarge(const PL_FileSpec& file)
 {
     std::FILE* stream = file.get_fs("rb");
