@@ -98,6 +98,23 @@ void BM_FullImport(benchmark::State& state)
 }
 BENCHMARK(BM_FullImport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A body of one number token of 10 MB, then a page trailer: the scanner's reads of a token that outgrows its buffer
+// must not scan the token again from its start at every read (that made 10 MB take minutes). Budget: 2 s.
+void BM_LongNumberToken(benchmark::State& state)
+{
+    std::string const body = "%AI5_BeginLayer\n" + std::string(10u << 20, '7') + "\n%%PageTrailer\n";
+    NoReader reader;
+    for (auto _ : state) {
+        std::FILE* const stream = fmemopen(const_cast<char*>(body.data()), body.size(), "r");
+        // A lone number is no item of the grammar: the parse ends in its syntax error, after the whole token.
+        if (IM_ParseIllustratorBody(stream, reader, '\n') != 1)
+            state.SkipWithError("the body did not end in its syntax error");
+        std::fclose(stream);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(body.size()));
+}
+BENCHMARK(BM_LongNumberToken)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void RunGhostscript(benchmark::State& state, const std::string& file)
 {
     for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include "app/shell/QDSDocument.h"
 #include "document/flash/FL_FlashImport.h"
 #include "document/flash/FL_SwfImportService.h"
+#include "document/import/IM_DrawingFileService.h"
 #include "document/import/IM_VectorizeService.h"
 #include "foundation/commands/UT_Command.h"
 #include "foundation/strings/UT_LoadString.h"
@@ -89,6 +90,13 @@ void InstallExportServices()
     FL_SwfImportService::Instance().SetProgressMaker([]() -> std::unique_ptr<UT_Progress> {
         auto progress = std::make_unique<GUT_ProgressWnd>(nullptr, "import progress", true, 0);
         progress->setWindowTitle(UT_LoadString(UT_String("IDS_DD_IMPORTING_FLASH_MOVIE"), "DD_Strings").ToQString());
+        progress->Show();
+        return progress;
+    });
+    // Drawing files are read under a window that advances as they are read and can stop the reading.
+    IM_DrawingFileService::Instance().SetProgressMaker([]() -> std::unique_ptr<UT_Progress> {
+        auto progress = std::make_unique<GUT_ProgressWnd>(nullptr, "drawing import progress", true, 0);
+        progress->setWindowTitle(UT_LoadString(UT_String("IDS_IM_IMPORTING_DRAWINGS"), "IM_Strings").ToQString());
         progress->Show();
         return progress;
     });

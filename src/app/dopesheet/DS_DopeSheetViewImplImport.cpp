@@ -14,12 +14,16 @@
 #include "foundation/commands/UT_UndoMarkGuard.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/files/PL_FileSpec.h"
+#include "foundation/messages/UT_MessageBox.h"
+#include "foundation/strings/UT_FormatMessage.h"
+#include "foundation/strings/UT_LoadString.h"
 #include "graphics/imagefile/BM_System.h"
 #include "graphics/scan/UT_TWAIN.h"
 #include "graphics/scan/UT_TWAINListener.h"
 #include "uikit/dialogs/GUT_FileDialog.h"
 #include "uikit/dialogs/GUT_ProgressWnd.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace DS_DopeSheetViewImplImportParts {
@@ -52,6 +56,21 @@ std::vector<PL_FileSpec> AskForImages(QWidget* parent)
     BM_System::GetExtensionAndFilterForImport(extension, filter);
     return GUT_FileDialog::GetOpenFileName(true, SpecialFolder(PL_FileSpec::kUserPicturesFolder), filter, parent,
                                            "ImageImport", UT_String());
+}
+
+// Whether any of the files is a picture; when none is, the user hears so (before any setting is asked of them).
+bool HoldsAPicture(const std::vector<PL_FileSpec>& files)
+{
+    if (std::any_of(files.begin(), files.end(), [](const PL_FileSpec& file) { return BM_System::IsPicture(file); }))
+        return true;
+    UT_String text;
+    for (const PL_FileSpec& file : files)
+        text +=
+            UT_FormatMessage(UT_LoadString(UT_String("IDS_IM_UNSUPPORTED_FILE"), "IM_Strings"), file.GetName(true)) +
+            u"\n";
+    text.pop_back();
+    UT_MessageBox(UT_MessageHandler::kWarning, UT_String(), text);
+    return false;
 }
 
 // The progress window of an import of count files.
@@ -133,9 +152,11 @@ void DS_DopeSheetViewImpl::DopeSheetImportVectorize()
         tracer->VectorizeFiles({}, *DS_DopeSheetViewImplImportParts::Project(), AS_GlobalCellIteratorObservable);
         return;
     }
-    DS_ImportVectorizeDlg dialog(m_view);
     const std::vector<PL_FileSpec> files = DS_DopeSheetViewImplImportParts::AskForImages(m_view);
-    if (files.empty() || dialog.Exec() != 1)
+    if (files.empty() || !DS_DopeSheetViewImplImportParts::HoldsAPicture(files))
+        return;
+    DS_ImportVectorizeDlg dialog(m_view);
+    if (dialog.Exec() != 1)
         return;
     tracer->SetTracing(dialog.GetThreshold(), dialog.GetFilter());
     UT_Command* inverse =
@@ -159,8 +180,7 @@ void DS_DopeSheetViewImpl::DopeSheetImportFromPlugin()
         importer->GetFileFilter(), m_view, "PluginImport", UT_String());
     if (files.empty())
         return;
-    const std::unique_ptr<GUT_ProgressWnd> progress =
-        DS_DopeSheetViewImplImportParts::ImportProgress(m_view, files.size());
+    // The service reads the files under a progress window of its own.
     UT_Command* inverse =
         importer->ImportFiles(files, *DS_DopeSheetViewImplImportParts::Project(), AS_GlobalCellIteratorObservable);
     if (inverse)

@@ -58,7 +58,7 @@ bool EX_FlashExporter::PrepareExport(unsigned long, PL_FileSpec const& file, AS_
     if (settings == kDefaultSettings) {
         m_jpegQuality = s_defaultJpegQuality;
         m_clip = m_palette = m_compression = false;
-    } else if (settings == kUserSettings && !RunCustomizationDialog(parent)) {
+    } else if (settings == kUserSettings && !RunCustomizationDialog(scenes.GetAnimationSet(), parent)) {
         return false;
     }
     m_file = file;
@@ -71,9 +71,15 @@ bool EX_FlashExporter::PrepareExport(unsigned long, PL_FileSpec const& file, AS_
     return true;
 }
 
-bool EX_FlashExporter::RunCustomizationDialog(QWidget* parent)
+bool EX_FlashExporter::RunCustomizationDialog(CAnimationSetObj const* project, QWidget* parent)
 {
-    EX_FlashSettingsDialog dialog(m_jpegQuality, m_clip, m_palette, m_compression, parent);
+    EX_FlashSettingsDialog::Stage stage;
+    if (project) {
+        stage.frameRate = project->GetFrameRate();
+        stage.width = project->GetCameraWidth();
+        stage.height = project->GetCameraHeight();
+    }
+    EX_FlashSettingsDialog dialog(m_jpegQuality, m_clip, m_palette, m_compression, stage, parent);
     if (dialog.Exec() != 1)
         return false;
     m_jpegQuality = dialog.GetJpegQuality();

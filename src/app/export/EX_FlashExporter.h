@@ -24,7 +24,7 @@ public:
     bool DoExport(UT_Progress* progress, UT_String* report) override;
 
     // The settings dialog over the current values: false when the user cancelled, the values unchanged.
-    bool RunCustomizationDialog(QWidget* parent);
+    bool RunCustomizationDialog(CAnimationSetObj const* project, QWidget* parent);
     void LoadSettings();
     void SaveSettings() const;
 

@@ -1,11 +1,14 @@
 #include "app/export/EX_FlashSettingsDialog.h"
 
 #include "app/export/EX_FormWidget.h"
+#include "foundation/strings/UT_FormatMessage.h"
+#include "foundation/strings/UT_LoadString.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QEvent>
 #include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 
@@ -24,12 +27,16 @@ template <class T> T* FindControl(QDialog* dialog, char const* name)
 } // namespace EX_FlashSettingsDialogDetail
 
 EX_FlashSettingsDialog::EX_FlashSettingsDialog(int jpegQuality, bool exportClip, bool exportPalette, bool compress,
-                                               QWidget* parent)
+                                               Stage const& stage, QWidget* parent)
     : UI_DialogController(parent, "EX_FlashSettingsDialog")
 {
     using EX_FlashSettingsDialogDetail::FindControl;
     LoadDialog(EX_FlashSettingsDialogDetail::kForm, parent, true);
     QDialog* dialog = Dialog();
+    m_stage = FindControl<QLabel>(dialog, "m_lStage");
+    m_stage->setText(UT_FormatMessage(UT_LoadString(UT_String("IDS_EX_FLASH_STAGE_FROM_SETTINGS"), nullptr),
+                                      stage.frameRate, stage.width, stage.height)
+                         .ToQString());
     m_exportClip = FindControl<QCheckBox>(dialog, "m_chExportClip");
     m_exportPalette = FindControl<QCheckBox>(dialog, "m_chExportPalette");
     m_compress = FindControl<QCheckBox>(dialog, "m_chCompress");

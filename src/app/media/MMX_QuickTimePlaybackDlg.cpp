@@ -13,15 +13,20 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace MMX_QuickTimePlaybackDlgParts {
@@ -29,7 +34,9 @@ namespace MMX_QuickTimePlaybackDlgParts {
 constexpr char kTable[] = "MMX_Strings";
 constexpr int kTimerMs = 40;
 constexpr int kSliderSteps = 1000;
-constexpr int kReportWidth = 250;
+// The report panel is at least this wide, and at most this share of the screen's width.
+constexpr int kReportLeastWidth = 250;
+constexpr double kReportMostScreenShare = 0.8;
 
 UT_String Text(const char* key)
 {
@@ -82,7 +89,9 @@ MMX_QuickTimePlaybackDlg::MMX_QuickTimePlaybackDlg(MMX_PlaybackSource* source, b
     m_sizeReportPanel = new QPlainTextEdit(Dialog());
     m_sizeReportPanel->setObjectName(QStringLiteral("m_sizeReportPanel"));
     m_sizeReportPanel->setReadOnly(true);
-    m_sizeReportPanel->setFixedWidth(kReportWidth);
+    // Each line of the report is one item and its figures: lines are never wrapped.
+    m_sizeReportPanel->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_sizeReportPanel->setFixedWidth(kReportLeastWidth);
     m_sizeReportPanel->hide();
     top->addWidget(m_sizeReportPanel);
     SetUpReport();
@@ -163,11 +172,29 @@ void MMX_QuickTimePlaybackDlg::SetUpReport()
         return;
     }
     m_sizeReportPanel->setPlainText(m_sizeReport->ToQString());
+    FitReportWidth();
     connect(m_btnShowSizeReport, &QPushButton::clicked, this, &MMX_QuickTimePlaybackDlg::onBtnShowSizeReportClicked);
     updateBtnShowSizeReportText(true);
     // Without a movie the report is all there is to see.
     if (!m_source)
         onBtnShowSizeReportClicked();
+}
+
+void MMX_QuickTimePlaybackDlg::FitReportWidth()
+{
+    using namespace MMX_QuickTimePlaybackDlgParts;
+    QFontMetrics const metrics(m_sizeReportPanel->font());
+    int widest = 0;
+    for (QString const& line : m_sizeReport->ToQString().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    // The text's margins inside the document and the frame, and room for the vertical scroll bar.
+    int const margins = 2 * static_cast<int>(std::ceil(m_sizeReportPanel->document()->documentMargin())) +
+                        2 * m_sizeReportPanel->frameWidth() + metrics.averageCharWidth() +
+                        m_sizeReportPanel->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QScreen const* screen = Dialog()->screen();
+    int const most = screen ? static_cast<int>(screen->availableGeometry().width() * kReportMostScreenShare) : widest;
+    m_sizeReportPanel->setFixedWidth(
+        std::clamp(widest + margins, kReportLeastWidth, std::max(most, kReportLeastWidth)));
 }
 
 void MMX_QuickTimePlaybackDlg::SetUpStatusBar()

@@ -64,6 +64,8 @@ private:
     void SetUpButtons();
     void SetUpVolume();
     void SetUpReport();
+    // As wide as the report's widest line (within a share of the screen), so that no figure wraps.
+    void FitReportWidth();
     void SetUpStatusBar();
 
     bool m_autoPlay = false;

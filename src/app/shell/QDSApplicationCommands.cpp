@@ -337,8 +337,9 @@ void QDSApplication::OnFileImportFlashmovie()
         return;
     PL_FileSpec movies;
     movies.InitUserMoviesFolder();
-    std::vector<PL_FileSpec> const chosen = GUT_FileDialog::GetOpenFileName(false, movies, exports->GetFlashFilter(),
-                                                                            m_mainWindow, "FlashImport", UT_String());
+    std::vector<PL_FileSpec> const chosen =
+        GUT_FileDialog::GetOpenFileName(false, movies, exports->GetFlashFilter(), m_mainWindow, "FlashImport",
+                                        QDS_Text("IDS_QDT_IMPORT_FLASH_COMMAND_NAME"));
     if (chosen.empty())
         return;
     PL_FileSpec const& file = chosen.front();
@@ -364,8 +365,8 @@ void QDSApplication::OnFileImportMovieClip()
     movies.InitUserMoviesFolder();
     UT_String const filter =
         UT_String(kMovieClipFilter) + UT_LoadString(UT_String("IDS_IM_ALL_FILES"), "IM_Strings") + UT_String(" (*)");
-    std::vector<PL_FileSpec> const chosen =
-        GUT_FileDialog::GetOpenFileName(false, movies, filter, m_mainWindow, "MovieImport", UT_String());
+    std::vector<PL_FileSpec> const chosen = GUT_FileDialog::GetOpenFileName(
+        false, movies, filter, m_mainWindow, "MovieImport", QDS_Text("IDS_QDT_IMPORT_MOVIECLIP_COMMAND_NAME"));
     if (chosen.empty())
         return;
     QDS_MovieServices::MovieClipOptions options;

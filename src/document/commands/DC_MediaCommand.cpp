@@ -14,6 +14,7 @@
 #include "graphics/bitmap/BM_Util.h"
 #include "graphics/drawing/GR_BitmapDrawingObj.h"
 #include "graphics/imagefile/BM_QDTBitmap.h"
+#include "graphics/imagefile/BM_System.h"
 
 namespace {
 
@@ -54,9 +55,9 @@ std::unique_ptr<BM_QDTBitmap> DC_ImportImageCommand::TakeBitmap()
     auto loaded = std::make_unique<BM_QDTBitmap>();
     if (loaded->Load(m_file))
         return loaded;
-    UT_MessageBox(
-        UT_MessageHandler::kError, UT_String(),
-        UT_FormatMessage(UT_LoadString(UT_String("IDS_DC_ERROR_IMPORT_IMAGE"), "DC_Strings"), m_file.GetName(true)));
+    char const* const key = BM_System::IsTooLarge(m_file) ? "IDS_DC_IMAGE_TOO_LARGE" : "IDS_DC_ERROR_IMPORT_IMAGE";
+    UT_MessageBox(UT_MessageHandler::kError, UT_String(),
+                  UT_FormatMessage(UT_LoadString(UT_String(key), "DC_Strings"), m_file.GetName(true)));
     return nullptr;
 }
 

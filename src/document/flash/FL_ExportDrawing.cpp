@@ -350,9 +350,10 @@ flaTextGeometry* FL_ExportDrawing::MakeText(GR_TextLayer const& layer, UT_String
     CM_BaseColorObj const* paletteColour = m_palettes ? m_palettes->FindColor(format.m_fillColor) : nullptr;
     if (!paletteColour && m_palettes)
         paletteColour = m_palettes->FindColor(CM_ColorId_t::FromValue(CM_kNoColorId));
-    if (auto const* solid = dynamic_cast<CM_Color const*>(paletteColour);
-        solid && solid->GetColorType() == CM_Color::kSolid) {
-        colour = ExportDrawingRgba(solid->GetColor());
+    if (auto const* style = dynamic_cast<CM_Color const*>(paletteColour)) {
+        // A text takes one colour: for a gradient style the one the views draw its glyphs with, the gradient's start.
+        colour =
+            ExportDrawingRgba(style->GetColorType() == CM_Color::kSolid ? style->GetColor() : style->GetColor(0.0));
         // The text's records carry only the colour's bytes, and its glyphs are shared by every run of the font:
         // the text's own key is what lets an import find the palette colour again.
         AddColourToPaletteInformation(text->GetColourKey(0), format.m_fillColor);
@@ -779,7 +780,7 @@ void FL_ExportDrawing::GetMatrix(flaMatrix& result, GR_Matrix2x3 const& base, GR
 
 void FL_ExportDrawing::AddColourToPaletteInformation(flaColor const* colour)
 {
-    if (colour)
+    if (colour && colour->HasOwnKey())
         AddColourToPaletteInformation(colour->GetKey(), CM_ColorId_t::FromValue(colour->GetPaletteColourId()));
 }
 

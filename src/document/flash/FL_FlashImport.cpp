@@ -9,6 +9,7 @@
 #include "document/scene/AS_DopeSheetUpdateData.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "document/swfmodel/flaCharacterInfoIterator.h"
 #include "document/swfmodel/flaMovie.h"
 #include "document/swfmodel/flaUnsupported.h"
 #include "foundation/commands/UT_ComplexCommand.h"
@@ -65,27 +66,90 @@ char const* UnsupportedKey(flaUnsupported::UnsupportedElement element)
         return "IDS_FL_MASK_UNSUP";
     case flaUnsupported::UnsupportedLossless:
         return "IDS_FL_LOSSLESS_UNSUP";
+    case flaUnsupported::UnsupportedVideo:
+        return "IDS_FL_VIDEO_UNSUP";
+    case flaUnsupported::UnsupportedDeepSprite:
+        return "IDS_FL_DEEP_SPRITE_UNSUP";
     }
     return nullptr;
 }
 
-// The report: the movie's unsupported elements under a header, then the motion left without a peg (whether or not
-// anything was unsupported), then the objects that found no level because the scene refused to make one.
-UT_String BuildReport(flaMovie& movie, bool pegsMade, bool levelsRefused)
+char const* DamageKey(flaUnsupported::Damage damage)
 {
-    UT_String report;
-    flaUnsupported const& unsupported = movie.GetUnsupported();
-    if (unsupported.GetUnsupportedElementCount() != 0) {
-        report += FlashText("IDS_FL_IMPORT_UNSUPPORTED");
-        report += u'\n';
-        for (auto element = unsupported.GetUnsupportedElementBegin(); element != unsupported.GetUnsupportedElementEnd();
-             ++element) {
-            if (char const* key = UnsupportedKey(*element)) {
-                report += FlashText(key);
-                report += u'\n';
-            }
+    switch (damage) {
+    case flaUnsupported::DamageCutShort:
+        return "IDS_FL_DAMAGE_CUT_SHORT";
+    case flaUnsupported::DamageRecordCut:
+        return "IDS_FL_DAMAGE_RECORD_CUT";
+    case flaUnsupported::DamageUndefinedCharacter:
+        return "IDS_FL_DAMAGE_UNDEFINED_CHARACTER";
+    }
+    return nullptr;
+}
+
+char const* ReadFailureKey(flaMovie::ReadFailure failure)
+{
+    switch (failure) {
+    case flaMovie::ReadFailure::CannotOpen:
+        return "IDS_FL_READ_CANNOT_OPEN";
+    case flaMovie::ReadFailure::NotAMovie:
+        return "IDS_FL_READ_NOT_SWF";
+    case flaMovie::ReadFailure::TooShort:
+        return "IDS_FL_READ_TOO_SHORT";
+    case flaMovie::ReadFailure::NoFrameSize:
+        return "IDS_FL_READ_NO_FRAME_SIZE";
+    case flaMovie::ReadFailure::CannotInflate:
+        return "IDS_FL_READ_CANNOT_INFLATE";
+    case flaMovie::ReadFailure::TooLarge:
+        return "IDS_FL_READ_TOO_LARGE";
+    case flaMovie::ReadFailure::None:
+        break;
+    }
+    return nullptr;
+}
+
+// A header line, then one line for each kind the key function knows; nothing when no kind is listed.
+template <class Kinds, class KeyOf> UT_String ListedUnder(char const* header, Kinds const& kinds, KeyOf keyOf)
+{
+    UT_String list;
+    for (auto const kind : kinds) {
+        if (char const* key = keyOf(kind)) {
+            list += FlashText(key);
+            list += u'\n';
         }
     }
+    return list.empty() ? list : FlashText(header) + u'\n' + list;
+}
+
+UT_String UnsupportedList(char const* header, flaUnsupported const& unsupported)
+{
+    return ListedUnder(header,
+                       std::vector(unsupported.GetUnsupportedElementBegin(), unsupported.GetUnsupportedElementEnd()),
+                       UnsupportedKey);
+}
+
+// Sprites nested deeper than the display walk descends show nothing: the report says so.
+void NoteLeftOutSprites(flaMovie& movie)
+{
+    for (int index = 0; index < movie.GetFrameCount(); ++index) {
+        flaCharacterInfoIterator walk(movie.GetFrame(index)->CharacterBeginIter());
+        while (!walk.End())
+            walk.Next();
+        if (walk.LeftOut()) {
+            movie.AddToUnsupportedList(flaUnsupported::UnsupportedDeepSprite);
+            return;
+        }
+    }
+}
+
+// The report of an import that brought something in: the damage the reader met, the movie's unsupported elements
+// under a header, then the motion left without a peg (whether or not anything was unsupported), then the objects
+// that found no level because the scene refused to make one.
+UT_String BuildReport(flaMovie& movie, bool pegsMade, bool levelsRefused)
+{
+    flaUnsupported const& unsupported = movie.GetUnsupported();
+    UT_String report = ListedUnder("IDS_FL_IMPORT_DAMAGED", unsupported.GetDamage(), DamageKey);
+    report += UnsupportedList("IDS_FL_IMPORT_UNSUPPORTED", unsupported);
     if (!pegsMade)
         report += FlashText("IDS_FL_MISSING_PEG_LIGHT");
     if (levelsRefused) {
@@ -94,6 +158,23 @@ UT_String BuildReport(flaMovie& movie, bool pegsMade, bool levelsRefused)
         report += FlashText("IDS_FL_LEVELS_REFUSED");
     }
     return report;
+}
+
+// The report of an import that brought nothing in says so first, then why: the damage the reader met, the elements
+// the movie holds that are not imported, the levels the scene refused; or, with none of these, that the frames show
+// nothing.
+UT_String NothingImportedReport(flaMovie& movie, bool levelsRefused)
+{
+    flaUnsupported const& unsupported = movie.GetUnsupported();
+    UT_String reasons = ListedUnder("IDS_FL_IMPORT_DAMAGED", unsupported.GetDamage(), DamageKey) +
+                        UnsupportedList("IDS_FL_ONLY_UNSUPPORTED", unsupported);
+    if (levelsRefused)
+        reasons += FlashText("IDS_FL_LEVELS_REFUSED");
+    if (reasons.empty())
+        reasons = FlashText("IDS_FL_NOTHING_SHOWN");
+    while (!reasons.empty() && reasons.back() == u'\n')
+        reasons.pop_back();
+    return FlashText("IDS_FL_NOTHING_IMPORTED") + u'\n' + reasons;
 }
 
 // Takes away what a failed build made: the levels, as if they had never been there, then the palettes and colours.
@@ -133,6 +214,7 @@ flaMovie* FL_FlashImport::ReadMovie(PL_FileSpec const& file, char const* buffer,
         buffer ? movie->ReadMovieFromBuffer(reinterpret_cast<std::uint8_t const*>(buffer),
                                             static_cast<int>(std::min<unsigned int>(size, 0x7FFFFFFF)), &adapter)
                : movie->ReadMovieFromFile(file, &adapter);
+    m_readFailure = movie->GetReadFailure();
     return read ? movie.release() : nullptr;
 }
 
@@ -145,6 +227,7 @@ bool FL_FlashImport::BuildLevels(flaMovie& movie, std::vector<DopeSheetLevelId>&
         throw std::invalid_argument("the scene has no palette list to import colours into");
     DopeSheetLevelId const lastLevelId = m_scene.GetLastLevelId();
     movie.buildBloatedFonts();
+    FL_FlashImportDetail::NoteLeftOutSprites(movie);
     FL_FlashImportPalette colourImporter(movie, *paletteList, m_name);
     VS_Matrix drawingMatrix;
     VS_Matrix pegMatrix;
@@ -175,7 +258,9 @@ bool FL_FlashImport::BuildLevels(flaMovie& movie, std::vector<DopeSheetLevelId>&
         drawings->GetCreatedLevels(levels);
         sounds->GetCreatedLevels(levels);
         bool const levelsRefused = drawings->GetLevelCount() < drawings->GetNeededLevelCount();
-        message = FL_FlashImportDetail::BuildReport(movie, pegsMade, levelsRefused);
+        bool const nothing = levels.empty() && palettes.empty() && colours.empty();
+        message = nothing ? FL_FlashImportDetail::NothingImportedReport(movie, levelsRefused)
+                          : FL_FlashImportDetail::BuildReport(movie, pegsMade, levelsRefused);
     } catch (...) {
         std::vector<DopeSheetLevelId> made;
         if (drawings)
@@ -223,8 +308,7 @@ UT_Command* FL_FlashImportCommand::Execute()
     FL_FlashImport driver(m_name, *m_scene, m_progress);
     std::unique_ptr<flaMovie> const movie(driver.ReadMovie(m_file, m_buffer, static_cast<unsigned int>(m_bufferSize)));
     if (!movie) {
-        UT_MessageBox(UT_MessageHandler::kError, UT_String(),
-                      FL_FlashImportDetail::FlashText("IDS_FL_INVALID_FLASH_MOVIE"));
+        UT_MessageBox(UT_MessageHandler::kError, UT_String(), FL_ReadFailureMessage(driver.GetReadFailure()));
         return nullptr;
     }
     FLImport_MessageHandler collector;
@@ -236,6 +320,11 @@ UT_Command* FL_FlashImportCommand::Execute()
         std::vector<CM_ColorId_t> colours;
         UT_String report;
         driver.BuildLevels(*movie, levels, palettes, colours, report);
+        // An import that changed nothing says why (its report), and leaves nothing to undo.
+        if (levels.empty() && palettes.empty() && colours.empty()) {
+            UT_MessageBox(UT_MessageHandler::kWarning, UT_String(), report);
+            return nullptr;
+        }
         std::vector<AS_CommonLevelId> commonIds;
         DC_BuildCommonLevelIds(*m_scene, levels, commonIds);
         if (AS_DopeSheetNotifProxy* proxy = m_project->GetDopeSheetNotifProxy())
@@ -247,6 +336,16 @@ UT_Command* FL_FlashImportCommand::Execute()
     }
     // The collector shows what it gathered once it is out of the chain (its destructor).
     return inverse.release();
+}
+
+UT_String FL_ReadFailureMessage(flaMovie::ReadFailure failure)
+{
+    UT_String text = FL_FlashImportDetail::FlashText("IDS_FL_INVALID_FLASH_MOVIE");
+    if (char const* key = FL_FlashImportDetail::ReadFailureKey(failure)) {
+        text += u'\n';
+        text += FL_FlashImportDetail::FlashText(key);
+    }
+    return text;
 }
 
 // --- messages ---

@@ -2,6 +2,7 @@
 
 #include "document/flash/FL_ImportLevelDrawing.h"
 #include "document/scene/AS_LevelIds.h"
+#include "document/swfmodel/flaMovie.h"
 #include "foundation/commands/UT_Command.h"
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/messages/UT_CollectingMessageHandler.h"
@@ -15,7 +16,6 @@ class CAnimationSetObj;
 class CDopeSheetObj;
 class UT_Progress;
 class VS_Matrix;
-class flaMovie;
 
 // The import of one SWF movie into a scene: reads the movie, then builds its drawing, peg, effect and sound levels
 // and its palettes frame by frame.
@@ -29,8 +29,11 @@ public:
     // From the bytes when there are some, else from the file; null when the movie cannot be read. The caller owns
     // the movie. Reading takes the progress from 0 to 800 and can be cancelled: what was read is imported.
     flaMovie* ReadMovie(PL_FileSpec const& file, char const* buffer, unsigned int size);
+    // Why the last ReadMovie gave no movie.
+    flaMovie::ReadFailure GetReadFailure() const { return m_readFailure; }
     // Builds everything; appends the created levels, the new palettes and the colours added to older palettes, and
-    // sets the report. When building throws, what was made so far is taken away before the exception goes on.
+    // sets the report: what was not imported, or, when nothing was, that nothing was and why. When building throws,
+    // what was made so far is taken away before the exception goes on.
     bool BuildLevels(flaMovie& movie, std::vector<DopeSheetLevelId>& levels, std::vector<CM_ColorId_t>& palettes,
                      std::vector<CM_ColorId_t>& colours, UT_String& message);
     // Reads and builds with no undo and no collected messages; false when the movie cannot be read.
@@ -41,6 +44,7 @@ private:
     CDopeSheetObj& m_scene;
     UT_Progress* m_progress;
     FL_GeometryToDrawing m_shapes;
+    flaMovie::ReadFailure m_readFailure = flaMovie::ReadFailure::None;
 };
 
 // The undoable import of a movie file or of a movie held in memory (the bytes stay the caller's).
@@ -52,7 +56,8 @@ public:
     FL_FlashImportCommand(char* buffer, int size, UT_String const& name, CDopeSheetObj& scene,
                           CAnimationSetObj& project, UT_Progress& progress);
 
-    // The inverse, or null when the movie cannot be read (the user is told).
+    // The inverse, or null when nothing was imported: the movie cannot be read, or it holds nothing the import
+    // brings in. The user is told why.
     UT_Command* Execute() override;
     unsigned GetSize() const override { return 0; }
 
@@ -78,6 +83,9 @@ public:
 // Movie units to scene units, for the drawings and for the placements: the movie's frame fits a 5000 × 3750 field,
 // y upwards. (The reader has already moved the frame's centre to the origin.)
 void GetTransformMatrix(VS_Matrix& drawingMatrix, VS_Matrix& pegMatrix, flaMovie const& movie);
+
+// What the user is told of a movie that cannot be read: that it is no movie, and the reader's reason.
+UT_String FL_ReadFailureMessage(flaMovie::ReadFailure failure);
 
 class FL_FlashUtil
 {

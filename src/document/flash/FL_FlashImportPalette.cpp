@@ -49,11 +49,34 @@ GR_Matrix2x3 FillMatrix(flaMatrix const& fill)
 flaPalette::ColourInfo const* FL_ImportColourInformation(flaMovie const& movie, flaColor const& colour)
 {
     flaPalette const* const palette = movie.GetExistingPaletteInformation();
-    flaPalette::ColourInfo const* const info = palette ? palette->GetColourInformation(colour.GetKey()) : nullptr;
+    if (!palette || !colour.HasOwnKey())
+        return nullptr;
+    flaPalette::ColourInfo const* const info = palette->GetColourInformation(colour.GetKey());
     // 0 names no colour and −1 is the built-in "NoColor": neither may come back as a colour of the movie.
     if (!info || info->colourId == 0 || info->colourId == CM_kNoColorId)
         return nullptr;
     return info;
+}
+
+flaPalette::ColourInfo const* FL_ImportColourInformation(flaMovie const& movie, flaColor const& colour,
+                                                         CM_PaletteList const& project)
+{
+    if (flaPalette::ColourInfo const* const info = FL_ImportColourInformation(movie, colour))
+        return info;
+    flaPalette const* const palette = movie.GetExistingPaletteInformation();
+    if (!palette || (colour.GetType() != flaColor::kSolid && colour.GetType() != flaColor::kLine))
+        return nullptr;
+    flaRGBA const& bytes = colour.GetColor();
+    for (std::size_t index = 0; index < palette->GetColourCount(); ++index) {
+        flaPalette::Colour const* const named = palette->GetColour(index);
+        if (!named || named->colourId == 0 || named->colourId == CM_kNoColorId)
+            continue;
+        auto const* known = dynamic_cast<CM_Color const*>(project.FindColor(CM_ColorId_t::FromValue(named->colourId)));
+        if (known && known->GetColorType() == CM_Color::kSolid &&
+            known->GetColor() == CM_Rgba(bytes.r, bytes.g, bytes.b, bytes.a))
+            return named;
+    }
+    return nullptr;
 }
 
 bool FL_ImportColourSpace(CM_BaseColorObj const& colour, int frameWidth, GR_Matrix2x3& space)
@@ -132,7 +155,7 @@ CM_BaseColorObj const* FL_FlashImportPalette::FindPaletteColour(flaColor const& 
     auto const found = m_colours.find(colour);
     if (found != m_colours.end())
         return found->second;
-    flaPalette::ColourInfo const* const info = FL_ImportColourInformation(m_movie, colour);
+    flaPalette::ColourInfo const* const info = FL_ImportColourInformation(m_movie, colour, m_paletteList);
     if (info)
         if (CM_BaseColorObj const* known = m_paletteList.FindColor(CM_ColorId_t::FromValue(info->colourId)))
             return known;
@@ -186,7 +209,7 @@ void ColorAdder::AddOne(flaColor const* colour)
 {
     if (!colour)
         return;
-    flaPalette::ColourInfo const* const info = FL_ImportColourInformation(m_movie, *colour);
+    flaPalette::ColourInfo const* const info = FL_ImportColourInformation(m_movie, *colour, m_paletteList);
     if (info) {
         if (m_paletteList.FindColor(CM_ColorId_t::FromValue(info->colourId)))
             return; // the project has it already

@@ -101,6 +101,11 @@ private:
 // The palette information the movie holds for the colour's key; null when there is none, and for the ids 0 and −1
 // ("NoColor"), which no imported colour may take.
 flaPalette::ColourInfo const* FL_ImportColourInformation(flaMovie const& movie, flaColor const& colour);
+// The same; and for a solid colour the information names no key of, a colour the information names that the project
+// holds with the same bytes. Movies written before texts named their colours hold information for their shapes
+// only: a text's colour goes back to the project's colour rather than becoming a new one at every import.
+flaPalette::ColourInfo const* FL_ImportColourInformation(flaMovie const& movie, flaColor const& colour,
+                                                         CM_PaletteList const& project);
 // The map from a palette colour's own space to movie units: a gradient's SWF square, a texture's bitmap at one
 // pixel per twip; none (false) for a solid colour. frameWidth: the movie's width in pixels.
 bool FL_ImportColourSpace(CM_BaseColorObj const& colour, int frameWidth, GR_Matrix2x3& space);

@@ -5,6 +5,7 @@
 #include "graphics/vector/GR_Vector2d.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,16 @@ public:
     virtual void AddErrorMsg(const UT_String& name) = 0;
 };
 
+// Told the stream's position before each read of the body; false stops the parse there.
+using IM_AiReadProgress = std::function<bool(long position)>;
+constexpr int kIM_AiBodyCancelled = 2;
+
 // Parses a body from the stream's position to its first page trailer. lineEnding is the file's: with a carriage
 // return every carriage return reads as a line feed. 0 when the body was read (or held nothing), 1 on a syntax
-// error or when the reader ran out of memory.
-int IM_ParseIllustratorBody(std::FILE* stream, IM_AiBodyReader& reader, char lineEnding);
+// error or when the reader ran out of memory, kIM_AiBodyCancelled when the progress stopped it. The parse reads in
+// time linear in the body, however long its tokens.
+int IM_ParseIllustratorBody(std::FILE* stream, IM_AiBodyReader& reader, char lineEnding,
+                            const IM_AiReadProgress& progress = {});
 
 // One token of the body, for the scanner's own tests.
 struct IM_AiToken

@@ -64,36 +64,50 @@ uint8_t IM_OverWhite(uint8_t channel, uint8_t alpha)
     return uint8_t((channel * alpha + 255 * (255 - alpha) + 127) / 255);
 }
 
-// Lays the picture over white paper; false when every pixel is opaque already (nothing changed).
-bool IM_FlattenOverWhite(BM_PixelMap<BM_PixelBgra32>& picture)
+// Lays the picture over white paper.
+void IM_FlattenOverWhite(BM_PixelMap<BM_PixelBgra32>& picture)
 {
-    bool translucent = false;
     for (unsigned y = 0; y < picture.GetHeight(); ++y) {
         BM_PixelBgra32* pixel = picture.GetPixelAt(0, y);
         for (unsigned x = 0; x < picture.GetWidth(); ++x, ++pixel) {
             if (pixel->m_alpha == 255)
                 continue;
-            translucent = true;
             pixel->m_red = IM_OverWhite(pixel->m_red, pixel->m_alpha);
             pixel->m_green = IM_OverWhite(pixel->m_green, pixel->m_alpha);
             pixel->m_blue = IM_OverWhite(pixel->m_blue, pixel->m_alpha);
             pixel->m_alpha = 255;
         }
     }
-    return translucent;
 }
 
-// The grey conversion looks at colour only, so a transparent background (most often stored as transparent
-// black) would all become ink. Transparent parts are paper: such pictures are laid over white first. Opaque
-// pictures take the plain conversion, untouched.
+// How dark a pixel looks: its luminance with the weights of Rec. 601, rounded. (The grey model's own conversion keeps
+// the brightest channel, which makes a pure red or blue line as light as the paper.)
+uint8_t IM_Luminance(const BM_PixelBgra32& pixel)
+{
+    return uint8_t((299u * pixel.m_red + 587u * pixel.m_green + 114u * pixel.m_blue + 500u) / 1000u);
+}
+
+// A picture made grey by how dark each pixel looks. The conversion looks at colour only, so a transparent background
+// (most often stored as transparent black) would all become ink: transparent parts are paper, and such pictures are
+// laid over white first.
 bool IM_ConvertToGrey(BM_PixelMap<BM_PixelGray8>& converted, const BM_Bitmap& image)
 {
-    if (IM_MayBeTranslucent(image)) {
-        BM_PixelMap<BM_PixelBgra32> flattened;
-        if (BM_Util::Convert(flattened, image) && IM_FlattenOverWhite(flattened))
-            return BM_Util::Convert(converted, flattened);
+    BM_PixelMap<BM_PixelBgra32> colour;
+    if (!BM_Util::Convert(colour, image) || colour.GetWidth() != image.GetWidth() ||
+        colour.GetHeight() != image.GetHeight())
+        return false;
+    if (IM_MayBeTranslucent(image))
+        IM_FlattenOverWhite(colour);
+    converted.Reconstruct(colour.GetWidth(), colour.GetHeight());
+    if (converted.GetWidth() != colour.GetWidth() || converted.GetHeight() != colour.GetHeight())
+        return false;
+    for (unsigned y = 0; y < colour.GetHeight(); ++y) {
+        const BM_PixelBgra32* from = colour.GetPixelAt(0, y);
+        BM_PixelGray8* to = converted.GetPixelAt(0, y);
+        for (unsigned x = 0; x < colour.GetWidth(); ++x)
+            to[x].m_level = IM_Luminance(from[x]);
     }
-    return BM_Util::Convert(converted, image);
+    return true;
 }
 
 // The picture as 8-bit grey: the picture itself when it is grey already, else a converted copy; null when it
@@ -158,7 +172,7 @@ int IM_BmpVectorize::VectorizeBmp(UT_Progress& progress)
             break;
         progress.NextStep();
         if (!processed) {
-            Refuse(file.GetName(true));
+            Refuse(file.GetName(true), !image && BM_System::IsTooLarge(file));
             progress.NextStep();
             continue;
         }
@@ -227,16 +241,17 @@ void IM_BmpVectorize::End()
     if (m_refused.empty())
         return;
     UT_String text;
-    for (const UT_String& name : m_refused)
-        text += UT_FormatMessage(IM_VectorizeText("IDS_IM_UNSUPPORTED_FILE"), name) + u"\n";
+    for (const UT_String& refusal : m_refused)
+        text += refusal + u"\n";
     text.pop_back();
     m_refused.clear();
     UT_MessageBox(UT_MessageHandler::kWarning, UT_String(), text);
 }
 
-void IM_BmpVectorize::Refuse(const UT_String& name)
+void IM_BmpVectorize::Refuse(const UT_String& name, bool tooLarge)
 {
-    m_refused.push_back(name);
+    m_refused.push_back(
+        UT_FormatMessage(IM_VectorizeText(tooLarge ? "IDS_IM_PICTURE_TOO_LARGE" : "IDS_IM_UNSUPPORTED_FILE"), name));
 }
 
 bool IM_BmpVectorize::IM_ProcessBwImage(const FilterList& filters, const BM_Bitmap& image)

@@ -88,7 +88,8 @@ private:
     void AnnouncePalette();
     // The drawing of the processed strokes into the target cell; the target moves on one frame.
     void PlaceDrawing();
-    void Refuse(const UT_String& name);
+    // Names the picture in the warning of the run's end: one that is no picture, or one too large to be read.
+    void Refuse(const UT_String& name, bool tooLarge = false);
 
     std::unique_ptr<IM_ColorPalette> m_palette;
     IM_Filter m_filters;
@@ -110,5 +111,6 @@ private:
     bool m_ownsUndoMark = false;
     bool m_paletteAnnounced = false;
     int m_pages = 0;
+    // The lines of the warning of the run's end.
     std::vector<UT_String> m_refused;
 };

@@ -130,6 +130,12 @@ int IM_DrawingFactoryImpl::ImportDrawingsFromList(IM_FrameworkImpl& framework, c
     std::vector<PL_FileSpec> builtIn, plugIn;
     for (const PL_FileSpec& file : files)
         (IM_IsBuiltInFile(file) ? builtIn : plugIn).push_back(file);
+    // The built-in importer's files first, each its share; then a plug-in's file a step each.
+    if (progress) {
+        progress->SetRange(0, unsigned(files.size()) * IM_IllustratorAi::kProgressPerFile,
+                           IM_IllustratorAi::kProgressPerFile);
+        progress->PeekAndPump();
+    }
     {
         // Whatever changed is one step, even when every file failed: an empty mark adds nothing.
         IM_ImportStep const step(*project->GetUndoRedoManager());

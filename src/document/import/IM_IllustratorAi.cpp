@@ -22,11 +22,22 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace IM_IllustratorAi_Local {
+
+// The file's size in bytes; 0 when it cannot be told.
+long long IM_AiFileSize(const PL_FileSpec& file)
+{
+    struct stat status
+    {
+    };
+    return ::stat(file.GetUTF8Path().c_str(), &status) == 0 ? static_cast<long long>(status.st_size) : 0;
+}
 
 // Opens a file for reading without waiting on a FIFO or a device; null when it cannot be read.
 std::FILE* IM_AiOpen(const PL_FileSpec& file)
@@ -112,18 +123,20 @@ int IM_IllustratorAi::Import(bool ownUndoGroup, UT_Progress* progress)
     AS_CellIterator cell(m_target);
     int imported = 0;
     bool paletteAnnounced = false;
-    for (const PL_FileSpec& file : *m_files) {
+    for (std::size_t index = 0; index < m_files->size(); ++index) {
+        const PL_FileSpec& file = (*m_files)[index];
         m_file = file;
         m_unsupported.clear();
         bool done = false;
         if (IsPdfFile())
             done = ImportPdf(file, cell, progress);
         else
-            done = ImportPostScript(file, cell, paletteAnnounced);
+            done = ImportPostScript(file, cell, paletteAnnounced, ReadProgress(progress, index));
         cleanUp();
         imported += done ? 1 : 0;
         if (progress) {
-            progress->NextStep();
+            progress->SetPos(static_cast<unsigned>((index + 1) * kProgressPerFile));
+            progress->PeekAndPump();
             if (progress->Cancelled())
                 break;
         }
@@ -181,7 +194,21 @@ bool IM_IllustratorAi::ImportPdf(const PL_FileSpec& file, AS_CellIterator& cell,
     return result >= 0;
 }
 
-bool IM_IllustratorAi::ImportPostScript(const PL_FileSpec& file, AS_CellIterator& cell, bool& paletteAnnounced)
+IM_AiReadProgress IM_IllustratorAi::ReadProgress(UT_Progress* progress, std::size_t index) const
+{
+    if (!progress)
+        return {};
+    long long const size = IM_AiFileSize(m_file);
+    return [progress, index, size](long position) {
+        double const share = size > 0 ? std::clamp(double(position) / double(size), 0.0, 1.0) : 0.0;
+        progress->SetPos(static_cast<unsigned>(double(index * kProgressPerFile) + share * (kProgressPerFile - 1)));
+        progress->PeekAndPump();
+        return !progress->Cancelled();
+    };
+}
+
+bool IM_IllustratorAi::ImportPostScript(const PL_FileSpec& file, AS_CellIterator& cell, bool& paletteAnnounced,
+                                        const IM_AiReadProgress& progress)
 {
     cleanUp();
     m_stream = IM_AiOpen(file);
@@ -203,7 +230,11 @@ bool IM_IllustratorAi::ImportPostScript(const PL_FileSpec& file, AS_CellIterator
         return false;
     }
     char const lineEnding = IM_FileToken(m_stream).GetLineEnding();
-    if (IM_ParseIllustratorBody(input.get(), *this, lineEnding) != 0) {
+    int const parsed = IM_ParseIllustratorBody(input.get(), *this, lineEnding, progress);
+    // A file the user stopped reading is left out without a word: the user knows why.
+    if (parsed == kIM_AiBodyCancelled)
+        return false;
+    if (parsed != 0) {
         Warn("IDS_IM_ILLUSTRATOR_FULL_ERROR\0IM_Strings");
         return false;
     }

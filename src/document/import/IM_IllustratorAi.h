@@ -45,7 +45,12 @@ public:
 
     // 1 when the importer can run.
     int IsValid() const { return m_valid; }
+    // The progress positions of one file: file i runs from i × kProgressPerFile to the next file's start.
+    static constexpr unsigned kProgressPerFile = 1000;
+
     // Imports every file; returns how many were imported. With ownUndoGroup the run is one undo step of its own.
+    // The progress (whose range the caller sets, kProgressPerFile a file) advances as each file is read, and
+    // cancelling it stops the run while a file is read: that file is left out.
     int Import(bool ownUndoGroup, UT_Progress* progress);
     // The cell after the last one this run filled.
     const AS_CellIterator& GetNextCell() const { return m_next; }
@@ -93,8 +98,11 @@ public:
 
 private:
     bool ImportPdf(const PL_FileSpec& file, AS_CellIterator& cell, UT_Progress* progress);
-    bool ImportPostScript(const PL_FileSpec& file, AS_CellIterator& cell, bool& paletteAnnounced);
+    bool ImportPostScript(const PL_FileSpec& file, AS_CellIterator& cell, bool& paletteAnnounced,
+                          const IM_AiReadProgress& progress = {});
     bool FindBody(eFileType type, long long& body);
+    // The parse's progress over file index of the run, or none without a progress window.
+    IM_AiReadProgress ReadProgress(UT_Progress* progress, std::size_t index) const;
     void Warn(const char* key) const;
     void ReportUnsupported();
     void AppendPoint(const GR_Point2d& point, bool boundary);

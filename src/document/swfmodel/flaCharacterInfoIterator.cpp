@@ -26,6 +26,7 @@ void flaCharacterInfoIterator::Settle()
 {
     for (;;) {
         if (m_leaves >= kMaxLeaves) {
+            m_leftOut = m_leftOut || m_position != m_end || !m_stack.empty();
             m_stack.clear();
             m_position = m_end;
             return;
@@ -46,6 +47,7 @@ void flaCharacterInfoIterator::Settle()
             return;
         }
         int const frameCount = character->GetSpriteFrameCount();
+        m_leftOut = m_leftOut || (frameCount > 0 && m_stack.size() >= kMaxDepth);
         flaFrame const* const frame =
             frameCount > 0 && m_stack.size() < kMaxDepth
                 ? character->GetSpriteFrame(((placement.GetFramesShown() % frameCount) + frameCount) % frameCount)

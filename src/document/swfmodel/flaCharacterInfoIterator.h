@@ -42,6 +42,8 @@ public:
     int GetStepCount() const { return m_steps; }
     // The number of sprites the current leaf is inside.
     std::size_t GetLevel() const { return m_stack.size(); }
+    // Whether the walk so far passed over sprites nested deeper than kMaxDepth, or stopped at kMaxLeaves.
+    bool LeftOut() const { return m_leftOut; }
 
     // At top level the placement's own matrix; inside sprites the leaf's matrix, then the innermost enclosing
     // placement's, out to the outermost.
@@ -69,4 +71,5 @@ private:
     std::vector<Level> m_stack;
     int m_steps = 0;
     std::size_t m_leaves = 0;
+    bool m_leftOut = false;
 };

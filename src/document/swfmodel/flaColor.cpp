@@ -33,8 +33,9 @@ int GatheredType(flaColor::ColorType type)
 } // namespace
 
 flaColor::flaColor(int characterId, int colourIndex, std::int64_t paletteColourId, ColorType type)
-    : m_key(flaPalette::CreateFlashKey(characterId, colourIndex, type == kLine)), m_paletteColourId(paletteColourId),
-      m_type(type)
+    : m_key(flaPalette::CreateFlashKey(characterId, colourIndex, type == kLine)),
+      m_ownKey(characterId >= 0 && characterId <= 0xFFFF && colourIndex >= 0 && colourIndex <= 0x7FFF),
+      m_paletteColourId(paletteColourId), m_type(type)
 {
 }
 

@@ -41,6 +41,9 @@ public:
              std::int32_t bitmapId, flaMatrix const& matrix);
 
     std::uint32_t GetKey() const { return m_key; }
+    // Whether the key names this colour alone: a character id of 16 bits and a style index of 15 (the fields of the
+    // key). Any other colour shares its key with another and must not be looked up by it.
+    bool HasOwnKey() const { return m_ownKey; }
     std::int64_t GetPaletteColourId() const { return m_paletteColourId; }
     ColorType GetType() const { return m_type; }
     flaMatrix const& GetMatrix() const { return m_matrix; }
@@ -79,6 +82,7 @@ private:
     flaColor(int characterId, int colourIndex, std::int64_t paletteColourId, ColorType type);
 
     std::uint32_t m_key;
+    bool m_ownKey;
     std::int64_t m_paletteColourId;
     ColorType m_type;
     flaMatrix m_matrix;

@@ -420,19 +420,19 @@ void flaSubGeometry::ParseShapeStyle(bool alpha, flaRead& reader, std::int32_t c
 
 // --- flaGeometry -------------------------------------------------------------------------------------------------
 
-flaGeometry::flaGeometry(std::int32_t id) : flaCharacterBase(id) {}
+flaGeometry::flaGeometry(std::int32_t id) : flaCharacterBase(id), m_keyId(id) {}
 
 flaGeometry::flaGeometry(std::int32_t id, flaRead& reader, bool alpha)
     : flaCharacterBase(id), m_storedTag(std::make_unique<flaRead>(static_cast<int>(reader.GetBytesLeftInTag()),
                                                                   reader.GetData() + reader.GetPosition())),
-      m_alpha(alpha)
+      m_alpha(alpha), m_keyId(id)
 {
     m_storedTag->SetUnitScale(reader.GetUnitScale());
     reader.SetPosition(reader.GetTagEnd());
 }
 
 flaGeometry::flaGeometry(std::int32_t id, flaGeometry const& read, std::map<std::int32_t, std::int32_t> bitmapIds)
-    : flaCharacterBase(id), m_alpha(read.m_alpha), m_bitmapIds(std::move(bitmapIds))
+    : flaCharacterBase(id), m_alpha(read.m_alpha), m_bitmapIds(std::move(bitmapIds)), m_keyId(read.m_keyId)
 {
     if (!read.m_storedTag)
         return;
@@ -561,7 +561,7 @@ void flaGeometry::BuildBloated()
     SRECT bounds;
     reader.GetRect(&bounds);
     flaSubGeometry* const first = AddChildGeometry();
-    first->ParseShapeStyle(m_alpha, reader, GetId());
+    first->ParseShapeStyle(m_alpha, reader, GetKeyId());
     std::uint8_t const widths = reader.GetByte();
     ParseRecords(reader, first, widths >> 4, widths & 0x0F, m_alpha);
     if (m_hasTransformation)
@@ -602,7 +602,7 @@ bool flaGeometry::ParseShapeRecord(std::int32_t& x, std::int32_t& y, bool alpha,
             state.lineIndex = static_cast<std::int32_t>(reader.GetBits(state.lineBits));
         if (flags & kNewStyles) {
             state.part = AddChildGeometry();
-            state.part->ParseShapeStyle(alpha, reader, GetId());
+            state.part->ParseShapeStyle(alpha, reader, GetKeyId());
             state.fillBits = static_cast<int>(reader.GetBits(4));
             state.lineBits = static_cast<int>(reader.GetBits(4));
         }

@@ -28,7 +28,8 @@ public:
     // the reader's unit scale, and the reader ends at the tag's end. `alpha` tells DefineShape3 from the older tags.
     flaGeometry(std::int32_t id, flaRead& reader, bool alpha);
     // The read shape again under a new id, its bitmap fills naming other bitmaps: an id found in `bitmapIds` is
-    // replaced by the id it maps to.
+    // replaced by the id it maps to. Its colours keep the keys of the read shape's, under which the movie's palette
+    // information names them (the new id is beyond what a key holds).
     flaGeometry(std::int32_t id, flaGeometry const& read, std::map<std::int32_t, std::int32_t> bitmapIds);
     ~flaGeometry() override;
 
@@ -52,6 +53,8 @@ public:
     bool HasTransformation() const { return m_hasTransformation; }
     flaMatrix const& GetTransformation() const { return m_transformation; }
     flaRead* GetStoredTag() const { return m_storedTag.get(); }
+    // The character id the keys of the shape's read colours take: its own, or that of the shape it copies.
+    std::int32_t GetKeyId() const { return m_keyId; }
     // The bitmap a fill of the stored tag naming `id` shows.
     std::int32_t BoundBitmapId(std::int32_t id) const;
     // Every bitmap the fills of the stored tag name, each once, in increasing order (expands and drops the parts).
@@ -78,4 +81,5 @@ private:
     flaMatrix m_transformation;
     bool m_hasTransformation = false;
     std::map<std::int32_t, std::int32_t> m_bitmapIds;
+    std::int32_t m_keyId;
 };

@@ -67,6 +67,8 @@ enum TagCode
     kSoundStreamHead2 = 45,
     kDefineMorphShape = 46,
     kDefineFont2 = 48,
+    kDefineVideoStream = 60,
+    kVideoFrame = 61,
     kDefineFontInfo2 = 62,
 };
 
@@ -290,11 +292,17 @@ int flaMovie::ReadMovieFromFile(PL_FileSpec const& file, Progress* progress)
 {
     try {
         std::unique_ptr<flaRead> const reader = flaRead::FromFile(file);
-        return reader ? ReadMovie(*reader, progress) : 0;
+        if (!reader) {
+            m_readFailure = ReadFailure::CannotOpen;
+            return 0;
+        }
+        return ReadMovie(*reader, progress);
+    } catch (flaRead::tooLargeError const&) {
+        m_readFailure = ReadFailure::TooLarge;
     } catch (flaRead::dekompressError const&) {
-        std::fprintf(stderr, "Compressed SWF could not be decompressed\n");
-    } catch (...) {
-        std::fprintf(stderr, "Some error while importing SWF\n");
+        m_readFailure = ReadFailure::CannotInflate;
+    } catch (std::bad_alloc const&) {
+        m_readFailure = ReadFailure::TooLarge;
     }
     return 0;
 }
@@ -305,10 +313,12 @@ int flaMovie::ReadMovieFromBuffer(std::uint8_t const* data, int length, Progress
         std::unique_ptr<flaRead> const reader =
             flaRead::FromFileImage(data, static_cast<std::size_t>(std::max(length, 0)));
         return ReadMovie(*reader, progress);
+    } catch (flaRead::tooLargeError const&) {
+        m_readFailure = ReadFailure::TooLarge;
     } catch (flaRead::dekompressError const&) {
-        std::fprintf(stderr, "Compressed SWF could not be decompressed\n");
-    } catch (...) {
-        std::fprintf(stderr, "Some error while importing SWF\n");
+        m_readFailure = ReadFailure::CannotInflate;
+    } catch (std::bad_alloc const&) {
+        m_readFailure = ReadFailure::TooLarge;
     }
     return 0;
 }
@@ -320,37 +330,39 @@ void flaMovie::SetUnitScaleOf(flaRead& reader) const
 
 int flaMovie::ReadMovie(flaRead& reader, Progress* progress)
 {
+    m_readFailure = ReadFailure::None;
     std::uint8_t header[8];
     reader.GetHeader(header);
     if (reader.Failed() || header[0] != 'F' || header[1] != 'W' || header[2] != 'S') {
-        std::printf("ERROR: Illegal Header - not a Shockwave Flash File\n");
+        m_readFailure = reader.Failed() ? ReadFailure::TooShort : ReadFailure::NotAMovie;
         return 0;
     }
     reader.SetVersion(header[3]);
     std::uint32_t const length = std::uint32_t{header[4]} | std::uint32_t{header[5]} << 8 |
                                  std::uint32_t{header[6]} << 16 | std::uint32_t{header[7]} << 24;
     if (length <= kShortestFile) {
-        std::printf("ERROR: file size is too short\n");
+        m_readFailure = ReadFailure::TooShort;
         return 0;
     }
     SRECT frame;
     reader.GetRect(&frame);
     std::uint16_t const rate = reader.GetWord();
-    std::uint16_t const frameCount = reader.GetWord();
+    reader.GetWord(); // the header's frame count: the ShowFrame tags decide
     std::int64_t const width = std::int64_t{frame.xmax} - frame.xmin;
     std::int64_t const height = std::int64_t{frame.ymax} - frame.ymin;
     // Without width or height the aspect ratio and the unit scale have no value.
     if (reader.Failed() || width <= 0 || height <= 0) {
-        std::printf("ERROR: Illegal Header - the frame has no size\n");
+        m_readFailure = ReadFailure::NoFrameSize;
         return 0;
     }
     SetFrameRate(rate >> 8);
     SetFrameSize(static_cast<int>(width / 20), static_cast<int>(height / 20));
     m_aspectRatio = static_cast<double>(width) / static_cast<double>(height);
-    CreateFrames(frameCount);
     SetUnitScaleOf(reader);
     ParseTags(reader, progress);
-    DropUnshownFrame(frameCount);
+    if (reader.IsCutShort())
+        GetUnsupported().AddDamage(flaUnsupported::DamageCutShort);
+    DropUnshownFrames();
     buildBloatedFonts();
     PreProsessStaticCharacters();
     return 1;
@@ -371,9 +383,35 @@ void flaMovie::ParseTags(flaRead& reader, Progress* progress)
             break;
         std::size_t const end = reader.GetTagEnd();
         HandleTag(code, reader);
+        NoteRecordDamage(reader);
         reader.ClearFailure();
         reader.SetPosition(end);
     }
+}
+
+void flaMovie::DefineUnconverted(flaRead& reader, flaUnsupported::UnsupportedElement element)
+{
+    AddToUnsupportedList(element);
+    std::int32_t const id = reader.GetWord();
+    if (!reader.Failed())
+        m_unconverted.insert(id);
+}
+
+bool flaMovie::IsUnconvertedCharacter(int id) const
+{
+    return m_unconverted.contains(id);
+}
+
+void flaMovie::PlaceUndefined(int id)
+{
+    if (!IsUnconvertedCharacter(id))
+        GetUnsupported().AddDamage(flaUnsupported::DamageUndefinedCharacter);
+}
+
+void flaMovie::NoteRecordDamage(flaRead const& reader)
+{
+    if (reader.Failed())
+        GetUnsupported().AddDamage(flaUnsupported::DamageRecordCut);
 }
 
 bool flaMovie::HandleTimelineTag(int code, flaRead& reader)
@@ -416,6 +454,9 @@ bool flaMovie::HandleTimelineTag(int code, flaRead& reader)
         return true;
     case kDoAction:
         AddToUnsupportedList(flaUnsupported::UnsupportedAction);
+        return true;
+    case kVideoFrame:
+        AddToUnsupportedList(flaUnsupported::UnsupportedVideo);
         return true;
     default:
         return false;
@@ -504,7 +545,10 @@ void flaMovie::HandleTag(int code, flaRead& reader)
     case kDefineButtonSound:
     case kDefineButtonCxform:
     case kDefineButton2:
-        AddToUnsupportedList(flaUnsupported::UnsupportedButton);
+        DefineUnconverted(reader, flaUnsupported::UnsupportedButton);
+        break;
+    case kDefineVideoStream:
+        DefineUnconverted(reader, flaUnsupported::UnsupportedVideo);
         break;
     case kDefineFont:
     case kDefineFont2:
@@ -523,17 +567,17 @@ void flaMovie::HandleTag(int code, flaRead& reader)
         AddImportFont(tag.release(), code);
         break;
     }
-    case kDefineText: {
+    case kDefineText:
+    case kDefineText2: {
         std::int32_t const id = reader.GetWord();
-        AddNewCharacter(std::make_unique<flaTextGeometry>(id, reader));
+        AddNewCharacter(std::make_unique<flaTextGeometry>(id, reader, code == kDefineText2));
         break;
     }
-    case kDefineText2:
     case kDefineEditText:
-        AddToUnsupportedList(flaUnsupported::UnsupportedFont);
+        DefineUnconverted(reader, flaUnsupported::UnsupportedFont);
         break;
     case kDefineMorphShape:
-        AddToUnsupportedList(flaUnsupported::UnsupportedShape);
+        DefineUnconverted(reader, flaUnsupported::UnsupportedShape);
         break;
     case flaQDData::kTagCode:
         m_privateData.Read(reader);
@@ -565,11 +609,10 @@ flaFrame* flaMovie::CurrentFrame()
     return GetFrame(m_currentFrame);
 }
 
-void flaMovie::DropUnshownFrame(int declaredCount)
+void flaMovie::DropUnshownFrames()
 {
-    int const kept = std::max(declaredCount, m_currentFrame);
-    if (GetFrameCount() > kept)
-        m_frames.resize(static_cast<std::size_t>(kept));
+    if (GetFrameCount() > m_currentFrame)
+        m_frames.resize(static_cast<std::size_t>(m_currentFrame));
 }
 
 bool flaMovie::IsBitmapDefined(std::int32_t id) const
@@ -624,9 +667,13 @@ void flaMovie::PlaceObject(flaRead& reader)
     flaColorXForm transform;
     if (reader.GetBytesLeftInTag() > 0)
         transform.ReadFromFile(reader, false);
-    flaCharacter* const character = GetCharacter(id);
-    if (!character || reader.Failed())
+    if (reader.Failed())
         return;
+    flaCharacter* const character = GetCharacter(id);
+    if (!character) {
+        PlaceUndefined(id);
+        return;
+    }
     flaCharacterInfo placement(character, depth, matrix, -1);
     placement.SetColorTransform(transform);
     m_displayList->Add(placement);
@@ -669,8 +716,10 @@ void flaMovie::PlaceObject2(flaRead& reader)
         return;
     }
     flaCharacter* const character = GetCharacter(id);
-    if (!character)
+    if (!character) {
+        PlaceUndefined(id);
         return;
+    }
     if (flags & flaPlaceFlag::kMove) {
         if (flaCharacterInfo* const placement = m_displayList->Get(depth)) {
             placement->SetCharacter(character);

@@ -126,6 +126,9 @@ public:
 
     // Where reports go; a sprite reports into its movie's list.
     virtual flaUnsupported& GetUnsupported() { return m_unsupported; }
+    // Whether the id is one of a character that import does not convert (a button, a morph shape, a text field, a
+    // video stream): placing one is no damage. A sprite asks its movie.
+    virtual bool IsUnconvertedCharacter(int id) const;
     void AddToUnsupportedList(flaUnsupported::UnsupportedElement element);
 
     // With the palette data flag set, the private tag's palette (made empty on first call); otherwise null.
@@ -142,11 +145,25 @@ public:
     void ForceBackgroundColour(int frame);
     void ExpandSprites() {}
 
-    // 1 when the header was accepted, whatever the tags held; 0 when the file cannot be opened or read.
+    // Why the last read gave no movie.
+    enum class ReadFailure
+    {
+        None,
+        CannotOpen,    // the file cannot be opened or read
+        NotAMovie,     // no SWF signature
+        TooShort,      // the header's length leaves no room for a movie
+        NoFrameSize,   // the frame has no width or no height
+        CannotInflate, // the compressed body does not inflate
+        TooLarge,      // the compressed body inflates to more than flaRead::kMaxInflatedLength
+    };
+
+    // 1 when the header was accepted, whatever the tags held; 0 when the file cannot be opened or read, and
+    // GetReadFailure tells why. What the tags showed of damage goes to GetUnsupported.
     int ReadMovieFromFile(PL_FileSpec const& file, Progress* progress);
     // The bytes of a whole file, inflated when compressed.
     int ReadMovieFromBuffer(std::uint8_t const* data, int length, Progress* progress);
     int ReadMovie(flaRead& reader, Progress* progress);
+    ReadFailure GetReadFailure() const { return m_readFailure; }
     int DumpMovieToBuffer(flaDump& writer);
     bool DumpMovieToFile(PL_FileSpec const& file, flaDump& writer, bool& compressed);
     // A DoAction of SetTarget "" and StopSounds.
@@ -165,8 +182,11 @@ protected:
     // The tags a sprite's frames hold, handled as the movie handles them; false for any other tag.
     bool HandleTimelineTag(int code, flaRead& reader);
     void SetUnitScaleOf(flaRead& reader) const;
-    // Drops a frame the tags began after the last ShowFrame when the header did not count it.
-    void DropUnshownFrame(int declaredCount);
+    // Keeps the frames the tags showed: a header that counts more frames than the movie holds (a file cut short,
+    // or a wrong count) adds none, and a frame begun after the last ShowFrame is never shown.
+    void DropUnshownFrames();
+    // Notes damage in the movie's report when the reader failed inside a record.
+    void NoteRecordDamage(flaRead const& reader);
 
 private:
     // Bitmaps defined again under an id freed by FreeCharacter, and the shapes shown with them. A redefined
@@ -193,6 +213,10 @@ private:
     void ShowFrame();
     void PlaceObject(flaRead& reader);
     void PlaceObject2(flaRead& reader);
+    // Lists the element and keeps the id its tag defines.
+    void DefineUnconverted(flaRead& reader, flaUnsupported::UnsupportedElement element);
+    // A placement of an id that nothing defined is damage; one of an unconverted character is not.
+    void PlaceUndefined(int id);
     void StartSound(flaRead& reader);
     void StreamBlock(flaRead& reader);
     void DumpAllBitmap(flaDump& writer) const;
@@ -223,4 +247,6 @@ private:
     std::array<std::vector<std::unique_ptr<ImportFont>>, 4> m_importFonts;
     BitmapRebinding m_rebinding;
     std::optional<flaRGBA> m_readBackground;
+    ReadFailure m_readFailure = ReadFailure::None;
+    std::set<std::int32_t> m_unconverted;
 };

@@ -50,15 +50,31 @@ private:
     z_stream m_stream{};
 };
 
-// The file with its body inflated: "FWS", then the version and the length bytes of the compressed header. The
-// body must give exactly the declared length less the header.
-std::vector<std::uint8_t> Inflate(std::vector<std::uint8_t> const& file)
+// zlib's deflate gives at most this many bytes out for each byte in (its stored blocks aside, which give fewer):
+// a body cannot inflate to more, whatever its length field claims.
+constexpr std::uint64_t kMostInflationRatio = 1032;
+
+// What a body of that many compressed bytes may inflate to, with the header, as far as the length field and the cap
+// allow: the buffer takes it in one allocation, so a large movie is never copied while it grows.
+std::size_t InflatedReserve(std::uint32_t declared, std::size_t bodyBytes)
+{
+    std::uint64_t const most = std::uint64_t{bodyBytes} * kMostInflationRatio + flaRead::kFileHeaderSize;
+    return static_cast<std::size_t>(
+        std::min({std::uint64_t{declared}, std::uint64_t{flaRead::kMaxInflatedLength}, most}));
+}
+
+// The file with its body inflated: "FWS", then the version and the length bytes of the compressed header. The body
+// is inflated as far as it goes (see kMaxInflatedLength); a body that ends or breaks part of the way is kept as far
+// as it inflated and marked cut short, one that gives nothing at all is refused.
+flaRead::FileImage Inflate(std::vector<std::uint8_t> const& file)
 {
     std::uint32_t const declared = LittleEndian32(file.data() + 4);
-    if (declared < flaRead::kFileHeaderSize || declared > flaRead::kMaxInflatedLength)
+    if (declared < flaRead::kFileHeaderSize)
         throw flaRead::dekompressError();
-    std::vector<std::uint8_t> inflated{'F', 'W', 'S'};
-    inflated.reserve(std::min<std::size_t>(declared, 16 * kInflateStep));
+    flaRead::FileImage image;
+    std::vector<std::uint8_t>& inflated = image.bytes;
+    inflated.reserve(InflatedReserve(declared, file.size() - flaRead::kFileHeaderSize));
+    inflated.insert(inflated.end(), {'F', 'W', 'S'});
     inflated.insert(inflated.end(), file.begin() + 3, file.begin() + flaRead::kFileHeaderSize);
 
     InflateStream inflater;
@@ -79,18 +95,20 @@ std::vector<std::uint8_t> Inflate(std::vector<std::uint8_t> const& file)
         uInt const inputBefore = stream.avail_in;
         int const result = inflate(&stream, Z_NO_FLUSH);
         std::size_t const produced = step.size() - stream.avail_out;
-        if (inflated.size() + produced > declared)
-            throw flaRead::dekompressError();
+        if (inflated.size() + produced > flaRead::kMaxInflatedLength)
+            throw flaRead::tooLargeError();
         inflated.insert(inflated.end(), step.begin(), step.begin() + static_cast<std::ptrdiff_t>(produced));
         if (result == Z_STREAM_END)
             break;
         bool const stalled = produced == 0 && stream.avail_in == inputBefore && inputLeft == 0;
-        if ((result != Z_OK && result != Z_BUF_ERROR) || stalled)
-            throw flaRead::dekompressError();
+        if ((result != Z_OK && result != Z_BUF_ERROR) || stalled) {
+            if (inflated.size() == flaRead::kFileHeaderSize)
+                throw flaRead::dekompressError();
+            image.cutShort = true;
+            break;
+        }
     }
-    if (inflated.size() != declared)
-        throw flaRead::dekompressError();
-    return inflated;
+    return image;
 }
 
 } // namespace
@@ -98,6 +116,11 @@ std::vector<std::uint8_t> Inflate(std::vector<std::uint8_t> const& file)
 char const* flaRead::dekompressError::what() const noexcept
 {
     return "Compressed SWF could not be decompressed";
+}
+
+char const* flaRead::tooLargeError::what() const noexcept
+{
+    return "Compressed SWF decompresses to more than the import takes";
 }
 
 flaRead::ContainerScope::ContainerScope(flaRead& reader)
@@ -112,15 +135,16 @@ flaRead::ContainerScope::~ContainerScope()
     m_reader.m_tagEnd = m_savedTagEnd;
 }
 
-flaRead::flaRead(std::vector<std::uint8_t>&& data)
-    : m_tagEnd(data.size()), m_data(std::move(data)), m_containerEnd(m_data.size())
+flaRead::flaRead(FileImage&& image)
+    : m_tagEnd(image.bytes.size()), m_data(std::move(image.bytes)), m_containerEnd(m_data.size()),
+      m_bodyCutShort(image.cutShort)
 {
 }
 
 flaRead::flaRead(std::istream& stream) : flaRead(LoadFileImage(ReadWholeStream(stream))) {}
 
 flaRead::flaRead(int length, void const* data)
-    : flaRead(std::vector<std::uint8_t>(static_cast<std::size_t>(std::max(length, 0))))
+    : flaRead(FileImage{std::vector<std::uint8_t>(static_cast<std::size_t>(std::max(length, 0)))})
 {
     if (data && !m_data.empty())
         std::memcpy(m_data.data(), data, m_data.size());
@@ -143,12 +167,12 @@ std::unique_ptr<flaRead> flaRead::FromFile(PL_FileSpec const& file)
     return std::make_unique<flaRead>(stream);
 }
 
-std::vector<std::uint8_t> flaRead::LoadFileImage(std::vector<std::uint8_t>&& file)
+flaRead::FileImage flaRead::LoadFileImage(std::vector<std::uint8_t>&& file)
 {
     // Only the first byte tells a compressed file; the movie parser checks the rest of the signature.
     if (file.size() > flaRead::kFileHeaderSize && file[0] == 'C')
         return Inflate(file);
-    return std::move(file);
+    return FileImage{std::move(file)};
 }
 
 void flaRead::Rewind()
@@ -183,22 +207,26 @@ int flaRead::GetTag()
     m_tagEnd = m_containerEnd;
     m_tagStart = m_position;
     m_tagLength = 0;
-    if (!Has(2)) {
+    // A header begun and not finished is a file cut inside it; no byte left at all is only the data's end.
+    auto const cutHeader = [this] {
+        m_tagCut = m_tagCut || m_position < Limit();
         m_tagEnd = m_position;
         return 0;
-    }
+    };
+    if (!Has(2))
+        return cutHeader();
     std::uint16_t const word = GetWord();
     std::size_t length = word & 0x3F;
     if (length == 0x3F) {
-        if (!Has(4)) {
-            m_tagEnd = m_position;
-            return 0;
-        }
+        if (!Has(4))
+            return cutHeader();
         length = GetDWord();
     }
     // A length running past the data or the container is cut to it; the handler finds the rest missing.
     std::size_t const bound = std::min(m_containerEnd, m_data.size());
-    m_tagLength = std::min(length, bound > m_position ? bound - m_position : 0);
+    std::size_t const room = bound > m_position ? bound - m_position : 0;
+    m_tagCut = m_tagCut || length > room;
+    m_tagLength = std::min(length, room);
     m_tagEnd = m_position + m_tagLength;
     return word >> 6;
 }

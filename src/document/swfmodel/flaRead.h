@@ -24,9 +24,14 @@ class PL_FileSpec;
 class flaRead
 {
 public:
-    // A compressed file that does not inflate to the length its header declares, or declares more than
-    // kMaxInflatedLength.
+    // A compressed file whose body does not inflate at all, or whose header declares less than the header itself.
     class dekompressError : public std::exception
+    {
+    public:
+        char const* what() const noexcept override;
+    };
+    // A compressed file whose body inflates to more than kMaxInflatedLength.
+    class tooLargeError : public dekompressError
     {
     public:
         char const* what() const noexcept override;
@@ -35,7 +40,9 @@ public:
     // The signature, version and file length that open every movie.
     static constexpr std::size_t kFileHeaderSize = 8;
 
-    // No real movie comes near it; a header declaring more is refused before anything is allocated.
+    // No real movie comes near it: a body that inflates to more is refused. A compressed file's length field is not
+    // trusted (writers that cannot seek back leave it wrong): the body is read as far as it inflates, and no more
+    // than this is held for it before it is inflated.
     static constexpr std::uint32_t kMaxInflatedLength = 256u * 1024u * 1024u;
 
     // Narrows the tags read by GetTag to the body of an enclosing tag (a sprite's), for the scope's lifetime.
@@ -53,7 +60,9 @@ public:
         std::size_t m_savedTagEnd;
     };
 
-    // A whole SWF file from a stream, inflated when compressed (first byte "C"). Throws dekompressError.
+    // A whole SWF file from a stream, inflated when compressed (first byte "C"). Throws dekompressError (or
+    // tooLargeError). A body that inflates part of the way and then ends or breaks gives what it inflated to, and
+    // the reader tells it (IsCutShort).
     explicit flaRead(std::istream& stream);
     // A copy of the bytes as they are (a tag body kept for later); never inflated. Null data gives zeros.
     flaRead(int length, void const* data);
@@ -101,6 +110,11 @@ public:
 
     bool Failed() const { return m_failed; }
     void ClearFailure() { m_failed = false; }
+    // Whether the data ends before it should: a compressed body that stopped inflating part of the way, or a tag
+    // header whose length ran past the data or its container (and was cut). Stays set, Rewind included.
+    bool IsCutShort() const { return m_bodyCutShort || m_tagCut; }
+    // The bytes held for the data, which is what inflating a compressed file held at most.
+    std::size_t GetCapacity() const { return m_data.capacity(); }
 
     std::size_t GetPosition() const { return m_position; }
     // Moves to a position inside the data (the end of a tag, after its handler); drops pending bits.
@@ -118,9 +132,16 @@ public:
     float GetUnitScale() const { return m_unitScale; }
     void SetUnitScale(float scale) { m_unitScale = scale; }
 
+    // The bytes of a whole file as they are read: inflated when compressed, and whether they stop short.
+    struct FileImage
+    {
+        std::vector<std::uint8_t> bytes;
+        bool cutShort = false;
+    };
+
 private:
-    explicit flaRead(std::vector<std::uint8_t>&& data);
-    static std::vector<std::uint8_t> LoadFileImage(std::vector<std::uint8_t>&& file);
+    explicit flaRead(FileImage&& image);
+    static FileImage LoadFileImage(std::vector<std::uint8_t>&& file);
 
     std::size_t Limit() const { return m_tagEnd < m_data.size() ? m_tagEnd : m_data.size(); }
     void DropBits()
@@ -142,4 +163,6 @@ private:
     float m_unitScale = 1.0f;
     std::size_t m_containerEnd;
     bool m_failed = false;
+    bool m_bodyCutShort = false;
+    bool m_tagCut = false;
 };

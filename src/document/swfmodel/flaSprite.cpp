@@ -21,7 +21,6 @@ flaSprite::~flaSprite() = default;
 void flaSprite::ParseTags(flaRead& reader)
 {
     m_frameCount = reader.GetWord();
-    CreateFrames(m_frameCount);
     // The sprite's tags lie inside its own tag: none may reach past it.
     flaRead::ContainerScope scope(reader);
     for (;;) {
@@ -30,11 +29,12 @@ void flaSprite::ParseTags(flaRead& reader)
             break;
         std::size_t const end = reader.GetTagEnd();
         HandleTimelineTag(code, reader);
+        NoteRecordDamage(reader);
         reader.ClearFailure();
         reader.SetPosition(end);
     }
     reader.ClearFailure();
-    DropUnshownFrame(m_frameCount);
+    DropUnshownFrames();
 }
 
 void flaSprite::SetTransformation(flaMatrix const& matrix)

@@ -33,6 +33,7 @@ public:
     flaCharacter* GetCharacter(int id) const override { return m_parent->GetCharacter(id); }
     flaSound* GetSound(int id) const override { return m_parent->GetSound(id); }
     flaUnsupported& GetUnsupported() override { return m_parent->GetUnsupported(); }
+    bool IsUnconvertedCharacter(int id) const override { return m_parent->IsUnconvertedCharacter(id); }
     int PreProsessStaticCharacters() override { return 0; }
 
     // The frame count the tag gave.

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kTextDefineText = 11;
+constexpr int kTextDefineText2 = 33;
 // A text record counts its glyph entries in one byte.
 constexpr std::size_t kTextMostEntries = 255;
 // Text height in twips per unit of font size.
@@ -64,9 +65,10 @@ std::int32_t TextTwips(double value, double twipsPerUnit)
 
 flaTextGeometry::flaTextGeometry(std::int32_t id) : flaCharacterBase(id) {}
 
-flaTextGeometry::flaTextGeometry(std::int32_t id, flaRead& reader)
+flaTextGeometry::flaTextGeometry(std::int32_t id, flaRead& reader, bool alpha)
     : flaCharacterBase(id), m_reader(std::make_unique<flaRead>(static_cast<int>(reader.GetBytesLeftInTag()),
-                                                               reader.GetData() + reader.GetPosition()))
+                                                               reader.GetData() + reader.GetPosition())),
+      m_alpha(alpha)
 {
     m_reader->SetUnitScale(reader.GetUnitScale());
     reader.SetPosition(reader.GetTagEnd());
@@ -129,7 +131,8 @@ void flaTextGeometry::SetTransformation(flaMatrix const& matrix)
 void flaTextGeometry::DumpCharacterInFile(flaDump& writer) const
 {
     flaFont const& font = TextFontOf(m_fontId);
-    std::int32_t const lengthPosition = writer.BeginLongTag(kTextDefineText);
+    bool const alpha = m_colour.a != 255;
+    std::int32_t const lengthPosition = writer.BeginLongTag(alpha ? kTextDefineText2 : kTextDefineText);
     writer.DataU16(static_cast<std::uint16_t>(GetId()));
 
     double const twips = writer.GetTwipsPerUnit();
@@ -159,7 +162,7 @@ void flaTextGeometry::DumpCharacterInFile(flaDump& writer) const
         advanceBits = std::max(advanceBits, flaDump::GetBitNumber(std::abs(entry.advance)) + 1);
     writer.DataU8(static_cast<std::uint8_t>(glyphBits));
     writer.DataU8(static_cast<std::uint8_t>(advanceBits));
-    DumpTextRecordInFile(writer, glyphBits, static_cast<unsigned>(advanceBits), false);
+    DumpTextRecordInFile(writer, glyphBits, static_cast<unsigned>(advanceBits), alpha);
     writer.DataU8(std::uint8_t{0});
     writer.FixLength32(lengthPosition);
 }
@@ -218,8 +221,8 @@ bool flaTextGeometry::ReadTextRecord(flaRead& reader, unsigned glyphBits, unsign
     if (record.hasFont)
         record.fontId = reader.GetWord();
     if (record.hasColour) {
-        std::array<std::uint8_t, 4> const rgba = reader.GetColor(false);
-        record.colour = flaRGBA(rgba[0], rgba[1], rgba[2], 255);
+        std::array<std::uint8_t, 4> const rgba = reader.GetColor(m_alpha);
+        record.colour = flaRGBA(rgba[0], rgba[1], rgba[2], rgba[3]);
     }
     if (record.hasXOffset)
         record.xOffset = reader.GetSWord();

@@ -46,8 +46,9 @@ public:
 
     // Export: an empty text.
     explicit flaTextGeometry(std::int32_t id);
-    // Import: `reader` stands after the id; the rest of the tag is kept with the reader's unit scale.
-    flaTextGeometry(std::int32_t id, flaRead& reader);
+    // Import: `reader` stands after the id; the rest of the tag is kept with the reader's unit scale. `alpha` tells
+    // DefineText2 (record colours with alpha) from DefineText.
+    flaTextGeometry(std::int32_t id, flaRead& reader, bool alpha = false);
     ~flaTextGeometry() override;
 
     void setText(UT_String const& text) { m_text = text; }
@@ -74,8 +75,9 @@ public:
     flaPoint const& getRecordOffsetNative() const { return m_nativeRecordOffset; }
 
     void SetTransformation(flaMatrix const& matrix) override;
-    // Throws std::logic_error when the current movie has no font of the text's font id: the tag would name a font
-    // the movie does not define.
+    // DefineText for an opaque colour, DefineText2 (whose records carry alpha) for any other. Throws
+    // std::logic_error when the current movie has no font of the text's font id: the tag would name a font the
+    // movie does not define.
     void DumpCharacterInFile(flaDump& writer) const override;
 
     // Import: reads the records again from the start of the tag and draws every glyph entry whose font the movie
@@ -103,4 +105,5 @@ private:
     flaGlyphGeometry m_drawing;
     flaMatrix m_matrix;
     std::vector<TextRecord_> m_records;
+    bool m_alpha = false;
 };

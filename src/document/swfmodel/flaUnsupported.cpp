@@ -12,3 +12,9 @@ bool flaUnsupported::UnsupportedElementAlreadyInserted(UnsupportedElement elemen
 {
     return std::find(m_elements.begin(), m_elements.end(), element) != m_elements.end();
 }
+
+void flaUnsupported::AddDamage(Damage damage)
+{
+    if (std::find(m_damage.begin(), m_damage.end(), damage) == m_damage.end())
+        m_damage.push_back(damage);
+}

@@ -2,20 +2,31 @@
 
 #include <vector>
 
-// The elements of a movie that import cannot carry over, each listed once, in order of first report.
+// What import cannot carry over from a movie: the elements it does not convert, and the damage the reader met. Each
+// kind is listed once, in order of first report.
 class flaUnsupported
 {
 public:
     enum UnsupportedElement
     {
-        UnsupportedFont = 0,     // DefineText2, DefineEditText
-        UnsupportedShape = 1,    // DefineMorphShape
-        UnsupportedAction = 2,   // DoAction, in the movie or a sprite
-        UnsupportedButton = 3,   // the button tags
-        UnsupportedMask = 4,     // a placement with a clip depth
-        UnsupportedLossless = 5, // DefineBitsLossless(2)
+        UnsupportedFont = 0,       // DefineEditText
+        UnsupportedShape = 1,      // DefineMorphShape
+        UnsupportedAction = 2,     // DoAction, in the movie or a sprite
+        UnsupportedButton = 3,     // the button tags
+        UnsupportedMask = 4,       // a placement with a clip depth
+        UnsupportedLossless = 5,   // DefineBitsLossless(2)
+        UnsupportedVideo = 6,      // DefineVideoStream, VideoFrame
+        UnsupportedDeepSprite = 7, // sprites placed inside more sprites than the display walk descends
     };
     using Elements = std::vector<UnsupportedElement>;
+
+    enum Damage
+    {
+        DamageCutShort = 0,           // the data ends inside a tag, or a compressed body stops inflating
+        DamageRecordCut = 1,          // a tag's record is shorter than what it holds
+        DamageUndefinedCharacter = 2, // a placement names a character the movie never defines
+    };
+    using Damages = std::vector<Damage>;
 
     // A value already listed is not listed again.
     void AddUnsupportedElement(UnsupportedElement element);
@@ -24,6 +35,10 @@ public:
     Elements::const_iterator GetUnsupportedElementBegin() const { return m_elements.begin(); }
     Elements::const_iterator GetUnsupportedElementEnd() const { return m_elements.end(); }
 
+    void AddDamage(Damage damage);
+    Damages const& GetDamage() const { return m_damage; }
+
 private:
     Elements m_elements;
+    Damages m_damage;
 };

@@ -299,6 +299,54 @@ std::unique_ptr<BM_Bitmap> BM_System::Load(const PL_FileSpec& file, unsigned int
     }
 }
 
+bool BM_System::IsPicture(const PL_FileSpec& file)
+{
+    if (!Initialize())
+        return false;
+    // Only a regular file opens: a FIFO would block.
+    std::FILE* stream = file.get_fs("rb");
+    if (stream == nullptr)
+        return false;
+    std::fclose(stream);
+    const auto& byExtension = Readers().m_byExtension;
+    const auto found = byExtension.find(LowerCase(UT_W2S(file.GetExtension())));
+    if (found == byExtension.end())
+        return false;
+    if (found->second.m_format == "tga")
+        return true;
+    QImageReader reader(QString::fromStdString(file.GetUTF8Path()), found->second.m_format);
+    return reader.canRead();
+}
+
+bool BM_System::IsTooLarge(const PL_FileSpec& file)
+{
+    std::FILE* stream = file.get_fs("rb");
+    if (stream == nullptr)
+        return false;
+    struct stat status = {};
+    bool const statted = fstat(fileno(stream), &status) == 0;
+    unsigned char header[18] = {};
+    std::size_t const headerBytes = std::fread(header, 1, sizeof header, stream);
+    std::fclose(stream);
+    if (!statted)
+        return false;
+    if (status.st_size > kMaxImageFileBytes)
+        return true;
+    QSize size;
+    const auto& byExtension = Readers().m_byExtension;
+    const auto found = byExtension.find(LowerCase(UT_W2S(file.GetExtension())));
+    if (found != byExtension.end() && found->second.m_format == "tga") {
+        // TGA's width and height are the little-endian words at 12 and 14.
+        if (headerBytes == sizeof header)
+            size = QSize(header[12] | header[13] << 8, header[14] | header[15] << 8);
+    } else {
+        QImageReader reader(QString::fromStdString(file.GetUTF8Path()));
+        size = reader.size();
+    }
+    return size.isValid() &&
+           !BM_ImageDataCheck::IsWithinAllocationLimit(uint64_t(size.width()) * uint64_t(size.height()) * 4);
+}
+
 std::unique_ptr<BM_Bitmap> BM_System::Load(const BM_StoredBitmap& stored, unsigned int depth)
 {
     if (!Initialize())

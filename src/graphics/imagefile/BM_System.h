@@ -34,6 +34,12 @@ public:
 
     static std::unique_ptr<BM_Bitmap> Load(const PL_FileSpec& file, unsigned int depth);
     static std::unique_ptr<BM_Bitmap> Load(const BM_StoredBitmap& stored, unsigned int depth);
+    // Whether the file is a readable file whose content the reader of its extension recognises, without reading the
+    // picture (TGA, which has no signature, by its extension alone). Cheap: for choosing files before a long task.
+    static bool IsPicture(const PL_FileSpec& file);
+    // Whether the file is a picture too large to be read: its header names more pixels than a picture may take, or
+    // the file itself is larger than an image file may be. A loader's null means "too large" when this holds.
+    static bool IsTooLarge(const PL_FileSpec& file);
     // A picture as the scanner layer delivers it: RGBA32 for pictures of 24 bits
     // per pixel or less, RGB24 for deeper ones. Null for no picture.
     static std::unique_ptr<BM_Bitmap> LoadForTWAIN(const QImage* picture);

@@ -4,6 +4,7 @@
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "uikit/dialogs/AnnoyingMessageBox.h"
+#include "uikit/dialogs/GUT_ProgressWnd.h"
 
 #include <QCheckBox>
 #include <QMessageBox>
@@ -53,6 +54,7 @@ UT_Hook<QWidget*>& GUT_MessageHandler::MainWindowHook()
 int GUT_MessageHandler::HandleMessage(MessageType type, UT_String const& caption, UT_String const& text,
                                       UT_String const& button1, UT_String const& button2, UT_String const& button3)
 {
+    GUT_ProgressWnd::StepAside const aside;
     QMessageBox box;
     MakeAlert(box);
     box.setIcon(AlertIcon(type));
@@ -88,6 +90,7 @@ int GUT_MessageHandler::HandleMessage(MessageType type, UT_String const& caption
 
 int GUT_MessageHandler::AskSaveChange(bool quitting, UT_String const& documentName, UT_String const& message)
 {
+    GUT_ProgressWnd::StepAside const aside;
     QMessageBox box;
     MakeAlert(box);
     box.setIcon(QMessageBox::Warning);
@@ -115,6 +118,7 @@ int GUT_MessageHandler::AskSaveChange(bool quitting, UT_String const& documentNa
 int GUT_MessageHandler::HandleAnnoyingMessage(MessageType type, UT_String const& text, bool& doNotShowAgain)
 {
     doNotShowAgain = false;
+    GUT_ProgressWnd::StepAside const aside;
     std::unique_ptr<AnnoyingMessageBox> box(AnnoyingMessageBox::Create(
         type, config::GetProductName(), text, UT_String(), UT_String(), UT_String(), MainWindowHook().Get()));
     box->exec();

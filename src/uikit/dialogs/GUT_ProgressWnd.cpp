@@ -18,8 +18,58 @@ GUT_ProgressWnd::GUT_ProgressWnd(QString const& label, QString const& cancelText
     Setup(name, modal);
 }
 
+int GUT_ProgressWnd::s_asideDepth = 0;
+
+GUT_ProgressWnd::~GUT_ProgressWnd()
+{
+    std::erase(LiveWindows(), this);
+}
+
+std::vector<GUT_ProgressWnd*>& GUT_ProgressWnd::LiveWindows()
+{
+    static std::vector<GUT_ProgressWnd*> s_windows;
+    return s_windows;
+}
+
+GUT_ProgressWnd::StepAside::StepAside()
+{
+    if (s_asideDepth++ > 0)
+        return;
+    for (GUT_ProgressWnd* window : LiveWindows()) {
+        if (window->isVisible()) {
+            window->m_showWhenBack = true;
+            window->QProgressDialog::setVisible(false);
+        }
+    }
+}
+
+GUT_ProgressWnd::StepAside::~StepAside()
+{
+    if (--s_asideDepth > 0)
+        return;
+    for (GUT_ProgressWnd* window : LiveWindows()) {
+        if (window->m_showWhenBack) {
+            window->m_showWhenBack = false;
+            window->QProgressDialog::setVisible(true);
+        }
+    }
+}
+
+void GUT_ProgressWnd::setVisible(bool visible)
+{
+    // The dialog shows itself from a timer, which may fire in the event loop of a message's box.
+    if (visible && s_asideDepth > 0) {
+        m_showWhenBack = true;
+        return;
+    }
+    if (!visible)
+        m_showWhenBack = false;
+    QProgressDialog::setVisible(visible);
+}
+
 void GUT_ProgressWnd::Setup(char const* name, bool modal)
 {
+    LiveWindows().push_back(this);
     setObjectName(QString::fromUtf8(name ? name : ""));
     setModal(modal);
     // Shown as soon as progress starts and events are processed.

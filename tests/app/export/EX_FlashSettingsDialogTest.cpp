@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
@@ -14,7 +15,7 @@ namespace {
 class FlashSettingsDialogTest : public ::testing::Test
 {
 protected:
-    FlashSettingsDialogTest() : m_dialog(42, true, false, true, nullptr)
+    FlashSettingsDialogTest() : m_dialog(42, true, false, true, {15, 720, 405}, nullptr)
     {
         m_dialog.Show();
         m_dialog.Dialog()->activateWindow();
@@ -53,6 +54,17 @@ TEST_F(FlashSettingsDialogTest, OpensOnTheValuesItIsGiven)
     EXPECT_TRUE(m_dialog.GetKompress());
     m_dialog.Dialog()->findChild<QCheckBox*>(QStringLiteral("m_chExportPalette"))->click();
     EXPECT_TRUE(m_dialog.GetExportPalette());
+}
+
+// The movie's rate and stage are the project's: the dialog names where they come from and what they are.
+TEST_F(FlashSettingsDialogTest, SaysTheFrameRateAndStageComeFromAnimationSettings)
+{
+    auto* stage = m_dialog.Dialog()->findChild<QLabel*>(QStringLiteral("m_lStage"));
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(stage->isVisible());
+    EXPECT_TRUE(stage->text().contains(QStringLiteral("Animation Settings"))) << stage->text().toStdString();
+    EXPECT_TRUE(stage->text().contains(QStringLiteral("15 frames a second"))) << stage->text().toStdString();
+    EXPECT_TRUE(stage->text().contains(QStringLiteral("720 × 405 pixels"))) << stage->text().toStdString();
 }
 
 TEST_F(FlashSettingsDialogTest, TheSliderAndTheFieldFollowEachOther)

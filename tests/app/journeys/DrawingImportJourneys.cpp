@@ -18,6 +18,7 @@
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -270,4 +271,39 @@ TEST_F(Journey, APictureImportedAndVectorisedFromTheExposureSheetIsOneStepAndSta
     camera = CameraView(app);
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(app.ShowsSoon(camera, ShowsCross)) << "the reopened project's camera view lost the cross";
+}
+
+// A choice holding no picture is told so at once: the vectorising settings are not asked for first.
+TEST_F(Journey, ImportAndVectorizeOfAFileThatIsNoPictureSaysSoBeforeAskingForItsSettings)
+{
+    using namespace drawing_import_journey;
+    {
+        QFile text(QString::fromStdString(app.HomeFile("notes.png").GetUTF8Path()));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("These are notes, not a picture.\n");
+    }
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    app.Drag(canvas, Stroke(canvas));
+    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    app.Activate(grid);
+    grid->scrollToTop();
+    int const column = DrawnColumn(app, grid);
+    ASSERT_GE(column, 0) << "no column shows the drawn drawing";
+
+    QString first;
+    app.AnswerFileDialog(app.HomeFile("notes.png"));
+    app.AnswerDialog([&](QWidget* dialog) {
+        first = QString::fromUtf8(dialog->metaObject()->className());
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            first += QStringLiteral(": ") + box->text();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Import and Vectorize")))
+        << "no enabled Import and Vectorize item";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    EXPECT_TRUE(first.startsWith(QStringLiteral("QMessageBox")) && first.contains(QStringLiteral("notes.png")))
+        << first.toStdString();
 }

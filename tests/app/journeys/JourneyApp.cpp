@@ -648,6 +648,16 @@ void JourneyApp::WatchDialogs()
                 m_progressShown = dialog;
                 m_progressWindows.push_back(dialog->windowTitle());
             }
+            // A message under a progress window waits for an answer the user cannot give: the journey fails, and
+            // the message goes so that the journey ends.
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(window);
+                if (!box || !box->isVisible())
+                    continue;
+                ADD_FAILURE() << "a message is under the progress window \"" << dialog->windowTitle().toStdString()
+                              << "\": " << box->text().toStdString();
+                box->reject();
+            }
             return;
         }
         if (auto* box = qobject_cast<QMessageBox*>(dialog); box && box != m_recorded) {

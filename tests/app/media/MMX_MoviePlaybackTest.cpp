@@ -10,9 +10,11 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -360,4 +362,22 @@ TEST(MMX_QuickTimePlaybackDlgTest, AFileWithoutSourceShowsTheMessageAndTheReport
     button->click();
     EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(button->text(), QStringLiteral("Show Size Report"));
+}
+
+// The report's lines are items with their figures: the panel is as wide as the widest, and none wraps.
+TEST(MMX_QuickTimePlaybackDlgTest, TheSizeReportPanelShowsEveryLineWhole)
+{
+    const UT_String report("Movie Scene 1 of the project: 1234567 bytes, 640 x 480 pixels, 12 frames per second\n"
+                           "  Frame 12: 23456 bytes\n    Level Background Shapes: 12345 bytes");
+    MMX_QuickTimePlaybackDlg dialog(nullptr, false, false, &report, nullptr, UT_String("x.swf"));
+    auto* panel = dialog.Dialog()->findChild<QPlainTextEdit*>(QStringLiteral("m_sizeReportPanel"));
+    ASSERT_NE(panel, nullptr);
+    dialog.Dialog()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.Dialog()));
+    EXPECT_EQ(panel->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QFontMetrics const metrics(panel->font());
+    for (QString const& line : report.ToQString().split(QLatin1Char('\n')))
+        EXPECT_LE(metrics.horizontalAdvance(line), panel->viewport()->width()) << line.toStdString();
+    EXPECT_FALSE(panel->horizontalScrollBar()->isVisible());
+    dialog.Dialog()->hide();
 }

@@ -270,7 +270,9 @@ TEST_F(ExportTextTest, TheTextIsPlacedAfterTheShapeAndReusedInLaterFrames)
     EXPECT_EQ(m_movie.GetCharacterCount(), characters);
 }
 
-TEST_F(ExportTextTest, TextOnlyDrawingsPlaceTheirTextAndGradientTextIsBlack)
+// The views draw a text of a gradient style in the gradient's start colour (its glyphs are far smaller than the
+// gradient's span): the movie shows it so too.
+TEST_F(ExportTextTest, TextOnlyDrawingsPlaceTheirTextAndGradientTextTakesTheGradientsStartColour)
 {
     flaFrame& frame = NewFrame();
     int depth = 1;
@@ -280,7 +282,7 @@ TEST_F(ExportTextTest, TextOnlyDrawingsPlaceTheirTextAndGradientTextIsBlack)
     ASSERT_NE(text, nullptr);
     unsigned char r = 1, g = 1, b = 1, a = 0;
     text->getColor(r, g, b, a);
-    EXPECT_EQ(flaRGBA(r, g, b, a), flaRGBA(0, 0, 0, 255));
+    EXPECT_EQ(flaRGBA(r, g, b, a), flaRGBA(0, 0, 255, 255));
 }
 
 TEST_F(ExportTextTest, TheWrittenTextReadsBackAsGlyphOutlines)
@@ -318,8 +320,8 @@ TEST_F(ExportTextTest, TheWrittenTextReadsBackAsGlyphOutlines)
 
 // Glyphs are shared by every text of a font and were made in the colour of the first text that needed them, and a
 // text's records hold only the colour's bytes: each text names its own palette colour in the palette information, and
-// an import into the project the movie came from finds every text's colour again. A gradient cannot colour a text:
-// its text is black, names nothing and comes back as a new colour.
+// an import into the project the movie came from finds every text's colour again, a gradient's included (its text
+// is drawn in the gradient's start colour).
 TEST_F(ExportTextTest, EachTextNamesItsPaletteColourAndImportsBackToIt)
 {
     auto ink = std::make_unique<CM_Color>(UT_String("Ink"), CM_Color::kSolid, kExportTextInk, true);
@@ -337,7 +339,7 @@ TEST_F(ExportTextTest, EachTextNamesItsPaletteColourAndImportsBackToIt)
     std::vector<Row> const rows{{u"Hi", kExportTextRed, "Red"},
                                 {u"i", kExportTextInk, "Ink"},
                                 {u"Ho", kExportTextInk, "Ink"},
-                                {u"Sky", kExportTextSky, nullptr}};
+                                {u"Sky", kExportTextSky, "Sky"}};
     flaFrame& frame = NewFrame();
     int depth = 1;
     for (Row const& row : rows)
@@ -378,15 +380,11 @@ TEST_F(ExportTextTest, EachTextNamesItsPaletteColourAndImportsBackToIt)
     std::vector<CM_ColorId_t> newPalettes;
     std::vector<CM_ColorId_t> addedColours;
     importer.FinalizeImport(newPalettes, addedColours);
-    for (std::size_t index = 0; index + 1 < rows.size(); ++index)
+    for (std::size_t index = 0; index < rows.size(); ++index)
         EXPECT_EQ(back[index].Value(), rows[index].colour) << "text " << index;
     EXPECT_EQ(m_palettes.GetPalette(std::size_t{0})->GetColorCount(), 3u) << "Main gained no colour";
     EXPECT_TRUE(addedColours.empty());
-    ASSERT_EQ(newPalettes.size(), 1u) << "the black of the gradient's text";
-    CM_Palette const* const made = m_palettes.GetPalette(newPalettes[0]);
-    ASSERT_NE(made, nullptr);
-    ASSERT_EQ(made->GetColorCount(), 1u);
-    EXPECT_EQ(made->GetColor(0)->GetColorID(), back.back());
+    EXPECT_TRUE(newPalettes.empty());
 }
 
 TEST_F(ExportTextTest, GlyphOutlinesReadBackAsFreeTypeDrawsThemInA1024UnitEm)

@@ -3,6 +3,7 @@
 #include "document/flash/support/ImportMovieSupport.h"
 #include "document/media/SoundTestFiles.h"
 #include "document/scene/SceneTestSupport.h"
+#include "document/swfmodel/SwfShapeSupport.h"
 #include "document/swfmodel/SwfTestSupport.h"
 
 #include "document/commands/DC_CreateLevelCommand.h"
@@ -13,6 +14,7 @@
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "document/swfmodel/flaGeometry.h"
 #include "document/swfmodel/flaMovie.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/messages/UT_MessageBox.h"
@@ -22,6 +24,7 @@
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
 #include "foundation/strings/UT_LoadString.h"
+#include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_Palette.h"
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/color/CM_Texture.h"
@@ -179,18 +182,25 @@ protected:
     std::vector<char> m_bytes;
 };
 
-TEST_F(FlashImportCommandTest, BytesThatAreNoMovieAreRefusedWithAnErrorAndChangeNothing)
+TEST_F(FlashImportCommandTest, BytesThatAreNoMovieAreRefusedWithTheReadersReasonAndChangeNothing)
 {
-    std::vector<UT_String> const before = {};
     std::vector<DopeSheetLevelId> const levels = LiveLevels();
     std::vector<unsigned char> const palettes = PaletteBytes();
-    for (std::vector<char> bytes : {std::vector<char>{'n', 'o', 'p', 'e', 0, 0, 0, 0, 0}, std::vector<char>{},
-                                    std::vector<char>{'F', 'W', 'S'}}) {
+    struct Case
+    {
+        std::vector<char> bytes;
+        char const* reason;
+    };
+    std::vector<char> const compressed = {'C', 'W', 'S', 6, 40, 0, 0, 0, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55};
+    for (Case const& c :
+         {Case{{'n', 'o', 'p', 'e', 0, 0, 0, 0, 0}, "IDS_FL_READ_NOT_SWF"}, Case{{}, "IDS_FL_READ_CANNOT_OPEN"},
+          Case{{'F', 'W', 'S'}, "IDS_FL_READ_TOO_SHORT"}, Case{compressed, "IDS_FL_READ_CANNOT_INFLATE"}}) {
         m_screen.Clear();
-        EXPECT_EQ(Run(bytes), nullptr);
+        EXPECT_EQ(Run(c.bytes), nullptr);
         ASSERT_EQ(m_screen.GetMessages().size(), 1u);
         EXPECT_EQ(m_screen.GetMessages().front().type, UT_MessageHandler::kError);
-        EXPECT_EQ(m_screen.GetMessages().front().text, FlashImportTest_Text("IDS_FL_INVALID_FLASH_MOVIE"));
+        EXPECT_EQ(m_screen.GetMessages().front().text, FlashImportTest_Text("IDS_FL_INVALID_FLASH_MOVIE") +
+                                                           UT_String("\n") + FlashImportTest_Text(c.reason));
     }
     EXPECT_EQ(LiveLevels(), levels);
     EXPECT_EQ(PaletteBytes(), palettes);
@@ -240,6 +250,32 @@ TEST_F(FlashImportCommandTest, UndoTakesColoursOutOfPalettesThatWereThereAndLeav
     EXPECT_EQ(existing->GetColorCount(), colourCount + 1);
 }
 
+// Movies written before texts named their colours in the palette information carry information for their shapes
+// only: a colour without information of its own, of the same bytes as a project colour the information names, goes
+// back to that colour, however often the movie is imported.
+TEST_F(FlashImportCommandTest, AColourWithoutInformationOfItsOwnGoesBackToTheProjectColourOfItsBytes)
+{
+    constexpr long long kMeadow = 987654321;
+    CM_Palette* const hero = m_scene->GetPalList()->CreateNewPalette(UT_String("Hero"), UT_String("Normal"));
+    auto meadow = std::make_unique<CM_Color>(UT_String("Meadow"), CM_Color::kSolid, kMeadow, true);
+    meadow->AddColorMarker(CM_GradientData(0.0, CM_Rgba(12, 200, 40, 255)));
+    hero->AddColor(std::move(meadow));
+    ImportMovieSupport::Movie movie(2);
+    flaGeometry* const named = movie.AddSquare(12, 200, 40);
+    movie.InformLastFill(kMeadow, "Meadow", "Hero");
+    flaGeometry* const unnamed = movie.AddSquare(12, 200, 40, 0.2f);
+    movie.Place(0, named, 1);
+    movie.Place(1, unnamed, 1);
+    std::vector<char> const bytes = movie.Bytes();
+    std::size_t const palettes = m_scene->GetPalList()->GetPaletteCount();
+    for (int import = 0; import < 2; ++import) {
+        std::unique_ptr<UT_Command> const undo = Run(bytes);
+        ASSERT_TRUE(undo) << import;
+        EXPECT_EQ(m_scene->GetPalList()->GetPaletteCount(), palettes) << "import " << import << " made a palette";
+        EXPECT_EQ(hero->GetColorCount(), 1u) << import;
+    }
+}
+
 TEST_F(FlashImportCommandTest, AnInverseWithEmptyColourListsRemovesOnlyTheLevels)
 {
     std::vector<DopeSheetLevelId> const levels = LiveLevels();
@@ -267,19 +303,27 @@ TEST_F(FlashImportCommandTest, TheReportListsUnsupportedElementsInOrderEachEnded
     };
     Bytes const button = SwfTest::Join({SwfTest::TagHeader(7, 3), Bytes{1, 0, 0}});
     Bytes const action = SwfTest::Join({SwfTest::TagHeader(12, 1), Bytes{0}});
-    Bytes const showFrame = SwfTest::TagHeader(1, 0);
     Bytes const morph = SwfTest::Join({SwfTest::TagHeader(46, 2), Bytes{3, 0}});
     Bytes const editText = SwfTest::Join({SwfTest::TagHeader(37, 2), Bytes{4, 0}});
-    Bytes const lossless = SwfTest::Join({SwfTest::TagHeader(20, 7), Bytes{5, 0, 3, 1, 0, 1, 0}});
+    // One pixel of 32 bits, its zlib stream whole.
+    Bytes const lossless =
+        SwfTest::Join({SwfTest::TagHeader(20, 19), Bytes{5, 0, 5, 1, 0, 1, 0, 0x78, 0x9c, 0x63, 0x60, 0x60, 0x60, 0x00,
+                                                         0x00, 0x00, 0x04, 0x00, 0x01}});
+    Bytes const video = SwfTest::Join({SwfTest::TagHeader(60, 10), Bytes{6, 0, 1, 0, 64, 0, 48, 0, 0, 2}});
     // A placement that only sets a clip depth: a mask.
     Bytes const mask = SwfTest::Join({SwfTest::TagHeader(26, 5), Bytes{0x40, 1, 0, 5, 0}});
+    // Something to import beside them: a triangle placed at depth 1.
+    flaGeometry triangle(1);
+    SwfShape::AddTwipStroke(triangle, {{0, 0}, {400, 0}, {0, 300}, {0, 0}}, true);
+    Bytes const squareTags = SwfTest::Join({SwfShape::ShapeTag(triangle, 550), SwfTest::TagHeader(26, 6),
+                                            Bytes{0x06, 1, 0, 1, 0, 0}, SwfTest::TagHeader(1, 0)});
     for (Case const& c :
-         {Case{SwfTest::Join({button, showFrame}), {"IDS_FL_BUTTON_UNSUP"}},
-          Case{SwfTest::Join({action, button, action, showFrame}), {"IDS_FL_ACTION_UNSUP", "IDS_FL_BUTTON_UNSUP"}},
-          Case{SwfTest::Join({lossless, mask, morph, editText, button, action, showFrame}),
-               {"IDS_FL_LOSSLESS_UNSUP", "IDS_FL_MASK_UNSUP", "IDS_FL_SHAPE_UNSUP", "IDS_FL_FONT_UNSUP",
-                "IDS_FL_BUTTON_UNSUP", "IDS_FL_ACTION_UNSUP"}},
-          Case{showFrame, {}}}) {
+         {Case{SwfTest::Join({squareTags, button}), {"IDS_FL_BUTTON_UNSUP"}},
+          Case{SwfTest::Join({action, button, action, squareTags}), {"IDS_FL_ACTION_UNSUP", "IDS_FL_BUTTON_UNSUP"}},
+          Case{SwfTest::Join({lossless, video, morph, editText, button, action, squareTags, mask}),
+               {"IDS_FL_LOSSLESS_UNSUP", "IDS_FL_VIDEO_UNSUP", "IDS_FL_SHAPE_UNSUP", "IDS_FL_FONT_UNSUP",
+                "IDS_FL_BUTTON_UNSUP", "IDS_FL_ACTION_UNSUP", "IDS_FL_MASK_UNSUP"}},
+          Case{squareTags, {}}}) {
         m_screen.Clear();
         Bytes const file = SwfTest::Movie(c.tags);
         std::unique_ptr<UT_Command> undo = Run(std::vector<char>(file.begin(), file.end()));
@@ -293,6 +337,113 @@ TEST_F(FlashImportCommandTest, TheReportListsUnsupportedElementsInOrderEachEnded
             expected += FlashImportTest_Text(key) + UT_String("\n");
         // The collector adds its own line break after the report it gathered.
         EXPECT_EQ(Warnings(), std::vector<UT_String>{expected + UT_String("\n")});
+    }
+}
+
+// What an import brings in nothing from, and why: each leaves the scene and its palettes as they were, no undo
+// step, and one warning that says so with the reader's reason.
+struct NothingImportedCase
+{
+    char const* name;
+    std::vector<char> bytes;
+    std::vector<char const*> reasons;
+};
+
+std::vector<char> FlashImportTest_Fixture(char const* name)
+{
+    QFile file(QString::fromUtf8(QD_TEST_DATA_DIR "/swf/") + QString::fromUtf8(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    QByteArray const bytes = file.readAll();
+    return std::vector<char>(bytes.begin(), bytes.end());
+}
+
+std::vector<NothingImportedCase> NothingImportedCases()
+{
+    using SwfTest::Bytes;
+    Bytes const showFrame = SwfTest::TagHeader(1, 0);
+    Bytes const button = SwfTest::Join({SwfTest::TagHeader(7, 3), Bytes{1, 0, 0}});
+    Bytes const placedButton = SwfTest::Join({SwfTest::TagHeader(26, 6), Bytes{0x06, 1, 0, 1, 0, 0}});
+    auto movie = [](Bytes const& tags) {
+        Bytes const file = SwfTest::Movie(tags);
+        return std::vector<char>(file.begin(), file.end());
+    };
+    char const* const cut = "IDS_FL_DAMAGE_CUT_SHORT";
+    return {
+        {"a file cut inside its shape", FlashImportTest_Fixture("cut-inside-shape.swf"), {cut}},
+        {"a shape whose length claims 0x7FFFFFFF", FlashImportTest_Fixture("shape-length-huge.swf"), {cut}},
+        {"a shape whose length claims 10",
+         FlashImportTest_Fixture("shape-length-ten.swf"),
+         {"IDS_FL_DAMAGE_RECORD_CUT"}},
+        {"random bytes after a valid header", FlashImportTest_Fixture("random-body.swf"), {cut}},
+        {"a placement of a character never defined",
+         FlashImportTest_Fixture("undefined-character.swf"),
+         {"IDS_FL_DAMAGE_UNDEFINED_CHARACTER"}},
+        {"a square inside 2000 nested sprites",
+         FlashImportTest_Fixture("nested-sprites.swf"),
+         {"IDS_FL_DEEP_SPRITE_UNSUP"}},
+        {"a placed button and nothing else",
+         movie(SwfTest::Join({button, placedButton, showFrame})),
+         {"IDS_FL_BUTTON_UNSUP"}},
+        {"frames that show nothing", movie(SwfTest::Join({showFrame, showFrame})), {}},
+    };
+}
+
+TEST_F(FlashImportCommandTest, AnImportThatBringsInNothingSaysWhyAndLeavesNoUndoStep)
+{
+    std::vector<DopeSheetLevelId> const levels = LiveLevels();
+    std::vector<unsigned char> const palettes = PaletteBytes();
+    for (NothingImportedCase const& c : NothingImportedCases()) {
+        SCOPED_TRACE(c.name);
+        m_screen.Clear();
+        EXPECT_EQ(Run(c.bytes), nullptr);
+        EXPECT_EQ(LiveLevels(), levels);
+        EXPECT_EQ(PaletteBytes(), palettes);
+        std::vector<UT_String> const warnings = Warnings();
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(m_screen.GetMessages().front().type, UT_MessageHandler::kWarning);
+        UT_String const& text = warnings.front();
+        EXPECT_EQ(text.find(FlashImportTest_Text("IDS_FL_NOTHING_IMPORTED")), 0u) << text.utf8();
+        for (char const* reason : c.reasons)
+            EXPECT_NE(text.find(FlashImportTest_Text(reason)), UT_String::npos) << reason << " in " << text.utf8();
+        if (c.reasons.empty()) {
+            EXPECT_NE(text.find(FlashImportTest_Text("IDS_FL_NOTHING_SHOWN")), UT_String::npos) << text.utf8();
+        }
+    }
+}
+
+// FFmpeg writes a video stream as DefineVideoStream and VideoFrame tags, which the import does not convert.
+TEST_F(FlashImportCommandTest, AVideoMovieMadeByFfmpegSaysItHoldsOnlyVideoAndLeavesNoUndoStep)
+{
+    QTemporaryDir folder;
+    QString const movie = folder.filePath("video.swf");
+    RunTool("ffmpeg",
+            {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=4:duration=1", "-c:v", "flv", movie});
+    QFile file(movie);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray const bytes = file.readAll();
+    std::vector<DopeSheetLevelId> const levels = LiveLevels();
+    EXPECT_EQ(Run(std::vector<char>(bytes.begin(), bytes.end()), "Video.swf"), nullptr);
+    EXPECT_EQ(LiveLevels(), levels);
+    UT_String const expected = FlashImportTest_Text("IDS_FL_NOTHING_IMPORTED") + UT_String("\n") +
+                               FlashImportTest_Text("IDS_FL_ONLY_UNSUPPORTED") + UT_String("\n") +
+                               FlashImportTest_Text("IDS_FL_VIDEO_UNSUP");
+    EXPECT_EQ(Warnings(), std::vector<UT_String>{expected + UT_String("\n")});
+}
+
+// The header claims 65535 frames; five are there, the square moving right: the level and its peg span five.
+TEST_F(FlashImportCommandTest, TheImportedLevelsSpanTheFramesTheMovieShowsNotThoseItsHeaderClaims)
+{
+    std::vector<DopeSheetLevelId> const before = LiveLevels();
+    std::unique_ptr<UT_Command> undo = Run(FlashImportTest_Fixture("frames-claimed.swf"), "Claimed.swf");
+    ASSERT_TRUE(undo);
+    std::vector<DopeSheetLevelId> const after = LiveLevels();
+    ASSERT_EQ(after.size(), before.size() + 2) << "a drawing level and its peg";
+    for (DopeSheetLevelId const id : after) {
+        if (std::find(before.begin(), before.end(), id) != before.end())
+            continue;
+        AS_DopeSheetLevelObj const* const level = m_scene->GetLevelPtr(id);
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->Range(), 5) << level->GetLevelName().utf8();
     }
 }
 
@@ -327,16 +478,16 @@ TEST_F(FlashImportCommandTest, MotionLeftWithoutAPegIsReportedEvenWithNothingUns
     EXPECT_EQ(Warnings(), std::vector<UT_String>{FlashImportTest_Text("IDS_FL_MISSING_PEG_LIGHT") + UT_String("\n")});
 }
 
-TEST_F(FlashImportCommandTest, ASceneThatRefusesTheDrawingLevelGetsNoneAndTheReportSaysSo)
+TEST_F(FlashImportCommandTest, ASceneThatRefusesTheDrawingLevelGetsNothingAndTheMessageSaysWhy)
 {
     FlashImportRefusingBuilder const noDrawings(kVectorLevelType, false);
     std::vector<DopeSheetLevelId> const levels = LiveLevels();
     std::size_t const paletteCount = m_scene->GetPalList()->GetPaletteCount();
-    std::unique_ptr<UT_Command> undo = Run(MovingSquare()->Bytes());
-    ASSERT_TRUE(undo);
+    EXPECT_EQ(Run(MovingSquare()->Bytes()), nullptr);
     EXPECT_EQ(LiveLevels(), levels);
     EXPECT_EQ(m_scene->GetPalList()->GetPaletteCount(), paletteCount);
-    EXPECT_EQ(Warnings(), std::vector<UT_String>{FlashImportTest_Text("IDS_FL_LEVELS_REFUSED") + UT_String("\n")});
+    EXPECT_EQ(Warnings(), std::vector<UT_String>{FlashImportTest_Text("IDS_FL_NOTHING_IMPORTED") + UT_String("\n") +
+                                                 FlashImportTest_Text("IDS_FL_LEVELS_REFUSED") + UT_String("\n")});
 }
 
 TEST_F(FlashImportCommandTest, AFailureWhileBuildingTakesBackWhatWasMadeAndGoesOn)
@@ -352,7 +503,7 @@ TEST_F(FlashImportCommandTest, AFailureWhileBuildingTakesBackWhatWasMadeAndGoesO
     EXPECT_EQ(PaletteBytes(), palettes);
 }
 
-TEST_F(FlashImportCommandTest, CutMoviesImportWhatTheyHoldOrAreRefusedNeverCrash)
+TEST_F(FlashImportCommandTest, CutMoviesImportWhatTheyHoldOrSayWhyNotNeverCrash)
 {
     std::vector<char> const whole = MovingSquare(6)->Bytes();
     for (std::size_t length = 0; length < whole.size(); length += 7) {
@@ -361,7 +512,10 @@ TEST_F(FlashImportCommandTest, CutMoviesImportWhatTheyHoldOrAreRefusedNeverCrash
             Run(std::vector<char>(whole.begin(), whole.begin() + std::ptrdiff_t(length)));
         if (!undo) {
             ASSERT_EQ(m_screen.GetMessages().size(), 1u) << length;
-            EXPECT_EQ(m_screen.GetMessages().front().text, FlashImportTest_Text("IDS_FL_INVALID_FLASH_MOVIE"));
+            UT_String const& text = m_screen.GetMessages().front().text;
+            EXPECT_TRUE(text.find(FlashImportTest_Text("IDS_FL_INVALID_FLASH_MOVIE")) == 0 ||
+                        text.find(FlashImportTest_Text("IDS_FL_NOTHING_IMPORTED")) == 0)
+                << text.utf8();
         } else {
             std::unique_ptr<UT_Command> redo(undo->Execute());
         }

@@ -168,6 +168,17 @@ TEST(IM_AiScanner, CutsBodiesIntoTokens)
         {"/_AI3_Anything 1 2 3\n/Name (x) 0 XT\n%AI3_Note: m\n%_1 2 m\n%%FH3_Note: m\n", "", ""},
         {"@#$ ~ 5", "FLOAT(5)", ""},
         {"(a) (b)\n", "PCHAR(a) (b)", ""},
+        // Numbers as PostScript writes them, wherever the grammar takes one.
+        {"+1.5 .5 -.25 1e2 2.5E-1 3. l", "FLOAT(1.5) FLOAT(0.5) FLOAT(-0.25) FLOAT(100) FLOAT(0.25) FLOAT(3) LINE_TO_l",
+         ""},
+        {"0.0000 1.0000 1.0000 0.0000 k 10.43 M 4.0000 w",
+         "FLOAT(0) FLOAT(1) FLOAT(1) FLOAT(0) FILL_COLOR FLOAT(4) "
+         "LINE_WIDTH",
+         ""},
+        // Dash patterns, empty or not, with a phase of any number: pstoedit writes decimals.
+        {"[] 0.0000 d\n[6.0000 3.0000] 1.5000 d\n[3 2] 0 d [ 1 ]  .5 d 1 l", "FLOAT(1) LINE_TO_l", ""},
+        // Attributes with decimal operands, as Ghostscript's ps2ai writes them.
+        {" 1.0 i 0 J 0 j 1.0 w 10.0 M [] 0 d", "FLOAT(1) LINE_WIDTH", ""},
     };
     for (const Case& c : cases) {
         Recorder recorder;

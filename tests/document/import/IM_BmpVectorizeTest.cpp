@@ -86,8 +86,8 @@ QImage VectorizeLineArt(int width, int height, QImage::Format format = QImage::F
     return picture;
 }
 
-// The picture laid over white and thresholded as the import does: white where the grey (the brightest of red,
-// green and blue) is at least the threshold, else black.
+// The picture laid over white and thresholded as the import does: white where the grey (the luminance, with the
+// weights of Rec. 601) is at least the threshold, else black.
 QImage VectorizeThresholded(const QImage& picture, int threshold)
 {
     QImage onWhite(picture.size(), QImage::Format_RGB32);
@@ -97,7 +97,7 @@ QImage VectorizeThresholded(const QImage& picture, int threshold)
     for (int y = 0; y < onWhite.height(); ++y)
         for (int x = 0; x < onWhite.width(); ++x) {
             const QRgb colour = onWhite.pixel(x, y);
-            const int grey = std::max({qRed(colour), qGreen(colour), qBlue(colour)});
+            const int grey = (299 * qRed(colour) + 587 * qGreen(colour) + 114 * qBlue(colour) + 500) / 1000;
             out.setPixel(x, y, grey >= threshold ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
         }
     return out;
@@ -540,4 +540,58 @@ TEST_F(BmpVectorizeScan, AScanIsOneUndoStepAndNoPageLeavesNothing)
     EXPECT_EQ(DrawingAt(0), nullptr);
     EXPECT_EQ(ImportPalette(), nullptr);
     EXPECT_EQ(History().GetUndoCount(), 0u);
+}
+
+namespace IM_BmpVectorizeTest {
+
+// Coloured lines on white: pure red 12 pixels wide, pure blue 6, dark green 3, and a black ring 10 wide around a
+// hole of white paper.
+QImage VectorizeColouredLines(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(QPen(QColor(255, 0, 0), 12, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(40, 60), QPointF(360, 60));
+    painter.setPen(QPen(QColor(0, 0, 255), 6, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(40, 120), QPointF(360, 120));
+    painter.setPen(QPen(QColor(0, 100, 0), 3, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(40, 170), QPointF(360, 170));
+    painter.setPen(QPen(Qt::black, 10));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(200, 240), 40, 40);
+    return picture;
+}
+
+// The ink's rows in the picture's column, as runs of consecutive rows.
+std::vector<std::pair<int, int>> InkRuns(const QImage& picture, int column)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < picture.height(); ++y) {
+        if (qGray(picture.pixel(column, y)) >= 128)
+            continue;
+        if (!runs.empty() && runs.back().second == y - 1)
+            runs.back().second = y;
+        else
+            runs.emplace_back(y, y);
+    }
+    return runs;
+}
+
+} // namespace IM_BmpVectorizeTest
+
+TEST_F(BmpVectorize, ColouredLinesKeepTheirPlacesAndWidthsAndARingKeepsItsHole)
+{
+    const QImage picture = VectorizeColouredLines(400, 300);
+    ASSERT_EQ(Run({Save("lines.png", picture)}), 1);
+    const QImage drawn = DrawnBack(0, picture.size());
+    drawn.save(QDir::temp().filePath("vectorize-coloured-lines.png"));
+    // Down the middle column: the red line, the blue, the green, then the ring's top, its hole, its bottom.
+    const std::vector<std::pair<int, int>> expected = {{54, 65}, {117, 122}, {169, 171}, {195, 204}, {276, 285}};
+    const std::vector<std::pair<int, int>> found = InkRuns(drawn, 200);
+    ASSERT_EQ(found.size(), expected.size()) << "a line vanished, or the ring's hole is filled";
+    for (std::size_t index = 0; index < found.size(); ++index) {
+        EXPECT_NEAR(found[index].first, expected[index].first, 1) << index;
+        EXPECT_NEAR(found[index].second, expected[index].second, 1) << index;
+    }
 }

@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <clocale>
 #include <random>
 #include <sys/stat.h>
@@ -536,4 +537,129 @@ TEST_F(IllustratorImport, APdfFileGoesToThePdfImporterWhateverItsName)
     EXPECT_EQ(DrawingAt(0)->GetLayerAt(0)->GetLayerType(), GR_Layer::GeneralLayer);
     ASSERT_NE(DrawingAt(1), nullptr);
     EXPECT_EQ(DrawingAt(1)->GetLayerAt(0)->GetLayerType(), GR_Layer::IllustratorLayer);
+}
+
+namespace IM_IllustratorAiTest {
+
+// Records the positions it is given and cancels at the first one past `cancelAt` (never when 0).
+class ReadSteps : public UT_Progress
+{
+public:
+    explicit ReadSteps(unsigned cancelAt = 0) : m_cancelAt(cancelAt) {}
+    void SetRange(unsigned int min, unsigned int max, unsigned int step) override
+    {
+        m_min = min, m_max = max, m_step = step;
+    }
+    void NextStep() override { SetPos(m_positions.empty() ? m_step : m_positions.back() + m_step); }
+    bool Cancelled() const override
+    {
+        return m_cancelAt != 0 && !m_positions.empty() && m_positions.back() > m_cancelAt;
+    }
+    void SetPos(unsigned int position) override { m_positions.push_back(position); }
+    void PeekAndPump() override { ++m_pumps; }
+    void SetMsg(UT_String const&) override {}
+
+    unsigned m_cancelAt;
+    unsigned m_min = 0, m_max = 0, m_step = 0;
+    std::vector<unsigned> m_positions;
+    int m_pumps = 0;
+};
+
+PL_FileSpec PstoeditFixture()
+{
+    return PL_FileSpec(UT_String(QD_TEST_DATA_DIR "/ai/pstoedit-plot-ai.ai"));
+}
+
+} // namespace IM_IllustratorAiTest
+
+// pstoedit's plot-ai driver writes the dash operator's numbers as decimals ("[] 0.0000 d", "[6.0000 3.0000] 1.5000
+// d"): the file imports whole, each path in its colour and width.
+TEST_F(IllustratorImport, APstoeditFileWithDecimalDashNumbersImportsWhole)
+{
+    ASSERT_EQ(Import({PstoeditFixture()}), 1) << Messages();
+    EXPECT_EQ(Messages(), "");
+    ASSERT_NE(DrawingAt(0), nullptr);
+
+    QFile file(QString::fromUtf8(QD_TEST_DATA_DIR "/ai/pstoedit-plot-ai.ai"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::string const text = file.readAll().toStdString();
+    std::string const body = text.substr(text.find("%AI5_BeginLayer"));
+    std::vector<PL_FileSpec> const none;
+    IM_IllustratorAi importer(Select(*m_ink, 1, 1), none, m_project.get(), &m_framework);
+    std::FILE* const stream = fmemopen(const_cast<char*>(body.data()), body.size(), "r");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(IM_ParseIllustratorBody(stream, importer, '\n'), 0);
+    std::fclose(stream);
+    const auto& paths = importer.GetFinishedPaths();
+    ASSERT_EQ(paths.size(), 3u);
+    struct Expected
+    {
+        CM_Rgba colour;
+        float width; // points
+    };
+    // The red triangle, the blue line 4 points wide and the green circle 2.5 points wide (dashed, drawn whole).
+    Expected const expected[] = {
+        {CM_Rgba(255, 0, 0, 255), 0.0f}, {CM_Rgba(0, 0, 255, 255), 4.0f}, {CM_Rgba(0, 127, 0, 255), 2.5f}};
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        GR_LineStyle const& style = paths[index].m_main.m_lineStyle;
+        EXPECT_FLOAT_EQ(style.GetThickness(), expected[index].width * 4.5f) << index;
+        auto const* colour =
+            dynamic_cast<const CM_Color*>(m_project->GetCurrentPaletteList()->FindColor(style.GetColorID()));
+        ASSERT_NE(colour, nullptr) << index;
+        CM_Rgba const rgba = colour->GetColor();
+        EXPECT_NEAR(rgba.r, expected[index].colour.r, 1) << index;
+        EXPECT_NEAR(rgba.g, expected[index].colour.g, 1) << index;
+        EXPECT_NEAR(rgba.b, expected[index].colour.b, 1) << index;
+    }
+}
+
+// A body with one number of a megabyte: read to its end (the speed is bench_illustrator_import's), refused as the
+// syntax error it is, with the importer's warning.
+TEST_F(IllustratorImport, AMegabyteLongNumberIsReadToItsEndAndRefused)
+{
+    std::string text = IM_AiFixtureWriter().Square(100, 100, 50, 0, 1, 1, 0).Text();
+    text.insert(text.find("%%PageTrailer"), std::string(1 << 20, '7') + " \n");
+    ASSERT_EQ(Import({Write("long.ai", text)}), 0);
+    EXPECT_EQ(Messages(), Expected("IDS_IM_ILLUSTRATOR_FULL_ERROR\0IM_Strings", "long.ai"));
+}
+
+// The progress moves through each file's share as the file is read, and cancelling it stops the reading: the file
+// being read is left out, nothing is placed, no undo step and no warning remain.
+TEST_F(IllustratorImport, ReadingAdvancesTheProgressAndCancellingItStopsTheImport)
+{
+    // Paths enough for many reads of the scanner.
+    std::string const many = IM_AiFixtureWriter::ManyPaths(8000);
+    std::vector<PL_FileSpec> const files{Write("a.ai", many), Write("b.ai", many)};
+    {
+        ReadSteps steps;
+        steps.SetRange(0, 2 * IM_IllustratorAi::kProgressPerFile, IM_IllustratorAi::kProgressPerFile);
+        UT_MsgHandlerSetter const setter(&m_recorder);
+        IM_IllustratorAi importer(Select(*m_ink, 0, 0), files, m_project.get(), &m_framework);
+        ASSERT_EQ(importer.Import(true, &steps), 2) << Messages();
+        ASSERT_GT(steps.m_positions.size(), 4u);
+        EXPECT_TRUE(std::is_sorted(steps.m_positions.begin(), steps.m_positions.end()));
+        EXPECT_EQ(steps.m_positions.back(), 2 * IM_IllustratorAi::kProgressPerFile);
+        // Positions inside each file's share came while it was read.
+        auto const inside = [&](unsigned from, unsigned to) {
+            return std::count_if(steps.m_positions.begin(), steps.m_positions.end(),
+                                 [&](unsigned position) { return position > from && position < to; });
+        };
+        EXPECT_GT(inside(0, IM_IllustratorAi::kProgressPerFile), 0);
+        EXPECT_GT(inside(IM_IllustratorAi::kProgressPerFile, 2 * IM_IllustratorAi::kProgressPerFile), 0);
+    }
+    UT_UndoRedoManager& history = *m_project->GetUndoRedoManager();
+    std::size_t const undoSteps = history.GetUndoCount();
+    std::size_t const palettes = PaletteCount();
+    m_recorder.Clear();
+    ReadSteps cancelling(IM_IllustratorAi::kProgressPerFile / 4);
+    UT_MsgHandlerSetter const setter(&m_recorder);
+    IM_IllustratorAi importer(Select(*m_ink, 5, 5), files, m_project.get(), &m_framework);
+    EXPECT_EQ(importer.Import(true, &cancelling), 0);
+    EXPECT_LE(*std::max_element(cancelling.m_positions.begin(), cancelling.m_positions.end()),
+              IM_IllustratorAi::kProgressPerFile)
+        << "the second file was read";
+    EXPECT_EQ(DrawingAt(5), nullptr);
+    EXPECT_EQ(history.GetUndoCount(), undoSteps);
+    EXPECT_EQ(PaletteCount(), palettes);
+    EXPECT_EQ(Messages(), "");
 }

@@ -2,6 +2,7 @@
 #include "document/import/IM_DrawingFactoryImpl.h"
 #include "document/import/IM_DrawingFileService.h"
 #include "document/import/IM_FrameworkImpl.h"
+#include "document/import/IM_IllustratorAi.h"
 #include "document/import/IM_MessageHandlerImpl.h"
 #include "document/import/IM_PaletteManagerImpl.h"
 #include "document/import/support/IM_AiFixtureWriter.h"
@@ -10,6 +11,7 @@
 #include "document/scene/CDopeSheetObj.h"
 #include "foundation/commands/UT_Command.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
+#include "foundation/messages/UT_Progress.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
@@ -23,6 +25,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -273,4 +277,67 @@ TEST_F(ImportDriver, IllustratorFilesAreReadBuiltInAndThePlugInsDrawingsFollowTh
     EXPECT_EQ(second->GetLayerAt(0)->GetLayerType(), GR_Layer::GeneralLayer);
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(ImportedCells(), 0);
+}
+
+namespace IM_ImportDriverTest {
+
+// Keeps the range it is given and every position it reaches.
+class Positions : public UT_Progress
+{
+public:
+    void SetRange(unsigned int min, unsigned int max, unsigned int step) override
+    {
+        m_min = min, m_max = max, m_step = step, m_position = min;
+    }
+    void NextStep() override { SetPos(m_position + m_step); }
+    bool Cancelled() const override { return false; }
+    void SetPos(unsigned int position) override
+    {
+        m_position = position;
+        m_positions.push_back(position);
+    }
+    void PeekAndPump() override {}
+    void SetMsg(UT_String const&) override {}
+
+    unsigned m_min = 0, m_max = 0, m_step = 0, m_position = 0;
+    std::vector<unsigned> m_positions;
+};
+
+} // namespace IM_ImportDriverTest
+
+// The service's progress window runs over the files, Illustrator ones read built in first, then the plug-ins' a
+// step each: it advances through the whole range, never past its end.
+TEST_F(ImportDriver, TheServicesProgressWindowAdvancesOverEveryFileToTheEndOfItsRange)
+{
+    IM_DrawingFileService service(&m_framework);
+    // The window the service makes keeps its positions and range here as it goes.
+    std::vector<unsigned> positions;
+    unsigned max = 0;
+    service.SetProgressMaker([&positions, &max]() -> std::unique_ptr<UT_Progress> {
+        struct Kept : IM_ImportDriverTest::Positions
+        {
+            Kept(std::vector<unsigned>& positions, unsigned& max) : m_kept(positions), m_keptMax(max) {}
+            ~Kept() override { m_kept = m_positions, m_keptMax = m_max; }
+            std::vector<unsigned>& m_kept;
+            unsigned& m_keptMax;
+        };
+        return std::make_unique<Kept>(positions, max);
+    });
+    std::string const square = IM_AiFixtureWriter::ManyPaths(2000);
+    std::unique_ptr<UT_Command> undoImport;
+    {
+        UT_MsgHandlerSetter const setter(&m_recorder);
+        undoImport.reset(service.ImportFiles({Fixture("a.qdtest", IM_ImportDriverTest::kTwoDrawings),
+                                              Fixture("b.ai", square.c_str()), Fixture("c.ai", square.c_str())},
+                                             *m_project, Select(*m_ink, 0, 0)));
+    }
+    ASSERT_TRUE(undoImport);
+    EXPECT_EQ(max, 3 * IM_IllustratorAi::kProgressPerFile);
+    ASSERT_FALSE(positions.empty());
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_EQ(positions.back(), max);
+    // The built-in files were read with the window moving inside their shares.
+    EXPECT_TRUE(std::any_of(positions.begin(), positions.end(), [](unsigned position) {
+        return position > 0 && position < IM_IllustratorAi::kProgressPerFile;
+    }));
 }

@@ -7,8 +7,10 @@
 #include "document/swfmodel/flaDump.h"
 #include "document/swfmodel/flaGeometry.h"
 #include "document/swfmodel/flaMovie.h"
+#include "document/swfmodel/flaPalette.h"
 #include "document/swfmodel/flaRead.h"
 #include "document/swfmodel/flaSprite.h"
+#include "document/swfmodel/flaSubGeometry.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -105,34 +107,49 @@ std::size_t WalkEverything(flaMovie& movie)
 TEST(SwfMovieReader, TheHeaderDecidesWhetherAMovieIsRead)
 {
     Bytes const good = ReaderMovieOf(kShowFrameTag);
+    using Failure = flaMovie::ReadFailure;
     struct Row
     {
         char const* name;
         Bytes file;
-        int result;
-        char const* message;
+        Failure failure;
     };
     Bytes notSwf = good;
     notSwf[0] = 'G';
     Bytes shortLength = good;
     shortLength[4] = 20;
+    // A length field that claims 4 GB: the body is read as far as it goes.
+    Bytes claimsMore = good;
+    std::fill(claimsMore.begin() + 4, claimsMore.begin() + 8, 0xFF);
+    Bytes const compressedClaimsMore = [&] {
+        Bytes file = CompressedMovie(good);
+        std::fill(file.begin() + 4, file.begin() + 8, 0xFF);
+        return file;
+    }();
     std::vector<Row> const rows = {
-        {"a movie", good, 1, ""},
-        {"compressed, from bytes", CompressedMovie(good), 1, ""},
-        {"not FWS", notSwf, 0, "ERROR: Illegal Header - not a Shockwave Flash File\n"},
-        {"a length of 20", shortLength, 0, "ERROR: file size is too short\n"},
-        {"no width", SwfTest::Movie(kShowFrameTag, 1, 0, 8000), 0, "ERROR: Illegal Header - the frame has no size\n"},
-        {"a negative height", SwfTest::Movie(kShowFrameTag, 1, 11000, -20), 0,
-         "ERROR: Illegal Header - the frame has no size\n"},
-        {"eight bytes", Bytes(good.begin(), good.begin() + 8), 0, "ERROR: Illegal Header - the frame has no size\n"},
+        {"a movie", good, Failure::None},
+        {"compressed, from bytes", CompressedMovie(good), Failure::None},
+        {"a length of 4 GB", claimsMore, Failure::None},
+        {"compressed, a length of 4 GB", compressedClaimsMore, Failure::None},
+        {"not FWS", notSwf, Failure::NotAMovie},
+        {"three bytes", Bytes(good.begin(), good.begin() + 3), Failure::TooShort},
+        {"a length of 20", shortLength, Failure::TooShort},
+        {"no width", SwfTest::Movie(kShowFrameTag, 1, 0, 8000), Failure::NoFrameSize},
+        {"a negative height", SwfTest::Movie(kShowFrameTag, 1, 11000, -20), Failure::NoFrameSize},
+        {"eight bytes", Bytes(good.begin(), good.begin() + 8), Failure::NoFrameSize},
+        {"compressed, not deflated", Join({{'C', 'W', 'S', 6}, U32(40), Bytes(32, 0x55)}), Failure::CannotInflate},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
         auto const read = ReadTestMovie(row.file);
-        EXPECT_EQ(read->result, row.result);
-        EXPECT_EQ(read->output, row.message);
-        if (row.result == 0) {
+        EXPECT_EQ(read->result, row.failure == Failure::None ? 1 : 0);
+        EXPECT_EQ(read->movie.GetReadFailure(), row.failure);
+        EXPECT_EQ(read->output, "") << "the reader's failure goes to the user, not to the output";
+        if (row.failure != Failure::None) {
             EXPECT_EQ(read->movie.GetFrameCount(), 0);
+        } else {
+            EXPECT_EQ(read->movie.GetFrameCount(), 1);
+            EXPECT_TRUE(read->movie.GetUnsupported().GetDamage().empty());
         }
     }
 }
@@ -152,9 +169,10 @@ TEST(SwfMovieReader, FrameRateSizeAndFrames)
     EXPECT_EQ(width, 550);
     EXPECT_EQ(height, 400);
     EXPECT_DOUBLE_EQ(read->movie.GetAspectRatio(), 11010.0 / 8000.0);
-    EXPECT_EQ(read->movie.GetFrameCount(), 3);
-    EXPECT_EQ(read->movie.GetFrame(3), nullptr);
-    EXPECT_EQ(static_cast<flaMovie const&>(read->movie).GetFrame(3), nullptr);
+    // The header counts 3 frames; the movie shows 2.
+    EXPECT_EQ(read->movie.GetFrameCount(), 2);
+    EXPECT_EQ(read->movie.GetFrame(2), nullptr);
+    EXPECT_EQ(static_cast<flaMovie const&>(read->movie).GetFrame(2), nullptr);
     EXPECT_EQ(read->movie.GetFrame(-1), nullptr);
     for (std::uint8_t const rate : {0, 101}) {
         Bytes other = movie;
@@ -322,8 +340,9 @@ TEST(SwfMovieReader, SoundStartsAndStreamBlocksGoToTheirFrame)
     EXPECT_EQ(movie.GetFrame(1)->GetStreamedSound()->GetBytes(), (Bytes{4, 5}));
 }
 
-// Writers that cannot seek back (FFmpeg's among them) leave the header's count at 0: the ShowFrame tags decide.
-TEST(SwfMovieReader, FramesTheHeaderDoesNotCountAreReadUpToTheLastShowFrame)
+// Writers that cannot seek back (FFmpeg's among them) leave the header's count at 0, and a cut or damaged header
+// may claim more than there is: the ShowFrame tags decide.
+TEST(SwfMovieReader, TheFramesAreThoseTheShowFrameTagsShowWhateverTheHeaderCounts)
 {
     struct Case
     {
@@ -331,7 +350,8 @@ TEST(SwfMovieReader, FramesTheHeaderDoesNotCountAreReadUpToTheLastShowFrame)
         int shows;
         int frames;
     };
-    for (Case const& c : {Case{0, 3, 3}, Case{1, 3, 3}, Case{5, 2, 5}, Case{0, 0, 0}}) {
+    // A header counting more frames than the movie shows adds none: the frames are those shown.
+    for (Case const& c : {Case{0, 3, 3}, Case{1, 3, 3}, Case{5, 2, 2}, Case{65535, 2, 2}, Case{0, 0, 0}}) {
         Bytes tags = Join({ReaderShapeTag(1), Place(1, 1)});
         for (int show = 0; show < c.shows; ++show)
             tags = Join({tags, TagBytes(9, {10, 20, static_cast<std::uint8_t>(show)}), kShowFrameTag});
@@ -474,4 +494,40 @@ TEST(SwfMovieReader, DamagedMoviesEndCleanly)
         auto const read = ReadTestMovie(row.file);
         row.check(*read);
     }
+}
+
+// A colour key holds 16 bits of the character id and 15 of the style index: a colour whose id or index does not fit
+// shares its key with another's and has no key of its own; a shape shown again under a new id (above 16 bits) keeps
+// the keys of the shape it copies.
+TEST(SwfMovieReader, ColourKeysBelongToOneColourOnlyAndCopiedShapesKeepTheirs)
+{
+    struct Case
+    {
+        int character;
+        int style;
+        bool own;
+    };
+    for (Case const& c : {Case{0xFFFF, 1, true}, Case{0x1FFFF, 1, false}, Case{0x10000, 0, false},
+                          Case{5, 0x7FFF, true}, Case{5, 0x8000, false}}) {
+        flaColor const colour(c.character, c.style, 0, flaColor::kSolid, flaRGBA(1, 2, 3, 255));
+        EXPECT_EQ(colour.HasOwnKey(), c.own) << c.character << " " << c.style;
+    }
+    Bytes const tags = Join({ReaderShapeTag(7), Place(7, 1), kShowFrameTag});
+    auto const read = ReadTestMovie(ReaderMovieOf(tags));
+    ASSERT_EQ(read->result, 1);
+    auto* const shape = dynamic_cast<flaGeometry*>(read->movie.GetCharacter(7));
+    ASSERT_NE(shape, nullptr);
+    flaGeometry copy(0x10007, *shape, {});
+    EXPECT_EQ(copy.GetKeyId(), 7);
+    shape->BuildBloated();
+    copy.BuildBloated();
+    ASSERT_GT(shape->GetPartCount(), 0u);
+    ASSERT_EQ(copy.GetPartCount(), shape->GetPartCount());
+    flaColorList const& original = shape->GetPart(0)->GetFillStyles();
+    flaColorList const& fills = copy.GetPart(0)->GetFillStyles();
+    ASSERT_GT(fills.size(), 0u);
+    ASSERT_EQ(fills.size(), original.size());
+    EXPECT_TRUE(fills[0]->HasOwnKey());
+    EXPECT_EQ(fills[0]->GetKey(), original[0]->GetKey());
+    EXPECT_EQ(fills[0]->GetKey() & 0xFFFFu, 7u);
 }

@@ -164,6 +164,22 @@ void ExpectInflationRefused(Bytes const& bytes)
     EXPECT_THROW(flaRead reader(stream), flaRead::dekompressError);
 }
 
+// The body inflates as far as it goes, whatever the length field claims: the bytes are the movie's (or the first
+// of them, for a body cut short), and the reader tells whether the body was cut.
+std::function<void(Bytes const&)> ExpectReadAsFarAsItGoes(Bytes const& movie, bool cutShort)
+{
+    return [movie, cutShort](Bytes const& bytes) {
+        auto const reader = FromImage(bytes);
+        Bytes const read(reader->GetData(), reader->GetData() + reader->GetTotalLength());
+        ASSERT_LE(read.size(), movie.size());
+        EXPECT_GT(read.size(), 8u);
+        EXPECT_EQ(Bytes(movie.begin() + 8, movie.begin() + std::ptrdiff_t(read.size())),
+                  Bytes(read.begin() + 8, read.end()));
+        EXPECT_EQ(read.size() < movie.size(), cutShort);
+        EXPECT_EQ(reader->IsCutShort(), cutShort);
+    };
+}
+
 Bytes EnvelopeOf(std::size_t points)
 {
     Bytes body{1, 0, 0x08, static_cast<std::uint8_t>(points)};
@@ -225,13 +241,21 @@ std::vector<DamagedCase> DamagedCases()
          ExpectInflationRefused},
         {"a compressed file declaring less than its header", CompressedBody(body, 7), ExpectInflationRefused},
         {"a compressed body shorter than declared", CompressedBody(body, static_cast<std::uint32_t>(movie.size() + 1)),
-         ExpectInflationRefused},
+         ExpectReadAsFarAsItGoes(movie, false)},
+        {"a compressed body that claims 4 GB", CompressedBody(body, 0xFFFFFFFF), ExpectReadAsFarAsItGoes(movie, false)},
         {"a compressed body longer than declared", CompressedBody(body, static_cast<std::uint32_t>(movie.size() - 1)),
-         ExpectInflationRefused},
+         ExpectReadAsFarAsItGoes(movie, false)},
         {"a compressed body cut short",
          [&] {
              Bytes file = CompressedBody(body, static_cast<std::uint32_t>(movie.size()));
-             file.resize(file.size() - 4);
+             file.resize(file.size() - 6);
+             return file;
+         }(),
+         ExpectReadAsFarAsItGoes(movie, true)},
+        {"a compressed body cut before it gives a byte",
+         [&] {
+             Bytes file = CompressedBody(body, 40);
+             file.resize(9);
              return file;
          }(),
          ExpectInflationRefused},
@@ -314,4 +338,18 @@ TEST(SwfReader, DamagedInputFailsCleanly)
         SCOPED_TRACE(row.name);
         row.check(row.bytes);
     }
+}
+
+// A large compressed movie is inflated into one buffer of the size its header declares: the buffer never grows
+// (growing by doubling held two copies at once, and up to twice the movie).
+TEST(SwfReader, ALargeCompressedMovieInflatesIntoOneBufferOfItsDeclaredSize)
+{
+    constexpr std::uint32_t kTagBytes = 16u * 1024u * 1024u;
+    Bytes const tag = Join({SwfTest::TagHeader(255, kTagBytes), Bytes(kTagBytes, 0), SwfTest::TagHeader(0, 0)});
+    Bytes const movie = SwfTest::Movie(tag);
+    Bytes const file = CompressedBody(Bytes(movie.begin() + 8, movie.end()), static_cast<std::uint32_t>(movie.size()));
+    auto const reader = FromImage(file);
+    ASSERT_EQ(reader->GetTotalLength(), movie.size());
+    EXPECT_EQ(reader->GetCapacity(), movie.size());
+    EXPECT_FALSE(reader->IsCutShort());
 }

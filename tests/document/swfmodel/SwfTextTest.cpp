@@ -289,3 +289,26 @@ TEST(SwfText, RecordsInheritFontAndHeightAndDrawOnlyWhatTheFontHolds)
             partial->BuildBloated(damaged);
     }
 }
+
+// An opaque text is a DefineText, whose records hold red, green and blue; a translucent one a DefineText2, whose
+// records hold alpha too: the colour reads back whole, and its glyphs fill with it.
+TEST(SwfText, ATranslucentTextKeepsItsAlphaThroughTheMovie)
+{
+    for (std::uint8_t const alpha : {std::uint8_t{255}, std::uint8_t{96}}) {
+        SCOPED_TRACE(int(alpha));
+        TextTestMovie made;
+        made.AddText(UT_String("AB")).setColor(200, 10, 20, alpha);
+        Bytes const file = made.File();
+        flaMovie read;
+        ASSERT_TRUE(read.ReadMovieFromBuffer(file.data(), static_cast<int>(file.size()), nullptr));
+        EXPECT_EQ(read.GetUnsupported().GetUnsupportedElementCount(), 0u);
+        flaTextGeometry* const back = TextTestFirstText(read);
+        ASSERT_NE(back, nullptr);
+        back->BuildBloated(read);
+        ASSERT_EQ(back->GetRecords().size(), 1u);
+        EXPECT_EQ(back->GetRecords()[0].colour, flaRGBA(200, 10, 20, alpha));
+        flaStyle const& style = back->getDrawing()->GetPart(0)->GetStrokes().front().GetStyle();
+        ASSERT_NE(style.GetFill1(), nullptr);
+        EXPECT_EQ(style.GetFill1()->GetColor(), flaRGBA(200, 10, 20, alpha));
+    }
+}

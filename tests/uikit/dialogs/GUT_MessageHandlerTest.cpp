@@ -2,6 +2,7 @@
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "uikit/dialogs/AnnoyingMessageBox.h"
+#include "uikit/dialogs/GUT_ProgressWnd.h"
 #include "uikit/support/ModalScript.h"
 
 #include <QCheckBox>
@@ -161,4 +162,39 @@ TEST(GUT_MessageHandler, BoxFactoryMapsOkAbortAndCancel)
     ModalScript script({PressEscape});
     box->exec();
     EXPECT_EQ(box->Answer(), 2) << "Abort is the Escape button";
+}
+
+// A message raised while a progress window is about to show, or shows: the message is the window the user answers,
+// with a click or Return; the progress window stays out of the way until it is answered, and then shows again.
+TEST(GUT_MessageHandler, AMessageDuringALongOperationIsOnTopAndAnswerableTheProgressStepsAside)
+{
+    GUT_MessageHandler handler;
+    for (bool const shownFirst : {false, true}) {
+        GUT_ProgressWnd progress(nullptr, "progress", true, 0);
+        progress.SetRange(0, 10, 1);
+        progress.Show();
+        if (shownFirst) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return progress.isVisible(); }));
+        }
+        bool answeredTheBox = false;
+        bool progressAside = false;
+        ModalScript script({[&](QWidget* box) {
+            // What a user's Return reaches: the active modal window, once everything pending has run.
+            QCoreApplication::processEvents();
+            QWidget* active = QApplication::activeModalWidget();
+            answeredTheBox = active == box;
+            progressAside = !progress.isVisible();
+            if (!answeredTheBox) {
+                ModalScript::Click(box, QStringLiteral("OK"));
+                return;
+            }
+            QTest::keyClick(active, Qt::Key_Return);
+        }});
+        EXPECT_EQ(handler.HandleMessage(UT_MessageHandler::kError, u"", u"The file is damaged", u"", u"", u""), 1);
+        EXPECT_TRUE(answeredTheBox) << (shownFirst ? "shown first" : "about to show");
+        EXPECT_TRUE(progressAside) << (shownFirst ? "shown first" : "about to show");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return progress.isVisible(); })) << "the progress window is back";
+        EXPECT_FALSE(progress.Cancelled());
+        EXPECT_EQ(script.Pending(), 0u);
+    }
 }
