@@ -28,15 +28,7 @@ namespace colour_journeys {
 // Opens the property bar's tab of that title.
 bool ShowTab(JourneyApp& app, QString const& title)
 {
-    auto* tabBar = app.PropertyBar() ? app.PropertyBar()->findChild<QTabBar*>() : nullptr;
-    if (tabBar == nullptr)
-        return false;
-    for (int i = 0; i < tabBar->count(); ++i)
-        if (tabBar->tabText(i) == title) {
-            app.Click(tabBar, tabBar->tabRect(i).center());
-            return tabBar->currentIndex() == i;
-        }
-    return false;
+    return app.ShowPropertyTab(title);
 }
 
 QListWidget* Swatches(JourneyApp& app)
@@ -378,4 +370,32 @@ TEST_F(Journey, EditingTheColourOfASwatchRepaintsItsStrokesThroughUndoRedoAndReo
     JourneyApp::Keep(shot, QStringLiteral("reopened"));
     ASSERT_TRUE(ShowTab(app, QStringLiteral("Colour")));
     EXPECT_TRUE(IsNearColour(SwatchColour(app, red), blue));
+}
+
+TEST_F(Journey, AGradientTickedInThePickerStartsFromTheColourJustPicked)
+{
+    using namespace colour_journeys;
+    app.Start();
+    ASSERT_TRUE(ShowTab(app, QStringLiteral("Colour")));
+    int const red = RedRow(app);
+    ASSERT_GE(red, 0);
+    ClickSwatch(app, red);
+    ClickButton(app, "showColorPickerButton");
+    QColor const purple(0x80, 0x00, 0xc0);
+    PickColour(app, purple);
+    QColorDialog* picker = Picker();
+    ASSERT_NE(picker, nullptr);
+    QWidget* gradient = JourneyApp::Find(QStringLiteral("m_colorType"), picker->window());
+    ASSERT_NE(gradient, nullptr) << "the picker offers no gradient";
+    app.Click(gradient, QPoint(8, gradient->height() / 2));
+    ClosePicker();
+
+    // Across the whole swatch: the picked colour at both ends, the old red nowhere.
+    QListWidget* swatches = Swatches(app);
+    QRect const rect = swatches->visualItemRect(swatches->item(red));
+    QImage const shot = JourneyApp::Rendered(swatches->viewport());
+    for (int x : {rect.left() + 2, rect.left() + 12}) {
+        QColor const seen = shot.pixelColor(x, rect.center().y());
+        EXPECT_TRUE(IsNearColour(seen, purple)) << "at " << x << " the swatch shows " << seen.name().toStdString();
+    }
 }
