@@ -575,7 +575,9 @@ void CUI_ColorDlg::OnUpdatePenstyleEditor(OB_PenStyleUpdateData const& data)
             m_currentPaletteId = palette->GetPaletteID();
         UpdatePalette();
         UpdateType();
-        SetCurSel(true);
+        // The pen's colour follows the text being typed and the edits being undone: the panel shows it without
+        // taking the property window's page from the one the user is working in.
+        SetCurSel(false);
         NotifyPicker();
     });
 }
