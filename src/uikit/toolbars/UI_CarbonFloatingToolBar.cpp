@@ -393,7 +393,8 @@ void UI_CarbonFloatingToolBar::OnUpdateShowToolBar(GUT_CmdUI* io_cmdUI)
 {
     bool const shown = m_window && m_window->isVisible();
     io_cmdUI->SetEnabled(m_window != nullptr);
-    io_cmdUI->SetCheck(shown, true);
+    // "Hide" or "Show" tells the state, as for every window: no tick.
+    io_cmdUI->SetCheck(shown, false);
     UT_String const format =
         UT_LoadString(UT_String(shown ? u"IDS_COMMON_SHOWHIDE_HIDE" : u"IDS_COMMON_SHOWHIDE_SHOW"), nullptr);
     io_cmdUI->SetText(UT_FormatMessage(format, UT_LoadString(UT_String(objectName()), nullptr)));

@@ -110,6 +110,10 @@ TEST_F(UI_CarbonFloatingToolBarTest, CloseHidesAndTheShowCommandBringsItBackWher
     toolBar.OnShowToolBar();
     EXPECT_TRUE(toolBar.Window()->isVisible());
     EXPECT_EQ(toolBar.Window()->pos(), QPoint(60, 70));
+    GUT_CmdUI shown;
+    toolBar.OnUpdateShowToolBar(&shown);
+    EXPECT_TRUE(shown.IsOn());
+    EXPECT_FALSE(shown.IsChecked()) << "the text tells the state, a tick beside Hide would read as hidden";
     toolBar.SaveState();
     UI_CarbonFloatingToolBar again("drawing_toolbar");
     again.RestoreState(false);
