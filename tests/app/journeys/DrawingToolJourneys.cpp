@@ -234,17 +234,22 @@ TEST_F(Journey, RepositionAllMovesEverythingByADragFromAnywhereInsideItsBox)
     app.ChooseTool("repositionAllTool");
     QPoint const between = at(0.35, 0.28);
     QPoint const drop(0, canvas->height() / 5);
-    // A quarter down each line, away from the handles at the box's corners and the middles of its sides.
-    QPoint const leftQuarter = leftTop + (leftBottom - leftTop) / 4;
-    QPoint const rightQuarter = rightTop + (rightBottom - rightTop) / 4;
+    // Points of the lines away from the handles at the box's corners and the middles of its sides: a quarter down
+    // each line, where only the lines as drawn pass, and three quarters down, where the moved lines pass and the
+    // lines as drawn do not reach.
+    auto down = [](QPoint top, QPoint bottom, int quarters) { return top + (bottom - top) * quarters / 4; };
+    QPoint const leftQuarter = down(leftTop, leftBottom, 1);
+    QPoint const rightQuarter = down(rightTop, rightBottom, 1);
+    QPoint const leftMoved = down(leftTop, leftBottom, 3) + drop;
+    QPoint const rightMoved = down(rightTop, rightBottom, 3) + drop;
     app.Drag(canvas, JourneyApp::Line(between, between + drop));
     QImage shot;
     EXPECT_TRUE(app.ShowsSoon(
         canvas,
         [&](QImage const& picture) {
-            return InkIn(picture, Spot(leftTop)) <= kToolStrokeGone &&
-                   InkIn(picture, Spot(rightTop)) <= kToolStrokeGone && InkIn(picture, Spot(leftQuarter + drop)) > 0 &&
-                   InkIn(picture, Spot(rightQuarter + drop)) > 0;
+            return InkIn(picture, Spot(leftQuarter)) <= kToolStrokeGone &&
+                   InkIn(picture, Spot(rightQuarter)) <= kToolStrokeGone && InkIn(picture, Spot(leftMoved)) > 0 &&
+                   InkIn(picture, Spot(rightMoved)) > 0;
         },
         &shot))
         << "a drag inside the box, between the strokes, does not move the drawing";
