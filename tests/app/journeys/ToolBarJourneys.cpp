@@ -1,9 +1,14 @@
-// The floating drawing tool bar as a user meets it: the chosen tool's button shows pressed, the button under the
-// pointer lights up, and the tools' pictures read as enabled.
+// The tool bars as a user meets them: the floating drawing bar's chosen tool shows pressed, the button under the
+// pointer lights up and the tools' pictures read as enabled; the items that hide and show bars and windows tell the
+// state by their text alone.
 #include "JourneyApp.h"
 
 #include "uikit/toolbars/UI_CarbonFloatingToolBar.h"
 
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -67,4 +72,55 @@ TEST_F(Journey, TheChosenToolsButtonShowsPressedAndTheOneUnderThePointerLightsUp
     EXPECT_TRUE(app.ShowsSoon(
         bar, [&](QImage const& shot) { return ChangedIn(dropperChosen, shot, text->geometry()) > side * 2; }, &lit))
         << "the button under the pointer does not light up";
+}
+
+namespace tool_bar_journeys {
+
+// The Window menu as it last showed, opened through the menu bar so that its items read their state.
+QMenu* ShownWindowMenu(JourneyApp& app)
+{
+    EXPECT_TRUE(app.MenuItemEnabled({"Window", "Minimize"}));
+    for (QAction* title : app.MainWindow()->menuBar()->actions())
+        if (title->menu() && title->text().remove(QLatin1Char('&')) == QStringLiteral("Window"))
+            return title->menu();
+    return nullptr;
+}
+
+// The Hide and Show items of the menu that carry a tick.
+QStringList TickedShowHideItems(QMenu const& menu)
+{
+    QStringList ticked;
+    for (QAction* item : menu.actions()) {
+        QString const text = item->text().remove(QLatin1Char('&'));
+        if ((text.startsWith(QStringLiteral("Hide ")) || text.startsWith(QStringLiteral("Show "))) && item->isChecked())
+            ticked.push_back(text);
+    }
+    return ticked;
+}
+
+} // namespace tool_bar_journeys
+
+TEST_F(Journey, HideAndShowItemsTellTheStateByTheirTextWithoutATick)
+{
+    using namespace tool_bar_journeys;
+    app.Start();
+    QWidget* zoomOut = app.ViewToolButton("zoomOut");
+    ASSERT_NE(zoomOut, nullptr);
+    ASSERT_TRUE(zoomOut->isVisible());
+    EXPECT_FALSE(app.MenuItemChecked({"View", "Hide Tool Bar"})) << "a tick beside Hide Tool Bar reads as hidden";
+    app.ChooseMenu({"View", "Hide Tool Bar"});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return !zoomOut->isVisible(); })) << "the tool bar did not hide";
+    EXPECT_FALSE(app.MenuItemChecked({"View", "Show Tool Bar"}));
+    app.ChooseMenu({"View", "Show Tool Bar"});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return zoomOut->isVisible(); })) << "the tool bar did not come back";
+
+    // Every window's item in the Window menu, shown or hidden, is told by its text alone.
+    QMenu* windows = ShownWindowMenu(app);
+    ASSERT_NE(windows, nullptr);
+    EXPECT_EQ(TickedShowHideItems(*windows), QStringList()) << "with every window as it starts";
+    app.ChooseMenu({"Window", "Hide Drawing View"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.EditorWindow() == nullptr; }));
+    EXPECT_FALSE(app.MenuItemChecked({"Window", "Show Drawing View"}));
+    windows = ShownWindowMenu(app);
+    EXPECT_EQ(TickedShowHideItems(*windows), QStringList()) << "with the drawing view hidden";
 }
