@@ -575,7 +575,9 @@ void CUI_ColorDlg::OnUpdatePenstyleEditor(OB_PenStyleUpdateData const& data)
             m_currentPaletteId = palette->GetPaletteID();
         UpdatePalette();
         UpdateType();
-        SetCurSel(true);
+        // The pen's colour follows the text being typed and the edits being undone: the panel shows it without
+        // taking the property window's page from the one the user is working in.
+        SetCurSel(false);
         NotifyPicker();
     });
 }
@@ -960,6 +962,24 @@ void CUI_ColorDlg::OnSelChange()
     });
 }
 
+// The counter goes on past the names the palette's colours already have, so that no two swatches read alike.
+UT_String CUI_ColorDlg::NextNewColourName(CM_Palette const& palette)
+{
+    UT_String const format = CUI_ColorDlgDetail::CuiText("IDS_CUI_NEW_COLOR");
+    auto const taken = [&palette](UT_String const& name) {
+        for (std::size_t k = 0; k < palette.GetColorCount(); ++k)
+            if (palette.GetColor(k)->GetName() == name)
+                return true;
+        return false;
+    };
+    UT_String name;
+    do {
+        name = UT_FormatMessage(format.c_str(), m_colorCounter);
+        ++m_colorCounter;
+    } while (taken(name));
+    return name;
+}
+
 void CUI_ColorDlg::OnAddColor()
 {
     Guarded([&] {
@@ -967,9 +987,7 @@ void CUI_ColorDlg::OnAddColor()
         if (!palette)
             return;
         CM_BaseColorObj* const current = LookUpColor(m_currentColorId);
-        UT_String const name =
-            UT_FormatMessage(CUI_ColorDlgDetail::CuiText("IDS_CUI_NEW_COLOR").c_str(), m_colorCounter);
-        ++m_colorCounter;
+        UT_String const name = NextNewColourName(*palette);
         std::unique_ptr<CM_Color> added;
         if (auto const* solid = dynamic_cast<CM_Color const*>(current)) {
             added = std::make_unique<CM_Color>(name, solid->GetColorType(), 0, false);

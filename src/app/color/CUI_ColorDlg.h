@@ -134,6 +134,8 @@ private:
     bool AskForName(char const* captionKey, char const* labelKey, UT_String& name,
                     std::function<bool(UT_String const&)> const& taken);
     void FileColorEditOnce();
+    // "Colour n" with the next n no colour of the palette is named after.
+    UT_String NextNewColourName(CM_Palette const& palette);
 
     // Display and notification.
     void UpdatePalette();

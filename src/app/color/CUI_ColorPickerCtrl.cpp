@@ -93,6 +93,7 @@ void CUI_ColorPickerCtrl::SetCurrentColor(CM_Color const& color)
     if (m_allowGradient) {
         m_gradient.ModifyColor(color);
         m_gradientMode = color.GetColorType() != CM_Color::kSolid;
+        m_gradientOfSolid = !m_gradientMode;
         m_gradient.ChangeColorType(m_gradientMode ? m_currentColor.GetColorType() : CM_Color::kLinearGradient);
     } else {
         m_currentColor.ChangeColorType(CM_Color::kSolid);
@@ -158,9 +159,25 @@ void CUI_ColorPickerCtrl::OnColorChange(CM_Color const& color)
     } else {
         m_currentColor.ModifyColor(color);
         m_currentColor.SetName(color.GetName());
+        FollowSolidColour(color);
     }
     if (CUI_ColorPickerListener* listener = GetListener())
         listener->OnColorPickerChange(color);
+}
+
+// A gradient switched off keeps its markers, the selected one taking the colours picked meanwhile; one that never
+// was a gradient is the picked colour anew.
+void CUI_ColorPickerCtrl::FollowSolidColour(CM_Color const& color)
+{
+    if (!m_allowGradient)
+        return;
+    if (!m_gradientOfSolid) {
+        SetMarkerColor(color.GetColor());
+        return;
+    }
+    CM_Color::enColorType const type = m_gradient.GetColorType();
+    m_gradient.ModifyColor(color);
+    m_gradient.ChangeColorType(type == CM_Color::kSolid ? CM_Color::kLinearGradient : type);
 }
 
 void CUI_ColorPickerCtrl::OnGradient(bool on)
@@ -169,6 +186,7 @@ void CUI_ColorPickerCtrl::OnGradient(bool on)
         return;
     m_gradientMode = on;
     if (on) {
+        m_gradientOfSolid = false;
         // The id kept from an earlier gradient may name no marker of this one.
         m_selectedMarkerId = SelectedIdOrFirst();
         m_currentColor.ModifyColor(m_gradient);

@@ -84,6 +84,8 @@ private:
     int SelectedIdOrFirst() const;
     // A solid colour named like the current one in the colour of the selected marker.
     void MakeSolidOfSelected(CM_Color& solid) const;
+    // The working gradient follows a colour picked while the colour being edited is solid.
+    void FollowSolidColour(CM_Color const& color);
 
     static CUI_ColorPickerCtrl* s_instance;
 
@@ -94,6 +96,9 @@ private:
     CM_Color m_currentColor;
     int m_selectedMarkerId = 1;
     CM_Color m_gradient;
+    // The working gradient is only the solid colour being edited, made a gradient: a colour picked while solid
+    // makes it anew, so that a gradient the user starts begins with the picked colour.
+    bool m_gradientOfSolid = true;
     CUI_ColorPickerListener* m_listener = nullptr;
     // Set for a listener that is a QObject: its destruction is noticed even when it never lets go of the picker.
     QPointer<QObject> m_listenerObject;

@@ -41,6 +41,8 @@ void CDrawTool::OnLButtonDown(PL_Keyboard::Flags, UT_Point const&, float) {}
 void CDrawTool::OnLButtonUp(PL_Keyboard::Flags, UT_Point const&) {}
 void CDrawTool::OnMouseMove(PL_Keyboard::Flags, UT_Point const*, float const*, unsigned) {}
 void CDrawTool::OnLButtonDblClk(PL_Keyboard::Flags, UT_Point const&) {}
+void CDrawTool::OnHover(UT_Point const&) {}
+void CDrawTool::DeactivateTool() {}
 void CDrawTool::OnRButtonUp(PL_Keyboard::Flags, UT_Point const&) {}
 void CDrawTool::ActivateTool() {}
 
@@ -55,6 +57,11 @@ bool CDrawTool::OnKeyUp(PL_Keyboard::Key)
 }
 
 bool CDrawTool::OnKeyDown(PL_Keyboard::Key, bool)
+{
+    return false;
+}
+
+bool CDrawTool::ClaimsKey(PL_Keyboard::Key, PL_Keyboard::Flags) const
 {
     return false;
 }

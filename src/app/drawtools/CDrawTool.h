@@ -48,13 +48,19 @@ public:
     virtual void OnMouseMove(PL_Keyboard::Flags flags, UT_Point const* points, float const* pressures, unsigned count);
     virtual void OnLButtonDblClk(PL_Keyboard::Flags flags, UT_Point const& point);
     virtual void OnRButtonUp(PL_Keyboard::Flags flags, UT_Point const& point);
+    // The pointer moved over the view with no button down.
+    virtual void OnHover(UT_Point const& point);
     // Drops any gesture in progress and goes back to idle.
     virtual void ResetTool() = 0;
     virtual void ActivateTool();
+    // The tool is left: another tool, or the same one again, is being chosen.
+    virtual void DeactivateTool();
     // Takes the context's pen style.
     virtual void SetToolContext();
     virtual bool OnKeyUp(PL_Keyboard::Key key);
     virtual bool OnKeyDown(PL_Keyboard::Key key, bool autoRepeat);
+    // Whether the tool takes the key before the menus' shortcuts do; none by default.
+    virtual bool ClaimsKey(PL_Keyboard::Key key, PL_Keyboard::Flags flags) const;
     // The tool's feedback: rubber bands, handles, its selection.
     virtual void Draw(CGraphicOps& ops) = 0;
     // True when the tool drew the current drawing itself; by default the view draws it.

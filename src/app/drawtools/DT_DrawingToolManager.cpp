@@ -304,6 +304,8 @@ void DT_DrawingToolManager::SelectTool(ToolEnum tool)
 {
     if (m_toolInUse)
         return;
+    if (m_currentTool)
+        m_currentTool->DeactivateTool();
     m_override = false;
     ResetCurrentTool();
 

@@ -56,6 +56,21 @@ private:
     bool m_ends;
 };
 
+// The tool draws its feedback into the view's canvas, whatever pass last borrowed its drawing context.
+class DrawingFeedbackScope
+{
+public:
+    DrawingFeedbackScope(CDrawTool& tool, CCanvasView& view)
+    {
+        CGraphicOps* ops = tool.GetCurrentGrOps();
+        if (VS_Canvas* backEnd = view.GetVisualCanvas(); ops && backEnd)
+            m_binding.emplace(*ops, backEnd);
+    }
+
+private:
+    std::optional<GR_GraphicOpsCanvas> m_binding;
+};
+
 } // namespace
 
 // --- Temporary tools ---------------------------------------------------------------------------------------------
@@ -150,11 +165,7 @@ bool DT_DrawingToolManager::HandleToolMessage(DrawingViewToolMessage message, PL
         if (m_currentTool && m_view && points && count > 0 &&
             (m_currentTool->LockedDrawingAware() || !CheckForLockedDrawing(false))) {
             CDrawTool& tool = *m_currentTool;
-            // The tool draws its feedback into the view's canvas, whatever pass last borrowed its drawing context.
-            std::optional<GR_GraphicOpsCanvas> binding;
-            CGraphicOps* ops = tool.GetCurrentGrOps();
-            if (VS_Canvas* backEnd = m_view->GetVisualCanvas(); ops && backEnd)
-                binding.emplace(*ops, backEnd);
+            DrawingFeedbackScope const feedback(tool, *m_view);
             RestoreSelection();
             if (DT_OverlayWindow* overlay = m_view->GetOverlayWindow())
                 m_cursorManager.EraseCursor(*overlay);
@@ -222,10 +233,7 @@ bool DT_DrawingToolManager::OnKeyDown(PL_Keyboard::Key key, bool autoRepeat, UT_
 
 bool DT_DrawingToolManager::ClaimsShortcutKey(PL_Keyboard::Key key, PL_Keyboard::Flags flags) const
 {
-    if (!IsTextToolCurrent())
-        return false;
-    auto const* textTool = dynamic_cast<DT_TextTool const*>(m_currentTool);
-    return textTool && textTool->ClaimsKey(key, flags);
+    return m_currentTool && m_currentTool->ClaimsKey(key, flags);
 }
 
 bool DT_DrawingToolManager::OnKeyUp(PL_Keyboard::Key key)
@@ -282,6 +290,12 @@ void DT_DrawingToolManager::OnCursorMove(UT_Point const& point, PL_Window&)
 {
     if (DT_OverlayWindow* overlay = m_view ? m_view->GetOverlayWindow() : nullptr)
         OnCursorMove(point, *overlay);
+    if (!m_currentTool || !m_view || m_toolInUse || m_interactivePlayback)
+        return;
+    if (!m_currentTool->LockedDrawingAware() && CheckForLockedDrawing(false))
+        return;
+    DrawingFeedbackScope const feedback(*m_currentTool, *m_view);
+    m_currentTool->OnHover(point);
 }
 
 void DT_DrawingToolManager::OnCursorLeave(PL_Window&)

@@ -93,6 +93,7 @@ void DT_PolylineTool::OnLButtonDown(PL_Keyboard::Flags flags, UT_Point const& po
 
 void DT_PolylineTool::StartSegmentAt(GR_Point2d const& point)
 {
+    m_rubberBandEnd.reset();
     m_state = StartPlaced;
     m_bezier.SetPoint(0, point);
     m_bezier.SetPoint(1, point);
@@ -100,15 +101,42 @@ void DT_PolylineTool::StartSegmentAt(GR_Point2d const& point)
 
 void DT_PolylineTool::EndSegmentAt(GR_Point2d const& point)
 {
-    // Clicking the last anchor again ends the chain.
+    // Clicking the last anchor again ends the polyline.
     if (GetScreenDelta(point, m_bezier.GetPoint(0)) < s_chainSnapPixels) {
-        m_state = Idle;
+        Finish();
         return;
     }
+    m_rubberBandEnd.reset();
     m_bezier.SetPoint(3, point);
     m_bezier.SetPoint(2, point);
     m_pendingOutHandle = point;
     m_state = EndPlaced;
+}
+
+void DT_PolylineTool::OnLButtonDblClk(PL_Keyboard::Flags, UT_Point const&)
+{
+    // The double-click's first click placed the last anchor.
+    if (IsDrawing())
+        Finish();
+}
+
+void DT_PolylineTool::DeactivateTool()
+{
+    if (IsDrawing())
+        Finish();
+}
+
+// While waiting for the next anchor, the segment a click would add follows the pointer.
+void DT_PolylineTool::OnHover(UT_Point const& point)
+{
+    if (m_state != Waiting || !GetCurrentGrOps())
+        return;
+    UT_Point const constrained =
+        PL_Keyboard::Flags(true).IsShiftPressed() ? ConstraintLineAt15degrees(GetAnchor(), point) : point;
+    GR_Point2d model;
+    GetCurrentGrOps()->DeviceToModel(constrained, model);
+    m_rubberBandEnd = GR_Grid::Snap(model);
+    DrawInteractivePartInOverlay();
 }
 
 void DT_PolylineTool::OnMouseMove(PL_Keyboard::Flags flags, UT_Point const* points, float const*, unsigned count)
@@ -186,9 +214,8 @@ void DT_PolylineTool::OnModifier()
 
 bool DT_PolylineTool::OnKeyDown(PL_Keyboard::Key key, bool)
 {
-    if (key.escapeKey()) {
-        ResetTool();
-        InvalidateCanvas();
+    if (key.escapeKey() || (key.returnKey() && IsDrawing())) {
+        Finish();
         return true;
     }
     if (!key.modifierKey())
@@ -205,6 +232,24 @@ bool DT_PolylineTool::OnKeyUp(PL_Keyboard::Key key)
     return true;
 }
 
+bool DT_PolylineTool::ClaimsKey(PL_Keyboard::Key key, PL_Keyboard::Flags flags) const
+{
+    return key.returnKey() && IsDrawing() && !flags.IsCommandPressed() && !flags.IsControlPressed() &&
+           !flags.IsAlternatePressed();
+}
+
+void DT_PolylineTool::Finish()
+{
+    JoinChainSteps();
+    ForgetChain();
+}
+
+void DT_PolylineTool::ForgetChain()
+{
+    ResetTool();
+    InvalidateCanvas();
+}
+
 void DT_PolylineTool::ResetTool()
 {
     m_revert.reset();
@@ -212,6 +257,8 @@ void DT_PolylineTool::ResetTool()
     m_snapshot.reset();
     m_state = Idle;
     m_ownLineSnap = 0;
+    m_rubberBandEnd.reset();
+    m_chainStart.reset();
 }
 
 // --- Snapping ------------------------------------------------------------------------------------------------------
@@ -483,6 +530,14 @@ std::unique_ptr<GR_ComplexCanvasObj> DT_PolylineTool::DrawInteractivePart() cons
         GR_BezierPath2d path;
         path.Append(m_bezier);
         part->Append(new DT_Util::DT_DrawBezierPath(path));
+    } else if (m_state == Waiting && m_rubberBandEnd) {
+        // The segment a click at the pointer would add, leaving the last anchor along its out handle.
+        GR_Bezier2d band = m_bezier;
+        band.SetPoint(2, *m_rubberBandEnd);
+        band.SetPoint(3, *m_rubberBandEnd);
+        GR_BezierPath2d path;
+        path.Append(band);
+        part->Append(new DT_Util::DT_DrawBezierPath(path));
     }
     GR_Point2d const start = m_bezier.GetPoint(0);
     part->Append(
@@ -552,6 +607,7 @@ bool DT_PolylineTool::StoreSelection(CPersistentStore& store)
         store << m_bezier.GetPoint(k).x << m_bezier.GetPoint(k).y;
     store << m_pendingOutHandle.x << m_pendingOutHandle.y;
     store << static_cast<uint32_t>(m_state) << m_ownLineSnap;
+    store << m_chainStart.has_value() << static_cast<unsigned long long>(m_chainStart.value_or(0));
     return true;
 }
 
@@ -579,6 +635,9 @@ bool DT_PolylineTool::RestoreSelection(CPersistentStore& store)
     uint32_t state = 0;
     uint32_t ownLineSnap = 0;
     store >> state >> ownLineSnap;
+    bool hasChainStart = false;
+    unsigned long long chainStart = 0;
+    store >> hasChainStart >> chainStart;
     if (state > Complete)
         throw DB_Exception(store.UnexpectedDataMessage());
     if (!(key == GetCurrentToolContext().GetCurrentDrawingId()))
@@ -589,5 +648,7 @@ bool DT_PolylineTool::RestoreSelection(CPersistentStore& store)
     m_pendingOutHandle = pending;
     m_state = static_cast<State>(state);
     m_ownLineSnap = ownLineSnap;
+    if (hasChainStart)
+        m_chainStart = chainStart;
     return true;
 }

@@ -23,9 +23,12 @@ class UT_Command;
 class UT_UndoMarkGuard;
 
 // Draws a chain of cubic segments anchor by anchor: a click places an anchor, a drag before the release pulls out its
-// handles. Every finished segment goes into the drawing at once, cutting the strokes its snapped ends land on, while
-// the chain stays on screen so that later clicks can snap to it, continue it or remove anchors from it (Shift-click).
-// Escape or a tool change forgets the chain; what was written stays in the drawing.
+// handles, and a segment follows the pointer from the last anchor to where the next click would place one. Every
+// finished segment goes into the drawing at once, cutting the strokes its snapped ends land on, while the chain stays
+// on screen so that later clicks can snap to it, continue it or remove anchors from it (Shift-click). A double-click,
+// a click on the last anchor, Return, Enter or Escape finishes the polyline: the steps its segments added to the
+// history become one ("Polyline"), and the chain with its anchors goes from the screen; what was written stays in
+// the drawing. A tool change forgets the chain the same way.
 //
 // The tool keeps, as a command of its own, the revert of everything it wrote since its last reset: when the chain
 // itself changes, that writing is taken back and the whole chain written again as one undo step.
@@ -60,15 +63,28 @@ public:
     void OnLButtonDown(PL_Keyboard::Flags flags, UT_Point const& point, float pressure) override;
     void OnLButtonUp(PL_Keyboard::Flags flags, UT_Point const& point) override;
     void OnMouseMove(PL_Keyboard::Flags flags, UT_Point const* points, float const* pressures, unsigned count) override;
+    void OnLButtonDblClk(PL_Keyboard::Flags flags, UT_Point const& point) override;
+    void OnHover(UT_Point const& point) override;
+    void DeactivateTool() override;
     void ResetTool() override;
     bool OnKeyUp(PL_Keyboard::Key key) override;
     bool OnKeyDown(PL_Keyboard::Key key, bool autoRepeat) override;
+    // Return and Enter finish a polyline being drawn, before any menu's shortcut takes them.
+    bool ClaimsKey(PL_Keyboard::Key key, PL_Keyboard::Flags flags) const override;
     void Draw(CGraphicOps& ops) override;
     RM_CursorManager::Cursor GetCursor(UT_Point const& point) override;
-    // The drawing's key, the kept revert command, the chain, the segment being placed and the state; a snapshot
-    // made in another drawing leaves the tool reset.
+    // The drawing's key, the kept revert command, the chain, the segment being placed, the state and where the
+    // chain's steps start in the history; a snapshot made in another drawing leaves the tool reset.
     bool StoreSelection(CPersistentStore& store) override;
     bool RestoreSelection(CPersistentStore& store) override;
+
+    // Ends the polyline: the history steps its segments added since its first one become one step, whose undo also
+    // forgets the chain; then the chain is forgotten.
+    void Finish();
+    // Forgets the chain and its anchors (Escape's old meaning); what was written stays.
+    void ForgetChain();
+    // Whether a polyline is being drawn: an anchor placed or a segment written.
+    bool IsDrawing() const { return m_state != Idle || !m_segments.empty(); }
 
     // Applies a pointer position to the segment being placed; true when a point changed.
     bool OnMove(PL_Keyboard::Flags flags, UT_Point const& point);
@@ -115,6 +131,8 @@ public:
     GR_Bezier2d const& GetCurrentBezier() const { return m_bezier; }
     GR_Point2d const& GetPendingOutHandle() const { return m_pendingOutHandle; }
     bool HasRevertCommand() const { return m_revert != nullptr; }
+    // The end of the segment that follows the pointer from the last anchor; none until the pointer moved.
+    std::optional<GR_Point2d> const& GetRubberBandEnd() const { return m_rubberBandEnd; }
 
 private:
     bool HasOwnLineSnap() const { return (m_ownLineSnap & 1u) != 0; }
@@ -138,6 +156,9 @@ private:
     std::unique_ptr<UT_Command> ChangeDrawing(PieceMap& pieces, GR_StrokeSet const& cutStrokes);
     void KeepRevertCommand(std::unique_ptr<UT_Command> command);
     void MoveSharedPoint(std::size_t segment, bool start, GR_Point2d const& from, GR_Point2d const& to);
+    // Notes where in the history the chain's steps start, before its first writing.
+    void NoteChainStart();
+    void JoinChainSteps();
 
     uint32_t m_ownLineSnap = 0;
     std::unique_ptr<UT_Command> m_revert;
@@ -146,4 +167,7 @@ private:
     GR_Point2d m_pendingOutHandle;
     State m_state = Idle;
     std::unique_ptr<DB_MemFile> m_snapshot;
+    std::optional<GR_Point2d> m_rubberBandEnd;
+    // The serial of the history's newest step before the chain wrote anything.
+    std::optional<uint64_t> m_chainStart;
 };

@@ -6,6 +6,7 @@
 #include "app/drawtools/DT_ToolContext.h"
 #include "app/drawtools/DT_UtilCommand.h"
 #include "app/drawtools/DT_VectorDrawingCommand.h"
+#include "app/toolbase/DT_ToolHost.h"
 #include "foundation/commands/UT_ComplexCommand.h"
 #include "foundation/commands/UT_UndoMarkGuard.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
@@ -87,13 +88,47 @@ private:
     GR_DrawingAccess::GR_Listener& m_listener;
 };
 
+// The last member of a finished polyline's undo step: the chain the segments' steps put back on screen as they are
+// undone goes again, as the polyline was finished when the step was made. Its own undo does the same.
+class ForgetPolylineChainCommand : public UT_Command
+{
+public:
+    UT_Command* Execute() override
+    {
+        DT_ToolManager* current = DT_ToolHost::Hook().Get() ? DT_ToolHost::Get().GetCurrentToolManager() : nullptr;
+        auto* manager = dynamic_cast<DT_DrawingToolManager*>(current);
+        if (auto* polyline = manager ? dynamic_cast<DT_PolylineTool*>(manager->GetDrawingTool()) : nullptr)
+            polyline->ForgetChain();
+        return new ForgetPolylineChainCommand;
+    }
+};
+
 } // namespace
+
+void DT_PolylineTool::NoteChainStart()
+{
+    if (m_chainStart)
+        return;
+    if (UT_UndoRedoManager* history = GetCurrentToolContext().GetUndoRedoManager())
+        m_chainStart = history->GetNewestUndoSerial();
+}
+
+void DT_PolylineTool::JoinChainSteps()
+{
+    UT_UndoRedoManager* history = GetCurrentToolContext().GetUndoRedoManager();
+    if (!history || !m_chainStart)
+        return;
+    std::size_t const steps = history->CountUndoStepsAfter(*m_chainStart);
+    if (steps > 0)
+        history->JoinNewestUndoSteps(steps, PolylineLabel(), std::make_unique<ForgetPolylineChainCommand>());
+}
 
 void DT_PolylineTool::ModifyDrawingPermenantly(bool lastSegmentOnly)
 {
     // A chain that lost its last segment still has its earlier writing to take back.
     if (m_segments.empty() && (lastSegmentOnly || !m_revert))
         return;
+    NoteChainStart();
     DT_DrawingToolManager& manager = GetCurrentToolContext().GetToolManager();
     if (!manager.IsSelectionEmpty())
         manager.FlushSelection();

@@ -106,8 +106,13 @@ void DT_RepositionAllDrawingTool::OnLButtonDown(PL_Keyboard::Flags, UT_Point con
     CCanvas* canvas = context.GetCanvas();
     bool start = !IsSelectionEmpty() && manipulator.GeometricPicking(point, *ops, box);
     if (!start && !IsSelectionEmpty()) {
+        // The box around the drawing promises the whole of it: a press anywhere inside grabs everything, as a
+        // press on a stroke does.
+        GR_Point2d model;
+        ops->DeviceToModel(point, model);
         DrawManipulator handles(manipulator, box);
-        start = DT_DrawingSelection::IsSelectable(manipulator.GetFrontMostObject(point, context, handles));
+        start = box.IsContaining(model) ||
+                DT_DrawingSelection::IsSelectable(manipulator.GetFrontMostObject(point, context, handles));
     }
     if (start) {
         manipulator.OnButtonDown(point, canvas, *ops, IsSelectionEmpty());

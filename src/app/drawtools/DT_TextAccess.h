@@ -9,7 +9,9 @@
 #include "graphics/vector/GR_Vector2d.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CGraphicOps;
@@ -111,6 +113,9 @@ public:
     // A typing run joins further keys to its one undo entry while its entry is still the last one done.
     bool IsTypingRunOpen() const;
     void CloseTypingRun() { m_typingRun = false; }
+    // The newest undo step made the current block: the text first typed into it joins that step, so that undoing
+    // the typing takes the empty block away too.
+    void NoteNewBlockStep();
 
 private:
     enum class KeyClass
@@ -151,6 +156,8 @@ private:
     bool m_typingRun = false;
     // The history's length when the run's entry was added: an undo, redo or any other entry ends the run.
     std::size_t m_runUndoCount = 0;
+    // The serial of the step that made the current block, while nothing has been typed into it.
+    std::optional<std::uint64_t> m_newBlockStep;
     bool m_shiftPressed = false;
     bool m_commandPressed = false;
 };

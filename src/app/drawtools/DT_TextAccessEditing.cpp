@@ -178,10 +178,22 @@ void DT_TextAccess::Commit(GR_TextLayer* copy, KeyClass kind)
     }
 }
 
+void DT_TextAccess::NoteNewBlockStep()
+{
+    UT_UndoRedoManager* history = m_toolContext ? m_toolContext->GetUndoRedoManager() : nullptr;
+    m_newBlockStep.reset();
+    if (history && !history->IsUndoListEmpty())
+        m_newBlockStep = history->GetNewestUndoSerial();
+}
+
 void DT_TextAccess::RecordTyping(GR_TextLayer* copy)
 {
-    EndUndo(copy, DT_TextAccessEditing::TypingLabel(), DT_SwapTextLayerCommand::Edit);
     UT_UndoRedoManager* history = m_toolContext ? m_toolContext->GetUndoRedoManager() : nullptr;
+    bool const intoNewBlock = history && m_newBlockStep && history->GetNewestUndoSerial() == *m_newBlockStep;
+    m_newBlockStep.reset();
+    EndUndo(copy, DT_TextAccessEditing::TypingLabel(), DT_SwapTextLayerCommand::Edit);
+    if (intoNewBlock)
+        history->JoinNewestUndoSteps(2, DT_TextAccessEditing::TypingLabel());
     m_typingRun = history != nullptr;
     m_runUndoCount = history ? history->GetUndoCount() : 0;
 }

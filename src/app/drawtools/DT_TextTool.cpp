@@ -172,6 +172,7 @@ void DT_TextTool::CreateBlock(GR_Point2d const& point)
     if (history)
         history->CloseUndoMark(
             UT_LoadString(UT_String(existed ? u"IDS_DT_NEW_TEXT_OBJECT" : u"IDS_DT_CREATE_DRAWING"), "DT_Strings"));
+    m_textAccess->NoteNewBlockStep();
     TakeCurrentBox();
     m_anchor = m_corners[0];
     m_current = m_corners[2];

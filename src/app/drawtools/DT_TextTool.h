@@ -56,7 +56,7 @@ public:
 
     // Whether the key, held with these modifiers, is the tool's while it types rather than a menu shortcut's:
     // every key without Command, and Command with A, C, V, X or Z.
-    bool ClaimsKey(PL_Keyboard::Key key, PL_Keyboard::Flags flags) const;
+    bool ClaimsKey(PL_Keyboard::Key key, PL_Keyboard::Flags flags) const override;
 
     void DrawTextCursor(DT_OverlayWindow& window);
     void StartTyping();

@@ -65,7 +65,8 @@ void QDSApplication::UpdateShowHideEditor(GUT_CmdUI* cmdUI, size_t which, UT_Str
     }
     bool const shown = environment->GetEditorWindow() != nullptr;
     cmdUI->SetEnabled(true);
-    cmdUI->SetCheck(shown, true);
+    // "Hide" or "Show" tells the state, as for the other windows of the menu: no tick.
+    cmdUI->SetCheck(shown, false);
     cmdUI->SetText(shown ? UT_FormatMessage(QDS_Text("IDS_COMMON_SHOWHIDE_HIDE"), name) : show);
 }
 

@@ -123,7 +123,8 @@ void FUI_FontTabDlg::FinishCreate()
             names.push_back(name.ToQString());
         m_fontCombo->addItems(names);
     }
-    OnFontSelChanged(0);
+    // The family text gets by default is the one the system gives it, not the first in the list.
+    OnFontSelChanged(static_cast<int>(FontManager::getDefaultFontId()));
     SetOn(m_leftB, true);
     Properties().m_kerning = true;
     Properties().m_size = 36;

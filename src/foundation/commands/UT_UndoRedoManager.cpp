@@ -14,6 +14,19 @@ namespace {
 constexpr std::size_t kCommandsClippedAtOnce = UT_UndoRedoManager::s_maxCommands / 5;
 constexpr uint64_t kSizeClippedAtOnce = UT_UndoRedoManager::s_maxSize / 5;
 
+// Holds a flag set for its life.
+class FlagScope
+{
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+    ~FlagScope() { m_flag = false; }
+
+private:
+    bool& m_flag;
+};
+
 } // namespace
 
 UT_UndoRedoManager::UT_UndoRedoManager() = default;
@@ -124,6 +137,8 @@ bool UT_UndoRedoManager::Step(Direction direction)
     Entry entry = std::move(source.back());
     source.pop_back();
 
+    // What the step's command does to the history while it runs is not the user's: no steps are joined meanwhile.
+    FlagScope const stepping(m_stepping);
     std::unique_ptr<UT_Command> inverse;
     try {
         entry.command->RestoreContext();
@@ -141,7 +156,10 @@ bool UT_UndoRedoManager::Step(Direction direction)
         return false;
     }
     if (inverse) {
-        target.push_back({std::move(inverse), std::move(entry.label)});
+        if (direction == Direction::Redo)
+            PushUndo(std::move(inverse), std::move(entry.label));
+        else
+            target.push_back({std::move(inverse), std::move(entry.label)});
     } else if (direction == Direction::Redo) {
         // Nothing before an irreversible change can be undone, and the state
         // of the last save cannot come back.
@@ -213,9 +231,52 @@ void UT_UndoRedoManager::AddUndoToList(std::unique_ptr<UT_Command> command, cons
     // A saved state that lay in the redo list is lost with it.
     ForgetMarkersBeyond(m_undoList.size());
 
-    m_undoList.push_back({std::move(command), label});
+    PushUndo(std::move(command), label);
     m_totalSize += size;
     ClearRedoList();
+}
+
+void UT_UndoRedoManager::PushUndo(std::unique_ptr<UT_Command> command, UT_String label)
+{
+    m_undoList.push_back({std::move(command), std::move(label), ++m_lastSerial});
+}
+
+std::uint64_t UT_UndoRedoManager::GetNewestUndoSerial() const
+{
+    return m_undoList.empty() ? 0 : m_undoList.back().serial;
+}
+
+std::size_t UT_UndoRedoManager::CountUndoStepsAfter(std::uint64_t serial) const
+{
+    auto const older = std::find_if(m_undoList.rbegin(), m_undoList.rend(),
+                                    [serial](const Entry& entry) { return entry.serial <= serial; });
+    return static_cast<std::size_t>(older - m_undoList.rbegin());
+}
+
+bool UT_UndoRedoManager::JoinNewestUndoSteps(std::size_t count, const UT_String& label,
+                                             std::unique_ptr<UT_Command> last)
+{
+    if (m_stepping || m_openMark || count == 0 || count > m_undoList.size())
+        return false;
+    const std::size_t first = m_undoList.size() - count;
+    auto joined = std::make_unique<UT_ComplexCommand>();
+    // A group executes its members last added first: `last` goes in first so that it runs after the others.
+    joined->AddCommand(std::move(last));
+    for (std::size_t k = first; k < m_undoList.size(); ++k)
+        joined->AddCommand(std::move(m_undoList[k].command));
+    m_undoList.erase(m_undoList.begin() + static_cast<std::ptrdiff_t>(first), m_undoList.end());
+    // A save made between the joined steps shows a state no undo or redo reaches any more; one made after them
+    // is the state after the joined step.
+    for (int32_t* marker : {&m_animationSetMarker, &m_globalTemplatesMarker}) {
+        if (*marker < 0 || static_cast<std::size_t>(*marker) <= first)
+            continue;
+        *marker = static_cast<std::size_t>(*marker) == first + count ? static_cast<int32_t>(first + 1) : -1;
+    }
+    PushUndo(std::move(joined), label);
+    m_totalSize = 0;
+    for (const Entry& entry : m_undoList)
+        m_totalSize += entry.command->GetSize();
+    return true;
 }
 
 // The oldest entries whose sizes, summed, first pass a fifth of the maximum

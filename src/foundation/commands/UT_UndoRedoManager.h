@@ -63,6 +63,16 @@ public:
     bool Undo();
     bool Redo();
 
+    // Every step entering the undo list gets a serial above all earlier ones, so that a caller can tell the steps
+    // that came after a moment it noted. The serial of the newest undo step; 0 when the list is empty.
+    std::uint64_t GetNewestUndoSerial() const;
+    // How many of the newest undo steps have serials above the one given.
+    std::size_t CountUndoStepsAfter(std::uint64_t serial) const;
+    // Joins the newest `count` undo steps into one under the label: undoing it undoes them newest first and then
+    // runs `last` (may be null), redoing it runs the inverse of `last` first. False, with nothing changed, while an
+    // undo or redo runs or a mark is open, or when the list holds fewer than `count` steps.
+    bool JoinNewestUndoSteps(std::size_t count, const UT_String& label, std::unique_ptr<UT_Command> last = nullptr);
+
     UT_String GetUndoLabel() const;
     UT_String GetRedoLabel() const;
     bool IsUndoListEmpty() const { return m_undoList.empty(); }
@@ -90,6 +100,7 @@ private:
     {
         std::unique_ptr<UT_Command> command;
         UT_String label;
+        std::uint64_t serial = 0;
     };
     using EntryList = std::vector<Entry>;
 
@@ -100,6 +111,7 @@ private:
     };
 
     void AddUndoToList(std::unique_ptr<UT_Command> command, const UT_String& label);
+    void PushUndo(std::unique_ptr<UT_Command> command, UT_String label);
     std::size_t CountOldestToClipForSize() const;
     void ClipUndo(std::size_t count);
     bool Step(Direction direction);
@@ -113,4 +125,6 @@ private:
     EntryList m_undoList;
     EntryList m_redoList;
     std::unique_ptr<UT_ComplexCommand> m_openMark;
+    std::uint64_t m_lastSerial = 0;
+    bool m_stepping = false;
 };

@@ -100,6 +100,8 @@ public:
         bool rightArrowKey() const { return m_code == Qt::Key_Right; }
         bool downArrowKey() const { return m_code == Qt::Key_Down; }
         bool escapeKey() const { return m_code == Qt::Key_Escape; }
+        // Return or the keypad's Enter.
+        bool returnKey() const { return m_code == Qt::Key_Return || m_code == Qt::Key_Enter; }
         // Backspace or Delete.
         bool deleteKey() const { return m_code == Qt::Key_Backspace || m_code == Qt::Key_Delete; }
 

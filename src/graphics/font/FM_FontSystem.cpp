@@ -84,6 +84,7 @@ struct FM_FontSystem::Platform
 
     std::string configFile;
     bool listed = false;
+    UT_String defaultFamily;
     unsigned scans = 0;
     std::vector<FM_SystemFace> faces;
     FT_Library library = nullptr;
@@ -131,10 +132,34 @@ struct FM_FontSystem::Platform
         }
         FcObjectSetDestroy(objects);
         FcPatternDestroy(pattern);
+        defaultFamily = ResolveFamily(config, "sans-serif");
         FcConfigDestroy(config);
         std::sort(faces.begin(), faces.end(), [](const FM_SystemFace& a, const FM_SystemFace& b) {
             return std::tie(a.m_file, a.m_index) < std::tie(b.m_file, b.m_index);
         });
+    }
+
+    // The family of the scalable face the configuration substitutes for the name.
+    static UT_String ResolveFamily(FcConfig* config, const char* name)
+    {
+        // Not parsed as a font name: there "sans-serif" would be the family "sans" at the size "serif".
+        FcPattern* pattern = FcPatternCreate();
+        if (!pattern)
+            return {};
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+        FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &result);
+        UT_String family;
+        FcBool outline = FcFalse;
+        if (match && FcPatternGetBool(match, FC_OUTLINE, 0, &outline) == FcResultMatch && outline)
+            family = EnglishName(match, FC_FAMILY, FC_FAMILYLANG);
+        if (match)
+            FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+        return family;
     }
 
     void AddFace(FcPattern* font)
@@ -198,6 +223,13 @@ const std::vector<FM_SystemFace>& FM_FontSystem::ListFaces()
 unsigned FM_FontSystem::GetScanCount() const
 {
     return m_platform->scans;
+}
+
+const UT_String& FM_FontSystem::DefaultFamily()
+{
+    if (!m_platform->listed)
+        m_platform->List();
+    return m_platform->defaultFamily;
 }
 
 bool FM_FontSystem::LoadGlyph(unsigned faceId, unsigned short character, float size)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/strings/UT_String.h"
 #include "graphics/font/FM_SystemFace.h"
 
 #include <cstdint>
@@ -27,6 +28,9 @@ public:
     const std::vector<FM_SystemFace>& ListFaces();
     // How many times the installed fonts were scanned: once at most.
     unsigned GetScanCount() const;
+    // The family fontconfig resolves the generic "sans-serif" to among the scalable faces, as ListFaces names
+    // families; empty when it resolves to none. Scans the fonts when they were not yet.
+    const UT_String& DefaultFamily();
 
     // Loads the glyph of the character at size points. The glyph then gives its ideal advance (1/64 point,
     // truncated), its outline's control box and its outline records; false when the face or glyph cannot be loaded.

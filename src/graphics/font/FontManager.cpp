@@ -33,6 +33,11 @@ unsigned FontManager::getDicoIndex(const UT_String& name, unsigned& fontId)
     return Service().getDicoIndex(name, fontId);
 }
 
+unsigned FontManager::getDefaultFontId()
+{
+    return Service().GetDefaultFontId();
+}
+
 unsigned FontManager::getFontName(unsigned fontId, UT_String& name)
 {
     return Service().getFontName(fontId, name);

@@ -70,6 +70,8 @@ public:
     // The id of the first family whose name equals name exactly, or rcNoFamily.
     static unsigned getDicoIndex(const UT_String& name, unsigned& fontId);
     static unsigned getFontName(unsigned fontId, UT_String& name);
+    // The id of the family the system gives text by default (its "sans-serif"); 0 when it lists no such family.
+    static unsigned getDefaultFontId();
 
     static unsigned getChar(unsigned fontId, FontStyle_ style, unsigned short character, FM_const_StrokeIterator& begin,
                             FM_const_StrokeIterator& end);

@@ -83,6 +83,15 @@ unsigned FontManagerWrap::getDicoIndex(const UT_String& name, unsigned& fontId) 
     return FontManager::rcSuccess;
 }
 
+unsigned FontManagerWrap::GetDefaultFontId() const
+{
+    unsigned fontId = 0;
+    const UT_String& family = m_system->DefaultFamily();
+    if (family.empty() || getDicoIndex(family, fontId) != FontManager::rcSuccess)
+        return 0;
+    return fontId;
+}
+
 unsigned FontManagerWrap::getFontName(unsigned fontId, UT_String& name) const
 {
     if (fontId >= m_fonts.size())

@@ -48,6 +48,8 @@ public:
     unsigned addFont(const UT_String& name, unsigned styleSet);
     unsigned getDicoIndex(const UT_String& name, unsigned& fontId) const;
     unsigned getFontName(unsigned fontId, UT_String& name) const;
+    // The id of the system's default family for text (fontconfig's "sans-serif"); 0 when it is not listed.
+    unsigned GetDefaultFontId() const;
     // The listed name itself, without a copy; null for an id out of range.
     const UT_String* FontNameOf(unsigned fontId) const;
     unsigned fixFontStyle(const UT_String& name, FontStyle_& style);

@@ -3,6 +3,7 @@
 #include "foundation/files/PL_FileName.h"
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/preferences/PR_Preferences.h"
+#include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/canvas/VS_CanvasObjManager.h"
 #include "uikit/actions/GUT_Action.h"
@@ -173,6 +174,8 @@ void PR_PreferencesDlg::FindWidgets()
     m_d3dDisableOverlay = PR_FindWidget<QCheckBox>(dialog, "m_d3dDisableOverlay");
     m_texturesImagesSlider = PR_FindWidget<QSlider>(dialog, "m_texturesImagesSlider");
     m_memoryUsageSlider = PR_FindWidget<QSlider>(dialog, "m_memoryUsageSlider");
+    m_texturesImagesValue = PR_FindWidget<QLabel>(dialog, "m_texturesImagesValue");
+    m_memoryUsageValue = PR_FindWidget<QLabel>(dialog, "m_memoryUsageValue");
     m_smoothToolsCheckBox = PR_FindWidget<QCheckBox>(dialog, "m_smoothToolsCheckBox");
     m_scenePlanningPage = PR_FindWidget<QWidget>(dialog, "m_scenePlanningPage");
     m_defaultContinuityEdit = PR_FindWidget<QLineEdit>(dialog, "m_defaultContinuityEdit");
@@ -208,6 +211,20 @@ void PR_PreferencesDlg::ConnectWidgets()
     connect(m_showAllTipsAgainButton, &QPushButton::clicked, this, &PR_PreferencesDlg::OnShowAllTipsAgainButtonClicked);
     connect(m_coordinateUnitsComboBox, &QComboBox::activated, this,
             &PR_PreferencesDlg::OnCoordinateUnitsComboBoxActivated);
+    connect(m_texturesImagesSlider, &QSlider::valueChanged, this, &PR_PreferencesDlg::ShowSliderValues);
+    connect(m_memoryUsageSlider, &QSlider::valueChanged, this, &PR_PreferencesDlg::ShowSliderValues);
+}
+
+void PR_PreferencesDlg::ShowSliderValues()
+{
+    int const side = kTextureUnit << m_texturesImagesSlider->value();
+    if (m_texturesImagesValue)
+        m_texturesImagesValue->setText(
+            UT_FormatMessage(UT_String(PRString("IDS_PR_TEXTURE_SIZE_VALUE")), side, side).ToQString());
+    if (m_memoryUsageValue)
+        m_memoryUsageValue->setText(
+            UT_FormatMessage(UT_String(PRString("IDS_PR_MEMORY_VALUE")), kMemoryUnit << m_memoryUsageSlider->value())
+                .ToQString());
 }
 
 void PR_PreferencesDlg::Accept()
@@ -374,6 +391,7 @@ void PR_PreferencesDlg::LoadDisplayPage()
     m_texturesImagesSlider->setValue(SizeToStep(m_preferences->m_textureReductionSize, kTextureUnit, kMaxTextureStep));
     m_memoryUsageSlider->setRange(0, kMaxMemoryStep);
     m_memoryUsageSlider->setValue(SizeToStep(m_preferences->m_polygonCacheMemory, kMemoryUnit, kMaxMemoryStep));
+    ShowSliderValues();
 }
 
 void PR_PreferencesDlg::SaveDisplayPage()

@@ -50,6 +50,8 @@ protected slots:
     void OnResetAllButtonClicked();
     void OnShowAllTipsAgainButtonClicked();
     void OnCoordinateUnitsComboBoxActivated(int index);
+    // The texture size and memory the Display sliders stand at, beside them.
+    void ShowSliderValues();
     void OnFSAAClicked();
 
 protected:
@@ -141,6 +143,9 @@ private:
     QCheckBox* m_d3dDisableOverlay = nullptr;
     QSlider* m_texturesImagesSlider = nullptr;
     QSlider* m_memoryUsageSlider = nullptr;
+    // What each slider stands at, in its unit.
+    QLabel* m_texturesImagesValue = nullptr;
+    QLabel* m_memoryUsageValue = nullptr;
     QCheckBox* m_smoothToolsCheckBox = nullptr;
     QWidget* m_scenePlanningPage = nullptr;
     QLineEdit* m_defaultContinuityEdit = nullptr;

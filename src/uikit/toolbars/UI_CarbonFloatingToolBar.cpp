@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QWhatsThis>
 
 #include <algorithm>
@@ -215,6 +217,7 @@ void UI_BevelToolButton::ValidateGroup()
 
 void UI_BevelToolButton::paintEvent(QPaintEvent* event)
 {
+    DrawBevel();
     QToolButton::paintEvent(event);
     if (m_group.empty()) {
         return;
@@ -231,6 +234,28 @@ void UI_BevelToolButton::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(triangle,
                      isEnabled() ? QColor(Qt::black) : QColor::fromRgbF(kDisabledGrey, kDisabledGrey, kDisabledGrey));
+}
+
+// The application's style draws tool buttons flat, so the bevel is drawn here: pressed in for the chosen tool and
+// while the button is held down, raised under the pointer.
+void UI_BevelToolButton::DrawBevel()
+{
+    bool const chosen = isChecked();
+    bool const held = isDown();
+    bool const hovered = isEnabled() && underMouse();
+    if (!chosen && !held && !hovered) {
+        return;
+    }
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.rect = rect();
+    option.state &= ~QStyle::State_AutoRaise;
+    option.state |= QStyle::State_Raised;
+    if (chosen || held) {
+        option.state |= QStyle::State_Sunken | QStyle::State_On;
+    }
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
 }
 
 // --- UI_CarbonFloatingToolBar ---
@@ -368,7 +393,8 @@ void UI_CarbonFloatingToolBar::OnUpdateShowToolBar(GUT_CmdUI* io_cmdUI)
 {
     bool const shown = m_window && m_window->isVisible();
     io_cmdUI->SetEnabled(m_window != nullptr);
-    io_cmdUI->SetCheck(shown, true);
+    // "Hide" or "Show" tells the state, as for every window: no tick.
+    io_cmdUI->SetCheck(shown, false);
     UT_String const format =
         UT_LoadString(UT_String(shown ? u"IDS_COMMON_SHOWHIDE_HIDE" : u"IDS_COMMON_SHOWHIDE_SHOW"), nullptr);
     io_cmdUI->SetText(UT_FormatMessage(format, UT_LoadString(UT_String(objectName()), nullptr)));

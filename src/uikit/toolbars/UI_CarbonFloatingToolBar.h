@@ -40,6 +40,7 @@ private:
     void ValidateSingle();
     void ValidateGroup();
     void SetEnabledState(bool enabled);
+    void DrawBevel();
 
     GUT_Action* m_currentAction = nullptr;
     std::vector<GUT_Action*> m_group;

@@ -556,7 +556,8 @@ void UI_CarbonToolBar::OnUpdateShowHideToolbar(GUT_CmdUI* cmdUI)
     }
     bool const shown = IsShown();
     cmdUI->SetEnabled(!m_customizing);
-    cmdUI->SetCheck(shown, true);
+    // "Hide" or "Show" tells the state; a tick beside "Hide Tool Bar" would read as hidden.
+    cmdUI->SetCheck(shown, false);
     UT_String const format = LocalizedText(shown ? u"IDS_COMMON_SHOWHIDE_HIDE" : u"IDS_COMMON_SHOWHIDE_SHOW");
     cmdUI->SetText(UT_FormatMessage(format, LocalizedText(u"IDS_VIEWTOOLBAR_SHOWHIDE")));
 }

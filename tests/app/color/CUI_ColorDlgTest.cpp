@@ -44,6 +44,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,21 @@ TEST_F(CUI_ColorDlgTest, NamesOfNewPalettesCountDuplicationsToo)
     m_panel->OnAddPalette();
     UT_String const expected = UT_FormatMessage(Cui("IDS_CUI_NEW_COLOR").c_str(), 2);
     EXPECT_EQ(Current()->GetName(), expected);
+}
+
+TEST_F(CUI_ColorDlgTest, ANewColourTakesANameNoColourOfThePaletteHas)
+{
+    // Colours named as the first new ones would be.
+    for (int k = 0; k < 2; ++k)
+        Current()
+            ->GetColor(static_cast<std::size_t>(k))
+            ->SetName(UT_FormatMessage(Cui("IDS_CUI_NEW_COLOR").c_str(), k + 1));
+    m_panel->OnAddColor();
+    m_panel->OnAddColor();
+    std::set<UT_String> names;
+    for (std::size_t k = 0; k < Current()->GetColorCount(); ++k)
+        names.insert(Current()->GetColor(k)->GetName());
+    EXPECT_EQ(names.size(), Current()->GetColorCount()) << "two swatches read alike";
 }
 
 TEST_F(CUI_ColorDlgTest, ShowingAndHidingNamesSwitchesTheSwatchList)

@@ -178,6 +178,25 @@ TEST(CUI_ColorPickerCtrl, EdgeCasesOfTakingOverAndEditing)
              EXPECT_EQ(ColoursOf(f.ctrl.GetCurrentColor()), (std::vector<CM_Rgba>{kRed, kGreen, kBlue}));
              EXPECT_EQ(f.listener.m_typeChanges, (std::vector<bool>{false, true}));
          }},
+        {"a gradient started from a solid colour starts from the colour picked last, in every marker",
+         [](Fixture& f) {
+             f.ctrl.SetListener(&f.listener, *MakeSolid(kRed), true);
+             f.ctrl.OnColorChange(*MakeSolid(kGrey));
+             f.ctrl.OnGradient(true);
+             std::vector<CM_Rgba> const colours = ColoursOf(f.ctrl.GetCurrentColor());
+             ASSERT_FALSE(colours.empty());
+             EXPECT_TRUE(std::all_of(colours.begin(), colours.end(), [](CM_Rgba c) { return c == kGrey; }));
+             EXPECT_EQ(f.ctrl.GetColorType(), CM_Color::kLinearGradient);
+         }},
+        {"a gradient switched off keeps its markers and takes a colour picked meanwhile at the selected one",
+         [](Fixture& f) {
+             f.ctrl.SetListener(&f.listener, *f.gradient, true);
+             f.ctrl.SetSelectedMarker(f.LastId());
+             f.ctrl.OnGradient(false);
+             f.ctrl.OnColorChange(*MakeSolid(kGrey));
+             f.ctrl.OnGradient(true);
+             EXPECT_EQ(ColoursOf(f.ctrl.GetCurrentColor()), (std::vector<CM_Rgba>{kRed, kGreen, kGrey}));
+         }},
         {"a kept id that names no marker of the new gradient falls back to its first marker",
          [](Fixture& f) {
              f.ctrl.SetListener(&f.listener, *f.gradient, true);

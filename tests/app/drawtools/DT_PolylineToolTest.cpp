@@ -534,6 +534,135 @@ TEST_F(DT_PolylineToolTest, DamagedSnapshotsThrowAndLeaveTheToolReset)
     }
 }
 
+// The ways a user finishes a polyline.
+enum class FinishWay
+{
+    Return,
+    Enter,
+    Escape,
+    DoubleClick,
+    ClickOnTheLastAnchor,
+    OtherTool,
+};
+
+class DT_PolylineToolFinishTest : public DT_PolylineToolTest, public ::testing::WithParamInterface<FinishWay>
+{
+protected:
+    // Places the last anchor at the point and finishes the polyline there.
+    void PlaceLastAnchorAndFinish(QPoint last)
+    {
+        Click(last);
+        switch (GetParam()) {
+        case FinishWay::Return:
+            PressKey(Qt::Key_Return);
+            break;
+        case FinishWay::Enter:
+            PressKey(Qt::Key_Enter);
+            break;
+        case FinishWay::Escape:
+            PressKey(Qt::Key_Escape);
+            break;
+        case FinishWay::DoubleClick:
+            // The double-click's first click placed the anchor; its second comes as a double-click and a release.
+            DoubleClick(last);
+            MouseRelease(last);
+            break;
+        case FinishWay::ClickOnTheLastAnchor:
+            Click(last + QPoint(2, 1));
+            break;
+        case FinishWay::OtherTool:
+            Manager().SelectTool(ToolEnum::Brush);
+            break;
+        }
+    }
+};
+
+TEST_P(DT_PolylineToolFinishTest, AFinishedPolylineIsOneUndoStepAndNoAnchorOutlivesIt)
+{
+    DT_PolylineTool& tool = Polyline();
+    std::size_t const entries = UndoCount();
+    Click({20, 20});
+    Click({100, 20});
+    ASSERT_TRUE(Manager().ClaimsShortcutKey(PL_Keyboard::Key(Qt::Key_Return), PL_Keyboard::Flags()));
+    PlaceLastAnchorAndFinish({100, 80});
+    auto const drawn = Strokes();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_FALSE(tool.IsDrawing());
+    EXPECT_FALSE(Manager().ClaimsShortcutKey(PL_Keyboard::Key(Qt::Key_Return), PL_Keyboard::Flags()));
+    EXPECT_EQ(UndoCount(), entries + 1);
+    EXPECT_EQ(LastUndoLabel(), PolylineLabel());
+
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(Strokes().empty());
+    EXPECT_FALSE(tool.IsDrawing()) << "the undone polyline left its chain on screen";
+    ASSERT_TRUE(Redo());
+    EXPECT_EQ(Strokes(), drawn);
+    EXPECT_FALSE(tool.IsDrawing());
+    EXPECT_TRUE(CurrentDrawingIsSound());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, DT_PolylineToolFinishTest,
+                         ::testing::Values(FinishWay::Return, FinishWay::Enter, FinishWay::Escape,
+                                           FinishWay::DoubleClick, FinishWay::ClickOnTheLastAnchor,
+                                           FinishWay::OtherTool));
+
+TEST_F(DT_PolylineToolTest, APolylineStillBeingDrawnUndoesSegmentBySegmentAndIsOneStepOnceFinished)
+{
+    DT_PolylineTool& tool = Polyline();
+    std::size_t const entries = UndoCount();
+    Click({20, 20});
+    Click({100, 20});
+    Click({100, 80});
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(tool.GetSegments().size(), 1u);
+    EXPECT_EQ(tool.GetState(), DT_PolylineTool::Waiting);
+    Click({40, 90});
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(UndoCount(), entries + 1);
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(Strokes().empty());
+    EXPECT_FALSE(tool.IsDrawing());
+}
+
+TEST_F(DT_PolylineToolTest, UndoingAPolylineDrawnAfterARedoneOneLeavesNoAnchorOfEither)
+{
+    DT_PolylineTool& tool = Polyline();
+    Click({20, 20});
+    Click({100, 20});
+    PressKey(Qt::Key_Return);
+    auto const first = Strokes();
+    ASSERT_TRUE(Undo());
+    ASSERT_TRUE(Redo());
+    Click({20, 60});
+    Click({100, 90});
+    PressKey(Qt::Key_Return);
+
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Strokes(), first);
+    EXPECT_FALSE(tool.IsDrawing());
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(Strokes().empty());
+    EXPECT_FALSE(tool.IsDrawing());
+}
+
+TEST_F(DT_PolylineToolTest, TheSegmentAClickWouldAddFollowsThePointerFromTheLastAnchor)
+{
+    DT_PolylineTool& tool = Polyline(false);
+    Hover({50, 50});
+    EXPECT_FALSE(tool.GetRubberBandEnd()) << "a segment follows the pointer before any anchor";
+    Click({20, 20});
+    Hover({90, 60});
+    ASSERT_TRUE(tool.GetRubberBandEnd());
+    EXPECT_TRUE(SamePoint(*tool.GetRubberBandEnd(), Model(90, 60)));
+    Click({90, 60});
+    EXPECT_FALSE(tool.GetRubberBandEnd()) << "the placed segment still follows the pointer";
+    Hover({150, 30});
+    ASSERT_TRUE(tool.GetRubberBandEnd());
+    EXPECT_TRUE(SamePoint(*tool.GetRubberBandEnd(), Model(150, 30)));
+    PressKey(Qt::Key_Return);
+    EXPECT_FALSE(tool.GetRubberBandEnd());
+}
+
 TEST(DT_PolylineToolHandles, BrokenHandlesStayBrokenUntilTheDragSweepsBackAcrossTheIncomingDirection)
 {
     using Flags = PL_Keyboard::Flags;

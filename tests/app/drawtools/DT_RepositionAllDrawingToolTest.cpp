@@ -153,6 +153,22 @@ TEST_F(DT_RepositionAllDrawingToolTest, APressOnEmptyCanvasStartsNothing)
     EXPECT_TRUE(RedAt(0, {25, 35}));
 }
 
+TEST_F(DT_RepositionAllDrawingToolTest, APressInsideTheBoxBetweenItsStrokesMovesTheWholeLevel)
+{
+    GoTo(Ink(), 0);
+    // A hair line apart from the square widens the drawing's box; between them lies nothing to press on.
+    GR_BezierPath2d line;
+    line.Append(Model(150, 80), true);
+    line.Append(Model(170, 90), true);
+    ASSERT_NE(DrawingTestSupport::AddLayerOfPaths(Access(), {line}), nullptr);
+    const std::size_t before = UndoCount();
+    MouseDrag({{100, 60}, {110, 60}, {120, 60}});
+    EXPECT_EQ(UndoCount(), before + 1);
+    EXPECT_TRUE(RedAt(0, {65, 35}));
+    EXPECT_FALSE(RedAt(0, {25, 35}));
+    EXPECT_TRUE(RedAt(2, {105, 35}));
+}
+
 TEST_F(DT_RepositionAllDrawingToolTest, AnEmptyFirstLayerShowsNothingToMove)
 {
     GoTo(Ink(), 3);

@@ -182,7 +182,7 @@ protected:
 
 using DT_TextToolTestLocal::DT_TextToolTest;
 
-TEST_F(DT_TextToolTest, ClickAndTypeIsOneEntryThatUndoesAndRedoesWhileTyping)
+TEST_F(DT_TextToolTest, ClickAndTypeIsOneEntryWithTheNewBlockThatUndoesAndRedoesWhileTyping)
 {
     std::size_t const before = UndoCount();
     Click({40, 40});
@@ -191,31 +191,41 @@ TEST_F(DT_TextToolTest, ClickAndTypeIsOneEntryThatUndoesAndRedoesWhileTyping)
     EXPECT_EQ(LastUndoLabel(), UT_LoadString(UT_String(u"IDS_DT_NEW_TEXT_OBJECT"), "DT_Strings"));
     Type("abc");
     EXPECT_EQ(TopTextString(), UT_String(u"abc"));
-    EXPECT_EQ(UndoCount(), before + 2);
+    EXPECT_EQ(UndoCount(), before + 1) << "the first typing joins the making of its block";
     EXPECT_EQ(LastUndoLabel(), UT_LoadString(UT_String(u"IDS_DT_TEXT_TYPING"), "DT_Strings"));
 
     ASSERT_TRUE(History().Undo());
-    EXPECT_EQ(TopTextString(), UT_String());
-    EXPECT_EQ(Tool().GetState(), DT_TextTool::Typing) << "undo puts the user back into the same block";
+    EXPECT_EQ(TopText(), nullptr) << "undoing the whole text leaves an empty block behind";
     ASSERT_TRUE(History().Redo());
     EXPECT_EQ(TopTextString(), UT_String(u"abc"));
-    Type("d");
-    EXPECT_EQ(TopTextString(), UT_String(u"abcd"));
-    EXPECT_EQ(UndoCount(), before + 3) << "a key after a redo starts an entry of its own";
 }
 
 TEST_F(DT_TextToolTest, AKeyAfterCommandZIsItsOwnEntryAndSurvivesRedo)
 {
     Click({40, 40});
     Type("ab");
+    // A move of the caret ends the first run: what follows is typed into a block that has text.
+    QTest::keyClick(&Widget(), Qt::Key_Left);
+    QTest::keyClick(&Widget(), Qt::Key_Right);
+    Type("cd");
     std::size_t const typed = UndoCount();
     CommandKey(Qt::Key_Z);
-    EXPECT_EQ(TopTextString(), UT_String());
-    Type("c");
-    EXPECT_EQ(TopTextString(), UT_String(u"c"));
+    EXPECT_EQ(TopTextString(), UT_String(u"ab"));
+    Type("e");
+    EXPECT_EQ(TopTextString(), UT_String(u"abe"));
     EXPECT_EQ(UndoCount(), typed) << "the undone run's place is taken by a new entry";
     ASSERT_TRUE(History().Undo());
-    EXPECT_EQ(TopTextString(), UT_String()) << "the key after the undo is undoable";
+    EXPECT_EQ(TopTextString(), UT_String(u"ab")) << "the key after the undo is undoable";
+}
+
+TEST_F(DT_TextToolTest, UndoingTheFirstTextOfANewBlockTakesTheBlockAwayWhileTyping)
+{
+    std::size_t const before = UndoCount();
+    Click({40, 40});
+    Type("ab");
+    CommandKey(Qt::Key_Z);
+    EXPECT_EQ(TopText(), nullptr) << "an empty block stays behind";
+    EXPECT_EQ(UndoCount(), before);
 }
 
 TEST_F(DT_TextToolTest, LeftMidWordClosesTheRun)
@@ -226,7 +236,8 @@ TEST_F(DT_TextToolTest, LeftMidWordClosesTheRun)
     QTest::keyClick(&Widget(), Qt::Key_Left);
     Type("x");
     EXPECT_EQ(TopTextString(), UT_String(u"axb"));
-    EXPECT_EQ(UndoCount(), created + 2);
+    // The first run joined the block's making; the key after the move is an entry of its own.
+    EXPECT_EQ(UndoCount(), created + 1);
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(TopTextString(), UT_String(u"ab"));
 }

@@ -1,5 +1,5 @@
-// Colours as a user meets them: the property bar's colour tab with its swatches and the colour picker, and the
-// colour-transform tab seen through the camera view.
+// Colours as a user meets them: the property bar's colour tab with its swatches, their buttons and names, the colour
+// picker, and the colour-transform tab seen through the camera view.
 #include "JourneyApp.h"
 
 #include "app/shell/QDSDocument.h"
@@ -14,6 +14,7 @@
 #include "document/scene/FX_Factory.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QLineEdit>
@@ -23,20 +24,14 @@
 #include <QStyleOptionSlider>
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace colour_journeys {
 
 // Opens the property bar's tab of that title.
 bool ShowTab(JourneyApp& app, QString const& title)
 {
-    auto* tabBar = app.PropertyBar() ? app.PropertyBar()->findChild<QTabBar*>() : nullptr;
-    if (tabBar == nullptr)
-        return false;
-    for (int i = 0; i < tabBar->count(); ++i)
-        if (tabBar->tabText(i) == title) {
-            app.Click(tabBar, tabBar->tabRect(i).center());
-            return tabBar->currentIndex() == i;
-        }
-    return false;
+    return app.ShowPropertyTab(title);
 }
 
 QListWidget* Swatches(JourneyApp& app)
@@ -378,4 +373,105 @@ TEST_F(Journey, EditingTheColourOfASwatchRepaintsItsStrokesThroughUndoRedoAndReo
     JourneyApp::Keep(shot, QStringLiteral("reopened"));
     ASSERT_TRUE(ShowTab(app, QStringLiteral("Colour")));
     EXPECT_TRUE(IsNearColour(SwatchColour(app, red), blue));
+}
+
+TEST_F(Journey, AGradientTickedInThePickerStartsFromTheColourJustPicked)
+{
+    using namespace colour_journeys;
+    app.Start();
+    ASSERT_TRUE(ShowTab(app, QStringLiteral("Colour")));
+    int const red = RedRow(app);
+    ASSERT_GE(red, 0);
+    ClickSwatch(app, red);
+    ClickButton(app, "showColorPickerButton");
+    QColor const purple(0x80, 0x00, 0xc0);
+    PickColour(app, purple);
+    QColorDialog* picker = Picker();
+    ASSERT_NE(picker, nullptr);
+    QWidget* gradient = JourneyApp::Find(QStringLiteral("m_colorType"), picker->window());
+    ASSERT_NE(gradient, nullptr) << "the picker offers no gradient";
+    app.Click(gradient, QPoint(8, gradient->height() / 2));
+    ClosePicker();
+
+    // Across the whole swatch: the picked colour at both ends, the old red nowhere.
+    QListWidget* swatches = Swatches(app);
+    QRect const rect = swatches->visualItemRect(swatches->item(red));
+    QImage const shot = JourneyApp::Rendered(swatches->viewport());
+    for (int x : {rect.left() + 2, rect.left() + 12}) {
+        QColor const seen = shot.pixelColor(x, rect.center().y());
+        EXPECT_TRUE(IsNearColour(seen, purple)) << "at " << x << " the swatch shows " << seen.name().toStdString();
+    }
+}
+
+namespace colour_journeys {
+
+// The name of a swatch, as renaming it shows it: a double-click on its name opens the name for editing, and Return
+// leaves it as it was.
+QString SwatchName(JourneyApp& app, int row)
+{
+    QListWidget* swatches = Swatches(app);
+    swatches->scrollToItem(swatches->item(row));
+    QRect const rect = swatches->visualItemRect(swatches->item(row));
+    app.DoubleClick(swatches->viewport(), QPoint(rect.right() - 10, rect.center().y()));
+    QLineEdit* editor = nullptr;
+    JourneyApp::Settle([&] {
+        for (QLineEdit* edit : swatches->viewport()->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                editor = edit;
+        return editor != nullptr;
+    });
+    if (!editor) {
+        ADD_FAILURE() << "a double-click on the name of swatch " << row << " does not open it for editing";
+        return {};
+    }
+    QString const name = editor->text();
+    app.Activate(editor);
+    app.PressKeys(QKeySequence(Qt::Key_Return));
+    EXPECT_TRUE(JourneyApp::Settle([&] { return !editor->isVisible(); })) << "Return leaves the name open";
+    return name;
+}
+
+// The darkest grey of the button's picture, in the middle of the button where its icon stands.
+int DarkestOfIcon(QImage const& shot, QAbstractButton const& button)
+{
+    QRect icon(QPoint(), button.iconSize());
+    icon.moveCenter(QRect(QPoint(), shot.size()).center());
+    int darkest = 255;
+    for (int y = icon.top(); y <= icon.bottom(); ++y)
+        for (int x = icon.left(); x <= icon.right(); ++x)
+            darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+    return darkest;
+}
+
+} // namespace colour_journeys
+
+TEST_F(Journey, TheSwatchButtonsReadAsEnabledAndANewColourTakesANameNoSwatchHas)
+{
+    using namespace colour_journeys;
+    app.Start();
+    ASSERT_TRUE(ShowTab(app, QStringLiteral("Colour")));
+    QListWidget* swatches = Swatches(app);
+    ASSERT_NE(swatches, nullptr);
+    int const count = swatches->count();
+    ASSERT_GT(count, 1);
+    ClickSwatch(app, 0);
+
+    // Enabled, the + and - pictures are drawn dark: faded to the button's look, the old mid grey came out pale (about
+    // 157 at its darkest) and read as disabled.
+    for (char const* name : {"addColorButton", "removeColorButton"}) {
+        auto* button = qobject_cast<QAbstractButton*>(JourneyApp::Find(QString::fromLatin1(name), app.PropertyBar()));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->isEnabled()) << name;
+        // Painted anew: the property bar may lie under the main window in the default layout.
+        QImage const shot = JourneyApp::Rendered(button);
+        JourneyApp::Keep(shot, QString::fromLatin1(name));
+        EXPECT_LT(DarkestOfIcon(shot, *button), 135) << name << " looks disabled";
+    }
+
+    ClickButton(app, "addColorButton");
+    ASSERT_EQ(swatches->count(), count + 1) << "no swatch was added";
+    QString const added = SwatchName(app, count);
+    EXPECT_FALSE(added.isEmpty());
+    for (int row = 0; row < count; ++row)
+        EXPECT_NE(SwatchName(app, row), added) << "the new colour is named as swatch " << row;
 }

@@ -213,3 +213,45 @@ TEST_F(Journey, TheDropperPicksTheFillsColourForTheNextStroke)
         << "the stroke before the dropper in the pen's black, the one after in the fill's red";
     JourneyApp::Keep(shot, QStringLiteral("dropper"));
 }
+
+TEST_F(Journey, RepositionAllMovesEverythingByADragFromAnywhereInsideItsBox)
+{
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    auto at = [canvas](double x, double y) { return JourneyApp::At(canvas, x, y); };
+    app.ChooseTool("lineTool");
+    QPoint const leftTop = at(0.25, 0.2);
+    QPoint const leftBottom = at(0.25, 0.5);
+    QPoint const rightTop = at(0.65, 0.2);
+    QPoint const rightBottom = at(0.65, 0.5);
+    app.Drag(canvas, JourneyApp::Line(leftTop, leftBottom));
+    app.Drag(canvas, JourneyApp::Line(rightTop, rightBottom));
+    ASSERT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) {
+        return InkIn(shot, Spot(leftTop)) > 0 && InkIn(shot, Spot(rightTop)) > 0;
+    })) << "the two lines";
+
+    // Between the lines, inside the box the tool draws around them, on no stroke and off its pivot.
+    app.ChooseTool("repositionAllTool");
+    QPoint const between = at(0.35, 0.28);
+    QPoint const drop(0, canvas->height() / 5);
+    // Points of the lines away from the handles at the box's corners and the middles of its sides: a quarter down
+    // each line, where only the lines as drawn pass, and three quarters down, where the moved lines pass and the
+    // lines as drawn do not reach.
+    auto down = [](QPoint top, QPoint bottom, int quarters) { return top + (bottom - top) * quarters / 4; };
+    QPoint const leftQuarter = down(leftTop, leftBottom, 1);
+    QPoint const rightQuarter = down(rightTop, rightBottom, 1);
+    QPoint const leftMoved = down(leftTop, leftBottom, 3) + drop;
+    QPoint const rightMoved = down(rightTop, rightBottom, 3) + drop;
+    app.Drag(canvas, JourneyApp::Line(between, between + drop));
+    QImage shot;
+    EXPECT_TRUE(app.ShowsSoon(
+        canvas,
+        [&](QImage const& picture) {
+            return InkIn(picture, Spot(leftQuarter)) <= kToolStrokeGone &&
+                   InkIn(picture, Spot(rightQuarter)) <= kToolStrokeGone && InkIn(picture, Spot(leftMoved)) > 0 &&
+                   InkIn(picture, Spot(rightMoved)) > 0;
+        },
+        &shot))
+        << "a drag inside the box, between the strokes, does not move the drawing";
+    JourneyApp::Keep(shot, QStringLiteral("repositioned"));
+}

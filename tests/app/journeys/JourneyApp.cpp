@@ -33,6 +33,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
 #include <QThread>
 #include <QWindow>
@@ -56,6 +57,7 @@ constexpr int kStillMilliseconds = 400;
 enum MouseKind
 {
     kPress,
+    kDoubleClick,
     kRelease,
     kMove
 };
@@ -314,6 +316,9 @@ void JourneyApp::Mouse(QWidget* widget, int kind, QPoint at, Qt::MouseButton but
     case kRelease:
         QTest::mouseRelease(window, button, modifiers, local);
         break;
+    case kDoubleClick:
+        QTest::mouseDClick(window, button, modifiers, local);
+        break;
     default:
         QTest::mouseMove(window, local);
         break;
@@ -325,6 +330,13 @@ void JourneyApp::Click(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::K
     Mouse(widget, kMove, at, Qt::NoButton, modifiers);
     Mouse(widget, kPress, at, button, modifiers);
     Mouse(widget, kRelease, at, button, modifiers);
+    QCoreApplication::processEvents();
+}
+
+void JourneyApp::DoubleClick(QWidget* widget, QPoint at)
+{
+    Mouse(widget, kMove, at, Qt::NoButton, Qt::NoModifier);
+    Mouse(widget, kDoubleClick, at, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::processEvents();
 }
 
@@ -352,6 +364,25 @@ void JourneyApp::Release(QWidget* widget, QPoint at, Qt::MouseButton button, Qt:
 {
     Mouse(widget, kRelease, at, button, modifiers);
     QCoreApplication::processEvents();
+}
+
+bool JourneyApp::ShowPropertyTab(QString const& title)
+{
+    auto* tabBar = PropertyBar() ? PropertyBar()->findChild<QTabBar*>() : nullptr;
+    if (tabBar == nullptr)
+        return false;
+    for (int i = 0; i < tabBar->count(); ++i)
+        if (tabBar->tabText(i) == title) {
+            Click(tabBar, tabBar->tabRect(i).center());
+            return tabBar->currentIndex() == i;
+        }
+    return false;
+}
+
+QString JourneyApp::ShownPropertyTab() const
+{
+    auto* tabBar = PropertyBar() ? PropertyBar()->findChild<QTabBar*>() : nullptr;
+    return tabBar && tabBar->currentIndex() >= 0 ? tabBar->tabText(tabBar->currentIndex()) : QString();
 }
 
 void JourneyApp::Hover(QWidget* widget, QPoint at)

@@ -128,6 +128,8 @@ public:
     void ChooseTool(char const* action);
     void Click(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Two clicks in a row at the point, as a double-click.
+    void DoubleClick(QWidget* widget, QPoint at);
     // Press at the first point, moves through the others, release at the last.
     void Drag(QWidget* widget, std::vector<QPoint> const& path, Qt::MouseButton button = Qt::LeftButton,
               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -156,6 +158,10 @@ public:
     QStringList MenuPathOf(char const* action) const;
     // Makes the widget's window the active one and gives the widget the focus.
     void Activate(QWidget* widget);
+    // Clicks the property bar's tab of that title; whether the tab then shows.
+    bool ShowPropertyTab(QString const& title);
+    // The title of the property bar's tab that shows; empty without one.
+    QString ShownPropertyTab() const;
 
     // ---- Arranging what no window offers yet ----
     // Makes the colour at that place in the current palette the pen's, as choosing it in a palette panel will.

@@ -2,6 +2,8 @@
 // shape is what the saved project shows again.
 #include "JourneyApp.h"
 
+#include <QAction>
+#include <QMainWindow>
 #include <QWidget>
 
 namespace {
@@ -104,4 +106,30 @@ TEST_F(Journey, WhileTheSelectToolDragsARectangleItsOutlineFollowsThePointer)
     app.Release(canvas, grip + shift);
     EXPECT_TRUE(app.ShowsSoon(canvas, SelectionJourneyLeftEdgeAt(leftEdge + shift, leftEdge))) << "the rectangle moved";
     EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(Journey, TheDrawingSelectionCommandsRunFromShortcutsNoOtherCommandUses)
+{
+    app.Start();
+    char const* const commands[] = {"sendToFront", "sendUpOneLayer", "sendDownOneLayer",
+                                    "sendToBack",  "groupSelection", "ungroupSelection"};
+    for (char const* id : commands) {
+        QAction* action = app.Action(id);
+        ASSERT_NE(action, nullptr) << id;
+        EXPECT_FALSE(action->shortcut().isEmpty()) << id << " has no shortcut";
+        for (QAction* other : app.MainWindow()->findChildren<QAction*>())
+            if (other != action && !action->shortcut().isEmpty() && other->shortcut() == action->shortcut())
+                ADD_FAILURE() << id << " shares " << action->shortcut().toString().toStdString() << " with "
+                              << other->text().toStdString();
+    }
+
+    // Two shapes selected: the group command's keys group them.
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("rectangleTool");
+    app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.2, 0.2), JourneyApp::At(canvas, 0.4, 0.4)));
+    app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.6, 0.6), JourneyApp::At(canvas, 0.8, 0.8)));
+    app.ChooseTool("drawingSelectTool");
+    app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.1, 0.1), JourneyApp::At(canvas, 0.9, 0.9)));
+    app.PressKeys(app.Action("groupSelection")->shortcut());
+    EXPECT_TRUE(app.MenuItemEnabled({"Edit", "Undo Group"})) << "the shortcut did not group the selection";
 }

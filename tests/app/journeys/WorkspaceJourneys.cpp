@@ -15,12 +15,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QOpenGLWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QSlider>
 #include <QTabWidget>
 #include <QToolTip>
 #include <QUrl>
@@ -404,4 +407,42 @@ TEST_F(Journey, TheShortcutsPreferencesListTheDrawingTools)
                                 [&](QString const& command) { return command.startsWith(name); }))
             << name.toStdString() << " is not among the drawing shortcuts";
     }
+}
+
+TEST_F(Journey, TheDisplayPreferencesSlidersShowWhereTheyStandInTheirUnits)
+{
+    app.Start();
+    struct Reading
+    {
+        QString texture, memory, memoryMoved;
+    } seen;
+    app.AnswerDialog([&](QWidget* dialog) {
+        auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("m_tabWidget"));
+        auto* memory = dialog->findChild<QSlider*>(QStringLiteral("m_memoryUsageSlider"));
+        auto* textureValue = dialog->findChild<QLabel*>(QStringLiteral("m_texturesImagesValue"));
+        auto* memoryValue = dialog->findChild<QLabel*>(QStringLiteral("m_memoryUsageValue"));
+        if (tabs && memory && textureValue && memoryValue) {
+            for (int page = 0; page < tabs->count(); ++page)
+                if (tabs->widget(page)->isAncestorOf(memory))
+                    tabs->setCurrentIndex(page);
+            EXPECT_TRUE(textureValue->isVisible() && memoryValue->isVisible());
+            seen.texture = textureValue->text();
+            seen.memory = memoryValue->text();
+            // One step along, or back from the end, as the arrow keys move it.
+            app.Activate(memory);
+            app.PressKeys(QKeySequence(memory->value() < memory->maximum() ? Qt::Key_Right : Qt::Key_Left));
+            seen.memoryMoved = memoryValue->text();
+        } else {
+            ADD_FAILURE() << "the display preferences show no slider values";
+        }
+        EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("Cancel")));
+    });
+    app.ChooseMenu({"File", "Preferences"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed() && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(QRegularExpression(QString::fromUtf8("^\\d+ × \\d+ pixels$")).match(seen.texture).hasMatch())
+        << seen.texture.toStdString();
+    QRegularExpression const megabytes(QStringLiteral("^\\d+ MB$"));
+    EXPECT_TRUE(megabytes.match(seen.memory).hasMatch()) << seen.memory.toStdString();
+    EXPECT_TRUE(megabytes.match(seen.memoryMoved).hasMatch()) << seen.memoryMoved.toStdString();
+    EXPECT_NE(seen.memoryMoved, seen.memory) << "the value does not follow the slider";
 }

@@ -208,7 +208,8 @@ TEST_F(EditorsTest, TheEditorItemsNameTheirEditorAndItsState)
     GUT_CmdUI drawing;
     App().OnUpdateShowDrawingView(&drawing);
     EXPECT_TRUE(drawing.IsEnabled());
-    EXPECT_TRUE(drawing.IsChecked());
+    EXPECT_TRUE(drawing.IsOn());
+    EXPECT_FALSE(drawing.IsChecked()) << "the text tells the state, a tick beside Hide would read as hidden";
     EXPECT_EQ(drawing.GetText(), UT_String("Hide Drawing View"));
     GUT_CmdUI camera;
     App().OnUpdateShowCameraView(&camera);

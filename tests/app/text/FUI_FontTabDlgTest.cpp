@@ -116,7 +116,8 @@ TEST_F(FontPanel, BuildingListsTheFamiliesAndSetsTheDefaults)
     ASSERT_EQ(std::size_t(combo->count()), fonts->size());
     for (int i = 0; i < combo->count(); ++i)
         EXPECT_EQ(combo->itemText(i), (*fonts)[std::size_t(i)].first.ToQString());
-    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(combo->currentIndex(), int(FontManager::getDefaultFontId())) << "the family the system gives text";
+    EXPECT_EQ(FUI_GlobalFontPropObservable().m_font, FontManager::getDefaultFontId());
     EXPECT_EQ(FUI_GlobalFontPropObservable().m_size, 36);
     EXPECT_TRUE(FUI_GlobalFontPropObservable().m_kerning);
     EXPECT_TRUE(Control<QCheckBox>("m_autoKernCB")->isChecked());

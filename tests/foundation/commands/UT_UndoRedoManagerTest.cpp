@@ -555,4 +555,119 @@ TEST_F(UT_UndoRedoManagerTest, ClearAllEmptiesBothListsButKeepsTheOpenMark)
     EXPECT_TRUE(m_manager.IsModified(false));
 }
 
+// Logs its text when it runs; its inverse logs the text again, marked.
+class LogCommand : public UT_Command
+{
+public:
+    LogCommand(FakeModel& model, std::string text) : m_model(model), m_text(std::move(text)) {}
+
+    UT_Command* Execute() override
+    {
+        m_model.log.push_back(m_text);
+        return new LogCommand(m_model, m_text + " again");
+    }
+
+private:
+    FakeModel& m_model;
+    std::string m_text;
+};
+
+TEST_F(UT_UndoRedoManagerTest, JoinedStepsUndoAsOneNewestFirstThenTheCallersLast)
+{
+    Edit(1, "Before");
+    const std::uint64_t before = m_manager.GetNewestUndoSerial();
+    Edit(2, "Part");
+    Edit(3, "Part");
+    Edit(4, "Part");
+    ASSERT_EQ(m_manager.CountUndoStepsAfter(before), 3u);
+    ASSERT_TRUE(m_manager.JoinNewestUndoSteps(3, UT_String("Whole"), std::make_unique<LogCommand>(m_model, "last")));
+    EXPECT_EQ(m_manager.GetUndoCount(), 2u);
+    EXPECT_EQ(m_manager.GetUndoLabel(), UT_String("Whole"));
+    EXPECT_EQ(m_manager.CountUndoStepsAfter(before), 1u);
+
+    m_model.log.clear();
+    ASSERT_TRUE(m_manager.Undo());
+    EXPECT_EQ(m_model.value, 1);
+    EXPECT_EQ(m_model.log,
+              (UndoRedoManagerLog{"context 3", "set 3", "context 2", "set 2", "context 1", "set 1", "last"}));
+    EXPECT_EQ(m_manager.GetUndoLabel(), UT_String("Before"));
+
+    m_model.log.clear();
+    ASSERT_TRUE(m_manager.Redo());
+    EXPECT_EQ(m_model.value, 4);
+    EXPECT_EQ(m_model.log.front(), "last again");
+    // A redone step is newer than anything noted before it.
+    EXPECT_EQ(m_manager.CountUndoStepsAfter(before), 1u);
+    EXPECT_GT(m_manager.GetNewestUndoSerial(), before);
+}
+
+// Edits a value and, while it runs as an undo or redo, tries to join the history's steps.
+class JoiningCommand : public UT_Command
+{
+public:
+    JoiningCommand(UT_UndoRedoManager& manager, bool& joined) : m_manager(manager), m_joined(joined) {}
+
+    UT_Command* Execute() override
+    {
+        m_joined = m_manager.JoinNewestUndoSteps(1, UT_String("Joined"));
+        return new JoiningCommand(m_manager, m_joined);
+    }
+
+private:
+    UT_UndoRedoManager& m_manager;
+    bool& m_joined;
+};
+
+TEST_F(UT_UndoRedoManagerTest, StepsAreNotJoinedWhileAnUndoRunsOrAMarkIsOpenOrTooFewAreThere)
+{
+    Edit(1);
+    bool joined = true;
+    m_manager.AddUndo(new JoiningCommand(m_manager, joined), UT_String("Joining"));
+    ASSERT_TRUE(m_manager.Undo());
+    EXPECT_FALSE(joined);
+    EXPECT_EQ(m_manager.GetUndoCount(), 1u);
+    EXPECT_EQ(m_manager.GetRedoLabel(), UT_String("Joining"));
+
+    EXPECT_FALSE(m_manager.JoinNewestUndoSteps(2, UT_String("Too many")));
+    EXPECT_FALSE(m_manager.JoinNewestUndoSteps(0, UT_String("None")));
+    m_manager.OpenUndoMark();
+    EXPECT_FALSE(m_manager.JoinNewestUndoSteps(1, UT_String("In a mark")));
+    m_manager.CancelUndoMark();
+    EXPECT_EQ(m_manager.GetUndoCount(), 1u);
+}
+
+// A save made before, among or after the joined steps: whether the project shows modified after the join and after
+// undoing the joined step.
+struct JoinAroundSave
+{
+    int savedAfterEdits;
+    bool modifiedAfterJoin;
+    bool modifiedAfterUndo;
+};
+
+class UT_UndoRedoManagerJoinAroundSave : public UT_UndoRedoManagerTest,
+                                         public ::testing::WithParamInterface<JoinAroundSave>
+{
+};
+
+TEST_P(UT_UndoRedoManagerJoinAroundSave, KeepsTheSavedStateWhereAStepStillReachesIt)
+{
+    const JoinAroundSave& params = GetParam();
+    for (int edit = 1; edit <= 3; ++edit) {
+        Edit(edit);
+        if (edit == params.savedAfterEdits) {
+            SaveProject();
+            SaveTemplates();
+        }
+    }
+    ASSERT_TRUE(m_manager.JoinNewestUndoSteps(2, UT_String("Whole")));
+    EXPECT_EQ(m_manager.IsModified(false), params.modifiedAfterJoin);
+    m_manager.Undo();
+    EXPECT_EQ(m_manager.IsModified(false), params.modifiedAfterUndo);
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedBeforeAmongOrAfter, UT_UndoRedoManagerJoinAroundSave,
+                         ::testing::Values(JoinAroundSave{1, true, false}, JoinAroundSave{2, true, true},
+                                           JoinAroundSave{3, false, true}));
+
 } // namespace

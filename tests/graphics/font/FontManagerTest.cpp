@@ -363,6 +363,19 @@ TEST_F(FontService, EverythingHandedOutIsCachedAndStays)
     EXPECT_EQ(face1, face2);
 }
 
+TEST(FontServiceDefaultFamily, IsTheFamilyTheSystemResolvesSansSerifTo)
+{
+    ScopedFonts fonts(TestFontConfig("serif-default"));
+    unsigned freeSerif = 0;
+    ASSERT_EQ(FontManager::getDicoIndex(UT_String("FreeSerif"), freeSerif), 0u);
+    ASSERT_NE(freeSerif, 0u) << "the default family would be the first anyway";
+    EXPECT_EQ(FontManager::getDefaultFontId(), freeSerif);
+    EXPECT_EQ(fonts.Service().GetFontSystem().GetScanCount(), 1u);
+
+    ScopedFonts none(TestFontConfig("none"));
+    EXPECT_EQ(FontManager::getDefaultFontId(), 0u);
+}
+
 TEST(FontServiceWithoutFonts, ScansOnceAndAnswersEveryCallWithoutAFace)
 {
     ScopedFonts fonts(TestFontConfig("none"));

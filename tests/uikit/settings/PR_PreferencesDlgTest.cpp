@@ -175,6 +175,12 @@ TEST_F(PR_PreferencesDlgTest, PagesLoadAndSaveTheirPreferences)
     EXPECT_EQ(Widget<QComboBox>("rendererType")->currentIndex(), 0);
     EXPECT_EQ(Widget<QSlider>("m_texturesImagesSlider")->value(), 5);
     EXPECT_EQ(Widget<QSlider>("m_memoryUsageSlider")->value(), 0);
+    // Each slider tells where it stands, in its unit, and follows the user's move.
+    EXPECT_EQ(Widget<QLabel>("m_texturesImagesValue")->text(), QString::fromUtf8("2048 × 2048 pixels"));
+    EXPECT_EQ(Widget<QLabel>("m_memoryUsageValue")->text(), QStringLiteral("16 MB"));
+    Widget<QSlider>("m_memoryUsageSlider")->setValue(3);
+    EXPECT_EQ(Widget<QLabel>("m_memoryUsageValue")->text(), QStringLiteral("128 MB"));
+    Widget<QSlider>("m_memoryUsageSlider")->setValue(0);
     auto* units = Widget<QComboBox>("m_coordinateUnitsComboBox");
     EXPECT_EQ(units->currentText(), PRText("IDS_PR_CENTIMETERS"));
     EXPECT_TRUE(Widget<QCheckBox>("m_singleCellSelectionCheckBox")->isChecked());

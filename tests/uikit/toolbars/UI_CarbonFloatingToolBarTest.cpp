@@ -2,9 +2,11 @@
 
 #include "uikit/toolbars/ToolFixture.h"
 #include "uikit/toolbars/UI_CarbonToolBar.h"
+#include "uikit/windows/UI_QuenDalaStyle.h"
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QImage>
 #include <QMenu>
 #include <QTimer>
 
@@ -108,6 +110,10 @@ TEST_F(UI_CarbonFloatingToolBarTest, CloseHidesAndTheShowCommandBringsItBackWher
     toolBar.OnShowToolBar();
     EXPECT_TRUE(toolBar.Window()->isVisible());
     EXPECT_EQ(toolBar.Window()->pos(), QPoint(60, 70));
+    GUT_CmdUI shown;
+    toolBar.OnUpdateShowToolBar(&shown);
+    EXPECT_TRUE(shown.IsOn());
+    EXPECT_FALSE(shown.IsChecked()) << "the text tells the state, a tick beside Hide would read as hidden";
     toolBar.SaveState();
     UI_CarbonFloatingToolBar again("drawing_toolbar");
     again.RestoreState(false);
@@ -162,6 +168,35 @@ TEST_F(UI_CarbonFloatingToolBarTest, SingleButtonShowsTheToggledPictureAndModalD
     Validate(toolBar);
     EXPECT_TRUE(select->isEnabled());
     EXPECT_TRUE(toolBar.Buttons()[1]->isEnabled());
+}
+
+TEST_F(UI_CarbonFloatingToolBarTest, TheChosenToolsButtonShowsPressedInTheApplicationsStyle)
+{
+    UI_QuenDalaStyle style;
+    UI_CarbonFloatingToolBar toolBar("drawing_toolbar");
+    toolBar.AddAction(Action("select"));
+    toolBar.AddActions({Action("pencil"), Action("brush")});
+    for (UI_BevelToolButton* button : toolBar.Buttons())
+        button->setStyle(&style);
+    Validate(toolBar);
+    std::vector<QImage> plain;
+    for (UI_BevelToolButton* button : toolBar.Buttons())
+        plain.push_back(button->grab().toImage());
+    Receiver("select").m_on = true;
+    Receiver("brush").m_on = true;
+    Validate(toolBar);
+    for (std::size_t k = 0; k < plain.size(); ++k) {
+        QImage const chosen = toolBar.Buttons()[k]->grab().toImage();
+        ASSERT_EQ(chosen.size(), plain[k].size());
+        // The ring around the icon, where only a bevel draws: the toggled picture alone changes nothing there.
+        int differing = 0;
+        for (int y = 0; y < chosen.height(); ++y)
+            for (int x = 0; x < chosen.width(); ++x) {
+                bool const ring = x < 4 || y < 4 || x >= chosen.width() - 4 || y >= chosen.height() - 4;
+                differing += ring && chosen.pixel(x, y) != plain[k].pixel(x, y) ? 1 : 0;
+            }
+        EXPECT_GT(differing, 2 * chosen.width()) << "button " << k;
+    }
 }
 
 TEST_F(UI_CarbonFloatingToolBarTest, ShowCommandReachesTheToolBarByName)

@@ -232,7 +232,8 @@ TEST_F(UI_CarbonToolBarTest, CommandStatesInAndOutOfFullScreen)
     GUT_CmdUI shown;
     toolBar->OnUpdateShowHideToolbar(&shown);
     EXPECT_TRUE(shown.IsEnabled());
-    EXPECT_TRUE(shown.IsChecked());
+    EXPECT_TRUE(shown.IsOn());
+    EXPECT_FALSE(shown.IsChecked()) << "the text tells the state, a tick beside Hide would read as hidden";
     EXPECT_FALSE(shown.GetText().empty());
     toolBar->EnterFullScreen();
     GUT_CmdUI inFullScreen;

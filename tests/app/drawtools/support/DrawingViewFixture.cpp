@@ -50,6 +50,11 @@ void DrawingViewFixture::DoubleClick(QPoint at)
     Mouse(Widget(), QEvent::MouseButtonDblClick, at);
 }
 
+void DrawingViewFixture::Hover(QPoint at)
+{
+    Mouse(Widget(), QEvent::MouseMove, at, Qt::NoButton);
+}
+
 void DrawingViewFixture::MouseDrag(std::vector<QPoint> const& points, Qt::KeyboardModifiers modifiers)
 {
     if (points.empty())

@@ -32,6 +32,8 @@ protected:
     void MouseMoveTo(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void MouseRelease(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void DoubleClick(QPoint at);
+    // The pointer moved there with no button down.
+    void Hover(QPoint at);
 
     // A pen stroke: one sample per point with its pressure, the last point also where the pen lifts.
     struct PenSample
