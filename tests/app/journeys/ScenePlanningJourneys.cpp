@@ -5,6 +5,8 @@
 #include "ScenePlanningJourneySupport.h"
 
 #include "app/sceneplanning/SP_CanvasRotateTool.h"
+#include "app/sceneplanning/SP_CanvasSkewTool.h"
+#include "app/sceneplanning/SP_CanvasTransformTool.h"
 #include "app/sceneplanning/SP_ScenePlanningToolManager.h"
 #include "app/shell/QDSDocument.h"
 #include "app/views/CSceneView.h"
@@ -33,6 +35,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace scene_planning_journey {
 
@@ -256,9 +259,9 @@ void StepFrames(JourneyApp& app, int count)
         return JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == start + steps; });
     };
     app.ChooseMenu({"Element", "Go to Next Frame"});
-    ASSERT_TRUE(reached(1)) << "Go to Next Frame left the frame at " << AS_GlobalCellIteratorObservable.GetCurrentFrame();
-    for (int i = 1; i < count; ++i)
-    {
+    ASSERT_TRUE(reached(1)) << "Go to Next Frame left the frame at "
+                            << AS_GlobalCellIteratorObservable.GetCurrentFrame();
+    for (int i = 1; i < count; ++i) {
         app.PressKeys(QKeySequence(Qt::Key_F));
         ASSERT_TRUE(reached(i + 1)) << "step " << i + 1 << " of " << count << " left the frame at "
                                     << AS_GlobalCellIteratorObservable.GetCurrentFrame();
@@ -348,6 +351,68 @@ TEST_F(Journey, APegKeyedFromTheSceneToolBarTurnsItsDrawingBetweenTheKeys)
     EXPECT_GT(last.height(), 2 * last.width()) << "frame 10 does not show the quarter turn";
     EXPECT_GT(middle.height(), first.height() + 10) << "frame 5 shows no turn under way";
     EXPECT_LT(middle.height(), last.height() - 10) << "frame 5 shows the whole turn already";
+}
+
+// The skew tool's handle above the pivot dragged up and to the right in the camera view: while the button is held the
+// drawing leans towards the pointer and stretches to its distance, the release keeps what the drag showed, and
+// Edit > Undo and Redo take back and bring back both.
+TEST_F(Journey, TheSkewToolKeepsTheLeanAndTheStretchItsDragShowsThroughUndoAndRedo)
+{
+    using namespace scene_keyframe_journey;
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    for (int offset : {-4, 0, 4})
+        app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.3, 0.5 + offset / 100.0),
+                                          JourneyApp::At(canvas, 0.7, 0.5 + offset / 100.0)));
+    AS_PegLevelObj* peg = HangTheDrawingOnThePeg(app);
+    ASSERT_NE(peg, nullptr);
+    QWidget* camera = OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    ASSERT_NE(camera, nullptr);
+
+    app.ChooseTool("skewTool");
+    // Measured with the tool chosen: its handles show in every picture compared.
+    QRect const flat = StrokeIn(app, camera, "skew-before");
+    int const frame = AS_GlobalCellIteratorObservable.GetCurrentFrame();
+    C3DPoint const pivot = peg->GetPegPivotPointValueAt(frame, false);
+    VS_Matrix const toWorld = SP_CanvasTransformTool::LevelToWorld(peg, frame);
+    QPoint const handle =
+        OnCanvas(camera, toWorld.TransformVector(VS_Vector(
+                             pivot.GetX(), pivot.GetY() + static_cast<float>(SP_CanvasSkewTool::s_halfSide), 0)));
+    QPoint const centre = OnCanvas(camera, toWorld.TransformVector(VS_Vector(pivot.GetX(), pivot.GetY(), 0)));
+    ASSERT_GT(centre.y() - handle.y(), 4) << "the handle is not above the pivot";
+    QPoint const pointer = handle + QPoint(20, -(centre.y() - handle.y()));
+
+    app.PressAndMove(camera, JourneyApp::Line(handle, pointer));
+    QRect const held = StrokeIn(app, camera, "skew-held");
+    EXPECT_GT(held.height(), flat.height() * 3 / 2) << "the drag shows no stretch";
+    EXPECT_GT(held.width(), flat.width() + 4) << "the drag shows no lean";
+    app.Release(camera, pointer);
+    QRect released;
+    EXPECT_TRUE(app.StillShows(camera,
+                               [&](QImage const& shot) {
+                                   released = scene_planning_journey::BoundsOf(shot, IsStroke);
+                                   return std::abs(released.height() - held.height()) <= 1 &&
+                                          std::abs(released.width() - held.width()) <= 1;
+                               }))
+        << "the release keeps " << released.width() << " by " << released.height() << " where the drag showed "
+        << held.width() << " by " << held.height();
+
+    auto const showsBounds = [&](QRect const& expected, char const* label) {
+        QRect shown;
+        EXPECT_TRUE(app.ShowsSoon(camera,
+                                  [&](QImage const& shot) {
+                                      shown = scene_planning_journey::BoundsOf(shot, IsStroke);
+                                      return std::abs(shown.height() - expected.height()) <= 1 &&
+                                             std::abs(shown.width() - expected.width()) <= 1;
+                                  }))
+            << label << " shows " << shown.width() << " by " << shown.height() << ", not " << expected.width() << " by "
+            << expected.height();
+    };
+    app.ChooseMenu({"Edit", "Undo"});
+    showsBounds(flat, "undo");
+    app.ChooseMenu({"Edit", "Redo"});
+    showsBounds(held, "redo");
 }
 
 // ---- A motion-path point added, dragged, copied and pasted with the motion tool ----
