@@ -562,6 +562,96 @@ TEST_F(Journey, TheMotionToolAddsDragsCopiesAndPastesPathPoints)
     StrokeAround(app, camera, along, "reopened-frame16");
 }
 
+// With the motion tool, points free in time (Shift-click) and a point locked in time (Option-click) are added on the
+// peg's path and dragged, which re-times the free ones; the saved project opens with the peg at every frame exactly
+// where it was before saving, and the camera view shows the drawing where it showed it.
+TEST_F(Journey, FreeAndLockedPathPointsKeepEveryFramesPlaceAfterSavingAndOpeningAgain)
+{
+    using namespace scene_motion_journey;
+    using scene_planning_journey::OpenEditor;
+    app.Start();
+    AS_PegLevelObj* peg = nullptr;
+    QWidget* camera = ShowTheStrokeOnThePegAtFrame10(app, peg);
+    ASSERT_NE(camera, nullptr);
+    auto const path = [&peg] { return peg->GetPegCommon()->GetAttributes().motionPath.Get(); };
+    auto const keyOnCanvas = [&](std::size_t i) {
+        C3DFunctionPoint const& key = *path()->GetPointList()[i];
+        return OnCanvas(camera, VS_Vector(key.GetX(), key.GetY(), key.GetZ()));
+    };
+
+    app.ChooseTool("motionTool");
+    struct Added
+    {
+        int frame;
+        Qt::KeyboardModifier modifier;
+    };
+    for (Added const& added : {Added{9, Qt::ShiftModifier}, Added{12, Qt::AltModifier}, Added{15, Qt::ShiftModifier}}) {
+        std::size_t const before = path()->GetPointList().size();
+        app.Click(camera, PathAt(camera, peg, added.frame), Qt::LeftButton, added.modifier);
+        ASSERT_TRUE(JourneyApp::Settle([&] { return path()->GetPointList().size() == before + 1; }))
+            << "no point was added at frame " << added.frame + 1;
+    }
+    ASSERT_FALSE(path()->GetPointList()[1]->GetLockedInTime());
+    ASSERT_TRUE(path()->GetPointList()[2]->GetLockedInTime());
+    ASSERT_FALSE(path()->GetPointList()[3]->GetLockedInTime());
+    struct Moved
+    {
+        std::size_t key;
+        QPoint by;
+    };
+    for (Moved const& moved : {Moved{1, QPoint(40, 0)}, Moved{2, QPoint(-30, 0)}, Moved{3, QPoint(20, 10)}}) {
+        QPoint const from = keyOnCanvas(moved.key);
+        C3DPoint const was = *path()->GetPointList()[moved.key];
+        app.Drag(camera, JourneyApp::Line(from, from + moved.by));
+        ASSERT_TRUE(JourneyApp::Settle([&] { return !(C3DPoint(*path()->GetPointList()[moved.key]) == was); }))
+            << "the drag did not move point " << moved.key;
+    }
+    int const start = peg->GetStartFrame();
+    std::vector<C3DPoint> shown;
+    for (int frame = 0; frame < peg->GetPegDuration(); ++frame)
+        shown.push_back(peg->GetPegMotionPathValueAt(frame + start));
+    QRect const atFrame10 = StrokeIn(app, camera, "frame10-saved");
+
+    app.AnswerFileDialog(app.HomeFile("Timed"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+
+    app.Start({app.HomeFile("Timed.qdpd").GetUTF8Path()});
+    camera = OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    ASSERT_NE(camera, nullptr);
+    CDopeSheetObj* scene = app.Application().GetWorkingDoc()->GetAnimationSet()->GetCurrentDopeSheet();
+    peg = nullptr;
+    for (std::size_t i = 0; i < scene->GetNumberOfLevel() && peg == nullptr; ++i)
+        peg = dynamic_cast<AS_PegLevelObj*>(scene->GetLevelListElem(i).GetLevel());
+    ASSERT_NE(peg, nullptr);
+    ASSERT_EQ(static_cast<std::size_t>(peg->GetPegDuration()), shown.size());
+    for (int frame = 0; frame < peg->GetPegDuration(); ++frame) {
+        C3DPoint const again = peg->GetPegMotionPathValueAt(frame + peg->GetStartFrame());
+        EXPECT_TRUE(again == shown[static_cast<std::size_t>(frame)])
+            << "frame " << frame + 1 << " shows the peg at " << again.GetX() << "," << again.GetY() << " instead of "
+            << shown[static_cast<std::size_t>(frame)].GetX() << "," << shown[static_cast<std::size_t>(frame)].GetY();
+    }
+    StepFrames(app, 9);
+    // Only the rows of the stroke and a margin either side are looked at: the reopened view shows its grid, whose
+    // labels along the edges are as dark as ink.
+    QRect const around = atFrame10.adjusted(-80, -4, 80, 4);
+    QRect reopened;
+    QImage shot;
+    EXPECT_TRUE(app.ShowsSoon(
+        camera,
+        [&](QImage const& picture) {
+            reopened = scene_planning_journey::BoundsOf(picture.copy(around), scene_keyframe_journey::IsStroke)
+                           .translated(around.topLeft());
+            return reopened.width() > 10 && std::abs(reopened.center().x() - atFrame10.center().x()) <= 2 &&
+                   std::abs(reopened.center().y() - atFrame10.center().y()) <= 2;
+        },
+        &shot))
+        << "frame 10 shows the drawing at " << reopened.center().x() << "," << reopened.center().y() << " instead of "
+        << atFrame10.center().x() << "," << atFrame10.center().y();
+    JourneyApp::Keep(shot, "frame10-reopened");
+}
+
 // At frame 10 the scene select tool picks the peg by its path, away from the drawing, and a drag of 40 pixels to the
 // right carries the peg and its drawing with it; a scene added in the scene manager is saved beside the first. The
 // reopened project shows the drawing at its new place and lists both scenes.
