@@ -280,7 +280,7 @@ void DS_DopeSheetViewImpl::InsertCells(const DD_DropMode& mode, unsigned count, 
         const AS_COVisIdx current = cells.GetCurrentLevelIdx(cells.GetSelectionGroup());
         cells.SetSelection(cells.GetSelectionGroup(), cells.GetTopFrame() + 1, cells.GetLeftIdx().GetIndex(),
                            cells.GetBottomFrame() + 1, cells.GetRightIdx().GetIndex());
-        // The cells go in at the position, and their undo takes them out at the selection's top: both move.
+        // The cells go in at the position: after the selection's top frame.
         cells.SetCurrentPos(cells.GetTopFrame(), current);
     }
     Run(new DC_CreateCellsCommand(parts::Project(), true, count, named, cells, mode, parts::SceneId()),

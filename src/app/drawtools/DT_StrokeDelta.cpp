@@ -227,17 +227,15 @@ DT_StrokeDelta::Stroke DT_StrokeCapture::Describe(const State& state, std::int32
 
 void DT_StrokeCapture::StrokeDeleting(const GR_VectorStroke& stroke)
 {
-    if (stroke.GetCurrentLayer() != m_layer && stroke.GetDestinationLayer() != m_layer) {
-        // A stroke that left for another layer earlier in the edit is still this layer's to give back.
-        if (m_serials.empty()) {
-            m_serials.reserve(m_states.size());
-            for (const State& state : m_states)
-                m_serials.insert(state.m_serial);
-        }
-        if (!m_serials.count(stroke.GetSerial()))
-            return;
+    // Only the strokes the capture began with are made again, wherever they went meanwhile (a stroke that left for
+    // another layer earlier in the edit is still this layer's to give back); strokes the edit made are not.
+    if (m_serials.empty()) {
+        m_serials.reserve(m_states.size());
+        for (const State& state : m_states)
+            m_serials.insert(state.m_serial);
     }
-    m_deletedPaths.insert_or_assign(stroke.GetSerial(), stroke.GetPath());
+    if (m_serials.count(stroke.GetSerial()))
+        m_deletedPaths.try_emplace(stroke.GetSerial(), stroke.GetPath());
 }
 
 DT_StrokeDelta DT_StrokeCapture::Seal() const

@@ -5,6 +5,7 @@
 #include "graphics/context/GR_LayerType.h"
 #include "graphics/context/GR_LineStyle.h"
 #include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/vector/GR_BezierPath2d.h"
 
 #include <cstddef>
@@ -54,16 +55,17 @@ public:
 };
 
 // Watches one layer from the first announced change of an edit on. Keeping the layer's state costs no paths: the
-// strokes' attributes are copied (paths never change), the paths only of strokes deleted meanwhile. Sealing compares
-// with the layer as it is then and gives the delta.
-class DT_StrokeCapture
+// strokes' attributes are copied (paths never change), the paths only of captured strokes deleted meanwhile, which
+// it hears of whether or not the deletion is announced. Sealing compares with the layer as it is then and gives the
+// delta.
+class DT_StrokeCapture : public GR_StrokeDeletionWatch
 {
 public:
     explicit DT_StrokeCapture(const GR_Layer& layer);
 
     const GR_Layer* GetLayer() const { return m_layer; }
-    // Keeps the path of a stroke of the layer about to be deleted.
-    void StrokeDeleting(const GR_VectorStroke& stroke);
+    // Keeps the path of a stroke the capture began with that is about to be deleted, wherever it lives now.
+    void StrokeDeleting(const GR_VectorStroke& stroke) override;
     // The delta from the captured state to the layer now. A captured stroke that left the layer without being
     // deleted is looked for in the drawing's other layers.
     DT_StrokeDelta Seal() const;
@@ -91,6 +93,6 @@ private:
     GR_LayerType m_layerType;
     std::vector<State> m_states;
     std::unordered_map<std::uint64_t, GR_BezierPath2d> m_deletedPaths;
-    // The captured serials, gathered on the first deletion of a stroke outside the layer.
+    // The captured serials, gathered on the first deletion of any stroke.
     std::unordered_set<std::uint64_t> m_serials;
 };

@@ -216,7 +216,7 @@ void DT_VectorDrawingCommand::Seal()
 
 void DT_VectorDrawingCommand::SealWatched(const GR_VectorDrawingObj* drawing)
 {
-    std::erase_if(m_watched, [drawing](Watched& watched) {
+    std::erase_if(m_watched, [this, drawing](Watched& watched) {
         if (drawing && watched.m_drawing != drawing)
             return false;
         // A layer taken away without the erase being announced leaves nothing to compare with: its entry stays
@@ -225,8 +225,13 @@ void DT_VectorDrawingCommand::SealWatched(const GR_VectorDrawingObj* drawing)
         for (const GR_LayerNode* node = watched.m_drawing->GetBottomLayerNode(); node && !present;
              node = node->GetNextLayerNode())
             present = node->GetLayer() == watched.m_capture->GetLayer();
-        watched.m_entry->m_delta =
-            std::make_shared<DT_StrokeDelta>(present ? watched.m_capture->Seal() : DT_StrokeDelta());
+        auto delta = std::make_shared<DT_StrokeDelta>(present ? watched.m_capture->Seal() : DT_StrokeDelta());
+        // Strokes that came back to where they were leave nothing to undo: no entry, so that an edit that changed
+        // nothing files nothing.
+        if (delta->IsEmpty())
+            m_journal.erase(watched.m_entry);
+        else
+            watched.m_entry->m_delta = std::move(delta);
         return true;
     });
 }
@@ -317,9 +322,9 @@ std::unique_ptr<UT_Node> DT_VectorDrawingCommand::LoadTextNode(DB_MemFile& snaps
 
 UT_Command* DT_VectorDrawingCommand::Execute()
 {
+    Seal();
     if (m_journal.empty())
         return nullptr;
-    Seal();
     // Every target is found first, so a missing one fails the undo before anything changed.
     std::map<std::pair<DopeSheetLevelId, DopeSheetDrawingId>, GR_VectorDrawingObj*> drawings;
     for (auto it = m_journal.rbegin(); it != m_journal.rend(); ++it) {

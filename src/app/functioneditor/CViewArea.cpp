@@ -544,7 +544,7 @@ void CViewArea::paintEvent(QPaintEvent*)
             }
             if (m_pVRuler != nullptr) {
                 m_pVRuler->SetStep(m_vStep);
-                m_pVRuler->SetPegOffset(m_pegOffset);
+                m_pVRuler->SetPegOffset(ShownPegOffset());
                 m_pVRuler->update();
             }
             if (m_bGrid) {
@@ -581,9 +581,12 @@ void CViewArea::drawYGrid(QPainter& p)
 {
     QPen const pen = p.pen();
     p.setPen(ThinPen(QColor(96, 96, 96)));
-    double const end = DtoW(m_area.left(), 0).y;
-    for (double y = std::floor(DtoW(m_area.left(), m_area.bottom()).y / m_vStep) * m_vStep; y <= end; y += m_vStep) {
-        int const dy = static_cast<int>(WtoD(0, y).y);
+    // The rows stand at the values the vertical ruler labels: with the peg's offset added, off the view's own.
+    double const offset = ShownPegOffset();
+    double const end = DtoW(m_area.left(), 0).y + offset;
+    for (double y = std::floor((DtoW(m_area.left(), m_area.bottom()).y + offset) / m_vStep) * m_vStep; y <= end;
+         y += m_vStep) {
+        int const dy = static_cast<int>(WtoD(0, y - offset).y);
         p.drawLine(0, dy, width() - 1, dy);
     }
     p.setPen(pen);

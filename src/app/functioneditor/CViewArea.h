@@ -46,9 +46,11 @@ public:
     void SetConversionParameter(bool convert, short functionUnits, short displayUnits);
     void SetUseAngleForConversion(bool useAngle) { m_bUseAngle = useAngle; }
     void SetNegPosLabel(bool on, const UT_String& neg, const UT_String& pos);
+    // The peg's offset (function units) that the 1D values of a motion path include. Once added, the view reads its
+    // values with it as the values panel does: the vertical ruler's labels and the grid's rows both.
     void SetPegOffset(double v) { m_pegOffset = FtoD(v); }
-    void AddPegOffset() {}
-    void RemovePegOffset() {}
+    void AddPegOffset() { m_pegOffsetAdded = true; }
+    void RemovePegOffset() { m_pegOffsetAdded = false; }
     void ActivateHRuler(const UT_String& title);
     void ActivateVRuler(const UT_String& title);
     void SetGrid(bool on);
@@ -58,6 +60,8 @@ public:
     // --- mapping -------------------------------------------------------------------------------------------------
     VS_Vector WtoD(double x, double y) const;
     VS_Vector DtoW(double x, double y) const;
+    // The offset the view reads its values with: the peg's once added, else none.
+    double ShownPegOffset() const { return m_pegOffsetAdded ? m_pegOffset : 0.0; }
     double FtoD(double v) const;
     double DtoF(double v) const;
     static bool ClipValue(double& v);
@@ -204,6 +208,7 @@ private:
     double m_hStep = 0.0;
     double m_vStep = 0.0;
     double m_pegOffset = 0.0;
+    bool m_pegOffsetAdded = false;
     VS_Matrix m_worldToDevice;
     VS_Matrix m_deviceToWorld;
     QPoint m_mouse;

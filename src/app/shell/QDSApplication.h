@@ -228,9 +228,10 @@ private:
     void OpenBundlePage(UT_String const& name);
     void TellPageNotShown(UT_String const& page);
     bool CanPlay() const;
-    // Runs one export to a temporary file and shows it; the file goes on every path.
+    // Runs one export to a temporary file with the settings (QDS_MovieExporter's) and shows it; the file goes on every
+    // path.
     void ExportAndPlay(QDS_ExportServices::Format format, AS_SceneExportIterator const& frames,
-                       UT_String const& extension, bool withReport);
+                       UT_String const& extension, bool withReport, int settings);
     void ImportWithCommand(PL_FileSpec const& file, char const* progressKey, char const* labelKey,
                            std::function<std::unique_ptr<UT_Command>(UT_Progress&)> const& makeCommand);
 

@@ -193,7 +193,8 @@ void QDSApplication::PlayWithQuickTime(AS_SceneExportIterator const& frames)
 {
     if (!m_workingDoc || m_exportBusy)
         return;
-    ExportAndPlay(QDS_ExportServices::Format::QuickTimeMovie, frames, UT_String(kMovieExtension), false);
+    ExportAndPlay(QDS_ExportServices::Format::QuickTimeMovie, frames, UT_String(kMovieExtension), false,
+                  QDS_MovieExporter::s_defaultSettings);
 }
 
 void QDSApplication::OnQuickFlashExport()
@@ -211,7 +212,9 @@ void QDSApplication::OnQuickFlashExport()
         frames.InitIterator(animationSet, true, settings->GetPlaybackStartFrame() + 1,
                             settings->GetPlaybackEndFrame() + 1);
     }
-    ExportAndPlay(QDS_ExportServices::Format::FlashMovie, frames, UT_String(kFlashExtension), true);
+    // Quick Export exports again with the settings the last export stored, as its help says.
+    ExportAndPlay(QDS_ExportServices::Format::FlashMovie, frames, UT_String(kFlashExtension), true,
+                  QDS_MovieExporter::s_storedSettings);
 }
 
 void QDSApplication::OnUpdateQuickFlashExport(GUT_CmdUI* cmdUI)
@@ -222,7 +225,7 @@ void QDSApplication::OnUpdateQuickFlashExport(GUT_CmdUI* cmdUI)
 }
 
 void QDSApplication::ExportAndPlay(QDS_ExportServices::Format format, AS_SceneExportIterator const& frames,
-                                   UT_String const& extension, bool withReport)
+                                   UT_String const& extension, bool withReport, int settings)
 {
     QDS_ExportServices* exports = OfferedExportServices(ExportServiceOf(format));
     std::unique_ptr<QDS_MovieExporter> exporter = exports ? exports->CreateExporter(format) : nullptr;
@@ -241,7 +244,8 @@ void QDSApplication::ExportAndPlay(QDS_ExportServices::Format format, AS_SceneEx
         try {
             unsigned long const fileType =
                 format == QDS_ExportServices::Format::QuickTimeMovie ? QDS_MovieExporter::s_movieFileType : 0;
-            if (!exporter->PrepareExport(fileType, movie.File(), frames, view ? &*view : nullptr, 0, m_mainWindow))
+            if (!exporter->PrepareExport(fileType, movie.File(), frames, view ? &*view : nullptr, settings,
+                                         m_mainWindow))
                 return;
             GUT_ProgressWnd progress(m_mainWindow, "export progress", false, 0);
             progress.setWindowTitle(QDS_Text(kExportingCaption).ToQString());

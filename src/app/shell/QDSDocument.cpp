@@ -13,13 +13,16 @@
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/config/config.h"
 #include "foundation/database/CDatabaseManager.h"
+#include "foundation/files/PL_FileName.h"
 #include "foundation/messages/UT_MessageBox.h"
+#include "foundation/preferences/PR_Preferences.h"
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "uikit/actions/GUT_CmdUI.h"
 #include "uikit/dialogs/GUT_FileDialog.h"
 #include "uikit/dialogs/GUT_ProgressWnd.h"
 
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QString>
 
@@ -240,10 +243,38 @@ void QDSDocument::InitDocument(PL_FileSpec const& file)
         application->OnNewDocument();
 }
 
+namespace {
+
+// A global library folder the settings name but that is no folder now is named to the user once a run, who may
+// choose another one before the global library opens.
+void OfferGlobalLibraryFolder()
+{
+    PR_Preferences* preferences = PR_Preferences::GetInstance();
+    static PL_FileSpec s_named;
+    PL_FileSpec const unfound = preferences->GetUnfoundGlobalTemplatePath();
+    if (!unfound.IsValid() || unfound == s_named)
+        return;
+    s_named = unfound;
+    UT_String const text = UT_FormatMessage(QDS_Text("IDS_QDT_GLOBAL_LIBRARY_NOT_FOUND"), unfound.GetDisplayFilePath());
+    if (UT_MessageBox(UT_MessageHandler::kWarning, UT_String(), text, QDS_Text("IDS_QDT_CHOOSE_GLOBAL_LIBRARY"),
+                      UT_String("OK")) != 1)
+        return;
+    QDSApplication* application = QDSApplication::Instance();
+    QString const chosen = QFileDialog::getExistingDirectory(
+        application ? application->GetMainWindow() : nullptr,
+        QDS_Text("IDS_QDT_GLOBAL_LIBRARY_FOLDER_TITLE").ToQString(),
+        preferences->m_defaultGlobalTemplatePath.GetFilePath().ToQString(), QFileDialog::ShowDirsOnly);
+    if (!chosen.isEmpty())
+        preferences->ChooseGlobalTemplatePath(PL_FileSpec(PL_FileName::Locate(UT_String(chosen))));
+}
+
+} // namespace
+
 void QDSDocument::InitTemplateManager()
 {
     QDS_TemplateLibrary& library = QDS_TemplateLibrary::Get();
     library.SetRootNode(QDS_Text("IDS_QDT_LOCAL_NAME"), true);
+    OfferGlobalLibraryFolder();
     library.SetRootNode(QDS_Text("IDS_QDT_GLOBAL_NAME"), false);
     library.LoadPreferedGlobals();
 }

@@ -19,7 +19,12 @@ public:
 
     virtual ~QDS_MovieExporter() = default;
 
-    // The exporter keeps what it needs of the frames and of the view; settings 0 are the format's defaults.
+    // Where PrepareExport takes the exporter's settings from: the format's defaults (written back as the last ones),
+    // or the settings the last export stored.
+    static constexpr int s_defaultSettings = 0;
+    static constexpr int s_storedSettings = 1;
+
+    // The exporter keeps what it needs of the frames and of the view.
     virtual bool PrepareExport(unsigned long fileType, PL_FileSpec const& file, AS_SceneExportIterator const& frames,
                                VL_DrawingView* view, int settings, QWidget* parent) = 0;
     // With a report, the exporter writes into it what the user should read beside the movie (sizes of its parts).

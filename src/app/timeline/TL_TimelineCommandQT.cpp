@@ -176,7 +176,7 @@ void TL_TimelineCommandQT::OnUpdateDopeSheetAddElement(GUT_CmdUI* cmdUI)
     Enable(cmdUI, [](const TL_WebQuenLayerList& list) {
         const AS_CellIteratorObservable* cells = list.GetCellIterator();
         const CDopeSheetObj* scene = cells ? cells->GetDopeSheet() : nullptr;
-        return scene && scene->GetNumberOfLevel() < static_cast<std::size_t>(list.GetMaxNumberOfLayers());
+        return scene && scene->GetNumberOfLiveLevels() < static_cast<std::size_t>(list.GetMaxNumberOfLayers());
     });
 }
 

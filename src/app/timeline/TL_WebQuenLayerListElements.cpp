@@ -94,7 +94,7 @@ void TL_WebQuenLayerList::AddElement(unsigned count, const UT_String& name, int 
     CDopeSheetObj* scene = m_cellIterator ? m_cellIterator->GetDopeSheet() : nullptr;
     if (!scene || !m_animationSet || type < 0 || type > TL_WebQuenLayerListElements::kLastEffectCode)
         return;
-    const long long levels = static_cast<long long>(scene->GetNumberOfLevel());
+    const long long levels = static_cast<long long>(scene->GetNumberOfLiveLevels());
     const long long limit = std::min<long long>(levels + count, GetMaxNumberOfLayers());
     const long long added = limit - levels;
     if (added <= 0)

@@ -131,7 +131,8 @@ UT_Command* DC_CreateCellsCommand::Execute()
         return UT_Command::Refused();
     const int frame = m_iterator.GetCurrentFrame();
     const int count = int(m_count);
-    m_working = Narrowed(m_iterator, m_iterator.GetTopFrame(), count);
+    // The cells go in at the current frame: the inverse takes them out there, whatever the selection's top.
+    m_working = Narrowed(m_iterator, frame, count);
     DC_DrawingSelection drawings;
     DC_ForEachCellColumn(m_iterator, [&](AS_DopeSheetLevelObj& level, AS_CellLevelInterface& cells, int) {
         cells.CreateCells(frame, true, count);
@@ -329,10 +330,9 @@ UT_Command* DC_ReLabelCellCommand::Execute()
     int count = m_iterator.GetBottomFrame() - first + 1;
     AS_CellIterator range(m_iterator);
     if (m_wholeExposure) {
+        // The whole exposure holding the current frame, from its first frame on.
         first = m_iterator.GetCurrentFrame();
-        int exposureStart = first;
-        const int length = level->GetCurrentExposure(exposureStart);
-        count = std::max(1, length - (first - exposureStart));
+        count = std::max(1, level->GetCurrentExposure(first));
         range = CurrentColumnFrames(m_iterator, first, count);
     }
     auto inverse = std::make_unique<DC_ReplaceCellsCommand>(GetAnimationSet(), IsNotify(), range,

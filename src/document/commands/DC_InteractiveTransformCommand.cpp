@@ -13,6 +13,9 @@
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "foundation/commands/UT_ComplexCommand.h"
 #include "graphics/context/CGraphicOps.h"
+
+#include <algorithm>
+#include <cmath>
 using Peg = AS_PegLevelObj;
 
 namespace {
@@ -25,6 +28,15 @@ VS_Vector VectorOf(const C3DPoint& point)
 double ValueOf(const std::unique_ptr<CFunctionBase>& function, int frame)
 {
     return function ? function->ValueAt(frame) : 0.0;
+}
+
+// Below this a skew drag's stretch or shift is rounding, not something the user did: the function keeps no key for it.
+constexpr double kUnchanged = 1e-6;
+constexpr float kUnmoved = 1e-3f;
+
+float Distance(const C3DPoint& a, const C3DPoint& b)
+{
+    return std::max({std::abs(a.GetX() - b.GetX()), std::abs(a.GetY() - b.GetY()), std::abs(a.GetZ() - b.GetZ())});
 }
 
 // Calls the action with each selected level's peg (null when it brings none), in selection order.
@@ -165,20 +177,28 @@ void DC_InteractiveTransformCommand::ApplyLive(SP_ToolContext& context, AS_PegLe
             function->MakeKeyPoint(d, value, false, 0.0, true);
     };
     key(f.skewingAngle.Get(), ValueOf(p.skew, d) + s);
+    // A skew drag stretches the skewed axis too: the north-south scale keeps the stretch, and the path the shift
+    // that a stretch about another point than the peg's scaling pivot brings. Keys are made only where the drag
+    // changes something, so that a plain skew leaves the other functions as they are.
+    const double scaleNS = ValueOf(p.scaleNS, d) * k.y;
+    CFunctionBase* const liveNS = f.scaleNS.Get();
+    if (!skewOnly || (liveNS && std::abs(liveNS->ValueAt(d) - scaleNS) > kUnchanged))
+        key(liveNS, scaleNS);
     if (!skewOnly) {
         key(f.scaleEW.Get(), ValueOf(p.scaleEW, d) * k.x);
-        key(f.scaleNS.Get(), ValueOf(p.scaleNS, d) * k.y);
         key(f.rotationAngle.Get(), ValueOf(p.rotation, d) + r);
-        if (C3DFunction* path = f.motionPath.Get(); path && p.motionPath) {
-            const C3DPoint v = p.motionPath->ValueAt(d, false);
-            const C3DPoint point(v.GetX() + t.x, v.GetY() + t.y, moveDepth ? v.GetZ() + t.z : v.GetZ());
-            // A step that puts the key back where it is (a scale or turn about the peg's own pivot) changes nothing
-            // of the path: keyed again, its samples would all be made anew.
-            const C3DFunctionPoint* keyed = path->GetFunctionPoint(path->GetKeyPointNumber(d));
-            if (!keyed || keyed->GetPosition() != point) {
-                short number = -1;
-                path->MakeKeyPoint(point, d, number, true, false, 0.0);
-            }
+    }
+    if (C3DFunction* path = f.motionPath.Get(); path && p.motionPath) {
+        const C3DPoint v = p.motionPath->ValueAt(d, false);
+        const C3DPoint point(v.GetX() + t.x, v.GetY() + t.y, moveDepth ? v.GetZ() + t.z : v.GetZ());
+        // A step that puts the key back where it is (a scale or turn about the peg's own pivot) changes nothing
+        // of the path: keyed again, its samples would all be made anew.
+        const C3DFunctionPoint* keyed = path->GetFunctionPoint(path->GetKeyPointNumber(d));
+        const bool moves =
+            skewOnly ? Distance(path->ValueAt(d, false), point) > kUnmoved : !keyed || keyed->GetPosition() != point;
+        if (moves) {
+            short number = -1;
+            path->MakeKeyPoint(point, d, number, true, false, 0.0);
         }
     }
     const std::pair<int, Peg::enSPFunctionType> snaps[] = {{p.snapMotionPath, Peg::eSPMotionPath},

@@ -61,6 +61,8 @@ public:
     UT_Command* Execute() override { return nullptr; }
 
     void Initialize();
+    // skewOnly is the skew tool's drag: the skew and the stretch of the skewed axis are kept (with the shift the
+    // stretch brings), the turn and the east-west scale left as they are.
     void ApplyTransform(SP_ToolContext& context, const VS_Matrix& drag, bool flipX, bool flipY, bool moveDepth,
                         bool skewOnly);
     // With a group, puts the start functions back in the pegs and adds one command per peg that carries the

@@ -84,7 +84,7 @@ bool DD_DropTemplateNodeUtil::DropMovieSequence(const TB_TemplateNodeInterface* 
         return false;
     const bool imported =
         DD_ImportServices::SwfHook().Get()->Import(bytes.get(), node->GetSize(), node->GetName(), scene);
-    return imported && scene.GetNumberOfLevel() != 0;
+    return imported && scene.GetNumberOfLiveLevels() != 0;
 }
 
 bool DD_DropTemplateNodeUtil::DropTemplateSequence(const TB_TemplateNodeInterface* node, CDopeSheetObj& scene,

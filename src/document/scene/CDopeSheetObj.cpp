@@ -358,6 +358,12 @@ AS_DopeSheetLevelObj* CDopeSheetObj::GetLevelPtr(AS_CommonLevelId id) const
     return nullptr;
 }
 
+std::size_t CDopeSheetObj::GetNumberOfLiveLevels() const
+{
+    return static_cast<std::size_t>(std::count_if(m_levelList.begin(), m_levelList.end(),
+                                                  [](const LevelListElem& entry) { return !entry.IsDeleted(); }));
+}
+
 bool CDopeSheetObj::CheckLevelName(const UT_String& name) const
 {
     return FindLevelWithName(name) != nullptr;

@@ -111,8 +111,10 @@ public:
     // The first live level of the list with that shared data, or null.
     AS_DopeSheetLevelObj* GetLevelPtr(AS_CommonLevelId id) const;
     bool IsLevelIdExist(DopeSheetLevelId id) const { return m_levelMap.count(id) != 0; }
-    // Entries of the level list, deleted ones included.
+    // Entries of the level list, deleted ones included: the bound of GetLevelListElem.
     std::size_t GetNumberOfLevel() const { return m_levelList.size(); }
+    // The levels of the scene: the entries not deleted. What the scene holds for the user and its limits count.
+    std::size_t GetNumberOfLiveLevels() const;
     const LevelListElem& GetLevelListElem(std::size_t index) const { return m_levelList.at(index); }
     // Whether a live level has the name, ignoring case.
     bool CheckLevelName(const UT_String& name) const;

@@ -287,12 +287,27 @@ PL_FileSpec PR_Preferences::LoadTemplatePath(UT_String const& entry, PL_FileSpec
     return path.IsValid() ? path : LoadUserPathPref(entry, kTopLevel, defaultValue);
 }
 
+PL_FileSpec PR_Preferences::LoadTemplatePathAsWritten(UT_String const& entry) const
+{
+    PL_FileSpec const path = UserSettings::PL_ReadUserPathSettingAsWritten(UserSettings::s_currentUser,
+                                                                           GetSettingsHeader(), kTemplate, entry);
+    return path.IsValid() ? path
+                          : UserSettings::PL_ReadUserPathSettingAsWritten(UserSettings::s_currentUser,
+                                                                          GetSettingsHeader(), entry, kTopLevel);
+}
+
 void PR_Preferences::LoadTemplateSettings()
 {
     m_templateName = LoadTemplateText(UT_String("name"), UT_String("UserName"), m_defaultTemplateName);
     m_templateCopyright =
         LoadTemplateText(UT_String("copyright"), UT_String("CompanyName"), m_defaultTemplateCopyright);
     m_globalTemplatePath = LoadTemplatePath(UT_String("globaltemplatepath"), m_defaultGlobalTemplatePath);
+    // A folder the settings name that is no folder now (gone, or a file) goes unused, and is remembered to be named
+    // to the user.
+    PL_FileSpec const written = LoadTemplatePathAsWritten(UT_String("globaltemplatepath"));
+    m_unfoundGlobalTemplatePath = written.IsValid() && !written.IsFolder() ? written : PL_FileSpec();
+    if (m_unfoundGlobalTemplatePath.IsValid())
+        m_globalTemplatePath = m_defaultGlobalTemplatePath;
     m_exportDir = LoadTemplatePath(UT_String("ExportDir"), m_defaultExportDir);
     m_projectDir = LoadTemplatePath(UT_String("ProjectDir"), m_defaultProjectDir);
 }
@@ -301,9 +316,18 @@ void PR_Preferences::StoreTemplateSettings()
 {
     StoreUserPref(kTemplate, UT_String("name"), m_templateName);
     StoreUserPref(kTemplate, UT_String("copyright"), m_templateCopyright);
-    StoreUserPathPref(kTemplate, UT_String("globaltemplatepath"), m_globalTemplatePath);
+    // The default folder standing in for an unfound one leaves the settings naming the unfound one.
+    if (!m_unfoundGlobalTemplatePath.IsValid() || m_globalTemplatePath != m_defaultGlobalTemplatePath)
+        StoreUserPathPref(kTemplate, UT_String("globaltemplatepath"), m_globalTemplatePath);
     StoreUserPathPref(kTemplate, UT_String("ExportDir"), m_exportDir);
     StoreUserPathPref(kTemplate, UT_String("ProjectDir"), m_projectDir);
+}
+
+void PR_Preferences::ChooseGlobalTemplatePath(const PL_FileSpec& folder)
+{
+    m_globalTemplatePath = folder;
+    m_unfoundGlobalTemplatePath = PL_FileSpec();
+    StoreUserPathPref(kTemplate, UT_String("globaltemplatepath"), folder);
 }
 
 void PR_Preferences::LoadSoftwareRendererSettings()

@@ -77,6 +77,11 @@ public:
     int GetAnimCameraHeight() const { return m_animCameraHeight; }
     // The folder where new template libraries are made.
     const PL_FileSpec& GetTemplateExportDir() const { return m_exportDir; }
+    // The global library folder the settings name when it is no folder now (moved, deleted, a file): the global
+    // library then uses the default folder, and the settings keep naming the missing one. Empty otherwise.
+    const PL_FileSpec& GetUnfoundGlobalTemplatePath() const { return m_unfoundGlobalTemplatePath; }
+    // The global library folder the user chose in place of the unfound one, kept in the settings at once.
+    void ChooseGlobalTemplatePath(const PL_FileSpec& folder);
     void SetAnimFrameRate(unsigned frameRate) { m_animFrameRate = static_cast<int>(frameRate); }
 
     int RendererType() const { return m_rendererType; }
@@ -186,4 +191,8 @@ private:
     UT_String LoadTemplateText(UT_String const& entry, UT_String const& fallbackKey,
                                UT_String const& defaultValue) const;
     PL_FileSpec LoadTemplatePath(UT_String const& entry, PL_FileSpec const& defaultValue) const;
+    // The path a template path entry was written with, in the section or else under the top-level key.
+    PL_FileSpec LoadTemplatePathAsWritten(UT_String const& entry) const;
+
+    PL_FileSpec m_unfoundGlobalTemplatePath;
 };

@@ -1,5 +1,8 @@
 #include "foundation/settings/UserSettings.h"
 
+#include "foundation/files/PL_AliasRecord.h"
+#include "foundation/files/PL_FileName.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
@@ -322,6 +325,23 @@ PL_FileSpec UserSettings::PL_ReadUserPathSetting(hKey scope, UT_String const&, U
     PL_FileSpec file;
     file.IFileSpec(block);
     return file;
+}
+
+PL_FileSpec UserSettings::PL_ReadUserPathSettingAsWritten(hKey scope, UT_String const&, UT_String const& section,
+                                                          UT_String const& entry)
+{
+    std::optional<QString> const hex = ReadKind(scope, section, entry, kDataKind);
+    if (!hex) {
+        return PL_FileSpec();
+    }
+    std::string const bytes = FromHex(UT_String(*hex));
+    PL_FileSpec::SavableID block;
+    block.assign(reinterpret_cast<unsigned char const*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()));
+    PL_AliasRecord record;
+    if (block.empty() || record.FromSavableID(block) != 0 || record.GetAbsolutePath().empty()) {
+        return PL_FileSpec();
+    }
+    return PL_FileSpec(PL_FileName::FromBytes(record.GetAbsolutePath()));
 }
 
 std::string UserSettings::PL_ReadUserBinarySetting(hKey scope, UT_String const&, UT_String const& section,

@@ -58,6 +58,10 @@ public:
     // specification, not as the default.
     static PL_FileSpec PL_ReadUserPathSetting(hKey scope, UT_String const& header, UT_String const& section,
                                               UT_String const& entry, PL_FileSpec const& defaultValue);
+    // The path a stored reference was written with, whether or not anything is there now; empty when the setting
+    // is absent or does not read as a reference.
+    static PL_FileSpec PL_ReadUserPathSettingAsWritten(hKey scope, UT_String const& header, UT_String const& section,
+                                                       UT_String const& entry);
     static std::string PL_ReadUserBinarySetting(hKey scope, UT_String const& header, UT_String const& section,
                                                 UT_String const& entry, std::string const& defaultValue);
 

@@ -7,8 +7,12 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace {
+
+// The watches of the thread, in the order they were made.
+thread_local std::vector<GR_StrokeDeletionWatch*> t_deletionWatches;
 
 GR_VectorDrawingObj& DrawingOf(const GR_Layer* layer)
 {
@@ -82,6 +86,8 @@ GR_VectorStroke::GR_VectorStroke(const GR_VectorStroke& other)
 
 GR_VectorStroke::~GR_VectorStroke()
 {
+    if (GR_StrokeDeletionWatch::AnyWatching())
+        GR_StrokeDeletionWatch::Tell(*this);
     if (m_pathOwner)
         m_pathOwner->Erase(this);
 }
@@ -163,4 +169,27 @@ void GR_VectorStroke::SetEndFlag(GR_StrokeAccess::StrokeExtremity extremity, boo
 bool GR_VectorStroke::VectorStrokeLessXY::operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const
 {
     return GR_BezierPath2d::BezierPath2dLessXY()(a->GetPath(), b->GetPath());
+}
+
+// --- Deletion watches --------------------------------------------------------------------------------------------
+
+GR_StrokeDeletionWatch::GR_StrokeDeletionWatch()
+{
+    t_deletionWatches.push_back(this);
+}
+
+GR_StrokeDeletionWatch::~GR_StrokeDeletionWatch()
+{
+    std::erase(t_deletionWatches, this);
+}
+
+void GR_StrokeDeletionWatch::Tell(const GR_VectorStroke& stroke)
+{
+    for (GR_StrokeDeletionWatch* watch : t_deletionWatches)
+        watch->StrokeDeleting(stroke);
+}
+
+bool GR_StrokeDeletionWatch::AnyWatching()
+{
+    return !t_deletionWatches.empty();
 }

@@ -163,3 +163,20 @@ private:
 };
 
 static_assert(alignof(GR_VectorStroke) >= 2, "a packed right turn keeps the extremity in the lowest address bit");
+
+// Hears of every stroke about to be deleted on the thread that made the watch, whoever deletes it and whether or not
+// an editing interface announces it: undo keeps the paths of the strokes an edit takes away. A watch is told while
+// the stroke is whole still (serial, layers and path can be read) and must not delete strokes itself.
+class GR_StrokeDeletionWatch
+{
+public:
+    GR_StrokeDeletionWatch();
+    virtual ~GR_StrokeDeletionWatch();
+    GR_StrokeDeletionWatch(const GR_StrokeDeletionWatch&) = delete;
+    GR_StrokeDeletionWatch& operator=(const GR_StrokeDeletionWatch&) = delete;
+
+    virtual void StrokeDeleting(const GR_VectorStroke& stroke) = 0;
+    // Tells every watch of this thread.
+    static void Tell(const GR_VectorStroke& stroke);
+    static bool AnyWatching();
+};

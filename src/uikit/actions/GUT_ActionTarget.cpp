@@ -6,7 +6,11 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QMetaMethod>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <cctype>
@@ -61,6 +65,32 @@ void Invoke(QObject* object, char const* signature, void* argument)
     }
     void* arguments[] = {nullptr, argument};
     QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, index, arguments);
+}
+
+// A text field answers Undo and Redo only while it has typing of its own to take back or make again: otherwise
+// they go on along the chain, to the document.
+bool FieldHasNothingFor(QObject const* object, std::string const& slot)
+{
+    bool const undo = slot == "1undo()";
+    if (!undo && slot != "1redo()") {
+        return false;
+    }
+    if (auto const* line = qobject_cast<QLineEdit const*>(object)) {
+        return !(undo ? line->isUndoAvailable() : line->isRedoAvailable());
+    }
+    QTextDocument const* document = nullptr;
+    if (auto const* text = qobject_cast<QTextEdit const*>(object)) {
+        document = text->document();
+    } else if (auto const* plain = qobject_cast<QPlainTextEdit const*>(object)) {
+        document = plain->document();
+    }
+    return document && !(undo ? document->isUndoAvailable() : document->isRedoAvailable());
+}
+
+// Whether the object of the chain takes the command.
+bool TakesCommand(QObject const* object, std::string const& slot)
+{
+    return GUT_NullTarget::RespondsToSlot(object, slot.c_str()) && !FieldHasNothingFor(object, slot);
 }
 
 } // namespace
@@ -222,7 +252,7 @@ std::string GUT_NullTarget::GenerateUpdateSlotName(std::string const& slot)
 void GUT_NullTarget::PerformAction(QObject* target, std::string const& slot)
 {
     for (ChainOfCommandIterator it(target); it.Current(); ++it) {
-        if (RespondsToSlot(it.Current(), slot.c_str())) {
+        if (TakesCommand(it.Current(), slot)) {
             PerformSlot(it.Current(), slot.c_str());
             return;
         }
@@ -239,7 +269,7 @@ void GUT_NullTarget::ValidateAction(QObject* target, std::string const& slot, st
 {
     for (ChainOfCommandIterator it(target); it.Current(); ++it) {
         QObject* object = it.Current();
-        if (RespondsToSlot(object, slot.c_str())) {
+        if (TakesCommand(object, slot)) {
             cmdUI.SetEnabled(true);
             if (RespondsToSlot(object, updateSlot.c_str())) {
                 PerformSlotWithArg(object, updateSlot.c_str(), static_cast<void*>(&cmdUI));

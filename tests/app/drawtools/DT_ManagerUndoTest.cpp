@@ -10,14 +10,22 @@
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/context/OB_PenStyleUpdateData.h"
+#include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/support/DrawingTestSupport.h"
+
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -285,3 +293,113 @@ TEST_F(DT_ManagerUndoTest, APivotWithoutTargetThrowsAndChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Each stroke of the layer as its serial and path, in list order.
+std::vector<std::pair<std::uint64_t, std::vector<float>>> DT_ManagerUndoTest_Strokes(GR_Layer const& layer)
+{
+    std::vector<std::pair<std::uint64_t, std::vector<float>>> strokes;
+    for (GR_VectorStroke const* stroke : layer.GetStrokes()) {
+        std::vector<float> points;
+        for (unsigned k = 0; k < stroke->GetPath().GetNumPoints(); ++k) {
+            points.push_back(stroke->GetPath().GetPoint(k).x);
+            points.push_back(stroke->GetPath().GetPoint(k).y);
+        }
+        strokes.emplace_back(stroke->GetSerial(), points);
+    }
+    return strokes;
+}
+
+int s_DT_ManagerUndoTest_warnings = 0;
+
+void DT_ManagerUndoTest_CountWarnings(QtMsgType type, QMessageLogContext const&, QString const&)
+{
+    if (type == QtWarningMsg)
+        ++s_DT_ManagerUndoTest_warnings;
+}
+
+// A stroke deleted outright, as no editing interface announces it.
+void DT_ManagerUndoTest_DeleteUnannounced(GR_Layer& layer, std::size_t index)
+{
+    GR_VectorStroke* stroke = layer.GetStrokeSnapshot().at(index);
+    ASSERT_TRUE(layer.Erase(stroke));
+    delete stroke;
+}
+
+// A line across the layer at the height, added through the editing interface; the stroke it made.
+GR_VectorStroke* DT_ManagerUndoTest_AddLine(GR_DrawingAccess& access, GR_Layer& layer, double y)
+{
+    GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::NoResolution);
+    std::vector<GR_StrokeData*> data{new GR_StrokeData(MakeStrokeData(MakePolylinePath({{0, y}, {100, y}})))};
+    access.Insert(data, &layer);
+    guard.Commit(false);
+    for (GR_VectorStroke* stroke : layer.GetStrokeSnapshot())
+        if (stroke->GetPath().GetPoint(0).y == static_cast<float>(y))
+            return stroke;
+    return nullptr;
+}
+
+} // namespace
+
+// Whatever the editing interface announced of an edit, the bracket files one entry that gives back every stroke the
+// edit took away, deleted with an announcement or without; an edit that leaves the drawing as it was files none.
+TEST_F(DT_ManagerUndoTest, AnEditUndoesInOneStepWhateverItsDeletionsAnnouncedAndFilesNothingWhenItChangedNothing)
+{
+    struct Case
+    {
+        char const* name;
+        bool changes;
+        std::function<void(GR_DrawingAccess&, GR_Layer&)> edit;
+    };
+    auto const addAndTakeBack = [](GR_DrawingAccess& access, GR_Layer& layer) {
+        GR_VectorStroke* added = DT_ManagerUndoTest_AddLine(access, layer, 80);
+        ASSERT_NE(added, nullptr);
+        GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::NoResolution);
+        access.Erase(added);
+        guard.Commit(false);
+    };
+    std::vector<Case> const cases = {
+        {"a stroke added and taken back", false, addAndTakeBack},
+        {"a stroke deleted unannounced after a change that came to nothing", true,
+         [&](GR_DrawingAccess& access, GR_Layer& layer) {
+             addAndTakeBack(access, layer);
+             DT_ManagerUndoTest_DeleteUnannounced(layer, 0);
+         }},
+        {"a stroke deleted unannounced beside an announced insert", true,
+         [&](GR_DrawingAccess& access, GR_Layer& layer) {
+             ASSERT_NE(DT_ManagerUndoTest_AddLine(access, layer, 90), nullptr);
+             DT_ManagerUndoTest_DeleteUnannounced(layer, 1);
+         }},
+    };
+    ASSERT_NE(AddLayerOfPaths(Access(), {MakePolylinePath({{0, 10}, {100, 10}}), MakePolylinePath({{0, 30}, {100, 30}}),
+                                         MakePolylinePath({{0, 50}, {100, 50}})}),
+              nullptr);
+    // Undo and redo may give the drawing new layer objects: the layer is looked up each time.
+    auto const layer = [this]() -> GR_Layer& { return *CurrentVectorDrawing()->GetLayerAt(0u); };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto const before = DT_ManagerUndoTest_Strokes(layer());
+        std::size_t const entries = UndoCount();
+        s_DT_ManagerUndoTest_warnings = 0;
+        QtMessageHandler const previous = qInstallMessageHandler(DT_ManagerUndoTest_CountWarnings);
+        ASSERT_TRUE(Bracket().BeginUndo("Edit"));
+        c.edit(Access(), layer());
+        Bracket().EndUndo();
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(s_DT_ManagerUndoTest_warnings, 0);
+        auto const after = DT_ManagerUndoTest_Strokes(layer());
+        if (!c.changes) {
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(UndoCount(), entries) << "an edit that changed nothing filed an entry";
+            continue;
+        }
+        ASSERT_NE(after, before);
+        ASSERT_EQ(UndoCount(), entries + 1);
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(DT_ManagerUndoTest_Strokes(layer()), before) << "one undo did not give the edit back";
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(DT_ManagerUndoTest_Strokes(layer()), after);
+        EXPECT_TRUE(CurrentDrawingIsSound());
+    }
+}

@@ -4,6 +4,7 @@
 #include "FunctionEditorTestSupport.h"
 #include "app/functioneditor/CCurvePickerDlg.h"
 #include "app/functioneditor/CReshapeDlg.h"
+#include "app/functioneditor/CRuler.h"
 #include "app/functioneditor/CToolsDlg.h"
 #include "app/toolbase/DT_ToolHost.h"
 #include "document/motion/C3DFunction.h"
@@ -423,6 +424,58 @@ TEST_F(FunctionEditor1DTest, AShownValueTypedBackLeavesTheKey)
     EXPECT_FLOAT_EQ(Path()->GetPointList().front()->GetY(), 0.0f);
     Type(Field1D(C1DValuesDlg::FIELD_VALUE), "150");
     EXPECT_FLOAT_EQ(Path()->GetPointList().front()->GetY(), 50.0f);
+}
+
+// The values panel shows a key of the path with the peg's offset added; the view draws the key where the vertical
+// ruler reads that same value, on every axis.
+TEST_F(FunctionEditor1DTest, TheRulerReadsTheValueShownWhereTheViewDrawsTheKey)
+{
+    peg->SetOffsetEW(-40);
+    peg->SetOffsetFB(25);
+    Select(otherPeg);
+    Select(peg);
+    CRuler* vertical = nullptr;
+    for (CRuler* ruler : editor->findChildren<CRuler*>())
+        if (ruler->IsVertical())
+            vertical = ruler;
+    ASSERT_NE(vertical, nullptr);
+    for (auto projection : {CProjectionDlg::eNorthSouth, CProjectionDlg::eEastWest, CProjectionDlg::eFrontBack}) {
+        SCOPED_TRACE(projection);
+        editor->SetProjection(projection);
+        Type(Field1D(C1DValuesDlg::FIELD_FRAME), QString::number(kFnEdPegStart + kFnEdPegDuration));
+        CViewArea* view = editor->GetViewArea();
+        ASSERT_EQ(view->GetSelection(), 1u);
+        double const shown = Field1D(C1DValuesDlg::FIELD_VALUE)->text().toDouble();
+        CFunctionPoint const* key = editor->GetFunction()->GetKeyPoint(static_cast<short>(view->GetPointNumber()));
+        ASSERT_NE(key, nullptr);
+        // The view's painting renews the adapter's keys: the key is read before.
+        double const frame = key->GetEW() + view->GetStartFrame();
+        double const value = key->GetNS();
+        view->repaint();
+        double const y = view->WtoD(frame, view->FtoD(value)).y;
+        double const read = view->DtoW(0, y).y + vertical->GetPegOffset();
+        EXPECT_NEAR(read, shown, 0.01) << "the ruler reads " << read << " where the view draws the key shown as "
+                                       << shown;
+        // The grid's lines stand at the values the ruler labels, away from the curve at the view's right edge.
+        view->SetGrid(true);
+        QImage const image = view->grab().toImage();
+        double const step = vertical->GetStep();
+        ASSERT_GT(step, 0.0);
+        double const offset = vertical->GetPegOffset();
+        double const lowest = view->DtoW(0, view->GetArea().bottom()).y + offset;
+        int lines = 0;
+        for (double label = std::ceil(lowest / step) * step; view->WtoD(0, label - offset).y > view->GetArea().top();
+             label += step) {
+            int const row = static_cast<int>(view->WtoD(0, label - offset).y);
+            bool line = false;
+            for (int y = row - 1; y <= row + 1; ++y)
+                line = line || (y >= 0 && y < image.height() && qGray(image.pixel(image.width() - 3, y)) < 140);
+            EXPECT_TRUE(line) << "no grid line where the ruler labels " << label;
+            ++lines;
+        }
+        EXPECT_GT(lines, 1);
+        view->SetGrid(false);
+    }
 }
 
 TEST_F(FunctionEditor1DTest, SteppingStopsAtTheEnds)

@@ -3,6 +3,8 @@
 // 100. The motion point tab likewise: a point of the peg's path moved by typing its E-W position.
 #include "JourneyApp.h"
 
+#include "app/functioneditor/C1DValuesDlg.h"
+#include "app/functioneditor/CFunctionEditor2.h"
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDSDocument.h"
 #include "document/motion/C3DFunction.h"
@@ -14,6 +16,8 @@
 
 #include <QLineEdit>
 #include <QTabWidget>
+
+#include <vector>
 
 namespace PropertyBarJourneysDetail {
 
@@ -161,5 +165,61 @@ TEST_F(Journey, APathPointMovedInTheMotionPointTabIsUndoneAndStaysAfterSavingAnd
     EXPECT_TRUE(JourneyApp::Settle([&] { return field->text() == shownMoved; }))
         << "the reopened tab shows " << field->text().toStdString();
     JourneyApp::Keep(app.Shot(app.PropertyBar()), "motion point tab");
+    EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
+}
+
+// With the keyboard focus left in a field of a panel, Edit > Undo and Redo still reach the project whenever the field
+// has no typing of its own to take back: a scale typed into the peg tab is undone and redone with the focus still in
+// its field, and a brush stroke with the focus in the function editor's frame field.
+TEST_F(Journey, UndoAndRedoReachTheProjectWhileTheFocusStaysInAPanelsField)
+{
+    using namespace PropertyBarJourneysDetail;
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    std::vector<QPoint> const stroke =
+        JourneyApp::Line(JourneyApp::At(canvas, 0.3, 0.4), JourneyApp::At(canvas, 0.7, 0.4));
+    app.ChooseTool("brushTool");
+    app.Drag(canvas, stroke);
+    ASSERT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) { return JourneyApp::InkAround(shot, stroke) > 100; }))
+        << "the brush stroke does not show";
+
+    AS_PegLevelObj* peg = SelectPeg(app);
+    ASSERT_NE(peg, nullptr);
+    QLineEdit* field = PegScaleField(app);
+    ASSERT_NE(field, nullptr);
+    app.Type(field, QStringLiteral("100"));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return ScaleEW(peg) == 100.0; })) << "the peg's scale is " << ScaleEW(peg);
+    ASSERT_TRUE(field->hasFocus()) << "the field gave up the focus";
+    EXPECT_FALSE(app.MenuItemEnabled(QStringList{"Edit", "Redo"}));
+    app.ChooseMenu({"Edit", "Undo"});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return ScaleEW(peg) == 1.0 && field->text() == QStringLiteral("1"); }))
+        << "undo left the scale at " << ScaleEW(peg) << ", the field showing " << field->text().toStdString();
+    EXPECT_TRUE(app.MenuItemEnabled(QStringList{"Edit", "Redo"})) << "Redo stays disabled with the focus in the field";
+    app.ChooseMenu({"Edit", "Redo"});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return ScaleEW(peg) == 100.0 && field->text() == QStringLiteral("100"); }))
+        << "redo did not bring the scale back";
+    app.ChooseMenu({"Edit", "Undo"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return ScaleEW(peg) == 1.0; }));
+
+    // The function editor's frame field: the next Undo takes the brush stroke back.
+    QStringList const show = app.MenuPathOf("showFunctionEditor");
+    ASSERT_FALSE(show.isEmpty()) << "no menu shows the function editor";
+    app.ChooseMenu({show.front(), QStringLiteral("Show Function Editor")});
+    auto* editor = qobject_cast<CFunctionEditor2*>(JourneyApp::Find(QStringLiteral("FunctionEditor")));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return editor->isVisible(); }));
+    QLineEdit* frame = editor->GetValues1DDlg()->GetLineEdit(C1DValuesDlg::FIELD_FRAME);
+    ASSERT_NE(frame, nullptr);
+    app.Activate(frame);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return frame->hasFocus(); }));
+    app.ChooseMenu({"Edit", "Undo"});
+    canvas = app.Canvas();
+    EXPECT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) { return JourneyApp::InkAround(shot, stroke) < 10; }))
+        << "undo with the focus in the function editor did not take the stroke back";
+    app.Activate(frame);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return frame->hasFocus(); }));
+    app.ChooseMenu({"Edit", "Redo"});
+    EXPECT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) { return JourneyApp::InkAround(shot, stroke) > 100; }))
+        << "redo with the focus in the function editor did not bring the stroke back";
     EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
 }

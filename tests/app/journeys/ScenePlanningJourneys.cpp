@@ -5,6 +5,8 @@
 #include "ScenePlanningJourneySupport.h"
 
 #include "app/sceneplanning/SP_CanvasRotateTool.h"
+#include "app/sceneplanning/SP_CanvasSkewTool.h"
+#include "app/sceneplanning/SP_CanvasTransformTool.h"
 #include "app/sceneplanning/SP_ScenePlanningToolManager.h"
 #include "app/shell/QDSDocument.h"
 #include "app/views/CSceneView.h"
@@ -33,6 +35,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace scene_planning_journey {
 
@@ -256,9 +259,9 @@ void StepFrames(JourneyApp& app, int count)
         return JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == start + steps; });
     };
     app.ChooseMenu({"Element", "Go to Next Frame"});
-    ASSERT_TRUE(reached(1)) << "Go to Next Frame left the frame at " << AS_GlobalCellIteratorObservable.GetCurrentFrame();
-    for (int i = 1; i < count; ++i)
-    {
+    ASSERT_TRUE(reached(1)) << "Go to Next Frame left the frame at "
+                            << AS_GlobalCellIteratorObservable.GetCurrentFrame();
+    for (int i = 1; i < count; ++i) {
         app.PressKeys(QKeySequence(Qt::Key_F));
         ASSERT_TRUE(reached(i + 1)) << "step " << i + 1 << " of " << count << " left the frame at "
                                     << AS_GlobalCellIteratorObservable.GetCurrentFrame();
@@ -348,6 +351,68 @@ TEST_F(Journey, APegKeyedFromTheSceneToolBarTurnsItsDrawingBetweenTheKeys)
     EXPECT_GT(last.height(), 2 * last.width()) << "frame 10 does not show the quarter turn";
     EXPECT_GT(middle.height(), first.height() + 10) << "frame 5 shows no turn under way";
     EXPECT_LT(middle.height(), last.height() - 10) << "frame 5 shows the whole turn already";
+}
+
+// The skew tool's handle above the pivot dragged up and to the right in the camera view: while the button is held the
+// drawing leans towards the pointer and stretches to its distance, the release keeps what the drag showed, and
+// Edit > Undo and Redo take back and bring back both.
+TEST_F(Journey, TheSkewToolKeepsTheLeanAndTheStretchItsDragShowsThroughUndoAndRedo)
+{
+    using namespace scene_keyframe_journey;
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    for (int offset : {-4, 0, 4})
+        app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.3, 0.5 + offset / 100.0),
+                                          JourneyApp::At(canvas, 0.7, 0.5 + offset / 100.0)));
+    AS_PegLevelObj* peg = HangTheDrawingOnThePeg(app);
+    ASSERT_NE(peg, nullptr);
+    QWidget* camera = OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    ASSERT_NE(camera, nullptr);
+
+    app.ChooseTool("skewTool");
+    // Measured with the tool chosen: its handles show in every picture compared.
+    QRect const flat = StrokeIn(app, camera, "skew-before");
+    int const frame = AS_GlobalCellIteratorObservable.GetCurrentFrame();
+    C3DPoint const pivot = peg->GetPegPivotPointValueAt(frame, false);
+    VS_Matrix const toWorld = SP_CanvasTransformTool::LevelToWorld(peg, frame);
+    QPoint const handle =
+        OnCanvas(camera, toWorld.TransformVector(VS_Vector(
+                             pivot.GetX(), pivot.GetY() + static_cast<float>(SP_CanvasSkewTool::s_halfSide), 0)));
+    QPoint const centre = OnCanvas(camera, toWorld.TransformVector(VS_Vector(pivot.GetX(), pivot.GetY(), 0)));
+    ASSERT_GT(centre.y() - handle.y(), 4) << "the handle is not above the pivot";
+    QPoint const pointer = handle + QPoint(20, -(centre.y() - handle.y()));
+
+    app.PressAndMove(camera, JourneyApp::Line(handle, pointer));
+    QRect const held = StrokeIn(app, camera, "skew-held");
+    EXPECT_GT(held.height(), flat.height() * 3 / 2) << "the drag shows no stretch";
+    EXPECT_GT(held.width(), flat.width() + 4) << "the drag shows no lean";
+    app.Release(camera, pointer);
+    QRect released;
+    EXPECT_TRUE(app.StillShows(camera,
+                               [&](QImage const& shot) {
+                                   released = scene_planning_journey::BoundsOf(shot, IsStroke);
+                                   return std::abs(released.height() - held.height()) <= 1 &&
+                                          std::abs(released.width() - held.width()) <= 1;
+                               }))
+        << "the release keeps " << released.width() << " by " << released.height() << " where the drag showed "
+        << held.width() << " by " << held.height();
+
+    auto const showsBounds = [&](QRect const& expected, char const* label) {
+        QRect shown;
+        EXPECT_TRUE(app.ShowsSoon(camera,
+                                  [&](QImage const& shot) {
+                                      shown = scene_planning_journey::BoundsOf(shot, IsStroke);
+                                      return std::abs(shown.height() - expected.height()) <= 1 &&
+                                             std::abs(shown.width() - expected.width()) <= 1;
+                                  }))
+            << label << " shows " << shown.width() << " by " << shown.height() << ", not " << expected.width() << " by "
+            << expected.height();
+    };
+    app.ChooseMenu({"Edit", "Undo"});
+    showsBounds(flat, "undo");
+    app.ChooseMenu({"Edit", "Redo"});
+    showsBounds(held, "redo");
 }
 
 // ---- A motion-path point added, dragged, copied and pasted with the motion tool ----
@@ -495,6 +560,96 @@ TEST_F(Journey, TheMotionToolAddsDragsCopiesAndPastesPathPoints)
     StrokeAround(app, camera, moved.center().x(), "reopened-pasted-frame10");
     StepFrames(app, 6);
     StrokeAround(app, camera, along, "reopened-frame16");
+}
+
+// With the motion tool, points free in time (Shift-click) and a point locked in time (Option-click) are added on the
+// peg's path and dragged, which re-times the free ones; the saved project opens with the peg at every frame exactly
+// where it was before saving, and the camera view shows the drawing where it showed it.
+TEST_F(Journey, FreeAndLockedPathPointsKeepEveryFramesPlaceAfterSavingAndOpeningAgain)
+{
+    using namespace scene_motion_journey;
+    using scene_planning_journey::OpenEditor;
+    app.Start();
+    AS_PegLevelObj* peg = nullptr;
+    QWidget* camera = ShowTheStrokeOnThePegAtFrame10(app, peg);
+    ASSERT_NE(camera, nullptr);
+    auto const path = [&peg] { return peg->GetPegCommon()->GetAttributes().motionPath.Get(); };
+    auto const keyOnCanvas = [&](std::size_t i) {
+        C3DFunctionPoint const& key = *path()->GetPointList()[i];
+        return OnCanvas(camera, VS_Vector(key.GetX(), key.GetY(), key.GetZ()));
+    };
+
+    app.ChooseTool("motionTool");
+    struct Added
+    {
+        int frame;
+        Qt::KeyboardModifier modifier;
+    };
+    for (Added const& added : {Added{9, Qt::ShiftModifier}, Added{12, Qt::AltModifier}, Added{15, Qt::ShiftModifier}}) {
+        std::size_t const before = path()->GetPointList().size();
+        app.Click(camera, PathAt(camera, peg, added.frame), Qt::LeftButton, added.modifier);
+        ASSERT_TRUE(JourneyApp::Settle([&] { return path()->GetPointList().size() == before + 1; }))
+            << "no point was added at frame " << added.frame + 1;
+    }
+    ASSERT_FALSE(path()->GetPointList()[1]->GetLockedInTime());
+    ASSERT_TRUE(path()->GetPointList()[2]->GetLockedInTime());
+    ASSERT_FALSE(path()->GetPointList()[3]->GetLockedInTime());
+    struct Moved
+    {
+        std::size_t key;
+        QPoint by;
+    };
+    for (Moved const& moved : {Moved{1, QPoint(40, 0)}, Moved{2, QPoint(-30, 0)}, Moved{3, QPoint(20, 10)}}) {
+        QPoint const from = keyOnCanvas(moved.key);
+        C3DPoint const was = *path()->GetPointList()[moved.key];
+        app.Drag(camera, JourneyApp::Line(from, from + moved.by));
+        ASSERT_TRUE(JourneyApp::Settle([&] { return !(C3DPoint(*path()->GetPointList()[moved.key]) == was); }))
+            << "the drag did not move point " << moved.key;
+    }
+    int const start = peg->GetStartFrame();
+    std::vector<C3DPoint> shown;
+    for (int frame = 0; frame < peg->GetPegDuration(); ++frame)
+        shown.push_back(peg->GetPegMotionPathValueAt(frame + start));
+    QRect const atFrame10 = StrokeIn(app, camera, "frame10-saved");
+
+    app.AnswerFileDialog(app.HomeFile("Timed"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+
+    app.Start({app.HomeFile("Timed.qdpd").GetUTF8Path()});
+    camera = OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    ASSERT_NE(camera, nullptr);
+    CDopeSheetObj* scene = app.Application().GetWorkingDoc()->GetAnimationSet()->GetCurrentDopeSheet();
+    peg = nullptr;
+    for (std::size_t i = 0; i < scene->GetNumberOfLevel() && peg == nullptr; ++i)
+        peg = dynamic_cast<AS_PegLevelObj*>(scene->GetLevelListElem(i).GetLevel());
+    ASSERT_NE(peg, nullptr);
+    ASSERT_EQ(static_cast<std::size_t>(peg->GetPegDuration()), shown.size());
+    for (int frame = 0; frame < peg->GetPegDuration(); ++frame) {
+        C3DPoint const again = peg->GetPegMotionPathValueAt(frame + peg->GetStartFrame());
+        EXPECT_TRUE(again == shown[static_cast<std::size_t>(frame)])
+            << "frame " << frame + 1 << " shows the peg at " << again.GetX() << "," << again.GetY() << " instead of "
+            << shown[static_cast<std::size_t>(frame)].GetX() << "," << shown[static_cast<std::size_t>(frame)].GetY();
+    }
+    StepFrames(app, 9);
+    // Only the rows of the stroke and a margin either side are looked at: the reopened view shows its grid, whose
+    // labels along the edges are as dark as ink.
+    QRect const around = atFrame10.adjusted(-80, -4, 80, 4);
+    QRect reopened;
+    QImage shot;
+    EXPECT_TRUE(app.ShowsSoon(
+        camera,
+        [&](QImage const& picture) {
+            reopened = scene_planning_journey::BoundsOf(picture.copy(around), scene_keyframe_journey::IsStroke)
+                           .translated(around.topLeft());
+            return reopened.width() > 10 && std::abs(reopened.center().x() - atFrame10.center().x()) <= 2 &&
+                   std::abs(reopened.center().y() - atFrame10.center().y()) <= 2;
+        },
+        &shot))
+        << "frame 10 shows the drawing at " << reopened.center().x() << "," << reopened.center().y() << " instead of "
+        << atFrame10.center().x() << "," << atFrame10.center().y();
+    JourneyApp::Keep(shot, "frame10-reopened");
 }
 
 // At frame 10 the scene select tool picks the peg by its path, away from the drawing, and a drag of 40 pixels to the

@@ -4,11 +4,15 @@
 #include "document/motion/C3DInterpolation.h"
 #include "document/planning/SP_PickableObjects.h"
 #include "document/scene/AS_CameraLevelObj.h"
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/strings/UT_LoadString.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace sceneplanning_test;
 
@@ -354,5 +358,78 @@ TEST_F(CanvasControlPointToolTest, TheCameraViewHitsThePathOnlyInFrontOfTheCamer
             EXPECT_GE(frame, 0.0);
             EXPECT_LE(frame, (kFrames - 1) / 2.0);
         }
+    }
+}
+
+// Points added free in time and locked, dragged, locked and freed again, one deleted and the deletion undone: the
+// peg's shared part read back from its stored form places the peg at every frame exactly where the tool left it.
+TEST_F(CanvasControlPointToolTest, EditedPathPointsReadBackWithThePegAtEveryFramesSamePlace)
+{
+    UsePath(20);
+    BuildWith(&topView, "TopView");
+    struct Added
+    {
+        double frame;
+        Qt::KeyboardModifier modifier;
+    };
+    for (Added const& added :
+         {Added{5.4, Qt::ShiftModifier}, Added{12.0, Qt::AltModifier}, Added{16.3, Qt::ShiftModifier}}) {
+        Select(peg);
+        int const count = PointCount();
+        Click(DeviceOfFrame(added.frame), added.modifier);
+        ASSERT_EQ(PointCount(), count + 1) << added.frame;
+    }
+    auto const dragKey = [&](int i, int dx, int dy) {
+        SelectPoint(i);
+        UT_Point const at = DeviceOf(VS_Vector(PointAt(i).GetX(), PointAt(i).GetY(), PointAt(i).GetZ()));
+        Drag(at, UT_Point(at.x + dx, at.y + dy));
+        Redraw();
+    };
+    dragKey(1, 7, 30);
+    dragKey(3, 7, 30);
+    dragKey(2, -5, 20);
+    Tool()->SetLockInTime(manager->GetToolContext(), 1, PointAt(1).GetFrame(), true);
+    dragKey(3, -12, -9);
+    Tool()->SetLockInTime(manager->GetToolContext(), 1, PointAt(1).GetFrame(), false);
+    SelectPoint(2);
+    ASSERT_TRUE(manager->OnKeyDown(PL_Keyboard::Key(Qt::Key_Delete), false, UT_String()));
+    ASSERT_TRUE(History().Undo());
+    Redraw();
+    ASSERT_EQ(PointCount(), 5);
+    ASSERT_FALSE(PointAt(1).GetLockedInTime());
+    ASSERT_FALSE(PointAt(3).GetLockedInTime());
+    // The first free point copied onto the locked one.
+    SelectPoint(1);
+    manager->copy();
+    SelectPoint(2);
+    manager->paste();
+    Redraw();
+    ASSERT_EQ(PointCount(), 5);
+
+    std::vector<C3DPoint> shown;
+    for (int frame = 0; frame < 20; ++frame)
+        shown.push_back(peg->GetPegMotionPathValueAt(frame + peg->GetStartFrame()));
+    // The keys as the view draws them: each at its place and, the free ones re-timed, at its frame.
+    std::vector<std::pair<C3DPoint, double>> keys;
+    for (auto const& key : peg->GetPegCommon()->GetAttributes().motionPath.Get()->GetPointList())
+        keys.emplace_back(*key, key->GetFrame());
+    DB_MemFile file;
+    {
+        CPersistentStore store(file, true);
+        store.StoreObject(peg->GetPegCommon());
+    }
+    file.Reset();
+    CPersistentStore store(file, true);
+    std::unique_ptr<CPersistentObjBase> loaded(store.LoadDynamic());
+    auto* common = dynamic_cast<AS_CommonPegLevel*>(loaded.get());
+    ASSERT_NE(common, nullptr);
+    C3DFunction* path = common->GetAttributes().motionPath.Get();
+    for (int frame = 0; frame < 20; ++frame)
+        EXPECT_TRUE(path->ValueAt(frame) == shown[static_cast<std::size_t>(frame)]) << "frame " << frame;
+    ASSERT_EQ(path->GetPointList().size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        C3DFunctionPoint const& key = *path->GetPointList()[i];
+        EXPECT_TRUE(C3DPoint(key) == keys[i].first) << "key " << i;
+        EXPECT_EQ(key.GetFrame(), keys[i].second) << "key " << i;
     }
 }

@@ -493,6 +493,53 @@ TEST_F(CanvasTransformToolTest, TheSkewToolLeansThePegFromEitherHandleAsOneEntry
     EXPECT_NEAR(leans[1], -leans[0], 1e-3);
 }
 
+// The handle stays under the pointer: the drag leans the axis through the pivot towards the pointer and stretches it
+// to the pointer's distance. What the drag shows is what the release keeps, and undo and redo give both back.
+TEST_F(CanvasTransformToolTest, TheSkewToolKeepsTheStretchItShowsThroughReleaseUndoAndRedo)
+{
+    BuildWith(&cameraView, "CameraView");
+    Select(peg);
+    manager->OnSkewTool();
+    ASSERT_NE(dynamic_cast<SP_CanvasSkewTool*>(manager->GetCurrentTool()), nullptr);
+    C3DPoint const p = peg->GetPegPivotPointValueAt(0, false);
+    VS_Vector const handleOnPeg(p.GetX(), p.GetY() + 250.0f, 0);
+    auto const handleShown = [&] { return DeviceOf(WorldOf(peg, handleOnPeg)); };
+    Redraw();
+    UT_Point const handle = handleShown();
+    ASSERT_EQ(HandleAt(handle), SP_CanvasSkewTool::kSkewHandle);
+    auto const expectHandleAt = [&](UT_Point const& at, char const* when) {
+        UT_Point const shown = handleShown();
+        EXPECT_NEAR(shown.x, at.x, 1) << when;
+        EXPECT_NEAR(shown.y, at.y, 1) << when;
+    };
+    double const scaleNS = peg->GetPegScaleNSValueAt(0);
+    std::size_t const undos = History().GetUndoCount();
+    // Up and to the right: leaned and stretched to half as long again.
+    UT_Point const pointer(handle.x + 10, handle.y - 10);
+
+    ASSERT_TRUE(Send(DT_ToolManager::LeftButtonDown, handle, PL_Keyboard::Flags()));
+    Send(DT_ToolManager::MouseMove, pointer, PL_Keyboard::Flags());
+    expectHandleAt(pointer, "during the drag");
+    VS_Matrix shown;
+    peg->GetMatrix(shown, 0);
+    Send(DT_ToolManager::LeftButtonUp, pointer, PL_Keyboard::Flags());
+    VS_Matrix kept;
+    peg->GetMatrix(kept, 0);
+    EXPECT_TRUE(kept == shown) << "the release keeps another transform than the drag showed";
+    expectHandleAt(pointer, "after the release");
+    EXPECT_GT(peg->GetPegScaleNSValueAt(0), scaleNS * 1.05) << "no stretch was kept";
+    ASSERT_EQ(History().GetUndoCount(), undos + 1);
+
+    ASSERT_TRUE(History().Undo());
+    expectHandleAt(handle, "after undo");
+    EXPECT_NEAR(peg->GetPegScaleNSValueAt(0), scaleNS, 1e-9);
+    ASSERT_TRUE(History().Redo());
+    expectHandleAt(pointer, "after redo");
+    VS_Matrix redone;
+    peg->GetMatrix(redone, 0);
+    EXPECT_TRUE(redone == kept);
+}
+
 TEST_F(CanvasTransformToolTest, TheSkewToolDrawsNothingWithoutAReferencePegOrOutsideTheCameraView)
 {
     AS_BaseLevelElement* loose = AddBox(nullptr, BoxOf(-50, -50, 50, 50));

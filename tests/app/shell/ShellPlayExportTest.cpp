@@ -48,6 +48,7 @@ struct ExportRecord
     bool fullAnimation = false;
     bool busyDuringExport = false;
     bool hadView = false;
+    int settings = -1;
 };
 
 class FakeExporter : public QDS_MovieExporter
@@ -61,9 +62,10 @@ public:
     }
 
     bool PrepareExport(unsigned long fileType, PL_FileSpec const& file, AS_SceneExportIterator const& frames,
-                       VL_DrawingView* view, int, QWidget*) override
+                       VL_DrawingView* view, int settings, QWidget*) override
     {
         ExportRecord& record = m_records.back();
+        record.settings = settings;
         record.file = file;
         record.fileType = fileType;
         record.scenePlanning = frames.InScenePlanning();
@@ -377,6 +379,7 @@ TEST_F(ShellPlayExportTest, ThePreviewFromAnEditorCoversTheScenePlanningRangeAnd
     EXPECT_TRUE(record.scenePlanning);
     EXPECT_FALSE(record.fullAnimation);
     EXPECT_EQ(record.file.GetExtension(), UT_String("swf"));
+    EXPECT_EQ(record.settings, QDS_MovieExporter::s_storedSettings) << "the preview exports with the last settings";
     ASSERT_EQ(m_movies.playbacks.size(), 1u);
     EXPECT_EQ(m_movies.playbacks.front().report, UT_String("12 KB"));
     EXPECT_FALSE(record.file.IsFile());

@@ -5,6 +5,7 @@
 #include "app/shell/QDS_RecentFileList.h"
 #include "app/toolbase/DT_DrawingToolManagerInterface.h"
 #include "app/views/QDSEditorEnvironment.h"
+#include "document/library/TB_TemplateMgr.h"
 #include "document/media/MMX_SoftRenderOptions.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
@@ -15,8 +16,12 @@
 #include "uikit/actions/GUT_ActionTarget.h"
 #include "uikit/actions/GUT_CmdUI.h"
 #include "uikit/resources/RM_GetResource.h"
+#include "uikit/support/ModalScript.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -253,4 +258,61 @@ TEST_F(ShellTest, ClosingTheMainWindowAsksAboutTheProjectAndCancelKeepsEverythin
     EXPECT_TRUE(window->close());
     EXPECT_EQ(m_application->GetWorkingDoc(), nullptr);
     EXPECT_NE(PR_Preferences::GetInstance()->LoadUserPref(UT_String("Main Window"), UT_String("AreaWidth"), -1), -1);
+}
+
+// A global library folder the settings name but that is gone is named to the user, who may choose another: the
+// library then lives there and the settings keep it; declining leaves the library in the default folder and the
+// settings as they were.
+TEST_F(ShellTest, AGlobalLibraryFolderThatIsGoneIsNamedAndAnotherCanBeChosen)
+{
+    struct Case
+    {
+        char const* name;
+        bool choose;
+    };
+    m_home.MakeFolder("Documents");
+    for (Case const& c : {Case{"choose", true}, Case{"decline", false}}) {
+        SCOPED_TRACE(c.name);
+        PL_FileSpec const gone = m_home.MakeFolder(std::string("Gone ") + c.name);
+        PL_FileSpec const chosen = m_home.MakeFolder(std::string("Chosen ") + c.name);
+        {
+            PR_Preferences* preferences = PR_Preferences::GetInstance();
+            preferences->StoreUserPathPref(UT_String("Template"), UT_String("globaltemplatepath"), gone);
+            PR_Preferences::ClearInstance();
+        }
+        ASSERT_TRUE(QDir(gone.GetFilePath().ToQString()).removeRecursively());
+        m_messages.Clear();
+        m_messages.QueueAnswer(c.choose ? 1 : 0);
+        // The new project is made once the application runs its events: the script's timer needs the application.
+        Start();
+        ModalScript script({[&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            edit->setText(chosen.GetFilePath().ToQString());
+            QTest::keyClick(edit, Qt::Key_Return);
+        }});
+
+        ASSERT_TRUE(Settle([this] { return m_application->GetWorkingDoc() != nullptr; }));
+
+        ASSERT_EQ(m_messages.GetMessages().size(), 1u);
+        EXPECT_NE(m_messages.GetMessages().front().text.find(gone.GetDisplayFilePath()), UT_String::npos)
+            << m_messages.GetMessages().front().text.utf8();
+        EXPECT_EQ(script.Pending(), c.choose ? 0u : 1u);
+        PR_Preferences* preferences = PR_Preferences::GetInstance();
+        PL_FileSpec const expected = c.choose ? chosen : preferences->m_defaultGlobalTemplatePath;
+        EXPECT_EQ(preferences->m_globalTemplatePath, expected);
+        PL_FileSpec folder;
+        ASSERT_TRUE(TB_TemplateMgr::GetTemplateFolder(folder, false));
+        EXPECT_EQ(folder.Up(), 0);
+        EXPECT_EQ(folder, expected) << "the global library is not in " << expected.GetUTF8Path();
+        Stop();
+        // Back again, the folder is the library's once more unless another was chosen.
+        ASSERT_TRUE(QDir().mkpath(gone.GetFilePath().ToQString()));
+        PR_Preferences::ClearInstance();
+        PL_FileSpec const stored = PR_Preferences::GetInstance()->LoadUserPathPref(
+            UT_String("Template"), UT_String("globaltemplatepath"), PL_FileSpec());
+        EXPECT_EQ(stored, c.choose ? chosen : gone);
+    }
 }

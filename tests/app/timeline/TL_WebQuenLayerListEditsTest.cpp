@@ -277,24 +277,44 @@ public:
     int m_limit;
 };
 
+// The levels of the scene, those kept only for undo left out.
+int WebQuenLayerEditsTest_LiveLevels(const CDopeSheetObj& scene)
+{
+    int live = 0;
+    for (std::size_t i = 0; i < scene.GetNumberOfLevel(); ++i)
+        live += scene.GetLevelListElem(i).IsDeleted() ? 0 : 1;
+    return live;
+}
+
 } // namespace
 
-TEST_F(WebQuenLayerEditsTest, AddingStopsAtTheLevelLimit)
+// The limit counts the levels of the scene: a deleted level, kept only for undo, leaves room for another.
+TEST_F(WebQuenLayerEditsTest, AddingStopsAtTheLevelLimitAndADeletedLevelLeavesRoom)
 {
+    std::vector<AS_PegLevelObj*> pegs;
     for (int i = 0; i < 10; ++i)
-        Add<AS_PegLevelObj>(("L" + std::to_string(i)).c_str());
+        pegs.push_back(Add<AS_PegLevelObj>(("L" + std::to_string(i)).c_str()));
     AS_GlobalCellIteratorObservable.Initialize(m_scene, Order());
-    // The scene counts the levels it keeps for undo too.
-    const size_t levels = m_scene->GetNumberOfLevel();
-    m_list = std::make_unique<WebQuenLayerEditsTest_SmallList>(static_cast<int>(levels) + 2);
+    const int levels = WebQuenLayerEditsTest_LiveLevels(*m_scene);
+    m_list = std::make_unique<WebQuenLayerEditsTest_SmallList>(levels + 2);
     m_list->ConnectToDataSet(m_project.get(), &AS_GlobalCellIteratorObservable, nullptr);
     m_list->AddElement(5, UT_String("New"), 0, 10);
-    EXPECT_EQ(m_scene->GetNumberOfLevel(), levels + 2);
+    EXPECT_EQ(WebQuenLayerEditsTest_LiveLevels(*m_scene), levels + 2);
     EXPECT_EQ(History().GetUndoCount(), 1U);
     // At the limit nothing is added and nothing is recorded.
     m_list->AddElement(1, UT_String("More"), 3, 10);
-    EXPECT_EQ(m_scene->GetNumberOfLevel(), levels + 2);
+    EXPECT_EQ(WebQuenLayerEditsTest_LiveLevels(*m_scene), levels + 2);
     EXPECT_EQ(History().GetUndoCount(), 1U);
+
+    Rebuild(true);
+    Select({pegs.front()});
+    ASSERT_TRUE(m_list->IsSelectionCanBeDeleted());
+    m_list->DeleteSelection();
+    ASSERT_EQ(WebQuenLayerEditsTest_LiveLevels(*m_scene), levels + 1);
+    m_list->AddElement(5, UT_String("Again"), 0, 10);
+    EXPECT_EQ(WebQuenLayerEditsTest_LiveLevels(*m_scene), levels + 2)
+        << "the deleted level still counts against the limit";
+    EXPECT_EQ(History().GetUndoCount(), 3U);
 }
 
 TEST_F(WebQuenLayerEditsTest, ANewPegSpansTheCurrentElement)

@@ -104,14 +104,45 @@ TEST_F(DC_CellCommands, RelabellingWithAnEmptyLabelClearsAndUndoRestores)
     ExpectUndoRedo(*m_ink, {"1", "1", "2", "-", "3"}, {"1", "-", "-", "-", "3"});
 }
 
-TEST_F(DC_CellCommands, WholeExposureRelabelsFromTheCurrentFrameToTheExposureEnd)
+// Whatever frame of the selection is current, undo gives back exactly the sheet the command started from.
+TEST_F(DC_CellCommands, CellsCreatedAtTheCurrentFrameAreTakenOutThereOnUndo)
 {
-    DrawingLevelTestSupport::Expose(*m_paint, {"A", "A", "A", "A", "A", "B"});
-    AS_CellIterator at = Select(*m_paint, 0, 5);
-    at.SetCurrentPos(2, Column(*m_paint));
-    DC_ReLabelCellCommand relabel(m_project.get(), true, at, UT_String("B"), m_scene->GetId(), true);
-    ASSERT_TRUE(Run(relabel));
-    EXPECT_EQ(Exposed(*m_paint), Names({"A", "A", "B", "B", "B", "B"}));
+    struct Case
+    {
+        int current;
+        std::initializer_list<const char*> after;
+    };
+    for (const Case& c : {Case{1, {"1", "-", "-", "1", "2", "-", "3"}}, Case{2, {"1", "1", "-", "-", "2", "-", "3"}},
+                          Case{3, {"1", "1", "2", "-", "-", "-", "3"}}}) {
+        SCOPED_TRACE(c.current);
+        AS_CellIterator at = Select(*m_ink, 1, 3);
+        at.SetCurrentPos(c.current, Column(*m_ink));
+        DC_CreateCellsCommand create(m_project.get(), true, 2, false, at, Mode(1, 0), m_scene->GetId());
+        ASSERT_TRUE(Run(create));
+        EXPECT_EQ(Exposed(*m_ink), Names(c.after));
+        ExpectUndoRedo(*m_ink, {"1", "1", "2", "-", "3"}, c.after);
+        ASSERT_TRUE(History().Undo());
+    }
+}
+
+TEST_F(DC_CellCommands, WholeExposureRelabelsTheExposureHoldingTheCurrentFrame)
+{
+    struct Case
+    {
+        int current;
+        std::initializer_list<const char*> after;
+    };
+    for (const Case& c : {Case{0, {"C", "C", "C", "C", "B", "B"}}, Case{2, {"C", "C", "C", "C", "B", "B"}},
+                          Case{3, {"C", "C", "C", "C", "B", "B"}}, Case{5, {"A", "A", "A", "A", "C", "C"}}}) {
+        SCOPED_TRACE(c.current);
+        DrawingLevelTestSupport::Expose(*m_paint, {"A", "A", "A", "A", "B", "B"});
+        AS_CellIterator at = Select(*m_paint, c.current, c.current);
+        at.SetCurrentPos(c.current, Column(*m_paint));
+        DC_ReLabelCellCommand relabel(m_project.get(), true, at, UT_String("C"), m_scene->GetId(), true);
+        ASSERT_TRUE(Run(relabel));
+        EXPECT_EQ(Exposed(*m_paint), Names(c.after));
+        ExpectUndoRedo(*m_paint, {"A", "A", "A", "A", "B", "B"}, c.after);
+    }
 }
 
 TEST_F(DC_CellCommands, RelabelOutsideADrawingLevelIsRefused)

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +166,64 @@ TEST_F(ChainOfCommandTest, ValidationAsksTheFirstObjectWithTheCommandOnly)
     EXPECT_FALSE(fixed.IsEnabled()) << "an explicit target without the slot does not pass the command on";
     GUT_NullTarget::PerformAction(&explicitTarget, "1OnPaste()");
     EXPECT_TRUE(CommandReceiver::Log().empty()) << "nothing along the chain ran";
+}
+
+// A text field takes Undo and Redo for itself only while it has typing of its own to take back or make again;
+// otherwise they reach the document, enabled as the document says.
+TEST_F(ChainOfCommandTest, AFieldWithNothingToUndoLeavesUndoAndRedoToTheDocument)
+{
+    struct Case
+    {
+        char const* name;
+        QWidget* (*make)(QWidget* parent);
+        void (*type)(QWidget* field);
+    };
+    Case const cases[] = {
+        {"line edit", [](QWidget* parent) -> QWidget* { return new QLineEdit(parent); },
+         [](QWidget* field) { static_cast<QLineEdit*>(field)->insert(QStringLiteral("12")); }},
+        {"text edit", [](QWidget* parent) -> QWidget* { return new QTextEdit(parent); },
+         [](QWidget* field) { static_cast<QTextEdit*>(field)->insertPlainText(QStringLiteral("12")); }},
+        {"plain text edit", [](QWidget* parent) -> QWidget* { return new QPlainTextEdit(parent); },
+         [](QWidget* field) { static_cast<QPlainTextEdit*>(field)->insertPlainText(QStringLiteral("12")); }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandReceiver::Log().clear();
+        QWidget panel;
+        QWidget* field = c.make(&panel);
+        PlainReceiver document("document");
+        GUT_NullTarget::SetActiveDocument(&document);
+        SendFocus(field, QEvent::FocusIn);
+
+        for (char const* slot : {"1undo()", "1redo()"}) {
+            for (bool documentCan : {true, false}) {
+                document.m_canUndo = documentCan;
+                GUT_CmdUI state;
+                GUT_NullTarget::ValidateAction(nullptr, slot, state);
+                EXPECT_EQ(state.IsEnabled(), documentCan) << slot;
+            }
+        }
+        document.m_canUndo = true;
+        GUT_NullTarget::PerformAction(nullptr, "1undo()");
+        GUT_NullTarget::PerformAction(nullptr, "1redo()");
+        EXPECT_EQ(CommandReceiver::Log(), (std::vector<std::string>{"document.undo", "document.redo"}));
+
+        // Typing in the field: its Undo is the field's until the typing is taken back.
+        c.type(field);
+        CommandReceiver::Log().clear();
+        document.m_canUndo = false;
+        GUT_CmdUI typed;
+        GUT_NullTarget::ValidateAction(nullptr, "1undo()", typed);
+        EXPECT_TRUE(typed.IsEnabled());
+        GUT_NullTarget::PerformAction(nullptr, "1undo()");
+        EXPECT_TRUE(CommandReceiver::Log().empty()) << "the field's own undo ran, not the document's";
+        GUT_CmdUI redone;
+        GUT_NullTarget::ValidateAction(nullptr, "1redo()", redone);
+        EXPECT_TRUE(redone.IsEnabled()) << "the field can make its typing again";
+        GUT_NullTarget::PerformAction(nullptr, "1redo()");
+        EXPECT_TRUE(CommandReceiver::Log().empty());
+        GUT_NullTarget::SetActiveDocument(nullptr);
+    }
 }
 
 TEST(GUT_NullTargetTest, CallingAMissingSlotNamesClassAndSlot)

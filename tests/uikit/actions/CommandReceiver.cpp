@@ -71,3 +71,23 @@ void PlainReceiver::OnCopy()
 {
     CommandReceiver::Log().push_back(objectName().toStdString() + ".OnCopy");
 }
+
+void PlainReceiver::undo()
+{
+    CommandReceiver::Log().push_back(objectName().toStdString() + ".undo");
+}
+
+void PlainReceiver::updateUndo(GUT_CmdUI* cmdUI)
+{
+    cmdUI->SetEnabled(m_canUndo);
+}
+
+void PlainReceiver::redo()
+{
+    CommandReceiver::Log().push_back(objectName().toStdString() + ".redo");
+}
+
+void PlainReceiver::updateRedo(GUT_CmdUI* cmdUI)
+{
+    cmdUI->SetEnabled(m_canUndo);
+}

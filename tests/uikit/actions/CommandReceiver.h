@@ -48,6 +48,13 @@ class PlainReceiver : public QObject
 public:
     explicit PlainReceiver(char const* name, QObject* parent = nullptr);
 
+    bool m_canUndo = true;
+
 public slots:
     void OnCopy();
+    // The edit commands of a document.
+    void undo();
+    void updateUndo(GUT_CmdUI* cmdUI);
+    void redo();
+    void updateRedo(GUT_CmdUI* cmdUI);
 };
