@@ -284,7 +284,8 @@ bool TB_LeftTreeCtrl::DropToDopeSheet(CDopeSheetObj* scene, DD_DragObject& paylo
                                                                            frames, allowed, noCommand));
     if (!inverse || !project->GetUndoRedoManager())
         return false;
-    project->GetUndoRedoManager()->AddUndo(std::move(inverse), UT_String("internal drop to dopesheet from library"));
+    project->GetUndoRedoManager()->AddUndo(std::move(inverse),
+                                           UT_LoadString(UT_String("IDS_TB_DROP_TEMPLATE"), "TB_Strings"));
     return true;
 }
 

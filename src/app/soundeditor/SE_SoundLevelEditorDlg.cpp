@@ -213,7 +213,7 @@ void SE_SoundLevelEditorDlg::UpdateInfo()
         m_model.GetFileName(clip, name);
         SetSoundBufferInfo(name, UT_String(QString::asprintf("%.3f Sec", format.duration)),
                            UT_String(format.channels == 1 ? u"Mono" : u"Stereo"),
-                           UT_String(QString::asprintf("%.3f Khz", format.sampleRate / 1000.0)),
+                           UT_String(QString::asprintf("%.3f kHz", format.sampleRate / 1000.0)),
                            UT_String(QString::asprintf("%d Bits", int(format.bitsPerSample))));
         QSignalBlocker const blocker(m_soundVolume);
         m_soundVolume->setValue(static_cast<int>((m_model.GetVolume(clip) - 1) * 50));

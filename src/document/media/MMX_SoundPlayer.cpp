@@ -201,6 +201,8 @@ void MMX_SoundPlayer::StartScrubbing(float position, float sliceLength)
         const unsigned long count = m_iterator->GetSampleCount();
         m_scrubPosition = static_cast<std::uint32_t>(std::min<unsigned long>(SecondsToFrames(position), count));
         m_loopFiller = std::make_unique<LoopFiller>(m_iterator.get(), m_scrubPosition, m_sliceLength);
+        m_slicePosition = m_scrubPosition;
+        m_sliceDone = false;
         m_positionChanged = false;
     }
     Play_impl();
@@ -286,10 +288,20 @@ void MMX_SoundPlayer::FillNextPlayerBufferForScrubbing(void* buffer, unsigned lo
     auto* out = static_cast<std::uint8_t*>(buffer);
     unsigned long written = 0;
     while (written < frames) {
+        if (m_sliceDone) {
+            // A position held since its slice began is heard once: silence until it moves.
+            if (m_scrubPosition == m_slicePosition) {
+                std::memset(out + written * MMX_AudioOutput::s_bytesPerFrame, 0,
+                            (frames - written) * MMX_AudioOutput::s_bytesPerFrame);
+                return;
+            }
+            m_loopFiller->Reset(m_scrubPosition, m_sliceLength);
+            m_slicePosition = m_scrubPosition;
+            m_sliceDone = false;
+        }
         const unsigned long asked = frames - written;
         const unsigned long given = m_loopFiller->FillBuffer(out + written * MMX_AudioOutput::s_bytesPerFrame, asked);
-        if (given < asked)
-            m_loopFiller->Reset(m_scrubPosition, m_sliceLength);
+        m_sliceDone = given < asked;
         written += given;
     }
 }

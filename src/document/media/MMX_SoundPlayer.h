@@ -38,9 +38,9 @@ private:
     bool m_held = false;
 };
 
-// Plays one PCM stream at 22050 Hz, 16-bit stereo: plainly from a start time, scrubbing a short looped slice at a
-// moving position, or one animation frame at a time. The streaming and the clock are the implementation's
-// (MMX_SoundPlayerCarbon); CreateSoundPlayer makes it.
+// Plays one PCM stream at 22050 Hz, 16-bit stereo: plainly from a start time, scrubbing a short slice at a moving
+// position (each new position starts a slice; a held one is heard once), or one animation frame at a time. The
+// streaming and the clock are the implementation's (MMX_SoundPlayerCarbon); CreateSoundPlayer makes it.
 //
 // Beside the players it keeps a registry that plays the sound of a cell with at most one player per buffer; the
 // registry owns its players and deletes them when they are stopped or their stream has ended.
@@ -149,6 +149,9 @@ private:
     std::unique_ptr<LoopFiller> m_loopFiller;
     std::uint32_t m_scrubPosition = 0;
     std::uint32_t m_sliceLength = 0;
+    // Where the slice under way began, and whether it has played out.
+    std::uint32_t m_slicePosition = 0;
+    bool m_sliceDone = false;
     mutable PL_Mutex m_mutex;
     std::vector<std::uint8_t> m_frameBuffer;
     std::int32_t m_lastFrame = 0;

@@ -135,6 +135,7 @@ void MMX_SoundPlayerCarbon::Play_impl()
     }
     if (!FillAndPlaySoundBuffer(0))
         return;
+    m_playingFrames = static_cast<std::uint32_t>(m_buffers[0].frames);
     FillAndPlaySoundBuffer(1);
     m_state = kPlaying;
     m_thread = std::make_unique<PL_SimpleThread>(&MMX_SoundPlayerCarbon::StreamingThreadFunc, this);
@@ -158,6 +159,9 @@ void MMX_SoundPlayerCarbon::Stream()
         }
         m_baseCount += static_cast<std::uint32_t>(buffer.frames);
         m_startTime = m_clock();
+        // The other buffer plays now, when the output holds it.
+        const Buffer& next = m_buffers[1 - current];
+        m_playingFrames = next.queued ? static_cast<std::uint32_t>(next.frames) : 0;
         if (buffer.last)
             break;
         // The buffer is out of the output's hands, so only this thread touches it: mixing runs without the stream
@@ -228,8 +232,11 @@ std::uint32_t MMX_SoundPlayerCarbon::GetCurrentSample_impl() const
     std::lock_guard<std::mutex> lock(m_streamMutex);
     if (m_state != kPlaying)
         return 0;
+    // Between reports the time runs on the clock, but never past the end of the buffer that plays: an output that is
+    // late to report holds the position instead of letting it run ahead of what was heard.
     const std::uint64_t elapsed = m_clock() - m_startTime;
-    return m_baseCount + static_cast<std::uint32_t>(elapsed * 2205 / 100000000);
+    const std::uint64_t sinceReport = std::min<std::uint64_t>(elapsed * 2205 / 100000000, m_playingFrames);
+    return m_baseCount + static_cast<std::uint32_t>(sinceReport);
 }
 
 void MMX_SoundPlayerCarbon::StartFrameMode_impl()

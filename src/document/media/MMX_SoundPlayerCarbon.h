@@ -14,7 +14,7 @@ class PL_SimpleThread;
 // The streaming player: two buffers of 8192 frames, refilled by a streaming thread of the player's own whenever the
 // output reports one played, so that the output always has up to two buffers to play. In frame mode no thread runs:
 // each frame's sound is queued directly. The clock counts the frames of the buffers played plus the time since the
-// last one finished.
+// last one finished, up to the length of the buffer playing now.
 class MMX_SoundPlayerCarbon : public MMX_SoundPlayer
 {
 public:
@@ -81,6 +81,8 @@ private:
     std::uint64_t m_nextTag = 1;
     std::uint64_t m_startTime = 0;
     std::uint32_t m_baseCount = 0;
+    // The frames of the buffer the output plays now: the clock never runs past them.
+    std::uint32_t m_playingFrames = 0;
     std::int32_t m_lastFrameQueued = -1;
     int m_state = kStopped;
     std::unique_ptr<PL_SimpleThread> m_thread;

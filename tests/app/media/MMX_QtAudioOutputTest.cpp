@@ -122,6 +122,47 @@ TEST(QtAudioFeed, HandsOutEachBufferWholeAndReportsItAsItsLastByteGoes)
     }
 }
 
+// A device that found the feed empty goes idle until told there is more: every buffer queued tells it. A buffer is
+// reported once the device has played its last byte, and while one waits for that the feed hands out silence, so
+// that the device neither stops nor waits to fill its buffer before a short sound (a scrubbed frame) starts.
+TEST(QtAudioFeed, TellsTheDeviceOfEveryBufferAndReportsItOnceTheDeviceHasPlayedIt)
+{
+    std::vector<std::uint64_t> reported;
+    qint64 playedBytes = 0;
+    MMX_QtAudioFeed feed([&](std::uint64_t tag) { reported.push_back(tag); }, [&] { return playedBytes; });
+    ASSERT_TRUE(feed.open(QIODevice::ReadOnly));
+    int told = 0;
+    QObject::connect(&feed, &QIODevice::readyRead, [&] { ++told; });
+    EXPECT_EQ(feed.read(4000).size(), 0) << "nothing to play";
+
+    const std::vector<std::int16_t> tone = Constant(1000, 7);
+    feed.Append(1, tone.data(), 1000);
+    EXPECT_EQ(told, 1);
+    const QByteArray first = feed.read(8000);
+    ASSERT_EQ(first.size(), 8000);
+    EXPECT_EQ(std::memcmp(first.constData(), tone.data(), 4000), 0);
+    EXPECT_EQ(first.count('\0'), 4000) << "silence follows the buffer";
+    EXPECT_TRUE(reported.empty()) << "reported before the device played it";
+    playedBytes = 3996;
+    EXPECT_EQ(feed.read(400).size(), 400);
+    EXPECT_TRUE(reported.empty());
+    playedBytes = 4000;
+    feed.ReportPlayed();
+    EXPECT_EQ(reported, (std::vector<std::uint64_t>{1}));
+    EXPECT_EQ(feed.read(4000).size(), 0) << "silence only while a buffer waits for its report";
+
+    // A quiet: nothing goes to the device until it has started again, and its count starts from nothing.
+    feed.Hold();
+    feed.Append(2, tone.data(), 1000);
+    EXPECT_EQ(feed.read(4000).size(), 0);
+    feed.Restarted();
+    playedBytes = 0;
+    EXPECT_EQ(feed.read(4000).size(), 4000);
+    playedBytes = 4000;
+    feed.ReportPlayed();
+    EXPECT_EQ(reported, (std::vector<std::uint64_t>{1, 2}));
+}
+
 TEST(QtAudioOutput, IsWhatPlayersGetOnceTheApplicationStarted)
 {
     // RegisterAppTypes installed it; a player streams over it to the end, device or not.

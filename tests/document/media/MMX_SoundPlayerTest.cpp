@@ -300,6 +300,24 @@ TEST(SoundPlayer, FrameModeWaitsWhilePlainPlaybackRuns)
     EXPECT_EQ(rig.record->QueuedSizes(), (std::vector<std::size_t>{8192, 8192}));
 }
 
+// An output late to report holds the position at the end of the buffer it plays: the time never runs ahead of
+// what was heard, and interactive playback, which follows it, never shows a frame before its sound.
+TEST(SoundPlayer, TheTimeNeverRunsPastTheEndOfTheBufferPlaying)
+{
+    Rig rig(100000);
+    rig.player->Play();
+    ASSERT_TRUE(rig.player->IsPlaying());
+    *rig.now += kSecond / 10;
+    EXPECT_NEAR(rig.player->GetCurrentPlayTime(), 0.1f, 0.001f) << "between reports the time runs";
+    *rig.now += 100 * kSecond;
+    EXPECT_FLOAT_EQ(rig.player->GetCurrentPlayTime(), 8192.0f / 22050.0f);
+    ASSERT_TRUE(rig.record->PlayOne());
+    ASSERT_TRUE(MMX_WaitUntil([&] { return rig.record->Queued() == 2; }));
+    *rig.now += 100 * kSecond;
+    EXPECT_FLOAT_EQ(rig.player->GetCurrentPlayTime(), 16384.0f / 22050.0f);
+    rig.player->Stop();
+}
+
 // Indices of the frames whose left sample is 0 (the first of every slice fades in from 0).
 std::vector<std::size_t> SliceStarts(const std::vector<std::int16_t>& samples)
 {
@@ -321,19 +339,34 @@ class SoundPlayerSlices : public ::testing::TestWithParam<SliceCase>
 {
 };
 
-TEST_P(SoundPlayerSlices, AreCutToThreeSecondsAndNeverShorterThan800Frames)
+// Each slice is heard once: a position held after its slice has played gives silence, and a move starts the next.
+TEST_P(SoundPlayerSlices, AreCutToThreeSecondsNeverShorterThan800FramesAndHeardOncePerPosition)
 {
     Rig rig(400000, [](unsigned long) { return 10000; });
     rig.player->StartScrubbing(-1.0f, GetParam().seconds);
     EXPECT_EQ(rig.tone->m_lastSeek, 0u); // a negative position is 0
     const std::size_t length = GetParam().frames;
     ASSERT_TRUE(rig.PlayUntilQueued(2 * length + 1));
-    const std::vector<std::size_t> starts = SliceStarts(rig.record->AllSamples());
-    ASSERT_GE(starts.size(), 3u);
-    EXPECT_EQ(starts[0], 0u);
-    EXPECT_EQ(starts[1], length);
-    EXPECT_EQ(starts[2], 2 * length);
+    std::vector<std::int16_t> samples = rig.record->AllSamples();
+    EXPECT_EQ(SliceStarts(samples).front(), 0u);
+    EXPECT_NE(samples[2 * (length / 2)], 0) << "the slice sounds";
+    EXPECT_NE(samples[2 * (length - 401)], 0) << "the slice runs its full length";
+    std::size_t heardAfter = 0;
+    for (std::size_t i = length; i < samples.size() / 2; ++i)
+        heardAfter += samples[2 * i] != 0;
+    EXPECT_EQ(heardAfter, 0u) << "the held position repeated";
+    EXPECT_EQ(rig.tone->m_seeks, 1);
     EXPECT_FLOAT_EQ(rig.player->GetCurrentPlayTime(), 0.0f);
+
+    const std::size_t heard = samples.size() / 2;
+    rig.player->DoScrubbing(1.0f);
+    ASSERT_TRUE(rig.PlayUntilQueued(heard + 2 * 8192 + 1));
+    samples = rig.record->AllSamples();
+    EXPECT_EQ(rig.tone->m_lastSeek, 22050u) << "the move started a slice at its position";
+    std::size_t heardNow = 0;
+    for (std::size_t i = heard; i < samples.size() / 2; ++i)
+        heardNow += samples[2 * i] != 0;
+    EXPECT_GT(heardNow, std::min<std::size_t>(length, 2 * 8192) / 2);
     rig.player->StopScrubbing();
 }
 
