@@ -208,7 +208,10 @@ void SE_SoundLevelEditorDlg::UpdateInfo()
         SetStartAndStopTime(m_model.GetStartTime(clip), m_model.GetStopTime(clip));
         SetStartAndStopFrame(m_model.GetStartFrame(clip) + 1, m_model.GetStopFrame(clip) + 1);
         unsigned long const loops = m_model.GetLooping(clip);
-        SetLooping(loops == 1 ? 0 : static_cast<int>(loops));
+        // 0 and 1 both mean one play: the field keeps whichever the user typed.
+        unsigned long const shown = std::max(1L, m_loopCountEdit->text().toLong());
+        if (shown != loops)
+            SetLooping(static_cast<int>(loops));
         UT_String name;
         m_model.GetFileName(clip, name);
         SetSoundBufferInfo(name, UT_String(QString::asprintf("%.3f Sec", format.duration)),
