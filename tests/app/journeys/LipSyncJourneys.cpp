@@ -2,7 +2,8 @@
 // the cell menu's "Show Lip-Sync" detects the mouths under a progress window, and the column's cells then show mouth
 // letters instead of the waveform. "Map Lip-Sync to Drawings..." opens the mapping dialog, whose answer (the first
 // drawing level, each mouth named by its letter) exposes drawings in that level. After saving and opening the project
-// the sound column shows the same letters.
+// the sound column shows the same letters. "Recompute Lip-Sync" cancelled under its progress window leaves the
+// mouths as they were and nothing to undo.
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 
@@ -12,14 +13,18 @@
 #include "document/scene/CDopeSheetObj.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QProgressDialog>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -128,19 +133,25 @@ bool ShowMapping(std::vector<QImage> const& rows, std::string const& letters, st
     return true;
 }
 
+// Twenty seconds of speech imported into a new sound column of the sheet of a new project; the column, or -1.
+int StartWithSpeech(JourneyApp& app, QTableView*& grid)
+{
+    PL_FileSpec const wav = app.HomeFile("speech.wav");
+    if (!QFile::copy(QStringLiteral(QD_TEST_DATA_DIR "/lipsync/en029-m7.wav"),
+                     QString::fromStdString(wav.GetUTF8Path())))
+        return -1;
+    app.Start();
+    grid = exposure_sheet_support::ShowSheet(app);
+    return grid ? exposure_sheet_support::AddSoundColumnWithFile(app, grid, wav) : -1;
+}
+
 } // namespace lip_sync_journey
 
 TEST_F(Journey, LipSyncDetectedUnderAProgressWindowIsMappedToDrawingsAndKeptThroughSaving)
 {
     using namespace lip_sync_journey;
-    PL_FileSpec const wav = app.HomeFile("speech.wav");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QD_TEST_DATA_DIR "/lipsync/en029-m7.wav"),
-                            QString::fromStdString(wav.GetUTF8Path())));
-
-    app.Start();
-    QTableView* grid = exposure_sheet_support::ShowSheet(app);
-    ASSERT_NE(grid, nullptr);
-    int const column = exposure_sheet_support::AddSoundColumnWithFile(app, grid, wav);
+    QTableView* grid = nullptr;
+    int const column = StartWithSpeech(app, grid);
     ASSERT_GE(column, 0);
     int const drawing = column == 0 ? 1 : 0;
     std::vector<QImage> const waveform = Ink(app, grid, column);
@@ -186,4 +197,58 @@ TEST_F(Journey, LipSyncDetectedUnderAProgressWindowIsMappedToDrawingsAndKeptThro
     EXPECT_TRUE(JourneyApp::Settle(
         [&] { return Ink(app, grid, column) == detected && Ink(app, grid, drawing) == mapped; }, 5000))
         << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("reopened")), "the reopened sheet shows other cells");
+}
+
+namespace lip_sync_journey {
+
+// Presses Cancel on the next progress window as soon as it shows; `pressed` tells when it was.
+std::unique_ptr<QTimer> CancelNextProgress(bool& pressed)
+{
+    pressed = false;
+    auto poll = std::make_unique<QTimer>();
+    QObject::connect(poll.get(), &QTimer::timeout, [&pressed] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(window);
+            if (progress && progress->isVisible() && !pressed)
+                pressed = JourneyApp::PressButton(progress, QStringLiteral("Cancel"));
+        }
+    });
+    poll->start(20);
+    return poll;
+}
+
+} // namespace lip_sync_journey
+
+// Cancelling "Recompute Lip-Sync" under its progress window leaves every mouth as it was and no step to undo: the
+// Undo that follows takes back the detection before it.
+TEST_F(Journey, CancellingRecomputeLipSyncLeavesTheMouthsAndNothingToUndo)
+{
+    using namespace lip_sync_journey;
+    QTableView* grid = nullptr;
+    int const column = StartWithSpeech(app, grid);
+    ASSERT_GE(column, 0);
+    std::vector<QImage> const waveform = Ink(app, grid, column);
+    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Show Lip-Sync"))) << "no Show Lip-Sync item";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return Letters(app).find('-') == std::string::npos; }))
+        << "no mouths were detected: " << Letters(app);
+    std::string const letters = Letters(app);
+    std::vector<QImage> const detected = Ink(app, grid, column);
+    ASSERT_NE(detected, waveform) << "the cells still show the waveform";
+
+    bool cancelled = false;
+    std::unique_ptr<QTimer> const cancel = CancelNextProgress(cancelled);
+    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Recompute Lip-Sync")))
+        << "no Recompute Lip-Sync item";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return cancelled; }))
+        << "the recomputation showed no progress window to cancel: " << app.ProgressWindows().size()
+        << " progress windows, cancel pressed: " << cancelled;
+    JourneyApp::Settle([] { return !QApplication::activeModalWidget(); });
+    EXPECT_EQ(Letters(app), letters) << "the cancelled recomputation changed the mouths";
+    EXPECT_TRUE(JourneyApp::Settle([&] { return Ink(app, grid, column) == detected; }, 5000))
+        << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("cancelled")), "the cells show other mouths");
+
+    app.ChooseMenu({"Edit", "Undo"});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return Ink(app, grid, column) == waveform; }, 5000))
+        << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("undone")),
+            "Undo did not take back the detection: the cancel left a step of its own");
 }

@@ -141,7 +141,7 @@ TEST(QtAudioFeed, TellsTheDeviceOfEveryBufferAndReportsItOnceTheDeviceHasPlayedI
     const QByteArray first = feed.read(8000);
     ASSERT_EQ(first.size(), 8000);
     EXPECT_EQ(std::memcmp(first.constData(), tone.data(), 4000), 0);
-    EXPECT_EQ(first.count('\0'), 4000) << "silence follows the buffer";
+    EXPECT_EQ(first.mid(4000), QByteArray(4000, '\0')) << "silence follows the buffer";
     EXPECT_TRUE(reported.empty()) << "reported before the device played it";
     playedBytes = 3996;
     EXPECT_EQ(feed.read(400).size(), 400);

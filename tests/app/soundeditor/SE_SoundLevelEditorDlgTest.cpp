@@ -260,7 +260,7 @@ TEST_F(SE_SoundLevelEditorDlgTest, ClipFieldsShowTheSelectedSound)
 {
     Model().SetSelection(2);
     EXPECT_EQ(Find<QLineEdit>("stopTimeEdit")->text(), "0.417");
-    EXPECT_EQ(Find<QLabel>("soundProperties")->text(), "1.000 Sec 8.000 Khz 16 Bits Stereo");
+    EXPECT_EQ(Find<QLabel>("soundProperties")->text(), "1.000 Sec 8.000 kHz 16 Bits Stereo");
     EXPECT_TRUE(Find<QLineEdit>("startFrameEdit")->isEnabled());
 }
 

@@ -254,15 +254,24 @@ struct FrameStep
     int seeks;
 };
 
-TEST(SoundPlayer, FrameModeQueuesConsecutiveFramesAndCutsOffJumpsAndBacklogs)
+// Every frame passed is heard, each whole and in turn: a pointer that skips frames going forward hears the ones it
+// skipped, a step back seeks, and a backlog the output would take too long to play is cut off, what plays included.
+TEST(SoundPlayer, FrameModeQueuesEveryFramePassedAndCutsOffOnlyALongBacklog)
 {
     Rig rig(100000);
     rig.player->StartFrameMode();
-    // The first frame cuts off whatever played before frame mode.
+    const std::vector<std::size_t> four(4, 918);
     const std::vector<FrameStep> steps{
-        {5, {918}, 1, 1}, {6, {918, 918}, 1, 1}, {-1, {918}, 1, 1},      {7, {918, 918}, 1, 1}, {9, {918}, 2, 2},
-        {-1, {}, 2, 2},   {10, {918}, 2, 2},     {11, {918, 918}, 2, 2}, {12, {918}, 3, 2}, // a third frame while two
-                                                                                            // are queued
+        {5, {918}, 0, 1},
+        {6, {918, 918}, 0, 1},
+        {-1, {918}, 0, 1},
+        {7, {918, 918}, 0, 1},
+        {9, {918, 918, 918, 918}, 0, 1}, // 8 and 9, read on without seeking
+        {-1, {918, 918, 918}, 0, 1},
+        {4, four, 0, 2}, // back: a seek, after what still plays
+        // 36 ahead: the last 17 frames passed (24 to 40) are what the backlog holds; the 14th of them would outgrow
+        // it with the 4 queued, and the 4 that follow the cut are left.
+        {40, four, 1, 3},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const FrameStep& step = steps[i];
@@ -274,19 +283,23 @@ TEST(SoundPlayer, FrameModeQueuesConsecutiveFramesAndCutsOffJumpsAndBacklogs)
         EXPECT_EQ(rig.record->Quiets(), step.quiets) << "step " << i;
         EXPECT_EQ(rig.tone->m_seeks, step.seeks) << "step " << i;
     }
-    EXPECT_EQ(rig.tone->m_lastSeek, static_cast<unsigned long>(9.0f / 24.0f * 22050.0f));
+    EXPECT_EQ(rig.tone->m_lastSeek, static_cast<unsigned long>(24.0f / 24.0f * 22050.0f));
+    // Every frame queued reached the output whole: 5 to 9, 4, then 24 to 40.
+    const std::vector<std::int16_t> heard = rig.record->AllSamples();
+    EXPECT_EQ(heard.size(), 2u * (5 + 1 + 17) * 918);
     rig.player->StopFrameMode();
-    EXPECT_EQ(rig.record->Quiets(), 4);
-    rig.player->DoFrameMode(13, 24.0f);
+    EXPECT_EQ(rig.record->Quiets(), 2);
+    rig.player->DoFrameMode(41, 24.0f);
     EXPECT_EQ(rig.record->Queued(), 0u);
 }
 
-TEST(SoundPlayer, FrameModeCutsALongFrameAndRefusesNoFrameRate)
+TEST(SoundPlayer, FrameModePlaysALongFrameWholeAndRefusesNoFrameRate)
 {
     Rig rig(100000);
     rig.player->StartFrameMode();
-    rig.player->DoFrameMode(0, 2.0f); // 11025 frames
-    EXPECT_EQ(rig.record->QueuedSizes(), std::vector<std::size_t>{8192});
+    rig.player->DoFrameMode(0, 1.0f);
+    EXPECT_EQ(rig.record->QueuedSizes(), std::vector<std::size_t>{22050});
+    EXPECT_EQ(rig.record->Quiets(), 0);
     EXPECT_THROW(rig.player->DoFrameMode(1, 0.0f), std::invalid_argument);
     EXPECT_EQ(rig.record->Queued(), 1u);
 }

@@ -931,14 +931,13 @@ protected:
         }
         return player.IsPlaying() ? -1 : played;
     }
-    // Whether the player stopped once the device played the buffer holding the stop time: the stream may take a
-    // report in after the look that follows it, so the stop may come one buffer later.
+    // Whether the player stopped once the device had played the buffer holding the stop time, and no later.
     static void ExpectStoppedAt(long played, float seconds)
     {
         const auto stop = static_cast<long>(seconds * 22050.0f);
         ASSERT_GE(played, 0) << "the player never stopped";
-        EXPECT_GE(played + 8192, stop) << "stopped before its stop time";
-        EXPECT_LT(played, stop + 2 * 8192) << "played on past its stop time";
+        EXPECT_GE(played, stop) << "stopped before its stop time";
+        EXPECT_LT(played, stop + 8192) << "played on past its stop time";
     }
 
     std::shared_ptr<MMX_ManualAudioOutput::Record> m_record;
