@@ -588,6 +588,8 @@ void TB_RightListCtrl::OnSelectionChanged(UI_MultipleListViewItem* item)
         m_preview.ClearSelection();
         return;
     }
+    // What the user picks shows in the preview, ready to play.
+    m_preview.SelectItem(static_cast<TB_RightListCtrlItem*>(item)->GetItemId());
     if (m_properties->IsVisible())
         OnTbContextProperties();
 }
