@@ -318,7 +318,7 @@ DD_DragObject* TB_LeftTreeCtrl::GetDragObject(const TB_ItemElem& element, DD_Dro
         mode.m_move = false;
         mode.m_link = false;
         mode.m_drawingMode = 0;
-        return new DD_DrawingDragAdapter(scene, level);
+        return DD_DrawingDragAdapter::ForElement(scene, level);
     }
     return nullptr;
 }

@@ -2,7 +2,8 @@
 // copied in the tree and pasted there make two rows that last after the libraries are saved; the template made so
 // shows in the preview, and pasted into the scene it becomes a column of the exposure sheet that lasts after the
 // project is saved and opened again. A shipped template shows its ink and fills in its icon and the preview, where
-// it plays, as a sound of the library does.
+// it plays, as a sound of the library does. A template of an element pasted back keeps the element's exposure.
+#include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 #include "PointerDragSupport.h"
 
@@ -31,6 +32,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace LibraryContentsJourneysDetail {
@@ -283,18 +285,12 @@ TEST_F(Journey, AnImportedImageAndAPastedElementAreTwoRowsAfterSavingAndStarting
     EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
 }
 
-TEST_F(Journey, ATemplatePastedIntoTheSceneIsAColumnOfTheExposureSheetAfterSavingAndOpening)
-{
-    using namespace LibraryContentsJourneysDetail;
-    app.Preferences().m_globalTemplatePath = app.HomeFile("Globals");
-    app.Start();
-    QWidget* canvas = app.Canvas();
-    app.ChooseTool("brushTool");
-    app.Drag(canvas, Stroke(canvas));
-    ShowExposureSheet(app);
-    int before = 0;
-    ASSERT_TRUE(JourneyApp::Settle([&] { return (before = ExposedColumns()) > 0; }));
+namespace LibraryContentsJourneysDetail {
 
+// The scene's element made a template of a new library folder, and that template pasted into the scene, whose item
+// in the tree takes the template's elements as new columns.
+void PasteATemplateOfTheElementIntoTheScene(JourneyApp& app)
+{
     TB_LeftTreeCtrl* tree = ShowBrowser(app);
     ASSERT_NE(tree, nullptr);
     ASSERT_TRUE(JourneyApp::Settle([&] { return tree->topLevelItemCount() >= 2; }));
@@ -311,6 +307,23 @@ TEST_F(Journey, ATemplatePastedIntoTheSceneIsAColumnOfTheExposureSheetAfterSavin
     ASSERT_NE(scene, nullptr);
     ClickItem(app, tree, scene);
     Trigger(app, "tbLeftPaste");
+}
+
+} // namespace LibraryContentsJourneysDetail
+
+TEST_F(Journey, ATemplatePastedIntoTheSceneIsAColumnOfTheExposureSheetAfterSavingAndOpening)
+{
+    using namespace LibraryContentsJourneysDetail;
+    app.Preferences().m_globalTemplatePath = app.HomeFile("Globals");
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    app.Drag(canvas, Stroke(canvas));
+    ShowExposureSheet(app);
+    int before = 0;
+    ASSERT_TRUE(JourneyApp::Settle([&] { return (before = ExposedColumns()) > 0; }));
+
+    ASSERT_NO_FATAL_FAILURE(PasteATemplateOfTheElementIntoTheScene(app));
     EXPECT_TRUE(JourneyApp::Settle([&] { return ExposedColumns() == before + 1; }))
         << "the exposure sheet shows " << ExposedColumns() << " exposed columns";
 
@@ -522,4 +535,34 @@ TEST_F(Journey, ASoundOfTheLibraryPlaysInThePreview)
     EXPECT_GT(std::count_if(heard.begin(), heard.end(), [](std::int16_t sample) { return std::abs(sample) > 2000; }),
               1000)
         << "the device heard nothing of the tone";
+}
+
+// A template made of an element keeps the element's timing: pasted back into the scene it exposes its drawings on
+// the frames the element did, gaps included, not each drawing once in a row.
+TEST_F(Journey, ATemplateOfAnElementPastedBackKeepsItsExposure)
+{
+    using namespace LibraryContentsJourneysDetail;
+    app.Preferences().m_globalTemplatePath = app.HomeFile("Globals");
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    app.Drag(canvas, Stroke(canvas));
+    // A second drawing two frames on: the element shows a drawing, nothing, a drawing.
+    app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+    app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+    app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.4, 0.7), JourneyApp::At(canvas, 0.6, 0.3)));
+    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    std::vector<std::string> shown;
+    ASSERT_TRUE(JourneyApp::Settle([&] { return exposure_sheet_support::OneColumnShowsCells(grid, "x-x-", shown); }))
+        << "the element does not show its two drawings apart";
+
+    ASSERT_NO_FATAL_FAILURE(PasteATemplateOfTheElementIntoTheScene(app));
+
+    EXPECT_TRUE(JourneyApp::Settle([&] {
+        exposure_sheet_support::OneColumnShowsCells(grid, "x-x-", shown);
+        return std::count(shown.begin(), shown.end(), "x-x-") == 2;
+    })) << "the columns show "
+        << ::testing::PrintToString(shown)
+        << (JourneyApp::Keep(JourneyApp::Rendered(grid), QStringLiteral("pasted")), "");
 }
