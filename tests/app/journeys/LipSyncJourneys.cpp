@@ -1,13 +1,15 @@
 // Lip-sync as a user meets it: twenty seconds of speech are imported into a new sound column of the exposure sheet;
 // the cell menu's "Show Lip-Sync" detects the mouths under a progress window, and the column's cells then show mouth
 // letters instead of the waveform. "Map Lip-Sync to Drawings..." opens the mapping dialog, whose answer (the first
-// drawing level, each mouth named by its letter) exposes drawings in that level. After saving and opening the project
-// the sound column shows the same letters. "Recompute Lip-Sync" cancelled under its progress window leaves the
-// mouths as they were and nothing to undo.
+// drawing level, each mouth named by its letter) exposes drawings in that level once the user agrees to making them;
+// mapped again with the names the sheet shows, it exposes the same drawings and makes none.
+// After saving and opening the project the sound column shows the same letters. "Recompute Lip-Sync" cancelled under
+// its progress window leaves the mouths as they were and nothing to undo.
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 
 #include "app/shell/QDSDocument.h"
+#include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_SoundLevel.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
@@ -15,8 +17,10 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QTableView>
 #include <QTimer>
@@ -52,6 +56,18 @@ std::string Letters(JourneyApp& app)
         return letters;
     }
     return {};
+}
+
+// The number of drawings of every drawing element of the scene.
+std::size_t DrawingCount(JourneyApp& app)
+{
+    CDopeSheetObj* scene = app.Application().GetWorkingDoc()->GetAnimationSet()->GetCurrentDopeSheet();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < scene->GetNumberOfLevel(); ++i) {
+        if (auto* level = dynamic_cast<AS_DrawingLevelObj*>(scene->GetLevelListElem(i).GetLevel()))
+            count += std::size_t(std::distance(level->BeginDrawing(), level->EndDrawing()));
+    }
+    return count;
 }
 
 // The ink of each of the column's first rows: its dark pixels right of the column's colour mark, the sheet brought
@@ -170,8 +186,10 @@ TEST_F(Journey, LipSyncDetectedUnderAProgressWindowIsMappedToDrawingsAndKeptThro
         << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("detected")), "the cells do not show ") << letters << ": "
         << why;
 
-    // The dialog's answer as it opens: the first drawing level, each mouth the drawing named by its letter.
+    // The dialog's answer as it opens: the first drawing level, each mouth the drawing named by its letter; the new
+    // element has no such drawings, and the question whether to make them is answered Yes.
     app.AnswerDialog([](QWidget* dialog) { ASSERT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK"))); });
+    app.AnswerMessage(QStringLiteral("Yes"));
     ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Map Lip-Sync to Drawings")))
         << "no Map Lip-Sync to Drawings item";
     ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the mapping dialog did not open";
@@ -184,6 +202,32 @@ TEST_F(Journey, LipSyncDetectedUnderAProgressWindowIsMappedToDrawingsAndKeptThro
         5000))
         << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("mapped")), "the drawings do not follow ") << letters
         << ": " << why;
+
+    // Mapped again with each mouth typed as the sheet names its drawing ("<element>-A"): the same drawings are
+    // exposed, and nothing asks to make new ones.
+    std::size_t const drawings = DrawingCount(app);
+    QStringList const asked = app.Messages();
+    app.AnswerDialog([&](QWidget* dialog) {
+        auto* level = dialog->findChild<QComboBox*>("m_destinationComboBox");
+        for (char const mouth : std::string("ABCDEFGX")) {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("m_%1Edit").arg(QChar(mouth).toLower()));
+            ASSERT_NE(edit, nullptr);
+            edit->setText(level->currentText() + QStringLiteral("-") + QChar(mouth));
+        }
+        ASSERT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
+    });
+    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Map Lip-Sync to Drawings")));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the mapping dialog did not open";
+    EXPECT_TRUE(JourneyApp::Settle(
+        [&] {
+            mapped = Ink(app, grid, drawing);
+            return ShowMapping(mapped, letters, why);
+        },
+        5000))
+        << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("remapped")), "the drawings do not follow ") << letters
+        << ": " << why;
+    EXPECT_EQ(DrawingCount(app), drawings) << "drawings were made of the names the sheet shows";
+    EXPECT_EQ(app.Messages(), asked);
 
     app.AnswerFileDialog(app.HomeFile("Speech"));
     app.ChooseMenu({"File", "Save As"});
