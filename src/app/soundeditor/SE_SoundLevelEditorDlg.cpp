@@ -53,6 +53,9 @@ SE_SoundLevelEditorDlg::SE_SoundLevelEditorDlg(std::vector<AS_DopeSheetSoundCell
     if (UI_OKCancelButtons* buttons = InstallOKCancelButtons(u"m_OKCancelButtons"))
         buttons->SetOKDefault(false);
     InitInterface();
+    // The fields speak of the selected clip: the editor opens on the first one, ready to edit.
+    if (m_model.GetNbOfBuffer() > 0 && !ClipSelected())
+        m_model.SetSelection(0);
 }
 
 SE_SoundLevelEditorDlg::~SE_SoundLevelEditorDlg()
