@@ -218,12 +218,7 @@ TEST_F(Journey, LipSyncDetectedUnderAProgressWindowIsMappedToDrawingsAndKeptThro
     });
     ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Map Lip-Sync to Drawings")));
     ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the mapping dialog did not open";
-    EXPECT_TRUE(JourneyApp::Settle(
-        [&] {
-            mapped = Ink(app, grid, drawing);
-            return ShowMapping(mapped, letters, why);
-        },
-        5000))
+    EXPECT_TRUE(JourneyApp::Settle([&] { return ShowMapping(Ink(app, grid, drawing), letters, why); }, 5000))
         << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("remapped")), "the drawings do not follow ") << letters
         << ": " << why;
     EXPECT_EQ(DrawingCount(app), drawings) << "drawings were made of the names the sheet shows";
