@@ -20,6 +20,9 @@
 #include "foundation/streams/DB_Exception.h"
 #include "foundation/tree/UT_NodePosition.h"
 #include "graphics/RegisterGraphicsTypes.h"
+#include "graphics/color/CM_Palette.h"
+#include "graphics/color/CM_PaletteList.h"
+#include "graphics/context/GR_Color.h"
 #include "graphics/context/GR_LineStyle.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
@@ -44,8 +47,11 @@ namespace QdMakeTemplates {
 constexpr char kCatalogName[] = "Quen Dala Templates";
 constexpr char kCatalogFile[] = "Quen Dala Templates.qdc";
 constexpr char kAuthor[] = "Quen Dala Studio";
-// Ink of the default palette's first colour.
-constexpr std::int64_t kInk = 1;
+// Colours of the default palette, by their place in it: black ink, and a fill for each template.
+constexpr std::size_t kInk = 0;
+constexpr std::size_t kRed = 15;
+constexpr std::size_t kBlue = 3;
+constexpr std::size_t kYellow = 7;
 constexpr float kLineWidth = 12.0f;
 
 using Outline = std::vector<GR_Point2d>;
@@ -83,7 +89,14 @@ Outline Star(double x, double y, double outer, double inner)
     return points;
 }
 
-GR_VectorDrawingObj* Draw(const std::vector<Outline>& outlines)
+// The id of the colour at that place in the project's first palette.
+CM_ColorId_t PaletteColour(const CAnimationSetObj& project, std::size_t place)
+{
+    return project.GetMainPaletteList()->GetPalette(0)->GetColor(place)->GetColorID();
+}
+
+// The outlines drawn in ink, each filled inside (they all run anticlockwise, so the inside is on their left).
+GR_VectorDrawingObj* Draw(const std::vector<Outline>& outlines, CM_ColorId_t ink, CM_ColorId_t fill)
 {
     auto drawing = std::make_unique<GR_VectorDrawingObj>();
     auto node = std::make_unique<GR_LayerNode>(new GR_Layer(drawing.get(), GR_Layer::PencilLayer));
@@ -97,7 +110,8 @@ GR_VectorDrawingObj* Draw(const std::vector<Outline>& outlines)
         GR_StrokeData data;
         for (const GR_Point2d& point : outline)
             data.m_path.Append(point, true);
-        data.m_lineStyle = GR_LineStyle(GR_LineStyle::ThickLine, CM_ColorId_t::FromValue(kInk), kLineWidth);
+        data.m_lineStyle = GR_LineStyle(GR_LineStyle::ThickLine, ink, kLineWidth);
+        data.m_color[0] = UT_SharedPtr<GR_Color>(new GR_Color(fill));
         auto stroke = std::make_unique<GR_VectorStroke>(data, layer);
         if (layer->Insert(stroke.get()))
             stroke.release();
@@ -106,7 +120,8 @@ GR_VectorDrawingObj* Draw(const std::vector<Outline>& outlines)
 }
 
 // A scene of one drawing level "level" with one drawing per frame, exposed one after the other.
-void AddLevel(CAnimationSetObj& project, CDopeSheetObj& scene, const char* level, int frames, const Frames& draw)
+void AddLevel(CAnimationSetObj& project, CDopeSheetObj& scene, const char* level, int frames, const Frames& draw,
+              std::size_t fill)
 {
     const DopeSheetLevelId id = scene.GetNextLevelId();
     AS_VectorGraphicLevelObj* drawings = AS_VectorGraphicLevelObj::BuildLevel(UT_String(level), id);
@@ -116,17 +131,18 @@ void AddLevel(CAnimationSetObj& project, CDopeSheetObj& scene, const char* level
         const DopeSheetDrawingId drawing = drawings->CreateDrawing(UT_String(std::to_string(frame + 1).c_str()));
         drawings->CreateCells(frame, false, 1);
         drawings->SetCellDrawingId(drawing, static_cast<unsigned>(frame));
-        drawings->GetDrawing(drawing)->SetDrawingObj(Draw(draw(frame)));
+        drawings->GetDrawing(drawing)->SetDrawingObj(
+            Draw(draw(frame), PaletteColour(project, kInk), PaletteColour(project, fill)));
     }
 }
 
 // A template of the scene's levels, written as a drop of all its cells writes one, under our own name.
 void AddTemplate(CAnimationSetObj& project, TB_CatalogNode& folder, const char* name, const char* level, int frames,
-                 const Frames& draw, std::int64_t versionId)
+                 const Frames& draw, std::size_t fill, std::int64_t versionId)
 {
     CDopeSheetObj scene;
     scene.Initialize(AS_DopeSheetId(4000), UT_String(name), project.GetMainPaletteList());
-    AddLevel(project, scene, level, frames, draw);
+    AddLevel(project, scene, level, frames, draw, fill);
     AS_CellIterator cells(&scene, scene.GetSPCompositionOrder());
     cells.BeginFullIteration(true);
     DD_DragMode mode;
@@ -157,14 +173,14 @@ void FillLibrary(CAnimationSetObj& project, TB_CatalogRootNode& root)
             const double height = 1800.0 * std::abs(std::cos(std::numbers::pi * frame / 8.0));
             return std::vector<Outline>{Circle(-1400.0 + frame * 400.0, -1200.0 + height, 300.0)};
         },
-        0x51d0a11b0001LL);
+        kRed, 0x51d0a11b0001LL);
     AddTemplate(
         project, root, "Spinning Square", "Square", 6,
-        [](int frame) { return std::vector<Outline>{Square(0.0, 0.0, 900.0, frame * std::numbers::pi / 12.0)}; },
+        [](int frame) { return std::vector<Outline>{Square(0.0, 0.0, 900.0, frame * std::numbers::pi / 12.0)}; }, kBlue,
         0x51d0a11b0002LL);
     AddTemplate(
         project, root, "Star", "Star", 1, [](int) { return std::vector<Outline>{Star(0.0, 0.0, 1500.0, 600.0)}; },
-        0x51d0a11b0003LL);
+        kYellow, 0x51d0a11b0003LL);
 }
 
 bool WriteLibrary(const QString& folderPath)
@@ -176,6 +192,7 @@ bool WriteLibrary(const QString& folderPath)
     }
     CAnimationSetObj project;
     project.InitializeEmptyAnim(UT_String());
+    project.CreateDefaultPalette();
     CAnimationSetObj::s_pAS = &project;
     TB_CatalogRootNode root{UT_String(kCatalogName)};
     FillLibrary(project, root);

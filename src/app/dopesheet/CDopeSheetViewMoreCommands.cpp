@@ -356,16 +356,24 @@ void CDopeSheetView::OnImportSound()
 
 void CDopeSheetView::OnUpdateImportSound(GUT_CmdUI* cmdUI)
 {
-    cmdUI->SetEnabled(m_impl->IsSoundColumn() && !m_impl->CellContainsSound());
+    // A cell that holds a sound takes no other: the item says so rather than only turning grey.
+    const bool filled = m_impl->IsSoundColumn() && m_impl->CellContainsSound();
+    cmdUI->SetEnabled(m_impl->IsSoundColumn() && !filled);
+    cmdUI->SetText(filled ? Text("IDS_DS_IMPORT_SOUND_CELL_FILLED")
+                          : UT_LoadString(UT_String("IDS_ACTION_DS_IMPORT_SOUND"), nullptr));
 }
 
 // Enabled on a sound under the current cell, the item reads the text of the key followed by the sound's name.
-static void CDopeSheetView_UpdateNamedSound(DS_DopeSheetViewImpl& impl, GUT_CmdUI* cmdUI, const char* key)
+static void CDopeSheetView_UpdateNamedSound(DS_DopeSheetViewImpl& impl, GUT_CmdUI* cmdUI, const char* key,
+                                            const char* actionKey = nullptr)
 {
     const UT_String name = impl.IsSoundColumn() ? impl.GetSelectedSoundName() : UT_String();
     cmdUI->SetEnabled(!name.empty());
+    // Without a sound the item names none: a name from an earlier cell, or an earlier project, would stay on it.
     if (key && !name.empty())
         cmdUI->SetText(Text(key) + UT_String(" ") + name);
+    else if (key && actionKey)
+        cmdUI->SetText(UT_LoadString(UT_String(actionKey), nullptr));
 }
 
 void CDopeSheetView::OnSelectSound()
@@ -375,7 +383,7 @@ void CDopeSheetView::OnSelectSound()
 
 void CDopeSheetView::OnUpdateSelectSound(GUT_CmdUI* cmdUI)
 {
-    CDopeSheetView_UpdateNamedSound(*m_impl, cmdUI, "IDS_SELECT_SOUND");
+    CDopeSheetView_UpdateNamedSound(*m_impl, cmdUI, "IDS_SELECT_SOUND", "IDS_ACTION_DS_SELECT_SOUND");
 }
 
 void CDopeSheetView::OnSelectSoundFromBegin()
@@ -410,7 +418,7 @@ void CDopeSheetView::OnRemoveSound()
 
 void CDopeSheetView::OnUpdateRemoveSound(GUT_CmdUI* cmdUI)
 {
-    CDopeSheetView_UpdateNamedSound(*m_impl, cmdUI, "IDS_DELETE_SOUND");
+    CDopeSheetView_UpdateNamedSound(*m_impl, cmdUI, "IDS_DELETE_SOUND", "IDS_ACTION_DS_REMOVE_SOUND");
 }
 
 void CDopeSheetView::OnEditSound()

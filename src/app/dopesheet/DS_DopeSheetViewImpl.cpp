@@ -337,7 +337,8 @@ void DS_DopeSheetViewImpl::OnUpdateCellIterator(const AS_CellIteratorObserverDat
         return;
     }
     const AS_DopeSheetCellIterator cells(AS_GlobalCellIteratorObservable);
-    if (kind == 5) {
+    // A stop, and every frame interactive playback shows: the current row follows.
+    if (kind == 5 || kind == 3) {
         const DS_DopeSheetViewImplParts::GridQuiet quiet(m_grid);
         const int column = cells.GetCurrentLevelIdx(AS_COVisIdx::kExposureGroup).GetIndex();
         m_grid->selectionModel()->setCurrentIndex(m_grid->model()->index(cells.GetCurrentFrame(), column),

@@ -98,6 +98,10 @@ void DS_DopeSheetViewImpl::ComputeWaveFormAtCurrentFrame()
     progress.SetMsg(DS_DialogSupport::LoadText("IDS_COMPUTE_WAVEFORM"));
     progress.Show();
     buffer->ComputeWaveForm(&progress);
+    // The views drew the new cells before their waveform existed: they draw them again with it.
+    if (CAnimationSetObj* project = DS_DopeSheetViewImplSoundParts::Project())
+        project->GetDopeSheetNotifProxy()->NotifyTiming(nullptr, AS_DopeSheetUpdateData::kCellAnnotationChanged,
+                                                        AS_GlobalCellIteratorObservable);
 }
 
 void DS_DopeSheetViewImpl::ImportSound(const PL_FileSpec& file)

@@ -8,6 +8,9 @@
 #include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "foundation/messages/UT_MessageBox.h"
+#include "foundation/strings/UT_FormatMessage.h"
+
+#include <algorithm>
 
 namespace DS_SoundEditingParts {
 
@@ -29,6 +32,38 @@ std::vector<std::pair<int, AS_VectorGraphicLevelObj*>> ShownVectorLevels(const A
     return levels;
 }
 
+// The names the sheet shows each level's drawings by.
+std::vector<std::vector<UT_String>>
+ShownDrawingNames(const std::vector<std::pair<int, AS_VectorGraphicLevelObj*>>& levels)
+{
+    std::vector<std::vector<UT_String>> names;
+    for (const auto& [column, level] : levels) {
+        std::vector<UT_String>& shown = names.emplace_back();
+        for (auto it = level->BeginDrawing(); it != level->EndDrawing(); ++it)
+            shown.push_back(it->second.GetName());
+    }
+    return names;
+}
+
+// Whether the user agrees to the mapping making the drawings the level lacks (empty ones); true when none is lacking.
+bool AgreeToNewDrawings(const AS_DrawingLevelObj& level, const DS_SoundEditing::MouthPairs& pairs)
+{
+    std::vector<UT_String> lacking;
+    for (const auto& [named, name] : pairs) {
+        if (named && !name.empty() && level.FindDrawing(name) == -1 &&
+            std::find(lacking.begin(), lacking.end(), name) == lacking.end())
+            lacking.push_back(name);
+    }
+    if (lacking.empty())
+        return true;
+    UT_String list;
+    for (const UT_String& name : lacking)
+        list += (list.empty() ? UT_String() : UT_String(", ")) + name;
+    const UT_String text =
+        UT_FormatMessage(DS_DialogSupport::LoadText("IDS_DS_APPLY_LIP_NEW_DRAWINGS"), level.GetLevelName(), list);
+    return UT_MessageBox(UT_MessageHandler::kInformation, UT_String(), text, UT_String("Yes"), UT_String("No")) == 1;
+}
+
 } // namespace DS_SoundEditingParts
 
 UT_Hook<DS_SoundEditing::EditSoundLevel>& DS_SoundEditing::EditSoundLevelHook()
@@ -41,6 +76,17 @@ UT_Hook<DS_SoundEditing::MappingDialog>& DS_SoundEditing::MappingDialogHook()
 {
     static UT_Hook<MappingDialog> hook;
     return hook;
+}
+
+UT_String DS_SoundEditing::DrawingNamed(const AS_DrawingLevelObj& level, const UT_String& name)
+{
+    if (name.empty() || level.FindDrawing(name) != -1)
+        return name;
+    for (auto it = level.BeginDrawing(); it != level.EndDrawing(); ++it) {
+        if (it->second.GetName() == name)
+            return it->second.GetNameSuffix();
+    }
+    return name;
 }
 
 DS_SoundEditing::MouthPairs DS_SoundEditing::BuildMouthPairs(const AS_SoundLevel& level,
@@ -72,10 +118,18 @@ UT_Command* DS_SoundEditing::MakeLipSyncMapping(CAnimationSetObj* project, const
         names.push_back(target.second->GetLevelName());
     unsigned long chosen = 0;
     std::vector<UT_String> mouths;
-    if (!MappingDialogHook().Get()(sound->GetLevelName(), names, chosen, mouths, parent) || chosen >= targets.size())
+    if (!MappingDialogHook().Get()(sound->GetLevelName(), names, DS_SoundEditingParts::ShownDrawingNames(targets),
+                                   chosen, mouths, parent) ||
+        chosen >= targets.size())
+        return nullptr;
+    const AS_DrawingLevelObj& level = *targets[chosen].second;
+    for (UT_String& mouth : mouths)
+        mouth = DrawingNamed(level, mouth);
+    MouthPairs pairs = BuildMouthPairs(*sound, mouths);
+    if (!DS_SoundEditingParts::AgreeToNewDrawings(level, pairs))
         return nullptr;
     AS_CellIterator target(cells);
     target.BeginVisibleFullIteration(true);
     target.SetCurrentPos(0, AS_COVisIdx(DS_SoundEditingParts::kGroup, targets[chosen].first));
-    return new DC_ApplyLipsync(project, true, target, BuildMouthPairs(*sound, mouths), scene);
+    return new DC_ApplyLipsync(project, true, target, pairs, scene);
 }

@@ -9,6 +9,7 @@
 
 class AS_CellIterator;
 class AS_DopeSheetId;
+class AS_DrawingLevelObj;
 class AS_SoundLevel;
 class CAnimationSetObj;
 class QWidget;
@@ -29,11 +30,17 @@ public:
     static UT_Hook<EditSoundLevel>& EditSoundLevelHook();
 
     // Asks which of the candidate levels receives the mouths (levelIndex in and out) and which drawing name stands
-    // for each mouth (mouthNames in and out, element k for mouth code k + 1); true when the user accepted.
+    // for each mouth (mouthNames in and out, element k for mouth code k + 1), offering each level's drawings by the
+    // names the sheet shows them with (drawingNames, by level); true when the user accepted.
     using MappingDialog =
         std::function<bool(const UT_String& soundName, const std::vector<UT_String>& levelNames,
-                           unsigned long& levelIndex, std::vector<UT_String>& mouthNames, QWidget* parent)>;
+                           const std::vector<std::vector<UT_String>>& drawingNames, unsigned long& levelIndex,
+                           std::vector<UT_String>& mouthNames, QWidget* parent)>;
     static UT_Hook<MappingDialog>& MappingDialogHook();
+
+    // The drawing of the level a mouth name stands for: the drawing of that name, or the one the sheet shows by it
+    // (the level's drawing base name, "-", the drawing's name); anything else as it is.
+    static UT_String DrawingNamed(const AS_DrawingLevelObj& level, const UT_String& name);
 
     static bool CanEditSoundLevel() { return EditSoundLevelHook().IsInstalled(); }
     static bool CanMapLipSync() { return MappingDialogHook().IsInstalled(); }

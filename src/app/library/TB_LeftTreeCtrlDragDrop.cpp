@@ -284,7 +284,8 @@ bool TB_LeftTreeCtrl::DropToDopeSheet(CDopeSheetObj* scene, DD_DragObject& paylo
                                                                            frames, allowed, noCommand));
     if (!inverse || !project->GetUndoRedoManager())
         return false;
-    project->GetUndoRedoManager()->AddUndo(std::move(inverse), UT_String("internal drop to dopesheet from library"));
+    project->GetUndoRedoManager()->AddUndo(std::move(inverse),
+                                           UT_LoadString(UT_String("IDS_TB_DROP_TEMPLATE"), "TB_Strings"));
     return true;
 }
 
@@ -317,7 +318,7 @@ DD_DragObject* TB_LeftTreeCtrl::GetDragObject(const TB_ItemElem& element, DD_Dro
         mode.m_move = false;
         mode.m_link = false;
         mode.m_drawingMode = 0;
-        return new DD_DrawingDragAdapter(scene, level);
+        return DD_DrawingDragAdapter::ForElement(scene, level);
     }
     return nullptr;
 }

@@ -1,7 +1,12 @@
 #include "app/library/TB_PreviewCtrl.h"
 
+#include "document/dragdrop/DD_DragDataStore.h"
 #include "document/library/TB_Node.h"
 #include "document/library/TB_TemplateNode.h"
+#include "document/media/MMX_AudioOutput.h"
+#include "document/media/MMX_QTSoundDataIterator.h"
+#include "document/media/MMX_SoundData.h"
+#include "document/media/MMX_SoundPlayer.h"
 #include "document/scene/AS_CellIterator.h"
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_MediaManager.h"
@@ -24,6 +29,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <exception>
 
 namespace TB_PreviewCtrlDetail {
 
@@ -104,6 +112,7 @@ TB_PreviewCtrl::~TB_PreviewCtrl()
 
 void TB_PreviewCtrl::LetGoOfMedia()
 {
+    m_soundPlayer.reset();
     AS_MediaObj* media = m_media.Get();
     m_media = UT_SharedPtr<AS_MediaObj>();
     if (media && m_project && m_project->GetMediaManager())
@@ -149,7 +158,12 @@ void TB_PreviewCtrl::Choose(const TB_ItemId& id)
         return;
     }
     const auto* node = dynamic_cast<const TB_TemplateNode*>(element.GetNode());
-    if (!node || node->GetFileType() == TB_Node::kSoundFile || !m_project->GetMediaManager())
+    if (node && node->GetFileType() == TB_Node::kSoundFile) {
+        if (ChooseSound(*node))
+            m_selected = id;
+        return;
+    }
+    if (!node || !m_project->GetMediaManager())
         return;
     AS_MediaManager& manager = *m_project->GetMediaManager();
     AS_MediaObj* media = manager.FindOrAddTemplate(*node);
@@ -162,6 +176,29 @@ void TB_PreviewCtrl::Choose(const TB_ItemId& id)
     m_frameCount = cells.GetBottomFrame() + 1;
     m_media = UT_SharedPtr<AS_MediaObj>(media);
     m_selected = id;
+}
+
+bool TB_PreviewCtrl::ChooseSound(const TB_TemplateNode& node)
+{
+    const int rate = m_project->GetFrameRate();
+    const std::unique_ptr<DD_DragDataStore> bytes(node.GetDataStore());
+    auto sound = UT_SharedPtr<MMX_SoundData>(new MMX_SoundData());
+    if (rate <= 0 || !bytes || bytes->GetStoreSize() == 0 ||
+        !sound->ImportFile_priv(reinterpret_cast<const char*>(bytes->GetBuffer()), bytes->GetStoreSize(),
+                                node.GetName()))
+        return false;
+    try {
+        std::unique_ptr<MMX_SoundPlayer> player =
+            MMX_SoundPlayer::CreateSoundPlayer(new MMX_QTSoundDataIterator(sound));
+        const double seconds = static_cast<double>(player->GetSampleCount()) / MMX_AudioOutput::s_rate;
+        m_frameCount = static_cast<int>(std::ceil(seconds * rate - 1e-6));
+        m_soundPlayer = std::move(player);
+        return m_frameCount > 0;
+    } catch (const std::exception&) {
+        // A sound that cannot be decoded shows nothing to play.
+        m_frameCount = 0;
+        return false;
+    }
 }
 
 void TB_PreviewCtrl::Refresh()
@@ -262,6 +299,8 @@ void TB_PreviewCtrl::ClearPixmapCache()
 void TB_PreviewCtrl::StopTimer()
 {
     m_timer->stop();
+    if (m_soundPlayer)
+        m_soundPlayer->Stop();
     Enable();
 }
 
@@ -278,6 +317,10 @@ void TB_PreviewCtrl::OnPlay()
     if (m_currentFrame == m_frameCount - 1) {
         m_currentFrame = 0;
         RedrawPreview();
+    }
+    if (m_soundPlayer && m_timer->isActive()) {
+        m_soundPlayer->Seek(static_cast<float>(m_currentFrame) / static_cast<float>(rate));
+        m_soundPlayer->Play();
     }
 }
 

@@ -14,6 +14,7 @@
 class AS_MediaObj;
 class CAnimationSetObj;
 class MMX_FrameRenderer;
+class MMX_SoundPlayer;
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
@@ -24,11 +25,12 @@ class QToolButton;
 class QVBoxLayout;
 class SR_BitMapCanvasQImage;
 class SR_BitMapRenderer;
+class TB_TemplateNode;
 
 // The template browser's preview: renders what the tree or the list selected (a template, image or movie of a
 // catalog, a scene of the project, or one drawing) in software, keeps rendered frames up to a memory bound, and
 // plays them at the project's frame rate. Looking changes nothing: a template is loaded and rendered through a
-// camera of the preview's own.
+// camera of the preview's own. A sound file of the library plays its sound with ▶, the slider following its frames.
 class TB_PreviewCtrl : public QWidget
 {
     Q_OBJECT
@@ -78,6 +80,8 @@ protected:
 private:
     void LetGoOfMedia();
     void Choose(const TB_ItemId& id);
+    // A sound file of the library: ▶ plays it, the slider following its frames; false when it cannot be read.
+    bool ChooseSound(const TB_TemplateNode& node);
     bool Render(int frame);
     void ShowEmpty();
     // Sets the renderer up for the picture size when the canvas has another.
@@ -96,6 +100,8 @@ private:
     int m_pictureHeight = 40;
     TB_ItemId m_selected;
     UT_SharedPtr<AS_MediaObj> m_media;
+    // The player of a sound file shown; its time is that of the frame shown while it plays.
+    std::unique_ptr<MMX_SoundPlayer> m_soundPlayer;
     int m_frameCount = 0;
     int m_currentFrame = 0;
     std::unique_ptr<SR_BitMapCanvasQImage> m_canvas;

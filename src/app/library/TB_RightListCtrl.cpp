@@ -36,6 +36,7 @@
 #include "uikit/resources/RM_GetResource.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPixmapCache>
 #include <QSignalBlocker>
@@ -132,6 +133,9 @@ TB_RightListCtrl::TB_RightListCtrl(TB_ItemCol& items, TB_PreviewCtrl& preview, Q
             &TB_RightListCtrl::OnSelectionChanged);
     connect(this, &UI_MultipleListView::doubleClicked, this,
             [this](UI_MultipleListViewItem* item, const QPoint&, int) { OnDoubleClicked(item); });
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(IconView()), static_cast<QAbstractItemView*>(ListView())})
+        connect(view, &QAbstractItemView::clicked, this, &TB_RightListCtrl::ShowPickedRowInPreview);
     connect(this, &UI_MultipleListView::contextMenuRequested, this, &TB_RightListCtrl::OnContextMenuRequested);
     connect(this, qOverload<UI_MultipleListViewItem*, int, const QString&>(&UI_MultipleListView::itemRenamed), this,
             &TB_RightListCtrl::OnItemRenamed);
@@ -588,8 +592,18 @@ void TB_RightListCtrl::OnSelectionChanged(UI_MultipleListViewItem* item)
         m_preview.ClearSelection();
         return;
     }
+    // What the user picks shows in the preview, ready to play; a row picked with the mouse once the button is up,
+    // since loading the preview under a pressed button stops the row from being dragged.
+    if (QGuiApplication::mouseButtons() == Qt::NoButton)
+        m_preview.SelectItem(static_cast<TB_RightListCtrlItem*>(item)->GetItemId());
     if (m_properties->IsVisible())
         OnTbContextProperties();
+}
+
+void TB_RightListCtrl::ShowPickedRowInPreview()
+{
+    if (TB_RightListCtrlItem* picked = GetSelectedRow())
+        m_preview.SelectItem(picked->GetItemId());
 }
 
 void TB_RightListCtrl::OnDoubleClicked(UI_MultipleListViewItem* item)

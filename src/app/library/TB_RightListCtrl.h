@@ -177,6 +177,8 @@ public slots:
 
     void OnSelectionChanged(UI_MultipleListViewItem* item);
     void OnDoubleClicked(UI_MultipleListViewItem* item);
+    // Shows the selected row in the preview once a click on it is over.
+    void ShowPickedRowInPreview();
     void OnContextMenuRequested(UI_MultipleListViewItem* item, const QPoint& point, int column);
     void OnItemRenamed(UI_MultipleListViewItem* item, int column, const QString& text);
     void OnModeChanged();

@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPixmap>
+#include <QStringListModel>
 
 namespace LipSyncMappingDlgFile {
 
@@ -55,6 +57,33 @@ void LipSyncMappingDlg::ShowPictures()
             QStringLiteral("icons/LipSyncLib/Mouth%1_small.png").arg(LipSyncMappingDlgFile::kMouths[i]);
         m_mouthPixmapLabels[i]->setPixmap(QPixmap::fromImage(RM_LoadImage(UT_String(name))));
     }
+}
+
+void LipSyncMappingDlg::OfferDrawings(std::vector<std::vector<UT_String>> const& drawingNames)
+{
+    m_drawingNames = drawingNames;
+    if (!m_offered) {
+        m_offered = new QStringListModel(Dialog());
+        for (QLineEdit* edit : m_mouthEdits) {
+            auto* completer = new QCompleter(m_offered, edit);
+            completer->setCaseSensitivity(Qt::CaseInsensitive);
+            completer->setFilterMode(Qt::MatchContains);
+            edit->setCompleter(completer);
+        }
+        connect(m_destinationComboBox, &QComboBox::currentIndexChanged, this,
+                [this](int index) { OfferDrawingsOf(index); });
+    }
+    OfferDrawingsOf(m_destinationComboBox->currentIndex());
+}
+
+void LipSyncMappingDlg::OfferDrawingsOf(int levelIndex)
+{
+    QStringList names;
+    if (levelIndex >= 0 && std::size_t(levelIndex) < m_drawingNames.size()) {
+        for (UT_String const& name : m_drawingNames[std::size_t(levelIndex)])
+            names.push_back(name.ToQString());
+    }
+    m_offered->setStringList(names);
 }
 
 void LipSyncMappingDlg::Accept()

@@ -9,6 +9,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QStringListModel;
 class QWidget;
 
 // Asks which drawing level receives the detected mouths and which drawing name stands for each mouth class. It only
@@ -23,11 +24,16 @@ public:
     LipSyncMappingDlg(UT_String const& soundName, std::vector<UT_String> const& levelNames, unsigned long& levelIndex,
                       std::vector<UT_String>& mouthNames, QWidget* parent);
 
+    // Offers each level's drawings (by level, as the sheet names them) to the mouth fields as they are typed, those of
+    // the level chosen.
+    void OfferDrawings(std::vector<std::vector<UT_String>> const& drawingNames);
+
 public slots:
     void Accept() override;
 
 private:
     void ShowPictures();
+    void OfferDrawingsOf(int levelIndex);
 
     UT_String const& m_soundName;
     std::vector<UT_String> const& m_levelNames;
@@ -41,4 +47,6 @@ private:
     // A to G, then X.
     std::array<QLabel*, 8> m_mouthPixmapLabels{};
     std::array<QLineEdit*, 8> m_mouthEdits{};
+    std::vector<std::vector<UT_String>> m_drawingNames;
+    QStringListModel* m_offered = nullptr;
 };

@@ -9,10 +9,14 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <utility>
 
-MMX_QtAudioFeed::MMX_QtAudioFeed(MMX_AudioOutput::PlayedReport played) : m_played(std::move(played)) {}
+MMX_QtAudioFeed::MMX_QtAudioFeed(MMX_AudioOutput::PlayedReport played, PlayedBytes playedBytes)
+    : m_played(std::move(played)), m_playedBytes(std::move(playedBytes))
+{
+}
 
 void MMX_QtAudioFeed::Append(std::uint64_t tag, const void* frames, std::size_t frameCount)
 {
@@ -28,8 +32,12 @@ void MMX_QtAudioFeed::Append(std::uint64_t tag, const void* frames, std::size_t 
     }
     const auto* bytes = static_cast<const char*>(frames);
     storage.assign(bytes, bytes + frameCount * MMX_AudioOutput::s_bytesPerFrame);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_chunks.push_back(Chunk{tag, std::move(storage)});
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_chunks.push_back(Chunk{tag, std::move(storage)});
+    }
+    // A sink that found the feed empty waits for this before it reads again.
+    emit readyRead();
 }
 
 void MMX_QtAudioFeed::Recycle(Chunk& chunk)
@@ -46,14 +54,32 @@ void MMX_QtAudioFeed::Clear()
     for (Chunk& chunk : m_chunks)
         Recycle(chunk);
     m_chunks.clear();
+    m_handed.clear();
+}
+
+void MMX_QtAudioFeed::Hold()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_holding = true;
+}
+
+void MMX_QtAudioFeed::Restarted()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_holding = false;
+    m_handedBytes = 0;
+    m_handed.clear();
 }
 
 std::vector<std::pair<std::uint64_t, std::size_t>> MMX_QtAudioFeed::TakeRemaining()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<std::pair<std::uint64_t, std::size_t>> remaining;
+    for (const Handed& handed : m_handed)
+        remaining.emplace_back(handed.tag, 0);
     for (const Chunk& chunk : m_chunks)
         remaining.emplace_back(chunk.tag, (chunk.bytes.size() - chunk.taken) / MMX_AudioOutput::s_bytesPerFrame);
+    m_handed.clear();
     m_chunks.clear();
     return remaining;
 }
@@ -69,12 +95,40 @@ qint64 MMX_QtAudioFeed::bytesAvailable() const
     return queued + QIODevice::bytesAvailable();
 }
 
+std::vector<std::uint64_t> MMX_QtAudioFeed::TakePlayed(qint64 playedBytes)
+{
+    std::vector<std::uint64_t> played;
+    while (!m_handed.empty() && m_handed.front().end <= playedBytes) {
+        played.push_back(m_handed.front().tag);
+        m_handed.pop_front();
+    }
+    return played;
+}
+
+void MMX_QtAudioFeed::ReportPlayed()
+{
+    if (!m_playedBytes)
+        return;
+    const qint64 playedBytes = m_playedBytes();
+    std::vector<std::uint64_t> played;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        played = TakePlayed(playedBytes);
+    }
+    // The player takes its own lock in the report.
+    for (std::uint64_t tag : played)
+        m_played(tag);
+}
+
 qint64 MMX_QtAudioFeed::readData(char* data, qint64 maxSize)
 {
+    ReportPlayed();
     std::vector<std::uint64_t> played;
     qint64 written = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_holding)
+            return 0;
         while (written < maxSize && !m_chunks.empty()) {
             Chunk& chunk = m_chunks.front();
             const std::size_t count =
@@ -83,13 +137,22 @@ qint64 MMX_QtAudioFeed::readData(char* data, qint64 maxSize)
             chunk.taken += count;
             written += static_cast<qint64>(count);
             if (chunk.taken == chunk.bytes.size()) {
-                played.push_back(chunk.tag);
+                m_handed.push_back({chunk.tag, m_handedBytes + written});
                 Recycle(chunk);
                 m_chunks.pop_front();
             }
         }
+        if (m_playedBytes && written < maxSize && !m_handed.empty()) {
+            // Silence while the device plays the rest, keeping it from stopping on an empty feed.
+            const qint64 frame = MMX_AudioOutput::s_bytesPerFrame;
+            const qint64 padding = (maxSize - written) / frame * frame;
+            std::memset(data + written, 0, static_cast<std::size_t>(padding));
+            written += padding;
+        }
+        m_handedBytes += written;
+        if (!m_playedBytes)
+            played = TakePlayed(m_handedBytes);
     }
-    // The player takes its own lock in the report.
     for (std::uint64_t tag : played)
         m_played(tag);
     return written;
@@ -122,10 +185,43 @@ MMX_QtAudioOutput::~MMX_QtAudioOutput()
     m_fallback.reset();
 }
 
+namespace MMX_QtAudioOutputParts {
+
+std::function<void()>& NoDeviceNotice()
+{
+    static std::function<void()> notice;
+    return notice;
+}
+
+std::atomic<bool> s_noDeviceTold{false};
+
+} // namespace MMX_QtAudioOutputParts
+
+void MMX_QtAudioOutput::SetNoDeviceNotice(std::function<void()> notice)
+{
+    MMX_QtAudioOutputParts::NoDeviceNotice() = std::move(notice);
+    MMX_QtAudioOutputParts::s_noDeviceTold = false;
+}
+
+void MMX_QtAudioOutput::TellNoDevice()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || MMX_QtAudioOutputParts::s_noDeviceTold.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        application,
+        [] {
+            if (const std::function<void()>& notice = MMX_QtAudioOutputParts::NoDeviceNotice())
+                notice();
+        },
+        Qt::QueuedConnection);
+}
+
 void MMX_QtAudioOutput::Open(PlayedReport played)
 {
     m_played = std::move(played);
     if (!QCoreApplication::instance() || QMediaDevices::audioOutputs().isEmpty()) {
+        TellNoDevice();
         FallBack();
         return;
     }
@@ -146,12 +242,20 @@ void MMX_QtAudioOutput::StartSink()
     format.setSampleFormat(QAudioFormat::Int16);
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull() || !device.isFormatSupported(format)) {
+        TellNoDevice();
         FallBack();
         return;
     }
-    m_feed = new MMX_QtAudioFeed(m_played);
+    // The feed runs on this thread, as the sink does, so it may ask the sink how far it has played.
+    m_feed = new MMX_QtAudioFeed(m_played, [this]() -> qint64 {
+        const qint64 frames = m_sink ? m_sink->processedUSecs() * qint64(s_rate) / 1000000 : 0;
+        return frames * s_bytesPerFrame;
+    });
     m_feed->open(QIODevice::ReadOnly);
     m_sink = new QAudioSink(device, format);
+    // A short device buffer: a sound starts soon after it is queued and a quiet cuts it off at once.
+    constexpr qint64 kBufferMilliseconds = 100;
+    m_sink->setBufferSize(static_cast<qsizetype>(kBufferMilliseconds * qint64(s_rate) / 1000 * s_bytesPerFrame));
     QObject::connect(m_sink, &QAudioSink::stateChanged, m_context, [this](QAudio::State state) {
         if (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError &&
             m_sink->error() != QAudio::UnderrunError)
@@ -208,15 +312,19 @@ void MMX_QtAudioOutput::Quiet()
     }
     if (!m_feed)
         return;
+    // What is queued from now on waits for the device to start again, so that its restart does not drop it.
+    m_feed->Hold();
     m_feed->Clear();
     // The sink drops what it has buffered; it runs on its own thread, which the caller must not wait for.
     QMetaObject::invokeMethod(
         m_context,
         [this] {
-            if (m_sink && m_sink->state() != QAudio::StoppedState) {
+            if (!m_sink)
+                return;
+            if (m_sink->state() != QAudio::StoppedState)
                 m_sink->reset();
-                m_sink->start(m_feed);
-            }
+            m_feed->Restarted();
+            m_sink->start(m_feed);
         },
         Qt::QueuedConnection);
 }

@@ -171,11 +171,21 @@ void CInteractivePlaybackControl::OnTimeOut()
     m_stepState = eShown;
 }
 
+int CInteractivePlaybackControl::SoundFrame() const
+{
+    return m_application ? m_application->PlaybackSoundFrame() : -1;
+}
+
 void CInteractivePlaybackControl::OnIdle()
 {
     if (!m_playing || m_stepState != eShown)
         return;
-    int candidate = m_skipFrames ? GetNextFrame() : m_nextFrame + 1;
+    // With sound, the frame shown is the one the sound has reached: the picture waits for the sound and catches up
+    // with it, so that both stay together whatever the device and the redraws take.
+    int const sound = SoundFrame();
+    if (sound >= 0 && sound <= m_nextFrame)
+        return;
+    int candidate = sound >= 0 ? sound : m_skipFrames ? GetNextFrame() : m_nextFrame + 1;
     if ((candidate > EndFrame() && !m_loop) || !CanPlay()) {
         OnStop();
         return;
@@ -187,6 +197,8 @@ void CInteractivePlaybackControl::OnIdle()
     }
     m_nextFrame = candidate;
     m_stepState = eReady;
+    if (sound >= 0)
+        OnTimeOut();
 }
 
 int CInteractivePlaybackControl::GetNextFrame() const

@@ -15,7 +15,8 @@ class SPO_SettingsMgr;
 // Plays the current scene in the editors by stepping the application's current frame through the playback range at
 // a chosen frame rate, and offers the single steps, loop, skip frames and the rate choices. A tick shows a frame
 // only when the previous one has been drawn (the next frame is computed at idle time after it), so a slow redraw
-// drops ticks instead of queueing them; with skip frames on, the frame shown follows the time elapsed.
+// drops ticks instead of queueing them; with skip frames on, the frame shown follows the time elapsed. While the
+// scene's sound plays along, the frame shown follows the sound instead.
 //
 // Anyone else who moves the current frame and tells the observers stops the playback. The control registers as the
 // named action target "InteractivePlaybackControl" so that the play commands reach it from any window.
@@ -117,6 +118,8 @@ private:
     static int CurrentFrame();
     // Whether the range holds more than one frame: playback and the steps need that.
     bool CanPlay() const;
+    // The frame the playback's sound has reached; -1 when no sound plays.
+    int SoundFrame() const;
     void HaltTimers();
     void Notify(int kind);
     void StepTo(int frame);

@@ -2,6 +2,7 @@
 #include "app/shell/QDS_Text.h"
 
 #include "app/color/CUI_ColorPickerCtrl.h"
+#include "app/media/MMX_QtAudioOutput.h"
 #include "app/shell/QDSDocument.h"
 #include "app/shell/QDSMainWindow.h"
 #include "app/shell/QDS_AcceleratorHandler.h"
@@ -219,6 +220,7 @@ void QDSApplication::ReleaseWindowsAndHooks()
         CLightTableHost::Hook().Install(nullptr);
     if (GUT_MessageHandler::MainWindowHook().Get() == m_mainWindow)
         GUT_MessageHandler::MainWindowHook().Install(nullptr);
+    MMX_QtAudioOutput::SetNoDeviceNotice({});
     delete m_mainWindow;
     m_mainWindow = nullptr;
     m_menuBar = nullptr;
@@ -314,6 +316,11 @@ void QDSApplication::InitWindowsApplication()
     m_workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mainWindow->setCentralWidget(m_workspace);
     SetupStatusBar();
+    // Sound plays on silently without a device; the status bar says why, once.
+    MMX_QtAudioOutput::SetNoDeviceNotice([this] {
+        if (m_statusBar)
+            m_statusBar->showMessage(UT_LoadString("IDS_MMX_NO_SOUND_DEVICE\0MMX_Strings").ToQString());
+    });
     GUT_MessageHandler::MainWindowHook().Install(m_mainWindow);
     UI_WindowState::Get()->LoadState(UT_String(s_mainWindowSection), m_mainWindow, kMainWindowDefaults[0],
                                      kMainWindowDefaults[1], kMainWindowDefaults[2], kMainWindowDefaults[3],
@@ -457,6 +464,12 @@ void QDSApplication::OnInteractivePlaybackStop()
     QDS_ViewWiring::TellPlayback(m_environments, false);
     if (auto* timeline = dynamic_cast<TL_TimelinePanel*>(GetPanel(UT_String(QDS_PanelCreators::s_timeline))))
         timeline->GetTimeline().OnStopPlayback();
+}
+
+int QDSApplication::PlaybackSoundFrame() const
+{
+    auto* timeline = dynamic_cast<TL_TimelinePanel*>(GetPanel(UT_String(QDS_PanelCreators::s_timeline)));
+    return timeline ? timeline->GetTimeline().PlaybackSoundFrame() : -1;
 }
 
 void QDSApplication::OnUpdateCellIterator(AS_CellIteratorObserverData const& data)

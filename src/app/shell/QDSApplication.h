@@ -108,6 +108,8 @@ public:
     // Interactive playback starts and stops; the timeline and the tool managers follow.
     void OnInteractivePlaybackStart();
     void OnInteractivePlaybackStop();
+    // The frame the playback's sound has reached (TL_WebQuenTimeline::PlaybackSoundFrame); -1 without sound.
+    int PlaybackSoundFrame() const;
 
     // The panels around the editors, each made by the maker its code installed (QDS_PanelCreators); null while
     // it does not exist.

@@ -14,10 +14,12 @@ void InstallSoundEditingServices()
         auto edit = std::make_unique<SE_EditSoundLevelCmd>(project, cells, scene);
         return edit->EditProperties(levelColour) ? edit.release() : nullptr;
     });
-    DS_SoundEditing::MappingDialogHook().Install([](const UT_String& soundName,
-                                                    const std::vector<UT_String>& levelNames, unsigned long& levelIndex,
-                                                    std::vector<UT_String>& mouthNames, QWidget* parent) {
-        LipSyncMappingDlg dialog(soundName, levelNames, levelIndex, mouthNames, parent);
-        return dialog.Exec() == 1;
-    });
+    DS_SoundEditing::MappingDialogHook().Install(
+        [](const UT_String& soundName, const std::vector<UT_String>& levelNames,
+           const std::vector<std::vector<UT_String>>& drawingNames, unsigned long& levelIndex,
+           std::vector<UT_String>& mouthNames, QWidget* parent) {
+            LipSyncMappingDlg dialog(soundName, levelNames, levelIndex, mouthNames, parent);
+            dialog.OfferDrawings(drawingNames);
+            return dialog.Exec() == 1;
+        });
 }

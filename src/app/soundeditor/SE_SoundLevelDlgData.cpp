@@ -6,6 +6,7 @@
 #include "graphics/platform/PL_DeviceContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -336,15 +337,13 @@ void SE_SoundLevelDlgData::SetLooping(long clip, long count)
     if (static_cast<unsigned long>(count) == desc.m_loopCount)
         return;
     desc.m_loopCount = static_cast<std::uint32_t>(count);
-    auto const reach =
-        static_cast<long>(static_cast<float>(desc.m_loopCount) * window * static_cast<float>(m_frameRate) +
-                          static_cast<float>(desc.m_startFrame));
-    if (reach > static_cast<long>(desc.m_stopFrame)) {
-        desc.m_stopFrame = static_cast<std::uint32_t>(reach);
-        auto const next = static_cast<std::size_t>(clip) + 1;
-        if (next < m_cells->size() && (*m_cells)[next].GetStartFrame() < desc.m_stopFrame)
-            desc.m_stopFrame = (*m_cells)[next].GetStartFrame();
-    }
+    // The clip lasts as long as its loops play, shorter as well as longer, up to the next clip.
+    double const frames = double(desc.m_loopCount) * double(window) * double(m_frameRate);
+    auto const reach = static_cast<long>(desc.m_startFrame) + std::max(1L, static_cast<long>(std::ceil(frames - 1e-3)));
+    desc.m_stopFrame = static_cast<std::uint32_t>(reach);
+    auto const next = static_cast<std::size_t>(clip) + 1;
+    if (next < m_cells->size() && (*m_cells)[next].GetStartFrame() < desc.m_stopFrame)
+        desc.m_stopFrame = (*m_cells)[next].GetStartFrame();
     WriteDesc(clip, desc);
     Notify(SE_UpdateData::eLooping);
 }

@@ -53,6 +53,9 @@ SE_SoundLevelEditorDlg::SE_SoundLevelEditorDlg(std::vector<AS_DopeSheetSoundCell
     if (UI_OKCancelButtons* buttons = InstallOKCancelButtons(u"m_OKCancelButtons"))
         buttons->SetOKDefault(false);
     InitInterface();
+    // The fields speak of the selected clip: the editor opens on the first one, ready to edit.
+    if (m_model.GetNbOfBuffer() > 0 && !ClipSelected())
+        m_model.SetSelection(0);
 }
 
 SE_SoundLevelEditorDlg::~SE_SoundLevelEditorDlg()
@@ -208,12 +211,15 @@ void SE_SoundLevelEditorDlg::UpdateInfo()
         SetStartAndStopTime(m_model.GetStartTime(clip), m_model.GetStopTime(clip));
         SetStartAndStopFrame(m_model.GetStartFrame(clip) + 1, m_model.GetStopFrame(clip) + 1);
         unsigned long const loops = m_model.GetLooping(clip);
-        SetLooping(loops == 1 ? 0 : static_cast<int>(loops));
+        // 0 and 1 both mean one play: the field keeps whichever the user typed.
+        unsigned long const shown = std::max(1L, m_loopCountEdit->text().toLong());
+        if (shown != loops)
+            SetLooping(static_cast<int>(loops));
         UT_String name;
         m_model.GetFileName(clip, name);
         SetSoundBufferInfo(name, UT_String(QString::asprintf("%.3f Sec", format.duration)),
                            UT_String(format.channels == 1 ? u"Mono" : u"Stereo"),
-                           UT_String(QString::asprintf("%.3f Khz", format.sampleRate / 1000.0)),
+                           UT_String(QString::asprintf("%.3f kHz", format.sampleRate / 1000.0)),
                            UT_String(QString::asprintf("%d Bits", int(format.bitsPerSample))));
         QSignalBlocker const blocker(m_soundVolume);
         m_soundVolume->setValue(static_cast<int>((m_model.GetVolume(clip) - 1) * 50));

@@ -87,8 +87,10 @@ void SE_SoundLevelDlgData::CalculateNewRange(unsigned long clip, unsigned long p
 
 void SE_SoundLevelDlgData::MoveSounds(std::map<int, long> const& moves)
 {
-    Cell(m_selection);
     std::size_t const count = m_cells->size();
+    // Clips move with the one the user holds: without a selected clip nothing moves.
+    if (m_selection < 0 || static_cast<std::size_t>(m_selection) >= count)
+        return;
     std::vector<long> keys(count);
     for (std::size_t i = 0; i < count; ++i) {
         auto const move = moves.find(static_cast<int>(i));

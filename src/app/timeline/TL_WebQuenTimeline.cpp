@@ -15,7 +15,6 @@
 #include "document/dragdrop/DD_DragVectorLevelDescriptor.h"
 #include "document/media/AS_SoundCol.h"
 #include "document/media/MMX_AudioOutput.h"
-#include "document/media/MMX_FrameTrackDataIterator.h"
 #include "document/media/MMX_SoundPlayer.h"
 #include "document/media/MMX_SoundTrackDataIterator.h"
 #include "document/planning/SPO_SettingsMgr.h"
@@ -264,7 +263,8 @@ void TL_WebQuenTimeline::OnUpdateCellIterator(const AS_CellIteratorObserverData&
         FrameChange();
         break;
     case 3:
-        // A tick of interactive playback: the marker stays, the sound follows.
+        // A tick of interactive playback: the marker follows the frame shown; the sound is what drives it.
+        TL_Timeline::SetCurrentFrame(CurrentFrame(), true);
         FrameChange();
         break;
     default:
@@ -306,48 +306,73 @@ void TL_WebQuenTimeline::OnPlayForward()
     if (!m_soundPlayback)
         return;
     try {
-        AS_SoundCol column;
-        if (!CollectSound(column))
+        auto column = std::make_unique<AS_SoundCol>();
+        if (!CollectSound(*column))
             return;
-        auto track = std::make_unique<MMX_FrameTrackDataIterator>(22050, 16, 2, GetFrameRate());
-        track->AddBuffers(column);
-        m_pendingTrack = std::move(track);
+        m_playbackColumn = std::move(column);
         m_playbackPending = true;
     } catch (...) {
         // Playback runs without sound.
-        m_pendingTrack.reset();
+        m_playbackColumn.reset();
         m_playbackPending = false;
     }
 }
 
 void TL_WebQuenTimeline::OnStopPlayback()
 {
-    // A track still waiting for its first frame is dropped too, so the next frame change starts nothing.
+    // Sound still waiting for its first frame is dropped too, so the next frame change starts nothing.
     m_playbackPending = false;
-    m_pendingTrack.reset();
+    m_playbackColumn.reset();
     m_playbackPlayer.reset();
-    m_playbackTrack = nullptr;
+}
+
+int TL_WebQuenTimeline::PlaybackStopFrame() const
+{
+    const int end = m_settingsMgr ? m_settingsMgr->GetPlaybackEndFrame() : -1;
+    return end >= 0 ? end + 1 : (m_playbackColumn ? m_playbackColumn->GetLastFrame() : 0);
+}
+
+void TL_WebQuenTimeline::StartPlaybackSound(int frame)
+{
+    m_playbackPending = false;
+    m_playbackPlayer.reset();
+    if (!m_playbackColumn)
+        return;
+    try {
+        auto track = std::make_unique<MMX_SoundTrackDataIterator>(true, 22050, 16, 2, GetFrameRate());
+        track->AddBuffers(*m_playbackColumn);
+        m_playbackStopFrame = std::max(PlaybackStopFrame(), frame + 1);
+        track->SetStopFrame(static_cast<unsigned long>(m_playbackStopFrame));
+        MMX_SoundTrackDataIterator* const stream = track.get();
+        m_playbackPlayer = MMX_SoundPlayer::CreateSoundPlayer(track.release(), MakeOutput());
+        // Opening the stream put it at frame 0.
+        stream->SeekToFrame(static_cast<unsigned long>(frame));
+        m_playbackStartFrame = frame;
+        m_playbackPlayer->Play();
+    } catch (...) {
+        m_playbackPlayer.reset();
+    }
+}
+
+int TL_WebQuenTimeline::PlaybackSoundFrame() const
+{
+    if (!m_playbackPlayer)
+        return -1;
+    const float played = m_playbackPlayer->GetCurrentPlayTime();
+    if (played < 0.0f)
+        return m_playbackStopFrame;
+    const int frame = m_playbackStartFrame + static_cast<int>(played * static_cast<float>(GetFrameRate()));
+    return std::min(frame, m_playbackStopFrame);
 }
 
 void TL_WebQuenTimeline::FrameChange()
 {
-    const int frame = CurrentFrame();
-    if (m_playbackPending) {
-        m_playbackPending = false;
-        try {
-            m_playbackTrack = m_pendingTrack.get();
-            m_playbackPlayer = MMX_SoundPlayer::CreateSoundPlayer(m_pendingTrack.release(), MakeOutput());
-            m_playbackTrack->TriggerFrame(static_cast<unsigned long>(std::max(frame, 0)));
-            m_playbackPlayer->Play();
-        } catch (...) {
-            m_playbackPlayer.reset();
-            m_playbackTrack = nullptr;
-        }
-    } else if (m_playbackPlayer) {
-        m_playbackTrack->TriggerFrame(static_cast<unsigned long>(std::max(frame, 0)));
-    } else if (m_scrubPlayer && m_scrubbingDrag) {
+    const int frame = std::max(CurrentFrame(), 0);
+    if (m_playbackPending || (m_playbackPlayer && frame < m_playbackShownFrame))
+        StartPlaybackSound(frame);
+    else if (m_scrubPlayer && m_scrubbingDrag && !m_playbackPlayer)
         m_scrubPlayer->DoFrameMode(frame, static_cast<float>(GetFrameRate()));
-    }
+    m_playbackShownFrame = frame;
 }
 
 void TL_WebQuenTimeline::StartDragCurrentFrame()

@@ -11,7 +11,6 @@
 #include <memory>
 
 class MMX_AudioOutput;
-class MMX_FrameTrackDataIterator;
 class MMX_SoundPlayer;
 class AS_SoundCol;
 
@@ -71,7 +70,8 @@ public:
     void OnSoundScrubbing() { m_soundScrubbing = !m_soundScrubbing; }
     bool GetSoundPlayback() const { return m_soundPlayback; }
     bool GetSoundScrubbing() const { return m_soundScrubbing; }
-    // The sound is prepared here and starts at the first frame playback shows.
+    // The sound is prepared here and starts at the first frame playback shows, playing to the end of the playback
+    // range; a jump back (a loop) starts it again from the frame shown.
     void OnPlayForward();
     // Backward playback is silent.
     void OnPlayBackward() {}
@@ -80,6 +80,9 @@ public:
     void FrameChange();
     void UpdateScrubPlayer();
     void InvalidateScrubPlayer(bool rebuild);
+    // The frame the playback's sound has reached, which interactive playback shows so that picture and sound stay
+    // together: the end of the playback range + 1 once the sound has played out, -1 while no sound plays.
+    int PlaybackSoundFrame() const;
     bool HasPlaybackPlayer() const { return m_playbackPlayer != nullptr; }
     bool IsPlaybackPending() const { return m_playbackPending; }
     bool HasScrubPlayer() const { return m_scrubPlayer != nullptr; }
@@ -97,6 +100,9 @@ private:
     // The current scene's sound; false when it has none.
     bool CollectSound(AS_SoundCol& column) const;
     std::unique_ptr<MMX_AudioOutput> MakeOutput() const;
+    // The playback's sound from the frame to the end of the playback range.
+    void StartPlaybackSound(int frame);
+    int PlaybackStopFrame() const;
 
     // Declared after the frame's panes, so it goes first and never calls them once they are gone.
     TL_WebQuenLayerList m_internalLayerList;
@@ -110,8 +116,10 @@ private:
     bool m_scrubbingDrag = false;
     std::unique_ptr<MMX_SoundPlayer> m_playbackPlayer;
     std::unique_ptr<MMX_SoundPlayer> m_scrubPlayer;
-    // Owned here while playback is pending; the playback player owns it once it exists.
-    std::unique_ptr<MMX_FrameTrackDataIterator> m_pendingTrack;
-    MMX_FrameTrackDataIterator* m_playbackTrack = nullptr;
+    // The scene's sound while playback runs; each start of its player mixes it anew.
+    std::unique_ptr<AS_SoundCol> m_playbackColumn;
+    int m_playbackStartFrame = 0;
+    int m_playbackStopFrame = 0;
+    int m_playbackShownFrame = 0;
     OutputMaker m_outputMaker;
 };

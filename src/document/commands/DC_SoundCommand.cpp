@@ -285,7 +285,9 @@ UT_Command* DC_RecomputeLipSyncCommand::Execute()
         std::make_unique<DC_RecomputeLipSyncCommand>(GetAnimationSet(), IsNotify(), m_iterator, GetSceneId());
     inverse->m_recompute = false;
     if (m_recompute) {
-        if (!level->ComputeLipSync(frame))
+        // A detection cancelled leaves the cell as it was: nothing to undo, so nothing is recorded.
+        const AS_DopeSheetSoundCell::LipSyncState before = cell->GetLipSyncState();
+        if (!level->ComputeLipSync(frame) || cell->GetLipSyncState() == before)
             return UT_Command::Refused();
     } else {
         Restore(*cell);

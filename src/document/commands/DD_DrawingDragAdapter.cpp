@@ -7,6 +7,7 @@
 #include "document/dragdrop/DD_DragLevelList.h"
 #include "document/dragdrop/DD_DragSequence.h"
 #include "document/scene/AS_DrawingLevelObj.h"
+#include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "foundation/persist/DB_RegisterObjList.h"
 
@@ -24,6 +25,22 @@ DD_DrawingDragAdapter::DD_DrawingDragAdapter(CDopeSheetObj* scene, AS_DrawingLev
 }
 
 DD_DrawingDragAdapter::~DD_DrawingDragAdapter() = default;
+
+DD_CellItrDragAdapter* DD_DrawingDragAdapter::ForElement(CDopeSheetObj* scene, AS_DrawingLevelObj* level)
+{
+    AS_SPCompositionOrder* order = scene && level ? scene->GetSPCompositionOrder() : nullptr;
+    const AS_COVisIdx column = order ? order->GetVisIdxFromLevelId(AS_COVisIdx::kExposureGroup, level->GetLevelId())
+                                     : AS_COVisIdx(AS_COVisIdx::kExposureGroup, -1);
+    if (column.GetIndex() >= 0 && level->LastFrame() >= 0) {
+        DD_DragMode mode;
+        mode.SetAllDrawings(true);
+        auto cells = std::make_unique<DD_CellItrDragAdapter>(*scene, *order, AS_COVisIdxCol{column},
+                                                             level->FirstFrame(), level->LastFrame(), mode);
+        if (cells->GetDragObjectDescriptor() && cells->GetDragDataObject())
+            return cells.release();
+    }
+    return new DD_DrawingDragAdapter(scene, level);
+}
 
 void DD_DrawingDragAdapter::Build(CDopeSheetObj* scene, AS_DrawingLevelObj* level, AS_DopeSheetDrawingObj* drawing)
 {

@@ -20,6 +20,11 @@ public:
     DD_DrawingDragAdapter(CDopeSheetObj* scene, AS_DrawingLevelObj* level, AS_DopeSheetDrawingObj* drawing);
     ~DD_DrawingDragAdapter() override;
 
+    // The payload of an element of the scene (the caller's): a level the scene exposes travels as its cells from its
+    // first exposed frame to its last, every drawing with them, those no cell shows too, so that a template made of it
+    // keeps its timing; a level without cells as every drawing once.
+    static DD_CellItrDragAdapter* ForElement(CDopeSheetObj* scene, AS_DrawingLevelObj* level);
+
     // Builds the two lists and hands back the dragged level and its descriptor (still the payload's).
     void InitForDrawingLevel(CDopeSheetObj* scene, AS_DrawingLevelObj* level, DD_DragLevel*& dragged,
                              DD_DragLevelDescriptor*& descriptor);

@@ -336,17 +336,23 @@ bool LipSyncAlgorithm::ComputeLipSync(std::vector<AS_DopeSheetSoundCell*> const&
     CLipSyncProgress chunkProgress(CountChunks(cells), progress);
     std::vector<short> samples(static_cast<std::size_t>(LS::kChunkSamples));
     bool errorShown = false;
+    // A cancel puts back every cell of the run as it was before.
+    std::vector<std::pair<AS_DopeSheetSoundCell*, AS_DopeSheetSoundCell::LipSyncState>> before;
     for (AS_DopeSheetSoundCell* const cell : cells) {
         if (!cell)
             continue;
+        before.emplace_back(cell, cell->GetLipSyncState());
         cell->ClearLipSync(true);
         if (!cell->GetSoundBuffer()) {
             cell->ClearLipSync(false);
             continue;
         }
         try {
-            if (DecodeCell(*cell, framesPerSecond, samples, chunkProgress) == CellOutcome::Cancelled)
-                break;
+            if (DecodeCell(*cell, framesPerSecond, samples, chunkProgress) == CellOutcome::Cancelled) {
+                for (auto& [done, state] : before)
+                    done->SetLipSyncState(std::move(state));
+                return false;
+            }
         } catch (LS_RecogniserError const& error) {
             cell->ClearLipSync(false);
             if (!std::exchange(errorShown, true))

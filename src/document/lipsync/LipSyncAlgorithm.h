@@ -34,7 +34,7 @@ public:
     static UT_Hook<SoundReader>& SoundReaderHook();
 
     // Detects lip-sync for every cell of the list, in order; `progress` may be null. False when refused because a
-    // run is under way.
+    // run is under way, and when cancelled: every cell then keeps the lip-sync it had before.
     static bool ComputeLipSync(std::vector<AS_DopeSheetSoundCell*> const& cells, double framesPerSecond,
                                UT_Progress* progress);
     // Nothing for a null cell.

@@ -1,7 +1,6 @@
 #include "document/media/AS_SoundCol.h"
 
 #include <algorithm>
-#include <functional>
 
 void AS_SoundCol::Merge(const AS_SoundCol& other)
 {
@@ -16,8 +15,9 @@ void AS_SoundCol::AddOffset(int offset)
 
 void AS_SoundCol::ResolveOverlap()
 {
+    // Sounds that start together keep the order they were collected in, which is the order of their levels.
     std::stable_sort(begin(), end(), [](const AS_SoundColElem& a, const AS_SoundColElem& b) {
-        return std::less<const MMX_SoundBuffer*>()(a.m_buffer, b.m_buffer);
+        return a.m_offset + a.m_startFrame < b.m_offset + b.m_startFrame;
     });
 }
 

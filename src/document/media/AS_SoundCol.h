@@ -10,7 +10,7 @@ class AS_SoundCol : public std::vector<AS_SoundColElem>
 public:
     void Merge(const AS_SoundCol& other);
     void AddOffset(int offset);
-    // Puts the elements of each buffer together, ordered by buffer identity.
+    // Orders the elements by the frame they start at; those starting together keep their order.
     void ResolveOverlap();
     // The largest offset + stop frame; 0 when empty.
     int GetLastFrame() const;

@@ -201,6 +201,8 @@ void MMX_SoundPlayer::StartScrubbing(float position, float sliceLength)
         const unsigned long count = m_iterator->GetSampleCount();
         m_scrubPosition = static_cast<std::uint32_t>(std::min<unsigned long>(SecondsToFrames(position), count));
         m_loopFiller = std::make_unique<LoopFiller>(m_iterator.get(), m_scrubPosition, m_sliceLength);
+        m_slicePosition = m_scrubPosition;
+        m_sliceDone = false;
         m_positionChanged = false;
     }
     Play_impl();
@@ -242,17 +244,30 @@ void MMX_SoundPlayer::DoFrameMode(int frame, float framesPerSecond)
     if (IsPlaying_impl())
         return;
     const auto rate = static_cast<float>(m_iterator->m_sampleRate);
+    const auto length =
+        static_cast<unsigned long>(static_cast<float>(1.0 / static_cast<double>(framesPerSecond)) * rate);
+    // A pointer moved past several frames at once: each of them is heard in turn, as a pointer moved frame by frame
+    // would hear them, up to what the backlog holds.
+    int first = frame;
+    if (m_lastFrame != INT32_MIN && frame > m_lastFrame + 1 && length > 0) {
+        const auto passed = static_cast<int>(std::max(1UL, s_frameModeBacklog / length));
+        first = std::max(m_lastFrame + 1, frame - passed + 1);
+    }
+    for (int passed = first; passed <= frame; ++passed)
+        PlayOneFrame(passed, framesPerSecond, length);
+}
+
+void MMX_SoundPlayer::PlayOneFrame(int frame, float framesPerSecond, unsigned long length)
+{
     if (m_lastFrame == INT32_MIN || frame != m_lastFrame + 1)
         m_iterator->Seek(SecondsToFrames(static_cast<float>(frame) / framesPerSecond));
     m_lastFrame = frame;
-    const auto wanted =
-        static_cast<unsigned long>(static_cast<float>(1.0 / static_cast<double>(framesPerSecond)) * rate);
-    if (m_frameBuffer.size() < wanted * MMX_AudioOutput::s_bytesPerFrame)
-        m_frameBuffer.assign(wanted * MMX_AudioOutput::s_bytesPerFrame, 0);
+    if (m_frameBuffer.size() < length * MMX_AudioOutput::s_bytesPerFrame)
+        m_frameBuffer.assign(length * MMX_AudioOutput::s_bytesPerFrame, 0);
     // A mixer may hand out a frame's sound in several pieces.
     unsigned long filled = 0;
-    while (filled < wanted) {
-        unsigned long frames = wanted - filled;
+    while (filled < length) {
+        unsigned long frames = length - filled;
         if (!m_iterator->FillNextBuffer(m_frameBuffer.data() + filled * MMX_AudioOutput::s_bytesPerFrame, frames) ||
             frames == 0)
             break;
@@ -286,10 +301,20 @@ void MMX_SoundPlayer::FillNextPlayerBufferForScrubbing(void* buffer, unsigned lo
     auto* out = static_cast<std::uint8_t*>(buffer);
     unsigned long written = 0;
     while (written < frames) {
+        if (m_sliceDone) {
+            // A position held since its slice began is heard once: silence until it moves.
+            if (m_scrubPosition == m_slicePosition) {
+                std::memset(out + written * MMX_AudioOutput::s_bytesPerFrame, 0,
+                            (frames - written) * MMX_AudioOutput::s_bytesPerFrame);
+                return;
+            }
+            m_loopFiller->Reset(m_scrubPosition, m_sliceLength);
+            m_slicePosition = m_scrubPosition;
+            m_sliceDone = false;
+        }
         const unsigned long asked = frames - written;
         const unsigned long given = m_loopFiller->FillBuffer(out + written * MMX_AudioOutput::s_bytesPerFrame, asked);
-        if (given < asked)
-            m_loopFiller->Reset(m_scrubPosition, m_sliceLength);
+        m_sliceDone = given < asked;
         written += given;
     }
 }

@@ -38,9 +38,9 @@ private:
     bool m_held = false;
 };
 
-// Plays one PCM stream at 22050 Hz, 16-bit stereo: plainly from a start time, scrubbing a short looped slice at a
-// moving position, or one animation frame at a time. The streaming and the clock are the implementation's
-// (MMX_SoundPlayerCarbon); CreateSoundPlayer makes it.
+// Plays one PCM stream at 22050 Hz, 16-bit stereo: plainly from a start time, scrubbing a short slice at a moving
+// position (each new position starts a slice; a held one is heard once), or one animation frame at a time. The
+// streaming and the clock are the implementation's (MMX_SoundPlayerCarbon); CreateSoundPlayer makes it.
 //
 // Beside the players it keeps a registry that plays the sound of a cell with at most one player per buffer; the
 // registry owns its players and deletes them when they are stopped or their stream has ended.
@@ -77,7 +77,9 @@ public:
 
     void StartFrameMode();
     void StopFrameMode();
-    // Throws std::invalid_argument for a frame rate of 0 or less; nothing while a stream plays.
+    // Queues the sound of the frame, after the sound of every frame passed since the last one (as many as the
+    // frame-mode backlog holds) when the frame lies ahead of it. Throws std::invalid_argument for a frame rate of 0
+    // or less; nothing while a stream plays.
     void DoFrameMode(int frame, float framesPerSecond);
 
     // For the implementation: the next frames of the stream (or of the scrub slice); frames in and out.
@@ -121,6 +123,9 @@ public:
 
     // Scrub slices never run shorter than this, so that their fades do not overlap and a slice always sounds.
     static constexpr std::uint32_t s_minimumSlice = 800;
+    // The most sound frame mode keeps queued, in sample frames: a drag faster than the sound can follow cuts off
+    // what is older, so that what is heard stays near the frame shown.
+    static constexpr unsigned long s_frameModeBacklog = 16384;
 
 protected:
     explicit MMX_SoundPlayer(MMX_SoundDataIteratorInterface* iterator);
@@ -143,12 +148,17 @@ private:
 
     void FillNextPlayerBufferForScrubbing(void* buffer, unsigned long frames);
     std::uint32_t SecondsToFrames(float seconds) const;
+    // Queues the sound of one frame of `length` sample frames, seeking unless it follows the last one.
+    void PlayOneFrame(int frame, float framesPerSecond, unsigned long length);
 
     std::unique_ptr<MMX_SoundDataIteratorInterface> m_iterator;
     float m_startTime = 0.0f;
     std::unique_ptr<LoopFiller> m_loopFiller;
     std::uint32_t m_scrubPosition = 0;
     std::uint32_t m_sliceLength = 0;
+    // Where the slice under way began, and whether it has played out.
+    std::uint32_t m_slicePosition = 0;
+    bool m_sliceDone = false;
     mutable PL_Mutex m_mutex;
     std::vector<std::uint8_t> m_frameBuffer;
     std::int32_t m_lastFrame = 0;

@@ -93,13 +93,38 @@ void MMX_SoundPlayerCarbon::OnBufferPlayed(std::uint64_t tag)
             if (buffer.queued && buffer.tag == tag) {
                 buffer.queued = false;
                 wake = !m_frameMode;
+                // The clock counts the buffer as soon as the output reports it, not once the streaming thread
+                // gets round to it: what the player says it has played is what the output played.
+                m_baseCount += static_cast<std::uint32_t>(buffer.frames);
+                m_startTime = m_clock();
             }
         }
+        TakeFramePlayed(tag);
     }
     // Woken after the unlock, the streaming thread does not wake only to wait for the mutex; the output's report
     // never outlives the player (the output goes first), so the condition is still there.
     if (wake)
         m_streamCondition.notify_one();
+}
+
+void MMX_SoundPlayerCarbon::TakeFramePlayed(std::uint64_t tag)
+{
+    const auto played = std::find_if(m_frameQueue.begin(), m_frameQueue.end(),
+                                     [tag](const QueuedFrame& queued) { return queued.tag == tag; });
+    if (played == m_frameQueue.end())
+        return;
+    m_frameQueued -= played->frames;
+    m_frameQueue.erase(played);
+}
+
+std::uint64_t MMX_SoundPlayerCarbon::PlayingFrames() const
+{
+    const Buffer* playing = nullptr;
+    for (const Buffer& buffer : m_buffers) {
+        if (buffer.queued && (!playing || buffer.tag < playing->tag))
+            playing = &buffer;
+    }
+    return playing ? playing->frames : 0;
 }
 
 void MMX_SoundPlayerCarbon::JoinStreamingThread()
@@ -156,8 +181,6 @@ void MMX_SoundPlayerCarbon::Stream()
             m_streamCondition.wait(lock);
             continue;
         }
-        m_baseCount += static_cast<std::uint32_t>(buffer.frames);
-        m_startTime = m_clock();
         if (buffer.last)
             break;
         // The buffer is out of the output's hands, so only this thread touches it: mixing runs without the stream
@@ -179,6 +202,9 @@ void MMX_SoundPlayerCarbon::Stream()
             if (!m_buffers[other].queued)
                 break;
         } else {
+            // After a gap in which the output had nothing, this buffer plays from now.
+            if (!m_buffers[other].queued)
+                m_startTime = m_clock();
             MarkQueued(buffer, frames);
             // Handed over without the stream mutex: the output may wake its own thread, whose report would
             // otherwise find the mutex held and put both threads through a wake-up more per buffer.
@@ -228,8 +254,11 @@ std::uint32_t MMX_SoundPlayerCarbon::GetCurrentSample_impl() const
     std::lock_guard<std::mutex> lock(m_streamMutex);
     if (m_state != kPlaying)
         return 0;
+    // Between reports the time runs on the clock, but never past the end of the buffer that plays: an output that is
+    // late to report holds the position instead of letting it run ahead of what was heard.
     const std::uint64_t elapsed = m_clock() - m_startTime;
-    return m_baseCount + static_cast<std::uint32_t>(elapsed * 2205 / 100000000);
+    const std::uint64_t sinceReport = std::min<std::uint64_t>(elapsed * 2205 / 100000000, PlayingFrames());
+    return m_baseCount + static_cast<std::uint32_t>(sinceReport);
 }
 
 void MMX_SoundPlayerCarbon::StartFrameMode_impl()
@@ -238,11 +267,8 @@ void MMX_SoundPlayerCarbon::StartFrameMode_impl()
     if (m_state != kStopped)
         return;
     m_frameMode = true;
-    for (Buffer& buffer : m_buffers) {
-        buffer.queued = false;
-        buffer.last = false;
-    }
-    m_lastFrameQueued = -1;
+    m_frameQueue.clear();
+    m_frameQueued = 0;
 }
 
 void MMX_SoundPlayerCarbon::StopFrameMode_impl()
@@ -252,26 +278,24 @@ void MMX_SoundPlayerCarbon::StopFrameMode_impl()
         return;
     m_output->Quiet();
     m_frameMode = false;
+    m_frameQueue.clear();
+    m_frameQueued = 0;
 }
 
-void MMX_SoundPlayerCarbon::DoFrameMode_impl(int frame, void* frames, unsigned long count)
+void MMX_SoundPlayerCarbon::DoFrameMode_impl(int, void* frames, unsigned long count)
 {
     std::lock_guard<std::mutex> lock(m_streamMutex);
-    if (!m_frameMode)
+    if (!m_frameMode || count == 0)
         return;
-    Buffer* buffer = !m_buffers[0].queued ? &m_buffers[0] : !m_buffers[1].queued ? &m_buffers[1] : nullptr;
-    if (!buffer || frame != m_lastFrameQueued + 1) {
-        // A jump, or a backlog of two buffers: cut off what plays.
+    // Frames play one after the other, each whole; a backlog that would outgrow what frame mode keeps is cut off,
+    // what plays included, so that the sound heard is never far behind the frame shown.
+    if (!m_frameQueue.empty() && m_frameQueued + count > s_frameModeBacklog) {
         m_output->Quiet();
-        buffer = &m_buffers[0];
-        m_buffers[0].queued = false;
-        m_buffers[1].queued = false;
+        m_frameQueue.clear();
+        m_frameQueued = 0;
     }
-    m_lastFrameQueued = frame;
-    const unsigned long taken = std::min(count, s_bufferFrames);
-    if (taken == 0)
-        return;
-    std::memcpy(buffer->samples.data(), frames, taken * MMX_AudioOutput::s_bytesPerFrame);
-    MarkQueued(*buffer, taken);
-    QueueBuffer(*buffer);
+    const std::uint64_t tag = m_nextTag++;
+    m_frameQueue.push_back({tag, count});
+    m_frameQueued += count;
+    m_output->Queue(tag, frames, count);
 }

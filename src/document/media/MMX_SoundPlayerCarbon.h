@@ -5,6 +5,7 @@
 #include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 
@@ -13,8 +14,9 @@ class PL_SimpleThread;
 
 // The streaming player: two buffers of 8192 frames, refilled by a streaming thread of the player's own whenever the
 // output reports one played, so that the output always has up to two buffers to play. In frame mode no thread runs:
-// each frame's sound is queued directly. The clock counts the frames of the buffers played plus the time since the
-// last one finished.
+// each frame's sound is queued directly, after the frames still playing, up to the frame-mode backlog. The clock
+// counts the frames of the buffers the output has reported played, plus the time since the last report, up to the
+// length of the buffer playing now.
 class MMX_SoundPlayerCarbon : public MMX_SoundPlayer
 {
 public:
@@ -66,6 +68,11 @@ private:
     // Without the stream mutex: queues the marked buffer unless a stop has quieted the output meanwhile.
     void QueueUnlessQuieted(Buffer& buffer);
     void OnBufferPlayed(std::uint64_t tag);
+    // With the stream mutex held: the frames of the buffer the output plays now (the oldest it holds), past which
+    // the clock never runs; 0 while it holds none.
+    std::uint64_t PlayingFrames() const;
+    // With the stream mutex held: a frame-mode buffer played leaves the backlog.
+    void TakeFramePlayed(std::uint64_t tag);
     static void StreamingThreadFunc(void* player);
     void Stream();
     void JoinStreamingThread();
@@ -81,7 +88,14 @@ private:
     std::uint64_t m_nextTag = 1;
     std::uint64_t m_startTime = 0;
     std::uint32_t m_baseCount = 0;
-    std::int32_t m_lastFrameQueued = -1;
+    // Frame mode: the frames' buffers the output holds, oldest first, and their sample frames together.
+    struct QueuedFrame
+    {
+        std::uint64_t tag;
+        unsigned long frames;
+    };
+    std::deque<QueuedFrame> m_frameQueue;
+    unsigned long m_frameQueued = 0;
     int m_state = kStopped;
     std::unique_ptr<PL_SimpleThread> m_thread;
     // Last, so that it goes first: no report arrives once it is gone.

@@ -6,6 +6,7 @@
 #include "foundation/strings/UT_String.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CPersistentStore;
@@ -71,6 +72,21 @@ public:
     void CompleteLipSyncInfo(bool clearValid);
     const std::vector<std::uint8_t>& GetMouthCodes() const { return m_mouths; }
     const std::vector<UT_String>& GetMouthNames() const { return m_names; }
+    // The lip-sync data whole, to put back as it was.
+    struct LipSyncState
+    {
+        std::vector<std::uint8_t> mouths;
+        std::vector<UT_String> names;
+        bool valid = false;
+        bool operator==(const LipSyncState&) const = default;
+    };
+    LipSyncState GetLipSyncState() const { return {m_mouths, m_names, m_valid}; }
+    void SetLipSyncState(LipSyncState state)
+    {
+        m_mouths = std::move(state.mouths);
+        m_names = std::move(state.names);
+        m_valid = state.valid;
+    }
 
     // The exposure-sheet text of the cell at a frame: the sound name on the first frame (and on the first frame of
     // every further pass of a looping sound), then the frame number inside the sound counted from 1.

@@ -108,14 +108,17 @@ UT_SharedPtr<MMX_SoundData> AS_SoundFileManager::CreateImportedFile(const PL_Fil
 {
     if (!file.IsValid() || file.TestAccess(false) != 0)
         return UT_SharedPtr<MMX_SoundData>();
-    UT_String name = file.GetName(true);
+    const UT_String fileName = file.GetName(true);
+    UT_String name = fileName;
     FindUniqueName(name);
     UT_SharedPtr<MMX_SoundData> sound(new MMX_SoundData());
     if (!sound->ImportFile_priv(file, name))
         return UT_SharedPtr<MMX_SoundData>();
+    // Only an entry of the file's own name is shared: the sheet names a sound by its entry, and a file of the same
+    // bytes imported under another name must still show the name the user picked.
     unsigned long length = 0;
     const char* bytes = sound->GetSoundDataPtr(length);
-    if (UT_SharedPtr<MMX_SoundData> same = Find(name, reinterpret_cast<const unsigned char*>(bytes), length))
+    if (UT_SharedPtr<MMX_SoundData> same = Find(fileName); same && same->IsSameSound(bytes, length))
         return same;
     return Append(sound.Get());
 }

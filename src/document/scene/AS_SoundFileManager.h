@@ -38,8 +38,9 @@ public:
     UT_SharedPtr<MMX_SoundData> Find(const UT_String& name, const unsigned char* bytes, unsigned long length) const;
     bool SpecExist(const UT_String& name) const { return static_cast<bool>(Find(name)); }
 
-    // The sound of a file being imported: an entry holding the same bytes, or a new one under the file's name made
-    // unique. Null when the file cannot be read or sounds are unavailable.
+    // The sound of a file being imported: the entry of the file's name when it holds the same bytes, or a new one
+    // under the file's name made unique (so a copy under another name keeps its own name). Null when the file cannot be
+    // read or sounds are unavailable.
     UT_SharedPtr<MMX_SoundData> CreateImportedFile(const PL_FileSpec& file);
     // The entry of a name read from a project file; a new entry reading the sound folder's file of that name when
     // the project has none. Null only for a name that cannot be a file name of the sound folder.

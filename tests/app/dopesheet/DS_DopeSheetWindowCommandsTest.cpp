@@ -271,8 +271,9 @@ TEST_F(DS_WindowCommandsTest, TheSoundEditorAndTheMappingRunOnceOnTheSelectedLev
         });
     std::vector<UT_String> offered;
     UT_Hook<DS_SoundEditing::MappingDialog>::ScopedOverride mapping(
-        DS_SoundEditing::MappingDialogHook(), [&](const UT_String&, const std::vector<UT_String>& levels,
-                                                  unsigned long& chosen, std::vector<UT_String>& mouths, QWidget*) {
+        DS_SoundEditing::MappingDialogHook(),
+        [&](const UT_String&, const std::vector<UT_String>& levels, const std::vector<std::vector<UT_String>>&,
+            unsigned long& chosen, std::vector<UT_String>& mouths, QWidget*) {
             offered = levels;
             chosen = 0;
             for (const auto* where = levels.data(); where != levels.data() + levels.size(); ++where)
@@ -291,7 +292,13 @@ TEST_F(DS_WindowCommandsTest, TheSoundEditorAndTheMappingRunOnceOnTheSelectedLev
     EXPECT_EQ(edits, 1);
     EXPECT_EQ(edited, std::vector<UT_String>{UT_String("Voice")});
 
-    m_view->OnApplyLipsync();
+    UT_RecordingMessageHandler messages;
+    {
+        UT_MsgHandlerSetter recording(&messages);
+        m_view->OnApplyLipsync();
+    }
+    ASSERT_EQ(messages.GetMessages().size(), 1u) << "the drawings it makes are named to the user first";
+    EXPECT_NE(messages.GetMessages().front().text.ToQString().indexOf(QStringLiteral("x")), -1);
     EXPECT_EQ(Project().GetUndoRedoManager()->GetUndoCount(), before + 2);
     EXPECT_NE(std::find(offered.begin(), offered.end(), UT_String("Ink")), offered.end());
     EXPECT_EQ(std::find(offered.begin(), offered.end(), UT_String("Scan")), offered.end()) << "vector levels only";
@@ -299,6 +306,73 @@ TEST_F(DS_WindowCommandsTest, TheSoundEditorAndTheMappingRunOnceOnTheSelectedLev
     ASSERT_NE(Ink().GetDrawing(21u), nullptr);
     EXPECT_EQ(Ink().GetDrawing(21u)->GetNameSuffix(), UT_String("c"));
     EXPECT_EQ(Ink().GetDrawing(23u)->GetNameSuffix(), UT_String("x"));
+}
+
+namespace DS_WindowCommandsTestParts {
+
+std::size_t DrawingCount(const AS_DrawingLevelObj& level)
+{
+    return std::size_t(std::distance(level.BeginDrawing(), level.EndDrawing()));
+}
+
+} // namespace DS_WindowCommandsTestParts
+
+// The mapping offers the Ink element's drawings by the names the sheet shows and takes a drawing by that name or its
+// own; a name the element lacks is asked about first, and answered No, nothing changes.
+TEST_F(DS_WindowCommandsTest, TheMappingTakesTheSheetsNamesAndMakesNoDrawingUnasked)
+{
+    using DS_WindowCommandsTestParts::DrawingCount;
+    struct Case
+    {
+        const char* c;     // the name typed for mouth C (frame 21)
+        const char* x;     // and for mouth X (frame 23)
+        int answer;        // to a question, 1 Yes
+        bool asked;        // whether a question came
+        const char* shown; // the drawing frame 21 then shows, null when nothing changed
+    };
+    const std::vector<Case> cases = {
+        {"Ink-2", "3", 0, false, "2"},
+        {"C mouth", "Ink-1", 0, true, nullptr},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.c);
+        std::vector<UT_String> offered;
+        UT_Hook<DS_SoundEditing::MappingDialog>::ScopedOverride mapping(
+            DS_SoundEditing::MappingDialogHook(), [&](const UT_String&, const std::vector<UT_String>& levels,
+                                                      const std::vector<std::vector<UT_String>>& drawings,
+                                                      unsigned long& chosen, std::vector<UT_String>& mouths, QWidget*) {
+                chosen = (unsigned long)(std::find(levels.begin(), levels.end(), UT_String("Ink")) - levels.begin());
+                if (chosen < drawings.size())
+                    offered = drawings[chosen];
+                mouths = std::vector<UT_String>(8, UT_String(test.c));
+                mouths[7] = UT_String(test.x);
+                return true;
+            });
+        const std::size_t drawings = DrawingCount(Ink());
+        AS_DopeSheetDrawingObj* const before21 = Ink().GetDrawing(21u);
+        const std::size_t steps = Project().GetUndoRedoManager()->GetUndoCount();
+        Select(21, 21, ColumnOf(Voice()));
+        UT_RecordingMessageHandler messages;
+        messages.SetDefaultAnswer(test.answer);
+        {
+            UT_MsgHandlerSetter recording(&messages);
+            m_view->OnApplyLipsync();
+        }
+        EXPECT_EQ((std::vector<UT_String>{UT_String("Ink-1"), UT_String("Ink-2"), UT_String("Ink-3")}), offered);
+        EXPECT_EQ(messages.GetMessages().size(), test.asked ? 1u : 0u);
+        EXPECT_EQ(DrawingCount(Ink()), drawings) << "no drawing was to be made";
+        if (!test.shown) {
+            EXPECT_EQ(Project().GetUndoRedoManager()->GetUndoCount(), steps);
+            EXPECT_EQ(Ink().GetDrawing(21u), before21);
+            continue;
+        }
+        EXPECT_EQ(Project().GetUndoRedoManager()->GetUndoCount(), steps + 1);
+        ASSERT_NE(Ink().GetDrawing(21u), nullptr);
+        EXPECT_EQ(Ink().GetDrawing(21u)->GetNameSuffix(), UT_String(test.shown));
+        ASSERT_NE(Ink().GetDrawing(23u), nullptr);
+        EXPECT_EQ(Ink().GetDrawing(23u)->GetNameSuffix(), UT_String("3"));
+        ASSERT_TRUE(Project().GetUndoRedoManager()->Undo());
+    }
 }
 
 // The pairs handed to the mapping cover frames 0 to the sound level's last frame; frames without a named mouth are

@@ -1,13 +1,18 @@
 // The template browser's contents as a user meets them: an image imported into a new folder and a scene element
 // copied in the tree and pasted there make two rows that last after the libraries are saved; the template made so
 // shows in the preview, and pasted into the scene it becomes a column of the exposure sheet that lasts after the
-// project is saved and opened again.
+// project is saved and opened again. A shipped template shows its ink and fills in its icon and the preview, where
+// it plays, as a sound of the library does. A template of an element pasted back keeps the element's exposure.
+#include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 #include "PointerDragSupport.h"
 
 #include "app/library/TB_LeftTreeCtrl.h"
 #include "app/library/TB_PreviewCtrl.h"
 #include "app/library/TB_RightListCtrl.h"
+#include "document/library/TB_TemplateMgr.h"
+#include "document/media/MMX_AudioOutput.h"
+#include "document/support/MMX_ManualAudioOutput.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -19,7 +24,16 @@
 #include <QProcess>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace LibraryContentsJourneysDetail {
 
@@ -271,18 +285,12 @@ TEST_F(Journey, AnImportedImageAndAPastedElementAreTwoRowsAfterSavingAndStarting
     EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
 }
 
-TEST_F(Journey, ATemplatePastedIntoTheSceneIsAColumnOfTheExposureSheetAfterSavingAndOpening)
-{
-    using namespace LibraryContentsJourneysDetail;
-    app.Preferences().m_globalTemplatePath = app.HomeFile("Globals");
-    app.Start();
-    QWidget* canvas = app.Canvas();
-    app.ChooseTool("brushTool");
-    app.Drag(canvas, Stroke(canvas));
-    ShowExposureSheet(app);
-    int before = 0;
-    ASSERT_TRUE(JourneyApp::Settle([&] { return (before = ExposedColumns()) > 0; }));
+namespace LibraryContentsJourneysDetail {
 
+// The scene's element made a template of a new library folder, and that template pasted into the scene, whose item
+// in the tree takes the template's elements as new columns.
+void PasteATemplateOfTheElementIntoTheScene(JourneyApp& app)
+{
     TB_LeftTreeCtrl* tree = ShowBrowser(app);
     ASSERT_NE(tree, nullptr);
     ASSERT_TRUE(JourneyApp::Settle([&] { return tree->topLevelItemCount() >= 2; }));
@@ -299,6 +307,23 @@ TEST_F(Journey, ATemplatePastedIntoTheSceneIsAColumnOfTheExposureSheetAfterSavin
     ASSERT_NE(scene, nullptr);
     ClickItem(app, tree, scene);
     Trigger(app, "tbLeftPaste");
+}
+
+} // namespace LibraryContentsJourneysDetail
+
+TEST_F(Journey, ATemplatePastedIntoTheSceneIsAColumnOfTheExposureSheetAfterSavingAndOpening)
+{
+    using namespace LibraryContentsJourneysDetail;
+    app.Preferences().m_globalTemplatePath = app.HomeFile("Globals");
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    app.Drag(canvas, Stroke(canvas));
+    ShowExposureSheet(app);
+    int before = 0;
+    ASSERT_TRUE(JourneyApp::Settle([&] { return (before = ExposedColumns()) > 0; }));
+
+    ASSERT_NO_FATAL_FAILURE(PasteATemplateOfTheElementIntoTheScene(app));
     EXPECT_TRUE(JourneyApp::Settle([&] { return ExposedColumns() == before + 1; }))
         << "the exposure sheet shows " << ExposedColumns() << " exposed columns";
 
@@ -374,4 +399,170 @@ TEST_F(Journey, ATemplateDraggedFromTheListOntoAnotherFolderOfTheTreeIsThereAfte
     ASSERT_NE(shelf, nullptr) << "the folder did not last";
     EXPECT_TRUE(RowsOf(app, tree, shelf).contains(made)) << RowNames().join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
+}
+
+namespace LibraryContentsJourneysDetail {
+
+// A colour the shipped ball is filled with: a strong red.
+bool IsRedFill(QColor const& colour)
+{
+    return colour.red() > 180 && colour.green() < 90 && colour.blue() < 90;
+}
+
+// The shipped library's row of that name, its folder chosen in the tree; null after reporting why.
+TB_RightListCtrlItem* ShippedRow(JourneyApp& app, QString const& name)
+{
+    TB_LeftTreeCtrl* tree = ShowBrowser(app);
+    if (!tree)
+        return nullptr;
+    QTreeWidgetItem* shipped = nullptr;
+    if (!JourneyApp::Settle([&] { return (shipped = Named(tree, nullptr, QStringLiteral("Quen Dala Templates"))); })) {
+        ADD_FAILURE() << "the tree shows no shipped library";
+        return nullptr;
+    }
+    ClickItem(app, tree, shipped);
+    TB_RightListCtrlItem* row = nullptr;
+    if (!JourneyApp::Settle([&] { return (row = RowEndingWith(name)) != nullptr; }))
+        ADD_FAILURE() << "no row " << name.toStdString() << ": " << RowNames().join(QStringLiteral(", ")).toStdString();
+    return row;
+}
+
+} // namespace LibraryContentsJourneysDetail
+
+// The shipped templates are drawn in black ink filled with colours of their palette: the ball shows in its large
+// icon and in the preview, and ▶ plays its frames there, each showing the ball where it bounces.
+TEST_F(Journey, AShippedTemplateShowsItsInkAndFillsInTheIconAndThePreviewAndPlays)
+{
+    using namespace LibraryContentsJourneysDetail;
+    // The library the build wrote, where an installed program finds it beside itself.
+    PL_FileSpec const installed = TB_TemplateMgr::GetResourceCatalog();
+    TB_TemplateMgr::SetResourceCatalog(PL_FileSpec(QD_SHIPPED_TEMPLATES_DIR "/Quen Dala Templates.qdc"));
+    struct Restore
+    {
+        PL_FileSpec catalog;
+        ~Restore() { TB_TemplateMgr::SetResourceCatalog(catalog); }
+    } const restore{installed};
+    app.Start();
+    ASSERT_NE(ShippedRow(app, QStringLiteral("Bouncing Ball")), nullptr);
+
+    // Large icons show each template's first frame.
+    Trigger(app, "tbRightLargeIcons");
+    QListWidget* icons = List()->IconView();
+    JourneyApp::Settle([&] { return icons->isVisible(); });
+    // The rows are made anew as the view changes.
+    TB_RightListCtrlItem* const ball = RowEndingWith(QStringLiteral("Bouncing Ball"));
+    ASSERT_NE(ball, nullptr);
+    QRect const icon = icons->visualItemRect(ball->IconItem());
+    EXPECT_TRUE(app.ShowsSoon(icons->viewport(), [&](QImage const& shot) {
+        return JourneyApp::Count(shot, icon, IsRedFill) > 20 && JourneyApp::Count(shot, icon, JourneyApp::IsInk) > 5;
+    })) << "the large icon does not show the ball";
+
+    // Picked in the list, the template shows in the preview.
+    app.Click(icons->viewport(), icon.center());
+    auto* preview = dynamic_cast<TB_PreviewCtrl*>(JourneyApp::Find(QStringLiteral("Template Browser Preview Ctrl")));
+    ASSERT_NE(preview, nullptr);
+    QLabel* label = preview->GetLabel();
+    QImage first;
+    EXPECT_TRUE(app.ShowsSoon(
+        label,
+        [](QImage const& shot) {
+            return JourneyApp::Count(shot, shot.rect(), IsRedFill) > 50 &&
+                   JourneyApp::Count(shot, shot.rect(), JourneyApp::IsInk) > 20;
+        },
+        &first))
+        << "the preview does not show the ball";
+
+    // Played, the frames follow one another to the last, each showing the ball, the last elsewhere than the first.
+    ASSERT_TRUE(preview->GetPlayButton()->isEnabled()) << "the preview offers no play";
+    app.Click(preview->GetPlayButton(), preview->GetPlayButton()->rect().center());
+    int const last = preview->GetFrameCount() - 1;
+    ASSERT_GT(last, 0);
+    std::vector<int> shown;
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        int const frame = preview->GetCurrentFrame();
+        if (shown.empty() || shown.back() != frame) {
+            shown.push_back(frame);
+            QImage const shot = app.Shot(label);
+            EXPECT_GT(JourneyApp::Count(shot, shot.rect(), IsRedFill), 50) << "frame " << frame << " shows no ball";
+        }
+        return frame == last && !preview->GetTimer()->isActive();
+    })) << "the preview did not play to its last frame";
+    QImage const end = app.Shot(label);
+    EXPECT_NE(end, first) << "the last frame shows what the first did";
+}
+
+// A sound of the library picked in the list plays in the preview with ▶: the device hears it while the slider runs.
+TEST_F(Journey, ASoundOfTheLibraryPlaysInThePreview)
+{
+    using namespace LibraryContentsJourneysDetail;
+    auto record = std::make_shared<MMX_ManualAudioOutput::Record>();
+    UT_Hook<MMX_AudioOutput::Factory>::ScopedOverride const device(
+        MMX_AudioOutput::FactoryHook(), [record] { return std::make_unique<MMX_ManualAudioOutput>(record); });
+    PL_FileSpec const wav = app.HomeFile("Tone.wav");
+    if (QProcess::execute(QStringLiteral("sox"),
+                          {"-n", "-r", "22050", "-b", "16", "-c", "1", QString::fromStdString(wav.GetUTF8Path()),
+                           "synth", "1", "sine", "440"}) != 0)
+        GTEST_SKIP() << "sox makes the sound";
+    ASSERT_TRUE(QDir().mkpath(app.HomeFile("Globals").GetFilePath().ToQString()));
+    app.Preferences().m_globalTemplatePath = app.HomeFile("Globals");
+    app.Start();
+    TB_LeftTreeCtrl* tree = ShowBrowser(app);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return tree->topLevelItemCount() >= 2; }));
+    QTreeWidgetItem* sounds = NewFolder(app, tree, QStringLiteral("Sounds"));
+    ASSERT_NE(sounds, nullptr);
+    ClickItem(app, tree, sounds);
+    app.AnswerFileDialog(wav);
+    Trigger(app, "tbRightImportSound");
+    TB_RightListCtrlItem* row = nullptr;
+    ASSERT_TRUE(JourneyApp::Settle([&] { return (row = RowEndingWith(QStringLiteral("Tone.wav"))) != nullptr; }))
+        << RowNames().join(QStringLiteral(", ")).toStdString();
+
+    QListWidget* icons = List()->IconView();
+    app.Click(icons->viewport(), icons->visualItemRect(row->IconItem()).center());
+    auto* preview = dynamic_cast<TB_PreviewCtrl*>(JourneyApp::Find(QStringLiteral("Template Browser Preview Ctrl")));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return preview->GetPlayButton()->isEnabled(); }))
+        << "the preview offers no play for the sound";
+    app.Click(preview->GetPlayButton(), preview->GetPlayButton()->rect().center());
+    // The device plays what it is given until the preview has run to its end.
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        while (record->PlayOne()) {
+        }
+        return preview->GetCurrentFrame() == preview->GetFrameCount() - 1 && !preview->GetTimer()->isActive();
+    })) << "the preview did not run to the end of the sound";
+    std::vector<std::int16_t> const heard = record->AllSamples();
+    EXPECT_GT(std::count_if(heard.begin(), heard.end(), [](std::int16_t sample) { return std::abs(sample) > 2000; }),
+              1000)
+        << "the device heard nothing of the tone";
+}
+
+// A template made of an element keeps the element's timing: pasted back into the scene it exposes its drawings on
+// the frames the element did, gaps included, not each drawing once in a row.
+TEST_F(Journey, ATemplateOfAnElementPastedBackKeepsItsExposure)
+{
+    using namespace LibraryContentsJourneysDetail;
+    app.Preferences().m_globalTemplatePath = app.HomeFile("Globals");
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    app.Drag(canvas, Stroke(canvas));
+    // A second drawing two frames on: the element shows a drawing, nothing, a drawing.
+    app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+    app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+    app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.4, 0.7), JourneyApp::At(canvas, 0.6, 0.3)));
+    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    std::vector<std::string> shown;
+    ASSERT_TRUE(JourneyApp::Settle([&] { return exposure_sheet_support::OneColumnShowsCells(grid, "x-x-", shown); }))
+        << "the element does not show its two drawings apart";
+
+    ASSERT_NO_FATAL_FAILURE(PasteATemplateOfTheElementIntoTheScene(app));
+
+    EXPECT_TRUE(JourneyApp::Settle([&] {
+        exposure_sheet_support::OneColumnShowsCells(grid, "x-x-", shown);
+        return std::count(shown.begin(), shown.end(), "x-x-") == 2;
+    })) << "the columns show "
+        << ::testing::PrintToString(shown)
+        << (JourneyApp::Keep(JourneyApp::Rendered(grid), QStringLiteral("pasted")), "");
 }

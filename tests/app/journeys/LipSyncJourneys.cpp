@@ -1,25 +1,34 @@
 // Lip-sync as a user meets it: twenty seconds of speech are imported into a new sound column of the exposure sheet;
 // the cell menu's "Show Lip-Sync" detects the mouths under a progress window, and the column's cells then show mouth
 // letters instead of the waveform. "Map Lip-Sync to Drawings..." opens the mapping dialog, whose answer (the first
-// drawing level, each mouth named by its letter) exposes drawings in that level. After saving and opening the project
-// the sound column shows the same letters.
+// drawing level, each mouth named by its letter) exposes drawings in that level once the user agrees to making them;
+// mapped again with the names the sheet shows, it exposes the same drawings and makes none.
+// After saving and opening the project the sound column shows the same letters. "Recompute Lip-Sync" cancelled under
+// its progress window leaves the mouths as they were and nothing to undo.
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 
 #include "app/shell/QDSDocument.h"
+#include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_SoundLevel.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QProgressDialog>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -47,6 +56,18 @@ std::string Letters(JourneyApp& app, int rows = kRows)
         return letters;
     }
     return {};
+}
+
+// The number of drawings of every drawing element of the scene.
+std::size_t DrawingCount(JourneyApp& app)
+{
+    CDopeSheetObj* scene = app.Application().GetWorkingDoc()->GetAnimationSet()->GetCurrentDopeSheet();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < scene->GetNumberOfLevel(); ++i) {
+        if (auto* level = dynamic_cast<AS_DrawingLevelObj*>(scene->GetLevelListElem(i).GetLevel()))
+            count += std::size_t(std::distance(level->BeginDrawing(), level->EndDrawing()));
+    }
+    return count;
 }
 
 // The ink of each of the column's first rows: its dark pixels right of the column's colour mark, the sheet brought
@@ -164,6 +185,18 @@ bool FoundWhereHeard(std::string const& shown, std::string const& heard, char mo
     return false;
 }
 
+// Twenty seconds of speech imported into a new sound column of the sheet of a new project; the column, or -1.
+int StartWithSpeech(JourneyApp& app, QTableView*& grid)
+{
+    PL_FileSpec const wav = app.HomeFile("speech.wav");
+    if (!QFile::copy(QStringLiteral(QD_TEST_DATA_DIR "/lipsync/en029-m7.wav"),
+                     QString::fromStdString(wav.GetUTF8Path())))
+        return -1;
+    app.Start();
+    grid = exposure_sheet_support::ShowSheet(app);
+    return grid ? exposure_sheet_support::AddSoundColumnWithFile(app, grid, wav) : -1;
+}
+
 } // namespace lip_sync_journey
 
 // A voice of another synthesiser than the one the mouth models learnt most from, used in no training: "Peter bought
@@ -201,14 +234,8 @@ TEST_F(Journey, LipSyncOfAnUnseenVoiceShowsClosedLipsAndLipOnTeethWhereTheyAreHe
 TEST_F(Journey, LipSyncDetectedUnderAProgressWindowIsMappedToDrawingsAndKeptThroughSaving)
 {
     using namespace lip_sync_journey;
-    PL_FileSpec const wav = app.HomeFile("speech.wav");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QD_TEST_DATA_DIR "/lipsync/en029-m7.wav"),
-                            QString::fromStdString(wav.GetUTF8Path())));
-
-    app.Start();
-    QTableView* grid = exposure_sheet_support::ShowSheet(app);
-    ASSERT_NE(grid, nullptr);
-    int const column = exposure_sheet_support::AddSoundColumnWithFile(app, grid, wav);
+    QTableView* grid = nullptr;
+    int const column = StartWithSpeech(app, grid);
     ASSERT_GE(column, 0);
     int const drawing = column == 0 ? 1 : 0;
     std::vector<QImage> const waveform = Ink(app, grid, column);
@@ -227,8 +254,10 @@ TEST_F(Journey, LipSyncDetectedUnderAProgressWindowIsMappedToDrawingsAndKeptThro
         << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("detected")), "the cells do not show ") << letters << ": "
         << why;
 
-    // The dialog's answer as it opens: the first drawing level, each mouth the drawing named by its letter.
+    // The dialog's answer as it opens: the first drawing level, each mouth the drawing named by its letter; the new
+    // element has no such drawings, and the question whether to make them is answered Yes.
     app.AnswerDialog([](QWidget* dialog) { ASSERT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK"))); });
+    app.AnswerMessage(QStringLiteral("Yes"));
     ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Map Lip-Sync to Drawings")))
         << "no Map Lip-Sync to Drawings item";
     ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the mapping dialog did not open";
@@ -242,6 +271,27 @@ TEST_F(Journey, LipSyncDetectedUnderAProgressWindowIsMappedToDrawingsAndKeptThro
         << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("mapped")), "the drawings do not follow ") << letters
         << ": " << why;
 
+    // Mapped again with each mouth typed as the sheet names its drawing ("<element>-A"): the same drawings are
+    // exposed, and nothing asks to make new ones.
+    std::size_t const drawings = DrawingCount(app);
+    QStringList const asked = app.Messages();
+    app.AnswerDialog([&](QWidget* dialog) {
+        auto* level = dialog->findChild<QComboBox*>("m_destinationComboBox");
+        for (char const mouth : std::string("ABCDEFGX")) {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("m_%1Edit").arg(QChar(mouth).toLower()));
+            ASSERT_NE(edit, nullptr);
+            edit->setText(level->currentText() + QStringLiteral("-") + QChar(mouth));
+        }
+        ASSERT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
+    });
+    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Map Lip-Sync to Drawings")));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the mapping dialog did not open";
+    EXPECT_TRUE(JourneyApp::Settle([&] { return ShowMapping(Ink(app, grid, drawing), letters, why); }, 5000))
+        << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("remapped")), "the drawings do not follow ") << letters
+        << ": " << why;
+    EXPECT_EQ(DrawingCount(app), drawings) << "drawings were made of the names the sheet shows";
+    EXPECT_EQ(app.Messages(), asked);
+
     app.AnswerFileDialog(app.HomeFile("Speech"));
     app.ChooseMenu({"File", "Save As"});
     ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
@@ -254,4 +304,58 @@ TEST_F(Journey, LipSyncDetectedUnderAProgressWindowIsMappedToDrawingsAndKeptThro
     EXPECT_TRUE(JourneyApp::Settle(
         [&] { return Ink(app, grid, column) == detected && Ink(app, grid, drawing) == mapped; }, 5000))
         << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("reopened")), "the reopened sheet shows other cells");
+}
+
+namespace lip_sync_journey {
+
+// Presses Cancel on the next progress window as soon as it shows; `pressed` tells when it was.
+std::unique_ptr<QTimer> CancelNextProgress(bool& pressed)
+{
+    pressed = false;
+    auto poll = std::make_unique<QTimer>();
+    QObject::connect(poll.get(), &QTimer::timeout, [&pressed] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(window);
+            if (progress && progress->isVisible() && !pressed)
+                pressed = JourneyApp::PressButton(progress, QStringLiteral("Cancel"));
+        }
+    });
+    poll->start(20);
+    return poll;
+}
+
+} // namespace lip_sync_journey
+
+// Cancelling "Recompute Lip-Sync" under its progress window leaves every mouth as it was and no step to undo: the
+// Undo that follows takes back the detection before it.
+TEST_F(Journey, CancellingRecomputeLipSyncLeavesTheMouthsAndNothingToUndo)
+{
+    using namespace lip_sync_journey;
+    QTableView* grid = nullptr;
+    int const column = StartWithSpeech(app, grid);
+    ASSERT_GE(column, 0);
+    std::vector<QImage> const waveform = Ink(app, grid, column);
+    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Show Lip-Sync"))) << "no Show Lip-Sync item";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return Letters(app).find('-') == std::string::npos; }))
+        << "no mouths were detected: " << Letters(app);
+    std::string const letters = Letters(app);
+    std::vector<QImage> const detected = Ink(app, grid, column);
+    ASSERT_NE(detected, waveform) << "the cells still show the waveform";
+
+    bool cancelled = false;
+    std::unique_ptr<QTimer> const cancel = CancelNextProgress(cancelled);
+    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Recompute Lip-Sync")))
+        << "no Recompute Lip-Sync item";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return cancelled; }))
+        << "the recomputation showed no progress window to cancel: " << app.ProgressWindows().size()
+        << " progress windows, cancel pressed: " << cancelled;
+    JourneyApp::Settle([] { return !QApplication::activeModalWidget(); });
+    EXPECT_EQ(Letters(app), letters) << "the cancelled recomputation changed the mouths";
+    EXPECT_TRUE(JourneyApp::Settle([&] { return Ink(app, grid, column) == detected; }, 5000))
+        << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("cancelled")), "the cells show other mouths");
+
+    app.ChooseMenu({"Edit", "Undo"});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return Ink(app, grid, column) == waveform; }, 5000))
+        << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("undone")),
+            "Undo did not take back the detection: the cancel left a step of its own");
 }

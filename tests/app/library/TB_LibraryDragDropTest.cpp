@@ -354,7 +354,7 @@ TEST_F(LibraryDragDrop, ATemplateDroppedOnASceneFollowsItsLastVisibleColumn)
     ASSERT_EQ(order.GetVisibleSize(AS_COVisIdx::kExposureGroup), columns + 1);
     const int entry = order.ToEntryIdx(AS_COVisIdx(AS_COVisIdx::kExposureGroup, columns));
     EXPECT_EQ(order.GetLevelPtr(static_cast<unsigned>(entry))->GetLevelName().utf8(), "Hero");
-    EXPECT_EQ(Undo().GetUndoLabel().utf8(), "internal drop to dopesheet from library");
+    EXPECT_EQ(Undo().GetUndoLabel().utf8(), "Drop Template") << "the label speaks the user's words";
 }
 
 TEST_F(LibraryDragDrop, ADragIsOneStepNamedByTheActionAndNoneWhenNothingLanded)

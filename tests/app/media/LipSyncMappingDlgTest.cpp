@@ -3,6 +3,7 @@
 #include "uikit/resources/RM_GetResource.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +65,27 @@ TEST(LipSyncMappingDlg, CancelChangesNothing)
         RunMappingDialog(false, [](QDialog* window) { window->findChild<QLineEdit*>("m_aEdit")->clear(); });
     EXPECT_EQ(answers.levelIndex, 7u);
     EXPECT_EQ(answers.mouthNames, std::vector<UT_String>{UT_String("kept")});
+}
+
+// Typing in a mouth field offers the drawings of the level chosen, as the sheet names them.
+TEST(LipSyncMappingDlg, TheMouthFieldsOfferTheChosenLevelsDrawings)
+{
+    Answers answers;
+    std::vector<UT_String> const levels{UT_String("Mouths"), UT_String("Face")};
+    LipSyncMappingDlg dialog(UT_String("dialogue.wav"), levels, answers.levelIndex, answers.mouthNames, nullptr);
+    dialog.OfferDrawings({{UT_String("Mouths-1"), UT_String("Mouths-2")}, {UT_String("Face-smile")}});
+    QLineEdit* edit = dialog.Dialog()->findChild<QLineEdit*>("m_bEdit");
+    ASSERT_NE(edit->completer(), nullptr);
+    auto offered = [&] {
+        QStringList names;
+        for (int row = 0; row < edit->completer()->model()->rowCount(); ++row)
+            names.push_back(edit->completer()->model()->index(row, 0).data().toString());
+        return names;
+    };
+    EXPECT_EQ(offered(), (QStringList{"Mouths-1", "Mouths-2"}));
+    dialog.Dialog()->findChild<QComboBox*>("m_destinationComboBox")->setCurrentIndex(1);
+    EXPECT_EQ(offered(), QStringList{"Face-smile"});
+    QMetaObject::invokeMethod(&dialog, "Reject");
 }
 
 TEST(LipSyncMappingDlg, EveryMouthHasASmallAndABigPicture)

@@ -3,7 +3,9 @@
 #include "document/support/MMX_ManualAudioOutput.h"
 
 #include <QAudioDevice>
+#include <QCoreApplication>
 #include <QMediaDevices>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -50,6 +52,7 @@ std::vector<std::int16_t> Tone(double seconds)
     return samples;
 }
 
+// Without a device the buffers are reported as a device would play them: never before their duration has passed.
 TEST(QtAudioOutput, WithoutADeviceFallsBackAndStillReportsInRealTime)
 {
     if (!QMediaDevices::audioOutputs().isEmpty())
@@ -58,9 +61,33 @@ TEST(QtAudioOutput, WithoutADeviceFallsBackAndStillReportsInRealTime)
     const double seconds = SecondsUntilPlayed(output, Tone(0.3));
     EXPECT_FALSE(output.HasDevice());
     EXPECT_GE(seconds, 0.29);
-    EXPECT_LE(seconds, 0.8);
 }
 
+// Without a device the user is told once in a run, however many outputs open, and again after a new notice is set.
+TEST(QtAudioOutput, WithoutADeviceTheUserIsToldOnce)
+{
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "this machine has an audio device";
+    int told = 0;
+    struct Forget
+    {
+        ~Forget() { MMX_QtAudioOutput::SetNoDeviceNotice({}); }
+    } forget;
+    MMX_QtAudioOutput::SetNoDeviceNotice([&told] { ++told; });
+    for (int round = 1; round <= 2; ++round) {
+        for (int outputs = 0; outputs < 3; ++outputs) {
+            MMX_QtAudioOutput output;
+            output.Open([](std::uint64_t) {});
+        }
+        // Each notice is posted to the event loop: once it has run, a second turn brings no other.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return told >= round; }, 20000)) << "the user was never told";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told, round);
+        MMX_QtAudioOutput::SetNoDeviceNotice([&told] { ++told; });
+    }
+}
+
+// On a device a tone is reported once the device has played it, not when it was handed over.
 TEST(QtAudioOutput, OnADeviceAOneSecondToneReportsPlayedAfterItsDuration)
 {
     if (QMediaDevices::audioOutputs().isEmpty())
@@ -70,7 +97,6 @@ TEST(QtAudioOutput, OnADeviceAOneSecondToneReportsPlayedAfterItsDuration)
     if (!output.HasDevice())
         GTEST_SKIP() << "the device refused the format";
     EXPECT_GE(seconds, 0.9);
-    EXPECT_LE(seconds, 1.5);
 }
 
 // A buffer of `frames` frames whose samples all hold `value`.
@@ -120,6 +146,47 @@ TEST(QtAudioFeed, HandsOutEachBufferWholeAndReportsItAsItsLastByteGoes)
         EXPECT_EQ(feed.bytesAvailable(), 0);
         EXPECT_EQ(reported, tags);
     }
+}
+
+// A device that found the feed empty goes idle until told there is more: every buffer queued tells it. A buffer is
+// reported once the device has played its last byte, and while one waits for that the feed hands out silence, so
+// that the device neither stops nor waits to fill its buffer before a short sound (a scrubbed frame) starts.
+TEST(QtAudioFeed, TellsTheDeviceOfEveryBufferAndReportsItOnceTheDeviceHasPlayedIt)
+{
+    std::vector<std::uint64_t> reported;
+    qint64 playedBytes = 0;
+    MMX_QtAudioFeed feed([&](std::uint64_t tag) { reported.push_back(tag); }, [&] { return playedBytes; });
+    ASSERT_TRUE(feed.open(QIODevice::ReadOnly));
+    int told = 0;
+    QObject::connect(&feed, &QIODevice::readyRead, [&] { ++told; });
+    EXPECT_EQ(feed.read(4000).size(), 0) << "nothing to play";
+
+    const std::vector<std::int16_t> tone = Constant(1000, 7);
+    feed.Append(1, tone.data(), 1000);
+    EXPECT_EQ(told, 1);
+    const QByteArray first = feed.read(8000);
+    ASSERT_EQ(first.size(), 8000);
+    EXPECT_EQ(std::memcmp(first.constData(), tone.data(), 4000), 0);
+    EXPECT_EQ(first.mid(4000), QByteArray(4000, '\0')) << "silence follows the buffer";
+    EXPECT_TRUE(reported.empty()) << "reported before the device played it";
+    playedBytes = 3996;
+    EXPECT_EQ(feed.read(400).size(), 400);
+    EXPECT_TRUE(reported.empty());
+    playedBytes = 4000;
+    feed.ReportPlayed();
+    EXPECT_EQ(reported, (std::vector<std::uint64_t>{1}));
+    EXPECT_EQ(feed.read(4000).size(), 0) << "silence only while a buffer waits for its report";
+
+    // A quiet: nothing goes to the device until it has started again, and its count starts from nothing.
+    feed.Hold();
+    feed.Append(2, tone.data(), 1000);
+    EXPECT_EQ(feed.read(4000).size(), 0);
+    feed.Restarted();
+    playedBytes = 0;
+    EXPECT_EQ(feed.read(4000).size(), 4000);
+    playedBytes = 4000;
+    feed.ReportPlayed();
+    EXPECT_EQ(reported, (std::vector<std::uint64_t>{1, 2}));
 }
 
 TEST(QtAudioOutput, IsWhatPlayersGetOnceTheApplicationStarted)

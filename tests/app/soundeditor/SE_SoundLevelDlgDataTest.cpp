@@ -160,7 +160,9 @@ TEST_F(SE_SoundLevelDlgDataTest, AnEnvelopeIsStoredAndToldOnlyWhenItsPointsDiffe
     EXPECT_EQ(m_changes.Take(), Bits{SE_UpdateData::eEnvelope});
 }
 
-TEST_F(SE_SoundLevelDlgDataTest, MoreLoopsGrowTheClipUpToTheNextOneAndFewerLeaveItsStop)
+// The clip lasts as long as its loops play, every time: more loops grow it up to the next clip, fewer shrink it, and
+// 0 plays once as 1 does.
+TEST_F(SE_SoundLevelDlgDataTest, TheClipFollowsItsLoopsUpToTheNextOne)
 {
     AddClip("sine4.wav", 0, 24, 0, 1); // one second a pass
     AddClip("sine4.wav", 60, 84, 0, 1);
@@ -170,7 +172,7 @@ TEST_F(SE_SoundLevelDlgDataTest, MoreLoopsGrowTheClipUpToTheNextOneAndFewerLeave
         unsigned long wantLoops;
         long wantStop;
     };
-    for (Case const& c : {Case{2, 2, 48}, Case{4, 4, 60}, Case{1, 1, 60}}) {
+    for (Case const& c : {Case{2, 2, 48}, Case{4, 4, 60}, Case{1, 1, 24}, Case{3, 3, 60}, Case{0, 1, 24}}) {
         m_model.SetLooping(0, c.loops);
         EXPECT_EQ(m_model.GetLooping(0), c.wantLoops) << c.loops;
         EXPECT_EQ(m_model.GetStopFrame(0), c.wantStop) << c.loops;

@@ -147,9 +147,10 @@ TEST_F(SE_SoundLevelEditorDlgTest, AClipDraggedIntoItsNeighboursPushesThemAside)
 TEST_F(SE_SoundLevelEditorDlgTest, ADoubleClickOnAClipChangesNothing)
 {
     QPoint const at = ClipPoint(1, 30);
+    int const selected = Model().GetSelection();
     QTest::mouseDClick(Level(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(Level(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(Model().GetSelection(), -1);
+    EXPECT_EQ(Model().GetSelection(), selected);
     EXPECT_FALSE(m_dialog->LevelView()->InDrag());
     EXPECT_EQ(Model().GetStartFrame(1), 20);
 }
@@ -247,6 +248,16 @@ TEST_F(SE_SoundLevelEditorDlgTest, DeleteAndImportThroughTheFileSeam)
     CAnimationSetObj::s_pAS = nullptr;
 }
 
+// The editor opens ready to edit: its first clip selected, the fields showing it and enabled.
+TEST_F(SE_SoundLevelEditorDlgTest, TheEditorOpensOnItsFirstClipWithItsFieldsEnabled)
+{
+    EXPECT_EQ(Model().GetSelection(), 0);
+    for (char const* field : {"startFrameEdit", "stopFrameEdit", "startTimeEdit", "stopTimeEdit"})
+        EXPECT_TRUE(Find<QLineEdit>(field)->isEnabled()) << field;
+    EXPECT_EQ(Find<QLineEdit>("startFrameEdit")->text(), QString::number(Model().GetStartFrame(0) + 1));
+    EXPECT_TRUE(Find<QAbstractButton>("deleteButton")->isEnabled());
+}
+
 TEST_F(SE_SoundLevelEditorDlgTest, ANoClipLevelShowsEmptyDisabledFields)
 {
     Model().SetSelection(-1);
@@ -260,7 +271,7 @@ TEST_F(SE_SoundLevelEditorDlgTest, ClipFieldsShowTheSelectedSound)
 {
     Model().SetSelection(2);
     EXPECT_EQ(Find<QLineEdit>("stopTimeEdit")->text(), "0.417");
-    EXPECT_EQ(Find<QLabel>("soundProperties")->text(), "1.000 Sec 8.000 Khz 16 Bits Stereo");
+    EXPECT_EQ(Find<QLabel>("soundProperties")->text(), "1.000 Sec 8.000 kHz 16 Bits Stereo");
     EXPECT_TRUE(Find<QLineEdit>("startFrameEdit")->isEnabled());
 }
 

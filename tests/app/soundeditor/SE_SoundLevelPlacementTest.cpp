@@ -141,11 +141,17 @@ TEST_F(SE_SoundLevelPlacementTest, AMoveInPlaceCarriesTheRangeEndsOnItsEdges)
     EXPECT_EQ(m_changes.Take(), (Bits{SE_UpdateData::eClipFrames, SE_UpdateData::eRange}));
 }
 
-TEST_F(SE_SoundLevelPlacementTest, MovingWithoutASelectedClipThrows)
+TEST_F(SE_SoundLevelPlacementTest, MovingWithoutASelectedClipDoesNothing)
 {
     TwoClips();
-    EXPECT_THROW(m_model.MoveSounds({{1, 40}}), std::out_of_range);
-    EXPECT_EQ(Frames(), (std::vector<std::pair<long, long>>{{0, 10}, {20, 30}}));
+    m_changes.Take();
+    for (int selection : {-1, 2}) {
+        m_model.SetSelection(selection);
+        m_changes.Take();
+        EXPECT_NO_THROW(m_model.MoveSounds({{1, 40}}));
+        EXPECT_EQ(Frames(), (std::vector<std::pair<long, long>>{{0, 10}, {20, 30}}));
+        EXPECT_TRUE(m_changes.Take().empty());
+    }
 }
 
 TEST_F(SE_SoundLevelPlacementTest, ANewClipMayStartOnlyOnAFreeFrame)

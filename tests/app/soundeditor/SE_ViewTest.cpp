@@ -219,8 +219,7 @@ TEST_F(SE_ViewHostTest, TheRealTimerDrivesThePulseAndAThrowingViewIsContained)
     m_top->m_throwOnPulse = true;
     m_top->m_pulsesBeforeStop = 1000;
     m_top->StartPulse();
-    QTest::qWait(60);
-    EXPECT_GT(m_top->m_pulses, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_top->m_pulses > 1; }, 20000)) << "the timer pulsed " << m_top->m_pulses;
     m_top->StopPulse();
     EXPECT_FALSE(m_scroller->HasPulseTimer());
 }

@@ -268,6 +268,27 @@ TEST_F(DC_LipSyncCommands, UndoingARecomputationPutsBackEveryFrameAndRedoDoesNot
     EXPECT_EQ(m_runs, 2);
 }
 
+TEST_F(DC_LipSyncCommands, ACancelledRecomputationChangesNothingAndRecordsNothing)
+{
+    m_level->ComputeLipSync(10);
+    Cell(10).SetLipSyncInfo(12, UT_String("Ah"));
+    const AS_DopeSheetSoundCell::LipSyncState before = Cell(10).GetLipSyncState();
+    // A detection cancelled by the user puts the cell back as it found it.
+    UT_Hook<AS_SoundLevel::LipSyncComputer>::ScopedOverride const cancelled(
+        AS_SoundLevel::LipSyncHook(), [](AS_DopeSheetSoundCell& cell, double) {
+            const AS_DopeSheetSoundCell::LipSyncState found = cell.GetLipSyncState();
+            cell.ClearLipSync(true);
+            cell.SetLipSyncState(found);
+        });
+    FileEarlierSteps();
+    m_recorder.kinds.clear();
+    DC_RecomputeLipSyncCommand recompute(m_project.get(), true, At(11), m_scene->GetId());
+    EXPECT_FALSE(Run(recompute));
+    EXPECT_TRUE(Cell(10).GetLipSyncState() == before);
+    ExpectEarlierStepsKept();
+    EXPECT_TRUE(m_recorder.kinds.empty());
+}
+
 TEST_F(DC_SoundCommands, EveryCommandRefusesOnAColumnThatIsNotASoundLevel)
 {
     Place("voice.wav", 0.2f, 0);

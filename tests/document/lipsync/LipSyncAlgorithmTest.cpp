@@ -333,21 +333,26 @@ TEST(LipSyncDetection, SilenceRestsWhateverTheModelsSay)
     }
 }
 
-TEST(LipSyncDetection, CancellingStopsInTheCellUnderWay)
+TEST(LipSyncDetection, CancellingStopsInTheCellUnderWayAndPutsEveryCellBack)
 {
     UseOracle const oracle;
     TestCell first(Tone(2)), second(Tone(2)), third(Tone(2));
+    first.cell.SetLipSyncInfo(0, 5, false);
+    second.cell.SetLipSyncInfo(0, 6, false);
     third.cell.SetLipSyncInfo(0, 3, false);
+    const std::vector<AS_DopeSheetSoundCell::LipSyncState> before{
+        first.cell.GetLipSyncState(), second.cell.GetLipSyncState(), third.cell.GetLipSyncState()};
     TestSounds const sounds({&first, &second, &third});
     RecordingProgress progress;
     progress.m_cancelAt = 150;
-    LipSyncAlgorithm::ComputeLipSync({&first.cell, &second.cell, &third.cell}, kFps, &progress);
+    EXPECT_FALSE(LipSyncAlgorithm::ComputeLipSync({&first.cell, &second.cell, &third.cell}, kFps, &progress));
     EXPECT_EQ(progress.m_max, 300u);
-    EXPECT_EQ(first.Codes(), std::vector<int>(48, 1));
-    EXPECT_TRUE(first.cell.LipSyncIsValid());
-    EXPECT_TRUE(second.Codes().empty());
-    EXPECT_FALSE(second.cell.LipSyncIsValid());
+    EXPECT_EQ(first.Codes(), std::vector<int>{5}) << "decoded before the cancel, put back";
+    EXPECT_EQ(second.Codes(), std::vector<int>{6}) << "cancelled under way, put back";
     EXPECT_EQ(third.Codes(), std::vector<int>{3}) << "untouched";
+    const std::vector<AS_DopeSheetSoundCell::LipSyncState> after{
+        first.cell.GetLipSyncState(), second.cell.GetLipSyncState(), third.cell.GetLipSyncState()};
+    EXPECT_TRUE(after == before) << "names or validity changed";
 }
 
 TEST(LipSyncDetection, AFailingCellIsLeftEmptyAndTheOthersDecoded)

@@ -254,15 +254,24 @@ struct FrameStep
     int seeks;
 };
 
-TEST(SoundPlayer, FrameModeQueuesConsecutiveFramesAndCutsOffJumpsAndBacklogs)
+// Every frame passed is heard, each whole and in turn: a pointer that skips frames going forward hears the ones it
+// skipped, a step back seeks, and a backlog the output would take too long to play is cut off, what plays included.
+TEST(SoundPlayer, FrameModeQueuesEveryFramePassedAndCutsOffOnlyALongBacklog)
 {
     Rig rig(100000);
     rig.player->StartFrameMode();
-    // The first frame cuts off whatever played before frame mode.
+    const std::vector<std::size_t> four(4, 918);
     const std::vector<FrameStep> steps{
-        {5, {918}, 1, 1}, {6, {918, 918}, 1, 1}, {-1, {918}, 1, 1},      {7, {918, 918}, 1, 1}, {9, {918}, 2, 2},
-        {-1, {}, 2, 2},   {10, {918}, 2, 2},     {11, {918, 918}, 2, 2}, {12, {918}, 3, 2}, // a third frame while two
-                                                                                            // are queued
+        {5, {918}, 0, 1},
+        {6, {918, 918}, 0, 1},
+        {-1, {918}, 0, 1},
+        {7, {918, 918}, 0, 1},
+        {9, {918, 918, 918, 918}, 0, 1}, // 8 and 9, read on without seeking
+        {-1, {918, 918, 918}, 0, 1},
+        {4, four, 0, 2}, // back: a seek, after what still plays
+        // 36 ahead: the last 17 frames passed (24 to 40) are what the backlog holds; the 14th of them would outgrow
+        // it with the 4 queued, and the 4 that follow the cut are left.
+        {40, four, 1, 3},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const FrameStep& step = steps[i];
@@ -274,19 +283,23 @@ TEST(SoundPlayer, FrameModeQueuesConsecutiveFramesAndCutsOffJumpsAndBacklogs)
         EXPECT_EQ(rig.record->Quiets(), step.quiets) << "step " << i;
         EXPECT_EQ(rig.tone->m_seeks, step.seeks) << "step " << i;
     }
-    EXPECT_EQ(rig.tone->m_lastSeek, static_cast<unsigned long>(9.0f / 24.0f * 22050.0f));
+    EXPECT_EQ(rig.tone->m_lastSeek, static_cast<unsigned long>(24.0f / 24.0f * 22050.0f));
+    // Every frame queued reached the output whole: 5 to 9, 4, then 24 to 40.
+    const std::vector<std::int16_t> heard = rig.record->AllSamples();
+    EXPECT_EQ(heard.size(), 2u * (5 + 1 + 17) * 918);
     rig.player->StopFrameMode();
-    EXPECT_EQ(rig.record->Quiets(), 4);
-    rig.player->DoFrameMode(13, 24.0f);
+    EXPECT_EQ(rig.record->Quiets(), 2);
+    rig.player->DoFrameMode(41, 24.0f);
     EXPECT_EQ(rig.record->Queued(), 0u);
 }
 
-TEST(SoundPlayer, FrameModeCutsALongFrameAndRefusesNoFrameRate)
+TEST(SoundPlayer, FrameModePlaysALongFrameWholeAndRefusesNoFrameRate)
 {
     Rig rig(100000);
     rig.player->StartFrameMode();
-    rig.player->DoFrameMode(0, 2.0f); // 11025 frames
-    EXPECT_EQ(rig.record->QueuedSizes(), std::vector<std::size_t>{8192});
+    rig.player->DoFrameMode(0, 1.0f);
+    EXPECT_EQ(rig.record->QueuedSizes(), std::vector<std::size_t>{22050});
+    EXPECT_EQ(rig.record->Quiets(), 0);
     EXPECT_THROW(rig.player->DoFrameMode(1, 0.0f), std::invalid_argument);
     EXPECT_EQ(rig.record->Queued(), 1u);
 }
@@ -298,6 +311,24 @@ TEST(SoundPlayer, FrameModeWaitsWhilePlainPlaybackRuns)
     rig.player->StartFrameMode();
     rig.player->DoFrameMode(0, 24.0f);
     EXPECT_EQ(rig.record->QueuedSizes(), (std::vector<std::size_t>{8192, 8192}));
+}
+
+// An output late to report holds the position at the end of the buffer it plays: the time never runs ahead of
+// what was heard, and interactive playback, which follows it, never shows a frame before its sound.
+TEST(SoundPlayer, TheTimeNeverRunsPastTheEndOfTheBufferPlaying)
+{
+    Rig rig(100000);
+    rig.player->Play();
+    ASSERT_TRUE(rig.player->IsPlaying());
+    *rig.now += kSecond / 10;
+    EXPECT_NEAR(rig.player->GetCurrentPlayTime(), 0.1f, 0.001f) << "between reports the time runs";
+    *rig.now += 100 * kSecond;
+    EXPECT_FLOAT_EQ(rig.player->GetCurrentPlayTime(), 8192.0f / 22050.0f);
+    ASSERT_TRUE(rig.record->PlayOne());
+    ASSERT_TRUE(MMX_WaitUntil([&] { return rig.record->Queued() == 2; }));
+    *rig.now += 100 * kSecond;
+    EXPECT_FLOAT_EQ(rig.player->GetCurrentPlayTime(), 16384.0f / 22050.0f);
+    rig.player->Stop();
 }
 
 // Indices of the frames whose left sample is 0 (the first of every slice fades in from 0).
@@ -321,19 +352,34 @@ class SoundPlayerSlices : public ::testing::TestWithParam<SliceCase>
 {
 };
 
-TEST_P(SoundPlayerSlices, AreCutToThreeSecondsAndNeverShorterThan800Frames)
+// Each slice is heard once: a position held after its slice has played gives silence, and a move starts the next.
+TEST_P(SoundPlayerSlices, AreCutToThreeSecondsNeverShorterThan800FramesAndHeardOncePerPosition)
 {
     Rig rig(400000, [](unsigned long) { return 10000; });
     rig.player->StartScrubbing(-1.0f, GetParam().seconds);
     EXPECT_EQ(rig.tone->m_lastSeek, 0u); // a negative position is 0
     const std::size_t length = GetParam().frames;
     ASSERT_TRUE(rig.PlayUntilQueued(2 * length + 1));
-    const std::vector<std::size_t> starts = SliceStarts(rig.record->AllSamples());
-    ASSERT_GE(starts.size(), 3u);
-    EXPECT_EQ(starts[0], 0u);
-    EXPECT_EQ(starts[1], length);
-    EXPECT_EQ(starts[2], 2 * length);
+    std::vector<std::int16_t> samples = rig.record->AllSamples();
+    EXPECT_EQ(SliceStarts(samples).front(), 0u);
+    EXPECT_NE(samples[2 * (length / 2)], 0) << "the slice sounds";
+    EXPECT_NE(samples[2 * (length - 401)], 0) << "the slice runs its full length";
+    std::size_t heardAfter = 0;
+    for (std::size_t i = length; i < samples.size() / 2; ++i)
+        heardAfter += samples[2 * i] != 0;
+    EXPECT_EQ(heardAfter, 0u) << "the held position repeated";
+    EXPECT_EQ(rig.tone->m_seeks, 1);
     EXPECT_FLOAT_EQ(rig.player->GetCurrentPlayTime(), 0.0f);
+
+    const std::size_t heard = samples.size() / 2;
+    rig.player->DoScrubbing(1.0f);
+    ASSERT_TRUE(rig.PlayUntilQueued(heard + 2 * 8192 + 1));
+    samples = rig.record->AllSamples();
+    EXPECT_EQ(rig.tone->m_lastSeek, 22050u) << "the move started a slice at its position";
+    std::size_t heardNow = 0;
+    for (std::size_t i = heard; i < samples.size() / 2; ++i)
+        heardNow += samples[2 * i] != 0;
+    EXPECT_GT(heardNow, std::min<std::size_t>(length, 2 * 8192) / 2);
     rig.player->StopScrubbing();
 }
 

@@ -882,7 +882,7 @@ protected:
         m_record = std::make_shared<MMX_ManualAudioOutput::Record>();
         auto record = m_record;
         m_output.emplace(MMX_AudioOutput::FactoryHook(),
-                         [record] { return std::make_unique<MMX_RecordingAudioOutput>(record); });
+                         [record] { return std::make_unique<MMX_ManualAudioOutput>(record); });
     }
     void TearDown() override
     {
@@ -911,13 +911,33 @@ protected:
         return it;
     }
 
-    // Seconds until the player let go of its sound, handling events meanwhile; -1 after 5 s.
-    // Seconds from `start` (taken before the player was started: its clock runs from there) until it stops.
-    static double SecondsUntilStopped(MMX_MediaSoundPlayer& player, std::chrono::steady_clock::time_point start)
+    // Plays the device's buffers one by one, each once the player has queued it, until the player lets its sound
+    // go; answers the sample frames the device played by then, -1 when the player never stopped. The player's time
+    // runs no further than the buffer the device plays, so where it stops depends on the buffers played alone.
+    long PlayUntilStopped(MMX_MediaSoundPlayer& player)
     {
-        if (!MMX_WaitUntil([&] { return !player.IsPlaying(); }, std::chrono::milliseconds(5000)))
-            return -1.0;
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        long played = 0;
+        for (int buffers = 0; player.IsPlaying() && buffers < 1000; ++buffers) {
+            const bool ready = MMX_WaitUntil([&] { return m_record->Queued() > 0 || !player.IsPlaying(); },
+                                             std::chrono::milliseconds(20000));
+            if (!ready)
+                return -1;
+            if (!player.IsPlaying())
+                break;
+            played += static_cast<long>(m_record->QueuedSizes().front());
+            m_record->PlayOne();
+            // The player looks at its time now rather than only when its timer happens to fire.
+            QMetaObject::invokeMethod(&player, "OnTimeout", Qt::DirectConnection);
+        }
+        return player.IsPlaying() ? -1 : played;
+    }
+    // Whether the player stopped once the device had played the buffer holding the stop time, and no later.
+    static void ExpectStoppedAt(long played, float seconds)
+    {
+        const auto stop = static_cast<long>(seconds * 22050.0f);
+        ASSERT_GE(played, 0) << "the player never stopped";
+        EXPECT_GE(played, stop) << "stopped before its stop time";
+        EXPECT_LT(played, stop + 8192) << "played on past its stop time";
     }
 
     std::shared_ptr<MMX_ManualAudioOutput::Record> m_record;
@@ -933,16 +953,13 @@ TEST_F(MediaSoundPlayback, TwoSoundCellsPlayToTheEndOfTheMedia)
     SoundLibrary library(m_level);
     UT_Hook<TB_TemplateMgrInterface*>::ScopedOverride const installed(TB_TemplateMgrInterface::Hook(), &library);
     MMX_MediaSoundPlayer player(ShowMedia(5, 5));
-    const auto started = std::chrono::steady_clock::now();
     player.PlayMedia(s_rate);
     ASSERT_TRUE(player.IsPlaying());
     const AS_MediaSequence* sequence = m_mediaLevel->GetMediaSequenceUnderSeq(5, 1);
     ASSERT_NE(sequence, nullptr);
     EXPECT_FLOAT_EQ(player.GetStopTime(), static_cast<float>(sequence->GetStopFrame() - 5) / s_rate);
     player.PlayMedia(s_rate); // playing: nothing more
-    const double seconds = SecondsUntilStopped(player, started);
-    EXPECT_GE(seconds, 0.9);
-    EXPECT_LE(seconds, 1.6);
+    ExpectStoppedAt(PlayUntilStopped(player), player.GetStopTime());
     const std::vector<std::int16_t> samples = m_record->AllSamples();
     const auto low = std::count_if(samples.begin(), samples.end(), [](int v) { return v > 500 && v < 1500; });
     const auto high = std::count_if(samples.begin(), samples.end(), [](int v) { return v > 1500 && v < 2500; });
@@ -950,21 +967,18 @@ TEST_F(MediaSoundPlayback, TwoSoundCellsPlayToTheEndOfTheMedia)
     EXPECT_GT(high, 10000);
 }
 
-// The player stops itself at the range's last frame, long before the sound would end (its timer looks every 50 ms;
-// the bound leaves a loaded machine room, and still tells the range's end from the sound's).
+// The player stops itself at the range's last frame, long before the sound would end.
 TEST_F(MediaSoundPlayback, ASelectedRangeStopsAtItsLastFrameNotAtTheSoundsEnd)
 {
     Place("long.wav", 2.0f, 0, 1000);
     SoundLibrary library(m_level);
     UT_Hook<TB_TemplateMgrInterface*>::ScopedOverride const installed(TB_TemplateMgrInterface::Hook(), &library);
     MMX_MediaSoundPlayer player(ShowMedia(11, 17)); // media frames 6 to 12
-    const auto started = std::chrono::steady_clock::now();
     player.PlayMedia(s_rate);
     ASSERT_TRUE(player.IsPlaying());
     EXPECT_FLOAT_EQ(player.GetStopTime(), 12.0f / s_rate);
-    const double seconds = SecondsUntilStopped(player, started);
-    EXPECT_GE(seconds, 6.0 / s_rate);
-    EXPECT_LT(seconds, 0.5 * (2.0 - 6.0 / s_rate)) << "played on towards the sound's end";
+    // The player's time starts at its start frame, 6 frames into the media.
+    ExpectStoppedAt(PlayUntilStopped(player), player.GetStopTime() - 6.0f / s_rate);
 
     // Idle again, it plays again.
     player.PlayMedia(s_rate);

@@ -5,6 +5,9 @@
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CDopeSheetObj.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using SoundMix = SoundProject;
@@ -52,9 +55,40 @@ TEST_F(SoundMix, ListMergesOffsetsAndGroupsByBuffer)
     list.Merge(more);
     list.AddOffset(7);
     EXPECT_EQ(list.GetLastFrame(), 7 + 80);
-    list.ResolveOverlap();
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0].m_buffer == list[1].m_buffer || list[1].m_buffer == list[2].m_buffer, true);
+}
+
+// The order of a mix follows what the scene stores, whatever the heap gave the buffers: by start frame, and for
+// sounds starting together, by level order.
+TEST_F(SoundMix, ResolvingOverlapsOrdersByStartFrameThenLevelOrder)
+{
+    ASSERT_EQ(Place("a.wav", 1, 0), 25);
+    ASSERT_EQ(Place("b.wav", 1, 30, 1), 25);
+    MMX_SoundBuffer* a = m_level->GetBufferAt(0);
+    MMX_SoundBuffer* b = m_level->GetBufferAt(30);
+    const auto at40 = [](MMX_SoundBuffer* buffer) {
+        AS_SoundColElem element(buffer);
+        element.m_offset = 40 - element.m_startFrame;
+        return element;
+    };
+    for (bool bFirst : {false, true}) {
+        AS_SoundCol list;
+        // Collected in level order: b's level before a's when bFirst.
+        list.push_back(at40(bFirst ? b : a));
+        list.push_back(at40(bFirst ? a : b));
+        list.emplace_back(b);
+        list.emplace_back(a);
+        list.ResolveOverlap();
+        ASSERT_EQ(list.size(), 4u);
+        std::vector<int> starts;
+        for (const AS_SoundColElem& element : list)
+            starts.push_back(element.m_offset + element.m_startFrame);
+        EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end()));
+        EXPECT_EQ(list[0].m_buffer, a);
+        EXPECT_EQ(list[1].m_buffer, b);
+        EXPECT_EQ(list[2].m_buffer, bFirst ? b : a) << "sounds starting together keep their level order";
+        EXPECT_EQ(list[3].m_buffer, bFirst ? a : b);
+    }
 }
 
 TEST_F(SoundMix, CollectingTakesTheVisibleSoundLevelsOfTheScene)

@@ -91,6 +91,25 @@ TEST_F(SoundFiles, SameFileImportedTwiceSharesOneEntryAndAnotherOfItsNameIsNumbe
     EXPECT_EQ(NamesOf(Manager()), (std::vector<UT_String>{UT_String("voice.wav"), UT_String("voice 1.wav")}));
 }
 
+// A copy of a file under another name keeps its own name, and a copy of the same bytes under the first file's name
+// in another folder shares its entry.
+TEST_F(SoundFiles, ACopyUnderAnotherNameKeepsItsName)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("other");
+    const QByteArray bytes = Bytes(WavBytes(100));
+    WriteFile(dir.filePath("speech.wav"), bytes);
+    WriteFile(dir.filePath("copy_ascii.wav"), bytes);
+    WriteFile(dir.filePath("other/speech.wav"), bytes);
+    const UT_SharedPtr<MMX_SoundData> first = Manager().CreateImportedFile(Spec(dir.filePath("speech.wav")));
+    ASSERT_TRUE(first);
+    const UT_SharedPtr<MMX_SoundData> copy = Manager().CreateImportedFile(Spec(dir.filePath("copy_ascii.wav")));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetName(), UT_String("copy_ascii.wav"));
+    EXPECT_EQ(Manager().CreateImportedFile(Spec(dir.filePath("other/speech.wav"))), first);
+    EXPECT_EQ(NamesOf(Manager()), (std::vector<UT_String>{UT_String("speech.wav"), UT_String("copy_ascii.wav")}));
+}
+
 TEST_F(SoundFiles, UniqueNamesNeverRepeatAnEntrysName)
 {
     struct Case
