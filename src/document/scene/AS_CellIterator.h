@@ -143,6 +143,9 @@ public:
     const AS_LevelsSelection& GetAbsoluteSelection() const { return m_selection; }
     AS_COVisIdx::eVisGroup GetSelectionGroup() const { return m_selectionGroup; }
     bool IsWholeLevels() const { return m_wholeLevels; }
+    // Marks the selected levels as selected whole, or as their frame ranges, leaving levels and ranges as they are:
+    // a whole level kept at its current cell reads back as the whole level.
+    void SetWholeLevels(bool whole) { m_wholeLevels = whole; }
     std::int32_t GetSelectionType() const { return m_selectionType; }
     bool BeginVisibleFullIteration(bool topLeft);
     bool BeginFullIteration(bool topLeft);
