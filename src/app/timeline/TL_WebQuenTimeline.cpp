@@ -263,6 +263,10 @@ void TL_WebQuenTimeline::OnUpdateCellIterator(const AS_CellIteratorObserverData&
         SetCurrentFrame(CurrentFrame(), false);
         FrameChange();
         break;
+    case 1:
+        // A selection made in another view (a click in the exposure sheet) may move the current frame too.
+        SetCurrentFrame(CurrentFrame(), false);
+        break;
     case 3:
         // A tick of interactive playback: the marker stays, the sound follows.
         FrameChange();

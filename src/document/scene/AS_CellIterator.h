@@ -160,6 +160,9 @@ public:
     bool IsEmptySelection() const { return m_selection.GetMinLevel() == -1; }
     bool IsOneLevelSelection() const { return m_selection.GetNumberOfLevels() == 1; }
     bool IsOneCellSelection() const;
+    // The selection is the one cell at the current position: stepping frames carries it along (a larger selection
+    // stays where it is).
+    bool IsCurrentCellSelection() const { return IsOneCellSelection() && IsAtTopLeft(); }
     bool IsLevelSelected(AS_COVisIdx level) const;
     bool IsLevelSelected(DopeSheetLevelId id) const;
     bool IsCurrentPosSelected() const;
