@@ -21,6 +21,18 @@ public:
     ~DS_ButtonBar() override;
 
 private:
-    void AddDefinedActions(const UI_Accelerators* actions, std::initializer_list<const char*> ids);
+    // An action of the application's table, the key of the short label its button shows on the bar and the icon
+    // it shows instead (none: the label).
+    struct BarAction
+    {
+        const char* id;
+        const char* label;
+        const char* icon;
+    };
+
+    // The application's active button colour, as the icon loaders take it.
+    static unsigned int ButtonColour();
+
+    void AddDefinedActions(const UI_Accelerators* actions, std::initializer_list<BarAction> bar);
     QAction* AddWindowAction(const char* name, const char* icon, const char* text);
 };

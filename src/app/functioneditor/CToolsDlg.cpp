@@ -40,20 +40,23 @@ void CToolsDlg::createToolsDlg()
         QToolButton* button;
         void (CToolsDlg::*slot)();
         char const* help;
+        char const* tip;
     };
     Wiring const wiring[] = {
-        {m_pSelect, &CToolsDlg::OnClickedBtnArrow, "IDS_WHATSTHIS_F1DE_SELECT"},
-        {m_pGrabber, &CToolsDlg::OnClickedBtnGrab, "IDS_WHATSTHIS_F1DE_GRABBER"},
-        {m_pZoom, &CToolsDlg::OnClickedBtnZoom, "IDS_WHATSTHIS_F1DE_ZOOM"},
-        {m_pGrid, &CToolsDlg::OnClickedBtnGrid, "IDS_WHATSTHIS_F1DE_GRID"},
-        {m_pFit, &CToolsDlg::OnClickedBtnFit, "IDS_WHATSTHIS_F1DE_FITWINDOW"},
-        {m_pAdd, &CToolsDlg::OnClickedBtnAdd, "IDS_WHATSTHIS_F1DE_ADDPOINT"},
-        {m_pDelete, &CToolsDlg::OnClickedBtnDelete, "IDS_WHATSTHIS_F1DE_DELETEPOINT"},
-        {m_pLock, &CToolsDlg::OnClickedBtnLock, "IDS_WHATSTHIS_F1DE_LOCKINTIME"},
+        {m_pSelect, &CToolsDlg::OnClickedBtnArrow, "IDS_WHATSTHIS_F1DE_SELECT", "IDS_TIP_F1DE_SELECT"},
+        {m_pGrabber, &CToolsDlg::OnClickedBtnGrab, "IDS_WHATSTHIS_F1DE_GRABBER", "IDS_TIP_F1DE_GRABBER"},
+        {m_pZoom, &CToolsDlg::OnClickedBtnZoom, "IDS_WHATSTHIS_F1DE_ZOOM", "IDS_TIP_F1DE_ZOOM"},
+        {m_pGrid, &CToolsDlg::OnClickedBtnGrid, "IDS_WHATSTHIS_F1DE_GRID", "IDS_TIP_F1DE_GRID"},
+        {m_pFit, &CToolsDlg::OnClickedBtnFit, "IDS_WHATSTHIS_F1DE_FITWINDOW", "IDS_TIP_F1DE_FITWINDOW"},
+        {m_pAdd, &CToolsDlg::OnClickedBtnAdd, "IDS_WHATSTHIS_F1DE_ADDPOINT", "IDS_TIP_F1DE_ADDPOINT"},
+        {m_pDelete, &CToolsDlg::OnClickedBtnDelete, "IDS_WHATSTHIS_F1DE_DELETEPOINT", "IDS_TIP_F1DE_DELETEPOINT"},
+        {m_pLock, &CToolsDlg::OnClickedBtnLock, "IDS_WHATSTHIS_F1DE_LOCKINTIME", "IDS_TIP_F1DE_LOCKINTIME"},
     };
     for (Wiring const& w : wiring) {
         connect(w.button, &QToolButton::clicked, this, w.slot);
         w.button->setWhatsThis(QString::fromLatin1(w.help));
+        // Icons alone do not say what a tool does: the editor loads these ids as texts with its other tips.
+        w.button->setToolTip(QString::fromLatin1(w.tip));
     }
 }
 

@@ -222,7 +222,7 @@ void SP_CanvasTransformTool::SetSelectedLevel(AS_DopeSheetLevelObj* level)
 void SP_CanvasTransformTool::SetEmptySelection()
 {
     AS_CellIteratorObservable& cells = transformtool::Cells();
-    if (m_shiftAtDown || cells.IsEmptySelection())
+    if (m_shiftAtDown || m_pressInsideBox || cells.IsEmptySelection())
         return;
     cells.SetEmptySelection();
     InitPivotPoint(true);
@@ -514,8 +514,14 @@ void SP_CanvasTransformTool::OnLButtonDown(SP_CanvasToolContext& context, PL_Key
     m_shiftAtDown = flags.IsShiftPressed() ? 1 : 0;
     if (context.m_toolManager) {
         FlagScope const applying(m_applying);
-        if (!PickHandleUnderPointer(context, *this, point))
+        if (!PickHandleUnderPointer(context, *this, point)) {
+            m_pressInsideBox = IsInsideBox(context, point) ? 1 : 0;
             context.m_toolManager->PerformPicking(context, this, point, true);
+            // Off the drawings but inside their box: the press takes the selection as a whole.
+            if (m_pressInsideBox && !m_selectionChanged)
+                m_clickedOnSelection = 1;
+            m_pressInsideBox = 0;
+        }
     }
     if (m_clickedOnSelection && ValidateExistingSelection() && !transformtool::Cells().IsEmptySelection()) {
         if (m_selectedHandle != kBody)

@@ -140,6 +140,11 @@ public:
     // the pivot marker would otherwise win); whether there was one.
     static bool PickHandleUnderPointer(SP_CanvasToolContext& context, SP_CanvasTool& tool, UT_Point const& point);
 
+    // Whether the box and its handles show: a valid selection whose drawings have a box, no rubber band under way.
+    bool ShowsWidgets() const;
+    // Whether the device point lies inside the box shown around the selection.
+    bool IsInsideBox(SP_CanvasToolContext& context, UT_Point const& point) const;
+
     // The levels of the global selection in selection order.
     static std::vector<AS_DopeSheetLevelObj*> SelectedLevels();
     // The level's own matrix at the frame followed by its parent matrix.
@@ -196,4 +201,6 @@ private:
     int m_keyNudge = 0;
     // The drag applied a step since the press.
     int m_movedSinceDown = 0;
+    // The press fell inside the box shown around the selection: missing every drawing there grabs the selection.
+    int m_pressInsideBox = 0;
 };

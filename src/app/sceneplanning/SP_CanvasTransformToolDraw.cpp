@@ -137,13 +137,49 @@ void SP_CanvasTransformTool::AddToBoundingBox(AS_BaseLevelElement* element, bool
 
 // --- Drawing -----------------------------------------------------------------------------------------------------
 
+bool SP_CanvasTransformTool::ShowsWidgets() const
+{
+    return !transformdraw::Cells().IsEmptySelection() && !m_boundingBox.IsEmpty() && m_showWidgets &&
+           ValidateExistingSelection();
+}
+
+bool SP_CanvasTransformTool::IsInsideBox(SP_CanvasToolContext& context, UT_Point const& point) const
+{
+    if (!context.m_grOps || !ShowsWidgets())
+        return false;
+    CGraphicOps& ops = *context.m_grOps;
+    transformdraw::ModelMatrixScope const restore(ops);
+    ops.SetModelMatrix(VS_Matrix());
+    GR_Point2d const& min = m_boundingBox.GetMin();
+    GR_Point2d const& max = m_boundingBox.GetMax();
+    transformdraw::Corners const c = transformdraw::CornersOf(CDRect(min.x, max.y, max.x, min.y));
+    // As DrawWidgets places the box.
+    VS_Matrix const placement =
+        m_transform * VS_Matrix::CreateTranslate(VS_Vector(0.0f, 0.0f, static_cast<float>(m_boxDepth)));
+    // The corners in order around the box, as the device shows them.
+    std::vector<VS_Vector> corners;
+    for (VS_Vector const& corner : {c.leftBottom, c.rightBottom, c.rightTop, c.leftTop}) {
+        VS_Vector device;
+        ops.WorldToDevice(placement.TransformVector(corner), device);
+        corners.push_back(device);
+    }
+    // Inside a convex outline: the point lies on the same side of every edge.
+    int sides = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        VS_Vector const& a = corners[i];
+        VS_Vector const& b = corners[(i + 1) % corners.size()];
+        double const cross =
+            static_cast<double>(b.x - a.x) * (point.y - a.y) - static_cast<double>(b.y - a.y) * (point.x - a.x);
+        sides |= cross > 0.0 ? 1 : cross < 0.0 ? 2 : 0;
+    }
+    return sides != 3;
+}
+
 void SP_CanvasTransformTool::Draw(CGraphicOps& ops)
 {
     if (ops.CurrentViewType() != VL_View::CameraView)
         return;
-    bool const widgets = !transformdraw::Cells().IsEmptySelection() && !m_boundingBox.IsEmpty() && m_showWidgets &&
-                         ValidateExistingSelection();
-    if (widgets) {
+    if (ShowsWidgets()) {
         bool const skew = InInteractiveMode() ? m_altAtDown != 0 : PL_Keyboard::Flags(true).IsAlternatePressed();
         DrawWidgets(ops, skew);
     }

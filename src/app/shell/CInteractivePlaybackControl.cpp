@@ -238,7 +238,13 @@ void CInteractivePlaybackControl::OnUpdateCellIterator(AS_CellIteratorObserverDa
 
 void CInteractivePlaybackControl::StepTo(int frame)
 {
-    AS_GlobalCellIteratorObservable.SetCurrentFrame(frame);
+    AS_CellIteratorObservable& cells = AS_GlobalCellIteratorObservable;
+    // As the global steps do: a selected cell under the current frame goes with it, so that no view keeps showing
+    // the frame left as selected.
+    bool const selectionFollows = cells.IsCurrentCellSelection();
+    cells.SetCurrentFrame(frame);
+    if (selectionFollows)
+        cells.SetSelectionToCurrentPos();
     Notify(s_stepKind);
 }
 

@@ -105,8 +105,7 @@ void QDSApplication::StepCellIterator(Step step)
     if (!NavigationAllowed())
         return;
     AS_CellIteratorObservable& cells = AS_GlobalCellIteratorObservable;
-    // A single selected cell under the current position travels with it; a larger selection stays where it is.
-    bool const selectionFollows = cells.IsOneCellSelection() && cells.IsAtTopLeft();
+    bool const selectionFollows = cells.IsCurrentCellSelection();
     bool moved = false;
     switch (step) {
     case Step::NextFrame:

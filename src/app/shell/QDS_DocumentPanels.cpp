@@ -100,6 +100,8 @@ void QDSApplication::BuildPanelsAndToolBars()
     LoadDrawingBarState(UT_String());
     LoadDopeSheetState(UT_String());
     LoadTemplateBrowserState(UT_String());
+    // Hidden at first, the editor still takes its place now, so that it opens at a size that shows its curve.
+    LoadFunctionEditorState(UT_String());
     LoadTimelineState(UT_String());
     LoadEditorWindowState(UT_String());
 }

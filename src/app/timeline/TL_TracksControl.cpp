@@ -536,7 +536,9 @@ void TL_TracksControl::ReleaseWithoutDrag(int x, int y, PL_Keyboard::Flags flags
         Deselect();
         m_layerList->SetFramesSelection(row, FrameOfCell(cell), row, FrameOfCell(cell));
         Reselect();
-        m_layerList->NotifySelectionListeners();
+        // As a press that selects a cell: the current frame goes to it (a whole layer chosen before holds every
+        // frame of its row, so the press inside it only prepared a bar drag).
+        SetApplicationFrame(FrameOfCell(cell));
         m_lastCell = cell;
         m_lastRow = row;
     } else {

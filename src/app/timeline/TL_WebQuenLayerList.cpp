@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 
 namespace TL_WebQuenLayerListImpl {
 
@@ -532,6 +533,8 @@ void TL_WebQuenLayerList::SetSelectionOnIterator(const TL_Selection& selection, 
     AS_COVisIdxCol columns;
     int first = 0;
     int last = 0;
+    // Only explicit columns say whether whole layers are meant; the other form leaves the flag to SetSelection.
+    std::optional<bool> wholeLevels;
     if (explicitColumns) {
         for (int i = 0; i < selection.GetNumberOfLayers(); ++i)
             columns.emplace_back(AS_COVisIdx::kAllLevelsGroup, selection.GetLayerIndex(i));
@@ -540,6 +543,7 @@ void TL_WebQuenLayerList::SetSelectionOnIterator(const TL_Selection& selection, 
             last = INT_MIN;
             for (int i = 0; i < selection.GetNumberOfLayers(); ++i) {
                 const TL_CellsSelection& cells = selection.GetCellsAt(i);
+                wholeLevels = !cells.IsCell();
                 if (cells.IsCell()) {
                     first = std::min(first, cells.GetStartCell());
                     last = std::max(last, cells.GetStartCell() + cells.GetNumberOfCells() - 1);
@@ -552,6 +556,7 @@ void TL_WebQuenLayerList::SetSelectionOnIterator(const TL_Selection& selection, 
             last = std::max(last, first);
         } else {
             first = last = iterator.GetCurrentFrame();
+            wholeLevels = true;
         }
     } else {
         if (!GetSelectedLayerRange(columns, true, false, false))
@@ -569,6 +574,9 @@ void TL_WebQuenLayerList::SetSelectionOnIterator(const TL_Selection& selection, 
         iterator.SetSelection(columns);
     else
         iterator.SetSelection(columns, std::max(first, 0), std::max(last, 0));
+    // Whole layers kept at one cell read back as whole layers (ReflectCellIteratorSelection).
+    if (wholeLevels)
+        iterator.SetWholeLevels(*wholeLevels);
     const int current = selection.GetCurrentSelectedLayer();
     if (current >= 0)
         iterator.SetCurrentPos(iterator.GetCurrentFrame(), AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, current));

@@ -262,6 +262,10 @@ void TL_WebQuenTimeline::OnUpdateCellIterator(const AS_CellIteratorObserverData&
         SetCurrentFrame(CurrentFrame(), false);
         FrameChange();
         break;
+    case 1:
+        // A selection made in another view (a click in the exposure sheet) may move the current frame too.
+        SetCurrentFrame(CurrentFrame(), false);
+        break;
     case 3:
         // A tick of interactive playback: the marker follows the frame shown; the sound is what drives it.
         TL_Timeline::SetCurrentFrame(CurrentFrame(), true);

@@ -362,12 +362,41 @@ void C3DFunction::StretchDuration(short duration)
     m_dirty = true;
 }
 
+bool C3DFunction::CutDuration(short duration, bool atStart)
+{
+    int const current = GetDuration();
+    if (duration < 1 || duration >= current || m_points.empty())
+        return false;
+    int const cut = current - duration;
+    double const edge = atStart ? cut : duration - 1;
+    if (C3DFunctionPoint* const there = GetFunctionPoint(GetKeyPointNumber(edge))) {
+        there->SetLockInTime(true);
+    } else {
+        C3DFunctionPoint const* const opening = GetSegmentKeyPoint(static_cast<int>(edge));
+        short number = -1;
+        AddPoint(opening && opening->GetConstantKeyFrame(), ValueAt(edge), edge, number, true, false, 0.0);
+        if (GetKeyPointNumber(edge) < 0)
+            return false;
+    }
+    std::erase_if(m_points,
+                  [&](const auto& point) { return atStart ? point->GetFrame() < edge : point->GetFrame() > edge; });
+    if (atStart) {
+        for (const auto& point : m_points)
+            point->SetFrame(point->GetFrame() - cut);
+    }
+    Resequence();
+    m_dirty = true;
+    return true;
+}
+
 void C3DFunction::ExtendDuration(short duration, bool atStart)
 {
     int const current = GetDuration();
     int const delta = duration - current;
     int const from = atStart ? 1 : current - 1 + std::min(delta, 0);
     if (from < 0 || from > current - 1)
+        return;
+    if (delta < 0 && CutDuration(duration, atStart))
         return;
     OffsetPoints(from, delta);
     if (delta > 0) {

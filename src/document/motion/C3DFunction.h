@@ -117,8 +117,14 @@ public:
     // Rescales the key frames to span duration frames from the first key; keys locked in time that meet on one
     // frame are merged, the first key always staying.
     void StretchDuration(short duration);
-    // Adds or cuts frames at the start (after the first frame) or the end, holding the path still over added frames.
+    // Adds or cuts frames at the start or the end, holding the path still over added frames; frames are cut as
+    // CutDuration does.
     void ExtendDuration(short duration, bool atStart);
+    // Shortens the path to duration frames by cutting frames off its end, or off its start (atStart): the keys on
+    // the frames kept stay as they were, the others go, and the frame that becomes the new end holds a key locked in
+    // time at the position the path had there. False, and nothing changed, when the path is not longer than duration
+    // or the kind takes no key where the cut falls.
+    bool CutDuration(short duration, bool atStart);
     // Moves every key at or after frame from by delta; keys that would land before from are deleted.
     void OffsetPoints(int from, int delta);
     // Deletes the keys with from <= frame < from + count and returns the duration left.

@@ -140,12 +140,18 @@ public:
     // Rescales the key frames so that the function spans duration frames; the first key stays, the last ends on
     // first + duration - 1; keys that land on one whole frame are merged. Handles keep their distance, scaled.
     void StretchDuration(short duration);
-    // Adds or removes frames at the end, or after the first frame (atStart); the value is held over added frames.
-    // False when nothing could be done.
+    // Adds or removes frames at the end, or at the start (atStart); the value is held over added frames, and removed
+    // frames are cut as CutDuration does. False when nothing could be done.
     bool ExtendDuration(short duration, bool atStart);
-    // As ExtendDuration, then scales the values of the interior keys and handles towards the end that the change
-    // leaves in place, for functions whose values are a share of a whole (the velocity function).
+    // As ExtendDuration for a function whose values are a share of a whole (the velocity function): growing scales
+    // the values of the interior keys and handles towards the end that the change leaves in place; shrinking cuts and
+    // then maps the values kept onto 0 to 100.
     bool ExtendDurationAndScale(short duration, bool atStart);
+    // Shortens the function to duration frames by cutting frames off its end, or off its start (atStart): the keys
+    // on the frames kept stay as they were, the others go, and the frame that becomes the new end gets a key that
+    // splits the curve there, so every frame kept keeps its value. False, and nothing changed, when the function is
+    // not longer than duration or the kind takes no key where the cut falls.
+    bool CutDuration(short duration, bool atStart);
     // Moves every key at or after frame by offset frames; keys that would land before frame are deleted. Numbers are
     // left to the caller's Resequence.
     void OffsetPoints(int frame, int offset);
@@ -174,6 +180,8 @@ protected:
     CFunctionPoint* KeyByNumber(short number) const;
     // Whether new keys made here are constant key frames.
     bool NewKeysConstant() const;
+    // Maps the values of the keys and handles linearly so that the first key holds 0 and the last 100.
+    void RescaleToShare();
 
     PointList m_points;
 

@@ -117,6 +117,29 @@ void CFunctionBase::StretchDuration(short duration)
     }
 }
 
+bool CFunctionBase::CutDuration(short duration, bool atStart)
+{
+    int const oldDuration = GetDuration();
+    if (duration < 1 || duration >= oldDuration || m_points.empty())
+        return false;
+    int const cut = oldDuration - duration;
+    double const edge = atStart ? cut : duration - 1;
+    if (!IsKeyPoint(edge)) {
+        // Split where the cut falls, so that the frames kept show the curve they showed.
+        CFunctionPoint const* const opening = GetSegmentKeyPoint(edge);
+        AddPoint(false, opening && opening->GetConstantKeyFrame(), edge, ValueAt(edge), true);
+        if (!IsKeyPoint(edge))
+            return false;
+    }
+    std::erase_if(m_points, [&](const auto& point) { return atStart ? point->GetEW() < edge : point->GetEW() > edge; });
+    if (atStart) {
+        for (const auto& point : m_points)
+            point->Offset(-cut, 0.0, 1.0);
+    }
+    Resequence();
+    return true;
+}
+
 bool CFunctionBase::ExtendDuration(short duration, bool atStart)
 {
     int const oldDuration = GetDuration();
@@ -127,6 +150,8 @@ bool CFunctionBase::ExtendDuration(short duration, bool atStart)
     int const from = atStart ? 1 : oldDuration - 1 + std::min(delta, 0);
     if (from < 0 || oldDuration - 1 < from)
         return false;
+    if (delta < 0 && CutDuration(duration, atStart))
+        return true;
 
     OffsetPoints(from, delta);
     Resequence();
@@ -169,6 +194,11 @@ bool CFunctionBase::ExtendDurationAndScale(short duration, bool atStart)
     if (from < 0 || oldDuration - 1 < from)
         return false;
 
+    if (delta < 0 && CutDuration(duration, atStart)) {
+        RescaleToShare();
+        return true;
+    }
+
     OffsetPoints(from, delta);
     Resequence();
     if (m_points.size() < 2)
@@ -190,6 +220,28 @@ bool CFunctionBase::ExtendDurationAndScale(short duration, bool atStart)
         ScalePoint(key.GetRightControlPoint(), reference, ratio);
     }
     return true;
+}
+
+void CFunctionBase::RescaleToShare()
+{
+    if (m_points.size() < 2)
+        return;
+    double const first = m_points.front()->GetNS();
+    double const span = m_points.back()->GetNS() - first;
+    if (span <= 0.0)
+        return;
+    // The peg's timing reads only the ratios of these values, so a linear map keeps it.
+    auto const toShare = [&](C2DPoint* point) {
+        if (point)
+            point->SetNS((point->GetNS() - first) * 100.0 / span);
+    };
+    for (const auto& key : m_points) {
+        toShare(key.get());
+        toShare(key->GetLeftControlPoint());
+        toShare(key->GetRightControlPoint());
+    }
+    m_points.front()->SetNS(0.0);
+    m_points.back()->SetNS(100.0);
 }
 
 int CFunctionBase::ClearPoints(int start, int length)

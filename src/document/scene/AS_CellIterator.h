@@ -143,6 +143,9 @@ public:
     const AS_LevelsSelection& GetAbsoluteSelection() const { return m_selection; }
     AS_COVisIdx::eVisGroup GetSelectionGroup() const { return m_selectionGroup; }
     bool IsWholeLevels() const { return m_wholeLevels; }
+    // Marks the selected levels as selected whole, or as their frame ranges, leaving levels and ranges as they are:
+    // a whole level kept at its current cell reads back as the whole level.
+    void SetWholeLevels(bool whole) { m_wholeLevels = whole; }
     std::int32_t GetSelectionType() const { return m_selectionType; }
     bool BeginVisibleFullIteration(bool topLeft);
     bool BeginFullIteration(bool topLeft);
@@ -157,6 +160,9 @@ public:
     bool IsEmptySelection() const { return m_selection.GetMinLevel() == -1; }
     bool IsOneLevelSelection() const { return m_selection.GetNumberOfLevels() == 1; }
     bool IsOneCellSelection() const;
+    // The selection is the one cell at the current position: stepping frames carries it along (a larger selection
+    // stays where it is).
+    bool IsCurrentCellSelection() const { return IsOneCellSelection() && IsAtTopLeft(); }
     bool IsLevelSelected(AS_COVisIdx level) const;
     bool IsLevelSelected(DopeSheetLevelId id) const;
     bool IsCurrentPosSelected() const;

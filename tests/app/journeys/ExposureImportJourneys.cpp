@@ -108,21 +108,16 @@ TEST_F(Journey, ASoundAndThreePicturesImportedFromTheExposureSheetPlayAndStayAft
     QTableView* grid = exposure_sheet_support::ShowSheet(app);
     ASSERT_NE(grid, nullptr);
     app.Activate(grid);
-    // The sound cells draw their wave only with the sheet's thumbnails on. Their button is past the end of the
-    // narrow sheet's button bar: the user widens the sheet to reach it, then puts it back.
+    // The sound cells draw their wave only with the sheet's thumbnails on.
     QToolBar* bar = ButtonBar();
     ASSERT_NE(bar, nullptr);
     auto* thumbnails = qobject_cast<QToolButton*>(bar->widgetForAction(app.Action("dopesheetShowBmp")));
     ASSERT_NE(thumbnails, nullptr) << "the sheet's button bar has no Show Thumbnails";
-    QWidget* sheet = grid->window();
-    QRect const narrow = sheet->geometry();
-    sheet->setGeometry(40, narrow.y(), 1200, narrow.height());
-    ASSERT_TRUE(JourneyApp::Settle([&] { return thumbnails->isVisible(); })) << "Show Thumbnails stays out of reach";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return thumbnails->isVisible(); })) << "Show Thumbnails is out of reach";
     if (!app.Action("dopesheetShowBmp")->isChecked())
         app.Click(thumbnails, thumbnails->rect().center());
     EXPECT_TRUE(JourneyApp::Settle([&] { return app.Action("dopesheetShowBmp")->isChecked(); }))
         << "the thumbnails did not come on";
-    sheet->setGeometry(narrow);
     app.Activate(grid);
 
     int sound = AddColumnFromButtonBar(app, grid, "addSoundElement");
@@ -171,4 +166,38 @@ TEST_F(Journey, ASoundAndThreePicturesImportedFromTheExposureSheetPlayAndStayAft
     int const after = WaveInk(app, grid, 30, sound);
     EXPECT_GT(inside, after + 200) << inside << " dark pixels inside the sound, " << after << " after it"
                                    << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("reopened")), "");
+}
+
+// The sheet's tool bar shows every one of its buttons at the size the sheet first opens with, none behind the bar's
+// overflow arrow; the light table's button tells by its pressed look, not by a "Show" that stays, that the strip shows.
+TEST_F(Journey, TheExposureSheetBarShowsEveryButtonAtTheSheetsFirstSize)
+{
+    using namespace exposure_import_journey;
+    app.Start();
+    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    QToolBar* bar = ButtonBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return bar->isVisible(); }));
+    JourneyApp::Keep(app.Shot(grid->window()), "sheet");
+    for (QAction* action : bar->actions()) {
+        QWidget* button = bar->widgetForAction(action);
+        EXPECT_TRUE(button != nullptr && button->isVisible())
+            << action->text().toStdString() << " is out of reach at the sheet's width of " << grid->window()->width();
+    }
+    auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_TRUE(overflow == nullptr || !overflow->isVisible()) << "the bar hides buttons behind its arrow";
+
+    auto* lightTable = qobject_cast<QToolButton*>(bar->widgetForAction(app.Action("toggleSLT")));
+    ASSERT_NE(lightTable, nullptr);
+    for (int click = 0; click < 2; ++click) {
+        bool const shown = app.Action("toggleSLT")->isChecked();
+        app.Click(lightTable, lightTable->rect().center());
+        ASSERT_TRUE(JourneyApp::Settle([&] { return app.Action("toggleSLT")->isChecked() != shown; }))
+            << "the button did not switch the light table";
+        EXPECT_EQ(lightTable->isChecked(), !shown);
+        EXPECT_FALSE(lightTable->text().startsWith(QStringLiteral("Show")))
+            << "the button says " << lightTable->text().toStdString() << " with the strip "
+            << (shown ? "hidden" : "shown");
+    }
 }

@@ -4,19 +4,26 @@
 #include "JourneyApp.h"
 
 #include "app/functioneditor/C1DValuesDlg.h"
+#include "app/functioneditor/CCurvePickerDlg.h"
 #include "app/functioneditor/CFunctionEditor2.h"
+#include "app/functioneditor/CToolsDlg.h"
 #include "app/functioneditor/CViewArea.h"
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDSDocument.h"
 #include "document/motion/C3DInterpolation.h"
+#include "document/motion/CSpline.h"
+#include "document/motion/CVelocityBased.h"
 #include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_CommonPegLevel.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "foundation/preferences/PR_Preferences.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -130,6 +137,40 @@ QWidget* ShowCameraView(JourneyApp& app)
     return app.Canvas(JourneyApp::kCamera);
 }
 
+// The peg's north-south scale: 1 at frame 0, 3 at frame 10, back to 1 at frame 19.
+CFunctionBox* GivePegARisingScale(JourneyApp& app)
+{
+    AS_PegLevelObj* peg = ProjectPeg(app);
+    if (peg == nullptr)
+        return nullptr;
+    peg->SetPegDuration(2 * kKeyFrame);
+    auto scale = std::make_unique<CSpline>(0, 1.0, 2 * kKeyFrame - 1, 1.0, false);
+    scale->AddPoint(false, false, kKeyFrame, 3.0, true);
+    CFunctionBox& box = peg->GetPegCommon()->GetAttributes().scaleNS;
+    box.Set(std::move(scale));
+    app.Application().GetWorkingDoc()->GetAnimationSet()->SetModified(true);
+    SelectPeg(peg);
+    return &box;
+}
+
+// Chooses the item from the keyboard, as a user steps through a closed combo box.
+void ChooseInCombo(JourneyApp& app, QComboBox* combo, QString const& text)
+{
+    int const index = combo->findText(text);
+    ASSERT_GE(index, 0) << "the combo box offers no " << text.toStdString();
+    app.Activate(combo);
+    while (combo->currentIndex() != index)
+        QTest::keyClick(combo, combo->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+}
+
+QStringList Items(QComboBox const* combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
 } // namespace FunctionEditorJourneysDetail
 
 TEST_F(Journey, AKeyDraggedInTheFunctionEditorStaysWhereItWasLeftAfterSavingAndOpeningAgain)
@@ -197,4 +238,52 @@ TEST_F(Journey, AKeyDraggedInTheFunctionEditorStaysWhereItWasLeftAfterSavingAndO
     EXPECT_TRUE(app.ShowsSoon(camera, [&](const QImage& shot) { return DifferentPixels(shot, before) > 20; }))
         << "the reopened camera view does not show the peg moved at frame 10";
     EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
+}
+
+// The function editor opened from the Window menu shows its curve framed in a view large enough to work in, names
+// each of its tools in a tool tip, and lets the user turn a scale into a velocity-based curve and back with Undo.
+TEST_F(Journey, TheFunctionEditorShowsTheCurveNamesItsToolsAndChangesTheCurveTypeUndoably)
+{
+    using namespace FunctionEditorJourneysDetail;
+    app.Start();
+    CFunctionBox* scale = GivePegARisingScale(app);
+    ASSERT_NE(scale, nullptr);
+    CFunctionEditor2* editor = ShowFunctionEditor(app);
+    ASSERT_NE(editor, nullptr);
+
+    for (int tool = SUI_FECommon::FED_SELECT; tool <= SUI_FECommon::FED_LOCKINTIME; ++tool) {
+        QToolButton* button = editor->GetToolsDlg()->GetToolId(static_cast<SUI_FECommon::enFEDTools_t>(tool));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->toolTip().isEmpty()) << "tool " << tool << " has no tool tip";
+        EXPECT_FALSE(button->toolTip().startsWith(QStringLiteral("IDS_"))) << button->toolTip().toStdString();
+    }
+
+    ChooseInCombo(app, editor->GetCurvePicker(), QStringLiteral("Scale N-S"));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return editor->GetKind() == eSPScaleNS; })) << "the picker did not switch";
+    CViewArea* view = editor->GetViewArea();
+    // The whole curve lies inside a view of a useful size.
+    EXPECT_GE(view->width(), 300);
+    EXPECT_GE(view->height(), 200);
+    QImage shown = app.Shot(editor);
+    JourneyApp::Keep(shown, "scale");
+    QRect const inside = view->rect().adjusted(2, 2, -2, -2);
+    for (auto const& [frame, value] : {std::pair{0.0, 1.0}, {double(kKeyFrame), 3.0}, {2.0 * kKeyFrame - 1, 1.0}})
+        EXPECT_TRUE(inside.contains(PixelOf(view, frame, value)))
+            << "the key at frame " << frame << " lies at " << PixelOf(view, frame, value).x() << ","
+            << PixelOf(view, frame, value).y() << " outside the " << view->width() << "x" << view->height() << " view";
+    QPoint const top = PixelOf(view, kKeyFrame, 3.0);
+    QPoint const bottom = PixelOf(view, 0, 1.0);
+    EXPECT_GT(bottom.y() - top.y(), view->height() / 4) << "the curve's rise fills too little of the view";
+
+    QComboBox* curveType = editor->GetCurveTypeDlg();
+    ASSERT_TRUE(curveType->isEnabled()) << "the curve type cannot be chosen for a scale";
+    EXPECT_EQ(Items(curveType), (QStringList{QStringLiteral("Bezier"), QStringLiteral("Velocity Based")}));
+    ChooseInCombo(app, curveType, QStringLiteral("Velocity Based"));
+    EXPECT_TRUE(JourneyApp::Settle([&] { return dynamic_cast<CVelocityBased*>(scale->Get()) != nullptr; }))
+        << "the scale did not become velocity based";
+    app.ChooseMenu({"Edit", "Undo"});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return dynamic_cast<CSpline*>(scale->Get()) != nullptr; }))
+        << "Undo did not give the Bezier scale back";
+    EXPECT_TRUE(JourneyApp::Settle([&] { return curveType->currentText() == QStringLiteral("Bezier"); }))
+        << "the curve type shows " << curveType->currentText().toStdString() << " after Undo";
 }

@@ -144,3 +144,44 @@ TEST_F(Journey, ADrawingSentToTheLightTableShowsInTheStripAndUnderTheNextDrawing
     EXPECT_TRUE(JourneyApp::Settle([&] { return again->count() == 1; }, 5000));
     EXPECT_GT(ThumbnailInk(app, again), 10);
 }
+
+namespace onion_skin_journey {
+
+// The pixels of the picture that the default pen's dark ink makes, and those of a washed-out stroke (light grey,
+// neither ink nor background white).
+int Ink(QImage const& shot)
+{
+    return JourneyApp::Count(shot, shot.rect(), JourneyApp::IsInk);
+}
+
+} // namespace onion_skin_journey
+
+// With one previous drawing shown as onion skin, the camera view draws the current drawing in its own dark ink and
+// only the drawing before it washed out: the current stroke stays as dark as without onion skin.
+TEST_F(Journey, TheCameraViewDrawsTheCurrentDrawingInItsOwnInkUnderOnionSkin)
+{
+    using namespace onion_skin_journey;
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.3, 0.3), JourneyApp::At(canvas, 0.45, 0.7)));
+    app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+    app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.55, 0.3), JourneyApp::At(canvas, 0.7, 0.7)));
+    if (app.Canvas(JourneyApp::kCamera) == nullptr)
+        app.ChooseMenu({"Window", "Show Camera View"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.Canvas(JourneyApp::kCamera) != nullptr; }));
+    QWidget* camera = app.Canvas(JourneyApp::kCamera);
+    QImage plain;
+    ASSERT_TRUE(app.ShowsSoon(
+        camera, [](QImage const& shot) { return Ink(shot) > 40; }, &plain))
+        << "the camera view shows no stroke";
+    int const inkAlone = Ink(plain);
+
+    app.ChooseMenu(app.MenuPathOf("onionPrevOne"));
+    QImage onion;
+    EXPECT_TRUE(app.StillShows(
+        camera, [&](QImage const& shot) { return Ink(shot) >= inkAlone * 3 / 4; }, &onion))
+        << "with onion skin the camera view shows " << Ink(onion) << " ink pixels, without " << inkAlone;
+    JourneyApp::Keep(plain, "plain");
+    JourneyApp::Keep(onion, "onion");
+}

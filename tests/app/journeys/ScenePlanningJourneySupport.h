@@ -32,6 +32,8 @@ namespace scene_keyframe_journey {
 
 // The drawing under the project's peg for twenty frames, the peg selected and current.
 AS_PegLevelObj* HangTheDrawingOnThePeg(JourneyApp& app);
+// Element > Go to Next Frame once from its menu, then by its shortcut, count steps in all.
+void StepFrames(JourneyApp& app, int count);
 // The stroke's bounds in the camera view once it shows something of it.
 QRect StrokeIn(JourneyApp& app, QWidget* camera, char const* label);
 // Where a world point of the scene shows on the canvas widget.

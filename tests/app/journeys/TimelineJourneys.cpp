@@ -9,6 +9,7 @@
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 #include "PointerDragSupport.h"
+#include "TimelineJourneySupport.h"
 
 #include "app/shell/QDSDocument.h"
 #include "app/timeline/TL_Layer.h"

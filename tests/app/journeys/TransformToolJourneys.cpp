@@ -1,6 +1,7 @@
 // The transform tool of the camera view, as a user meets it: the peg a drawing hangs on is chosen with the tool, a
 // corner handle dragged with Shift doubles the drawing about the pivot in one undo step, the arrow keys nudge it as
-// one more, and the saved project shows the drawing twice as large again.
+// one more, and the saved project shows the drawing twice as large again. A press inside the box, off the ink, grabs
+// the selection as a whole.
 #include "JourneyApp.h"
 #include "ScenePlanningJourneySupport.h"
 
@@ -11,6 +12,7 @@
 #include "app/views/QDSCanvasImplementation.h"
 #include "app/views/QDSEditorEnvironment.h"
 #include "document/planning/SP_PickableObjects.h"
+#include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
@@ -127,4 +129,54 @@ TEST_F(Journey, TheTransformToolDoublesADrawingAboutThePivotWithAShiftCornerDrag
     EXPECT_NEAR(reopened.left() - pivot.x(), 2 * (before.left() - pivot.x()), 6);
     EXPECT_NEAR(reopened.right() - pivot.x(), 2 * (before.right() - pivot.x()), 6);
     EXPECT_NEAR(reopened.top() - pivot.y(), 2 * (before.top() - pivot.y()), 6);
+}
+
+// A drawing of two strokes, their peg chosen with the transform tool: a press inside the box between the strokes,
+// off the ink, and a drag of 50 pixels to the right move the peg and its drawing as one undo step.
+TEST_F(Journey, ADragInsideTheTransformBoxOffTheInkMovesThePeg)
+{
+    using namespace transform_tool_journey;
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    for (int offset : {-6, 6})
+        app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.42, 0.5 + offset / 100.0),
+                                          JourneyApp::At(canvas, 0.58, 0.5 + offset / 100.0)));
+    AS_PegLevelObj* peg = scene_keyframe_journey::HangTheDrawingOnThePeg(app);
+    ASSERT_NE(peg, nullptr);
+    QWidget* camera = scene_planning_journey::OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    ASSERT_NE(camera, nullptr);
+    QRect const before = StrokeIn(app, camera, "before");
+
+    app.ChooseTool("transformTool");
+    auto* planning = dynamic_cast<SP_ScenePlanningToolManager*>(
+        app.Application().GetEditorEnvironment(JourneyApp::kCamera)->GetScenePlanningToolManager());
+    ASSERT_NE(planning, nullptr);
+    auto* tool = dynamic_cast<SP_CanvasTransformTool*>(planning->GetCurrentTool());
+    ASSERT_NE(tool, nullptr) << "the transform tool is not current";
+    // A click on the upper stroke chooses the peg.
+    app.Click(camera, QPoint(before.left() + before.width() / 4, before.top() + 1));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return !tool->GetBoundingBox().IsEmpty(); })) << "no box came";
+
+    // Between the strokes, away from the pivot marker in the middle: inside the box, on no ink.
+    QPoint const inside(before.left() + before.width() / 4, before.center().y());
+    ASSERT_EQ(JourneyApp::Count(app.Shot(camera), QRect(inside - QPoint(4, 4), QSize(9, 9)), JourneyApp::IsInk), 0)
+        << "the press would land on the ink";
+    UT_UndoRedoManager& history = *app.Application().GetWorkingDoc()->GetAnimationSet()->GetUndoRedoManager();
+    std::size_t const undos = history.GetUndoCount();
+    float const placed = peg->GetPegMotionPathValueAt(0).GetX();
+    app.Drag(camera, JourneyApp::Line(inside, inside + QPoint(50, 0)));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return !tool->InInteractiveMode(); }));
+    EXPECT_GT(peg->GetPegMotionPathValueAt(0).GetX(), placed + 1) << "the drag did not move the peg";
+    EXPECT_EQ(history.GetUndoCount(), undos + 1) << "the move is not one undo step";
+    EXPECT_FALSE(AS_GlobalCellIteratorObservable.IsEmptySelection()) << "the press dropped the selection";
+    // A click far from the drawing lets the peg go, so that the box and the path leave the picture.
+    app.Click(camera, JourneyApp::At(camera, 0.1, 0.1));
+    ASSERT_TRUE(JourneyApp::Settle([] { return AS_GlobalCellIteratorObservable.IsEmptySelection(); }));
+    QRect const moved = StrokeIn(app, camera, "moved");
+    EXPECT_NEAR(moved.center().x(), before.center().x() + 50, 4) << "the drawing did not follow the pointer";
+    EXPECT_NEAR(moved.center().y(), before.center().y(), 2);
+
+    app.ChooseMenu({"Edit", "Undo"});
+    EXPECT_NEAR(peg->GetPegMotionPathValueAt(0).GetX(), placed, 1e-3) << "Undo did not take the move back";
 }

@@ -455,8 +455,9 @@ TEST_F(CanvasTransformToolTest, ShiftClicksAddAndRemovePegsButRefuseRelativesClo
                              Step{150, true, Set{peg, other}}, // Shift on empty space keeps it
                              Step{20, true, Set{peg}},         // Shift on a selected peg removes it
                              Step{40, false, Set{peg}},        // alone, still under a selected peg
-                             Step{150, false, Set{}},          // a click on nothing empties it
-                             Step{30, false, Set{}}}) {        // a childless peg never
+                             // The peg's drawings fill the camera, so every pixel lies inside the box around the
+                             // selection: a press there that picks no other peg grabs the selection.
+                             Step{150, false, Set{peg}}, Step{30, false, Set{peg}}}) { // a childless peg is never taken
         click(step.x, step.shift ? shift : PL_Keyboard::Flags());
         EXPECT_EQ(Selected(), step.selected) << step.x << (step.shift ? " with Shift" : "");
     }

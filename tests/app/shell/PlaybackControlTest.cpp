@@ -209,6 +209,26 @@ TEST_F(PlaybackTest, SingleStepsKeepInsideTheRangeAndNotifyKind4)
     }
 }
 
+// As the global steps do, a single step takes along the one cell selected at the current frame, so that no view shows
+// the frame left as selected; a larger selection stays where it is.
+TEST_F(PlaybackTest, ASingleStepCarriesTheCellSelectedAtTheCurrentFrameOnly)
+{
+    AS_CellIteratorObservable& cells = AS_GlobalCellIteratorObservable;
+    AS_COVisIdx const column(AS_COVisIdx::kAllLevelsGroup, 0);
+    cells.SetSelection(3, column, 3, column);
+    cells.SetCurrentPos(3, column);
+    m_control->OnNextFrame();
+    EXPECT_TRUE(cells.IsOneCellSelection());
+    EXPECT_EQ(cells.GetTopFrame(), 4) << "the selected cell stayed behind";
+
+    cells.SetSelection(2, column, 4, column);
+    cells.SetCurrentPos(2, column);
+    m_control->OnNextFrame();
+    EXPECT_EQ(cells.GetCurrentFrame(), 3);
+    EXPECT_EQ(cells.GetTopFrame(), 2);
+    EXPECT_EQ(cells.GetBottomFrame(), 4);
+}
+
 TEST_F(PlaybackTest, AnyOtherNotifierStopsPlaybackWithoutAStopNotification)
 {
     m_control->OnPlay();
@@ -245,14 +265,14 @@ TEST_F(PlaybackTest, PlayStopShowsPlayOrAPressedStop)
     m_control->OnUpdatePlayStop(&stopped);
     EXPECT_TRUE(stopped.IsEnabled());
     EXPECT_FALSE(stopped.IsOn());
-    EXPECT_EQ(stopped.GetText(), UT_String("Play"));
+    EXPECT_EQ(stopped.GetText(), UT_String("Start Playback"));
 
     m_control->OnPlayStop();
     GUT_CmdUI playing;
     m_control->OnUpdatePlayStop(&playing);
     EXPECT_TRUE(playing.IsOn());
     EXPECT_FALSE(playing.IsChecked());
-    EXPECT_EQ(playing.GetText(), UT_String("Stop"));
+    EXPECT_EQ(playing.GetText(), UT_String("Stop Playback"));
     GUT_CmdUI step;
     m_control->OnUpdateNextFrame(&step);
     EXPECT_FALSE(step.IsEnabled());

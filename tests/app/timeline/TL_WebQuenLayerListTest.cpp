@@ -235,6 +235,37 @@ TEST_F(WebQuenLayerListTest, RowSelectionReachesTheIteratorAndComesBackFromIt)
     EXPECT_TRUE(AS_GlobalCellIteratorObservable.IsEmptySelection());
 }
 
+// A whole layer chosen in the timeline is written onto the iterator at its current cell, marked whole, and read
+// back whole by a rebuild that takes the selection from the iterator; a range of cells stays a range.
+TEST_F(WebQuenLayerListTest, AWholeLayerStaysWholeThroughTheIterator)
+{
+    auto* ink = Add<AS_VectorGraphicLevelObj>("Ink");
+    Expose(*ink, {1, 1, 2, 2});
+    Connect();
+    const int inkRow = m_list->GetRowOfInternal(Entry(*ink));
+    AS_GlobalCellIteratorObservable.SetCurrentFrame(2);
+    struct Case
+    {
+        const char* name;
+        TL_Selection rows;
+        bool whole;
+    } const cases[] = {
+        {"whole layer", TL_Selection(inkRow), true},
+        {"cells", TL_Selection(inkRow, TL_CellsSelection(1, 2)), false},
+    };
+    for (const Case& c : cases) {
+        m_list->SetSelection(c.rows);
+        m_list->NotifySelectionListeners();
+        EXPECT_EQ(AS_GlobalCellIteratorObservable.IsWholeLevels(), c.whole) << c.name;
+        m_list->ReflectCellIteratorSelection();
+        const TL_Selection back = m_list->GetSelection();
+        ASSERT_EQ(back.GetNumberOfLayers(), 1) << c.name;
+        EXPECT_EQ(back.HasCellSelected(), !c.whole) << c.name;
+        EXPECT_EQ(m_list->GetSelectionStartFrame(), c.whole ? 0 : 1) << c.name;
+        EXPECT_EQ(m_list->GetSelectionNumberOfFrames(), c.whole ? 4 : 2) << c.name;
+    }
+}
+
 TEST_F(WebQuenLayerListTest, AHiddenSelectedChildIsReportedAndTheRangeCoversACollapsedPeg)
 {
     auto* ink = Add<AS_VectorGraphicLevelObj>("Ink");

@@ -189,6 +189,23 @@ TEST_F(WebQuenTimelineTest, TheCurrentFrameMovesTheIteratorAndTheListsOwnEchoOnl
         AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, List().GetInternalIndex(0))));
 }
 
+// Every kind of notice that may come with a new current frame moves the marker, a selection made elsewhere (a click in
+// the exposure sheet) included; a playback tick leaves it.
+TEST_F(WebQuenTimelineTest, TheMarkerFollowsTheCurrentFrameThatOtherViewsSet)
+{
+    struct Case
+    {
+        int kind;
+        int frame;
+        int marker;
+    } const cases[] = {{0, 2, 2}, {1, 5, 5}, {4, 7, 7}, {5, 3, 3}, {3, 6, 3}};
+    for (const Case& c : cases) {
+        AS_GlobalCellIteratorObservable.SetCurrentFrame(c.frame);
+        AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, AS_CellIteratorObserverData{c.kind, -1});
+        EXPECT_EQ(Timeline().GetTracksView().GetCurrentFrame(), c.marker) << "kind " << c.kind;
+    }
+}
+
 TEST_F(WebQuenTimelineTest, TheLevelCommandsStepTheRows)
 {
     const int last = List().GetNumberOfLayers() - 1;

@@ -56,14 +56,48 @@ TEST(C3DFunctionTest, StretchDuration)
     EXPECT_EQ(merged.GetPointList()[1]->GetX(), 6.0f);
 }
 
-TEST(C3DFunctionTest, ExtendDurationCutsAtTheEnd)
+TEST(C3DFunctionTest, ExtendDurationCutsAtTheEndKeepingTheKeyOnTheNewLastFrame)
 {
     C3DInterpolation path;
     SetKeys(path, KeysAt({0, 10, 14, 15, 16, 18, 19}));
     path.ExtendDuration(15, false);
     EXPECT_EQ(KeyFrames(path), (std::vector<double>{0, 10, 14}));
     EXPECT_EQ(Numbers(path), (std::vector<short>{0, 1, 2}));
-    EXPECT_EQ(static_cast<C3DPoint>(*path.GetPointList().back()), C3DPoint(19, 0, 0));
+    EXPECT_EQ(static_cast<C3DPoint>(*path.GetPointList().back()), C3DPoint(14, 0, 0));
+}
+
+// A path keyed at 0, 5 and 19 (the middle key moved down) cut to 10 frames, at the end and at the start: the keys
+// kept stay, and the new end stands where the path stood on that frame.
+TEST(C3DFunctionTest, CuttingAPathKeepsItsKeysAndItsPositionWhereItIsCut)
+{
+    std::vector<PathKeySpec> const keys = {{0, C3DPoint(0, 0, 0)}, {5, C3DPoint(50, -40, 0)}, {19, C3DPoint(0, 0, 0)}};
+    for (bool const atStart : {false, true}) {
+        CCatmullCurve original;
+        SetKeys(original, keys);
+        CCatmullCurve path;
+        SetKeys(path, keys);
+        int const edge = atStart ? 10 : 9;
+        C3DPoint const there = original.ValueAt(edge);
+        ASSERT_TRUE(path.CutDuration(10, atStart));
+        EXPECT_EQ(path.GetDuration(), 10);
+        auto const& kept = path.GetPointList();
+        if (atStart) {
+            EXPECT_EQ(KeyFrames(path), (std::vector<double>{0, 9}));
+            PathTest::ExpectNear(*kept.front(), there, 1e-4);
+        } else {
+            EXPECT_EQ(KeyFrames(path), (std::vector<double>{0, 5, 9}));
+            EXPECT_EQ(static_cast<C3DPoint>(*kept[1]), C3DPoint(50, -40, 0));
+            PathTest::ExpectNear(*kept.back(), there, 1e-4);
+            PathTest::ExpectNear(path.ValueAt(5), C3DPoint(50, -40, 0), 1e-4);
+        }
+        for (const auto& key : kept)
+            EXPECT_TRUE(key->GetLockedInTime());
+    }
+    CCatmullCurve path;
+    SetKeys(path, keys);
+    EXPECT_FALSE(path.CutDuration(20, false)) << "not longer than the duration";
+    EXPECT_FALSE(path.CutDuration(0, false));
+    EXPECT_EQ(KeyFrames(path), (std::vector<double>{0, 5, 19}));
 }
 
 TEST(C3DFunctionTest, ExtendDurationHoldsTheFirstPositionOverAddedFrames)

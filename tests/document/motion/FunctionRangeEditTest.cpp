@@ -71,14 +71,56 @@ TEST(FunctionRangeEdit, GrowingAtTheStartHoldsTheFirstValueThenRunsAsBefore)
         EXPECT_NEAR(grown->ValueAt(frame + 5), BezierValue(*original, frame), 0.02) << frame;
 }
 
-TEST(FunctionRangeEdit, ShrinkingAtTheEndCutsTheKeysThatFallOut)
+TEST(FunctionRangeEdit, ShrinkingKeepsTheKeysOfTheFramesKeptAndTheValueWhereItIsCut)
 {
-    auto function = FunctionRangeEditLinear({{0, 0}, {3, 3}, {6, 6}, {9, 9}});
-    function->ChangeDuration(5, false, false, false);
-    EXPECT_EQ(KeyFrames(*function), (std::vector<double>{0, 3, 4}));
-    EXPECT_EQ(KeyValues(*function), (std::vector<double>{0, 3, 9}));
-    EXPECT_EQ(function->GetDuration(), 5);
-    EXPECT_EQ(function->GetPointList()[2]->GetPointNumber(), 2);
+    struct Case
+    {
+        char const* name;
+        std::vector<std::pair<double, double>> keys;
+        short duration;
+        bool atStart;
+        std::vector<double> frames;
+        std::vector<double> values;
+    } const cases[] = {
+        {"cut between keys", {{0, 0}, {3, 3}, {6, 6}, {9, 9}}, 5, false, {0, 3, 4}, {0, 3, 4}},
+        {"cut on a key", {{0, 0}, {4, 8}, {19, 0}}, 5, false, {0, 4}, {0, 8}},
+        {"cut at the start", {{0, 0}, {3, 3}, {6, 6}, {9, 9}}, 5, true, {0, 1, 4}, {5, 6, 9}},
+        {"cut at the start on a key", {{0, 0}, {4, 8}, {9, 2}}, 6, true, {0, 5}, {8, 2}},
+    };
+    for (const Case& c : cases) {
+        auto function = FunctionRangeEditLinear(c.keys);
+        function->ChangeDuration(c.duration, false, false, c.atStart);
+        EXPECT_EQ(KeyFrames(*function), c.frames) << c.name;
+        EXPECT_EQ(KeyValues(*function), c.values) << c.name;
+        EXPECT_EQ(function->GetDuration(), c.duration) << c.name;
+        EXPECT_EQ(function->GetPointList().back()->GetPointNumber(), static_cast<short>(c.frames.size() - 1)) << c.name;
+    }
+}
+
+TEST(FunctionRangeEdit, ShrinkingABezierFunctionKeepsTheCurveOverTheFramesKept)
+{
+    ScenePreferencesGuard preferences(false, false);
+    auto const original = MakeSpline({{0, 0, -1, 0, 3, 10}, {8, 40, -3, 5, 4, -2}, {19, 10, -5, 3, 1, 0}});
+    for (bool const atStart : {false, true}) {
+        auto function = original->Duplicate(true);
+        ASSERT_TRUE(function->ExtendDuration(12, atStart));
+        EXPECT_EQ(function->GetDuration(), 12);
+        int const shift = atStart ? 8 : 0;
+        for (double frame = 0; frame <= 11; frame += 0.25)
+            EXPECT_NEAR(BezierValue(*function, frame), BezierValue(*original, frame + shift), 1e-3)
+                << (atStart ? "start " : "end ") << frame;
+    }
+}
+
+TEST(FunctionRangeEdit, ShrinkingInsideAConstantSegmentHoldsItsValue)
+{
+    auto const original = MakeSpline({{0, 5, 0, 0, 2, 0, true}, {10, 9, -2, 0, 0, 0}});
+    for (bool const atStart : {false, true}) {
+        auto function = original->Duplicate(true);
+        ASSERT_TRUE(function->ExtendDuration(6, atStart));
+        for (double frame = 0; frame < 5; frame += 0.5)
+            EXPECT_NEAR(function->ValueAt(frame), 5, 1e-9) << (atStart ? "start " : "end ") << frame;
+    }
 }
 
 TEST(FunctionRangeEdit, ExtendingRefusesWhatCannotBeDone)
@@ -137,7 +179,6 @@ TEST(FunctionRangeEdit, ScalingExtensionMovesInteriorValuesTowardTheFixedEnd)
         std::vector<double> values;
     } const cases[] = {
         {{{0, 0}, {5, 40}, {9, 100}}, 20, false, {0, 5, 19}, {0, 20, 100}},
-        {{{0, 0}, {5, 40}, {19, 100}}, 10, false, {0, 5, 9}, {0, 70, 100}},
         {{{0, 0}, {5, 40}, {9, 100}}, 20, true, {0, 15, 19}, {0, 70, 100}},
     };
     for (const Case& c : cases) {
@@ -150,6 +191,21 @@ TEST(FunctionRangeEdit, ScalingExtensionMovesInteriorValuesTowardTheFixedEnd)
         EXPECT_EQ(KeyValues(*velocity), c.values);
         EXPECT_EQ(velocity->GetPointList()[1]->GetLeftControlPoint()->GetNS(), c.values[1]);
     }
+}
+
+TEST(FunctionRangeEdit, ShrinkingAVelocityFunctionKeepsItsTimingAsAShareOfTheFramesKept)
+{
+    // Linear handles: the velocity runs 0, 40, 100 at frames 0, 5, 19, so at frame 9 it stands at 40 + 4 * 60 / 14.
+    auto velocity = MakeSpline({{0, 0, 0, 0, 0, 0}, {5, 40, 0, 0, 0, 0}, {19, 100, 0, 0, 0, 0}});
+    ASSERT_TRUE(velocity->ExtendDurationAndScale(10, false));
+    EXPECT_EQ(KeyFrames(*velocity), (std::vector<double>{0, 5, 9}));
+    double const atNine = 40 + 4 * 60.0 / 14;
+    std::vector<double> const values = KeyValues(*velocity);
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0], 0);
+    EXPECT_NEAR(values[1], 40 * 100 / atNine, 1e-9);
+    EXPECT_EQ(values[2], 100);
+    ExpectVelocityRules(*velocity);
 }
 
 TEST(FunctionRangeEdit, OffsetPointsDeletesKeysLandingBeforeTheFrame)

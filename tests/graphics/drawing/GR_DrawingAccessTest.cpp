@@ -7,6 +7,7 @@
 #include "../context/FakeTextLayer.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -423,3 +424,16 @@ TEST_F(DrawingAccessBracketTest, ABracketNeedsADrawingAndKeepsItWhileOpen)
 }
 
 } // namespace
+
+// The document may delete the drawing it gave the access (a drop replacing a drawing's content) before it hands over
+// the next one: changing drawings then must not read the one deleted.
+TEST_F(DrawingAccessTest, ChangingDrawingsReadsNothingOfADrawingDeletedMeanwhile)
+{
+    GR_DrawingAccess access(&m_context);
+    auto gone = std::make_unique<GR_VectorDrawingObj>();
+    access.SetCurrentDrawing(gone.get());
+    gone.reset();
+    GR_VectorDrawingObj next;
+    access.SetCurrentDrawing(&next);
+    EXPECT_EQ(access.GetCurrentDrawing(), &next);
+}
