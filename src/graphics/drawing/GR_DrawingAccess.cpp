@@ -113,8 +113,9 @@ void GR_DrawingAccess::SetCurrentDrawing(GR_DrawingObj* drawing)
     auto* vectorDrawing = dynamic_cast<GR_VectorDrawingObj*>(drawing);
     if (vectorDrawing == m_drawing)
         return;
-    // The grid index follows stamps: two drawings must never show it the same one.
-    if (m_drawing && vectorDrawing && m_drawing->GetModificationStamp() == vectorDrawing->GetModificationStamp())
+    // The grid index follows stamps: a drawing showing the stamp the kept index was built for gets a new one, so
+    // that the index is built anew for it. The drawing left is not read: its owner may have deleted it already.
+    if (m_grid && vectorDrawing && vectorDrawing->GetModificationStamp() == m_gridStamp)
         vectorDrawing->UpdateModificationFlags();
     m_drawing = vectorDrawing;
     if (m_drawing && m_drawing->GetSelfMergeMark() != 0)

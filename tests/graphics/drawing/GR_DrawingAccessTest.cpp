@@ -7,6 +7,7 @@
 #include "../context/FakeTextLayer.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -419,6 +420,20 @@ TEST_F(DrawingAccessBracketTest, ABracketNeedsADrawingAndKeepsItWhileOpen)
     access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
     EXPECT_THROW(access.SetCurrentDrawing(&m_drawing), std::logic_error);
     EXPECT_EQ(access.GetCurrentDrawing(), &other);
+    access.EndOperations(true);
+}
+
+// A drawing whose content a paste replaced is deleted while an access still has it current: moving to the next one
+// must not read it.
+TEST_F(DrawingAccessBracketTest, MovingOnFromADeletedDrawingDoesNotReadIt)
+{
+    GR_DrawingAccess access(&m_context);
+    auto gone = std::make_unique<GR_VectorDrawingObj>();
+    access.SetCurrentDrawing(gone.get());
+    gone.reset();
+    access.SetCurrentDrawing(&m_drawing);
+    EXPECT_EQ(access.GetCurrentDrawing(), &m_drawing);
+    access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
     access.EndOperations(true);
 }
 
