@@ -76,7 +76,7 @@ std::vector<Exception> const kReachedOtherwise = {
       "QDSApplication::OnSwitchFileFormat"}},
     {"Edit > Undo and Redo undo the project's history through the document; the function editor follows the change",
      {"CFunctionEditor2::OnUndo", "CFunctionEditor2::OnRedo"}},
-    {"do nothing on this platform, so no menu offers them",
+    {"do nothing here (no status bar, no capture device, nothing to clear or mute), so no menu offers them",
      {"TL_TimelineCommandQT::OnClearPeg", "QDSApplication::OnShowStatusBar", "QDSApplication::OnShowFullScreenTools",
       "CDopeSheetView::OnMuteSound", "CDopeSheetView::OnGrabberSelectDevice", "CDopeSheetView::OnGrabberWithoutUI",
       "CDopeSheetView::OnGrabberWithUI", "CDopeSheetView::OnTwainMode", "CDopeSheetView::OnVfwMode"}},
