@@ -236,13 +236,23 @@ std::string DeclaringClass(QObject const& object, std::string const& slot)
 class CommandRoutesTest : public ShellTest
 {
 protected:
-    // Other tests of the program take the timeline's maker away; this one needs the program's own.
-    CommandRoutesTest() : m_previousTimeline(InstallTimelinePanelCreator()) {}
+    // Other tests of the program put makers of their own in place, or take them away; this one needs the program's.
+    CommandRoutesTest()
+    {
+        for (char const* panel : kWorkspacePanels)
+            m_previous.emplace(panel, QDS_PanelCreators::Install(UT_String(panel), {}));
+        InstallPanelCreators();
+    }
     ~CommandRoutesTest() override
     {
         Stop();
-        QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_timeline), m_previousTimeline);
+        for (auto const& [panel, creator] : m_previous)
+            QDS_PanelCreators::Install(UT_String(panel.c_str()), creator);
     }
+
+    static constexpr char const* kWorkspacePanels[] = {
+        QDS_PanelCreators::s_sceneList, QDS_PanelCreators::s_templateBrowser, QDS_PanelCreators::s_functionEditor,
+        QDS_PanelCreators::s_exposureSheet, QDS_PanelCreators::s_timeline};
 
     // The program with a project, every editor and every panel made.
     void StartWithEverything()
@@ -251,14 +261,13 @@ protected:
         m_application->OnShowCameraView();
         m_application->OnShowTopView();
         m_application->OnShowSideView();
-        for (char const* panel :
-             {QDS_PanelCreators::s_propertyBar, QDS_PanelCreators::s_sceneList, QDS_PanelCreators::s_templateBrowser,
-              QDS_PanelCreators::s_functionEditor, QDS_PanelCreators::s_exposureSheet, QDS_PanelCreators::s_timeline})
+        m_application->CreatePanel(UT_String(QDS_PanelCreators::s_propertyBar));
+        for (char const* panel : kWorkspacePanels)
             m_application->CreatePanel(UT_String(panel));
         QCoreApplication::processEvents();
     }
 
-    QDS_PanelCreators::Creator m_previousTimeline;
+    std::map<std::string, QDS_PanelCreators::Creator> m_previous;
 };
 
 } // namespace
