@@ -219,8 +219,8 @@ public slots:
     void updatePaste(GUT_CmdUI* cmdUI) override;
     void OnEditPasteSpecial() override;
     void OnUpdateEditPasteSpecial(GUT_CmdUI* cmdUI) override;
-    void OnEditPasteSpecialAgain() override;
-    void OnUpdateEditPasteSpecialAgain(GUT_CmdUI* cmdUI) override;
+    virtual void OnEditPasteSpecialAgain();
+    virtual void OnUpdateEditPasteSpecialAgain(GUT_CmdUI* cmdUI);
 
 public:
     // Pastes the copied motion-path point onto the selected one through the chosen tool; special asks which parts.

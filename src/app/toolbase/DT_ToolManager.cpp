@@ -62,11 +62,6 @@ void DT_ToolManager::OnUpdateEditPasteSpecial(GUT_CmdUI* cmdUI)
 {
     Disable(cmdUI);
 }
-void DT_ToolManager::OnEditPasteSpecialAgain() {}
-void DT_ToolManager::OnUpdateEditPasteSpecialAgain(GUT_CmdUI* cmdUI)
-{
-    Disable(cmdUI);
-}
 void DT_ToolManager::OnClear() {}
 void DT_ToolManager::OnUpdateClear(GUT_CmdUI* cmdUI)
 {

@@ -76,8 +76,6 @@ public slots:
     virtual void updatePaste(GUT_CmdUI* cmdUI);
     virtual void OnEditPasteSpecial();
     virtual void OnUpdateEditPasteSpecial(GUT_CmdUI* cmdUI);
-    virtual void OnEditPasteSpecialAgain();
-    virtual void OnUpdateEditPasteSpecialAgain(GUT_CmdUI* cmdUI);
     virtual void OnClear();
     virtual void OnUpdateClear(GUT_CmdUI* cmdUI);
     virtual void selectAll();

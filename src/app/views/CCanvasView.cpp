@@ -865,14 +865,6 @@ void CCanvasView::OnUpdateEditPasteSpecial(GUT_CmdUI* i_cmdUI)
 {
     ForwardUpdateToTool(i_cmdUI, &DT_ToolManager::OnUpdateEditPasteSpecial);
 }
-void CCanvasView::OnEditPasteSpecialAgain()
-{
-    ForwardToTool(&DT_ToolManager::OnEditPasteSpecialAgain);
-}
-void CCanvasView::OnUpdateEditPasteSpecialAgain(GUT_CmdUI* i_cmdUI)
-{
-    ForwardUpdateToTool(i_cmdUI, &DT_ToolManager::OnUpdateEditPasteSpecialAgain);
-}
 void CCanvasView::OnClear()
 {
     ForwardToTool(&DT_ToolManager::OnClear);

@@ -203,8 +203,6 @@ public slots:
     void updatePaste(GUT_CmdUI* i_cmdUI);
     void OnEditPasteSpecial();
     void OnUpdateEditPasteSpecial(GUT_CmdUI* i_cmdUI);
-    void OnEditPasteSpecialAgain();
-    void OnUpdateEditPasteSpecialAgain(GUT_CmdUI* i_cmdUI);
     void OnClear();
     void OnUpdateClear(GUT_CmdUI* i_cmdUI);
     void selectAll();

@@ -46,7 +46,7 @@ std::vector<Exception> const kReachedOtherwise = {
      "timeline and to their tool manager",
      {"TL_TimelineCommandQT::OnSelectAll", "TL_TimelineCommandQT::OnDeselectAll", "TL_TimelineCommandQT::OnCutSpecial",
       "TL_TimelineCommandQT::OnPasteSpecial", "TL_TimelineCommandQT::OnPasteSpecialAgain", "DT_ToolManager::OnClear",
-      "DT_ToolManager::OnEditPasteSpecial", "DT_ToolManager::OnEditPasteSpecialAgain"}},
+      "DT_ToolManager::OnEditPasteSpecial"}},
     {"run by the buttons, lists, fields, check boxes and timers of the panel that owns them",
      {"CDopeSheetView::OnShowSceneList",
       "CDopeSheetView::OnShowContextMenu",
