@@ -2,8 +2,8 @@
 
 #include "app/shell/QDS_ExportServices.h"
 
-// The shell's way to the exporters: it offers what has been built so far (the SWF and movie exporters, so Preview as
-// SWF, playback and File > Export) and says so through Offers; everything else stays disabled in the shell.
+// The shell's way to the exporters and the SWF import: the SWF and movie exporters (Preview as SWF, playback and
+// File > Export with its dialog) and the SWF reader of File > Import. Offers answers yes to every service.
 class QDS_ExportServicesAdapter : public QDS_ExportServices
 {
 public:

@@ -122,6 +122,16 @@ QDS_PanelCreators::Creator InstallTimelinePanelCreator()
     return QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_timeline), CreateTimelinePanel);
 }
 
+void InstallPanelCreators()
+{
+    // One window of each per open project.
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_exposureSheet), CreateExposureSheet);
+    InstallTimelinePanelCreator();
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_templateBrowser), CreateTemplateBrowser);
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_sceneList), CreateSceneManager);
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_functionEditor), CreateFunctionEditor);
+}
+
 void RegisterAppTypes()
 {
     RegisterDrawingTools();
@@ -134,16 +144,7 @@ void RegisterAppTypes()
     // The pen style editor and the property bar.
     RegisterPenStyleEditorWidgets();
     RegisterPropertyBarCreator();
-    // The exposure sheet, one window per open project.
-    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_exposureSheet), CreateExposureSheet);
-    // The timeline, one window per open project.
-    InstallTimelinePanelCreator();
-    // The template browser, one window per open project.
-    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_templateBrowser), CreateTemplateBrowser);
-    // The scene manager, one window per open project.
-    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_sceneList), CreateSceneManager);
-    // The function editor, one window per open project.
-    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_functionEditor), CreateFunctionEditor);
+    InstallPanelCreators();
     // The text panel of the property bar.
     RegisterFontTabWidgets();
     // The colour panel with its swatch list, and the colour-transform panel.

@@ -8,3 +8,7 @@ void RegisterAppTypes();
 
 // The timeline panel's maker alone (RegisterAppTypes installs it too); answers the maker it replaces.
 QDS_PanelCreators::Creator InstallTimelinePanelCreator();
+
+// The makers of the workspace's panels: exposure sheet, timeline, template browser, scene manager and function editor
+// (RegisterAppTypes installs them too).
+void InstallPanelCreators();

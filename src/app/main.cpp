@@ -14,6 +14,7 @@
 #include <QDebug>
 #include <QMainWindow>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <exception>
@@ -33,8 +34,10 @@ void QuitByItselfWhenAsked(QDSApplication& application)
         return;
     QTimer::singleShot(delay, &application, [&application] {
         QMainWindow* window = application.GetMainWindow();
+        // The title as the window system shows it, the mark of unsaved changes in place.
+        QString const title = window && window->windowHandle() ? window->windowHandle()->title() : QString();
         std::printf("main window %s: %s\n", window && window->isVisible() ? "shown" : "hidden",
-                    window ? window->windowTitle().toUtf8().constData() : "");
+                    title.toUtf8().constData());
         std::fflush(stdout);
         application.OnQuit();
     });

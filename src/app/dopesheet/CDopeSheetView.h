@@ -241,7 +241,7 @@ public slots:
     void OnTWAINSelectSource();
     void OnUpdateTWAINSelectSource(GUT_CmdUI* cmdUI);
 
-    // Capture devices: kept for the actions that name them; they do nothing.
+    // Capture devices: this platform offers none, so the slots do nothing and no menu names them.
     void OnGrabberSelectDevice() {}
     void OnUpdateGrabberSelectDevice(GUT_CmdUI*) {}
     void OnGrabberWithoutUI() {}

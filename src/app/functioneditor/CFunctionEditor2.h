@@ -14,6 +14,7 @@
 #include "foundation/strings/UT_String.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -37,6 +38,7 @@ class CViewArea;
 class PR_Preferences;
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QScrollBar;
 class QSlider;
 class QVBoxLayout;
@@ -193,6 +195,8 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // The editor's context menu: keyframes at the selected frame, frame steps and the view's zoom and grid.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // One kind's fixed facts: the editor's tables.
@@ -284,6 +288,8 @@ private:
     SUI_FECommon::enFEDTools_t m_currentTool = SUI_FECommon::FED_SELECT;
     CProjectionDlg::enProjection_t m_projectionAxis = CProjectionDlg::eNorthSouth;
     PR_Preferences* m_prefs;
+    // Loaded the first time it is asked for.
+    QPointer<QMenu> m_contextMenu;
     enSPFunctionType m_rememberedKind = eSPNoFunction;
     QVBoxLayout* m_layout = nullptr;
 };

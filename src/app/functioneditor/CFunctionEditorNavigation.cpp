@@ -16,17 +16,21 @@
 #include "foundation/units/UT_Coordinate.h"
 #include "uikit/actions/GUT_Action.h"
 #include "uikit/actions/UI_Accelerators.h"
+#include "uikit/definitions/RM_LoadDefinitions.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSlider>
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <map>
 #include <memory>
 
 namespace CFunctionEditorNavigation_Impl {
@@ -337,6 +341,32 @@ void CFunctionEditor2::OnViewAreaTab()
         m_is1D ? m_values1D->GetLineEdit(C1DValuesDlg::FIELD_VALUE) : m_values->GetLineEdit(CValuesDlg::FIELD_VALUE);
     edit->setFocus(Qt::TabFocusReason);
     edit->selectAll();
+}
+
+void CFunctionEditor2::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    UI_Accelerators* accelerators = DT_ToolHost::Hook().Get() ? DT_ToolHost::Get().GetAccelerators() : nullptr;
+    if (!m_contextMenu && accelerators != nullptr) {
+        std::map<UT_String, tMenuBarElem> menus;
+        try {
+            RM_LoadMenus(UT_String("function_editor_menus.xml"), *accelerators, this, &menus);
+        } catch (const std::exception& error) {
+            // The editor works without its menu.
+            qWarning("The function editor's menu could not be loaded: %s", error.what());
+        }
+        for (const auto& [name, element] : menus) {
+            if (name == UT_String("curve"))
+                m_contextMenu = element.menu;
+            else
+                delete element.menu;
+        }
+    }
+    if (!m_contextMenu)
+        return;
+    // The menu's commands go along the chain of command, which starts at the focus: the editor takes them.
+    m_viewArea->setFocus(Qt::MouseFocusReason);
+    m_contextMenu->popup(event->globalPos());
 }
 
 bool CFunctionEditor2::matchWithAccelerator(const QString& actionId, QKeyEvent* event) const

@@ -32,6 +32,7 @@
 #include "graphics/imagefile/BM_System.h"
 #include "graphics/renderer/GR_CanvasRendererAdaptor.h"
 #include "graphics/renderer/SR_BitMapRenderer.h"
+#include "uikit/actions/GUT_Action.h"
 #include "uikit/actions/GUT_ActionTarget.h"
 #include "uikit/actions/GUT_CmdUI.h"
 #include "uikit/dialogs/GUT_FileDialog.h"
@@ -328,6 +329,7 @@ void QDSApplication::InitWindowsApplication()
     m_mainWindow->show();
     connect(m_workspace, &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow* window) { TopLevelWindowActivated(window); });
+    GUT_IdleTimeValidator::GetInstance()->ConnectItem(this, SLOT(RefreshModifiedMark()));
     SetupMainWindowTitle();
 }
 
@@ -383,7 +385,15 @@ void QDSApplication::SetupMainWindowTitle()
     UT_String title = config::GetProductName();
     if (m_workingDoc && m_workingDoc->GetAnimationSet())
         title += UT_String(" - ") + PL_FileName::Readable(m_workingDoc->GetAnimationSet()->Get_AnimationSet_Name());
-    m_mainWindow->setWindowTitle(title.ToQString());
+    // Qt shows the mark of unsaved changes in place of the placeholder.
+    m_mainWindow->setWindowTitle(title.ToQString() + QStringLiteral("[*]"));
+    RefreshModifiedMark();
+}
+
+void QDSApplication::RefreshModifiedMark()
+{
+    if (m_mainWindow)
+        m_mainWindow->setWindowModified(m_workingDoc && m_workingDoc->IsDocumentDirty());
 }
 
 void QDSApplication::ClearStatusBar()

@@ -335,6 +335,9 @@ public slots:
 private slots:
     void TopLevelWindowActivated(QWidget* window);
     void RefreshAllEditorsDelayed();
+    // The main window's title marks unsaved changes of the project: every edit, undo, save and opening moves the
+    // project's modified state, and this follows it between events.
+    void RefreshModifiedMark();
 
 private:
     class LanguageSource;

@@ -902,7 +902,7 @@ void TL_TimelineCommandQT::OnUpdateRemoveExposureKeyframe(GUT_CmdUI* cmdUI)
     Enable(cmdUI, [](const TL_WebQuenLayerList&) { return true; });
 }
 
-// Kept so that an action naming it stays enabled and harmless.
+// Clearing one peg does nothing: Clear Pegs (OnClearSelectedPegs) clears the selected ones. No menu names it.
 void TL_TimelineCommandQT::OnClearPeg() {}
 
 void TL_TimelineCommandQT::OnUpdateClearPeg(GUT_CmdUI* cmdUI)

@@ -1,7 +1,9 @@
 #include "app/timeline/TL_TimelinePanel.h"
 
 #include "app/timeline/TL_TimelineCommandQT.h"
-#include "app/timeline/toolkit/TL_QTSplitterWnd.h"
+#include "app/timeline/toolkit/TL_DockWindow.h"
+#include "app/timeline/toolkit/TL_DockWindowQT.h"
+#include "app/timeline/toolkit/TL_QTDockWnd.h"
 #include "app/timeline/toolkit/TL_SplitterWindowQT.h"
 #include "app/toolbase/DT_ScenePlanningToolManagerInterface.h"
 #include "foundation/strings/UT_String.h"
@@ -14,15 +16,19 @@ TL_TimelinePanel::TL_TimelinePanel(QWidget* parent, TL_CommandHandlerQT* handler
     setObjectName(QString::fromLatin1(s_objectName));
     setWindowTitle(QStringLiteral("Timeline"));
     m_handler->setParent(this);
-    auto* splitter = new TL_SplitterWindowQT(m_handler);
-    splitter->SetParentNativeWindow(this);
-    m_timeline = new TL_WebQuenTimeline(splitter);
-    m_timeline->Create();
+    m_timeline = new TL_WebQuenTimeline(new TL_SplitterWindowQT(m_handler));
     if (auto* commands = qobject_cast<TL_TimelineCommandQT*>(m_handler))
         commands->SetTimeline(m_timeline);
+    // The dock window holds the panes: on the chain of command from any of them, it takes the Edit commands for
+    // the timeline, so that they never fall through to an editor behind it.
+    m_dock = std::make_unique<TL_DockWindow>(new TL_DockWindowQT(m_handler, this));
+    m_dock->SetReference(m_timeline);
+    m_dock->Create();
+    // A main window is a window of its own; here it fills the panel.
+    GetDockWindow()->setWindowFlags(Qt::Widget);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(GetPanes());
+    layout->addWidget(GetDockWindow());
     resize(800, 300);
 }
 
@@ -35,6 +41,13 @@ TL_TimelinePanel::~TL_TimelinePanel()
     // The frame leaves the project's observers and deletes its panes before the widgets under them go.
     delete m_timeline;
     m_timeline = nullptr;
+    // Qt deletes the splitter and the panes' widgets with the dock window.
+    m_dock.reset();
+}
+
+TL_QTDockWnd* TL_TimelinePanel::GetDockWindow() const
+{
+    return static_cast<TL_QTDockWnd*>(static_cast<QWidget*>(m_dock->GetImplementation()->GetNativeWindow()));
 }
 
 QWidget* TL_TimelinePanel::GetPanes() const

@@ -474,6 +474,7 @@ private:
     TL_SimpleMenuItem m_showSoundWaveformsItem{UT_String("showsoundwaveforms")};
     TL_Menu m_newMenu;
     TL_Menu m_arrangeMenu;
+    TL_Menu m_selectMenu;
     TL_Menu m_displayMenu;
     TL_Menu m_colorMenu;
     TL_Menu m_lockMenu;

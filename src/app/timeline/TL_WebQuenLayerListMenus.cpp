@@ -50,6 +50,9 @@ void TL_WebQuenLayerList::BuildMenus()
     fill(m_arrangeMenu, menus::Title("IDS_TL_ARRANGE"),
          {"elementBringToFront", "elementBringForward", "elementSendBackward", "elementSendToBack", nullptr,
           "collapseexpand", "selectchildren", nullptr, "arrangeAttachtonextobject", "arrangeDetachfromparent"});
+    fill(m_selectMenu, menus::Title("IDS_TL_SELECT"),
+         {"timelineSelectParent", "timelineSelectChild", "timelineSelectPreviousChild", "timelineSelectNextChild",
+          nullptr, "timelineSelectChilds", nullptr, "timelineCenterOnSelected"});
     fill(m_displayMenu, menus::Title("IDS_TL_DISPLAY"),
          {"showHideSP", "showAllSP", "hideAllOthersSP", nullptr, "showeffectparameters", "showalleffectsparameters",
           "hidealleffectsparameters"});
@@ -74,11 +77,28 @@ void TL_WebQuenLayerList::FillMenuForLayerSelection(TL_Menu& menu)
         menu.AddItem(m_effectParametersMenu);
         return;
     }
-    for (const TL_MenuItem* entry : std::initializer_list<const TL_MenuItem*>{
-             &m_arrangeMenu, &separator, &m_displayMenu, &separator, &m_lockMenu, &separator, &Item("cloneColumn"),
-             &Item("duplicateElementSP"), &separator, &Item("dopesheetDeleteElement"), &Item("dopesheetRenameElement"),
-             &separator, &Item("addPegReparent"), &Item("clearPegsSP"), &Item("ToggleConstantZ"), &separator,
-             &Item("insertElementAnnotation"), &Item("editSound")})
+    for (const TL_MenuItem* entry : std::initializer_list<const TL_MenuItem*>{&m_arrangeMenu,
+                                                                              &separator,
+                                                                              &m_selectMenu,
+                                                                              &separator,
+                                                                              &m_displayMenu,
+                                                                              &separator,
+                                                                              &m_lockMenu,
+                                                                              &separator,
+                                                                              &Item("cloneColumn"),
+                                                                              &Item("duplicateElementSP"),
+                                                                              &separator,
+                                                                              &Item("dopesheetDeleteElement"),
+                                                                              &Item("dopesheetRenameElement"),
+                                                                              &separator,
+                                                                              &Item("addPegReparent"),
+                                                                              &Item("clearPegsSP"),
+                                                                              &Item("ToggleConstantZ"),
+                                                                              &Item("timelineConstantKeyframe"),
+                                                                              &Item("timelineNonConstantKeyframe"),
+                                                                              &separator,
+                                                                              &Item("insertElementAnnotation"),
+                                                                              &Item("editSound")})
         menu.AddItem(*entry);
 }
 
@@ -94,11 +114,26 @@ void TL_WebQuenLayerList::FillMenuForTrackSelection(TL_Menu& menu)
     };
     const auto* element = dynamic_cast<const TL_ElementLayer*>(layer);
     if (element || dynamic_cast<const TL_MediaLayer*>(layer)) {
-        add({&Item("changeStartFrame"), &m_colorMenu, &separator, &Item("dopesheetAddNamedCells"), &separator,
-             &Item("addExposure"), &Item("removeExposure"), &Item("insertBlankFrame"), &Item("removeBlankFrame"),
-             &separator, &Item("dopesheetSetExposure1"), &Item("dopesheetSetExposure2"), &Item("dopesheetSetExposure3"),
-             &Item("dopesheetSetExposureCustom"), &Item("extendExposure"), &separator, &Item("createCycle"),
-             &Item("advancedCreateCycle"), &Item("duplicateDrawingSP")});
+        add({&Item("changeStartFrame"),
+             &m_colorMenu,
+             &separator,
+             &Item("dopesheetAddNamedCells"),
+             &separator,
+             &Item("addExposure"),
+             &Item("removeExposure"),
+             &Item("insertBlankFrame"),
+             &Item("removeBlankFrame"),
+             &separator,
+             &Item("dopesheetSetExposure1"),
+             &Item("dopesheetSetExposure2"),
+             &Item("dopesheetSetExposure3"),
+             &Item("dopesheetSetExposureCustom"),
+             &Item("extendExposure"),
+             &separator,
+             &Item("createCycle"),
+             &Item("advancedCreateCycle"),
+             &Item("duplicateDrawingSP"),
+             &Item("timelineUpdateFromTemplate")});
         if (element)
             add({&separator, element->IsBitmapLayer() ? &m_importImagesMenu : &m_importAndVectorizeMenu});
         add({&separator, &m_trackCutItem, &m_trackCopyItem, &m_trackPasteItem, &Item("editDelete")});
@@ -107,8 +142,9 @@ void TL_WebQuenLayerList::FillMenuForTrackSelection(TL_Menu& menu)
              &m_trackCutItem, &m_trackCopyItem, &m_trackPasteItem, &Item("editDelete")});
     } else if (dynamic_cast<const TL_PegLayer*>(layer) || dynamic_cast<const TL_EffectLayer*>(layer)) {
         add({&Item("extendExposure"), &separator, &Item("changeStartFrame"), &Item("changeDuration"),
-             &Item("changeLoops"), &separator, &Item("insertKeyframe"), &Item("removeKeyframe"), &separator,
-             &m_colorMenu});
+             &Item("changeLoops"), &separator, &Item("insertKeyframe"), &Item("removeKeyframe"),
+             &Item("timelineAddDefaultKeyframe"), &Item("timelineUniformLeftKeyframe"),
+             &Item("timelineUniformRightKeyframe"), &separator, &m_colorMenu});
     } else if (dynamic_cast<const TL_CameraLayer*>(layer)) {
         add({&Item("changeStartFrame"), &Item("changeDuration"), &separator, &m_colorMenu});
     } else if (dynamic_cast<const TL_EffectPrmLayer*>(layer)) {

@@ -102,7 +102,15 @@ bool TB_TemplateMgr::GetTemplateFolder(PL_FileSpec& folder, bool local)
     }
     if (!folder.IsValid() || !folder.IsFolder())
         return false;
-    return folder.Add(UT_String(local ? LOCAL_TEMPLATE_FOLDER : GLOBAL_TEMPLATE_FOLDER)) == 0;
+    PL_FileSpec const base = folder;
+    if (folder.Add(UT_String(local ? LOCAL_TEMPLATE_FOLDER : GLOBAL_TEMPLATE_FOLDER)) != 0)
+        return false;
+    // A library kept under the older name stays the user's until one exists under the current name.
+    PL_FileSpec older = base;
+    if (!local && !folder.IsFolder() && !folder.IsFile() && older.Add(UT_String(OLDER_GLOBAL_TEMPLATE_FOLDER)) == 0 &&
+        older.IsFolder())
+        folder = older;
+    return true;
 }
 
 void TB_TemplateMgr::SetResourceCatalog(const PL_FileSpec& catalog)

@@ -21,7 +21,9 @@ class TB_TemplateMgr : public TB_TemplateMgrInterface
 {
 public:
     static constexpr const char* LOCAL_TEMPLATE_FOLDER = "Templates";
-    static constexpr const char* GLOBAL_TEMPLATE_FOLDER = "Quendala Studio - Global Library 3.0";
+    static constexpr const char* GLOBAL_TEMPLATE_FOLDER = "Quen Dala Studio - Global Library 3.0";
+    // Where earlier versions kept the default global library: a user's library there is used where it is.
+    static constexpr const char* OLDER_GLOBAL_TEMPLATE_FOLDER = "Quendala Studio - Global Library 3.0";
     static constexpr const char* LOCAL_TEMPLATE_FILE = "Local";
     static constexpr const char* GLOBAL_TEMPLATE_FILE = "Global";
     static constexpr const char* LOCAL_TEMPLATE_FILE_EXT = "Local.qdc";

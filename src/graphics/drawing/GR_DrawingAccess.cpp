@@ -113,9 +113,9 @@ void GR_DrawingAccess::SetCurrentDrawing(GR_DrawingObj* drawing)
     auto* vectorDrawing = dynamic_cast<GR_VectorDrawingObj*>(drawing);
     if (vectorDrawing == m_drawing)
         return;
-    // The grid index follows stamps: the new drawing must not show it the stamp it was built for. The drawing left
-    // is not read: the document may have deleted it already (a drop replacing the drawing's content).
-    if (vectorDrawing && vectorDrawing->GetModificationStamp() == m_gridStamp)
+    // The grid index follows stamps: a drawing showing the stamp the kept index was built for gets a new one, so
+    // that the index is built anew for it. The drawing left is not read: its owner may have deleted it already.
+    if (m_grid && vectorDrawing && vectorDrawing->GetModificationStamp() == m_gridStamp)
         vectorDrawing->UpdateModificationFlags();
     m_drawing = vectorDrawing;
     if (m_drawing && m_drawing->GetSelfMergeMark() != 0)

@@ -50,6 +50,8 @@ public:
 
     // The object registered under the name, or null.
     QObject* FindTarget(std::string const& name) const;
+    // Every registered object by its name.
+    std::map<std::string, QObject*> const& GetNamedTargets() const { return m_namedTargets; }
 
 public slots:
     void TargetDestroyed(QObject* target);

@@ -4,9 +4,11 @@
 #include "uikit/actions/GUT_ActionTarget.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QSplitter>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -14,6 +16,10 @@ constexpr char kAreaLeft[] = "AreaLeft";
 constexpr char kAreaTop[] = "AreaTop";
 constexpr char kAreaWidth[] = "AreaWidth";
 constexpr char kAreaHeight[] = "AreaHeight";
+constexpr char kInsideLeft[] = "InsideLeft";
+constexpr char kInsideTop[] = "InsideTop";
+constexpr char kInsideWidth[] = "InsideWidth";
+constexpr char kInsideHeight[] = "InsideHeight";
 constexpr char kState[] = "State";
 constexpr char kSplitter[] = "Splitter";
 
@@ -49,6 +55,44 @@ void WriteInt(UT_String const& section, UT_String const& entry, int value)
 QWidget* Frame(QWidget* widget)
 {
     return UI_WindowState::IsMDIWindow(widget) ? widget->parentWidget() : widget;
+}
+
+// What the window system's frame adds around the window, as far as it has told: nothing before it framed the
+// window, which it does only some time after the window is first shown.
+QMargins KnownFrameMargins(QWidget const* window)
+{
+    QRect const outside = window->frameGeometry();
+    QRect const inside = window->geometry();
+    return QMargins(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+                    outside.bottom() - inside.bottom());
+}
+
+// The inside stored with the frame, when it was stored with this frame: a window framed as before gets its frame
+// back exactly, whatever the window system adds around it and however late it tells.
+bool ReadInside(UT_String const& section, QRect const& frame, QRect& inside)
+{
+    inside = QRect(ReadInt(section, kInsideLeft, 0), ReadInt(section, kInsideTop, 0), ReadInt(section, kInsideWidth, 0),
+                   ReadInt(section, kInsideHeight, 0));
+    return inside.isValid() && frame.contains(inside) &&
+           frame == QRect(ReadInt(section, kAreaLeft, 0), ReadInt(section, kAreaTop, 0),
+                          ReadInt(section, kAreaWidth, 0), ReadInt(section, kAreaHeight, 0));
+}
+
+// Places a top-level window so that its frame takes the area. With the inside known, the window takes it and the
+// window system frames it as before, as Qt's own saved geometry is restored. Otherwise the frame's place is asked
+// for as such, and the size less the frame the window system has shown so far.
+void PlaceTopLevel(QWidget* window, QRect const& area, QRect const* inside)
+{
+    if (inside) {
+        window->setGeometry(*inside);
+        return;
+    }
+    QMargins const margins = KnownFrameMargins(window);
+    window->resize(area.width() - margins.left() - margins.right(), area.height() - margins.top() - margins.bottom());
+    if (window->windowHandle() && margins.isNull())
+        window->windowHandle()->setFramePosition(area.topLeft());
+    else
+        window->move(area.topLeft()); // before the window exists, or with its frame known: the frame's place
 }
 
 void CollectSplitters(QObject* object, std::vector<QSplitter*>& splitters)
@@ -115,18 +159,11 @@ void UI_WindowState::LoadGeometry(UT_String const& section, QWidget* widget, int
     }
 
     if (topLevel) {
-        // The stored size is the frame's, but resize() sets the inside: show the window once, out of sight, so
-        // that the window system tells how much its frame adds. It is shown at the size it is given: the window
-        // system's late answer about this showing must not shrink a window that stays hidden (at 1 x 1 it came
-        // back at its smallest size).
-        widget->hide();
-        widget->resize(width, height);
-        widget->move(-1000, -1000);
-        widget->show();
-        QSize const frameExtra = widget->frameGeometry().size() - widget->geometry().size();
-        widget->hide();
-        width -= frameExtra.width();
-        height -= frameExtra.height();
+        QRect const area(x, y, width, height);
+        QRect inside;
+        bool const known = !useDefaults && ReadInside(section, area, inside);
+        PlaceTopLevel(frame, area, known ? &inside : nullptr);
+        return;
     }
     frame->resize(width, height);
     frame->move(x, y);
@@ -167,23 +204,31 @@ void UI_WindowState::SaveState(UT_String const& section, QWidget* widget)
 
     bool const wasMaximized = frame->isMaximized();
     QRect area = frame->frameGeometry();
+    QRect inside = frame->geometry();
     if (wasMaximized) {
         // A top-level window may take its normal size only once the window system has answered; its normal
         // geometry is known at once, and the frame around it is the same.
-        QRect const inside = frame->geometry();
+        QMargins const margins = KnownFrameMargins(frame);
         QRect const normal = frame->normalGeometry();
         frame->showNormal();
         if (frame->isWindow() && normal.isValid()) {
-            area = normal.adjusted(area.left() - inside.left(), area.top() - inside.top(),
-                                   area.right() - inside.right(), area.bottom() - inside.bottom());
+            inside = normal;
+            area = normal.marginsAdded(margins);
         } else {
             area = frame->frameGeometry();
+            inside = frame->geometry();
         }
     }
     WriteInt(section, UT_String(kAreaLeft), area.left());
     WriteInt(section, UT_String(kAreaTop), area.top());
     WriteInt(section, UT_String(kAreaWidth), area.width());
     WriteInt(section, UT_String(kAreaHeight), area.height());
+    if (frame->isWindow()) {
+        WriteInt(section, UT_String(kInsideLeft), inside.left());
+        WriteInt(section, UT_String(kInsideTop), inside.top());
+        WriteInt(section, UT_String(kInsideWidth), inside.width());
+        WriteInt(section, UT_String(kInsideHeight), inside.height());
+    }
 
     int state = eNormal;
     if (widget->isHidden() || frame->isHidden())

@@ -1,6 +1,7 @@
 // The function editor as a user meets it: shown from the Window menu for the project's peg, a key of the motion
 // path dragged up, the drag undone and redone from the Edit menu; the saved project opens again with the key where
-// the drag left it, in the editor and in the camera view.
+// the drag left it, in the editor and in the camera view. The editor's context menu keys the selected frame.
+#include "ContextMenuSupport.h"
 #include "JourneyApp.h"
 
 #include "app/functioneditor/C1DValuesDlg.h"
@@ -286,4 +287,34 @@ TEST_F(Journey, TheFunctionEditorShowsTheCurveNamesItsToolsAndChangesTheCurveTyp
         << "Undo did not give the Bezier scale back";
     EXPECT_TRUE(JourneyApp::Settle([&] { return curveType->currentText() == QStringLiteral("Bezier"); }))
         << "the curve type shows " << curveType->currentText().toStdString() << " after Undo";
+}
+
+// The function editor's context menu: with frame 6 of the still path selected, Add Keyframe with Holds puts keys
+// there, and the curve view shows them.
+TEST_F(Journey, TheFunctionEditorsContextMenuKeysTheSelectedFrame)
+{
+    using namespace FunctionEditorJourneysDetail;
+    app.Start();
+    AS_PegLevelObj* peg = GivePegAStillPath(app);
+    ASSERT_NE(peg, nullptr);
+    CFunctionEditor2* editor = ShowFunctionEditor(app);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->GetKind(), eSPMotionPath);
+    auto const keys = [peg] { return peg->GetPegCommon()->GetAttributes().motionPath.Get()->GetPointList().size(); };
+    std::size_t const before = keys();
+
+    QLineEdit* frame = editor->GetValues1DDlg()->GetLineEdit(C1DValuesDlg::FIELD_FRAME);
+    frame->selectAll();
+    app.Type(frame, QStringLiteral("6"));
+    CViewArea* view = editor->GetViewArea();
+    ASSERT_TRUE(JourneyApp::Settle([&] { return view->GetSelection() == 2u && view->GetRelativeFrameNumber() == 5; }))
+        << "the frame field selected no frame";
+    QImage const unkeyed = app.Shot(view);
+    bool picked = false;
+    context_menu_support::PickFromContextMenu(app.Action("curveAddBothKeyframe"), picked);
+    app.Click(view, PixelOf(view, 5, 0) + QPoint(0, -30), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked; })) << "the editor's menu offers no Add Keyframe with Holds";
+    EXPECT_TRUE(JourneyApp::Settle([&] { return keys() > before; })) << "no key came at frame 6";
+    EXPECT_TRUE(app.ShowsSoon(view, [&](QImage const& shot) { return DifferentPixels(shot, unkeyed) > 20; }))
+        << "the curve view does not show the new keys";
 }

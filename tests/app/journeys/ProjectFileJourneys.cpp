@@ -139,6 +139,6 @@ TEST_F(Journey, AFolderOfTwoProjectsNamedOtherwiseAsksWhichToOpen)
     app.AnswerFileDialog(PL_FileSpec(UT_String(path + QStringLiteral("/Take2.qdp"))));
     app.Start({folder.GetUTF8Path()});
     EXPECT_TRUE(app.AllAnswersUsed()) << "the program did not ask which project to open";
-    EXPECT_TRUE(app.MainWindow()->windowTitle().endsWith(QStringLiteral("Take2")))
+    EXPECT_TRUE(app.MainWindow()->windowTitle().endsWith(QStringLiteral("Take2[*]")))
         << app.MainWindow()->windowTitle().toStdString();
 }

@@ -5,13 +5,16 @@
 // bar after saving and opening again, and the drawing layer its cells; so does a drawing layer whose row is dragged
 // onto a new peg with the pointer under the peg's stretched bar, in the exposure sheet too. Cells inserted in a drawing
 // layer and a key added on a peg show in the tracks after opening again. A drawing duplicated from the track menu stays
-// apart from the old one.
+// apart from the old one. With the timeline active the Edit shortcuts copy, paste, delete and undo its cells and keys,
+// never the drawing's strokes; its menus select a peg's parent and child and key the peg.
+#include "ContextMenuSupport.h"
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 #include "PointerDragSupport.h"
 #include "TimelineJourneySupport.h"
 
 #include "app/shell/QDSDocument.h"
+#include "app/timeline/TL_FrameSymbol.h"
 #include "app/timeline/TL_Layer.h"
 #include "app/timeline/TL_LayerKinds.h"
 #include "app/timeline/TL_LayersView.h"
@@ -20,8 +23,12 @@
 #include "app/timeline/TL_TracksControl.h"
 #include "app/timeline/TL_TracksView.h"
 #include "app/timeline/toolkit/TL_BasicWindowImplementation.h"
+#include "document/motion/CFunctionBase.h"
+#include "document/motion/CFunctionPoint.h"
 #include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_CommonPegLevel.h"
 #include "document/scene/AS_DrawingLevelObj.h"
+#include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
@@ -74,43 +81,7 @@ int LevelsOfScene()
 
 namespace timeline_journey {
 
-// The menu (or a sub-menu of it) holding the action, enabled; null when there is none.
-QMenu* MenuHolding(QMenu* menu, QAction const* wanted)
-{
-    for (QAction* action : menu->actions()) {
-        if (action == wanted && action->isEnabled())
-            return menu;
-        if (QMenu* inner = action->menu() ? MenuHolding(action->menu(), wanted) : nullptr)
-            return inner;
-    }
-    return nullptr;
-}
-
-// Picks an action from the context menu that the next right-click opens, as a user does: the menu is found once it
-// is up, closed, and the entry chosen. picked tells whether the menu offered the action, enabled.
-void PickFromContextMenu(QAction* wanted, bool& picked)
-{
-    picked = false;
-    auto* attempts = new int(0);
-    auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, [poll, attempts, wanted, &picked] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr && ++*attempts < 250)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        delete attempts;
-        if (menu == nullptr)
-            return;
-        bool const offered = wanted != nullptr && MenuHolding(menu, wanted) != nullptr;
-        menu->close();
-        if (offered) {
-            picked = true;
-            wanted->trigger();
-        }
-    });
-    poll->start(20);
-}
+using context_menu_support::PickFromContextMenu;
 
 } // namespace timeline_journey
 
@@ -745,4 +716,227 @@ TEST_F(Journey, ADrawingDuplicatedFromTheTrackMenuStaysApartFromTheOldOneAfterOp
                                   }))
             << "frame " << frame + 1 << (copy ? " does not show the copy" : " does not show the old drawing");
     }
+}
+
+// ---- The Edit commands and the timeline's own commands, with the timeline active ----
+
+namespace timeline_edit_journey {
+
+using timeline_journey::PaneOf;
+using timeline_journey::TrackPoint;
+
+// The timeline shown from its menu and brought to the front, as a user does before working in it.
+TL_TimelinePanel* ShowAndActivateTheTimeline(JourneyApp& app)
+{
+    auto* panel =
+        dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
+    if (panel == nullptr)
+        return nullptr;
+    if (!panel->isVisible())
+        app.ChooseMenu({app.MenuPathOf("showTimeline").front(), QStringLiteral("Show Timeline")});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return panel->isVisible(); }));
+    app.Activate(panel);
+    return panel;
+}
+
+// A click on a row's cell in the tracks pane, waited for until the frame is current.
+void ClickCell(JourneyApp& app, TL_TimelinePanel& panel, int row, int frame)
+{
+    TL_TracksControl const& control = panel.GetTimeline().GetTracksView().GetTracksControl();
+    app.Click(PaneOf(panel.GetTimeline().GetTracksView()), TrackPoint(control, row, frame + 0.5));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == frame; }))
+        << "the click did not reach frame " << frame + 1;
+}
+
+// The mark a row's track shows at the frame, refreshed first. Cells that show the same thing share one mark.
+TL_FrameSymbol const* MarkAt(TL_WebQuenLayerList& list, int row, int frame)
+{
+    list.Update(true);
+    TL_Track const& track = list.GetLayer(row)->GetTrack();
+    return track.GetFrameSymbol(frame - track.GetStartFrame());
+}
+
+} // namespace timeline_edit_journey
+
+// A stroke is drawn and selected in the drawing view; then, with the timeline active, Ctrl+C, Ctrl+V, Delete and
+// Ctrl+Z copy a drawing cell to another frame, delete the copy and bring it back, and do the same with a peg's
+// key. The drawing keeps its stroke throughout: no Edit command reaches it while the timeline has the focus.
+TEST_F(Journey, TheEditShortcutsActOnTheTimelinesCellsAndKeysWhileTheTimelineIsActive)
+{
+    using namespace timeline_journey;
+    using namespace timeline_edit_journey;
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    std::vector<QPoint> const stroke = StrokeOf(canvas, 0);
+    // Drawings on frames 1 and 4, the cells between them empty.
+    app.Drag(canvas, StrokeOf(canvas, 1));
+    for (int step = 0; step < 3; ++step)
+        app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+    app.Drag(canvas, stroke);
+    ASSERT_EQ(CellsOfDrawingLevel(4), "x--x-");
+    // The stroke selected: a Delete that went to the drawing would take it.
+    app.ChooseTool("drawingSelectTool");
+    app.Activate(canvas);
+    app.PressKeys(QKeySequence(Qt::CTRL | Qt::Key_A));
+    auto const showsTheStroke = [&] {
+        return app.ShowsSoon(canvas, [&](QImage const& shot) { return JourneyApp::InkAround(shot, stroke, 6) > 40; });
+    };
+    ASSERT_TRUE(showsTheStroke());
+
+    TL_TimelinePanel* panel = ShowAndActivateTheTimeline(app);
+    ASSERT_NE(panel, nullptr);
+    TL_WebQuenLayerList& list = panel->GetLayerList();
+    ASSERT_TRUE(JourneyApp::Settle([&] { return list.GetNumberOfLayers() == LevelsOfScene(); }));
+    int const drawingRow = RowOfDrawing(list);
+    ASSERT_GE(drawingRow, 0);
+    TL_TracksControl& control = panel->GetTimeline().GetTracksView().GetTracksControl();
+    QWidget* tracks = PaneOf(panel->GetTimeline().GetTracksView());
+
+    // The drawing at frame 4 copied into frame 3.
+    ClickCell(app, *panel, drawingRow, 3);
+    app.PressKeys(QKeySequence(Qt::CTRL | Qt::Key_C));
+    ClickCell(app, *panel, drawingRow, 2);
+    QImage const empty = CellShot(app.Shot(tracks), control, drawingRow, 2);
+    app.PressKeys(QKeySequence(Qt::CTRL | Qt::Key_V));
+    ASSERT_TRUE(JourneyApp::Settle([] { return CellsOfDrawingLevel(4) == "x-xx-"; }))
+        << "Ctrl+V did not paste the cell at frame 3: " << CellsOfDrawingLevel(4);
+    EXPECT_TRUE(app.ShowsSoon(tracks, [&](QImage const& shot) {
+        return CellShot(shot, control, drawingRow, 2) != empty;
+    })) << "the tracks pane does not show the pasted cell";
+    EXPECT_TRUE(showsTheStroke()) << "frame 3 does not show the pasted drawing";
+
+    app.PressKeys(QKeySequence(Qt::Key_Delete));
+    ASSERT_TRUE(JourneyApp::Settle([] { return CellsOfDrawingLevel(4) == "x--x-"; }))
+        << "Delete did not empty the cell at frame 3: " << CellsOfDrawingLevel(4);
+    EXPECT_TRUE(app.ShowsSoon(tracks, [&](QImage const& shot) {
+        return CellShot(shot, control, drawingRow, 2) == empty;
+    })) << "the tracks pane still shows the deleted cell";
+    app.PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    ASSERT_TRUE(JourneyApp::Settle([] { return CellsOfDrawingLevel(4) == "x-xx-"; }))
+        << "Ctrl+Z did not bring the cell back: " << CellsOfDrawingLevel(4);
+    ClickCell(app, *panel, drawingRow, 3);
+    EXPECT_TRUE(showsTheStroke()) << "the drawing lost its stroke";
+
+    // A peg from the band, a key at frame 2 from its track's menu; the key copied to frame 3, deleted and undone.
+    TL_LayersView& layersView = panel->GetTimeline().GetLayersView();
+    app.Click(PaneOf(layersView), BandButton(layersView, TL_LayersView::Button::kAddPeg));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return RowOfPeg(list) >= 0 && list.GetNumberOfLayers() == LevelsOfScene(); }))
+        << "no peg came";
+    int const pegRow = RowOfPeg(list);
+    ASSERT_GE(list.GetLayer(pegRow)->GetTrack().GetNumberOfFrames(), 3) << "the new peg is too short for the keys";
+    ClickCell(app, *panel, pegRow, 1);
+    bool picked = false;
+    TL_FrameSymbol const* const unkeyedMark = MarkAt(list, pegRow, 1);
+    PickFromContextMenu(app.Action("insertKeyframe"), picked);
+    app.Click(tracks, TrackPoint(control, pegRow, 1.5), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked && MarkAt(list, pegRow, 1) != unkeyedMark; }))
+        << "no key at frame 2";
+    TL_FrameSymbol const* const key = MarkAt(list, pegRow, 1);
+    ASSERT_NE(MarkAt(list, pegRow, 2), key);
+
+    app.PressKeys(QKeySequence(Qt::CTRL | Qt::Key_C));
+    ClickCell(app, *panel, pegRow, 2);
+    QImage const unkeyed = CellShot(app.Shot(tracks), control, pegRow, 2);
+    app.PressKeys(QKeySequence(Qt::CTRL | Qt::Key_V));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return MarkAt(list, pegRow, 2) == key; }))
+        << "Ctrl+V pasted no key at frame 3";
+    EXPECT_TRUE(app.ShowsSoon(tracks, [&](QImage const& shot) {
+        return CellShot(shot, control, pegRow, 2) != unkeyed;
+    })) << "the tracks pane does not show the pasted key";
+    app.PressKeys(QKeySequence(Qt::Key_Delete));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return MarkAt(list, pegRow, 2) != key; })) << "Delete left the key at frame 3";
+    EXPECT_EQ(MarkAt(list, pegRow, 1), key) << "Delete took the copied key too";
+    app.PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return MarkAt(list, pegRow, 2) == key; }))
+        << "Ctrl+Z did not bring the key back";
+    EXPECT_EQ(CellsOfDrawingLevel(4), "x-xx-") << "the peg's edits changed the drawing's cells";
+    ClickCell(app, *panel, RowOfDrawing(list), 3);
+    EXPECT_TRUE(showsTheStroke()) << "the drawing lost its stroke";
+}
+
+// In the timeline's menus: Select Parent and Select Child move between a peg and the drawing under it, Add Default
+// Keyframe keys the peg at the current frame, and Constant Keyframe makes the peg hold its place between its keys.
+TEST_F(Journey, TheTimelinesMenusSelectParentAndChildAndKeyThePeg)
+{
+    using namespace timeline_journey;
+    using namespace timeline_edit_journey;
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    // Drawings on frames 1 and 4: the peg put over them lasts four frames.
+    app.Drag(canvas, StrokeOf(canvas, 0));
+    for (int step = 0; step < 3; ++step)
+        app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
+    app.Drag(canvas, StrokeOf(canvas, 1));
+    TL_TimelinePanel* panel = ShowAndActivateTheTimeline(app);
+    ASSERT_NE(panel, nullptr);
+    TL_WebQuenLayerList& list = panel->GetLayerList();
+    ASSERT_TRUE(JourneyApp::Settle([&] { return list.GetNumberOfLayers() == LevelsOfScene(); }));
+    TL_LayersView& layersView = panel->GetTimeline().GetLayersView();
+    QWidget* layers = PaneOf(layersView);
+    app.Click(layers, RowArea(*list.GetLayer(RowOfDrawing(list))).center());
+    app.Click(layers, BandButton(layersView, TL_LayersView::Button::kAddPegReparent));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return RowOfPeg(list) >= 0 && list.GetNumberOfLayers() == LevelsOfScene(); }))
+        << "no peg came";
+    int const pegRow = RowOfPeg(list);
+    int const drawingRow = RowOfDrawing(list);
+    ASSERT_EQ(drawingRow, pegRow + 1) << "the drawing is not under the peg";
+
+    auto const selectedAlone = [&](int row) {
+        return JourneyApp::Settle(
+            [&] { return list.GetSelection().GetNumberOfLayers() == 1 && list.GetSelection().IsLayerIncluded(row); });
+    };
+    auto const choose = [&](char const* action, QWidget* pane, QPoint at) {
+        bool picked = false;
+        PickFromContextMenu(app.Action(action), picked);
+        app.Click(pane, at, Qt::RightButton);
+        return JourneyApp::Settle([&] { return picked; });
+    };
+    QRect const drawingArea = RowArea(*list.GetLayer(drawingRow));
+    QRect const pegArea = RowArea(*list.GetLayer(pegRow));
+    app.Click(layers, drawingArea.center());
+    ASSERT_TRUE(selectedAlone(drawingRow));
+    QImage const drawingSelected = app.Shot(layers);
+    ASSERT_TRUE(choose("timelineSelectParent", layers, drawingArea.center())) << "no Select Parent";
+    EXPECT_TRUE(selectedAlone(pegRow)) << "Select Parent did not select the peg";
+    EXPECT_TRUE(app.ShowsSoon(layers, [&](QImage const& shot) { return shot != drawingSelected; }))
+        << "the rows do not show the peg selected";
+    ASSERT_TRUE(choose("timelineSelectChild", layers, pegArea.center())) << "no Select Child";
+    EXPECT_TRUE(selectedAlone(drawingRow)) << "Select Child did not go back to the drawing";
+    EXPECT_TRUE(app.ShowsSoon(layers, [&](QImage const& shot) { return shot == drawingSelected; }))
+        << "the rows do not show the drawing selected again";
+
+    // Add Default Keyframe keys what the transform tool moves, at the current frame.
+    app.ChooseTool("transformTool");
+    TL_TracksControl& control = panel->GetTimeline().GetTracksView().GetTracksControl();
+    QWidget* tracks = PaneOf(panel->GetTimeline().GetTracksView());
+    // A cell inside the peg's bar, away from its ends, which a press would drag.
+    int const keyFrame = 1;
+    ASSERT_GT(list.GetLayer(pegRow)->GetTrack().GetNumberOfFrames(), keyFrame + 1);
+    ClickCell(app, *panel, pegRow, keyFrame);
+    ASSERT_TRUE(selectedAlone(pegRow));
+    TL_FrameSymbol const* const unkeyedMark = MarkAt(list, pegRow, keyFrame);
+    QImage const unkeyed = app.Shot(tracks);
+    ASSERT_TRUE(choose("timelineAddDefaultKeyframe", tracks, TrackPoint(control, pegRow, keyFrame + 0.5)))
+        << "no enabled Add Default Keyframe";
+    EXPECT_TRUE(JourneyApp::Settle([&] { return MarkAt(list, pegRow, keyFrame) != unkeyedMark; }))
+        << "no key at the current frame";
+    EXPECT_TRUE(app.ShowsSoon(tracks, [&](QImage const& shot) {
+        return CellShot(shot, control, pegRow, keyFrame) != CellShot(unkeyed, control, pegRow, keyFrame);
+    })) << "the peg's track does not show the new key";
+
+    // Constant Keyframe on the selected peg: the key at the current frame holds its value up to the next one.
+    auto const keyIsConstant = [&] {
+        AS_PegLevelObj const* peg = AS_GlobalCellIteratorObservable.GetCurrentPegLevelPtr();
+        CFunctionBase* rotation = peg ? peg->GetPegCommon()->GetAttributes().rotationAngle.Get() : nullptr;
+        short const key = rotation ? rotation->GetKeyPointNumber(keyFrame - peg->FirstFrame()) : -1;
+        return key >= 0 && rotation->GetPointList()[static_cast<std::size_t>(key)]->GetConstantKeyFrame();
+    };
+    ASSERT_FALSE(keyIsConstant());
+    ASSERT_TRUE(choose("timelineConstantKeyframe", layers, pegArea.center())) << "no enabled Constant Keyframe";
+    EXPECT_TRUE(JourneyApp::Settle(keyIsConstant)) << "Constant Keyframe left the key interpolating";
+    ASSERT_TRUE(choose("timelineNonConstantKeyframe", layers, pegArea.center())) << "no enabled Non-Constant Keyframe";
+    EXPECT_TRUE(JourneyApp::Settle([&] { return !keyIsConstant(); })) << "Non-Constant Keyframe left the key constant";
+    EXPECT_TRUE(selectedAlone(pegRow));
 }

@@ -65,7 +65,7 @@ TEST_F(ShellTest, AProjectNamedWithBytesThatAreNotUTF8OpensAndSavesUnderItsOwnNa
     EXPECT_EQ(document.GetProjectFolder(), folder);
     EXPECT_EQ(document.GetAnimationSet()->GetDopeSheetAt(1)->GetName(), UT_String("Second"));
     EXPECT_EQ(m_application->GetRecentFileList()->GetFileSpec(0), ItemNamedByBytes(folder, latin + ".qdp"));
-    EXPECT_TRUE(m_application->GetMainWindow()->windowTitle().endsWith(QString::fromUtf8(" - F\xef\xbf\xbdlm")))
+    EXPECT_TRUE(m_application->GetMainWindow()->windowTitle().endsWith(QString::fromUtf8(" - F\xef\xbf\xbdlm[*]")))
         << m_application->GetMainWindow()->windowTitle().toStdString();
 
     document.GetAnimationSet()->SettingsChanged(30, 800, 600);

@@ -405,8 +405,6 @@ TEST_F(ShellNavigationTest, TheApplicationsActionsFindTheirSlots)
                                "importMovieClip",
                                "animationSettings",
                                "saveGlobalTemplates",
-                               "globalNextFrame",
-                               "globalPrevFrame",
                                "globalNextDrawing",
                                "globalPrevDrawing",
                                "globalNextElement",
@@ -427,6 +425,13 @@ TEST_F(ShellNavigationTest, TheApplicationsActionsFindTheirSlots)
     for (char const* id : ids) {
         GUT_Action& action = Action(id);
         EXPECT_EQ(action.GetTarget().GetName(), "qApp") << id;
+        EXPECT_TRUE(GUT_NullTarget::RespondsToSlot(m_application.get(), action.GetSlot().c_str())) << id;
+    }
+    // The frame steps go along the chain of command, which ends at the application: the function editor steps its
+    // own frame while it has the focus.
+    for (char const* id : {"globalNextFrame", "globalPrevFrame"}) {
+        GUT_Action& action = Action(id);
+        EXPECT_EQ(action.GetTarget().GetName(), "") << id;
         EXPECT_TRUE(GUT_NullTarget::RespondsToSlot(m_application.get(), action.GetSlot().c_str())) << id;
     }
 }

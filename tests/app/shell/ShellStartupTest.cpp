@@ -59,7 +59,7 @@ TEST_F(ShellTest, PlainStartMakesANewProjectShowsTheMainWindowAndServesTheTools)
     EXPECT_EQ(GUT_NullTarget::GetActiveDocument(), &document);
     ASSERT_NE(m_application->GetMainWindow(), nullptr);
     EXPECT_TRUE(m_application->GetMainWindow()->isVisible());
-    EXPECT_TRUE(m_application->GetMainWindow()->windowTitle().endsWith(QStringLiteral(" - Untitled")));
+    EXPECT_TRUE(m_application->GetMainWindow()->windowTitle().endsWith(QStringLiteral(" - Untitled[*]")));
     ASSERT_NE(m_application->GetWorkspace(), nullptr);
     EXPECT_EQ(m_application->GetWorkspace()->objectName(), QStringLiteral("workspace"));
     EXPECT_EQ(&DT_ToolHost::Get(), m_application.get());

@@ -66,7 +66,13 @@ protected:
         for (auto const& [name, entry] : panels) {
             QWidget* panel = Panel(name);
             QDS_WindowInfo const& place = layout.windows[entry];
-            EXPECT_EQ(Frame(panel)->frameGeometry(), ExpectedPlace(panel, place)) << name;
+            // The frame's place; the size is the frame's, or the inside's for a window shown the first time on a
+            // platform that tells its frame only then.
+            QRect const expected = ExpectedPlace(panel, place);
+            EXPECT_EQ(Frame(panel)->frameGeometry().topLeft(), expected.topLeft()) << name;
+            EXPECT_TRUE(Frame(panel)->frameGeometry().size() == expected.size() ||
+                        Frame(panel)->geometry().size() == expected.size())
+                << name;
             EXPECT_EQ(Frame(panel)->isVisible(), place.visibility != 0) << name;
         }
         for (std::size_t which : {kDrawing, kCamera, kTop, kSide}) {

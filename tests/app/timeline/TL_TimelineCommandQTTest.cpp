@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDomDocument>
 #include <QMetaMethod>
+#include <QWidget>
 
 #include <map>
 #include <memory>
@@ -248,6 +249,43 @@ TEST_F(TimelineCommandTest, DuplicateDrawingAndDeleteReachTheSelectedCells)
     EXPECT_NE(Level(0).GetCellDrawingId(1), Level(0).GetCellDrawingId(0));
     EXPECT_EQ(History().GetUndoCount(), before + 1);
     EXPECT_EQ(History().GetUndoLabel().utf8(), "Duplicate Drawing");
+}
+
+// The Edit commands walk the chain of command up from a pane of the timeline to its dock window, which hands them to
+// the timeline: they act on the timeline's cells and stop there, disabled when no cell is selected.
+TEST_F(TimelineCommandTest, TheEditCommandsFromAPaneReachTheTimelinesCellsAndStopThere)
+{
+    // The pane stands for the focus: the chain starts at it and goes up through its parents.
+    QWidget* pane = m_panel->GetPanes()->findChildren<QWidget*>().value(0);
+    ASSERT_NE(pane, nullptr);
+    GUT_NullTarget::SetActiveView(pane);
+    const auto edit = [](const char* slot) {
+        GUT_CmdUI ui;
+        GUT_NullTarget::ValidateAction(nullptr, std::string("1") + slot, ui);
+        return ui.IsEnabled();
+    };
+    Select({});
+    for (const char* slot : {"cut()", "copy()", "OnClear()", "OnEditCutSpecial()", "deselect()"})
+        EXPECT_FALSE(edit(slot)) << slot << " with no cell selected";
+    EXPECT_TRUE(edit("selectAll()"));
+
+    // Frames 2 and 3 of the first row.
+    TL_Selection cells;
+    cells.AddLayer(0, TL_CellsSelection(1, 2));
+    cells.SetCurrentSelectedLayer(0);
+    AS_GlobalCellIteratorObservable.SetCurrentPos(1, AS_COVisIdx(AS_COVisIdx::kAllLevelsGroup, 0));
+    List().SetInternalSelection(cells);
+    List().NotifySelectionListeners();
+    for (const char* slot : {"cut()", "copy()", "OnClear()", "OnEditCutSpecial()", "deselect()"})
+        EXPECT_TRUE(edit(slot)) << slot << " with cells selected";
+    const std::size_t before = History().GetUndoCount();
+    GUT_NullTarget::PerformAction(nullptr, "1OnClear()");
+    EXPECT_EQ(WebQuenLayerCommandsTest::Cells(Level(0), 3), "1--2") << "Delete did not empty the selected cells";
+    EXPECT_EQ(WebQuenLayerCommandsTest::Cells(Level(1), 3), "1122") << "Delete reached the other row";
+    EXPECT_EQ(History().GetUndoCount(), before + 1);
+    GUT_NullTarget::PerformAction(nullptr, "1selectAll()");
+    EXPECT_EQ(List().GetSelection().GetNumberOfLayers(), List().GetNumberOfLayers());
+    GUT_NullTarget::SetActiveView(nullptr);
 }
 
 // Before SetTimeline, or once the panel cleared it, every action slot does nothing and every update slot disables.

@@ -114,8 +114,22 @@ TEST_F(WebQuenLayerMenusTest, TheTracksMenuFollowsTheKindOfTheFirstSelectedLayer
                                          "-",
                                          "createCycle",
                                          "advancedCreateCycle",
-                                         "duplicateDrawingSP"};
+                                         "duplicateDrawingSP",
+                                         "timelineUpdateFromTemplate"};
     const std::vector<std::string> clipboard{"-", "editCut", "editCopy", "editPaste", "editDelete"};
+    const std::vector<std::string> pegKeys{"extendExposure",
+                                           "-",
+                                           "changeStartFrame",
+                                           "changeDuration",
+                                           "changeLoops",
+                                           "-",
+                                           "insertKeyframe",
+                                           "removeKeyframe",
+                                           "timelineAddDefaultKeyframe",
+                                           "timelineUniformLeftKeyframe",
+                                           "timelineUniformRightKeyframe",
+                                           "-",
+                                           "{changeElementColor}"};
     const auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
@@ -134,14 +148,8 @@ TEST_F(WebQuenLayerMenusTest, TheTracksMenuFollowsTheKindOfTheFirstSelectedLayer
          Entry(*voice),
          {"changeStartFrame", "{changeElementColor}", "-", "dopesheetAddNamedCells", "-", "editCut", "editCopy",
           "editPaste", "editDelete"}},
-        {"a peg",
-         Entry(*peg),
-         {"extendExposure", "-", "changeStartFrame", "changeDuration", "changeLoops", "-", "insertKeyframe",
-          "removeKeyframe", "-", "{changeElementColor}"}},
-        {"an effect",
-         Entry(*clip),
-         {"extendExposure", "-", "changeStartFrame", "changeDuration", "changeLoops", "-", "insertKeyframe",
-          "removeKeyframe", "-", "{changeElementColor}"}},
+        {"a peg", Entry(*peg), pegKeys},
+        {"an effect", Entry(*clip), pegKeys},
         {"a camera", Entry(*camera), {"changeStartFrame", "changeDuration", "-", "{changeElementColor}"}},
         {"a parameter row", parameterRow, {"{changeElementColor}"}},
     };
@@ -164,11 +172,28 @@ TEST_F(WebQuenLayerMenusTest, TheLayersMenuOffersNewWithNothingSelectedAndTheEle
     m_list->SetInternalSelection(TL_Selection());
     EXPECT_EQ(LayerMenu(), (std::vector<std::string>{"{timelineAddVectorElement}", "-", "{showalleffectsparameters}"}));
     SelectRows({ink});
-    EXPECT_EQ(LayerMenu(),
-              (std::vector<std::string>{"{elementBringToFront}", "-", "{showHideSP}", "-", "{lockLock}", "-",
-                                        "cloneColumn", "duplicateElementSP", "-", "dopesheetDeleteElement",
-                                        "dopesheetRenameElement", "-", "addPegReparent", "clearPegsSP",
-                                        "ToggleConstantZ", "-", "insertElementAnnotation", "editSound"}));
+    EXPECT_EQ(LayerMenu(), (std::vector<std::string>{"{elementBringToFront}",
+                                                     "-",
+                                                     "{timelineSelectParent}",
+                                                     "-",
+                                                     "{showHideSP}",
+                                                     "-",
+                                                     "{lockLock}",
+                                                     "-",
+                                                     "cloneColumn",
+                                                     "duplicateElementSP",
+                                                     "-",
+                                                     "dopesheetDeleteElement",
+                                                     "dopesheetRenameElement",
+                                                     "-",
+                                                     "addPegReparent",
+                                                     "clearPegsSP",
+                                                     "ToggleConstantZ",
+                                                     "timelineConstantKeyframe",
+                                                     "timelineNonConstantKeyframe",
+                                                     "-",
+                                                     "insertElementAnnotation",
+                                                     "editSound"}));
     TL_Menu option;
     m_list->FillTracksViewMenu(option);
     EXPECT_EQ(Describe(option), std::vector<std::string>{"showsoundwaveforms"});

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 // The manager over a project in a scratch folder and a scratch global template folder.
@@ -214,4 +215,54 @@ TEST_F(TemplateMgrTest, OlderGlobalCatalogStaysListedAndUntouchedUntilTheUpgrade
               std::to_string(CPersistentStore::kCurrentFileVersion));
     EXPECT_EQ(listed(), 1);
     CDatabaseManager::GetErrorLog()->SetShownOnDestruction(false);
+}
+
+// The default global library's folder carries the product's name; a library kept under the name earlier versions
+// wrote stays in use until one exists under the current name.
+TEST_F(TemplateMgrTest, TheDefaultGlobalLibraryIsFoundUnderTheCurrentOrTheOlderName)
+{
+    struct Case
+    {
+        bool current;
+        bool older;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {false, false, TB_TemplateMgr::GLOBAL_TEMPLATE_FOLDER},
+        {false, true, TB_TemplateMgr::OLDER_GLOBAL_TEMPLATE_FOLDER},
+        {true, true, TB_TemplateMgr::GLOBAL_TEMPLATE_FOLDER},
+        {true, false, TB_TemplateMgr::GLOBAL_TEMPLATE_FOLDER},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir base;
+        ASSERT_TRUE(base.isValid());
+        if (c.current)
+            QDir(base.path()).mkdir(QString::fromLatin1(TB_TemplateMgr::GLOBAL_TEMPLATE_FOLDER));
+        if (c.older)
+            QDir(base.path()).mkdir(QString::fromLatin1(TB_TemplateMgr::OLDER_GLOBAL_TEMPLATE_FOLDER));
+        PR_Preferences::GetInstance()->m_globalTemplatePath = LibraryTest::FolderOf(base);
+        PL_FileSpec folder;
+        ASSERT_TRUE(TB_TemplateMgr::GetTemplateFolder(folder, false));
+        EXPECT_EQ(folder, LibraryTest::FileIn(LibraryTest::FolderOf(base), c.expected))
+            << "current " << c.current << ", older " << c.older;
+    }
+    EXPECT_STREQ(TB_TemplateMgr::GLOBAL_TEMPLATE_FOLDER, "Quen Dala Studio - Global Library 3.0");
+}
+
+TEST_F(TemplateMgrTest, ALibraryKeptUnderTheOlderNameIsReadAndSavedWhereItIs)
+{
+    const PL_FileSpec older = LibraryTest::FileIn(m_globalBase, TB_TemplateMgr::OLDER_GLOBAL_TEMPLATE_FOLDER);
+    QDir().mkpath(older.GetFilePath().ToQString());
+    TB_TemplateMgr::SetRootNode(UT_String("Global"), false);
+    ASSERT_EQ(Manager().GetRoots().size(), 1u);
+    TB_CatalogRootNode* global = Manager().GetRoots().front();
+    global->AddChild(new TB_ImageFileNode(global, UT_String("Face.png"), *LibraryTest::StoreOf({1, 2, 3}), true));
+    ASSERT_TRUE(SaveAll());
+    EXPECT_EQ(LibraryTest::FilesIn(older), (std::vector<std::string>{"Face.png", "Global.lock", "Global.qdc"}));
+    EXPECT_FALSE(LibraryTest::FileIn(m_globalBase, TB_TemplateMgr::GLOBAL_TEMPLATE_FOLDER).IsFolder());
+
+    TB_TemplateMgr::Clear();
+    TB_TemplateMgr::SetRootNode(UT_String("Global"), false);
+    ASSERT_EQ(Manager().GetRoots().size(), 1u);
+    EXPECT_EQ(Manager().GetRoots().front()->CountChildren(), 1u);
 }

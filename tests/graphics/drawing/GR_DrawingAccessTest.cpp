@@ -423,6 +423,20 @@ TEST_F(DrawingAccessBracketTest, ABracketNeedsADrawingAndKeepsItWhileOpen)
     access.EndOperations(true);
 }
 
+// A drawing whose content a paste replaced is deleted while an access still has it current: moving to the next one
+// must not read it.
+TEST_F(DrawingAccessBracketTest, MovingOnFromADeletedDrawingDoesNotReadIt)
+{
+    GR_DrawingAccess access(&m_context);
+    auto gone = std::make_unique<GR_VectorDrawingObj>();
+    access.SetCurrentDrawing(gone.get());
+    gone.reset();
+    access.SetCurrentDrawing(&m_drawing);
+    EXPECT_EQ(access.GetCurrentDrawing(), &m_drawing);
+    access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
+    access.EndOperations(true);
+}
+
 } // namespace
 
 // The document may delete the drawing it gave the access (a drop replacing a drawing's content) before it hands over

@@ -4,6 +4,7 @@
 #include "foundation/support/ScratchHome.h"
 
 #include <QApplication>
+#include <QMargins>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
@@ -75,6 +76,26 @@ protected:
         Store("AreaWidth", area.width());
         Store("AreaHeight", area.height());
     }
+    // What the platform's frame adds around a shown window (the offscreen platform's is told only once shown).
+    static QMargins FrameOfAShownWindow()
+    {
+        QWidget probe;
+        probe.show();
+        QRect const outside = probe.frameGeometry();
+        QRect const inside = probe.geometry();
+        return QMargins(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+                        outside.bottom() - inside.bottom());
+    }
+    // The frame with the inside a framed window had, as SaveState stores them.
+    static void StoreFramedArea(QRect const& area)
+    {
+        StoreArea(area);
+        QRect const inside = area.marginsRemoved(FrameOfAShownWindow());
+        Store("InsideLeft", inside.left());
+        Store("InsideTop", inside.top());
+        Store("InsideWidth", inside.width());
+        Store("InsideHeight", inside.height());
+    }
     static QRect StoredArea()
     {
         return QRect(Stored("AreaLeft"), Stored("AreaTop"), Stored("AreaWidth"), Stored("AreaHeight"));
@@ -100,7 +121,7 @@ TEST_F(UI_WindowStateTest, DefaultsArePercentagesOfTheAvailableArea)
 
 TEST_F(UI_WindowStateTest, StoredGeometryComesBackAndSurvivesARoundTrip)
 {
-    StoreArea(QRect(40, 60, 300, 200));
+    StoreFramedArea(QRect(40, 60, 300, 200));
     QWidget window;
     m_state.LoadState(kSection, &window, 10, 10, 80, 80, UI_WindowState::eNormal, false);
     EXPECT_TRUE(window.isVisible());
@@ -161,7 +182,7 @@ TEST_F(UI_WindowStateTest, ChildWindowIsKeptInsideItsParent)
 
 TEST_F(UI_WindowStateTest, MaximisedWindowStoresItsNormalGeometry)
 {
-    StoreArea(QRect(40, 60, 300, 200));
+    StoreFramedArea(QRect(40, 60, 300, 200));
     QWidget window;
     m_state.LoadState(kSection, &window, 10, 10, 80, 80, UI_WindowState::eNormal, false);
     window.showMaximized();
@@ -193,7 +214,10 @@ TEST_F(UI_WindowStateTest, DefaultsFlagIgnoresTheStoredEntries)
     Store("State", 0);
     StatefulWindow window;
     m_state.LoadState(kSection, &window, 10, 10, 80, 80, UI_WindowState::eNormal, true);
-    EXPECT_EQ(window.frameGeometry(), QRect(100, 92, 800, 560));
+    // The frame's place; a frame told only once the window shows comes around the size, this once.
+    EXPECT_EQ(window.frameGeometry(), QRect(100, 92, 800, 560)
+                                          .marginsAdded(FrameOfAShownWindow())
+                                          .translated(FrameOfAShownWindow().left(), FrameOfAShownWindow().top()));
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.restored, std::vector<bool>{true});
 

@@ -1,0 +1,132 @@
+// Windows stay where the user left them: under a window manager that frames them, each window's frame comes back at
+// the same place and size at every start and after File > New, as the X server itself reports it.
+#include "JourneyApp.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+QString Run(QString const& program, QStringList const& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished())
+        return QString();
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+std::uint64_t NumberAfter(QString const& text, QString const& label)
+{
+    QRegularExpression const pattern(QRegularExpression::escape(label) + QStringLiteral(":?\\s*(0x[0-9a-f]+|-?\\d+)"));
+    QString const found = pattern.match(text).captured(1);
+    return found.toULongLong(nullptr, 0);
+}
+
+// The X server's answer: the rectangle of the outermost window that holds the window, its frame when a window
+// manager framed it. Empty when the server does not know the window.
+QRect FrameFromTheServer(WId window)
+{
+    std::uint64_t outer = window;
+    for (;;) {
+        QString const tree =
+            Run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(outer)});
+        std::uint64_t const root = NumberAfter(tree, QStringLiteral("Root window id"));
+        std::uint64_t const parent = NumberAfter(tree, QStringLiteral("Parent window id"));
+        if (root == 0 || parent == 0)
+            return QRect();
+        if (parent == root)
+            break;
+        outer = parent;
+    }
+    QString const info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(outer)});
+    return QRect(static_cast<int>(NumberAfter(info, QStringLiteral("Absolute upper-left X"))),
+                 static_cast<int>(NumberAfter(info, QStringLiteral("Absolute upper-left Y"))),
+                 static_cast<int>(NumberAfter(info, QStringLiteral("Width"))),
+                 static_cast<int>(NumberAfter(info, QStringLiteral("Height"))));
+}
+
+// A window manager on the journey's display, until the journey ends.
+std::unique_ptr<QProcess> StartWindowManager()
+{
+    auto manager = std::make_unique<QProcess>();
+    manager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!manager->waitForStarted())
+        return nullptr;
+    // Running once it names itself on the root window.
+    for (int attempt = 0; attempt < 5000; ++attempt) {
+        QString const check =
+            Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        if (check.contains(QStringLiteral("window id")))
+            return manager;
+        if (manager->state() != QProcess::Running)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// The program's windows on screen, by name.
+std::map<QString, QWidget*> ShownWindows()
+{
+    std::map<QString, QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        Qt::WindowType const type = widget->windowType();
+        if (widget->isVisible() && !widget->objectName().isEmpty() && (type == Qt::Window || type == Qt::Tool))
+            windows[widget->objectName()] = widget;
+    }
+    return windows;
+}
+
+std::string Describe(QRect const& r)
+{
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + "," +
+           std::to_string(r.y());
+}
+
+} // namespace
+
+TEST_F(Journey, WindowsComeBackWithTheirFramesWhereTheyWereAtEveryStart)
+{
+    std::unique_ptr<QProcess> const manager = StartWindowManager();
+    ASSERT_NE(manager, nullptr) << "no window manager (openbox, installed by scripts/setup) runs on the display";
+    app.Start();
+    std::map<QString, QWidget*> windows = ShownWindows();
+    ASSERT_TRUE(windows.count(app.MainWindow()->objectName()));
+    ASSERT_GE(windows.size(), 2u) << "the panels do not show";
+    // Framed, and the program knows its frames as the server does.
+    std::map<QString, QRect> first;
+    for (auto const& [name, window] : windows) {
+        EXPECT_TRUE(JourneyApp::Settle([&] {
+            QRect const frame = FrameFromTheServer(window->winId());
+            return frame.isValid() && frame != window->geometry() && frame == window->frameGeometry();
+        })) << name.toStdString()
+            << " is not framed as the program believes";
+        first[name] = FrameFromTheServer(window->winId());
+    }
+
+    auto const expectTheSameFrames = [&](char const* when) {
+        std::map<QString, QWidget*> const shown = ShownWindows();
+        for (auto const& [name, frame] : first) {
+            auto const found = shown.find(name);
+            ASSERT_NE(found, shown.end()) << name.toStdString() << " does not show " << when;
+            QRect now;
+            EXPECT_TRUE(JourneyApp::Settle([&] { return (now = FrameFromTheServer(found->second->winId())) == frame; }))
+                << name.toStdString() << " " << when << ": " << Describe(now) << " instead of " << Describe(frame);
+        }
+    };
+    for (char const* when : {"at the second start", "at the third start"}) {
+        app.ChooseMenu({"File", "Quit"});
+        app.Stop();
+        app.Start();
+        expectTheSameFrames(when);
+    }
+    app.ChooseMenu({"File", "New"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.Canvas() != nullptr && app.Canvas()->isVisible(); }));
+    expectTheSameFrames("after File > New");
+}
