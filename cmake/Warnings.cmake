@@ -4,9 +4,13 @@ add_compile_options(-Wall -Wextra -ffp-contract=off)
 if(QD_WERROR)
     add_compile_options(-Werror)
 endif()
+# GCC's undefined-behaviour set leaves out float-cast-overflow: a floating value out of range cast to an integer type
+# (a stored width of 1e300, a NaN) is undefined too, so it is asked for by name. Every report ends the program.
 if(QD_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
+    set(qd_sanitizers address,undefined,float-cast-overflow)
+    add_compile_options(-fsanitize=${qd_sanitizers} -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined,float-cast-overflow)
+    add_link_options(-fsanitize=${qd_sanitizers})
 endif()
 if(QD_BUILD_FUZZ)
     # Coverage for libFuzzer in the libraries too, where the readers live, not only in the fuzz targets.

@@ -1,20 +1,28 @@
 // Writes the seed corpus of every fuzz target with the system's own writers, in the layout each target reads:
 //   seed_corpus <folder>   makes <folder>/<target>/<seed> for every target.
 // Seeds made by the writers reach deep into the readers at once, where random bytes would take the fuzzer long to
-// find a valid header. The corpus is made on demand (scripts/fuzz) and not kept with the sources.
+// find a valid header. The corpus is made on demand (scripts/fuzz, scripts/fuzz-seeds) and not kept with the
+// sources.
 #include "../tests/document/import/support/IM_AiFixtureWriter.h"
 #include "../tests/document/support/LipSyncModelStreams.h"
 #include "../tests/graphics/support/DrawingRecords.h"
 #include "../tests/graphics/support/DrawingTestSupport.h"
 #include "PayloadDropScene.h"
+#include "SeedCorpus.h"
 #include "app/drawtools/DT_SelectToolClipboard.h"
 #include "document/RegisterDocumentTypes.h"
 #include "document/commands/DD_DragUtil.h"
+#include "document/dragdrop/DD_DragBitmapLevelDescriptor.h"
+#include "document/dragdrop/DD_DragCameraLevelDescriptor.h"
 #include "document/dragdrop/DD_DragDataStore.h"
+#include "document/dragdrop/DD_DragLevel.h"
 #include "document/dragdrop/DD_DragLevelDescriptorList.h"
 #include "document/dragdrop/DD_DragLevelList.h"
 #include "document/dragdrop/DD_DragMode.h"
 #include "document/dragdrop/DD_DragObject.h"
+#include "document/dragdrop/DD_DragPegLevelDescriptor.h"
+#include "document/dragdrop/DD_DragSoundLevelDescriptor.h"
+#include "document/dragdrop/DD_DragVectorLevelDescriptor.h"
 #include "document/dragdrop/DD_DropMode.h"
 #include "document/library/TB_CatalogRootNode.h"
 #include "document/library/TB_ImageFileNode.h"
@@ -84,10 +92,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <list>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 namespace {
 
@@ -762,8 +773,6 @@ void LibraryFiles()
     Put("fuzz_catalog_file", "every_kind", catalog.GetBuffer(), catalog.GetLength());
 }
 
-} // namespace
-
 // Bodies of the test writer's Illustrator files, from their first layer on, as the importer hands them over: shapes,
 // compound paths, curves, colours of every kind, a gradient fill, text and raster blocks, and a carriage-return file.
 void IllustratorBodies()
@@ -785,7 +794,142 @@ void IllustratorBodies()
     }
 }
 
-int main(int argc, char** argv)
+// Inputs that once made a reader misbehave, kept with the seeds so that every run over them tries them again.
+Bytes Replaced(Bytes bytes, Bytes const& from, Bytes const& to)
+{
+    auto const at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    if (at == bytes.end()) {
+        std::fprintf(stderr, "seed_corpus: a reproducer lost its marker\n");
+        std::exit(EXIT_FAILURE);
+    }
+    std::copy(to.begin(), to.end(), at);
+    return bytes;
+}
+
+Bytes DoubleBytes(double value)
+{
+    Bytes bytes(sizeof value);
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return bytes;
+}
+
+// Fixed widths that layout cannot hold as a whole number.
+void TextLayerWidths()
+{
+    constexpr double kMarker = 120.0;
+    GR_TextLayer layer;
+    for (char16_t c : std::u16string(u"wide"))
+        layer.insertCharacter(static_cast<unsigned short>(c));
+    layer.setFixedWidth(true);
+    layer.setTextWidth(kMarker);
+    Bytes const stored = Stored(53, true, [&](CPersistentStore& store) { layer.Store(store); });
+    struct Width
+    {
+        char const* name;
+        double value;
+    };
+    for (Width const width :
+         {Width{"width_nan", std::numeric_limits<double>::quiet_NaN()}, Width{"width_huge", 1.0e300},
+          Width{"width_beyond_int", 3.0e9}, Width{"width_negative", -1.0e12}})
+        Put("fuzz_text_layer", width.name, Replaced(stored, DoubleBytes(kMarker), DoubleBytes(width.value)));
+}
+
+std::unique_ptr<DD_DragLevelDescriptor> DescriptorOfKind(char kind, int depth)
+{
+    switch (kind) {
+    case 'P':
+        return std::make_unique<DD_DragPegLevelDescriptor>(depth);
+    case 'S':
+        return std::make_unique<DD_DragSoundLevelDescriptor>(depth);
+    case 'B':
+        return std::make_unique<DD_DragBitmapLevelDescriptor>(depth);
+    case 'C':
+        return std::make_unique<DD_DragCameraLevelDescriptor>(depth);
+    default:
+        return std::make_unique<DD_DragVectorLevelDescriptor>(depth);
+    }
+}
+
+// Templates whose level depths make no tree a scene can hold.
+void TemplateNestings()
+{
+    struct Nesting
+    {
+        char const* name;
+        char const* kinds;
+        std::vector<int> depths;
+    };
+    int const most = std::numeric_limits<int>::max();
+    Nesting const nestings[] = {{"nesting_chain", "PSVPVBC", {1, 2, 3, 4, 5, 6, 7}},
+                                {"nesting_first_deep", "VBS", {5, 1, 1}},
+                                {"nesting_zero", "V", {0}},
+                                {"nesting_negative", "PV", {1, -1}},
+                                {"nesting_most", "PV", {1, most}}};
+    for (Nesting const& nesting : nestings) {
+        DD_DragLevelDescriptorList descriptors;
+        DD_DragLevelList levels(UT_String("Rig"), AS_DopeSheetId(7));
+        for (std::size_t i = 0; i < nesting.depths.size(); ++i) {
+            descriptors.AddObjectDescriptor(DescriptorOfKind(nesting.kinds[i], nesting.depths[i]).release(), true);
+            levels.AddLevel(new DD_DragLevel(), true);
+        }
+        DB_MemFile file;
+        CPersistentStore store(file, true);
+        TB_QuenDalaTemplateWriter(store, TB_Version::kSignature(), UT_String("(c) Seeds"), UT_String("Seeder"),
+                                  TB_Version::kVersionCurrent(), UT_Id::FromValue(42), &descriptors, &levels);
+        Put("fuzz_template_file", nesting.name, file.GetBuffer(), file.GetLength());
+    }
+}
+
+// One number token far longer than any real file holds. Kept modest: the scanner takes time with the square of a
+// token's length.
+void IllustratorLongToken()
+{
+    std::string const body = "%AI5_BeginLayer\n" + std::string(256 * 1024, '7') + " g\n%AI5_EndLayer--\n";
+    Put("fuzz_illustrator_body", "long_number_token", reinterpret_cast<std::uint8_t const*>(body.data()), body.size());
+}
+
+// A compressed movie that declares 255 MB: the frame header of a small movie, then zeros, of which 16 MB are there.
+void SwfDeclaredSize()
+{
+    flaMovie movie;
+    movie.SetFrameSize(200, 150);
+    movie.CreateFrames(1);
+    flaDump writer(200);
+    movie.DumpMovieToBuffer(writer);
+    bool compress = false;
+    Bytes const whole = writer.GetFileImage(compress);
+    Bytes inflated(whole.begin() + 8, whole.end());
+    inflated.resize(16u << 20, 0);
+    uLongf size = compressBound(static_cast<uLong>(inflated.size()));
+    Bytes deflated(size);
+    if (compress2(deflated.data(), &size, inflated.data(), static_cast<uLong>(inflated.size()), 9) != Z_OK)
+        std::exit(EXIT_FAILURE);
+    deflated.resize(size);
+    std::uint32_t const declared = 255u << 20;
+    Bytes seed{'C',
+               'W',
+               'S',
+               whole[3],
+               static_cast<std::uint8_t>(declared),
+               static_cast<std::uint8_t>(declared >> 8),
+               static_cast<std::uint8_t>(declared >> 16),
+               static_cast<std::uint8_t>(declared >> 24)};
+    seed.insert(seed.end(), deflated.begin(), deflated.end());
+    Put("fuzz_swf_movie", "declares_255_mb", seed);
+    Put("fuzz_swf_import", "declares_255_mb", seed);
+}
+
+void Reproducers()
+{
+    TextLayerWidths();
+    TemplateNestings();
+    IllustratorLongToken();
+    SwfDeclaredSize();
+}
+
+} // namespace
+
+int WriteSeedCorpus(int argc, char** argv)
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: seed_corpus <folder>\n");
@@ -818,6 +962,7 @@ int main(int argc, char** argv)
     PayloadDrops();
     LibraryFiles();
     IllustratorBodies();
+    Reproducers();
     std::printf("seed_corpus: %d seeds in %s\n", s_written, argv[1]);
     return EXIT_SUCCESS;
 }

@@ -3,10 +3,12 @@
 #include "DropTargetWindow.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSocketNotifier>
 #include <QTest>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace DragReceiverProcess {
 
@@ -20,15 +22,31 @@ int Run()
     DropTargetWindow window;
     window.move(700, 120);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window, 30000))
+    if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     const QPoint origin = window.mapToGlobal(QPoint(0, 0));
     std::printf("ready %d %d %d %d\n", origin.x(), origin.y(), window.width(), window.height());
     std::fflush(stdout);
-    QElapsedTimer waited;
-    waited.start();
-    while (!window.HasDrop() && waited.elapsed() < 50000)
-        QTest::qWait(20);
+    // The test program closes the standard input when it gives up; until then every move of the drag over the
+    // window is reported, and the drop ends the wait.
+    bool inputClosed = false;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char byte = 0;
+        if (read(STDIN_FILENO, &byte, 1) <= 0) {
+            inputClosed = true;
+            input.setEnabled(false);
+        }
+    });
+    int reported = 0;
+    while (!window.HasDrop() && !inputClosed) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (window.DragOverCount() != reported) {
+            reported = window.DragOverCount();
+            std::printf("over %d\n", reported);
+            std::fflush(stdout);
+        }
+    }
     if (!window.HasDrop()) {
         std::printf("nothing\n");
         return 0;

@@ -21,6 +21,9 @@ public:
     }
 
     bool HasDrop() const { return m_receiver.m_dropped; }
+    // How many times a drag it takes has moved over it. From the second on, the drag's source has had the answer to
+    // the first (a source sends the next position only once the last one is answered): a drop now lands here.
+    int DragOverCount() const { return m_receiver.m_overCount; }
     const UT_String& GetDroppedName() const { return m_receiver.m_name; }
     const DD_DropMode& GetDropMode() const { return m_receiver.m_mode; }
 
@@ -33,6 +36,13 @@ private:
             AddSupportedObject(DD_DragLevelDescriptorList::s_pObjectType);
             AddSupportedObject(DD_DragBitmapLevelDescriptor::s_pObjectType);
         }
+        DD_DropMode DragOver(const DD_DragMessage& message, const DD_DragObjectDescriptor& descriptor) override
+        {
+            const DD_DropMode mode = DD_DropReceiver::DragOver(message, descriptor);
+            if (mode.m_copy || mode.m_move || mode.m_link)
+                ++m_overCount;
+            return mode;
+        }
         bool DropObject(const DD_DropMode& mode, DD_DragObject& payload) override
         {
             const auto* levels = dynamic_cast<const DD_DragLevelList*>(payload.GetDragDataObject());
@@ -44,6 +54,7 @@ private:
             return true;
         }
 
+        int m_overCount = 0;
         bool m_dropped = false;
         UT_String m_name;
         DD_DropMode m_mode;

@@ -43,6 +43,14 @@
 
 namespace {
 
+// The kinds of level that other levels hang under in the composition order.
+bool TakesChildren(const DD_DragLevelDescriptor& descriptor)
+{
+    return dynamic_cast<const DD_DragPegLevelDescriptor*>(&descriptor) ||
+           dynamic_cast<const DD_DragEffectLevelDescriptor*>(&descriptor) ||
+           dynamic_cast<const DD_DragParamGroupLevelDescriptor*>(&descriptor);
+}
+
 // Where new levels go: before the entry that follows them (none: after all entries), and the level they hang under
 // (none: the top level).
 struct Placement
@@ -181,15 +189,18 @@ bool DD_CellItrDragUtil::IsValidDropPosition(const AS_SPCompositionOrder& order,
 
 bool DD_CellItrDragUtil::AreDepthsValid(const DD_DragLevelDescriptorList& descriptors)
 {
-    int previous = 0;
+    const DD_DragLevelDescriptor* previous = nullptr;
     for (unsigned i = 0; i < descriptors.CountObjectDescriptor(); ++i) {
         const auto* descriptor = dynamic_cast<const DD_DragLevelDescriptor*>(descriptors.GetObjectDescriptor(i));
         if (!descriptor)
             return false;
         const int depth = descriptor->GetDepth();
-        if (depth < 1 || depth > previous + 1 || (i == 0 && depth != 1))
+        const int previousDepth = previous ? previous->GetDepth() : 0;
+        if (depth < 1 || depth > previousDepth + 1)
             return false;
-        previous = depth;
+        if (depth == previousDepth + 1 && previous && !TakesChildren(*previous))
+            return false;
+        previous = descriptor;
     }
     return true;
 }

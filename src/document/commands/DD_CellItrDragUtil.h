@@ -50,8 +50,9 @@ public:
     // Whether new levels can be placed at the position: a known group and an index up to the group's visible size
     // (the size itself places them after the last entry); -1 only under asChild (after all entries).
     static bool IsValidDropPosition(const AS_SPCompositionOrder& order, AS_COVisIdx position, bool asChild);
-    // Whether the depths form a tree the levels can be rebuilt in: the first is 1, none is below 1 and none is more
-    // than one deeper than the one before.
+    // Whether the depths form a tree the levels can be rebuilt in: the first is 1, none is below 1, none is more
+    // than one deeper than the one before, and a level one deeper than the one before hangs under a level that
+    // takes children (a peg, an effect or a parameter group).
     static bool AreDepthsValid(const DD_DragLevelDescriptorList& descriptors);
 
     // Appends one entry per dragged level. Into existing columns (createLevels false) the receiving levels are the

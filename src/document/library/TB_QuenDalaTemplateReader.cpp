@@ -1,5 +1,6 @@
 #include "document/library/TB_QuenDalaTemplateReader.h"
 
+#include "document/commands/DD_CellItrDragUtil.h"
 #include "document/dragdrop/DD_DragLevelDescriptorList.h"
 #include "document/dragdrop/DD_DragLevelList.h"
 #include "document/library/TB_Version.h"
@@ -66,6 +67,10 @@ void TB_QuenDalaTemplateReader::LoadBody(CPersistentStore& store)
         return;
     using TB_QuenDalaTemplateReaderDetail::ReadObjectOfClass;
     std::unique_ptr<DD_DragLevelDescriptorList> descriptors = ReadObjectOfClass<DD_DragLevelDescriptorList>(store);
+    // Levels whose depths make no tree, or hang under a level that takes no children, would be dropped in the wrong
+    // places or lost: the file is damaged.
+    if (descriptors && !DD_CellItrDragUtil::AreDepthsValid(*descriptors))
+        throw DB_Exception(store.UnexpectedDataMessage());
     std::unique_ptr<DD_DragLevelList> levels = ReadObjectOfClass<DD_DragLevelList>(store);
     m_descriptors = std::move(descriptors);
     m_levels = std::move(levels);

@@ -337,7 +337,8 @@ bool GR_TextFrameMaker::Character(unsigned short c)
             advance = info.m_advance;
         else if (!glyph.box.IsEmpty() &&
                  glyph.box.GetMax().x - glyph.box.GetMin().x + glyph.box.GetMax().y - glyph.box.GetMin().y > 0.0)
-            advance = static_cast<unsigned>(std::max(glyph.box.GetMax().x, 0.0));
+            // Whole units, as the glyph tables hold them; floored in floating point, where a box of any size fits.
+            advance = std::floor(std::max(glyph.box.GetMax().x, 0.0));
         const GR_Vector2d step = m_glyphMatrix.Transform(GR_Vector2d(advance, 0.0));
         if (m_op == GR_TextCursor::foHitPoints)
             m_out.m_points->push_back(Through(m_matrix, GR_Point2d(m_pen.m20 + step.x * 0.5, m_pen.m21)));

@@ -54,7 +54,13 @@ void GR_TextLayer::Load(CPersistentStore& store)
     int32_t rightMargin = 0;
     int32_t indent = 0;
     int32_t lineSpacing = 0;
-    store >> m_fixedWidth >> m_width >> alignment >> leftMargin >> rightMargin >> indent >> lineSpacing;
+    double width = kDefaultWidth;
+    store >> m_fixedWidth >> width >> alignment >> leftMargin >> rightMargin >> indent >> lineSpacing;
+    // Layout takes the width as a whole number: a width it cannot hold (NaN, infinite, negative or beyond any
+    // drawing) is damage, not a setting.
+    if (!IsUsableWidth(width))
+        throw DB_Exception(store.UnexpectedDataMessage());
+    m_width = width;
     store >> m_matrix.m00 >> m_matrix.m01 >> m_matrix.m10 >> m_matrix.m11 >> m_matrix.m20 >> m_matrix.m21;
     m_alignment = static_cast<BlockFormatStyle_>(alignment);
     m_leftMargin = leftMargin;

@@ -42,6 +42,10 @@ public:
     static constexpr int iCharSize = GR_TextRecords::iCharSize;
     static constexpr unsigned uiDefaultFontID = GR_TextCursorState::uiDefaultFontID;
     static constexpr double kDefaultWidth = 100.0;
+    // The widest text block, in the layer's own units: far beyond any drawing, and a whole number layout can hold.
+    static constexpr double kMaxWidth = 1.0e9;
+    // Whether layout can use the width: finite, not negative and at most kMaxWidth.
+    static bool IsUsableWidth(double width) { return width >= 0.0 && width <= kMaxWidth; }
 
     GR_TextLayer();
     // A copy of the text, selection, settings and matrix; no text node, no cached drawing (the line recordings,

@@ -63,7 +63,10 @@ void GR_TextLayer::setTextWidth(double width)
     const auto scale = static_cast<float>(std::hypot(unit.x, unit.y));
     if (scale <= kMinimumScale)
         return;
-    m_width = width / scale;
+    // Kept within what a stored layer may hold (a scale near the smallest makes a wide block wider still), so that
+    // what is saved reads back.
+    const double inLayerUnits = width / scale;
+    m_width = inLayerUnits > kMaxWidth ? kMaxWidth : (inLayerUnits >= 0.0 ? inLayerUnits : 0.0);
     SetDirty();
 }
 

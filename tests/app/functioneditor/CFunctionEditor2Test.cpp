@@ -62,8 +62,7 @@ protected:
         Select(peg);
         editor = std::make_unique<CFunctionEditor2>(m_project.get(), nullptr, nullptr);
         editor->resize(900, 600);
-        editor->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+        FunctionEditorTest::ShowActive(*editor);
         editor->AddObservers();
     }
     void TearDown() override

@@ -10,8 +10,11 @@
 #include "foundation/input/PL_Keyboard.h"
 #include "foundation/input/PL_KeyboardStateProvider.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,16 @@
 #include <vector>
 
 namespace FunctionEditorTest {
+
+// Shows the window and handles events until it is on the screen and the active window, however long that takes
+// under load: only then do focus changes within it reach its fields.
+inline void ShowActive(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    while (!window.windowHandle() || !window.windowHandle()->isExposed() || !window.isActiveWindow())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
 
 // The editor window as the curve view sees it: every call is recorded.
 class FakeHost : public SUI_FunctionEditorHost

@@ -1,3 +1,4 @@
+#include "FunctionEditorTestSupport.h"
 #include "app/functioneditor/CToolsDlg.h"
 #include "app/functioneditor/CValuesDlg.h"
 
@@ -15,8 +16,7 @@ struct PanelsTest_Window
     PanelsTest_Window()
     {
         window.resize(600, 200);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        FunctionEditorTest::ShowActive(window);
     }
     QWidget window;
 };

@@ -546,11 +546,13 @@ TEST_F(ShellPlayExportTest, SaveGlobalTemplatesNeedsTheBrowserAndChangedGlobals)
 {
     FakeTemplateLibrary library;
     UT_Hook<QDS_TemplateLibrary*>::ScopedOverride const installed(QDS_TemplateLibrary::Hook(), &library);
+    // No browser until the project is there (the fixture puts the makers back).
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_templateBrowser), {});
     StartWithNewProject();
     EXPECT_FALSE(Enabled("saveGlobalTemplates"));
     // After the project, which would make the browser at once.
-    QDS_PanelCreators::Creator const previous = QDS_PanelCreators::Install(
-        UT_String(QDS_PanelCreators::s_templateBrowser), [](QWidget* parent) { return new QWidget(parent); });
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_templateBrowser),
+                               [](QWidget* parent) { return new QWidget(parent); });
     ASSERT_NE(m_application->CreatePanel(UT_String(QDS_PanelCreators::s_templateBrowser)), nullptr);
     EXPECT_TRUE(Enabled("saveGlobalTemplates"));
     library.m_modified = false;
@@ -560,15 +562,16 @@ TEST_F(ShellPlayExportTest, SaveGlobalTemplatesNeedsTheBrowserAndChangedGlobals)
     int const saves = library.m_saves;
     Run("saveGlobalTemplates");
     EXPECT_GT(library.m_saves, saves);
-
-    Stop();
-    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_templateBrowser), previous);
 }
 
 TEST_F(ShellPlayExportTest, ThePreviewFromTheExposureSheetCoversItsSceneAsTheSheetShowsIt)
 {
-    QDS_PanelCreators::Creator const previous = QDS_PanelCreators::Install(
-        UT_String(QDS_PanelCreators::s_exposureSheet), [](QWidget* parent) { return new QWidget(parent); });
+    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_exposureSheet),
+                               [](QWidget* parent) { return new QWidget(parent); });
+    // The panels with windows of their own would take the activation from the main window as they come up.
+    for (char const* panel : {QDS_PanelCreators::s_templateBrowser, QDS_PanelCreators::s_functionEditor,
+                              QDS_PanelCreators::s_timeline, QDS_PanelCreators::s_sceneList})
+        QDS_PanelCreators::Install(UT_String(panel), {});
     StartWithNewProject();
     UT_Hook<QDS_ExportServices*>::ScopedOverride const exports(QDS_ExportServices::Hook(), &m_exports);
     UT_Hook<QDS_MovieServices*>::ScopedOverride const movies(QDS_MovieServices::Hook(), &m_movies);
@@ -576,8 +579,7 @@ TEST_F(ShellPlayExportTest, ThePreviewFromTheExposureSheetCoversItsSceneAsTheShe
     ASSERT_NE(sheet, nullptr);
     sheet->show();
     m_application->GetMainWindow()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_application->GetMainWindow()));
-    ASSERT_TRUE(m_application->XSheetInFocus());
+    ASSERT_TRUE(Settle([this] { return m_application->XSheetInFocus(); }));
 
     Run("quickExport");
 
@@ -585,7 +587,4 @@ TEST_F(ShellPlayExportTest, ThePreviewFromTheExposureSheetCoversItsSceneAsTheShe
     EXPECT_FALSE(m_exports.records.front().scenePlanning);
     EXPECT_FALSE(m_exports.records.front().fullAnimation);
     EXPECT_EQ(m_movies.playbacks.size(), 1u);
-
-    Stop();
-    QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_exposureSheet), previous);
 }

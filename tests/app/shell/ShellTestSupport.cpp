@@ -11,7 +11,6 @@
 #include "foundation/preferences/PR_Preferences.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <stdexcept>
@@ -23,6 +22,24 @@ bool ScriptedMessages::Shown(UT_String const& piece) const
             return true;
     }
     return false;
+}
+
+PanelCreatorsKept::PanelCreatorsKept()
+{
+    for (char const* name :
+         {QDS_PanelCreators::s_propertyBar, QDS_PanelCreators::s_sceneList, QDS_PanelCreators::s_templateBrowser,
+          QDS_PanelCreators::s_functionEditor, QDS_PanelCreators::s_exposureSheet, QDS_PanelCreators::s_timeline}) {
+        // Install answers the maker it replaces: read it, and put it straight back.
+        QDS_PanelCreators::Creator creator = QDS_PanelCreators::Install(UT_String(name), {});
+        QDS_PanelCreators::Install(UT_String(name), creator);
+        m_kept.emplace_back(name, std::move(creator));
+    }
+}
+
+PanelCreatorsKept::~PanelCreatorsKept()
+{
+    for (auto const& [name, creator] : m_kept)
+        QDS_PanelCreators::Install(UT_String(name), creator);
 }
 
 void FakeTemplateLibrary::SaveTemplates(bool globalsOnly, bool ask)
@@ -70,9 +87,7 @@ void ShellTest::Stop()
 
 bool ShellTest::Settle(std::function<bool()> const& condition)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 5000) {
+    while (!condition()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(1);
     }

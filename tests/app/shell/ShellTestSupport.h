@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/QDSApplication.h"
+#include "app/shell/QDS_PanelCreators.h"
 #include "app/shell/QDS_TemplateLibrary.h"
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Records every message and answers the save questions from a script (then cancels).
@@ -51,6 +53,20 @@ public:
     int m_saves = 0;
 };
 
+// The makers of the panels as a test found them, put back when the test ends: what one test installs or removes
+// never reaches the tests after it, so a test runs alike alone and in its shard.
+class PanelCreatorsKept
+{
+public:
+    PanelCreatorsKept();
+    ~PanelCreatorsKept();
+    PanelCreatorsKept(PanelCreatorsKept const&) = delete;
+    PanelCreatorsKept& operator=(PanelCreatorsKept const&) = delete;
+
+private:
+    std::vector<std::pair<char const*, QDS_PanelCreators::Creator>> m_kept;
+};
+
 // A scratch home, recorded messages, and the application object made on demand with the given arguments.
 class ShellTest : public ::testing::Test
 {
@@ -60,7 +76,7 @@ protected:
 
     QDSApplication& Start(std::vector<std::string> const& arguments = {});
     void Stop();
-    // Runs the event loop until the condition holds (at most a few seconds); the answer is the condition's.
+    // Runs the event loop until the condition holds, however long that takes; the answer is the condition's.
     static bool Settle(std::function<bool()> const& condition);
     // Starts and waits for the first project.
     QDSDocument& StartWithNewProject();
@@ -71,6 +87,7 @@ protected:
     void BeginDrawingGesture();
     void EndDrawingGesture();
 
+    PanelCreatorsKept m_panelCreators;
     ScratchHome m_home;
     ScriptedMessages m_messages;
     UT_MsgHandlerSetter m_handlerSetter{&m_messages};

@@ -1,10 +1,12 @@
 #include "document/commands/DD_CellItrDragUtil.h"
 
+#include "../dragdrop/PayloadSamples.h"
 #include "CellTestSupport.h"
 #include "DragDropTestSupport.h"
 #include "document/commands/DD_CellItrDragAdapter.h"
 #include "document/dragdrop/DD_DragDataStore.h"
 #include "document/dragdrop/DD_DragLevel.h"
+#include "document/dragdrop/DD_DragLevelDescriptor.h"
 #include "document/dragdrop/DD_DragLevelDescriptorList.h"
 #include "document/dragdrop/DD_DragLevelList.h"
 #include "document/dragdrop/DD_DragMode.h"
@@ -22,6 +24,7 @@
 #include "foundation/commands/UT_ComplexCommand.h"
 #include "foundation/persist/CPersistentStore.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,26 +88,43 @@ TEST(DD_CellItrDragUtilSelection, RunsWidenTheRectangle)
     EXPECT_EQ(last.GetLevel().GetIndex(), 4);
 }
 
-TEST(DD_CellItrDragUtilDepths, TheDepthsMustFormATree)
+TEST(DD_CellItrDragUtilDepths, TheDepthsMustFormATreeUnderLevelsThatTakeChildren)
 {
+    // One letter per level: Peg, Effect, paRameter group, Vector, Bitmap, Sound, Camera, Media link.
     struct Case
     {
+        const char* kinds;
         std::vector<int> depths;
         bool valid;
     };
-    const Case cases[] = {{{1}, true},
-                          {{1, 2, 3, 1, 2}, true},
-                          {{1, 1, 2, 2, 1}, true},
-                          {{2}, false},
-                          {{1, 3}, false},
-                          {{1, 2, 0}, false},
-                          {{0}, false},
-                          {{}, true}};
+    const int most = std::numeric_limits<int>::max();
+    const Case cases[] = {{"P", {1}, true},
+                          {"PPVPV", {1, 2, 3, 1, 2}, true},
+                          {"VPVBP", {1, 1, 2, 2, 1}, true},
+                          {"ERV", {1, 2, 3}, true},
+                          {"PSV", {1, 2, 2}, true}, // a sound may hang under a peg
+                          {"", {}, true},
+                          {"P", {2}, false},
+                          {"P", {5}, false},
+                          {"PP", {1, 3}, false},
+                          {"PPP", {1, 2, 0}, false},
+                          {"P", {0}, false},
+                          {"PV", {1, -4}, false},
+                          {"P", {most}, false},
+                          {"PV", {1, most}, false},
+                          {"VV", {1, 2}, false},
+                          {"PSVPVBC", {1, 2, 3, 4, 5, 6, 7}, false}, // a sound, then a picture, above the others
+                          {"SV", {1, 2}, false},
+                          {"CV", {1, 2}, false},
+                          {"MV", {1, 2}, false},
+                          {"PVBV", {1, 2, 2, 3}, false}};
     for (const Case& c : cases) {
         DD_DragLevelDescriptorList descriptors;
-        for (const int depth : c.depths)
-            descriptors.AddObjectDescriptor(new DD_DragPegLevelDescriptor(depth), true);
-        EXPECT_EQ(DD_CellItrDragUtil::AreDepthsValid(descriptors), c.valid) << testing::PrintToString(c.depths);
+        for (std::size_t i = 0; i < c.depths.size(); ++i)
+            descriptors.AddObjectDescriptor(PayloadSamples::LevelDescriptorOfKind(c.kinds[i], c.depths[i]).release(),
+                                            true);
+        EXPECT_EQ(DD_CellItrDragUtil::AreDepthsValid(descriptors), c.valid)
+            << c.kinds << " " << testing::PrintToString(c.depths);
     }
 }
 

@@ -35,9 +35,9 @@ namespace PayloadSamples {
 
 namespace {
 
-template <class T> std::unique_ptr<T> LevelDescriptor()
+template <class T> std::unique_ptr<T> LevelDescriptor(int depth = 2)
 {
-    auto descriptor = std::make_unique<T>(2);
+    auto descriptor = std::make_unique<T>(depth);
     descriptor->AddSequence(3, 2);
     descriptor->AddSequence(1, 4);
     return descriptor;
@@ -95,14 +95,38 @@ std::unique_ptr<DD_DragDataStore> MakeDataStore()
     return store;
 }
 
-std::unique_ptr<DD_DragLevelDescriptorList> MakeLevelDescriptors()
+std::unique_ptr<DD_DragLevelDescriptorList> MakeLevelDescriptors(int depth)
 {
     auto list = std::make_unique<DD_DragLevelDescriptorList>();
-    list->AddObjectDescriptor(LevelDescriptor<DD_DragVectorLevelDescriptor>().release(), true);
-    list->AddObjectDescriptor(LevelDescriptor<DD_DragSoundLevelDescriptor>().release(), true);
-    list->AddObjectDescriptor(LevelDescriptor<DD_DragPegLevelDescriptor>().release(), true);
+    list->AddObjectDescriptor(LevelDescriptor<DD_DragVectorLevelDescriptor>(depth).release(), true);
+    list->AddObjectDescriptor(LevelDescriptor<DD_DragSoundLevelDescriptor>(depth).release(), true);
+    list->AddObjectDescriptor(LevelDescriptor<DD_DragPegLevelDescriptor>(depth).release(), true);
     list->AddSequence(0, 3);
     return list;
+}
+
+std::unique_ptr<DD_DragLevelDescriptor> LevelDescriptorOfKind(char kind, int depth)
+{
+    switch (kind) {
+    case 'P':
+        return std::make_unique<DD_DragPegLevelDescriptor>(depth);
+    case 'E':
+        return std::make_unique<DD_DragEffectLevelDescriptor>(depth);
+    case 'R':
+        return std::make_unique<DD_DragParamGroupLevelDescriptor>(depth);
+    case 'V':
+        return std::make_unique<DD_DragVectorLevelDescriptor>(depth);
+    case 'B':
+        return std::make_unique<DD_DragBitmapLevelDescriptor>(depth);
+    case 'S':
+        return std::make_unique<DD_DragSoundLevelDescriptor>(depth);
+    case 'C':
+        return std::make_unique<DD_DragCameraLevelDescriptor>(depth);
+    case 'M':
+        return std::make_unique<DD_DragMediaLinkLevelDescriptor>(depth);
+    default:
+        return std::make_unique<DD_DragLevelDescriptor>(depth);
+    }
 }
 
 std::unique_ptr<DD_DragLevelList> MakeLevels()

@@ -14,6 +14,7 @@
 class DD_DragDataStore;
 class DD_DragObject;
 class DD_DropMode;
+class DD_DragLevelDescriptor;
 class DD_DragLevelDescriptorList;
 class DD_DragLevelList;
 
@@ -40,9 +41,13 @@ const std::vector<Sample>& All();
 
 // A byte store holding a little content written through its own store.
 std::unique_ptr<DD_DragDataStore> MakeDataStore();
-// Three columns (vector, sound, peg) with frame runs, and the matching level list.
-std::unique_ptr<DD_DragLevelDescriptorList> MakeLevelDescriptors();
+// Three columns (vector, sound, peg) with frame runs, each at the depth given, and the matching level list.
+std::unique_ptr<DD_DragLevelDescriptorList> MakeLevelDescriptors(int depth = 2);
 std::unique_ptr<DD_DragLevelList> MakeLevels();
+
+// A level descriptor without runs of the kind named by one letter: Peg, Effect, paRameter group, Vector, Bitmap,
+// Sound, Camera, Media link.
+std::unique_ptr<DD_DragLevelDescriptor> LevelDescriptorOfKind(char kind, int depth);
 
 // A payload as a payload stream lays it out: the drop mode, the data version, then the descriptor and the data
 // object as typed objects written at the data version (at the store's own, 53, when the data version is 0).

@@ -25,7 +25,7 @@ Bytes CurrentTemplate(const UT_String& copyright, const UT_String& artist, const
 {
     DB_MemFile stream;
     CPersistentStore store(stream, true);
-    const auto descriptors = PayloadSamples::MakeLevelDescriptors();
+    const auto descriptors = PayloadSamples::MakeLevelDescriptors(1);
     const auto levels = PayloadSamples::MakeLevels();
     TB_QuenDalaTemplateWriter(store, TB_Version::kSignature(), copyright, artist, TB_Version::kVersionCurrent(),
                               versionId, descriptors.get(), levels.get());
@@ -86,7 +86,7 @@ Bytes OlderTemplate(const std::string& version, const std::string& copyright, co
     if (withBody) {
         DB_MemFile stream;
         CPersistentStore store(stream, true);
-        store.StoreObject(PayloadSamples::MakeLevelDescriptors().get());
+        store.StoreObject(PayloadSamples::MakeLevelDescriptors(1).get());
         store.StoreObject(PayloadSamples::MakeLevels().get());
         const Bytes body = BytesOf(stream);
         bytes.insert(bytes.end(), body.begin(), body.end());
@@ -105,7 +105,7 @@ std::unique_ptr<DD_DragDataStore> StoreOf(const Bytes& bytes)
 std::unique_ptr<DD_DragObject> LevelDrag()
 {
     return std::make_unique<DD_DragObject>(PayloadSamples::MakeLevels().release(),
-                                           PayloadSamples::MakeLevelDescriptors().release(), 53);
+                                           PayloadSamples::MakeLevelDescriptors(1).release(), 53);
 }
 
 Bytes ReadFile(const PL_FileSpec& file)

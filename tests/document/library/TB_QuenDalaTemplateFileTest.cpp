@@ -1,17 +1,23 @@
 #include "LibraryTestSupport.h"
 
 #include "../dragdrop/PayloadSamples.h"
+#include "document/dragdrop/DD_DragLevel.h"
+#include "document/dragdrop/DD_DragLevelDescriptor.h"
 #include "document/dragdrop/DD_DragLevelDescriptorList.h"
 #include "document/dragdrop/DD_DragLevelList.h"
 #include "document/library/TB_QuenDalaTemplateReader.h"
+#include "document/library/TB_QuenDalaTemplateWriter.h"
 #include "document/library/TB_Version.h"
 #include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_BufferFile.h"
 #include "foundation/streams/DB_Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace TB_QuenDalaTemplateFileTestDetail {
 
@@ -67,7 +73,7 @@ TEST(TemplateFileFormat, WrittenTemplateReadsBackWithItsHeaderAndLevels)
     EXPECT_EQ(TB_QuenDalaTemplateFileTestDetail::Typed(*reader.GetLevelList(false)),
               TB_QuenDalaTemplateFileTestDetail::Typed(*PayloadSamples::MakeLevels()));
     EXPECT_EQ(TB_QuenDalaTemplateFileTestDetail::Typed(*reader.GetLevelDescriptorList(false)),
-              TB_QuenDalaTemplateFileTestDetail::Typed(*PayloadSamples::MakeLevelDescriptors()));
+              TB_QuenDalaTemplateFileTestDetail::Typed(*PayloadSamples::MakeLevelDescriptors(1)));
     EXPECT_EQ(reading.buffer.GetBytesLeft(), 0u);
 }
 
@@ -193,5 +199,49 @@ TEST(TemplateFileDamage, TruncatedAndFlippedFilesAreRefusedWithoutCrashing)
             (void)reading.reader->IsValid();
         } catch (const DB_Exception&) {
         }
+    }
+}
+
+// The levels of a template hang under one another by their depths: a nesting no scene can hold is refused with the
+// reader's error, every possible one reads.
+TEST(TemplateFileDamage, ImpossibleNestingIsRefused)
+{
+    // One letter per level: Peg, Effect, paRameter group, Vector, Bitmap, Sound, Camera.
+    struct Case
+    {
+        const char* kinds;
+        std::vector<int> depths;
+        bool reads;
+    };
+    const int most = std::numeric_limits<int>::max();
+    const Case cases[] = {{"PVS", {1, 2, 2}, true},  {"PPVS", {1, 2, 3, 1}, true},
+                          {"ERV", {1, 2, 3}, true},  {"PSVPVBC", {1, 2, 3, 4, 5, 6, 7}, false},
+                          {"VBS", {5, 1, 1}, false}, {"V", {0}, false},
+                          {"PV", {1, -1}, false},    {"PV", {1, most}, false},
+                          {"V", {most}, false},      {"VB", {1, 2}, false},
+                          {"PVB", {1, 3, 1}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kinds << " " << testing::PrintToString(c.depths));
+        DD_DragLevelDescriptorList descriptors;
+        DD_DragLevelList levels(UT_String("Rig"), AS_DopeSheetId(7));
+        for (std::size_t i = 0; i < c.depths.size(); ++i) {
+            descriptors.AddObjectDescriptor(PayloadSamples::LevelDescriptorOfKind(c.kinds[i], c.depths[i]).release(),
+                                            true);
+            levels.AddLevel(new DD_DragLevel(), true);
+        }
+        DB_MemFile stream;
+        CPersistentStore store(stream, true);
+        TB_QuenDalaTemplateWriter(store, TB_Version::kSignature(), UT_String("c"), UT_String("a"),
+                                  TB_Version::kVersionCurrent(), UT_Id::FromValue(1), &descriptors, &levels);
+        const LibraryTest::Bytes bytes(stream.GetBuffer(), stream.GetBuffer() + stream.GetLength());
+        if (!c.reads) {
+            EXPECT_THROW(Reading reading(bytes), DB_Exception);
+            continue;
+        }
+        Reading reading(bytes);
+        ASSERT_TRUE(reading.reader->IsValid());
+        ASSERT_NE(reading.reader->GetLevelDescriptorList(false), nullptr);
+        EXPECT_EQ(reading.reader->GetLevelDescriptorList(false)->CountObjectDescriptor(), c.depths.size());
+        EXPECT_NE(reading.reader->GetLevelList(false), nullptr);
     }
 }

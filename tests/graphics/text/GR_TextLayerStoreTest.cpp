@@ -1,13 +1,17 @@
 #include "foundation/streams/DB_Exception.h"
 #include "graphics/text/GR_TextLayer.h"
+#include "graphics/vector/GR_Box2d.h"
+#include "graphics/vector/GR_Matrix2x3.h"
 
 #include "../support/TextTestSupport.h"
 #include "../vector/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <functional>
+#include <limits>
 
 using namespace TextTestSupport;
 
@@ -241,4 +245,63 @@ TEST(TextLayerStore, AnyByteOfTheStreamDamagedStillLoadsAWalkableLayer)
             EXPECT_EQ(Text(read->getRecords()).back(), u'z') << at;
         }
     }
+}
+
+// Layout takes a fixed width as a whole number: a stored width it cannot hold is refused with the reader's error,
+// and every width it can hold loads and lays out.
+TEST(TextLayerStore, AWidthLayoutCannotHoldIsRefused)
+{
+    constexpr double kMarker = 123.25;
+    GR_TextLayer layer;
+    Type(layer, u"two words");
+    layer.setFixedWidth(true);
+    layer.setTextWidth(kMarker);
+    const Bytes whole = Stored(layer);
+    const Bytes marker = StoredDouble(kMarker);
+    const auto at = std::search(whole.begin(), whole.end(), marker.begin(), marker.end());
+    ASSERT_NE(at, whole.end());
+    const std::ptrdiff_t offset = at - whole.begin();
+
+    struct Case
+    {
+        double width;
+        bool loads;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {{0.0, true},
+                          {40.0, true},
+                          {GR_TextLayer::kMaxWidth, true},
+                          {std::numeric_limits<double>::quiet_NaN(), false},
+                          {inf, false},
+                          {-inf, false},
+                          {-1.0, false},
+                          {3.0e9, false},
+                          {1.0e300, false}};
+    for (const Case& c : cases) {
+        Bytes damaged = whole;
+        const Bytes width = StoredDouble(c.width);
+        std::copy(width.begin(), width.end(), damaged.begin() + offset);
+        if (!c.loads) {
+            GR_TextLayer read;
+            EXPECT_THROW(ReadBytes(53, damaged, [&](CPersistentStore& store) { read.Load(store); }), DB_Exception)
+                << c.width;
+            continue;
+        }
+        std::unique_ptr<GR_TextLayer> read = Loaded(damaged);
+        EXPECT_EQ(read->getTextWidth(), c.width);
+        EXPECT_EQ(read->getFrameSettings().m_width, static_cast<int>(c.width));
+        EXPECT_GE(read->getPlainBox().GetMax().x - read->getPlainBox().GetMin().x, c.width);
+    }
+}
+
+// A width set through a placement that shrinks the block below the smallest unit stays within what reads back.
+TEST(TextLayerStore, AWidthSetThroughATinyScaleStillReadsBack)
+{
+    GR_TextLayer layer;
+    Type(layer, u"abc");
+    layer.setTransform(GR_Matrix2x3::CreateScale(GR_Vector2d(0.002, 0.002)));
+    layer.setFixedWidth(true);
+    layer.setTextWidth(1.0e8);
+    EXPECT_EQ(layer.getTextWidth(), GR_TextLayer::kMaxWidth);
+    EXPECT_NO_THROW(Loaded(Stored(layer)));
 }
