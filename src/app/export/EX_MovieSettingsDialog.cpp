@@ -2,6 +2,7 @@
 
 #include "app/export/EX_FormWidget.h"
 #include "app/export/EX_MovieSettingsAtoms.h"
+#include "app/export/EX_MovieWriter.h"
 #include "app/export/EX_QuickTimeExporter.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@ constexpr char kForm[] = "forms/MovieSettings.ui";
 constexpr int kSpatialSize = 14;
 constexpr int kTemporalSize = 12;
 constexpr int kPreviewWidth = 240;
+constexpr std::uint32_t kDvNtsc = 0x64766320; // 'dvc '
 
 struct Codec
 {
@@ -44,7 +46,7 @@ using EX_MovieSettingsAtoms::Fixed;
 
 EX_MovieSettingsDialog::EX_MovieSettingsDialog(unsigned long subtype, QT_AtomContainer const& settings,
                                                QImage const& preview, QWidget* parent)
-    : UI_DialogController(parent, "EX_MovieSettingsDialog"), m_settings(settings)
+    : UI_DialogController(parent, "EX_MovieSettingsDialog"), m_subtype(subtype), m_settings(settings)
 {
     using namespace EX_MovieSettingsDialogDetail;
     LoadDialog(kForm, parent, true);
@@ -73,6 +75,40 @@ EX_MovieSettingsDialog::EX_MovieSettingsDialog(unsigned long subtype, QT_AtomCon
     if (!preview.isNull())
         m_preview->setPixmap(QPixmap::fromImage(preview.scaledToWidth(kPreviewWidth, Qt::SmoothTransformation)));
     ShowSettings();
+    connect(m_codec, &QComboBox::currentIndexChanged, this, [this] {
+        ShowWrittenSize();
+        ShowDvRate();
+    });
+    for (QLineEdit* size : {m_width, m_height})
+        connect(size, &QLineEdit::editingFinished, this, [this] { ShowWrittenSize(); });
+}
+
+// A DV stream runs at its standard's rate, whatever the project's: the rate field shows it and cannot change it.
+void EX_MovieSettingsDialog::ShowDvRate()
+{
+    if (m_subtype != EX_MovieWriter::s_dvStream)
+        return;
+    bool const ntsc = m_codec->currentData().toUInt() == EX_MovieSettingsDialogDetail::kDvNtsc;
+    m_frameRate->setValidator(nullptr);
+    m_frameRate->setText(ntsc ? QStringLiteral("29.97") : QStringLiteral("25"));
+    m_frameRate->setEnabled(false);
+}
+
+// The size fields show the size the chosen codec will write.
+void EX_MovieSettingsDialog::ShowWrittenSize()
+{
+    if (!m_width->isEnabled())
+        return;
+    EX_MovieWriter::Settings settings;
+    settings.subtype = static_cast<std::uint32_t>(m_subtype);
+    settings.codecType = m_codec->currentData().toUInt();
+    settings.width = m_width->text().toInt();
+    settings.height = m_height->text().toInt();
+    if (settings.width <= 0 || settings.height <= 0)
+        return;
+    EX_MovieWriter::Size const written = EX_MovieWriter::WrittenSize(settings);
+    m_width->setText(QString::number(written.width));
+    m_height->setText(QString::number(written.height));
 }
 
 // Each control shows its atom; a control whose atom the format lacks is disabled.
@@ -99,6 +135,7 @@ void EX_MovieSettingsDialog::ShowSettings()
     m_frameRate->setEnabled(rate != nullptr);
     if (rate)
         m_frameRate->setText(QString::number(GetBig(*rate, 0, 2)));
+    ShowDvRate();
     QByteArray const* width = EX_MovieSettingsAtoms::Find(m_settings, Q::s_video, Q::s_width, 4);
     QByteArray const* height = EX_MovieSettingsAtoms::Find(m_settings, Q::s_video, Q::s_height, 4);
     m_width->setEnabled(width && height);
@@ -106,6 +143,7 @@ void EX_MovieSettingsDialog::ShowSettings()
     if (width && height) {
         m_width->setText(QString::number(GetBig(*width, 0, 2)));
         m_height->setText(QString::number(GetBig(*height, 0, 2)));
+        ShowWrittenSize();
     }
     QByteArray const* video = EX_MovieSettingsAtoms::Find(m_settings, 0, Q::s_videoEnabled, 1);
     QByteArray const* sound = EX_MovieSettingsAtoms::Find(m_settings, 0, Q::s_soundEnabled, 1);
@@ -127,7 +165,8 @@ void EX_MovieSettingsDialog::Store()
         PutBig(spatial, 10, std::uint32_t(m_quality->value()), 4);
         Set(m_settings, Q::s_video, Q::s_spatial, spatial);
     }
-    int const rate = m_frameRate->text().toInt();
+    // A DV stream's rate is the standard's, not stored.
+    int const rate = m_subtype == EX_MovieWriter::s_dvStream ? 0 : m_frameRate->text().toInt();
     if (QByteArray const* found = EX_MovieSettingsAtoms::Find(m_settings, Q::s_video, Q::s_temporal, kTemporalSize)) {
         QByteArray temporal = *found;
         PutBig(temporal, 8, std::uint32_t(std::max(0, m_keyFrames->text().toInt())), 4);

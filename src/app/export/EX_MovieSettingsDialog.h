@@ -31,8 +31,11 @@ protected slots:
 
 private:
     void ShowSettings();
+    void ShowWrittenSize();
+    void ShowDvRate();
     void Store();
 
+    unsigned long m_subtype;
     QT_AtomContainer m_settings;
     QComboBox* m_codec = nullptr;
     QComboBox* m_depth = nullptr;

@@ -230,17 +230,22 @@ Layout LayoutOf(EX_MovieWriter::Settings const& settings)
                     480,  {1001, 30000},       AV_CODEC_ID_PCM_S16LE, kDvSoundRate};
         return {"dv", AV_CODEC_ID_DVVIDEO, AV_PIX_FMT_YUV420P, 720, 576, {1, 25}, AV_CODEC_ID_PCM_S16LE, kDvSoundRate};
     case EX_MovieWriter::s_imageSequence:
-        return {"image2",        AV_CODEC_ID_PNG, AV_PIX_FMT_RGBA,  settings.width,
-                settings.height, sceneFrame,      AV_CODEC_ID_NONE, 0};
+        return {"image2",
+                AV_CODEC_ID_PNG,
+                settings.depth == 32 ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24,
+                settings.width,
+                settings.height,
+                sceneFrame,
+                AV_CODEC_ID_NONE,
+                0};
     case EX_MovieWriter::s_avi: {
         AVCodecID const codec = VideoCodecOf(settings);
-        // Cinepak takes only sizes in multiples of 4: the picture is padded.
-        bool const padded = codec == AV_CODEC_ID_CINEPAK;
+        EX_MovieWriter::Size const size = EX_MovieWriter::WrittenSize(settings);
         return {"avi",
                 codec,
                 codec == AV_CODEC_ID_PNG ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24,
-                padded ? (settings.width + 3) / 4 * 4 : settings.width,
-                padded ? (settings.height + 3) / 4 * 4 : settings.height,
+                size.width,
+                size.height,
                 sceneFrame,
                 AV_CODEC_ID_PCM_S16LE,
                 kSoundRate};
@@ -250,17 +255,10 @@ Layout LayoutOf(EX_MovieWriter::Settings const& settings)
         AVPixelFormat pixels = settings.depth == 32 ? AV_PIX_FMT_ARGB : AV_PIX_FMT_RGB24;
         if (codec == AV_CODEC_ID_PNG)
             pixels = settings.depth == 32 ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24;
-        bool const padded = codec == AV_CODEC_ID_CINEPAK;
-        if (padded)
+        if (codec == AV_CODEC_ID_CINEPAK)
             pixels = AV_PIX_FMT_RGB24;
-        return {"mov",
-                codec,
-                pixels,
-                padded ? (settings.width + 3) / 4 * 4 : settings.width,
-                padded ? (settings.height + 3) / 4 * 4 : settings.height,
-                sceneFrame,
-                AV_CODEC_ID_PCM_S16BE,
-                kSoundRate};
+        EX_MovieWriter::Size const size = EX_MovieWriter::WrittenSize(settings);
+        return {"mov", codec, pixels, size.width, size.height, sceneFrame, AV_CODEC_ID_PCM_S16BE, kSoundRate};
     }
     }
 }
@@ -378,7 +376,7 @@ private:
         context->pix_fmt = m_layout.pixels;
         context->time_base = m_layout.frameTime;
         context->framerate = av_inv_q(m_layout.frameTime);
-        context->sample_aspect_ratio = AVRational{1, 1};
+        context->sample_aspect_ratio = PixelAspect();
         if (m_settings.keyFrameRate > 0)
             context->gop_size = m_settings.keyFrameRate;
         // Quality 0x400 is the best the encoder gives, 0 its least.
@@ -386,6 +384,11 @@ private:
         context->global_quality = FF_QP2LAMBDA * (1 + (0x400 - quality) * 30 / 0x400);
         if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
             context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        // Encoders that can share pictures (PNG) or slices (DV) out over threads get one per core.
+        if (codec->capabilities & (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_SLICE_THREADS)) {
+            context->thread_count = 0;
+            context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+        }
         Check(avcodec_open2(context, codec, nullptr), "the video encoder refused its settings");
         m_videoStream = avformat_new_stream(m_format, nullptr);
         if (!m_videoStream)
@@ -457,14 +460,19 @@ private:
         Encode(m_videoCodec.get(), m_picture.get(), m_videoStream);
     }
 
-    // The rendered picture into the encoder's frame: converted, padded with black or, for DV, fitted between
-    // black bars.
+    // The rendered picture into the encoder's frame: converted, scaled to the written size or, for DV, fitted into
+    // the standard's frame.
     void Convert(MMX_ImageDescription const& description, std::uint8_t const* pixels)
     {
         bool const alpha = description.depth == 32;
+        bool const littleEndian = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+        // The renderer leaves the background clear: unless the settings keep the alpha, the picture is opaque, its
+        // background the scene's colour.
         AVPixelFormat source = AV_PIX_FMT_RGB24;
-        if (alpha)
-            source = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB;
+        if (alpha && m_settings.depth == 32)
+            source = littleEndian ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB;
+        else if (alpha)
+            source = littleEndian ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_0RGB;
         int width = description.width;
         int height = description.height;
         int stride = description.bytesPerRow;
@@ -477,13 +485,13 @@ private:
             width = fitted.width();
             height = fitted.height();
             stride = int(fitted.bytesPerLine());
-            source = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB;
+            source = littleEndian ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_0RGB;
         }
-        if (width != m_picture->width || height != m_picture->height)
-            ClearPicture();
-        m_scaler.reset(sws_getCachedContext(m_scaler.release(), width, height, source, width, height,
-                                            static_cast<AVPixelFormat>(m_picture->format), SWS_POINT, nullptr, nullptr,
-                                            nullptr));
+        // A picture of another size than the codec takes is scaled to it, never padded.
+        bool const sameSize = width == m_picture->width && height == m_picture->height;
+        m_scaler.reset(sws_getCachedContext(m_scaler.release(), width, height, source, m_picture->width,
+                                            m_picture->height, static_cast<AVPixelFormat>(m_picture->format),
+                                            sameSize ? SWS_POINT : SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!m_scaler)
             Fail("no conversion to the encoder's pictures");
         std::uint8_t const* planes[4] = {pixels, nullptr, nullptr, nullptr};
@@ -491,26 +499,38 @@ private:
         sws_scale(m_scaler.get(), planes, strides, 0, height, m_picture->data, m_picture->linesize);
     }
 
+    // DV's pixels are not square: its frame shows 4:3, or 16:9 for a camera nearer that shape.
+    bool Widescreen() const
+    {
+        return m_settings.subtype == EX_MovieWriter::s_dvStream && m_settings.height > 0 &&
+               double(m_settings.width) / m_settings.height > (4.0 / 3.0 + 16.0 / 9.0) / 2;
+    }
+
+    AVRational PixelAspect() const
+    {
+        if (m_settings.subtype != EX_MovieWriter::s_dvStream)
+            return {1, 1};
+        if (m_settings.ntsc)
+            return Widescreen() ? AVRational{32, 27} : AVRational{8, 9};
+        return Widescreen() ? AVRational{64, 45} : AVRational{16, 15};
+    }
+
+    // The picture over the whole DV frame at its pixel aspect; a camera of another shape than the frame's fills it
+    // one way and is centred between black bars the other.
     QImage FitInto(QImage const& picture) const
     {
         QImage fitted(m_layout.width, m_layout.height, QImage::Format_ARGB32);
         fitted.fill(Qt::black);
-        QSize const size = picture.size().scaled(fitted.size(), Qt::KeepAspectRatio);
+        AVRational const aspect = PixelAspect();
+        // In square pixels the frame is this wide.
+        double const shownWidth = double(fitted.width()) * aspect.num / aspect.den;
+        QSizeF const shown = QSizeF(picture.size()).scaled(QSizeF(shownWidth, fitted.height()), Qt::KeepAspectRatio);
+        double const width = std::min<double>(fitted.width(), shown.width() * aspect.den / aspect.num);
+        double const height = std::min<double>(fitted.height(), shown.height());
         QPainter painter(&fitted);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(
-            QRect(QPoint((fitted.width() - size.width()) / 2, (fitted.height() - size.height()) / 2), size), picture);
+        painter.drawImage(QRectF((fitted.width() - width) / 2, (fitted.height() - height) / 2, width, height), picture);
         return fitted;
-    }
-
-    // Black in every plane, for the padding the picture does not cover.
-    void ClearPicture()
-    {
-        std::ptrdiff_t linesizes[4] = {};
-        for (int plane = 0; plane < 4; ++plane)
-            linesizes[plane] = m_picture->linesize[plane];
-        av_image_fill_black(m_picture->data, linesizes, static_cast<AVPixelFormat>(m_picture->format), AVCOL_RANGE_JPEG,
-                            m_picture->width, m_picture->height);
     }
 
     // Sound up to the time (in samples of the written rate): the mix, then silence where it ends before the movie.
@@ -680,6 +700,19 @@ std::string EX_MovieWriter::ImageSequenceName(std::string const& target, int fra
     char digits[16];
     std::snprintf(digits, sizeof digits, "%04d", frame);
     return target.substr(0, cut) + digits + target.substr(cut);
+}
+
+EX_MovieWriter::Size EX_MovieWriter::WrittenSize(Settings const& settings)
+{
+    using namespace EX_MovieWriterDetail;
+    if (settings.subtype == s_dvStream) {
+        Layout const layout = LayoutOf(settings);
+        return {layout.width, layout.height};
+    }
+    if (VideoCodecOf(settings) != AV_CODEC_ID_CINEPAK)
+        return {settings.width, settings.height};
+    auto const nearest = [](int length) { return std::max(4, (length + 2) / 4 * 4); };
+    return {nearest(settings.width), nearest(settings.height)};
 }
 
 int EX_MovieWriter::OutputFrameCount(Settings const& settings, int sceneFrames)

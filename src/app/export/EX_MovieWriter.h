@@ -42,6 +42,14 @@ public:
 
     // The file names an image sequence writes for the target "name.ext": name0001.ext, name0002.ext, ...
     static std::string ImageSequenceName(std::string const& target, int frame);
+    struct Size
+    {
+        int width;
+        int height;
+    };
+    // The size of the pictures written: the settings' size, brought to the nearest that the codec takes (Cinepak
+    // takes multiples of 4); the rendered picture is scaled to it. A DV stream's size is the standard's.
+    static Size WrittenSize(Settings const& settings);
     // How many frames the movie holds for so many scene frames (a DV stream runs at its own rate).
     static int OutputFrameCount(Settings const& settings, int sceneFrames);
 };

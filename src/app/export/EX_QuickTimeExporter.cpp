@@ -106,7 +106,8 @@ void EX_QuickTimeExporter::GetFormatsInfo(std::vector<FormatInfo>& formats) cons
         format.format = each.subtype;
         format.name = UT_LoadString(UT_String(each.name), nullptr);
         format.extension = UT_String(each.extension);
-        format.player = each.subtype != EX_MovieWriter::s_imageSequence;
+        // The player reads neither image sequences nor DV streams.
+        format.player = each.subtype != EX_MovieWriter::s_imageSequence && each.subtype != EX_MovieWriter::s_dvStream;
         formats.push_back(format);
     }
 }

@@ -9,6 +9,7 @@
 #include "document/scene/AS_SoundLevel.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "foundation/messages/UT_MessageBox.h"
 #include "foundation/messages/UT_Progress.h"
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
@@ -16,6 +17,7 @@
 #include "graphics/bitmap/BM_PixelRgb24.h"
 #include "graphics/bitmap/BM_PixelRgba32.h"
 #include "graphics/drawing/GR_BitmapDrawingObj.h"
+#include "graphics/imagecodec/QT_Exception.h"
 #include "graphics/imagefile/BM_QDTBitmap.h"
 #include "uikit/settings/PR_DialogWidgets.h"
 
@@ -184,6 +186,21 @@ private:
     std::thread m_worker;
 };
 
+// The movie opened for reading; a file that opens as no movie we can read is named as damaged, not by a codec
+// error's number.
+std::unique_ptr<MMX_MovieReader> OpenMovie(const PL_FileSpec& file)
+{
+    try {
+        return std::make_unique<MMX_MovieReader>(file.GetFilePath());
+    } catch (const QT_Exception& failure) {
+        if (failure.m_error == QT_Exception::s_fileNotFound)
+            throw;
+        throw std::runtime_error(
+            UT_FormatMessage(UT_LoadString(UT_String("IDS_MMX_MOVIE_UNREADABLE"), kTable), file.GetDisplayName())
+                .utf8());
+    }
+}
+
 // Signals a cancel through the import's unwinding, so that the levels made so far go with it.
 struct Cancelled
 {
@@ -232,7 +249,9 @@ UT_Command* MMX_MovieClipImportCommand::Import(std::vector<DopeSheetLevelId>& le
     using namespace MMX_MovieClipImportParts;
     if (m_frameRate <= 0)
         throw std::invalid_argument("the frame rate must be positive");
-    MMX_MovieReader reader(m_file.GetFilePath());
+    const std::unique_ptr<MMX_MovieReader> opened = OpenMovie(m_file);
+    MMX_MovieReader& reader = *opened;
+    std::vector<UT_String> warnings;
     const auto frames = std::int64_t(std::ceil(reader.GetDuration() * m_frameRate - 1e-6));
     if (reader.HasVideo() && frames > 0) {
         // Refused before anything is made when the drawings could not fit in memory.
@@ -289,17 +308,31 @@ UT_Command* MMX_MovieClipImportCommand::Import(std::vector<DopeSheetLevelId>& le
             level->SetCellDrawingId(drawing, unsigned(frame));
         }
     }
+    // Read once the decoding thread has stopped.
+    if (const int skipped = reader.GetSkippedPictureCount(); skipped > 0)
+        warnings.push_back(UT_FormatMessage(UT_LoadString(UT_String("IDS_MMX_MOVIE_PICTURES_SKIPPED"), kTable), skipped,
+                                            m_file.GetDisplayName()));
     if (reader.HasSound()) {
         std::vector<DopeSheetLevelId> made;
         std::vector<AS_CommonLevelId> common;
         auto* sound =
             dynamic_cast<AS_SoundLevel*>(DC_CreateLevel(m_scene, 1, m_name, kSoundLevelType, 1, made, common));
+        const bool hasPictures = !levels.empty();
         levels.insert(levels.end(), made.begin(), made.end());
-        if (!sound || sound->Import(m_file, 0) == 0)
-            throw std::runtime_error(
-                UT_FormatMessage(UT_LoadString(UT_String("IDS_MMX_INVALID_FORMAT"), kTable), m_file.GetDisplayName())
-                    .utf8());
+        if (!sound || sound->Import(m_file, 0) == 0) {
+            if (!hasPictures)
+                throw std::runtime_error(UT_FormatMessage(UT_LoadString(UT_String("IDS_MMX_INVALID_FORMAT"), kTable),
+                                                          m_file.GetDisplayName())
+                                             .utf8());
+            // The pictures are worth having without their sound.
+            levels.resize(levels.size() - made.size());
+            TakeBack(made);
+            warnings.push_back(UT_FormatMessage(UT_LoadString(UT_String("IDS_MMX_MOVIE_SOUND_LEFT_OUT"), kTable),
+                                                m_file.GetDisplayName()));
+        }
     }
+    for (const UT_String& warning : warnings)
+        UT_MessageBox(UT_MessageHandler::kWarning, UT_String(), warning);
     if (levels.empty())
         return nullptr;
     std::vector<AS_CommonLevelId> commonIds;

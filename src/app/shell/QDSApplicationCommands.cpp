@@ -37,7 +37,7 @@ namespace {
 constexpr char kMovieExtension[] = "mov";
 constexpr char kFlashExtension[] = "swf";
 constexpr char kExportingCaption[] = "Exporting";
-constexpr char kMovieClipFilter[] = "Movie (*.mov);;MPEG (*.mpg);;AVI (*.avi);;";
+constexpr char kMovieClipFilter[] = "Movie (*.mov *.mp4 *.m4v);;MPEG (*.mpg *.mpeg);;AVI (*.avi);;";
 constexpr int kMaxAlpha = 100;
 
 void ShowError(UT_String const& text)

@@ -68,30 +68,45 @@ struct PlanarYuv
     int chromaShiftX = 0;
     int chromaShiftY = 0;
     bool fullRange = false;
+    bool bt709 = false;
 };
 
-std::optional<PlanarYuv> PlanarYuvOf(int format)
+// Only BT.601 (also what an untagged stream is taken to be, as libswscale takes it) and BT.709 are converted here;
+// other matrices go through libswscale with their own coefficients.
+std::optional<PlanarYuv> PlanarYuvOf(const AVFrame& frame)
 {
-    switch (format) {
+    bool bt709 = false;
+    switch (frame.colorspace) {
+    case AVCOL_SPC_UNSPECIFIED:
+    case AVCOL_SPC_BT470BG:
+    case AVCOL_SPC_SMPTE170M:
+        break;
+    case AVCOL_SPC_BT709:
+        bt709 = true;
+        break;
+    default:
+        return std::nullopt;
+    }
+    const bool full = frame.color_range == AVCOL_RANGE_JPEG;
+    switch (frame.format) {
     case AV_PIX_FMT_YUV420P:
-        return PlanarYuv{1, 1, false};
+        return PlanarYuv{1, 1, full, bt709};
     case AV_PIX_FMT_YUVJ420P:
-        return PlanarYuv{1, 1, true};
+        return PlanarYuv{1, 1, true, bt709};
     case AV_PIX_FMT_YUV422P:
-        return PlanarYuv{1, 0, false};
+        return PlanarYuv{1, 0, full, bt709};
     case AV_PIX_FMT_YUVJ422P:
-        return PlanarYuv{1, 0, true};
+        return PlanarYuv{1, 0, true, bt709};
     case AV_PIX_FMT_YUV444P:
-        return PlanarYuv{0, 0, false};
+        return PlanarYuv{0, 0, full, bt709};
     case AV_PIX_FMT_YUVJ444P:
-        return PlanarYuv{0, 0, true};
+        return PlanarYuv{0, 0, true, bt709};
     default:
         return std::nullopt;
     }
 }
 
-// The BT.601 terms (libswscale's default for these formats) per byte value, with 16 fraction bits; the luma term
-// carries the rounding.
+// The BT.601 or BT.709 terms per byte value, with 16 fraction bits; the luma term carries the rounding.
 struct YuvTerms
 {
     std::array<std::int32_t, 256> luma{};
@@ -101,8 +116,14 @@ struct YuvTerms
     std::array<std::int32_t, 256> blueFromU{};
 };
 
-YuvTerms MakeYuvTerms(bool fullRange)
+YuvTerms MakeYuvTerms(bool fullRange, bool bt709)
 {
+    // From the luma weights of red (kr) and blue (kb).
+    const double kr = bt709 ? 0.2126 : 0.299;
+    const double kb = bt709 ? 0.0722 : 0.114;
+    const double kg = 1.0 - kr - kb;
+    const double redFromV = 2.0 * (1.0 - kr);
+    const double blueFromU = 2.0 * (1.0 - kb);
     const double lumaScale = fullRange ? 1.0 : 255.0 / 219.0;
     const double chromaScale = fullRange ? 1.0 : 255.0 / 224.0;
     const int black = fullRange ? 0 : 16;
@@ -111,18 +132,22 @@ YuvTerms MakeYuvTerms(bool fullRange)
     for (int i = 0; i < 256; ++i) {
         terms.luma[i] = fixed((i - black) * lumaScale) + (1 << 15);
         const double chroma = (i - 128) * chromaScale;
-        terms.redFromV[i] = fixed(1.402 * chroma);
-        terms.greenFromU[i] = fixed(-0.344136 * chroma);
-        terms.greenFromV[i] = fixed(-0.714136 * chroma);
-        terms.blueFromU[i] = fixed(1.772 * chroma);
+        terms.redFromV[i] = fixed(redFromV * chroma);
+        terms.greenFromU[i] = fixed(-blueFromU * kb / kg * chroma);
+        terms.greenFromV[i] = fixed(-redFromV * kr / kg * chroma);
+        terms.blueFromU[i] = fixed(blueFromU * chroma);
     }
     return terms;
 }
 
-const YuvTerms& YuvTermsFor(bool fullRange)
+const YuvTerms& YuvTermsFor(bool fullRange, bool bt709)
 {
-    static const YuvTerms video = MakeYuvTerms(false);
-    static const YuvTerms full = MakeYuvTerms(true);
+    static const YuvTerms video = MakeYuvTerms(false, false);
+    static const YuvTerms full = MakeYuvTerms(true, false);
+    static const YuvTerms video709 = MakeYuvTerms(false, true);
+    static const YuvTerms full709 = MakeYuvTerms(true, true);
+    if (bt709)
+        return fullRange ? full709 : video709;
     return fullRange ? full : video;
 }
 
@@ -154,7 +179,7 @@ template <int pixelBytes>
 void YuvToRgb(const AVFrame* source, const PlanarYuv& layout, int first, int last, unsigned char* rows,
               std::size_t rowBytes)
 {
-    const YuvTerms& terms = YuvTermsFor(layout.fullRange);
+    const YuvTerms& terms = YuvTermsFor(layout.fullRange, layout.bt709);
     for (int y = first; y < last; ++y) {
         const std::uint8_t* lumas = source->data[0] + std::ptrdiff_t(y) * source->linesize[0];
         const std::uint8_t* us = source->data[1] + std::ptrdiff_t(y >> layout.chromaShiftY) * source->linesize[1];
@@ -389,13 +414,19 @@ int MMX_MovieReader::Frame::GetHeight() const
 bool MMX_MovieReader::ReceiveFrame(AVFrame* frame)
 {
     for (;;) {
-        if (avcodec_receive_frame(m_codec, frame) < 0)
+        const int received = avcodec_receive_frame(m_codec, frame);
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
             return false;
+        if (received < 0) {
+            ++m_skippedPictures;
+            return false;
+        }
         const int width = frame->width;
         const int height = frame->height;
         if (width > 0 && height > 0 && width <= MMX_MovieReaderParts::kMaxSide &&
             height <= MMX_MovieReaderParts::kMaxSide && sws_isSupportedInput(AVPixelFormat(frame->format)) > 0)
             return true;
+        ++m_skippedPictures;
         av_frame_unref(frame);
     }
 }
@@ -419,8 +450,11 @@ bool MMX_MovieReader::ReadFrame(Frame& frame)
             m_flushed = true;
             continue;
         }
-        if (m_packet->stream_index == m_video)
-            avcodec_send_packet(m_codec, m_packet);
+        if (m_packet->stream_index == m_video) {
+            const int sent = avcodec_send_packet(m_codec, m_packet);
+            if (sent < 0 && sent != AVERROR(EAGAIN))
+                ++m_skippedPictures;
+        }
         av_packet_unref(m_packet);
     }
     const AVStream* stream = m_format->streams[m_video];
@@ -443,7 +477,7 @@ void MMX_MovieReader::ConvertFrame(const Frame& frame, PixelLayout layout, unsig
 
 SwsContext* MMX_MovieReader::Scaler(const AVFrame* source, int target)
 {
-    const ScalerKey key{source->width, source->height, source->format, target};
+    const ScalerKey key{source->width, source->height, source->format, target, source->colorspace, source->color_range};
     if (m_scaler && key == m_scalerKey)
         return m_scaler;
     sws_freeContext(m_scaler);
@@ -465,13 +499,18 @@ SwsContext* MMX_MovieReader::Scaler(const AVFrame* source, int target)
         m_scaler = nullptr;
         throw QT_Exception(QT_Exception::s_memoryFull);
     }
+    // The stream's own matrix and range, not the BT.601 libswscale takes by default.
+    const int matrix = source->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : int(source->colorspace);
+    const int* coefficients = sws_getCoefficients(matrix);
+    sws_setColorspaceDetails(m_scaler, coefficients, source->color_range == AVCOL_RANGE_JPEG ? 1 : 0, coefficients, 1,
+                             0, 1 << 16, 1 << 16);
     m_scalerKey = key;
     return m_scaler;
 }
 
 void MMX_MovieReader::Convert(const AVFrame* source, int target, unsigned char* rows, std::size_t rowBytes)
 {
-    const auto yuv = MMX_MovieReaderParts::PlanarYuvOf(source->format);
+    const auto yuv = MMX_MovieReaderParts::PlanarYuvOf(*source);
     if (yuv && (target == AV_PIX_FMT_RGB24 || target == AV_PIX_FMT_RGBA)) {
         const auto convert =
             target == AV_PIX_FMT_RGB24 ? MMX_MovieReaderParts::YuvToRgb<3> : MMX_MovieReaderParts::YuvToRgb<4>;

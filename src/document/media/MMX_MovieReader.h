@@ -82,6 +82,10 @@ public:
     // ReadFrame: one thread may convert while another decodes.
     void ConvertFrame(const Frame& frame, PixelLayout layout, unsigned char* rows, std::size_t rowBytes);
 
+    // How many pictures the decoder rejected or gave in a form that cannot be converted: they were skipped. Read it
+    // on the thread that reads the frames, or once it has stopped.
+    int GetSkippedPictureCount() const { return m_skippedPictures; }
+
     // Goes back to the last key frame at or before the time, so that reading forward from there reaches it.
     void SeekToKeyFrame(double seconds);
 
@@ -104,6 +108,8 @@ private:
         int height = 0;
         int source = -1;
         int target = -1;
+        int colorspace = -1;
+        int range = -1;
         bool operator==(const ScalerKey&) const = default;
     };
     class BandWorkers;
@@ -114,6 +120,7 @@ private:
     int m_audio = -1;
     bool m_hasAlpha = false;
     bool m_flushed = false;
+    int m_skippedPictures = 0;
     double m_duration = 0.0;
     std::int64_t m_startTime = 0;
 };

@@ -139,7 +139,8 @@ bool MMX_Util::IsFormatSupported(UT_String const& extension)
     if (lower.empty())
         return false;
     // Movies: the sound of an imported movie clip is read from the movie itself.
-    if (lower == "mov" || lower == "moov" || lower == "mpg" || lower == "mpeg" || lower == "avi")
+    if (lower == "mov" || lower == "moov" || lower == "mp4" || lower == "m4v" || lower == "mpg" || lower == "mpeg" ||
+        lower == "avi")
         return true;
     for (auto const& [name, extensions] : Formats()) {
         if (extensions.contains(lower))

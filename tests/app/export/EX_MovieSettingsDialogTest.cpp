@@ -95,3 +95,41 @@ TEST(MovieSettingsDialogTest, WhatAFormatLacksIsDisabled)
                   QString::fromLatin1(each.codec));
     }
 }
+
+// The size fields show the size written: Cinepak takes multiples of 4, the other codecs the size as it is.
+TEST(MovieSettingsDialogTest, TheSizeShownIsTheSizeTheCodecWrites)
+{
+    for (unsigned long const subtype : {EX_MovieWriter::s_avi, EX_MovieWriter::s_quickTimeMovie}) {
+        QT_AtomContainer settings = EX_QuickTimeExporter::DefaultComponentSettings(subtype);
+        EX_QuickTimeExporter::TrySetVideoSize(settings, UT_Size(500, 375));
+        EX_MovieSettingsDialog dialog(subtype, settings, QImage(), nullptr);
+        auto* codec = MovieSettingsDialogTest_Widget<QComboBox>(dialog, "m_cbCodec");
+        auto* width = MovieSettingsDialogTest_Widget<QLineEdit>(dialog, "m_leWidth");
+        auto* height = MovieSettingsDialogTest_Widget<QLineEdit>(dialog, "m_leHeight");
+        bool const cinepak = codec->currentText() == QLatin1String("Cinepak");
+        EXPECT_EQ(width->text(), QStringLiteral("500"));
+        EXPECT_EQ(height->text(), cinepak ? QStringLiteral("376") : QStringLiteral("375"));
+        if (!cinepak) {
+            codec->setCurrentIndex(codec->findText(QStringLiteral("Cinepak")));
+            EXPECT_EQ(height->text(), QStringLiteral("376"));
+        }
+        height->setText(QStringLiteral("241"));
+        emit height->editingFinished();
+        EXPECT_EQ(height->text(), QStringLiteral("240"));
+    }
+}
+
+// A DV stream's rate is its standard's: 25 for PAL, 29.97 for NTSC, shown and not editable, whatever the project's.
+TEST(MovieSettingsDialogTest, DvShowsTheStandardsFrameRate)
+{
+    QT_AtomContainer settings = EX_QuickTimeExporter::DefaultComponentSettings(EX_MovieWriter::s_dvStream);
+    EX_QuickTimeExporter::TrySetFrameRate(settings, 12);
+    EX_MovieSettingsDialog dialog(EX_MovieWriter::s_dvStream, settings, QImage(), nullptr);
+    auto* rate = MovieSettingsDialogTest_Widget<QLineEdit>(dialog, "m_leFrameRate");
+    auto* codec = MovieSettingsDialogTest_Widget<QComboBox>(dialog, "m_cbCodec");
+    EXPECT_EQ(rate->text(), QStringLiteral("25"));
+    EXPECT_FALSE(rate->isEnabled());
+    codec->setCurrentIndex(codec->findText(QStringLiteral("DV - NTSC")));
+    EXPECT_EQ(rate->text(), QStringLiteral("29.97"));
+    EXPECT_FALSE(rate->isEnabled());
+}

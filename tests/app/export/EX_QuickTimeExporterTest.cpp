@@ -69,11 +69,11 @@ std::optional<QByteArray> QuickTimeExporterTest_Run(QString const& tool, QString
 QJsonObject QuickTimeExporterTest_Probe(QString const& path)
 {
     std::optional<QByteArray> const out = QuickTimeExporterTest_Run(
-        QStringLiteral("ffprobe"),
-        {QStringLiteral("-count_frames"), QStringLiteral("-show_entries"),
-         QStringLiteral("stream=codec_type,codec_name,width,height,nb_read_frames,time_base,sample_rate:format="
-                        "format_name"),
-         QStringLiteral("-of"), QStringLiteral("json"), path});
+        QStringLiteral("ffprobe"), {QStringLiteral("-count_frames"), QStringLiteral("-show_entries"),
+                                    QStringLiteral("stream=codec_type,codec_name,width,height,nb_read_frames,time_base,"
+                                                   "sample_rate,sample_aspect_ratio:format="
+                                                   "format_name"),
+                                    QStringLiteral("-of"), QStringLiteral("json"), path});
     return out ? QJsonDocument::fromJson(*out).object() : QJsonObject();
 }
 
@@ -317,6 +317,9 @@ TEST_F(QuickTimeExporterTest, EachFormatReadsBackWithItsCodecSizeFramesAndSound)
         EXPECT_EQ(video.value(QStringLiteral("width")).toInt(), each.width);
         EXPECT_EQ(video.value(QStringLiteral("height")).toInt(), each.height);
         EXPECT_EQ(video.value(QStringLiteral("nb_read_frames")).toString().toInt(), each.frames);
+        if (each.subtype == W::s_dvStream) {
+            EXPECT_EQ(video.value(QStringLiteral("sample_aspect_ratio")).toString(), QLatin1String("16:15"));
+        }
         if (each.timeBase) {
             EXPECT_EQ(video.value(QStringLiteral("time_base")).toString(), QLatin1String(each.timeBase));
         }
@@ -335,14 +338,8 @@ TEST_F(QuickTimeExporterTest, EachFormatReadsBackWithItsCodecSizeFramesAndSound)
             int const scene = each.subtype == W::s_dvStream ? frame * kRate / 25 : frame;
             QImage expected = rendered[std::size_t(scene)];
             if (each.subtype == W::s_dvStream) {
-                // Fitted between black bars: 320 x 240 fills 720 x 540 of the 576 lines.
-                QImage fitted(720, 576, QImage::Format_RGB888);
-                fitted.fill(Qt::black);
-                QPainter painter(&fitted);
-                painter.setRenderHint(QPainter::SmoothPixmapTransform);
-                painter.drawImage(QRect(0, 18, 720, 540), expected);
-                painter.end();
-                expected = fitted;
+                // 4:3 fills the whole frame: its pixels are 16:15.
+                expected = expected.scaled(720, 576, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             }
             worst = std::min(worst, QuickTimeExporterTest_Psnr(expected, decoded[std::size_t(frame)]));
         }
@@ -512,4 +509,131 @@ TEST_F(QuickTimeExporterTest, AFailedOrCancelledExportKeepsTheOldFile)
                       QStringList{QStringLiteral("keep.mov")});
         }
     }
+}
+
+namespace {
+
+// The first picture of a file as ffmpeg decodes it, with its alpha.
+QImage QuickTimeExporterTest_DecodedRgba(QString const& path, int width, int height)
+{
+    std::optional<QByteArray> const raw = QuickTimeExporterTest_Run(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-i"), path, QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
+         QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgba"), QStringLiteral("-")});
+    if (!raw || raw->size() < qsizetype(width) * height * 4)
+        return {};
+    return QImage(reinterpret_cast<uchar const*>(raw->constData()), width, height, width * 4, QImage::Format_RGBA8888)
+        .copy();
+}
+
+} // namespace
+
+// A sequence's pictures carry the scene's background as opaque pixels; settings that keep the alpha leave the
+// background clear, and what is drawn stays opaque either way.
+TEST_F(QuickTimeExporterTest, ImageSequenceIsOpaqueUnlessItsSettingsKeepTheAlpha)
+{
+    VS_RGBA const background = m_project->GetDopeSheetAt(0)->GetBackgroundColor();
+    for (bool const keepAlpha : {false, true}) {
+        SCOPED_TRACE(keepAlpha ? "alpha kept" : "default");
+        if (keepAlpha) {
+            // The format's own defaults ask for alpha.
+            QByteArray const bytes = EX_QuickTimeExporter::DefaultComponentSettings(W::s_imageSequence).ToBytes();
+            PR_Preferences::GetInstance()->StoreUserBinaryPref(
+                UT_String("ExportQuickTime"), UT_String("grex"),
+                std::string(bytes.constData(), std::size_t(bytes.size())));
+        }
+        QString const name = keepAlpha ? QStringLiteral("clear") : QStringLiteral("opaque");
+        ASSERT_TRUE(Export(W::s_imageSequence, PL_FileSpec(m_folder.filePath(name + ".png").toUtf8().constData()),
+                           nullptr, keepAlpha ? EX_ExporterBase::kStoredSettings : EX_ExporterBase::kDefaultSettings));
+        QImage const picture = QuickTimeExporterTest_DecodedRgba(m_folder.filePath(name + "0001.png"), kWidth, kHeight);
+        ASSERT_FALSE(picture.isNull());
+        QRgb const corner = picture.pixel(0, 0);
+        if (keepAlpha) {
+            EXPECT_EQ(qAlpha(corner), 0);
+        } else {
+            EXPECT_EQ(qAlpha(corner), 255);
+            EXPECT_EQ(qRed(corner), background.r);
+            EXPECT_EQ(qGreen(corner), background.g);
+            EXPECT_EQ(qBlue(corner), background.b);
+        }
+        // The first frame's box is red 200, green 40, blue 0.
+        int box = 0;
+        int opaqueInBox = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                QRgb const pixel = picture.pixel(x, y);
+                if (std::abs(qRed(pixel) - 200) < 6 && std::abs(qGreen(pixel) - 40) < 6 && qBlue(pixel) < 6) {
+                    ++box;
+                    opaqueInBox += qAlpha(pixel) == 255;
+                }
+            }
+        // Only the anti-aliased edge may be partly clear.
+        EXPECT_GT(box, 100);
+        EXPECT_GT(opaqueInBox, box / 2);
+    }
+}
+
+namespace {
+
+// The centre of the pixels near a colour, or (-1, -1) when there are none.
+QPointF QuickTimeExporterTest_CentreOf(QImage const& picture, QRgb colour)
+{
+    double x = 0;
+    double y = 0;
+    int count = 0;
+    for (int row = 0; row < picture.height(); ++row)
+        for (int column = 0; column < picture.width(); ++column) {
+            QRgb const pixel = picture.pixel(column, row);
+            if (std::abs(qRed(pixel) - qRed(colour)) < 24 && std::abs(qGreen(pixel) - qGreen(colour)) < 24 &&
+                std::abs(qBlue(pixel) - qBlue(colour)) < 24) {
+                x += column;
+                y += row;
+                ++count;
+            }
+        }
+    return count == 0 ? QPointF(-1, -1) : QPointF(x / count, y / count);
+}
+
+} // namespace
+
+// A camera of an odd height: a codec that takes only multiples of 4 gets the picture scaled to the nearest such
+// size, with no black row, and the box where the QuickTime movie has it.
+TEST_F(QuickTimeExporterTest, ACodecNeedingMultiplesOfFourGetsThePictureScaled)
+{
+    m_project->SettingsChanged(kRate, 500, 375);
+    m_scenes.InitIterator(m_project.get(), true, -1, -1);
+    QString const reference = m_folder.filePath(QStringLiteral("reference.mov"));
+    ASSERT_TRUE(Export(W::s_quickTimeMovie, PL_FileSpec(reference.toUtf8().constData())));
+    std::vector<QImage> const expected = Decoded(reference, 500, 375);
+    ASSERT_EQ(expected.size(), std::size_t(kFrames));
+    QRgb const ink = qRgb(200, 40, 0);
+    QPointF const centre = QuickTimeExporterTest_CentreOf(expected[0], ink);
+    ASSERT_GE(centre.x(), 0);
+
+    QString const path = m_folder.filePath(QStringLiteral("odd.avi"));
+    ASSERT_TRUE(Export(W::s_avi, PL_FileSpec(path.toUtf8().constData())));
+    QJsonObject const video = QuickTimeExporterTest_Stream(QuickTimeExporterTest_Probe(path), "video");
+    EXPECT_EQ(video.value(QStringLiteral("width")).toInt(), 500);
+    ASSERT_EQ(video.value(QStringLiteral("height")).toInt(), 376);
+    std::vector<QImage> const decoded = Decoded(path, 500, 376);
+    ASSERT_EQ(decoded.size(), std::size_t(kFrames));
+    // The last row shows the background as the QuickTime movie's last row does.
+    QImage const& first = decoded[0];
+    for (int x = 0; x < 500; x += 25) {
+        QRgb const written = first.pixel(x, 375);
+        QRgb const wanted = expected[0].pixel(x, 374);
+        EXPECT_NEAR(qGray(written), qGray(wanted), 24) << x;
+    }
+    QPointF const scaled = QuickTimeExporterTest_CentreOf(first, ink);
+    EXPECT_NEAR(scaled.x(), centre.x(), 1.0);
+    EXPECT_NEAR(scaled.y(), centre.y() * 376.0 / 375.0, 1.0);
+
+    // A 4:3 camera fills the PAL DV frame (16:15 pixels), the box where it is in the camera's picture.
+    QString const dv = m_folder.filePath(QStringLiteral("odd.dv"));
+    ASSERT_TRUE(Export(W::s_dvStream, PL_FileSpec(dv.toUtf8().constData())));
+    std::vector<QImage> const standard = Decoded(dv, 720, 576);
+    ASSERT_FALSE(standard.empty());
+    QPointF const filled = QuickTimeExporterTest_CentreOf(standard[0], ink);
+    EXPECT_NEAR(filled.x() * 500.0 / 720.0, centre.x(), 1.0);
+    EXPECT_NEAR(filled.y() * 375.0 / 576.0, centre.y(), 1.0);
 }

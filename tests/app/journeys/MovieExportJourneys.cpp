@@ -184,3 +184,135 @@ TEST_F(Journey, FileExportWritesAMovieWithSoundAndAnSwfAndPlaysEach)
     app.ChooseMenu(app.MenuPathOf("export"));
     EXPECT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
 }
+
+namespace {
+
+// The export dialog's answer without the player: the format, the name, then OK.
+std::function<void(QWidget*)> MovieJourney_ExportQuietly(QString const& format, QString const& name)
+{
+    return [format, name](QWidget* dialog) {
+        auto* formats = dialog->findChild<QComboBox*>(QStringLiteral("exportFormat"));
+        ASSERT_NE(formats, nullptr);
+        int const index = formats->findText(format);
+        ASSERT_GE(index, 0) << format.toStdString();
+        formats->setCurrentIndex(index);
+        emit formats->activated(index);
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, name);
+        auto* player = dialog->findChild<QCheckBox*>(QStringLiteral("launchPlayer"));
+        if (player->isChecked() && player->isEnabled())
+            player->click();
+        EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
+    };
+}
+
+// The first picture of a file as ffmpeg decodes it, with alpha; null when the size is not the one given.
+QImage MovieJourney_FirstPicture(PL_FileSpec const& file, int width, int height)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
+                                            QString::fromStdString(file.GetUTF8Path()), QStringLiteral("-frames:v"),
+                                            QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("rawvideo"),
+                                            QStringLiteral("-pix_fmt"), QStringLiteral("rgba"), QStringLiteral("-")});
+    ffmpeg.waitForFinished(60000);
+    QByteArray const raw = ffmpeg.readAllStandardOutput();
+    if (raw.size() != qsizetype(width) * height * 4)
+        return {};
+    return QImage(reinterpret_cast<uchar const*>(raw.constData()), width, height, width * 4, QImage::Format_RGBA8888)
+        .copy();
+}
+
+QSize MovieJourney_VideoSize(PL_FileSpec const& file)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v"),
+                 QStringLiteral("-show_entries"), QStringLiteral("stream=width,height"), QStringLiteral("-of"),
+                 QStringLiteral("json"), QString::fromStdString(file.GetUTF8Path())});
+    probe.waitForFinished(60000);
+    QJsonObject const stream = QJsonDocument::fromJson(probe.readAllStandardOutput())
+                                   .object()
+                                   .value(QStringLiteral("streams"))
+                                   .toArray()
+                                   .at(0)
+                                   .toObject();
+    return {stream.value(QStringLiteral("width")).toInt(), stream.value(QStringLiteral("height")).toInt()};
+}
+
+// The centre of the bitmap's gradient pixels in the picture.
+QPointF MovieJourney_GradientCentre(QImage const& picture)
+{
+    double x = 0;
+    double y = 0;
+    int count = 0;
+    for (int row = 0; row < picture.height(); ++row)
+        for (int column = 0; column < picture.width(); ++column) {
+            QRgb const pixel = picture.pixel(column, row);
+            if (std::abs(qGreen(pixel) - 90) < 16 && std::abs(qRed(pixel) + qBlue(pixel) - 255) < 40) {
+                x += column;
+                y += row;
+                ++count;
+            }
+        }
+    return count == 0 ? QPointF(-1, -1) : QPointF(x / count, y / count);
+}
+
+} // namespace
+
+// A camera of 500 x 375: the QuickTime movie keeps the size; the AVI (Cinepak takes multiples of 4) is scaled to
+// 500 x 376 with no black row; the image sequence's pictures are opaque, the scene's background in their corners;
+// and the bitmap's centre is where the QuickTime movie has it in each.
+TEST_F(Journey, FileExportWritesOpaqueImagesAndAnAviOfTheCodecsSizeWithThePictureInPlace)
+{
+    app.Start();
+    CAnimationSetObj& project = *app.Application().GetWorkingDoc()->GetAnimationSet();
+    project.SettingsChanged(project.GetFrameRate(), 500, 375);
+    MovieJourney_ArrangeScene(project);
+    PL_FileSpec movies;
+    ASSERT_EQ(movies.InitUserMoviesFolder(), 0);
+    auto const exportAs = [&](QString const& format, QString const& name) {
+        app.AnswerDialog(MovieJourney_ExportQuietly(format, name.section(QLatin1Char('.'), 0, 0)));
+        app.ChooseMenu(app.MenuPathOf("export"));
+        EXPECT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+        EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QLatin1Char('\n')).toStdString();
+        PL_FileSpec file = movies;
+        EXPECT_EQ(file.Add(UT_String(name.toUtf8().constData())), 0);
+        return file;
+    };
+
+    PL_FileSpec const reference = exportAs(QStringLiteral("QuickTime Movie"), QStringLiteral("odd.mov"));
+    EXPECT_EQ(MovieJourney_VideoSize(reference), QSize(500, 375));
+    QImage const wanted = MovieJourney_FirstPicture(reference, 500, 375);
+    ASSERT_FALSE(wanted.isNull());
+    QPointF const centre = MovieJourney_GradientCentre(wanted);
+    ASSERT_GE(centre.x(), 0);
+
+    PL_FileSpec const avi = exportAs(QStringLiteral("AVI"), QStringLiteral("odd.avi"));
+    ASSERT_EQ(MovieJourney_VideoSize(avi), QSize(500, 376));
+    QImage const scaled = MovieJourney_FirstPicture(avi, 500, 376);
+    ASSERT_FALSE(scaled.isNull());
+    for (int x = 0; x < 500; x += 25)
+        EXPECT_NEAR(qGray(scaled.pixel(x, 375)), qGray(wanted.pixel(x, 374)), 24) << "bottom row at " << x;
+    QPointF const aviCentre = MovieJourney_GradientCentre(scaled);
+    EXPECT_NEAR(aviCentre.x(), centre.x(), 1.0);
+    EXPECT_NEAR(aviCentre.y(), centre.y() * 376.0 / 375.0, 1.0);
+
+    exportAs(QStringLiteral("Image Sequence"), QStringLiteral("odd.png"));
+    PL_FileSpec first = movies;
+    ASSERT_EQ(first.Add(UT_String("odd0001.png")), 0);
+    QImage const image = MovieJourney_FirstPicture(first, 500, 375);
+    ASSERT_FALSE(image.isNull());
+    VS_RGBA const background = project.GetCurrentDopeSheet()->GetBackgroundColor();
+    int clear = 0;
+    for (int y = 0; y < image.height(); y += 5)
+        for (int x = 0; x < image.width(); x += 5)
+            clear += qAlpha(image.pixel(x, y)) != 255;
+    EXPECT_EQ(clear, 0);
+    QRgb const corner = image.pixel(0, 0);
+    EXPECT_EQ(QColor(corner), QColor(background.r, background.g, background.b));
+    QPointF const imageCentre = MovieJourney_GradientCentre(image);
+    EXPECT_NEAR(imageCentre.x(), centre.x(), 1.0);
+    EXPECT_NEAR(imageCentre.y(), centre.y(), 1.0);
+}

@@ -8,12 +8,16 @@
 #include "document/scene/AS_SoundLevel.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
+#include "foundation/messages/UT_CollectingMessageHandler.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_Progress.h"
 #include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/bitmap/BM_PixelRgb24.h"
 #include "graphics/bitmap/BM_PixelRgba32.h"
 #include "graphics/drawing/GR_BitmapDrawingObj.h"
 #include "graphics/imagefile/BM_QDTBitmap.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -287,4 +291,93 @@ TEST_F(MMX_MovieClipImportTest, UndoAndRedo)
     EXPECT_NE(Sound(), nullptr);
     EXPECT_EQ(Holds(*Images()).size(), 10u);
     EXPECT_NE(BitmapAt(*Images(), 0), nullptr);
+}
+
+// Movies with their sound, two seconds at 12 frames a second: 24 cells of pictures and a sound level from the first
+// frame, whatever the container and sound codec (AAC included), and no message.
+TEST_F(MMX_MovieClipImportTest, PicturesAndSoundAreImportedFromEachContainer)
+{
+    const QStringList source = QStringList(MovieTestPattern(16, 16, 12, 2)) << MovieTestTone(2);
+    const struct
+    {
+        const char* name;
+        QStringList codecs;
+    } cases[] = {
+        {"h264-aac.mp4",
+         {QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+          QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")}},
+        {"h264-aac.m4v",
+         {QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+          QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")}},
+        {"mjpeg-pcm.mov", QStringList(importparts::Mjpeg()) << QStringLiteral("-c:a") << QStringLiteral("pcm_s16le")},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        UT_CollectingMessageHandler messages;
+        const UT_MsgHandlerSetter collect(&messages);
+        const QString path = importparts::Video(c.name, source, c.codecs);
+        ASSERT_FALSE(path.isEmpty()) << c.name;
+        ASSERT_NE(Import(path, 0.0f, 12), nullptr) << c.name;
+        ASSERT_NE(Images(), nullptr) << c.name;
+        EXPECT_EQ(Images()->GetCellCount(), 24u) << c.name;
+        ASSERT_NE(Sound(), nullptr) << c.name;
+        EXPECT_EQ(Sound()->FirstFrame(), 0) << c.name;
+        EXPECT_GE(Sound()->LastFrame(), 23) << c.name;
+        UT_String said;
+        EXPECT_FALSE(messages.GetMessages(said)) << said.utf8();
+        TearDown();
+    }
+}
+
+// A sound that cannot be read (a rate beyond what sounds may have) leaves the pictures imported, and says so.
+TEST_F(MMX_MovieClipImportTest, AnUnreadableSoundLeavesThePicturesAndSaysSo)
+{
+    UT_CollectingMessageHandler messages;
+    const UT_MsgHandlerSetter collect(&messages);
+    const QString path =
+        importparts::Video("too-fast.mov",
+                           QStringList(MovieTestPattern(16, 16, 12, 1))
+                               << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+                               << QStringLiteral("sine=frequency=440:sample_rate=800000:duration=1"),
+                           QStringList(importparts::Mjpeg()) << QStringLiteral("-c:a") << QStringLiteral("pcm_s16le"));
+    ASSERT_FALSE(path.isEmpty());
+    std::unique_ptr<UT_Command> undo = Import(path, 0.0f, 12);
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(Images(), nullptr);
+    EXPECT_EQ(Images()->GetCellCount(), 12u);
+    EXPECT_EQ(Sound(), nullptr);
+    UT_String said;
+    ASSERT_TRUE(messages.GetMessages(said));
+    EXPECT_NE(said.utf8().find("sound"), std::string::npos) << said.utf8();
+    EXPECT_NE(said.utf8().find("too-fast.mov"), std::string::npos) << said.utf8();
+}
+
+// A movie cut short where its index should be says the file is damaged, not a codec error's number.
+TEST_F(MMX_MovieClipImportTest, ATruncatedMp4SaysItIsDamaged)
+{
+    const QString whole =
+        importparts::Video("whole.mp4", QStringList(MovieTestPattern(16, 16, 12, 1)) << MovieTestTone(1),
+                           {QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-c:a"),
+                            QStringLiteral("aac"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")});
+    ASSERT_FALSE(whole.isEmpty());
+    QFile file(whole);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (const qsizetype kept : {bytes.size() / 2, qsizetype(40)}) {
+        const QString cut = whole + QStringLiteral(".%1.mp4").arg(kept);
+        QFile out(cut);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes.left(kept));
+        out.close();
+        try {
+            Import(cut);
+            ADD_FAILURE() << kept;
+        } catch (const std::runtime_error& refused) {
+            const std::string reason = refused.what();
+            EXPECT_NE(reason.find("damaged"), std::string::npos) << reason;
+            EXPECT_EQ(reason.find("8961"), std::string::npos) << reason;
+        }
+        EXPECT_EQ(Images(), nullptr);
+        EXPECT_EQ(Sound(), nullptr);
+    }
 }

@@ -135,3 +135,41 @@ TEST(MMX_MovieReaderConvertTest, ImportedBitmapsOfAnOddWidthHaveTheirRowPaddingC
     }
     CAnimationSetObj::s_pAS = nullptr;
 }
+
+// A stream tagged with its matrix is converted with that matrix's coefficients, as the ffmpeg tool converts it.
+TEST(MMX_MovieReaderConvertTest, TheStreamsOwnMatrixIsUsed)
+{
+    const struct
+    {
+        const char* matrix;
+        const char* pixelFormat;
+    } cases[] = {{"bt709", "yuv444p"}, {"bt709", "yuv420p"}, {"smpte170m", "yuv444p"}, {"bt470bg", "yuv420p"}};
+    for (const auto& c : cases) {
+        const QString tag =
+            QStringLiteral("%1-%2").arg(QString::fromLatin1(c.matrix), QString::fromLatin1(c.pixelFormat));
+        const QString matrix = QString::fromLatin1(c.matrix);
+        // Lossless H.264 in MP4 carries the matrix in the stream.
+        const QString movie =
+            MovieTestFile(tag + QStringLiteral(".mp4"),
+                          QStringList(MovieTestPattern(64, 48, 4, 0.5))
+                              << QStringLiteral("-vf")
+                              << QStringLiteral("scale=out_color_matrix=%1")
+                                     .arg(matrix == QLatin1String("bt709") ? matrix : QStringLiteral("bt601"))
+                              << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-qp")
+                              << QStringLiteral("0") << QStringLiteral("-pix_fmt") << QString::fromLatin1(c.pixelFormat)
+                              << QStringLiteral("-colorspace") << matrix);
+        ASSERT_FALSE(movie.isEmpty()) << tag.toStdString();
+        const QByteArray expected = convertparts::Reference(movie, tag + QStringLiteral(".rgb"));
+        ASSERT_EQ(expected.size(), 64 * 48 * 3) << tag.toStdString();
+        MMX_MovieReader reader{UT_String(movie)};
+        MMX_MovieReader::Frame frame;
+        ASSERT_TRUE(reader.ReadFrame(frame)) << tag.toStdString();
+        std::vector<unsigned char> rows(std::size_t(64) * 48 * 3);
+        reader.ConvertFrame(frame, MMX_MovieReader::PixelLayout::kRgb24, rows.data(), 64 * 3);
+        int worst = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            worst = std::max(worst, std::abs(int(rows[i]) - int(static_cast<unsigned char>(expected[qsizetype(i)]))));
+        // BT.601 coefficients on a BT.709 picture are off by up to 30 levels in saturated colours.
+        EXPECT_LE(worst, 3) << tag.toStdString();
+    }
+}

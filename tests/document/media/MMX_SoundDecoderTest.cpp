@@ -187,7 +187,7 @@ TEST(SoundDecoding, EightBitOutputIsUnsignedAroundOneHundredTwentyEight)
 
 TEST(SoundDecoding, FactoryRefusesNamesWithoutSupportedExtension)
 {
-    for (char const* name : {"voice.ogg", "voice.mp4", "voice", ".wav", "voice."}) {
+    for (char const* name : {"voice.ogg", "voice.mkv", "voice", ".wav", "voice."}) {
         UT_SharedPtr<MMX_SoundData> sound(new MMX_SoundData());
         ASSERT_TRUE(sound->ImportFile_priv("RIFF", 4, UT_String(name)));
         EXPECT_FALSE(MMX_SoundDataIterator::CreateSoundIterator(sound)) << name;

@@ -14,7 +14,7 @@ TEST(SoundFormats, ExtensionsInAnyCase)
     for (char const* yes :
          {"WAV", "wav", "Aif", "aifc", "AIFF", "mp3", "au", "wave", "m4a", "MOOV", "mov", "mpg", "MPEG", "avi"})
         EXPECT_TRUE(MMX_Util::IsFormatSupported(UT_String(yes))) << yes;
-    for (char const* no : {"ogg", "", "wa", "wavx", ".wav", "mp4"})
+    for (char const* no : {"ogg", "", "wa", "wavx", ".wav", "mkv"})
         EXPECT_FALSE(MMX_Util::IsFormatSupported(UT_String(no))) << no;
 }
 
