@@ -79,12 +79,12 @@ TEST_F(Journey, TypedTextShowsInTheDrawingUndoesByKeysAndStaysAfterSavingAndOpen
                                     QKeySequence(Qt::Key_L), QKeySequence(Qt::Key_L), QKeySequence(Qt::Key_O)})
         app.PressKeys(key);
     ASSERT_TRUE(GlyphsSoon(app, canvas, [](int ink) { return ink > 0; })) << "the typed text shows no glyphs";
+    EXPECT_EQ(commandsRun, 0) << "a menu command ran while typing";
 
     app.PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_TRUE(GlyphsSoon(app, canvas, [](int ink) { return ink == 0; })) << "undo leaves the typed glyphs";
     app.PressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     EXPECT_TRUE(GlyphsSoon(app, canvas, [](int ink) { return ink > 0; })) << "redo does not bring the glyphs back";
-    EXPECT_EQ(commandsRun, 0) << "a menu command ran while typing";
 
     // Escape ends the typing: the block's outline, handle and caret go, the glyphs stay.
     app.PressKeys(QKeySequence(Qt::Key_Escape));

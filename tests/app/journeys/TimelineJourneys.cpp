@@ -293,8 +293,17 @@ TEST_F(Journey, APegPutAboveADrawingLayerAndStretchedStaysSoAfterOpeningAgain)
     // Only what is selected or hidden under a collapsed peg follows its bar: the drawing layer keeps its cells.
     std::string const cells = CellsOfDrawingLevel(pegFrames + 5);
     EXPECT_EQ(cells, "xx-------");
-    QPoint const grown = TrackPoint(control, pegRow, pegFrames + 2.5);
-    EXPECT_TRUE(app.ShowsSoon(tracks, [&](QImage const& shot) { return shot.pixel(grown) != before.pixel(grown); }))
+    // The cells the bar grew over, around the row's middle: the bar's edges and lines show there now.
+    QRect const grown(TrackPoint(control, pegRow, pegFrames + 0.2) - QPoint(0, 4),
+                      TrackPoint(control, pegRow, pegFrames + 3.8) + QPoint(0, 4));
+    auto const changedIn = [&](QImage const& shot) {
+        int changed = 0;
+        for (int y = grown.top(); y <= grown.bottom(); ++y)
+            for (int x = grown.left(); x <= grown.right(); ++x)
+                changed += shot.pixel(x, y) != before.pixel(x, y);
+        return changed;
+    };
+    EXPECT_TRUE(app.ShowsSoon(tracks, [&](QImage const& shot) { return changedIn(shot) > grown.width(); }))
         << "the peg's longer bar is not shown";
 
     TL_TimelinePanel* back = SaveQuitAndOpen(app, "Pegged");

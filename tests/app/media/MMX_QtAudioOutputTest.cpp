@@ -73,6 +73,8 @@ TEST(QtAudioOutput, WithoutADeviceTheUserIsToldOnce)
     {
         ~Forget() { MMX_QtAudioOutput::SetNoDeviceNotice({}); }
     } forget;
+    // A notice an earlier test's outputs posted is delivered first, so that it cannot count as this test's.
+    QCoreApplication::processEvents();
     MMX_QtAudioOutput::SetNoDeviceNotice([&told] { ++told; });
     for (int round = 1; round <= 2; ++round) {
         for (int outputs = 0; outputs < 3; ++outputs) {

@@ -1,4 +1,5 @@
 #include "app/RegisterAppTypes.h"
+#include "app/shell/QDS_PanelCreators.h"
 #include "document/RegisterDocumentTypes.h"
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/support/ScratchHome.h"
@@ -25,5 +26,11 @@ int main(int argc, char** argv)
     RegisterDocumentTypes();
     RegisterUikitTypes();
     RegisterAppTypes();
+    // The shell is tested without the workspace's own panels: a test that needs one installs its maker (the fixture
+    // puts back what it found), so every test finds the same makers alone and in its shard.
+    for (char const* panel :
+         {QDS_PanelCreators::s_exposureSheet, QDS_PanelCreators::s_timeline, QDS_PanelCreators::s_templateBrowser,
+          QDS_PanelCreators::s_sceneList, QDS_PanelCreators::s_functionEditor})
+        QDS_PanelCreators::Install(UT_String(panel), {});
     return RUN_ALL_TESTS();
 }

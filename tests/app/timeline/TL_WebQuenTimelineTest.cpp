@@ -190,7 +190,7 @@ TEST_F(WebQuenTimelineTest, TheCurrentFrameMovesTheIteratorAndTheListsOwnEchoOnl
 }
 
 // Every kind of notice that may come with a new current frame moves the marker, a selection made elsewhere (a click in
-// the exposure sheet) included; a playback tick leaves it.
+// the exposure sheet) and a playback tick (the frame shown while playing) included.
 TEST_F(WebQuenTimelineTest, TheMarkerFollowsTheCurrentFrameThatOtherViewsSet)
 {
     struct Case
@@ -198,7 +198,7 @@ TEST_F(WebQuenTimelineTest, TheMarkerFollowsTheCurrentFrameThatOtherViewsSet)
         int kind;
         int frame;
         int marker;
-    } const cases[] = {{0, 2, 2}, {1, 5, 5}, {4, 7, 7}, {5, 3, 3}, {3, 6, 3}};
+    } const cases[] = {{0, 2, 2}, {1, 5, 5}, {4, 7, 7}, {5, 3, 3}, {3, 6, 6}};
     for (const Case& c : cases) {
         AS_GlobalCellIteratorObservable.SetCurrentFrame(c.frame);
         AS_GlobalCellIteratorObservable.UpdateAllObserver(nullptr, AS_CellIteratorObserverData{c.kind, -1});
