@@ -13,6 +13,7 @@
 #include "document/library/TB_TemplateMgr.h"
 #include "document/media/MMX_AudioOutput.h"
 #include "document/support/MMX_ManualAudioOutput.h"
+#include "foundation/preferences/PR_Preferences.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

@@ -3,6 +3,7 @@
 // What the timeline journeys share: the panes of the timeline panel, where a row and a frame of a track show, the
 // rows of pegs and drawings, the cells of the drawing level, picks from a context menu, and a save and reopen.
 
+#include "ContextMenuSupport.h"
 #include "JourneyApp.h"
 
 #include <QPoint>
@@ -30,8 +31,7 @@ QWidget* PaneOf(TL_BasicWindow& pane);
 QRect RowArea(TL_Layer const& row);
 // The levels of the current scene, as the timeline must list them.
 int LevelsOfScene();
-// Picks an action from the context menu that the next right-click opens; picked tells whether it was offered.
-void PickFromContextMenu(QAction* wanted, bool& picked);
+using context_menu_support::PickFromContextMenu;
 // The middle of a frame's cell in a row of the tracks pane, in the pane's widget (frame + 0.5 is the cell's middle).
 QPoint TrackPoint(TL_TracksControl const& control, int row, double frame);
 int RowOfPeg(TL_WebQuenLayerList const& list);

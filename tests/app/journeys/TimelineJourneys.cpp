@@ -79,12 +79,6 @@ int LevelsOfScene()
 
 } // namespace timeline_journey
 
-namespace timeline_journey {
-
-using context_menu_support::PickFromContextMenu;
-
-} // namespace timeline_journey
-
 TEST_F(Journey, TheTimelineShowsOneRowPerLevelAndAClickedRowSelectsItsColumn)
 {
     using namespace timeline_journey;
