@@ -3,6 +3,8 @@
 #include "foundation/commands/UT_Command.h"
 #include "foundation/commands/UT_ComplexCommand.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -13,19 +15,6 @@ namespace {
 // happens rarely rather than at every new command.
 constexpr std::size_t kCommandsClippedAtOnce = UT_UndoRedoManager::s_maxCommands / 5;
 constexpr uint64_t kSizeClippedAtOnce = UT_UndoRedoManager::s_maxSize / 5;
-
-// Holds a flag set for its life.
-class FlagScope
-{
-public:
-    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-    ~FlagScope() { m_flag = false; }
-
-private:
-    bool& m_flag;
-};
 
 } // namespace
 
@@ -138,7 +127,7 @@ bool UT_UndoRedoManager::Step(Direction direction)
     source.pop_back();
 
     // What the step's command does to the history while it runs is not the user's: no steps are joined meanwhile.
-    FlagScope const stepping(m_stepping);
+    QScopedValueRollback<bool> const stepping(m_stepping, true);
     std::unique_ptr<UT_Command> inverse;
     try {
         entry.command->RestoreContext();
