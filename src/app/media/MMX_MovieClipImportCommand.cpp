@@ -309,7 +309,10 @@ UT_Command* MMX_MovieClipImportCommand::Import(std::vector<DopeSheetLevelId>& le
         }
     }
     // Read once the decoding thread has stopped.
-    if (const int skipped = reader.GetSkippedPictureCount(); skipped > 0)
+    if (const int skipped = reader.GetSkippedPictureCount(); skipped == 1)
+        warnings.push_back(UT_FormatMessage(UT_LoadString(UT_String("IDS_MMX_MOVIE_PICTURE_SKIPPED"), kTable),
+                                            m_file.GetDisplayName()));
+    else if (skipped > 1)
         warnings.push_back(UT_FormatMessage(UT_LoadString(UT_String("IDS_MMX_MOVIE_PICTURES_SKIPPED"), kTable), skipped,
                                             m_file.GetDisplayName()));
     if (reader.HasSound()) {

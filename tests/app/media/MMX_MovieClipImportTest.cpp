@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -380,4 +381,41 @@ TEST_F(MMX_MovieClipImportTest, ATruncatedMp4SaysItIsDamaged)
         EXPECT_EQ(Images(), nullptr);
         EXPECT_EQ(Sound(), nullptr);
     }
+}
+
+// A picture the decoder refuses (its JPEG bytes wiped inside an intact file) is left out and the import says how many:
+// the picture before it is held in its place.
+TEST_F(MMX_MovieClipImportTest, APictureTheDecoderRefusesIsCountedInTheMessages)
+{
+    UT_CollectingMessageHandler messages;
+    const UT_MsgHandlerSetter collect(&messages);
+    const QString whole = importparts::Video("one-bad.avi", MovieTestPattern(16, 16, 12, 1), importparts::Mjpeg());
+    ASSERT_FALSE(whole.isEmpty());
+    QFile file(whole);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    // Each picture is a JPEG of its own: wipe the fifth from its start marker to just before the next one's chunk.
+    const QByteArray startOfImage("\xFF\xD8\xFF", 3);
+    std::vector<qsizetype> starts;
+    for (qsizetype at = bytes.indexOf(startOfImage); at >= 0; at = bytes.indexOf(startOfImage, at + 1))
+        starts.push_back(at);
+    ASSERT_GE(starts.size(), 6u);
+    const qsizetype chunkHeader = 9; // the next chunk's id and length, and a byte of padding
+    std::fill(bytes.begin() + starts[4], bytes.begin() + starts[5] - chunkHeader, '\0');
+    const QString damaged = whole + QStringLiteral(".wiped.avi");
+    QFile out(damaged);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+
+    std::unique_ptr<UT_Command> undo = Import(damaged, 0.0f, 12);
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(Images(), nullptr);
+    EXPECT_EQ(Images()->GetCellCount(), 12u);
+    EXPECT_EQ(Holds(*Images()).size(), 11u);
+    UT_String said;
+    ASSERT_TRUE(messages.GetMessages(said));
+    EXPECT_NE(said.utf8().find("One picture of the movie"), std::string::npos) << said.utf8();
+    EXPECT_NE(said.utf8().find("one-bad.avi.wiped.avi"), std::string::npos) << said.utf8();
 }
