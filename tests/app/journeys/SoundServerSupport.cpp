@@ -95,7 +95,9 @@ bool SoundServer::Start()
     environment.remove(QStringLiteral("PULSE_SERVER"));
     m_server.setProcessEnvironment(environment);
     // No configuration file: the null sink and the socket alone. A root user is allowed a server of its own (it
-    // warns), and the server never leaves while the journey needs it.
+    // warns), and the server never leaves while the journey needs it. The sink never rewinds: a sink that rewinds to
+    // start a new stream at once renders anew what its monitor has already recorded, and the recording would lose
+    // the first milliseconds of every stream.
     m_server.start(QStringLiteral("pulseaudio"),
                    {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"),
                     QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
