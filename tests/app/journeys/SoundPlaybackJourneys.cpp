@@ -5,6 +5,8 @@
 // the timeline show must follow the sound played, the whole recording must reach the device from the first frame,
 // and playback must not stop before the device has played the last of it. Scrubbing, by dragging the timeline's
 // current-frame marker or the sound level editor's pointer, must let the device hear every frame passed, in turn.
+// One journey keeps the program's own output and records what reaches a sound server started for it
+// (SoundServerSupport.h), comparing the recording with the source by its envelope.
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 #include "SoundServerSupport.h"
