@@ -187,7 +187,12 @@ void CInteractivePlaybackControl::OnIdle()
         return;
     int candidate = sound >= 0 ? sound : m_skipFrames ? GetNextFrame() : m_nextFrame + 1;
     if ((candidate > EndFrame() && !m_loop) || !CanPlay()) {
-        OnStop();
+        // The sound played out while the picture was behind it (a busy machine draws late): the last frame shows
+        // before the playback stops, so that the next Play starts from the start again.
+        if (sound >= 0 && CanPlay() && m_nextFrame < EndFrame())
+            ShowNow(EndFrame());
+        else
+            OnStop();
         return;
     }
     if (candidate > EndFrame()) {
@@ -195,10 +200,19 @@ void CInteractivePlaybackControl::OnIdle()
         m_snapshotFrame = candidate;
         m_clock->Restart();
     }
+    if (sound >= 0) {
+        ShowNow(candidate);
+        return;
+    }
     m_nextFrame = candidate;
     m_stepState = eReady;
-    if (sound >= 0)
-        OnTimeOut();
+}
+
+void CInteractivePlaybackControl::ShowNow(int frame)
+{
+    m_nextFrame = frame;
+    m_stepState = eReady;
+    OnTimeOut();
 }
 
 int CInteractivePlaybackControl::GetNextFrame() const

@@ -120,6 +120,8 @@ private:
     bool CanPlay() const;
     // The frame the playback's sound has reached; -1 when no sound plays.
     int SoundFrame() const;
+    // Shows the frame at once, without waiting for the frame timer: the sound sets the pace.
+    void ShowNow(int frame);
     void HaltTimers();
     void Notify(int kind);
     void StepTo(int frame);

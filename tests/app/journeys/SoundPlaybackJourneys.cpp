@@ -5,9 +5,13 @@
 // the timeline show must follow the sound played, the whole recording must reach the device from the first frame,
 // and playback must not stop before the device has played the last of it. Scrubbing, by dragging the timeline's
 // current-frame marker or the sound level editor's pointer, must let the device hear every frame passed, in turn.
+// One journey keeps the program's own output and records what reaches a sound server started for it
+// (SoundServerSupport.h), comparing the recording with the source by its envelope.
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
+#include "SoundServerSupport.h"
 
+#include "app/media/MMX_QtAudioOutput.h"
 #include "app/shell/CInteractivePlaybackControl.h"
 #include "app/shell/QDSDocument.h"
 #include "app/soundeditor/SE_Ruler.h"
@@ -24,17 +28,22 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace sound_playback_journey {
@@ -159,22 +168,18 @@ void ExpectHeardTheFramesPassed(std::vector<std::int16_t> const& heard, std::vec
         << "the speech is not where the pointer passed it";
 }
 
-// The program's sound device replaced by the manual one, which keeps what it is given, and a recording of speech
-// imported into a new sound column of the exposure sheet.
-struct SpeechScene
+// A recording imported into a new sound column of the exposure sheet.
+struct SoundScene
 {
-    std::shared_ptr<MMX_ManualAudioOutput::Record> record = std::make_shared<MMX_ManualAudioOutput::Record>();
-    UT_Hook<MMX_AudioOutput::Factory>::ScopedOverride device{
-        MMX_AudioOutput::FactoryHook(), [heard = record] { return std::make_unique<MMX_ManualAudioOutput>(heard); }};
     std::vector<std::int16_t> speech;
     QTableView* grid = nullptr;
     int column = -1;
     int fps = 0;
 
-    // Starts the program and imports the speech (see Speech); false after reporting what went wrong.
-    bool Start(JourneyApp& app, double from, double to, double length)
+    // Starts the program and imports the recording of the (mono) samples; false after reporting what went wrong.
+    bool Start(JourneyApp& app, std::vector<std::int16_t> samples)
     {
-        speech = Speech(from, to, length);
+        speech = std::move(samples);
         PL_FileSpec const wav = app.HomeFile("speech.wav");
         if (!WriteWav(wav, speech)) {
             ADD_FAILURE() << "the recording could not be written";
@@ -187,6 +192,21 @@ struct SpeechScene
         return column >= 0;
     }
     double SamplesPerFrame() const { return double(kRate) / fps; }
+};
+
+// The program's sound device replaced by the manual one, which keeps what it is given, and a recording of speech
+// imported into a new sound column of the exposure sheet.
+struct SpeechScene : SoundScene
+{
+    std::shared_ptr<MMX_ManualAudioOutput::Record> record = std::make_shared<MMX_ManualAudioOutput::Record>();
+    UT_Hook<MMX_AudioOutput::Factory>::ScopedOverride device{
+        MMX_AudioOutput::FactoryHook(), [heard = record] { return std::make_unique<MMX_ManualAudioOutput>(heard); }};
+
+    // Starts the program and imports the speech (see Speech); false after reporting what went wrong.
+    bool Start(JourneyApp& app, double from, double to, double length)
+    {
+        return SoundScene::Start(app, Speech(from, to, length));
+    }
     // What the device was given so far is forgotten.
     void ForgetHeard()
     {
@@ -194,6 +214,13 @@ struct SpeechScene
         record->history.clear();
     }
 };
+
+// The program's playback of the scene, which Play starts.
+CInteractivePlaybackControl* PlaybackControl(JourneyApp& app)
+{
+    return app.Application().findChild<CInteractivePlaybackControl*>(
+        QString::fromLatin1(CInteractivePlaybackControl::s_name));
+}
 
 } // namespace sound_playback_journey
 
@@ -213,8 +240,7 @@ TEST_F(Journey, PlayingASceneOfSoundHearsAllOfItWhileTheFrameShownFollowsTheSoun
     int const last = tracks.GetEndFrameRange();
     EXPECT_GE(last + 1, int(3.0 * fps)) << "the playback range does not cover the sound";
 
-    auto* control = app.Application().findChild<CInteractivePlaybackControl*>(
-        QString::fromLatin1(CInteractivePlaybackControl::s_name));
+    CInteractivePlaybackControl* control = PlaybackControl(app);
     ASSERT_NE(control, nullptr);
     app.ChooseMenu(app.MenuPathOf("play"));
     ASSERT_TRUE(control->IsPlaying());
@@ -247,6 +273,56 @@ TEST_F(Journey, PlayingASceneOfSoundHearsAllOfItWhileTheFrameShownFollowsTheSoun
     EXPECT_NEAR(double(frames), (last + 1) * samplesPerFrame, samplesPerFrame) << "the sound's length";
     EXPECT_NEAR(double(Onset(heard, 2)), double(Onset(scene.speech, 1)), samplesPerFrame) << "where the speech starts";
     EXPECT_EQ(grid->currentIndex().row(), last);
+    EXPECT_EQ(tracks.GetCurrentFrame(), last);
+}
+
+namespace sound_playback_journey {
+
+// Waits, the program's window left without a turn of its event loop, until the device has a buffer to play.
+bool QueuedWhileTheWindowWaits(MMX_ManualAudioOutput::Record& record)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (record.Queued() == 0) {
+        if (timer.elapsed() > 20000)
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+} // namespace sound_playback_journey
+
+// A picture that falls behind the sound (a busy machine draws late) still ends on the last frame when the sound
+// has played out, so that the next Play starts from the first frame again.
+TEST_F(Journey, PlayingASceneWhosePictureFallsBehindTheSoundEndsOnTheLastFrame)
+{
+    using namespace sound_playback_journey;
+    SpeechScene scene;
+    ASSERT_TRUE(scene.Start(app, 1.0, 2.5, 3.0));
+    auto const& record = scene.record;
+    TL_TimelinePanel* panel = TimelineWithSoundPlayback(app);
+    ASSERT_NE(panel, nullptr);
+    TL_TracksView& tracks = panel->GetTimeline().GetTracksView();
+    int const last = tracks.GetEndFrameRange();
+    CInteractivePlaybackControl* control = PlaybackControl(app);
+    ASSERT_NE(control, nullptr);
+    app.ChooseMenu(app.MenuPathOf("play"));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return record->Queued() > 0; })) << "the sound never started";
+
+    // The device plays all of the sound, its last buffer shorter than the others, while the window draws nothing.
+    std::size_t const full = record->QueuedSizes().front();
+    for (int buffers = 0;; ++buffers) {
+        ASSERT_LT(buffers, 1000) << "the sound never ends";
+        ASSERT_TRUE(QueuedWhileTheWindowWaits(*record)) << "the sound stopped coming";
+        std::size_t const size = record->QueuedSizes().front();
+        record->PlayOne();
+        if (size < full)
+            break;
+    }
+    ASSERT_LT(tracks.GetCurrentFrame(), last) << "the picture kept up with the sound";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return !control->IsPlaying(); })) << "the playback never ends";
+    EXPECT_EQ(scene.grid->currentIndex().row(), last);
     EXPECT_EQ(tracks.GetCurrentFrame(), last);
 }
 
@@ -339,4 +415,245 @@ TEST_F(Journey, ScrubbingInTheSoundLevelEditorHearsEveryFramePassed)
     ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the sound level editor did not open";
 
     ExpectHeardTheFramesPassed(scene.record->AllSamples(), scene.speech, 0, last - 1, scene.SamplesPerFrame());
+}
+
+namespace sound_playback_journey {
+
+using namespace sound_server_support;
+
+// Mono samples of a few seconds whose envelope tells each moment from every other: a soft tone throughout, from the
+// first sample to the last, and loud bursts of different lengths.
+std::vector<std::int16_t> Bursts()
+{
+    struct Burst
+    {
+        double from, to;
+    };
+    Burst const bursts[] = {{0.1, 0.3}, {0.9, 1.3}, {1.6, 1.7}, {2.2, 2.6}};
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(3.0 * kRate));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        double const t = double(i) / kRate;
+        bool const loud = std::any_of(std::begin(bursts), std::end(bursts),
+                                      [t](Burst const& burst) { return t >= burst.from && t < burst.to; });
+        samples[i] = static_cast<std::int16_t>((loud ? 10000.0 : 2500.0) * std::sin(2.0 * M_PI * 440.0 * t));
+    }
+    return samples;
+}
+
+// Prints a measurement, which the parent process passes on.
+template <typename... Values>
+void Measured(char const* format, Values... values)
+{
+    std::printf("sound server: ");
+    std::printf(format, values...);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// What the sink recorded, and the frame of the recording at which the user acted.
+struct Recording
+{
+    std::vector<std::int16_t> samples;
+    std::vector<long> acts;
+};
+
+// The envelope of the sounds one after the other, the silence between them left out.
+std::vector<double> Joined(std::vector<std::int16_t> const& samples, std::vector<Extent> const& sounds)
+{
+    std::vector<std::int16_t> joined;
+    for (Extent const& sound : sounds)
+        joined.insert(joined.end(), samples.begin() + sound.first * kRecordChannels,
+                      samples.begin() + sound.end * kRecordChannels);
+    return Envelope(joined, kRecordChannels, kWindow);
+}
+
+// The sound the sink recorded after Play, with the scene played from frame `first` to `last`: as long as the source
+// from that frame on (within one frame), holding the source from the frame where the playhead started (within one
+// frame). A machine too busy to feed the sink in time makes it fall silent for a moment; what is late is not lost,
+// so the silences are left out of the comparison, and only reported.
+void ExpectRecordedFrames(Recording const& recording, SoundScene const& scene, int first, int last)
+{
+    ASSERT_EQ(recording.acts.size(), 1u);
+    double const samplesPerFrame = scene.SamplesPerFrame();
+    std::vector<Extent> const sounds = Sounds(recording.samples, kRecordChannels, recording.acts.front(), kGap);
+    ASSERT_FALSE(sounds.empty()) << "the sink heard nothing";
+    double const heard = double(TotalLength(sounds));
+    Measured("frames %d-%d: %.3f s of sound, %.3f s after Play, in %zu piece(s) spanning %.3f s", first, last,
+             heard / kRate, double(sounds.front().first - recording.acts.front()) / kRate, sounds.size(),
+             double(sounds.back().end - sounds.front().first) / kRate);
+    for (std::size_t i = 1; i < sounds.size(); ++i)
+        Measured("frames %d-%d: silent for %.3f s at %.3f s into the sound", first, last,
+                 double(sounds[i].first - sounds[i - 1].end) / kRate,
+                 double(sounds[i - 1].end - sounds.front().first) / kRate);
+    double const sounding = std::min((last + 1) * samplesPerFrame, double(scene.speech.size())) - first * samplesPerFrame;
+    EXPECT_NEAR(heard, sounding, samplesPerFrame)
+        << "heard " << heard / samplesPerFrame << " frames of sound for " << sounding / samplesPerFrame;
+
+    // Matched against the source with a second of silence either side.
+    std::vector<double> source = Envelope(scene.speech, 1, kWindow);
+    long const margin = kRate / kWindow;
+    source.insert(source.begin(), std::size_t(margin), 0.0);
+    source.insert(source.end(), std::size_t(margin), 0.0);
+    Match const match = BestMatch(source, Joined(recording.samples, sounds));
+    double const start = double((match.offset - margin) * kWindow);
+    Measured("frames %d-%d: the sound heard starts at %.3f s of the source (the playhead at %.3f s), correlation %.3f",
+             first, last, start / kRate, first / double(scene.fps), match.correlation);
+    EXPECT_GT(match.correlation, 0.9) << "the sound heard is not the source's";
+    EXPECT_NEAR(start, first * samplesPerFrame, samplesPerFrame)
+        << "the sound starts " << (start - first * samplesPerFrame) / samplesPerFrame
+        << " frames away from the playhead";
+}
+
+// Plays the scene from frame `first`, the current frame, through the sink, recording.
+Recording RecordPlayback(JourneyApp& app, CInteractivePlaybackControl& control, TL_TracksView& tracks,
+                         SoundScene const& scene, int first, int last)
+{
+    SinkRecorder recorder;
+    Recording recording;
+    if (!recorder.Start())
+        return recording;
+    recording.acts.push_back(long(recorder.Frames()));
+    app.ChooseMenu(app.MenuPathOf("play"));
+    EXPECT_TRUE(control.IsPlaying());
+    // The playhead moves as the sound plays: it passes frames in both halves of the way, however many a busy
+    // machine lets it show.
+    int const middle = (first + last) / 2;
+    bool firstHalf = false, secondHalf = false;
+    EXPECT_TRUE(JourneyApp::Settle(
+        [&] {
+            int const frame = tracks.GetCurrentFrame();
+            firstHalf = firstHalf || (frame > first && frame <= middle);
+            secondHalf = secondHalf || (frame > middle && frame < last);
+            return !control.IsPlaying();
+        },
+        60000))
+        << "the playback never ends";
+    EXPECT_EQ(tracks.GetCurrentFrame(), last);
+    EXPECT_TRUE(firstHalf && secondHalf) << "the playhead stood while the sound played";
+    // All of the sound, or a frame less, then half a second of silence.
+    double const samplesPerFrame = scene.SamplesPerFrame();
+    double const sounding = std::min((last + 1) * samplesPerFrame, double(scene.speech.size())) - first * samplesPerFrame;
+    EXPECT_TRUE(recorder.WaitForSound(recording.acts.front(), std::int64_t(sounding - samplesPerFrame), kRecordRate / 2))
+        << "the sound was cut or never ends";
+    recording.samples = recorder.Samples();
+    return recording;
+}
+
+// The energy of the samples of the first channel (of `channels`) in [from, to) frames.
+double Energy(std::vector<std::int16_t> const& samples, int channels, long from, long to)
+{
+    double sum = 0.0;
+    for (long i = std::max(from, 0L); i < to && std::size_t(i * channels) < samples.size(); ++i) {
+        double const sample = samples[std::size_t(i * channels)];
+        sum += sample * sample;
+    }
+    return sum;
+}
+
+// Drags the timeline's current-frame marker from frame 0 to `last` one frame a move, each move once the sink has
+// played the frame before and fallen silent, then holds the marker still for a second of the sink's time.
+Recording RecordScrub(TL_TracksView& tracks, SoundScene const& scene, int last)
+{
+    auto* pane = static_cast<QWidget*>(tracks.GetBasicImplementation()->GetNativeWindow());
+    SinkRecorder recorder;
+    Recording recording;
+    if (!recorder.Start())
+        return recording;
+    for (int frame = 0; frame <= last; ++frame) {
+        recording.acts.push_back(long(recorder.Frames()));
+        if (frame == 0) {
+            QTest::mousePress(pane, Qt::LeftButton, {}, MarkerPoint(tracks, 0));
+        } else {
+            QTest::mouseMove(pane, MarkerPoint(tracks, frame));
+            EXPECT_TRUE(JourneyApp::Settle([&] { return tracks.GetCurrentFrame() == frame; }))
+                << "the marker did not follow the pointer to " << frame;
+        }
+        // Nearly a frame of sound, then an eighth of a second of silence.
+        if (!recorder.WaitForSound(recording.acts.back(), std::int64_t(scene.SamplesPerFrame()) - kWindow,
+                                   kRecordRate / 8)) {
+            ADD_FAILURE() << "frame " << frame << " sounds without end, or not as long as a frame";
+            break;
+        }
+    }
+    EXPECT_TRUE(recorder.WaitForMoreFrames(kRecordRate));
+    recording.samples = recorder.Samples();
+    QTest::mouseRelease(pane, Qt::LeftButton, {}, MarkerPoint(tracks, last));
+    return recording;
+}
+
+// Each frame the marker passed sounded once, in turn, as long as a frame, with the source's sound of that frame;
+// the marker held still sounded nothing more.
+void ExpectScrubbedFrames(Recording const& recording, SoundScene const& scene, int last)
+{
+    ASSERT_EQ(recording.acts.size(), std::size_t(last + 1)) << "the scrub did not pass every frame";
+    double const samplesPerFrame = scene.SamplesPerFrame();
+    for (int frame = 0; frame <= last; ++frame) {
+        // The recording from this move to the next (to the end of the hold, for the last).
+        long const from = recording.acts[std::size_t(frame)];
+        long const to = frame < last ? recording.acts[std::size_t(frame + 1)]
+                                     : long(recording.samples.size() / kRecordChannels);
+        std::vector<std::int16_t> const moved(recording.samples.begin(), recording.samples.begin() + to * kRecordChannels);
+        std::vector<Extent> const sounds = Sounds(moved, kRecordChannels, from, kGap);
+        double energy = 0.0;
+        for (Extent const& sound : sounds)
+            energy += Energy(moved, kRecordChannels, sound.first, sound.end);
+        double const length = double(TotalLength(sounds));
+        double const expected =
+            Energy(scene.speech, 1, long(frame * samplesPerFrame), long((frame + 1) * samplesPerFrame));
+        Measured("scrubbed frame %d: %.1f ms of sound in %zu piece(s) (a frame is %.1f ms), energy %.2f of the "
+                 "source's",
+                 frame, 1000.0 * length / kRate, sounds.size(), 1000.0 / scene.fps, energy / expected);
+        EXPECT_NEAR(length, samplesPerFrame, kWindow / 2.0) << "frame " << frame << " sounded too long or too short";
+        EXPECT_NEAR(energy / expected, 1.0, 0.1) << "frame " << frame << " did not sound its own slice";
+    }
+}
+
+} // namespace sound_playback_journey
+
+// Through a real sound output: PulseAudio's null sink, recorded. Dragging the timeline's marker over frames plays a
+// slice as long as a frame for every frame passed and nothing while it is held; Play from a frame plays the rest of
+// the sound whole, from the frame where the playhead starts; Play from the start plays all of it, the playhead
+// moving along. The journey runs again in a process of its own that reaches the server; it is skipped where no
+// server can be started.
+TEST_F(Journey, ARecordedSoundServerHearsEveryScrubbedFrameAndAllOfThePlayedSound)
+{
+    using namespace sound_playback_journey;
+    if (!IsOnTheServer()) {
+        SoundServer server;
+        if (!server.Start())
+            GTEST_SKIP() << "no sound server can be started here: " << server.Failure().toStdString();
+        QString const name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ChildRun const run = RunAgainOnTheServer(server, QStringLiteral("Journey.") + name);
+        for (QString const& line : run.output.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("sound server: ")))
+                std::printf("%s\n", qPrintable(line));
+        }
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+
+    SoundScene scene;
+    ASSERT_TRUE(scene.Start(app, Bursts()));
+    {
+        MMX_QtAudioOutput output;
+        output.Open([](std::uint64_t) {});
+        ASSERT_TRUE(output.HasDevice()) << "the program finds no sound device on the server";
+    }
+    TL_TimelinePanel* panel = TimelineWithSoundPlayback(app);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(SwitchOnFromTimelineMenu(app, panel, "SoundScrubbingSP"));
+    TL_TracksView& tracks = panel->GetTimeline().GetTracksView();
+    CInteractivePlaybackControl* control = PlaybackControl(app);
+    ASSERT_NE(control, nullptr);
+    int const last = tracks.GetEndFrameRange();
+    ASSERT_GE(last + 1, int(3.0 * scene.fps)) << "the playback range does not cover the sound";
+    ASSERT_EQ(tracks.GetCurrentFrame(), 0);
+
+    // Over the first burst's start and end.
+    int const scrubbed = int(0.4 * scene.fps);
+    ExpectScrubbedFrames(RecordScrub(tracks, scene, scrubbed), scene, scrubbed);
+    ASSERT_EQ(tracks.GetCurrentFrame(), scrubbed);
+    ExpectRecordedFrames(RecordPlayback(app, *control, tracks, scene, scrubbed, last), scene, scrubbed, last);
+    // At the end, Play starts again from the first frame.
+    ExpectRecordedFrames(RecordPlayback(app, *control, tracks, scene, 0, last), scene, 0, last);
 }
