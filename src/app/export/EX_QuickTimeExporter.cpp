@@ -8,7 +8,9 @@
 #include "app/media/MMX_TrackSource.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/MMX_SoundTrackExporter.h"
+#include "foundation/messages/UT_MessageBox.h"
 #include "foundation/preferences/PR_Preferences.h"
+#include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/imagecodec/QT_Exception.h"
 #include "graphics/renderer/SR_BitMapRenderer.h"
@@ -193,6 +195,7 @@ bool EX_QuickTimeExporter::PrepareExport(unsigned long format, PL_FileSpec const
     m_videoSource = std::make_unique<MMX_VideoTrackSource>(nullptr, m_width, m_height, m_depth, m_scenes,
                                                            m_view ? &*m_view : nullptr);
     m_soundSource.reset();
+    m_cutSoundEnd = m_hasSound ? MMX_SoundTrackExporter().CutSoundEnd(m_scenes) : 0;
     if (m_hasSound)
         m_soundSource = std::make_unique<MMX_AudioTrackSource>(nullptr, m_sounds, m_scenes.GetTotalNbOfFrames() - 1,
                                                                ProjectFrameRate());
@@ -219,8 +222,20 @@ bool EX_QuickTimeExporter::DoExport(UT_Progress* progress, UT_String*)
     settings.frameRate = ProjectFrameRate();
     settings.width = m_width;
     settings.height = m_height;
-    return EX_MovieWriter::Write(m_file.GetUTF8Path(), settings, *m_videoSource, m_scenes.GetTotalNbOfFrames(),
-                                 m_hasSound ? m_soundSource.get() : nullptr, progress);
+    if (!EX_MovieWriter::Write(m_file.GetUTF8Path(), settings, *m_videoSource, m_scenes.GetTotalNbOfFrames(),
+                               m_hasSound ? m_soundSource.get() : nullptr, progress))
+        return false;
+    SayWhereSoundIsCut();
+    return true;
+}
+
+void EX_QuickTimeExporter::SayWhereSoundIsCut() const
+{
+    if (m_cutSoundEnd <= 0)
+        return;
+    UT_MessageBox(UT_MessageHandler::kWarning, UT_String(),
+                  UT_FormatMessage(UT_LoadString(UT_String("IDS_EX_SOUND_CUT"), nullptr), m_cutSoundEnd,
+                                   m_scenes.GetTotalNbOfFrames()));
 }
 
 void EX_QuickTimeExporter::SetDefaultSettings()

@@ -72,6 +72,8 @@ public:
 private:
     int ProjectFrameRate() const;
     UT_Size ProjectFrameSize() const;
+    // Warns that the movie, which ends with its pictures, cuts the sound that runs on after them.
+    void SayWhereSoundIsCut() const;
 
     unsigned long m_subtype = 0;
     QT_AtomContainer m_settings;
@@ -83,6 +85,8 @@ private:
     AS_SoundCol m_sounds;
     bool m_hasVideo = false;
     bool m_hasSound = false;
+    // The frames the sound cut at the movie's end would need; 0 when none is cut.
+    int m_cutSoundEnd = 0;
     int m_width = 0;
     int m_height = 0;
     int m_depth = 24;

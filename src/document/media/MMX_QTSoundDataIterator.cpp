@@ -32,6 +32,9 @@ constexpr int kMaxChannels = 64;
 // The demuxers of the supported sound formats and of the movies whose sound is imported (MPEG and AVI included);
 // no other may read the bytes (some would open further files).
 constexpr char kDemuxers[] = "wav,aiff,mp3,au,mov,mpeg,avi";
+// The most a frame-based decoder delivers beyond its stream's stated length: the rest of the last packet, padding
+// that the encoder added (about 1024 frames for AAC, twice that for its high-efficiency kind).
+constexpr std::int64_t kMostEndPadding = 4096;
 
 int RefuseOpen(AVFormatContext*, AVIOContext**, char const*, int, AVDictionary**)
 {
@@ -193,7 +196,7 @@ void MMX_QTSoundDataIterator::Open()
     FindStartTime();
 
     MMX_SoundData::SoundFormat format;
-    m_nativeFrameCount = m_sound->GetSoundFormat(format) ? format.sampleCount : CountNativeFrames();
+    m_nativeFrameCount = m_sound->GetSoundFormat(format) ? format.sampleCount : WithoutEndPadding(CountNativeFrames());
     Reset(m_sampleRate, m_bitsPerSample, m_channels);
 }
 
@@ -263,6 +266,19 @@ std::uint32_t MMX_QTSoundDataIterator::CountNativeFrames()
         av_frame_unref(m_frame);
     }
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(count, std::numeric_limits<std::uint32_t>::max()));
+}
+
+std::uint32_t MMX_QTSoundDataIterator::WithoutEndPadding(std::uint32_t decoded) const
+{
+    // Only a length the container states for the stream itself is trusted: one estimated from the bit rate is not.
+    AVStream const* const stream = m_format->streams[m_streamIndex];
+    if (!m_frameBased || m_format->duration_estimation_method != AVFMT_DURATION_FROM_STREAM ||
+        stream->duration == AV_NOPTS_VALUE || stream->duration <= 0)
+        return decoded;
+    std::int64_t const stated =
+        av_rescale_q(stream->duration, stream->time_base, AVRational{1, static_cast<int>(m_nativeSampleRate)});
+    std::int64_t const surplus = std::int64_t(decoded) - stated;
+    return surplus > 0 && surplus <= kMostEndPadding ? static_cast<std::uint32_t>(stated) : decoded;
 }
 
 void MMX_QTSoundDataIterator::Close()

@@ -62,6 +62,8 @@ private:
     void ReadAllPackets();
     void FindStartTime();
     std::uint32_t CountNativeFrames();
+    // The decoded length less the padding decoded past the stream's stated length.
+    std::uint32_t WithoutEndPadding(std::uint32_t decoded) const;
     void Close();
 
     // Positions the source so that the next native sample fed to the converter is `nativeStart`.

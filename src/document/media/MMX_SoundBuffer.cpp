@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <set>
 
 namespace {
@@ -17,6 +18,22 @@ namespace {
 // The waveform: 1500 pairs a second, the high bytes of 16-bit stereo.
 constexpr unsigned long kWaveFormRate = 1500;
 constexpr unsigned long kWaveFormChunk = 32768;
+
+// The cells a new sound fills at the frame rate: those it sounds in, ceil(seconds x rate), at least one. Counted
+// in whole samples where the format has them, so that a sound ending on a frame's edge fills no cell after it.
+std::uint32_t CellsOf(MMX_SoundData::SoundFormat const& format, int frameRate)
+{
+    if (frameRate <= 0)
+        return 1;
+    double cells = 0;
+    if (format.sampleRate > 0) {
+        std::uint64_t const scaled = std::uint64_t(format.sampleCount) * std::uint64_t(frameRate);
+        cells = static_cast<double>((scaled + format.sampleRate - 1) / format.sampleRate);
+    } else if (std::isfinite(format.duration)) {
+        cells = std::ceil(static_cast<double>(format.duration) * frameRate);
+    }
+    return static_cast<std::uint32_t>(std::clamp(cells, 1.0, double(std::numeric_limits<std::uint32_t>::max())));
+}
 
 } // namespace
 
@@ -55,7 +72,7 @@ std::unique_ptr<MMX_SoundBuffer> MMX_SoundBuffer::Create(UT_SharedPtr<MMX_SoundD
             return nullptr;
         MMX_SoundBufferDesc desc;
         desc.m_stopTime = format.duration;
-        desc.m_stopFrame = static_cast<std::uint32_t>(static_cast<float>(frameRate) * format.duration + 1.0f);
+        desc.m_stopFrame = CellsOf(format, frameRate);
         buffer->SetProperties(desc);
         return buffer;
     } catch (...) {

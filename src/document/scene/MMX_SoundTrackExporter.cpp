@@ -4,6 +4,8 @@
 #include "document/scene/AS_CollectSound.h"
 #include "document/scene/AS_SceneExportIterator.h"
 
+#include <algorithm>
+
 void MMX_SoundTrackExporter::BuildSoundTrackForOneScene(AS_CellIterator& iterator, int offset, AS_SoundCol& column)
 {
     AS_SoundCol collected;
@@ -23,23 +25,53 @@ void MMX_SoundTrackExporter::BuildSoundTrackForOneScene(AS_CellIterator& iterato
     }
 }
 
+namespace {
+
+// Walks the exported scenes in order, handing each with the offset that puts its top frame on the count of frames
+// exported before it; answers the count of all exported frames.
+template <typename Visit> int WalkExportedScenes(const AS_SceneExportIterator& exportIterator, Visit const& visit)
+{
+    AS_SceneExportIterator scenes(exportIterator);
+    AS_CellIterator scene;
+    int exported = 0;
+    while (scenes.GetNextIterator(scene)) {
+        // A scene without levels exports no frames, as the export's frame count has it.
+        if (scene.IsEmptySelection())
+            continue;
+        int const top = scene.GetTopFrame();
+        visit(scene, exported - top);
+        exported += scene.GetBottomFrame() - top + 1;
+    }
+    return exported;
+}
+
+} // namespace
+
 void MMX_SoundTrackExporter::DoExport(const AS_SceneExportIterator& exportIterator, AS_SoundCol& column)
 {
     column.clear();
     try {
-        AS_SceneExportIterator scenes(exportIterator);
-        AS_CellIterator scene;
-        int exported = 0;
-        while (scenes.GetNextIterator(scene)) {
-            // A scene without levels exports no frames, as the export's frame count has it.
-            if (scene.IsEmptySelection())
-                continue;
-            int const top = scene.GetTopFrame();
-            BuildSoundTrackForOneScene(scene, exported - top, column);
-            exported += scene.GetBottomFrame() - top + 1;
-        }
+        WalkExportedScenes(exportIterator, [&](AS_CellIterator& scene, int offset) {
+            BuildSoundTrackForOneScene(scene, offset, column);
+        });
     } catch (...) {
         column.clear();
         throw;
     }
+}
+
+int MMX_SoundTrackExporter::CutSoundEnd(const AS_SceneExportIterator& exportIterator)
+{
+    int soundEnd = 0;
+    int const exported = WalkExportedScenes(exportIterator, [&](AS_CellIterator& scene, int offset) {
+        AS_SoundCol sounds;
+        BuildSoundTrackForOneScene(scene, offset, sounds);
+        int const picturesEnd = scene.GetMaxVisibleRange() + 1 + offset;
+        for (const AS_SoundColElem& sound : sounds) {
+            int const end = sound.m_offset + sound.m_stopFrame;
+            if (end > picturesEnd)
+                soundEnd = std::max(soundEnd, end);
+        }
+    });
+    return soundEnd > exported ? soundEnd : 0;
 }

@@ -16,4 +16,8 @@ public:
     // Appends the sounds of the iterator's levels (media-link levels give their media's) that overlap its frames,
     // each with the offset added. Exceptions pass on as they come.
     void BuildSoundTrackForOneScene(AS_CellIterator& iterator, int offset, AS_SoundCol& column);
+    // The export's frames end with its pictures, so a sound that runs on past the last picture of its scene is cut
+    // where the export ends. Answers the frame count of the output that the longest such sound would need, or 0
+    // when every sound ends within the export (a range that ends before the pictures do chose to end its sound).
+    int CutSoundEnd(const AS_SceneExportIterator& exportIterator);
 };

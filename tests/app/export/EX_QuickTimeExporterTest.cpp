@@ -20,7 +20,9 @@
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/MMX_SoundTrackExporter.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_Progress.h"
+#include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "foundation/preferences/PR_Preferences.h"
 #include "graphics/color/CM_Color.h"
 #include "graphics/color/CM_Palette.h"
@@ -462,6 +464,69 @@ TEST_F(QuickTimeExporterTest, WithoutSoundCellsNoSoundIsWrittenAndSoundIsStoredO
     EXPECT_EQ(QuickTimeExporterTest_Big(*QuickTimeExporterTest_Stored(W::s_quickTimeMovie), 0,
                                         EX_QuickTimeExporter::s_soundEnabled, 1, 0, 1),
               0u);
+}
+
+namespace {
+
+// The duration in seconds of the file's first stream of that type, as ffprobe reads it; -1 without one.
+double QuickTimeExporterTest_Duration(QString const& path, char const* type)
+{
+    std::optional<QByteArray> const out = QuickTimeExporterTest_Run(
+        QStringLiteral("ffprobe"), {QStringLiteral("-show_entries"), QStringLiteral("stream=codec_type,duration"),
+                                    QStringLiteral("-of"), QStringLiteral("json"), path});
+    QJsonObject const stream =
+        QuickTimeExporterTest_Stream(out ? QJsonDocument::fromJson(*out).object() : QJsonObject(), type);
+    return stream.isEmpty() ? -1 : stream.value(QStringLiteral("duration")).toString().toDouble();
+}
+
+} // namespace
+
+// The movie ends with its pictures: a sound that runs on past the last picture is cut there, sound and pictures
+// lasting alike, and the export says so in a warning; a sound that ends with the pictures is not mentioned, nor one
+// that a range shorter than the pictures ends.
+TEST_F(QuickTimeExporterTest, ASoundLongerThanThePicturesIsCutWithTheMovieAndTheExportSaysSo)
+{
+    struct Case
+    {
+        double seconds;
+        int first; // the typed range, -1 for the whole scene
+        int last;
+        int frames;
+        bool cut;
+    };
+    Case const cases[] = {
+        {6.0, -1, -1, kFrames, true}, {4.0, -1, -1, kFrames, false}, {6.0, 1, 24, 24, true}, {4.0, 1, 24, 24, false}};
+    CDopeSheetObj& scene = *m_project->GetDopeSheetAt(0);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.seconds) + " s over frames " + std::to_string(c.first) + " to " +
+                     std::to_string(c.last));
+        ASSERT_TRUE(scene.DeleteLevel(m_sound->GetLevelId(), false));
+        m_sound = AS_SoundLevel::BuildLevel(UT_String("Voice"), scene.GetNextLevelId());
+        scene.AddLevel(m_sound);
+        std::vector<unsigned char> const wav = Tone(c.seconds);
+        ASSERT_GT(
+            m_sound->Import(
+                m_project->GetSoundFileManager()->CreateWithPtr(UT_String("tone.wav"), wav.data(), wav.size()), 0),
+            0);
+        scene.GetSPCompositionOrder()->UpdateVisibleLevels();
+        scene.GetSPCompositionOrder()->InvalidateFrameRange();
+        m_scenes.InitIterator(m_project.get(), true, c.first, c.last);
+
+        UT_RecordingMessageHandler messages;
+        UT_MsgHandlerSetter const showing(&messages);
+        QString const path = m_folder.filePath(QStringLiteral("cut.mov"));
+        ASSERT_TRUE(Export(W::s_quickTimeMovie, PL_FileSpec(path.toUtf8().constData())));
+        double const seconds = double(c.frames) / kRate;
+        EXPECT_NEAR(QuickTimeExporterTest_Duration(path, "video"), seconds, 0.5 / kRate);
+        EXPECT_NEAR(QuickTimeExporterTest_Duration(path, "audio"), seconds, 0.5 / kRate);
+        ASSERT_EQ(messages.GetMessages().size(), c.cut ? 1u : 0u);
+        if (c.cut) {
+            EXPECT_EQ(messages.GetMessages()[0].type, UT_MessageHandler::kWarning);
+            std::string const text = messages.GetMessages()[0].text.utf8();
+            EXPECT_NE(text.find("frame " + std::to_string(int(c.seconds * kRate))), std::string::npos) << text;
+            EXPECT_NE(text.find("frame " + std::to_string(c.frames)), std::string::npos) << text;
+        }
+    }
 }
 
 // A write that fails, a folder that cannot be written and a cancel: the user's old file stays byte for byte, and no

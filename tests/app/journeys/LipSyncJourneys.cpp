@@ -3,12 +3,15 @@
 // letters instead of the waveform. "Map Lip-Sync to Drawings..." opens the mapping dialog, whose answer (the first
 // drawing level, each mouth named by its letter) exposes drawings in that level once the user agrees to making them;
 // mapped again with the names the sheet shows, it exposes the same drawings and makes none.
-// After saving and opening the project the sound column shows the same letters. "Recompute Lip-Sync" cancelled under
-// its progress window leaves the mouths as they were and nothing to undo.
+// After saving and opening the project the sound column shows the same letters. Once the sound is lengthened in the
+// sound level editor, "Recompute Lip-Sync" cancelled under its progress window leaves the mouths as they were and
+// nothing to undo.
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
+#include "SoundLevelEditorSupport.h"
 
 #include "app/shell/QDSDocument.h"
+#include "document/scene/AS_DopeSheetSoundCell.h"
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_SoundLevel.h"
 #include "document/scene/CAnimationSetObj.h"
@@ -324,10 +327,24 @@ std::unique_ptr<QTimer> CancelNextProgress(bool& pressed)
     return poll;
 }
 
+// The frames the first sound cell of the project's sound level plays over; 0 without one.
+int ClipFrames(JourneyApp& app)
+{
+    CDopeSheetObj* scene = app.Application().GetWorkingDoc()->GetAnimationSet()->GetCurrentDopeSheet();
+    for (std::size_t i = 0; i < scene->GetNumberOfLevel(); ++i) {
+        auto* sound = dynamic_cast<AS_SoundLevel*>(scene->GetLevelListElem(i).GetLevel());
+        if (AS_DopeSheetSoundCell const* cell = sound ? sound->GetSoundCellAt(0) : nullptr)
+            return int(cell->GetStopFrame() - cell->GetStartFrame());
+    }
+    return 0;
+}
+
 } // namespace lip_sync_journey
 
-// Cancelling "Recompute Lip-Sync" under its progress window leaves every mouth as it was and no step to undo: the
-// Undo that follows takes back the detection before it.
+// A fresh detection matches its sound, so "Recompute Lip-Sync" is not offered. Once the sound is made twice as long
+// in the sound level editor (Loops 2, the offer to recompute declined) the mouths cover only its first pass and the
+// command is offered; cancelled under its progress window, it leaves every mouth as it was and no step to undo: the
+// Undo that follows takes back the editor's change, and the next one the detection.
 TEST_F(Journey, CancellingRecomputeLipSyncLeavesTheMouthsAndNothingToUndo)
 {
     using namespace lip_sync_journey;
@@ -341,11 +358,29 @@ TEST_F(Journey, CancellingRecomputeLipSyncLeavesTheMouthsAndNothingToUndo)
     std::string const letters = Letters(app);
     std::vector<QImage> const detected = Ink(app, grid, column);
     ASSERT_NE(detected, waveform) << "the cells still show the waveform";
+    EXPECT_FALSE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Recompute Lip-Sync")))
+        << "Recompute Lip-Sync is offered for mouths just detected from the whole sound";
+    int const once = ClipFrames(app);
+
+    app.AnswerDialog([&](QWidget* dialog) {
+        ASSERT_NE(sound_level_editor_support::SelectFirstClip(dialog), nullptr);
+        app.Type(dialog->findChild<QLineEdit*>(QStringLiteral("loopCountEdit")), QStringLiteral("2"));
+        ASSERT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
+    });
+    app.AnswerMessage(QStringLiteral("No"));
+    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Edit Sound Element")))
+        << "no Edit Sound Element item";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }))
+        << "the editor or its offer to recompute the lip-sync did not show";
+    ASSERT_EQ(ClipFrames(app), 2 * once) << "the sound does not play twice";
+    EXPECT_EQ(Letters(app), letters) << "declining to recompute changed the mouths";
+    ASSERT_TRUE(app.MenuItemEnabled("undo"));
+    QString const edited = app.Action("undo")->text();
 
     bool cancelled = false;
     std::unique_ptr<QTimer> const cancel = CancelNextProgress(cancelled);
     ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Recompute Lip-Sync")))
-        << "no Recompute Lip-Sync item";
+        << "no Recompute Lip-Sync item for mouths that cover half the sound";
     ASSERT_TRUE(JourneyApp::Settle([&] { return cancelled; }))
         << "the recomputation showed no progress window to cancel: " << app.ProgressWindows().size()
         << " progress windows, cancel pressed: " << cancelled;
@@ -353,9 +388,14 @@ TEST_F(Journey, CancellingRecomputeLipSyncLeavesTheMouthsAndNothingToUndo)
     EXPECT_EQ(Letters(app), letters) << "the cancelled recomputation changed the mouths";
     EXPECT_TRUE(JourneyApp::Settle([&] { return Ink(app, grid, column) == detected; }, 5000))
         << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("cancelled")), "the cells show other mouths");
+    EXPECT_TRUE(app.MenuItemEnabled("undo"));
+    EXPECT_EQ(app.Action("undo")->text(), edited) << "the cancelled recomputation left a step to undo";
 
     app.ChooseMenu({"Edit", "Undo"});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return ClipFrames(app) == once; }, 5000))
+        << ClipFrames(app) << " frames: Undo did not take back the editor's change";
+    EXPECT_EQ(Letters(app), letters);
+    app.ChooseMenu({"Edit", "Undo"});
     EXPECT_TRUE(JourneyApp::Settle([&] { return Ink(app, grid, column) == waveform; }, 5000))
-        << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("undone")),
-            "Undo did not take back the detection: the cancel left a step of its own");
+        << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("undone")), "Undo did not take back the detection");
 }

@@ -176,5 +176,6 @@ TEST_F(Journey, AnMp4WithAacSoundBecomesAnImageAndASoundLevel)
                 sound = found;
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->FirstFrame(), 0);
-    EXPECT_GE(sound->LastFrame(), 23);
+    // Two seconds of sound fill two seconds of cells beside the pictures, not a cell more.
+    EXPECT_EQ(sound->LastFrame() + 1, 2 * AS_SoundLevel::GetFrameRate());
 }

@@ -32,8 +32,8 @@ namespace {
 
 constexpr int kMovieJourneyFrames = 24;
 
-// Arranged: 24 frames of a bitmap level (no window imports bitmaps yet) and a second of a tone on a sound level.
-void MovieJourney_ArrangeScene(CAnimationSetObj& project)
+// Arranged: 24 frames of a bitmap level (no window imports bitmaps yet) and `seconds` of a tone on a sound level.
+void MovieJourney_ArrangeScene(CAnimationSetObj& project, int seconds = 1)
 {
     CDopeSheetObj* scene = project.GetCurrentDopeSheet();
     std::vector<std::string> names;
@@ -43,11 +43,11 @@ void MovieJourney_ArrangeScene(CAnimationSetObj& project)
     for (std::string const& name : names)
         cells.push_back(name.c_str());
     scene->AddLevel(FlashExportTestSupport::MakeBitmapLevel("Backdrop", scene->GetNextLevelId(), cells, false, 96, 64));
-    std::vector<std::int16_t> samples(44100 * 2);
+    std::vector<std::int16_t> samples(std::size_t(44100) * 2 * std::size_t(seconds));
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = std::int16_t(6000 * std::sin(double(i / 2) * 0.06));
     MMX_SoundWriter writer(false, 44100, 16, 2);
-    writer.AddSamples(reinterpret_cast<unsigned char const*>(samples.data()), 44100);
+    writer.AddSamples(reinterpret_cast<unsigned char const*>(samples.data()), 44100ul * unsigned(seconds));
     unsigned long size = 0;
     unsigned char const* wav = writer.GetData(size);
     AS_SoundLevel* sound = AS_SoundLevel::BuildLevel(UT_String("Tone"), scene->GetNextLevelId());
@@ -315,4 +315,53 @@ TEST_F(Journey, FileExportWritesOpaqueImagesAndAnAviOfTheCodecsSizeWithThePictur
     QPointF const imageCentre = MovieJourney_GradientCentre(image);
     EXPECT_NEAR(imageCentre.x(), centre.x(), 1.0);
     EXPECT_NEAR(imageCentre.y(), centre.y(), 1.0);
+}
+
+namespace {
+
+// The duration in seconds of the file's first stream of that type, as ffprobe reads it; -1 without one.
+double MovieJourney_Duration(PL_FileSpec const& file, QString const& type)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                 QStringLiteral("stream=codec_type,duration"), QStringLiteral("-of"), QStringLiteral("json"),
+                 QString::fromStdString(file.GetUTF8Path())});
+    probe.waitForFinished(60000);
+    for (QJsonValue const stream :
+         QJsonDocument::fromJson(probe.readAllStandardOutput()).object().value(QStringLiteral("streams")).toArray()) {
+        if (stream.toObject().value(QStringLiteral("codec_type")).toString() == type)
+            return stream.toObject().value(QStringLiteral("duration")).toString().toDouble();
+    }
+    return -1;
+}
+
+} // namespace
+
+// Three seconds of sound beside two seconds of pictures: the movie ends with its last picture, its sound as long,
+// and the export says that the rest of the sound is cut.
+TEST_F(Journey, FileExportOfASoundLongerThanThePicturesSaysTheSoundIsCut)
+{
+    app.Start();
+    CAnimationSetObj& project = *app.Application().GetWorkingDoc()->GetAnimationSet();
+    MovieJourney_ArrangeScene(project, 3);
+    int const rate = project.GetFrameRate();
+    PL_FileSpec movies;
+    ASSERT_EQ(movies.InitUserMoviesFolder(), 0);
+
+    app.AnswerDialog(MovieJourney_ExportQuietly(QStringLiteral("QuickTime Movie"), QStringLiteral("long")));
+    app.AnswerMessage(QStringLiteral("OK"));
+    app.ChooseMenu(app.MenuPathOf("export"));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the export said nothing";
+    ASSERT_EQ(app.Messages().size(), 1) << app.Messages().join(QLatin1Char('\n')).toStdString();
+    QString const said = app.Messages().front();
+    EXPECT_TRUE(said.contains(QStringLiteral("cut"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("frame %1").arg(3 * rate))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("frame %1").arg(kMovieJourneyFrames))) << said.toStdString();
+
+    PL_FileSpec movie = movies;
+    ASSERT_EQ(movie.Add(UT_String("long.mov")), 0);
+    double const pictures = double(kMovieJourneyFrames) / rate;
+    EXPECT_NEAR(MovieJourney_Duration(movie, QStringLiteral("video")), pictures, 0.5 / rate);
+    EXPECT_NEAR(MovieJourney_Duration(movie, QStringLiteral("audio")), pictures, 0.5 / rate);
 }

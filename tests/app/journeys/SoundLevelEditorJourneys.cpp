@@ -5,6 +5,7 @@
 // passes long, in the editor's fields and level view, and in the sheet and the timeline once accepted.
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
+#include "SoundLevelEditorSupport.h"
 
 #include "app/shell/QDSDocument.h"
 #include "app/soundeditor/SE_ScrollerQt.h"
@@ -200,17 +201,12 @@ void TypeLoops(JourneyApp& app, QWidget* dialog, std::vector<LoopsCase> const& c
     dialog->resize(1500, dialog->height());
     JourneyApp::Wait(300);
     auto* scroller = dialog->findChild<SE_ScrollerQt*>(QStringLiteral("levelScroller"));
-    auto* level = scroller ? dynamic_cast<SE_SoundLevelView*>(scroller->GetInstalledView()) : nullptr;
     auto* loops = dialog->findChild<QLineEdit*>(QStringLiteral("loopCountEdit"));
     auto* stop = dialog->findChild<QLineEdit*>(QStringLiteral("stopFrameEdit"));
     auto* start = dialog->findChild<QLineEdit*>(QStringLiteral("startFrameEdit"));
-    ASSERT_TRUE(level && loops && stop && start) << "the editor lacks its level view or fields";
-    SE_View* clip = level->FindView(1);
-    ASSERT_NE(clip, nullptr) << "the level view shows no clip";
-    QTest::mouseClick(scroller, Qt::LeftButton, {},
-                      QPoint(clip->GetViewPosition().x - level->GetImagePosition().x + 20,
-                             clip->GetViewPosition().y + clip->GetViewSize().height / 2));
-    ASSERT_TRUE(JourneyApp::Settle([&] { return loops->isEnabled(); })) << "the fields stay disabled";
+    ASSERT_TRUE(scroller && loops && stop && start) << "the editor lacks its level view or fields";
+    SE_SoundLevelView* level = sound_level_editor_support::SelectFirstClip(dialog);
+    ASSERT_NE(level, nullptr);
     int const first = start->text().toInt();
     for (LoopsCase const& c : cases) {
         loops->setFocus();

@@ -294,8 +294,9 @@ TEST_F(MMX_MovieClipImportTest, UndoAndRedo)
     EXPECT_NE(BitmapAt(*Images(), 0), nullptr);
 }
 
-// Movies with their sound, two seconds at 12 frames a second: 24 cells of pictures and a sound level from the first
-// frame, whatever the container and sound codec (AAC included), and no message.
+// Movies with their sound, two seconds at 12 frames a second: 24 cells of pictures and a sound level of as many
+// cells from the first frame, whatever the container and sound codec (AAC, whose decoder pads its last packet,
+// included), and no message.
 TEST_F(MMX_MovieClipImportTest, PicturesAndSoundAreImportedFromEachContainer)
 {
     const QStringList source = QStringList(MovieTestPattern(16, 16, 12, 2)) << MovieTestTone(2);
@@ -323,7 +324,7 @@ TEST_F(MMX_MovieClipImportTest, PicturesAndSoundAreImportedFromEachContainer)
         EXPECT_EQ(Images()->GetCellCount(), 24u) << c.name;
         ASSERT_NE(Sound(), nullptr) << c.name;
         EXPECT_EQ(Sound()->FirstFrame(), 0) << c.name;
-        EXPECT_GE(Sound()->LastFrame(), 23) << c.name;
+        EXPECT_EQ(Sound()->LastFrame(), 23) << c.name;
         UT_String said;
         EXPECT_FALSE(messages.GetMessages(said)) << said.utf8();
         TearDown();

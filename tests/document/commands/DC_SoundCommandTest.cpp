@@ -101,7 +101,7 @@ TEST_F(DC_SoundCommands, ASoundFilePlacedAndUndoneLeavesTheLevelEmpty)
     std::unique_ptr<UT_Command> undo(DC_ImportSoundFile(
         m_project.get(), true, At(6), PL_FileSpec(file.fileName().toUtf8().constData()), m_scene->GetId()));
     ASSERT_NE(undo, nullptr);
-    EXPECT_EQ(SpansOf(), (Spans{{6, 31}}));
+    EXPECT_EQ(SpansOf(), (Spans{{6, 30}}));
     EXPECT_EQ(m_recorder.kinds, std::vector<int>{Kind::kTimingChanged});
     History().AddUndo(std::move(undo), UT_String("Import"));
     ASSERT_TRUE(History().Undo());

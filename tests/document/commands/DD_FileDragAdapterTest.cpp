@@ -413,9 +413,8 @@ TEST_F(DD_FileDrops, ADroppedSoundSpansItsDurationInFrames)
     ASSERT_EQ(m_voice->GetCells().size(), 1u);
     const AS_DopeSheetSoundCell& cell = m_voice->GetCells().front();
     EXPECT_EQ(cell.GetStartFrame(), 3u);
-    // A sound level gives a sound the frames its duration starts, and the one it ends in.
-    EXPECT_EQ(long(cell.GetStopFrame() - cell.GetStartFrame()),
-              long(std::floor(seconds * m_project->GetFrameRate())) + 1);
+    // A sound level gives a sound the frames it sounds in.
+    EXPECT_EQ(long(cell.GetStopFrame() - cell.GetStartFrame()), long(std::ceil(seconds * m_project->GetFrameRate())));
 }
 
 // A new level lands right after the column at the drop position, under the parent of the one that followed it;

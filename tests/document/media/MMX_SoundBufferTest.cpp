@@ -72,7 +72,7 @@ TEST(SoundBuffer, NewSoundPlaysWholeOnceFromFrameZero)
     ASSERT_TRUE(buffer);
     MMX_SoundBufferDesc const& desc = buffer->GetProperties();
     EXPECT_EQ(desc.m_stopTime, 2.0f);
-    EXPECT_EQ(desc.m_stopFrame, 49u);
+    EXPECT_EQ(desc.m_stopFrame, 48u);
     EXPECT_EQ(desc.m_startFrame, 0u);
     EXPECT_EQ(desc.m_loopCount, 1u);
     MMX_SoundData::SoundFormat format;
@@ -80,6 +80,34 @@ TEST(SoundBuffer, NewSoundPlaysWholeOnceFromFrameZero)
     EXPECT_EQ(format.sampleRate, 22050u);
     EXPECT_EQ(format.channels, 1);
     EXPECT_EQ(format.sampleCount, 44100u);
+}
+
+// A new sound fills the cells it sounds in, ceil(seconds x rate): none after a sound that ends on a cell's edge, one
+// more for a sample past it.
+TEST(SoundBuffer, NewSoundFillsTheCellsItSoundsIn)
+{
+    struct Case
+    {
+        unsigned long samples; // at 22050 Hz
+        int frameRate;
+        std::uint32_t cells;
+    };
+    Case const cases[] = {
+        {33075, 12, 18},                              // 1.5 s
+        {44100, 24, 48},                              // 2 s
+        {22050, 24, 24},                              // 1 s
+        {22051, 24, 25},                              // a sample past 1 s
+        {33076, 12, 19},                              // a sample past 1.5 s
+        {918, 24, 1},                                 // a cell holds 918.75 samples
+        {919, 24, 2},    {1, 30, 1},      {0, 24, 1}, // a sound of no length still has its cell
+        {22050, 25, 25}, {22050, 30, 30},
+    };
+    for (Case const& c : cases) {
+        auto const buffer = MMX_SoundBuffer::Create(SilentSound("s.wav", c.samples), c.frameRate);
+        ASSERT_TRUE(buffer) << c.samples;
+        MMX_SoundBufferDesc const& desc = buffer->GetProperties();
+        EXPECT_EQ(desc.m_stopFrame - desc.m_startFrame, c.cells) << c.samples << " samples at " << c.frameRate;
+    }
 }
 
 TEST(SoundBuffer, SoundNoDecoderTakesGivesNoBuffer)

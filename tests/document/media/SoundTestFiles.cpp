@@ -26,7 +26,7 @@ std::vector<SoundTestFile> const& SoundTestFiles::All()
     static std::vector<SoundTestFile> const files{
         {"noise.wav", 44100, 2, 16, true, 88200},  {"noise24.wav", 32000, 2, 24, true, 48000},
         {"mono8.aiff", 22050, 1, 8, true, 22050},  {"tone.aifc", 48000, 2, 16, true, 72000},
-        {"noise.mp3", 44100, 2, 16, false, 88200}, {"noise.m4a", 44100, 2, 16, false, 88200},
+        {"noise.mp3", 44100, 2, 16, false, 88200}, {"noise.m4a", 44100, 2, 16, true, 88200},
     };
     return files;
 }

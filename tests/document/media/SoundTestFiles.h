@@ -19,7 +19,7 @@ struct SoundTestFile
     std::uint32_t rate;
     int channels;
     int bits;             // what the decoder reports as native
-    bool exactLength;     // sample-based formats know their length to the frame
+    bool exactLength;     // sample-based formats, and containers stating the stream's length, know it to the frame
     std::uint32_t frames; // native frames when exact
 };
 

@@ -46,7 +46,7 @@ AS_DopeSheetSoundCell DopeSheetSoundCellRead(const std::vector<unsigned char>& b
 
 TEST_F(SoundCell, MovingTheSoundStartRealignsTheLipSyncEntries)
 {
-    ASSERT_EQ(Place("a.wav", 2, 0), 49);
+    ASSERT_EQ(Place("a.wav", 2, 0), 48);
     AS_DopeSheetSoundCell& cell = WithLipSync(*m_level);
     ASSERT_TRUE(cell.LipSyncIsValid());
     MMX_SoundBufferDesc desc;
@@ -57,17 +57,17 @@ TEST_F(SoundCell, MovingTheSoundStartRealignsTheLipSyncEntries)
     desc.m_stopFrame += 5;
     ASSERT_TRUE(cell.SetProperties(&desc));
     EXPECT_TRUE(cell.LipSyncIsValid());
-    EXPECT_EQ(cell.GetMouthCodes().size(), 49u);
+    EXPECT_EQ(cell.GetMouthCodes().size(), 48u);
 
     desc.m_startTime += 0.5f;
     ASSERT_TRUE(cell.SetProperties(&desc));
     EXPECT_FALSE(cell.LipSyncIsValid());
-    ASSERT_EQ(cell.GetMouthCodes().size(), 37u);
+    ASSERT_EQ(cell.GetMouthCodes().size(), 36u);
     EXPECT_EQ(cell.GetMouthNames().front(), UT_String("m12"));
 
     desc.m_startTime -= 0.5f;
     ASSERT_TRUE(cell.SetProperties(&desc));
-    ASSERT_EQ(cell.GetMouthCodes().size(), 49u);
+    ASSERT_EQ(cell.GetMouthCodes().size(), 48u);
     EXPECT_EQ(cell.GetMouthCodes().front(), 0);
     EXPECT_EQ(cell.GetMouthNames()[11], UT_String());
     EXPECT_EQ(cell.GetMouthNames()[12], UT_String("m12"));
@@ -99,7 +99,7 @@ TEST_F(SoundCell, LipSyncEntriesReadWriteAndResize)
 
 TEST_F(SoundCell, ExposureTextNamesTheSoundAtEveryPassAndCountsFrames)
 {
-    ASSERT_EQ(Place("loop.wav", 0.5f, 0), 13);
+    ASSERT_EQ(Place("loop.wav", 0.5f, 0), 12);
     AS_DopeSheetSoundCell& cell = *m_level->GetSoundCellAt(0);
     MMX_SoundBufferDesc desc;
     cell.GetProperties(&desc);
@@ -115,7 +115,7 @@ TEST_F(SoundCell, ExposureTextNamesTheSoundAtEveryPassAndCountsFrames)
 
 TEST_F(SoundCell, MemoryStreamCarriesTheSoundAndReusesAnIdenticalOne)
 {
-    ASSERT_EQ(Place("a.wav", 1, 0), 25);
+    ASSERT_EQ(Place("a.wav", 1, 0), 24);
     AS_DopeSheetSoundCell& cell = WithLipSync(*m_level);
     cell.SetLipSyncMode(true);
     const std::vector<unsigned char> memory = DopeSheetSoundCellWrite(cell, true);
@@ -136,7 +136,7 @@ TEST_F(SoundCell, MemoryStreamCarriesTheSoundAndReusesAnIdenticalOne)
 
 TEST_F(SoundCell, FlagCountsOtherThanTwoAreRead)
 {
-    ASSERT_EQ(Place("a.wav", 1, 0), 25);
+    ASSERT_EQ(Place("a.wav", 1, 0), 24);
     AS_DopeSheetSoundCell& cell = WithLipSync(*m_level);
     cell.SetLipSyncMode(true);
     const std::vector<unsigned char> bytes = DopeSheetSoundCellWrite(cell, false);
@@ -167,7 +167,7 @@ TEST_F(SoundCell, FlagCountsOtherThanTwoAreRead)
 // A cell whose sound cannot be had warns, stays without a buffer and still writes the sound it named.
 TEST_F(SoundCell, CellWhoseSoundFailedToLoadKeepsItsReference)
 {
-    ASSERT_EQ(Place("a.wav", 1, 0), 25);
+    ASSERT_EQ(Place("a.wav", 1, 0), 24);
     std::vector<unsigned char> bytes = DopeSheetSoundCellWrite(*m_level->GetSoundCellAt(0), false);
     // "a.wav" becomes "a/wav": a name no sound file of the project can have.
     ASSERT_EQ(bytes[4 + 2], '.');

@@ -667,7 +667,7 @@ using MediaSoundTest = SoundProject;
 
 TEST_F(MediaSoundTest, ALevelPlaysTheSoundsOfItsTemplatesWhereItShowsThem)
 {
-    ASSERT_EQ(Place("beat.wav", 1.0f, 0), 25);
+    ASSERT_EQ(Place("beat.wav", 1.0f, 0), 24);
     SoundLibrary library(m_level);
     UT_Hook<TB_TemplateMgrInterface*>::ScopedOverride const installed(TB_TemplateMgrInterface::Hook(), &library);
     MediaLinkFakeTemplate node(60, "Beat", 0);
@@ -676,7 +676,7 @@ TEST_F(MediaSoundTest, ALevelPlaysTheSoundsOfItsTemplatesWhereItShowsThem)
     m_project->GetCurrentDopeSheet()->AddLevel(level);
     unsigned length = 0;
     ASSERT_TRUE(level->DropMedia(node, 5, DD_DropMode(DD_DropMode::eInsert), length));
-    EXPECT_EQ(length, 25u);
+    EXPECT_EQ(length, 24u);
     level->DeleteCells(5, 3, false);
 
     AS_SoundCol list;
@@ -684,7 +684,7 @@ TEST_F(MediaSoundTest, ALevelPlaysTheSoundsOfItsTemplatesWhereItShowsThem)
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].m_startFrame, 8);
     EXPECT_EQ(list[0].m_skip, 3);
-    EXPECT_EQ(list[0].m_stopFrame, 30);
+    EXPECT_EQ(list[0].m_stopFrame, 29);
     AS_SoundCol streamed;
     level->GetSoundBufferIds(streamed, true);
     EXPECT_TRUE(streamed.empty());
@@ -693,7 +693,7 @@ TEST_F(MediaSoundTest, ALevelPlaysTheSoundsOfItsTemplatesWhereItShowsThem)
 
 TEST_F(MediaSoundTest, TheSoundTrackOfASceneTakesTheSoundsOfItsMediaLevels)
 {
-    ASSERT_EQ(Place("beat.wav", 1.0f, 0), 25);
+    ASSERT_EQ(Place("beat.wav", 1.0f, 0), 24);
     SoundLibrary library(m_level);
     UT_Hook<TB_TemplateMgrInterface*>::ScopedOverride const installed(TB_TemplateMgrInterface::Hook(), &library);
     MediaLinkFakeTemplate node(60, "Beat", 0);
@@ -711,7 +711,7 @@ TEST_F(MediaSoundTest, TheSoundTrackOfASceneTakesTheSoundsOfItsMediaLevels)
     MMX_SoundTrackExporter().BuildSoundTrackForOneScene(it, 3, column);
     ASSERT_EQ(column.size(), 1u);
     EXPECT_EQ(column[0].m_startFrame, 5);
-    EXPECT_EQ(column[0].m_stopFrame, 30);
+    EXPECT_EQ(column[0].m_stopFrame, 29);
     EXPECT_EQ(column[0].m_offset, 3);
 
     it.SetSelection(AS_COVisIdx::kAllLevelsGroup, 30, 0, 40, lastLevel);
@@ -948,8 +948,8 @@ protected:
 
 TEST_F(MediaSoundPlayback, TwoSoundCellsPlayToTheEndOfTheMedia)
 {
-    ASSERT_EQ(Place("low.wav", 0.5f, 0, 1000), 13);
-    ASSERT_EQ(Place("high.wav", 0.5f, 14, 2000), 13);
+    ASSERT_EQ(Place("low.wav", 0.5f, 0, 1000), 12);
+    ASSERT_EQ(Place("high.wav", 0.5f, 14, 2000), 12);
     SoundLibrary library(m_level);
     UT_Hook<TB_TemplateMgrInterface*>::ScopedOverride const installed(TB_TemplateMgrInterface::Hook(), &library);
     MMX_MediaSoundPlayer player(ShowMedia(5, 5));

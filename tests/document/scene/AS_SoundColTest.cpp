@@ -16,7 +16,7 @@ using SoundMix = SoundProject;
 
 TEST_F(SoundMix, ElementPlacedFromInsideItsSoundSkipsAndIsCutAtTheLimit)
 {
-    ASSERT_EQ(Place("a.wav", 1, 10), 25); // frames 10 to 34
+    ASSERT_EQ(Place("a.wav", 1, 10), 24); // frames 10 to 33
     MMX_SoundBuffer* buffer = m_level->GetBufferAt(10);
     struct Case
     {
@@ -24,8 +24,8 @@ TEST_F(SoundMix, ElementPlacedFromInsideItsSoundSkipsAndIsCutAtTheLimit)
         int skip, start, stop;
     };
     const Case cases[] = {
-        {4, 100, 1000, 0, 106, 131},  // the sound starts after `from`
-        {14, 100, 1000, 4, 100, 121}, // `from` inside the sound: start at `at`, skip the difference
+        {4, 100, 1000, 0, 106, 130},  // the sound starts after `from`
+        {14, 100, 1000, 4, 100, 120}, // `from` inside the sound: start at `at`, skip the difference
         {14, 100, 110, 4, 100, 110},  // cut at the limit
     };
     for (const Case& c : cases) {
@@ -44,8 +44,8 @@ TEST_F(SoundMix, ListMergesOffsetsAndGroupsByBuffer)
 {
     AS_SoundCol list;
     EXPECT_EQ(list.GetLastFrame(), 0);
-    ASSERT_EQ(Place("a.wav", 1, 0), 25);
-    ASSERT_EQ(Place("b.wav", 1, 30, 1), 25);
+    ASSERT_EQ(Place("a.wav", 1, 0), 24);
+    ASSERT_EQ(Place("b.wav", 1, 30, 1), 24);
     MMX_SoundBuffer* a = m_level->GetBufferAt(0);
     MMX_SoundBuffer* b = m_level->GetBufferAt(30);
     list.emplace_back(a);
@@ -54,7 +54,7 @@ TEST_F(SoundMix, ListMergesOffsetsAndGroupsByBuffer)
     more.emplace_back(a, 5, 60, 1000);
     list.Merge(more);
     list.AddOffset(7);
-    EXPECT_EQ(list.GetLastFrame(), 7 + 80);
+    EXPECT_EQ(list.GetLastFrame(), 7 + 79);
     ASSERT_EQ(list.size(), 3u);
 }
 
@@ -62,8 +62,8 @@ TEST_F(SoundMix, ListMergesOffsetsAndGroupsByBuffer)
 // sounds starting together, by level order.
 TEST_F(SoundMix, ResolvingOverlapsOrdersByStartFrameThenLevelOrder)
 {
-    ASSERT_EQ(Place("a.wav", 1, 0), 25);
-    ASSERT_EQ(Place("b.wav", 1, 30, 1), 25);
+    ASSERT_EQ(Place("a.wav", 1, 0), 24);
+    ASSERT_EQ(Place("b.wav", 1, 30, 1), 24);
     MMX_SoundBuffer* a = m_level->GetBufferAt(0);
     MMX_SoundBuffer* b = m_level->GetBufferAt(30);
     const auto at40 = [](MMX_SoundBuffer* buffer) {

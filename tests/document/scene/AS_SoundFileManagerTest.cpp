@@ -157,8 +157,8 @@ TEST_F(SoundFiles, SoundFolderIsWrittenThroughTheSaveAndUnusedSoundsLeaveIt)
     QTemporaryDir dir;
     const QString folder = dir.filePath("Show");
     AS_SoundLevel* level = AddLevelToScene();
-    ASSERT_EQ(level->Import(Sound("used.wav", 0.5f), 0), 13);
-    ASSERT_EQ(level->Import(Sound("dropped.wav", 0.5f, 9), 20), 13);
+    ASSERT_EQ(level->Import(Sound("used.wav", 0.5f), 0), 12);
+    ASSERT_EQ(level->Import(Sound("dropped.wav", 0.5f, 9), 20), 12);
     Save(folder);
     EXPECT_EQ(ReadFile(folder + "/Sound/used.wav"), Bytes(WavBytes(11025)));
     EXPECT_TRUE(QFile::exists(folder + "/Sound/dropped.wav"));

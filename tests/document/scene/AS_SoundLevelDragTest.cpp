@@ -74,7 +74,7 @@ protected:
 
 TEST_F(SoundDrag, CopyOfAnInnerSpanIsRelativeToTheSpanWithItsLipSync)
 {
-    ASSERT_EQ(Place("a.wav", 1, 5), 25); // frames 5 to 29
+    ASSERT_EQ(Place("a.wav", 1, 5), 24); // frames 5 to 29
     AS_DopeSheetSoundCell& cell = *m_level->GetSoundCellAt(5);
     for (long frame = 5; frame < 30; ++frame)
         cell.SetLipSyncInfo(frame, 1 + frame % 7, false);
@@ -98,7 +98,7 @@ TEST_F(SoundDrag, CopyOfAnInnerSpanIsRelativeToTheSpanWithItsLipSync)
 
 TEST_F(SoundDrag, SoundOfTwoCellsTravelsOnceAndIsFoundAgainOnDrop)
 {
-    ASSERT_EQ(Place("a.wav", 1, 0), 25);
+    ASSERT_EQ(Place("a.wav", 1, 0), 24);
     m_level->SplitSoundCell(m_level->GetSoundCellAt(0), 10);
     MMX_SoundBufferDesc desc;
     m_level->GetSoundDesc(10, &desc);
@@ -118,7 +118,7 @@ TEST_F(SoundDrag, SoundOfTwoCellsTravelsOnceAndIsFoundAgainOnDrop)
     {
         std::unique_ptr<AS_SoundLevel> target(AS_SoundLevel::BuildLevel(UT_String("Target"), 3005));
         EXPECT_TRUE(Drop(*target, *sequence, 40, 25, DD_DropMode::eOverwrite));
-        EXPECT_EQ(SpansOf(*target), (SoundLevelDragSpans{{40, 50}, {50, 65}}));
+        EXPECT_EQ(SpansOf(*target), (SoundLevelDragSpans{{40, 50}, {50, 64}}));
         EXPECT_EQ(target->GetSoundData(40), target->GetSoundData(50));
         EXPECT_EQ(other.GetSoundFileManager()->GetEntries().size(), 1u);
     }
@@ -135,18 +135,18 @@ TEST_F(SoundDrag, WriteModesInsertOverwriteOrLeaveTheLevel)
     };
     const Case cases[] = {
         // Inserting in the middle of a cell splits it and moves the rest by the dropped count.
-        {DD_DropMode::eInsert, true, {{0, 10}, {10, 23}, {23, 38}, {43, 68}}},
+        {DD_DropMode::eInsert, true, {{0, 10}, {10, 22}, {23, 37}, {43, 67}}},
         // Overwriting empties the dropped frames first; later cells stay.
-        {DD_DropMode::eOverwrite, true, {{0, 10}, {10, 23}, {23, 25}, {30, 55}}},
-        {DD_DropMode::eNoCell, false, {{0, 25}, {30, 55}}},
+        {DD_DropMode::eOverwrite, true, {{0, 10}, {10, 22}, {23, 24}, {30, 54}}},
+        {DD_DropMode::eNoCell, false, {{0, 24}, {30, 54}}},
     };
     for (const Case& c : cases) {
         m_level->PurgeForDelete();
-        ASSERT_EQ(Place("a.wav", 1, 0), 25);
-        ASSERT_EQ(Place("b.wav", 1, 30, 2), 25);
+        ASSERT_EQ(Place("a.wav", 1, 0), 24);
+        ASSERT_EQ(Place("b.wav", 1, 30, 2), 24);
         std::unique_ptr<AS_SoundLevel> source(AS_SoundLevel::BuildLevel(UT_String("Source"), 3009));
         std::swap(source, m_level);
-        ASSERT_EQ(Place("c.wav", 0.5f, 0, 3), 13);
+        ASSERT_EQ(Place("c.wav", 0.5f, 0, 3), 12);
         std::swap(source, m_level);
         const std::unique_ptr<DD_DragDataStore> sequence = Copy(*source, 0, 13);
         EXPECT_EQ(Drop(*m_level, *sequence, 10, 13, c.writeMode), c.changed) << c.writeMode;
@@ -156,7 +156,7 @@ TEST_F(SoundDrag, WriteModesInsertOverwriteOrLeaveTheLevel)
 
 TEST_F(SoundDrag, RecordWithoutSoundPlacesNothingAndTheDropSaysSo)
 {
-    ASSERT_EQ(Place("a.wav", 1, 0), 25);
+    ASSERT_EQ(Place("a.wav", 1, 0), 24);
     const std::unique_ptr<DD_DragDataStore> sequence = Copy(*m_level, 0, 25);
     // Make the byte count 0: the record names a sound no bank knows.
     std::vector<unsigned char> bytes(sequence->GetBuffer(), sequence->GetBuffer() + sequence->GetStoreSize());
@@ -216,15 +216,15 @@ TEST_F(SoundDrag, TruncatedSequenceThrowsWithoutLeaving)
 
 TEST_F(SoundDrag, DroppedSoundBytesInsertedInsideACellMakeRoomForTheirLength)
 {
-    ASSERT_EQ(Place("a.wav", 1, 0), 25);
+    ASSERT_EQ(Place("a.wav", 1, 0), 24);
     const std::vector<unsigned char> wav = WavBytes(11025, 8); // 13 frames
     DD_DropMode insert;
     insert.m_writeMode = DD_DropMode::eInsert;
     unsigned int placed = 0;
     ASSERT_TRUE(
         m_level->DropSound(wav.data(), static_cast<unsigned int>(wav.size()), UT_String("b.wav"), 10, insert, placed));
-    EXPECT_EQ(placed, 13u);
-    EXPECT_EQ(SpansOf(*m_level), (SoundLevelDragSpans{{0, 10}, {10, 23}, {23, 38}}));
+    EXPECT_EQ(placed, 12u);
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelDragSpans{{0, 10}, {10, 22}, {22, 36}}));
 
     DD_DropMode overwrite;
     overwrite.m_writeMode = DD_DropMode::eOverwrite;

@@ -47,40 +47,40 @@ TEST_F(SoundLevel, ImportedWavFileCoversItsLengthAtTheProjectRate)
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     file.close();
 
-    // trunc(1 s x 24 + 1) = 25 frames from frame 10.
-    EXPECT_EQ(m_level->Import(PL_FileSpec(dir.filePath("voice.wav").toUtf8().constData()), 10), 25);
-    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{10, 35}}));
+    // 1 s x 24 = 24 frames from frame 10.
+    EXPECT_EQ(m_level->Import(PL_FileSpec(dir.filePath("voice.wav").toUtf8().constData()), 10), 24);
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{10, 34}}));
     UT_String name;
-    ASSERT_TRUE(m_level->GetCellName(34, name));
+    ASSERT_TRUE(m_level->GetCellName(33, name));
     EXPECT_EQ(name, UT_String("voice.wav"));
-    EXPECT_FALSE(m_level->GetCellName(35, name));
+    EXPECT_FALSE(m_level->GetCellName(34, name));
     EXPECT_EQ(m_level->FirstFrame(), 10);
-    EXPECT_EQ(m_level->LastFrame(), 34);
-    EXPECT_EQ(m_level->Range(), 25);
+    EXPECT_EQ(m_level->LastFrame(), 33);
+    EXPECT_EQ(m_level->Range(), 24);
     EXPECT_EQ(m_level->GetSoundCellType(12), 1);
     EXPECT_EQ(m_level->GetSoundCellType(40), 2);
 }
 
 TEST_F(SoundLevel, ImportStopsAtTheNextCellAndNeverOverACell)
 {
-    ASSERT_EQ(Place("a.wav", 1, 20), 25);
+    ASSERT_EQ(Place("a.wav", 1, 20), 24);
     EXPECT_EQ(Place("b.wav", 1, 30, 7), 0) << "frame 30 has a cell";
     EXPECT_EQ(Place("b.wav", 1, 15, 7), 5) << "ends where the next cell begins";
-    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{15, 20}, {20, 45}}));
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{15, 20}, {20, 44}}));
     EXPECT_EQ(m_level->GetCells()[0].GetSoundBuffer()->GetProperties().m_stopTime, 1.0f);
     EXPECT_EQ(m_level->Import(UT_SharedPtr<MMX_SoundData>(), 60), 0);
 }
 
 TEST_F(SoundLevel, SplitThenMergeGivesBackTheCell)
 {
-    ASSERT_EQ(Place("a.wav", 1, 0), 25);
+    ASSERT_EQ(Place("a.wav", 1, 0), 24);
     const MMX_SoundBufferDesc before = Desc(m_level->GetCells()[0]);
-    for (long outside : {0L, 25L, 40L}) {
+    for (long outside : {0L, 24L, 40L}) {
         m_level->SplitSoundCell(m_level->GetSoundCellAt(0), outside);
         EXPECT_EQ(m_level->GetCells().size(), 1u) << outside;
     }
     m_level->SplitSoundCell(m_level->GetSoundCellAt(5), 6);
-    ASSERT_EQ(SpansOf(*m_level), (SoundLevelSpans{{0, 6}, {6, 25}}));
+    ASSERT_EQ(SpansOf(*m_level), (SoundLevelSpans{{0, 6}, {6, 24}}));
     const MMX_SoundBufferDesc first = Desc(m_level->GetCells()[0]);
     const MMX_SoundBufferDesc second = Desc(m_level->GetCells()[1]);
     EXPECT_FLOAT_EQ(first.m_stopTime, 0.25f);
@@ -88,7 +88,7 @@ TEST_F(SoundLevel, SplitThenMergeGivesBackTheCell)
     EXPECT_NE(m_level->GetCells()[0].GetSoundBuffer(), m_level->GetCells()[1].GetSoundBuffer());
 
     m_level->MergeSoundCells();
-    ASSERT_EQ(SpansOf(*m_level), (SoundLevelSpans{{0, 25}}));
+    ASSERT_EQ(SpansOf(*m_level), (SoundLevelSpans{{0, 24}}));
     const MMX_SoundBufferDesc after = Desc(m_level->GetCells()[0]);
     EXPECT_EQ(after.m_startTime, before.m_startTime);
     EXPECT_EQ(after.m_stopTime, before.m_stopTime);
@@ -97,28 +97,28 @@ TEST_F(SoundLevel, SplitThenMergeGivesBackTheCell)
 // Every piece of a cell cut many times plays on from the one before: one call joins them all.
 TEST_F(SoundLevel, MergeJoinsAWholeChainOfPiecesAtOnce)
 {
-    ASSERT_EQ(Place("a.wav", 2, 0), 49);
-    ASSERT_EQ(Place("b.wav", 1, 60, 5), 25);
-    for (long frame = 1; frame < 49; frame += 2)
+    ASSERT_EQ(Place("a.wav", 2, 0), 48);
+    ASSERT_EQ(Place("b.wav", 1, 60, 5), 24);
+    for (long frame = 1; frame < 48; frame += 2)
         m_level->SplitSoundCell(m_level->GetSoundCellAt(static_cast<int>(frame)), frame);
     ASSERT_EQ(m_level->GetCells().size(), 26u);
     m_level->MergeSoundCells();
-    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{0, 49}, {60, 85}}));
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{0, 48}, {60, 84}}));
     EXPECT_FLOAT_EQ(Desc(m_level->GetCells()[0]).m_stopTime, 2.0f);
 }
 
 TEST_F(SoundLevel, TrimmingMovesTheSoundTimesWithTheFrames)
 {
-    ASSERT_EQ(Place("a.wav", 1, 0), 25);
+    ASSERT_EQ(Place("a.wav", 1, 0), 24);
     AS_DopeSheetSoundCell* cell = m_level->GetSoundCellAt(0);
     cell->TrimFrameAtStart(6);
     cell->TrimFrameAtEnd(7);
     cell->TrimFrameAtEnd(0);
     const MMX_SoundBufferDesc desc = Desc(*cell);
     EXPECT_EQ(desc.m_startFrame, 6u);
-    EXPECT_EQ(desc.m_stopFrame, 18u);
+    EXPECT_EQ(desc.m_stopFrame, 17u);
     EXPECT_FLOAT_EQ(desc.m_startTime, 0.25f);
-    EXPECT_FLOAT_EQ(desc.m_stopTime, 0.75f);
+    EXPECT_FLOAT_EQ(desc.m_stopTime, 17.0f / 24);
 }
 
 // Only neighbours that play one sound on, alike in every way, are joined.
@@ -141,7 +141,7 @@ TEST_F(SoundLevel, MergeJoinsOnlyCellsOfTheSameSoundLoopAndVolume)
     };
     for (const Case& c : cases) {
         m_level->PurgeForDelete();
-        ASSERT_EQ(Place("a.wav", 1, 0), 25);
+        ASSERT_EQ(Place("a.wav", 1, 0), 24);
         m_level->SplitSoundCell(m_level->GetSoundCellAt(0), 10);
         AS_DopeSheetSoundCell& second = const_cast<AS_DopeSheetSoundCell&>(m_level->GetCells()[1]);
         MMX_SoundBufferDesc desc = Desc(second);
@@ -170,34 +170,34 @@ TEST_F(SoundLevel, CellsWithoutSoundAreNeverMerged)
 
 TEST_F(SoundLevel, DeletingFramesInsideACellLeavesTwoPartsThatDoNotJoin)
 {
-    ASSERT_EQ(Place("a.wav", 1, 0), 25);
-    ASSERT_EQ(Place("b.wav", 1, 30, 3), 25);
+    ASSERT_EQ(Place("a.wav", 1, 0), 24);
+    ASSERT_EQ(Place("b.wav", 1, 30, 3), 24);
     m_level->DeleteCells(10, 5, false);
-    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{0, 10}, {15, 25}, {30, 55}})) << "the gap stays";
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{0, 10}, {15, 24}, {30, 54}})) << "the gap stays";
     m_level->DeleteCells(10, 5, true);
-    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{0, 10}, {10, 20}, {25, 50}}));
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{0, 10}, {10, 19}, {25, 49}}));
     EXPECT_FLOAT_EQ(Desc(m_level->GetCells()[1]).m_startTime, 15.0f / 24);
 }
 
 TEST_F(SoundLevel, CreatingCellsInsideACellSplitsItAndMovesTheRest)
 {
-    ASSERT_EQ(Place("a.wav", 1, 0), 25);
-    ASSERT_EQ(Place("b.wav", 1, 30, 3), 25);
+    ASSERT_EQ(Place("a.wav", 1, 0), 24);
+    ASSERT_EQ(Place("b.wav", 1, 30, 3), 24);
     m_level->CreateCells(10, true, 4);
-    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{0, 10}, {14, 29}, {34, 59}}));
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{0, 10}, {14, 28}, {34, 58}}));
 }
 
 TEST_F(SoundLevel, CellsMovedPastOthersKeepTheLevelInFrameOrder)
 {
-    ASSERT_EQ(Place("a.wav", 1, 0), 25);
-    ASSERT_EQ(Place("b.wav", 1, 30, 2), 25);
+    ASSERT_EQ(Place("a.wav", 1, 0), 24);
+    ASSERT_EQ(Place("b.wav", 1, 30, 2), 24);
     // Only the first cell moves, past the second: the cells must still be found by their frames.
     EXPECT_EQ(m_level->MoveAllSoundCellAfterFrame(0, 0, 60), 60);
-    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{30, 55}, {60, 85}}));
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{30, 54}, {60, 84}}));
     EXPECT_EQ(m_level->FindSoundStartFrame(70), 60);
     EXPECT_EQ(m_level->FindSoundStartFrame(40), 30);
     EXPECT_EQ(m_level->FirstFrame(), 30);
-    EXPECT_EQ(m_level->LastFrame(), 84);
+    EXPECT_EQ(m_level->LastFrame(), 83);
 }
 
 TEST_F(SoundLevel, ASoundWithoutAnExtensionInItsNameIsImported)
@@ -205,8 +205,8 @@ TEST_F(SoundLevel, ASoundWithoutAnExtensionInItsNameIsImported)
     std::vector<unsigned char> const bytes = WavBytes(22050);
     EXPECT_EQ(m_level->Import(reinterpret_cast<const char*>(bytes.data()), static_cast<unsigned>(bytes.size()),
                               UT_String("voice"), 10),
-              25);
-    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{10, 35}}));
+              24);
+    EXPECT_EQ(SpansOf(*m_level), (SoundLevelSpans{{10, 34}}));
     // The name takes the extension of what the bytes hold, which is what decodes it.
     UT_String name;
     ASSERT_TRUE(m_level->GetCellName(20, name));
@@ -221,19 +221,20 @@ TEST_F(SoundLevel, EmptyAndSingleFrameLevelsAnswerTheirEdges)
     EXPECT_EQ(m_level->GetFreeSpaceLength(0), -1);
     EXPECT_EQ(m_level->FindSoundStartFrame(0), -1);
     EXPECT_EQ(m_level->GetLipSyncInfo(0), 0);
-    ASSERT_EQ(Place("a.wav", 1, 40), 25);
-    ASSERT_EQ(Place("b.wav", 1, 10, 2), 25);
-    EXPECT_EQ(m_level->GetFreeSpaceLength(35), 5);
+    ASSERT_EQ(Place("a.wav", 1, 40), 24);
+    ASSERT_EQ(Place("b.wav", 1, 10, 2), 24);
+    EXPECT_EQ(m_level->GetFreeSpaceLength(34), 6);
     EXPECT_EQ(m_level->GetFreeSpaceLength(12), 0);
     EXPECT_EQ(m_level->GetFreeSpaceLength(70), -1);
-    EXPECT_EQ(m_level->ComputeMaxRange(), 55);
-    EXPECT_TRUE(m_level->IsEmpty(35, 39));
+    EXPECT_EQ(m_level->ComputeMaxRange(), 54);
+    EXPECT_FALSE(m_level->IsEmpty(33, 39));
+    EXPECT_TRUE(m_level->IsEmpty(34, 39));
     EXPECT_FALSE(m_level->IsEmpty(35, 40));
 }
 
 TEST_F(SoundLevel, LoopingCellIsEditableOnlyWhole)
 {
-    ASSERT_EQ(Place("a.wav", 1, 10), 25);
+    ASSERT_EQ(Place("a.wav", 1, 10), 24);
     MMX_SoundBufferDesc desc = Desc(m_level->GetCells()[0]);
     desc.m_loopCount = 2;
     desc.m_stopFrame = 58;
@@ -246,8 +247,12 @@ TEST_F(SoundLevel, LoopingCellIsEditableOnlyWhole)
 
 TEST_F(SoundLevel, StoredLevelComesBackWithCellsLipSyncAndStreamedFlag)
 {
-    ASSERT_EQ(Place("a.wav", 1, 0), 25);
-    ASSERT_EQ(Place("b.wav", 0.5f, 30, 4), 13);
+    ASSERT_EQ(Place("a.wav", 1, 0), 24);
+    ASSERT_EQ(Place("b.wav", 0.5f, 30, 4), 12);
+    // A cell as an earlier import made it, a frame longer than its sound, keeps the length it was stored with.
+    MMX_SoundBufferDesc older = Desc(m_level->GetCells()[0]);
+    older.m_stopFrame = 25;
+    ASSERT_TRUE(m_level->SetSoundDesc(0, &older));
     m_level->SetStreamed(true);
     m_level->SetActiveLipSync(30, false);
     m_level->SetLipSyncInfo(31, 3);
@@ -268,7 +273,7 @@ TEST_F(SoundLevel, StoredLevelComesBackWithCellsLipSyncAndStreamedFlag)
 
 TEST_F(SoundLevel, TruncatedStoredLevelThrowsAndLeaksNothing)
 {
-    ASSERT_EQ(Place("a.wav", 1, 0), 25);
+    ASSERT_EQ(Place("a.wav", 1, 0), 24);
     m_level->SetLipSyncInfo(3, 2);
     DB_MemFile file;
     {
@@ -292,22 +297,23 @@ TEST_F(SoundLevel, WaveFormOfSilenceIsZeroPairsAtFifteenHundredASecond)
     EXPECT_EQ(pairs.size(), 10u * 1500 / 24);
     EXPECT_FALSE(stereo);
 
-    ASSERT_EQ(Place("a.wav", 1, 4), 25);
+    ASSERT_EQ(Place("a.wav", 1, 4), 24);
     ASSERT_TRUE(m_level->GetCells()[0].GetSoundBuffer()->ComputeWaveForm(nullptr));
     m_level->GetWaveFormAmplitude(0, 47, pairs, stereo);
     EXPECT_EQ(pairs.size(), 48u * 1500 / 24);
     double start = 0;
     double next = 0;
     double end = 0;
-    ASSERT_TRUE(m_level->GetInfoForWaveCell(28, start, next, end));
-    EXPECT_NEAR(start, 1.0, 1e-6);
-    EXPECT_NEAR(end, 1.0, 1e-6) << "the sound ends before the frame does";
+    ASSERT_TRUE(m_level->GetInfoForWaveCell(27, start, next, end));
+    EXPECT_NEAR(start, 23.0 / 24, 1e-6);
+    EXPECT_NEAR(end, 1.0, 1e-6) << "the last cell ends with the sound";
+    EXPECT_FALSE(m_level->GetInfoForWaveCell(28, start, next, end));
     EXPECT_FALSE(m_level->GetInfoForWaveCell(2, start, next, end));
 }
 
 TEST_F(SoundLevel, LipSyncRunsThroughTheInstalledRecogniser)
 {
-    ASSERT_EQ(Place("a.wav", 1, 0), 25);
+    ASSERT_EQ(Place("a.wav", 1, 0), 24);
     std::vector<double> rates;
     UT_Hook<AS_SoundLevel::LipSyncComputer>::ScopedOverride fake(
         AS_SoundLevel::LipSyncHook(), [&rates](AS_DopeSheetSoundCell& cell, double rate) {
@@ -337,7 +343,7 @@ TEST_F(SoundLevel, LipSyncRunsThroughTheInstalledRecogniser)
 
 TEST_F(SoundLevel, ClonesShareTheSharedDataAndCopyCellsIntoBuffersOfTheirOwn)
 {
-    ASSERT_EQ(Place("a.wav", 1, 0), 25);
+    ASSERT_EQ(Place("a.wav", 1, 0), 24);
     m_level->SetStreamed(true);
     const std::unique_ptr<AS_ClonableLevel> clone(m_level->Clone(3002, true));
     const std::unique_ptr<AS_ClonableLevel> duplicate(m_level->Duplicate(UT_String("Copy"), 3003, false));

@@ -116,3 +116,48 @@ TEST_F(SoundTrackExport, ScenesFollowEachOtherByTheFramesExported)
     EXPECT_EQ(column[1].m_offset, 15);
     EXPECT_EQ(column[1].m_offset + column[1].m_startFrame, 16);
 }
+
+// The export ends with the pictures: a sound that runs on past the last picture of its scene and past the export's
+// end is cut, and the answer is the frames it would need; one that ends within the pictures, or runs on into the
+// next scene's frames, is not.
+TEST_F(SoundTrackExport, ASoundRunningOnPastTheLastPictureAndTheExportIsCut)
+{
+    CDopeSheetObj* scene = m_project->GetDopeSheetAt(0);
+    Shape(*scene, 11); // twelve pictures
+    struct Case
+    {
+        float seconds; // 1/24 s a frame
+        int first;     // the typed range, -1 for the whole scene
+        int last;
+        int cutEnd;
+    };
+    const Case cases[] = {
+        {0.75f, -1, -1, 18},                                     // 18 frames of sound
+        {0.5f, -1, -1, 0},                                       // ends with the pictures
+        {0.25f, -1, -1, 0},  {0.75f, 1, 6, 18}, {0.5f, 1, 6, 0}, // the range chose to end it
+    };
+    for (const Case& c : cases) {
+        MMX_SoundBuffer* buffer = AddSound(*scene, "voice.wav", c.seconds, 0);
+        ASSERT_NE(buffer, nullptr);
+        AS_SceneExportIterator scenes;
+        scenes.InitIterator(m_project.get(), true, c.first, c.last);
+        EXPECT_EQ(MMX_SoundTrackExporter().CutSoundEnd(scenes), c.cutEnd)
+            << c.seconds << " s over frames " << c.first << " to " << c.last;
+        for (std::size_t i = 0; i < scene->GetNumberOfLevel(); ++i) {
+            auto* sound = dynamic_cast<AS_SoundLevel*>(scene->GetLevelListElem(i).GetLevel());
+            if (sound && sound->GetBufferAt(0) == buffer) {
+                ASSERT_TRUE(scene->DeleteLevel(sound->GetLevelId(), false));
+                break;
+            }
+        }
+    }
+
+    AddSound(*scene, "long.wav", 0.75f, 0);
+    CDopeSheetObj* next = AddScene("Next");
+    AS_SceneExportIterator project;
+    project.InitIterator(m_project.get());
+    Shape(*next, 3);
+    EXPECT_EQ(MMX_SoundTrackExporter().CutSoundEnd(project), 18) << "the sound runs on past both scenes";
+    Shape(*next, 7);
+    EXPECT_EQ(MMX_SoundTrackExporter().CutSoundEnd(project), 0) << "the sound runs on into the next scene's frames";
+}
