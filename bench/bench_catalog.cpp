@@ -27,6 +27,9 @@ namespace {
 constexpr int kFolders = 100;
 constexpr int kNodesPerFolder = 49;
 constexpr int kSizedNodes = 1000;
+constexpr double kLoadBudgetMs = 200.0;
+// A save writes little more than the catalog's bytes: within this many times a plain write of them.
+constexpr double kSaveBudgetRatio = 10.0;
 
 struct CatalogFixture
 {
@@ -165,9 +168,21 @@ int main(int argc, char** argv)
     RegisterDocumentTypes();
     return RunWithRatios(argc, argv, [](RatioReporter const& reporter) {
         const int nodes = kFolders * (kNodesPerFolder + 1);
-        PrintRatio("load of a catalog of " + std::to_string(nodes) + " nodes (budget 200 ms)",
-                   reporter.TimeOf("BM_LoadCatalog"), "QFile read", reporter.TimeOf("BM_QFileReadCatalogBytes"));
-        PrintRatio("save of that catalog (budget 200 ms)", reporter.TimeOf("BM_SaveCatalog"), "QFile write",
-                   reporter.TimeOf("BM_QFileWriteCatalogBytes"));
+        const double load = reporter.TimeOf("BM_LoadCatalog/real_time");
+        const double read = reporter.TimeOf("BM_QFileReadCatalogBytes/real_time");
+        const double save = reporter.TimeOf("BM_SaveCatalog/real_time");
+        const double write = reporter.TimeOf("BM_QFileWriteCatalogBytes/real_time");
+        PrintRatio("load of a catalog of " + std::to_string(nodes) + " nodes", load, "QFile read", read);
+        PrintRatio("save of that catalog", save, "QFile write", write);
+        if (load > 0)
+            std::printf("load: %.2f ms (%s the budget of %.0f ms)\n", load, load <= kLoadBudgetMs ? "within" : "over",
+                        kLoadBudgetMs);
+        if (save > 0 && write > 0)
+            std::printf("save: %.1f times the raw write (%s the budget of %.0f times)\n", save / write,
+                        save <= kSaveBudgetRatio * write ? "within" : "over", kSaveBudgetRatio);
+        const double sizes = reporter.TimeOf("BM_SizesOfUnmodifiedNodes/real_time");
+        if (sizes > 0 && read > 0)
+            std::printf("sizes of %d unmodified nodes: %.3f ms, %.1f times the read of the whole catalog\n",
+                        kSizedNodes, sizes, sizes / read);
     });
 }

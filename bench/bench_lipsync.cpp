@@ -161,8 +161,12 @@ int main(int argc, char** argv)
 {
     return RunWithRatios(argc, argv, [](RatioReporter const& reporter) {
         double const ours = reporter.TimeOf("BM_LipSyncDetection");
-        PrintRatio("lip-sync detection of 60 s of speech", ours, "pocketsphinx allphone",
-                   reporter.TimeOf("BM_PocketsphinxAllphone"));
+        // The yardstick runs one iteration per repetition, which its name carries.
+        double const theirs = reporter.TimeOf("BM_PocketsphinxAllphone/iterations:1");
+        PrintRatio("lip-sync detection of 60 s of speech", ours, "pocketsphinx allphone", theirs);
+        if (ours > 0 && theirs <= 0)
+            std::printf(
+                "lip-sync detection: no ratio, pocketsphinx allphone did not run (not built in or filtered out)\n");
         if (ours > 0)
             std::printf("lip-sync detection: %.0f ms per minute of speech, budget %.0f ms: %s\n", ours, kBudgetMs,
                         ours <= kBudgetMs ? "within" : "over");

@@ -36,10 +36,12 @@ void TB_CatalogRootNode::Store(CPersistentStore& store) const
         return;
     }
     CheckTemplateFolder();
-    std::set<UT_String> before;
-    GetAllSavePath(before);
+    const ReplacedSavePaths replaced;
     TB_CatalogNode::Store(store);
-    DeleteObsoleteFiles(before);
+    // A path that no node gave up is still some node's file: only the paths given up and those of the nodes that
+    // left the library can name obsolete files.
+    if (!replaced.Get().empty() || !m_deletionList.empty())
+        DeleteObsoleteFiles(replaced.Get());
 }
 
 TB_Node* TB_CatalogRootNode::DuplicateNode() const

@@ -137,9 +137,24 @@ void TB_Node::GetAllSavePath(std::set<UT_String>& paths) const
         paths.insert(m_savePath);
 }
 
+TB_Node::ReplacedSavePaths* TB_Node::s_replacedSavePaths = nullptr;
+
+TB_Node::ReplacedSavePaths::ReplacedSavePaths() : m_outer(s_replacedSavePaths)
+{
+    s_replacedSavePaths = this;
+}
+
+TB_Node::ReplacedSavePaths::~ReplacedSavePaths()
+{
+    s_replacedSavePaths = m_outer;
+}
+
 void TB_Node::SetSavePath(const UT_String& savePath) const
 {
-    m_savePath = IsPlainFileName(savePath) ? savePath : UT_String();
+    UT_String path = IsPlainFileName(savePath) ? savePath : UT_String();
+    if (s_replacedSavePaths && !m_savePath.empty() && path != m_savePath)
+        s_replacedSavePaths->m_paths.insert(m_savePath);
+    m_savePath = std::move(path);
 }
 
 int TB_Node::SetFileExtension(const UT_String& name)

@@ -84,6 +84,23 @@ public:
     UT_String GetSavePath() const { return m_savePath; }
     // A save path that is not a plain file name is dropped: the node gets a new file at its next save.
     void SetSavePath(const UT_String& savePath) const;
+
+    // While it lives, collects the save paths that nodes give up for other ones (a catalog save looks for obsolete
+    // files among them rather than among every node's path).
+    class ReplacedSavePaths
+    {
+    public:
+        ReplacedSavePaths();
+        ~ReplacedSavePaths();
+        ReplacedSavePaths(const ReplacedSavePaths&) = delete;
+        ReplacedSavePaths& operator=(const ReplacedSavePaths&) = delete;
+        const std::set<UT_String>& Get() const { return m_paths; }
+
+    private:
+        friend class TB_Node;
+        std::set<UT_String> m_paths;
+        ReplacedSavePaths* m_outer;
+    };
     UT_String GetExtension() const { return m_extension; }
     void SetModif(bool modified) { m_modified = modified; }
     UT_Id GetLinkSrcId() const { return m_linkSourceId; }
@@ -126,4 +143,6 @@ private:
     UT_Id m_id;
     UT_Id m_linkSourceId = 0;
     NodeType m_type;
+
+    static ReplacedSavePaths* s_replacedSavePaths;
 };

@@ -38,7 +38,8 @@ public:
     UT_String GetFullDisplayName() const override { return TB_Node::GetFullDisplayName(); }
     void FailToLoad() const override { TB_TemplateNode::FailToLoad(); }
     std::unique_ptr<unsigned char[]> CloneFileBuffer() const override { return TB_TemplateNode::CloneFileBuffer(); }
-    unsigned int GetSize() const override { return TB_TemplateNode::GetSize(); }
+    // A template's properties come from its header: its size is known once the file was read.
+    unsigned int GetSize() const override { return GetSizeFromContent(); }
     UT_Id GetVersionId() const override { return TB_TemplateNode::GetVersionId(); }
     DD_DragFileDescriptor* CreateDragFileDescriptor() const override;
     UT_String GetArtistName() const override;

@@ -10,6 +10,9 @@
 #include "foundation/streams/DB_Exception.h"
 #include "foundation/streams/DB_File.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -87,6 +90,7 @@ void TB_TemplateNode::Init()
     m_propertiesLoaded = false;
     m_loadFailed = false;
     m_versionModified = false;
+    m_timeFromFile = false;
 }
 
 void TB_TemplateNode::SetContent(std::unique_ptr<DD_DragDataStore> content) const
@@ -145,7 +149,8 @@ void TB_TemplateNode::StoreContentFile() const
 {
     if (IsRename() && !m_content)
         AutoLoadFromFile();
-    if (m_content) {
+    const bool written = m_content != nullptr;
+    if (written) {
         const TB_CatalogRootNode* root = GetRoot();
         PL_FileSpec folder;
         // Without a library folder nothing can be written; the catalog save reports the folder.
@@ -160,16 +165,51 @@ void TB_TemplateNode::StoreContentFile() const
         SaveTemplateToDisk(temporary);
         SetSavePath(target.GetName(true));
     }
+    // A file this save leaves alone keeps the time already taken from it: a large library is saved without a query
+    // of the file system per node.
+    if (!written && m_timeFromFile)
+        return;
+    const PL_FileSpec file = GetFileName();
     long statusChange = 0;
     long modification = 0;
-    if (GetFileName().IsFile() && GetFileName().GetFileTime(statusChange, modification) == 0)
-        m_modifTime = modification;
+    if (!file.IsFile() || file.GetFileTime(statusChange, modification) != 0)
+        return;
+    m_modifTime = modification;
+    // A file written now replaces this one when the save commits.
+    m_timeFromFile = !written;
 }
 
 unsigned int TB_TemplateNode::GetSize() const
 {
+    // A plain file's properties are its length and time, which the file system tells without the bytes being read.
+    if (!m_propertiesLoaded && !m_content && !m_loadFailed)
+        TakePropertiesFromFileStatus();
+    return GetSizeFromContent();
+}
+
+unsigned int TB_TemplateNode::GetSizeFromContent() const
+{
     AutoLoadProperties();
     return m_size;
+}
+
+void TB_TemplateNode::TakePropertiesFromFileStatus() const
+{
+    const PL_FileSpec file = GetFileName();
+    if (!file.IsValid())
+        return;
+    // One query of the file system for both, the time as the file system keeps it.
+    const std::string path = file.GetUTF8Path();
+    struct stat status;
+    // Anything but a readable regular file of a size the content can have is left to the read, which reports it.
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::uint64_t>(status.st_size) > std::numeric_limits<std::uint32_t>::max() ||
+        access(path.c_str(), R_OK) != 0)
+        return;
+    m_size = static_cast<std::uint32_t>(status.st_size);
+    m_modifTime = static_cast<long>(status.st_mtime);
+    m_timeFromFile = true;
+    m_propertiesLoaded = true;
 }
 
 void TB_TemplateNode::SaveWasSuccessfull()
@@ -241,6 +281,7 @@ bool TB_TemplateNode::LoadTemplateFromDisk(const PL_FileSpec& file) const
     } catch (const DB_Exception&) {
         SetContent(nullptr);
         m_modifTime = -1;
+        m_timeFromFile = false;
     }
     return m_content != nullptr;
 }

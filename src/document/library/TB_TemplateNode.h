@@ -29,7 +29,7 @@ public:
     DD_DragFileDescriptor* CreateDragFileDescriptor() const override = 0;
     UT_String GetArtistName() const override { return UT_String(); }
     UT_String GetCopyright() const override { return UT_String(); }
-    // Reads the file once when the size is not known yet.
+    // Known without reading the file: from the content, or from the file system's record of the file, asked once.
     unsigned int GetSize() const override;
     void SaveWasSuccessfull() override;
     void FailToLoad() const override { m_loadFailed = true; }
@@ -78,15 +78,24 @@ protected:
     // The version id that came with the content's properties; the version is not marked changed.
     void TakeVersionId(const UT_Id& id) const { m_versionId = id; }
 
+    // The size as the content gives it: the file is read once when the size is not known yet.
+    unsigned int GetSizeFromContent() const;
+
     // Duplicates into a node made by the factory from a copy of the content; null without content.
     template <class Node> TB_Node* DuplicateAs() const;
 
 private:
+    // The size and time of a regular file at the node's path, marked as the loaded properties; nothing when the
+    // file system has no such file.
+    void TakePropertiesFromFileStatus() const;
+
     mutable std::unique_ptr<DD_DragDataStore> m_content;
     mutable bool m_propertiesLoaded = false;
     mutable bool m_loadFailed = false;
     mutable std::uint32_t m_size = 0;
     mutable long m_modifTime = -1;
+    // The modification time was read from the node's own file, which no save has replaced since.
+    mutable bool m_timeFromFile = false;
     mutable UT_Id m_versionId = 0;
     bool m_versionModified = false;
 };

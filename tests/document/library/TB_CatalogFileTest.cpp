@@ -21,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -470,4 +472,81 @@ TEST_F(CatalogFileTest, ImportedImageAndSoundFilesAreKeptByteForByte)
         EXPECT_EQ(node->GetSize(), source.size());
         EXPECT_FALSE(node->HasLoadFailed());
     }
+}
+
+// The size and time of an unmodified plain file node are its file's, known without its bytes being kept; new content
+// replaces both, and a template still takes its size from its file as read.
+TEST_F(CatalogFileTest, SizesAndTimesOfUnmodifiedNodesAreTheirFilesUntilTheContentChanges)
+{
+    TB_CatalogFileTestDetail::SampleLibrary library;
+    ASSERT_TRUE(LibraryTest::SaveCatalog(*library.root, m_folder));
+    const QDateTime past = QDateTime::fromSecsSinceEpoch(1'000'000'000);
+    for (const char* name : {"Face.png", "Step.wav", "Intro.swf"}) {
+        QFile file(LibraryTest::FileIn(m_folder, name).GetFilePath().ToQString());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(past, QFileDevice::FileModificationTime));
+    }
+
+    const std::unique_ptr<TB_CatalogRootNode> loaded = LibraryTest::LoadCatalog(Catalog());
+    ASSERT_NE(loaded, nullptr);
+    auto* characters = dynamic_cast<TB_CatalogNode*>(TB_CatalogFileTestDetail::ChildNamed(*loaded, "Characters"));
+    ASSERT_NE(characters, nullptr);
+    const struct
+    {
+        TB_Node* node;
+        std::size_t size;
+    } plain[] = {
+        {TB_CatalogFileTestDetail::ChildNamed(*characters, "Face.png"), TB_CatalogFileTestDetail::kImageBytes.size()},
+        {TB_CatalogFileTestDetail::ChildNamed(*loaded, "Step.wav"), TB_CatalogFileTestDetail::kSoundBytes.size()},
+        {TB_CatalogFileTestDetail::ChildNamed(*loaded, "Intro.swf"), TB_CatalogFileTestDetail::kMovieBytes.size()}};
+    for (const auto& [node, size] : plain) {
+        auto* file = dynamic_cast<TB_TemplateNode*>(node);
+        ASSERT_NE(file, nullptr);
+        SCOPED_TRACE(file->GetName().utf8());
+        EXPECT_EQ(file->GetSize(), size);
+        EXPECT_EQ(file->GetModifTime(), past.toSecsSinceEpoch());
+        EXPECT_FALSE(file->HasContent());
+        EXPECT_FALSE(file->HasLoadFailed());
+        EXPECT_EQ(file->GetSize(), size);
+    }
+
+    auto* image = dynamic_cast<TB_TemplateNode*>(plain[0].node);
+    const LibraryTest::Bytes replaced = {1, 2, 3};
+    image->UpdateDataStore(LibraryTest::StoreOf(replaced).get());
+    EXPECT_EQ(image->GetSize(), replaced.size());
+    EXPECT_NE(image->GetModifTime(), past.toSecsSinceEpoch());
+
+    auto* walk = dynamic_cast<TB_QuenDalaTemplate*>(TB_CatalogFileTestDetail::ChildNamed(*characters, "Walk.qdt"));
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->GetSize(), LibraryTest::ReadFile(walk->GetFileName()).size());
+    EXPECT_EQ(walk->GetVersion(), "3.1");
+    EXPECT_FALSE(walk->HasContent());
+}
+
+// A save of a catalog read back and left unchanged writes the catalog it read, byte for byte, and no node's file.
+TEST_F(CatalogFileTest, ResavingAnUnchangedCatalogWritesTheSameBytes)
+{
+    TB_CatalogFileTestDetail::SampleLibrary library;
+    ASSERT_TRUE(LibraryTest::SaveCatalog(*library.root, m_folder));
+    const LibraryTest::Bytes written = LibraryTest::ReadFile(Catalog());
+    const PL_FileSpec image = LibraryTest::FileIn(m_folder, "Face.png");
+    const QDateTime past = QDateTime::fromSecsSinceEpoch(1'000'000'000);
+    {
+        QFile file(image.GetFilePath().ToQString());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(past, QFileDevice::FileModificationTime));
+    }
+
+    const std::unique_ptr<TB_CatalogRootNode> loaded = LibraryTest::LoadCatalog(Catalog());
+    ASSERT_NE(loaded, nullptr);
+    for (int save = 0; save < 2; ++save) {
+        ASSERT_TRUE(LibraryTest::SaveCatalog(*loaded, m_folder));
+        EXPECT_EQ(LibraryTest::ReadFile(Catalog()), written);
+    }
+    EXPECT_EQ(QFileInfo(image.GetFilePath().ToQString()).lastModified(), past);
+    auto* characters = dynamic_cast<TB_CatalogNode*>(TB_CatalogFileTestDetail::ChildNamed(*loaded, "Characters"));
+    ASSERT_NE(characters, nullptr);
+    auto* face = dynamic_cast<TB_TemplateNode*>(TB_CatalogFileTestDetail::ChildNamed(*characters, "Face.png"));
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->GetModifTime(), past.toSecsSinceEpoch());
 }
