@@ -1,10 +1,10 @@
 #include "uikit/windows/UI_WindowsOnScreen.h"
 
+#include "uikit/windows/UI_WindowState.h"
+
 #include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -18,13 +18,6 @@ bool IsPlacedWindow(QWidget const* widget)
         return false;
     Qt::WindowType const type = widget->windowType();
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool;
-}
-
-QScreen* ScreenOf(QWidget const* window)
-{
-    if (QScreen* under = QGuiApplication::screenAt(window->frameGeometry().center()))
-        return under;
-    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
 }
 
 } // namespace
@@ -53,11 +46,11 @@ QRect UI_WindowsOnScreen::FitInside(QRect const& frame, QRect const& area)
 
 void UI_WindowsOnScreen::Fit(QWidget* window)
 {
-    QScreen const* screen = ScreenOf(window);
-    if (!screen || window->isMaximized() || window->isFullScreen())
+    if (window->isMaximized() || window->isFullScreen())
         return;
-    QRect const area = screen->availableGeometry();
     QRect const frame = window->frameGeometry();
+    // The screens as the window state sees them, so that windows are placed and kept in the same screens.
+    QRect const area = UI_WindowState::ScreenLayoutHook().Get()->AvailableGeometryAt(frame.center());
     if (area.isEmpty() || area.contains(frame))
         return;
     QRect const inside = window->geometry();
