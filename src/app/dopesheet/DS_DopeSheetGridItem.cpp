@@ -216,7 +216,7 @@ void DS_DopeSheetGridItem::PaintSoundLevel(QPainter& painter, const QRect& rect,
             DrawPixmap(painter, rect, GetWaveSoundPixmap(level, row, background));
         textRect = TextBandOf(rect);
     }
-    DrawText(painter, textRect, GetSoundText(level, row), false, false);
+    DrawText(painter, textRect, GetSoundText(level, row), false, false, level.GetSoundCellType(row) == 1);
     DrawTypeRect(painter, rect, level);
 }
 
@@ -231,7 +231,7 @@ void DS_DopeSheetGridItem::DrawTypeRect(QPainter& painter, const QRect& rect, co
 }
 
 void DS_DopeSheetGridItem::DrawText(QPainter& painter, const QRect& rect, const UT_String& text, bool locked,
-                                    bool annotated) const
+                                    bool annotated, bool keepExtension) const
 {
     if (!text.empty()) {
         QRect textRect = rect;
@@ -240,7 +240,10 @@ void DS_DopeSheetGridItem::DrawText(QPainter& painter, const QRect& rect, const 
         QFont font = painter.font();
         font.setPointSize(10);
         painter.setFont(font);
-        GUT_DrawText::DrawCenteredTextWithElipsis(painter, textRect, text.ToQString());
+        QString const shown = keepExtension ? GUT_DrawText::ElideKeepingExtension(painter.fontMetrics(),
+                                                                                  text.ToQString(), textRect.width())
+                                            : text.ToQString();
+        GUT_DrawText::DrawCenteredTextWithElipsis(painter, textRect, shown);
     }
     if (locked && m_lockPixmap.width() > 0)
         painter.drawPixmap(rect.left() + 5, rect.top() + 3, m_lockPixmap);

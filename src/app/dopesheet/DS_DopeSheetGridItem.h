@@ -93,7 +93,9 @@ private:
     void PaintSoundLevel(QPainter& painter, const QRect& rect, const AS_SoundLevel& level, int row,
                          const QColor& background) const;
     void DrawTypeRect(QPainter& painter, const QRect& rect, const AS_DopeSheetLevelObj& level) const;
-    void DrawText(QPainter& painter, const QRect& rect, const UT_String& text, bool locked, bool annotated) const;
+    // A file name cut to the cell keeps its extension, so that sounds of the same name in different files differ.
+    void DrawText(QPainter& painter, const QRect& rect, const UT_String& text, bool locked, bool annotated,
+                  bool keepExtension = false) const;
     static void DrawPixmap(QPainter& painter, const QRect& rect, const QPixmap& pixmap);
     // The bottom band of a thumbnail cell, where its text goes.
     static QRect TextBandOf(const QRect& rect);

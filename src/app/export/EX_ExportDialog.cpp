@@ -146,6 +146,7 @@ void EX_ExportDialog::InitFile()
             folder.InitUserFolder();
         m_exportSettings->setCurrentIndex(0);
     }
+    m_settingsShown = m_exportSettings->currentIndex();
     m_file = folder;
     m_file.Add(UT_String("output"));
     OnExportFormatChange(m_exportFormat->currentIndex());
@@ -265,6 +266,7 @@ std::pair<EX_ExporterBase*, EX_ExporterBase::FormatInfo const*> EX_ExportDialog:
 
 void EX_ExportDialog::OnExportFormatChange(int index)
 {
+    TakeTypedName();
     auto const [exporter, format] = FormatAt(index);
     if (format) {
         m_file.SetExtension(format->extension);
@@ -275,13 +277,40 @@ void EX_ExportDialog::OnExportFormatChange(int index)
 
 void EX_ExportDialog::filenameChanged()
 {
+    TakeTypedName();
+    SetUserPath();
+}
+
+void EX_ExportDialog::TakeTypedName()
+{
+    UT_String const typed(m_filename->text());
+    if (typed == m_file.GetName())
+        return;
     PL_FileSpec renamed = m_file;
-    if (renamed.Up() == 0 && renamed.Add(UT_String(m_filename->text())) == 0) {
+    if (renamed.Up() == 0 && renamed.Add(typed) == 0) {
         m_file = renamed;
         if (auto const [exporter, format] = FormatAt(m_exportFormat->currentIndex()); format)
             m_file.SetExtension(format->extension);
     }
-    SetUserPath();
+}
+
+void EX_ExportDialog::OnExportSettingsChange(int index)
+{
+    if (index != EX_ExporterBase::kUserSettings) {
+        m_settingsShown = index;
+        return;
+    }
+    auto const [exporter, format] = FormatAt(m_exportFormat->currentIndex());
+    if (!exporter || !format)
+        return;
+    rangeFromChanged();
+    rangeToChanged();
+    AS_SceneExportIterator scenes;
+    FillIterator(scenes, m_exportType->checkedId(), m_exportRange->checkedId());
+    if (exporter->CustomizeSettings(format->format, scenes, Dialog()))
+        m_settingsShown = index;
+    else
+        m_exportSettings->setCurrentIndex(m_settingsShown);
 }
 
 void EX_ExportDialog::OnBrowse()
@@ -324,17 +353,22 @@ void EX_ExportDialog::SetUserPath()
 
 void EX_ExportDialog::GetIterator(AS_SceneExportIterator& scenes) const
 {
-    if (m_type == kProject) {
+    FillIterator(scenes, m_type, m_range);
+}
+
+void EX_ExportDialog::FillIterator(AS_SceneExportIterator& scenes, int type, int range) const
+{
+    if (type == kProject) {
         scenes.InitIterator(m_project);
         return;
     }
-    bool const camera = m_type == kSceneThroughCamera;
+    bool const camera = type == kSceneThroughCamera;
     int first = -1;
     int last = -1;
-    if (m_range == kTypedRange) {
+    if (range == kTypedRange) {
         first = m_start;
         last = m_end;
-    } else if (m_range != kAllFrames) {
+    } else if (range != kAllFrames) {
         if (camera) {
             first = m_playback ? m_playback->GetPlaybackStartFrame() + 1 : 1;
             last = m_playback ? m_playback->GetPlaybackEndFrame() + 1 : 1;

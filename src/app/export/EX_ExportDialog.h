@@ -61,6 +61,9 @@ public:
 public slots:
     void OnBrowse();
     void OnExportFormatChange(int index);
+    // "Custom settings..." opens the chosen format's settings at once; cancelling them goes back to the choice
+    // before.
+    void OnExportSettingsChange(int index);
     void UpdateInterface();
     void rangeFromChanged();
     void rangeToChanged();
@@ -78,6 +81,9 @@ private:
     void FindWidgets();
     void FillFormats(std::vector<EX_ExporterBase*> const& exporters);
     void InitFile();
+    // The name typed in "filename", when it is one, in the file's folder with the format's extension.
+    void TakeTypedName();
+    void FillIterator(AS_SceneExportIterator& scenes, int type, int range) const;
     void initRange();
     void validateRange();
     void SetUserPath();
@@ -95,6 +101,7 @@ private:
     EX_ExporterBase* m_exporter = nullptr;
     unsigned long m_format = 0;
     int m_settings = 0;
+    int m_settingsShown = 0; // the settings choice before "Custom settings..." was picked
     bool m_launchPlayer = false;
     int m_type = kProject;
     int m_range = kAllFrames;

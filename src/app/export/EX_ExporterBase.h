@@ -37,6 +37,9 @@ public:
 
     // Appends the exporter's formats.
     virtual void GetFormatsInfo(std::vector<FormatInfo>& formats) const = 0;
+    // The format's own settings dialog, opened while the export is being chosen: false when the user cancelled.
+    // The settings chosen serve the next PrepareExport of that format with kUserSettings, which then asks no more.
+    virtual bool CustomizeSettings(unsigned long format, AS_SceneExportIterator const& scenes, QWidget* parent) = 0;
     // False when the user cancelled; the export then does not happen.
     virtual bool PrepareExport(unsigned long format, PL_FileSpec const& file, AS_SceneExportIterator const& scenes,
                                VL_DrawingView* view, Settings settings, QWidget* parent) = 0;

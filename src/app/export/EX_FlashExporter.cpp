@@ -51,14 +51,23 @@ void EX_FlashExporter::GetFormatsInfo(std::vector<FormatInfo>& formats) const
     formats.push_back(format);
 }
 
+bool EX_FlashExporter::CustomizeSettings(unsigned long, AS_SceneExportIterator const& scenes, QWidget* parent)
+{
+    LoadSettings();
+    m_customized = RunCustomizationDialog(scenes.GetAnimationSet(), parent);
+    return m_customized;
+}
+
 bool EX_FlashExporter::PrepareExport(unsigned long, PL_FileSpec const& file, AS_SceneExportIterator const& scenes,
                                      VL_DrawingView* view, Settings settings, QWidget* parent)
 {
-    LoadSettings();
+    bool const chosen = settings == kUserSettings && m_customized;
+    if (!chosen)
+        LoadSettings();
     if (settings == kDefaultSettings) {
         m_jpegQuality = s_defaultJpegQuality;
         m_clip = m_palette = m_compression = false;
-    } else if (settings == kUserSettings && !RunCustomizationDialog(scenes.GetAnimationSet(), parent)) {
+    } else if (settings == kUserSettings && !chosen && !RunCustomizationDialog(scenes.GetAnimationSet(), parent)) {
         return false;
     }
     m_file = file;

@@ -17,6 +17,7 @@ public:
     static constexpr int s_defaultJpegQuality = 80;
 
     void GetFormatsInfo(std::vector<FormatInfo>& formats) const override;
+    bool CustomizeSettings(unsigned long format, AS_SceneExportIterator const& scenes, QWidget* parent) override;
     bool PrepareExport(unsigned long format, PL_FileSpec const& file, AS_SceneExportIterator const& scenes,
                        VL_DrawingView* view, Settings settings, QWidget* parent) override;
     // Both passes of the engine over the scenes, then the file. A file that cannot be written throws a
@@ -42,6 +43,7 @@ private:
     bool m_clip = false;
     bool m_palette = false;
     bool m_compression = false;
+    bool m_customized = false; // the user's settings are chosen already
     PL_FileSpec m_file;
     AS_SceneExportIterator m_scenes;
     // The exporter works on its own copy: the drawing view goes on drawing while it runs.

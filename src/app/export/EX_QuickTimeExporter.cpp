@@ -157,34 +157,60 @@ UT_Size EX_QuickTimeExporter::ProjectFrameSize() const
     return project ? UT_Size(project->GetCameraWidth(), project->GetCameraHeight()) : UT_Size(0, 0);
 }
 
+void EX_QuickTimeExporter::TakeScenes(unsigned long format, AS_SceneExportIterator const& scenes)
+{
+    m_scenes = scenes;
+    m_subtype = format;
+    m_sounds.clear();
+    MMX_SoundTrackExporter().DoExport(m_scenes, m_sounds);
+}
+
+void EX_QuickTimeExporter::ChooseSettings(unsigned long format, Settings settings)
+{
+    // The encoder starts at the project's frame size.
+    m_settings = DefaultComponentSettings(format);
+    TrySetVideoSize(m_settings, ProjectFrameSize());
+    m_hasVideo = true;
+    m_hasSound = format != EX_MovieWriter::s_imageSequence;
+    if (m_sounds.empty()) {
+        DisableSounds();
+        m_hasSound = false;
+    }
+    if (settings == kDefaultSettings)
+        SetDefaultSettings();
+    else if (LoadSettings(format))
+        SetDocumentSettings();
+    else
+        SetDefaultSettings();
+}
+
+bool EX_QuickTimeExporter::CustomizeSettings(unsigned long format, AS_SceneExportIterator const& scenes,
+                                             QWidget* parent)
+{
+    m_customized.reset();
+    TakeScenes(format, scenes);
+    ChooseSettings(format, kUserSettings);
+    if (!RunCustomizationDialog(m_hasVideo, m_hasSound, parent))
+        return false;
+    m_customized = format;
+    return true;
+}
+
 bool EX_QuickTimeExporter::PrepareExport(unsigned long format, PL_FileSpec const& file,
                                          AS_SceneExportIterator const& scenes, VL_DrawingView* view, Settings settings,
                                          QWidget* parent)
 {
     m_file = file;
-    m_scenes = scenes;
     m_view.reset();
     if (view)
         m_view.emplace(*view);
-    // The encoder starts at the project's frame size.
-    m_settings = DefaultComponentSettings(format);
-    TrySetVideoSize(m_settings, ProjectFrameSize());
-    m_subtype = format;
-    m_hasVideo = true;
-    m_hasSound = format != EX_MovieWriter::s_imageSequence;
-    m_sounds.clear();
-    MMX_SoundTrackExporter().DoExport(m_scenes, m_sounds);
-    if (m_sounds.empty()) {
-        DisableSounds();
-        m_hasSound = false;
-    }
-    if (settings == kDefaultSettings) {
-        SetDefaultSettings();
+    bool const chosen = settings == kUserSettings && m_customized == format;
+    TakeScenes(format, scenes);
+    if (chosen) {
+        // The frames may have changed since: sound goes with them only where they hold some.
+        m_hasSound = m_hasSound && !m_sounds.empty();
     } else {
-        if (LoadSettings(format))
-            SetDocumentSettings();
-        else
-            SetDefaultSettings();
+        ChooseSettings(format, settings);
         if (settings == kUserSettings && !RunCustomizationDialog(m_hasVideo, m_hasSound, parent))
             return false;
     }

@@ -40,6 +40,7 @@ public:
     ~EX_QuickTimeExporter() override;
 
     void GetFormatsInfo(std::vector<FormatInfo>& formats) const override;
+    bool CustomizeSettings(unsigned long format, AS_SceneExportIterator const& scenes, QWidget* parent) override;
     // Throws QT_Exception('nilp') for a format it does not offer.
     bool PrepareExport(unsigned long format, PL_FileSpec const& file, AS_SceneExportIterator const& scenes,
                        VL_DrawingView* view, Settings settings, QWidget* parent) override;
@@ -74,6 +75,10 @@ private:
     UT_Size ProjectFrameSize() const;
     // Warns that the movie, which ends with its pictures, cuts the sound that runs on after them.
     void SayWhereSoundIsCut() const;
+    // The scenes to export and the sound they hold.
+    void TakeScenes(unsigned long format, AS_SceneExportIterator const& scenes);
+    // The format's settings, stored or default, fitted to the project.
+    void ChooseSettings(unsigned long format, Settings settings);
 
     unsigned long m_subtype = 0;
     QT_AtomContainer m_settings;
@@ -83,6 +88,7 @@ private:
     std::unique_ptr<MMX_VideoTrackSource> m_videoSource;
     std::unique_ptr<MMX_AudioTrackSource> m_soundSource;
     AS_SoundCol m_sounds;
+    std::optional<unsigned long> m_customized; // the format whose settings the user has chosen already
     bool m_hasVideo = false;
     bool m_hasSound = false;
     // The frames the sound cut at the movie's end would need; 0 when none is cut.

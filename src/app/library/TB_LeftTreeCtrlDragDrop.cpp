@@ -259,7 +259,8 @@ bool TB_LeftTreeCtrl::DropToLevel(AS_DopeSheetLevelObj* level, CDopeSheetObj& sc
     if (!inverse)
         return false;
     if (m_project->GetUndoRedoManager())
-        m_project->GetUndoRedoManager()->AddUndo(std::move(inverse), UT_String("internal"));
+        m_project->GetUndoRedoManager()->AddUndo(std::move(inverse),
+                                                 UT_LoadString(UT_String("IDS_TB_DROP_TEMPLATE"), "TB_Strings"));
     return true;
 }
 

@@ -44,6 +44,7 @@
 #include "uikit/widgets/UI_QtKeyboardStateProvider.h"
 #include "uikit/widgets/UI_WidgetFactory.h"
 #include "uikit/windows/UI_WindowState.h"
+#include "uikit/windows/UI_WindowsOnScreen.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -153,6 +154,7 @@ QDSApplication::QDSApplication(int& argc, char** argv) : QApplication(argc, argv
 void QDSApplication::Start(int argc, char** argv)
 {
     AddWidgetFactory();
+    UI_WindowsOnScreen::Install();
     SetUpLocalization();
     RegisterArguments(argc, argv);
     processEvents();

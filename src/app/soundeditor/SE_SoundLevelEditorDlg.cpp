@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <limits>
 
 namespace SE_SoundLevelEditorDlgDetail {
@@ -106,6 +107,8 @@ void SE_SoundLevelEditorDlg::FindWidgets()
     m_streamed = PR_FindWidget<QCheckBox>(form, "streamed");
     m_scrubbing = PR_FindWidget<QCheckBox>(form, "scrubbingCheckbox");
     m_soundVolume = PR_FindWidget<QSlider>(form, "soundVolume");
+    m_volumeValue = PR_FindWidget<QLabel>(form, "volumeValue");
+    m_clipHint = PR_FindWidget<QLabel>(form, "clipHint");
     m_zoomSlider = PR_FindWidget<QSlider>(form, "zoomSlider");
     m_lipSyncButton = button("lipSyncButton");
     m_deleteButton = button("deleteButton");
@@ -223,6 +226,7 @@ void SE_SoundLevelEditorDlg::UpdateInfo()
                            UT_String(QString::asprintf("%d Bits", int(format.bitsPerSample))));
         QSignalBlocker const blocker(m_soundVolume);
         m_soundVolume->setValue(static_cast<int>((m_model.GetVolume(clip) - 1) * 50));
+        ShowVolume(m_soundVolume->value());
         return;
     }
     SetStartAndStopTime(0.0f, 0.0f);
@@ -231,6 +235,12 @@ void SE_SoundLevelEditorDlg::UpdateInfo()
     m_soundName->clear();
     m_soundProperties->clear();
     m_soundVolume->setValue(0);
+    ShowVolume(m_soundVolume->value());
+}
+
+void SE_SoundLevelEditorDlg::ShowVolume(int sliderValue)
+{
+    m_volumeValue->setText(QStringLiteral("%1 %").arg(std::lround((sliderValue / 50.0 + 1.0) * 100.0)));
 }
 
 void SE_SoundLevelEditorDlg::SetSoundBufferInfo(UT_String const& name, UT_String const& duration,
@@ -294,6 +304,8 @@ void SE_SoundLevelEditorDlg::EnableLipSyncButtons(bool on)
 
 void SE_SoundLevelEditorDlg::EnableAllTextField(bool on)
 {
+    // Disabled fields say why: they speak of the clip the user picks.
+    m_clipHint->setVisible(!on);
     for (QLineEdit* edit : {m_startTimeEdit, m_stopTimeEdit, m_startFrameEdit, m_stopFrameEdit, m_loopCountEdit})
         edit->setEnabled(on);
 }
@@ -351,6 +363,7 @@ void SE_SoundLevelEditorDlg::OnLoopingChange()
 void SE_SoundLevelEditorDlg::SetBufferVolume(int value)
 {
     m_model.SetVolume(m_model.GetSelection(), value / 50.0f + 1.0f);
+    ShowVolume(value);
 }
 
 void SE_SoundLevelEditorDlg::OnStreamLevel(bool on)

@@ -42,6 +42,8 @@ public:
     void EnableDisableButtons();
     void EnableLipSyncButtons(bool on);
     void EnableAllTextField(bool on);
+    // The slider's volume as the user reads it, a percentage of the sound's own level.
+    void ShowVolume(int sliderValue);
     void SetLipsyncUserNameAndBitmap(UT_String const& text, int mouthIndex);
     void SetFrameCounter(long frame);
     // The clip fields and labels; UpdateInfo fills them from the selected clip.
@@ -135,6 +137,8 @@ private:
     QCheckBox* m_streamed = nullptr;
     QCheckBox* m_scrubbing = nullptr;
     QSlider* m_soundVolume = nullptr;
+    QLabel* m_volumeValue = nullptr;
+    QLabel* m_clipHint = nullptr;
     QSlider* m_zoomSlider = nullptr;
     QAbstractButton* m_lipSyncButton = nullptr;
     QAbstractButton* m_deleteButton = nullptr;

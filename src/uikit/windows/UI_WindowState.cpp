@@ -33,6 +33,12 @@ public:
     }
 
     bool IsOnScreen(QPoint const& point) const override { return QGuiApplication::screenAt(point) != nullptr; }
+
+    QRect AvailableGeometryAt(QPoint const& point) const override
+    {
+        QScreen const* screen = QGuiApplication::screenAt(point);
+        return screen ? screen->availableGeometry() : PrimaryAvailableGeometry();
+    }
 };
 
 UI_ScreenLayout* DefaultScreenLayout()

@@ -23,6 +23,12 @@ public:
     virtual QRect PrimaryAvailableGeometry() const = 0;
     // Whether the global point lies on some screen.
     virtual bool IsOnScreen(QPoint const& point) const = 0;
+    // The available area of the screen at the global point; the primary screen's where no screen is.
+    virtual QRect AvailableGeometryAt(QPoint const& point) const
+    {
+        (void)point;
+        return PrimaryAvailableGeometry();
+    }
 };
 
 // Remembers the place, size, visibility and splitter sizes of the application's windows in the user preferences,

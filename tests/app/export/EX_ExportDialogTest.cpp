@@ -39,12 +39,25 @@ public:
     {
         formats.insert(formats.end(), m_formats.begin(), m_formats.end());
     }
+    // Answers as the user would in the format's settings dialog, and notes what it was asked with.
+    bool CustomizeSettings(unsigned long format, AS_SceneExportIterator const& scenes, QWidget* parent) override
+    {
+        m_customized.push_back(format);
+        m_customizedFrames = scenes.GetTotalNbOfFrames();
+        m_customizedOver = parent;
+        return m_acceptCustom;
+    }
     bool PrepareExport(unsigned long, PL_FileSpec const&, AS_SceneExportIterator const&, VL_DrawingView*, Settings,
                        QWidget*) override
     {
         return false;
     }
     bool DoExport(UT_Progress*, UT_String*) override { return false; }
+
+    bool m_acceptCustom = true;
+    std::vector<unsigned long> m_customized;
+    int m_customizedFrames = -1;
+    QWidget* m_customizedOver = nullptr;
 
 private:
     std::vector<FormatInfo> m_formats;
@@ -292,6 +305,7 @@ TEST_F(ExportDialogTest, AcceptedChoicesComeBackNextTimeAndACancelStoresNothing)
     TypeButton(EX_ExportDialog::kProject)->click();
     Widget<QComboBox>("exportFormat")->setCurrentIndex(0);
     Widget<QComboBox>("exportFormat")->activated(0);
+    Type("filename", QStringLiteral("Other"));
     Widget<QCheckBox>("launchPlayer")->click();
     ClickCancel();
 
@@ -304,6 +318,67 @@ TEST_F(ExportDialogTest, AcceptedChoicesComeBackNextTimeAndACancelStoresNothing)
     EXPECT_EQ(Widget<QLineEdit>("from")->text(), QStringLiteral("3"));
     EXPECT_EQ(Widget<QLineEdit>("to")->text(), QStringLiteral("5"));
     EXPECT_FALSE(Widget<QCheckBox>("launchPlayer")->isChecked());
+}
+
+// The name the user gave stays through changes of format, which change only its extension; the dialog opens again on
+// "output".
+TEST_F(ExportDialogTest, TheTypedNameKeepsThroughFormatChanges)
+{
+    Open();
+    auto* formats = Widget<QComboBox>("exportFormat");
+    Type("filename", QStringLiteral("Walk"));
+    formats->setFocus();
+    QTest::keyClick(formats, Qt::Key_Down);
+    EXPECT_EQ(Widget<QLineEdit>("filename")->text(), QStringLiteral("Walk.png"));
+    QTest::keyClick(formats, Qt::Key_Down);
+    EXPECT_EQ(Widget<QLineEdit>("filename")->text(), QStringLiteral("Walk.swf"));
+    // A name still being typed is taken as it stands.
+    auto* name = Widget<QLineEdit>("filename");
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Run.old"));
+    formats->setCurrentIndex(0);
+    emit formats->activated(0);
+    EXPECT_EQ(name->text(), QStringLiteral("Run.mov"));
+    ClickOK();
+    PL_FileSpec file;
+    m_dialog->GetFileSpec(file);
+    EXPECT_EQ(file.GetName().ToQString(), QStringLiteral("Run.mov"));
+
+    Open();
+    EXPECT_EQ(Widget<QLineEdit>("filename")->text(), QStringLiteral("output.mov"));
+}
+
+// "Custom settings..." opens the chosen format's settings over the dialog as soon as it is picked, for the frames
+// chosen so far; cancelling them goes back to the settings chosen before.
+TEST_F(ExportDialogTest, CustomSettingsOpenAtOnceAndACancelGoesBack)
+{
+    Open();
+    auto* formats = Widget<QComboBox>("exportFormat");
+    formats->setCurrentIndex(2);
+    emit formats->activated(2);
+    TypeButton(EX_ExportDialog::kSceneThroughCamera)->click();
+    RangeButton(EX_ExportDialog::kTypedRange)->click();
+    Type("from", QStringLiteral("2"));
+    Type("to", QStringLiteral("4"));
+    auto* settings = Widget<QComboBox>("exportSettings");
+    settings->setFocus();
+    QTest::keyClick(settings, Qt::Key_Down);
+    EXPECT_TRUE(m_swf.m_customized.empty()) << "the stored settings need no dialog";
+    QTest::keyClick(settings, Qt::Key_Down);
+    ASSERT_EQ(m_swf.m_customized, std::vector<unsigned long>{0});
+    EXPECT_TRUE(m_movies.m_customized.empty());
+    EXPECT_EQ(m_swf.m_customizedFrames, 3);
+    EXPECT_EQ(m_swf.m_customizedOver, m_dialog->Dialog());
+    EXPECT_EQ(settings->currentIndex(), 2);
+
+    m_swf.m_acceptCustom = false;
+    QTest::keyClick(settings, Qt::Key_Up);
+    QTest::keyClick(settings, Qt::Key_Down);
+    EXPECT_EQ(m_swf.m_customized.size(), 2u);
+    EXPECT_EQ(settings->currentIndex(), 1);
+    ClickOK();
+    EXPECT_EQ(m_dialog->GetExporterSettings(), EX_ExporterBase::kStoredSettings);
 }
 
 TEST_F(ExportDialogTest, StoredValuesOutsideTheSceneOrTheFormatsFallBack)

@@ -170,19 +170,30 @@ TEST_F(Journey, FileExportWritesAMovieWithSoundAndAnSwfAndPlaysEach)
     EXPECT_TRUE(swf.IsFile());
     EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QLatin1Char('\n')).toStdString();
 
-    // Started again, the dialog opens on the last choices.
+    // Started again, the dialog opens on the last choices and the name "output". "Custom settings..."
+    // opens the format's settings at once; cancelling them goes back to the settings chosen before.
     app.Stop();
     app.Start();
+    bool settingsOpened = false;
     app.AnswerDialog([](QWidget* dialog) {
         EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("exportFormat"))->currentText(),
                   QStringLiteral("Flash Movie"));
         EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->text(), QStringLiteral("output.swf"));
-        EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("exportSettings"))->currentIndex(), 1);
+        auto* settings = dialog->findChild<QComboBox*>(QStringLiteral("exportSettings"));
+        EXPECT_EQ(settings->currentIndex(), 1);
         EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("launchPlayer"))->isChecked());
+        settings->setFocus();
+        QTest::keyClick(settings, Qt::Key_Down);
+        EXPECT_EQ(settings->currentIndex(), 1);
+        EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("Cancel")));
+    });
+    app.AnswerDialog([&settingsOpened](QWidget* dialog) {
+        settingsOpened = dialog->findChild<QLineEdit*>(QStringLiteral("m_leJpegQuality")) != nullptr;
         EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("Cancel")));
     });
     app.ChooseMenu(app.MenuPathOf("export"));
     EXPECT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    EXPECT_TRUE(settingsOpened) << "the SWF settings did not open from the export dialog";
 }
 
 namespace {

@@ -333,7 +333,7 @@ TEST_F(LibraryDragDrop, ATemplateDroppedOnALevelGivesItsDrawingsOnlyWhenSomethin
             EXPECT_EQ(it->second.GetTemplateId(), m_jump->GetId());
         }
     }
-    EXPECT_EQ(Undo().GetUndoLabel().utf8(), "internal");
+    EXPECT_EQ(Undo().GetUndoLabel().utf8(), "Drop Template") << "the label speaks the user's words";
     // Levels that bring no drawing change nothing: no step is filed and the drop says it took nothing.
     AS_DrawingLevelObj* empty = AddLevel<AS_VectorGraphicLevelObj>(*m_scene, "Empty");
     DD_DrawingDragAdapter nothing(m_scene, empty);

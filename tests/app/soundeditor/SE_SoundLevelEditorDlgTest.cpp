@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -260,11 +261,37 @@ TEST_F(SE_SoundLevelEditorDlgTest, TheEditorOpensOnItsFirstClipWithItsFieldsEnab
 
 TEST_F(SE_SoundLevelEditorDlgTest, ANoClipLevelShowsEmptyDisabledFields)
 {
+    EXPECT_FALSE(Find<QLabel>("clipHint")->isVisibleTo(m_dialog->Dialog())) << "a clip is selected";
     Model().SetSelection(-1);
+    // The disabled fields say why they are.
+    EXPECT_TRUE(Find<QLabel>("clipHint")->isVisibleTo(m_dialog->Dialog()));
+    EXPECT_TRUE(Find<QLabel>("clipHint")->text().contains(QStringLiteral("clip")));
     EXPECT_FALSE(Find<QLineEdit>("startTimeEdit")->isEnabled());
     EXPECT_EQ(Find<QLineEdit>("startTimeEdit")->text(), "0.000");
     EXPECT_EQ(Find<QLineEdit>("stopFrameEdit")->text(), "1");
     EXPECT_FALSE(Find<QAbstractButton>("deleteButton")->isEnabled());
+}
+
+// The slider shows its volume as a share of the sound's own level, for the clip picked and as the user drags it.
+TEST_F(SE_SoundLevelEditorDlgTest, TheVolumeSliderShowsItsValue)
+{
+    auto* slider = Find<QSlider>("soundVolume");
+    auto* value = Find<QLabel>("volumeValue");
+    EXPECT_EQ(value->text(), QStringLiteral("100 %"));
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_End);
+    EXPECT_EQ(value->text(), QStringLiteral("1000 %"));
+    EXPECT_FLOAT_EQ(Model().GetVolume(0), 10.0f);
+    QTest::keyClick(slider, Qt::Key_Home);
+    EXPECT_EQ(value->text(), QStringLiteral("0 %"));
+    slider->setValue(25);
+    EXPECT_EQ(value->text(), QStringLiteral("150 %"));
+    EXPECT_FLOAT_EQ(Model().GetVolume(0), 1.5f);
+    // Another clip shows its own volume.
+    Model().SetSelection(2);
+    EXPECT_EQ(value->text(), QStringLiteral("100 %"));
+    Model().SetSelection(0);
+    EXPECT_EQ(value->text(), QStringLiteral("150 %"));
 }
 
 TEST_F(SE_SoundLevelEditorDlgTest, ClipFieldsShowTheSelectedSound)
