@@ -301,20 +301,23 @@ bool GlobalTemplatesModified()
 
 bool QDSDocument::CanCloseDocument(bool quitting)
 {
-    bool const projectChanged = IsDocumentDirty();
-    bool const templatesChanged = GlobalTemplatesModified();
-    if (!projectChanged && !templatesChanged)
+    if (!IsDocumentDirty() && !GlobalTemplatesModified())
         return true;
-    // One question covers whatever has changed: its text names the global templates when they are part of it.
-    UT_String message;
-    if (templatesChanged)
-        message =
-            QDS_Text(projectChanged ? "IDS_QDT_SAVE_PROJECT_AND_GLOBAL_TEMPLATES" : "IDS_QDT_SAVE_GLOBAL_TEMPLATES");
     UT_String const name = m_animationSet ? m_animationSet->Get_AnimationSet_Name() : UT_String();
-    switch (UT_AskSaveChange(quitting, name, message)) {
+    switch (UT_AskSaveChange(quitting, name, UT_String())) {
     case 1:
-        // Saving the project writes the templates with it; the templates alone need no project folder.
-        return projectChanged ? save() : DoFileSave(true, false);
+        return save();
+    case 2:
+        break;
+    default:
+        return false;
+    }
+    if (!GlobalTemplatesModified())
+        return true;
+    switch (UT_AskSaveChange(quitting, name, QDS_Text("IDS_QDT_SAVE_GLOBAL_TEMPLATES"))) {
+    case 1:
+        // The project's changes are dropped, but the templates the user asked to keep must have been written.
+        return !QDS_TemplateLibrary::Get().IsSomethingModified() || DoFileSave(true, false);
     case 2:
         return true;
     default:

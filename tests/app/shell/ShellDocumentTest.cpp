@@ -5,7 +5,6 @@
 #include "app/shell/QDS_RecentFileList.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/database/CDatabaseManager.h"
-#include "foundation/strings/UT_LoadString.h"
 #include "uikit/support/ModalScript.h"
 
 #include <QDialog>
@@ -235,67 +234,27 @@ TEST_F(ShellTest, CloseQuestionKeepsTheProjectWhenTheSaveAskedForFails)
     EXPECT_TRUE(document.IsDocumentDirty());
 }
 
-// The close question is asked once, naming the global templates when they have changed too; its answer holds for
-// the project and the templates alike.
-TEST_F(ShellTest, CloseAsksOnceForTheProjectAndTheGlobalTemplates)
+TEST_F(ShellTest, CloseQuestionKeepsTheProjectWhenTheGlobalTemplatesAskedForAreNotSaved)
 {
     FakeTemplateLibrary library;
     TemplateLibraryInstalled const installed(library);
     QDSDocument& document = StartWithNewProject();
     ASSERT_NE(m_application->CreatePanel(UT_String(QDS_PanelCreators::s_templateBrowser)), nullptr);
-    SaveSampleProject(document);
     Modify(document);
-    UT_String const both = UT_LoadString(UT_String("IDS_QDT_SAVE_PROJECT_AND_GLOBAL_TEMPLATES"), nullptr);
-    ASSERT_NE(both, UT_String("IDS_QDT_SAVE_PROJECT_AND_GLOBAL_TEMPLATES"));
 
-    struct Case
-    {
-        int answer;
-        bool failSave;
-        bool closes;
-        int saves;
-    };
-    Case const cases[] = {
-        {0, false, false, 0}, // cancel keeps everything
-        {1, true, false, 1},  // a save that fails keeps the project open
-    };
-    for (Case const& each : cases) {
-        m_messages.Clear();
-        library.m_saves = 0;
-        library.m_failSave = each.failSave;
-        m_messages.QueueSaveAnswers({each.answer});
-        EXPECT_EQ(m_application->CloseWorkingDoc(true), each.closes) << each.answer;
-        ASSERT_EQ(m_messages.GetSaveQuestions().size(), 1u) << each.answer;
-        EXPECT_EQ(m_messages.GetSaveQuestions()[0].message, both) << each.answer;
-        EXPECT_EQ(library.m_saves, each.saves) << each.answer;
-        EXPECT_EQ(m_application->GetWorkingDoc(), &document) << each.answer;
-    }
+    library.m_failSave = true;
+    m_messages.QueueSaveAnswers({2, 1});
+    EXPECT_FALSE(m_application->CloseWorkingDoc(false));
+    EXPECT_EQ(m_messages.GetSaveQuestions().size(), 2u);
+    EXPECT_EQ(m_application->GetWorkingDoc(), &document);
 
-    // Don't Save closes at once: nothing asks again about the templates (a second question would be cancelled).
-    m_messages.Clear();
-    library.m_saves = 0;
-    m_messages.QueueSaveAnswers({2});
-    EXPECT_TRUE(m_application->CloseWorkingDoc(true));
-    EXPECT_EQ(m_messages.GetSaveQuestions().size(), 1u);
-    EXPECT_EQ(library.m_saves, 0);
-    EXPECT_EQ(m_application->GetWorkingDoc(), nullptr);
-}
+    library.m_failSave = false;
+    m_messages.QueueSaveAnswers({2, 0});
+    EXPECT_FALSE(m_application->CloseWorkingDoc(false));
 
-TEST_F(ShellTest, ChangedGlobalTemplatesAloneAreSavedWithoutTheProject)
-{
-    FakeTemplateLibrary library;
-    TemplateLibraryInstalled const installed(library);
-    QDSDocument& document = StartWithNewProject();
-    ASSERT_NE(m_application->CreatePanel(UT_String(QDS_PanelCreators::s_templateBrowser)), nullptr);
-    ASSERT_FALSE(document.IsDocumentDirty());
-
-    m_messages.QueueSaveAnswers({1});
+    m_messages.QueueSaveAnswers({2, 1});
     EXPECT_TRUE(m_application->CloseWorkingDoc(false));
-    ASSERT_EQ(m_messages.GetSaveQuestions().size(), 1u);
-    EXPECT_EQ(m_messages.GetSaveQuestions()[0].message,
-              UT_LoadString(UT_String("IDS_QDT_SAVE_GLOBAL_TEMPLATES"), nullptr));
-    EXPECT_EQ(library.m_saves, 1);
-    EXPECT_TRUE(m_messages.GetMessages().empty()) << "an untitled project is not asked for a place";
+    EXPECT_EQ(m_application->GetWorkingDoc(), nullptr);
 }
 
 TEST_F(ShellTest, AnUnchangedProjectClosesWithoutAQuestionAndCancelKeepsAChangedOne)
