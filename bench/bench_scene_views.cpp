@@ -2,7 +2,8 @@
 // motion paths run over 2000 frames, with every peg's path and its frame ticks shown. Each view (camera, top, side)
 // is drawn whole on an 800 × 600 painter canvas at frame 1000, as a view redraws after a change; the picking image of
 // each view is drawn again after the selection moves to another element, as the first click after a selection
-// change does, and drawn whole after the frame moved. The yardstick is the frame renderer alone drawing the same frame
+// change does; again after the frame moved by one, as the first click after a step to the next frame does; and drawn
+// whole, with nothing kept from the last image, as the first click after the paths moved does. The yardstick is the frame renderer alone drawing the same frame
 // of the same scene through the scene's camera on a painter canvas of the same size: what the camera view costs without
 // the pegs' paths, ticks, highlights and overlays. One view has the budget of one frame (16 ms).
 //
@@ -274,6 +275,9 @@ public:
         m_pickingCanvas.EndPicking();
     }
 
+    // What the picking canvas kept of the last image is let go: the next one is drawn whole.
+    void ForgetPickingPieces() { m_pickingCanvas.GetLayers().Clear(); }
+    std::uint64_t LaidPickingPieces() { return m_pickingCanvas.GetLayers().GetLaidCount(); }
     int DrawCount() { return Visual().GetDrawCounter(); }
     // How many line lists a redraw laid as the layers of the previous one.
     double ReusedLayers() { return static_cast<double>(Visual().StrokeLayers().ReuseCount()); }
@@ -358,8 +362,8 @@ BENCHMARK(BM_PickingImageAfterSelectionChange)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The picking image drawn whole: the frame moves by one each time, which changes every peg's ticks, so nothing of
-// the last image can be laid again (what the first click after playback or a drag costs).
+// The frame moves by one each time (what the first click after a step to the next frame costs): the elements stand
+// elsewhere and every peg's ring moves.
 void BM_PickingImageAfterFrameChange(benchmark::State& state)
 {
     auto const kind = static_cast<ViewKind>(state.range(0));
@@ -372,9 +376,32 @@ void BM_PickingImageAfterFrameChange(benchmark::State& state)
         state.ResumeTiming();
         view.DrawPickingImage();
     }
+    state.counters["laid"] = benchmark::Counter(static_cast<double>(view.LaidPickingPieces()),
+                                                benchmark::Counter::kAvgIterations);
     state.SetLabel(kViewNames[kind]);
 }
 BENCHMARK(BM_PickingImageAfterFrameChange)
+    ->Arg(Camera)
+    ->Arg(Top)
+    ->Arg(Side)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The picking image drawn whole: nothing of the last image is kept, as after the pegs' paths moved.
+void BM_PickingImageDrawnWhole(benchmark::State& state)
+{
+    auto const kind = static_cast<ViewKind>(state.range(0));
+    AdapterView view(Scene(), kind);
+    SelectElement(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.ForgetPickingPieces();
+        state.ResumeTiming();
+        view.DrawPickingImage();
+    }
+    state.SetLabel(kViewNames[kind]);
+}
+BENCHMARK(BM_PickingImageDrawnWhole)
     ->Arg(Camera)
     ->Arg(Top)
     ->Arg(Side)
@@ -458,19 +485,29 @@ void PrintRatios(RatioReporter const& times)
     if (step > 0)
         std::printf("transform drag step: %.2f ms (%s a frame of 16 ms)\n", step, step <= 16.0 ? "within" : "over");
     constexpr double kFrameMs = 16.0;
+    auto const budget = [](std::string const& what, double ms) {
+        if (ms > 0)
+            std::printf("%s: %.2f ms (%s a frame of %.0f ms)\n", what.c_str(), ms, ms <= kFrameMs ? "within" : "over",
+                        kFrameMs);
+    };
     double const yardstick = times.TimeOf("BM_FrameRendererAlone/real_time");
     for (int kind = Camera; kind <= Side; ++kind) {
         std::string const arg = "/" + std::to_string(kind) + "/real_time";
-        double const redraw = times.TimeOf("BM_ViewRedraw" + arg);
-        double const picking = times.TimeOf("BM_PickingImageAfterSelectionChange" + arg);
         std::string const name = kViewNames[kind];
-        PrintRatio(name + " view redraw", redraw, "frame renderer alone", yardstick);
-        PrintRatio(name + " view picking image after a selection change", picking, "frame renderer alone", yardstick);
-        PrintRatio(name + " view picking image drawn whole (frame changed)",
-                   times.TimeOf("BM_PickingImageAfterFrameChange" + arg), "frame renderer alone", yardstick);
-        if (redraw > 0)
-            std::printf("%s view: %.2f ms (%s a frame of %.0f ms)\n", name.c_str(), redraw,
-                        redraw <= kFrameMs ? "within" : "over", kFrameMs);
+        struct Row
+        {
+            char const* benchmark;
+            std::string what;
+        };
+        for (Row const& row : {Row{"BM_ViewRedraw", name + " view redraw"},
+                               Row{"BM_PickingImageAfterSelectionChange",
+                                   name + " view picking image after a selection change"},
+                               Row{"BM_PickingImageAfterFrameChange", name + " view picking image after a frame step"},
+                               Row{"BM_PickingImageDrawnWhole", name + " view picking image drawn whole"}}) {
+            double const ms = times.TimeOf(row.benchmark + arg);
+            PrintRatio(row.what, ms, "frame renderer alone", yardstick);
+            budget(row.what, ms);
+        }
     }
 }
 

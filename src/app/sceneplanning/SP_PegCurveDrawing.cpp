@@ -48,9 +48,10 @@ private:
     GR_PickingLayers::Key m_key;
 };
 
-// Everything a non-current peg's picking drawing depends on: the peg as stored (its place, its loops and its
-// functions), the path's samples, the options, the frame, where the view puts the world and the canvas it draws on.
-// The peg is compared by content, not by a change notice: a path moved without one still draws anew.
+// Everything a non-current peg's picking drawing without its ring depends on: the peg as stored (its place, its loops
+// and its functions), the path's samples, the options, where the view puts the world and the canvas it draws on. The
+// frame is not part of it: only the ring follows the frame, and the ring is drawn after the piece. The peg is compared
+// by content, not by a change notice: a path moved without one still draws anew.
 GR_PickingLayers::Key SP_PegCurveKey(CGraphicOps& ops, VS_Canvas& canvas, AS_PegLevelObj& peg, C3DFunction& path,
                                      SP_PegCurveOptions const& options)
 {
@@ -70,7 +71,6 @@ GR_PickingLayers::Key SP_PegCurveKey(CGraphicOps& ops, VS_Canvas& canvas, AS_Peg
         key.Add(*device);
     key.Add(std::uint64_t{options.pivotPath} | std::uint64_t{options.ghosts} << 1 | std::uint64_t{options.ticks} << 2 |
             std::uint64_t{options.motionPoints} << 3 | std::uint64_t{options.current} << 4);
-    key.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(options.frame)));
 
     DB_MemFile stream;
     {
@@ -99,17 +99,14 @@ void SP_DrawPegCurve(CGraphicOps& ops, AS_PegLevelObj* peg, bool picking, SP_Peg
         return;
     SP_PegDrawingObj drawing(peg);
     drawing.SetPicking(picking);
-    auto draw = [&] {
-        drawing.DrawCatmullCurve(ops, options.pivotPath, options.ghosts, options.ticks, options.frame,
-                                 options.motionPoints, options.current);
-    };
     GR_PickingColorTransform* transform = picking ? ops.GetPickingTransform() : nullptr;
     GR_PickingLayers* layers = transform ? transform->GetLayers() : nullptr;
     VS_Canvas* canvas = ops.GetVisualBuilder();
     AS_CommonPegLevel* common = peg->GetPegCommon();
     C3DFunction* path = common ? common->GetAttributes().motionPath.Get() : nullptr;
     if (!layers || !canvas || !path || AS_GlobalCellIteratorObservable.GetCurrentPegLevelPtr() == peg) {
-        draw();
+        drawing.DrawCatmullCurve(ops, options.pivotPath, options.ghosts, options.ticks, options.frame,
+                                 options.motionPoints, options.current);
         return;
     }
     path->DiscretizeCurve(false);
@@ -117,10 +114,12 @@ void SP_DrawPegCurve(CGraphicOps& ops, AS_PegLevelObj* peg, bool picking, SP_Peg
     if (layers->Lay(key, *canvas, *transform)) {
         // The drawing leaves the line width at one pixel; so must the piece laid in its place.
         canvas->SetLineWidth(1.0f);
-        return;
+    } else {
+        GR_PickingLayers::Recording recording;
+        layers->Open(recording, *canvas, *transform);
+        drawing.DrawCatmullCurve(ops, options.pivotPath, options.ghosts, options.ticks, options.frame,
+                                 options.motionPoints, options.current, false);
+        layers->Keep(std::move(key), recording, *canvas, *transform);
     }
-    GR_PickingLayers::Recording recording;
-    layers->Open(recording, *canvas, *transform);
-    draw();
-    layers->Keep(std::move(key), recording, *canvas, *transform);
+    drawing.DrawFrameRing(ops, options.frame);
 }

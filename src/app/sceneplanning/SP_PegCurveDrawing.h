@@ -15,7 +15,8 @@ struct SP_PegCurveOptions
 };
 
 // Draws the peg's path, ticks and points. In a picking pass a peg's thousands of ticks cost most of the image, and
-// a selection change alters none of them unless the peg is the current one: the piece a peg left on the last
-// picking image is laid again while the peg, the frame, the view's matrices, the canvas and the options are the
-// same. The current peg, whose drawing follows the selected points and its children, is always drawn.
+// neither a selection change nor a step to another frame alters them unless the peg is the current one: the piece a
+// peg left on the last picking image, all but the ring at the current frame, is laid again while the peg, the view's
+// matrices, the canvas and the options are the same, and the ring drawn over it. The current peg, whose drawing
+// follows the selected points and its children, is always drawn.
 void SP_DrawPegCurve(CGraphicOps& ops, AS_PegLevelObj* peg, bool picking, SP_PegCurveOptions const& options);

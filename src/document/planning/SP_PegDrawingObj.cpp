@@ -304,7 +304,7 @@ void SP_PegDrawingObj::DrawLine(VS_CanvasObjBuilder* builder, const C3DPoint& fr
 }
 
 void SP_PegDrawingObj::DrawCatmullCurve(CGraphicOps& ops, bool pivotPath, bool ghosts, bool ticks, int frame,
-                                        bool motionPoints, bool current)
+                                        bool motionPoints, bool current, bool ring)
 {
     VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
     C3DFunction* path = MotionPath();
@@ -322,9 +322,16 @@ void SP_PegDrawingObj::DrawCatmullCurve(CGraphicOps& ops, bool pivotPath, bool g
         DrawPivotPath(builder, ops, motionPoints, current, frame);
     const int selectedPoint = globalCurrent ? AS_GlobalCellIteratorObservable.GetSelectedSplinePointIndex() : -1;
     const int selectedFramePoint = globalCurrent ? AS_GlobalCellIteratorObservable.GetSelectedFramePoint() : -1;
-    DrawMotionPathPoints(builder, ops, path, ticks, frame, selectedPoint, selectedFramePoint, motionPoints);
+    DrawMotionPathPoints(builder, ops, path, ticks, frame, selectedPoint, selectedFramePoint, motionPoints, ring);
     if (IsPicking())
         builder->SetLineWidth(1.0f);
+}
+
+// The ring is the last thing DrawCatmullCurve draws; the curve before it leaves the line width at one pixel.
+void SP_PegDrawingObj::DrawFrameRing(CGraphicOps& ops, int frame)
+{
+    if (VS_CanvasObjBuilder* builder = ops.GetVisualBuilder(); builder && MotionPath())
+        DrawCurrentFrameIndicator(builder, ops, frame, kPathRingRadius, nullptr);
 }
 
 void SP_PegDrawingObj::DrawMotionPath(VS_CanvasObjBuilder* builder, CGraphicOps& ops, bool current)
@@ -512,7 +519,7 @@ void SP_PegDrawingObj::DrawMotionPathGhosts(VS_CanvasObjBuilder* builder, CGraph
 
 void SP_PegDrawingObj::DrawMotionPathPoints(VS_CanvasObjBuilder* builder, CGraphicOps& ops, C3DFunction* path,
                                             bool ticks, int frame, int selectedPoint, int selectedFramePoint,
-                                            bool motionPoints)
+                                            bool motionPoints, bool ring)
 {
     if (ticks)
         DrawMotionPathFramePoints(builder, ops, path, selectedFramePoint, motionPoints);
@@ -529,7 +536,8 @@ void SP_PegDrawingObj::DrawMotionPathPoints(VS_CanvasObjBuilder* builder, CGraph
             }
         }
     }
-    DrawCurrentFrameIndicator(builder, ops, frame, kPathRingRadius, nullptr);
+    if (ring)
+        DrawCurrentFrameIndicator(builder, ops, frame, kPathRingRadius, nullptr);
 }
 
 void SP_PegDrawingObj::DrawMotionPathFramePoints(VS_CanvasObjBuilder* builder, CGraphicOps& ops, C3DFunction* path,

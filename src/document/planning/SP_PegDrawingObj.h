@@ -31,9 +31,11 @@ public:
     ~SP_PegDrawingObj() override;
 
     // Everything of the peg at the scene frame. current: the peg is the renderer's current level and no point of a
-    // motion path is selected.
+    // motion path is selected. Of a peg that is not the global current one, only the ring follows the frame: without
+    // ring, the ring is left out, to be drawn after by DrawFrameRing with the same frame.
     void DrawCatmullCurve(CGraphicOps& ops, bool pivotPath, bool ghosts, bool ticks, int frame, bool motionPoints,
-                          bool current);
+                          bool current, bool ring = true);
+    void DrawFrameRing(CGraphicOps& ops, int frame);
 
     void DrawMotionPath(VS_CanvasObjBuilder* builder, CGraphicOps& ops, bool current);
     // One pass of a path: its samples moved by (dx, dy, dz), up to and including the first beyond lastFrame.
@@ -42,7 +44,7 @@ public:
     void DrawPivotPath(VS_CanvasObjBuilder* builder, CGraphicOps& ops, bool motionPoints, bool current, int frame);
     void DrawMotionPathGhosts(VS_CanvasObjBuilder* builder, CGraphicOps& ops, C3DFunction* path, int frame);
     void DrawMotionPathPoints(VS_CanvasObjBuilder* builder, CGraphicOps& ops, C3DFunction* path, bool ticks, int frame,
-                              int selectedPoint, int selectedFramePoint, bool motionPoints);
+                              int selectedPoint, int selectedFramePoint, bool motionPoints, bool ring = true);
     void DrawMotionPathFramePoints(VS_CanvasObjBuilder* builder, CGraphicOps& ops, C3DFunction* path,
                                    int selectedFramePoint, bool motionPoints);
     // The ticks of a frame drawn while an edit follows the pointer, on a canvas that takes segments in device

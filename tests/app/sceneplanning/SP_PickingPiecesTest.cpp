@@ -222,22 +222,33 @@ TEST_F(PickingPiecesTest, APassAfterAChangePicksWhatANewPickingCanvasPicks)
         char const* name;
         std::function<void(VL_View&)> change;
         std::optional<bool> changesImage;
-        // Whether the other pegs' pieces must be laid again after the change. A moved path may grow the scene's box,
-        // which the views fit, and then every piece is drawn anew.
-        bool laysPieces;
+        // Where the other pegs' pieces must be laid again after the change. A moved path may grow the scene's box,
+        // which the top and side views fit, and then every piece is drawn anew; so may another frame, where the
+        // elements stand elsewhere. The camera view's place does not follow the box.
+        enum
+        {
+            Unchecked,
+            InEveryView,
+            InTheCameraView
+        } lays;
     };
     std::unique_ptr<UT_Command> undo;
     std::vector<Case> const cases = {
-        {"nothing", [](VL_View&) {}, false, true},
-        {"another element selected", [this](VL_View&) { Select(m_frame, m_elements.back()); }, std::nullopt, true},
-        {"a peg selected", [this](VL_View&) { Select(m_frame, m_pegs[1]->GetLevelId()); }, true, true},
-        {"the frame", [this](VL_View&) { Select(m_frame + 37, m_selected); }, std::nullopt, false},
+        {"nothing", [](VL_View&) {}, false, Case::InEveryView},
+        {"another element selected", [this](VL_View&) { Select(m_frame, m_elements.back()); }, std::nullopt,
+         Case::InEveryView},
+        {"a peg selected", [this](VL_View&) { Select(m_frame, m_pegs[1]->GetLevelId()); }, true, Case::InEveryView},
+        {"the frame", [this](VL_View&) { Select(m_frame + 37, m_selected); }, std::nullopt, Case::InTheCameraView},
+        {"the next frame", [this](VL_View&) { Select(m_frame + 1, m_selected); }, true, Case::InTheCameraView},
+        {"a frame beyond the pegs' duration", [this](VL_View&) { Select(kPiecesFrames + 5, m_selected); }, true,
+         Case::InTheCameraView},
+        {"back within it", [this](VL_View&) { Select(100, m_selected); }, true, Case::InTheCameraView},
         {"a peg's path moved in place",
          [this](VL_View&) {
              m_pegs[0]->GetPegCommon()->GetAttributes().motionPath.Set(
                  std::unique_ptr<C3DFunction>(PickingPiecesTest_Path(*m_pegs[0], 0, m_lift += 160.0)));
          },
-         true, false},
+         true, Case::Unchecked},
         {"a peg's path changed by a command",
          [this, &undo](VL_View&) {
              DC_UpdatePegCommand::stPegData_t data;
@@ -247,29 +258,29 @@ TEST_F(PickingPiecesTest, APassAfterAChangePicksWhatANewPickingCanvasPicks)
              undo.reset(command.Execute());
              ASSERT_TRUE(undo);
          },
-         true, false},
+         true, Case::Unchecked},
         {"the command undone",
          [&undo](VL_View&) {
              ASSERT_TRUE(undo);
              std::unique_ptr<UT_Command> const redo(undo->Execute());
              undo.reset();
          },
-         true, false},
+         true, Case::Unchecked},
         {"an element added",
          [this](VL_View&) {
              m_tree.emplace_back(AddElement(7), 2);
              UpdateOrder();
          },
-         std::nullopt, true},
+         std::nullopt, Case::InEveryView},
         {"an element removed",
          [this](VL_View&) {
              // The one added last: the entries of the others, the selected one's among them, stay where they are.
              std::erase_if(m_tree, [this](auto const& entry) { return entry.first == m_elements.back(); });
              UpdateOrder();
          },
-         std::nullopt, true},
-        {"the zoom", [](VL_View& view) { view.ZoomIn(); }, true, false},
-        {"the pan", [](VL_View& view) { view.SetViewOffset(5.0, -4.0); }, true, false},
+         std::nullopt, Case::InEveryView},
+        {"the zoom", [](VL_View& view) { view.ZoomIn(); }, true, Case::Unchecked},
+        {"the pan", [](VL_View& view) { view.SetViewOffset(5.0, -4.0); }, true, Case::Unchecked},
     };
     for (auto [name, view] :
          {std::pair<char const*, VL_View*>{"camera", &m_camera}, std::pair<char const*, VL_View*>{"top", &m_top},
@@ -289,7 +300,7 @@ TEST_F(PickingPiecesTest, APassAfterAChangePicksWhatANewPickingCanvasPicks)
             if (c.changesImage) {
                 EXPECT_EQ(PickingPiecesTest_Differing(before, after) > 0, *c.changesImage);
             }
-            if (c.laysPieces) {
+            if (c.lays == Case::InEveryView || (c.lays == Case::InTheCameraView && view == &m_camera)) {
                 EXPECT_GT(picking.GetLayers().GetLaidCount(), laid) << "the unchanged pegs are laid, not drawn";
             }
         }
