@@ -412,7 +412,7 @@ TEST_F(Journey, TheSkewToolKeepsTheLeanAndTheStretchItsDragShowsThroughUndoAndRe
     QRect released;
     EXPECT_TRUE(app.StillShows(camera,
                                [&](QImage const& shot) {
-                                   released = scene_planning_journey::BoundsOf(shot, IsStroke);
+                                   released = StrokeBoundsOf(shot);
                                    return std::abs(released.height() - held.height()) <= 1 &&
                                           std::abs(released.width() - held.width()) <= 1;
                                }))
@@ -423,7 +423,7 @@ TEST_F(Journey, TheSkewToolKeepsTheLeanAndTheStretchItsDragShowsThroughUndoAndRe
         QRect shown;
         EXPECT_TRUE(app.ShowsSoon(camera,
                                   [&](QImage const& shot) {
-                                      shown = scene_planning_journey::BoundsOf(shot, IsStroke);
+                                      shown = StrokeBoundsOf(shot);
                                       return std::abs(shown.height() - expected.height()) <= 1 &&
                                              std::abs(shown.width() - expected.width()) <= 1;
                                   }))
@@ -476,7 +476,7 @@ QRect StrokeAround(JourneyApp& app, QWidget* camera, int expected, char const* l
     EXPECT_TRUE(app.ShowsSoon(
         camera,
         [&](QImage const& picture) {
-            stroke = scene_planning_journey::BoundsOf(picture, scene_keyframe_journey::IsStroke);
+            stroke = scene_keyframe_journey::StrokeBoundsOf(picture);
             return stroke.width() > 10 && std::abs(stroke.center().x() - expected) <= 4;
         },
         &shot))
