@@ -71,7 +71,8 @@ namespace {
 constexpr char kEnglish[] = "English";
 constexpr int kRecentCapacity = 10;
 constexpr char kRecentPattern[] = "File%d";
-constexpr int kMainWindowDefaults[] = {10, 10, 80, 80};
+// Between the floating tool bars on the left and the panels of the default layout on the right, above the timeline.
+constexpr int kMainWindowDefaults[] = {10, 1, 51, 64};
 constexpr char const* kStatusLabelNames[] = {"long message", "short message 1", "short message 2"};
 constexpr int kStatusLabelWidths[] = {300, 80, 80};
 // The recent-projects submenu is the menu holding the item of this id.

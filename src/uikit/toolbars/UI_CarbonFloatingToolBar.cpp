@@ -29,7 +29,7 @@ constexpr int kIconSide = 32;
 constexpr int kInitialHeight = 20;
 constexpr int kMissing = INT_MIN;
 constexpr QPoint kDrawingDefaultPlace(5, 124);
-// The other bars start below the drawing bar, this far apart, so that none covers another.
+// The other bars start beside the drawing bar, this far apart, so that none covers another.
 constexpr int kDefaultGap = 8;
 constexpr double kTriangleLeg = 6.0;
 constexpr double kTriangleInset = 1.5;
@@ -363,11 +363,12 @@ QPoint UI_CarbonFloatingToolBar::DefaultPlace() const
     if (objectName() == QLatin1String(kDrawingToolBarName)) {
         return kDrawingDefaultPlace;
     }
-    // Below the drawing bar as it stands by default, whatever its number of buttons.
+    // Beside the drawing bar, its frame a gap apart: a title bar the window system adds above a bar could cover the
+    // last buttons of a bar standing above it.
     auto const* drawing = qobject_cast<UI_CarbonFloatingToolBar const*>(
         GUT_ActionTargetList::GetInstance()->FindTarget(kDrawingToolBarName));
-    int const drawingHeight = drawing && drawing->Window() ? drawing->Window()->height() : 8 * kButtonSide;
-    return QPoint(kDrawingDefaultPlace.x(), kDrawingDefaultPlace.y() + drawingHeight + kDefaultGap);
+    int const drawingWidth = drawing && drawing->Window() ? drawing->Window()->frameGeometry().width() : kButtonSide;
+    return QPoint(kDrawingDefaultPlace.x() + drawingWidth + kDefaultGap, kDrawingDefaultPlace.y());
 }
 
 void UI_CarbonFloatingToolBar::SaveState()

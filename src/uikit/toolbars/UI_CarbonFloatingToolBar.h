@@ -69,7 +69,7 @@ public:
     // Places and shows or hides the window as stored; `useDefaults`, or an incomplete store, places it at its
     // default place and shows it.
     void RestoreState(bool useDefaults);
-    // The drawing bar's default place is near the top-left corner of the screen; every other bar's is below the
+    // The drawing bar's default place is near the top-left corner of the screen; every other bar's is beside the
     // drawing bar as it stands by default.
     QPoint DefaultPlace() const;
     void SaveState();

@@ -3,8 +3,10 @@
 #include "foundation/preferences/PR_Preferences.h"
 #include "uikit/actions/GUT_ActionTarget.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
+#include <QMetaObject>
 #include <QScreen>
 #include <QSplitter>
 #include <QWidget>
@@ -84,11 +86,83 @@ bool ReadInside(UT_String const& section, QRect const& frame, QRect& inside)
                           ReadInt(section, kAreaWidth, 0), ReadInt(section, kAreaHeight, 0));
 }
 
+constexpr char kFrameFitterName[] = "UI_WindowState frame fitter";
+
+// Gives a window placed before the window system told its frame the area it was given, frame included, once the
+// frame is known: until then the window takes the whole area inside, and its frame reaches past it onto its
+// neighbours.
+class FrameFitter : public QObject
+{
+public:
+    FrameFitter(QWidget* window, QRect const& area) : QObject(window), m_window(window), m_area(area)
+    {
+        setObjectName(QString::fromLatin1(kFrameFitterName));
+        window->installEventFilter(this);
+    }
+
+    // Stops the fitting of a window that is placed anew.
+    static void Forget(QWidget* window)
+    {
+        for (QObject* child : window->children()) {
+            if (child->objectName() == QLatin1String(kFrameFitterName))
+                delete child;
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && !m_done && FrameMayBeKnown(event->type()))
+            FitOnceFramed();
+        return false;
+    }
+
+private:
+    static bool FrameMayBeKnown(QEvent::Type type)
+    {
+        return type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Paint ||
+               type == QEvent::WindowActivate;
+    }
+
+    void FitOnceFramed()
+    {
+        if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
+            Finish();
+            return;
+        }
+        QMargins const margins = KnownFrameMargins(m_window);
+        if (margins.isNull())
+            return;
+        Finish();
+        // Out of the window system's event at hand: the window is resized and moved once that is done.
+        QMetaObject::invokeMethod(
+            m_window,
+            [window = m_window, area = m_area, margins] {
+                window->resize(area.width() - margins.left() - margins.right(),
+                               area.height() - margins.top() - margins.bottom());
+                if (window->frameGeometry().topLeft() != area.topLeft())
+                    window->move(area.topLeft()); // framed: the frame's place
+            },
+            Qt::QueuedConnection);
+    }
+
+    void Finish()
+    {
+        m_done = true;
+        m_window->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QWidget* m_window;
+    QRect m_area;
+    bool m_done = false;
+};
+
 // Places a top-level window so that its frame takes the area. With the inside known, the window takes it and the
 // window system frames it as before, as Qt's own saved geometry is restored. Otherwise the frame's place is asked
-// for as such, and the size less the frame the window system has shown so far.
+// for as such, and the size less the frame the window system has shown so far, put right once it frames the window.
 void PlaceTopLevel(QWidget* window, QRect const& area, QRect const* inside)
 {
+    FrameFitter::Forget(window);
     if (inside) {
         window->setGeometry(*inside);
         return;
@@ -99,6 +173,8 @@ void PlaceTopLevel(QWidget* window, QRect const& area, QRect const* inside)
         window->windowHandle()->setFramePosition(area.topLeft());
     else
         window->move(area.topLeft()); // before the window exists, or with its frame known: the frame's place
+    if (margins.isNull())
+        new FrameFitter(window, area);
 }
 
 void CollectSplitters(QObject* object, std::vector<QSplitter*>& splitters)

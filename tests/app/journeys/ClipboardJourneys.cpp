@@ -7,9 +7,10 @@
 
 namespace {
 
+// The shapes' strokes near the point, whether selected or not.
 int ClipboardJourneyInk(QImage const& shot, QPoint at)
 {
-    return JourneyApp::Count(shot, QRect(at - QPoint(3, 3), at + QPoint(3, 3)), JourneyApp::IsInk);
+    return JourneyApp::Count(shot, QRect(at - QPoint(3, 3), at + QPoint(3, 3)), JourneyApp::IsInkSelectedOrNot);
 }
 
 // The rectangle's left edge and the ellipse's right side show; the space between the shapes stays empty.

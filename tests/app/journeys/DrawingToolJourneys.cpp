@@ -17,6 +17,12 @@ int InkIn(QImage const& shot, QRect const& area)
     return JourneyApp::Count(shot, area, JourneyApp::IsInk);
 }
 
+// Ink of strokes that may be selected, as a tool that works on a selection shows them.
+int SelectedOrNotInkIn(QImage const& shot, QRect const& area)
+{
+    return JourneyApp::Count(shot, area, JourneyApp::IsInkSelectedOrNot);
+}
+
 // A small square around the point.
 QRect Spot(QPoint centre, int half = 4)
 {
@@ -247,9 +253,9 @@ TEST_F(Journey, RepositionAllMovesEverythingByADragFromAnywhereInsideItsBox)
     EXPECT_TRUE(app.ShowsSoon(
         canvas,
         [&](QImage const& picture) {
-            return InkIn(picture, Spot(leftQuarter)) <= kToolStrokeGone &&
-                   InkIn(picture, Spot(rightQuarter)) <= kToolStrokeGone && InkIn(picture, Spot(leftMoved)) > 0 &&
-                   InkIn(picture, Spot(rightMoved)) > 0;
+            return SelectedOrNotInkIn(picture, Spot(leftQuarter)) <= kToolStrokeGone &&
+                   SelectedOrNotInkIn(picture, Spot(rightQuarter)) <= kToolStrokeGone &&
+                   SelectedOrNotInkIn(picture, Spot(leftMoved)) > 0 && SelectedOrNotInkIn(picture, Spot(rightMoved)) > 0;
         },
         &shot))
         << "a drag inside the box, between the strokes, does not move the drawing";

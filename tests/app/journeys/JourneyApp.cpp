@@ -852,6 +852,11 @@ bool JourneyApp::IsInk(QColor const& colour)
                40;
 }
 
+bool JourneyApp::IsInkSelectedOrNot(QColor const& colour)
+{
+    return std::max({colour.red(), colour.green(), colour.blue()}) <= 130;
+}
+
 bool JourneyApp::IsNear(QColor const& colour, QColor const& target, int tolerance)
 {
     return std::abs(colour.red() - target.red()) <= tolerance &&

@@ -206,6 +206,10 @@ public:
     static int Count(QImage const& shot, QRect const& area, std::function<bool(QColor const&)> const& match);
     // A stroke of the default pen: dark and unsaturated.
     static bool IsInk(QColor const& colour);
+    // A stroke of the default pen, selected or not. A selection lays a half-transparent tint along the edges of its
+    // strokes, which covers the whole of a stroke as thin as a small view draws it; the paper, the grid and the
+    // selection's box and handles are all lighter.
+    static bool IsInkSelectedOrNot(QColor const& colour);
     // Near the colour, each channel within the tolerance.
     static bool IsNear(QColor const& colour, QColor const& target, int tolerance = 24);
     // The path's bounding rectangle grown by the margin on every side.

@@ -7,9 +7,11 @@
 
 namespace {
 
+// The rectangle's stroke near the point, whether a tool holds it selected or not.
 int LatticeJourneyInk(QImage const& shot, QPoint centre)
 {
-    return JourneyApp::Count(shot, QRect(centre - QPoint(3, 3), centre + QPoint(3, 3)), JourneyApp::IsInk);
+    return JourneyApp::Count(shot, QRect(centre - QPoint(3, 3), centre + QPoint(3, 3)),
+                             JourneyApp::IsInkSelectedOrNot);
 }
 
 // Ink at every point of `shown` and none at those of `gone`.
@@ -36,16 +38,17 @@ TEST_F(Journey, TheLatticeBendsARectangleAndRepositionAllMovesBothDrawingsOfItsL
     QRect const rectangle(JourneyApp::At(canvas, 0.2, 0.3), JourneyApp::At(canvas, 0.5, 0.6));
     app.Drag(canvas, JourneyApp::Line(rectangle.topLeft(), rectangle.bottomRight()));
     QPoint const rightMiddle(rectangle.right(), rectangle.center().y());
-    ASSERT_TRUE(app.ShowsSoon(canvas, LatticeJourneyShows({rightMiddle}, {rightMiddle + QPoint(15, 0)})))
+    // The drags are measured by the rectangle, as a user aims by what the view shows at whatever size.
+    QPoint const bend(rectangle.width() / 4, 0);
+    ASSERT_TRUE(app.ShowsSoon(canvas, LatticeJourneyShows({rightMiddle}, {rightMiddle + bend / 2})))
         << "the rectangle";
 
-    // The bottom right corner of the lattice goes 30 pixels to the right: the middle of the right edge follows by
-    // half of that.
+    // The bottom right corner of the lattice goes to the right: the middle of the right edge follows by half of that.
     app.ChooseTool("perspectiveTool");
-    QPoint const onLeftEdge(rectangle.left(), rectangle.center().y() - 20);
+    QPoint const onLeftEdge(rectangle.left(), rectangle.top() + rectangle.height() / 4);
     app.Click(canvas, onLeftEdge);
-    app.Drag(canvas, JourneyApp::Line(rectangle.bottomRight(), rectangle.bottomRight() + QPoint(30, 0)));
-    QPoint const bentMiddle = rightMiddle + QPoint(15, 0);
+    app.Drag(canvas, JourneyApp::Line(rectangle.bottomRight(), rectangle.bottomRight() + bend));
+    QPoint const bentMiddle = rightMiddle + bend / 2;
     // Escape drops the lattice, whose handles would hide the edge, and keeps the bend.
     app.Activate(canvas);
     app.PressKeys(QKeySequence(Qt::Key_Escape));
@@ -59,18 +62,20 @@ TEST_F(Journey, TheLatticeBendsARectangleAndRepositionAllMovesBothDrawingsOfItsL
     app.Drag(canvas, JourneyApp::Line(second.topLeft(), second.bottomRight()));
     // Off the middle of the edge, where the reposition-all tool puts a handle.
     QPoint const secondLeft(second.left(), (second.top() + second.center().y()) / 2);
-    ASSERT_TRUE(app.ShowsSoon(canvas, LatticeJourneyShows({secondLeft}, {secondLeft + QPoint(40, 0)})))
+    // The level moves by a third of the first rectangle's width, which keeps the second's left edge inside it.
+    QPoint const shift(rectangle.width() / 3, 0);
+    ASSERT_TRUE(app.ShowsSoon(canvas, LatticeJourneyShows({secondLeft}, {secondLeft + shift})))
         << "the rectangle of frame 2";
     app.ChooseMenu(app.MenuPathOf("globalPrevFrame"));
     ASSERT_TRUE(app.ShowsSoon(canvas, LatticeJourneyShows({bentMiddle}, {secondLeft}))) << "back on frame 1";
 
-    // Dragged on frame 1, the whole level moves 40 pixels to the right: both of its drawings.
+    // Dragged on frame 1, the whole level moves to the right: both of its drawings.
     app.ChooseTool("repositionAllTool");
-    app.Drag(canvas, JourneyApp::Line(onLeftEdge, onLeftEdge + QPoint(40, 0)));
-    QPoint const movedMiddle = bentMiddle + QPoint(40, 0);
-    QPoint const movedLeft = onLeftEdge + QPoint(40, 0);
+    app.Drag(canvas, JourneyApp::Line(onLeftEdge, onLeftEdge + shift));
+    QPoint const movedMiddle = bentMiddle + shift;
+    QPoint const movedLeft = onLeftEdge + shift;
     auto const firstMoved = LatticeJourneyShows({movedMiddle, movedLeft}, {bentMiddle, onLeftEdge});
-    auto const secondMoved = LatticeJourneyShows({secondLeft + QPoint(40, 0)}, {secondLeft});
+    auto const secondMoved = LatticeJourneyShows({secondLeft + shift}, {secondLeft});
     EXPECT_TRUE(app.ShowsSoon(canvas, firstMoved)) << "frame 1 moved";
     app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
     EXPECT_TRUE(app.ShowsSoon(canvas, secondMoved)) << "frame 2 moved along";

@@ -214,6 +214,27 @@ bool IsStroke(QColor const& colour)
     return JourneyApp::IsInk(colour) && !scene_planning_journey::IsCameraLine(colour);
 }
 
+// The bounds of the strokes: ink with more ink beside it. Where the thin lines of a peg's path and its frame ticks
+// cross, their blend makes a lone pixel as dark as ink, as far from the drawing as the path reaches.
+QRect StrokeBoundsOf(QImage const& shot)
+{
+    auto const stroke = [&shot](int x, int y) { return shot.valid(x, y) && IsStroke(shot.pixelColor(x, y)); };
+    QRect bounds;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (!stroke(x, y))
+                continue;
+            int beside = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    beside += (dx != 0 || dy != 0) && stroke(x + dx, y + dy) ? 1 : 0;
+            if (beside >= 2)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
 // No window hangs a level on a peg or stretches an exposure yet: the journey puts the drawing under the project's
 // peg for twice ten frames and makes the peg current, as the timeline will.
 AS_PegLevelObj* HangTheDrawingOnThePeg(JourneyApp& app)
@@ -273,10 +294,10 @@ QRect StrokeIn(JourneyApp& app, QWidget* camera, char const* label)
 {
     QImage shot;
     EXPECT_TRUE(app.ShowsSoon(
-        camera, [](QImage const& picture) { return BoundsOf(picture, IsStroke).width() > 10; }, &shot))
+        camera, [](QImage const& picture) { return StrokeBoundsOf(picture).width() > 10; }, &shot))
         << "the camera view shows no stroke at " << label;
     JourneyApp::Keep(shot, QString::fromUtf8(label));
-    return BoundsOf(shot, IsStroke);
+    return StrokeBoundsOf(shot);
 }
 
 // Where a world point of the scene shows on the canvas widget.
@@ -391,7 +412,7 @@ TEST_F(Journey, TheSkewToolKeepsTheLeanAndTheStretchItsDragShowsThroughUndoAndRe
     QRect released;
     EXPECT_TRUE(app.StillShows(camera,
                                [&](QImage const& shot) {
-                                   released = scene_planning_journey::BoundsOf(shot, IsStroke);
+                                   released = StrokeBoundsOf(shot);
                                    return std::abs(released.height() - held.height()) <= 1 &&
                                           std::abs(released.width() - held.width()) <= 1;
                                }))
@@ -402,7 +423,7 @@ TEST_F(Journey, TheSkewToolKeepsTheLeanAndTheStretchItsDragShowsThroughUndoAndRe
         QRect shown;
         EXPECT_TRUE(app.ShowsSoon(camera,
                                   [&](QImage const& shot) {
-                                      shown = scene_planning_journey::BoundsOf(shot, IsStroke);
+                                      shown = StrokeBoundsOf(shot);
                                       return std::abs(shown.height() - expected.height()) <= 1 &&
                                              std::abs(shown.width() - expected.width()) <= 1;
                                   }))
@@ -455,7 +476,7 @@ QRect StrokeAround(JourneyApp& app, QWidget* camera, int expected, char const* l
     EXPECT_TRUE(app.ShowsSoon(
         camera,
         [&](QImage const& picture) {
-            stroke = scene_planning_journey::BoundsOf(picture, scene_keyframe_journey::IsStroke);
+            stroke = scene_keyframe_journey::StrokeBoundsOf(picture);
             return stroke.width() > 10 && std::abs(stroke.center().x() - expected) <= 4;
         },
         &shot))
@@ -641,8 +662,7 @@ TEST_F(Journey, FreeAndLockedPathPointsKeepEveryFramesPlaceAfterSavingAndOpening
     EXPECT_TRUE(app.ShowsSoon(
         camera,
         [&](QImage const& picture) {
-            reopened = scene_planning_journey::BoundsOf(picture.copy(around), scene_keyframe_journey::IsStroke)
-                           .translated(around.topLeft());
+            reopened = scene_keyframe_journey::StrokeBoundsOf(picture.copy(around)).translated(around.topLeft());
             return reopened.width() > 10 && std::abs(reopened.center().x() - atFrame10.center().x()) <= 2 &&
                    std::abs(reopened.center().y() - atFrame10.center().y()) <= 2;
         },

@@ -8,9 +8,11 @@
 
 namespace {
 
+// The rectangle's stroke near the point, whether the rectangle is selected or not.
 int SelectionJourneyInk(QImage const& shot, QPoint centre)
 {
-    return JourneyApp::Count(shot, QRect(centre - QPoint(3, 3), centre + QPoint(3, 3)), JourneyApp::IsInk);
+    return JourneyApp::Count(shot, QRect(centre - QPoint(3, 3), centre + QPoint(3, 3)),
+                             JourneyApp::IsInkSelectedOrNot);
 }
 
 // The selection's orange outline near the point: one pixel wide, it blends into the white around it.
@@ -29,6 +31,18 @@ std::function<bool(QImage const&)> SelectionJourneyLeftEdgeAt(QPoint shown, QPoi
     };
 }
 
+// A quarter down the left side of the rectangle: away from the handles at its corners and the middles of its sides.
+QPoint SelectionJourneyLeftEdge(QRect const& rectangle)
+{
+    return QPoint(rectangle.left(), rectangle.top() + rectangle.height() / 4);
+}
+
+// A drag by half the rectangle's width, whatever the view's size: the left side then runs where the middle was.
+QPoint SelectionJourneyShift(QRect const& rectangle)
+{
+    return QPoint(rectangle.width() / 2, 0);
+}
+
 } // namespace
 
 TEST_F(Journey, TheSelectToolMovesARectangleThatStaysMovedAfterSavingAndOpening)
@@ -38,8 +52,8 @@ TEST_F(Journey, TheSelectToolMovesARectangleThatStaysMovedAfterSavingAndOpening)
     app.ChooseTool("rectangleTool");
     QRect const rectangle(JourneyApp::At(canvas, 0.2, 0.3), JourneyApp::At(canvas, 0.5, 0.6));
     app.Drag(canvas, JourneyApp::Line(rectangle.topLeft(), rectangle.bottomRight()));
-    QPoint const leftEdge(rectangle.left(), rectangle.center().y());
-    QPoint const movedEdge = leftEdge + QPoint(50, 0);
+    QPoint const leftEdge = SelectionJourneyLeftEdge(rectangle);
+    QPoint const movedEdge = leftEdge + SelectionJourneyShift(rectangle);
     ASSERT_TRUE(app.ShowsSoon(canvas, SelectionJourneyLeftEdgeAt(leftEdge, movedEdge))) << "the rectangle";
 
     app.ChooseTool("drawingSelectTool");
@@ -47,7 +61,7 @@ TEST_F(Journey, TheSelectToolMovesARectangleThatStaysMovedAfterSavingAndOpening)
     // The top side a quarter along: the middle of the left side is a handle, whose drag would stretch the rectangle.
     QPoint const grip(rectangle.left() + rectangle.width() / 4, rectangle.top());
     app.Drag(canvas, JourneyApp::Line(grip, grip + (movedEdge - leftEdge)));
-    QPoint const rightEdge(rectangle.right(), rectangle.center().y());
+    QPoint const rightEdge(rectangle.right(), leftEdge.y());
     EXPECT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) {
         return SelectionJourneyLeftEdgeAt(movedEdge, leftEdge)(shot) &&
                SelectionJourneyInk(shot, rightEdge + (movedEdge - leftEdge)) >= 1;
@@ -88,8 +102,8 @@ TEST_F(Journey, WhileTheSelectToolDragsARectangleItsOutlineFollowsThePointer)
     app.ChooseTool("rectangleTool");
     QRect const rectangle(JourneyApp::At(canvas, 0.2, 0.3), JourneyApp::At(canvas, 0.5, 0.6));
     app.Drag(canvas, JourneyApp::Line(rectangle.topLeft(), rectangle.bottomRight()));
-    QPoint const leftEdge(rectangle.left(), rectangle.center().y());
-    QPoint const shift(50, 0);
+    QPoint const leftEdge = SelectionJourneyLeftEdge(rectangle);
+    QPoint const shift = SelectionJourneyShift(rectangle);
     ASSERT_TRUE(app.ShowsSoon(canvas, SelectionJourneyLeftEdgeAt(leftEdge, leftEdge + shift))) << "the rectangle";
 
     app.ChooseTool("drawingSelectTool");
@@ -98,7 +112,7 @@ TEST_F(Journey, WhileTheSelectToolDragsARectangleItsOutlineFollowsThePointer)
     app.Click(canvas, grip);
     app.PressAndMove(canvas, JourneyApp::Line(grip, grip + shift));
     // The rectangle stays until the release; the outline of all of it already shows where it is going.
-    QPoint const rightEdge(rectangle.right(), rectangle.center().y());
+    QPoint const rightEdge(rectangle.right(), leftEdge.y());
     EXPECT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) {
         return SelectionJourneyInk(shot, leftEdge) >= 1 && SelectionJourneyOutline(shot, leftEdge + shift) >= 1 &&
                SelectionJourneyOutline(shot, rightEdge + shift) >= 1;

@@ -132,7 +132,8 @@ TEST_F(Journey, TheTransformToolDoublesADrawingAboutThePivotWithAShiftCornerDrag
 }
 
 // A drawing of two strokes, their peg chosen with the transform tool: a press inside the box between the strokes,
-// off the ink, and a drag of 50 pixels to the right move the peg and its drawing as one undo step.
+// off the ink, and a drag to the right by a third of the drawing's width move the peg and its drawing as one undo
+// step.
 TEST_F(Journey, ADragInsideTheTransformBoxOffTheInkMovesThePeg)
 {
     using namespace transform_tool_journey;
@@ -165,7 +166,10 @@ TEST_F(Journey, ADragInsideTheTransformBoxOffTheInkMovesThePeg)
     UT_UndoRedoManager& history = *app.Application().GetWorkingDoc()->GetAnimationSet()->GetUndoRedoManager();
     std::size_t const undos = history.GetUndoCount();
     float const placed = peg->GetPegMotionPathValueAt(0).GetX();
-    app.Drag(camera, JourneyApp::Line(inside, inside + QPoint(50, 0)));
+    // Less than half the drawing's width: the peg's path, which shows from the old pivot to the new, stays between
+    // the moved strokes, whatever the size of the view.
+    QPoint const shift(before.width() / 3, 0);
+    app.Drag(camera, JourneyApp::Line(inside, inside + shift));
     ASSERT_TRUE(JourneyApp::Settle([&] { return !tool->InInteractiveMode(); }));
     EXPECT_GT(peg->GetPegMotionPathValueAt(0).GetX(), placed + 1) << "the drag did not move the peg";
     EXPECT_EQ(history.GetUndoCount(), undos + 1) << "the move is not one undo step";
@@ -174,7 +178,7 @@ TEST_F(Journey, ADragInsideTheTransformBoxOffTheInkMovesThePeg)
     app.Click(camera, JourneyApp::At(camera, 0.1, 0.1));
     ASSERT_TRUE(JourneyApp::Settle([] { return AS_GlobalCellIteratorObservable.IsEmptySelection(); }));
     QRect const moved = StrokeIn(app, camera, "moved");
-    EXPECT_NEAR(moved.center().x(), before.center().x() + 50, 4) << "the drawing did not follow the pointer";
+    EXPECT_NEAR(moved.center().x(), before.center().x() + shift.x(), 4) << "the drawing did not follow the pointer";
     EXPECT_NEAR(moved.center().y(), before.center().y(), 2);
 
     app.ChooseMenu({"Edit", "Undo"});

@@ -1,15 +1,22 @@
 // Windows stay where the user left them: under a window manager that frames them, each window's frame comes back at
-// the same place and size at every start and after File > New, as the X server itself reports it.
+// the same place and size at every start and after File > New, as the X server itself reports it. At the first
+// start every window shows whole and apart from the others, on any screen.
 #include "JourneyApp.h"
+#include "app/views/CScrollDrawView.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QWidget>
 
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -89,7 +96,69 @@ std::string Describe(QRect const& r)
            std::to_string(r.y());
 }
 
+// What keeps the windows from showing whole and apart: a frame the server does not have as the program believes,
+// one not whole on the screen (title bar included), or two that overlap, so that one hides the other's controls.
+std::vector<std::string> PlaceFaults(std::map<QString, QWidget*> const& windows)
+{
+    QRect const screen = QGuiApplication::primaryScreen()->geometry();
+    std::vector<std::string> faults;
+    std::map<QString, QRect> frames;
+    for (auto const& [name, window] : windows) {
+        QRect const frame = FrameFromTheServer(window->winId());
+        if (!frame.isValid() || frame == window->geometry() || frame != window->frameGeometry())
+            faults.push_back(name.toStdString() + " is not framed as the program believes");
+        else if (!screen.contains(frame))
+            faults.push_back(name.toStdString() + " is not whole on the screen: " + Describe(frame));
+        frames[name] = frame;
+    }
+    for (auto one = frames.begin(); one != frames.end(); ++one) {
+        for (auto other = std::next(one); other != frames.end(); ++other) {
+            if (one->second.intersects(other->second))
+                faults.push_back(one->first.toStdString() + " (" + Describe(one->second) + ") and " +
+                                 other->first.toStdString() + " (" + Describe(other->second) + ") overlap");
+        }
+    }
+    return faults;
+}
+
+// Waits for the window manager to have framed and placed every shown window, then names what is still wrong.
+void ExpectWholeAndApart(char const* when)
+{
+    std::map<QString, QWidget*> const windows = ShownWindows();
+    std::vector<std::string> faults;
+    JourneyApp::Settle([&] { return (faults = PlaceFaults(windows)).empty(); });
+    for (std::string const& fault : faults)
+        ADD_FAILURE() << when << ": " << fault;
+}
+
 } // namespace
+
+TEST_F(Journey, TheFirstStartShowsEveryWindowWholeAndApartOnEveryScreen)
+{
+    std::unique_ptr<QProcess> const manager = StartWindowManager();
+    ASSERT_NE(manager, nullptr) << "no window manager (openbox, installed by scripts/setup) runs on the display";
+    app.Start();
+    std::map<QString, QWidget*> const windows = ShownWindows();
+    // The main window, the panels of the first layout and the two floating tool bars.
+    for (char const* name :
+         {"Main Window", "TimeLine", "DopeSheetView", "PropertyBar", "drawing_toolbar", "scene_toolbar"})
+        ASSERT_TRUE(windows.count(QString::fromLatin1(name))) << name << " does not show";
+    ExpectWholeAndApart("at the first start");
+
+    // Full screen and back puts every window back in its own place.
+    app.Activate(app.Canvas());
+    app.PressKeys(QKeySequence(Qt::CTRL | Qt::Key_F));
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        CScrollDrawView* editor = app.EditorWindow();
+        return editor && editor->isWindow() && editor->isFullScreen() && editor->isActiveWindow();
+    })) << "the drawing view did not go full screen";
+    app.PressKeys(QKeySequence(Qt::CTRL | Qt::Key_F));
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        CScrollDrawView* editor = app.EditorWindow();
+        return editor && !editor->isWindow();
+    })) << "the drawing view stayed full screen";
+    ExpectWholeAndApart("after full screen");
+}
 
 TEST_F(Journey, WindowsComeBackWithTheirFramesWhereTheyWereAtEveryStart)
 {

@@ -195,8 +195,8 @@ TEST_F(PanelStatesTest, TheFloatingBarsGoToTheirFixedPlacesForALayoutAndToTheirS
     m_application->LoadSceneOpBarState(UT_String("drawing"));
     EXPECT_EQ(m_drawingBar->Window()->pos(), QPoint(5, 124));
     EXPECT_TRUE(m_drawingBar->Window()->isVisible());
-    // The scene bar stands below the drawing bar, a gap apart.
-    EXPECT_EQ(m_sceneBar->Window()->pos(), QPoint(5, 124 + m_drawingBar->Window()->height() + 8));
+    // The scene bar stands beside the drawing bar, a gap apart.
+    EXPECT_EQ(m_sceneBar->Window()->pos(), QPoint(5 + m_drawingBar->Window()->frameGeometry().width() + 8, 124));
 
     m_application->LoadDrawingBarState(UT_String("User Position1/"));
     m_application->LoadSceneOpBarState(UT_String());

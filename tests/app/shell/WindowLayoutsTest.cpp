@@ -85,8 +85,8 @@ protected:
             }
         }
         EXPECT_EQ(m_drawingBar->Window()->pos(), QPoint(5, 124));
-        // The scene bar stands below the drawing bar, a gap apart.
-        EXPECT_EQ(m_sceneBar->Window()->pos(), QPoint(5, 124 + m_drawingBar->Window()->height() + 8));
+        // The scene bar stands beside the drawing bar, a gap apart.
+        EXPECT_EQ(m_sceneBar->Window()->pos(), QPoint(5 + m_drawingBar->Window()->frameGeometry().width() + 8, 124));
         EXPECT_TRUE(m_drawingBar->Window()->isVisible());
     }
 };
