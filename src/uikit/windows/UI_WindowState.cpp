@@ -103,10 +103,8 @@ public:
     // Stops the fitting of a window that is placed anew.
     static void Forget(QWidget* window)
     {
-        for (QObject* child : window->children()) {
-            if (child->objectName() == QLatin1String(kFrameFitterName))
-                delete child;
-        }
+        // A copy of the list: deleting a child takes it out of the window's own.
+        qDeleteAll(window->findChildren<QObject*>(QString::fromLatin1(kFrameFitterName), Qt::FindDirectChildrenOnly));
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override

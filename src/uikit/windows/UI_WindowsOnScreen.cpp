@@ -36,12 +36,10 @@ void UI_WindowsOnScreen::Install()
 QRect UI_WindowsOnScreen::FitInside(QRect const& frame, QRect const& area)
 {
     QSize const size = frame.size().boundedTo(area.size());
-    // Too large a frame starts at the area's start.
-    int const left = std::max(area.left(), std::min(frame.left(), area.left() + area.width() - frame.width()));
-    int const top = std::max(area.top(), std::min(frame.top(), area.top() + area.height() - frame.height()));
-    int const fittedLeft = std::max(area.left(), std::min(left, area.left() + area.width() - size.width()));
-    int const fittedTop = std::max(area.top(), std::min(top, area.top() + area.height() - size.height()));
-    return QRect(QPoint(fittedLeft, fittedTop), size);
+    // A frame cut to the area's size starts at the area's start.
+    int const left = std::clamp(frame.left(), area.left(), area.left() + area.width() - size.width());
+    int const top = std::clamp(frame.top(), area.top(), area.top() + area.height() - size.height());
+    return QRect(QPoint(left, top), size);
 }
 
 void UI_WindowsOnScreen::Fit(QWidget* window)
