@@ -1,4 +1,5 @@
 #include "uikit/windows/UI_WindowState.h"
+#include "uikit/windows/UI_WindowsOnScreen.h"
 
 #include "foundation/preferences/PR_Preferences.h"
 #include "uikit/actions/GUT_ActionTarget.h"
@@ -139,6 +140,9 @@ private:
                                area.height() - margins.top() - margins.bottom());
                 if (window->frameGeometry().topLeft() != area.topLeft())
                     window->move(area.topLeft()); // framed: the frame's place
+                // A window whose content needs more than the area keeps its least size, which may reach past the
+                // screen's edge from the area's place.
+                UI_WindowsOnScreen::Fit(window);
             },
             Qt::QueuedConnection);
     }
@@ -173,6 +177,8 @@ void PlaceTopLevel(QWidget* window, QRect const& area, QRect const* inside)
         window->move(area.topLeft()); // before the window exists, or with its frame known: the frame's place
     if (margins.isNull())
         new FrameFitter(window, area);
+    else if (window->isVisible())
+        UI_WindowsOnScreen::Fit(window); // a hidden window is fitted as it shows
 }
 
 void CollectSplitters(QObject* object, std::vector<QSplitter*>& splitters)

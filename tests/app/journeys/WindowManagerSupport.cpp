@@ -1,0 +1,82 @@
+#include "WindowManagerSupport.h"
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace window_manager_support {
+
+namespace {
+
+QString Run(QString const& program, QStringList const& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished())
+        return QString();
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+std::uint64_t NumberAfter(QString const& text, QString const& label)
+{
+    QRegularExpression const pattern(QRegularExpression::escape(label) + QStringLiteral(":?\\s*(0x[0-9a-f]+|-?\\d+)"));
+    QString const found = pattern.match(text).captured(1);
+    return found.toULongLong(nullptr, 0);
+}
+
+} // namespace
+
+std::unique_ptr<QProcess> StartWindowManager()
+{
+    auto manager = std::make_unique<QProcess>();
+    manager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!manager->waitForStarted())
+        return nullptr;
+    // Running once it names itself on the root window.
+    for (int attempt = 0; attempt < 5000; ++attempt) {
+        QString const check =
+            Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        if (check.contains(QStringLiteral("window id")))
+            return manager;
+        if (manager->state() != QProcess::Running)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+QRect FrameFromTheServer(WId window)
+{
+    std::uint64_t outer = window;
+    for (;;) {
+        QString const tree =
+            Run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(outer)});
+        std::uint64_t const root = NumberAfter(tree, QStringLiteral("Root window id"));
+        std::uint64_t const parent = NumberAfter(tree, QStringLiteral("Parent window id"));
+        if (root == 0 || parent == 0)
+            return QRect();
+        if (parent == root)
+            break;
+        outer = parent;
+    }
+    QString const info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(outer)});
+    return QRect(static_cast<int>(NumberAfter(info, QStringLiteral("Absolute upper-left X"))),
+                 static_cast<int>(NumberAfter(info, QStringLiteral("Absolute upper-left Y"))),
+                 static_cast<int>(NumberAfter(info, QStringLiteral("Width"))),
+                 static_cast<int>(NumberAfter(info, QStringLiteral("Height"))));
+}
+
+bool IsFramedAsBelieved(QWidget const* window)
+{
+    QRect const frame = FrameFromTheServer(window->winId());
+    return frame.isValid() && frame != window->geometry() && frame == window->frameGeometry();
+}
+
+std::string Describe(QRect const& r)
+{
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + "," +
+           std::to_string(r.y());
+}
+
+} // namespace window_manager_support
