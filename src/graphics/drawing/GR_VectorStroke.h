@@ -62,6 +62,11 @@ public:
     ~GR_VectorStroke() override;
 
     uint64_t GetSerial() const { return m_serial; }
+    // Gives the stroke a newer serial in place. The joint rings and the geometry group the stroke is in order by
+    // serial and are not sorted again: only for strokes whose order against every stroke they share a ring or group
+    // with stays as it was, such as the strokes of a layer from one place of its list to its end, renumbered in list
+    // order, when the layer's serials grow along its list. The layer's topology is the caller's to reset.
+    void TakeNewerSerial(uint64_t serial) { m_serial = serial; }
 
     // The stored path: on the 1/1024 grid, shared by the stroke's geometry group, never changed.
     const GR_BezierPath2d& GetPath() const;
