@@ -21,7 +21,7 @@ using SwfTest::FromBits;
 
 namespace {
 
-flaRGBA const kOpaqueRed(255, 0, 0, 255);
+flaRGBA const kRed(255, 0, 0, 255);
 flaRGBA const kBlue(0, 0, 255, 128);
 
 // A style change that sets fill 0 to index 1 (1 bit) without a move, as the first stroke from the origin writes it.
@@ -95,7 +95,7 @@ TEST(SwfShapeWriter, StrokesThatDrawNothingAreLeftOutAndLinesClearTheFills)
 {
     flaGeometry shape(1);
     flaSubGeometry* const part = shape.AddChildGeometry();
-    flaColor* const fill = part->CreateSolidColour(kOpaqueRed, 0);
+    flaColor* const fill = part->CreateSolidColour(kRed, 0);
     flaColor* const line = part->CreateLineColour(0, kBlue, 0);
     float const unit = 1.0f / SwfShape::kTwipsPerUnit;
     auto stroke = [&](std::initializer_list<flaPoint> points, flaColor* fill0, flaColor* fill1, flaColor* lineStyle) {
@@ -163,7 +163,7 @@ TEST(SwfShapeWriter, BoundsArePointsInTwipsWidenedByHalfTheWidestLine)
         SCOPED_TRACE(row.name);
         flaGeometry shape(1);
         flaSubGeometry* const part = shape.AddChildGeometry();
-        flaColor* const line = part->CreateLineColour(row.width, kOpaqueRed, 0);
+        flaColor* const line = part->CreateLineColour(row.width, kRed, 0);
         part->AddStroke(std::make_unique<flaStroke>(std::initializer_list<flaPoint>{row.low, row.high}),
                         std::make_unique<flaStyle>(true, nullptr, nullptr, line));
         SRECT const bounds = SwfShape::WrittenBounds(shape, row.frameWidth);
@@ -187,13 +187,13 @@ TEST(SwfStyleRecords, StylesAndArrays)
         return SwfTest::Written([&](flaDump& w) { colour.DumpColorInFile(w); }, frameWidth);
     };
     EXPECT_EQ(written(flaColor(1, 0, 0, flaColor::kSolid, kBlue)), (Bytes{0x00, 0, 0, 255, 128}));
-    EXPECT_EQ(written(flaColor(1, 0, 0, flaColor::kLine, kOpaqueRed, 0)), (Bytes{1, 0, 255, 0, 0, 255}));
-    EXPECT_EQ(written(flaColor(1, 0, 0, flaColor::kLine, kOpaqueRed, 0.01f)), (Bytes{110, 0, 255, 0, 0, 255}));
-    EXPECT_EQ(written(flaColor(1, 0, 0, flaColor::kLine, kOpaqueRed, 100)), (Bytes{0xFF, 0xFF, 255, 0, 0, 255}));
+    EXPECT_EQ(written(flaColor(1, 0, 0, flaColor::kLine, kRed, 0)), (Bytes{1, 0, 255, 0, 0, 255}));
+    EXPECT_EQ(written(flaColor(1, 0, 0, flaColor::kLine, kRed, 0.01f)), (Bytes{110, 0, 255, 0, 0, 255}));
+    EXPECT_EQ(written(flaColor(1, 0, 0, flaColor::kLine, kRed, 100)), (Bytes{0xFF, 0xFF, 255, 0, 0, 255}));
     EXPECT_EQ(written(flaColor(1, 0, 0, flaColor::kBitmap, false, 7, flaMatrix())), (Bytes{0x41, 7, 0, 0x04, 0x00}));
     EXPECT_EQ(written(flaColor(1, 0, 0, flaColor::kBitmap, true, 7, flaMatrix())), (Bytes{0x40, 7, 0, 0x04, 0x00}));
     flaGradientSteps steps;
-    steps.AddStep(0, kOpaqueRed);
+    steps.AddStep(0, kRed);
     steps.AddStep(255, kBlue);
     EXPECT_EQ(written(flaColor(1, 0, 0, flaColor::kRadialGradient, steps, flaMatrix())),
               (Bytes{0x12, 0x04, 0x00, 2, 0, 255, 0, 0, 255, 255, 0, 0, 255, 128}));
@@ -208,7 +208,7 @@ TEST(SwfStyleRecords, StylesAndArrays)
         SCOPED_TRACE(row.count);
         flaColorList list;
         for (std::size_t index = 0; index < row.count; ++index)
-            list.Add(std::make_unique<flaColor>(1, static_cast<int>(index), 0, flaColor::kSolid, kOpaqueRed));
+            list.Add(std::make_unique<flaColor>(1, static_cast<int>(index), 0, flaColor::kSolid, kRed));
         int bits = 0;
         Bytes const bytes = SwfTest::Written([&](flaDump& w) { bits = flaColor::DumpColorList(list, w); });
         EXPECT_EQ(bits, row.bits);
@@ -219,13 +219,13 @@ TEST(SwfStyleRecords, StylesAndArrays)
 
 TEST(SwfStyleRecords, ColoursTransformCompareAndMerge)
 {
-    flaColor line(1, 0, 0, flaColor::kLine, kOpaqueRed, 0.5f);
+    flaColor line(1, 0, 0, flaColor::kLine, kRed, 0.5f);
     line.Transform(flaMatrix(2, 0, 0, 2, 5, 5));
     EXPECT_FLOAT_EQ(line.GetWidth(), 1.0f);
     float const angle = 0.7f;
     line.Transform(flaMatrix(std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 0, 0));
     EXPECT_NEAR(line.GetWidth(), 1.0f, 1e-6f);
-    flaColor solid(1, 0, 0, flaColor::kSolid, kOpaqueRed);
+    flaColor solid(1, 0, 0, flaColor::kSolid, kRed);
     solid.Transform(flaMatrix(2, 0, 0, 2, 0, 0));
     EXPECT_EQ(solid.GetMatrix(), flaMatrix());
     flaColor bitmap(1, 0, 0, flaColor::kBitmap, true, 3, flaMatrix(1, 0, 0, 1, 1, 0));
@@ -233,25 +233,25 @@ TEST(SwfStyleRecords, ColoursTransformCompareAndMerge)
     EXPECT_EQ(bitmap.GetMatrix(), flaMatrix(2, 0, 0, 2, 2, 0));
 
     flaColor::LessIgnoreMatrix const less;
-    flaColor const a(1, 0, 0, flaColor::kSolid, kOpaqueRed);
-    flaColor const b(2, 5, 0, flaColor::kSolid, kOpaqueRed);
-    flaColor const redLine(3, 0, 0, flaColor::kLine, kOpaqueRed, 0.1f);
+    flaColor const a(1, 0, 0, flaColor::kSolid, kRed);
+    flaColor const b(2, 5, 0, flaColor::kSolid, kRed);
+    flaColor const redLine(3, 0, 0, flaColor::kLine, kRed, 0.1f);
     flaColor const blue(1, 1, 0, flaColor::kSolid, kBlue);
     EXPECT_FALSE(less(a, b) || less(b, a));             // another key, the same colour
     EXPECT_FALSE(less(a, redLine) || less(redLine, a)); // a line counts as a solid fill
     EXPECT_TRUE(less(blue, a));
     flaColor const withId(1, 0, 9, flaColor::kSolid, kBlue);
-    flaColor const otherWithId(1, 0, 9, flaColor::kLine, kOpaqueRed, 1);
+    flaColor const otherWithId(1, 0, 9, flaColor::kLine, kRed, 1);
     EXPECT_TRUE(less(a, withId));
     EXPECT_FALSE(less(withId, otherWithId) || less(otherWithId, withId));
 
     EXPECT_TRUE(a.IsCompatible(b));
     EXPECT_FALSE(a.IsCompatible(redLine));
-    EXPECT_TRUE(redLine.IsCompatible(flaColor(4, 4, 0, flaColor::kLine, kOpaqueRed, 7)));
+    EXPECT_TRUE(redLine.IsCompatible(flaColor(4, 4, 0, flaColor::kLine, kRed, 7)));
 
     flaGradientSteps three;
     for (std::uint8_t ratio : {0, 100, 200})
-        three.AddStep(ratio, kOpaqueRed);
+        three.AddStep(ratio, kRed);
     flaGradientSteps copy = three;
     EXPECT_EQ(copy.GetCount(), 3);
     EXPECT_EQ(copy, three);
@@ -267,14 +267,14 @@ TEST(SwfStyleRecords, PartsReuseTheirColoursAndNumberThemAcrossTheShape)
 {
     flaGeometry shape(7);
     flaSubGeometry* const part = shape.AddChildGeometry();
-    flaColor* const red = part->CreateSolidColour(kOpaqueRed, 4);
-    EXPECT_EQ(part->CreateSolidColour(kOpaqueRed, 4), red);
-    flaColor* const otherId = part->CreateSolidColour(kOpaqueRed, 5);
+    flaColor* const red = part->CreateSolidColour(kRed, 4);
+    EXPECT_EQ(part->CreateSolidColour(kRed, 4), red);
+    flaColor* const otherId = part->CreateSolidColour(kRed, 5);
     EXPECT_NE(otherId, red);
     EXPECT_EQ(otherId->GetKey(), flaPalette::CreateFlashKey(7, 1, false));
-    flaColor* const line = part->CreateLineColour(0.5f, kOpaqueRed, 4);
-    EXPECT_EQ(part->CreateLineColour(0.5f, kOpaqueRed, 4), line);
-    EXPECT_NE(part->CreateLineColour(0.25f, kOpaqueRed, 4), line);
+    flaColor* const line = part->CreateLineColour(0.5f, kRed, 4);
+    EXPECT_EQ(part->CreateLineColour(0.5f, kRed, 4), line);
+    EXPECT_NE(part->CreateLineColour(0.25f, kRed, 4), line);
     EXPECT_EQ(line->GetKey(), flaPalette::CreateFlashKey(7, 0, true));
     flaColor* const bitmap = part->CreateBitmapColour(true, 3, flaMatrix(), 0);
     EXPECT_EQ(part->CreateBitmapColour(false, 3, flaMatrix(), 0), bitmap);
