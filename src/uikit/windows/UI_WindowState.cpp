@@ -72,8 +72,12 @@ QMargins KnownFrameMargins(QWidget const* window)
 {
     QRect const outside = window->frameGeometry();
     QRect const inside = window->geometry();
-    return QMargins(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
-                    outside.bottom() - inside.bottom());
+    QMargins const margins(inside.left() - outside.left(), inside.top() - outside.top(),
+                           outside.right() - inside.right(), outside.bottom() - inside.bottom());
+    // While the window system is still moving and sizing the window, the frame it last told and the window's own
+    // place may be of different moments: a frame that does not surround the window is not known yet.
+    bool const surrounds = margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
+    return surrounds ? margins : QMargins();
 }
 
 // The inside stored with the frame, when it was stored with this frame: a window framed as before gets its frame

@@ -30,17 +30,21 @@ std::uint64_t NumberAfter(QString const& text, QString const& label)
 
 std::unique_ptr<QProcess> StartWindowManager()
 {
+    // A manager an earlier journey of this process ended leaves its name on the root window, and the server may not
+    // have seen it go yet: the name is wiped, and the new manager takes over from any manager still there.
+    Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-remove"),
+                                  QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
     auto manager = std::make_unique<QProcess>();
-    manager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    manager->start(QStringLiteral("openbox"), {QStringLiteral("--replace"), QStringLiteral("--sm-disable")});
     if (!manager->waitForStarted())
         return nullptr;
-    // Running once it names itself on the root window.
-    for (int attempt = 0; attempt < 5000; ++attempt) {
+    // Running once it names itself on the root window; a manager that gave up has ended.
+    for (int attempt = 0; attempt < 500; ++attempt) {
         QString const check =
             Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
         if (check.contains(QStringLiteral("window id")))
             return manager;
-        if (manager->state() != QProcess::Running)
+        if (manager->waitForFinished(20))
             return nullptr;
     }
     return nullptr;
