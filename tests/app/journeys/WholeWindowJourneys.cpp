@@ -51,8 +51,9 @@ TEST_F(Journey, TheSoundLevelEditorAndTheTemplateBrowserOpenWholeOnEveryScreen)
     if (!MakeTone(app, "tone.wav", wav))
         GTEST_SKIP() << "sox makes the sound";
     // Framed by a window manager, as a user sees them: windows are placed once more when their frame is known.
-    std::unique_ptr<QProcess> const manager = StartWindowManager();
-    ASSERT_NE(manager, nullptr) << "no window manager (openbox, installed by scripts/setup) runs on the display";
+    WindowManager const manager;
+    ASSERT_TRUE(manager.Running()) << "no window manager (openbox, installed by scripts/setup) runs on the display: "
+                                   << manager.WhyNotRunning();
     app.Start();
     QTableView* grid = exposure_sheet_support::ShowSheet(app);
     ASSERT_NE(grid, nullptr);

@@ -28,7 +28,17 @@ std::uint64_t NumberAfter(QString const& text, QString const& label)
 
 } // namespace
 
-std::unique_ptr<QProcess> StartWindowManager()
+namespace {
+
+bool NamedOnTheRootWindow()
+{
+    QString const check =
+        Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    return check.contains(QStringLiteral("window id"));
+}
+
+// Null, with the manager's own words in `why`, when it ends before it names itself on the root window.
+std::unique_ptr<QProcess> StartOnce(std::string& why)
 {
     // A manager an earlier journey of this process ended leaves its name on the root window, and the server may not
     // have seen it go yet: the name is wiped, and the new manager takes over from any manager still there.
@@ -36,18 +46,42 @@ std::unique_ptr<QProcess> StartWindowManager()
                                   QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
     auto manager = std::make_unique<QProcess>();
     manager->start(QStringLiteral("openbox"), {QStringLiteral("--replace"), QStringLiteral("--sm-disable")});
-    if (!manager->waitForStarted())
+    if (!manager->waitForStarted()) {
+        why = manager->errorString().toStdString();
         return nullptr;
-    // Running once it names itself on the root window; a manager that gave up has ended.
-    for (int attempt = 0; attempt < 500; ++attempt) {
-        QString const check =
-            Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        if (check.contains(QStringLiteral("window id")))
-            return manager;
-        if (manager->waitForFinished(20))
-            return nullptr;
     }
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        if (NamedOnTheRootWindow())
+            return manager;
+        if (manager->waitForFinished(20)) {
+            why = QString::fromLocal8Bit(manager->readAllStandardError() + manager->readAllStandardOutput())
+                      .toStdString();
+            return nullptr;
+        }
+    }
+    why = "it did not name itself on the root window";
     return nullptr;
+}
+
+} // namespace
+
+WindowManager::WindowManager()
+{
+    // A manager can give up at start while the server is still letting go of the one before it (its selection
+    // or its hold on the root window): it is asked again.
+    for (int start = 0; start < 5 && !m_process; ++start)
+        m_process = StartOnce(m_whyNotRunning);
+}
+
+WindowManager::~WindowManager()
+{
+    if (!m_process)
+        return;
+    // Asked to end, the manager gives the root window back itself, so that the next journey's manager finds it free.
+    m_process->terminate();
+    if (!m_process->waitForFinished(5000))
+        m_process->kill();
+    m_process->waitForFinished();
 }
 
 QRect FrameFromTheServer(WId window)

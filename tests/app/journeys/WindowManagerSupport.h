@@ -13,8 +13,22 @@
 
 namespace window_manager_support {
 
-// Openbox on the journey's display until the returned process goes; null when it does not start.
-std::unique_ptr<QProcess> StartWindowManager();
+// Openbox on the journey's display for as long as this lives.
+class WindowManager {
+public:
+    WindowManager();
+    ~WindowManager();
+    WindowManager(WindowManager const&) = delete;
+    WindowManager& operator=(WindowManager const&) = delete;
+
+    bool Running() const { return m_process != nullptr; }
+    // What the manager said when it would not start.
+    std::string const& WhyNotRunning() const { return m_whyNotRunning; }
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    std::string m_whyNotRunning;
+};
 
 // The rectangle of the outermost window that holds the window, its frame when a window manager framed it. Empty when
 // the server does not know the window.

@@ -73,8 +73,9 @@ void ExpectWholeAndApart(char const* when)
 
 TEST_F(Journey, TheFirstStartShowsEveryWindowWholeAndApartOnEveryScreen)
 {
-    std::unique_ptr<QProcess> const manager = StartWindowManager();
-    ASSERT_NE(manager, nullptr) << "no window manager (openbox, installed by scripts/setup) runs on the display";
+    WindowManager const manager;
+    ASSERT_TRUE(manager.Running()) << "no window manager (openbox, installed by scripts/setup) runs on the display: "
+                                   << manager.WhyNotRunning();
     app.Start();
     std::map<QString, QWidget*> const windows = ShownWindows();
     // The main window, the panels of the first layout and the two floating tool bars.
@@ -100,8 +101,9 @@ TEST_F(Journey, TheFirstStartShowsEveryWindowWholeAndApartOnEveryScreen)
 
 TEST_F(Journey, WindowsComeBackWithTheirFramesWhereTheyWereAtEveryStart)
 {
-    std::unique_ptr<QProcess> const manager = StartWindowManager();
-    ASSERT_NE(manager, nullptr) << "no window manager (openbox, installed by scripts/setup) runs on the display";
+    WindowManager const manager;
+    ASSERT_TRUE(manager.Running()) << "no window manager (openbox, installed by scripts/setup) runs on the display: "
+                                   << manager.WhyNotRunning();
     app.Start();
     std::map<QString, QWidget*> windows = ShownWindows();
     ASSERT_TRUE(windows.count(app.MainWindow()->objectName()));
