@@ -54,7 +54,10 @@ std::unique_ptr<QProcess> StartOnce(std::string& why)
         if (NamedOnTheRootWindow())
             return manager;
         if (manager->waitForFinished(20)) {
-            why = QString::fromLocal8Bit(manager->readAllStandardError() + manager->readAllStandardOutput())
+            why = (manager->exitStatus() == QProcess::CrashExit
+                       ? std::string("it crashed; ")
+                       : "it ended with status " + std::to_string(manager->exitCode()) + "; ") +
+                  QString::fromLocal8Bit(manager->readAllStandardError() + manager->readAllStandardOutput())
                       .toStdString();
             return nullptr;
         }
