@@ -153,9 +153,15 @@ bool ShowMapping(std::vector<QImage> const& rows, std::string const& letters, st
     return true;
 }
 
-// The mouth heard in each 24 fps row of a labelled recording: the majority of the 10 ms labels (frame t centred
-// 12.5 ms into it) that fall in the row.
-std::string HeardLetters(QString const& labelsPath, int rows)
+// The project's frames a second: the rows of a second of sound.
+int FrameRate(JourneyApp& app)
+{
+    return app.Application().GetWorkingDoc()->GetAnimationSet()->GetFrameRate();
+}
+
+// The mouth heard in each row of a labelled recording at `fps` rows a second: the majority of the 10 ms labels (frame t
+// centred 12.5 ms into it) that fall in the row.
+std::string HeardLetters(QString const& labelsPath, int rows, int fps)
 {
     QFile file(labelsPath);
     if (!file.open(QIODevice::ReadOnly))
@@ -166,7 +172,7 @@ std::string HeardLetters(QString const& labelsPath, int rows)
         std::map<char, int> votes;
         for (std::size_t t = 0; t < labels.size(); ++t) {
             double const centre = double(t) * 0.010 + 0.0125;
-            if (centre >= row / 24.0 && centre < (row + 1) / 24.0)
+            if (centre >= double(row) / fps && centre < double(row + 1) / fps)
                 ++votes[labels[t]];
         }
         auto const most = std::max_element(votes.begin(), votes.end(),
@@ -212,12 +218,12 @@ TEST_F(Journey, LipSyncOfAnUnseenVoiceShowsClosedLipsAndLipOnTeethWhereTheyAreHe
     PL_FileSpec const wav = app.HomeFile("ked.wav");
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(QD_TEST_DATA_DIR "/lipsync/ked.wav"), QString::fromStdString(wav.GetUTF8Path())));
-    int const rows = 8 * 24; // the first eight seconds: "Peter bought five bamboo fans ... Fiona feeds"
-    std::string const heard = HeardLetters(QStringLiteral(QD_TEST_DATA_DIR "/lipsync/ked.labels"), rows);
+    app.Start();
+    int const rows = 8 * FrameRate(app); // the first eight seconds: "Peter bought five bamboo fans ... Fiona feeds"
+    std::string const heard =
+        HeardLetters(QStringLiteral(QD_TEST_DATA_DIR "/lipsync/ked.labels"), rows, FrameRate(app));
     ASSERT_NE(heard.find('A'), std::string::npos);
     ASSERT_NE(heard.find('G'), std::string::npos);
-
-    app.Start();
     QTableView* grid = exposure_sheet_support::ShowSheet(app);
     ASSERT_NE(grid, nullptr);
     int const column = exposure_sheet_support::AddSoundColumnWithFile(app, grid, wav);
@@ -264,8 +270,9 @@ TEST_F(Journey, LipSyncRestsThroughTheSilenceBeforeAndAfterSpeech)
     using namespace lip_sync_journey;
     PL_FileSpec const wav = app.HomeFile("padded.wav");
     ASSERT_TRUE(WriteSpeechInSilence(wav));
-    int const rows = 6 * 24;
     app.Start();
+    int const second = FrameRate(app);
+    int const rows = 6 * second;
     QTableView* grid = exposure_sheet_support::ShowSheet(app);
     ASSERT_NE(grid, nullptr);
     int const column = exposure_sheet_support::AddSoundColumnWithFile(app, grid, wav);
@@ -276,10 +283,10 @@ TEST_F(Journey, LipSyncRestsThroughTheSilenceBeforeAndAfterSpeech)
     ASSERT_TRUE(JourneyApp::Settle([&] { return Letters(app, rows).find('-') == std::string::npos; }))
         << "no mouths were detected: " << Letters(app, rows);
     std::string const letters = Letters(app, rows);
-    std::string const rests(23, 'X');
-    EXPECT_EQ(letters.substr(0, 23), rests) << "the first second does not rest:\n" << letters;
-    EXPECT_EQ(letters.substr(rows - 23), rests) << "the last second does not rest:\n" << letters;
-    std::string const speech = letters.substr(24, 4 * 24);
+    std::string const rests(std::size_t(second - 1), 'X');
+    EXPECT_EQ(letters.substr(0, rests.size()), rests) << "the first second does not rest:\n" << letters;
+    EXPECT_EQ(letters.substr(rows - rests.size()), rests) << "the last second does not rest:\n" << letters;
+    std::string const speech = letters.substr(std::size_t(second), std::size_t(4 * second));
     EXPECT_NE(speech.find_first_not_of('X'), std::string::npos) << "no mouth in the speech:\n" << letters;
     std::vector<QImage> const shown = Ink(app, grid, column);
     EXPECT_NE(shown, waveform) << "the cells still show the waveform";
