@@ -289,7 +289,9 @@ struct Stretch
 Pcm Render(Stretch const& stretch, int rate, int channels)
 {
     std::vector<std::int16_t> const speech =
-        RecordingSamples(QD_TEST_DATA_DIR "/lipsync/ked.wav", stretch.from, stretch.seconds);
+        stretch.kind == Stretch::Speech
+            ? RecordingSamples(QD_TEST_DATA_DIR "/lipsync/ked.wav", stretch.from, stretch.seconds)
+            : std::vector<std::int16_t>();
     auto const frames = static_cast<std::size_t>(stretch.seconds * rate);
     Pcm pcm{rate, channels, std::vector<std::int16_t>(frames * std::size_t(channels), 0)};
     unsigned int state = 7;
@@ -315,8 +317,8 @@ Pcm Render(Stretch const& stretch, int rate, int channels)
 // floor 70 dB below full scale around it, or zeros between two sentences, at 8 kHz mono and at 44.1 kHz stereo. The
 // sentences are cut in the recording's own pauses. Every frame inside a quiet stretch rests, but for one at each edge
 // that meets speech; every frame of speech keeps the code that detection gives the same speech without the quiet, but
-// for a few where the speech meets the quiet (a chunk is decoded as one utterance, so the quiet beside the speech may
-// change the recogniser's choice there).
+// for the one beside each edge (a chunk is decoded as one utterance, so the quiet beside the speech may change the
+// recogniser's choice there).
 TEST(LipSyncAccuracy, QuietAroundAndInsideSpeechRestsAndLeavesTheSpeechAlone)
 {
     struct Format
@@ -332,11 +334,11 @@ TEST(LipSyncAccuracy, QuietAroundAndInsideSpeechRestsAndLeavesTheSpeechAlone)
         std::vector<Stretch> stretches;
     };
     // "Peter bought ... had." and "Every morning ... village."; every stretch lasts a whole number of frames.
-    Stretch const first{Stretch::Speech, 0.25, 5.25}, second{Stretch::Speech, 5.5, 3.5};
+    Stretch const peter{Stretch::Speech, 0.25, 5.25}, every{Stretch::Speech, 5.5, 3.5};
     Case const cases[] = {
-        {"a second of zeros on each side", {{Stretch::Zeros}, first, {Stretch::Zeros}}},
-        {"a second of a -70 dBFS floor on each side", {{Stretch::Floor70}, first, {Stretch::Floor70}}},
-        {"a second of zeros between two sentences", {first, {Stretch::Zeros}, second}},
+        {"a second of zeros on each side", {{Stretch::Zeros}, peter, {Stretch::Zeros}}},
+        {"a second of a -70 dBFS floor on each side", {{Stretch::Floor70}, peter, {Stretch::Floor70}}},
+        {"a second of zeros between two sentences", {peter, {Stretch::Zeros}, every}},
     };
     // Frames of speech that may change beside each edge with quiet.
     constexpr int kSpeechEdge = 1;
