@@ -21,7 +21,7 @@ DB_SaveFile::DB_SaveFile(PL_FileSpec const& spec) : m_spec(spec)
         m_handle = -1;
         throw DB_Exception(FailureMessage(spec, error));
     }
-    m_buffer = std::make_unique<unsigned char[]>(kSaveBufferSize);
+    m_buffer = std::make_unique_for_overwrite<unsigned char[]>(kSaveBufferSize);
 }
 
 DB_SaveFile::~DB_SaveFile()

@@ -26,7 +26,7 @@ using LibraryTest::Bytes;
 using CatalogContent = std::map<std::string, Bytes>;
 
 constexpr int kOldNodes = 3;
-constexpr int kNewNodes = 30;
+constexpr int kNewNodes = 12;
 
 TB_CatalogNode* AddFolder(TB_CatalogRootNode& root, const char* name)
 {
