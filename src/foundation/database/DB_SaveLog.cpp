@@ -214,20 +214,31 @@ void DB_SaveLog::WatchFileSystemOf(PL_FileSpec const& folder)
     known->second = m_fileSystems.size() - 1;
 }
 
+std::size_t DB_SaveLog::FileSystemOf(Entry const& step) const
+{
+    auto const folder = m_folderFileSystems.find(FolderOf(step.name1).GetFilePath());
+    return folder == m_folderFileSystems.end() ? kNoFileSystem : folder->second;
+}
+
 bool DB_SaveLog::MakeNewFilesDurable(std::list<Entry> const& steps)
 {
+    std::vector<std::size_t> newFiles(m_fileSystems.size(), 0);
+    for (Entry const& step : steps) {
+        if (std::size_t const index = FileSystemOf(step); step.operation == Entry::NewFile && index != kNoFileSystem)
+            ++newFiles[index];
+    }
+    // A few files are synced each on its own, as cheap as the whole file system and never waiting on what other
+    // programs have written there.
+    constexpr std::size_t kFilesSyncedAlone = 4;
     DB_FileSystem& fileSystem = DB_FileSystem::Get();
-    std::vector<bool> isSynced;
-    isSynced.reserve(m_fileSystems.size());
-    for (FileSystem const& each : m_fileSystems)
-        isSynced.push_back(fileSystem.SyncFileSystem(each.handle) == 0);
+    std::vector<bool> isSynced(m_fileSystems.size(), false);
+    for (std::size_t i = 0; i < m_fileSystems.size(); ++i)
+        isSynced[i] = newFiles[i] > kFilesSyncedAlone && fileSystem.SyncFileSystem(m_fileSystems[i].handle) == 0;
     // A file system that could not be synced whole (or reported a write error somewhere on it) has its new files
     // synced one by one, which tells which of them, if any, failed.
     for (Entry const& step : steps) {
-        if (step.operation != Entry::NewFile)
-            continue;
-        auto const folder = m_folderFileSystems.find(FolderOf(step.name1).GetFilePath());
-        if (folder != m_folderFileSystems.end() && folder->second != kNoFileSystem && isSynced[folder->second])
+        if (std::size_t const index = FileSystemOf(step);
+            step.operation != Entry::NewFile || (index != kNoFileSystem && isSynced[index]))
             continue;
         try {
             DB_SaveFile::SyncExistingFile(step.name1);

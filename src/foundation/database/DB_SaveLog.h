@@ -16,13 +16,14 @@
 // puts everything back as it was when a step fails. Deleted files are first moved aside (their name with "deleted"
 // added) and removed only once the whole save has gone through.
 //
-// Durability: Execute first puts every new file on the disk, with one sync of each file system that holds them (the
-// writers need not sync them; a file system that cannot be synced so has its new files synced one by one), then
-// syncs the folders of the temporary files, writes a journal of its steps (DB_SaveJournal) beside the commit file, runs the steps,
-// syncs every folder it touched, and only then removes the set-aside files. The commit file is the final name of the
-// first new file registered (the project file of a project save, the catalog of a catalog save); its steps run
-// last, so that its rename is the moment the save takes effect. A process that dies during Execute leaves the
-// journal behind, and opening the commit file finishes or undoes the save (DB_SaveJournal::Recover).
+// Durability: Execute first puts every new file on the disk, with one sync of each file system that holds more than a
+// few of them (the writers need not sync them; the files of a file system that holds a few, or that cannot be synced
+// whole, are synced one by one), then syncs the folders of the temporary files, writes a journal of its steps
+// (DB_SaveJournal) beside the commit file, runs the steps, syncs every folder it touched, and only then removes the
+// set-aside files. The commit file is the final name of the first new file registered (the project file of a project
+// save, the catalog of a catalog save); its steps run last, so that its rename is the moment the save takes effect. A
+// process that dies during Execute leaves the journal behind, and opening the commit file finishes or undoes the save
+// (DB_SaveJournal::Recover).
 class DB_SaveLog
 {
 public:
@@ -97,6 +98,7 @@ private:
     static constexpr std::size_t kNoFileSystem = SIZE_MAX;
 
     void WatchFileSystemOf(PL_FileSpec const& folder);
+    std::size_t FileSystemOf(Entry const& step) const;
     bool MakeNewFilesDurable(std::list<Entry> const& steps);
     void ForgetRegistrations();
 

@@ -303,7 +303,8 @@ struct DurabilityCase
 class SaveLogDurability : public SaveLog, public ::testing::WithParamInterface<DurabilityCase>
 {
 protected:
-    static constexpr char const* kNewFiles[] = {"Show.qdp", "Scene/a.qdd", "Scene/b.qdd", "Scene/c.qdd", "d.qdd"};
+    static constexpr char const* kNewFiles[] = {"Show.qdp",    "Scene/a.qdd", "Scene/b.qdd", "Scene/c.qdd",
+                                                "Scene/d.qdd", "Scene/e.qdd", "f.qdd"};
 
     // Registers and writes the new files with the file system installed, as a save does, and commits them.
     bool Save(FaultyFileSystem& fileSystem, UT_String& errorText)
@@ -355,7 +356,7 @@ TEST_P(SaveLogDurability, NewFilesAreSyncedTogetherOrOneByOneBeforeTheCommit)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveLogDurability,
     ::testing::Values(
-        DurabilityCase{"FileSystemSyncFails", FaultyFileSystem::kSyncFileSystem, 1, FaultyFileSystem::kKindCount, 0, 5,
+        DurabilityCase{"FileSystemSyncFails", FaultyFileSystem::kSyncFileSystem, 1, FaultyFileSystem::kKindCount, 0, 7,
                        nullptr},
         // The first folder has no handle; the second takes one on the same file system for its own files.
         DurabilityCase{"NoHandleOnTheFirstFolder", FaultyFileSystem::kOpen, 1, FaultyFileSystem::kKindCount, 0, 2,
@@ -364,6 +365,20 @@ INSTANTIATE_TEST_SUITE_P(
         DurabilityCase{"FileSyncFailsToo", FaultyFileSystem::kSyncFileSystem, 1, FaultyFileSystem::kSync, 2, 2,
                        "Scene/b.qdd.new"}),
     [](::testing::TestParamInfo<DurabilityCase> const& info) { return info.param.name; });
+
+TEST_F(SaveLog, AFewNewFilesAreSyncedEachWithoutTheWholeFileSystem)
+{
+    FaultyFileSystem counting;
+    FileSystemGuard const guard(&counting);
+    DB_SaveLog log;
+    AddNewFile(log, "a.qdd", "new a");
+    AddNewFile(log, "b.qdd", "new b");
+    EXPECT_TRUE(log.Execute());
+    EXPECT_EQ(counting.Count(FaultyFileSystem::kSyncFileSystem), 0u);
+    // Each file; the folder before the journal; the journal and its folder; the folder after each group of renames.
+    EXPECT_EQ(counting.Count(FaultyFileSystem::kSync), 2u + 1u + 2u + 2u);
+    EXPECT_EQ(Content(), (FolderContent{{"a.qdd", "new a"}, {"b.qdd", "new b"}}));
+}
 
 TEST_F(SaveLog, ReleasingTheLastSharedReferenceCommitsWhatIsPending)
 {
