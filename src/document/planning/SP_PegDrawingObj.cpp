@@ -281,6 +281,21 @@ private:
     int m_next = 0;
 };
 
+// A tick's two ends, in the world: it stands at seen, whose device position is device, square to the path's run from
+// deviceBefore to deviceAfter.
+std::array<VS_Vector, 2> TickEnds(CGraphicOps& ops, const VS_Vector& seen, const VS_Vector& device,
+                                  const VS_Vector& deviceBefore, const VS_Vector& deviceAfter)
+{
+    const double length =
+        std::hypot(static_cast<double>(deviceAfter.x - deviceBefore.x), deviceAfter.y - deviceBefore.y);
+    const std::array<float, 2> half = TickHalf(deviceBefore, deviceAfter, length);
+    VS_Vector one, other;
+    VU_Utils::ScreenSizeToWorld(ops, seen, device, half[0], half[1], one);
+    VU_Utils::ScreenSizeToWorld(ops, seen, device, -half[0], -half[1], other);
+    return {VS_Vector(seen.x + one.x, seen.y + one.y, seen.z + one.z),
+            VS_Vector(seen.x + other.x, seen.y + other.y, seen.z + other.z)};
+}
+
 // The first and last samples of the path's cache; false when it holds none.
 bool CacheEnds(C3DFunction* path, C3DCurvePoint& first, C3DCurvePoint& last)
 {
@@ -668,14 +683,8 @@ bool SP_PegDrawingObj::StrokePickingTicks(VS_CanvasObjBuilder* builder, CGraphic
         ops.WorldToDevice(seen, device);
         const VS_Vector deviceBefore = toDevice(before);
         const VS_Vector deviceAfter = toDevice(after);
-        const double length =
-            std::hypot(static_cast<double>(deviceAfter.x - deviceBefore.x), deviceAfter.y - deviceBefore.y);
-        const std::array<float, 2> half = TickHalf(deviceBefore, deviceAfter, length);
-        VS_Vector one, other;
-        VU_Utils::ScreenSizeToWorld(ops, seen, device, half[0], half[1], one);
-        VU_Utils::ScreenSizeToWorld(ops, seen, device, -half[0], -half[1], other);
-        ends.emplace_back(seen.x + one.x, seen.y + one.y, seen.z + one.z);
-        ends.emplace_back(seen.x + other.x, seen.y + other.y, seen.z + other.z);
+        const std::array<VS_Vector, 2> tick = TickEnds(ops, seen, device, deviceBefore, deviceAfter);
+        ends.insert(ends.end(), tick.begin(), tick.end());
         objects->emplace_back(m_peg, i, nullptr);
     }
     if (objects->empty())
@@ -763,15 +772,8 @@ void SP_PegDrawingObj::AddTick(VS_CanvasObjBuilder* builder, CGraphicOps& ops, c
     VS_Vector deviceBefore, deviceAfter;
     ops.WorldToDevice(model.TransformVector(ToVector(before)), deviceBefore);
     ops.WorldToDevice(model.TransformVector(ToVector(after)), deviceAfter);
-    const double length =
-        std::hypot(static_cast<double>(deviceAfter.x - deviceBefore.x), deviceAfter.y - deviceBefore.y);
-    const std::array<float, 2> half = TickHalf(deviceBefore, deviceAfter, length);
-    const VS_Vector& p = seen;
-    VS_Vector one, other;
-    VU_Utils::ScreenSizeToWorld(ops, p, device, half[0], half[1], one);
-    VU_Utils::ScreenSizeToWorld(ops, p, device, -half[0], -half[1], other);
-    builder->AddVertice(VS_Vector(p.x + one.x, p.y + one.y, p.z + one.z));
-    builder->AddVertice(VS_Vector(p.x + other.x, p.y + other.y, p.z + other.z));
+    for (const VS_Vector& end : TickEnds(ops, seen, device, deviceBefore, deviceAfter))
+        builder->AddVertice(end);
 }
 
 void SP_PegDrawingObj::DrawCurrentFrameIndicator(VS_CanvasObjBuilder* builder, CGraphicOps& ops, int frame, int radius,
