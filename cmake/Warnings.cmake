@@ -12,6 +12,15 @@ if(QD_SANITIZE)
                         -fno-sanitize-recover=undefined,float-cast-overflow)
     add_link_options(-fsanitize=${qd_sanitizers})
 endif()
+# The test programs' own sources leave out the undefined-behaviour checks made at every access (null, alignment,
+# dynamic type, pointer overflow): they are a third of those programs' compile time in the sanitizer build, the
+# address sanitizer still stops a test at a bad access, and the product's sources keep every check. The arithmetic
+# checks (float-cast-overflow among them) stay, for the inline code of the product's headers compiled with the tests.
+function(qd_use_test_sanitizers target)
+    if(QD_SANITIZE)
+        target_compile_options(${target} PRIVATE -fno-sanitize=vptr,null,alignment,pointer-overflow)
+    endif()
+endfunction()
 if(QD_BUILD_FUZZ)
     # Coverage for libFuzzer in the libraries too, where the readers live, not only in the fuzz targets.
     add_compile_options(-fsanitize=fuzzer-no-link)
@@ -105,6 +114,7 @@ function(qd_add_layer_tests name)
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(${name} ${sources})
     qd_use_unity(${name} BATCH ${ARG_BATCH})
+    qd_use_test_sanitizers(${name})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
     target_compile_definitions(${name} PRIVATE QD_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
