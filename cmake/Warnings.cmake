@@ -12,6 +12,15 @@ if(QD_SANITIZE)
                         -fno-sanitize-recover=undefined,float-cast-overflow)
     add_link_options(-fsanitize=${qd_sanitizers})
 endif()
+# The test programs' own sources leave out the undefined-behaviour checks made at every access (null, alignment,
+# dynamic type, pointer overflow): they are a third of those programs' compile time in the sanitizer build, the
+# address sanitizer still stops a test at a bad access, and the product's sources keep every check. The arithmetic
+# checks (float-cast-overflow among them) stay, for the inline code of the product's headers compiled with the tests.
+function(qd_use_test_sanitizers target)
+    if(QD_SANITIZE)
+        target_compile_options(${target} PRIVATE -fno-sanitize=vptr,null,alignment,pointer-overflow)
+    endif()
+endfunction()
 if(QD_BUILD_FUZZ)
     # Coverage for libFuzzer in the libraries too, where the readers live, not only in the fuzz targets.
     add_compile_options(-fsanitize=fuzzer-no-link)
@@ -26,27 +35,66 @@ option(QD_UNITY "Compile sources in batches (unity build)" OFF)
 # The precompiled header is built per build folder and names it, so with it ccache never shares objects between
 # checkouts in different folders; turn it off where several checkouts build from one cache.
 option(QD_PCH "Precompiled Qt headers in builds that are not batched" ON)
-# A batch of the sanitizer build spends about half its time on what every batch parses and generates again (the Qt,
-# standard library and GoogleTest headers and their inline code), so larger batches pay: 32 sources cost three
-# quarters of two batches of 16 and still fit a compiler in 2 GB.
-set(QD_UNITY_BATCH 32 CACHE STRING "Sources per unity batch")
+# A batch of the sanitizer build spends about half its time on what every batch repeats (the Qt, standard library and
+# GoogleTest headers and their inline code), so larger batches pay. A target's sources are spread evenly over the
+# fewest batches of at most QD_UNITY_BATCH_MAX sources, so that no batch of a handful of sources pays that share
+# alone; 40 keeps the heaviest test batches under 3 GB of compiler memory. Targets of light sources take larger ones.
+set(QD_UNITY_BATCH_MAX 40 CACHE STRING "Most sources per unity batch")
 if(QD_UNITY)
     add_compile_options(-Wno-subobject-linkage)
 endif()
 
-# Compiles the target's sources in batches when QD_UNITY is on.
+# Compiles the target's sources in batches when QD_UNITY is on, at most BATCH sources each (QD_UNITY_BATCH_MAX unless
+# given). The batch size is settled once the folder's CMakeLists.txt is read, when every source and its properties
+# are known.
 function(qd_use_unity target)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ${QD_UNITY} UNITY_BUILD_BATCH_SIZE ${QD_UNITY_BATCH})
+    cmake_parse_arguments(ARG "" "BATCH" "" ${ARGN})
+    set(most ${QD_UNITY_BATCH_MAX})
+    if(ARG_BATCH)
+        set(most ${ARG_BATCH})
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${QD_UNITY} UNITY_BUILD_BATCH_SIZE ${most})
+    if(QD_UNITY)
+        # A deferred call reads its arguments' variables when it runs: they are put in now.
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL qd_spread_unity_batches [[${target}]] [[${most}]])")
+    endif()
+endfunction()
+
+# Sets the target's batch size so that its batched sources fill the fewest batches of at most `most` evenly.
+function(qd_spread_unity_batches target most)
+    get_target_property(sources ${target} SOURCES)
+    set(count 0)
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.(cpp|cxx|cc)$")
+            continue()
+        endif()
+        # CMake compiles alone whatever has compile settings of its own.
+        foreach(property HEADER_FILE_ONLY SKIP_UNITY_BUILD_INCLUSION COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS
+                         INCLUDE_DIRECTORIES)
+            get_source_file_property(value ${source} ${property})
+            if(value)
+                break()
+            endif()
+        endforeach()
+        if(NOT value)
+            math(EXPR count "${count} + 1")
+        endif()
+    endforeach()
+    if(count GREATER 0)
+        math(EXPR batches "(${count} + ${most} - 1) / ${most}")
+        math(EXPR size "(${count} + ${batches} - 1) / ${batches}")
+        set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${size})
+    endif()
 endfunction()
 
 # Adds a static library for one layer from every source under its folder.
 # Subsystems live in subfolders; includes are written from src/ ("foundation/...").
 function(qd_add_layer name)
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "BATCH" "LINKS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_library(${name} STATIC ${sources})
-    qd_use_unity(${name})
+    qd_use_unity(${name} BATCH ${ARG_BATCH})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
@@ -61,11 +109,12 @@ endfunction()
 # X server of its own (tests/run-under-xvfb), for tests that need OpenGL, as one process.
 set(QD_TEST_SHARDS 8 CACHE STRING "Processes each layer's test program is cut into")
 function(qd_add_layer_tests name)
-    cmake_parse_arguments(ARG "XVFB" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB" "BATCH" "LINKS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(${name} ${sources})
-    qd_use_unity(${name})
+    qd_use_unity(${name} BATCH ${ARG_BATCH})
+    qd_use_test_sanitizers(${name})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
     target_compile_definitions(${name} PRIVATE QD_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
