@@ -87,16 +87,20 @@ QJsonObject QuickTimeExporterTest_Stream(QJsonObject const& probe, char const* t
     return {};
 }
 
-double QuickTimeExporterTest_Psnr(QImage const& a, QImage const& b)
+// Over the red, green and blue bytes of both pictures' rows (pixel by pixel lookups cost the sanitizer build dearly).
+double QuickTimeExporterTest_Psnr(QImage const& first, QImage const& second)
 {
+    QImage const a = first.convertToFormat(QImage::Format_RGB888);
+    QImage const b = second.convertToFormat(QImage::Format_RGB888);
     double error = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            QRgb const p = a.pixel(x, y);
-            QRgb const q = b.pixel(x, y);
-            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
-                error += double(d) * d;
+    for (int y = 0; y < a.height(); ++y) {
+        uchar const* p = a.constScanLine(y);
+        uchar const* q = b.constScanLine(y);
+        for (int x = 0; x < 3 * a.width(); ++x) {
+            int const d = int(p[x]) - int(q[x]);
+            error += double(d) * d;
         }
+    }
     double const mse = error / (3.0 * a.width() * a.height());
     return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
 }
@@ -339,13 +343,15 @@ TEST_F(QuickTimeExporterTest, EachFormatReadsBackWithItsCodecSizeFramesAndSound)
         std::vector<QImage> const decoded = Decoded(probed, each.width, each.height);
         ASSERT_EQ(int(decoded.size()), each.frames);
         double worst = 99;
+        std::vector<QImage> standard;
+        if (each.subtype == W::s_dvStream) {
+            // 4:3 fills the whole frame: its pixels are 16:15.
+            for (QImage const& picture : rendered)
+                standard.push_back(picture.scaled(720, 576, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
         for (int frame = 0; frame < each.frames; ++frame) {
             int const scene = each.subtype == W::s_dvStream ? frame * kRate / 25 : frame;
-            QImage expected = rendered[std::size_t(scene)];
-            if (each.subtype == W::s_dvStream) {
-                // 4:3 fills the whole frame: its pixels are 16:15.
-                expected = expected.scaled(720, 576, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            }
+            QImage const& expected = (standard.empty() ? rendered : standard)[std::size_t(scene)];
             worst = std::min(worst, QuickTimeExporterTest_Psnr(expected, decoded[std::size_t(frame)]));
         }
         EXPECT_GE(worst, each.minPsnr);
