@@ -87,16 +87,20 @@ QJsonObject QuickTimeExporterTest_Stream(QJsonObject const& probe, char const* t
     return {};
 }
 
-double QuickTimeExporterTest_Psnr(QImage const& a, QImage const& b)
+// Over the red, green and blue bytes of both pictures' rows (pixel by pixel lookups cost the sanitizer build dearly).
+double QuickTimeExporterTest_Psnr(QImage const& first, QImage const& second)
 {
+    QImage const a = first.convertToFormat(QImage::Format_RGB888);
+    QImage const b = second.convertToFormat(QImage::Format_RGB888);
     double error = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            QRgb const p = a.pixel(x, y);
-            QRgb const q = b.pixel(x, y);
-            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
-                error += double(d) * d;
+    for (int y = 0; y < a.height(); ++y) {
+        uchar const* p = a.constScanLine(y);
+        uchar const* q = b.constScanLine(y);
+        for (int x = 0; x < 3 * a.width(); ++x) {
+            int const d = int(p[x]) - int(q[x]);
+            error += double(d) * d;
         }
+    }
     double const mse = error / (3.0 * a.width() * a.height());
     return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
 }
@@ -206,12 +210,15 @@ protected:
             .convertToFormat(QImage::Format_RGB888);
     }
 
-    // Every picture of the file as ffmpeg decodes it, at the size given.
-    static std::vector<QImage> Decoded(QString const& path, int width, int height)
+    // Every picture of the file as ffmpeg decodes it, at the size given; only the first `most` when that is given.
+    static std::vector<QImage> Decoded(QString const& path, int width, int height, int most = 0)
     {
-        std::optional<QByteArray> const raw = QuickTimeExporterTest_Run(
-            QStringLiteral("ffmpeg"), {QStringLiteral("-i"), path, QStringLiteral("-f"), QStringLiteral("rawvideo"),
-                                       QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"), QStringLiteral("-")});
+        QStringList arguments{QStringLiteral("-i"), path};
+        if (most > 0)
+            arguments << QStringLiteral("-frames:v") << QString::number(most);
+        arguments << QStringLiteral("-f") << QStringLiteral("rawvideo") << QStringLiteral("-pix_fmt")
+                  << QStringLiteral("rgb24") << QStringLiteral("-");
+        std::optional<QByteArray> const raw = QuickTimeExporterTest_Run(QStringLiteral("ffmpeg"), arguments);
         std::vector<QImage> pictures;
         qsizetype const size = qsizetype(width) * height * 3;
         for (qsizetype at = 0; raw && at + size <= raw->size(); at += size)
@@ -336,13 +343,15 @@ TEST_F(QuickTimeExporterTest, EachFormatReadsBackWithItsCodecSizeFramesAndSound)
         std::vector<QImage> const decoded = Decoded(probed, each.width, each.height);
         ASSERT_EQ(int(decoded.size()), each.frames);
         double worst = 99;
+        std::vector<QImage> standard;
+        if (each.subtype == W::s_dvStream) {
+            // 4:3 fills the whole frame: its pixels are 16:15.
+            for (QImage const& picture : rendered)
+                standard.push_back(picture.scaled(720, 576, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
         for (int frame = 0; frame < each.frames; ++frame) {
             int const scene = each.subtype == W::s_dvStream ? frame * kRate / 25 : frame;
-            QImage expected = rendered[std::size_t(scene)];
-            if (each.subtype == W::s_dvStream) {
-                // 4:3 fills the whole frame: its pixels are 16:15.
-                expected = expected.scaled(720, 576, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            }
+            QImage const& expected = (standard.empty() ? rendered : standard)[std::size_t(scene)];
             worst = std::min(worst, QuickTimeExporterTest_Psnr(expected, decoded[std::size_t(frame)]));
         }
         EXPECT_GE(worst, each.minPsnr);
@@ -662,14 +671,18 @@ QPointF QuickTimeExporterTest_CentreOf(QImage const& picture, QRgb colour)
 } // namespace
 
 // A camera of an odd height: a codec that takes only multiples of 4 gets the picture scaled to the nearest such
-// size, with no black row, and the box where the QuickTime movie has it.
+// size, with no black row, and the box where the QuickTime movie has it. A small 4:3 camera three rows short of a
+// multiple of 4 shows it as a large one would.
 TEST_F(QuickTimeExporterTest, ACodecNeedingMultiplesOfFourGetsThePictureScaled)
 {
-    m_project->SettingsChanged(kRate, 500, 375);
+    constexpr int kOddWidth = 180;
+    constexpr int kOddHeight = 135;
+    constexpr int kScaledHeight = 136;
+    m_project->SettingsChanged(kRate, kOddWidth, kOddHeight);
     m_scenes.InitIterator(m_project.get(), true, -1, -1);
     QString const reference = m_folder.filePath(QStringLiteral("reference.mov"));
     ASSERT_TRUE(Export(W::s_quickTimeMovie, PL_FileSpec(reference.toUtf8().constData())));
-    std::vector<QImage> const expected = Decoded(reference, 500, 375);
+    std::vector<QImage> const expected = Decoded(reference, kOddWidth, kOddHeight);
     ASSERT_EQ(expected.size(), std::size_t(kFrames));
     QRgb const ink = qRgb(200, 40, 0);
     QPointF const centre = QuickTimeExporterTest_CentreOf(expected[0], ink);
@@ -678,27 +691,28 @@ TEST_F(QuickTimeExporterTest, ACodecNeedingMultiplesOfFourGetsThePictureScaled)
     QString const path = m_folder.filePath(QStringLiteral("odd.avi"));
     ASSERT_TRUE(Export(W::s_avi, PL_FileSpec(path.toUtf8().constData())));
     QJsonObject const video = QuickTimeExporterTest_Stream(QuickTimeExporterTest_Probe(path), "video");
-    EXPECT_EQ(video.value(QStringLiteral("width")).toInt(), 500);
-    ASSERT_EQ(video.value(QStringLiteral("height")).toInt(), 376);
-    std::vector<QImage> const decoded = Decoded(path, 500, 376);
+    EXPECT_EQ(video.value(QStringLiteral("width")).toInt(), kOddWidth);
+    ASSERT_EQ(video.value(QStringLiteral("height")).toInt(), kScaledHeight);
+    std::vector<QImage> const decoded = Decoded(path, kOddWidth, kScaledHeight);
     ASSERT_EQ(decoded.size(), std::size_t(kFrames));
     // The last row shows the background as the QuickTime movie's last row does.
     QImage const& first = decoded[0];
-    for (int x = 0; x < 500; x += 25) {
-        QRgb const written = first.pixel(x, 375);
-        QRgb const wanted = expected[0].pixel(x, 374);
+    for (int x = 0; x < kOddWidth; x += 9) {
+        QRgb const written = first.pixel(x, kScaledHeight - 1);
+        QRgb const wanted = expected[0].pixel(x, kOddHeight - 1);
         EXPECT_NEAR(qGray(written), qGray(wanted), 24) << x;
     }
     QPointF const scaled = QuickTimeExporterTest_CentreOf(first, ink);
     EXPECT_NEAR(scaled.x(), centre.x(), 1.0);
-    EXPECT_NEAR(scaled.y(), centre.y() * 376.0 / 375.0, 1.0);
+    EXPECT_NEAR(scaled.y(), centre.y() * kScaledHeight / kOddHeight, 1.0);
 
-    // A 4:3 camera fills the PAL DV frame (16:15 pixels), the box where it is in the camera's picture.
+    // A 4:3 camera fills the PAL DV frame (16:15 pixels), the box where it is in the camera's picture: the first
+    // picture shows it.
     QString const dv = m_folder.filePath(QStringLiteral("odd.dv"));
     ASSERT_TRUE(Export(W::s_dvStream, PL_FileSpec(dv.toUtf8().constData())));
-    std::vector<QImage> const standard = Decoded(dv, 720, 576);
+    std::vector<QImage> const standard = Decoded(dv, 720, 576, 1);
     ASSERT_FALSE(standard.empty());
     QPointF const filled = QuickTimeExporterTest_CentreOf(standard[0], ink);
-    EXPECT_NEAR(filled.x() * 500.0 / 720.0, centre.x(), 1.0);
-    EXPECT_NEAR(filled.y() * 375.0 / 576.0, centre.y(), 1.0);
+    EXPECT_NEAR(filled.x() * kOddWidth / 720.0, centre.x(), 1.0);
+    EXPECT_NEAR(filled.y() * kOddHeight / 576.0, centre.y(), 1.0);
 }

@@ -272,14 +272,14 @@ QPointF MovieJourney_GradientCentre(QImage const& picture)
 
 } // namespace
 
-// A camera of 500 x 375: the QuickTime movie keeps the size; the AVI (Cinepak takes multiples of 4) is scaled to
-// 500 x 376 with no black row; the image sequence's pictures are opaque, the scene's background in their corners;
-// and the bitmap's centre is where the QuickTime movie has it in each.
+// A camera of 180 x 135 (small, three rows short of a multiple of 4): the QuickTime movie keeps the size; the AVI
+// (Cinepak takes multiples of 4) is scaled to 180 x 136 with no black row; the image sequence's pictures are opaque,
+// the scene's background in their corners; and the bitmap's centre is where the QuickTime movie has it in each.
 TEST_F(Journey, FileExportWritesOpaqueImagesAndAnAviOfTheCodecsSizeWithThePictureInPlace)
 {
     app.Start();
     CAnimationSetObj& project = *app.Application().GetWorkingDoc()->GetAnimationSet();
-    project.SettingsChanged(project.GetFrameRate(), 500, 375);
+    project.SettingsChanged(project.GetFrameRate(), 180, 135);
     MovieJourney_ArrangeScene(project);
     PL_FileSpec movies;
     ASSERT_EQ(movies.InitUserMoviesFolder(), 0);
@@ -294,26 +294,26 @@ TEST_F(Journey, FileExportWritesOpaqueImagesAndAnAviOfTheCodecsSizeWithThePictur
     };
 
     PL_FileSpec const reference = exportAs(QStringLiteral("QuickTime Movie"), QStringLiteral("odd.mov"));
-    EXPECT_EQ(MovieJourney_VideoSize(reference), QSize(500, 375));
-    QImage const wanted = MovieJourney_FirstPicture(reference, 500, 375);
+    EXPECT_EQ(MovieJourney_VideoSize(reference), QSize(180, 135));
+    QImage const wanted = MovieJourney_FirstPicture(reference, 180, 135);
     ASSERT_FALSE(wanted.isNull());
     QPointF const centre = MovieJourney_GradientCentre(wanted);
     ASSERT_GE(centre.x(), 0);
 
     PL_FileSpec const avi = exportAs(QStringLiteral("AVI"), QStringLiteral("odd.avi"));
-    ASSERT_EQ(MovieJourney_VideoSize(avi), QSize(500, 376));
-    QImage const scaled = MovieJourney_FirstPicture(avi, 500, 376);
+    ASSERT_EQ(MovieJourney_VideoSize(avi), QSize(180, 136));
+    QImage const scaled = MovieJourney_FirstPicture(avi, 180, 136);
     ASSERT_FALSE(scaled.isNull());
-    for (int x = 0; x < 500; x += 25)
-        EXPECT_NEAR(qGray(scaled.pixel(x, 375)), qGray(wanted.pixel(x, 374)), 24) << "bottom row at " << x;
+    for (int x = 0; x < 180; x += 9)
+        EXPECT_NEAR(qGray(scaled.pixel(x, 135)), qGray(wanted.pixel(x, 134)), 24) << "bottom row at " << x;
     QPointF const aviCentre = MovieJourney_GradientCentre(scaled);
     EXPECT_NEAR(aviCentre.x(), centre.x(), 1.0);
-    EXPECT_NEAR(aviCentre.y(), centre.y() * 376.0 / 375.0, 1.0);
+    EXPECT_NEAR(aviCentre.y(), centre.y() * 136.0 / 135.0, 1.0);
 
     exportAs(QStringLiteral("Image Sequence"), QStringLiteral("odd.png"));
     PL_FileSpec first = movies;
     ASSERT_EQ(first.Add(UT_String("odd0001.png")), 0);
-    QImage const image = MovieJourney_FirstPicture(first, 500, 375);
+    QImage const image = MovieJourney_FirstPicture(first, 180, 135);
     ASSERT_FALSE(image.isNull());
     VS_RGBA const background = project.GetCurrentDopeSheet()->GetBackgroundColor();
     int clear = 0;

@@ -7,11 +7,13 @@
 #include "document/scene/PR_UserColorSettings.h"
 #include "foundation/persist/DB_TypeIds.h"
 #include "foundation/streams/DB_Exception.h"
+#include "foundation/support/FullSweeps.h"
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/context/CPenStyleList.h"
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -125,10 +127,37 @@ TEST(ProjectLoad, EveryTruncationIsALoadError)
     }
 }
 
+// Where the second scene's bytes start and end: a project of one scene holds the same bytes up to there, but for the
+// count of scenes before them, and the same bytes after, but for the order of the scenes.
+std::pair<std::size_t, std::size_t> SecondScene(std::vector<unsigned char> const& bytes)
+{
+    ProjectParts one;
+    one.scenes = {1};
+    one.order = {1};
+    std::vector<unsigned char> const fewer = BytesOf(*WriteProject(one));
+    std::size_t start = 0;
+    while (bytes.at(start) == fewer.at(start))
+        ++start;
+    for (start += sizeof(std::uint32_t); bytes.at(start) == fewer.at(start);)
+        ++start;
+    std::size_t same = 0;
+    while (bytes.at(bytes.size() - 1 - same) == fewer.at(fewer.size() - 1 - same))
+        ++same;
+    return {start, bytes.size() - same - 3 * sizeof(std::uint32_t)};
+}
+
+// Every byte of the project but the second scene, whose layout the first scene's repeats, takes each value; of the
+// second scene its first 32 bytes (where its record and first level begin) and one byte in seven after them.
+// QD_FULL_SWEEPS=1 (scripts/check-slow sweeps) damages every byte.
 TEST(ProjectLoad, CorruptedBytesLoadOrFailCleanly)
 {
     std::vector<unsigned char> const bytes = BytesOf(*WriteProject(ProjectParts()));
+    auto const [sceneStart, sceneEnd] = SecondScene(bytes);
+    ASSERT_LT(sceneStart + 64, sceneEnd);
     for (std::size_t at = 0; at < bytes.size(); ++at) {
+        bool const bulk = at >= sceneStart + 32 && at < sceneEnd && (at - sceneStart) % 7 != 0;
+        if (bulk && !FullSweeps())
+            continue;
         for (unsigned char const value : {0x00, 0x7F, 0xFF}) {
             std::vector<unsigned char> damaged = bytes;
             damaged[at] = value;
