@@ -64,10 +64,11 @@ void SelectionUtilCopyTextLayers(DT_VectorToolContext& context, const DT_Drawing
 
 // Puts the transformed copies into new layers just above their sources (inside the source's group), walking from
 // the highest position down so that the lower positions stay valid; with deleteSource the sources lose the
-// selected parts. The copies are consumed.
+// selected parts. The copies are consumed. Copies of one layer moved by a grid move cross none of each other, as
+// their sources in that planar layer crossed none: the search for crossings among them is left out.
 void SelectionUtilInsertCopies(GR_DrawingAccess& access, GR_VectorDrawingObj* drawing,
                                const DT_DrawingSelection& selection, DT_SelectionManipulator::StrokeCopyMap& copies,
-                               bool deleteSource)
+                               const GR_Matrix2x3& matrix, bool deleteSource)
 {
     GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::TopologicalResolution);
     if (drawing) {
@@ -76,7 +77,11 @@ void SelectionUtilInsertCopies(GR_DrawingAccess& access, GR_VectorDrawingObj* dr
             if (!source)
                 continue;
             GR_Layer* layer = access.CreateLayerAbove(source->GetLayerType(), source->GetLayerNode());
-            if (layer)
+            if (!layer)
+                continue;
+            if (GR_DrawingAccess::IsGridMove(matrix, entry->second.m_strokes))
+                access.InsertPlanar(entry->second.m_strokes, layer);
+            else
                 access.Insert(entry->second.m_strokes, layer);
         }
     }
@@ -119,7 +124,7 @@ void DT_SelectionUtil::TransformSelection(DT_VectorToolContext& context, DT_Sele
         try {
             DT_DrawingToolManager::UndoRedo::Scope const bracket(&manager.GetUndoRedo(access), label);
             access.AddListener(&listener);
-            SelectionUtilInsertCopies(access, drawing, selection, copies, deleteSource);
+            SelectionUtilInsertCopies(access, drawing, selection, copies, matrix, deleteSource);
             holder.Clear();
             access.RemoveListener(&listener);
         } catch (...) {

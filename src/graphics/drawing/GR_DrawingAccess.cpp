@@ -14,9 +14,12 @@
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_Utilities.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/vector/GR_Grid.h"
+#include "graphics/vector/GR_Matrix2x3.h"
 #include "graphics/vector/GR_SmallVector.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -436,6 +439,48 @@ GR_VectorStroke* GR_DrawingAccess::InsertPlanar(const GR_StrokeData& data, const
 
 void GR_DrawingAccess::Insert(std::vector<GR_StrokeData*>& data, GR_Layer* layer)
 {
+    InsertEach(data, layer, false);
+}
+
+void GR_DrawingAccess::InsertPlanar(std::vector<GR_StrokeData*>& data, GR_Layer* layer)
+{
+    InsertEach(data, layer, true);
+}
+
+bool GR_DrawingAccess::IsGridMove(const GR_Matrix2x3& matrix, const std::vector<GR_StrokeData*>& moved)
+{
+    if (matrix.m00 != 1.0 || matrix.m01 != 0.0 || matrix.m10 != 0.0 || matrix.m11 != 1.0)
+        return false;
+    // Below this size a path's single-precision coordinates hold every grid point, and two grid points never round
+    // to one coordinate once moved: the source point found below is the only one the moved point can come from.
+    static constexpr double s_exactExtent = 4096.0;
+    const GR_Point2d step = GR_Grid::Snap(GR_Point2d(matrix.m20, matrix.m21));
+    auto isSingle = [](double v) { return static_cast<double>(static_cast<float>(v)) == v; };
+    for (const GR_StrokeData* data : moved) {
+        if (!data)
+            continue;
+        const GR_BezierPath2d& path = data->m_path;
+        for (unsigned i = 0; i < path.GetNumPoints(); ++i) {
+            const GR_Point2d point = path.GetPoint(i);
+            const GR_Point2d stored = GR_Grid::Snap(point);
+            const GR_Point2d source(stored.x - step.x, stored.y - step.y);
+            if (!(std::abs(stored.x) < s_exactExtent && std::abs(stored.y) < s_exactExtent &&
+                  std::abs(source.x) < s_exactExtent && std::abs(source.y) < s_exactExtent))
+                return false;
+            if (!isSingle(source.x) || !isSingle(source.y))
+                return false;
+            // Moved as the path's own product moves it, narrowed to the path's precision.
+            const GR_Point2d again = matrix.Transform(source);
+            if (static_cast<float>(again.x) != static_cast<float>(point.x) ||
+                static_cast<float>(again.y) != static_cast<float>(point.y))
+                return false;
+        }
+    }
+    return true;
+}
+
+void GR_DrawingAccess::InsertEach(std::vector<GR_StrokeData*>& data, GR_Layer* layer, bool planar)
+{
     RequireBracket("Insert");
     std::vector<GR_StrokeData*> taken;
     taken.swap(data);
@@ -443,8 +488,9 @@ void GR_DrawingAccess::Insert(std::vector<GR_StrokeData*>& data, GR_Layer* layer
         std::unique_ptr<GR_StrokeData> element(taken[i]);
         taken[i] = nullptr;
         try {
-            if (element)
-                Insert(*element, layer);
+            GR_VectorStroke* const stroke = element ? Insert(*element, layer) : nullptr;
+            if (planar && stroke)
+                m_planarInserts.insert(stroke);
         } catch (...) {
             for (std::size_t k = i + 1; k < taken.size(); ++k)
                 delete taken[k];

@@ -32,6 +32,7 @@ class GR_Contour;
 class GR_DrawingObj;
 class GR_GeometricHashTable;
 class GR_LayerNode;
+class GR_Matrix2x3;
 class GR_StrokeData;
 class GR_TextLayerInterface;
 class GR_TextNode;
@@ -176,6 +177,13 @@ public:
     GR_VectorStroke* InsertPlanar(const GR_StrokeData& data, const GR_VectorStroke& shapeOf, GR_Layer* layer);
     // Inserts each element in order, deleting it right after; the vector is emptied.
     void Insert(std::vector<GR_StrokeData*>& data, GR_Layer* layer);
+    // The same for copies of strokes of one planar layer moved together by a grid move (see IsGridMove), each with
+    // its own path: they cross none of each other, so they are treated as InsertPlanar treats its strokes.
+    void InsertPlanar(std::vector<GR_StrokeData*>& data, GR_Layer* layer);
+    // True when the matrix is a translation and every point of the moved paths came from a point of the snapping
+    // grid that it moves onto the grid by one and the same grid step: each path, stored, is then its source's stored
+    // path moved whole, and copies of strokes that crossed none of each other cross none of each other.
+    static bool IsGridMove(const GR_Matrix2x3& matrix, const std::vector<GR_StrokeData*>& moved);
     // A copy of the stroke sharing its path, bound for the layer.
     GR_VectorStroke* Copy(const GR_VectorStroke* stroke, GR_Layer* layer);
     // Copy for strokes of one planar layer, which cross none of each other: treated as InsertPlanar treats its strokes.
@@ -358,6 +366,9 @@ private:
     // The passes of EndOperations.
     void ApplyOperations(bool cleanUp);
     Operation& JournalEntry(GR_VectorStroke* stroke);
+    // Inserts each element in order, as a planar insert or a plain one, deleting it right after; the vector is
+    // emptied.
+    void InsertEach(std::vector<GR_StrokeData*>& data, GR_Layer* layer, bool planar);
     void MarkModifiedOutsideBracket(GR_Layer* layer);
     // Sets the stroke's destination, moving its path into the destination's drawing first.
     static void SetDestination(GR_VectorStroke* stroke, GR_Layer* layer);

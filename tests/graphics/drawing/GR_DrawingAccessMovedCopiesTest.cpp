@@ -1,0 +1,200 @@
+// Copies of a planar layer's strokes moved together into a new layer, as the select tool's release puts them: a
+// grid move lets them in without a crossing search among them, and the drawing must come out exactly as the full
+// search leaves it.
+#include "DrawingAccessFixture.h"
+
+#include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/vector/GR_Grid.h"
+#include "graphics/vector/GR_Matrix2x3.h"
+
+#include <algorithm>
+#include <memory>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace DrawingTestSupport;
+
+namespace {
+
+int PlaceInLayer(const std::vector<const GR_VectorStroke*>& strokes, const GR_VectorStroke* stroke)
+{
+    const auto found = std::find(strokes.begin(), strokes.end(), stroke);
+    return found == strokes.end() ? -1 : static_cast<int>(found - strokes.begin());
+}
+
+std::string DescribeForCopies(const GR_StrokeAccess& end, const std::vector<const GR_VectorStroke*>& strokes)
+{
+    return std::to_string(PlaceInLayer(strokes, end.GetStroke())) + "." + std::to_string(end.GetExtremity());
+}
+
+// Everything drawn, saved or walked, with strokes named by their place in their layer (serials differ between two
+// drawings built in turn): each stroke's points, colours, style and end flags; each joint's ring from its
+// representative; each contour's walk, inside colour and children.
+std::string DescribeForCopies(const GR_VectorDrawingObj& drawing)
+{
+    std::ostringstream text;
+    for (int i = 0; i < drawing.GetLayerCount(); ++i) {
+        const GR_Layer* layer = drawing.GetLayerAt(static_cast<unsigned>(i));
+        const std::vector<const GR_VectorStroke*> strokes(layer->GetStrokes().begin(), layer->GetStrokes().end());
+        text << "layer " << layer->GetLayerType() << "\n";
+        for (const GR_VectorStroke* stroke : strokes) {
+            const GR_BezierPath2d& path = stroke->GetPath();
+            for (unsigned k = 0; k < path.GetNumPoints(); ++k)
+                text << path.GetPoint(k).x << "," << path.GetPoint(k).y << (path.IsBoundary(k) ? "|" : " ");
+            for (const auto side : {GR_VectorStroke::Side0, GR_VectorStroke::Side1}) {
+                const UT_SharedPtr<GR_Color>& color = stroke->GetColor(side);
+                text << " c" << (color ? color->GetColorID().Value() : -2);
+            }
+            text << " t" << int(stroke->GetLineStyle().GetLineType()) << " f"
+                 << stroke->GetEndFlag(GR_StrokeAccess::FirstEnd) << stroke->GetEndFlag(GR_StrokeAccess::LastEnd)
+                 << "\n";
+        }
+        for (const auto& [position, joint] : layer->GetJoints()) {
+            text << "joint " << position.x << "," << position.y << ":";
+            GR_StrokeAccess end = joint.GetRepresentative();
+            for (int k = 0, degree = end.GetJointDegree(); k < degree; ++k, end = end.GetRightTurn())
+                text << " " << DescribeForCopies(end, strokes);
+            text << "\n";
+        }
+        for (const GR_Contour* contour : layer->GetContours()) {
+            text << "contour " << (contour->GetInsideColor() ? contour->GetInsideColor()->GetColorID().Value() : -2)
+                 << (contour->IsOutlineContour() ? " outline:" : " inner:");
+            contour->ForEachStrokeEnd(
+                [&](const GR_StrokeAccess& end) { text << " " << DescribeForCopies(end, strokes); });
+            text << " children " << contour->GetChildren().size() << "\n";
+        }
+    }
+    return text.str();
+}
+
+struct MoveCase
+{
+    const char* name;
+    GR_Matrix2x3 matrix;
+    // Whether the move lets the copies in without a search among them.
+    bool gridMove;
+};
+
+GR_Matrix2x3 MoveBy(double dx, double dy)
+{
+    return GR_Matrix2x3::CreateTranslate(GR_Vector2d(dx, dy));
+}
+
+// A drawing with the source layer (a lattice cut where it crosses, a circle cut by a line, a filled square, a line
+// stopping one grid step short of another, two lines from one point at a narrow angle) and, above it, a layer of
+// unmoved lines the copies may land on. The copies of every source stroke go into a new layer on top, inserted
+// the full way or, for a grid move, as planar inserts.
+class MovedCopies
+{
+public:
+    explicit MovedCopies(CGraphicOps& context) : m_access(&context) { m_access.SetCurrentDrawing(&m_drawing); }
+
+    // Full: every copy inserted the plain way. Shortcut: as planar inserts for a grid move. Forced: as planar inserts
+    // whatever the move.
+    enum Way
+    {
+        Full,
+        Shortcut,
+        Forced
+    };
+
+    std::string CopyAndDescribe(const GR_Matrix2x3& matrix, Way way)
+    {
+        GR_Layer* source = DrawingTestSupport::AddLayerOnTop(m_drawing);
+        for (int i = 0; i <= 4; ++i) {
+            Add(source, Line({10.0 * i, 0}, {10.0 * i, 40}));
+            Add(source, Line({0, 10.0 * i}, {40, 10.0 * i}));
+        }
+        Add(source, MakeStrokeData(MakeCirclePath({60, 20}, 8), Color(11), Color(12), MakeHairLine(1)));
+        Add(source, Line({50, 20}, {70, 21}));
+        Add(source, MakeStrokeData(MakeRectanglePath(80, 0, 90, 10), {}, Color(10), MakeHairLine(1)));
+        Add(source, Line({80, 30}, {90, 30}));
+        Add(source, Line({85, 30 + GR_Grid::Step}, {85, 40}));
+        Add(source, Line({100, 0}, {140, 1}));
+        Add(source, Line({100, 0}, {140, 1.5}));
+        GR_Layer* unmoved = DrawingTestSupport::AddLayerOnTop(m_drawing);
+        Add(unmoved, Line({-5, 5}, {150, 5}));
+        Add(unmoved, Line({25, -5}, {25, 50}));
+
+        std::vector<GR_StrokeData*> copies;
+        for (const GR_VectorStroke* stroke : source->GetStrokes()) {
+            copies.push_back(new GR_StrokeData(*stroke));
+            copies.back()->m_path *= matrix;
+        }
+        m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
+        GR_Layer* layer = m_access.CreateLayerAbove(source->GetLayerType(), unmoved->GetLayerNode());
+        if (way == Forced || (way == Shortcut && GR_DrawingAccess::IsGridMove(matrix, copies)))
+            m_access.InsertPlanar(copies, layer);
+        else
+            m_access.Insert(copies, layer);
+        m_access.EndOperations(true);
+        return DescribeForCopies(m_drawing);
+    }
+    bool InvariantsHold() const { return DrawingInvariantsHold(m_drawing); }
+
+private:
+    static GR_StrokeData Line(const GR_Point2d& a, const GR_Point2d& b)
+    {
+        return MakeStrokeData(MakePolylinePath({a, b}), {}, {}, MakeHairLine(1));
+    }
+    static UT_SharedPtr<GR_Color> Color(int64_t id) { return DrawingTestSupport::MakeColor(id); }
+    void Add(GR_Layer* layer, const GR_StrokeData& data)
+    {
+        m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
+        m_access.Insert(data, layer);
+        m_access.EndOperations(true);
+    }
+
+    GR_VectorDrawingObj m_drawing;
+    GR_DrawingAccess m_access;
+};
+
+class DrawingAccessMovedCopiesTest : public DrawingAccessTest, public ::testing::WithParamInterface<MoveCase>
+{
+};
+
+TEST_P(DrawingAccessMovedCopiesTest, CopiesOfAGridMoveComeOutAsTheFullSearchLeavesThem)
+{
+    const MoveCase& c = GetParam();
+    std::vector<GR_StrokeData*> probe{new GR_StrokeData(MakeStrokeData(MakePolylinePath({{10, 0}, {140, 1.5}})))};
+    probe.front()->m_path *= c.matrix;
+    EXPECT_EQ(GR_DrawingAccess::IsGridMove(c.matrix, probe), c.gridMove);
+    delete probe.front();
+
+    MovedCopies full(m_context);
+    MovedCopies shortcut(m_context);
+    const std::string searched = full.CopyAndDescribe(c.matrix, MovedCopies::Full);
+    EXPECT_EQ(shortcut.CopyAndDescribe(c.matrix, MovedCopies::Shortcut), searched);
+    EXPECT_TRUE(full.InvariantsHold());
+    EXPECT_TRUE(shortcut.InvariantsHold());
+}
+
+// The copies land on the unmoved lines, next to their sources, on their sources, or far from anything; moves that
+// are not grid moves are searched in full either way.
+INSTANTIATE_TEST_SUITE_P(
+    Moves, DrawingAccessMovedCopiesTest,
+    ::testing::Values(MoveCase{"WholeUnits", MoveBy(20, 0), true}, MoveCase{"Fractional", MoveBy(3.3, -0.7), true},
+                      MoveCase{"HalfAGridStep", MoveBy(GR_Grid::Step / 2, 2.5), true},
+                      MoveCase{"LessThanAGridStep", MoveBy(GR_Grid::Step / 4, 0), true},
+                      MoveCase{"OverlappingTheSources", MoveBy(5, 5), true},
+                      MoveCase{"FarAway", MoveBy(-1000.25, 2000.125), true},
+                      MoveCase{"BeyondTheExactExtent", MoveBy(5000, 0), false},
+                      MoveCase{"Rotated", GR_Matrix2x3::CreateRotate(std::numbers::pi / 7), false},
+                      MoveCase{"QuarterTurn", GR_Matrix2x3::CreateRotate(std::numbers::pi / 2), false},
+                      MoveCase{"Scaled", GR_Matrix2x3::CreateScale(GR_Vector2d(2, 2)), false}),
+    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+// The comparison tells a shortcut taken where it is not exact: a map that folds every stroke onto one line makes
+// copies that overlap, which only the full search cuts.
+TEST_F(DrawingAccessMovedCopiesTest, CopiesFoldedOntoOneLineDifferWhenForcedThroughTheShortcut)
+{
+    const GR_Matrix2x3 fold(GR_Vector2d(1, 0), GR_Vector2d(0, 0), GR_Point2d(0, 0));
+    MovedCopies full(m_context);
+    MovedCopies forced(m_context);
+    const std::string searched = full.CopyAndDescribe(fold, MovedCopies::Full);
+    EXPECT_NE(forced.CopyAndDescribe(fold, MovedCopies::Forced), searched);
+}
+
+} // namespace
