@@ -1,6 +1,7 @@
 // Load and save of a template catalog of 5000 nodes (folders of image nodes whose files lie in the library
-// folder), beside QFile reading and writing the catalog's bytes; and the sizes of 1000 unmodified nodes, which read
-// each node's file once and keep nothing in memory.
+// folder), beside QFile reading and writing the catalog's bytes; the first save of such a catalog, all of whose
+// nodes are new (each gets a file name no other node has and its own file), beside the re-save of the catalog; and
+// the sizes of 1000 unmodified nodes, which read each node's file once and keep nothing in memory.
 
 #include "RatioReporter.h"
 #include "document/RegisterDocumentTypes.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -30,15 +32,18 @@ constexpr int kSizedNodes = 1000;
 constexpr double kLoadBudgetMs = 200.0;
 // A save writes little more than the catalog's bytes: within this many times a plain write of them.
 constexpr double kSaveBudgetRatio = 10.0;
+// A first save also writes a small file per node: within this many times the re-save of the catalog.
+constexpr double kFirstSaveBudgetRatio = 5.0;
 
-struct CatalogFixture
+// A catalog of new nodes in a library folder: 100 folders of 49 image nodes of 64 bytes each.
+struct NewCatalog
 {
     QTemporaryDir dir;
     PL_FileSpec folder;
     PL_FileSpec catalog;
     std::unique_ptr<TB_CatalogRootNode> root;
 
-    CatalogFixture()
+    NewCatalog()
     {
         folder = PL_FileSpec(UT_String(dir.path()));
         catalog = PL_FileSpec(UT_String(dir.path() + "/Library.qdc"));
@@ -57,9 +62,6 @@ struct CatalogFixture
                 group->AddChild(new TB_ImageFileNode(group, UT_String(name.c_str()), content, true));
             }
         }
-        if (!Save())
-            throw std::runtime_error("the catalog cannot be written");
-        root->SaveWasSuccessfull();
     }
 
     // One save transaction of the catalog and the files of its modified nodes.
@@ -69,6 +71,17 @@ struct CatalogFixture
         const SmPtr<DB_SaveLog> saveLog = CDatabaseManager::GetSaveLog();
         CDatabaseManager::StoreTemplateRoot(saveLog->AddNewFileEntry(catalog), root.get());
         return saveLog->Execute() && errorLog->IsEmpty();
+    }
+};
+
+// The catalog saved once: its re-saves write the catalog file alone.
+struct CatalogFixture : NewCatalog
+{
+    CatalogFixture()
+    {
+        if (!Save())
+            throw std::runtime_error("the catalog cannot be written");
+        root->SaveWasSuccessfull();
     }
 };
 
@@ -94,6 +107,21 @@ void BM_SaveCatalog(benchmark::State& state)
     for (auto _ : state) {
         if (!fixture.Save())
             throw std::runtime_error("the catalog save failed");
+    }
+}
+
+// The first save of a catalog of new nodes, each into a fresh library folder.
+void BM_FirstSaveOfNewCatalog(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto catalog = std::make_unique<NewCatalog>();
+        state.ResumeTiming();
+        if (!catalog->Save())
+            throw std::runtime_error("the first save failed");
+        state.PauseTiming();
+        catalog.reset();
+        state.ResumeTiming();
     }
 }
 
@@ -157,12 +185,16 @@ BENCHMARK(BM_LoadCatalog)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QFileReadCatalogBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveCatalog)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QFileWriteCatalogBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstSaveOfNewCatalog)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SizesOfUnmodifiedNodes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication application(argc, argv);
+    // Names are compared by the rules of the user's language: measured with a language of its own rules rather
+    // than the plain code-point order of the C locale.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     RegisterFoundationTypes();
     RegisterGraphicsTypes();
     RegisterDocumentTypes();
@@ -180,6 +212,11 @@ int main(int argc, char** argv)
         if (save > 0 && write > 0)
             std::printf("save: %.1f times the raw write (%s the budget of %.0f times)\n", save / write,
                         save <= kSaveBudgetRatio * write ? "within" : "over", kSaveBudgetRatio);
+        const double firstSave = reporter.TimeOf("BM_FirstSaveOfNewCatalog/iterations:1/real_time");
+        PrintRatio("first save of " + std::to_string(nodes) + " new nodes", firstSave, "re-save", save);
+        if (firstSave > 0 && save > 0)
+            std::printf("first save: %.1f times the re-save (%s the budget of %.0f times)\n", firstSave / save,
+                        firstSave <= kFirstSaveBudgetRatio * save ? "within" : "over", kFirstSaveBudgetRatio);
         const double sizes = reporter.TimeOf("BM_SizesOfUnmodifiedNodes/real_time");
         if (sizes > 0 && read > 0)
             std::printf("sizes of %d unmodified nodes: %.3f ms, %.1f times the read of the whole catalog\n",

@@ -32,6 +32,7 @@ constexpr int kExportFrames = 100;
 constexpr int kExportWidth = 1280;
 constexpr int kExportHeight = 720;
 constexpr int kExportRate = 12;
+constexpr double kBudgetRatio = 1.3;
 
 bool RunFfmpeg(QStringList const& arguments)
 {
@@ -222,9 +223,13 @@ int main(int argc, char** argv)
     return RunWithRatios(argc, argv, [](RatioReporter const& times) {
         for (std::size_t i = 0; i < Formats().size(); ++i) {
             std::string const index = std::to_string(i);
-            PrintRatio(std::string(Formats()[i].name) + " encode and mux (budget 1.3)",
-                       times.TimeOf("BM_Encode/" + index + "/iterations:3"), "ffmpeg",
-                       times.TimeOf("BM_Ffmpeg/" + index + "/iterations:3/manual_time"));
+            std::string const what = std::string(Formats()[i].name) + " encode and mux";
+            double const ours = times.TimeOf("BM_Encode/" + index + "/iterations:3");
+            double const theirs = times.TimeOf("BM_Ffmpeg/" + index + "/iterations:3/manual_time");
+            PrintRatio(what, ours, "ffmpeg", theirs);
+            if (ours > 0 && theirs > 0)
+                std::printf("%s: %s the budget of %.1f times ffmpeg\n", what.c_str(),
+                            ours <= kBudgetRatio * theirs ? "within" : "over", kBudgetRatio);
         }
     });
 }

@@ -1,5 +1,7 @@
 // A paint-bucket click must answer at interactive speed: the time from the click to the filled contour, on drawings
-// of rooms whose walls leave small gaps for the gap closing to bridge.
+// of rooms whose walls leave small gaps for the gap closing to bridge. The hall click has budgets of 20 ms at 5,000
+// strokes and 90 ms at 20,000, and should grow no faster than n log n (4.65 times from 5,000 to 20,000); the program
+// prints both times against their budgets and the growth.
 
 #include "graphics/context/GR_LineStyle.h"
 #include "graphics/drawing/GR_Contour.h"
@@ -10,10 +12,14 @@
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/fill/GR_Paint.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -116,6 +122,32 @@ void BM_PaintClickInTheHall(benchmark::State& state)
 BENCHMARK(BM_PaintClickInARoom)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintClickInTheHall)->Arg(100)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+void PrintBudgets(const RatioReporter& times)
+{
+    struct Budget
+    {
+        int strokes;
+        double ms;
+    };
+    constexpr Budget kHallBudgets[] = {{5000, 20.0}, {20000, 90.0}};
+    for (const Budget& budget : kHallBudgets) {
+        const double ours = times.TimeOf("BM_PaintClickInTheHall/" + std::to_string(budget.strokes));
+        if (ours > 0)
+            std::printf("hall click, %d strokes: %.1f ms (%s the budget of %.0f ms)\n", budget.strokes, ours,
+                        ours <= budget.ms ? "within" : "over", budget.ms);
+    }
+    const double small = times.TimeOf("BM_PaintClickInTheHall/5000");
+    const double large = times.TimeOf("BM_PaintClickInTheHall/20000");
+    // n log n from 5,000 to 20,000 strokes.
+    const double nLogN = 4.0 * std::log(20000.0) / std::log(5000.0);
+    if (small > 0 && large > 0)
+        std::printf("hall click, 20,000 against 5,000 strokes: %.2f times (%s n log n, %.2f times)\n", large / small,
+                    large / small <= nLogN ? "within" : "over", nLogN);
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunWithRatios(argc, argv, PrintBudgets);
+}

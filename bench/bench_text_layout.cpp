@@ -1,7 +1,7 @@
 // A justified paragraph of 2000 characters of DejaVu Sans at 24 points, 1500 units wide: laid out and turned into
-// glyph strokes (the text layer's glyph drawing), and one character typed into its middle and laid out again. The
-// yardstick is what any text system does at the least for the same string in this program: HarfBuzz shapes the
-// whole paragraph and FreeType extracts every glyph's outline.
+// glyph strokes (the text layer's glyph drawing, made whole), and one character typed into its middle and the kept
+// glyph drawing brought up to date (budget 2 ms). The yardstick is what any text system does at the least for the
+// same string in this program: HarfBuzz shapes the whole paragraph and FreeType extracts every glyph's outline.
 #include "RatioReporter.h"
 
 #include "foundation/RegisterFoundationTypes.h"
@@ -20,12 +20,15 @@
 #include <hb.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kCharacters = 2000;
+// A typed character laid out again, in milliseconds.
+constexpr double kTypingBudgetMs = 2.0;
 constexpr char kFace[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::u16string Paragraph()
@@ -57,8 +60,9 @@ void BM_LayoutAndGlyphs(benchmark::State& state)
     MakeParagraph(layer);
     int strokes = 0;
     for (auto _ : state) {
-        layer.SetDirty();
-        strokes = layer.getDrawing(nullptr)->GetTopLayer()->GetStrokeCount();
+        // A drawing of its own: the layer's kept drawing would only be checked against the unchanged text.
+        const std::unique_ptr<GR_VectorDrawingObj> drawing(layer.createDrawing(nullptr));
+        strokes = drawing->GetTopLayer()->GetStrokeCount();
     }
     if (strokes < kCharacters / 2)
         state.SkipWithError("the paragraph gave too few glyph strokes");
@@ -159,6 +163,7 @@ int main(int argc, char** argv)
                         "ratio %.2f\n",
                         kCharacters, layout, yardstick, layout / yardstick);
         if (yardstick > 0 && typing > 0)
-            std::printf("one character typed and laid out again: %.3f ms, ratio %.2f\n", typing, typing / yardstick);
+            std::printf("one character typed and laid out again: %.3f ms, ratio %.2f; budget %.1f ms: %s\n", typing,
+                        typing / yardstick, kTypingBudgetMs, typing <= kTypingBudgetMs ? "within" : "over");
     });
 }

@@ -26,7 +26,10 @@ option(QD_UNITY "Compile sources in batches (unity build)" OFF)
 # The precompiled header is built per build folder and names it, so with it ccache never shares objects between
 # checkouts in different folders; turn it off where several checkouts build from one cache.
 option(QD_PCH "Precompiled Qt headers in builds that are not batched" ON)
-set(QD_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+# A batch of the sanitizer build spends about half its time on what every batch parses and generates again (the Qt,
+# standard library and GoogleTest headers and their inline code), so larger batches pay: 32 sources cost three
+# quarters of two batches of 16 and still fit a compiler in 2 GB.
+set(QD_UNITY_BATCH 32 CACHE STRING "Sources per unity batch")
 if(QD_UNITY)
     add_compile_options(-Wno-subobject-linkage)
 endif()

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!root)
             return 0;
         WalkCatalog(*root, *root);
-        std::set<UT_String> paths;
+        std::multiset<UT_String> paths;
         root->GetAllSavePath(paths);
         (void)root->IsSomethingModified();
         DB_MemFile again;

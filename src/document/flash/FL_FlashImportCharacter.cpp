@@ -20,6 +20,7 @@
 #include "graphics/vector/GR_Bezier2d.h"
 #include "graphics/vector/VS_Matrix.h"
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -60,15 +61,60 @@ FL_DrawingCharacterType::FL_DrawingCharacterType(flaMovie const& movie, FL_Flash
     : m_palette(palette), m_matrix(matrix)
 {
     for (int index = 0; index < movie.GetFrameCount(); ++index)
-        for (flaCharacterInfoIterator walk(movie.GetFrame(index)->CharacterBeginIter()); !walk.End(); walk.Next())
-            m_characters.insert(walk->GetCharacter());
+        for (flaCharacterInfoIterator walk(movie.GetFrame(index)->CharacterBeginIter()); !walk.End(); walk.Next()) {
+            flaCharacter const* const character = walk->GetCharacter();
+            m_characters.insert(character);
+            if (!m_paperCentres.contains(character)) {
+                flaCharacterInfoIterator::Holder<flaMatrix> placement;
+                walk.GetMatrix(placement);
+                FindPaperCentre(character, placement.Get());
+            }
+        }
 }
 
 FL_DrawingCharacterType::~FL_DrawingCharacterType() = default;
 
-GR_VectorDrawingObj* FL_DrawingCharacterType::CreateDrawing(flaGeometry const& shape) const
+// The point that the placement takes to the frame's centre (the origin of placed coordinates), rounded so that it
+// lies on a whole drawing unit. A placement that shrinks the character to nearly nothing would send the paper far
+// away: such a placement is passed over for a later one, and a character that has none keeps its origin.
+void FL_DrawingCharacterType::FindPaperCentre(flaCharacter const* character, flaMatrix const& m)
 {
-    return FL_FlashImportCharacter::CreateDrawing(shape, m_palette, m_matrix);
+    constexpr double kFarthestCentre = 10000.0; // drawing units: two frame widths
+    VS_Vector const scale = m_matrix.GetScaling();
+    double const determinant = double(m.a) * m.d - double(m.b) * m.c;
+    if (determinant == 0.0 || scale.x == 0.0f || scale.y == 0.0f)
+        return;
+    double const x = (double(m.c) * m.ty - double(m.d) * m.tx) / determinant;
+    double const y = (double(m.b) * m.tx - double(m.a) * m.ty) / determinant;
+    GR_Point2d const centre(std::round(x * scale.x), std::round(y * scale.y));
+    // Written so that a centre that is not a number is passed over too.
+    if (std::abs(centre.x) <= kFarthestCentre && std::abs(centre.y) <= kFarthestCentre)
+        m_paperCentres.emplace(character, centre);
+}
+
+GR_VectorDrawingObj* FL_DrawingCharacterType::CreateDrawing(flaGeometry const& shape,
+                                                            flaCharacter const* character) const
+{
+    auto const found = m_paperCentres.find(character);
+    if (found == m_paperCentres.end())
+        return FL_FlashImportCharacter::CreateDrawing(shape, m_palette, m_matrix);
+    VS_Matrix onPaper = m_matrix;
+    onPaper[12] -= static_cast<float>(found->second.x);
+    onPaper[13] -= static_cast<float>(found->second.y);
+    return FL_FlashImportCharacter::CreateDrawing(shape, m_palette, onPaper);
+}
+
+flaMatrix FL_DrawingCharacterType::PlaceOnPaper(flaCharacter const* character, flaMatrix const& placement) const
+{
+    auto const found = m_paperCentres.find(character);
+    if (found == m_paperCentres.end())
+        return placement;
+    VS_Vector const scale = m_matrix.GetScaling();
+    flaMatrix const fromCentre(1, 0, 0, 1, static_cast<float>(found->second.x / scale.x),
+                               static_cast<float>(found->second.y / scale.y));
+    flaMatrix moved;
+    moved.Multiply(fromCentre, placement);
+    return moved;
 }
 
 GR_VectorDrawingObj* FL_FlashImportCharacter::CreateDrawing(flaGeometry const& shape, FL_FlashImportPalette& palette,

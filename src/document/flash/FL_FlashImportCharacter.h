@@ -4,6 +4,7 @@
 #include "graphics/context/GR_LineStyle.h"
 #include "graphics/vector/GR_Point2d.h"
 
+#include <map>
 #include <set>
 
 class FL_FlashImportPalette;
@@ -13,6 +14,7 @@ class VS_Matrix;
 class flaCharacter;
 class flaColor;
 class flaGeometry;
+class flaMatrix;
 class flaMovie;
 class flaPoint;
 class flaStroke;
@@ -24,6 +26,11 @@ inline constexpr GR_LayerType kFlashImportLayerType = static_cast<GR_LayerType>(
 
 // The characters that some frame of the movie shows (inside sprites too), and the way their shapes become
 // drawings: the colours through the import's colour importer, the points through the movie-to-scene matrix.
+//
+// A character's drawing lies on its level's paper so that the character's first placement puts the paper's centre on
+// the frame's centre: the paper grid then covers the frame as a hand-drawn level's does, whether the movie drew the
+// character around its own origin or around the stage's top-left corner. Each placement of the character is moved
+// back by the same amount (PlaceOnPaper), so that every picture lands where the movie shows it.
 class FL_DrawingCharacterType
 {
 public:
@@ -33,11 +40,19 @@ public:
     FL_DrawingCharacterType& operator=(FL_DrawingCharacterType const&) = delete;
 
     bool CanImport(flaCharacter const* character) const { return m_characters.contains(character); }
-    // A new drawing of the expanded shape; the caller owns it.
-    GR_VectorDrawingObj* CreateDrawing(flaGeometry const& shape) const;
+    // A new drawing of the expanded shape of the character (a text's shape is its glyphs), laid on its paper; the
+    // caller owns it.
+    GR_VectorDrawingObj* CreateDrawing(flaGeometry const& shape, flaCharacter const* character) const;
+    // The placement of the character's drawing that shows it where the movie's placement does.
+    flaMatrix PlaceOnPaper(flaCharacter const* character, flaMatrix const& placement) const;
 
 private:
+    void FindPaperCentre(flaCharacter const* character, flaMatrix const& placement);
+
     std::set<flaCharacter const*> m_characters;
+    // Where each character's paper centre lies in its drawing as the movie-to-scene matrix maps it (whole drawing
+    // units); none: at the character's origin.
+    std::map<flaCharacter const*, GR_Point2d> m_paperCentres;
     FL_FlashImportPalette& m_palette;
     VS_Matrix const& m_matrix;
 };

@@ -117,11 +117,11 @@ void FL_ImportLevelDrawing::ImportDrawing(flaFrame const& frame, unsigned int in
         GR_VectorDrawingObj* drawing = nullptr;
         if (shape) {
             shape->BuildBloated();
-            drawing = m_characters.CreateDrawing(*shape);
+            drawing = m_characters.CreateDrawing(*shape, character);
             shape->DestroyBloated();
         } else {
             text->BuildBloated(*m_movie);
-            drawing = m_characters.CreateDrawing(*text->getDrawing());
+            drawing = m_characters.CreateDrawing(*text->getDrawing(), character);
             text->DestroyBloated();
         }
         if (!drawing)
@@ -171,7 +171,7 @@ void FL_ImportLevelDrawing::ImportPeg(flaFrame const& frame, unsigned int index,
             continue;
         flaCharacterInfoIterator::Holder<flaMatrix> combined;
         walk.GetMatrix(combined);
-        tags.push_back({combined.Get(), static_cast<int>(place)});
+        tags.push_back({m_characters.PlaceOnPaper(walk->GetCharacter(), combined.Get()), static_cast<int>(place)});
     }
     m_peg->ImportFrame(tags, index, compactor, matrix);
 }

@@ -157,7 +157,7 @@ bool TB_CatalogNode::IsUniqueSavePath(const UT_String& fileName) const
                        [&fileName](const TB_Node* child) { return child->IsUniqueSavePath(fileName); });
 }
 
-void TB_CatalogNode::GetAllSavePath(std::set<UT_String>& paths) const
+void TB_CatalogNode::GetAllSavePath(std::multiset<UT_String>& paths) const
 {
     for (const TB_Node* child : m_children)
         child->GetAllSavePath(paths);

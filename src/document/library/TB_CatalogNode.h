@@ -32,7 +32,7 @@ public:
     void SetParentNode(TB_CatalogNode* parent) override;
     void RemoveFromOldPath(const PL_FileSpec& base) override;
     bool IsUniqueSavePath(const UT_String& fileName) const override;
-    void GetAllSavePath(std::set<UT_String>& paths) const override;
+    void GetAllSavePath(std::multiset<UT_String>& paths) const override;
 
     Children::iterator Begin() { return m_children.begin(); }
     Children::iterator End() { return m_children.end(); }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 TB_CatalogRootNode::TB_CatalogRootNode(const UT_String& name)
     : TB_CatalogNode(nullptr, name, false), m_catalogVersion(CPersistentStore::kCurrentFileVersion)
@@ -37,6 +38,7 @@ void TB_CatalogRootNode::Store(CPersistentStore& store) const
     }
     CheckTemplateFolder();
     const ReplacedSavePaths replaced;
+    const SavePathIndex takenPaths(*this);
     TB_CatalogNode::Store(store);
     // A path that no node gave up is still some node's file: only the paths given up and those of the nodes that
     // left the library can name obsolete files.
@@ -66,7 +68,11 @@ PL_FileSpec TB_CatalogRootNode::GetSavePath(const UT_String& name) const
     UT_String fileName = MakePlainFileName(name);
     // The catalog file and the lock file share the folder with the nodes' files.
     const UT_String lockName = MakePlainFileName(GetName() + u".lock");
-    while (!IsUniqueSavePath(fileName) || UT_CompareNoCase(fileName, TB_Node::GetSavePath()) == 0 ||
+    std::optional<SavePathIndex> ownIndex;
+    const SavePathIndex* takenPaths = SavePathIndex::Of(*this);
+    if (!takenPaths)
+        takenPaths = &ownIndex.emplace(*this);
+    while (!takenPaths->IsUniqueSavePath(fileName) || UT_CompareNoCase(fileName, TB_Node::GetSavePath()) == 0 ||
            UT_CompareNoCase(fileName, lockName) == 0) {
         const std::size_t dot = fileName.rfind(u'.');
         fileName.insert(dot == UT_String::npos ? fileName.size() : dot, u"1");
@@ -136,7 +142,7 @@ void TB_CatalogRootNode::DeleteObsoleteFiles(const std::set<UT_String>& candidat
 {
     std::set<UT_String> obsolete = candidates;
     obsolete.insert(m_deletionList.begin(), m_deletionList.end());
-    std::set<UT_String> current;
+    std::multiset<UT_String> current;
     GetAllSavePath(current);
     std::set<UT_String> remaining;
     std::set_difference(obsolete.begin(), obsolete.end(), current.begin(), current.end(),

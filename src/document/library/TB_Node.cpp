@@ -131,7 +131,7 @@ bool TB_Node::IsUniqueSavePath(const UT_String& fileName) const
     return UT_CompareNoCase(fileName, m_savePath) != 0;
 }
 
-void TB_Node::GetAllSavePath(std::set<UT_String>& paths) const
+void TB_Node::GetAllSavePath(std::multiset<UT_String>& paths) const
 {
     if (!m_savePath.empty())
         paths.insert(m_savePath);
@@ -149,11 +149,77 @@ TB_Node::ReplacedSavePaths::~ReplacedSavePaths()
     s_replacedSavePaths = m_outer;
 }
 
+TB_Node::SavePathIndex* TB_Node::s_savePathIndex = nullptr;
+
+bool TB_Node::SavePathIndex::NoCaseLess::operator()(const UT_String& a, const UT_String& b) const
+{
+    return UT_CompareNoCase(a, b) < 0;
+}
+
+TB_Node::SavePathIndex::SavePathIndex(const TB_CatalogRootNode& root) : m_root(root), m_outer(s_savePathIndex)
+{
+    s_savePathIndex = this;
+}
+
+TB_Node::SavePathIndex::~SavePathIndex()
+{
+    s_savePathIndex = m_outer;
+}
+
+const TB_Node::SavePathIndex* TB_Node::SavePathIndex::Of(const TB_CatalogRootNode& root)
+{
+    for (const SavePathIndex* index = s_savePathIndex; index; index = index->m_outer) {
+        if (&index->m_root == &root)
+            return index;
+    }
+    return nullptr;
+}
+
+const TB_Node::SavePathIndex::NodesPerPath& TB_Node::SavePathIndex::Paths() const
+{
+    if (!m_nodesPerPath) {
+        std::multiset<UT_String> paths;
+        m_root.GetAllSavePath(paths);
+        m_nodesPerPath.emplace();
+        for (const UT_String& path : paths)
+            ++(*m_nodesPerPath)[path];
+    }
+    return *m_nodesPerPath;
+}
+
+bool TB_Node::SavePathIndex::IsUniqueSavePath(const UT_String& fileName) const
+{
+    const NodesPerPath& paths = Paths();
+    return paths.find(fileName) == paths.end();
+}
+
+void TB_Node::SavePathIndex::Replace(const UT_String& given, const UT_String& taken)
+{
+    // Not asked yet: the paths are collected as they are when first asked.
+    if (!m_nodesPerPath)
+        return;
+    if (!given.empty()) {
+        const auto found = m_nodesPerPath->find(given);
+        if (found != m_nodesPerPath->end() && --found->second == 0)
+            m_nodesPerPath->erase(found);
+    }
+    if (!taken.empty())
+        ++(*m_nodesPerPath)[taken];
+}
+
 void TB_Node::SetSavePath(const UT_String& savePath) const
 {
     UT_String path = IsPlainFileName(savePath) ? savePath : UT_String();
     if (s_replacedSavePaths && !m_savePath.empty() && path != m_savePath)
         s_replacedSavePaths->m_paths.insert(m_savePath);
+    // A folder's own path is no file of the library: only the paths of the others are indexed.
+    if (s_savePathIndex && path != m_savePath && !dynamic_cast<const TB_CatalogNode*>(this)) {
+        const TB_CatalogRootNode* root = GetRoot();
+        for (SavePathIndex* index = s_savePathIndex; index; index = index->m_outer) {
+            if (&index->m_root == root)
+                index->Replace(m_savePath, path);
+        }
+    }
     m_savePath = std::move(path);
 }
 

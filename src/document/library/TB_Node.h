@@ -7,6 +7,8 @@
 #include "foundation/strings/UT_String.h"
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <set>
 
 class DD_DragFile;
@@ -76,7 +78,8 @@ public:
     virtual DD_DragObject* ConvertToDragObject() const;
     // Whether no node of this subtree has that save path (ignoring case).
     virtual bool IsUniqueSavePath(const UT_String& fileName) const;
-    virtual void GetAllSavePath(std::set<UT_String>& paths) const;
+    // Every save path of the subtree, once per node that has it.
+    virtual void GetAllSavePath(std::multiset<UT_String>& paths) const;
 
     TB_CatalogNode* GetParent() const { return m_parent; }
     NodeType GetFileType() const { return m_type; }
@@ -100,6 +103,39 @@ public:
         friend class TB_Node;
         std::set<UT_String> m_paths;
         ReplacedSavePaths* m_outer;
+    };
+
+    // While it lives, tells whether a file name is some node's save path in the library of one root, as the root's
+    // IsUniqueSavePath would, from the paths its nodes had when it was first asked and those they took or gave up
+    // since: a save that names many new files asks it instead of every node for each name, and a save that names
+    // none never collects the paths.
+    class SavePathIndex
+    {
+    public:
+        explicit SavePathIndex(const TB_CatalogRootNode& root);
+        ~SavePathIndex();
+        SavePathIndex(const SavePathIndex&) = delete;
+        SavePathIndex& operator=(const SavePathIndex&) = delete;
+        // The living index of that root's library; null when there is none.
+        static const SavePathIndex* Of(const TB_CatalogRootNode& root);
+        bool IsUniqueSavePath(const UT_String& fileName) const;
+
+    private:
+        friend class TB_Node;
+        // Equal when UT_CompareNoCase finds them equal.
+        struct NoCaseLess
+        {
+            bool operator()(const UT_String& a, const UT_String& b) const;
+        };
+        void Replace(const UT_String& given, const UT_String& taken);
+
+        using NodesPerPath = std::map<UT_String, int, NoCaseLess>;
+        const NodesPerPath& Paths() const;
+
+        const TB_CatalogRootNode& m_root;
+        // How many nodes have each path, once asked; paths equal ignoring case count together.
+        mutable std::optional<NodesPerPath> m_nodesPerPath;
+        SavePathIndex* m_outer;
     };
     UT_String GetExtension() const { return m_extension; }
     void SetModif(bool modified) { m_modified = modified; }
@@ -145,4 +181,5 @@ private:
     NodeType m_type;
 
     static ReplacedSavePaths* s_replacedSavePaths;
+    static SavePathIndex* s_savePathIndex;
 };

@@ -106,7 +106,10 @@ std::optional<PlanarYuv> PlanarYuvOf(const AVFrame& frame)
     }
 }
 
-// The BT.601 or BT.709 terms per byte value, with 16 fraction bits; the luma term carries the rounding.
+// The BT.601 or BT.709 terms per byte value, with 16 fraction bits. Their sum is truncated, not rounded:
+// libswscale's converter for 4:2:0 and 4:2:2 (what players and the ffmpeg tool show) truncates each of its terms and
+// lands up to 3 levels below the exact colour, so a rounded sum would be up to 3 levels above it and a truncated one
+// stays within 2.
 struct YuvTerms
 {
     std::array<std::int32_t, 256> luma{};
@@ -130,7 +133,7 @@ YuvTerms MakeYuvTerms(bool fullRange, bool bt709)
     const auto fixed = [](double value) { return std::int32_t(std::lround(value * 65536.0)); };
     YuvTerms terms;
     for (int i = 0; i < 256; ++i) {
-        terms.luma[i] = fixed((i - black) * lumaScale) + (1 << 15);
+        terms.luma[i] = fixed((i - black) * lumaScale);
         const double chroma = (i - 128) * chromaScale;
         terms.redFromV[i] = fixed(redFromV * chroma);
         terms.greenFromU[i] = fixed(-blueFromU * kb / kg * chroma);
@@ -174,7 +177,9 @@ void PrefaultRows(unsigned char* begin, unsigned char* end)
 #endif
 }
 
-// Rows first to last of the picture as RGB (pixelBytes 3) or RGBA with opaque alpha (4), rows rowBytes apart.
+// Rows first to last of the picture as RGB (pixelBytes 3) or RGBA with opaque alpha (4), rows rowBytes apart. A
+// chroma sample stands for all the pixels it covers, unblended and whatever the stream's siting, as in libswscale's
+// own converter for these layouts.
 template <int pixelBytes>
 void YuvToRgb(const AVFrame* source, const PlanarYuv& layout, int first, int last, unsigned char* rows,
               std::size_t rowBytes)

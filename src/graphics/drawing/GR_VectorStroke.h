@@ -4,6 +4,7 @@
 #include "foundation/shared/UT_SharedPtr.h"
 #include "graphics/context/GR_Color.h"
 #include "graphics/context/GR_LineStyle.h"
+#include "graphics/drawing/GR_Prefetch.h"
 #include "graphics/drawing/GR_StrokeAccess.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/vector/GR_Box2d.h"
@@ -62,6 +63,18 @@ public:
     ~GR_VectorStroke() override;
 
     uint64_t GetSerial() const { return m_serial; }
+    // Gives the stroke a newer serial in place. The joint rings and the geometry group the stroke is in order by
+    // serial and are not sorted again: only for strokes whose order against every stroke they share a ring or group
+    // with stays as it was, such as the strokes of a layer from one place of its list to its end, renumbered in list
+    // order, when the layer's serials grow along its list. The layer's topology is the caller's to reset.
+    void TakeNewerSerial(uint64_t serial) { m_serial = serial; }
+    // Asks for the lines holding the serial, the flags, the search slot and the layers ahead of their reading: a pass
+    // over many strokes far apart in memory then waits for several at once.
+    void PrefetchKeys() const
+    {
+        GR_PrefetchLine(&m_serial);
+        GR_PrefetchLine(&m_destinationLayer);
+    }
 
     // The stored path: on the 1/1024 grid, shared by the stroke's geometry group, never changed.
     const GR_BezierPath2d& GetPath() const;
@@ -100,6 +113,12 @@ public:
     bool HasFlag(uint16_t flag) const { return (m_flags & flag) != 0; }
     void SetFlag(uint16_t flag) { m_flags = static_cast<uint16_t>(m_flags | flag); }
     void ClearFlag(uint16_t flag) { m_flags = static_cast<uint16_t>(m_flags & ~flag); }
+
+    // A slot a search over the drawing keeps for the stroke (the paint fill: the place of its entry among the strokes
+    // it met), so that it finds its entry without a lookup by address. Never copied, saved or compared: it tells
+    // nothing unless the search checks it against its own entry, since another search may have set it since.
+    uint32_t GetSearchSlot() const { return m_searchSlot; }
+    void SetSearchSlot(uint32_t slot) const { m_searchSlot = slot; }
 
     // The cut flag of an end.
     bool GetEndFlag(GR_StrokeAccess::StrokeExtremity extremity) const;
@@ -153,6 +172,8 @@ private:
     uint16_t m_flags = 0;
     // The cut flags of the first and last ends, bits 0 and 1.
     uint8_t m_endFlags = 0;
+    // In the hole before the layers, on the line every walk reads: a search's lookup cache only.
+    mutable uint32_t m_searchSlot = ~uint32_t(0);
     GR_Layer* m_currentLayer = nullptr;
     GR_Layer* m_destinationLayer = nullptr;
     // The entry of the path store of m_pathOwner; meaningful only while m_pathOwner is set.

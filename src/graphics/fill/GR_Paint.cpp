@@ -108,23 +108,7 @@ GR_Paint::KnownStroke& GR_Paint::AddKnownStroke(const GR_VectorStroke* stroke) c
     // The search asks for the same few strokes again and again, and their search boxes take a pass over the path. A
     // group's set lives as long as one of its strokes, and no stroke leaves the drawing or changes its path while the
     // search runs.
-    const auto place = [this](const KnownSlot& known) {
-        const std::size_t mask = m_knownSlots.size() - 1;
-        std::size_t slot = KnownSlotHash(known.m_stroke) & mask;
-        while (m_knownSlots[slot].m_stroke)
-            slot = (slot + 1) & mask;
-        m_knownSlots[slot] = known;
-    };
-    // At most half full, so that a probe ends soon.
-    if (2 * (m_known.size() + 1) > m_knownSlots.size()) {
-        const std::vector<KnownSlot> former = std::move(m_knownSlots);
-        m_knownSlots.assign(std::max<std::size_t>(256, 2 * former.size()), KnownSlot());
-        for (const KnownSlot& known : former) {
-            if (known.m_stroke)
-                place(known);
-        }
-    }
-    place(KnownSlot{stroke, static_cast<uint32_t>(m_known.size())});
+    stroke->SetSearchSlot(static_cast<uint32_t>(m_known.size()));
     KnownStroke& entry = m_known.emplace_back();
     m_knownRepresentatives.push_back(nullptr);
     // The stroke holds its entry of the path store, the group of every stroke with its shape.
@@ -159,7 +143,6 @@ void GR_Paint::ForgetKnownStrokes() const
     m_known.clear();
     m_knownRepresentatives.clear();
     m_otherSearchBoxes.clear();
-    m_knownSlots.clear();
     m_queryStamp = 0;
 }
 

@@ -73,6 +73,8 @@ public:
         // Drops the path's intervals: a path made later at the same address starts with none.
         void Forget(const GR_BezierPath2d* path);
         bool Has(const GR_BezierPath2d* path) const { return Head(path) != s_none; }
+        // Asks for the line of the path's first probe ahead of an Add: in a large drawing the table is megabytes.
+        void PrefetchSlot(const GR_BezierPath2d* path) const;
         // Whether test(from, to) holds for an interval of the path.
         template <class Test> bool Any(const GR_BezierPath2d* path, Test test) const
         {
@@ -412,43 +414,35 @@ private:
     };
     static_assert(sizeof(KnownStroke) == 64);
     // The entry of a stroke, made on first request. The reference holds until the next request for another stroke.
+    // The stroke keeps the place of its entry: the slot is good when the entry there carries the stroke's serial
+    // (unique among living strokes), whatever search set it last.
     KnownStroke& GetKnownStroke(const GR_VectorStroke* stroke) const
     {
-        if (!m_knownSlots.empty()) {
-            const std::size_t mask = m_knownSlots.size() - 1;
-            for (std::size_t slot = KnownSlotHash(stroke) & mask;; slot = (slot + 1) & mask) {
-                const KnownSlot& known = m_knownSlots[slot];
-                if (known.m_stroke == stroke)
-                    return m_known[known.m_entry];
-                if (!known.m_stroke)
-                    break;
-            }
-        }
+        const uint32_t slot = stroke->GetSearchSlot();
+        if (slot < m_known.size() && m_known[slot].m_serial == stroke->GetSerial())
+            return m_known[slot];
         return AddKnownStroke(stroke);
     }
     KnownStroke& AddKnownStroke(const GR_VectorStroke* stroke) const;
-    static std::size_t KnownSlotHash(const GR_VectorStroke* stroke)
+    // Asks for the entry the stroke's slot names, or for a stroke met first the path its entry is made from.
+    void PrefetchKnownStroke(const GR_VectorStroke* stroke) const
     {
-        return static_cast<std::size_t>(GR_MixAddress(stroke) >> 16);
+        const uint32_t slot = stroke->GetSearchSlot();
+        if (slot < m_known.size())
+            GR_PrefetchLine(&m_known[slot]);
+        else
+            GR_PrefetchLine(&stroke->GetPath());
     }
     // The search box of the entry.
     GR_Box2d GetSearchBox(const KnownStroke& known) const;
     // The representative (and thickness) of the entry's group, worked out again when the group has grown.
     GR_VectorStroke* GetRepresentative(KnownStroke& known, const GR_VectorStroke* stroke) const;
     void ForgetKnownStrokes() const;
-    // Open addressing on the stroke address into a flat list of entries: a walk step looks up every stroke around
-    // the walked one, and a node-based map spent more on the lookups than the step on its searches.
-    struct KnownSlot
-    {
-        const GR_VectorStroke* m_stroke = nullptr;
-        uint32_t m_entry = 0;
-    };
     mutable std::vector<KnownStroke> m_known;
     // Parallel to m_known.
     mutable std::vector<GR_VectorStroke*> m_knownRepresentatives;
     // The search boxes that are empty or open on a side.
     mutable std::vector<GR_Box2d> m_otherSearchBoxes;
-    mutable std::vector<KnownSlot> m_knownSlots;
     mutable uint32_t m_queryStamp = 0;
     // Eligibility of the layers asked about during this fill; a lookup cache only.
     mutable std::map<const GR_Layer*, bool> m_eligibleLayers;
@@ -465,6 +459,7 @@ private:
     };
     mutable GR_GeometricHashTable::RunVector m_queryRuns;
     mutable std::vector<QueriedStroke> m_queriedStrokes;
+    mutable std::vector<GR_VectorStroke*> m_cellStrokes;
     mutable std::vector<uint32_t> m_queriedByGroup;
     // The events each walk has met, node by node; the nodes go back to the pool when the walk ends.
     std::pmr::unsynchronized_pool_resource m_walkPool;

@@ -103,24 +103,39 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
         return !(known.m_maxX < reach->GetMin().x) && !(known.m_maxY < reach->GetMin().y) &&
                !(reach->GetMax().x < known.m_minX) && !(reach->GetMax().y < known.m_minY);
     };
+    // The cells' strokes, their flags and their entries lie far apart in a large drawing. Read one after another for
+    // each record, every record waited on main memory three times in a row; gathered first, with each stroke and
+    // then each entry asked for ahead of its use, the waits of a step overlap.
+    std::vector<GR_VectorStroke*>& met = m_cellStrokes;
+    met.clear();
     for (const GR_GeometricHashTable::IndexStrokeSegment& run : runs) {
         for (const GR_GeometricHashTable::IndexStrokeSegment* record = grid->GetCell(run.m_cell); record;
              record = record->m_next) {
             GR_VectorStroke* stroke = record->m_stroke;
-            if ((unvisitedOnly && IsVisited(stroke)) || (leftOutLayer && stroke->GetCurrentLayer() == leftOutLayer))
-                continue;
-            KnownStroke& known = GetKnownStroke(stroke);
-            if (known.m_queryStamp == m_queryStamp)
-                continue;
-            known.m_queryStamp = m_queryStamp;
-            // Most strokes of the cells around a path lie beyond the reach of any search from it.
-            if (reach && !(closedReach && known.HasClosedSearchBox() ? meetsClosedReach(known)
-                                                                     : reach->IsIntersecting(GetSearchBox(known))))
-                continue;
-            const bool sharedGroup = known.m_group && known.m_group->size() > 1;
-            shared += sharedGroup ? 1 : 0;
-            queried.push_back({known.m_serial, stroke, sharedGroup ? known.m_group : nullptr});
+            stroke->PrefetchKeys();
+            met.push_back(stroke);
         }
+    }
+    std::size_t kept = 0;
+    for (GR_VectorStroke* stroke : met) {
+        if ((unvisitedOnly && IsVisited(stroke)) || (leftOutLayer && stroke->GetCurrentLayer() == leftOutLayer))
+            continue;
+        PrefetchKnownStroke(stroke);
+        met[kept++] = stroke;
+    }
+    met.resize(kept);
+    for (GR_VectorStroke* stroke : met) {
+        KnownStroke& known = GetKnownStroke(stroke);
+        if (known.m_queryStamp == m_queryStamp)
+            continue;
+        known.m_queryStamp = m_queryStamp;
+        // Most strokes of the cells around a path lie beyond the reach of any search from it.
+        if (reach && !(closedReach && known.HasClosedSearchBox() ? meetsClosedReach(known)
+                                                                 : reach->IsIntersecting(GetSearchBox(known))))
+            continue;
+        const bool sharedGroup = known.m_group && known.m_group->size() > 1;
+        shared += sharedGroup ? 1 : 0;
+        queried.push_back({known.m_serial, stroke, sharedGroup ? known.m_group : nullptr});
     }
     // A step meets a handful of strokes: sorted in place rather than by the general sort's set-up. Serials are
     // unique, so both give the one order.

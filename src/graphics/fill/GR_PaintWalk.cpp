@@ -2,6 +2,7 @@
 
 #include "graphics/drawing/GR_AddressHash.h"
 #include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_Prefetch.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/fill/GR_Paint.h"
 #include "graphics/vector/GR_Grid.h"
@@ -164,6 +165,12 @@ GR_Paint::WalkedRanges::Slot& GR_Paint::WalkedRanges::SlotOf(const GR_BezierPath
     return made;
 }
 
+void GR_Paint::WalkedRanges::PrefetchSlot(const GR_BezierPath2d* path) const
+{
+    if (!m_slots.empty())
+        GR_PrefetchLine(&m_slots[PathSlotHash(path) & (m_slots.size() - 1)]);
+}
+
 void GR_Paint::WalkedRanges::Add(const GR_BezierPath2d* path, double from, double to)
 {
     Slot& slot = SlotOf(path);
@@ -212,6 +219,8 @@ bool GR_Paint::FollowContour(PaintOutline& outline, bool gaps)
         GR_VectorStroke* stroke = current.second.GetStroke();
         const bool towardLastEnd = IsTowardLastEnd(current.second);
         const GR_BezierPath2d& path = stroke->GetPath();
+        // The step ends by noting the walked interval; the slot's line comes in while the searches run.
+        m_walkedRanges.PrefetchSlot(&path);
         const double thickness = GetGroupThickness(stroke);
         const bool gapsFromHere = gapClosingNow && !IsGapStroke(stroke);
         const double reach =

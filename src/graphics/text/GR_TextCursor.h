@@ -10,6 +10,7 @@
 #include "graphics/vector/GR_Matrix2x3.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -33,6 +34,32 @@ struct GR_TextPlacedGlyph
     bool SameDrawing(const GR_TextPlacedGlyph& other) const;
 };
 
+// What a layout pass carries from one character to the next, apart from the format the walk of the records gives. A
+// pass started at a character with the flow an earlier pass had there, over the same characters and formats before
+// it, goes on as that pass did.
+struct GR_TextLayoutFlow
+{
+    GR_TextLineMetrics m_line;
+    GR_TextLineMetrics m_word;
+    GR_TextLineMetrics m_char;
+    GR_Matrix2x3 m_pen;
+    std::size_t m_lineIndex = 0;
+    GR_Box2d m_selectionBox;
+    unsigned short m_previous = 0;
+    float m_trailingWidth = 0.0f;
+    float m_lastSpaceWidth = 0.0f;
+};
+
+// A place where a pass can be started again: the flow before a character. In the line pass (foLines) one is taken
+// before the first character after each finished line, m_lines counting the lines finished; in a positioning pass
+// before each character that starts a line after the first, m_lines being that line's index.
+struct GR_TextLayoutMark
+{
+    int m_index = 0;
+    std::size_t m_lines = 0;
+    GR_TextLayoutFlow m_flow;
+};
+
 // What one layout call produces; each operation needs one of them (see GR_TextCursor::_FrameOps).
 struct GR_TextFrameOutputs
 {
@@ -45,6 +72,18 @@ struct GR_TextFrameOutputs
     std::vector<GR_Point2d>* m_points = nullptr;
     // Two points: the caret's bottom and top.
     GR_Point2d* m_caret = nullptr;
+
+    // Laying out again part of a text (foLines, and foBuildLayer listing glyphs):
+    // The lines of the text, for a positioning pass, which then runs no line pass of its own.
+    const std::vector<GR_TextLineMetrics>* m_knownLines = nullptr;
+    // Where the pass starts instead of at the first character: a mark of an earlier pass of the same operation and
+    // settings over the same characters and formats before it (and, for a positioning pass, the same lines up to the
+    // mark's). A line pass keeps the lines already in m_lines and appends the ones after the mark's.
+    const GR_TextLayoutMark* m_resume = nullptr;
+    // Receives the marks the pass passes, after the one it started from.
+    std::vector<GR_TextLayoutMark>* m_marks = nullptr;
+    // Asked at each mark; true ends the pass there, before the mark's character, without finishing the text.
+    std::function<bool(const GR_TextLayoutMark&)> m_stopAt;
 };
 
 // A place in a text layer's record stream: the record it stands on (a byte offset, which never dangles), the format

@@ -77,8 +77,8 @@ bool GR_TextCursor::fixFontStyle(unsigned font, bool bold, bool italic, FontMana
     return true;
 }
 
-// One layout pass over the text (see GR_TextCursor::frameMaker).
-class GR_TextFrameMaker
+// One layout pass over the text (see GR_TextCursor::frameMaker); its flow is what a mark keeps.
+class GR_TextFrameMaker : private GR_TextLayoutFlow
 {
 public:
     using Op = GR_TextCursor::_FrameOps;
@@ -113,6 +113,11 @@ private:
     // The font's ascent and descent at the run's size, in layer units; false without metrics.
     bool FontHeights(double& ascent, double& descent) const;
     bool Character(unsigned short character);
+    // Whether a mark is taken before the character: after each finished line in the line pass, before each
+    // character that starts a line in a positioning pass. False, with the pass to end, when m_stopAt says so.
+    bool PassMark(int index);
+    GR_TextLayoutFlow Flow() const;
+    void Restore(const GR_TextLayoutFlow& flow);
     void ManageLineMetrix(unsigned short character);
     bool Finish();
 
@@ -126,16 +131,10 @@ private:
 
     std::vector<GR_TextLineMetrics> m_lines;
     double m_spacing = 0.0;
-    GR_TextLineMetrics m_line;
-    GR_TextLineMetrics m_word;
-    GR_TextLineMetrics m_char;
-    GR_Matrix2x3 m_pen;
-    std::size_t m_lineIndex = 0;
-    GR_Box2d m_selectionBox;
-    unsigned short m_previous = 0;
     int m_index = 0;
-    float m_trailingWidth = 0.0f;
-    float m_lastSpaceWidth = 0.0f;
+    // The character the pass started at (-1: the first) and the lines finished at the last mark of a line pass.
+    int m_resumeIndex = -1;
+    std::size_t m_linesAtMark = 0;
 
     GR_TextCursorState m_state;
     GR_TextCursorState m_lastRunState;
@@ -191,9 +190,45 @@ bool GR_TextFrameMaker::FontHeights(double& ascent, double& descent) const
     return true;
 }
 
+GR_TextLayoutFlow GR_TextFrameMaker::Flow() const
+{
+    return *this;
+}
+
+void GR_TextFrameMaker::Restore(const GR_TextLayoutFlow& flow)
+{
+    static_cast<GR_TextLayoutFlow&>(*this) = flow;
+}
+
+bool GR_TextFrameMaker::PassMark(int index)
+{
+    if ((!m_out.m_marks && !m_out.m_stopAt) || index == m_resumeIndex)
+        return true;
+    std::size_t lines = 0;
+    if (Positioning()) {
+        // The character wraps (see Character) when the line holds all its characters already.
+        const int onLine = m_line.m_charCnt + m_word.m_charCnt + m_char.m_charCnt;
+        if (onLine + 1 <= Line(m_lineIndex).m_charCnt)
+            return true;
+        lines = m_lineIndex + 1;
+    } else {
+        if (m_out.m_lines->size() == m_linesAtMark)
+            return true;
+        lines = m_linesAtMark = m_out.m_lines->size();
+    }
+    const GR_TextLayoutMark mark{index, lines, Flow()};
+    if (m_out.m_stopAt && m_out.m_stopAt(mark))
+        return false;
+    if (m_out.m_marks)
+        m_out.m_marks->push_back(mark);
+    return true;
+}
+
 bool GR_TextFrameMaker::Run()
 {
-    if (Positioning()) {
+    if (Positioning() && m_out.m_knownLines) {
+        m_lines = *m_out.m_knownLines;
+    } else if (Positioning()) {
         GR_TextFrameOutputs prePass;
         prePass.m_lines = &m_lines;
         GR_TextFrameMaker lines(m_cursor, GR_TextCursor::foLines, m_matrix, m_first, m_last, m_settings, prePass);
@@ -208,6 +243,13 @@ bool GR_TextFrameMaker::Run()
     m_line.m_width = static_cast<float>(indent);
     if (Positioning() && !m_lines.empty())
         m_pen.m20 += AlignedStart(m_lines.front());
+    if (m_op == GR_TextCursor::foLines)
+        m_linesAtMark = m_out.m_lines->size();
+    if (m_out.m_resume) {
+        Restore(m_out.m_resume->m_flow);
+        m_resumeIndex = m_out.m_resume->m_index;
+        m_linesAtMark = m_out.m_resume->m_lines;
+    }
 
     // Walk the stream from its start: markers change the state, data records give characters.
     const Stream& stream = m_cursor.getStream();
@@ -222,7 +264,15 @@ bool GR_TextFrameMaker::Run()
             continue;
         }
         StartRun(m_state);
-        for (std::size_t at = offset + kDataHeaderSize; at < offset + length; at += iCharSize) {
+        std::size_t at = offset + kDataHeaderSize;
+        // Characters before the one the pass resumes at were laid out by the pass the mark came from.
+        if (m_index < m_resumeIndex) {
+            const std::size_t skipped =
+                std::min<std::size_t>((offset + length - at) / iCharSize, std::size_t(m_resumeIndex - m_index));
+            m_index += static_cast<int>(skipped);
+            at += skipped * iCharSize;
+        }
+        for (; at < offset + length; at += iCharSize) {
             const auto character = static_cast<unsigned short>(stream[at] | (stream[at + 1] << 8));
             if (!Character(character))
                 return true;
@@ -232,9 +282,11 @@ bool GR_TextFrameMaker::Run()
     return Finish();
 }
 
-// Answers false when the layout is complete (the caret was found).
+// Answers false when the pass ends here: the caret was found, or m_stopAt ended it.
 bool GR_TextFrameMaker::Character(unsigned short c)
 {
+    if (!PassMark(m_index))
+        return false;
     const int index = m_index++;
     Glyph glyph;
     if (c != GR_TextCursor::usEol && m_hasFont &&

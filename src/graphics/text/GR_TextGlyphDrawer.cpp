@@ -27,8 +27,9 @@ double SignedArea(const GR_BezierPath2d& path)
 
 } // namespace
 
-int GR_TextGlyphDrawer::Draw(GR_Layer& layer, FM_const_StrokeIterator it, const FM_const_StrokeIterator& end,
-                             const GR_Matrix2x3& matrix, const CM_ColorId_t& fillColor)
+void GR_TextGlyphDrawer::Contours(std::vector<GR_StrokeData>& strokes, FM_const_StrokeIterator it,
+                                  const FM_const_StrokeIterator& end, const GR_Matrix2x3& matrix,
+                                  const CM_ColorId_t& fillColor)
 {
     std::vector<GR_BezierPath2d> contours;
     for (; !(it == end); ++it) {
@@ -58,14 +59,23 @@ int GR_TextGlyphDrawer::Draw(GR_Layer& layer, FM_const_StrokeIterator it, const 
     }
     const int fillSide = orientation > 0.0 ? 0 : 1;
     UT_SharedPtr<GR_Color> colour(new GR_Color(fillColor));
-    int inserted = 0;
     for (GR_BezierPath2d& contour : contours) {
         if (contour.GetNumBoundaries() < 2)
             continue;
-        GR_StrokeData data;
+        GR_StrokeData& data = strokes.emplace_back();
         data.m_path = std::move(contour);
         data.m_color[fillSide] = colour;
         data.m_lineStyle = GR_LineStyle(GR_LineStyle::BoundaryLine, CM_ColorId_t(0), 1.0f);
+    }
+}
+
+int GR_TextGlyphDrawer::Draw(GR_Layer& layer, FM_const_StrokeIterator begin, const FM_const_StrokeIterator& end,
+                             const GR_Matrix2x3& matrix, const CM_ColorId_t& fillColor)
+{
+    std::vector<GR_StrokeData> strokes;
+    Contours(strokes, std::move(begin), end, matrix, fillColor);
+    int inserted = 0;
+    for (GR_StrokeData& data : strokes) {
         if (layer.Insert(data))
             ++inserted;
     }

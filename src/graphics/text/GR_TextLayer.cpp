@@ -7,6 +7,7 @@
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/text/GR_TextGlyphLayout.h"
 
 GR_TextLayer::GR_TextLayer() : m_selection(m_records) {}
 
@@ -205,6 +206,17 @@ int GR_TextLayer::setCursorUnderMouse(const GR_Point2d& point, bool click)
     return m_selection.setCursorUnderMouse(found, &m_matrix, getFrameSettings(), point, click);
 }
 
+bool GR_TextLayer::MakeColorsCoherent(GR_VectorDrawingObj& drawing, CGraphicOps* context)
+{
+    if (!context || drawing.IsColorCoherent())
+        return false;
+    drawing.SetSelfMergeMark(1);
+    GR_DrawingAccess merger(context);
+    merger.SetCurrentDrawing(&drawing);
+    merger.SetCurrentDrawing(nullptr);
+    return true;
+}
+
 GR_VectorDrawingObj* GR_TextLayer::BuildDrawing(CGraphicOps* context, const std::function<bool(GR_Layer&)>& fill)
 {
     auto drawing = std::make_unique<GR_VectorDrawingObj>();
@@ -218,12 +230,7 @@ GR_VectorDrawingObj* GR_TextLayer::BuildDrawing(CGraphicOps* context, const std:
     node.release();
     if (!fill(*layer))
         return nullptr;
-    if (context && !drawing->IsColorCoherent()) {
-        drawing->SetSelfMergeMark(1);
-        GR_DrawingAccess merger(context);
-        merger.SetCurrentDrawing(drawing.get());
-        merger.SetCurrentDrawing(nullptr);
-    }
+    MakeColorsCoherent(*drawing, context);
     return drawing.release();
 }
 

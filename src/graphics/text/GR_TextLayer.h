@@ -17,6 +17,7 @@ class CGraphicOps;
 class CPersistentStore;
 class GR_Box2d;
 class GR_Layer;
+class GR_TextGlyphLayout;
 class GR_TextNode;
 class GR_VectorDrawingObj;
 
@@ -24,8 +25,9 @@ class GR_VectorDrawingObj;
 // settings (fixed or free width, width, alignment, margins, indent, line spacing) and the matrix that places the
 // block in the drawing. Layout works in the layer's own units, before the matrix.
 //
-// Every edit of the text or of a setting marks the layer dirty, which drops the glyph drawing kept for drawing and
-// storing and the recordings of it kept per scale; layout itself keeps nothing between calls.
+// Every edit of the text or of a setting marks the layer dirty, which drops the recordings of the glyph drawing kept
+// per scale and has the glyph drawing kept for drawing and storing brought up to date on its next use: from its
+// kept layout, only the lines the edit moved are laid out and drawn again.
 class GR_TextLayer : public GR_TextLayerInterface
 {
 public:
@@ -120,7 +122,8 @@ public:
     // The glyphs as the strokes of one layer of a new drawing (the caller owns it); with a context, the drawing's
     // colours are made coherent.
     GR_VectorDrawingObj* createDrawing(CGraphicOps* context) const;
-    // The glyph drawing, built once and kept until the layer is marked dirty.
+    // The glyph drawing, built once and brought up to date after the layer is marked dirty: the strokes are those
+    // createDrawing would make, in its order.
     GR_VectorDrawingObj* getDrawing(CGraphicOps* context) override;
     // The selected glyphs and the selection boxes (one per line); null when no glyph is selected.
     GR_VectorDrawingObj* createSelectionDrawing(std::vector<GR_Box2d>* boxes, CGraphicOps* context) const;
@@ -176,6 +179,10 @@ private:
     GR_VectorDrawingObj* MakeDrawing(CGraphicOps* context, bool selectionOnly, std::vector<GR_Box2d>* boxes) const;
     // A drawing of one general layer filled by `fill`; null when `fill` answers false.
     static GR_VectorDrawingObj* BuildDrawing(CGraphicOps* context, const std::function<bool(GR_Layer&)>& fill);
+    // With a context, merges a drawing whose colours are not coherent; true when it did.
+    static bool MakeColorsCoherent(GR_VectorDrawingObj& drawing, CGraphicOps* context);
+    // The kept glyph drawing brought up to date through its layout; false when it has to be built anew.
+    bool UpdateGlyphDrawing() const;
 
     // The glyphs of a line (of all lines, where lines overlap), their drawing and its recordings per scale. What a
     // piece holds follows from its glyphs alone, so copies of the layer share pieces and a key rebuilds only the
@@ -197,6 +204,10 @@ private:
     GR_TextNode* m_textNode = nullptr;
     // Built on first use by const drawing calls too: a cache of what the text and settings define.
     mutable std::unique_ptr<GR_VectorDrawingObj> m_drawing;
+    // The layout m_drawing was drawn by; null when the drawing's strokes are not the layout's (merged, or layout
+    // failed).
+    mutable std::unique_ptr<GR_TextGlyphLayout> m_glyphLayout;
+    mutable bool m_drawingCurrent = false;
     mutable LinePieces m_lines;
     mutable bool m_linesCurrent = false;
 };

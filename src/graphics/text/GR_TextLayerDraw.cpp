@@ -11,6 +11,7 @@
 #include "graphics/font/FontManager.h"
 #include "graphics/renderer/GR_PickingModeScope.h"
 #include "graphics/text/GR_TextGlyphDrawer.h"
+#include "graphics/text/GR_TextGlyphLayout.h"
 #include "graphics/text/GR_TextLayerData.h"
 #include "graphics/text/GR_TextLayerRenderer.h"
 #include "graphics/vector/GR_Box2d.h"
@@ -127,10 +128,29 @@ const GR_TextLayer::LinePieces& GR_TextLayer::DrawnLines(CGraphicOps* context) c
     return m_lines;
 }
 
+bool GR_TextLayer::UpdateGlyphDrawing() const
+{
+    GR_Layer* layer = m_drawing && m_glyphLayout ? m_drawing->GetTopLayer() : nullptr;
+    return layer && m_glyphLayout->Update(m_selection.getCursor(), getFrameSettings(), *layer);
+}
+
 GR_VectorDrawingObj* GR_TextLayer::GlyphDrawing(CGraphicOps* context) const
 {
-    if (!m_drawing)
-        m_drawing.reset(createDrawing(context));
+    if (m_drawing && m_drawingCurrent)
+        return m_drawing.get();
+    if (!UpdateGlyphDrawing()) {
+        auto layout = std::make_unique<GR_TextGlyphLayout>();
+        bool laidOut = false;
+        m_drawing.reset(BuildDrawing(nullptr, [&](GR_Layer& layer) {
+            laidOut = layout->Build(m_selection.getCursor(), getFrameSettings(), layer);
+            return true;
+        }));
+        m_glyphLayout = laidOut ? std::move(layout) : nullptr;
+    }
+    m_drawingCurrent = true;
+    // A merge joins and cuts the glyphs' strokes: they are no longer the layout's.
+    if (m_drawing && MakeColorsCoherent(*m_drawing, context))
+        m_glyphLayout.reset();
     return m_drawing.get();
 }
 
@@ -141,7 +161,7 @@ GR_VectorDrawingObj* GR_TextLayer::getDrawing(CGraphicOps* context)
 
 void GR_TextLayer::SetDirty()
 {
-    m_drawing.reset();
+    m_drawingCurrent = false;
     m_linesCurrent = false;
 }
 

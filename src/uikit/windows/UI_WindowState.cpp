@@ -1,4 +1,5 @@
 #include "uikit/windows/UI_WindowState.h"
+#include "uikit/windows/UI_WindowsOnScreen.h"
 
 #include "foundation/preferences/PR_Preferences.h"
 #include "uikit/actions/GUT_ActionTarget.h"
@@ -71,8 +72,12 @@ QMargins KnownFrameMargins(QWidget const* window)
 {
     QRect const outside = window->frameGeometry();
     QRect const inside = window->geometry();
-    return QMargins(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
-                    outside.bottom() - inside.bottom());
+    QMargins const margins(inside.left() - outside.left(), inside.top() - outside.top(),
+                           outside.right() - inside.right(), outside.bottom() - inside.bottom());
+    // While the window system is still moving and sizing the window, the frame it last told and the window's own
+    // place may be of different moments: a frame that does not surround the window is not known yet.
+    bool const surrounds = margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
+    return surrounds ? margins : QMargins();
 }
 
 // The inside stored with the frame, when it was stored with this frame: a window framed as before gets its frame
@@ -139,6 +144,9 @@ private:
                                area.height() - margins.top() - margins.bottom());
                 if (window->frameGeometry().topLeft() != area.topLeft())
                     window->move(area.topLeft()); // framed: the frame's place
+                // A window whose content needs more than the area keeps its least size, which may reach past the
+                // screen's edge from the area's place.
+                UI_WindowsOnScreen::Fit(window);
             },
             Qt::QueuedConnection);
     }
@@ -173,6 +181,8 @@ void PlaceTopLevel(QWidget* window, QRect const& area, QRect const* inside)
         window->move(area.topLeft()); // before the window exists, or with its frame known: the frame's place
     if (margins.isNull())
         new FrameFitter(window, area);
+    else if (window->isVisible())
+        UI_WindowsOnScreen::Fit(window); // a hidden window is fitted as it shows
 }
 
 void CollectSplitters(QObject* object, std::vector<QSplitter*>& splitters)

@@ -52,9 +52,9 @@ void UI_WindowsOnScreen::Fit(QWidget* window)
     if (area.isEmpty() || area.contains(frame))
         return;
     QRect const inside = window->geometry();
-    // The frame the window system adds, as far as it has told.
-    int const extraWidth = frame.width() - inside.width();
-    int const extraHeight = frame.height() - inside.height();
+    // The frame the window system adds, as far as it has told (a frame told for an earlier size adds nothing).
+    int const extraWidth = std::max(0, frame.width() - inside.width());
+    int const extraHeight = std::max(0, frame.height() - inside.height());
     QRect const fitted = FitInside(frame, area);
     if (fitted.size() != frame.size())
         window->resize(fitted.width() - extraWidth, fitted.height() - extraHeight);

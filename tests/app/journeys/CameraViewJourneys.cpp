@@ -1,5 +1,6 @@
 // The camera view, as a user meets it: it shows the scene through the camera, the drawing drawn in the drawing view
 // among it.
+#include "CameraViewSupport.h"
 #include "JourneyApp.h"
 
 #include "app/shell/QDSDocument.h"
@@ -40,22 +41,9 @@ TEST_F(Journey, TheCameraViewShowsTheDrawingThroughTheCamera)
 
 namespace camera_element_journey {
 
-// The dark red outline of a frame, unlike the bright red of the field's centre.
-bool IsCameraFrame(QColor const& colour)
-{
-    return colour.red() < 150 && colour.red() > colour.green() + 25 && colour.red() > colour.blue() + 25;
-}
-
-// The bounds of the pixels of the picture that match.
-QRect BoundsOf(QImage const& shot, std::function<bool(QColor const&)> const& match)
-{
-    QRect bounds;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if (match(shot.pixelColor(x, y)))
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
-}
+using camera_view_support::BoundsOf;
+using camera_view_support::IsCameraFrame;
+using camera_view_support::OpenCameraView;
 
 QRect InkBounds(QImage const& shot)
 {
@@ -72,19 +60,6 @@ AS_BaseLevelElement* DrawnElement(JourneyApp& app)
             return element;
     }
     return nullptr;
-}
-
-QWidget* OpenCameraView(JourneyApp& app)
-{
-    if (app.Canvas(JourneyApp::kCamera) == nullptr)
-        app.ChooseMenu({"Window", "Show Camera View"});
-    EXPECT_TRUE(JourneyApp::Settle([&] { return app.Canvas(JourneyApp::kCamera) != nullptr; }))
-        << "the camera view did not open";
-    QWidget* camera = app.Canvas(JourneyApp::kCamera);
-    // A camera view left open by the last run may lie under the drawing view.
-    if (camera != nullptr)
-        app.Activate(camera);
-    return camera;
 }
 
 void SaveAsAndStop(JourneyApp& app, char const* name)

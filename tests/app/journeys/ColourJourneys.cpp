@@ -1,5 +1,6 @@
 // Colours as a user meets them: the property bar's colour tab with its swatches, their buttons and names, the colour
 // picker, and the colour-transform tab seen through the camera view.
+#include "CameraViewSupport.h"
 #include "JourneyApp.h"
 
 #include "app/shell/QDSDocument.h"
@@ -201,18 +202,7 @@ void MakeEffectCurrent(JourneyApp& app)
     ADD_FAILURE() << "the reopened scene has no effect level";
 }
 
-QWidget* OpenCameraView(JourneyApp& app)
-{
-    if (app.Canvas(JourneyApp::kCamera) == nullptr)
-        app.ChooseMenu({"Window", "Show Camera View"});
-    EXPECT_TRUE(JourneyApp::Settle([&] { return app.Canvas(JourneyApp::kCamera) != nullptr; }))
-        << "the camera view did not open";
-    // A camera view restored with the project may lie under the drawing view.
-    QWidget* camera = app.Canvas(JourneyApp::kCamera);
-    if (camera != nullptr)
-        app.Activate(camera);
-    return camera;
-}
+using camera_view_support::OpenCameraView;
 
 // Drags the slider's handle all the way to the left, as a user does.
 void DragToMinimum(JourneyApp& app, QSlider* slider)

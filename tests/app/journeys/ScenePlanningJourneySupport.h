@@ -3,6 +3,7 @@
 // What the scene-view journeys share: opening a scene editor, a drawing hung on the project's peg, where a world
 // point shows on a canvas, the stroke's bounds in the camera view, and the scene manager's list.
 
+#include "CameraViewSupport.h"
 #include "JourneyApp.h"
 
 #include "graphics/vector/VS_Vector.h"
@@ -22,7 +23,7 @@ class UI_DragListBox;
 
 namespace scene_planning_journey {
 
-QRect BoundsOf(QImage const& shot, std::function<bool(QColor const&)> const& match);
+using camera_view_support::BoundsOf;
 // The editor's canvas, opened from the Window menu when it is not showing yet, and made active.
 QWidget* OpenEditor(JourneyApp& app, std::size_t which, QString const& item);
 

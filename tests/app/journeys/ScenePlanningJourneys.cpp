@@ -59,16 +59,6 @@ bool IsCurrentFrameRing(QColor const& colour)
     return JourneyApp::IsNear(colour, QColor(255, 0, 0), 40);
 }
 
-QRect BoundsOf(QImage const& shot, std::function<bool(QColor const&)> const& match)
-{
-    QRect bounds;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if (match(shot.pixelColor(x, y)))
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
-}
-
 // The new project's peg, made current, on a straight path along X through the origin. No window edits a motion
 // path yet, so the journey gives it one as the motion tool will.
 AS_PegLevelObj* GivePegAPath(JourneyApp& app, double halfLength)

@@ -3,7 +3,10 @@
 // and it is there after saving and opening the project again. A movie our export made of a scene imports looking as
 // the scene did in the camera view, and Preview as SWF plays the scene with the imported levels. Imported into the
 // project it was made from, such a movie, text included, finds all its colours there: the colour tab offers no new
-// palette.
+// palette. A movie whose square was drawn from the stage's top-left corner and moves imports as a level whose paper
+// covers the camera's frame, as a level drawn by hand does: with the level current, a drawing tool chosen and the
+// grid shown, the camera view shows grid lines in every quarter of the frame, and again after saving and reopening.
+#include "CameraViewSupport.h"
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 
@@ -76,16 +79,7 @@ bool ExportScene(CAnimationSetObj& project, PL_FileSpec const& file)
     return FlashExportTestSupport::ExportProject(engine, project, file);
 }
 
-QWidget* OpenCameraView(JourneyApp& app)
-{
-    if (app.Canvas(JourneyApp::kCamera) == nullptr)
-        app.ChooseMenu({"Window", "Show Camera View"});
-    EXPECT_TRUE(JourneyApp::Settle([&] { return app.Canvas(JourneyApp::kCamera) != nullptr; }));
-    QWidget* camera = app.Canvas(JourneyApp::kCamera);
-    if (camera != nullptr)
-        app.Activate(camera);
-    return camera;
-}
+using camera_view_support::OpenCameraView;
 
 // The middle third of the picture shows the walker's red (the grid lines cross it).
 bool ShowsRed(QImage const& shot)
@@ -159,6 +153,75 @@ QStringList Items(QComboBox* choice)
     for (int index = 0; index < choice->count(); ++index)
         items << choice->itemText(index);
     return items;
+}
+
+// A small red square at the stage's top-left corner, drawn there with no placement of its own, stepping right.
+bool MakeCornerMovie(std::string const& path)
+{
+    ImportMovieSupport::Movie movie(3);
+    flaGeometry* const square = movie.AddSquare(255, 0, 0, 0.05f);
+    for (int frame = 0; frame < 3; ++frame)
+        movie.Place(frame, square, 1, ImportMovieSupport::Moved(0.02f * float(frame), 0.0f));
+    std::vector<char> const bytes = movie.Bytes();
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
+
+// The column whose first cell shows red somewhere in the drawing view; -1 when none does.
+int ColumnShowingRedAnywhere(JourneyApp& app, QTableView* grid)
+{
+    for (int column = Columns(grid) - 1; column >= 0; --column) {
+        ClickCell(app, grid, 0, column);
+        QImage const shot = app.Shot(app.Canvas());
+        if (JourneyApp::Count(shot, shot.rect(),
+                              [](QColor const& pixel) { return JourneyApp::IsNear(pixel, Qt::red, 40); }) > 50)
+            return column;
+    }
+    return -1;
+}
+
+// The darker grey of the grid's lines.
+bool IsGridLine(QColor const& colour)
+{
+    return JourneyApp::IsNear(colour, QColor(140, 140, 140), 20);
+}
+
+// Each quarter of the camera's frame (its outline left out) crossed by grid lines: more grid pixels than one line
+// across the quarter has.
+bool GridInEveryQuarter(QImage const& shot)
+{
+    QRect const frame = camera_view_support::BoundsOf(shot, camera_view_support::IsCameraFrame).adjusted(3, 3, -3, -3);
+    if (frame.width() < 40 || frame.height() < 30)
+        return false;
+    QPoint const middle = frame.center();
+    for (QRect const quarter :
+         {QRect(frame.topLeft(), middle), QRect(QPoint(middle.x(), frame.top()), QPoint(frame.right(), middle.y())),
+          QRect(QPoint(frame.left(), middle.y()), QPoint(middle.x(), frame.bottom())),
+          QRect(middle, frame.bottomRight())})
+        if (JourneyApp::Count(shot, quarter.adjusted(1, 1, -1, -1), IsGridLine) < quarter.width())
+            return false;
+    return true;
+}
+
+// The camera view at the first frame of the level that shows the red square, with the grid shown.
+void ExpectGridOverTheFrame(JourneyApp& app, QTableView* grid, char const* label)
+{
+    int const column = ColumnShowingRedAnywhere(app, grid);
+    ASSERT_GE(column, 0) << label << ": no column shows the movie's square";
+    ClickCell(app, grid, 0, column);
+    QWidget* camera = OpenCameraView(app);
+    ASSERT_NE(camera, nullptr);
+    // The camera view draws the current drawing's paper while a drawing tool is at work.
+    app.ChooseTool("brushTool");
+    QStringList const showHide = app.MenuPathOf("showHideGrid");
+    ASSERT_FALSE(showHide.isEmpty()) << "no menu shows or hides the grid";
+    if (showHide.last().startsWith(QStringLiteral("Show")))
+        app.ChooseMenu(showHide);
+    QImage shot;
+    EXPECT_TRUE(app.ShowsSoon(camera, GridInEveryQuarter, &shot))
+        << label << ": the grid does not cover the camera's frame";
+    JourneyApp::Keep(shot, QString::fromUtf8(label));
 }
 
 } // namespace swf_import_journey
@@ -273,4 +336,25 @@ TEST_F(Journey, AMovieOfTheProjectTextIncludedImportsBackIntoItWithoutANewPalett
     JourneyApp::Settle([&] { return Items(palettes) != before; }, 3000);
     EXPECT_EQ(Items(palettes).join(QStringLiteral(", ")).toStdString(), before.join(QStringLiteral(", ")).toStdString())
         << "the import offers a palette of its own";
+}
+
+TEST_F(Journey, TheGridOfAnImportedSwfLevelCoversTheCameraFrameAsADrawnLevelsDoes)
+{
+    using namespace swf_import_journey;
+    ASSERT_TRUE(MakeCornerMovie(app.HomeFile("corner.swf").GetUTF8Path()));
+    app.Start();
+    QTableView* grid = ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    int const before = Columns(grid);
+
+    app.AnswerFileDialog(app.HomeFile("corner.swf"));
+    app.ChooseMenu(app.MenuPathOf("importVectorMovie"));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed() && Columns(grid) > before; }));
+    EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QLatin1Char('\n')).toStdString();
+    ExpectGridOverTheFrame(app, grid, "imported");
+
+    grid = SaveAndReopen(app, "Corner");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return Columns(grid) > before; })) << "reopened: " << Columns(grid);
+    ExpectGridOverTheFrame(app, grid, "reopened");
 }

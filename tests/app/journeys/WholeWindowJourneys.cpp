@@ -4,6 +4,7 @@
 // the same name in different files do not look alike.
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
+#include "WindowManagerSupport.h"
 
 #include "app/library/TB_LeftTreeCtrl.h"
 
@@ -18,6 +19,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <memory>
+
 namespace whole_window_journey {
 
 // The screen's area a window may take, under its centre.
@@ -27,12 +30,6 @@ QRect AreaUnder(QWidget const* window)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
-}
-
-std::string Describe(QRect const& rect)
-{
-    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
-           std::to_string(rect.height());
 }
 
 // A second of a tone made by sox under the name; false when sox is missing.
@@ -49,9 +46,14 @@ bool MakeTone(JourneyApp& app, char const* name, PL_FileSpec& file)
 TEST_F(Journey, TheSoundLevelEditorAndTheTemplateBrowserOpenWholeOnEveryScreen)
 {
     using namespace whole_window_journey;
+    using namespace window_manager_support;
     PL_FileSpec wav;
     if (!MakeTone(app, "tone.wav", wav))
         GTEST_SKIP() << "sox makes the sound";
+    // Framed by a window manager, as a user sees them: windows are placed once more when their frame is known.
+    WindowManager const manager;
+    ASSERT_TRUE(manager.Running()) << "no window manager (openbox, installed by scripts/setup) runs on the display: "
+                                   << manager.WhyNotRunning();
     app.Start();
     QTableView* grid = exposure_sheet_support::ShowSheet(app);
     ASSERT_NE(grid, nullptr);
@@ -94,8 +96,14 @@ TEST_F(Journey, TheSoundLevelEditorAndTheTemplateBrowserOpenWholeOnEveryScreen)
     ASSERT_NE(tree, nullptr);
     ASSERT_TRUE(JourneyApp::Settle([&] { return tree->isVisible(); })) << "the browser did not show";
     QWidget* browser = tree->window();
-    EXPECT_TRUE(JourneyApp::Settle([&] { return AreaUnder(browser).contains(browser->frameGeometry()); }))
-        << Describe(browser->frameGeometry()) << " is not inside " << Describe(AreaUnder(browser));
+    // Once framed, and placed as the program means it to be, as the server has it.
+    QRect frame;
+    EXPECT_TRUE(JourneyApp::Settle([&] {
+        frame = FrameFromTheServer(browser->winId());
+        return IsFramedAsBelieved(browser) && AreaUnder(browser).contains(frame);
+    })) << Describe(frame) << " is not inside " << Describe(AreaUnder(browser)) << "; the window "
+        << Describe(browser->geometry()) << ", its least size " << browser->minimumWidth() << "x"
+        << browser->minimumHeight() << ", state " << static_cast<int>(browser->windowState());
 }
 
 TEST_F(Journey, SoundCellsKeepTheExtensionOfALongName)

@@ -2,6 +2,7 @@
 // the same place and size at every start and after File > New, as the X server itself reports it. At the first
 // start every window shows whole and apart from the others, on any screen.
 #include "JourneyApp.h"
+#include "WindowManagerSupport.h"
 #include "app/views/CScrollDrawView.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
 
@@ -20,63 +20,7 @@
 
 namespace {
 
-QString Run(QString const& program, QStringList const& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished())
-        return QString();
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
-std::uint64_t NumberAfter(QString const& text, QString const& label)
-{
-    QRegularExpression const pattern(QRegularExpression::escape(label) + QStringLiteral(":?\\s*(0x[0-9a-f]+|-?\\d+)"));
-    QString const found = pattern.match(text).captured(1);
-    return found.toULongLong(nullptr, 0);
-}
-
-// The X server's answer: the rectangle of the outermost window that holds the window, its frame when a window
-// manager framed it. Empty when the server does not know the window.
-QRect FrameFromTheServer(WId window)
-{
-    std::uint64_t outer = window;
-    for (;;) {
-        QString const tree =
-            Run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(outer)});
-        std::uint64_t const root = NumberAfter(tree, QStringLiteral("Root window id"));
-        std::uint64_t const parent = NumberAfter(tree, QStringLiteral("Parent window id"));
-        if (root == 0 || parent == 0)
-            return QRect();
-        if (parent == root)
-            break;
-        outer = parent;
-    }
-    QString const info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(outer)});
-    return QRect(static_cast<int>(NumberAfter(info, QStringLiteral("Absolute upper-left X"))),
-                 static_cast<int>(NumberAfter(info, QStringLiteral("Absolute upper-left Y"))),
-                 static_cast<int>(NumberAfter(info, QStringLiteral("Width"))),
-                 static_cast<int>(NumberAfter(info, QStringLiteral("Height"))));
-}
-
-// A window manager on the journey's display, until the journey ends.
-std::unique_ptr<QProcess> StartWindowManager()
-{
-    auto manager = std::make_unique<QProcess>();
-    manager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!manager->waitForStarted())
-        return nullptr;
-    // Running once it names itself on the root window.
-    for (int attempt = 0; attempt < 5000; ++attempt) {
-        QString const check =
-            Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        if (check.contains(QStringLiteral("window id")))
-            return manager;
-        if (manager->state() != QProcess::Running)
-            return nullptr;
-    }
-    return nullptr;
-}
+using namespace window_manager_support;
 
 // The program's windows on screen, by name.
 std::map<QString, QWidget*> ShownWindows()
@@ -90,12 +34,6 @@ std::map<QString, QWidget*> ShownWindows()
     return windows;
 }
 
-std::string Describe(QRect const& r)
-{
-    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + "," +
-           std::to_string(r.y());
-}
-
 // What keeps the windows from showing whole and apart: a frame the server does not have as the program believes,
 // one not whole on the screen (title bar included), or two that overlap, so that one hides the other's controls.
 std::vector<std::string> PlaceFaults(std::map<QString, QWidget*> const& windows)
@@ -105,7 +43,7 @@ std::vector<std::string> PlaceFaults(std::map<QString, QWidget*> const& windows)
     std::map<QString, QRect> frames;
     for (auto const& [name, window] : windows) {
         QRect const frame = FrameFromTheServer(window->winId());
-        if (!frame.isValid() || frame == window->geometry() || frame != window->frameGeometry())
+        if (!IsFramedAsBelieved(window))
             faults.push_back(name.toStdString() + " is not framed as the program believes");
         else if (!screen.contains(frame))
             faults.push_back(name.toStdString() + " is not whole on the screen: " + Describe(frame));
@@ -135,8 +73,9 @@ void ExpectWholeAndApart(char const* when)
 
 TEST_F(Journey, TheFirstStartShowsEveryWindowWholeAndApartOnEveryScreen)
 {
-    std::unique_ptr<QProcess> const manager = StartWindowManager();
-    ASSERT_NE(manager, nullptr) << "no window manager (openbox, installed by scripts/setup) runs on the display";
+    WindowManager const manager;
+    ASSERT_TRUE(manager.Running()) << "no window manager (openbox, installed by scripts/setup) runs on the display: "
+                                   << manager.WhyNotRunning();
     app.Start();
     std::map<QString, QWidget*> const windows = ShownWindows();
     // The main window, the panels of the first layout and the two floating tool bars.
@@ -162,8 +101,9 @@ TEST_F(Journey, TheFirstStartShowsEveryWindowWholeAndApartOnEveryScreen)
 
 TEST_F(Journey, WindowsComeBackWithTheirFramesWhereTheyWereAtEveryStart)
 {
-    std::unique_ptr<QProcess> const manager = StartWindowManager();
-    ASSERT_NE(manager, nullptr) << "no window manager (openbox, installed by scripts/setup) runs on the display";
+    WindowManager const manager;
+    ASSERT_TRUE(manager.Running()) << "no window manager (openbox, installed by scripts/setup) runs on the display: "
+                                   << manager.WhyNotRunning();
     app.Start();
     std::map<QString, QWidget*> windows = ShownWindows();
     ASSERT_TRUE(windows.count(app.MainWindow()->objectName()));
@@ -171,10 +111,7 @@ TEST_F(Journey, WindowsComeBackWithTheirFramesWhereTheyWereAtEveryStart)
     // Framed, and the program knows its frames as the server does.
     std::map<QString, QRect> first;
     for (auto const& [name, window] : windows) {
-        EXPECT_TRUE(JourneyApp::Settle([&] {
-            QRect const frame = FrameFromTheServer(window->winId());
-            return frame.isValid() && frame != window->geometry() && frame == window->frameGeometry();
-        })) << name.toStdString()
+        EXPECT_TRUE(JourneyApp::Settle([&] { return IsFramedAsBelieved(window); })) << name.toStdString()
             << " is not framed as the program believes";
         first[name] = FrameFromTheServer(window->winId());
     }

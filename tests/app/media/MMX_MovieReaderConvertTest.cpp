@@ -1,5 +1,5 @@
-// Decoded pictures converted into caller's rows: every planar YUV layout and range the reader converts itself agrees
-// with the ffmpeg tool's own conversion, in both pixel layouts, and leaves the bytes past each row alone.
+// Decoded pictures converted into caller's rows: every planar YUV layout, range and matrix the reader converts itself
+// agrees with the ffmpeg tool's own conversion, in both pixel layouts, and leaves the bytes past each row alone.
 #include "MovieTestFiles.h"
 
 #include "app/media/MMX_MovieClipImportCommand.h"
@@ -29,20 +29,64 @@ struct Case
 {
     const char* pixelFormat;
     const char* codec;
+    const char* extension;
     int width;
     int height;
 };
 
-// The first picture as the ffmpeg tool converts it to RGB 24, neighbouring chroma samples not blended.
+// The first picture as the ffmpeg tool converts it to RGB 24 when asked for nothing else.
 QByteArray Reference(const QString& movie, const QString& name)
 {
-    const QString path =
-        MovieTestFile(name, {QStringLiteral("-i"), movie, QStringLiteral("-sws_flags"), QStringLiteral("neighbor"),
-                             QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
-                             QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24")});
+    const QString path = MovieTestFile(name, {QStringLiteral("-i"), movie, QStringLiteral("-frames:v"),
+                                              QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("rawvideo"),
+                                              QStringLiteral("-pix_fmt"), QStringLiteral("rgb24")});
     QFile file(path);
     return !path.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Two pictures of sharp colour edges in the given format, H.264 lossless.
+QString EdgesMovie(const QString& name, const Case& c, const QStringList& encoding)
+{
+    const QString codec = QString::fromLatin1(c.codec);
+    QStringList arguments = QStringList(MovieTestColourEdges(c.width, c.height, 25, 0.08))
+                            << encoding << QStringLiteral("-c:v") << codec << QStringLiteral("-pix_fmt")
+                            << QString::fromLatin1(c.pixelFormat);
+    if (codec == QLatin1String("libx264"))
+        arguments << QStringLiteral("-qp") << QStringLiteral("0");
+    return MovieTestFile(name + QLatin1Char('.') + QString::fromLatin1(c.extension), arguments);
+}
+
+struct Difference
+{
+    int worst = 0;
+    double mean = 0;
+};
+
+// Converted rows against the tool's RGB 24, channel by channel.
+Difference Compare(const unsigned char* rows, std::size_t rowBytes, int pixelBytes, const QByteArray& expected,
+                   int width, int height)
+{
+    Difference difference;
+    long total = 0;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = rows + std::size_t(y) * rowBytes;
+        for (int x = 0; x < width; ++x) {
+            for (int channel = 0; channel < 3; ++channel) {
+                const int apart =
+                    std::abs(int(row[x * pixelBytes + channel]) -
+                             int(static_cast<unsigned char>(expected[(qsizetype(y) * width + x) * 3 + channel])));
+                difference.worst = std::max(difference.worst, apart);
+                total += apart;
+            }
+        }
+    }
+    difference.mean = double(total) / (double(width) * height * 3);
+    return difference;
+}
+
+// The tool's own converter for 4:2:0 and 4:2:2 truncates each of its terms and lands up to 3 levels below the exact
+// colour (2 for full range); ours truncates once. Further apart means another matrix, range or chroma sample.
+constexpr int kMostLevelsApart = 2;
 
 constexpr unsigned char kUntouched = 0xA5;
 constexpr std::size_t kPadding = 5;
@@ -51,20 +95,22 @@ constexpr std::size_t kPadding = 5;
 
 namespace convertparts = MMX_MovieReaderConvertTestParts;
 
+// Sizes: 130 rows are converted in bands on several threads; an odd width leaves a half chroma sample at the right
+// edge. The tool itself converts 4:2:0 and 4:2:2 pictures of an odd height by its general scaler, which blends
+// chroma rows, so their heights here are even. bgr24 stands for the formats that go through libswscale.
 TEST(MMX_MovieReaderConvertTest, PlanarYuvConvertsAsTheToolDoesInBothLayouts)
 {
-    // 130 rows are converted in bands on several threads; an odd width leaves a half chroma sample at the right edge.
     const convertparts::Case cases[] = {
-        {"yuv420p", "rawvideo", 64, 130}, {"yuv422p", "rawvideo", 64, 130}, {"yuv444p", "rawvideo", 64, 130},
-        {"yuvj420p", "mjpeg", 64, 130},   {"yuvj422p", "mjpeg", 64, 130},   {"yuvj444p", "mjpeg", 64, 130},
-        {"yuv420p", "rawvideo", 33, 18},
+        {"yuv420p", "rawvideo", "avi", 64, 130}, {"yuv422p", "rawvideo", "avi", 64, 130},
+        {"yuv444p", "libx264", "mp4", 64, 130},  {"yuvj420p", "mjpeg", "avi", 64, 130},
+        {"yuvj422p", "mjpeg", "avi", 64, 130},   {"yuvj444p", "mjpeg", "avi", 64, 130},
+        {"yuv420p", "rawvideo", "avi", 33, 18},  {"yuv422p", "rawvideo", "avi", 33, 18},
+        {"yuv444p", "libx264", "mp4", 33, 19},   {"yuvj420p", "mjpeg", "avi", 33, 18},
+        {"yuvj444p", "mjpeg", "avi", 33, 19},    {"bgr24", "rawvideo", "avi", 33, 18},
     };
     for (const convertparts::Case& c : cases) {
         const QString tag = QStringLiteral("%1-%2-%3x%4").arg(c.pixelFormat, c.codec).arg(c.width).arg(c.height);
-        const QString movie = MovieTestFile(tag + QStringLiteral(".avi"),
-                                            QStringList(MovieTestPattern(c.width, c.height, 4, 0.5))
-                                                << QStringLiteral("-c:v") << QString::fromLatin1(c.codec)
-                                                << QStringLiteral("-pix_fmt") << QString::fromLatin1(c.pixelFormat));
+        const QString movie = convertparts::EdgesMovie(tag, c, {});
         ASSERT_FALSE(movie.isEmpty()) << tag.toStdString();
         const QByteArray expected = convertparts::Reference(movie, tag + QStringLiteral(".rgb"));
         ASSERT_EQ(expected.size(), c.width * c.height * 3) << tag.toStdString();
@@ -80,33 +126,23 @@ TEST(MMX_MovieReaderConvertTest, PlanarYuvConvertsAsTheToolDoesInBothLayouts)
             reader.ConvertFrame(
                 frame, pixelBytes == 3 ? MMX_MovieReader::PixelLayout::kRgb24 : MMX_MovieReader::PixelLayout::kRgba32,
                 rows.data(), rowBytes);
-            int worst = 0;
-            long total = 0;
             for (int y = 0; y < c.height; ++y) {
                 const unsigned char* row = rows.data() + std::size_t(y) * rowBytes;
-                for (int x = 0; x < c.width; ++x) {
-                    for (int channel = 0; channel < 3; ++channel) {
-                        const int difference =
-                            std::abs(int(row[x * pixelBytes + channel]) -
-                                     int(static_cast<unsigned char>(expected[(y * c.width + x) * 3 + channel])));
-                        worst = std::max(worst, difference);
-                        total += difference;
-                    }
-                    if (pixelBytes == 4) {
+                if (pixelBytes == 4) {
+                    for (int x = 0; x < c.width; ++x)
                         ASSERT_EQ(row[x * 4 + 3], 255) << tag.toStdString();
-                    }
                 }
                 for (std::size_t pad = std::size_t(c.width) * pixelBytes; pad < rowBytes; ++pad)
                     ASSERT_EQ(row[pad], convertparts::kUntouched) << tag.toStdString() << " row " << y;
             }
-            // Rounding apart, the same colours: a wrong range, matrix or chroma sample is off by far more.
-            EXPECT_LE(worst, 3) << tag.toStdString() << " " << pixelBytes;
-            EXPECT_LT(double(total) / (c.width * c.height * 3), 1.0) << tag.toStdString() << " " << pixelBytes;
+            const convertparts::Difference difference =
+                convertparts::Compare(rows.data(), rowBytes, pixelBytes, expected, c.width, c.height);
+            EXPECT_LE(difference.worst, convertparts::kMostLevelsApart) << tag.toStdString() << " " << pixelBytes;
+            EXPECT_LT(difference.mean, 1.0) << tag.toStdString() << " " << pixelBytes;
         }
     }
 }
 
-// Rows of an odd width end in padding: the import's bitmaps have it cleared, as bitmaps made any other way do.
 TEST(MMX_MovieReaderConvertTest, ImportedBitmapsOfAnOddWidthHaveTheirRowPaddingCleared)
 {
     const QString movie =
@@ -142,34 +178,48 @@ TEST(MMX_MovieReaderConvertTest, TheStreamsOwnMatrixIsUsed)
     const struct
     {
         const char* matrix;
-        const char* pixelFormat;
-    } cases[] = {{"bt709", "yuv444p"}, {"bt709", "yuv420p"}, {"smpte170m", "yuv444p"}, {"bt470bg", "yuv420p"}};
+        const char* range;
+        convertparts::Case format;
+    } cases[] = {
+        // MPEG-2 carries the matrix in its sequence header, H.264 in MP4 in the stream's video usability information.
+        {"bt709", "tv", {"yuv420p", "mpeg2video", "mpg", 33, 18}},
+        {"smpte170m", "tv", {"yuv420p", "mpeg2video", "mpg", 64, 48}},
+        {"bt709", "tv", {"yuv422p", "mpeg2video", "mpg", 64, 48}},
+        {"bt470bg", "tv", {"yuv422p", "mpeg2video", "mpg", 33, 18}},
+        {"bt709", "tv", {"yuv444p", "libx264", "mp4", 33, 19}},
+        {"smpte170m", "tv", {"yuv444p", "libx264", "mp4", 64, 48}},
+        {"bt709", "pc", {"yuv420p", "libx264", "mp4", 64, 48}},
+        {"bt470bg", "tv", {"yuv420p", "libx264", "mp4", 64, 48}},
+    };
     for (const auto& c : cases) {
-        const QString tag =
-            QStringLiteral("%1-%2").arg(QString::fromLatin1(c.matrix), QString::fromLatin1(c.pixelFormat));
+        const convertparts::Case& format = c.format;
+        const QString tag = QStringLiteral("%1-%2-%3-%4-%5x%6")
+                                .arg(c.matrix, c.range, format.pixelFormat, format.codec)
+                                .arg(format.width)
+                                .arg(format.height);
         const QString matrix = QString::fromLatin1(c.matrix);
-        // Lossless H.264 in MP4 carries the matrix in the stream.
-        const QString movie =
-            MovieTestFile(tag + QStringLiteral(".mp4"),
-                          QStringList(MovieTestPattern(64, 48, 4, 0.5))
-                              << QStringLiteral("-vf")
-                              << QStringLiteral("scale=out_color_matrix=%1")
-                                     .arg(matrix == QLatin1String("bt709") ? matrix : QStringLiteral("bt601"))
-                              << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-qp")
-                              << QStringLiteral("0") << QStringLiteral("-pix_fmt") << QString::fromLatin1(c.pixelFormat)
-                              << QStringLiteral("-colorspace") << matrix);
+        const QString range = QString::fromLatin1(c.range);
+        const QStringList encoding{
+            QStringLiteral("-vf"),
+            QStringLiteral("scale=out_color_matrix=%1:out_range=%2")
+                .arg(matrix == QLatin1String("bt709") ? matrix : QStringLiteral("bt601"), range),
+            QStringLiteral("-colorspace"),
+            matrix,
+            QStringLiteral("-color_range"),
+            range};
+        const QString movie = convertparts::EdgesMovie(tag, format, encoding);
         ASSERT_FALSE(movie.isEmpty()) << tag.toStdString();
         const QByteArray expected = convertparts::Reference(movie, tag + QStringLiteral(".rgb"));
-        ASSERT_EQ(expected.size(), 64 * 48 * 3) << tag.toStdString();
+        ASSERT_EQ(expected.size(), format.width * format.height * 3) << tag.toStdString();
         MMX_MovieReader reader{UT_String(movie)};
         MMX_MovieReader::Frame frame;
         ASSERT_TRUE(reader.ReadFrame(frame)) << tag.toStdString();
-        std::vector<unsigned char> rows(std::size_t(64) * 48 * 3);
-        reader.ConvertFrame(frame, MMX_MovieReader::PixelLayout::kRgb24, rows.data(), 64 * 3);
-        int worst = 0;
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            worst = std::max(worst, std::abs(int(rows[i]) - int(static_cast<unsigned char>(expected[qsizetype(i)]))));
+        const std::size_t rowBytes = std::size_t(format.width) * 3;
+        std::vector<unsigned char> rows(rowBytes * format.height);
+        reader.ConvertFrame(frame, MMX_MovieReader::PixelLayout::kRgb24, rows.data(), rowBytes);
         // BT.601 coefficients on a BT.709 picture are off by up to 30 levels in saturated colours.
-        EXPECT_LE(worst, 3) << tag.toStdString();
+        EXPECT_LE(convertparts::Compare(rows.data(), rowBytes, 3, expected, format.width, format.height).worst,
+                  convertparts::kMostLevelsApart)
+            << tag.toStdString();
     }
 }

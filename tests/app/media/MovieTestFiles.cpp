@@ -33,3 +33,16 @@ QStringList MovieTestTone(double seconds)
     return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
             QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds)};
 }
+
+QStringList MovieTestColourEdges(int width, int height, double rate, double seconds)
+{
+    // Runs of 2 and 3, 3 and 4, 1 and 2 pixels in red, green and blue: saturated colour edges at odd and even places
+    // in both directions, where chroma samples taken from the wrong place or blended differ most.
+    return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("color=c=black:s=%1x%2:r=%3:d=%4,format=rgb24,"
+                           "geq=r='255*lt(mod(X\\,5)\\,2)':g='255*lt(mod(X+Y\\,7)\\,3)':b='255*lt(mod(Y\\,3)\\,1)'")
+                .arg(width)
+                .arg(height)
+                .arg(rate)
+                .arg(seconds)};
+}

@@ -9,5 +9,7 @@ QString MovieTestFile(const QString& name, const QStringList& arguments);
 
 // Common sources: a test pattern with a frame counter of the given size, images per second and seconds.
 QStringList MovieTestPattern(int width, int height, double rate, double seconds);
+// Stripes of pure red, green and blue one to four pixels wide crossing each other: sharp colour edges everywhere.
+QStringList MovieTestColourEdges(int width, int height, double rate, double seconds);
 // A sine tone of the given seconds, for a sound track.
 QStringList MovieTestTone(double seconds);

@@ -7,6 +7,9 @@
 #include "document/flash/FL_ImportColourTrans.h"
 #include "document/flash/FL_ImportPeg.h"
 #include "document/flash/FL_ValueCompactor.h"
+#include "document/scene/AS_DopeSheetCompositor.h"
+#include "document/scene/AS_DopeSheetDrawingObj.h"
+#include "document/scene/AS_DopeSheetRenderData.h"
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_EffectLevel.h"
 #include "document/scene/AS_PegLevelObj.h"
@@ -14,13 +17,19 @@
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/FX_ColorTransform.h"
 #include "document/swfmodel/flaMovie.h"
+#include "document/swfmodel/flaSprite.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "graphics/color/CM_PaletteList.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/vector/GR_Box2d.h"
 #include "graphics/vector/VS_Matrix.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -120,12 +129,129 @@ protected:
         return m_scene->GetSPCompositionOrder()->GetParent(level);
     }
 
+    // The scene's placement of the level at the frame, as the views and the export compose it.
+    VS_Matrix Placement(AS_DopeSheetLevelObj const* level, int frame) const
+    {
+        AS_DopeSheetRenderData data;
+        AS_DopeSheetCompositor compositor;
+        compositor.Compose(&data, m_scene->GetSPCompositionOrder(), frame, kNoLevelId, nullptr, false, false, false,
+                           true, VL_View::CameraView);
+        for (AS_DopeSheetRenderData::LevelInfo const& entry : data.GetRenderingList())
+            if (entry.m_level == level)
+                return entry.m_matrix;
+        ADD_FAILURE() << "the level is not composed at frame " << frame;
+        return VS_Matrix();
+    }
+
     CDopeSheetObj* m_scene = nullptr;
     std::vector<DopeSheetLevelId> m_levels;
     std::vector<CM_ColorId_t> m_palettes;
     std::vector<CM_ColorId_t> m_colours;
     UT_String m_report;
 };
+
+// The box that the matrix makes of the corners of a box: x from, y from, x to, y to.
+struct Extent
+{
+    double left;
+    double bottom;
+    double right;
+    double top;
+};
+
+Extent Through(VS_Matrix const& matrix, double left, double bottom, double right, double top)
+{
+    Extent extent{1e30, 1e30, -1e30, -1e30};
+    for (double x : {left, right})
+        for (double y : {bottom, top}) {
+            VS_Vector const image = matrix.TransformVector(VS_Vector(float(x), float(y), 0.0f));
+            extent = {std::min(extent.left, double(image.x)), std::min(extent.bottom, double(image.y)),
+                      std::max(extent.right, double(image.x)), std::max(extent.top, double(image.y))};
+        }
+    return extent;
+}
+
+// Where a square of the side at a character's origin shows in the scene when the movie (800 × 600) places it with
+// the matrix: 5000 units per movie unit, y up, the frame's centre at the origin.
+Extent InScene(flaMatrix const& matrix, float side)
+{
+    Extent extent{1e30, 1e30, -1e30, -1e30};
+    for (float x : {0.0f, side})
+        for (float y : {0.0f, side}) {
+            flaPoint const placed = matrix.Transform(flaPoint(x, y));
+            double const sceneX = (double(placed.x) - 0.5) * 5000;
+            double const sceneY = -(double(placed.y) - 0.375) * 5000;
+            extent = {std::min(extent.left, sceneX), std::min(extent.bottom, sceneY), std::max(extent.right, sceneX),
+                      std::max(extent.top, sceneY)};
+        }
+    return extent;
+}
+
+void ExpectNear(Extent const& seen, Extent const& wanted, double tolerance, std::string const& what)
+{
+    EXPECT_NEAR(seen.left, wanted.left, tolerance) << what;
+    EXPECT_NEAR(seen.bottom, wanted.bottom, tolerance) << what;
+    EXPECT_NEAR(seen.right, wanted.right, tolerance) << what;
+    EXPECT_NEAR(seen.top, wanted.top, tolerance) << what;
+}
+
+flaMatrix MovedOn(flaMatrix matrix, float dx)
+{
+    matrix.tx += dx;
+    return matrix;
+}
+
+TEST_F(FlashImportMotion, EveryPictureShowsWhereTheMovieShowsItAndTheFirstPlacementPutsThePaperOnTheFrame)
+{
+    struct Case
+    {
+        char const* name;
+        float side;
+        flaMatrix first;
+        bool moves;
+        // Inside a sprite, the square's placement in the sprite; the case's matrices then place the sprite.
+        std::optional<flaMatrix> inSprite;
+    };
+    for (Case const& c : {
+             Case{"drawn from the stage's corner", 0.3f, flaMatrix(), true, std::nullopt},
+             Case{"drawn from the stage's corner, still", 0.3f, flaMatrix(), false, std::nullopt},
+             Case{"around the centre", 0.1f, Moved(0.45f, 0.325f), true, std::nullopt},
+             Case{"turned", 0.1f, flaMatrix(0, 1, -1, 0, 0.5f, 0.375f), true, std::nullopt},
+             Case{"scaled", 0.1f, flaMatrix(2, 0, 0, 0.5f, 0.1f, 0.2f), true, std::nullopt},
+             Case{"mirrored", 0.1f, flaMatrix(-1, 0, 0, 1, 0.6f, 0.4f), true, std::nullopt},
+             Case{"in a sprite", 0.1f, Moved(0.2f, 0.1f), true, Moved(0.1f, 0.05f)},
+         }) {
+        ImportMovieSupport::Movie movie(2);
+        flaGeometry* const square = movie.AddSquare(255, 0, 0, c.side);
+        flaCharacter* const placed =
+            c.inSprite ? static_cast<flaCharacter*>(movie.AddSprite(square, *c.inSprite)) : square;
+        flaMatrix const second = c.moves ? MovedOn(c.first, 0.02f) : c.first;
+        movie.Place(0, placed, 1, c.first);
+        movie.Place(1, placed, 1, second);
+        Import(movie);
+        std::vector<AS_DrawingLevelObj*> const drawings = LevelsOfKind<AS_DrawingLevelObj>();
+        ASSERT_EQ(drawings.size(), 1u) << c.name;
+        EXPECT_EQ(LevelsOfKind<AS_PegLevelObj>().size(), c.moves ? 1u : 0u) << c.name;
+        AS_DrawingLevelObj* const level = drawings.front();
+        for (int frame : {0, 1}) {
+            flaMatrix movieMatrix = frame == 0 ? c.first : second;
+            if (c.inSprite)
+                movieMatrix.Multiply(*c.inSprite, flaMatrix(movieMatrix));
+            auto const* drawing =
+                dynamic_cast<GR_VectorDrawingObj const*>(level->GetDrawing(unsigned(frame))->GetDrawingObj());
+            ASSERT_NE(drawing, nullptr) << c.name;
+            GR_Box2d const box = drawing->GetBox();
+            ExpectNear(Through(Placement(level, frame), box.GetMin().x, box.GetMin().y, box.GetMax().x, box.GetMax().y),
+                       InScene(movieMatrix, c.side), 1.0, std::string(c.name) + ", frame " + std::to_string(frame));
+        }
+        // The paper's centre is the frame's centre; a paper neither turned nor scaled covers the frame exactly.
+        VS_Matrix const paper = Placement(level, 0);
+        ExpectNear(Through(paper, 0, 0, 0, 0), Extent{0, 0, 0, 0}, 1.0, std::string(c.name) + ", paper centre");
+        if (c.first.a == 1 && c.first.b == 0 && c.first.c == 0 && c.first.d == 1)
+            ExpectNear(Through(paper, -2500, -1875, 2500, 1875), Extent{-2500, -1875, 2500, 1875}, 1.0,
+                       std::string(c.name) + ", paper");
+    }
+}
 
 TEST_F(FlashImportMotion, APlacementMatrixGivesPositionScalesAndRotation)
 {
@@ -136,8 +262,9 @@ TEST_F(FlashImportMotion, APlacementMatrixGivesPositionScalesAndRotation)
         double scaleY;
         double rotation;
     };
-    // 800 × 600: 5000 scene units per movie unit, y up, the frame's centre at the origin. Frame 1 moves the shape
-    // on, so that the placement stays a placement and frame 0 shows it.
+    // 800 × 600: 5000 scene units per movie unit, y up. Frame 1 moves the shape on, so that the placement stays a
+    // placement and frame 0 shows it. The drawing lies on its paper so that the first placement puts the paper on
+    // the frame: the peg starts at the frame's centre and follows the movement from there.
     for (Case const& c :
          {Case{flaMatrix(1, 0, 0, 1, 0.5f, 0.375f), 1, 1, 0}, Case{flaMatrix(-1, 0, 0, 1, 0.6f, 0.4f), -1, 1, 0},
           Case{flaMatrix(0, 1, -1, 0, 0.5f, 0.375f), 1, 1, 90}, Case{flaMatrix(0, -1, -1, 0, 0.5f, 0.375f), -1, 1, 90},
@@ -153,8 +280,11 @@ TEST_F(FlashImportMotion, APlacementMatrixGivesPositionScalesAndRotation)
         ASSERT_EQ(pegs.size(), 1u);
         AS_PegLevelObj& peg = *pegs.front();
         C3DPoint const at = peg.GetPegMotionPathValueAt(0);
-        EXPECT_NEAR(at.GetX(), (c.matrix.tx - 0.5) * 5000, 0.5);
-        EXPECT_NEAR(at.GetY(), -(c.matrix.ty - 0.375) * 5000, 0.5);
+        EXPECT_NEAR(at.GetX(), 0, 0.5);
+        EXPECT_NEAR(at.GetY(), 0, 0.5);
+        C3DPoint const on = peg.GetPegMotionPathValueAt(1);
+        EXPECT_NEAR(on.GetX(), 0.1 * 5000, 0.5);
+        EXPECT_NEAR(on.GetY(), 0, 0.5);
         EXPECT_NEAR(peg.GetPegScaleEWValueAt(0), c.scaleX, 1e-4);
         EXPECT_NEAR(peg.GetPegScaleNSValueAt(0), c.scaleY, 1e-4);
         EXPECT_NEAR(peg.GetPegRotationAngleValueAt(0), c.rotation, 1e-3);
@@ -199,10 +329,11 @@ TEST_F(FlashImportMotion, AMovingShapeHangsUnderAHiddenCollapsedPegThatReplaysIt
     EXPECT_TRUE(order.IsCollapsed(pegIndex));
     // Drawing levels, then pegs, in the created list.
     EXPECT_EQ(m_levels.back(), pegs.front()->GetLevelId());
+    // The path starts at the frame's centre, where the first placement puts the paper.
     for (int frame : {0, 4, 9}) {
         C3DPoint const at = pegs.front()->GetPegMotionPathValueAt(frame);
-        EXPECT_NEAR(at.GetX(), (0.1 + 0.05 * frame - 0.5) * 5000, 1.0) << frame;
-        EXPECT_NEAR(at.GetY(), -(0.2 - 0.375) * 5000, 1.0) << frame;
+        EXPECT_NEAR(at.GetX(), 0.05 * frame * 5000, 1.0) << frame;
+        EXPECT_NEAR(at.GetY(), 0, 1.0) << frame;
     }
 }
 
@@ -222,7 +353,7 @@ TEST_F(FlashImportMotion, AOneFrameMovieNeverMakesPegsAndALevelKeepsItsLastValue
     std::vector<AS_PegLevelObj*> const pegs = LevelsOfKind<AS_PegLevelObj>();
     ASSERT_EQ(pegs.size(), 1u);
     for (int frame : {2, 3, 4})
-        EXPECT_NEAR(pegs.front()->GetPegMotionPathValueAt(frame).GetX(), (0.2 - 0.5) * 5000, 1.0) << frame;
+        EXPECT_NEAR(pegs.front()->GetPegMotionPathValueAt(frame).GetX(), (0.2 - 0.1) * 5000, 1.0) << frame;
 }
 
 TEST_F(FlashImportMotion, TheFullestFrameSetsTheNumberOfClonesThatShareOneDrawingPerCharacter)

@@ -550,3 +550,121 @@ TEST_F(CatalogFileTest, ResavingAnUnchangedCatalogWritesTheSameBytes)
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->GetModifTime(), past.toSecsSinceEpoch());
 }
+
+namespace TB_CatalogFileTestDetail {
+
+// A node kept from an earlier save (its file name given, renamed when renamedTo is set) or a new one.
+struct NamedNode
+{
+    const char* name;
+    const char* savePath = nullptr;
+    const char* renamedTo = nullptr;
+};
+
+struct FileNameCase
+{
+    const char* what;
+    const char* locale;
+    std::vector<NamedNode> kept;       // in the folder "Kept", saved first
+    std::vector<NamedNode> added;      // in the folder "Added", saved after
+    std::vector<std::string> expected; // the file names the added nodes get, in order
+};
+
+} // namespace TB_CatalogFileTestDetail
+
+// The file of a new node is its name, made plain, with "1" put before the extension until no node of the library
+// (nor the catalog or its lock file) has that file name by the comparison of the user's language, ignoring case;
+// a name given up earlier in the same save is free again.
+TEST_F(CatalogFileTest, NewNodesGetTheFirstFileNameNoOtherNodeHas)
+{
+    using TB_CatalogFileTestDetail::FileNameCase;
+    const FileNameCase cases[] = {
+        {"clash with a kept file", "C", {{"Walk.png", "Walk.png"}}, {{"Walk.png"}}, {"Walk1.png"}},
+        {"clash in another case", "C", {{"a.png", "walk.png"}}, {{"WALK.PNG"}}, {"WALK1.PNG"}},
+        {"ones added until free", "C", {{"a.png", "a.png"}, {"b.png", "A1.png"}}, {{"a.png"}}, {"a11.png"}},
+        {"new nodes clash among themselves",
+         "C",
+         {},
+         {{"b.png"}, {"B.png"}, {"b.png"}, {"c"}, {"C"}},
+         {"b.png", "B1.png", "b11.png", "c", "C1"}},
+        {"the catalog and the lock file are taken",
+         "C",
+         {},
+         {{"library.QDC"}, {"Root.lock"}},
+         {"library1.QDC", "Root1.lock"}},
+        {"names made plain first", "C", {{"x.png", "a_b.png"}}, {{"a/b.png"}}, {"a_b1.png"}},
+        {"a renamed node frees its old name",
+         "C",
+         {{"Old.png", "Old.png", "New"}},
+         {{"old.png"}, {"new.png"}},
+         {"old.png", "new1.png"}},
+        {"accented letters in another case",
+         "C",
+         {{"e.png", "Été.png"}},
+         {{"été.png"}, {"Ete.png"}},
+         {"été1.png", "Ete.png"}},
+        {"accented letters in another case",
+         "de_DE",
+         {{"e.png", "Été.png"}},
+         {{"ÉTÉ.png"}, {"Ete.png"}},
+         {"ÉTÉ1.png", "Ete.png"}},
+        {"sharp s",
+         "C",
+         {{"s.png", "Straße.png"}},
+         {{"STRASSE.png"}, {"strasse.png"}},
+         {"STRASSE.png", "strasse1.png"}},
+        {"sharp s",
+         "de_DE",
+         {{"s.png", "Straße.png"}},
+         {{"STRASSE.png"}, {"strasse.png"}},
+         {"STRASSE.png", "strasse1.png"}},
+        {"dotless i",
+         "C",
+         {{"i.png", "Istanbul.png"}},
+         {{"ıstanbul.png"}, {"istanbul.png"}},
+         {"ıstanbul.png", "istanbul1.png"}},
+        {"dotless i",
+         "tr_TR",
+         {{"i.png", "Istanbul.png"}},
+         {{"ıstanbul.png"}, {"istanbul.png"}},
+         {"ıstanbul1.png", "istanbul.png"}},
+        {"Greek and Cyrillic",
+         "C",
+         {{"g.png", "ΣΟΦΙΑ.png"}, {"c.png", "Москва.png"}},
+         {{"σοφια.png"}, {"МОСКВА.png"}},
+         {"σοφια1.png", "МОСКВА1.png"}},
+    };
+    const QLocale saved;
+    int folderNumber = 0;
+    for (const FileNameCase& test : cases) {
+        SCOPED_TRACE(std::string(test.what) + " (" + test.locale + ")");
+        QLocale::setDefault(QLocale(QString::fromLatin1(test.locale)));
+        const PL_FileSpec folder = LibraryTest::FolderOf(m_dir, ("Case" + std::to_string(folderNumber++)).c_str());
+        TB_CatalogRootNode root(UT_String("Root"));
+        auto* kept = new TB_CatalogNode(&root, UT_String("Kept"), true);
+        root.AddChild(kept);
+        auto* added = new TB_CatalogNode(&root, UT_String("Added"), true);
+        root.AddChild(added);
+        for (const TB_CatalogFileTestDetail::NamedNode& node : test.kept) {
+            auto* image = new TB_ImageFileNode(kept, UT_String(node.name), *LibraryTest::StoreOf({1}), false);
+            kept->AddChild(image);
+            image->SetSavePath(UT_String(node.savePath));
+            if (node.renamedTo) {
+                ASSERT_TRUE(image->Rename(UT_String(node.renamedTo)));
+            }
+        }
+        std::vector<TB_ImageFileNode*> newNodes;
+        for (const TB_CatalogFileTestDetail::NamedNode& node : test.added) {
+            newNodes.push_back(new TB_ImageFileNode(added, UT_String(node.name), *LibraryTest::StoreOf({2}), true));
+            added->AddChild(newNodes.back());
+        }
+        ASSERT_TRUE(LibraryTest::SaveCatalog(root, folder));
+        std::vector<std::string> chosen;
+        for (const TB_ImageFileNode* node : newNodes) {
+            chosen.push_back(node->GetSavePath().utf8());
+            EXPECT_EQ(LibraryTest::ReadFile(node->GetFileName()), (LibraryTest::Bytes{2})) << chosen.back();
+        }
+        EXPECT_EQ(chosen, test.expected);
+    }
+    QLocale::setDefault(saved);
+}

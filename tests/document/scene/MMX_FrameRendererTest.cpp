@@ -122,11 +122,9 @@ protected:
     MMX_FrameRenderer m_renderer;
 };
 
-using MMX_FrameRendererTestParts::Box;
-using MMX_FrameRendererTestParts::kBlue;
-using MMX_FrameRendererTestParts::kBlueInk;
-using MMX_FrameRendererTestParts::kRed;
-using MMX_FrameRendererTestParts::kRedInk;
+// The tests live beside their parts: using-declarations at global scope would clash with the names other sources of
+// the same unity batch keep to themselves.
+namespace MMX_FrameRendererTestParts {
 
 // Through the scene's camera, frame by frame: the upper right box on frame 0, the lower left one on frame 1; a level
 // left out of scene planning still shows, and keeps its flag.
@@ -301,3 +299,5 @@ TEST_F(MMX_FrameRendererTest, AMediaThatCannotLoadRendersNothing)
     EXPECT_FALSE(MMX_RenderUtil::RenderMedia(m_renderer, &orphan, 0));
     EXPECT_FALSE(MMX_RenderUtil::RenderMediaAsSceneOrDrawing(&m_canvas, VS_RGBA(), &m_adaptor, m_renderer, &orphan, 0));
 }
+
+} // namespace MMX_FrameRendererTestParts

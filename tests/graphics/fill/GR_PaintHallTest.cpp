@@ -148,6 +148,27 @@ TEST_F(PaintHallTest, FillsOfTheHallAndOfARoomAreUnchanged)
     }
 }
 
+// A stroke keeps where the last search listed it, and the next search meets the strokes in another order: every fill
+// after the first finds slots naming entries of other strokes, which must count for nothing. Fills of one room, then
+// of the hall (twice, each taken out again), come out as the hall's fill in a drawing filled for the first time.
+TEST_F(PaintHallTest, FillsAfterEarlierFillsOfTheDrawingAreUnchanged)
+{
+    const GR_Point2d corner = BuildRooms(150);
+    const GR_Point2d inRoom(corner.x + kRoomSize / 2.0, corner.y + kRoomSize / 2.0);
+    const GR_Point2d inHall(corner.x - (kRoomPitch - kRoomSize) / 2.0, corner.y + kRoomSize / 3.0);
+    const auto fillAndTakeOut = [this](const GR_Point2d& click) {
+        GR_Paint paint(m_access, true, 4.0, 100.0);
+        GR_Contour* contour = paint.Paint(click, nullptr);
+        ASSERT_NE(contour, nullptr);
+        m_access.Erase(contour->GetStartAccess().GetStroke()->GetCurrentLayer());
+    };
+    fillAndTakeOut(inRoom);
+    fillAndTakeOut(inHall);
+    ExpectFill(inRoom, nullptr, 0u, 4327034026163832251ull);
+    m_access.Erase(m_drawing.GetBottomLayerNode()->GetLayer());
+    ExpectFill(inHall, nullptr, 150u, 1118109680739578156ull);
+}
+
 // Rooms of several kinds in one hall, so that every way of closing a gap meets the fill: a closet small enough to
 // join it, a room opening through a funnel that a cut can close nearer than its gap, a room with a wall a little
 // way outside it, thick walls in a layer of their own whose gap counts their thickness, and a corridor of that layer

@@ -5,6 +5,7 @@
 #include "document/swfmodel/flaFrame.h"
 #include "document/swfmodel/flaGeometry.h"
 #include "document/swfmodel/flaPalette.h"
+#include "document/swfmodel/flaSprite.h"
 #include "document/swfmodel/flaStroke.h"
 #include "document/swfmodel/flaStyle.h"
 #include "document/swfmodel/flaSubGeometry.h"
@@ -40,19 +41,30 @@ flaGeometry* Movie::AddSquare(std::uint8_t red, std::uint8_t green, std::uint8_t
     return made;
 }
 
-void Movie::Place(int frame, flaGeometry* shape, int depth, flaMatrix const& matrix,
+flaSprite* Movie::AddSprite(flaGeometry* shape, flaMatrix const& matrix)
+{
+    auto sprite = std::make_unique<flaSprite>(m_movie.GetNewCharacterId(), &m_movie);
+    sprite->CreateFrames(1);
+    sprite->GetFrame(0)->PlaceNewCharacterInFrame(flaCharacterInfo(shape, 1, matrix, -1));
+    flaSprite* const made = sprite.get();
+    m_movie.AddNewCharacter(std::move(sprite));
+    return made;
+}
+
+void Movie::Place(int frame, flaCharacter* character, int depth, flaMatrix const& matrix,
                   std::optional<flaColorXForm> const& transform)
 {
-    flaCharacterInfo placement(shape, depth, matrix, -1);
+    flaSprite const* const sprite = dynamic_cast<flaSprite const*>(character);
+    flaCharacterInfo placement(character, depth, matrix, sprite ? 0 : -1);
     if (transform)
         placement.SetColorTransform(*transform);
     m_movie.GetFrame(frame)->PlaceNewCharacterInFrame(placement);
 }
 
-void Movie::PlaceInFrames(int first, int last, flaGeometry* shape, int depth, flaMatrix const& matrix)
+void Movie::PlaceInFrames(int first, int last, flaCharacter* character, int depth, flaMatrix const& matrix)
 {
     for (int frame = first; frame <= last; ++frame)
-        Place(frame, shape, depth, matrix);
+        Place(frame, character, depth, matrix);
 }
 
 void Movie::InformLastFill(long long id, char const* colourName, char const* paletteName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/swfmodel/flaColorXForm.h"
+#include "document/swfmodel/flaGeometry.h"
 #include "document/swfmodel/flaMatrix.h"
 #include "document/swfmodel/flaMovie.h"
 
@@ -11,7 +12,7 @@
 class BM_Bitmap;
 class QImage;
 class flaColor;
-class flaGeometry;
+class flaSprite;
 
 namespace ImportMovieSupport {
 
@@ -23,11 +24,13 @@ public:
 
     // A filled square of the side (movie units) at the shape's origin.
     flaGeometry* AddSquare(std::uint8_t red, std::uint8_t green, std::uint8_t blue, float side = 0.1f);
+    // A one-frame sprite that shows the shape placed with the matrix.
+    flaSprite* AddSprite(flaGeometry* shape, flaMatrix const& matrix);
     // A placement at the SWF depth in the frame.
-    void Place(int frame, flaGeometry* shape, int depth, flaMatrix const& matrix = flaMatrix(),
+    void Place(int frame, flaCharacter* character, int depth, flaMatrix const& matrix = flaMatrix(),
                std::optional<flaColorXForm> const& transform = std::nullopt);
     // The same placement in every frame of the range.
-    void PlaceInFrames(int first, int last, flaGeometry* shape, int depth, flaMatrix const& matrix = flaMatrix());
+    void PlaceInFrames(int first, int last, flaCharacter* character, int depth, flaMatrix const& matrix = flaMatrix());
 
     // Palette information for the fill of the square made last, as our export writes it.
     void InformLastFill(long long id, char const* colourName, char const* paletteName);
