@@ -69,23 +69,13 @@ std::string DescribeForCopies(const GR_VectorDrawingObj& drawing)
     return text.str();
 }
 
-struct MoveCase
-{
-    const char* name;
-    GR_Matrix2x3 matrix;
-    // Whether the move lets the copies in without a search among them.
-    bool gridMove;
-};
-
 GR_Matrix2x3 MoveBy(double dx, double dy)
 {
     return GR_Matrix2x3::CreateTranslate(GR_Vector2d(dx, dy));
 }
 
-// A drawing with the source layer (a lattice cut where it crosses, a circle cut by a line, a filled square, a line
-// stopping one grid step short of another, two lines from one point at a narrow angle) and, above it, a layer of
-// unmoved lines the copies may land on. The copies of every source stroke go into a new layer on top, inserted
-// the full way or, for a grid move, as planar inserts.
+// Copies of a source layer's strokes put into a new layer on top, inserted the full way or, for a grid move, as planar
+// inserts; below them, a layer of unmoved lines the copies may land on.
 class MovedCopies
 {
 public:
@@ -99,56 +89,110 @@ public:
         Shortcut,
         Forced
     };
+    using Scene = void (*)(MovedCopies& copies, GR_Layer* source);
 
-    std::string CopyAndDescribe(const GR_Matrix2x3& matrix, Way way)
+    std::string CopyAndDescribe(Scene scene, const GR_Matrix2x3& matrix, Way way, bool eachTwice = false)
     {
         GR_Layer* source = DrawingTestSupport::AddLayerOnTop(m_drawing);
-        for (int i = 0; i <= 4; ++i) {
-            Add(source, Line({10.0 * i, 0}, {10.0 * i, 40}));
-            Add(source, Line({0, 10.0 * i}, {40, 10.0 * i}));
-        }
-        Add(source, MakeStrokeData(MakeCirclePath({60, 20}, 8), Color(11), Color(12), MakeHairLine(1)));
-        Add(source, Line({50, 20}, {70, 21}));
-        Add(source, MakeStrokeData(MakeRectanglePath(80, 0, 90, 10), {}, Color(10), MakeHairLine(1)));
-        Add(source, Line({80, 30}, {90, 30}));
-        Add(source, Line({85, 30 + GR_Grid::Step}, {85, 40}));
-        Add(source, Line({100, 0}, {140, 1}));
-        Add(source, Line({100, 0}, {140, 1.5}));
+        scene(*this, source);
         GR_Layer* unmoved = DrawingTestSupport::AddLayerOnTop(m_drawing);
         Add(unmoved, Line({-5, 5}, {150, 5}));
         Add(unmoved, Line({25, -5}, {25, 50}));
 
+        // The select tool copies a stroke once for each selected region it bounds.
         std::vector<GR_StrokeData*> copies;
         for (const GR_VectorStroke* stroke : source->GetStrokes()) {
-            copies.push_back(new GR_StrokeData(*stroke));
-            copies.back()->m_path *= matrix;
+            for (int k = 0; k < (eachTwice ? 2 : 1); ++k) {
+                copies.push_back(new GR_StrokeData(*stroke));
+                copies.back()->m_path *= matrix;
+            }
         }
         m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
         GR_Layer* layer = m_access.CreateLayerAbove(source->GetLayerType(), unmoved->GetLayerNode());
-        if (way == Forced || (way == Shortcut && GR_DrawingAccess::IsGridMove(matrix, copies)))
+        m_tookShortcut = way == Forced || (way == Shortcut && GR_DrawingAccess::IsGridMove(matrix, copies));
+        if (m_tookShortcut)
             m_access.InsertPlanar(copies, layer);
         else
             m_access.Insert(copies, layer);
         m_access.EndOperations(true);
         return DescribeForCopies(m_drawing);
     }
+    bool TookShortcut() const { return m_tookShortcut; }
     bool InvariantsHold() const { return DrawingInvariantsHold(m_drawing); }
 
-private:
     static GR_StrokeData Line(const GR_Point2d& a, const GR_Point2d& b)
     {
         return MakeStrokeData(MakePolylinePath({a, b}), {}, {}, MakeHairLine(1));
     }
     static UT_SharedPtr<GR_Color> Color(int64_t id) { return DrawingTestSupport::MakeColor(id); }
+    // Through the full search, as every edit puts a stroke into its layer.
     void Add(GR_Layer* layer, const GR_StrokeData& data)
     {
         m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
         m_access.Insert(data, layer);
         m_access.EndOperations(true);
     }
+    // Straight into the layer, as a file written elsewhere may hold it.
+    static void AddUnsearched(GR_Layer* layer, const GR_StrokeData& data)
+    {
+        ASSERT_NE(DrawingTestSupport::AddStroke(*layer, data), nullptr);
+    }
 
+private:
     GR_VectorDrawingObj m_drawing;
     GR_DrawingAccess m_access;
+    bool m_tookShortcut = false;
+};
+
+// Lines on the grid: a lattice cut where it crosses, a filled square, a line stopping one grid step short of another,
+// two lines from one point at a narrow angle.
+void GridLines(MovedCopies& copies, GR_Layer* source)
+{
+    for (int i = 0; i <= 4; ++i) {
+        copies.Add(source, MovedCopies::Line({10.0 * i, 0}, {10.0 * i, 40}));
+        copies.Add(source, MovedCopies::Line({0, 10.0 * i}, {40, 10.0 * i}));
+    }
+    copies.Add(source, MakeStrokeData(MakeRectanglePath(80, 0, 90, 10), {}, MovedCopies::Color(10), MakeHairLine(1)));
+    copies.Add(source, MovedCopies::Line({80, 30}, {90, 30}));
+    copies.Add(source, MovedCopies::Line({85, 30 + GR_Grid::Step}, {85, 40}));
+    copies.Add(source, MovedCopies::Line({100, 0}, {140, 1}));
+    copies.Add(source, MovedCopies::Line({100, 0}, {140, 1.5}));
+}
+
+// The grid lines and a circle cut by a line.
+void GridLinesAndCircle(MovedCopies& copies, GR_Layer* source)
+{
+    GridLines(copies, source);
+    copies.Add(source, MakeStrokeData(MakeCirclePath({60, 20}, 8), MovedCopies::Color(11), MovedCopies::Color(12),
+                                      MakeHairLine(1)));
+    copies.Add(source, MovedCopies::Line({50, 20}, {70, 21}));
+}
+
+// A long line and a short one starting a few millionths of a unit to its left and going away from it, every point
+// on the grid: moved by a vector that rounds each copied point on its own, the start would fall on the other side.
+void NearMiss(MovedCopies& copies, GR_Layer* source)
+{
+    const GR_Point2d start(115.0498046875, 455.7041015625);
+    copies.Add(source, MovedCopies::Line({1.7705078125, 2.0595703125}, {393.21875, 1569.6748046875}));
+    copies.Add(source, MovedCopies::Line(start, {start.x - 10, start.y + 2.5}));
+}
+
+// Two lines crossing with no cut: a layer that is not planar, as a file written by another program may hold it.
+void UncutCrossing(MovedCopies& copies, GR_Layer* source)
+{
+    copies.Add(source, MovedCopies::Line({80, 30}, {90, 30}));
+    MovedCopies::AddUnsearched(source, MovedCopies::Line({100, 0}, {110, 10}));
+    MovedCopies::AddUnsearched(source, MovedCopies::Line({100, 10}, {110, 0}));
+}
+
+struct MoveCase
+{
+    const char* name;
+    MovedCopies::Scene scene;
+    GR_Matrix2x3 matrix;
+    // Whether the move lets the copies in without a search among them.
+    bool shortcut;
+    bool eachTwice = false;
 };
 
 class DrawingAccessMovedCopiesTest : public DrawingAccessTest, public ::testing::WithParamInterface<MoveCase>
@@ -158,33 +202,49 @@ class DrawingAccessMovedCopiesTest : public DrawingAccessTest, public ::testing:
 TEST_P(DrawingAccessMovedCopiesTest, CopiesOfAGridMoveComeOutAsTheFullSearchLeavesThem)
 {
     const MoveCase& c = GetParam();
-    std::vector<GR_StrokeData*> probe{new GR_StrokeData(MakeStrokeData(MakePolylinePath({{10, 0}, {140, 1.5}})))};
-    probe.front()->m_path *= c.matrix;
-    EXPECT_EQ(GR_DrawingAccess::IsGridMove(c.matrix, probe), c.gridMove);
-    delete probe.front();
-
     MovedCopies full(m_context);
     MovedCopies shortcut(m_context);
-    const std::string searched = full.CopyAndDescribe(c.matrix, MovedCopies::Full);
-    EXPECT_EQ(shortcut.CopyAndDescribe(c.matrix, MovedCopies::Shortcut), searched);
+    const std::string searched = full.CopyAndDescribe(c.scene, c.matrix, MovedCopies::Full, c.eachTwice);
+    EXPECT_EQ(shortcut.CopyAndDescribe(c.scene, c.matrix, MovedCopies::Shortcut, c.eachTwice), searched);
+    EXPECT_EQ(shortcut.TookShortcut(), c.shortcut);
     EXPECT_TRUE(full.InvariantsHold());
     EXPECT_TRUE(shortcut.InvariantsHold());
 }
 
-// The copies land on the unmoved lines, next to their sources, on their sources, or far from anything; moves that
-// are not grid moves are searched in full either way.
+// The copies land on the unmoved lines, next to their sources, on their sources, or far from anything. A move by any
+// vector lands on the grid: each moved point is rounded onto it, all by the same grid step within the exact extent,
+// so even a move that rounds each point on its own keeps a near miss a miss. Moves that are not grid moves are
+// searched in full either way.
 INSTANTIATE_TEST_SUITE_P(
     Moves, DrawingAccessMovedCopiesTest,
-    ::testing::Values(MoveCase{"WholeUnits", MoveBy(20, 0), true}, MoveCase{"Fractional", MoveBy(3.3, -0.7), true},
-                      MoveCase{"HalfAGridStep", MoveBy(GR_Grid::Step / 2, 2.5), true},
-                      MoveCase{"LessThanAGridStep", MoveBy(GR_Grid::Step / 4, 0), true},
-                      MoveCase{"OverlappingTheSources", MoveBy(5, 5), true},
-                      MoveCase{"FarAway", MoveBy(-1000.25, 2000.125), true},
-                      MoveCase{"BeyondTheExactExtent", MoveBy(5000, 0), false},
-                      MoveCase{"Rotated", GR_Matrix2x3::CreateRotate(std::numbers::pi / 7), false},
-                      MoveCase{"QuarterTurn", GR_Matrix2x3::CreateRotate(std::numbers::pi / 2), false},
-                      MoveCase{"Scaled", GR_Matrix2x3::CreateScale(GR_Vector2d(2, 2)), false}),
+    ::testing::Values(MoveCase{"WholeUnits", GridLines, MoveBy(20, 0), true},
+                      MoveCase{"GridSteps", GridLines, MoveBy(3 * GR_Grid::Step, -7 * GR_Grid::Step), true},
+                      MoveCase{"Fractional", GridLines, MoveBy(3.3, -0.7), true},
+                      MoveCase{"HalfAGridStep", GridLines, MoveBy(GR_Grid::Step / 2, 2.5), true},
+                      MoveCase{"LessThanAGridStep", GridLines, MoveBy(GR_Grid::Step / 4, 0), true},
+                      MoveCase{"OverlappingTheSources", GridLines, MoveBy(5, 5), true},
+                      MoveCase{"FarAway", GridLines, MoveBy(-1000.25, 2000.125), true},
+                      MoveCase{"BeyondTheExactExtent", GridLines, MoveBy(5000, 0), false},
+                      MoveCase{"Rotated", GridLines, GR_Matrix2x3::CreateRotate(std::numbers::pi / 7), false},
+                      MoveCase{"QuarterTurn", GridLines, GR_Matrix2x3::CreateRotate(std::numbers::pi / 2), false},
+                      MoveCase{"Scaled", GridLines, GR_Matrix2x3::CreateScale(GR_Vector2d(2, 2)), false},
+                      MoveCase{"CurvesCutByALine", GridLinesAndCircle, MoveBy(20, 0), true},
+                      MoveCase{"CurvesOnTheirSources", GridLinesAndCircle, MoveBy(0, 0), true},
+                      MoveCase{"NearMissRoundedPointByPoint", NearMiss, MoveBy(3.3, -0.7), true},
+                      MoveCase{"NearMissWholeUnits", NearMiss, MoveBy(20, 0), true},
+                      MoveCase{"EachCopiedTwice", GridLines, MoveBy(20, 0), true, true}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+// The shortcut trusts the source layer to be planar: copies of a layer holding an uncut crossing (as a file written
+// elsewhere may) come out uncut, where the full search cuts them.
+TEST_F(DrawingAccessMovedCopiesTest, CopiesOfAnUncutCrossingStayUncutThroughTheShortcut)
+{
+    MovedCopies full(m_context);
+    MovedCopies shortcut(m_context);
+    const std::string searched = full.CopyAndDescribe(UncutCrossing, MoveBy(20, 0), MovedCopies::Full);
+    EXPECT_NE(shortcut.CopyAndDescribe(UncutCrossing, MoveBy(20, 0), MovedCopies::Shortcut), searched);
+    EXPECT_TRUE(shortcut.TookShortcut());
+}
 
 // The comparison tells a shortcut taken where it is not exact: a map that folds every stroke onto one line makes
 // copies that overlap, which only the full search cuts.
@@ -193,8 +253,8 @@ TEST_F(DrawingAccessMovedCopiesTest, CopiesFoldedOntoOneLineDifferWhenForcedThro
     const GR_Matrix2x3 fold(GR_Vector2d(1, 0), GR_Vector2d(0, 0), GR_Point2d(0, 0));
     MovedCopies full(m_context);
     MovedCopies forced(m_context);
-    const std::string searched = full.CopyAndDescribe(fold, MovedCopies::Full);
-    EXPECT_NE(forced.CopyAndDescribe(fold, MovedCopies::Forced), searched);
+    const std::string searched = full.CopyAndDescribe(GridLines, fold, MovedCopies::Full);
+    EXPECT_NE(forced.CopyAndDescribe(GridLines, fold, MovedCopies::Forced), searched);
 }
 
 } // namespace
