@@ -1,13 +1,15 @@
 // Feeds arbitrary bytes to the file reference reader: it must refuse or
 // accept them, never read outside the buffer, and what it accepts must write
 // back to the same bytes.
+#include "FuzzEntry.h"
+
 #include "foundation/files/PL_AliasRecord.h"
 #include "foundation/files/PL_SavableID.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_alias_record)(unsigned char const* data, std::size_t size)
 {
     PL_SavableID block;
     block.FromStoredBytes(data, size);

@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the path record reader: it must refuse them with DB_Exception or read a path whose
 // curves all have degree 1 to 3, and what it reads must write back to the bytes it consumed.
+#include "FuzzEntry.h"
+
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_Exception.h"
@@ -8,7 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_bezier_path_record)(unsigned char const* data, std::size_t size)
 {
     DB_MemFile input;
     if (size > 0)

@@ -1,6 +1,8 @@
 // Catalog files of template libraries, read as the template manager reads them: the data-file header, then one
 // typed object that must be a catalog root. Reading must either refuse the bytes with DB_Exception or give a tree
 // whose names, paths and save paths can be walked and that writes again.
+#include "FuzzEntry.h"
+
 #include "document/RegisterDocumentTypes.h"
 #include "document/library/TB_CatalogRootNode.h"
 #include "foundation/RegisterFoundationTypes.h"
@@ -18,7 +20,7 @@
 #include <memory>
 #include <set>
 
-namespace {
+namespace fuzz_catalog_file {
 
 void WalkCatalog(TB_CatalogRootNode& root, TB_CatalogNode& folder)
 {
@@ -33,9 +35,7 @@ void WalkCatalog(TB_CatalogRootNode& root, TB_CatalogNode& folder)
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_catalog_file)(const std::uint8_t* data, std::size_t size)
 {
     static const bool registered = [] {
         RegisterFoundationTypes();
@@ -68,3 +68,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+} // namespace fuzz_catalog_file

@@ -2,6 +2,8 @@
 // and whether it is read as current or as old (version 31) data; the rest is the body. Reading must either refuse
 // the bytes with DB_Exception or give an object that every reader can use: colour look-ups in every style, and the
 // picture converted to colour.
+#include "FuzzEntry.h"
+
 #include "FuzzStoreBodies.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "graphics/bitmap/BM_PixelMap.h"
@@ -14,7 +16,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-namespace {
+namespace fuzz_color_bodies {
 
 void UsePicture(BM_Bitmap const* picture)
 {
@@ -61,9 +63,9 @@ void ReadBody(CPersistentStore& store, std::uint8_t kind)
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_color_bodies)(std::uint8_t const* data, std::size_t size)
 {
     return FuzzStoreBody(data, size, 31, ReadBody);
 }
+
+} // namespace fuzz_color_bodies

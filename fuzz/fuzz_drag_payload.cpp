@@ -3,6 +3,8 @@
 // must either refuse the bytes with DB_Exception or give a payload that drop targets can use: descriptor tests,
 // compare codes, the dragged rectangle, a walk over every level, sequence, frame and byte store, and storing it
 // all again.
+#include "FuzzEntry.h"
+
 #include "document/RegisterDocumentTypes.h"
 #include "document/dragdrop/DD_DragDataStore.h"
 #include "document/dragdrop/DD_DragFileDescriptor.h"
@@ -24,7 +26,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace {
+namespace fuzz_drag_payload {
 
 void UseDescriptor(const DD_DragObjectDescriptor& descriptor)
 {
@@ -68,9 +70,7 @@ void UseData(CPersistentObjBase* data)
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_drag_payload)(const std::uint8_t* data, std::size_t size)
 {
     static const bool registered = [] {
         RegisterFoundationTypes();
@@ -105,3 +105,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+} // namespace fuzz_drag_payload

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the reader of Illustrator and FreeHand bodies with the importer behind the grammar, then
 // builds the drawing from the paths it finished. The parse must end with its result, whatever the bytes; the file's
 // line ending is carriage return when it holds no line feed, as the importer decides.
+#include "FuzzEntry.h"
+
 #include "document/RegisterDocumentTypes.h"
 #include "document/import/IM_AiBody.h"
 #include "document/import/IM_IllustratorAi.h"
@@ -16,7 +18,7 @@
 #include <cstring>
 #include <memory>
 
-namespace {
+namespace fuzz_illustrator_body {
 
 CAnimationSetObj& Project()
 {
@@ -35,9 +37,7 @@ CAnimationSetObj& Project()
     return *project;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_illustrator_body)(unsigned char const* data, std::size_t size)
 {
     std::FILE* const stream = std::tmpfile();
     if (!stream)
@@ -56,3 +56,5 @@ extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t siz
     importer.GetPaletteBuilder()->DeletePalette();
     return 0;
 }
+
+} // namespace fuzz_illustrator_body

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the image-file readers under each extension, and to
 // the tile-list walk: damaged pictures must load as null or as a picture of
 // the size the file declares, never read outside a buffer.
+#include "FuzzEntry.h"
+
 #include "graphics/bitmap/BM_Bitmap.h"
 #include "graphics/bitmap/BM_Quadtree.h"
 #include "graphics/imagefile/BM_StoredBitmap.h"
@@ -11,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace fuzz_image_file {
 
 // The first byte picks the extension, so every reader and every check is reached.
 constexpr const char* kExtensions[] = {"png", "jpg", "bmp", "gif", "tif", "tga", "ppm", "webp", "ico", ""};
@@ -26,16 +28,14 @@ void WalkTileList(const unsigned char* data, std::size_t size)
     (void)area;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int QD_FUZZ_INITIALIZE(fuzz_image_file)(int*, char***)
 {
     // Pictures larger than this are refused by the reader before it allocates.
     QImageReader::setAllocationLimit(64);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_image_file)(const unsigned char* data, std::size_t size)
 {
     if (size == 0)
         return 0;
@@ -49,3 +49,5 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         std::abort();
     return 0;
 }
+
+} // namespace fuzz_image_file

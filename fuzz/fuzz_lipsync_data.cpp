@@ -2,6 +2,8 @@
 // description (the same 12-byte header) with its frames through SpOp, whose coercion runs on whatever the header
 // claims. Each must read them or throw the recogniser's error; the allocator's teardown frees whatever a failed read
 // left behind.
+#include "FuzzEntry.h"
+
 #include "document/lipsync/DataFile.h"
 #include "document/lipsync/LS_RecogniserError.h"
 #include "document/lipsync/LS_SpeechIO.h"
@@ -14,7 +16,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace fuzz_lipsync_data {
 
 // A scratch file of this process, made once.
 std::string const& ScratchPath()
@@ -42,9 +44,7 @@ void ReadStreams(LS::DataFile const& file)
         LS::GetStreams(&file, t, streams);
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_lipsync_data)(unsigned char const* data, std::size_t size)
 {
     if (std::FILE* const file = std::fopen(ScratchPath().c_str(), "wb")) {
         std::fwrite(data, 1, size, file);
@@ -81,3 +81,5 @@ extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t siz
     }
     return 0;
 }
+
+} // namespace fuzz_lipsync_data

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the speech recogniser's grammar parser as a network definition, served by the config
 // adaptor like the built-in grammar. The parser must build a network or throw the recogniser's error; a network it
 // builds is cloned and both are checked link by link. The allocator's teardown frees whatever a failed parse left.
+#include "FuzzEntry.h"
+
 #include "document/lipsync/LS_Network.h"
 #include "document/lipsync/LS_RecogniserError.h"
 #include "document/lipsync/LipSyncConfigAdaptor.h"
@@ -9,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+namespace fuzz_lipsync_grammar {
 
 bool Contains(LS::LinkSet const* set, LS::Node const* node)
 {
@@ -31,9 +33,7 @@ void CheckMirrored(LS::Network const& net)
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_lipsync_grammar)(unsigned char const* data, std::size_t size)
 {
     LipSyncConfigAdaptor::StreamTable const table{{"grammar", std::string(reinterpret_cast<char const*>(data), size)}};
     UT_Hook<LipSyncConfigAdaptor::StreamTable const*>::ScopedOverride const streams(LipSyncConfigAdaptor::StreamsHook(),
@@ -50,3 +50,5 @@ extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t siz
     }
     return 0;
 }
+
+} // namespace fuzz_lipsync_grammar

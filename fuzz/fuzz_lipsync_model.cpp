@@ -2,6 +2,8 @@
 // adaptor like the built-in models. The reader must load it or throw the recogniser's error; a model it loads is
 // scored on a frame of zeros in every emitting state, and written back as text. The allocator's teardown frees
 // whatever a failed read left behind.
+#include "FuzzEntry.h"
+
 #include "document/lipsync/HMMList.h"
 #include "document/lipsync/LS_Model.h"
 #include "document/lipsync/LS_ModelWriter.h"
@@ -14,7 +16,7 @@
 #include <cstdio>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_lipsync_model)(unsigned char const* data, std::size_t size)
 {
     LipSyncConfigAdaptor::StreamTable const table{{"list", std::string("M\n")},
                                                   {"M", std::string(reinterpret_cast<char const*>(data), size)}};

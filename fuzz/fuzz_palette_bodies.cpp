@@ -2,6 +2,8 @@
 // first byte picks the body and whether it is read as current or as old (version 51) data; the rest is the body.
 // Reading must either refuse the bytes with DB_Exception or give palettes that every user can work with: switching,
 // copying, adding and removing styles, finding colours by id, storing again and deleting.
+#include "FuzzEntry.h"
+
 #include "FuzzStoreBodies.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
@@ -14,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
+namespace fuzz_palette_bodies {
 
 void UsePalettes(CM_PaletteList& list)
 {
@@ -55,9 +57,9 @@ void ReadBody(CPersistentStore& store, std::uint8_t kind)
     command.Store(out);
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_palette_bodies)(std::uint8_t const* data, std::size_t size)
 {
     return FuzzStoreBody(data, size, 51, ReadBody);
 }
+
+} // namespace fuzz_palette_bodies

@@ -1,6 +1,8 @@
 // Payload streams dropped into a scene, as a paste into its columns and as new levels: a drop either refuses the
 // bytes (no command, or DB_Exception) and leaves the scene's stored bytes as they were, or makes its change and
 // returns the command that undoes it.
+#include "FuzzEntry.h"
+
 #include "PayloadDropScene.h"
 
 #include "document/RegisterDocumentTypes.h"
@@ -24,7 +26,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace fuzz_payload_drop {
 
 std::vector<unsigned char> SceneBytes(const CDopeSheetObj& scene)
 {
@@ -50,9 +52,7 @@ template <class Drop> void Check(const CDopeSheetObj& scene, Drop drop)
         std::abort();
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_payload_drop)(const std::uint8_t* data, std::size_t size)
 {
     static int argc = 1;
     static char name[] = "fuzz_payload_drop";
@@ -103,3 +103,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     return 0;
 }
+
+} // namespace fuzz_payload_drop

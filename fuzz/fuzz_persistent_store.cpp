@@ -2,6 +2,8 @@
 // use every form of the format (numbers, strings, containers, shared objects, nested stores, typed vectors and maps,
 // alias records, memory streams). Every input must load or throw DB_Exception; nothing else may happen.
 
+#include "FuzzEntry.h"
+
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/persist/CPersistentObjBase.h"
 #include "foundation/persist/CPersistentStore.h"
@@ -127,7 +129,7 @@ template <> inline constexpr std::uint16_t DB_TypeId<FuzzLeaf> = 0xF101;
 template <> inline constexpr std::uint16_t DB_TypeId<FuzzRecord> = 0xF102;
 template <> inline constexpr std::uint16_t DB_TypeId<FuzzFailing> = 0xF103;
 
-namespace {
+namespace fuzz_persistent_store {
 
 void RegisterFuzzTypes()
 {
@@ -165,9 +167,7 @@ void ReadInput(std::uint8_t const* data, std::size_t size)
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_persistent_store)(std::uint8_t const* data, std::size_t size)
 {
     static bool const s_registered = (RegisterFuzzTypes(), true);
     (void)s_registered;
@@ -177,3 +177,5 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     }
     return 0;
 }
+
+} // namespace fuzz_persistent_store

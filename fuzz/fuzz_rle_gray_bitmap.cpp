@@ -2,6 +2,8 @@
 // bytes give width and height, the rest is the buffer. Building the bitmap
 // must either refuse the buffer with an exception or index it so that every
 // row decodes within its line and its buffer.
+#include "FuzzEntry.h"
+
 #include "graphics/bitmap/BM_RLECompressedGray8Bitmap.h"
 
 #include <cstddef>
@@ -10,7 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_rle_gray_bitmap)(const uint8_t* data, size_t size)
 {
     if (size < 8)
         return 0;

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the reader of the save journal, the file that a project folder may bring along from
 // anywhere. Every input must read or throw DB_Exception, and what reads must name only items inside the project.
 
+#include "FuzzEntry.h"
+
 #include "foundation/database/DB_SaveJournal.h"
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/streams/DB_Exception.h"
@@ -12,7 +14,7 @@
 #include <iterator>
 #include <string>
 
-namespace {
+namespace fuzz_save_journal {
 
 // Every process works in a folder of its own, so that two fuzzers (or the jobs of one) do not overwrite each other's
 // journal. Its name has the placeholder's form and length; the placeholder in an input (as the UTF-16 of the stored
@@ -46,9 +48,7 @@ Project const& TheProject()
     return s_project;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_save_journal)(std::uint8_t const* data, std::size_t size)
 {
     Project const& project = TheProject();
     PL_FileSpec const& commitFile = project.m_commitFile;
@@ -72,3 +72,5 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     }
     return 0;
 }
+
+} // namespace fuzz_save_journal

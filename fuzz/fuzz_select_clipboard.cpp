@@ -3,6 +3,8 @@
 // body read whole must have the top-level index the paste renumbers in every layer position.
 //
 // The first byte picks the store version (the current format, or the older one without text layers).
+#include "FuzzEntry.h"
+
 #include "app/drawtools/DT_SelectToolClipboard.h"
 #include "document/RegisterDocumentTypes.h"
 #include "foundation/RegisterFoundationTypes.h"
@@ -17,7 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
+namespace fuzz_select_clipboard {
 
 bool Initialise()
 {
@@ -38,9 +40,7 @@ void Check(bool condition)
         std::abort();
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_select_clipboard)(unsigned char const* data, std::size_t size)
 {
     static const bool s_ready = Initialise();
     static_cast<void>(s_ready);
@@ -67,3 +67,5 @@ extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t siz
     Check(version > 51 || body.textLayers.empty());
     return 0;
 }
+
+} // namespace fuzz_select_clipboard

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the sound decoders (the first byte picks the file name's extension, which guides the
 // probe) and to the waveform cache and sound-cell property readers: each must refuse or read them, never read
 // outside the buffer, and a decoder that accepts a sound must deliver exactly its count of frames.
+#include "FuzzEntry.h"
+
 #include "document/media/MMX_SoundBufferDesc.h"
 #include "document/media/MMX_SoundData.h"
 #include "document/media/MMX_SoundDataIterator.h"
@@ -13,7 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_sound_decoder)(unsigned char const* data, std::size_t size)
 {
     if (size < 1)
         return 0;

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the SWF import as a movie held in memory and builds its levels into a fresh project of
 // its own: palettes, drawings, clones, pegs, effect levels and sounds. Nothing may crash, read outside the data or
 // run without end; a refused movie changes nothing.
+#include "FuzzEntry.h"
+
 #include "document/RegisterDocumentTypes.h"
 #include "document/flash/FL_FlashImport.h"
 #include "document/scene/CAnimationSetObj.h"
@@ -16,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_swf_import)(std::uint8_t const* data, std::size_t size)
 {
     static bool const ready = [] {
         RegisterFoundationTypes();

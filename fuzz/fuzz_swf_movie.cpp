@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the movie reader as a whole file (inflated when compressed), then does what import does
 // with a movie: expands every shape, walks the leaves and sounds of every frame, and asks every JPEG bitmap for its
 // data. Nothing may read outside the data, run without end or grow without bound.
+#include "FuzzEntry.h"
+
 #include "document/swfmodel/flaCharacterInfoIterator.h"
 #include "document/swfmodel/flaGeometry.h"
 #include "document/swfmodel/flaMovie.h"
@@ -9,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_swf_movie)(std::uint8_t const* data, std::size_t size)
 {
     // The reader reports refused headers on the standard output; the fuzzer has no use for them.
     static bool const quiet = std::freopen("/dev/null", "w", stdout) != nullptr;

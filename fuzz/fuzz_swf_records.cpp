@@ -2,6 +2,8 @@
 // file (inflated when compressed, then its header read) or a run of tags. Every tag goes to the reader of its kind,
 // every other one to the readers of rectangles, matrices, colour transforms, colours and strings. Each must stop at
 // the bounds of the data and of its tag and fail cleanly, never read outside the buffer.
+#include "FuzzEntry.h"
+
 #include "document/swfmodel/flaColorXForm.h"
 #include "document/swfmodel/flaMatrix.h"
 #include "document/swfmodel/flaQDData.h"
@@ -13,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace {
+namespace fuzz_swf_records {
 
 void ReadGenericRecords(flaRead& reader)
 {
@@ -54,9 +56,7 @@ void ReadTags(flaRead& reader)
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_swf_records)(std::uint8_t const* data, std::size_t size)
 {
     if (size < 1)
         return 0;
@@ -79,3 +79,5 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     ReadTags(reader);
     return 0;
 }
+
+} // namespace fuzz_swf_records

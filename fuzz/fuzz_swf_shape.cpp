@@ -2,6 +2,8 @@
 // DefineShape3's colours with alpha or the older tags' without), expands it twice, and writes the expanded shape
 // again: the parser must stop at the end of the tag whatever its counts and indexes say, a second expansion must
 // give the same parts, and whatever was expanded must write.
+#include "FuzzEntry.h"
+
 #include "document/swfmodel/flaDump.h"
 #include "document/swfmodel/flaGeometry.h"
 #include "document/swfmodel/flaRead.h"
@@ -9,7 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_swf_shape)(std::uint8_t const* data, std::size_t size)
 {
     if (size < 1)
         return 0;

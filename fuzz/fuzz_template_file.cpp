@@ -1,6 +1,8 @@
 // Template files from a library folder, which anybody may have written: the header, then the level descriptors and
 // the levels. Reading must either refuse the bytes (not valid, or DB_Exception) or give a template that writes again
 // in the current version and reads back.
+#include "FuzzEntry.h"
+
 #include "document/RegisterDocumentTypes.h"
 #include "document/dragdrop/DD_DragLevelDescriptorList.h"
 #include "document/dragdrop/DD_DragLevelList.h"
@@ -18,7 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_template_file)(const std::uint8_t* data, std::size_t size)
 {
     static const bool registered = [] {
         RegisterFoundationTypes();

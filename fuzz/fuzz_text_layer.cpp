@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the text layer reader: a record must load, or be refused with DB_Exception. What loads
 // is walked, cleaned, edited and laid out: nothing may crash, the stream must stay walkable from its start, and a
 // damaged stream keeps the text before the damage.
+#include "FuzzEntry.h"
+
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
@@ -16,7 +18,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
+namespace fuzz_text_layer {
 
 bool Initialise()
 {
@@ -52,9 +54,7 @@ std::vector<uint8_t> TextBytes(const GR_TextRecords::Stream& stream)
     return text;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_text_layer)(unsigned char const* data, std::size_t size)
 {
     static const bool s_ready = Initialise();
     static_cast<void>(s_ready);
@@ -94,3 +94,5 @@ extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t siz
     Check(GR_TextRecords::FirstDamage(stream) == stream.size());
     return 0;
 }
+
+} // namespace fuzz_text_layer

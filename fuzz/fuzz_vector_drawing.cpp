@@ -5,6 +5,8 @@
 // The first byte picks the file version and whether palettes are attached (which makes a drawing marked for
 // self-merge merge while loading); the rest is the record. Text nodes load into real text layers, which are laid out
 // when the drawing writes its colours again.
+#include "FuzzEntry.h"
+
 #include "foundation/RegisterFoundationTypes.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
@@ -22,7 +24,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+namespace fuzz_vector_drawing {
 
 constexpr int kVersions[] = {30, 31, 51, 52, 53, 10003, 10005};
 constexpr std::size_t kVersionCount = sizeof(kVersions) / sizeof(kVersions[0]);
@@ -46,9 +48,7 @@ void Check(bool condition)
         std::abort();
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t size)
+extern "C" int QD_FUZZ_TEST_ONE_INPUT(fuzz_vector_drawing)(unsigned char const* data, std::size_t size)
 {
     static const bool s_ready = Initialise();
     static_cast<void>(s_ready);
@@ -96,3 +96,5 @@ extern "C" int LLVMFuzzerTestOneInput(unsigned char const* data, std::size_t siz
     }
     return 0;
 }
+
+} // namespace fuzz_vector_drawing

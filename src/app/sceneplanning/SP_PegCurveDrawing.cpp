@@ -12,11 +12,13 @@
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_PickingColorTransform.h"
 #include "graphics/context/GR_PickingLayers.h"
+#include "render/qpainter/VS_CanvasCG.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -91,6 +93,20 @@ GR_PickingLayers::Key SP_PegCurveKey(CGraphicOps& ops, VS_Canvas& canvas, AS_Peg
     return key.Take();
 }
 
+// The painter canvas strokes a picking pass's ticks together.
+class SP_PegCurveTickStroker : public SP_TickStroker
+{
+public:
+    explicit SP_PegCurveTickStroker(VS_CanvasCG& canvas) : m_canvas(canvas) {}
+    void StrokeTicks(VS_Vector const* ends, VS_RGBA const* colors, unsigned count) override
+    {
+        m_canvas.StrokeSegments(ends, colors, count);
+    }
+
+private:
+    VS_CanvasCG& m_canvas;
+};
+
 } // namespace
 
 void SP_DrawPegCurve(CGraphicOps& ops, AS_PegLevelObj* peg, bool picking, SP_PegCurveOptions const& options)
@@ -102,6 +118,11 @@ void SP_DrawPegCurve(CGraphicOps& ops, AS_PegLevelObj* peg, bool picking, SP_Peg
     GR_PickingColorTransform* transform = picking ? ops.GetPickingTransform() : nullptr;
     GR_PickingLayers* layers = transform ? transform->GetLayers() : nullptr;
     VS_Canvas* canvas = ops.GetVisualBuilder();
+    std::optional<SP_PegCurveTickStroker> stroker;
+    if (auto* painter = dynamic_cast<VS_CanvasCG*>(canvas); painter && picking && painter->StrokesSegments()) {
+        stroker.emplace(*painter);
+        drawing.SetTickStroker(&*stroker);
+    }
     AS_CommonPegLevel* common = peg->GetPegCommon();
     C3DFunction* path = common ? common->GetAttributes().motionPath.Get() : nullptr;
     if (!layers || !canvas || !path || AS_GlobalCellIteratorObservable.GetCurrentPegLevelPtr() == peg) {

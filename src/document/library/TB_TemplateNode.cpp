@@ -317,5 +317,6 @@ void TB_TemplateNode::SaveTemplateToDisk(const PL_FileSpec& file) const
     DB_SaveFile output(file);
     if (m_content && m_content->GetStoreSize() != 0)
         output.Write(m_content->GetBuffer(), m_content->GetStoreSize());
-    output.Commit();
+    // The save log syncs all the files of the save together before its commit.
+    output.CommitToSaveLog();
 }

@@ -54,7 +54,8 @@ public:
     void SetVersionId(const UT_Id& id);
     void SetVersionModif(bool modified) { m_versionModified = modified; }
     bool IsVersionModif() const { return m_versionModified; }
-    // Writes the content to the file and puts it on the disk; DB_Exception when it cannot.
+    // Writes the content to the temporary name of a new-file entry of the save log, which puts it on the disk with
+    // the rest of the save; DB_Exception when it cannot be written.
     void SaveTemplateToDisk(const PL_FileSpec& file) const;
 
 protected:

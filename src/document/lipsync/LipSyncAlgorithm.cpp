@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -107,6 +108,8 @@ public:
             m_codes.resize(static_cast<std::size_t>(end), m_codes.back());
     }
 
+    std::vector<int>& Codes() { return m_codes; }
+
     void WriteInto(AS_DopeSheetSoundCell& cell) const
     {
         long const start = cell.GetStartFrame();
@@ -123,58 +126,80 @@ long FrameAt(double framesPerSecond, std::int64_t ticks)
     return static_cast<long>(framesPerSecond * (static_cast<double>(ticks) * 1E-7));
 }
 
-// Silence is rest, whatever the models make of it: they know speech over a noise floor, and digital zeros or a floor
-// far below the speech lie outside anything they heard. A 10 ms window is quiet when its mean square is at most
-// kDigitalSilence or lies kQuietBelowSpeech below the loudest window of the cell so far; a run of quiet windows
-// shorter than kQuietRunWindows is left to the models, since a stop's closure is a short silence with a closed mouth.
+// Silence is rest, whatever the models make of it: they learnt speech over a noise floor, and digital zeros or a floor
+// far below the speech lie outside anything they heard. The guard measures every 10 ms window of what detection read
+// (the cell's sound at 8000 Hz mono, from its start) and, once the whole sound is known, rests every frame that lies
+// wholly in a run of quiet windows lasting kQuietRunWindows or more. A window is quiet when its level is at most
+// kFloorDbfs (digital silence and floors about -70 dBFS and under, however soft the speech) or kBelowSpeechDb under
+// the speech level: the level that the loudest twentieth of the audible windows reaches, so that a click or two does
+// not set it. Shorter quiet runs stay the models' to judge: a stop's closure is a short silence with a closed mouth.
 class SilenceGuard
 {
 public:
     static constexpr unsigned long kWindow = 80;
-    static constexpr double kDigitalSilence = 1.0;
-    static constexpr double kQuietBelowSpeech = 1E-5; // 50 dB
+    static constexpr double kFloorDbfs = -66.0;
+    static constexpr double kBelowSpeechDb = 50.0;
+    static constexpr double kSpeechQuantile = 0.95;
     static constexpr std::size_t kQuietRunWindows = 20;
 
-    // Rests every frame of `codes` (frame `first` onwards) that lies wholly in a long quiet run of the chunk's samples.
-    void Rest(short const* samples, unsigned long count, double framesPerSecond, std::int64_t chunkStart, long first,
-              std::vector<int>& codes)
+    // Takes in the next samples of the sound.
+    void Listen(short const* samples, unsigned long count)
     {
-        std::vector<double> const energies = WindowEnergies(samples, count);
-        for (double const energy : energies)
-            m_loudest = std::max(m_loudest, energy);
-        std::vector<bool> const silent = LongQuietRuns(energies);
-        double const chunkSeconds = static_cast<double>(chunkStart) * 1E-7;
-        for (std::size_t i = 0; i < codes.size(); ++i) {
-            double const frame = static_cast<double>(first) + static_cast<double>(i);
-            double const from = (frame / framesPerSecond - chunkSeconds) * kRate;
-            double const to = ((frame + 1) / framesPerSecond - chunkSeconds) * kRate;
-            if (from >= 0 && to <= static_cast<double>(energies.size() * kWindow) &&
-                AllSilent(silent, static_cast<std::size_t>(from / kWindow),
-                          static_cast<std::size_t>(std::ceil(to / kWindow))))
-                codes[i] = LipSincer::s_restCode;
+        for (unsigned long i = 0; i < count; ++i) {
+            m_sum += double(samples[i]) * double(samples[i]);
+            if (++m_inWindow == kWindow)
+                EndWindow();
+        }
+    }
+
+    // Rests every frame of `codes` (counted from the sound's start) that lies wholly in a long quiet run.
+    void Rest(std::vector<int>& codes, double framesPerSecond)
+    {
+        if (m_inWindow > 0)
+            EndWindow();
+        std::vector<bool> const silent = LongQuietRuns();
+        double const heard = static_cast<double>(m_samples);
+        for (std::size_t f = 0; f < codes.size(); ++f) {
+            double const from = static_cast<double>(f) / framesPerSecond * kRate;
+            double const to = std::min(heard, static_cast<double>(f + 1) / framesPerSecond * kRate);
+            if (from < to && AllSilent(silent, static_cast<std::size_t>(from / kWindow),
+                                       static_cast<std::size_t>(std::ceil(to / kWindow))))
+                codes[f] = LipSincer::s_restCode;
         }
     }
 
 private:
-    static std::vector<double> WindowEnergies(short const* samples, unsigned long count)
+    // The mean square of a full-scale square wave is 32768^2.
+    static double MeanSquareAt(double dbfs) { return 32768.0 * 32768.0 * std::pow(10.0, dbfs / 10.0); }
+
+    void EndWindow()
     {
-        std::vector<double> energies(count / kWindow);
-        for (std::size_t w = 0; w < energies.size(); ++w) {
-            double sum = 0;
-            for (std::size_t i = w * kWindow; i < (w + 1) * kWindow; ++i)
-                sum += double(samples[i]) * double(samples[i]);
-            energies[w] = sum / kWindow;
-        }
-        return energies;
+        m_meanSquares.push_back(m_sum / static_cast<double>(m_inWindow));
+        m_samples += m_inWindow;
+        m_sum = 0;
+        m_inWindow = 0;
     }
 
-    std::vector<bool> LongQuietRuns(std::vector<double> const& energies) const
+    double QuietLevel() const
     {
-        double const quiet = std::max(kDigitalSilence, m_loudest * kQuietBelowSpeech);
-        std::vector<bool> silent(energies.size(), false);
+        double const floor = MeanSquareAt(kFloorDbfs);
+        std::vector<double> audible;
+        std::copy_if(m_meanSquares.begin(), m_meanSquares.end(), std::back_inserter(audible),
+                     [floor](double level) { return level > floor; });
+        if (audible.empty())
+            return floor;
+        auto const at = audible.begin() + static_cast<std::ptrdiff_t>(kSpeechQuantile * double(audible.size() - 1));
+        std::nth_element(audible.begin(), at, audible.end());
+        return std::max(floor, *at * std::pow(10.0, -kBelowSpeechDb / 10.0));
+    }
+
+    std::vector<bool> LongQuietRuns() const
+    {
+        double const quiet = QuietLevel();
+        std::vector<bool> silent(m_meanSquares.size(), false);
         std::size_t runStart = 0;
-        for (std::size_t w = 0; w <= energies.size(); ++w) {
-            if (w < energies.size() && energies[w] <= quiet)
+        for (std::size_t w = 0; w <= m_meanSquares.size(); ++w) {
+            if (w < m_meanSquares.size() && m_meanSquares[w] <= quiet)
                 continue;
             if (w - runStart >= kQuietRunWindows)
                 std::fill(silent.begin() + static_cast<std::ptrdiff_t>(runStart),
@@ -186,14 +211,16 @@ private:
 
     static bool AllSilent(std::vector<bool> const& silent, std::size_t from, std::size_t to)
     {
-        for (std::size_t w = from; w < to; ++w) {
-            if (!silent[w])
-                return false;
-        }
-        return from < to;
+        if (from >= to || to > silent.size())
+            return false;
+        return std::all_of(silent.begin() + static_cast<std::ptrdiff_t>(from),
+                           silent.begin() + static_cast<std::ptrdiff_t>(to), [](bool quiet) { return quiet; });
     }
 
-    double m_loudest = 0;
+    std::vector<double> m_meanSquares;
+    double m_sum = 0;
+    unsigned long m_inWindow = 0;
+    unsigned long m_samples = 0;
 };
 
 // Up to a chunk of samples, asking again while the reader delivers less than asked: the number delivered.
@@ -238,13 +265,13 @@ CellOutcome DecodeCell(AS_DopeSheetSoundCell& cell, double framesPerSecond, std:
             if (decode(samples.data(), 2 * count, mouths, &progress) == -1)
                 return CellOutcome::Cancelled;
             chunkCodes.clear();
-            long const first = LipSincer::TimeList2FrameList(mouths, framesPerSecond, chunkStart, chunkCodes);
-            silence.Rest(samples.data(), count, framesPerSecond, chunkStart, first, chunkCodes);
-            codes.Place(first, chunkCodes);
+            codes.Place(LipSincer::TimeList2FrameList(mouths, framesPerSecond, chunkStart, chunkCodes), chunkCodes);
         }
+        silence.Listen(samples.data(), count);
         chunkStart = chunkEnd;
     }
     codes.ExtendTo(FrameAt(framesPerSecond, chunkStart - 1) + 1);
+    silence.Rest(codes.Codes(), framesPerSecond);
     codes.WriteInto(cell);
     return CellOutcome::Done;
 }

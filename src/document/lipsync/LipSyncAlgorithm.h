@@ -16,7 +16,9 @@ class UT_Progress;
 // frame in it (1 to 7 for A to G, 8 for X). A cell's sound is read at 8000 Hz, 16-bit mono, in chunks of 16 seconds;
 // each chunk is decoded on its own into timed mouths, and its codes are placed at the chunk's true start in the
 // sound, so that long sounds do not drift. The progress runs from 0 to 100 per chunk, and cancelling it stops the
-// run: the cell under way is left empty, the cells after it untouched.
+// run: the cell under way is left empty, the cells after it untouched. Frames inside a stretch of at least 200 ms of
+// digital silence, of a floor about -70 dBFS or under, or of sound 50 dB under the cell's speech rest (X), whatever
+// the recogniser heard there.
 //
 // One run at a time: the recogniser's state is process-wide, and the progress pumps events, so a second run asked
 // for while one is under way is refused. The recogniser's allocator and its facade live for the run only.

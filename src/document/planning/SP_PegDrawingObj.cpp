@@ -20,7 +20,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -235,6 +237,63 @@ std::array<float, 2> TickHalf(const VS_Vector& deviceBefore, const VS_Vector& de
     }
     const auto whole = [](double pixels) { return static_cast<float>(static_cast<int>(pixels)); };
     return {whole(kTickHalfPixels * nx), whole(kTickHalfPixels * ny)};
+}
+
+// The samples about the ticks mapped to the device as AddTick maps them, each once: the ticks between two samples,
+// often several, share them. The last two samples met are kept, compared bit for bit.
+class SP_PegDrawingObj_SampleDevices
+{
+public:
+    SP_PegDrawingObj_SampleDevices(const CGraphicOps& ops, const VS_Matrix& model) : m_ops(ops), m_model(model) {}
+
+    VS_Vector operator()(const C3DPoint& sample)
+    {
+        const VS_Vector point = ToVector(sample);
+        for (const Entry& entry : m_entries)
+            if (entry.valid && Same(entry.point, point))
+                return entry.device;
+        Entry& entry = m_entries[m_next];
+        m_next = 1 - m_next;
+        entry.point = point;
+        entry.valid = true;
+        m_ops.WorldToDevice(m_model.TransformVector(point), entry.device);
+        return entry.device;
+    }
+
+private:
+    struct Entry
+    {
+        VS_Vector point;
+        VS_Vector device;
+        bool valid = false;
+    };
+
+    static bool Same(const VS_Vector& a, const VS_Vector& b)
+    {
+        return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+               std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+               std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+    }
+
+    const CGraphicOps& m_ops;
+    const VS_Matrix& m_model;
+    std::array<Entry, 2> m_entries;
+    int m_next = 0;
+};
+
+// A tick's two ends, in the world: it stands at seen, whose device position is device, square to the path's run from
+// deviceBefore to deviceAfter.
+std::array<VS_Vector, 2> TickEnds(CGraphicOps& ops, const VS_Vector& seen, const VS_Vector& device,
+                                  const VS_Vector& deviceBefore, const VS_Vector& deviceAfter)
+{
+    const double length =
+        std::hypot(static_cast<double>(deviceAfter.x - deviceBefore.x), deviceAfter.y - deviceBefore.y);
+    const std::array<float, 2> half = TickHalf(deviceBefore, deviceAfter, length);
+    VS_Vector one, other;
+    VU_Utils::ScreenSizeToWorld(ops, seen, device, half[0], half[1], one);
+    VU_Utils::ScreenSizeToWorld(ops, seen, device, -half[0], -half[1], other);
+    return {VS_Vector(seen.x + one.x, seen.y + one.y, seen.z + one.z),
+            VS_Vector(seen.x + other.x, seen.y + other.y, seen.z + other.z)};
 }
 
 // The first and last samples of the path's cache; false when it holds none.
@@ -550,6 +609,10 @@ void SP_PegDrawingObj::DrawMotionPathFramePoints(VS_CanvasObjBuilder* builder, C
     }
     const VS_Matrix model = ops.GetModelMatrix();
     ops.SetModelMatrix(VS_Matrix());
+    if (IsPicking() && StrokePickingTicks(builder, ops, model, path, motionPoints)) {
+        ops.SetModelMatrix(model);
+        return;
+    }
     const int range = m_peg->Range();
     const int duration = m_peg->GetPegDuration();
     const int start = m_peg->GetStartFrame();
@@ -589,6 +652,59 @@ void SP_PegDrawingObj::DrawMotionPathFramePoints(VS_CanvasObjBuilder* builder, C
     if (openRun)
         builder->EndObject();
     ops.SetModelMatrix(model);
+}
+
+// The ticks of a picking pass as DrawFramePoint draws them one by one, the same ends in the same colours in the same
+// order, but their objects made in one block and registered together (nothing else is registered while the ticks
+// are drawn, so tick k takes the k-th index after those already there either way) and the ticks stroked together.
+bool SP_PegDrawingObj::StrokePickingTicks(VS_CanvasObjBuilder* builder, CGraphicOps& ops, const VS_Matrix& model,
+                                          C3DFunction* path, bool motionPoints)
+{
+    GR_PickingColorTransform* transform = ops.GetPickingTransform();
+    if (!m_tickStroker || !transform || ops.GetPickingMode() == CGraphicOps::NoPicking || builder->IsRecording() ||
+        builder->IsAlphaFirst())
+        return false;
+    const int range = m_peg->Range();
+    const int duration = m_peg->GetPegDuration();
+    const int start = m_peg->GetStartFrame();
+    auto objects = std::make_shared<std::vector<SP_PickableFramePointObj>>();
+    objects->reserve(static_cast<std::size_t>(std::max(range, 0)));
+    std::vector<VS_Vector> ends;
+    ends.reserve(2 * objects->capacity());
+    SP_PegDrawingObj_SampleDevices toDevice(ops, model);
+    C3DPoint position, before, after;
+    for (int i = 0; i < range; ++i) {
+        if (i < duration && motionPoints && path->IsKeyPoint(i))
+            continue;
+        if (!m_peg->GetPegMotionPathBracketedFramePoint(start + i, position, before, after))
+            continue;
+        const VS_Vector seen = model.TransformVector(ToVector(position));
+        VS_Vector device;
+        ops.WorldToDevice(seen, device);
+        const VS_Vector deviceBefore = toDevice(before);
+        const VS_Vector deviceAfter = toDevice(after);
+        const std::array<VS_Vector, 2> tick = TickEnds(ops, seen, device, deviceBefore, deviceAfter);
+        ends.insert(ends.end(), tick.begin(), tick.end());
+        objects->emplace_back(m_peg, i, nullptr);
+    }
+    if (objects->empty())
+        return true;
+    const std::uint64_t first = std::uint64_t{transform->GetObjectCount()} + 1;
+    // Beyond the last index the ticks draw as nothing, which one by one does.
+    if (first + objects->size() - 1 > GR_PickingColorTransform::s_maxIndex)
+        return false;
+    std::vector<std::shared_ptr<GR_PickableObj>> entries;
+    entries.reserve(objects->size());
+    for (SP_PickableFramePointObj& object : *objects)
+        entries.emplace_back(objects, &object);
+    transform->AddObjects(entries);
+    std::vector<VS_RGBA> colors;
+    colors.reserve(objects->size());
+    for (std::size_t k = 0; k < objects->size(); ++k)
+        colors.push_back(GR_PickingColorTransform::IndexColor(static_cast<std::uint32_t>(first + k)));
+    m_tickStroker->StrokeTicks(ends.data(), colors.data(), static_cast<unsigned>(objects->size()));
+    builder->AddColor(colors.back());
+    return true;
 }
 
 // The ticks the thinning keeps, with their ends in device pixels, go to the canvas as one list; the selected tick
@@ -656,15 +772,8 @@ void SP_PegDrawingObj::AddTick(VS_CanvasObjBuilder* builder, CGraphicOps& ops, c
     VS_Vector deviceBefore, deviceAfter;
     ops.WorldToDevice(model.TransformVector(ToVector(before)), deviceBefore);
     ops.WorldToDevice(model.TransformVector(ToVector(after)), deviceAfter);
-    const double length =
-        std::hypot(static_cast<double>(deviceAfter.x - deviceBefore.x), deviceAfter.y - deviceBefore.y);
-    const std::array<float, 2> half = TickHalf(deviceBefore, deviceAfter, length);
-    const VS_Vector& p = seen;
-    VS_Vector one, other;
-    VU_Utils::ScreenSizeToWorld(ops, p, device, half[0], half[1], one);
-    VU_Utils::ScreenSizeToWorld(ops, p, device, -half[0], -half[1], other);
-    builder->AddVertice(VS_Vector(p.x + one.x, p.y + one.y, p.z + one.z));
-    builder->AddVertice(VS_Vector(p.x + other.x, p.y + other.y, p.z + other.z));
+    for (const VS_Vector& end : TickEnds(ops, seen, device, deviceBefore, deviceAfter))
+        builder->AddVertice(end);
 }
 
 void SP_PegDrawingObj::DrawCurrentFrameIndicator(VS_CanvasObjBuilder* builder, CGraphicOps& ops, int frame, int radius,

@@ -2,6 +2,7 @@
 
 #include "document/motion/C3DPoint.h"
 #include "document/planning/SP_DrawingObj.h"
+#include "graphics/canvas/VS_RGBA.h"
 #include "graphics/vector/VS_Vector.h"
 
 #include <optional>
@@ -11,6 +12,16 @@ class AS_PegLevelObj;
 class C3DFunction;
 class C3DFunctionPoint;
 class VS_Matrix;
+
+// Strokes the ticks of a picking pass in one go: tick i from ends 2i to 2i + 1 (points as they would go to the builder
+// as vertices) in colour i, one after the other, each exactly as a two-vertex polyline of its own in its colour. The
+// builder's flat colour is the last tick's afterwards.
+class SP_TickStroker
+{
+public:
+    virtual ~SP_TickStroker() = default;
+    virtual void StrokeTicks(const VS_Vector* ends, const VS_RGBA* colors, unsigned count) = 0;
+};
 
 // Draws a peg in the camera, top and side views as the path its motion traces: once per loop cycle, with its keys,
 // a tick per frame, a ring at the current frame, and for the current peg optionally its pivot path and the ghost
@@ -73,6 +84,9 @@ public:
     void DrawPivotPathPoints(VS_CanvasObjBuilder* builder, CGraphicOps& ops, C3DFunction* motionPath,
                              C3DFunction* pivotPath, int unused, bool draw);
 
+    // While picking, the ticks go to the stroker together instead of to the builder one by one; null: one by one.
+    void SetTickStroker(SP_TickStroker* stroker) { m_tickStroker = stroker; }
+
     // How often the path repeats for the peg's loops (it is drawn that many times plus one).
     int LoopRepeats() const;
 
@@ -88,6 +102,10 @@ private:
     C3DFunction* PivotPath() const;
     bool IsGlobalCurrentPeg() const;
     void DrawLine(VS_CanvasObjBuilder* builder, const C3DPoint& from, const C3DPoint& to);
+    // The picking ticks through the stroker; false, with nothing drawn, where they must go one by one.
+    bool StrokePickingTicks(VS_CanvasObjBuilder* builder, CGraphicOps& ops, const VS_Matrix& model, C3DFunction* path,
+                            bool motionPoints);
 
     AS_PegLevelObj* m_peg;
+    SP_TickStroker* m_tickStroker = nullptr;
 };

@@ -26,14 +26,14 @@ SmPtr<DB_ErrorLog> CDatabaseManager::s_errorLog;
 
 namespace {
 
-// A data file written through DB_SaveFile: header, body, then synced and closed, so that the file is complete on
-// the disk before the save log may move it into place.
+// A data file written through DB_SaveFile to the temporary name of a new-file entry: header, body, then closed with
+// every write checked. The save log puts it on the disk with the other new files before it moves any into place.
 void WriteDataFile(PL_FileSpec const& file, DB_FileIO::FileType type, int version, CM_PaletteList* palettes,
                    std::function<void(CPersistentStore&)> const& body)
 {
     DB_SaveFile stream(file);
     DB_FileIO::WriteData(stream, type, version, palettes, body);
-    stream.Commit();
+    stream.CommitToSaveLog();
 }
 
 void StoreTypedObject(CPersistentStore& store, CPersistentObjBase const* object)
@@ -204,7 +204,6 @@ bool CDatabaseManager::StoreBitmapObj(PL_FileSpec const& file, DB_FileBackedObje
             throw DB_Exception(
                 UT_FormatMessage(UT_LoadString("IDS_DB_CANT_SAVE_IMAGE\0DB_Strings"), temporary.GetName(true)));
         }
-        DB_SaveFile::SyncExistingFile(temporary);
     });
     return true;
 }

@@ -37,6 +37,14 @@ public:
     // Whether anything (a dangling symbolic link included) is at the path.
     virtual bool Exists(std::string const& path) = 0;
 
+    // A handle on the file system that holds the folder, and which file system that is. A sync through the handle
+    // reports the write errors of that file system from the handle's opening on, so it is taken before the files it
+    // is to make durable are written. The defaults of these three work on POSIX descriptors, as Seek's does.
+    virtual int OpenFileSystem(std::string const& folder, int& handle, std::uint64_t& fileSystemId);
+    // Puts everything written to the handle's file system on the disk at once; ENOSYS where the system cannot.
+    virtual int SyncFileSystem(int handle);
+    virtual void CloseFileSystem(int handle);
+
     // The instance in use.
     static DB_FileSystem& Get() { return *Hook().Get(); }
     // Where a test installs another instance (not owned; it must outlive its use); the POSIX one until then.

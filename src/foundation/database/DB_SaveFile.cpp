@@ -21,7 +21,7 @@ DB_SaveFile::DB_SaveFile(PL_FileSpec const& spec) : m_spec(spec)
         m_handle = -1;
         throw DB_Exception(FailureMessage(spec, error));
     }
-    m_buffer = std::make_unique<unsigned char[]>(kSaveBufferSize);
+    m_buffer = std::make_unique_for_overwrite<unsigned char[]>(kSaveBufferSize);
 }
 
 DB_SaveFile::~DB_SaveFile()
@@ -85,12 +85,24 @@ UT_String DB_SaveFile::GetStreamName() const
 
 void DB_SaveFile::Commit()
 {
+    Finish(true);
+}
+
+void DB_SaveFile::CommitToSaveLog()
+{
+    Finish(false);
+}
+
+void DB_SaveFile::Finish(bool sync)
+{
     if (m_handle < 0)
         Fail(EBADF);
     Flush();
     DB_FileSystem& fileSystem = DB_FileSystem::Get();
-    if (int const error = fileSystem.Sync(m_handle); error != 0)
-        Fail(error);
+    if (sync) {
+        if (int const error = fileSystem.Sync(m_handle); error != 0)
+            Fail(error);
+    }
     int const handle = m_handle;
     m_handle = -1;
     if (int const error = fileSystem.Close(handle); error != 0)

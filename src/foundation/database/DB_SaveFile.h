@@ -31,6 +31,9 @@ public:
 
     // Writes the buffer, syncs and closes. After it the stream is closed and takes no more bytes.
     void Commit();
+    // The same without the sync, for the temporary file of a new-file entry of the save log, which makes all the new
+    // files of a save durable together before its commit (one sync instead of one per file).
+    void CommitToSaveLog();
 
     // Syncs a file that another writer made, checking every step as Commit does.
     static void SyncExistingFile(PL_FileSpec const& spec);
@@ -42,6 +45,7 @@ public:
 
 private:
     void Flush();
+    void Finish(bool sync);
     [[noreturn]] void Fail(int error);
 
     PL_FileSpec m_spec;

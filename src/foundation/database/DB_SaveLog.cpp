@@ -112,13 +112,14 @@ DB_SaveLog::DB_SaveLog() = default;
 
 DB_SaveLog::~DB_SaveLog()
 {
-    if (m_entries.items.empty())
-        return;
-    try {
-        Execute();
-    } catch (...) {
-        // Execute keeps its own failures; nothing may leave a destructor.
+    if (!m_entries.items.empty()) {
+        try {
+            Execute();
+        } catch (...) {
+            // Execute keeps its own failures; nothing may leave a destructor.
+        }
     }
+    ForgetRegistrations();
 }
 
 PL_FileSpec DB_SaveLog::GetTemporaryName(PL_FileSpec const& file)
@@ -157,14 +158,15 @@ PL_FileSpec const& DB_SaveLog::AddNewFileEntry(PL_FileSpec const& finalFile)
 {
     // A file written twice in one save has one temporary file, and the later content wins: a second entry would
     // find that temporary already moved into place and fail the save.
-    for (Entry const& existing : m_entries.items) {
-        if (existing.operation == Entry::NewFile && existing.name2 == finalFile)
-            return existing.name1;
-    }
+    if (auto const known = m_newFileByFinalName.find(finalFile.GetFilePath()); known != m_newFileByFinalName.end())
+        return known->second->name1;
     if (finalFile.TestAccess(false) == 0)
         AddDeleteFileEntry(finalFile);
-    m_entries.items.push_back({Entry::NewFile, GetTemporaryName(finalFile), finalFile});
-    return m_entries.items.back().name1;
+    // Before the writer makes the file, so that the handle reports a failure to write it.
+    WatchFileSystemOf(FolderOf(finalFile));
+    Entry const& entry = m_entries.items.emplace_back(Entry{Entry::NewFile, GetTemporaryName(finalFile), finalFile});
+    m_newFileByFinalName.emplace(finalFile.GetFilePath(), &entry);
+    return entry.name1;
 }
 
 void DB_SaveLog::AddRenameFileEntry(PL_FileSpec const& from, PL_FileSpec const& to)
@@ -176,24 +178,87 @@ void DB_SaveLog::AddRenameFileEntry(PL_FileSpec const& from, PL_FileSpec const& 
 
 void DB_SaveLog::AddDeleteFileEntry(PL_FileSpec const& file)
 {
-    Entry const entry{Entry::DeleteFile, file, PL_FileSpec()};
-    for (Entry const& existing : m_entries.items) {
-        // A file this save writes anew is the new owner's (a level deleted and another of its name made): deleting
-        // it after its rename would lose the new content. Its old version was set aside when the new one came.
-        if (existing == entry || (existing.operation == Entry::NewFile && existing.name2 == file))
-            return;
-    }
-    m_entries.items.push_back(entry);
+    // A file this save writes anew is the new owner's (a level deleted and another of its name made): deleting it
+    // after its rename would lose the new content. Its old version was set aside when the new one came.
+    if (m_newFileByFinalName.contains(file.GetFilePath()) || !m_deletedFiles.insert(file.GetFilePath()).second)
+        return;
+    m_entries.items.push_back({Entry::DeleteFile, file, PL_FileSpec()});
 }
 
 void DB_SaveLog::AddDeleteDirectoryEntry(PL_FileSpec const& folder)
 {
-    Entry const entry{Entry::DeleteDirectory, folder, PL_FileSpec()};
-    for (Entry const& existing : m_entries.items) {
-        if (existing == entry)
+    if (!m_deletedFolders.insert(folder.GetFilePath()).second)
+        return;
+    m_entries.items.push_back({Entry::DeleteDirectory, folder, PL_FileSpec()});
+}
+
+void DB_SaveLog::WatchFileSystemOf(PL_FileSpec const& folder)
+{
+    auto const [known, isNew] = m_folderFileSystems.try_emplace(folder.GetFilePath(), kNoFileSystem);
+    if (!isNew)
+        return;
+    DB_FileSystem& fileSystem = DB_FileSystem::Get();
+    int handle = -1;
+    std::uint64_t id = 0;
+    if (fileSystem.OpenFileSystem(folder.GetUTF8Path(), handle, id) != 0)
+        return;
+    for (std::size_t i = 0; i < m_fileSystems.size(); ++i) {
+        if (m_fileSystems[i].id == id) {
+            // The handle taken first reports the errors of every file written after it.
+            fileSystem.CloseFileSystem(handle);
+            known->second = i;
             return;
+        }
     }
-    m_entries.items.push_back(entry);
+    m_fileSystems.push_back({handle, id});
+    known->second = m_fileSystems.size() - 1;
+}
+
+std::size_t DB_SaveLog::FileSystemOf(Entry const& step) const
+{
+    auto const folder = m_folderFileSystems.find(FolderOf(step.name1).GetFilePath());
+    return folder == m_folderFileSystems.end() ? kNoFileSystem : folder->second;
+}
+
+bool DB_SaveLog::MakeNewFilesDurable(std::list<Entry> const& steps)
+{
+    std::vector<std::size_t> newFiles(m_fileSystems.size(), 0);
+    for (Entry const& step : steps) {
+        if (std::size_t const index = FileSystemOf(step); step.operation == Entry::NewFile && index != kNoFileSystem)
+            ++newFiles[index];
+    }
+    // A few files are synced each on its own, as cheap as the whole file system and never waiting on what other
+    // programs have written there.
+    constexpr std::size_t kFilesSyncedAlone = 4;
+    DB_FileSystem& fileSystem = DB_FileSystem::Get();
+    std::vector<bool> isSynced(m_fileSystems.size(), false);
+    for (std::size_t i = 0; i < m_fileSystems.size(); ++i)
+        isSynced[i] = newFiles[i] > kFilesSyncedAlone && fileSystem.SyncFileSystem(m_fileSystems[i].handle) == 0;
+    // A file system that could not be synced whole (or reported a write error somewhere on it) has its new files
+    // synced one by one, which tells which of them, if any, failed.
+    for (Entry const& step : steps) {
+        if (std::size_t const index = FileSystemOf(step);
+            step.operation != Entry::NewFile || (index != kNoFileSystem && isSynced[index]))
+            continue;
+        try {
+            DB_SaveFile::SyncExistingFile(step.name1);
+        } catch (DB_Exception const& exception) {
+            AddError(exception.GetMessage());
+            return false;
+        }
+    }
+    return true;
+}
+
+void DB_SaveLog::ForgetRegistrations()
+{
+    m_newFileByFinalName.clear();
+    m_deletedFiles.clear();
+    m_deletedFolders.clear();
+    m_folderFileSystems.clear();
+    for (FileSystem const& each : m_fileSystems)
+        DB_FileSystem::Get().CloseFileSystem(each.handle);
+    m_fileSystems.clear();
 }
 
 bool DB_SaveLog::IsPendingTemporary(PL_FileSpec const& file) const
@@ -217,18 +282,19 @@ bool DB_SaveLog::Execute()
     m_errorText.clear();
     Run run;
     run.steps.swap(m_entries.items);
+    bool committed = false;
     try {
-        if (m_aborted || !CheckAccess(run.steps)) {
+        if (m_aborted || !CheckAccess(run.steps))
             RemoveTemporaries(run.steps);
-            return false;
-        }
-        return Commit(run);
+        else
+            committed = Commit(run);
     } catch (std::exception const& exception) {
         // Whatever was done so far is undone: a save that cannot finish changes nothing.
         AddError(UT_String(exception.what()));
         RollBack(run);
-        return false;
     }
+    ForgetRegistrations();
+    return committed;
 }
 
 bool DB_SaveLog::CheckAccess(std::list<Entry> const& steps)
@@ -252,7 +318,7 @@ bool DB_SaveLog::Commit(Run& run)
         if (step.operation == Entry::NewFile)
             temporaryFolders.insert(FolderOf(step.name1));
     }
-    if (!SyncFolders(temporaryFolders)) {
+    if (!MakeNewFilesDurable(run.steps) || !SyncFolders(temporaryFolders)) {
         RemoveTemporaries(run.steps);
         return false;
     }

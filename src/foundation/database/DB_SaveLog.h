@@ -3,21 +3,27 @@
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/strings/UT_String.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 // The transaction of one save. While a save writes, every new file goes to a temporary name (its name with "new"
 // added) and every rename or deletion is only registered; Execute then moves everything into place at once, or
 // puts everything back as it was when a step fails. Deleted files are first moved aside (their name with "deleted"
 // added) and removed only once the whole save has gone through.
 //
-// Durability: the new files are on the disk before Execute runs (the writers sync them). Execute syncs the folders
-// of the temporary files, writes a journal of its steps (DB_SaveJournal) beside the commit file, runs the steps,
-// syncs every folder it touched, and only then removes the set-aside files. The commit file is the final name of the
-// first new file registered (the project file of a project save, the catalog of a catalog save); its steps run
-// last, so that its rename is the moment the save takes effect. A process that dies during Execute leaves the
-// journal behind, and opening the commit file finishes or undoes the save (DB_SaveJournal::Recover).
+// Durability: Execute first puts every new file on the disk, with one sync of each file system that holds more than a
+// few of them (the writers need not sync them; the files of a file system that holds a few, or that cannot be synced
+// whole, are synced one by one), then syncs the folders of the temporary files, writes a journal of its steps
+// (DB_SaveJournal) beside the commit file, runs the steps, syncs every folder it touched, and only then removes the
+// set-aside files. The commit file is the final name of the first new file registered (the project file of a project
+// save, the catalog of a catalog save); its steps run last, so that its rename is the moment the save takes effect. A
+// process that dies during Execute leaves the journal behind, and opening the commit file finishes or undoes the save
+// (DB_SaveJournal::Recover).
 class DB_SaveLog
 {
 public:
@@ -83,6 +89,18 @@ public:
 
 private:
     struct Run;
+    // A handle on a file system that holds new files of this save, taken before the first of them was written.
+    struct FileSystem
+    {
+        int handle;
+        std::uint64_t id;
+    };
+    static constexpr std::size_t kNoFileSystem = SIZE_MAX;
+
+    void WatchFileSystemOf(PL_FileSpec const& folder);
+    std::size_t FileSystemOf(Entry const& step) const;
+    bool MakeNewFilesDurable(std::list<Entry> const& steps);
+    void ForgetRegistrations();
 
     bool CheckAccess(std::list<Entry> const& steps);
     bool Commit(Run& run);
@@ -94,6 +112,14 @@ private:
     void AddError(UT_String const& text);
 
     Entries m_entries;
+    // Indexes of the entries, by path: registering stays constant time however many files a save writes.
+    std::unordered_map<UT_String, Entry const*> m_newFileByFinalName;
+    std::unordered_set<UT_String> m_deletedFiles;
+    std::unordered_set<UT_String> m_deletedFolders;
+    // The file system of each folder that holds new files (an index into m_fileSystems, or kNoFileSystem when no
+    // handle could be taken: those files are synced one by one).
+    std::unordered_map<UT_String, std::size_t> m_folderFileSystems;
+    std::vector<FileSystem> m_fileSystems;
     UT_String m_errorText;
     bool m_aborted = false;
 };

@@ -450,6 +450,39 @@ bool VS_CanvasCG::LiesOutsideDevice(const QLineF& line) const
     return !seen.intersects(QRectF(0, 0, device->width(), device->height()));
 }
 
+// A picking image's ticks come by the tens of thousands, each in a colour of its own, so no two can share a painter
+// call; what is spared is what does not change from one to the next: the painter's transform and device for the
+// test that leaves out a stroke off the device, and the pen's comparison with the one the painter holds.
+void VS_CanvasCG::StrokeSegments(const VS_Vector* ends, const VS_RGBA* colors, unsigned count)
+{
+    if (!m_drawing || m_liveFrame) {
+        for (unsigned i = 0; i < count; ++i) {
+            SetColor(colors[i]);
+            StrokeLine(QLineF(Map(ends[2 * i]), Map(ends[2 * i + 1])));
+        }
+        return;
+    }
+    QPaintDevice* const device = m_context->device();
+    const QTransform transform = m_context->combinedTransform();
+    const QRectF deviceRect = device ? QRectF(0, 0, device->width(), device->height()) : QRectF();
+    const qreal reach = static_cast<qreal>(m_lineWidth) + 1.0;
+    bool brushCleared = false;
+    for (unsigned i = 0; i < count; ++i) {
+        SetColor(colors[i]);
+        const QLineF line(Map(ends[2 * i]), Map(ends[2 * i + 1]));
+        if (device) {
+            const QRectF around = QRectF(line.p1(), line.p2()).normalized().adjusted(-reach, -reach, reach, reach);
+            if (!transform.mapRect(around).intersects(deviceRect))
+                continue;
+        }
+        m_context->setPen(QPen(ToColor(m_strokeColor), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        if (!brushCleared && m_context->brush().style() != Qt::NoBrush)
+            m_context->setBrush(Qt::NoBrush);
+        brushCleared = true;
+        m_context->drawLine(line);
+    }
+}
+
 // A list of segments in one painter call, over an array kept from list to list: a path's ticks come as one list of
 // thousands, the same from frame to frame, so a long list is laid as the layer it made last time.
 void VS_CanvasCG::StrokeLines(unsigned count, const PointSource& points)

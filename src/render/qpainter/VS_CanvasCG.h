@@ -108,6 +108,13 @@ public:
     void IndexedLineSet(unsigned count, const uint32_t* indices, const VS_Vector* vertices);
     void IndexedPolyLineSet(unsigned count, const uint32_t* indices, const VS_Vector* vertices);
 
+    // Segment i from ends 2i to 2i + 1 (model points, as vertices) in colour i, stroked one after the other exactly
+    // as a two-vertex polyline in that colour each: the ticks of a picking image, each an object of its own. The flat
+    // colour is the last segment's afterwards.
+    void StrokeSegments(const VS_Vector* ends, const VS_RGBA* colors, unsigned count);
+    // Whether StrokeSegments is the way to hand this canvas such segments; when not, each goes as its own polyline.
+    virtual bool StrokesSegments() const { return true; }
+
     // The order in which a strip's outline visits its vertices: the odd ones from last to first, then the even ones.
     static std::deque<unsigned> StripOutline(unsigned count);
 

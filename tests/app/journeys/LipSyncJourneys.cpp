@@ -5,12 +5,13 @@
 // mapped again with the names the sheet shows, it exposes the same drawings and makes none.
 // After saving and opening the project the sound column shows the same letters. Once the sound is lengthened in the
 // sound level editor, "Recompute Lip-Sync" cancelled under its progress window leaves the mouths as they were and
-// nothing to undo.
+// nothing to undo. Speech with a second of digital silence before and after it rests through both seconds.
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 #include "SoundLevelEditorSupport.h"
 
 #include "app/shell/QDSDocument.h"
+#include "document/media/MMX_SoundWriter.h"
 #include "document/scene/AS_DopeSheetSoundCell.h"
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_SoundLevel.h"
@@ -152,9 +153,15 @@ bool ShowMapping(std::vector<QImage> const& rows, std::string const& letters, st
     return true;
 }
 
-// The mouth heard in each 24 fps row of a labelled recording: the majority of the 10 ms labels (frame t centred
-// 12.5 ms into it) that fall in the row.
-std::string HeardLetters(QString const& labelsPath, int rows)
+// The project's frames a second: the rows of a second of sound.
+int FrameRate(JourneyApp& app)
+{
+    return app.Application().GetWorkingDoc()->GetAnimationSet()->GetFrameRate();
+}
+
+// The mouth heard in each row of a labelled recording at `fps` rows a second: the majority of the 10 ms labels (frame t
+// centred 12.5 ms into it) that fall in the row.
+std::string HeardLetters(QString const& labelsPath, int rows, int fps)
 {
     QFile file(labelsPath);
     if (!file.open(QIODevice::ReadOnly))
@@ -165,7 +172,7 @@ std::string HeardLetters(QString const& labelsPath, int rows)
         std::map<char, int> votes;
         for (std::size_t t = 0; t < labels.size(); ++t) {
             double const centre = double(t) * 0.010 + 0.0125;
-            if (centre >= row / 24.0 && centre < (row + 1) / 24.0)
+            if (centre >= double(row) / fps && centre < double(row + 1) / fps)
                 ++votes[labels[t]];
         }
         auto const most = std::max_element(votes.begin(), votes.end(),
@@ -211,12 +218,12 @@ TEST_F(Journey, LipSyncOfAnUnseenVoiceShowsClosedLipsAndLipOnTeethWhereTheyAreHe
     PL_FileSpec const wav = app.HomeFile("ked.wav");
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(QD_TEST_DATA_DIR "/lipsync/ked.wav"), QString::fromStdString(wav.GetUTF8Path())));
-    int const rows = 8 * 24; // the first eight seconds: "Peter bought five bamboo fans ... Fiona feeds"
-    std::string const heard = HeardLetters(QStringLiteral(QD_TEST_DATA_DIR "/lipsync/ked.labels"), rows);
+    app.Start();
+    int const rows = 8 * FrameRate(app); // the first eight seconds: "Peter bought five bamboo fans ... Fiona feeds"
+    std::string const heard =
+        HeardLetters(QStringLiteral(QD_TEST_DATA_DIR "/lipsync/ked.labels"), rows, FrameRate(app));
     ASSERT_NE(heard.find('A'), std::string::npos);
     ASSERT_NE(heard.find('G'), std::string::npos);
-
-    app.Start();
     QTableView* grid = exposure_sheet_support::ShowSheet(app);
     ASSERT_NE(grid, nullptr);
     int const column = exposure_sheet_support::AddSoundColumnWithFile(app, grid, wav);
@@ -232,6 +239,61 @@ TEST_F(Journey, LipSyncOfAnUnseenVoiceShowsClosedLipsAndLipOnTeethWhereTheyAreHe
     EXPECT_TRUE(FoundWhereHeard(shown, heard, 'G')) << "no lip on teeth where f or v is heard:\n"
                                                     << shown << "\n"
                                                     << heard;
+}
+
+namespace lip_sync_journey {
+
+// Four seconds of the unseen Festival voice with a second of digital silence (every sample 0) before and after it,
+// 8 kHz mono, written into `wav`.
+bool WriteSpeechInSilence(PL_FileSpec const& wav)
+{
+    QFile recording(QStringLiteral(QD_TEST_DATA_DIR "/lipsync/ked.wav"));
+    if (!recording.open(QIODevice::ReadOnly))
+        return false;
+    // From half a second in, past the recording's own quiet start; the recording has a 44-byte header.
+    QByteArray const speech = recording.readAll().mid(44 + 2 * 4000, 2 * 4 * 8000);
+    QByteArray samples(2 * 8000, '\0');
+    samples += speech + QByteArray(2 * 8000, '\0');
+    MMX_SoundWriter writer(false, wav, 8000, 16, 1);
+    writer.AddSamples(reinterpret_cast<unsigned char const*>(samples.constData()),
+                      static_cast<unsigned long>(samples.size() / 2));
+    return speech.size() == 2 * 4 * 8000 && writer.Close();
+}
+
+} // namespace lip_sync_journey
+
+// A sound that starts and ends with a second of digital silence: once the sheet's "Show Lip-Sync" has detected the
+// mouths, every row of both silent seconds rests (X), but for the one beside the speech, and the sheet shows the same
+// letter on each row of the first second, no longer the waveform.
+TEST_F(Journey, LipSyncRestsThroughTheSilenceBeforeAndAfterSpeech)
+{
+    using namespace lip_sync_journey;
+    PL_FileSpec const wav = app.HomeFile("padded.wav");
+    ASSERT_TRUE(WriteSpeechInSilence(wav));
+    app.Start();
+    int const second = FrameRate(app);
+    int const rows = 6 * second;
+    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    int const column = exposure_sheet_support::AddSoundColumnWithFile(app, grid, wav);
+    ASSERT_GE(column, 0);
+    std::vector<QImage> const waveform = Ink(app, grid, column);
+
+    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Show Lip-Sync"))) << "no Show Lip-Sync item";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return Letters(app, rows).find('-') == std::string::npos; }))
+        << "no mouths were detected: " << Letters(app, rows);
+    std::string const letters = Letters(app, rows);
+    std::string const rests(std::size_t(second - 1), 'X');
+    EXPECT_EQ(letters.substr(0, rests.size()), rests) << "the first second does not rest:\n" << letters;
+    EXPECT_EQ(letters.substr(rows - rests.size()), rests) << "the last second does not rest:\n" << letters;
+    std::string const speech = letters.substr(std::size_t(second), std::size_t(4 * second));
+    EXPECT_NE(speech.find_first_not_of('X'), std::string::npos) << "no mouth in the speech:\n" << letters;
+    std::vector<QImage> const shown = Ink(app, grid, column);
+    EXPECT_NE(shown, waveform) << "the cells still show the waveform";
+    std::string why;
+    EXPECT_TRUE(ShowLetters(shown, letters.substr(0, kRows), why))
+        << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("silence")), "the cells do not show ")
+        << letters.substr(0, kRows) << ": " << why;
 }
 
 TEST_F(Journey, LipSyncDetectedUnderAProgressWindowIsMappedToDrawingsAndKeptThroughSaving)

@@ -685,6 +685,11 @@ TEST_F(Journey, APegDraggedWithTheSceneSelectToolStaysMovedBesideAnAddedScene)
     EXPECT_EQ(AS_GlobalCellIteratorObservable.GetCurrentLevelPtr(), peg) << "the press picked something else";
     QRect const moved = StrokeAround(app, camera, before.center().x() + 40, "select-moved");
     EXPECT_NEAR(moved.center().y(), before.center().y(), 2) << "a sideways drag moved the drawing up or down";
+    double const movedOffset = offset();
+    // Where the reopened view should show the stroke is taken from its own mapping of the world: a view opened
+    // while the machine is busy may be scrolled another way than the first.
+    VS_Vector const origin(0, 0, 0);
+    int const movedFromOrigin = moved.center().x() - OnCanvas(camera, origin).x();
 
     UI_DragListBox* list = ShowSceneList(app);
     ASSERT_NE(list, nullptr);
@@ -716,7 +721,26 @@ TEST_F(Journey, APegDraggedWithTheSceneSelectToolStaysMovedBesideAnAddedScene)
     JourneyApp::Keep(listed, "scene-list");
     camera = OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
     ASSERT_NE(camera, nullptr);
+    CDopeSheetObj* scene = app.Application().GetWorkingDoc()->GetAnimationSet()->GetCurrentDopeSheet();
+    AS_PegLevelObj* reopened = nullptr;
+    for (std::size_t i = 0; i < scene->GetNumberOfLevel() && reopened == nullptr; ++i)
+        reopened = dynamic_cast<AS_PegLevelObj*>(scene->GetLevelListElem(i).GetLevel());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetAttributes().offsetEW, movedOffset) << "the saved project lost the peg's move";
     StepFrames(app, 9);
-    StrokeAround(app, camera, moved.center().x(), "select-reopened");
+    QImage shot;
+    QRect stroke;
+    int expected = 0;
+    EXPECT_TRUE(app.ShowsSoon(
+        camera,
+        [&](QImage const& picture) {
+            expected = OnCanvas(camera, origin).x() + movedFromOrigin;
+            stroke = scene_keyframe_journey::StrokeBoundsOf(picture);
+            return stroke.width() > 10 && std::abs(stroke.center().x() - expected) <= 4;
+        },
+        &shot))
+        << "the reopened camera view does not show the stroke at column " << expected << " but at "
+        << stroke.center().x();
+    JourneyApp::Keep(shot, QStringLiteral("select-reopened"));
     EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
 }

@@ -211,7 +211,54 @@ int PickingPiecesTest_Differing(PickingPiecesTest_Image const& a, PickingPiecesT
     return differing;
 }
 
+// The pixels whose object is a frame tick.
+int PickingPiecesTest_TickPixels(PickingPiecesTest_Image const& image)
+{
+    int ticks = 0;
+    for (VS_RGBA const& pixel : image.pixels) {
+        std::uint32_t const index = pixel.r + 256u * pixel.g + 65536u * pixel.b;
+        if (index > 0 && index <= image.objects.size() &&
+            image.objects[index - 1].find(" frame ") != std::string::npos)
+            ++ticks;
+    }
+    return ticks;
+}
+
+// A painter canvas given a picking pass's ticks one by one, each as a polyline of its own.
+class PickingPiecesTest_TickByTickCanvas : public VS_CanvasCG
+{
+public:
+    using VS_CanvasCG::VS_CanvasCG;
+    bool StrokesSegments() const override { return false; }
+};
+
 } // namespace
+
+// The ticks of a picking pass stroked together make the image that ticks drawn one by one make, index for index and
+// object for object: in every view, with two pegs' paths crossing so that their ticks overlap, and with a peg
+// selected (the current peg is drawn without kept pieces).
+TEST_F(PickingPiecesTest, TicksStrokedTogetherPickAsTicksDrawnOneByOne)
+{
+    m_pegs[1]->GetPegCommon()->GetAttributes().motionPath.Set(
+        std::unique_ptr<C3DFunction>(PickingPiecesTest_Path(*m_pegs[1], 0, 40.0)));
+    for (auto [name, view] :
+         {std::pair<char const*, VL_View*>{"camera", &m_camera}, std::pair<char const*, VL_View*>{"top", &m_top},
+          std::pair<char const*, VL_View*>{"side", &m_side}}) {
+        for (bool const pegSelected : {false, true}) {
+            SCOPED_TRACE(testing::Message() << name << " view, " << (pegSelected ? "a peg" : "an element")
+                                            << " selected");
+            Select(m_frame, pegSelected ? m_pegs[1]->GetLevelId() : m_elements.front());
+            PickingPiecesTest_Image const together = PickFresh(*view);
+            GR_PickingCanvas picking;
+            PickingPiecesTest_TickByTickCanvas canvas(kPiecesSide, kPiecesSide, false);
+            PickingPiecesTest_Image const oneByOne = Pick(picking, canvas, *view);
+            EXPECT_GT(PickingPiecesTest_TickPixels(oneByOne), 100);
+            EXPECT_EQ(PickingPiecesTest_Differing(together, oneByOne), 0);
+            EXPECT_EQ(together.objects, oneByOne.objects);
+        }
+    }
+    Select(100, m_elements.front());
+}
 
 // Every change between two picking passes, in each view: the kept picking image is the one a new picking canvas
 // makes, index for index and object for object, and the change shows where it must.

@@ -11,6 +11,7 @@
 #include "document/media/MMX_SoundBuffer.h"
 #include "document/media/MMX_SoundData.h"
 #include "document/media/MMX_SoundDataIterator.h"
+#include "document/media/MMX_SoundWriter.h"
 #include "document/scene/AS_DopeSheetSoundCell.h"
 #include "foundation/files/PL_FileSpec.h"
 
@@ -242,69 +243,147 @@ std::vector<std::int16_t> RecordingSamples(std::string const& wav, double from, 
     return samples;
 }
 
-void WriteWav(std::string const& path, std::vector<std::int16_t> const& samples)
+// A sound as a file holds it: interleaved 16-bit frames at a rate and channel count of its own.
+struct Pcm
 {
-    auto const put = [](std::ofstream& out, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out.put(static_cast<char>((value >> (8 * i)) & 0xff));
-    };
-    std::ofstream out(path, std::ios::binary);
-    auto const bytes = static_cast<std::uint32_t>(2 * samples.size());
-    out.write("RIFF", 4);
-    put(out, 36 + bytes, 4);
-    out.write("WAVEfmt ", 8);
-    // The format chunk: its size, PCM, mono, 8000 Hz, 16000 bytes a second, 2-byte frames, 16 bits.
-    std::pair<std::uint32_t, int> const format[] = {{16, 4}, {1, 2}, {1, 2}, {8000, 4}, {16000, 4}, {2, 2}, {16, 2}};
-    for (auto const& [value, size] : format)
-        put(out, value, size);
-    out.write("data", 4);
-    put(out, bytes, 4);
-    out.write(reinterpret_cast<char const*>(samples.data()), static_cast<std::streamsize>(bytes));
+    int rate = 8000;
+    int channels = 1;
+    std::vector<std::int16_t> samples;
+
+    double Seconds() const { return double(samples.size()) / channels / rate; }
+};
+
+void WriteWav(std::string const& path, Pcm const& pcm)
+{
+    MMX_SoundWriter writer(false, PL_FileSpec(path.c_str()), static_cast<unsigned long>(pcm.rate), 16, pcm.channels);
+    writer.AddSamples(reinterpret_cast<unsigned char const*>(pcm.samples.data()),
+                      static_cast<unsigned long>(pcm.samples.size() / std::size_t(pcm.channels)));
+    ASSERT_TRUE(writer.Close());
 }
 
-// Speech of the unseen Festival voice with stretches of silence the models never heard: digital zeros around it or
-// inside it, or a floor 70 dB below full scale. Every frame wholly inside such a stretch rests.
-TEST(LipSyncAccuracy, SilenceAroundAndInsideSpeechRests)
+// The detected codes of a sound written as a WAV file.
+std::vector<int> DetectPcm(Pcm const& pcm)
 {
-    std::string const wav = QD_TEST_DATA_DIR "/lipsync/ked.wav";
-    std::vector<std::int16_t> const first = RecordingSamples(wav, 0.5, 4.0);
-    std::vector<std::int16_t> const second = RecordingSamples(wav, 4.5, 3.0);
-    std::vector<std::int16_t> const zeros(8000, 0);
-    std::vector<std::int16_t> floor(8000);
-    unsigned int state = 7;
-    for (std::int16_t& sample : floor) {
-        state = state * 1103515245u + 12345u;
-        sample = static_cast<std::int16_t>(static_cast<int>((state >> 16) % 37) - 18); // 10.4 RMS: -70 dBFS
-    }
-    auto const joined = [](std::vector<std::vector<std::int16_t>> const& pieces) {
-        std::vector<std::int16_t> samples;
-        for (auto const& piece : pieces)
-            samples.insert(samples.end(), piece.begin(), piece.end());
-        return samples;
+    QTemporaryDir const scratch;
+    std::string const path = scratch.filePath("sound.wav").toStdString();
+    WriteWav(path, pcm);
+    return Detect(path, pcm.Seconds());
+}
+
+// A stretch of a padded sound: speech (a stretch of the recording) or quiet, a second or so of it.
+struct Stretch
+{
+    enum Kind
+    {
+        Speech,
+        Zeros,
+        Floor70
     };
+    Kind kind;
+    double from = 0; // seconds into the recording, for speech
+    double seconds = 1;
+};
+
+// The stretch at the format's rate and channels: speech upsampled linearly and put louder on the left than the
+// right, quiet as exact zeros or as seeded noise 70 dB below full scale (uniform in +-18: 10.4 RMS) on each channel.
+Pcm Render(Stretch const& stretch, int rate, int channels)
+{
+    std::vector<std::int16_t> const speech =
+        stretch.kind == Stretch::Speech
+            ? RecordingSamples(QD_TEST_DATA_DIR "/lipsync/ked.wav", stretch.from, stretch.seconds)
+            : std::vector<std::int16_t>();
+    auto const frames = static_cast<std::size_t>(stretch.seconds * rate);
+    Pcm pcm{rate, channels, std::vector<std::int16_t>(frames * std::size_t(channels), 0)};
+    unsigned int state = 7;
+    for (std::size_t i = 0; i < frames; ++i) {
+        for (int c = 0; c < channels; ++c) {
+            std::int16_t& sample = pcm.samples[i * std::size_t(channels) + std::size_t(c)];
+            if (stretch.kind == Stretch::Floor70) {
+                state = state * 1103515245u + 12345u;
+                sample = static_cast<std::int16_t>(static_cast<int>((state >> 16) % 37) - 18);
+            } else if (stretch.kind == Stretch::Speech) {
+                double const at = double(i) * 8000 / rate;
+                auto const before = std::min(static_cast<std::size_t>(at), speech.size() - 1);
+                std::size_t const after = std::min(before + 1, speech.size() - 1);
+                double const value = speech[before] + (at - double(before)) * (speech[after] - speech[before]);
+                sample = static_cast<std::int16_t>(std::lround(value * (c == 0 ? 1.0 : 0.6)));
+            }
+        }
+    }
+    return pcm;
+}
+
+// Speech of the unseen Festival voice with stretches of quiet the models never heard: a second of digital zeros or of a
+// floor 70 dB below full scale around it, or zeros between two sentences, at 8 kHz mono and at 44.1 kHz stereo. The
+// sentences are cut in the recording's own pauses. Every frame inside a quiet stretch rests, but for one at each edge
+// that meets speech; every frame of speech keeps the code that detection gives the same speech without the quiet, but
+// for the one beside each edge (a chunk is decoded as one utterance, so the quiet beside the speech may change the
+// recogniser's choice there).
+TEST(LipSyncAccuracy, QuietAroundAndInsideSpeechRestsAndLeavesTheSpeechAlone)
+{
+    struct Format
+    {
+        char const* name;
+        int rate;
+        int channels;
+    };
+    Format const formats[] = {{"8 kHz mono", 8000, 1}, {"44.1 kHz stereo", 44100, 2}};
     struct Case
     {
         char const* name;
-        std::vector<std::int16_t> samples;
-        std::vector<std::pair<double, double>> silent;
+        std::vector<Stretch> stretches;
     };
-    std::vector<Case> const cases = {
-        {"a second of zeros on each side", joined({zeros, first, zeros}), {{0, 1}, {5, 6}}},
-        {"a second of a -70 dBFS floor on each side", joined({floor, first, floor}), {{0, 1}, {5, 6}}},
-        {"a second of zeros between two sentences", joined({first, zeros, second}), {{4, 5}}},
+    // "Peter bought ... had." and "Every morning ... village."; every stretch lasts a whole number of frames.
+    Stretch const peter{Stretch::Speech, 0.25, 5.25}, every{Stretch::Speech, 5.5, 3.5};
+    Case const cases[] = {
+        {"a second of zeros on each side", {{Stretch::Zeros}, peter, {Stretch::Zeros}}},
+        {"a second of a -70 dBFS floor on each side", {{Stretch::Floor70}, peter, {Stretch::Floor70}}},
+        {"a second of zeros between two sentences", {peter, {Stretch::Zeros}, every}},
     };
-    QTemporaryDir const scratch;
-    for (Case const& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string const path = scratch.filePath("padded.wav").toStdString();
-        WriteWav(path, c.samples);
-        double const seconds = double(c.samples.size()) / 8000;
-        std::vector<int> const codes = Detect(path, seconds);
-        for (auto const& [from, to] : c.silent) {
-            for (int f = static_cast<int>(std::ceil(from * kFps)); (f + 1) / kFps <= to; ++f) {
-                ASSERT_LT(std::size_t(f), codes.size());
-                EXPECT_EQ(codes[std::size_t(f)], 8) << "frame " << f;
+    // Frames of speech that may change beside each edge with quiet.
+    constexpr int kSpeechEdge = 1;
+    for (Format const& format : formats) {
+        for (Case const& c : cases) {
+            SCOPED_TRACE(std::string(format.name) + ", " + c.name);
+            Pcm sound{format.rate, format.channels, {}}, speech = sound;
+            for (Stretch const& stretch : c.stretches) {
+                Pcm const piece = Render(stretch, format.rate, format.channels);
+                sound.samples.insert(sound.samples.end(), piece.samples.begin(), piece.samples.end());
+                if (stretch.kind == Stretch::Speech)
+                    speech.samples.insert(speech.samples.end(), piece.samples.begin(), piece.samples.end());
             }
+            std::vector<int> const codes = DetectPcm(sound), alone = DetectPcm(speech);
+            auto const letters = [](std::vector<int> const& found) {
+                std::string shown;
+                for (int const code : found)
+                    shown += kClasses[code - 1];
+                return shown;
+            };
+            std::string const shown = letters(codes) + "\n  without the quiet:\n  " + letters(alone);
+            auto const last = static_cast<int>(std::ceil(sound.Seconds() * kFps));
+            ASSERT_EQ(codes.size(), std::size_t(last));
+            int end = 0, quietBefore = 0, changed = 0;
+            for (Stretch const& stretch : c.stretches) {
+                int const first = end;
+                end += static_cast<int>(std::lround(stretch.seconds * kFps));
+                if (stretch.kind != Stretch::Speech) {
+                    for (int f = first > 0 ? first + 1 : first; f < (end < last ? end - 1 : end); ++f)
+                        EXPECT_EQ(codes[std::size_t(f)], 8) << "frame " << f << " of\n  " << shown;
+                    quietBefore += end - first;
+                    continue;
+                }
+                for (int f = first; f < end; ++f) {
+                    ASSERT_LT(std::size_t(f - quietBefore), alone.size());
+                    bool const besideQuiet =
+                        (f - first < kSpeechEdge && first > 0) || (end - f <= kSpeechEdge && end < last);
+                    if (codes[std::size_t(f)] != alone[std::size_t(f - quietBefore)]) {
+                        ++changed;
+                        EXPECT_TRUE(besideQuiet) << "frame " << f << " of\n  " << shown;
+                    }
+                }
+            }
+            std::printf("%s, %s: %d frames of speech changed beside the quiet\n  %s\n", format.name, c.name, changed,
+                        shown.c_str());
         }
     }
 }

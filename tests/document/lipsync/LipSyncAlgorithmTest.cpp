@@ -143,21 +143,21 @@ class UseOracle
                                                                        &OracleDecoder};
 };
 
-// Tone bursts: `on` seconds of a 440 Hz tone, then `off` seconds of digital silence, for `seconds`.
-std::vector<short> Bursts(double seconds, double on, double off)
+// Tone bursts: `on` seconds of a 440 Hz tone of the given peak, then `off` seconds of digital silence, for `seconds`.
+std::vector<short> Bursts(double seconds, double on, double off, double peak = 8000)
 {
     std::vector<short> samples(static_cast<std::size_t>(seconds * kRate));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         double const t = double(i) / kRate;
         if (std::fmod(t, on + off) < on)
-            samples[i] = static_cast<short>(8000 * std::sin(2 * M_PI * 440 * t)) | 1;
+            samples[i] = static_cast<short>(peak * std::sin(2 * M_PI * 440 * t)) | 1;
     }
     return samples;
 }
 
-std::vector<short> Tone(double seconds)
+std::vector<short> Tone(double seconds, double peak = 8000)
 {
-    return Bursts(seconds, seconds + 1, 1);
+    return Bursts(seconds, seconds + 1, 1, peak);
 }
 
 class RecordingProgress : public UT_Progress
@@ -282,16 +282,28 @@ std::vector<short> Zeros(double seconds)
     return std::vector<short>(static_cast<std::size_t>(seconds * kRate), 0);
 }
 
-// A seeded noise floor 70 dB below full scale (uniform in +-18: 10.4 RMS).
-std::vector<short> Floor70(double seconds)
+// A seeded noise floor, uniform in +-`peak`.
+std::vector<short> Floor(double seconds, int peak)
 {
     std::vector<short> samples(static_cast<std::size_t>(seconds * kRate));
     unsigned int state = 12345;
     for (short& sample : samples) {
         state = state * 1103515245u + 12345u;
-        sample = static_cast<short>(static_cast<int>((state >> 16) % 37) - 18);
+        sample = static_cast<short>(static_cast<int>((state >> 16) % unsigned(2 * peak + 1)) - peak);
     }
     return samples;
+}
+
+// 70 dB below full scale (10.4 RMS).
+std::vector<short> Floor70(double seconds)
+{
+    return Floor(seconds, 18);
+}
+
+// 60 dB below full scale (33 RMS).
+std::vector<short> Floor60(double seconds)
+{
+    return Floor(seconds, 57);
 }
 
 TEST(LipSyncDetection, SilenceRestsWhateverTheModelsSay)
@@ -307,6 +319,14 @@ TEST(LipSyncDetection, SilenceRestsWhateverTheModelsSay)
         {"a floor 70 dB below full scale on each side", Joined({Floor70(1), Tone(2), Floor70(1)}), {{0, 1}, {3, 4}}},
         {"half a second of zeros inside the speech", Joined({Tone(1), Zeros(0.5), Tone(1)}), {{1, 1.5}}},
         {"a closure's 80 ms of zeros is the models' to judge", Joined({Tone(1), Zeros(0.08), Tone(1)}), {}},
+        {"a floor through the whole first chunk", Joined({Floor70(17), Tone(2)}), {{0, 17}}},
+        {"zeros across the chunks' boundary", Joined({Tone(15), Zeros(2), Tone(1)}), {{15, 17}}},
+        {"a floor 60 dB below full scale and loud speech",
+         Joined({Floor60(1), Tone(2, 30000), Floor60(1)}),
+         {{0, 1}, {3, 4}}},
+        {"a floor 60 dB below full scale and soft speech is the models' to judge",
+         Joined({Floor60(1), Tone(2, 1000), Floor60(1)}),
+         {}},
     };
     UT_Hook<LipSyncAlgorithm::ChunkDecoder>::ScopedOverride const hearsB(LipSyncAlgorithm::ChunkDecoderHook(),
                                                                          &AlwaysB);

@@ -3,6 +3,7 @@
 #include "DatabaseTestTypes.h"
 #include "FaultyFileSystem.h"
 #include "foundation/database/CDatabaseManager.h"
+#include "foundation/database/DB_SaveFile.h"
 #include "foundation/database/DB_SaveJournal.h"
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -283,6 +285,99 @@ TEST_F(SaveLog, ThrowingCallAtAnyRenameLeavesTheOldFiles)
         EXPECT_FALSE(log.GetErrorText().empty());
         EXPECT_EQ(Content(), before);
     }
+}
+
+// New files in two folders of one file system, written without a sync each: the save log puts them on the disk
+// together before it renames anything, or one by one where the file system cannot be synced whole.
+struct DurabilityCase
+{
+    char const* name;
+    FaultyFileSystem::Kind failing1;
+    std::size_t at1;
+    FaultyFileSystem::Kind failing2;
+    std::size_t at2;
+    std::size_t filesSyncedAlone;
+    char const* failedFile; // null when the save goes through
+};
+
+class SaveLogDurability : public SaveLog, public ::testing::WithParamInterface<DurabilityCase>
+{
+protected:
+    static constexpr char const* kNewFiles[] = {"Show.qdp",    "Scene/a.qdd", "Scene/b.qdd", "Scene/c.qdd",
+                                                "Scene/d.qdd", "Scene/e.qdd", "f.qdd"};
+
+    // Registers and writes the new files with the file system installed, as a save does, and commits them.
+    bool Save(FaultyFileSystem& fileSystem, UT_String& errorText)
+    {
+        FileSystemGuard const guard(&fileSystem);
+        DB_SaveLog log;
+        for (char const* name : kNewFiles)
+            AddNewFile(log, name, std::string("new ") + name);
+        bool const committed = log.Execute();
+        errorText = log.GetErrorText();
+        return committed;
+    }
+};
+
+TEST_P(SaveLogDurability, NewFilesAreSyncedTogetherOrOneByOneBeforeTheCommit)
+{
+    Make("Show.qdp", "old project");
+    Make("Scene/a.qdd", "old a");
+    FolderContent const before = Content();
+    UT_String errorText;
+    FaultyFileSystem clean;
+    ASSERT_TRUE(Save(clean, errorText));
+    EXPECT_EQ(clean.Count(FaultyFileSystem::kSyncFileSystem), 1u);
+    FolderContent after;
+    for (char const* name : kNewFiles)
+        after[name] = std::string("new ") + name;
+    EXPECT_EQ(Content(), after);
+    WriteFolder(Spec(""), before);
+
+    DurabilityCase const& c = GetParam();
+    FaultyFileSystem faulty;
+    faulty.FailCall(c.failing1, c.at1, EIO);
+    if (c.at2 != 0)
+        faulty.FailCall(c.failing2, c.at2, EIO);
+    bool const committed = Save(faulty, errorText);
+    if (c.failedFile) {
+        // Nothing else is synced, and no journal written, after the failed file.
+        EXPECT_EQ(faulty.Count(FaultyFileSystem::kSync), c.filesSyncedAlone);
+        EXPECT_FALSE(committed);
+        EXPECT_EQ(errorText, DB_SaveFile::FailureMessage(Spec(c.failedFile), EIO));
+        EXPECT_EQ(Content(), before);
+    } else {
+        EXPECT_EQ(faulty.Count(FaultyFileSystem::kSync), clean.Count(FaultyFileSystem::kSync) + c.filesSyncedAlone);
+        EXPECT_TRUE(committed) << errorText.utf8();
+        EXPECT_EQ(Content(), after);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveLogDurability,
+    ::testing::Values(
+        DurabilityCase{"FileSystemSyncFails", FaultyFileSystem::kSyncFileSystem, 1, FaultyFileSystem::kKindCount, 0, 7,
+                       nullptr},
+        // The first folder has no handle; the second takes one on the same file system for its own files.
+        DurabilityCase{"NoHandleOnTheFirstFolder", FaultyFileSystem::kOpen, 1, FaultyFileSystem::kKindCount, 0, 2,
+                       nullptr},
+        // The files are synced in the order of the steps, the project file last.
+        DurabilityCase{"FileSyncFailsToo", FaultyFileSystem::kSyncFileSystem, 1, FaultyFileSystem::kSync, 2, 2,
+                       "Scene/b.qdd.new"}),
+    [](::testing::TestParamInfo<DurabilityCase> const& info) { return info.param.name; });
+
+TEST_F(SaveLog, AFewNewFilesAreSyncedEachWithoutTheWholeFileSystem)
+{
+    FaultyFileSystem counting;
+    FileSystemGuard const guard(&counting);
+    DB_SaveLog log;
+    AddNewFile(log, "a.qdd", "new a");
+    AddNewFile(log, "b.qdd", "new b");
+    EXPECT_TRUE(log.Execute());
+    EXPECT_EQ(counting.Count(FaultyFileSystem::kSyncFileSystem), 0u);
+    // Each file; the folder before the journal; the journal and its folder; the folder after each group of renames.
+    EXPECT_EQ(counting.Count(FaultyFileSystem::kSync), 2u + 1u + 2u + 2u);
+    EXPECT_EQ(Content(), (FolderContent{{"a.qdd", "new a"}, {"b.qdd", "new b"}}));
 }
 
 TEST_F(SaveLog, ReleasingTheLastSharedReferenceCommitsWhatIsPending)

@@ -7,21 +7,19 @@
 
 void FaultyFileSystem::FailCall(Kind kind, std::size_t n, int error, bool persistent)
 {
-    m_failKind = kind;
-    m_failAt = n;
-    m_failError = error;
-    m_isPersistent = persistent;
+    m_failures[kind] = {n, error, persistent};
 }
 
 int FaultyFileSystem::Enter(Kind kind)
 {
     std::size_t const number = ++m_counts[kind];
-    if (kind != kOpen && ++m_changingCalls == m_killAt)
+    if ((kind != kOpen && ++m_changingCalls == m_killAt) || (kind == m_killKind && number == m_killAtOfKind))
         kill(getpid(), SIGKILL);
     if (kind == m_throwKind && number == m_throwAt)
         throw std::bad_alloc();
-    if (kind == m_failKind && (number == m_failAt || (m_isPersistent && number > m_failAt)))
-        return m_failError;
+    Failure const& failure = m_failures[kind];
+    if (failure.at != 0 && (number == failure.at || (failure.isPersistent && number > failure.at)))
+        return failure.error;
     return 0;
 }
 
@@ -92,4 +90,18 @@ int FaultyFileSystem::SyncFolder(std::string const& path)
 bool FaultyFileSystem::Exists(std::string const& path)
 {
     return m_real.Exists(path);
+}
+
+int FaultyFileSystem::OpenFileSystem(std::string const& folder, int& handle, std::uint64_t& fileSystemId)
+{
+    if (int const error = Enter(kOpen); error != 0)
+        return error;
+    return m_real.OpenFileSystem(folder, handle, fileSystemId);
+}
+
+int FaultyFileSystem::SyncFileSystem(int handle)
+{
+    if (int const error = Enter(kSyncFileSystem); error != 0)
+        return error;
+    return m_skipSyncs ? 0 : m_real.SyncFileSystem(handle);
 }

@@ -17,14 +17,16 @@ public:
         kCreate,
         kOpen,
         kWrite,
-        kSync, // files and folders
+        kSync,           // files and folders
+        kSyncFileSystem, // a whole file system at once
         kClose,
         kRename,
         kRemove,
         kKindCount,
     };
 
-    // The n-th call (from 1) of the kind fails with the error; with `persistent` every later one of it too.
+    // The n-th call (from 1) of the kind fails with the error; with `persistent` every later one of it too. Calls of
+    // several kinds can be made to fail, one rule per kind.
     void FailCall(Kind kind, std::size_t n, int error, bool persistent = false);
     // The n-th call (from 1) of the kind throws std::bad_alloc before it does anything.
     void ThrowAtCall(Kind kind, std::size_t n)
@@ -36,6 +38,12 @@ public:
     void FailRenameOf(std::string const& pathEnd) { m_failedRenameSource = pathEnd; }
     // SIGKILL just before the n-th call of any kind that changes something.
     void KillAtCall(std::size_t n) { m_killAt = n; }
+    // SIGKILL just before the n-th call (from 1) of the kind.
+    void KillAtCallOf(Kind kind, std::size_t n)
+    {
+        m_killKind = kind;
+        m_killAtOfKind = n;
+    }
     // Syncs succeed without reaching the disk (a killed process loses nothing that a sync would keep).
     void SkipSyncs() { m_skipSyncs = true; }
 
@@ -53,6 +61,9 @@ public:
     int Remove(std::string const& path) override;
     int SyncFolder(std::string const& path) override;
     bool Exists(std::string const& path) override;
+    // Taking the handle counts as an open; closing it is not counted.
+    int OpenFileSystem(std::string const& folder, int& handle, std::uint64_t& fileSystemId) override;
+    int SyncFileSystem(int handle) override;
 
 private:
     // The error this call fails with, or 0; counts the call.
@@ -60,12 +71,17 @@ private:
 
     DB_PosixFileSystem m_real;
     std::size_t m_counts[kKindCount] = {};
-    Kind m_failKind = kKindCount;
-    std::size_t m_failAt = 0;
-    int m_failError = 0;
-    bool m_isPersistent = false;
+    struct Failure
+    {
+        std::size_t at = 0;
+        int error = 0;
+        bool isPersistent = false;
+    };
+    Failure m_failures[kKindCount];
     std::string m_failedRenameSource;
     std::size_t m_killAt = 0;
+    Kind m_killKind = kKindCount;
+    std::size_t m_killAtOfKind = 0;
     std::size_t m_changingCalls = 0;
     bool m_skipSyncs = false;
     std::string m_failedRename;

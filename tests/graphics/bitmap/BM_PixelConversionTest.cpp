@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -234,19 +236,27 @@ Bytes Expected(uint16_t destination, const Reading& r)
 
 // A two-row map of the source cases of type S: row 0 in table order, row 1
 // reversed, so that rows are addressed through the row byte size.
-template <class S> BM_PixelMap<S> SourceMap(std::vector<const SourceCase*>& cases)
+template <class S> std::unique_ptr<BM_Bitmap> SourceMap(std::vector<const SourceCase*>& cases)
 {
     for (const SourceCase& c : SourceCases())
         if (c.format == S::s_formatCode)
             cases.push_back(&c);
     const auto width = static_cast<uint32_t>(cases.size());
-    BM_PixelMap<S> map(width, 2);
+    auto map = std::make_unique<BM_PixelMap<S>>(width, 2);
     for (uint32_t x = 0; x < width; ++x) {
         S pixel;
         std::memcpy(&pixel, cases[x]->pixel.data(), sizeof(S));
-        map.SetPixelAt(x, 0u, pixel);
-        map.SetPixelAt(width - 1 - x, 1u, pixel);
+        map->SetPixelAt(x, 0u, pixel);
+        map->SetPixelAt(width - 1 - x, 1u, pixel);
     }
+    return map;
+}
+
+// A one-row map of type S holding the given bytes.
+template <class S> std::unique_ptr<BM_Bitmap> RowMap(uint32_t width, const Bytes& row)
+{
+    auto map = std::make_unique<BM_PixelMap<S>>(width, 1);
+    std::memcpy(map->GetPixelBuffer(), row.data(), row.size());
     return map;
 }
 
@@ -257,45 +267,141 @@ std::string Hex(uint16_t code)
     return text;
 }
 
-template <class D> Bytes PixelBytes(const BM_PixelMap<D>& map, uint32_t x, uint32_t y)
+// The pixels of a converted map as bytes: the converters are templates of the pixel types, everything that checks
+// their output is one function for every pair.
+struct ConvertedMap
 {
-    const auto* pixel = reinterpret_cast<const uint8_t*>(map.GetPixelAt(x, y));
-    return {pixel, pixel + sizeof(D)};
+    uint32_t width = 0, height = 0;
+    std::vector<Bytes> pixels; // row by row
+
+    const Bytes& Pixel(uint32_t x, uint32_t y) const { return pixels[y * width + x]; }
+    Bytes Row(uint32_t y) const
+    {
+        Bytes row;
+        for (uint32_t x = 0; x < width; ++x)
+            row.insert(row.end(), Pixel(x, y).begin(), Pixel(x, y).end());
+        return row;
+    }
+};
+
+template <class D> ConvertedMap Converted(const BM_PixelMap<D>& map)
+{
+    ConvertedMap converted{map.GetWidth(), map.GetHeight(), {}};
+    for (uint32_t y = 0; y < converted.height; ++y)
+        for (uint32_t x = 0; x < converted.width; ++x) {
+            const auto* pixel = reinterpret_cast<const uint8_t*>(map.GetPixelAt(x, y));
+            converted.pixels.emplace_back(pixel, pixel + sizeof(D));
+        }
+    return converted;
 }
 
-template <class D, class S> void CheckPair()
+// The pair's own converter into D; the source is a map of S.
+template <class D, class S> ConvertedMap ByPair(const BM_Bitmap& source)
+{
+    const auto& map = static_cast<const BM_PixelMap<S>&>(source);
+    BM_PixelMap<D> destination;
+    if constexpr (BM_SubbyteConversionSource<S>)
+        Sg_ConvertFromSubbyte(destination, map);
+    else
+        Sg_Convert(destination, map);
+    return Converted(destination);
+}
+
+// The any-bitmap converter into D; nothing when it refuses the source.
+template <class D> std::optional<ConvertedMap> ByBitmap(const BM_Bitmap& source)
+{
+    BM_PixelMap<D> destination;
+    if (!Sg_Convert(destination, source))
+        return std::nullopt;
+    return Converted(destination);
+}
+
+struct SourceType
+{
+    uint16_t code;
+    std::unique_ptr<BM_Bitmap> (*casesMap)(std::vector<const SourceCase*>&);
+    std::unique_ptr<BM_Bitmap> (*rowMap)(uint32_t width, const Bytes& row);
+};
+
+struct DestinationType
+{
+    uint16_t code;
+    std::optional<ConvertedMap> (*byBitmap)(const BM_Bitmap&);
+};
+
+struct Pair
+{
+    uint16_t destination, source;
+    ConvertedMap (*byPair)(const BM_Bitmap&);
+};
+
+template <class... Ss> std::vector<SourceType> SourceTypes(TypeList<Ss...>)
+{
+    return {{Ss::s_formatCode, &SourceMap<Ss>, &RowMap<Ss>}...};
+}
+
+template <class... Ds> std::vector<DestinationType> DestinationTypes(TypeList<Ds...>)
+{
+    return {{Ds::s_formatCode, &ByBitmap<Ds>}...};
+}
+
+template <class S, class... Ds> void AddPairsFrom(std::vector<Pair>& pairs, TypeList<Ds...>)
+{
+    const Pair row[] = {{Ds::s_formatCode, S::s_formatCode, &ByPair<Ds, S>}...};
+    pairs.insert(pairs.end(), std::begin(row), std::end(row));
+}
+
+// Every destination type from every source type, source by source.
+template <class... Ss> std::vector<Pair> Pairs(TypeList<Ss...>)
+{
+    std::vector<Pair> pairs;
+    (AddPairsFrom<Ss>(pairs, ConversionDestinations{}), ...);
+    return pairs;
+}
+
+const SourceType* FindSource(uint16_t code)
+{
+    static const std::vector<SourceType> types = SourceTypes(ConversionSources{});
+    const auto found = std::find_if(types.begin(), types.end(), [&](const SourceType& t) { return t.code == code; });
+    return found == types.end() ? nullptr : &*found;
+}
+
+const DestinationType* FindDestination(uint16_t code)
+{
+    static const std::vector<DestinationType> types = DestinationTypes(ConversionDestinations{});
+    const auto found =
+        std::find_if(types.begin(), types.end(), [&](const DestinationType& t) { return t.code == code; });
+    return found == types.end() ? nullptr : &*found;
+}
+
+void CheckPair(const Pair& pair)
 {
     std::vector<const SourceCase*> cases;
-    const BM_PixelMap<S> source = SourceMap<S>(cases);
-    ASSERT_FALSE(cases.empty()) << "no source cases for " << S::s_formatCode;
+    const std::unique_ptr<BM_Bitmap> source = FindSource(pair.source)->casesMap(cases);
+    ASSERT_FALSE(cases.empty()) << "no source cases for " << pair.source;
 
-    BM_PixelMap<D> byPair;
-    if constexpr (BM_SubbyteConversionSource<S>)
-        Sg_ConvertFromSubbyte(byPair, source);
-    else
-        Sg_Convert(byPair, source);
-    BM_PixelMap<D> byBitmap;
-    ASSERT_TRUE(Sg_Convert(byBitmap, static_cast<const BM_Bitmap&>(source)));
+    const ConvertedMap byPair = pair.byPair(*source);
+    const std::optional<ConvertedMap> byBitmap = FindDestination(pair.destination)->byBitmap(*source);
+    ASSERT_TRUE(byBitmap.has_value());
 
-    const uint32_t width = source.GetWidth();
-    ASSERT_EQ(byPair.GetWidth(), width);
-    ASSERT_EQ(byPair.GetHeight(), 2u);
+    const auto width = static_cast<uint32_t>(cases.size());
+    ASSERT_EQ(byPair.width, width);
+    ASSERT_EQ(byPair.height, 2u);
+    ASSERT_EQ(byBitmap->width, width);
     for (uint32_t x = 0; x < width; ++x) {
-        const Bytes expected = Expected(D::s_formatCode, cases[x]->reading);
+        const Bytes expected = Expected(pair.destination, cases[x]->reading);
         const std::string label =
-            "from " + Hex(S::s_formatCode) + " case " + std::to_string(x) + " into " + Hex(D::s_formatCode);
-        EXPECT_EQ(PixelBytes(byPair, x, 0), expected) << label;
-        EXPECT_EQ(PixelBytes(byPair, width - 1 - x, 1), expected) << label << " (second row)";
-        EXPECT_EQ(PixelBytes(byBitmap, x, 0), expected) << label << " (any-bitmap converter)";
+            "from " + Hex(pair.source) + " case " + std::to_string(x) + " into " + Hex(pair.destination);
+        EXPECT_EQ(byPair.Pixel(x, 0), expected) << label;
+        EXPECT_EQ(byPair.Pixel(width - 1 - x, 1), expected) << label << " (second row)";
+        EXPECT_EQ(byBitmap->Pixel(x, 0), expected) << label << " (any-bitmap converter)";
     }
 }
 
 TEST(BM_PixelConversion, EveryPairConvertsEachSourceReadingByItsDestinationRule)
 {
-    ForEachPixelType(ConversionSources{}, [](auto source) {
-        ForEachPixelType(ConversionDestinations{},
-                         [](auto destination) { CheckPair<decltype(destination), decltype(source)>(); });
-    });
+    for (const Pair& pair : Pairs(ConversionSources{}))
+        CheckPair(pair);
 }
 
 // ---------------------------------------------------------------------------
@@ -355,19 +461,18 @@ TEST(BM_PixelConversion, KnownRowsConvertToKnownBytes)
     };
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.what);
-        bool found = WithPixelType(c.source, ConversionSources{}, [&](auto s) {
-            using S = decltype(s);
-            BM_PixelMap<S> source(c.width, 1);
-            std::memcpy(source.GetPixelBuffer(), c.sourceRow.data(), c.sourceRow.size());
-            bool converted = WithPixelType(c.destination, ConversionDestinations{}, [&](auto d) {
-                using D = decltype(d);
-                BM_PixelMap<D> destination;
-                ASSERT_TRUE(Sg_Convert(destination, static_cast<const BM_Bitmap&>(source)));
-                EXPECT_EQ(RowBytes(destination, 0), c.destinationRow);
-            });
-            EXPECT_TRUE(converted);
-        });
-        EXPECT_TRUE(found);
+        const SourceType* sourceType = FindSource(c.source);
+        const DestinationType* destinationType = FindDestination(c.destination);
+        EXPECT_NE(sourceType, nullptr);
+        EXPECT_NE(destinationType, nullptr);
+        if (sourceType == nullptr || destinationType == nullptr)
+            continue;
+        const std::unique_ptr<BM_Bitmap> source = sourceType->rowMap(c.width, c.sourceRow);
+        const std::optional<ConvertedMap> destination = destinationType->byBitmap(*source);
+        EXPECT_TRUE(destination.has_value());
+        if (destination) {
+            EXPECT_EQ(destination->Row(0), c.destinationRow);
+        }
     }
 }
 
