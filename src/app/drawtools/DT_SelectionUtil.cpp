@@ -64,8 +64,8 @@ void SelectionUtilCopyTextLayers(DT_VectorToolContext& context, const DT_Drawing
 
 // Puts the transformed copies into new layers just above their sources (inside the source's group), walking from
 // the highest position down so that the lower positions stay valid; with deleteSource the sources lose the
-// selected parts. The copies are consumed. Copies of one layer moved by a grid move cross none of each other, as
-// their sources in that planar layer crossed none: the search for crossings among them is left out.
+// selected parts. The copies are consumed. Copies of one layer known to be planar moved by a grid move cross none of
+// each other, as their sources crossed none: the search for crossings among them is left out.
 void SelectionUtilInsertCopies(GR_DrawingAccess& access, GR_VectorDrawingObj* drawing,
                                const DT_DrawingSelection& selection, DT_SelectionManipulator::StrokeCopyMap& copies,
                                const GR_Matrix2x3& matrix, bool deleteSource)
@@ -79,10 +79,7 @@ void SelectionUtilInsertCopies(GR_DrawingAccess& access, GR_VectorDrawingObj* dr
             GR_Layer* layer = access.CreateLayerAbove(source->GetLayerType(), source->GetLayerNode());
             if (!layer)
                 continue;
-            if (GR_DrawingAccess::IsGridMove(matrix, entry->second.m_strokes))
-                access.InsertPlanar(entry->second.m_strokes, layer);
-            else
-                access.Insert(entry->second.m_strokes, layer);
+            access.InsertMovedCopies(entry->second.m_strokes, layer, *source, matrix);
         }
     }
     if (deleteSource)

@@ -137,6 +137,8 @@ void GR_DrawingAccess::BeginOperations(FillType fillType)
     m_fillType = fillType;
     m_journal.clear();
     m_changedLayers.clear();
+    m_uncheckedLayers.clear();
+    m_uncheckedBracket = false;
     m_lastAnnounced = nullptr;
     // The grid is built by the first search that needs it, so a bracket that searches nothing never pays for it. One
     // kept from before stays only while it matches the drawing: the bracket's edits keep it current.
@@ -178,6 +180,8 @@ void GR_DrawingAccess::DiscardOperations()
     m_journal.clear();
     DropPlanarInserts();
     m_changedLayers.clear();
+    m_uncheckedLayers.clear();
+    m_uncheckedBracket = false;
     m_lastAnnounced = nullptr;
     m_bracketOpen = false;
     // The grid may have seen strokes come and go: have it rebuilt at the next use.
@@ -207,6 +211,8 @@ void GR_DrawingAccess::FinishBracket()
     m_journal.clear();
     DropPlanarInserts();
     m_changedLayers.clear();
+    m_uncheckedLayers.clear();
+    m_uncheckedBracket = false;
     m_lastAnnounced = nullptr;
     m_colorElements.clear();
     m_resolutionWork.m_entries.clear();
@@ -258,6 +264,46 @@ void GR_DrawingAccess::DropPlanarInserts()
     m_planarInserts.Drop();
 }
 
+bool GR_DrawingAccess::ListChangedLayer(GR_Layer* layer)
+{
+    if (!m_changedLayers.insert(layer))
+        return false;
+    // Listed before the bracket puts a stroke in: the mark is still the one the layer came with.
+    if (!layer->IsCheckedPlanar())
+        NoteUncheckedLayer(layer);
+    return true;
+}
+
+void GR_DrawingAccess::NoteUncheckedLayer(const GR_Layer* layer)
+{
+    if (!layer)
+        return;
+    const auto place = std::lower_bound(m_uncheckedLayers.begin(), m_uncheckedLayers.end(), layer->GetSerial());
+    if (place == m_uncheckedLayers.end() || *place != layer->GetSerial())
+        m_uncheckedLayers.insert(place, layer->GetSerial());
+}
+
+bool GR_DrawingAccess::IsUncheckedLayer(const GR_Layer* layer) const
+{
+    return layer && std::binary_search(m_uncheckedLayers.begin(), m_uncheckedLayers.end(), layer->GetSerial());
+}
+
+void GR_DrawingAccess::NotePlanarSource(const GR_Layer* source)
+{
+    if (!source || !source->IsCheckedPlanar())
+        m_uncheckedBracket = true;
+}
+
+void GR_DrawingAccess::MarkCheckedLayers()
+{
+    if (m_uncheckedBracket)
+        return;
+    for (GR_Layer* layer : m_changedLayers.List()) {
+        if (!IsUncheckedLayer(layer))
+            layer->MarkCheckedPlanar();
+    }
+}
+
 bool GR_DrawingAccess::LooksForNoCrossing() const
 {
     bool none = true;
@@ -282,6 +328,8 @@ void GR_DrawingAccess::ApplyOperations(bool cleanUp)
     for (int pass = 0; !m_journal.empty(); ++pass) {
         ExecuteOperations();
         const bool search = pass < s_maxCuttingPasses;
+        if (!search)
+            m_uncheckedBracket = true;
         FindIntersections(crossings, search);
         if (!crossings.empty())
             SplitStrokes(crossings);
@@ -310,6 +358,7 @@ void GR_DrawingAccess::ApplyOperations(bool cleanUp)
             CleanUpColors(layer);
         next = m_changedLayers.IndexAfter(layer);
     }
+    MarkCheckedLayers();
     std::vector<GR_Layer*>& changed = m_bracketWork.m_changed;
     changed = m_changedLayers.List();
     for (GR_Layer* layer : changed) {
@@ -434,6 +483,7 @@ GR_VectorStroke* GR_DrawingAccess::InsertPlanar(const GR_StrokeData& data, const
     auto stroke = std::make_unique<GR_VectorStroke>(data, shapeOf, layer);
     JournalEntry(stroke.get()) = OpInserted;
     m_planarInserts.insert(stroke.get());
+    NotePlanarSource(shapeOf.GetCurrentLayer());
     return stroke.release();
 }
 
@@ -442,9 +492,24 @@ void GR_DrawingAccess::Insert(std::vector<GR_StrokeData*>& data, GR_Layer* layer
     InsertEach(data, layer, false);
 }
 
-void GR_DrawingAccess::InsertPlanar(std::vector<GR_StrokeData*>& data, GR_Layer* layer)
+void GR_DrawingAccess::InsertPlanar(std::vector<GR_StrokeData*>& data, GR_Layer* layer, const GR_Layer* source)
 {
+    RequireBracket("Insert");
+    NotePlanarSource(source);
     InsertEach(data, layer, true);
+}
+
+bool GR_DrawingAccess::InsertMovedCopies(std::vector<GR_StrokeData*>& data, GR_Layer* layer, const GR_Layer& source,
+                                         const GR_Matrix2x3& matrix)
+{
+    // A source not known to be planar may hold crossings (a file written elsewhere, a layer left uncut): its copies
+    // are searched in full, which leaves their layer marked for the next move.
+    const bool planar = layer && layer->GetStrokeCount() == 0 && source.IsCheckedPlanar() && IsGridMove(matrix, data);
+    if (planar)
+        InsertPlanar(data, layer, &source);
+    else
+        Insert(data, layer);
+    return planar;
 }
 
 bool GR_DrawingAccess::IsGridMove(const GR_Matrix2x3& matrix, const std::vector<GR_StrokeData*>& moved)
@@ -513,8 +578,10 @@ GR_VectorStroke* GR_DrawingAccess::Copy(const GR_VectorStroke* stroke, GR_Layer*
 GR_VectorStroke* GR_DrawingAccess::CopyPlanar(const GR_VectorStroke* stroke, GR_Layer* layer)
 {
     GR_VectorStroke* const copy = Copy(stroke, layer);
-    if (copy)
+    if (copy) {
         m_planarInserts.insert(copy);
+        NotePlanarSource(stroke->GetCurrentLayer());
+    }
     return copy;
 }
 
@@ -744,7 +811,7 @@ void GR_DrawingAccess::NotifyEvent(const UT_Node& node, int32_t type, const UT_N
         // Within a bracket each layer is announced once, by its creation or its first change. Outside one nothing
         // gathers the changes into one, so every change is announced.
         if (m_bracketOpen && type != Event::NodeErased && type != Event::NodeMoved &&
-            !m_changedLayers.insert(layerNode->GetLayer()))
+            !ListChangedLayer(layerNode->GetLayer()))
             return;
     }
     if (!drawing)
@@ -777,7 +844,7 @@ void GR_DrawingAccess::Notify(GR_Layer* layer, int32_t type)
     if (!layer->GetLayerNode()) {
         // Nothing to announce, but the layer still needs its resolution when the bracket closes.
         if (m_bracketOpen && type != Event::NodeErased)
-            m_changedLayers.insert(layer);
+            ListChangedLayer(layer);
         return;
     }
     NotifyEvent(*layer->GetLayerNode(), type, UT_NodePosition(layer->GetLayerNode()), UT_NodePosition());

@@ -163,6 +163,8 @@ std::vector<std::unique_ptr<GR_VectorStroke>> GR_Layer::Insert(std::vector<std::
         accepted.push_back(stroke.release());
     }
     LinkEndsInPositionOrder(accepted);
+    if (!accepted.empty())
+        m_checkedPlanar = false;
     ResetTopology();
     return refused;
 }

@@ -88,6 +88,12 @@ public:
     // --- Strokes and joints ---------------------------------------------------------------------------------------
     const StrokeList& GetStrokes() const { return m_strokes; }
     int32_t GetStrokeCount() const { return m_strokes.size(); }
+    // Whether the strokes are known to cross none of each other (nor themselves): an empty layer, or one the editing
+    // interface marked after a bracket that searched for crossings every stroke it put in. Every insert clears the
+    // mark (reads, undo steps and raw inserts put strokes in unsearched); erasing keeps it. In memory only: a layer
+    // read from a file starts unmarked, whatever wrote it.
+    bool IsCheckedPlanar() const { return m_checkedPlanar || m_strokes.empty(); }
+    void MarkCheckedPlanar() { m_checkedPlanar = true; }
     // The strokes in list order, copied out so that the copy stays valid while strokes are moved, erased or cut:
     // what the editing interface and the editors working through it walk. Changing a stroke is the editing
     // interface's business, never the layer's owner's.
@@ -175,7 +181,8 @@ private:
     // Links the ends of strokes just appended to the list into a layer that had no joints.
     void LinkEndsInPositionOrder(const std::vector<GR_VectorStroke*>& strokes);
 
-    // A stroke came in or went out: the topology, if built, goes out of date and keeps the stroke for its update.
+    // A stroke came in or went out: the topology, if built, goes out of date and keeps the stroke for its update; one
+    // coming in clears the planar mark.
     void NoteStrokeInserted(const GR_VectorStroke* stroke);
     void NoteStrokeErased(const GR_VectorStroke* stroke);
     // Whether the topology is kept, out of date, to be patched with one change more; drops it when there would be
@@ -211,6 +218,7 @@ private:
     GR_LayerNode* m_layerNode = nullptr;
     LayerType m_type;
     StrokeList m_strokes;
+    bool m_checkedPlanar = false;
     JointSet m_joints;
     mutable VS_CanvasObjId m_canvasObjId = 0;
 

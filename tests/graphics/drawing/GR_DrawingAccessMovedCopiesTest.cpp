@@ -3,6 +3,9 @@
 // search leaves it.
 #include "DrawingAccessFixture.h"
 
+#include "../support/DrawingRecords.h"
+#include "../support/SoftwarePicture.h"
+
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/vector/GR_Grid.h"
 #include "graphics/vector/GR_Matrix2x3.h"
@@ -74,15 +77,18 @@ GR_Matrix2x3 MoveBy(double dx, double dy)
     return GR_Matrix2x3::CreateTranslate(GR_Vector2d(dx, dy));
 }
 
-// Copies of a source layer's strokes put into a new layer on top, inserted the full way or, for a grid move, as planar
-// inserts; below them, a layer of unmoved lines the copies may land on.
+// Copies of a source layer's strokes put into a new layer on top, inserted the full way or, for a grid move of a
+// source known to be planar, as planar inserts; below them, a layer of unmoved lines the copies may land on.
 class MovedCopies
 {
 public:
-    explicit MovedCopies(CGraphicOps& context) : m_access(&context) { m_access.SetCurrentDrawing(&m_drawing); }
+    MovedCopies(CGraphicOps& context, const GR_PaletteResolver& palettes) : m_access(&context), m_palettes(palettes)
+    {
+        m_access.SetCurrentDrawing(&m_drawing);
+    }
 
-    // Full: every copy inserted the plain way. Shortcut: as planar inserts for a grid move. Forced: as planar inserts
-    // whatever the move.
+    // Full: every copy inserted the plain way. Shortcut: as the select tool's release puts them, as planar inserts
+    // where the access finds it may. Forced: as planar inserts whatever the move and the source.
     enum Way
     {
         Full,
@@ -107,18 +113,28 @@ public:
                 copies.back()->m_path *= matrix;
             }
         }
+        m_sourceChecked = source->IsCheckedPlanar();
         m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
-        GR_Layer* layer = m_access.CreateLayerAbove(source->GetLayerType(), unmoved->GetLayerNode());
-        m_tookShortcut = way == Forced || (way == Shortcut && GR_DrawingAccess::IsGridMove(matrix, copies));
-        if (m_tookShortcut)
-            m_access.InsertPlanar(copies, layer);
+        m_copies = m_access.CreateLayerAbove(source->GetLayerType(), unmoved->GetLayerNode());
+        m_tookShortcut = way == Forced;
+        if (way == Forced)
+            m_access.InsertPlanar(copies, m_copies, source);
+        else if (way == Shortcut)
+            m_tookShortcut = m_access.InsertMovedCopies(copies, m_copies, *source, matrix);
         else
-            m_access.Insert(copies, layer);
+            m_access.Insert(copies, m_copies);
         m_access.EndOperations(true);
         return DescribeForCopies(m_drawing);
     }
     bool TookShortcut() const { return m_tookShortcut; }
+    bool SourceWasChecked() const { return m_sourceChecked; }
+    // The layer of the copies, known to be planar once the bracket closed.
+    bool CopiesChecked() const { return m_copies->IsCheckedPlanar(); }
+    int CopiesStrokeCount() const { return m_copies->GetStrokeCount(); }
     bool InvariantsHold() const { return DrawingInvariantsHold(m_drawing); }
+    Bytes Saved() const { return Written(m_drawing, 53); }
+    // Model units are pixels: the scenes' strokes and most of their copies lie in the square.
+    QImage Picture() { return SoftwarePicture(m_drawing, m_palettes, 200); }
 
     static GR_StrokeData Line(const GR_Point2d& a, const GR_Point2d& b)
     {
@@ -141,8 +157,20 @@ public:
 private:
     GR_VectorDrawingObj m_drawing;
     GR_DrawingAccess m_access;
+    const GR_PaletteResolver& m_palettes;
+    GR_Layer* m_copies = nullptr;
     bool m_tookShortcut = false;
+    bool m_sourceChecked = false;
 };
+
+// The two drawings alike in everything drawn, saved or walked.
+void ExpectAlike(MovedCopies& copies, MovedCopies& searched, const std::string& copiesText,
+                 const std::string& searchedText)
+{
+    EXPECT_EQ(copiesText, searchedText);
+    EXPECT_EQ(copies.Saved(), searched.Saved());
+    EXPECT_EQ(copies.Picture(), searched.Picture());
+}
 
 // Lines on the grid: a lattice cut where it crosses, a filled square, a line stopping one grid step short of another,
 // two lines from one point at a narrow angle.
@@ -202,13 +230,18 @@ class DrawingAccessMovedCopiesTest : public DrawingAccessTest, public ::testing:
 TEST_P(DrawingAccessMovedCopiesTest, CopiesOfAGridMoveComeOutAsTheFullSearchLeavesThem)
 {
     const MoveCase& c = GetParam();
-    MovedCopies full(m_context);
-    MovedCopies shortcut(m_context);
+    MovedCopies full(m_context, m_palettes);
+    MovedCopies shortcut(m_context, m_palettes);
     const std::string searched = full.CopyAndDescribe(c.scene, c.matrix, MovedCopies::Full, c.eachTwice);
-    EXPECT_EQ(shortcut.CopyAndDescribe(c.scene, c.matrix, MovedCopies::Shortcut, c.eachTwice), searched);
-    EXPECT_EQ(shortcut.TookShortcut(), c.shortcut);
+    const std::string copied = shortcut.CopyAndDescribe(c.scene, c.matrix, MovedCopies::Shortcut, c.eachTwice);
+    ExpectAlike(shortcut, full, copied, searched);
     EXPECT_TRUE(full.InvariantsHold());
     EXPECT_TRUE(shortcut.InvariantsHold());
+    EXPECT_TRUE(shortcut.SourceWasChecked());
+    EXPECT_EQ(shortcut.TookShortcut(), c.shortcut);
+    // Either way the copies' layer is known to be planar: the next move of them may take the shortcut.
+    EXPECT_TRUE(full.CopiesChecked());
+    EXPECT_TRUE(shortcut.CopiesChecked());
 }
 
 // The copies land on the unmoved lines, next to their sources, on their sources, or far from anything. A move by any
@@ -235,15 +268,30 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"EachCopiedTwice", GridLines, MoveBy(20, 0), true, true}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
-// The shortcut trusts the source layer to be planar: copies of a layer holding an uncut crossing (as a file written
-// elsewhere may) come out uncut, where the full search cuts them.
-TEST_F(DrawingAccessMovedCopiesTest, CopiesOfAnUncutCrossingStayUncutThroughTheShortcut)
+// A layer holding an uncut crossing (as a file written elsewhere may) is not known to be planar: a grid move of it
+// searches in full and its copies come out cut as the full search cuts them, in a layer known to be planar then.
+TEST_F(DrawingAccessMovedCopiesTest, CopiesOfAnUncutCrossingComeOutCutAsTheFullSearchCutsThem)
 {
-    MovedCopies full(m_context);
-    MovedCopies shortcut(m_context);
+    MovedCopies full(m_context, m_palettes);
+    MovedCopies shortcut(m_context, m_palettes);
     const std::string searched = full.CopyAndDescribe(UncutCrossing, MoveBy(20, 0), MovedCopies::Full);
-    EXPECT_NE(shortcut.CopyAndDescribe(UncutCrossing, MoveBy(20, 0), MovedCopies::Shortcut), searched);
-    EXPECT_TRUE(shortcut.TookShortcut());
+    const std::string copied = shortcut.CopyAndDescribe(UncutCrossing, MoveBy(20, 0), MovedCopies::Shortcut);
+    ExpectAlike(shortcut, full, copied, searched);
+    EXPECT_FALSE(shortcut.SourceWasChecked());
+    EXPECT_FALSE(shortcut.TookShortcut());
+    EXPECT_TRUE(shortcut.CopiesChecked());
+    // The single line and the crossing's two lines cut into four pieces at its middle.
+    EXPECT_EQ(shortcut.CopiesStrokeCount(), 5);
+}
+
+// Forced through the shortcut, the same copies stay uncut: what the mark keeps the shortcut from.
+TEST_F(DrawingAccessMovedCopiesTest, CopiesOfAnUncutCrossingForcedThroughTheShortcutStayUncutAndUnmarked)
+{
+    MovedCopies full(m_context, m_palettes);
+    MovedCopies forced(m_context, m_palettes);
+    const std::string searched = full.CopyAndDescribe(UncutCrossing, MoveBy(20, 0), MovedCopies::Full);
+    EXPECT_NE(forced.CopyAndDescribe(UncutCrossing, MoveBy(20, 0), MovedCopies::Forced), searched);
+    EXPECT_FALSE(forced.CopiesChecked());
 }
 
 // The comparison tells a shortcut taken where it is not exact: a map that folds every stroke onto one line makes
@@ -251,8 +299,8 @@ TEST_F(DrawingAccessMovedCopiesTest, CopiesOfAnUncutCrossingStayUncutThroughTheS
 TEST_F(DrawingAccessMovedCopiesTest, CopiesFoldedOntoOneLineDifferWhenForcedThroughTheShortcut)
 {
     const GR_Matrix2x3 fold(GR_Vector2d(1, 0), GR_Vector2d(0, 0), GR_Point2d(0, 0));
-    MovedCopies full(m_context);
-    MovedCopies forced(m_context);
+    MovedCopies full(m_context, m_palettes);
+    MovedCopies forced(m_context, m_palettes);
     const std::string searched = full.CopyAndDescribe(GridLines, fold, MovedCopies::Full);
     EXPECT_NE(forced.CopyAndDescribe(GridLines, fold, MovedCopies::Forced), searched);
 }
