@@ -12,6 +12,7 @@
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_StrokeTable.h"
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
@@ -93,23 +94,54 @@ UT_NodePosition Translated(const DT_DrawingSelection::LayerTranslate* translate,
     return translate ? (*translate)(position) : position;
 }
 
+// Where each stroke stands in a container's list (its first place), so that a selection of thousands of strokes finds
+// each in one lookup instead of a search of the list.
+class StrokePlaces
+{
+public:
+    explicit StrokePlaces(const std::vector<GR_VectorStroke*>& strokes)
+    {
+        m_places.Reserve(strokes.size());
+        for (std::size_t i = 0; i < strokes.size(); ++i) {
+            const auto [place, added] = m_places.TryEmplace(strokes[i]);
+            if (added)
+                *place = static_cast<unsigned>(i);
+        }
+    }
+    // The stroke's place, appended to the list when it is not in it yet.
+    unsigned PlaceOf(GR_VectorStroke* stroke, std::vector<GR_VectorStroke*>& strokes)
+    {
+        const auto [place, added] = m_places.TryEmplace(stroke);
+        if (added) {
+            *place = static_cast<unsigned>(strokes.size());
+            strokes.push_back(stroke);
+        }
+        return *place;
+    }
+
+private:
+    GR_StrokeTable<unsigned> m_places;
+};
+
+void AddContourRegion(const GR_Contour* contour, DT_DrawingSelection::ConstStrokeDataContainer& container,
+                      StrokePlaces& places)
+{
+    DT_DrawingSelection::Region region;
+    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+        region.m_strokeIndices.insert(places.PlaceOf(end.GetStroke(), container.m_strokes));
+    });
+    region.m_isLineStyle = false;
+    container.m_regions.insert(region);
+}
+
 } // namespace
 
 // --- Position form ---------------------------------------------------------------------------------------------------
 
 void DT_DrawingSelection::GetContourStrokes(const GR_Contour* contour, ConstStrokeDataContainer& container)
 {
-    Region region;
-    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
-        auto found = std::ranges::find(container.m_strokes, end.GetStroke());
-        if (found == container.m_strokes.end()) {
-            container.m_strokes.push_back(end.GetStroke());
-            found = container.m_strokes.end() - 1;
-        }
-        region.m_strokeIndices.insert(static_cast<unsigned>(found - container.m_strokes.begin()));
-    });
-    region.m_isLineStyle = false;
-    container.m_regions.insert(region);
+    StrokePlaces places(container.m_strokes);
+    AddContourRegion(contour, container, places);
 }
 
 bool DT_DrawingSelection::GetSelection(const GR_Layer* layer, ConstStrokeDataContainer& container) const
@@ -119,16 +151,12 @@ bool DT_DrawingSelection::GetSelection(const GR_Layer* layer, ConstStrokeDataCon
     const auto entry = FindLayer(layer);
     if (entry == m_layers.end())
         return false;
+    StrokePlaces places(container.m_strokes);
     for (const GR_Contour* contour : entry->second.first)
-        GetContourStrokes(contour, container);
+        AddContourRegion(contour, container, places);
     for (GR_VectorStroke* stroke : entry->second.second) {
-        auto found = std::ranges::find(container.m_strokes, stroke);
-        if (found == container.m_strokes.end()) {
-            container.m_strokes.push_back(stroke);
-            found = container.m_strokes.end() - 1;
-        }
         Region region;
-        region.m_strokeIndices.insert(static_cast<unsigned>(found - container.m_strokes.begin()));
+        region.m_strokeIndices.insert(places.PlaceOf(stroke, container.m_strokes));
         region.m_isLineStyle = true;
         container.m_regions.insert(region);
     }
