@@ -121,6 +121,10 @@ public:
     // Takes a stroke of this layer out of the list and the joints, without deleting it. A stroke that is not in this
     // layer (null, in no list, in another layer) is refused: false, nothing changed.
     bool Erase(GR_VectorStroke* stroke);
+    // Erases strokes of this layer's list, each listed once, in their order: the same list, joints, rings and topology
+    // state as Erase on each in turn. When they are all of the layer's strokes (a layer emptied), the joints go at once
+    // instead of a search of the joint tree per end.
+    void EraseEach(const std::vector<GR_VectorStroke*>& strokes);
     // Inserts the strokes in their order as Insert would one by one: the same list, joints and rings (ends at one
     // position are linked in the order they come). Into a layer without joints, the ends are linked in one pass in
     // position order instead of a search of the joint tree per end: how a new layer is filled. The layer takes the
