@@ -5,7 +5,9 @@
 // stroking their paths as a preview frame does).
 #include "ToolSceneEditor.h"
 
+#include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 
 #include <CGAL/Arr_segment_traits_2.h>
@@ -22,30 +24,52 @@
 
 namespace bench_support {
 
+// How the strokes of FillViewWithSmallStrokes go into their layer: straight, or committed through the drawing's
+// editing interface in one bracket, searched for crossings, as a drawing tool commits what it draws (the layer is then
+// known to be planar, as a user's drawing is).
+enum class SmallStrokes
+{
+    Straight,
+    Committed
+};
+
 // `count` small strokes of three points over the middle of the view (from 20 to 180 pixels across, 15 to 85 down),
 // `perRow` to a row, none touching another, in a new layer on top. The one at `gripIndex` (if any) is a small filled
 // square, which the pick finds under the pointer; the answer is its middle, in model units.
-inline GR_Point2d FillViewWithSmallStrokes(ToolSceneEditor& editor, int count, int perRow, int gripIndex = -1)
+inline GR_Point2d FillViewWithSmallStrokes(ToolSceneEditor& editor, int count, int perRow, int gripIndex = -1,
+                                           SmallStrokes way = SmallStrokes::Straight)
 {
     using namespace DrawingTestSupport;
     GR_Point2d const a = editor.Model(UT_Point(20, 15));
     GR_Point2d const b = editor.Model(UT_Point(180, 85));
     double const dx = (b.x - a.x) / perRow;
     double const dy = (b.y - a.y) / (count / perRow);
-    GR_Layer* layer = AddLayerOnTop(editor.Drawing(), GR_Layer::PencilLayer);
+    std::vector<GR_StrokeData*> strokes;
     GR_Point2d grip;
     for (int i = 0; i < count; ++i) {
         double const x = a.x + (i % perRow) * dx;
         double const y = a.y + (i / perRow) * dy;
         if (i == gripIndex) {
             grip = GR_Point2d(x + 0.4 * dx, y + 0.4 * dy);
-            AddStroke(*layer, MakeStrokeData(MakeRectanglePath(x, y, x + 0.8 * dx, y + 0.8 * dy), {}, MakeColor(2),
-                                             MakeHairLine(1)));
+            strokes.push_back(new GR_StrokeData(MakeStrokeData(MakeRectanglePath(x, y, x + 0.8 * dx, y + 0.8 * dy), {},
+                                                               MakeColor(2), MakeHairLine(1))));
             continue;
         }
-        AddStroke(*layer,
-                  MakeStrokeData(MakePolylinePath({{x, y}, {x + 0.4 * dx, y + 0.2 * dy}, {x + 0.2 * dx, y + 0.4 * dy}}),
-                                 {}, {}, MakeHairLine(1)));
+        strokes.push_back(new GR_StrokeData(
+            MakeStrokeData(MakePolylinePath({{x, y}, {x + 0.4 * dx, y + 0.2 * dy}, {x + 0.2 * dx, y + 0.4 * dy}}), {},
+                           {}, MakeHairLine(1))));
+    }
+    if (way == SmallStrokes::Committed) {
+        GR_DrawingAccess access(&editor.Ops());
+        access.SetCurrentDrawing(&editor.Drawing());
+        // Takes the data over.
+        access.CreateLayerAbove(strokes, GR_Layer::PencilLayer, nullptr);
+        return grip;
+    }
+    GR_Layer* layer = AddLayerOnTop(editor.Drawing(), GR_Layer::PencilLayer);
+    for (GR_StrokeData* data : strokes) {
+        AddStroke(*layer, *data);
+        delete data;
     }
     return grip;
 }

@@ -50,9 +50,10 @@ constexpr double kReleaseBudgetMs = 8.0;
 constexpr double kReleaseBudgetRatio = 3.0;
 
 // Small strokes of three points over the middle of the view (from 20 to 180 pixels across, 15 to 85 down), 40 to a
-// row (10 for 100 strokes), none touching another. One a quarter of the way down and across is a small filled square,
-// where the drags take hold: away from the middle of the selection, where its pivot handle would take the press
-// instead (for 1000 strokes, the 7th of the 11th column).
+// row (10 for 100 strokes), none touching another, committed as a drawing tool commits them (so that their layer is
+// known to be planar, as a user's drawing is, and the first release is timed like the others). One a quarter of the way
+// down and across is a small filled square, where the drags take hold: away from the middle of the selection, where its
+// pivot handle would take the press instead (for 1000 strokes, the 7th of the 11th column).
 int PerRow(int strokes)
 {
     return strokes < 1000 ? 10 : 40;
@@ -81,8 +82,8 @@ public:
         : m_scene(kLevels, kDrawingsPerLevel, new GR_VectorDrawingObj()), m_editor(m_scene, ToolEnum::Select),
           m_strokes(strokes)
     {
-        m_grip = m_editor.Device(
-            bench_support::FillViewWithSmallStrokes(m_editor, strokes, PerRow(strokes), GripStroke(strokes)));
+        m_grip = m_editor.Device(bench_support::FillViewWithSmallStrokes(
+            m_editor, strokes, PerRow(strokes), GripStroke(strokes), bench_support::SmallStrokes::Committed));
         m_editor.Drag(UT_Point(1, 1), UT_Point(199, 99));
         if (SelectedStrokes(Selection()) != static_cast<std::size_t>(strokes))
             throw std::logic_error("the rubber band did not select every stroke");

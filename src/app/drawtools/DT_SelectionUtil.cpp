@@ -64,10 +64,11 @@ void SelectionUtilCopyTextLayers(DT_VectorToolContext& context, const DT_Drawing
 
 // Puts the transformed copies into new layers just above their sources (inside the source's group), walking from
 // the highest position down so that the lower positions stay valid; with deleteSource the sources lose the
-// selected parts. The copies are consumed.
+// selected parts. The copies are consumed. Copies of one layer known to be planar moved by a grid move cross none of
+// each other, as their sources crossed none: the search for crossings among them is left out.
 void SelectionUtilInsertCopies(GR_DrawingAccess& access, GR_VectorDrawingObj* drawing,
                                const DT_DrawingSelection& selection, DT_SelectionManipulator::StrokeCopyMap& copies,
-                               bool deleteSource)
+                               const GR_Matrix2x3& matrix, bool deleteSource)
 {
     GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::TopologicalResolution);
     if (drawing) {
@@ -76,8 +77,9 @@ void SelectionUtilInsertCopies(GR_DrawingAccess& access, GR_VectorDrawingObj* dr
             if (!source)
                 continue;
             GR_Layer* layer = access.CreateLayerAbove(source->GetLayerType(), source->GetLayerNode());
-            if (layer)
-                access.Insert(entry->second.m_strokes, layer);
+            if (!layer)
+                continue;
+            access.InsertMovedCopies(entry->second.m_strokes, layer, *source, matrix);
         }
     }
     if (deleteSource)
@@ -119,7 +121,7 @@ void DT_SelectionUtil::TransformSelection(DT_VectorToolContext& context, DT_Sele
         try {
             DT_DrawingToolManager::UndoRedo::Scope const bracket(&manager.GetUndoRedo(access), label);
             access.AddListener(&listener);
-            SelectionUtilInsertCopies(access, drawing, selection, copies, deleteSource);
+            SelectionUtilInsertCopies(access, drawing, selection, copies, matrix, deleteSource);
             holder.Clear();
             access.RemoveListener(&listener);
         } catch (...) {

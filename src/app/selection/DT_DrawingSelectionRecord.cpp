@@ -12,15 +12,19 @@
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_StrokeTable.h"
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/vector/GR_BezierPath2d.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -78,19 +82,103 @@ template <class Map> bool SG_StoreStrokes(DT_SelectionContext& context, CPersist
     return !selection.empty();
 }
 
-// The first stroke of the layer, in its own order, whose path is exactly the path.
-GR_VectorStroke* FindStrokeWithPath(const GR_Layer& layer, const GR_BezierPath2d& path)
+// The strokes of a layer by path: restoring a selection of thousands of strokes finds each in one lookup instead of
+// a walk of the layer. A path finds the first stroke in the layer's order whose path is exactly it, as the walk does.
+class StrokesByPath
 {
-    for (GR_VectorStroke* stroke : layer.GetStrokeSnapshot()) {
-        if (stroke->GetPath() == path)
-            return stroke;
+public:
+    explicit StrokesByPath(const GR_Layer& layer) : m_strokes(layer.GetStrokeSnapshot())
+    {
+        m_keys.reserve(m_strokes.size());
+        for (std::size_t i = 0; i < m_strokes.size(); ++i)
+            m_keys.push_back({HashOf(m_strokes[i]->GetPath()), static_cast<std::uint32_t>(i)});
+        // Strokes of one hash stay in the layer's order.
+        std::sort(m_keys.begin(), m_keys.end());
     }
-    return nullptr;
-}
+
+    GR_VectorStroke* Find(const GR_BezierPath2d& path) const
+    {
+        const std::uint64_t hash = HashOf(path);
+        for (auto key = std::lower_bound(m_keys.begin(), m_keys.end(), Key{hash, 0});
+             key != m_keys.end() && key->m_hash == hash; ++key) {
+            if (m_strokes[key->m_place]->GetPath() == path)
+                return m_strokes[key->m_place];
+        }
+        return nullptr;
+    }
+
+private:
+    struct Key
+    {
+        std::uint64_t m_hash;
+        std::uint32_t m_place;
+        auto operator<=>(const Key&) const = default;
+    };
+
+    // Equal paths have equal points (-0 equals +0), so hash alike; their boundaries and degree are left to the
+    // comparison.
+    static std::uint64_t HashOf(const GR_BezierPath2d& path)
+    {
+        std::uint64_t hash = 14695981039346656037ull ^ path.GetNumPoints();
+        const auto mix = [&hash](double coordinate) {
+            hash = (hash ^ std::bit_cast<std::uint64_t>(coordinate == 0.0 ? 0.0 : coordinate)) * 1099511628211ull;
+            hash ^= hash >> 29;
+        };
+        for (unsigned k = 0; k < path.GetNumPoints(); ++k) {
+            const GR_Point2d point = path.GetPoint(k);
+            mix(point.x);
+            mix(point.y);
+        }
+        return hash;
+    }
+
+    std::vector<GR_VectorStroke*> m_strokes;
+    std::vector<Key> m_keys;
+};
 
 UT_NodePosition Translated(const DT_DrawingSelection::LayerTranslate* translate, const UT_NodePosition& position)
 {
     return translate ? (*translate)(position) : position;
+}
+
+// Where each stroke stands in a container's list (its first place), so that a selection of thousands of strokes finds
+// each in one lookup instead of a search of the list.
+class StrokePlaces
+{
+public:
+    explicit StrokePlaces(const std::vector<GR_VectorStroke*>& strokes)
+    {
+        m_places.Reserve(strokes.size());
+        for (std::size_t i = 0; i < strokes.size(); ++i) {
+            const auto [place, added] = m_places.TryEmplace(strokes[i]);
+            if (added)
+                *place = static_cast<unsigned>(i);
+        }
+    }
+    // The stroke's place, appended to the list when it is not in it yet.
+    unsigned PlaceOf(GR_VectorStroke* stroke, std::vector<GR_VectorStroke*>& strokes)
+    {
+        const auto [place, added] = m_places.TryEmplace(stroke);
+        if (added) {
+            *place = static_cast<unsigned>(strokes.size());
+            strokes.push_back(stroke);
+        }
+        return *place;
+    }
+
+private:
+    GR_StrokeTable<unsigned> m_places;
+};
+
+void AddContourRegion(const GR_Contour* contour, DT_DrawingSelection::ConstStrokeDataContainer& container,
+                      StrokePlaces& places)
+{
+    DT_DrawingSelection::Region region;
+    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+        region.m_strokeIndices.insert(places.PlaceOf(end.GetStroke(), container.m_strokes));
+    });
+    region.m_isLineStyle = false;
+    container.m_regions.insert(region);
 }
 
 } // namespace
@@ -99,17 +187,8 @@ UT_NodePosition Translated(const DT_DrawingSelection::LayerTranslate* translate,
 
 void DT_DrawingSelection::GetContourStrokes(const GR_Contour* contour, ConstStrokeDataContainer& container)
 {
-    Region region;
-    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
-        auto found = std::ranges::find(container.m_strokes, end.GetStroke());
-        if (found == container.m_strokes.end()) {
-            container.m_strokes.push_back(end.GetStroke());
-            found = container.m_strokes.end() - 1;
-        }
-        region.m_strokeIndices.insert(static_cast<unsigned>(found - container.m_strokes.begin()));
-    });
-    region.m_isLineStyle = false;
-    container.m_regions.insert(region);
+    StrokePlaces places(container.m_strokes);
+    AddContourRegion(contour, container, places);
 }
 
 bool DT_DrawingSelection::GetSelection(const GR_Layer* layer, ConstStrokeDataContainer& container) const
@@ -119,16 +198,12 @@ bool DT_DrawingSelection::GetSelection(const GR_Layer* layer, ConstStrokeDataCon
     const auto entry = FindLayer(layer);
     if (entry == m_layers.end())
         return false;
+    StrokePlaces places(container.m_strokes);
     for (const GR_Contour* contour : entry->second.first)
-        GetContourStrokes(contour, container);
+        AddContourRegion(contour, container, places);
     for (GR_VectorStroke* stroke : entry->second.second) {
-        auto found = std::ranges::find(container.m_strokes, stroke);
-        if (found == container.m_strokes.end()) {
-            container.m_strokes.push_back(stroke);
-            found = container.m_strokes.end() - 1;
-        }
         Region region;
-        region.m_strokeIndices.insert(static_cast<unsigned>(found - container.m_strokes.begin()));
+        region.m_strokeIndices.insert(places.PlaceOf(stroke, container.m_strokes));
         region.m_isLineStyle = true;
         container.m_regions.insert(region);
     }
@@ -301,10 +376,13 @@ bool DT_DrawingSelection::ReadRecord(DT_SelectionContext& context, CPersistentSt
         const GR_Layer* layer = ofThisDrawing ? drawing->GetLayerAt(position) : nullptr;
         ConstStrokeDataContainer container;
         const std::uint32_t strokeCount = ReadCount(store, kMinPositionSize);
+        std::optional<StrokesByPath> strokes;
+        if (layer && strokeCount > 0)
+            strokes.emplace(*layer);
         for (std::uint32_t s = 0; s < strokeCount; ++s) {
             GR_BezierPath2d path;
             store >> path;
-            container.m_strokes.push_back(layer ? FindStrokeWithPath(*layer, path) : nullptr);
+            container.m_strokes.push_back(strokes ? strokes->Find(path) : nullptr);
         }
         RestoreTopography(store, container.m_regions);
         RemoveUnrestoredStrokes(container);

@@ -14,9 +14,12 @@
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_Utilities.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/vector/GR_Grid.h"
+#include "graphics/vector/GR_Matrix2x3.h"
 #include "graphics/vector/GR_SmallVector.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -134,6 +137,8 @@ void GR_DrawingAccess::BeginOperations(FillType fillType)
     m_fillType = fillType;
     m_journal.clear();
     m_changedLayers.clear();
+    m_uncheckedLayers.clear();
+    m_uncheckedBracket = false;
     m_lastAnnounced = nullptr;
     // The grid is built by the first search that needs it, so a bracket that searches nothing never pays for it. One
     // kept from before stays only while it matches the drawing: the bracket's edits keep it current.
@@ -175,6 +180,8 @@ void GR_DrawingAccess::DiscardOperations()
     m_journal.clear();
     DropPlanarInserts();
     m_changedLayers.clear();
+    m_uncheckedLayers.clear();
+    m_uncheckedBracket = false;
     m_lastAnnounced = nullptr;
     m_bracketOpen = false;
     // The grid may have seen strokes come and go: have it rebuilt at the next use.
@@ -204,6 +211,8 @@ void GR_DrawingAccess::FinishBracket()
     m_journal.clear();
     DropPlanarInserts();
     m_changedLayers.clear();
+    m_uncheckedLayers.clear();
+    m_uncheckedBracket = false;
     m_lastAnnounced = nullptr;
     m_colorElements.clear();
     m_resolutionWork.m_entries.clear();
@@ -255,6 +264,46 @@ void GR_DrawingAccess::DropPlanarInserts()
     m_planarInserts.Drop();
 }
 
+bool GR_DrawingAccess::ListChangedLayer(GR_Layer* layer)
+{
+    if (!m_changedLayers.insert(layer))
+        return false;
+    // Listed before the bracket puts a stroke in: the mark is still the one the layer came with.
+    if (!layer->IsCheckedPlanar())
+        NoteUncheckedLayer(layer);
+    return true;
+}
+
+void GR_DrawingAccess::NoteUncheckedLayer(const GR_Layer* layer)
+{
+    if (!layer)
+        return;
+    const auto place = std::lower_bound(m_uncheckedLayers.begin(), m_uncheckedLayers.end(), layer->GetSerial());
+    if (place == m_uncheckedLayers.end() || *place != layer->GetSerial())
+        m_uncheckedLayers.insert(place, layer->GetSerial());
+}
+
+bool GR_DrawingAccess::IsUncheckedLayer(const GR_Layer* layer) const
+{
+    return layer && std::binary_search(m_uncheckedLayers.begin(), m_uncheckedLayers.end(), layer->GetSerial());
+}
+
+void GR_DrawingAccess::NotePlanarSource(const GR_Layer* source)
+{
+    if (!source || !source->IsCheckedPlanar())
+        m_uncheckedBracket = true;
+}
+
+void GR_DrawingAccess::MarkCheckedLayers()
+{
+    if (m_uncheckedBracket)
+        return;
+    for (GR_Layer* layer : m_changedLayers.List()) {
+        if (!IsUncheckedLayer(layer))
+            layer->MarkCheckedPlanar();
+    }
+}
+
 bool GR_DrawingAccess::LooksForNoCrossing() const
 {
     bool none = true;
@@ -279,6 +328,8 @@ void GR_DrawingAccess::ApplyOperations(bool cleanUp)
     for (int pass = 0; !m_journal.empty(); ++pass) {
         ExecuteOperations();
         const bool search = pass < s_maxCuttingPasses;
+        if (!search)
+            m_uncheckedBracket = true;
         FindIntersections(crossings, search);
         if (!crossings.empty())
             SplitStrokes(crossings);
@@ -307,6 +358,7 @@ void GR_DrawingAccess::ApplyOperations(bool cleanUp)
             CleanUpColors(layer);
         next = m_changedLayers.IndexAfter(layer);
     }
+    MarkCheckedLayers();
     std::vector<GR_Layer*>& changed = m_bracketWork.m_changed;
     changed = m_changedLayers.List();
     for (GR_Layer* layer : changed) {
@@ -431,10 +483,68 @@ GR_VectorStroke* GR_DrawingAccess::InsertPlanar(const GR_StrokeData& data, const
     auto stroke = std::make_unique<GR_VectorStroke>(data, shapeOf, layer);
     JournalEntry(stroke.get()) = OpInserted;
     m_planarInserts.insert(stroke.get());
+    NotePlanarSource(shapeOf.GetCurrentLayer());
     return stroke.release();
 }
 
 void GR_DrawingAccess::Insert(std::vector<GR_StrokeData*>& data, GR_Layer* layer)
+{
+    InsertEach(data, layer, false);
+}
+
+void GR_DrawingAccess::InsertPlanar(std::vector<GR_StrokeData*>& data, GR_Layer* layer, const GR_Layer* source)
+{
+    RequireBracket("Insert");
+    NotePlanarSource(source);
+    InsertEach(data, layer, true);
+}
+
+bool GR_DrawingAccess::InsertMovedCopies(std::vector<GR_StrokeData*>& data, GR_Layer* layer, const GR_Layer& source,
+                                         const GR_Matrix2x3& matrix)
+{
+    // A source not known to be planar may hold crossings (a file written elsewhere, a layer left uncut): its copies
+    // are searched in full, which leaves their layer marked for the next move.
+    const bool planar = layer && layer->GetStrokeCount() == 0 && source.IsCheckedPlanar() && IsGridMove(matrix, data);
+    if (planar)
+        InsertPlanar(data, layer, &source);
+    else
+        Insert(data, layer);
+    return planar;
+}
+
+bool GR_DrawingAccess::IsGridMove(const GR_Matrix2x3& matrix, const std::vector<GR_StrokeData*>& moved)
+{
+    if (matrix.m00 != 1.0 || matrix.m01 != 0.0 || matrix.m10 != 0.0 || matrix.m11 != 1.0)
+        return false;
+    // Below this size a path's single-precision coordinates hold every grid point, and two grid points never round
+    // to one coordinate once moved: the source point found below is the only one the moved point can come from.
+    static constexpr double s_exactExtent = 4096.0;
+    const GR_Point2d step = GR_Grid::Snap(GR_Point2d(matrix.m20, matrix.m21));
+    auto isSingle = [](double v) { return static_cast<double>(static_cast<float>(v)) == v; };
+    for (const GR_StrokeData* data : moved) {
+        if (!data)
+            continue;
+        const GR_BezierPath2d& path = data->m_path;
+        for (unsigned i = 0; i < path.GetNumPoints(); ++i) {
+            const GR_Point2d point = path.GetPoint(i);
+            const GR_Point2d stored = GR_Grid::Snap(point);
+            const GR_Point2d source(stored.x - step.x, stored.y - step.y);
+            if (!(std::abs(stored.x) < s_exactExtent && std::abs(stored.y) < s_exactExtent &&
+                  std::abs(source.x) < s_exactExtent && std::abs(source.y) < s_exactExtent))
+                return false;
+            if (!isSingle(source.x) || !isSingle(source.y))
+                return false;
+            // Moved as the path's own product moves it, narrowed to the path's precision.
+            const GR_Point2d again = matrix.Transform(source);
+            if (static_cast<float>(again.x) != static_cast<float>(point.x) ||
+                static_cast<float>(again.y) != static_cast<float>(point.y))
+                return false;
+        }
+    }
+    return true;
+}
+
+void GR_DrawingAccess::InsertEach(std::vector<GR_StrokeData*>& data, GR_Layer* layer, bool planar)
 {
     RequireBracket("Insert");
     std::vector<GR_StrokeData*> taken;
@@ -443,8 +553,9 @@ void GR_DrawingAccess::Insert(std::vector<GR_StrokeData*>& data, GR_Layer* layer
         std::unique_ptr<GR_StrokeData> element(taken[i]);
         taken[i] = nullptr;
         try {
-            if (element)
-                Insert(*element, layer);
+            GR_VectorStroke* const stroke = element ? Insert(*element, layer) : nullptr;
+            if (planar && stroke)
+                m_planarInserts.insert(stroke);
         } catch (...) {
             for (std::size_t k = i + 1; k < taken.size(); ++k)
                 delete taken[k];
@@ -467,8 +578,10 @@ GR_VectorStroke* GR_DrawingAccess::Copy(const GR_VectorStroke* stroke, GR_Layer*
 GR_VectorStroke* GR_DrawingAccess::CopyPlanar(const GR_VectorStroke* stroke, GR_Layer* layer)
 {
     GR_VectorStroke* const copy = Copy(stroke, layer);
-    if (copy)
+    if (copy) {
         m_planarInserts.insert(copy);
+        NotePlanarSource(stroke->GetCurrentLayer());
+    }
     return copy;
 }
 
@@ -698,7 +811,7 @@ void GR_DrawingAccess::NotifyEvent(const UT_Node& node, int32_t type, const UT_N
         // Within a bracket each layer is announced once, by its creation or its first change. Outside one nothing
         // gathers the changes into one, so every change is announced.
         if (m_bracketOpen && type != Event::NodeErased && type != Event::NodeMoved &&
-            !m_changedLayers.insert(layerNode->GetLayer()))
+            !ListChangedLayer(layerNode->GetLayer()))
             return;
     }
     if (!drawing)
@@ -731,7 +844,7 @@ void GR_DrawingAccess::Notify(GR_Layer* layer, int32_t type)
     if (!layer->GetLayerNode()) {
         // Nothing to announce, but the layer still needs its resolution when the bracket closes.
         if (m_bracketOpen && type != Event::NodeErased)
-            m_changedLayers.insert(layer);
+            ListChangedLayer(layer);
         return;
     }
     NotifyEvent(*layer->GetLayerNode(), type, UT_NodePosition(layer->GetLayerNode()), UT_NodePosition());

@@ -32,6 +32,7 @@ class GR_Contour;
 class GR_DrawingObj;
 class GR_GeometricHashTable;
 class GR_LayerNode;
+class GR_Matrix2x3;
 class GR_StrokeData;
 class GR_TextLayerInterface;
 class GR_TextNode;
@@ -172,10 +173,24 @@ public:
     // re-created with their own geometry from one planar layer): crossings among them are not searched for, so
     // re-creating a layer costs no search; crossings with every other stroke of the bracket are found as usual.
     // The new stroke has the path of shapeOf (the data's path is not looked at), shared without a search of the
-    // path store when shapeOf is of the same drawing.
+    // path store when shapeOf is of the same drawing. When shapeOf's layer is not known to be planar, no layer the
+    // bracket changes is marked planar when it closes (GR_Layer::IsCheckedPlanar); CopyPlanar likewise.
     GR_VectorStroke* InsertPlanar(const GR_StrokeData& data, const GR_VectorStroke& shapeOf, GR_Layer* layer);
     // Inserts each element in order, deleting it right after; the vector is emptied.
     void Insert(std::vector<GR_StrokeData*>& data, GR_Layer* layer);
+    // The same for copies of strokes of the source layer moved together by a grid move (see IsGridMove), each with
+    // its own path: they cross none of each other, so they are treated as InsertPlanar treats its strokes. The layer
+    // they go to must hold nothing they could cross.
+    void InsertPlanar(std::vector<GR_StrokeData*>& data, GR_Layer* layer, const GR_Layer* source);
+    // Copies of strokes of the source layer moved together by the matrix, for a new layer: as planar inserts when the
+    // move is a grid move, the source is known to be planar (GR_Layer::IsCheckedPlanar) and the layer holds no stroke
+    // yet; else inserted the plain way, searched in full. True when they went in as planar inserts.
+    bool InsertMovedCopies(std::vector<GR_StrokeData*>& data, GR_Layer* layer, const GR_Layer& source,
+                           const GR_Matrix2x3& matrix);
+    // True when the matrix is a translation and every point of the moved paths came from a point of the snapping
+    // grid that it moves onto the grid by one and the same grid step: each path, stored, is then its source's stored
+    // path moved whole, and copies of strokes that crossed none of each other cross none of each other.
+    static bool IsGridMove(const GR_Matrix2x3& matrix, const std::vector<GR_StrokeData*>& moved);
     // A copy of the stroke sharing its path, bound for the layer.
     GR_VectorStroke* Copy(const GR_VectorStroke* stroke, GR_Layer* layer);
     // Copy for strokes of one planar layer, which cross none of each other: treated as InsertPlanar treats its strokes.
@@ -358,6 +373,21 @@ private:
     // The passes of EndOperations.
     void ApplyOperations(bool cleanUp);
     Operation& JournalEntry(GR_VectorStroke* stroke);
+    // Inserts each element in order, as a planar insert or a plain one, deleting it right after; the vector is
+    // emptied.
+    void InsertEach(std::vector<GR_StrokeData*>& data, GR_Layer* layer, bool planar);
+
+    // --- Planar marks ---
+    // Lists a layer as changed in the bracket; false when it was listed already. A layer not known to be planar when
+    // first listed stays unmarked when the bracket closes.
+    bool ListChangedLayer(GR_Layer* layer);
+    // A layer that gets a stroke no search checks against all of the layer's others.
+    void NoteUncheckedLayer(const GR_Layer* layer);
+    bool IsUncheckedLayer(const GR_Layer* layer) const;
+    // Planar inserts vouched for by their source layer: one not known to be planar leaves every layer unmarked.
+    void NotePlanarSource(const GR_Layer* source);
+    // Marks the changed layers whose every new stroke the bracket searched, as GR_Layer::IsCheckedPlanar tells.
+    void MarkCheckedLayers();
     void MarkModifiedOutsideBracket(GR_Layer* layer);
     // Sets the stroke's destination, moving its path into the destination's drawing first.
     static void SetDestination(GR_VectorStroke* stroke, GR_Layer* layer);
@@ -424,6 +454,13 @@ private:
     // Strokes of the journal inserted by InsertPlanar: their own turn of the crossing search is skipped.
     PlanarInserts m_planarInserts;
     ChangedLayers m_changedLayers;
+    // Serials, in ascending order, of the changed layers that are not to be marked planar when the bracket closes:
+    // not known to be planar when first listed, or given a stroke no search met. By serial, as a listed layer may be
+    // deleted before then.
+    std::vector<uint64_t> m_uncheckedLayers;
+    // The bracket put in strokes that were not checked against each other (the cutting passes ran out, or planar
+    // inserts came from a layer not known to be planar): it marks no layer.
+    bool m_uncheckedBracket = false;
     // The layer last found among the changed layers by Notify; null when the set has lost a layer since.
     GR_Layer* m_lastAnnounced = nullptr;
     // In ascending order, each element once. A walk counts a handful of colours and changes them at every region

@@ -13,7 +13,11 @@
 #include "graphics/drawing/GR_LayerNode.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +70,68 @@ bool MayHoldDuplicateRun(const GR_Layer& layer)
     });
     return found;
 }
+
+// The strokes a clean-up takes out, one per serial as a stroke set holds them (the first found), without a search of
+// a tree per stroke: a layer's list nearly always runs in ascending serials, so whether a serial was found already
+// takes a table only once one comes out of order.
+class RemovalList
+{
+public:
+    explicit RemovalList(const GR_StrokeSet& first) : m_strokes(first.begin(), first.end())
+    {
+        if (!m_strokes.empty())
+            m_highest = m_strokes.back()->GetSerial();
+    }
+
+    bool HoldsSerialOf(const GR_VectorStroke* stroke)
+    {
+        const uint64_t serial = stroke->GetSerial();
+        if (m_strokes.empty() || serial > m_highest)
+            return false;
+        if (m_serials.empty()) {
+            for (const GR_VectorStroke* held : m_strokes)
+                m_serials.insert(held->GetSerial());
+        }
+        return m_serials.contains(serial);
+    }
+
+    // A stroke whose serial is not held yet.
+    void Add(GR_VectorStroke* stroke)
+    {
+        const uint64_t serial = stroke->GetSerial();
+        m_strokes.push_back(stroke);
+        m_highest = std::max(m_highest, serial);
+        if (!m_serials.empty())
+            m_serials.insert(serial);
+    }
+
+    // By serial, as the set walks them.
+    std::vector<GR_VectorStroke*> BySerial() const
+    {
+        std::vector<std::pair<uint64_t, GR_VectorStroke*>> order;
+        order.reserve(m_strokes.size());
+        for (GR_VectorStroke* stroke : m_strokes)
+            order.emplace_back(stroke->GetSerial(), stroke);
+        if (!std::is_sorted(order.begin(), order.end(), SerialLess))
+            std::sort(order.begin(), order.end(), SerialLess);
+        std::vector<GR_VectorStroke*> strokes;
+        strokes.reserve(order.size());
+        for (const auto& [serial, stroke] : order)
+            strokes.push_back(stroke);
+        return strokes;
+    }
+
+private:
+    static bool SerialLess(const std::pair<uint64_t, GR_VectorStroke*>& a,
+                           const std::pair<uint64_t, GR_VectorStroke*>& b)
+    {
+        return a.first < b.first;
+    }
+
+    std::vector<GR_VectorStroke*> m_strokes;
+    uint64_t m_highest = 0;
+    std::unordered_set<uint64_t> m_serials;
+};
 
 } // namespace
 
@@ -406,23 +472,24 @@ void GR_DrawingAccess::MergeDuplicateRuns(GR_Layer* layer, GR_StrokeSet& removal
 
 void GR_DrawingAccess::CleanUpStrokes(GR_Layer* layer, bool cleanUp)
 {
-    GR_StrokeSet removal;
+    GR_StrokeSet merged;
     if (MayHoldDuplicateRun(*layer))
-        MergeDuplicateRuns(layer, removal);
+        MergeDuplicateRuns(layer, merged);
+    RemovalList removal(merged);
 
     // One walk over the strokes: on a large layer each costs a cache miss or more per stroke. Nothing here changes
     // the list; the strokes found go after the walk.
     layer->ForEachStroke([&](GR_VectorStroke* stroke) {
         stroke->SetCurrentLayer(layer);
-        if (cleanUp && removal.count(stroke) == 0) {
+        if (cleanUp && !removal.HoldsSerialOf(stroke)) {
             switch (stroke->GetLineStyle().GetLineType()) {
             case GR_LineStyle::BoundaryLine:
                 if (StrokeColorLookTheSame(m_context, stroke))
-                    removal.insert(stroke);
+                    removal.Add(stroke);
                 break;
             case GR_LineStyle::CuttingLine:
                 if (!stroke->GetColor(GR_VectorStroke::Side0) && !stroke->GetColor(GR_VectorStroke::Side1))
-                    removal.insert(stroke);
+                    removal.Add(stroke);
                 else if (!StrokeColorLookTheSame(m_context, stroke))
                     stroke->SetLineStyle(NoLine());
                 break;
@@ -432,10 +499,11 @@ void GR_DrawingAccess::CleanUpStrokes(GR_Layer* layer, bool cleanUp)
         }
     });
 
-    for (GR_VectorStroke* stroke : removal) {
-        layer->Erase(stroke);
+    // Taken out in one batch (an emptied layer drops its joints at once), then deleted.
+    const std::vector<GR_VectorStroke*> strokes = removal.BySerial();
+    layer->EraseEach(strokes);
+    for (GR_VectorStroke* stroke : strokes)
         DeleteStroke(stroke);
-    }
 }
 
 void GR_DrawingAccess::CleanUpColors(GR_Layer* layer)

@@ -101,6 +101,9 @@ void GR_DrawingAccess::ExecuteOperations()
         case OpMoved:
             Notify(stroke->GetCurrentLayer(), Event::LayerChanged);
             Notify(stroke->GetDestinationLayer(), Event::LayerChanged);
+            // A moved stroke is not searched for crossings of its own: it brings those of the layer it leaves.
+            if (IsUncheckedLayer(stroke->GetCurrentLayer()))
+                NoteUncheckedLayer(stroke->GetDestinationLayer());
             TakeOutOfLayer(stroke, stroke->GetCurrentLayer());
             if (m_grid)
                 m_grid->Erase(stroke);
@@ -232,7 +235,13 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             }
         }
 
-        if (searchTurn && m_grid && curves > 0 && IndexesDrawingOf(stroke) && !SearchedLayersHoldOnly(group)) {
+        const bool gridSearch = searchTurn && m_grid && curves > 0 && IndexesDrawingOf(stroke);
+        if (searchTurn && curves > 0 && !gridSearch) {
+            // Not indexed (a layer of another drawing): the others of its layers are never met.
+            for (const GR_Layer* layer : searchLayers)
+                NoteUncheckedLayer(layer);
+        }
+        if (gridSearch && !SearchedLayersHoldOnly(group)) {
             // The strokes of the searched layers met in the cells of the path, each once, in creation order. Those of
             // other layers are passed over before the sort: in a crowded cell most strokes lie in other layers.
             candidates.clear();

@@ -130,6 +130,23 @@ bool GR_Layer::Erase(GR_VectorStroke* stroke)
     return true;
 }
 
+void GR_Layer::EraseEach(const std::vector<GR_VectorStroke*>& strokes)
+{
+    if (strokes.size() != static_cast<std::size_t>(m_strokes.size())) {
+        for (GR_VectorStroke* stroke : strokes)
+            Erase(stroke);
+        return;
+    }
+    // Every joint loses every end: each end leaves its ring unlinked, as the last end of a ring does.
+    for (GR_VectorStroke* stroke : strokes) {
+        m_strokes.erase(StrokeList::iterator(stroke));
+        for (const auto extremity : {GR_StrokeAccess::FirstEnd, GR_StrokeAccess::LastEnd})
+            GR_StrokeAccess(stroke, extremity).SetRightTurn(GR_StrokeAccess());
+        NoteStrokeErased(stroke);
+    }
+    m_joints.clear();
+}
+
 void GR_Layer::FixJoint(GR_VectorStroke* stroke)
 {
     for (const auto extremity : {GR_StrokeAccess::FirstEnd, GR_StrokeAccess::LastEnd}) {
@@ -163,6 +180,8 @@ std::vector<std::unique_ptr<GR_VectorStroke>> GR_Layer::Insert(std::vector<std::
         accepted.push_back(stroke.release());
     }
     LinkEndsInPositionOrder(accepted);
+    if (!accepted.empty())
+        m_checkedPlanar = false;
     ResetTopology();
     return refused;
 }

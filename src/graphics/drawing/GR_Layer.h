@@ -88,6 +88,12 @@ public:
     // --- Strokes and joints ---------------------------------------------------------------------------------------
     const StrokeList& GetStrokes() const { return m_strokes; }
     int32_t GetStrokeCount() const { return m_strokes.size(); }
+    // Whether the strokes are known to cross none of each other (nor themselves): an empty layer, or one the editing
+    // interface marked after a bracket that searched for crossings every stroke it put in. Every insert clears the
+    // mark (reads, undo steps and raw inserts put strokes in unsearched); erasing keeps it. In memory only: a layer
+    // read from a file starts unmarked, whatever wrote it.
+    bool IsCheckedPlanar() const { return m_checkedPlanar || m_strokes.empty(); }
+    void MarkCheckedPlanar() { m_checkedPlanar = true; }
     // The strokes in list order, copied out so that the copy stays valid while strokes are moved, erased or cut:
     // what the editing interface and the editors working through it walk. Changing a stroke is the editing
     // interface's business, never the layer's owner's.
@@ -115,6 +121,10 @@ public:
     // Takes a stroke of this layer out of the list and the joints, without deleting it. A stroke that is not in this
     // layer (null, in no list, in another layer) is refused: false, nothing changed.
     bool Erase(GR_VectorStroke* stroke);
+    // Erases strokes of this layer's list, each listed once, in their order: the same list, joints, rings and topology
+    // state as Erase on each in turn. When they are all of the layer's strokes (a layer emptied), the joints go at once
+    // instead of a search of the joint tree per end.
+    void EraseEach(const std::vector<GR_VectorStroke*>& strokes);
     // Inserts the strokes in their order as Insert would one by one: the same list, joints and rings (ends at one
     // position are linked in the order they come). Into a layer without joints, the ends are linked in one pass in
     // position order instead of a search of the joint tree per end: how a new layer is filled. The layer takes the
@@ -175,7 +185,8 @@ private:
     // Links the ends of strokes just appended to the list into a layer that had no joints.
     void LinkEndsInPositionOrder(const std::vector<GR_VectorStroke*>& strokes);
 
-    // A stroke came in or went out: the topology, if built, goes out of date and keeps the stroke for its update.
+    // A stroke came in or went out: the topology, if built, goes out of date and keeps the stroke for its update; one
+    // coming in clears the planar mark.
     void NoteStrokeInserted(const GR_VectorStroke* stroke);
     void NoteStrokeErased(const GR_VectorStroke* stroke);
     // Whether the topology is kept, out of date, to be patched with one change more; drops it when there would be
@@ -211,6 +222,7 @@ private:
     GR_LayerNode* m_layerNode = nullptr;
     LayerType m_type;
     StrokeList m_strokes;
+    bool m_checkedPlanar = false;
     JointSet m_joints;
     mutable VS_CanvasObjId m_canvasObjId = 0;
 

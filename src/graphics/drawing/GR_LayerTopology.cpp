@@ -109,6 +109,7 @@ bool GR_Layer::KeepTopologyForChange() const
 
 void GR_Layer::NoteStrokeInserted(const GR_VectorStroke* stroke)
 {
+    m_checkedPlanar = false;
     if (KeepTopologyForChange())
         m_insertedSinceTopology.insert(stroke);
 }

@@ -30,7 +30,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -426,3 +428,201 @@ TEST_F(DT_SelectToolTest, TheDragOutlineShowsOnACanvasThatDrawsOnlyWhileItsWindo
     EXPECT_FALSE(SelectToolTest_HasInk(after, QRect(25, 25, 20, 20)));
     EXPECT_TRUE(SelectToolTest_HasInk(after, QRect(95, 25, 20, 20)));
 }
+
+namespace {
+
+// How the layer of a case is drawn and what of it is selected before the move.
+struct SelectionUndoCase
+{
+    const char* name;
+    // The lines are committed from the rightmost to the leftmost, so that their creation order runs against their
+    // places.
+    bool rightToLeft = false;
+    // Every n-th line is selected.
+    int every = 1;
+    // Every fifth line is erased before the selection is made.
+    bool eraseSome = false;
+    // The lines are added to the selection one at a time from the last to the first.
+    bool backwards = false;
+};
+
+class DT_SelectToolUndoSelectionTest : public DT_SelectToolTest, public ::testing::WithParamInterface<SelectionUndoCase>
+{
+protected:
+    static constexpr int kLines = 24;
+
+    // A box filled red split by a line (two regions sharing it), and a row of short hair lines below, in one layer.
+    GR_Layer* AddBoxAndLines(bool rightToLeft)
+    {
+        using namespace DrawingTestSupport;
+        const CGraphicOps& ops = View().GetGrOps();
+        std::vector<GR_StrokeData*> data;
+        data.push_back(new GR_StrokeData(MakeStrokeData(PaintedZones::ModelRectangle(ops, {20, 10}, {80, 40}),
+                                                        MakeColor(kSelectToolRed), {}, MakeHairLine(1))));
+        data.push_back(new GR_StrokeData(MakeStrokeData(
+            MakePolylinePath({PaintedZones::ModelPoint(ops, {50, 10}), PaintedZones::ModelPoint(ops, {50, 40})}), {},
+            {}, MakeHairLine(1))));
+        for (int k = 0; k < kLines; ++k) {
+            const int i = rightToLeft ? kLines - 1 - k : k;
+            const int x = 10 + 7 * i;
+            data.push_back(new GR_StrokeData(MakeStrokeData(
+                MakePolylinePath({PaintedZones::ModelPoint(ops, {x, 60}), PaintedZones::ModelPoint(ops, {x + 2, 70})}),
+                {}, {}, MakeHairLine(1))));
+        }
+        GR_Layer* layer = Access().CreateLayerAbove(data, GR_Layer::PencilLayer, nullptr);
+        for (GR_StrokeData* left : data)
+            delete left;
+        return layer;
+    }
+
+    // The short lines of the layer, left to right: the only slanted strokes.
+    static std::vector<GR_VectorStroke*> LinesOf(const GR_Layer& layer)
+    {
+        std::vector<GR_VectorStroke*> lines;
+        for (GR_VectorStroke* stroke : layer.GetStrokeSnapshot()) {
+            const GR_BezierPath2d& path = stroke->GetPath();
+            const GR_Point2d first = path.GetPoint(0);
+            const GR_Point2d last = path.GetPoint(path.GetNumPoints() - 1);
+            if (first.x != last.x && first.y != last.y)
+                lines.push_back(stroke);
+        }
+        std::sort(lines.begin(), lines.end(), [](const GR_VectorStroke* a, const GR_VectorStroke* b) {
+            return a->GetPath().GetPoint(0).x < b->GetPath().GetPoint(0).x;
+        });
+        return lines;
+    }
+
+    static std::string Describe(const GR_VectorStroke* stroke)
+    {
+        std::string text;
+        const GR_BezierPath2d& path = stroke->GetPath();
+        for (unsigned k = 0; k < path.GetNumPoints(); ++k)
+            text += std::to_string(path.GetPoint(k).x) + "," + std::to_string(path.GetPoint(k).y) + " ";
+        return text;
+    }
+    // The position form of the selection as the undo entry stores it: per layer position, the strokes in their order
+    // and the regions by index.
+    static std::string PositionForm(const DT_DrawingSelection& selection)
+    {
+        DT_DrawingSelection::ConstStrokeDataMap form;
+        selection.GetSelection(form);
+        std::string text;
+        for (const auto& [position, container] : form) {
+            for (const uint32_t index : position.GetIndexes())
+                text += std::to_string(index) + "/";
+            text += "\n";
+            for (const GR_VectorStroke* stroke : container.m_strokes)
+                text += Describe(stroke) + "\n";
+            for (const DT_DrawingSelection::Region& region : container.m_regions) {
+                text += region.m_isLineStyle ? "line" : "contour";
+                for (const unsigned index : region.m_strokeIndices)
+                    text += " " + std::to_string(index);
+                text += "\n";
+            }
+        }
+        return text;
+    }
+    // The same built the plain way: each contour's strokes in the order its walk meets them, then the lines, each
+    // stroke at its first place.
+    static std::string PlainPositionForm(const DT_DrawingSelection& selection)
+    {
+        std::string text;
+        std::map<UT_NodePosition, std::string> layers;
+        for (const auto& [layer, entry] : selection.GetLayers()) {
+            std::vector<const GR_VectorStroke*> strokes;
+            DT_DrawingSelection::RegionSet regions;
+            const auto placeOf = [&strokes](const GR_VectorStroke* stroke) {
+                auto found = std::find(strokes.begin(), strokes.end(), stroke);
+                if (found == strokes.end())
+                    found = strokes.insert(strokes.end(), stroke);
+                return static_cast<unsigned>(found - strokes.begin());
+            };
+            for (const GR_Contour* contour : entry.first) {
+                DT_DrawingSelection::Region region;
+                contour->ForEachStrokeEnd(
+                    [&](const GR_StrokeAccess& end) { region.m_strokeIndices.insert(placeOf(end.GetStroke())); });
+                regions.insert(region);
+            }
+            for (const GR_VectorStroke* stroke : entry.second) {
+                DT_DrawingSelection::Region region;
+                region.m_strokeIndices.insert(placeOf(stroke));
+                region.m_isLineStyle = true;
+                regions.insert(region);
+            }
+            std::string& part = layers[UT_NodePosition(layer->GetLayerNode())];
+            for (const GR_VectorStroke* stroke : strokes)
+                part += Describe(stroke) + "\n";
+            for (const DT_DrawingSelection::Region& region : regions) {
+                part += region.m_isLineStyle ? "line" : "contour";
+                for (const unsigned index : region.m_strokeIndices)
+                    part += " " + std::to_string(index);
+                part += "\n";
+            }
+        }
+        for (const auto& [position, part] : layers) {
+            for (const uint32_t index : position.GetIndexes())
+                text += std::to_string(index) + "/";
+            text += "\n" + part;
+        }
+        return text;
+    }
+};
+
+} // namespace
+
+// The selection a move starts from comes back with the undo and the moved one with the redo, stroke for stroke and
+// in the same order, which is the order the plain search of the stroke list gives.
+TEST_P(DT_SelectToolUndoSelectionTest, UndoAndRedoGiveTheSelectionBackInItsOrder)
+{
+    const SelectionUndoCase& c = GetParam();
+    GR_Layer* layer = AddBoxAndLines(c.rightToLeft);
+    ASSERT_NE(layer, nullptr);
+    if (c.eraseSome) {
+        GR_DrawingAccess::EditGuard edit(Access(), GR_DrawingAccess::TopologicalResolution);
+        const std::vector<GR_VectorStroke*> lines = LinesOf(*layer);
+        for (std::size_t i = 0; i < lines.size(); i += 5)
+            Access().Erase(lines[i]);
+        edit.Commit();
+    }
+    std::vector<GR_VectorStroke*> lines = LinesOf(*layer);
+    ASSERT_GE(lines.size(), 10u);
+    std::vector<GR_VectorStroke*> chosen;
+    for (std::size_t i = 0; i < lines.size(); i += static_cast<std::size_t>(c.every))
+        chosen.push_back(lines[i]);
+    if (c.backwards)
+        std::reverse(chosen.begin(), chosen.end());
+    // The box's strokes select its two regions; the lines themselves.
+    GR_StrokeSet box;
+    for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot()) {
+        if (std::find(lines.begin(), lines.end(), stroke) == lines.end())
+            box.insert(stroke);
+    }
+    Selection().Clear();
+    Selection().AddStrokesToSelection(Access(), box);
+    for (GR_VectorStroke* line : chosen)
+        Selection().AddStrokesToSelection(Access(), GR_StrokeSet{line});
+    const std::string before = PositionForm(Selection());
+    EXPECT_EQ(before, PlainPositionForm(Selection()));
+
+    // Pressed inside the box, away from the pivot handle in the middle of the selection.
+    MouseDrag({{30, 20}, {40, 20}, {50, 20}});
+    const std::string moved = PositionForm(Selection());
+    ASSERT_NE(moved, before);
+    EXPECT_EQ(moved, PlainPositionForm(Selection()));
+
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(PositionForm(Selection()), before);
+    ASSERT_TRUE(Redo());
+    EXPECT_EQ(PositionForm(Selection()), moved);
+    EXPECT_TRUE(CurrentDrawingIsSound());
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, DT_SelectToolUndoSelectionTest,
+                         ::testing::Values(SelectionUndoCase{"Everything"}, SelectionUndoCase{"Scattered", false, 3},
+                                           SelectionUndoCase{"CreatedRightToLeft", true, 2},
+                                           SelectionUndoCase{"AddedBackwards", true, 1, false, true},
+                                           SelectionUndoCase{"AfterErasures", false, 2, true},
+                                           SelectionUndoCase{"AfterErasuresRightToLeft", true, 1, true, true}),
+                         [](const ::testing::TestParamInfo<SelectionUndoCase>& info) {
+                             return std::string(info.param.name);
+                         });

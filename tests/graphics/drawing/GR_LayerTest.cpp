@@ -401,6 +401,77 @@ TEST(LayerInsertMany, GivesTheListJointsAndRingsOfInsertsOneByOne)
     }
 }
 
+// Which strokes of a layer a case erases, by place in the list.
+struct EraseCase
+{
+    const char* name;
+    bool (*erased)(std::size_t place, std::size_t count);
+};
+
+TEST(LayerEraseEach, LeavesTheLayerAsErasingOneByOneDoes)
+{
+    const std::vector<EraseCase> cases = {
+        {"every stroke (the layer emptied)", [](std::size_t, std::size_t) { return true; }},
+        {"every stroke but the last", [](std::size_t place, std::size_t count) { return place + 1 < count; }},
+        {"every third stroke", [](std::size_t place, std::size_t) { return place % 3 == 0; }},
+        {"none", [](std::size_t, std::size_t) { return false; }},
+    };
+    for (const EraseCase& erase : cases) {
+        for (const bool topologyBuilt : {false, true}) {
+            SCOPED_TRACE(std::string(erase.name) + (topologyBuilt ? ", topology built before" : ""));
+            GR_VectorDrawingObj drawing;
+            GR_Layer* oneByOne = AddLayerOnTop(drawing);
+            GR_Layer* batch = AddLayerOnTop(drawing);
+            for (const std::vector<GR_Point2d>& points : WebOfPolylines(200)) {
+                GR_BezierPath2d path;
+                for (const GR_Point2d& point : points)
+                    path.Append(point, true);
+                for (GR_Layer* layer : {oneByOne, batch})
+                    AddStroke(*layer, MakeStrokeData(path));
+            }
+            std::vector<GR_VectorStroke*> erasedOneByOne;
+            std::vector<GR_VectorStroke*> erasedInBatch;
+            const std::vector<GR_VectorStroke*> strokesOneByOne = oneByOne->GetStrokeSnapshot();
+            const std::vector<GR_VectorStroke*> strokesInBatch = batch->GetStrokeSnapshot();
+            ASSERT_EQ(strokesOneByOne.size(), strokesInBatch.size());
+            for (std::size_t i = 0; i < strokesOneByOne.size(); ++i) {
+                if (erase.erased(i, strokesOneByOne.size())) {
+                    erasedOneByOne.push_back(strokesOneByOne[i]);
+                    erasedInBatch.push_back(strokesInBatch[i]);
+                }
+            }
+            if (topologyBuilt) {
+                oneByOne->UpdateTopology();
+                batch->UpdateTopology();
+            }
+
+            for (GR_VectorStroke* stroke : erasedOneByOne)
+                ASSERT_TRUE(oneByOne->Erase(stroke));
+            batch->EraseEach(erasedInBatch);
+
+            EXPECT_EQ(batch->GetStrokeCount(), oneByOne->GetStrokeCount());
+            EXPECT_EQ(LinkingOf(*batch), LinkingOf(*oneByOne));
+            EXPECT_EQ(batch->IsTopologyBuilt(), oneByOne->IsTopologyBuilt());
+            EXPECT_EQ(batch->GetContours().size(), oneByOne->GetContours().size());
+            EXPECT_EQ(batch->GetComponents().size(), oneByOne->GetComponents().size());
+            for (GR_VectorStroke* stroke : erasedInBatch) {
+                EXPECT_FALSE(stroke->IsLinked());
+                for (const auto extremity : {GR_StrokeAccess::FirstEnd, GR_StrokeAccess::LastEnd})
+                    EXPECT_TRUE(GR_StrokeAccess(stroke, extremity).GetRightTurn().IsNull());
+            }
+            // Erased strokes are free to go into a layer again.
+            if (!erasedInBatch.empty()) {
+                EXPECT_TRUE(batch->Insert(erasedInBatch.front()));
+                erasedInBatch.erase(erasedInBatch.begin());
+            }
+            for (GR_VectorStroke* stroke : erasedOneByOne)
+                delete stroke;
+            for (GR_VectorStroke* stroke : erasedInBatch)
+                delete stroke;
+        }
+    }
+}
+
 TEST_F(LayerTest, FreeStrokesLeavesNoJointBehind)
 {
     Add({{0, 0}, {10, 0}});
