@@ -981,6 +981,38 @@ GR_Layer* GR_DrawingAccess::CreateLayerUnder(std::vector<GR_StrokeData*>& data, 
     return CreateLayerFromData(data, type, layer, false);
 }
 
+GR_Layer* GR_DrawingAccess::CreateDetachedLayer(const GR_StrokeData& data, GR_Layer::LayerType type)
+{
+    if (m_bracketOpen)
+        throw std::logic_error("GR_DrawingAccess: CreateDetachedLayer inside an operation bracket");
+    if (!m_drawing)
+        return nullptr;
+    // Indexed as it stands before the stroke joins: the grid is only kept, never made again from the tree, which
+    // does not hold the layer.
+    LoadMatrix();
+    auto layer = std::make_unique<GR_Layer>(m_drawing, type);
+    auto stroke = std::make_unique<GR_VectorStroke>(data, layer.get());
+    if (!layer->Insert(stroke.get()))
+        return nullptr;
+    GR_VectorStroke* inserted = stroke.release();
+    // Where a bracket would leave it: in its layer, indexed, new no longer.
+    inserted->ClearFlag(GR_VectorStroke::NewMark);
+    m_grid->Insert(inserted);
+    return layer.release();
+}
+
+void GR_DrawingAccess::DeleteDetachedLayer(GR_Layer* layer)
+{
+    if (m_bracketOpen)
+        throw std::logic_error("GR_DrawingAccess: DeleteDetachedLayer inside an operation bracket");
+    if (!layer)
+        return;
+    // A bracket since may have cut the stroke: the layer holds the pieces. A grid made again since holds none.
+    if (m_grid)
+        layer->ForEachStroke([this](GR_VectorStroke* stroke) { m_grid->Erase(stroke); });
+    delete layer;
+}
+
 void GR_DrawingAccess::PasteNodeAt(const UT_NodePosition& position, const UT_Node& node)
 {
     RequireBracket("PasteNodeAt");

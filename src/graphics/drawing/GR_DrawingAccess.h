@@ -239,6 +239,16 @@ public:
     // strokes of the data, which is consumed. Null when no stroke survived and the layer was removed again.
     GR_Layer* CreateLayerAbove(std::vector<GR_StrokeData*>& data, GR_Layer::LayerType type, const GR_Layer* layer);
     GR_Layer* CreateLayerUnder(std::vector<GR_StrokeData*>& data, GR_Layer::LayerType type, const GR_Layer* layer);
+    // Outside a bracket: a layer of one stroke of the data that belongs to the drawing but to none of its nodes.
+    // Searches of the grid index meet the stroke, its path joins the drawing's path store, and a later bracket may
+    // copy or cut it as any stroke; but no listener hears of it, and the drawing's tree and modification stamp stay
+    // as they were. For a search that tries strokes out and takes them away again (the paint fill's gap strokes),
+    // without a layer node and a bracket for each. Null, with nothing changed, for a degenerate stroke. Throws
+    // std::logic_error inside a bracket.
+    GR_Layer* CreateDetachedLayer(const GR_StrokeData& data, GR_Layer::LayerType type);
+    // Outside a bracket: takes the strokes of a detached layer out of the grid index and deletes the layer with
+    // them. Throws std::logic_error inside a bracket.
+    void DeleteDetachedLayer(GR_Layer* layer);
     // Inside a bracket: copies a subtree of another drawing to the position through the journal.
     void PasteNodeAt(const UT_NodePosition& position, const UT_Node& node);
     // Copies a subtree straight into the layers, without journal, cutting or colour resolution.

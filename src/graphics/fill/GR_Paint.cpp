@@ -3,6 +3,7 @@
 #include "foundation/tree/UT_NodePosition.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_LineStyle.h"
+#include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
@@ -98,7 +99,13 @@ GR_Paint::GR_Paint(GR_DrawingAccess& access, bool useLineThickness, double epsil
 {
 }
 
-GR_Paint::~GR_Paint() = default;
+GR_Paint::~GR_Paint()
+{
+    // The bracket an exception left open has been discarded by its guard by now; a detached stroke left behind would
+    // stay in the grid index with nothing in the drawing holding it.
+    if (!m_gapLayers.empty() && !m_access.IsBracketOpen())
+        DeleteAllGapLayers();
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Marks, groups and eligibility

@@ -36,9 +36,10 @@ class GR_VectorDrawingObj;
 // Islands inside it that no walk touched are reached by a second, axis-parallel shot. The bounding strokes are copied
 // into a fresh layer, the region around the click is picked out there, and the result joins the paint layer.
 //
-// Gap closing bridges a near miss within the gap distance with a temporary straight gap stroke in a layer of its own;
-// when the walk has closed, a small or thin region beyond a gap stroke joins the fill instead of being cut off. Gap
-// layers are emptied when the fill ends, whatever its outcome.
+// Gap closing bridges a near miss within the gap distance with a temporary straight gap stroke in a layer of its own,
+// which belongs to the drawing without being in its tree (no node, no bracket, no listener told; see
+// GR_DrawingAccess::CreateDetachedLayer); when the walk has closed, a small or thin region beyond a gap stroke joins
+// the fill instead of being cut off. Gap layers are deleted when the fill ends, whatever its outcome.
 //
 // One object serves one click; a second request on the same object starts from a clean search state. Every edit goes
 // through the drawing's editing interface. Spatial queries go to an index of the drawing's strokes that the search
@@ -241,7 +242,7 @@ public:
     GR_Paint(GR_DrawingAccess& access, bool useLineThickness, double epsilon, double minGapArea);
     GR_Paint(const GR_Paint&) = delete;
     GR_Paint& operator=(const GR_Paint&) = delete;
-    // Leaves the drawing alone.
+    // Deletes the gap layers a fill left when it ended by an exception.
     ~GR_Paint();
 
     // Fills around the point with the boundaries of the layers at or above the paint layer (every layer when it is
@@ -286,9 +287,9 @@ public:
     // Builds the outline path, the stroke list, the piece lengths and the hole flag from the walk.
     void ComputeBezierOutline(PaintOutline& outline) const;
 
-    // Puts a straight gap stroke across the gap into a new layer of its own.
+    // Puts a straight gap stroke across the gap into a new detached layer of its own.
     void CreateGapLayer(GR_Segment2d::Intersection& gap);
-    // Erases every gap and cut stroke; the emptied layers go with them.
+    // Deletes the detached layers of every gap and cut stroke, with their strokes.
     void DeleteAllGapLayers();
     // Rebuilds the outline's strokes after a walk with gaps: a small or thin region beyond a gap stroke joins it.
     void FilterGaps(PaintOutline& outline);
@@ -352,8 +353,8 @@ private:
     // whose copies go in without a crossing search among themselves. Takes the outlines' strokes in outline order, a
     // stroke counted once per outline it bounds.
     const GR_Layer* GetLargestSourceLayer(const std::vector<GR_VectorStroke*>& strokes) const;
-    // Puts a straight stroke from the record's first point to its second into a new layer of its own, marked as a
-    // gap stroke when asked; false when no layer came back.
+    // Puts a straight stroke from the record's first point to its second into a new detached layer of its own,
+    // marked as a gap stroke when asked; false when the stroke was degenerate.
     bool CreateGapStroke(const GR_Segment2d::Intersection& gap, bool markAsGap);
     // Brings the index of the outlines' boxes up to the list: the outlines appended since the last call are added,
     // and another list (or a shorter one) starts the index afresh.
@@ -381,7 +382,7 @@ private:
     GR_Layer* m_paintLayer = nullptr;
     // The drawing's box as the search found it.
     GR_Box2d m_drawingBox;
-    // In creation order; the clean-up erases them newest first, the same in every run.
+    // The detached layers of the gap and cut strokes, in creation order; the clean-up deletes them newest first.
     std::vector<GR_Layer*> m_gapLayers;
     WalkedRanges m_walkedRanges;
     int m_maxGapStrokeCrossings = 1;

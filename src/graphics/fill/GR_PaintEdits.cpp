@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -199,18 +198,15 @@ void GR_Paint::QueryStrokes(const GR_Box2d& box, std::vector<GR_VectorStroke*>& 
 
 bool GR_Paint::CreateGapStroke(const GR_Segment2d::Intersection& gap, bool markAsGap)
 {
-    auto data = std::make_unique<GR_StrokeData>();
-    data->m_path.Append(gap.m_first.m_point, true);
-    data->m_path.Append(gap.m_second.m_point, true);
-    data->m_lineStyle = KeptLineStyle();
-    std::vector<GR_StrokeData*> strokes{data.release()};
-    GR_Layer* layer = m_access.CreateLayerAbove(strokes, GR_Layer::GapClosingLayer, nullptr);
-    // The interface consumes the data; whatever it left behind is freed here.
-    for (GR_StrokeData* left : strokes)
-        delete left;
+    GR_StrokeData data;
+    data.m_path.Append(gap.m_first.m_point, true);
+    data.m_path.Append(gap.m_second.m_point, true);
+    data.m_lineStyle = KeptLineStyle();
+    // A layer outside the tree: the walks meet the stroke in the grid index and as a stroke of a layer of its own,
+    // as they would in a layer of the drawing, without a layer node and a bracket each way for every gap.
+    GR_Layer* layer = m_access.CreateDetachedLayer(data, GR_Layer::GapClosingLayer);
     if (!layer)
         return false;
-    // The bracket that made the layer has put its strokes into the grid index already.
     if (markAsGap)
         layer->ForEachStroke([](GR_VectorStroke* stroke) { stroke->SetFlag(s_gapStrokeMark); });
     m_gapLayers.push_back(layer);
@@ -224,14 +220,9 @@ void GR_Paint::CreateGapLayer(GR_Segment2d::Intersection& gap)
 
 void GR_Paint::DeleteAllGapLayers()
 {
-    // The newest first, each in a bracket of its own: a gap layer is then the top layer when it goes, and taking it
-    // out renumbers no layer above it. A fill in a large drawing makes thousands of them.
-    for (auto layer = m_gapLayers.rbegin(); layer != m_gapLayers.rend(); ++layer) {
-        GR_DrawingAccess::EditGuard edit(m_access, GR_DrawingAccess::TopologicalResolution);
-        // Erasing in a bracket only notes the stroke: the list is walked as it is, without a copy per layer.
-        (*layer)->ForEachStroke([this](GR_VectorStroke* stroke) { m_access.Erase(stroke); });
-        edit.Commit();
-    }
+    // Newest first, as they would leave a tree; the copies of their strokes in the fill's layer stay.
+    for (auto layer = m_gapLayers.rbegin(); layer != m_gapLayers.rend(); ++layer)
+        m_access.DeleteDetachedLayer(*layer);
     m_gapLayers.clear();
 }
 
