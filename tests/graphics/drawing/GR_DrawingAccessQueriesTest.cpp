@@ -1,8 +1,12 @@
 #include "DrawingAccessFixture.h"
 
+#include "graphics/drawing/GR_GeometricHashTable.h"
 #include "graphics/drawing/GR_StrokeData.h"
 
+#include <algorithm>
 #include <set>
+#include <stdexcept>
+#include <vector>
 
 using namespace DrawingTestSupport;
 
@@ -103,6 +107,97 @@ TEST_F(DrawingAccessQueriesTest, LayerTypeOfASetIsSharedTypeOrGeneral)
     EXPECT_EQ(m_access.GetLayerType({pencilA, pencilB}), GR_Layer::PencilLayer);
     EXPECT_EQ(m_access.GetLayerType({pencilA, pen}), GR_Layer::GeneralLayer);
     EXPECT_EQ(m_access.GetLayerType({}), GR_Layer::GeneralLayer);
+}
+
+// The strokes the grid index names around the box, each once.
+std::vector<GR_VectorStroke*> IndexedAround(GR_DrawingAccess& access, const GR_Box2d& box)
+{
+    std::vector<GR_VectorStroke*> strokes;
+    if (const GR_GeometricHashTable* grid = access.GetGridIndex())
+        grid->RangeQuery(box, strokes);
+    std::sort(strokes.begin(), strokes.end());
+    strokes.erase(std::unique(strokes.begin(), strokes.end()), strokes.end());
+    return strokes;
+}
+
+// A layer outside the tree: its stroke is indexed where a search looks, while the tree, the modification stamp and the
+// listeners know nothing of it; deleting it takes the stroke out of the index again.
+TEST_F(DrawingAccessQueriesTest, DetachedLayerStrokeIsIndexedWithoutChangingTheDrawing)
+{
+    GR_Layer* walls = NewLayer();
+    InsertInBracket(walls, Hair({50, 0}, {50, 100}));
+    const GR_GeometricHashTable* grid = m_access.GetGridIndex();
+    const uint64_t stamp = m_drawing.GetModificationStamp().GetValue();
+    m_access.AddListener(&m_listener);
+
+    GR_Layer* detached = m_access.CreateDetachedLayer(Styled(Line({0, 50}, {100, 50}), GR_LineStyle::KeptLine),
+                                                      GR_Layer::GapClosingLayer);
+    ASSERT_NE(detached, nullptr);
+    EXPECT_EQ(detached->GetLayerNode(), nullptr);
+    EXPECT_EQ(detached->GetDrawing(), &m_drawing);
+    ASSERT_EQ(detached->GetStrokeCount(), 1);
+    GR_VectorStroke* stroke = Strokes(detached).front();
+    EXPECT_EQ(stroke->GetCurrentLayer(), detached);
+    EXPECT_FALSE(stroke->HasFlag(GR_VectorStroke::NewMark));
+    EXPECT_EQ(m_access.GetGridIndex(), grid);
+    EXPECT_TRUE(grid->IsIndexed(stroke));
+    const GR_Box2d nearEnd = MakeClosedBox({5, 45}, {10, 55});
+    EXPECT_EQ(IndexedAround(m_access, nearEnd), std::vector<GR_VectorStroke*>{stroke});
+    EXPECT_EQ(m_drawing.GetModificationStamp().GetValue(), stamp);
+    EXPECT_EQ(CountLayers(m_drawing), 1);
+    EXPECT_TRUE(m_listener.m_events.empty());
+
+    m_access.DeleteDetachedLayer(detached);
+    EXPECT_TRUE(IndexedAround(m_access, nearEnd).empty());
+    EXPECT_EQ(IndexedAround(m_access, MakeClosedBox({45, 45}, {55, 55})), Strokes(walls));
+    EXPECT_TRUE(m_listener.m_events.empty());
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+}
+
+// A bracket copies a detached stroke like any other: copied into a layer it crosses, the copy and the detached stroke,
+// which share the path, are both cut. The detached layer then holds the pieces, and deleting it leaves the copies.
+TEST_F(DrawingAccessQueriesTest, DetachedStrokeCutByABracketLeavesItsPiecesInItsLayer)
+{
+    GR_Layer* walls = NewLayer();
+    InsertInBracket(walls, Hair({50, 0}, {50, 100}));
+    GR_Layer* detached = m_access.CreateDetachedLayer(Styled(Line({0, 50}, {100, 50}), GR_LineStyle::KeptLine),
+                                                      GR_Layer::GapClosingLayer);
+    ASSERT_NE(detached, nullptr);
+    m_access.AddListener(&m_listener);
+
+    GR_DrawingAccess::EditGuard copying(m_access, GR_DrawingAccess::TopologicalResolution);
+    m_access.Copy(Strokes(detached).front(), walls);
+    copying.Commit();
+    EXPECT_EQ(detached->GetStrokeCount(), 2);
+    EXPECT_EQ(walls->GetStrokeCount(), 4);
+    // The walls' layer changed; nothing was heard of the detached one.
+    EXPECT_EQ(m_listener.Count(RecordingListener::Event::LayerChanged), 1);
+    EXPECT_EQ(m_listener.m_nodes.front(), walls->GetLayerNode());
+
+    m_access.DeleteDetachedLayer(detached);
+    EXPECT_EQ(walls->GetStrokeCount(), 4);
+    for (GR_VectorStroke* indexed : IndexedAround(m_access, MakeClosedBox({0, 0}, {100, 100})))
+        EXPECT_EQ(indexed->GetCurrentLayer(), walls);
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+}
+
+TEST_F(DrawingAccessQueriesTest, DetachedLayersRefuseABracketAndADegenerateStroke)
+{
+    GR_Layer* walls = NewLayer();
+    InsertInBracket(walls, Hair({50, 0}, {50, 100}));
+    const GR_StrokeData line = Styled(Line({0, 50}, {100, 50}), GR_LineStyle::KeptLine);
+    GR_Layer* detached = m_access.CreateDetachedLayer(line, GR_Layer::GapClosingLayer);
+    ASSERT_NE(detached, nullptr);
+    {
+        GR_DrawingAccess::EditGuard open(m_access, GR_DrawingAccess::TopologicalResolution);
+        EXPECT_THROW(m_access.CreateDetachedLayer(line, GR_Layer::GapClosingLayer), std::logic_error);
+        EXPECT_THROW(m_access.DeleteDetachedLayer(detached), std::logic_error);
+    }
+    EXPECT_EQ(detached->GetStrokeCount(), 1);
+    m_access.DeleteDetachedLayer(detached);
+
+    EXPECT_EQ(m_access.CreateDetachedLayer(Line({20, 20}, {20, 20}), GR_Layer::GapClosingLayer), nullptr);
+    EXPECT_EQ(IndexedAround(m_access, MakeClosedBox({0, 0}, {100, 100})), Strokes(walls));
 }
 
 class DrawingAccessPasteTest : public DrawingAccessQueriesTest
