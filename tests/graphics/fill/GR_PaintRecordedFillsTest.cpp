@@ -14,6 +14,7 @@
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
+#include "graphics/drawing/GR_GeometricHashTable.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_Listener.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
@@ -23,8 +24,10 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -130,6 +133,17 @@ public:
         ++m_counts[event.m_type];
     }
     int m_counts[4] = {0, 0, 0, 0};
+};
+
+// Refuses the first layer made while it listens.
+class LayerCreationRefuser : public GR_DrawingAccess::GR_Listener
+{
+public:
+    void Notify(const GR_VectorDrawingObj& /*drawing*/, const UT_Node& /*node*/, const Event& event) override
+    {
+        if (event.m_type == Event::NodeCreated)
+            throw std::runtime_error("no new layer");
+    }
 };
 
 using LayerPaths = std::vector<std::vector<GR_BezierPath2d>>;
@@ -280,6 +294,56 @@ TEST_F(PaintRecordedFillsTest, FillsAcrossGapsAreThoseOfGapLayersInTheTree)
         EXPECT_EQ(ChecksumOfTopology(*filled), fill.topology);
         EXPECT_EQ(CountPixelsOfFill(SoftwarePicture(m_drawing, m_palettes, kRecordedPictureSize)), fill.fillPixels);
     }
+}
+
+// The walks have bridged every gap by the time the fill makes its own layer; a failure there must take the gap strokes
+// away with it, leaving neither a layer nor a stroke in the grid index behind.
+TEST_F(PaintRecordedFillsTest, FillEndingByAnExceptionLeavesNoGapStrokeBehind)
+{
+    for (const std::vector<GR_BezierPath2d>& paths : HallOfNineRooms())
+        ASSERT_NE(AddLayerOfPaths(m_access, paths), nullptr);
+    const std::vector<const GR_VectorStroke*> wallsBefore = StrokesOf(*LayersOf(m_drawing).front());
+    LayerCreationRefuser refuser;
+    m_access.AddListener(&refuser);
+    {
+        GR_Paint paint(m_access, true, 4.0, 100.0);
+        EXPECT_THROW(paint.Paint(GR_Point2d(20, 120), nullptr), std::runtime_error);
+        // While the fill object lives its gap strokes are still indexed.
+    }
+    m_access.RemoveListener(&refuser);
+
+    EXPECT_FALSE(m_access.IsBracketOpen());
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+    // The walls are as they were, and no other layer holds a stroke (nor is a gap layer).
+    EXPECT_EQ(StrokesOf(*LayersOf(m_drawing).back()), wallsBefore);
+    for (const GR_Layer* layer : LayersOf(m_drawing)) {
+        EXPECT_NE(layer->GetLayerType(), GR_Layer::GapClosingLayer);
+        if (layer != LayersOf(m_drawing).back()) {
+            EXPECT_EQ(layer->GetStrokeCount(), 0);
+        }
+    }
+    // Every stroke the grid index names lies in a layer of the drawing.
+    std::vector<const GR_VectorStroke*> held;
+    for (const GR_Layer* layer : LayersOf(m_drawing)) {
+        const std::vector<const GR_VectorStroke*> strokes = StrokesOf(*layer);
+        held.insert(held.end(), strokes.begin(), strokes.end());
+    }
+    const GR_GeometricHashTable* grid = m_access.GetGridIndex();
+    ASSERT_NE(grid, nullptr);
+    std::vector<GR_VectorStroke*> indexed;
+    GR_Box2d drawingArea;
+    drawingArea.AddClosed(GR_Point2d(0, 0));
+    drawingArea.AddClosed(GR_Point2d(250, 250));
+    grid->RangeQuery(drawingArea, indexed);
+    EXPECT_FALSE(indexed.empty());
+    for (const GR_VectorStroke* stroke : indexed)
+        EXPECT_NE(std::find(held.begin(), held.end(), stroke), held.end());
+
+    // And the same fill made afterwards is the one recorded above.
+    GR_Paint again(m_access, true, 4.0, 100.0);
+    GR_Contour* contour = again.Paint(GR_Point2d(20, 120), nullptr);
+    ASSERT_NE(contour, nullptr);
+    EXPECT_EQ(contour->GetChildren().size(), 9u);
 }
 
 } // namespace
