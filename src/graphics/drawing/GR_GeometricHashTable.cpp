@@ -179,8 +179,26 @@ void GR_GeometricHashTable::Insert(GR_VectorStroke* stroke)
     const auto [runs, added] = m_strokes.try_emplace(stroke);
     if (!added)
         return;
-    ComputeStrokeRuns(stroke->GetPath(), *runs);
+    // A copy shares its stored path with its source, so it passes through the same cells: the source's runs serve,
+    // without walking the path through the cells again (a paint fill indexes thousands of copies at once).
+    if (const RunVector* shared = FindRunsOfSharedPath(stroke))
+        runs->assign(shared->begin(), shared->end());
+    else
+        ComputeStrokeRuns(stroke->GetPath(), *runs);
     InsertShare(stroke, *runs);
+}
+
+const GR_GeometricHashTable::RunVector* GR_GeometricHashTable::FindRunsOfSharedPath(const GR_VectorStroke* stroke)
+{
+    // Every indexed stroke's runs are those of its path in the grid as it is now: growing the grid indexes them all
+    // again.
+    for (const GR_VectorStroke* member : stroke->GetGeometryGroup()) {
+        if (member == stroke)
+            continue;
+        if (const RunVector* runs = FindRuns(member))
+            return runs;
+    }
+    return nullptr;
 }
 
 void GR_GeometricHashTable::Insert(GR_VectorStroke* stroke, const RunVector& runs)

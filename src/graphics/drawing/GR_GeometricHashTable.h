@@ -150,6 +150,8 @@ private:
 
     // The runs of the stroke with the serial of this one; null when it is not indexed.
     RunVector* FindRuns(const GR_VectorStroke* stroke);
+    // The runs of an indexed stroke sharing the stroke's stored path; null when there is none.
+    const RunVector* FindRunsOfSharedPath(const GR_VectorStroke* stroke);
 
     std::vector<IndexStrokeSegment*> m_cells;
     // The strokes in creation order, each with its runs: a grown grid indexes them again in that order, which orders
