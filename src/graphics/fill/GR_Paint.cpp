@@ -151,6 +151,52 @@ void GR_Paint::ForgetKnownStrokes() const
     m_knownRepresentatives.clear();
     m_otherSearchBoxes.clear();
     m_queryStamp = 0;
+    m_strokeIndex.Clear();
+    m_searchIndexed = false;
+}
+
+void GR_Paint::IndexSearchStrokes(std::size_t strokeCount) const
+{
+    m_strokeIndex.Reset(m_drawingBox, strokeCount);
+    const GR_VectorDrawingObj* drawing = GetDrawing();
+    for (const GR_LayerNode* node = drawing ? drawing->GetBottomLayerNode() : nullptr; node;
+         node = node->GetNextLayerNode()) {
+        if (const GR_Layer* layer = node->GetLayer())
+            layer->ForEachStroke([this](const GR_VectorStroke* stroke) { IndexSearchStroke(stroke); });
+    }
+    m_searchIndexed = true;
+}
+
+void GR_Paint::IndexSearchStroke(const GR_VectorStroke* stroke) const
+{
+    // The entry is made here, ahead of the walks that ask for it.
+    GetKnownStroke(stroke);
+    GetCurveReaches(stroke->GetPath(), 0.0, m_curveReaches);
+    for (const GR_Box2d& box : m_curveReaches)
+        m_strokeIndex.Add(const_cast<GR_VectorStroke*>(stroke), box);
+}
+
+void GR_Paint::GetCurveReaches(const GR_BezierPath2d& path, double distance, std::vector<GR_Box2d>& boxes)
+{
+    boxes.clear();
+    const unsigned boundaries = path.GetNumBoundaries();
+    double extent = 0.0;
+    for (unsigned k = 0; k + 1 < boundaries; ++k) {
+        GR_Box2d& box = boxes.emplace_back();
+        for (unsigned i = path.GetBoundaryIndex(k), last = path.GetBoundaryIndex(k + 1); i <= last; ++i)
+            box.AddClosed(path.GetPoint(i));
+        extent = std::max({extent, std::abs(box.GetMin().x), std::abs(box.GetMin().y), std::abs(box.GetMax().x),
+                           std::abs(box.GetMax().y)});
+    }
+    // As in GetReachableBox: the halvings of a search put points on the grid, rounding at large coordinates in
+    // proportion to them.
+    const double margin = GR_Bezier2d::s_maxSplitDepth * GR_Grid::Step + extent * 1e-9 + distance;
+    if (!std::isfinite(margin)) {
+        boxes.assign(1, GetWholeSearchBox(path));
+        return;
+    }
+    for (GR_Box2d& box : boxes)
+        box.Inflate(margin);
 }
 
 GR_Box2d GR_Paint::GetWholeSearchBox(const GR_BezierPath2d& path)
@@ -336,6 +382,7 @@ GR_Contour* GR_Paint::Paint()
     m_known.reserve(strokeCount + strokeCount / 4);
     m_knownRepresentatives.reserve(m_known.capacity());
     m_drawingBox = drawing->GetBox();
+    IndexSearchStrokes(strokeCount);
     const double width = m_drawingBox.IsEmpty() ? 0.0 : m_drawingBox.GetMax().x - m_drawingBox.GetMin().x;
     const GR_BezierPath2d ray = MakeTwoPointPath(m_point, GR_Point2d(m_point.x + width + 1.0, m_point.y));
 

@@ -6,6 +6,7 @@
 #include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/fill/GR_PaintOutlineIndex.h"
+#include "graphics/fill/GR_PaintStrokeIndex.h"
 #include "graphics/vector/GR_Bezier2d.h"
 #include "graphics/vector/GR_BezierPath2d.h"
 #include "graphics/vector/GR_Box2d.h"
@@ -439,12 +440,29 @@ private:
     // The representative (and thickness) of the entry's group, worked out again when the group has grown.
     GR_VectorStroke* GetRepresentative(KnownStroke& known, const GR_VectorStroke* stroke) const;
     void ForgetKnownStrokes() const;
+    // Puts every stroke of the drawing into the search's own index by its search box, each with its entry.
+    void IndexSearchStrokes(std::size_t strokeCount) const;
+    // The same for a stroke the search adds (a gap or cut stroke): a box for each of its curves, so that a long stroke
+    // (a frame around everything) lies only in the cells along it.
+    void IndexSearchStroke(const GR_VectorStroke* stroke) const;
+    // A box around each curve of the path (its points), grown by the distance and by what a search may round a point
+    // off its curve by: whatever a search with gaps up to the distance meets lies in one of them. One box of the whole
+    // search for a path whose rounding is not finite.
+    static void GetCurveReaches(const GR_BezierPath2d& path, double distance, std::vector<GR_Box2d>& boxes);
     mutable std::vector<KnownStroke> m_known;
     // Parallel to m_known.
     mutable std::vector<GR_VectorStroke*> m_knownRepresentatives;
     // The search boxes that are empty or open on a side.
     mutable std::vector<GR_Box2d> m_otherSearchBoxes;
     mutable uint32_t m_queryStamp = 0;
+    // The strokes of the drawing and the strokes the search has added, by their search boxes, while a search runs
+    // (m_searchIndexed): QueryGroups with a reach takes its strokes from the cells near the path's curves here rather
+    // than from the cells of the grid index, which are sized for every edit of the drawing and hold dozens of strokes
+    // out of reach for each a step meets. Whatever a search meets within the distance lies in a cell of both, so the
+    // strokes that come besides are only more that no search finds.
+    mutable GR_PaintStrokeIndex m_strokeIndex;
+    mutable bool m_searchIndexed = false;
+    mutable std::vector<GR_Box2d> m_curveReaches;
     // Eligibility of the layers asked about during this fill; a lookup cache only.
     mutable std::map<const GR_Layer*, bool> m_eligibleLayers;
     // Which outlines hold a point, asked for every island: the holes by their boxes, the few outlines around the

@@ -77,10 +77,14 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
     // cells, are passed over as they are met instead of listed and sifted afterwards.
     // The runs the grid stores for a stroke are the runs of its path worked out when it was indexed (or the grid last
     // grew); a walk step queries the walked stroke's own path, often without a distance.
+    // While a search runs, a query with a reach takes the strokes near it from the search's own index instead.
+    const bool fromSearchIndex = m_searchIndexed && reach;
     const GR_GeometricHashTable::RunVector* storedRuns =
-        distance > 0.0 || !pathStroke || &pathStroke->GetPath() != &path ? nullptr : grid->GetRuns(pathStroke);
-    if (!storedRuns) {
-        m_queryRuns.clear();
+        fromSearchIndex || distance > 0.0 || !pathStroke || &pathStroke->GetPath() != &path
+            ? nullptr
+            : grid->GetRuns(pathStroke);
+    m_queryRuns.clear();
+    if (!storedRuns && !fromSearchIndex) {
         if (distance > 0.0)
             grid->RangeQuery(path, distance, m_queryRuns);
         else
@@ -107,13 +111,19 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
     // then each entry asked for ahead of its use, the waits of a step overlap.
     std::vector<GR_VectorStroke*>& met = m_cellStrokes;
     met.clear();
+    const auto gather = [&met](GR_VectorStroke* stroke) {
+        stroke->PrefetchKeys();
+        met.push_back(stroke);
+    };
+    if (fromSearchIndex) {
+        GetCurveReaches(path, distance, m_curveReaches);
+        for (const GR_Box2d& box : m_curveReaches)
+            m_strokeIndex.ForEachNear(box, gather);
+    }
     for (const GR_GeometricHashTable::IndexStrokeSegment& run : runs) {
         for (const GR_GeometricHashTable::IndexStrokeSegment* record = grid->GetCell(run.m_cell); record;
-             record = record->m_next) {
-            GR_VectorStroke* stroke = record->m_stroke;
-            stroke->PrefetchKeys();
-            met.push_back(stroke);
-        }
+             record = record->m_next)
+            gather(record->m_stroke);
     }
     std::size_t kept = 0;
     for (GR_VectorStroke* stroke : met) {
@@ -209,6 +219,8 @@ bool GR_Paint::CreateGapStroke(const GR_Segment2d::Intersection& gap, bool markA
         return false;
     if (markAsGap)
         layer->ForEachStroke([](GR_VectorStroke* stroke) { stroke->SetFlag(s_gapStrokeMark); });
+    if (m_searchIndexed)
+        layer->ForEachStroke([this](const GR_VectorStroke* stroke) { IndexSearchStroke(stroke); });
     m_gapLayers.push_back(layer);
     return true;
 }

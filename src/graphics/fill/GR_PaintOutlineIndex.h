@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/fill/GR_PaintCellGrid.h"
 #include "graphics/vector/GR_Box2d.h"
 #include "graphics/vector/GR_Point2d.h"
 
@@ -60,14 +61,7 @@ public:
     Outlines At(const GR_Point2d& point) const;
 
 private:
-    int Column(double x) const;
-    int Row(double y) const;
-
-    GR_Point2d m_origin;
-    double m_cellWidth = 1.0;
-    double m_cellHeight = 1.0;
-    int m_columns = 0;
-    int m_rows = 0;
+    GR_PaintCellGrid m_grid;
     // Per cell, its newest entry.
     std::vector<uint32_t> m_heads;
     std::vector<Entry> m_entries;

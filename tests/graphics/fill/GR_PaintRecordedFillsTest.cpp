@@ -168,6 +168,16 @@ LayerPaths HallOfNineRooms()
     return {walls};
 }
 
+// Nine rooms with gaps, and above them a layer of a circle around them all and a long diagonal line across them: strokes
+// of one or four curves whose boxes reach over most of the drawing.
+LayerPaths NineRoomsInACircleCrossedByADiagonal()
+{
+    std::vector<GR_BezierPath2d> walls;
+    for (int i = 0; i < 9; ++i)
+        AddSquareRoom(walls, 30.0 + (i % 3) * 70.0, 30.0 + (i / 3) * 70.0, 50.0, 3.0);
+    return {walls, {MakeCirclePath({135, 135}, 160), MakePolylinePath({{-20, 240}, {250, 10}})}};
+}
+
 // A room with a gap, and above it a layer of two lines crossing the room and each other.
 LayerPaths RoomCrossedByLines()
 {
@@ -245,6 +255,22 @@ TEST_F(PaintRecordedFillsTest, FillsAcrossGapsAreThoseOfGapLayersInTheTree)
          7620726706972598141ull,
          4194889337576813394ull,
          27666},
+        {"the hall of nine rooms in a circle, above a diagonal",
+         NineRoomsInACircleCrossedByADiagonal,
+         {20, 120},
+         -1,
+         3u,
+         16920377663371914784ull,
+         18416241647302210346ull,
+         16547},
+        {"the hall of nine rooms in a circle, below a diagonal, into the rooms' layer",
+         NineRoomsInACircleCrossedByADiagonal,
+         {200, 60},
+         0,
+         0u,
+         3592800430884352040ull,
+         5757597861800664264ull,
+         993},
         {"a room with a gap crossed by lines",
          RoomCrossedByLines,
          {160, 160},

@@ -1,0 +1,38 @@
+#include "graphics/fill/GR_PaintStrokeIndex.h"
+
+namespace {
+
+// About one stroke a cell; no more cells than a click lays out at once without notice.
+constexpr int s_maxStrokeIndexSide = 1024;
+
+} // namespace
+
+void GR_PaintStrokeIndex::Reset(const GR_Box2d& area, std::size_t strokes)
+{
+    Clear();
+    m_grid.Lay(area, strokes, s_maxStrokeIndexSide);
+    m_heads.assign(m_grid.CellCount(), s_none);
+    m_entries.reserve(4 * strokes);
+}
+
+void GR_PaintStrokeIndex::Clear()
+{
+    m_grid = GR_PaintCellGrid();
+    m_heads.clear();
+    m_entries.clear();
+    m_everywhere.clear();
+}
+
+void GR_PaintStrokeIndex::Add(GR_VectorStroke* stroke, const GR_Box2d& box)
+{
+    if (box.IsEmpty())
+        return;
+    if (m_heads.empty() || !GR_PaintCellGrid::IsFinite(box)) {
+        m_everywhere.push_back(stroke);
+        return;
+    }
+    m_grid.ForEachCell(box, [&](std::size_t cell) {
+        m_entries.push_back(Entry{stroke, m_heads[cell]});
+        m_heads[cell] = static_cast<uint32_t>(m_entries.size() - 1);
+    });
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "graphics/fill/GR_PaintCellGrid.h"
+#include "graphics/vector/GR_Box2d.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class GR_VectorStroke;
+
+// The strokes one paint search may meet, filed by boxes around their curves in a grid over the drawing as the search
+// found it, about one cell a stroke. A walk step asks for the strokes near the walked stroke's curves: in the cells of
+// the drawing's grid index, sized for every edit of the drawing, it met dozens of records of strokes far out of reach,
+// each a stroke and an entry to fetch from far apart. A box that is not finite is met by every query. Each cell chains
+// its strokes through one list of entries.
+class GR_PaintStrokeIndex
+{
+public:
+    // Empties the index and lays a grid of about `strokes` cells over the area.
+    void Reset(const GR_Box2d& area, std::size_t strokes);
+    // A stroke with an empty box is met by no query.
+    void Add(GR_VectorStroke* stroke, const GR_Box2d& box);
+    void Clear();
+
+    // Calls visit(stroke) for every stroke added whose box may meet the box: the strokes of the cells the box meets, a
+    // stroke once for each of those cells it lies in.
+    template <class Visit> void ForEachNear(const GR_Box2d& box, Visit visit) const
+    {
+        for (GR_VectorStroke* stroke : m_everywhere)
+            visit(stroke);
+        if (m_heads.empty() || box.IsEmpty())
+            return;
+        m_grid.ForEachCell(box, [&](std::size_t cell) {
+            for (uint32_t at = m_heads[cell]; at != s_none; at = m_entries[at].m_next)
+                visit(m_entries[at].m_stroke);
+        });
+    }
+
+private:
+    static constexpr uint32_t s_none = ~uint32_t(0);
+    struct Entry
+    {
+        GR_VectorStroke* m_stroke;
+        uint32_t m_next;
+    };
+
+    GR_PaintCellGrid m_grid;
+    // Per cell, its newest entry.
+    std::vector<uint32_t> m_heads;
+    std::vector<Entry> m_entries;
+    std::vector<GR_VectorStroke*> m_everywhere;
+};
