@@ -341,7 +341,9 @@ private:
     // With a layer to leave out, its strokes are not looked at: a group with a member there then stands for itself
     // through a member elsewhere, or not at all, for callers that pass over every group with a member in the layer.
     // A path that is the path of an indexed stroke, named as `pathStroke`, is looked up by the cells the grid keeps for
-    // the stroke when no distance grows them, instead of being walked through the cells again.
+    // the stroke when no distance grows them, instead of being walked through the cells again. While a search runs,
+    // a query with a reach looks in the search's own index instead, by the reach itself for a path of one curve: the
+    // reach must then hold the box of the path grown by the distance.
     void QueryGroups(const GR_BezierPath2d& path, double distance, std::vector<GR_VectorStroke*>& firsts,
                      bool unvisitedOnly = false, const GR_Box2d* reach = nullptr,
                      const GR_Layer* leftOutLayer = nullptr, const GR_VectorStroke* pathStroke = nullptr) const;

@@ -115,7 +115,11 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
         stroke->PrefetchKeys();
         met.push_back(stroke);
     };
-    if (fromSearchIndex) {
+    if (fromSearchIndex && path.GetNumBezier() <= 1) {
+        // One curve: whatever a search meets on it lies in its search box, and what lies within the distance of that,
+        // in the reach.
+        m_strokeIndex.ForEachNear(*reach, gather);
+    } else if (fromSearchIndex) {
         GetCurveReaches(path, distance, m_curveReaches);
         for (const GR_Box2d& box : m_curveReaches)
             m_strokeIndex.ForEachNear(box, gather);
