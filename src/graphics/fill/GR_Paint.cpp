@@ -169,8 +169,13 @@ void GR_Paint::IndexSearchStrokes(std::size_t strokeCount) const
 
 void GR_Paint::IndexSearchStroke(const GR_VectorStroke* stroke) const
 {
-    // The entry is made here, ahead of the walks that ask for it.
-    GetKnownStroke(stroke);
+    // The entry is made here, ahead of the walks that ask for it. A stroke of one curve, most strokes, is filed by its
+    // search box, which holds whatever a search meets on it.
+    const KnownStroke& known = GetKnownStroke(stroke);
+    if (stroke->GetPath().GetNumBezier() <= 1) {
+        m_strokeIndex.Add(const_cast<GR_VectorStroke*>(stroke), GetSearchBox(known));
+        return;
+    }
     GetCurveReaches(stroke->GetPath(), 0.0, m_curveReaches);
     for (const GR_Box2d& box : m_curveReaches)
         m_strokeIndex.Add(const_cast<GR_VectorStroke*>(stroke), box);

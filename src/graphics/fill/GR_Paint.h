@@ -444,8 +444,8 @@ private:
     void ForgetKnownStrokes() const;
     // Puts every stroke of the drawing into the search's own index by its search box, each with its entry.
     void IndexSearchStrokes(std::size_t strokeCount) const;
-    // The same for a stroke the search adds (a gap or cut stroke): a box for each of its curves, so that a long stroke
-    // (a frame around everything) lies only in the cells along it.
+    // The same for a stroke the search adds (a gap or cut stroke): by its search box, or for a path of several curves
+    // by a box around each, so that a long stroke (a frame around everything) lies only in the cells along it.
     void IndexSearchStroke(const GR_VectorStroke* stroke) const;
     // A box around each curve of the path (its points), grown by the distance and by what a search may round a point
     // off its curve by: whatever a search with gaps up to the distance meets lies in one of them. One box of the whole
