@@ -175,14 +175,20 @@ GR_GeometricHashTable::RunVector* GR_GeometricHashTable::FindRuns(const GR_Vecto
 
 void GR_GeometricHashTable::Insert(GR_VectorStroke* stroke)
 {
-    Enlarge(stroke->GetControlBox());
+    // A copy shares its stored path with its source, so it lies within the grid already and passes through the same
+    // cells: the source's runs serve, without a box of the path and a walk of it through the cells (a paint fill
+    // indexes thousands of copies at once). Taken aside first: a new entry may move the others.
+    RunVector& sharedRuns = ScratchRuns();
+    const RunVector* shared = FindRunsOfSharedPath(stroke);
+    if (shared)
+        sharedRuns.assign(shared->begin(), shared->end());
+    else
+        Enlarge(stroke->GetControlBox());
     const auto [runs, added] = m_strokes.try_emplace(stroke);
     if (!added)
         return;
-    // A copy shares its stored path with its source, so it passes through the same cells: the source's runs serve,
-    // without walking the path through the cells again (a paint fill indexes thousands of copies at once).
-    if (const RunVector* shared = FindRunsOfSharedPath(stroke))
-        runs->assign(shared->begin(), shared->end());
+    if (shared)
+        runs->assign(sharedRuns.begin(), sharedRuns.end());
     else
         ComputeStrokeRuns(stroke->GetPath(), *runs);
     InsertShare(stroke, *runs);
