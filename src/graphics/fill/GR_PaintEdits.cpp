@@ -80,9 +80,8 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
     // While a search runs, a query with a reach takes the strokes near it from the search's own index instead.
     const bool fromSearchIndex = m_searchIndexed && reach;
     const GR_GeometricHashTable::RunVector* storedRuns =
-        fromSearchIndex || distance > 0.0 || !pathStroke || &pathStroke->GetPath() != &path
-            ? nullptr
-            : grid->GetRuns(pathStroke);
+        fromSearchIndex || distance > 0.0 || !pathStroke || &pathStroke->GetPath() != &path ? nullptr
+                                                                                            : grid->GetRuns(pathStroke);
     m_queryRuns.clear();
     if (!storedRuns && !fromSearchIndex) {
         if (distance > 0.0)

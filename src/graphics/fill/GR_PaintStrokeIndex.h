@@ -11,10 +11,10 @@ class GR_VectorStroke;
 
 // The strokes one paint search may meet, filed by boxes that hold whatever a search meets on them (their search boxes,
 // or a box around each curve of a long path) in a grid over the drawing as the search found it, about one cell a
-// stroke. A walk step asks for the strokes near the walked stroke's curves: in the cells of
-// the drawing's grid index, sized for every edit of the drawing, it met dozens of records of strokes far out of reach,
-// each a stroke and an entry to fetch from far apart. A box that is not finite is met by every query. Each cell chains
-// its strokes through one list of entries.
+// stroke. A walk step asks for the strokes near the walked stroke's curves: in the cells of the drawing's grid index,
+// sized for every edit of the drawing, it met dozens of records of strokes far out of reach, each a stroke and an entry
+// to fetch from far apart. A box that is not finite is met by every query. Each cell chains its strokes through one
+// list of entries.
 class GR_PaintStrokeIndex
 {
 public:

@@ -168,8 +168,8 @@ LayerPaths HallOfNineRooms()
     return {walls};
 }
 
-// Nine rooms with gaps, and above them a layer of a circle around them all and a long diagonal line across them: strokes
-// of one or four curves whose boxes reach over most of the drawing.
+// Nine rooms with gaps, and above them a layer of a circle around them all and a long diagonal line across them:
+// strokes of one or four curves whose boxes reach over most of the drawing.
 LayerPaths NineRoomsInACircleCrossedByADiagonal()
 {
     std::vector<GR_BezierPath2d> walls;
