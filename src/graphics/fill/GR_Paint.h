@@ -366,6 +366,8 @@ private:
     bool FollowContourWithCrossingLimit(PaintOutline& outline, int limit);
     // The far-side outline of the gap stroke that record i of the walk turned onto.
     PaintOutline MakeFarSideOutline(const PaintOutline& outline, std::size_t i) const;
+    // Makes `far` the outline beyond the gap stroke of walk record i, as MakeFarSideOutline would.
+    void StartFarSideOutline(PaintOutline& far, const PaintOutline& outline, std::size_t i) const;
     // FollowContourAfterInsertingStroke and IsOutlineUseful on the outline already flattened to `points`.
     bool CutNearGapAndFollow(PaintOutline& outline, const PaintOutline& start, const std::vector<GR_Point2d>& points);
     bool IsFlatOutlineUseful(const PaintOutline& outline, const std::vector<GR_Point2d>& points, double gapLength,
@@ -490,6 +492,8 @@ private:
     // The outline path ComputeBezierOutline puts together and the piece it cuts from each stroke, kept for their room.
     mutable GR_BezierPath2d m_outlineAssembly;
     mutable GR_BezierPath2d m_outlinePiece;
+    // The outline beyond a gap that the gap filter walks; never in use by two walks at once.
+    PaintOutline m_farSide;
     mutable const std::vector<PaintOutline>* m_indexedOutlines = nullptr;
     mutable std::size_t m_indexedCount = 0;
 };

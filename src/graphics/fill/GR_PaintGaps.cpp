@@ -53,6 +53,9 @@ std::vector<GR_Point2d> Flatten(const GR_BezierPath2d& path)
     const double tolerances[3] = {s_measureTolerance, s_measureTolerance, s_measureTolerance};
     const GR_BezierPathDiscretizer discretizer(1.0, tolerances);
     std::vector<GR_Point2d> points;
+    // An outline of lines gives one point for each of its own (and the first again): one block instead of a list grown
+    // four or five times for each region a click looks at.
+    points.reserve(path.GetNumPoints() + 1);
     discretizer.Discretize(path, points);
     // A closed outline comes back with its first point repeated at the end.
     if (points.size() > 1 && points.front() == points.back())
@@ -338,13 +341,26 @@ bool GR_Paint::PaintGapTest::IsValid(GR_Segment2d::Intersection& gap) const
 
 GR_Paint::PaintOutline GR_Paint::MakeFarSideOutline(const PaintOutline& outline, std::size_t i) const
 {
+    PaintOutline far;
+    StartFarSideOutline(far, outline, i);
+    return far;
+}
+
+void GR_Paint::StartFarSideOutline(PaintOutline& far, const PaintOutline& outline, std::size_t i) const
+{
     const std::size_t count = outline.m_walk.size();
     const StrokeHit& onto = outline.m_walk[i];
-    PaintOutline far;
+    // As a new outline, keeping the room of the lists and paths.
+    far.m_accessPath.Clear();
     far.m_startHit.first = outline.m_walk[(i + 1) % count].first;
     far.m_startHit.first.Swap();
     far.m_startHit.second = onto.second.GetOtherEnd();
-    return far;
+    far.m_walk.clear();
+    far.m_strokes.clear();
+    far.m_bezierOutline.Clear();
+    far.m_box = GR_Box2d();
+    far.m_pieceLengths.clear();
+    far.m_isHole = false;
 }
 
 bool GR_Paint::FollowContourWithCrossingLimit(PaintOutline& outline, int limit)
@@ -367,9 +383,12 @@ void GR_Paint::FilterGaps(PaintOutline& outline)
             outline.m_strokes.push_back(stroke);
             continue;
         }
-        PaintOutline far = MakeFarSideOutline(outline, i);
+        // One outline serves the far side of every gap of a click: thousands of rooms, each a walk, would otherwise
+        // each allocate its lists and path again.
+        PaintOutline& far = m_farSide;
+        StartFarSideOutline(far, outline, i);
         if (!FollowContour(far, false)) {
-            far = MakeFarSideOutline(outline, i);
+            StartFarSideOutline(far, outline, i);
             const PaintOutline start = far;
             if (!FollowContourWithCrossingLimit(far, s_farSideCrossingLimit) ||
                 !FollowContourAfterInsertingStroke(far, start)) {

@@ -180,6 +180,10 @@ void GR_BezierPath2d::CheckRoomFor(size_t addedPoints) const
 
 void GR_BezierPath2d::AddBoundary(size_t index)
 {
+    // A path built point by point would otherwise grow its list at the first, second and fourth boundary; the smallest
+    // block the allocator hands out holds eight.
+    if (m_boundaries.capacity() == 0)
+        m_boundaries.reserve(8);
     m_boundaries.push_back(static_cast<uint16_t>(index));
 }
 

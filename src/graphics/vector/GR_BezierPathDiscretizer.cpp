@@ -60,6 +60,13 @@ int GR_BezierPathDiscretizer::Discretize(const GR_BezierPath2d& path, std::vecto
     const GR_BezierDiscretizer discretizer(m_scale, m_tolerance);
     GR_Bezier2d bezier(3, GR_Constants::Closed, GR_Constants::Closed);
     for (unsigned k = 0; k + 1 < boundaries; ++k) {
+        // A line gives its two ends, the second being the next curve's start: its first point is all it adds. Outlines
+        // of straight strokes are flattened by the thousand in a paint click.
+        const unsigned start = path.GetBoundaryIndex(k);
+        if (path.GetBoundaryIndex(k + 1) == start + 1) {
+            out.push_back(path.GetPoint(start));
+            continue;
+        }
         path.GetBezier(k, bezier);
         // Both ends are closed, so the curve's end is the last point appended; the next curve starts with it.
         if (discretizer.Discretize(bezier, out) > 0)
