@@ -40,14 +40,7 @@ uint64_t ChecksumOf(const GR_Layer& layer)
 {
     Checksum sum;
     for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
-        const GR_BezierPath2d& path = stroke->GetPath();
-        sum.AddValue(path.GetNumPoints());
-        for (unsigned i = 0; i < path.GetNumPoints(); ++i) {
-            const GR_Point2d p = path.GetPoint(i);
-            sum.AddValue(p.x);
-            sum.AddValue(p.y);
-            sum.AddValue(path.IsBoundary(i));
-        }
+        AddPathPoints(sum, stroke->GetPath());
         sum.AddValue(static_cast<int32_t>(stroke->GetLineStyle().GetLineType()));
         sum.AddValue(ColorIdOf(stroke->GetColor(GR_VectorStroke::Side0)));
         sum.AddValue(ColorIdOf(stroke->GetColor(GR_VectorStroke::Side1)));

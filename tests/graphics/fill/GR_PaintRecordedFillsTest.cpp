@@ -52,14 +52,7 @@ uint64_t ChecksumOfAllStrokes(const GR_VectorDrawingObj& drawing)
         sum.AddValue(static_cast<int32_t>(layer->GetLayerType()));
         sum.AddValue(layer->GetStrokeCount());
         for (const GR_VectorStroke* stroke : layer->GetStrokes()) {
-            const GR_BezierPath2d& path = stroke->GetPath();
-            sum.AddValue(path.GetNumPoints());
-            for (unsigned i = 0; i < path.GetNumPoints(); ++i) {
-                const GR_Point2d p = path.GetPoint(i);
-                sum.AddValue(p.x);
-                sum.AddValue(p.y);
-                sum.AddValue(path.IsBoundary(i));
-            }
+            AddPathPoints(sum, stroke->GetPath());
             sum.AddValue(stroke->GetEndFlag(GR_StrokeAccess::FirstEnd));
             sum.AddValue(stroke->GetEndFlag(GR_StrokeAccess::LastEnd));
             sum.AddValue(static_cast<int32_t>(stroke->GetLineStyle().GetLineType()));

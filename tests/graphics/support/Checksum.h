@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/vector/GR_BezierPath2d.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,5 +34,17 @@ public:
 private:
     uint64_t m_value = 0xcbf29ce484222325ull;
 };
+
+// The path's point count, then each point and its boundary mark.
+inline void AddPathPoints(Checksum& sum, const GR_BezierPath2d& path)
+{
+    sum.AddValue(path.GetNumPoints());
+    for (unsigned i = 0; i < path.GetNumPoints(); ++i) {
+        const GR_Point2d p = path.GetPoint(i);
+        sum.AddValue(p.x);
+        sum.AddValue(p.y);
+        sum.AddValue(path.IsBoundary(i));
+    }
+}
 
 } // namespace DrawingTestSupport
