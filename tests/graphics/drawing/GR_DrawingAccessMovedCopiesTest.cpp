@@ -43,16 +43,7 @@ std::string DescribeForCopies(const GR_VectorDrawingObj& drawing)
         const std::vector<const GR_VectorStroke*> strokes(layer->GetStrokes().begin(), layer->GetStrokes().end());
         text << "layer " << layer->GetLayerType() << "\n";
         for (const GR_VectorStroke* stroke : strokes) {
-            const GR_BezierPath2d& path = stroke->GetPath();
-            for (unsigned k = 0; k < path.GetNumPoints(); ++k)
-                text << path.GetPoint(k).x << "," << path.GetPoint(k).y << (path.IsBoundary(k) ? "|" : " ");
-            for (const auto side : {GR_VectorStroke::Side0, GR_VectorStroke::Side1}) {
-                const UT_SharedPtr<GR_Color>& color = stroke->GetColor(side);
-                text << " c" << (color ? color->GetColorID().Value() : -2);
-            }
-            text << " t" << int(stroke->GetLineStyle().GetLineType()) << " f"
-                 << stroke->GetEndFlag(GR_StrokeAccess::FirstEnd) << stroke->GetEndFlag(GR_StrokeAccess::LastEnd)
-                 << "\n";
+            DescribeStroke(text, *stroke);
         }
         for (const auto& [position, joint] : layer->GetJoints()) {
             text << "joint " << position.x << "," << position.y << ":";

@@ -302,16 +302,7 @@ std::string Describe(const GR_VectorDrawingObj& drawing)
         const GR_Layer* layer = drawing.GetLayerAt(static_cast<unsigned>(i));
         text << "layer " << layer->GetLayerType() << "\n";
         for (const GR_VectorStroke* stroke : layer->GetStrokes()) {
-            const GR_BezierPath2d& path = stroke->GetPath();
-            for (unsigned k = 0; k < path.GetNumPoints(); ++k)
-                text << path.GetPoint(k).x << "," << path.GetPoint(k).y << (path.IsBoundary(k) ? "|" : " ");
-            for (const auto side : {GR_VectorStroke::Side0, GR_VectorStroke::Side1}) {
-                const UT_SharedPtr<GR_Color>& color = stroke->GetColor(side);
-                text << " c" << (color ? color->GetColorID().Value() : -2);
-            }
-            text << " t" << int(stroke->GetLineStyle().GetLineType()) << " f"
-                 << stroke->GetEndFlag(GR_StrokeAccess::FirstEnd) << stroke->GetEndFlag(GR_StrokeAccess::LastEnd)
-                 << "\n";
+            DescribeStroke(text, *stroke);
         }
     }
     return text.str();

@@ -230,6 +230,20 @@ inline int CountStrokes(const GR_VectorDrawingObj& drawing)
     return count;
 }
 
+// One stroke as text: its points (a boundary marked "|"), side colours, line type and end flags, then a new line.
+inline void DescribeStroke(std::ostream& text, const GR_VectorStroke& stroke)
+{
+    const GR_BezierPath2d& path = stroke.GetPath();
+    for (unsigned k = 0; k < path.GetNumPoints(); ++k)
+        text << path.GetPoint(k).x << "," << path.GetPoint(k).y << (path.IsBoundary(k) ? "|" : " ");
+    for (const auto side : {GR_VectorStroke::Side0, GR_VectorStroke::Side1}) {
+        const UT_SharedPtr<GR_Color>& color = stroke.GetColor(side);
+        text << " c" << (color ? color->GetColorID().Value() : -2);
+    }
+    text << " t" << int(stroke.GetLineStyle().GetLineType()) << " f" << stroke.GetEndFlag(GR_StrokeAccess::FirstEnd)
+         << stroke.GetEndFlag(GR_StrokeAccess::LastEnd) << "\n";
+}
+
 } // namespace DrawingTestSupport
 
 // Lets test failures show positions as index paths.
