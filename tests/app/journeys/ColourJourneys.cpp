@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTabBar>
+#include <QTest>
 
 #include <algorithm>
 
@@ -415,8 +416,11 @@ QString SwatchName(JourneyApp& app, int row)
         return {};
     }
     QString const name = editor->text();
+    // Straight to the editor: the property bar is a window of its own, and under load it may not yet be the active
+    // window, so a key sent to the focus window could land in the main window instead.
     app.Activate(editor);
-    app.PressKeys(QKeySequence(Qt::Key_Return));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(JourneyApp::Settle([&] { return !editor->isVisible(); })) << "Return leaves the name open";
     return name;
 }
