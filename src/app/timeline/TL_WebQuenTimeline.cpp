@@ -364,9 +364,11 @@ int TL_WebQuenTimeline::PlaybackSoundFrame() const
         return -1;
     const float played = m_playbackPlayer->GetCurrentPlayTime();
     if (played < 0.0f)
-        return m_playbackStopFrame;
+        return m_playbackStopFrame; // played out
+    // While the player plays, its position runs on the clock between the device's reports; the stop frame is told
+    // only once the device has played everything, so that a late report cannot end the playback before the sound.
     const int frame = m_playbackStartFrame + static_cast<int>(played * static_cast<float>(GetFrameRate()));
-    return std::min(frame, m_playbackStopFrame);
+    return std::min(frame, m_playbackStopFrame - 1);
 }
 
 void TL_WebQuenTimeline::FrameChange()

@@ -249,8 +249,12 @@ TEST_F(Journey, PlayingASceneOfSoundHearsAllOfItWhileTheFrameShownFollowsTheSoun
     // sound the device plays, and no further, in the sheet and the timeline alike.
     long played = 0;
     int buffers = 0;
+    long fullBuffer = 0;
+    QElapsedTimer sinceReport;
+    sinceReport.start();
     while (JourneyApp::Settle([&] { return record->Queued() > 0 || !control->IsPlaying(); }) && control->IsPlaying()) {
         long const playing = long(record->QueuedSizes().front());
+        fullBuffer = std::max(fullBuffer, playing);
         int const expected = std::min(int(double(played + playing) / samplesPerFrame), last);
         bool const reached = JourneyApp::Settle([&] {
             EXPECT_LE(grid->currentIndex().row(), expected) << "the sheet ran ahead of the sound";
@@ -260,9 +264,17 @@ TEST_F(Journey, PlayingASceneOfSoundHearsAllOfItWhileTheFrameShownFollowsTheSoun
         ASSERT_TRUE(reached) << "with " << played << " samples played and " << playing << " playing, the sheet shows "
                              << grid->currentIndex().row() << " and the timeline " << tracks.GetCurrentFrame()
                              << ", not " << expected;
+        if (playing < fullBuffer) {
+            // The sound's last, shorter buffer, reported late by the device: the player's clock runs to its end
+            // first. The playback stops only once the device has played it, so no end of the sound is cut off.
+            double const lengthMs = 1000.0 * double(playing) / (samplesPerFrame * fps);
+            JourneyApp::Settle([&] { return double(sinceReport.elapsed()) > 2.0 * lengthMs + 20.0; });
+            EXPECT_TRUE(control->IsPlaying()) << "playback stopped on the clock before the device played the end";
+        }
         played += playing;
         ++buffers;
         ASSERT_TRUE(record->PlayOne());
+        sinceReport.restart();
         ASSERT_LT(buffers, 1000) << "the sound never ends";
     }
     EXPECT_FALSE(control->IsPlaying());
