@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolTip>
 #include <QUrl>
 #include <QWidget>
@@ -428,9 +429,10 @@ TEST_F(Journey, TheDisplayPreferencesSlidersShowWhereTheyStandInTheirUnits)
             EXPECT_TRUE(textureValue->isVisible() && memoryValue->isVisible());
             seen.texture = textureValue->text();
             seen.memory = memoryValue->text();
-            // One step along, or back from the end, as the arrow keys move it.
+            // One step along, or back from the end, as the arrow keys move it. The key goes to the slider itself:
+            // a dialog just shown may not be the active window yet.
             app.Activate(memory);
-            app.PressKeys(QKeySequence(memory->value() < memory->maximum() ? Qt::Key_Right : Qt::Key_Left));
+            QTest::keyClick(memory, memory->value() < memory->maximum() ? Qt::Key_Right : Qt::Key_Left);
             seen.memoryMoved = memoryValue->text();
         } else {
             ADD_FAILURE() << "the display preferences show no slider values";
