@@ -24,7 +24,6 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTabBar>
-#include <QTest>
 
 #include <algorithm>
 
@@ -416,11 +415,8 @@ QString SwatchName(JourneyApp& app, int row)
         return {};
     }
     QString const name = editor->text();
-    // Straight to the editor: the property bar is a window of its own, and under load it may not yet be the active
-    // window, so a key sent to the focus window could land in the main window instead.
-    app.Activate(editor);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    // Straight to the editor: the property bar is a window of its own.
+    app.PressKeyIn(editor, Qt::Key_Return);
     EXPECT_TRUE(JourneyApp::Settle([&] { return !editor->isVisible(); })) << "Return leaves the name open";
     return name;
 }

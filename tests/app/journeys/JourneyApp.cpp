@@ -412,6 +412,14 @@ void JourneyApp::PressKeys(QKeySequence const& keys)
     QCoreApplication::processEvents();
 }
 
+void JourneyApp::PressKeyIn(QWidget* widget, Qt::Key key)
+{
+    ASSERT_NE(widget, nullptr);
+    Activate(widget);
+    QTest::keyClick(widget, key);
+    QCoreApplication::processEvents();
+}
+
 void JourneyApp::Activate(QWidget* widget)
 {
     if (!widget)

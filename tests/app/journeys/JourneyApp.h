@@ -144,6 +144,9 @@ public:
     void Type(QWidget* field, QString const& text);
     // Keys to the window that has the keyboard focus (the main window when none has), as typed.
     void PressKeys(QKeySequence const& keys);
+    // A key to the widget itself, its window made active first: a window just shown (a dialog, the property bar) may
+    // not be the active one yet, and a key sent to the focus window would land elsewhere.
+    void PressKeyIn(QWidget* widget, Qt::Key key);
     // Opens the menus of the menu bar by their texts and clicks the last one's item. Texts are compared without
     // '&', a trailing "..." and the shortcut; a text that matches no item whole names the item that goes on from it
     // ("Undo" is "Undo Brush Stroke"). Fails the journey when an item is missing or disabled.

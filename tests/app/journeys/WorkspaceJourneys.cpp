@@ -25,7 +25,6 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTest>
 #include <QToolTip>
 #include <QUrl>
 #include <QWidget>
@@ -429,10 +428,8 @@ TEST_F(Journey, TheDisplayPreferencesSlidersShowWhereTheyStandInTheirUnits)
             EXPECT_TRUE(textureValue->isVisible() && memoryValue->isVisible());
             seen.texture = textureValue->text();
             seen.memory = memoryValue->text();
-            // One step along, or back from the end, as the arrow keys move it. The key goes to the slider itself:
-            // a dialog just shown may not be the active window yet.
-            app.Activate(memory);
-            QTest::keyClick(memory, memory->value() < memory->maximum() ? Qt::Key_Right : Qt::Key_Left);
+            // One step along, or back from the end, as the arrow keys move it.
+            app.PressKeyIn(memory, memory->value() < memory->maximum() ? Qt::Key_Right : Qt::Key_Left);
             seen.memoryMoved = memoryValue->text();
         } else {
             ADD_FAILURE() << "the display preferences show no slider values";
