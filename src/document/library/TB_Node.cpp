@@ -49,6 +49,7 @@ void TB_Node::Load(CPersistentStore& store)
     m_id = UT_Id::FromValue(id);
     SetSavePath(savePath);
     m_modified = store.IsStream1File();
+    UpdateIsRename();
 }
 
 void TB_Node::Store(CPersistentStore& store) const
@@ -85,6 +86,7 @@ void TB_Node::SaveWasSuccessfull()
 {
     m_modified = false;
     m_savedName = m_name;
+    m_isRename = false;
 }
 
 void TB_Node::RemoveFromOldPath(const PL_FileSpec& base)
@@ -243,12 +245,13 @@ bool TB_Node::Rename(const UT_String& name)
         m_savedName = m_name;
     m_name = newName;
     m_modified = true;
+    UpdateIsRename();
     return true;
 }
 
 bool TB_Node::IsRename() const
 {
-    return !m_savedName.empty() && m_savedName != m_name;
+    return m_isRename;
 }
 
 UT_String TB_Node::GetFileTypeAsString() const

@@ -169,10 +169,15 @@ protected:
     bool IsModifiedFlag() const { return m_modified; }
 
 private:
+    void UpdateIsRename() { m_isRename = !m_savedName.empty() && m_savedName != m_name; }
+
     bool m_modified = false;
     TB_CatalogNode* m_parent = nullptr;
     UT_String m_name;
     UT_String m_savedName;
+    // Whether the name differs from the saved one, kept as either changes: a catalog save asks it of every node, and
+    // comparing the two texts would read both from all over the heap.
+    bool m_isRename = false;
     // Set while a catalog is written, through the const store.
     mutable UT_String m_savePath;
     UT_String m_extension;

@@ -15,6 +15,11 @@ int DB_FileSystem::Seek(int handle, std::int64_t offset)
     return ::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0 ? errno : 0;
 }
 
+int DB_FileSystem::Link(std::string const& existing, std::string const& secondName)
+{
+    return ::link(existing.c_str(), secondName.c_str()) == 0 ? 0 : errno;
+}
+
 int DB_FileSystem::OpenFileSystem(std::string const& folder, int& handle, std::uint64_t& fileSystemId)
 {
     int const descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

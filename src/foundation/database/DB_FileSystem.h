@@ -30,6 +30,9 @@ public:
     virtual int Close(int handle) = 0;
     // Replaces whatever is at the target, in one step.
     virtual int Rename(std::string const& from, std::string const& to) = 0;
+    // Gives the file a second name (a hard link); EEXIST when that name is taken. The default works on the POSIX
+    // file system both the real system and its test doubles use.
+    virtual int Link(std::string const& existing, std::string const& secondName);
     // Removes a file, or a folder with everything in it; a missing item gives 0.
     virtual int Remove(std::string const& path) = 0;
     // Puts the folder's entries (names made, renamed and removed) on the disk.

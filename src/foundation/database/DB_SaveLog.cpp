@@ -18,6 +18,7 @@ struct DB_SaveLog::Run
     std::list<Entry> inverse;        // last done first
     PL_FileSpec commitFile;          // empty when the save wrote no new file
     bool isJournalWritten = false;
+    PL_FileSpec oldKeptAs;           // the second name of the replaced file, in a save of that file alone
 };
 
 namespace {
@@ -83,6 +84,20 @@ std::size_t ArrangeCommitLast(std::list<Entry>& steps, PL_FileSpec& commitFile)
     std::size_t const size = group.size();
     steps.splice(steps.end(), group);
     return size;
+}
+
+// The new file's step when the save writes the commit file and nothing else (its old version deleted or none there),
+// or null.
+Entry const* LoneNewFile(std::list<Entry> const& steps, PL_FileSpec const& commitFile)
+{
+    Entry const* newFile = nullptr;
+    for (Entry const& step : steps) {
+        if (step.operation == Entry::NewFile && step.name2 == commitFile && !newFile)
+            newFile = &step;
+        else if (step.operation != Entry::DeleteFile || step.name1 != commitFile)
+            return nullptr;
+    }
+    return newFile;
 }
 
 Entry InverseOf(Entry const& step)
@@ -311,14 +326,63 @@ bool DB_SaveLog::CheckAccess(std::list<Entry> const& steps)
 bool DB_SaveLog::Commit(Run& run)
 {
     run.commitGroupSize = ArrangeCommitLast(run.steps, run.commitFile);
+    if (!MakeNewFilesDurable(run.steps)) {
+        RemoveTemporaries(run.steps);
+        return false;
+    }
+    if (Entry const* lone = LoneNewFile(run.steps, run.commitFile); lone && KeepOldVersion(run, *lone))
+        return MoveLoneFileIntoPlace(run, *lone);
+    return CommitWithJournal(run);
+}
 
+// A file saved alone needs no journal: one rename replaces it whole. Until that rename is on the disk the old
+// version stays reachable under its set-aside name, a second name of the same file, so that a failure can still put
+// it back; the first save of the file has nothing to keep. False where no second name can be made (a file system
+// without hard links): the save then takes the journal's way.
+bool DB_SaveLog::KeepOldVersion(Run& run, Entry const& lone)
+{
+    if (run.steps.size() == 1)
+        return true;
+    DB_FileSystem& fileSystem = DB_FileSystem::Get();
+    PL_FileSpec const keptAs = GetSetAsideName(lone.name2);
+    // A set-aside file an earlier save left behind is of no use to anyone.
+    if (fileSystem.Remove(keptAs.GetUTF8Path()) != 0 ||
+        fileSystem.Link(lone.name2.GetUTF8Path(), keptAs.GetUTF8Path()) != 0)
+        return false;
+    run.oldKeptAs = keptAs;
+    return true;
+}
+
+bool DB_SaveLog::MoveLoneFileIntoPlace(Run& run, Entry const& lone)
+{
+    DB_FileSystem& fileSystem = DB_FileSystem::Get();
+    if (int const error = fileSystem.Rename(lone.name1.GetUTF8Path(), lone.name2.GetUTF8Path()); error != 0) {
+        AddError(UT_FormatMessage(UT_LoadString("IDS_DB_CANT_RENAME\0DB_Strings"), lone.name1.GetName(true),
+                                  lone.name2.GetName(true)));
+        RollBack(run);
+        return false;
+    }
+    // Back to the old version, or to no file at all, as a failed journal save would go.
+    run.inverse.push_back(run.oldKeptAs.IsValid() ? Entry{Entry::RestoreFile, run.oldKeptAs, lone.name2}
+                                                  : InverseOf(lone));
+    if (!SyncFolders({FolderOf(lone.name2)})) {
+        RollBack(run);
+        return false;
+    }
+    if (run.oldKeptAs.IsValid())
+        fileSystem.Remove(run.oldKeptAs.GetUTF8Path());
+    return true;
+}
+
+bool DB_SaveLog::CommitWithJournal(Run& run)
+{
     // The journal names the temporary files: their names must be on the disk before it is.
     std::set<PL_FileSpec> temporaryFolders;
     for (Entry const& step : run.steps) {
         if (step.operation == Entry::NewFile)
             temporaryFolders.insert(FolderOf(step.name1));
     }
-    if (!MakeNewFilesDurable(run.steps) || !SyncFolders(temporaryFolders)) {
+    if (!SyncFolders(temporaryFolders)) {
         RemoveTemporaries(run.steps);
         return false;
     }
@@ -410,6 +474,8 @@ void DB_SaveLog::RollBack(Run& run)
         if (run.isJournalWritten && DB_SaveJournal::Remove(run.commitFile) != 0)
             return;
         RemoveTemporaries(run.steps);
+        if (run.oldKeptAs.IsValid())
+            DB_FileSystem::Get().Remove(run.oldKeptAs.GetUTF8Path());
     } catch (std::exception const& exception) {
         AddError(UT_String(exception.what()));
     }

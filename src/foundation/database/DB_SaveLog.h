@@ -23,7 +23,8 @@
 // set-aside files. The commit file is the final name of the first new file registered (the project file of a project
 // save, the catalog of a catalog save); its steps run last, so that its rename is the moment the save takes effect. A
 // process that dies during Execute leaves the journal behind, and opening the commit file finishes or undoes the save
-// (DB_SaveJournal::Recover).
+// (DB_SaveJournal::Recover). A save of the commit file alone needs neither journal nor folder sync before it: the
+// file's one rename replaces it whole, and its old version keeps a second name until that rename is on the disk.
 class DB_SaveLog
 {
 public:
@@ -104,6 +105,9 @@ private:
 
     bool CheckAccess(std::list<Entry> const& steps);
     bool Commit(Run& run);
+    bool KeepOldVersion(Run& run, Entry const& lone);
+    bool MoveLoneFileIntoPlace(Run& run, Entry const& lone);
+    bool CommitWithJournal(Run& run);
     bool PerformSteps(std::list<Entry>::const_iterator begin, std::list<Entry>::const_iterator end,
                       std::list<Entry>& inverse);
     bool PerformStep(Entry const& step, std::list<Entry>& inverse);

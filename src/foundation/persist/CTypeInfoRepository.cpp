@@ -71,10 +71,21 @@ bool CTypeInfoRepository::MarkInstance(CPersistentStore& store, CPersistentObjBa
 
 bool CTypeInfoRepository::GetTypeId(std::type_info const& type, std::uint16_t& id)
 {
+    // A store writes runs of objects of one type (the nodes of a catalog, the strokes of a layer): the last type found
+    // is answered without hashing its name. Per thread, since saves may run on several; an id never changes once
+    // registered.
+    thread_local std::type_info const* s_lastType = nullptr;
+    thread_local std::uint16_t s_lastId = 0;
+    if (&type == s_lastType) {
+        id = s_lastId;
+        return true;
+    }
     Registry const& registry = TheRegistry();
     auto const found = registry.classIds.find(std::type_index(type));
     if (found == registry.classIds.end())
         return false;
     id = found->second;
+    s_lastType = &type;
+    s_lastId = id;
     return true;
 }

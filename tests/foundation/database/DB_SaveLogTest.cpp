@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -378,6 +381,112 @@ TEST_F(SaveLog, AFewNewFilesAreSyncedEachWithoutTheWholeFileSystem)
     // Each file; the folder before the journal; the journal and its folder; the folder after each group of renames.
     EXPECT_EQ(counting.Count(FaultyFileSystem::kSync), 2u + 1u + 2u + 2u);
     EXPECT_EQ(Content(), (FolderContent{{"a.qdd", "new a"}, {"b.qdd", "new b"}}));
+}
+
+// A file saved alone (a catalog, a project whose drawings did not change) is replaced by one rename, without a journal.
+TEST_F(SaveLog, AFileSavedAloneIsSyncedAndRenamedIntoPlaceWithoutAJournal)
+{
+    for (bool const hasOldVersion : {false, true}) {
+        SCOPED_TRACE(hasOldVersion ? "over an old version" : "first save");
+        if (hasOldVersion)
+            Make("Library.qdc", "old");
+        FaultyFileSystem counting;
+        FileSystemGuard const guard(&counting);
+        DB_SaveLog log;
+        AddNewFile(log, "Library.qdc", "new");
+        EXPECT_TRUE(log.Execute()) << log.GetErrorText().utf8();
+        EXPECT_EQ(Content(), (FolderContent{{"Library.qdc", "new"}}));
+        EXPECT_EQ(counting.Count(FaultyFileSystem::kSync), 2u); // the file, then its folder after the rename
+        EXPECT_EQ(counting.Count(FaultyFileSystem::kLink), hasOldVersion ? 1u : 0u);
+        EXPECT_FALSE(Exists("Library.qdc.journal"));
+        WriteFolder(Spec(""), {});
+    }
+}
+
+// Every call of a lone file's save fails (or throws) in turn: the save either goes through with the new file in place,
+// or fails with a message and leaves the folder as it was, byte for byte.
+TEST_F(SaveLog, AnyFailingCallOfALoneFilesSaveLeavesTheOldFileOrTheNewOne)
+{
+    struct Case
+    {
+        FaultyFileSystem::Kind kind;
+        bool failsTheSave; // what a failure of every call of this kind does
+    };
+    // A refused second name or a stale set-aside file that cannot go sends the save the journal's way.
+    for (Case const c : {Case{FaultyFileSystem::kSync, true}, Case{FaultyFileSystem::kRename, true},
+                         Case{FaultyFileSystem::kLink, false}, Case{FaultyFileSystem::kRemove, false}}) {
+        for (bool const throws : {false, true}) {
+            for (std::size_t n = 1; n <= 3; ++n) {
+                SCOPED_TRACE("kind " + std::to_string(c.kind) + (throws ? " throwing" : " failing") + " at call " +
+                             std::to_string(n));
+                Make("Library.qdc", "old");
+                FolderContent const before = Content();
+                DB_SaveLog log;
+                AddNewFile(log, "Library.qdc", "new");
+                FaultyFileSystem faulty;
+                if (throws)
+                    faulty.ThrowAtCall(c.kind, n);
+                else
+                    faulty.FailCall(c.kind, n, EIO);
+                bool committed = false;
+                {
+                    FileSystemGuard const guard(&faulty);
+                    committed = log.Execute();
+                }
+                std::size_t const calls = faulty.Count(c.kind);
+                if (committed) {
+                    EXPECT_TRUE(!c.failsTheSave || calls < n) << "a failed call reported as a save";
+                    // A set-aside file that could not be removed at the end stays, as after a journal's save.
+                    FolderContent after = WithoutLeftovers(Content());
+                    after.erase("Library.qdc.deleted");
+                    EXPECT_EQ(after, (FolderContent{{"Library.qdc", "new"}}));
+                } else {
+                    EXPECT_TRUE(throws || c.failsTheSave) << log.GetErrorText().utf8();
+                    EXPECT_FALSE(log.GetErrorText().empty());
+                    EXPECT_EQ(Content(), before);
+                }
+                WriteFolder(Spec(""), {});
+            }
+        }
+    }
+}
+
+// The process dies before each call of a lone file's save that changes something: the file reads whole, old or new.
+TEST_F(SaveLog, ALoneFileKilledAtAnyCallOfItsSaveReadsOldOrNew)
+{
+    Make("Library.qdc", "old");
+    std::size_t calls = 0;
+    {
+        FaultyFileSystem counting;
+        FileSystemGuard const guard(&counting);
+        DB_SaveLog log;
+        AddNewFile(log, "Library.qdc", "new");
+        ASSERT_TRUE(log.Execute());
+        calls = counting.ChangingCalls();
+    }
+    std::set<std::string> seen;
+    for (std::size_t n = 1; n <= calls + 1; ++n) {
+        SCOPED_TRACE("killed before call " + std::to_string(n));
+        Make("Library.qdc", "old");
+        pid_t const child = fork();
+        if (child == 0) {
+            FaultyFileSystem killing;
+            killing.KillAtCall(n);
+            FileSystemGuard const guard(&killing);
+            DB_SaveLog log;
+            WriteBytes(log.AddNewFileEntry(Spec("Library.qdc")), "new");
+            _exit(log.Execute() ? 0 : 1);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        std::string const content = Read("Library.qdc");
+        EXPECT_TRUE(content == "old" || content == "new") << content;
+        EXPECT_FALSE(Exists("Library.qdc.journal"));
+        seen.insert(content);
+        WriteFolder(Spec(""), {});
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"old", "new"}));
 }
 
 TEST_F(SaveLog, ReleasingTheLastSharedReferenceCommitsWhatIsPending)

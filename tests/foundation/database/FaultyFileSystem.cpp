@@ -80,6 +80,13 @@ int FaultyFileSystem::Remove(std::string const& path)
     return m_real.Remove(path);
 }
 
+int FaultyFileSystem::Link(std::string const& existing, std::string const& secondName)
+{
+    if (int const error = Enter(kLink); error != 0)
+        return error;
+    return m_real.Link(existing, secondName);
+}
+
 int FaultyFileSystem::SyncFolder(std::string const& path)
 {
     if (int const error = Enter(kSync); error != 0)

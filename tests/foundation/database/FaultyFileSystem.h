@@ -22,6 +22,7 @@ public:
         kClose,
         kRename,
         kRemove,
+        kLink,
         kKindCount,
     };
 
@@ -59,6 +60,7 @@ public:
     int Close(int handle) override;
     int Rename(std::string const& from, std::string const& to) override;
     int Remove(std::string const& path) override;
+    int Link(std::string const& existing, std::string const& secondName) override;
     int SyncFolder(std::string const& path) override;
     bool Exists(std::string const& path) override;
     // Taking the handle counts as an open; closing it is not counted.
