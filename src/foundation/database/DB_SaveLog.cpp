@@ -18,7 +18,7 @@ struct DB_SaveLog::Run
     std::list<Entry> inverse;        // last done first
     PL_FileSpec commitFile;          // empty when the save wrote no new file
     bool isJournalWritten = false;
-    PL_FileSpec oldKeptAs;           // the second name of the replaced file, in a save of that file alone
+    PL_FileSpec oldKeptAs; // the second name of the replaced file, in a save of that file alone
 };
 
 namespace {

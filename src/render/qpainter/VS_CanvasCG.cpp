@@ -451,8 +451,10 @@ bool VS_CanvasCG::LiesOutsideDevice(const QLineF& line) const
 }
 
 // A picking image's ticks come by the tens of thousands, each in a colour of its own, so no two can share a painter
-// call; what is spared is what does not change from one to the next: the painter's transform and device for the
-// test that leaves out a stroke off the device, and the pen's comparison with the one the painter holds.
+// call. Where the image can be written directly, each tick's pixels are written as the painter would set them,
+// without a pen and a line set up for every tick; the others go through the painter, with what does not change from
+// one to the next spared: the painter's transform and device for the test that leaves out a stroke off the device.
+// The painter is left holding the last tick's pen, whichever way that tick went.
 void VS_CanvasCG::StrokeSegments(const VS_Vector* ends, const VS_RGBA* colors, unsigned count)
 {
     if (!m_drawing || m_liveFrame) {
@@ -466,7 +468,9 @@ void VS_CanvasCG::StrokeSegments(const VS_Vector* ends, const VS_RGBA* colors, u
     const QTransform transform = m_context->combinedTransform();
     const QRectF deviceRect = device ? QRectF(0, 0, device->width(), device->height()) : QRectF();
     const qreal reach = static_cast<qreal>(m_lineWidth) + 1.0;
-    bool brushCleared = false;
+    const std::optional<VS_ImageLineWriter> writer =
+        m_lineWidth == 1.0f ? VS_ImageLineWriter::ForPainterLines(*m_context) : std::nullopt;
+    std::optional<QColor> lastWritten;
     for (unsigned i = 0; i < count; ++i) {
         SetColor(colors[i]);
         const QLineF line(Map(ends[2 * i]), Map(ends[2 * i + 1]));
@@ -475,12 +479,24 @@ void VS_CanvasCG::StrokeSegments(const VS_Vector* ends, const VS_RGBA* colors, u
             if (!transform.mapRect(around).intersects(deviceRect))
                 continue;
         }
-        m_context->setPen(QPen(ToColor(m_strokeColor), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        if (!brushCleared && m_context->brush().style() != Qt::NoBrush)
-            m_context->setBrush(Qt::NoBrush);
-        brushCleared = true;
+        const QColor color = ToColor(m_strokeColor);
+        if (writer && writer->WritePainterLine(line.p1(), line.p2(), color)) {
+            lastWritten = color;
+            continue;
+        }
+        SetSegmentPen(color);
+        lastWritten.reset();
         m_context->drawLine(line);
     }
+    if (lastWritten)
+        SetSegmentPen(*lastWritten);
+}
+
+void VS_CanvasCG::SetSegmentPen(const QColor& color)
+{
+    m_context->setPen(QPen(color, m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (m_context->brush().style() != Qt::NoBrush)
+        m_context->setBrush(Qt::NoBrush);
 }
 
 // A list of segments in one painter call, over an array kept from list to list: a path's ticks come as one list of

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QBrush;
+class QColor;
 class QPainter;
 class QWidget;
 class QTransform;
@@ -140,6 +141,8 @@ private:
     void StrokeLines(unsigned count, const PointSource& points);
     void DrawThinLines();
     void SetStrokePen();
+    // A picking tick's pen, in its own colour, with no brush.
+    void SetSegmentPen(const QColor& color);
     void AddSubPath(unsigned count, const PointSource& points);
     void InvalidateMatrices();
     void BeginLiveFrame();

@@ -16,6 +16,8 @@ namespace {
 
 // Pixel coordinates beyond this are not stepped: twice the product of two segment extents stays inside 64 bits.
 constexpr double kLineWriterFarthestPixel = 268435456.0;
+// How far inside the clip a segment's ends must lie for the painter to step it uncut.
+constexpr int kPainterLineMargin = 2;
 
 bool LineWriterIsUnit(qreal scale)
 {
@@ -68,7 +70,29 @@ std::optional<QRect> LineWriterClip(QPainter& painter, QPaintEngine& engine, con
 
 std::optional<VS_ImageLineWriter> VS_ImageLineWriter::For(QPainter& painter, const QColor& color)
 {
-    if (!painter.isActive() || color.alpha() != 255 || painter.opacity() != 1.0)
+    if (color.alpha() != 255)
+        return std::nullopt;
+    std::optional<VS_ImageLineWriter> writer = ForImageOf(painter);
+    if (!writer)
+        return std::nullopt;
+    const std::optional<std::uint32_t> pixel = LineWriterPixel(static_cast<QImage::Format>(writer->m_format), color);
+    if (!pixel)
+        return std::nullopt;
+    writer->m_pixel = *pixel;
+    return writer;
+}
+
+std::optional<VS_ImageLineWriter> VS_ImageLineWriter::ForPainterLines(QPainter& painter)
+{
+    // With antialiasing the painter covers pixels in part.
+    if (painter.testRenderHint(QPainter::Antialiasing))
+        return std::nullopt;
+    return ForImageOf(painter);
+}
+
+std::optional<VS_ImageLineWriter> VS_ImageLineWriter::ForImageOf(QPainter& painter)
+{
+    if (!painter.isActive() || painter.opacity() != 1.0)
         return std::nullopt;
     const QPainter::CompositionMode mode = painter.compositionMode();
     if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
@@ -80,10 +104,10 @@ std::optional<VS_ImageLineWriter> VS_ImageLineWriter::For(QPainter& painter, con
     if (!device || device->devType() != QInternal::Image)
         return std::nullopt;
     const QImage& image = *static_cast<QImage*>(device);
-    const std::optional<std::uint32_t> pixel = LineWriterPixel(image.format(), color);
     const QTransform& toDevice = painter.deviceTransform();
-    if (!pixel || toDevice.type() > QTransform::TxScale || !LineWriterIsUnit(toDevice.m11()) ||
-        !LineWriterIsUnit(toDevice.m22()) || !LineWriterIsWhole(toDevice.dx()) || !LineWriterIsWhole(toDevice.dy()))
+    if (!LineWriterPixel(image.format(), Qt::black) || toDevice.type() > QTransform::TxScale ||
+        !LineWriterIsUnit(toDevice.m11()) || !LineWriterIsUnit(toDevice.m22()) || !LineWriterIsWhole(toDevice.dx()) ||
+        !LineWriterIsWhole(toDevice.dy()))
         return std::nullopt;
     const std::optional<QRect> clip = LineWriterClip(painter, *engine, image);
     if (!clip)
@@ -93,7 +117,7 @@ std::optional<VS_ImageLineWriter> VS_ImageLineWriter::For(QPainter& painter, con
     writer.m_bits = const_cast<std::uint8_t*>(image.constBits());
     writer.m_stride = image.bytesPerLine();
     writer.m_clip = *clip;
-    writer.m_pixel = *pixel;
+    writer.m_format = image.format();
     writer.m_scaleX = toDevice.m11();
     writer.m_scaleY = toDevice.m22();
     writer.m_dx = toDevice.dx();
@@ -182,4 +206,59 @@ void VS_ImageLineWriter::Plot(std::int64_t x, std::int64_t y) const
         return;
     std::uint8_t* row = m_bits + y * m_stride;
     std::memcpy(row + 4 * x, &m_pixel, sizeof m_pixel);
+}
+
+bool VS_ImageLineWriter::WritePainterLine(const QPointF& from, const QPointF& to, const QColor& color) const
+{
+    const std::optional<std::uint32_t> pixel =
+        color.alpha() == 255 ? LineWriterPixel(static_cast<QImage::Format>(m_format), color) : std::nullopt;
+    const double x1 = m_scaleX * from.x() + m_dx;
+    const double y1 = m_scaleY * from.y() + m_dy;
+    const double x2 = m_scaleX * to.x() + m_dx;
+    const double y2 = m_scaleY * to.y() + m_dy;
+    const auto inside = [](double coordinate, int low, int high) {
+        return coordinate >= low + kPainterLineMargin && coordinate <= high + 1 - kPainterLineMargin;
+    };
+    if (!pixel || (x1 == x2 && y1 == y2) || !inside(x1, m_clip.left(), m_clip.right()) ||
+        !inside(x2, m_clip.left(), m_clip.right()) || !inside(y1, m_clip.top(), m_clip.bottom()) ||
+        !inside(y2, m_clip.top(), m_clip.bottom()))
+        return false;
+    StepPainterLine(x1, y1, x2, y2, *pixel);
+    return true;
+}
+
+// The painter's stepping of a thin line: the ends in 64ths of a pixel (cut toward zero), the slope along the longer
+// axis in 65536ths, both ends pushed out half a pixel along that axis for the caps, then one pixel in each row (or
+// column) whose centre the segment spans, at the other coordinate the slope reaches at that centre.
+void VS_ImageLineWriter::StepPainterLine(double x1, double y1, double x2, double y2, std::uint32_t pixel) const
+{
+    std::int64_t ax = static_cast<std::int64_t>(x1 * 64.0);
+    std::int64_t ay = static_cast<std::int64_t>(y1 * 64.0);
+    std::int64_t bx = static_cast<std::int64_t>(x2 * 64.0);
+    std::int64_t by = static_cast<std::int64_t>(y2 * 64.0);
+    const bool alongY = std::abs(bx - ax) < std::abs(by - ay);
+    if (alongY) {
+        std::swap(ax, ay);
+        std::swap(bx, by);
+    }
+    // Now along the first coordinate ("major"), from the lower end up.
+    if (ax > bx) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    const std::int64_t slope = (by - ay) * 65536 / (bx - ax);
+    std::int64_t minor = ay * 1024 - (slope >> 1);
+    const std::int64_t start = ax - 32;
+    const std::int64_t end = bx + 32;
+    std::int64_t major = (start + 32) >> 6;
+    const std::int64_t stop = (end + 32) >> 6;
+    if (major == stop)
+        return;
+    const std::int64_t toCentre = slope > 0 ? 32 : 0;
+    minor += (major * 64 + toCentre - start) * slope >> 6;
+    for (; major < stop; ++major, minor += slope) {
+        const std::int64_t x = alongY ? minor >> 16 : major;
+        const std::int64_t y = alongY ? major : minor >> 16;
+        std::memcpy(m_bits + y * m_stride + 4 * x, &pixel, sizeof pixel);
+    }
 }

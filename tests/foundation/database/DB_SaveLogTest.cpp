@@ -358,15 +358,14 @@ TEST_P(SaveLogDurability, NewFilesAreSyncedTogetherOrOneByOneBeforeTheCommit)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveLogDurability,
-    ::testing::Values(
-        DurabilityCase{"FileSystemSyncFails", FaultyFileSystem::kSyncFileSystem, 1, FaultyFileSystem::kKindCount, 0, 7,
-                       nullptr},
-        // The first folder has no handle; the second takes one on the same file system for its own files.
-        DurabilityCase{"NoHandleOnTheFirstFolder", FaultyFileSystem::kOpen, 1, FaultyFileSystem::kKindCount, 0, 2,
-                       nullptr},
-        // The files are synced in the order of the steps, the project file last.
-        DurabilityCase{"FileSyncFailsToo", FaultyFileSystem::kSyncFileSystem, 1, FaultyFileSystem::kSync, 2, 2,
-                       "Scene/b.qdd.new"}),
+    ::testing::Values(DurabilityCase{"FileSystemSyncFails", FaultyFileSystem::kSyncFileSystem, 1,
+                                     FaultyFileSystem::kKindCount, 0, 7, nullptr},
+                      // The first folder has no handle; the second takes one on the same file system for its own files.
+                      DurabilityCase{"NoHandleOnTheFirstFolder", FaultyFileSystem::kOpen, 1,
+                                     FaultyFileSystem::kKindCount, 0, 2, nullptr},
+                      // The files are synced in the order of the steps, the project file last.
+                      DurabilityCase{"FileSyncFailsToo", FaultyFileSystem::kSyncFileSystem, 1, FaultyFileSystem::kSync,
+                                     2, 2, "Scene/b.qdd.new"}),
     [](::testing::TestParamInfo<DurabilityCase> const& info) { return info.param.name; });
 
 TEST_F(SaveLog, AFewNewFilesAreSyncedEachWithoutTheWholeFileSystem)

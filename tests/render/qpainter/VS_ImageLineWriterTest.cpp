@@ -14,9 +14,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -213,4 +217,100 @@ TEST(VS_ImageLineWriter, ACanvasDrawsSegmentsInItsWindowsPixels)
         EXPECT_TRUE(near(byWriter, p)) << p.first << ", " << p.second;
     for (const auto& p : byWriter)
         EXPECT_TRUE(near(byPainter, p)) << p.first << ", " << p.second;
+}
+
+namespace {
+
+// Segments a picking image's ticks are like: short, at every angle, their ends anywhere within pixels, on whole and
+// half pixels, exactly diagonal, and longer shallow and steep ones.
+std::vector<QLineF> PainterLineSegments()
+{
+    std::vector<QLineF> segments = {{10, 10, 20, 10},   {10, 10, 10, 20},     {10.5, 10.5, 17.5, 17.5},
+                                    {20, 12, 12, 20},   {30.25, 8.75, 22, 9}, {15.5, 25.5, 16.5, 5.5},
+                                    {8, 8, 9, 9},       {40, 20, 41.2, 20.1}, {12.999, 7.001, 30.001, 14.999},
+                                    {25, 22, 25, 22.5}, {5, 5, 45, 30},       {44.9, 5.1, 5.1, 29.9}};
+    std::uint32_t seed = 20261217;
+    const auto next = [&seed](double low, double high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * (seed >> 8) / double(1u << 24);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const QPointF from(next(4, 46), next(4, 36));
+        const double length = i % 10 == 0 ? 25.0 : 9.0;
+        QPointF to = from + QPointF(next(-length, length), next(-length, length));
+        if (i % 7 == 0) // on quarter pixels
+            to = QPointF(std::round(to.x() * 4) / 4, std::round(to.y() * 4) / 4);
+        segments.emplace_back(from, to);
+    }
+    return segments;
+}
+
+} // namespace
+
+// A segment written as the painter draws it with a pen one pixel wide and round caps sets the very pixels the painter
+// sets, in every 32-bit format and through a flipped or shifted painter; those it refuses (ends near the clip's
+// edge) the painter draws, and the images come out the same.
+TEST(VS_ImageLineWriter, WritesEachSegmentAsThePainterDrawsIt)
+{
+    constexpr int width = 50;
+    constexpr int height = 40;
+    const std::vector<QLineF> segments = PainterLineSegments();
+    for (QImage::Format format :
+         {QImage::Format_RGBA8888_Premultiplied, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        for (const QTransform& transform :
+             {QTransform(), QTransform(1, 0, 0, -1, 0, height), QTransform::fromTranslate(3, -2)}) {
+            SCOPED_TRACE(std::to_string(format) + ", transform dy " + std::to_string(transform.dy()));
+            QImage painted(width, height, format);
+            QImage written(width, height, format);
+            painted.fill(Qt::white);
+            written.fill(Qt::white);
+            QPainter painter(&painted);
+            QPainter writing(&written);
+            painter.setTransform(transform);
+            writing.setTransform(transform);
+            const std::optional<VS_ImageLineWriter> writer = VS_ImageLineWriter::ForPainterLines(writing);
+            ASSERT_TRUE(writer.has_value());
+            std::size_t refused = 0;
+            for (std::size_t i = 0; i < segments.size(); ++i) {
+                const QColor color(static_cast<int>(i % 251), static_cast<int>(i / 251), 77);
+                const QPen pen(color, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+                painter.setPen(pen);
+                painter.drawLine(segments[i]);
+                if (!writer->WritePainterLine(segments[i].p1(), segments[i].p2(), color)) {
+                    ++refused;
+                    writing.setPen(pen);
+                    writing.drawLine(segments[i]);
+                }
+            }
+            painter.end();
+            writing.end();
+            EXPECT_LT(refused, segments.size() / 3);
+            EXPECT_EQ(written, painted);
+        }
+    }
+}
+
+// The writer refuses what the painter would not step whole or would not store plainly, and there is no writer for
+// an antialiased painter.
+TEST(VS_ImageLineWriter, LeavesToThePainterWhatItCutsOrBlends)
+{
+    QImage image(kWriterWidth, kWriterHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    const QImage before = image;
+    {
+        QPainter painter(&image);
+        painter.setClipRect(kWriterClip);
+        const std::optional<VS_ImageLineWriter> writer = VS_ImageLineWriter::ForPainterLines(painter);
+        ASSERT_TRUE(writer.has_value());
+        EXPECT_FALSE(writer->WritePainterLine({10, 10}, {10, 10}, kWriterInk)) << "a point";
+        EXPECT_FALSE(writer->WritePainterLine({10, 10}, {15, 12}, QColor(200, 60, 10, 128))) << "translucent";
+        EXPECT_FALSE(writer->WritePainterLine({6, 10}, {15, 12}, kWriterInk)) << "an end near the clip's left edge";
+        EXPECT_FALSE(writer->WritePainterLine({10, 10}, {15, 18.5}, kWriterInk)) << "an end near the clip's bottom";
+        EXPECT_FALSE(writer->WritePainterLine({10, 10}, {40, 12}, kWriterInk)) << "an end outside the clip";
+        EXPECT_TRUE(writer->WritePainterLine({10, 10}, {15, 12}, kWriterInk));
+    }
+    EXPECT_NE(image, before);
+    QPainter antialiased(&image);
+    antialiased.setRenderHint(QPainter::Antialiasing);
+    EXPECT_FALSE(VS_ImageLineWriter::ForPainterLines(antialiased).has_value());
 }
