@@ -25,6 +25,7 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -697,7 +698,7 @@ bool SP_PegDrawingObj::StrokePickingTicks(VS_CanvasObjBuilder* builder, CGraphic
     entries.reserve(objects->size());
     for (SP_PickableFramePointObj& object : *objects)
         entries.emplace_back(objects, &object);
-    transform->AddObjects(entries);
+    transform->AddObjects(std::move(entries));
     std::vector<VS_RGBA> colors;
     colors.reserve(objects->size());
     for (std::size_t k = 0; k < objects->size(); ++k)

@@ -1,5 +1,7 @@
 #include "graphics/context/GR_PickingColorTransform.h"
 
+#include <iterator>
+
 GR_PickingColorTransform::~GR_PickingColorTransform() = default;
 
 VS_RGBA GR_PickingColorTransform::IndexColor(uint32_t index)
@@ -65,11 +67,11 @@ std::vector<std::shared_ptr<GR_PickableObj>> GR_PickingColorTransform::ObjectsAf
     return {m_objects.begin() + count, m_objects.end()};
 }
 
-uint32_t GR_PickingColorTransform::AddObjects(const std::vector<std::shared_ptr<GR_PickableObj>>& objects)
+uint32_t GR_PickingColorTransform::AddObjects(std::vector<std::shared_ptr<GR_PickableObj>> objects)
 {
     const uint64_t first = m_objects.size() + 1;
     if (objects.empty() || first + objects.size() - 1 > s_maxIndex)
         return 0;
-    m_objects.insert(m_objects.end(), objects.begin(), objects.end());
+    m_objects.insert(m_objects.end(), std::make_move_iterator(objects.begin()), std::make_move_iterator(objects.end()));
     return static_cast<uint32_t>(first);
 }

@@ -56,8 +56,9 @@ public:
     // The objects registered after the first `count`, shared with whoever keeps them beyond this pass.
     std::vector<std::shared_ptr<GR_PickableObj>> ObjectsAfter(uint32_t count) const;
     // Registers objects kept from an earlier pass after those already here, leaving the current colour as it is.
-    // Answers the index of the first; 0, registering nothing, when the last would pass the last index.
-    uint32_t AddObjects(const std::vector<std::shared_ptr<GR_PickableObj>>& objects);
+    // Answers the index of the first; 0, registering nothing, when the last would pass the last index. Objects handed
+    // over (moved in) are taken without touching their counts.
+    uint32_t AddObjects(std::vector<std::shared_ptr<GR_PickableObj>> objects);
 
     // The pieces of earlier picking images that the pass may lay again instead of drawing them; null when none are
     // kept for this transform.

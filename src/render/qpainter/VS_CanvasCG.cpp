@@ -474,15 +474,16 @@ void VS_CanvasCG::StrokeSegments(const VS_Vector* ends, const VS_RGBA* colors, u
     for (unsigned i = 0; i < count; ++i) {
         SetColor(colors[i]);
         const QLineF line(Map(ends[2 * i]), Map(ends[2 * i + 1]));
+        const QColor color = ToColor(m_strokeColor);
+        // A tick the writer takes lies well inside the device, so it needs no test of whether it reaches it.
+        if (writer && writer->WritePainterLine(line.p1(), line.p2(), color)) {
+            lastWritten = color;
+            continue;
+        }
         if (device) {
             const QRectF around = QRectF(line.p1(), line.p2()).normalized().adjusted(-reach, -reach, reach, reach);
             if (!transform.mapRect(around).intersects(deviceRect))
                 continue;
-        }
-        const QColor color = ToColor(m_strokeColor);
-        if (writer && writer->WritePainterLine(line.p1(), line.p2(), color)) {
-            lastWritten = color;
-            continue;
         }
         SetSegmentPen(color);
         lastWritten.reset();
