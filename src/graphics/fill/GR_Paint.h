@@ -3,6 +3,7 @@
 #include "graphics/drawing/GR_AddressHash.h"
 #include "graphics/drawing/GR_GeometricHashTable.h"
 #include "graphics/drawing/GR_StrokeAccess.h"
+#include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/fill/GR_PaintOutlineIndex.h"
@@ -499,6 +500,10 @@ private:
     // The outline a shot walks from each hit before its kept parts are appended: one for the thousands of walks of a
     // click, instead of the lists of each walk allocated and freed again with the outline list.
     PaintOutline m_shotWalk;
+    // The flattened far side the gap filter measures, kept for its room.
+    std::vector<GR_Point2d> m_farSidePoints;
+    // The stroke data of the gap and cut strokes, kept for the room of its path.
+    GR_StrokeData m_gapStrokeData;
     mutable const std::vector<PaintOutline>* m_indexedOutlines = nullptr;
     mutable std::size_t m_indexedCount = 0;
 };

@@ -211,7 +211,8 @@ void GR_Paint::QueryStrokes(const GR_Box2d& box, std::vector<GR_VectorStroke*>& 
 
 bool GR_Paint::CreateGapStroke(const GR_Segment2d::Intersection& gap, bool markAsGap)
 {
-    GR_StrokeData data;
+    GR_StrokeData& data = m_gapStrokeData;
+    data.m_path.Clear();
     data.m_path.Append(gap.m_first.m_point, true);
     data.m_path.Append(gap.m_second.m_point, true);
     data.m_lineStyle = KeptLineStyle();
