@@ -25,17 +25,28 @@ double Height(const GR_Box2d& box)
 
 GR_Contour::GR_Contour() : m_serial(GR_CreationSerial::Next()) {}
 
+void GR_Contour::WalkBoxes::Add(const GR_StrokeAccess& end)
+{
+    const GR_BezierPath2d& path = end.GetStroke()->GetPath();
+    const GR_Box2d controlBox = path.GetControlBox();
+    m_box.Add(controlBox);
+    // A path of lines has only boundary points: its two boxes are one.
+    m_innerBox.Add(path.GetNumBoundaries() == path.GetNumPoints() ? controlBox : path.GetBoundaryBox());
+}
+
 GR_Contour::GR_Contour(const GR_StrokeAccess& start) : m_serial(GR_CreationSerial::Next()), m_start(start)
 {
     // Both boxes in one walk, while each stroke's path is at hand: the topology's build and nesting ask for the inner
     // box of every contour, a walk over a large layer's strokes each time.
-    ForEachStrokeEnd([this](const GR_StrokeAccess& end) {
-        const GR_BezierPath2d& path = end.GetStroke()->GetPath();
-        const GR_Box2d controlBox = path.GetControlBox();
-        m_box.Add(controlBox);
-        // A path of lines has only boundary points: its two boxes are one.
-        m_innerBox.Add(path.GetNumBoundaries() == path.GetNumPoints() ? controlBox : path.GetBoundaryBox());
-    });
+    WalkBoxes boxes;
+    ForEachStrokeEnd([&boxes](const GR_StrokeAccess& end) { boxes.Add(end); });
+    m_box = boxes.m_box;
+    m_innerBox = boxes.m_innerBox;
+}
+
+GR_Contour::GR_Contour(const GR_StrokeAccess& start, const WalkBoxes& boxes)
+    : m_serial(GR_CreationSerial::Next()), m_box(boxes.m_box), m_innerBox(boxes.m_innerBox), m_start(start)
+{
 }
 
 GR_Contour::~GR_Contour() = default;

@@ -24,9 +24,18 @@ class GR_Contour
 public:
     // No walk: empty box, null start.
     GR_Contour();
-    // The contour that walks from the end; its box covers every control point of every stroke of the walk, its inner
-    // box every curve end point.
+    // The boxes of a walk, gathered end by end: the box covers every control point of every stroke of the walk, the
+    // inner box every curve end point.
+    struct WalkBoxes
+    {
+        GR_Box2d m_box;
+        GR_Box2d m_innerBox;
+        void Add(const GR_StrokeAccess& end);
+    };
+    // The contour that walks from the end, with the boxes of that walk.
     explicit GR_Contour(const GR_StrokeAccess& start);
+    // The same, for a caller that walked it already and gathered its boxes on the way.
+    GR_Contour(const GR_StrokeAccess& start, const WalkBoxes& boxes);
     GR_Contour(const GR_Contour&) = delete;
     GR_Contour& operator=(const GR_Contour&) = delete;
     ~GR_Contour();

@@ -10,6 +10,7 @@
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_GeometricHashTable.h"
+#include "graphics/drawing/GR_JointTable.h"
 #include "graphics/drawing/GR_LayerNode.h"
 
 #include <algorithm>
@@ -420,16 +421,33 @@ void GR_DrawingAccess::MergeDuplicateRuns(GR_Layer* layer, GR_StrokeSet& removal
     std::vector<GR_VectorStroke*> copies;
     // One ring's ends at a time, in a list kept across the joints.
     std::vector<GR_StrokeAccess> ring;
-    for (const auto& [position, joint] : layer->GetJoints()) {
+    const auto collectRing = [&ring](const GR_Joint& joint) {
+        ring.clear();
         const GR_StrokeAccess representative = joint.GetRepresentative();
         if (representative.IsNull())
-            continue;
-        ring.clear();
+            return;
         GR_StrokeAccess end = representative;
         do {
             ring.push_back(end);
             end = end.GetRightTurn();
         } while (end != representative && !end.IsNull());
+    };
+    // The joints that hold a run, taken in position order, the order of the copies made: most joints hold none, and
+    // picking them out of the table in its own order sorts only those that do.
+    std::vector<const GR_JointTable::value_type*> withRun;
+    layer->GetJoints().ForEachUnordered([&](const GR_JointTable::value_type& entry) {
+        collectRing(entry.second);
+        for (std::size_t i = 1; i < ring.size(); ++i) {
+            if (ContinuesRun(ring[i - 1], ring[i])) {
+                withRun.push_back(&entry);
+                return;
+            }
+        }
+    });
+    std::sort(withRun.begin(), withRun.end(),
+              [](const auto* a, const auto* b) { return GR_Point2d::PointLessXY()(a->first, b->first); });
+    for (const GR_JointTable::value_type* entry : withRun) {
+        collectRing(entry->second);
 
         std::size_t runFirst = 0;
         for (std::size_t i = 1; i <= ring.size(); ++i) {

@@ -61,18 +61,15 @@ bool GR_Layer::HasSideColor() const
 
 const GR_Joint* GR_Layer::FindJoint(const GR_Point2d& position) const
 {
-    const auto found = m_joints.find(position);
-    return found == m_joints.end() ? nullptr : &found->second;
+    return m_joints.Find(position);
 }
 
-GR_Layer::JointSet::iterator GR_Layer::FindJointHolding(const GR_StrokeAccess& end)
+GR_Joint* GR_Layer::FindJointHolding(const GR_StrokeAccess& end)
 {
     if (end.IsNull())
-        return m_joints.end();
-    const auto found = m_joints.find(end.GetJointPosition());
-    if (found == m_joints.end() || !found->second.Holds(end))
-        return m_joints.end();
-    return found;
+        return nullptr;
+    GR_Joint* found = m_joints.Find(end.GetJointPosition());
+    return found && found->Holds(end) ? found : nullptr;
 }
 
 bool GR_Layer::Insert(GR_VectorStroke* stroke)
@@ -114,18 +111,21 @@ bool GR_Layer::Erase(GR_VectorStroke* stroke)
     const GR_StrokeAccess first(stroke, GR_StrokeAccess::FirstEnd);
     const GR_StrokeAccess last(stroke, GR_StrokeAccess::LastEnd);
     // Both ends must be in rings of this layer's joints; a stroke of another layer never is.
-    const auto firstJoint = FindJointHolding(first);
-    const auto lastJoint = firstJoint == m_joints.end() ? m_joints.end() : FindJointHolding(last);
-    if (lastJoint == m_joints.end())
+    GR_Joint* firstJoint = FindJointHolding(first);
+    GR_Joint* lastJoint = firstJoint ? FindJointHolding(last) : nullptr;
+    if (!lastJoint)
         return false;
     m_strokes.erase(StrokeList::iterator(stroke));
-    firstJoint->second.RemoveStroke(stroke, first.GetExtremity());
-    lastJoint->second.RemoveStroke(stroke, last.GetExtremity());
-    // A closed stroke has both ends in one joint.
-    if (firstJoint != lastJoint && firstJoint->second.IsEmpty())
-        m_joints.erase(firstJoint);
-    if (lastJoint->second.IsEmpty())
-        m_joints.erase(lastJoint);
+    firstJoint->RemoveStroke(stroke, first.GetExtremity());
+    lastJoint->RemoveStroke(stroke, last.GetExtremity());
+    // Both decided before either goes: taking a joint out moves others in the table. A closed stroke has both ends
+    // in one joint.
+    const bool firstEmptied = firstJoint != lastJoint && firstJoint->IsEmpty();
+    const bool lastEmptied = lastJoint->IsEmpty();
+    if (firstEmptied)
+        m_joints.Erase(first.GetJointPosition());
+    if (lastEmptied)
+        m_joints.Erase(last.GetJointPosition());
     NoteStrokeErased(stroke);
     return true;
 }
@@ -144,7 +144,7 @@ void GR_Layer::EraseEach(const std::vector<GR_VectorStroke*>& strokes)
             GR_StrokeAccess(stroke, extremity).SetRightTurn(GR_StrokeAccess());
         NoteStrokeErased(stroke);
     }
-    m_joints.clear();
+    m_joints.Clear();
 }
 
 void GR_Layer::FixJoint(GR_VectorStroke* stroke)
@@ -152,8 +152,7 @@ void GR_Layer::FixJoint(GR_VectorStroke* stroke)
     for (const auto extremity : {GR_StrokeAccess::FirstEnd, GR_StrokeAccess::LastEnd}) {
         const GR_StrokeAccess end(stroke, extremity);
         // An existing joint at the position is kept as it is; a new one starts empty and takes the end below.
-        auto joint = m_joints.try_emplace(end.GetJointPosition()).first;
-        joint->second.InsertStroke(stroke, extremity);
+        m_joints.FindOrAdd(end.GetJointPosition()).InsertStroke(stroke, extremity);
     }
 }
 
@@ -285,6 +284,10 @@ void GR_Layer::LinkEndsInPositionOrder(const std::vector<GR_VectorStroke*>& stro
         return GR_StrokeAccess(strokes[end.order / 2],
                                end.order % 2 == 0 ? GR_StrokeAccess::FirstEnd : GR_StrokeAccess::LastEnd);
     };
+    std::size_t positions = 0;
+    for (std::size_t i = 0; i < ends.size(); ++i)
+        positions += i == 0 || ends[i].key != ends[i - 1].key ? 1 : 0;
+    m_joints.Reserve(positions);
     for (std::size_t first = 0; first < ends.size();) {
         const GR_StrokeAccess representative = accessOf(ends[first]);
         // The joint is keyed by the position of its first end, as with one-by-one inserts: on an axis, the sign of
@@ -292,11 +295,12 @@ void GR_Layer::LinkEndsInPositionOrder(const std::vector<GR_VectorStroke*>& stro
         GR_Point2d position = JointPositionOf(ends[first].key);
         if (position.x == 0.0 || position.y == 0.0)
             position = representative.GetJointPosition();
-        const auto joint = m_joints.emplace_hint(m_joints.end(), position, GR_Joint(representative));
+        GR_Joint& joint = m_joints.FindOrAdd(position);
+        joint = GR_Joint(representative);
         std::size_t next = first + 1;
         for (; next < ends.size() && ends[next].key == ends[first].key; ++next) {
             const GR_StrokeAccess end = accessOf(ends[next]);
-            joint->second.InsertStroke(end.GetStroke(), end.GetExtremity());
+            joint.InsertStroke(end.GetStroke(), end.GetExtremity());
         }
         first = next;
     }
@@ -315,7 +319,7 @@ void GR_Layer::FreeStrokes()
 
 void GR_Layer::FreeJoints()
 {
-    m_joints.clear();
+    m_joints.Clear();
 }
 
 GR_VectorStroke* GR_Layer::FindStroke(const GR_VectorStroke* stroke) const

@@ -5,6 +5,7 @@
 #include "graphics/color/CM_ColorId_t.h"
 #include "graphics/context/GR_LayerType.h"
 #include "graphics/drawing/GR_Joint.h"
+#include "graphics/drawing/GR_JointTable.h"
 #include "graphics/drawing/GR_StrokeTable.h"
 #include "graphics/vector/GR_Box2d.h"
 #include "graphics/vector/GR_Point2d.h"
@@ -63,8 +64,8 @@ public:
     };
 
     using StrokeList = UT_List<GR_VectorStroke*>;
-    // One joint per distinct end position, in x-then-y order of the position.
-    using JointSet = std::map<GR_Point2d, GR_Joint, GR_Point2d::PointLessXY>;
+    // One joint per distinct end position; walked in x-then-y order of the position.
+    using JointSet = GR_JointTable;
 
     GR_Layer(GR_VectorDrawingObj* drawing, LayerType type);
     GR_Layer(const GR_Layer&) = delete;
@@ -123,11 +124,11 @@ public:
     bool Erase(GR_VectorStroke* stroke);
     // Erases strokes of this layer's list, each listed once, in their order: the same list, joints, rings and topology
     // state as Erase on each in turn. When they are all of the layer's strokes (a layer emptied), the joints go at once
-    // instead of a search of the joint tree per end.
+    // instead of a lookup in the joint table per end.
     void EraseEach(const std::vector<GR_VectorStroke*>& strokes);
     // Inserts the strokes in their order as Insert would one by one: the same list, joints and rings (ends at one
     // position are linked in the order they come). Into a layer without joints, the ends are linked in one pass in
-    // position order instead of a search of the joint tree per end: how a new layer is filled. The layer takes the
+    // position order instead of a lookup in the joint table per end: how a new layer is filled. The layer takes the
     // strokes it accepts; the refused ones are handed back in their order.
     std::vector<std::unique_ptr<GR_VectorStroke>> Insert(std::vector<std::unique_ptr<GR_VectorStroke>> strokes);
     // Links both ends of the stroke into the joints at their positions, making joints where there are none.
@@ -180,8 +181,8 @@ public:
     GR_Box2d GetSemiTransparentContourBox(const CGraphicOps& context) const;
 
 private:
-    // The joint whose ring holds the end, or the end of the set.
-    JointSet::iterator FindJointHolding(const GR_StrokeAccess& end);
+    // The joint whose ring holds the end, or null.
+    GR_Joint* FindJointHolding(const GR_StrokeAccess& end);
     // Links the ends of strokes just appended to the list into a layer that had no joints.
     void LinkEndsInPositionOrder(const std::vector<GR_VectorStroke*>& strokes);
 

@@ -297,13 +297,17 @@ bool GR_Layer::WalkComponents(const Strokes& strokes, GR_StrokeTable<StrokeMark>
         // Every end reached from the first stroke is walked exactly once; each walk is one contour.
         pending.Push(GR_StrokeAccess(first, GR_StrokeAccess::FirstEnd));
         for (GR_StrokeAccess start = pending.PopUnwalked(marks); !start.IsNull(); start = pending.PopUnwalked(marks)) {
+            // The contour's boxes are gathered on this walk: the contour need not walk it again, on a large layer a
+            // second pass of cache misses over every stroke.
+            GR_Contour::WalkBoxes boxes;
             GR_StrokeAccess end = start;
             do {
+                boxes.Add(end);
                 if (marks.Walk(end, component))
                     pending.Push(end.GetOtherEnd());
                 end = end.GetNextOnContour();
             } while (end != start && !end.IsNull());
-            m_ownedContours.push_back(std::make_unique<GR_Contour>(start));
+            m_ownedContours.push_back(std::make_unique<GR_Contour>(start, boxes));
             GR_Contour* contour = m_ownedContours.back().get();
             // Every stroke is walked by some contour: the layer's box is the union of theirs.
             m_box.Add(contour->GetBox());

@@ -438,7 +438,7 @@ int GR_Paint::ShootRay(const GR_BezierPath2d& path, std::vector<PaintOutline>& o
             SetVisitedComponent(stroke);
             continue;
         }
-        PaintOutline outline;
+        PaintOutline& outline = m_shotWalk;
         outline.m_startHit = hit;
         const double cut = CeilToGrid(hit.first.m_first.m_t);
         outline.m_accessPath = path;
@@ -461,7 +461,12 @@ int GR_Paint::ShootRay(const GR_BezierPath2d& path, std::vector<PaintOutline>& o
             SetVisitedComponent(bounding);
         if (!outline.m_isHole)
             result = static_cast<int>(outlines.size());
-        outlines.push_back(std::move(outline));
+        PaintOutline& kept = outlines.emplace_back();
+        kept.m_startHit = outline.m_startHit;
+        kept.m_strokes = outline.m_strokes;
+        kept.m_bezierOutline = outline.m_bezierOutline;
+        kept.m_box = outline.m_box;
+        kept.m_isHole = outline.m_isHole;
     }
     return result;
 }

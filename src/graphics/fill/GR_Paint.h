@@ -3,6 +3,7 @@
 #include "graphics/drawing/GR_AddressHash.h"
 #include "graphics/drawing/GR_GeometricHashTable.h"
 #include "graphics/drawing/GR_StrokeAccess.h"
+#include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/fill/GR_PaintOutlineIndex.h"
@@ -254,7 +255,9 @@ public:
     GR_Contour* Paint();
 
     // Shoots along the path and appends the outlines of the contours it hits. Returns the index of the last appended
-    // outline that encloses the click, -1 when none was appended, -2 when a walk failed.
+    // outline that encloses the click, -1 when none was appended, -2 when a walk failed. An appended outline keeps
+    // what the later stages ask of it: its start hit, strokes, outline path, box and hole flag; the walk's records,
+    // access path and piece lengths stay behind with the walk.
     int ShootRay(const GR_BezierPath2d& path, std::vector<PaintOutline>& outlines);
     // Adds the hits of eligible, unvisited strokes along the path to the list, near misses within the gap distance
     // too when asked (the hit then names the stroke met across the gap), and sorts it (SortHits).
@@ -494,6 +497,13 @@ private:
     mutable GR_BezierPath2d m_outlinePiece;
     // The outline beyond a gap that the gap filter walks; never in use by two walks at once.
     PaintOutline m_farSide;
+    // The outline a shot walks from each hit before its kept parts are appended: one for the thousands of walks of a
+    // click, instead of the lists of each walk allocated and freed again with the outline list.
+    PaintOutline m_shotWalk;
+    // The flattened far side the gap filter measures, kept for its room.
+    std::vector<GR_Point2d> m_farSidePoints;
+    // The stroke data of the gap and cut strokes, kept for the room of its path.
+    GR_StrokeData m_gapStrokeData;
     mutable const std::vector<PaintOutline>* m_indexedOutlines = nullptr;
     mutable std::size_t m_indexedCount = 0;
 };

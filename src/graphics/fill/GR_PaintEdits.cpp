@@ -114,14 +114,19 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
         stroke->PrefetchKeys();
         met.push_back(stroke);
     };
+    // The strokes of the layer left out are passed over by the layer the index keeps, before they are fetched.
+    const auto gatherIndexed = [&gather, leftOutLayer](GR_VectorStroke* stroke, const GR_Layer* layer) {
+        if (!leftOutLayer || layer != leftOutLayer)
+            gather(stroke);
+    };
     if (fromSearchIndex && path.GetNumBezier() <= 1) {
         // One curve: whatever a search meets on it lies in its search box, and what lies within the distance of that,
         // in the reach.
-        m_strokeIndex.ForEachNear(*reach, gather);
+        m_strokeIndex.ForEachNear(*reach, gatherIndexed);
     } else if (fromSearchIndex) {
         GetCurveReaches(path, distance, m_curveReaches);
         for (const GR_Box2d& box : m_curveReaches)
-            m_strokeIndex.ForEachNear(box, gather);
+            m_strokeIndex.ForEachNear(box, gatherIndexed);
     }
     for (const GR_GeometricHashTable::IndexStrokeSegment& run : runs) {
         for (const GR_GeometricHashTable::IndexStrokeSegment* record = grid->GetCell(run.m_cell); record;
@@ -211,7 +216,8 @@ void GR_Paint::QueryStrokes(const GR_Box2d& box, std::vector<GR_VectorStroke*>& 
 
 bool GR_Paint::CreateGapStroke(const GR_Segment2d::Intersection& gap, bool markAsGap)
 {
-    GR_StrokeData data;
+    GR_StrokeData& data = m_gapStrokeData;
+    data.m_path.Clear();
     data.m_path.Append(gap.m_first.m_point, true);
     data.m_path.Append(gap.m_second.m_point, true);
     data.m_lineStyle = KeptLineStyle();

@@ -5,6 +5,7 @@
 #include "graphics/fill/GR_Paint.h"
 #include "graphics/vector/GR_BezierPathDiscretizer.h"
 #include "graphics/vector/GR_Grid.h"
+#include "graphics/vector/GR_SmallVector.h"
 
 #include <algorithm>
 #include <bit>
@@ -18,7 +19,7 @@ namespace {
 constexpr double s_measureTolerance = 0.2;
 // How far along the gap axis, in gap lengths, the second cut looks for a narrower place.
 constexpr double s_cutAxisReach = 1.5;
-constexpr int s_maxCutPointsPerSide = 20;
+constexpr unsigned s_maxCutPointsPerSide = 20;
 // The walks around the far side of a gap may cross this many other gap strokes.
 constexpr int s_farSideCrossingLimit = 20;
 
@@ -48,11 +49,12 @@ bool IsSmoothPoint(const GR_Segment2d::PointInfo& info)
     return Cross(info.m_backward, info.m_forward) == 0.0 && Dot(info.m_backward, info.m_forward) < 0.0;
 }
 
-std::vector<GR_Point2d> Flatten(const GR_BezierPath2d& path)
+// The polyline of the path into the list, in place of what it held.
+void FlattenInto(const GR_BezierPath2d& path, std::vector<GR_Point2d>& points)
 {
     const double tolerances[3] = {s_measureTolerance, s_measureTolerance, s_measureTolerance};
     const GR_BezierPathDiscretizer discretizer(1.0, tolerances);
-    std::vector<GR_Point2d> points;
+    points.clear();
     // An outline of lines gives one point for each of its own (and the first again): one block instead of a list grown
     // four or five times for each region a click looks at.
     points.reserve(path.GetNumPoints() + 1);
@@ -60,6 +62,12 @@ std::vector<GR_Point2d> Flatten(const GR_BezierPath2d& path)
     // A closed outline comes back with its first point repeated at the end.
     if (points.size() > 1 && points.front() == points.back())
         points.pop_back();
+}
+
+std::vector<GR_Point2d> Flatten(const GR_BezierPath2d& path)
+{
+    std::vector<GR_Point2d> points;
+    FlattenInto(path, points);
     return points;
 }
 
@@ -398,8 +406,10 @@ void GR_Paint::FilterGaps(PaintOutline& outline)
         } else {
             const GR_Vector2d gap = far.m_startHit.first.m_first.m_point - outline.m_walk[i].first.m_first.m_point;
             double area = 0.0;
-            // Measured and searched for a cut on the same polyline, flattened once.
-            const std::vector<GR_Point2d> flat = Flatten(far.m_bezierOutline);
+            // Measured and searched for a cut on the same polyline, flattened once into a list kept for its room:
+            // every room beyond a gap of a click is flattened here.
+            std::vector<GR_Point2d>& flat = m_farSidePoints;
+            FlattenInto(far.m_bezierOutline, flat);
             if (IsFlatOutlineUseful(far, flat, Length(gap), area)) {
                 // A region of its own: at most the part up to a shorter cut near the gap joins the fill. The walk
                 // just made is the one a raised crossing limit would make: a limit only ever stops a walk.
@@ -463,8 +473,9 @@ bool GR_Paint::CutNearGapAndFollow(PaintOutline& outline, const PaintOutline& st
         const double s = axisPosition(p);
         return s <= s_cutAxisReach && s >= -s_cutAxisReach;
     };
-    std::vector<GR_Point2d> forward;
-    std::vector<GR_Point2d> backward;
+    // At most s_maxCutPointsPerSide each, inside the lists: asked for every room beyond a gap.
+    GR_SmallVector<GR_Point2d, s_maxCutPointsPerSide> forward;
+    GR_SmallVector<GR_Point2d, s_maxCutPointsPerSide> backward;
     const std::ptrdiff_t perSide = std::min<std::ptrdiff_t>(s_maxCutPointsPerSide, static_cast<std::ptrdiff_t>(n / 2));
     for (std::ptrdiff_t j = 0; j < perSide; ++j) {
         const GR_Point2d f = at(k + 1 + j);

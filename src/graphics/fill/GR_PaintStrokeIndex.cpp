@@ -1,5 +1,7 @@
 #include "graphics/fill/GR_PaintStrokeIndex.h"
 
+#include "graphics/drawing/GR_VectorStroke.h"
+
 namespace {
 
 // About one stroke a cell; no more cells than a click lays out at once without notice.
@@ -27,12 +29,13 @@ void GR_PaintStrokeIndex::Add(GR_VectorStroke* stroke, const GR_Box2d& box)
 {
     if (box.IsEmpty())
         return;
+    const GR_Layer* layer = stroke->GetCurrentLayer();
     if (m_heads.empty() || !GR_PaintCellGrid::IsFinite(box)) {
-        m_everywhere.push_back(stroke);
+        m_everywhere.push_back(Entry{stroke, layer, s_none});
         return;
     }
     m_grid.ForEachCell(box, [&](std::size_t cell) {
-        m_entries.push_back(Entry{stroke, m_heads[cell]});
+        m_entries.push_back(Entry{stroke, layer, m_heads[cell]});
         m_heads[cell] = static_cast<uint32_t>(m_entries.size() - 1);
     });
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class GR_Layer;
 class GR_VectorStroke;
 
 // The strokes one paint search may meet, filed by boxes that hold whatever a search meets on them (their search boxes,
@@ -24,17 +25,19 @@ public:
     void Add(GR_VectorStroke* stroke, const GR_Box2d& box);
     void Clear();
 
-    // Calls visit(stroke) for every stroke added whose box may meet the box: the strokes of the cells the box meets, a
-    // stroke once for each of those cells it lies in.
+    // Calls visit(stroke, layer) for every stroke added whose box may meet the box: the strokes of the cells the box
+    // meets, a stroke once for each of those cells it lies in, with the layer it was in when added. A stroke keeps its
+    // layer while a search runs, and a walk step leaves out the strokes of its own layer, most of those it meets: told
+    // here, it does not fetch them.
     template <class Visit> void ForEachNear(const GR_Box2d& box, Visit visit) const
     {
-        for (GR_VectorStroke* stroke : m_everywhere)
-            visit(stroke);
+        for (const Entry& entry : m_everywhere)
+            visit(entry.m_stroke, entry.m_layer);
         if (m_heads.empty() || box.IsEmpty())
             return;
         m_grid.ForEachCell(box, [&](std::size_t cell) {
             for (uint32_t at = m_heads[cell]; at != s_none; at = m_entries[at].m_next)
-                visit(m_entries[at].m_stroke);
+                visit(m_entries[at].m_stroke, m_entries[at].m_layer);
         });
     }
 
@@ -43,6 +46,7 @@ private:
     struct Entry
     {
         GR_VectorStroke* m_stroke;
+        const GR_Layer* m_layer;
         uint32_t m_next;
     };
 
@@ -50,5 +54,5 @@ private:
     // Per cell, its newest entry.
     std::vector<uint32_t> m_heads;
     std::vector<Entry> m_entries;
-    std::vector<GR_VectorStroke*> m_everywhere;
+    std::vector<Entry> m_everywhere;
 };

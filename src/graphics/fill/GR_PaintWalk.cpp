@@ -441,5 +441,7 @@ void GR_Paint::ComputeBezierOutline(PaintOutline& outline) const
     outline.m_bezierOutline = assembled;
     SortByCreation(outline.m_strokes);
     outline.m_box = outline.m_bezierOutline.GetControlBox();
-    outline.m_isHole = !outline.m_bezierOutline.IsContaining(m_point, GR_Constants::NonZeroWinding);
+    // The containment test starts from this same box; most outlines of a click lie away from the point.
+    outline.m_isHole = !outline.m_box.IsContaining(m_point) ||
+                       !outline.m_bezierOutline.IsContaining(m_point, GR_Constants::NonZeroWinding);
 }
