@@ -95,6 +95,14 @@ public:
     // A row of the off-screen image as four bytes a pixel (r, g, b, a), row 0 at the top, to read and write between
     // primitives; null for a row outside the image or when the back end keeps its pixels where they cannot be reached.
     virtual std::uint8_t* PixelRow(unsigned /*y*/) { return nullptr; }
+    // Row keeping, for a caller that records what one drawing changes (a picking image's pieces): from
+    // BeginRowKeeping until EndRowKeeping or the frame's end, just before the back end first draws into a row of its
+    // image, it keeps a copy of the row as it was. KeptRow gives that copy (four bytes a pixel, as PixelRow), or null
+    // for a row not drawn into, until the next BeginRowKeeping. False where the back end cannot tell which rows it
+    // draws into: the caller then keeps the whole image itself.
+    virtual bool BeginRowKeeping() { return false; }
+    virtual const std::uint8_t* KeptRow(unsigned /*y*/) const { return nullptr; }
+    virtual void EndRowKeeping() {}
     virtual void ClearDepthBuffer() {}
     // Whether the back buffer still holds the last presented frame.
     virtual bool IsBackEqFront() { return false; }

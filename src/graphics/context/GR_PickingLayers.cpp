@@ -117,6 +117,17 @@ bool GR_PickingLayers::Open(Recording& recording, VS_Canvas& canvas, GR_PickingC
     recording.m_serial = ++m_openSerial;
     if (!PickingLayers_Size(canvas, recording.m_width, recording.m_height))
         return false;
+    recording.m_canvasKeepsRows = canvas.BeginRowKeeping();
+    if (!recording.m_canvasKeepsRows && !CopyImage(recording, canvas))
+        return false;
+    recording.m_objectsBefore = transform.GetObjectCount();
+    recording.m_colorBefore = canvas.GetFlatColor();
+    recording.m_open = true;
+    return true;
+}
+
+bool GR_PickingLayers::CopyImage(const Recording& recording, VS_Canvas& canvas)
+{
     std::size_t const rowBytes = kPickingLayers_PixelBytes * recording.m_width;
     m_before.resize(rowBytes * recording.m_height);
     for (unsigned y = 0; y < recording.m_height; ++y) {
@@ -125,9 +136,6 @@ bool GR_PickingLayers::Open(Recording& recording, VS_Canvas& canvas, GR_PickingC
             return false;
         std::memcpy(m_before.data() + rowBytes * y, row, rowBytes);
     }
-    recording.m_objectsBefore = transform.GetObjectCount();
-    recording.m_colorBefore = canvas.GetFlatColor();
-    recording.m_open = true;
     return true;
 }
 
@@ -136,6 +144,8 @@ void GR_PickingLayers::Keep(Key key, Recording& recording, VS_Canvas& canvas, GR
     if (!recording.m_open || recording.m_serial != m_openSerial)
         return;
     recording.m_open = false;
+    if (recording.m_canvasKeepsRows)
+        canvas.EndRowKeeping();
     unsigned width = 0;
     unsigned height = 0;
     if (!PickingLayers_Size(canvas, width, height) || width != recording.m_width || height != recording.m_height)
@@ -149,10 +159,13 @@ void GR_PickingLayers::Keep(Key key, Recording& recording, VS_Canvas& canvas, GR
     m_values.clear();
     std::size_t const rowBytes = kPickingLayers_PixelBytes * width;
     for (unsigned y = 0; y < height; ++y) {
+        // A row the canvas did not keep was not drawn into.
+        std::uint8_t const* was = recording.m_canvasKeepsRows ? canvas.KeptRow(y) : m_before.data() + rowBytes * y;
+        if (!was)
+            continue;
         std::uint8_t const* row = canvas.PixelRow(y);
         if (!row)
             return;
-        std::uint8_t const* was = m_before.data() + rowBytes * y;
         if (std::memcmp(row, was, rowBytes) == 0)
             continue;
         for (unsigned x = 0; x < width; ++x) {

@@ -38,6 +38,8 @@ public:
         unsigned m_width = 0;
         unsigned m_height = 0;
         bool m_open = false;
+        // The canvas keeps the rows the drawing changes as they were; else m_before holds the whole image.
+        bool m_canvasKeepsRows = false;
     };
 
     void BeginPass();
@@ -72,6 +74,9 @@ private:
         unsigned height = 0;
         bool used = true;
     };
+
+    // The whole image before the recording's drawing, where the canvas does not keep the rows it draws into.
+    bool CopyImage(const Recording& recording, VS_Canvas& canvas);
 
     std::map<Key, Piece> m_pieces;
     std::uint64_t m_laid = 0;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -111,6 +112,9 @@ VS_CanvasCG::~VS_CanvasCG()
 
 void VS_CanvasCG::MakeBitmapContext(unsigned width, unsigned height)
 {
+    // Rows kept of the image this one replaces mean nothing for it.
+    m_rowKeeping = false;
+    m_rowKept.clear();
     // Red, green, blue, alpha bytes with premultiplied alpha; the pixels start undefined until a frame clears them.
     m_image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGBA8888_Premultiplied);
     if (m_image.isNull())
@@ -124,6 +128,8 @@ void VS_CanvasCG::MakeBitmapContext(unsigned width, unsigned height)
 
 void VS_CanvasCG::ReleaseBitmapContext()
 {
+    m_rowKeeping = false;
+    m_rowKept.clear();
     if (m_context == m_ownContext.get())
         m_context = nullptr;
     m_ownContext.reset();
@@ -194,6 +200,7 @@ bool VS_CanvasCG::BeginDraw(bool /*backBuffer*/, bool clear)
         m_context->setCompositionMode(QPainter::CompositionMode_Source);
         m_context->setRenderHint(QPainter::Antialiasing, false);
         m_fillColor = m_background;
+        KeepAllRows();
         m_context->fillRect(rect, QColor(m_background.r, m_background.g, m_background.b, m_background.a));
         m_context->setRenderHint(QPainter::Antialiasing, antialiased);
         m_context->setCompositionMode(mode);
@@ -209,6 +216,7 @@ void VS_CanvasCG::EndDraw(bool /*backBuffer*/)
     if (!m_drawing)
         return;
     EndLiveFrame();
+    m_rowKeeping = false;
     if (m_context == s_context)
         m_context = nullptr;
     m_drawing = false;
@@ -317,7 +325,84 @@ std::uint8_t* VS_CanvasCG::PixelRow(unsigned y)
     if (m_image.isNull() || y >= m_height || y >= static_cast<unsigned>(m_image.height()) ||
         m_image.width() < static_cast<int>(m_width))
         return nullptr;
+    // Whoever asks for a row may write into it.
+    KeepRows(y, y);
     return m_image.scanLine(static_cast<int>(y));
+}
+
+// Only the canvas's own image, while a frame is drawn on it: a window's backing store is not ours to copy.
+bool VS_CanvasCG::BeginRowKeeping()
+{
+    m_rowKeeping = false;
+    if (!m_drawing || !m_context || m_context->device() != &m_image || m_image.depth() != 32)
+        return false;
+    m_keptRowBytes = static_cast<std::size_t>(m_image.bytesPerLine());
+    m_keptRows.resize(m_keptRowBytes * static_cast<std::size_t>(m_image.height()));
+    m_rowKept.assign(static_cast<std::size_t>(m_image.height()), 0);
+    m_rowKeeping = true;
+    return true;
+}
+
+const std::uint8_t* VS_CanvasCG::KeptRow(unsigned y) const
+{
+    if (y >= m_rowKept.size() || !m_rowKept[y])
+        return nullptr;
+    return m_keptRows.data() + m_keptRowBytes * y;
+}
+
+// A painter's stroke or fill stays within a pixel of its geometry's bounds grown by the pen; a row more on each side
+// is kept for rounding.
+void VS_CanvasCG::KeepRowsUnder(const QRectF& bounds, qreal reach)
+{
+    if (!m_rowKeeping)
+        return;
+    const QRectF device =
+        m_context->combinedTransform().mapRect(bounds.normalized().adjusted(-reach, -reach, reach, reach));
+    if (!std::isfinite(device.top()) || !std::isfinite(device.bottom())) {
+        KeepAllRows();
+        return;
+    }
+    const double top = std::clamp(std::floor(device.top()) - 1.0, -1.0, static_cast<double>(m_image.height()));
+    const double bottom = std::clamp(std::ceil(device.bottom()) + 1.0, -1.0, static_cast<double>(m_image.height()));
+    KeepRows(static_cast<qint64>(top), static_cast<qint64>(bottom));
+}
+
+void VS_CanvasCG::KeepRowsUnder(const std::vector<QPointF>& points, qreal reach)
+{
+    if (!m_rowKeeping || points.empty())
+        return;
+    qreal top = points.front().y();
+    qreal bottom = top;
+    for (const QPointF& point : points) {
+        top = std::min(top, point.y());
+        bottom = std::max(bottom, point.y());
+    }
+    if (std::isnan(top) || std::isnan(bottom)) {
+        KeepAllRows();
+        return;
+    }
+    KeepRowsUnder(QRectF(QPointF(points.front().x(), top), QPointF(points.front().x(), bottom)), reach);
+}
+
+void VS_CanvasCG::KeepAllRows()
+{
+    if (m_rowKeeping)
+        KeepRows(0, m_image.height() - 1);
+}
+
+void VS_CanvasCG::KeepRows(qint64 first, qint64 last)
+{
+    if (!m_rowKeeping)
+        return;
+    const auto rows = static_cast<qint64>(m_rowKept.size());
+    for (qint64 y = std::max<qint64>(first, 0); y <= std::min<qint64>(last, rows - 1); ++y) {
+        const auto row = static_cast<std::size_t>(y);
+        if (m_rowKept[row])
+            continue;
+        std::memcpy(m_keptRows.data() + m_keptRowBytes * row, m_image.constScanLine(static_cast<int>(y)),
+                    m_keptRowBytes);
+        m_rowKept[row] = 1;
+    }
 }
 
 // Primitives
@@ -406,6 +491,7 @@ void VS_CanvasCG::FillPolygon(const QPolygonF& polygon)
     m_fillColor = GetFlatColor();
     m_context->setPen(Qt::NoPen);
     m_context->setBrush(ToColor(m_fillColor));
+    KeepRowsUnder(polygon.boundingRect(), 1.0);
     m_context->drawPolygon(polygon, Qt::WindingFill);
 }
 
@@ -420,6 +506,7 @@ void VS_CanvasCG::StrokePolyline(unsigned count, const PointSource& points)
     for (unsigned i = 0; i < count; ++i)
         m_points.push_back(Map(points[i]));
     SetStrokePen();
+    KeepRowsUnder(m_points, PenReach());
     if (m_liveFrame)
         DrawPolylineInPieces(*m_context, m_points);
     else if (!m_strokeLayers.Draw(*m_context, VS_StrokeLayers::Kind::Polyline, m_points))
@@ -433,6 +520,7 @@ void VS_CanvasCG::StrokeLine(const QLineF& line)
     if (!m_drawing || LiesOutsideDevice(line))
         return;
     SetStrokePen();
+    KeepRowsUnder(QRectF(line.p1(), line.p2()), PenReach());
     m_context->drawLine(line);
 }
 
@@ -470,10 +558,14 @@ void VS_CanvasCG::StrokeSegments(const VS_Vector* ends, const VS_RGBA* colors, u
     const qreal reach = static_cast<qreal>(m_lineWidth) + 1.0;
     const std::optional<VS_ImageLineWriter> writer =
         m_lineWidth == 1.0f ? VS_ImageLineWriter::ForPainterLines(*m_context) : std::nullopt;
+    m_points.clear();
+    for (unsigned i = 0; i < 2 * count; ++i)
+        m_points.push_back(Map(ends[i]));
+    KeepRowsUnder(m_points, PenReach());
     std::optional<QColor> lastWritten;
     for (unsigned i = 0; i < count; ++i) {
         SetColor(colors[i]);
-        const QLineF line(Map(ends[2 * i]), Map(ends[2 * i + 1]));
+        const QLineF line(m_points[2 * i], m_points[2 * i + 1]);
         const QColor color = ToColor(m_strokeColor);
         // A tick the writer takes lies well inside the device, so it needs no test of whether it reaches it.
         if (writer && writer->WritePainterLine(line.p1(), line.p2(), color)) {
@@ -511,6 +603,7 @@ void VS_CanvasCG::StrokeLines(unsigned count, const PointSource& points)
         m_points.push_back(Map(points[i]));
         m_points.push_back(Map(points[i + 1]));
     }
+    KeepRowsUnder(m_points, PenReach());
     if (m_liveFrame && m_lineWidth <= 1.0f) {
         DrawThinLines();
         return;
@@ -539,6 +632,7 @@ void VS_CanvasCG::DeviceLinesImpl(const VS_Vector* ends, unsigned count, VS_RGBA
 // the painter's own drawing of them would be plain stores, else drawn by the painter with a cosmetic pen.
 void VS_CanvasCG::DrawThinLines()
 {
+    KeepRowsUnder(m_points, PenReach());
     const QColor color = ToColor(GetFlatColor());
     m_farPoints.clear();
     const std::vector<QPointF>* painted = &m_points;
@@ -678,6 +772,7 @@ void VS_CanvasCG::FillPathImpl()
         m_stencilPaths.back().addPath(*m_path);
     if (m_drawing) {
         m_path->setFillRule(Qt::WindingFill);
+        KeepRowsUnder(m_path->controlPointRect(), 1.0);
         m_context->fillPath(*m_path, ToColor(m_fillColor));
     }
     m_path.reset();
@@ -687,9 +782,11 @@ void VS_CanvasCG::StrokePathImpl()
 {
     if (!m_path)
         return;
-    if (m_drawing)
+    if (m_drawing) {
+        KeepRowsUnder(m_path->controlPointRect(), PenReach());
         m_context->strokePath(*m_path,
                               QPen(ToColor(m_strokeColor), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
     m_path.reset();
 }
 
@@ -703,6 +800,7 @@ void VS_CanvasCG::FillAndStrokePathImpl()
         m_path->setFillRule(Qt::WindingFill);
         m_context->setPen(QPen(ToColor(m_strokeColor), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         m_context->setBrush(ToColor(m_fillColor));
+        KeepRowsUnder(m_path->controlPointRect(), PenReach());
         m_context->drawPath(*m_path);
     }
     m_path.reset();
@@ -819,6 +917,7 @@ void VS_CanvasCG::DrawGradient(const QBrush& shading)
     const QTransform back = unitSquare.inverted(&invertible);
     if (!invertible)
         return;
+    KeepAllRows();
     m_context->fillRect(back.mapRect(device), shading);
 }
 
@@ -826,6 +925,7 @@ void VS_CanvasCG::DrawTextureImage(const QImage& image)
 {
     if (!m_drawing || image.isNull())
         return;
+    KeepAllRows();
     m_context->save();
     // The image's first row is its top: it lands at y = 1 of the unit square.
     const QTransform topDown(1.0, 0.0, 0.0, -1.0, 0.0, 1.0);

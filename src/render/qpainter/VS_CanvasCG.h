@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLineF>
 #include <QPainterPath>
+#include <QRectF>
 
 #include <cfloat>
 #include <cstdint>
@@ -88,6 +89,9 @@ public:
     // bitmap and for a window canvas.
     VS_RGBA GetPixel(unsigned x, unsigned y) override;
     std::uint8_t* PixelRow(unsigned y) override;
+    bool BeginRowKeeping() override;
+    const std::uint8_t* KeptRow(unsigned y) const override;
+    void EndRowKeeping() override { m_rowKeeping = false; }
     void BeginStencil(bool inverted, VS_Shader* region, const VS_Vector& min, const VS_Vector& max) override;
     void EndStencil() override;
     void ClearStencil() override;
@@ -143,6 +147,13 @@ private:
     void SetStrokePen();
     // A picking tick's pen, in its own colour, with no brush.
     void SetSegmentPen(const QColor& color);
+    // Before the painter draws: the rows under the logical bounds grown by `reach`, or every row, kept as they are.
+    void KeepRowsUnder(const QRectF& bounds, qreal reach);
+    void KeepRowsUnder(const std::vector<QPointF>& points, qreal reach);
+    void KeepAllRows();
+    void KeepRows(qint64 first, qint64 last);
+    // How far a stroke of the current pen reaches beyond its geometry, with a pixel to spare.
+    qreal PenReach() const { return static_cast<qreal>(m_lineWidth) + 2.0; }
     void AddSubPath(unsigned count, const PointSource& points);
     void InvalidateMatrices();
     void BeginLiveFrame();
@@ -168,6 +179,11 @@ private:
     VS_RGBA m_fillColor{0, 0, 0, 0};
     float m_lineWidth = 1.0f;
     bool m_antiAlias = true;
+    // Rows of m_image as they were before the painter first drew into them since BeginRowKeeping.
+    bool m_rowKeeping = false;
+    std::vector<std::uint8_t> m_keptRows; // row y at y × m_keptRowBytes
+    std::size_t m_keptRowBytes = 0;
+    std::vector<std::uint8_t> m_rowKept; // 1 for a kept row
     // Whether this frame is drawn while an edit follows the pointer (VS_LiveEdit): aliased, no stroke layers.
     bool m_liveFrame = false;
     std::deque<QPainterPath> m_stencilPaths;

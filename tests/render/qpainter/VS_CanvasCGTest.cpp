@@ -884,3 +884,113 @@ TEST(VS_CanvasCG, AClearedFrameHoldsTheBackgroundWithItsOwnAlpha)
         EXPECT_EQ(differing, 0);
     }
 }
+
+namespace {
+
+// What the rows of the canvas hold, row 0 at the top.
+std::vector<std::vector<std::uint8_t>> CanvasCGTest_Rows(VS_CanvasCG& canvas, int width, int height)
+{
+    std::vector<std::vector<std::uint8_t>> rows;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = canvas.PixelRow(static_cast<unsigned>(y));
+        rows.emplace_back(row, row + 4 * width);
+    }
+    return rows;
+}
+
+} // namespace
+
+// Each kind of drawing made while the canvas keeps rows: every row it changed was kept first, as it was; rows it did
+// not change may be kept too. Ends with the frame.
+TEST(VS_CanvasCG, RowsKeptHoldEveryRowADrawingChangedAsItWasBefore)
+{
+    constexpr int side = 64;
+    const VS_RGBA ink(250, 10, 10);
+    struct Case
+    {
+        const char* name;
+        std::function<void(VS_CanvasCG&)> draw;
+    };
+    const std::vector<VS_Vector> ticks = {VS_Vector(10, 40, 0), VS_Vector(16, 44, 0), VS_Vector(30, 30, 0),
+                                          VS_Vector(31, 36, 0), VS_Vector(62, 3, 0),  VS_Vector(70, 9, 0)};
+    const std::vector<VS_RGBA> tickColors = {VS_RGBA(1, 0, 0), VS_RGBA(2, 0, 0), VS_RGBA(3, 0, 0)};
+    const std::vector<Case> cases = {
+        {"polyline",
+         [&](VS_CanvasCG& c) {
+             c.SetLineWidth(3.0f);
+             Shape(c, &VS_Canvas::BeginPolyline, {VS_Vector(5, 20, 0), VS_Vector(40, 26, 0), VS_Vector(50, 50, 0)},
+                   ink);
+         }},
+        {"line list",
+         [&](VS_CanvasCG& c) {
+             Shape(c, &VS_Canvas::BeginLineList,
+                   {VS_Vector(5, 5, 0), VS_Vector(9, 12, 0), VS_Vector(40, 50, 0), VS_Vector(44, 58, 0)}, ink);
+         }},
+        {"line",
+         [&](VS_CanvasCG& c) {
+             Shape(c, &VS_Canvas::BeginPolyline, {VS_Vector(8, 8, 0), VS_Vector(20, 9, 0)}, ink);
+         }},
+        {"triangle fan", [&](VS_CanvasCG& c) { Rectangle(c, 12, 30, 28, 47, ink); }},
+        {"path filled",
+         [&](VS_CanvasCG& c) {
+             RectanglePath(c, 33, 2, 50, 13);
+             c.SetFillColor(ink);
+             c.FillPath();
+         }},
+        {"path filled and stroked",
+         [&](VS_CanvasCG& c) {
+             c.SetLineWidth(4.0f);
+             RectanglePath(c, 3, 50, 20, 60);
+             c.SetFillColor(ink);
+             c.FillAndStrokePath();
+         }},
+        {"ticks, one off the canvas",
+         [&](VS_CanvasCG& c) {
+             c.StrokeSegments(ticks.data(), tickColors.data(), static_cast<unsigned>(tickColors.size()));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VS_CanvasCG canvas(0, 0, false);
+        SetUpPixelCanvas(canvas, side, side);
+        canvas.SetBackground(kCanvasCGBackground);
+        ASSERT_TRUE(canvas.BeginDraw(true, true));
+        // Something under the drawing, so that a kept row is told from the background.
+        Rectangle(canvas, 0, 16, 64, 48, VS_RGBA(0, 90, 0));
+        const auto before = CanvasCGTest_Rows(canvas, side, side);
+        ASSERT_TRUE(canvas.BeginRowKeeping());
+        c.draw(canvas);
+        canvas.EndRowKeeping();
+        const auto after = CanvasCGTest_Rows(canvas, side, side);
+        int changed = 0;
+        for (int y = 0; y < side; ++y) {
+            const std::uint8_t* kept = canvas.KeptRow(static_cast<unsigned>(y));
+            if (after[y] != before[y]) {
+                ++changed;
+                ASSERT_NE(kept, nullptr) << "row " << y << " changed but was not kept";
+            }
+            if (kept) {
+                EXPECT_TRUE(std::equal(before[y].begin(), before[y].end(), kept)) << "row " << y;
+            }
+        }
+        EXPECT_GT(changed, 0);
+        canvas.EndDraw(true);
+    }
+}
+
+// Rows are kept only from BeginRowKeeping to its end or the frame's: a canvas drawing into a window's painter, or
+// outside a frame, keeps none.
+TEST(VS_CanvasCG, RowKeepingStopsWithTheFrame)
+{
+    VS_CanvasCG canvas(0, 0, false);
+    SetUpPixelCanvas(canvas, 32, 32);
+    EXPECT_FALSE(canvas.BeginRowKeeping()) << "outside a frame";
+    ASSERT_TRUE(canvas.BeginDraw(true, true));
+    ASSERT_TRUE(canvas.BeginRowKeeping());
+    canvas.EndDraw(true);
+    ASSERT_TRUE(canvas.BeginDraw(true, false));
+    Rectangle(canvas, 0, 0, 32, 32, VS_RGBA(0, 0, 255));
+    for (unsigned y = 0; y < 32; ++y)
+        EXPECT_EQ(canvas.KeptRow(y), nullptr) << y;
+    canvas.EndDraw(true);
+}
