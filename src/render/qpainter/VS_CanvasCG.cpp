@@ -371,17 +371,18 @@ void VS_CanvasCG::KeepRowsUnder(const std::vector<QPointF>& points, qreal reach)
 {
     if (!m_rowKeeping || points.empty())
         return;
-    qreal top = points.front().y();
-    qreal bottom = top;
+    // The whole box: a painter that turns maps its columns onto rows too.
+    QPointF low = points.front();
+    QPointF high = low;
     for (const QPointF& point : points) {
-        top = std::min(top, point.y());
-        bottom = std::max(bottom, point.y());
+        if (!std::isfinite(point.x()) || !std::isfinite(point.y())) {
+            KeepAllRows();
+            return;
+        }
+        low = QPointF(std::min(low.x(), point.x()), std::min(low.y(), point.y()));
+        high = QPointF(std::max(high.x(), point.x()), std::max(high.y(), point.y()));
     }
-    if (std::isnan(top) || std::isnan(bottom)) {
-        KeepAllRows();
-        return;
-    }
-    KeepRowsUnder(QRectF(QPointF(points.front().x(), top), QPointF(points.front().x(), bottom)), reach);
+    KeepRowsUnder(QRectF(low, high), reach);
 }
 
 void VS_CanvasCG::KeepAllRows()
