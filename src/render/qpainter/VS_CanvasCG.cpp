@@ -604,11 +604,11 @@ void VS_CanvasCG::StrokeLines(unsigned count, const PointSource& points)
         m_points.push_back(Map(points[i]));
         m_points.push_back(Map(points[i + 1]));
     }
-    KeepRowsUnder(m_points, PenReach());
     if (m_liveFrame && m_lineWidth <= 1.0f) {
         DrawThinLines();
         return;
     }
+    KeepRowsUnder(m_points, PenReach());
     SetStrokePen();
     if (m_liveFrame || !m_strokeLayers.Draw(*m_context, VS_StrokeLayers::Kind::Lines, m_points))
         m_context->drawLines(m_points.data(), static_cast<int>(m_points.size() / 2));
