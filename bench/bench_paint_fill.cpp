@@ -2,11 +2,17 @@
 // of rooms whose walls leave small gaps for the gap closing to bridge. The hall click has budgets of 20 ms at 5,000
 // strokes and 90 ms at 20,000, and should grow no faster than n log n (4.65 times from 5,000 to 20,000); the program
 // prints both times against their budgets and the growth.
+//
+// The yardstick of the hall click is CGAL's planar arrangement of the same strokes (every segment of their control
+// polygons inserted, crossings looked for), the face around the click located in it and that face's boundary and
+// islands walked: the region around a click found in a planar map of the drawing, without gap closing. Its ratio tells
+// how the click fares on a machine whatever the machine's speed, which the budgets in milliseconds do not.
 
 #include "graphics/context/GR_LineStyle.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
@@ -14,10 +20,16 @@
 
 #include "RatioReporter.h"
 
+#include <CGAL/Arr_segment_traits_2.h>
+#include <CGAL/Arr_walk_along_line_point_location.h>
+#include <CGAL/Arrangement_2.h>
+#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -119,8 +131,82 @@ void BM_PaintClickInTheHall(benchmark::State& state)
     PaintClicks(state, true);
 }
 
+using Kernel = CGAL::Exact_predicates_exact_constructions_kernel;
+using Traits = CGAL::Arr_segment_traits_2<Kernel>;
+using Arrangement = CGAL::Arrangement_2<Traits>;
+
+// The segments of the control polygons of every stroke of the drawing.
+std::vector<Traits::Curve_2> ControlSegments(const GR_VectorDrawingObj& drawing)
+{
+    std::vector<Traits::Curve_2> segments;
+    for (const GR_LayerNode* node = drawing.GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
+        const GR_Layer* layer = node->GetLayer();
+        if (!layer)
+            continue;
+        layer->ForEachStroke([&segments](const GR_VectorStroke* stroke) {
+            const GR_BezierPath2d& path = stroke->GetPath();
+            for (unsigned k = 1; k < path.GetNumPoints(); ++k) {
+                const GR_Point2d a = path.GetPoint(k - 1);
+                const GR_Point2d b = path.GetPoint(k);
+                if (a != b)
+                    segments.emplace_back(Traits::Point_2(a.x, a.y), Traits::Point_2(b.x, b.y));
+            }
+        });
+    }
+    return segments;
+}
+
+// The edges around a face: its outer boundary and the boundaries of its islands.
+std::size_t CountBoundaryEdges(Arrangement::Face_const_handle face)
+{
+    std::size_t edges = 0;
+    const auto walk = [&edges](Arrangement::Ccb_halfedge_const_circulator first) {
+        auto edge = first;
+        do {
+            ++edges;
+        } while (++edge != first);
+    };
+    if (!face->is_unbounded())
+        walk(face->outer_ccb());
+    for (auto hole = face->inner_ccbs_begin(); hole != face->inner_ccbs_end(); ++hole)
+        walk(*hole);
+    return edges;
+}
+
+// The yardstick of the hall click: the arrangement of the drawing's strokes, the face around the click located in it
+// and walked around.
+void BM_CgalFaceAroundTheHallClick(benchmark::State& state)
+{
+    GR_VectorDrawingObj drawing;
+    GR_DrawingAccess access(nullptr);
+    access.SetCurrentDrawing(&drawing);
+    const GR_Point2d click = BuildRooms(access, static_cast<int>(state.range(0)), true);
+    const std::vector<Traits::Curve_2> segments = ControlSegments(drawing);
+    std::size_t edges = 0;
+    for (auto _ : state) {
+        auto arrangement = std::make_unique<Arrangement>();
+        CGAL::insert(*arrangement, segments.begin(), segments.end());
+        const CGAL::Arr_walk_along_line_point_location<Arrangement> locator(*arrangement);
+        const auto located = locator.locate(Traits::Point_2(click.x, click.y));
+        const Arrangement::Face_const_handle* face = boost::get<Arrangement::Face_const_handle>(&located);
+        if (!face) {
+            state.SkipWithError("the click lies on an edge or a vertex of the arrangement");
+            break;
+        }
+        edges = CountBoundaryEdges(*face);
+        benchmark::DoNotOptimize(edges);
+        state.PauseTiming();
+        // Our click leaves its fill in the drawing; the arrangement goes outside the timing likewise.
+        arrangement.reset();
+        state.ResumeTiming();
+    }
+    state.counters["segments"] = static_cast<double>(segments.size());
+    state.counters["edges around"] = static_cast<double>(edges);
+}
+
 BENCHMARK(BM_PaintClickInARoom)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintClickInTheHall)->Arg(100)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CgalFaceAroundTheHallClick)->Arg(100)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void PrintBudgets(const RatioReporter& times)
 {
@@ -129,6 +215,11 @@ void PrintBudgets(const RatioReporter& times)
         int strokes;
         double ms;
     };
+    for (const int strokes : {100, 1000, 5000, 20000}) {
+        const std::string arg = "/" + std::to_string(strokes);
+        PrintRatio("hall click, " + std::to_string(strokes) + " strokes", times.TimeOf("BM_PaintClickInTheHall" + arg),
+                   "CGAL arrangement, face located and walked", times.TimeOf("BM_CgalFaceAroundTheHallClick" + arg));
+    }
     constexpr Budget kHallBudgets[] = {{5000, 20.0}, {20000, 90.0}};
     for (const Budget& budget : kHallBudgets) {
         const double ours = times.TimeOf("BM_PaintClickInTheHall/" + std::to_string(budget.strokes));
