@@ -21,13 +21,6 @@ GR_VectorDrawingObj& DrawingOf(const GR_Layer* layer)
     return *layer->GetDrawing();
 }
 
-// An empty path for the moment a stroke is not yet in any store.
-const GR_BezierPath2d& EmptyPath()
-{
-    static const GR_BezierPath2d s_empty;
-    return s_empty;
-}
-
 // A stored path never changes: a stroke sharing the source's has its tangents, which would otherwise take a pass over
 // the curves for every copy.
 bool SharesStoredPath(const GR_VectorStroke& stroke, const GR_VectorStroke& source)
@@ -92,25 +85,17 @@ GR_VectorStroke::~GR_VectorStroke()
         m_pathOwner->Erase(this);
 }
 
-const GR_BezierPath2d& GR_VectorStroke::GetPath() const
+const GR_BezierPath2d& GR_VectorStroke::EmptyPath()
 {
-    return m_pathOwner ? m_pathEntry->first : EmptyPath();
+    // For the moment a stroke is not yet in any store.
+    static const GR_BezierPath2d s_empty;
+    return s_empty;
 }
 
-const GR_StrokeSet& GR_VectorStroke::GetGeometryGroup() const
+const GR_StrokeSet& GR_VectorStroke::NoGroup()
 {
     static const GR_StrokeSet s_none;
-    return m_pathOwner ? m_pathEntry->second : s_none;
-}
-
-GR_Box2d GR_VectorStroke::GetControlBox() const
-{
-    return GetPath().GetControlBox();
-}
-
-GR_Box2d GR_VectorStroke::GetBoundaryBox() const
-{
-    return GetPath().GetBoundaryBox();
+    return s_none;
 }
 
 void GR_VectorStroke::ComputeTangents()

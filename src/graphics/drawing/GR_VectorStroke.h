@@ -77,11 +77,11 @@ public:
     }
 
     // The stored path: on the 1/1024 grid, shared by the stroke's geometry group, never changed.
-    const GR_BezierPath2d& GetPath() const;
+    const GR_BezierPath2d& GetPath() const { return m_pathOwner ? m_pathEntry->first : EmptyPath(); }
     // The box of all control points, closed on every side; empty for an empty path.
-    GR_Box2d GetControlBox() const;
+    GR_Box2d GetControlBox() const { return GetPath().GetControlBox(); }
     // The box of the curve end points only.
-    GR_Box2d GetBoundaryBox() const;
+    GR_Box2d GetBoundaryBox() const { return GetPath().GetBoundaryBox(); }
 
     // The start tangent is the direction in which the path leaves its first point; the end tangent the direction in
     // which it leaves its last point, back along the path. Both are kept in single precision, not normalised.
@@ -134,7 +134,7 @@ public:
     GR_VectorDrawingObj* GetPathOwner() const { return m_pathOwner; }
     // The strokes that share the stored path (its geometry group), read from the stroke's own store entry rather
     // than searched for by shape; empty while the stroke is in no store.
-    const GR_StrokeSet& GetGeometryGroup() const;
+    const GR_StrokeSet& GetGeometryGroup() const { return m_pathOwner ? m_pathEntry->second : NoGroup(); }
 
     // Strokes by the shape of their paths.
     struct VectorStrokeLessXY
@@ -144,6 +144,10 @@ public:
 
 private:
     friend class GR_VectorDrawingObj;
+    // What a stroke in no path store answers; inline above, as the searches ask for a stroke's path and group
+    // again and again.
+    static const GR_BezierPath2d& EmptyPath();
+    static const GR_StrokeSet& NoGroup();
 
     // A right turn held as one word: the stroke's address with the extremity in its lowest bit (strokes are aligned
     // to more than two bytes). Two accesses in full would take 32 bytes of a stroke that every walk reads.
