@@ -290,12 +290,9 @@ bool GR_Paint::IsEligible(const GR_VectorStroke* stroke) const
     return IsEligibleLayer(stroke->GetCurrentLayer());
 }
 
-GR_VectorStroke* GR_Paint::GetRepresentative(KnownStroke& known, const GR_VectorStroke* stroke) const
+GR_VectorStroke* GR_Paint::WorkOutRepresentative(KnownStroke& known, const GR_VectorStroke* stroke, uint32_t size) const
 {
     GR_VectorStroke*& knownRepresentative = m_knownRepresentatives[static_cast<std::size_t>(&known - m_known.data())];
-    const uint32_t size = known.m_group ? static_cast<uint32_t>(known.m_group->size()) : 1;
-    if (known.m_representedSize == size)
-        return knownRepresentative;
     GR_VectorStroke* representative = nullptr;
     float groupThickness = 0.0f;
     const auto consider = [&](GR_VectorStroke* member) {

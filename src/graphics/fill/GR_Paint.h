@@ -444,8 +444,16 @@ private:
     }
     // The search box of the entry.
     GR_Box2d GetSearchBox(const KnownStroke& known) const;
-    // The representative (and thickness) of the entry's group, worked out again when the group has grown.
-    GR_VectorStroke* GetRepresentative(KnownStroke& known, const GR_VectorStroke* stroke) const;
+    // The representative (and thickness) of the entry's group, worked out again when the group has grown. Inline for
+    // the answer already known, asked of every candidate of every walk step.
+    GR_VectorStroke* GetRepresentative(KnownStroke& known, const GR_VectorStroke* stroke) const
+    {
+        const uint32_t size = known.m_group ? static_cast<uint32_t>(known.m_group->size()) : 1;
+        if (known.m_representedSize == size)
+            return m_knownRepresentatives[static_cast<std::size_t>(&known - m_known.data())];
+        return WorkOutRepresentative(known, stroke, size);
+    }
+    GR_VectorStroke* WorkOutRepresentative(KnownStroke& known, const GR_VectorStroke* stroke, uint32_t size) const;
     void ForgetKnownStrokes() const;
     // Puts every stroke of the drawing into the search's own index by its search box, each with its entry.
     void IndexSearchStrokes(std::size_t strokeCount) const;

@@ -189,8 +189,15 @@ public:
     // Closest point, boxes and measures.
     bool GetClosestPoint(const GR_Point2d& point, double& distanceSq, double& t) const;
     GR_Box2d GetBox(Interval& range) const;
-    // Closed box of every point, control points included; it holds the whole path.
-    GR_Box2d GetControlBox() const;
+    // Closed box of every point, control points included; it holds the whole path. Inline: searches and contour walks
+    // ask it of every stroke they pass.
+    GR_Box2d GetControlBox() const
+    {
+        GR_Box2d box;
+        for (unsigned i = 0, count = GetNumPoints(); i < count; ++i)
+            box.AddClosed(GetPoint(i));
+        return box;
+    }
     // Closed box of the points where curves meet.
     GR_Box2d GetBoundaryBox() const;
     double GetPolygonLength() const;

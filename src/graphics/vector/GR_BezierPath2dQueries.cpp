@@ -629,14 +629,6 @@ GR_Box2d GR_BezierPath2d::GetBox(Interval& range) const
     return box;
 }
 
-GR_Box2d GR_BezierPath2d::GetControlBox() const
-{
-    GR_Box2d box;
-    for (unsigned i = 0, count = GetNumPoints(); i < count; ++i)
-        box.AddClosed(GetPoint(i));
-    return box;
-}
-
 GR_Box2d GR_BezierPath2d::GetBoundaryBox() const
 {
     GR_Box2d box;

@@ -8,41 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Takes b's lower bound when it extends this one: a closed side wins a tie, an open side does not.
-void MergeLowerSide(double& value, bool& closed, double otherValue, bool otherClosed)
-{
-    if (otherClosed ? otherValue <= value : otherValue < value) {
-        value = otherValue;
-        closed = otherClosed;
-    }
-}
-
-void MergeUpperSide(double& value, bool& closed, double otherValue, bool otherClosed)
-{
-    if (otherClosed ? otherValue >= value : otherValue > value) {
-        value = otherValue;
-        closed = otherClosed;
-    }
-}
-
-} // namespace
-
-void GR_Box2d::Add(const GR_Box2d& b)
-{
-    if (m_empty) {
-        *this = b;
-        return;
-    }
-    if (b.m_empty)
-        return;
-    MergeLowerSide(m_min.x, m_minXClosed, b.m_min.x, b.m_minXClosed);
-    MergeLowerSide(m_min.y, m_minYClosed, b.m_min.y, b.m_minYClosed);
-    MergeUpperSide(m_max.x, m_maxXClosed, b.m_max.x, b.m_maxXClosed);
-    MergeUpperSide(m_max.y, m_maxYClosed, b.m_max.y, b.m_maxYClosed);
-}
-
 bool GR_Box2d::IsContaining(const GR_Point2d& p) const
 {
     if (m_empty)

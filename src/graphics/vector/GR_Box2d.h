@@ -82,7 +82,20 @@ public:
         }
     }
     // Union with another box. On a tie a closed side of b closes this side; an open side of b leaves it as it was.
-    void Add(const GR_Box2d& b);
+    // Inline: every walk around a contour adds the box of each stroke on it.
+    void Add(const GR_Box2d& b)
+    {
+        if (m_empty) {
+            *this = b;
+            return;
+        }
+        if (b.m_empty)
+            return;
+        MergeLowerSide(m_min.x, m_minXClosed, b.m_min.x, b.m_minXClosed);
+        MergeLowerSide(m_min.y, m_minYClosed, b.m_min.y, b.m_minYClosed);
+        MergeUpperSide(m_max.x, m_maxXClosed, b.m_max.x, b.m_maxXClosed);
+        MergeUpperSide(m_max.y, m_maxYClosed, b.m_max.y, b.m_maxYClosed);
+    }
     // Moves every side of a non-empty box outwards by d (d > 0), keeping the side kinds.
     void Inflate(double d)
     {
@@ -123,6 +136,22 @@ public:
     UT_Rect GetIntegerRect() const;
 
 private:
+    // Takes the other box's lower bound when it extends this one: a closed side wins a tie, an open side does not.
+    static void MergeLowerSide(double& value, bool& closed, double otherValue, bool otherClosed)
+    {
+        if (otherClosed ? otherValue <= value : otherValue < value) {
+            value = otherValue;
+            closed = otherClosed;
+        }
+    }
+    static void MergeUpperSide(double& value, bool& closed, double otherValue, bool otherClosed)
+    {
+        if (otherClosed ? otherValue >= value : otherValue > value) {
+            value = otherValue;
+            closed = otherClosed;
+        }
+    }
+
     // Whether an upper bound lies below a lower bound of the other box: touching counts as apart unless both sides
     // are closed.
     static bool IsSeparated(double upper, bool upperClosed, double lower, bool lowerClosed)

@@ -529,17 +529,6 @@ bool GR_Segment2d::Intersection::IsGreater(const Intersection& other) const
     return IsGreater(other, otherSides);
 }
 
-bool GR_Segment2d::Intersection::HasSameOrderKey(const Intersection& other) const
-{
-    const bool gap = m_gapSq > 0.0;
-    if (m_first.m_t != other.m_first.m_t || gap != (other.m_gapSq > 0.0) ||
-        m_first.m_backward != other.m_first.m_backward || m_first.m_forward != other.m_first.m_forward)
-        return false;
-    if (gap)
-        return m_gapVector == other.m_gapVector;
-    return m_second.m_backward == other.m_second.m_backward && m_second.m_forward == other.m_second.m_forward;
-}
-
 bool GR_Segment2d::Intersection::IsLess(const Intersection& other, const OrderSides& otherSides) const
 {
     if (m_first.m_t > other.m_first.m_t)

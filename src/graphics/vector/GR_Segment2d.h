@@ -110,7 +110,17 @@ public:
         // of every vector the direction table is built from (a zero's sign aside, which no test of the table sees). A
         // record is neither less nor greater than one that reads the same, so the tests answer such a pair without
         // building either table: a walk meets its own joint again in every search of the wall it turns onto.
-        bool HasSameOrderKey(const Intersection& other) const;
+        // Inline: asked before every order test, mostly of records that differ at once.
+        bool HasSameOrderKey(const Intersection& other) const
+        {
+            const bool gap = m_gapSq > 0.0;
+            if (m_first.m_t != other.m_first.m_t || gap != (other.m_gapSq > 0.0) ||
+                m_first.m_backward != other.m_first.m_backward || m_first.m_forward != other.m_first.m_forward)
+                return false;
+            if (gap)
+                return m_gapVector == other.m_gapVector;
+            return m_second.m_backward == other.m_second.m_backward && m_second.m_forward == other.m_second.m_forward;
+        }
         // On which side of the first curve the second one lies.
         bool IsLessFrom() const;
         bool IsGreaterFrom() const;

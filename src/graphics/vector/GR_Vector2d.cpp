@@ -5,21 +5,6 @@
 #include "graphics/vector/GR_IntegerCoord.h"
 #include "graphics/vector/VS_Matrix.h"
 
-bool GR_Vector2d::VectorLessSignedAngle::operator()(const GR_Vector2d& u, const GR_Vector2d& v) const
-{
-    // Lower half-plane (-pi, 0), then the positive x axis (0), the upper half-plane (0, pi) and the negative x axis
-    // (pi). Inside one half-plane two vectors are less than pi apart, so the cross product decides.
-    if (u.y < 0.0)
-        return v.y < 0.0 ? Cross(u, v) > 0.0 : true;
-    if (u.y > 0.0)
-        return v.y < 0.0 ? false : Cross(u, v) > 0.0;
-    if (v.y < 0.0)
-        return false;
-    if (v.y > 0.0)
-        return u.x > 0.0;
-    return u.x > 0.0 && v.x < 0.0;
-}
-
 namespace {
 
 // Quarter classes of the unsigned order: 0 the zero vector, 1 the positive x axis, 2 the upper half-plane, 3 the

@@ -116,6 +116,22 @@ constexpr double Cross(const GR_Vector2d& u, const GR_Vector2d& v)
     return u.x * v.y - u.y * v.x;
 }
 
+// Inline: every sort of a record's directions asks it several times.
+inline bool GR_Vector2d::VectorLessSignedAngle::operator()(const GR_Vector2d& u, const GR_Vector2d& v) const
+{
+    // Lower half-plane (-pi, 0), then the positive x axis (0), the upper half-plane (0, pi) and the negative x axis
+    // (pi). Inside one half-plane two vectors are less than pi apart, so the cross product decides.
+    if (u.y < 0.0)
+        return v.y < 0.0 ? Cross(u, v) > 0.0 : true;
+    if (u.y > 0.0)
+        return v.y < 0.0 ? false : Cross(u, v) > 0.0;
+    if (v.y < 0.0)
+        return false;
+    if (v.y > 0.0)
+        return u.x > 0.0;
+    return u.x > 0.0 && v.x < 0.0;
+}
+
 // The projective image of the point (x, y, 0) under a rendering matrix. The point is narrowed to single precision
 // before the map and the result widened back, as every canvas computes.
 GR_Vector2d operator*(const VS_Matrix& m, const GR_Vector2d& v);
