@@ -62,6 +62,8 @@ FL_DrawingCharacterType::FL_DrawingCharacterType(flaMovie const& movie, FL_Flash
 {
     for (int index = 0; index < movie.GetFrameCount(); ++index)
         for (flaCharacterInfoIterator walk(movie.GetFrame(index)->CharacterBeginIter()); !walk.End(); walk.Next()) {
+            if (walk.IsMask())
+                continue;
             flaCharacter const* const character = walk->GetCharacter();
             m_characters.insert(character);
             if (!m_paperCentres.contains(character)) {
@@ -73,6 +75,11 @@ FL_DrawingCharacterType::FL_DrawingCharacterType(flaMovie const& movie, FL_Flash
 }
 
 FL_DrawingCharacterType::~FL_DrawingCharacterType() = default;
+
+bool FL_DrawingCharacterType::Takes(flaCharacterInfoIterator const& walk) const
+{
+    return !walk.IsMask() && CanImport(walk->GetCharacter());
+}
 
 // The point that the placement takes to the frame's centre (the origin of placed coordinates), rounded so that it
 // lies on a whole drawing unit. A placement that shrinks the character to nearly nothing would send the paper far

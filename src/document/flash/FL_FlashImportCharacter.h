@@ -12,6 +12,7 @@ class GR_StrokeData;
 class GR_VectorDrawingObj;
 class VS_Matrix;
 class flaCharacter;
+class flaCharacterInfoIterator;
 class flaColor;
 class flaGeometry;
 class flaMatrix;
@@ -40,6 +41,8 @@ public:
     FL_DrawingCharacterType& operator=(FL_DrawingCharacterType const&) = delete;
 
     bool CanImport(flaCharacter const* character) const { return m_characters.contains(character); }
+    // Whether the walk's leaf becomes a drawing: masks are not imported, and their own shapes are not painted.
+    bool Takes(flaCharacterInfoIterator const& walk) const;
     // A new drawing of the expanded shape of the character (a text's shape is its glyphs), laid on its paper; the
     // caller owns it.
     GR_VectorDrawingObj* CreateDrawing(flaGeometry const& shape, flaCharacter const* character) const;

@@ -36,7 +36,7 @@ void FL_FrameDepthDrawing::ListObjects(std::vector<ObjectDepthTag>& tags, flaFra
     tags.reserve(tags.size() + frame.GetCharacterCount());
     for (flaCharacterInfoIterator walk(frame.CharacterBeginIter()); !walk.End(); walk.Next()) {
         flaCharacter const* const character = walk->GetCharacter();
-        if (m_characters->CanImport(character))
+        if (m_characters->Takes(walk))
             tags.push_back({static_cast<std::uint32_t>(character->GetId()), walk.GetStepCount()});
     }
 }
@@ -45,7 +45,7 @@ unsigned int FL_FrameDepthDrawing::ObjectCount(flaFrame const& frame) const
 {
     unsigned int count = 0;
     for (flaCharacterInfoIterator walk(frame.CharacterBeginIter()); !walk.End(); walk.Next())
-        count += m_characters->CanImport(walk->GetCharacter()) ? 1 : 0;
+        count += m_characters->Takes(walk) ? 1 : 0;
     return count;
 }
 

@@ -68,7 +68,7 @@ unsigned int FL_ImportLevelDrawing::GetFrameDrawingCount(flaFrame const& frame) 
 {
     unsigned int count = 0;
     for (flaCharacterInfoIterator walk(frame.CharacterBeginIter()); !walk.End(); walk.Next())
-        count += CanImport(walk->GetCharacter()) ? 1 : 0;
+        count += m_characters.Takes(walk) ? 1 : 0;
     return count;
 }
 
@@ -97,7 +97,7 @@ void FL_ImportLevelDrawing::ImportDrawing(flaFrame const& frame, unsigned int in
 {
     for (flaCharacterInfoIterator walk(frame.CharacterBeginIter()); !walk.End(); walk.Next()) {
         flaCharacter* const character = walk->GetCharacter();
-        if (!CanImport(character))
+        if (!m_characters.Takes(walk))
             continue;
         auto const place = static_cast<unsigned int>(walk.GetStepCount());
         // An object beyond the levels the scene gave has nowhere to go.
@@ -167,7 +167,7 @@ void FL_ImportLevelDrawing::ImportPeg(flaFrame const& frame, unsigned int index,
     std::vector<FL_ImportPeg::ObjectTag> tags;
     for (flaCharacterInfoIterator walk(frame.CharacterBeginIter()); !walk.End(); walk.Next()) {
         auto const place = static_cast<unsigned int>(walk.GetStepCount());
-        if (!CanImport(walk->GetCharacter()) || !ShowsDrawing(place, index))
+        if (!m_characters.Takes(walk) || !ShowsDrawing(place, index))
             continue;
         flaCharacterInfoIterator::Holder<flaMatrix> combined;
         walk.GetMatrix(combined);
@@ -184,7 +184,7 @@ void FL_ImportLevelDrawing::ImportColourTransform(flaFrame const& frame, unsigne
     std::vector<FL_ImportColourTrans::ObjectTag> tags;
     for (flaCharacterInfoIterator walk(frame.CharacterBeginIter()); !walk.End(); walk.Next()) {
         auto const place = static_cast<unsigned int>(walk.GetStepCount());
-        if (!CanImport(walk->GetCharacter()) || !ShowsDrawing(place, index))
+        if (!m_characters.Takes(walk) || !ShowsDrawing(place, index))
             continue;
         flaCharacterInfoIterator::Holder<flaColorXForm> combined;
         walk.GetColorTransform(combined);

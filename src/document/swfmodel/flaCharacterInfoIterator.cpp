@@ -2,6 +2,8 @@
 
 #include "document/swfmodel/flaCharacter.h"
 
+#include <algorithm>
+
 flaCharacterInfoIterator::flaCharacterInfoIterator(flaFrame::IterPair const& placements)
     : m_position(placements.begin), m_end(placements.end)
 {
@@ -100,4 +102,12 @@ bool flaCharacterInfoIterator::ContainsColorXForm() const
         if (level.placement->CharacterInfoContainsColorXForm())
             return true;
     return false;
+}
+
+bool flaCharacterInfoIterator::IsMask() const
+{
+    if (m_position->second.GetClipDepth() != 0)
+        return true;
+    return std::any_of(m_stack.begin(), m_stack.end(),
+                       [](Level const& level) { return level.placement->GetClipDepth() != 0; });
 }

@@ -53,6 +53,8 @@ public:
     void GetColorTransform(Holder<flaColorXForm>& holder) const;
     // Whether the leaf or a placement enclosing it has a colour transform.
     bool ContainsColorXForm() const;
+    // Whether the leaf or a placement enclosing it has a clip depth: the leaf is part of a mask, not of the picture.
+    bool IsMask() const;
 
 private:
     struct Level
