@@ -2,6 +2,7 @@
 
 #include "document/flash/FL_FlashImportBitmap.h"
 #include "document/swfmodel/flaGeometry.h"
+#include "document/swfmodel/flaGradientSteps.h"
 #include "document/swfmodel/flaMovie.h"
 #include "document/swfmodel/flaSubGeometry.h"
 #include "foundation/strings/UT_LoadString.h"
@@ -13,7 +14,9 @@
 #include "graphics/context/GR_Color.h"
 #include "graphics/vector/VS_Matrix.h"
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 
 namespace FL_FlashImportPaletteDetail {
 
@@ -290,10 +293,38 @@ CM_Color* ColorAdder::GetOneGradient(flaColor const* colour, flaPalette::ColourI
 {
     CM_Color* const gradient = NewCM_Colour(info, type);
     flaGradientSteps const& steps = colour->GetSteps();
+    std::vector<double> const places = FL_GradientStopPlaces(steps);
     for (int step = 0; step < steps.GetCount(); ++step) {
         flaRGBA const& rgba = steps.GetColor(step);
         gradient->AddColorMarker(
-            CM_GradientData(steps.GetRatio(step) / 255.0, CM_Rgba(rgba.r, rgba.g, rgba.b, rgba.a)));
+            CM_GradientData(places[static_cast<std::size_t>(step)], CM_Rgba(rgba.r, rgba.g, rgba.b, rgba.a)));
     }
     return gradient;
+}
+
+std::vector<double> FL_GradientStopPlaces(flaGradientSteps const& steps)
+{
+    // Far below what a frame's pixels tell apart, far above what single precision loses near 1.
+    constexpr double kHair = 1e-4;
+    auto const count = static_cast<std::size_t>(std::max(steps.GetCount(), 0));
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&steps](std::size_t a, std::size_t b) {
+        return steps.GetRatio(static_cast<int>(a)) < steps.GetRatio(static_cast<int>(b));
+    });
+    std::vector<double> sorted(count);
+    for (std::size_t n = 0; n < count; ++n) {
+        sorted[n] = steps.GetRatio(static_cast<int>(order[n])) / 255.0;
+        if (n > 0 && sorted[n] <= sorted[n - 1])
+            sorted[n] = sorted[n - 1] + kHair;
+    }
+    // Stops pushed past the end move back before it, in turn.
+    for (std::size_t n = count; n-- > 0;) {
+        double const limit = n + 1 < count ? sorted[n + 1] - kHair : 1.0;
+        sorted[n] = std::min(sorted[n], limit);
+    }
+    std::vector<double> places(count);
+    for (std::size_t n = 0; n < count; ++n)
+        places[order[n]] = sorted[n];
+    return places;
 }

@@ -17,6 +17,7 @@ class CM_Palette;
 class CM_PaletteList;
 class VS_Matrix;
 class flaGeometry;
+class flaGradientSteps;
 class flaMovie;
 
 // Turns the colours of an imported movie's shapes into palette colours, and each use of one into a colour reference
@@ -112,3 +113,8 @@ bool FL_ImportColourSpace(CM_BaseColorObj const& colour, int frameWidth, GR_Matr
 // A matrix that flattens everything onto a line (determinant exactly 0) gets a second axis at a right angle to the
 // first, or the identity's axes; its translation stays.
 void FL_RepairSingularMatrix(GR_Matrix2x3& matrix);
+
+// The places of a gradient's stops along the gradient (0 to 1), in the order of their ratios (stops of one ratio in
+// the order they come), strictly increasing: a stop at the ratio of the one before lies a hair after it, so that
+// the two make a hard edge a renderer can draw without dividing by a span of nothing. Answered in stop order.
+std::vector<double> FL_GradientStopPlaces(flaGradientSteps const& steps);

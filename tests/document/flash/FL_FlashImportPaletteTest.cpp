@@ -2,6 +2,7 @@
 // the private palette tag names going back to their palettes, the layout matrices of gradients and textures.
 #include "document/flash/FL_FlashImportPalette.h"
 #include "document/swfmodel/flaGeometry.h"
+#include "document/swfmodel/flaGradientSteps.h"
 #include "document/swfmodel/flaMovie.h"
 #include "document/swfmodel/flaPalette.h"
 #include "document/swfmodel/flaSubGeometry.h"
@@ -291,5 +292,29 @@ TEST(FlashImportColourSpace, AFlatMatrixGetsASecondAxisAndKeepsItsTranslation)
         GR_Matrix2x3 repaired = c.in;
         FL_RepairSingularMatrix(repaired);
         EXPECT_EQ(repaired, c.out) << c.in.m00 << " " << c.in.m01 << " " << c.in.m10 << " " << c.in.m11;
+    }
+}
+
+// Stops in order keep their places; stops of one ratio follow one another by a hair, also at the gradient's end;
+// stops out of order are placed by their ratios.
+TEST(FlashImportGradientStops, PlacesFollowTheRatiosStrictlyIncreasing)
+{
+    constexpr double kHair = 1e-4;
+    struct Case
+    {
+        std::vector<int> ratios;
+        std::vector<double> places;
+    };
+    for (Case const& c :
+         {Case{{0, 51, 255}, {0.0, 0.2, 1.0}}, Case{{0, 128, 128, 255}, {0.0, 128 / 255.0, 128 / 255.0 + kHair, 1.0}},
+          Case{{255, 255}, {1.0 - kHair, 1.0}}, Case{{0, 0, 0}, {0.0, kHair, 2 * kHair}}, Case{{204, 51}, {0.8, 0.2}},
+          Case{{128, 0, 128}, {128 / 255.0, 0.0, 128 / 255.0 + kHair}}}) {
+        flaGradientSteps steps;
+        for (int ratio : c.ratios)
+            steps.AddStep(static_cast<std::uint8_t>(ratio), flaRGBA(1, 2, 3, 255));
+        std::vector<double> const places = FL_GradientStopPlaces(steps);
+        ASSERT_EQ(places.size(), c.places.size());
+        for (std::size_t n = 0; n < places.size(); ++n)
+            EXPECT_NEAR(places[n], c.places[n], 1e-9) << "stop " << n << " of " << c.ratios.size();
     }
 }
