@@ -148,7 +148,7 @@ DopeSheetLevelId FL_ImportPeg::CreatePegLevels(int level)
     name += UT_LoadString(UT_String("IDS_FL_PEG"), "FL_Strings");
     std::vector<DopeSheetLevelId> ids;
     std::vector<AS_CommonLevelId> commonIds;
-    AS_DopeSheetLevelObj* const peg = DC_CreateLevel(&m_scene, 1, m_scene.UniqLevelName(name), kPegLevelType,
+    AS_DopeSheetLevelObj* const peg = DC_CreateLevel(&m_scene, 1, Namer().Unique(name), kPegLevelType,
                                                      static_cast<int>(std::max(m_frameCount, 2u)), ids, commonIds);
     if (!peg)
         return kNoLevelId;
@@ -191,8 +191,15 @@ void BuildSpline(CFunctionBase* function, FL_ImportPeg::ListValue const& values)
     if (!function || values.empty())
         return;
     // A single value is held over two keys.
-    std::vector<double> keys = values.size() == 1 ? std::vector<double>(2, values.front())
-                                                  : std::vector<double>(values.begin(), values.end());
+    std::vector<double> keys =
+        values.size() == 1 ? std::vector<double>(2, values.front()) : std::vector<double>(values.begin(), values.end());
     function->MakeCopyFromValues(keys, 0, static_cast<int>(keys.size()), true);
     function->Reshape(0);
+}
+
+FL_LevelNamer& FL_ImportPeg::Namer()
+{
+    if (!m_namer)
+        m_namer = std::make_unique<FL_LevelNamer>(m_scene);
+    return *m_namer;
 }

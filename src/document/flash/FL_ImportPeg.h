@@ -1,8 +1,11 @@
 #pragma once
 
+#include "document/flash/FL_LevelNamer.h"
 #include "document/scene/AS_LevelIds.h"
 #include "document/swfmodel/flaMatrix.h"
 #include "foundation/strings/UT_String.h"
+
+#include <memory>
 
 #include <vector>
 
@@ -65,7 +68,11 @@ public:
 private:
     void PlaceElement(std::size_t level);
 
+    // Made when the first level is named, once the drawing levels are there: naming stays linear in the levels.
+    FL_LevelNamer& Namer();
+
     CDopeSheetObj& m_scene;
+    std::unique_ptr<FL_LevelNamer> m_namer;
     FL_FrameDepth const& m_depth;
     std::vector<DopeSheetLevelId> m_createdPegs;
     std::vector<DopeSheetLevelId> const& m_levels;

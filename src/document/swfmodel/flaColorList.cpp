@@ -3,6 +3,7 @@
 flaColor* flaColorList::Add(std::unique_ptr<flaColor> colour)
 {
     m_colours.push_back(std::move(colour));
+    m_positions.emplace(m_colours.back().get(), static_cast<int>(m_colours.size()));
     return m_colours.back().get();
 }
 
@@ -16,10 +17,6 @@ bool flaColorList::CheckColorAlreadyExist(flaColor const& colour) const
 
 int flaColorList::IndexOf(flaColor const* colour) const
 {
-    if (!colour)
-        return 0;
-    for (std::size_t index = 0; index < m_colours.size(); ++index)
-        if (m_colours[index].get() == colour)
-            return static_cast<int>(index + 1);
-    return 0;
+    auto const found = colour ? m_positions.find(colour) : m_positions.end();
+    return found == m_positions.end() ? 0 : found->second;
 }

@@ -3,6 +3,7 @@
 #include "document/swfmodel/flaColor.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // The fill styles or the line styles of one shape part, in order; the list owns its entries.
@@ -13,7 +14,11 @@ public:
     static constexpr std::size_t kLongCount = 255;
 
     flaColor* Add(std::unique_ptr<flaColor> colour);
-    void DeleteAllElements() { m_colours.clear(); }
+    void DeleteAllElements()
+    {
+        m_colours.clear();
+        m_positions.clear();
+    }
     std::size_t size() const { return m_colours.size(); }
     bool empty() const { return m_colours.empty(); }
     flaColor* operator[](std::size_t index) const { return m_colours[index].get(); }
@@ -27,4 +32,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<flaColor>> m_colours;
+    // Each entry's 1-based position: every edge of a shape asks for its styles' positions, and shapes hold
+    // thousands of styles.
+    std::unordered_map<flaColor const*, int> m_positions;
 };
