@@ -21,6 +21,7 @@
 #include "graphics/vector/VS_Matrix.h"
 
 #include <algorithm>
+#include <string>
 
 namespace FL_FlashImportDetail {
 
@@ -70,6 +71,12 @@ char const* UnsupportedKey(flaUnsupported::UnsupportedElement element)
         return "IDS_FL_VIDEO_UNSUP";
     case flaUnsupported::UnsupportedDeepSprite:
         return "IDS_FL_DEEP_SPRITE_UNSUP";
+    case flaUnsupported::UnsupportedShape4:
+        return "IDS_FL_SHAPE4_UNSUP";
+    case flaUnsupported::UnsupportedFont3:
+        return "IDS_FL_FONT3_UNSUP";
+    case flaUnsupported::UnsupportedPlacement3:
+        return "IDS_FL_PLACEMENT3_UNSUP";
     }
     return nullptr;
 }
@@ -102,30 +109,47 @@ char const* ReadFailureKey(flaMovie::ReadFailure failure)
         return "IDS_FL_READ_CANNOT_INFLATE";
     case flaMovie::ReadFailure::TooLarge:
         return "IDS_FL_READ_TOO_LARGE";
+    case flaMovie::ReadFailure::Lzma:
+        return "IDS_FL_READ_LZMA";
     case flaMovie::ReadFailure::None:
         break;
     }
     return nullptr;
 }
 
-// A header line, then one line for each kind the key function knows; nothing when no kind is listed.
-template <class Kinds, class KeyOf> UT_String ListedUnder(char const* header, Kinds const& kinds, KeyOf keyOf)
+// A header line, then one line for each kind the key function knows (the line function makes it); nothing when no
+// kind is listed.
+template <class Kinds, class LineOf> UT_String ListedUnder(char const* header, Kinds const& kinds, LineOf lineOf)
 {
     UT_String list;
     for (auto const kind : kinds) {
-        if (char const* key = keyOf(kind)) {
-            list += FlashText(key);
+        UT_String const line = lineOf(kind);
+        if (!line.empty()) {
+            list += line;
             list += u'\n';
         }
     }
     return list.empty() ? list : FlashText(header) + u'\n' + list;
 }
 
+UT_String DamageLine(flaUnsupported::Damage damage)
+{
+    char const* const key = DamageKey(damage);
+    return key ? FlashText(key) : UT_String();
+}
+
+// Each kind left out with how often the movie holds it.
 UT_String UnsupportedList(char const* header, flaUnsupported const& unsupported)
 {
-    return ListedUnder(header,
-                       std::vector(unsupported.GetUnsupportedElementBegin(), unsupported.GetUnsupportedElementEnd()),
-                       UnsupportedKey);
+    auto const line = [&unsupported](flaUnsupported::UnsupportedElement element) {
+        char const* const key = UnsupportedKey(element);
+        if (!key)
+            return UT_String();
+        return FlashText(key) + UT_String(" (") +
+               UT_String(std::to_string(unsupported.GetUnsupportedElementTimes(element)).c_str()) + UT_String(")");
+    };
+    return ListedUnder(
+        header, std::vector(unsupported.GetUnsupportedElementBegin(), unsupported.GetUnsupportedElementEnd()), line);
 }
 
 // Sprites nested deeper than the display walk descends show nothing: the report says so.
@@ -148,7 +172,7 @@ void NoteLeftOutSprites(flaMovie& movie)
 UT_String BuildReport(flaMovie& movie, bool pegsMade, bool levelsRefused)
 {
     flaUnsupported const& unsupported = movie.GetUnsupported();
-    UT_String report = ListedUnder("IDS_FL_IMPORT_DAMAGED", unsupported.GetDamage(), DamageKey);
+    UT_String report = ListedUnder("IDS_FL_IMPORT_DAMAGED", unsupported.GetDamage(), DamageLine);
     report += UnsupportedList("IDS_FL_IMPORT_UNSUPPORTED", unsupported);
     if (!pegsMade)
         report += FlashText("IDS_FL_MISSING_PEG_LIGHT");
@@ -166,7 +190,7 @@ UT_String BuildReport(flaMovie& movie, bool pegsMade, bool levelsRefused)
 UT_String NothingImportedReport(flaMovie& movie, bool levelsRefused)
 {
     flaUnsupported const& unsupported = movie.GetUnsupported();
-    UT_String reasons = ListedUnder("IDS_FL_IMPORT_DAMAGED", unsupported.GetDamage(), DamageKey) +
+    UT_String reasons = ListedUnder("IDS_FL_IMPORT_DAMAGED", unsupported.GetDamage(), DamageLine) +
                         UnsupportedList("IDS_FL_ONLY_UNSUPPORTED", unsupported);
     if (levelsRefused)
         reasons += FlashText("IDS_FL_LEVELS_REFUSED");
@@ -228,6 +252,7 @@ bool FL_FlashImport::BuildLevels(flaMovie& movie, std::vector<DopeSheetLevelId>&
     DopeSheetLevelId const lastLevelId = m_scene.GetLastLevelId();
     movie.buildBloatedFonts();
     FL_FlashImportDetail::NoteLeftOutSprites(movie);
+    movie.PlaceReadBackground();
     FL_FlashImportPalette colourImporter(movie, *paletteList, m_name);
     VS_Matrix drawingMatrix;
     VS_Matrix pegMatrix;

@@ -12,6 +12,22 @@ namespace {
 constexpr std::size_t kMarkerBytes = 2;
 constexpr std::size_t kJpegLengthBytes = 4;
 
+// Tables that are empty, or no more than their start marker once the end marker is cut, share nothing.
+constexpr std::int32_t kEmptyTables = -static_cast<std::int32_t>(kMarkerBytes);
+constexpr std::int32_t kOnlyMarkerTables = static_cast<std::int32_t>(kMarkerBytes);
+
+// The whole JPEG stream of a body that carries its own tables, past the stray end-and-start markers some writers put
+// in front of it.
+void WholeStreamOf(std::vector<std::uint8_t> const& body, flaBitsJpegBase::JPEGData& data)
+{
+    std::size_t const skipped =
+        body.size() >= 4 && body[0] == 0xFF && body[1] == 0xD9 && body[2] == 0xFF && body[3] == 0xD8 ? 4 : 0;
+    if (body.size() <= skipped)
+        return;
+    data.jpeg = body.data() + skipped;
+    data.jpegSize = static_cast<std::int32_t>(body.size() - skipped);
+}
+
 } // namespace
 
 flaBitsJpegBase::~flaBitsJpegBase() = default;
@@ -38,8 +54,16 @@ void flaBitsJpeg::InitJpegData(JPEGData& data) const
 {
     std::vector<std::uint8_t> const& body = GetData();
     std::int32_t const tableSize = m_movie ? m_movie->JPEGCopyTableSize() : -1;
-    // Tables or a body shorter than their markers hold no JPEG data.
-    if (tableSize < 0 || body.size() < kMarkerBytes)
+    // A DefineBits needs a JPEGTables tag, if only an empty one.
+    if (body.size() < kMarkerBytes || !m_movie || !m_movie->HasJPEGTables())
+        return;
+    // Newer writers leave the shared tables empty and put a whole stream in each bitmap.
+    if (tableSize == kEmptyTables || tableSize == kOnlyMarkerTables) {
+        WholeStreamOf(body, data);
+        return;
+    }
+    // Tables shorter than their markers hold no JPEG data.
+    if (tableSize < 0)
         return;
     data.buffer.resize(static_cast<std::size_t>(tableSize));
     m_movie->JPEGCopyTable(data.buffer.data());
@@ -51,13 +75,7 @@ void flaBitsJpeg::InitJpegData(JPEGData& data) const
 
 void flaBitsJpeg2::InitJpegData(JPEGData& data) const
 {
-    std::vector<std::uint8_t> const& body = GetData();
-    std::size_t const skipped =
-        body.size() >= 4 && body[0] == 0xFF && body[1] == 0xD9 && body[2] == 0xFF && body[3] == 0xD8 ? 4 : 0;
-    if (body.size() <= skipped)
-        return;
-    data.jpeg = body.data() + skipped;
-    data.jpegSize = static_cast<std::int32_t>(body.size() - skipped);
+    WholeStreamOf(GetData(), data);
 }
 
 void flaBitsJpeg3::InitJpegData(JPEGData& data) const

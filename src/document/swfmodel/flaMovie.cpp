@@ -14,6 +14,9 @@
 #include "document/swfmodel/flaPlaceFlags.h"
 #include "document/swfmodel/flaRead.h"
 #include "document/swfmodel/flaSprite.h"
+#include "document/swfmodel/flaStroke.h"
+#include "document/swfmodel/flaStyle.h"
+#include "document/swfmodel/flaSubGeometry.h"
 #include "document/swfmodel/flaTextGeometry.h"
 #include "foundation/files/PL_FileSpec.h"
 
@@ -70,6 +73,10 @@ enum TagCode
     kDefineVideoStream = 60,
     kVideoFrame = 61,
     kDefineFontInfo2 = 62,
+    kPlaceObject3 = 70,
+    kDefineFont3 = 75,
+    kDefineShape4 = 83,
+    kDefineMorphShape2 = 84,
 };
 
 flaMatrix MovieTranslation(double x, double y)
@@ -286,6 +293,30 @@ void flaMovie::ForceBackgroundColour(int frame)
     target->PlaceNewCharacterInFrame(placement);
 }
 
+void flaMovie::PlaceReadBackground()
+{
+    // Below any depth a file can give.
+    constexpr std::int32_t kBackgroundDepth = -1;
+    flaRGBA const white(255, 255, 255, 255);
+    bool const shows = std::any_of(m_frames.begin(), m_frames.end(),
+                                   [](auto const& frame) { return !frame->GetPlacements().empty(); });
+    if (!m_readBackground || *m_readBackground == white || !shows)
+        return;
+    auto shape = std::make_unique<flaGeometry>(m_rebinding.nextId++);
+    flaSubGeometry* const part = shape->AddChildGeometry();
+    flaColor* const fill = part->CreateSolidColour(*m_readBackground, 0);
+    auto const halfWidth = 0.5f;
+    auto const halfHeight = static_cast<float>(0.5 / m_aspectRatio);
+    auto frame = std::make_unique<flaStroke>(std::initializer_list<flaPoint>{
+        flaPoint(-halfWidth, -halfHeight), flaPoint(halfWidth, -halfHeight), flaPoint(halfWidth, halfHeight),
+        flaPoint(-halfWidth, halfHeight), flaPoint(-halfWidth, -halfHeight)});
+    part->AddStroke(std::move(frame), std::make_unique<flaStyle>(true, fill, nullptr, nullptr));
+    flaCharacter* const background = shape.get();
+    AddNewCharacter(std::move(shape));
+    for (auto const& shown : m_frames)
+        shown->PlaceNewCharacterInFrame(flaCharacterInfo(background, kBackgroundDepth));
+}
+
 // --- Reading -----------------------------------------------------------------------------------------------------
 
 int flaMovie::ReadMovieFromFile(PL_FileSpec const& file, Progress* progress)
@@ -334,7 +365,8 @@ int flaMovie::ReadMovie(flaRead& reader, Progress* progress)
     std::uint8_t header[8];
     reader.GetHeader(header);
     if (reader.Failed() || header[0] != 'F' || header[1] != 'W' || header[2] != 'S') {
-        m_readFailure = reader.Failed() ? ReadFailure::TooShort : ReadFailure::NotAMovie;
+        bool const lzma = header[0] == 'Z' && header[1] == 'W' && header[2] == 'S';
+        m_readFailure = reader.Failed() ? ReadFailure::TooShort : lzma ? ReadFailure::Lzma : ReadFailure::NotAMovie;
         return 0;
     }
     reader.SetVersion(header[3]);
@@ -456,7 +488,12 @@ bool flaMovie::HandleTimelineTag(int code, flaRead& reader)
         AddToUnsupportedList(flaUnsupported::UnsupportedAction);
         return true;
     case kVideoFrame:
-        AddToUnsupportedList(flaUnsupported::UnsupportedVideo);
+        // The stream is counted where it is defined, not once per frame.
+        if (!GetUnsupported().UnsupportedElementAlreadyInserted(flaUnsupported::UnsupportedVideo))
+            AddToUnsupportedList(flaUnsupported::UnsupportedVideo);
+        return true;
+    case kPlaceObject3:
+        AddToUnsupportedList(flaUnsupported::UnsupportedPlacement3);
         return true;
     default:
         return false;
@@ -501,6 +538,7 @@ void flaMovie::HandleTag(int code, flaRead& reader)
     case kJPEGTables:
         m_jpegTables.assign(reader.GetBytesLeftInTag(), 0);
         reader.ReadRestOfTagData(m_jpegTables.data());
+        m_hasJpegTables = true;
         break;
     case kDefineBitsJPEG2:
     case kDefineBitsJPEG3: {
@@ -577,7 +615,14 @@ void flaMovie::HandleTag(int code, flaRead& reader)
         DefineUnconverted(reader, flaUnsupported::UnsupportedFont);
         break;
     case kDefineMorphShape:
+    case kDefineMorphShape2:
         DefineUnconverted(reader, flaUnsupported::UnsupportedShape);
+        break;
+    case kDefineShape4:
+        DefineUnconverted(reader, flaUnsupported::UnsupportedShape4);
+        break;
+    case kDefineFont3:
+        DefineUnconverted(reader, flaUnsupported::UnsupportedFont3);
         break;
     case flaQDData::kTagCode:
         m_privateData.Read(reader);
@@ -870,7 +915,8 @@ void flaMovie::DumpAllFonts(flaDump& writer) const
 
 void flaMovie::DumpAllBitmap(flaDump& writer) const
 {
-    if (!m_jpegTables.empty()) {
+    // An empty tag too: the DefineBits bitmaps of a movie read with one need it.
+    if (m_hasJpegTables) {
         std::int32_t const length = writer.BeginLongTag(kJPEGTables);
         writer.ChunkDump(m_jpegTables.data(), m_jpegTables.size());
         writer.FixLength32(length);

@@ -103,7 +103,13 @@ public:
     // The shared JPEG tables without their last two bytes (the end-of-image marker); negative below 2 bytes.
     int JPEGCopyTableSize() const;
     void JPEGCopyTable(std::uint8_t* out) const;
-    void SetJPEGTables(std::vector<std::uint8_t> tables) { m_jpegTables = std::move(tables); }
+    void SetJPEGTables(std::vector<std::uint8_t> tables)
+    {
+        m_jpegTables = std::move(tables);
+        m_hasJpegTables = true;
+    }
+    // Whether the movie has a JPEGTables tag, empty or not.
+    bool HasJPEGTables() const { return m_hasJpegTables; }
 
     // The export font of the face, made with a new id on first use.
     flaFont& getFont(fontInfo const& face);
@@ -143,6 +149,10 @@ public:
     // When frame n's background differs from frame 0's, a transparent full-frame square is placed at depth 1 under
     // a colour transform that paints it that colour.
     void ForceBackgroundColour(int frame);
+    // The reverse, for import: a read movie whose background is not white gets a full-frame shape of that colour
+    // under every frame's placements (when some frame shows anything), so that a scene's white does not take its
+    // place. Runs after reading, in the centred coordinates the read leaves.
+    void PlaceReadBackground();
     void ExpandSprites() {}
 
     // Why the last read gave no movie.
@@ -155,6 +165,7 @@ public:
         NoFrameSize,   // the frame has no width or no height
         CannotInflate, // the compressed body does not inflate
         TooLarge,      // the compressed body inflates to more than flaRead::kMaxInflatedLength
+        Lzma,          // an LZMA-compressed movie ("ZWS"), which is not read
     };
 
     // 1 when the header was accepted, whatever the tags held; 0 when the file cannot be opened or read, and
@@ -247,6 +258,7 @@ private:
     std::array<std::vector<std::unique_ptr<ImportFont>>, 4> m_importFonts;
     BitmapRebinding m_rebinding;
     std::optional<flaRGBA> m_readBackground;
+    bool m_hasJpegTables = false;
     ReadFailure m_readFailure = ReadFailure::None;
     std::set<std::int32_t> m_unconverted;
 };

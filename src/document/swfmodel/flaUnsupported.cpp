@@ -4,8 +4,19 @@
 
 void flaUnsupported::AddUnsupportedElement(UnsupportedElement element)
 {
-    if (!UnsupportedElementAlreadyInserted(element))
-        m_elements.push_back(element);
+    auto const found = std::find(m_elements.begin(), m_elements.end(), element);
+    if (found != m_elements.end()) {
+        ++m_times[static_cast<std::size_t>(found - m_elements.begin())];
+        return;
+    }
+    m_elements.push_back(element);
+    m_times.push_back(1);
+}
+
+int flaUnsupported::GetUnsupportedElementTimes(UnsupportedElement element) const
+{
+    auto const found = std::find(m_elements.begin(), m_elements.end(), element);
+    return found == m_elements.end() ? 0 : m_times[static_cast<std::size_t>(found - m_elements.begin())];
 }
 
 bool flaUnsupported::UnsupportedElementAlreadyInserted(UnsupportedElement element) const

@@ -3,20 +3,23 @@
 #include <vector>
 
 // What import cannot carry over from a movie: the elements it does not convert, and the damage the reader met. Each
-// kind is listed once, in order of first report.
+// kind is listed once, in order of first report; each element kind keeps how often it was reported.
 class flaUnsupported
 {
 public:
     enum UnsupportedElement
     {
-        UnsupportedFont = 0,       // DefineEditText
-        UnsupportedShape = 1,      // DefineMorphShape
-        UnsupportedAction = 2,     // DoAction, in the movie or a sprite
-        UnsupportedButton = 3,     // the button tags
-        UnsupportedMask = 4,       // a placement with a clip depth
-        UnsupportedLossless = 5,   // DefineBitsLossless(2)
-        UnsupportedVideo = 6,      // DefineVideoStream, VideoFrame
-        UnsupportedDeepSprite = 7, // sprites placed inside more sprites than the display walk descends
+        UnsupportedFont = 0,        // DefineEditText
+        UnsupportedShape = 1,       // DefineMorphShape
+        UnsupportedAction = 2,      // DoAction, in the movie or a sprite
+        UnsupportedButton = 3,      // the button tags
+        UnsupportedMask = 4,        // a placement with a clip depth
+        UnsupportedLossless = 5,    // DefineBitsLossless(2)
+        UnsupportedVideo = 6,       // DefineVideoStream, VideoFrame
+        UnsupportedDeepSprite = 7,  // sprites placed inside more sprites than the display walk descends
+        UnsupportedShape4 = 8,      // DefineShape4
+        UnsupportedFont3 = 9,       // DefineFont3
+        UnsupportedPlacement3 = 10, // PlaceObject3
     };
     using Elements = std::vector<UnsupportedElement>;
 
@@ -28,8 +31,10 @@ public:
     };
     using Damages = std::vector<Damage>;
 
-    // A value already listed is not listed again.
+    // A value already listed is not listed again, but counted.
     void AddUnsupportedElement(UnsupportedElement element);
+    // How often the element was reported; 0 when never.
+    int GetUnsupportedElementTimes(UnsupportedElement element) const;
     bool UnsupportedElementAlreadyInserted(UnsupportedElement element) const;
     std::size_t GetUnsupportedElementCount() const { return m_elements.size(); }
     Elements::const_iterator GetUnsupportedElementBegin() const { return m_elements.begin(); }
@@ -40,5 +45,6 @@ public:
 
 private:
     Elements m_elements;
+    std::vector<int> m_times; // beside m_elements
     Damages m_damage;
 };

@@ -116,6 +116,8 @@ ImportJpegBytes ImportJpegFraming(std::string const& framing, ImportJpegBytes co
     if (framing == "DefineBits with JPEGTables")
         return SwfTest::Join(
             {SwfTest::TagHeader(8, static_cast<std::uint32_t>(tables.size())), tables, ImportJpegTag(6, image)});
+    if (framing == "DefineBits with empty JPEGTables")
+        return SwfTest::Join({SwfTest::TagHeader(8, 0), ImportJpegTag(6, jpeg)});
     if (framing == "JPEG2")
         return ImportJpegTag(21, jpeg);
     if (framing == "JPEG2 with the erroneous header")
@@ -152,9 +154,9 @@ TEST(FlashImportBitmap, EveryEncoderAndFramingDecodesToTheSourceWithinTheJpegLos
     for (char const* encoder : {"ours", "cjpeg", "ffmpeg"}) {
         ImportJpegBytes const jpeg = ImportJpegEncode(encoder);
         ASSERT_GT(jpeg.size(), 100u) << encoder;
-        for (char const* framing :
-             {"DefineBits with JPEGTables", "JPEG2", "JPEG2 with the erroneous header",
-              "JPEG2 with a doubled start of image", "JPEG2 of tables and image in one stream", "JPEG3"}) {
+        for (char const* framing : {"DefineBits with JPEGTables", "DefineBits with empty JPEGTables", "JPEG2",
+                                    "JPEG2 with the erroneous header", "JPEG2 with a doubled start of image",
+                                    "JPEG2 of tables and image in one stream", "JPEG3"}) {
             std::unique_ptr<BM_Bitmap> const bitmap = ImportJpegFromMovie(ImportJpegFraming(framing, jpeg));
             ASSERT_NE(bitmap, nullptr) << encoder << ", " << framing;
             EXPECT_GE(ImportMovieSupport::Psnr(*bitmap, ImportJpegSource()), 35.0) << encoder << ", " << framing;

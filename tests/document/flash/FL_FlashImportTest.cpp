@@ -1,5 +1,6 @@
 // The import driver and its command: names, scales, the report, the message collector, the undo of an import with
 // its palettes and colours, and what happens when the scene refuses levels or building fails.
+#include "document/flash/support/ImportCommandFixture.h"
 #include "document/flash/support/ImportMovieSupport.h"
 #include "document/media/SoundTestFiles.h"
 #include "document/scene/SceneTestSupport.h"
@@ -39,6 +40,7 @@
 #include <memory>
 #include <new>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -114,39 +116,9 @@ TEST(FlashImportMessages, EachTextIsKeptOnceQuestionsAreAnsweredNoAndAllShowAsOn
     EXPECT_EQ(screen.GetMessages().front().text, UT_String("first\nsecond\n"));
 }
 
-// An import into the first scene of a new project, through the command, with the screen recorded.
-class FlashImportCommandTest : public OpenProject
+class FlashImportCommandTest : public ImportCommandFixture
 {
 protected:
-    void SetUp() override
-    {
-        OpenProject::SetUp();
-        m_scene = m_project->GetDopeSheetAt(0);
-        m_setter = std::make_unique<UT_MsgHandlerSetter>(&m_screen);
-    }
-    void TearDown() override
-    {
-        m_setter.reset();
-        OpenProject::TearDown();
-    }
-
-    std::unique_ptr<UT_Command> Run(std::vector<char> bytes, char const* name = "Clip.swf")
-    {
-        m_bytes = std::move(bytes);
-        std::unique_ptr<UT_Progress> const progress = FL_MakeSilentProgress();
-        FL_FlashImportCommand command(m_bytes.data(), static_cast<int>(m_bytes.size()), UT_String(name), *m_scene,
-                                      *m_project, *progress);
-        return std::unique_ptr<UT_Command>(command.Execute());
-    }
-
-    std::vector<UT_String> Warnings() const
-    {
-        std::vector<UT_String> texts;
-        for (auto const& message : m_screen.GetMessages())
-            texts.push_back(message.text);
-        return texts;
-    }
-
     std::vector<unsigned char> PaletteBytes() const
     {
         DB_MemFile file;
@@ -175,11 +147,6 @@ protected:
             movie->Place(frame, square, 1, Moved(0.1f * float(frame), 0.1f));
         return movie;
     }
-
-    CDopeSheetObj* m_scene = nullptr;
-    UT_RecordingMessageHandler m_screen;
-    std::unique_ptr<UT_MsgHandlerSetter> m_setter;
-    std::vector<char> m_bytes;
 };
 
 TEST_F(FlashImportCommandTest, BytesThatAreNoMovieAreRefusedWithTheReadersReasonAndChangeNothing)
@@ -299,7 +266,7 @@ TEST_F(FlashImportCommandTest, TheReportListsUnsupportedElementsInOrderEachEnded
     struct Case
     {
         Bytes tags;
-        std::vector<char const*> keys;
+        std::vector<std::pair<char const*, int>> keys;
     };
     Bytes const button = SwfTest::Join({SwfTest::TagHeader(7, 3), Bytes{1, 0, 0}});
     Bytes const action = SwfTest::Join({SwfTest::TagHeader(12, 1), Bytes{0}});
@@ -317,13 +284,18 @@ TEST_F(FlashImportCommandTest, TheReportListsUnsupportedElementsInOrderEachEnded
     SwfShape::AddTwipStroke(triangle, {{0, 0}, {400, 0}, {0, 300}, {0, 0}}, true);
     Bytes const squareTags = SwfTest::Join({SwfShape::ShapeTag(triangle, 550), SwfTest::TagHeader(26, 6),
                                             Bytes{0x06, 1, 0, 1, 0, 0}, SwfTest::TagHeader(1, 0)});
-    for (Case const& c :
-         {Case{SwfTest::Join({squareTags, button}), {"IDS_FL_BUTTON_UNSUP"}},
-          Case{SwfTest::Join({action, button, action, squareTags}), {"IDS_FL_ACTION_UNSUP", "IDS_FL_BUTTON_UNSUP"}},
-          Case{SwfTest::Join({lossless, video, morph, editText, button, action, squareTags, mask}),
-               {"IDS_FL_LOSSLESS_UNSUP", "IDS_FL_VIDEO_UNSUP", "IDS_FL_SHAPE_UNSUP", "IDS_FL_FONT_UNSUP",
-                "IDS_FL_BUTTON_UNSUP", "IDS_FL_ACTION_UNSUP", "IDS_FL_MASK_UNSUP"}},
-          Case{squareTags, {}}}) {
+    for (Case const& c : {Case{SwfTest::Join({squareTags, button}), {{"IDS_FL_BUTTON_UNSUP", 1}}},
+                          Case{SwfTest::Join({action, button, action, squareTags}),
+                               {{"IDS_FL_ACTION_UNSUP", 2}, {"IDS_FL_BUTTON_UNSUP", 1}}},
+                          Case{SwfTest::Join({lossless, video, morph, editText, button, action, squareTags, mask}),
+                               {{"IDS_FL_LOSSLESS_UNSUP", 1},
+                                {"IDS_FL_VIDEO_UNSUP", 1},
+                                {"IDS_FL_SHAPE_UNSUP", 1},
+                                {"IDS_FL_FONT_UNSUP", 1},
+                                {"IDS_FL_BUTTON_UNSUP", 1},
+                                {"IDS_FL_ACTION_UNSUP", 1},
+                                {"IDS_FL_MASK_UNSUP", 1}}},
+                          Case{squareTags, {}}}) {
         m_screen.Clear();
         Bytes const file = SwfTest::Movie(c.tags);
         std::unique_ptr<UT_Command> undo = Run(std::vector<char>(file.begin(), file.end()));
@@ -333,8 +305,10 @@ TEST_F(FlashImportCommandTest, TheReportListsUnsupportedElementsInOrderEachEnded
             continue;
         }
         UT_String expected = FlashImportTest_Text("IDS_FL_IMPORT_UNSUPPORTED") + UT_String("\n");
-        for (char const* key : c.keys)
-            expected += FlashImportTest_Text(key) + UT_String("\n");
+        // Each kind with how often the movie holds it.
+        for (auto const& [key, count] : c.keys)
+            expected += FlashImportTest_Text(key) + UT_String(" (") + UT_String(std::to_string(count).c_str()) +
+                        UT_String(")\n");
         // The collector adds its own line break after the report it gathered.
         EXPECT_EQ(Warnings(), std::vector<UT_String>{expected + UT_String("\n")});
     }
@@ -426,7 +400,7 @@ TEST_F(FlashImportCommandTest, AVideoMovieMadeByFfmpegSaysItHoldsOnlyVideoAndLea
     EXPECT_EQ(LiveLevels(), levels);
     UT_String const expected = FlashImportTest_Text("IDS_FL_NOTHING_IMPORTED") + UT_String("\n") +
                                FlashImportTest_Text("IDS_FL_ONLY_UNSUPPORTED") + UT_String("\n") +
-                               FlashImportTest_Text("IDS_FL_VIDEO_UNSUP");
+                               FlashImportTest_Text("IDS_FL_VIDEO_UNSUP") + UT_String(" (1)");
     EXPECT_EQ(Warnings(), std::vector<UT_String>{expected + UT_String("\n")});
 }
 

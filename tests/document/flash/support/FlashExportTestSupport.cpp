@@ -193,7 +193,7 @@ QImage RenderThroughCamera(CDopeSheetObj& scene, int frame, int width, int heigh
     return canvas.GetImage()->copy();
 }
 
-double ShareAlike(QImage const& a, QImage const& b)
+double ShareAlike(QImage const& a, QImage const& b, int levels)
 {
     if (a.size() != b.size() || a.isNull())
         return 0.0;
@@ -204,8 +204,8 @@ double ShareAlike(QImage const& a, QImage const& b)
         for (int x = 0; x < left.width(); ++x) {
             QRgb const p = left.pixel(x, y);
             QRgb const q = right.pixel(x, y);
-            close += std::abs(qRed(p) - qRed(q)) <= 24 && std::abs(qGreen(p) - qGreen(q)) <= 24 &&
-                     std::abs(qBlue(p) - qBlue(q)) <= 24;
+            close += std::abs(qRed(p) - qRed(q)) <= levels && std::abs(qGreen(p) - qGreen(q)) <= levels &&
+                     std::abs(qBlue(p) - qBlue(q)) <= levels;
         }
     return double(close) / double(left.width() * left.height());
 }

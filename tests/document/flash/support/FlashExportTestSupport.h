@@ -73,8 +73,9 @@ using box_levels::Box;
 
 // The scene's frame rendered by the software renderer through a camera of the size: a new one, or the scene's own.
 QImage RenderThroughCamera(CDopeSheetObj& scene, int frame, int width, int height, bool sceneCamera = false);
-// The share of pixels whose channels all lie within 24 levels of the other picture's; 0 for sizes that differ.
-double ShareAlike(QImage const& a, QImage const& b);
+// The share of pixels whose channels all lie within the levels (24 unless given) of the other picture's; 0 for sizes
+// that differ.
+double ShareAlike(QImage const& a, QImage const& b, int levels = 24);
 
 // Both passes of the engine over every scene of the project, as the exporter drives them, and the file written;
 // false when it could not be written.
