@@ -6,6 +6,8 @@
 // palette. A movie whose square was drawn from the stage's top-left corner and moves imports as a level whose paper
 // covers the camera's frame, as a level drawn by hand does: with the level current, a drawing tool chosen and the
 // grid shown, the camera view shows grid lines in every quarter of the frame, and again after saving and reopening.
+// A photo written as newer tools write it (DefineBits with an empty JPEGTables tag) shows its colours in the camera
+// view, and undo takes it away.
 #include "CameraViewSupport.h"
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
@@ -357,4 +359,54 @@ TEST_F(Journey, TheGridOfAnImportedSwfLevelCoversTheCameraFrameAsADrawnLevelsDoe
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(JourneyApp::Settle([&] { return Columns(grid) > before; })) << "reopened: " << Columns(grid);
     ExpectGridOverTheFrame(app, grid, "reopened");
+}
+
+namespace swf_import_journey {
+
+QColor const kPhotoLeft(200, 70, 40);
+QColor const kPhotoRight(40, 100, 190);
+
+// The camera view shows both halves of the photo, each over a twentieth of the picture at least.
+bool ShowsPhoto(QImage const& shot)
+{
+    auto const count = [&shot](QColor const& colour) {
+        return JourneyApp::Count(shot, shot.rect(),
+                                 [&colour](QColor const& pixel) { return JourneyApp::IsNear(pixel, colour, 24); });
+    };
+    long const twentieth = static_cast<long>(shot.width()) * shot.height() / 20;
+    return count(kPhotoLeft) > twentieth && count(kPhotoRight) > twentieth;
+}
+
+} // namespace swf_import_journey
+
+// Newer tools write photos as DefineBits with an empty JPEGTables tag: the photo comes in with its colours.
+TEST_F(Journey, APhotoWrittenWithEmptyJpegTablesShowsItsColoursInTheCameraViewAndUndoRemovesIt)
+{
+    using namespace swf_import_journey;
+    std::vector<char> const bytes = ImportMovieSupport::EmptyTablesPhotoMovie(kPhotoLeft, kPhotoRight);
+    QFile file(QString::fromStdString(app.HomeFile("photo.swf").GetUTF8Path()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) &&
+                file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()));
+    file.close();
+    app.Start();
+    QTableView* grid = ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    int const before = Columns(grid);
+    QWidget* camera = OpenCameraView(app);
+    ASSERT_NE(camera, nullptr);
+
+    app.AnswerFileDialog(app.HomeFile("photo.swf"));
+    app.ChooseMenu(app.MenuPathOf("importVectorMovie"));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed() && Columns(grid) == before + 1; }))
+        << "columns: " << Columns(grid) << " before " << before;
+    EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QLatin1Char('\n')).toStdString();
+    QImage shot;
+    EXPECT_TRUE(app.ShowsSoon(camera, ShowsPhoto, &shot)) << "the camera view does not show the photo";
+    JourneyApp::Keep(shot, QStringLiteral("photo imported"));
+
+    app.ChooseMenu({"Edit", "Undo"});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return Columns(grid) == before; })) << "undo left " << Columns(grid);
+    EXPECT_TRUE(app.ShowsSoon(
+        camera, [](QImage const& picture) { return !ShowsPhoto(picture); }, &shot))
+        << "the photo stays after undo";
 }

@@ -11,7 +11,6 @@
 #include "document/flash/FL_SwfImportService.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CDopeSheetObj.h"
-#include "document/swfmodel/flaBitsJpeg.h"
 #include "document/swfmodel/flaCharacterInfo.h"
 #include "document/swfmodel/flaFrame.h"
 #include "document/swfmodel/flaGeometry.h"
@@ -24,10 +23,6 @@
 #include "foundation/messages/UT_Progress.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "foundation/strings/UT_LoadString.h"
-#include "graphics/bitmap/BM_PixelMap.h"
-#include "graphics/bitmap/BM_PixelTypes.h"
-#include "graphics/imagefile/BM_StoredBitmap.h"
-#include "graphics/imagefile/BM_System.h"
 
 #include <QColor>
 #include <QImage>
@@ -106,29 +101,8 @@ std::vector<char> Chars(SwfTest::Bytes const& bytes)
     return std::vector<char>(bytes.begin(), bytes.end());
 }
 
-// One photo pixel to a picture pixel, its halves split on a JPEG block's edge: only the edge's column is smoothed.
-constexpr int kPhotoWidth = kPictureWidth;
-constexpr int kPhotoHeight = kPictureHeight;
 QColor const kPhotoLeft(200, 70, 40);
 QColor const kPhotoRight(40, 100, 190);
-
-SwfTest::Bytes PhotoJpeg()
-{
-    BM_PixelMap<BM_PixelRgb24> map(kPhotoWidth, kPhotoHeight);
-    for (int y = 0; y < kPhotoHeight; ++y)
-        for (int x = 0; x < kPhotoWidth; ++x) {
-            QColor const c = x < kPhotoWidth / 2 ? kPhotoLeft : kPhotoRight;
-            auto* pixel =
-                reinterpret_cast<std::uint8_t*>(map.GetPixelAt(static_cast<unsigned>(x), static_cast<unsigned>(y)));
-            pixel[0] = static_cast<std::uint8_t>(c.red());
-            pixel[1] = static_cast<std::uint8_t>(c.green());
-            pixel[2] = static_cast<std::uint8_t>(c.blue());
-        }
-    BM_StoredBitmap stored("jpg");
-    EXPECT_TRUE(BM_System::Store(map, 95, stored));
-    auto const* bytes = reinterpret_cast<std::uint8_t const*>(stored.GetBuffer());
-    return SwfTest::Bytes(bytes, bytes + stored.GetBufferSize());
-}
 
 class FlashImportPictureTest : public ImportCommandFixture
 {
@@ -158,22 +132,8 @@ protected:
 // Newer tools write an empty JPEGTables tag and a whole JPEG stream in each DefineBits.
 TEST_F(FlashImportPictureTest, APhotoOfDefineBitsWithEmptySharedTablesShowsItsColoursAndUndoRemovesIt)
 {
-    ImportMovieSupport::Movie movie(1);
-    flaMovie& model = movie.Get();
-    model.SetJPEGTables({});
-    SwfTest::Bytes const jpeg = PhotoJpeg();
-    auto photo = std::make_unique<flaBitsJpeg>(&model, jpeg);
-    photo->SetId(model.GetNewCharacterId());
-    std::int32_t const photoId = photo->GetId();
-    model.AddJPEG(std::move(photo));
-    // A bitmap pixel is a twip: stretched so that the photo's width is the frame's.
-    float const stretch = 800.0f * 20.0f / kPhotoWidth;
-    flaGeometry* const frame = AddRect(model, 0, 0, 1, kFrameHeight, [&](flaSubGeometry& part) {
-        return part.CreateBitmapColour(false, photoId, flaMatrix(stretch, 0, 0, stretch, 0, 0), 0);
-    });
-    movie.Place(0, frame, 1);
     int const before = LevelCount();
-    std::unique_ptr<UT_Command> undo = Run(movie.Bytes());
+    std::unique_ptr<UT_Command> undo = Run(ImportMovieSupport::EmptyTablesPhotoMovie(kPhotoLeft, kPhotoRight));
     ASSERT_TRUE(undo);
     EXPECT_TRUE(Warnings().empty());
     QImage expected = Blank(kPhotoLeft);

@@ -1,5 +1,6 @@
 #include "document/flash/support/ImportMovieSupport.h"
 
+#include "document/swfmodel/flaBitsJpeg.h"
 #include "document/swfmodel/flaCharacterInfo.h"
 #include "document/swfmodel/flaDump.h"
 #include "document/swfmodel/flaFrame.h"
@@ -13,7 +14,10 @@
 #include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/bitmap/BM_PixelTypes.h"
 #include "graphics/bitmap/BM_Util.h"
+#include "graphics/imagefile/BM_StoredBitmap.h"
+#include "graphics/imagefile/BM_System.h"
 
+#include <QColor>
 #include <QImage>
 
 #include <cmath>
@@ -81,6 +85,43 @@ std::vector<char> Movie::Bytes()
     bool compress = false;
     std::vector<std::uint8_t> const image = writer.GetFileImage(compress);
     return std::vector<char>(image.begin(), image.end());
+}
+
+std::vector<char> EmptyTablesPhotoMovie(QColor const& left, QColor const& right)
+{
+    constexpr int kWidth = 160;
+    constexpr int kHeight = 120;
+    BM_PixelMap<BM_PixelRgb24> map(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            QColor const& c = x < kWidth / 2 ? left : right;
+            auto* pixel = reinterpret_cast<std::uint8_t*>(map.GetPixelAt(unsigned(x), unsigned(y)));
+            pixel[0] = static_cast<std::uint8_t>(c.red());
+            pixel[1] = static_cast<std::uint8_t>(c.green());
+            pixel[2] = static_cast<std::uint8_t>(c.blue());
+        }
+    BM_StoredBitmap stored("jpg");
+    if (!BM_System::Store(map, 95, stored))
+        return {};
+    auto const* bytes = reinterpret_cast<std::uint8_t const*>(stored.GetBuffer());
+    Movie movie(1);
+    flaMovie& model = movie.Get();
+    model.SetJPEGTables({});
+    auto photo =
+        std::make_unique<flaBitsJpeg>(&model, std::vector<std::uint8_t>(bytes, bytes + stored.GetBufferSize()));
+    photo->SetId(model.GetNewCharacterId());
+    std::int32_t const photoId = photo->GetId();
+    model.AddJPEG(std::move(photo));
+    auto shape = std::make_unique<flaGeometry>(model.GetNewCharacterId());
+    flaSubGeometry* const part = shape->AddChildGeometry();
+    // A bitmap pixel is a twip: stretched so that the photo's width is the frame's.
+    float const stretch = 800.0f * 20.0f / kWidth;
+    flaColor* const fill = part->CreateBitmapColour(false, photoId, flaMatrix(stretch, 0, 0, stretch, 0, 0), 0);
+    auto run = std::make_unique<flaStroke>(flaStroke{{0, 0}, {1, 0}, {1, 0.75f}, {0, 0.75f}, {0, 0}});
+    part->AddStroke(std::move(run), std::make_unique<flaStyle>(true, fill, nullptr, nullptr));
+    movie.Place(0, shape.get(), 1);
+    model.AddNewCharacter(std::move(shape));
+    return movie.Bytes();
 }
 
 flaMatrix Moved(float x, float y)

@@ -10,6 +10,7 @@
 #include <vector>
 
 class BM_Bitmap;
+class QColor;
 class QImage;
 class flaColor;
 class flaSprite;
@@ -43,6 +44,11 @@ private:
     int m_width;
     flaColor* m_lastFill = nullptr;
 };
+
+// A one-frame movie of 800 × 600 pixels as newer tools write photos: an empty JPEGTables tag, and a DefineBits holding
+// a whole JPEG stream of 160 × 120 pixels, its left half of one colour and its right half of the other (split on a
+// JPEG block's edge), that fills a rectangle over the whole frame.
+std::vector<char> EmptyTablesPhotoMovie(QColor const& left, QColor const& right);
 
 // The peak signal-to-noise ratio of the bitmap's colours against the image's, in dB (99 when equal, 0 when the
 // sizes differ).
