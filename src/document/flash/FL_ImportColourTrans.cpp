@@ -42,7 +42,7 @@ void FL_ImportColourTrans::ObjectTransform::SetValues(ObjectTag const& tag, int 
 FL_ImportColourTrans::FL_ImportColourTrans(CDopeSheetObj& scene, UT_String const& baseName, flaMovie const& movie,
                                            unsigned int levelCount, std::vector<DopeSheetLevelId> const& levels,
                                            FL_FrameDepth const& depth)
-    : m_scene(scene), m_depth(depth), m_baseName(baseName), m_levelCount(levelCount),
+    : m_scene(scene), m_namer(scene), m_depth(depth), m_baseName(baseName), m_levelCount(levelCount),
       m_frameCount(std::max(movie.GetFrameCount(), 0))
 {
     m_transforms.reserve(std::max<std::size_t>(levelCount, levels.size()));
@@ -88,7 +88,7 @@ FX_Base* FL_ImportColourTrans::CreateLevel(ObjectTransform const& transform)
         return nullptr;
     effect->SetAllFunctionDuration(m_frameCount);
     // Every effect level gets a name of its own: two levels of one name would be told apart by nothing.
-    UT_String const name = Namer().Unique(UT_LoadString(UT_String("IDS_FL_LEVEL_PREFIX"), "FL_Strings"));
+    UT_String const name = m_namer.Unique(UT_LoadString(UT_String("IDS_FL_LEVEL_PREFIX"), "FL_Strings"));
     DopeSheetLevelId const id = m_scene.GetNextLevelId();
     FX_Base* const made = effect.get();
     AS_EffectLevel* const level = AS_EffectLevel::BuildLevel(name, id, effect.release());
@@ -129,11 +129,4 @@ void BuildFunction(CFunctionBase* function, std::vector<double> const& values)
     }
     std::vector<double> keys(values);
     function->MakeCopyFromValues(keys, 0, static_cast<int>(keys.size()), true);
-}
-
-FL_LevelNamer& FL_ImportColourTrans::Namer()
-{
-    if (!m_namer)
-        m_namer = std::make_unique<FL_LevelNamer>(m_scene);
-    return *m_namer;
 }

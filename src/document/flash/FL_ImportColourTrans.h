@@ -4,8 +4,6 @@
 #include "document/scene/AS_LevelIds.h"
 #include "foundation/strings/UT_String.h"
 
-#include <memory>
-
 #include <array>
 #include <vector>
 
@@ -71,11 +69,9 @@ public:
 private:
     std::vector<DopeSheetLevelId> m_createdLevels;
     std::vector<ObjectTransform> m_transforms;
-    // Made when the first level is named, once the drawing levels are there: naming stays linear in the levels.
-    FL_LevelNamer& Namer();
-
     CDopeSheetObj& m_scene;
-    std::unique_ptr<FL_LevelNamer> m_namer;
+    // Naming stays linear in the levels made.
+    FL_LevelNamer m_namer;
     FL_FrameDepth const& m_depth;
     UT_String m_baseName;
     unsigned int m_levelCount;

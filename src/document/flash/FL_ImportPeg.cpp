@@ -52,7 +52,7 @@ bool FL_ImportPeg::ListValue::ContainsMotion() const
 
 FL_ImportPeg::FL_ImportPeg(CDopeSheetObj& scene, UT_String const& baseName, flaMovie const& movie,
                            std::vector<DopeSheetLevelId> const& levels, FL_FrameDepth const& depth)
-    : m_scene(scene), m_depth(depth), m_levels(levels), m_baseName(baseName),
+    : m_scene(scene), m_namer(scene), m_depth(depth), m_levels(levels), m_baseName(baseName),
       m_frameCount(static_cast<unsigned int>(std::max(movie.GetFrameCount(), 0)))
 {
     for (auto* list : {&m_x, &m_y, &m_z, &m_scaleX, &m_scaleY, &m_rotation})
@@ -148,7 +148,7 @@ DopeSheetLevelId FL_ImportPeg::CreatePegLevels(int level)
     name += UT_LoadString(UT_String("IDS_FL_PEG"), "FL_Strings");
     std::vector<DopeSheetLevelId> ids;
     std::vector<AS_CommonLevelId> commonIds;
-    AS_DopeSheetLevelObj* const peg = DC_CreateLevel(&m_scene, 1, Namer().Unique(name), kPegLevelType,
+    AS_DopeSheetLevelObj* const peg = DC_CreateLevel(&m_scene, 1, m_namer.Unique(name), kPegLevelType,
                                                      static_cast<int>(std::max(m_frameCount, 2u)), ids, commonIds);
     if (!peg)
         return kNoLevelId;
@@ -195,11 +195,4 @@ void BuildSpline(CFunctionBase* function, FL_ImportPeg::ListValue const& values)
         values.size() == 1 ? std::vector<double>(2, values.front()) : std::vector<double>(values.begin(), values.end());
     function->MakeCopyFromValues(keys, 0, static_cast<int>(keys.size()), true);
     function->Reshape(0);
-}
-
-FL_LevelNamer& FL_ImportPeg::Namer()
-{
-    if (!m_namer)
-        m_namer = std::make_unique<FL_LevelNamer>(m_scene);
-    return *m_namer;
 }

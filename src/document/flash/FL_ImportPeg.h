@@ -5,8 +5,6 @@
 #include "document/swfmodel/flaMatrix.h"
 #include "foundation/strings/UT_String.h"
 
-#include <memory>
-
 #include <vector>
 
 class C3DFunction;
@@ -68,11 +66,9 @@ public:
 private:
     void PlaceElement(std::size_t level);
 
-    // Made when the first level is named, once the drawing levels are there: naming stays linear in the levels.
-    FL_LevelNamer& Namer();
-
     CDopeSheetObj& m_scene;
-    std::unique_ptr<FL_LevelNamer> m_namer;
+    // Naming stays linear in the levels made.
+    FL_LevelNamer m_namer;
     FL_FrameDepth const& m_depth;
     std::vector<DopeSheetLevelId> m_createdPegs;
     std::vector<DopeSheetLevelId> const& m_levels;

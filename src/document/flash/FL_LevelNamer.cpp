@@ -6,10 +6,11 @@
 
 #include <algorithm>
 
-FL_LevelNamer::FL_LevelNamer(CDopeSheetObj const& scene)
+void FL_LevelNamer::ReadSceneNames()
 {
-    for (std::size_t index = 0; index < scene.GetNumberOfLevel(); ++index) {
-        CDopeSheetObj::LevelListElem const& entry = scene.GetLevelListElem(index);
+    m_read = true;
+    for (std::size_t index = 0; index < m_scene.GetNumberOfLevel(); ++index) {
+        CDopeSheetObj::LevelListElem const& entry = m_scene.GetLevelListElem(index);
         if (!entry.IsDeleted())
             m_taken.insert(entry.GetLevel()->GetLevelName());
     }
@@ -17,6 +18,8 @@ FL_LevelNamer::FL_LevelNamer(CDopeSheetObj const& scene)
 
 UT_String FL_LevelNamer::Unique(UT_String const& name)
 {
+    if (!m_read)
+        ReadSceneNames();
     if (!IsTaken(name))
         return Take(name);
     // As the scene numbers: a name that ends in a number counts on from it, any other is numbered from 2.
