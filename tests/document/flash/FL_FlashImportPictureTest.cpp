@@ -290,6 +290,18 @@ TEST_F(FlashImportPictureTest, NewerTagsAreNamedWithTheirCountsAndNotCalledDamag
     }
 }
 
+// Bytes that are really wrong are still called damaged: a DefineShape4 too short for its id.
+TEST_F(FlashImportPictureTest, ANewerTagCutShortIsDamage)
+{
+    using SwfTest::Bytes;
+    Bytes const cut = SwfTest::Join({SwfTest::TagHeader(83, 1), Bytes{1}});
+    EXPECT_EQ(Run(Chars(SwfTest::Movie(SwfTest::Join({cut, SwfTest::TagHeader(1, 0)})))), nullptr);
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_NE(Warnings().front().find(PictureText("IDS_FL_IMPORT_DAMAGED")), UT_String::npos)
+        << Warnings().front().utf8();
+    EXPECT_NE(Warnings().front().find(PictureText("IDS_FL_DAMAGE_RECORD_CUT")), UT_String::npos);
+}
+
 TEST_F(FlashImportPictureTest, AnLzmaMovieIsRefusedAsSuchNotAsANonMovie)
 {
     std::vector<char> const zws = {'Z', 'W', 'S', 13, 40, 0, 0, 0, 9, 0, 0, 0, 0x5D, 0, 0, 0x10, 0, 0, 0, 0};
