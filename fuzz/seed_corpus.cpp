@@ -7,6 +7,7 @@
 #include "../tests/document/support/LipSyncModelStreams.h"
 #include "../tests/graphics/support/DrawingRecords.h"
 #include "../tests/graphics/support/DrawingTestSupport.h"
+#include "../tests/graphics/support/FarTextDrawing.h"
 #include "PayloadDropScene.h"
 #include "SeedCorpus.h"
 #include "app/drawtools/DT_SelectToolClipboard.h"
@@ -303,6 +304,10 @@ void VectorDrawings()
             // A version the writer does not write.
         }
     }
+    // A damaged file's drawing: a text layer far beyond the model space in a drawing merged while loading, whose grid
+    // laid over the text once never stopped growing. Written at version 53 (the fifth), with palettes.
+    Put("fuzz_vector_drawing", "drawing_far_text", static_cast<std::uint8_t>(4 + std::size(kVersions)),
+        DrawingTestSupport::Written(*DrawingTestSupport::MakeFarTextDrawing(), 53, &palettes));
 }
 
 // Clipboard bodies of a drawing selection as a copy writes them: colours, grouped and single layers with a shared

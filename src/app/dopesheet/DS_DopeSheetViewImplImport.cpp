@@ -180,12 +180,13 @@ void DS_DopeSheetViewImpl::DopeSheetImportFromPlugin()
         importer->GetFileFilter(), m_view, "PluginImport", UT_String());
     if (files.empty())
         return;
-    // The service reads the files under a progress window of its own.
+    // The service reads the files under a progress window of its own. Its step is the drawing import's, for files of
+    // every kind it reads.
     UT_Command* inverse =
         importer->ImportFiles(files, *DS_DopeSheetViewImplImportParts::Project(), AS_GlobalCellIteratorObservable);
     if (inverse)
         DS_DopeSheetViewImplImportParts::Project()->GetUndoRedoManager()->AddUndo(
-            inverse, DS_DialogSupport::LoadText("IDS_IMPORT_IMAGE"));
+            inverse, UT_LoadString("IDS_IM_PLUGIN_IMPORT\0IM_Strings"));
 }
 
 void DS_DopeSheetViewImpl::DopeSheetTWAINSelectSource()

@@ -9,8 +9,8 @@ class DT_ToolManager;
 class QDSEditorEnvironment;
 
 // The application's reach into the editors: the canvas back end of the editor windows, the OpenGL context all
-// OpenGL canvases share, the editor environments and their tool managers. Kept in one place so that the shell
-// builds on its own; until the editor views are linked in these do nothing and answer "none".
+// OpenGL canvases share, the editor environments and their tool managers. Kept in one place, so that the rest of the
+// shell reaches the editor views through these few calls alone.
 namespace QDS_ViewWiring {
 
 using Environments = std::array<QDSEditorEnvironment*, 4>;

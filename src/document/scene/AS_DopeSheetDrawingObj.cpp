@@ -32,10 +32,10 @@ AS_DopeSheetDrawingObj::AS_DopeSheetDrawingObj() : m_creationStamp(GR_DrawingObj
 
 AS_DopeSheetDrawingObj::AS_DopeSheetDrawingObj(AS_DopeSheetDrawingObj& source)
     : m_nameSuffix(source.m_nameSuffix), m_id(source.m_id), m_fileShouldExist(source.m_fileShouldExist),
-      m_content(source.m_content), m_creator(source.m_creator), m_locked(source.m_locked),
-      m_modifiedSinceCreated(source.m_modifiedSinceCreated), m_creationStamp(source.m_creationStamp),
-      m_templateDrawingId(source.m_templateDrawingId), m_templateId(source.m_templateId),
-      m_templateVersionId(source.m_templateVersionId)
+      m_content(source.m_content), m_loadFailed(source.m_loadFailed), m_creator(source.m_creator),
+      m_locked(source.m_locked), m_modifiedSinceCreated(source.m_modifiedSinceCreated),
+      m_creationStamp(source.m_creationStamp), m_templateDrawingId(source.m_templateDrawingId),
+      m_templateId(source.m_templateId), m_templateVersionId(source.m_templateVersionId)
 {
     source.m_content = nullptr;
 }
@@ -84,7 +84,7 @@ void AS_DopeSheetDrawingObj::Rename(const UT_String& name)
 
 GR_DrawingObj* AS_DopeSheetDrawingObj::GetDrawingObj() const
 {
-    if (!m_content && m_fileShouldExist && m_creator)
+    if (!m_content && m_fileShouldExist && m_creator && !m_loadFailed)
         LoadFromFile();
     return m_content;
 }
@@ -94,6 +94,7 @@ void AS_DopeSheetDrawingObj::LoadFromFile() const
     UT_String const name = GetName();
     if (!m_creator->FileExists(name)) {
         // The reference stays: the file may come back (a disk mounted again, a file restored), and then it loads.
+        m_loadFailed = true;
         ReportLoadFailure(UT_FormatMessage(UT_LoadString("IDS_AS_SUPPRESS_MSG\0AS_Strings"), name));
         return;
     }
@@ -101,7 +102,10 @@ void AS_DopeSheetDrawingObj::LoadFromFile() const
     try {
         m_creator->Load(content.get(), name);
     } catch (const DB_Exception& exception) {
-        ReportLoadFailure(exception.GetMessage());
+        // Marked before the message: while it is shown, the views may ask for the drawing again.
+        m_loadFailed = true;
+        ReportLoadFailure(
+            UT_FormatMessage(UT_LoadString("IDS_AS_DRAWING_NOT_READ\0AS_Strings"), name, exception.GetMessage()));
         return;
     }
     content->SetDrawingModified(false);
@@ -116,6 +120,7 @@ void AS_DopeSheetDrawingObj::SetDrawingObj(GR_DrawingObj* content)
         m_content = content;
     }
     m_fileShouldExist = false;
+    m_loadFailed = false;
     if (m_content) {
         m_content->SetDrawingModified(true);
         m_creationStamp = m_content->GetModificationStamp();

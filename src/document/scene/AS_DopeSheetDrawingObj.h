@@ -44,8 +44,9 @@ public:
     void Rename(const UT_String& name);
 
     // The content, read from the drawing's file on first use; null when there is none or it cannot be read. A
-    // missing or unreadable file is reported on every attempt, and the drawing keeps its file reference, so that
-    // the file loads once it is back.
+    // missing or unreadable file is reported once, at the first attempt, and not tried again while the drawing
+    // lives (opening a project asks for a drawing many times over); the drawing keeps its file reference, so that a
+    // save leaves the file alone and the file loads when the project is opened again.
     GR_DrawingObj* GetDrawingObj() const;
     GR_DrawingObj* GetLoadedDrawingObj() const { return m_content; }
     // Takes the content (null allowed); a different previous one is deleted. The drawing no longer counts its file
@@ -78,6 +79,8 @@ private:
     // Loading on first use and saving change these from const readers.
     mutable bool m_fileShouldExist = false;
     mutable GR_DrawingObj* m_content = nullptr;
+    // The file could not be read (missing or damaged) and the user was told so.
+    mutable bool m_loadFailed = false;
     AS_DrawingObjCreator* m_creator = nullptr;
     bool m_locked = false;
     mutable bool m_modifiedSinceCreated = true;

@@ -5,6 +5,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <istream>
@@ -33,11 +35,51 @@ std::uint32_t LittleEndian32(std::uint8_t const* bytes)
            std::uint32_t{bytes[3]} << 24;
 }
 
+// The bytes inflation holds at once: its output buffer, its step buffer and zlib's own state, which zlib allocates
+// through the hooks below.
+class InflationMemory
+{
+public:
+    void Add(std::size_t bytes)
+    {
+        m_held += bytes;
+        m_peak = std::max(m_peak, m_held);
+    }
+    void Remove(std::size_t bytes) { m_held -= bytes; }
+    std::size_t Peak() const { return m_peak; }
+
+private:
+    std::size_t m_held = 0;
+    std::size_t m_peak = 0;
+};
+
+// zlib's allocations, each with its size in front so that its release can be counted.
+voidpf CountedAlloc(voidpf opaque, uInt items, uInt size)
+{
+    std::size_t const bytes = std::size_t{items} * size;
+    auto* const block = static_cast<std::max_align_t*>(std::malloc(sizeof(std::max_align_t) + bytes));
+    if (!block)
+        return Z_NULL;
+    *reinterpret_cast<std::size_t*>(block) = bytes;
+    static_cast<InflationMemory*>(opaque)->Add(bytes);
+    return block + 1;
+}
+
+void CountedFree(voidpf opaque, voidpf address)
+{
+    std::max_align_t* const block = static_cast<std::max_align_t*>(address) - 1;
+    static_cast<InflationMemory*>(opaque)->Remove(*reinterpret_cast<std::size_t*>(block));
+    std::free(block);
+}
+
 class InflateStream
 {
 public:
-    InflateStream()
+    explicit InflateStream(InflationMemory& memory)
     {
+        m_stream.zalloc = CountedAlloc;
+        m_stream.zfree = CountedFree;
+        m_stream.opaque = &memory;
         if (inflateInit(&m_stream) != Z_OK)
             throw flaRead::dekompressError();
     }
@@ -54,34 +96,60 @@ private:
 // a body cannot inflate to more, whatever its length field claims.
 constexpr std::uint64_t kMostInflationRatio = 1032;
 
-// What a body of that many compressed bytes may inflate to, with the header, as far as the length field and the cap
-// allow: the buffer takes it in one allocation, so a large movie is never copied while it grows.
+// The most a body may inflate to, with the header: its declared length (a body that runs past it is refused), and
+// no more than the cap.
+std::size_t InflationLimit(std::uint32_t declared)
+{
+    return std::min(declared, flaRead::kMaxInflatedLength);
+}
+
+// The buffer for a body of that many compressed bytes: the limit, or less when the body cannot inflate that far. It
+// takes it in one allocation and never grows, so a large movie is never copied while it grows.
 std::size_t InflatedReserve(std::uint32_t declared, std::size_t bodyBytes)
 {
     std::uint64_t const most = std::uint64_t{bodyBytes} * kMostInflationRatio + flaRead::kFileHeaderSize;
-    return static_cast<std::size_t>(
-        std::min({std::uint64_t{declared}, std::uint64_t{flaRead::kMaxInflatedLength}, most}));
+    return static_cast<std::size_t>(std::min(std::uint64_t{InflationLimit(declared)}, most));
+}
+
+// Appends what one step gave, within the limit and the buffer as reserved.
+void AppendInflated(std::vector<std::uint8_t>& inflated, std::vector<std::uint8_t> const& step, std::size_t produced,
+                    std::uint32_t declared, InflationMemory const& memory)
+{
+    if (inflated.size() + produced > InflationLimit(declared)) {
+        if (declared > flaRead::kMaxInflatedLength)
+            throw flaRead::tooLargeError(memory.Peak());
+        throw flaRead::pastDeclaredLengthError(memory.Peak());
+    }
+    // Not reached for a body that really is deflated (it cannot give more than the reserve allows): refused rather
+    // than let the buffer grow and hold its old copy while it does.
+    if (inflated.size() + produced > inflated.capacity())
+        throw flaRead::dekompressError(memory.Peak());
+    inflated.insert(inflated.end(), step.begin(), step.begin() + static_cast<std::ptrdiff_t>(produced));
 }
 
 // The file with its body inflated: "FWS", then the version and the length bytes of the compressed header. The body
-// is inflated as far as it goes (see kMaxInflatedLength); a body that ends or breaks part of the way is kept as far
-// as it inflated and marked cut short, one that gives nothing at all is refused.
+// is inflated as far as it goes, up to its declared length (and kMaxInflatedLength); a body that runs past it is
+// refused, one that ends or breaks part of the way is kept as far as it inflated and marked cut short, and one that
+// gives nothing at all is refused.
 flaRead::FileImage Inflate(std::vector<std::uint8_t> const& file)
 {
     std::uint32_t const declared = LittleEndian32(file.data() + 4);
     if (declared < flaRead::kFileHeaderSize)
         throw flaRead::dekompressError();
+    InflationMemory memory;
     flaRead::FileImage image;
     std::vector<std::uint8_t>& inflated = image.bytes;
     inflated.reserve(InflatedReserve(declared, file.size() - flaRead::kFileHeaderSize));
+    memory.Add(inflated.capacity());
     inflated.insert(inflated.end(), {'F', 'W', 'S'});
     inflated.insert(inflated.end(), file.begin() + 3, file.begin() + flaRead::kFileHeaderSize);
 
-    InflateStream inflater;
+    InflateStream inflater(memory);
     z_stream& stream = *inflater;
     std::uint8_t const* input = file.data() + flaRead::kFileHeaderSize;
     std::size_t inputLeft = file.size() - flaRead::kFileHeaderSize;
     std::vector<std::uint8_t> step(kInflateStep);
+    memory.Add(step.capacity());
     for (;;) {
         if (stream.avail_in == 0 && inputLeft > 0) {
             std::size_t const part = std::min(inputLeft, kInflateStep);
@@ -95,19 +163,18 @@ flaRead::FileImage Inflate(std::vector<std::uint8_t> const& file)
         uInt const inputBefore = stream.avail_in;
         int const result = inflate(&stream, Z_NO_FLUSH);
         std::size_t const produced = step.size() - stream.avail_out;
-        if (inflated.size() + produced > flaRead::kMaxInflatedLength)
-            throw flaRead::tooLargeError();
-        inflated.insert(inflated.end(), step.begin(), step.begin() + static_cast<std::ptrdiff_t>(produced));
+        AppendInflated(inflated, step, produced, declared, memory);
         if (result == Z_STREAM_END)
             break;
         bool const stalled = produced == 0 && stream.avail_in == inputBefore && inputLeft == 0;
         if ((result != Z_OK && result != Z_BUF_ERROR) || stalled) {
             if (inflated.size() == flaRead::kFileHeaderSize)
-                throw flaRead::dekompressError();
+                throw flaRead::dekompressError(memory.Peak());
             image.cutShort = true;
             break;
         }
     }
+    image.inflationPeak = memory.Peak();
     return image;
 }
 
@@ -121,6 +188,11 @@ char const* flaRead::dekompressError::what() const noexcept
 char const* flaRead::tooLargeError::what() const noexcept
 {
     return "Compressed SWF decompresses to more than the import takes";
+}
+
+char const* flaRead::pastDeclaredLengthError::what() const noexcept
+{
+    return "Compressed SWF decompresses to more than its header declares";
 }
 
 flaRead::ContainerScope::ContainerScope(flaRead& reader)
@@ -137,7 +209,7 @@ flaRead::ContainerScope::~ContainerScope()
 
 flaRead::flaRead(FileImage&& image)
     : m_tagEnd(image.bytes.size()), m_data(std::move(image.bytes)), m_containerEnd(m_data.size()),
-      m_bodyCutShort(image.cutShort)
+      m_bodyCutShort(image.cutShort), m_inflationPeak(image.inflationPeak)
 {
 }
 

@@ -25,24 +25,40 @@ class flaRead
 {
 public:
     // A compressed file whose body does not inflate at all, or whose header declares less than the header itself.
+    // It tells what the inflation held at most until it was refused (see GetInflationPeak).
     class dekompressError : public std::exception
     {
     public:
+        explicit dekompressError(std::size_t inflationPeak = 0) : m_inflationPeak(inflationPeak) {}
         char const* what() const noexcept override;
+        std::size_t GetInflationPeak() const { return m_inflationPeak; }
+
+    private:
+        std::size_t m_inflationPeak;
     };
     // A compressed file whose body inflates to more than kMaxInflatedLength.
     class tooLargeError : public dekompressError
     {
     public:
+        using dekompressError::dekompressError;
+        char const* what() const noexcept override;
+    };
+    // A compressed file whose body inflates to more than its header declares: damaged, like one that does not
+    // inflate.
+    class pastDeclaredLengthError : public dekompressError
+    {
+    public:
+        using dekompressError::dekompressError;
         char const* what() const noexcept override;
     };
 
     // The signature, version and file length that open every movie.
     static constexpr std::size_t kFileHeaderSize = 8;
 
-    // No real movie comes near it: a body that inflates to more is refused. A compressed file's length field is not
-    // trusted (writers that cannot seek back leave it wrong): the body is read as far as it inflates, and no more
-    // than this is held for it before it is inflated.
+    // No real movie comes near it: a body that inflates to more is refused. Within it, a compressed body inflates up
+    // to the length its header declares and no further: the buffer for it is allocated once, at that length (or
+    // less, when the body cannot inflate so far), and a body that runs past it is refused (pastDeclaredLengthError)
+    // before anything grows. One that ends earlier is kept as far as it goes.
     static constexpr std::uint32_t kMaxInflatedLength = 256u * 1024u * 1024u;
 
     // Narrows the tags read by GetTag to the body of an enclosing tag (a sprite's), for the scope's lifetime.
@@ -61,8 +77,8 @@ public:
     };
 
     // A whole SWF file from a stream, inflated when compressed (first byte "C"). Throws dekompressError (or
-    // tooLargeError). A body that inflates part of the way and then ends or breaks gives what it inflated to, and
-    // the reader tells it (IsCutShort).
+    // tooLargeError, pastDeclaredLengthError). A body that inflates part of the way and then ends or breaks gives what
+    // it inflated to, and the reader tells it (IsCutShort).
     explicit flaRead(std::istream& stream);
     // A copy of the bytes as they are (a tag body kept for later); never inflated. Null data gives zeros.
     flaRead(int length, void const* data);
@@ -113,8 +129,11 @@ public:
     // Whether the data ends before it should: a compressed body that stopped inflating part of the way, or a tag
     // header whose length ran past the data or its container (and was cut). Stays set, Rewind included.
     bool IsCutShort() const { return m_bodyCutShort || m_tagCut; }
-    // The bytes held for the data, which is what inflating a compressed file held at most.
+    // The bytes held for the data.
     std::size_t GetCapacity() const { return m_data.capacity(); }
+    // The most bytes inflating a compressed file held at once (its output, its step buffer and zlib's state; the
+    // compressed file itself not counted); 0 for a file that was not compressed.
+    std::size_t GetInflationPeak() const { return m_inflationPeak; }
 
     std::size_t GetPosition() const { return m_position; }
     // Moves to a position inside the data (the end of a tag, after its handler); drops pending bits.
@@ -137,6 +156,7 @@ public:
     {
         std::vector<std::uint8_t> bytes;
         bool cutShort = false;
+        std::size_t inflationPeak = 0;
     };
 
 private:
@@ -165,4 +185,5 @@ private:
     bool m_failed = false;
     bool m_bodyCutShort = false;
     bool m_tagCut = false;
+    std::size_t m_inflationPeak = 0;
 };

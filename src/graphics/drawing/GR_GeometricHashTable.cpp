@@ -54,6 +54,13 @@ double Perimeter(const GR_Box2d& box)
     return 2.0 * ((box.GetMax().x - box.GetMin().x) + (box.GetMax().y - box.GetMin().y));
 }
 
+// Far from the origin the margin is lost to the magnitude of the centre: the grid would have no size, and no growth
+// could make it any larger.
+bool KeepsMargin(const GR_Point2d& centre, double margin)
+{
+    return (centre.x + margin) - (centre.x - margin) >= margin && (centre.y + margin) - (centre.y - margin) >= margin;
+}
+
 GR_Box2d Grown(GR_Box2d box, double distance)
 {
     if (distance > 0.0 && !box.IsEmpty())
@@ -132,7 +139,7 @@ GR_GeometricHashTable::GR_GeometricHashTable(const GR_Box2d& box, int n, double 
     m_rows = n;
     m_columns = n;
     GR_Point2d centre = box.GetCenter();
-    if (!IsFinite(centre))
+    if (!IsFinite(centre) || !KeepsMargin(centre, margin))
         centre = GR_Point2d();
     m_gridBox =
         HalfOpenBox(GR_Point2d(centre.x - margin, centre.y - margin), GR_Point2d(centre.x + margin, centre.y + margin));
@@ -273,10 +280,16 @@ void GR_GeometricHashTable::Enlarge(const GR_Box2d& box)
     GR_Box2d grown = m_gridBox;
     while (!grown.IsContaining(box)) {
         const double step = std::max(max.x - min.x, max.y - min.y);
-        min = GR_Point2d(min.x - step, min.y - step);
-        max = GR_Point2d(max.x + step, max.y + step);
-        if (!IsFinite(min) || !IsFinite(max) || !std::isfinite(max.x - min.x) || !std::isfinite(max.y - min.y))
+        const GR_Point2d grownMin(min.x - step, min.y - step);
+        const GR_Point2d grownMax(max.x + step, max.y + step);
+        if (!IsFinite(grownMin) || !IsFinite(grownMax) || !std::isfinite(grownMax.x - grownMin.x) ||
+            !std::isfinite(grownMax.y - grownMin.y))
             return;
+        // A step lost to the magnitude of the sides would repeat for ever: such a box cannot be held either.
+        if (grownMin == min && grownMax == max)
+            return;
+        min = grownMin;
+        max = grownMax;
         grown = HalfOpenBox(min, max);
     }
     m_gridBox = grown;

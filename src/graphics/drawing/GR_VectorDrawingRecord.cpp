@@ -21,6 +21,7 @@
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/vector/GR_Matrix2x3.h"
 
 #include <cmath>
 #include <memory>
@@ -59,6 +60,18 @@ bool IsWithinModelSpace(const GR_BezierPath2d& path)
     for (unsigned i = 0, count = path.GetNumPoints(); i < count; ++i) {
         const GR_BezierPath2d::Point& point = path.GetStoredPoint(i);
         if (!(std::fabs(point.x) <= kMaxCoordinate && std::fabs(point.y) <= kMaxCoordinate))
+            return false;
+    }
+    return true;
+}
+
+// A text layer's placement, whose corners every query of the drawing's extent meets: beyond the model space it is
+// damage (no edit moves text that far), and the grid of the editing interface could not be laid over it.
+bool IsWithinModelSpace(const GR_Matrix2x3& placement)
+{
+    for (const double entry :
+         {placement.m00, placement.m01, placement.m10, placement.m11, placement.m20, placement.m21}) {
+        if (!(std::fabs(entry) <= kMaxCoordinate))
             return false;
     }
     return true;
@@ -286,6 +299,8 @@ std::unique_ptr<UT_Node> Reader::MakeNode(std::uint32_t kind, Tree tree)
         if (!textLayer)
             throw DB_Exception(UT_LoadString("IDS_GR_TEXT_NOT_READABLE", "GR_Strings"));
         textLayer->Load(m_store);
+        if (!IsWithinModelSpace(textLayer->getTransform()))
+            ThrowDamaged(m_store);
         return std::make_unique<GR_TextNode>(textLayer.release());
     }
     ThrowDamaged(m_store);

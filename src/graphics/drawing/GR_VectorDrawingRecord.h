@@ -31,7 +31,8 @@ class GR_VectorDrawingObj;
 //
 // Reading is strict where the format leaves room for nonsense: a node of another kind, a text node in the layer tree
 // (or a layer node in the text tree), nesting deeper than s_maxNodeDepth, a negative count or a path index that names
-// no path read before all throw DB_Exception, and a failed read leaves the drawing empty.
+// no path read before, or a text layer placed beyond the model space (an entry of its placement above 1e9 in size)
+// all throw DB_Exception, and a failed read leaves the drawing empty.
 class GR_VectorDrawingRecord
 {
 public:

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
@@ -69,6 +70,19 @@ inline int ColumnShowing(JourneyApp& app, QTableView* grid, QColor const& colour
 inline QRect CellRect(QTableView* grid, int row, int column)
 {
     return grid->visualRect(grid->model()->index(row, column));
+}
+
+// Names the cell's drawing by typing into the cell, which makes the drawing when the cell is empty.
+inline void TypeName(JourneyApp& app, QTableView* grid, int row, int column, QString const& name)
+{
+    QRect const cell = CellRect(grid, row, column);
+    app.Click(grid->viewport(), cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    if (auto* editor = grid->findChild<QLineEdit*>(); editor && editor->isVisible()) {
+        app.Type(editor, name);
+        if (auto* next = grid->findChild<QLineEdit*>(); next && next->isVisible())
+            QTest::keyClick(next, Qt::Key_Escape);
+    }
 }
 
 // For each of the first rows of the column, 'x' when its cell shows text (a drawing's name) and '-' when it is

@@ -56,18 +56,6 @@ bool ShowStrip(JourneyApp& app)
     return JourneyApp::Settle([&] { return strip->isVisible(); }, 5000);
 }
 
-void TypeName(JourneyApp& app, QTableView* grid, int row, int column, QString const& name)
-{
-    QRect const cell = exposure_sheet_support::CellRect(grid, row, column);
-    app.Click(grid->viewport(), cell.center());
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    if (auto* editor = grid->findChild<QLineEdit*>(); editor && editor->isVisible()) {
-        app.Type(editor, name);
-        if (auto* next = grid->findChild<QLineEdit*>(); next && next->isVisible())
-            QTest::keyClick(next, Qt::Key_Escape);
-    }
-}
-
 // The part of the shot around the stroke.
 QImage AroundStroke(QImage const& shot, QWidget const* canvas)
 {
@@ -92,8 +80,8 @@ TEST_F(Journey, ADrawingSentToTheLightTableShowsInTheStripAndUnderTheNextDrawing
     QTableView* grid = exposure_sheet_support::ShowSheet(app);
     ASSERT_NE(grid, nullptr) << "the program made no exposure sheet";
     const int column = 0;
-    TypeName(app, grid, 0, column, QStringLiteral("A"));
-    TypeName(app, grid, 1, column, QStringLiteral("B"));
+    exposure_sheet_support::TypeName(app, grid, 0, column, QStringLiteral("A"));
+    exposure_sheet_support::TypeName(app, grid, 1, column, QStringLiteral("B"));
 
     QWidget* canvas = app.Canvas();
     exposure_sheet_support::ClickCell(app, grid, 1, column);

@@ -177,6 +177,8 @@ TEST(IM_AiScanner, CutsBodiesIntoTokens)
          ""},
         // Dash patterns, empty or not, with a phase of any number: pstoedit writes decimals.
         {"[] 0.0000 d\n[6.0000 3.0000] 1.5000 d\n[3 2] 0 d [ 1 ]  .5 d 1 l", "FLOAT(1) LINE_TO_l", ""},
+        // ... and with the phase against the bracket.
+        {"[]0.0000 d\n[3 2]0.5 d []-0.0 d [ 1 ].5 d\t[]0 d 1 l", "FLOAT(1) LINE_TO_l", ""},
         // Attributes with decimal operands, as Ghostscript's ps2ai writes them.
         {" 1.0 i 0 J 0 j 1.0 w 10.0 M [] 0 d", "FLOAT(1) LINE_WIDTH", ""},
     };

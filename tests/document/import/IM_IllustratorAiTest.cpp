@@ -17,6 +17,7 @@
 #include "graphics/color/CM_PaletteList.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/support/DrawingTestSupport.h"
 #include "graphics/vector/VS_Matrix.h"
 
 #include <gtest/gtest.h>
@@ -610,6 +611,35 @@ TEST_F(IllustratorImport, APstoeditFileWithDecimalDashNumbersImportsWhole)
         EXPECT_NEAR(rgba.r, expected[index].colour.r, 1) << index;
         EXPECT_NEAR(rgba.g, expected[index].colour.g, 1) << index;
         EXPECT_NEAR(rgba.b, expected[index].colour.b, 1) << index;
+    }
+}
+
+// A dash pattern written against its phase ("[]0.0000 d", with no blank after the bracket) is a dash pattern as much
+// as "[] 0.0000 d": every form imports the square alike, and the file reports nothing.
+TEST_F(IllustratorImport, ADashPatternWithItsPhaseAgainstTheBracketImportsAsWithABlank)
+{
+    auto const pathsOf = [](const GR_VectorDrawingObj& drawing) {
+        std::vector<GR_BezierPath2d> paths;
+        for (const GR_Layer* layer : DrawingTestSupport::LayersOf(drawing))
+            for (const GR_VectorStroke* stroke : DrawingTestSupport::StrokesOf(*layer))
+                paths.push_back(stroke->GetPath());
+        return paths;
+    };
+    auto const squareAfter = [](const char* dash) {
+        return IM_AiFixtureWriter().Body(dash).Square(100, 100, 50, 0, 1, 1, 0).Text();
+    };
+    ASSERT_EQ(Import({Write("blank.ai", squareAfter("[] 0.0000 d"))}, 0), 1) << Messages();
+    ASSERT_NE(DrawingAt(0), nullptr);
+    const std::vector<GR_BezierPath2d> expected = pathsOf(*DrawingAt(0));
+    ASSERT_FALSE(expected.empty());
+    int frame = 1;
+    for (const char* dash : {"[]0.0000 d", "[3 2]0.5 d", "[]-0.0 d", "[ 6.0000 3.0000 ]1.5000 d"}) {
+        m_recorder = UT_RecordingMessageHandler();
+        ASSERT_EQ(Import({Write("dash.ai", squareAfter(dash))}, frame), 1) << dash << ": " << Messages();
+        EXPECT_EQ(Messages(), "") << dash;
+        ASSERT_NE(DrawingAt(unsigned(frame)), nullptr) << dash;
+        EXPECT_EQ(pathsOf(*DrawingAt(unsigned(frame))), expected) << dash;
+        ++frame;
     }
 }
 

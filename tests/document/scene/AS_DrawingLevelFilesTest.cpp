@@ -13,6 +13,9 @@
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_Exception.h"
+#include "foundation/strings/UT_FormatMessage.h"
+#include "foundation/strings/UT_LoadString.h"
+#include "graphics/support/FarTextDrawing.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -242,7 +245,7 @@ TEST_F(DrawingFiles, DrawingAndLevelNamesThatWouldShareOrEscapeAFileAreRefused)
     EXPECT_FALSE(SaveProject(*m_project, m_folder));
 }
 
-TEST_F(DrawingFiles, MissingFileIsReportedEveryTimeAndLoadsOnceItIsBack)
+TEST_F(DrawingFiles, MissingFileIsReportedOnceAndLoadsOnceItIsBack)
 {
     auto* bob = AddLevel<AS_VectorGraphicLevelObj>("Bob");
     Draw(*bob, "1", MakeVectorContent(2, 1), 0);
@@ -255,10 +258,13 @@ TEST_F(DrawingFiles, MissingFileIsReportedEveryTimeAndLoadsOnceItIsBack)
 
     std::unique_ptr<CAnimationSetObj> loaded = Reopen();
     AS_DrawingLevelObj* level = LevelNamed(*loaded, "Bob");
-    EXPECT_EQ(level->GetDrawing(0u)->GetDrawingObj(), nullptr);
-    EXPECT_EQ(level->GetDrawing(1u)->GetDrawingObj(), nullptr);
-    EXPECT_EQ(level->GetDrawing(0u)->GetDrawingObj(), nullptr);
-    ASSERT_EQ(m_handler.GetMessages().size(), 3u);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_EQ(level->GetDrawing(0u)->GetDrawingObj(), nullptr);
+        EXPECT_EQ(level->GetDrawing(1u)->GetDrawingObj(), nullptr);
+    }
+    // One message per file, naming it.
+    ASSERT_EQ(m_handler.GetMessages().size(), 2u);
+    EXPECT_NE(m_handler.GetMessages()[0].text.find(UT_String("Bob-1")), UT_String::npos);
     EXPECT_NE(m_handler.GetMessages()[1].text.find(UT_String("Bob-2")), UT_String::npos);
     EXPECT_TRUE(level->GetDrawing(0u)->IsDrawingFileShouldExists());
 
@@ -270,18 +276,35 @@ TEST_F(DrawingFiles, MissingFileIsReportedEveryTimeAndLoadsOnceItIsBack)
               ContentBytes(LevelNamed(*m_project, "Bob")->GetDrawing(0u)->GetDrawingObj()));
 }
 
-TEST_F(DrawingFiles, UnreadableFileIsReportedAndKept)
+// A file cut short, and the drawing of a damaged file whose text lies far beyond the model space (its merge while
+// loading once never ended): each is refused with the damaged-data message naming the file, once, and kept.
+TEST_F(DrawingFiles, UnreadableFileIsReportedOnceAndKept)
 {
     auto* bob = AddLevel<AS_VectorGraphicLevelObj>("Bob");
     Draw(*bob, "1", MakeVectorContent(2, 1), 0);
+    Draw(*bob, "2", DrawingTestSupport::MakeFarTextDrawing().release(), 1);
     ASSERT_TRUE(SaveProject(*m_project, m_folder));
     std::filesystem::resize_file(Path(m_folder, "/Scene-001/Drawing/Bob-1.qdd").utf8(), 20);
+    std::uintmax_t const farSize = std::filesystem::file_size(Path(m_folder, "/Scene-001/Drawing/Bob-2.qdd").utf8());
+
     std::unique_ptr<CAnimationSetObj> loaded = Reopen();
-    AS_DopeSheetDrawingObj* drawing = LevelNamed(*loaded, "Bob")->GetDrawing(0u);
-    EXPECT_EQ(drawing->GetDrawingObj(), nullptr);
-    EXPECT_EQ(drawing->GetDrawingObj(), nullptr);
-    EXPECT_GE(m_handler.GetMessages().size(), 2u);
-    EXPECT_TRUE(drawing->IsDrawingFileShouldExists());
+    AS_DrawingLevelObj* level = LevelNamed(*loaded, "Bob");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_EQ(level->GetDrawing(0u)->GetDrawingObj(), nullptr);
+        EXPECT_EQ(level->GetDrawing(1u)->GetDrawingObj(), nullptr);
+    }
+    ASSERT_EQ(m_handler.GetMessages().size(), 2u);
+    UT_String const notRead = UT_LoadString("IDS_AS_DRAWING_NOT_READ\0AS_Strings");
+    UT_String const damaged = UT_LoadString("IDS_DB_UNEXPECTED_DATA\0DB_Strings") + UT_String(" Bob-2.qdd");
+    EXPECT_NE(m_handler.GetMessages()[0].text.find(UT_String("\"Bob-1\"")), UT_String::npos);
+    EXPECT_EQ(m_handler.GetMessages()[1].text, UT_FormatMessage(notRead, UT_String("Bob-2"), damaged));
+    EXPECT_TRUE(level->GetDrawing(0u)->IsDrawingFileShouldExists());
+    EXPECT_TRUE(level->GetDrawing(1u)->IsDrawingFileShouldExists());
+
+    // Saving leaves the damaged files as they are.
+    ASSERT_TRUE(SaveProject(*loaded, m_folder));
+    EXPECT_EQ(std::filesystem::file_size(Path(m_folder, "/Scene-001/Drawing/Bob-1.qdd").utf8()), 20u);
+    EXPECT_EQ(std::filesystem::file_size(Path(m_folder, "/Scene-001/Drawing/Bob-2.qdd").utf8()), farSize);
 }
 
 TEST_F(DrawingFiles, DeletedLevelNeverRemovesTheFilesOfANewLevelOfItsName)

@@ -244,7 +244,10 @@ std::vector<DamagedCase> DamagedCases()
          ExpectReadAsFarAsItGoes(movie, false)},
         {"a compressed body that claims 4 GB", CompressedBody(body, 0xFFFFFFFF), ExpectReadAsFarAsItGoes(movie, false)},
         {"a compressed body longer than declared", CompressedBody(body, static_cast<std::uint32_t>(movie.size() - 1)),
-         ExpectReadAsFarAsItGoes(movie, false)},
+         [](Bytes const& bytes) {
+             EXPECT_THROW(FromImage(bytes), flaRead::pastDeclaredLengthError);
+             ExpectInflationRefused(bytes);
+         }},
         {"a compressed body cut short",
          [&] {
              Bytes file = CompressedBody(body, static_cast<std::uint32_t>(movie.size()));
@@ -352,4 +355,135 @@ TEST(SwfReader, ALargeCompressedMovieInflatesIntoOneBufferOfItsDeclaredSize)
     ASSERT_EQ(reader->GetTotalLength(), movie.size());
     EXPECT_EQ(reader->GetCapacity(), movie.size());
     EXPECT_FALSE(reader->IsCutShort());
+}
+
+namespace {
+
+// Deflate's bits: fields from their least significant bit, Huffman codes from their most significant one.
+class DeflateBits
+{
+public:
+    void Field(std::uint32_t value, int bits)
+    {
+        for (int bit = 0; bit < bits; ++bit)
+            Put((value >> bit) & 1u);
+    }
+    void Code(std::uint32_t code, int bits)
+    {
+        for (int bit = bits - 1; bit >= 0; --bit)
+            Put((code >> bit) & 1u);
+    }
+    // Whole bytes, at a byte boundary: a group of codes that fills whole bytes, repeated.
+    void Repeat(Bytes const& group, std::uint64_t times)
+    {
+        if (times == 0)
+            return;
+        ASSERT_EQ(m_used, 0);
+        m_bytes.reserve(m_bytes.size() + group.size() * times);
+        for (std::uint64_t time = 0; time < times; ++time)
+            m_bytes.insert(m_bytes.end(), group.begin(), group.end());
+    }
+    Bytes Take() { return std::move(m_bytes); }
+
+private:
+    void Put(std::uint32_t bit)
+    {
+        if (m_used == 0)
+            m_bytes.push_back(0);
+        m_bytes.back() = static_cast<std::uint8_t>(m_bytes.back() | bit << m_used);
+        m_used = (m_used + 1) % 8;
+    }
+
+    Bytes m_bytes;
+    int m_used = 0;
+};
+
+constexpr std::uint32_t kFixedLength258 = 0xC5;   // 8 bits, then 5 bits of distance code 0: one byte back
+constexpr std::uint32_t kFixedLiteralZero = 0x30; // 8 bits
+
+void CopyOf258(DeflateBits& bits)
+{
+    bits.Code(kFixedLength258, 8);
+    bits.Code(0, 5);
+}
+
+// A zlib stream of that many zero bytes, written by hand in one block of deflate's fixed codes: a literal zero, then
+// copies of 258 bytes from one byte back, then the zeros left as literals. A copy takes 13 bits, so that eight of them
+// fill 13 whole bytes, made once and repeated: a movie of gigabytes is made in a moment and takes a few megabytes.
+Bytes DeflatedZeros(std::uint64_t count)
+{
+    constexpr std::uint32_t kAdlerBase = 65521;
+    DeflateBits bits;
+    bits.Field(1, 1); // the last block
+    bits.Field(1, 2); // fixed codes
+    std::uint64_t left = count;
+    if (left > 0) {
+        bits.Code(kFixedLiteralZero, 8);
+        --left;
+    }
+    // 3 + 8 + 13 bits: the next copy starts on a byte.
+    if (left >= 258) {
+        CopyOf258(bits);
+        left -= 258;
+    }
+    DeflateBits eight;
+    for (int copy = 0; copy < 8; ++copy)
+        CopyOf258(eight);
+    bits.Repeat(eight.Take(), left / (8 * 258));
+    left %= 8 * 258;
+    for (; left >= 258; left -= 258)
+        CopyOf258(bits);
+    for (; left > 0; --left)
+        bits.Code(kFixedLiteralZero, 8);
+    bits.Code(0, 7); // the end of the block
+    // Over zeros the checksum's first sum stays 1 and its second one adds 1 per byte.
+    std::uint32_t const adler = static_cast<std::uint32_t>(count % kAdlerBase) << 16 | 1u;
+    return Join({{0x78, 0x01},
+                 bits.Take(),
+                 {static_cast<std::uint8_t>(adler >> 24), static_cast<std::uint8_t>(adler >> 16),
+                  static_cast<std::uint8_t>(adler >> 8), static_cast<std::uint8_t>(adler)}});
+}
+
+// A compressed movie declaring that many bytes whose body inflates to zeros (a frame of no size, no frames, the End
+// tag, then padding), of the length given.
+Bytes MovieOfZeros(std::uint32_t declared, std::uint64_t inflatedBody)
+{
+    return Join({{'C', 'W', 'S', 10}, U32(declared), DeflatedZeros(inflatedBody)});
+}
+
+// What inflation may hold beyond the movie's declared length: its step buffer and zlib's state.
+constexpr std::size_t kInflationOverhead = 256 * 1024;
+
+} // namespace
+
+TEST(SwfReader, HandMadeZerosInflateToTheirLength)
+{
+    for (std::uint64_t count : {0u, 1u, 2u, 259u, 1000u, 2323u, 70000u}) {
+        Bytes const file = MovieOfZeros(static_cast<std::uint32_t>(8 + count), count);
+        auto const reader = FromImage(file);
+        ASSERT_EQ(reader->GetTotalLength(), 8 + count) << count;
+        EXPECT_FALSE(reader->IsCutShort()) << count;
+        EXPECT_EQ(Bytes(reader->GetData() + 8, reader->GetData() + reader->GetTotalLength()), Bytes(count, 0));
+    }
+}
+
+// A movie inflating to 255 MB, exactly what it declares, holds no more than that while it inflates; a bomb of 3 GB
+// declaring the same is refused as damaged as soon as it runs past it, having held no more either.
+TEST(SwfReader, InflationHoldsNoMoreThanTheDeclaredLength)
+{
+    constexpr std::uint32_t kDeclared = 255u * 1024u * 1024u;
+    auto const movie = FromImage(MovieOfZeros(kDeclared, kDeclared - 8));
+    EXPECT_EQ(movie->GetTotalLength(), kDeclared);
+    EXPECT_FALSE(movie->IsCutShort());
+    EXPECT_GE(movie->GetInflationPeak(), std::size_t{kDeclared});
+    EXPECT_LE(movie->GetInflationPeak(), kDeclared + kInflationOverhead);
+
+    Bytes const bomb = MovieOfZeros(kDeclared, 3ull * 1024u * 1024u * 1024u);
+    try {
+        FromImage(bomb);
+        ADD_FAILURE() << "a body running past its declared length was read";
+    } catch (flaRead::pastDeclaredLengthError const& error) {
+        EXPECT_GE(error.GetInflationPeak(), std::size_t{kDeclared});
+        EXPECT_LE(error.GetInflationPeak(), kDeclared + kInflationOverhead);
+    }
 }

@@ -359,6 +359,26 @@ TEST(GridEnlargeTest, BoxesThatCannotBeHeldLeaveTheGridAlone)
     EXPECT_EQ(table.GetCellWidth(), 64.0);
 }
 
+// Far out, the margin around a box without size is lost to its magnitude: a grid laid there would have no size, and
+// growing it by its size would add nothing for ever. The grid is laid around the origin instead and grows towards the
+// box until it holds it or doubles end; either way it ends with cells of a size, and strokes near the origin are found.
+TEST_F(GridTest, GridForAFarBoxWithoutSizeEndsWithCellsOfASize)
+{
+    const double huge = std::numeric_limits<double>::max();
+    GR_VectorStroke* near = MakeStroke(MakePolylinePath({{0, 0}, {100, 0}}));
+    for (const GR_Point2d& far :
+         {GR_Point2d(1.3e230, -1.5e307), GR_Point2d(1.0e300, 1.0e300), GR_Point2d(-huge, 0), GR_Point2d(1.0e20, 5)}) {
+        Table table(Box(far, far), 128, 64.0);
+        EXPECT_GT(table.GetCellWidth(), 0.0) << far.x;
+        EXPECT_LE(table.GetCellWidth(), huge / 128) << far.x;
+        EXPECT_EQ(table.GetCellWidth(), table.GetCellHeight()) << far.x;
+        table.Insert(near);
+        GR_StrokeSet found;
+        table.RangeQuery(GR_Point2d(50, 0), found);
+        EXPECT_EQ(found, GR_StrokeSet{near}) << far.x;
+    }
+}
+
 TEST(GridRunTest, ShapesThatAreNotFiniteMeetNoCells)
 {
     const Table table = GridFromOrigin();
@@ -551,7 +571,8 @@ INSTANTIATE_TEST_SUITE_P(
         IndexOrderCase{"most erased", Range(0, kOrderStrokes), Range(0, 60), {}},
         IndexOrderCase{"even then odd, the even and a few odd erased",
                        Concatenated(Range(0, kOrderStrokes, 2), Range(1, kOrderStrokes, 2)),
-                       Concatenated(Range(0, kOrderStrokes, 2), Range(1, 21, 2)), {}},
+                       Concatenated(Range(0, kOrderStrokes, 2), Range(1, 21, 2)),
+                       {}},
         IndexOrderCase{"erased and put back", Range(0, kOrderStrokes), Range(0, kOrderStrokes, 2),
                        Range(20, kOrderStrokes, 4)},
         IndexOrderCase{"most erased and put back", Range(0, kOrderStrokes), Range(0, 70),

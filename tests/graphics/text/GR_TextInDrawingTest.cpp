@@ -1,4 +1,8 @@
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
+#include "foundation/streams/DB_Exception.h"
 #include "graphics/color/CM_Color.h"
+#include "graphics/color/CM_PaletteList.h"
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorDrawingRecord.h"
@@ -6,6 +10,7 @@
 
 #include "../support/DrawingRecords.h"
 #include "../support/DrawingTestSupport.h"
+#include "../support/FarTextDrawing.h"
 #include "../support/TextTestSupport.h"
 #include "../vector/PaletteTestSupport.h"
 
@@ -81,4 +86,47 @@ TEST(TextInDrawing, GlyphColoursAreInTheColourRecoveryMap)
     GR_VectorDrawingRecord::BuildColorMap(drawing, palettes, colors);
     EXPECT_EQ(colors.count(CM_ColorId_t::FromValue(kTextInDrawingInk)), 1u);
     EXPECT_EQ(colors.count(CM_ColorId_t::FromValue(kTextInDrawingBoldInk)), 1u);
+}
+
+namespace {
+
+// The drawing of a damaged file with its text layer at the place given, read through the drawing's own Load with
+// palettes attached. Whether it was refused, with the reader's own message, leaving the drawing empty.
+bool IsFarTextRefused(const GR_Vector2d& place)
+{
+    CM_PaletteList palettes(false);
+    const std::unique_ptr<GR_VectorDrawingObj> source = DrawingTestSupport::MakeFarTextDrawing(place);
+    EXPECT_FALSE(source->IsColorCoherent());
+    const Bytes written = DrawingTestSupport::Written(*source, 53, &palettes);
+    DB_MemFile stream;
+    stream.Write(written.data(), written.size());
+    CPersistentStore store(stream, true);
+    store.SetFileVersion(53);
+    store.SetPalettes(&palettes);
+    GR_VectorDrawingObj read;
+    try {
+        read.Load(store);
+    } catch (const DB_Exception& error) {
+        EXPECT_EQ(error.GetMessage(), store.UnexpectedDataMessage());
+        EXPECT_TRUE(!read.GetRootnode() && !read.GetTextRootnode() && read.GetPathStore().empty());
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// A text layer placed beyond the model space is damage: the drawing is refused with the damaged-data message before
+// the merge while loading lays its grid over it (which, centred that far out, never grew). Within it, it loads.
+TEST(TextInDrawing, TextPlacedBeyondTheModelSpaceIsRefusedAsDamaged)
+{
+    struct Case
+    {
+        GR_Vector2d place;
+        bool loads;
+    };
+    for (const Case& c : {Case{DrawingTestSupport::kFarTextPlace, false}, Case{GR_Vector2d(0.0, -1.5e307), false},
+                          Case{GR_Vector2d(2.0e9, 0.0), false}, Case{GR_Vector2d(1.0e9, -1.0e9), true},
+                          Case{GR_Vector2d(20.0, 30.0), true}})
+        EXPECT_EQ(IsFarTextRefused(c.place), !c.loads) << c.place.x << ", " << c.place.y;
 }
