@@ -17,9 +17,12 @@
 #include "app/soundeditor/SE_Ruler.h"
 #include "app/soundeditor/SE_ScrollerQt.h"
 #include "app/soundeditor/SE_SoundLevelView.h"
+#include "app/timeline/TL_Layer.h"
+#include "app/timeline/TL_LayerKinds.h"
 #include "app/timeline/TL_LayersView.h"
 #include "app/timeline/TL_TimelinePanel.h"
 #include "app/timeline/TL_TimelineRuler.h"
+#include "app/timeline/TL_TracksControl.h"
 #include "app/timeline/TL_TracksView.h"
 #include "app/timeline/toolkit/TL_BasicWindowImplementation.h"
 #include "document/media/MMX_SoundWriter.h"
@@ -28,9 +31,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
+#include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QProcess>
 #include <QTableView>
 #include <QTest>
 #include <QThread>
@@ -83,9 +91,9 @@ long Onset(std::vector<std::int16_t> const& samples, int step)
     return -1;
 }
 
-// Switches the feature of the action on from the menu of the timeline's tracks, choosing it only when the menu
-// shows it off; false after reporting that the menu lacks it.
-bool SwitchOnFromTimelineMenu(JourneyApp& app, TL_TimelinePanel* panel, char const* action)
+// Switches the feature of the action on (or off) from the menu of the timeline's tracks, choosing it only when the
+// menu shows it the other way; false after reporting that the menu lacks it.
+bool SwitchOnFromTimelineMenu(JourneyApp& app, TL_TimelinePanel* panel, char const* action, bool on = true)
 {
     // The timeline's own items show while no layer is selected: a click below the rows leaves none selected.
     auto* layers =
@@ -106,8 +114,10 @@ bool SwitchOnFromTimelineMenu(JourneyApp& app, TL_TimelinePanel* panel, char con
         menu->close();
         if (menu->actions().contains(wanted) && wanted->isEnabled()) {
             picked = true;
-            // The item reads "Turn On …" while the feature is off.
-            if (wanted->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Turn On")))
+            // The item reads "Turn On …" (or "Show …") while the feature is off, "Turn Off …" ("Hide …") while on.
+            QString const text = wanted->text().remove(QLatin1Char('&'));
+            bool const off = text.startsWith(QStringLiteral("Turn On")) || text.startsWith(QStringLiteral("Show"));
+            if (off == on)
                 wanted->trigger();
         }
     });
@@ -338,6 +348,27 @@ TEST_F(Journey, PlayingASceneWhosePictureFallsBehindTheSoundEndsOnTheLastFrame)
     EXPECT_EQ(tracks.GetCurrentFrame(), last);
 }
 
+namespace sound_playback_journey {
+
+// Drags the timeline's current-frame marker from frame 0 to `last`, `step` frames a move, the device playing what it
+// is given between moves; what it heard before is forgotten first.
+void ScrubTheTimeline(SpeechScene& scene, TL_TracksView& tracks, int last, int step)
+{
+    auto* pane = static_cast<QWidget*>(tracks.GetBasicImplementation()->GetNativeWindow());
+    scene.ForgetHeard();
+    QTest::mousePress(pane, Qt::LeftButton, {}, MarkerPoint(tracks, 0));
+    PlayAllQueued(*scene.record);
+    for (int frame = step; frame <= last; frame += step) {
+        QTest::mouseMove(pane, MarkerPoint(tracks, frame));
+        ASSERT_TRUE(JourneyApp::Settle([&] { return tracks.GetCurrentFrame() == frame; }))
+            << "the marker did not follow the pointer to " << frame;
+        PlayAllQueued(*scene.record);
+    }
+    QTest::mouseRelease(pane, Qt::LeftButton, {}, MarkerPoint(tracks, last));
+}
+
+} // namespace sound_playback_journey
+
 // Dragging the timeline's current-frame marker with sound scrubbing on plays the sound of every frame the marker
 // passes, also of the frames a quick hand skips between two mouse moves, each as the device is ready for it.
 TEST_F(Journey, DraggingTheTimelineMarkerWithScrubbingOnHearsEveryFramePassed)
@@ -353,19 +384,8 @@ TEST_F(Journey, DraggingTheTimelineMarkerWithScrubbingOnHearsEveryFramePassed)
     int const last = int(2.5 * scene.fps);
     ASSERT_LT(MarkerPoint(tracks, last).x(), pane->width()) << "the frames to drag over are out of sight";
     ASSERT_EQ(tracks.GetCurrentFrame(), 0);
-    scene.ForgetHeard();
-
-    // Two frames a move, the device playing what it is given between moves.
-    QTest::mousePress(pane, Qt::LeftButton, {}, MarkerPoint(tracks, 0));
-    PlayAllQueued(*scene.record);
-    for (int frame = 2; frame <= last; frame += 2) {
-        QTest::mouseMove(pane, MarkerPoint(tracks, frame));
-        ASSERT_TRUE(JourneyApp::Settle([&] { return tracks.GetCurrentFrame() == frame; }))
-            << "the marker did not follow the pointer to " << frame;
-        PlayAllQueued(*scene.record);
-    }
-    QTest::mouseRelease(pane, Qt::LeftButton, {}, MarkerPoint(tracks, last - last % 2));
-
+    // Two frames a move.
+    ScrubTheTimeline(scene, tracks, last - last % 2, 2);
     ExpectHeardTheFramesPassed(scene.record->AllSamples(), scene.speech, 0, last - last % 2, scene.SamplesPerFrame());
 }
 
@@ -381,8 +401,8 @@ QPoint LevelRulerPoint(SE_SoundLevelView& level, float value)
 }
 
 // In the sound level editor: Scrubbing switched on, the level view's pointer dragged from frame 1 to `last` two
-// frames a move, the device playing what it is given between moves; then Cancel.
-void ScrubTheLevel(QWidget* dialog, SpeechScene& scene, int last)
+// frames a move, the device playing what it is given between moves; then the button that closes the editor.
+void ScrubTheLevel(QWidget* dialog, SpeechScene& scene, int last, QString const& close = QStringLiteral("Cancel"))
 {
     dialog->resize(1500, dialog->height());
     JourneyApp::Wait(300);
@@ -408,7 +428,7 @@ void ScrubTheLevel(QWidget* dialog, SpeechScene& scene, int last)
         PlayAllQueued(*scene.record);
     }
     QTest::mouseRelease(scroller, Qt::LeftButton, {}, LevelRulerPoint(*level, float(last) + 0.5f));
-    JourneyApp::PressButton(dialog, QStringLiteral("Cancel"));
+    EXPECT_TRUE(JourneyApp::PressButton(dialog, close)) << "the editor has no " << close.toStdString();
 }
 
 } // namespace sound_playback_journey
@@ -453,8 +473,7 @@ std::vector<std::int16_t> Bursts()
 }
 
 // Prints a measurement, which the parent process passes on.
-template <typename... Values>
-void Measured(char const* format, Values... values)
+template <typename... Values> void Measured(char const* format, Values... values)
 {
     std::printf("sound server: ");
     std::printf(format, values...);
@@ -497,7 +516,8 @@ void ExpectRecordedFrames(Recording const& recording, SoundScene const& scene, i
         Measured("frames %d-%d: silent for %.3f s at %.3f s into the sound", first, last,
                  double(sounds[i].first - sounds[i - 1].end) / kRate,
                  double(sounds[i - 1].end - sounds.front().first) / kRate);
-    double const sounding = std::min((last + 1) * samplesPerFrame, double(scene.speech.size())) - first * samplesPerFrame;
+    double const sounding =
+        std::min((last + 1) * samplesPerFrame, double(scene.speech.size())) - first * samplesPerFrame;
     EXPECT_NEAR(heard, sounding, samplesPerFrame)
         << "heard " << heard / samplesPerFrame << " frames of sound for " << sounding / samplesPerFrame;
 
@@ -544,8 +564,10 @@ Recording RecordPlayback(JourneyApp& app, CInteractivePlaybackControl& control, 
     EXPECT_TRUE(firstHalf && secondHalf) << "the playhead stood while the sound played";
     // All of the sound, or a frame less, then half a second of silence.
     double const samplesPerFrame = scene.SamplesPerFrame();
-    double const sounding = std::min((last + 1) * samplesPerFrame, double(scene.speech.size())) - first * samplesPerFrame;
-    EXPECT_TRUE(recorder.WaitForSound(recording.acts.front(), std::int64_t(sounding - samplesPerFrame), kRecordRate / 2))
+    double const sounding =
+        std::min((last + 1) * samplesPerFrame, double(scene.speech.size())) - first * samplesPerFrame;
+    EXPECT_TRUE(
+        recorder.WaitForSound(recording.acts.front(), std::int64_t(sounding - samplesPerFrame), kRecordRate / 2))
         << "the sound was cut or never ends";
     recording.samples = recorder.Samples();
     return recording;
@@ -602,9 +624,10 @@ void ExpectScrubbedFrames(Recording const& recording, SoundScene const& scene, i
     for (int frame = 0; frame <= last; ++frame) {
         // The recording from this move to the next (to the end of the hold, for the last).
         long const from = recording.acts[std::size_t(frame)];
-        long const to = frame < last ? recording.acts[std::size_t(frame + 1)]
-                                     : long(recording.samples.size() / kRecordChannels);
-        std::vector<std::int16_t> const moved(recording.samples.begin(), recording.samples.begin() + to * kRecordChannels);
+        long const to =
+            frame < last ? recording.acts[std::size_t(frame + 1)] : long(recording.samples.size() / kRecordChannels);
+        std::vector<std::int16_t> const moved(recording.samples.begin(),
+                                              recording.samples.begin() + to * kRecordChannels);
         std::vector<Extent> const sounds = Sounds(moved, kRecordChannels, from, kGap);
         double energy = 0.0;
         for (Extent const& sound : sounds)
@@ -668,4 +691,158 @@ TEST_F(Journey, ARecordedSoundServerHearsEveryScrubbedFrameAndAllOfThePlayedSoun
     ExpectRecordedFrames(RecordPlayback(app, *control, tracks, scene, scrubbed, last), scene, scrubbed, last);
     // At the end, Play starts again from the first frame.
     ExpectRecordedFrames(RecordPlayback(app, *control, tracks, scene, 0, last), scene, 0, last);
+}
+
+namespace sound_playback_journey {
+
+// Plays the scene from Play to its end, the device playing each buffer `pause` milliseconds after it comes, as a
+// real device does; what it heard before is forgotten first.
+void PlayToTheEnd(JourneyApp& app, SpeechScene& scene, CInteractivePlaybackControl& control, int pause = 0)
+{
+    scene.ForgetHeard();
+    app.ChooseMenu(app.MenuPathOf("play"));
+    ASSERT_TRUE(control.IsPlaying());
+    for (int buffers = 0;
+         JourneyApp::Settle([&] { return scene.record->Queued() > 0 || !control.IsPlaying(); }) && control.IsPlaying();
+         ++buffers) {
+        ASSERT_LT(buffers, 1000) << "the sound never ends";
+        if (pause > 0)
+            JourneyApp::Wait(pause);
+        scene.record->PlayOne();
+    }
+    ASSERT_FALSE(control.IsPlaying());
+}
+
+// Counts the changes of a window's name that reach the X server, as a window manager is told of them.
+class NameChangesOnTheServer
+{
+public:
+    explicit NameChangesOnTheServer(WId window) : m_window(window)
+    {
+        m_watcher.setProcessChannelMode(QProcess::MergedChannels);
+        m_watcher.start(QStringLiteral("xev"), {QStringLiteral("-id"), QString::number(window),
+                                                QStringLiteral("-event"), QStringLiteral("property")});
+    }
+    ~NameChangesOnTheServer()
+    {
+        m_watcher.kill();
+        m_watcher.waitForFinished();
+    }
+    // Whether the watcher hears the window: a property set for the purpose reaches it.
+    bool Listening()
+    {
+        if (!m_watcher.waitForStarted())
+            return false;
+        return JourneyApp::Settle([&] {
+            SetProbe();
+            Read();
+            return m_output.contains(QStringLiteral("(_QD_JOURNEY_PROBE)"));
+        });
+    }
+    int Count()
+    {
+        Read();
+        return int(m_output.count(QStringLiteral("(WM_NAME)")));
+    }
+
+private:
+    void SetProbe() const
+    {
+        QProcess::execute(QStringLiteral("xprop"),
+                          {QStringLiteral("-id"), QString::number(m_window), QStringLiteral("-f"),
+                           QStringLiteral("_QD_JOURNEY_PROBE"), QStringLiteral("8s"), QStringLiteral("-set"),
+                           QStringLiteral("_QD_JOURNEY_PROBE"), QStringLiteral("probe")});
+    }
+    void Read()
+    {
+        m_watcher.waitForReadyRead(50);
+        m_output += QString::fromLocal8Bit(m_watcher.readAll());
+    }
+
+    WId m_window;
+    QProcess m_watcher;
+    QString m_output;
+};
+
+// Counts the main window's changes of its modified mark as Qt hears of them: each one sets the title anew.
+class MarkChanges : public QObject
+{
+public:
+    explicit MarkChanges(QWidget* window) : m_window(window) { window->installEventFilter(this); }
+    ~MarkChanges() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ModifiedChange || event->type() == QEvent::WindowTitleChange)
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+} // namespace sound_playback_journey
+
+// A play of a scene with sound leaves the main window's title alone: a window manager redraws a window's frame for
+// every change of its name, and a title set thousands of times a second keeps it busy and starves the desktop.
+TEST_F(Journey, PlayingASceneOfSoundLeavesTheWindowsTitleAlone)
+{
+    using namespace sound_playback_journey;
+    SpeechScene scene;
+    ASSERT_TRUE(scene.Start(app, 0.5, 2.5, 3.0));
+    TL_TimelinePanel* panel = TimelineWithSoundPlayback(app);
+    ASSERT_NE(panel, nullptr);
+    CInteractivePlaybackControl* control = PlaybackControl(app);
+    ASSERT_NE(control, nullptr);
+    QMainWindow* window = app.MainWindow();
+    NameChangesOnTheServer onTheServer(window->winId());
+    ASSERT_TRUE(onTheServer.Listening()) << "xev does not hear the main window";
+    MarkChanges marks(window);
+    int const namesBefore = onTheServer.Count();
+
+    // The device plays the sound a buffer at a time, each a moment after the one before.
+    PlayToTheEnd(app, scene, *control, 20);
+    JourneyApp::Wait(200);
+    EXPECT_LE(marks.count, 2) << "the title was set " << marks.count << " times in a play";
+    EXPECT_LE(onTheServer.Count() - namesBefore, 2)
+        << "the window's name changed " << onTheServer.Count() - namesBefore << " times on the server in a play";
+}
+
+// The sound of the scene survives the sound level editor: after scrubbing in it and closing it with OK, Play and the
+// timeline's scrubbing are heard as before.
+TEST_F(Journey, PlayAndScrubbingAreHeardAfterScrubbingInTheSoundLevelEditor)
+{
+    using namespace sound_playback_journey;
+    SpeechScene scene;
+    ASSERT_TRUE(scene.Start(app, 0.2, 1.2, 1.5));
+    TL_TimelinePanel* panel = TimelineWithSoundPlayback(app);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(SwitchOnFromTimelineMenu(app, panel, "SoundScrubbingSP"));
+    TL_TracksView& tracks = panel->GetTimeline().GetTracksView();
+    CInteractivePlaybackControl* control = PlaybackControl(app);
+    ASSERT_NE(control, nullptr);
+    auto const playThrough = [&](char const* when) {
+        PlayToTheEnd(app, scene, *control);
+        EXPECT_GT(scene.record->AllSamples().size(), std::size_t(2 * scene.SamplesPerFrame()))
+            << "Play is silent " << when;
+    };
+    playThrough("at first");
+
+    int const last = 1 + 2 * int(0.5 * scene.fps);
+    app.AnswerDialog([&](QWidget* dialog) { ScrubTheLevel(dialog, scene, last, QStringLiteral("OK")); });
+    ASSERT_TRUE(exposure_sheet_support::ChooseFromCellMenu(app, scene.grid, 0, scene.column,
+                                                           QStringLiteral("Edit Sound Element")));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the sound level editor did not open";
+    EXPECT_GT(scene.record->AllSamples().size(), std::size_t(0)) << "the editor's scrubbing is silent";
+
+    playThrough("after the editor");
+
+    int const scrubbed = int(0.8 * scene.fps);
+    ScrubTheTimeline(scene, tracks, scrubbed, 1);
+    ExpectHeardTheFramesPassed(scene.record->AllSamples(), scene.speech, 0, scrubbed, scene.SamplesPerFrame());
 }
