@@ -298,7 +298,9 @@ bool TL_WebQuenTimeline::CollectSound(AS_SoundCol& column) const
     if (!m_cellIteratorObservable || !m_cellIteratorObservable->GetCompositionOrder())
         return false;
     AS_CellIterator walk(*m_cellIteratorObservable);
-    walk.BeginVisibleFullIteration(true);
+    // Every frame of every level, to the last frame of the longest sound: a visible full iteration spans the frames
+    // that draw and, unless the user's selection is of whole levels, none of a scene of sound alone.
+    walk.BeginFullIteration(true);
     MMX_SoundTrackExporter().BuildSoundTrackForOneScene(walk, 0, column);
     return !column.empty();
 }
