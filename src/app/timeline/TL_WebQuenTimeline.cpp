@@ -243,8 +243,10 @@ void TL_WebQuenTimeline::OnUpdateDopeSheetObj(const AS_DopeSheetUpdateData& data
          (kind == TL_WebQuenTimelineData::kLevelsRemoved || kind == TL_WebQuenTimelineData::kLevelSceneVisibleSet ||
           kind == TL_WebQuenTimelineData::kLevelsAdded || kind == TL_WebQuenTimelineData::kLevelsCreated)) ||
         (category == TL_WebQuenTimelineData::kTimingCategory &&
-         (kind == TL_WebQuenTimelineData::kTimingChanged || kind == TL_WebQuenTimelineData::kCellsRemoved)))
+         (kind == TL_WebQuenTimelineData::kTimingChanged || kind == TL_WebQuenTimelineData::kCellsRemoved))) {
         InvalidateScrubPlayer(true);
+        m_internalLayerList.ComputeNewWaveforms();
+    }
     SetCurrentFrame(CurrentFrame(), false);
 }
 

@@ -131,8 +131,8 @@ bool SwitchOnFromTimelineMenu(JourneyApp& app, TL_TimelinePanel* panel, char con
     return picked;
 }
 
-// The timeline shown, sound playback switched on from its menu; null after reporting what went wrong.
-TL_TimelinePanel* TimelineWithSoundPlayback(JourneyApp& app)
+// The timeline, shown from its menu when it is not; null after reporting what went wrong.
+TL_TimelinePanel* ShownTimeline(JourneyApp& app)
 {
     auto* panel =
         dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
@@ -146,7 +146,14 @@ TL_TimelinePanel* TimelineWithSoundPlayback(JourneyApp& app)
         ADD_FAILURE() << "the timeline does not show";
         return nullptr;
     }
-    return SwitchOnFromTimelineMenu(app, panel, "SoundPlaybackSP") ? panel : nullptr;
+    return panel;
+}
+
+// The timeline shown, sound playback switched on from its menu; null after reporting what went wrong.
+TL_TimelinePanel* TimelineWithSoundPlayback(JourneyApp& app)
+{
+    TL_TimelinePanel* panel = ShownTimeline(app);
+    return panel && SwitchOnFromTimelineMenu(app, panel, "SoundPlaybackSP") ? panel : nullptr;
 }
 
 // Where the timeline's current-frame marker sits over a frame, in the tracks pane's widget.
@@ -845,4 +852,104 @@ TEST_F(Journey, PlayAndScrubbingAreHeardAfterScrubbingInTheSoundLevelEditor)
     int const scrubbed = int(0.8 * scene.fps);
     ScrubTheTimeline(scene, tracks, scrubbed, 1);
     ExpectHeardTheFramesPassed(scene.record->AllSamples(), scene.speech, 0, scrubbed, scene.SamplesPerFrame());
+}
+
+namespace sound_playback_journey {
+
+// The picture of the first `frames` frames of each sound row of the timeline's tracks pane, top to bottom.
+std::vector<QImage> SoundRowShots(JourneyApp& app, TL_TimelinePanel& panel, int frames)
+{
+    TL_TracksView& tracks = panel.GetTimeline().GetTracksView();
+    auto* pane = static_cast<QWidget*>(tracks.GetBasicImplementation()->GetNativeWindow());
+    TL_TracksControl const& control = tracks.GetTracksControl();
+    TL_WebQuenLayerList& list = panel.GetLayerList();
+    QImage const shot = app.Shot(pane);
+    std::vector<QImage> rows;
+    for (int row = 0; row < list.GetNumberOfLayers(); ++row) {
+        if (!dynamic_cast<TL_SoundLayer const*>(list.GetLayer(row)))
+            continue;
+        int const y = row * TL_Layer::GetLayerHeight();
+        UT_Rect const area = control.GetBaseVisibleRectangle(
+            UT_Rect(0, y + 1, frames * control.GetCellWidth(), y + TL_Layer::GetLayerHeight() - 1));
+        rows.push_back(
+            shot.copy(QRect(QPoint(area.Left(), area.Top()), QPoint(area.bottomRight.x - 1, area.bottomRight.y - 1))));
+    }
+    return rows;
+}
+
+// How many pixel rows of the two pictures differ: a waveform drawn over a row rises many rows above its base line,
+// a waveform not yet computed draws the base line alone, and the selection marks a row or two.
+int RowsThatDiffer(QImage const& a, QImage const& b)
+{
+    if (a.size() != b.size())
+        return std::max(a.height(), b.height());
+    int rows = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// A second of a tone near full scale.
+std::vector<std::int16_t> LoudTone()
+{
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(kRate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(30000.0 * std::sin(2.0 * M_PI * 200.0 * double(i) / kRate));
+    return samples;
+}
+
+} // namespace sound_playback_journey
+
+// With Show Sound Waveforms on, every sound imported shows its waveform in the timeline, not only the first one
+// imported since the program started; and each keeps it once the project is saved and opened again.
+TEST_F(Journey, EverySoundImportedShowsItsWaveformInTheTimeline)
+{
+    using namespace sound_playback_journey;
+    app.Start();
+    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    TL_TimelinePanel* panel = ShownTimeline(app);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(SwitchOnFromTimelineMenu(app, panel, "showsoundwaveforms"));
+
+    int const sounds = 3;
+    for (int i = 0; i < sounds; ++i) {
+        PL_FileSpec const wav = app.HomeFile("tone" + std::to_string(i) + ".wav");
+        ASSERT_TRUE(WriteWav(wav, LoudTone()));
+        ASSERT_GE(exposure_sheet_support::AddSoundColumnWithFile(app, grid, wav), 0) << "sound " << i + 1;
+    }
+    int const frames = app.Application().GetWorkingDoc()->GetAnimationSet()->GetFrameRate() / 2;
+    std::vector<QImage> shown;
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        shown = SoundRowShots(app, *panel, frames);
+        return shown.size() == std::size_t(sounds);
+    })) << "the timeline shows "
+        << shown.size() << " sound rows";
+    ASSERT_TRUE(SwitchOnFromTimelineMenu(app, panel, "showsoundwaveforms", false));
+    std::vector<QImage> bare;
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        bare = SoundRowShots(app, *panel, frames);
+        return bare.size() == shown.size() && bare != shown;
+    })) << "hiding the waveforms changes no sound row";
+    for (int i = 0; i < sounds; ++i) {
+        QImage const& row = shown[std::size_t(i)];
+        EXPECT_GE(RowsThatDiffer(row, bare[std::size_t(i)]), 6)
+            << (JourneyApp::Keep(row, QStringLiteral("waveform")), "sound row ") << i + 1 << " shows no waveform";
+    }
+
+    // Each sound keeps its waveform beside it in the saved project.
+    app.AnswerFileDialog(app.HomeFile("Tones"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    QDir const folder(QString::fromStdString(app.HomeFile("Tones.qdpd/Sound").GetUTF8Path()));
+    EXPECT_TRUE(JourneyApp::Settle([&] {
+        return folder.entryList({QStringLiteral("*.wff")}, QDir::Files).size() == sounds;
+    })) << "the saved project's Sound folder holds "
+        << folder.entryList(QDir::Files).join(QStringLiteral(", ")).toStdString();
 }
