@@ -49,6 +49,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -408,8 +409,9 @@ QPoint LevelRulerPoint(SE_SoundLevelView& level, float value)
 }
 
 // In the sound level editor: Scrubbing switched on, the level view's pointer dragged from frame 1 to `last` two
-// frames a move, the device playing what it is given between moves; then the button that closes the editor.
-void ScrubTheLevel(QWidget* dialog, SpeechScene& scene, int last, QString const& close = QStringLiteral("Cancel"))
+// frames a move, `hear` letting the device play what it is given between moves; then the button that closes the
+// editor.
+void ScrubTheLevel(QWidget* dialog, int last, std::function<void()> const& hear, QString const& close)
 {
     dialog->resize(1500, dialog->height());
     JourneyApp::Wait(300);
@@ -425,17 +427,24 @@ void ScrubTheLevel(QWidget* dialog, SpeechScene& scene, int last, QString const&
     EXPECT_TRUE(scrubbing->isChecked());
     EXPECT_LT(LevelRulerPoint(*level, float(last) + 0.5f).x(), scroller->width()) << "the frames are out of sight";
     EXPECT_EQ(level->GetPlaybackPointer(), 1);
-    scene.ForgetHeard();
     QTest::mousePress(scroller, Qt::LeftButton, {}, LevelRulerPoint(*level, 1.5f));
-    PlayAllQueued(*scene.record);
+    hear();
     for (int frame = 3; frame <= last; frame += 2) {
         QTest::mouseMove(scroller, LevelRulerPoint(*level, float(frame) + 0.5f));
         EXPECT_TRUE(JourneyApp::Settle([&] { return level->GetPlaybackPointer() == frame; }))
             << "the pointer did not follow the mouse to " << frame;
-        PlayAllQueued(*scene.record);
+        hear();
     }
     QTest::mouseRelease(scroller, Qt::LeftButton, {}, LevelRulerPoint(*level, float(last) + 0.5f));
     EXPECT_TRUE(JourneyApp::PressButton(dialog, close)) << "the editor has no " << close.toStdString();
+}
+
+// The same with the program's device replaced by the manual one, which plays what it is given between moves.
+void ScrubTheLevel(QWidget* dialog, SpeechScene& scene, int last, QString const& close = QStringLiteral("Cancel"))
+{
+    scene.ForgetHeard();
+    ScrubTheLevel(
+        dialog, last, [&] { PlayAllQueued(*scene.record); }, close);
 }
 
 } // namespace sound_playback_journey
@@ -650,6 +659,22 @@ void ExpectScrubbedFrames(Recording const& recording, SoundScene const& scene, i
     }
 }
 
+// Runs the journey under way again in a child process that reaches a sound server started for it, passing the
+// child's measurements on; skips it where no server can be started.
+void RunAgainOnASoundServer()
+{
+    SoundServer server;
+    if (!server.Start())
+        GTEST_SKIP() << "no sound server can be started here: " << server.Failure().toStdString();
+    QString const name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ChildRun const run = RunAgainOnTheServer(server, QStringLiteral("Journey.") + name);
+    for (QString const& line : run.output.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("sound server: ")))
+            std::printf("%s\n", qPrintable(line));
+    }
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
 } // namespace sound_playback_journey
 
 // Through a real sound output: PulseAudio's null sink, recorded. Dragging the timeline's marker over frames plays a
@@ -660,19 +685,8 @@ void ExpectScrubbedFrames(Recording const& recording, SoundScene const& scene, i
 TEST_F(Journey, ARecordedSoundServerHearsEveryScrubbedFrameAndAllOfThePlayedSound)
 {
     using namespace sound_playback_journey;
-    if (!IsOnTheServer()) {
-        SoundServer server;
-        if (!server.Start())
-            GTEST_SKIP() << "no sound server can be started here: " << server.Failure().toStdString();
-        QString const name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        ChildRun const run = RunAgainOnTheServer(server, QStringLiteral("Journey.") + name);
-        for (QString const& line : run.output.split(QLatin1Char('\n'))) {
-            if (line.startsWith(QStringLiteral("sound server: ")))
-                std::printf("%s\n", qPrintable(line));
-        }
-        EXPECT_TRUE(run.passed) << run.output.toStdString();
-        return;
-    }
+    if (!IsOnTheServer())
+        return RunAgainOnASoundServer();
 
     SoundScene scene;
     ASSERT_TRUE(scene.Start(app, Bursts()));
@@ -952,4 +966,51 @@ TEST_F(Journey, EverySoundImportedShowsItsWaveformInTheTimeline)
         return folder.entryList({QStringLiteral("*.wff")}, QDir::Files).size() == sounds;
     })) << "the saved project's Sound folder holds "
         << folder.entryList(QDir::Files).join(QStringLiteral(", ")).toStdString();
+}
+
+// Through a real sound output: PulseAudio's null sink, recorded. The sound of the scene survives scrubbing in the
+// sound level editor closed with OK: Play plays all of the sound before and after it, the editor's scrubbing is
+// heard, and so is every frame the timeline's marker is dragged over afterwards.
+TEST_F(Journey, ARecordedSoundServerHearsPlayAndScrubbingAfterTheSoundLevelEditor)
+{
+    using namespace sound_playback_journey;
+    if (!IsOnTheServer())
+        return RunAgainOnASoundServer();
+
+    SoundScene scene;
+    ASSERT_TRUE(scene.Start(app, Bursts()));
+    TL_TimelinePanel* panel = TimelineWithSoundPlayback(app);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(SwitchOnFromTimelineMenu(app, panel, "SoundScrubbingSP"));
+    TL_TracksView& tracks = panel->GetTimeline().GetTracksView();
+    CInteractivePlaybackControl* control = PlaybackControl(app);
+    ASSERT_NE(control, nullptr);
+    int const last = tracks.GetEndFrameRange();
+    ExpectRecordedFrames(RecordPlayback(app, *control, tracks, scene, 0, last), scene, 0, last);
+
+    {
+        SinkRecorder recorder;
+        ASSERT_TRUE(recorder.Start());
+        std::int64_t const opened = recorder.Frames();
+        std::int64_t moved = opened;
+        // Each move sounds its frames and falls silent before the next.
+        auto const hear = [&] {
+            EXPECT_TRUE(recorder.WaitForSound(moved, std::int64_t(scene.SamplesPerFrame()) - kWindow, kRecordRate / 8))
+                << "a move of the editor's pointer was not heard";
+            moved = recorder.Frames();
+        };
+        int const scrubbedInTheEditor = 1 + 2 * int(0.5 * scene.fps);
+        app.AnswerDialog(
+            [&](QWidget* dialog) { ScrubTheLevel(dialog, scrubbedInTheEditor, hear, QStringLiteral("OK")); });
+        ASSERT_TRUE(exposure_sheet_support::ChooseFromCellMenu(app, scene.grid, 0, scene.column,
+                                                               QStringLiteral("Edit Sound Element")));
+        ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the sound level editor did not open";
+        EXPECT_GT(TotalLength(Sounds(recorder.Samples(), kRecordChannels, long(opened), kGap)), 0)
+            << "the editor's scrubbing was silent";
+    }
+
+    // Play starts from the first frame again, the last one shown.
+    ExpectRecordedFrames(RecordPlayback(app, *control, tracks, scene, 0, last), scene, 0, last);
+    int const scrubbed = int(0.4 * scene.fps);
+    ExpectScrubbedFrames(RecordScrub(tracks, scene, scrubbed), scene, scrubbed);
 }
