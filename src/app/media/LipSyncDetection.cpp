@@ -7,20 +7,22 @@
 
 #include <QApplication>
 
-void DetectLipSync(std::vector<AS_DopeSheetSoundCell*> const& cells, double framesPerSecond, QWidget* parent)
+bool DetectLipSync(std::vector<AS_DopeSheetSoundCell*> const& cells, double framesPerSecond, QWidget* parent)
 {
-    if (cells.empty() || LipSyncAlgorithm::IsRunning())
-        return;
+    if (LipSyncAlgorithm::IsRunning())
+        return false;
+    if (cells.empty())
+        return true;
     GUT_ProgressWnd progress(parent, nullptr, true, 0);
     progress.setWindowTitle(UT_LoadString("IDS_LS_LIPSYNC\0LipSyncStrings").ToQString());
     progress.SetMsg(UT_LoadString("IDS_LS_COMPUTE\0LipSyncStrings"));
     progress.show();
-    LipSyncAlgorithm::ComputeLipSync(cells, framesPerSecond, &progress);
+    return LipSyncAlgorithm::ComputeLipSync(cells, framesPerSecond, &progress);
 }
 
 void InstallLipSyncDetection()
 {
     AS_SoundLevel::LipSyncHook().Install([](AS_DopeSheetSoundCell& cell, double frameRate) {
-        DetectLipSync({&cell}, frameRate, QApplication::activeWindow());
+        return DetectLipSync({&cell}, frameRate, QApplication::activeWindow());
     });
 }

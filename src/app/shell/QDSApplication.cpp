@@ -395,8 +395,13 @@ void QDSApplication::SetupMainWindowTitle()
 
 void QDSApplication::RefreshModifiedMark()
 {
-    if (m_mainWindow)
-        m_mainWindow->setWindowModified(m_workingDoc && m_workingDoc->IsDocumentDirty());
+    if (!m_mainWindow)
+        return;
+    // Runs on every idle pass, thousands a second while a play polls the sound; Qt sets the window's title on the
+    // platform window at every call, changed or not, and a window manager redraws its frame for each.
+    bool const modified = m_workingDoc && m_workingDoc->IsDocumentDirty();
+    if (m_mainWindow->isWindowModified() != modified)
+        m_mainWindow->setWindowModified(modified);
 }
 
 void QDSApplication::ClearStatusBar()

@@ -258,6 +258,18 @@ float SE_SoundLevelDlgData::ClipStopTime(long clip, float time) const
     return time;
 }
 
+void SE_SoundLevelDlgData::FitStopFrame(long clip, MMX_SoundBufferDesc& desc) const
+{
+    // The clip lasts as long as its loops play, shorter as well as longer, up to the next clip.
+    double const window = double(desc.m_stopTime) - double(desc.m_startTime);
+    double const frames = double(desc.m_loopCount) * window * double(m_frameRate);
+    auto const reach = static_cast<long>(desc.m_startFrame) + std::max(1L, static_cast<long>(std::ceil(frames - 1e-3)));
+    desc.m_stopFrame = static_cast<std::uint32_t>(reach);
+    auto const next = static_cast<std::size_t>(clip) + 1;
+    if (next < m_cells->size() && (*m_cells)[next].GetStartFrame() < desc.m_stopFrame)
+        desc.m_stopFrame = (*m_cells)[next].GetStartFrame();
+}
+
 void SE_SoundLevelDlgData::SetStartTime(long clip, float time)
 {
     time = ClipStartTime(clip, time);
@@ -265,6 +277,7 @@ void SE_SoundLevelDlgData::SetStartTime(long clip, float time)
     if (time == desc.m_startTime)
         return;
     desc.m_startTime = time;
+    FitStopFrame(clip, desc);
     WriteDesc(clip, desc);
     Notify(SE_UpdateData::eTimeWindow);
 }
@@ -276,6 +289,7 @@ void SE_SoundLevelDlgData::SetStopTime(long clip, float time)
     if (time == desc.m_stopTime)
         return;
     desc.m_stopTime = time;
+    FitStopFrame(clip, desc);
     WriteDesc(clip, desc);
     Notify(SE_UpdateData::eTimeWindow);
 }
@@ -337,13 +351,7 @@ void SE_SoundLevelDlgData::SetLooping(long clip, long count)
     if (static_cast<unsigned long>(count) == desc.m_loopCount)
         return;
     desc.m_loopCount = static_cast<std::uint32_t>(count);
-    // The clip lasts as long as its loops play, shorter as well as longer, up to the next clip.
-    double const frames = double(desc.m_loopCount) * double(window) * double(m_frameRate);
-    auto const reach = static_cast<long>(desc.m_startFrame) + std::max(1L, static_cast<long>(std::ceil(frames - 1e-3)));
-    desc.m_stopFrame = static_cast<std::uint32_t>(reach);
-    auto const next = static_cast<std::size_t>(clip) + 1;
-    if (next < m_cells->size() && (*m_cells)[next].GetStartFrame() < desc.m_stopFrame)
-        desc.m_stopFrame = (*m_cells)[next].GetStartFrame();
+    FitStopFrame(clip, desc);
     WriteDesc(clip, desc);
     Notify(SE_UpdateData::eLooping);
 }

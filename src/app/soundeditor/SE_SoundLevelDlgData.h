@@ -132,6 +132,8 @@ private:
     AS_DopeSheetSoundCell& Cell(long clip) const;
     MMX_SoundBufferDesc Desc(long clip) const;
     void WriteDesc(long clip, MMX_SoundBufferDesc const& desc);
+    // The stop frame where the clip's loops of its time window end, or the next clip's start frame when nearer.
+    void FitStopFrame(long clip, MMX_SoundBufferDesc& desc) const;
     // The sound's length in seconds; false when its format is unknown.
     bool Duration(long clip, float& duration) const;
     // The first clip that covers the frame, or null.

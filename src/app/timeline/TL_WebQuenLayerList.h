@@ -18,6 +18,7 @@
 #include <vector>
 
 class AS_CellIterator;
+class MMX_SoundData;
 class AS_PegLevelObj;
 class AS_SPCompositionOrder;
 class UT_Command;
@@ -336,6 +337,8 @@ public:
     void EditSelection();
     void ShowSoundWaveform();
     void RecomputeWaveforms();
+    // While waveforms show: computes those of the scene's sounds that have none yet, as a sound just imported.
+    void ComputeNewWaveforms();
     // Extends the exposure of every selected element (the pegs' bars) up to the current frame, or to a frame asked
     // once when the current cell is filled; one undo step.
     void ExtendLevel();
@@ -459,6 +462,8 @@ private:
     // How the cell commands of the timeline write and remove cells.
     DD_DropMode m_dropMode = DD_DropMode::GetSPDefault();
     bool m_drawSoundWaveforms = false;
+    // The sounds whose waveform could not be computed: not tried again at every change of the scene.
+    std::set<MMX_SoundData const*> m_waveformsFailed;
     DT_ScenePlanningToolManagerInterface* m_spToolManager = nullptr;
     // The last choices of paste special and cut special.
     DD_DropMode m_pasteSpecialMode = DD_DropMode::GetSPDefault();

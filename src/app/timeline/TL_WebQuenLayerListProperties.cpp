@@ -13,7 +13,9 @@
 #include "document/commands/DC_TimingCommand.h"
 #include "document/commands/DC_UpdatePegCommand.h"
 #include "document/media/MMX_SoundBuffer.h"
+#include "document/media/MMX_SoundData.h"
 #include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_CollectSound.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/CAnimationSetObj.h"
@@ -299,12 +301,43 @@ void TL_WebQuenLayerList::ShowSoundWaveform()
     NotifyListeners(0);
 }
 
+namespace TL_WebQuenLayerListWaveforms {
+
+struct Progress : GUT_ProgressWnd
+{
+    Progress() : GUT_ProgressWnd(nullptr, "waveforms", true, 0)
+    {
+        setWindowTitle(UT_LoadString(UT_String("IDS_GUT_DEFAULT_PROGRESS_TITLE"), "GUT_Strings").ToQString());
+        Show();
+    }
+};
+
+} // namespace TL_WebQuenLayerListWaveforms
+
 void TL_WebQuenLayerList::RecomputeWaveforms()
 {
-    GUT_ProgressWnd progress(nullptr, "waveforms", true, 0);
-    progress.setWindowTitle(UT_LoadString(UT_String("IDS_GUT_DEFAULT_PROGRESS_TITLE"), "GUT_Strings").ToQString());
-    progress.Show();
+    TL_WebQuenLayerListWaveforms::Progress progress;
     MMX_SoundBuffer::ComputeAllWaveForm(&progress);
+}
+
+void TL_WebQuenLayerList::ComputeNewWaveforms()
+{
+    const AS_SPCompositionOrder* order = m_cellIterator ? m_cellIterator->GetCompositionOrder() : nullptr;
+    if (!m_drawSoundWaveforms || !order)
+        return;
+    std::vector<MMX_SoundBuffer*> buffers;
+    AS_SoundBuffersOfOrder(*order, false, buffers);
+    std::erase_if(buffers, [this](MMX_SoundBuffer* buffer) {
+        return !buffer || buffer->IsDisplayable() || m_waveformsFailed.count(buffer->GetSoundData().Get());
+    });
+    if (buffers.empty())
+        return;
+    TL_WebQuenLayerListWaveforms::Progress progress;
+    for (MMX_SoundBuffer* buffer : buffers) {
+        if (!buffer->ComputeWaveForm(&progress))
+            m_waveformsFailed.insert(buffer->GetSoundData().Get());
+    }
+    NotifyListeners(0);
 }
 
 // --- extending ---

@@ -243,8 +243,10 @@ void TL_WebQuenTimeline::OnUpdateDopeSheetObj(const AS_DopeSheetUpdateData& data
          (kind == TL_WebQuenTimelineData::kLevelsRemoved || kind == TL_WebQuenTimelineData::kLevelSceneVisibleSet ||
           kind == TL_WebQuenTimelineData::kLevelsAdded || kind == TL_WebQuenTimelineData::kLevelsCreated)) ||
         (category == TL_WebQuenTimelineData::kTimingCategory &&
-         (kind == TL_WebQuenTimelineData::kTimingChanged || kind == TL_WebQuenTimelineData::kCellsRemoved)))
+         (kind == TL_WebQuenTimelineData::kTimingChanged || kind == TL_WebQuenTimelineData::kCellsRemoved))) {
         InvalidateScrubPlayer(true);
+        m_internalLayerList.ComputeNewWaveforms();
+    }
     SetCurrentFrame(CurrentFrame(), false);
 }
 
@@ -298,7 +300,9 @@ bool TL_WebQuenTimeline::CollectSound(AS_SoundCol& column) const
     if (!m_cellIteratorObservable || !m_cellIteratorObservable->GetCompositionOrder())
         return false;
     AS_CellIterator walk(*m_cellIteratorObservable);
-    walk.BeginVisibleFullIteration(true);
+    // Every frame of every level, to the last frame of the longest sound: a visible full iteration spans the frames
+    // that draw and, unless the user's selection is of whole levels, none of a scene of sound alone.
+    walk.BeginFullIteration(true);
     MMX_SoundTrackExporter().BuildSoundTrackForOneScene(walk, 0, column);
     return !column.empty();
 }

@@ -31,6 +31,42 @@ constexpr std::int64_t kTicksPerSample = 10000000 / kRate;
 
 bool s_running = false;
 
+// A cell read as it is heard, both sides folded into one channel: its envelope may silence one side of a sound that
+// the other side still plays, and the recogniser must hear the speech that side carries.
+class HeardCellReader : public MMX_SoundDataIteratorInterface
+{
+public:
+    explicit HeardCellReader(std::unique_ptr<MMX_SoundDataIteratorInterface> cell) : m_cell(std::move(cell)) {}
+
+    void Begin(unsigned long rate, int bits, int channels) override
+    {
+        m_folds = channels == 1 && bits == 16;
+        m_cell->Begin(rate, bits, m_folds ? 2 : channels);
+        m_sampleRate = m_cell->m_sampleRate;
+        m_bitsPerSample = bits;
+        m_channels = channels;
+    }
+    void Seek(unsigned long frame) override { m_cell->Seek(frame); }
+    unsigned long GetSampleCount() const override { return m_cell->GetSampleCount(); }
+    bool FillNextBuffer(void* buffer, unsigned long& frames) override
+    {
+        if (!m_folds)
+            return m_cell->FillNextBuffer(buffer, frames);
+        m_sides.resize(2 * static_cast<std::size_t>(frames));
+        if (!m_cell->FillNextBuffer(m_sides.data(), frames))
+            return false;
+        auto* const out = static_cast<short*>(buffer);
+        for (std::size_t i = 0; i < frames; ++i)
+            out[i] = static_cast<short>((int(m_sides[2 * i]) + int(m_sides[2 * i + 1])) / 2);
+        return true;
+    }
+
+private:
+    std::unique_ptr<MMX_SoundDataIteratorInterface> m_cell;
+    std::vector<short> m_sides;
+    bool m_folds = false;
+};
+
 std::unique_ptr<MMX_SoundDataIteratorInterface> ReadCellStretch(AS_DopeSheetSoundCell const& cell)
 {
     MMX_SoundBufferDesc desc;
@@ -40,7 +76,7 @@ std::unique_ptr<MMX_SoundDataIteratorInterface> ReadCellStretch(AS_DopeSheetSoun
     if (!sound)
         return nullptr;
     // The cell as it sounds, every loop of it: its length in frames does not cut the speech.
-    return std::make_unique<MMX_SoundBufferDataIterator>(std::move(sound), desc, -1);
+    return std::make_unique<HeardCellReader>(std::make_unique<MMX_SoundBufferDataIterator>(std::move(sound), desc, -1));
 }
 
 // The run's progress: 100 steps per chunk, each chunk's frames spread over its hundred.

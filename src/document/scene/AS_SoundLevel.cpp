@@ -507,9 +507,10 @@ bool AS_SoundLevel::SetActiveLipSync(int frame, bool on)
     AS_DopeSheetSoundCell* cell = GetSoundCellAt(frame);
     if (!cell)
         return false;
+    // Mouths shown without having been detected would all read as rest.
+    if (on && !cell->LipSyncInfoExist() && !ComputeLipSync(frame))
+        return false;
     cell->SetLipSyncMode(on);
-    if (on && !cell->LipSyncInfoExist())
-        ComputeLipSync(frame);
     return true;
 }
 
@@ -517,10 +518,7 @@ bool AS_SoundLevel::ComputeLipSync(int frame)
 {
     AS_DopeSheetSoundCell* cell = GetSoundCellAt(frame);
     const LipSyncComputer& compute = LipSyncHook().Get();
-    if (!cell || !compute)
-        return false;
-    compute(*cell, GetFrameRate());
-    return true;
+    return cell && compute && compute(*cell, GetFrameRate());
 }
 
 bool AS_SoundLevel::SetLipSyncName(int frame, const UT_String& name)

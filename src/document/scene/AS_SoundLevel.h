@@ -27,8 +27,9 @@ class AS_SoundLevel : public AS_ClonableLevel, public AS_CellLevelInterface
 {
 public:
     // Recognises the mouths of the sound a cell plays: clears the cell's lip-sync data (valid) and sets one mouth
-    // code per frame. Installed by the application; nothing is computed without it.
-    using LipSyncComputer = std::function<void(AS_DopeSheetSoundCell& cell, double frameRate)>;
+    // code per frame. False when the user cancelled it (or another run was under way): the cell is then left as it
+    // was. Installed by the application; nothing is computed without it.
+    using LipSyncComputer = std::function<bool(AS_DopeSheetSoundCell& cell, double frameRate)>;
     static UT_Hook<LipSyncComputer>& LipSyncHook();
 
     // Name of the bank through which all sound levels of one drop share the sounds it carries.
@@ -125,8 +126,10 @@ public:
     bool Remove(AS_DopeSheetSoundCell* cell);
     bool Remove(int frame);
 
-    // Lip-sync, on the cell at the frame.
+    // Lip-sync, on the cell at the frame. Switching it on computes the mouths of a cell that has none; false, the mode
+    // left off, when that computation is cancelled.
     bool SetActiveLipSync(int frame, bool on);
+    // False when there is no cell or no recogniser, or the computation was cancelled.
     bool ComputeLipSync(int frame);
     bool SetLipSyncName(int frame, const UT_String& name);
     bool GetLipSyncName(int frame, UT_String& name) const;

@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QSlider>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -207,6 +208,20 @@ int StartWithSpeech(JourneyApp& app, QTableView*& grid)
     return grid ? exposure_sheet_support::AddSoundColumnWithFile(app, grid, wav) : -1;
 }
 
+// "Show Lip-Sync" from the cell menu, the mouths detected; false after reporting what went wrong.
+bool ShowLipSync(JourneyApp& app, QTableView* grid, int column)
+{
+    if (!ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Show Lip-Sync"))) {
+        ADD_FAILURE() << "no Show Lip-Sync item";
+        return false;
+    }
+    if (!JourneyApp::Settle([&] { return Letters(app).find('-') == std::string::npos; })) {
+        ADD_FAILURE() << "no mouths were detected: " << Letters(app);
+        return false;
+    }
+    return true;
+}
+
 } // namespace lip_sync_journey
 
 // A voice of another synthesiser than the one the mouth models learnt most from, used in no training: "Peter bought
@@ -305,9 +320,7 @@ TEST_F(Journey, LipSyncDetectedUnderAProgressWindowIsMappedToDrawingsAndKeptThro
     int const drawing = column == 0 ? 1 : 0;
     std::vector<QImage> const waveform = Ink(app, grid, column);
 
-    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Show Lip-Sync"))) << "no Show Lip-Sync item";
-    ASSERT_TRUE(JourneyApp::Settle([&] { return Letters(app).find('-') == std::string::npos; }))
-        << "no mouths were detected: " << Letters(app);
+    ASSERT_TRUE(ShowLipSync(app, grid, column));
     EXPECT_EQ(app.ProgressWindows().size(), 1) << "detection showed no progress window";
     std::string const letters = Letters(app);
     EXPECT_EQ(letters.front(), 'X') << "the recording starts quiet";
@@ -414,9 +427,7 @@ TEST_F(Journey, CancellingRecomputeLipSyncLeavesTheMouthsAndNothingToUndo)
     int const column = StartWithSpeech(app, grid);
     ASSERT_GE(column, 0);
     std::vector<QImage> const waveform = Ink(app, grid, column);
-    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Show Lip-Sync"))) << "no Show Lip-Sync item";
-    ASSERT_TRUE(JourneyApp::Settle([&] { return Letters(app).find('-') == std::string::npos; }))
-        << "no mouths were detected: " << Letters(app);
+    ASSERT_TRUE(ShowLipSync(app, grid, column));
     std::string const letters = Letters(app);
     std::vector<QImage> const detected = Ink(app, grid, column);
     ASSERT_NE(detected, waveform) << "the cells still show the waveform";
@@ -460,4 +471,84 @@ TEST_F(Journey, CancellingRecomputeLipSyncLeavesTheMouthsAndNothingToUndo)
     app.ChooseMenu({"Edit", "Undo"});
     EXPECT_TRUE(JourneyApp::Settle([&] { return Ink(app, grid, column) == waveform; }, 5000))
         << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("undone")), "Undo did not take back the detection");
+}
+
+// "Show Lip-Sync" cancelled under its progress window leaves the column as it was, its waveform and no mouths, and
+// no step to undo: mouths shown before they were detected would all read X.
+TEST_F(Journey, CancellingAFirstLipSyncDetectionLeavesTheCellsAndNothingToUndo)
+{
+    using namespace lip_sync_journey;
+    QTableView* grid = nullptr;
+    int const column = StartWithSpeech(app, grid);
+    ASSERT_GE(column, 0);
+    std::vector<QImage> const waveform = Ink(app, grid, column);
+    std::string const letters = Letters(app);
+    ASSERT_TRUE(app.MenuItemEnabled("undo"));
+    QString const imported = app.Action("undo")->text();
+
+    bool cancelled = false;
+    std::unique_ptr<QTimer> const cancel = CancelNextProgress(cancelled);
+    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Show Lip-Sync"))) << "no Show Lip-Sync item";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return cancelled; })) << "the detection showed no progress window to cancel";
+    JourneyApp::Settle([] { return !QApplication::activeModalWidget(); });
+    EXPECT_EQ(Letters(app), letters) << "the cancelled detection left mouths";
+    EXPECT_TRUE(JourneyApp::Settle([&] { return Ink(app, grid, column) == waveform; }, 5000))
+        << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("cancelled")), "the cells no longer show the waveform");
+    EXPECT_EQ(app.Action("undo")->text(), imported) << "the cancelled detection left a step to undo";
+}
+
+namespace lip_sync_journey {
+
+// Presses the key on the widget the number of times.
+void PressKeyTimes(JourneyApp& app, QWidget* widget, Qt::Key key, int times)
+{
+    for (int i = 0; i < times; ++i)
+        app.PressKeyIn(widget, key);
+}
+
+} // namespace lip_sync_journey
+
+// The sound trimmed to its middle, made quieter and looped twice in the sound level editor (the offer to recompute
+// declined): "Recompute Lip-Sync" detects the mouths of the sound as it now plays, under its progress window, and
+// the trimmed speech shows other mouths than X.
+TEST_F(Journey, RecomputingLipSyncAfterTrimmingAndLoopingTheSoundDetectsTheEditedSpeech)
+{
+    using namespace lip_sync_journey;
+    QTableView* grid = nullptr;
+    int const column = StartWithSpeech(app, grid);
+    ASSERT_GE(column, 0);
+    ASSERT_TRUE(ShowLipSync(app, grid, column));
+
+    app.AnswerDialog([&](QWidget* dialog) {
+        ASSERT_NE(sound_level_editor_support::SelectFirstClip(dialog), nullptr);
+        app.Type(dialog->findChild<QLineEdit*>(QStringLiteral("startTimeEdit")), QStringLiteral("5.0"));
+        app.Type(dialog->findChild<QLineEdit*>(QStringLiteral("stopTimeEdit")), QStringLiteral("14.5"));
+        auto* volume = dialog->findChild<QSlider*>(QStringLiteral("soundVolume"));
+        ASSERT_NE(volume, nullptr);
+        PressKeyTimes(app, volume, Qt::Key_Left, 25);
+        EXPECT_EQ(volume->value(), -25) << "the volume is not 50 %";
+        app.Type(dialog->findChild<QLineEdit*>(QStringLiteral("loopCountEdit")), QStringLiteral("2"));
+        ASSERT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
+    });
+    app.AnswerMessage(QStringLiteral("No"));
+    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Edit Sound Element")))
+        << "no Edit Sound Element item";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }))
+        << "the editor or its offer to recompute the lip-sync did not show";
+    std::size_t const progressWindows = app.ProgressWindows().size();
+
+    ASSERT_TRUE(ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Recompute Lip-Sync")))
+        << "no Recompute Lip-Sync item after the sound was edited";
+    int const rows = int(2 * 9.5 * FrameRate(app));
+    std::string recomputed;
+    EXPECT_TRUE(JourneyApp::Settle([&] {
+        recomputed = Letters(app, rows);
+        return recomputed.find_first_not_of("X-") != std::string::npos;
+    })) << "the edited speech shows no mouth but X: "
+        << recomputed;
+    EXPECT_EQ(recomputed.find('-'), std::string::npos) << "frames of the looped sound have no mouth: " << recomputed;
+    EXPECT_GT(app.ProgressWindows().size(), progressWindows) << "the recomputation showed no progress window";
+    // Each pass of the loop says the same words.
+    std::string const second = recomputed.substr(recomputed.size() / 2);
+    EXPECT_NE(second.find_first_not_of('X'), std::string::npos) << "the second pass shows only X: " << recomputed;
 }

@@ -17,9 +17,12 @@
 #include "app/soundeditor/SE_Ruler.h"
 #include "app/soundeditor/SE_ScrollerQt.h"
 #include "app/soundeditor/SE_SoundLevelView.h"
+#include "app/timeline/TL_Layer.h"
+#include "app/timeline/TL_LayerKinds.h"
 #include "app/timeline/TL_LayersView.h"
 #include "app/timeline/TL_TimelinePanel.h"
 #include "app/timeline/TL_TimelineRuler.h"
+#include "app/timeline/TL_TracksControl.h"
 #include "app/timeline/TL_TracksView.h"
 #include "app/timeline/toolkit/TL_BasicWindowImplementation.h"
 #include "document/media/MMX_SoundWriter.h"
@@ -28,9 +31,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
+#include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QProcess>
 #include <QTableView>
 #include <QTest>
 #include <QThread>
@@ -41,6 +49,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -83,9 +92,9 @@ long Onset(std::vector<std::int16_t> const& samples, int step)
     return -1;
 }
 
-// Switches the feature of the action on from the menu of the timeline's tracks, choosing it only when the menu
-// shows it off; false after reporting that the menu lacks it.
-bool SwitchOnFromTimelineMenu(JourneyApp& app, TL_TimelinePanel* panel, char const* action)
+// Switches the feature of the action on (or off) from the menu of the timeline's tracks, choosing it only when the
+// menu shows it the other way; false after reporting that the menu lacks it.
+bool SwitchOnFromTimelineMenu(JourneyApp& app, TL_TimelinePanel* panel, char const* action, bool on = true)
 {
     // The timeline's own items show while no layer is selected: a click below the rows leaves none selected.
     auto* layers =
@@ -106,8 +115,10 @@ bool SwitchOnFromTimelineMenu(JourneyApp& app, TL_TimelinePanel* panel, char con
         menu->close();
         if (menu->actions().contains(wanted) && wanted->isEnabled()) {
             picked = true;
-            // The item reads "Turn On …" while the feature is off.
-            if (wanted->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Turn On")))
+            // The item reads "Turn On …" (or "Show …") while the feature is off, "Turn Off …" ("Hide …") while on.
+            QString const text = wanted->text().remove(QLatin1Char('&'));
+            bool const off = text.startsWith(QStringLiteral("Turn On")) || text.startsWith(QStringLiteral("Show"));
+            if (off == on)
                 wanted->trigger();
         }
     });
@@ -121,8 +132,8 @@ bool SwitchOnFromTimelineMenu(JourneyApp& app, TL_TimelinePanel* panel, char con
     return picked;
 }
 
-// The timeline shown, sound playback switched on from its menu; null after reporting what went wrong.
-TL_TimelinePanel* TimelineWithSoundPlayback(JourneyApp& app)
+// The timeline, shown from its menu when it is not; null after reporting what went wrong.
+TL_TimelinePanel* ShownTimeline(JourneyApp& app)
 {
     auto* panel =
         dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
@@ -136,7 +147,14 @@ TL_TimelinePanel* TimelineWithSoundPlayback(JourneyApp& app)
         ADD_FAILURE() << "the timeline does not show";
         return nullptr;
     }
-    return SwitchOnFromTimelineMenu(app, panel, "SoundPlaybackSP") ? panel : nullptr;
+    return panel;
+}
+
+// The timeline shown, sound playback switched on from its menu; null after reporting what went wrong.
+TL_TimelinePanel* TimelineWithSoundPlayback(JourneyApp& app)
+{
+    TL_TimelinePanel* panel = ShownTimeline(app);
+    return panel && SwitchOnFromTimelineMenu(app, panel, "SoundPlaybackSP") ? panel : nullptr;
 }
 
 // Where the timeline's current-frame marker sits over a frame, in the tracks pane's widget.
@@ -338,6 +356,27 @@ TEST_F(Journey, PlayingASceneWhosePictureFallsBehindTheSoundEndsOnTheLastFrame)
     EXPECT_EQ(tracks.GetCurrentFrame(), last);
 }
 
+namespace sound_playback_journey {
+
+// Drags the timeline's current-frame marker from frame 0 to `last`, `step` frames a move, the device playing what it
+// is given between moves; what it heard before is forgotten first.
+void ScrubTheTimeline(SpeechScene& scene, TL_TracksView& tracks, int last, int step)
+{
+    auto* pane = static_cast<QWidget*>(tracks.GetBasicImplementation()->GetNativeWindow());
+    scene.ForgetHeard();
+    QTest::mousePress(pane, Qt::LeftButton, {}, MarkerPoint(tracks, 0));
+    PlayAllQueued(*scene.record);
+    for (int frame = step; frame <= last; frame += step) {
+        QTest::mouseMove(pane, MarkerPoint(tracks, frame));
+        ASSERT_TRUE(JourneyApp::Settle([&] { return tracks.GetCurrentFrame() == frame; }))
+            << "the marker did not follow the pointer to " << frame;
+        PlayAllQueued(*scene.record);
+    }
+    QTest::mouseRelease(pane, Qt::LeftButton, {}, MarkerPoint(tracks, last));
+}
+
+} // namespace sound_playback_journey
+
 // Dragging the timeline's current-frame marker with sound scrubbing on plays the sound of every frame the marker
 // passes, also of the frames a quick hand skips between two mouse moves, each as the device is ready for it.
 TEST_F(Journey, DraggingTheTimelineMarkerWithScrubbingOnHearsEveryFramePassed)
@@ -353,19 +392,8 @@ TEST_F(Journey, DraggingTheTimelineMarkerWithScrubbingOnHearsEveryFramePassed)
     int const last = int(2.5 * scene.fps);
     ASSERT_LT(MarkerPoint(tracks, last).x(), pane->width()) << "the frames to drag over are out of sight";
     ASSERT_EQ(tracks.GetCurrentFrame(), 0);
-    scene.ForgetHeard();
-
-    // Two frames a move, the device playing what it is given between moves.
-    QTest::mousePress(pane, Qt::LeftButton, {}, MarkerPoint(tracks, 0));
-    PlayAllQueued(*scene.record);
-    for (int frame = 2; frame <= last; frame += 2) {
-        QTest::mouseMove(pane, MarkerPoint(tracks, frame));
-        ASSERT_TRUE(JourneyApp::Settle([&] { return tracks.GetCurrentFrame() == frame; }))
-            << "the marker did not follow the pointer to " << frame;
-        PlayAllQueued(*scene.record);
-    }
-    QTest::mouseRelease(pane, Qt::LeftButton, {}, MarkerPoint(tracks, last - last % 2));
-
+    // Two frames a move.
+    ScrubTheTimeline(scene, tracks, last - last % 2, 2);
     ExpectHeardTheFramesPassed(scene.record->AllSamples(), scene.speech, 0, last - last % 2, scene.SamplesPerFrame());
 }
 
@@ -381,8 +409,9 @@ QPoint LevelRulerPoint(SE_SoundLevelView& level, float value)
 }
 
 // In the sound level editor: Scrubbing switched on, the level view's pointer dragged from frame 1 to `last` two
-// frames a move, the device playing what it is given between moves; then Cancel.
-void ScrubTheLevel(QWidget* dialog, SpeechScene& scene, int last)
+// frames a move, `hear` letting the device play what it is given between moves; then the button that closes the
+// editor.
+void ScrubTheLevel(QWidget* dialog, int last, std::function<void()> const& hear, QString const& close)
 {
     dialog->resize(1500, dialog->height());
     JourneyApp::Wait(300);
@@ -398,17 +427,24 @@ void ScrubTheLevel(QWidget* dialog, SpeechScene& scene, int last)
     EXPECT_TRUE(scrubbing->isChecked());
     EXPECT_LT(LevelRulerPoint(*level, float(last) + 0.5f).x(), scroller->width()) << "the frames are out of sight";
     EXPECT_EQ(level->GetPlaybackPointer(), 1);
-    scene.ForgetHeard();
     QTest::mousePress(scroller, Qt::LeftButton, {}, LevelRulerPoint(*level, 1.5f));
-    PlayAllQueued(*scene.record);
+    hear();
     for (int frame = 3; frame <= last; frame += 2) {
         QTest::mouseMove(scroller, LevelRulerPoint(*level, float(frame) + 0.5f));
         EXPECT_TRUE(JourneyApp::Settle([&] { return level->GetPlaybackPointer() == frame; }))
             << "the pointer did not follow the mouse to " << frame;
-        PlayAllQueued(*scene.record);
+        hear();
     }
     QTest::mouseRelease(scroller, Qt::LeftButton, {}, LevelRulerPoint(*level, float(last) + 0.5f));
-    JourneyApp::PressButton(dialog, QStringLiteral("Cancel"));
+    EXPECT_TRUE(JourneyApp::PressButton(dialog, close)) << "the editor has no " << close.toStdString();
+}
+
+// The same with the program's device replaced by the manual one, which plays what it is given between moves.
+void ScrubTheLevel(QWidget* dialog, SpeechScene& scene, int last, QString const& close = QStringLiteral("Cancel"))
+{
+    scene.ForgetHeard();
+    ScrubTheLevel(
+        dialog, last, [&] { PlayAllQueued(*scene.record); }, close);
 }
 
 } // namespace sound_playback_journey
@@ -453,8 +489,7 @@ std::vector<std::int16_t> Bursts()
 }
 
 // Prints a measurement, which the parent process passes on.
-template <typename... Values>
-void Measured(char const* format, Values... values)
+template <typename... Values> void Measured(char const* format, Values... values)
 {
     std::printf("sound server: ");
     std::printf(format, values...);
@@ -497,7 +532,8 @@ void ExpectRecordedFrames(Recording const& recording, SoundScene const& scene, i
         Measured("frames %d-%d: silent for %.3f s at %.3f s into the sound", first, last,
                  double(sounds[i].first - sounds[i - 1].end) / kRate,
                  double(sounds[i - 1].end - sounds.front().first) / kRate);
-    double const sounding = std::min((last + 1) * samplesPerFrame, double(scene.speech.size())) - first * samplesPerFrame;
+    double const sounding =
+        std::min((last + 1) * samplesPerFrame, double(scene.speech.size())) - first * samplesPerFrame;
     EXPECT_NEAR(heard, sounding, samplesPerFrame)
         << "heard " << heard / samplesPerFrame << " frames of sound for " << sounding / samplesPerFrame;
 
@@ -544,8 +580,10 @@ Recording RecordPlayback(JourneyApp& app, CInteractivePlaybackControl& control, 
     EXPECT_TRUE(firstHalf && secondHalf) << "the playhead stood while the sound played";
     // All of the sound, or a frame less, then half a second of silence.
     double const samplesPerFrame = scene.SamplesPerFrame();
-    double const sounding = std::min((last + 1) * samplesPerFrame, double(scene.speech.size())) - first * samplesPerFrame;
-    EXPECT_TRUE(recorder.WaitForSound(recording.acts.front(), std::int64_t(sounding - samplesPerFrame), kRecordRate / 2))
+    double const sounding =
+        std::min((last + 1) * samplesPerFrame, double(scene.speech.size())) - first * samplesPerFrame;
+    EXPECT_TRUE(
+        recorder.WaitForSound(recording.acts.front(), std::int64_t(sounding - samplesPerFrame), kRecordRate / 2))
         << "the sound was cut or never ends";
     recording.samples = recorder.Samples();
     return recording;
@@ -602,9 +640,10 @@ void ExpectScrubbedFrames(Recording const& recording, SoundScene const& scene, i
     for (int frame = 0; frame <= last; ++frame) {
         // The recording from this move to the next (to the end of the hold, for the last).
         long const from = recording.acts[std::size_t(frame)];
-        long const to = frame < last ? recording.acts[std::size_t(frame + 1)]
-                                     : long(recording.samples.size() / kRecordChannels);
-        std::vector<std::int16_t> const moved(recording.samples.begin(), recording.samples.begin() + to * kRecordChannels);
+        long const to =
+            frame < last ? recording.acts[std::size_t(frame + 1)] : long(recording.samples.size() / kRecordChannels);
+        std::vector<std::int16_t> const moved(recording.samples.begin(),
+                                              recording.samples.begin() + to * kRecordChannels);
         std::vector<Extent> const sounds = Sounds(moved, kRecordChannels, from, kGap);
         double energy = 0.0;
         for (Extent const& sound : sounds)
@@ -620,6 +659,22 @@ void ExpectScrubbedFrames(Recording const& recording, SoundScene const& scene, i
     }
 }
 
+// Runs the journey under way again in a child process that reaches a sound server started for it, passing the
+// child's measurements on; skips it where no server can be started.
+void RunAgainOnASoundServer()
+{
+    SoundServer server;
+    if (!server.Start())
+        GTEST_SKIP() << "no sound server can be started here: " << server.Failure().toStdString();
+    QString const name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ChildRun const run = RunAgainOnTheServer(server, QStringLiteral("Journey.") + name);
+    for (QString const& line : run.output.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("sound server: ")))
+            std::printf("%s\n", qPrintable(line));
+    }
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
 } // namespace sound_playback_journey
 
 // Through a real sound output: PulseAudio's null sink, recorded. Dragging the timeline's marker over frames plays a
@@ -630,19 +685,8 @@ void ExpectScrubbedFrames(Recording const& recording, SoundScene const& scene, i
 TEST_F(Journey, ARecordedSoundServerHearsEveryScrubbedFrameAndAllOfThePlayedSound)
 {
     using namespace sound_playback_journey;
-    if (!IsOnTheServer()) {
-        SoundServer server;
-        if (!server.Start())
-            GTEST_SKIP() << "no sound server can be started here: " << server.Failure().toStdString();
-        QString const name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        ChildRun const run = RunAgainOnTheServer(server, QStringLiteral("Journey.") + name);
-        for (QString const& line : run.output.split(QLatin1Char('\n'))) {
-            if (line.startsWith(QStringLiteral("sound server: ")))
-                std::printf("%s\n", qPrintable(line));
-        }
-        EXPECT_TRUE(run.passed) << run.output.toStdString();
-        return;
-    }
+    if (!IsOnTheServer())
+        return RunAgainOnASoundServer();
 
     SoundScene scene;
     ASSERT_TRUE(scene.Start(app, Bursts()));
@@ -668,4 +712,305 @@ TEST_F(Journey, ARecordedSoundServerHearsEveryScrubbedFrameAndAllOfThePlayedSoun
     ExpectRecordedFrames(RecordPlayback(app, *control, tracks, scene, scrubbed, last), scene, scrubbed, last);
     // At the end, Play starts again from the first frame.
     ExpectRecordedFrames(RecordPlayback(app, *control, tracks, scene, 0, last), scene, 0, last);
+}
+
+namespace sound_playback_journey {
+
+// Plays the scene from Play to its end, the device playing each buffer `pause` milliseconds after it comes, as a
+// real device does; what it heard before is forgotten first.
+void PlayToTheEnd(JourneyApp& app, SpeechScene& scene, CInteractivePlaybackControl& control, int pause = 0)
+{
+    scene.ForgetHeard();
+    app.ChooseMenu(app.MenuPathOf("play"));
+    ASSERT_TRUE(control.IsPlaying());
+    for (int buffers = 0;
+         JourneyApp::Settle([&] { return scene.record->Queued() > 0 || !control.IsPlaying(); }) && control.IsPlaying();
+         ++buffers) {
+        ASSERT_LT(buffers, 1000) << "the sound never ends";
+        if (pause > 0)
+            JourneyApp::Wait(pause);
+        scene.record->PlayOne();
+    }
+    ASSERT_FALSE(control.IsPlaying());
+}
+
+// Counts the changes of a window's name that reach the X server, as a window manager is told of them.
+class NameChangesOnTheServer
+{
+public:
+    explicit NameChangesOnTheServer(WId window) : m_window(window)
+    {
+        m_watcher.setProcessChannelMode(QProcess::MergedChannels);
+        m_watcher.start(QStringLiteral("xev"), {QStringLiteral("-id"), QString::number(window),
+                                                QStringLiteral("-event"), QStringLiteral("property")});
+    }
+    ~NameChangesOnTheServer()
+    {
+        m_watcher.kill();
+        m_watcher.waitForFinished();
+    }
+    // Whether the watcher hears the window: a property set for the purpose reaches it.
+    bool Listening()
+    {
+        if (!m_watcher.waitForStarted())
+            return false;
+        return JourneyApp::Settle([&] {
+            SetProbe();
+            Read();
+            return m_output.contains(QStringLiteral("(_QD_JOURNEY_PROBE)"));
+        });
+    }
+    int Count()
+    {
+        Read();
+        return int(m_output.count(QStringLiteral("(WM_NAME)")));
+    }
+
+private:
+    void SetProbe() const
+    {
+        QProcess::execute(QStringLiteral("xprop"),
+                          {QStringLiteral("-id"), QString::number(m_window), QStringLiteral("-f"),
+                           QStringLiteral("_QD_JOURNEY_PROBE"), QStringLiteral("8s"), QStringLiteral("-set"),
+                           QStringLiteral("_QD_JOURNEY_PROBE"), QStringLiteral("probe")});
+    }
+    void Read()
+    {
+        m_watcher.waitForReadyRead(50);
+        m_output += QString::fromLocal8Bit(m_watcher.readAll());
+    }
+
+    WId m_window;
+    QProcess m_watcher;
+    QString m_output;
+};
+
+// Counts the main window's changes of its modified mark as Qt hears of them: each one sets the title anew.
+class MarkChanges : public QObject
+{
+public:
+    explicit MarkChanges(QWidget* window) : m_window(window) { window->installEventFilter(this); }
+    ~MarkChanges() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ModifiedChange || event->type() == QEvent::WindowTitleChange)
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+} // namespace sound_playback_journey
+
+// A play of a scene with sound leaves the main window's title alone: a window manager redraws a window's frame for
+// every change of its name, and a title set thousands of times a second keeps it busy and starves the desktop.
+TEST_F(Journey, PlayingASceneOfSoundLeavesTheWindowsTitleAlone)
+{
+    using namespace sound_playback_journey;
+    SpeechScene scene;
+    ASSERT_TRUE(scene.Start(app, 0.5, 2.5, 3.0));
+    TL_TimelinePanel* panel = TimelineWithSoundPlayback(app);
+    ASSERT_NE(panel, nullptr);
+    CInteractivePlaybackControl* control = PlaybackControl(app);
+    ASSERT_NE(control, nullptr);
+    QMainWindow* window = app.MainWindow();
+    NameChangesOnTheServer onTheServer(window->winId());
+    ASSERT_TRUE(onTheServer.Listening()) << "xev does not hear the main window";
+    MarkChanges marks(window);
+    int const namesBefore = onTheServer.Count();
+
+    // The device plays the sound a buffer at a time, each a moment after the one before.
+    PlayToTheEnd(app, scene, *control, 20);
+    JourneyApp::Wait(200);
+    EXPECT_LE(marks.count, 2) << "the title was set " << marks.count << " times in a play";
+    EXPECT_LE(onTheServer.Count() - namesBefore, 2)
+        << "the window's name changed " << onTheServer.Count() - namesBefore << " times on the server in a play";
+}
+
+// The sound of the scene survives the sound level editor: after scrubbing in it and closing it with OK, Play and the
+// timeline's scrubbing are heard as before.
+TEST_F(Journey, PlayAndScrubbingAreHeardAfterScrubbingInTheSoundLevelEditor)
+{
+    using namespace sound_playback_journey;
+    SpeechScene scene;
+    ASSERT_TRUE(scene.Start(app, 0.2, 1.2, 1.5));
+    TL_TimelinePanel* panel = TimelineWithSoundPlayback(app);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(SwitchOnFromTimelineMenu(app, panel, "SoundScrubbingSP"));
+    TL_TracksView& tracks = panel->GetTimeline().GetTracksView();
+    CInteractivePlaybackControl* control = PlaybackControl(app);
+    ASSERT_NE(control, nullptr);
+    auto const playThrough = [&](char const* when) {
+        PlayToTheEnd(app, scene, *control);
+        EXPECT_GT(scene.record->AllSamples().size(), std::size_t(2 * scene.SamplesPerFrame()))
+            << "Play is silent " << when;
+    };
+    playThrough("at first");
+
+    int const last = 1 + 2 * int(0.5 * scene.fps);
+    app.AnswerDialog([&](QWidget* dialog) { ScrubTheLevel(dialog, scene, last, QStringLiteral("OK")); });
+    ASSERT_TRUE(exposure_sheet_support::ChooseFromCellMenu(app, scene.grid, 0, scene.column,
+                                                           QStringLiteral("Edit Sound Element")));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the sound level editor did not open";
+    EXPECT_GT(scene.record->AllSamples().size(), std::size_t(0)) << "the editor's scrubbing is silent";
+
+    playThrough("after the editor");
+
+    int const scrubbed = int(0.8 * scene.fps);
+    ScrubTheTimeline(scene, tracks, scrubbed, 1);
+    ExpectHeardTheFramesPassed(scene.record->AllSamples(), scene.speech, 0, scrubbed, scene.SamplesPerFrame());
+}
+
+namespace sound_playback_journey {
+
+// The picture of the first `frames` frames of each sound row of the timeline's tracks pane, top to bottom.
+std::vector<QImage> SoundRowShots(JourneyApp& app, TL_TimelinePanel& panel, int frames)
+{
+    TL_TracksView& tracks = panel.GetTimeline().GetTracksView();
+    auto* pane = static_cast<QWidget*>(tracks.GetBasicImplementation()->GetNativeWindow());
+    TL_TracksControl const& control = tracks.GetTracksControl();
+    TL_WebQuenLayerList& list = panel.GetLayerList();
+    QImage const shot = app.Shot(pane);
+    std::vector<QImage> rows;
+    for (int row = 0; row < list.GetNumberOfLayers(); ++row) {
+        if (!dynamic_cast<TL_SoundLayer const*>(list.GetLayer(row)))
+            continue;
+        int const y = row * TL_Layer::GetLayerHeight();
+        UT_Rect const area = control.GetBaseVisibleRectangle(
+            UT_Rect(0, y + 1, frames * control.GetCellWidth(), y + TL_Layer::GetLayerHeight() - 1));
+        rows.push_back(
+            shot.copy(QRect(QPoint(area.Left(), area.Top()), QPoint(area.bottomRight.x - 1, area.bottomRight.y - 1))));
+    }
+    return rows;
+}
+
+// How many pixel rows of the two pictures differ: a waveform drawn over a row rises many rows above its base line,
+// a waveform not yet computed draws the base line alone, and the selection marks a row or two.
+int RowsThatDiffer(QImage const& a, QImage const& b)
+{
+    if (a.size() != b.size())
+        return std::max(a.height(), b.height());
+    int rows = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// A second of a tone near full scale.
+std::vector<std::int16_t> LoudTone()
+{
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(kRate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(30000.0 * std::sin(2.0 * M_PI * 200.0 * double(i) / kRate));
+    return samples;
+}
+
+} // namespace sound_playback_journey
+
+// With Show Sound Waveforms on, every sound imported shows its waveform in the timeline, not only the first one
+// imported since the program started; and each keeps it once the project is saved and opened again.
+TEST_F(Journey, EverySoundImportedShowsItsWaveformInTheTimeline)
+{
+    using namespace sound_playback_journey;
+    app.Start();
+    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    TL_TimelinePanel* panel = ShownTimeline(app);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(SwitchOnFromTimelineMenu(app, panel, "showsoundwaveforms"));
+
+    int const sounds = 3;
+    for (int i = 0; i < sounds; ++i) {
+        PL_FileSpec const wav = app.HomeFile("tone" + std::to_string(i) + ".wav");
+        ASSERT_TRUE(WriteWav(wav, LoudTone()));
+        ASSERT_GE(exposure_sheet_support::AddSoundColumnWithFile(app, grid, wav), 0) << "sound " << i + 1;
+    }
+    int const frames = app.Application().GetWorkingDoc()->GetAnimationSet()->GetFrameRate() / 2;
+    std::vector<QImage> shown;
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        shown = SoundRowShots(app, *panel, frames);
+        return shown.size() == std::size_t(sounds);
+    })) << "the timeline shows "
+        << shown.size() << " sound rows";
+    ASSERT_TRUE(SwitchOnFromTimelineMenu(app, panel, "showsoundwaveforms", false));
+    std::vector<QImage> bare;
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        bare = SoundRowShots(app, *panel, frames);
+        return bare.size() == shown.size() && bare != shown;
+    })) << "hiding the waveforms changes no sound row";
+    for (int i = 0; i < sounds; ++i) {
+        QImage const& row = shown[std::size_t(i)];
+        EXPECT_GE(RowsThatDiffer(row, bare[std::size_t(i)]), 6)
+            << (JourneyApp::Keep(row, QStringLiteral("waveform")), "sound row ") << i + 1 << " shows no waveform";
+    }
+
+    // Each sound keeps its waveform beside it in the saved project.
+    app.AnswerFileDialog(app.HomeFile("Tones"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    QDir const folder(QString::fromStdString(app.HomeFile("Tones.qdpd/Sound").GetUTF8Path()));
+    EXPECT_TRUE(JourneyApp::Settle([&] {
+        return folder.entryList({QStringLiteral("*.wff")}, QDir::Files).size() == sounds;
+    })) << "the saved project's Sound folder holds "
+        << folder.entryList(QDir::Files).join(QStringLiteral(", ")).toStdString();
+}
+
+// Through a real sound output: PulseAudio's null sink, recorded. The sound of the scene survives scrubbing in the
+// sound level editor closed with OK: Play plays all of the sound before and after it, the editor's scrubbing is
+// heard, and so is every frame the timeline's marker is dragged over afterwards.
+TEST_F(Journey, ARecordedSoundServerHearsPlayAndScrubbingAfterTheSoundLevelEditor)
+{
+    using namespace sound_playback_journey;
+    if (!IsOnTheServer())
+        return RunAgainOnASoundServer();
+
+    SoundScene scene;
+    ASSERT_TRUE(scene.Start(app, Bursts()));
+    TL_TimelinePanel* panel = TimelineWithSoundPlayback(app);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(SwitchOnFromTimelineMenu(app, panel, "SoundScrubbingSP"));
+    TL_TracksView& tracks = panel->GetTimeline().GetTracksView();
+    CInteractivePlaybackControl* control = PlaybackControl(app);
+    ASSERT_NE(control, nullptr);
+    int const last = tracks.GetEndFrameRange();
+    ExpectRecordedFrames(RecordPlayback(app, *control, tracks, scene, 0, last), scene, 0, last);
+
+    {
+        SinkRecorder recorder;
+        ASSERT_TRUE(recorder.Start());
+        std::int64_t const opened = recorder.Frames();
+        std::int64_t moved = opened;
+        // Each move sounds its frames and falls silent before the next.
+        auto const hear = [&] {
+            EXPECT_TRUE(recorder.WaitForSound(moved, std::int64_t(scene.SamplesPerFrame()) - kWindow, kRecordRate / 8))
+                << "a move of the editor's pointer was not heard";
+            moved = recorder.Frames();
+        };
+        int const scrubbedInTheEditor = 1 + 2 * int(0.5 * scene.fps);
+        app.AnswerDialog(
+            [&](QWidget* dialog) { ScrubTheLevel(dialog, scrubbedInTheEditor, hear, QStringLiteral("OK")); });
+        ASSERT_TRUE(exposure_sheet_support::ChooseFromCellMenu(app, scene.grid, 0, scene.column,
+                                                               QStringLiteral("Edit Sound Element")));
+        ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the sound level editor did not open";
+        EXPECT_GT(TotalLength(Sounds(recorder.Samples(), kRecordChannels, long(opened), kGap)), 0)
+            << "the editor's scrubbing was silent";
+    }
+
+    // Play starts from the first frame again, the last one shown.
+    ExpectRecordedFrames(RecordPlayback(app, *control, tracks, scene, 0, last), scene, 0, last);
+    int const scrubbed = int(0.4 * scene.fps);
+    ExpectScrubbedFrames(RecordScrub(tracks, scene, scrubbed), scene, scrubbed);
 }

@@ -89,7 +89,7 @@ TEST(LipSyncDetectionWindow, SoundLevelsDetectUnderAProgressWindow)
 
     std::unique_ptr<MMX_SoundBuffer> const buffer = OneSecondBuffer();
     AS_DopeSheetSoundCell cell(buffer.get());
-    AS_SoundLevel::LipSyncHook().Get()(cell, 24.0);
+    EXPECT_TRUE(AS_SoundLevel::LipSyncHook().Get()(cell, 24.0));
     EXPECT_EQ(cell.GetMouthCodes(), std::vector<std::uint8_t>(24, 3));
     EXPECT_TRUE(cell.LipSyncIsValid());
     EXPECT_EQ(decoder.m_seen.title, QString("Lip-Sync"));

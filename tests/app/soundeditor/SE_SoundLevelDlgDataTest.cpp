@@ -184,6 +184,30 @@ TEST_F(SE_SoundLevelDlgDataTest, TheClipFollowsItsLoopsUpToTheNextOne)
     EXPECT_EQ(m_model.GetStopFrame(1), 132);
 }
 
+// Trimmed by its start or stop time, the clip ends where its loops of the new window end, up to the next clip, as
+// typing its loops again would end it.
+TEST_F(SE_SoundLevelDlgDataTest, TheClipFollowsItsTimeWindowUpToTheNextOne)
+{
+    AddClip("sine4.wav", 0, 48, 0, 2); // two seconds, once
+    AddClip("sine4.wav", 72, 96, 0, 1);
+    m_model.SetLooping(0, 2);
+    ASSERT_EQ(m_model.GetStopFrame(0), 72);
+    struct Case
+    {
+        char const* edit;
+        float time;
+        long wantStop;
+    };
+    for (Case const& c : {Case{"stop", 1.5f, 72}, Case{"start", 0.5f, 48}, Case{"stop", 1.0f, 24},
+                          Case{"start", 0.0f, 48}, Case{"stop", 4.0f, 72}}) {
+        if (std::string(c.edit) == "start")
+            m_model.SetStartTime(0, c.time);
+        else
+            m_model.SetStopTime(0, c.time);
+        EXPECT_EQ(m_model.GetStopFrame(0), c.wantStop) << c.edit << " " << c.time;
+    }
+}
+
 TEST_F(SE_SoundLevelDlgDataTest, LoopsAreLimitedToSomeTwentyFourThousandSecondsButAlwaysPlayOnce)
 {
     AddClip("sine4.wav", 0, 24, 0, 1);

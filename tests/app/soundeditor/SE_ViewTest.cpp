@@ -7,11 +7,14 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <clocale>
 
 #include <memory>
 #include <stdexcept>
@@ -361,6 +364,30 @@ TEST_F(SE_RulerHostTest, SecondsAtAHundredPixelsLabelEveryHalfSecondWithThreeDec
     EXPECT_TRUE(IsDark(image, 5, 20));
     // "0.500" is wider than a one-digit label.
     EXPECT_GT(LabelInk(image, 50, 30), LabelInk(image, 0, 8));
+}
+
+// The labels are the program's own numbers: "0.500" under a locale with a decimal comma too, before and after a
+// zoom sets the ruler's scale again.
+TEST_F(SE_RulerHostTest, SecondsLabelsReadTheSameUnderALocaleWithADecimalComma)
+{
+    std::string const numbers = std::setlocale(LC_NUMERIC, nullptr);
+    QLocale const locale;
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale::c());
+    Build(0.1f, 0.001f, 3);
+    QImage const plain = Grab();
+    bool const comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // Zoomed in and back out.
+    m_ruler->SetRulerData(0, 200, 0.2f, 0.001f, 3);
+    m_scroller->update();
+    Grab();
+    m_ruler->SetRulerData(0, 200, 0.1f, 0.001f, 3);
+    QImage const german = Grab();
+    std::setlocale(LC_NUMERIC, numbers.c_str());
+    QLocale::setDefault(locale);
+    EXPECT_TRUE(german == plain) << (comma ? "" : "(no de_DE locale for the C library) ")
+                                 << "the labels changed with the locale";
 }
 
 TEST_F(SE_RulerHostTest, RangeDiamondsStopOneFrameShortAndAtOriginPlusOne)

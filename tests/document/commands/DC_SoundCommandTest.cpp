@@ -86,6 +86,7 @@ protected:
             for (std::uint32_t frame = cell.GetStartFrame(); frame < cell.GetStopFrame(); ++frame)
                 cell.SetLipSyncInfo(frame, 1 + int(frame - cell.GetStartFrame() + std::uint32_t(m_runs)) % 7, false);
             ++m_runs;
+            return true;
         }};
 };
 
@@ -204,6 +205,22 @@ TEST_F(DC_LipSyncCommands, SwitchingLipSyncOnComputesItAndUndoSwitchesItOff)
     EXPECT_EQ(m_runs, 1);
 }
 
+// Mouths shown before they were detected would all read as rest: a first detection cancelled leaves the clip out
+// of lip-sync mode and records nothing.
+TEST_F(DC_LipSyncCommands, ACancelledFirstDetectionLeavesTheModeOffAndRecordsNothing)
+{
+    UT_Hook<AS_SoundLevel::LipSyncComputer>::ScopedOverride const cancelled(
+        AS_SoundLevel::LipSyncHook(), [](AS_DopeSheetSoundCell&, double) { return false; });
+    FileEarlierSteps();
+    m_recorder.kinds.clear();
+    DC_ShowHideLipSyncCommand show(m_project.get(), true, At(12), true, m_scene->GetId());
+    EXPECT_FALSE(Run(show));
+    EXPECT_FALSE(Cell(10).InLipSyncMode());
+    EXPECT_FALSE(Cell(10).LipSyncInfoExist());
+    ExpectEarlierStepsKept();
+    EXPECT_TRUE(m_recorder.kinds.empty());
+}
+
 TEST_F(DC_LipSyncCommands, ANameAndAPhonemeSetAndUndone)
 {
     m_level->ComputeLipSync(10);
@@ -279,6 +296,7 @@ TEST_F(DC_LipSyncCommands, ACancelledRecomputationChangesNothingAndRecordsNothin
             const AS_DopeSheetSoundCell::LipSyncState found = cell.GetLipSyncState();
             cell.ClearLipSync(true);
             cell.SetLipSyncState(found);
+            return false;
         });
     FileEarlierSteps();
     m_recorder.kinds.clear();

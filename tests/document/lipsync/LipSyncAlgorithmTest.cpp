@@ -493,3 +493,85 @@ TEST(LipSyncDetection, TheCellReaderPlaysTheStretchAndItsLoops)
 }
 
 } // namespace LipSyncAlgorithmTest
+
+namespace LipSyncAlgorithmTest {
+
+// A clip trimmed, made quieter, its left side lowered and looped, as the sound level editor leaves it: the reader
+// plays its window as often as it loops, at the level the clip sounds.
+TEST(LipSyncDetection, TheCellReaderPlaysAnEditedClip)
+{
+    UT_SharedPtr<MMX_SoundData> const sound(new MMX_SoundData());
+    ASSERT_TRUE(
+        sound->ImportFile_priv(PL_FileSpec(QD_TEST_DATA_DIR "/lipsync/en029-m7.wav"), UT_String("en029-m7.wav")));
+    MMX_SoundBufferDesc desc;
+    desc.m_startTime = 5.0f;
+    desc.m_stopTime = 14.5f;
+    desc.m_loopCount = 2;
+    desc.m_volume = 0.5f;
+    desc.m_envelope.m_points = {{0.0f, 0.3f, 1.0f}, {19.0f, 0.3f, 1.0f}};
+    desc.m_stopFrame = 19 * 24;
+    std::unique_ptr<MMX_SoundBuffer> const buffer = MMX_SoundBuffer::Create(sound, desc);
+    AS_DopeSheetSoundCell const cell(buffer.get());
+    std::unique_ptr<MMX_SoundDataIteratorInterface> const reader = LipSyncAlgorithm::SoundReaderHook().Get()(cell);
+    ASSERT_TRUE(reader);
+    reader->Begin(8000, 16, 1);
+    EXPECT_EQ(reader->GetSampleCount(), 2u * 76000u);
+    std::vector<short> part(4096);
+    unsigned long total = 0;
+    double energy = 0;
+    unsigned long count = part.size();
+    while (reader->FillNextBuffer(part.data(), count) && count > 0) {
+        total += count;
+        for (unsigned long i = 0; i < count; ++i)
+            energy += double(part[i]) * part[i];
+        count = part.size();
+    }
+    EXPECT_EQ(total, 2u * 76000u);
+    EXPECT_GT(energy, 0.0);
+}
+
+} // namespace LipSyncAlgorithmTest
+
+namespace LipSyncAlgorithmTest {
+
+// The mouths of a cell as letters.
+std::string MouthLetters(AS_DopeSheetSoundCell const& cell)
+{
+    std::string letters;
+    for (std::uint8_t const code : cell.GetMouthCodes())
+        letters += code >= 1 && code <= 8 ? "ABCDEFGX"[code - 1] : '-';
+    return letters;
+}
+
+// A speech whose envelope silences its left side still speaks on the right: detection hears what plays, both sides.
+TEST(LipSyncDetection, ASideTheEnvelopeSilencesLeavesTheOtherSpeaking)
+{
+    UT_SharedPtr<MMX_SoundData> const sound(new MMX_SoundData());
+    ASSERT_TRUE(
+        sound->ImportFile_priv(PL_FileSpec(QD_TEST_DATA_DIR "/lipsync/en029-m7.wav"), UT_String("en029-m7.wav")));
+    auto const detect = [&](float left, float right) {
+        MMX_SoundBufferDesc desc;
+        desc.m_startTime = 5.0f;
+        desc.m_stopTime = 9.0f;
+        if (left < 1.0f || right < 1.0f)
+            desc.m_envelope.m_points = {{0.0f, left, right}};
+        desc.m_stopFrame = 4 * 24;
+        std::unique_ptr<MMX_SoundBuffer> const buffer = MMX_SoundBuffer::Create(sound, desc);
+        AS_DopeSheetSoundCell cell(buffer.get());
+        EXPECT_TRUE(LipSyncAlgorithm::ComputeLipSync(&cell, 24, nullptr));
+        return MouthLetters(cell);
+    };
+    std::string const both = detect(1.0f, 1.0f);
+    ASSERT_NE(both.find_first_not_of('X'), std::string::npos) << both;
+    for (auto const& [left, right] : {std::pair{0.0f, 1.0f}, std::pair{1.0f, 0.0f}}) {
+        std::string const one = detect(left, right);
+        ASSERT_EQ(one.size(), both.size());
+        std::size_t same = 0;
+        for (std::size_t i = 0; i < one.size(); ++i)
+            same += one[i] == both[i];
+        EXPECT_GE(same, one.size() * 8 / 10)
+            << "left " << left << ", right " << right << ": " << one << " for " << both;
+    }
+}
+
+} // namespace LipSyncAlgorithmTest

@@ -321,6 +321,7 @@ TEST_F(SoundLevel, LipSyncRunsThroughTheInstalledRecogniser)
             cell.ClearLipSync(true);
             for (long frame = cell.GetStartFrame(); frame < static_cast<long>(cell.GetStopFrame()); ++frame)
                 cell.SetLipSyncInfo(frame, 1 + frame % 7, false);
+            return true;
         });
     EXPECT_TRUE(m_level->CheckLipSync());
     ASSERT_TRUE(m_level->SetActiveLipSync(3, true));
