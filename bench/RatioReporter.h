@@ -17,23 +17,32 @@ public:
     void ReportRuns(std::vector<Run> const& runs) override
     {
         for (Run const& run : runs) {
-            if (run.run_type != Run::RT_Aggregate)
+            if (run.run_type != Run::RT_Aggregate) {
                 m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            else if (run.aggregate_name == "median")
+                m_cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            } else if (run.aggregate_name == "median") {
                 m_times[run.run_name.str()] = run.GetAdjustedRealTime();
+                m_cpuTimes[run.run_name.str()] = run.GetAdjustedCPUTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     // The real time of the run of that name (without the aggregate's suffix); 0 when it did not run.
-    double TimeOf(std::string const& name) const
-    {
-        auto const found = m_times.find(name);
-        return found == m_times.end() ? 0 : found->second;
-    }
+    double TimeOf(std::string const& name) const { return Find(m_times, name); }
+    // The CPU time of that run: the calling thread's, or the whole process's where the benchmark measures that
+    // (MeasureProcessCPUTime, for code that hands work to helper threads).
+    double CpuTimeOf(std::string const& name) const { return Find(m_cpuTimes, name); }
 
 private:
+    static double Find(std::map<std::string, double> const& times, std::string const& name)
+    {
+        auto const found = times.find(name);
+        return found == times.end() ? 0 : found->second;
+    }
+
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_cpuTimes;
 };
 
 // Runs the benchmarks the command line selects, then has the ratios printed.

@@ -2,6 +2,10 @@
 // drawing the same paths on a Qt image in the same run. The drawing has 500 discs filled with linear and radial
 // gradients and solid colours, each with a thick outline, and 1500 thick open curves across them. Both sides start
 // each frame from a cleared image; the ratio (ours / Qt) is printed after the runs.
+//
+// Qt's painter hands the spans of a large fill to the threads of its pool and waits for them, while our renderer
+// draws on the calling thread alone: the wall times compare a frame as the user waits for it, and the CPU times,
+// taken over the whole process (every thread), compare the work on the same cores.
 #include "RatioReporter.h"
 
 #include "graphics/context/CGraphicOps.h"
@@ -190,7 +194,7 @@ void BM_SoftwareRendererFrame(benchmark::State& state)
     }
     ops.SetVisualCanvas(nullptr);
 }
-BENCHMARK(BM_SoftwareRendererFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareRendererFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_QtPainterFrame(benchmark::State& state)
 {
@@ -201,16 +205,18 @@ void BM_QtPainterFrame(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_QtPainterFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtPainterFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     return RunWithRatios(argc, argv, [](const RatioReporter& reporter) {
-        const double ours = reporter.TimeOf("BM_SoftwareRendererFrame");
-        const double qt = reporter.TimeOf("BM_QtPainterFrame");
-        if (ours > 0 && qt > 0)
-            std::printf("software renderer / Qt painter, one 1920x1080 frame of 2000 strokes: %.2f\n", ours / qt);
+        const char* const ours = "BM_SoftwareRendererFrame/process_time/real_time";
+        const char* const qt = "BM_QtPainterFrame/process_time/real_time";
+        PrintRatio("one 1920x1080 frame of 2000 strokes, wall time", reporter.TimeOf(ours), "Qt painter",
+                   reporter.TimeOf(qt));
+        PrintRatio("the same, CPU time of every thread", reporter.CpuTimeOf(ours), "Qt painter",
+                   reporter.CpuTimeOf(qt));
     });
 }

@@ -58,6 +58,18 @@ std::vector<GR_StrokeData*> RepositionAllMovedStrokes(const GR_Layer& layer, con
     return moved;
 }
 
+// A new layer just above the source holding its moved copies, in a bracket of its own. A nudge moves a whole layer
+// by a grid step: the copies of a layer known to be planar cross none of each other, as the source's strokes did,
+// and go in without a search for crossings among them (any other move is searched in full).
+void RepositionAllMovedLayer(GR_DrawingAccess& access, std::vector<GR_StrokeData*>& moved, const GR_Layer& source,
+                             const GR_Matrix2x3& transform)
+{
+    GR_DrawingAccess::EditGuard edit(access, GR_DrawingAccess::TopologicalResolution);
+    if (GR_Layer* layer = access.CreateLayerAbove(source.GetLayerType(), source.GetLayerNode()))
+        access.InsertMovedCopies(moved, layer, source, transform);
+    edit.Commit();
+}
+
 } // namespace
 
 DT_RepositionAllDrawingTool::DT_RepositionAllDrawingTool(DT_ToolContext& context) : DT_BaseSelectionTool(context) {}
@@ -181,7 +193,7 @@ void DT_RepositionAllDrawingTool::TransformLayers(GR_VectorDrawingObj& drawing, 
         if (!layer || layer->GetStrokeCount() == 0)
             continue;
         std::vector<GR_StrokeData*> moved = RepositionAllMovedStrokes(*layer, transform);
-        access.CreateLayerAbove(moved, layer->GetLayerType(), layer);
+        RepositionAllMovedLayer(access, moved, *layer, transform);
         for (GR_StrokeData* left : moved)
             delete left;
     }

@@ -49,39 +49,6 @@ flaDump::flaDump(std::int32_t frameWidthInPixels, SizeCallback* callback)
 {
 }
 
-void flaDump::Report(std::uint32_t bits)
-{
-    if (m_callback)
-        m_callback->ReportBits(static_cast<std::uint32_t>(m_currentItem), bits);
-}
-
-void flaDump::StoreByte(std::uint8_t byte)
-{
-    if (m_position < m_buffer.size())
-        m_buffer[m_position] = byte;
-    else
-        m_buffer.push_back(byte);
-    ++m_position;
-}
-
-void flaDump::EmitBits(std::uint32_t bits, int count)
-{
-    // Whole runs of the pending byte at a time; the bytes are those of emitting the bits one by one.
-    while (count > 0) {
-        int const room = 8 - m_pendingBits;
-        int const taken = std::min(room, count);
-        std::uint32_t const chunk = (bits >> (count - taken)) & ((1u << taken) - 1u);
-        m_pendingByte = static_cast<std::uint8_t>(m_pendingByte | (chunk << (room - taken)));
-        m_pendingBits += taken;
-        count -= taken;
-        if (m_pendingBits == 8) {
-            StoreByte(m_pendingByte);
-            m_pendingByte = 0;
-            m_pendingBits = 0;
-        }
-    }
-}
-
 int flaDump::WriteBits(void const* data, int bitCount, int typeWidth, bool packed)
 {
     Report(static_cast<std::uint32_t>(std::max(bitCount, 0)));
@@ -109,12 +76,6 @@ int flaDump::WriteBits(void const* data, int bitCount, int typeWidth, bool packe
         left -= taken;
     }
     return 1;
-}
-
-int flaDump::Bits(std::int64_t value, int bitCount)
-{
-    auto const bits = static_cast<std::uint32_t>(value);
-    return DataU32(&bits, std::clamp(bitCount, 0, 32), true);
 }
 
 void flaDump::WriteZeroToAlignBlock()

@@ -42,7 +42,15 @@ public:
     int DataU16(std::uint16_t value) { return DataU16(&value, 16, false); }
     int DataU32(std::uint32_t value) { return DataU32(&value, 32, false); }
     // The low `bitCount` bits (up to 32) of a value, packed; a negative value gives its two's complement bits.
-    int Bits(std::int64_t value, int bitCount);
+    // Inline: shapes write most of their bytes through it, a few bits at a time.
+    int Bits(std::int64_t value, int bitCount)
+    {
+        bitCount = bitCount < 0 ? 0 : (bitCount > 32 ? 32 : bitCount);
+        Report(static_cast<std::uint32_t>(bitCount));
+        if (bitCount > 0)
+            EmitBits(static_cast<std::uint32_t>(value), bitCount);
+        return 1;
+    }
     int Bit(bool value) { return Bits(value ? 1 : 0, 1); }
 
     // Byte-aligned: the bytes up to the first NUL, then a NUL.
@@ -94,9 +102,33 @@ public:
     std::size_t GetSize() const { return m_buffer.size(); }
 
 private:
-    void EmitBits(std::uint32_t bits, int count);
-    void StoreByte(std::uint8_t byte);
-    void Report(std::uint32_t bits);
+    // The low `count` bits (1 to 32) of `bits` after the pending ones: the pending bits and the new ones are
+    // joined in one word and its whole bytes stored, which gives the bytes of emitting the bits one by one.
+    void EmitBits(std::uint32_t bits, int count)
+    {
+        int total = m_pendingBits + count;
+        std::uint64_t const joined = (static_cast<std::uint64_t>(m_pendingByte >> (8 - m_pendingBits)) << count) |
+                                     (static_cast<std::uint64_t>(bits) & ((std::uint64_t{1} << count) - 1u));
+        while (total >= 8) {
+            total -= 8;
+            StoreByte(static_cast<std::uint8_t>(joined >> total));
+        }
+        m_pendingBits = total;
+        m_pendingByte = static_cast<std::uint8_t>(joined << (8 - total));
+    }
+    void StoreByte(std::uint8_t byte)
+    {
+        if (m_position < m_buffer.size())
+            m_buffer[m_position] = byte;
+        else
+            m_buffer.push_back(byte);
+        ++m_position;
+    }
+    void Report(std::uint32_t bits)
+    {
+        if (m_callback)
+            m_callback->ReportBits(static_cast<std::uint32_t>(m_currentItem), bits);
+    }
     // The compressed file when asked and smaller (`compress` says whether), otherwise nothing.
     std::vector<std::uint8_t> CompressedImage(bool& compress) const;
 

@@ -5,14 +5,20 @@
 #include "app/drawtools/support/PaintedZones.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
 #include "document/scene/AS_DrawingLevelObj.h"
+#include "foundation/persist/CPersistentStore.h"
 #include "foundation/strings/UT_LoadString.h"
+#include "foundation/tree/UT_NodePosition.h"
 #include "graphics/context/CGraphicOps.h"
+#include "graphics/context/GR_Color.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/renderer/GR_CanvasRendererAdaptor.h"
 #include "graphics/renderer/VS_PickingCanvas.h"
+#include "graphics/support/DrawingRecords.h"
 #include "graphics/support/DrawingTestSupport.h"
 #include "graphics/text/GR_TextLayer.h"
 
@@ -21,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -112,7 +119,72 @@ private:
     std::optional<UT_Hook<DT_ToolHost*>::ScopedOverride> m_hostOverride;
 };
 
+// Moves every layer of the drawing the plain way: its strokes' copies inserted into a new layer above it, each
+// searched for crossings, the original removed; strokes sharing a colour share its moved copy.
+void RepositionAllTheFullWay(CGraphicOps& ops, GR_VectorDrawingObj& drawing, const GR_Matrix2x3& matrix)
+{
+    GR_DrawingAccess access(&ops);
+    access.SetCurrentDrawing(&drawing);
+    std::vector<GR_LayerNode*> nodes;
+    for (GR_LayerNode* node = drawing.GetBottomLayerNode(); node; node = node->GetNextLayerNode())
+        nodes.push_back(node);
+    for (GR_LayerNode* node : nodes) {
+        std::vector<GR_StrokeData*> moved;
+        std::map<const GR_Color*, UT_SharedPtr<GR_Color>> colors;
+        for (const GR_VectorStroke* stroke : node->GetLayer()->GetStrokes()) {
+            moved.push_back(new GR_StrokeData(*stroke));
+            moved.back()->m_path *= matrix;
+            for (UT_SharedPtr<GR_Color>& side : moved.back()->m_color)
+                if (side.Get()) {
+                    auto found = colors.try_emplace(side.Get(), GR_Color::CopyMovedVersion(side.Get(), matrix)).first;
+                    side = found->second;
+                }
+        }
+        // With the tool's layers known planar, what lets it leave the search out: else this test would compare the
+        // full search with itself.
+        EXPECT_TRUE(GR_DrawingAccess::IsGridMove(matrix, moved));
+        access.CreateLayerAbove(moved, node->GetLayer()->GetLayerType(), node->GetLayer());
+    }
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        access.EraseNodeAt(UT_NodePosition(*it));
+}
+
 } // namespace
+
+// A nudge moves whole planar layers by one step, so their copies go in without a search among them: the drawing must
+// come out byte for byte as the full search leaves it, crossings, joints and painted zones included.
+TEST_F(DT_RepositionAllDrawingToolTest, ANudgeLeavesTheDrawingAsTheFullSearchDoes)
+{
+    GoTo(Ink(), 0);
+    GR_BezierPath2d across;
+    across.Append(Model(10, 30), true);
+    across.Append(Model(70, 40), true);
+    GR_BezierPath2d down;
+    down.Append(Model(35, 5), true);
+    down.Append(Model(40, 70), true);
+    ASSERT_NE(DrawingTestSupport::AddLayerOfPaths(Access(), {across, down}), nullptr);
+    constexpr int version = CPersistentStore::kCurrentFileVersion;
+    GR_VectorDrawingObj reference;
+    DrawingTestSupport::ReadInto(reference, DrawingTestSupport::Written(*CurrentVectorDrawing(), version), version);
+    for (const auto& [key, device] :
+         {std::pair{Qt::Key_Right, GR_Vector2d(0.5, 0)}, std::pair{Qt::Key_Down, GR_Vector2d(0, 0.5)},
+          std::pair{Qt::Key_Right, GR_Vector2d(0.5, 0)}}) {
+        const std::size_t entries = UndoCount();
+        GoTo(Ink(), 0);
+        for (int i = 0; i < CurrentVectorDrawing()->GetLayerCount(); ++i)
+            ASSERT_TRUE(CurrentVectorDrawing()->GetLayerAt(static_cast<unsigned>(i))->IsCheckedPlanar());
+        PressKey(key);
+        ReleaseKey(key);
+        ASSERT_EQ(UndoCount(), entries + 1);
+        GR_Vector2d model;
+        View().GetGrOps().DeviceToModel(device, model);
+        RepositionAllTheFullWay(View().GetGrOps(), reference, GR_Matrix2x3::CreateTranslate(model));
+        GoTo(Ink(), 0);
+        EXPECT_EQ(DrawingTestSupport::Written(*CurrentVectorDrawing(), version),
+                  DrawingTestSupport::Written(reference, version));
+    }
+    EXPECT_TRUE(RedAt(0, {36, 35}));
+}
 
 TEST_F(DT_RepositionAllDrawingToolTest, EveryDrawingOfTheLevelMovesOnceAsOneEntry)
 {

@@ -14,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <stdexcept>
 
 using Bytes = SwfTest::Bytes;
@@ -95,6 +97,86 @@ TEST(SwfWriterValues, ChunksAndStringsAreCountedByTheirBits)
     writer.ChunkDump(nullptr, 100);
     EXPECT_EQ(callback.total, 8u + 3 * 8 + 3 * 8);
     EXPECT_EQ(writer.GetBuffer(), (Bytes{0x80, 'a', 'b', 'c', 'x', 'y', 0}));
+}
+
+// The writer against the plainest reading of its contract: packed fields bit by bit, most significant first;
+// unpacked whole fields byte-aligned and little-endian; a pad completes the pending byte. A seeded run of mixed
+// writes, with the bits reported to the size callback, byte for byte.
+class BitByBitWriter
+{
+public:
+    void Packed(std::uint32_t value, int bits)
+    {
+        for (int bit = bits - 1; bit >= 0; --bit)
+            Push((value >> bit) & 1u);
+    }
+    void Pad()
+    {
+        while (m_pending != 0)
+            Push(0);
+    }
+    void Whole(std::uint32_t value, int bytes)
+    {
+        Pad();
+        for (int byte = 0; byte < bytes; ++byte)
+            Packed((value >> (8 * byte)) & 0xFFu, 8);
+    }
+    Bytes const& Written() const { return m_bytes; }
+
+private:
+    void Push(std::uint32_t bit)
+    {
+        if (m_pending == 0)
+            m_bytes.push_back(0);
+        m_bytes.back() = static_cast<std::uint8_t>(m_bytes.back() | (bit << (7 - m_pending)));
+        m_pending = (m_pending + 1) % 8;
+    }
+    Bytes m_bytes;
+    int m_pending = 0;
+};
+
+TEST(SwfWriterValues, MixedWritesGiveTheBytesOfWritingBitByBit)
+{
+    std::mt19937 random(179);
+    CountingCallback callback;
+    flaDump writer(550, &callback);
+    BitByBitWriter reference;
+    std::uint64_t expectedBits = 0;
+    for (int write = 0; write < 20000; ++write) {
+        std::uint32_t const value = static_cast<std::uint32_t>(random());
+        int const kind = static_cast<int>(random() % 8);
+        if (kind < 5) { // shapes' fields: any width, widths out of range clamped
+            int const bits = static_cast<int>(random() % 36) - 2;
+            int const used = std::clamp(bits, 0, 32);
+            std::int64_t const signedValue = kind == 0 ? -static_cast<std::int64_t>(value % 1000) : value;
+            writer.Bits(signedValue, bits);
+            reference.Packed(static_cast<std::uint32_t>(signedValue) & (used == 32 ? ~0u : (1u << used) - 1u), used);
+            expectedBits += static_cast<std::uint64_t>(used);
+        } else if (kind == 5) {
+            writer.Bit(value & 1u);
+            reference.Packed(value & 1u, 1);
+            ++expectedBits;
+        } else if (kind == 6) {
+            int const bytes = 1 << (random() % 3);
+            if (bytes == 1)
+                writer.DataU8(static_cast<std::uint8_t>(value));
+            else if (bytes == 2)
+                writer.DataU16(static_cast<std::uint16_t>(value));
+            else
+                writer.DataU32(value);
+            int const pad = (8 - static_cast<int>(expectedBits % 8)) % 8;
+            reference.Whole(value, bytes);
+            expectedBits += static_cast<std::uint64_t>(pad + 8 * bytes);
+        } else {
+            expectedBits += (8 - expectedBits % 8) % 8;
+            writer.PadLastByte();
+            reference.Pad();
+        }
+        ASSERT_EQ(callback.total, expectedBits) << "write " << write;
+    }
+    writer.PadLastByte();
+    reference.Pad();
+    EXPECT_EQ(writer.GetBuffer(), reference.Written());
 }
 
 TEST(SwfPointValues, DistancesAndAngles)
