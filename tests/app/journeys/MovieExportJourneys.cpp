@@ -1,6 +1,7 @@
 // File > Export: the export dialog writes the scene as a QuickTime movie with its sound and plays it, writes it again
 // as an SWF movie and plays that, and opens on the last choices after the program has started again.
 #include "JourneyApp.h"
+#include "MovieExportSupport.h"
 
 #include "document/flash/support/FlashExportTestSupport.h"
 
@@ -198,42 +199,8 @@ TEST_F(Journey, FileExportWritesAMovieWithSoundAndAnSwfAndPlaysEach)
 
 namespace {
 
-// The export dialog's answer without the player: the format, the name, then OK.
-std::function<void(QWidget*)> MovieJourney_ExportQuietly(QString const& format, QString const& name)
-{
-    return [format, name](QWidget* dialog) {
-        auto* formats = dialog->findChild<QComboBox*>(QStringLiteral("exportFormat"));
-        ASSERT_NE(formats, nullptr);
-        int const index = formats->findText(format);
-        ASSERT_GE(index, 0) << format.toStdString();
-        formats->setCurrentIndex(index);
-        emit formats->activated(index);
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, name);
-        auto* player = dialog->findChild<QCheckBox*>(QStringLiteral("launchPlayer"));
-        if (player->isChecked() && player->isEnabled())
-            player->click();
-        EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
-    };
-}
-
-// The first picture of a file as ffmpeg decodes it, with alpha; null when the size is not the one given.
-QImage MovieJourney_FirstPicture(PL_FileSpec const& file, int width, int height)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
-                                            QString::fromStdString(file.GetUTF8Path()), QStringLiteral("-frames:v"),
-                                            QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("rawvideo"),
-                                            QStringLiteral("-pix_fmt"), QStringLiteral("rgba"), QStringLiteral("-")});
-    ffmpeg.waitForFinished(60000);
-    QByteArray const raw = ffmpeg.readAllStandardOutput();
-    if (raw.size() != qsizetype(width) * height * 4)
-        return {};
-    return QImage(reinterpret_cast<uchar const*>(raw.constData()), width, height, width * 4, QImage::Format_RGBA8888)
-        .copy();
-}
+using movie_export_support::MovieJourney_ExportQuietly;
+using movie_export_support::MovieJourney_FirstPicture;
 
 QSize MovieJourney_VideoSize(PL_FileSpec const& file)
 {
