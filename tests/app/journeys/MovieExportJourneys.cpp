@@ -59,22 +59,7 @@ void MovieJourney_ArrangeScene(CAnimationSetObj& project, int seconds = 1)
 // The export dialog's answer: the format, the name and the player, then OK.
 std::function<void(QWidget*)> MovieJourney_Export(QString const& format, QString const& name)
 {
-    return [format, name](QWidget* dialog) {
-        auto* formats = dialog->findChild<QComboBox*>(QStringLiteral("exportFormat"));
-        ASSERT_NE(formats, nullptr);
-        int const index = formats->findText(format);
-        ASSERT_GE(index, 0) << format.toStdString();
-        formats->setCurrentIndex(index);
-        emit formats->activated(index);
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, name);
-        auto* player = dialog->findChild<QCheckBox*>(QStringLiteral("launchPlayer"));
-        if (!player->isChecked())
-            player->click();
-        EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
-    };
+    return movie_export_support::MovieJourney_ExportAnswer(format, name, true);
 }
 
 // The bitmap's gradient (green 90, red and blue trading places across) shows in the picture.

@@ -15,10 +15,9 @@
 
 namespace movie_export_support {
 
-// The export dialog's answer without the player: the format, the name, then OK.
-std::function<void(QWidget*)> MovieJourney_ExportQuietly(QString const& format, QString const& name)
+std::function<void(QWidget*)> MovieJourney_ExportAnswer(QString const& format, QString const& name, bool play)
 {
-    return [format, name](QWidget* dialog) {
+    return [format, name, play](QWidget* dialog) {
         auto* formats = dialog->findChild<QComboBox*>(QStringLiteral("exportFormat"));
         ASSERT_NE(formats, nullptr);
         int const index = formats->findText(format);
@@ -30,7 +29,7 @@ std::function<void(QWidget*)> MovieJourney_ExportQuietly(QString const& format, 
         field->selectAll();
         QTest::keyClicks(field, name);
         auto* player = dialog->findChild<QCheckBox*>(QStringLiteral("launchPlayer"));
-        if (player->isChecked() && player->isEnabled())
+        if (player->isChecked() != play && player->isEnabled())
             player->click();
         EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
     };
@@ -50,6 +49,11 @@ QImage MovieJourney_FirstPicture(PL_FileSpec const& file, int width, int height)
         return {};
     return QImage(reinterpret_cast<uchar const*>(raw.constData()), width, height, width * 4, QImage::Format_RGBA8888)
         .copy();
+}
+
+std::function<void(QWidget*)> MovieJourney_ExportQuietly(QString const& format, QString const& name)
+{
+    return MovieJourney_ExportAnswer(format, name, false);
 }
 
 } // namespace movie_export_support

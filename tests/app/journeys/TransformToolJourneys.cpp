@@ -56,28 +56,48 @@ VS_Vector RightTop(SP_CanvasTransformTool const& tool)
                      static_cast<float>(tool.GetBoxDepth()));
 }
 
+// Strokes across the middle of the drawing canvas, at the offsets in hundredths of its height, hung on the project's
+// peg; the camera view opened on them.
+QWidget* HungStrokesInTheCameraView(JourneyApp& app, std::initializer_list<int> offsets)
+{
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    for (int offset : offsets)
+        app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.42, 0.5 + offset / 100.0),
+                                          JourneyApp::At(canvas, 0.58, 0.5 + offset / 100.0)));
+    if (scene_keyframe_journey::HangTheDrawingOnThePeg(app) == nullptr)
+        return nullptr;
+    return scene_planning_journey::OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+}
+
+// The camera view's tool manager.
+SP_ScenePlanningToolManager* PlanningTools(JourneyApp& app)
+{
+    return dynamic_cast<SP_ScenePlanningToolManager*>(
+        app.Application().GetEditorEnvironment(JourneyApp::kCamera)->GetScenePlanningToolManager());
+}
+
+// The transform tool chosen from the tool bar, once it is the camera view's current tool.
+SP_CanvasTransformTool* ChooseTransformTool(JourneyApp& app)
+{
+    app.ChooseTool("transformTool");
+    SP_ScenePlanningToolManager* planning = PlanningTools(app);
+    return planning ? dynamic_cast<SP_CanvasTransformTool*>(planning->GetCurrentTool()) : nullptr;
+}
+
 } // namespace transform_tool_journey
 
 TEST_F(Journey, TheTransformToolDoublesADrawingAboutThePivotWithAShiftCornerDrag)
 {
     using namespace transform_tool_journey;
     app.Start();
-    QWidget* canvas = app.Canvas();
-    app.ChooseTool("brushTool");
-    for (int offset : {-3, 0, 3})
-        app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.42, 0.5 + offset / 100.0),
-                                          JourneyApp::At(canvas, 0.58, 0.5 + offset / 100.0)));
-    AS_PegLevelObj* peg = scene_keyframe_journey::HangTheDrawingOnThePeg(app);
-    ASSERT_NE(peg, nullptr);
-    QWidget* camera = scene_planning_journey::OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    QWidget* camera = HungStrokesInTheCameraView(app, {-3, 0, 3});
     ASSERT_NE(camera, nullptr);
+    AS_PegLevelObj* peg = AS_GlobalCellIteratorObservable.GetCurrentPegLevelPtr();
+    ASSERT_NE(peg, nullptr);
     QRect const before = StrokeIn(app, camera, "before");
 
-    app.ChooseTool("transformTool");
-    auto* planning = dynamic_cast<SP_ScenePlanningToolManager*>(
-        app.Application().GetEditorEnvironment(JourneyApp::kCamera)->GetScenePlanningToolManager());
-    ASSERT_NE(planning, nullptr);
-    auto* tool = dynamic_cast<SP_CanvasTransformTool*>(planning->GetCurrentTool());
+    SP_CanvasTransformTool* tool = ChooseTransformTool(app);
     ASSERT_NE(tool, nullptr) << "the transform tool is not current";
     // A click on the drawing selects its peg; the box with its handles comes around the drawing.
     app.Click(camera, before.center());
@@ -142,22 +162,13 @@ TEST_F(Journey, ADragInsideTheTransformBoxOffTheInkMovesThePeg)
 {
     using namespace transform_tool_journey;
     app.Start();
-    QWidget* canvas = app.Canvas();
-    app.ChooseTool("brushTool");
-    for (int offset : {-6, 6})
-        app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.42, 0.5 + offset / 100.0),
-                                          JourneyApp::At(canvas, 0.58, 0.5 + offset / 100.0)));
-    AS_PegLevelObj* peg = scene_keyframe_journey::HangTheDrawingOnThePeg(app);
-    ASSERT_NE(peg, nullptr);
-    QWidget* camera = scene_planning_journey::OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    QWidget* camera = HungStrokesInTheCameraView(app, {-6, 6});
     ASSERT_NE(camera, nullptr);
+    AS_PegLevelObj* peg = AS_GlobalCellIteratorObservable.GetCurrentPegLevelPtr();
+    ASSERT_NE(peg, nullptr);
     QRect const before = StrokeIn(app, camera, "before");
 
-    app.ChooseTool("transformTool");
-    auto* planning = dynamic_cast<SP_ScenePlanningToolManager*>(
-        app.Application().GetEditorEnvironment(JourneyApp::kCamera)->GetScenePlanningToolManager());
-    ASSERT_NE(planning, nullptr);
-    auto* tool = dynamic_cast<SP_CanvasTransformTool*>(planning->GetCurrentTool());
+    SP_CanvasTransformTool* tool = ChooseTransformTool(app);
     ASSERT_NE(tool, nullptr) << "the transform tool is not current";
     // A click on the upper stroke chooses the peg.
     app.Click(camera, QPoint(before.left() + before.width() / 4, before.top() + 1));
@@ -239,23 +250,13 @@ TEST_F(Journey, TheRotateToolTurnsAboutThePivotTheTransformToolMoved)
     using namespace transform_tool_journey;
     using namespace pivot_journey;
     app.Start();
-    QWidget* canvas = app.Canvas();
-    app.ChooseTool("brushTool");
-    for (int offset : {-3, 0, 3})
-        app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.42, 0.5 + offset / 100.0),
-                                          JourneyApp::At(canvas, 0.58, 0.5 + offset / 100.0)));
-    ASSERT_NE(scene_keyframe_journey::HangTheDrawingOnThePeg(app), nullptr);
-    QWidget* camera = scene_planning_journey::OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    QWidget* camera = HungStrokesInTheCameraView(app, {-3, 0, 3});
     ASSERT_NE(camera, nullptr);
     QRect const before = StrokeIn(app, camera, "bar");
     QRect const exportedBefore = InkBounds(ExportedFirstPicture(app, QStringLiteral("bar")));
     ASSERT_GT(exportedBefore.width(), 2 * exportedBefore.height()) << "the exported bar does not lie across";
 
-    app.ChooseTool("transformTool");
-    auto* planning = dynamic_cast<SP_ScenePlanningToolManager*>(
-        app.Application().GetEditorEnvironment(JourneyApp::kCamera)->GetScenePlanningToolManager());
-    ASSERT_NE(planning, nullptr);
-    auto* transform = dynamic_cast<SP_CanvasTransformTool*>(planning->GetCurrentTool());
+    SP_CanvasTransformTool* transform = ChooseTransformTool(app);
     ASSERT_NE(transform, nullptr) << "the transform tool is not current";
     app.Click(camera, before.center());
     QPoint pivot;
@@ -269,7 +270,7 @@ TEST_F(Journey, TheRotateToolTurnsAboutThePivotTheTransformToolMoved)
     ASSERT_TRUE(JourneyApp::Settle([&] { return !transform->InInteractiveMode(); }));
 
     app.ChooseTool("rotateTool");
-    auto* rotate = dynamic_cast<SP_CanvasRotateTool*>(planning->GetCurrentTool());
+    auto* rotate = dynamic_cast<SP_CanvasRotateTool*>(PlanningTools(app)->GetCurrentTool());
     ASSERT_NE(rotate, nullptr) << "the rotate tool is not current with the peg";
     app.Hover(camera, JourneyApp::At(camera, 0.1, 0.1));
     ASSERT_TRUE(JourneyApp::Settle([&] {
