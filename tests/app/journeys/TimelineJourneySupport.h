@@ -38,7 +38,6 @@ QPoint TrackPoint(TL_TracksControl const& control, int row, double frame);
 TL_TimelinePanel* ShowAndActivateTheTimeline(JourneyApp& app);
 // The timeline shown with the row that rowOf finds clicked in its layers pane; null when there is no such row.
 TL_TimelinePanel* ShowTimelineWithRowChosen(JourneyApp& app, int (*rowOf)(TL_WebQuenLayerList const&), int& row);
-int RowOfCamera(TL_WebQuenLayerList const& list);
 int RowOfPeg(TL_WebQuenLayerList const& list);
 int RowOfDrawing(TL_WebQuenLayerList const& list);
 // The first drawing level's frames 0 to last: "x" for a drawing, "-" for an empty cell.

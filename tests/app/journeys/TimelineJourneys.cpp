@@ -213,15 +213,6 @@ TL_TimelinePanel* ShowTimelineWithRowChosen(JourneyApp& app, int (*rowOf)(TL_Web
     return panel;
 }
 
-int RowOfCamera(TL_WebQuenLayerList const& list)
-{
-    for (int row = 0; row < list.GetNumberOfLayers(); ++row) {
-        if (dynamic_cast<TL_CameraLayer const*>(list.GetLayer(row)))
-            return row;
-    }
-    return -1;
-}
-
 int RowOfPeg(TL_WebQuenLayerList const& list)
 {
     for (int row = 0; row < list.GetNumberOfLayers(); ++row) {
