@@ -23,6 +23,7 @@ extern "C" {
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -394,6 +395,8 @@ private:
         if (!m_videoStream)
             Fail("out of memory");
         m_videoStream->time_base = m_layout.frameTime;
+        // The containers take the pixel shape from the stream.
+        m_videoStream->sample_aspect_ratio = context->sample_aspect_ratio;
         Check(avcodec_parameters_from_context(m_videoStream->codecpar, context), "video parameters");
         m_picture.reset(av_frame_alloc());
         if (!m_picture)
@@ -509,10 +512,22 @@ private:
     AVRational PixelAspect() const
     {
         if (m_settings.subtype != EX_MovieWriter::s_dvStream)
-            return {1, 1};
+            return ShownPixelAspect();
         if (m_settings.ntsc)
             return Widescreen() ? AVRational{32, 27} : AVRational{8, 9};
         return Widescreen() ? AVRational{64, 45} : AVRational{16, 15};
+    }
+
+    // The pixel shape that shows the written picture at the shape asked for: square unless the codec's sizes
+    // differ from it.
+    AVRational ShownPixelAspect() const
+    {
+        int const shownWidth = m_settings.shownWidth > 0 ? m_settings.shownWidth : m_settings.width;
+        int const shownHeight = m_settings.shownHeight > 0 ? m_settings.shownHeight : m_settings.height;
+        AVRational aspect{1, 1};
+        av_reduce(&aspect.num, &aspect.den, std::int64_t(shownWidth) * m_layout.height,
+                  std::int64_t(shownHeight) * m_layout.width, INT_MAX);
+        return aspect;
     }
 
     // The picture over the whole DV frame at its pixel aspect; a camera of another shape than the frame's fills it

@@ -27,8 +27,12 @@ public:
         int spatialQuality = 0x400;  // 0 (least) .. 0x400 (lossless)
         int keyFrameRate = 0;        // frames between key frames; 0 the encoder's choice
         int frameRate = 12;          // of the scene's frames
-        int width = 0;               // of the pictures the video source renders
+        int width = 0;               // of the movie asked for: the written size is the nearest the codec takes
         int height = 0;
+        // The shape the pictures are shown at (the camera's); 0 for the shape of the size asked for. A picture
+        // written at another shape carries pixels that bring it back to this one.
+        int shownWidth = 0;
+        int shownHeight = 0;
         bool ntsc = false; // DV: NTSC rather than PAL
     };
 

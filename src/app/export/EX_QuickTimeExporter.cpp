@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace EX_QuickTimeExporterDetail {
 
@@ -214,7 +215,7 @@ bool EX_QuickTimeExporter::PrepareExport(unsigned long format, PL_FileSpec const
         if (settings == kUserSettings && !RunCustomizationDialog(m_hasVideo, m_hasSound, parent))
             return false;
     }
-    UT_Size const size = TryGetVideoSize(m_settings, ProjectFrameSize());
+    UT_Size const size = RenderedSize(TryGetVideoSize(m_settings, ProjectFrameSize()));
     m_width = size.width;
     m_height = size.height;
     m_depth = TryGetDepth(m_settings, 24);
@@ -246,13 +247,27 @@ bool EX_QuickTimeExporter::DoExport(UT_Progress* progress, UT_String*)
     settings.ntsc = settings.codecType == kDvNtsc;
     settings.depth = m_depth;
     settings.frameRate = ProjectFrameRate();
-    settings.width = m_width;
-    settings.height = m_height;
+    UT_Size const asked = TryGetVideoSize(m_settings, ProjectFrameSize());
+    settings.width = asked.width;
+    settings.height = asked.height;
+    settings.shownWidth = m_width;
+    settings.shownHeight = m_height;
     if (!EX_MovieWriter::Write(m_file.GetUTF8Path(), settings, *m_videoSource, m_scenes.GetTotalNbOfFrames(),
                                m_hasSound ? m_soundSource.get() : nullptr, progress))
         return false;
     SayWhereSoundIsCut();
     return true;
+}
+
+// The camera's picture at the width asked for: a movie size of another shape (a codec's multiple, or one the user
+// typed) gets the whole picture scaled to it, never a row or column the camera does not show.
+UT_Size EX_QuickTimeExporter::RenderedSize(UT_Size const& asked) const
+{
+    UT_Size const camera = ProjectFrameSize();
+    if (camera.width <= 0 || camera.height <= 0 || asked.width <= 0)
+        return asked;
+    auto const height = static_cast<int>(std::lround(double(asked.width) * camera.height / camera.width));
+    return UT_Size(asked.width, std::max(1, height));
 }
 
 void EX_QuickTimeExporter::SayWhereSoundIsCut() const

@@ -73,6 +73,7 @@ public:
 private:
     int ProjectFrameRate() const;
     UT_Size ProjectFrameSize() const;
+    UT_Size RenderedSize(UT_Size const& asked) const;
     // Warns that the movie, which ends with its pictures, cuts the sound that runs on after them.
     void SayWhereSoundIsCut() const;
     // The scenes to export and the sound they hold.

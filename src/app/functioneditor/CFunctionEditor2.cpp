@@ -563,10 +563,8 @@ void CFunctionEditor2::ResetForCurrent(bool resetX, bool resetY)
     double tx = 0, ty = 0;
     m_viewArea->GetTranslate(tx, ty);
     if (resetX && resetY) {
-        m_viewArea->SetTranslate(0, 0);
-        m_viewArea->AdjustWindowPosition();
-        InitSliders();
-        InitScrollbars();
+        // A curve comes framed as the fit button frames it, whatever the view showed before.
+        OnToolBtnClicked(SUI_FECommon::FED_FITWINDOW);
     } else if (resetY) {
         const KindFacts& facts = FactsOf(m_kind);
         m_viewArea->SetTranslate(tx, 0);

@@ -1,7 +1,10 @@
 #include "app/sceneplanning/SP_CanvasTransformTool.h"
 
 #include "app/sceneplanning/SP_ScenePlanningToolManager.h"
+#include "document/commands/DC_InteractiveCommand.h"
 #include "document/commands/DC_InteractiveTransformCommand.h"
+#include "document/commands/DC_UpdatePegCommand.h"
+#include "document/motion/C3DFunction.h"
 #include "document/motion/SP_Utils.h"
 #include "document/planning/SP_PickableObjects.h"
 #include "document/scene/AS_BaseLevelElement.h"
@@ -324,6 +327,28 @@ void SP_CanvasTransformTool::InitPivotPoint(bool reset)
     m_lockedWorldPivot = GetWorldPivot();
 }
 
+// The pivot the user drags is the peg's own, one undoable edit: the rotate tool then turns about it too, and every
+// frame, exported or shown, turns the peg about it. The pivot path moves as a whole, as the rotate tool moves it.
+void SP_CanvasTransformTool::StorePivot(SP_CanvasToolContext& context)
+{
+    AS_PegLevelObj* peg = GetReferenceLevel();
+    C3DFunction* path = peg ? DC_Interactive::PegFunctions(*peg).pivotPath.Get() : nullptr;
+    if (!path || m_pivotOffset == VS_Vector())
+        return;
+    // The peg's matrix holds its pivot where the pivot point itself is: the new pivot is the dragged point there.
+    VS_Matrix own;
+    peg->GetMatrix(own, transformtool::CurrentFrame());
+    VS_Vector const shift = own.TransformVector(m_basePivot + m_pivotOffset) - own.TransformVector(m_basePivot);
+    std::unique_ptr<C3DFunction> moved = DC_Interactive::CopyOf(path);
+    moved->OffsetFunction(C3DPoint(shift.x, shift.y, 0.0));
+    DC_UpdatePegCommand::stPegData_t data;
+    data.new3DFunction = moved.release();
+    DC_UpdatePegCommand command(context.GetAnimationSet(), peg->GetLevelId(), DC_UpdatePegCommand::ePivotPath, data,
+                                DC_Interactive::CurrentSceneId(context.GetAnimationSet()));
+    DC_Interactive::ExecuteLabelled(context.GetUndoRedoManager(), command);
+    InitPivotPoint(true);
+}
+
 void SP_CanvasTransformTool::LockPivotForTransform()
 {
     m_lockedWorldPivot = GetWorldPivot();
@@ -583,6 +608,7 @@ void SP_CanvasTransformTool::OnLButtonUp(SP_CanvasToolContext& context, PL_Keybo
     if (m_rubberBand) {
         RubberBandRelease(context, point);
     } else if (m_selectedHandle == kPivot) {
+        StorePivot(context);
         SetSelectedHandle(kBody);
     } else if (InInteractiveMode() && !m_movedSinceDown && point == m_downPoint) {
         // A click on the selection changed nothing: the manipulator's start copies go without an undo step.

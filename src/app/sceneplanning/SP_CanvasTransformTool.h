@@ -170,6 +170,7 @@ private:
     void RubberBandRelease(SP_CanvasToolContext& context, UT_Point const& point);
     // Ends an edit: the manipulator idle, the transform back to identity, the box new, the view drawn again.
     void EndEdit(SP_CanvasToolContext& context);
+    void StorePivot(SP_CanvasToolContext& context);
     static void PointAtCanvas(SP_CanvasToolContext& context);
     static bool InCameraView(SP_CanvasToolContext const& context);
 

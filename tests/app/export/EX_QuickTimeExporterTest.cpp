@@ -5,6 +5,7 @@
 #include "document/scene/SceneTestSupport.h"
 #include "foundation/database/FaultyFileSystem.h"
 #include "foundation/support/ScratchHome.h"
+#include "uikit/support/ModalScript.h"
 
 #include "app/export/EX_MovieSettingsAtoms.h"
 #include "app/export/EX_MovieWriter.h"
@@ -715,4 +716,146 @@ TEST_F(QuickTimeExporterTest, ACodecNeedingMultiplesOfFourGetsThePictureScaled)
     QPointF const filled = QuickTimeExporterTest_CentreOf(standard[0], ink);
     EXPECT_NEAR(filled.x() * kOddWidth / 720.0, centre.x(), 1.0);
     EXPECT_NEAR(filled.y() * kOddHeight / 576.0, centre.y(), 1.0);
+}
+
+namespace {
+
+// What ffprobe reads of a file's pictures: their size and the shape they are shown at.
+struct QuickTimeExporterTest_Shape
+{
+    int width = 0;
+    int height = 0;
+    double shown = 0; // width over height as displayed
+};
+
+QuickTimeExporterTest_Shape QuickTimeExporterTest_ShapeOf(QString const& path)
+{
+    std::optional<QByteArray> const out =
+        QuickTimeExporterTest_Run(QStringLiteral("ffprobe"), {QStringLiteral("-select_streams"), QStringLiteral("v"),
+                                                              QStringLiteral("-show_entries"),
+                                                              QStringLiteral("stream=width,height,sample_aspect_ratio"),
+                                                              QStringLiteral("-of"), QStringLiteral("json"), path});
+    QuickTimeExporterTest_Shape shape;
+    QJsonArray const streams =
+        out ? QJsonDocument::fromJson(*out).object().value(QStringLiteral("streams")).toArray() : QJsonArray();
+    if (streams.isEmpty())
+        return shape;
+    QJsonObject const stream = streams.first().toObject();
+    shape.width = stream.value(QStringLiteral("width")).toInt();
+    shape.height = stream.value(QStringLiteral("height")).toInt();
+    QStringList const pixel = stream.value(QStringLiteral("sample_aspect_ratio")).toString().split(QLatin1Char(':'));
+    double pixelShape = 1;
+    if (pixel.size() == 2 && pixel[0].toInt() > 0 && pixel[1].toInt() > 0)
+        pixelShape = pixel[0].toDouble() / pixel[1].toDouble();
+    shape.shown = shape.height > 0 ? shape.width * pixelShape / shape.height : 0;
+    return shape;
+}
+
+// The mean colour of a row (vertical false) or a column of a picture.
+QColor QuickTimeExporterTest_EdgeColour(QImage const& picture, int at, bool column)
+{
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    int const count = column ? picture.height() : picture.width();
+    for (int i = 0; i < count; ++i) {
+        QRgb const pixel = column ? picture.pixel(at, i) : picture.pixel(i, at);
+        red += qRed(pixel);
+        green += qGreen(pixel);
+        blue += qBlue(pixel);
+    }
+    return QColor(int(red / count), int(green / count), int(blue / count));
+}
+
+int QuickTimeExporterTest_Distance(QColor const& a, QColor const& b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+} // namespace
+
+// Cameras of 500 x 375 and 180 x 135 through every format, their sizes as the settings dialog shows them (rounded
+// to the codec's multiples): each movie is at the camera's size or at the codec's with the camera's display shape,
+// and its outer rows and columns are the camera's own, as the camera's frame rendered alone shows them.
+TEST_F(QuickTimeExporterTest, EveryFormatShowsTheWholeCameraFrameAndNothingBeyondIt)
+{
+    // A backdrop reaching past the camera's frame on every side, in a colour no padding has.
+    CDopeSheetObj& scene = *m_project->GetDopeSheetAt(0);
+    CM_Palette* palette = m_project->GetMainPaletteList()->CreateDefaultPalette();
+    auto* backdrop = AS_VectorGraphicLevelObj::BuildLevel(UT_String("Backdrop"), scene.GetNextLevelId());
+    scene.AddLevel(backdrop);
+    backdrop->SetPalList(m_project->GetMainPaletteList());
+    auto color = std::make_unique<CM_Color>(UT_String("backdrop"), CM_Color::kSolid, 99, true);
+    color->AddColorMarker(CM_GradientData(0.0, CM_Rgba(30, 150, 210, 255)));
+    palette->AddColor(std::move(color));
+    DopeSheetDrawingId const drawing = backdrop->CreateDrawing(UT_String("sky"));
+    for (unsigned frame = 0; frame < 2; ++frame)
+        backdrop->SetCellDrawingId(drawing, frame);
+    auto* content = new GR_VectorDrawingObj();
+    namespace support = DrawingTestSupport;
+    support::AddStroke(
+        *support::AddLayerOnTop(*content),
+        support::MakeStrokeData(support::MakeRectanglePath(-90000, -90000, 90000, 90000), support::MakeColor(99)));
+    backdrop->GetDrawing(drawing)->SetDrawingObj(content);
+
+    struct Format
+    {
+        unsigned long subtype;
+        char const* file;
+    };
+    Format const formats[] = {{W::s_quickTimeMovie, "movie.mov"},
+                              {W::s_avi, "movie.avi"},
+                              {W::s_dvStream, "movie.dv"},
+                              {W::s_imageSequence, "pictures.png"}};
+    for (QSize const camera : {QSize(500, 375), QSize(180, 135)}) {
+        m_project->SettingsChanged(kRate, camera.width(), camera.height());
+        scene.GetSPCompositionOrder()->UpdateVisibleLevels();
+        scene.GetSPCompositionOrder()->InvalidateFrameRange();
+        m_scenes.InitIterator(m_project.get(), true, 1, 2);
+        MMX_VideoTrackSource source(nullptr, camera.width(), camera.height(), 24, m_scenes, nullptr);
+        MMX_ExportDataRequest request;
+        request.timeScale = kRate * 100;
+        ASSERT_EQ(source.GetData(request), 0);
+        auto const* description = static_cast<MMX_ImageDescription const*>(request.description);
+        QImage const alone = QImage(static_cast<uchar const*>(request.dataPtr), description->width, description->height,
+                                    description->bytesPerRow, QImage::Format_ARGB32)
+                                 .convertToFormat(QImage::Format_RGB888);
+        for (Format const& format : formats) {
+            SCOPED_TRACE(std::to_string(camera.width()) + " x " + std::to_string(camera.height()) + " " + format.file);
+            QString const name = QString::number(camera.width()) + QLatin1String(format.file);
+            QString const path = m_folder.filePath(name);
+            // The settings dialog, accepted as it opens, shows the size the codec writes.
+            ModalScript const accept({[](QWidget* dialog) { ModalScript::Click(dialog, QStringLiteral("OK")); }});
+            {
+                EX_QuickTimeExporter exporter;
+                ASSERT_TRUE(exporter.PrepareExport(format.subtype, PL_FileSpec(path.toUtf8().constData()), m_scenes,
+                                                   nullptr, EX_ExporterBase::kUserSettings, nullptr));
+                ASSERT_TRUE(exporter.DoExport(nullptr, nullptr));
+            }
+            QString const probed = format.subtype == W::s_imageSequence
+                                       ? m_folder.filePath(name.section(QLatin1Char('.'), 0, 0) + "0001.png")
+                                       : path;
+            QuickTimeExporterTest_Shape const shape = QuickTimeExporterTest_ShapeOf(probed);
+            ASSERT_GT(shape.width, 0);
+            if (QSize(shape.width, shape.height) != camera) {
+                EXPECT_NEAR(shape.shown, double(camera.width()) / camera.height(), 0.001)
+                    << shape.width << " x " << shape.height;
+            }
+            std::vector<QImage> const decoded = Decoded(probed, shape.width, shape.height, 1);
+            ASSERT_EQ(decoded.size(), 1u);
+            QImage const& picture = decoded[0];
+            QImage const wanted =
+                alone.scaled(shape.width, shape.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            for (bool const column : {false, true}) {
+                int const last = (column ? shape.width : shape.height) - 1;
+                for (int const at : {0, last}) {
+                    QColor const written = QuickTimeExporterTest_EdgeColour(picture, at, column);
+                    QColor const expected = QuickTimeExporterTest_EdgeColour(wanted, at, column);
+                    EXPECT_LE(QuickTimeExporterTest_Distance(written, expected), 12)
+                        << (column ? "column " : "row ") << at << ": " << written.name().toStdString() << " for "
+                        << expected.name().toStdString();
+                }
+            }
+        }
+    }
 }

@@ -557,3 +557,33 @@ TEST_F(FunctionEditor1DTest, LockingTakesTheNearerFreeWholeFrameOrRefuses)
 }
 
 } // namespace
+
+// Each level's curve comes framed as the fit button frames it, whatever zoom and scroll the view had before: a
+// camera's field of view, a peg's rotation after the view was zoomed in on another peg's.
+TEST_F(FunctionEditorWindowTest, ACurveComesFramedAsTheFitButtonFramesIt)
+{
+    for (AS_DopeSheetLevelObj* level :
+         {static_cast<AS_DopeSheetLevelObj*>(camera), static_cast<AS_DopeSheetLevelObj*>(otherPeg)}) {
+        CViewArea* view = editor->GetViewArea();
+        view->SetScale(3.0, 0.25);
+        view->SetTranslate(-40, 120);
+        editor->OnViewAreaExpand();
+        Select(level);
+        double x = 0, y = 0, w = 0, h = 0, sx = 0, sy = 0, tx = 0, ty = 0;
+        view->GetWindowPosition(x, y, w, h);
+        view->GetScale(sx, sy);
+        view->GetTranslate(tx, ty);
+        editor->OnResetCanvasTransform();
+        double fx = 0, fy = 0, fw = 0, fh = 0;
+        view->GetWindowPosition(fx, fy, fw, fh);
+        EXPECT_DOUBLE_EQ(x, fx);
+        EXPECT_DOUBLE_EQ(y, fy);
+        EXPECT_DOUBLE_EQ(w, fw);
+        EXPECT_DOUBLE_EQ(h, fh);
+        EXPECT_DOUBLE_EQ(sx, 1.0);
+        EXPECT_DOUBLE_EQ(sy, 1.0);
+        EXPECT_DOUBLE_EQ(tx, 0.0);
+        EXPECT_DOUBLE_EQ(ty, 0.0);
+        EXPECT_EQ(editor->GetHSlider()->value(), 1000);
+    }
+}

@@ -1,12 +1,21 @@
 // File > Export: the export dialog writes the scene as a QuickTime movie with its sound and plays it, writes it again
 // as an SWF movie and plays that, and opens on the last choices after the program has started again.
+#include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
+#include "MovieExportSupport.h"
+#include "TimelineJourneySupport.h"
 
 #include "document/flash/support/FlashExportTestSupport.h"
 
 #include "app/media/MMX_QuickTimeWnd.h"
 #include "app/shell/QDSDocument.h"
+#include "app/timeline/TL_LayersView.h"
+#include "app/timeline/TL_TimelinePanel.h"
+#include "app/timeline/TL_TracksView.h"
+#include "app/timeline/toolkit/TL_BasicWindowImplementation.h"
 #include "document/media/MMX_SoundWriter.h"
+#include "document/planning/SPO_SettingsMgr.h"
+#include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_SoundFileManager.h"
 #include "document/scene/AS_SoundLevel.h"
 #include "document/scene/CAnimationSetObj.h"
@@ -22,6 +31,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 #include <cmath>
@@ -58,22 +69,7 @@ void MovieJourney_ArrangeScene(CAnimationSetObj& project, int seconds = 1)
 // The export dialog's answer: the format, the name and the player, then OK.
 std::function<void(QWidget*)> MovieJourney_Export(QString const& format, QString const& name)
 {
-    return [format, name](QWidget* dialog) {
-        auto* formats = dialog->findChild<QComboBox*>(QStringLiteral("exportFormat"));
-        ASSERT_NE(formats, nullptr);
-        int const index = formats->findText(format);
-        ASSERT_GE(index, 0) << format.toStdString();
-        formats->setCurrentIndex(index);
-        emit formats->activated(index);
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, name);
-        auto* player = dialog->findChild<QCheckBox*>(QStringLiteral("launchPlayer"));
-        if (!player->isChecked())
-            player->click();
-        EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
-    };
+    return movie_export_support::MovieJourney_ExportAnswer(format, name, true);
 }
 
 // The bitmap's gradient (green 90, red and blue trading places across) shows in the picture.
@@ -198,42 +194,8 @@ TEST_F(Journey, FileExportWritesAMovieWithSoundAndAnSwfAndPlaysEach)
 
 namespace {
 
-// The export dialog's answer without the player: the format, the name, then OK.
-std::function<void(QWidget*)> MovieJourney_ExportQuietly(QString const& format, QString const& name)
-{
-    return [format, name](QWidget* dialog) {
-        auto* formats = dialog->findChild<QComboBox*>(QStringLiteral("exportFormat"));
-        ASSERT_NE(formats, nullptr);
-        int const index = formats->findText(format);
-        ASSERT_GE(index, 0) << format.toStdString();
-        formats->setCurrentIndex(index);
-        emit formats->activated(index);
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, name);
-        auto* player = dialog->findChild<QCheckBox*>(QStringLiteral("launchPlayer"));
-        if (player->isChecked() && player->isEnabled())
-            player->click();
-        EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
-    };
-}
-
-// The first picture of a file as ffmpeg decodes it, with alpha; null when the size is not the one given.
-QImage MovieJourney_FirstPicture(PL_FileSpec const& file, int width, int height)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
-                                            QString::fromStdString(file.GetUTF8Path()), QStringLiteral("-frames:v"),
-                                            QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("rawvideo"),
-                                            QStringLiteral("-pix_fmt"), QStringLiteral("rgba"), QStringLiteral("-")});
-    ffmpeg.waitForFinished(60000);
-    QByteArray const raw = ffmpeg.readAllStandardOutput();
-    if (raw.size() != qsizetype(width) * height * 4)
-        return {};
-    return QImage(reinterpret_cast<uchar const*>(raw.constData()), width, height, width * 4, QImage::Format_RGBA8888)
-        .copy();
-}
+using movie_export_support::MovieJourney_ExportQuietly;
+using movie_export_support::MovieJourney_FirstPicture;
 
 QSize MovieJourney_VideoSize(PL_FileSpec const& file)
 {
@@ -375,4 +337,60 @@ TEST_F(Journey, FileExportOfASoundLongerThanThePicturesSaysTheSoundIsCut)
     double const pictures = double(kMovieJourneyFrames) / rate;
     EXPECT_NEAR(MovieJourney_Duration(movie, QStringLiteral("video")), pictures, 0.5 / rate);
     EXPECT_NEAR(MovieJourney_Duration(movie, QStringLiteral("audio")), pictures, 0.5 / rate);
+}
+
+// With the timeline's playback range made free and cells of the drawing selected by a drag in the exposure sheet,
+// File > Export offers "The playback range" for the current scene through its camera and "The selected cells" for
+// the scene as drawn; for every scene of the project it offers neither.
+TEST_F(Journey, TheExportDialogOffersThePlaybackRangeAndTheSelectedCellsOnceTheyAreSet)
+{
+    app.Start();
+    TL_TimelinePanel* panel = timeline_journey::ShowAndActivateTheTimeline(app);
+    ASSERT_NE(panel, nullptr);
+    QDSDocument const* document = app.Application().GetWorkingDoc();
+    // The timeline's own menu shows while no row is selected: a click below the rows leaves none selected.
+    auto* layers =
+        static_cast<QWidget*>(panel->GetTimeline().GetLayersView().GetBasicImplementation()->GetNativeWindow());
+    app.Click(layers, QPoint(layers->width() / 2, layers->height() - 8));
+    auto* tracks =
+        static_cast<QWidget*>(panel->GetTimeline().GetTracksView().GetBasicImplementation()->GetNativeWindow());
+    bool picked = false;
+    timeline_journey::PickFromContextMenu(app.Action("playbackrangeFree"), picked);
+    app.Click(tracks, QPoint(tracks->width() / 2, tracks->height() * 3 / 4), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked; })) << "the timeline's menu offers no free playback range";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return document->GetSettingsMgr()->IsPlaybackFreeRange(); }))
+        << "the timeline's playback range is not free";
+    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    app.Drag(grid->viewport(), JourneyApp::Line(exposure_sheet_support::CellRect(grid, 0, 0).center(),
+                                                exposure_sheet_support::CellRect(grid, 3, 0).center()));
+    ASSERT_TRUE(JourneyApp::Settle([] {
+        return !AS_GlobalCellIteratorObservable.IsOneCellSelection() &&
+               !AS_GlobalCellIteratorObservable.IsEmptySelection();
+    })) << "the drag selected no cells";
+
+    struct Offer
+    {
+        char const* type;
+        bool selection;
+        bool playback;
+    };
+    std::vector<std::string> offered;
+    app.AnswerDialog([&offered](QWidget* dialog) {
+        for (Offer const& offer : {Offer{"typeCamera", false, true}, Offer{"typeDrawing", true, false},
+                                   Offer{"typeProject", false, false}}) {
+            auto* type = dialog->findChild<QRadioButton*>(QString::fromLatin1(offer.type));
+            ASSERT_NE(type, nullptr) << offer.type;
+            type->click();
+            auto* selection = dialog->findChild<QRadioButton*>(QStringLiteral("selection"));
+            auto* playback = dialog->findChild<QRadioButton*>(QStringLiteral("freeRange"));
+            EXPECT_EQ(selection->isEnabled(), offer.selection) << offer.type << ": \"The selected cells\"";
+            EXPECT_EQ(playback->isEnabled(), offer.playback) << offer.type << ": \"The playback range\"";
+            offered.emplace_back(offer.type);
+        }
+        EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("Cancel")));
+    });
+    app.ChooseMenu(app.MenuPathOf("export"));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    EXPECT_EQ(offered.size(), 3u);
 }

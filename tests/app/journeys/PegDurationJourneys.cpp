@@ -71,23 +71,7 @@ AS_PegLevelObj* KeyAndMoveDown(JourneyApp& app, int keyed, QWidget*& camera)
 // The timeline, shown from its menu and made active, with the peg's row chosen in the layers pane.
 TL_TimelinePanel* ShowThePegsRow(JourneyApp& app, int& pegRow)
 {
-    using namespace timeline_journey;
-    auto* panel =
-        dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
-    if (panel == nullptr)
-        return nullptr;
-    if (!panel->isVisible())
-        app.ChooseMenu({app.MenuPathOf("showTimeline").front(), QStringLiteral("Show Timeline")});
-    EXPECT_TRUE(JourneyApp::Settle([&] { return panel->isVisible(); }));
-    app.Activate(panel);
-    TL_WebQuenLayerList& list = panel->GetLayerList();
-    EXPECT_TRUE(JourneyApp::Settle([&] { return list.GetNumberOfLayers() == LevelsOfScene() && RowOfPeg(list) >= 0; }));
-    pegRow = RowOfPeg(list);
-    if (pegRow < 0)
-        return nullptr;
-    app.Click(PaneOf(panel->GetTimeline().GetLayersView()), RowArea(*list.GetLayer(pegRow)).center());
-    EXPECT_TRUE(JourneyApp::Settle([&] { return list.GetSelection().IsLayerIncluded(pegRow); }));
-    return panel;
+    return timeline_journey::ShowTimelineWithRowChosen(app, timeline_journey::RowOfPeg, pegRow);
 }
 
 // What the shortened peg must show: twenty frames cut to `frames`, the keys on the frames kept as they were, the

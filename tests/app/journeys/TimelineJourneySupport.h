@@ -34,6 +34,10 @@ int LevelsOfScene();
 using context_menu_support::PickFromContextMenu;
 // The middle of a frame's cell in a row of the tracks pane, in the pane's widget (frame + 0.5 is the cell's middle).
 QPoint TrackPoint(TL_TracksControl const& control, int row, double frame);
+// The timeline shown from its menu and brought to the front, as a user does before working in it.
+TL_TimelinePanel* ShowAndActivateTheTimeline(JourneyApp& app);
+// The timeline shown with the row that rowOf finds clicked in its layers pane; null when there is no such row.
+TL_TimelinePanel* ShowTimelineWithRowChosen(JourneyApp& app, int (*rowOf)(TL_WebQuenLayerList const&), int& row);
 int RowOfPeg(TL_WebQuenLayerList const& list);
 int RowOfDrawing(TL_WebQuenLayerList const& list);
 // The first drawing level's frames 0 to last: "x" for a drawing, "-" for an empty cell.

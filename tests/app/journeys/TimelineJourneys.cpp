@@ -184,6 +184,35 @@ std::string RowsWithDepths(TL_WebQuenLayerList const& list)
     return rows;
 }
 
+// The timeline shown from its menu and brought to the front, as a user does before working in it.
+TL_TimelinePanel* ShowAndActivateTheTimeline(JourneyApp& app)
+{
+    auto* panel =
+        dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
+    if (panel == nullptr)
+        return nullptr;
+    if (!panel->isVisible())
+        app.ChooseMenu({app.MenuPathOf("showTimeline").front(), QStringLiteral("Show Timeline")});
+    EXPECT_TRUE(JourneyApp::Settle([&] { return panel->isVisible(); }));
+    app.Activate(panel);
+    return panel;
+}
+
+TL_TimelinePanel* ShowTimelineWithRowChosen(JourneyApp& app, int (*rowOf)(TL_WebQuenLayerList const&), int& row)
+{
+    TL_TimelinePanel* panel = ShowAndActivateTheTimeline(app);
+    if (panel == nullptr)
+        return nullptr;
+    TL_WebQuenLayerList& list = panel->GetLayerList();
+    EXPECT_TRUE(JourneyApp::Settle([&] { return list.GetNumberOfLayers() == LevelsOfScene() && rowOf(list) >= 0; }));
+    row = rowOf(list);
+    if (row < 0)
+        return nullptr;
+    app.Click(PaneOf(panel->GetTimeline().GetLayersView()), RowArea(*list.GetLayer(row)).center());
+    EXPECT_TRUE(JourneyApp::Settle([&] { return list.GetSelection().IsLayerIncluded(row); }));
+    return panel;
+}
+
 int RowOfPeg(TL_WebQuenLayerList const& list)
 {
     for (int row = 0; row < list.GetNumberOfLayers(); ++row) {
@@ -728,19 +757,7 @@ namespace timeline_edit_journey {
 using timeline_journey::PaneOf;
 using timeline_journey::TrackPoint;
 
-// The timeline shown from its menu and brought to the front, as a user does before working in it.
-TL_TimelinePanel* ShowAndActivateTheTimeline(JourneyApp& app)
-{
-    auto* panel =
-        dynamic_cast<TL_TimelinePanel*>(JourneyApp::Find(QString::fromLatin1(TL_TimelinePanel::s_objectName)));
-    if (panel == nullptr)
-        return nullptr;
-    if (!panel->isVisible())
-        app.ChooseMenu({app.MenuPathOf("showTimeline").front(), QStringLiteral("Show Timeline")});
-    EXPECT_TRUE(JourneyApp::Settle([&] { return panel->isVisible(); }));
-    app.Activate(panel);
-    return panel;
-}
+using timeline_journey::ShowAndActivateTheTimeline;
 
 // A click on a row's cell in the tracks pane, waited for until the frame is current.
 void ClickCell(JourneyApp& app, TL_TimelinePanel& panel, int row, int frame)

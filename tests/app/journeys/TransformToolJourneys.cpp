@@ -3,19 +3,23 @@
 // one more, and the saved project shows the drawing twice as large again. A press inside the box, off the ink, grabs
 // the selection as a whole.
 #include "JourneyApp.h"
+#include "MovieExportSupport.h"
 #include "ScenePlanningJourneySupport.h"
 
+#include "app/sceneplanning/SP_CanvasRotateTool.h"
 #include "app/sceneplanning/SP_CanvasTransformTool.h"
 #include "app/sceneplanning/SP_ScenePlanningToolManager.h"
 #include "app/shell/QDSDocument.h"
 #include "app/views/CSceneView.h"
 #include "app/views/QDSCanvasImplementation.h"
 #include "app/views/QDSEditorEnvironment.h"
+#include "document/commands/DC_InteractiveRotateCommand.h"
 #include "document/planning/SP_PickableObjects.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
+#include "foundation/files/PL_FileSpec.h"
 #include "graphics/canvas/VL_View.h"
 
 #include <QTest>
@@ -52,28 +56,48 @@ VS_Vector RightTop(SP_CanvasTransformTool const& tool)
                      static_cast<float>(tool.GetBoxDepth()));
 }
 
+// Strokes across the middle of the drawing canvas, at the offsets in hundredths of its height, hung on the project's
+// peg; the camera view opened on them.
+QWidget* HungStrokesInTheCameraView(JourneyApp& app, std::initializer_list<int> offsets)
+{
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    for (int offset : offsets)
+        app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.42, 0.5 + offset / 100.0),
+                                          JourneyApp::At(canvas, 0.58, 0.5 + offset / 100.0)));
+    if (scene_keyframe_journey::HangTheDrawingOnThePeg(app) == nullptr)
+        return nullptr;
+    return scene_planning_journey::OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+}
+
+// The camera view's tool manager.
+SP_ScenePlanningToolManager* PlanningTools(JourneyApp& app)
+{
+    return dynamic_cast<SP_ScenePlanningToolManager*>(
+        app.Application().GetEditorEnvironment(JourneyApp::kCamera)->GetScenePlanningToolManager());
+}
+
+// The transform tool chosen from the tool bar, once it is the camera view's current tool.
+SP_CanvasTransformTool* ChooseTransformTool(JourneyApp& app)
+{
+    app.ChooseTool("transformTool");
+    SP_ScenePlanningToolManager* planning = PlanningTools(app);
+    return planning ? dynamic_cast<SP_CanvasTransformTool*>(planning->GetCurrentTool()) : nullptr;
+}
+
 } // namespace transform_tool_journey
 
 TEST_F(Journey, TheTransformToolDoublesADrawingAboutThePivotWithAShiftCornerDrag)
 {
     using namespace transform_tool_journey;
     app.Start();
-    QWidget* canvas = app.Canvas();
-    app.ChooseTool("brushTool");
-    for (int offset : {-3, 0, 3})
-        app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.42, 0.5 + offset / 100.0),
-                                          JourneyApp::At(canvas, 0.58, 0.5 + offset / 100.0)));
-    AS_PegLevelObj* peg = scene_keyframe_journey::HangTheDrawingOnThePeg(app);
-    ASSERT_NE(peg, nullptr);
-    QWidget* camera = scene_planning_journey::OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    QWidget* camera = HungStrokesInTheCameraView(app, {-3, 0, 3});
     ASSERT_NE(camera, nullptr);
+    AS_PegLevelObj* peg = AS_GlobalCellIteratorObservable.GetCurrentPegLevelPtr();
+    ASSERT_NE(peg, nullptr);
     QRect const before = StrokeIn(app, camera, "before");
 
-    app.ChooseTool("transformTool");
-    auto* planning = dynamic_cast<SP_ScenePlanningToolManager*>(
-        app.Application().GetEditorEnvironment(JourneyApp::kCamera)->GetScenePlanningToolManager());
-    ASSERT_NE(planning, nullptr);
-    auto* tool = dynamic_cast<SP_CanvasTransformTool*>(planning->GetCurrentTool());
+    SP_CanvasTransformTool* tool = ChooseTransformTool(app);
     ASSERT_NE(tool, nullptr) << "the transform tool is not current";
     // A click on the drawing selects its peg; the box with its handles comes around the drawing.
     app.Click(camera, before.center());
@@ -138,22 +162,13 @@ TEST_F(Journey, ADragInsideTheTransformBoxOffTheInkMovesThePeg)
 {
     using namespace transform_tool_journey;
     app.Start();
-    QWidget* canvas = app.Canvas();
-    app.ChooseTool("brushTool");
-    for (int offset : {-6, 6})
-        app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.42, 0.5 + offset / 100.0),
-                                          JourneyApp::At(canvas, 0.58, 0.5 + offset / 100.0)));
-    AS_PegLevelObj* peg = scene_keyframe_journey::HangTheDrawingOnThePeg(app);
-    ASSERT_NE(peg, nullptr);
-    QWidget* camera = scene_planning_journey::OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    QWidget* camera = HungStrokesInTheCameraView(app, {-6, 6});
     ASSERT_NE(camera, nullptr);
+    AS_PegLevelObj* peg = AS_GlobalCellIteratorObservable.GetCurrentPegLevelPtr();
+    ASSERT_NE(peg, nullptr);
     QRect const before = StrokeIn(app, camera, "before");
 
-    app.ChooseTool("transformTool");
-    auto* planning = dynamic_cast<SP_ScenePlanningToolManager*>(
-        app.Application().GetEditorEnvironment(JourneyApp::kCamera)->GetScenePlanningToolManager());
-    ASSERT_NE(planning, nullptr);
-    auto* tool = dynamic_cast<SP_CanvasTransformTool*>(planning->GetCurrentTool());
+    SP_CanvasTransformTool* tool = ChooseTransformTool(app);
     ASSERT_NE(tool, nullptr) << "the transform tool is not current";
     // A click on the upper stroke chooses the peg.
     app.Click(camera, QPoint(before.left() + before.width() / 4, before.top() + 1));
@@ -183,4 +198,105 @@ TEST_F(Journey, ADragInsideTheTransformBoxOffTheInkMovesThePeg)
 
     app.ChooseMenu({"Edit", "Undo"});
     EXPECT_NEAR(peg->GetPegMotionPathValueAt(0).GetX(), placed, 1e-3) << "Undo did not take the move back";
+}
+
+namespace pivot_journey {
+
+using scene_keyframe_journey::OnCanvas;
+
+// The bounds of the ink in a picture.
+QRect InkBounds(QImage const& picture)
+{
+    QRect bounds;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (JourneyApp::IsInk(picture.pixelColor(x, y)))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// The first picture of the scene exported from File > Export as a QuickTime movie of that name.
+QImage ExportedFirstPicture(JourneyApp& app, QString const& name)
+{
+    app.AnswerDialog(movie_export_support::MovieJourney_ExportQuietly(QStringLiteral("QuickTime Movie"), name));
+    app.ChooseMenu(app.MenuPathOf("export"));
+    EXPECT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    PL_FileSpec file;
+    EXPECT_EQ(file.InitUserMoviesFolder(), 0);
+    EXPECT_EQ(file.Add(UT_String((name + QStringLiteral(".mov")).toUtf8().constData())), 0);
+    CAnimationSetObj const* project = app.Application().GetWorkingDoc()->GetAnimationSet();
+    QImage const picture =
+        movie_export_support::MovieJourney_FirstPicture(file, project->GetCameraWidth(), project->GetCameraHeight());
+    JourneyApp::Keep(picture, name);
+    return picture;
+}
+
+// Whether one corner of the box lies within the tolerance of the point.
+bool HasCornerAt(QRect const& box, QPoint const& point, int tolerance)
+{
+    for (QPoint const corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+        if (std::abs(corner.x() - point.x()) <= tolerance && std::abs(corner.y() - point.y()) <= tolerance)
+            return true;
+    return false;
+}
+
+} // namespace pivot_journey
+
+// A bar's peg chosen with the transform tool, its pivot dragged to the bar's top left corner; a quarter turn with
+// the rotate tool then turns the bar about that corner: the corner stays where it was in the camera view and in the
+// exported QuickTime movie.
+TEST_F(Journey, TheRotateToolTurnsAboutThePivotTheTransformToolMoved)
+{
+    using namespace transform_tool_journey;
+    using namespace pivot_journey;
+    app.Start();
+    QWidget* camera = HungStrokesInTheCameraView(app, {-3, 0, 3});
+    ASSERT_NE(camera, nullptr);
+    QRect const before = StrokeIn(app, camera, "bar");
+    QRect const exportedBefore = InkBounds(ExportedFirstPicture(app, QStringLiteral("bar")));
+    ASSERT_GT(exportedBefore.width(), 2 * exportedBefore.height()) << "the exported bar does not lie across";
+
+    SP_CanvasTransformTool* transform = ChooseTransformTool(app);
+    ASSERT_NE(transform, nullptr) << "the transform tool is not current";
+    app.Click(camera, before.center());
+    QPoint pivot;
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        app.Hover(camera, JourneyApp::At(camera, 0.1, 0.1));
+        pivot = OnCanvas(camera, transform->GetWorldPivot());
+        return !transform->GetBoundingBox().IsEmpty() && HandleAt(camera, pivot) == SP_CanvasTransformTool::kPivot;
+    })) << "the camera view shows no pivot on the chosen peg";
+    QPoint const corner = before.topLeft();
+    app.Drag(camera, JourneyApp::Line(pivot, corner));
+    ASSERT_TRUE(JourneyApp::Settle([&] { return !transform->InInteractiveMode(); }));
+
+    app.ChooseTool("rotateTool");
+    auto* rotate = dynamic_cast<SP_CanvasRotateTool*>(PlanningTools(app)->GetCurrentTool());
+    ASSERT_NE(rotate, nullptr) << "the rotate tool is not current with the peg";
+    app.Hover(camera, JourneyApp::At(camera, 0.1, 0.1));
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        DC_InteractiveRotateCommand const* command = rotate->GetCommand();
+        return command != nullptr && command->GetLevelObj() != nullptr &&
+               OnCanvas(camera, command->GetHandlePosition()) != OnCanvas(camera, command->GetPivotPosition());
+    })) << "the camera view shows no rotation handle";
+    QPoint const centre = OnCanvas(camera, rotate->GetCommand()->GetPivotPosition());
+    EXPECT_LE((centre - corner).manhattanLength(), 4)
+        << "the rotate tool's circle is centred at " << centre.x() << "," << centre.y() << ", not at the pivot "
+        << corner.x() << "," << corner.y();
+    QPoint const handle = OnCanvas(camera, rotate->GetCommand()->GetHandlePosition());
+    QPoint const arm = handle - centre;
+    app.Drag(camera, JourneyApp::Line(handle, centre + QPoint(arm.y(), -arm.x())));
+    // The hand tool draws no circle or arm over the drawing.
+    app.ChooseTool("sceneGrabberTool");
+    QRect const turned = StrokeIn(app, camera, "turned");
+    EXPECT_GT(turned.height(), 2 * turned.width()) << "the rotate tool did not turn the bar a quarter";
+    EXPECT_TRUE(HasCornerAt(turned, corner, 5))
+        << "the turned bar spans " << turned.left() << "," << turned.top() << " to " << turned.right() << ","
+        << turned.bottom() << ": the corner " << corner.x() << "," << corner.y() << " moved";
+
+    QRect const exportedTurned = InkBounds(ExportedFirstPicture(app, QStringLiteral("turned")));
+    EXPECT_GT(exportedTurned.height(), 2 * exportedTurned.width()) << "the exported bar is not turned";
+    EXPECT_TRUE(HasCornerAt(exportedTurned, exportedBefore.topLeft(), 4))
+        << "the exported turned bar spans " << exportedTurned.left() << "," << exportedTurned.top() << " to "
+        << exportedTurned.right() << "," << exportedTurned.bottom() << ": the corner " << exportedBefore.left() << ","
+        << exportedBefore.top() << " moved";
 }

@@ -42,8 +42,8 @@ std::unique_ptr<QProcess> StartOnce(std::string& why)
 {
     // A manager an earlier journey of this process ended leaves its name on the root window, and the server may not
     // have seen it go yet: the name is wiped, and the new manager takes over from any manager still there.
-    Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-remove"),
-                                  QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    Run(QStringLiteral("xprop"),
+        {QStringLiteral("-root"), QStringLiteral("-remove"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
     auto manager = std::make_unique<QProcess>();
     manager->start(QStringLiteral("openbox"), {QStringLiteral("--replace"), QStringLiteral("--sm-disable")});
     if (!manager->waitForStarted()) {

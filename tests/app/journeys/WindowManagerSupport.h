@@ -4,8 +4,8 @@
 // journeys about where windows are placed: without a manager nothing frames or places a window, and a fault that
 // only shows once a window is framed goes unseen.
 
-#include <QRect>
 #include <QProcess>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
@@ -14,7 +14,8 @@
 namespace window_manager_support {
 
 // Openbox on the journey's display for as long as this lives.
-class WindowManager {
+class WindowManager
+{
 public:
     WindowManager();
     ~WindowManager();

@@ -111,8 +111,8 @@ TEST_F(Journey, WindowsComeBackWithTheirFramesWhereTheyWereAtEveryStart)
     // Framed, and the program knows its frames as the server does.
     std::map<QString, QRect> first;
     for (auto const& [name, window] : windows) {
-        EXPECT_TRUE(JourneyApp::Settle([&] { return IsFramedAsBelieved(window); })) << name.toStdString()
-            << " is not framed as the program believes";
+        EXPECT_TRUE(JourneyApp::Settle([&] { return IsFramedAsBelieved(window); }))
+            << name.toStdString() << " is not framed as the program believes";
         first[name] = FrameFromTheServer(window->winId());
     }
 

@@ -306,8 +306,11 @@ TEST_F(CanvasTransformToolTest, AfterATurnAboutAMovedPivotThePivotStaysWhereItWa
     ASSERT_EQ(HandleAt(pivot), TransformToolTest_Tool::kPivot);
     UT_Point const moved(pivot.x - 20, pivot.y + 10);
     std::size_t const undos = History().GetUndoCount();
+    C3DPoint const own = peg->GetPegPivotPointValueAt(0, false);
     Drag(pivot, moved);
-    EXPECT_EQ(History().GetUndoCount(), undos) << "moving the pivot is no edit";
+    // The moved pivot is the peg's own, for the other tools and the exports, in one undo step.
+    ASSERT_EQ(History().GetUndoCount(), undos + 1) << "moving the pivot is no edit of the peg";
+    EXPECT_NE(peg->GetPegPivotPointValueAt(0, false).GetX(), own.GetX());
     VS_Vector const world = tool.GetWorldPivot();
     EXPECT_EQ(DeviceOf(world).x, moved.x);
     EXPECT_EQ(DeviceOf(world).y, moved.y);
@@ -321,11 +324,17 @@ TEST_F(CanvasTransformToolTest, AfterATurnAboutAMovedPivotThePivotStaysWhereItWa
     // A quarter turn counterclockwise about the moved pivot.
     UT_Point const turned(moved.x + (handle.y - moved.y), moved.y - (handle.x - moved.x));
     Drag(handle, turned);
-    ASSERT_EQ(History().GetUndoCount(), undos + 1);
+    ASSERT_EQ(History().GetUndoCount(), undos + 2);
     EXPECT_NEAR(std::abs(peg->GetPegRotationAngleValueAt(0) - rotation), 90, 3);
     VS_Vector const kept = tool.GetWorldPivot();
     EXPECT_NEAR(kept.x, world.x, 0.5);
     EXPECT_NEAR(kept.y, world.y, 0.5);
+    // Undone, the turn and then the pivot go back.
+    History().Undo();
+    History().Undo();
+    EXPECT_NEAR(peg->GetPegRotationAngleValueAt(0), rotation, 1e-6);
+    EXPECT_NEAR(peg->GetPegPivotPointValueAt(0, false).GetX(), own.GetX(), 1e-4);
+    EXPECT_NEAR(peg->GetPegPivotPointValueAt(0, false).GetY(), own.GetY(), 1e-4);
 }
 
 TEST_F(CanvasTransformToolTest, HandlesAreEightPixelsAndTheArmFortyAtAnyZoomAndOptionSwapsTheSets)
