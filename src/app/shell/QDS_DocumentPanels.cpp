@@ -83,10 +83,14 @@ void QDSApplication::BuildPanelsAndToolBars()
          {QDS_PanelCreators::s_templateBrowser, QDS_PanelCreators::s_functionEditor, QDS_PanelCreators::s_timeline,
           QDS_PanelCreators::s_exposureSheet, QDS_PanelCreators::s_propertyBar, QDS_PanelCreators::s_sceneList})
         CreatePanel(UT_String(panel));
+    FitLayoutsToWindows();
     LoadSceneListDlgState(UT_String());
 
     m_drawingToolBar = RM_LoadFloatingToolBar(m_mainWindow, m_accelerators, UT_String(kDrawingToolBarFile)).release();
     m_sceneToolBar = RM_LoadFloatingToolBar(m_mainWindow, m_accelerators, UT_String(kSceneToolBarFile)).release();
+    // The bars' column is known now: the main window takes its place beside it.
+    FitLayoutsToWindows();
+    PlaceMainWindow(UT_String(), false);
 
     AS_GlobalCellIteratorObservable.ValidateGlobalCellIterator();
     LoadPropertyBarState(UT_String());

@@ -37,7 +37,7 @@
 //   them with Preferences() before Start. Files a journey makes go under Home().
 // - Keep a journey quick: a few seconds. Set QD_JOURNEY_SHOTS to a folder to keep every picture a failing probe saw.
 // - Journeys run under CTest in a few shards, each on its own virtual server (1280 by 1024); those whose names end in
-//   "OnEveryScreen" run again on 1280 by 800 and 1920 by 1080 screens. Run one by hand with
+//   "OnEveryScreen" run again on 1280 by 800, 1920 by 1080 and 2560 by 1440 screens. Run one by hand with
 //   tests/run-under-xvfb build/ci/tests/app/journeys/journeys --gtest_filter='Journey.BrushStroke*'.
 
 #include "app/shell/QDSApplication.h"

@@ -13,6 +13,7 @@
 #include <QValidator>
 
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -50,7 +51,7 @@ protected:
     void ExpectLayoutApplied(char const* layoutName)
     {
         SCOPED_TRACE(layoutName);
-        QDS_PresetLayout const& layout = m_application->GetPresetLayout(UT_String(layoutName));
+        QDS_PresetLayout const& layout = m_application->FittedLayout(UT_String(layoutName));
         struct
         {
             char const* panel;
@@ -85,8 +86,9 @@ protected:
             }
         }
         EXPECT_EQ(m_drawingBar->Window()->pos(), QPoint(5, 124));
-        // The scene bar stands beside the drawing bar, a gap apart.
-        EXPECT_EQ(m_sceneBar->Window()->pos(), QPoint(5 + m_drawingBar->Window()->frameGeometry().width() + 8, 124));
+        // The scene bar stands below the drawing bar, a gap apart, in one column at the screen's left.
+        EXPECT_EQ(m_sceneBar->Window()->x(), 5);
+        EXPECT_GE(m_sceneBar->Window()->y(), 124 + m_drawingBar->Window()->frameGeometry().height() + 8);
         EXPECT_TRUE(m_drawingBar->Window()->isVisible());
     }
 };
@@ -315,4 +317,39 @@ TEST_F(WindowLayoutsTest, AStoredDockLayoutThatDoesNotReadGivesTheDefaultDocking
                                                  UT_String("zz-not-hex"));
     m_application->RestoreUserWindowPositions(kSlot2);
     EXPECT_EQ(mainWindow.toolBarArea(playback), Qt::TopToolBarArea);
+}
+
+// The main window stands where the layout's shown editors stand together, and panels too small for what they hold
+// grow, the windows beside them giving way, the editors together with the main window.
+TEST(WindowLayoutFitting, TheMainWindowHoldsTheShownEditorsAndPanelsGrowToTheirLeastSizes)
+{
+    QDS_WindowLayouts::LayoutMap layouts;
+    QDS_WindowLayouts::AddPredefinedLayouts(layouts);
+    auto const box = [](QDS_WindowInfo const& w) { return std::tuple(w.x, w.y, w.width, w.height); };
+    EXPECT_EQ(box(QDS_WindowLayouts::MainWindowPlace(layouts[UT_String("default")])), std::tuple(1, 1, 60, 64));
+    EXPECT_EQ(box(QDS_WindowLayouts::MainWindowPlace(layouts[UT_String("sceneplanning")])), std::tuple(1, 1, 78, 64));
+
+    // Nothing asked: the tables stand as they are.
+    QDS_WindowLayouts::MinimumSizes none{};
+    for (char const* name : {"default", "drawing", "sceneplanning"}) {
+        QDS_PresetLayout const fitted = QDS_WindowLayouts::FittedToMinimumSizes(layouts[UT_String(name)], none);
+        for (std::size_t entry = 0; entry < Entry::kDrawingBar; ++entry)
+            EXPECT_EQ(box(fitted.windows[entry]), box(layouts[UT_String(name)].windows[entry])) << name << entry;
+    }
+
+    // A tall property bar pushes the exposure sheet below it down.
+    QDS_WindowLayouts::MinimumSizes tallBar{};
+    tallBar[Entry::kPropertyBar] = {10, 52};
+    QDS_PresetLayout const pushed = QDS_WindowLayouts::FittedToMinimumSizes(layouts[UT_String("default")], tallBar);
+    EXPECT_EQ(box(pushed.windows[Entry::kPropertyBar]), std::tuple(62, 1, 21, 52));
+    EXPECT_EQ(box(pushed.windows[Entry::kExposureSheet]), std::tuple(62, 54, 37, 45));
+    EXPECT_EQ(box(pushed.windows[Entry::kTimeline]), std::tuple(1, 66, 60, 33));
+
+    // A tall library at the bottom grows upwards, and the main window with its drawing editor gives way.
+    QDS_WindowLayouts::MinimumSizes tallLibrary{};
+    tallLibrary[Entry::kTemplateBrowser] = {30, 46};
+    QDS_PresetLayout const raised = QDS_WindowLayouts::FittedToMinimumSizes(layouts[UT_String("drawing")], tallLibrary);
+    EXPECT_EQ(box(raised.windows[Entry::kTemplateBrowser]), std::tuple(1, 53, 60, 46));
+    EXPECT_EQ(box(raised.windows[Entry::kDrawingEditor]), std::tuple(1, 1, 60, 51));
+    EXPECT_EQ(box(QDS_WindowLayouts::MainWindowPlace(raised)), std::tuple(1, 1, 60, 51));
 }
