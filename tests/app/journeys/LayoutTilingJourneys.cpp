@@ -6,6 +6,7 @@
 #include "app/views/CScrollDrawView.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -19,10 +20,13 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QTreeView>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +45,38 @@ std::string Path(QWidget const* w)
             break;
     }
     return p;
+}
+
+// The items of the tree's first column that show, at its top level and one level below, whose text and icon do
+// not fit the column (the view shortens them).
+std::vector<std::string> CutItems(QTreeView* view)
+{
+    std::vector<std::string> cut;
+    QAbstractItemModel const* model = view->model();
+    if (!model)
+        return cut;
+    auto const check = [&](QModelIndex const& index) {
+        QRect const shown = view->visualRect(index);
+        if (shown.isEmpty())
+            return;
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.font = view->font();
+        option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(16, 16);
+        QSize const needed = view->itemDelegateForIndex(index)->sizeHint(option, index);
+        int const room = std::min(shown.right() + 1, view->viewport()->width()) - shown.left();
+        if (needed.width() > room)
+            cut.push_back(index.data().toString().toStdString() + "' needs " + std::to_string(needed.width()) +
+                          " has " + std::to_string(room));
+    };
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QModelIndex const top = model->index(row, 0);
+        check(top);
+        if (view->isExpanded(top))
+            for (int child = 0; child < model->rowCount(top); ++child)
+                check(model->index(child, 0, top));
+    }
+    return cut;
 }
 
 // The texts inside the window that do not fit their widgets: labels, tabs, column titles, fields and buttons.
@@ -70,6 +106,9 @@ std::vector<std::string> CutTexts(QWidget* window)
                 if (tabs->elideMode() != Qt::ElideNone && tabs->tabRect(i).width() < needed)
                     cut.push_back(Path(w) + " tab '" + tabs->tabText(i).toStdString() + "'");
             }
+        } else if (auto* view = qobject_cast<QTreeView*>(w)) {
+            for (std::string const& item : CutItems(view))
+                cut.push_back(Path(w) + " item '" + item + "'");
         } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
             for (int i = 0; i < header->count(); ++i) {
                 if (header->isSectionHidden(i))
@@ -108,11 +147,14 @@ TEST_F(Journey, EveryPredefinedLayoutTilesTheScreenOnEveryScreen)
                                    << manager.WhyNotRunning();
     app.Start();
     QRect const screen = QGuiApplication::primaryScreen()->availableGeometry();
-    for (LayoutCase const& layout : {LayoutCase{"restoreDefaultLayout", JourneyApp::kDrawing, 60},
-                                     LayoutCase{"restoreDrawingLayout", JourneyApp::kDrawing, 60},
-                                     LayoutCase{"restoreScenePlanningLayout", JourneyApp::kCamera, 56}}) {
-        SCOPED_TRACE(layout.action);
-        app.ChooseMenu(app.MenuPathOf(layout.action));
+    // At the first start the windows stand by the default layout.
+    for (LayoutCase const& layout :
+         {LayoutCase{nullptr, JourneyApp::kDrawing, 60}, LayoutCase{"restoreDefaultLayout", JourneyApp::kDrawing, 60},
+          LayoutCase{"restoreDrawingLayout", JourneyApp::kDrawing, 60},
+          LayoutCase{"restoreScenePlanningLayout", JourneyApp::kCamera, 56}}) {
+        SCOPED_TRACE(layout.action ? layout.action : "the first start");
+        if (layout.action)
+            app.ChooseMenu(app.MenuPathOf(layout.action));
         std::map<QString, QWidget*> const windows = ShownWindows();
         std::vector<std::string> faults;
         JourneyApp::Settle([&] { return (faults = PlaceFaults(windows)).empty(); });
