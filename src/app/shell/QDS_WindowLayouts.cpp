@@ -141,35 +141,74 @@ bool Overlap(int from, int length, int otherFrom, int otherLength)
     return from < otherFrom + otherLength && otherFrom < from + length;
 }
 
-// Grows the tile to its least length along the axis, towards the end of the area where it fits, and takes the
-// room from the tiles beside it on that axis.
+// The tiles beside the tile on the axis, after it (or before it), as they stand now.
+std::vector<std::size_t> Neighbours(std::vector<Tile> const& tiles, std::size_t which, Axis const& axis, bool after)
+{
+    Tile const& tile = tiles[which];
+    std::vector<std::size_t> found;
+    for (std::size_t other = 0; other < tiles.size(); ++other) {
+        Tile const& o = tiles[other];
+        if (other == which ||
+            !Overlap(tile.*axis.crossFrom, tile.*axis.crossLength, o.*axis.crossFrom, o.*axis.crossLength))
+            continue;
+        bool const isAfter = o.*axis.from >= tile.*axis.from + tile.*axis.length;
+        bool const isBefore = o.*axis.from + o.*axis.length <= tile.*axis.from;
+        if (after ? isAfter : isBefore)
+            found.push_back(other);
+    }
+    return found;
+}
+
+// Moves the tile's start to `start` at least; it keeps its end while it keeps its least length, else it moves on
+// whole and pushes the tiles after it, as far as the area's end.
+void PushStart(std::vector<Tile>& tiles, std::size_t which, int start, Axis const& axis)
+{
+    Tile& tile = tiles[which];
+    if (tile.*axis.from >= start)
+        return;
+    std::vector<std::size_t> const after = Neighbours(tiles, which, axis, true);
+    int end = std::max(tile.*axis.from + tile.*axis.length, start + tile.minimum.*axis.minimum);
+    end = std::max(std::min(end, kAreaEnd), start + 1);
+    tile.*axis.from = start;
+    tile.*axis.length = end - start;
+    for (std::size_t next : after)
+        PushStart(tiles, next, end + kGap, axis);
+}
+
+// The same towards the area's start: the tile's end moves back to `end` at most.
+void PushEnd(std::vector<Tile>& tiles, std::size_t which, int end, Axis const& axis)
+{
+    Tile& tile = tiles[which];
+    if (tile.*axis.from + tile.*axis.length <= end)
+        return;
+    std::vector<std::size_t> const before = Neighbours(tiles, which, axis, false);
+    int start = std::min<int>(tile.*axis.from, end - tile.minimum.*axis.minimum);
+    start = std::min(std::max(start, kAreaStart), end - 1);
+    tile.*axis.from = start;
+    tile.*axis.length = end - start;
+    for (std::size_t previous : before)
+        PushEnd(tiles, previous, start - kGap, axis);
+}
+
+// Grows the tile to its least length along the axis, towards the end of the area where it fits, else towards its
+// start, and pushes the tiles beside it on that side.
 void GrowAlong(std::vector<Tile>& tiles, std::size_t which, Axis const& axis)
 {
     Tile& tile = tiles[which];
     int const needed = std::min(tile.minimum.*axis.minimum, kAreaEnd - kAreaStart);
     if (tile.*axis.length >= needed)
         return;
-    int const oldStart = tile.*axis.from;
-    int const oldEnd = oldStart + tile.*axis.length;
-    if (oldStart + needed > kAreaEnd)
+    std::vector<std::size_t> const after = Neighbours(tiles, which, axis, true);
+    std::vector<std::size_t> const before = Neighbours(tiles, which, axis, false);
+    if (tile.*axis.from + needed > kAreaEnd)
         tile.*axis.from = std::max(kAreaStart, kAreaEnd - needed);
     tile.*axis.length = needed;
     int const start = tile.*axis.from;
     int const end = start + needed;
-    for (std::size_t other = 0; other < tiles.size(); ++other) {
-        Tile& o = tiles[other];
-        if (other == which ||
-            !Overlap(tile.*axis.crossFrom, tile.*axis.crossLength, o.*axis.crossFrom, o.*axis.crossLength))
-            continue;
-        int const oStart = o.*axis.from;
-        int const oEnd = oStart + o.*axis.length;
-        if (oStart >= oldEnd && oStart < end + kGap) {
-            o.*axis.from = end + kGap;
-            o.*axis.length = std::max(1, oEnd - o.*axis.from);
-        } else if (oEnd <= oldStart && oEnd > start - kGap) {
-            o.*axis.length = std::max(1, start - kGap - oStart);
-        }
-    }
+    for (std::size_t next : after)
+        PushStart(tiles, next, end + kGap, axis);
+    for (std::size_t previous : before)
+        PushEnd(tiles, previous, start - kGap, axis);
 }
 
 // The editor's span moved from the old box to the new, both edges scaled.

@@ -23,6 +23,7 @@
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QToolBar>
 #include <QTreeView>
 #include <QWidget>
 
@@ -170,6 +171,12 @@ TEST_F(Journey, EveryPredefinedLayoutTilesTheScreenOnEveryScreen)
         // The library of the drawing layout needs its least height below it, on a low screen too.
         EXPECT_GE(editor->height(), screen.height() * 35 / 100)
             << "the main editor is " << Describe(editor->geometry());
+
+        // Its tool bar shows every item, none behind the extension button.
+        for (QToolBar const* bar : editor->findChildren<QToolBar*>()) {
+            auto const* more = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+            EXPECT_FALSE(more && more->isVisible()) << "the main editor's tool bar hides items";
+        }
 
         for (char const* panel : {"PropertyBar", "DopeSheetView", "TimeLine", "Library", "SQ_SceneListDlg"}) {
             auto const found = windows.find(QString::fromLatin1(panel));

@@ -353,3 +353,27 @@ TEST(WindowLayoutFitting, TheMainWindowHoldsTheShownEditorsAndPanelsGrowToTheirL
     EXPECT_EQ(box(raised.windows[Entry::kDrawingEditor]), std::tuple(1, 1, 60, 51));
     EXPECT_EQ(box(QDS_WindowLayouts::MainWindowPlace(raised)), std::tuple(1, 1, 60, 51));
 }
+
+// Two panels of one row that need more than the row: the one beside the main window pushes it back, and all stand
+// side by side at their least widths.
+TEST(WindowLayoutFitting, APanelThatGivesWayButNeedsItsRoomPushesOnToTheMainWindow)
+{
+    QDS_WindowLayouts::LayoutMap layouts;
+    QDS_WindowLayouts::AddPredefinedLayouts(layouts);
+    QDS_WindowLayouts::MinimumSizes wide{};
+    wide[Entry::kPropertyBar] = {25, 10};
+    wide[Entry::kSceneList] = {16, 10};
+    QDS_PresetLayout const fitted = QDS_WindowLayouts::FittedToMinimumSizes(layouts[UT_String("drawing")], wide);
+    QDS_WindowInfo const& bar = fitted.windows[Entry::kPropertyBar];
+    QDS_WindowInfo const& list = fitted.windows[Entry::kSceneList];
+    QDS_WindowInfo const main = QDS_WindowLayouts::MainWindowPlace(fitted);
+    EXPECT_GE(bar.width, 25);
+    EXPECT_GE(list.width, 16);
+    EXPECT_LE(list.x + list.width, 99);
+    EXPECT_LT(bar.x + bar.width, list.x);
+    EXPECT_LT(main.x + main.width, bar.x);
+    EXPECT_EQ(fitted.windows[Entry::kDrawingEditor].width, main.width);
+    // Below the row, the exposure sheet still starts beside the timeline's column.
+    EXPECT_LE(fitted.windows[Entry::kTemplateBrowser].x + fitted.windows[Entry::kTemplateBrowser].width,
+              fitted.windows[Entry::kExposureSheet].x);
+}
