@@ -484,6 +484,7 @@ private:
     // The layouts as the panels' least sizes need them; empty until the panels are measured.
     QDS_WindowLayouts::LayoutMap m_fittedLayouts;
     QDS_LayoutArea* m_layoutArea = nullptr;
+    bool m_mainWindowBesideToolBars = false;
     bool m_fullScreen = false;
     // --- end of window layouts and panel states ---
 

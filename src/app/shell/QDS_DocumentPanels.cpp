@@ -88,9 +88,12 @@ void QDSApplication::BuildPanelsAndToolBars()
 
     m_drawingToolBar = RM_LoadFloatingToolBar(m_mainWindow, m_accelerators, UT_String(kDrawingToolBarFile)).release();
     m_sceneToolBar = RM_LoadFloatingToolBar(m_mainWindow, m_accelerators, UT_String(kSceneToolBarFile)).release();
-    // The bars' column is known now: the main window takes its place beside it.
+    // The bars' column is known now: at the first project of the run, the main window takes its place beside it
+    // (later ones find it where the user has put it since).
     FitLayoutsToWindows();
-    PlaceMainWindow(UT_String(), false);
+    if (!m_mainWindowBesideToolBars)
+        PlaceMainWindow(UT_String(), false);
+    m_mainWindowBesideToolBars = true;
 
     AS_GlobalCellIteratorObservable.ValidateGlobalCellIterator();
     LoadPropertyBarState(UT_String());

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QToolBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -76,6 +77,11 @@ QRect QDS_LayoutArea::Place(QWidget const* frame, int leftPercent, int topPercen
 QDS_WindowLayouts::PercentSize QDS_LayoutArea::MinimumPercent(QWidget const* window) const
 {
     QSize inside = window->minimumSize().expandedTo(window->minimumSizeHint());
+    // A panel's tool bars show all their buttons: none behind an arrow.
+    for (QToolBar const* bar : window->findChildren<QToolBar*>()) {
+        if (bar->window() == window && bar->isVisibleTo(window) && bar->orientation() == Qt::Horizontal)
+            inside.setWidth(std::max(inside.width(), bar->sizeHint().width()));
+    }
     QSize const frame = inside + FrameExtra(window);
     QRect const area = Area();
     return {PercentUp(std::max(frame.width(), TitleWidth(window)), area.width()),

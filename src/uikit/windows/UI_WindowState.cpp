@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QScreen>
 #include <QSplitter>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -92,6 +93,8 @@ bool ReadInside(UT_String const& section, QRect const& frame, QRect& inside)
 }
 
 constexpr char kFrameFitterName[] = "UI_WindowState frame fitter";
+// The area a top-level window was last placed at, frame included.
+constexpr char kPlacedAreaProperty[] = "UI_WindowState placed area";
 
 // Gives a window placed before the window system told its frame the area it was given, frame included, once the
 // frame is known: until then the window takes the whole area inside, and its frame reaches past it onto its
@@ -140,6 +143,9 @@ private:
         QMetaObject::invokeMethod(
             m_window,
             [window = m_window, area = m_area, margins] {
+                // A window placed anew since keeps its new place.
+                if (window->property(kPlacedAreaProperty).toRect() != area)
+                    return;
                 window->resize(area.width() - margins.left() - margins.right(),
                                area.height() - margins.top() - margins.bottom());
                 if (window->frameGeometry().topLeft() != area.topLeft())
@@ -169,6 +175,7 @@ private:
 void PlaceTopLevel(QWidget* window, QRect const& area, QRect const* inside)
 {
     FrameFitter::Forget(window);
+    window->setProperty(kPlacedAreaProperty, area);
     if (inside) {
         window->setGeometry(*inside);
         return;

@@ -255,7 +255,8 @@ TEST_F(Journey, RepositionAllMovesEverythingByADragFromAnywhereInsideItsBox)
         [&](QImage const& picture) {
             return SelectedOrNotInkIn(picture, Spot(leftQuarter)) <= kToolStrokeGone &&
                    SelectedOrNotInkIn(picture, Spot(rightQuarter)) <= kToolStrokeGone &&
-                   SelectedOrNotInkIn(picture, Spot(leftMoved)) > 0 && SelectedOrNotInkIn(picture, Spot(rightMoved)) > 0;
+                   SelectedOrNotInkIn(picture, Spot(leftMoved)) > 0 &&
+                   SelectedOrNotInkIn(picture, Spot(rightMoved)) > 0;
         },
         &shot))
         << "a drag inside the box, between the strokes, does not move the drawing";

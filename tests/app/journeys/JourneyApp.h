@@ -69,6 +69,7 @@ class PR_Preferences;
 class QAction;
 class QMainWindow;
 class QMenu;
+class QTabBar;
 class QWidget;
 class UI_BevelToolButton;
 
@@ -161,8 +162,11 @@ public:
     QStringList MenuPathOf(char const* action) const;
     // Makes the widget's window the active one and gives the widget the focus.
     void Activate(QWidget* widget);
-    // Clicks the property bar's tab of that title; whether the tab then shows.
+    // Clicks the property bar's tab of that title, its arrows first when the tabs scroll; whether the tab then
+    // shows.
     bool ShowPropertyTab(QString const& title);
+    // Clicks the tab bar's arrows until the tab stands in sight.
+    void ScrollTabIntoSight(QTabBar& tabBar, int index);
     // The title of the property bar's tab that shows; empty without one.
     QString ShownPropertyTab() const;
 

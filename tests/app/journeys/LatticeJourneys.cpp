@@ -10,8 +10,7 @@ namespace {
 // The rectangle's stroke near the point, whether a tool holds it selected or not.
 int LatticeJourneyInk(QImage const& shot, QPoint centre)
 {
-    return JourneyApp::Count(shot, QRect(centre - QPoint(3, 3), centre + QPoint(3, 3)),
-                             JourneyApp::IsInkSelectedOrNot);
+    return JourneyApp::Count(shot, QRect(centre - QPoint(3, 3), centre + QPoint(3, 3)), JourneyApp::IsInkSelectedOrNot);
 }
 
 // Ink at every point of `shown` and none at those of `gone`.
@@ -40,8 +39,7 @@ TEST_F(Journey, TheLatticeBendsARectangleAndRepositionAllMovesBothDrawingsOfItsL
     QPoint const rightMiddle(rectangle.right(), rectangle.center().y());
     // The drags are measured by the rectangle, as a user aims by what the view shows at whatever size.
     QPoint const bend(rectangle.width() / 4, 0);
-    ASSERT_TRUE(app.ShowsSoon(canvas, LatticeJourneyShows({rightMiddle}, {rightMiddle + bend / 2})))
-        << "the rectangle";
+    ASSERT_TRUE(app.ShowsSoon(canvas, LatticeJourneyShows({rightMiddle}, {rightMiddle + bend / 2}))) << "the rectangle";
 
     // The bottom right corner of the lattice goes to the right: the middle of the right edge follows by half of that.
     app.ChooseTool("perspectiveTool");

@@ -11,8 +11,7 @@ namespace {
 // The rectangle's stroke near the point, whether the rectangle is selected or not.
 int SelectionJourneyInk(QImage const& shot, QPoint centre)
 {
-    return JourneyApp::Count(shot, QRect(centre - QPoint(3, 3), centre + QPoint(3, 3)),
-                             JourneyApp::IsInkSelectedOrNot);
+    return JourneyApp::Count(shot, QRect(centre - QPoint(3, 3), centre + QPoint(3, 3)), JourneyApp::IsInkSelectedOrNot);
 }
 
 // The selection's orange outline near the point: one pixel wide, it blends into the white around it.

@@ -453,8 +453,7 @@ std::vector<std::int16_t> Bursts()
 }
 
 // Prints a measurement, which the parent process passes on.
-template <typename... Values>
-void Measured(char const* format, Values... values)
+template <typename... Values> void Measured(char const* format, Values... values)
 {
     std::printf("sound server: ");
     std::printf(format, values...);
@@ -497,7 +496,8 @@ void ExpectRecordedFrames(Recording const& recording, SoundScene const& scene, i
         Measured("frames %d-%d: silent for %.3f s at %.3f s into the sound", first, last,
                  double(sounds[i].first - sounds[i - 1].end) / kRate,
                  double(sounds[i - 1].end - sounds.front().first) / kRate);
-    double const sounding = std::min((last + 1) * samplesPerFrame, double(scene.speech.size())) - first * samplesPerFrame;
+    double const sounding =
+        std::min((last + 1) * samplesPerFrame, double(scene.speech.size())) - first * samplesPerFrame;
     EXPECT_NEAR(heard, sounding, samplesPerFrame)
         << "heard " << heard / samplesPerFrame << " frames of sound for " << sounding / samplesPerFrame;
 
@@ -544,8 +544,10 @@ Recording RecordPlayback(JourneyApp& app, CInteractivePlaybackControl& control, 
     EXPECT_TRUE(firstHalf && secondHalf) << "the playhead stood while the sound played";
     // All of the sound, or a frame less, then half a second of silence.
     double const samplesPerFrame = scene.SamplesPerFrame();
-    double const sounding = std::min((last + 1) * samplesPerFrame, double(scene.speech.size())) - first * samplesPerFrame;
-    EXPECT_TRUE(recorder.WaitForSound(recording.acts.front(), std::int64_t(sounding - samplesPerFrame), kRecordRate / 2))
+    double const sounding =
+        std::min((last + 1) * samplesPerFrame, double(scene.speech.size())) - first * samplesPerFrame;
+    EXPECT_TRUE(
+        recorder.WaitForSound(recording.acts.front(), std::int64_t(sounding - samplesPerFrame), kRecordRate / 2))
         << "the sound was cut or never ends";
     recording.samples = recorder.Samples();
     return recording;
@@ -602,9 +604,10 @@ void ExpectScrubbedFrames(Recording const& recording, SoundScene const& scene, i
     for (int frame = 0; frame <= last; ++frame) {
         // The recording from this move to the next (to the end of the hold, for the last).
         long const from = recording.acts[std::size_t(frame)];
-        long const to = frame < last ? recording.acts[std::size_t(frame + 1)]
-                                     : long(recording.samples.size() / kRecordChannels);
-        std::vector<std::int16_t> const moved(recording.samples.begin(), recording.samples.begin() + to * kRecordChannels);
+        long const to =
+            frame < last ? recording.acts[std::size_t(frame + 1)] : long(recording.samples.size() / kRecordChannels);
+        std::vector<std::int16_t> const moved(recording.samples.begin(),
+                                              recording.samples.begin() + to * kRecordChannels);
         std::vector<Extent> const sounds = Sounds(moved, kRecordChannels, from, kGap);
         double energy = 0.0;
         for (Extent const& sound : sounds)

@@ -85,9 +85,8 @@ bool SoundServer::Start()
     }
     // The server keeps everything in the scratch folder: its runtime files, its settings, its cookie.
     QDir(m_folder.path()).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(m_folder.filePath(QStringLiteral("run")), QFileDevice::ReadOwner |
-                                                                        QFileDevice::WriteOwner |
-                                                                        QFileDevice::ExeOwner);
+    QFile::setPermissions(m_folder.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment environment = ToolEnvironment();
     environment.insert(QStringLiteral("HOME"), m_folder.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder.filePath(QStringLiteral("config")));
@@ -172,14 +171,14 @@ bool SinkRecorder::Start()
     // A short latency: the file grows with the sink's clock, not in long bursts.
     m_recorder.start(QStringLiteral("parec"),
                      {QStringLiteral("--device=rec.monitor"), QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
-                      QStringLiteral("--rate=%1").arg(kRecordRate), QStringLiteral("--channels=%1").arg(kRecordChannels),
-                      QStringLiteral("--latency-msec=20")});
+                      QStringLiteral("--rate=%1").arg(kRecordRate),
+                      QStringLiteral("--channels=%1").arg(kRecordChannels), QStringLiteral("--latency-msec=20")});
     if (!m_recorder.waitForStarted(10000)) {
         ADD_FAILURE() << "parec does not start: " << m_recorder.errorString().toStdString();
         return false;
     }
-    bool const recording = JourneyApp::Settle(
-        [&] { return Frames() > 0 || m_recorder.state() == QProcess::NotRunning; }, 30000);
+    bool const recording =
+        JourneyApp::Settle([&] { return Frames() > 0 || m_recorder.state() == QProcess::NotRunning; }, 30000);
     if (!recording || Frames() == 0) {
         ADD_FAILURE() << "parec records nothing: " << m_recorder.readAllStandardError().toStdString();
         return false;

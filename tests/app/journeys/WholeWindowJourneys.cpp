@@ -101,9 +101,10 @@ TEST_F(Journey, TheSoundLevelEditorAndTheTemplateBrowserOpenWholeOnEveryScreen)
     EXPECT_TRUE(JourneyApp::Settle([&] {
         frame = FrameFromTheServer(browser->winId());
         return IsFramedAsBelieved(browser) && AreaUnder(browser).contains(frame);
-    })) << Describe(frame) << " is not inside " << Describe(AreaUnder(browser)) << "; the window "
-        << Describe(browser->geometry()) << ", its least size " << browser->minimumWidth() << "x"
-        << browser->minimumHeight() << ", state " << static_cast<int>(browser->windowState());
+    })) << Describe(frame)
+        << " is not inside " << Describe(AreaUnder(browser)) << "; the window " << Describe(browser->geometry())
+        << ", its least size " << browser->minimumWidth() << "x" << browser->minimumHeight() << ", state "
+        << static_cast<int>(browser->windowState());
 }
 
 TEST_F(Journey, SoundCellsKeepTheExtensionOfALongName)
