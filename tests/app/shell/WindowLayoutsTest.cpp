@@ -377,3 +377,24 @@ TEST(WindowLayoutFitting, APanelThatGivesWayButNeedsItsRoomPushesOnToTheMainWind
     EXPECT_LE(fitted.windows[Entry::kTemplateBrowser].x + fitted.windows[Entry::kTemplateBrowser].width,
               fitted.windows[Entry::kExposureSheet].x);
 }
+
+// One area for every window: the screen's available area right of the floating bars' column. The main window
+// stands at the box of the shown editors, and the drawing editor fills its workspace.
+TEST_F(WindowLayoutsTest, TheMainWindowStandsAtItsEditorsBoxAndTheDrawingEditorFillsItsWorkspace)
+{
+    StartWithPanels();
+    m_application->OnRestoreDefaultWindowPositions();
+    QRect const area = m_screens.PrimaryAvailableGeometry();
+    QMainWindow* main = m_application->GetMainWindow();
+    QRect const frame = main->frameGeometry();
+    int const column = m_drawingBar->Window()->x() + m_drawingBar->Window()->width();
+    // Beside the bars, as wide as the drawing editor's share of the area less the bars.
+    EXPECT_GT(frame.left(), column);
+    EXPECT_EQ(frame.top(), area.top() + area.height() / 100);
+    EXPECT_NEAR(frame.width(), (area.width() - column) * 60 / 100, 4);
+    QWidget* editor = EditorWindow(kDrawing);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(Frame(editor)->geometry(), QRect(QPoint(0, 0), Frame(editor)->parentWidget()->size()));
+    // The panels stand beside it, not over it.
+    EXPECT_GT(Panel(QDS_PanelCreators::s_propertyBar)->frameGeometry().left(), frame.right());
+}
